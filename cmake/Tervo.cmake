@@ -1,0 +1,49 @@
+# Helpers shared by the subsystem folders.
+#
+# tervo_library(<name> [UI] [DEPS libs...])
+#   Builds a static library from every .cpp/.h below the current folder, except the
+#   sub-folder ui/. With UI, a second library <name>_ui is built from ui/ and links
+#   Qt Widgets; the core library never does, so decoders and data link without a GUI.
+set(TERVO_PROGRAM_LIBS "" CACHE INTERNAL "")
+
+function(tervo_library name)
+  cmake_parse_arguments(T "UI" "" "DEPS;UI_DEPS" ${ARGN})
+  file(GLOB_RECURSE core_src CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER core_src EXCLUDE REGEX "/ui/")
+  list(FILTER core_src EXCLUDE REGEX "/main\\.cpp$")
+  add_library(${name} STATIC ${core_src})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui ${T_DEPS})
+  set(libs ${TERVO_PROGRAM_LIBS} ${name})
+  if(T_UI AND NOT TERVO_FUZZ)
+    file(GLOB_RECURSE ui_src CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h
+         ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.qrc)
+    add_library(${name}_ui STATIC ${ui_src})
+    target_link_libraries(${name}_ui PUBLIC ${name} Qt6::Widgets Qt6::PrintSupport ${T_UI_DEPS})
+    list(APPEND libs ${name}_ui)
+  endif()
+  set(TERVO_PROGRAM_LIBS ${libs} CACHE INTERNAL "")
+endfunction()
+
+# tervo_test(<name> SOURCES files... LIBS libs... [LABELS labels...])
+function(tervo_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} tervo_test_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TERVO_BIN_DIR})
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;TERVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+               LABELS "${T_LABELS}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# tervo_bench(<name> SOURCES files... LIBS libs...)
+function(tervo_bench name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TERVO_BIN_DIR}/bench)
+endfunction()

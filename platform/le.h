@@ -1,0 +1,82 @@
+#pragma once
+// Little-endian packed records: the byte layouts of the settings and backup files.
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Thrown when a read would leave the buffer.
+struct ShortRead : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class LeReader {
+public:
+    explicit LeReader(std::span<const uint8_t> data, size_t pos = 0) : d_(data), pos_(pos) {}
+    size_t pos() const { return pos_; }
+    size_t size() const { return d_.size(); }
+    size_t remaining() const { return pos_ <= d_.size() ? d_.size() - pos_ : 0; }
+    void seek(size_t p) { pos_ = p; }
+    bool has(size_t n) const { return pos_ <= d_.size() && n <= d_.size() - pos_; }
+
+    uint8_t u8() { need(1); return d_[pos_++]; }
+    uint16_t u16() { need(2); uint16_t v = uint16_t(d_[pos_] | (d_[pos_ + 1] << 8)); pos_ += 2; return v; }
+    uint32_t u32() {
+        need(4);
+        uint32_t v = uint32_t(d_[pos_]) | uint32_t(d_[pos_ + 1]) << 8 | uint32_t(d_[pos_ + 2]) << 16 |
+                     uint32_t(d_[pos_ + 3]) << 24;
+        pos_ += 4;
+        return v;
+    }
+    uint64_t u64() { uint64_t lo = u32(); uint64_t hi = u32(); return lo | hi << 32; }
+    int16_t i16() { return int16_t(u16()); }
+    int32_t i32() { return int32_t(u32()); }
+    int64_t i64() { return int64_t(u64()); }
+    float f32() { uint32_t b = u32(); float f; std::memcpy(&f, &b, 4); return f; }
+    double f64() { uint64_t b = u64(); double f; std::memcpy(&f, &b, 8); return f; }
+    std::vector<uint8_t> bytes(size_t n) {
+        need(n);
+        std::vector<uint8_t> v(d_.begin() + pos_, d_.begin() + pos_ + n);
+        pos_ += n;
+        return v;
+    }
+    void skip(size_t n) { need(n); pos_ += n; }
+
+private:
+    void need(size_t n) const {
+        if (!has(n)) throw ShortRead("record ends before its field");
+    }
+    std::span<const uint8_t> d_;
+    size_t pos_;
+};
+
+class LeWriter {
+public:
+    void u8(uint8_t v) { b_.push_back(v); }
+    void u16(uint16_t v) { u8(uint8_t(v)); u8(uint8_t(v >> 8)); }
+    void u32(uint32_t v) { u16(uint16_t(v)); u16(uint16_t(v >> 16)); }
+    void u64(uint64_t v) { u32(uint32_t(v)); u32(uint32_t(v >> 32)); }
+    void i16(int16_t v) { u16(uint16_t(v)); }
+    void i32(int32_t v) { u32(uint32_t(v)); }
+    void i64(int64_t v) { u64(uint64_t(v)); }
+    void f32(float f) { uint32_t b; std::memcpy(&b, &f, 4); u32(b); }
+    void f64(double f) { uint64_t b; std::memcpy(&b, &f, 8); u64(b); }
+    void bytes(std::span<const uint8_t> s) { b_.insert(b_.end(), s.begin(), s.end()); }
+    void fill(size_t n, uint8_t v = 0) { b_.insert(b_.end(), n, v); }
+    // Overwrites at an absolute offset, growing the buffer when needed.
+    void putU16At(size_t off, uint16_t v) { grow(off + 2); b_[off] = uint8_t(v); b_[off + 1] = uint8_t(v >> 8); }
+    void putU32At(size_t off, uint32_t v) { putU16At(off, uint16_t(v)); putU16At(off + 2, uint16_t(v >> 16)); }
+    size_t size() const { return b_.size(); }
+    const std::vector<uint8_t>& data() const { return b_; }
+    std::vector<uint8_t>& data() { return b_; }
+
+private:
+    void grow(size_t n) { if (b_.size() < n) b_.resize(n, 0); }
+    std::vector<uint8_t> b_;
+};
+
+} // namespace platform

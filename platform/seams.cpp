@@ -1,0 +1,66 @@
+#include "platform/seams.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace platform {
+namespace {
+std::function<QDateTime()>& clockFn()
+{
+    static std::function<QDateTime()> f;
+    return f;
+}
+std::function<bool(const QString&)>& openerFn()
+{
+    static std::function<bool(const QString&)> f;
+    return f;
+}
+std::function<void()>& pumpFn()
+{
+    static std::function<void()> f;
+    return f;
+}
+} // namespace
+
+QDateTime now() { return clockFn() ? clockFn()() : QDateTime::currentDateTime(); }
+void setClock(std::function<QDateTime()> clock) { clockFn() = std::move(clock); }
+
+bool openWithDesktop(const QString& path)
+{
+    if (openerFn())
+        return openerFn()(path);
+    const QUrl url = path.contains(QLatin1String("://")) ? QUrl(path) : QUrl::fromLocalFile(path);
+    return QDesktopServices::openUrl(url);
+}
+void setDesktopOpener(std::function<bool(const QString&)> opener) { openerFn() = std::move(opener); }
+
+void setEventPumpHook(std::function<void()> hook) { pumpFn() = std::move(hook); }
+
+EventPump::EventPump(std::chrono::milliseconds period)
+    : last_(std::chrono::steady_clock::now()), period_(period) {}
+
+bool EventPump::due() const { return std::chrono::steady_clock::now() - last_ >= period_; }
+
+void EventPump::pump()
+{
+    const auto t = std::chrono::steady_clock::now();
+    const auto gap = std::chrono::duration_cast<std::chrono::microseconds>(t - last_);
+    if (gap > longest_)
+        longest_ = gap;
+    if (pumpFn())
+        pumpFn()();
+    else if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+    last_ = std::chrono::steady_clock::now();
+}
+
+bool EventPump::poll()
+{
+    if (!due())
+        return false;
+    pump();
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+// Seams to the outside world that tests replace: the clock, the desktop opener and the
+// event pump. The widget seams (modal dialogs, file dialogs) are in platform/ui/dialogs.h.
+#include <QDateTime>
+#include <QString>
+#include <chrono>
+#include <functional>
+
+namespace platform {
+
+// Local wall-clock time; tests may pin it.
+QDateTime now();
+void setClock(std::function<QDateTime()> clock); // empty function restores the real clock
+
+// Opens a file or URL with the desktop's associated program. Returns false when nothing opened.
+bool openWithDesktop(const QString& path);
+void setDesktopOpener(std::function<bool(const QString&)> opener); // empty restores the real one
+
+// Lets long work on the UI thread yield to the event loop at a bounded rate (about every 30 ms
+// of work), never per item. `due()` is cheap enough to call per record block.
+class EventPump {
+public:
+    explicit EventPump(std::chrono::milliseconds period = std::chrono::milliseconds(30));
+    // True when the period has passed since the last pump.
+    bool due() const;
+    // Processes pending events and restarts the period.
+    void pump();
+    // pump() when due(); returns whether it pumped.
+    bool poll();
+    // The longest time between two pumps so far (for benchmarks).
+    std::chrono::microseconds longestGap() const { return longest_; }
+
+private:
+    std::chrono::steady_clock::time_point last_;
+    std::chrono::milliseconds period_;
+    std::chrono::microseconds longest_{0};
+};
+
+// What one pump does; tests may count or replace it.
+void setEventPumpHook(std::function<void()> hook); // empty restores QCoreApplication::processEvents
+
+} // namespace platform

@@ -1,0 +1,10 @@
+#include "shell/MainSUB.h"
+
+namespace MainSUB {
+
+bool Main()
+{
+    return false;
+}
+
+} // namespace MainSUB
