@@ -1,0 +1,23 @@
+#pragma once
+// The program's message box: every message, warning, error and question goes through here.
+#include <QString>
+
+namespace Message {
+
+enum MessageKind : short {
+    MsgQuestionYesNo = 1,
+    MsgWarning = 2,
+    MsgError = 3,
+    MsgInformation = 4,
+    MsgQuestionOkCancel = 5,
+    MsgConfirmYesNo = 6,
+    MsgInformationOptOut = 10,
+};
+
+// Standard button codes.
+enum ButtonCode : int { IdOk = 1, IdCancel = 2, IdAbort = 3, IdRetry = 4, IdIgnore = 5, IdYes = 6, IdNo = 7 };
+
+// Shows the message modally (through the modal-dialog seam) and returns the button code.
+int ShowMessage(int kind, const QString& text, const QString& title = QString());
+
+} // namespace Message
