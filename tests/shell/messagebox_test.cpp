@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QImage>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -241,6 +243,41 @@ TEST_F(MessageBoxTest, OptOutBoxWritesTheSwitchAtEachClick)
     EXPECT_TRUE(Message::StoreMsgShow(1));
     EXPECT_EQ(testutil::readFile(wk.path(QStringLiteral("Options.sys"))), QByteArray("\x00\x00", 2));
     Message::SetWorkingFolder(QString());
+}
+
+} // namespace
+
+namespace {
+
+// A kind-5 question as the user sees it, in English and in Japanese. With TERVO_SHOTS_DIR set
+// (run under a real X server) the pictures are kept there.
+TEST(MessageBoxPicture, QuestionInEnglishAndJapanese)
+{
+    const struct {
+        const char* locale;
+        QString text, file;
+    } cases[] = {
+        {"en_US", QStringLiteral("Cancel loading the files?"), QStringLiteral("msgbox-kind5-en.png")},
+        {"ja_JP", QStringLiteral("ファイルの読み込みを中止しますか?"), QStringLiteral("msgbox-kind5-ja.png")},
+    };
+    const QString keep = qEnvironmentVariable("TERVO_SHOTS_DIR");
+    for (const auto& c : cases) {
+        TrMdiForm::Load(testutil::binDir(), QLocale(QString::fromLatin1(c.locale)));
+        QImage shot;
+        QString family;
+        Answer(Message::MsgQuestionOkCancel, c.text, QString(), [&](frmMessageBox& b) {
+            Spin(100);
+            shot = b.grab().toImage();
+            family = b.MessageLabel()->font().family();
+            b.Button(1)->click();
+        });
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_EQ(family, QStringLiteral("Noto Sans CJK JP"));
+        if (!keep.isEmpty()) {
+            EXPECT_TRUE(shot.save(QDir(keep).filePath(c.file)));
+        }
+    }
+    TrMdiForm::Load(testutil::binDir(), QLocale(QStringLiteral("en_US")));
 }
 
 } // namespace
