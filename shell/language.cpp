@@ -178,9 +178,20 @@ void Load(const QString& programFolder, const QLocale& locale)
 
 } // namespace TrMdiForm
 
+namespace {
+// Text n of the user's language; a row past the end of the table, or past any row number, is empty.
+QString LangCell(int n)
+{
+    const qint64 row = qint64(LangRowBase) + n;
+    if (row < 1 || row > TrMdiForm::lngset().MaxRows())
+        return {};
+    return TrMdiForm::lngset().Text(LangIndex + 2, int(row));
+}
+} // namespace
+
 namespace Common {
-QString GetLangText(int n) { return TrMdiForm::lngset().Text(LangIndex + 2, LangRowBase + n); }
+QString GetLangText(int n) { return LangCell(n); }
 } // namespace Common
 namespace etc {
-QString GetMessageText(int n) { return TrMdiForm::lngset().Text(LangIndex + 2, LangRowBase + n); }
+QString GetMessageText(int n) { return LangCell(n); }
 } // namespace etc

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // A table with a few free lines, the marker on row 3 and all 13 columns.
@@ -83,6 +85,7 @@ TEST_F(LanguageFixture, TextBeyondTableIsEmpty)
     EXPECT_EQ(Common::GetLangText(30000), QString());
     EXPECT_EQ(Common::GetLangText(-10), QString());
     EXPECT_EQ(etc::GetMessageText(1 << 20), QString());
+    EXPECT_EQ(etc::GetMessageText(std::numeric_limits<int>::max()), QString());
 }
 
 TEST_F(LanguageFixture, NumberAndDateSettings)
