@@ -95,6 +95,8 @@ frmMessageBox::frmMessageBox(QWidget* parent)
     lblMessage_->setAttribute(Qt::WA_TranslucentBackground);
     check1_ = new QCheckBox(this);
     check1_->setObjectName(QStringLiteral("Check1"));
+    // Buttons fill with the Button role; the box has the window's colour.
+    check1_->setBackgroundRole(QPalette::Window);
     check1_->setAutoFillBackground(true);
     check1_->hide();
     connect(check1_, &QCheckBox::toggled, this, [this](bool on) { Check1_Click(on); });

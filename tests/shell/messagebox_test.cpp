@@ -249,27 +249,29 @@ TEST_F(MessageBoxTest, OptOutBoxWritesTheSwitchAtEachClick)
 
 namespace {
 
-// A kind-5 question as the user sees it, in English and in Japanese. With TERVO_SHOTS_DIR set
-// (run under a real X server) the pictures are kept there.
+// A kind-5 question and a kind-10 notice as the user sees them, in English and in Japanese. With
+// TERVO_SHOTS_DIR set (run under a real X server) the pictures are kept there.
 TEST(MessageBoxPicture, QuestionInEnglishAndJapanese)
 {
     const struct {
         const char* locale;
+        int kind;
         QString text, file;
     } cases[] = {
-        {"en_US", QStringLiteral("Cancel loading the files?"), QStringLiteral("msgbox-kind5-en.png")},
-        {"ja_JP", QStringLiteral("ファイルの読み込みを中止しますか?"), QStringLiteral("msgbox-kind5-ja.png")},
+        {"en_US", 5, QStringLiteral("Cancel loading the files?"), QStringLiteral("msgbox-kind5-en.png")},
+        {"ja_JP", 5, QStringLiteral("ファイルの読み込みを中止しますか?"), QStringLiteral("msgbox-kind5-ja.png")},
+        {"ja_JP", 10, QStringLiteral("ファイルが変更されています。\r\n2行目"), QStringLiteral("msgbox-kind10-ja.png")},
     };
     const QString keep = qEnvironmentVariable("TERVO_SHOTS_DIR");
     for (const auto& c : cases) {
         TrMdiForm::Load(testutil::binDir(), QLocale(QString::fromLatin1(c.locale)));
         QImage shot;
         QString family;
-        Answer(Message::MsgQuestionOkCancel, c.text, QString(), [&](frmMessageBox& b) {
+        Answer(c.kind, c.text, QString(), [&](frmMessageBox& b) {
             Spin(100);
             shot = b.grab().toImage();
             family = b.MessageLabel()->font().family();
-            b.Button(1)->click();
+            b.Button(0)->click();
         });
         ASSERT_FALSE(shot.isNull());
         EXPECT_EQ(family, QStringLiteral("Noto Sans CJK JP"));
