@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -102,6 +103,18 @@ TEST_F(MessageBoxTest, KindsShowTheirIconButtonsTextAndTitle)
     }
     EXPECT_FALSE(info.isEmpty());
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(MessageBoxTest, BusyPointerIsClearedFirst)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    bool cleared = false;
+    Answer(3, QStringLiteral("Failed"), QString(), [&](frmMessageBox& b) {
+        cleared = QGuiApplication::overrideCursor() == nullptr;
+        b.Button(0)->click();
+    });
+    EXPECT_TRUE(cleared);
 }
 
 TEST_F(MessageBoxTest, OtherKindsShowAnEmptyBoxUnderTheProgramName)
