@@ -17,7 +17,10 @@ enum MessageKind : short {
 // Standard button codes.
 enum ButtonCode : int { IdOk = 1, IdCancel = 2, IdAbort = 3, IdRetry = 4, IdIgnore = 5, IdYes = 6, IdNo = 7 };
 
-// Shows the message modally (through the modal-dialog seam) and returns the button code.
+// Shows the message modally (through the modal-dialog seam) and returns the button code. A box
+// closed without a button answers Cancel (No for Yes/No, OK for OK alone). Kinds not listed show
+// an empty box with OK under the program's name. Kind 10 adds the do-not-show-again box, which
+// writes Message::MsgShow and its files (shell/MessageSwitch.h).
 int ShowMessage(int kind, const QString& text, const QString& title = QString());
 
 } // namespace Message
