@@ -1,0 +1,25 @@
+#pragma once
+// Date-time texts as the user types and reads them, and the indexed timestamps of the list
+// filters: a date-time text, ".", and one digit that orders records within one second.
+#include <QString>
+#include <cstdint>
+
+namespace Common {
+
+// Reads a date, a time or a date and time in the user's locale (numeric dates in the locale's
+// order or year first, "/", "-", "." or the locale's separator; times h:mm or h:mm:ss with an
+// optional AM/PM) into an automation date. False when the text is no date-time.
+bool ParseDateTimeText(const QString& text, double& oa);
+
+// -1 when the text has at least 16 characters, ends in "." and a digit, and the text before
+// those two characters is a date-time.
+int16_t IsIndexedTime(const QString& text);
+// The date-time of the text before its first "."; 25569 (1970-01-01) when that is no date-time.
+double GetIndexedTimeDate(const QString& text);
+// The number after the first "."; 0 when that is no number.
+int16_t GetIndexedTimeIndex(const QString& text);
+// -1 when t lies in the period from..to, both ends included; the index of an indexed time
+// breaks ties between equal date-times. A text that is no date-time gives 0.
+int16_t IsTimeInRange(const QString& t, const QString& from, const QString& to);
+
+} // namespace Common

@@ -1,0 +1,94 @@
+#pragma once
+// The program's shared state: the module variables that several windows and dialogs read and
+// write. One instance, `G`, lives for the whole process; later subsystems add their fields here.
+#include "shell/printsettings.h"
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class clsCommon;
+
+// Number of trend windows (and audit groups); window numbers run 1 to 10.
+constexpr int kWindowCount = 10;
+
+// A table of one struct per window, indexed by window number 1..10. A number outside the range
+// throws std::out_of_range instead of touching memory.
+template <class T>
+struct PerWindow {
+    std::array<T, kWindowCount> items{};
+    T& operator[](int w) { return items.at(check(w) - 1); }
+    const T& operator[](int w) const { return items.at(check(w) - 1); }
+    auto begin() { return items.begin(); }
+    auto end() { return items.end(); }
+
+private:
+    static int check(int w)
+    {
+        if (w < 1 || w > kWindowCount)
+            throw std::out_of_range("window number outside 1..10");
+        return w;
+    }
+};
+
+// One audit event of a loaded data file or audit file.
+struct AuditRecord {
+    QString DateTime;
+    int32_t EventCode = 0;
+    int32_t ChannelNo = 0;
+    int32_t AlarmNo = 0;
+    QString BeforeValue;
+    QString AfterValue;
+    QString UserName;
+    QString FileName;
+    int32_t RecordNumber = 0;
+    QString ExtraText;
+    QString EventText;
+    QString EditTarget;
+};
+
+// What the program keeps per trend window (window number w = group number w).
+struct WindowSlot {
+    QString GroupNames;                    // name of the group, shown by the group chooser
+    int16_t GroupInUse = 0;                // -1 while the trend window of this number is loaded
+    std::vector<AuditRecord> AuditRecords; // 0-based, in file order
+};
+
+struct Globals {
+    // Folders, each ending in "/": 0 the program folder, 1 TrndSet, 2 TrndZip, 3 WK, 4 TERVO-P.
+    std::array<QString, 5> AppFolders;
+    std::shared_ptr<clsCommon> CommonObject;
+    QString HelpFile;
+
+    // Open-file list (entry i of the list is index i - 1). Starts are fixed-point numbers with
+    // four decimals, held as ten-thousandths: automation dates for ZTF files, recorder seconds
+    // for the other families.
+    QStringList OpenFileNames;
+    std::vector<int64_t> OpenFileStarts;
+    std::vector<int16_t> OpenFileStartMsecs;
+    int32_t OpenFileCount = 0;
+    int32_t OpenFileInterval = 0;
+    int16_t OpenFileType = -1; // -1: no type known
+    // Audit-file list (entry i is index i - 1).
+    QStringList AuditFileNames;
+    int32_t AuditFileCount = 0;
+
+    PerWindow<WindowSlot> Windows;
+    int16_t CurrentGroupNo = 0;
+    int16_t ModalDialogOpen = 0;
+    QPoint CommandCursorPos;
+
+    int32_t AlarmLevelCount = 0;
+    int16_t BuildVariant = 0;
+    int16_t SpecialModeFlag = 0;
+    int32_t MsgShow = 0;
+    QString UIFontName; // set by the language table load
+    PrintSettingsRecord PrintSettings;
+};
+
+extern Globals G;

@@ -1,0 +1,219 @@
+#include "shell/startup.h"
+
+#include "platform/files.h"
+#include "shell/clsCommon.h"
+#include "shell/globals.h"
+#include "shell/helpers.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <memory>
+
+namespace ScrollTM {
+
+QString GetSpecialFolder(int32_t csidl)
+{
+    if (csidl != 26)
+        return {};
+    QString path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path == QLatin1String("/") ? QString() : path;
+}
+
+} // namespace ScrollTM
+
+namespace MainSUB {
+
+namespace {
+
+std::unique_ptr<QLockFile>& heldLock()
+{
+    static std::unique_ptr<QLockFile> lock;
+    return lock;
+}
+
+QString dataFolder() { return ScrollTM::GetSpecialFolder(26) + QLatin1String("/TERVO-P/"); }
+
+QByteArray crlfLines(const QStringList& lines)
+{
+    QByteArray out;
+    for (const QString& l : lines)
+        out += l.toUtf8() + "\r\n";
+    return out;
+}
+
+} // namespace
+
+QStringList CreateCommonObject()
+{
+    G.AuditFileNames.clear();
+    G.AuditFileCount = 0;
+    G.CommonObject = std::make_shared<clsCommon>();
+    return G.CommonObject->FailedFolders();
+}
+
+bool IsPreviousInstance()
+{
+    auto& lock = heldLock();
+    lock.reset();
+    auto l = std::make_unique<QLockFile>(dataFolder() + QLatin1String("TERVO-P.lock"));
+    l->setStaleLockTime(0); // stale only when its process is gone, never by age
+    if (l->tryLock(0)) {
+        lock = std::move(l);
+        return false;
+    }
+    // A lock that cannot be written at all (no folder, no right) says nothing about another copy.
+    return l->error() == QLockFile::LockFailedError;
+}
+
+void ReleaseInstanceLock() { heldLock().reset(); }
+
+void HandOffSecondStart(const QStringList& args)
+{
+    if (args.isEmpty())
+        return;
+    TakeArguments(args);
+    if (G.OpenFileCount > 0)
+        WriteTrendHandOff();
+    if (G.AuditFileCount > 0)
+        WriteAuditHandOff();
+}
+
+QStringList SetAppFolders()
+{
+    QString prog = QCoreApplication::applicationDirPath();
+    if (!prog.endsWith(QLatin1Char('/')))
+        prog += QLatin1Char('/');
+    const QString base = dataFolder();
+    G.AppFolders = {prog, base + QLatin1String("TrndSet/"), base + QLatin1String("TrndZip/"),
+                    base + QLatin1String("WK/"), base};
+    QStringList failed;
+    for (int i = 4; i >= 1; --i)
+        if (!EnsureFolder(G.AppFolders[size_t(i)]))
+            failed << G.AppFolders[size_t(i)];
+    return failed;
+}
+
+void InitSharedState()
+{
+    G.HelpFile = G.AppFolders[0] + QLatin1String("Sorventa.chm");
+    G.AlarmLevelCount = 4;
+    etc::InitPrintSettings();
+    for (WindowSlot& w : G.Windows)
+        w.AuditRecords.clear();
+}
+
+void DeleteStaleHandOffs()
+{
+    for (const char* name : {"D_Click.ini", "AuditDoubleClick.ini"}) {
+        const QString path = G.AppFolders[4] + QLatin1String(name);
+        if (IsFileExist(path) == -1)
+            QFile::remove(path); // a failure leaves the file; the running copy never sees it
+    }
+}
+
+int16_t FileTypeByName(const QString& name)
+{
+    const QString u = name.toUpper();
+    if (u.endsWith(QLatin1String("ZTF")))
+        return 0;
+    if (u.endsWith(QLatin1String("VDB")))
+        return 1;
+    if (u.endsWith(QLatin1String("WJF")))
+        return 2;
+    if (u.endsWith(QLatin1String("T5W")))
+        return 4;
+    if (u.endsWith(QLatin1String("DND")))
+        return 6;
+    return 3;
+}
+
+void TakeArguments(const QStringList& args)
+{
+    QStringList data, audit;
+    int16_t type = -1;
+    for (const QString& raw : args) {
+        // Full names: the running copy that takes a hand-off has its own working folder.
+        const QString a = QFileInfo(raw.trimmed()).absoluteFilePath();
+        if (raw.trimmed().isEmpty() || IsFileExist(a) != -1)
+            continue;
+        if (a.toUpper().endsWith(QLatin1String(".ZTA"))) {
+            audit << a;
+            continue;
+        }
+        const int16_t t = FileTypeByName(a);
+        if (t == 1) { // a saved view stands alone
+            data = {a};
+            type = 1;
+            break;
+        }
+        if (type == -1)
+            type = t;
+        if (t == type)
+            data << a;
+    }
+    if (!data.isEmpty()) {
+        G.OpenFileNames = data;
+        G.OpenFileCount = int32_t(data.size());
+        G.OpenFileType = type;
+        G.OpenFileStarts.assign(size_t(data.size()), 0);
+        G.OpenFileStartMsecs.assign(size_t(data.size()), 0);
+        G.OpenFileInterval = 0;
+    } else if (!audit.isEmpty()) {
+        G.AuditFileNames = {audit.first()}; // only the first audit file is handed on
+        G.AuditFileCount = 1;
+    }
+}
+
+void FinishStartUp()
+{
+    G.BuildVariant = 0;
+    G.SpecialModeFlag = G.CommonObject && G.CommonObject->mode() == 2 ? -1 : 0;
+}
+
+QString FixedPointText(int64_t v)
+{
+    const bool neg = v < 0;
+    const uint64_t a = neg ? uint64_t(0) - uint64_t(v) : uint64_t(v);
+    QString out = QString::number(a / 10000);
+    QString frac = QStringLiteral("%1").arg(a % 10000, 4, 10, QLatin1Char('0'));
+    while (frac.endsWith(QLatin1Char('0')))
+        frac.chop(1);
+    if (!frac.isEmpty())
+        out += QLocale().decimalPoint() + frac;
+    return neg ? QLatin1Char('-') + out : out;
+}
+
+bool WriteTrendHandOff(QString* error)
+{
+    QStringList lines{QStringLiteral("FILECOUNT=%1").arg(G.OpenFileCount),
+                      QStringLiteral("FILETYPE=%1").arg(G.OpenFileType),
+                      QStringLiteral("INTVAL=%1").arg(G.OpenFileInterval)};
+    for (int i = 0; i < G.OpenFileCount; ++i) {
+        lines << QLatin1String("NAME=") + G.OpenFileNames.value(i);
+        if (G.OpenFileType != 1) {
+            const auto idx = size_t(i);
+            lines << QLatin1String("START=") +
+                         FixedPointText(idx < G.OpenFileStarts.size() ? G.OpenFileStarts[idx] : 0);
+            lines << QStringLiteral("STARTMSEC=%1")
+                         .arg(idx < G.OpenFileStartMsecs.size() ? G.OpenFileStartMsecs[idx] : 0);
+        }
+    }
+    return platform::writeFileAtomic(dataFolder() + QLatin1String("D_Click.ini"), crlfLines(lines), error);
+}
+
+bool WriteAuditHandOff(QString* error)
+{
+    QStringList lines{QStringLiteral("FileCount=%1").arg(G.AuditFileCount)};
+    for (int i = 0; i < G.AuditFileCount; ++i)
+        lines << QLatin1String("NAME=") + G.AuditFileNames.value(i);
+    return platform::writeFileAtomic(dataFolder() + QLatin1String("AuditDoubleClick.ini"),
+                                     crlfLines(lines), error);
+}
+
+} // namespace MainSUB

@@ -1,0 +1,49 @@
+#include "shell/MainSUB.h"
+
+#include "shell/startup.h"
+#include "shell/ui/messagebox.h"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace MainSUB {
+
+namespace {
+
+// A working folder that cannot be created ends start-up: nothing could be saved.
+bool reportFolders(const QStringList& failed)
+{
+    if (failed.isEmpty())
+        return true;
+    const QString text = QStringLiteral("The working folder could not be created:\n") + failed.join(QLatin1Char('\n'));
+    std::fprintf(stderr, "TERVO-P: %s\n", qPrintable(text));
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        Message::ShowMessage(Message::MsgError, text);
+    return false;
+}
+
+} // namespace
+
+bool Main()
+{
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (!reportFolders(CreateCommonObject()))
+        return false;
+    if (IsPreviousInstance()) {
+        HandOffSecondStart(args);
+        return false;
+    }
+    if (!reportFolders(SetAppFolders()))
+        return false;
+    // The language table loads here (the hidden language window).
+    InitSharedState();
+    // The group names are read here.
+    DeleteStaleHandOffs();
+    TakeArguments(args);
+    // The main window is shown here.
+    FinishStartUp();
+    // The message switch is read here.
+    return true;
+}
+
+} // namespace MainSUB

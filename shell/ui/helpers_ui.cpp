@@ -1,0 +1,72 @@
+#include "shell/ui/helpers_ui.h"
+
+#include "platform/seams.h"
+#include "shell/clsCommon.h"
+#include "shell/globals.h"
+#include "shell/helpers.h"
+#include "shell/language.h"
+#include "shell/ui/messagebox.h"
+
+#include <QWidget>
+
+void clsCommon::SetupFont(QWidget* oForm) const { Common::SetFormFont(oForm); }
+
+int32_t clsCommon::SetWindowPosition(QWidget* hWnd, int32_t hWndInsertAfter, int32_t x, int32_t y,
+                                     int32_t cx, int32_t cy, int32_t wFlags)
+{
+    if (!hWnd)
+        return 0;
+    if (hWndInsertAfter == -1 || hWndInsertAfter == -2) {
+        const bool top = hWndInsertAfter == -1;
+        if (hWnd->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != top) {
+            const bool shown = hWnd->isVisible();
+            hWnd->setWindowFlag(Qt::WindowStaysOnTopHint, top); // hides a shown window
+            if (shown)
+                hWnd->show();
+        }
+    } else if (hWndInsertAfter == 0) {
+        hWnd->raise();
+    } else if (hWndInsertAfter == 1) {
+        hWnd->lower();
+    }
+    if (!(wFlags & 1))
+        hWnd->resize(cx, cy);
+    if (!(wFlags & 2))
+        hWnd->move(x, y);
+    return 1;
+}
+
+namespace Common {
+
+void SetFormFont(QWidget* form)
+{
+    if (!form || G.UIFontName.isEmpty())
+        return;
+    QList<QWidget*> all = form->findChildren<QWidget*>();
+    all.prepend(form);
+    for (QWidget* w : all) {
+        QFont f = w->font();
+        f.setFamily(G.UIFontName);
+        w->setFont(f);
+    }
+}
+
+} // namespace Common
+
+namespace etc {
+
+void ClearTopMost(QWidget* form) { clsCommon::SetWindowPosition(form, -2, 0, 0, 0, 0, 3); }
+
+void OpenManual()
+{
+    for (const char* name : {"TERVO-P(Japanese).pdf", "TERVO-P(English).pdf"}) {
+        const QString path = G.AppFolders[0] + QLatin1String(name);
+        if (MainSUB::IsFileExist(path) == -1) {
+            platform::openWithDesktop(path);
+            return;
+        }
+    }
+    Message::ShowMessage(Message::MsgError, Common::GetLangText(560), QString());
+}
+
+} // namespace etc

@@ -1,0 +1,270 @@
+#include "platform/ui/dialogs.h"
+#include "shell/MainSUB.h"
+#include "shell/clsCommon.h"
+#include "shell/globals.h"
+#include "shell/startup.h"
+#include "shell/ui/helpers_ui.h"
+#include "platform/seams.h"
+#include "tests/support/testutil.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLocale>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace MainSUB;
+
+namespace {
+
+// Points the application-data folder at a fresh temporary folder for one test.
+struct DataHome {
+    testutil::TempDir tmp;
+    QByteArray saved = qgetenv("XDG_DATA_HOME");
+    explicit DataHome(const QString& home = {})
+    {
+        qputenv("XDG_DATA_HOME", (home.isEmpty() ? tmp.path() : home).toUtf8());
+        G = Globals{};
+    }
+    ~DataHome()
+    {
+        ReleaseInstanceLock();
+        qputenv("XDG_DATA_HOME", saved);
+        G = Globals{};
+    }
+    QString prog(const QString& name = {}) const { return tmp.path("TERVO-P/" + name); }
+};
+
+} // namespace
+
+TEST(StartUp, CommonObjectCreatesTheWorkingFolders)
+{
+    DataHome h;
+    EXPECT_TRUE(CreateCommonObject().isEmpty());
+    for (const char* sub : {"", "TrndSet", "TrndZip", "WK"})
+        EXPECT_TRUE(QFileInfo(h.prog(sub)).isDir()) << sub;
+    EXPECT_EQ(ScrollTM::GetSpecialFolder(26), h.tmp.path());
+    EXPECT_EQ(ScrollTM::GetSpecialFolder(5), "");
+
+    clsCommon& c = *G.CommonObject;
+    EXPECT_EQ(c.mode(), 0);
+    EXPECT_EQ(c.Version(), "");
+    EXPECT_EQ(c.GetAppWorkingFolder(3), h.prog());
+    EXPECT_EQ(c.GetAppWorkingFolder(0), h.prog("TrndSet/"));
+    EXPECT_EQ(c.GetAppWorkingFolder(1), h.prog("TrndZip/"));
+    EXPECT_EQ(c.GetAppWorkingFolder(2), h.prog("WK/"));
+    EXPECT_THROW(c.GetAppWorkingFolder(4), std::out_of_range);
+
+    platform::setClock([] { return QDateTime(QDate(2024, 3, 4), QTime(5, 6, 7)); });
+    c.OutputLog("first");
+    c.OutputLog("second");
+    platform::setClock({});
+    EXPECT_EQ(testutil::readFile(h.prog("Operation.log")),
+              "2024/03/04 05:06:07\tfirst\r\n2024/03/04 05:06:07\tsecond\r\n");
+}
+
+TEST(StartUp, FirstStartSteps)
+{
+    DataHome h;
+    testutil::writeFile(h.tmp.path("stale"), "");
+    ASSERT_TRUE(CreateCommonObject().isEmpty());
+    ASSERT_FALSE(IsPreviousInstance());
+    QDir(h.prog()).rmdir("WK"); // removed between two starts: made again
+    EXPECT_TRUE(SetAppFolders().isEmpty());
+    EXPECT_EQ(G.AppFolders[0], QCoreApplication::applicationDirPath() + "/");
+    EXPECT_EQ(G.AppFolders[1], h.prog("TrndSet/"));
+    EXPECT_EQ(G.AppFolders[2], h.prog("TrndZip/"));
+    EXPECT_EQ(G.AppFolders[3], h.prog("WK/"));
+    EXPECT_EQ(G.AppFolders[4], h.prog());
+    EXPECT_TRUE(QFileInfo(h.prog("WK")).isDir());
+
+    G.UIFontName = "Noto Sans CJK JP";
+    G.Windows[3].AuditRecords.resize(2);
+    InitSharedState();
+    EXPECT_EQ(G.AlarmLevelCount, 4);
+    EXPECT_EQ(G.HelpFile, G.AppFolders[0] + "Sorventa.chm");
+    for (int w = 1; w <= 10; ++w)
+        EXPECT_TRUE(G.Windows[w].AuditRecords.empty());
+    const PrintSettingsRecord& p = G.PrintSettings;
+    EXPECT_EQ(p.Orientation, 2);
+    EXPECT_EQ(p.PrintType, 0);
+    EXPECT_EQ(p.MarginTop + p.MarginLeft + p.MarginBottom + p.MarginRight, 4 * 567);
+    EXPECT_EQ(p.HeaderFontName, "Noto Sans CJK JP");
+    EXPECT_EQ(p.FooterFontName, "Noto Sans CJK JP");
+    EXPECT_EQ(p.HeaderFontSize, 10);
+    EXPECT_EQ(p.FooterBold, 0);
+    EXPECT_EQ(p.DialogCancelled, 0);
+
+    // Stale hand-offs go unread; a folder of that name is no hand-off and stays.
+    testutil::writeFile(h.prog("D_Click.ini"), "FILECOUNT=1\r\n");
+    QDir().mkdir(h.prog("AuditDoubleClick.ini"));
+    DeleteStaleHandOffs();
+    EXPECT_FALSE(QFileInfo::exists(h.prog("D_Click.ini")));
+    EXPECT_TRUE(QFileInfo(h.prog("AuditDoubleClick.ini")).isDir());
+
+    G.CommonObject->mode(2);
+    FinishStartUp();
+    EXPECT_EQ(G.SpecialModeFlag, -1);
+    G.CommonObject->mode(0);
+    FinishStartUp();
+    EXPECT_EQ(G.SpecialModeFlag, 0);
+    EXPECT_EQ(G.BuildVariant, 0);
+}
+
+TEST(StartUp, LockMarksASecondStart)
+{
+    DataHome h;
+    ASSERT_TRUE(CreateCommonObject().isEmpty());
+    EXPECT_FALSE(IsPreviousInstance());
+    {
+        QLockFile other(h.prog("TERVO-P.lock"));
+        EXPECT_FALSE(other.tryLock(0)); // held by the first start
+    }
+    ReleaseInstanceLock();
+    QLockFile running(h.prog("TERVO-P.lock"));
+    ASSERT_TRUE(running.tryLock(0));
+    EXPECT_TRUE(IsPreviousInstance());
+}
+
+TEST(StartUp, TakeArgumentsKeepsExistingFilesOfOneType)
+{
+    DataHome h;
+    for (const char* n : {"a.ztf", "b.ZTF", "c.wjf", "d.vdb", "e.ZTA", "f.zta", "g.dat"})
+        testutil::writeFile(h.tmp.path(n), "x");
+    auto p = [&](const char* n) { return h.tmp.path(n); };
+
+    TakeArguments({p("a.ztf"), p("missing.ztf"), p("c.wjf"), p("b.ZTF"), "", p("e.ZTA")});
+    EXPECT_EQ(G.OpenFileNames, QStringList({p("a.ztf"), p("b.ZTF")}));
+    EXPECT_EQ(G.OpenFileCount, 2);
+    EXPECT_EQ(G.OpenFileType, 0);
+    EXPECT_EQ(G.OpenFileStarts.size(), 2u);
+    EXPECT_EQ(G.AuditFileCount, 0);
+
+    G = Globals{};
+    TakeArguments({p("a.ztf"), p("d.vdb"), p("b.ZTF")});
+    EXPECT_EQ(G.OpenFileNames, QStringList{p("d.vdb")});
+    EXPECT_EQ(G.OpenFileType, 1);
+
+    G = Globals{};
+    TakeArguments({p("f.zta"), p("e.ZTA")});
+    EXPECT_EQ(G.OpenFileCount, 0);
+    EXPECT_EQ(G.AuditFileCount, 1);
+    EXPECT_EQ(G.AuditFileNames, QStringList{p("f.zta")});
+
+    G = Globals{};
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(h.tmp.path());
+    TakeArguments({"g.dat"}); // relative names become full names
+    QDir::setCurrent(cwd);
+    EXPECT_EQ(G.OpenFileNames, QStringList{p("g.dat")});
+    EXPECT_EQ(G.OpenFileType, 3);
+}
+
+TEST(StartUp, HandOffFilesExactBytes)
+{
+    DataHome h;
+    ASSERT_TRUE(CreateCommonObject().isEmpty());
+    G.OpenFileNames = {"/data/a.ztf", "/data/b.ztf"};
+    G.OpenFileStarts = {451234567, 10000};
+    G.OpenFileStartMsecs = {0, 500};
+    G.OpenFileCount = 2;
+    G.OpenFileType = 0;
+    G.OpenFileInterval = 1000;
+    ASSERT_TRUE(WriteTrendHandOff());
+    EXPECT_EQ(testutil::readFile(h.prog("D_Click.ini")),
+              "FILECOUNT=2\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=/data/a.ztf\r\nSTART=45123.4567\r\n"
+              "STARTMSEC=0\r\nNAME=/data/b.ztf\r\nSTART=1\r\nSTARTMSEC=500\r\n");
+
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        G.OpenFileCount = 1;
+        G.OpenFileStarts = {-12345};
+        ASSERT_TRUE(WriteTrendHandOff());
+        QLocale::setDefault(QLocale::c());
+        EXPECT_TRUE(testutil::readFile(h.prog("D_Click.ini")).contains("\r\nSTART=-1,2345\r\n"));
+    }
+    G.OpenFileType = 1; // a saved view has no start lines
+    G.OpenFileNames = {"/data/v.vdb"};
+    ASSERT_TRUE(WriteTrendHandOff());
+    EXPECT_EQ(testutil::readFile(h.prog("D_Click.ini")),
+              "FILECOUNT=1\r\nFILETYPE=1\r\nINTVAL=1000\r\nNAME=/data/v.vdb\r\n");
+
+    G.AuditFileNames = {"/data/日本.ZTA"};
+    G.AuditFileCount = 1;
+    ASSERT_TRUE(WriteAuditHandOff());
+    EXPECT_EQ(testutil::readFile(h.prog("AuditDoubleClick.ini")),
+              QByteArray("FileCount=1\r\nNAME=/data/日本.ZTA\r\n"));
+    // Only the two hand-off files: no temporary left behind.
+    EXPECT_EQ(QDir(h.prog()).entryList(QDir::Files).size(), 2);
+}
+
+TEST(StartUp, UnwritableFolderEndsStartUpWithAMessage)
+{
+    testutil::TempDir t;
+    testutil::writeFile(t.path("TERVO-P"), "a file holds the folder's name");
+    DataHome h(t.path());
+    QString shown;
+    platform::ScopedModalHandler answer([&](QDialog& d) {
+        for (QLabel* l : d.findChildren<QLabel*>())
+            shown += l->text();
+        return int(QMessageBox::Ok);
+    });
+    EXPECT_FALSE(Main());
+    EXPECT_TRUE(shown.contains(t.path("TERVO-P/"))) << shown.toStdString();
+    EXPECT_EQ(G.CommonObject->FailedFolders().size(), 4);
+}
+
+TEST(StartUp, MainRunsAFirstStart)
+{
+    DataHome h;
+    testutil::writeFile(h.tmp.path("x"), "");
+    QDir().mkpath(h.prog());
+    testutil::writeFile(h.prog("AuditDoubleClick.ini"), "FileCount=1\r\n");
+    EXPECT_TRUE(Main());
+    EXPECT_FALSE(QFileInfo::exists(h.prog("AuditDoubleClick.ini")));
+    EXPECT_EQ(G.AlarmLevelCount, 4);
+    EXPECT_TRUE(QFileInfo(h.prog("WK")).isDir());
+}
+
+TEST(StartUp, WindowHelpers)
+{
+    QWidget w;
+    auto* child = new QLabel("x", &w);
+    G.UIFontName = "DejaVu Sans";
+    Common::SetFormFont(&w);
+    EXPECT_EQ(child->font().family(), "DejaVu Sans");
+    G.UIFontName.clear();
+
+    EXPECT_NE(clsCommon::SetWindowPosition(&w, -1, 0, 0, 0, 0, 3), 0);
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    etc::ClearTopMost(&w);
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(clsCommon::SetWindowPosition(nullptr, -1, 0, 0, 0, 0, 3), 0);
+}
+
+TEST(StartUp, OpenManualPrefersJapanese)
+{
+    testutil::TempDir t;
+    G = Globals{};
+    G.AppFolders[0] = t.path() + "/";
+    QStringList opened;
+    platform::setDesktopOpener([&](const QString& p) { opened << p; return true; });
+    int messages = 0;
+    platform::ScopedModalHandler answer([&](QDialog&) { ++messages; return int(QMessageBox::Ok); });
+
+    etc::OpenManual(); // neither manual: the error message
+    EXPECT_EQ(messages, 1);
+    EXPECT_TRUE(opened.isEmpty());
+    testutil::writeFile(t.path("TERVO-P(English).pdf"), "%PDF");
+    etc::OpenManual();
+    testutil::writeFile(t.path("TERVO-P(Japanese).pdf"), "%PDF");
+    etc::OpenManual();
+    EXPECT_EQ(opened, QStringList({t.path("TERVO-P(English).pdf"), t.path("TERVO-P(Japanese).pdf")}));
+    EXPECT_EQ(messages, 1);
+    platform::setDesktopOpener({});
+    G = Globals{};
+}
