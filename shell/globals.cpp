@@ -1,6 +1,7 @@
 #include "shell/globals.h"
 
 #include "shell/clsCommon.h"
+#include "shell/language.h"
 
 Globals G;
 
@@ -9,8 +10,8 @@ namespace etc {
 void InitPrintSettings()
 {
     PrintSettingsRecord p;
-    p.HeaderFontName = G.UIFontName;
-    p.FooterFontName = G.UIFontName;
+    p.HeaderFontName = UIFontName;
+    p.FooterFontName = UIFontName;
     G.PrintSettings = p;
 }
 

@@ -83,11 +83,11 @@ struct Globals {
     int16_t ModalDialogOpen = 0;
     QPoint CommandCursorPos;
 
+    // The language values (UIFontName, LangIndex, ...) are in shell/language.h, the message
+    // switch MsgShow in shell/MessageSwitch.h.
     int32_t AlarmLevelCount = 0;
     int16_t BuildVariant = 0;
     int16_t SpecialModeFlag = 0;
-    int32_t MsgShow = 0;
-    QString UIFontName; // set by the language table load
     PrintSettingsRecord PrintSettings;
 };
 

@@ -1,5 +1,8 @@
 #include "shell/MainSUB.h"
 
+#include "shell/MessageSwitch.h"
+#include "shell/globals.h"
+#include "shell/language.h"
 #include "shell/startup.h"
 #include "shell/ui/messagebox.h"
 
@@ -35,7 +38,8 @@ bool Main()
     }
     if (!reportFolders(SetAppFolders()))
         return false;
-    // The language table loads here (the hidden language window).
+    TrMdiForm::Load(G.AppFolders[0]);
+    Message::SetWorkingFolder(G.AppFolders[3]);
     InitSharedState();
     // The group names are read here.
     DeleteStaleHandOffs();

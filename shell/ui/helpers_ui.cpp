@@ -40,13 +40,13 @@ namespace Common {
 
 void SetFormFont(QWidget* form)
 {
-    if (!form || G.UIFontName.isEmpty())
+    if (!form || UIFontName.isEmpty())
         return;
     QList<QWidget*> all = form->findChildren<QWidget*>();
     all.prepend(form);
     for (QWidget* w : all) {
         QFont f = w->font();
-        f.setFamily(G.UIFontName);
+        f.setFamily(UIFontName);
         w->setFont(f);
     }
 }

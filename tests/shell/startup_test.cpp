@@ -2,6 +2,8 @@
 #include "shell/MainSUB.h"
 #include "shell/clsCommon.h"
 #include "shell/globals.h"
+#include "shell/language.h"
+#include "shell/MessageSwitch.h"
 #include "shell/startup.h"
 #include "shell/ui/helpers_ui.h"
 #include "platform/seams.h"
@@ -82,7 +84,8 @@ TEST(StartUp, FirstStartSteps)
     EXPECT_EQ(G.AppFolders[4], h.prog());
     EXPECT_TRUE(QFileInfo(h.prog("WK")).isDir());
 
-    G.UIFontName = "Noto Sans CJK JP";
+    const QString savedFont = UIFontName;
+    UIFontName = "Noto Sans CJK JP";
     G.Windows[3].AuditRecords.resize(2);
     InitSharedState();
     EXPECT_EQ(G.AlarmLevelCount, 4);
@@ -98,6 +101,7 @@ TEST(StartUp, FirstStartSteps)
     EXPECT_EQ(p.HeaderFontSize, 10);
     EXPECT_EQ(p.FooterBold, 0);
     EXPECT_EQ(p.DialogCancelled, 0);
+    UIFontName = savedFont;
 
     // Stale hand-offs go unread; a folder of that name is no hand-off and stays.
     testutil::writeFile(h.prog("D_Click.ini"), "FILECOUNT=1\r\n");
@@ -228,16 +232,23 @@ TEST(StartUp, MainRunsAFirstStart)
     EXPECT_FALSE(QFileInfo::exists(h.prog("AuditDoubleClick.ini")));
     EXPECT_EQ(G.AlarmLevelCount, 4);
     EXPECT_TRUE(QFileInfo(h.prog("WK")).isDir());
+    EXPECT_EQ(Message::WorkingFolder(), h.prog("WK/"));
+    EXPECT_EQ(UIFontName, Common::GetLangText(2)); // the language table has loaded
+    EXPECT_EQ(G.PrintSettings.HeaderFontName, UIFontName);
 }
 
 TEST(StartUp, WindowHelpers)
 {
     QWidget w;
     auto* child = new QLabel("x", &w);
-    G.UIFontName = "DejaVu Sans";
+    const QString savedFont = UIFontName;
+    UIFontName = "DejaVu Sans";
     Common::SetFormFont(&w);
     EXPECT_EQ(child->font().family(), "DejaVu Sans");
-    G.UIFontName.clear();
+    UIFontName.clear();
+    Common::SetFormFont(&w); // no font name: nothing changes
+    EXPECT_EQ(child->font().family(), "DejaVu Sans");
+    UIFontName = savedFont;
 
     EXPECT_NE(clsCommon::SetWindowPosition(&w, -1, 0, 0, 0, 0, 3), 0);
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
