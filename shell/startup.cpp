@@ -6,6 +6,7 @@
 #include "shell/helpers.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -61,14 +62,28 @@ bool IsPreviousInstance()
 {
     auto& lock = heldLock();
     lock.reset();
-    auto l = std::make_unique<QLockFile>(dataFolder() + QLatin1String("TERVO-P.lock"));
+    const QString path = dataFolder() + QLatin1String("TERVO-P.lock");
+    auto l = std::make_unique<QLockFile>(path);
     l->setStaleLockTime(0); // stale only when its process is gone, never by age
     if (l->tryLock(0)) {
         lock = std::move(l);
         return false;
     }
     // A lock that cannot be written at all (no folder, no right) says nothing about another copy.
-    return l->error() == QLockFile::LockFailedError;
+    if (l->error() != QLockFile::LockFailedError)
+        return false;
+    // A lock whose owner cannot be read (cut short by a crash) would block every later start;
+    // once it is older than a starting copy needs to write it, it is taken over.
+    qint64 pid = 0;
+    QString host, app;
+    const QDateTime written = QFileInfo(path).lastModified();
+    if (!l->getLockInfo(&pid, &host, &app) && written.isValid() &&
+        qAbs(written.secsTo(QDateTime::currentDateTime())) > 10 && l->removeStaleLockFile() &&
+        l->tryLock(0)) {
+        lock = std::move(l);
+        return false;
+    }
+    return true;
 }
 
 void ReleaseInstanceLock() { heldLock().reset(); }

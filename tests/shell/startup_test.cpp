@@ -129,9 +129,25 @@ TEST(StartUp, LockMarksASecondStart)
         EXPECT_FALSE(other.tryLock(0)); // held by the first start
     }
     ReleaseInstanceLock();
-    QLockFile running(h.prog("TERVO-P.lock"));
-    ASSERT_TRUE(running.tryLock(0));
+    {
+        QLockFile running(h.prog("TERVO-P.lock"));
+        ASSERT_TRUE(running.tryLock(0));
+        EXPECT_TRUE(IsPreviousInstance());
+    }
+    ReleaseInstanceLock();
+
+    // A lock file cut short by a crash: a fresh one may still be being written, an old one is
+    // taken over.
+    testutil::writeFile(h.prog("TERVO-P.lock"), "");
     EXPECT_TRUE(IsPreviousInstance());
+    {
+        QFile f(h.prog("TERVO-P.lock"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    }
+    EXPECT_FALSE(IsPreviousInstance());
+    QLockFile other(h.prog("TERVO-P.lock"));
+    EXPECT_FALSE(other.tryLock(0)); // now held by this start
 }
 
 TEST(StartUp, TakeArgumentsKeepsExistingFilesOfOneType)
