@@ -1,0 +1,741 @@
+#include "platform/grid/recordstore.h"
+
+#include "platform/files.h"
+#include "platform/le.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace platform {
+
+namespace vt = valuetext;
+
+namespace {
+constexpr uint64_t kDecSign = 1u << 4, kDecDot = 1u << 5, kDecComma = 1u << 6;
+constexpr uint16_t kAlarmOverflow = 0xF000; // the text sits in the side table
+constexpr char kMagic[4] = {'T', 'V', 'R', 'S'};
+constexpr uint32_t kVersion = 1;
+
+double pow10i(int e) { return std::pow(10.0, e); }
+
+// m * 10^e as the nearest double, as reading the exact decimal text would give.
+bool exactScaled(double m, int e, double& out)
+{
+    if (e >= 0 && e <= 22) { out = m * pow10i(e); return true; }
+    if (e < 0 && e >= -22) { out = m / pow10i(-e); return true; }
+    return false;
+}
+
+bool validValueBits(uint64_t b, size_t poolSize)
+{
+    switch (RecordCell::Kind(b & 15)) {
+    case RecordCell::Empty: return b == 0;
+    case RecordCell::Status: return (b >> 8) < vt::kStatusCount && (b & 0xF0) == 0;
+    case RecordCell::SampleWord: return (b >> 40) == 0 && (b & 0xF0) == 0;
+    case RecordCell::SampleCode: {
+        int32_t code = int16_t(uint16_t(b >> 8));
+        int dec = int(b >> 24 & 0xFF);
+        return (b >> 32) == 0 && (b & 0xF0) == 0 && code >= -32760 && code <= 32760 && dec <= 4;
+    }
+    case RecordCell::Float: return (b >> 40) == 0 && (b & 0xF0) == 0;
+    case RecordCell::Decimal: {
+        int d = int(b >> 8 & 15), f = int(b >> 12 & 15);
+        uint64_t m = b >> 16;
+        bool dot = b & kDecDot;
+        if (d < 1 || f > d || (!dot && (f != 0 || (b & kDecComma))) || (b & 0x80))
+            return false;
+        return double(m) < pow10i(d);
+    }
+    case RecordCell::Pooled: return (b >> 40) == 0 && (b & 0xF0) == 0 && (b >> 8) < poolSize;
+    }
+    return false;
+}
+
+bool validAlarmBits(uint16_t a)
+{
+    if (a == kAlarmOverflow)
+        return true;
+    bool ended = false;
+    for (int s = 12; s >= 0; s -= 4) {
+        int n = a >> s & 15;
+        if (n > 10 || (ended && n != 0))
+            return false;
+        ended = ended || n == 0;
+    }
+    return true;
+}
+
+void putString(LeWriter& w, const QString& s)
+{
+    w.u32(uint32_t(s.size()));
+    for (QChar c : s)
+        w.u16(c.unicode());
+}
+
+QString getString(LeReader& r)
+{
+    uint32_t n = r.u32();
+    if (n > r.remaining() / 2)
+        throw ShortRead("text longer than the file");
+    QString s(qsizetype(n), Qt::Uninitialized);
+    for (uint32_t i = 0; i < n; ++i)
+        s[i] = QChar(r.u16());
+    return s;
+}
+} // namespace
+
+// ---- cells ----------------------------------------------------------------------------------
+
+RecordCell RecordCell::sampleWord(uint16_t word, int decimals)
+{
+    return RecordCell(SampleWord | uint64_t(word) << 8 | uint64_t(uint16_t(int16_t(decimals))) << 24);
+}
+
+RecordCell RecordCell::sampleCode(int32_t code, int decimals)
+{
+    int st = vt::sampleCodeStatus(code);
+    if (st >= 0)
+        return status(vt::Status(st));
+    if (decimals < 0 || decimals > 4)
+        throw std::invalid_argument("decimals outside 0..4");
+    return RecordCell(SampleCode | uint64_t(uint16_t(int16_t(code))) << 8 | uint64_t(decimals) << 24);
+}
+
+RecordCell RecordCell::floatSample(float v)
+{
+    uint32_t b;
+    std::memcpy(&b, &v, 4);
+    return RecordCell(Float | uint64_t(b) << 8);
+}
+
+bool alarmcell::fromText(QStringView text, uint16_t& code)
+{
+    if (text.size() > 4)
+        return false;
+    uint16_t c = 0;
+    int shift = 12;
+    for (QChar ch : text) {
+        if (ch < u'0' || ch > u'9')
+            return false;
+        c |= uint16_t((ch.unicode() - '0' + 1) << shift);
+        shift -= 4;
+    }
+    code = c;
+    return true;
+}
+
+QString alarmcell::toText(uint16_t code)
+{
+    QString t;
+    for (int s = 12; s >= 0; s -= 4) {
+        int n = code >> s & 15;
+        if (n == 0 || n > 10)
+            break;
+        t += QChar(u'0' + (n - 1));
+    }
+    return t;
+}
+
+// ---- store ----------------------------------------------------------------------------------
+
+RecordStore::RecordStore() { Reset(); }
+
+void RecordStore::Reset()
+{
+    cols_.clear();
+    cols_.shrink_to_fit();
+    pool_.clear();
+    poolIndex_.clear();
+    alarmText_.clear();
+    maxRows_ = kDefaultRows;
+    maxCols_ = kDefaultCols;
+    cols_.resize(size_t(maxCols_));
+    reserveHint_ = 0;
+    lastRow_ = lastCol_ = 0;
+    dirty_ = false;
+}
+
+bool RecordStore::SetMaxRows(int n)
+{
+    if (n < 0 || n > kMaxRows)
+        return false;
+    if (n < maxRows_)
+        truncateRows(n);
+    maxRows_ = n;
+    return true;
+}
+
+bool RecordStore::SetMaxCols(int n)
+{
+    if (n < 0 || n > kMaxCols)
+        return false;
+    if (n < maxCols_) {
+        for (auto it = alarmText_.begin(); it != alarmText_.end();)
+            it = int(it.key() >> 32) > n ? alarmText_.erase(it) : std::next(it);
+        dirty_ = true;
+    }
+    cols_.resize(size_t(n));
+    maxCols_ = n;
+    return true;
+}
+
+bool RecordStore::GrowTo(int rows, int cols)
+{
+    if (rows < 0 || rows > kMaxRows || cols < 0 || cols > kMaxCols)
+        return false;
+    if (rows > maxRows_)
+        maxRows_ = rows;
+    if (cols > maxCols_)
+        SetMaxCols(cols);
+    return true;
+}
+
+void RecordStore::truncateRows(int n)
+{
+    for (Column& c : cols_) {
+        if (c.alarm.size() > size_t(n)) { c.alarm.resize(size_t(n)); c.alarm.shrink_to_fit(); }
+        if (c.value.size() > size_t(n)) { c.value.resize(size_t(n)); c.value.shrink_to_fit(); }
+    }
+    for (auto it = alarmText_.begin(); it != alarmText_.end();)
+        it = int(uint32_t(it.key())) > n ? alarmText_.erase(it) : std::next(it);
+    dirty_ = true;
+}
+
+template <class V> void RecordStore::grow(V& v, int row)
+{
+    size_t need = size_t(row);
+    if (v.size() >= need)
+        return;
+    if (v.capacity() < need) {
+        // Geometric growth, but never past the extent, so a finished load wastes nothing.
+        size_t cap = std::max({need, v.capacity() + v.capacity() / 2, size_t(1024), size_t(reserveHint_)});
+        v.reserve(std::min(cap, size_t(maxRows_)));
+    }
+    v.resize(need);
+}
+
+void RecordStore::noteWrite(int col, int row, bool empty)
+{
+    if (empty) {
+        if (row == lastRow_ || col == lastCol_)
+            dirty_ = true;
+        return;
+    }
+    if (dirty_)
+        return; // recounted on the next query
+    lastRow_ = std::max(lastRow_, row);
+    lastCol_ = std::max(lastCol_, col);
+}
+
+void RecordStore::recount() const
+{
+    int lr = 0, lc = 0;
+    for (size_t i = 0; i < cols_.size(); ++i) {
+        const Column& c = cols_[i];
+        int last = 0;
+        for (size_t r = c.alarm.size(); r > 0; --r)
+            if (c.alarm[r - 1]) { last = int(r); break; }
+        for (size_t r = c.value.size(); r > 0 && size_t(last) < r; --r)
+            if (unpack(c.value[r - 1])) { last = std::max(last, int(r)); break; }
+        if (last) {
+            lr = std::max(lr, last);
+            lc = int(i) + 1;
+        }
+    }
+    lastRow_ = lr;
+    lastCol_ = lc;
+    dirty_ = false;
+}
+
+int RecordStore::DataRowCnt() const
+{
+    if (dirty_)
+        recount();
+    return lastRow_;
+}
+
+int RecordStore::DataColCnt() const
+{
+    if (dirty_)
+        recount();
+    return lastCol_;
+}
+
+void RecordStore::storeValue(int col, int row, uint64_t bits)
+{
+    auto& v = cols_[size_t(col - 1)].value;
+    if (bits == 0 && v.size() < size_t(row)) {
+        noteWrite(col, row, true);
+        return;
+    }
+    grow(v, row);
+    v[size_t(row - 1)] = pack(bits);
+    noteWrite(col, row, bits == 0);
+}
+
+void RecordStore::storeAlarm(int col, int row, uint16_t code)
+{
+    auto& a = cols_[size_t(col - 1)].alarm;
+    if (a.size() >= size_t(row) && a[size_t(row - 1)] == kAlarmOverflow)
+        alarmText_.remove(key(col, row));
+    if (code == 0 && a.size() < size_t(row)) {
+        noteWrite(col, row, true);
+        return;
+    }
+    grow(a, row);
+    a[size_t(row - 1)] = code;
+    noteWrite(col, row, code == 0);
+}
+
+uint64_t RecordStore::encodeValueText(QStringView t)
+{
+    if (t.isEmpty())
+        return 0;
+    int st = vt::statusOf(t);
+    if (st >= 0)
+        return RecordCell::status(vt::Status(st)).bits();
+    // A plain decimal text: sign, up to 15 digits with one '.' or ',', digits fitting 32 bits.
+    qsizetype i = 0;
+    uint64_t flags = 0, m = 0;
+    int d = 0, f = 0;
+    bool plain = true;
+    if (t[0] == u'-') { flags |= kDecSign; ++i; }
+    for (; i < t.size() && plain; ++i) {
+        QChar c = t[i];
+        if (c >= u'0' && c <= u'9') {
+            m = m * 10 + uint64_t(c.unicode() - '0');
+            ++d;
+            if (flags & kDecDot)
+                ++f;
+            plain = d <= 15 && m <= 0xFFFFFFFFull;
+        } else if ((c == u'.' || c == u',') && !(flags & kDecDot)) {
+            flags |= kDecDot | (c == u',' ? kDecComma : 0);
+        } else {
+            plain = false;
+        }
+    }
+    if (plain && d > 0)
+        return RecordCell::Decimal | flags | uint64_t(d) << 8 | uint64_t(f) << 12 | m << 16;
+    QString s = t.toString();
+    auto it = poolIndex_.constFind(s);
+    uint32_t idx;
+    if (it != poolIndex_.cend()) {
+        idx = *it;
+    } else {
+        idx = uint32_t(pool_.size());
+        pool_.push_back(s);
+        poolIndex_.insert(s, idx);
+    }
+    return RecordCell::Pooled | uint64_t(idx) << 8;
+}
+
+QString RecordStore::valueText(uint64_t b) const
+{
+    switch (RecordCell::Kind(b & 15)) {
+    case RecordCell::Empty: return {};
+    case RecordCell::Status: return vt::statusWord(vt::Status(b >> 8));
+    case RecordCell::SampleWord: return vt::decodeSampleWord(uint16_t(b >> 8), int16_t(uint16_t(b >> 24)), sep_);
+    case RecordCell::SampleCode: return vt::formatSampleCode(int16_t(uint16_t(b >> 8)), int(b >> 24 & 0xFF), sep_);
+    case RecordCell::Float: {
+        uint32_t u = uint32_t(b >> 8);
+        float v;
+        std::memcpy(&v, &u, 4);
+        return vt::floatStatusText(v, sep_);
+    }
+    case RecordCell::Decimal: {
+        int d = int(b >> 8 & 15), f = int(b >> 12 & 15);
+        QString digits = QString::number(b >> 16).rightJustified(d, u'0');
+        if (b & kDecDot)
+            digits.insert(d - f, (b & kDecComma) ? u',' : u'.');
+        if (b & kDecSign)
+            digits.prepend(u'-');
+        return digits;
+    }
+    case RecordCell::Pooled: return pool_[size_t(b >> 8)];
+    }
+    return {};
+}
+
+uint64_t RecordStore::valueBits(int col, int row) const
+{
+    const auto& v = cols_[size_t(col - 1)].value;
+    return size_t(row) <= v.size() ? unpack(v[size_t(row - 1)]) : 0;
+}
+
+uint16_t RecordStore::alarmBits(int col, int row) const
+{
+    const auto& a = cols_[size_t(col - 1)].alarm;
+    return size_t(row) <= a.size() ? a[size_t(row - 1)] : 0;
+}
+
+bool RecordStore::GetText(int col, int row, QString& text) const
+{
+    text.clear();
+    if (col < 0 || row < 0 || col > maxCols_ || row > maxRows_)
+        return false;
+    if (col == 0 || row == 0)
+        return true;
+    if (isAlarmCol(col)) {
+        uint16_t a = alarmBits(col, row);
+        text = a == kAlarmOverflow ? alarmText_.value(key(col, row)) : alarmcell::toText(a);
+    } else {
+        text = valueText(valueBits(col, row));
+    }
+    return true;
+}
+
+QString RecordStore::text(int col, int row) const
+{
+    QString t;
+    GetText(col, row, t);
+    return t;
+}
+
+void RecordStore::storeText(int col, int row, QStringView text)
+{
+    if (isAlarmCol(col)) {
+        uint16_t code;
+        if (alarmcell::fromText(text, code)) {
+            storeAlarm(col, row, code);
+        } else {
+            storeAlarm(col, row, kAlarmOverflow);
+            alarmText_.insert(key(col, row), text.toString());
+        }
+    } else {
+        storeValue(col, row, encodeValueText(text));
+    }
+}
+
+bool RecordStore::SetText(int col, int row, QStringView text)
+{
+    if (!inside(col, row))
+        return false;
+    storeText(col, row, text);
+    return true;
+}
+
+bool RecordStore::SetValue(int col, int row, RecordCell cell)
+{
+    if (!inside(col, row))
+        return false;
+    if (isAlarmCol(col))
+        storeText(col, row, valueText(cell.bits()));
+    else
+        storeValue(col, row, cell.bits());
+    return true;
+}
+
+bool RecordStore::SetAlarm(int col, int row, uint16_t code)
+{
+    if (!inside(col, row) || !validAlarmBits(code) || code == kAlarmOverflow)
+        return false;
+    if (isAlarmCol(col))
+        storeAlarm(col, row, code);
+    else
+        storeValue(col, row, encodeValueText(alarmcell::toText(code)));
+    return true;
+}
+
+bool RecordStore::GetNumber(int col, int row, double& value) const
+{
+    if (!inside(col, row))
+        return false;
+    if (!isAlarmCol(col)) {
+        uint64_t b = valueBits(col, row);
+        switch (RecordCell::Kind(b & 15)) {
+        case RecordCell::Empty:
+        case RecordCell::Status: return false;
+        case RecordCell::SampleWord: {
+            uint16_t w = uint16_t(b >> 8);
+            int m = (w >> 5) & 1023;
+            if (m >= 1017)
+                return false;
+            int e = ((w & 0x10) ? -(w & 15) : (w & 15)) - int16_t(uint16_t(b >> 24));
+            if (exactScaled(m, e, value))
+                return true;
+            break;
+        }
+        case RecordCell::SampleCode:
+            return exactScaled(int16_t(uint16_t(b >> 8)), -int(b >> 24 & 0xFF), value);
+        case RecordCell::Decimal: {
+            if (!exactScaled(double(b >> 16), -int(b >> 12 & 15), value))
+                break;
+            if (b & kDecSign)
+                value = -value;
+            return true;
+        }
+        default: break;
+        }
+    }
+    QString t;
+    GetText(col, row, t);
+    return vt::parseNumber(t, value, sep_);
+}
+
+int RecordStore::AlarmDigit(int col, int row, int level) const
+{
+    if (!inside(col, row) || level < 1 || level > 4)
+        return 0;
+    if (!isAlarmCol(col) || alarmBits(col, row) == kAlarmOverflow) {
+        QString t = text(col, row);
+        return level <= t.size() && t[level - 1].isDigit() ? t[level - 1].digitValue() : 0;
+    }
+    int n = alarmBits(col, row) >> (16 - 4 * level) & 15;
+    return n >= 1 && n <= 10 ? n - 1 : 0;
+}
+
+int RecordStore::SetClip(int col1, int row1, int col2, int row2, QStringView clip)
+{
+    if (col1 > col2) std::swap(col1, col2);
+    if (row1 > row2) std::swap(row1, row2);
+    int written = 0, row = row1;
+    qsizetype pos = 0;
+    while (pos <= clip.size() && row <= row2) {
+        qsizetype end = pos;
+        while (end < clip.size() && clip[end] != u'\r' && clip[end] != u'\n')
+            ++end;
+        QStringView line = clip.mid(pos, end - pos);
+        if (!(line.isEmpty() && end == clip.size() && pos > 0)) {
+            int col = col1;
+            qsizetype cpos = 0;
+            while (col <= col2) {
+                qsizetype tab = line.indexOf(u'\t', cpos);
+                QStringView cell = line.mid(cpos, (tab < 0 ? line.size() : tab) - cpos);
+                if (inside(col, row)) {
+                    storeText(col, row, cell);
+                    ++written;
+                }
+                if (tab < 0)
+                    break;
+                cpos = tab + 1;
+                ++col;
+            }
+        }
+        ++row;
+        if (end < clip.size() && clip[end] == u'\r' && end + 1 < clip.size() && clip[end + 1] == u'\n')
+            ++end;
+        pos = end + 1;
+    }
+    return written;
+}
+
+QString RecordStore::GetClip(int col1, int row1, int col2, int row2) const
+{
+    if (col1 > col2) std::swap(col1, col2);
+    if (row1 > row2) std::swap(row1, row2);
+    QString out, t;
+    for (int r = row1; r <= row2; ++r) {
+        if (r > row1)
+            out += u'\r';
+        for (int c = col1; c <= col2; ++c) {
+            if (c > col1)
+                out += u'\t';
+            GetText(c, r, t);
+            out += t;
+        }
+    }
+    return out;
+}
+
+size_t RecordStore::MemoryBytes() const
+{
+    size_t n = cols_.capacity() * sizeof(Column);
+    for (const Column& c : cols_)
+        n += c.alarm.capacity() * sizeof(uint16_t) + c.value.capacity() * sizeof(Cell6);
+    for (const QString& s : pool_)
+        n += size_t(s.capacity()) * 2 + sizeof(QString);
+    return n;
+}
+
+// ---- save and load --------------------------------------------------------------------------
+
+QByteArray RecordStore::Serialize() const
+{
+    LeWriter w;
+    w.bytes({reinterpret_cast<const uint8_t*>(kMagic), 4});
+    w.u32(kVersion);
+    w.u32(uint32_t(maxRows_));
+    w.u32(uint32_t(maxCols_));
+    w.u16(sep_.unicode());
+    w.u32(uint32_t(pool_.size()));
+    for (const QString& s : pool_)
+        putString(w, s);
+    uint32_t used = 0;
+    for (const Column& c : cols_)
+        used += (!c.alarm.empty() || !c.value.empty()) ? 1 : 0;
+    w.u32(used);
+    for (size_t i = 0; i < cols_.size(); ++i) {
+        const Column& c = cols_[i];
+        int col = int(i) + 1;
+        if (c.alarm.empty() && c.value.empty())
+            continue;
+        w.u32(uint32_t(col));
+        if (isAlarmCol(col)) {
+            w.u32(uint32_t(c.alarm.size()));
+            for (uint16_t a : c.alarm)
+                w.u16(a);
+        } else {
+            w.u32(uint32_t(c.value.size()));
+            for (const Cell6& v : c.value)
+                for (uint16_t p : v)
+                    w.u16(p);
+        }
+    }
+    w.u32(uint32_t(alarmText_.size()));
+    std::vector<uint64_t> keys(alarmText_.keyBegin(), alarmText_.keyEnd());
+    std::sort(keys.begin(), keys.end());
+    for (uint64_t k : keys) {
+        w.u32(uint32_t(k >> 32));
+        w.u32(uint32_t(k));
+        putString(w, alarmText_.value(k));
+    }
+    return QByteArray(reinterpret_cast<const char*>(w.data().data()), qsizetype(w.size()));
+}
+
+bool RecordStore::Deserialize(const QByteArray& data, QString* error)
+{
+    auto fail = [&](const char* why) {
+        if (error)
+            *error = QString::fromLatin1(why);
+        return false;
+    };
+    std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()));
+    RecordStore s;
+    try {
+        LeReader r(bytes);
+        auto magic = r.bytes(4);
+        if (!std::equal(magic.begin(), magic.end(), kMagic))
+            return fail("not a record store file");
+        if (r.u32() != kVersion)
+            return fail("unknown record store version");
+        uint32_t rows = r.u32(), cols = r.u32();
+        if (rows > uint32_t(kMaxRows) || cols > uint32_t(kMaxCols))
+            return fail("extents out of range");
+        s.maxRows_ = int(rows);
+        s.SetMaxCols(int(cols));
+        s.sep_ = QChar(r.u16());
+        uint32_t poolCount = r.u32();
+        if (poolCount > r.remaining() / 4)
+            return fail("text table longer than the file");
+        for (uint32_t i = 0; i < poolCount; ++i) {
+            QString t = getString(r);
+            if (s.poolIndex_.contains(t))
+                return fail("repeated text");
+            s.poolIndex_.insert(t, i);
+            s.pool_.push_back(t);
+        }
+        uint32_t used = r.u32();
+        int prev = 0;
+        std::vector<uint64_t> overflow;
+        for (uint32_t i = 0; i < used; ++i) {
+            uint32_t col = r.u32(), n = r.u32();
+            if (col <= uint32_t(prev) || col > cols || n > rows)
+                return fail("column out of range");
+            prev = int(col);
+            Column& c = s.cols_[col - 1];
+            if (isAlarmCol(int(col))) {
+                if (n > r.remaining() / 2)
+                    return fail("column longer than the file");
+                c.alarm.resize(n);
+                for (uint32_t k = 0; k < n; ++k) {
+                    uint16_t a = r.u16();
+                    if (!validAlarmBits(a))
+                        return fail("bad alarm cell");
+                    if (a == kAlarmOverflow)
+                        overflow.push_back(key(int(col), int(k + 1)));
+                    c.alarm[k] = a;
+                }
+            } else {
+                if (n > r.remaining() / 6)
+                    return fail("column longer than the file");
+                c.value.resize(n);
+                for (uint32_t k = 0; k < n; ++k) {
+                    Cell6 v{r.u16(), r.u16(), r.u16()};
+                    if (!validValueBits(unpack(v), s.pool_.size()))
+                        return fail("bad value cell");
+                    c.value[k] = v;
+                }
+            }
+        }
+        uint32_t texts = r.u32();
+        if (texts != overflow.size())
+            return fail("alarm texts do not match their cells");
+        for (uint32_t i = 0; i < texts; ++i) {
+            uint32_t col = r.u32(), row = r.u32();
+            uint64_t k = key(int(col), int(row));
+            if (k != overflow[i])
+                return fail("alarm text without its cell");
+            s.alarmText_.insert(k, getString(r));
+        }
+        if (r.remaining() != 0)
+            return fail("data after the end");
+    } catch (const ShortRead&) {
+        return fail("the file ends early");
+    }
+    s.dirty_ = true;
+    *this = std::move(s);
+    return true;
+}
+
+bool RecordStore::Save(const QString& path, QString* error) const
+{
+    return writeFileAtomic(path, Serialize(), error);
+}
+
+bool RecordStore::Load(const QString& path, QString* error)
+{
+    auto data = readWholeFile(path);
+    if (!data) {
+        if (error)
+            *error = QStringLiteral("cannot read the file");
+        return false;
+    }
+    return Deserialize(*data, error);
+}
+
+// ---- paste protocol -------------------------------------------------------------------------
+
+RecordPaste::RecordPaste(RecordStore& store, int firstRow, int columnOffset, int channels)
+    : store_(store), firstRow_(firstRow), offset_(columnOffset), channels_(channels),
+      nextRow_(firstRow), blockStart_(firstRow)
+{
+    alarms_.reserve(size_t(channels) * 10);
+    values_.reserve(size_t(channels) * 10);
+}
+
+void RecordPaste::addRecord(const uint16_t* alarms, const RecordCell* values)
+{
+    alarms_.insert(alarms_.end(), alarms, alarms + channels_);
+    values_.insert(values_.end(), values, values + channels_);
+    ++nextRow_;
+    if ((nextRow_ - firstRow_) % 10 == 0)
+        flush();
+}
+
+void RecordPaste::flush()
+{
+    // The block covers columns 2*offset+1 .. 2*(offset+channels) of its rows; cells outside
+    // the store's extents are dropped, as a paste into the grid dropped them.
+    int rows = int(alarms_.size()) / std::max(channels_, 1);
+    for (int i = 0; i < rows; ++i) {
+        int row = blockStart_ + i;
+        for (int c = 0; c < channels_; ++c) {
+            int col = 2 * (offset_ + c) + 1;
+            store_.SetAlarm(col, row, alarms_[size_t(i * channels_ + c)]);
+            store_.SetValue(col + 1, row, values_[size_t(i * channels_ + c)]);
+        }
+    }
+    alarms_.clear();
+    values_.clear();
+    blockStart_ = nextRow_;
+}
+
+int RecordPaste::finish()
+{
+    if (!alarms_.empty())
+        flush();
+    return nextRow_ - 1;
+}
+
+} // namespace platform

@@ -1,0 +1,175 @@
+#pragma once
+// The trend window's record store: the hidden data grid of a window, one row a record and two
+// columns a channel (column 2c-1 the alarm digits, column 2c the value). Cells are kept typed in
+// a few bytes (2 for an alarm cell, 6 for a value cell) and turned into the loaders' texts on
+// demand with the formatter of valuetext.h, so every reader sees exactly the loaders' texts.
+// Rows and columns are 1-based; row 0 and column 0 are the (empty) headers.
+#include "platform/grid/valuetext.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// A value cell as the loaders produce it, encoded in 48 bits.
+class RecordCell {
+public:
+    enum Kind : uint8_t { Empty = 0, Status, SampleWord, SampleCode, Float, Decimal, Pooled };
+
+    static RecordCell empty() { return RecordCell(0); }
+    static RecordCell status(valuetext::Status s) { return RecordCell(Status | uint64_t(s) << 8); }
+    // Text of decodeSampleWord(word, decimals).
+    static RecordCell sampleWord(uint16_t word, int decimals);
+    // Text of formatSampleCode(code, decimals); throws std::invalid_argument as that does.
+    static RecordCell sampleCode(int32_t code, int decimals);
+    // Text of floatStatusText(v).
+    static RecordCell floatSample(float v);
+
+    Kind kind() const { return Kind(bits_ & 15); }
+    uint64_t bits() const { return bits_; }
+    static RecordCell fromBits(uint64_t b) { return RecordCell(b & 0xFFFFFFFFFFFFull); }
+    bool operator==(const RecordCell&) const = default;
+
+private:
+    explicit RecordCell(uint64_t b) : bits_(b) {}
+    uint64_t bits_;
+};
+
+// Alarm cell codes: one nibble a character (digit + 1, 0 = no character), level 1 in the high
+// nibble. 0 is the empty cell; "0000" is 0x1111.
+namespace alarmcell {
+constexpr uint16_t kEmpty = 0;
+constexpr uint16_t kNone = 0x1111; // "0000"
+// Four digits 0..9, level 1 first.
+constexpr uint16_t fromDigits(int d1, int d2, int d3, int d4)
+{
+    return uint16_t((d1 + 1) << 12 | (d2 + 1) << 8 | (d3 + 1) << 4 | (d4 + 1));
+}
+// Code of a text of up to four ASCII digits; false for any other text.
+bool fromText(QStringView text, uint16_t& code);
+QString toText(uint16_t code);
+} // namespace alarmcell
+
+class RecordStore {
+public:
+    static constexpr int kMaxCols = 744;
+    static constexpr int kMaxRows = 0x7FFFFFFE;
+    static constexpr int kDefaultRows = 500;
+    static constexpr int kDefaultCols = 500;
+
+    RecordStore();
+
+    // The user's decimal separator for the number texts (default '.').
+    void setDecimalSeparator(QChar sep) { sep_ = sep; }
+    QChar decimalSeparator() const { return sep_; }
+
+    // Back to the empty initial state: no cells, default extents.
+    void Reset();
+    int MaxRows() const { return maxRows_; }
+    int MaxCols() const { return maxCols_; }
+    // Set an extent; cells beyond a smaller extent are dropped. False (and no change) when n is
+    // negative or above the limit.
+    bool SetMaxRows(int n);
+    bool SetMaxCols(int n);
+    // Grows the extents to at least rows x cols; never shrinks. False when above the limits.
+    bool GrowTo(int rows, int cols);
+    // Reserves storage for `rows` rows in the columns written from now on (a hint).
+    void ReserveRows(int rows) { reserveHint_ = rows; }
+    // Last row and column holding data (0 when none).
+    int DataRowCnt() const;
+    int DataColCnt() const;
+
+    // Cell text by column and row. False (text emptied) outside 0..MaxCols x 0..MaxRows.
+    bool GetText(int col, int row, QString& text) const;
+    QString text(int col, int row) const;
+    // Stores a text in its most compact form. False outside 1..MaxCols x 1..MaxRows.
+    bool SetText(int col, int row, QStringView text);
+    // Numeric value of a cell's text (as parsing the text would give); false when not numeric.
+    bool GetNumber(int col, int row, double& value) const;
+    // Digit `level` (1-based) of an alarm cell, 0 when no digit is there.
+    int AlarmDigit(int col, int row, int level) const;
+
+    // Typed writes for the loaders. A value cell written to an alarm column (or the reverse)
+    // is stored by its text.
+    bool SetValue(int col, int row, RecordCell cell);
+    bool SetAlarm(int col, int row, uint16_t code);
+
+    // Paste of a clip text (cells by TAB, rows by CR, CR LF or LF) into the block col1..col2 x
+    // row1..row2: cells outside the block or the extents are dropped, block cells without text
+    // stay as they were. Returns the number of cells written.
+    int SetClip(int col1, int row1, int col2, int row2, QStringView clip);
+    // The block's texts, cells joined by TAB and rows by CR (no CR after the last row).
+    QString GetClip(int col1, int row1, int col2, int row2) const;
+
+    // Own binary format with magic and version; Load validates everything before it replaces
+    // the content, so a bad file leaves the store as it was.
+    QByteArray Serialize() const;
+    bool Deserialize(const QByteArray& data, QString* error = nullptr);
+    bool Save(const QString& path, QString* error = nullptr) const;
+    bool Load(const QString& path, QString* error = nullptr);
+
+    // Bytes held by the cells (for the benchmark).
+    size_t MemoryBytes() const;
+
+private:
+    using Cell6 = std::array<uint16_t, 3>;
+    struct Column {
+        std::vector<uint16_t> alarm; // odd columns
+        std::vector<Cell6> value;    // even columns
+    };
+    static bool isAlarmCol(int col) { return (col & 1) == 1; }
+    static Cell6 pack(uint64_t b) { return {uint16_t(b), uint16_t(b >> 16), uint16_t(b >> 32)}; }
+    static uint64_t unpack(const Cell6& c) { return uint64_t(c[0]) | uint64_t(c[1]) << 16 | uint64_t(c[2]) << 32; }
+    static uint64_t key(int col, int row) { return uint64_t(uint32_t(col)) << 32 | uint32_t(row); }
+    bool inside(int col, int row) const { return col >= 1 && row >= 1 && col <= maxCols_ && row <= maxRows_; }
+    template <class V> void grow(V& v, int row);
+    void storeValue(int col, int row, uint64_t bits);
+    void storeAlarm(int col, int row, uint16_t code);
+    void storeText(int col, int row, QStringView text);
+    uint64_t encodeValueText(QStringView text);
+    QString valueText(uint64_t bits) const;
+    uint64_t valueBits(int col, int row) const;
+    uint16_t alarmBits(int col, int row) const;
+    void noteWrite(int col, int row, bool empty);
+    void recount() const;
+    void truncateRows(int n);
+
+    std::vector<Column> cols_; // index col - 1
+    std::vector<QString> pool_; // texts without a compact form
+    QHash<QString, uint32_t> poolIndex_;
+    QHash<uint64_t, QString> alarmText_; // odd-column cells that are not digits
+    int maxRows_ = kDefaultRows;
+    int maxCols_ = kDefaultCols;
+    int reserveHint_ = 0;
+    QChar sep_ = u'.';
+    mutable int lastRow_ = 0;
+    mutable int lastCol_ = 0;
+    mutable bool dirty_ = false;
+};
+
+// The loaders' paste protocol as typed block writes: records are collected in lines and
+// written ten at a time into the same rectangles the clip-text paste used (columns
+// 2*offset+1 .. 2*(offset+channels)), the remainder after the last record.
+class RecordPaste {
+public:
+    RecordPaste(RecordStore& store, int firstRow, int columnOffset, int channels);
+    // One record: `alarms` and `values` hold one entry a channel (alarm code, value cell).
+    void addRecord(const uint16_t* alarms, const RecordCell* values);
+    // Writes the remainder block; returns the last row written.
+    int finish();
+
+private:
+    void flush();
+    RecordStore& store_;
+    int firstRow_, offset_, channels_;
+    int nextRow_;     // row of the next record
+    int blockStart_;  // first row of the pending block
+    std::vector<uint16_t> alarms_;
+    std::vector<RecordCell> values_;
+};
+
+} // namespace platform

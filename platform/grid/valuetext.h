@@ -1,0 +1,48 @@
+#pragma once
+// The texts of recorder sample values: status words, the general number text, the fixed
+// decimal patterns and the decoders of encoded samples. The loaders write these texts into the
+// trend window's record store and the store renders its typed cells with the same functions,
+// so both always agree on every character.
+#include <QChar>
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+
+namespace platform::valuetext {
+
+// Status words of value cells, in this order; index kBlank8 is the eight-blank text of a
+// reserved code without a word.
+enum Status : uint8_t {
+    kNData = 0, kEtcErr, kCalErr, kBurn, kRjErr, kUnder, kOver, kOverflw, kBlank8, kStatusCount
+};
+QString statusWord(Status s);
+// The status index of a text, or -1 when the text is not one of the words (exact match).
+int statusOf(QStringView text);
+
+// General number text: the shortest text with up to 15 significant digits (7 for a float),
+// with the exponent form (mantissa, "E", sign, two or more digits) below 1E-4 and from 1E+15
+// (1E+7 for a float) on. `sep` is the user's decimal separator.
+QString generalText(double v, QChar sep = u'.');
+QString generalTextFloat(float v, QChar sep = u'.');
+
+// The fixed patterns "#######0", "#####0.0", "####0.00", "###0.000", "##0.0000": exactly
+// `decimals` decimals (0..4), a leading 0 before the separator, a minus sign for negatives.
+QString fixedText(double v, int decimals, QChar sep = u'.');
+
+// A 16-bit sample word: mantissa 1017..1023 give the status words; otherwise the general text of
+// (m / 10^decimals) divided or multiplied by 10^x. Bit 15 is ignored.
+QString decodeSampleWord(uint16_t word, int decimals, QChar sep = u'.');
+// A signed sample code with the channel's decimals. Throws std::invalid_argument when the code is
+// a sample (-32760..32760) and the decimals are outside 0..4.
+QString formatSampleCode(int32_t code, int decimals, QChar sep = u'.');
+// The status word of a reserved code, or -1 for a sample code.
+int sampleCodeStatus(int32_t code);
+// A float sample: its general text, or the status word of the reserved values 100000 "OVER",
+// 200000 "BURN", -100000 "UNDER" and -200000 "N.DATA".
+QString floatStatusText(float v, QChar sep = u'.');
+
+// Numeric reading of a cell text: optional blanks, sign, digits with one separator ('.' or `sep`),
+// optional exponent. Returns false for status words, blanks and any other text.
+bool parseNumber(QStringView text, double& out, QChar sep = u'.');
+
+} // namespace platform::valuetext

@@ -1,0 +1,221 @@
+#include "platform/grid/recordstore.h"
+#include "tests/support/testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace platform;
+namespace vt = platform::valuetext;
+
+namespace {
+// A store holding one of every kind of cell.
+RecordStore sampleStore()
+{
+    RecordStore s;
+    s.SetMaxRows(30);
+    s.SetMaxCols(8);
+    s.SetAlarm(1, 1, alarmcell::fromDigits(0, 1, 2, 0));
+    s.SetValue(2, 1, RecordCell::sampleWord(0x0A71, 1));
+    s.SetAlarm(3, 1, alarmcell::kNone);
+    s.SetValue(4, 1, RecordCell::sampleCode(-1234, 2));
+    s.SetValue(2, 2, RecordCell::floatSample(12.345678f));
+    s.SetValue(4, 2, RecordCell::status(vt::kBurn));
+    s.SetText(2, 3, u"0012.50");
+    s.SetText(4, 3, u"****");
+    s.SetText(1, 3, u"ab");
+    s.SetText(6, 30, u"1.2E+03");
+    s.SetText(7, 30, u"12");
+    return s;
+}
+} // namespace
+
+TEST(RecordStore, TypedCellsShowTheLoadersTexts)
+{
+    RecordStore s;
+    std::mt19937 rng(7);
+    // Every typed cell reads back as the formatter's text, and numerically as its text parses.
+    for (int row = 1; row <= 400; ++row) {
+        uint16_t w = uint16_t(rng());
+        int dec = int(rng() % 5);
+        int32_t code = int32_t(rng() % 65536) - 32768;
+        float f = std::ldexp(float(int32_t(rng() % 2000000) - 1000000), int(rng() % 40) - 30);
+        s.SetValue(2, row, RecordCell::sampleWord(w, dec));
+        s.SetValue(4, row, RecordCell::sampleCode(code, dec));
+        s.SetValue(6, row, RecordCell::floatSample(f));
+        const QString want[] = {vt::decodeSampleWord(w, dec), vt::formatSampleCode(code, dec), vt::floatStatusText(f)};
+        for (int k = 0; k < 3; ++k) {
+            int col = 2 + 2 * k;
+            ASSERT_EQ(s.text(col, row), want[k]) << col << "," << row;
+            double a = 0, b = 0;
+            bool okA = s.GetNumber(col, row, a), okB = vt::parseNumber(want[k], b);
+            ASSERT_EQ(okA, okB) << want[k].toStdString();
+            if (okA) {
+                ASSERT_EQ(a, b) << want[k].toStdString();
+            }
+        }
+    }
+    EXPECT_THROW(RecordCell::sampleCode(12, 5), std::invalid_argument);
+    s.setDecimalSeparator(u',');
+    s.SetValue(2, 1, RecordCell::sampleWord(0x0A71, 1));
+    EXPECT_EQ(s.text(2, 1), "0,83");
+}
+
+TEST(RecordStore, TextsRoundTripExactly)
+{
+    RecordStore s;
+    const char16_t* values[] = {u"", u"0", u"0000", u"0012.50", u"-0.0", u".5", u"12.", u"1,5", u"-12.34",
+                                u"4294967295", u"4294967296", u"123456789012345678", u"****", u"1.2E+03",
+                                u"        ", u"N.DATA", u"OVERFLW", u"über", u"+1", u"1.2.3", u"0.000012345"};
+    int row = 1;
+    for (const char16_t* v : values) {
+        QString t = QString::fromUtf16(v);
+        ASSERT_TRUE(s.SetText(2, row, t));
+        ASSERT_TRUE(s.SetText(1, row, t));
+        EXPECT_EQ(s.text(2, row), t);
+        EXPECT_EQ(s.text(1, row), t);
+        ++row;
+    }
+    // Alarm cells: digits level 1 first; blanks and letters count 0.
+    struct Case { const char16_t* t; int d[4]; } alarms[] = {
+        {u"0120", {0, 1, 2, 0}}, {u"    ", {0, 0, 0, 0}}, {u"9", {9, 0, 0, 0}}, {u"", {0, 0, 0, 0}}, {u"1a3", {1, 0, 3, 0}}};
+    for (const Case& c : alarms) {
+        s.SetText(3, 7, QString::fromUtf16(c.t));
+        for (int l = 1; l <= 4; ++l)
+            EXPECT_EQ(s.AlarmDigit(3, 7, l), c.d[l - 1]) << QString::fromUtf16(c.t).toStdString() << l;
+    }
+    EXPECT_EQ(alarmcell::toText(alarmcell::fromDigits(0, 0, 0, 5)), "0005");
+}
+
+TEST(RecordStore, ExtentsAndGrowth)
+{
+    RecordStore s;
+    EXPECT_EQ(s.MaxRows(), RecordStore::kDefaultRows);
+    EXPECT_EQ(s.MaxCols(), RecordStore::kDefaultCols);
+    EXPECT_EQ(s.DataRowCnt(), 0);
+    QString t = "x";
+    EXPECT_TRUE(s.GetText(0, 0, t));
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_FALSE(s.GetText(1, 501, t));
+    EXPECT_FALSE(s.SetText(1, 501, u"1"));
+    EXPECT_FALSE(s.SetMaxCols(745));
+    EXPECT_TRUE(s.SetMaxCols(744));
+    EXPECT_FALSE(s.GrowTo(10, 745));
+    EXPECT_TRUE(s.GrowTo(3'600'000, 10));
+    EXPECT_EQ(s.MaxCols(), 744); // GrowTo never shrinks
+    EXPECT_EQ(s.MaxRows(), 3'600'000);
+    EXPECT_LT(s.MemoryBytes(), 100'000u); // extents alone allocate nothing
+
+    s.SetText(9, 1'000'000, u"1.5");
+    s.SetText(744, 20, u"OVER");
+    EXPECT_EQ(s.DataRowCnt(), 1'000'000);
+    EXPECT_EQ(s.DataColCnt(), 744);
+    s.SetText(744, 20, u"");
+    s.SetText(9, 1'000'000, u"");
+    s.SetText(3, 7, u"0000");
+    EXPECT_EQ(s.DataRowCnt(), 7);
+    EXPECT_EQ(s.DataColCnt(), 3);
+    // Shrinking drops the cells beyond; growing again shows them empty.
+    s.SetText(4, 500, u"2");
+    EXPECT_TRUE(s.SetMaxRows(499));
+    EXPECT_TRUE(s.SetMaxRows(600));
+    EXPECT_EQ(s.text(4, 500), "");
+    EXPECT_TRUE(s.SetMaxCols(2));
+    EXPECT_EQ(s.DataColCnt(), 0);
+    s.Reset();
+    EXPECT_EQ(s.MaxRows(), 500);
+    EXPECT_EQ(s.text(3, 7), "");
+}
+
+TEST(RecordStore, PasteProtocolPlacement)
+{
+    // 23 records of 2 channels at first row 5 after 1 channel of an earlier file: blocks of ten
+    // go to rows 5..14 and 15..24, the remainder to 25..27, columns 3..6.
+    const int first = 5, offset = 1, channels = 2, records = 23;
+    RecordStore typed, pasted;
+    typed.GrowTo(first + records, 2 * (offset + channels));
+    pasted.GrowTo(first + records, 2 * (offset + channels));
+    RecordPaste paste(typed, first, offset, channels);
+    QString block;
+    int lastPasted = first - 1;
+    for (int k = 1; k <= records; ++k) {
+        uint16_t alarms[2] = {alarmcell::fromDigits(k % 3, 0, 0, 0), alarmcell::kEmpty};
+        RecordCell values[2] = {RecordCell::sampleCode(k * 7 - 50, 1), RecordCell::sampleWord(uint16_t(k << 5), 0)};
+        paste.addRecord(alarms, values);
+        block += alarmcell::toText(alarms[0]) + u'\t' + vt::formatSampleCode(k * 7 - 50, 1) + u'\t' +
+                 alarmcell::toText(alarms[1]) + u'\t' + vt::decodeSampleWord(uint16_t(k << 5), 0);
+        int row = first + k - 1;
+        if ((row - first + 1) % 10 == 0) {
+            pasted.SetClip(2 * offset + 1, row - 9, 2 * (offset + channels), row, block);
+            block.clear();
+            lastPasted = row;
+        } else {
+            block += u'\r';
+        }
+    }
+    if (!block.isEmpty())
+        pasted.SetClip(2 * offset + 1, lastPasted + 1, 2 * (offset + channels), first + records - 1, block);
+    EXPECT_EQ(paste.finish(), first + records - 1);
+    EXPECT_EQ(typed.GetClip(1, 1, 6, 30), pasted.GetClip(1, 1, 6, 30));
+    EXPECT_EQ(typed.text(3, 5), "1000");
+    EXPECT_EQ(typed.text(4, 27), vt::formatSampleCode(23 * 7 - 50, 1));
+    EXPECT_EQ(typed.DataRowCnt(), 27);
+    EXPECT_EQ(typed.DataColCnt(), 6);
+    EXPECT_EQ(typed.text(1, 5), "");
+}
+
+TEST(RecordStore, ClipTextIsClippedToBlockAndExtents)
+{
+    RecordStore s;
+    s.SetMaxCols(3);
+    s.SetText(2, 2, u"keep");
+    int n = s.SetClip(1, 1, 2, 2, u"a\tb\tc\r\nd");
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(s.GetClip(1, 1, 3, 2), "a\tb\t\rd\tkeep\t");
+    EXPECT_EQ(s.SetClip(3, 1, 5, 1, u"x\ty\tz"), 1); // columns past MaxCols are dropped
+}
+
+TEST(RecordStore, SaveLoadRoundTripAndValidation)
+{
+    testutil::TempDir dir;
+    RecordStore s = sampleStore();
+    s.setDecimalSeparator(u',');
+    ASSERT_TRUE(s.Save(dir.path("sprd1.ss2")));
+    RecordStore back;
+    QString err;
+    ASSERT_TRUE(back.Load(dir.path("sprd1.ss2"), &err)) << err.toStdString();
+    EXPECT_EQ(back.GetClip(0, 0, 8, 30), s.GetClip(0, 0, 8, 30));
+    EXPECT_EQ(back.MaxRows(), 30);
+    EXPECT_EQ(back.MaxCols(), 8);
+    EXPECT_EQ(back.decimalSeparator(), u',');
+    EXPECT_EQ(back.DataRowCnt(), 30);
+    EXPECT_EQ(back.DataColCnt(), 7);
+    EXPECT_EQ(back.Serialize(), s.Serialize());
+
+    // Every truncation and a set of corruptions fail and leave the store as it was.
+    const QByteArray good = s.Serialize();
+    RecordStore target = sampleStore();
+    const QString before = target.GetClip(1, 1, 8, 30);
+    for (qsizetype n = 0; n < good.size(); ++n)
+        ASSERT_FALSE(target.Deserialize(good.left(n))) << n;
+    struct Patch { qsizetype at; char v; } patches[] = {
+        {0, 'X'},            // magic
+        {4, 2},              // version
+        {15, 0x7F},          // MaxCols far above 744
+    };
+    for (const Patch& p : patches) {
+        QByteArray bad = good;
+        bad[p.at] = p.v;
+        EXPECT_FALSE(target.Deserialize(bad, &err)) << p.at;
+    }
+    // A value cell with an unknown kind, found by its known bits.
+    QByteArray bad = good;
+    qsizetype cell = bad.indexOf(QByteArray("\x25\x26", 2)); // "0012.50": kind 5 with a point, 6 digits, 2 decimals
+    ASSERT_GT(cell, 0);
+    bad[cell] = 0x0F;
+    EXPECT_FALSE(target.Deserialize(bad, &err));
+    EXPECT_FALSE(target.Deserialize(good + QByteArray(1, '\0'), &err));
+    EXPECT_EQ(err, "data after the end");
+    EXPECT_EQ(target.GetClip(1, 1, 8, 30), before);
+    EXPECT_FALSE(target.Load(dir.path("missing.ss2")));
+}
