@@ -630,7 +630,7 @@ bool RecordStore::Deserialize(const QByteArray& data, QString* error)
         std::vector<uint64_t> overflow;
         for (uint32_t i = 0; i < used; ++i) {
             uint32_t col = r.u32(), n = r.u32();
-            if (col <= uint32_t(prev) || col > cols || n > rows)
+            if (col <= uint32_t(prev) || col > cols || n == 0 || n > rows)
                 return fail("column out of range");
             prev = int(col);
             Column& c = s.cols_[col - 1];
