@@ -1,6 +1,7 @@
 #include "platform/grid/recordstore.h"
 
 #include "platform/files.h"
+#include "platform/grid/binio.h"
 #include "platform/le.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 namespace platform {
 
 namespace vt = valuetext;
+using binio::getString;
+using binio::putString;
 
 namespace {
 constexpr uint64_t kDecSign = 1u << 4, kDecDot = 1u << 5, kDecComma = 1u << 6;
@@ -66,23 +69,6 @@ bool validAlarmBits(uint16_t a)
     return true;
 }
 
-void putString(LeWriter& w, const QString& s)
-{
-    w.u32(uint32_t(s.size()));
-    for (QChar c : s)
-        w.u16(c.unicode());
-}
-
-QString getString(LeReader& r)
-{
-    uint32_t n = r.u32();
-    if (n > r.remaining() / 2)
-        throw ShortRead("text longer than the file");
-    QString s(qsizetype(n), Qt::Uninitialized);
-    for (uint32_t i = 0; i < n; ++i)
-        s[i] = QChar(r.u16());
-    return s;
-}
 } // namespace
 
 // ---- cells ----------------------------------------------------------------------------------
@@ -553,8 +539,7 @@ size_t RecordStore::MemoryBytes() const
 QByteArray RecordStore::Serialize() const
 {
     LeWriter w;
-    w.bytes({reinterpret_cast<const uint8_t*>(kMagic), 4});
-    w.u32(kVersion);
+    binio::putMagic(w, kMagic, kVersion);
     w.u32(uint32_t(maxRows_));
     w.u32(uint32_t(maxCols_));
     w.u16(sep_.unicode());
@@ -590,7 +575,7 @@ QByteArray RecordStore::Serialize() const
         w.u32(uint32_t(k));
         putString(w, alarmText_.value(k));
     }
-    return QByteArray(reinterpret_cast<const char*>(w.data().data()), qsizetype(w.size()));
+    return binio::toBytes(w);
 }
 
 bool RecordStore::Deserialize(const QByteArray& data, QString* error)
@@ -600,15 +585,11 @@ bool RecordStore::Deserialize(const QByteArray& data, QString* error)
             *error = QString::fromLatin1(why);
         return false;
     };
-    std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()));
     RecordStore s;
     try {
-        LeReader r(bytes);
-        auto magic = r.bytes(4);
-        if (!std::equal(magic.begin(), magic.end(), kMagic))
-            return fail("not a record store file");
-        if (r.u32() != kVersion)
-            return fail("unknown record store version");
+        LeReader r(binio::span(data));
+        if (!binio::checkMagic(r, kMagic, kVersion))
+            return fail("not a record store file of this version");
         uint32_t rows = r.u32(), cols = r.u32();
         if (rows > uint32_t(kMaxRows) || cols > uint32_t(kMaxCols))
             return fail("extents out of range");

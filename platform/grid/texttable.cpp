@@ -1,7 +1,7 @@
 #include "platform/grid/texttable.h"
 
 #include "platform/files.h"
-#include "platform/le.h"
+#include "platform/grid/binio.h"
 
 #include <algorithm>
 
@@ -151,8 +151,7 @@ void TextTable::ClearTexts() { rows_.clear(); }
 QByteArray TextTable::Serialize() const
 {
     LeWriter w;
-    w.bytes({reinterpret_cast<const uint8_t*>(kMagic), 4});
-    w.u32(kVersion);
+    binio::putMagic(w, kMagic, kVersion);
     w.u32(uint32_t(maxRows_));
     w.u32(uint32_t(maxCols_));
     w.u32(uint32_t(rows_.size()));
@@ -164,7 +163,7 @@ QByteArray TextTable::Serialize() const
             w.bytes({reinterpret_cast<const uint8_t*>(u.constData()), size_t(u.size())});
         }
     }
-    return QByteArray(reinterpret_cast<const char*>(w.data().data()), qsizetype(w.size()));
+    return binio::toBytes(w);
 }
 
 bool TextTable::Deserialize(const QByteArray& data, QString* error)
@@ -176,12 +175,9 @@ bool TextTable::Deserialize(const QByteArray& data, QString* error)
     };
     TextTable t;
     try {
-        LeReader r({reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())});
-        auto magic = r.bytes(4);
-        if (!std::equal(magic.begin(), magic.end(), kMagic))
-            return fail("not a text table file");
-        if (r.u32() != kVersion)
-            return fail("unknown text table version");
+        LeReader r(binio::span(data));
+        if (!binio::checkMagic(r, kMagic, kVersion))
+            return fail("not a text table file of this version");
         uint32_t rows = r.u32(), cols = r.u32(), used = r.u32();
         if (rows > uint32_t(kMaxExtent) || cols > uint32_t(kMaxExtent) || used > rows || used > r.remaining() / 4)
             return fail("extents out of range");

@@ -1,2 +1,267 @@
+#include "platform/ui/grid/gridview.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
-TEST(Placeholder, X) {}
+
+using namespace platform;
+
+namespace {
+// The data list's request handler: fills R .. min(R + N, count), one row more than asked.
+struct ListHandler {
+    GridModel* model;
+    int count;
+    std::vector<VirtualRequest> seen;
+    VirtualReply operator()(const VirtualRequest& q)
+    {
+        seen.push_back(q);
+        int last = std::min(q.firstRow + q.rowCount, count);
+        for (int r = q.firstRow; r <= last; ++r) {
+            model->SetText(0, r, QString::number(r));
+            model->SetText(1, r, QStringLiteral("row %1").arg(r));
+            model->SetForeColor(2, r, r % 2 ? Qt::red : Qt::black);
+        }
+        return {last - q.firstRow + 1, q.firstRow == 1, last == count};
+    }
+};
+
+QPoint cellCentre(GridView& v, int col, int row)
+{
+    return v.visualRect(v.grid()->index(row - 1, col - 1)).center();
+}
+} // namespace
+
+TEST(GridVirtual, BlockRequestsFollowTheRowsAsked)
+{
+    GridModel m;
+    m.SetMaxCols(3);
+    auto h = std::make_shared<ListHandler>(ListHandler{&m, 1000, {}});
+    m.SetVirtualHandler([h](const VirtualRequest& q) { return (*h)(q); });
+    m.SetVirtualMode(true);
+    m.SetVirtualMaxRows(1000);
+    EXPECT_EQ(m.rowCount(), 1000);
+
+    EXPECT_EQ(m.text(1, 1), "");  // reading text does not fetch by itself
+    m.EnsureRow(1);
+    ASSERT_EQ(h->seen.size(), 1u);
+    EXPECT_EQ(h->seen[0].firstRow, 1);
+    EXPECT_EQ(h->seen[0].rowCount, 40);
+    EXPECT_EQ(h->seen[0].direction, VirtualRequest::Top);
+    EXPECT_TRUE(m.VirtualAtTop());
+    EXPECT_FALSE(m.VirtualAtBottom());
+    EXPECT_EQ(m.text(1, 41), "row 41"); // 41 rows filled for 40 asked
+    m.EnsureRow(41);
+    EXPECT_EQ(h->seen.size(), 1u);
+
+    // Reading through the model fetches the next block downwards.
+    EXPECT_EQ(m.data(m.index(41, 0), Qt::DisplayRole).toString(), "row 42");
+    EXPECT_EQ(h->seen.back().direction, VirtualRequest::Down);
+    EXPECT_EQ(h->seen.back().firstRow, 42);
+    EXPECT_FALSE(m.VirtualAtTop());
+    EXPECT_EQ(m.data(m.index(999, 1), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    EXPECT_EQ(h->seen.back().direction, VirtualRequest::Bottom);
+    EXPECT_TRUE(m.VirtualAtBottom());
+    m.EnsureRow(500);
+    EXPECT_EQ(h->seen.back().direction, VirtualRequest::Jump);
+    EXPECT_EQ(h->seen.back().firstRow, 461); // upwards: the block ends at the row asked
+    EXPECT_EQ(m.headerData(499, Qt::Vertical, Qt::DisplayRole).toString(), "500");
+
+    // The buffer keeps about its size, whatever the number of rows visited.
+    m.SetVirtualBufferSize(100);
+    for (int r = 1; r <= 1000; r += 7)
+        m.EnsureRow(r);
+    EXPECT_LE(m.BufferedRows(), 100 + 41);
+    m.RefreshVirtualBuffer();
+    EXPECT_EQ(m.BufferedRows(), 0);
+    m.EnsureRow(1);
+    EXPECT_EQ(h->seen.back().direction, VirtualRequest::Top);
+}
+
+TEST(GridVirtual, ViewOfAMillionRowsAsksOnlyForVisibleBlocks)
+{
+    GridView v;
+    v.resize(400, 300);
+    GridModel& m = *v.grid();
+    m.SetMaxCols(2);
+    auto h = std::make_shared<ListHandler>(ListHandler{&m, 1'000'000, {}});
+    m.SetVirtualHandler([h](const VirtualRequest& q) { return (*h)(q); });
+    m.SetVirtualMode(true);
+    m.SetVirtualMaxRows(1'000'000);
+    v.SetFrozenCols(1);
+    v.show();
+    QApplication::processEvents();
+    v.verticalScrollBar()->setValue(v.verticalScrollBar()->maximum());
+    v.repaint();
+    QApplication::processEvents();
+    // A handful of blocks near the top and near the end, one of them reaching the last row.
+    EXPECT_LT(h->seen.size(), 12u);
+    EXPECT_TRUE(std::any_of(h->seen.begin(), h->seen.end(), [](const VirtualRequest& q) {
+        return q.direction == VirtualRequest::Bottom && q.firstRow + q.rowCount >= 1'000'000;
+    }));
+    EXPECT_EQ(m.text(1, 1'000'000), "row 1000000");
+    EXPECT_LE(m.BufferedRows(), 500 + 41);
+}
+
+TEST(GridView, ClipboardTextSkipsHiddenRowsAndColumns)
+{
+    GridView v;
+    GridModel& m = *v.grid();
+    m.SetMaxRows(5);
+    m.SetMaxCols(4);
+    const char* t[3][3] = {{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}};
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c)
+            m.SetText(c, r, QString::fromLatin1(t[r - 1][c - 1]));
+    v.SetColHidden(2, true);
+    v.SetRowHidden(2, true);
+    EXPECT_TRUE(v.ColHidden(2));
+    EXPECT_TRUE(v.isColumnHidden(1));
+    EXPECT_TRUE(v.isRowHidden(1));
+    v.SelectBlock(3, 3, 1, 1);
+    EXPECT_EQ(v.SelBlockRow(), 1);
+    EXPECT_EQ(v.SelBlockRow2(), 3);
+    EXPECT_EQ(v.SelectionText(), "a\tc\r\ng\ti\r\n");
+    v.show();
+    v.setFocus();
+    QTest::keyClick(&v, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "a\tc\r\ng\ti\r\n");
+    v.SetColHidden(2, false);
+    v.SelectBlock(2, 3, 3, 3);
+    EXPECT_EQ(v.SelectionText(), "h\ti\r\n");
+    v.SetColHidden(0, true);
+    EXPECT_FALSE(v.verticalHeader()->isVisible());
+}
+
+TEST(GridView, EventsCarryColumnAndRow)
+{
+    GridView v;
+    GridModel& m = *v.grid();
+    m.SetMaxRows(4);
+    m.SetMaxCols(3);
+    m.SetLocked(2, 2, true);
+    v.resize(400, 300);
+    v.show();
+    QApplication::processEvents();
+    QSignalSpy click(&v, &GridView::Click), dbl(&v, &GridView::DblClick), right(&v, &GridView::RightClick),
+        leave(&v, &GridView::LeaveCell), change(&v, &GridView::Change);
+    QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, cellCentre(v, 2, 3));
+    ASSERT_EQ(click.size(), 1);
+    EXPECT_EQ(click[0][0].toInt(), 2);
+    EXPECT_EQ(click[0][1].toInt(), 3);
+    ASSERT_GE(leave.size(), 1);
+    EXPECT_EQ(leave.last()[2].toInt(), 2);
+    EXPECT_EQ(leave.last()[3].toInt(), 3);
+    QTest::mouseClick(v.viewport(), Qt::RightButton, {}, cellCentre(v, 3, 1));
+    ASSERT_EQ(right.size(), 1);
+    EXPECT_EQ(right[0][0].toInt(), 3);
+    EXPECT_EQ(right[0][1].toInt(), 1);
+    QTest::mouseDClick(v.horizontalHeader()->viewport(), Qt::LeftButton, {},
+                       QPoint(v.horizontalHeader()->sectionViewportPosition(1) + 5, 5));
+    ASSERT_GE(dbl.size(), 1);
+    EXPECT_EQ(dbl.last()[0].toInt(), 2);
+    EXPECT_EQ(dbl.last()[1].toInt(), 0);
+    // User edits raise Change; locked cells refuse them.
+    EXPECT_TRUE(m.setData(m.index(0, 0), "x", Qt::EditRole));
+    EXPECT_FALSE(m.setData(m.index(1, 1), "y", Qt::EditRole));
+    ASSERT_EQ(change.size(), 1);
+    EXPECT_EQ(change[0][0].toInt(), 1);
+    EXPECT_EQ(change[0][1].toInt(), 1);
+    m.SetText(1, 2, "program"); // programmatic fills are not changes
+    EXPECT_EQ(change.size(), 1);
+    EXPECT_FALSE(m.flags(m.index(1, 1)) & Qt::ItemIsEditable);
+    m.SetAllLocked(true);
+    EXPECT_FALSE(m.flags(m.index(0, 0)) & Qt::ItemIsEditable);
+}
+
+TEST(GridView, TipsAfterDelayAndRedrawGuard)
+{
+    GridView v;
+    v.grid()->SetMaxRows(3);
+    v.grid()->SetMaxCols(3);
+    v.resize(300, 200);
+    v.show();
+    QApplication::processEvents();
+    v.SetTipHandler([](int c, int r) { return c == 2 ? QStringLiteral("TAG\r\nlevel %1 ").arg(r) : QString(); });
+    v.SetTextTips(true, 50);
+    QTest::mouseMove(v.viewport(), cellCentre(v, 2, 3));
+    EXPECT_TRUE(v.LastTipText().isEmpty()); // not before the delay
+    QTRY_COMPARE(v.LastTipText(), QStringLiteral("TAG\nlevel 3"));
+
+    {
+        GridView::RedrawGuard outer(v);
+        {
+            GridView::RedrawGuard inner(v);
+            EXPECT_FALSE(v.updatesEnabled());
+        }
+        EXPECT_FALSE(v.updatesEnabled());
+    }
+    EXPECT_TRUE(v.updatesEnabled());
+    v.SetReDraw(false);
+    EXPECT_FALSE(v.ReDraw());
+    v.SetReDraw(true);
+    EXPECT_TRUE(v.updatesEnabled());
+}
+
+TEST(GridView, StateRoundTripWithLooksAndLayout)
+{
+    GridView v;
+    GridModel& m = *v.grid();
+    m.SetMaxRows(6);
+    m.SetMaxCols(3);
+    m.SetText(1, 0, "Time");
+    m.SetText(2, 0, "TAG1\r\n[degC]");
+    m.SetText(2, 4, "12.5");
+    m.SetForeColor(2, 4, Qt::red);
+    m.SetBackColor(3, 1, QColor(1, 2, 3));
+    QFont bold;
+    bold.setBold(true);
+    m.SetCellFont(1, 1, bold);
+    m.SetAlignment(3, 3, Qt::AlignRight | Qt::AlignVCenter);
+    m.SetLocked(3, 3, true);
+    v.SetColWidth(2, 20);
+    v.SetRowHeights(14);
+    v.SetColHidden(3, true);
+    v.SetRowHidden(5, true);
+    v.SetFrozenCols(1);
+    v.SetGrayAreaColor(QColor(0xFF, 0xFF, 0xE1));
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "TAG1\n[degC]");
+    const QByteArray state = v.SaveState();
+
+    GridView w;
+    ASSERT_TRUE(w.RestoreState(state));
+    GridModel& n = *w.grid();
+    EXPECT_EQ(n.MaxRows(), 6);
+    EXPECT_EQ(n.text(2, 0), "TAG1\r\n[degC]");
+    EXPECT_EQ(n.text(2, 4), "12.5");
+    EXPECT_EQ(n.ForeColor(2, 4), QColor(Qt::red));
+    EXPECT_EQ(n.data(n.index(0, 2), Qt::BackgroundRole).value<QColor>(), QColor(1, 2, 3));
+    EXPECT_TRUE(n.data(n.index(0, 0), Qt::FontRole).value<QFont>().bold());
+    EXPECT_TRUE(n.IsLocked(3, 3));
+    EXPECT_NEAR(w.ColWidth(2), 20, 0.1);
+    EXPECT_EQ(w.RowHeightPixels(), v.RowHeightPixels());
+    EXPECT_TRUE(w.ColHidden(3));
+    EXPECT_TRUE(w.RowHidden(5));
+    EXPECT_EQ(w.FrozenCols(), 1);
+    EXPECT_EQ(w.SaveState(), state);
+    for (qsizetype k = 0; k < state.size(); k += 3)
+        ASSERT_FALSE(w.RestoreState(state.left(k))) << k;
+    EXPECT_EQ(n.text(2, 4), "12.5"); // unchanged after the bad loads
+}
+
+TEST(GridView, FitColumnWidthToWidestText)
+{
+    GridView v;
+    GridModel& m = *v.grid();
+    m.SetMaxRows(3);
+    m.SetMaxCols(2);
+    m.SetText(1, 2, QString(30, u'W'));
+    m.SetText(2, 0, "x");
+    v.FitAllColumns(8);
+    QFontMetrics fm(v.font());
+    EXPECT_GE(v.columnWidth(0), fm.horizontalAdvance(QString(30, u'W')));
+    EXPECT_NEAR(v.ColWidth(2), 8, 0.01); // short texts get the minimum
+}

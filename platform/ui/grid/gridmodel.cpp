@@ -1,0 +1,464 @@
+#include "platform/ui/grid/gridmodel.h"
+
+#include "platform/grid/binio.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+constexpr char kMagic[4] = {'T', 'V', 'G', 'M'};
+constexpr uint32_t kVersion = 1;
+constexpr int kMaxExtent = 0x7FFFFFFE;
+
+QString lineBreaks(QString t)
+{
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    return t;
+}
+
+void putColor(LeWriter& w, const QColor& c)
+{
+    w.u8(c.isValid() ? 1 : 0);
+    w.u32(c.isValid() ? c.rgba() : 0);
+}
+
+QColor getColor(LeReader& r)
+{
+    bool valid = r.u8() != 0;
+    QRgb v = r.u32();
+    return valid ? QColor::fromRgba(v) : QColor();
+}
+} // namespace
+
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int GridModel::MaxRows() const { return virtual_ ? virtualRows_ : maxRows_; }
+
+void GridModel::SetMaxRows(int n)
+{
+    n = std::clamp(n, 0, kMaxExtent);
+    beginResetModel();
+    maxRows_ = n;
+    for (auto it = cells_.begin(); it != cells_.end();)
+        it = int(quint32(it.key())) > n ? cells_.erase(it) : std::next(it);
+    endResetModel();
+}
+
+void GridModel::SetMaxCols(int n)
+{
+    n = std::clamp(n, 0, kMaxExtent);
+    beginResetModel();
+    maxCols_ = n;
+    for (auto it = cells_.begin(); it != cells_.end();)
+        it = int(it.key() >> 32) > n ? cells_.erase(it) : std::next(it);
+    vrows_.clear();
+    endResetModel();
+}
+
+int GridModel::DataRowCnt() const
+{
+    int r = 0;
+    for (auto it = cells_.cbegin(); it != cells_.cend(); ++it)
+        if (!it->text.isEmpty() && (it.key() >> 32) > 0)
+            r = std::max(r, int(quint32(it.key())));
+    return virtual_ ? std::max(r, virtualRows_) : r;
+}
+
+int GridModel::DataColCnt() const
+{
+    int c = 0;
+    for (auto it = cells_.cbegin(); it != cells_.cend(); ++it)
+        if (!it->text.isEmpty() && quint32(it.key()) > 0)
+            c = std::max(c, int(it.key() >> 32));
+    return c;
+}
+
+const GridModel::Cell* GridModel::find(int col, int row) const
+{
+    if (virtual_ && row > 0) {
+        auto it = vrows_.constFind(row);
+        return it != vrows_.cend() && size_t(col) < it->size() ? &(*it)[size_t(col)] : nullptr;
+    }
+    auto it = cells_.constFind(key(col, row));
+    return it != cells_.cend() ? &*it : nullptr;
+}
+
+GridModel::Cell& GridModel::cell(int col, int row)
+{
+    if (virtual_ && row > 0) {
+        auto& r = vrows_[row];
+        if (r.size() <= size_t(col))
+            r.resize(size_t(maxCols_) + 1);
+        return r[size_t(col)];
+    }
+    return cells_[key(col, row)];
+}
+
+void GridModel::touched(int col, int row)
+{
+    if (fetching_)
+        return; // the view reads the block when the request returns
+    if (row == 0 || col == 0) {
+        if (row == 0 && col > 0)
+            emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+        else if (col == 0 && row > 0)
+            emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+        return;
+    }
+    QModelIndex i = index(row - 1, col - 1);
+    emit dataChanged(i, i);
+}
+
+bool GridModel::GetText(int col, int row, QString& text) const
+{
+    text.clear();
+    if (!inside(col, row))
+        return false;
+    if (const Cell* c = find(col, row))
+        text = c->text;
+    return true;
+}
+
+QString GridModel::text(int col, int row) const
+{
+    QString t;
+    GetText(col, row, t);
+    return t;
+}
+
+bool GridModel::SetText(int col, int row, const QString& text)
+{
+    if (!inside(col, row))
+        return false;
+    edit(col, row, [&](Cell& x) { x.text = text; });
+    return true;
+}
+
+
+bool GridModel::inside(int col, int row) const
+{
+    return col >= 0 && row >= 0 && col <= maxCols_ && row <= MaxRows();
+}
+
+template <class F> void GridModel::edit(int col, int row, F&& f)
+{
+    if (!inside(col, row))
+        return;
+    f(cell(col, row));
+    touched(col, row);
+}
+
+void GridModel::SetForeColor(int col, int row, const QColor& c) { edit(col, row, [&](Cell& x) { x.fore = c; }); }
+void GridModel::SetBackColor(int col, int row, const QColor& c) { edit(col, row, [&](Cell& x) { x.back = c; }); }
+void GridModel::SetCellFont(int col, int row, const QFont& f) { edit(col, row, [&](Cell& x) { x.font = f; }); }
+void GridModel::SetAlignment(int col, int row, Qt::Alignment a) { edit(col, row, [&](Cell& x) { x.align = int(a); }); }
+void GridModel::SetLocked(int col, int row, bool locked) { edit(col, row, [&](Cell& x) { x.locked = locked ? 1 : 0; }); }
+
+bool GridModel::IsLocked(int col, int row) const
+{
+    const Cell* c = find(col, row);
+    return c && c->locked >= 0 ? c->locked == 1 : allLocked_;
+}
+
+QColor GridModel::ForeColor(int col, int row) const
+{
+    const Cell* c = find(col, row);
+    return c && c->fore.isValid() ? c->fore : QColor(Qt::black);
+}
+
+void GridModel::SetDefaultBackColor(const QColor& c)
+{
+    beginResetModel();
+    defaultBack_ = c;
+    endResetModel();
+}
+
+void GridModel::SetAllLocked(bool locked)
+{
+    allLocked_ = locked;
+    for (Cell& c : cells_)
+        c.locked = -1;
+}
+
+void GridModel::ClearTexts()
+{
+    beginResetModel();
+    for (Cell& c : cells_)
+        c.text.clear();
+    vrows_.clear();
+    endResetModel();
+}
+
+// ---- virtual mode ---------------------------------------------------------------------------
+
+void GridModel::SetVirtualMode(bool on)
+{
+    beginResetModel();
+    virtual_ = on;
+    vrows_.clear();
+    lastFirst_ = lastLast_ = 0;
+    endResetModel();
+}
+
+void GridModel::SetVirtualMaxRows(int n)
+{
+    beginResetModel();
+    virtualRows_ = std::clamp(n, 0, kMaxExtent);
+    vrows_.clear();
+    lastFirst_ = lastLast_ = 0;
+    endResetModel();
+}
+
+void GridModel::RefreshVirtualBuffer()
+{
+    beginResetModel();
+    vrows_.clear();
+    lastFirst_ = lastLast_ = 0;
+    atTop_ = atBottom_ = false;
+    endResetModel();
+}
+
+void GridModel::EnsureRow(int row) const
+{
+    if (virtual_ && row >= 1 && row <= virtualRows_ && !vrows_.contains(row))
+        fetch(row);
+}
+
+void GridModel::fetch(int row) const
+{
+    if (fetching_ || !handler_)
+        return;
+    VirtualRequest q;
+    q.rowCount = blockRows_;
+    if (lastFirst_ == 0) {
+        q.direction = VirtualRequest::Top;
+        q.firstRow = row;
+    } else if (row > lastLast_) {
+        q.direction = row == virtualRows_ ? VirtualRequest::Bottom
+                      : row <= lastLast_ + blockRows_ ? VirtualRequest::Down : VirtualRequest::Jump;
+        q.firstRow = row;
+    } else {
+        q.direction = row >= lastFirst_ - blockRows_ ? VirtualRequest::Up : VirtualRequest::Jump;
+        q.firstRow = std::max(1, row - blockRows_ + 1);
+    }
+    auto* self = const_cast<GridModel*>(this);
+    fetching_ = true;
+    VirtualReply reply;
+    try {
+        reply = handler_(q);
+    } catch (...) {
+        reply = {};
+    }
+    fetching_ = false;
+    ++requests_;
+    atTop_ = reply.atTop;
+    atBottom_ = reply.atBottom;
+    int last = std::min(virtualRows_, q.firstRow + std::max(q.rowCount, reply.rowsLoaded) - 1);
+    lastFirst_ = q.firstRow;
+    lastLast_ = last;
+    // Rows the handler left alone are kept empty, so they are not asked for again and again.
+    for (int r = q.firstRow; r <= last; ++r)
+        self->cell(0, r);
+    if (int(vrows_.size()) > bufferRows_) {
+        // Keep the rows nearest the request; the cost follows the buffer, not the row count.
+        std::vector<std::pair<int, int>> byDistance;
+        byDistance.reserve(vrows_.size());
+        int centre = (q.firstRow + last) / 2;
+        for (auto it = vrows_.cbegin(); it != vrows_.cend(); ++it)
+            byDistance.push_back({std::abs(it.key() - centre), it.key()});
+        std::nth_element(byDistance.begin(), byDistance.begin() + bufferRows_, byDistance.end());
+        for (size_t i = size_t(bufferRows_); i < byDistance.size(); ++i)
+            vrows_.remove(byDistance[i].second);
+    }
+}
+
+void GridModel::ForEachLoadedText(int col, const std::function<void(const QString&)>& f) const
+{
+    if (virtual_) {
+        for (const auto& r : vrows_)
+            if (size_t(col) < r.size() && !r[size_t(col)].text.isEmpty())
+                f(lineBreaks(r[size_t(col)].text));
+        return;
+    }
+    for (auto it = cells_.cbegin(); it != cells_.cend(); ++it)
+        if (int(it.key() >> 32) == col && quint32(it.key()) > 0 && !it->text.isEmpty())
+            f(lineBreaks(it->text));
+}
+
+// ---- Qt model -------------------------------------------------------------------------------
+
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : MaxRows(); }
+int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : maxCols_; }
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    int col = index.column() + 1, row = index.row() + 1;
+    if (virtual_)
+        EnsureRow(row);
+    const Cell* c = find(col, row);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return c ? lineBreaks(c->text) : QString();
+    case Qt::ForegroundRole:
+        return c && c->fore.isValid() ? QVariant(c->fore) : QVariant();
+    case Qt::BackgroundRole:
+        return c && c->back.isValid() ? c->back : defaultBack_;
+    case Qt::FontRole:
+        return c && c->font ? *c->font : defaultFont_;
+    case Qt::TextAlignmentRole:
+        return c && c->align ? c->align : int(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    int col = index.column() + 1, row = index.row() + 1;
+    if (IsLocked(col, row))
+        return false;
+    QString t = value.toString();
+    if (t == text(col, row))
+        return true;
+    SetText(col, row, t);
+    emit Change(col, row);
+    return true;
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!IsLocked(index.column() + 1, index.row() + 1))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    int col = o == Qt::Horizontal ? section + 1 : 0;
+    int row = o == Qt::Vertical ? section + 1 : 0;
+    if (role == Qt::DisplayRole) {
+        if (virtual_ && row > 0)
+            EnsureRow(row);
+        const Cell* c = find(col, row);
+        if (c && !c->text.isEmpty())
+            return lineBreaks(c->text);
+        // Default headers: the row number, and A, B, ... for the columns.
+        if (row > 0)
+            return QString::number(row);
+        QString name;
+        for (int n = col; n > 0; n = (n - 1) / 26)
+            name.prepend(QChar(u'A' + (n - 1) % 26));
+        return name;
+    }
+    if (role == Qt::ForegroundRole || role == Qt::BackgroundRole || role == Qt::FontRole) {
+        const Cell* c = find(col, row);
+        if (!c)
+            return {};
+        if (role == Qt::ForegroundRole && c->fore.isValid()) return c->fore;
+        if (role == Qt::BackgroundRole && c->back.isValid()) return c->back;
+        if (role == Qt::FontRole && c->font) return *c->font;
+    }
+    return {};
+}
+
+// ---- state ----------------------------------------------------------------------------------
+
+QByteArray GridModel::SaveState() const
+{
+    LeWriter w;
+    binio::putMagic(w, kMagic, kVersion);
+    w.u32(uint32_t(maxRows_));
+    w.u32(uint32_t(maxCols_));
+    putColor(w, defaultBack_);
+    binio::putString(w, defaultFont_.toString());
+    w.u8(allLocked_ ? 1 : 0);
+    std::vector<quint64> keys(cells_.keyBegin(), cells_.keyEnd());
+    std::sort(keys.begin(), keys.end());
+    w.u32(uint32_t(keys.size()));
+    for (quint64 k : keys) {
+        const Cell& c = cells_[k];
+        w.u32(uint32_t(k >> 32));
+        w.u32(uint32_t(k));
+        binio::putString(w, c.text);
+        putColor(w, c.fore);
+        putColor(w, c.back);
+        binio::putString(w, c.font ? c.font->toString() : QString());
+        w.i32(c.align);
+        w.i32(c.locked);
+    }
+    return binio::toBytes(w);
+}
+
+bool GridModel::RestoreState(const QByteArray& data)
+{
+    QHash<quint64, Cell> cells;
+    int rows, cols;
+    QColor back;
+    QFont font;
+    bool locked;
+    try {
+        LeReader r(binio::span(data));
+        if (!binio::checkMagic(r, kMagic, kVersion))
+            return false;
+        uint32_t ur = r.u32(), uc = r.u32();
+        if (ur > uint32_t(kMaxExtent) || uc > uint32_t(kMaxExtent))
+            return false;
+        rows = int(ur);
+        cols = int(uc);
+        back = getColor(r);
+        QString f = binio::getString(r);
+        if (!f.isEmpty() && !font.fromString(f))
+            return false;
+        locked = r.u8() != 0;
+        uint32_t n = r.u32();
+        if (n > r.remaining() / 8)
+            return false;
+        for (uint32_t i = 0; i < n; ++i) {
+            uint32_t c = r.u32(), rw = r.u32();
+            if (c > uc || rw > ur || cells.contains(key(int(c), int(rw))))
+                return false;
+            Cell cell;
+            cell.text = binio::getString(r);
+            cell.fore = getColor(r);
+            cell.back = getColor(r);
+            QString cf = binio::getString(r);
+            if (!cf.isEmpty()) {
+                QFont ff;
+                if (!ff.fromString(cf))
+                    return false;
+                cell.font = ff;
+            }
+            cell.align = r.i32();
+            cell.locked = r.i32();
+            if (cell.locked < -1 || cell.locked > 1)
+                return false;
+            cells.insert(key(int(c), int(rw)), cell);
+        }
+        if (r.remaining() != 0)
+            return false;
+    } catch (const ShortRead&) {
+        return false;
+    }
+    beginResetModel();
+    cells_ = std::move(cells);
+    maxRows_ = rows;
+    maxCols_ = cols;
+    defaultBack_ = back;
+    defaultFont_ = font;
+    allLocked_ = locked;
+    vrows_.clear();
+    endResetModel();
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,549 @@
+#include "platform/ui/grid/gridview.h"
+
+#include "platform/grid/binio.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QToolTip>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+constexpr char kMagic[4] = {'T', 'V', 'G', 'V'};
+constexpr uint32_t kVersion = 1;
+constexpr int kCellPadding = 8; // text margins and the grid line
+} // namespace
+
+GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(this))
+{
+    setModel(model_);
+    setSelectionBehavior(SelectItems);
+    setSelectionMode(ContiguousSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    horizontalHeader()->setSectionsClickable(false); // no row/column selection by headers
+    verticalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    SetRowHeights(12);
+    setWordWrap(false);
+    connect(model_, &GridModel::Change, this, &GridView::Change);
+    connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        emit Click(i.column() + 1, i.row() + 1);
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now, const QModelIndex& before) {
+                emit LeaveCell(before.isValid() ? before.column() + 1 : 0, before.isValid() ? before.row() + 1 : 0,
+                               now.isValid() ? now.column() + 1 : 0, now.isValid() ? now.row() + 1 : 0);
+            });
+    horizontalHeader()->viewport()->installEventFilter(this);
+    verticalHeader()->viewport()->installEventFilter(this);
+    if (auto* corner = findChild<QAbstractButton*>())
+        corner->installEventFilter(this);
+    viewport()->installEventFilter(this);
+    viewport()->setMouseTracking(true);
+    tipTimer_.setSingleShot(true);
+    connect(&tipTimer_, &QTimer::timeout, this, &GridView::showTip);
+}
+
+GridView::~GridView() = default;
+
+// ---- sizes ----------------------------------------------------------------------------------
+
+double GridView::unitPixels() const { return std::max(1, fontMetrics().averageCharWidth()); }
+
+void GridView::SetColWidth(int col, double units)
+{
+    int px = int(std::nearbyint(units * unitPixels()));
+    if (col == 0)
+        verticalHeader()->setFixedWidth(px);
+    else if (col <= model_->MaxCols())
+        setColumnWidth(col - 1, px);
+    syncFrozenColumns();
+}
+
+double GridView::ColWidth(int col) const
+{
+    int px = col == 0 ? verticalHeader()->width() : columnWidth(col - 1);
+    return px / unitPixels();
+}
+
+void GridView::SetRowHeights(double points)
+{
+    rowPoints_ = points;
+    int px = std::max(1, int(std::nearbyint(points * logicalDpiY() / 72.0)));
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(px);
+    if (frozenView_)
+        frozenView_->verticalHeader()->setDefaultSectionSize(px);
+}
+
+int GridView::RowHeightPixels() const { return verticalHeader()->defaultSectionSize(); }
+
+void GridView::FitColumnWidth(int col, double minUnits)
+{
+    if (col < 0 || col > model_->MaxCols())
+        return;
+    QFontMetrics fm(font());
+    int widest = 0;
+    auto measure = [&](const QString& t) {
+        for (const QString& line : t.split(u'\n'))
+            widest = std::max(widest, fm.horizontalAdvance(line));
+    };
+    if (col > 0)
+        measure(model_->headerData(col - 1, Qt::Horizontal, Qt::DisplayRole).toString());
+    model_->ForEachLoadedText(col, measure);
+    double units = (widest + kCellPadding) / unitPixels();
+    SetColWidth(col, std::max(units, minUnits));
+}
+
+void GridView::FitAllColumns(double minUnits)
+{
+    RedrawGuard g(*this);
+    for (int c = 1; c <= model_->MaxCols(); ++c)
+        FitColumnWidth(c, minUnits);
+}
+
+// ---- hidden rows and columns, frozen column -------------------------------------------------
+
+void GridView::SetColHidden(int col, bool hidden)
+{
+    if (col == 0) {
+        verticalHeader()->setVisible(!hidden);
+    } else if (col <= model_->MaxCols()) {
+        setColumnHidden(col - 1, hidden);
+    } else {
+        return;
+    }
+    if (hidden)
+        hiddenCols_.insert(col);
+    else
+        hiddenCols_.erase(col);
+    syncFrozenColumns();
+}
+
+bool GridView::ColHidden(int col) const { return hiddenCols_.count(col) > 0; }
+
+void GridView::SetRowHidden(int row, bool hidden)
+{
+    if (row == 0) {
+        horizontalHeader()->setVisible(!hidden);
+    } else if (row <= model_->MaxRows()) {
+        setRowHidden(row - 1, hidden);
+        if (frozenView_)
+            frozenView_->setRowHidden(row - 1, hidden);
+    } else {
+        return;
+    }
+    if (hidden)
+        hiddenRows_.insert(row);
+    else
+        hiddenRows_.erase(row);
+}
+
+bool GridView::RowHidden(int row) const { return hiddenRows_.count(row) > 0; }
+
+void GridView::SetFrozenCols(int n)
+{
+    frozen_ = n > 0;
+    if (frozen_ && !frozenView_) {
+        // A second view over the same model and selection shows column 1 above the first.
+        frozenView_ = new QTableView(this);
+        frozenView_->setModel(model_);
+        frozenView_->setSelectionModel(selectionModel());
+        frozenView_->setSelectionMode(selectionMode());
+        frozenView_->setFocusPolicy(Qt::NoFocus);
+        frozenView_->verticalHeader()->hide();
+        frozenView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        frozenView_->verticalHeader()->setDefaultSectionSize(RowHeightPixels());
+        frozenView_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        frozenView_->horizontalHeader()->setSectionsClickable(false);
+        frozenView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozenView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozenView_->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+        frozenView_->setWordWrap(false);
+        for (int r : hiddenRows_)
+            if (r > 0)
+                frozenView_->setRowHidden(r - 1, true);
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, frozenView_->verticalScrollBar(), &QScrollBar::setValue);
+        connect(frozenView_->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+            if (logical == 0 && frozenView_) {
+                frozenView_->setColumnWidth(0, size);
+                layoutFrozen();
+            }
+        });
+        connect(frozenView_, &QTableView::clicked, this, [this](const QModelIndex& i) {
+            emit Click(i.column() + 1, i.row() + 1);
+        });
+        connect(model_, &QAbstractItemModel::modelReset, this, [this] { syncFrozenColumns(); });
+    }
+    if (frozenView_) {
+        frozenView_->setVisible(frozen_);
+        syncFrozenColumns();
+    }
+}
+
+void GridView::syncFrozenColumns()
+{
+    if (!frozenView_ || !frozen_)
+        return;
+    bool show = model_->MaxCols() >= 1 && !ColHidden(1);
+    frozenView_->setVisible(show);
+    for (int c = 0; c < model_->columnCount(); ++c)
+        frozenView_->setColumnHidden(c, c != 0);
+    if (model_->columnCount() > 0)
+        frozenView_->setColumnWidth(0, columnWidth(0));
+    layoutFrozen();
+}
+
+void GridView::layoutFrozen()
+{
+    if (!frozenView_ || !frozen_)
+        return;
+    int x = frameWidth() + (verticalHeader()->isVisible() ? verticalHeader()->width() : 0);
+    frozenView_->setGeometry(x, frameWidth(), columnWidth(0) + 1,
+                             viewport()->height() + (horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0));
+    frozenView_->horizontalHeader()->setVisible(horizontalHeader()->isVisible());
+    frozenView_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+}
+
+void GridView::resizeEvent(QResizeEvent* e)
+{
+    QTableView::resizeEvent(e);
+    layoutFrozen();
+}
+
+void GridView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    layoutFrozen();
+}
+
+void GridView::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (frozenView_ && frozen_)
+        frozenView_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void GridView::SetGrayAreaColor(const QColor& c)
+{
+    grayArea_ = c;
+    QPalette p = viewport()->palette();
+    p.setColor(QPalette::Base, c);
+    viewport()->setPalette(p);
+    viewport()->setAutoFillBackground(true);
+}
+
+// ---- selection and clipboard ----------------------------------------------------------------
+
+void GridView::SetBlockSelection(bool on)
+{
+    setSelectionMode(on ? ContiguousSelection : NoSelection);
+    if (frozenView_)
+        frozenView_->setSelectionMode(selectionMode());
+}
+
+void GridView::SetActiveCell(int col, int row)
+{
+    QModelIndex i = model_->index(row - 1, col - 1);
+    if (!i.isValid())
+        return;
+    setCurrentIndex(i);
+    scrollTo(i);
+}
+
+int GridView::ActiveCol() const { return currentIndex().isValid() ? currentIndex().column() + 1 : 0; }
+int GridView::ActiveRow() const { return currentIndex().isValid() ? currentIndex().row() + 1 : 0; }
+
+void GridView::SelectBlock(int col1, int row1, int col2, int row2)
+{
+    QModelIndex a = model_->index(std::min(row1, row2) - 1, std::min(col1, col2) - 1);
+    QModelIndex b = model_->index(std::max(row1, row2) - 1, std::max(col1, col2) - 1);
+    if (!a.isValid() || !b.isValid())
+        return;
+    selectionModel()->select(QItemSelection(a, b), QItemSelectionModel::ClearAndSelect);
+}
+
+int GridView::SelBlockRow() const
+{
+    const QItemSelection s = selectionModel()->selection();
+    int r = 0;
+    for (const QItemSelectionRange& g : s)
+        r = r == 0 ? g.top() + 1 : std::min(r, g.top() + 1);
+    return r;
+}
+
+int GridView::SelBlockRow2() const
+{
+    int r = 0;
+    for (const QItemSelectionRange& g : selectionModel()->selection())
+        r = std::max(r, g.bottom() + 1);
+    return r;
+}
+
+QString GridView::SelectionText() const
+{
+    const QItemSelection s = selectionModel()->selection();
+    if (s.isEmpty())
+        return {};
+    int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
+    for (const QItemSelectionRange& g : s) {
+        top = std::min(top, g.top());
+        left = std::min(left, g.left());
+        bottom = std::max(bottom, g.bottom());
+        right = std::max(right, g.right());
+    }
+    QString out;
+    for (int r = top; r <= bottom; ++r) {
+        if (RowHidden(r + 1))
+            continue;
+        bool first = true;
+        for (int c = left; c <= right; ++c) {
+            if (ColHidden(c + 1))
+                continue;
+            if (!first)
+                out += u'\t';
+            first = false;
+            if (selectionModel()->isSelected(model_->index(r, c))) {
+                model_->EnsureRow(r + 1);
+                out += model_->text(c + 1, r + 1);
+            }
+        }
+        out += QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+void GridView::CopySelection()
+{
+    QString t = SelectionText();
+    if (!t.isEmpty())
+        QApplication::clipboard()->setText(t);
+}
+
+void GridView::keyPressEvent(QKeyEvent* e)
+{
+    if (e->matches(QKeySequence::Copy)) {
+        CopySelection();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+// ---- events ---------------------------------------------------------------------------------
+
+void GridView::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::RightButton) {
+        QModelIndex i = indexAt(e->position().toPoint());
+        emit RightClick(i.isValid() ? i.column() + 1 : 0, i.isValid() ? i.row() + 1 : 0,
+                        e->globalPosition().toPoint());
+        return;
+    }
+    QTableView::mousePressEvent(e);
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QModelIndex i = indexAt(e->position().toPoint());
+    if (i.isValid())
+        emit DblClick(i.column() + 1, i.row() + 1);
+    QTableView::mouseDoubleClickEvent(e);
+}
+
+bool GridView::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(e);
+        int col = -1, row = -1;
+        if (o == horizontalHeader()->viewport()) {
+            int s = horizontalHeader()->logicalIndexAt(me->position().toPoint());
+            col = s + 1;
+            row = 0;
+        } else if (o == verticalHeader()->viewport()) {
+            int s = verticalHeader()->logicalIndexAt(me->position().toPoint());
+            col = 0;
+            row = s + 1;
+        } else if (qobject_cast<QAbstractButton*>(o)) {
+            col = row = 0;
+        }
+        if (col >= 0 && row >= 0) {
+            if (e->type() == QEvent::MouseButtonDblClick)
+                emit DblClick(col, row);
+            else if (me->button() == Qt::RightButton)
+                emit RightClick(col, row, me->globalPosition().toPoint());
+            else
+                emit Click(col, row);
+            if (qobject_cast<QAbstractButton*>(o))
+                return true; // the corner never selects the sheet
+        }
+    }
+    if (o == viewport() && tipsOn_) {
+        if (e->type() == QEvent::MouseMove) {
+            tipPos_ = static_cast<QMouseEvent*>(e)->position().toPoint();
+            QToolTip::hideText();
+            tipTimer_.start();
+        } else if (e->type() == QEvent::Leave) {
+            tipTimer_.stop();
+            QToolTip::hideText();
+        } else if (e->type() == QEvent::ToolTip) {
+            return true; // our own delay decides
+        }
+    }
+    return QTableView::eventFilter(o, e);
+}
+
+void GridView::SetTextTips(bool on, int delayMs)
+{
+    tipsOn_ = on;
+    tipTimer_.setInterval(std::max(delayMs, 0));
+    if (!on)
+        tipTimer_.stop();
+}
+
+void GridView::showTip()
+{
+    QModelIndex i = indexAt(tipPos_);
+    lastTip_.clear();
+    if (!i.isValid() || !tipHandler_)
+        return;
+    QString t = tipHandler_(i.column() + 1, i.row() + 1).trimmed();
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lastTip_ = t;
+    if (!t.isEmpty())
+        QToolTip::showText(viewport()->mapToGlobal(tipPos_), t, viewport());
+}
+
+// ---- redraw ---------------------------------------------------------------------------------
+
+void GridView::SetReDraw(bool on)
+{
+    redrawOff_ = !on;
+    applyRedraw();
+}
+
+void GridView::hold(int d)
+{
+    holds_ = std::max(0, holds_ + d);
+    applyRedraw();
+}
+
+void GridView::applyRedraw()
+{
+    bool on = ReDraw();
+    if (updatesEnabled() == on)
+        return;
+    setUpdatesEnabled(on);
+    if (on)
+        viewport()->update();
+}
+
+// ---- state ----------------------------------------------------------------------------------
+
+QByteArray GridView::SaveState() const
+{
+    LeWriter w;
+    binio::putMagic(w, kMagic, kVersion);
+    QByteArray m = model_->SaveState();
+    w.u32(uint32_t(m.size()));
+    w.bytes(binio::span(m));
+    w.u8(frozen_ ? 1 : 0);
+    w.f64(rowPoints_);
+    w.u8(grayArea_.isValid() ? 1 : 0);
+    w.u32(grayArea_.rgba());
+    w.u8(selectionMode() == NoSelection ? 0 : 1);
+    w.u32(uint32_t(model_->MaxCols() + 1));
+    for (int c = 0; c <= model_->MaxCols(); ++c)
+        w.f64(ColWidth(c));
+    w.u32(uint32_t(hiddenCols_.size()));
+    for (int c : hiddenCols_)
+        w.u32(uint32_t(c));
+    w.u32(uint32_t(hiddenRows_.size()));
+    for (int r : hiddenRows_)
+        w.u32(uint32_t(r));
+    return binio::toBytes(w);
+}
+
+bool GridView::RestoreState(const QByteArray& data)
+{
+    GridModel probe;
+    std::vector<double> widths;
+    std::vector<int> hcols, hrows;
+    bool frozen, block, grayValid;
+    double rowPoints;
+    QRgb gray;
+    QByteArray m;
+    try {
+        LeReader r(binio::span(data));
+        if (!binio::checkMagic(r, kMagic, kVersion))
+            return false;
+        uint32_t n = r.u32();
+        if (n > r.remaining())
+            return false;
+        auto mb = r.bytes(n);
+        m = QByteArray(reinterpret_cast<const char*>(mb.data()), qsizetype(n));
+        if (!probe.RestoreState(m))
+            return false;
+        frozen = r.u8() != 0;
+        rowPoints = r.f64();
+        if (!(rowPoints >= 0 && rowPoints <= 1000))
+            return false;
+        grayValid = r.u8() != 0;
+        gray = r.u32();
+        block = r.u8() != 0;
+        uint32_t nw = r.u32();
+        if (nw != uint32_t(probe.MaxCols() + 1) || nw > r.remaining() / 8)
+            return false;
+        for (uint32_t i = 0; i < nw; ++i) {
+            double u = r.f64();
+            if (!(u >= 0 && u <= 10000))
+                return false;
+            widths.push_back(u);
+        }
+        for (auto* list : {&hcols, &hrows}) {
+            uint32_t k = r.u32();
+            if (k > r.remaining() / 4)
+                return false;
+            int limit = list == &hcols ? probe.MaxCols() : probe.MaxRows();
+            for (uint32_t i = 0; i < k; ++i) {
+                uint32_t v = r.u32();
+                if (v > uint32_t(limit))
+                    return false;
+                list->push_back(int(v));
+            }
+        }
+        if (r.remaining() != 0)
+            return false;
+    } catch (const ShortRead&) {
+        return false;
+    }
+    RedrawGuard g(*this);
+    model_->RestoreState(m);
+    for (int c : std::set<int>(hiddenCols_))
+        SetColHidden(c, false);
+    for (int r : std::set<int>(hiddenRows_))
+        SetRowHidden(r, false);
+    SetRowHeights(rowPoints);
+    if (grayValid)
+        SetGrayAreaColor(QColor::fromRgba(gray));
+    SetBlockSelection(block);
+    for (size_t c = 0; c < widths.size(); ++c)
+        SetColWidth(int(c), widths[c]);
+    for (int c : hcols)
+        SetColHidden(c, true);
+    for (int r : hrows)
+        SetRowHidden(r, true);
+    SetFrozenCols(frozen ? 1 : 0);
+    return true;
+}
+
+} // namespace platform

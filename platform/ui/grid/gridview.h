@@ -1,0 +1,121 @@
+#pragma once
+// The visible grid: a QTableView over a GridModel with the grids' behaviour: widths in
+// character units, fixed row heights, hidden rows and columns, a frozen first column, block
+// selection with clipboard copy as TAB text, cell tips after a delay, redraw suspension and the
+// click, double-click, right-click, leave-cell and change events with grid coordinates
+// (column 0 / row 0 are the headers).
+#include "platform/ui/grid/gridmodel.h"
+
+#include <QPointer>
+#include <QTableView>
+#include <QTimer>
+#include <functional>
+#include <set>
+
+namespace platform {
+
+class GridView : public QTableView {
+    Q_OBJECT
+public:
+    explicit GridView(QWidget* parent = nullptr);
+    ~GridView() override;
+    GridModel* grid() const { return model_; }
+
+    // Widths in character units (average character width of the grid's font); column 0 is the
+    // row-header column. Row heights in points, the same for every row and not user-resizable.
+    void SetColWidth(int col, double units);
+    double ColWidth(int col) const;
+    void SetRowHeights(double points);
+    int RowHeightPixels() const;
+    // Sets the width of a column to its widest text (header and loaded rows), at least minUnits.
+    void FitColumnWidth(int col, double minUnits = 0);
+    void FitAllColumns(double minUnits = 0);
+
+    void SetColHidden(int col, bool hidden);
+    bool ColHidden(int col) const;
+    void SetRowHidden(int row, bool hidden);
+    bool RowHidden(int row) const;
+    // Keeps column 1 in place when the grid scrolls sideways (n = 0 or 1).
+    void SetFrozenCols(int n);
+    int FrozenCols() const { return frozen_ ? 1 : 0; }
+    // Colour of the area beyond the cells.
+    void SetGrayAreaColor(const QColor& c);
+
+    // Rectangular block selection of cells (never whole rows or columns by their headers).
+    void SetBlockSelection(bool on);
+    void SetActiveCell(int col, int row);
+    int ActiveCol() const;
+    int ActiveRow() const;
+    void SelectBlock(int col1, int row1, int col2, int row2);
+    // First and last row of the selected block (0 when nothing is selected).
+    int SelBlockRow() const;
+    int SelBlockRow2() const;
+    // The selected block as text: cells by TAB, every row ended by CR LF; hidden rows and
+    // columns left out. CopySelection puts it on the clipboard (also Ctrl+C).
+    QString SelectionText() const;
+    void CopySelection();
+
+    // Cell tips: shown `delayMs` after the pointer rests on a cell, with the text the handler
+    // returns for (col, row); an empty text shows nothing.
+    using TipHandler = std::function<QString(int col, int row)>;
+    void SetTextTips(bool on, int delayMs = 500);
+    void SetTipHandler(TipHandler h) { tipHandler_ = std::move(h); }
+    QString LastTipText() const { return lastTip_; }
+
+    // Redraw suspension: ReDraw(false) holds painting until ReDraw(true); RedrawGuard nests.
+    void SetReDraw(bool on);
+    bool ReDraw() const { return !redrawOff_ && holds_ == 0; }
+    class RedrawGuard {
+    public:
+        explicit RedrawGuard(GridView& v) : v_(&v) { v_->hold(+1); }
+        ~RedrawGuard() { if (v_) v_->hold(-1); }
+        RedrawGuard(const RedrawGuard&) = delete;
+        RedrawGuard& operator=(const RedrawGuard&) = delete;
+    private:
+        QPointer<GridView> v_;
+    };
+
+    // Content, looks and layout as bytes (magic and version); RestoreState validates all.
+    QByteArray SaveState() const;
+    bool RestoreState(const QByteArray& data);
+
+signals:
+    void Click(int col, int row);
+    void DblClick(int col, int row);
+    void RightClick(int col, int row, QPoint globalPos);
+    void LeaveCell(int col, int row, int newCol, int newRow);
+    void Change(int col, int row);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+
+private:
+    void hold(int d);
+    void applyRedraw();
+    void layoutFrozen();
+    void syncFrozenColumns();
+    void showTip();
+    double unitPixels() const;
+
+    GridModel* model_;
+    QTableView* frozenView_ = nullptr;
+    bool frozen_ = false;
+    QTimer tipTimer_;
+    bool tipsOn_ = false;
+    QPoint tipPos_;
+    QString lastTip_;
+    TipHandler tipHandler_;
+    bool redrawOff_ = false;
+    int holds_ = 0;
+    double rowPoints_ = 0;
+    QColor grayArea_;
+    std::set<int> hiddenRows_, hiddenCols_;
+};
+
+} // namespace platform
