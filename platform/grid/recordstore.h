@@ -20,6 +20,7 @@ class RecordCell {
 public:
     enum Kind : uint8_t { Empty = 0, Status, SampleWord, SampleCode, Float, Decimal, Pooled };
 
+    RecordCell() : bits_(0) {}
     static RecordCell empty() { return RecordCell(0); }
     static RecordCell status(valuetext::Status s) { return RecordCell(Status | uint64_t(s) << 8); }
     // Text of decodeSampleWord(word, decimals).
