@@ -1,5 +1,6 @@
 #pragma once
 // Texts and headers in the grid layer's own files (little-endian, UTF-16 texts with a length).
+#include "platform/files.h"
 #include "platform/le.h"
 
 #include <QByteArray>
@@ -48,6 +49,23 @@ inline QByteArray toBytes(const LeWriter& w)
 inline std::span<const uint8_t> span(const QByteArray& b)
 {
     return {reinterpret_cast<const uint8_t*>(b.constData()), size_t(b.size())};
+}
+
+// Save and Load of an object that has Serialize() and Deserialize(bytes, error).
+template <class T> bool saveObject(const T& o, const QString& path, QString* error)
+{
+    return writeFileAtomic(path, o.Serialize(), error);
+}
+
+template <class T> bool loadObject(T& o, const QString& path, QString* error)
+{
+    auto data = readWholeFile(path);
+    if (!data) {
+        if (error)
+            *error = QStringLiteral("cannot read the file");
+        return false;
+    }
+    return o.Deserialize(*data, error);
 }
 
 } // namespace platform::binio

@@ -659,21 +659,8 @@ bool RecordStore::Deserialize(const QByteArray& data, QString* error)
     return true;
 }
 
-bool RecordStore::Save(const QString& path, QString* error) const
-{
-    return writeFileAtomic(path, Serialize(), error);
-}
-
-bool RecordStore::Load(const QString& path, QString* error)
-{
-    auto data = readWholeFile(path);
-    if (!data) {
-        if (error)
-            *error = QStringLiteral("cannot read the file");
-        return false;
-    }
-    return Deserialize(*data, error);
-}
+bool RecordStore::Save(const QString& path, QString* error) const { return binio::saveObject(*this, path, error); }
+bool RecordStore::Load(const QString& path, QString* error) { return binio::loadObject(*this, path, error); }
 
 // ---- paste protocol -------------------------------------------------------------------------
 

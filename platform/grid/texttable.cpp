@@ -206,20 +206,7 @@ bool TextTable::Deserialize(const QByteArray& data, QString* error)
     return true;
 }
 
-bool TextTable::Save(const QString& path, QString* error) const
-{
-    return writeFileAtomic(path, Serialize(), error);
-}
-
-bool TextTable::Load(const QString& path, QString* error)
-{
-    auto data = readWholeFile(path);
-    if (!data) {
-        if (error)
-            *error = QStringLiteral("cannot read the file");
-        return false;
-    }
-    return Deserialize(*data, error);
-}
+bool TextTable::Save(const QString& path, QString* error) const { return binio::saveObject(*this, path, error); }
+bool TextTable::Load(const QString& path, QString* error) { return binio::loadObject(*this, path, error); }
 
 } // namespace platform
