@@ -445,7 +445,8 @@ bool RecordStore::GetNumber(int col, int row, double& value) const
         case RecordCell::SampleCode:
             return exactScaled(int16_t(uint16_t(b >> 8)), -int(b >> 24 & 0xFF), value);
         case RecordCell::Decimal: {
-            if (!exactScaled(double(b >> 16), -int(b >> 12 & 15), value))
+            // A comma text reads as the locale's reader reads it, so it takes the text path.
+            if ((b & kDecComma) || !exactScaled(double(b >> 16), -int(b >> 12 & 15), value))
                 break;
             if (b & kDecSign)
                 value = -value;

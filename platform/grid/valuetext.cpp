@@ -1,5 +1,6 @@
 #include "platform/grid/valuetext.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -71,6 +72,15 @@ QString fixedText(double v, int decimals, QChar sep)
             t.remove(0, 1);
     }
     return t;
+}
+
+QString scientificText(double v, int decimals, QChar sep)
+{
+    if (!std::isfinite(v))
+        return gText(v, 15, sep);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*E", std::clamp(decimals, 0, 30), v);
+    return withSep(buf, sep);
 }
 
 QString decodeSampleWord(uint16_t word, int decimals, QChar sep)

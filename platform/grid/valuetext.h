@@ -29,6 +29,10 @@ QString generalTextFloat(float v, QChar sep = u'.');
 // `decimals` decimals (0..4), a leading 0 before the separator, a minus sign for negatives.
 QString fixedText(double v, int decimals, QChar sep = u'.');
 
+// The exponent patterns "0E+00", "0.0E+00", "0.00E+00", "0.000E+00": `decimals` (0..3 and
+// more) mantissa decimals, "E", the exponent's sign and at least two digits.
+QString scientificText(double v, int decimals, QChar sep = u'.');
+
 // A 16-bit sample word: mantissa 1017..1023 give the status words; otherwise the general text of
 // (m / 10^decimals) divided or multiplied by 10^x. Bit 15 is ignored.
 QString decodeSampleWord(uint16_t word, int decimals, QChar sep = u'.');

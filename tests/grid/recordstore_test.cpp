@@ -74,6 +74,10 @@ TEST(RecordStore, TextsRoundTripExactly)
         ASSERT_TRUE(s.SetText(1, row, t));
         EXPECT_EQ(s.text(2, row), t);
         EXPECT_EQ(s.text(1, row), t);
+        double a = 0, b = 0;
+        bool okA = s.GetNumber(2, row, a), okB = vt::parseNumber(t, b);
+        EXPECT_EQ(okA, okB) << t.toStdString();
+        EXPECT_EQ(a, okB ? b : a) << t.toStdString();
         ++row;
     }
     // Alarm cells: digits level 1 first; blanks and letters count 0.

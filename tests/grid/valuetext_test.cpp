@@ -63,6 +63,9 @@ TEST(ValueText, FloatSamplesAndGeneralText)
     EXPECT_EQ(generalText(123456789012345678.0), "1.23456789012346E+17");
     EXPECT_EQ(fixedText(-0.001, 2), "0.00");
     EXPECT_EQ(fixedText(66.6666, 1), "66.7");
+    EXPECT_EQ(scientificText(1234, 1), "1.2E+03");
+    EXPECT_EQ(scientificText(-0.000012, 0), "-1E-05");
+    EXPECT_EQ(scientificText(5, 3, u','), "5,000E+00");
 }
 
 TEST(ValueText, StatusWordsAndNumbers)
