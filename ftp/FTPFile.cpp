@@ -1,6 +1,6 @@
 #include "ftp/FTPFile.h"
 
-#include "shell/groupstate.h"
+#include "shell/globals.h"
 #include "shell/language.h"
 #include "shell/textfile.h"
 
@@ -11,7 +11,7 @@ FtpSettingsRecord FtpSettings;
 int FtpBusyRow = 0;
 short FtpStopRequest = 0;
 
-QString FTPFile::FilePath() { return MainSUB::AppFolders[3] + QStringLiteral("FTPDataSet.ini"); }
+QString FTPFile::FilePath() { return G.AppFolders[3] + QStringLiteral("FTPDataSet.ini"); }
 
 void FTPFile::FTPDataInit()
 {

@@ -1,21 +1,21 @@
 #include "shell/MessageSwitch.h"
 
-#include "shell/groupstate.h"
+#include "shell/globals.h"
 #include "shell/settings.h"
 
 namespace Message {
 
-int& MsgShow = MainSUB::MsgShow;
+int32_t& MsgShow = G.MsgShow;
 
 void SetWorkingFolder(const QString& f)
 {
-    MainSUB::AppFolders[3] = f.isEmpty() || f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/');
+    G.AppFolders[3] = f.isEmpty() || f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/');
 }
-QString WorkingFolder() { return MainSUB::AppFolders[3]; }
+QString WorkingFolder() { return G.AppFolders[3]; }
 
 bool StoreMsgShow(int16_t value)
 {
-    if (MainSUB::AppFolders[3].isEmpty()) {
+    if (G.AppFolders[3].isEmpty()) {
         MsgShow = value;
         return false;
     }

@@ -4,7 +4,7 @@ namespace frmMainLogic {
 namespace {
 QString lastThreeUpper(const QStringList& names)
 {
-    return names.size() > 1 ? names.at(1).right(3).toUpper() : QString();
+    return names.isEmpty() ? QString() : names.at(0).right(3).toUpper();
 }
 } // namespace
 
@@ -19,7 +19,7 @@ FirstCommand DecideFirstCommand(const QStringList& openNames, int openCount,
     } else if (openCount == 1) {
         const QString e = lastThreeUpper(openNames);
         if (e == QLatin1String("VDB"))
-            c.pendingKind = openNames.value(1);
+            c.pendingKind = openNames.value(0);
         else if (e == QLatin1String("DND"))
             c.pendingKind = QStringLiteral("DND");
         else

@@ -11,7 +11,7 @@ struct FirstCommand {
     int command = 1;
     QString pendingKind;
 };
-// Lists are 1-based (index 0 unused), as the open-file and audit-file lists are.
+// Entry i of a list is index i - 1, as in the open-file and audit-file lists.
 FirstCommand DecideFirstCommand(const QStringList& openNames, int openCount,
                                 const QStringList& auditNames, int auditCount);
 

@@ -2,7 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/le.h"
-#include "shell/groupstate.h"
+#include "shell/globals.h"
 #include "shell/textfile.h"
 
 #include <QFileInfo>
@@ -35,7 +35,7 @@ namespace etc {
 
 QString WindowPlacementPath(int n)
 {
-    return MainSUB::AppFolders[3] + QStringLiteral("WindBak%1.sys").arg(n);
+    return G.AppFolders[3] + QStringLiteral("WindBak%1.sys").arg(n);
 }
 
 void ReadWindowPlacement(int n, WindowPlacementRecord& record, short& empty)

@@ -1,7 +1,7 @@
 #include "shell/settings.h"
 
 #include "platform/files.h"
-#include "shell/groupstate.h"
+#include "shell/globals.h"
 #include "shell/language.h"
 #include "shell/textfile.h"
 
@@ -15,7 +15,7 @@ using settingsio::WriteLines;
 
 namespace MainSUB {
 namespace {
-QString work(const char* name) { return AppFolders[3] + QLatin1String(name); }
+QString work(const char* name) { return G.AppFolders[3] + QLatin1String(name); }
 } // namespace
 
 QString DefaultGroupName(int n) { return Common::GetLangText(204) + QString::number(n); }
@@ -31,19 +31,19 @@ void LoadGroupNames()
     const auto lines = ReadLines(path);
     if (!lines)
         return;
-    for (int i = 1; i <= kGroupCount && i <= lines->size(); ++i)
-        GroupNames[i] = TrimBlanks(lines->at(i - 1));
+    for (int i = 1; i <= kWindowCount && i <= lines->size(); ++i)
+        G.Windows[i].GroupNames = TrimBlanks(lines->at(i - 1));
 }
 
 void SaveGroupNames(bool keep)
 {
     const QString prefix = Common::GetLangText(204);
     if (!keep)
-        for (int i = 1; i <= kGroupCount; ++i)
-            GroupNames[i] = prefix + QString::number(i);
+        for (int i = 1; i <= kWindowCount; ++i)
+            G.Windows[i].GroupNames = prefix + QString::number(i);
     QStringList lines;
-    for (int i = 1; i <= kGroupCount; ++i)
-        lines << GroupNames[i];
+    for (int i = 1; i <= kWindowCount; ++i)
+        lines << G.Windows[i].GroupNames;
     WriteLines(work("GName.ini"), lines);
 }
 
@@ -59,13 +59,13 @@ void LoadMsgShow()
         int v = 0;
         if (!ParseLong(TrimBlanks(line), v))
             return;
-        MsgShow = v;
+        G.MsgShow = v;
     }
 }
 
 bool SaveMsgShow(QString* error)
 {
-    return WriteLines(work("MsgShow.ini"), {QStringLiteral("MsgShow=") + QString::number(MsgShow)}, error);
+    return WriteLines(work("MsgShow.ini"), {QStringLiteral("MsgShow=") + QString::number(G.MsgShow)}, error);
 }
 
 QString LoadLastDataFolder()
@@ -74,10 +74,10 @@ QString LoadLastDataFolder()
     TouchFile(path);
     const auto lines = ReadLines(path);
     if (!lines || lines->isEmpty())
-        return AppFolders[0];
+        return G.AppFolders[0];
     const QString last = TrimBlanks(lines->last());
     // A blank last line names no folder: start where an empty file would.
-    return last.isEmpty() ? AppFolders[0] : last;
+    return last.isEmpty() ? G.AppFolders[0] : last;
 }
 
 bool SaveLastDataFolder(const QString& folder, QString* error)
@@ -94,7 +94,7 @@ void LoadShownPoints()
     if (!lines)
         return;
     for (int w = 1; w <= lines->size(); ++w) {
-        if (w > kGroupCount)
+        if (w > kWindowCount)
             return;
         const QString& line = lines->at(w - 1);
         const qsizetype comma = line.indexOf(QLatin1Char(','));
@@ -103,7 +103,7 @@ void LoadShownPoints()
         int shown = 0, unused = 0;
         if (!ParseLong(TrimBlanks(line.left(comma)), shown))
             return;
-        ShownPoints[w] = shown;
+        G.Windows[w].ShownPoints = shown;
         if (!ParseLong(TrimBlanks(line.mid(comma + 1).section(QLatin1Char(','), 0, 0)), unused))
             return;
     }
@@ -113,15 +113,15 @@ void SaveShownPoints() {}
 
 bool StoreMessageSwitch(bool ticked, QString* error)
 {
-    MsgShow = ticked ? 1 : 0;
+    G.MsgShow = ticked ? 1 : 0;
     clsOptions o;
-    o.setUseValidation(MsgShow == 0);
+    o.setUseValidation(G.MsgShow == 0);
     return o.Save(error);
 }
 
 } // namespace MainSUB
 
-QString clsOptions::FilePath() { return MainSUB::AppFolders[3] + QStringLiteral("Options.sys"); }
+QString clsOptions::FilePath() { return G.AppFolders[3] + QStringLiteral("Options.sys"); }
 
 bool clsOptions::Save(QString* error) const
 {

@@ -1,9 +1,10 @@
 #include "shell/ui/VersionForm.h"
 
-#include "shell/groupstate.h"
+#include "shell/globals.h"
 #include "shell/language.h"
 #include "shell/mainlogic.h"
 #include "shell/ui/artwork.h"
+#include "shell/ui/helpers_ui.h"
 #include "shell/ui/uikit.h"
 
 #include <QLabel>
@@ -13,7 +14,7 @@ VersionForm::VersionForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
-    MainSUB::ModalDialogOpen = -1;
+    G.ModalDialogOpen = -1;
     setFixedSize(uikit::tw(3990), uikit::tw(2445));
 
     Title = new QLabel(this);
@@ -41,7 +42,7 @@ VersionForm::VersionForm(QWidget* parent)
     for (QLabel* l : {Title, Image2, Version})
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    uikit::SetupFont(this);
+    Common::SetFormFont(this);
     setWindowTitle(Common::GetLangText(242));
     Version->setText(VersionLine());
     Title->setText(Common::GetLangText(4));
@@ -49,7 +50,7 @@ VersionForm::VersionForm(QWidget* parent)
     uikit::SetBackground(this, uikit::kPaleYellow);
 }
 
-VersionForm::~VersionForm() { MainSUB::ModalDialogOpen = 0; }
+VersionForm::~VersionForm() { G.ModalDialogOpen = 0; }
 
 QString VersionForm::VersionLine()
 {
@@ -59,7 +60,7 @@ QString VersionForm::VersionLine()
 
 void VersionForm::done(int r)
 {
-    MainSUB::ModalDialogOpen = 0;
+    G.ModalDialogOpen = 0;
     QDialog::done(r);
 }
 

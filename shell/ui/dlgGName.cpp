@@ -1,8 +1,9 @@
 #include "shell/ui/dlgGName.h"
 
-#include "shell/groupstate.h"
+#include "shell/globals.h"
 #include "shell/language.h"
 #include "shell/settings.h"
+#include "shell/ui/helpers_ui.h"
 #include "shell/ui/uikit.h"
 #include "shell/ui/windows.h"
 
@@ -16,7 +17,7 @@
 using uikit::tw;
 
 namespace {
-constexpr int kRows = MainSUB::kGroupCount;
+constexpr int kRows = kWindowCount;
 
 // Reports every keystroke of a name edit, so open windows are renamed as the user types.
 class NameDelegate : public QStyledItemDelegate {
@@ -46,7 +47,7 @@ dlgGName::dlgGName(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
-    MainSUB::ModalDialogOpen = -1;
+    G.ModalDialogOpen = -1;
     setFixedSize(tw(4335), tw(4260));
 
     vaSpread1 = new QTableWidget(kRows, 1, this);
@@ -75,7 +76,7 @@ dlgGName::dlgGName(QWidget* parent)
     connect(vaSpread1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this] { NameEditFinished(vaSpread1->currentRow() + 1); });
 
-    uikit::SetupFont(this);
+    Common::SetFormFont(this);
     SetCaptions();
     uikit::CentreOnScreen(this);
     FillNames();
@@ -84,11 +85,11 @@ dlgGName::dlgGName(QWidget* parent)
     uikit::SetBackground(this, uikit::kPaleYellow);
 }
 
-dlgGName::~dlgGName() { MainSUB::ModalDialogOpen = 0; }
+dlgGName::~dlgGName() { G.ModalDialogOpen = 0; }
 
 void dlgGName::done(int r)
 {
-    MainSUB::ModalDialogOpen = 0;
+    G.ModalDialogOpen = 0;
     QDialog::done(r);
 }
 
@@ -103,10 +104,10 @@ void dlgGName::SetCaptions()
 void dlgGName::FillNames()
 {
     for (int n = 1; n <= kRows; ++n) {
-        const QString& file = MainSUB::WindowFileName[n];
-        auto* item = new QTableWidgetItem(file.isEmpty() ? MainSUB::GroupNames[n] : file);
+        const QString& file = G.Windows[n].WindowFileName;
+        auto* item = new QTableWidgetItem(file.isEmpty() ? G.Windows[n].GroupNames : file);
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (MainSUB::GroupInUse[n] == -1) {
+        if (G.Windows[n].GroupInUse == -1) {
             item->setBackground(uikit::bgr(uikit::kGrey));
             f |= Qt::ItemIsEditable;
         }
@@ -141,13 +142,13 @@ void dlgGName::StoreNames()
 {
     for (int n = 1; n <= kRows; ++n)
         if (const QTableWidgetItem* it = vaSpread1->item(n - 1, 0))
-            MainSUB::WindowFileName[n] = it->text();
+            G.Windows[n].WindowFileName = it->text();
     MainSUB::SaveGroupNames(true);
 }
 
 void dlgGName::Command1_Click(int index)
 {
-    MainSUB::CurrentGroupNo = -1;
+    G.CurrentGroupNo = -1;
     if (index != 0) {
         reject();
         return;
@@ -162,6 +163,6 @@ void dlgGName::Command1_Click(int index)
     const int row = vaSpread1->currentRow() + 1;
     if (row < 1 || IsGreyRow(row))
         return; // a group in use cannot take a new window
-    MainSUB::CurrentGroupNo = short(row);
+    G.CurrentGroupNo = short(row);
     accept();
 }

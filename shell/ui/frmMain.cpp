@@ -2,7 +2,8 @@
 
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
-#include "shell/groupstate.h"
+#include "shell/globals.h"
+#include "shell/helpers.h"
 #include "shell/language.h"
 #include "shell/mainlogic.h"
 #include "shell/settings.h"
@@ -10,6 +11,7 @@
 #include "shell/ui/artwork.h"
 #include "shell/ui/dlgGName.h"
 #include "shell/ui/frmOptions.h"
+#include "shell/ui/helpers_ui.h"
 #include "shell/ui/uikit.h"
 #include "shell/ui/windows.h"
 
@@ -156,7 +158,7 @@ void frmMain::BuildToolbar()
 void frmMain::Form_Load()
 {
     FirstActivation = -1;
-    MainSUB::ModalDialogOpen = 0;
+    G.ModalDialogOpen = 0;
 
     short empty = 1;
     etc::ReadWindowPlacement(0, Placement, empty);
@@ -173,8 +175,8 @@ void frmMain::Form_Load()
         if (Placement.WindowState != 1)
             Placement.WindowState = 0;
     }
-    uikit::ResetMousePointer();
-    uikit::SetupFont(this);
+    MainSUB::ResetMousePointer();
+    Common::SetFormFont(this);
     SetCaptions();
     ShowLogo();
     if (!objFtp)
@@ -197,7 +199,7 @@ void frmMain::SetCaptions()
 
 void frmMain::ShowLogo()
 {
-    const QString path = MainSUB::AppFolders[0] + QStringLiteral("logo.jpg");
+    const QString path = G.AppFolders[0] + QStringLiteral("logo.jpg");
     if (!QFileInfo(path).isFile())
         return;
     QPixmap pm(path);
@@ -242,7 +244,7 @@ void frmMain::ShowButtonHint(int x, int y)
         if (g.left() < x && x <= g.left() + g.width() && g.top() < y && y <= g.top() + g.height())
             found = &b;
     }
-    const QString font = uikit::UiFontName();
+    const QString font = UIFontName;
     if (QFontDatabase::hasFamily(font)) {
         QFont f = HintText->font();
         f.setFamily(font);
@@ -266,7 +268,7 @@ bool frmMain::eventFilter(QObject* o, QEvent* e)
             pos = static_cast<QMouseEvent*>(e)->position();
         else
             pos = static_cast<QEnterEvent*>(e)->position();
-        uikit::ResetMousePointer();
+        MainSUB::ResetMousePointer();
         if (onToolbar) {
             const QPoint p = w == Toolbar1 ? pos.toPoint() : w->mapTo(Toolbar1, pos.toPoint());
             ShowButtonHint(p.x(), p.y());
@@ -299,8 +301,8 @@ void frmMain::Form_Activate()
 {
     if (FirstActivation == -1) {
         FirstActivation = 0; // a modal dialog of the command must not start it again
-        const auto c = frmMainLogic::DecideFirstCommand(MainSUB::OpenFileNames, MainSUB::OpenFileCount,
-                                                        MainSUB::AuditFileNames, MainSUB::AuditFileCount);
+        const auto c = frmMainLogic::DecideFirstCommand(G.OpenFileNames, G.OpenFileCount,
+                                                        G.AuditFileNames, G.AuditFileCount);
         Label2->setText(c.pendingKind);
         ExecToolbarCommand(c.command);
         if (FtpSettings.AutoReadFlg == 1 && ftpCollection())
@@ -328,27 +330,34 @@ void frmMain::ExecToolbarCommand(int index)
         platform::execModal(dlg);
         return;
     }
+    case 11:
+        if (!handlers()[11]) {
+            etc::OpenManual();
+            return;
+        }
+        break;
     default:
-        if (index >= 1 && index <= kButtonCount && handlers()[index])
-            handlers()[index](*this);
+        break;
     }
+    if (index >= 1 && index <= kButtonCount && handlers()[index])
+        handlers()[index](*this);
 }
 
 void frmMain::OpenTrendWindow()
 {
     int loaded = 0;
-    for (int g = 1; g <= MainSUB::kGroupCount; ++g)
+    for (int g = 1; g <= kWindowCount; ++g)
         loaded += MainSUB::TrendWindows[g] ? 1 : 0;
     if (loaded > 0) {
         dlgGName dlg(this);
         platform::execModal(dlg);
     } else {
-        MainSUB::CurrentGroupNo = 1;
-        if (MainSUB::GroupNames[1].isEmpty())
-            MainSUB::GroupNames[1] = MainSUB::DefaultGroupName(1);
+        G.CurrentGroupNo = 1;
+        if (G.Windows[1].GroupNames.isEmpty())
+            G.Windows[1].GroupNames = MainSUB::DefaultGroupName(1);
     }
-    if (MainSUB::CurrentGroupNo > 0)
-        if (QWidget* w = MainSUB::TrendWindow(MainSUB::CurrentGroupNo)) {
+    if (G.CurrentGroupNo > 0)
+        if (QWidget* w = MainSUB::TrendWindow(G.CurrentGroupNo)) {
             w->show();
             setTopWindow(w);
         }

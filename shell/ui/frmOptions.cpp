@@ -1,9 +1,10 @@
 #include "shell/ui/frmOptions.h"
 
-#include "shell/groupstate.h"
+#include "shell/globals.h"
 #include "shell/language.h"
 #include "shell/settings.h"
 #include "shell/ui/messagebox.h"
+#include "shell/ui/helpers_ui.h"
 #include "shell/ui/uikit.h"
 
 #include <QCheckBox>
@@ -16,7 +17,7 @@ frmOptions::frmOptions(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint)
 {
-    MainSUB::ModalDialogOpen = -1;
+    G.ModalDialogOpen = -1;
     Frame1 = new QGroupBox(this);
     Check1 = new QCheckBox(Frame1);
     auto* fl = new QVBoxLayout(Frame1);
@@ -39,7 +40,7 @@ frmOptions::frmOptions(QWidget* parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    uikit::SetupFont(this);
+    Common::SetFormFont(this);
     setWindowTitle(Common::GetLangText(325));
     Frame1->setTitle(Common::GetLangText(325));
     cmdOK->setText(Common::GetLangText(46));
@@ -52,15 +53,15 @@ frmOptions::frmOptions(QWidget* parent)
     // The option file decides; the message switch follows it.
     clsOptions o;
     o.Load();
-    MainSUB::MsgShow = o.UseValidation() ? 0 : 1;
+    G.MsgShow = o.UseValidation() ? 0 : 1;
     Check1->setChecked(o.UseValidation());
 }
 
-frmOptions::~frmOptions() { MainSUB::ModalDialogOpen = 0; }
+frmOptions::~frmOptions() { G.ModalDialogOpen = 0; }
 
 void frmOptions::done(int r)
 {
-    MainSUB::ModalDialogOpen = 0;
+    G.ModalDialogOpen = 0;
     QDialog::done(r);
 }
 
@@ -68,7 +69,7 @@ void frmOptions::cmdOK_Click()
 {
     clsOptions o;
     o.setUseValidation(Check1->isChecked());
-    MainSUB::MsgShow = o.UseValidation() ? 0 : 1;
+    G.MsgShow = o.UseValidation() ? 0 : 1;
     QString error;
     if (!o.Save(&error)) {
         // The choice would be lost silently otherwise.

@@ -1,8 +1,10 @@
 #include "shell/ui/frmSplash.h"
 
 #include "platform/seams.h"
-#include "shell/groupstate.h"
+#include "shell/globals.h"
+#include "shell/helpers.h"
 #include "shell/language.h"
+#include "shell/ui/helpers_ui.h"
 #include "shell/ui/uikit.h"
 #include "shell/ui/windows.h"
 
@@ -31,9 +33,9 @@ frmSplash::frmSplash(QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, &frmSplash::Command1_Click);
 
     // Load: font, captions, topmost, group number, button colour.
-    uikit::SetupFont(this);
+    Common::SetFormFont(this);
     SetCaptions();
-    groupNo_ = MainSUB::CurrentGroupNo;
+    groupNo_ = G.CurrentGroupNo;
     QPalette p = Command1->palette();
     p.setColor(QPalette::Button, uikit::bgr(uikit::kPaleYellow));
     Command1->setPalette(p);
@@ -58,15 +60,15 @@ void frmSplash::SetMode(bool withProgress, bool withCancel)
 void frmSplash::Command1_Click()
 {
     // The flag of the group this window was shown for, whatever CurrentGroupNo holds now.
-    if (groupNo_ >= 1 && groupNo_ <= MainSUB::kGroupCount)
-        MainSUB::LoadCancel[groupNo_] = -1;
+    if (groupNo_ >= 1 && groupNo_ <= kWindowCount)
+        G.Windows[groupNo_].LoadCancel = -1;
 }
 
 namespace etc {
 
 void ShowBusyWindow(short show, short group, short withProgress, short withCancel)
 {
-    if (group < 1 || group > MainSUB::kGroupCount)
+    if (group < 1 || group > kWindowCount)
         return;
     auto& slot = MainSUB::ProgressWindows[group];
     if (show == -1) {
@@ -87,13 +89,13 @@ void ShowBusyWindow(short show, short group, short withProgress, short withCance
     } else {
         platform::EventPump().pump();
         MainSUB::UnloadWindow(slot);
-        uikit::ResetMousePointer();
+        MainSUB::ResetMousePointer();
     }
 }
 
 void UnloadGroupForms(short group, short keepBusyWindow)
 {
-    if (group < 1 || group > MainSUB::kGroupCount)
+    if (group < 1 || group > kWindowCount)
         return;
     using namespace MainSUB;
     for (WindowTable* t : {&SearchWindows, &CommentWindows, &MarkerViews, &ActionWindows, &DataListWindows,

@@ -1,10 +1,8 @@
 #include "shell/ui/uikit.h"
 
 #include "platform/twips.h"
-#include "shell/language.h"
 
-#include <QApplication>
-#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
@@ -20,26 +18,6 @@ double dpiY()
 int tw(double twips) { return platform::twipsToPixels(twips, dpiY()); }
 double twipsPerPixelY() { return platform::kTwipsPerInch / dpiY(); }
 QRect twRect(int left, int top, int width, int height) { return QRect(tw(left), tw(top), tw(width), tw(height)); }
-
-QString UiFontName() { return UIFontName.isEmpty() ? QStringLiteral("Ms Sans Serif") : UIFontName; }
-
-void SetupFont(QWidget* w)
-{
-    if (!w)
-        return;
-    // A face the system lacks would fall back to an arbitrary one; keep the desktop's font then.
-    const QString name = UiFontName();
-    if (!QFontDatabase::hasFamily(name))
-        return;
-    QFont f = w->font();
-    f.setFamily(name);
-    w->setFont(f);
-    for (QWidget* c : w->findChildren<QWidget*>()) {
-        QFont cf = c->font();
-        cf.setFamily(name);
-        c->setFont(cf);
-    }
-}
 
 QColor bgr(unsigned v) { return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)); }
 
@@ -59,12 +37,6 @@ void CentreOnScreen(QWidget* w)
     const QRect a = s->availableGeometry();
     const QSize sz = w->frameGeometry().size().isValid() && w->isVisible() ? w->frameGeometry().size() : w->size();
     w->move(a.left() + (a.width() - sz.width()) / 2, a.top() + (a.height() - sz.height()) / 2);
-}
-
-void ResetMousePointer()
-{
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
 }
 
 } // namespace uikit

@@ -10,7 +10,15 @@
 #include <QFile>
 #include <QFileInfo>
 
-using namespace MainSUB;
+using MainSUB::DefaultGroupName;
+using MainSUB::LoadGroupNames;
+using MainSUB::SaveGroupNames;
+using MainSUB::LoadMsgShow;
+using MainSUB::SaveMsgShow;
+using MainSUB::LoadLastDataFolder;
+using MainSUB::SaveLastDataFolder;
+using MainSUB::LoadShownPoints;
+using MainSUB::StoreMessageSwitch;
 
 class SettingsTest : public ShellFixture {};
 
@@ -22,7 +30,7 @@ TEST_F(SettingsTest, GroupNamesDefaultsWhenMissingOrEmpty)
         if (createEmpty)
             put("GName.ini", {});
         LoadGroupNames();
-        EXPECT_EQ(GroupNames[3], Common::GetLangText(204) + "3");
+        EXPECT_EQ(G.Windows[3].GroupNames, Common::GetLangText(204) + "3");
         const QByteArray file = get("GName.ini");
         EXPECT_EQ(file.count("\r\n"), 10);
         EXPECT_TRUE(file.startsWith((Common::GetLangText(204) + "1\r\n").toUtf8()));
@@ -36,26 +44,26 @@ TEST_F(SettingsTest, GroupNamesReadsAtMostTenTrimmedLines)
         twelve += "  name " + QByteArray::number(i) + " \r\n";
     put("GName.ini", twelve);
     LoadGroupNames();
-    EXPECT_EQ(GroupNames[1], "name 1");
-    EXPECT_EQ(GroupNames[10], "name 10");
+    EXPECT_EQ(G.Windows[1].GroupNames, "name 1");
+    EXPECT_EQ(G.Windows[10].GroupNames, "name 10");
 
     ResetSharedState();
     put("GName.ini", "a\nb\r\nc\nd"); // LF, CR LF and no final terminator
     LoadGroupNames();
-    EXPECT_EQ(GroupNames[4], "d");
+    EXPECT_EQ(G.Windows[4].GroupNames, "d");
     for (int i = 5; i <= 10; ++i)
-        EXPECT_TRUE(GroupNames[i].isEmpty()) << i;
+        EXPECT_TRUE(G.Windows[i].GroupNames.isEmpty()) << i;
 }
 
 TEST_F(SettingsTest, GroupNamesRoundTripKeepsNonAsciiNames)
 {
     for (int i = 1; i <= 10; ++i)
-        GroupNames[i] = QString::fromUtf8("炉%1 line").arg(i);
+        G.Windows[i].GroupNames = QString::fromUtf8("炉%1 line").arg(i);
     SaveGroupNames(true);
-    const auto saved = GroupNames;
     ResetSharedState();
     LoadGroupNames();
-    EXPECT_EQ(GroupNames, saved);
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_EQ(G.Windows[i].GroupNames, QString::fromUtf8("炉%1 line").arg(i));
     EXPECT_FALSE(QFileInfo::exists(work("GName.ini.tmp")));
 }
 
@@ -63,7 +71,7 @@ TEST_F(SettingsTest, GroupNamesSurviveGarbage)
 {
     put("GName.ini", QByteArray("\xff\xfe\x00\x01garbage\r\n\x80\x81", 14));
     LoadGroupNames();
-    EXPECT_TRUE(GroupNames[1].contains("garbage"));
+    EXPECT_TRUE(G.Windows[1].GroupNames.contains("garbage"));
 }
 
 TEST_F(SettingsTest, MsgShowReadingRules)
@@ -79,28 +87,28 @@ TEST_F(SettingsTest, MsgShowReadingRules)
         {"MsgShow=99999999999\r\n", 0}, // beyond 32 bits
     };
     for (const auto& c : cases) {
-        MsgShow = 0;
+        G.MsgShow = 0;
         put("MsgShow.ini", c.file);
         LoadMsgShow();
-        EXPECT_EQ(MsgShow, c.expected) << c.file.constData();
+        EXPECT_EQ(G.MsgShow, c.expected) << c.file.constData();
     }
     QFile::remove(work("MsgShow.ini"));
     LoadMsgShow();
     EXPECT_TRUE(QFileInfo::exists(work("MsgShow.ini")));
-    MsgShow = 1;
+    G.MsgShow = 1;
     ASSERT_TRUE(SaveMsgShow());
     EXPECT_EQ(get("MsgShow.ini"), "MsgShow=1\r\n");
 }
 
 TEST_F(SettingsTest, LastDataFolder)
 {
-    EXPECT_EQ(LoadLastDataFolder(), AppFolders[0]); // missing
+    EXPECT_EQ(LoadLastDataFolder(), G.AppFolders[0]); // missing
     EXPECT_TRUE(QFileInfo::exists(work("DPASS.ini")));
-    EXPECT_EQ(LoadLastDataFolder(), AppFolders[0]); // empty
+    EXPECT_EQ(LoadLastDataFolder(), G.AppFolders[0]); // empty
     put("DPASS.ini", "/old\r\n  /data/plant 2  \r\n");
     EXPECT_EQ(LoadLastDataFolder(), "/data/plant 2");
     put("DPASS.ini", "\r\n");
-    EXPECT_EQ(LoadLastDataFolder(), AppFolders[0]);
+    EXPECT_EQ(LoadLastDataFolder(), G.AppFolders[0]);
     ASSERT_TRUE(SaveLastDataFolder(QString::fromUtf8("/データ/x")));
     EXPECT_EQ(LoadLastDataFolder(), QString::fromUtf8("/データ/x"));
 }
@@ -108,7 +116,7 @@ TEST_F(SettingsTest, LastDataFolder)
 TEST_F(SettingsTest, ShownPoints)
 {
     LoadShownPoints(); // missing: nothing, nothing created
-    EXPECT_EQ(ShownPoints[1], 0);
+    EXPECT_EQ(G.Windows[1].ShownPoints, 0);
     EXPECT_FALSE(QFileInfo::exists(work("ShowPoints.ini")));
 
     QByteArray eleven;
@@ -116,20 +124,22 @@ TEST_F(SettingsTest, ShownPoints)
         eleven += QByteArray::number(i * 100) + ", 0\r\n";
     put("ShowPoints.ini", eleven);
     LoadShownPoints();
-    EXPECT_EQ(ShownPoints[1], 100);
-    EXPECT_EQ(ShownPoints[10], 1000);
+    EXPECT_EQ(G.Windows[1].ShownPoints, 100);
+    EXPECT_EQ(G.Windows[10].ShownPoints, 1000);
 
-    ShownPoints.fill(0);
+    for (auto& w : G.Windows)
+        w.ShownPoints = 0;
     put("ShowPoints.ini", "300,0\r\n200\r\n50,1\r\n");
     LoadShownPoints();
-    EXPECT_EQ(ShownPoints[1], 300);
-    EXPECT_EQ(ShownPoints[2], 0);
-    EXPECT_EQ(ShownPoints[3], 0);
+    EXPECT_EQ(G.Windows[1].ShownPoints, 300);
+    EXPECT_EQ(G.Windows[2].ShownPoints, 0);
+    EXPECT_EQ(G.Windows[3].ShownPoints, 0);
 
-    ShownPoints.fill(0);
+    for (auto& w : G.Windows)
+        w.ShownPoints = 0;
     put("ShowPoints.ini", "abc,1\r\n5,5\r\n");
     LoadShownPoints();
-    EXPECT_EQ(ShownPoints[2], 0);
+    EXPECT_EQ(G.Windows[2].ShownPoints, 0);
 }
 
 TEST_F(SettingsTest, OptionsFile)
@@ -163,10 +173,10 @@ TEST_F(SettingsTest, OptionsFile)
     EXPECT_EQ(get("Options.sys"), QByteArray("\x00\x00", 2));
 
     ASSERT_TRUE(StoreMessageSwitch(true));
-    EXPECT_EQ(MsgShow, 1);
+    EXPECT_EQ(G.MsgShow, 1);
     EXPECT_EQ(get("Options.sys"), QByteArray("\x00\x00", 2));
     ASSERT_TRUE(StoreMessageSwitch(false));
-    EXPECT_EQ(MsgShow, 0);
+    EXPECT_EQ(G.MsgShow, 0);
     EXPECT_EQ(get("Options.sys"), QByteArray("\xff\xff", 2));
 }
 
@@ -258,15 +268,14 @@ TEST_F(SettingsTest, FtpSettingsStopAtFirstBadLine)
 
 TEST(MainWindowLogic, FirstCommandAndPendingKind)
 {
-    const QString none;
     const struct { QStringList open; int openCount; QStringList audit; int auditCount; int cmd; QString kind; } cases[] = {
-        {{none}, 0, {none}, 0, 1, ""},
-        {{none, "/d/View.Vdb"}, 1, {none}, 0, 1, "/d/View.Vdb"},
-        {{none, "/d/a.dnd"}, 1, {none}, 0, 1, "DND"},
-        {{none, "/d/a.wjf"}, 1, {none}, 0, 1, "ZTF"},
-        {{none, "/d/a.vdb", "/d/b.dnd"}, 2, {none}, 0, 1, "ZTF"},
-        {{none}, 0, {none, "/d/x.zta"}, 1, 3, "ZTA"},
-        {{none}, 0, {none, "/d/x.bin"}, 1, 3, ""},
+        {{}, 0, {}, 0, 1, ""},
+        {{"/d/View.Vdb"}, 1, {}, 0, 1, "/d/View.Vdb"},
+        {{"/d/a.dnd"}, 1, {}, 0, 1, "DND"},
+        {{"/d/a.wjf"}, 1, {}, 0, 1, "ZTF"},
+        {{"/d/a.vdb", "/d/b.dnd"}, 2, {}, 0, 1, "ZTF"},
+        {{}, 0, {"/d/x.zta"}, 1, 3, "ZTA"},
+        {{}, 0, {"/d/x.bin"}, 1, 3, ""},
     };
     for (const auto& c : cases) {
         const auto d = frmMainLogic::DecideFirstCommand(c.open, c.openCount, c.audit, c.auditCount);

@@ -3,6 +3,7 @@
 
 #include "ftp/FTPFile.h"
 #include "platform/ui/dialogs.h"
+#include "shell/helpers.h"
 #include "shell/language.h"
 #include "shell/mainlogic.h"
 #include "shell/placement.h"
@@ -50,7 +51,7 @@ protected:
             for (auto& s : *t)
                 UnloadWindow(s);
         SetTrendWindowFactory({});
-        uikit::ResetMousePointer();
+        MainSUB::ResetMousePointer();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     frmSplash* splash(int g) { return qobject_cast<frmSplash*>(ProgressWindows[g].data()); }
@@ -84,13 +85,13 @@ TEST_F(WindowTest, ProgressWindowHeightsByMode)
 
 TEST_F(WindowTest, CancelSetsTheFlagOfItsOwnGroup)
 {
-    CurrentGroupNo = 5;
+    G.CurrentGroupNo = 5;
     etc::ShowBusyWindow(-1, 3, -1, 1);
-    CurrentGroupNo = 7; // another window became current meanwhile
+    G.CurrentGroupNo = 7; // another window became current meanwhile
     splash(3)->Command1->click();
-    EXPECT_EQ(LoadCancel[3], -1);
-    EXPECT_EQ(LoadCancel[5], 0);
-    EXPECT_EQ(LoadCancel[7], 0);
+    EXPECT_EQ(G.Windows[3].LoadCancel, -1);
+    EXPECT_EQ(G.Windows[5].LoadCancel, 0);
+    EXPECT_EQ(G.Windows[7].LoadCancel, 0);
     EXPECT_TRUE(splash(3)->isVisible()); // stays open until the work ends
 
     // A fresh show gives a fresh bar at 0.
@@ -129,7 +130,7 @@ int runChooser(const std::function<void(dlgGName&)>& body)
 {
     platform::ScopedModalHandler h([&](QDialog& d) {
         auto& dlg = dynamic_cast<dlgGName&>(d);
-        EXPECT_EQ(ModalDialogOpen, -1);
+        EXPECT_EQ(G.ModalDialogOpen, -1);
         body(dlg);
         return d.result();
     });
@@ -149,8 +150,8 @@ void typeInto(QWidget* w, const QString& text)
 TEST_F(WindowTest, GroupChooserGreysGroupsInUseAndRefusesThem)
 {
     LoadGroupNames();
-    GroupInUse[1] = GroupInUse[3] = -1;
-    WindowFileName[3] = "line3.ztf";
+    G.Windows[1].GroupInUse = G.Windows[3].GroupInUse = -1;
+    G.Windows[3].WindowFileName = "line3.ztf";
     int r = runChooser([](dlgGName& d) {
         EXPECT_EQ(d.windowTitle(), Common::GetLangText(202));
         EXPECT_EQ(d.vaSpread1->rowCount(), 10);
@@ -161,33 +162,33 @@ TEST_F(WindowTest, GroupChooserGreysGroupsInUseAndRefusesThem)
         EXPECT_EQ(d.vaSpread1->item(0, 0)->background().color(), uikit::bgr(uikit::kGrey));
         EXPECT_EQ(d.vaSpread1->currentRow(), 0);
         d.Command1_Click(0); // row 1 is in use: refused
-        EXPECT_EQ(CurrentGroupNo, -1);
+        EXPECT_EQ(G.CurrentGroupNo, -1);
         EXPECT_TRUE(d.isVisible());
         d.vaSpread1->setCurrentCell(1, 0);
         d.Command1_0->click();
     });
     EXPECT_EQ(r, QDialog::Accepted);
-    EXPECT_EQ(CurrentGroupNo, 2);
-    EXPECT_EQ(ModalDialogOpen, 0);
+    EXPECT_EQ(G.CurrentGroupNo, 2);
+    EXPECT_EQ(G.ModalDialogOpen, 0);
     // Every row's text has become that group's window file name; the group names stay.
-    EXPECT_EQ(WindowFileName[2], DefaultGroupName(2));
-    EXPECT_EQ(WindowFileName[3], "line3.ztf");
-    EXPECT_EQ(GroupNames[2], DefaultGroupName(2));
+    EXPECT_EQ(G.Windows[2].WindowFileName, DefaultGroupName(2));
+    EXPECT_EQ(G.Windows[3].WindowFileName, "line3.ztf");
+    EXPECT_EQ(G.Windows[2].GroupNames, DefaultGroupName(2));
 
     r = runChooser([](dlgGName& d) { d.Command1_1->click(); });
     EXPECT_EQ(r, QDialog::Rejected);
-    EXPECT_EQ(CurrentGroupNo, -1);
+    EXPECT_EQ(G.CurrentGroupNo, -1);
 
     // The close box runs neither OK nor Cancel.
-    CurrentGroupNo = 3;
+    G.CurrentGroupNo = 3;
     runChooser([](dlgGName& d) { d.reject(); });
-    EXPECT_EQ(CurrentGroupNo, 3);
+    EXPECT_EQ(G.CurrentGroupNo, 3);
 }
 
 TEST_F(WindowTest, GroupChooserRenamesOpenWindowsAsTheUserTypes)
 {
     LoadGroupNames();
-    GroupInUse[3] = -1;
+    G.Windows[3].GroupInUse = -1;
     auto* trend3 = new QWidget;
     trend3->setWindowTitle("old");
     TrendWindows[3] = trend3;
@@ -218,20 +219,21 @@ TEST_F(WindowTest, GroupChooserRenamesOpenWindowsAsTheUserTypes)
         EXPECT_EQ(d.vaSpread1->item(2, 0)->foreground().color(), QColor(0, 0, 0));
         d.Command1_Click(1);
     });
-    EXPECT_EQ(WindowFileName[3], "Ab");
-    EXPECT_EQ(GroupNames[3], DefaultGroupName(3));
+    EXPECT_EQ(G.Windows[3].WindowFileName, "Ab");
+    EXPECT_EQ(G.Windows[3].GroupNames, DefaultGroupName(3));
     const QByteArray file = get("GName.ini");
     EXPECT_FALSE(file.contains("Ab"));
 }
 
 TEST_F(WindowTest, GroupChooserWithTenWindowsNeverAccepts)
 {
-    GroupInUse.fill(-1);
+    for (auto& w : G.Windows)
+        w.GroupInUse = -1;
     const int r = runChooser([](dlgGName& d) {
         for (int row = 0; row < 10; ++row) {
             d.vaSpread1->setCurrentCell(row, 0);
             d.Command1_Click(0);
-            EXPECT_EQ(CurrentGroupNo, -1);
+            EXPECT_EQ(G.CurrentGroupNo, -1);
         }
         d.Command1_Click(1);
     });
@@ -241,11 +243,11 @@ TEST_F(WindowTest, GroupChooserWithTenWindowsNeverAccepts)
 TEST_F(WindowTest, OptionsDialogFollowsTheOptionFile)
 {
     put("Options.sys", QByteArray("\x00\x00", 2));
-    MsgShow = 0; // the two stores disagree
+    G.MsgShow = 0; // the two stores disagree
     platform::ScopedModalHandler h([](QDialog& d) {
         auto& o = dynamic_cast<frmOptions&>(d);
         EXPECT_FALSE(o.Check1->isChecked());
-        EXPECT_EQ(MsgShow, 1);
+        EXPECT_EQ(G.MsgShow, 1);
         EXPECT_EQ(o.windowTitle(), Common::GetLangText(325));
         o.cmdCancel->click();
         return d.result();
@@ -254,7 +256,7 @@ TEST_F(WindowTest, OptionsDialogFollowsTheOptionFile)
         frmOptions dlg;
         EXPECT_EQ(platform::execModal(dlg), QDialog::Rejected);
     }
-    EXPECT_EQ(MsgShow, 1);
+    EXPECT_EQ(G.MsgShow, 1);
     EXPECT_EQ(get("Options.sys"), QByteArray("\x00\x00", 2));
 
     platform::ScopedModalHandler ok([](QDialog& d) {
@@ -265,7 +267,7 @@ TEST_F(WindowTest, OptionsDialogFollowsTheOptionFile)
     });
     frmOptions dlg;
     EXPECT_EQ(platform::execModal(dlg), QDialog::Accepted);
-    EXPECT_EQ(MsgShow, 0);
+    EXPECT_EQ(G.MsgShow, 0);
     EXPECT_EQ(get("Options.sys"), QByteArray("\xff\xff", 2));
 }
 
@@ -279,7 +281,7 @@ TEST_F(WindowTest, AboutWindowShowsVersionAndClosesOnAnyClick)
                                  QString::number(TERVO_TEST_VERSION_PATCH);
         platform::ScopedModalHandler h([&](QDialog& d) {
             auto& v = dynamic_cast<VersionForm&>(d);
-            EXPECT_EQ(ModalDialogOpen, -1);
+            EXPECT_EQ(G.ModalDialogOpen, -1);
             EXPECT_EQ(v.Version->text(), expected);
             EXPECT_EQ(v.Title->text(), Common::GetLangText(4));
             EXPECT_EQ(v.palette().color(QPalette::Window), uikit::bgr(uikit::kPaleYellow));
@@ -292,7 +294,7 @@ TEST_F(WindowTest, AboutWindowShowsVersionAndClosesOnAnyClick)
         });
         VersionForm v;
         EXPECT_EQ(platform::execModal(v), QDialog::Accepted);
-        EXPECT_EQ(ModalDialogOpen, 0);
+        EXPECT_EQ(G.ModalDialogOpen, 0);
     }
     TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::English, QLocale::UnitedStates));
 }
@@ -302,7 +304,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        AppFolders[0] = testutil::binDir() + "/";
+        G.AppFolders[0] = testutil::binDir() + "/";
     }
     void TearDown() override
     {
@@ -333,7 +335,7 @@ TEST_F(MainWindowTest, ToolbarHintsAndLogo)
     EXPECT_EQ(m->Buttons[2].Tag, Common::GetLangText(770));
     EXPECT_EQ(m->StatusBar1->height(), tw(frmMainLogic::StatusBarHeightTwips(uikit::twipsPerPixelY())));
     EXPECT_EQ(m->width(), tw(5625));
-    ASSERT_TRUE(QFileInfo::exists(AppFolders[0] + "logo.jpg"));
+    ASSERT_TRUE(QFileInfo::exists(G.AppFolders[0] + "logo.jpg"));
     EXPECT_FALSE(m->LogoPanel->pixmap().isNull());
 
     // Hints follow the pointer over the buttons; the separator keeps the last one.
@@ -359,7 +361,7 @@ TEST_F(MainWindowTest, PlacementRoundTripAndUnloadFiles)
     EXPECT_EQ(m->pos(), QPoint(0, 0)); // first run
     m->move(300, 200);
     settle();
-    MsgShow = 1;
+    G.MsgShow = 1;
     m->close();
     settle();
     WindowPlacementRecord r;
@@ -406,14 +408,14 @@ TEST_F(MainWindowTest, FirstActivationOpensTrendWindowOneWithThePendingKind)
         kindSeen = frmMain::Instance()->Label2->text();
         return new QWidget;
     });
-    OpenFileNames = {QString(), "/data/Saved.Vdb"};
-    OpenFileCount = 1;
+    G.OpenFileNames = {"/data/Saved.Vdb"};
+    G.OpenFileCount = 1;
     frmMain* m = frmMain::ShowMain();
     settle();
     EXPECT_EQ(made, 1);
     EXPECT_EQ(kindSeen, "/data/Saved.Vdb");
-    EXPECT_EQ(CurrentGroupNo, 1);
-    EXPECT_EQ(GroupNames[1], DefaultGroupName(1));
+    EXPECT_EQ(G.CurrentGroupNo, 1);
+    EXPECT_EQ(G.Windows[1].GroupNames, DefaultGroupName(1));
     ASSERT_NE(TrendWindows[1], nullptr);
     EXPECT_TRUE(TrendWindows[1]->isVisible());
     EXPECT_EQ(m->FirstActivation, 0);
@@ -421,7 +423,7 @@ TEST_F(MainWindowTest, FirstActivationOpensTrendWindowOneWithThePendingKind)
     EXPECT_EQ(made, 1);
 
     // With a trend window loaded, the trend command asks with the chooser; Cancel opens nothing.
-    GroupInUse[1] = -1;
+    G.Windows[1].GroupInUse = -1;
     int asked = 0;
     platform::ScopedModalHandler h([&](QDialog& d) {
         ++asked;
@@ -482,9 +484,9 @@ TEST_F(MainWindowTest, WindowPictures)
         }
         {
             LoadGroupNames();
-            GroupInUse[1] = GroupInUse[3] = -1;
-            WindowFileName[1] = "Furnace_20260101.ztf";
-            WindowFileName[3] = "Line3_20260105.ztf";
+            G.Windows[1].GroupInUse = G.Windows[3].GroupInUse = -1;
+            G.Windows[1].WindowFileName = "Furnace_20260101.ztf";
+            G.Windows[3].WindowFileName = "Line3_20260105.ztf";
             dlgGName g;
             g.vaSpread1->setCurrentCell(1, 0);
             save(g, "groups-" + sfx + ".png");
