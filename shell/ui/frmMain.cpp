@@ -279,6 +279,12 @@ bool frmMain::eventFilter(QObject* o, QEvent* e)
     return QWidget::eventFilter(o, e);
 }
 
+void frmMain::mouseMoveEvent(QMouseEvent* e)
+{
+    MainSUB::ResetMousePointer();
+    QWidget::mouseMoveEvent(e);
+}
+
 void frmMain::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);

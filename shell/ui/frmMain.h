@@ -73,6 +73,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
     void Form_Load();
