@@ -201,11 +201,9 @@ TEST_F(WindowTest, GroupChooserRenamesOpenWindowsAsTheUserTypes)
         QCoreApplication::processEvents();
         d.vaSpread1->setFocus();
         d.vaSpread1->setCurrentCell(2, 0);
-        d.vaSpread1->editItem(d.vaSpread1->item(2, 0));
+        typeInto(d.vaSpread1, "A"); // typing on a cell starts its edit with that key
         auto* ed = d.vaSpread1->findChild<QLineEdit*>();
         ASSERT_NE(ed, nullptr);
-        ed->selectAll();
-        ed->insert("A");
         EXPECT_EQ(trend3->windowTitle(), "A");
         typeInto(ed, "b");
         EXPECT_EQ(trend3->windowTitle(), "Ab"); // every keystroke
