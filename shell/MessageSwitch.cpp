@@ -1,40 +1,27 @@
 #include "shell/MessageSwitch.h"
 
-#include "platform/files.h"
-
-#include <QDir>
+#include "shell/globals.h"
+#include "shell/settings.h"
 
 namespace Message {
 
-int16_t MsgShow = 0;
+int32_t& MsgShow = G.MsgShow;
 
-namespace {
-QString& folder()
+void SetWorkingFolder(const QString& f)
 {
-    static QString f;
-    return f;
+    G.AppFolders[3] = f.isEmpty() || f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/');
 }
-} // namespace
-
-void SetWorkingFolder(const QString& f) { folder() = f; }
-QString WorkingFolder() { return folder(); }
+QString WorkingFolder() { return G.AppFolders[3]; }
 
 bool StoreMsgShow(int16_t value)
 {
-    MsgShow = value;
-    if (folder().isEmpty())
+    if (G.AppFolders[3].isEmpty()) {
+        MsgShow = value;
         return false;
-    const QDir dir(folder());
-    const bool iniOk = platform::writeFileAtomic(dir.filePath(QStringLiteral("MsgShow.ini")),
-                                                 "MsgShow=" + QByteArray::number(value) + "\r\n");
-    const QString sys = dir.filePath(QStringLiteral("Options.sys"));
-    QByteArray bytes = platform::readWholeFile(sys).value_or(QByteArray());
-    if (bytes.size() < 2)
-        bytes.resize(2);
-    const char useValidation = value == 0 ? char(0xFF) : char(0x00);
-    bytes[0] = useValidation;
-    bytes[1] = useValidation;
-    return platform::writeFileAtomic(sys, bytes) && iniOk;
+    }
+    const bool sysOk = MainSUB::StoreMessageSwitch(value != 0);
+    MsgShow = value;
+    return MainSUB::SaveMsgShow() && sysOk;
 }
 
 } // namespace Message

@@ -1,21 +1,22 @@
 #pragma once
-// The message switch MsgShow and its opposite, the option UseValidation, as the message box's
-// do-not-show-again box writes them: "MsgShow.ini" (one line "MsgShow=<n>") and bytes 0-1 of
-// "Options.sys" (16-bit little-endian, -1 true, 0 false), both in the working folder.
+// The message switch as the message box's do-not-show-again box writes it. The switch itself
+// (G.MsgShow) and its two files (MsgShow.ini and Options.sys in the working folder) are
+// kept by the settings files (shell/settings.h); these are the message box's entry points.
 #include <QString>
 #include <cstdint>
 
 namespace Message {
 
-// 0 lets the data-file loader show its file-alteration notice; 1 hides it.
-extern int16_t MsgShow;
+// 0 lets the data-file loader show its file-alteration notice; 1 hides it. The same variable
+// as G.MsgShow.
+extern int32_t& MsgShow;
 
 // The working folder (AppFolders(3)) that holds the two files; start-up sets it.
 void SetWorkingFolder(const QString& folder);
 QString WorkingFolder();
 
-// MsgShow := value, then writes both files (each to a temporary name, then renamed; any other
-// bytes of Options.sys are kept). Returns false when a file could not be written.
+// MsgShow := value, then writes Options.sys (UseValidation = value is 0) and MsgShow.ini at
+// once, so the two stores agree even after an abnormal end. False when a file could not be written.
 bool StoreMsgShow(int16_t value);
 
 } // namespace Message

@@ -57,6 +57,9 @@ struct WindowSlot {
     QString GroupNames;                    // name of the group, shown by the group chooser
     int16_t GroupInUse = 0;                // -1 while the trend window of this number is loaded
     std::vector<AuditRecord> AuditRecords; // 0-based, in file order
+    QString WindowFileName;                // caption of the trend window (normally its first file)
+    int16_t LoadCancel = 0;                // -1: the user asked to cancel this window's work
+    int32_t ShownPoints = 0;               // records the trend window shows at once (ShowPoints.ini)
 };
 
 struct Globals {
@@ -83,8 +86,10 @@ struct Globals {
     int16_t ModalDialogOpen = 0;
     QPoint CommandCursorPos;
 
-    // The language values (UIFontName, LangIndex, ...) are in shell/language.h, the message
-    // switch MsgShow in shell/MessageSwitch.h.
+    // Message switch: 0 lets the data-file loader show its notice (MsgShow.ini; its opposite
+    // UseValidation is in Options.sys, shell/settings.h). The language values (UIFontName,
+    // LangIndex, ...) are in shell/language.h.
+    int32_t MsgShow = 0;
     int32_t AlarmLevelCount = 0;
     int16_t BuildVariant = 0;
     int16_t SpecialModeFlag = 0;

@@ -3,7 +3,9 @@
 #include "shell/MessageSwitch.h"
 #include "shell/globals.h"
 #include "shell/language.h"
+#include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/ui/frmMain.h"
 #include "shell/ui/messagebox.h"
 
 #include <QApplication>
@@ -41,12 +43,12 @@ bool Main()
     TrMdiForm::Load(G.AppFolders[0]);
     Message::SetWorkingFolder(G.AppFolders[3]);
     InitSharedState();
-    // The group names are read here.
+    LoadGroupNames();
     DeleteStaleHandOffs();
     TakeArguments(args);
-    // The main window is shown here.
+    frmMain::ShowMain();
     FinishStartUp();
-    // The message switch is read here.
+    LoadMsgShow();
     return true;
 }
 

@@ -1,0 +1,52 @@
+#include "shell/mainlogic.h"
+
+namespace frmMainLogic {
+namespace {
+QString lastThreeUpper(const QStringList& names)
+{
+    return names.isEmpty() ? QString() : names.at(0).right(3).toUpper();
+}
+} // namespace
+
+FirstCommand DecideFirstCommand(const QStringList& openNames, int openCount,
+                                const QStringList& auditNames, int auditCount)
+{
+    FirstCommand c;
+    if (openCount == 0 && auditCount != 0) {
+        if (lastThreeUpper(auditNames) == QLatin1String("ZTA"))
+            c.pendingKind = QStringLiteral("ZTA");
+        c.command = 3;
+    } else if (openCount == 1) {
+        const QString e = lastThreeUpper(openNames);
+        if (e == QLatin1String("VDB"))
+            c.pendingKind = openNames.value(0);
+        else if (e == QLatin1String("DND"))
+            c.pendingKind = QStringLiteral("DND");
+        else
+            c.pendingKind = QStringLiteral("ZTF");
+    } else if (openCount > 1) {
+        c.pendingKind = QStringLiteral("ZTF");
+    }
+    return c;
+}
+
+int StatusBarHeightTwips(double t)
+{
+    if (t <= 8)
+        return 170;
+    if (t <= 11)
+        return 250;
+    if (t <= 13)
+        return 300;
+    return 375;
+}
+
+} // namespace frmMainLogic
+
+namespace VersionText {
+QString VersionLine(int major, int minor, int revision, QChar sep)
+{
+    return QStringLiteral("Ver P") + QString::number(major) + sep + QString::number(minor) + sep +
+           QString::number(revision);
+}
+} // namespace VersionText

@@ -1,0 +1,15 @@
+#pragma once
+// The program's own pictures, drawn at run time: toolbar icons and the About picture.
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+namespace artwork {
+
+// Toolbar icon for a button key ("trend", "setting", "audit", "v", "h", "option", "ftp",
+// "data", "info", "help"); an empty icon for any other key.
+QIcon ToolbarIcon(const QString& key, int size);
+// The picture of the About window: a trend chart on a recorder screen.
+QPixmap ProgramPicture(int size);
+
+} // namespace artwork

@@ -1,0 +1,420 @@
+#include "shell/ui/frmMain.h"
+
+#include "platform/twips.h"
+#include "platform/ui/dialogs.h"
+#include "shell/globals.h"
+#include "shell/helpers.h"
+#include "shell/language.h"
+#include "shell/mainlogic.h"
+#include "shell/settings.h"
+#include "shell/ui/VersionForm.h"
+#include "shell/ui/artwork.h"
+#include "shell/ui/dlgGName.h"
+#include "shell/ui/frmOptions.h"
+#include "shell/ui/helpers_ui.h"
+#include "shell/ui/uikit.h"
+#include "shell/ui/windows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using uikit::tw;
+
+namespace {
+QPointer<frmMain> g_main;
+std::array<frmMain::Command, frmMain::kButtonCount + 1>& handlers()
+{
+    static std::array<frmMain::Command, frmMain::kButtonCount + 1> h;
+    return h;
+}
+frmMain::Command& ftpCollection()
+{
+    static frmMain::Command c;
+    return c;
+}
+constexpr int kClientWidthTwips = 5625;
+
+double screenDpi()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->logicalDotsPerInchY() : 96.0;
+}
+} // namespace
+
+frmMain::frmMain(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    BuildToolbar();
+
+    StatusBar2 = new QStatusBar(this);
+    StatusBar2->setSizeGripEnabled(false);
+    HintText = new QLabel(StatusBar2);
+    HintText->setObjectName(QStringLiteral("HintText"));
+    HintText->setIndent(2);
+    StatusBar2->addWidget(HintText, 1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+    LogoPanel = new QLabel(StatusBar1);
+    LogoPanel->setObjectName(QStringLiteral("LogoPanel"));
+    LogoPanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    StatusBar1->addWidget(LogoPanel, 1);
+
+    Label2 = new QLabel(this); // carries data only
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->hide();
+
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(Toolbar1);
+    l->addStretch(1);
+    l->addWidget(StatusBar2);
+    l->addWidget(StatusBar1);
+
+    for (QWidget* w : {static_cast<QWidget*>(StatusBar1), static_cast<QWidget*>(StatusBar2),
+                       static_cast<QWidget*>(HintText), static_cast<QWidget*>(LogoPanel)}) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+    setMouseTracking(true);
+    Form_Load();
+}
+
+frmMain::~frmMain()
+{
+    if (g_main == this)
+        g_main = nullptr;
+}
+
+frmMain* frmMain::Instance() { return g_main; }
+
+frmMain* frmMain::ShowMain()
+{
+    if (!g_main)
+        g_main = new frmMain;
+    frmMain* m = g_main;
+    m->setAttribute(Qt::WA_DeleteOnClose);
+    if (m->Placement.WindowState == 1)
+        m->showMinimized();
+    else
+        m->show();
+    return m;
+}
+
+void frmMain::SetCommandHandler(int index, Command handler)
+{
+    if (index >= 1 && index <= kButtonCount)
+        handlers()[index] = std::move(handler);
+}
+
+void frmMain::SetFtpCollection(Command handler) { ftpCollection() = std::move(handler); }
+
+void frmMain::BuildToolbar()
+{
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setFloatable(false);
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    Toolbar1->setIconSize(QSize(tw(360), tw(360)));
+    Toolbar1->setMouseTracking(true);
+    Toolbar1->installEventFilter(this);
+    static const struct { const char* key; int text; } kButtons[kButtonCount] = {
+        {"trend", 450}, {"setting", 770}, {"audit", 703}, {"v", 451}, {"h", 452}, {"option", 325},
+        {"separator", 0}, {"ftp", 453}, {"data", 497}, {"info", 454}, {"help", 455}};
+    for (int i = 1; i <= kButtonCount; ++i) {
+        Button& b = Buttons[i];
+        b.index = i;
+        b.key = QLatin1String(kButtons[i - 1].key);
+        b.hintText = kButtons[i - 1].text;
+        if (b.key == QLatin1String("separator")) {
+            b.action = Toolbar1->addSeparator();
+        } else {
+            b.action = Toolbar1->addAction(b.key);
+            b.action->setObjectName(b.key);
+            connect(b.action, &QAction::triggered, this, [this, i] { ExecToolbarCommand(i); });
+        }
+        if (QWidget* w = Toolbar1->widgetForAction(b.action)) {
+            w->setMouseTracking(true);
+            w->installEventFilter(this);
+        }
+    }
+}
+
+void frmMain::Form_Load()
+{
+    FirstActivation = -1;
+    G.ModalDialogOpen = 0;
+
+    short empty = 1;
+    etc::ReadWindowPlacement(0, Placement, empty);
+    if (empty) {
+        move(0, 0);
+    } else {
+        const QPoint p(platform::twipsToPixels(Placement.Left, screenDpi()),
+                       platform::twipsToPixels(Placement.Top, screenDpi()));
+        // A position on no screen (a display removed, or a damaged file) would hide the window.
+        bool onScreen = false;
+        for (const QScreen* s : QGuiApplication::screens())
+            onScreen = onScreen || s->availableGeometry().intersects(QRect(p, QSize(tw(kClientWidthTwips), tw(900))));
+        move(onScreen ? p : QPoint(0, 0));
+        if (Placement.WindowState != 1)
+            Placement.WindowState = 0;
+    }
+    MainSUB::ResetMousePointer();
+    Common::SetFormFont(this);
+    SetCaptions();
+    ShowLogo();
+    if (!objFtp)
+        objFtp = std::make_unique<FTPFile>();
+    objFtp->FTPDataInit();
+    objFtp->FTPDataFi();
+    MainSUB::LoadShownPoints();
+    setProperty("helpContext", 2001);
+    StatusBar1->setFixedHeight(tw(StatusBarHeight()));
+    FitHeight();
+    Buttons[6].action->setVisible(true);
+}
+
+void frmMain::SetCaptions()
+{
+    setWindowTitle(Common::GetLangText(4));
+    for (int i = 1; i <= kButtonCount; ++i)
+        Buttons[i].Tag = Buttons[i].hintText ? Common::GetLangText(Buttons[i].hintText) : QString();
+}
+
+void frmMain::ShowLogo()
+{
+    const QString path = G.AppFolders[0] + QStringLiteral("logo.jpg");
+    if (!QFileInfo(path).isFile())
+        return;
+    QPixmap pm(path);
+    if (pm.isNull())
+        return;
+    const int h = tw(StatusBarHeight()) - 4;
+    LogoPanel->setPixmap(h > 0 && pm.height() > h ? pm.scaledToHeight(h, Qt::SmoothTransformation) : pm);
+}
+
+int frmMain::StatusBarHeight() const { return frmMainLogic::StatusBarHeightTwips(uikit::twipsPerPixelY()); }
+
+void frmMain::SetToolbarImages()
+{
+    const int size = Toolbar1->iconSize().width();
+    for (int i = 1; i <= kButtonCount; ++i)
+        if (!Buttons[i].action->isSeparator())
+            Buttons[i].action->setIcon(artwork::ToolbarIcon(Buttons[i].key, size));
+    Buttons[8].action->setVisible(false);
+    Buttons[9].action->setVisible(false);
+}
+
+void frmMain::FitHeight()
+{
+    SetToolbarImages();
+    if (isMinimized())
+        return;
+    const int h = Toolbar1->sizeHint().height() + StatusBar2->sizeHint().height() + StatusBar1->height() + tw(100);
+    setFixedSize(tw(kClientWidthTwips), h);
+}
+
+void frmMain::ShowButtonHint(int x, int y)
+{
+    const Button* found = nullptr;
+    for (int i = 1; i <= kButtonCount && !found; ++i) {
+        const Button& b = Buttons[i];
+        if (!b.action->isVisible() || !b.action->isEnabled() || b.action->isSeparator())
+            continue;
+        const QWidget* w = Toolbar1->widgetForAction(b.action);
+        if (!w)
+            continue;
+        const QRect g = w->geometry();
+        if (g.left() < x && x <= g.left() + g.width() && g.top() < y && y <= g.top() + g.height())
+            found = &b;
+    }
+    const QString font = UIFontName;
+    if (QFontDatabase::hasFamily(font)) {
+        QFont f = HintText->font();
+        f.setFamily(font);
+        HintText->setFont(f);
+    }
+    if (found)
+        HintText->setText(found->Tag);
+}
+
+bool frmMain::eventFilter(QObject* o, QEvent* e)
+{
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w)
+        return QWidget::eventFilter(o, e);
+    const bool onToolbar = w == Toolbar1 || w->parentWidget() == Toolbar1;
+    if (onToolbar && e->type() == QEvent::ToolTip)
+        return true; // hints go to the hint bar, not to tool tips
+    if (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter) {
+        QPointF pos;
+        if (e->type() == QEvent::MouseMove)
+            pos = static_cast<QMouseEvent*>(e)->position();
+        else
+            pos = static_cast<QEnterEvent*>(e)->position();
+        MainSUB::ResetMousePointer();
+        if (onToolbar) {
+            const QPoint p = w == Toolbar1 ? pos.toPoint() : w->mapTo(Toolbar1, pos.toPoint());
+            ShowButtonHint(p.x(), p.y());
+        } else {
+            HintText->clear();
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void frmMain::mouseMoveEvent(QMouseEvent* e)
+{
+    MainSUB::ResetMousePointer();
+    QWidget::mouseMoveEvent(e);
+}
+
+void frmMain::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // A minimised start or a window manager that does not activate still runs the first activation.
+    if (FirstActivation == -1)
+        QTimer::singleShot(0, this, [this] {
+            if (FirstActivation == -1)
+                Form_Activate();
+        });
+}
+
+void frmMain::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+void frmMain::Form_Activate()
+{
+    if (FirstActivation == -1) {
+        FirstActivation = 0; // a modal dialog of the command must not start it again
+        const auto c = frmMainLogic::DecideFirstCommand(G.OpenFileNames, G.OpenFileCount,
+                                                        G.AuditFileNames, G.AuditFileCount);
+        Label2->setText(c.pendingKind);
+        ExecToolbarCommand(c.command);
+        if (FtpSettings.AutoReadFlg == 1 && ftpCollection())
+            ftpCollection()(*this);
+    }
+    FirstActivation = 0;
+    FitHeight();
+}
+
+void frmMain::ExecToolbarCommand(int index)
+{
+    switch (index) {
+    case 1:
+        OpenTrendWindow();
+        return;
+    case 6: {
+        frmOptions dlg(this);
+        platform::execModal(dlg);
+        return;
+    }
+    case 7:
+        return;
+    case 10: {
+        VersionForm dlg(this);
+        platform::execModal(dlg);
+        return;
+    }
+    case 11:
+        if (!handlers()[11]) {
+            etc::OpenManual();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (index >= 1 && index <= kButtonCount && handlers()[index])
+        handlers()[index](*this);
+}
+
+void frmMain::OpenTrendWindow()
+{
+    int loaded = 0;
+    for (int g = 1; g <= kWindowCount; ++g)
+        loaded += MainSUB::TrendWindows[g] ? 1 : 0;
+    if (loaded > 0) {
+        dlgGName dlg(this);
+        platform::execModal(dlg);
+    } else {
+        G.CurrentGroupNo = 1;
+        if (G.Windows[1].GroupNames.isEmpty())
+            G.Windows[1].GroupNames = MainSUB::DefaultGroupName(1);
+    }
+    if (G.CurrentGroupNo > 0)
+        if (QWidget* w = MainSUB::TrendWindow(G.CurrentGroupNo)) {
+            w->show();
+            setTopWindow(w);
+        }
+}
+
+void frmMain::setTopWindow(QWidget* w)
+{
+    if (!w)
+        return;
+    w->raise();
+    w->activateWindow();
+}
+
+void frmMain::closeEvent(QCloseEvent* e)
+{
+    if (!unloaded_) {
+        unloaded_ = true;
+        Form_Unload();
+    }
+    e->accept();
+}
+
+void frmMain::Form_Unload()
+{
+    if (isMinimized()) {
+        Placement.WindowState = 1;
+    } else {
+        const QRect g = frameGeometry();
+        const double dpi = screenDpi();
+        Placement.WindowState = 0;
+        Placement.Top = platform::pixelsToTwips(g.top(), dpi);
+        Placement.Left = platform::pixelsToTwips(g.left(), dpi);
+        Placement.Height = platform::pixelsToTwips(g.height(), dpi);
+        Placement.Width = platform::pixelsToTwips(g.width(), dpi);
+    }
+    etc::WriteWindowPlacement(0, Placement);
+
+    if (!objFtp)
+        objFtp = std::make_unique<FTPFile>();
+    objFtp->FTPDataFo();
+    objFtp->FTPConectClose();
+
+    using namespace MainSUB;
+    for (WindowTable* t : {&SearchWindows, &CommentWindows, &MarkerViews, &ActionWindows, &DataListWindows,
+                           &ReplayWindows, &ProgressWindows, &AuditWindows, &TrendWindows})
+        for (auto& slot : *t)
+            UnloadWindow(slot);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isWindow() && !w->isHidden())
+            w->close();
+
+    MainSUB::SaveShownPoints();
+    MainSUB::SaveMsgShow(); // nothing else can be done about a failure while the program ends
+}

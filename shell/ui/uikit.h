@@ -1,0 +1,28 @@
+#pragma once
+// Small widget helpers shared by the shell's windows: twips geometry, the program's pale
+// background and centring.
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace uikit {
+
+// Pixels of a length in twips on the primary screen.
+int tw(double twips);
+// Screen twips per pixel (vertical), from the logical DPI.
+double twipsPerPixelY();
+QRect twRect(int left, int top, int width, int height);
+
+// Colours written as the platform's 0x00BBGGRR values.
+QColor bgr(unsigned v);
+constexpr unsigned kPaleYellow = 0xE1FFFF; // dialog background
+constexpr unsigned kGrey = 0xC0C0C0;       // rows of groups in use
+void SetBackground(QWidget* w, unsigned bgrColour);
+
+// Centres the window on the primary screen's available area.
+void CentreOnScreen(QWidget* w);
+
+} // namespace uikit

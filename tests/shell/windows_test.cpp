@@ -1,0 +1,496 @@
+// The shell's windows offscreen: progress window, group chooser, options, About, main window.
+#include "fixture.h"
+
+#include "ftp/FTPFile.h"
+#include "platform/ui/dialogs.h"
+#include "shell/helpers.h"
+#include "shell/language.h"
+#include "shell/mainlogic.h"
+#include "shell/placement.h"
+#include "shell/settings.h"
+#include "shell/ui/VersionForm.h"
+#include "shell/ui/dlgGName.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/frmOptions.h"
+#include "shell/ui/frmSplash.h"
+#include "shell/ui/uikit.h"
+#include "shell/ui/windows.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QSet>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QToolBar>
+
+using namespace MainSUB;
+using uikit::tw;
+
+class WindowTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void TearDown() override
+    {
+        for (WindowTable* t : {&TrendWindows, &SearchWindows, &CommentWindows, &MarkerViews, &ActionWindows,
+                               &DataListWindows, &ProgressWindows, &ReplayWindows, &AuditWindows})
+            for (auto& s : *t)
+                UnloadWindow(s);
+        SetTrendWindowFactory({});
+        MainSUB::ResetMousePointer();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    frmSplash* splash(int g) { return qobject_cast<frmSplash*>(ProgressWindows[g].data()); }
+};
+
+TEST_F(WindowTest, ProgressWindowHeightsByMode)
+{
+    const struct { short progress; short cancel; int height; bool bar; bool button; } cases[] = {
+        {0, 0, 1635, false, false}, {0, 1, 1635, false, false}, {-1, 0, 2475, true, false}, {-1, 1, 2955, true, true},
+    };
+    for (const auto& c : cases) {
+        etc::ShowBusyWindow(-1, 3, c.progress, c.cancel);
+        frmSplash* w = splash(3);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->HeightTwips(), c.height);
+        EXPECT_EQ(w->height(), tw(c.height - frmSplash::kFrameTwips));
+        EXPECT_EQ(w->width(), tw(frmSplash::kWidthTwips));
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->ProgressBar1->isVisibleTo(w), c.bar);
+        EXPECT_EQ(w->Command1->isVisibleTo(w), c.button);
+        EXPECT_EQ(w->ProgressBar1->value(), 0);
+        EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(w->Label1->text(), Common::GetLangText(96));
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        etc::ShowBusyWindow(0, 3, 7, 9);
+        EXPECT_EQ(ProgressWindows[3], nullptr);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST_F(WindowTest, CancelSetsTheFlagOfItsOwnGroup)
+{
+    G.CurrentGroupNo = 5;
+    etc::ShowBusyWindow(-1, 3, -1, 1);
+    G.CurrentGroupNo = 7; // another window became current meanwhile
+    splash(3)->Command1->click();
+    EXPECT_EQ(G.Windows[3].LoadCancel, -1);
+    EXPECT_EQ(G.Windows[5].LoadCancel, 0);
+    EXPECT_EQ(G.Windows[7].LoadCancel, 0);
+    EXPECT_TRUE(splash(3)->isVisible()); // stays open until the work ends
+
+    // A fresh show gives a fresh bar at 0.
+    splash(3)->ProgressBar1->setValue(60);
+    etc::ShowBusyWindow(0, 3, 0, 0);
+    etc::ShowBusyWindow(-1, 3, -1, 1);
+    EXPECT_EQ(splash(3)->ProgressBar1->value(), 0);
+}
+
+TEST_F(WindowTest, UnloadGroupFormsClosesOnlyThatGroup)
+{
+    auto make = [](WindowTable& t, int g) {
+        auto* w = new QWidget;
+        w->show();
+        t[g] = w;
+    };
+    make(SearchWindows, 3);
+    make(DataListWindows, 3);
+    make(ReplayWindows, 3);
+    make(ReplayWindows, 4);
+    etc::ShowBusyWindow(-1, 3, -1, 1);
+    etc::UnloadGroupForms(3, 1);
+    EXPECT_EQ(SearchWindows[3], nullptr);
+    EXPECT_EQ(DataListWindows[3], nullptr);
+    EXPECT_EQ(ReplayWindows[3], nullptr);
+    EXPECT_NE(ReplayWindows[4], nullptr);
+    EXPECT_NE(ProgressWindows[3], nullptr);
+    EXPECT_EQ(MarkerViews[3], nullptr); // an empty slot stays empty
+    etc::UnloadGroupForms(3, 0);
+    EXPECT_EQ(ProgressWindows[3], nullptr);
+}
+
+namespace {
+// Runs `body` on the chooser while it is "shown", and returns the dialog's result.
+int runChooser(const std::function<void(dlgGName&)>& body)
+{
+    platform::ScopedModalHandler h([&](QDialog& d) {
+        auto& dlg = dynamic_cast<dlgGName&>(d);
+        EXPECT_EQ(G.ModalDialogOpen, -1);
+        body(dlg);
+        return d.result();
+    });
+    dlgGName dlg;
+    return platform::execModal(dlg);
+}
+void typeInto(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        const int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode();
+        QKeyEvent press(QEvent::KeyPress, key, c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+} // namespace
+
+TEST_F(WindowTest, GroupChooserGreysGroupsInUseAndRefusesThem)
+{
+    LoadGroupNames();
+    G.Windows[1].GroupInUse = G.Windows[3].GroupInUse = -1;
+    G.Windows[3].WindowFileName = "line3.ztf";
+    int r = runChooser([](dlgGName& d) {
+        EXPECT_EQ(d.windowTitle(), Common::GetLangText(202));
+        EXPECT_EQ(d.vaSpread1->rowCount(), 10);
+        for (int n = 1; n <= 10; ++n)
+            EXPECT_EQ(d.IsGreyRow(n), n == 1 || n == 3) << n;
+        EXPECT_EQ(d.vaSpread1->item(2, 0)->text(), "line3.ztf");
+        EXPECT_EQ(d.vaSpread1->item(1, 0)->text(), DefaultGroupName(2));
+        EXPECT_EQ(d.vaSpread1->item(0, 0)->background().color(), uikit::bgr(uikit::kGrey));
+        EXPECT_EQ(d.vaSpread1->currentRow(), 0);
+        d.Command1_Click(0); // row 1 is in use: refused
+        EXPECT_EQ(G.CurrentGroupNo, -1);
+        EXPECT_TRUE(d.isVisible());
+        d.vaSpread1->setCurrentCell(1, 0);
+        d.Command1_0->click();
+    });
+    EXPECT_EQ(r, QDialog::Accepted);
+    EXPECT_EQ(G.CurrentGroupNo, 2);
+    EXPECT_EQ(G.ModalDialogOpen, 0);
+    // Every row's text has become that group's window file name; the group names stay.
+    EXPECT_EQ(G.Windows[2].WindowFileName, DefaultGroupName(2));
+    EXPECT_EQ(G.Windows[3].WindowFileName, "line3.ztf");
+    EXPECT_EQ(G.Windows[2].GroupNames, DefaultGroupName(2));
+
+    r = runChooser([](dlgGName& d) { d.Command1_1->click(); });
+    EXPECT_EQ(r, QDialog::Rejected);
+    EXPECT_EQ(G.CurrentGroupNo, -1);
+
+    // The close box runs neither OK nor Cancel.
+    G.CurrentGroupNo = 3;
+    runChooser([](dlgGName& d) { d.reject(); });
+    EXPECT_EQ(G.CurrentGroupNo, 3);
+}
+
+TEST_F(WindowTest, GroupChooserRenamesOpenWindowsAsTheUserTypes)
+{
+    LoadGroupNames();
+    G.Windows[3].GroupInUse = -1;
+    auto* trend3 = new QWidget;
+    trend3->setWindowTitle("old");
+    TrendWindows[3] = trend3;
+    auto* trend4 = new QWidget;
+    trend4->setWindowTitle("four");
+    TrendWindows[4] = trend4;
+    runChooser([&](dlgGName& d) {
+        d.show();
+        d.activateWindow();
+        QCoreApplication::processEvents();
+        d.vaSpread1->setFocus();
+        d.vaSpread1->setCurrentCell(2, 0);
+        typeInto(d.vaSpread1, "A"); // typing on a cell starts its edit with that key
+        auto* ed = d.vaSpread1->findChild<QLineEdit*>();
+        ASSERT_NE(ed, nullptr);
+        EXPECT_EQ(trend3->windowTitle(), "A");
+        typeInto(ed, "b");
+        EXPECT_EQ(trend3->windowTitle(), "Ab"); // every keystroke
+        EXPECT_EQ(ed->palette().color(QPalette::Text), QColor(0, 0, 255));
+        d.NameEdited(4, "x"); // a locked row renames nothing
+        EXPECT_EQ(trend4->windowTitle(), "four");
+        ed->setFocus();
+        d.vaSpread1->setCurrentCell(2, 0);
+        d.Command1_Click(0); // the typed name is committed; row 3 is in use, so the dialog stays
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.vaSpread1->item(2, 0)->foreground().color(), QColor(0, 0, 0));
+        d.Command1_Click(1);
+    });
+    EXPECT_EQ(G.Windows[3].WindowFileName, "Ab");
+    EXPECT_EQ(G.Windows[3].GroupNames, DefaultGroupName(3));
+    const QByteArray file = get("GName.ini");
+    EXPECT_FALSE(file.contains("Ab"));
+}
+
+TEST_F(WindowTest, GroupChooserWithTenWindowsNeverAccepts)
+{
+    for (auto& w : G.Windows)
+        w.GroupInUse = -1;
+    const int r = runChooser([](dlgGName& d) {
+        for (int row = 0; row < 10; ++row) {
+            d.vaSpread1->setCurrentCell(row, 0);
+            d.Command1_Click(0);
+            EXPECT_EQ(G.CurrentGroupNo, -1);
+        }
+        d.Command1_Click(1);
+    });
+    EXPECT_EQ(r, QDialog::Rejected);
+}
+
+TEST_F(WindowTest, OptionsDialogFollowsTheOptionFile)
+{
+    put("Options.sys", QByteArray("\x00\x00", 2));
+    G.MsgShow = 0; // the two stores disagree
+    platform::ScopedModalHandler h([](QDialog& d) {
+        auto& o = dynamic_cast<frmOptions&>(d);
+        EXPECT_FALSE(o.Check1->isChecked());
+        EXPECT_EQ(G.MsgShow, 1);
+        EXPECT_EQ(o.windowTitle(), Common::GetLangText(325));
+        o.cmdCancel->click();
+        return d.result();
+    });
+    {
+        frmOptions dlg;
+        EXPECT_EQ(platform::execModal(dlg), QDialog::Rejected);
+    }
+    EXPECT_EQ(G.MsgShow, 1);
+    EXPECT_EQ(get("Options.sys"), QByteArray("\x00\x00", 2));
+
+    platform::ScopedModalHandler ok([](QDialog& d) {
+        auto& o = dynamic_cast<frmOptions&>(d);
+        o.Check1->setChecked(true);
+        o.cmdOK->click();
+        return d.result();
+    });
+    frmOptions dlg;
+    EXPECT_EQ(platform::execModal(dlg), QDialog::Accepted);
+    EXPECT_EQ(G.MsgShow, 0);
+    EXPECT_EQ(get("Options.sys"), QByteArray("\xff\xff", 2));
+}
+
+TEST_F(WindowTest, AboutWindowShowsVersionAndClosesOnAnyClick)
+{
+    for (const auto& [locale, sep] : {std::pair{QLocale(QLocale::English, QLocale::UnitedStates), '.'},
+                                      std::pair{QLocale(QLocale::German, QLocale::Germany), ','}}) {
+        TrMdiForm::Load(testutil::binDir(), locale);
+        const QString expected = QStringLiteral("Ver P") + QString::number(TERVO_TEST_VERSION_MAJOR) + QChar(sep) +
+                                 QString::number(TERVO_TEST_VERSION_MINOR) + QChar(sep) +
+                                 QString::number(TERVO_TEST_VERSION_PATCH);
+        platform::ScopedModalHandler h([&](QDialog& d) {
+            auto& v = dynamic_cast<VersionForm&>(d);
+            EXPECT_EQ(G.ModalDialogOpen, -1);
+            EXPECT_EQ(v.Version->text(), expected);
+            EXPECT_EQ(v.Title->text(), Common::GetLangText(4));
+            EXPECT_EQ(v.palette().color(QPalette::Window), uikit::bgr(uikit::kPaleYellow));
+            v.show();
+            const QPoint onPicture = v.Image2->geometry().center();
+            QMouseEvent press(QEvent::MouseButtonPress, onPicture, v.mapToGlobal(onPicture), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&v, &press);
+            return d.result();
+        });
+        VersionForm v;
+        EXPECT_EQ(platform::execModal(v), QDialog::Accepted);
+        EXPECT_EQ(G.ModalDialogOpen, 0);
+    }
+    TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+class MainWindowTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        G.AppFolders[0] = testutil::binDir() + "/";
+    }
+    void TearDown() override
+    {
+        if (frmMain* m = frmMain::Instance())
+            m->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WindowTest::TearDown();
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(MainWindowTest, ToolbarHintsAndLogo)
+{
+    frmMain* m = frmMain::ShowMain();
+    settle();
+    EXPECT_EQ(m->windowTitle(), Common::GetLangText(4));
+    const QList<QAction*> actions = m->Toolbar1->actions();
+    ASSERT_EQ(actions.size(), 11);
+    for (int i = 1; i <= 11; ++i) {
+        EXPECT_EQ(m->Buttons[i].action->isVisible(), i != 8 && i != 9) << i;
+        if (i != 7)
+            EXPECT_FALSE(m->Buttons[i].action->icon().isNull()) << i;
+    }
+    EXPECT_EQ(m->Buttons[2].Tag, Common::GetLangText(770));
+    EXPECT_EQ(m->StatusBar1->height(), tw(frmMainLogic::StatusBarHeightTwips(uikit::twipsPerPixelY())));
+    EXPECT_EQ(m->width(), tw(5625));
+    ASSERT_TRUE(QFileInfo::exists(G.AppFolders[0] + "logo.jpg"));
+    EXPECT_FALSE(m->LogoPanel->pixmap().isNull());
+
+    // Hints follow the pointer over the buttons; the separator keeps the last one.
+    m->HintText->setText("stale");
+    QWidget* info = m->Toolbar1->widgetForAction(m->Buttons[10].action);
+    const QPoint c = info->mapTo(m->Toolbar1, info->rect().center());
+    m->ShowButtonHint(c.x(), c.y());
+    EXPECT_EQ(m->HintText->text(), m->Buttons[10].Tag);
+    EXPECT_EQ(m->HintText->text(), "Version information");
+    QWidget* sep = m->Toolbar1->widgetForAction(m->Buttons[7].action);
+    const QPoint s = sep->mapTo(m->Toolbar1, sep->rect().center());
+    m->ShowButtonHint(s.x(), s.y());
+    EXPECT_EQ(m->HintText->text(), m->Buttons[10].Tag);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(m->StatusBar1, &move);
+    EXPECT_TRUE(m->HintText->text().isEmpty());
+}
+
+TEST_F(MainWindowTest, PlacementRoundTripAndUnloadFiles)
+{
+    frmMain* m = frmMain::ShowMain();
+    settle();
+    EXPECT_EQ(m->pos(), QPoint(0, 0)); // first run
+    m->move(300, 200);
+    settle();
+    G.MsgShow = 1;
+    m->close();
+    settle();
+    WindowPlacementRecord r;
+    short empty = 1;
+    etc::ReadWindowPlacement(0, r, empty);
+    ASSERT_EQ(empty, 0);
+    EXPECT_EQ(r.WindowState, 0);
+    EXPECT_EQ(r.Left, 300 * 15);
+    EXPECT_EQ(r.Top, 200 * 15);
+    EXPECT_EQ(get("MsgShow.ini"), "MsgShow=1\r\n");
+    EXPECT_EQ(get("FTPDataSet.ini").count("\r\n"), 216);
+
+    m = frmMain::ShowMain();
+    settle();
+    EXPECT_EQ(m->pos(), QPoint(300, 200));
+    m->close();
+    settle();
+
+    // A minimised close keeps the position and restores minimised.
+    r.WindowState = 1;
+    etc::WriteWindowPlacement(0, r);
+    m = frmMain::ShowMain();
+    settle();
+    EXPECT_TRUE(m->isMinimized());
+    EXPECT_EQ(m->pos(), QPoint(300, 200));
+
+    // A damaged record with a position on no screen opens at the corner.
+    m->close();
+    settle();
+    r = {0, -900000, 2000000000, 0, 0};
+    etc::WriteWindowPlacement(0, r);
+    m = frmMain::ShowMain();
+    settle();
+    EXPECT_EQ(m->pos(), QPoint(0, 0));
+}
+
+TEST_F(MainWindowTest, FirstActivationOpensTrendWindowOneWithThePendingKind)
+{
+    QString kindSeen;
+    int made = 0;
+    SetTrendWindowFactory([&](int g) {
+        ++made;
+        EXPECT_EQ(g, 1);
+        kindSeen = frmMain::Instance()->Label2->text();
+        return new QWidget;
+    });
+    G.OpenFileNames = {"/data/Saved.Vdb"};
+    G.OpenFileCount = 1;
+    frmMain* m = frmMain::ShowMain();
+    settle();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(kindSeen, "/data/Saved.Vdb");
+    EXPECT_EQ(G.CurrentGroupNo, 1);
+    EXPECT_EQ(G.Windows[1].GroupNames, DefaultGroupName(1));
+    ASSERT_NE(TrendWindows[1], nullptr);
+    EXPECT_TRUE(TrendWindows[1]->isVisible());
+    EXPECT_EQ(m->FirstActivation, 0);
+    m->Form_Activate(); // later activations open nothing
+    EXPECT_EQ(made, 1);
+
+    // With a trend window loaded, the trend command asks with the chooser; Cancel opens nothing.
+    G.Windows[1].GroupInUse = -1;
+    int asked = 0;
+    platform::ScopedModalHandler h([&](QDialog& d) {
+        ++asked;
+        dynamic_cast<dlgGName&>(d).Command1_Click(1);
+        return d.result();
+    });
+    m->ExecToolbarCommand(1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(made, 1);
+}
+
+// Pictures of the shell's windows in English and Japanese. With TERVO_SHOTS_DIR set (run under
+// a real X server) they are kept there.
+TEST_F(MainWindowTest, WindowPictures)
+{
+    const QString keep = qEnvironmentVariable("TERVO_SHOTS_DIR");
+    auto save = [&](QWidget& w, const QString& name) {
+        w.show();
+        settle();
+        const QImage img = w.grab().toImage();
+        ASSERT_FALSE(img.isNull());
+        // Not blank: a drawn window has many colours.
+        QSet<QRgb> colours;
+        for (int y = 0; y < img.height(); y += 2)
+            for (int x = 0; x < img.width(); x += 2)
+                colours.insert(img.pixel(x, y));
+        EXPECT_GT(colours.size(), 8) << name.toStdString();
+        if (!keep.isEmpty())
+            EXPECT_TRUE(img.save(QDir(keep).filePath(name)));
+    };
+    for (const auto& [locale, suffix] : {std::pair{QLocale(QLocale::English, QLocale::UnitedStates), "en"},
+                                         std::pair{QLocale(QLocale::Japanese, QLocale::Japan), "ja"}}) {
+        TrMdiForm::Load(testutil::binDir(), locale);
+        const QString sfx = QLatin1String(suffix);
+        {
+            frmMain* m = frmMain::ShowMain();
+            settle();
+            QWidget* trend = m->Toolbar1->widgetForAction(m->Buttons[1].action);
+            const QPoint c = trend->mapTo(m->Toolbar1, trend->rect().center());
+            m->ShowButtonHint(c.x(), c.y());
+            save(*m, "main-" + sfx + ".png");
+            m->close();
+            settle();
+        }
+        {
+            frmOptions o;
+            save(o, "options-" + sfx + ".png");
+        }
+        {
+            VersionForm v;
+            save(v, "about-" + sfx + ".png");
+        }
+        {
+            etc::ShowBusyWindow(-1, 2, -1, 1);
+            splash(2)->ProgressBar1->setValue(40);
+            save(*splash(2), "progress-" + sfx + ".png");
+            etc::ShowBusyWindow(0, 2, 0, 0);
+        }
+        {
+            LoadGroupNames();
+            G.Windows[1].GroupInUse = G.Windows[3].GroupInUse = -1;
+            G.Windows[1].WindowFileName = "Furnace_20260101.ztf";
+            G.Windows[3].WindowFileName = "Line3_20260105.ztf";
+            dlgGName g;
+            g.vaSpread1->setCurrentCell(1, 0);
+            save(g, "groups-" + sfx + ".png");
+            ResetSharedState();
+            SetUp();
+        }
+    }
+    TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::English, QLocale::UnitedStates));
+}
