@@ -8,13 +8,16 @@
 #include <QVariant>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 namespace recorder {
 
 class RecorderImage {
 public:
     // The image, replaced whole. Offsets of every reader are 0-based file offsets.
-    void iniByteArry(const QByteArray& bytes) { image_ = bytes; }
+    // Pass the file buffer with std::move when the caller no longer needs it: MaskCancel then
+    // works in place instead of copying.
+    void iniByteArry(QByteArray bytes) { image_ = std::move(bytes); }
     const QByteArray& image() const { return image_; }
     std::span<const uint8_t> bytes() const
     {

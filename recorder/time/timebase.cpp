@@ -146,7 +146,7 @@ std::optional<RecorderSeconds> ParseDateTime(const QString& text)
     for (const QString& s : f)
         if (s.isEmpty() || s.size() > 4)
             return std::nullopt;
-    int y, mo, d;
+    int y = 0, mo = 0, d = 0;
     const QChar first = loc.longDateFormat.isEmpty() ? QChar(u'Y') : loc.longDateFormat[0].toUpper();
     if (f[0].size() >= 3 || first == u'Y') {
         y = f[0].toInt(); mo = f[1].toInt(); d = f[2].toInt();

@@ -119,12 +119,13 @@ ZtfError ZtfFile::decode(const RecorderImage& image)
     return ZtfError::None;
 }
 
-ZtfError ZtfFile::load(const QByteArray& fileBytes)
+ZtfError ZtfFile::load(QByteArray fileBytes)
 {
-    clsVDP reader;
-    reader.iniByteArry(fileBytes);
     const QByteArray m3 = fileBytes.left(3);
-    if (fileBytes.size() < Hdr::Interval + 4)
+    const qsizetype len = fileBytes.size();
+    clsVDP reader;
+    reader.iniByteArry(std::move(fileBytes));
+    if (len < Hdr::Interval + 4)
         return ZtfError::ShortFile;
     if (m3 != "N2V" && m3 != "N3V")
         return ZtfError::BadMagic;

@@ -122,7 +122,8 @@ public:
     ZtfError decode(const RecorderImage& image);
     // Reads a raw file image: unmask, SumCheck, decode. On ZtfError::Checksum,
     // checksumCode() holds the SumCheck code.
-    ZtfError load(const QByteArray& fileBytes);
+    // Pass the buffer with std::move to unmask it in place.
+    ZtfError load(QByteArray fileBytes);
     int32_t checksumCode() const { return checksumCode_; }
 
     const ZtfHeader& header() const { return header_; }

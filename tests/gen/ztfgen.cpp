@@ -264,42 +264,52 @@ QByteArray buildClear(const ZtfSpec& s)
             put8(img, at + stride - 1, v.alarm34);
         }
     }
+    // Records are built whole, then cut to the record size (a short record keeps what fits
+    // before its check word).
+    auto place = [&](int64_t at, int32_t size, int32_t minSize, auto&& fill) {
+        QByteArray rec(std::max(size, minSize), '\0');
+        fill(rec);
+        std::memcpy(bytesOf(img) + at, rec.constData(), size_t(std::max(0, size - 2)));
+    };
     for (size_t i = 0; i < s.markers.size(); ++i) {
         const MarkerSpec& m = s.markers[i];
-        const int64_t at = o.markers + int64_t(z.marker) * int64_t(i);
-        put32(img, at + Marker::Time, uint32_t(m.time));
-        put32(img, at + Marker::Tenths, m.tenths);
-        putText(img, at + Marker::Text, Marker::TextWidth, m.text, m.rawText, cp);
-        put32(img, at + Marker::Number, uint32_t(m.number));
+        place(o.markers + int64_t(z.marker) * int64_t(i), z.marker, Marker::MinSize, [&](QByteArray& r) {
+            put32(r, Marker::Time, uint32_t(m.time));
+            put32(r, Marker::Tenths, m.tenths);
+            putText(r, Marker::Text, Marker::TextWidth, m.text, m.rawText, cp);
+            put32(r, Marker::Number, uint32_t(m.number));
+        });
     }
     for (size_t i = 0; i < s.audits.size(); ++i) {
         const AuditSpec& a = s.audits[i];
-        const int64_t at = o.audit + int64_t(z.audit) * int64_t(i);
-        put32(img, at + Audit::Time, uint32_t(a.time));
-        put8(img, at + Audit::Tenths, a.tenths);
-        put32(img, at + Audit::Code, uint32_t(a.code));
-        put8(img, at + Audit::Detail1, a.detail1);
-        put8(img, at + Audit::Detail2, a.detail2);
-        put8(img, at + Audit::Group, a.group);
-        put32(img, at + Audit::Value1, a.value1);
-        put32(img, at + Audit::Value2, a.value2);
-        putText(img, at + Audit::User, Audit::UserWidth, a.user, {}, cp);
-        const bool code75 = a.code == 75;
-        putText(img, at + Audit::Text1, code75 ? Audit::Text1Width75 : Audit::Text1Width, a.text1, {}, cp);
-        if (code75)
-            putText(img, at + Audit::Text2, Audit::Text2Width, a.text2, {}, cp);
-        putText(img, at + Audit::ShortText, Audit::ShortTextWidth, a.shortText, {}, cp);
-        put32(img, at + Audit::Number, uint32_t(a.number));
+        place(o.audit + int64_t(z.audit) * int64_t(i), z.audit, Audit::MinSize, [&](QByteArray& r) {
+            put32(r, Audit::Time, uint32_t(a.time));
+            put8(r, Audit::Tenths, a.tenths);
+            put32(r, Audit::Code, uint32_t(a.code));
+            put8(r, Audit::Detail1, a.detail1);
+            put8(r, Audit::Detail2, a.detail2);
+            put8(r, Audit::Group, a.group);
+            put32(r, Audit::Value1, a.value1);
+            put32(r, Audit::Value2, a.value2);
+            putText(r, Audit::User, Audit::UserWidth, a.user, {}, cp);
+            const bool code75 = a.code == 75;
+            putText(r, Audit::Text1, code75 ? Audit::Text1Width75 : Audit::Text1Width, a.text1, {}, cp);
+            if (code75)
+                putText(r, Audit::Text2, Audit::Text2Width, a.text2, {}, cp);
+            putText(r, Audit::ShortText, Audit::ShortTextWidth, a.shortText, {}, cp);
+            put32(r, Audit::Number, uint32_t(a.number));
+        });
     }
     for (size_t i = 0; i < s.alarms.size(); ++i) {
         const AlarmSummarySpec& a = s.alarms[i];
-        const int64_t at = o.alarms + int64_t(z.alarm) * int64_t(i);
-        put32(img, at + AlarmSum::OnTime, uint32_t(a.on));
-        put8(img, at + AlarmSum::OnTenths, a.onTenths);
-        put32(img, at + AlarmSum::OffTime, uint32_t(a.off));
-        put8(img, at + AlarmSum::OffTenths, a.offTenths);
-        put8(img, at + AlarmSum::Channel, a.channel);
-        put8(img, at + AlarmSum::Code, uint8_t(((a.level - 1) & 15) | (a.type & 15) << 4));
+        place(o.alarms + int64_t(z.alarm) * int64_t(i), z.alarm, AlarmSum::MinSize, [&](QByteArray& r) {
+            put32(r, AlarmSum::OnTime, uint32_t(a.on));
+            put8(r, AlarmSum::OnTenths, a.onTenths);
+            put32(r, AlarmSum::OffTime, uint32_t(a.off));
+            put8(r, AlarmSum::OffTenths, a.offTenths);
+            put8(r, AlarmSum::Channel, a.channel);
+            put8(r, AlarmSum::Code, uint8_t(((a.level - 1) & 15) | (a.type & 15) << 4));
+        });
     }
     sealAll(img);
     return img;

@@ -1,6 +1,7 @@
 // ztfgen: writes a masked ZTF data file (or ZTA audit file) for tests and benchmarks.
 //   ztfgen [options] OUT
 // Values follow a sine per channel; every 97th sample is a status code, every 50th an alarm.
+#include "platform/files.h"
 #include "tests/gen/ztfgen.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,8 @@ void usage()
         "  --markers N --audits N --alarms N   records of those sections (0)\n"
         "  --key K              mask key (90)\n"
         "  --multiplier M       mask multiplier (the one in force)\n"
-        "  --instrument TEXT --serial TEXT --cpu TEXT --settings TEXT --signer TEXT\n",
+        "  --instrument TEXT --serial TEXT --cpu TEXT --settings TEXT --signer TEXT\n"
+        "  --clear              write the image without the mask\n",
         stderr);
 }
 
@@ -39,7 +41,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     gen::ZtfSpec s;
     int channels = 4, decimals = 1, markers = 0, audits = 0, alarms = 0;
-    bool word = false;
+    bool word = false, clear = false;
     QString out, signer;
     s.recordCount = 100;
     s.setStart(2024, 1, 1, 0, 0, 0);
@@ -69,6 +71,7 @@ int main(int argc, char** argv)
         }
         else if (a == "--tenths") s.startTenths = uint8_t(val().toInt());
         else if (a == "--word") word = true;
+        else if (a == "--clear") clear = true;
         else if (a == "--decimals") decimals = val().toInt();
         else if (a == "--markers") markers = val().toInt();
         else if (a == "--audits") audits = val().toInt();
@@ -125,7 +128,8 @@ int main(int argc, char** argv)
                             uint8_t(channels ? i % channels : 0), 1 + i % 4, i % 8});
     if (!signer.isEmpty())
         s.signatures[0] = {QStringLiteral("Approved"), signer, s.start, 0};
-    if (!gen::writeZtf(out, s)) {
+    const bool ok = clear ? platform::writeFileAtomic(out, gen::buildClear(s)) : gen::writeZtf(out, s);
+    if (!ok) {
         std::fprintf(stderr, "ztfgen: cannot write %s\n", qPrintable(out));
         return 1;
     }
