@@ -12,6 +12,18 @@ using RecorderSeconds = std::int64_t;
 // Days from 1899-12-30 to 2000-01-01.
 constexpr double kRecorderEpochOa = 36526.0;
 
+double SecondsToDate(RecorderSeconds seconds);
+
+// RecorderTime, 8 bytes in a file: u32 LE seconds since 2000-01-01 00:00:00, a tenths byte
+// (not range-tested) and three unused bytes.
+struct RecorderTime {
+    uint32_t seconds = 0;
+    uint8_t tenths = 0;
+    // A stored 0 is the date-time value 0 (1899-12-30 00:00:00), not 2000-01-01.
+    double date() const { return seconds ? SecondsToDate(seconds) : 0.0; }
+    int32_t msec() const { return tenths * 100; }
+};
+
 // Seconds from 2000-01-01 00:00:00 to the date (date cut to whole seconds). 64-bit: every
 // date converts.
 RecorderSeconds DateToSeconds(double date);

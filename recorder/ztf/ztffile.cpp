@@ -173,9 +173,9 @@ void ZtfFile::decodeColumn(int32_t c, int slot, int32_t r0, int32_t n, double* v
 MarkerRecord ZtfFile::marker(int32_t i) const
 {
     const Section& s = header_.markers;
-    const int64_t at = s.offset + int64_t(s.size) * i;
+    const int64_t at = recordAt(s, i);
     MarkerRecord m;
-    if (i < 0 || i >= s.count)
+    if (at < 0)
         return m;
     if (fits(s, Marker::Time, 4))
         m.time = image_.getByteTime(int32_t(at + Marker::Time), 4);
@@ -184,8 +184,7 @@ MarkerRecord ZtfFile::marker(int32_t i) const
     if (fits(s, Marker::Text, Marker::TextWidth))
         m.text = image_.getByteCHR(int32_t(at + Marker::Text), Marker::TextWidth);
     if (fits(s, Marker::Number, 4))
-        m.number = int32_t(uint32_t(image_.getByteLong(int32_t(at + Marker::Number), 2)) |
-                           uint32_t(image_.getByteLong(int32_t(at + Marker::Number + 2), 2)) << 16);
+        m.number = int32_t(u32At(at + Marker::Number));
     return m;
 }
 
@@ -193,14 +192,12 @@ AuditRecord ZtfFile::audit(int32_t i) const
 {
     const Section& s = header_.audit;
     AuditRecord a;
-    if (i < 0 || i >= s.count)
+    const int64_t at = recordAt(s, i);
+    if (at < 0)
         return a;
-    const int64_t at = s.offset + int64_t(s.size) * i;
     a.offset = at;
     const int32_t o = int32_t(at);
-    auto u32 = [&](int32_t f) {
-        return uint32_t(image_.getByteLong(o + f, 2)) | uint32_t(image_.getByteLong(o + f + 2, 2)) << 16;
-    };
+    auto u32 = [&](int32_t f) { return u32At(at + f); };
     auto dec2 = [&](int32_t f) {
         try {
             return image_.getDec2(o + f, 4);
@@ -246,9 +243,10 @@ AlarmSummaryRecord ZtfFile::alarmSummary(int32_t i) const
 {
     const Section& s = header_.alarms;
     AlarmSummaryRecord r;
-    if (i < 0 || i >= s.count)
+    const int64_t at = recordAt(s, i);
+    if (at < 0)
         return r;
-    const int32_t o = int32_t(s.offset + int64_t(s.size) * i);
+    const int32_t o = int32_t(at);
     if (fits(s, AlarmSum::OnTime, 4))
         r.onTime = image_.getByteTime(o + AlarmSum::OnTime, 4);
     if (fits(s, AlarmSum::OnTenths, 4))

@@ -168,6 +168,17 @@ private:
     {
         return base_ + header_.data.offset + int64_t(header_.data.size) * r;
     }
+    // The u32 at a file offset already checked to lie inside the image.
+    uint32_t u32At(int64_t at) const
+    {
+        const uint8_t* p = base_ + at;
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    }
+    // File offset of record i of a section, or -1 when there is no such record.
+    static int64_t recordAt(const Section& sec, int32_t i)
+    {
+        return i >= 0 && i < sec.count ? sec.offset + int64_t(sec.size) * i : -1;
+    }
     // A field of `width` bytes at `at` inside a record of `sec`: readable when it ends before
     // the record's check word.
     static bool fits(const Section& sec, int32_t at, int32_t width)

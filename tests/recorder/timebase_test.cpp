@@ -49,6 +49,9 @@ TEST(TimeBase, SecondsAndDates)
     // Round trip for whole seconds over the whole range.
     for (RecorderSeconds s = -2000000000LL; s < 4300000000LL; s += 12345677LL)
         ASSERT_EQ(DateToSeconds(SecondsToDate(s)), s);
+    EXPECT_EQ((RecorderTime{0, 5}.date()), 0.0);
+    EXPECT_DOUBLE_EQ((RecorderTime{86400, 5}.date()), kRecorderEpochOa + 1);
+    EXPECT_EQ((RecorderTime{86400, 5}.msec()), 500);
     // Before 1899-12-30 the time of day counts away from zero.
     EXPECT_EQ(DateToSeconds(-1.25), DateToSeconds(oa(1899, 12, 29, 6)));
 }
