@@ -16,7 +16,7 @@ QString programFolder()
 }
 void setProgramFolderLookup(std::function<QString()> lookup) { g_folder = std::move(lookup); }
 
-int LangIndex() { return g_langIndex; }
+int langIndex() { return g_langIndex; }
 void setLangIndex(int index) { g_langIndex = index; }
 
 QString langCell(int column, int row) { return g_cells ? g_cells(column, row) : QString(); }

@@ -17,9 +17,9 @@ struct ReadError : std::runtime_error {
 QString programFolder();
 void setProgramFolderLookup(std::function<QString()> lookup);
 
-// Language column `LangIndex` (0 Japanese, 1 English, 3 Korean, ...); 1 until the language
-// table sets it.
-int LangIndex();
+// The language column LangIndex (0 Japanese, 1 English, 3 Korean, ...); 1 until the program
+// sets it from the language table.
+int langIndex();
 void setLangIndex(int index);
 
 // Cell (column, absolute row) of the language table, both counted from 1; "" outside it.
@@ -31,7 +31,7 @@ void setLangCellReader(LangCellReader reader);
 struct RecorderLocale {
     QChar decimalSep = u'.';
     QChar timeSep = u':';
-    QChar dateSep = u'/';
+    QString dateSep = QStringLiteral("/");
     QString longDateFormat = QStringLiteral("YYYY/MM/DD");
     QString shortDateFormat = QStringLiteral("YY/MM/DD");
 };

@@ -33,7 +33,7 @@ QString trimSpaces(const QString& s, bool japanese)
 
 QString RecorderImage::getAuditString(int32_t code) const
 {
-    return langCell(LangIndex() + 2, 2000 + code);
+    return langCell(langIndex() + 2, 2000 + code);
 }
 
 int32_t RecorderImage::getByteLong(int32_t offset, int32_t n) const noexcept
@@ -116,7 +116,7 @@ QString RecorderImage::getByteCHR(int32_t offset, int32_t n) const noexcept
     try {
         if (n <= 0 || !has(offset, 0))
             return {};
-        const int lang = LangIndex();
+        const int lang = langIndex();
         if (lang == 3) {
             if (!has(offset, n))
                 return {};

@@ -55,7 +55,7 @@ int32_t LoaderImage::MapUnitCharacter(int32_t code, int langIndex)
 
 int32_t LoaderImage::MapUnitCharacter(int32_t code) const
 {
-    return MapUnitCharacter(code, LangIndex());
+    return MapUnitCharacter(code, langIndex());
 }
 
 int32_t LoaderImage::ReadInt16BE(int32_t offset) const

@@ -95,7 +95,7 @@ int32_t UnitsPerSample(int32_t i)
 QString FormatDatePattern(RecorderSeconds seconds, const QString& pattern)
 {
     const Civil c = civilOf(seconds);
-    const QChar sep = recorder::locale().dateSep;
+    const QString& sep = recorder::locale().dateSep;
     QString out;
     for (qsizetype i = 0; i < pattern.size();) {
         const QChar ch = pattern[i].toUpper();
@@ -133,7 +133,7 @@ std::optional<RecorderSeconds> ParseDateTime(const QString& text)
     for (const QChar ch : datePart) {
         if (ch.isDigit()) {
             cur += ch;
-        } else if (ch == loc.dateSep || ch == u'/' || ch == u'-' || ch == u'.') {
+        } else if (loc.dateSep.contains(ch) || ch == u'/' || ch == u'-' || ch == u'.') {
             f << cur;
             cur.clear();
         } else {

@@ -115,7 +115,7 @@ TEST(TimeBase, LocaleSeparatorsAndOrders)
     recorder::RecorderLocale loc;
     loc.decimalSep = u',';
     loc.timeSep = u'.';
-    loc.dateSep = u'-';
+    loc.dateSep = QStringLiteral("-");
     loc.longDateFormat = QStringLiteral("DD/MM/YYYY");
     loc.shortDateFormat = QStringLiteral("DD/MM/YY");
     recorder::setLocale(loc);
