@@ -5,6 +5,7 @@
 #include "tests/recorder/recorderenvguard.h"
 #include "tests/support/testutil.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace recorder;
@@ -334,4 +335,32 @@ TEST(SampleValues, WordsAndCodes)
     for (SampleStatus st : {SampleStatus::Burn, SampleStatus::Overflw, SampleStatus::Under})
         EXPECT_EQ(decodeSampleCode(gen::statusCode(st), 0).status, st);
     EXPECT_EQ(gen::encodeFixed(99999, 1), 32760);
+}
+
+TEST(ZtfGenerator, CommandLineFrontEndWritesADecodableFile)
+{
+    testutil::TempDir dir;
+    const QString out = dir.path("gen.ztf");
+    QProcess p;
+    p.start(testutil::binDir() + QStringLiteral("/ztfgen"),
+            {QStringLiteral("--layout"), QStringLiteral("N2V"), QStringLiteral("--channels"), QStringLiteral("5"),
+             QStringLiteral("--records"), QStringLiteral("300"), QStringLiteral("--kind"), QStringLiteral("4"),
+             QStringLiteral("--markers"), QStringLiteral("2"), QStringLiteral("--audits"), QStringLiteral("3"),
+             QStringLiteral("--alarms"), QStringLiteral("4"), QStringLiteral("--signer"), QStringLiteral("QA"), out});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    ZtfFile z;
+    ASSERT_EQ(z.load(testutil::readFile(out)), ZtfError::None);
+    EXPECT_EQ(z.header().layout, Layout::N2V);
+    EXPECT_EQ(z.channelCount(), 5);
+    EXPECT_EQ(z.recordCount(), 300);
+    EXPECT_EQ(z.valuesPerChannel(), 2);
+    EXPECT_EQ(z.header().audit.count, 3);
+    EXPECT_EQ(z.header().alarms.count, 4);
+    EXPECT_EQ(z.header().signatures[0].signer, QStringLiteral("QA"));
+    EXPECT_EQ(z.value(96, 0).status, SampleStatus::Over); // every 97th sample
+
+    p.start(testutil::binDir() + QStringLiteral("/ztfgen"), {QStringLiteral("--channels"), QStringLiteral("99"), out});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 2); // more channels than slots
 }
