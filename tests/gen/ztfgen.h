@@ -2,7 +2,7 @@
 // Writers of recorder test files: masked images with any key, and whole ZTF data (or ZTA audit)
 // files of either layout with chosen channels, values, alarms, markers, audit records,
 // alarm-summary rows, signatures and instrument identity. The multiplier in force is used
-// unless a spec names another.
+// unless a ZtfSpec names another.
 #include "platform/codepage.h"
 #include "recorder/time/timebase.h"
 #include "recorder/ztf/samplevalue.h"
