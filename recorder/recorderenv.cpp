@@ -1,0 +1,28 @@
+#include "recorder/recorderenv.h"
+
+#include <QCoreApplication>
+
+namespace recorder {
+namespace {
+std::function<QString()> g_folder;
+int g_langIndex = 1;
+LangCellReader g_cells;
+RecorderLocale g_locale;
+} // namespace
+
+QString programFolder()
+{
+    return g_folder ? g_folder() : QCoreApplication::applicationDirPath();
+}
+void setProgramFolderLookup(std::function<QString()> lookup) { g_folder = std::move(lookup); }
+
+int langIndex() { return g_langIndex; }
+void setLangIndex(int index) { g_langIndex = index; }
+
+QString langCell(int column, int row) { return g_cells ? g_cells(column, row) : QString(); }
+void setLangCellReader(LangCellReader reader) { g_cells = std::move(reader); }
+
+const RecorderLocale& locale() { return g_locale; }
+void setLocale(const RecorderLocale& loc) { g_locale = loc; }
+
+} // namespace recorder

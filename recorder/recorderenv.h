@@ -1,0 +1,41 @@
+#pragma once
+// What the recorder decoders take from their surroundings: the program folder, the language
+// column and the locale values. The shell sets them once at start-up; tests set them directly.
+#include <QChar>
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+namespace recorder {
+
+// A read that a decoder cannot answer with a neutral value (beyond the image, a bad field).
+struct ReadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Folder of the executable unless a lookup is set (empty function restores it).
+QString programFolder();
+void setProgramFolderLookup(std::function<QString()> lookup);
+
+// The language column LangIndex (0 Japanese, 1 English, 3 Korean, ...); 1 until the program
+// sets it from the language table.
+int langIndex();
+void setLangIndex(int index);
+
+// Cell (column, absolute row) of the language table, both counted from 1; "" outside it.
+using LangCellReader = std::function<QString(int column, int row)>;
+QString langCell(int column, int row);
+void setLangCellReader(LangCellReader reader);
+
+// Locale values of the language window (defaults until it sets them).
+struct RecorderLocale {
+    QChar decimalSep = u'.';
+    QChar timeSep = u':';
+    QString dateSep = QStringLiteral("/");
+    QString longDateFormat = QStringLiteral("YYYY/MM/DD");
+    QString shortDateFormat = QStringLiteral("YY/MM/DD");
+};
+const RecorderLocale& locale();
+void setLocale(const RecorderLocale& loc);
+
+} // namespace recorder

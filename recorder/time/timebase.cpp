@@ -1,0 +1,285 @@
+#include "recorder/time/timebase.h"
+
+#include "recorder/recorderenv.h"
+
+#include <QDate>
+#include <QStringList>
+#include <cmath>
+#include <limits>
+
+namespace etc {
+namespace {
+
+int64_t floorDiv(int64_t a, int64_t b)
+{
+    int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+// Calendar fields of recorder seconds.
+struct Civil {
+    int y, mo, d, h, mi, s;
+};
+Civil civilOf(RecorderSeconds secs)
+{
+    const int64_t days = floorDiv(secs, 86400);
+    const int64_t sod = secs - days * 86400;
+    const QDate date = QDate(2000, 1, 1).addDays(days);
+    return {date.year(), date.month(), date.day(), int(sod / 3600), int(sod / 60 % 60), int(sod % 60)};
+}
+
+QString twoDigits(int v)
+{
+    return QString::number(v).rightJustified(2, u'0');
+}
+
+QString hourMinute(const Civil& c, QChar sep)
+{
+    return QString::number(c.h) + sep + twoDigits(c.mi);
+}
+
+} // namespace
+
+RecorderSeconds DateToSeconds(double date)
+{
+    // Automation dates before 1899-12-30 count the time of day away from zero.
+    double day = std::trunc(date);
+    int64_t msOfDay = std::llround(std::fabs(date - day) * 86400000.0);
+    if (msOfDay >= 86400000) {
+        msOfDay -= 86400000;
+        day += date >= 0 ? 1 : -1;
+    }
+    return (int64_t(day) - int64_t(kRecorderEpochOa)) * 86400 + msOfDay / 1000;
+}
+
+double SecondsToDate(RecorderSeconds seconds)
+{
+    const int64_t days = floorDiv(seconds, 86400);
+    const double frac = double(seconds - days * 86400) / 86400.0;
+    const double oaDay = kRecorderEpochOa + double(days);
+    return oaDay >= 0 ? oaDay + frac : oaDay - frac;
+}
+
+IntervalClass ClassOfInterval(int32_t i)
+{
+    if (i >= 1 && i <= 59999)
+        return IntervalClass::Seconds;
+    if (i >= 60000 && i <= 3599999)
+        return IntervalClass::Minutes;
+    if (i >= 3600000 && i <= 86399999)
+        return IntervalClass::Hours;
+    return IntervalClass::Days;
+}
+
+int32_t SecondsPerUnit(IntervalClass c)
+{
+    switch (c) {
+    case IntervalClass::Seconds: return 1;
+    case IntervalClass::Minutes: return 60;
+    case IntervalClass::Hours: return 3600;
+    case IntervalClass::Days: break;
+    }
+    return 86400;
+}
+
+int32_t UnitsPerSample(int32_t i)
+{
+    const IntervalClass c = ClassOfInterval(i);
+    if (c == IntervalClass::Seconds || i <= 0)
+        return 0;
+    return i / (SecondsPerUnit(c) * 1000);
+}
+
+QString FormatDatePattern(RecorderSeconds seconds, const QString& pattern)
+{
+    const Civil c = civilOf(seconds);
+    const QString& sep = recorder::locale().dateSep;
+    QString out;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar ch = pattern[i].toUpper();
+        qsizetype run = 1;
+        while (i + run < pattern.size() && pattern[i + run].toUpper() == ch)
+            ++run;
+        if (ch == u'Y') {
+            out += run >= 4 ? QString::number(c.y).rightJustified(4, u'0') : twoDigits(((c.y % 100) + 100) % 100);
+        } else if (ch == u'M') {
+            out += run >= 2 ? twoDigits(c.mo) : QString::number(c.mo);
+        } else if (ch == u'D') {
+            out += run >= 2 ? twoDigits(c.d) : QString::number(c.d);
+        } else if (ch == u'/') {
+            for (qsizetype k = 0; k < run; ++k)
+                out += sep;
+        } else {
+            out += pattern.mid(i, run);
+        }
+        i += run;
+    }
+    return out;
+}
+
+std::optional<RecorderSeconds> ParseDateTime(const QString& text)
+{
+    const recorder::RecorderLocale& loc = recorder::locale();
+    const QString t = text.trimmed();
+    const qsizetype blank = t.indexOf(u' ');
+    const QString datePart = blank < 0 ? t : t.left(blank);
+    const QString timePart = blank < 0 ? QString() : t.mid(blank + 1).trimmed();
+
+    // Date: three numbers separated by the locale's separator, "/", "-" or ".".
+    QStringList f;
+    QString cur;
+    for (const QChar ch : datePart) {
+        if (ch.isDigit()) {
+            cur += ch;
+        } else if (loc.dateSep.contains(ch) || ch == u'/' || ch == u'-' || ch == u'.') {
+            f << cur;
+            cur.clear();
+        } else {
+            return std::nullopt;
+        }
+    }
+    f << cur;
+    if (f.size() != 3)
+        return std::nullopt;
+    for (const QString& s : f)
+        if (s.isEmpty() || s.size() > 4)
+            return std::nullopt;
+    int y = 0, mo = 0, d = 0;
+    const QChar first = loc.longDateFormat.isEmpty() ? QChar(u'Y') : loc.longDateFormat[0].toUpper();
+    if (f[0].size() >= 3 || first == u'Y') {
+        y = f[0].toInt(); mo = f[1].toInt(); d = f[2].toInt();
+        if (f[0].size() <= 2) y = y < 30 ? 2000 + y : 1900 + y;
+    } else {
+        (first == u'M' ? mo : d) = f[0].toInt();
+        (first == u'M' ? d : mo) = f[1].toInt();
+        y = f[2].toInt();
+        if (f[2].size() <= 2) y = y < 30 ? 2000 + y : 1900 + y;
+    }
+    if (!QDate::isValid(y, mo, d))
+        return std::nullopt;
+
+    int h = 0, mi = 0, s = 0;
+    if (!timePart.isEmpty()) {
+        QStringList tf;
+        QString c2;
+        for (const QChar ch : timePart) {
+            if (ch.isDigit())
+                c2 += ch;
+            else if (ch == loc.timeSep || ch == u':') {
+                tf << c2;
+                c2.clear();
+            } else
+                return std::nullopt;
+        }
+        tf << c2;
+        if (tf.size() < 2 || tf.size() > 3)
+            return std::nullopt;
+        for (const QString& x : tf)
+            if (x.isEmpty() || x.size() > 2)
+                return std::nullopt;
+        h = tf[0].toInt();
+        mi = tf[1].toInt();
+        s = tf.size() == 3 ? tf[2].toInt() : 0;
+        if (h > 23 || mi > 59 || s > 59)
+            return std::nullopt;
+    }
+    const int64_t days = QDate(2000, 1, 1).daysTo(QDate(y, mo, d));
+    return days * 86400 + h * 3600 + mi * 60 + s;
+}
+
+void FormatSampleTime(int32_t index, const SampleTimeBase& w, QString& dateText, QString& timeText,
+                      QString& labelText, QString& plainTimeText, QString& hourText)
+{
+    const recorder::RecorderLocale& loc = recorder::locale();
+    const int32_t I = w.SampleInterval;
+    const IntervalClass cls = ClassOfInterval(I);
+    int64_t offsetSeconds = 0;
+    int64_t msec = 0;
+    if (cls == IntervalClass::Seconds && I < 1000) {
+        const int64_t t = int64_t(I) * index + w.StartMsec;
+        offsetSeconds = t / 1000; // toward zero, remainder with the dividend's sign
+        msec = t % 1000;
+    } else if (cls == IntervalClass::Seconds) {
+        offsetSeconds = int64_t(std::nearbyint((double(I) * index + w.StartMsec) / 1000.0));
+    } else {
+        offsetSeconds = int64_t(index) * UnitsPerSample(I) * SecondsPerUnit(cls);
+    }
+    const RecorderSeconds time = DateToSeconds(w.StartTime) + offsetSeconds;
+    const Civil c = civilOf(time);
+
+    dateText = FormatDatePattern(time, loc.longDateFormat);
+    timeText = hourMinute(c, loc.timeSep);
+    if (cls == IntervalClass::Seconds)
+        timeText += loc.timeSep + twoDigits(c.s);
+    hourText = QString::number(c.h) + loc.timeSep + QStringLiteral("00") + loc.timeSep + QStringLiteral("00");
+    plainTimeText = timeText;
+    if (I < 1000) {
+        // The shortest decimal text of msec / 1000, from its decimal separator on.
+        QString frac(loc.decimalSep);
+        if (msec == 0) {
+            frac += u'0';
+        } else {
+            QString digits = QString::number(msec < 0 ? -msec : msec).rightJustified(3, u'0');
+            while (digits.endsWith(u'0'))
+                digits.chop(1);
+            frac += digits;
+        }
+        if (I >= 1 && I <= 9)
+            frac = frac.leftJustified(4, u'0', true);
+        else if (I >= 10 && I <= 99)
+            frac = frac.leftJustified(3, u'0', true);
+        timeText += frac;
+    }
+    labelText = cls == IntervalClass::Days ? FormatDatePattern(time, loc.shortDateFormat) : timeText;
+}
+
+namespace {
+
+std::optional<int64_t> sampleIndexOf(const QString& dateText, const QString& timeText, int32_t msec,
+                                     const SampleTimeBase& w)
+{
+    const std::optional<RecorderSeconds> t = ParseDateTime(dateText + u' ' + timeText);
+    if (!t)
+        return std::nullopt;
+    const int32_t I = w.SampleInterval;
+    const IntervalClass cls = ClassOfInterval(I);
+    const int64_t unit = SecondsPerUnit(cls);
+    const int64_t n = floorDiv(*t, unit) - floorDiv(DateToSeconds(w.StartTime), unit);
+    int64_t idx;
+    if (cls == IntervalClass::Seconds) {
+        idx = int64_t(std::nearbyint((double(n) * 1000.0 - w.StartMsec + msec) / double(I)));
+    } else {
+        const int32_t units = UnitsPerSample(I);
+        if (units == 0)
+            return std::nullopt;
+        idx = n / units;
+    }
+    if (idx < std::numeric_limits<int32_t>::min() || idx > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return idx;
+}
+
+} // namespace
+
+int32_t GetSampleIndex(const QString& dateText, const QString& timeText, int16_t msec,
+                       const SampleTimeBase& w)
+{
+    const std::optional<int64_t> idx = sampleIndexOf(dateText, timeText, msec, w);
+    return idx ? int32_t(*idx) : -1;
+}
+
+int32_t GetSampleRow(const QString& dateText, const QString& timeText, int16_t tenths,
+                     const SampleTimeBase& w)
+{
+    const int32_t msec = int32_t(tenths) * 100;
+    if (msec > 32767 || msec < -32768)
+        return -1; // a 16-bit product
+    const std::optional<int64_t> idx = sampleIndexOf(dateText, timeText, msec, w);
+    if (!idx || *idx + 1 > std::numeric_limits<int32_t>::max())
+        return -1;
+    return int32_t(*idx + 1);
+}
+
+} // namespace etc

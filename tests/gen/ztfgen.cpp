@@ -1,0 +1,330 @@
+#include "tests/gen/ztfgen.h"
+
+#include "platform/files.h"
+#include "recorder/decoder/recordermask.h"
+
+#include <QDate>
+#include <cmath>
+#include <cstring>
+
+namespace gen {
+
+using namespace recorder::ztf;
+
+namespace {
+
+uint8_t* bytesOf(QByteArray& a) { return reinterpret_cast<uint8_t*>(a.data()); }
+
+void put8(QByteArray& a, int64_t at, uint8_t v) { bytesOf(a)[at] = v; }
+void put16(QByteArray& a, int64_t at, uint16_t v)
+{
+    put8(a, at, uint8_t(v));
+    put8(a, at + 1, uint8_t(v >> 8));
+}
+void put32(QByteArray& a, int64_t at, uint32_t v)
+{
+    put16(a, at, uint16_t(v));
+    put16(a, at + 2, uint16_t(v >> 16));
+}
+uint32_t get32(const QByteArray& a, int64_t at)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(a.constData()) + at;
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void putText(QByteArray& a, int64_t at, int width, const QString& text, const QByteArray& raw,
+             platform::CodePage cp)
+{
+    const QByteArray bytes = raw.isEmpty() ? QByteArray::fromStdString(platform::encode(text, cp)) : raw;
+    const int n = std::min<int>(width, int(bytes.size()));
+    std::memcpy(bytesOf(a) + at, bytes.constData(), size_t(n));
+}
+
+struct Sizes {
+    int32_t header, data, marker, audit, alarm;
+};
+
+Sizes sizesOf(const ZtfSpec& s)
+{
+    const LayoutOffsets& L = offsetsOf(s.layout);
+    const int32_t stride = s.dataKind == 4 ? 6 : 4;
+    return {s.headerLength ? s.headerLength : L.minHeaderLength(),
+            s.dataRecordSize ? s.dataRecordSize : stride * int32_t(s.channels.size()) + 2,
+            s.markerRecordSize ? s.markerRecordSize : Marker::MinSize,
+            s.auditRecordSize ? s.auditRecordSize : Audit::MinSize,
+            s.alarmRecordSize ? s.alarmRecordSize : AlarmSum::MinSize};
+}
+
+} // namespace
+
+void maskImage(QByteArray& image, uint8_t key, int multiplier)
+{
+    if (image.size() <= 8)
+        return;
+    put8(image, RecorderMask::kDataKeyOffset, key);
+    RecorderMask::applyMask(std::span<uint8_t>(bytesOf(image), size_t(image.size())),
+                            RecorderMask::kDataMaskStart, key,
+                            multiplier ? multiplier : RecorderMask::MaskMultiplier());
+}
+
+void sealAll(QByteArray& img)
+{
+    if (img.size() < 32)
+        return;
+    const bool n3v = img[1] == '3';
+    const LayoutOffsets& L = n3v ? kN3V : kN2V;
+    const int64_t len = img.size();
+    const int64_t h = get32(img, Hdr::HeaderLength);
+    if (h < 2 || h > len)
+        return;
+    RecordChecksum::seal(bytesOf(img), size_t(h));
+    int64_t pos = h;
+    const int32_t at[4][2] = {{Hdr::DataSize, Hdr::DataCount},
+                              {Hdr::MarkerSize, Hdr::MarkerCount},
+                              {L.auditSize, L.auditCount},
+                              {L.alarmSize, L.alarmCount}};
+    for (const auto& sc : at) {
+        if (sc[1] + 4 > h)
+            return;
+        const int64_t size = get32(img, sc[0]);
+        const int64_t count = get32(img, sc[1]);
+        for (int64_t r = 0; r < count && size >= 2 && pos + size <= len; ++r, pos += size)
+            RecordChecksum::seal(bytesOf(img) + pos, size_t(size));
+    }
+}
+
+uint16_t encodeSampleWord(double value, int decimals)
+{
+    if (!(value > 0))
+        return 0;
+    double t = value * recorder::pow10i(decimals);
+    int x = 0;
+    bool divide = false;
+    if (t >= 1016.5) {
+        while (t >= 1016.5 && x < 15) {
+            t /= 10;
+            ++x;
+        }
+    } else {
+        // More digits of the mantissa while the value is not whole.
+        while (std::fabs(t - std::nearbyint(t)) > 1e-9 * std::max(1.0, t) && t * 10 < 1016.5 && x < 15) {
+            t *= 10;
+            ++x;
+            divide = true;
+        }
+    }
+    const int m = std::min(1016, int(std::nearbyint(t)));
+    return uint16_t(m << 5 | (divide ? 0x10 : 0) | x);
+}
+
+uint16_t statusWord(SampleStatus s)
+{
+    const int i = int(s) - int(SampleStatus::NData);
+    if (s == SampleStatus::Value || i < 0 || i > 6)
+        return uint16_t(1017 << 5); // no word of its own: N.DATA
+    return uint16_t((1017 + i) << 5);
+}
+
+int16_t encodeFixed(double value, int decimals)
+{
+    const double v = std::nearbyint(value * recorder::pow10i(decimals));
+    return int16_t(std::clamp(v, -32760.0, 32760.0));
+}
+
+int16_t statusCode(SampleStatus s)
+{
+    switch (s) {
+    case SampleStatus::Over: return 32767;
+    case SampleStatus::Burn: return 32766;
+    case SampleStatus::RjErr: return 32765;
+    case SampleStatus::CalErr: return 32764;
+    case SampleStatus::NData: return -32766;
+    case SampleStatus::Under: return -32767;
+    case SampleStatus::Overflw: return -32768;
+    case SampleStatus::Value: return 0;
+    case SampleStatus::EtcErr:
+    case SampleStatus::Blank: break;
+    }
+    return 32762;
+}
+
+uint16_t ChannelSpec::encode(double value) const
+{
+    return sampleWord ? encodeSampleWord(value, decimals) : uint16_t(encodeFixed(value, decimals));
+}
+
+uint16_t ChannelSpec::encode(SampleStatus s) const
+{
+    return sampleWord ? statusWord(s) : uint16_t(statusCode(s));
+}
+
+etc::RecorderSeconds recorderSeconds(int y, int mo, int d, int h, int mi, int s)
+{
+    return QDate(2000, 1, 1).daysTo(QDate(y, mo, d)) * 86400 + h * 3600 + mi * 60 + s;
+}
+
+ZtfSpec& ZtfSpec::setStart(int y, int mo, int d, int h, int mi, int s, uint8_t tenths)
+{
+    start = recorderSeconds(y, mo, d, h, mi, s);
+    startTenths = tenths;
+    return *this;
+}
+
+Sample ZtfSpec::sampleAt(int32_t r, int32_t c) const
+{
+    const size_t n = channels.size();
+    if (!samples.empty()) {
+        const size_t i = size_t(r) * n + size_t(c);
+        return i < samples.size() ? samples[i] : Sample{};
+    }
+    return sampleFn ? sampleFn(r, c) : Sample{};
+}
+
+SectionOffsets sectionOffsets(const ZtfSpec& s)
+{
+    const Sizes z = sizesOf(s);
+    SectionOffsets o;
+    o.data = z.header;
+    o.markers = o.data + int64_t(z.data) * s.recordCount;
+    o.audit = o.markers + int64_t(z.marker) * int64_t(s.markers.size());
+    o.alarms = o.audit + int64_t(z.audit) * int64_t(s.audits.size());
+    o.dataSize = z.data;
+    o.markerSize = z.marker;
+    o.auditSize = z.audit;
+    o.alarmSize = z.alarm;
+    return o;
+}
+
+QByteArray buildClear(const ZtfSpec& s)
+{
+    const LayoutOffsets& L = offsetsOf(s.layout);
+    const Sizes z = sizesOf(s);
+    const SectionOffsets o = sectionOffsets(s);
+    const int64_t total = o.alarms + int64_t(z.alarm) * int64_t(s.alarms.size());
+    QByteArray img(qsizetype(total), '\0');
+    const platform::CodePage cp = s.textCodePage;
+    const int32_t nch = int32_t(s.channels.size());
+
+    const QByteArray magic = s.magic4.isEmpty()
+        ? QByteArray(s.layout == Layout::N3V ? "N3V" : "N2V", 3) + '\0' : s.magic4.left(4);
+    std::memcpy(img.data(), magic.constData(), size_t(magic.size()));
+    put32(img, Hdr::HeaderLength, uint32_t(z.header));
+    put8(img, Hdr::Key, s.key);
+    put16(img, Hdr::ChannelCount, uint16_t(nch));
+    put32(img, Hdr::DataKind, uint32_t(s.dataKind));
+    put32(img, Hdr::DataSize, uint32_t(z.data));
+    put32(img, Hdr::DataCount, uint32_t(s.recordCount));
+    put32(img, Hdr::MarkerSize, uint32_t(z.marker));
+    put32(img, Hdr::MarkerCount, uint32_t(s.markers.size()));
+    put32(img, Hdr::Start, uint32_t(s.start));
+    put8(img, Hdr::StartTenths, s.startTenths);
+    put32(img, Hdr::Interval, s.interval);
+
+    for (int32_t c = 0; c < nch && c < L.slotCount; ++c) {
+        const ChannelSpec& ch = s.channels[size_t(c)];
+        put8(img, Hdr::ChannelNumbers + c, uint8_t(ch.numberByte >= 0 ? ch.numberByte : c));
+        putText(img, L.tags + kTagWidth * c, kTagWidth, ch.tag, ch.rawTag, cp);
+        putText(img, L.units + kUnitSlot * c, L.unitWidth, ch.unit, ch.rawUnit, cp);
+        const int32_t rec = L.channelRecords + kChannelRecordSize * c;
+        put8(img, rec + ChRec::ValueKind, ch.sampleWord ? 1 : 0);
+        put16(img, rec + ChRec::ScaleLow, uint16_t(ch.scaleLow));
+        put8(img, rec + ChRec::ScaleLowDp, ch.scaleLowDp);
+        put16(img, rec + ChRec::ScaleHigh, uint16_t(ch.scaleHigh));
+        put8(img, rec + ChRec::ScaleHighDp, ch.scaleHighDp);
+        put8(img, rec + ChRec::Color, ch.color);
+        put8(img, L.decimals + kDecimalSlot * c, uint8_t(ch.decimals));
+    }
+    putText(img, L.instrumentName, 18, s.instrumentName, {}, cp);
+    putText(img, L.settingsFile, 20, s.settingsFile, {}, cp);
+    for (int i = 0; i < kSignatureSlots; ++i) {
+        const SignatureSpec& g = s.signatures[size_t(i)];
+        putText(img, L.signLevel + kSignLevelWidth * i, kSignLevelWidth, g.level, {}, cp);
+        putText(img, L.signerName + kSignerSlot * i, kSignerWidth, g.signer, {}, cp);
+        put32(img, L.signTime + kSignTimeSlot * i, uint32_t(g.time));
+        put8(img, L.signTenths + kSignTimeSlot * i, g.tenths);
+    }
+    put32(img, L.auditSize, uint32_t(z.audit));
+    put32(img, L.auditCount, uint32_t(s.audits.size()));
+    put32(img, L.alarmSize, uint32_t(z.alarm));
+    put32(img, L.alarmCount, uint32_t(s.alarms.size()));
+    putText(img, L.serialNumber, 18, s.serialNumber, {}, cp);
+    putText(img, L.cpuVersion, 10, s.cpuVersion, {}, cp);
+
+    const bool two = s.dataKind == 4;
+    const int32_t stride = two ? 6 : 4;
+    for (int32_t r = 0; r < s.recordCount; ++r) {
+        const int64_t base = o.data + int64_t(z.data) * r;
+        for (int32_t c = 0; c < nch && stride * (c + 1) <= z.data - 2; ++c) {
+            const Sample v = s.sampleAt(r, c);
+            const int64_t at = base + stride * c;
+            put16(img, at, v.word[0]);
+            if (two)
+                put16(img, at + 2, v.word[1]);
+            put8(img, at + stride - 2, v.alarm12);
+            put8(img, at + stride - 1, v.alarm34);
+        }
+    }
+    // Records are built whole, then cut to the record size (a short record keeps what fits
+    // before its check word).
+    auto place = [&](int64_t at, int32_t size, int32_t minSize, auto&& fill) {
+        QByteArray rec(std::max(size, minSize), '\0');
+        fill(rec);
+        std::memcpy(bytesOf(img) + at, rec.constData(), size_t(std::max(0, size - 2)));
+    };
+    for (size_t i = 0; i < s.markers.size(); ++i) {
+        const MarkerSpec& m = s.markers[i];
+        place(o.markers + int64_t(z.marker) * int64_t(i), z.marker, Marker::MinSize, [&](QByteArray& r) {
+            put32(r, Marker::Time, uint32_t(m.time));
+            put32(r, Marker::Tenths, m.tenths);
+            putText(r, Marker::Text, Marker::TextWidth, m.text, m.rawText, cp);
+            put32(r, Marker::Number, uint32_t(m.number));
+        });
+    }
+    for (size_t i = 0; i < s.audits.size(); ++i) {
+        const AuditSpec& a = s.audits[i];
+        place(o.audit + int64_t(z.audit) * int64_t(i), z.audit, Audit::MinSize, [&](QByteArray& r) {
+            put32(r, Audit::Time, uint32_t(a.time));
+            put8(r, Audit::Tenths, a.tenths);
+            put32(r, Audit::Code, uint32_t(a.code));
+            put8(r, Audit::Detail1, a.detail1);
+            put8(r, Audit::Detail2, a.detail2);
+            put8(r, Audit::Group, a.group);
+            put32(r, Audit::Value1, a.value1);
+            put32(r, Audit::Value2, a.value2);
+            putText(r, Audit::User, Audit::UserWidth, a.user, {}, cp);
+            const bool code75 = a.code == 75;
+            putText(r, Audit::Text1, code75 ? Audit::Text1Width75 : Audit::Text1Width, a.text1, {}, cp);
+            if (code75)
+                putText(r, Audit::Text2, Audit::Text2Width, a.text2, {}, cp);
+            putText(r, Audit::ShortText, Audit::ShortTextWidth, a.shortText, {}, cp);
+            put32(r, Audit::Number, uint32_t(a.number));
+        });
+    }
+    for (size_t i = 0; i < s.alarms.size(); ++i) {
+        const AlarmSummarySpec& a = s.alarms[i];
+        place(o.alarms + int64_t(z.alarm) * int64_t(i), z.alarm, AlarmSum::MinSize, [&](QByteArray& r) {
+            put32(r, AlarmSum::OnTime, uint32_t(a.on));
+            put8(r, AlarmSum::OnTenths, a.onTenths);
+            put32(r, AlarmSum::OffTime, uint32_t(a.off));
+            put8(r, AlarmSum::OffTenths, a.offTenths);
+            put8(r, AlarmSum::Channel, a.channel);
+            put8(r, AlarmSum::Code, uint8_t(((a.level - 1) & 15) | (a.type & 15) << 4));
+        });
+    }
+    sealAll(img);
+    return img;
+}
+
+QByteArray buildZtf(const ZtfSpec& spec)
+{
+    QByteArray img = buildClear(spec);
+    maskImage(img, spec.key, spec.multiplier);
+    return img;
+}
+
+bool writeZtf(const QString& path, const ZtfSpec& spec)
+{
+    return platform::writeFileAtomic(path, buildZtf(spec));
+}
+
+} // namespace gen

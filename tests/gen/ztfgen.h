@@ -1,0 +1,180 @@
+#pragma once
+// Writers of recorder test files: masked images with any key, and whole ZTF data (or ZTA audit)
+// files of either layout with chosen channels, values, alarms, markers, audit records,
+// alarm-summary rows, signatures and instrument identity. The multiplier in force is used
+// unless a ZtfSpec names another.
+#include "platform/codepage.h"
+#include "recorder/time/timebase.h"
+#include "recorder/ztf/samplevalue.h"
+#include "recorder/ztf/ztflayout.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace gen {
+
+using recorder::SampleStatus;
+using recorder::ztf::Layout;
+
+// Masks a clear image in place: byte 8 := key, then RecorderMask from offset 12. The key is
+// part of the header's check word: reseal (sealAll) before masking when it changes.
+// multiplier 0 = the one in force.
+void maskImage(QByteArray& image, uint8_t key, int multiplier = 0);
+// Writes every check word (header and all records) from the header's own sizes and counts.
+void sealAll(QByteArray& clearImage);
+
+// Alarm byte of two levels: kind 0 = inactive, 1..7 = active with that kind.
+constexpr uint8_t alarmByte(int lowKind, int highKind)
+{
+    return uint8_t((lowKind ? 1 | (lowKind & 7) << 1 : 0) | (highKind ? 0x10 | (highKind & 7) << 5 : 0));
+}
+
+// SampleWord of a value (0 or more) with the channel's decimals: the nearest mantissa and
+// exponent. A status other than Value gives its reserved mantissa.
+uint16_t encodeSampleWord(double value, int decimals);
+uint16_t statusWord(SampleStatus s);
+// Signed 16-bit fixed point of a value with the decimals, clamped to -32760..32760;
+// statusCode gives the reserved code of a status.
+int16_t encodeFixed(double value, int decimals);
+int16_t statusCode(SampleStatus s);
+
+// One sample of a data record as stored.
+struct Sample {
+    uint16_t word[2] = {0, 0}; // second only for data kind 4
+    uint8_t alarm12 = 0;       // levels 1 and 2
+    uint8_t alarm34 = 0;       // levels 3 and 4
+    static Sample raw(uint16_t w, uint8_t a12 = 0, uint8_t a34 = 0) { return {{w, 0}, a12, a34}; }
+};
+
+struct ChannelSpec {
+    QString tag;
+    QString unit;
+    QByteArray rawTag, rawUnit; // when set, stored as they are (recorder unit bytes, ...)
+    int decimals = 1;
+    bool sampleWord = false; // value kind: SampleWord, else fixed point
+    int16_t scaleLow = 0;
+    uint8_t scaleLowDp = 1;
+    int16_t scaleHigh = 1000;
+    uint8_t scaleHighDp = 1;
+    uint8_t color = 0;
+    int numberByte = -1; // byte at 44 + slot; -1 = slot - 1
+
+    static ChannelSpec fixed(const QString& tag, const QString& unit, int decimals)
+    {
+        ChannelSpec c;
+        c.tag = tag; c.unit = unit; c.decimals = decimals;
+        return c;
+    }
+    static ChannelSpec word(const QString& tag, const QString& unit, int decimals)
+    {
+        ChannelSpec c = fixed(tag, unit, decimals);
+        c.sampleWord = true;
+        return c;
+    }
+    // The stored word of a value (or status) by this channel's kind and decimals.
+    uint16_t encode(double value) const;
+    uint16_t encode(SampleStatus s) const;
+};
+
+struct MarkerSpec {
+    etc::RecorderSeconds time = 0;
+    uint32_t tenths = 0;
+    QString text;
+    QByteArray rawText;
+    int32_t number = 0;
+};
+
+struct AuditSpec {
+    etc::RecorderSeconds time = 0;
+    uint8_t tenths = 0;
+    int32_t code = 0;
+    uint8_t detail1 = 0, detail2 = 0, group = 255;
+    uint32_t value1 = 0, value2 = 0; // raw 4-byte value fields
+    QString user, text1, text2, shortText;
+    int32_t number = 0;
+    // A 4-byte value field: word, decimals, kind (0 = signed word).
+    static uint32_t valueField(uint16_t word, uint8_t dp, uint8_t kind = 0)
+    {
+        return uint32_t(word) | uint32_t(dp) << 16 | uint32_t(kind) << 24;
+    }
+};
+
+struct AlarmSummarySpec {
+    etc::RecorderSeconds on = 0;
+    uint8_t onTenths = 0;
+    etc::RecorderSeconds off = 0; // 0 = not restored
+    uint8_t offTenths = 0;
+    uint8_t channel = 0; // 0-based
+    int level = 1;       // 1..4
+    int type = 0;        // 0..15
+};
+
+struct SignatureSpec {
+    QString level, signer;
+    etc::RecorderSeconds time = 0;
+    uint8_t tenths = 0;
+};
+
+struct ZtfSpec {
+    Layout layout = Layout::N3V;
+    QByteArray magic4; // the four magic bytes; empty = "N2V"/"N3V" and a NUL
+    int32_t dataKind = 0; // 4 = two values a channel
+    std::vector<ChannelSpec> channels;
+    etc::RecorderSeconds start = 0; // RecorderTime seconds of record 1
+    uint8_t startTenths = 0;
+    uint32_t interval = 10; // tenths of a second
+    QString instrumentName, settingsFile, serialNumber, cpuVersion;
+    std::array<SignatureSpec, 4> signatures;
+    std::vector<MarkerSpec> markers;
+    std::vector<AuditSpec> audits;
+    std::vector<AlarmSummarySpec> alarms;
+
+    // Records: either `samples` (record-major, records x channels) or `sampleFn`.
+    int32_t recordCount = 0;
+    std::vector<Sample> samples;
+    std::function<Sample(int32_t record, int32_t channel)> sampleFn;
+
+    uint8_t key = 0x5A;
+    int multiplier = 0; // 0 = the one in force
+    platform::CodePage textCodePage = platform::CodePage::Cp1252;
+
+    // Sizes; 0 = the smallest that holds every field.
+    int32_t headerLength = 0;
+    int32_t dataRecordSize = 0;
+    int32_t markerRecordSize = 0;
+    int32_t auditRecordSize = 0;
+    int32_t alarmRecordSize = 0;
+
+    ZtfSpec& addChannel(const ChannelSpec& c) { channels.push_back(c); return *this; }
+    ZtfSpec& setStart(int y, int mo, int d, int h, int mi, int s, uint8_t tenths = 0);
+    // Fills `recordCount` records by fn.
+    ZtfSpec& setRecords(int32_t count, std::function<Sample(int32_t, int32_t)> fn)
+    {
+        recordCount = count; sampleFn = std::move(fn); samples.clear();
+        return *this;
+    }
+    // Record r's sample of channel c (from `samples` or `sampleFn`; zeros otherwise).
+    Sample sampleAt(int32_t r, int32_t c) const;
+};
+
+// Recorder seconds of a calendar time.
+etc::RecorderSeconds recorderSeconds(int y, int mo, int d, int h, int mi, int s);
+
+// The clear image with every check word written.
+QByteArray buildClear(const ZtfSpec& spec);
+// The file as a recorder writes it: clear image, check words, mask.
+QByteArray buildZtf(const ZtfSpec& spec);
+bool writeZtf(const QString& path, const ZtfSpec& spec);
+
+// Offsets of the sections in a built file (for tests that damage one).
+struct SectionOffsets {
+    int64_t data, markers, audit, alarms;
+    int32_t dataSize, markerSize, auditSize, alarmSize;
+};
+SectionOffsets sectionOffsets(const ZtfSpec& spec);
+
+} // namespace gen

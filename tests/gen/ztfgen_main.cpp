@@ -1,0 +1,137 @@
+// ztfgen: writes a masked ZTF data file (or ZTA audit file) for tests and benchmarks.
+//   ztfgen [options] OUT
+// Values follow a sine per channel; every 97th sample is a status code, every 50th an alarm.
+#include "platform/files.h"
+#include "tests/gen/ztfgen.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void usage()
+{
+    std::fputs(
+        "usage: ztfgen [options] OUT\n"
+        "  --layout N2V|N3V     header layout (N3V)\n"
+        "  --channels N         channels (4; at most 44 or 56)\n"
+        "  --records N          data records (100)\n"
+        "  --kind 0|4           data kind: 4 = two values a channel (0)\n"
+        "  --interval T         sampling interval in tenths of a second (10)\n"
+        "  --start 'YYYY-MM-DD hh:mm:ss'  time of the first record (2024-01-01 00:00:00)\n"
+        "  --tenths T           tenths of the start (0)\n"
+        "  --word               SampleWord values instead of fixed point\n"
+        "  --decimals D         decimals of every channel (1)\n"
+        "  --markers N --audits N --alarms N   records of those sections (0)\n"
+        "  --key K              mask key (90)\n"
+        "  --multiplier M       mask multiplier (the one in force)\n"
+        "  --instrument TEXT --serial TEXT --cpu TEXT --settings TEXT --signer TEXT\n"
+        "  --clear              write the image without the mask\n",
+        stderr);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    gen::ZtfSpec s;
+    int channels = 4, decimals = 1, markers = 0, audits = 0, alarms = 0;
+    bool word = false, clear = false;
+    QString out, signer;
+    s.recordCount = 100;
+    s.setStart(2024, 1, 1, 0, 0, 0);
+    s.instrumentName = QStringLiteral("REC-01");
+    s.serialNumber = QStringLiteral("S0000001");
+    s.cpuVersion = QStringLiteral("1.00");
+    s.settingsFile = QStringLiteral("SETTING.ZTS");
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto val = [&]() -> QString {
+            if (i + 1 >= argc) {
+                usage();
+                std::exit(2);
+            }
+            return QString::fromLocal8Bit(argv[++i]);
+        };
+        if (a == "--layout") s.layout = val() == QStringLiteral("N2V") ? gen::Layout::N2V : gen::Layout::N3V;
+        else if (a == "--channels") channels = val().toInt();
+        else if (a == "--records") s.recordCount = val().toInt();
+        else if (a == "--kind") s.dataKind = val().toInt();
+        else if (a == "--interval") s.interval = val().toUInt();
+        else if (a == "--start") {
+            const QDateTime t = QDateTime::fromString(val(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            if (!t.isValid()) { usage(); return 2; }
+            s.setStart(t.date().year(), t.date().month(), t.date().day(), t.time().hour(),
+                       t.time().minute(), t.time().second());
+        }
+        else if (a == "--tenths") s.startTenths = uint8_t(val().toInt());
+        else if (a == "--word") word = true;
+        else if (a == "--clear") clear = true;
+        else if (a == "--decimals") decimals = val().toInt();
+        else if (a == "--markers") markers = val().toInt();
+        else if (a == "--audits") audits = val().toInt();
+        else if (a == "--alarms") alarms = val().toInt();
+        else if (a == "--key") s.key = uint8_t(val().toInt());
+        else if (a == "--multiplier") s.multiplier = val().toInt();
+        else if (a == "--instrument") s.instrumentName = val();
+        else if (a == "--serial") s.serialNumber = val();
+        else if (a == "--cpu") s.cpuVersion = val();
+        else if (a == "--settings") s.settingsFile = val();
+        else if (a == "--signer") signer = val();
+        else if (a == "-h" || a == "--help") { usage(); return 0; }
+        else if (!a.empty() && a[0] != '-' && out.isEmpty()) out = QString::fromLocal8Bit(argv[i]);
+        else { usage(); return 2; }
+    }
+    const int slotCount = s.layout == gen::Layout::N3V ? 56 : 44;
+    if (out.isEmpty() || channels < 0 || channels > slotCount || s.recordCount < 0) {
+        usage();
+        return 2;
+    }
+    for (int c = 0; c < channels; ++c) {
+        gen::ChannelSpec ch = gen::ChannelSpec::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), decimals);
+        ch.sampleWord = word;
+        ch.color = uint8_t(c % 48);
+        s.addChannel(ch);
+    }
+    std::vector<gen::ChannelSpec> chs = s.channels;
+    const bool two = s.dataKind == 4;
+    s.setRecords(s.recordCount, [chs, two](int32_t r, int32_t c) {
+        const gen::ChannelSpec& ch = chs[size_t(c)];
+        gen::Sample v;
+        const double x = 50.0 + 40.0 * std::sin((r + 7 * c) * 0.01);
+        v.word[0] = (r + c) % 97 == 96 ? ch.encode(gen::SampleStatus::Over) : ch.encode(x);
+        if (two)
+            v.word[1] = ch.encode(x / 2);
+        if (r % 50 == 49)
+            v.alarm12 = gen::alarmByte(1, 0);
+        return v;
+    });
+    const etc::RecorderSeconds step = std::max<etc::RecorderSeconds>(1, s.interval / 10);
+    for (int i = 0; i < markers; ++i)
+        s.markers.push_back({s.start + step * i * 10, 0, QStringLiteral("MARK %1").arg(i + 1), {}, i + 1});
+    for (int i = 0; i < audits; ++i) {
+        gen::AuditSpec a;
+        a.time = s.start + step * i;
+        a.code = 1 + i % 20;
+        a.user = QStringLiteral("USER");
+        a.text1 = QStringLiteral("EVENT %1").arg(i + 1);
+        a.number = i + 1;
+        s.audits.push_back(a);
+    }
+    for (int i = 0; i < alarms; ++i)
+        s.alarms.push_back({s.start + step * i, 0, s.start + step * (i + 1), 0,
+                            uint8_t(channels ? i % channels : 0), 1 + i % 4, i % 8});
+    if (!signer.isEmpty())
+        s.signatures[0] = {QStringLiteral("Approved"), signer, s.start, 0};
+    const bool ok = clear ? platform::writeFileAtomic(out, gen::buildClear(s)) : gen::writeZtf(out, s);
+    if (!ok) {
+        std::fprintf(stderr, "ztfgen: cannot write %s\n", qPrintable(out));
+        return 1;
+    }
+    return 0;
+}
