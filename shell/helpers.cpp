@@ -1,5 +1,6 @@
 #include "shell/helpers.h"
 
+#include "platform/grid/valuetext.h"
 #include "shell/globals.h"
 #include "shell/language.h"
 
@@ -67,57 +68,6 @@ int16_t CountDecimals(QString& text)
     return dot < 0 ? 0 : int16_t(text.size() - dot - 1);
 }
 
-namespace {
-
-// Fixed-point text of |v| with d decimals, rounded half away from zero on the number's
-// 15-significant-digit decimal form (so 2.675 gives 2.68, as the user reads the value).
-std::string fixedDigits(double a, int d, std::string& frac)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", a);
-    std::string digits;
-    const char* p = buf;
-    for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            digits += *p;
-    const int exp = *p == 'e' ? std::atoi(p + 1) : 0;
-    int intLen = exp + 1; // digits before the decimal point
-    const int keep = intLen + d;
-    if (keep < 0) {
-        frac.assign(size_t(d), '0');
-        return "0";
-    }
-    if (keep < int(digits.size())) {
-        const bool up = digits[size_t(keep)] >= '5';
-        digits.resize(size_t(keep));
-        if (up) {
-            int i = keep - 1;
-            for (; i >= 0 && digits[size_t(i)] == '9'; --i)
-                digits[size_t(i)] = '0';
-            if (i >= 0)
-                ++digits[size_t(i)];
-            else {
-                digits.insert(digits.begin(), '1');
-                ++intLen;
-            }
-        }
-    }
-    // Pad to intLen + d digits (zeros beyond the significant ones), and lead with zeros when the
-    // number is below 1.
-    if (intLen < 1) {
-        digits.insert(0, size_t(1 - intLen), '0');
-        intLen = 1;
-    }
-    if (int(digits.size()) < intLen + d)
-        digits.append(size_t(intLen + d - int(digits.size())), '0');
-    frac = digits.substr(size_t(intLen), size_t(d));
-    std::string ip = digits.substr(0, size_t(intLen));
-    const size_t nz = ip.find_first_not_of('0');
-    ip = nz == std::string::npos ? "0" : ip.substr(nz);
-    return ip;
-}
-
-} // namespace
 
 QString FormatByDecimals(int16_t& decimals, double value)
 {
@@ -125,15 +75,7 @@ QString FormatByDecimals(int16_t& decimals, double value)
         decimals = 0;
     if (!std::isfinite(value))
         return QString::number(value);
-    std::string frac;
-    const std::string ip = fixedDigits(std::fabs(value), decimals, frac);
-    const bool zero = ip == "0" && frac.find_first_not_of('0') == std::string::npos;
-    QString out = QString::fromLatin1(ip);
-    if (decimals > 0)
-        out += QLocale().decimalPoint() + QString::fromLatin1(frac);
-    if (value < 0 && !zero)
-        out.prepend(QLatin1Char('-'));
-    return out;
+    return platform::valuetext::fixedText(value, decimals, QLocale().decimalPoint().at(0));
 }
 
 QString GetAlarmKindText(uint8_t kind)

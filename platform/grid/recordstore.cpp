@@ -16,7 +16,7 @@ using binio::putString;
 
 namespace {
 constexpr uint64_t kDecSign = 1u << 4, kDecDot = 1u << 5, kDecComma = 1u << 6;
-constexpr uint16_t kAlarmOverflow = 0xF000; // the text sits in the side table
+constexpr uint16_t kAlarmOverflow = alarmcell::kText; // the text sits in the side table
 constexpr char kMagic[4] = {'T', 'V', 'R', 'S'};
 constexpr uint32_t kVersion = 1;
 
@@ -470,6 +470,11 @@ int RecordStore::AlarmDigit(int col, int row, int level) const
     }
     int n = alarmBits(col, row) >> (16 - 4 * level) & 15;
     return n >= 1 && n <= 10 ? n - 1 : 0;
+}
+
+uint16_t RecordStore::AlarmCode(int col, int row) const
+{
+    return inside(col, row) && isAlarmCol(col) ? alarmBits(col, row) : alarmcell::kEmpty;
 }
 
 int RecordStore::SetClip(int col1, int row1, int col2, int row2, QStringView clip)

@@ -45,6 +45,7 @@ private:
 namespace alarmcell {
 constexpr uint16_t kEmpty = 0;
 constexpr uint16_t kNone = 0x1111; // "0000"
+constexpr uint16_t kText = 0xF000; // AlarmCode of a cell that holds a text (not only digits)
 // Four digits 0..9, level 1 first.
 constexpr uint16_t fromDigits(int d1, int d2, int d3, int d4)
 {
@@ -93,6 +94,9 @@ public:
     bool GetNumber(int col, int row, double& value) const;
     // Digit `level` (1-based) of an alarm cell, 0 when no digit is there.
     int AlarmDigit(int col, int row, int level) const;
+    // Code of an alarm cell (odd column): its digits as alarmcell codes, alarmcell::kText when
+    // it holds another text; kEmpty outside the extents and for value columns.
+    uint16_t AlarmCode(int col, int row) const;
 
     // Typed writes for the loaders. A value cell written to an alarm column (or the reverse)
     // is stored by its text.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 namespace platform::valuetext {
 
@@ -38,6 +39,69 @@ QString gText(double v, int digits, QChar sep)
             *p = 'E';
     return withSep(buf, sep);
 }
+
+// The 15 significant digits of a >= 0 and the decimal exponent of the first one.
+std::string decimalDigits(double a, int& exp)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", a);
+    std::string digits;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            digits += *p;
+    exp = *p == 'e' ? std::atoi(p + 1) : 0;
+    return digits;
+}
+
+// Keeps the first `keep` digits, rounding half away from zero; true when the carry added a
+// leading digit (the number gained a place).
+bool roundDigits(std::string& digits, int keep)
+{
+    if (keep < 0 || keep >= int(digits.size()))
+        return false;
+    const bool up = digits[size_t(keep)] >= '5';
+    digits.resize(size_t(keep));
+    if (!up)
+        return false;
+    int i = keep - 1;
+    for (; i >= 0 && digits[size_t(i)] == '9'; --i)
+        digits[size_t(i)] = '0';
+    if (i >= 0) {
+        ++digits[size_t(i)];
+        return false;
+    }
+    digits.insert(digits.begin(), '1');
+    return true;
+}
+
+// Fixed-point digits of a >= 0 with d decimals, rounded half away from zero on the number's
+// 15-significant-digit decimal form (2.675 gives 2.68, as the user reads the value): returns
+// the integer part and sets `frac`.
+std::string fixedDigits(double a, int d, std::string& frac)
+{
+    int exp = 0;
+    std::string digits = decimalDigits(a, exp);
+    int intLen = exp + 1; // digits before the decimal point
+    const int keep = intLen + d;
+    if (keep < 0) {
+        frac.assign(size_t(d), '0');
+        return "0";
+    }
+    if (roundDigits(digits, keep))
+        ++intLen;
+    // Lead with zeros when the number is below 1, pad with zeros beyond the significant digits.
+    if (intLen < 1) {
+        digits.insert(0, size_t(1 - intLen), '0');
+        intLen = 1;
+    }
+    if (int(digits.size()) < intLen + d)
+        digits.append(size_t(intLen + d - int(digits.size())), '0');
+    frac = digits.substr(size_t(intLen), size_t(d));
+    std::string ip = digits.substr(0, size_t(intLen));
+    const size_t nz = ip.find_first_not_of('0');
+    return nz == std::string::npos ? "0" : ip.substr(nz);
+}
 } // namespace
 
 QString statusWord(Status s)
@@ -60,17 +124,15 @@ QString fixedText(double v, int decimals, QChar sep)
 {
     if (!std::isfinite(v))
         return gText(v, 15, sep);
-    char buf[360];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : decimals, v);
-    QString t = withSep(buf, sep);
+    const int d = std::clamp(decimals, 0, 340);
+    std::string frac;
+    const std::string ip = fixedDigits(std::fabs(v), d, frac);
+    QString t = QString::fromLatin1(ip);
+    if (d > 0)
+        t += sep + QString::fromLatin1(frac);
     // A value that rounds to zero shows no sign.
-    if (t.startsWith(u'-')) {
-        bool zero = true;
-        for (qsizetype i = 1; i < t.size() && zero; ++i)
-            zero = t[i] == u'0' || t[i] == sep;
-        if (zero)
-            t.remove(0, 1);
-    }
+    if (v < 0 && (ip != "0" || frac.find_first_not_of('0') != std::string::npos))
+        t.prepend(u'-');
     return t;
 }
 
@@ -78,9 +140,23 @@ QString scientificText(double v, int decimals, QChar sep)
 {
     if (!std::isfinite(v))
         return gText(v, 15, sep);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*E", std::clamp(decimals, 0, 30), v);
-    return withSep(buf, sep);
+    const int d = std::clamp(decimals, 0, 30);
+    int exp = 0;
+    std::string digits = decimalDigits(std::fabs(v), exp);
+    if (v == 0)
+        exp = 0;
+    if (roundDigits(digits, d + 1))
+        ++exp;
+    digits.resize(size_t(d + 1), '0');
+    QString t = QString(QChar(u'0' + (digits[0] - '0')));
+    if (d > 0)
+        t += sep + QString::fromLatin1(digits.substr(1));
+    char e[16];
+    std::snprintf(e, sizeof e, "E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
+    t += QString::fromLatin1(e);
+    if (v < 0)
+        t.prepend(u'-');
+    return t;
 }
 
 QString decodeSampleWord(uint16_t word, int decimals, QChar sep)

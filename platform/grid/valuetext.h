@@ -27,10 +27,12 @@ QString generalTextFloat(float v, QChar sep = u'.');
 
 // The fixed patterns "#######0", "#####0.0", "####0.00", "###0.000", "##0.0000": exactly
 // `decimals` decimals (0..4), a leading 0 before the separator, a minus sign for negatives.
+// Rounds half away from zero on the value's 15-significant-digit decimal form (2.675 -> 2.68).
 QString fixedText(double v, int decimals, QChar sep = u'.');
 
 // The exponent patterns "0E+00", "0.0E+00", "0.00E+00", "0.000E+00": `decimals` (0..3 and
-// more) mantissa decimals, "E", the exponent's sign and at least two digits.
+// more) mantissa decimals, "E", the exponent's sign and at least two digits; the mantissa is
+// rounded as fixedText rounds.
 QString scientificText(double v, int decimals, QChar sep = u'.');
 
 // A 16-bit sample word: mantissa 1017..1023 give the status words; otherwise the general text of

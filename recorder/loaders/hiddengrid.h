@@ -1,0 +1,88 @@
+#pragma once
+// The trend window's hidden data grid as the loaders fill it: one row a record (row 1 the record
+// at the window's start), two columns a channel (2c-1 the alarm digits, level 1 first; 2c the
+// value text or status word), kept typed in a platform::RecordStore. Also the float-sample
+// decoder and AlarmStates, which is rebuilt from the grid's alarm digits.
+#include "platform/grid/recordstore.h"
+#include "recorder/ztf/samplevalue.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace recorder {
+
+constexpr int kMaxGridChannels = 372; // 744 grid columns
+
+// Float samples of the binary families: their value, or the status of the reserved values
+// 100000 "OVER", 200000 "BURN", -100000 "UNDER" and -200000 "N.DATA" (compared by their
+// general text, as the grid's text of the sample is).
+SampleValue decodeFloatSample(float v);
+// The status word of a sample ("" for a value; eight blanks for SampleStatus::Blank).
+QString statusWord(SampleStatus s);
+// The store's status of a sample status (SampleStatus::Value has none: -1).
+int storeStatus(SampleStatus s);
+
+// Alarm cell of the two alarm bytes of a ZTF sample (levels 1-2, then 3-4), each byte read as
+// ReadAlarmDigits reads it.
+uint16_t alarmCodeOfBytes(uint8_t levels12, uint8_t levels34);
+
+// Step 5 of the paste protocol: the first file of a load starts from the empty grid.
+void ResetGrid(platform::RecordStore& grid);
+// The grid's extents after a load: RecordCount rows and 2 x ChannelCount columns.
+void SetGridExtents(platform::RecordStore& grid, int32_t recordCount, int32_t channelCount);
+
+// The records of one file written with the placement of the paste protocol: the grid is first
+// grown to hold rows firstRow..lastRow and the file's columns; then records are written ten at
+// a time into columns 2*offset+1 .. 2*(offset+channels), the remainder after the last record.
+class GridFileWriter {
+public:
+    GridFileWriter(platform::RecordStore& grid, int32_t firstRow, int32_t lastRow,
+                   int32_t columnOffset, int32_t channels);
+    // One record: one alarm code and one value cell a channel.
+    void AddRecord(const uint16_t* alarms, const platform::RecordCell* values);
+    // Writes the remainder block; returns the last row written (firstRow - 1 when none).
+    int32_t Finish();
+    int32_t Channels() const { return channels_; }
+
+private:
+    platform::RecordPaste paste_;
+    int32_t channels_;
+};
+
+// AlarmStates of a window: one byte a channel (1..Channels), record (1..Records) and alarm
+// level (1..Levels), indexed in that order; 0 = no alarm, else the alarm's digit.
+class AlarmStates {
+public:
+    // Re-creates the table with every element 0.
+    void Reset(int32_t channels, int32_t records, int32_t levels);
+    int32_t Channels() const { return channels_; }
+    int32_t Records() const { return records_; }
+    int32_t Levels() const { return levels_; }
+    // Out-of-range indexes throw std::out_of_range.
+    uint8_t at(int32_t channel, int32_t record, int32_t level) const;
+    uint8_t& at(int32_t channel, int32_t record, int32_t level);
+    // The levels of one channel and record (Levels() bytes), unchecked.
+    const uint8_t* cell(int32_t channel, int32_t record) const
+    {
+        return states_.data() + (size_t(channel - 1) * size_t(records_) + size_t(record - 1)) * size_t(levels_);
+    }
+    size_t MemoryBytes() const { return states_.capacity(); }
+
+private:
+    size_t index(int32_t channel, int32_t record, int32_t level) const;
+    int32_t channels_ = 0, records_ = 0, levels_ = 0;
+    std::vector<uint8_t> states_;
+};
+
+// Rebuilds `states` from the alarm cells of the whole grid (its rows and odd columns). Fails
+// (false, every state 0) when the grid has more rows than recordCount or more columns than
+// 2 x channelCount, or an alarm cell is longer than `levels` characters.
+bool BuildAlarmStates(const platform::RecordStore& grid, int32_t channelCount, int32_t recordCount,
+                      int32_t levels, AlarmStates& states);
+// The same, walking channels 1..channelCount and records 1..recordCount instead of the grid's
+// extents; fails only on an alarm cell longer than `levels` characters.
+bool BuildAlarmStatesFor(const platform::RecordStore& grid, int32_t channelCount, int32_t recordCount,
+                         int32_t levels, AlarmStates& states);
+
+} // namespace recorder

@@ -1,0 +1,223 @@
+#include "recorder/time/valueformat.h"
+
+#include "platform/grid/recordstore.h"
+#include "platform/grid/valuetext.h"
+#include "recorder/recorderenv.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace etc {
+
+namespace vt = platform::valuetext;
+
+namespace {
+
+constexpr double kMissing = 1e308;
+
+QChar sep() { return recorder::locale().decimalSep; }
+
+// The value's own text and whether it is numeric (its number in `v`).
+QString ownText(const QVariant& value, bool& numeric, double& v)
+{
+    numeric = false;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        v = value.toDouble();
+        numeric = true;
+        return vt::generalText(v, sep());
+    case QMetaType::Float:
+        v = double(value.toFloat());
+        numeric = true;
+        return vt::generalTextFloat(value.toFloat(), sep());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        v = value.toDouble();
+        numeric = true;
+        return value.toString();
+    default: {
+        const QString t = value.toString();
+        numeric = vt::parseNumber(t, v, sep());
+        return t;
+    }
+    }
+}
+
+// The locale-independent reader: blanks skipped, sign, digits with one ".", an optional exponent;
+// reading stops at the first other character (0 when nothing reads).
+double readNumberPrefix(const QString& text)
+{
+    std::string s;
+    for (QChar c : text)
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+            s.push_back(c.unicode() < 128 ? char(c.unicode()) : '?');
+    size_t i = 0;
+    std::string out;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        out.push_back(s[i++]);
+    bool point = false, digits = false;
+    for (; i < s.size(); ++i) {
+        if (s[i] >= '0' && s[i] <= '9') {
+            out.push_back(s[i]);
+            digits = true;
+        } else if (s[i] == '.' && !point) {
+            out.push_back('.');
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return 0;
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+        std::string e = "E";
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            e.push_back(s[j++]);
+        const size_t start = j;
+        while (j < s.size() && s[j] >= '0' && s[j] <= '9')
+            e.push_back(s[j++]);
+        if (j > start)
+            out += e;
+    }
+    const double v = std::strtod(out.c_str(), nullptr);
+    return std::isfinite(v) ? v : 0;
+}
+
+// Number read back from v in the fixed pattern of d decimals.
+double roundTo(double v, int d)
+{
+    double out = v;
+    vt::parseNumber(vt::fixedText(v, d), out);
+    return out;
+}
+
+int decimalsOf(const PenScale& pen) { return pen.Decimals >= 0 && pen.Decimals <= 4 ? pen.Decimals : 0; }
+
+bool scaleEnds(const PenScale& pen, double& low, double& high)
+{
+    return vt::parseNumber(pen.ScaleLow, low, sep()) && vt::parseNumber(pen.ScaleHigh, high, sep());
+}
+
+// Language text 174, the status of a cell that cannot be read. Text N of the language table is
+// on row N + 1 (row 1 holds the table's marker).
+QString unreadableStatus() { return recorder::langCell(recorder::langIndex() + 2, 174 + 1); }
+
+PenViewLookup& lookup()
+{
+    static PenViewLookup f;
+    return f;
+}
+
+bool penView(int16_t w, int16_t ch, PenView& view) { return lookup() && lookup()(w, ch, view); }
+
+} // namespace
+
+QString FormatValueText(const QVariant& value, int16_t format)
+{
+    bool numeric = false;
+    double v = 0;
+    const QString own = ownText(value, numeric, v);
+    if (format == 0) {
+        if (!numeric || std::fabs(v) >= 1)
+            return own;
+        // A small value keeps as many decimals as its own text shows, without exponent.
+        const qsizetype at = own.lastIndexOf(sep());
+        const int k = at < 0 ? 0 : int(own.size() - at - 1);
+        return vt::fixedText(v, k, sep());
+    }
+    if (format >= 1 && format <= 4)
+        return numeric ? vt::scientificText(v, format - 1, sep()) : own;
+    return vt::generalText(readNumberPrefix(own), sep());
+}
+
+QString FormatValueText(double value, int16_t format) { return FormatValueText(QVariant(value), format); }
+
+double ValueToPercent(double v, const PenScale& pen, bool percentMode)
+{
+    double low = 0, high = 0;
+    if (!percentMode || !scaleEnds(pen, low, high))
+        return v;
+    if (high == kMissing || low == kMissing || v == kMissing)
+        return v;
+    const double r = (v - low) / (high - low) * 100;
+    return std::isfinite(r) ? r : v; // a zero span has no percent
+}
+
+double PercentToValue(double p, const PenScale& pen, bool percentMode)
+{
+    double value = p;
+    if (percentMode) {
+        if (p == kMissing)
+            return kMissing;
+        double low = 0, high = 0;
+        if (!scaleEnds(pen, low, high))
+            return p;
+        value = (high - low) * p / 100 + low;
+        if (!std::isfinite(value))
+            return p;
+    }
+    return roundTo(value, decimalsOf(pen));
+}
+
+double PercentToSpan(double p, const PenScale& pen, bool percentMode)
+{
+    double low = 0, high = 0;
+    if (!percentMode || !scaleEnds(pen, low, high))
+        return p;
+    const double span = (high - low) * p / 100;
+    return std::isfinite(span) ? roundTo(span, 4) : p;
+}
+
+QString GetValueStatusText(const platform::RecordStore& grid, int32_t row, int16_t sourceA)
+{
+    QString status = unreadableStatus();
+    QString cell;
+    if (grid.GetText(2 * sourceA, row, cell))
+        status = cell;
+    double v = 0;
+    return vt::parseNumber(status, v, sep()) ? QString() : status.trimmed();
+}
+
+void SetPenViewLookup(PenViewLookup f) { lookup() = std::move(f); }
+
+double ValueToPercent(double v, int16_t ch, int16_t w)
+{
+    PenView view;
+    return penView(w, ch, view) ? ValueToPercent(v, view.Scale, view.YAxisMode != 0) : v;
+}
+
+double PercentToValue(double p, int16_t ch, int16_t w)
+{
+    PenView view;
+    return penView(w, ch, view) ? PercentToValue(p, view.Scale, view.YAxisMode == -1) : p;
+}
+
+double PercentToSpan(double p, int16_t ch, int16_t w)
+{
+    PenView view;
+    return penView(w, ch, view) ? PercentToSpan(p, view.Scale, view.YAxisMode == -1) : p;
+}
+
+QString GetValueStatusText(int16_t w, int32_t row, int16_t ch)
+{
+    PenView view;
+    if (penView(w, ch, view) && view.Grid)
+        return GetValueStatusText(*view.Grid, row, view.SourceA);
+    return unreadableStatus().trimmed();
+}
+
+double HalveWithRemainder(double& x)
+{
+    const double n = std::nearbyint(x);
+    x = std::trunc(n / 2);
+    return n - 2 * x;
+}
+
+} // namespace etc

@@ -1,0 +1,69 @@
+#pragma once
+// Display texts of channel values by their number format, the conversions between engineering
+// values and percent of a pen's scale, and the status word of a sample in the hidden data grid.
+// Number texts use the user's decimal separator (recorder::locale()); the five fixed patterns
+// and the exponent patterns round halves away from zero on the value's 15-digit decimal form.
+#include "recorder/time/utf8text.h"
+
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+class RecordStore;
+}
+
+namespace etc {
+
+// Display text of a value by format code: 0 natural (a magnitude below 1 keeps the decimals its
+// own text shows, without exponent), 1..4 "0E+00" .. "0.000E+00", any other code the number
+// read back from the value's own text by the locale-independent reader. A variant holding text
+// is numeric when the text reads as a number.
+QString FormatValueText(const QVariant& value, int16_t format);
+QString FormatValueText(double value, int16_t format);
+
+// A pen's scale as its pen settings hold it: texts of the engineering values at 0 % and 100 %
+// (1E+308 / -1E+308 when unset) and its decimals (0..4; anything else counts as 0).
+struct PenScale {
+    QString ScaleLow;
+    QString ScaleHigh;
+    int16_t Decimals = 0;
+};
+
+// Engineering value -> percent of the scale (percentMode false: v). v is returned unchanged when
+// v or a scale end is the missing value 1e308, a scale text is no number, or the span is zero
+// (the result would not be finite).
+double ValueToPercent(double v, const PenScale& pen, bool percentMode);
+// Percent -> engineering value rounded to the pen's decimals (in plain mode p rounded). 1e308
+// stays 1e308; a result that is not finite gives p unchanged.
+double PercentToValue(double p, const PenScale& pen, bool percentMode);
+// A percent difference -> the engineering difference to four decimals (plain mode: p).
+double PercentToSpan(double p, const PenScale& pen, bool percentMode);
+
+// Status word of the value cell (column 2 x sourceA, row) of a hidden grid: "" when the cell
+// holds a number, else its text trimmed; language text 174 when the cell cannot be read.
+QString GetValueStatusText(const platform::RecordStore& grid, int32_t row, int16_t sourceA);
+
+// What the trend window tells about pen ch of window w.
+struct PenView {
+    int16_t YAxisMode = 0; // -1: pens drawn as percent of their own scales
+    PenScale Scale;
+    int16_t SourceA = 0;   // file channel whose grid columns carry the pen's samples
+    const platform::RecordStore* Grid = nullptr; // the window's hidden data grid
+};
+// The trend windows register how their pens are read; false for a window or pen that is not
+// there (the conversions then return their input, the status text is text 174).
+using PenViewLookup = std::function<bool(int16_t w, int16_t ch, PenView& out)>;
+void SetPenViewLookup(PenViewLookup lookup);
+
+double ValueToPercent(double v, int16_t ch, int16_t w);
+double PercentToValue(double p, int16_t ch, int16_t w);
+double PercentToSpan(double p, int16_t ch, int16_t w);
+QString GetValueStatusText(int16_t w, int32_t row, int16_t ch);
+
+// n := x to the nearest whole number (halves to even); x := n / 2 truncated toward zero;
+// returns the remainder n - 2x (-1, 0 or 1 with the sign of n).
+double HalveWithRemainder(double& x);
+
+} // namespace etc

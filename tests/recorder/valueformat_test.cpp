@@ -1,0 +1,166 @@
+// Value formats, percent conversions, the grid's status words and the small text helpers.
+#include "platform/grid/recordstore.h"
+#include "recorder/recorderenv.h"
+#include "recorder/time/valueformat.h"
+
+#include <QVariant>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+using namespace etc;
+
+namespace {
+
+struct SepGuard {
+    explicit SepGuard(QChar sep)
+    {
+        recorder::RecorderLocale l;
+        l.decimalSep = sep;
+        recorder::setLocale(l);
+    }
+    ~SepGuard() { recorder::setLocale(recorder::RecorderLocale()); }
+};
+
+PenScale scale(const char* low, const char* high, int16_t dec = 0) { return {low, high, dec}; }
+
+} // namespace
+
+TEST(FormatValueText, Codes)
+{
+    SepGuard dot(u'.');
+    struct Case { double v; int16_t code; const char* text; } cases[] = {
+        {0.05, 0, "0.05"},       {12.5, 0, "12.5"},        {0, 0, "0"},          {-0.25, 0, "-0.25"},
+        {1.23e-05, 0, "0.000012"}, {1.25e-05, 0, "0.000013"}, {1e20, 0, "1E+20"}, {0.5, 0, "0.5"},
+        {1234, 2, "1.2E+03"},    {1234, 1, "1E+03"},       {1250, 2, "1.3E+03"}, {-0.000012, 1, "-1E-05"},
+        {5, 4, "5.000E+00"},     {0, 3, "0.00E+00"},       {9.96, 2, "1.0E+01"},
+        {12.5, 7, "12.5"},       {-3.75, 9, "-3.75"},      {1e-7, 5, "1E-07"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatValueText(c.v, c.code), c.text) << c.v << " code " << c.code;
+
+    // Variants: numeric texts are numbers, other texts pass through, status words too.
+    EXPECT_EQ(FormatValueText(QVariant(QString("0.125")), 0), "0.125");
+    EXPECT_EQ(FormatValueText(QVariant(QString("OVER")), 0), "OVER");
+    EXPECT_EQ(FormatValueText(QVariant(QString("OVER")), 2), "OVER");
+    EXPECT_EQ(FormatValueText(QVariant(QString("OVER")), 7), "0");
+    EXPECT_EQ(FormatValueText(QVariant(42), 0), "42");
+    EXPECT_EQ(FormatValueText(QVariant(0.1f), 0), "0.1");
+}
+
+TEST(FormatValueText, CommaLocale)
+{
+    SepGuard comma(u',');
+    EXPECT_EQ(FormatValueText(0.05, 0), "0,05");
+    EXPECT_EQ(FormatValueText(12.5, 0), "12,5");
+    EXPECT_EQ(FormatValueText(1234, 2), "1,2E+03");
+    // Code 7 reads the own text "12,75" locale-independently: only the digits before the ",".
+    EXPECT_EQ(FormatValueText(12.75, 7), "12");
+    EXPECT_EQ(FormatValueText(QVariant(QString("0,5")), 0), "0,5");
+}
+
+TEST(PercentScaling, ValueToPercent)
+{
+    const PenScale s = scale("0", "200", 1);
+    EXPECT_DOUBLE_EQ(ValueToPercent(50, s, true), 25);
+    EXPECT_EQ(ValueToPercent(1e308, s, true), 1e308);
+    EXPECT_EQ(ValueToPercent(50, s, false), 50);
+    EXPECT_DOUBLE_EQ(ValueToPercent(-10, scale("-20", "0"), true), 50);
+    // Unset scales (after a reset) leave the value alone.
+    EXPECT_EQ(ValueToPercent(7, scale("1E+308", "-1E+308"), true), 7);
+    // A zero span has no percent: the value stays, never inf or NaN.
+    for (double v : {5.0, 6.0, -1.0, 0.0}) {
+        const double r = ValueToPercent(v, scale("5", "5"), true);
+        EXPECT_TRUE(std::isfinite(r));
+        EXPECT_EQ(r, v);
+    }
+    EXPECT_TRUE(std::isfinite(ValueToPercent(1, scale("-1.7E+308", "1.7E+308"), true)));
+    EXPECT_EQ(ValueToPercent(3, scale("x", "10"), true), 3); // no number: unchanged
+    SepGuard comma(u',');
+    EXPECT_DOUBLE_EQ(ValueToPercent(1.25, scale("0", "2,5"), true), 50);
+}
+
+TEST(PercentScaling, PercentToValueAndSpan)
+{
+    const PenScale s = scale("0", "200", 1);
+    EXPECT_DOUBLE_EQ(PercentToValue(33.333, s, true), 66.7);
+    EXPECT_EQ(PercentToValue(1e308, s, true), 1e308);
+    EXPECT_EQ(PercentToValue(2.5, scale("0", "200", 0), false), 3);   // halves away from zero
+    EXPECT_EQ(PercentToValue(-2.5, scale("0", "200", 0), false), -3);
+    EXPECT_DOUBLE_EQ(PercentToValue(1.005, scale("0", "1", 2), false), 1.01);
+    EXPECT_EQ(PercentToValue(2.4, scale("0", "1", 9), false), 2); // bad decimals count as 0
+    EXPECT_DOUBLE_EQ(PercentToValue(50, scale("5", "5", 2), true), 5); // zero span: the scale value
+    const double unset = PercentToValue(50, scale("1E+308", "-1E+308", 2), true);
+    EXPECT_TRUE(std::isfinite(unset));
+    EXPECT_DOUBLE_EQ(PercentToSpan(12.345, scale("10", "20"), true), 1.2345);
+    EXPECT_DOUBLE_EQ(PercentToSpan(12.345, scale("10", "20"), false), 12.345);
+    EXPECT_DOUBLE_EQ(PercentToSpan(10, scale("5", "5"), true), 0);
+    EXPECT_TRUE(std::isfinite(PercentToSpan(10, scale("-1.7E+308", "1.7E+308"), true)));
+}
+
+TEST(PercentScaling, ThroughTheWindowLookup)
+{
+    platform::RecordStore grid;
+    grid.SetText(4, 3, u"OVER");
+    grid.SetText(4, 4, u"12.3");
+    grid.SetText(4, 5, u"        ");
+    grid.SetText(4, 6, u" N.DATA ");
+    std::map<int, PenView> pens;
+    pens[1] = PenView{-1, scale("0", "200", 1), 2, &grid};
+    pens[2] = PenView{0, scale("0", "200", 0), 2, &grid};
+    SetPenViewLookup([&](int16_t w, int16_t ch, PenView& out) {
+        if (w != 3 || !pens.count(ch))
+            return false;
+        out = pens[ch];
+        return true;
+    });
+    recorder::setLangCellReader([](int column, int row) {
+        return column == 3 && row == 175 ? QStringLiteral("Data list") : QString();
+    });
+
+    EXPECT_DOUBLE_EQ(ValueToPercent(50, 1, 3), 25);
+    EXPECT_EQ(ValueToPercent(50, 2, 3), 50);      // YAxisMode 0
+    EXPECT_DOUBLE_EQ(PercentToValue(33.333, 1, 3), 66.7);
+    EXPECT_EQ(PercentToValue(2.5, 2, 3), 3);       // plain mode still rounds
+    EXPECT_DOUBLE_EQ(PercentToSpan(10, 1, 3), 20);
+    EXPECT_EQ(ValueToPercent(50, 1, 4), 50);       // no such window
+
+    EXPECT_EQ(GetValueStatusText(3, 3, 1), "OVER");
+    EXPECT_EQ(GetValueStatusText(3, 4, 1), "");
+    EXPECT_EQ(GetValueStatusText(3, 5, 1), "");    // eight blanks
+    EXPECT_EQ(GetValueStatusText(3, 6, 1), "N.DATA");
+    EXPECT_EQ(GetValueStatusText(3, 7, 1), "");    // an empty cell
+    EXPECT_EQ(GetValueStatusText(3, 501, 1), "Data list"); // beyond the grid: text 174
+    EXPECT_EQ(GetValueStatusText(4, 3, 1), "Data list");
+
+    SetPenViewLookup({});
+    recorder::setLangCellReader({});
+}
+
+TEST(TextHelpers, Utf8CutAtNulAndHalving)
+{
+    const uint8_t ae[] = {65, 195, 169};
+    EXPECT_EQ(Utf8ToText(ae, "?"), QString("A") + QChar(233));
+    const uint8_t lone[] = {195};
+    EXPECT_EQ(Utf8ToText(lone, "?"), "?");
+    EXPECT_EQ(Utf8ToText(lone, ""), "");
+    EXPECT_EQ(Utf8ToText({}, "?"), "");
+    const uint8_t four[] = {0xF0, 0x9F, 0x98, 0x80, 'x'};
+    EXPECT_EQ(Utf8ToText(four, "?"), "????x"); // four-byte forms are not decoded
+    const uint8_t badCont[] = {0xE3, 0x81, 'A'};
+    EXPECT_EQ(Utf8ToText(badCont, "#"), "##A");
+
+    EXPECT_EQ(CutAtNul("abc"), "abc");
+    EXPECT_EQ(CutAtNul(QString::fromLatin1("\0abc", 4)), "");
+    EXPECT_EQ(CutAtNul(QString::fromLatin1("ab\0c", 4)), "ab");
+
+    struct Case { double x, after, rem; } cases[] = {
+        {7, 3, 1}, {-7, -3, -1}, {2.5, 1, 0}, {3.5, 2, 0}, {0, 0, 0}, {1, 0, 1}, {-1, 0, -1}, {6.6, 3, 1},
+    };
+    for (const auto& c : cases) {
+        double x = c.x;
+        EXPECT_EQ(HalveWithRemainder(x), c.rem) << c.x;
+        EXPECT_EQ(x, c.after) << c.x;
+    }
+}
