@@ -66,6 +66,17 @@ TEST(ValueText, FloatSamplesAndGeneralText)
     EXPECT_EQ(scientificText(1234, 1), "1.2E+03");
     EXPECT_EQ(scientificText(-0.000012, 0), "-1E-05");
     EXPECT_EQ(scientificText(5, 3, u','), "5,000E+00");
+    // Halves round away from zero on the 15-digit decimal form, as the patterns always did.
+    EXPECT_EQ(fixedText(2.5, 0), "3");
+    EXPECT_EQ(fixedText(-2.5, 0), "-3");
+    EXPECT_EQ(fixedText(2.675, 2), "2.68");
+    EXPECT_EQ(fixedText(0.5, 0), "1");
+    EXPECT_EQ(fixedText(99.95, 1), "100.0");
+    EXPECT_EQ(fixedText(1e-20, 4), "0.0000");
+    EXPECT_EQ(scientificText(1250, 1), "1.3E+03");
+    EXPECT_EQ(scientificText(9.96, 1), "1.0E+01");
+    EXPECT_EQ(scientificText(0, 2), "0.00E+00");
+    EXPECT_EQ(scientificText(1.5e-300, 0), "2E-300");
 }
 
 TEST(ValueText, StatusWordsAndNumbers)
