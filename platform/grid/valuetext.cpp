@@ -125,6 +125,19 @@ QString fixedText(double v, int decimals, QChar sep)
     if (!std::isfinite(v))
         return gText(v, 15, sep);
     const int d = std::clamp(decimals, 0, 340);
+    // Far from a half, printf's rounding of the binary value is the same: take it directly.
+    const double scaled = std::fabs(v) * std::pow(10.0, d);
+    if (scaled < 1e15) {
+        const double frac = scaled - std::floor(scaled);
+        if (std::fabs(frac - 0.5) > 1e-9 * std::max(1.0, scaled)) {
+            char buf[400];
+            std::snprintf(buf, sizeof buf, "%.*f", d, v);
+            QString t = withSep(buf, sep);
+            if (t.startsWith(u'-') && (frac < 0.5 && std::floor(scaled) == 0))
+                t.remove(0, 1); // a value that rounds to zero shows no sign
+            return t;
+        }
+    }
     std::string frac;
     const std::string ip = fixedDigits(std::fabs(v), d, frac);
     QString t = QString::fromLatin1(ip);
