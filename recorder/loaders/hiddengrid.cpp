@@ -14,14 +14,15 @@ using platform::RecordStore;
 
 SampleValue decodeFloatSample(float v)
 {
-    // Only values near the reserved ones can have their text; skip the formatting otherwise.
-    const float a = std::fabs(v);
-    if (a >= 99999.0f && a <= 200001.0f) {
-        const int st = vt::statusOf(vt::floatStatusText(v));
-        if (st >= 0)
-            return {0, SampleStatus(st + 1)};
-    }
-    return {double(v), SampleStatus::Value};
+    // The sample is what its grid text says: a status word, or the number of its general text
+    // (12.3, not the float's 12.300000190734863).
+    const QString t = vt::floatStatusText(v);
+    const int st = vt::statusOf(t);
+    if (st >= 0)
+        return {0, SampleStatus(st + 1)};
+    double value = double(v);
+    vt::parseNumber(t, value);
+    return {value, SampleStatus::Value};
 }
 
 int storeStatus(SampleStatus s)

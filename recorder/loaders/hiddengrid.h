@@ -14,9 +14,9 @@ namespace recorder {
 
 constexpr int kMaxGridChannels = 372; // 744 grid columns
 
-// Float samples of the binary families: their value, or the status of the reserved values
-// 100000 "OVER", 200000 "BURN", -100000 "UNDER" and -200000 "N.DATA" (compared by their
-// general text, as the grid's text of the sample is).
+// Float samples of the binary families: the number of their general text (as the grid cell
+// reads), or the status of the reserved values 100000 "OVER", 200000 "BURN", -100000 "UNDER"
+// and -200000 "N.DATA" (compared by that text).
 SampleValue decodeFloatSample(float v);
 // The status word of a sample ("" for a value; eight blanks for SampleStatus::Blank).
 QString statusWord(SampleStatus s);
