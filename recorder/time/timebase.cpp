@@ -92,6 +92,17 @@ int32_t UnitsPerSample(int32_t i)
     return i / (SecondsPerUnit(c) * 1000);
 }
 
+QString MsecFraction(int64_t msec)
+{
+    QString frac(recorder::locale().decimalSep);
+    if (msec == 0)
+        return frac + u'0';
+    QString digits = QString::number(msec < 0 ? -msec : msec).rightJustified(3, u'0');
+    while (digits.endsWith(u'0'))
+        digits.chop(1);
+    return frac + digits;
+}
+
 QString FormatDatePattern(RecorderSeconds seconds, const QString& pattern)
 {
     const Civil c = civilOf(seconds);
@@ -216,16 +227,7 @@ void FormatSampleTime(int32_t index, const SampleTimeBase& w, QString& dateText,
     hourText = QString::number(c.h) + loc.timeSep + QStringLiteral("00") + loc.timeSep + QStringLiteral("00");
     plainTimeText = timeText;
     if (I < 1000) {
-        // The shortest decimal text of msec / 1000, from its decimal separator on.
-        QString frac(loc.decimalSep);
-        if (msec == 0) {
-            frac += u'0';
-        } else {
-            QString digits = QString::number(msec < 0 ? -msec : msec).rightJustified(3, u'0');
-            while (digits.endsWith(u'0'))
-                digits.chop(1);
-            frac += digits;
-        }
+        QString frac = MsecFraction(msec);
         if (I >= 1 && I <= 9)
             frac = frac.leftJustified(4, u'0', true);
         else if (I >= 10 && I <= 99)

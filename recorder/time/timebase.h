@@ -56,6 +56,9 @@ int32_t GetSampleIndex(const QString& dateText, const QString& timeText, int16_t
 int32_t GetSampleRow(const QString& dateText, const QString& timeText, int16_t tenths,
                      const SampleTimeBase& w);
 
+// The shortest decimal text of msec / 1000 (msec 0..999) from its decimal separator on: 500
+// gives ".5", 250 ".25", 0 ".0" (with the locale's separator).
+QString MsecFraction(int64_t msec);
 // A date formatted with a pattern of YYYY, YY, MM, DD and "/" (the locale's date separator).
 QString FormatDatePattern(RecorderSeconds seconds, const QString& pattern);
 // Reads "date time" in the locale's date order (time optional); nullopt when it is no date.

@@ -1,0 +1,220 @@
+// The file-set members of clsVDP: the per-file test of the file-selection dialog, its selection
+// loop, the header summary of the held image, the selected-list rows and the channel count.
+#include "recorder/decoder/clsVDP.h"
+
+#include "platform/oadate.h"
+#include "recorder/decoder/recordermask.h"
+#include "recorder/detect/filedetect.h"
+#include "recorder/detect/headersource.h"
+#include "recorder/time/timebase.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <cmath>
+#include <limits>
+
+using recorder::FileListRow;
+using recorder::FileListRows;
+using recorder::ReadError;
+
+namespace {
+
+QString twoDigits(int v) { return QString::number(v).rightJustified(2, u'0'); }
+
+// Last-modified date-time of a file: the date in LongDateFormat, a blank, hh:mm:ss with the
+// user's time separator.
+QString fileTimeText(const QString& fileName)
+{
+    const QFileInfo fi(fileName);
+    if (!fi.exists())
+        throw ReadError("file not found");
+    const QDateTime t = fi.lastModified();
+    const QDate d = t.date();
+    const QTime tm = t.time();
+    const etc::RecorderSeconds day =
+        (platform::oaDayNumber(d.year(), d.month(), d.day()) - platform::oaDayNumber(2000, 1, 1)) * 86400;
+    const QChar sep = recorder::locale().timeSep;
+    return etc::FormatDatePattern(day, recorder::locale().longDateFormat) + u' ' + twoDigits(tm.hour()) + sep +
+           twoDigits(tm.minute()) + sep + twoDigits(tm.second());
+}
+
+// A fixed-point value of ten-thousandths as decimal text (no trailing zeros).
+QString fixedPointText(int64_t v)
+{
+    const bool negative = v < 0;
+    const uint64_t a = negative ? uint64_t(0) - uint64_t(v) : uint64_t(v);
+    QString out = (negative ? QStringLiteral("-") : QString()) + QString::number(a / 10000);
+    if (const uint64_t frac = a % 10000) {
+        QString digits = QString::number(frac).rightJustified(4, u'0');
+        while (digits.endsWith(u'0'))
+            digits.chop(1);
+        out += recorder::locale().decimalSep + digits;
+    }
+    return out;
+}
+
+bool isZtfName(const QString& fileName) { return etc::FileExtension3(fileName) == u"ZTF"; }
+
+} // namespace
+
+bool clsVDP::LoadSummaryHeader(const QString& path)
+{
+    recorder::detect::FileHeader f(path);
+    if (!f.open())
+        return false;
+    QByteArray head(kSummaryHeaderBytes, '\0');
+    if (!f.readAt(0, kSummaryHeaderBytes, reinterpret_cast<uint8_t*>(head.data())))
+        return false;
+    const uint8_t key = uint8_t(head[RecorderMask::kDataKeyOffset]);
+    RecorderMask::applyMask(std::span<uint8_t>(reinterpret_cast<uint8_t*>(head.data()), size_t(head.size())),
+                            RecorderMask::kDataMaskStart, key, RecorderMask::MaskMultiplier());
+    iniByteArry(head);
+    return true;
+}
+
+clsVDP::FileCheck clsVDP::CheckSelectedFile(const QString& path, const FileListRows& selected)
+{
+    try {
+        SelectedRowCount = selected.rowCount();
+        if (!QFileInfo(path).isFile())
+            return {};
+        if (!FileHeadCheck(path, 0))
+            return {false, 553};
+        if (!LoadSummaryHeader(path))
+            return {};
+        int64_t start = 0;
+        int16_t startMsec = 0;
+        int32_t interval = 0, recordCount = 0;
+        SelectFileSetGet(path, start, startMsec, interval, recordCount);
+        SetFileInfo(SelectedRowCount + 1);
+        // The reference interval is the first selected row's, whoever recorded entry 1 last.
+        bool haveReference = false;
+        int32_t reference = 0;
+        if (SelectedRowCount > 0)
+            reference = selected.row(1).subItem(recorder::ColInterval).trimmed().toInt(&haveReference);
+        for (int r = 1; r <= SelectedRowCount; ++r) {
+            if (selected.row(r).subItem(recorder::ColPath) == path)
+                return {false, 554};
+            if (haveReference && reference != interval)
+                return {false, 556};
+        }
+        return {true, 0};
+    } catch (...) {
+        return {};
+    }
+}
+
+int clsVDP::Select_FileSet(int16_t, const FileListRows& files, const QString& folder, FileListRows& selected,
+                           const MessageSink& warn)
+{
+    SourceFileList = &files;
+    QString dir = folder;
+    if (!dir.endsWith(u'/'))
+        dir += u'/';
+    int n = 1;
+    for (int i = 1; i <= files.rowCount(); ++i) {
+        const FileListRow item = files.row(i);
+        if (!item.selected)
+            continue;
+        const QString path = dir + item.text;
+        const FileCheck check = CheckSelectedFile(path, selected);
+        if (!check.accepted) {
+            if (check.message && warn)
+                warn(check.message);
+            continue;
+        }
+        try {
+            int64_t start = 0;
+            int16_t startMsec = 0;
+            int32_t interval = 0, recordCount = 0;
+            SelectFileSetGet(path, start, startMsec, interval, recordCount);
+            SelectFileSetGetStr(n, path);
+            SelectFileSetNippo(n, path, start, interval, startMsec, selected);
+            ++n;
+        } catch (const ReadError&) {
+            // The file vanished after its test: it gets no row, the others still do.
+        }
+    }
+    return n - 1;
+}
+
+void clsVDP::SelectFileSetGet(const QString& fileName, int64_t& start, int16_t& startMsec, int32_t& interval,
+                              int32_t& recordCount) const
+{
+    if (!isZtfName(fileName))
+        return;
+    start = int64_t(std::nearbyint(getByteTime(32, 4) * 10000.0));
+    startMsec = int16_t(getByteMill(36, 4));
+    const int64_t ms = int64_t(getByteLong(40, 4)) * 100;
+    if (ms > std::numeric_limits<int32_t>::max())
+        throw ReadError("interval beyond 32 bits");
+    interval = int32_t(ms);
+    recordCount = getByteLong(20, 4);
+}
+
+void clsVDP::SelectFileSetGetStr(int32_t index, const QString& fileName)
+{
+    if (!isZtfName(fileName))
+        return;
+    if (index < 0)
+        throw std::out_of_range("file entry below 0");
+    const QString text = fileTimeText(fileName);
+    FileTimeTexts.resize(size_t(index) + 1);
+    FileTimeTexts[size_t(index)] = text;
+}
+
+void clsVDP::SetFileInfo(int32_t index)
+{
+    if (index < 0)
+        throw std::out_of_range("file entry below 0");
+    const double time = getByteTime(32, 4);
+    FileStartTimes.resize(size_t(index) + 1);
+    FileRecordCounts.resize(size_t(index) + 1);
+    FileIntervals.resize(size_t(index) + 1);
+    FileStartTimes[size_t(index)] = time;
+    FileRecordCounts[size_t(index)] = getByteLong(20, 4);
+    FileIntervals[size_t(index)] = getByteLong(40, 4);
+}
+
+void clsVDP::SelectFileSetNippo(int32_t, const QString& fileName, int64_t start, int32_t interval, int16_t startMsec,
+                                FileListRows& selected) const
+{
+    const QFileInfo fi(fileName);
+    if (!fi.isFile())
+        throw ReadError("file not found");
+    QString when = fileTimeText(fileName);
+    if (interval < 1000) {
+        // A whole second in the start milliseconds (tenths byte 10, 20, ...) shows as ".0".
+        when += etc::MsecFraction(((startMsec % 1000) + 1000) % 1000);
+    }
+    FileListRow row;
+    row.text = fi.fileName();
+    row.subItems = {QString::number(fi.size() / 1024) + QStringLiteral(" KB"), when, fileName,
+                    fixedPointText(start), QString::number(interval), QString::number(startMsec)};
+    selected.appendRow(row);
+}
+
+void clsVDP::FileSetChGet(const QString& fileName, int16_t& channelCount) const
+{
+    channelCount = 0;
+    const QString ext = etc::FileExtension3(fileName);
+    if (ext == u"VDB")
+        return;
+    try {
+        recorder::detect::FileHeader f(fileName);
+        if (!f.open())
+            return;
+        if (ext == u"ZTF") {
+            // The held image's count; the named file is only opened.
+            if (!has(10, 2))
+                return;
+            const int32_t n = getByteLong(10, 2);
+            if (n <= std::numeric_limits<int16_t>::max())
+                channelCount = int16_t(n);
+            return;
+        }
+        recorder::detect::CountChannels(ext, f, channelCount);
+    } catch (...) {
+        // The count reached so far stands.
+    }
+}

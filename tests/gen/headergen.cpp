@@ -1,0 +1,133 @@
+#include "tests/gen/headergen.h"
+
+#include <QFile>
+#include <bit>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+namespace gen {
+namespace {
+
+void putBe16(QByteArray& b, int64_t at, uint16_t v)
+{
+    b[at] = char(v >> 8);
+    b[at + 1] = char(v);
+}
+void putBe32(QByteArray& b, int64_t at, uint32_t v)
+{
+    putBe16(b, at, uint16_t(v >> 16));
+    putBe16(b, at + 2, uint16_t(v));
+}
+void putLe32(QByteArray& b, int64_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char(v >> (8 * i));
+}
+void putBytes(QByteArray& b, int64_t at, const QByteArray& s) { std::memcpy(b.data() + at, s.constData(), size_t(s.size())); }
+
+} // namespace
+
+int32_t WjfSpec::recordSizeFromUnits() const
+{
+    int32_t n = 0;
+    for (uint16_t w : unitWords)
+        n += std::popcount(unsigned(w));
+    return 2 * n;
+}
+
+QByteArray buildWjf(const WjfSpec& s)
+{
+    const int32_t sizeField = s.recordSizeField >= 0 ? s.recordSizeField : s.recordSizeFromUnits();
+    const int64_t r = int64_t(sizeField) + 8;
+    QByteArray b(qsizetype(208 + r * s.recordCount + s.extraBytes), '\0');
+    putBytes(b, 0, s.magic.left(4));
+    putBe16(b, 30, uint16_t(sizeField));
+    putBe32(b, 32, s.intervalMs);
+    for (int u = 0; u < 5; ++u)
+        putBe16(b, 36 + 2 * u, s.unitWords[size_t(u)]);
+    for (int32_t j = 0; j < s.recordCount; ++j)
+        putBe32(b, 208 + r * j + 4, uint32_t(s.firstRecordTime + j * ((s.intervalMs + 999) / 1000)));
+    if (s.recordCount == 0 && b.size() >= 216)
+        putBe32(b, 212, uint32_t(s.firstRecordTime));
+    return b;
+}
+
+int32_t QnSpec::channelCount() const
+{
+    int n = 0;
+    while (2 * n + 1 < channelPairs.size() && n < 30) {
+        const char a = channelPairs[2 * n], c = channelPairs[2 * n + 1];
+        if ((a == ' ' && c == ' ') || !((a == ' ' || std::isdigit(uchar(a))) && (c == ' ' || std::isdigit(uchar(c)))))
+            break;
+        ++n;
+    }
+    return n;
+}
+
+QByteArray buildQn(const QnSpec& s)
+{
+    int32_t h = s.headerLength;
+    if (h < 0)
+        h = (s.magic == "QN10" || s.magic == "QN11") ? 4360 : 4000;
+    const int32_t columns = s.channelCount() * (s.widthCode == '1' ? 2 : 1);
+    const int64_t r = s.recordLength >= 0 ? s.recordLength : 2 * columns;
+    QByteArray b(qsizetype(std::max<int64_t>(h, 118) + r * s.recordCount + s.extraBytes), '\0');
+    putBytes(b, 0, s.magic.left(4));
+    putBytes(b, 16, s.startDigits.left(14));
+    putBytes(b, 42, s.intervalText.left(5));
+    b[48] = s.widthCode;
+    putBytes(b, 58, s.channelPairs.left(60).leftJustified(60, ' '));
+    return b;
+}
+
+QByteArray buildT5w(const T5wSpec& s)
+{
+    const int64_t h = s.headerLength();
+    const int64_t r = int64_t(s.recordBytes) + 4;
+    QByteArray b(qsizetype(std::max<int64_t>(h, 2236) + r * s.recordCount + s.extraBytes), '\0');
+    putBytes(b, 0, "HG5");
+    putBe32(b, 16, s.recordBytes);
+    putBe32(b, 40, s.intervalTenths);
+    putBe32(b, 2220, s.headerLengthField);
+    putBe16(b, 2226, uint16_t(s.version));
+    putBe32(b, 2232, s.correction);
+    uint32_t stamp = 1704067200; // 2024-01-01 00:00:00
+    for (int32_t j = 0; j < s.recordCount; ++j) {
+        if (size_t(j) < s.stamps.size())
+            stamp = s.stamps[size_t(j)];
+        else if (j > 0)
+            ++stamp;
+        putLe32(b, h + r * j, stamp);
+    }
+    return b;
+}
+
+int32_t DndSpec::channels() const { return int32_t(std::nearbyint(channelField)); }
+
+QByteArray buildDnd(const DndSpec& s)
+{
+    const int64_t n = s.channels();
+    const int64_t header = 32 * n + 64, r = 4 * n + 8;
+    QByteArray b(qsizetype(header + r * s.recordCount + s.extraBytes), '\0');
+    uint32_t bits;
+    std::memcpy(&bits, &s.channelField, 4);
+    putLe32(b, 0, bits);
+    for (size_t j = 0; j < s.times.size(); ++j) {
+        const int64_t at = header + r * int64_t(j);
+        if (at + 6 > b.size())
+            break;
+        const DndTime& t = s.times[j];
+        const uint8_t bytes[6] = {t.yy, t.day, t.month, t.hour, t.minute, t.second};
+        std::memcpy(b.data() + at, bytes, 6);
+    }
+    return b;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+} // namespace gen

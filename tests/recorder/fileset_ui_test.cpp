@@ -1,0 +1,72 @@
+// The file-set test's messages in the message box.
+#include "platform/ui/dialogs.h"
+#include "recorder/decoder/clsVDP.h"
+#include "recorder/ui/filesetmessages.h"
+#include "shell/language.h"
+#include "tests/gen/headergen.h"
+#include "tests/gen/ztfgen.h"
+#include "tests/support/testutil.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every text shown in the dialog, and its title.
+QStringList textsOf(QDialog& d)
+{
+    QStringList out{d.windowTitle()};
+    for (QLabel* l : d.findChildren<QLabel*>())
+        out << l->text();
+    return out;
+}
+
+} // namespace
+
+TEST(FileSetMessages, RowsFilledInBothLanguages)
+{
+    QFile f(testutil::sourceDir() + QStringLiteral("/lang/langVD.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    for (int n : {553, 554, 556}) {
+        const QStringList cols = lines.value(n).split(u'\t');
+        ASSERT_GE(cols.size(), 3) << n;
+        EXPECT_EQ(cols[0], QString::number(n));
+        EXPECT_FALSE(cols[1].trimmed().isEmpty()) << "Japanese " << n;
+        EXPECT_FALSE(cols[2].trimmed().isEmpty()) << "English " << n;
+    }
+}
+
+TEST(FileSetMessages, SelectShowsOneWarningPerRefusedFile)
+{
+    testutil::TempDir dir;
+    gen::ZtfSpec s;
+    s.addChannel(gen::ChannelSpec::fixed(QStringLiteral("T"), QStringLiteral("C"), 1));
+    s.setRecords(2, [](int32_t, int32_t) { return gen::Sample::raw(1); });
+    ASSERT_TRUE(gen::writeBytes(dir.path(QStringLiteral("a.ztf")), gen::buildZtf(s)));
+    s.interval = 20;
+    ASSERT_TRUE(gen::writeBytes(dir.path(QStringLiteral("b.ztf")), gen::buildZtf(s)));
+    ASSERT_TRUE(gen::writeBytes(dir.path(QStringLiteral("c.ztf")), gen::buildWjf({})));
+
+    recorder::FileListTable files, selected;
+    for (const char* name : {"a.ztf", "a.ztf", "b.ztf", "c.ztf"})
+        files.rows.push_back({QString::fromLatin1(name), {}, true});
+    std::vector<QStringList> shown;
+    {
+        platform::ScopedModalHandler h([&](QDialog& d) {
+            shown.push_back(textsOf(d));
+            return 0;
+        });
+        EXPECT_EQ(recorder::ui::Select_FileSet(1, files, dir.path(), selected), 1);
+    }
+    ASSERT_EQ(shown.size(), 3u);
+    const int expected[] = {554, 556, 553};
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_TRUE(shown[i].contains(etc::GetMessageText(expected[i]))) << expected[i];
+        EXPECT_EQ(shown[i].value(0).isEmpty(), Common::GetLangText(217).isEmpty());
+    }
+    EXPECT_EQ(selected.rowCount(), 1);
+}
