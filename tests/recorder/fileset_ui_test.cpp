@@ -8,9 +8,8 @@
 #include "tests/support/testutil.h"
 
 #include <QDialog>
-#include <QFile>
 #include <QLabel>
-#include <QTextStream>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,17 +25,20 @@ QStringList textsOf(QDialog& d)
 
 } // namespace
 
-TEST(FileSetMessages, RowsFilledInBothLanguages)
+TEST(FileSetMessages, TextsInBothLanguages)
 {
-    QFile f(testutil::sourceDir() + QStringLiteral("/lang/langVD.txt"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
-    for (int n : {553, 554, 556}) {
-        const QStringList cols = lines.value(n).split(u'\t');
-        ASSERT_GE(cols.size(), 3) << n;
-        EXPECT_EQ(cols[0], QString::number(n));
-        EXPECT_FALSE(cols[1].trimmed().isEmpty()) << "Japanese " << n;
-        EXPECT_FALSE(cols[2].trimmed().isEmpty()) << "English " << n;
+    TrMdiForm::Load(testutil::binDir(), QLocale(QStringLiteral("ja_JP")));
+    QStringList japanese;
+    for (int n : {553, 554, 556})
+        japanese << etc::GetMessageText(n);
+    TrMdiForm::Load(testutil::binDir(), QLocale(QStringLiteral("en_US")));
+    EXPECT_EQ(etc::GetMessageText(553), QStringLiteral("The selected file is not a recorder data file."));
+    EXPECT_EQ(etc::GetMessageText(554), QStringLiteral("This file has already been selected."));
+    EXPECT_EQ(etc::GetMessageText(556),
+              QStringLiteral("The sampling interval of this file differs from that of the selected files."));
+    for (const QString& t : japanese) {
+        EXPECT_FALSE(t.isEmpty());
+        EXPECT_GT(t.toUtf8().size(), t.size()) << "Japanese text expected";
     }
 }
 
@@ -54,6 +56,7 @@ TEST(FileSetMessages, SelectShowsOneWarningPerRefusedFile)
     recorder::FileListTable files, selected;
     for (const char* name : {"a.ztf", "a.ztf", "b.ztf", "c.ztf"})
         files.rows.push_back({QString::fromLatin1(name), {}, true});
+    TrMdiForm::Load(testutil::binDir(), QLocale(QStringLiteral("en_US")));
     std::vector<QStringList> shown;
     {
         platform::ScopedModalHandler h([&](QDialog& d) {
@@ -65,8 +68,10 @@ TEST(FileSetMessages, SelectShowsOneWarningPerRefusedFile)
     ASSERT_EQ(shown.size(), 3u);
     const int expected[] = {554, 556, 553};
     for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_FALSE(etc::GetMessageText(expected[i]).isEmpty());
         EXPECT_TRUE(shown[i].contains(etc::GetMessageText(expected[i]))) << expected[i];
-        EXPECT_EQ(shown[i].value(0).isEmpty(), Common::GetLangText(217).isEmpty());
+        if (!Common::GetLangText(217).isEmpty())
+            EXPECT_EQ(shown[i].value(0), Common::GetLangText(217));
     }
     EXPECT_EQ(selected.rowCount(), 1);
 }

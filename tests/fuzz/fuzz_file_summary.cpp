@@ -1,0 +1,42 @@
+// Arbitrary bytes as the header of every family: detection, both summaries and channel counts
+// answer or throw, and never read outside the bytes. The first byte picks the family.
+#include "recorder/detect/filedetect.h"
+#include "recorder/detect/headersource.h"
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    static const char* const kExt[] = {"ZTF", "WJF", "T5W", "QN", "DND", "CSV"};
+    const QString ext = QString::fromLatin1(kExt[data[0] % 6]);
+    recorder::detect::MemoryHeader src(std::span<const uint8_t>(data + 1, size - 1));
+
+    char magic[4] = {0, 0, 0, 0};
+    src.readAt(0, size - 1 < 4 ? int64_t(size - 1) : 4, reinterpret_cast<uint8_t*>(magic));
+    for (int16_t k : {0, 1, 2, 3, 4, 5, 6, 99})
+        etc::MagicFitsKind(magic, k);
+
+    etc::RecorderSeconds start = 0;
+    int16_t msec = 0;
+    int32_t interval = 0, count = -1;
+    try {
+        if (ext == u"DND")
+            recorder::detect::SummarizeDndHeader(src, start, msec, interval, count);
+        else
+            recorder::detect::SummarizeDataHeader(ext, src, start, msec, interval, count);
+    } catch (const std::exception&) {
+    }
+    if (count < -1)
+        __builtin_trap();
+    int16_t channels = 0;
+    try {
+        recorder::detect::CountChannels(ext, src, channels);
+    } catch (const std::exception&) {
+    }
+    return 0;
+}
