@@ -224,7 +224,7 @@ QByteArray RecorderImage::MaskCancel()
 bool RecorderImage::FileHeadCheck(const QString& fileName, int16_t kind)
 {
     QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) // reads 4 bytes, not a buffer
         return false;
     const QByteArray head = f.read(4);
     if (kind != 0 || head.size() < 3)

@@ -65,8 +65,9 @@ FileHeader::FileHeader(const QString& path) : file_(path) {}
 
 bool FileHeader::open()
 {
-    // A folder or a missing name is no file; QIODevice::ReadOnly never creates one.
-    if (!QFileInfo(file_.fileName()).isFile() || !file_.open(QIODevice::ReadOnly))
+    // A folder or a missing name is no file; QIODevice::ReadOnly never creates one. Unbuffered:
+    // each field reads only its own bytes.
+    if (!QFileInfo(file_.fileName()).isFile() || !file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     size_ = file_.size();
     return true;

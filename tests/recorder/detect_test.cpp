@@ -69,6 +69,12 @@ TEST(CheckFileMagic, DetectionTableOverEveryKind)
     const std::vector<Case> cases = {
         {"n2v.ztf", ztfBytes("N2V", true), {0}},
         {"n3v.ztf", ztfBytes("N3V", true), {0}},
+        {"audit.zta", [] {
+             gen::ZtfSpec a;
+             a.layout = gen::Layout::N2V;
+             a.audits.resize(2);
+             return gen::buildZtf(a);
+         }(), {0}},
         {"vd1.ztf", ztfBytes(QByteArray("VD1\0", 4), false), {}},
         {"vd2.ztf", ztfBytes(QByteArray("VD2\0", 4), false), {0}},
         {"vd3.ztf", ztfBytes(QByteArray("VD3\0", 4), false), {0}},
