@@ -52,6 +52,13 @@ struct AuditRecord {
     QString EditTarget;
 };
 
+// Companion files joined to a window's data files (the QN event files): entry i is index i - 1.
+struct JoinedFilesRecord {
+    int32_t Count = 0;
+    QStringList Names;
+    void Clear() { Count = 0; Names.clear(); }
+};
+
 // What the program keeps per trend window (window number w = group number w).
 struct WindowSlot {
     QString GroupNames;                    // name of the group, shown by the group chooser
@@ -60,6 +67,7 @@ struct WindowSlot {
     QString WindowFileName;                // caption of the trend window (normally its first file)
     int16_t LoadCancel = 0;                // -1: the user asked to cancel this window's work
     int32_t ShownPoints = 0;               // records the trend window shows at once (ShowPoints.ini)
+    JoinedFilesRecord JoinedFiles;         // QN event files of the window's data files
 };
 
 struct Globals {
@@ -77,6 +85,8 @@ struct Globals {
     int32_t OpenFileCount = 0;
     int32_t OpenFileInterval = 0;
     int16_t OpenFileType = -1; // -1: no type known
+    // The folder shown last by the file-selection dialog, ending in "/".
+    QString SelectFolder;
     // Audit-file list (entry i is index i - 1).
     QStringList AuditFileNames;
     int32_t AuditFileCount = 0;

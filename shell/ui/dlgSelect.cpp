@@ -1,0 +1,750 @@
+#include "shell/ui/dlgSelect.h"
+
+#include "recorder/decoder/clsVDP.h"
+#include "shell/helpers.h"
+#include "shell/language.h"
+#include "shell/openfiles.h"
+#include "shell/settings.h"
+#include "shell/ui/helpers_ui.h"
+#include "shell/ui/messagebox.h"
+#include "shell/ui/selectfiles.h"
+#include "shell/ui/uikit.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStorageInfo>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using recorder::FileListRow;
+using uikit::tw;
+
+namespace {
+
+constexpr int kHelpContext = 2004;
+constexpr int kPathRole = Qt::UserRole + 1;  // folder item's full path
+constexpr int kFilledRole = Qt::UserRole + 2; // folder item's children listed
+
+// Columns (0-based) of the lists. The file list sorts its size and date columns by hidden keys;
+// the selected list keeps its size and date keys after the columns the file-set rows fill.
+constexpr int kFileSizeKey = 3, kFileDateKey = 4;
+constexpr int kSelPath = 3, kSelSizeKey = 7, kSelDateKey = 8, kSelColumns = 9;
+constexpr int kJoinPath = 3, kJoinSizeKey = 4, kJoinDateKey = 5, kJoinColumns = 7;
+
+// A sortable date text of a file's last change (year first).
+QString dateKey(const QFileInfo& fi) { return fi.lastModified().toString(QStringLiteral("yyyyMMddHHmmss")); }
+
+// The dialog's list controls as the file-set members see them.
+class ListRows : public recorder::FileListRows {
+public:
+    ListRows(QTreeWidget* tree, bool keys) : tree_(tree), keys_(keys) {}
+    int rowCount() const override { return tree_->topLevelItemCount(); }
+    FileListRow row(int r) const override
+    {
+        const QTreeWidgetItem* it = tree_->topLevelItem(r - 1);
+        FileListRow out;
+        if (!it)
+            return out;
+        out.text = it->text(0);
+        for (int c = 1; c < std::min(it->columnCount(), 7); ++c)
+            out.subItems << it->text(c);
+        out.selected = it->isSelected();
+        return out;
+    }
+    void appendRow(const FileListRow& row) override
+    {
+        auto* it = new QTreeWidgetItem(tree_);
+        it->setText(0, row.text);
+        for (int k = 1; k <= row.subItems.size(); ++k)
+            it->setText(k, row.subItems[k - 1]);
+        it->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        if (keys_) {
+            const QFileInfo fi(row.subItem(recorder::ColPath));
+            it->setText(kSelSizeKey, SelectFiles::SizeKey(fi.size()));
+            it->setText(kSelDateKey, dateKey(fi));
+        }
+    }
+
+private:
+    QTreeWidget* tree_;
+    bool keys_;
+};
+
+QTreeWidget* makeList(QWidget* parent, int columns, const std::vector<int>& widths, bool hideHeaderSort)
+{
+    auto* t = new QTreeWidget(parent);
+    t->setColumnCount(columns);
+    t->setRootIsDecorated(false);
+    t->setUniformRowHeights(true);
+    t->setAllColumnsShowFocus(true);
+    t->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->header()->setSectionsClickable(true);
+    t->header()->setSectionsMovable(false);
+    t->header()->setStretchLastSection(false);
+    t->header()->setSortIndicatorShown(hideHeaderSort);
+    for (int c = 0; c < columns; ++c) {
+        if (c < int(widths.size()) && widths[size_t(c)] > 0)
+            t->setColumnWidth(c, tw(widths[size_t(c)]));
+        else
+            t->hideColumn(c);
+    }
+    return t;
+}
+
+// Mount points a user can browse: real volumes, not the kernel's pseudo file systems.
+QStringList usableDrives()
+{
+    static const QStringList pseudo = {"proc", "sysfs", "devpts", "cgroup", "cgroup2", "mqueue", "debugfs",
+                                       "tracefs", "securityfs", "pstore", "bpf", "configfs", "fusectl",
+                                       "hugetlbfs", "autofs", "binfmt_misc", "nsfs", "devtmpfs", "efivarfs"};
+    QStringList out;
+    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
+        const QString root = s.rootPath();
+        if (!s.isValid() || !s.isReady() || pseudo.contains(QString::fromLatin1(s.fileSystemType())))
+            continue;
+        if (root.startsWith(u"/proc") || root.startsWith(u"/sys") || root.startsWith(u"/dev"))
+            continue;
+        if (!out.contains(root))
+            out << root;
+    }
+    out.sort();
+    return out;
+}
+
+QString withSlash(const QString& path) { return path.endsWith(u'/') ? path : path + u'/'; }
+
+} // namespace
+
+// ---------------------------------------------------------------- opening
+
+dlgSelect::dlgSelect(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    G.ModalDialogOpen = -1;
+    setFixedSize(tw(10290), tw(7335));
+    setObjectName(QStringLiteral("dlgSelect"));
+
+    Drive1 = new QComboBox(this);
+    Drive1->setGeometry(uikit::twRect(60, 60, 2355, 345));
+    Dir1 = new QTreeWidget(this);
+    Dir1->setGeometry(uikit::twRect(60, 480, 2355, 2385));
+    Dir1->setHeaderHidden(true);
+    Dir1->setColumnCount(1);
+    Dir1->setUniformRowHeights(true);
+    Dir1->setIndentation(tw(180));
+    picSplit = new QFrame(this);
+    picSplit->setGeometry(uikit::twRect(2400, 60, 75, 2835));
+    picSplit->setCursor(Qt::SizeHorCursor);
+
+    ListView1[0] = makeList(this, 5, {4586, 1587, 4057, 0, 0}, true);
+    ListView1[0]->setGeometry(uikit::twRect(2580, 60, 5895, 2835));
+
+    Frame2 = new QGroupBox(this);
+    Frame2->setGeometry(uikit::twRect(8520, 1440, 1695, 2520));
+    static const char* const captions[7] = {"VD (ZTF)", "VDB", "WJ3000", "QN", "HG5000", "CSV", "DND"};
+    for (int k = 0; k < 7; ++k) {
+        Option1[size_t(k)] = new QRadioButton(QString::fromLatin1(captions[k]), Frame2);
+        Option1[size_t(k)]->setGeometry(uikit::twRect(120, 240 + 320 * k, 1455, 300));
+        connect(Option1[size_t(k)], &QRadioButton::clicked, this, [this, k] { Option1_Click(k); });
+    }
+
+    for (int i = 0; i < 4; ++i) {
+        Command1[size_t(i)] = new QPushButton(this);
+        connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    }
+    Command1[2]->setGeometry(uikit::twRect(8520, 120, 1620, 550));
+    Command1[3]->setGeometry(uikit::twRect(8520, 780, 1620, 550));
+    Command1[0]->setGeometry(uikit::twRect(3600, 3060, 1200, 675));
+    Command1[1]->setGeometry(uikit::twRect(4980, 3060, 1200, 675));
+    for (QPushButton* b : Command1)
+        b->setAutoDefault(false);
+    Command3 = new QToolButton(this);
+    Command3->setGeometry(uikit::twRect(6600, 3060, 550, 550));
+    Command3->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    Command3->setIconSize(QSize(tw(360), tw(360)));
+    connect(Command3, &QToolButton::clicked, this, [this] { Command3_Click(); });
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setGeometry(uikit::twRect(60, 4020, 10035, 1935));
+    ListView1[1] = makeList(Frame1, kSelColumns, {5292, 1764, 9878}, true);
+    ListView1[1]->setGeometry(uikit::twRect(120, 240, 9795, 1695));
+    Frame3 = new QGroupBox(this);
+    Frame3->setGeometry(uikit::twRect(60, 6000, 10035, 1215));
+    ListView1[2] = makeList(Frame3, kJoinColumns, {5292, 1764, 9878}, true);
+    ListView1[2]->setGeometry(uikit::twRect(120, 240, 9795, 855));
+
+    for (int i = 0; i < 3; ++i) {
+        ListView1[size_t(i)]->installEventFilter(this);
+        connect(ListView1[size_t(i)]->header(), &QHeaderView::sectionClicked, this,
+                [this, i](int section) { ListView1_ColumnClick(i, section + 1); });
+    }
+    Drive1->installEventFilter(this);
+    Dir1->installEventFilter(this);
+    picSplit->installEventFilter(this);
+    installEventFilter(this);
+    connect(Drive1, &QComboBox::activated, this, [this](int) { Drive1_Change(); });
+    connect(Dir1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* it) { FillFolderChildren(it); });
+    connect(Dir1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it, int) {
+        const QString path = it->data(0, kPathRole).toString();
+        if (!path.isEmpty() && path != dirPath_) {
+            dirPath_ = path;
+            Dir1_Change();
+        }
+    });
+
+    // 2. Centred; 3. the window it works for.
+    uikit::CentreOnScreen(this);
+    windowNo_ = G.CurrentGroupNo;
+    FillDrives();
+    lastGoodDrive_ = Drive1->currentText();
+    // 4. Fonts; 5. the files of the window, the folder and the type.
+    Common::SetFormFont(this);
+    RestoreFileList();
+    // 6-10.
+    SetCaptions();
+    for (QTreeWidget* t : ListView1)
+        t->setFont(QFont(UIFontName, font().pointSize()));
+    Command1[1]->setEnabled(false);
+    SetThirdColumnHeader();
+    // 13. Backgrounds (the lists and buttons keep theirs).
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2),
+                       static_cast<QWidget*>(Frame3), static_cast<QWidget*>(picSplit)})
+        uikit::SetBackground(w, uikit::kPaleYellow);
+    for (QRadioButton* o : Option1)
+        uikit::SetBackground(o, uikit::kPaleYellow);
+    setWhatsThis(QString::number(kHelpContext));
+    // 16. Only the ZTF option is offered; another window's type stays on without being shown.
+    for (int k = 1; k < 7; ++k)
+        Option1[size_t(k)]->setVisible(false);
+    Form_Resize();
+    loading_ = false;
+}
+
+dlgSelect::~dlgSelect() { Form_Unload(); }
+
+void dlgSelect::done(int r)
+{
+    Form_Unload();
+    QDialog::done(r);
+}
+
+void dlgSelect::SetCaptions()
+{
+    setWindowTitle(Common::GetLangText(217));
+    Frame1->setTitle(Common::GetLangText(222));
+    Frame2->setTitle(Common::GetLangText(272));
+    Frame3->setTitle(Common::GetLangText(6));
+    Command1[0]->setText(Common::GetLangText(223));
+    Command1[1]->setText(Common::GetLangText(224));
+    Command1[2]->setText(Common::GetLangText(227));
+    Command1[3]->setText(Common::GetLangText(47));
+    const QString name = Common::GetLangText(218), size = Common::GetLangText(219), date = Common::GetLangText(220);
+    ListView1[0]->setHeaderLabels({name, size, date});
+    ListView1[0]->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    ListView1[1]->setHeaderLabels({name, size.trimmed(), date, Common::GetLangText(221)});
+    ListView1[2]->setHeaderLabels({name, size.trimmed(), date});
+    Frame2->resize(Frame2->width(), tw(2520));
+    Frame1->move(Frame1->x(), tw(4020));
+    ListView1[1]->move(ListView1[1]->x(), tw(240));
+}
+
+void dlgSelect::SetThirdColumnHeader()
+{
+    const bool startTimes = setType_ == 0 || setType_ == 2 || setType_ == 3 || setType_ == 4 || setType_ == 6;
+    ListView1[1]->headerItem()->setText(2, Common::GetLangText(startTimes ? 186 : 220));
+}
+
+void dlgSelect::RestoreFileList()
+{
+    LoadJoinedFiles();
+    // The folder of the last opening, else the program folder.
+    const QString last = MainSUB::LoadLastDataFolder();
+    if (!last.isEmpty()) {
+        const QString folder = MainSUB::IsFolderExist(last) ? last : G.AppFolders[0];
+        SetDrive(folder);
+        dirPath_ = QDir::cleanPath(folder);
+        RebuildFolderTree();
+    }
+    setType_ = G.OpenFileType;
+    const int option = setType_ >= 0 && setType_ <= 6 ? setType_ : 0;
+    Option1[size_t(option)]->setChecked(true);
+    Option1_Click(option);
+    for (int i = 0; i < G.OpenFileCount; ++i)
+        AddSelectedRow(G.OpenFileNames.value(i));
+    if (setType_ == 3)
+        for (const QString& name : joined_.Names)
+            AddJoinedFileRow(name);
+}
+
+void dlgSelect::LoadJoinedFiles()
+{
+    joined_.Clear();
+    if (windowNo_ < 1 || windowNo_ > kWindowCount)
+        return;
+    const JoinedFilesRecord& j = G.Windows[windowNo_].JoinedFiles;
+    if (j.Count > 0)
+        joined_ = j;
+}
+
+void dlgSelect::SaveJoinedFiles()
+{
+    if (windowNo_ < 1 || windowNo_ > kWindowCount)
+        return;
+    JoinedFilesRecord& j = G.Windows[windowNo_].JoinedFiles;
+    j.Clear();
+    if (joined_.Count != 0)
+        j = joined_;
+}
+
+// ---------------------------------------------------------------- drives and folders
+
+void dlgSelect::FillDrives()
+{
+    QSignalBlocker block(Drive1);
+    Drive1->clear();
+    Drive1->addItems(usableDrives());
+}
+
+void dlgSelect::SetDrive(const QString& path)
+{
+    const QString root = QStorageInfo(path).rootPath();
+    if (root.isEmpty())
+        return;
+    QSignalBlocker block(Drive1);
+    int i = Drive1->findText(root);
+    if (i < 0) {
+        Drive1->addItem(root);
+        i = Drive1->count() - 1;
+    }
+    Drive1->setCurrentIndex(i);
+    lastGoodDrive_ = root;
+}
+
+void dlgSelect::Drive1_Change()
+{
+    const QString drive = Drive1->currentText();
+    if (MainSUB::IsFolderExist(drive) && QDir(drive).isReadable()) {
+        dirPath_ = QDir::cleanPath(drive);
+        RebuildFolderTree();
+        Dir1_Change();
+        lastGoodDrive_ = drive;
+        return;
+    }
+    Message::ShowMessage(Message::MsgError, Common::GetLangText(576), QString());
+    QSignalBlocker block(Drive1);
+    Drive1->setCurrentIndex(std::max(0, Drive1->findText(lastGoodDrive_)));
+}
+
+void dlgSelect::Drive1_GotFocus()
+{
+    Command1[0]->setEnabled(false);
+    Command1[1]->setEnabled(false);
+}
+
+void dlgSelect::Dir1_GotFocus() { Drive1_GotFocus(); }
+
+void dlgSelect::SetDir1Path(const QString& path)
+{
+    if (!MainSUB::IsFolderExist(path))
+        return;
+    SetDrive(path);
+    dirPath_ = QDir::cleanPath(path);
+    RebuildFolderTree();
+    Dir1_Change();
+}
+
+void dlgSelect::RebuildFolderTree()
+{
+    QSignalBlocker block(Dir1);
+    Dir1->clear();
+    QString root = QStorageInfo(dirPath_).rootPath();
+    if (root.isEmpty())
+        root = QStringLiteral("/");
+    auto* item = new QTreeWidgetItem(Dir1, {root});
+    item->setData(0, kPathRole, QDir::cleanPath(root));
+    item->setIcon(0, style()->standardIcon(QStyle::SP_DriveHDIcon));
+    // Open every folder on the way down to the shown one.
+    const QString rel = QDir(root).relativeFilePath(dirPath_);
+    const QStringList parts = rel == u"." ? QStringList() : rel.split(u'/', Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        FillFolderChildren(item);
+        item->setExpanded(true);
+        QTreeWidgetItem* next = nullptr;
+        for (int c = 0; c < item->childCount() && !next; ++c)
+            if (item->child(c)->text(0) == part)
+                next = item->child(c);
+        if (!next)
+            break;
+        item = next;
+    }
+    FillFolderChildren(item);
+    item->setExpanded(true);
+    Dir1->setCurrentItem(item);
+    Dir1->scrollToItem(item);
+}
+
+void dlgSelect::FillFolderChildren(QTreeWidgetItem* item)
+{
+    if (item->data(0, kFilledRole).toBool())
+        return;
+    item->setData(0, kFilledRole, true);
+    qDeleteAll(item->takeChildren());
+    const QDir dir(item->data(0, kPathRole).toString());
+    const QIcon icon = style()->standardIcon(QStyle::SP_DirIcon);
+    const auto subs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& fi : subs) {
+        auto* child = new QTreeWidgetItem(item, {fi.fileName()});
+        child->setData(0, kPathRole, fi.absoluteFilePath());
+        child->setIcon(0, icon);
+        // Listed when opened; until then it may have sub-folders.
+        child->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    }
+    item->setChildIndicatorPolicy(subs.isEmpty() ? QTreeWidgetItem::DontShowIndicator
+                                                 : QTreeWidgetItem::ShowIndicator);
+}
+
+void dlgSelect::Dir1_Change()
+{
+    QTreeWidget* list = ListView1[0];
+    list->clear();
+    const QString folder = withSlash(dirPath_);
+    QDir dir(folder);
+    dir.setNameFilters({SelectFiles::FilePattern(dispType_)});
+    dir.setFilter(QDir::Files | QDir::NoDotAndDotDot); // no folders, hidden or system files
+    dir.setSorting(QDir::Unsorted);
+    QList<QTreeWidgetItem*> rows;
+    for (const QFileInfo& fi : dir.entryInfoList()) {
+        auto* it = new QTreeWidgetItem;
+        it->setText(0, fi.fileName());
+        // A file whose length or date cannot be read still gets its row.
+        const int64_t size = fi.size();
+        const QString when = fi.lastModified().isValid() ? SelectFiles::FileTimeText(fi.lastModified()) : QString();
+        it->setText(1, SelectFiles::SizeKbText(size));
+        it->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        it->setText(2, when);
+        it->setText(kFileSizeKey, SelectFiles::SizeKey(size));
+        it->setText(kFileDateKey, when);
+        rows << it;
+    }
+    list->addTopLevelItems(rows);
+    if (sortColumn_[0] >= 0)
+        SortList(0);
+    G.SelectFolder = withSlash(folder.trimmed());
+    folderText_ = G.SelectFolder;
+}
+
+// ---------------------------------------------------------------- types, sorting, focus
+
+void dlgSelect::Option1_Click(int index)
+{
+    if (index < 0 || index > 6)
+        return;
+    dispType_ = int16_t(index);
+    Option1[size_t(index)]->setChecked(true);
+    Dir1_Change();
+    ArrangeForType(index);
+}
+
+void dlgSelect::ArrangeForType(int index)
+{
+    if (index == 3) {
+        Frame3->setVisible(true);
+        Frame1->resize(Frame1->width(), tw(1910));
+        ListView1[1]->resize(ListView1[1]->width(), tw(1560));
+    } else {
+        Frame1->resize(Frame1->width(), tw(3110));
+        ListView1[1]->resize(ListView1[1]->width(), tw(2710));
+        Frame3->setVisible(false);
+    }
+}
+
+void dlgSelect::ListView1_ColumnClick(int index, int column)
+{
+    if (index < 0 || index > 2 || column < 1)
+        return;
+    static constexpr std::array<std::array<int, 3>, 3> keys = {{
+        {0, kFileSizeKey, kFileDateKey},
+        {0, kSelSizeKey, kSelDateKey},
+        {0, kJoinSizeKey, kJoinDateKey},
+    }};
+    const int key = column <= 3 ? keys[size_t(index)][size_t(column - 1)] : column - 1;
+    sortOrder_[size_t(index)] =
+        sortOrder_[size_t(index)] == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    sortColumn_[size_t(index)] = key;
+    SortList(index);
+    ListView1[size_t(index)]->header()->setSortIndicator(column - 1, sortOrder_[size_t(index)]);
+}
+
+void dlgSelect::SortList(int index)
+{
+    if (sortColumn_[size_t(index)] >= 0)
+        ListView1[size_t(index)]->sortItems(sortColumn_[size_t(index)], sortOrder_[size_t(index)]);
+}
+
+void dlgSelect::Form_Activate() { returnFocus_ = focusWidget(); }
+
+void dlgSelect::ListView1_GotFocus(int index)
+{
+    if (index < 0 || index > 2)
+        return;
+    returnFocus_ = ListView1[size_t(index)];
+    if (ListView1[size_t(index)]->topLevelItemCount() == 0) {
+        focusedList_ = 0;
+        return;
+    }
+    QPushButton* select = Command1[0];
+    QPushButton* deselect = Command1[1];
+    if (dispType_ == 5) {
+        // The CSV loader takes one file only.
+        if (index != 0) {
+            select->setEnabled(false);
+            deselect->setEnabled(true);
+        } else if (ListView1[1]->topLevelItemCount() == 0) {
+            select->setEnabled(true);
+            deselect->setEnabled(false);
+        } else {
+            select->setEnabled(false);
+        }
+        return;
+    }
+    select->setEnabled(index == 0);
+    deselect->setEnabled(index != 0);
+    focusedList_ = int16_t(index);
+}
+
+bool dlgSelect::eventFilter(QObject* watched, QEvent* event)
+{
+    try {
+        if (event->type() == QEvent::FocusIn) {
+            for (int i = 0; i < 3; ++i)
+                if (watched == ListView1[size_t(i)])
+                    ListView1_GotFocus(i);
+            if (watched == Drive1)
+                Drive1_GotFocus();
+            else if (watched == Dir1)
+                Dir1_GotFocus();
+        } else if (watched == picSplit) {
+            if (event->type() == QEvent::MouseButtonPress)
+                picSplit_MouseDown();
+            else if (event->type() == QEvent::MouseMove)
+                picSplit_MouseMove(int(static_cast<QMouseEvent*>(event)->position().x()));
+            else if (event->type() == QEvent::MouseButtonRelease)
+                picSplit_MouseUp();
+        } else if (event->type() == QEvent::WindowActivate && watched == this) {
+            Form_Activate();
+        }
+    } catch (...) {
+        // A handler failing must not take the dialog down.
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- splitter and layout
+
+void dlgSelect::picSplit_MouseDown()
+{
+    dragging_ = true;
+    picSplit->setCursor(Qt::SizeHorCursor);
+}
+
+void dlgSelect::picSplit_MouseMove(int x)
+{
+    picSplit->setCursor(Qt::SizeHorCursor);
+    if (!dragging_)
+        return;
+    const int left = picSplit->x() + x;
+    if (left >= tw(795) && left <= Frame2->x() - tw(1500)) {
+        picSplit->move(left, picSplit->y());
+        Form_Resize();
+    }
+}
+
+void dlgSelect::picSplit_MouseUp()
+{
+    dragging_ = false;
+    picSplit->unsetCursor();
+    picSplit->setCursor(Qt::SizeHorCursor);
+}
+
+void dlgSelect::Form_Resize()
+{
+    const int split = picSplit->x();
+    Drive1->resize(split - Drive1->x(), Drive1->height());
+    Dir1->resize(split - Dir1->x(), Dir1->height());
+    QTreeWidget* files = ListView1[0];
+    files->move(split + picSplit->width(), files->y());
+    files->resize(Frame2->x() - files->x() - tw(60), files->height());
+}
+
+void dlgSelect::Command3_Click()
+{
+    etc::ClearTopMost(this);
+    etc::OpenManual();
+}
+
+// ---------------------------------------------------------------- buttons
+
+void dlgSelect::ReturnFocus()
+{
+    if (returnFocus_)
+        returnFocus_->setFocus();
+}
+
+void dlgSelect::Command1_Click(int index)
+{
+    try {
+        switch (index) {
+        case 0: {
+            ListRows files(ListView1[0], false), selected(ListView1[1], true);
+            try {
+                recorder::RecorderFileReader().Select_FileSet(windowNo_, files, folderText_, selected, [](int n) {
+                    Message::ShowMessage(Message::MsgWarning, etc::GetMessageText(n), Common::GetLangText(217));
+                });
+            } catch (...) {
+            }
+            SortList(1);
+            ReturnFocus();
+            SetThirdColumnHeader();
+            break;
+        }
+        case 1:
+            try {
+                RemoveSelectedFiles();
+            } catch (...) {
+            }
+            ReturnFocus();
+            SetThirdColumnHeader();
+            break;
+        case 2:
+            if (ListView1[1]->topLevelItemCount() == 0) {
+                Message::ShowMessage(Message::MsgWarning, QString(), QString());
+                return;
+            }
+            if (RegisterFiles()) {
+                SaveJoinedFiles();
+                accept();
+            }
+            break;
+        case 3:
+            G.OpenFileCount = 0;
+            reject();
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        // Errors of the buttons' work are not reported; the dialog stays open.
+    }
+}
+
+bool dlgSelect::AddSelectedRow(const QString& path)
+{
+    const std::optional<SelectFiles::FileSummary> s = SelectFiles::GetFileSummary(path);
+    if (s) {
+        try {
+            ListRows selected(ListView1[1], true);
+            recorder::RecorderFileReader().SelectFileSetNippo(0, path, s->Start, s->Interval, s->StartMsec, selected);
+            SortList(1);
+            return true;
+        } catch (...) {
+        }
+    }
+    // A file that vanished or cannot be read leaves the set, and the user is told.
+    Message::ShowMessage(Message::MsgWarning, etc::GetMessageText(553) + QStringLiteral("\r\n") + path,
+                         Common::GetLangText(217));
+    return false;
+}
+
+void dlgSelect::AddJoinedFileRow(const QString& path)
+{
+    const QFileInfo fi(path);
+    auto* it = new QTreeWidgetItem(ListView1[2]);
+    it->setText(0, path.mid(path.lastIndexOf(u'/') + 1));
+    it->setText(1, SelectFiles::JoinedSizeText(fi.size()));
+    it->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    it->setText(2, fi.exists() ? SelectFiles::FileTimeText(fi.lastModified()) : QString());
+    it->setText(kJoinPath, path);
+    it->setText(kJoinSizeKey, SelectFiles::SizeKey(fi.size()));
+    it->setText(kJoinDateKey, fi.exists() ? dateKey(fi) : QString());
+    SortList(2);
+}
+
+void dlgSelect::RemoveSelectedFiles()
+{
+    const int list = focusedList_ == 2 ? 2 : 1;
+    QTreeWidget* tree = ListView1[size_t(list)];
+    const int col = list == 2 ? kJoinPath : kSelPath;
+    if (tree->topLevelItemCount() == 0 || tree->selectedItems().isEmpty())
+        return;
+    QStringList kept;
+    for (int r = 0; r < tree->topLevelItemCount(); ++r)
+        if (!tree->topLevelItem(r)->isSelected())
+            kept << tree->topLevelItem(r)->text(col);
+    tree->clear();
+    if (list == 2) {
+        joined_.Clear();
+        joined_.Names = kept;
+        joined_.Count = int32_t(kept.size());
+        for (const QString& p : kept)
+            AddJoinedFileRow(p);
+        return;
+    }
+    for (const QString& p : kept)
+        AddSelectedRow(p);
+    if (tree->topLevelItemCount() == 0)
+        setType_ = -1;
+}
+
+bool dlgSelect::RegisterFiles()
+{
+    G.SelectFolder = withSlash(dirPath_.trimmed());
+    QTreeWidget* tree = ListView1[1];
+    if (tree->topLevelItemCount() == 0)
+        return false;
+    // The list shows the order the files are registered in: by path.
+    sortColumn_[1] = kSelPath;
+    sortOrder_[1] = Qt::AscendingOrder;
+    SortList(1);
+    QStringList paths;
+    for (int r = 0; r < tree->topLevelItemCount(); ++r)
+        paths << tree->topLevelItem(r)->text(kSelPath);
+    const SelectFiles::Registration reg = SelectFiles::PrepareRegistration(paths, G.SelectFolder);
+    if (!reg.FailedFile.isEmpty()) {
+        // The window keeps the files it has; the user can deselect the file and try again.
+        Message::ShowMessage(Message::MsgError, etc::GetMessageText(553) + QStringLiteral("\r\n") + reg.FailedFile,
+                             Common::GetLangText(217));
+        return false;
+    }
+    if (reg.Total > SelectFiles::kLargeSetValues) {
+        const int answer = Message::ShowMessage(
+            Message::MsgConfirmYesNo, Common::GetLangText(230) + QStringLiteral(" : ") + QString::number(reg.Total),
+            QString());
+        if (answer != Message::IdYes) {
+            OpenFiles::ClearOpenFileList();
+            return false;
+        }
+    }
+    SelectFiles::CommitRegistration(reg, setType_, windowNo_);
+    return true;
+}
+
+void dlgSelect::Form_Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    MainSUB::SaveLastDataFolder(dirPath_);
+    returnFocus_ = nullptr;
+    G.ModalDialogOpen = 0;
+}
