@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QStorageInfo>
 #include <QStyle>
+#include <QKeySequence>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -78,7 +79,7 @@ private:
     bool keys_;
 };
 
-QTreeWidget* makeList(QWidget* parent, int columns, const std::vector<int>& widths, bool hideHeaderSort)
+QTreeWidget* makeList(QWidget* parent, int columns, const std::vector<int>& widths)
 {
     auto* t = new QTreeWidget(parent);
     t->setColumnCount(columns);
@@ -91,7 +92,7 @@ QTreeWidget* makeList(QWidget* parent, int columns, const std::vector<int>& widt
     t->header()->setSectionsClickable(true);
     t->header()->setSectionsMovable(false);
     t->header()->setStretchLastSection(false);
-    t->header()->setSortIndicatorShown(hideHeaderSort);
+    t->header()->setSortIndicatorShown(false); // shown once the user sorts
     for (int c = 0; c < columns; ++c) {
         if (c < int(widths.size()) && widths[size_t(c)] > 0)
             t->setColumnWidth(c, tw(widths[size_t(c)]));
@@ -147,7 +148,7 @@ dlgSelect::dlgSelect(QWidget* parent)
     picSplit->setGeometry(uikit::twRect(2400, 60, 75, 2835));
     picSplit->setCursor(Qt::SizeHorCursor);
 
-    ListView1[0] = makeList(this, 5, {4586, 1587, 4057, 0, 0}, true);
+    ListView1[0] = makeList(this, 5, {4586, 1587, 4057, 0, 0});
     ListView1[0]->setGeometry(uikit::twRect(2580, 60, 5895, 2835));
 
     Frame2 = new QGroupBox(this);
@@ -171,17 +172,18 @@ dlgSelect::dlgSelect(QWidget* parent)
         b->setAutoDefault(false);
     Command3 = new QToolButton(this);
     Command3->setGeometry(uikit::twRect(6600, 3060, 550, 550));
-    Command3->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    Command3->setIconSize(QSize(tw(360), tw(360)));
+    Command3->setText(QStringLiteral("?"));
+    Command3->setToolTip(QStringLiteral("F1"));
+    Command3->setShortcut(QKeySequence::HelpContents);
     connect(Command3, &QToolButton::clicked, this, [this] { Command3_Click(); });
 
     Frame1 = new QGroupBox(this);
     Frame1->setGeometry(uikit::twRect(60, 4020, 10035, 1935));
-    ListView1[1] = makeList(Frame1, kSelColumns, {5292, 1764, 9878}, true);
+    ListView1[1] = makeList(Frame1, kSelColumns, {5292, 1764, 9878});
     ListView1[1]->setGeometry(uikit::twRect(120, 240, 9795, 1695));
     Frame3 = new QGroupBox(this);
     Frame3->setGeometry(uikit::twRect(60, 6000, 10035, 1215));
-    ListView1[2] = makeList(Frame3, kJoinColumns, {5292, 1764, 9878}, true);
+    ListView1[2] = makeList(Frame3, kJoinColumns, {5292, 1764, 9878});
     ListView1[2]->setGeometry(uikit::twRect(120, 240, 9795, 855));
 
     for (int i = 0; i < 3; ++i) {
@@ -221,8 +223,6 @@ dlgSelect::dlgSelect(QWidget* parent)
     for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2),
                        static_cast<QWidget*>(Frame3), static_cast<QWidget*>(picSplit)})
         uikit::SetBackground(w, uikit::kPaleYellow);
-    for (QRadioButton* o : Option1)
-        uikit::SetBackground(o, uikit::kPaleYellow);
     setWhatsThis(QString::number(kHelpContext));
     // 16. Only the ZTF option is offered; another window's type stays on without being shown.
     for (int k = 1; k < 7; ++k)
@@ -251,9 +251,10 @@ void dlgSelect::SetCaptions()
     Command1[3]->setText(Common::GetLangText(47));
     const QString name = Common::GetLangText(218), size = Common::GetLangText(219), date = Common::GetLangText(220);
     ListView1[0]->setHeaderLabels({name, size, date});
-    ListView1[0]->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     ListView1[1]->setHeaderLabels({name, size.trimmed(), date, Common::GetLangText(221)});
     ListView1[2]->setHeaderLabels({name, size.trimmed(), date});
+    for (QTreeWidget* t : ListView1)
+        t->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     Frame2->resize(Frame2->width(), tw(2520));
     Frame1->move(Frame1->x(), tw(4020));
     ListView1[1]->move(ListView1[1]->x(), tw(240));
@@ -483,7 +484,9 @@ void dlgSelect::ListView1_ColumnClick(int index, int column)
         sortOrder_[size_t(index)] == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     sortColumn_[size_t(index)] = key;
     SortList(index);
-    ListView1[size_t(index)]->header()->setSortIndicator(column - 1, sortOrder_[size_t(index)]);
+    QHeaderView* header = ListView1[size_t(index)]->header();
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(column - 1, sortOrder_[size_t(index)]);
 }
 
 void dlgSelect::SortList(int index)
@@ -585,6 +588,10 @@ void dlgSelect::Form_Resize()
     QTreeWidget* files = ListView1[0];
     files->move(split + picSplit->width(), files->y());
     files->resize(Frame2->x() - files->x() - tw(60), files->height());
+    // The name column gives way so that the size stays in view; the date scrolls in.
+    const int room = files->width() - 2 * files->frameWidth() -
+                     files->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - files->columnWidth(1);
+    files->setColumnWidth(0, std::clamp(room, tw(1200), tw(4586)));
 }
 
 void dlgSelect::Command3_Click()

@@ -16,6 +16,7 @@
 #include "tests/gen/ztfgen.h"
 #include "tests/recorder/recorderenvguard.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +26,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTreeWidget>
 #include <cmath>
 
@@ -519,4 +521,54 @@ TEST_F(SelectDialogTest, HandOverBothWays)
     EXPECT_EQ(w.FileListNames, QStringList({"/x", ""}));
     EXPECT_EQ(w.FileListStarts, (std::vector<int64_t>{5, 0}));
     EXPECT_EQ(w.FileListStartMsecs, (std::vector<int16_t>{0, 0}));
+}
+
+// Pictures of the dialog in English and Japanese, with files selected and, for the QN family, the
+// joined-file list. With TERVO_SHOTS_DIR set (run under a real X server) they are kept there.
+TEST_F(SelectDialogTest, DialogPictures)
+{
+    const QString keep = qEnvironmentVariable("TERVO_SHOTS_DIR");
+    put(QStringLiteral("Furnace_20260101.ztf"), gen::buildZtf(ztf(4, 400, 3, 0)));
+    put(QStringLiteral("Furnace_20260102.ztf"), gen::buildZtf(ztf(4, 900, 4, 0)));
+    put(QStringLiteral("Furnace_20260103.ztf"), gen::buildZtf(ztf(4, 2000, 5, 0)));
+    put(QStringLiteral("Line3_20260105.ztf"), gen::buildZtf(ztf(8, 300, 6, 0)));
+    put(QStringLiteral("Oven.dat"), qn(500));
+    put(QStringLiteral("Oven.qnm"), QByteArray(2000, 'x'));
+    for (const char* sub : {"Archive", "Line3", "Reports"})
+        QDir(data).mkdir(QLatin1String(sub));
+    auto save = [&](QWidget& w, const QString& name) {
+        w.show();
+        QCoreApplication::processEvents();
+        const QImage img = w.grab().toImage();
+        ASSERT_FALSE(img.isNull());
+        QSet<QRgb> colours;
+        for (int y = 0; y < img.height(); y += 2)
+            for (int x = 0; x < img.width(); x += 2)
+                colours.insert(img.pixel(x, y));
+        EXPECT_GT(colours.size(), 8) << name.toStdString();
+        if (!keep.isEmpty()) {
+            EXPECT_TRUE(img.save(QDir(keep).filePath(name)));
+        }
+    };
+    for (const auto& [locale, suffix] : {std::pair{QLocale(QLocale::English, QLocale::UnitedStates), "en"},
+                                         std::pair{QLocale(QLocale::Japanese, QLocale::Japan), "ja"}}) {
+        TrMdiForm::Load(testutil::binDir(), locale);
+        const QString sfx = QLatin1String(suffix);
+        {
+            give({file("Furnace_20260102.ztf"), file("Furnace_20260101.ztf")}, 0);
+            dlgSelect d;
+            selectOnly(d.ListView1[0], QStringLiteral("Furnace_20260103.ztf"));
+            d.ListView1[0]->setFocus();
+            save(d, "select-" + sfx + ".png");
+            d.Command1_Click(3);
+        }
+        {
+            G.Windows[1].JoinedFiles = {1, {file("Oven.qnm")}};
+            give({file("Oven.dat")}, 3);
+            dlgSelect d;
+            save(d, "select-qn-" + sfx + ".png");
+            d.Command1_Click(3);
+        }
+    }
+    TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::English, QLocale::UnitedStates));
 }
