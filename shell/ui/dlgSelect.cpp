@@ -1,5 +1,6 @@
 #include "shell/ui/dlgSelect.h"
 
+#include "platform/ui/dialogs.h"
 #include "recorder/decoder/clsVDP.h"
 #include "shell/helpers.h"
 #include "shell/language.h"
@@ -197,7 +198,9 @@ dlgSelect::dlgSelect(QWidget* parent)
     installEventFilter(this);
     connect(Drive1, &QComboBox::activated, this, [this](int) { Drive1_Change(); });
     connect(Dir1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* it) { FillFolderChildren(it); });
-    connect(Dir1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it, int) {
+    connect(Dir1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* it, QTreeWidgetItem*) {
+        if (!it)
+            return;
         const QString path = it->data(0, kPathRole).toString();
         if (!path.isEmpty() && path != dirPath_) {
             dirPath_ = path;
@@ -232,6 +235,13 @@ dlgSelect::dlgSelect(QWidget* parent)
 }
 
 dlgSelect::~dlgSelect() { Form_Unload(); }
+
+int dlgSelect::ShowModal(QWidget* parent, int16_t window)
+{
+    G.CurrentGroupNo = window;
+    dlgSelect d(parent);
+    return platform::execModal(d);
+}
 
 void dlgSelect::done(int r)
 {

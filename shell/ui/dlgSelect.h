@@ -23,6 +23,11 @@ public:
     explicit dlgSelect(QWidget* parent = nullptr); // opening (Form_Load)
     ~dlgSelect() override;
 
+    // The open command of trend window `window`: shows the dialog modally over the open-file
+    // list that the window has given (OpenFiles::GiveOpenFileList) and returns when it closes.
+    // The window then takes the list back when OpenFileCount is above 0.
+    static int ShowModal(QWidget* parent, int16_t window);
+
     // The display type (file pattern of the file list); the only public property.
     void setDispType(int16_t type) { dispType_ = type; }
 

@@ -16,6 +16,7 @@
 #include "tests/gen/ztfgen.h"
 #include "tests/recorder/recorderenvguard.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -185,6 +186,19 @@ TEST_F(SelectDialogTest, FileListRowsAndSortBySize)
     d.SetDir1Path(file(QStringLiteral("empty")));
     EXPECT_EQ(list->topLevelItemCount(), 0);
     d.ListView1_ColumnClick(0, 3);
+
+    // A drive that cannot be read: text 576, and the drive list goes back.
+    const QString good = d.Drive1->currentText();
+    d.Drive1->addItem(tmp.path("no-such-drive"));
+    d.Drive1->setCurrentIndex(d.Drive1->count() - 1);
+    {
+        Boxes boxes;
+        d.Drive1_Change();
+        EXPECT_EQ(boxes.texts, QStringList(Common::GetLangText(576)));
+        EXPECT_EQ(boxes.titles, QStringList(Common::GetLangText(269)));
+    }
+    EXPECT_EQ(d.Drive1->currentText(), good);
+    EXPECT_EQ(d.Dir1Path(), file(QStringLiteral("empty")));
     d.done(QDialog::Rejected);
     EXPECT_EQ(MainSUB::LoadLastDataFolder(), file(QStringLiteral("empty")));
 }
@@ -471,6 +485,27 @@ TEST_F(SelectDialogTest, SummariesByFamily)
     EXPECT_EQ(reg.Interval, 500);
     EXPECT_EQ(reg.WindowFileName, QStringLiteral("d.dnd"));
     EXPECT_EQ(SelectFiles::PrepareRegistration({file("w.wjf")}, tmp.path("other/")).WindowFileName, file("w.wjf"));
+}
+
+TEST_F(SelectDialogTest, ShownModallyForAWindow)
+{
+    put(QStringLiteral("a.ztf"), gen::buildZtf(ztf(2, 5, 3, 0)));
+    G.OpenFileCount = 0;
+    int seen = 0;
+    platform::ScopedModalHandler h([&](QDialog& dlg) {
+        auto& d = dynamic_cast<dlgSelect&>(dlg);
+        ++seen;
+        EXPECT_EQ(G.ModalDialogOpen, -1);
+        selectOnly(d.ListView1[0], QStringLiteral("a.ztf"));
+        d.Command1_Click(0);
+        d.Command1_Click(2);
+        return d.result();
+    });
+    EXPECT_EQ(dlgSelect::ShowModal(nullptr, 4), QDialog::Accepted);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(G.ModalDialogOpen, 0);
+    EXPECT_EQ(G.OpenFileCount, 1);
+    EXPECT_EQ(G.Windows[4].WindowFileName, QStringLiteral("a.ztf"));
 }
 
 TEST_F(SelectDialogTest, HandOverBothWays)
