@@ -3,6 +3,7 @@
 #include "recorder/decoder/clsVDP.h"
 #include "recorder/detect/filedetect.h"
 #include "recorder/detect/headersource.h"
+#include "recorder/time/timebase.h"
 #include "shell/globals.h"
 #include "shell/language.h"
 #include "shell/openfiles.h"
@@ -19,26 +20,7 @@ QString twoDigits(int v) { return QString::number(v).rightJustified(2, u'0'); }
 QString longDateText(const QDate& d)
 {
     const QString pattern = LongDateFormat.isEmpty() ? QStringLiteral("YYYY/MM/DD") : LongDateFormat;
-    const QString sep = DateSeparator.isEmpty() ? QStringLiteral("/") : DateSeparator;
-    QString out;
-    for (qsizetype i = 0; i < pattern.size();) {
-        const QChar ch = pattern[i].toUpper();
-        qsizetype run = 1;
-        while (i + run < pattern.size() && pattern[i + run].toUpper() == ch)
-            ++run;
-        if (ch == u'Y')
-            out += run >= 4 ? QString::number(d.year()).rightJustified(4, u'0') : twoDigits(d.year() % 100);
-        else if (ch == u'M')
-            out += run >= 2 ? twoDigits(d.month()) : QString::number(d.month());
-        else if (ch == u'D')
-            out += run >= 2 ? twoDigits(d.day()) : QString::number(d.day());
-        else if (ch == u'/')
-            out += sep.repeated(run);
-        else
-            out += pattern.mid(i, run);
-        i += run;
-    }
-    return out;
+    return etc::FormatDatePattern(QDate(2000, 1, 1).daysTo(d) * 86400, pattern);
 }
 
 // Masked ZTF: the unmasked header held by the shared reader gives the values and the channels.

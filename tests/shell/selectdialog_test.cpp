@@ -27,7 +27,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSet>
 #include <QTreeWidget>
 #include <cmath>
 
@@ -576,11 +575,7 @@ TEST_F(SelectDialogTest, DialogPictures)
         QCoreApplication::processEvents();
         const QImage img = w.grab().toImage();
         ASSERT_FALSE(img.isNull());
-        QSet<QRgb> colours;
-        for (int y = 0; y < img.height(); y += 2)
-            for (int x = 0; x < img.width(); x += 2)
-                colours.insert(img.pixel(x, y));
-        EXPECT_GT(colours.size(), 8) << name.toStdString();
+        EXPECT_GT(testutil::distinctColours(img), 8) << name.toStdString();
         if (!keep.isEmpty()) {
             EXPECT_TRUE(img.save(QDir(keep).filePath(name)));
         }

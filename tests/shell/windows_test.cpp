@@ -19,7 +19,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QSet>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
@@ -444,11 +443,7 @@ TEST_F(MainWindowTest, WindowPictures)
         const QImage img = w.grab().toImage();
         ASSERT_FALSE(img.isNull());
         // Not blank: a drawn window has many colours.
-        QSet<QRgb> colours;
-        for (int y = 0; y < img.height(); y += 2)
-            for (int x = 0; x < img.width(); x += 2)
-                colours.insert(img.pixel(x, y));
-        EXPECT_GT(colours.size(), 8) << name.toStdString();
+        EXPECT_GT(testutil::distinctColours(img), 8) << name.toStdString();
         if (!keep.isEmpty())
             EXPECT_TRUE(img.save(QDir(keep).filePath(name)));
     };
