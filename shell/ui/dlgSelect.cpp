@@ -231,7 +231,6 @@ dlgSelect::dlgSelect(QWidget* parent)
     for (int k = 1; k < 7; ++k)
         Option1[size_t(k)]->setVisible(false);
     Form_Resize();
-    loading_ = false;
 }
 
 dlgSelect::~dlgSelect() { Form_Unload(); }

@@ -102,7 +102,6 @@ private:
     int16_t focusedList_ = 0;
     bool dragging_ = false;
     bool unloaded_ = false;
-    bool loading_ = true;
     JoinedFilesRecord joined_;
     std::array<int, 3> sortColumn_{-1, -1, -1};
     std::array<Qt::SortOrder, 3> sortOrder_{Qt::AscendingOrder, Qt::AscendingOrder, Qt::AscendingOrder};

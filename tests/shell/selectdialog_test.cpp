@@ -418,6 +418,17 @@ TEST_F(SelectDialogTest, TotalIsSixtyFourBitAndAFailureKeepsTheList)
     EXPECT_TRUE(no.texts[0].contains(QStringLiteral(" : 2400000000")));
 }
 
+TEST_F(SelectDialogTest, AWindowFileThatIsGoneLeavesTheSetWithAMessage)
+{
+    put(QStringLiteral("a.ztf"), gen::buildZtf(ztf(2, 5, 3, 0)));
+    give({file("a.ztf"), file("gone.ztf")}, 0);
+    Boxes boxes;
+    dlgSelect d;
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(file("gone.ztf")));
+    EXPECT_EQ(column(d.ListView1[1], 0), QStringList({"a.ztf"}));
+}
+
 TEST_F(SelectDialogTest, JoinedFileList)
 {
     put(QStringLiteral("q1.dat"), qn(5));
