@@ -901,6 +901,18 @@ NearestPoint Chart2D::nearestPoint(int px, int py, int focus, int firstSeries, i
         }
     };
     const bool bars = chartType_ == Bar || chartType_ == StackingBar;
+    if (bars) {
+        // Distance to a bar: zero inside it; by focus along X, along Y or both.
+        for (const BarBox& b : barBoxes()) {
+            if (b.series < s1 || b.series > s2)
+                continue;
+            const double dx = px < b.rect.left() ? b.rect.left() - px : px > b.rect.right() ? px - b.rect.right() : 0.0;
+            const double dy = py < b.rect.top() ? b.rect.top() - py : py > b.rect.bottom() ? py - b.rect.bottom() : 0.0;
+            const bool alongHorizontal = (focus == 1) != swapped_;
+            consider(b.series, b.point, focus == 3 ? std::hypot(dx, dy) : alongHorizontal ? dx : dy);
+        }
+        return best;
+    }
     for (int s = s1; s <= s2; ++s) {
         const ChartSeries& se = *series_[s - 1];
         if (se.display_ != Show)
@@ -913,7 +925,7 @@ NearestPoint Chart2D::nearestPoint(int px, int py, int focus, int firstSeries, i
                 return false;
             if (chartType_ == Polar)
                 return polarPixel(xv, yv, q);
-            const double a = xPos(xv), b = yPos(bars ? std::max(yv, 0.0) : yv);
+            const double a = xPos(xv), b = yPos(yv);
             if (a == Hole || b == Hole)
                 return false;
             q = swapped_ ? QPointF(b, a) : QPointF(a, b);
@@ -956,6 +968,55 @@ NearestPoint Chart2D::nearestPoint(int px, int py, int focus, int firstSeries, i
     return best;
 }
 
+std::vector<Chart2D::BarBox> Chart2D::barBoxes() const
+{
+    layout();
+    std::vector<BarBox> out;
+    const ChartSeries* sx = sharedX();
+    const bool stacked = chartType_ == StackingBar;
+    std::vector<int> shown;
+    for (int s = 1; s <= int(series_.size()); ++s)
+        if (series_[s - 1]->display_ == Show)
+            shown.push_back(s);
+    if (shown.empty())
+        return out;
+    // A cluster takes 80 % of one X unit, shared by its bars (stacked bars take all of it).
+    const double unit = std::fabs(xPos(1.0) - xPos(0.0));
+    const double slot = std::max(1.0, (unit == Hole ? 1.0 : unit) * 0.8);
+    const double barW = stacked ? slot : slot / double(shown.size());
+    std::vector<double> base;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        const int s = shown[k];
+        const ChartSeries& se = *series_[s - 1];
+        const ChartSeries& xs = sx ? *sx : se;
+        if (base.size() < se.y_.size())
+            base.resize(se.y_.size(), 0.0);
+        for (int i = 0; i < se.pointCount(); ++i) {
+            const double xv = xs.rawX(i), yv = se.y_[i];
+            if (isHole(xv) || isHole(yv))
+                continue;
+            const double from = stacked ? base[i] : 0.0;
+            const double to = from + yv;
+            if (stacked)
+                base[i] = to;
+            const double centre = xPos(xv), p0 = yPos(from), p1 = yPos(to);
+            if (centre == Hole || p0 == Hole || p1 == Hole)
+                continue;
+            const double a0 = centre - slot / 2 + (stacked ? 0.0 : double(k) * barW);
+            BarBox b{s, i + 1, {}, {}};
+            if (swapped_) {
+                b.rect = QRectF(QPointF(std::min(p0, p1), a0), QPointF(std::max(p0, p1), a0 + barW));
+                b.tip = QPointF(p1, a0 + barW / 2);
+            } else {
+                b.rect = QRectF(QPointF(a0, std::min(p0, p1)), QPointF(a0 + barW, std::max(p0, p1)));
+                b.tip = QPointF(a0 + barW / 2, p1);
+            }
+            out.push_back(b);
+        }
+    }
+    return out;
+}
+
 // ---------- overlays ----------
 
 void Chart2D::setBand(const QRect& r)
@@ -980,26 +1041,6 @@ void Chart2D::setHoverLines(std::vector<OverlayStroke> lines)
 
 // ---------- input ----------
 
-void Chart2D::mousePress(int button, int modifiers, int x, int y)
-{
-    pressButton_ = button;
-    emit mouseDown(index_, button, modifiers, x, y);
-}
-
-void Chart2D::mouseMove(int buttons, int modifiers, int x, int y)
-{
-    emit mouseMoved(index_, buttons, modifiers, x, y);
-}
-
-void Chart2D::mouseRelease(int button, int modifiers, int x, int y)
-{
-    const bool click = pressButton_ == button && button == 1;
-    pressButton_ = 0;
-    emit mouseUp(index_, button, modifiers, x, y);
-    if (click)
-        emit clicked(index_);
-}
-
 void Chart2D::mouseDoubleClick(int button, int modifiers, int x, int y)
 {
     emit doubleClicked(index_);
@@ -1007,6 +1048,8 @@ void Chart2D::mouseDoubleClick(int button, int modifiers, int x, int y)
 
 void Chart2D::drop(const DropPayload& payload, int x, int y)
 {
+    if (actionRunning_)
+        return;
     emit dropped(index_, payload, x, y);
 }
 

@@ -14,7 +14,9 @@
 #include <QObject>
 #include <QPolygon>
 #include <QSize>
+#include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -52,6 +54,38 @@ struct OverlayStroke {
     QPolygon points;
     QColor color = Qt::black;
     int width = 1;
+};
+
+// An action map: a window message with its modifier and key code runs one built-in action.
+struct ActionMap {
+    int message = 0;
+    int modifier = 0;
+    int key = 0;
+    int action = 0;
+    bool operator==(const ActionMap&) const = default;
+};
+
+// Messages of the action maps (the window-message numbers the maps store).
+enum ActionMessage : int { MsgKeyDown = 0x100, MsgMouseMove = 0x200, MsgLeftDown = 0x201, MsgLeftUp = 0x202 };
+// Built-in actions.
+enum ActionCode : int { ActModifyStart = 1, ActModifyEnd = 2, ActRotate = 3, ActScale = 4, ActTranslate = 5,
+                        ActZoomStart = 6, ActZoomUpdate = 7, ActZoomEnd = 8, ActZoomCancel = 9, ActReset = 10,
+                        ActZoomAxisEnd = 12 };
+
+// 3-D view settings; kept and saved, the chart is drawn flat.
+struct View3D {
+    int depth = 0;
+    int elevation = 0;
+    int rotation = 0;
+    bool operator==(const View3D&) const = default;
+};
+
+// Background image of the plot area. Layout codes: 1 centred, 2 stretched, 4 tiled.
+struct BackgroundImage {
+    QString path;
+    int layout = 1;
+    bool shown = false;
+    bool operator==(const BackgroundImage&) const = default;
 };
 
 // Plot-area inset sides.
@@ -151,6 +185,14 @@ public:
     // (0 = last series) are searched; hidden and excluded ones never.
     NearestPoint nearestPoint(int px, int py, int focus, int firstSeries = 1, int lastSeries = 0) const;
 
+    // Bars of a bar or stacked-bar chart as laid out (shown series only).
+    struct BarBox {
+        int series, point;
+        QRectF rect;
+        QPointF tip; // middle of the bar's value end
+    };
+    std::vector<BarBox> barBoxes() const;
+
     // ---- rendering ----
     const QImage& image() const; // the cached chart (without overlays), redrawn when stale
     void render(QPainter& p) const; // the whole chart at size() onto any painter, overlays too
@@ -169,7 +211,30 @@ public:
     void mouseMove(int buttons, int modifiers, int x, int y);
     void mouseRelease(int button, int modifiers, int x, int y);
     void mouseDoubleClick(int button, int modifiers, int x, int y);
+    void keyPress(int key, int modifiers);
     void drop(const DropPayload& payload, int x, int y);
+
+    // ---- action maps ----
+    const std::vector<ActionMap>& actionMaps() const { return actionMaps_; }
+    void addActionMap(int message, int modifier, int key, int action);
+    void removeActionMap(int message, int modifier, int key);
+    void removeAllActionMaps();
+    int actionFor(int message, int modifier, int key) const; // 0 when unmapped
+    // Runs a built-in action at a pixel, as a map would.
+    void callAction(int action, int x, int y);
+    bool isActionRunning() const { return actionRunning_; }
+
+    // ---- appearance kept for the dialogs ----
+    View3D view3D() const { return view3D_; }
+    void setView3D(const View3D& v);
+    BackgroundImage backgroundImage() const { return background_; }
+    void setBackgroundImage(const BackgroundImage& b);
+    // Picture of symbol shape 17; by default "image.bmp" in the program folder.
+    static void setPictureSymbolFile(const QString& path);
+    static QImage pictureSymbol();
+
+    // Takes over every setting and all data of `other` (used by the state loader).
+    void adoptState(Chart2D& other);
 
     // ---- internal notifications from the parts ----
     void touch(int dirty);
@@ -235,6 +300,20 @@ private:
     std::vector<OverlayStroke> markLines_, hoverLines_;
     // Input state.
     int pressButton_ = 0;
+    int buttonsDown_ = 0;
+    // Actions.
+    std::vector<ActionMap> actionMaps_;
+    bool actionRunning_ = false;
+    bool actionTouched_ = false; // a mapped action ran since the button went down
+    QPoint actionStart_, actionLast_;
+    struct AxisView { AutoValue mn, mx; };
+    std::optional<std::array<AxisView, 3>> untransformed_;
+    void saveUntransformed();
+    void runMapped(int message, int modifier, int key, int x, int y);
+    View3D view3D_;
+    BackgroundImage background_;
+    mutable QImage backgroundCache_;
+    mutable QString backgroundCachePath_;
 };
 
 // Holds a chart's batch for a scope, released on every path.

@@ -16,6 +16,7 @@ public:
     explicit ChartPart(Chart2D* owner = nullptr) : owner_(owner) {}
 
 protected:
+    friend class Chart2D;
     void touched(int dirty);
     Chart2D* owner_;
 };

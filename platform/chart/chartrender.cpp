@@ -327,6 +327,15 @@ void ChartRenderer::drawSymbol(QPainter& p, const QPointF& at, const SymbolStyle
         p.drawLine(QPointF(at.x(), at.y() - r), QPointF(at.x(), at.y() + r));
         p.drawLine(QPointF(at.x() - r, at.y()), QPointF(at.x() + r, at.y()));
         break;
+    case SymbolPicture: {
+        const QImage pic = Chart2D::pictureSymbol();
+        if (pic.isNull()) {
+            p.drawRect(box); // no picture: a plain box marks the point
+        } else {
+            p.drawImage(QPointF(at.x() - pic.width() / 2.0, at.y() - pic.height() / 2.0), pic);
+        }
+        break;
+    }
     default: // diagonal cross, and unknown codes
         p.drawLine(box.topLeft(), box.bottomRight());
         p.drawLine(box.bottomLeft(), box.topRight());
@@ -357,6 +366,7 @@ void ChartRenderer::drawBase(QPainter& p) const
         drawPolarFrame(p);
     } else {
         p.fillRect(c_.plotRect_, c_.plotBg_);
+        drawBackgroundImage(p);
         drawGrid(p);
     }
     p.save();
@@ -372,6 +382,33 @@ void ChartRenderer::drawBase(QPainter& p) const
         drawAxes(p);
     drawLegend(p);
     drawLabels(p);
+    p.restore();
+}
+
+void ChartRenderer::drawBackgroundImage(QPainter& p) const
+{
+    const BackgroundImage& b = c_.background_;
+    if (!b.shown || b.path.isEmpty())
+        return;
+    if (c_.backgroundCachePath_ != b.path) {
+        c_.backgroundCache_ = QImage(b.path); // unreadable (or WMF) = no image
+        c_.backgroundCachePath_ = b.path;
+    }
+    const QImage& img = c_.backgroundCache_;
+    if (img.isNull())
+        return;
+    const QRect pr = c_.plotRect_;
+    p.save();
+    p.setClipRect(pr);
+    switch (b.layout) {
+    case 2: p.drawImage(pr, img); break;
+    case 4:
+        for (int y = pr.top(); y < pr.top() + pr.height(); y += img.height())
+            for (int x = pr.left(); x < pr.left() + pr.width(); x += img.width())
+                p.drawImage(x, y, img);
+        break;
+    default: p.drawImage(pr.center() - QPoint(img.width() / 2, img.height() / 2), img); break;
+    }
     p.restore();
 }
 
@@ -769,55 +806,19 @@ void ChartRenderer::drawPolar(QPainter& p) const
 
 void ChartRenderer::drawBars(QPainter& p) const
 {
-    const ChartSeries* sx = c_.sharedX();
-    const bool stacked = c_.chartType_ == StackingBar;
-    const bool sw = c_.swapped_;
-    std::vector<int> shown;
-    for (int s = 1; s <= int(c_.series_.size()); ++s)
-        if (c_.series_[s - 1]->display() == Show)
-            shown.push_back(s);
-    if (shown.empty())
-        return;
-    // Slot width: 80 % of one X unit, shared by the bars of a cluster.
-    const double unit = std::fabs(c_.xPos(1.0) - c_.xPos(0.0));
-    const double slot = std::max(1.0, unit * 0.8);
-    const double barW = stacked ? slot : slot / shown.size();
-    int maxPoints = 0;
-    for (int s : shown)
-        maxPoints = std::max(maxPoints, c_.series_[s - 1]->pointCount());
-    std::vector<double> base(maxPoints, 0.0);
-    for (std::size_t k = 0; k < shown.size(); ++k) {
-        const int s = shown[k];
-        const ChartSeries& se = *c_.series_[s - 1];
-        const ChartSeries& xs = sx ? *sx : se;
-        for (int i = 0; i < se.pointCount(); ++i) {
-            const double xv = xs.rawX(i), yv = se.y_[i];
-            if (isHole(xv) || isHole(yv))
-                continue;
-            const double from = stacked ? base[i] : 0.0;
-            const double to = from + yv;
-            if (stacked)
-                base[i] = to;
-            const double centre = c_.xPos(xv);
-            const double p0 = c_.yPos(from), p1 = c_.yPos(to);
-            if (centre == Hole || p0 == Hole || p1 == Hole)
-                continue;
-            const double a0 = stacked ? centre - slot / 2 : centre - slot / 2 + k * barW;
-            QRectF r = sw ? QRectF(QPointF(std::min(p0, p1), a0), QPointF(std::max(p0, p1), a0 + barW))
-                          : QRectF(QPointF(a0, std::min(p0, p1)), QPointF(a0 + barW, std::max(p0, p1)));
-            const PointStyle* ps = se.pointStyle(i + 1);
-            const int pattern = ps ? ps->fillPattern : se.fillPattern();
-            const QColor outline = ps ? ps->lineColor : QColor(Qt::black);
-            if (pattern != 1)
-                p.fillRect(r, c_.plotBg_); // hatches show the background between their lines
-            p.fillRect(r, QBrush(se.fillColor(), brushFor(pattern)));
-            p.setPen(QPen(outline, 1));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(r);
-            if (ps && ps->symbol.shape != SymbolNone)
-                drawSymbol(p, sw ? QPointF(std::max(p0, p1), r.center().y()) : QPointF(r.center().x(), std::min(p0, p1)),
-                           ps->symbol);
-        }
+    for (const Chart2D::BarBox& bar : c_.barBoxes()) {
+        const ChartSeries& se = *c_.series_[bar.series - 1];
+        const PointStyle* ps = se.pointStyle(bar.point);
+        const int pattern = ps ? ps->fillPattern : se.fillPattern();
+        const QColor outline = ps ? ps->lineColor : QColor(Qt::black);
+        if (pattern != 1)
+            p.fillRect(bar.rect, c_.plotBg_); // hatches show the background between their lines
+        p.fillRect(bar.rect, QBrush(se.fillColor(), brushFor(pattern)));
+        p.setPen(QPen(outline, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(bar.rect);
+        if (ps && ps->symbol.shape != SymbolNone)
+            drawSymbol(p, bar.tip, ps->symbol);
     }
 }
 

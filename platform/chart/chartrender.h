@@ -17,6 +17,7 @@ public:
 
 private:
     void drawTitle(QPainter& p, const ChartTitle& t) const;
+    void drawBackgroundImage(QPainter& p) const;
     void drawLegend(QPainter& p) const;
     void drawGrid(QPainter& p) const;
     void drawAxes(QPainter& p) const;

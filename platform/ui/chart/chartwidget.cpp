@@ -2,6 +2,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +13,7 @@ ChartWidget::ChartWidget(int index, QWidget* parent) : QWidget(parent), chart_(i
 {
     setAcceptDrops(true);
     setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     chart_.setSize(size());
     connect(&chart_, &Chart2D::repaintNeeded, this, qOverload<>(&QWidget::update));
@@ -72,6 +74,15 @@ void ChartWidget::mouseDoubleClickEvent(QMouseEvent* e)
 {
     const QPoint pt = e->position().toPoint();
     chart_.mouseDoubleClick(buttonCode(e->button()), modifierCode(e->modifiers()), pt.x(), pt.y());
+}
+
+void ChartWidget::keyPressEvent(QKeyEvent* e)
+{
+    // Window key codes: Escape is 27 as the action maps store it.
+    const int key = e->key() == Qt::Key_Escape ? 27 : e->key() < 0x100 ? e->key() : 0;
+    if (key)
+        chart_.keyPress(key, modifierCode(e->modifiers()));
+    QWidget::keyPressEvent(e);
 }
 
 void ChartWidget::dragEnterEvent(QDragEnterEvent* e)
