@@ -133,6 +133,7 @@ public:
     void setBorderWidth(int w);
     int plotInset(Side s) const; // effective inset of the plot area in the chart area
     bool plotInsetAutomatic(Side s) const { return insets_[int(s)].automatic; }
+    int storedPlotInset(Side s) const { return insets_[int(s)].value; } // as set, without layout
     void setPlotInset(Side s, int px);
     void setPlotInsetsAutomatic(); // every side computed again
     // Data rectangle: the pixels between the axis lines where values map.

@@ -367,7 +367,7 @@ QByteArray saveChartState(const Chart2D& c)
     o.i(c.borderWidth());
     for (Side s : {Side::Top, Side::Bottom, Side::Left, Side::Right}) {
         o.b(c.plotInsetAutomatic(s));
-        o.i(c.plotInsetAutomatic(s) ? 0 : c.plotInset(s));
+        o.i(c.plotInsetAutomatic(s) ? 0 : c.storedPlotInset(s)); // no layout: saving needs no fonts
     }
     o.color(c.controlBackground());
     o.color(c.chartAreaBackground());
