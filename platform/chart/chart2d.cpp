@@ -518,14 +518,6 @@ void Chart2D::computeRanges() const
 
 namespace {
 
-QStringList textLines(const QString& t)
-{
-    QString s = t;
-    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return s.split(QLatin1Char('\n'));
-}
-
 QSize textSize(const QString& text, const QFont& font)
 {
     const QFontMetrics fm(font);

@@ -28,6 +28,14 @@ Qt::PenStyle penStyleFor(int pattern)
     }
 }
 
+QStringList textLines(const QString& text)
+{
+    QString s = text;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s.split(QLatin1Char('\n'));
+}
+
 void ChartAxis::touched(int dirty)
 {
     if (owner_)

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace chart {
 
@@ -96,5 +97,7 @@ struct AutoValue {
 };
 
 Qt::PenStyle penStyleFor(int pattern);
+// Lines of a text; CR LF, CR and LF all break.
+QStringList textLines(const QString& text);
 
 } // namespace chart

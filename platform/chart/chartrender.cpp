@@ -16,14 +16,6 @@ namespace chart {
 
 namespace {
 
-QStringList linesOf(const QString& t)
-{
-    QString s = t;
-    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return s.split(QLatin1Char('\n'));
-}
-
 QPen penFor(const LineStyle& l)
 {
     QPen pen(l.color, std::max(0, l.width), penStyleFor(l.pattern));
@@ -45,7 +37,7 @@ void drawBoxText(QPainter& p, const QRect& box, const QString& text, const QFont
     }
     p.setFont(font);
     p.setPen(fg);
-    p.drawText(box, align, linesOf(text).join(QLatin1Char('\n')));
+    p.drawText(box, align, textLines(text).join(QLatin1Char('\n')));
 }
 
 // Linear map of data values to pixels along one direction (log axes map log10 of the value).
@@ -523,7 +515,7 @@ void ChartRenderer::drawAxis(QPainter& p, const ChartAxis& a, bool vertical, boo
         const double pos = a.id() == AxisId::X ? c_.xPos(v) : c_.yPos(v, a.id());
         if (pos == Hole)
             continue;
-        const QStringList lines = linesOf(text);
+        const QStringList lines = textLines(text);
         int tw = 0;
         for (const QString& l : lines)
             tw = std::max(tw, fm.horizontalAdvance(l));

@@ -29,6 +29,23 @@ bool colourNear(const QImage& img, QPointF at, QColor c)
 
 const QColor Red(255, 0, 0);
 
+// A blue bar chart over the shared X 1..n, Y fixed 0..100.
+void bars(Chart2D& c, const std::vector<double>& ys)
+{
+    c.setSize({400, 300});
+    c.setChartType(Bar);
+    c.setDataLayout(DataLayout::Array);
+    c.setSeriesCount(1);
+    std::vector<double> xs(ys.size());
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        xs[i] = double(i + 1);
+    c.series(1).setXValues(xs.data(), int(xs.size()));
+    c.series(1).setYValues(ys.data(), int(ys.size()));
+    c.series(1).setFillColor(QColor(0, 0, 255));
+    c.axis(AxisId::Y).setMin(0);
+    c.axis(AxisId::Y).setMax(100);
+}
+
 } // namespace
 
 TEST(ChartPolar, CircleWithGapAndConversions)
@@ -79,16 +96,7 @@ TEST(ChartPolar, CircleWithGapAndConversions)
 TEST(ChartBars, BarsStacksWindowAndSwapped)
 {
     Chart2D c;
-    c.setSize({400, 300});
-    c.setChartType(Bar);
-    c.setDataLayout(DataLayout::Array);
-    c.setSeriesCount(1);
-    const double xs[] = {1, 2, 3}, ys[] = {10, 50, 90};
-    c.series(1).setXValues(xs, 3);
-    c.series(1).setYValues(ys, 3);
-    c.series(1).setFillColor(QColor(0, 0, 255));
-    c.axis(AxisId::Y).setMin(0);
-    c.axis(AxisId::Y).setMax(100);
+    bars(c, {10, 50, 90});
     EXPECT_EQ(c.axis(AxisId::X).min(), 0.5); // half a slot either side
     EXPECT_EQ(c.axis(AxisId::X).max(), 3.5);
     QPointF in2, above2;
@@ -135,16 +143,7 @@ TEST(ChartBars, BarsStacksWindowAndSwapped)
 TEST(ChartBars, PointStylesChangeFillAndOutline)
 {
     Chart2D c;
-    c.setSize({400, 300});
-    c.setChartType(Bar);
-    c.setDataLayout(DataLayout::Array);
-    c.setSeriesCount(1);
-    const double xs[] = {1, 2}, ys[] = {80, 80};
-    c.series(1).setXValues(xs, 2);
-    c.series(1).setYValues(ys, 2);
-    c.series(1).setFillColor(QColor(0, 0, 255));
-    c.axis(AxisId::Y).setMin(0);
-    c.axis(AxisId::Y).setMax(100);
+    bars(c, {80, 80});
     PointStyle ps;
     ps.fillPattern = 8;
     ps.lineColor = QColor(255, 0, 0);
