@@ -16,12 +16,12 @@ void ChartSeries::written(int dirty)
 void ChartSeries::setPointCount(int n)
 {
     n = std::max(0, n);
-    y_.assign(y_.begin(), y_.begin() + std::min<std::size_t>(y_.size(), n));
-    y_.resize(n, Hole);
-    if (!implicitX_) {
-        x_.resize(std::min<std::size_t>(x_.size(), n));
-        x_.resize(n, Hole);
-    }
+    if (n == int(y_.size()))
+        return;
+    // Every change of the count clears the earlier points (callers set 0, then n).
+    y_.assign(std::size_t(n), Hole);
+    if (!implicitX_)
+        x_.assign(std::size_t(n), Hole);
     for (auto it = pointStyles_.begin(); it != pointStyles_.end();)
         it = it->first > n ? pointStyles_.erase(it) : std::next(it);
     written();

@@ -27,7 +27,7 @@ public:
 
     // Points, 1-based. Out-of-range reads give the hole value; out-of-range writes are ignored.
     int pointCount() const { return int(y_.size()); }
-    void setPointCount(int n); // new points hold the hole value
+    void setPointCount(int n); // a new count clears every point to the hole value
     double x(int p) const;
     double y(int p) const;
     void setX(int p, double v);

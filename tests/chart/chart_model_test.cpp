@@ -54,10 +54,12 @@ TEST(ChartStats, CacheFollowsWritesAndRanges)
     EXPECT_EQ(c.statistic(1, StatMax), 3);
     c.setY(1, 2, 10);
     EXPECT_EQ(c.statistic(1, StatMax), 10);
-    c.series(1).setPointCount(2); // shrinking drops point 3
-    EXPECT_EQ(c.statistic(1, StatMean), 5.5);
-    const SeriesStats r = c.series(1).statsRange(2, 1); // reversed bounds are accepted
+    const SeriesStats r = c.series(1).statsRange(3, 2); // reversed bounds are accepted
     EXPECT_EQ(r.count, 2);
+    EXPECT_EQ(r.max, 10);
+    c.series(1).setPointCount(2); // a new count clears the points
+    EXPECT_EQ(c.statistic(1, StatMean), Hole);
+    c.setY(1, 1, 1);
     EXPECT_EQ(c.series(1).statsRange(5, 9).max, Hole);
     // Excluded (span-copy) series keep their statistics.
     c.series(1).setDisplay(Exclude);
@@ -79,6 +81,8 @@ TEST(ChartModel, SeriesAndPoints)
     EXPECT_EQ(s.x(1), 0.0);
     EXPECT_EQ(s.x(2), 7.5);
     EXPECT_EQ(c.y(2, 0), Hole); // out of range
+    s.setPointCount(4);         // the same count keeps the points
+    EXPECT_EQ(s.x(2), 7.5);
     c.setY(9, 1, 5.0);          // a missing series ignores writes
     EXPECT_EQ(c.y(9, 1), Hole);
     c.setSeriesCount(1);
