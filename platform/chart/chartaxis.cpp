@@ -1,0 +1,233 @@
+#include "platform/chart/chartaxis.h"
+#include "platform/chart/chart2d.h"
+
+#include <QPen>
+#include <cmath>
+
+namespace chart {
+
+QFont ChartFont::toQFont() const
+{
+    QFont f(name);
+    f.setPointSizeF(size > 0 ? size : 8.0);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+Qt::PenStyle penStyleFor(int pattern)
+{
+    switch (pattern) {
+    case LineNone: return Qt::NoPen;
+    case LineLongDash: return Qt::DashLine;
+    case LineDotted: return Qt::DotLine;
+    case LineShortDash: return Qt::DashLine;
+    case LineDashDot: return Qt::DashDotLine;
+    case LineDashDotDot: return Qt::DashDotDotLine;
+    default: return Qt::SolidLine;
+    }
+}
+
+QStringList textLines(const QString& text)
+{
+    QString s = text;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s.split(QLatin1Char('\n'));
+}
+
+void ChartAxis::touched(int dirty)
+{
+    if (owner_)
+        owner_->touch(dirty);
+}
+
+double ChartAxis::min() const { owner_->layout(); return effMin_; }
+double ChartAxis::max() const { owner_->layout(); return effMax_; }
+double ChartAxis::labelSpacing() const { owner_->layout(); return effLabel_; }
+double ChartAxis::tickSpacing() const { owner_->layout(); return effTick_; }
+double ChartAxis::gridSpacing() const { owner_->layout(); return effGrid_; }
+
+void ChartAxis::setStored(AutoValue mn, AutoValue mx, AutoValue lab, AutoValue tick, AutoValue grid)
+{
+    min_ = mn;
+    max_ = mx;
+    label_ = lab;
+    tick_ = tick;
+    grid_ = grid;
+    touched(DirtyAll);
+}
+
+void ChartAxis::addValueLabel(double value, const QString& text, const QColor& color)
+{
+    valueLabels_.push_back({value, text, color});
+    touched(DirtyAll);
+}
+
+void ChartAxis::removeAllValueLabels()
+{
+    if (valueLabels_.empty())
+        return;
+    valueLabels_.clear();
+    touched(DirtyAll);
+}
+
+bool ChartAxis::removeValueLabel(double value)
+{
+    for (auto it = valueLabels_.begin(); it != valueLabels_.end(); ++it) {
+        if (it->value == value) {
+            valueLabels_.erase(it);
+            touched(DirtyAll);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ChartAxis::setValueLabels(std::vector<ValueLabel> labels)
+{
+    valueLabels_ = std::move(labels);
+    touched(DirtyAll);
+}
+
+QString ChartAxis::formatValue(double v) const
+{
+    return formatNumber(v, numberFormat_, effLabel_);
+}
+
+std::vector<std::pair<double, QString>> ChartAxis::annotations(int cap) const
+{
+    owner_->layout();
+    std::vector<std::pair<double, QString>> out;
+    const double lo = std::min(effMin_, effMax_), hi = std::max(effMin_, effMax_);
+    if (annotationMethod_ == AnnotateValueLabels) {
+        for (const ValueLabel& l : valueLabels_) {
+            if (l.value >= lo && l.value <= hi && int(out.size()) < cap)
+                out.emplace_back(l.value, l.text);
+        }
+        std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        return out;
+    }
+    if (isLogarithmic_) {
+        if (lo <= 0)
+            return out;
+        for (int e = int(std::floor(std::log10(lo))); e <= int(std::ceil(std::log10(hi))) && int(out.size()) < cap; ++e) {
+            const double v = std::pow(10.0, e);
+            if (v >= lo * (1 - 1e-9) && v <= hi * (1 + 1e-9))
+                out.emplace_back(v, formatNumber(v, numberFormat_, v));
+        }
+        return out;
+    }
+    const double step = effLabel_;
+    if (!(step > 0) || !std::isfinite(step) || (hi - lo) / step > cap)
+        return out; // a spacing of zero or a flood of labels draws none rather than hang
+    const double eps = step * 1e-9;
+    for (double k = std::ceil((lo - eps) / step); k * step <= hi + eps; k += 1) {
+        double v = k * step;
+        if (std::fabs(v) < eps)
+            v = 0;
+        out.emplace_back(v, formatNumber(v, numberFormat_, step));
+    }
+    return out;
+}
+
+double niceStep(double raw)
+{
+    if (!(raw > 0) || !std::isfinite(raw))
+        return 1;
+    const double e = std::floor(std::log10(raw));
+    const double base = std::pow(10.0, e);
+    const double f = raw / base;
+    double m = f <= 1.0 + 1e-9 ? 1 : f <= 2.0 + 1e-9 ? 2 : f <= 5.0 + 1e-9 ? 5 : 10;
+    return m * base;
+}
+
+namespace {
+
+int decimalsFor(double step)
+{
+    if (!(step > 0) || !std::isfinite(step))
+        return 0;
+    for (int d = 0; d <= 12; ++d) {
+        const double s = step * std::pow(10.0, d);
+        if (std::fabs(s - std::nearbyint(s)) < 1e-6 * std::max(1.0, s))
+            return d;
+    }
+    return 12;
+}
+
+QString groupThousands(const QString& digits)
+{
+    QString out;
+    const int n = digits.size();
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += QLatin1Char(',');
+        out += digits[i];
+    }
+    return out;
+}
+
+QString fixed(double v, int decimals, bool thousands)
+{
+    QString s = QString::number(std::fabs(v), 'f', decimals);
+    bool neg = v < 0;
+    if (neg && s.count(QLatin1Char('0')) + s.count(QLatin1Char('.')) == s.size())
+        neg = false; // no "-0"
+    if (thousands) {
+        const int dot = s.indexOf(QLatin1Char('.'));
+        s = groupThousands(dot < 0 ? s : s.left(dot)) + (dot < 0 ? QString() : s.mid(dot));
+    }
+    return neg ? QLatin1Char('-') + s : s;
+}
+
+} // namespace
+
+QString formatNumber(double v, const QString& format, double step)
+{
+    if (isHole(v))
+        return QString();
+    const QString f = format.trimmed();
+    if (f.isEmpty() || f.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0) {
+        if (v != 0 && (std::fabs(v) >= 1e15 || std::fabs(v) < 1e-12))
+            return QString::number(v, 'g', 6);
+        if (step > 0)
+            return fixed(v, decimalsFor(step), false);
+        QString s = QString::number(v, 'g', 10);
+        return s;
+    }
+    const int e = f.indexOf(QLatin1Char('E'), 0, Qt::CaseInsensitive);
+    const QString mant = e < 0 ? f : f.left(e);
+    const int dot = mant.indexOf(QLatin1Char('.'));
+    int decimals = 0;
+    if (dot >= 0)
+        for (int i = dot + 1; i < mant.size() && (mant[i] == QLatin1Char('0') || mant[i] == QLatin1Char('#')); ++i)
+            ++decimals;
+    const bool thousands = mant.left(dot < 0 ? mant.size() : dot).contains(QLatin1Char(','));
+    if (e < 0)
+        return fixed(v, decimals, thousands);
+    // Exponent form: E+ always shows the sign, E- only a minus; zeros give the least digits.
+    const QString ex = f.mid(e + 1);
+    const bool plus = ex.startsWith(QLatin1Char('+'));
+    int expDigits = 0;
+    for (QChar c : ex)
+        if (c == QLatin1Char('0'))
+            ++expDigits;
+    expDigits = std::max(1, expDigits);
+    int exponent = 0;
+    double m = v;
+    if (v != 0 && std::isfinite(v)) {
+        exponent = int(std::floor(std::log10(std::fabs(v))));
+        m = v / std::pow(10.0, exponent);
+        const double scale = std::pow(10.0, decimals);
+        if (std::fabs(std::nearbyint(m * scale) / scale) >= 10.0) {
+            ++exponent;
+            m = v / std::pow(10.0, exponent);
+        }
+    }
+    QString es = QString::number(std::abs(exponent)).rightJustified(expDigits, QLatin1Char('0'));
+    es = (exponent < 0 ? QStringLiteral("-") : (plus ? QStringLiteral("+") : QString())) + es;
+    return fixed(m, decimals, false) + f.mid(e, 1) + es;
+}
+
+} // namespace chart

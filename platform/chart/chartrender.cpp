@@ -1,0 +1,928 @@
+#include "platform/chart/chartrender.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <thread>
+#include <cmath>
+#include <limits>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace chart {
+
+namespace {
+
+QPen penFor(const LineStyle& l)
+{
+    QPen pen(l.color, std::max(0, l.width), penStyleFor(l.pattern));
+    return pen;
+}
+
+void drawBoxText(QPainter& p, const QRect& box, const QString& text, const QFont& font, const QColor& fg,
+                 const QColor& bg, int borderType, int borderWidth, int align)
+{
+    if (bg.alpha() > 0)
+        p.fillRect(box, bg);
+    if (borderType != BorderNone && borderWidth > 0) {
+        QPen pen(fg, borderWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        const int h = borderWidth / 2;
+        p.drawRect(box.adjusted(h, h, -h - (borderWidth % 2 ? 1 : 0), -h - (borderWidth % 2 ? 1 : 0)));
+    }
+    p.setFont(font);
+    p.setPen(fg);
+    p.drawText(box, align, textLines(text).join(QLatin1Char('\n')));
+}
+
+// Linear map of data values to pixels along one direction (log axes map log10 of the value).
+struct Map {
+    double a0 = 0, a1 = 1;
+    bool log = false;
+    bool ok = true;
+    Map(const ChartAxis& ax, double mn, double mx, double p0, double p1)
+    {
+        log = ax.isLogarithmic();
+        double lo = mn, hi = mx;
+        if (log) {
+            if (!(mn > 0) || !(mx > 0)) {
+                ok = false;
+                return;
+            }
+            lo = std::log10(mn);
+            hi = std::log10(mx);
+        }
+        if (hi == lo) {
+            ok = false;
+            return;
+        }
+        if (ax.isReversed())
+            std::swap(p0, p1);
+        a1 = (p1 - p0) / (hi - lo);
+        a0 = p0 - lo * a1;
+    }
+    // false for values a log axis cannot place
+    bool map(double v, double& out) const
+    {
+        if (log) {
+            if (!(v > 0))
+                return false;
+            v = std::log10(v);
+        }
+        out = a0 + a1 * v;
+        return true;
+    }
+};
+
+// Collects the polylines of one series. The points of one pixel column merge into the column's
+// two extremes, entered from the side nearer its first value, so every column shows the rows the
+// full line covers; a lone point keeps its own place.
+class Decimator {
+public:
+    Decimator(std::vector<QPolygonF>& out, bool swapped) : out_(out), swapped_(swapped) {}
+    void add(double along, double across)
+    {
+        along = std::clamp(along, -1e5, 1e5);
+        across = std::clamp(across, -1e5, 1e5);
+        const long col = long(std::floor(along)); // the pixel an aliased painter puts it in
+        settleBreak(col);
+        if (count_ > 0 && col == col_) {
+            mn_ = std::min(mn_, across);
+            mx_ = std::max(mx_, across);
+            ++count_;
+            return;
+        }
+        flushColumn();
+        col_ = col;
+        count_ = 1;
+        first_ = mn_ = mx_ = across;
+        firstAlong_ = along;
+    }
+    // A run of points of one column at once (its first value and extremes).
+    void addRun(long col, double alongFirst, double first, double mn, double mx, int count)
+    {
+        mn = std::clamp(mn, -1e5, 1e5);
+        mx = std::clamp(mx, -1e5, 1e5);
+        settleBreak(col);
+        if (count_ > 0 && col == col_) {
+            mn_ = std::min(mn_, mn);
+            mx_ = std::max(mx_, mx);
+            count_ += count;
+            return;
+        }
+        flushColumn();
+        col_ = col;
+        count_ = count;
+        firstAlong_ = alongFirst;
+        first_ = std::clamp(first, -1e5, 1e5);
+        mn_ = mn;
+        mx_ = mx;
+    }
+    // A hole: the line breaks there, unless the next point falls in the same pixel column (a gap
+    // narrower than a pixel cannot show, and breaking there would only cost drawing calls).
+    void hole() { pendingBreak_ = count_ > 0 || !poly_.isEmpty(); }
+    void finish()
+    {
+        flushColumn();
+        if (poly_.size() == 1)
+            poly_.append(poly_.first()); // a lone point still shows as a dot
+        if (poly_.size() > 1)
+            out_.push_back(std::move(poly_));
+        poly_ = QPolygonF();
+    }
+
+private:
+    void settleBreak(long col)
+    {
+        if (!pendingBreak_)
+            return;
+        pendingBreak_ = false;
+        if (count_ > 0 && col == col_)
+            return;
+        finish();
+    }
+    void put(double along, double across)
+    {
+        const QPointF q = swapped_ ? QPointF(across, along) : QPointF(along, across);
+        if (poly_.isEmpty() || poly_.last() != q)
+            poly_.append(q);
+    }
+    void flushColumn()
+    {
+        if (count_ == 0)
+            return;
+        if (count_ == 1 || mn_ == mx_) {
+            put(count_ == 1 ? firstAlong_ : col_ + 0.5, first_);
+        } else {
+            const double c = col_ + 0.5;
+            const bool minFirst = std::fabs(first_ - mn_) <= std::fabs(first_ - mx_);
+            put(c, minFirst ? mn_ : mx_);
+            put(c, minFirst ? mx_ : mn_);
+        }
+        count_ = 0;
+    }
+
+    std::vector<QPolygonF>& out_;
+    bool swapped_;
+    QPolygonF poly_;
+    long col_ = 0;
+    int count_ = 0;
+    double first_ = 0, mn_ = 0, mx_ = 0, firstAlong_ = 0;
+    bool pendingBreak_ = false;
+};
+
+// Extremes of the non-hole values y[i..j] and the first and last non-hole index (-1 when none).
+struct ColumnScan {
+    double lo, hi;
+    int first, last;
+};
+
+ColumnScan scanColumn(const double* y, int i, int j)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    double lo = inf, hi = -inf;
+    bool anyHole = false;
+    int k = i;
+#ifdef __SSE2__
+    // Two values a step; holes (and NaN) are masked out of the extremes.
+    const __m128d H = _mm_set1_pd(Hole), PINF = _mm_set1_pd(inf), NINF = _mm_set1_pd(-inf);
+    __m128d vlo = PINF, vhi = NINF, holes = _mm_setzero_pd();
+    for (; k + 1 <= j; k += 2) {
+        const __m128d v = _mm_loadu_pd(y + k);
+        const __m128d m = _mm_cmpnlt_pd(v, H);
+        holes = _mm_or_pd(holes, m);
+        vlo = _mm_min_pd(vlo, _mm_or_pd(_mm_and_pd(m, PINF), _mm_andnot_pd(m, v)));
+        vhi = _mm_max_pd(vhi, _mm_or_pd(_mm_and_pd(m, NINF), _mm_andnot_pd(m, v)));
+    }
+    double l2[2], h2[2];
+    _mm_storeu_pd(l2, vlo);
+    _mm_storeu_pd(h2, vhi);
+    lo = std::min(l2[0], l2[1]);
+    hi = std::max(h2[0], h2[1]);
+    anyHole = _mm_movemask_pd(holes) != 0;
+#endif
+    for (; k <= j; ++k) {
+        const double v = y[k];
+        if (isHole(v)) {
+            anyHole = true;
+            continue;
+        }
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    ColumnScan r{lo, hi, i, j};
+    if (anyHole) {
+        while (r.first <= j && isHole(y[r.first]))
+            ++r.first;
+        if (r.first > j)
+            return {0, 0, -1, -1};
+        while (isHole(y[r.last]))
+            --r.last;
+    }
+    return r;
+}
+
+// Channel series (X = index) on linear axes: each pixel column is a run of consecutive points,
+// so its extremes come from a tight loop over the values. Holes inside a column do not break
+// the line (the gap is narrower than a pixel); holes at its ends do.
+void decimateImplicit(Decimator& d, const double* yv, int i0, int i1, const Map& mx, const Map& my)
+{
+    const double c0 = mx.a0; // pixel column x covers [x, x + 1) for an aliased painter
+    int i = i0;
+    while (i <= i1) {
+        const long col = long(std::floor(c0 + mx.a1 * i));
+        int j = i;
+        if (std::fabs(mx.a1) < 1.0) {
+            // Last index still in this column.
+            const double edge = mx.a1 > 0 ? col + 1.0 : double(col);
+            const double jd = (edge - c0) / mx.a1;
+            j = int(std::clamp(std::ceil(jd) - 1.0, double(i), double(i1)));
+            while (j < i1 && long(std::floor(c0 + mx.a1 * (j + 1))) == col)
+                ++j;
+            while (j > i && long(std::floor(c0 + mx.a1 * j)) != col)
+                --j;
+        }
+        const ColumnScan c = scanColumn(yv, i, j);
+        if (c.first < 0) {
+            d.hole();
+        } else {
+            if (c.first > i)
+                d.hole();
+            const double a = my.a0 + my.a1 * c.lo, b = my.a0 + my.a1 * c.hi;
+            d.addRun(col, mx.a0 + mx.a1 * c.first, my.a0 + my.a1 * yv[c.first],
+                     std::min(a, b), std::max(a, b), c.last - c.first + 1);
+            if (c.last < j)
+                d.hole();
+        }
+        i = j + 1;
+    }
+}
+
+} // namespace
+
+Qt::BrushStyle ChartRenderer::brushFor(int fillPattern)
+{
+    static const Qt::BrushStyle styles[] = {
+        Qt::SolidPattern, Qt::SolidPattern, Qt::Dense1Pattern, Qt::Dense2Pattern, Qt::Dense3Pattern,
+        Qt::Dense4Pattern, Qt::Dense5Pattern, Qt::Dense6Pattern, Qt::Dense7Pattern, Qt::HorPattern,
+        Qt::VerPattern, Qt::CrossPattern, Qt::BDiagPattern, Qt::FDiagPattern, Qt::DiagCrossPattern,
+        Qt::Dense4Pattern, Qt::Dense6Pattern, Qt::NoBrush};
+    return fillPattern >= 1 && fillPattern <= 17 ? styles[fillPattern] : Qt::SolidPattern;
+}
+
+void ChartRenderer::drawSymbol(QPainter& p, const QPointF& at, const SymbolStyle& s)
+{
+    if (s.shape == SymbolNone || s.size <= 0)
+        return;
+    const double r = s.size / 2.0;
+    const QRectF box(at.x() - r, at.y() - r, s.size, s.size);
+    const bool filled = s.shape == SymbolDot || s.shape == SymbolBox || s.shape == SymbolTriangle ||
+                        s.shape == SymbolDiamond || s.shape == SymbolStar || s.shape == SymbolInvTriangle;
+    p.setPen(QPen(s.color, 1));
+    p.setBrush(filled ? QBrush(s.color) : QBrush(Qt::NoBrush));
+    auto poly = [&](std::initializer_list<QPointF> pts) { p.drawPolygon(QPolygonF(pts)); };
+    switch (s.shape) {
+    case SymbolDot:
+    case SymbolCircle: p.drawEllipse(box); break;
+    case SymbolBox:
+    case SymbolSquare: p.drawRect(box); break;
+    case SymbolTriangle:
+    case SymbolOpenTriangle:
+        poly({{at.x(), at.y() - r}, {at.x() + r, at.y() + r}, {at.x() - r, at.y() + r}});
+        break;
+    case SymbolInvTriangle:
+    case SymbolOpenInvTriangle:
+        poly({{at.x(), at.y() + r}, {at.x() + r, at.y() - r}, {at.x() - r, at.y() - r}});
+        break;
+    case SymbolDiamond:
+    case SymbolOpenDiamond:
+        poly({{at.x(), at.y() - r}, {at.x() + r, at.y()}, {at.x(), at.y() + r}, {at.x() - r, at.y()}});
+        break;
+    case SymbolStar: {
+        QPolygonF st;
+        for (int k = 0; k < 10; ++k) {
+            const double rr = k % 2 ? r * 0.45 : r;
+            const double a = -M_PI / 2 + k * M_PI / 5;
+            st << QPointF(at.x() + rr * std::cos(a), at.y() + rr * std::sin(a));
+        }
+        p.drawPolygon(st);
+        break;
+    }
+    case SymbolVertLine: p.drawLine(QPointF(at.x(), at.y() - r), QPointF(at.x(), at.y() + r)); break;
+    case SymbolHorizLine: p.drawLine(QPointF(at.x() - r, at.y()), QPointF(at.x() + r, at.y())); break;
+    case SymbolCross:
+        p.drawLine(QPointF(at.x(), at.y() - r), QPointF(at.x(), at.y() + r));
+        p.drawLine(QPointF(at.x() - r, at.y()), QPointF(at.x() + r, at.y()));
+        break;
+    case SymbolPicture: {
+        const QImage pic = Chart2D::pictureSymbol();
+        if (pic.isNull()) {
+            p.drawRect(box); // no picture: a plain box marks the point
+        } else {
+            p.drawImage(QPointF(at.x() - pic.width() / 2.0, at.y() - pic.height() / 2.0), pic);
+        }
+        break;
+    }
+    default: // diagonal cross, and unknown codes
+        p.drawLine(box.topLeft(), box.bottomRight());
+        p.drawLine(box.bottomLeft(), box.topRight());
+        break;
+    }
+}
+
+void ChartRenderer::drawBase(QPainter& p) const
+{
+    c_.layout();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(QRect(QPoint(0, 0), c_.size_), c_.controlBg_);
+    if (!c_.visible_) {
+        p.restore();
+        return;
+    }
+    drawTitle(p, c_.header_);
+    drawTitle(p, c_.footer_);
+    const QRect area = c_.areaRect_;
+    p.fillRect(area, c_.areaBg_);
+    if (c_.borderWidth_ > 0) {
+        const int b = c_.borderWidth_;
+        p.fillRect(QRect(area.left(), area.bottom() - b + 1, area.width(), b), c_.areaFg_);
+        p.fillRect(QRect(area.right() - b + 1, area.top(), b, area.height()), c_.areaFg_);
+    }
+    if (c_.chartType_ == Polar) {
+        drawPolarFrame(p);
+    } else {
+        p.fillRect(c_.plotRect_, c_.plotBg_);
+        drawBackgroundImage(p);
+        drawGrid(p);
+    }
+    p.save();
+    p.setClipRect(c_.chartType_ == Polar ? area : c_.plotRect_.adjusted(0, 0, 1, 1));
+    if (c_.chartType_ == Polar)
+        drawPolar(p);
+    else if (c_.chartType_ == Bar || c_.chartType_ == StackingBar)
+        drawBars(p);
+    else
+        drawLines(p);
+    p.restore();
+    if (c_.chartType_ != Polar)
+        drawAxes(p);
+    drawLegend(p);
+    drawLabels(p);
+    p.restore();
+}
+
+void ChartRenderer::drawBackgroundImage(QPainter& p) const
+{
+    const BackgroundImage& b = c_.background_;
+    if (!b.shown || b.path.isEmpty())
+        return;
+    if (c_.backgroundCachePath_ != b.path) {
+        c_.backgroundCache_ = QImage(b.path); // unreadable (or WMF) = no image
+        c_.backgroundCachePath_ = b.path;
+    }
+    const QImage& img = c_.backgroundCache_;
+    if (img.isNull())
+        return;
+    const QRect pr = c_.plotRect_;
+    p.save();
+    p.setClipRect(pr);
+    switch (b.layout) {
+    case 2: p.drawImage(pr, img); break;
+    case 4:
+        for (int y = pr.top(); y < pr.top() + pr.height(); y += img.height())
+            for (int x = pr.left(); x < pr.left() + pr.width(); x += img.width())
+                p.drawImage(x, y, img);
+        break;
+    default: p.drawImage(pr.center() - QPoint(img.width() / 2, img.height() / 2), img); break;
+    }
+    p.restore();
+}
+
+void ChartRenderer::drawTitle(QPainter& p, const ChartTitle& t) const
+{
+    if (t.box_.isEmpty())
+        return;
+    drawBoxText(p, t.box_, t.text(), t.font().toQFont(), t.foreground(), t.background(), t.borderType(),
+                t.borderWidth(), Qt::AlignCenter);
+}
+
+void ChartRenderer::drawLegend(QPainter& p) const
+{
+    const ChartLegend& lg = c_.legend_;
+    if (lg.box_.isEmpty())
+        return;
+    drawBoxText(p, lg.box_, QString(), lg.font().toQFont(), lg.foreground(), lg.background(), lg.borderType(),
+                lg.borderWidth(), Qt::AlignLeft);
+    const QFont f = lg.font().toQFont();
+    const QFontMetrics fm(f);
+    const int pad = 4 + (lg.borderType() != BorderNone ? lg.borderWidth() : 0);
+    int y = lg.box_.top() + pad;
+    p.setFont(f);
+    if (!lg.text().isEmpty()) {
+        p.setPen(lg.foreground());
+        p.drawText(QRect(lg.box_.left() + pad, y, lg.box_.width() - 2 * pad, fm.height()), Qt::AlignLeft, lg.text());
+        y += fm.height();
+    }
+    for (const auto& sp : c_.series_) {
+        if (sp->display() != Show || sp->label().isEmpty())
+            continue;
+        if (y + fm.height() > lg.box_.bottom())
+            break;
+        const int mid = y + fm.height() / 2;
+        const int x0 = lg.box_.left() + pad;
+        p.setPen(penFor(sp->line()));
+        if (sp->line().pattern != LineNone)
+            p.drawLine(x0, mid, x0 + 20, mid);
+        drawSymbol(p, QPointF(x0 + 10, mid), sp->symbol());
+        p.setPen(lg.foreground());
+        p.drawText(QRect(x0 + 24, y, lg.box_.right() - x0 - 24 - pad, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   sp->label());
+        y += fm.height();
+    }
+}
+
+void ChartRenderer::drawGrid(QPainter& p) const
+{
+    const QRect pr = c_.plotRect_;
+    for (int i = 0; i < 2; ++i) {
+        const ChartAxis& a = *c_.axes_[i];
+        if (!a.gridShown() || a.gridLine().pattern == LineNone)
+            continue;
+        const double step = a.effGrid_;
+        const double lo = std::min(a.effMin_, a.effMax_), hi = std::max(a.effMin_, a.effMax_);
+        std::vector<double> at;
+        if (a.isLogarithmic()) {
+            for (const auto& [v, t] : a.annotations(1000))
+                at.push_back(v);
+        } else if (step > 0 && std::isfinite(step) && (hi - lo) / step <= 1000) {
+            // Spacing of zero or below, or more than a thousand lines, draws no grid.
+            for (double k = std::ceil(lo / step - 1e-9); k * step <= hi + step * 1e-9; k += 1)
+                at.push_back(k * step);
+        }
+        p.setPen(penFor(a.gridLine()));
+        const bool vertical = (i == 0) != c_.swapped_; // X grid lines stand vertical in normal orientation
+        for (double v : at) {
+            const double pos = i == 0 ? c_.xPos(v) : c_.yPos(v);
+            if (pos == Hole)
+                continue;
+            if (vertical)
+                p.drawLine(QPointF(pos, pr.top()), QPointF(pos, pr.top() + pr.height()));
+            else
+                p.drawLine(QPointF(pr.left(), pos), QPointF(pr.left() + pr.width(), pos));
+        }
+    }
+}
+
+void ChartRenderer::drawAxes(QPainter& p) const
+{
+    const bool sw = c_.swapped_;
+    drawAxis(p, *c_.axes_[0], sw, false);
+    drawAxis(p, *c_.axes_[1], !sw, false);
+    if (c_.axes_[2]->isShown())
+        drawAxis(p, *c_.axes_[2], !sw, true);
+}
+
+void ChartRenderer::drawAxis(QPainter& p, const ChartAxis& a, bool vertical, bool farSide) const
+{
+    if (!a.isShown())
+        return;
+    const QRect pr = c_.plotRect_;
+    const int lw = std::max(0, a.lineWidth());
+    const int left = pr.left(), top = pr.top(), right = pr.left() + pr.width(), bottom = pr.top() + pr.height();
+    // Axis line just outside the data rectangle.
+    if (lw > 0) {
+        if (vertical)
+            p.fillRect(farSide ? QRect(right, top, lw, pr.height() + lw) : QRect(left - lw, top, lw, pr.height() + lw),
+                       a.lineColor());
+        else
+            p.fillRect(farSide ? QRect(left - lw, top - lw, pr.width() + 2 * lw, lw)
+                               : QRect(left - lw, bottom, pr.width() + 2 * lw, lw),
+                       a.lineColor());
+    }
+    const QFont font = a.font().toQFont();
+    const QFontMetrics fm(font);
+    p.setFont(font);
+    const int tick = std::max(0, a.tickLength());
+    const int sign = farSide ? -1 : 1; // labels outwards
+    int extent = 0;
+    for (const auto& [v, text] : a.annotations()) {
+        const double pos = a.id() == AxisId::X ? c_.xPos(v) : c_.yPos(v, a.id());
+        if (pos == Hole)
+            continue;
+        const QStringList lines = textLines(text);
+        int tw = 0;
+        for (const QString& l : lines)
+            tw = std::max(tw, fm.horizontalAdvance(l));
+        const int th = fm.height() * int(lines.size());
+        p.setPen(QPen(a.lineColor(), 1));
+        QColor textColor = Qt::black;
+        if (a.annotationMethod() == AnnotateValueLabels)
+            for (const ValueLabel& vl : a.valueLabels())
+                if (vl.value == v)
+                    textColor = vl.color;
+        if (vertical) {
+            const double x0 = farSide ? right + lw : left - lw;
+            p.drawLine(QPointF(x0, pos), QPointF(x0 - sign * tick, pos));
+            if (text.isEmpty())
+                continue;
+            const double tx = farSide ? x0 + tick + 2 : x0 - tick - 2 - tw;
+            p.setPen(textColor);
+            p.drawText(QRectF(tx, pos - th / 2.0, tw, th), (farSide ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+                       lines.join(QLatin1Char('\n')));
+            extent = std::max(extent, tw + tick + 2);
+        } else {
+            const double y0 = farSide ? top - lw : bottom + lw;
+            p.drawLine(QPointF(pos, y0), QPointF(pos, y0 + sign * tick));
+            if (text.isEmpty())
+                continue;
+            p.setPen(textColor);
+            const double ty = farSide ? y0 - tick - 2 - th : y0 + tick + 2;
+            const double rot = a.labelRotation();
+            if (rot != 0) {
+                // Rotated text ends at the tick.
+                p.save();
+                p.translate(pos, ty);
+                p.rotate(-rot);
+                p.drawText(QRectF(-tw, 0, tw, th), Qt::AlignRight | Qt::AlignTop, lines.join(QLatin1Char('\n')));
+                p.restore();
+                const double rad = rot * M_PI / 180.0;
+                extent = std::max(extent, int(std::fabs(tw * std::sin(rad)) + std::fabs(th * std::cos(rad))) + tick + 2);
+            } else {
+                p.drawText(QRectF(pos - tw / 2.0, ty, tw, th), Qt::AlignHCenter | Qt::AlignTop,
+                           lines.join(QLatin1Char('\n')));
+                extent = std::max(extent, th + tick + 2);
+            }
+        }
+    }
+    if (a.title().isEmpty())
+        return;
+    const QFont tf = a.titleFont().toQFont();
+    const QFontMetrics tfm(tf);
+    p.setFont(tf);
+    p.setPen(a.lineColor());
+    const int gap = lw + extent + 4;
+    if (vertical) {
+        const double cx = farSide ? right + gap + tfm.height() / 2.0 : left - gap - tfm.height() / 2.0;
+        p.save();
+        p.translate(cx, top + pr.height() / 2.0);
+        p.rotate(farSide ? 90 : -90);
+        p.drawText(QRectF(-pr.height() / 2.0, -tfm.height() / 2.0, pr.height(), tfm.height()), Qt::AlignCenter, a.title());
+        p.restore();
+    } else {
+        const double ty = farSide ? top - gap - tfm.height() : bottom + gap;
+        p.drawText(QRectF(left, ty, pr.width(), tfm.height()), Qt::AlignCenter, a.title());
+    }
+}
+
+void ChartRenderer::drawLines(QPainter& p) const
+{
+    const QRect pr = c_.plotRect_;
+    const bool sw = c_.swapped_;
+    const ChartAxis& ax = *c_.axes_[0];
+    const ChartAxis& ay = *c_.axes_[1];
+    // X runs left to right, or bottom to top with swapped axes; Y the other way.
+    const Map mx = sw ? Map(ax, ax.effMin_, ax.effMax_, pr.top() + pr.height(), pr.top())
+                      : Map(ax, ax.effMin_, ax.effMax_, pr.left(), pr.left() + pr.width());
+    const Map my = sw ? Map(ay, ay.effMin_, ay.effMax_, pr.left(), pr.left() + pr.width())
+                      : Map(ay, ay.effMin_, ay.effMax_, pr.top() + pr.height(), pr.top());
+    if (!mx.ok || !my.ok)
+        return;
+    const ChartSeries* sx = c_.sharedX();
+    const double xlo = std::min(ax.effMin_, ax.effMax_), xhi = std::max(ax.effMin_, ax.effMax_);
+    // First the visible index range of every series (here: the lookups fill caches), then the
+    // decimation (in parallel when there is much of it), then the drawing in series order.
+    struct Job {
+        int s, i0, i1;
+        bool line;
+        std::vector<QPolygonF> polys;
+    };
+    std::vector<Job> jobs;
+    long long work = 0;
+    for (int s = 1; s <= int(c_.series_.size()); ++s) {
+        const ChartSeries& se = *c_.series_[s - 1];
+        if (se.display() != Show || se.pointCount() == 0)
+            continue;
+        const ChartSeries& xs = sx ? *sx : se;
+        const int n = xs.implicitX_ ? se.pointCount() : std::min(se.pointCount(), int(xs.x_.size()));
+        if (n == 0)
+            continue;
+        // Only the points in view, plus one either side for the lines leaving the plot.
+        int i0 = 0, i1 = n - 1;
+        if (se.xMonotone(sx)) {
+            if (xs.implicitX_) {
+                i0 = int(std::clamp(std::floor(xlo) - 1, 0.0, double(n - 1)));
+                i1 = int(std::clamp(std::ceil(xhi) + 1, 0.0, double(n - 1)));
+            } else {
+                const double* xb = xs.x_.data();
+                i0 = int(std::lower_bound(xb, xb + n, xlo) - xb) - 1;
+                i1 = int(std::upper_bound(xb, xb + n, xhi) - xb);
+                i0 = std::clamp(i0, 0, n - 1);
+                i1 = std::clamp(i1, 0, n - 1);
+            }
+        }
+        const bool line = se.line().pattern != LineNone && se.line().width > 0;
+        jobs.push_back({s, i0, i1, line, {}});
+        if (line)
+            work += i1 - i0 + 1;
+    }
+    auto decimate = [&](Job& job) {
+        if (!job.line)
+            return;
+        const ChartSeries& se = *c_.series_[job.s - 1];
+        const ChartSeries& xs = sx ? *sx : se;
+        Decimator d(job.polys, sw);
+        const double* yv = se.y_.data();
+        if (xs.implicitX_ && !mx.log && !my.log) {
+            decimateImplicit(d, yv, job.i0, job.i1, mx, my);
+        } else {
+            for (int i = job.i0; i <= job.i1; ++i) {
+                double a, b;
+                if (isHole(yv[i]) || isHole(xs.rawX(i)) || !mx.map(xs.rawX(i), a) || !my.map(yv[i], b)) {
+                    d.hole();
+                    continue;
+                }
+                d.add(a, b);
+            }
+        }
+        d.finish();
+    };
+    const int threads = work > 400000 && jobs.size() > 1
+                            ? int(std::min<std::size_t>({jobs.size(), 4, std::max(1u, std::thread::hardware_concurrency())}))
+                            : 1;
+    if (threads > 1) {
+        std::atomic<std::size_t> next{0};
+        auto worker = [&] {
+            for (std::size_t k; (k = next.fetch_add(1)) < jobs.size();)
+                decimate(jobs[k]);
+        };
+        std::vector<std::thread> pool;
+        for (int t = 1; t < threads; ++t)
+            pool.emplace_back(worker);
+        worker();
+        for (std::thread& t : pool)
+            t.join();
+    } else {
+        for (Job& job : jobs)
+            decimate(job);
+    }
+    for (const Job& job : jobs) {
+        if (job.line) {
+            p.setPen(penFor(c_.series_[job.s - 1]->line()));
+            for (const QPolygonF& poly : job.polys)
+                p.drawPolyline(poly);
+        }
+        drawSymbols(p, job.s, job.i0, job.i1);
+    }
+}
+
+void ChartRenderer::drawSymbols(QPainter& p, int s, int i0, int i1) const
+{
+    const ChartSeries& se = *c_.series_[s - 1];
+    const auto& styles = se.pointStyles();
+    const bool seriesSymbol = se.symbol().shape != SymbolNone;
+    if (!seriesSymbol && styles.empty())
+        return;
+    if (seriesSymbol) {
+        QPoint last(INT_MIN, INT_MIN);
+        for (int i = i0; i <= i1; ++i) {
+            if (!styles.empty() && styles.count(i + 1))
+                continue; // the point's own style replaces the series symbol
+            QPointF q;
+            if (!c_.pointToPixel(s, i + 1, q))
+                continue;
+            const QPoint r = q.toPoint();
+            if (r == last)
+                continue; // one symbol a pixel is enough
+            last = r;
+            drawSymbol(p, q, se.symbol());
+        }
+    }
+    for (auto it = styles.lower_bound(i0 + 1); it != styles.end() && it->first <= i1 + 1; ++it) {
+        QPointF q;
+        if (c_.pointToPixel(s, it->first, q))
+            drawSymbol(p, q, it->second.symbol);
+    }
+}
+
+void ChartRenderer::drawPolarFrame(QPainter& p) const
+{
+    const QRect pr = c_.plotRect_;
+    const ChartAxis& ax = *c_.axes_[0];
+    const ChartAxis& ay = *c_.axes_[1];
+    const double l = pr.left(), t = pr.top(), r = l + pr.width(), b = t + pr.height();
+    const double cx = std::nearbyint((r - l) / 2 + l), cy = std::nearbyint((b - t) / 2 + t);
+    const double radius = std::min(b - cy, cx - l);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c_.plotBg_);
+    p.drawEllipse(QPointF(cx, cy), radius, radius);
+    // Rings at the Y labels, spokes at the X labels.
+    if (ay.gridShown()) {
+        p.setPen(penFor(ay.gridLine()));
+        p.setBrush(Qt::NoBrush);
+        for (const auto& [v, tx] : ay.annotations(200)) {
+            QPointF q;
+            if (c_.polarPixel(0, v, q))
+                p.drawEllipse(QPointF(cx, cy), std::hypot(q.x() - cx, q.y() - cy), std::hypot(q.x() - cx, q.y() - cy));
+        }
+    }
+    const QFontMetrics fm(ax.font().toQFont());
+    p.setFont(ax.font().toQFont());
+    const double step = ax.effLabel_ > 0 ? ax.effLabel_ : 30;
+    for (double a = 0; a < 360 - 1e-9 && step >= 1; a += step) {
+        QPointF rim;
+        c_.polarPixel(a, ay.effMax_, rim);
+        if (ax.gridShown()) {
+            p.setPen(penFor(ax.gridLine()));
+            p.drawLine(QPointF(cx, cy), rim);
+        }
+        if (ax.isShown()) {
+            const QString tx = ax.formatValue(a);
+            const double dx = rim.x() - cx, dy = rim.y() - cy, len = std::hypot(dx, dy);
+            const QPointF at = len > 0 ? QPointF(rim.x() + dx / len * (fm.height() * 0.8), rim.y() + dy / len * (fm.height() * 0.8)) : rim;
+            p.setPen(ax.lineColor());
+            const int w = fm.horizontalAdvance(tx);
+            p.drawText(QRectF(at.x() - w / 2.0, at.y() - fm.height() / 2.0, w, fm.height()), Qt::AlignCenter, tx);
+        }
+    }
+    if (ay.isShown()) {
+        p.setPen(QPen(ay.lineColor(), std::max(1, ay.lineWidth())));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(cx, cy), radius, radius);
+        p.setFont(ay.font().toQFont());
+        for (const auto& [v, tx] : ay.annotations(200)) {
+            QPointF q;
+            if (c_.polarPixel(0, v, q))
+                p.drawText(QPointF(q.x() + 3, q.y() - 2), tx);
+        }
+    }
+}
+
+void ChartRenderer::drawPolar(QPainter& p) const
+{
+    const ChartSeries* sx = c_.sharedX();
+    for (int s = 1; s <= int(c_.series_.size()); ++s) {
+        const ChartSeries& se = *c_.series_[s - 1];
+        if (se.display() != Show)
+            continue;
+        const ChartSeries& xs = sx ? *sx : se;
+        const int n = se.pointCount();
+        if (se.line().pattern != LineNone && se.line().width > 0) {
+            p.setPen(penFor(se.line()));
+            QPolygonF poly;
+            auto flush = [&] {
+                if (poly.size() > 1)
+                    p.drawPolyline(poly);
+                poly.clear();
+            };
+            for (int i = 0; i < n; ++i) {
+                QPointF q;
+                const double xv = xs.rawX(i), yv = se.y_[i];
+                if (isHole(xv) || isHole(yv) || !c_.polarPixel(xv, yv, q)) {
+                    flush();
+                    continue;
+                }
+                if (poly.isEmpty() || (poly.last() - q).manhattanLength() >= 0.5)
+                    poly.append(q);
+            }
+            flush();
+        }
+        drawSymbols(p, s, 0, n - 1);
+    }
+}
+
+void ChartRenderer::drawBars(QPainter& p) const
+{
+    for (const Chart2D::BarBox& bar : c_.barBoxes()) {
+        const ChartSeries& se = *c_.series_[bar.series - 1];
+        const PointStyle* ps = se.pointStyle(bar.point);
+        const int pattern = ps ? ps->fillPattern : se.fillPattern();
+        const QColor outline = ps ? ps->lineColor : QColor(Qt::black);
+        if (pattern != 1)
+            p.fillRect(bar.rect, c_.plotBg_); // hatches show the background between their lines
+        p.fillRect(bar.rect, QBrush(se.fillColor(), brushFor(pattern)));
+        p.setPen(QPen(outline, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(bar.rect);
+        if (ps && ps->symbol.shape != SymbolNone)
+            drawSymbol(p, bar.tip, ps->symbol);
+    }
+}
+
+void ChartRenderer::drawLabels(QPainter& p) const
+{
+    for (const auto& lp : c_.labels_) {
+        const ChartLabel& l = *lp;
+        if (l.box_.isEmpty())
+            continue;
+        if (l.isConnected()) {
+            QPointF at;
+            bool ok = true;
+            if (l.attachMethod() == AttachDataCoord)
+                ok = c_.dataToPixel(l.attachDataX(), l.attachDataY(), at);
+            else if (l.attachMethod() == AttachDataIndex)
+                ok = c_.pointToPixel(l.attachSeries(), l.attachPoint(), at);
+            else
+                at = l.attachPixel();
+            if (ok) {
+                const QRectF b = l.box_;
+                const QPointF edge(std::clamp(at.x(), b.left(), b.right()), std::clamp(at.y(), b.top(), b.bottom()));
+                p.setPen(QPen(l.foreground(), 1));
+                p.drawLine(at, edge);
+            }
+        }
+        if (l.rotation() == 2 || l.rotation() == 3) {
+            p.save();
+            const QRect b = l.box_;
+            p.translate(b.center().x() + 0.5, b.center().y() + 0.5);
+            p.rotate(l.rotation() == 2 ? -90 : 90);
+            const QRect rb(-b.height() / 2, -b.width() / 2, b.height(), b.width());
+            drawBoxText(p, rb, l.text(), l.font().toQFont(), l.foreground(), l.background(), l.borderType(),
+                        l.borderWidth(), Qt::AlignCenter);
+            p.restore();
+        } else {
+            drawBoxText(p, l.box_, l.text(), l.font().toQFont(), l.foreground(), l.background(), l.borderType(),
+                        l.borderWidth(), Qt::AlignCenter);
+        }
+    }
+}
+
+void ChartRenderer::drawOverlays(QPainter& p) const
+{
+    c_.layout();
+    if (!c_.visible_)
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QRect pr = c_.plotRect_;
+    // Markers: a line across the plot at a data X or Y.
+    auto markerLine = [&](const ChartMarker& m, bool isX) {
+        if (!m.isShown() || m.line().pattern == LineNone)
+            return;
+        const double pos = isX ? c_.xPos(m.value()) : c_.yPos(m.value());
+        if (pos == Hole)
+            return;
+        const bool vertical = isX != c_.swapped_;
+        p.setPen(penFor(m.line()));
+        if (vertical)
+            p.drawLine(QPointF(pos, pr.top()), QPointF(pos, pr.top() + pr.height()));
+        else
+            p.drawLine(QPointF(pr.left(), pos), QPointF(pr.left() + pr.width(), pos));
+    };
+    if (c_.chartType_ != Polar) {
+        markerLine(c_.markerX_, true);
+        markerLine(c_.markerY_, false);
+    }
+    for (const auto* list : {&c_.markLines_, &c_.hoverLines_}) {
+        for (const OverlayStroke& s : *list) {
+            p.setPen(QPen(s.color, std::max(1, s.width)));
+            if (s.points.size() == 1)
+                p.drawPoint(s.points.first());
+            else
+                p.drawPolyline(s.points);
+        }
+    }
+    const QRect band = c_.band_.normalized().intersected(QRect(QPoint(0, 0), c_.size_));
+    if (!band.isEmpty()) {
+        // The band's interior shows the chart beneath with its colours inverted.
+        QImage part = c_.image().copy(band);
+        part.invertPixels(QImage::InvertRgb);
+        p.drawImage(band.topLeft(), part);
+    }
+    p.restore();
+}
+
+// ---------- Chart2D entry points ----------
+
+const QImage& Chart2D::image() const
+{
+    layout();
+    if (imageStale_ || image_.size() != size_) {
+        if (image_.size() != size_)
+            image_ = QImage(size_, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image_);
+        ChartRenderer(*this).drawBase(p);
+        imageStale_ = false;
+        ++renderCount_;
+    }
+    return image_;
+}
+
+void Chart2D::render(QPainter& p) const
+{
+    ChartRenderer r(*this);
+    r.drawBase(p);
+    r.drawOverlays(p);
+}
+
+void Chart2D::paintOverlays(QPainter& p) const
+{
+    ChartRenderer(*this).drawOverlays(p);
+}
+
+} // namespace chart

@@ -1,0 +1,35 @@
+#pragma once
+// Drawing of a chart; used by Chart2D only.
+#include "platform/chart/chart2d.h"
+
+class QPainter;
+
+namespace chart {
+
+class ChartRenderer {
+public:
+    explicit ChartRenderer(const Chart2D& c) : c_(c) {}
+    void drawBase(QPainter& p) const;     // everything but overlays
+    void drawOverlays(QPainter& p) const; // band, markers, mark and hover lines
+
+    static void drawSymbol(QPainter& p, const QPointF& at, const SymbolStyle& s);
+    static Qt::BrushStyle brushFor(int fillPattern);
+
+private:
+    void drawTitle(QPainter& p, const ChartTitle& t) const;
+    void drawBackgroundImage(QPainter& p) const;
+    void drawLegend(QPainter& p) const;
+    void drawGrid(QPainter& p) const;
+    void drawAxes(QPainter& p) const;
+    void drawAxis(QPainter& p, const ChartAxis& a, bool vertical, bool farSide) const;
+    void drawLines(QPainter& p) const;
+    void drawPolar(QPainter& p) const;
+    void drawPolarFrame(QPainter& p) const;
+    void drawBars(QPainter& p) const;
+    void drawLabels(QPainter& p) const;
+    void drawSymbols(QPainter& p, int s, int i0, int i1) const;
+
+    const Chart2D& c_;
+};
+
+} // namespace chart

@@ -1,0 +1,476 @@
+// Model, ranges, conversions, hit tests and statistics of the chart layer.
+#include "platform/chart/chart2d.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace chart;
+
+namespace {
+
+// A chart of `n` channel series with implicit X and the given Y values.
+void fill(Chart2D& c, int series, const std::vector<double>& ys)
+{
+    c.setSeriesCount(std::max(c.seriesCount(), series));
+    ChartSeries& s = c.series(series);
+    s.setImplicitX(true);
+    s.setPointCount(0);
+    s.setYValues(ys.data(), int(ys.size()));
+}
+
+} // namespace
+
+TEST(ChartStats, Table)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> v;
+        double max, min, mean, sd, median;
+    } cases[] = {
+        {"plain", {2, 4, 4, 4, 5, 5, 7, 9}, 9, 2, 5, 2, 4.5},
+        {"holes skipped", {Hole, 3, Hole, 1, 2}, 3, 1, 2, std::sqrt(2.0 / 3.0), 2},
+        {"odd count median", {5, 1, 3}, 5, 1, 3, std::sqrt(8.0 / 3.0), 3},
+        {"single", {-7}, -7, -7, -7, 0, -7},
+        {"all holes", {Hole, Hole}, Hole, Hole, Hole, Hole, Hole},
+        {"empty", {}, Hole, Hole, Hole, Hole, Hole},
+        {"large offset", {1e9 + 1, 1e9 + 3}, 1e9 + 3, 1e9 + 1, 1e9 + 2, 1, 1e9 + 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Chart2D c;
+        fill(c, 1, k.v);
+        EXPECT_EQ(c.statistic(1, StatMax), k.max);
+        EXPECT_EQ(c.statistic(1, StatMin), k.min);
+        EXPECT_DOUBLE_EQ(c.statistic(1, StatMean), k.mean);
+        EXPECT_NEAR(c.statistic(1, StatStdDev), k.sd, k.sd == Hole ? 0 : 1e-9);
+        EXPECT_DOUBLE_EQ(c.statistic(1, StatMedian), k.median);
+    }
+}
+
+TEST(ChartStats, CacheFollowsWritesAndRanges)
+{
+    Chart2D c;
+    fill(c, 1, {1, 2, 3});
+    EXPECT_EQ(c.statistic(1, StatMax), 3);
+    c.setY(1, 2, 10);
+    EXPECT_EQ(c.statistic(1, StatMax), 10);
+    const SeriesStats r = c.series(1).statsRange(3, 2); // reversed bounds are accepted
+    EXPECT_EQ(r.count, 2);
+    EXPECT_EQ(r.max, 10);
+    c.series(1).setPointCount(2); // a new count clears the points
+    EXPECT_EQ(c.statistic(1, StatMean), Hole);
+    c.setY(1, 1, 1);
+    EXPECT_EQ(c.series(1).statsRange(5, 9).max, Hole);
+    // Excluded (span-copy) series keep their statistics.
+    c.series(1).setDisplay(Exclude);
+    EXPECT_EQ(c.statistic(1, StatMin), 1);
+}
+
+TEST(ChartModel, SeriesAndPoints)
+{
+    Chart2D c;
+    c.setSeriesCount(3);
+    ChartSeries& s = c.series(2);
+    s.setPointCount(4);
+    EXPECT_EQ(s.y(1), Hole); // new points hold the hole value
+    EXPECT_EQ(s.x(4), Hole);
+    s.setImplicitX(true);
+    EXPECT_EQ(s.x(4), 3.0);
+    s.setX(2, 7.5); // an explicit X turns the implicit X into stored values
+    EXPECT_FALSE(s.implicitX());
+    EXPECT_EQ(s.x(1), 0.0);
+    EXPECT_EQ(s.x(2), 7.5);
+    EXPECT_EQ(c.y(2, 0), Hole); // out of range
+    s.setPointCount(4);         // the same count keeps the points
+    EXPECT_EQ(s.x(2), 7.5);
+    c.setY(9, 1, 5.0);          // a missing series ignores writes
+    EXPECT_EQ(c.y(9, 1), Hole);
+    c.setSeriesCount(1);
+    EXPECT_EQ(c.seriesCount(), 1);
+    EXPECT_EQ(c.series(2).pointCount(), 0);
+
+    // Array layout: every series takes the X of series 1.
+    Chart2D a;
+    a.setDataLayout(DataLayout::Array);
+    a.setSeriesCount(2);
+    const double xs[] = {10, 20, 30}, ys[] = {1, 2, 3};
+    a.series(1).setXValues(xs, 3);
+    a.series(2).setYValues(ys, 3);
+    EXPECT_EQ(a.x(2, 3), 30);
+}
+
+TEST(ChartModel, BatchNestsAndRepaintsOnce)
+{
+    Chart2D c;
+    QSignalSpy spy(&c, &Chart2D::repaintNeeded);
+    {
+        ChartBatch outer(c);
+        c.setBatch(true);
+        fill(c, 1, {1, 2, 3});
+        c.axis(AxisId::Y).setMax(50);
+        c.setBatch(false);
+        EXPECT_EQ(spy.count(), 0);
+        EXPECT_EQ(c.axis(AxisId::Y).max(), 50); // reads stay current inside a batch
+    }
+    EXPECT_EQ(spy.count(), 1);
+    c.setBatch(false); // an off without an on does nothing
+    EXPECT_FALSE(c.isBatched());
+    // A label's batch holds the chart too, also when the label is removed inside it.
+    ChartLabel& l = c.addLabel("Title");
+    l.setBatch(true);
+    EXPECT_TRUE(c.isBatched());
+    c.removeLabel(1);
+    EXPECT_FALSE(c.isBatched());
+}
+
+TEST(ChartAxes, AutomaticRangeSkipsHolesAndExcluded)
+{
+    Chart2D c;
+    c.setSize({800, 600});
+    fill(c, 1, {12, Hole, 31, 18});
+    fill(c, 2, {-400, 900});
+    fill(c, 3, {5, 6});
+    c.series(2).setDisplay(Exclude);
+    const ChartAxis& y = c.axis(AxisId::Y);
+    EXPECT_LE(y.min(), 5);
+    EXPECT_GT(y.min(), -10);
+    EXPECT_GE(y.max(), 31);
+    EXPECT_LT(y.max(), 50);
+    // The bounds fall on the label spacing.
+    EXPECT_NEAR(std::remainder(y.min(), y.labelSpacing()), 0, 1e-9);
+    EXPECT_NEAR(std::remainder(y.max(), y.labelSpacing()), 0, 1e-9);
+    // Hidden series still count; a read right after the write sees it.
+    c.series(2).setDisplay(Hide);
+    EXPECT_GE(y.max(), 900);
+    EXPECT_LE(y.min(), -400);
+    EXPECT_EQ(c.axis(AxisId::X).min(), 0);
+    // Fixing one side keeps the other automatic; automatic again recomputes.
+    c.axis(AxisId::Y).setMin(-1000);
+    EXPECT_EQ(y.min(), -1000);
+    EXPECT_FALSE(y.minAutomatic());
+    EXPECT_TRUE(y.maxAutomatic());
+    c.axis(AxisId::Y).setMinAutomatic(true);
+    EXPECT_GT(y.min(), -1000);
+    // Y2 shows the Y range unless fixed.
+    EXPECT_EQ(c.axis(AxisId::Y2).min(), y.min());
+    EXPECT_EQ(c.axis(AxisId::Y2).max(), y.max());
+    // A flat series still gets a span; no data at all gives 0..1.
+    Chart2D flat;
+    fill(flat, 1, {4, 4, Hole});
+    EXPECT_LT(flat.axis(AxisId::Y).min(), 4);
+    EXPECT_GT(flat.axis(AxisId::Y).max(), 4);
+    Chart2D empty;
+    EXPECT_EQ(empty.axis(AxisId::Y).min(), 0);
+    EXPECT_EQ(empty.axis(AxisId::Y).max(), 1);
+}
+
+TEST(ChartAxes, SpacingReadBack)
+{
+    Chart2D c;
+    c.setSize({800, 600});
+    fill(c, 1, {0, 1000});
+    ChartAxis& x = c.axis(AxisId::X);
+    x.setMin(0);
+    x.setMax(3600);
+    // Automatic spacing reads back as computed: a 1-2-5 step that bounds the label count.
+    const double s = x.labelSpacing();
+    EXPECT_EQ(s, niceStep(s));
+    EXPECT_LE(3600 / s, 10);
+    EXPECT_GE(3600 / s, 2);
+    EXPECT_EQ(x.tickSpacing(), s);
+    EXPECT_TRUE(x.labelSpacingAutomatic());
+    x.setLabelSpacing(250);
+    x.setTickSpacing(50);
+    EXPECT_EQ(x.labelSpacing(), 250);
+    EXPECT_EQ(x.tickSpacing(), 50);
+    EXPECT_FALSE(x.labelSpacingAutomatic());
+    EXPECT_EQ(x.annotations().size(), 15u);
+    // Zooming in changes the automatic spacing at once.
+    x.setLabelSpacingAutomatic(true);
+    x.setMax(36);
+    EXPECT_LE(x.labelSpacing(), 10);
+    // A spacing of zero draws nothing rather than looping.
+    x.setLabelSpacing(0);
+    EXPECT_TRUE(x.annotations().empty());
+}
+
+TEST(ChartAxes, ValueLabels)
+{
+    Chart2D c;
+    ChartAxis& x = *c.axis("x");
+    x.setMin(0);
+    x.setMax(10);
+    x.setAnnotationMethod(AnnotateValueLabels);
+    x.addValueLabel(5, "12:00\r\n01/02");
+    x.addValueLabel(2, "");
+    x.addValueLabel(20, "outside");
+    x.addValueLabel(5, "again");
+    auto a = x.annotations();
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[0].first, 2);
+    EXPECT_EQ(a[1].second, "12:00\r\n01/02");
+    EXPECT_TRUE(x.removeValueLabel(5)); // the first at that value only
+    EXPECT_EQ(x.valueLabelCount(), 3);
+    EXPECT_FALSE(x.removeValueLabel(7));
+    x.removeAllValueLabels();
+    EXPECT_EQ(x.valueLabelCount(), 0);
+    EXPECT_EQ(c.axis("Z"), nullptr);
+}
+
+TEST(ChartAxes, NumberFormats)
+{
+    struct Case { double v; const char* fmt; double step; const char* out; } cases[] = {
+        {1234.5, "0E+0", 0, "1E+3"},
+        {1234.5, "0.0E+0", 0, "1.2E+3"},
+        {0.000123, "0.00E+0", 0, "1.23E-4"},
+        {9.996, "0.00E+0", 0, "1.00E+1"},
+        {0, "0.000E+0", 0, "0.000E+0"},
+        {-5e7, "0.0E+00", 0, "-5.0E+07"},
+        {123456.789, "#,##0.00", 0, "123,456.79"},
+        {-0.001, "0.0", 0, "0.0"},
+        {2.5, "", 0.5, "2.5"},
+        {3, "", 0.25, "3.00"},
+        {1e-17, "", 1e-17, "1e-17"},
+        {Hole, "0.0", 0, ""},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(formatNumber(k.v, k.fmt, k.step), QString::fromLatin1(k.out)) << k.v << " " << k.fmt;
+}
+
+TEST(ChartConversions, RoundTrips)
+{
+    for (bool swapped : {false, true}) {
+        for (bool reversed : {false, true}) {
+            for (bool logY : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << swapped << reversed << logY);
+                Chart2D c;
+                c.setSize({700, 500});
+                c.setSwapped(swapped);
+                c.axis(AxisId::X).setMin(0);
+                c.axis(AxisId::X).setMax(100);
+                c.axis(AxisId::X).setReversed(reversed);
+                c.axis(AxisId::Y).setMin(1);
+                c.axis(AxisId::Y).setMax(1000);
+                c.axis(AxisId::Y).setLogarithmic(logY);
+                for (auto [x, y] : {std::pair{0.0, 1.0}, {100.0, 1000.0}, {37.5, 10.0}, {99.0, 500.0}}) {
+                    QPointF px;
+                    ASSERT_TRUE(c.dataToPixel(x, y, px));
+                    double bx, by;
+                    ASSERT_TRUE(c.pixelToData(px.x(), px.y(), bx, by));
+                    EXPECT_NEAR(bx, x, 1e-9);
+                    EXPECT_NEAR(by, y, 1e-9 * y);
+                }
+                // Corners: X minimum at the left (bottom when swapped), unless reversed.
+                const QRect pr = c.plotRect();
+                QPointF a;
+                c.dataToPixel(0, 1, a);
+                if (!swapped) {
+                    EXPECT_EQ(a.x(), reversed ? pr.left() + pr.width() : pr.left());
+                    EXPECT_EQ(a.y(), pr.top() + pr.height());
+                } else {
+                    EXPECT_EQ(a.y(), reversed ? pr.top() : pr.top() + pr.height());
+                    EXPECT_EQ(a.x(), pr.left());
+                }
+            }
+        }
+    }
+    Chart2D c;
+    QPointF p;
+    EXPECT_FALSE(c.dataToPixel(Hole, 1, p));
+    c.axis(AxisId::Y).setLogarithmic(true);
+    EXPECT_FALSE(c.dataToPixel(1, -5, p));
+}
+
+TEST(ChartConversions, PlotRectFollowsInsetsAndBorder)
+{
+    Chart2D c;
+    c.setSize({600, 400});
+    c.setBorderWidth(2);
+    c.axis(AxisId::X).setLineWidth(1);
+    c.setPlotInset(Side::Left, 50);
+    c.setPlotInset(Side::Top, 10);
+    c.setPlotInset(Side::Right, 20);
+    c.setPlotInset(Side::Bottom, 30);
+    const QRect a = c.chartAreaRect();
+    const QRect p = c.plotRect();
+    // left = area left + left inset + axis line; right = area right edge - right inset - border - axis line
+    EXPECT_EQ(p.left(), a.left() + 50 + 1);
+    EXPECT_EQ(p.left() + p.width(), a.left() + a.width() - 20 - 2 - 1);
+    EXPECT_EQ(p.top(), a.top() + 10);
+    EXPECT_EQ(p.top() + p.height(), a.top() + a.height() - 30 - 2 - 1);
+    EXPECT_EQ(c.plotInset(Side::Left), 50);
+    c.setPlotInsetsAutomatic();
+    EXPECT_TRUE(c.plotInsetAutomatic(Side::Left));
+    EXPECT_NE(c.plotInset(Side::Left), 50);
+}
+
+TEST(ChartHitTest, Regions)
+{
+    Chart2D c;
+    c.setSize({800, 600});
+    fill(c, 1, {1, 2, 3});
+    c.series(1).setLabel("Pen 1");
+    c.header().setText("Header");
+    c.header().setShown(true);
+    c.footer().setText("Footer");
+    c.footer().setShown(true);
+    c.legend().setShown(true);
+    const QRect pr = c.plotRect();
+    struct Case { QPoint at; int region; bool data; } cases[] = {
+        {c.header().box().center(), InHeader, false},
+        {c.footer().box().center(), InFooter, false},
+        {c.legend().box().center(), InLegend, false},
+        {pr.center(), InChartArea, true},
+        {QPoint(pr.left() - 3, pr.center().y()), InChartArea, false}, // on the axis labels
+        {QPoint(1, 300), Elsewhere, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.region);
+        const HitResult h = c.hitTest(k.at.x(), k.at.y());
+        EXPECT_EQ(h.region, k.region);
+        EXPECT_EQ(h.x != Hole, k.data);
+    }
+    const HitResult h = c.hitTest(pr.left(), pr.top() + pr.height());
+    EXPECT_DOUBLE_EQ(h.x, c.axis(AxisId::X).min());
+    EXPECT_DOUBLE_EQ(h.y, c.axis(AxisId::Y).min());
+}
+
+TEST(ChartHitTest, NearestPointByFocusAndRange)
+{
+    Chart2D c;
+    c.setSize({800, 600});
+    fill(c, 1, {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100});
+    fill(c, 2, {100, 100, 100, Hole, 100, 100, 100, 100, 100, 100, 100});
+    // Series 3 is a cursor line: two points at X = 3.1, from Y 0 to 100.
+    c.setSeriesCount(3);
+    const double cx[] = {3.1, 3.1}, cy[] = {0, 100};
+    c.series(3).setXValues(cx, 2);
+    c.series(3).setYValues(cy, 2);
+    c.axis(AxisId::X).setMin(0);
+    c.axis(AxisId::X).setMax(10);
+    c.axis(AxisId::Y).setMin(0);
+    c.axis(AxisId::Y).setMax(100);
+    QPointF at;
+    c.dataToPixel(3.1, 60, at);
+    // Focus 1 (by X only) among the channels finds record 4 of a channel, never the cursor line.
+    NearestPoint n = c.nearestPoint(int(at.x()), int(at.y()), 1, 1, 2);
+    EXPECT_EQ(n.point, 4);
+    EXPECT_EQ(n.series, 1); // series 2 has a hole at point 4
+    EXPECT_EQ(n.region, InChartArea);
+    n = c.nearestPoint(int(at.x()), int(at.y()), 1);
+    EXPECT_EQ(n.series, 3);
+    // Focus 3 (both): the pointer at (4.9, 99) is nearest to series 2's point 6.
+    c.dataToPixel(4.9, 99, at);
+    n = c.nearestPoint(int(at.x()), int(at.y()), 3, 1, 2);
+    EXPECT_EQ(n.series, 2);
+    EXPECT_EQ(n.point, 6);
+    // Focus 2 (by Y only): the point whose Y pixel is nearest.
+    c.dataToPixel(0, 41, at);
+    n = c.nearestPoint(int(at.x()), int(at.y()), 2, 1, 1);
+    EXPECT_EQ(n.point, 5);
+    EXPECT_LT(n.distance, 10);
+    // Hidden and excluded series are never hit.
+    c.series(1).setDisplay(Hide);
+    c.series(2).setDisplay(Exclude);
+    n = c.nearestPoint(int(at.x()), int(at.y()), 3, 1, 2);
+    EXPECT_EQ(n.series, 0);
+    EXPECT_EQ(n.distance, Hole);
+    // Swapped: focus 1 measures along the vertical X axis.
+    c.series(1).setDisplay(Show);
+    c.setSwapped(true);
+    c.dataToPixel(6.8, 0, at);
+    n = c.nearestPoint(int(at.x()), int(at.y()), 1, 1, 1);
+    EXPECT_EQ(n.point, 8);
+}
+
+TEST(ChartLabels, LayoutBoxesAndNames)
+{
+    Chart2D c;
+    c.setSize({800, 600});
+    fill(c, 1, {0, 50, 100});
+    c.axis(AxisId::Y).setMin(0);
+    c.axis(AxisId::Y).setMax(100);
+    ChartLabel& east = c.addLabel("Message");
+    east.setText("10:15 text");
+    east.setAnchor(AnchorEast);
+    east.setOffset(5);
+    east.attachToData(1, 50);
+    ChartLabel& west = c.addLabel("Message");
+    west.setText("two\r\nlines");
+    west.setAnchor(AnchorWest);
+    west.attachToPixel(400, 300);
+    ChartLabel& centred = c.addLabel("pos");
+    centred.setText("V");
+    centred.setAnchor(AnchorCenter);
+    centred.attachToPoint(1, 2);
+    ChartLabel& above = c.addLabel("Dropped");
+    above.setText("x");
+    above.setAnchor(AnchorAuto);
+    above.setOffset(20);
+    above.attachToPoint(1, 3);
+    ChartLabel& hidden = c.addLabel("Dropped");
+    hidden.setText("h");
+    hidden.attachToPoint(1, 9); // no such point: not laid out
+
+    QPointF p;
+    c.dataToPixel(1, 50, p);
+    const QRect e = east.box();
+    EXPECT_EQ(e.left(), int(std::nearbyint(p.x())) + 5);
+    EXPECT_NEAR(e.center().y(), p.y(), 1);
+    const QRect w = west.box();
+    EXPECT_EQ(w.left() + w.width(), 400);
+    EXPECT_GT(w.height(), e.height()); // two lines
+    const QRect ce = centred.box();
+    EXPECT_NEAR(ce.center().x(), p.x(), 1);
+    EXPECT_NEAR(ce.center().y(), p.y(), 1);
+    QPointF q;
+    c.dataToPixel(2, 100, q);
+    EXPECT_EQ(above.box().top() + above.box().height(), int(std::nearbyint(q.y())) - 20);
+    EXPECT_EQ(hidden.box().left(), 0);
+    EXPECT_TRUE(hidden.box().isEmpty());
+    east.setShown(false);
+    EXPECT_TRUE(east.box().isEmpty());
+
+    EXPECT_EQ(c.labelCount(), 5);
+    EXPECT_EQ(c.findLabel("Message"), 1);
+    EXPECT_EQ(c.findLabel("Message", 2), 2);
+    EXPECT_EQ(c.findLabel("Dropped", 5), 5);
+    EXPECT_EQ(c.findLabel("Title"), 0);
+    c.removeLabel(1);
+    EXPECT_EQ(c.label(1).text(), "two\r\nlines");
+    c.label(99).setText("ignored"); // out of range goes nowhere
+    c.removeAllLabels();
+    EXPECT_EQ(c.labelCount(), 0);
+}
+
+TEST(ChartEvents, CarryTheIndex)
+{
+    Chart2D c(1);
+    QSignalSpy down(&c, &Chart2D::mouseDown), up(&c, &Chart2D::mouseUp), click(&c, &Chart2D::clicked),
+        dbl(&c, &Chart2D::doubleClicked), drop(&c, &Chart2D::dropped);
+    c.mousePress(1, 2, 10, 20);
+    c.mouseRelease(1, 2, 11, 21);
+    c.mousePress(2, 0, 10, 20);
+    c.mouseRelease(2, 0, 10, 20); // the right button gives no click
+    c.mouseDoubleClick(1, 0, 5, 5);
+    DropPayload pl;
+    pl.text = "note";
+    c.drop(pl, 30, 40);
+    ASSERT_EQ(down.count(), 2);
+    EXPECT_EQ(down[0], (QList<QVariant>{1, 1, 2, 10, 20}));
+    EXPECT_EQ(up[0][3].toInt(), 11);
+    ASSERT_EQ(click.count(), 1);
+    EXPECT_EQ(click[0][0].toInt(), 1);
+    EXPECT_EQ(dbl.count(), 1);
+    ASSERT_EQ(drop.count(), 1);
+    EXPECT_EQ(drop[0][0].toInt(), 1);
+    EXPECT_EQ(drop[0][1].value<DropPayload>().text, "note");
+
+    // The drop payload travels through bytes; damaged bytes are refused.
+    pl.font = {"Tahoma", 9, true, true};
+    pl.transparent = true;
+    DropPayload back;
+    ASSERT_TRUE(DropPayload::fromBytes(pl.toBytes(), back));
+    EXPECT_EQ(back, pl);
+    EXPECT_FALSE(DropPayload::fromBytes(pl.toBytes().left(9), back));
+}

@@ -1,0 +1,247 @@
+// Rendering of the chart checked by pixel probes on images, and the widget wrapper.
+#include "platform/chart/chart2d.h"
+#include "platform/ui/chart/chartwidget.h"
+
+#include <QPainter>
+#include <map>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace chart;
+
+namespace {
+
+// One red solid series, fixed axes 0..xmax / 0..100, no grid.
+Chart2D& plain(Chart2D& c, const std::vector<double>& ys, double xmax)
+{
+    c.setSize({400, 300});
+    c.setSeriesCount(1);
+    ChartSeries& s = c.series(1);
+    s.setImplicitX(true);
+    s.setYValues(ys.data(), int(ys.size()));
+    s.setLine({LineSolid, QColor(255, 0, 0), 1});
+    c.axis(AxisId::X).setMin(0);
+    c.axis(AxisId::X).setMax(xmax);
+    c.axis(AxisId::Y).setMin(0);
+    c.axis(AxisId::Y).setMax(100);
+    return c;
+}
+
+bool isRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80; }
+
+// Whether any pixel of column x (rows y0..y1) is red.
+bool redInColumn(const QImage& img, int x, int y0, int y1)
+{
+    for (int y = std::max(0, y0); y <= std::min(img.height() - 1, y1); ++y)
+        if (isRed(img.pixel(x, y)))
+            return true;
+    return false;
+}
+
+// Whether (x, y) or a pixel next to it is red (aliased lines round to either side).
+bool redNear(const QImage& img, QPointF at)
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (isRed(img.pixel(int(std::floor(at.x())) + dx, int(std::floor(at.y())) + dy)))
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST(ChartRender, LineAtKnownValueAndGapAtHole)
+{
+    Chart2D c;
+    std::vector<double> ys(101, 25.0);
+    for (int i = 40; i <= 60; ++i)
+        ys[i] = 75.0;
+    ys[50] = Hole;
+    plain(c, ys, 100);
+    const QImage& img = c.image();
+    const QRect pr = c.plotRect();
+    QPointF p25, p75, hole;
+    c.dataToPixel(20, 25, p25);
+    c.dataToPixel(45, 75, p75);
+    c.dataToPixel(50, 75, hole);
+    const int row25 = int(std::nearbyint(p25.y()));
+    EXPECT_TRUE(redNear(img, p25));
+    EXPECT_FALSE(redInColumn(img, int(p25.x()), pr.top(), row25 - 2)); // nothing above the line
+    EXPECT_TRUE(redNear(img, p75));
+    // The hole at X = 50 leaves the column around it empty from top to bottom.
+    EXPECT_FALSE(redInColumn(img, int(std::nearbyint(hole.x())), pr.top(), pr.top() + pr.height() - 1));
+    QPointF p49;
+    c.dataToPixel(49, 75, p49);
+    EXPECT_TRUE(redNear(img, p49 - QPointF(1, 0)));
+}
+
+TEST(ChartRender, DecimationKeepsSpikes)
+{
+    // 200,000 points into a few hundred columns: a single-point spike must survive.
+    Chart2D c;
+    std::vector<double> ys(200000, 10.0);
+    ys[123457] = 90.0;
+    ys[123458] = Hole; // and a hole right after it
+    plain(c, ys, 199999);
+    const QImage& img = c.image();
+    QPointF spike;
+    c.dataToPixel(123457, 90, spike);
+    EXPECT_TRUE(redNear(img, spike));
+}
+
+TEST(ChartRender, DecimatedColumnsCoverTheirPoints)
+{
+    // 20,000 points of a random walk in about 340 columns: each pixel column shows every row its
+    // points reach, and nothing beyond what the line to its neighbours can reach.
+    Chart2D c;
+    std::vector<double> ys(20000);
+    unsigned r = 12345;
+    double v = 50;
+    for (double& y : ys) {
+        r = r * 1103515245u + 12345u;
+        v = std::clamp(v + (int(r >> 16) % 7 - 3) * 0.8, 2.0, 98.0);
+        y = v;
+    }
+    plain(c, ys, 19999);
+    const QImage& img = c.image();
+    const QRect pr = c.plotRect();
+    std::map<int, std::pair<double, double>> rows; // column -> (top, bottom) of its points
+    for (int i = 0; i < int(ys.size()); ++i) {
+        QPointF q;
+        c.dataToPixel(i, ys[i], q);
+        auto [it, fresh] = rows.try_emplace(int(std::floor(q.x())), q.y(), q.y());
+        it->second.first = std::min(it->second.first, q.y());
+        it->second.second = std::max(it->second.second, q.y());
+    }
+    int compared = 0;
+    for (int x = pr.left() + 2; x < pr.left() + pr.width() - 2; ++x) {
+        int top = -1, bottom = -1;
+        for (int y = pr.top(); y < pr.top() + pr.height(); ++y)
+            if (isRed(img.pixel(x, y))) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+        const auto own = rows.at(x);
+        const double reachTop = std::min({rows.at(x - 1).first, own.first, rows.at(x + 1).first});
+        const double reachBottom = std::max({rows.at(x - 1).second, own.second, rows.at(x + 1).second});
+        // One pixel of slack: the aliased painter rounds the ends of segments either way.
+        EXPECT_LE(top, own.first + 2) << x;
+        EXPECT_GE(bottom, own.second - 2) << x;
+        EXPECT_GE(top, reachTop - 2) << x;
+        EXPECT_LE(bottom, reachBottom + 2) << x;
+        ++compared;
+    }
+    EXPECT_GT(compared, 200);
+}
+
+TEST(ChartRender, SwappedAxesDrawTheValueHorizontally)
+{
+    Chart2D c;
+    plain(c, std::vector<double>(11, 60.0), 10);
+    c.setSwapped(true);
+    const QImage& img = c.image();
+    QPointF a, b;
+    c.dataToPixel(5, 60, a);
+    c.dataToPixel(5, 20, b);
+    EXPECT_TRUE(redNear(img, a));
+    EXPECT_FALSE(redNear(img, b));
+}
+
+TEST(ChartRender, ExcludedAndHiddenSeriesAreNotDrawn)
+{
+    for (int state : {Hide, Exclude}) {
+        Chart2D c;
+        plain(c, std::vector<double>(11, 50.0), 10);
+        c.series(1).setDisplay(state);
+        const QImage& img = c.image();
+        QPointF a;
+        c.dataToPixel(5, 50, a);
+        EXPECT_FALSE(redNear(img, a));
+    }
+}
+
+TEST(ChartRender, SymbolsAndPointStyles)
+{
+    Chart2D c;
+    plain(c, std::vector<double>(11, 50.0), 10);
+    c.series(1).setLine({LineNone, Qt::red, 1});
+    c.series(1).setSymbol({SymbolBox, QColor(0, 0, 255), 7});
+    PointStyle ps;
+    ps.symbol = {SymbolBox, QColor(0, 200, 0), 9};
+    c.series(1).setPointStyle(4, ps);
+    const QImage& img = c.image();
+    QPointF a, b;
+    c.dataToPixel(2, 50, a);
+    c.dataToPixel(3, 50, b);
+    EXPECT_EQ(QColor(img.pixel(a.toPoint())), QColor(0, 0, 255));
+    EXPECT_EQ(QColor(img.pixel(b.toPoint())), QColor(0, 200, 0)); // the point's style replaces the symbol
+}
+
+TEST(ChartRender, OverlaysDoNotRedrawSeries)
+{
+    Chart2D c;
+    plain(c, std::vector<double>(11, 50.0), 10);
+    QSignalSpy overlay(&c, &Chart2D::overlayChanged), repaint(&c, &Chart2D::repaintNeeded);
+    const QImage base = c.image();
+    const long long renders = c.renderCount();
+    const QRect pr = c.plotRect();
+    const QRect band(pr.left() + 10, pr.top() + 10, 50, 40);
+    c.setBand(band);
+    c.marker("X")->setValue(7);
+    c.marker("x")->setShown(true);
+    c.setMarkLines({OverlayStroke{QPolygon({QPoint(5, 5), QPoint(5, 50)}), QColor(0, 255, 0), 1}});
+    EXPECT_EQ(repaint.count(), 0);
+    EXPECT_GE(overlay.count(), 3);
+
+    QImage shown = c.image().copy();
+    {
+        QPainter p(&shown);
+        c.paintOverlays(p);
+    }
+    EXPECT_EQ(c.renderCount(), renders);
+    // Inside the band the colours are inverted; outside they are untouched.
+    const QPoint in = band.center();
+    EXPECT_EQ(shown.pixel(in) & 0xffffff, ~base.pixel(in) & 0xffffff);
+    EXPECT_EQ(shown.pixel(band.right() + 20, band.center().y()), base.pixel(band.right() + 20, band.center().y()));
+    QPointF m;
+    c.dataToPixel(7, 90, m);
+    EXPECT_TRUE(redNear(shown, m));
+    EXPECT_EQ(QColor(shown.pixel(5, 20)), QColor(0, 255, 0));
+    c.clearBand();
+    EXPECT_TRUE(c.band().isNull());
+}
+
+TEST(ChartRender, RenderToAnyPainter)
+{
+    Chart2D c;
+    plain(c, std::vector<double>(11, 50.0), 10);
+    c.header().setText("Title");
+    c.header().setShown(true);
+    QImage img(c.size(), QImage::Format_RGB32);
+    img.fill(Qt::black);
+    {
+        QPainter p(&img);
+        c.render(p);
+    }
+    EXPECT_EQ(img, c.image().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(ChartWidget, PaintsAndForwardsMouse)
+{
+    ChartWidget w(1);
+    w.resize(400, 300);
+    plain(w.chart(), std::vector<double>(11, 50.0), 10);
+    EXPECT_EQ(w.chart().size(), QSize(400, 300));
+    QSignalSpy down(&w.chart(), &Chart2D::mouseDown), click(&w.chart(), &Chart2D::clicked);
+    w.show();
+    QTest::mouseClick(&w, Qt::LeftButton, Qt::ShiftModifier, QPoint(100, 120));
+    ASSERT_EQ(down.count(), 1);
+    EXPECT_EQ(down[0], (QList<QVariant>{1, 1, 1, 100, 120}));
+    EXPECT_EQ(click.count(), 1);
+    const QImage g = w.grab().toImage();
+    QPointF a;
+    w.chart().dataToPixel(5, 50, a);
+    EXPECT_TRUE(redNear(g, a));
+}

@@ -1,0 +1,196 @@
+// The chart state file: an exact round trip of a complex chart, and refusal of damaged files.
+#include "platform/chart/chart2d.h"
+#include "platform/chart/chartstate.h"
+#include "tests/support/testutil.h"
+
+#include <QSignalSpy>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+using namespace chart;
+
+namespace {
+
+void complexChart(Chart2D& c)
+{
+    c.setSize({640, 480});
+    c.setChartType(StackingBar);
+    c.setChartType(Plot);
+    c.setSwapped(true);
+    c.setBorderWidth(3);
+    c.setPlotInset(Side::Left, 77);
+    c.setControlBackground(QColor(1, 2, 3));
+    c.setChartAreaBackground(QColor(10, 20, 30));
+    c.setPlotBackground(QColor(200, 210, 220));
+    c.header().setText("Line 1\r\nLine 2 ü");
+    c.header().setShown(true);
+    c.header().setFont({"Tahoma", 11.5, true, false});
+    c.header().setBorderType(4);
+    c.footer().setText("foot");
+    c.legend().setShown(true);
+    c.legend().setAnchor(LegendSouth);
+    c.legend().setBackground(QColor(Qt::transparent));
+    c.setSeriesCount(4);
+    const double ys[] = {1, Hole, -3.5, 1e-300, 7};
+    c.series(1).setImplicitX(true);
+    c.series(1).setYValues(ys, 5);
+    c.series(1).setLabel("Pen 1");
+    c.series(1).setLine({LineDashDot, QColor(9, 8, 7), 2});
+    c.series(1).setSymbol({SymbolOpenDiamond, QColor(1, 1, 1), 9});
+    PointStyle ps;
+    ps.symbol = {SymbolStar, QColor(255, 0, 0), 11};
+    ps.fillPattern = 8;
+    c.series(1).setPointStyle(3, ps);
+    c.series(1).setPointStyle(5, PointStyle{});
+    const double xs[] = {0.5, 0.5}, cy[] = {0, 100};
+    c.series(2).setXValues(xs, 2);
+    c.series(2).setYValues(cy, 2);
+    c.series(2).setDisplay(Hide);
+    c.series(3).setDisplay(Exclude);
+    c.series(4).setFillPattern(12);
+    ChartAxis& x = c.axis(AxisId::X);
+    x.setMin(-1);
+    x.setMax(9);
+    x.setLabelSpacing(2);
+    x.setAnnotationMethod(AnnotateValueLabels);
+    x.addValueLabel(0, "10:00\r\n01/02");
+    x.addValueLabel(4, "", QColor(0, 0, 255));
+    x.setLabelRotation(45);
+    x.setNumberFormat("0.0E+0");
+    ChartAxis& y = c.axis(AxisId::Y);
+    y.setLogarithmic(true);
+    y.setReversed(true);
+    y.setGridShown(true);
+    y.setGridLine({LineDotted, QColor(1, 2, 3), 2});
+    y.setTitle("Value");
+    c.axis(AxisId::Y2).setShown(true);
+    c.axis(AxisId::Y2).setOrigin(3);
+    ChartLabel& l1 = c.addLabel("Message");
+    l1.setText("10:15 start");
+    l1.setAnchor(AnchorEast);
+    l1.attachToData(3, 4.5);
+    l1.setBorderType(4);
+    ChartLabel& l2 = c.addLabel("Dropped");
+    l2.attachToPoint(1, 3);
+    l2.setOffset(20);
+    l2.setConnected(true);
+    l2.setBackground(QColor(Qt::transparent));
+    l2.setFont({"Mono", 9, false, true});
+    ChartLabel& l3 = c.addLabel("Title");
+    l3.attachToPixel(5, 6);
+    l3.setShown(false);
+    c.marker("X")->setValue(2.5);
+    c.marker("X")->setShown(true);
+    c.addActionMap(MsgMouseMove, 1, 0, ActZoomUpdate);
+    c.setView3D({10, 5, -7});
+    c.setBackgroundImage({"/tmp/none.bmp", 4, true});
+}
+
+} // namespace
+
+TEST(ChartState, ExactRoundTrip)
+{
+    Chart2D a;
+    complexChart(a);
+    const QByteArray bytes = saveChartState(a);
+    Chart2D b(1);
+    b.setSeriesCount(9); // whatever was there goes
+    b.addLabel("old");
+    QString err;
+    ASSERT_TRUE(loadChartState(b, bytes, &err)) << err.toStdString();
+    EXPECT_EQ(saveChartState(b), bytes);
+    EXPECT_EQ(b.index(), 1);
+    EXPECT_EQ(b.seriesCount(), 4);
+    EXPECT_EQ(b.y(1, 2), Hole);
+    EXPECT_EQ(b.y(1, 4), 1e-300);
+    EXPECT_EQ(b.series(1).pointStyle(3)->symbol.shape, SymbolStar);
+    EXPECT_EQ(b.labelCount(), 3);
+    EXPECT_EQ(b.label(2).name(), "Dropped");
+    EXPECT_EQ(b.header().text(), "Line 1\r\nLine 2 ü");
+    EXPECT_EQ(b.axis(AxisId::X).valueLabels()[0].text, "10:00\r\n01/02");
+    EXPECT_EQ(b.axis(AxisId::X).min(), -1);
+    EXPECT_EQ(b.plotInset(Side::Left), 77);
+    EXPECT_TRUE(b.plotInsetAutomatic(Side::Top));
+    EXPECT_EQ(b.actionFor(MsgMouseMove, 1, 0), ActZoomUpdate);
+    // The loaded chart is live: its parts report to it.
+    QSignalSpy repaint(&b, &Chart2D::repaintNeeded);
+    b.label(1).setText("changed");
+    b.series(1).setY(1, 2.0);
+    EXPECT_EQ(repaint.count(), 2);
+    EXPECT_FALSE(b.isBatched());
+
+    testutil::TempDir dir;
+    ASSERT_TRUE(saveChartStateFile(a, dir.path("chart2d1_0.oc2")));
+    Chart2D c;
+    ASSERT_TRUE(loadChartStateFile(c, dir.path("chart2d1_0.oc2")));
+    EXPECT_EQ(saveChartState(c), bytes);
+    EXPECT_FALSE(loadChartStateFile(c, dir.path("missing.oc2"), &err));
+}
+
+TEST(ChartState, DamagedFilesAreRefusedAndChangeNothing)
+{
+    Chart2D a;
+    complexChart(a);
+    const QByteArray good = saveChartState(a);
+    Chart2D target;
+    target.setSeriesCount(2);
+    target.addLabel("keep");
+    const QByteArray before = saveChartState(target);
+    QString err;
+    // Every truncation.
+    for (int n = 0; n < good.size(); n += (n < 200 ? 1 : 7)) {
+        EXPECT_FALSE(loadChartState(target, good.left(n), &err)) << n;
+        EXPECT_FALSE(err.isEmpty());
+    }
+    struct Case {
+        const char* name;
+        int offset; // from the start
+        QByteArray patch;
+    } cases[] = {
+        {"magic", 0, QByteArray("XVCH")},
+        {"newer version", 4, QByteArray("\x02\x00", 2)},
+        {"chart type", 6, QByteArray("\x03\x00\x00\x00", 4)},
+        {"swapped switch", 14, QByteArray("\x07", 1)},
+    };
+    for (const Case& k : cases) {
+        QByteArray bad = good;
+        bad.replace(k.offset, k.patch.size(), k.patch);
+        EXPECT_FALSE(loadChartState(target, bad, &err)) << k.name;
+    }
+    EXPECT_FALSE(loadChartState(target, good + QByteArray(1, '\0'), &err)); // trailing byte
+    // A huge series count at its place refuses without allocating.
+    {
+        Chart2D one;
+        const QByteArray base = saveChartState(one);
+        QByteArray bad = base;
+        // The series count sits right after the three axes; find it as the last 4-byte zero
+        // before the markers: build a chart with a known count and patch it.
+        Chart2D three;
+        three.setSeriesCount(3);
+        const QByteArray b3 = saveChartState(three);
+        int at = -1;
+        for (int i = 0; i + 4 <= b3.size(); ++i)
+            if (qFromLittleEndian<quint32>(b3.constData() + i) == 3u && base.mid(0, i) == b3.mid(0, i))
+                at = i;
+        ASSERT_GT(at, 0);
+        bad = b3;
+        qToLittleEndian<quint32>(0xFFFFFFFFu, bad.data() + at);
+        EXPECT_FALSE(loadChartState(target, bad, &err));
+        qToLittleEndian<quint32>(99999u, bad.data() + at);
+        EXPECT_FALSE(loadChartState(target, bad, &err));
+    }
+    // NaN in a data value.
+    {
+        Chart2D nanChart;
+        nanChart.setSeriesCount(1);
+        const double v = 12345.678;
+        nanChart.series(1).setYValues(&v, 1);
+        QByteArray bad = saveChartState(nanChart);
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const int at = bad.indexOf(QByteArray(reinterpret_cast<const char*>(&v), 8));
+        ASSERT_GT(at, 0);
+        bad.replace(at, 8, QByteArray(reinterpret_cast<const char*>(&nan), 8));
+        EXPECT_FALSE(loadChartState(target, bad, &err));
+    }
+    EXPECT_EQ(saveChartState(target), before);
+}
