@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "shell/clsCommon.h"
+#include "shell/commandline.h"
 #include "shell/globals.h"
 #include "shell/helpers.h"
 
@@ -148,42 +149,7 @@ int16_t FileTypeByName(const QString& name)
     return 3;
 }
 
-void TakeArguments(const QStringList& args)
-{
-    QStringList data, audit;
-    int16_t type = -1;
-    for (const QString& raw : args) {
-        // Full names: the running copy that takes a hand-off has its own working folder.
-        const QString a = QFileInfo(raw.trimmed()).absoluteFilePath();
-        if (raw.trimmed().isEmpty() || IsFileExist(a) != -1)
-            continue;
-        if (a.toUpper().endsWith(QLatin1String(".ZTA"))) {
-            audit << a;
-            continue;
-        }
-        const int16_t t = FileTypeByName(a);
-        if (t == 1) { // a saved view stands alone
-            data = {a};
-            type = 1;
-            break;
-        }
-        if (type == -1)
-            type = t;
-        if (t == type)
-            data << a;
-    }
-    if (!data.isEmpty()) {
-        G.OpenFileNames = data;
-        G.OpenFileCount = int32_t(data.size());
-        G.OpenFileType = type;
-        G.OpenFileStarts.assign(size_t(data.size()), 0);
-        G.OpenFileStartMsecs.assign(size_t(data.size()), 0);
-        G.OpenFileInterval = 0;
-    } else if (!audit.isEmpty()) {
-        G.AuditFileNames = {audit.first()}; // only the first audit file is handed on
-        G.AuditFileCount = 1;
-    }
-}
+void TakeArguments(const QStringList& args) { ParseCommandLine(BuildCommandLine(args)); }
 
 void FinishStartUp()
 {
