@@ -39,6 +39,13 @@ std::unique_ptr<QLockFile>& heldLock()
     return lock;
 }
 
+// When this copy took the lock: hand-off files written since are meant for it.
+QDateTime& lockTakenAt()
+{
+    static QDateTime t;
+    return t;
+}
+
 QString dataFolder() { return ScrollTM::GetSpecialFolder(26) + QLatin1String("/TERVO-P/"); }
 
 QByteArray crlfLines(const QStringList& lines)
@@ -68,6 +75,7 @@ bool IsPreviousInstance()
     l->setStaleLockTime(0); // stale only when its process is gone, never by age
     if (l->tryLock(0)) {
         lock = std::move(l);
+        lockTakenAt() = QDateTime::currentDateTimeUtc();
         return false;
     }
     // A lock that cannot be written at all (no folder, no right) says nothing about another copy.
@@ -82,6 +90,7 @@ bool IsPreviousInstance()
         qAbs(written.secsTo(QDateTime::currentDateTime())) > 10 && l->removeStaleLockFile() &&
         l->tryLock(0)) {
         lock = std::move(l);
+        lockTakenAt() = QDateTime::currentDateTimeUtc();
         return false;
     }
     return true;
@@ -128,6 +137,10 @@ void DeleteStaleHandOffs()
 {
     for (const char* name : {"D_Click.ini", "AuditDoubleClick.ini"}) {
         const QString path = G.AppFolders[4] + QLatin1String(name);
+        // A second start that saw this copy's lock may already have written its file: keep it.
+        const QDateTime written = QFileInfo(path).lastModified();
+        if (lockTakenAt().isValid() && written.isValid() && written >= lockTakenAt())
+            continue;
         if (IsFileExist(path) == -1)
             QFile::remove(path); // a failure leaves the file; the running copy never sees it
     }

@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QThread>
 #include <cmath>
 #include <functional>
@@ -197,4 +199,56 @@ TEST(StartUpProcess, SecondStartHandsItsFileToTheRunningCopy)
     EXPECT_LT(sinceEnd.elapsed(), 1000);
     EXPECT_EQ(first.state(), QProcess::Running);
     stop(first);
+}
+
+// The desktop registration of the run command: a file manager's open of a recorder file starts
+// the program with it, and a second open hands the file to the copy that runs.
+TEST(StartUpProcess, DesktopEntryOpensRecorderFiles)
+{
+    if (QStandardPaths::findExecutable("gio").isEmpty() || QStandardPaths::findExecutable("update-mime-database").isEmpty())
+        GTEST_SKIP() << "the desktop's tools (gio, update-mime-database) are not installed";
+    Program prog;
+    testutil::TempDir config, files;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", prog.home.path());
+    env.insert("XDG_CONFIG_HOME", config.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    env.insert("QT_LOGGING_RULES", "tervo.handoff.info=true");
+    const QString log = files.path("program.log");
+    // Runs a command to its end; the program it starts writes to the log file.
+    auto run = [&](const QString& command, const QStringList& args) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProgram("bash");
+        p.setArguments(QStringList{"-c", command + " \"$@\" >>\"$LOGFILE\" 2>&1", "sh"} + args);
+        auto e = env;
+        e.insert("LOGFILE", log);
+        p.setProcessEnvironment(e);
+        p.start();
+        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    ASSERT_EQ(run("bash", {testutil::sourceDir() + "/scripts/install-desktop.sh", testutil::binDir() + "/TERVO-P"}), 0)
+        << testutil::readFile(log).constData();
+    const QByteArray entry = testutil::readFile(prog.home.path("applications/tervo-p.desktop"));
+    EXPECT_TRUE(entry.contains("Exec=\"" + (testutil::binDir() + "/TERVO-P").toUtf8() + "\" %F")) << entry.constData();
+    if (!QStandardPaths::findExecutable("desktop-file-validate").isEmpty())
+        EXPECT_EQ(run("desktop-file-validate", {prog.home.path("applications/tervo-p.desktop")}), 0);
+
+    QDir().mkpath(files.path("with blank"));
+    const QString a = files.path("with blank/a.ZTF"), b = files.path("with blank/b.ztf");
+    writeDataFile(a, 1);
+    writeDataFile(b, 2);
+    ASSERT_EQ(run("gio", {"open", a}), 0) << testutil::readFile(log).constData();
+    QLockFile lock(prog.data("TERVO-P.lock"));
+    qint64 pid = 0;
+    QString host, app;
+    ASSERT_TRUE(waitFor([&] { return lock.getLockInfo(&pid, &host, &app) && pid > 0; }));
+    const auto kill = qScopeGuard([&] { QProcess::execute("kill", {QString::number(pid)}); });
+    ASSERT_TRUE(waitFor([&] { return testutil::readFile(log).contains("This plugin") || QFileInfo(prog.data("WK")).isDir(); }));
+    ASSERT_EQ(run("gio", {"open", b}), 0);
+    EXPECT_TRUE(waitFor([&] {
+        return testutil::readFile(log).contains("hand-off: trend window 1, type 0, interval 1000, 1 file(s): " + b.toUtf8());
+    })) << testutil::readFile(log).constData();
+    EXPECT_FALSE(QFileInfo::exists(prog.data("D_Click.ini")));
 }

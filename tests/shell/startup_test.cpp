@@ -103,8 +103,14 @@ TEST(StartUp, FirstStartSteps)
     EXPECT_EQ(p.DialogCancelled, 0);
     UIFontName = savedFont;
 
-    // Stale hand-offs go unread; a folder of that name is no hand-off and stays.
+    // Stale hand-offs (older than this start's lock) go unread; a folder of that name is no
+    // hand-off and stays.
     testutil::writeFile(h.prog("D_Click.ini"), "FILECOUNT=1\r\n");
+    {
+        QFile f(h.prog("D_Click.ini"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    }
     QDir().mkdir(h.prog("AuditDoubleClick.ini"));
     DeleteStaleHandOffs();
     EXPECT_FALSE(QFileInfo::exists(h.prog("D_Click.ini")));
