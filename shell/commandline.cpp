@@ -6,6 +6,7 @@
 #include "shell/startup.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -210,6 +211,25 @@ void ParseCommandLine(const QString& line)
         fillOpenFileList(s.names, s.kind);
         break;
     }
+}
+
+} // namespace MainSUB
+
+namespace MainSUB {
+
+void RecheckOpenFileList()
+{
+    QStringList names;
+    for (const QString& n : G.OpenFileNames.mid(0, std::max(G.OpenFileCount, 0)))
+        if (QFileInfo(n).isAbsolute() && !n.toUpper().endsWith(QLatin1String("ZTA")))
+            names << n;
+    G.OpenFileNames.clear();
+    G.OpenFileStarts.clear();
+    G.OpenFileStartMsecs.clear();
+    G.OpenFileCount = 0;
+    G.OpenFileInterval = 0;
+    G.OpenFileType = -1;
+    ParseCommandLine(BuildCommandLine(names));
 }
 
 } // namespace MainSUB

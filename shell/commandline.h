@@ -18,4 +18,10 @@ QString BuildCommandLine(const QStringList& args);
 // a test are dropped silently.
 void ParseCommandLine(const QString& commandLine);
 
+// The open-file list read from a hand-off file, checked again as the command line checks it:
+// its names are parsed anew (existing files, extension, magic, interval and start from the files
+// themselves), so nothing but the names is taken from the file. Audit names are left out. An
+// empty result leaves OpenFileCount at 0.
+void RecheckOpenFileList();
+
 } // namespace MainSUB

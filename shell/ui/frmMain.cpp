@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
@@ -156,7 +157,10 @@ void frmMain::BuildToolbar()
         } else {
             b.action = Toolbar1->addAction(b.key);
             b.action->setObjectName(b.key);
-            connect(b.action, &QAction::triggered, this, [this, i] { ExecToolbarCommand(i); });
+            connect(b.action, &QAction::triggered, this, [this, i] {
+                G.CommandCursorPos = QCursor::pos(); // where the dialogs open from
+                ExecToolbarCommand(i);
+            });
         }
         if (QWidget* w = Toolbar1->widgetForAction(b.action)) {
             w->setMouseTracking(true);

@@ -6,6 +6,7 @@
 #include "shell/helpers.h"
 #include "shell/language.h"
 #include "shell/mainlogic.h"
+#include "shell/commandline.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/ui/frmMain.h"
@@ -95,6 +96,12 @@ void frmMain::TakeTrendHandOff()
     }
     if (MainSUB::ReadTrendHandOff() != -1) {
         qCInfo(lcHandOff, "hand-off file could not be read; nothing opened");
+        return;
+    }
+    // Any process of this user can write the file: its files are checked as a command line's.
+    MainSUB::RecheckOpenFileList();
+    if (G.OpenFileCount <= 0) {
+        qCInfo(lcHandOff, "hand-off named no file that can be opened");
         return;
     }
     OpenHandOffFiles(g);

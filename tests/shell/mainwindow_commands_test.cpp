@@ -7,6 +7,8 @@
 #include "shell/mainlogic.h"
 #include "shell/settings.h"
 #include "shell/ui/dlgGName.h"
+#include "tests/gen/headergen.h"
+#include "tests/gen/ztfgen.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -52,6 +54,32 @@ protected:
         });
     }
     QString handOff(const char* name) const { return G.AppFolders[4] + name; }
+    // Recorder files to hand over: a DND file and a masked data file.
+    QString dndFile()
+    {
+        gen::DndSpec d;
+        d.times = {{24, 1, 1, 0, 0, 0}, {24, 1, 1, 0, 0, 10}};
+        const QString path = tmp.path("a.dnd");
+        EXPECT_TRUE(gen::writeBytes(path, gen::buildDnd(d)));
+        return path;
+    }
+    QString ztfFile(const QString& name = "b.ztf")
+    {
+        gen::ZtfSpec s;
+        s.addChannel(gen::ChannelSpec::fixed("T", "C", 1));
+        s.setRecords(2, [](int32_t r, int32_t) { return gen::Sample::raw(uint16_t(r)); });
+        const QString path = tmp.path(name);
+        EXPECT_TRUE(gen::writeZtf(path, s));
+        return path;
+    }
+    void trendHandOff(const QString& name, int type = 0) const
+    {
+        testutil::writeFile(handOff("D_Click.ini"), QStringLiteral("FILECOUNT=1\r\nFILETYPE=%1\r\nINTVAL=1000\r\nNAME=%2\r\n"
+                                                                   "START=7.5\r\nSTARTMSEC=0\r\n")
+                                                        .arg(type)
+                                                        .arg(name)
+                                                        .toUtf8());
+    }
     // Texts of the message boxes shown meanwhile.
     struct Shown {
         QStringList texts;
@@ -73,8 +101,8 @@ TEST_F(CommandTest, HandOffOpensTheFirstFreeWindowAndBringsItToTheFront)
 {
     trendFactory();
     G.Windows[1].GroupInUse = -1; // window 1 is busy elsewhere: the hand-off takes group 2
-    testutil::writeFile(handOff("D_Click.ini"), "FILECOUNT=1\r\nFILETYPE=6\r\nINTVAL=10000\r\nNAME=/data/a.dnd\r\n"
-                                                "START=7.5\r\nSTARTMSEC=0\r\n");
+    const QString dnd = dndFile();
+    trendHandOff(dnd, 0); // the type, interval and start written are not taken on trust
     testutil::writeFile(handOff("D_Click.ini.tmp1234"), "FILECOUNT=1\r\nNAME=/half"); // a writer's temporary
 
     G.ModalDialogOpen = -1; // waits while a dialog is open
@@ -87,8 +115,10 @@ TEST_F(CommandTest, HandOffOpensTheFirstFreeWindowAndBringsItToTheFront)
     EXPECT_EQ(made, QList<int>{2});
     EXPECT_FALSE(QFileInfo::exists(handOff("D_Click.ini")));
     EXPECT_TRUE(QFileInfo::exists(handOff("D_Click.ini.tmp1234"))); // temporaries are not read
-    EXPECT_EQ(G.OpenFileNames, QStringList{"/data/a.dnd"});
-    EXPECT_EQ(G.OpenFileStarts, std::vector<int64_t>{75000});
+    EXPECT_EQ(G.OpenFileNames, QStringList{dnd});
+    EXPECT_EQ(G.OpenFileType, 6);
+    EXPECT_EQ(G.OpenFileInterval, 10000);
+    EXPECT_EQ(G.OpenFileStarts, std::vector<int64_t>{gen::recorderSeconds(2024, 1, 1, 0, 0, 0) * 10000});
     EXPECT_EQ(m->Label2->text(), "ZTF");
     EXPECT_EQ(G.CurrentGroupNo, 2);
     EXPECT_EQ(G.Windows[2].GroupNames, DefaultGroupName(2));
@@ -109,8 +139,15 @@ TEST_F(CommandTest, HandOffOpensTheFirstFreeWindowAndBringsItToTheFront)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(QApplication::activeWindow(), TrendWindows[2].data());
 
+    // A file that is no recorder file opens nothing.
+    testutil::writeFile(tmp.path("text.ztf"), "not a recorder file");
+    trendHandOff(tmp.path("text.ztf"));
+    m->timDoubleClick_Timer();
+    EXPECT_EQ(made, QList<int>{2});
+    EXPECT_FALSE(QFileInfo::exists(handOff("D_Click.ini")));
+
     // A window closed before the timer fires is not brought back (nor made again).
-    testutil::writeFile(handOff("D_Click.ini"), "FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=/data/b.ztf\r\n");
+    trendHandOff(ztfFile());
     m->timDoubleClick_Timer();
     EXPECT_EQ(made, QList<int>({2, 3}));
     UnloadWindow(TrendWindows[3]);
@@ -156,7 +193,7 @@ TEST_F(CommandTest, HandOffWithTenWindowsOpenIsAnsweredAndBadFilesGo)
     EXPECT_TRUE(m->timDoubleClick->isActive());
 
     // The poll runs by itself every 100 ms.
-    testutil::writeFile(handOff("D_Click.ini"), "FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=/data/a.ztf\r\n");
+    trendHandOff(ztfFile());
     QElapsedTimer t;
     t.start();
     while (QFileInfo::exists(handOff("D_Click.ini")) && t.elapsed() < 5000)
