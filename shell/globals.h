@@ -90,6 +90,7 @@ struct Globals {
     // Audit-file list (entry i is index i - 1).
     QStringList AuditFileNames;
     int32_t AuditFileCount = 0;
+    int32_t AuditGroupNo = 0; // the audit group the next audit group window takes
 
     PerWindow<WindowSlot> Windows;
     int16_t CurrentGroupNo = 0;

@@ -1,5 +1,8 @@
 #include "shell/mainlogic.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace frmMainLogic {
 namespace {
 QString lastThreeUpper(const QStringList& names)
@@ -28,6 +31,58 @@ FirstCommand DecideFirstCommand(const QStringList& openNames, int openCount,
         c.pendingKind = QStringLiteral("ZTF");
     }
     return c;
+}
+
+QString PendingKindForHandOff(const QStringList& openNames, int openCount)
+{
+    if (openCount <= 0)
+        return {};
+    if (openCount > 1)
+        return QStringLiteral("ZTF");
+    const QString e = lastThreeUpper(openNames);
+    if (e == QLatin1String("VDB"))
+        return openNames.value(0);
+    if (e == QLatin1String("CSV"))
+        return QStringLiteral("CSV");
+    return QStringLiteral("ZTF");
+}
+
+QList<QRect> TileRects(int n, const QRect& area, bool horizontal)
+{
+    QList<QRect> out;
+    if (n <= 0)
+        return out;
+    // Lines: rows when stacking, columns side by side; each line holds `per` windows.
+    const int lines = n <= 3 ? n : int(std::ceil(std::sqrt(double(n))));
+    const int per = (n + lines - 1) / lines;
+    const int along = horizontal ? area.height() : area.width();
+    const int across = horizontal ? area.width() : area.height();
+    int index = 0;
+    for (int l = 0; l < lines && index < n; ++l) {
+        const int inLine = std::min(per, n - index);
+        const int a0 = along * l / lines, a1 = along * (l + 1) / lines;
+        for (int j = 0; j < inLine; ++j, ++index) {
+            const int c0 = across * j / inLine, c1 = across * (j + 1) / inLine;
+            out << (horizontal ? QRect(area.left() + c0, area.top() + a0, c1 - c0, a1 - a0)
+                               : QRect(area.left() + a0, area.top() + c0, a1 - a0, c1 - c0));
+        }
+    }
+    return out;
+}
+
+std::optional<QDate> FtpCollectionDue(const QDateTime& previousTick, const QDateTime& now, int hour, int minute,
+                                      const QDate& lastRun)
+{
+    if (!QTime::isValid(hour, minute, 0) || !now.isValid())
+        return std::nullopt;
+    const QDateTime prev = previousTick.isValid() ? previousTick : now;
+    // The days the ticks span (a late tick may cross midnight), latest first.
+    for (QDate d = now.date(); d.isValid() && d >= prev.date(); d = d.addDays(-1)) {
+        const QDateTime at(d, QTime(hour, minute));
+        if (d != lastRun && now >= at && prev < at.addSecs(60))
+            return d;
+    }
+    return std::nullopt;
 }
 
 int StatusBarHeightTwips(double t)

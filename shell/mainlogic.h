@@ -1,7 +1,11 @@
 #pragma once
 // Decisions of the main window and its small windows that need no widgets.
+#include <QDateTime>
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace frmMainLogic {
 
@@ -14,6 +18,22 @@ struct FirstCommand {
 // Entry i of a list is index i - 1, as in the open-file and audit-file lists.
 FirstCommand DecideFirstCommand(const QStringList& openNames, int openCount,
                                 const QStringList& auditNames, int auditCount);
+
+// The pending kind of a trend window opened by a hand-off: "" with no file; with one file its
+// path for a saved view, "CSV" for a CSV file, else "ZTF"; "ZTF" for several files.
+QString PendingKindForHandOff(const QStringList& openNames, int openCount);
+
+// Tiling of n windows over `area`: horizontal stacks them one above the other, vertical puts
+// them side by side; from four windows on they form a grid whose last row (or column) is
+// stretched to fill the area. Rectangles in the windows' order.
+QList<QRect> TileRects(int n, const QRect& area, bool horizontal);
+
+// The daily collection time: the day whose collection is due at this tick, when the tick is the
+// first one at or after hour:minute on a day not collected yet (`previousTick` is the tick
+// before; ticks that come late because the program was busy still count within the minute
+// after). Nothing when the time is not a valid time of day.
+std::optional<QDate> FtpCollectionDue(const QDateTime& previousTick, const QDateTime& now, int hour, int minute,
+                                      const QDate& lastRun);
 
 // Height of the logo status bar in twips for the screen's vertical twips per pixel.
 int StatusBarHeightTwips(double twipsPerPixel);

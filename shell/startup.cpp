@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "shell/clsCommon.h"
+#include "shell/commandline.h"
 #include "shell/globals.h"
 #include "shell/helpers.h"
 
@@ -38,6 +39,13 @@ std::unique_ptr<QLockFile>& heldLock()
     return lock;
 }
 
+// When this copy took the lock: hand-off files written since are meant for it.
+QDateTime& lockTakenAt()
+{
+    static QDateTime t;
+    return t;
+}
+
 QString dataFolder() { return ScrollTM::GetSpecialFolder(26) + QLatin1String("/TERVO-P/"); }
 
 QByteArray crlfLines(const QStringList& lines)
@@ -67,6 +75,7 @@ bool IsPreviousInstance()
     l->setStaleLockTime(0); // stale only when its process is gone, never by age
     if (l->tryLock(0)) {
         lock = std::move(l);
+        lockTakenAt() = QDateTime::currentDateTimeUtc();
         return false;
     }
     // A lock that cannot be written at all (no folder, no right) says nothing about another copy.
@@ -81,6 +90,7 @@ bool IsPreviousInstance()
         qAbs(written.secsTo(QDateTime::currentDateTime())) > 10 && l->removeStaleLockFile() &&
         l->tryLock(0)) {
         lock = std::move(l);
+        lockTakenAt() = QDateTime::currentDateTimeUtc();
         return false;
     }
     return true;
@@ -127,6 +137,10 @@ void DeleteStaleHandOffs()
 {
     for (const char* name : {"D_Click.ini", "AuditDoubleClick.ini"}) {
         const QString path = G.AppFolders[4] + QLatin1String(name);
+        // A second start that saw this copy's lock may already have written its file: keep it.
+        const QDateTime written = QFileInfo(path).lastModified();
+        if (lockTakenAt().isValid() && written.isValid() && written >= lockTakenAt())
+            continue;
         if (IsFileExist(path) == -1)
             QFile::remove(path); // a failure leaves the file; the running copy never sees it
     }
@@ -148,42 +162,7 @@ int16_t FileTypeByName(const QString& name)
     return 3;
 }
 
-void TakeArguments(const QStringList& args)
-{
-    QStringList data, audit;
-    int16_t type = -1;
-    for (const QString& raw : args) {
-        // Full names: the running copy that takes a hand-off has its own working folder.
-        const QString a = QFileInfo(raw.trimmed()).absoluteFilePath();
-        if (raw.trimmed().isEmpty() || IsFileExist(a) != -1)
-            continue;
-        if (a.toUpper().endsWith(QLatin1String(".ZTA"))) {
-            audit << a;
-            continue;
-        }
-        const int16_t t = FileTypeByName(a);
-        if (t == 1) { // a saved view stands alone
-            data = {a};
-            type = 1;
-            break;
-        }
-        if (type == -1)
-            type = t;
-        if (t == type)
-            data << a;
-    }
-    if (!data.isEmpty()) {
-        G.OpenFileNames = data;
-        G.OpenFileCount = int32_t(data.size());
-        G.OpenFileType = type;
-        G.OpenFileStarts.assign(size_t(data.size()), 0);
-        G.OpenFileStartMsecs.assign(size_t(data.size()), 0);
-        G.OpenFileInterval = 0;
-    } else if (!audit.isEmpty()) {
-        G.AuditFileNames = {audit.first()}; // only the first audit file is handed on
-        G.AuditFileCount = 1;
-    }
-}
+void TakeArguments(const QStringList& args) { ParseCommandLine(BuildCommandLine(args)); }
 
 void FinishStartUp()
 {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 namespace ScrollTM {
 // The path of a shell special folder without a trailing "/". 26, the user's application-data
@@ -32,9 +33,8 @@ QStringList SetAppFolders();
 void InitSharedState();
 // Step 13: deletes hand-off files that no running copy took; errors are ignored.
 void DeleteStaleHandOffs();
-// Step 14 (least form): existing file arguments into the open-file list or the audit-file list.
-// A ".ZTA" file goes to the audit list, a ".VDB" saved view stands alone, data files must share
-// the first file's type; starts and intervals stay 0 until the files are summarised.
+// Step 14: the file arguments into the open-file list or the audit-file list (the command line
+// rebuilt from them and parsed, shell/commandline.h).
 void TakeArguments(const QStringList& args);
 // Step 16.
 void FinishStartUp();
@@ -44,6 +44,18 @@ void FinishStartUp();
 bool WriteTrendHandOff(QString* error = nullptr);
 // Writes AuditDoubleClick.ini from the audit-file list the same way.
 bool WriteAuditHandOff(QString* error = nullptr);
+// Reads AppFolders(4) & "D_Click.ini" into the open-file list: -1 when the whole file was read;
+// 0 when it is missing or empty, its count is not positive, or on any error (a number that cannot
+// be read, a name before the count, more names than the count). What was read stays.
+int16_t ReadTrendHandOff();
+// Reads AppFolders(4) & "AuditDoubleClick.ini" into the audit-file list: -1 at the end of the
+// file, 0 when its count is not positive. A missing file or a bad line throws
+// std::runtime_error (the caller traps it). Neither reader deletes the file.
+int16_t ReadAuditHandOff();
+// The fixed-point value (ten-thousandths) of a decimal text in the user's locale; nullopt when
+// it is no number or does not fit.
+std::optional<int64_t> FixedPointFromText(const QString& text);
+
 // The decimal text of a fixed-point start value held in ten-thousandths: up to four decimals,
 // the user's decimal separator, no thousands separators.
 QString FixedPointText(int64_t tenThousandths);

@@ -1,4 +1,5 @@
 #include "shell/ui/frmMain.h"
+#include "shell/ui/frmMain_hooks.h"
 
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
@@ -31,8 +33,7 @@
 
 using uikit::tw;
 
-namespace {
-QPointer<frmMain> g_main;
+namespace frmMainHooks {
 std::array<frmMain::Command, frmMain::kButtonCount + 1>& handlers()
 {
     static std::array<frmMain::Command, frmMain::kButtonCount + 1> h;
@@ -43,6 +44,13 @@ frmMain::Command& ftpCollection()
     static frmMain::Command c;
     return c;
 }
+} // namespace frmMainHooks
+
+using frmMainHooks::ftpCollection;
+using frmMainHooks::handlers;
+
+namespace {
+QPointer<frmMain> g_main;
 constexpr int kClientWidthTwips = 5625;
 
 double screenDpi()
@@ -91,6 +99,9 @@ frmMain::frmMain(QWidget* parent)
         w->installEventFilter(this);
     }
     setMouseTracking(true);
+    for (QWidget* w : {static_cast<QWidget*>(Toolbar1), static_cast<QWidget*>(StatusBar1),
+                       static_cast<QWidget*>(StatusBar2)})
+        w->setAcceptDrops(true);
     Form_Load();
 }
 
@@ -146,7 +157,10 @@ void frmMain::BuildToolbar()
         } else {
             b.action = Toolbar1->addAction(b.key);
             b.action->setObjectName(b.key);
-            connect(b.action, &QAction::triggered, this, [this, i] { ExecToolbarCommand(i); });
+            connect(b.action, &QAction::triggered, this, [this, i] {
+                G.CommandCursorPos = QCursor::pos(); // where the dialogs open from
+                ExecToolbarCommand(i);
+            });
         }
         if (QWidget* w = Toolbar1->widgetForAction(b.action)) {
             w->setMouseTracking(true);
@@ -188,6 +202,7 @@ void frmMain::Form_Load()
     StatusBar1->setFixedHeight(tw(StatusBarHeight()));
     FitHeight();
     Buttons[6].action->setVisible(true);
+    BuildTimers();
 }
 
 void frmMain::SetCaptions()
@@ -259,6 +274,8 @@ bool frmMain::eventFilter(QObject* o, QEvent* e)
     auto* w = qobject_cast<QWidget*>(o);
     if (!w)
         return QWidget::eventFilter(o, e);
+    if (HandleDrop(o, e))
+        return true;
     const bool onToolbar = w == Toolbar1 || w->parentWidget() == Toolbar1;
     if (onToolbar && e->type() == QEvent::ToolTip)
         return true; // hints go to the hint bar, not to tool tips
@@ -311,8 +328,8 @@ void frmMain::Form_Activate()
                                                         G.AuditFileNames, G.AuditFileCount);
         Label2->setText(c.pendingKind);
         ExecToolbarCommand(c.command);
-        if (FtpSettings.AutoReadFlg == 1 && ftpCollection())
-            ftpCollection()(*this);
+        if (FtpSettings.AutoReadFlg == 1)
+            RunFtpCollection();
     }
     FirstActivation = 0;
     FitHeight();
@@ -324,29 +341,37 @@ void frmMain::ExecToolbarCommand(int index)
     case 1:
         OpenTrendWindow();
         return;
+    case 3:
+        OpenAuditGroup(0);
+        return;
+    case 4:
+    case 5:
+        ArrangeWindows(index);
+        return;
     case 6: {
         frmOptions dlg(this);
         platform::execModal(dlg);
         return;
     }
-    case 7:
-        return;
     case 10: {
         VersionForm dlg(this);
         platform::execModal(dlg);
         return;
     }
+    case 2:
+    case 8:
+    case 9:
     case 11:
-        if (!handlers()[11]) {
+        if (handlers()[index])
+            handlers()[index](*this);
+        else if (index == 11)
             etc::OpenManual();
-            return;
-        }
-        break;
+        else
+            ShowNotAvailable();
+        return;
     default:
-        break;
+        return;
     }
-    if (index >= 1 && index <= kButtonCount && handlers()[index])
-        handlers()[index](*this);
 }
 
 void frmMain::OpenTrendWindow()
@@ -388,6 +413,9 @@ void frmMain::closeEvent(QCloseEvent* e)
 
 void frmMain::Form_Unload()
 {
+    for (QTimer* t : {timDoubleClick, Timer2, timFTP})
+        if (t)
+            t->stop();
     if (isMinimized()) {
         Placement.WindowState = 1;
     } else {

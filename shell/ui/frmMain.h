@@ -4,6 +4,7 @@
 #include "ftp/FTPFile.h"
 #include "shell/placement.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -42,15 +43,58 @@ public:
 
     // Runs toolbar command `index` (also the first activation's command).
     void ExecToolbarCommand(int index);
-    // Handlers of the commands that other windows provide (parameter list, audit groups,
-    // tiling, the FTP windows, the manual). An index without a handler does nothing.
+    // Handlers of the commands whose windows other parts provide: 2 the parameter list, 8 and 9
+    // the FTP windows (11, the manual, may be replaced). Without one, 2, 8 and 9 tell the user
+    // that the window is not available.
     using Command = std::function<void(frmMain&)>;
     static void SetCommandHandler(int index, Command handler);
-    // The automatic FTP collection, run at the first activation when AutoReadFlg is 1.
+    // The body of the automatic FTP collection (RunFtpCollection), run at the first activation
+    // when AutoReadFlg is 1 and at the daily collection time.
     static void SetFtpCollection(Command handler);
 
     // The trend command: group 1 when no trend window is loaded, else the group chooser.
     void OpenTrendWindow();
+
+    // ---- Audit groups (the audit group windows and their choosers are provided by the audit
+    // trail; without them the command says that it is not available).
+    struct AuditHooks {
+        // dlgAuditFileSelect: fills the audit-file list, or leaves it empty on Cancel.
+        std::function<void(frmMain&)> ChooseFiles;
+        // dlgAuditGroup: calls SetAuditGroupNo with the chosen group, or 0 on Cancel.
+        std::function<void(frmMain&)> ChooseGroup;
+        // Loads the audit-file list into group g and returns its shown window (throws on failure).
+        std::function<QWidget*(frmMain&, int g, const QStringList& files)> OpenGroup;
+    };
+    static void SetAuditHooks(AuditHooks hooks);
+    // 0 from the toolbar, 1 from a hand-off (takes the first free group without asking).
+    void OpenAuditGroup(int16_t handOff);
+    static int LastUsedAuditSlot();
+    static int FirstFreeAuditSlot();
+    // Called by an audit group window as it closes: empties its slot and the audit-file list.
+    void ReleaseAuditInstace(QWidget* window);
+    void SetAuditGroupNo(int32_t number);
+
+    // Tiles the trend windows, marker lists, data lists and replay windows: 4 side by side,
+    // 5 one above the other.
+    void ArrangeWindows(int index);
+
+    // What a drop on the toolbar or the status bars does: fits the message labels of trend
+    // window `group` (the current one). Dropped data is not opened here.
+    using DropHook = std::function<void(int16_t group)>;
+    static void SetDropHook(DropHook hook);
+
+    // ---- Timers.
+    QTimer* timDoubleClick = nullptr; // 100 ms: the second start's hand-off files
+    QTimer* Timer2 = nullptr;         // one shot, 500 ms after a hand-off opened a window
+    QTimer* timFTP = nullptr;         // 1 s: the daily collection time
+    int16_t Timer2Group = 0;          // the group the last hand-off opened
+    void timDoubleClick_Timer();
+    void OpenHandOffFiles(int16_t group);
+    void Timer2_Timer();
+    void timFTP_Timer();
+    void RunFtpCollection();
+    QDateTime LastFtpTick;
+    QDate LastFtpRun;
 
     // The layout pass: button pictures, hidden FTP buttons and the window height.
     void FitHeight();
@@ -83,5 +127,10 @@ private:
     void ShowLogo();
     int StatusBarHeight() const;
     void BuildToolbar();
+    void BuildTimers();
+    void ShowNotAvailable();
+    void TakeTrendHandOff();
+    void TakeAuditHandOff();
+    bool HandleDrop(QObject* target, QEvent* e);
     bool unloaded_ = false;
 };

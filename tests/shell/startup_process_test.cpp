@@ -1,12 +1,20 @@
 // Runs the built program as its user would: first start, second starts while it runs, and a
 // start after the first one died.
+#include "shell/startup.h"
+#include "tests/gen/ztfgen.h"
 #include "tests/support/testutil.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocale>
+#include <QMap>
+#include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QThread>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -22,12 +30,21 @@ struct Program {
         env.insert("XDG_DATA_HOME", home.path());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        env.insert("LC_ALL", "C.UTF-8");
+        env.insert("QT_LOGGING_RULES", "tervo.handoff.info=true");
         p.setProcessEnvironment(env);
         p.setProgram(testutil::binDir() + "/TERVO-P");
         p.setArguments(args);
         if (!cwd.isEmpty())
             p.setWorkingDirectory(cwd);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    }
+    // A running copy whose log the test reads.
+    void startLogged(QProcess& p) const
+    {
+        setUp(p, {});
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start();
     }
     // A second start: must end by itself.
     int runToEnd(const QStringList& args, const QString& cwd = {}) const
@@ -64,6 +81,25 @@ void stop(QProcess& p)
     p.waitForFinished(30000);
 }
 
+// Everything the process has printed so far (reads what is waiting).
+QByteArray& logOf(QProcess& p)
+{
+    static QMap<QProcess*, QByteArray> logs;
+    p.waitForReadyRead(20);
+    logs[&p] += p.readAll();
+    return logs[&p];
+}
+
+// A masked data file as a recorder writes it.
+void writeDataFile(const QString& path, int second)
+{
+    gen::ZtfSpec s;
+    s.addChannel(gen::ChannelSpec::fixed(QStringLiteral("T"), QStringLiteral("C"), 1));
+    s.setStart(2024, 3, 4, 5, 6, second, 2);
+    s.setRecords(4, [](int32_t r, int32_t) { return gen::Sample::raw(uint16_t(r)); });
+    ASSERT_TRUE(gen::writeZtf(path, s));
+}
+
 } // namespace
 
 TEST(StartUpProcess, FirstAndSecondStarts)
@@ -74,8 +110,7 @@ TEST(StartUpProcess, FirstAndSecondStarts)
     testutil::writeFile(prog.data("AuditDoubleClick.ini"), "\xff\xfe garbage");
 
     QProcess first;
-    prog.setUp(first, {});
-    first.start();
+    prog.startLogged(first);
     ASSERT_TRUE(first.waitForStarted());
     ASSERT_TRUE(waitFor([&] {
         return !QFileInfo::exists(prog.data("D_Click.ini")) && !QFileInfo::exists(prog.data("AuditDoubleClick.ini")) &&
@@ -91,26 +126,25 @@ TEST(StartUpProcess, FirstAndSecondStarts)
     EXPECT_TRUE(QFileInfo(prog.data("TrndZip")).isDir());
     EXPECT_FALSE(QFileInfo::exists(prog.data("D_Click.ini")));
 
-    // With a data file (named relative to its own folder) it leaves the hand-off for the first.
+    // With a data file (named relative to its own folder) the running copy takes it; the
+    // audit file after it (the running copy has no audit window yet and says so).
     testutil::TempDir files;
-    testutil::writeFile(files.path("run1.ztf"), "N2V");
+    writeDataFile(files.path("run1.ztf"), 1);
     testutil::writeFile(files.path("audit.ZTA"), "N2V");
     EXPECT_EQ(prog.runToEnd({"run1.ztf", "missing.ztf"}, files.path()), 0);
-    EXPECT_EQ(testutil::readFile(prog.data("D_Click.ini")),
-              "FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=0\r\nNAME=" + files.path("run1.ztf").toUtf8() +
-                  "\r\nSTART=0\r\nSTARTMSEC=0\r\n");
-    EXPECT_FALSE(QFileInfo::exists(prog.data("AuditDoubleClick.ini")));
-    ASSERT_TRUE(QFile::remove(prog.data("D_Click.ini")));
-
+    EXPECT_TRUE(waitFor([&] {
+        return logOf(first).contains("hand-off: trend window 1, type 0, interval 1000, 1 file(s): " +
+                                     files.path("run1.ztf").toUtf8());
+    }, &first)) << logOf(first).constData();
+    EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(prog.data("D_Click.ini")); }, &first));
     EXPECT_EQ(prog.runToEnd({files.path("audit.ZTA")}), 0);
-    EXPECT_EQ(testutil::readFile(prog.data("AuditDoubleClick.ini")),
-              "FileCount=1\r\nNAME=" + files.path("audit.ZTA").toUtf8() + "\r\n");
-    EXPECT_FALSE(QFileInfo::exists(prog.data("D_Click.ini")));
+    EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(prog.data("AuditDoubleClick.ini")); }, &first));
     EXPECT_EQ(first.state(), QProcess::Running);
 
     // The first copy dies without cleaning up: its lock is stale, the next start is a first
     // start again (it deletes the hand-off nobody took and keeps running).
     stop(first);
+    testutil::writeFile(prog.data("AuditDoubleClick.ini"), "FileCount=1\r\nNAME=/gone.ZTA\r\n");
     QProcess again;
     prog.setUp(again, {});
     again.start();
@@ -118,4 +152,103 @@ TEST(StartUpProcess, FirstAndSecondStarts)
     EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(prog.data("AuditDoubleClick.ini")); }, &again));
     EXPECT_EQ(again.state(), QProcess::Running);
     stop(again);
+}
+
+TEST(StartUpProcess, SecondStartHandsItsFileToTheRunningCopy)
+{
+    Program prog;
+    QDir().mkpath(prog.data());
+    testutil::TempDir files;
+    writeDataFile(files.path("first.ztf"), 7);
+    writeDataFile(files.path("second.ztf"), 8);
+
+    // What a second start leaves for the running copy, byte for byte (the lock held here stands
+    // for the running copy).
+    {
+        QLockFile lock(prog.data("TERVO-P.lock"));
+        ASSERT_TRUE(lock.tryLock(0));
+        EXPECT_EQ(prog.runToEnd({files.path("first.ztf"), files.path("second.ztf")}), 0);
+        const auto start = [](int second) {
+            const QDateTime t(QDate(2024, 3, 4), QTime(5, 6, second));
+            return int64_t(std::nearbyint(QDateTime(QDate(1899, 12, 30), QTime(0, 0)).secsTo(t) / 86400.0 * 10000.0));
+        };
+        QLocale::setDefault(QLocale::c());
+        EXPECT_EQ(testutil::readFile(prog.data("D_Click.ini")),
+                  "FILECOUNT=2\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=" + files.path("first.ztf").toUtf8() +
+                      "\r\nSTART=" + MainSUB::FixedPointText(start(7)).toUtf8() + "\r\nSTARTMSEC=200\r\nNAME=" +
+                      files.path("second.ztf").toUtf8() + "\r\nSTART=" + MainSUB::FixedPointText(start(8)).toUtf8() +
+                      "\r\nSTARTMSEC=200\r\n");
+        ASSERT_TRUE(QFile::remove(prog.data("D_Click.ini")));
+    }
+
+    QProcess first;
+    prog.startLogged(first);
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(prog.data("TERVO-P.lock")); }, &first));
+    QProcess second;
+    prog.setUp(second, {files.path("second.ztf")});
+    second.start();
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitCode(), 0);
+    QElapsedTimer sinceEnd;
+    sinceEnd.start();
+    // The running copy opens it in its first free trend window within a second.
+    const QByteArray taken = "hand-off: trend window 1, type 0, interval 1000, 1 file(s): " + files.path("second.ztf").toUtf8();
+    ASSERT_TRUE(waitFor([&] { return logOf(first).contains(taken); }, &first)) << logOf(first).constData();
+    EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(prog.data("D_Click.ini")); }, &first));
+    EXPECT_LT(sinceEnd.elapsed(), 1000);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    stop(first);
+}
+
+// The desktop registration of the run command: a file manager's open of a recorder file starts
+// the program with it, and a second open hands the file to the copy that runs.
+TEST(StartUpProcess, DesktopEntryOpensRecorderFiles)
+{
+    if (QStandardPaths::findExecutable("gio").isEmpty() || QStandardPaths::findExecutable("update-mime-database").isEmpty())
+        GTEST_SKIP() << "the desktop's tools (gio, update-mime-database) are not installed";
+    Program prog;
+    testutil::TempDir config, files;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", prog.home.path());
+    env.insert("XDG_CONFIG_HOME", config.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    env.insert("QT_LOGGING_RULES", "tervo.handoff.info=true");
+    const QString log = files.path("program.log");
+    // Runs a command to its end; the program it starts writes to the log file.
+    auto run = [&](const QString& command, const QStringList& args) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProgram("bash");
+        p.setArguments(QStringList{"-c", command + " \"$@\" >>\"$LOGFILE\" 2>&1", "sh"} + args);
+        auto e = env;
+        e.insert("LOGFILE", log);
+        p.setProcessEnvironment(e);
+        p.start();
+        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    ASSERT_EQ(run("bash", {testutil::sourceDir() + "/scripts/install-desktop.sh", testutil::binDir() + "/TERVO-P"}), 0)
+        << testutil::readFile(log).constData();
+    const QByteArray entry = testutil::readFile(prog.home.path("applications/tervo-p.desktop"));
+    EXPECT_TRUE(entry.contains("Exec=\"" + (testutil::binDir() + "/TERVO-P").toUtf8() + "\" %F")) << entry.constData();
+    if (!QStandardPaths::findExecutable("desktop-file-validate").isEmpty())
+        EXPECT_EQ(run("desktop-file-validate", {prog.home.path("applications/tervo-p.desktop")}), 0);
+
+    QDir().mkpath(files.path("with blank"));
+    const QString a = files.path("with blank/a.ZTF"), b = files.path("with blank/b.ztf");
+    writeDataFile(a, 1);
+    writeDataFile(b, 2);
+    ASSERT_EQ(run("gio", {"open", a}), 0) << testutil::readFile(log).constData();
+    QLockFile lock(prog.data("TERVO-P.lock"));
+    qint64 pid = 0;
+    QString host, app;
+    ASSERT_TRUE(waitFor([&] { return lock.getLockInfo(&pid, &host, &app) && pid > 0; }));
+    const auto kill = qScopeGuard([&] { QProcess::execute("kill", {QString::number(pid)}); });
+    ASSERT_TRUE(waitFor([&] { return testutil::readFile(log).contains("This plugin") || QFileInfo(prog.data("WK")).isDir(); }));
+    ASSERT_EQ(run("gio", {"open", b}), 0);
+    EXPECT_TRUE(waitFor([&] {
+        return testutil::readFile(log).contains("hand-off: trend window 1, type 0, interval 1000, 1 file(s): " + b.toUtf8());
+    })) << testutil::readFile(log).constData();
+    EXPECT_FALSE(QFileInfo::exists(prog.data("D_Click.ini")));
 }

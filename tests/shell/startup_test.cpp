@@ -103,8 +103,14 @@ TEST(StartUp, FirstStartSteps)
     EXPECT_EQ(p.DialogCancelled, 0);
     UIFontName = savedFont;
 
-    // Stale hand-offs go unread; a folder of that name is no hand-off and stays.
+    // Stale hand-offs (older than this start's lock) go unread; a folder of that name is no
+    // hand-off and stays.
     testutil::writeFile(h.prog("D_Click.ini"), "FILECOUNT=1\r\n");
+    {
+        QFile f(h.prog("D_Click.ini"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    }
     QDir().mkdir(h.prog("AuditDoubleClick.ini"));
     DeleteStaleHandOffs();
     EXPECT_FALSE(QFileInfo::exists(h.prog("D_Click.ini")));
@@ -148,40 +154,6 @@ TEST(StartUp, LockMarksASecondStart)
     EXPECT_FALSE(IsPreviousInstance());
     QLockFile other(h.prog("TERVO-P.lock"));
     EXPECT_FALSE(other.tryLock(0)); // now held by this start
-}
-
-TEST(StartUp, TakeArgumentsKeepsExistingFilesOfOneType)
-{
-    DataHome h;
-    for (const char* n : {"a.ztf", "b.ZTF", "c.wjf", "d.vdb", "e.ZTA", "f.zta", "g.dat"})
-        testutil::writeFile(h.tmp.path(n), "x");
-    auto p = [&](const char* n) { return h.tmp.path(n); };
-
-    TakeArguments({p("a.ztf"), p("missing.ztf"), p("c.wjf"), p("b.ZTF"), "", p("e.ZTA")});
-    EXPECT_EQ(G.OpenFileNames, QStringList({p("a.ztf"), p("b.ZTF")}));
-    EXPECT_EQ(G.OpenFileCount, 2);
-    EXPECT_EQ(G.OpenFileType, 0);
-    EXPECT_EQ(G.OpenFileStarts.size(), 2u);
-    EXPECT_EQ(G.AuditFileCount, 0);
-
-    G = Globals{};
-    TakeArguments({p("a.ztf"), p("d.vdb"), p("b.ZTF")});
-    EXPECT_EQ(G.OpenFileNames, QStringList{p("d.vdb")});
-    EXPECT_EQ(G.OpenFileType, 1);
-
-    G = Globals{};
-    TakeArguments({p("f.zta"), p("e.ZTA")});
-    EXPECT_EQ(G.OpenFileCount, 0);
-    EXPECT_EQ(G.AuditFileCount, 1);
-    EXPECT_EQ(G.AuditFileNames, QStringList{p("f.zta")});
-
-    G = Globals{};
-    const QString cwd = QDir::currentPath();
-    QDir::setCurrent(h.tmp.path());
-    TakeArguments({"g.dat"}); // relative names become full names
-    QDir::setCurrent(cwd);
-    EXPECT_EQ(G.OpenFileNames, QStringList{p("g.dat")});
-    EXPECT_EQ(G.OpenFileType, 3);
 }
 
 TEST(StartUp, HandOffFilesExactBytes)

@@ -1,5 +1,5 @@
 // The shell's windows offscreen: progress window, group chooser, options, About, main window.
-#include "fixture.h"
+#include "windowfixture.h"
 
 #include "ftp/FTPFile.h"
 #include "platform/ui/dialogs.h"
@@ -35,26 +35,6 @@
 
 using namespace MainSUB;
 using uikit::tw;
-
-class WindowTest : public ShellFixture {
-protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::English, QLocale::UnitedStates));
-    }
-    void TearDown() override
-    {
-        for (WindowTable* t : {&TrendWindows, &SearchWindows, &CommentWindows, &MarkerViews, &ActionWindows,
-                               &DataListWindows, &ProgressWindows, &ReplayWindows, &AuditWindows})
-            for (auto& s : *t)
-                UnloadWindow(s);
-        SetTrendWindowFactory({});
-        MainSUB::ResetMousePointer();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    frmSplash* splash(int g) { return qobject_cast<frmSplash*>(ProgressWindows[g].data()); }
-};
 
 TEST_F(WindowTest, ProgressWindowHeightsByMode)
 {
@@ -295,27 +275,6 @@ TEST_F(WindowTest, AboutWindowShowsVersionAndClosesOnAnyClick)
     }
     TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::English, QLocale::UnitedStates));
 }
-
-class MainWindowTest : public WindowTest {
-protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        G.AppFolders[0] = testutil::binDir() + "/";
-    }
-    void TearDown() override
-    {
-        if (frmMain* m = frmMain::Instance())
-            m->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        WindowTest::TearDown();
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-};
 
 TEST_F(MainWindowTest, ToolbarHintsAndLogo)
 {

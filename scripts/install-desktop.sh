@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Registers TERVO-P with the desktop for this user (under XDG_DATA_HOME): a desktop entry and
+# the MIME types of the recorder files, so that opening such a file in a file manager starts
+# TERVO-P with it (or hands it to the copy that runs). Usage: install-desktop.sh <TERVO-P binary>
+set -euo pipefail
+exe=$(realpath "${1:?path of the TERVO-P binary}")
+data=${XDG_DATA_HOME:-$HOME/.local/share}
+mkdir -p "$data/applications" "$data/mime/packages"
+
+types=()
+mime_xml='<?xml version="1.0" encoding="UTF-8"?>
+<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">'
+add_type() { # <extension> <comment>
+  local type="application/x-tervo-$1"
+  types+=("$type")
+  mime_xml+="
+  <mime-type type=\"$type\">
+    <comment>$2</comment>
+    <glob pattern=\"*.$1\"/>
+  </mime-type>"
+}
+add_type ztf "Recorder data file"
+add_type wjf "Recorder data file (WJF)"
+add_type t5w "Recorder data file (T5W)"
+add_type dnd "Recorder data file (DND)"
+add_type zta "Recorder audit file"
+add_type vdb "TERVO-P saved view"
+mime_xml+='
+</mime-info>'
+printf '%s\n' "$mime_xml" > "$data/mime/packages/tervo-p.xml"
+
+# Exec quotes the path (it may hold blanks); the file manager passes the files as %F.
+python3 - "$exe" "$data/applications/tervo-p.desktop" "${types[@]}" <<'PY'
+import sys
+exe, path, types = sys.argv[1], sys.argv[2], sys.argv[3:]
+# Quoting rules of desktop entries: \ " ` $ are escaped inside quotes, then every backslash
+# of the value is doubled.
+arg = ''.join('\\' + c if c in '\\"`$' else c for c in exe).replace('\\', '\\\\')
+with open(path, 'w', encoding='utf-8') as f:
+    f.write('[Desktop Entry]\nType=Application\nName=TERVO-P\n'
+            'Comment=Trends, audit trails and reports of chart recorder files\n'
+            f'Exec="{arg}" %F\nTerminal=false\nCategories=Science;DataVisualization;Qt;\n'
+            f'MimeType={";".join(types)};\n')
+PY
+
+# Caches and the default application, where the desktop's tools are installed.
+if command -v update-mime-database >/dev/null; then update-mime-database "$data/mime"; fi
+if command -v update-desktop-database >/dev/null; then update-desktop-database "$data/applications"; fi
+config=${XDG_CONFIG_HOME:-$HOME/.config}
+mkdir -p "$config"
+list="$config/mimeapps.list"
+touch "$list"
+python3 - "$list" "${types[@]}" <<'PY'
+import configparser, sys
+path, types = sys.argv[1], sys.argv[2:]
+cp = configparser.ConfigParser(interpolation=None, delimiters=('=',))
+cp.optionxform = str
+cp.read(path, encoding='utf-8')
+if not cp.has_section('Default Applications'):
+    cp.add_section('Default Applications')
+for t in types:
+    cp.set('Default Applications', t, 'tervo-p.desktop')
+with open(path, 'w', encoding='utf-8') as f:
+    cp.write(f, space_around_delimiters=False)
+PY

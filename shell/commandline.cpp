@@ -1,0 +1,235 @@
+#include "shell/commandline.h"
+
+#include "recorder/decoder/clsVDP.h"
+#include "recorder/detect/filedetect.h"
+#include "shell/globals.h"
+#include "shell/startup.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace MainSUB {
+
+namespace {
+
+enum class Kind { None, Audit, View, Ztf, Wjf, T5w, Dnd, Qn };
+
+Kind kindOfType(int16_t type)
+{
+    switch (type) {
+    case 0: return Kind::Ztf;
+    case 2: return Kind::Wjf;
+    case 4: return Kind::T5w;
+    case 6: return Kind::Dnd;
+    default: return Kind::Qn;
+    }
+}
+
+int16_t typeOfKind(Kind k)
+{
+    switch (k) {
+    case Kind::Ztf: return 0;
+    case Kind::Wjf: return 2;
+    case Kind::T5w: return 4;
+    case Kind::Dnd: return 6;
+    default: return 3;
+    }
+}
+
+// Which list kinds a data file of kind `file` may join (a DND file may follow ZTF files, every
+// type may follow DND and audit files).
+bool admitted(Kind file, Kind current)
+{
+    if (current == Kind::None || current == Kind::Dnd || current == Kind::Audit)
+        return true;
+    if (file == Kind::Dnd)
+        return current == Kind::Ztf;
+    return current == file;
+}
+
+struct Scan {
+    QStringList names;
+    Kind kind = Kind::None;
+    QString token;
+    bool stop = false;
+
+    // Classifies the ended token; `auditEnding` is ".ZTA" in blank mode, "ZTA" in quoted mode.
+    void classify(const QString& auditEnding)
+    {
+        const QString upper = token.toUpper();
+        const QString name = token.trimmed();
+        if (upper.endsWith(auditEnding)) {
+            // The token stays: the next argument is appended to it.
+            names << name;
+            kind = Kind::Audit;
+            return;
+        }
+        if (upper.endsWith(QLatin1String("VDB"))) {
+            names = {name};
+            kind = Kind::View;
+            token.clear();
+            stop = true;
+            return;
+        }
+        const int16_t type = FileTypeByName(upper);
+        const Kind file = kindOfType(type);
+        if (admitted(file, kind) && etc::CheckFileMagic(name, type) == -1) {
+            names << name;
+            kind = file;
+        }
+        token.clear();
+    }
+};
+
+// Start, milliseconds and interval of one data file into the shared values; a summary that
+// gives nothing leaves them as they were.
+void summarize(Kind kind, const QString& name, int m, int64_t& start, int16_t& msec, int32_t& interval)
+{
+    int32_t records = 0;
+    if (kind == Kind::Ztf) {
+        try {
+            clsVDP& reader = recorder::RecorderFileReader();
+            if (!reader.LoadSummaryHeader(name))
+                return;
+            int64_t s = start;
+            int16_t ms = msec;
+            int32_t iv = interval;
+            reader.SelectFileSetGet(name, s, ms, iv, records);
+            start = s;
+            msec = ms;
+            interval = iv;
+            reader.SetFileInfo(m);
+        } catch (...) {
+            // An unreadable header: the loader reports the file when it is opened.
+        }
+        return;
+    }
+    // The other families give recorder seconds; the list holds them in ten-thousandths.
+    etc::RecorderSeconds seconds = start / 10000;
+    if (kind == Kind::Dnd)
+        etc::GetDndFileSummary(name, seconds, msec, interval, records);
+    else
+        etc::GetDataFileSummary(name, seconds, msec, interval, records);
+    start = seconds * 10000;
+}
+
+void fillOpenFileList(const QStringList& names, Kind kind)
+{
+    const bool distinctStarts = kind == Kind::Wjf || kind == Kind::T5w || kind == Kind::Qn;
+    std::vector<int32_t> intervals; // per position; 0 where the file was dropped
+    std::vector<int64_t> starts;
+    int64_t start = 0;
+    int16_t msec = 0;
+    int32_t interval = 0;
+    G.OpenFileNames.clear();
+    G.OpenFileStarts.clear();
+    G.OpenFileStartMsecs.clear();
+    for (int m = 1; m <= names.size(); ++m) {
+        const QString& name = names.at(m - 1);
+        summarize(kind, name, m, start, msec, interval);
+        bool take = true;
+        for (size_t j = 0; j < intervals.size() && take; ++j)
+            take = intervals[j] == interval && !(distinctStarts && starts[j] == start);
+        intervals.push_back(take ? interval : 0);
+        starts.push_back(take ? start : 0);
+        if (take) {
+            G.OpenFileNames << name;
+            G.OpenFileStarts.push_back(start);
+            G.OpenFileStartMsecs.push_back(msec);
+        }
+    }
+    G.OpenFileCount = int32_t(G.OpenFileNames.size());
+    G.OpenFileInterval = intervals.empty() ? 0 : intervals.front();
+    G.OpenFileType = typeOfKind(kind);
+}
+
+} // namespace
+
+QString BuildCommandLine(const QStringList& args)
+{
+    QStringList names;
+    bool blank = false;
+    for (const QString& a : args) {
+        if (a.isEmpty())
+            continue;
+        names << QFileInfo(a).absoluteFilePath();
+        blank = blank || names.last().contains(QLatin1Char(' '));
+    }
+    if (!blank)
+        return names.join(QLatin1Char(' '));
+    for (QString& n : names)
+        n = QLatin1Char('"') + n + QLatin1Char('"');
+    return names.join(QLatin1Char(' '));
+}
+
+void ParseCommandLine(const QString& line)
+{
+    const bool quoted = line.startsWith(QLatin1Char('"'));
+    const int n = quoted ? int(std::nearbyint(line.count(QLatin1Char('"')) / 2.0))
+                         : int(line.count(QLatin1Char(' '))) + 1;
+    if (n <= 0 || line.isEmpty())
+        return;
+    Scan s;
+    const QString auditEnding = quoted ? QStringLiteral("ZTA") : QStringLiteral(".ZTA");
+    bool open = false;
+    for (qsizetype i = 0; i < line.size() && !s.stop; ++i) {
+        const QChar c = line.at(i);
+        if (!quoted) {
+            const bool last = i == line.size() - 1;
+            if (c != QLatin1Char(' '))
+                s.token += c;
+            if (c == QLatin1Char(' ') || last)
+                s.classify(auditEnding);
+        } else if (c == QLatin1Char('"')) {
+            s.token += c;
+            if (open) {
+                s.token = s.token.mid(1, s.token.size() - 2);
+                s.classify(auditEnding);
+            }
+            open = !open;
+        } else if (c != QLatin1Char(' ') || open) {
+            s.token += c;
+        }
+    }
+    if (s.names.isEmpty() && !s.stop)
+        s.classify(QStringLiteral(".ZTA"));
+    if (s.names.isEmpty())
+        return;
+    switch (s.kind) {
+    case Kind::View:
+        G.OpenFileCount = 1;
+        G.OpenFileNames = {s.names.first()};
+        G.OpenFileType = 1;
+        break;
+    case Kind::Audit:
+        G.AuditFileNames = {s.names.first()}; // only the first audit file is handed on
+        G.AuditFileCount = 1;
+        break;
+    default:
+        fillOpenFileList(s.names, s.kind);
+        break;
+    }
+}
+
+} // namespace MainSUB
+
+namespace MainSUB {
+
+void RecheckOpenFileList()
+{
+    QStringList names;
+    for (const QString& n : G.OpenFileNames.mid(0, std::max(G.OpenFileCount, 0)))
+        if (QFileInfo(n).isAbsolute() && !n.toUpper().endsWith(QLatin1String("ZTA")))
+            names << n;
+    G.OpenFileNames.clear();
+    G.OpenFileStarts.clear();
+    G.OpenFileStartMsecs.clear();
+    G.OpenFileCount = 0;
+    G.OpenFileInterval = 0;
+    G.OpenFileType = -1;
+    ParseCommandLine(BuildCommandLine(names));
+}
+
+} // namespace MainSUB

@@ -1,0 +1,27 @@
+#pragma once
+// The program's command line: data files, one saved view or audit files to open at start-up
+// (or to hand to the running copy).
+#include <QString>
+#include <QStringList>
+
+namespace MainSUB {
+
+// One command-line text from the program's arguments, as the desktop's open command gives it:
+// names are made full (a second start runs in another folder than the copy it hands to) and,
+// when any of them holds a blank, every name is put in double quotes so that each reaches the
+// parse whole. Empty arguments are left out.
+QString BuildCommandLine(const QStringList& args);
+
+// Splits the command line into file names (quoted mode when it starts with a double quote,
+// else blank mode), classifies them by extension and magic and fills the open-file list (data
+// files of one kind, accepted by interval and start) or the audit-file list. Arguments that fail
+// a test are dropped silently.
+void ParseCommandLine(const QString& commandLine);
+
+// The open-file list read from a hand-off file, checked again as the command line checks it:
+// its names are parsed anew (existing files, extension, magic, interval and start from the files
+// themselves), so nothing but the names is taken from the file. Audit names are left out. An
+// empty result leaves OpenFileCount at 0.
+void RecheckOpenFileList();
+
+} // namespace MainSUB

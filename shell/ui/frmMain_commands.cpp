@@ -1,0 +1,162 @@
+// The main window's commands that act on other windows: audit groups, tiling and drops.
+#include "platform/ui/dialogs.h"
+#include "shell/globals.h"
+#include "shell/language.h"
+#include "shell/mainlogic.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/frmMain_hooks.h"
+#include "shell/ui/messagebox.h"
+#include "shell/ui/windows.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+// Text shown by a command whose window is not part of this build yet.
+constexpr int kNotAvailableText = 1991;
+} // namespace
+
+namespace frmMainHooks {
+frmMain::AuditHooks& audit()
+{
+    static frmMain::AuditHooks h;
+    return h;
+}
+frmMain::DropHook& drop()
+{
+    static frmMain::DropHook h;
+    return h;
+}
+} // namespace frmMainHooks
+
+void frmMain::SetAuditHooks(AuditHooks hooks) { frmMainHooks::audit() = std::move(hooks); }
+void frmMain::SetDropHook(DropHook hook) { frmMainHooks::drop() = std::move(hook); }
+
+void frmMain::ShowNotAvailable()
+{
+    Message::ShowMessage(Message::MsgInformation, Common::GetLangText(kNotAvailableText));
+}
+
+int frmMain::LastUsedAuditSlot()
+{
+    for (int n = kWindowCount; n >= 1; --n)
+        if (MainSUB::AuditWindows[n])
+            return n;
+    return 0;
+}
+
+int frmMain::FirstFreeAuditSlot()
+{
+    for (int n = 1; n <= kWindowCount; ++n)
+        if (!MainSUB::AuditWindows[n])
+            return n;
+    return -1;
+}
+
+void frmMain::SetAuditGroupNo(int32_t number) { G.AuditGroupNo = number; }
+
+void frmMain::ReleaseAuditInstace(QWidget* window)
+{
+    for (int n = 1; n <= kWindowCount; ++n) {
+        if (window && MainSUB::AuditWindows[n] == window) {
+            G.AuditFileNames.clear();
+            G.AuditFileCount = 0;
+            MainSUB::AuditWindows[n].clear();
+            return;
+        }
+    }
+}
+
+void frmMain::OpenAuditGroup(int16_t handOff)
+{
+    const AuditHooks& h = frmMainHooks::audit();
+    if (!h.OpenGroup || !h.ChooseFiles || !h.ChooseGroup) {
+        ShowNotAvailable();
+        return;
+    }
+    int last = 0;
+    try {
+        last = LastUsedAuditSlot();
+        if (last == 0) {
+            G.CurrentGroupNo = 1;
+            G.AuditGroupNo = 1;
+            if (G.AuditFileNames.isEmpty())
+                h.ChooseFiles(*this);
+        } else if (handOff == 0) {
+            h.ChooseGroup(*this);
+            if (G.AuditGroupNo <= 0)
+                return;
+            h.ChooseFiles(*this);
+        } else {
+            SetAuditGroupNo(FirstFreeAuditSlot());
+        }
+        if (!G.AuditFileNames.isEmpty() && G.AuditGroupNo >= 1 && G.AuditGroupNo <= kWindowCount) {
+            const int g = int(G.AuditGroupNo);
+            if (QWidget* w = h.OpenGroup(*this, g, G.AuditFileNames)) {
+                MainSUB::AuditWindows[g] = w;
+                w->show();
+            }
+        }
+    } catch (...) {
+        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(),
+                        QString::number(FirstFreeAuditSlot()) + QLatin1Char(' ') + QString::number(last),
+                        QMessageBox::Ok, this);
+        platform::execModal(box);
+    }
+}
+
+void frmMain::ArrangeWindows(int index)
+{
+    QList<QWidget*> found;
+    for (const MainSUB::WindowTable* t :
+         {&MainSUB::TrendWindows, &MainSUB::MarkerViews, &MainSUB::DataListWindows, &MainSUB::ReplayWindows})
+        for (int n = 1; n <= kWindowCount; ++n)
+            if (QWidget* w = (*t)[n]; w && w->isVisible()) {
+                if (w->isMaximized())
+                    w->showNormal();
+                found << w;
+            }
+    if (found.isEmpty())
+        return;
+    bool horizontal = true;
+    if (found.size() > 1) {
+        horizontal = index != 4;
+        found.removeIf([](QWidget* w) { return !w->isEnabled(); });
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QList<QRect> rects = frmMainLogic::TileRects(int(found.size()), screen->availableGeometry(), horizontal);
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        QWidget* w = found[i];
+        const QRect frame = w->frameGeometry(), inner = w->geometry();
+        const QMargins m(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                         frame.bottom() - inner.bottom());
+        w->setGeometry(rects[i].marginsRemoved(m));
+    }
+}
+
+bool frmMain::HandleDrop(QObject* target, QEvent* e)
+{
+    if (target != Toolbar1 && target != StatusBar1 && target != StatusBar2)
+        return false;
+    if (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove) {
+        static_cast<QDropEvent*>(e)->acceptProposedAction();
+        return true;
+    }
+    if (e->type() != QEvent::Drop)
+        return false;
+    static_cast<QDropEvent*>(e)->acceptProposedAction();
+    if (const DropHook& fit = frmMainHooks::drop(); fit && G.CurrentGroupNo >= 1) {
+        try {
+            fit(G.CurrentGroupNo);
+        } catch (...) {
+            // Fitting labels is cosmetic: a failure changes nothing else.
+        }
+    }
+    return true;
+}

@@ -1,0 +1,291 @@
+// The command line over generated recorder files, and the hand-off files read back.
+#include "shell/commandline.h"
+#include "shell/globals.h"
+#include "shell/startup.h"
+#include "tests/gen/headergen.h"
+#include "tests/gen/ztfgen.h"
+#include "tests/support/testutil.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace MainSUB;
+
+namespace {
+
+gen::ZtfSpec ztf(uint32_t intervalTenths, int second = 5)
+{
+    gen::ZtfSpec s;
+    s.addChannel(gen::ChannelSpec::fixed(QStringLiteral("T"), QStringLiteral("C"), 1));
+    s.setStart(2024, 1, 2, 3, 4, second, 3);
+    s.interval = intervalTenths;
+    s.setRecords(3, [](int32_t r, int32_t) { return gen::Sample::raw(uint16_t(r)); });
+    return s;
+}
+
+// Automation date of a local calendar time in ten-thousandths of a day.
+int64_t oaTenThousandths(int y, int mo, int d, int h, int mi, int s)
+{
+    const double days = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).secsTo(QDateTime(QDate(y, mo, d), QTime(h, mi, s))) / 86400.0;
+    return int64_t(std::nearbyint(days * 10000.0));
+}
+
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        G = Globals{};
+        QDir(dir.path()).mkpath("with blank");
+        auto put = [&](const QString& name, const QByteArray& bytes) { ASSERT_TRUE(gen::writeBytes(dir.path(name), bytes)); };
+        put("a.ztf", gen::buildZtf(ztf(10)));
+        put("b.ZTF", gen::buildZtf(ztf(10, 6)));
+        put("fast.ztf", gen::buildZtf(ztf(5)));
+        put("with blank/a.ztf", gen::buildZtf(ztf(10)));
+        put("with blank/b.ztf", gen::buildZtf(ztf(10, 6)));
+        put("short.ztf", QByteArray("N2V\0", 4)); // passes the magic test, no header
+        gen::WjfSpec w;
+        w.firstRecordTime = gen::recorderSeconds(2024, 5, 6, 7, 8, 9);
+        put("w1.wjf", gen::buildWjf(w));
+        w.firstRecordTime += 3600;
+        put("w2.WJF", gen::buildWjf(w));
+        gen::QnSpec q;
+        put("q1.dat", gen::buildQn(q));
+        put("q1same.dat", gen::buildQn(q)); // the same start as q1
+        q.startDigits = "20240102040000";
+        put("q3.dat", gen::buildQn(q));
+        gen::DndSpec d;
+        d.times = {{24, 1, 1, 0, 0, 0}, {24, 1, 1, 0, 0, 10}};
+        put("d.dnd", gen::buildDnd(d));
+        put("t.t5w", gen::buildT5w({}));
+        put("v.vdb", "saved view");
+        put("x.zta", gen::buildZtf(ztf(10)));
+        put("y.ZTA", gen::buildZtf(ztf(10)));
+        put("c.csv", "Date,Time,CH1\r\n2024/01/01,00:00:00,1.0\r\n");
+    }
+    void TearDown() override { G = Globals{}; }
+    QString p(const QString& name) const { return dir.path(name); }
+    testutil::TempDir dir;
+};
+
+} // namespace
+
+TEST_F(CommandLine, ParseTable)
+{
+    struct Case {
+        QString line;
+        QStringList open;  // names taken into the open-file list
+        int type;          // OpenFileType (-1: left alone)
+        int interval;
+        QStringList audit; // the audit-file list
+    };
+    const QString d = dir.path() + '/';
+    const QString q = "\"";
+    const std::vector<Case> cases = {
+        {q + d + "a.ztf" + q, {"a.ztf"}, 0, 1000, {}},
+        {d + "a.ztf " + d + "b.ZTF", {"a.ztf", "b.ZTF"}, 0, 1000, {}},
+        {d + "a.ztf " + d + "fast.ztf " + d + "b.ZTF", {"a.ztf"}, 0, 1000, {}}, // once dropped, all later too
+        {d + "q1.dat " + d + "q1same.dat " + d + "q3.dat", {"q1.dat"}, 3, 1000, {}},
+        {d + "q1.dat " + d + "q3.dat", {"q1.dat", "q3.dat"}, 3, 1000, {}},
+        {d + "w1.wjf " + d + "w2.WJF", {"w1.wjf", "w2.WJF"}, 2, 1000, {}},
+        {d + "a.ztf " + d + "w1.wjf", {"a.ztf"}, 0, 1000, {}},
+        {d + "a.ztf " + d + "v.vdb " + d + "b.ZTF", {"v.vdb"}, 1, 0, {}},
+        {d + "x.zta " + d + "y.ZTA", {}, -1, 0, {"x.zta"}},
+        {d + "x.zta " + d + "a.ztf", {}, -1, 0, {"x.zta"}}, // the argument after an audit file joins it
+        {q + d + "x.zta" + q + " " + q + d + "y.ZTA" + q, {}, -1, 0, {"x.zta"}},
+        {d + "c.csv", {}, -1, 0, {}},
+        {d + "d.dnd", {"d.dnd"}, 6, 10000, {}},
+        {d + "t.t5w", {"t.t5w"}, 4, 1000, {}},
+        {d + "missing.ztf", {}, -1, 0, {}},
+        {" " + q + d + "with blank/a.ztf" + q, {}, -1, 0, {}}, // blank mode splits the name
+        {q + d + "with blank/a.ztf" + q + " " + q + d + "with blank/b.ztf" + q,
+         {"with blank/a.ztf", "with blank/b.ztf"}, 0, 1000, {}},
+        {q + d + "a.ztf" + q + " " + q + d + "b.ZTF", {"a.ztf"}, 0, 1000, {}}, // unclosed last argument
+        {q + d + "a.ztf" + q + " trailing", {"a.ztf"}, 0, 1000, {}},
+        {q + d, {}, -1, 0, {}}, // one quote: nothing
+        {d + "short.ztf", {"short.ztf"}, 0, 0, {}}, // the loader reports the damaged file
+        {"", {}, -1, 0, {}},
+    };
+    for (const Case& c : cases) {
+        G = Globals{};
+        ParseCommandLine(c.line);
+        SCOPED_TRACE(c.line.toStdString());
+        QStringList open;
+        for (const QString& n : G.OpenFileNames)
+            open << QString(n).remove(d);
+        EXPECT_EQ(open, c.open);
+        EXPECT_EQ(G.OpenFileCount, c.open.size());
+        EXPECT_EQ(G.OpenFileType, c.type);
+        EXPECT_EQ(G.OpenFileInterval, c.interval);
+        QStringList audit;
+        for (const QString& n : G.AuditFileNames)
+            audit << QString(n).remove(d);
+        EXPECT_EQ(audit, c.audit);
+        EXPECT_EQ(G.AuditFileCount, c.audit.size());
+        if (c.type != 1) {
+            EXPECT_EQ(G.OpenFileStarts.size(), size_t(c.open.size()));
+            EXPECT_EQ(G.OpenFileStartMsecs.size(), size_t(c.open.size()));
+        }
+    }
+}
+
+TEST_F(CommandLine, StartsAndMillisecondsPerFamily)
+{
+    ParseCommandLine(p("a.ztf") + " " + p("b.ZTF"));
+    ASSERT_EQ(G.OpenFileCount, 2);
+    EXPECT_EQ(G.OpenFileStarts[0], oaTenThousandths(2024, 1, 2, 3, 4, 5));
+    EXPECT_EQ(G.OpenFileStarts[1], oaTenThousandths(2024, 1, 2, 3, 4, 6));
+    EXPECT_EQ(G.OpenFileStartMsecs[0], 300);
+
+    G = Globals{};
+    ParseCommandLine(p("w1.wjf") + " " + p("w2.WJF"));
+    ASSERT_EQ(G.OpenFileCount, 2);
+    EXPECT_EQ(G.OpenFileStarts[0], gen::recorderSeconds(2024, 5, 6, 7, 8, 9) * 10000);
+    EXPECT_EQ(G.OpenFileStarts[1], (gen::recorderSeconds(2024, 5, 6, 7, 8, 9) + 3600) * 10000);
+}
+
+TEST_F(CommandLine, ArgumentsRebuiltIntoOneLine)
+{
+    EXPECT_EQ(BuildCommandLine({p("a.ztf"), "", p("b.ZTF")}), p("a.ztf") + " " + p("b.ZTF"));
+    // One name with a blank quotes them all, so each reaches the parse whole.
+    const QString line = BuildCommandLine({p("a.ztf"), p("with blank/b.ztf")});
+    EXPECT_EQ(line, "\"" + p("a.ztf") + "\" \"" + p("with blank/b.ztf") + "\"");
+    ParseCommandLine(line);
+    EXPECT_EQ(G.OpenFileNames, QStringList({p("a.ztf"), p("with blank/b.ztf")}));
+
+    // Relative names become full names (the running copy works in another folder).
+    G = Globals{};
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(p("with blank"));
+    TakeArguments({"a.ztf", "b.ztf"});
+    QDir::setCurrent(cwd);
+    EXPECT_EQ(G.OpenFileNames, QStringList({p("with blank/a.ztf"), p("with blank/b.ztf")}));
+}
+
+class HandOffFiles : public CommandLine {
+protected:
+    void SetUp() override
+    {
+        CommandLine::SetUp();
+        G.AppFolders[4] = dir.path("TERVO-P/");
+        QDir().mkpath(G.AppFolders[4]);
+        qputenv("XDG_DATA_HOME", dir.path().toUtf8());
+    }
+    void TearDown() override
+    {
+        qputenv("XDG_DATA_HOME", saved);
+        QLocale::setDefault(QLocale::c());
+        CommandLine::TearDown();
+    }
+    void trend(const QByteArray& bytes) const { testutil::writeFile(G.AppFolders[4] + "D_Click.ini", bytes); }
+    void audit(const QByteArray& bytes) const { testutil::writeFile(G.AppFolders[4] + "AuditDoubleClick.ini", bytes); }
+    QByteArray saved = qgetenv("XDG_DATA_HOME");
+};
+
+TEST_F(HandOffFiles, SecondStartWritesWhatTheReaderTakesBack)
+{
+    for (const QLocale& loc : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(loc);
+        G = Globals{};
+        G.AppFolders[4] = dir.path("TERVO-P/");
+        TakeArguments({p("a.ztf"), p("b.ZTF")});
+        ASSERT_TRUE(WriteTrendHandOff());
+        const QString sep = loc.decimalPoint();
+        const int64_t s0 = oaTenThousandths(2024, 1, 2, 3, 4, 5), s1 = oaTenThousandths(2024, 1, 2, 3, 4, 6);
+        const QByteArray expected = ("FILECOUNT=2\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=" + p("a.ztf") + "\r\nSTART=" +
+                                     FixedPointText(s0) + "\r\nSTARTMSEC=300\r\nNAME=" + p("b.ZTF") +
+                                     "\r\nSTART=" + FixedPointText(s1) + "\r\nSTARTMSEC=300\r\n")
+                                        .toUtf8();
+        EXPECT_EQ(testutil::readFile(G.AppFolders[4] + "D_Click.ini"), expected);
+        EXPECT_TRUE(FixedPointText(s0).contains(sep));
+        const Globals written = G;
+        G = Globals{};
+        G.AppFolders[4] = dir.path("TERVO-P/");
+        ASSERT_EQ(ReadTrendHandOff(), -1);
+        EXPECT_EQ(G.OpenFileNames, written.OpenFileNames);
+        EXPECT_EQ(G.OpenFileStarts, written.OpenFileStarts);
+        EXPECT_EQ(G.OpenFileStartMsecs, written.OpenFileStartMsecs);
+        EXPECT_EQ(G.OpenFileCount, 2);
+        EXPECT_EQ(G.OpenFileType, 0);
+        EXPECT_EQ(G.OpenFileInterval, 1000);
+    }
+
+    G.AuditFileNames = {p("x.zta")};
+    G.AuditFileCount = 1;
+    ASSERT_TRUE(WriteAuditHandOff());
+    EXPECT_EQ(testutil::readFile(G.AppFolders[4] + "AuditDoubleClick.ini"), ("FileCount=1\r\nNAME=" + p("x.zta") + "\r\n").toUtf8());
+    G.AuditFileNames.clear();
+    G.AuditFileCount = 0;
+    EXPECT_EQ(ReadAuditHandOff(), -1);
+    EXPECT_EQ(G.AuditFileNames, QStringList{p("x.zta")});
+    EXPECT_EQ(G.AuditFileCount, 1);
+}
+
+TEST_F(HandOffFiles, TrendReaderResults)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int result;
+        QStringList names;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", 0, {}},
+        {"count 0", "FILECOUNT=0\r\nNAME=/a.ztf\r\n", 0, {}},
+        {"count no number", "FILECOUNT=x\r\n", 0, {}},
+        {"name before count", "NAME=/a.ztf\r\nFILECOUNT=1\r\n", 0, {}},
+        {"more names than counted", "FILECOUNT=1\r\nNAME=/a.ztf\r\nNAME=/b.ztf\r\n", 0, {"/a.ztf"}},
+        {"count beyond the file", "FILECOUNT=2000000000\r\nNAME=/a.ztf\r\n", 0, {}},
+        {"bad start", "FILECOUNT=1\r\nNAME=/a.ztf\r\nSTART=1.2.3\r\n", 0, {"/a.ztf"}},
+        {"msec beyond 16 bits", "FILECOUNT=1\r\nNAME=/a.ztf\r\nSTARTMSEC=40000\r\n", 0, {"/a.ztf"}},
+        {"keys are case-sensitive", "FILECOUNT=1\r\nname=/x\r\nNAME=/a.ztf\r\n", -1, {"/a.ztf"}},
+        {"blanks trimmed, unknown keys ignored", "  FILECOUNT = 2 \r\nOTHER=1\r\nNAME= /a b.ztf \r\nNAME=/c.ztf", -1,
+         {"/a b.ztf", "/c.ztf"}},
+        {"a line without = repeats the one before", "FILECOUNT=2\r\nNAME=/a.ztf\r\n\r\n", -1, {"/a.ztf", "/a.ztf"}},
+        {"LF lines", "FILECOUNT=1\nNAME=/a.ztf\n", -1, {"/a.ztf"}},
+    };
+    for (const Case& c : cases) {
+        G.OpenFileNames.clear();
+        trend(c.bytes);
+        EXPECT_EQ(ReadTrendHandOff(), c.result) << c.what;
+        if (!c.names.isEmpty())
+            EXPECT_EQ(G.OpenFileNames.mid(0, c.names.size()), c.names) << c.what;
+    }
+    QFile::remove(G.AppFolders[4] + "D_Click.ini");
+    EXPECT_EQ(ReadTrendHandOff(), 0); // missing
+    EXPECT_FALSE(QFileInfo::exists(G.AppFolders[4] + "D_Click.ini")); // and not created
+}
+
+TEST_F(HandOffFiles, AuditReaderResultsAndErrors)
+{
+    audit("filecount=1\r\nname=/a.zta\r\n"); // keys in any case
+    EXPECT_EQ(ReadAuditHandOff(), -1);
+    EXPECT_EQ(G.AuditFileNames, QStringList{"/a.zta"});
+    audit("FileCount=0\r\n");
+    EXPECT_EQ(ReadAuditHandOff(), 0);
+    for (const QByteArray& bad : {QByteArray("FileCount=x\r\n"), QByteArray("NAME=/a.zta\r\n"),
+                                  QByteArray("FileCount=1\r\nNAME=/a\r\nNAME=/b\r\n"), QByteArray("FileCount=99\r\n")}) {
+        audit(bad);
+        EXPECT_THROW(ReadAuditHandOff(), std::runtime_error) << bad.constData();
+    }
+    QFile::remove(G.AppFolders[4] + "AuditDoubleClick.ini");
+    EXPECT_THROW(ReadAuditHandOff(), std::runtime_error);
+}
+
+TEST_F(HandOffFiles, StartUpKeepsAHandOffWrittenAfterItsLock)
+{
+    testutil::writeFile(G.AppFolders[4] + "AuditDoubleClick.ini", "FileCount=1\r\nNAME=/old.zta\r\n");
+    QFile stale(G.AppFolders[4] + "AuditDoubleClick.ini");
+    ASSERT_TRUE(stale.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(stale.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    stale.close();
+    ASSERT_FALSE(IsPreviousInstance()); // this copy now holds the lock
+    trend("FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=/new.ztf\r\n"); // a second start's
+    DeleteStaleHandOffs();
+    ReleaseInstanceLock();
+    EXPECT_FALSE(QFileInfo::exists(G.AppFolders[4] + "AuditDoubleClick.ini"));
+    EXPECT_TRUE(QFileInfo::exists(G.AppFolders[4] + "D_Click.ini"));
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The shell's windows offscreen: a fresh state, the language table, and every window closed
+// after each test.
+#include "fixture.h"
+
+#include "shell/helpers.h"
+#include "shell/language.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/frmSplash.h"
+#include "shell/ui/windows.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+using namespace MainSUB;
+
+class WindowTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void TearDown() override
+    {
+        for (WindowTable* t : {&TrendWindows, &SearchWindows, &CommentWindows, &MarkerViews, &ActionWindows,
+                               &DataListWindows, &ProgressWindows, &ReplayWindows, &AuditWindows})
+            for (auto& s : *t)
+                UnloadWindow(s);
+        SetTrendWindowFactory({});
+        MainSUB::ResetMousePointer();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    frmSplash* splash(int g) { return qobject_cast<frmSplash*>(ProgressWindows[g].data()); }
+};
+
+class MainWindowTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        G.AppFolders[0] = testutil::binDir() + "/";
+    }
+    void TearDown() override
+    {
+        if (frmMain* m = frmMain::Instance())
+            m->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WindowTest::TearDown();
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+};
+
