@@ -1,0 +1,334 @@
+#include "trend/interaction/yaxes/yaxes.h"
+
+#include "platform/chart/chart2d.h"
+#include "platform/grid/recordstore.h"
+#include "platform/grid/valuetext.h"
+#include "recorder/loaders/channeltables.h"
+#include "recorder/recorderenv.h"
+#include "recorder/time/valueformat.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace yaxes {
+
+using namespace chartsetup;
+namespace vt = platform::valuetext;
+
+namespace {
+
+// A label loop over a scale far from its step would run for ages; no axis shows more.
+constexpr int kMaxAxisSteps = 2000;
+
+QChar sep() { return recorder::locale().decimalSep; }
+
+etc::PenScale penScale(const ChartSetupContext& c, int ch)
+{
+    const PenSettingsRecord& p = *c.Pens;
+    const size_t i = size_t(std::clamp(ch, 0, kPens));
+    return {p.ScaleLow[i], p.ScaleHigh[i], p.Decimals[i]};
+}
+
+// Writes every channel series from the grid, as the chart plots it.
+void FillChannelSeries(const ChartSetupContext& c, bool setCount)
+{
+    chart::Chart2D& ch = *c.Trend;
+    const int n = std::max(0, c.ChannelCount);
+    const int records = std::max(0, c.RecordCount);
+    if (setCount)
+        ch.setSeriesCount(n);
+    std::vector<double> y(static_cast<size_t>(records));
+    for (int s = 1; s <= n; ++s) {
+        const etc::PenScale scale = penScale(c, s);
+        const bool percent = c.State->YAxisMode != 0;
+        const bool on = c.Pens->PenOn[size_t(s)] != 0;
+        for (int p = 1; p <= records; ++p) {
+            double v = 0;
+            if (on && !(c.Grid && c.Grid->GetNumber(2 * s, p, v)))
+                v = kHole;
+            y[size_t(p - 1)] = percent ? etc::ValueToPercent(v, scale, true) : v;
+        }
+        chart::ChartSeries& series = ch.series(s);
+        series.setImplicitX(true);
+        if (setCount)
+            series.setPointCount(records);
+        if (records > 0)
+            series.setYValues(y.data(), records, 1);
+    }
+}
+
+QString labelText(const ChartSetupContext& c, int chno, double v)
+{
+    int16_t& decimals = c.Pens->Decimals[size_t(chno)];
+    if (c.Pens->ValueKind[size_t(chno)] == 1)
+        return chart::formatNumber(v, ExponentFormat(decimals));
+    if (decimals < 0 || decimals > 4)
+        decimals = 0; // as the rounding helper stores it back
+    double rounded = 0;
+    vt::parseNumber(vt::fixedText(v, decimals, u'.'), rounded);
+    return NumberText(rounded);
+}
+
+} // namespace
+
+QString ExponentFormat(int decimals)
+{
+    if (decimals < 0 || decimals > 4)
+        decimals = 0;
+    return decimals == 0 ? QStringLiteral("0E+0") : QStringLiteral("0.") + QString(decimals, u'0') + QStringLiteral("E+0");
+}
+
+bool ScaleNumber(const QString& text, double& out)
+{
+    return vt::parseNumber(text, out, sep());
+}
+
+QString NumberText(double v)
+{
+    return vt::generalText(v, sep());
+}
+
+double ValueToPercent(const ChartSetupContext& c, double v, int ch)
+{
+    return etc::ValueToPercent(v, penScale(c, ch), c.State->YAxisMode != 0);
+}
+
+void Y_Axis_Mode_change(const ChartSetupContext& c, int16_t mode, int16_t Maxch)
+{
+    auto& ych = c.State->YAxisChannel;
+    if (mode != 0) {
+        if (ych[1] == 0 || ych[1] > Maxch)
+            ych[1] = 1;
+        if (ych[2] == 0)
+            ych[2] = 2;
+        if (Maxch == 1)
+            ych[2] = 1;
+        return;
+    }
+    chart::ChartAxis& y = c.Trend->axis(chart::AxisId::Y);
+    y.setAnnotationMethod(chart::AnnotateValues);
+    y.setShown(true);
+    c.Trend->axis(chart::AxisId::Y2).setShown(false);
+}
+
+void Y_AxisSet(const ChartSetupContext& c, int16_t No, int16_t chno, int16_t Yaxis)
+{
+    if (c.State->YAxisMode == 0)
+        return;
+    const int which = Yaxis == 1 ? 1 : 2;
+    chart::ChartAxis& axis = c.Trend->axis(which == 1 ? chart::AxisId::Y : chart::AxisId::Y2);
+    c.State->YAxisChannel[size_t(which)] = chno;
+    if (chno < 0 || chno > kPens)
+        return;
+    axis.setAnnotationMethod(chart::AnnotateValueLabels);
+    if (No == 0)
+        axis.setNumberFormat(ExponentFormat(c.Pens->Decimals[size_t(chno)]));
+    if (chno == 0) {
+        axis.setShown(false);
+        return;
+    }
+    axis.setShown(true);
+    const double T = axis.tickSpacing();
+    const double L = axis.labelSpacing();
+    const double m = axis.min();
+    axis.removeAllValueLabels();
+
+    double lo = 0, hi = 0;
+    if (!ScaleNumber(c.Pens->ScaleLow[size_t(chno)], lo) || !ScaleNumber(c.Pens->ScaleHigh[size_t(chno)], hi)
+        || std::abs(lo) >= kHole || std::abs(hi) >= kHole || hi == lo)
+        return; // no usable scale: no labels
+    const double end = std::max(hi, 100.0);
+    // The axis minimum is a percent: its engineering value decides where the labels begin.
+    const double mValue = lo + m * (hi - lo) / 100.0;
+    const etc::PenScale scale = penScale(c, chno);
+    const double tolerance = 1e-9;
+
+    auto visit = [&](double span, auto&& fn) {
+        const double step = etc::PercentToSpan(span, scale, true);
+        if (!(step > 0))
+            return;
+        double start = lo;
+        if (mValue < lo)
+            start = lo - std::ceil((lo - mValue) / step - tolerance) * step; // on the scale's grid
+        for (int i = 0; i <= kMaxAxisSteps; ++i) {
+            const double v = start + i * step;
+            if (v > end + std::abs(step) * tolerance)
+                break;
+            double p = etc::ValueToPercent(v, scale, true);
+            if (std::abs(p - 100.0) < tolerance)
+                p = 100.0;
+            if (std::abs(p) < tolerance)
+                p = 0.0;
+            if (p >= m - tolerance && p <= 100.0)
+                fn(v, p);
+        }
+    };
+    visit(T, [&](double, double p) { axis.addValueLabel(p, QString()); });
+    visit(L, [&](double v, double p) {
+        axis.removeValueLabel(p);
+        axis.addValueLabel(p, labelText(c, chno, v));
+    });
+
+    const recorder::ChannelEntry& e = (*c.Channels)[chno];
+    QString title = e.Tag.trimmed();
+    const QString unit = e.Unit.trimmed();
+    if (!unit.isEmpty())
+        title += u'[' + unit + u']';
+    axis.setTitle(title);
+}
+
+void GetCellValue(const ChartSetupContext& c, int32_t r, int16_t ch, double& value)
+{
+    if (ch < 1 || ch > kPens || c.Pens->PenOn[size_t(ch)] == 0) {
+        value = 0;
+        return;
+    }
+    if (!(c.Grid && c.Grid->GetNumber(2 * ch, r, value)))
+        value = kHole;
+}
+
+void TrendDataSet(const ChartSetupContext& c)
+{
+    if (c.ChannelCount <= 0) {
+        c.host().ResetTrendWindow();
+        return;
+    }
+    chart::Chart2D& ch = *c.Trend;
+    chart::ChartAxis& y = ch.axis(chart::AxisId::Y);
+    y.setMaxAutomatic(true);
+    y.setMinAutomatic(true);
+    y.setAnnotationMethod(chart::AnnotateValues);
+    if (c.State->YAxisMode == -1) {
+        y.setLogarithmic(false);
+        ch.axis(chart::AxisId::Y2).setLogarithmic(false);
+        y.setMin(0);
+        y.setMax(100);
+    } else {
+        y.setNumberFormat(QString());
+    }
+    Y_Axis_Mode_change(c, c.State->YAxisMode, int16_t(c.ChannelCount));
+    FillChannelSeries(c, true);
+    for (int s = 1; s <= c.ChannelCount; ++s)
+        ch.series(s).setDisplay(chart::Show);
+    c.host().AlarmStateSet();
+    c.host().RefreshAlarmMarks();
+    Y_AxisSet(c, 0, c.State->YAxisChannel[1], 1);
+    if (c.MultiScale->ScaleType != 2)
+        Y_AxisSet(c, 0, c.State->YAxisChannel[2], 2);
+    c.State->StatusCaption = QStringLiteral("TAG");
+    c.host().MakerLineSet2();
+    c.host().MakerGraphSet();
+    c.host().Form_Resize();
+    ch.axis(chart::AxisId::X).setReversed(false);
+}
+
+void TrendValueReset(const ChartSetupContext& c)
+{
+    if (c.ChannelCount <= 0)
+        return;
+    // Only the channel series: the cursor and calculated-line series after them stay.
+    FillChannelSeries(c, false);
+    {
+        chart::ChartBatch batch(*c.Trend);
+        Y_AxisSet(c, 1, c.State->YAxisChannel[1], 1);
+    }
+    {
+        chart::ChartBatch batch(*c.Trend);
+        if (c.MultiScale->ScaleType != 2)
+            Y_AxisSet(c, 1, c.State->YAxisChannel[2], 2);
+    }
+}
+
+void FillEmptyBackupRanges(const ChartSetupContext& c, MultiScaleBackupRecord& r)
+{
+    const int n = std::min(c.ChannelCount, kScaleEntries);
+    for (int i = 1; i <= n; ++i) {
+        MultiScaleBackupEntry& e = r.Entries[size_t(i)];
+        if (e.Low != 0.0f || e.High != 0.0f)
+            continue;
+        double hi = 0, lo = 0;
+        if (ScaleNumber(c.Pens->ScaleHigh[size_t(i)], hi))
+            e.High = float(hi);
+        if (ScaleNumber(c.Pens->ScaleLow[size_t(i)], lo))
+            e.Low = float(lo);
+    }
+}
+
+void ScaleSetAfterLoad(const ChartSetupContext& c)
+{
+    // One redraw at the end, and the batch ends on every path.
+    chart::ChartBatch batch(*c.Trend);
+    MultiScaleRecord& table = *c.MultiScale;
+    MultiScaleBackupRecord rec;
+    const bool stored = c.host().ReadMultiScale(rec);
+    if (stored && rec.SelectShown == -1) {
+        FillEmptyBackupRanges(c, rec);
+        table.ScaleType = rec.ScaleType;
+        table.SelectShown = rec.SelectShown;
+        for (int i = 1; i <= kScaleEntries; ++i) {
+            const MultiScaleBackupEntry& b = rec.Entries[size_t(i)];
+            MultiScaleEntry& e = table.Entries[size_t(i)];
+            e.Low = vt::generalTextFloat(b.Low, sep());
+            e.High = vt::generalTextFloat(b.High, sep());
+            e.Divisions = b.Divisions;
+            e.Subdivisions = b.Subdivisions;
+            e.Shown = b.Shown;
+        }
+        table.ScaleType = 2;
+        c.host().DisplayModeSet();
+        c.host().MultiScaleDisp(0);
+        for (int i = 1; i <= kScaleEntries; ++i) {
+            c.Pens->ScaleHigh[size_t(i)] = vt::generalTextFloat(rec.Entries[size_t(i)].High, sep());
+            c.Pens->ScaleLow[size_t(i)] = vt::generalTextFloat(rec.Entries[size_t(i)].Low, sep());
+        }
+    } else if (c.HasMarks != -1) {
+        c.State->YAxisMode = 0;
+        TrendDataSet(c);
+        TrendValueReset(c);
+        return;
+    } else {
+        table.ScaleType = 2;
+        c.host().DisplayModeSet();
+        c.host().MultiScaleDisp(0);
+        for (int i = 1; i <= kScaleEntries; ++i) {
+            MultiScaleEntry& e = table.Entries[size_t(i)];
+            e.Low = c.Pens->ScaleLow[size_t(i)];
+            e.High = c.Pens->ScaleHigh[size_t(i)];
+            e.Divisions = 4;
+            e.Subdivisions = 5;
+        }
+        for (int i = 1; i <= 4; ++i)
+            table.Entries[size_t(i)].Shown = -1;
+    }
+    c.State->YAxisMode = -1;
+    TrendDataSet(c);
+    TrendValueReset(c);
+    c.host().DisplayModeSet();
+}
+
+void AutoScaleRange(const ChartSetupContext& c)
+{
+    auto fromSeries = [&](int i) {
+        const chart::SeriesStats& st = c.Trend->stats(i);
+        c.Pens->ScaleHigh[size_t(i)] = chart::isHole(st.max) ? QStringLiteral("1000") : NumberText(st.max);
+        c.Pens->ScaleLow[size_t(i)] = chart::isHole(st.min) ? QStringLiteral("0") : NumberText(st.min);
+    };
+    const int n = std::min(c.ChannelCount, kPens);
+    for (int i = 1; i <= n; ++i) {
+        QString& low = c.Pens->ScaleLow[size_t(i)];
+        QString& high = c.Pens->ScaleHigh[size_t(i)];
+        double lo = 0, hi = 0;
+        const bool loOk = ScaleNumber(low, lo), hiOk = ScaleNumber(high, hi);
+        if (loOk && hiOk && lo >= kHole && hi <= -kHole)
+            fromSeries(i);
+        if (low == high)
+            fromSeries(i);
+        // A constant channel would leave an empty span, which no axis or percent can use.
+        if (low == high && ScaleNumber(low, lo)) {
+            low = NumberText(lo - 1);
+            high = NumberText(lo + 1);
+        }
+    }
+}
+
+} // namespace yaxes

@@ -1,0 +1,37 @@
+#pragma once
+// Y axes of the trend chart and the chart feed after a load: single mode (engineering values on
+// one automatic Y axis) or percent mode (every pen as percent of its own scale, the Y and Y2
+// axes labelled in the units of one chosen channel each).
+#include "trend/window/chartsetup/setuptypes.h"
+
+#include <QString>
+
+namespace yaxes {
+
+using chartsetup::ChartSetupContext;
+
+// Axis number format of the exponent notation with `decimals` mantissa decimals ("0E+0" ..
+// "0.0000E+0"); decimals outside 0..4 count as 0.
+QString ExponentFormat(int decimals);
+// Number of a scale text in the user's locale; false when it is no number.
+bool ScaleNumber(const QString& text, double& out);
+// Shortest text of a number with the user's decimal separator.
+QString NumberText(double v);
+// Value of a channel as the trend chart plots it (percent of the pen's scale in percent mode).
+double ValueToPercent(const ChartSetupContext& c, double v, int ch);
+
+void Y_Axis_Mode_change(const ChartSetupContext& c, int16_t mode, int16_t Maxch);
+// Yaxis 1 the Y axis, else Y2; chno 0 hides the axis; No 0 also sets the axis number format.
+void Y_AxisSet(const ChartSetupContext& c, int16_t No, int16_t chno, int16_t Yaxis);
+
+// After a load (data-file loaders and saved-view opener): picks the mode and feeds the chart.
+void ScaleSetAfterLoad(const ChartSetupContext& c);
+void FillEmptyBackupRanges(const ChartSetupContext& c, chartsetup::MultiScaleBackupRecord& r);
+void TrendDataSet(const ChartSetupContext& c);
+void TrendValueReset(const ChartSetupContext& c);
+// Value of record r of channel ch: 0 when the pen is off, the hole when the cell is no number.
+void GetCellValue(const ChartSetupContext& c, int32_t r, int16_t ch, double& value);
+// Automatic pen scales for channels without one (and for empty spans).
+void AutoScaleRange(const ChartSetupContext& c);
+
+} // namespace yaxes

@@ -1,0 +1,147 @@
+#include "platform/chart/chart2d.h"
+#include "recorder/loaders/channeltables.h"
+#include "shell/language.h"
+#include "trend/interaction/yaxes/yaxes.h"
+#include "trend/window/chartsetup/chartdataset.h"
+
+#include <algorithm>
+
+namespace chartsetup {
+
+void ChannelComboSet(const ChartSetupContext& c, int listIndex)
+{
+    ChannelCombo& combo = c.State->Combo;
+    combo.Clear();
+    combo.Add(QStringLiteral("---"), 0);
+    const int n = std::clamp(c.ChannelCount, 0, kPens);
+    for (int ch = 1; ch <= n; ++ch)
+        if (PenTakesPart(*c.Pens, ch))
+            combo.Add((*c.Channels)[ch].Tag, int16_t(ch)); // as stored, blanks included
+    combo.ListIndex = listIndex >= 0 && listIndex < combo.Count() ? listIndex : 0;
+    c.host().ComboChanged();
+}
+
+void SeriesLabelSet(const ChartSetupContext& c)
+{
+    chart::Chart2D& trend = *c.Trend;
+    chart::ChartBatch batch(trend);
+    for (int s = 1; s <= trend.seriesCount(); ++s)
+        trend.series(s).setLabel(QString());
+    const int n = std::clamp(c.ChannelCount, 0, std::min(kPens, trend.seriesCount()));
+    for (int ch = 1; ch <= n; ++ch) {
+        const QString tag = (*c.Channels)[ch].Tag.trimmed();
+        c.Channels->SetTag(ch, tag); // left-aligned, blank-padded to its field
+        trend.series(ch).setLabel(PenTakesPart(*c.Pens, ch) ? tag : QString());
+    }
+    chart::ChartLegend& legend = trend.legend();
+    legend.setAnchor(chart::LegendEast);
+    legend.setBorderWidth(2);
+    legend.setOrientation(1);
+    legend.setShown(false); // the style the loaders apply next decides
+}
+
+void SetLegendTexts(const ChartSetupContext& c)
+{
+    chart::Chart2D& trend = *c.Trend;
+    chart::ChartBatch batch(trend);
+    for (int s = 1; s <= trend.seriesCount(); ++s)
+        trend.series(s).setLabel(QString());
+    const int n = std::clamp(c.ChannelCount, 0, std::min(kPens, trend.seriesCount()));
+    for (int ch = 1; ch <= n; ++ch)
+        trend.series(ch).setLabel(PenTakesPart(*c.Pens, ch) ? (*c.Channels)[ch].Tag : QString());
+}
+
+void TitleLabelSet(const ChartSetupContext& c)
+{
+    chart::ChartLabel& label = c.Trend->addLabel(QStringLiteral("Title"));
+    label.setBatch(true);
+    chart::ChartFont font = label.font();
+    font.name = UIFontName;
+    label.setFont(font);
+    label.setText(QString());
+    label.setAttachMethod(chart::AttachPixel);
+    label.setBorderType(7);
+    label.setBorderWidth(2);
+    label.setBackground(QColor(240, 255, 255));
+    label.setShown(false); // placed and filled by the title placement
+    label.setBatch(false);
+}
+
+void AlarmPointStyleDefault(AlarmPointStyleTable& table)
+{
+    for (int level = 1; level <= kAlarmStyleLevels; ++level)
+        for (int ch = 1; ch <= kPens; ++ch) {
+            AlarmPointStyleEntry& e = table.at(level, ch);
+            e.Color = 255; // red
+            e.Size = 4;
+            e.Symbol = int16_t(level <= 5 ? level + 1 : 10);
+        }
+}
+
+void Combo1_Click(const ChartSetupContext& c)
+{
+    ChartSetupState& st = *c.State;
+    if (st.InUpdate == -1)
+        return;
+    chart::Chart2D& trend = *c.Trend;
+    {
+        chart::ChartBatch batch(trend);
+        chart::ChartAxis& y = trend.axis(chart::AxisId::Y);
+        const int n = std::clamp(c.ChannelCount, 0, kPens);
+        const int ch = st.Combo.SelectedData();
+        if (ch >= 1 && ch <= n) {
+            if (st.YAxisMode == 0) {
+                double mx = trend.stats(ch).max;
+                double mn = trend.stats(ch).min;
+                // A scale text that reads as an unset end (+-1e308) is no range either.
+                auto fromText = [](const QString& t, double& v) {
+                    double x = 0;
+                    if (yaxes::ScaleNumber(t, x) && std::abs(x) < kHole)
+                        v = x;
+                };
+                if (chart::isHole(mx))
+                    fromText(c.Pens->ScaleHigh[size_t(ch)], mx);
+                if (chart::isHole(mn))
+                    fromText(c.Pens->ScaleLow[size_t(ch)], mn);
+                y.setMax(mx);
+                y.setMin(mn);
+                if (chart::isHole(mx))
+                    y.setMaxAutomatic(true);
+                if (chart::isHole(mn))
+                    y.setMinAutomatic(true);
+            }
+            for (int s = 1; s <= n; ++s)
+                trend.series(s).setDisplay(s == ch ? chart::Show : chart::Exclude);
+            yaxes::Y_AxisSet(c, 1, int16_t(ch), 1);
+        } else {
+            for (int s = 1; s <= n; ++s)
+                trend.series(s).setDisplay(chart::Show);
+            if (st.YAxisMode == 0) {
+                y.setMaxAutomatic(true);
+                y.setMinAutomatic(true);
+            }
+            yaxes::Y_AxisSet(c, 1, 1, 1);
+        }
+        c.host().StretchMarkerLines();
+        c.host().Form_Resize();
+    }
+}
+
+void ApplyZoomYRange(const ChartSetupContext& c, double a, double b, int16_t level)
+{
+    const double high = std::max(a, b);
+    const double low = std::min(a, b);
+    chart::ChartAxis& y = c.Trend->axis(chart::AxisId::Y);
+    y.setMax(high); // setting a value fixes it
+    y.setMin(low);
+    if (level == 0 && c.State->YAxisMode == 0) {
+        // The whole-data view fits the axis to the data.
+        y.setMaxAutomatic(true);
+        y.setMinAutomatic(true);
+    }
+    yaxes::Y_AxisSet(c, level, c.State->YAxisChannel[1], 1);
+    yaxes::Y_AxisSet(c, level, c.State->YAxisChannel[2], 2);
+    c.host().StretchMarkerLines();
+}
+
+} // namespace chartsetup

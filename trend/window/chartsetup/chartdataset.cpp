@@ -1,0 +1,207 @@
+#include "trend/window/chartsetup/chartdataset.h"
+
+#include "platform/chart/chart2d.h"
+#include "platform/grid/recordstore.h"
+#include "recorder/loaders/channeltables.h"
+#include "shell/globals.h"
+#include "trend/interaction/yaxes/yaxes.h"
+
+#include <algorithm>
+
+namespace chartsetup {
+
+namespace {
+
+// Records between two looks at the cancel request; the poll itself yields by time.
+constexpr int kCancelPollRecords = 16384;
+
+ChartSetupHost& nullHost()
+{
+    static ChartSetupHost h;
+    return h;
+}
+
+// Step 8: the multi-scale texts go to the pens of the channels that have an entry.
+void ApplyMultiScaleTexts(const ChartSetupContext& c)
+{
+    const MultiScaleRecord& t = *c.MultiScale;
+    if (t.SelectShown != -1)
+        return;
+    const int n = std::min(c.ChannelCount, kScaleEntries);
+    for (int ch = 1; ch <= n; ++ch) {
+        const MultiScaleEntry& e = t.Entries[size_t(ch)];
+        if (e.Low.isEmpty())
+            continue;
+        c.Pens->ScaleLow[size_t(ch)] = e.Low;
+        c.Pens->ScaleHigh[size_t(ch)] = e.High;
+    }
+    double lo = 0, hi = 0;
+    chart::ChartAxis& y = c.Trend->axis(chart::AxisId::Y);
+    if (yaxes::ScaleNumber(c.Pens->ScaleLow[1], lo))
+        y.setMin(lo);
+    if (yaxes::ScaleNumber(c.Pens->ScaleHigh[1], hi))
+        y.setMax(hi);
+}
+
+} // namespace
+
+ChartSetupHost& ChartSetupContext::host() const
+{
+    return Host ? *Host : nullHost();
+}
+
+PostLoadHooks& PostLoad()
+{
+    static PostLoadHooks hooks;
+    return hooks;
+}
+
+void StoreDefaultPens(PenSettingsRecord& pens, int32_t channels)
+{
+    for (int i = 0; i <= kPens; ++i) {
+        pens.PenOn[size_t(i)] = 0;
+        pens.SourceA[size_t(i)] = 0;
+        pens.Operator[size_t(i)] = 0;
+        pens.SourceB[size_t(i)] = 0;
+        pens.Constant[size_t(i)] = 0;
+    }
+    const int n = std::clamp(channels, 0, kPens);
+    for (int i = 1; i <= n; ++i) {
+        pens.PenOn[size_t(i)] = 1;
+        pens.SourceA[size_t(i)] = int16_t(i);
+    }
+}
+
+int16_t ChartDataSet(const ChartSetupContext& c)
+{
+    ChartSetupHost& host = c.host();
+    ChartSetupState& st = *c.State;
+    chart::Chart2D& trend = *c.Trend;
+    const int16_t w = c.w;
+
+    // 1. Size limit, before anything is allocated.
+    st.LoadRefused = 0;
+    if (c.RecordCount >= kRecordLimit) {
+        st.LoadRefused = -1;
+        G.OpenFileCount = 0;
+        G.Windows[w].WindowFileName.clear();
+        host.SetCaption(QString());
+        return 0;
+    }
+    const int channels = std::clamp(c.ChannelCount, 0, kPens);
+    const int records = std::max(0, c.RecordCount);
+
+    // 2.
+    host.SetProgress(50);
+    MultiScaleBackupRecord backup;
+    if (!host.ReadMultiScale(backup))
+        backup = MultiScaleBackupRecord{0, 0, {}};
+    st.YAxisMode = 0;
+    yaxes::Y_Axis_Mode_change(c, st.YAxisMode, int16_t(channels));
+
+    // 3.-5. The channel series straight from the typed grid: no texts in between.
+    {
+        chart::ChartBatch batch(trend);
+        trend.setSeriesCount(channels);
+        for (int s = 1; s <= channels; ++s) {
+            chart::ChartSeries& series = trend.series(s);
+            series.setImplicitX(true);
+            series.setPointCount(0);
+            series.setPointCount(records);
+        }
+        host.YieldOnce();
+        std::vector<double> block(size_t(std::min(records, kCancelPollRecords)));
+        for (int ch = 1; ch <= channels; ++ch) {
+            if (host.PollLoadCancel())
+                return 0;
+            chart::ChartSeries& series = trend.series(ch);
+            for (int first = 1; first <= records; first += kCancelPollRecords) {
+                const int n = std::min(kCancelPollRecords, records - first + 1);
+                if (first > 1 && host.PollLoadCancel())
+                    return 0;
+                for (int i = 0; i < n; ++i) {
+                    double v = 0;
+                    if (!(c.Grid && c.Grid->GetNumber(2 * ch, first + i, v)))
+                        v = kHole;
+                    block[size_t(i)] = v; // single-axis mode: the value is plotted as it is
+                }
+                series.setYValues(block.data(), n, first);
+            }
+            host.SetProgress(50 + ch * 45 / channels);
+        }
+    }
+
+    // 6.
+    host.AlarmStateSet();
+    StoreDefaultPens(*c.Pens, channels);
+    host.ClearRubberBand();
+
+    // 7.
+    host.X_AxisSet(0);
+    host.ResetTimeScroll();
+
+    // 8.
+    ApplyMultiScaleTexts(c);
+
+    // 9.
+    host.MakerLineSet2();
+    TitleLabelSet(c);
+
+    // 10.-11. Zoom level 0 in two passes: the second takes the axis as the first left it.
+    chart::ChartAxis& y = trend.axis(chart::AxisId::Y);
+    const int32_t last = int32_t(double(records) * st.RecordFactor);
+    if (backup.SelectShown == -1 || c.HasMarks == -1)
+        host.SetZoomLevel0(1, last, 0, 100);
+    else
+        host.SetZoomLevel0(1, last, y.min(), y.max());
+    host.SetZoom(0);
+    host.SetZoomLevel0(1, last, y.min(), y.max());
+    host.SetZoom(0);
+
+    // 13. Plot-area bounds in chart pixels.
+    const QRect area = trend.chartAreaRect();
+    st.PlotLeft = area.left() + trend.plotInset(chart::Side::Left);
+    st.PlotTop = area.top() + trend.plotInset(chart::Side::Top);
+    st.PlotRight = area.left() + area.width() - trend.plotInset(chart::Side::Right) - trend.borderWidth();
+    st.PlotBottom = area.top() + area.height() - trend.plotInset(chart::Side::Bottom) - trend.borderWidth();
+
+    // 14.
+    host.SetCaption(G.Windows[w].WindowFileName);
+
+    // 15. Axis presets.
+    trend.axis(chart::AxisId::Y).setLabelRotation(0);
+    trend.axis(chart::AxisId::Y2).setLabelRotation(0);
+    trend.axis(chart::AxisId::Y2).setShown(false);
+    trend.axis(chart::AxisId::X).setGridShown(true);
+    trend.axis(chart::AxisId::Y).setGridShown(true);
+
+    // 16.-17.
+    yaxes::Y_AxisSet(c, 0, 1, 1);
+    if (channels >= 2)
+        yaxes::Y_AxisSet(c, 0, 2, 2);
+    host.OnBarLabelSet();
+    if (host.PollLoadCancel())
+        return 0;
+
+    // 18.-19.
+    st.FreshLoad = -1;
+    st.XGridVisible = trend.axis(chart::AxisId::X).gridShown() ? -1 : 0;
+    ChannelComboSet(c, 0);
+    SeriesLabelSet(c);
+    st.InUpdate = 0;
+
+    // 20.-21.
+    if (G.OpenFileCount == 0)
+        host.ResetTrendWindow();
+    if (host.PollLoadCancel())
+        return 0;
+
+    // 22.-24.
+    AlarmPointStyleDefault(st.AlarmPointStyle);
+    host.PlaceCommentStrip();
+    host.LockCommentButton();
+    host.SetHelpContext(2003);
+    return -1;
+}
+
+} // namespace chartsetup

@@ -1,0 +1,33 @@
+#pragma once
+// The post-load chart set-up of a trend window and the small operations it runs: channel combo,
+// series labels and legend, the hidden title label, alarm-point defaults, the channel choice and
+// the Y range of a zoom level.
+#include "trend/window/chartsetup/setuptypes.h"
+
+#include <functional>
+
+namespace chartsetup {
+
+// Fills the trend chart from the window's grid and resets pens, zoom level 0, axes, combo,
+// legend and alarm-point styles. -1 on success; 0 when refused for its size (LoadRefused -1) or
+// when the user abandoned the load.
+int16_t ChartDataSet(const ChartSetupContext& c);
+
+void ChannelComboSet(const ChartSetupContext& c, int listIndex);
+void SeriesLabelSet(const ChartSetupContext& c);
+void SetLegendTexts(const ChartSetupContext& c);
+void TitleLabelSet(const ChartSetupContext& c);
+void AlarmPointStyleDefault(AlarmPointStyleTable& table);
+void Combo1_Click(const ChartSetupContext& c);
+void ApplyZoomYRange(const ChartSetupContext& c, double a, double b, int16_t level);
+
+// What the loaders call after they filled a window (issued by window number). The trend window
+// fills these when it is created; empty entries mean no window is there to set up.
+struct PostLoadHooks {
+    std::function<int16_t(int16_t w)> ChartDataSet;
+    std::function<void(int16_t w)> FillScalesFromData; // automatic scales of unset pens
+    std::function<void(int16_t w)> ScaleSetAfterLoad;  // Y-axis mode and the chart feed
+};
+PostLoadHooks& PostLoad();
+
+} // namespace chartsetup
