@@ -1,5 +1,6 @@
 #include "setupfixture.h"
 
+#include "recorder/time/valueformat.h"
 #include "trend/interaction/yaxes/yaxes.h"
 
 #include <gtest/gtest.h>
@@ -229,4 +230,27 @@ TEST(AutoScale, EmptySeriesAndUnsetScales)
     // Equal texts are taken from the data; a constant channel gets a span around its value.
     EXPECT_EQ(f.pens->ScaleLow[3], "3");
     EXPECT_EQ(f.pens->ScaleHigh[3], "5");
+}
+
+TEST(ChartFeed, PercentFeedAgreesWithTheSharedConversion)
+{
+    const std::pair<const char*, const char*> scales[] = {
+        {"0", "50"}, {"-20", "0"}, {"1E+308", "-1E+308"}, {"5", "5"}, {"x", "10"}, {"100", "0"}, {"0", "1E+308"}};
+    const int n = int(std::size(scales));
+    std::vector<std::vector<QString>> cells(size_t(n), col({"-10", "0", "12.5", "OVER", "50"}));
+    SetupFixture f(cells);
+    for (int ch = 1; ch <= n; ++ch) {
+        f.pens->ScaleLow[size_t(ch)] = QString::fromUtf8(scales[ch - 1].first);
+        f.pens->ScaleHigh[size_t(ch)] = QString::fromUtf8(scales[ch - 1].second);
+    }
+    f.state->YAxisMode = -1;
+    TrendDataSet(f.c);
+    TrendValueReset(f.c);
+    for (int ch = 1; ch <= n; ++ch)
+        for (int p = 1; p <= 5; ++p) {
+            double v = 0;
+            GetCellValue(f.c, p, int16_t(ch), v);
+            const etc::PenScale scale{f.pens->ScaleLow[size_t(ch)], f.pens->ScaleHigh[size_t(ch)], 0};
+            EXPECT_EQ(f.trend.y(ch, p), etc::ValueToPercent(v, scale, true)) << ch << " " << p;
+        }
 }

@@ -29,6 +29,27 @@ etc::PenScale penScale(const ChartSetupContext& c, int ch)
     return {p.ScaleLow[i], p.ScaleHigh[i], p.Decimals[i]};
 }
 
+// etc::ValueToPercent with the pen's scale texts read once, not once a value.
+struct PercentMap {
+    bool active = false;
+    double low = 0, high = 0;
+    PercentMap(const ChartSetupContext& c, int ch)
+    {
+        if (c.State->YAxisMode == 0)
+            return;
+        const etc::PenScale scale = penScale(c, ch);
+        active = vt::parseNumber(scale.ScaleLow, low, sep()) && vt::parseNumber(scale.ScaleHigh, high, sep())
+                 && low != kHole && high != kHole;
+    }
+    double operator()(double v) const
+    {
+        if (!active || v == kHole)
+            return v;
+        const double r = (v - low) / (high - low) * 100;
+        return std::isfinite(r) ? r : v;
+    }
+};
+
 // Writes every channel series from the grid, as the chart plots it.
 void FillChannelSeries(const ChartSetupContext& c, bool setCount)
 {
@@ -39,14 +60,13 @@ void FillChannelSeries(const ChartSetupContext& c, bool setCount)
         ch.setSeriesCount(n);
     std::vector<double> y(static_cast<size_t>(records));
     for (int s = 1; s <= n; ++s) {
-        const etc::PenScale scale = penScale(c, s);
-        const bool percent = c.State->YAxisMode != 0;
+        const PercentMap toPercent(c, s);
         const bool on = c.Pens->PenOn[size_t(s)] != 0;
         for (int p = 1; p <= records; ++p) {
             double v = 0;
             if (on && !(c.Grid && c.Grid->GetNumber(2 * s, p, v)))
                 v = kHole;
-            y[size_t(p - 1)] = percent ? etc::ValueToPercent(v, scale, true) : v;
+            y[size_t(p - 1)] = toPercent(v);
         }
         chart::ChartSeries& series = ch.series(s);
         series.setImplicitX(true);
