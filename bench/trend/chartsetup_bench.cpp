@@ -5,7 +5,7 @@
 #include "platform/grid/recordstore.h"
 #include "recorder/loaders/channeltables.h"
 #include "shell/globals.h"
-#include "trend/interaction/yaxes/yaxes.h"
+#include "trend/window/chartsetup/yaxes.h"
 #include "trend/window/chartsetup/chartdataset.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "setupfixture.h"
 
 #include "recorder/time/valueformat.h"
-#include "trend/interaction/yaxes/yaxes.h"
+#include "trend/window/chartsetup/yaxes.h"
 
 #include <gtest/gtest.h>
 

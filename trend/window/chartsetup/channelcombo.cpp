@@ -1,7 +1,7 @@
 #include "platform/chart/chart2d.h"
 #include "recorder/loaders/channeltables.h"
 #include "shell/language.h"
-#include "trend/interaction/yaxes/yaxes.h"
+#include "trend/window/chartsetup/yaxes.h"
 #include "trend/window/chartsetup/chartdataset.h"
 
 #include <algorithm>

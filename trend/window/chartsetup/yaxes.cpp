@@ -1,4 +1,4 @@
-#include "trend/interaction/yaxes/yaxes.h"
+#include "trend/window/chartsetup/yaxes.h"
 
 #include "platform/chart/chart2d.h"
 #include "platform/grid/recordstore.h"
