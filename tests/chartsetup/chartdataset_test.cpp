@@ -339,3 +339,19 @@ TEST(ChannelChoice, ZoomLevelsFixTheYRangeAndLevelZeroFreesIt)
     EXPECT_FALSE(y.minAutomatic());
     EXPECT_EQ(y.max(), 100);
 }
+
+TEST(CommentStrip, DateLabelAtTheRightEndUnlessTheWindowIsNarrower)
+{
+    CommentStrip s;
+    PlaceCommentStrip(s, 9000, 300, 420);
+    EXPECT_EQ(s.CommentTop, 720);
+    EXPECT_EQ(s.DateTop, 720);
+    EXPECT_EQ(s.CommentLeft, 0);
+    EXPECT_EQ(s.CommentWidth, 6400);
+    EXPECT_EQ(s.DateLeft, 6400);
+    EXPECT_EQ(s.DateWidth, 2600);
+    PlaceCommentStrip(s, 2500, 0, 420);
+    EXPECT_EQ(s.CommentTop, 420);
+    EXPECT_EQ(s.CommentWidth, 6400);
+    EXPECT_EQ(s.DateLeft, 6400);
+}

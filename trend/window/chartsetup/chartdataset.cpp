@@ -72,6 +72,18 @@ void StoreDefaultPens(PenSettingsRecord& pens, int32_t channels)
     }
 }
 
+void PlaceCommentStrip(CommentStrip& s, int32_t windowWidth, int32_t toolbarTop, int32_t toolbarHeight)
+{
+    s.CommentTop = toolbarTop + toolbarHeight;
+    s.DateTop = s.CommentTop;
+    s.DateWidth = 2600;
+    s.CommentLeft = 0;
+    if (windowWidth > s.DateWidth) {
+        s.CommentWidth = windowWidth - s.DateWidth;
+        s.DateLeft = s.CommentWidth;
+    }
+}
+
 int16_t ChartDataSet(const ChartSetupContext& c)
 {
     ChartSetupHost& host = c.host();

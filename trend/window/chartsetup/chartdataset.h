@@ -21,6 +21,15 @@ void AlarmPointStyleDefault(AlarmPointStyleTable& table);
 void Combo1_Click(const ChartSetupContext& c);
 void ApplyZoomYRange(const ChartSetupContext& c, double a, double b, int16_t level);
 
+// The comment strip under the chart toolbar and the date label at its right end, in twips.
+struct CommentStrip {
+    int32_t CommentLeft = 0, CommentTop = 0, CommentWidth = 0;
+    int32_t DateLeft = 0, DateTop = 0, DateWidth = 0;
+};
+// Places the strip below a toolbar at top/height in a window of the given width; a window not
+// wider than the date label keeps the strip's width and the label's left.
+void PlaceCommentStrip(CommentStrip& s, int32_t windowWidth, int32_t toolbarTop, int32_t toolbarHeight);
+
 // What the loaders call after they filled a window (issued by window number). The trend window
 // fills these when it is created; empty entries mean no window is there to set up.
 struct PostLoadHooks {
