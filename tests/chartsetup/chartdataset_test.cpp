@@ -22,7 +22,12 @@ TEST(ChartDataSet, SeriesFromTheGridWithHolesWhereNoNumber)
 {
     SetupFixture f({column({"12.5", "N.DATA", "OVER", "", "-3"}), column({"1", "2", "BURN", "4", "5E-05"})});
     ASSERT_EQ(ChartDataSet(f.c), -1);
-    ASSERT_EQ(f.trend.seriesCount(), 2 + 0); // the auxiliary series are the cursor module's
+    ASSERT_EQ(f.trend.seriesCount(), 2 + kAuxSeries);
+    EXPECT_EQ(f.trend.series(3).display(), chart::Exclude); // cursor A's line until it is placed
+    EXPECT_EQ(f.trend.series(4).line().color, QColor(255, 0, 255));
+    EXPECT_EQ(f.trend.series(16).pointCount(), 2);
+    EXPECT_EQ(f.trend.series(16).display(), chart::Show);
+    EXPECT_EQ(f.trend.series(16).label(), "");
     const double hole = 1e308;
     const std::vector<double> want1{12.5, hole, hole, hole, -3};
     const std::vector<double> want2{1, 2, hole, 4, 5e-05};
@@ -174,7 +179,7 @@ TEST(ChartDataSet, MoreThan128ChannelsLoadUnderTheMultiScaleFlag)
         f.multi.Entries[size_t(i)].Low = QStringLiteral("0"), f.multi.Entries[size_t(i)].High = QStringLiteral("10");
     f.pens->ScaleLow[150] = QStringLiteral("3");
     ASSERT_EQ(ChartDataSet(f.c), -1);
-    EXPECT_EQ(f.trend.seriesCount(), 200);
+    EXPECT_EQ(f.trend.seriesCount(), 200 + kAuxSeries);
     EXPECT_EQ(f.pens->ScaleLow[128], "0");
     EXPECT_EQ(f.pens->ScaleLow[150], "3");
     EXPECT_EQ(f.state->Combo.Count(), 201);

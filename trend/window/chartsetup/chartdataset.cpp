@@ -50,6 +50,32 @@ ChartSetupHost& ChartSetupContext::host() const
     return Host ? *Host : nullHost();
 }
 
+void MakerLineSet2(chart::Chart2D& trend, int channels)
+{
+    chart::ChartBatch batch(trend);
+    trend.setChartType(chart::Plot);
+    trend.setDataLayout(chart::DataLayout::General);
+    trend.setSeriesCount(channels + kAuxSeries);
+    for (int i = 1; i <= kAuxSeries; ++i) {
+        chart::ChartSeries& s = trend.series(channels + i);
+        s.setImplicitX(false);
+        s.setPointCount(0);
+        s.setPointCount(2);
+        chart::SymbolStyle sym = s.symbol();
+        sym.shape = chart::SymbolNone;
+        s.setSymbol(sym);
+        chart::LineStyle line = s.line();
+        line.width = 2;
+        if (i == 1)
+            line.color = QColor(0, 0, 255);
+        else if (i == 2)
+            line.color = QColor(255, 0, 255);
+        s.setLine(line);
+        if (i <= 2)
+            s.setDisplay(chart::Exclude);
+    }
+}
+
 PostLoadHooks& PostLoad()
 {
     static PostLoadHooks hooks;
@@ -156,7 +182,7 @@ int16_t ChartDataSet(const ChartSetupContext& c)
     ApplyMultiScaleTexts(c);
 
     // 9.
-    host.MakerLineSet2();
+    MakerLineSet2(trend, channels);
     TitleLabelSet(c);
 
     // 10.-11. Zoom level 0 in two passes: the second takes the axis as the first left it.

@@ -13,6 +13,11 @@ namespace chartsetup {
 // when the user abandoned the load.
 int16_t ChartDataSet(const ChartSetupContext& c);
 
+// The 14 auxiliary series after the channels: the lines of cursors A (blue) and B (magenta),
+// both excluded until a cursor is placed, and the calculated-line series; two points each.
+constexpr int kAuxSeries = 14;
+void MakerLineSet2(chart::Chart2D& trend, int channels);
+
 void ChannelComboSet(const ChartSetupContext& c, int listIndex);
 void SeriesLabelSet(const ChartSetupContext& c);
 void SetLegendTexts(const ChartSetupContext& c);

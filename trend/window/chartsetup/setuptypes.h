@@ -125,7 +125,6 @@ public:
     virtual void X_AxisSet(int16_t) {}
     // Time scroll bar: minimum 1, maximum the window's scroll scale.
     virtual void ResetTimeScroll() {}
-    virtual void MakerLineSet2() {}
     virtual void MakerGraphSet() {}
     // Level 0 of the zoom history: records first..last and the Y range.
     virtual void SetZoomLevel0(int32_t /*first*/, int32_t /*last*/, double /*ymin*/, double /*ymax*/) {}

@@ -1,5 +1,7 @@
 #include "trend/window/chartsetup/yaxes.h"
 
+#include "trend/window/chartsetup/chartdataset.h"
+
 #include "platform/chart/chart2d.h"
 #include "platform/grid/recordstore.h"
 #include "platform/grid/valuetext.h"
@@ -236,7 +238,7 @@ void TrendDataSet(const ChartSetupContext& c)
     if (c.MultiScale->ScaleType != 2)
         Y_AxisSet(c, 0, c.State->YAxisChannel[2], 2);
     c.State->StatusCaption = QStringLiteral("TAG");
-    c.host().MakerLineSet2();
+    chartsetup::MakerLineSet2(ch, c.ChannelCount);
     c.host().MakerGraphSet();
     c.host().Form_Resize();
     ch.axis(chart::AxisId::X).setReversed(false);
