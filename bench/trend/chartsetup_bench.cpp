@@ -3,15 +3,14 @@
 // axes, combo and legend. Prints the set-up time (aim: under 300 ms) and the percent feed.
 #include "platform/chart/chart2d.h"
 #include "platform/grid/recordstore.h"
-#include "recorder/loaders/channeltables.h"
 #include "shell/globals.h"
 #include "trend/window/chartsetup/yaxes.h"
 #include "trend/window/chartsetup/chartdataset.h"
+#include "trend/window/trendwindowdata.h"
 
 #include <QGuiApplication>
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <random>
 
 using Clock = std::chrono::steady_clock;
@@ -24,7 +23,8 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const int channels = 10, records = 360'000;
-    platform::RecordStore grid;
+    TrendWindowData& d = TrendData(1);
+    platform::RecordStore& grid = d.vaSpread1;
     grid.GrowTo(records, 2 * channels);
     {
         std::mt19937 rng(7);
@@ -39,27 +39,19 @@ int main(int argc, char** argv)
         }
         paste.finish();
     }
-    recorder::ChannelTable table;
-    auto pens = std::make_unique<chartsetup::PenSettingsRecord>();
     for (int p = 0; p <= chartsetup::kPens; ++p) {
-        pens->ScaleLow[size_t(p)] = QStringLiteral("0");
-        pens->ScaleHigh[size_t(p)] = QStringLiteral("1000");
+        d.PenSettings.ScaleLow[size_t(p)] = QStringLiteral("0");
+        d.PenSettings.ScaleHigh[size_t(p)] = QStringLiteral("1000");
     }
-    chartsetup::MultiScaleRecord multi;
-    auto state = std::make_unique<chartsetup::ChartSetupState>();
+    d.RecordCount = records;
+    d.ChannelCount = channels;
     chart::Chart2D trend(0);
     trend.setSize(QSize(1200, 700));
     G.OpenFileCount = 1;
     G.Windows[1].WindowFileName = QStringLiteral("bench.ztf");
 
     chartsetup::ChartSetupContext c;
-    c.RecordCount = records;
-    c.ChannelCount = channels;
-    c.Grid = &grid;
-    c.Channels = &table;
-    c.Pens = pens.get();
-    c.MultiScale = &multi;
-    c.State = state.get();
+    c.D = &d;
     c.Trend = &trend;
 
     for (int run = 1; run <= 3; ++run) {
@@ -72,7 +64,7 @@ int main(int argc, char** argv)
         std::printf("run %d: set-up %.1f ms for %.1f M values (result %d), first paint %.1f ms\n", run, setup,
                     double(channels) * records / 1e6, ok, paint);
     }
-    c.HasMarks = -1; // percent mode with the default multi-scale table
+    d.MarkTable.HasMarks = -1; // percent mode with the default multi-scale table
     auto t0 = Clock::now();
     yaxes::ScaleSetAfterLoad(c);
     std::printf("percent feed (data set + value reset): %.1f ms\n", msSince(t0));

@@ -37,23 +37,23 @@ TEST(ChartDataSet, SeriesFromTheGridWithHolesWhereNoNumber)
         EXPECT_EQ(f.trend.y(2, p), want2[size_t(p - 1)]) << p;
     }
     EXPECT_EQ(f.trend.series(1).pointCount(), 5);
-    EXPECT_EQ(f.state->YAxisMode, 0);
-    EXPECT_EQ(f.state->FreshLoad, -1);
-    EXPECT_EQ(f.state->XGridVisible, -1);
-    EXPECT_EQ(f.state->InUpdate, 0);
+    EXPECT_EQ(f.d.YAxisMode, 0);
+    EXPECT_EQ(f.state().FreshLoad, -1);
+    EXPECT_EQ(f.d.XGridVisible, -1);
+    EXPECT_EQ(f.d.InUpdate, 0);
     EXPECT_EQ(f.host.caption, "/data/file.ztf");
     EXPECT_FALSE(f.trend.axis(chart::AxisId::Y2).isShown());
     EXPECT_TRUE(f.trend.axis(chart::AxisId::Y).gridShown());
     // Plot bounds follow the chart's own geometry.
-    EXPECT_GT(f.state->PlotRight, f.state->PlotLeft);
-    EXPECT_GT(f.state->PlotBottom, f.state->PlotTop);
+    EXPECT_GT(f.d.PlotArea.PlotRight, f.d.PlotArea.PlotLeft);
+    EXPECT_GT(f.d.PlotArea.PlotBottom, f.d.PlotArea.PlotTop);
 }
 
 TEST(ChartDataSet, PreviousPointsAreClearedOnReload)
 {
     SetupFixture f({column({"1", "2", "3"})});
     ASSERT_EQ(ChartDataSet(f.c), -1);
-    f.grid.SetText(2, 2, QStringLiteral("OVER"));
+    f.d.vaSpread1.SetText(2, 2, QStringLiteral("OVER"));
     ASSERT_EQ(ChartDataSet(f.c), -1);
     EXPECT_EQ(f.trend.y(1, 2), 1e308);
     EXPECT_EQ(f.trend.y(1, 3), 3);
@@ -63,10 +63,10 @@ TEST(ChartDataSet, RefusesFromThreeMillionSixHundredThousandRecords)
 {
     {
         SetupFixture f({column({"1"})});
-        f.c.RecordCount = 3600000;
-        f.state->InUpdate = -1;
+        f.d.RecordCount = 3600000;
+        f.d.InUpdate = -1;
         EXPECT_EQ(ChartDataSet(f.c), 0);
-        EXPECT_EQ(f.state->LoadRefused, -1);
+        EXPECT_EQ(f.d.LoadRefused, -1);
         EXPECT_EQ(G.OpenFileCount, 0);
         EXPECT_EQ(G.Windows[1].WindowFileName, "");
         EXPECT_EQ(f.host.caption, "");
@@ -75,10 +75,10 @@ TEST(ChartDataSet, RefusesFromThreeMillionSixHundredThousandRecords)
     }
     {
         SetupFixture f({column({"7"})});
-        f.state->LoadRefused = -1; // from an earlier refusal
-        f.c.RecordCount = 3599999;
+        f.d.LoadRefused = -1; // from an earlier refusal
+        f.d.RecordCount = 3599999;
         EXPECT_EQ(ChartDataSet(f.c), -1);
-        EXPECT_EQ(f.state->LoadRefused, 0);
+        EXPECT_EQ(f.d.LoadRefused, 0);
         EXPECT_EQ(f.trend.series(1).pointCount(), 3599999);
         EXPECT_EQ(f.trend.y(1, 1), 7);
         EXPECT_EQ(f.trend.y(1, 3599999), 1e308);
@@ -103,8 +103,8 @@ TEST(ChartDataSet, ZoomLevelZeroInTwoPasses)
     };
     for (const Case& k : cases) {
         SetupFixture f({column({"10", "15", "20", "12"})});
-        f.c.HasMarks = k.marks;
-        f.state->RecordFactor = k.factor;
+        f.d.MarkTable.HasMarks = k.marks;
+        f.d.RecordFactor = int32_t(k.factor);
         f.host.hasBackup = k.backup;
         f.host.backup.SelectShown = -1;
         ASSERT_EQ(ChartDataSet(f.c), -1) << k.name;
@@ -132,36 +132,36 @@ TEST(ChartDataSet, ZoomLevelZeroInTwoPasses)
 TEST(ChartDataSet, PensResetToOnePenPerChannel)
 {
     SetupFixture f({column({"1"}), column({"2"}), column({"3"}), column({"4"}), column({"5"})});
-    f.pens->PenOn[7] = 1;
-    f.pens->SourceA[7] = 3;
-    f.pens->Constant[2] = 4.5;
-    f.pens->ScaleLow[2] = QStringLiteral("-5");
+    f.pens().PenOn[7] = 1;
+    f.pens().SourceA[7] = 3;
+    f.pens().Constant[2] = 4.5;
+    f.pens().ScaleLow[2] = QStringLiteral("-5");
     ASSERT_EQ(ChartDataSet(f.c), -1);
     for (int i = 1; i <= 5; ++i) {
-        EXPECT_EQ(f.pens->PenOn[size_t(i)], 1);
-        EXPECT_EQ(f.pens->SourceA[size_t(i)], i);
+        EXPECT_EQ(f.pens().PenOn[size_t(i)], 1);
+        EXPECT_EQ(f.pens().SourceA[size_t(i)], i);
     }
-    EXPECT_EQ(f.pens->PenOn[7], 0);
-    EXPECT_EQ(f.pens->SourceA[7], 0);
-    EXPECT_EQ(f.pens->Constant[2], 0);
-    EXPECT_EQ(f.pens->ScaleLow[2], "-5"); // scales are kept
+    EXPECT_EQ(f.pens().PenOn[7], 0);
+    EXPECT_EQ(f.pens().SourceA[7], 0);
+    EXPECT_EQ(f.pens().Constant[2], 0);
+    EXPECT_EQ(f.pens().ScaleLow[2], "-5"); // scales are kept
 }
 
 TEST(ChartDataSet, MultiScaleTextsOnlyForEntriesWithText)
 {
     SetupFixture f({column({"1"}), column({"2"}), column({"3"})});
-    f.multi.SelectShown = -1;
-    f.multi.Entries[1] = {QStringLiteral("-20"), QStringLiteral("80"), 4, 5, -1};
-    f.multi.Entries[3] = {QStringLiteral("0"), QStringLiteral("5"), 4, 5, 0};
-    f.pens->ScaleLow[2] = QStringLiteral("1");
-    f.pens->ScaleHigh[2] = QStringLiteral("9");
+    f.multi().SelectShown = -1;
+    f.multi().Entries[1] = {QStringLiteral("-20"), QStringLiteral("80"), 4, 5, -1};
+    f.multi().Entries[3] = {QStringLiteral("0"), QStringLiteral("5"), 4, 5, 0};
+    f.pens().ScaleLow[2] = QStringLiteral("1");
+    f.pens().ScaleHigh[2] = QStringLiteral("9");
     ASSERT_EQ(ChartDataSet(f.c), -1);
-    EXPECT_EQ(f.pens->ScaleLow[1], "-20");
-    EXPECT_EQ(f.pens->ScaleHigh[1], "80");
-    EXPECT_EQ(f.pens->ScaleLow[2], "1");
-    EXPECT_EQ(f.pens->ScaleHigh[2], "9");
-    EXPECT_EQ(f.pens->ScaleLow[3], "0");
-    EXPECT_EQ(f.pens->ScaleHigh[3], "5");
+    EXPECT_EQ(f.pens().ScaleLow[1], "-20");
+    EXPECT_EQ(f.pens().ScaleHigh[1], "80");
+    EXPECT_EQ(f.pens().ScaleLow[2], "1");
+    EXPECT_EQ(f.pens().ScaleHigh[2], "9");
+    EXPECT_EQ(f.pens().ScaleLow[3], "0");
+    EXPECT_EQ(f.pens().ScaleHigh[3], "5");
     const auto& y = f.trend.axis(chart::AxisId::Y);
     EXPECT_EQ(y.min(), -20);
     EXPECT_EQ(y.max(), 80);
@@ -174,29 +174,29 @@ TEST(ChartDataSet, MoreThan128ChannelsLoadUnderTheMultiScaleFlag)
 {
     std::vector<std::vector<QString>> cells(200, column({"1", "2"}));
     SetupFixture f(cells);
-    f.multi.SelectShown = -1;
+    f.multi().SelectShown = -1;
     for (int i = 1; i <= kScaleEntries; ++i)
-        f.multi.Entries[size_t(i)].Low = QStringLiteral("0"), f.multi.Entries[size_t(i)].High = QStringLiteral("10");
-    f.pens->ScaleLow[150] = QStringLiteral("3");
+        f.multi().Entries[size_t(i)].Low = QStringLiteral("0"), f.multi().Entries[size_t(i)].High = QStringLiteral("10");
+    f.pens().ScaleLow[150] = QStringLiteral("3");
     ASSERT_EQ(ChartDataSet(f.c), -1);
     EXPECT_EQ(f.trend.seriesCount(), 200 + kAuxSeries);
-    EXPECT_EQ(f.pens->ScaleLow[128], "0");
-    EXPECT_EQ(f.pens->ScaleLow[150], "3");
-    EXPECT_EQ(f.state->Combo.Count(), 201);
+    EXPECT_EQ(f.pens().ScaleLow[128], "0");
+    EXPECT_EQ(f.pens().ScaleLow[150], "3");
+    EXPECT_EQ(f.state().Combo.Count(), 201);
 }
 
 TEST(ChartDataSet, CancelDuringTheSecondChannelLeavesTheRestUndone)
 {
     std::vector<std::vector<QString>> cells(5, column({"1", "2", "3"}));
     SetupFixture f(cells);
-    f.state->InUpdate = -1;
+    f.d.InUpdate = -1;
     f.host.cancelAfterPolls = 2; // the poll before channel 2
     EXPECT_EQ(ChartDataSet(f.c), 0);
     EXPECT_EQ(f.trend.y(1, 2), 2);
     EXPECT_EQ(f.trend.y(2, 2), 1e308);
-    EXPECT_EQ(f.state->Combo.Count(), 0);
-    EXPECT_EQ(f.state->FreshLoad, 0);
-    EXPECT_EQ(f.state->InUpdate, -1);
+    EXPECT_EQ(f.state().Combo.Count(), 0);
+    EXPECT_EQ(f.state().FreshLoad, 0);
+    EXPECT_EQ(f.d.InUpdate, -1);
     EXPECT_TRUE(f.host.level0.empty());
     EXPECT_FALSE(f.trend.isBatched());
 }
@@ -214,11 +214,11 @@ TEST(ChannelCombo, PensOffAreLeftOutAndTagsStayAsStored)
     std::vector<std::vector<QString>> cells(5, column({"1"}));
     SetupFixture f(cells);
     ASSERT_EQ(ChartDataSet(f.c), -1);
-    f.pens->PenOn[2] = 0;
-    f.pens->SourceA[4] = 0; // on but without a source
-    f.channels.SetTag(3, QStringLiteral("FLOW  "));
+    f.pens().PenOn[2] = 0;
+    f.pens().SourceA[4] = 0; // on but without a source
+    f.d.ChannelTable.SetTag(3, QStringLiteral("FLOW  "));
     ChannelComboSet(f.c, 0);
-    const ChannelCombo& combo = f.state->Combo;
+    const ChannelCombo& combo = f.state().Combo;
     ASSERT_EQ(combo.Count(), 4);
     EXPECT_EQ(combo.Texts[0], "---");
     EXPECT_EQ(combo.ItemData, (std::vector<int16_t>{0, 1, 3, 5}));
@@ -232,27 +232,27 @@ TEST(ChannelCombo, PensOffAreLeftOutAndTagsStayAsStored)
 TEST(SeriesLabels, TagsAreTrimmedStoredBackAndPensOffGetNoText)
 {
     SetupFixture f({column({"1"}), column({"2"}), column({"3"})});
-    f.channels.SetTag(1, QStringLiteral("  TEMP"));
-    f.channels.SetTag(3, QStringLiteral("PRESS  "));
+    f.d.ChannelTable.SetTag(1, QStringLiteral("  TEMP"));
+    f.d.ChannelTable.SetTag(3, QStringLiteral("PRESS  "));
     ASSERT_EQ(ChartDataSet(f.c), -1);
     EXPECT_EQ(f.trend.series(1).label(), "TEMP");
-    EXPECT_EQ(f.channels[1].Tag, QStringLiteral("TEMP") + QString(12, u' '));
+    EXPECT_EQ(f.d.ChannelTable[1].Tag, QStringLiteral("TEMP") + QString(12, u' '));
     EXPECT_FALSE(f.trend.legend().isShown());
     EXPECT_EQ(f.trend.legend().borderWidth(), 2);
 
     // After a pen change the legend keeps the tags as stored.
-    f.pens->PenOn[3] = 0;
-    f.channels.SetTag(2, QStringLiteral("LEVEL"));
+    f.pens().PenOn[3] = 0;
+    f.d.ChannelTable.SetTag(2, QStringLiteral("LEVEL"));
     SetLegendTexts(f.c);
     EXPECT_EQ(f.trend.series(1).label(), QStringLiteral("TEMP") + QString(12, u' '));
     EXPECT_EQ(f.trend.series(2).label(), QStringLiteral("LEVEL") + QString(11, u' '));
     EXPECT_EQ(f.trend.series(3).label(), "");
-    f.pens->PenOn[3] = 1;
-    f.pens->SourceA[3] = 0;
+    f.pens().PenOn[3] = 1;
+    f.pens().SourceA[3] = 0;
     SetLegendTexts(f.c);
     EXPECT_EQ(f.trend.series(3).label(), "");
 
-    SetupFixture empty;
+    SetupFixture empty({}, 2);
     SetLegendTexts(empty.c);
     EXPECT_EQ(empty.trend.seriesCount(), 0);
 }
@@ -290,11 +290,11 @@ TEST(ChannelChoice, OneChannelFitsTheAxisAndAllChannelsReturnToAutomatic)
 {
     SetupFixture f({column({"1", "5"}), column({"OVER", "N.DATA"}), column({"20", "30"})});
     ASSERT_EQ(ChartDataSet(f.c), -1);
-    f.pens->ScaleLow[2] = QStringLiteral("0");
-    f.pens->ScaleHigh[2] = QStringLiteral("100");
+    f.pens().ScaleLow[2] = QStringLiteral("0");
+    f.pens().ScaleHigh[2] = QStringLiteral("100");
     auto& y = f.trend.axis(chart::AxisId::Y);
 
-    f.state->Combo.ListIndex = 3; // channel 3
+    f.state().Combo.ListIndex = 3; // channel 3
     Combo1_Click(f.c);
     EXPECT_EQ(y.min(), 20);
     EXPECT_EQ(y.max(), 30);
@@ -302,27 +302,27 @@ TEST(ChannelChoice, OneChannelFitsTheAxisAndAllChannelsReturnToAutomatic)
     EXPECT_EQ(f.trend.series(3).display(), chart::Show);
     EXPECT_EQ(f.trend.series(1).display(), chart::Exclude);
 
-    f.state->Combo.ListIndex = 2; // channel 2: no value, the pen's scale
+    f.state().Combo.ListIndex = 2; // channel 2: no value, the pen's scale
     Combo1_Click(f.c);
     EXPECT_EQ(y.min(), 0);
     EXPECT_EQ(y.max(), 100);
     EXPECT_FALSE(y.minAutomatic());
 
-    f.pens->ScaleLow[2] = QStringLiteral("1E+308");
-    f.pens->ScaleHigh[2] = QStringLiteral("-1E+308");
+    f.pens().ScaleLow[2] = QStringLiteral("1E+308");
+    f.pens().ScaleHigh[2] = QStringLiteral("-1E+308");
     Combo1_Click(f.c);
     EXPECT_TRUE(y.minAutomatic());
     EXPECT_TRUE(y.maxAutomatic());
 
-    f.state->Combo.ListIndex = 0; // "---"
+    f.state().Combo.ListIndex = 0; // "---"
     Combo1_Click(f.c);
     for (int s = 1; s <= 3; ++s)
         EXPECT_EQ(f.trend.series(s).display(), chart::Show);
     EXPECT_TRUE(y.minAutomatic());
 
     // While the window loads the combo does nothing.
-    f.state->InUpdate = -1;
-    f.state->Combo.ListIndex = 1;
+    f.d.InUpdate = -1;
+    f.state().Combo.ListIndex = 1;
     Combo1_Click(f.c);
     EXPECT_EQ(f.trend.series(3).display(), chart::Show);
 }
@@ -339,7 +339,7 @@ TEST(ChannelChoice, ZoomLevelsFixTheYRangeAndLevelZeroFreesIt)
     ApplyZoomYRange(f.c, 0, 10, 0);
     EXPECT_TRUE(y.minAutomatic());
     EXPECT_TRUE(y.maxAutomatic());
-    f.state->YAxisMode = -1; // other scale types keep level 0's range fixed
+    f.d.YAxisMode = -1; // other scale types keep level 0's range fixed
     ApplyZoomYRange(f.c, 100, 0, 0);
     EXPECT_FALSE(y.minAutomatic());
     EXPECT_EQ(y.max(), 100);

@@ -21,7 +21,7 @@ std::vector<QString> col(std::initializer_list<const char*> texts)
 // Percent mode with a fixed 0..100 axis and the given spacings.
 void percentAxis(SetupFixture& f, chart::AxisId id, double labels, double ticks)
 {
-    f.state->YAxisMode = -1;
+    f.d.YAxisMode = -1;
     auto& a = f.trend.axis(id);
     a.setMin(0);
     a.setMax(100);
@@ -43,10 +43,10 @@ std::vector<std::pair<double, QString>> textLabels(const chart::ChartAxis& a)
 TEST(YAxisSet, ScaleLabelsAtTheirPercentPositions)
 {
     SetupFixture f({col({"1"})});
-    f.pens->ScaleLow[1] = QStringLiteral("0");
-    f.pens->ScaleHigh[1] = QStringLiteral("50");
-    f.channels.SetTag(1, QStringLiteral(" TEMP "));
-    f.channels.SetUnit(1, QStringLiteral("degC"));
+    f.pens().ScaleLow[1] = QStringLiteral("0");
+    f.pens().ScaleHigh[1] = QStringLiteral("50");
+    f.d.ChannelTable.SetTag(1, QStringLiteral(" TEMP "));
+    f.d.ChannelTable.SetUnit(1, QStringLiteral("degC"));
     percentAxis(f, chart::AxisId::Y, 20, 20);
     Y_AxisSet(f.c, 1, 1, 1);
     const auto& y = f.trend.axis(chart::AxisId::Y);
@@ -56,21 +56,21 @@ TEST(YAxisSet, ScaleLabelsAtTheirPercentPositions)
     EXPECT_EQ(y.annotationMethod(), chart::AnnotateValueLabels);
     EXPECT_EQ(y.title(), "TEMP[degC]");
     EXPECT_TRUE(y.isShown());
-    EXPECT_EQ(f.state->YAxisChannel[1], 1);
+    EXPECT_EQ(f.d.YAxisChannel[1], 1);
 }
 
 TEST(YAxisSet, ReversedUnsetAndHiddenAxes)
 {
     SetupFixture f({col({"1"}), col({"2"})});
     percentAxis(f, chart::AxisId::Y2, 20, 10);
-    f.pens->ScaleLow[2] = QStringLiteral("50");
-    f.pens->ScaleHigh[2] = QStringLiteral("0");
+    f.pens().ScaleLow[2] = QStringLiteral("50");
+    f.pens().ScaleHigh[2] = QStringLiteral("0");
     Y_AxisSet(f.c, 1, 2, 2);
     EXPECT_EQ(f.trend.axis(chart::AxisId::Y2).valueLabelCount(), 0);
-    EXPECT_EQ(f.state->YAxisChannel[2], 2);
+    EXPECT_EQ(f.d.YAxisChannel[2], 2);
 
-    f.pens->ScaleLow[2] = QStringLiteral("0");
-    f.pens->ScaleHigh[2] = QStringLiteral("10");
+    f.pens().ScaleLow[2] = QStringLiteral("0");
+    f.pens().ScaleHigh[2] = QStringLiteral("10");
     Y_AxisSet(f.c, 1, 2, 2);
     const int labels = f.trend.axis(chart::AxisId::Y2).valueLabelCount();
     EXPECT_GT(labels, 0);
@@ -80,7 +80,7 @@ TEST(YAxisSet, ReversedUnsetAndHiddenAxes)
     EXPECT_EQ(f.trend.axis(chart::AxisId::Y2).valueLabelCount(), labels);
 
     // Single mode: nothing changes.
-    f.state->YAxisMode = 0;
+    f.d.YAxisMode = 0;
     f.trend.axis(chart::AxisId::Y2).setShown(true);
     Y_AxisSet(f.c, 1, 0, 2);
     EXPECT_TRUE(f.trend.axis(chart::AxisId::Y2).isShown());
@@ -90,26 +90,26 @@ TEST(YAxisSet, DecimalsAndExponentLabels)
 {
     SetupFixture f({col({"1"})});
     percentAxis(f, chart::AxisId::Y, 25, 25);
-    f.pens->ScaleLow[1] = QStringLiteral("0");
-    f.pens->ScaleHigh[1] = QStringLiteral("10");
-    f.pens->Decimals[1] = 7;
+    f.pens().ScaleLow[1] = QStringLiteral("0");
+    f.pens().ScaleHigh[1] = QStringLiteral("10");
+    f.pens().Decimals[1] = 7;
     Y_AxisSet(f.c, 1, 1, 1);
     using L = std::vector<std::pair<double, QString>>;
     EXPECT_EQ(textLabels(f.trend.axis(chart::AxisId::Y)), (L{{0, "0"}, {25, "3"}, {50, "5"}, {75, "8"}, {100, "10"}}));
-    EXPECT_EQ(f.pens->Decimals[1], 0);
+    EXPECT_EQ(f.pens().Decimals[1], 0);
 
-    f.pens->Decimals[1] = 2;
+    f.pens().Decimals[1] = 2;
     Y_AxisSet(f.c, 1, 1, 1);
     EXPECT_EQ(textLabels(f.trend.axis(chart::AxisId::Y))[1].second, "2.5");
 
-    f.pens->ScaleHigh[1] = QStringLiteral("600");
-    f.pens->ValueKind[1] = 1;
-    f.pens->Decimals[1] = 1;
+    f.pens().ScaleHigh[1] = QStringLiteral("600");
+    f.pens().ValueKind[1] = 1;
+    f.pens().Decimals[1] = 1;
     Y_AxisSet(f.c, 0, 1, 1);
     EXPECT_EQ(textLabels(f.trend.axis(chart::AxisId::Y))[1].second, "1.5E+2");
     EXPECT_EQ(f.trend.axis(chart::AxisId::Y).numberFormat(), "0.0E+0");
     // Four decimals have an exponent format too.
-    f.pens->Decimals[1] = 4;
+    f.pens().Decimals[1] = 4;
     Y_AxisSet(f.c, 0, 1, 1);
     EXPECT_EQ(f.trend.axis(chart::AxisId::Y).numberFormat(), "0.0000E+0");
 }
@@ -119,9 +119,9 @@ TEST(YAxisSet, ScaleFarFromItsStepStaysBounded)
     SetupFixture f({col({"1"})});
     percentAxis(f, chart::AxisId::Y, 20, 5);
     f.trend.axis(chart::AxisId::Y).setMin(-1e6); // zoomed far below the scale
-    f.pens->ScaleLow[1] = QStringLiteral("1000000000");
-    f.pens->ScaleHigh[1] = QStringLiteral("1000000001");
-    f.pens->Decimals[1] = 1;
+    f.pens().ScaleLow[1] = QStringLiteral("1000000000");
+    f.pens().ScaleHigh[1] = QStringLiteral("1000000001");
+    f.pens().Decimals[1] = 1;
     Y_AxisSet(f.c, 1, 1, 1);
     EXPECT_LE(f.trend.axis(chart::AxisId::Y).valueLabelCount(), 4100);
 }
@@ -129,14 +129,14 @@ TEST(YAxisSet, ScaleFarFromItsStepStaysBounded)
 TEST(YAxisModeChange, ChannelChoicesAreRepaired)
 {
     SetupFixture f({col({"1"})});
-    f.state->YAxisChannel = {0, 0, 0};
+    f.d.YAxisChannel = {0, 0, 0};
     Y_Axis_Mode_change(f.c, -1, 1);
-    EXPECT_EQ(f.state->YAxisChannel[1], 1);
-    EXPECT_EQ(f.state->YAxisChannel[2], 1);
-    f.state->YAxisChannel = {0, 9, 5};
+    EXPECT_EQ(f.d.YAxisChannel[1], 1);
+    EXPECT_EQ(f.d.YAxisChannel[2], 1);
+    f.d.YAxisChannel = {0, 9, 5};
     Y_Axis_Mode_change(f.c, -1, 4);
-    EXPECT_EQ(f.state->YAxisChannel[1], 1);
-    EXPECT_EQ(f.state->YAxisChannel[2], 5);
+    EXPECT_EQ(f.d.YAxisChannel[1], 1);
+    EXPECT_EQ(f.d.YAxisChannel[2], 5);
     f.trend.axis(chart::AxisId::Y2).setShown(true);
     Y_Axis_Mode_change(f.c, 0, 4);
     EXPECT_FALSE(f.trend.axis(chart::AxisId::Y2).isShown());
@@ -146,15 +146,15 @@ TEST(YAxisModeChange, ChannelChoicesAreRepaired)
 TEST(ChartFeed, StatusWordsAreHolesAndPensOffAreZero)
 {
     SetupFixture f({col({"OVER", "UNDER", "BURN", "", "4"}), col({"1", "2", "3", "4", "5"})});
-    f.pens->PenOn[2] = 0;
+    f.pens().PenOn[2] = 0;
     ScaleSetAfterLoad(f.c); // no marks, no saved table: single mode
-    EXPECT_EQ(f.state->YAxisMode, 0);
+    EXPECT_EQ(f.d.YAxisMode, 0);
     for (int p = 1; p <= 4; ++p)
         EXPECT_EQ(f.trend.y(1, p), 1e308);
     EXPECT_EQ(f.trend.y(1, 5), 4);
     for (int p = 1; p <= 5; ++p)
         EXPECT_EQ(f.trend.y(2, p), 0);
-    EXPECT_EQ(f.state->StatusCaption, "TAG");
+    EXPECT_EQ(f.state().StatusCaption, "TAG");
     EXPECT_FALSE(f.trend.isBatched());
     double v = 0;
     GetCellValue(f.c, 2, 1, v);
@@ -164,23 +164,23 @@ TEST(ChartFeed, StatusWordsAreHolesAndPensOffAreZero)
 TEST(ChartFeed, MarksGiveTheDefaultMultiScaleTableInPercent)
 {
     SetupFixture f({col({"0", "25", "50"}), col({"7", "8", "9"}), col({"1", "1", "1"})});
-    f.c.HasMarks = -1;
-    f.pens->ScaleLow[1] = QStringLiteral("0");
-    f.pens->ScaleHigh[1] = QStringLiteral("50");
-    f.multi.Entries[6].Shown = -1;
+    f.d.MarkTable.HasMarks = -1;
+    f.pens().ScaleLow[1] = QStringLiteral("0");
+    f.pens().ScaleHigh[1] = QStringLiteral("50");
+    f.multi().Entries[6].Shown = -1;
     // Channel 2 keeps an unset scale, channel 3 is constant: neither breaks the feed.
     ASSERT_EQ(ChartDataSet(f.c), -1);
     AutoScaleRange(f.c);
-    f.pens->ScaleLow[2] = QStringLiteral("1E+308");
-    f.pens->ScaleHigh[2] = QStringLiteral("-1E+308");
+    f.pens().ScaleLow[2] = QStringLiteral("1E+308");
+    f.pens().ScaleHigh[2] = QStringLiteral("-1E+308");
     ScaleSetAfterLoad(f.c);
-    EXPECT_EQ(f.state->YAxisMode, -1);
-    EXPECT_EQ(f.multi.ScaleType, 2);
+    EXPECT_EQ(f.d.YAxisMode, -1);
+    EXPECT_EQ(f.multi().ScaleType, 2);
     for (int i = 1; i <= 4; ++i)
-        EXPECT_EQ(f.multi.Entries[size_t(i)].Shown, -1);
-    EXPECT_EQ(f.multi.Entries[1].Low, "0");
-    EXPECT_EQ(f.multi.Entries[1].High, "50");
-    EXPECT_EQ(f.multi.Entries[1].Divisions, 4);
+        EXPECT_EQ(f.multi().Entries[size_t(i)].Shown, -1);
+    EXPECT_EQ(f.multi().Entries[1].Low, "0");
+    EXPECT_EQ(f.multi().Entries[1].High, "50");
+    EXPECT_EQ(f.multi().Entries[1].Divisions, 4);
     EXPECT_EQ(f.trend.y(1, 2), 50);  // percent of 0..50
     EXPECT_EQ(f.trend.y(2, 1), 7);   // unset scale: engineering value
     EXPECT_EQ(f.trend.y(3, 1), 50);  // constant channel in the middle of its widened span
@@ -199,19 +199,19 @@ TEST(ChartFeed, SavedTableIsRestoredOnlyWithSelectShown)
         f.host.backup.Entries[1].High = 0; // empty range: taken from the pen
         f.host.backup.Entries[2].Low = -1.5f;
         f.host.backup.Entries[2].High = 2.5f;
-        f.pens->ScaleLow[1] = QStringLiteral("-10");
-        f.pens->ScaleHigh[1] = QStringLiteral("10");
+        f.pens().ScaleLow[1] = QStringLiteral("-10");
+        f.pens().ScaleHigh[1] = QStringLiteral("10");
         ScaleSetAfterLoad(f.c);
         if (select == 0) {
-            EXPECT_EQ(f.state->YAxisMode, 0);
-            EXPECT_EQ(f.multi.ScaleType, 0);
+            EXPECT_EQ(f.d.YAxisMode, 0);
+            EXPECT_EQ(f.multi().ScaleType, 0);
             continue;
         }
-        EXPECT_EQ(f.state->YAxisMode, -1);
-        EXPECT_EQ(f.multi.ScaleType, 2);
-        EXPECT_EQ(f.multi.Entries[1].Low, "-10");
-        EXPECT_EQ(f.pens->ScaleLow[2], "-1.5");
-        EXPECT_EQ(f.pens->ScaleHigh[2], "2.5");
+        EXPECT_EQ(f.d.YAxisMode, -1);
+        EXPECT_EQ(f.multi().ScaleType, 2);
+        EXPECT_EQ(f.multi().Entries[1].Low, "-10");
+        EXPECT_EQ(f.pens().ScaleLow[2], "-1.5");
+        EXPECT_EQ(f.pens().ScaleHigh[2], "2.5");
         EXPECT_DOUBLE_EQ(f.trend.y(1, 1), 55); // 1 on -10..10
     }
 }
@@ -220,16 +220,16 @@ TEST(AutoScale, EmptySeriesAndUnsetScales)
 {
     SetupFixture f({col({"", "OVER"}), col({"3", "-2"}), col({"4", "4"})});
     ASSERT_EQ(ChartDataSet(f.c), -1);
-    f.pens->ScaleLow[3] = QStringLiteral("5");
-    f.pens->ScaleHigh[3] = QStringLiteral("5");
+    f.pens().ScaleLow[3] = QStringLiteral("5");
+    f.pens().ScaleHigh[3] = QStringLiteral("5");
     AutoScaleRange(f.c);
-    EXPECT_EQ(f.pens->ScaleLow[1], "0");
-    EXPECT_EQ(f.pens->ScaleHigh[1], "1000");
-    EXPECT_EQ(f.pens->ScaleLow[2], "-2");
-    EXPECT_EQ(f.pens->ScaleHigh[2], "3");
+    EXPECT_EQ(f.pens().ScaleLow[1], "0");
+    EXPECT_EQ(f.pens().ScaleHigh[1], "1000");
+    EXPECT_EQ(f.pens().ScaleLow[2], "-2");
+    EXPECT_EQ(f.pens().ScaleHigh[2], "3");
     // Equal texts are taken from the data; a constant channel gets a span around its value.
-    EXPECT_EQ(f.pens->ScaleLow[3], "3");
-    EXPECT_EQ(f.pens->ScaleHigh[3], "5");
+    EXPECT_EQ(f.pens().ScaleLow[3], "3");
+    EXPECT_EQ(f.pens().ScaleHigh[3], "5");
 }
 
 TEST(ChartFeed, PercentFeedAgreesWithTheSharedConversion)
@@ -240,17 +240,17 @@ TEST(ChartFeed, PercentFeedAgreesWithTheSharedConversion)
     std::vector<std::vector<QString>> cells(size_t(n), col({"-10", "0", "12.5", "OVER", "50"}));
     SetupFixture f(cells);
     for (int ch = 1; ch <= n; ++ch) {
-        f.pens->ScaleLow[size_t(ch)] = QString::fromUtf8(scales[ch - 1].first);
-        f.pens->ScaleHigh[size_t(ch)] = QString::fromUtf8(scales[ch - 1].second);
+        f.pens().ScaleLow[size_t(ch)] = QString::fromUtf8(scales[ch - 1].first);
+        f.pens().ScaleHigh[size_t(ch)] = QString::fromUtf8(scales[ch - 1].second);
     }
-    f.state->YAxisMode = -1;
+    f.d.YAxisMode = -1;
     TrendDataSet(f.c);
     TrendValueReset(f.c);
     for (int ch = 1; ch <= n; ++ch)
         for (int p = 1; p <= 5; ++p) {
             double v = 0;
             GetCellValue(f.c, p, int16_t(ch), v);
-            const etc::PenScale scale{f.pens->ScaleLow[size_t(ch)], f.pens->ScaleHigh[size_t(ch)], 0};
+            const etc::PenScale scale{f.pens().ScaleLow[size_t(ch)], f.pens().ScaleHigh[size_t(ch)], 0};
             EXPECT_EQ(f.trend.y(ch, p), etc::ValueToPercent(v, scale, true)) << ch << " " << p;
         }
 }

@@ -10,13 +10,13 @@ namespace chartsetup {
 
 void ChannelComboSet(const ChartSetupContext& c, int listIndex)
 {
-    ChannelCombo& combo = c.State->Combo;
+    ChannelCombo& combo = c.state().Combo;
     combo.Clear();
     combo.Add(QStringLiteral("---"), 0);
-    const int n = std::clamp(c.ChannelCount, 0, kPens);
+    const int n = std::clamp<int>(c.D->ChannelCount, 0, kPens);
     for (int ch = 1; ch <= n; ++ch)
-        if (PenTakesPart(*c.Pens, ch))
-            combo.Add((*c.Channels)[ch].Tag, int16_t(ch)); // as stored, blanks included
+        if (PenTakesPart(c.D->PenSettings, ch))
+            combo.Add(c.D->ChannelTable[ch].Tag, int16_t(ch)); // as stored, blanks included
     combo.ListIndex = listIndex >= 0 && listIndex < combo.Count() ? listIndex : 0;
     c.host().ComboChanged();
 }
@@ -27,11 +27,11 @@ void SeriesLabelSet(const ChartSetupContext& c)
     chart::ChartBatch batch(trend);
     for (int s = 1; s <= trend.seriesCount(); ++s)
         trend.series(s).setLabel(QString());
-    const int n = std::clamp(c.ChannelCount, 0, std::min(kPens, trend.seriesCount()));
+    const int n = std::clamp<int>(c.D->ChannelCount, 0, std::min(kPens, trend.seriesCount()));
     for (int ch = 1; ch <= n; ++ch) {
-        const QString tag = (*c.Channels)[ch].Tag.trimmed();
-        c.Channels->SetTag(ch, tag); // left-aligned, blank-padded to its field
-        trend.series(ch).setLabel(PenTakesPart(*c.Pens, ch) ? tag : QString());
+        const QString tag = c.D->ChannelTable[ch].Tag.trimmed();
+        c.D->ChannelTable.SetTag(ch, tag); // left-aligned, blank-padded to its field
+        trend.series(ch).setLabel(PenTakesPart(c.D->PenSettings, ch) ? tag : QString());
     }
     chart::ChartLegend& legend = trend.legend();
     legend.setAnchor(chart::LegendEast);
@@ -46,9 +46,9 @@ void SetLegendTexts(const ChartSetupContext& c)
     chart::ChartBatch batch(trend);
     for (int s = 1; s <= trend.seriesCount(); ++s)
         trend.series(s).setLabel(QString());
-    const int n = std::clamp(c.ChannelCount, 0, std::min(kPens, trend.seriesCount()));
+    const int n = std::clamp<int>(c.D->ChannelCount, 0, std::min(kPens, trend.seriesCount()));
     for (int ch = 1; ch <= n; ++ch)
-        trend.series(ch).setLabel(PenTakesPart(*c.Pens, ch) ? (*c.Channels)[ch].Tag : QString());
+        trend.series(ch).setLabel(PenTakesPart(c.D->PenSettings, ch) ? c.D->ChannelTable[ch].Tag : QString());
 }
 
 void TitleLabelSet(const ChartSetupContext& c)
@@ -80,17 +80,17 @@ void AlarmPointStyleDefault(AlarmPointStyleTable& table)
 
 void Combo1_Click(const ChartSetupContext& c)
 {
-    ChartSetupState& st = *c.State;
-    if (st.InUpdate == -1)
+    ChartSetupState& st = c.state();
+    if (c.D->InUpdate == -1)
         return;
     chart::Chart2D& trend = *c.Trend;
     {
         chart::ChartBatch batch(trend);
         chart::ChartAxis& y = trend.axis(chart::AxisId::Y);
-        const int n = std::clamp(c.ChannelCount, 0, kPens);
+        const int n = std::clamp<int>(c.D->ChannelCount, 0, kPens);
         const int ch = st.Combo.SelectedData();
         if (ch >= 1 && ch <= n) {
-            if (st.YAxisMode == 0) {
+            if (c.D->YAxisMode == 0) {
                 double mx = trend.stats(ch).max;
                 double mn = trend.stats(ch).min;
                 // A scale text that reads as an unset end (+-1e308) is no range either.
@@ -100,9 +100,9 @@ void Combo1_Click(const ChartSetupContext& c)
                         v = x;
                 };
                 if (chart::isHole(mx))
-                    fromText(c.Pens->ScaleHigh[size_t(ch)], mx);
+                    fromText(c.D->PenSettings.ScaleHigh[size_t(ch)], mx);
                 if (chart::isHole(mn))
-                    fromText(c.Pens->ScaleLow[size_t(ch)], mn);
+                    fromText(c.D->PenSettings.ScaleLow[size_t(ch)], mn);
                 y.setMax(mx);
                 y.setMin(mn);
                 if (chart::isHole(mx))
@@ -116,7 +116,7 @@ void Combo1_Click(const ChartSetupContext& c)
         } else {
             for (int s = 1; s <= n; ++s)
                 trend.series(s).setDisplay(chart::Show);
-            if (st.YAxisMode == 0) {
+            if (c.D->YAxisMode == 0) {
                 y.setMaxAutomatic(true);
                 y.setMinAutomatic(true);
             }
@@ -134,13 +134,13 @@ void ApplyZoomYRange(const ChartSetupContext& c, double a, double b, int16_t lev
     chart::ChartAxis& y = c.Trend->axis(chart::AxisId::Y);
     y.setMax(high); // setting a value fixes it
     y.setMin(low);
-    if (level == 0 && c.State->YAxisMode == 0) {
+    if (level == 0 && c.D->YAxisMode == 0) {
         // The whole-data view fits the axis to the data.
         y.setMaxAutomatic(true);
         y.setMinAutomatic(true);
     }
-    yaxes::Y_AxisSet(c, level, c.State->YAxisChannel[1], 1);
-    yaxes::Y_AxisSet(c, level, c.State->YAxisChannel[2], 2);
+    yaxes::Y_AxisSet(c, level, c.D->YAxisChannel[1], 1);
+    yaxes::Y_AxisSet(c, level, c.D->YAxisChannel[2], 2);
     c.host().StretchMarkerLines();
 }
 

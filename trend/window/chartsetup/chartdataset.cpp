@@ -15,40 +15,31 @@ namespace {
 // Records between two looks at the cancel request; the poll itself yields by time.
 constexpr int kCancelPollRecords = 16384;
 
-ChartSetupHost& nullHost()
-{
-    static ChartSetupHost h;
-    return h;
-}
 
 // Step 8: the multi-scale texts go to the pens of the channels that have an entry.
 void ApplyMultiScaleTexts(const ChartSetupContext& c)
 {
-    const MultiScaleRecord& t = *c.MultiScale;
+    const MultiScaleTableRecord& t = c.D->MultiScaleTable;
     if (t.SelectShown != -1)
         return;
-    const int n = std::min(c.ChannelCount, kScaleEntries);
+    const int n = std::min<int>(c.D->ChannelCount, kScaleEntries);
     for (int ch = 1; ch <= n; ++ch) {
         const MultiScaleEntry& e = t.Entries[size_t(ch)];
         if (e.Low.isEmpty())
             continue;
-        c.Pens->ScaleLow[size_t(ch)] = e.Low;
-        c.Pens->ScaleHigh[size_t(ch)] = e.High;
+        c.D->PenSettings.ScaleLow[size_t(ch)] = e.Low;
+        c.D->PenSettings.ScaleHigh[size_t(ch)] = e.High;
     }
     double lo = 0, hi = 0;
     chart::ChartAxis& y = c.Trend->axis(chart::AxisId::Y);
-    if (yaxes::ScaleNumber(c.Pens->ScaleLow[1], lo))
+    if (yaxes::ScaleNumber(c.D->PenSettings.ScaleLow[1], lo))
         y.setMin(lo);
-    if (yaxes::ScaleNumber(c.Pens->ScaleHigh[1], hi))
+    if (yaxes::ScaleNumber(c.D->PenSettings.ScaleHigh[1], hi))
         y.setMax(hi);
 }
 
 } // namespace
 
-ChartSetupHost& ChartSetupContext::host() const
-{
-    return Host ? *Host : nullHost();
-}
 
 void MakerLineSet2(chart::Chart2D& trend, int channels)
 {
@@ -82,22 +73,6 @@ PostLoadHooks& PostLoad()
     return hooks;
 }
 
-void StoreDefaultPens(PenSettingsRecord& pens, int32_t channels)
-{
-    for (int i = 0; i <= kPens; ++i) {
-        pens.PenOn[size_t(i)] = 0;
-        pens.SourceA[size_t(i)] = 0;
-        pens.Operator[size_t(i)] = 0;
-        pens.SourceB[size_t(i)] = 0;
-        pens.Constant[size_t(i)] = 0;
-    }
-    const int n = std::clamp(channels, 0, kPens);
-    for (int i = 1; i <= n; ++i) {
-        pens.PenOn[size_t(i)] = 1;
-        pens.SourceA[size_t(i)] = int16_t(i);
-    }
-}
-
 void PlaceCommentStrip(CommentStrip& s, int32_t windowWidth, int32_t toolbarTop, int32_t toolbarHeight)
 {
     s.CommentTop = toolbarTop + toolbarHeight;
@@ -113,29 +88,30 @@ void PlaceCommentStrip(CommentStrip& s, int32_t windowWidth, int32_t toolbarTop,
 int16_t ChartDataSet(const ChartSetupContext& c)
 {
     ChartSetupHost& host = c.host();
-    ChartSetupState& st = *c.State;
+    TrendWindowData& d = *c.D;
+    ChartSetupState& st = c.state();
     chart::Chart2D& trend = *c.Trend;
     const int16_t w = c.w;
 
     // 1. Size limit, before anything is allocated.
-    st.LoadRefused = 0;
-    if (c.RecordCount >= kRecordLimit) {
-        st.LoadRefused = -1;
+    d.LoadRefused = 0;
+    if (c.D->RecordCount >= kRecordLimit) {
+        d.LoadRefused = -1;
         G.OpenFileCount = 0;
         G.Windows[w].WindowFileName.clear();
         host.SetCaption(QString());
         return 0;
     }
-    const int channels = std::clamp(c.ChannelCount, 0, kPens);
-    const int records = std::max(0, c.RecordCount);
+    const int channels = std::clamp<int>(c.D->ChannelCount, 0, kPens);
+    const int records = std::max(0, c.D->RecordCount);
 
     // 2.
     host.SetProgress(50);
-    MultiScaleBackupRecord backup;
+    ::MultiScaleBackupRecord backup;
     if (!host.ReadMultiScale(backup))
-        backup = MultiScaleBackupRecord{0, 0, {}};
-    st.YAxisMode = 0;
-    yaxes::Y_Axis_Mode_change(c, st.YAxisMode, int16_t(channels));
+        backup = ::MultiScaleBackupRecord{};
+    d.YAxisMode = 0;
+    yaxes::Y_Axis_Mode_change(c, d.YAxisMode, int16_t(channels));
 
     // 3.-5. The channel series straight from the typed grid: no texts in between.
     {
@@ -159,7 +135,7 @@ int16_t ChartDataSet(const ChartSetupContext& c)
                     return 0;
                 for (int i = 0; i < n; ++i) {
                     double v = 0;
-                    if (!(c.Grid && c.Grid->GetNumber(2 * ch, first + i, v)))
+                    if (!(c.D->vaSpread1.GetNumber(2 * ch, first + i, v)))
                         v = kHole;
                     block[size_t(i)] = v; // single-axis mode: the value is plotted as it is
                 }
@@ -171,7 +147,7 @@ int16_t ChartDataSet(const ChartSetupContext& c)
 
     // 6.
     host.AlarmStateSet();
-    StoreDefaultPens(*c.Pens, channels);
+    StoreDefaultPens(d);
     host.ClearRubberBand();
 
     // 7.
@@ -187,21 +163,28 @@ int16_t ChartDataSet(const ChartSetupContext& c)
 
     // 10.-11. Zoom level 0 in two passes: the second takes the axis as the first left it.
     chart::ChartAxis& y = trend.axis(chart::AxisId::Y);
-    const int32_t last = int32_t(double(records) * st.RecordFactor);
-    if (backup.SelectShown == -1 || c.HasMarks == -1)
-        host.SetZoomLevel0(1, last, 0, 100);
+    const int32_t last = int32_t(double(records) * double(d.RecordFactor));
+    auto level0 = [&](double ymin, double ymax) {
+        d.ZoomRanges[0][1] = 1;
+        d.ZoomRanges[0][2] = last;
+        d.ZoomYRanges[0][1] = ymin;
+        d.ZoomYRanges[0][2] = ymax;
+    };
+    if (backup.SelectShown == -1 || d.MarkTable.HasMarks == -1)
+        level0(0, 100);
     else
-        host.SetZoomLevel0(1, last, y.min(), y.max());
+        level0(y.min(), y.max());
     host.SetZoom(0);
-    host.SetZoomLevel0(1, last, y.min(), y.max());
+    level0(y.min(), y.max());
     host.SetZoom(0);
+    d.ZoomLevel = 0;
 
     // 13. Plot-area bounds in chart pixels.
     const QRect area = trend.chartAreaRect();
-    st.PlotLeft = area.left() + trend.plotInset(chart::Side::Left);
-    st.PlotTop = area.top() + trend.plotInset(chart::Side::Top);
-    st.PlotRight = area.left() + area.width() - trend.plotInset(chart::Side::Right) - trend.borderWidth();
-    st.PlotBottom = area.top() + area.height() - trend.plotInset(chart::Side::Bottom) - trend.borderWidth();
+    d.PlotArea.PlotLeft = area.left() + trend.plotInset(chart::Side::Left);
+    d.PlotArea.PlotTop = area.top() + trend.plotInset(chart::Side::Top);
+    d.PlotArea.PlotRight = area.left() + area.width() - trend.plotInset(chart::Side::Right) - trend.borderWidth();
+    d.PlotArea.PlotBottom = area.top() + area.height() - trend.plotInset(chart::Side::Bottom) - trend.borderWidth();
 
     // 14.
     host.SetCaption(G.Windows[w].WindowFileName);
@@ -223,10 +206,10 @@ int16_t ChartDataSet(const ChartSetupContext& c)
 
     // 18.-19.
     st.FreshLoad = -1;
-    st.XGridVisible = trend.axis(chart::AxisId::X).gridShown() ? -1 : 0;
+    d.XGridVisible = trend.axis(chart::AxisId::X).gridShown() ? -1 : 0;
     ChannelComboSet(c, 0);
     SeriesLabelSet(c);
-    st.InUpdate = 0;
+    d.InUpdate = 0;
 
     // 20.-21.
     if (G.OpenFileCount == 0)

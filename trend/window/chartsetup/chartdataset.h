@@ -2,7 +2,7 @@
 // The post-load chart set-up of a trend window and the small operations it runs: channel combo,
 // series labels and legend, the hidden title label, alarm-point defaults, the channel choice and
 // the Y range of a zoom level.
-#include "trend/window/chartsetup/setuptypes.h"
+#include "trend/window/chartsetup/setupcontext.h"
 
 #include <functional>
 

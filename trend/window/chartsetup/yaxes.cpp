@@ -26,7 +26,7 @@ QChar sep() { return recorder::locale().decimalSep; }
 
 etc::PenScale penScale(const ChartSetupContext& c, int ch)
 {
-    const PenSettingsRecord& p = *c.Pens;
+    const PenSettingsRecord& p = c.D->PenSettings;
     const size_t i = size_t(std::clamp(ch, 0, kPens));
     return {p.ScaleLow[i], p.ScaleHigh[i], p.Decimals[i]};
 }
@@ -37,7 +37,7 @@ struct PercentMap {
     double low = 0, high = 0;
     PercentMap(const ChartSetupContext& c, int ch)
     {
-        if (c.State->YAxisMode == 0)
+        if (c.D->YAxisMode == 0)
             return;
         const etc::PenScale scale = penScale(c, ch);
         active = vt::parseNumber(scale.ScaleLow, low, sep()) && vt::parseNumber(scale.ScaleHigh, high, sep())
@@ -56,17 +56,17 @@ struct PercentMap {
 void FillChannelSeries(const ChartSetupContext& c, bool setCount)
 {
     chart::Chart2D& ch = *c.Trend;
-    const int n = std::max(0, c.ChannelCount);
-    const int records = std::max(0, c.RecordCount);
+    const int n = std::max<int>(0, c.D->ChannelCount);
+    const int records = std::max(0, c.D->RecordCount);
     if (setCount)
         ch.setSeriesCount(n);
     std::vector<double> y(static_cast<size_t>(records));
     for (int s = 1; s <= n; ++s) {
         const PercentMap toPercent(c, s);
-        const bool on = c.Pens->PenOn[size_t(s)] != 0;
+        const bool on = c.D->PenSettings.PenOn[size_t(s)] != 0;
         for (int p = 1; p <= records; ++p) {
             double v = 0;
-            if (on && !(c.Grid && c.Grid->GetNumber(2 * s, p, v)))
+            if (on && !(c.D->vaSpread1.GetNumber(2 * s, p, v)))
                 v = kHole;
             y[size_t(p - 1)] = toPercent(v);
         }
@@ -81,8 +81,8 @@ void FillChannelSeries(const ChartSetupContext& c, bool setCount)
 
 QString labelText(const ChartSetupContext& c, int chno, double v)
 {
-    int16_t& decimals = c.Pens->Decimals[size_t(chno)];
-    if (c.Pens->ValueKind[size_t(chno)] == 1)
+    int16_t& decimals = c.D->PenSettings.Decimals[size_t(chno)];
+    if (c.D->PenSettings.ValueKind[size_t(chno)] == 1)
         return chart::formatNumber(v, ExponentFormat(decimals));
     if (decimals < 0 || decimals > 4)
         decimals = 0; // as the rounding helper stores it back
@@ -112,12 +112,12 @@ QString NumberText(double v)
 
 double ValueToPercent(const ChartSetupContext& c, double v, int ch)
 {
-    return etc::ValueToPercent(v, penScale(c, ch), c.State->YAxisMode != 0);
+    return etc::ValueToPercent(v, penScale(c, ch), c.D->YAxisMode != 0);
 }
 
 void Y_Axis_Mode_change(const ChartSetupContext& c, int16_t mode, int16_t Maxch)
 {
-    auto& ych = c.State->YAxisChannel;
+    auto& ych = c.D->YAxisChannel;
     if (mode != 0) {
         if (ych[1] == 0 || ych[1] > Maxch)
             ych[1] = 1;
@@ -135,16 +135,16 @@ void Y_Axis_Mode_change(const ChartSetupContext& c, int16_t mode, int16_t Maxch)
 
 void Y_AxisSet(const ChartSetupContext& c, int16_t No, int16_t chno, int16_t Yaxis)
 {
-    if (c.State->YAxisMode == 0)
+    if (c.D->YAxisMode == 0)
         return;
     const int which = Yaxis == 1 ? 1 : 2;
     chart::ChartAxis& axis = c.Trend->axis(which == 1 ? chart::AxisId::Y : chart::AxisId::Y2);
-    c.State->YAxisChannel[size_t(which)] = chno;
+    c.D->YAxisChannel[size_t(which)] = chno;
     if (chno < 0 || chno > kPens)
         return;
     axis.setAnnotationMethod(chart::AnnotateValueLabels);
     if (No == 0)
-        axis.setNumberFormat(ExponentFormat(c.Pens->Decimals[size_t(chno)]));
+        axis.setNumberFormat(ExponentFormat(c.D->PenSettings.Decimals[size_t(chno)]));
     if (chno == 0) {
         axis.setShown(false);
         return;
@@ -156,7 +156,7 @@ void Y_AxisSet(const ChartSetupContext& c, int16_t No, int16_t chno, int16_t Yax
     axis.removeAllValueLabels();
 
     double lo = 0, hi = 0;
-    if (!ScaleNumber(c.Pens->ScaleLow[size_t(chno)], lo) || !ScaleNumber(c.Pens->ScaleHigh[size_t(chno)], hi)
+    if (!ScaleNumber(c.D->PenSettings.ScaleLow[size_t(chno)], lo) || !ScaleNumber(c.D->PenSettings.ScaleHigh[size_t(chno)], hi)
         || std::abs(lo) >= kHole || std::abs(hi) >= kHole || hi == lo)
         return; // no usable scale: no labels
     const double end = std::max(hi, 100.0);
@@ -191,7 +191,7 @@ void Y_AxisSet(const ChartSetupContext& c, int16_t No, int16_t chno, int16_t Yax
         axis.addValueLabel(p, labelText(c, chno, v));
     });
 
-    const recorder::ChannelEntry& e = (*c.Channels)[chno];
+    const recorder::ChannelEntry& e = c.D->ChannelTable[chno];
     QString title = e.Tag.trimmed();
     const QString unit = e.Unit.trimmed();
     if (!unit.isEmpty())
@@ -201,17 +201,17 @@ void Y_AxisSet(const ChartSetupContext& c, int16_t No, int16_t chno, int16_t Yax
 
 void GetCellValue(const ChartSetupContext& c, int32_t r, int16_t ch, double& value)
 {
-    if (ch < 1 || ch > kPens || c.Pens->PenOn[size_t(ch)] == 0) {
+    if (ch < 1 || ch > kPens || c.D->PenSettings.PenOn[size_t(ch)] == 0) {
         value = 0;
         return;
     }
-    if (!(c.Grid && c.Grid->GetNumber(2 * ch, r, value)))
+    if (!(c.D->vaSpread1.GetNumber(2 * ch, r, value)))
         value = kHole;
 }
 
 void TrendDataSet(const ChartSetupContext& c)
 {
-    if (c.ChannelCount <= 0) {
+    if (c.D->ChannelCount <= 0) {
         c.host().ResetTrendWindow();
         return;
     }
@@ -220,7 +220,7 @@ void TrendDataSet(const ChartSetupContext& c)
     y.setMaxAutomatic(true);
     y.setMinAutomatic(true);
     y.setAnnotationMethod(chart::AnnotateValues);
-    if (c.State->YAxisMode == -1) {
+    if (c.D->YAxisMode == -1) {
         y.setLogarithmic(false);
         ch.axis(chart::AxisId::Y2).setLogarithmic(false);
         y.setMin(0);
@@ -228,17 +228,17 @@ void TrendDataSet(const ChartSetupContext& c)
     } else {
         y.setNumberFormat(QString());
     }
-    Y_Axis_Mode_change(c, c.State->YAxisMode, int16_t(c.ChannelCount));
+    Y_Axis_Mode_change(c, c.D->YAxisMode, int16_t(c.D->ChannelCount));
     FillChannelSeries(c, true);
-    for (int s = 1; s <= c.ChannelCount; ++s)
+    for (int s = 1; s <= c.D->ChannelCount; ++s)
         ch.series(s).setDisplay(chart::Show);
     c.host().AlarmStateSet();
     c.host().RefreshAlarmMarks();
-    Y_AxisSet(c, 0, c.State->YAxisChannel[1], 1);
-    if (c.MultiScale->ScaleType != 2)
-        Y_AxisSet(c, 0, c.State->YAxisChannel[2], 2);
-    c.State->StatusCaption = QStringLiteral("TAG");
-    chartsetup::MakerLineSet2(ch, c.ChannelCount);
+    Y_AxisSet(c, 0, c.D->YAxisChannel[1], 1);
+    if (c.D->MultiScaleTable.ScaleType != 2)
+        Y_AxisSet(c, 0, c.D->YAxisChannel[2], 2);
+    c.state().StatusCaption = QStringLiteral("TAG");
+    chartsetup::MakerLineSet2(ch, c.D->ChannelCount);
     c.host().MakerGraphSet();
     c.host().Form_Resize();
     ch.axis(chart::AxisId::X).setReversed(false);
@@ -246,32 +246,32 @@ void TrendDataSet(const ChartSetupContext& c)
 
 void TrendValueReset(const ChartSetupContext& c)
 {
-    if (c.ChannelCount <= 0)
+    if (c.D->ChannelCount <= 0)
         return;
     // Only the channel series: the cursor and calculated-line series after them stay.
     FillChannelSeries(c, false);
     {
         chart::ChartBatch batch(*c.Trend);
-        Y_AxisSet(c, 1, c.State->YAxisChannel[1], 1);
+        Y_AxisSet(c, 1, c.D->YAxisChannel[1], 1);
     }
     {
         chart::ChartBatch batch(*c.Trend);
-        if (c.MultiScale->ScaleType != 2)
-            Y_AxisSet(c, 1, c.State->YAxisChannel[2], 2);
+        if (c.D->MultiScaleTable.ScaleType != 2)
+            Y_AxisSet(c, 1, c.D->YAxisChannel[2], 2);
     }
 }
 
-void FillEmptyBackupRanges(const ChartSetupContext& c, MultiScaleBackupRecord& r)
+void FillEmptyBackupRanges(const ChartSetupContext& c, ::MultiScaleBackupRecord& r)
 {
-    const int n = std::min(c.ChannelCount, kScaleEntries);
+    const int n = std::min<int>(c.D->ChannelCount, kScaleEntries);
     for (int i = 1; i <= n; ++i) {
-        MultiScaleBackupEntry& e = r.Entries[size_t(i)];
+        ::MultiScaleBackupEntry& e = r.Entries[size_t(i)];
         if (e.Low != 0.0f || e.High != 0.0f)
             continue;
         double hi = 0, lo = 0;
-        if (ScaleNumber(c.Pens->ScaleHigh[size_t(i)], hi))
+        if (ScaleNumber(c.D->PenSettings.ScaleHigh[size_t(i)], hi))
             e.High = float(hi);
-        if (ScaleNumber(c.Pens->ScaleLow[size_t(i)], lo))
+        if (ScaleNumber(c.D->PenSettings.ScaleLow[size_t(i)], lo))
             e.Low = float(lo);
     }
 }
@@ -280,31 +280,31 @@ void ScaleSetAfterLoad(const ChartSetupContext& c)
 {
     // One redraw at the end, and the batch ends on every path.
     chart::ChartBatch batch(*c.Trend);
-    MultiScaleRecord& table = *c.MultiScale;
-    MultiScaleBackupRecord rec;
+    MultiScaleTableRecord& table = c.D->MultiScaleTable;
+    ::MultiScaleBackupRecord rec;
     const bool stored = c.host().ReadMultiScale(rec);
     if (stored && rec.SelectShown == -1) {
         FillEmptyBackupRanges(c, rec);
         table.ScaleType = rec.ScaleType;
         table.SelectShown = rec.SelectShown;
         for (int i = 1; i <= kScaleEntries; ++i) {
-            const MultiScaleBackupEntry& b = rec.Entries[size_t(i)];
+            const ::MultiScaleBackupEntry& b = rec.Entries[size_t(i)];
             MultiScaleEntry& e = table.Entries[size_t(i)];
             e.Low = vt::generalTextFloat(b.Low, sep());
             e.High = vt::generalTextFloat(b.High, sep());
             e.Divisions = b.Divisions;
-            e.Subdivisions = b.Subdivisions;
+            e.SubDivisions = b.SubDivisions;
             e.Shown = b.Shown;
         }
         table.ScaleType = 2;
         c.host().DisplayModeSet();
         c.host().MultiScaleDisp(0);
         for (int i = 1; i <= kScaleEntries; ++i) {
-            c.Pens->ScaleHigh[size_t(i)] = vt::generalTextFloat(rec.Entries[size_t(i)].High, sep());
-            c.Pens->ScaleLow[size_t(i)] = vt::generalTextFloat(rec.Entries[size_t(i)].Low, sep());
+            c.D->PenSettings.ScaleHigh[size_t(i)] = vt::generalTextFloat(rec.Entries[size_t(i)].High, sep());
+            c.D->PenSettings.ScaleLow[size_t(i)] = vt::generalTextFloat(rec.Entries[size_t(i)].Low, sep());
         }
-    } else if (c.HasMarks != -1) {
-        c.State->YAxisMode = 0;
+    } else if (c.D->MarkTable.HasMarks != -1) {
+        c.D->YAxisMode = 0;
         TrendDataSet(c);
         TrendValueReset(c);
         return;
@@ -314,15 +314,15 @@ void ScaleSetAfterLoad(const ChartSetupContext& c)
         c.host().MultiScaleDisp(0);
         for (int i = 1; i <= kScaleEntries; ++i) {
             MultiScaleEntry& e = table.Entries[size_t(i)];
-            e.Low = c.Pens->ScaleLow[size_t(i)];
-            e.High = c.Pens->ScaleHigh[size_t(i)];
+            e.Low = c.D->PenSettings.ScaleLow[size_t(i)];
+            e.High = c.D->PenSettings.ScaleHigh[size_t(i)];
             e.Divisions = 4;
-            e.Subdivisions = 5;
+            e.SubDivisions = 5;
         }
         for (int i = 1; i <= 4; ++i)
             table.Entries[size_t(i)].Shown = -1;
     }
-    c.State->YAxisMode = -1;
+    c.D->YAxisMode = -1;
     TrendDataSet(c);
     TrendValueReset(c);
     c.host().DisplayModeSet();
@@ -332,13 +332,13 @@ void AutoScaleRange(const ChartSetupContext& c)
 {
     auto fromSeries = [&](int i) {
         const chart::SeriesStats& st = c.Trend->stats(i);
-        c.Pens->ScaleHigh[size_t(i)] = chart::isHole(st.max) ? QStringLiteral("1000") : NumberText(st.max);
-        c.Pens->ScaleLow[size_t(i)] = chart::isHole(st.min) ? QStringLiteral("0") : NumberText(st.min);
+        c.D->PenSettings.ScaleHigh[size_t(i)] = chart::isHole(st.max) ? QStringLiteral("1000") : NumberText(st.max);
+        c.D->PenSettings.ScaleLow[size_t(i)] = chart::isHole(st.min) ? QStringLiteral("0") : NumberText(st.min);
     };
-    const int n = std::min(c.ChannelCount, kPens);
+    const int n = std::min<int>(c.D->ChannelCount, kPens);
     for (int i = 1; i <= n; ++i) {
-        QString& low = c.Pens->ScaleLow[size_t(i)];
-        QString& high = c.Pens->ScaleHigh[size_t(i)];
+        QString& low = c.D->PenSettings.ScaleLow[size_t(i)];
+        QString& high = c.D->PenSettings.ScaleHigh[size_t(i)];
         double lo = 0, hi = 0;
         const bool loOk = ScaleNumber(low, lo), hiOk = ScaleNumber(high, hi);
         if (loOk && hiOk && lo >= kHole && hi <= -kHole)

@@ -2,7 +2,7 @@
 // Y axes of the trend chart and the chart feed after a load: single mode (engineering values on
 // one automatic Y axis) or percent mode (every pen as percent of its own scale, the Y and Y2
 // axes labelled in the units of one chosen channel each).
-#include "trend/window/chartsetup/setuptypes.h"
+#include "trend/window/chartsetup/setupcontext.h"
 
 #include <QString>
 
@@ -26,7 +26,7 @@ void Y_AxisSet(const ChartSetupContext& c, int16_t No, int16_t chno, int16_t Yax
 
 // After a load (data-file loaders and saved-view opener): picks the mode and feeds the chart.
 void ScaleSetAfterLoad(const ChartSetupContext& c);
-void FillEmptyBackupRanges(const ChartSetupContext& c, chartsetup::MultiScaleBackupRecord& r);
+void FillEmptyBackupRanges(const ChartSetupContext& c, ::MultiScaleBackupRecord& r);
 void TrendDataSet(const ChartSetupContext& c);
 void TrendValueReset(const ChartSetupContext& c);
 // Value of record r of channel ch: 0 when the pen is off, the hole when the cell is no number.
