@@ -360,3 +360,17 @@ TEST(CommentStrip, DateLabelAtTheRightEndUnlessTheWindowIsNarrower)
     EXPECT_EQ(s.CommentWidth, 6400);
     EXPECT_EQ(s.DateLeft, 6400);
 }
+
+TEST(CursorLines, StretchOverTheYRange)
+{
+    SetupFixture f({column({"1", "5", "9"})});
+    ASSERT_EQ(ChartDataSet(f.c), -1);
+    f.trend.setX(2, 1, 1);
+    f.trend.setX(2, 2, 1);
+    ApplyZoomYRange(f.c, 2, 8, 4);
+    StretchMarkerLines(f.c);
+    EXPECT_EQ(f.trend.y(2, 1), 2);
+    EXPECT_EQ(f.trend.y(2, 2), 8);
+    EXPECT_EQ(f.trend.x(2, 2), 1);
+    EXPECT_EQ(f.trend.y(3, 2), 8);
+}

@@ -18,6 +18,10 @@ int16_t ChartDataSet(const ChartSetupContext& c);
 constexpr int kAuxSeries = 14;
 void MakerLineSet2(chart::Chart2D& trend, int channels);
 
+// The two cursor lines reach from the Y axis's current minimum to its maximum (in circular
+// display from the centre to the rim).
+void StretchMarkerLines(const ChartSetupContext& c);
+
 void ChannelComboSet(const ChartSetupContext& c, int listIndex);
 void SeriesLabelSet(const ChartSetupContext& c);
 void SetLegendTexts(const ChartSetupContext& c);

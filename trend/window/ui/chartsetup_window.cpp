@@ -1,0 +1,220 @@
+#include "trend/window/ui/chartsetup_window.h"
+
+#include "platform/chart/chart2d.h"
+#include "recorder/loaders/hiddengrid.h"
+#include "shell/globals.h"
+#include "shell/ui/frmSplash.h"
+#include "shell/ui/windows.h"
+#include "trend/window/chartsetup/yaxes.h"
+#include "trend/window/trendbackup.h"
+#include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/trendcontrols.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QToolBar>
+#include <cmath>
+
+namespace chartsetup {
+
+namespace {
+
+class WindowHost : public ChartSetupHost {
+public:
+    explicit WindowHost(frmScrollTime& f) : f_(f) {}
+
+    void SetProgress(int v) override
+    {
+        if (auto* p = qobject_cast<frmSplash*>(MainSUB::ProgressWindows[size_t(f_.WindowNo())].data()))
+            if (p->ProgressBar1)
+                p->ProgressBar1->setValue(v);
+    }
+    bool PollLoadCancel() override { return f_.PollLoadCancel() == -1; }
+    void YieldOnce() override { QCoreApplication::processEvents(); }
+    bool ReadMultiScale(MultiScaleBackupRecord& r) override
+    {
+        short result = 1;
+        etc::ReadMultiScale(f_.WindowNo(), r, result);
+        return result == 0;
+    }
+    void AlarmStateSet() override
+    {
+        TrendWindowData& d = f_.Data();
+        const int32_t levels = G.AlarmLevelCount > 0 ? G.AlarmLevelCount : 4;
+        recorder::BuildAlarmStatesFor(d.vaSpread1, d.ChannelCount, d.RecordCount, levels, d.AlarmStates);
+    }
+    void RefreshAlarmMarks() override { call(WindowHooks().RefreshAlarmMarks); }
+    void X_AxisSet(int16_t flag) override
+    {
+        if (WindowHooks().X_AxisSet)
+            WindowHooks().X_AxisSet(f_, flag);
+    }
+    void ResetTimeScroll() override { call(WindowHooks().ResetTimeScroll); }
+    void MakerGraphSet() override { call(WindowHooks().MakerGraphSet); }
+    void SetZoom(int16_t level) override
+    {
+        if (WindowHooks().SetZoom)
+            WindowHooks().SetZoom(f_, level);
+    }
+    void ClearRubberBand() override
+    {
+        f_.TrendChart().clearBand();
+        call(WindowHooks().ClearRubberBand);
+    }
+    void OnBarLabelSet() override { call(WindowHooks().OnBarLabelSet); }
+    void ResetTrendWindow() override { etc::ResetTrendWindow(f_); }
+    void SetCaption(const QString& t) override { f_.SetCaption(t); }
+    void PlaceCommentStrip() override
+    {
+        const QScreen* s = f_.screen() ? f_.screen() : QGuiApplication::primaryScreen();
+        const double tpp = s ? 1440.0 / s->logicalDotsPerInchX() : 15.0; // twips a pixel
+        auto px = [&](double twips) { return int(std::nearbyint(twips / tpp)); };
+        CommentStrip strip;
+        strip.CommentWidth = int32_t(f_.Commentset->width() * tpp);
+        strip.DateLeft = int32_t(f_.lblDateTemp->x() * tpp);
+        chartsetup::PlaceCommentStrip(strip, int32_t(f_.Client->width() * tpp), int32_t(f_.Toolbar2->y() * tpp),
+                          int32_t(f_.Toolbar2->height() * tpp));
+        f_.Commentset->setGeometry(px(strip.CommentLeft), px(strip.CommentTop), px(strip.CommentWidth),
+                                   f_.Commentset->height());
+        f_.lblDateTemp->setGeometry(px(strip.DateLeft), px(strip.DateTop), px(strip.DateWidth),
+                                    f_.lblDateTemp->height());
+    }
+    void LockCommentButton() override { call(WindowHooks().LockCommentButton); }
+    void SetHelpContext(int id) override { f_.setProperty("helpContext", id); }
+    void StretchMarkerLines() override { chartsetup::StretchMarkerLines(WindowSetup(f_).context()); }
+    void Form_Resize() override { f_.Form_Resize(); }
+    void DisplayModeSet() override { call(WindowHooks().DisplayModeSet); }
+    void MultiScaleDisp(int16_t swapped) override
+    {
+        if (WindowHooks().MultiScaleDisp)
+            WindowHooks().MultiScaleDisp(f_, swapped);
+    }
+    void ComboChanged() override { SyncComboBox(f_); }
+
+private:
+    void call(const std::function<void(frmScrollTime&)>& step)
+    {
+        if (step)
+            step(f_);
+    }
+    frmScrollTime& f_;
+};
+
+template <class Fn>
+auto withWindow(int16_t w, Fn fn) -> decltype(fn(std::declval<const ChartSetupContext&>()))
+{
+    using R = decltype(fn(std::declval<const ChartSetupContext&>()));
+    frmScrollTime* f = ScrollTM::ExistingTrendWindow(w);
+    if (!f) {
+        if constexpr (std::is_void_v<R>)
+            return;
+        else
+            return R{};
+    }
+    WindowSetup s(*f);
+    return fn(s.context());
+}
+
+void connectCombo(frmScrollTime& f)
+{
+    QObject::connect(f.Combo1, &QComboBox::activated, &f, [&f](int index) {
+        f.Data().ChartSetup.Combo.ListIndex = index;
+        WindowSetup s(f);
+        chartsetup::Combo1_Click(s.context());
+    });
+}
+
+} // namespace
+
+WindowSetup::WindowSetup(frmScrollTime& f) : host_(std::make_unique<WindowHost>(f))
+{
+    c_.w = f.WindowNo();
+    c_.D = &f.Data();
+    c_.Trend = &f.TrendChart();
+    c_.Host = host_.get();
+}
+
+WindowSetup::~WindowSetup() = default;
+
+SetupWindowHooks& WindowHooks()
+{
+    static SetupWindowHooks h;
+    return h;
+}
+
+void SyncComboBox(frmScrollTime& f)
+{
+    const ChannelCombo& combo = f.Data().ChartSetup.Combo;
+    QSignalBlocker block(f.Combo1);
+    f.Combo1->clear();
+    for (int i = 0; i < combo.Count(); ++i)
+        f.Combo1->addItem(combo.Texts[i], int(combo.ItemData[size_t(i)]));
+    f.Combo1->setCurrentIndex(combo.ListIndex);
+}
+
+void InstallChartSetup()
+{
+    PostLoadHooks& hooks = PostLoad();
+    hooks.ChartDataSet = [](int16_t w) { return chartsetup::ChartDataSet(w); };
+    hooks.FillScalesFromData = [](int16_t w) { chartsetup::AutoScaleRange(w); };
+    hooks.ScaleSetAfterLoad = [](int16_t w) { chartsetup::ScaleSetAfterLoad(w); };
+    TrendWindowHooks& wh = frmScrollTime::Hooks();
+    auto before = wh.WindowCreated;
+    wh.WindowCreated = [before](frmScrollTime& f) {
+        if (before)
+            before(f);
+        connectCombo(f);
+    };
+}
+
+int16_t ChartDataSet(int16_t w)
+{
+    return withWindow(w, [](const ChartSetupContext& c) { return chartsetup::ChartDataSet(c); });
+}
+void AutoScaleRange(int16_t w)
+{
+    withWindow(w, [](const ChartSetupContext& c) { yaxes::AutoScaleRange(c); });
+}
+void ScaleSetAfterLoad(int16_t w)
+{
+    withWindow(w, [](const ChartSetupContext& c) { yaxes::ScaleSetAfterLoad(c); });
+}
+void ChannelComboSet(int16_t w, int listIndex)
+{
+    withWindow(w, [listIndex](const ChartSetupContext& c) { chartsetup::ChannelComboSet(c, listIndex); });
+}
+void SeriesLabelSet(int16_t w)
+{
+    withWindow(w, [](const ChartSetupContext& c) { chartsetup::SeriesLabelSet(c); });
+}
+void SetLegendTexts(int16_t w)
+{
+    withWindow(w, [](const ChartSetupContext& c) { chartsetup::SetLegendTexts(c); });
+}
+void Combo1_Click(int16_t w)
+{
+    withWindow(w, [](const ChartSetupContext& c) { chartsetup::Combo1_Click(c); });
+}
+void ApplyZoomYRange(int16_t w, double a, double b, int16_t level)
+{
+    withWindow(w, [=](const ChartSetupContext& c) { chartsetup::ApplyZoomYRange(c, a, b, level); });
+}
+void Y_AxisSet(int16_t w, int16_t No, int16_t chno, int16_t Yaxis)
+{
+    withWindow(w, [=](const ChartSetupContext& c) { yaxes::Y_AxisSet(c, No, chno, Yaxis); });
+}
+void Y_Axis_Mode_change(int16_t w, int16_t mode, int16_t Maxch)
+{
+    withWindow(w, [=](const ChartSetupContext& c) { yaxes::Y_Axis_Mode_change(c, mode, Maxch); });
+}
+void StretchMarkerLines(int16_t w)
+{
+    withWindow(w, [](const ChartSetupContext& c) { chartsetup::StretchMarkerLines(c); });
+}
+
+} // namespace chartsetup
