@@ -19,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <cmath>
+#include <exception>
 
 namespace chartsetup {
 
@@ -123,9 +124,13 @@ auto withWindow(int16_t w, Fn fn) -> decltype(fn(std::declval<const ChartSetupCo
 void connectCombo(frmScrollTime& f)
 {
     QObject::connect(f.Combo1, &QComboBox::activated, &f, [&f](int index) {
-        f.Data().ChartSetup.Combo.ListIndex = index;
-        WindowSetup s(f);
-        chartsetup::Combo1_Click(s.context());
+        try {
+            f.Data().ChartSetup.Combo.ListIndex = index;
+            WindowSetup s(f);
+            chartsetup::Combo1_Click(s.context());
+        } catch (const std::exception&) {
+            // A choice that cannot be shown leaves the chart as it was.
+        }
     });
 }
 
