@@ -6,6 +6,8 @@
 #include "trend/window/ui/chartsetup_window.h"
 
 #include <QComboBox>
+#include <cmath>
+#include "trend/window/ui/trendcontrols.h"
 
 namespace {
 
@@ -88,6 +90,39 @@ TEST_F(ChartSetupWindowTest, RefusedSizeEmptiesTheCaption)
     EXPECT_EQ(TrendData(1).LoadRefused, -1);
     EXPECT_EQ(G.OpenFileCount, 0);
     EXPECT_EQ(f->windowTitle(), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChartSetupWindowTest, ChannelsAreDrawnAfterTheSetUp)
+{
+    frmScrollTime* f = ScrollTM::TrendWindows(1);
+    TrendWindowData& d = TrendData(1);
+    const int records = 600;
+    d.RecordCount = records;
+    d.ChannelCount = 4;
+    d.vaSpread1.GrowTo(records, 8);
+    for (int ch = 1; ch <= 4; ++ch) {
+        d.ChannelTable.SetTag(ch, QStringLiteral("CH%1").arg(ch));
+        for (int r = 1; r <= records; ++r)
+            d.vaSpread1.SetText(2 * ch, r, QString::number(20 * ch + 10 * std::sin(r / (15.0 * ch)), 'f', 1));
+    }
+    G.OpenFileCount = 1;
+    G.Windows[1].WindowFileName = QStringLiteral("/data/sine.ztf");
+    etc::ShowTrendControls(*f);
+    ASSERT_EQ(chartsetup::ChartDataSet(1), -1);
+    f->TrendChart().legend().setShown(true);
+    f->resize(900, 600);
+    f->show();
+    f->Form_Resize();
+    settle();
+    const QImage img = f->grab().toImage();
+    EXPECT_GT(testutil::distinctColours(img), 8);
+    const QByteArray dir = qgetenv("TERVO_SHOT_DIR");
+    if (!dir.isEmpty())
+        img.save(QString::fromLocal8Bit(dir) + QStringLiteral("/chartsetup_window.png"));
 }
 
 } // namespace
