@@ -26,6 +26,7 @@ void usage()
         "  --tenths T           tenths of the start (0)\n"
         "  --word               SampleWord values instead of fixed point\n"
         "  --decimals D         decimals of every channel (1)\n"
+        "  --phase P            phase step of the sine from one channel to the next, radians (0.07)\n"
         "  --markers N --audits N --alarms N   records of those sections (0)\n"
         "  --key K              mask key (90)\n"
         "  --multiplier M       mask multiplier (the one in force)\n"
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     gen::ZtfSpec s;
     int channels = 4, decimals = 1, markers = 0, audits = 0, alarms = 0;
+    double phase = -1; // below 0: the usual 0.07
     bool word = false, clear = false;
     QString out, signer;
     s.recordCount = 100;
@@ -73,6 +75,7 @@ int main(int argc, char** argv)
         else if (a == "--word") word = true;
         else if (a == "--clear") clear = true;
         else if (a == "--decimals") decimals = val().toInt();
+        else if (a == "--phase") phase = val().toDouble();
         else if (a == "--markers") markers = val().toInt();
         else if (a == "--audits") audits = val().toInt();
         else if (a == "--alarms") alarms = val().toInt();
@@ -103,7 +106,8 @@ int main(int argc, char** argv)
     s.setRecords(s.recordCount, [chs, two](int32_t r, int32_t c) {
         const gen::ChannelSpec& ch = chs[size_t(c)];
         gen::Sample v;
-        const double x = 50.0 + 40.0 * std::sin((r + 7 * c) * 0.01);
+        const double x = phase < 0 ? 50.0 + 40.0 * std::sin((r + 7 * c) * 0.01)
+                                   : 50.0 + 40.0 * std::sin(r * 0.01 + c * phase);
         v.word[0] = (r + c) % 97 == 96 ? ch.encode(gen::SampleStatus::Over) : ch.encode(x);
         if (two)
             v.word[1] = ch.encode(x / 2);
