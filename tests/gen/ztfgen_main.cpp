@@ -103,7 +103,7 @@ int main(int argc, char** argv)
     }
     std::vector<gen::ChannelSpec> chs = s.channels;
     const bool two = s.dataKind == 4;
-    s.setRecords(s.recordCount, [chs, two](int32_t r, int32_t c) {
+    s.setRecords(s.recordCount, [chs, two, phase](int32_t r, int32_t c) {
         const gen::ChannelSpec& ch = chs[size_t(c)];
         gen::Sample v;
         const double x = phase < 0 ? 50.0 + 40.0 * std::sin((r + 7 * c) * 0.01)
