@@ -245,6 +245,19 @@ TEST_F(TrendWindowTest, LayoutPlacesTheChartsByPanelPosition)
     EXPECT_FALSE(f->vaSpread2->isVisible());
     EXPECT_NEAR(f->Chart2D1[0]->width(), W - W / 3.0, 1);
     EXPECT_NEAR(f->Chart2D1[1]->x(), f->Chart2D1[0]->width(), 1);
+    // A picture of the layout when asked for (TERVO_SHOT_DIR).
+    if (const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR"); !dir.isEmpty()) {
+        f->TrendChart().header().setText("Trend");
+        f->TrendChart().header().setShown(true);
+        f->TrendChart().setVisible(true);
+        f->BarChart().setVisible(true);
+        f->Commentset->setText("Commentset");
+        f->lblDateTemp->setText("2026/12/12 16:40:00");
+        f->scrGraph->show();
+        f->Form_Resize();
+        settle();
+        f->grab().save(dir + "/trend-window-panel-right.png");
+    }
 
     // The readout grid in position 1 is one scroll-bar height shorter than the bar chart.
     d.BarPanelPosition = 1;
