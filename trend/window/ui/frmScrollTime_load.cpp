@@ -172,11 +172,14 @@ int16_t frmScrollTime::PollLoadCancel(bool force)
 {
     const int w = windowNo_;
     platform::EventPump& pump = pumpOf(w);
+    QPointer<frmScrollTime> self(this);
     if (force)
         pump.pump();
     else if (!pump.poll())
         return 0;
-    // The pump may have closed the program; the data outlive the window.
+    // The program may have ended while events ran: a window that is gone abandons its load.
+    if (!self)
+        return -1;
     WindowSlot& slot = G.Windows[w];
     if (slot.LoadCancel != -1)
         return 0;

@@ -37,9 +37,11 @@ int16_t LoadFrame::Poll(bool force)
     if (!held_ || !window_)
         return abandoned_ ? -1 : 0;
     if (window_->PollLoadCancel(force) == -1) {
-        // The poll has hidden the progress window, released the pointer and the lock.
-        held_ = false;
         abandoned_ = true;
+        if (window_)
+            held_ = false; // the poll has hidden the progress window, released the pointer and the lock
+        else
+            Release(); // the window went away while events ran
         return -1;
     }
     return 0;
