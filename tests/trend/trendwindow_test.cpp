@@ -534,6 +534,37 @@ TEST_F(TrendWindowTest, CancelThenCancelGoesOnAndCancelThenOkEmptiesTheWindow)
     EXPECT_TRUE(f->close());
 }
 
+TEST_F(TrendWindowTest, AWindowGoneDuringALoadEndsItAndGivesEverythingBack)
+{
+    QPointer<frmScrollTime> f = TrendWindows(7);
+    f->show();
+    settle();
+    TrendData(7).LoadIdle = 0; // the load that runs refuses closing; the program's end deletes it
+    {
+        ScrollTM::LoadFrame load(*f);
+        platform::setEventPumpHook([&] { delete f.data(); });
+        EXPECT_EQ(load.Poll(true), -1);
+        platform::setEventPumpHook({});
+        EXPECT_TRUE(f.isNull());
+        EXPECT_TRUE(load.Abandoned());
+    }
+    EXPECT_EQ(TrendData(7).LoadIdle, -1);
+    EXPECT_EQ(TrendData(7).BusyCount, 0);
+    EXPECT_EQ(MainSUB::ProgressWindows[7], nullptr);
+    EXPECT_EQ(G.Windows[7].GroupInUse, 0);
+}
+
+TEST_F(TrendWindowTest, AFailingCommandShowsTheGeneralErrorAndTheWindowStays)
+{
+    frmScrollTime* f = TrendWindows(1);
+    frmScrollTime::Hooks().ExecFileCommand = [](frmScrollTime&, int) { throw std::runtime_error("broken"); };
+    Boxes boxes;
+    f->Toolbar1Button(2)->trigger();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.texts[0], Common::GetLangText(560));
+    EXPECT_EQ(ScrollTM::ExistingTrendWindow(1), f);
+}
+
 TEST_F(TrendWindowTest, TheCancelPollLetsEventsRunByTimeNotByCall)
 {
     frmScrollTime* f = TrendWindows(6);
