@@ -5,6 +5,7 @@
 #include "recorder/loaders/channeltables.h"
 #include "shell/globals.h"
 #include "trend/window/chartsetup/yaxes.h"
+#include "trend/window/penstore.h"
 
 #include <algorithm>
 
@@ -69,19 +70,7 @@ void MakerLineSet2(chart::Chart2D& trend, int channels)
 
 void StretchMarkerLines(const ChartSetupContext& c)
 {
-    chart::Chart2D& trend = *c.Trend;
-    const double ymin = trend.axis(chart::AxisId::Y).min();
-    const double ymax = trend.axis(chart::AxisId::Y).max();
-    const bool polar = trend.chartType() == chart::Polar;
-    for (int k = 1; k <= 2; ++k) {
-        const int s = c.D->ChannelCount + k;
-        if (s > trend.seriesCount())
-            break;
-        if (polar)
-            trend.setX(s, 1, trend.axis(chart::AxisId::X).min());
-        trend.setY(s, 1, ymin);
-        trend.setY(s, 2, ymax);
-    }
+    etc::StretchMarkerLines(*c.Trend, c.D->ChannelCount);
 }
 
 PostLoadHooks& PostLoad()

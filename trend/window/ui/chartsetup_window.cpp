@@ -6,6 +6,7 @@
 #include "shell/ui/frmSplash.h"
 #include "shell/ui/windows.h"
 #include "trend/window/chartsetup/yaxes.h"
+#include "trend/window/penstore.h"
 #include "trend/window/trendbackup.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/trendcontrols.h"
@@ -87,7 +88,7 @@ public:
     }
     void LockCommentButton() override { call(WindowHooks().LockCommentButton); }
     void SetHelpContext(int id) override { f_.setProperty("helpContext", id); }
-    void StretchMarkerLines() override { chartsetup::StretchMarkerLines(WindowSetup(f_).context()); }
+    void StretchMarkerLines() override { etc::StretchMarkerLines(f_.TrendChart(), f_.Data().ChannelCount); }
     void Form_Resize() override { f_.Form_Resize(); }
     void DisplayModeSet() override { call(WindowHooks().DisplayModeSet); }
     void MultiScaleDisp(int16_t swapped) override
@@ -216,10 +217,6 @@ void Y_AxisSet(int16_t w, int16_t No, int16_t chno, int16_t Yaxis)
 void Y_Axis_Mode_change(int16_t w, int16_t mode, int16_t Maxch)
 {
     withWindow(w, [=](const ChartSetupContext& c) { yaxes::Y_Axis_Mode_change(c, mode, Maxch); });
-}
-void StretchMarkerLines(int16_t w)
-{
-    withWindow(w, [](const ChartSetupContext& c) { chartsetup::StretchMarkerLines(c); });
 }
 
 } // namespace chartsetup

@@ -40,7 +40,6 @@ void Combo1_Click(int16_t w);
 void ApplyZoomYRange(int16_t w, double a, double b, int16_t level);
 void Y_AxisSet(int16_t w, int16_t No, int16_t chno, int16_t Yaxis);
 void Y_Axis_Mode_change(int16_t w, int16_t mode, int16_t Maxch);
-void StretchMarkerLines(int16_t w);
 
 // Steps of the window that other parts provide (time axis, zoom history); each is optional.
 struct SetupWindowHooks {
