@@ -7,6 +7,7 @@
 #include "trend/window/menus/scaletype.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QToolBar>
 
 using namespace TrendMenus;
@@ -249,4 +250,44 @@ TEST_F(MenuFixture, HidingAButtonKeepsItsEnabledState)
     SetDisplay(1);
     EXPECT_TRUE(bars->Button(2, 12)->isVisible());
     EXPECT_FALSE(bars->Button(2, 12)->isEnabled());
+}
+
+TEST(CommandBarsOnOwnControls, FillsTheWindowsBarMenusAndButtons)
+{
+    testutil::TempDir dir;
+    LoadTestLanguage(dir, "en_US");
+    QWidget window;
+    TrendCommandWidgets own;
+    own.bar = new QMenuBar(&window);
+    for (size_t i = 0; i < 4; ++i)
+        own.menus[i] = own.bar->addMenu(QString());
+    own.toolbar1 = new QToolBar(&window);
+    own.toolbar2 = new QToolBar(&window);
+    std::vector<int> clicked;
+    for (int n = 1; n <= kToolbar1Count; ++n)
+        own.buttons1[size_t(n)] = own.toolbar1->addAction(QString::number(n));
+    for (int n = 1; n <= kToolbar2Count; ++n) {
+        own.buttons2[size_t(n)] = own.toolbar2->addAction(QString::number(n));
+        QObject::connect(own.buttons2[size_t(n)], &QAction::triggered, [&clicked, n] { clicked.push_back(n); });
+    }
+    std::vector<int> files;
+    TrendCommandHooks hooks;
+    hooks.FileCommand = [&](int n) { files.push_back(n); };
+    auto* bars = new TrendCommandBars(&window, hooks, own);
+    bars->SetMenuCaptions();
+    EXPECT_EQ(bars->MenuBar, own.bar);
+    EXPECT_EQ(bars->Menu("menuzoom"), own.menus[1]);
+    EXPECT_EQ(own.menus[0]->title(), QStringLiteral("E105(&F)"));
+    EXPECT_EQ(own.menus[0]->actions().size(), 4);
+    EXPECT_EQ(bars->Button(2, 9), own.buttons2[9]);
+    for (int n : {5, 8, 18, 23})
+        EXPECT_TRUE(own.buttons2[size_t(n)]->isSeparator()) << n;
+    EXPECT_FALSE(own.buttons2[9]->icon().isNull());
+    EXPECT_TRUE(own.buttons2[6]->isCheckable());
+    // The window's own click handling stays; the bars add none.
+    own.buttons2[9]->trigger();
+    EXPECT_EQ(clicked, std::vector<int>{9});
+    // Menu entries run through the hooks.
+    bars->Item("topmenu", 1)->trigger();
+    EXPECT_EQ(files, std::vector<int>{2});
 }

@@ -47,8 +47,15 @@ int toolbarIconSize() { return uikit::tw(300); }
 TrendCommandBars::TrendCommandBars(QWidget* window, TrendCommandHooks hooks)
     : QObject(window), window_(window), hooks_(std::move(hooks))
 {
-    BuildMenus();
-    BuildToolbars();
+    BuildMenus(nullptr);
+    BuildToolbars(nullptr);
+}
+
+TrendCommandBars::TrendCommandBars(QWidget* window, TrendCommandHooks hooks, const TrendCommandWidgets& own)
+    : QObject(window), window_(window), hooks_(std::move(hooks))
+{
+    BuildMenus(&own);
+    BuildToolbars(&own);
 }
 
 TrendCommandBars::~TrendCommandBars() = default;
@@ -77,11 +84,16 @@ QAction* TrendCommandBars::AddEntry(QMenu* menu, const Entry& e)
     return a;
 }
 
-void TrendCommandBars::BuildMenus()
+void TrendCommandBars::BuildMenus(const TrendCommandWidgets* own)
 {
-    MenuBar = new QMenuBar(window_);
-    MenuBar->setObjectName(QStringLiteral("MenuBar"));
+    if (own && own->bar) {
+        MenuBar = own->bar;
+    } else {
+        MenuBar = new QMenuBar(window_);
+        MenuBar->setObjectName(QStringLiteral("MenuBar"));
+    }
     MenuBar->setNativeMenuBar(false);
+    size_t topIndex = 0;
     for (const Entry& top : TrendMenus::MenuBar()) {
         if (QLatin1String(top.name) == QLatin1String("Rmenu")) {
             // The context menu pops up on its own; the bar keeps only a captionless, disabled
@@ -97,7 +109,9 @@ void TrendCommandBars::BuildMenus()
                 AddEntry(Rmenu, e);
             continue;
         }
-        QMenu* m = MenuBar->addMenu(QString());
+        QMenu* m = own && own->bar && topIndex < own->menus.size() && own->menus[topIndex] ? own->menus[topIndex]
+                                                                                         : MenuBar->addMenu(QString());
+        ++topIndex;
         m->setObjectName(top.Key());
         m->menuAction()->setObjectName(top.Key());
         items_.insert(top.Key(), m->menuAction());
@@ -109,11 +123,13 @@ void TrendCommandBars::BuildMenus()
         connect(zoom, &QMenu::aboutToShow, this, &TrendCommandBars::menuzoom_Click);
 }
 
-void TrendCommandBars::BuildToolbars()
+void TrendCommandBars::BuildToolbars(const TrendCommandWidgets* own)
 {
     const int size = toolbarIconSize();
     auto build = [&](QToolBar*& tb, const char* name, int toolbar, int count, QAction** out) {
-        tb = new QToolBar(window_);
+        QToolBar* given = own ? (toolbar == 1 ? own->toolbar1 : own->toolbar2) : nullptr;
+        QAction* const* givenButtons = own ? (toolbar == 1 ? own->buttons1.data() : own->buttons2.data()) : nullptr;
+        tb = given ? given : new QToolBar(window_);
         tb->setObjectName(QLatin1String(name));
         tb->setMovable(false);
         tb->setFloatable(false);
@@ -124,12 +140,20 @@ void TrendCommandBars::BuildToolbars()
         for (int n = 1; n <= count; ++n) {
             const bool sep = toolbar == 1 ? TrendMenus::Toolbar1Buttons()[size_t(n - 1)].separator
                                           : TrendMenus::Toolbar2Buttons()[size_t(n - 1)].separator;
-            QAction* a = sep ? tb->addSeparator() : tb->addAction(QString());
+            QAction* a = given && givenButtons[n] ? givenButtons[n]
+                         : sep                       ? tb->addSeparator()
+                                                     : tb->addAction(QString());
             a->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(n));
-            if (!sep) {
+            if (sep) {
+                a->setText(QString());
+                a->setSeparator(true);
+            } else {
+                a->setText(QString());
                 a->setIcon(TrendPictures::ToolbarPicture(toolbar, n, size));
                 if (toolbar == 2 && (n == 6 || n == 7))
                     a->setCheckable(true);
+            }
+            if (!sep && !given)
                 connect(a, &QAction::triggered, this, [this, toolbar, n] {
                     G.CommandCursorPos = QCursor::pos();
                     if (toolbar == 1) {
@@ -144,7 +168,6 @@ void TrendCommandBars::BuildToolbars()
                             hooks_.LayOut();
                     }
                 });
-            }
             if (QWidget* w = tb->widgetForAction(a)) {
                 w->setMouseTracking(true);
                 w->installEventFilter(this);

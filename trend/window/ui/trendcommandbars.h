@@ -30,10 +30,25 @@ struct TrendCommandHooks {
     std::function<void()> Exit;             // closes the trend window
 };
 
+// Controls the window has built already and lends to the menus: the bar with its four empty
+// menus and the two toolbars with their buttons (whose clicks the window runs itself).
+struct TrendCommandWidgets {
+    QMenuBar* bar = nullptr;
+    std::array<QMenu*, 4> menus{}; // mnuFile, menuzoom, Form1, Help1
+    QToolBar* toolbar1 = nullptr;
+    QToolBar* toolbar2 = nullptr;
+    std::array<QAction*, TrendMenus::kToolbar1Count + 1> buttons1{}; // 1-based
+    std::array<QAction*, TrendMenus::kToolbar2Count + 1> buttons2{};
+};
+
 class TrendCommandBars : public QObject {
     Q_OBJECT
 public:
+    // Builds the bar, the menus and the toolbars of the window.
     TrendCommandBars(QWidget* window, TrendCommandHooks hooks);
+    // Fills the window's own bar, menus and toolbar buttons instead; toolbar clicks stay with
+    // the window.
+    TrendCommandBars(QWidget* window, TrendCommandHooks hooks, const TrendCommandWidgets& own);
     ~TrendCommandBars() override;
 
     QMenuBar* MenuBar = nullptr;
@@ -93,8 +108,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void BuildMenus();
-    void BuildToolbars();
+    void BuildMenus(const TrendCommandWidgets* own);
+    void BuildToolbars(const TrendCommandWidgets* own);
     QAction* AddEntry(QMenu* menu, const TrendMenus::Entry& e);
     void Run(const TrendMenus::Entry& e);
     void SyncContextMenu();
