@@ -2,19 +2,13 @@
 
 #include "platform/chart/chart2d.h"
 #include "shell/mainlogic.h"
+#include "trend/window/trendwindowdata.h"
 
 namespace TrendMenus {
 
-QColor ColorFromBgr(int32_t v)
-{
-    const uint32_t u = uint32_t(v);
-    return QColor(int(u & 0xFF), int((u >> 8) & 0xFF), int((u >> 16) & 0xFF));
-}
+QColor ColorFromBgr(int32_t v) { return ColorOfCode(v); }
 
-int32_t BgrFromColor(const QColor& c)
-{
-    return int32_t(uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16));
-}
+int32_t BgrFromColor(const QColor& c) { return ColorCode(c); }
 
 ScaleTypeControls ApplyScaleTypeToChart(chart::Chart2D& trend, int scaleType, int32_t& yAxisColor)
 {
