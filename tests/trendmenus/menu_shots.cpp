@@ -1,7 +1,11 @@
 // Pictures of the trend window's menus and toolbars for a look by eye (not a test): run under
 // a virtual X server with the folder to write into, e.g.
 //   xvfb-run -s "-screen 0 1280x800x24" bin/trend_menu_shots /tmp/shots
+#include "shell/globals.h"
 #include "shell/language.h"
+#include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/trendcontrols.h"
+#include "platform/chart/chart2d.h"
 #include "trend/window/ui/menupictures.h"
 #include "trend/window/ui/trendcommandbars.h"
 
@@ -12,6 +16,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -41,35 +46,32 @@ int main(int argc, char** argv)
     QDir().mkpath(out);
     TrMdiForm::Load(QStringLiteral(TERVO_SOURCE_DIR "/lang"), QLocale(QStringLiteral("en_US")));
 
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("trend window"));
-    int mode = 0;
-    TrendCommandHooks hooks;
-    hooks.CurrentDisplayMode = [&] { return mode; };
-    auto* bars = new TrendCommandBars(&window, hooks);
-    auto* l = new QVBoxLayout(&window);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    l->setMenuBar(bars->MenuBar);
-    l->addWidget(bars->Toolbar1);
-    l->addWidget(bars->Toolbar2);
-    auto* comment = new QLabel(&window);
-    l->addWidget(comment);
-    auto* chart = new QLabel(&window);
-    chart->setMinimumHeight(260);
-    chart->setStyleSheet(QStringLiteral("background: white"));
-    l->addWidget(chart, 1);
-    bars->SetHelpLabel(comment);
-    bars->SetMenuCaptions();
-    bars->SetMenuPictures(-1);
-    bars->SetChartToolbarButtons(false, 0, 2);
-    bars->Button(1, 7)->setVisible(false);
-    bars->Button(1, 9)->setVisible(false);
-    bars->Button(1, 17)->setVisible(false);
+    // A real trend window with its controls shown as after a load, in a scratch working folder.
+    QTemporaryDir scratch;
+    for (const char* sub : {"TrndSet", "TrndZip", "WK"})
+        QDir(scratch.path()).mkpath(QLatin1String(sub));
+    G.AppFolders = {QStringLiteral(TERVO_SOURCE_DIR "/lang/"), scratch.path() + "/TrndSet/", scratch.path() + "/TrndZip/",
+                    scratch.path() + "/WK/", scratch.path() + "/"};
+    ScrollTM::InstallTrendWindows();
+    G.CurrentGroupNo = 1;
+    frmScrollTime* f = ScrollTM::TrendWindows(1);
+    QWidget& window = *f;
+    TrendCommandBars* bars = f->CommandBars();
+    frmScrollTime::Hooks().SwitchDisplayMode = [&](frmScrollTime& w, int m) {
+        w.TrendChart().setChartType(m == 2 ? 9 : chart::Plot);
+        w.TrendChart().setSwapped(m == 1);
+    };
+    etc::ShowTrendControls(*f);
+    TrendData(1).BarPanelPosition = 2;
     window.move(40, 40);
     window.resize(900, 420);
     window.show();
+    f->Form_Resize();
     settle();
+    auto setMode = [&](int m) {
+        frmScrollTime::Hooks().SwitchDisplayMode(*f, m);
+        f->Form_Resize();
+    };
     // Hover help over the open button.
     QToolBar* tb1 = bars->Toolbar1;
     const QPoint c = tb1->widgetForAction(bars->Button(1, 2))->geometry().center();
@@ -82,7 +84,7 @@ int main(int argc, char** argv)
     for (const char* name : menus) {
         QMenu* m = bars->Menu(name);
         if (QLatin1String(name) == QLatin1String("menuzoom"))
-            mode = 1; // the vertical display: its item disabled
+            setMode(1); // the vertical display: its item disabled
         const QRect title = bars->MenuBar->actionGeometry(m->menuAction());
         bars->MenuBar->setActiveAction(m->menuAction());
         settle();
@@ -102,8 +104,7 @@ int main(int argc, char** argv)
     };
     for (const Ctx& x : {Ctx{0, 2, "context_trend_circular"}, Ctx{0, 0, "context_trend_horizontal"},
                          Ctx{1, 0, "context_bar"}}) {
-        mode = x.display;
-        bars->SetChartToolbarButtons(x.display == 2, 0, 2);
+        setMode(x.display);
         QCursor::setPos(window.mapToGlobal(QPoint(300, 150)));
         TrendCommandBars::SetPopupHandler([&](QMenu& m, const QPoint& at) -> QAction* {
             m.popup(at);
