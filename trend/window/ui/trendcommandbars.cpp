@@ -317,7 +317,8 @@ void TrendCommandBars::LockCommentButton()
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w == window_)
             continue;
-        if (w->objectName().toUpper() == QLatin1String("LABELFORM")) {
+        if (w->objectName().toUpper() == QLatin1String("LABELFORM") ||
+            QString::fromLatin1(w->metaObject()->className()).toUpper() == QLatin1String("LABELFORM")) {
             Button(1, 10)->setEnabled(false);
             return;
         }
@@ -363,6 +364,10 @@ void TrendCommandBars::ShowChartMenu(int chart)
     TrendMenus::PrepareChartMenu(context_, chart, mode, ReadToolbar(1), ReadToolbar(2));
     SyncContextMenu();
     SetMenuPictures(chart);
+    // The pop-up and its submenus are windows of their own: they take the window's font here.
+    Rmenu->setFont(window_->font());
+    for (QMenu* sub : Rmenu->findChildren<QMenu*>())
+        sub->setFont(window_->font());
     const QPoint at = QCursor::pos();
     if (popupHandler()) {
         if (QAction* a = popupHandler()(*Rmenu, at))
