@@ -3,6 +3,7 @@
 #include "shell/ui/artwork.h"
 #include "trend/window/menus/menudefs.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -402,7 +403,14 @@ QPixmap render(int size, const std::function<void(QPainter&)>& draw)
 
 QPixmap MenuPicture(int no, int size)
 {
-    return render(size, [no](QPainter& p) { drawMenuPicture(p, no); });
+    // Every trend window shows the same pictures: each is drawn once.
+    // Kept for the whole run and never destroyed, so no picture outlives the application object.
+    static auto* cache = new QHash<quint64, QPixmap>;
+    const quint64 key = (quint64(uint32_t(no)) << 32) | uint32_t(size);
+    auto it = cache->constFind(key);
+    if (it != cache->constEnd())
+        return *it;
+    return cache->insert(key, render(size, [no](QPainter& p) { drawMenuPicture(p, no); })).value();
 }
 
 QIcon CursorPicture(int no, int size)
@@ -423,7 +431,22 @@ QIcon CursorPicture(int no, int size)
     }));
 }
 
+namespace {
+QIcon drawToolbarPicture(int toolbar, int button, int size);
+}
+
 QIcon ToolbarPicture(int toolbar, int button, int size)
+{
+    static auto* cache = new QHash<quint64, QIcon>;
+    const quint64 key = (quint64(toolbar == 1 ? 1 : 2) << 48) | (quint64(uint16_t(button)) << 32) | uint32_t(size);
+    auto it = cache->constFind(key);
+    if (it != cache->constEnd())
+        return *it;
+    return cache->insert(key, drawToolbarPicture(toolbar, button, size)).value();
+}
+
+namespace {
+QIcon drawToolbarPicture(int toolbar, int button, int size)
 {
     if (toolbar != 1 && (button == 6 || button == 7))
         return CursorPicture(button - 5, size);
@@ -440,5 +463,7 @@ QIcon ToolbarPicture(int toolbar, int button, int size)
         return artwork::ToolbarIcon(QStringLiteral("setting"), size);
     return QIcon(render(size, [toolbar, button](QPainter& p) { drawOwnPicture(p, toolbar, button); }));
 }
+
+} // namespace
 
 } // namespace TrendPictures
