@@ -7,6 +7,7 @@
 #include "trend/window/menus/scaletype.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QToolBar>
 
@@ -290,4 +291,21 @@ TEST(CommandBarsOnOwnControls, FillsTheWindowsBarMenusAndButtons)
     // Menu entries run through the hooks.
     bars->Item("topmenu", 1)->trigger();
     EXPECT_EQ(files, std::vector<int>{2});
+}
+
+TEST_F(MenuFixture, PointerMovesOverTheToolbarsShowTheirHelp)
+{
+    window->show();
+    QApplication::processEvents();
+    auto move = [](QWidget* w, QPoint at) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    QWidget* button = bars->Toolbar2->widgetForAction(bars->Button(2, 13));
+    move(button, QPoint(3, 3));
+    EXPECT_EQ(Commentset->text(), QStringLiteral("E342"));
+    // On the toolbar's own background, off every button: the line is emptied.
+    move(bars->Toolbar1, QPoint(bars->Toolbar1->width() - 2, 3));
+    EXPECT_EQ(Commentset->text(), QString());
 }
