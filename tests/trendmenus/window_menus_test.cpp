@@ -166,3 +166,17 @@ TEST_F(WindowMenuTest, HoverHelpOnTheWindowsStatusLine)
     EXPECT_FALSE(f->Toolbar2Button(6)->isChecked());
     EXPECT_TRUE(f->Toolbar2Button(7)->isChecked());
 }
+
+TEST_F(WindowMenuTest, AFailingCommandFromAMenuReportsInsteadOfLeavingTheHandler)
+{
+    frmScrollTime* f = TrendWindows(1);
+    f->show();
+    etc::ShowTrendControls(*f);
+    settle();
+    frmScrollTime::Hooks().ExecFileCommand = [](frmScrollTime&, int) { throw std::runtime_error("broken"); };
+    frmScrollTime::Hooks().ExecChartCommand = [](frmScrollTime&, int) { throw std::runtime_error("broken"); };
+    Boxes boxes;
+    f->CommandBars()->Item("topmenu", 4)->trigger();
+    f->CommandBars()->Item("B_Menu1", 1)->trigger();
+    EXPECT_EQ(boxes.texts, QStringList({QStringLiteral("E560"), QStringLiteral("E560")}));
+}

@@ -23,23 +23,25 @@ TrendCommandBars* frmScrollTime::CommandBars()
     for (int n = 1; n <= kToolbar2Buttons; ++n)
         own.buttons2[size_t(n)] = Toolbar2Button(n);
     QPointer<frmScrollTime> self(this);
+    // Every entry runs through RunCommand, so a failing command reports instead of leaving the
+    // event handler.
     TrendCommandHooks h;
     h.FileCommand = [self](int n) {
         if (self && Hooks().ExecFileCommand)
-            Hooks().ExecFileCommand(*self, n);
+            self->RunCommand([&] { Hooks().ExecFileCommand(*self, n); });
     };
     h.ChartCommand = [self](int n) {
         if (self && Hooks().ExecChartCommand)
-            Hooks().ExecChartCommand(*self, n);
+            self->RunCommand([&] { Hooks().ExecChartCommand(*self, n); });
     };
     h.DisplayMode = [self](int mode) {
         if (self)
-            self->formChange_Click(int16_t(mode));
+            self->RunCommand([&] { self->formChange_Click(int16_t(mode)); });
     };
     h.CurrentDisplayMode = [self] { return self ? int(self->DisplayMode()) : 0; };
     h.LayOut = [self] {
         if (self)
-            self->Form_Resize();
+            self->RunCommand([&] { self->Form_Resize(); });
     };
     h.Exit = [self] {
         if (self)
