@@ -1,10 +1,12 @@
 #pragma once
 // Per-window state of the time axis: the zoom history of 101 levels, the range last shown and
-// the two time scroll bars. Plain data: the view state saves it, the window only mirrors it.
+// the two time scroll bars. Plain data, header only: the window data holds it, the view state
+// saves it and the window's widgets only mirror it.
 #include "trend/interaction/scrollrange.h"
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 
 namespace trend {
 
@@ -34,19 +36,36 @@ struct TimeAxisState {
     bool ZoomBackEnabled = false;  // Toolbar2 button 1
     bool ZoomResetEnabled = false; // Toolbar2 button 2
 
-    static int StackIndex(int level, int column);
+    static int StackIndex(int level, int column)
+    {
+        if (level < 0 || level > kTopZoomLevel || column < 0 || column > 2)
+            throw std::out_of_range("zoom level or column outside the history");
+        return level + kZoomRows * column;
+    }
     int32_t& Range(int level, int column) { return ZoomRangeStack.at(StackIndex(level, column)); }
     int32_t Range(int level, int column) const { return ZoomRangeStack.at(StackIndex(level, column)); }
     double& Axis(int level, int column) { return ZoomAxisStack.at(StackIndex(level, column)); }
     double Axis(int level, int column) const { return ZoomAxisStack.at(StackIndex(level, column)); }
 
     // Writes records first..last and the Y range of `level` (level 0 after a load).
-    void StoreLevel(int level, int32_t first, int32_t last, double yMin, double yMax);
+    void StoreLevel(int level, int32_t first, int32_t last, double yMin, double yMax)
+    {
+        Range(level, 1) = first;
+        Range(level, 2) = last;
+        Axis(level, 1) = yMin;
+        Axis(level, 2) = yMax;
+    }
     // Raises the level by one (at most 100, where the top level is overwritten) and stores the
     // range there; returns the new level, which the caller shows with SetZoom.
-    int PushLevel(int32_t first, int32_t last, double yMin, double yMax);
+    int PushLevel(int32_t first, int32_t last, double yMin, double yMax)
+    {
+        const int level = ZoomLevel < kTopZoomLevel ? ZoomLevel + 1 : kTopZoomLevel;
+        ZoomLevel = int16_t(level);
+        StoreLevel(level, first, last, yMin, yMax);
+        return level;
+    }
     // True when `level` holds the same records as level 0 (the whole file).
-    bool ShowsWholeFile(int level) const;
+    bool ShowsWholeFile(int level) const { return Range(level, 1) == Range(0, 1) && Range(level, 2) == Range(0, 2); }
     // Back to the state of a window before its first load.
     void Clear() { *this = TimeAxisState{}; }
 };
