@@ -280,10 +280,11 @@ void TimeRange::TimeScrollChanged(int32_t value)
         span = in.ScrollScale > 0
                    ? std::max(1, roundToInt32(double(st_.scrGraph.LargeChange) / in.ScrollScale * in.RecordCount))
                    : 1;
-    const auto [first, last] = RangeForScrollValue(value, st_.scrGraph.Min, st_.scrGraph.Max, in.RecordCount, span);
+    const std::pair<int32_t, int32_t> range =
+        RangeForScrollValue(value, st_.scrGraph.Min, st_.scrGraph.Max, in.RecordCount, span);
     step([&] {
         chart::ChartBatch batch(chart_);
-        SetDataRange(first, last);
+        SetDataRange(range.first, range.second);
     });
     step([&] {
         if (hooks_.DrawMarkLines)
