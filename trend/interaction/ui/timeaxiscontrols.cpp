@@ -9,7 +9,7 @@
 namespace trend {
 
 TimeAxisControls::TimeAxisControls(TimeRange& range, QScrollBar* scrGraph, QScrollBar* vScroll1, QAction* zoomBack,
-                                   QAction* zoomReset, QObject* parent)
+                                   QAction* zoomReset, QObject* parent, bool runCommands)
     : QObject(parent), range_(range), h_(scrGraph), v_(vScroll1), back_(zoomBack), reset_(zoomReset)
 {
     if (h_) {
@@ -23,9 +23,9 @@ TimeAxisControls::TimeAxisControls(TimeRange& range, QScrollBar* scrGraph, QScro
         v_->setInvertedControls(true);
         connect(v_, &QScrollBar::valueChanged, this, [this](int v) { range_.VerticalScrollChanged(v); });
     }
-    if (back_)
+    if (back_ && runCommands)
         connect(back_, &QAction::triggered, this, [this] { range_.ZoomBack(); });
-    if (reset_)
+    if (reset_ && runCommands)
         connect(reset_, &QAction::triggered, this, [this] { range_.ZoomReset(); });
 }
 

@@ -16,9 +16,10 @@ namespace trend {
 class TimeAxisControls : public QObject {
     Q_OBJECT
 public:
-    // Any widget may be null. The vertical bar shows the end of the data at its top.
+    // Any widget may be null. The vertical bar shows the end of the data at its top. With
+    // runCommands false the two actions only follow the level (a dispatcher runs them).
     TimeAxisControls(TimeRange& range, QScrollBar* scrGraph, QScrollBar* vScroll1, QAction* zoomBack,
-                     QAction* zoomReset, QObject* parent = nullptr);
+                     QAction* zoomReset, QObject* parent = nullptr, bool runCommands = true);
 
     // Copies the state to the widgets without raising their change events.
     void sync();
