@@ -125,6 +125,22 @@ TEST_F(TimeAxisWindowTest, LevelZeroWrittenUnderTheOlderNamesIsTakenOver)
     EXPECT_EQ(f->TrendChart().axis(chart::AxisId::Y).max(), 1);
 }
 
+TEST_F(TimeAxisWindowTest, TheWindowsOwnYRangeStepIsUsed)
+{
+    frmScrollTime* f = loaded(1, 20000);
+    std::vector<std::tuple<double, double, int>> calls;
+    trend::ApplyZoomYRangeStep() = [&](frmScrollTime&, double a, double b, int level) {
+        calls.emplace_back(a, b, level);
+    };
+    f->Data().DisplayRange = {10, 20};
+    f->ZoomToDisplayRange();
+    f->ZoomBack();
+    trend::ApplyZoomYRangeStep() = {};
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(std::get<2>(calls[0]), 1);
+    EXPECT_EQ(calls[1], std::make_tuple(0.0, 100.0, 0));
+}
+
 TEST_F(TimeAxisWindowTest, SwappedDisplayUsesTheVerticalBar)
 {
     frmScrollTime* f = loaded(1, 20000);

@@ -39,6 +39,24 @@ TEST(ZoomHistory, AfterALoadLevelZeroButtonsOffBarHidden)
     EXPECT_FALSE(f.chart.isBatched());
 }
 
+TEST(ZoomHistory, LevelZeroYRangeByAxisMode)
+{
+    // Single mode: the stored range, then the chart may compute it again; percent mode: fixed.
+    for (int16_t mode : {int16_t(0), int16_t(-1)}) {
+        SCOPED_TRACE(mode);
+        TimeAxisFixture f(2000);
+        f.in.YAxisMode = mode;
+        f.load(-5, 50);
+        const chart::ChartAxis& y = f.chart.axis(chart::AxisId::Y);
+        EXPECT_EQ(y.min(), -5);
+        EXPECT_EQ(y.max(), 50);
+        f.range->PushZoom(10, 20, 1, 2);
+        f.range->ZoomBack();
+        EXPECT_EQ(y.min(), -5);
+        EXPECT_EQ(y.max(), 50);
+    }
+}
+
 TEST(ZoomHistory, PushShowsTheLevelWithBarAndButtons)
 {
     TimeAxisFixture f(20000);

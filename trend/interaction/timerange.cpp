@@ -55,7 +55,7 @@ void CreateDefaultTitleLabel(chart::Chart2D& chart)
 
 int FindTitleLabel(const chart::Chart2D& chart) { return chart.findLabel(QStringLiteral("Title")); }
 
-void ApplyDefaultZoomYRange(chart::Chart2D& chart, double a, double b, int level)
+void ApplyDefaultZoomYRange(chart::Chart2D& chart, double a, double b, int level, int16_t yAxisMode)
 {
     const double lo = std::min(a, b), hi = std::max(a, b);
     if (std::isnan(hi - lo))
@@ -63,7 +63,7 @@ void ApplyDefaultZoomYRange(chart::Chart2D& chart, double a, double b, int level
     chart::ChartAxis& y = chart.axis(chart::AxisId::Y);
     y.setMax(hi);
     y.setMin(lo);
-    if (level == 0) {
+    if (level == 0 && yAxisMode == 0) {
         y.setMaxAutomatic(true);
         y.setMinAutomatic(true);
     }
@@ -161,7 +161,7 @@ void TimeRange::SetZoom(int32_t level)
         if (hooks_.ApplyZoomYRange)
             hooks_.ApplyZoomYRange(a, b, level);
         else
-            ApplyDefaultZoomYRange(chart_, a, b, level);
+            ApplyDefaultZoomYRange(chart_, a, b, level, in.YAxisMode);
     });
     st_.ZoomLevel = int16_t(level);
     st_.ZoomResetEnabled = st_.ZoomLevel != 0;

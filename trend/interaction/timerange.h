@@ -25,6 +25,7 @@ struct TimeWindowInputs {
     int16_t ScaleType = 0;        // multi-scale table: 2 multi-scale
     int16_t BarPanelPosition = 0; // 3: the bar panel lies below the trend chart
     int16_t BulkUpdating = 0;     // -1 while a load, a view restore or a channel change runs
+    int16_t YAxisMode = 0;        // 0 single mode: level 0 gives the Y axis back to the chart
 };
 
 // Geometry that places the scroll bars, in twips (chart position and size within the window).
@@ -59,9 +60,9 @@ struct TimeRangeHooks {
 void CreateDefaultTitleLabel(chart::Chart2D& chart);
 // 1-based index of the label named "Title"; 0 when there is none.
 int FindTitleLabel(const chart::Chart2D& chart);
-// The default Y range of a zoom level: ordered values; at level 0 both ends return to the
-// chart's automatic range, at other levels both are fixed.
-void ApplyDefaultZoomYRange(chart::Chart2D& chart, double a, double b, int level);
+// The Y range of a zoom level when the window gives none of its own: ordered values; at level 0
+// in single mode both ends return to the chart's automatic range, otherwise both are fixed.
+void ApplyDefaultZoomYRange(chart::Chart2D& chart, double a, double b, int level, int16_t yAxisMode = 0);
 
 class TimeRange {
 public:

@@ -26,6 +26,7 @@ TimeWindowInputs TimeInputsOf(const TrendWindowData& d)
     in.ScaleType = d.MultiScaleTable.ScaleType;
     in.BarPanelPosition = d.BarPanelPosition;
     in.BulkUpdating = d.InUpdate;
+    in.YAxisMode = d.YAxisMode;
     return in;
 }
 
@@ -102,6 +103,12 @@ TimeAxisWindow::TimeAxisWindow(frmScrollTime& f) : QObject(&f), f_(f)
         if (frmScrollTime::Hooks().RedrawMultiScale)
             frmScrollTime::Hooks().RedrawMultiScale(f_);
     };
+    h.ApplyZoomYRange = [this](double a, double b, int level) {
+        if (ApplyZoomYRangeStep())
+            ApplyZoomYRangeStep()(f_, a, b, level);
+        else
+            ApplyDefaultZoomYRange(f_.TrendChart(), a, b, level, f_.Data().YAxisMode);
+    };
     h.ControlsChanged = [this] {
         leave();
         if (controls_)
@@ -129,6 +136,12 @@ void TimeAxisWindow::leave()
     TrendWindowData& d = f_.Data();
     MirrorZoomFields(d);
     mirrored_ = d.TimeAxis;
+}
+
+std::function<void(frmScrollTime&, double, double, int)>& ApplyZoomYRangeStep()
+{
+    static std::function<void(frmScrollTime&, double, double, int)> step;
+    return step;
 }
 
 TimeAxisWindow& TimeAxisOf(frmScrollTime& f)

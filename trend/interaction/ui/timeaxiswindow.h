@@ -34,6 +34,10 @@ private:
 // The time axis of window f, made on first use.
 TimeAxisWindow& TimeAxisOf(frmScrollTime& f);
 
+// The window's own step that puts the Y range of a zoom level (ApplyZoomYRange: Y axis, scale
+// labels, cursor lines). While it is empty the time axis sets the Y axis alone.
+std::function<void(frmScrollTime&, double a, double b, int level)>& ApplyZoomYRangeStep();
+
 // What the window's tables give the time axis.
 TimeWindowInputs TimeInputsOf(const TrendWindowData& d);
 // The older names of the zoom history in the window data (ZoomRanges, ZoomYRanges, ...) follow
