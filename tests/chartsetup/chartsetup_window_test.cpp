@@ -3,6 +3,7 @@
 #include "tests/trend/trendwindowfixture.h"
 
 #include "platform/chart/chart2d.h"
+#include "trend/interaction/ui/timeaxiswindow.h"
 #include "trend/window/ui/chartsetup_window.h"
 
 #include <QComboBox>
@@ -22,6 +23,7 @@ protected:
     {
         TrendWindowTest::TearDown();
         chartsetup::PostLoad() = {};
+        trend::ApplyZoomYRangeStep() = {};
     }
     // Window w filled as a loader leaves it: 3 channels x 4 records, pen 2 off.
     static void fill(int w)
@@ -123,6 +125,31 @@ TEST_F(ChartSetupWindowTest, ChannelsAreDrawnAfterTheSetUp)
     const QByteArray dir = qgetenv("TERVO_SHOT_DIR");
     if (!dir.isEmpty())
         img.save(QString::fromLocal8Bit(dir) + QStringLiteral("/chartsetup_window.png"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChartSetupWindowTest, ZoomLevelsPutTheirYRangeOnTheAxis)
+{
+    frmScrollTime* f = ScrollTM::TrendWindows(1);
+    fill(1);
+    TrendData(1).SampleInterval = 1000;
+    TrendData(1).ScrollScale = 4;
+    ASSERT_EQ(chartsetup::ChartDataSet(1), -1);
+    TrendWindowData& d = TrendData(1);
+    EXPECT_EQ(d.ZoomLevel, 0);
+    EXPECT_EQ(d.TimeAxis.Range(0, 1), 1);
+    EXPECT_EQ(d.TimeAxis.Range(0, 2), 4);
+    chart::ChartAxis& y = f->TrendChart().axis(chart::AxisId::Y);
+    trend::TimeAxisOf(*f).range().PushZoom(1, 3, 80, 20);
+    EXPECT_EQ(y.min(), 20);
+    EXPECT_EQ(y.max(), 80);
+    EXPECT_FALSE(y.maxAutomatic());
+    f->ZoomReset();
+    EXPECT_TRUE(y.maxAutomatic());
+    EXPECT_TRUE(y.minAutomatic());
 }
 
 } // namespace

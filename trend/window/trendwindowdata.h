@@ -9,8 +9,8 @@
 #include "recorder/loaders/hiddengrid.h"
 #include "shell/globals.h"
 #include "shell/placement.h"
-#include "trend/window/chartsetup/setuptypes.h"
 #include "trend/interaction/timeaxisstate.h"
+#include "trend/window/chartsetup/setuptypes.h"
 
 #include <QColor>
 #include <QString>

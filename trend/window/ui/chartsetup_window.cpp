@@ -8,6 +8,7 @@
 #include "trend/window/chartsetup/yaxes.h"
 #include "trend/window/penstore.h"
 #include "trend/window/trendbackup.h"
+#include "trend/interaction/ui/timeaxiswindow.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/trendcontrols.h"
 
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <cmath>
@@ -51,18 +53,14 @@ public:
         recorder::BuildAlarmStatesFor(d.vaSpread1, d.ChannelCount, d.RecordCount, levels, d.AlarmStates);
     }
     void RefreshAlarmMarks() override { call(WindowHooks().RefreshAlarmMarks); }
-    void X_AxisSet(int16_t flag) override
+    void X_AxisSet(int16_t flag) override { f_.X_AxisSet(flag); }
+    void ResetTimeScroll() override
     {
-        if (WindowHooks().X_AxisSet)
-            WindowHooks().X_AxisSet(f_, flag);
+        QSignalBlocker block(f_.scrGraph);
+        f_.scrGraph->setRange(1, std::max<int>(1, f_.Data().ScrollScale));
     }
-    void ResetTimeScroll() override { call(WindowHooks().ResetTimeScroll); }
     void MakerGraphSet() override { call(WindowHooks().MakerGraphSet); }
-    void SetZoom(int16_t level) override
-    {
-        if (WindowHooks().SetZoom)
-            WindowHooks().SetZoom(f_, level);
-    }
+    void SetZoom(int16_t level) override { f_.SetZoom(level); }
     void ClearRubberBand() override
     {
         f_.TrendChart().clearBand();
@@ -169,6 +167,9 @@ void InstallChartSetup()
     hooks.ChartDataSet = [](int16_t w) { return chartsetup::ChartDataSet(w); };
     hooks.FillScalesFromData = [](int16_t w) { chartsetup::AutoScaleRange(w); };
     hooks.ScaleSetAfterLoad = [](int16_t w) { chartsetup::ScaleSetAfterLoad(w); };
+    trend::ApplyZoomYRangeStep() = [](frmScrollTime& f, double a, double b, int level) {
+        chartsetup::ApplyZoomYRange(f.WindowNo(), a, b, int16_t(level));
+    };
     TrendWindowHooks& wh = frmScrollTime::Hooks();
     auto before = wh.WindowCreated;
     wh.WindowCreated = [before](frmScrollTime& f) {

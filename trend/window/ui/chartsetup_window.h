@@ -22,8 +22,8 @@ private:
     ChartSetupContext c_;
 };
 
-// Fills PostLoad() and ties every trend window's channel combo to its click handler
-// (start-up calls it once, before the first trend window opens).
+// Fills PostLoad(), gives the time axis its Y-range step and ties every trend window's channel
+// combo to its click handler (start-up calls it once, before the first trend window opens).
 void InstallChartSetup();
 
 // The combo box of window f shows the window data's combo (its clicks are not handled meanwhile).
@@ -41,11 +41,8 @@ void ApplyZoomYRange(int16_t w, double a, double b, int16_t level);
 void Y_AxisSet(int16_t w, int16_t No, int16_t chno, int16_t Yaxis);
 void Y_Axis_Mode_change(int16_t w, int16_t mode, int16_t Maxch);
 
-// Steps of the window that other parts provide (time axis, zoom history); each is optional.
+// Steps of the window that other parts provide; each is optional.
 struct SetupWindowHooks {
-    std::function<void(frmScrollTime&, int16_t flag)> X_AxisSet;
-    std::function<void(frmScrollTime&, int16_t level)> SetZoom;
-    std::function<void(frmScrollTime&)> ResetTimeScroll;
     std::function<void(frmScrollTime&)> ClearRubberBand;
     std::function<void(frmScrollTime&)> RefreshAlarmMarks;
     std::function<void(frmScrollTime&)> MakerGraphSet;
