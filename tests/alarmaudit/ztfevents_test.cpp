@@ -1,4 +1,5 @@
 #include "alarmaudit/clsAlmSmry.h"
+#include "alarmaudit/fileevents.h"
 #include "alarmaudit/ztfevents.h"
 #include "parameters/clsVDS.h"
 #include "recorder/time/timebase.h"
@@ -177,6 +178,34 @@ TEST_F(ZtfEvents, AlarmSummaryRows)
     begin();
     readFile(b);
     EXPECT_EQ(alarms.count(), 1);
+}
+
+// The window's tables through the loader's three steps.
+TEST_F(ZtfEvents, WindowTablesThroughTheLoadSteps)
+{
+    gen::ZtfSpec a = spec();
+    a.markers.push_back({a.start + 1, 0, QStringLiteral("m"), {}, 1});
+    gen::AuditSpec e;
+    e.time = a.start;
+    e.code = 113;
+    a.audits.push_back(e);
+    a.alarms.push_back({a.start + 1, 0, 0, 0, 0, 1, 1});
+    ZtfFile z;
+    decode(z, a);
+    FileEventTables w;
+    EXPECT_FALSE(w.AuditTextSource);
+    for (int load = 0; load < 2; ++load) {
+        w.ClearFileEvents(grid, audits);
+        w.AddMarkers(z, grid);
+        w.AddAuditAndAlarms(z, audits);
+        w.AddMarkers(z, grid);
+        w.AddAuditAndAlarms(z, audits);
+        EXPECT_EQ(grid.DataRowCount(), 2);
+        ASSERT_EQ(audits.size(), 2u);
+        EXPECT_EQ(audits[1].BeforeValue, param(1716));
+        EXPECT_EQ(w.AlarmSummaryTable.count(), 2);
+    }
+    EXPECT_TRUE(w.AuditTextSource);
 }
 
 } // namespace
