@@ -10,6 +10,7 @@
 #include "shell/TextTable.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ztfevents::ReadAuditRecords(z, load, audits, texts);
     ztfevents::ReadAlarmSummary(z, load, alarms);
     etc::SampleTimeBase w;
-    w.SampleInterval = h.interval * 100;
+    w.SampleInterval = int32_t(std::min<int64_t>(int64_t(h.interval) * 100, INT32_MAX));
     w.StartTime = h.startTime;
     w.StartMsec = int16_t(h.startMsec);
     ztfevents::MarkersToComments(grid, w);
