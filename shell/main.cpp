@@ -2,6 +2,7 @@
 #include "shell/MainSUB.h"
 #include "shell/language.h"
 #include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/trendlabels.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QString());
     // The main window's first activation opens trend window 1.
     ScrollTM::InstallTrendWindows();
+    ScrollTM::InstallLabelSteps();
     if (!MainSUB::Main())
         return 0;
     // The recorder decoders take the language column, the audit texts and the locale values

@@ -9,6 +9,7 @@
 #include "recorder/loaders/hiddengrid.h"
 #include "shell/globals.h"
 #include "shell/placement.h"
+#include "trend/window/fileeventdata.h"
 
 #include <QColor>
 #include <QString>
@@ -156,6 +157,7 @@ struct TrendWindowData {
     int32_t ReadoutHeaderColor = int32_t(0x8000000F);
     int32_t ReadoutAreaColor = 0xFFFFFF;
     int32_t ReadoutCellColor = 0xFFFFFF;
+    FileEventData FileEvents; // alarm summary, audit text source, title label height
 };
 
 // Colours as the program stores them: red in the low byte.
