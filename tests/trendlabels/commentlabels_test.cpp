@@ -142,6 +142,7 @@ TEST_F(Trend, TitlePlacement)
     chart::ChartLabel& t = c.label(labelsNamed(QStringLiteral("Title"))[0]);
     EXPECT_EQ(t.borderWidth(), 2);
     EXPECT_EQ(t.background(), QColor(240, 255, 255));
+    EXPECT_FALSE(t.isShown()); // no text yet
     const QRect area = c.chartAreaRect();
     EXPECT_EQ(t.attachMethod(), chart::AttachPixel);
     EXPECT_EQ(t.attachPixel(), QPoint(320, area.top() + c.plotInset(chart::Side::Top)));
@@ -153,6 +154,7 @@ TEST_F(Trend, TitlePlacement)
     c.setChartType(chart::Polar);
     t.setText(QStringLiteral("2024/03/01"));
     PlaceTitleLabel(c, {false, 0, ctx.fontName});
+    EXPECT_TRUE(t.isShown());
     EXPECT_GT(t.box().width(), 0);
     EXPECT_EQ(t.attachPixel().x(), c.chartAreaRect().left() + t.box().width());
 }

@@ -110,6 +110,7 @@ void TitleLabelSet(chart::Chart2D& trend, const QString& fontName)
     l.setBorderType(kBorderTitle);
     l.setBorderWidth(2);
     l.setBackground(QColor(240, 255, 255));
+    l.setShown(false); // shown once placed with a text
 }
 
 void PlaceTitleLabel(chart::Chart2D& trend, const TitlePlacement& p)
@@ -117,6 +118,8 @@ void PlaceTitleLabel(chart::Chart2D& trend, const TitlePlacement& p)
     if (!HasTitleLabel(trend))
         TitleLabelSet(trend, p.fontName);
     chart::ChartLabel& title = trend.label(trend.findLabel(kTitleName));
+    // An empty title would draw as an empty frame.
+    title.setShown(!title.text().isEmpty());
     const QRect area = trend.chartAreaRect();
     int x;
     if (trend.chartType() == chart::Polar)

@@ -44,7 +44,8 @@ bool HasLabel(const chart::Chart2D& c, const QString& name);
 inline bool HasTitleLabel(const chart::Chart2D& trend) { return HasLabel(trend, kTitleName); }
 inline bool HasBarValueLabel(const chart::Chart2D& bar) { return HasLabel(bar, kBarValueName); }
 
-// Adds the hidden-until-placed title label: empty text, framed, pale cyan. Every call adds one.
+// Adds the title label: empty text, framed, pale cyan, hidden until it is placed with a text.
+// Every call adds one.
 void TitleLabelSet(chart::Chart2D& trend, const QString& fontName);
 
 // Where the title label goes: the middle of the chart at the top of the plot area; in circular
