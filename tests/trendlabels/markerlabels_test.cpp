@@ -94,4 +94,26 @@ TEST(MarkerLabels, GeneratedFileShowsItsMarkers)
     }
 }
 
+TEST(MarkerLabels, HeightOnTheYRangeOfAFileWithoutMarks)
+{
+    TextTable grid;
+    grid.SetText(1, 1, QStringLiteral("2024/03/01 08:00:05"));
+    grid.SetText(2, 1, QStringLiteral("0"));
+    grid.SetText(3, 1, QStringLiteral("half way"));
+    grid.SetText(4, 1, QStringLiteral("7"));
+    grid.SetText(1, 2, QStringLiteral("not a time"));
+    grid.SetText(3, 2, QStringLiteral("skipped"));
+    chart::Chart2D c;
+    c.axis(chart::AxisId::Y).setMin(-10);
+    c.axis(chart::AxisId::Y).setMax(30);
+    commentlabels::CommentContext ctx;
+    ctx.time.SampleInterval = 1000;
+    ctx.time.StartTime = etc::SecondsToDate(gen::recorderSeconds(2024, 3, 1, 8, 0, 0));
+    ASSERT_EQ(commentlabels::AddMarkerLabels(c, grid, ctx), 1);
+    EXPECT_EQ(c.label(1).attachDataX(), 5);
+    EXPECT_EQ(c.label(1).attachDataY(), 10); // 50 % of -10..30
+    EXPECT_EQ(c.label(2).attachDataY(), 10);
+    EXPECT_EQ(c.label(2).text(), QStringLiteral("08:00 half way"));
+}
+
 } // namespace

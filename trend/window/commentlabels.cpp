@@ -35,13 +35,21 @@ QString RecordClockText(int32_t x, const etc::SampleTimeBase& time)
     return two(parts[0]) + sep + two(parts[1]);
 }
 
+double CommentY(const chart::Chart2D& trend, int32_t y, bool hasMarks)
+{
+    if (hasMarks)
+        return y;
+    const chart::ChartAxis& ax = trend.axis(chart::AxisId::Y);
+    return ((100.0 - y) * ax.min() + double(y) * ax.max()) / 100.0;
+}
+
 void AddCommentLabel(chart::Chart2D& trend, int32_t x, int32_t y, const QString& text, const CommentContext& ctx)
 {
-    double Y = y;
-    if (!ctx.hasMarks) {
-        const chart::ChartAxis& ax = trend.axis(chart::AxisId::Y);
-        Y = ((100.0 - y) * ax.min() + double(y) * ax.max()) / 100.0;
-    }
+    AddCommentLabelAt(trend, x, CommentY(trend, y, ctx.hasMarks), text, ctx);
+}
+
+void AddCommentLabelAt(chart::Chart2D& trend, int32_t x, double Y, const QString& text, const CommentContext& ctx)
+{
     const chart::ChartFont font = fontNamed(ctx.fontName);
 
     chart::ChartLabel& mark = trend.addLabel();

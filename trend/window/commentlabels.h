@@ -33,6 +33,10 @@ QString RecordClockText(int32_t x, const etc::SampleTimeBase& time);
 // Adds one comment label at record x (0-based) and height y (percent of the Y range, 0 at the
 // bottom): the mark "pos" centred on the point and the framed text "hh:nn text" to its right.
 void AddCommentLabel(chart::Chart2D& trend, int32_t x, int32_t y, const QString& text, const CommentContext& ctx);
+// The data Y of height y: y itself on a file with marks, else y percent of the Y axis's range.
+double CommentY(const chart::Chart2D& trend, int32_t y, bool hasMarks);
+// The pair at data Y (already converted), for callers that add many at once.
+void AddCommentLabelAt(chart::Chart2D& trend, int32_t x, double Y, const QString& text, const CommentContext& ctx);
 
 // Keeps the comment texts inside the chart area: a text box stands right of its point unless it
 // would cross the chart area's right edge, then left; it returns right when there is room again.
