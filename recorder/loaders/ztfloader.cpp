@@ -124,9 +124,14 @@ bool Loader::ReadFile(int32_t i)
     const QString name = FileNameOnly(path);
     current_ = name;
     bool ok = false;
+    Clock::time_point t0 = Clock::now();
     QByteArray bytes = readWhole(path, ok);
     if (!ok)
         throw ReadError("file cannot be read");
+    Clock::time_point t1 = Clock::now();
+    sum_.ReadSeconds += std::chrono::duration<double>(t1 - t0).count();
+    pacer_.Poll(); // a large file takes a while to read and to check
+    t1 = Clock::now();
 
     clsVDP& reader = RecorderFileReader();
     reader.iniByteArry(std::move(bytes));
@@ -155,6 +160,7 @@ bool Loader::ReadFile(int32_t i)
     if (err != ztf::ZtfError::None)
         throw ReadError(ztf::describe(err));
     const ztf::ZtfHeader& h = file.header();
+    sum_.CheckSeconds += std::chrono::duration<double>(Clock::now() - t1).count();
 
     if (i == 1) {
         ResetGrid(t_.Grid);
@@ -224,7 +230,9 @@ bool Loader::ReadFile(int32_t i)
 
     host_.AddAuditAndAlarms(file, i);
     pacer_.Poll();
+    t0 = Clock::now();
     WriteRecords(file, i, S, offset, columns);
+    sum_.DecodeSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
     return true;
 }
 

@@ -68,6 +68,10 @@ struct ZtfLoadSummary {
     QString FailedFile;          // name of the file that failed, without folder
     QStringList InstrumentNames; // per list entry read
     std::vector<int32_t> ColumnOffsets; // channel columns left of each entry
+    // Wall time of the stages, summed over the files (seconds).
+    double ReadSeconds = 0;   // the files read whole
+    double CheckSeconds = 0;  // mask removed, check words tested, header decoded
+    double DecodeSeconds = 0; // records decoded into the grid
 };
 
 // The trend window as the loader sees it.
