@@ -100,6 +100,7 @@ private:
     int64_t plannedColumns_ = 0; // channel columns
     int32_t total_ = 0;          // files of this load
     QString current_;            // name of the file being read
+    MarkScaleRange mark_;
 };
 
 ZtfLoadOutcome Loader::ReadFiles()
@@ -169,7 +170,7 @@ bool Loader::ReadFile(int32_t i)
         t_.SampleInterval = int32_t(std::min<int64_t>(int64_t(h.interval) * 100, INT32_MAX));
         ResetChannelTables(t_.Channels, t_.QnSpans, t_.Pens.Scales);
         t_.Pens.ValueKind.fill(0);
-        t_.MarkScale = MarkScaleRange();
+        mark_ = MarkScaleRange();
     }
     pacer_.Poll();
 
@@ -209,7 +210,9 @@ bool Loader::ReadFile(int32_t i)
     const bool n3 = m3 == u"N3V" || m3 == u"VD3";
     BuildChannelTables(src, t_.Channels, t_.QnSpans, n, h.dataKind, family, offset, n3 ? 100 : 88,
                        n3 ? 996 : 792, n3 ? 1500 : 1188);
-    MergeChannelScales(src, {}, n, h.dataKind, family, offset, t_.Pens, t_.MarkScale);
+    MergeChannelScales(src, {}, n, h.dataKind, family, offset, t_.Pens, mark_);
+    t_.MarkScaleHigh = mark_.High;
+    t_.MarkScaleLow = mark_.Low;
     pacer_.Poll();
 
     host_.AddMarkers(file, i);
@@ -285,9 +288,9 @@ void Loader::Complete()
     g.SetMaxCols(cols);
     g.SetMaxRows(rows);
     host_.MergeJoinedFiles();
-    t_.ChannelCount = std::min(int32_t(std::nearbyint(cols / 2.0)), int32_t(kMaxGridChannels));
+    t_.ChannelCount = int16_t(std::min(int32_t(std::nearbyint(cols / 2.0)), int32_t(kMaxGridChannels)));
     t_.RecordCount = rows;
-    t_.ScrollScale = rows < 32768 ? rows : 32767;
+    t_.ScrollScale = int16_t(rows < 32768 ? rows : 32767);
     t_.SourceChannelCount = t_.ChannelCount;
 }
 

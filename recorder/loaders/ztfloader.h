@@ -41,13 +41,14 @@ struct ZtfLoadTarget {
     ChannelTable& Channels;
     QnSpanTable& QnSpans;
     PenMergeFields Pens;
-    MarkScaleRange& MarkScale;
+    float& MarkScaleHigh; // channel 1's scale at load (the mark table's Y range)
+    float& MarkScaleLow;
     platform::RecordStore& Grid; // the hidden data grid
     std::shared_ptr<FilePropertyCollection>& FileProperties;
-    int32_t& ChannelCount;
-    int32_t& SourceChannelCount;
+    int16_t& ChannelCount;
+    int16_t& SourceChannelCount;
     int32_t& RecordCount;
-    int32_t& ScrollScale;
+    int16_t& ScrollScale;
 };
 
 // What one load ended with.

@@ -91,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const FileImage image(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     FakeZtfWindow w;
     ZtfLoadTarget t = w.Target();
+    MarkScaleRange mark;
     const int16_t families[] = {FamilyWjf, FamilyT5w, FamilyQn0, FamilyQn1, FamilyZtfOld, 9};
     const int16_t wj[80] = {};
     for (int16_t family : families) {
@@ -99,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             src.QnChannelNumbers[size_t(i)] = int16_t(data[i] % 40);
         try {
             MergeChannelScales(src, wj, size ? data[0] % 90 : 0, size > 1 && data[1] & 1 ? 4 : 0, family,
-                               size > 2 ? data[2] : 0, t.Pens, t.MarkScale);
+                               size > 2 ? data[2] : 0, t.Pens, mark);
         } catch (const std::out_of_range&) {
         } catch (const ReadError&) {
         }

@@ -398,8 +398,8 @@ TEST(ZtfLoad, ScalesMergeOverJoinedFiles)
     EXPECT_EQ(w.ScaleLow[1], QStringLiteral("-50"));
     EXPECT_EQ(w.ScaleHigh[1], QStringLiteral("100"));
     EXPECT_EQ(w.Decimals[1], 1);
-    EXPECT_FLOAT_EQ(w.Mark.High, 100.0f);
-    EXPECT_FLOAT_EQ(w.Mark.Low, -50.0f);
+    EXPECT_FLOAT_EQ(w.MarkHigh, 100.0f);
+    EXPECT_FLOAT_EQ(w.MarkLow, -50.0f);
     EXPECT_EQ(w.ScaleLow[2], QStringLiteral("1E+308")); // untouched pens stay unset
 }
 

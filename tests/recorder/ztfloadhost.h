@@ -18,10 +18,11 @@ struct FakeZtfWindow : recorder::ZtfLoadHost {
     std::array<QString, recorder::kChannelSlots + 1> ScaleLow, ScaleHigh;
     std::array<int16_t, recorder::kChannelSlots + 1> Decimals{};
     std::array<int32_t, recorder::kChannelSlots + 1> ValueKind{};
-    recorder::MarkScaleRange Mark;
+    float MarkHigh = 0, MarkLow = 0;
     platform::RecordStore Grid;
     std::shared_ptr<FilePropertyCollection> FileProperties;
-    int32_t ChannelCount = 0, SourceChannelCount = 0, RecordCount = 0, ScrollScale = 0;
+    int16_t ChannelCount = 0, SourceChannelCount = 0, ScrollScale = 0;
+    int32_t RecordCount = 0;
 
     // What happened.
     QString Caption = QStringLiteral("old.ztf");
@@ -40,7 +41,7 @@ struct FakeZtfWindow : recorder::ZtfLoadHost {
     recorder::ZtfLoadTarget Target() override
     {
         return {StartTime, StartMsec, SampleInterval, WindowFileName, FileMagic, Channels, Qn,
-                {{ScaleLow, ScaleHigh, Decimals}, ValueKind}, Mark, Grid, FileProperties,
+                {{ScaleLow, ScaleHigh, Decimals}, ValueKind}, MarkHigh, MarkLow, Grid, FileProperties,
                 ChannelCount, SourceChannelCount, RecordCount, ScrollScale};
     }
     void ShowHourGlass() override { ++BusyCount; }
