@@ -480,3 +480,22 @@ TEST(FileProperty, OneRecordAndEmptySigns)
     q.SetSignData(std::make_shared<clsSign>(s));
     EXPECT_EQ(q.SignData()->getSignName(2), QStringLiteral("Dee"));
 }
+
+TEST(ZtfLoad, ColumnsStopAt372)
+{
+    LangTexts env;
+    Files f;
+    for (int i = 0; i < 7; ++i) { // 7 x 56 = 392 channel columns
+        gen::ZtfSpec s = dataSpec(QStringLiteral("I%1").arg(i), 56, 2, kT0);
+        for (gen::ChannelSpec& c : s.channels)
+            c = gen::ChannelSpec::word(c.tag, c.unit, 2);
+        f.add(QStringLiteral("i%1.ztf").arg(i), s);
+    }
+    FakeZtfWindow w;
+    EXPECT_EQ(LoadZtfFiles(f.paths, w).Outcome, ZtfLoadOutcome::Complete);
+    EXPECT_EQ(w.ChannelCount, 372);
+    EXPECT_EQ(w.Grid.MaxCols(), 744);
+    EXPECT_EQ(w.Channels[372].FormatCode, 3);
+    EXPECT_EQ(w.Channels[337].Tag.trimmed(), QStringLiteral("T1")); // the 7th file's first channel
+    EXPECT_EQ(w.ScaleHigh[372], QStringLiteral("3.1E+8")); // 1000 read as an exponent-form word
+}
