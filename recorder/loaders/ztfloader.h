@@ -31,6 +31,13 @@ constexpr int64_t kMaxLoadValues = 36'000'000;
 // Message kinds of the program's message box.
 enum ZtfMessageKind : int { MsgError = 3, MsgInformationOptOut = 10 };
 
+// Per-window fields of the ZTF loads that the window keeps for its other commands.
+struct ZtfWindowFields {
+    QString FileMagic; // first four characters of the last file read
+    // One property object a file of the last load, in list order; shared with the dialogs.
+    std::shared_ptr<FilePropertyCollection> FileProperties = std::make_shared<FilePropertyCollection>();
+};
+
 // The per-window data the loader writes (references into the window's own data).
 struct ZtfLoadTarget {
     double& StartTime;      // automation date of the first record
