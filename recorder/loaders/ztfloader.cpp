@@ -221,12 +221,12 @@ bool Loader::ReadFile(int32_t i)
     for (int32_t c = 1; c <= n; ++c) {
         const ztf::ChannelInfo& ch = h.channels[size_t(c - 1)];
         const int16_t code = ch.valueKind ? int16_t(ch.decimals + 1) : int16_t(0);
-        if (ch.valueKind)
-            sum_.AnyValueKind = true;
         const int32_t first = h.twoValues() ? offset + 2 * c - 1 : offset + c;
         const int32_t last = h.twoValues() ? first + 1 : first;
         if (last > kChannelSlots)
             break;
+        if (ch.valueKind)
+            sum_.AnyValueKind = true;
         for (int32_t j = first; j <= last; ++j)
             t_.Channels[j].FormatCode = code;
     }
