@@ -142,7 +142,7 @@ bool Loader::ReadFile(int32_t i)
         ~Release() { r.iniByteArry(QByteArray()); }
     } release{reader};
     if (reader.SumCheck() != SumOk) {
-        host_.ShowMessage(MsgError, langText(705) + QStringLiteral("\r\n") + name, QString());
+        host_.ShowMessage(MsgError, host_.Text(705) + QStringLiteral("\r\n") + name, QString());
         sum_.FailedFile = name;
         return false;
     }
@@ -346,7 +346,7 @@ ZtfLoadSummary LoadZtfFiles(const QStringList& files, ZtfLoadHost& host)
         sum.Outcome = ZtfLoadOutcome::Refused;
         sum.FailedFile = loader.Current();
         host.ShowBusyWindow(false);
-        host.ShowMessage(MsgError, langText(578), QString());
+        host.ShowMessage(MsgError, host.Text(578), QString());
         leave();
         t.FileProperties = std::make_shared<FilePropertyCollection>();
         empty();
@@ -355,7 +355,7 @@ ZtfLoadSummary LoadZtfFiles(const QStringList& files, ZtfLoadHost& host)
         sum.Outcome = ZtfLoadOutcome::Failed;
         sum.FailedFile = loader.Current();
         host.ShowBusyWindow(false);
-        host.ShowMessage(MsgError, langText(560), QString());
+        host.ShowMessage(MsgError, host.Text(560), QString());
         leave();
         t.FileProperties = std::make_shared<FilePropertyCollection>();
         empty();
@@ -370,7 +370,7 @@ ZtfLoadSummary LoadZtfFiles(const QStringList& files, ZtfLoadHost& host)
         }
         sum.Outcome = ZtfLoadOutcome::Refused;
         host.ShowBusyWindow(false);
-        host.ShowMessage(MsgError, langText(578), QString());
+        host.ShowMessage(MsgError, host.Text(578), QString());
         leave();
         empty();
         return sum;
@@ -379,7 +379,7 @@ ZtfLoadSummary LoadZtfFiles(const QStringList& files, ZtfLoadHost& host)
     host.SetProgress(100);
     leave();
     if (sum.Outcome == ZtfLoadOutcome::Complete && host.MsgShow() == 0)
-        host.ShowMessage(MsgInformationOptOut, langText(579), QString());
+        host.ShowMessage(MsgInformationOptOut, host.Text(579), QString());
     return sum;
 }
 

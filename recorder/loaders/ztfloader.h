@@ -9,6 +9,7 @@
 #include "recorder/loaders/channeltables.h"
 #include "recorder/loaders/scalemerge.h"
 #include "recorder/props/clsDataFileProperty.h"
+#include "recorder/recorderenv.h"
 
 #include <QString>
 #include <QStringList>
@@ -101,6 +102,8 @@ public:
     // progress window, released the pointer, unlocked and emptied the window).
     virtual bool PollLoadCancel() = 0;
     virtual int ShowMessage(int kind, const QString& text, const QString& title) = 0;
+    // Text n of the program's language table.
+    virtual QString Text(int n) const { return langText(n); }
     // Back to the empty window (etc.ResetTrendWindow).
     virtual void ResetTrendWindow() = 0;
 

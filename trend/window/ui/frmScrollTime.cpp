@@ -13,6 +13,7 @@
 #include "trend/window/trendbackup.h"
 #include "trend/window/trendlayout.h"
 #include "trend/window/ui/trendcontrols.h"
+#include "trend/window/ui/ztfload.h"
 
 #include <QAction>
 #include <QApplication>
@@ -434,6 +435,7 @@ frmScrollTime* TrendWindows(int w)
 void InstallTrendWindows()
 {
     MainSUB::SetTrendWindowFactory([](int g) -> QWidget* { return TrendWindows(g); });
+    InstallZtfLoader();
 }
 
 } // namespace ScrollTM

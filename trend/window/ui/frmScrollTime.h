@@ -19,6 +19,7 @@ class QMenuBar;
 class QScrollBar;
 class QToolBar;
 class frmScrollTime;
+struct TrendStyleRecord;
 
 namespace platform {
 class GridView;
@@ -42,6 +43,11 @@ struct TrendWindowHooks {
     std::function<bool(frmScrollTime&, const QStringList& files)> FileDragDropVDP;
     // Called when the window has been built (after Form_Load), e.g. to connect chart handlers.
     Step WindowCreated;
+    // Finishing steps of a load: the stored trend style applied, the cursor mark lines set up,
+    // the alarm-point marks refreshed.
+    std::function<void(frmScrollTime&, const TrendStyleRecord&)> ApplyTrendStyle;
+    Step MakerGraphSet;
+    Step RefreshAlarmMarks;
 };
 
 class frmScrollTime : public QWidget {
