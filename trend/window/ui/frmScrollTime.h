@@ -133,6 +133,7 @@ protected:
 
 private:
     void BuildControls();
+    void RunCommand(const std::function<void()>& command);
     void OpenPendingKind(const QString& kind);
     void Form_Load();
     bool Form_Unload(); // false: closing refused
