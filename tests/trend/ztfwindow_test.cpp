@@ -165,3 +165,19 @@ TEST_F(ZtfWindowTest, TheWindowRoutesMaskedFilesToThisLoader)
     G.MsgShow = 0;
     EXPECT_EQ(f->Data().RecordCount, 5);
 }
+
+TEST_F(ZtfWindowTest, AWindowThatGoesAwayDuringTheLoadEndsIt)
+{
+    frmScrollTime* f = window(6, {file(QStringLiteral("a.ztf"), spec(QStringLiteral("A"), 2, 20)),
+                                  file(QStringLiteral("b.ztf"), spec(QStringLiteral("A"), 2, 20))});
+    recorder::ZtfEvents().AddMarkers = [f](int16_t, const recorder::ztf::ZtfFile&, int32_t entry) {
+        if (entry == 1)
+            delete f; // as the end of the program would, while events run
+    };
+    Boxes boxes;
+    ScrollTM::LoadZtfFiles(*f);
+    recorder::ZtfEvents() = {};
+    EXPECT_EQ(ScrollTM::ExistingTrendWindow(6), nullptr);
+    EXPECT_EQ(TrendData(6).InUpdate, 0);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}

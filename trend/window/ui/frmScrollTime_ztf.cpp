@@ -13,6 +13,7 @@
 #include "trend/window/ui/trendcontrols.h"
 #include "trend/window/ui/ztfload.h"
 
+#include <QPointer>
 #include <QProgressBar>
 
 namespace {
@@ -23,7 +24,7 @@ int32_t CountAlarmPoints(const TrendWindowData& d, int32_t limit);
 
 class WindowHost final : public recorder::ZtfLoadHost {
 public:
-    explicit WindowHost(frmScrollTime& f) : f_(f), d_(f.Data()), w_(f.WindowNo()) {}
+    explicit WindowHost(frmScrollTime& f) : win_(&f), d_(f.Data()), w_(f.WindowNo()) {}
 
     recorder::ZtfLoadTarget Target() override
     {
@@ -44,8 +45,16 @@ public:
                 d_.RecordCount,
                 d_.ScrollScale};
     }
-    void ShowHourGlass() override { f_.ShowHourGlass(); }
-    void ReleaseHourGlass() override { f_.ReleaseHourGlass(); }
+    void ShowHourGlass() override
+    {
+        if (win_)
+            win_->ShowHourGlass();
+    }
+    void ReleaseHourGlass() override
+    {
+        if (win_)
+            win_->ReleaseHourGlass();
+    }
     void ShowBusyWindow(bool show) override
     {
         if (show)
@@ -60,29 +69,33 @@ public:
     }
     void EnableLoadControls(bool enable) override
     {
-        // While a load runs the trend chart and the hidden grid do not redraw.
+        if (!win_)
+            return;
+        // While a load runs the trend chart does not redraw.
         if (!enable) {
             d_.AllowBatchToggle = 0;
-            f_.TrendChart().setBatch(true);
+            win_->TrendChart().setBatch(true);
             batched_ = true;
         }
-        f_.EnableLoadControls(enable ? -1 : 0);
-        if (enable && batched_) {
-            f_.TrendChart().setBatch(false);
-            batched_ = false;
-        }
+        win_->EnableLoadControls(enable ? -1 : 0);
+        if (enable)
+            endBatch();
     }
     void SetInUpdate(bool on) override { d_.InUpdate = on ? -1 : 0; }
-    void SetCaption(const QString& caption) override { f_.SetCaption(caption); }
+    void SetCaption(const QString& caption) override
+    {
+        if (win_)
+            win_->SetCaption(caption);
+        else
+            d_.Caption = caption;
+    }
     bool PollLoadCancel() override
     {
-        if (f_.PollLoadCancel(true) != -1)
-            return false;
-        if (batched_) { // the poll has unlocked the window
-            f_.TrendChart().setBatch(false);
-            batched_ = false;
+        if (!win_ || win_->PollLoadCancel(true) == -1) {
+            endBatch(); // the poll has unlocked the window
+            return true;
         }
-        return true;
+        return false;
     }
     int ShowMessage(int kind, const QString& text, const QString& title) override
     {
@@ -91,7 +104,8 @@ public:
     QString Text(int n) const override { return Common::GetLangText(n); }
     void ResetTrendWindow() override
     {
-        etc::ResetTrendWindow(f_);
+        if (win_)
+            etc::ResetTrendWindow(*win_);
         // Nothing of the failed load stays for the window's other commands.
         d_.vaSpread1.Reset();
         d_.RecordCount = 0;
@@ -133,16 +147,28 @@ public:
     int32_t MsgShow() const override { return G.MsgShow; }
 
 private:
-    frmScrollTime& f_;
+    // Events run inside the load: the window may be closed by the end of the program while
+    // its data stay; controls are touched only while it exists.
+    QPointer<frmScrollTime> win_;
     TrendWindowData& d_;
     int16_t w_;
     bool batched_ = false;
+
+    void endBatch()
+    {
+        if (batched_ && win_)
+            win_->TrendChart().setBatch(false);
+        batched_ = false;
+    }
 };
 
 void WindowHost::FinishLoad(const ZtfLoadSummary& sum)
 {
+    if (!win_)
+        return;
+    frmScrollTime& f = *win_;
     // Y-axis labels in exponent form when some channel is stored that way.
-    for (chart::ChartWidget* c : f_.Chart2D1) {
+    for (chart::ChartWidget* c : f.Chart2D1) {
         if (!c)
             continue;
         chart::ChartAxis& y = c->chart().axis(chart::AxisId::Y);
@@ -152,7 +178,7 @@ void WindowHost::FinishLoad(const ZtfLoadSummary& sum)
     if (auto& h = ScrollTM::PostLoadSteps().FillScalesFromData)
         h(w_);
     // Series styles: the channel's colour, line patterns 2, 3, 6 in turns of twelve channels.
-    chart::Chart2D& chart = f_.TrendChart();
+    chart::Chart2D& chart = f.TrendChart();
     static const int patterns[] = {chart::LineSolid, chart::LineLongDash, chart::LineDashDot};
     for (int ch = 1; ch <= d_.ChannelCount && ch <= chart.seriesCount(); ++ch) {
         chart::ChartSeries& s = chart.series(ch);
@@ -170,7 +196,7 @@ void WindowHost::FinishLoad(const ZtfLoadSummary& sum)
     d_.CursorModeA = 0;
     d_.CursorModeB = 0;
     if (auto& h = frmScrollTime::Hooks().UpdateChartToolbar)
-        h(f_);
+        h(f);
     d_.AllowBatchToggle = -1;
     d_.ActivatedOnce = -1;
     const int32_t alarms = CountAlarmPoints(d_, 5000);
@@ -180,30 +206,29 @@ void WindowHost::FinishLoad(const ZtfLoadSummary& sum)
     short read = 1;
     etc::ReadTrendStyle(w_, style, read);
     if (read == 0 && frmScrollTime::Hooks().ApplyTrendStyle) {
-        frmScrollTime::Hooks().ApplyTrendStyle(f_, style);
+        frmScrollTime::Hooks().ApplyTrendStyle(f, style);
     } else {
         chart.legend().setShown(true);
         chart.legend().setAnchor(chart::LegendNorthEast);
         d_.BarPanelKind = 1;
         d_.BarPanelPosition = kBarPanelLeft;
     }
-    f_.ReadChartHeader(w_);
+    f.ReadChartHeader(w_);
     if (auto& h = frmScrollTime::Hooks().MakerGraphSet)
-        h(f_);
-    f_.Form_Resize();
+        h(f);
+    f.Form_Resize();
     SetProgress(100);
     ShowBusyWindow(false);
-    chart.setBatch(false);
-    batched_ = false;
+    endBatch();
     if (d_.ShowAlarmPoints == -1) {
         if (auto& h = frmScrollTime::Hooks().RefreshAlarmMarks) {
-            f_.ShowHourGlass();
+            f.ShowHourGlass();
             chart::ChartBatch batch(chart);
-            h(f_);
-            f_.ReleaseHourGlass();
+            h(f);
+            f.ReleaseHourGlass();
         }
     }
-    etc::ShowTrendControls(f_);
+    etc::ShowTrendControls(f);
 }
 
 // Alarm points of the shown channels, counted up to `limit` + 1.
