@@ -106,6 +106,9 @@ TEST(StartUpProcess, FirstAndSecondStarts)
 {
     Program prog;
     QDir().mkpath(prog.data());
+    // No notice after a load: it would wait for a click while later hand-offs wait for it.
+    QDir().mkpath(prog.data("WK"));
+    testutil::writeFile(prog.data("WK/MsgShow.ini"), "MsgShow=1\r\n");
     testutil::writeFile(prog.data("D_Click.ini"), "FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=/gone.ztf\r\n");
     testutil::writeFile(prog.data("AuditDoubleClick.ini"), "\xff\xfe garbage");
 
