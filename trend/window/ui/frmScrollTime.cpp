@@ -447,6 +447,7 @@ frmScrollTime* TrendWindows(int w)
 void InstallTrendWindows()
 {
     MainSUB::SetTrendWindowFactory([](int g) -> QWidget* { return TrendWindows(g); });
+    InstallMenuHooks();
     InstallZtfLoader();
 }
 
