@@ -7,6 +7,7 @@
 #include "platform/grid/recordstore.h"
 #include "recorder/loaders/channeltables.h"
 #include "recorder/loaders/hiddengrid.h"
+#include "recorder/loaders/ztfloader.h"
 #include "shell/globals.h"
 #include "shell/placement.h"
 #include "trend/interaction/timeaxisstate.h"
@@ -162,6 +163,8 @@ struct TrendWindowData {
     int32_t ReadoutAreaColor = 0xFFFFFF;
     int32_t ReadoutCellColor = 0xFFFFFF;
     FileEventData FileEvents; // alarm summary, audit text source, title label height
+
+    recorder::ZtfWindowFields Ztf; // file magic and file properties of the last ZTF load
 };
 
 // Colours as the program stores them: red in the low byte.
