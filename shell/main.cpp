@@ -14,6 +14,7 @@ int main(int argc, char** argv)
     // The main window's first activation opens trend window 1.
     ScrollTM::InstallTrendWindows();
     ScrollTM::InstallLabelSteps();
+    ScrollTM::InstallFileEventSteps();
     if (!MainSUB::Main())
         return 0;
     // The recorder decoders take the language column, the audit texts and the locale values

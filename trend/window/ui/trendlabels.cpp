@@ -1,5 +1,6 @@
 #include "trend/window/ui/trendlabels.h"
 
+#include "recorder/loaders/ztfevents.h"
 #include "shell/globals.h"
 #include "shell/language.h"
 #include "trend/window/markerlabels.h"
@@ -67,6 +68,24 @@ void InstallLabelSteps()
     // The window that is laid out fits its own labels.
     h.FitMessageLabels = [](frmScrollTime& f) { FitMessageLabels(f); };
     h.PlaceTitleLabel = [](frmScrollTime& f) { PlaceTitleLabel(f); };
+}
+
+void InstallFileEventSteps()
+{
+    recorder::ZtfEventHooks& h = recorder::ZtfEvents();
+    h.ClearFileEvents = [](int16_t w) {
+        TrendData(w).FileEvents.Tables.ClearFileEvents(TrMdiForm::MessageSet(), G.Windows[w].AuditRecords);
+    };
+    h.AddMarkers = [](int16_t w, const recorder::ztf::ZtfFile& file, int32_t) {
+        TrendData(w).FileEvents.Tables.AddMarkers(file, TrMdiForm::MessageSet());
+    };
+    h.AddAuditAndAlarms = [](int16_t w, const recorder::ztf::ZtfFile& file, int32_t) {
+        TrendData(w).FileEvents.Tables.AddAuditAndAlarms(file, G.Windows[w].AuditRecords);
+    };
+    h.MarkersToLabels = [](int16_t w) {
+        if (frmScrollTime* f = ExistingTrendWindow(w))
+            AddMarkerLabels(*f);
+    };
 }
 
 } // namespace ScrollTM

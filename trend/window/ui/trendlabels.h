@@ -24,5 +24,9 @@ void HasBarValueLabel(frmScrollTime& f, int16_t& found);
 
 // Hands the layout's label steps to the trend windows (start-up calls it once).
 void InstallLabelSteps();
+// Hands the file-event steps to the ZTF loader: the window's event tables emptied at the start
+// of a load, each file's markers, audit records and alarm-summary rows, and the markers as
+// comment labels after the chart set-up (start-up calls it once).
+void InstallFileEventSteps();
 
 } // namespace ScrollTM
