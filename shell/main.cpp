@@ -3,6 +3,7 @@
 #include "shell/language.h"
 #include "trend/window/ui/chartsetup_window.h"
 #include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/trendlabels.h"
 
 #include <QApplication>
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
     ScrollTM::InstallTrendWindows();
     // Loaders hand a filled window to the chart set-up.
     chartsetup::InstallChartSetup();
+    ScrollTM::InstallLabelSteps();
+    ScrollTM::InstallFileEventSteps();
     if (!MainSUB::Main())
         return 0;
     // The recorder decoders take the language column, the audit texts and the locale values

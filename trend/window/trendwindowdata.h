@@ -7,10 +7,12 @@
 #include "platform/grid/recordstore.h"
 #include "recorder/loaders/channeltables.h"
 #include "recorder/loaders/hiddengrid.h"
+#include "recorder/loaders/ztfloader.h"
 #include "shell/globals.h"
 #include "shell/placement.h"
 #include "trend/interaction/timeaxisstate.h"
 #include "trend/window/chartsetup/setuptypes.h"
+#include "trend/window/fileeventdata.h"
 
 #include <QColor>
 #include <QString>
@@ -163,6 +165,8 @@ struct TrendWindowData {
     int32_t ReadoutCellColor = 0xFFFFFF;
     // Combo, alarm-point styles and flags of the post-load chart set-up.
     chartsetup::ChartSetupState ChartSetup;
+    FileEventData FileEvents; // alarm summary, audit text source, title label height
+    recorder::ZtfWindowFields Ztf; // file magic and file properties of the last ZTF load
 };
 
 // Colours as the program stores them: red in the low byte.
