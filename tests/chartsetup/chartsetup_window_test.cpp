@@ -5,6 +5,7 @@
 #include "platform/chart/chart2d.h"
 #include "trend/interaction/ui/timeaxiswindow.h"
 #include "trend/window/ui/chartsetup_window.h"
+#include "trend/window/ui/ztfload.h"
 
 #include <QComboBox>
 #include <cmath>
@@ -24,6 +25,7 @@ protected:
         TrendWindowTest::TearDown();
         chartsetup::PostLoad() = {};
         trend::ApplyZoomYRangeStep() = {};
+        ScrollTM::PostLoadSteps() = {};
     }
     // Window w filled as a loader leaves it: 3 channels x 4 records, pen 2 off.
     static void fill(int w)

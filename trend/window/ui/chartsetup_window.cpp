@@ -9,6 +9,7 @@
 #include "trend/window/penstore.h"
 #include "trend/window/trendbackup.h"
 #include "trend/interaction/ui/timeaxiswindow.h"
+#include "trend/window/ui/ztfload.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/trendcontrols.h"
 
@@ -167,6 +168,9 @@ void InstallChartSetup()
     hooks.ChartDataSet = [](int16_t w) { return chartsetup::ChartDataSet(w); };
     hooks.FillScalesFromData = [](int16_t w) { chartsetup::AutoScaleRange(w); };
     hooks.ScaleSetAfterLoad = [](int16_t w) { chartsetup::ScaleSetAfterLoad(w); };
+    ScrollTM::PostLoadHooks& ztf = ScrollTM::PostLoadSteps();
+    ztf.ChartDataSet = [](int16_t w) { return chartsetup::ChartDataSet(w); };
+    ztf.FillScalesFromData = [](int16_t w) { chartsetup::AutoScaleRange(w); };
     trend::ApplyZoomYRangeStep() = [](frmScrollTime& f, double a, double b, int level) {
         chartsetup::ApplyZoomYRange(f.WindowNo(), a, b, int16_t(level));
     };
