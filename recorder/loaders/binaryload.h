@@ -25,7 +25,7 @@ struct BinaryLoadTarget {
     ChannelTable& Channels;
     QnSpanTable& QnSpans;
     PenScaleFields Pens;
-    MarkTableRecord& Marks;
+    MarkStrokeTable& Marks;
     etc::SampleTimeBase& TimeBase; // StartTime, StartMsec, SampleInterval
     QString& FileMagic;
     QString& WindowFileName;

@@ -21,12 +21,12 @@ struct MarkPointRecord {
 };
 using MarkStroke = std::vector<MarkPointRecord>;
 
-struct MarkTableRecord {
+// The stroke part of a window's mark table, with the counters the load sets (the window copies
+// has-marks and the mark count into its own mark table).
+struct MarkStrokeTable {
     // Per file position in the load's file list (0 = the reset entry) its strokes; the last
     // stroke of a file is the empty slot that would take the next one.
     std::vector<std::vector<MarkStroke>> Files;
-    float ScaleHigh = 0; // channel 1's scale at load
-    float ScaleLow = 0;
     int32_t MarkCount = 0; // events read; 0 = nothing to draw
     int32_t FileCount = 0;
     int16_t HasMarks = 0; // -1 once a file of the load had events

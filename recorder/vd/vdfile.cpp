@@ -145,7 +145,7 @@ std::vector<VdMarker> VdFile::Markers() const
     return out;
 }
 
-int32_t VdFile::ReadEvents(MarkTableRecord& marks, int32_t filePos, int32_t fileCount) const
+int32_t VdFile::ReadEvents(MarkStrokeTable& marks, int32_t filePos, int32_t fileCount) const
 {
     if (!h_.HasEvents || filePos < 1)
         return 0;

@@ -104,7 +104,7 @@ public:
 
     // "VD3" files: the events of this file into `marks` as file position `filePos` (1..) of a
     // list of `fileCount` files. Returns the number of events read.
-    int32_t ReadEvents(MarkTableRecord& marks, int32_t filePos, int32_t fileCount) const;
+    int32_t ReadEvents(MarkStrokeTable& marks, int32_t filePos, int32_t fileCount) const;
 
     // File offset of the record area's end as the header places it (markers follow).
     int64_t RecordsEnd() const { return int64_t(h_.HeaderLength) + int64_t(h_.RecordSize) * h_.RecordCount; }

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             f.RecordCells(r, cols, alarms.data(), values.data());
     }
     f.Markers();
-    MarkTableRecord marks;
+    MarkStrokeTable marks;
     marks.Reset();
     f.ReadEvents(marks, 1, 1);
     return 0;

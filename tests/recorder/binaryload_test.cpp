@@ -22,7 +22,7 @@ struct Window {
     QnSpanTable qn;
     std::array<QString, kChannelSlots + 1> low, high;
     std::array<int16_t, kChannelSlots + 1> decimals{};
-    MarkTableRecord marks;
+    MarkStrokeTable marks;
     etc::SampleTimeBase timeBase;
     QString magic, caption;
     BinaryLoadTarget target{grid, channels, qn, {low, high, decimals}, marks, timeBase, magic, caption};

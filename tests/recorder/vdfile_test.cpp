@@ -347,7 +347,7 @@ TEST(VdFile, EventsBecomeMarkStrokes)
     FileImage img(gen::buildVd(s));
     VdFile f(img);
     ASSERT_EQ(f.ReadHeader(true), VdFault::None);
-    MarkTableRecord marks;
+    MarkStrokeTable marks;
     marks.Reset();
     EXPECT_EQ(f.ReadEvents(marks, 1, 2), 3);
     EXPECT_EQ(marks.MarkCount, 3);
@@ -379,7 +379,7 @@ TEST(VdFile, EventsBecomeMarkStrokes)
     FileImage img1(gen::buildVd(s));
     VdFile f1(img1);
     ASSERT_EQ(f1.ReadHeader(true), VdFault::None);
-    MarkTableRecord none;
+    MarkStrokeTable none;
     none.Reset();
     EXPECT_EQ(f1.ReadEvents(none, 1, 1), 0);
     EXPECT_EQ(none.MarkCount, 0);
@@ -392,7 +392,7 @@ TEST(VdFile, EventsBecomeMarkStrokes)
     FileImage img3(gen::buildVd(cut));
     VdFile f3(img3);
     ASSERT_EQ(f3.ReadHeader(true), VdFault::None);
-    MarkTableRecord many;
+    MarkStrokeTable many;
     many.Reset();
     EXPECT_EQ(f3.ReadEvents(many, 1, 1), 65535);
 }
