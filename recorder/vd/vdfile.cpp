@@ -127,10 +127,8 @@ std::vector<VdMarker> VdFile::Markers() const
         if (q >= len)
             break; // no field of this or any later marker is in the file: no more texts
         VdMarker k = prev;
-        try {
+        if (img_.has(q, 4))
             k.Date = img_.ReadRecorderTimeAt(at32(q));
-        } catch (const ReadError&) {
-        }
         k.Text.clear();
         if (q + 4 < len)
             k.Msec = clamp16(int64_t(img_.ReadUInt32LE(at32(q + 4))) * 100);
@@ -167,12 +165,8 @@ int32_t VdFile::ReadEvents(MarkStrokeTable& marks, int32_t filePos, int32_t file
         stroke.resize(l + 1);
         MarkPointRecord& p = stroke[l];
         if (l == 0) {
-            double date = 0;
-            try {
-                date = img_.ReadRecorderTimeAt(at32(v));
-            } catch (const ReadError&) {
-            }
-            p.XText = GeneralDateText(date);
+            // A time past the end of the file reads as date 0.
+            p.XText = GeneralDateText(img_.has(v, 4) ? img_.ReadRecorderTimeAt(at32(v)) : 0.0);
             p.SubSecondText = QString::number(int64_t(img_.ReadUInt32LE(at32(v + 4))) * 100);
         } else {
             p.XText = QString::number(img_.ReadInt32LE(at32(v)));
