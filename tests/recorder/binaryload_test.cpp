@@ -306,3 +306,26 @@ TEST(BinaryLoad, CancelEndsAtThePoll)
     w.cancelAt = 10;
     EXPECT_EQ(w.load({p}).End, BinaryLoadEnd::Cancelled);
 }
+
+TEST(BinaryLoad, PlacementUnderAnotherDateOrder)
+{
+    RecorderEnvGuard env;
+    RecorderLocale loc;
+    loc.dateSep = QStringLiteral(".");
+    loc.longDateFormat = QStringLiteral("DD/MM/YYYY");
+    loc.shortDateFormat = QStringLiteral("DD/MM/YY");
+    loc.timeSep = u'.';
+    loc.decimalSep = u',';
+    setLocale(loc);
+    testutil::TempDir d;
+    const QString a = write(d, "a.vd2", file("VD2 ", "A", 2, 100, 0, 23, 59, 0));
+    VdSpec next = file("VD2 ", "A", 2, 7, 1, 0, 0, 0);
+    next.setStart(2024, 5, 7, 0, 0, 40); // the next day, a second after the first file's end
+    const QString b = write(d, "b.vd2", next);
+    Window w;
+    const BinaryLoadResult r = w.load({a, b});
+    ASSERT_EQ(r.End, BinaryLoadEnd::Loaded);
+    EXPECT_EQ(r.RecordCount, 106);
+    EXPECT_EQ(cell(w, 1, 100), QStringLiteral("100.0")); // the store's own separator
+    EXPECT_EQ(cell(w, 2, 99), QStringLiteral("98.1"));
+}
