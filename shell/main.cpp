@@ -1,6 +1,7 @@
 #include "recorder/recorderenv.h"
 #include "shell/MainSUB.h"
 #include "shell/language.h"
+#include "trend/window/ui/frmScrollTime.h"
 
 #include <QApplication>
 
@@ -9,6 +10,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TERVO-P"));
     QApplication::setOrganizationName(QString());
+    // The main window's first activation opens trend window 1.
+    ScrollTM::InstallTrendWindows();
     if (!MainSUB::Main())
         return 0;
     // The recorder decoders take the language column, the audit texts and the locale values

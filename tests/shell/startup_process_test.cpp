@@ -133,7 +133,7 @@ TEST(StartUpProcess, FirstAndSecondStarts)
     testutil::writeFile(files.path("audit.ZTA"), "N2V");
     EXPECT_EQ(prog.runToEnd({"run1.ztf", "missing.ztf"}, files.path()), 0);
     EXPECT_TRUE(waitFor([&] {
-        return logOf(first).contains("hand-off: trend window 1, type 0, interval 1000, 1 file(s): " +
+        return logOf(first).contains("hand-off: trend window 2, type 0, interval 1000, 1 file(s): " +
                                      files.path("run1.ztf").toUtf8());
     }, &first)) << logOf(first).constData();
     EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(prog.data("D_Click.ini")); }, &first));
@@ -192,8 +192,9 @@ TEST(StartUpProcess, SecondStartHandsItsFileToTheRunningCopy)
     EXPECT_EQ(second.exitCode(), 0);
     QElapsedTimer sinceEnd;
     sinceEnd.start();
-    // The running copy opens it in its first free trend window within a second.
-    const QByteArray taken = "hand-off: trend window 1, type 0, interval 1000, 1 file(s): " + files.path("second.ztf").toUtf8();
+    // The running copy opens it in its first free trend window within a second (window 1 opened
+    // at start-up).
+    const QByteArray taken = "hand-off: trend window 2, type 0, interval 1000, 1 file(s): " + files.path("second.ztf").toUtf8();
     ASSERT_TRUE(waitFor([&] { return logOf(first).contains(taken); }, &first)) << logOf(first).constData();
     EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(prog.data("D_Click.ini")); }, &first));
     EXPECT_LT(sinceEnd.elapsed(), 1000);
@@ -248,7 +249,8 @@ TEST(StartUpProcess, DesktopEntryOpensRecorderFiles)
     ASSERT_TRUE(waitFor([&] { return testutil::readFile(log).contains("This plugin") || QFileInfo(prog.data("WK")).isDir(); }));
     ASSERT_EQ(run("gio", {"open", b}), 0);
     EXPECT_TRUE(waitFor([&] {
-        return testutil::readFile(log).contains("hand-off: trend window 1, type 0, interval 1000, 1 file(s): " + b.toUtf8());
+        return testutil::readFile(log).contains("hand-off: trend window 2, type 0, interval 1000, 1 file(s): " + b.toUtf8());
     })) << testutil::readFile(log).constData();
-    EXPECT_FALSE(QFileInfo::exists(prog.data("D_Click.ini")));
+    // The file goes once the window has opened.
+    EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(prog.data("D_Click.ini")); }));
 }

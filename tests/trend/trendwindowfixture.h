@@ -1,0 +1,68 @@
+#pragma once
+// Trend windows offscreen: a fresh program state, the language table, the trend windows
+// installed into the main window's table, and every window closed after each test.
+#include "tests/shell/fixture.h"
+
+#include "platform/ui/dialogs.h"
+#include "shell/helpers.h"
+#include "shell/language.h"
+#include "shell/ui/frmMessageBox.h"
+#include "shell/ui/windows.h"
+#include "trend/window/loaderhooks.h"
+#include "trend/window/ui/frmScrollTime.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <functional>
+
+class TrendWindowTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::English, QLocale::UnitedStates));
+        TrendDataTable() = PerWindow<TrendWindowData>{};
+        ScrollTM::InstallTrendWindows();
+    }
+    void TearDown() override
+    {
+        using namespace MainSUB;
+        for (int w = 1; w <= kWindowCount; ++w)
+            TrendData(w).LoadIdle = -1; // a test that left a load running still closes
+        for (WindowTable* t : {&TrendWindows, &SearchWindows, &CommentWindows, &MarkerViews, &ActionWindows,
+                               &DataListWindows, &ProgressWindows, &ReplayWindows, &AuditWindows})
+            for (auto& s : *t)
+                UnloadWindow(s);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("TrendNotice"))
+                top->close();
+        SetTrendWindowFactory({});
+        frmScrollTime::Hooks() = {};
+        TrendLoaders::Loaders() = {};
+        MainSUB::ResetMousePointer();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    // Message boxes shown while the handler is installed: their texts, answered with `button`
+    // (0 the first button, 1 the second).
+    struct Boxes {
+        QStringList texts, titles;
+        std::function<int(int index)> answer = [](int) { return 0; };
+        platform::ScopedModalHandler handler{[this](QDialog& d) {
+            auto* box = dynamic_cast<frmMessageBox*>(&d);
+            if (!box)
+                return 0;
+            texts << box->MessageLabel()->text();
+            titles << box->windowTitle();
+            box->Button(answer(int(texts.size()) - 1))->click();
+            return 0;
+        }};
+    };
+};

@@ -1,0 +1,172 @@
+#pragma once
+// The data of one trend window, kept per window number (1..10) for the whole run: the window's
+// own members that outlive a close of the window (its file list, load flags, busy count, zoom
+// history ...) and the per-window tables that the loaders, dialogs and tools read and write
+// (record and channel counts, start, interval, channel table, hidden grid, alarm states, pens,
+// multi-scale table, cursors, display range ...). The window widget itself holds only controls.
+#include "platform/grid/recordstore.h"
+#include "recorder/loaders/channeltables.h"
+#include "recorder/loaders/hiddengrid.h"
+#include "shell/globals.h"
+#include "shell/placement.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+constexpr int kPenCount = 372;        // pens 1..372 (index 0 holds only reset values)
+constexpr int kMultiScaleEntries = 128; // multi-scale entries 1..128 (one per channel)
+constexpr int kZoomLevels = 100;      // zoom levels 0..100
+constexpr int kBarPanelNone = 0, kBarPanelAbove = 1, kBarPanelRight = 2, kBarPanelBelow = 3, kBarPanelLeft = 4;
+
+// The pen table of one window: nine arrays indexed by pen 0..372.
+struct PenSettingsRecord {
+    std::array<int16_t, kPenCount + 1> SourceA{};
+    std::array<int16_t, kPenCount + 1> Operator{}; // 0 "-", 1 "+"
+    std::array<int16_t, kPenCount + 1> SourceB{};
+    std::array<double, kPenCount + 1> Constant{};
+    std::array<QString, kPenCount + 1> ScaleLow;  // text of 1e308 = not set
+    std::array<QString, kPenCount + 1> ScaleHigh; // text of -1e308 = not set
+    std::array<int16_t, kPenCount + 1> Decimals{};
+    std::array<int32_t, kPenCount + 1> ValueKind{}; // 1: values in exponent notation
+    std::array<int32_t, kPenCount + 1> PenOn{};     // 1 drawn, 0 not
+
+    // The scale fields in the form the channel-table reset writes them.
+    recorder::PenScaleFields ScaleFields() { return {ScaleLow, ScaleHigh, Decimals}; }
+};
+
+// One entry of the multi-scale table (scale texts as the multi-scale dialog shows them).
+struct MultiScaleEntry {
+    QString Low;
+    QString High;
+    int16_t Divisions = 0;
+    int16_t SubDivisions = 0;
+    int16_t Shown = 0; // -1 shown in the scale panel
+};
+
+// The multi-scale table of one window: entries 1..128 (index 0 unused).
+struct MultiScaleTableRecord {
+    int16_t ScaleType = 0;   // 0 single, 1 double, 2 multi
+    int16_t SelectShown = 0; // -1: the backup is used by the next load
+    std::array<MultiScaleEntry, kMultiScaleEntries + 1> Entries;
+};
+
+// The mark records of a loaded recorder file, as far as this window keeps them.
+struct MarkTableRecord {
+    int16_t HasMarks = 0;   // -1 when the loaded file carries mark records
+    float ScaleHigh1 = 0;   // channel 1's scale high and low at load
+    float ScaleLow1 = 0;
+    int32_t MarkCount = 0;
+};
+
+// Left, top, right and bottom of the trend chart's plot area, in chart pixels.
+struct PlotAreaBounds {
+    int32_t PlotLeft = 0;
+    int32_t PlotTop = 0;
+    int32_t PlotRight = 0;
+    int32_t PlotBottom = 0;
+    bool operator==(const PlotAreaBounds&) const = default;
+};
+
+struct TrendWindowData {
+    // ---- members of the window object (kept across a close of the window) ----
+    int16_t WindowNo = 0;
+    int16_t BusyCount = 0;          // nesting depth of ShowHourGlass
+    int16_t SavedMousePointer = 0;  // pointer code saved when BusyCount became 1 (0 default, 11 hourglass)
+    int16_t ActivatedOnce = 0;      // -1 once the window has taken files
+    int16_t LoadIdle = -1;          // 0 while a load runs (commands locked, closing refused)
+    int16_t InUpdate = 0;           // -1 while the window refills its controls
+    int16_t InFormLoad = 0;         // -1 while Form_Load runs (the layout does nothing)
+    int16_t CursorModeA = 0;
+    int16_t CursorModeB = 0;
+    int16_t AllowBatchToggle = 0;
+    int16_t DropHandedToOpen = 0;   // -1: a drop passed its files to the open command
+    int16_t LoadRefused = 0;
+
+    // The window's own file list (entry i is index i - 1).
+    QStringList FileListNames;
+    std::vector<int64_t> FileListStarts; // ten-thousandths (see shell/openfiles.h)
+    std::vector<int16_t> FileListStartMsecs;
+    int32_t FileListCount = 0;
+    int16_t FileListType = -1;
+
+    WindowPlacementRecord WindowPlacement;
+    PlotAreaBounds PlotArea;
+
+    // Zoom history: level 0..100 × column 0..2 (1 first, 2 last record / Y min, Y max).
+    int16_t ZoomLevel = 0;
+    std::array<std::array<int32_t, 3>, kZoomLevels + 1> ZoomRanges{};
+    std::array<std::array<double, 3>, kZoomLevels + 1> ZoomYRanges{};
+    int16_t ZoomHistoryFull = 0;
+    int32_t ShownFirst = 0;
+    int32_t ShownLast = 0;
+    int32_t RecordFactor = 1;
+    int16_t BandSuppressed = 0;
+    int16_t BandButton = 0;
+    // Mouse state of the chart handlers, set at the window's load.
+    int16_t MouseDragging = 0;
+    int16_t MouseFlag = -1;
+    int32_t ZoomStep = 1;
+    int16_t DragRasterOp = 10;
+
+    // ---- per-window tables ----
+    int32_t RecordCount = 0;
+    int32_t DisplayRecordCount = 0;
+    int16_t ChannelCount = 0;
+    int16_t SourceChannelCount = 0;
+    int32_t SampleInterval = 0; // milliseconds
+    double StartTime = 0;       // automation date (days from 1899-12-30)
+    int16_t StartMsec = 0;
+    QString Caption;            // the window's caption (normally its first file)
+
+    recorder::ChannelTable ChannelTable;
+    recorder::QnSpanTable QnScaleTable;
+    platform::RecordStore vaSpread1; // the hidden data grid
+    recorder::AlarmStates AlarmStates;
+    PenSettingsRecord PenSettings;
+    MultiScaleTableRecord MultiScaleTable;
+    MarkTableRecord MarkTable;
+
+    std::array<int32_t, 3> MarkerPos{};      // 1 cursor A, 2 cursor B (1-based records; 0 unset)
+    std::array<int32_t, 2> DisplayRange{};   // first and last record shown (0-based)
+    std::array<int32_t, 3> CalcRange{};
+    std::array<int16_t, 3> CalcLineSetting{};
+    int16_t MarkerAutoCalc = 0;
+    int32_t XLabelSpacing = 0;
+    int32_t XTickSpacing = 0;
+    int16_t XGridVisible = 0;
+    int16_t ScrollScale = 0;
+    int16_t YAxisMode = 0;                   // 0 single, else double or multi-scale
+    std::array<int16_t, 3> YAxisChannel{0, 1, 2};
+    int32_t YAxisColor = 0;
+    int16_t BarPanelPosition = kBarPanelNone;
+    int16_t BarPanelKind = 0;                // 0 bar chart, else the A/B readout grid
+    int16_t ActionToolActive = 0;
+    int16_t MarkerViewOpen = 0;
+    int16_t DataListOpen = 0;
+    int16_t ShowAlarmPoints = 0;
+    int32_t TurnCount = 0;
+    int32_t CurrentTurn = 0;
+    int16_t ChartIndex = 0;
+    // Colours of the readout grid as the style file stores them (system colour 0x8000000F is
+    // the button face).
+    int32_t ReadoutHeaderColor = int32_t(0x8000000F);
+    int32_t ReadoutAreaColor = 0xFFFFFF;
+    int32_t ReadoutCellColor = 0xFFFFFF;
+};
+
+// Colours as the program stores them: red in the low byte.
+int32_t ColorCode(const QColor& c);
+QColor ColorOfCode(int32_t code);
+
+// The default pen table after a load: pens 1..ChannelCount on with their own channel, the rest
+// off; scale texts, decimals and value kinds are kept.
+void StoreDefaultPens(TrendWindowData& d);
+
+// The data of trend window w (1..10); a number outside throws std::out_of_range.
+TrendWindowData& TrendData(int w);
+// The whole table (tests reset it).
+PerWindow<TrendWindowData>& TrendDataTable();

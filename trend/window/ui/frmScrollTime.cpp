@@ -1,0 +1,439 @@
+#include "trend/window/ui/frmScrollTime.h"
+
+#include "platform/twips.h"
+#include "platform/ui/grid/gridview.h"
+#include "shell/globals.h"
+#include "shell/language.h"
+#include "shell/ui/frmSplash.h"
+#include "shell/ui/helpers_ui.h"
+#include "shell/ui/uikit.h"
+#include "shell/ui/windows.h"
+#include "trend/window/busypointer.h"
+#include "trend/window/loaderhooks.h"
+#include "trend/window/trendbackup.h"
+#include "trend/window/trendlayout.h"
+#include "trend/window/ui/trendcontrols.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcTrendWindow, "tervo.trendwindow")
+
+using uikit::tw;
+
+namespace {
+// The window's designed size in twips.
+constexpr int kDesignWidthTwips = 12000;
+constexpr int kDesignHeightTwips = 8400;
+constexpr int kHelpContext = 2003;
+
+double screenDpi()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->logicalDotsPerInchY() : 96.0;
+}
+} // namespace
+
+TrendWindowHooks& frmScrollTime::Hooks()
+{
+    static TrendWindowHooks h;
+    return h;
+}
+
+frmScrollTime::frmScrollTime(int w, QWidget* parent) : QWidget(parent, Qt::Window), windowNo_(int16_t(w))
+{
+    setObjectName(QStringLiteral("frmScrollTime"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAcceptDrops(true);
+    BuildControls();
+    Form_Load();
+    if (Hooks().WindowCreated)
+        Hooks().WindowCreated(*this);
+}
+
+frmScrollTime::~frmScrollTime()
+{
+    // A window destroyed without a close (end of the program) still frees its number.
+    if (!unloaded_ && windowNo_ >= 1 && windowNo_ <= kWindowCount)
+        G.Windows[windowNo_].GroupInUse = 0;
+}
+
+QAction* frmScrollTime::Toolbar1Button(int n) const
+{
+    return n >= 1 && n <= kToolbar1Buttons ? toolbar1_[size_t(n)] : nullptr;
+}
+
+QAction* frmScrollTime::Toolbar2Button(int n) const
+{
+    return n >= 1 && n <= kToolbar2Buttons ? toolbar2_[size_t(n)] : nullptr;
+}
+
+void frmScrollTime::BuildControls()
+{
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    MenuBar = new QMenuBar(this);
+    mnuFile = MenuBar->addMenu(QString());
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    menuzoom = MenuBar->addMenu(QString());
+    menuzoom->setObjectName(QStringLiteral("menuzoom"));
+    Form1 = MenuBar->addMenu(QString());
+    Form1->setObjectName(QStringLiteral("Form1"));
+    Help1 = MenuBar->addMenu(QString());
+    Help1->setObjectName(QStringLiteral("Help1"));
+    box->setMenuBar(MenuBar);
+
+    Client = new QWidget(this);
+    Client->setObjectName(QStringLiteral("Client"));
+    Client->setMouseTracking(true);
+    Client->installEventFilter(this);
+    box->addWidget(Client);
+
+    Toolbar1 = new QToolBar(Client);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar2 = new QToolBar(Client);
+    Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
+    for (QToolBar* t : {Toolbar1, Toolbar2}) {
+        t->setMovable(false);
+        t->setFloatable(false);
+        t->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        t->setIconSize(QSize(tw(360), tw(360)));
+    }
+    for (int n = 1; n <= kToolbar1Buttons; ++n) {
+        QAction* a = Toolbar1->addAction(QString::number(n));
+        a->setObjectName(QStringLiteral("Toolbar1_%1").arg(n));
+        a->setData(n);
+        toolbar1_[size_t(n)] = a;
+        connect(a, &QAction::triggered, this, [this, n] {
+            G.CommandCursorPos = QCursor::pos();
+            if (Hooks().ExecFileCommand)
+                Hooks().ExecFileCommand(*this, n);
+        });
+    }
+    for (int n = 1; n <= kToolbar2Buttons; ++n) {
+        QAction* a = Toolbar2->addAction(QString::number(n));
+        a->setObjectName(QStringLiteral("Toolbar2_%1").arg(n));
+        a->setData(n);
+        toolbar2_[size_t(n)] = a;
+        connect(a, &QAction::triggered, this, [this, n] {
+            G.CommandCursorPos = QCursor::pos();
+            if (Hooks().ExecChartCommand)
+                Hooks().ExecChartCommand(*this, n);
+            setFocus();
+            Form_Resize();
+        });
+    }
+
+    Combo1 = new QComboBox(Client);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setFixedHeight(tw(300));
+    Commentset = new QLabel(Client);
+    Commentset->setObjectName(QStringLiteral("Commentset"));
+    Commentset->setFixedHeight(tw(255));
+    lblDateTemp = new QLabel(Client);
+    lblDateTemp->setObjectName(QStringLiteral("lblDateTemp"));
+    lblDateTemp->setFixedHeight(tw(255));
+    lblDateTemp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    for (int i = 0; i < 2; ++i) {
+        Chart2D1[size_t(i)] = new chart::ChartWidget(i, Client);
+        Chart2D1[size_t(i)]->setObjectName(QStringLiteral("Chart2D1_%1").arg(i));
+    }
+    vaSpread2 = new platform::GridView(Client);
+    vaSpread2->setObjectName(QStringLiteral("vaSpread2"));
+
+    scrGraph = new QScrollBar(Qt::Horizontal, Client);
+    scrGraph->setObjectName(QStringLiteral("scrGraph"));
+    scrGraph->setFixedHeight(tw(255));
+    VScroll1 = new QScrollBar(Qt::Vertical, Client);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    VScroll1->setFixedWidth(tw(255));
+    BarGrpHscroll = new QScrollBar(Qt::Horizontal, Client);
+    BarGrpHscroll->setObjectName(QStringLiteral("BarGrpHscroll"));
+    BarGrpHscroll->setFixedHeight(tw(255));
+    BarGrpVscroll = new QScrollBar(Qt::Vertical, Client);
+    BarGrpVscroll->setObjectName(QStringLiteral("BarGrpVscroll"));
+    BarGrpVscroll->setFixedWidth(tw(255));
+    for (int i = 0; i < 4; ++i) {
+        Picture1[size_t(i)] = new QWidget(Client);
+        Picture1[size_t(i)]->setObjectName(QStringLiteral("Picture1_%1").arg(i));
+        Picture1[size_t(i)]->hide();
+    }
+    Label1 = new QLabel(Client);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->hide();
+
+    // Controls that float over the charts stay above them.
+    for (QWidget* wdg : {static_cast<QWidget*>(scrGraph), static_cast<QWidget*>(VScroll1),
+                         static_cast<QWidget*>(BarGrpHscroll), static_cast<QWidget*>(BarGrpVscroll),
+                         static_cast<QWidget*>(Combo1)})
+        wdg->raise();
+}
+
+void frmScrollTime::Form_Load()
+{
+    const int w = windowNo_;
+    TrendWindowData& d = Data();
+    d.WindowNo = int16_t(w);
+    Common::SetFormFont(this);
+    // Top menu captions; the menu items and their captions are added by the menu set-up.
+    mnuFile->setTitle(Common::GetLangText(105) + QStringLiteral("(&F)"));
+    menuzoom->setTitle(Common::GetLangText(14) + QStringLiteral("(&T)"));
+    Form1->setTitle(Common::GetLangText(232) + QStringLiteral("(&W)"));
+    Help1->setTitle(Common::GetLangText(240) + QStringLiteral("(&H)"));
+    if (Hooks().SetMenuCaptions)
+        Hooks().SetMenuCaptions(*this);
+    d.ActionToolActive = 0;
+    d.ZoomHistoryFull = 0;
+    G.Windows[w].GroupInUse = -1;
+    d.InUpdate = -1;
+    d.ActivatedOnce = 0;
+    d.InFormLoad = -1;
+    if (Hooks().CheckZipLibraries)
+        Hooks().CheckZipLibraries(*this);
+    d.MouseDragging = 0;
+    d.ZoomStep = 1;
+    d.LoadIdle = -1;
+    d.DragRasterOp = 10;
+    d.MouseFlag = -1;
+    d.RecordFactor = 1;
+    etc::ResetTrendWindow(*this);
+    d.FileListCount = 0;
+    PlaceFromBackup();
+    BarGrpVscroll->hide();
+    BarGrpHscroll->hide();
+    SetCaption(QString());
+    setProperty("helpContext", kHelpContext);
+    d.InFormLoad = 0;
+    if (Hooks().SetMenuPictures)
+        Hooks().SetMenuPictures(*this);
+}
+
+void frmScrollTime::PlaceFromBackup()
+{
+    TrendWindowData& d = Data();
+    const double dpi = screenDpi();
+    resize(tw(kDesignWidthTwips), tw(kDesignHeightTwips));
+    short empty = 1;
+    etc::ReadWindowPlacement(windowNo_, d.WindowPlacement, empty);
+    if (empty) {
+        move(0, 0);
+        return;
+    }
+    const WindowPlacementRecord& p = d.WindowPlacement;
+    if (p.WindowState == 1) {
+        const QScreen* s = QGuiApplication::primaryScreen();
+        const QRect scr = s ? s->geometry() : QRect(0, 0, 1024, 768);
+        move(scr.left() + (scr.width() - width()) / 2, scr.top() + (scr.height() - height()) / 2);
+        return;
+    }
+    move(platform::twipsToPixels(p.Left, dpi), platform::twipsToPixels(p.Top, dpi));
+    resize(platform::twipsToPixels(p.Width, dpi), platform::twipsToPixels(p.Height, dpi));
+    if (p.WindowState == 2)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void frmScrollTime::SetCaption(const QString& caption)
+{
+    Data().Caption = caption;
+    setWindowTitle(caption);
+}
+
+void frmScrollTime::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // A window manager that does not activate new windows still runs the first activation.
+    if (Data().ActivatedOnce == 0)
+        QTimer::singleShot(0, this, [this] {
+            if (Data().ActivatedOnce == 0)
+                Form_Activate();
+        });
+    Form_Resize();
+}
+
+void frmScrollTime::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+void frmScrollTime::Form_Activate()
+{
+    TrendWindowData& d = Data();
+    G.CurrentGroupNo = windowNo_;
+    if (d.ActivatedOnce == 0)
+        OpenPendingFiles();
+    d.PlotArea = GetPlotAreaPixels();
+}
+
+void frmScrollTime::ShowHourGlass() { ScrollTM::ShowHourGlass(Data()); }
+
+void frmScrollTime::ReleaseHourGlass() { ScrollTM::ReleaseHourGlass(Data()); }
+
+void frmScrollTime::mouseMoveEvent(QMouseEvent* e)
+{
+    Commentset->clear();
+    QWidget::mouseMoveEvent(e);
+}
+
+bool frmScrollTime::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == Client) {
+        if (e->type() == QEvent::Resize)
+            Form_Resize();
+        else if (e->type() == QEvent::MouseMove)
+            Commentset->clear();
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void frmScrollTime::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (e->mimeData()->hasUrls())
+        e->acceptProposedAction();
+}
+
+void frmScrollTime::dropEvent(QDropEvent* e)
+{
+    QStringList files;
+    for (const QUrl& u : e->mimeData()->urls())
+        if (u.isLocalFile())
+            files << u.toLocalFile();
+    e->acceptProposedAction();
+    // The drop handler decides which files it takes; nothing is opened from inside the event.
+    QTimer::singleShot(0, this, [this, files] { DropFiles(files); });
+}
+
+void frmScrollTime::DropFiles(const QStringList& files)
+{
+    if (files.isEmpty() || !Hooks().FileDragDropVDP)
+        return;
+    TrendWindowData& d = Data();
+    d.DropHandedToOpen = 0;
+    if (!Hooks().FileDragDropVDP(*this, files))
+        return;
+    if (d.DropHandedToOpen == 0)
+        RunLoader(ScrollTM::PendingRoute::Ztf);
+    if (Hooks().FitMessageLabels)
+        Hooks().FitMessageLabels(*this);
+}
+
+void frmScrollTime::closeEvent(QCloseEvent* e)
+{
+    if (!Form_Unload()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+bool frmScrollTime::Form_Unload()
+{
+    if (unloaded_)
+        return true;
+    const int w = windowNo_;
+    TrendWindowData& d = Data();
+    if (d.LoadIdle == 0)
+        return false; // a load is running: closing is refused without a word
+    unloaded_ = true;
+    d.MarkTable.MarkCount = 0;
+    G.Windows[w].WindowFileName.clear();
+    G.Windows[w].GroupInUse = 0;
+    etc::UnloadGroupForms(int16_t(w), 0);
+    backupFailures_.clear();
+    StorePlacement();
+    SaveTrendStyle();
+    SaveMultiScale();
+    // One report for every backup that failed; the window closes all the same.
+    ScrollTM::ReportBackupWriteFailures(backupFailures_);
+    const int level = std::clamp<int>(d.ZoomLevel, 0, kZoomLevels);
+    G.Windows[w].ShownPoints = d.ZoomRanges[size_t(level)][2] - d.ZoomRanges[size_t(level)][1] + 1;
+    return true;
+}
+
+void frmScrollTime::StorePlacement()
+{
+    TrendWindowData& d = Data();
+    WindowPlacementRecord& p = d.WindowPlacement;
+    const double dpi = screenDpi();
+    if (isMinimized()) {
+        p.WindowState = 1;
+    } else if (isMaximized()) {
+        p.WindowState = 2;
+    } else {
+        const QRect g = frameGeometry();
+        p.WindowState = 0;
+        p.Top = platform::pixelsToTwips(g.top(), dpi);
+        p.Left = platform::pixelsToTwips(g.left(), dpi);
+        p.Height = platform::pixelsToTwips(height(), dpi);
+        p.Width = platform::pixelsToTwips(width(), dpi);
+    }
+    if (!etc::WriteWindowPlacement(windowNo_, p))
+        backupFailures_ << etc::WindowPlacementPath(windowNo_);
+}
+
+void frmScrollTime::ShowBarPanelContent()
+{
+    const bool bars = Data().BarPanelKind == 0;
+    Chart2D1[1]->setVisible(bars);
+    vaSpread2->setVisible(!bars);
+}
+
+void frmScrollTime::CloseToolWindows()
+{
+    etc::UnloadGroupForms(windowNo_, 0);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName().compare(QLatin1String("labelform"), Qt::CaseInsensitive) == 0)
+            top->close();
+}
+
+PlotAreaBounds frmScrollTime::GetPlotAreaPixels() const
+{
+    return TrendLayout::PlotAreaOf(Chart2D1[0]->chart());
+}
+
+namespace ScrollTM {
+
+frmScrollTime* ExistingTrendWindow(int w)
+{
+    if (w < 1 || w > kWindowCount)
+        return nullptr;
+    return qobject_cast<frmScrollTime*>(MainSUB::TrendWindows[size_t(w)].data());
+}
+
+frmScrollTime* TrendWindows(int w)
+{
+    if (w < 1 || w > kWindowCount)
+        return nullptr;
+    if (frmScrollTime* f = ExistingTrendWindow(w))
+        return f;
+    auto& slot = MainSUB::TrendWindows[size_t(w)];
+    if (slot) // another kind of window in the slot (tests): leave it
+        return nullptr;
+    auto* f = new frmScrollTime(w);
+    slot = f;
+    return f;
+}
+
+void InstallTrendWindows()
+{
+    MainSUB::SetTrendWindowFactory([](int g) -> QWidget* { return TrendWindows(g); });
+}
+
+} // namespace ScrollTM

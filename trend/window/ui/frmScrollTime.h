@@ -1,0 +1,153 @@
+#pragma once
+// The trend window: up to ten at once, numbered 1..10. The window holds only its controls; its
+// data lives in TrendData(WindowNo) and outlives the window, so a closed number opens again
+// with what it kept. Controls are placed by Form_Resize in twips as the layout rules say.
+#include "platform/ui/chart/chartwidget.h"
+#include "trend/window/pending.h"
+#include "trend/window/trendwindowdata.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QScrollBar;
+class QToolBar;
+class frmScrollTime;
+
+namespace platform {
+class GridView;
+}
+
+// Steps of the window that other parts of the program provide; each is optional.
+struct TrendWindowHooks {
+    using Step = std::function<void(frmScrollTime&)>;
+    Step SetMenuCaptions;      // menu captions
+    Step SetMenuPictures;      // pictures on the menu-bar items
+    Step UpdateChartToolbar;   // visibility of the chart toolbar's buttons for chart type and panel
+    Step PlaceTitleLabel;      // the trend chart's title label
+    Step MarkLineDraw;         // cursor mark lines
+    Step RedrawMultiScale;     // multi-scale panel (scale type 2)
+    Step FitMessageLabels;     // comment labels fitted to the plot area
+    Step CheckZipLibraries;    // saved-view archive support
+    // The two command dispatchers (file commands 1..16, chart commands 1..22).
+    std::function<void(frmScrollTime&, int command)> ExecFileCommand;
+    std::function<void(frmScrollTime&, int command)> ExecChartCommand;
+    // Dropped files: returns true when it took files (and sets DropHandedToOpen).
+    std::function<bool(frmScrollTime&, const QStringList& files)> FileDragDropVDP;
+    // Called when the window has been built (after Form_Load), e.g. to connect chart handlers.
+    Step WindowCreated;
+};
+
+class frmScrollTime : public QWidget {
+    Q_OBJECT
+public:
+    // Creates the window of number w (1..10) and runs its Form_Load.
+    explicit frmScrollTime(int w, QWidget* parent = nullptr);
+    ~frmScrollTime() override;
+
+    static TrendWindowHooks& Hooks();
+
+    int16_t WindowNo() const { return windowNo_; }
+    TrendWindowData& Data() const { return TrendData(windowNo_); }
+
+    // ---- controls ----
+    QMenuBar* MenuBar = nullptr;
+    QMenu* mnuFile = nullptr;  // file
+    QMenu* menuzoom = nullptr; // display
+    QMenu* Form1 = nullptr;    // window
+    QMenu* Help1 = nullptr;    // help
+    QWidget* Client = nullptr; // the area below the menu bar that the layout arranges
+    QToolBar* Toolbar1 = nullptr; // file commands: button n runs file command n
+    QToolBar* Toolbar2 = nullptr; // chart commands: button n runs chart command n
+    static constexpr int kToolbar1Buttons = 17;
+    static constexpr int kToolbar2Buttons = 23;
+    QAction* Toolbar1Button(int n) const; // 1-based; nullptr outside
+    QAction* Toolbar2Button(int n) const;
+    QComboBox* Combo1 = nullptr;     // Y-axis channel
+    QLabel* Commentset = nullptr;    // status line
+    QLabel* lblDateTemp = nullptr;   // date-time under the pointer
+    std::array<chart::ChartWidget*, 2> Chart2D1{}; // 0 trend chart, 1 bar chart
+    platform::GridView* vaSpread2 = nullptr;       // A/B readout grid
+    QScrollBar* scrGraph = nullptr;      // horizontal time scroll bar
+    QScrollBar* VScroll1 = nullptr;      // vertical time scroll bar (swapped axes)
+    QScrollBar* BarGrpHscroll = nullptr; // bar chart's scroll bars
+    QScrollBar* BarGrpVscroll = nullptr;
+    std::array<QWidget*, 4> Picture1{};  // columns of the multi-scale panel
+    QLabel* Label1 = nullptr;            // hidden answer label of the pen dialog
+
+    chart::Chart2D& TrendChart() { return Chart2D1[0]->chart(); }
+    chart::Chart2D& BarChart() { return Chart2D1[1]->chart(); }
+
+    // ---- life ----
+    void Form_Activate();
+    void Form_Resize();
+    void ShowHourGlass();
+    void ReleaseHourGlass();
+    void ShowBarPanelContent();
+    void CloseToolWindows();
+    // The trend chart's plot area in chart pixels (also kept in Data().PlotArea).
+    PlotAreaBounds GetPlotAreaPixels() const;
+    // Caption of the window (also kept in Data().Caption).
+    void SetCaption(const QString& caption);
+
+    // ---- load frame ----
+    void OpenPendingFiles();
+    void EnableLoadControls(int16_t enable);
+    // -1 when the user abandoned the load (the caller leaves at once), 0 to go on. Lets the
+    // event loop run about every 30 ms of work; `force` pumps now whatever the time.
+    int16_t PollLoadCancel(bool force = false);
+    void TakeOpenFileList();
+    void OfferFileList();
+    // Runs the loader of a route on the window's file list (path: the CSV file or saved view).
+    // A loader that is not available says so; the window stays empty.
+    void RunLoader(ScrollTM::PendingRoute route, const QString& path = QString());
+    // Files dropped on the window's background, handed to the drop handler.
+    void DropFiles(const QStringList& files);
+
+    // ---- backups ----
+    void SaveTrendStyle();
+    void SaveMultiScale();
+    void WriteChartHeader(int n);
+    void ReadChartHeader(int n);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    void BuildControls();
+    void OpenPendingKind(const QString& kind);
+    void Form_Load();
+    bool Form_Unload(); // false: closing refused
+    void PlaceFromBackup();
+    void LayoutSteps();
+    void StorePlacement();
+
+    int16_t windowNo_ = 0;
+    bool unloaded_ = false;
+    QStringList backupFailures_; // backup files that could not be written at this close
+    std::array<QAction*, kToolbar1Buttons + 1> toolbar1_{};
+    std::array<QAction*, kToolbar2Buttons + 1> toolbar2_{};
+};
+
+namespace ScrollTM {
+
+// The trend window of number w, created (and loaded) on first reference; nullptr outside 1..10.
+frmScrollTime* TrendWindows(int w);
+// The window of number w when it exists, else nullptr (never creates one).
+frmScrollTime* ExistingTrendWindow(int w);
+// Installs the trend windows into the main window's window table (start-up calls it once).
+void InstallTrendWindows();
+
+} // namespace ScrollTM

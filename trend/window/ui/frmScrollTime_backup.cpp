@@ -1,0 +1,142 @@
+// The trend window's collectors of its backup files (style, multi-scale table, chart header).
+#include "trend/window/ui/frmScrollTime.h"
+
+#include "platform/files.h"
+#include "shell/language.h"
+#include "trend/window/trendbackup.h"
+
+#include <QToolBar>
+
+namespace {
+
+// A scale text as a Single: the user's decimal separator or a point; false when it is no number.
+bool scaleNumber(const QString& text, float& out)
+{
+    QString t = text.trimmed();
+    if (DecimalSepCode != '.')
+        t.replace(QChar(DecimalSepCode), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || std::abs(v) > 3.4028235e38)
+        return false;
+    out = float(v);
+    return true;
+}
+
+} // namespace
+
+void frmScrollTime::SaveTrendStyle()
+{
+    // Only a window that has shown data stores its style.
+    if (Toolbar2->isHidden())
+        return;
+    const int w = windowNo_;
+    TrendWindowData& d = Data();
+    TrendStyleRecord r;
+    chart::Chart2D& trend = TrendChart();
+    chart::Chart2D& bars = BarChart();
+    trend.axis(chart::AxisId::Y).setLineColor(ColorOfCode(d.YAxisColor));
+    r.TrendChartType = int16_t(trend.chartType());
+    r.TrendAxesSwapped = trend.isSwapped() ? -1 : 0;
+    r.BarPanelKind = d.BarPanelKind;
+    r.BarPanelPosition = d.BarPanelPosition;
+    for (int i = 0; i < 2; ++i) {
+        const chart::Chart2D& c = i == 0 ? trend : bars;
+        r.ChartBackColor[size_t(i)] = ColorCode(c.controlBackground());
+        r.PlotBackColor[size_t(i)] = ColorCode(c.plotBackground());
+        r.AreaBackColor[size_t(i)] = ColorCode(c.chartAreaBackground());
+        r.XAxisLineColor[size_t(i)] = ColorCode(c.axis(chart::AxisId::X).lineColor());
+        r.YAxisLineColor[size_t(i)] = ColorCode(c.axis(chart::AxisId::Y).lineColor());
+    }
+    r.ReadoutAreaColor = d.ReadoutAreaColor;
+    r.ReadoutCellColor = d.ReadoutCellColor;
+    r.ReadoutHeaderColor = d.ReadoutHeaderColor;
+    r.BarChartType = int16_t(bars.chartType());
+    r.BarAxesSwapped = bars.isSwapped() ? -1 : 0;
+    const chart::ChartLegend& lg = trend.legend();
+    r.LegendPosition = int16_t(lg.anchor());
+    r.LegendBackColor = ColorCode(lg.background());
+    r.LegendBorderType = int16_t(lg.borderType());
+    r.LegendBorderWidth = int16_t(lg.borderWidth());
+    r.LegendForeColor = ColorCode(lg.foreground());
+    r.LegendShown = lg.isShown() ? -1 : 0;
+    r.LegendOrientation = int16_t(lg.orientation());
+    r.YChannel = d.YAxisChannel[1];
+    r.Y2Channel = d.YAxisChannel[2];
+    r.Y2AxisLineColor = ColorCode(trend.axis(chart::AxisId::Y2).lineColor());
+    if (!etc::WriteTrendStyle(w, r))
+        backupFailures_ << etc::TrendStylePath(w);
+    WriteChartHeader(w);
+}
+
+void frmScrollTime::SaveMultiScale()
+{
+    const int w = windowNo_;
+    const MultiScaleTableRecord& m = Data().MultiScaleTable;
+    MultiScaleBackupRecord r;
+    if (!m.Entries[1].Low.isEmpty()) {
+        r.ScaleType = m.ScaleType;
+        r.SelectShown = m.SelectShown;
+        const QChar sep(DecimalSepCode);
+        for (int e = 1; e <= kMultiScaleEntries; ++e) {
+            const MultiScaleEntry& x = m.Entries[size_t(e)];
+            MultiScaleBackupEntry& b = r.Entries[size_t(e)];
+            float v = 0;
+            if (scaleNumber(x.Low, v))
+                b.Low = v;
+            if (scaleNumber(x.High, v))
+                b.High = v;
+            if (b.Low == b.High) {
+                b.Low = 0;
+                b.High = 1000;
+            }
+            // Characters after the first separator; a text without one counts whole.
+            const int at = int(x.Low.indexOf(sep)) + 1;
+            b.Decimals = int16_t(x.Low.size() - at);
+            b.Divisions = x.Divisions;
+            b.SubDivisions = x.SubDivisions;
+            b.Shown = x.Shown;
+        }
+    }
+    if (!etc::WriteMultiScale(w, r))
+        backupFailures_ << etc::MultiScalePath(w);
+}
+
+void frmScrollTime::WriteChartHeader(int n)
+{
+    frmScrollTime* f = n == windowNo_ ? this : ScrollTM::ExistingTrendWindow(n);
+    if (!f)
+        return;
+    const chart::ChartTitle& h = f->TrendChart().header();
+    ChartHeaderRecord r;
+    r.Text = h.text();
+    r.BorderType = h.borderType();
+    r.BorderWidth = h.borderWidth();
+    r.BackColor = ColorCode(h.background());
+    r.ForeColor = ColorCode(h.foreground());
+    if (!platform::writeFileAtomic(etc::ChartHeaderPath(n), etc::ChartHeaderBytes(r)))
+        backupFailures_ << etc::ChartHeaderPath(n);
+}
+
+void frmScrollTime::ReadChartHeader(int n)
+{
+    frmScrollTime* f = n == windowNo_ ? this : ScrollTM::ExistingTrendWindow(n);
+    if (!f)
+        return;
+    const auto bytes = platform::readWholeFile(etc::ChartHeaderPath(n));
+    if (!bytes)
+        return;
+    ChartHeaderRecord r;
+    const int set = etc::ParseChartHeader(*bytes, r);
+    chart::ChartTitle& h = f->TrendChart().header();
+    if (set >= 1)
+        h.setText(r.Text);
+    if (set >= 2)
+        h.setBorderType(r.BorderType);
+    if (set >= 3)
+        h.setBorderWidth(r.BorderWidth);
+    if (set >= 4)
+        h.setBackground(ColorOfCode(r.BackColor));
+    if (set >= 5)
+        h.setForeground(ColorOfCode(r.ForeColor));
+}

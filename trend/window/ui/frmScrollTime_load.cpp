@@ -1,0 +1,194 @@
+// The frame of every load: the pending files of the first activation, the load-time lock and
+// the cancel poll.
+#include "trend/window/ui/frmScrollTime.h"
+
+#include "platform/seams.h"
+#include "shell/globals.h"
+#include "shell/language.h"
+#include "shell/openfiles.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/frmSplash.h"
+#include "shell/ui/messagebox.h"
+#include "trend/window/loaderhooks.h"
+#include "trend/window/ui/trendcontrols.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QToolBar>
+#include <memory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcTrendWindow)
+
+namespace {
+// The time of the last pump of each window's cancel poll: the event loop runs about every
+// 30 ms of work, not at every call.
+platform::EventPump& pumpOf(int w)
+{
+    static std::array<std::unique_ptr<platform::EventPump>, kWindowCount + 1> pumps;
+    auto& p = pumps[size_t(w)];
+    if (!p)
+        p = std::make_unique<platform::EventPump>();
+    return *p;
+}
+} // namespace
+
+void frmScrollTime::TakeOpenFileList()
+{
+    TrendWindowData& d = Data();
+    OpenFiles::TakeOpenFileList(d, d.SampleInterval);
+}
+
+void frmScrollTime::OfferFileList() { OpenFiles::GiveOpenFileList(Data()); }
+
+void frmScrollTime::OpenPendingFiles()
+{
+    TrendWindowData& d = Data();
+    d.ActivatedOnce = -1;
+    frmMain* m = frmMain::Instance();
+    if (!m || !m->Label2)
+        return;
+    const QString kind = m->Label2->text();
+    if (kind.isEmpty())
+        return;
+    // The caption and the list are taken now; the loader runs once the activation (and the
+    // hand-off poll that may have caused it) has returned, so its dialogs block neither.
+    m->Label2->clear();
+    if (kind == QLatin1String("ZTA"))
+        return; // audit files open in an audit group window
+    TakeOpenFileList();
+    QTimer::singleShot(0, this, [this, kind] { OpenPendingKind(kind); });
+}
+
+void frmScrollTime::OpenPendingKind(const QString& kind)
+{
+    TrendWindowData& d = Data();
+    const QString title = Common::GetLangText(217);
+    const QString noFile = Common::GetLangText(561);
+    const bool isView = kind != QLatin1String("ZTF") && kind != QLatin1String("CSV") && kind != QLatin1String("DND");
+    const ScrollTM::PendingRoute route = ScrollTM::DecidePendingRoute(kind, d.FileListNames, d.FileListCount);
+    switch (route) {
+    case ScrollTM::PendingRoute::None:
+        return;
+    case ScrollTM::PendingRoute::OpenDialog:
+        if (Hooks().ExecFileCommand)
+            Hooks().ExecFileCommand(*this, 2);
+        if (G.OpenFileCount == 0) {
+            d.FileListCount = 0;
+            d.FileListNames.clear();
+            d.FileListStarts.clear();
+            d.FileListStartMsecs.clear();
+            Message::ShowMessage(Message::MsgWarning, noFile, title);
+        }
+        return;
+    default:
+        RunLoader(route, isView ? kind : d.FileListNames.value(0));
+        return;
+    }
+}
+
+void frmScrollTime::RunLoader(ScrollTM::PendingRoute route, const QString& path)
+{
+    using ScrollTM::PendingRoute;
+    const TrendLoaders::LoaderHooks& L = TrendLoaders::Loaders();
+    const int w = windowNo_;
+    TrendWindowData& d = Data();
+    d.ActivatedOnce = -1;
+    bool ran = true;
+    switch (route) {
+    case PendingRoute::Ztf:
+        if (L.LoadZtfFiles)
+            L.LoadZtfFiles(w);
+        else if (L.LoadBinaryFiles)
+            L.LoadBinaryFiles(w);
+        else
+            ran = false;
+        break;
+    case PendingRoute::Binary:
+        if (L.LoadBinaryFiles)
+            L.LoadBinaryFiles(w);
+        else
+            ran = false;
+        break;
+    case PendingRoute::Csv:
+        if (L.LoadFileDataCsv)
+            L.LoadFileDataCsv(w, path);
+        else
+            ran = false;
+        break;
+    case PendingRoute::Dnd:
+        if (L.LoadDndFiles)
+            L.LoadDndFiles(w);
+        else
+            ran = false;
+        break;
+    case PendingRoute::SavedView:
+        if (L.OpenSavedView)
+            L.OpenSavedView(w, path);
+        else
+            ran = false;
+        break;
+    case PendingRoute::OpenDialog:
+        if (Hooks().ExecFileCommand)
+            Hooks().ExecFileCommand(*this, 2);
+        else
+            ran = false;
+        break;
+    case PendingRoute::None:
+        return;
+    }
+    if (ran)
+        return;
+    // The loader of this type is not part of this build: say so and leave the window empty. The
+    // notice waits for nobody, so hand-offs and other windows go on meanwhile.
+    const QString name = path.isEmpty() ? d.FileListNames.value(0) : path;
+    d.FileListCount = 0;
+    d.FileListNames.clear();
+    d.FileListStarts.clear();
+    d.FileListStartMsecs.clear();
+    qCInfo(lcTrendWindow, "trend window %d: no loader for %s", w, qPrintable(name));
+    ScrollTM::ShowNotice(etc::GetMessageText(ScrollTM::kNoLoaderText) + QLatin1String("\n") + QFileInfo(name).fileName(),
+                         Common::GetLangText(217));
+}
+
+void frmScrollTime::EnableLoadControls(int16_t enable)
+{
+    const bool on = enable != 0;
+    Toolbar1->setEnabled(on);
+    Toolbar2->setEnabled(on);
+    Combo1->setEnabled(on);
+    mnuFile->setEnabled(on);
+    menuzoom->setEnabled(on);
+    Form1->setEnabled(on);
+    Help1->setEnabled(on);
+    Data().LoadIdle = enable;
+}
+
+int16_t frmScrollTime::PollLoadCancel(bool force)
+{
+    const int w = windowNo_;
+    platform::EventPump& pump = pumpOf(w);
+    if (force)
+        pump.pump();
+    else if (!pump.poll())
+        return 0;
+    // The pump may have closed the program; the data outlive the window.
+    WindowSlot& slot = G.Windows[w];
+    if (slot.LoadCancel != -1)
+        return 0;
+    slot.LoadCancel = 0;
+    const int answer = Message::ShowMessage(Message::MsgQuestionOkCancel, etc::GetMessageText(ScrollTM::kCancelLoadText));
+    if (answer == Message::IdCancel)
+        return 0;
+    TrendWindowData& d = Data();
+    slot.JoinedFiles.Clear();
+    d.FileListCount = 0;
+    etc::ShowBusyWindow(0, int16_t(w), 0, 0);
+    ReleaseHourGlass();
+    EnableLoadControls(-1);
+    etc::ResetTrendWindow(*this);
+    return -1;
+}

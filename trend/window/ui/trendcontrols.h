@@ -1,0 +1,34 @@
+#pragma once
+// Putting a trend window into a known state: empty (before any file and after a failed or
+// cancelled load) and shown (after a load), the pen store, and the one report of backup files
+// that could not be written when a window closed.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class frmScrollTime;
+
+namespace etc {
+
+// Returns window w (its controls and its per-window data) to the empty state.
+void ResetTrendWindow(int16_t w);
+void ResetTrendWindow(frmScrollTime& f);
+// Shows and enables what a loaded window needs.
+void ShowTrendControls(int16_t w);
+void ShowTrendControls(frmScrollTime& f);
+// fromGrid 0: the default table of one pen per channel. Non-zero copies the pen dialog's grid,
+// which the pen dialog does itself through its own entry point (nothing here when it is absent).
+void StorePenSettings(int16_t w, int16_t fromGrid);
+
+} // namespace etc
+
+namespace ScrollTM {
+// Texts of this window's own messages.
+constexpr int kBackupWriteText = 1970;  // backup files could not be written
+constexpr int kNoLoaderText = 1971;     // no loader for the file's type
+constexpr int kCancelLoadText = 574;    // cancel the load?
+// A warning shown without waiting for the user (nothing depends on its answer).
+void ShowNotice(const QString& text, const QString& title = QString());
+// One warning naming the backup files that could not be written; closing goes on.
+void ReportBackupWriteFailures(const QStringList& files);
+} // namespace ScrollTM
