@@ -1,6 +1,7 @@
 #include "recorder/recorderenv.h"
 #include "shell/MainSUB.h"
 #include "shell/language.h"
+#include "trend/window/ui/binaryloader.h"
 #include "trend/window/ui/frmScrollTime.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QString());
     // The main window's first activation opens trend window 1.
     ScrollTM::InstallTrendWindows();
+    ScrollTM::InstallBinaryLoader();
     if (!MainSUB::Main())
         return 0;
     // The recorder decoders take the language column, the audit texts and the locale values

@@ -19,6 +19,13 @@
 
 namespace recorder {
 
+// What a trend window keeps of its last binary load for its other commands: the mark strokes
+// of the files' events (drawn over the trend) and the magic of the last file read.
+struct BinaryWindowFields {
+    MarkStrokeTable MarkStrokes;
+    QString FileMagic;
+};
+
 // The window's data the load writes.
 struct BinaryLoadTarget {
     platform::RecordStore& Grid;
