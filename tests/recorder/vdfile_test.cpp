@@ -6,6 +6,9 @@
 #include "recorder/vd/vdfile.h"
 #include "tests/gen/vdgen.h"
 #include "tests/recorder/recorderenvguard.h"
+#include "tests/support/testutil.h"
+
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -395,4 +398,34 @@ TEST(VdFile, EventsBecomeMarkStrokes)
     MarkStrokeTable many;
     many.Reset();
     EXPECT_EQ(f3.ReadEvents(many, 1, 1), 65535);
+}
+
+TEST(VdFile, CommandLineWriterOfOlderFiles)
+{
+    RecorderEnvGuard env;
+    testutil::TempDir dir;
+    const QString out = dir.path("gen.vd3");
+    QProcess p;
+    p.start(testutil::binDir() + QStringLiteral("/ztfgen"),
+            {QStringLiteral("--vd"), QStringLiteral("VD3"), QStringLiteral("--channels"), QStringLiteral("50"),
+             QStringLiteral("--records"), QStringLiteral("200"), QStringLiteral("--markers"), QStringLiteral("2"),
+             QStringLiteral("--events"), QStringLiteral("8"), out});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    FileImage img(testutil::readFile(out));
+    VdFile f(img);
+    ASSERT_EQ(f.ReadHeader(true), VdFault::None);
+    EXPECT_TRUE(f.Header().Wide);
+    EXPECT_EQ(f.Header().ChannelCount, 50);
+    EXPECT_EQ(f.Header().WholeRecords, 200);
+    EXPECT_EQ(f.Markers().size(), 2u);
+    MarkStrokeTable marks;
+    marks.Reset();
+    EXPECT_EQ(f.ReadEvents(marks, 1, 1), 8);
+    ASSERT_EQ(marks.Files[1].size(), 3u); // two strokes of four points and the empty slot
+    EXPECT_EQ(marks.Files[1][1].size(), 4u);
+
+    p.start(testutil::binDir() + QStringLiteral("/ztfgen"), {QStringLiteral("--vd"), QStringLiteral("VD9"), out});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 2);
 }
