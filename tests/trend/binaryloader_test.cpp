@@ -263,12 +263,18 @@ TEST_F(BinaryLoaderTest, MaskedListGoesToTheZtfLoader)
     EXPECT_EQ(handed, 1);
     EXPECT_EQ(chartBuilt, 0);
 
-    // Without that loader the window says so and stays empty.
+    // Without that loader the window says so (without blocking) and stays empty.
     TrendLoaders::Loaders().LoadZtfFiles = {};
     Boxes boxes;
     load(5, {masked});
-    ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("b.ztf")));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    QStringList notices;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("TrendNotice") && top->isVisible())
+            if (auto* box = dynamic_cast<frmMessageBox*>(top))
+                notices << box->MessageLabel()->text();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(QStringLiteral("b.ztf")));
     expectEmpty(5);
     expectFrameReleased(5);
 }

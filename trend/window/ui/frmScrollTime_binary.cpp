@@ -112,8 +112,8 @@ void handOn(frmScrollTime& f, const std::function<void(int)>& loader, bool frame
     const QString name = QFileInfo(d.FileListNames.value(0)).fileName();
     clearLoadedData(d);
     etc::ResetTrendWindow(f);
-    Message::ShowMessage(Message::MsgWarning, etc::GetMessageText(kNoLoaderText) + u'\n' + name,
-                         Common::GetLangText(217));
+    // Not modal, as the window's own no-loader notice: hand-offs keep arriving meanwhile.
+    ShowNotice(etc::GetMessageText(kNoLoaderText) + u'\n' + name, Common::GetLangText(217));
 }
 
 // Points in alarm on the drawn channel series: a point counts once, whatever its levels.
