@@ -9,10 +9,16 @@
 #include "shell/ui/frmSplash.h"
 #include "trend/window/busypointer.h"
 #include "trend/window/trendbackup.h"
+#include "trend/window/ui/loadframe.h"
 #include "trend/window/ui/trendcontrols.h"
+#include "platform/seams.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -239,6 +245,19 @@ TEST_F(TrendWindowTest, LayoutPlacesTheChartsByPanelPosition)
     EXPECT_FALSE(f->vaSpread2->isVisible());
     EXPECT_NEAR(f->Chart2D1[0]->width(), W - W / 3.0, 1);
     EXPECT_NEAR(f->Chart2D1[1]->x(), f->Chart2D1[0]->width(), 1);
+    // A picture of the layout when asked for (TERVO_SHOT_DIR).
+    if (const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR"); !dir.isEmpty()) {
+        f->TrendChart().header().setText("Trend");
+        f->TrendChart().header().setShown(true);
+        f->TrendChart().setVisible(true);
+        f->BarChart().setVisible(true);
+        f->Commentset->setText("Commentset");
+        f->lblDateTemp->setText("2026/12/12 16:40:00");
+        f->scrGraph->show();
+        f->Form_Resize();
+        settle();
+        f->grab().save(dir + "/trend-window-panel-right.png");
+    }
 
     // The readout grid in position 1 is one scroll-bar height shorter than the bar chart.
     d.BarPanelPosition = 1;
@@ -273,6 +292,435 @@ TEST_F(TrendWindowTest, LayoutPlacesTheChartsByPanelPosition)
     f->Form_Resize();
     EXPECT_FALSE(f->TrendChart().isBatched());
     EXPECT_FALSE(f->BarChart().isBatched());
+}
+
+} // namespace
+
+namespace {
+
+// The main window shown, its first activation done (it opens trend window 1).
+class PendingTest : public TrendWindowTest {
+protected:
+    void SetUp() override
+    {
+        TrendWindowTest::SetUp();
+        G.AppFolders[0] = testutil::binDir() + "/";
+        auto& L = TrendLoaders::Loaders();
+        L.LoadZtfFiles = [this](int w) { calls << QStringLiteral("ztf %1").arg(w); };
+        L.LoadBinaryFiles = [this](int w) { calls << QStringLiteral("binary %1").arg(w); };
+        L.LoadDndFiles = [this](int w) { calls << QStringLiteral("dnd %1").arg(w); };
+        L.LoadFileDataCsv = [this](int w, const QString& f) { calls << QStringLiteral("csv %1 %2").arg(w).arg(f); };
+        L.OpenSavedView = [this](int w, const QString& f) { calls << QStringLiteral("view %1 %2").arg(w).arg(f); };
+    }
+    void TearDown() override
+    {
+        if (frmMain* m = frmMain::Instance())
+            m->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TrendWindowTest::TearDown();
+    }
+    void pend(const QStringList& files)
+    {
+        G.OpenFileNames = files;
+        G.OpenFileCount = int32_t(files.size());
+        G.OpenFileStarts.assign(size_t(files.size()), 10000);
+        G.OpenFileStartMsecs.assign(size_t(files.size()), 0);
+        G.OpenFileType = 0;
+        G.OpenFileInterval = 1000;
+    }
+    QString file(const QString& name, const QByteArray& head)
+    {
+        const QString p = tmp.path(name);
+        testutil::writeFile(p, head + QByteArray(64, '\0'));
+        return p;
+    }
+    QStringList calls;
+};
+
+TEST_F(PendingTest, FirstActivationOpensTrendWindowOneWithTheCommandLineFile)
+{
+    const QString masked = file("a.ztf", "N2V");
+    pend({masked});
+    frmMain* m = frmMain::ShowMain();
+    settle();
+    settle();
+    frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(calls, QStringList{"ztf 1"});
+    EXPECT_EQ(TrendData(1).FileListNames, QStringList{masked});
+    EXPECT_EQ(TrendData(1).FileListCount, 1);
+    EXPECT_EQ(TrendData(1).SampleInterval, 1000);
+    EXPECT_EQ(TrendData(1).ActivatedOnce, -1);
+    EXPECT_EQ(m->Label2->text(), QString());
+    EXPECT_EQ(G.CurrentGroupNo, 1);
+}
+
+TEST_F(PendingTest, APendingFileGoesToTheLoaderOfItsType)
+{
+    frmMain* m = frmMain::ShowMain();
+    settle();
+    const QString view = file("v.vdb", "PK");
+    const struct {
+        QString kind;
+        QString name;
+        QByteArray head;
+        QString call;
+    } cases[] = {
+        {"ZTF", "m.ztf", "N3V", "ztf %1"},
+        {"ZTF", "q.ztf", "QN0D", "binary %1"}, // an unmasked file never reaches the masked loader
+        {"ZTF", "w.wjf", "WJF1", "binary %1"},
+        {"DND", "d.dnd", "DND", "dnd %1"},
+        {"CSV", "c.csv", "a,b", "csv %1 %2"},
+        {view, "v.vdb", "PK", "view %1 %2"},
+    };
+    int w = 2;
+    for (const auto& c : cases) {
+        calls.clear();
+        const QString path = c.name == "v.vdb" ? view : file(c.name, c.head);
+        pend({path});
+        m->Label2->setText(c.kind);
+        frmScrollTime* f = TrendWindows(w);
+        f->show();
+        settle();
+        settle();
+        const QString expected = c.call.contains("%2") ? c.call.arg(w).arg(path) : c.call.arg(w);
+        EXPECT_EQ(calls, QStringList{expected}) << qPrintable(c.name);
+        EXPECT_EQ(m->Label2->text(), QString()) << qPrintable(c.name);
+        ++w;
+    }
+}
+
+TEST_F(PendingTest, ALoaderThatIsAbsentSaysSoAndTheWindowStaysEmpty)
+{
+    frmMain* m = frmMain::ShowMain();
+    settle();
+    TrendLoaders::Loaders() = {};
+    const QString dnd = file("gone.dnd", "DND");
+    pend({dnd});
+    m->Label2->setText("DND");
+    frmScrollTime* f = TrendWindows(2);
+    f->show();
+    settle();
+    settle();
+    QWidget* notice = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "TrendNotice" && top->isVisible())
+            notice = top;
+    ASSERT_NE(notice, nullptr);
+    const QString text = static_cast<frmMessageBox*>(notice)->MessageLabel()->text();
+    EXPECT_TRUE(text.contains(etc::GetMessageText(ScrollTM::kNoLoaderText))) << qPrintable(text);
+    EXPECT_TRUE(text.contains("gone.dnd"));
+    EXPECT_FALSE(etc::GetMessageText(ScrollTM::kNoLoaderText).isEmpty());
+    EXPECT_EQ(TrendData(2).FileListCount, 0);
+    EXPECT_EQ(TrendData(2).LoadIdle, -1);
+    EXPECT_TRUE(f->close()); // nothing left locked
+}
+
+TEST_F(PendingTest, SeveralFilesGoThroughTheOpenCommandAndACancelledDialogWarns)
+{
+    frmMain* m = frmMain::ShowMain();
+    settle();
+    QList<int> commands;
+    frmScrollTime::Hooks().ExecFileCommand = [&](frmScrollTime& f, int c) {
+        commands << c;
+        EXPECT_EQ(f.Data().FileListCount, 2);
+        G.OpenFileCount = 0; // the user cancelled the dialog
+    };
+    pend({file("a.ztf", "N2V"), file("b.ztf", "N2V")});
+    m->Label2->setText("ZTF");
+    Boxes boxes;
+    frmScrollTime* f = TrendWindows(2);
+    f->show();
+    settle();
+    settle();
+    EXPECT_EQ(commands, QList<int>{2});
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.texts[0], Common::GetLangText(561));
+    EXPECT_EQ(boxes.titles[0], Common::GetLangText(217));
+    EXPECT_EQ(TrendData(2).FileListCount, 0);
+    EXPECT_TRUE(TrendData(2).FileListNames.isEmpty());
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(PendingTest, OnlyTheFirstActivationTakesThePendingList)
+{
+    frmMain* m = frmMain::ShowMain();
+    settle();
+    // An empty caption opens nothing and the window counts as activated.
+    frmScrollTime* f = TrendWindows(2);
+    f->show();
+    settle();
+    EXPECT_EQ(TrendData(2).ActivatedOnce, -1);
+    pend({file("late.ztf", "N2V")});
+    m->Label2->setText("ZTF");
+    f->Form_Activate();
+    settle();
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(m->Label2->text(), "ZTF"); // left for the window it was meant for
+    // Audit files are not the trend window's: the caption goes, nothing opens.
+    m->Label2->setText("ZTA");
+    frmScrollTime* g = TrendWindows(3);
+    g->show();
+    settle();
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(m->Label2->text(), QString());
+}
+
+TEST_F(TrendWindowTest, CancelThenCancelGoesOnAndCancelThenOkEmptiesTheWindow)
+{
+    frmScrollTime* f = TrendWindows(5);
+    f->show();
+    settle();
+    etc::ShowTrendControls(*f);
+    TrendWindowData& d = TrendData(5);
+    {
+        ScrollTM::LoadFrame load(*f);
+        EXPECT_EQ(d.LoadIdle, 0);
+        EXPECT_EQ(d.BusyCount, 1);
+        EXPECT_NE(MainSUB::ProgressWindows[5], nullptr);
+        EXPECT_EQ(ScrollTM::ScreenPointer(), ScrollTM::kPointerHourglass);
+        // No press: no question.
+        Boxes none;
+        EXPECT_EQ(load.Poll(true), 0);
+        EXPECT_TRUE(none.texts.isEmpty());
+        // Cancel pressed, then Cancel in the question: the load goes on, asked once.
+        G.Windows[5].LoadCancel = -1;
+        Boxes boxes;
+        boxes.answer = [](int) { return 1; };
+        EXPECT_EQ(load.Poll(true), 0);
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(boxes.texts[0], etc::GetMessageText(574));
+        EXPECT_FALSE(etc::GetMessageText(574).isEmpty());
+        EXPECT_EQ(G.Windows[5].LoadCancel, 0);
+        EXPECT_EQ(load.Poll(true), 0);
+        EXPECT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(d.LoadIdle, 0);
+        EXPECT_EQ(ScrollTM::ScreenPointer(), ScrollTM::kPointerHourglass);
+        EXPECT_FALSE(f->close());
+    }
+    // Leaving the load gives everything back once.
+    EXPECT_EQ(d.LoadIdle, -1);
+    EXPECT_EQ(d.BusyCount, 0);
+    EXPECT_EQ(MainSUB::ProgressWindows[5], nullptr);
+    EXPECT_EQ(ScrollTM::ScreenPointer(), ScrollTM::kPointerDefault);
+
+    // Cancel, then OK: the window is emptied with its controls enabled.
+    d.FileListCount = 3;
+    G.Windows[5].JoinedFiles.Count = 2;
+    G.Windows[5].JoinedFiles.Names = QStringList{"x.qn", "y.qn"};
+    etc::ShowTrendControls(*f);
+    {
+        ScrollTM::LoadFrame load(*f);
+        G.Windows[5].LoadCancel = -1;
+        Boxes boxes; // OK
+        EXPECT_EQ(load.Poll(true), -1);
+        EXPECT_TRUE(load.Abandoned());
+        EXPECT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(d.LoadIdle, -1);
+        EXPECT_EQ(d.BusyCount, 0);
+        EXPECT_EQ(load.Poll(true), -1);
+    }
+    EXPECT_EQ(d.BusyCount, 0); // not released a second time
+    EXPECT_EQ(d.FileListCount, 0);
+    EXPECT_EQ(G.Windows[5].JoinedFiles.Count, 0);
+    EXPECT_TRUE(G.Windows[5].JoinedFiles.Names.isEmpty());
+    EXPECT_EQ(MainSUB::ProgressWindows[5], nullptr);
+    EXPECT_FALSE(f->Toolbar2->isVisible());
+    EXPECT_FALSE(f->Chart2D1[0]->isVisible());
+    EXPECT_TRUE(f->Toolbar1->isEnabled());
+    EXPECT_TRUE(f->Help1->isEnabled());
+    EXPECT_EQ(ScrollTM::ScreenPointer(), ScrollTM::kPointerDefault);
+    EXPECT_TRUE(f->close());
+}
+
+TEST_F(TrendWindowTest, AWindowGoneDuringALoadEndsItAndGivesEverythingBack)
+{
+    QPointer<frmScrollTime> f = TrendWindows(7);
+    f->show();
+    settle();
+    TrendData(7).LoadIdle = 0; // the load that runs refuses closing; the program's end deletes it
+    {
+        ScrollTM::LoadFrame load(*f);
+        platform::setEventPumpHook([&] { delete f.data(); });
+        EXPECT_EQ(load.Poll(true), -1);
+        platform::setEventPumpHook({});
+        EXPECT_TRUE(f.isNull());
+        EXPECT_TRUE(load.Abandoned());
+    }
+    EXPECT_EQ(TrendData(7).LoadIdle, -1);
+    EXPECT_EQ(TrendData(7).BusyCount, 0);
+    EXPECT_EQ(MainSUB::ProgressWindows[7], nullptr);
+    EXPECT_EQ(G.Windows[7].GroupInUse, 0);
+}
+
+TEST_F(TrendWindowTest, AFailingCommandShowsTheGeneralErrorAndTheWindowStays)
+{
+    frmScrollTime* f = TrendWindows(1);
+    frmScrollTime::Hooks().ExecFileCommand = [](frmScrollTime&, int) { throw std::runtime_error("broken"); };
+    Boxes boxes;
+    f->Toolbar1Button(2)->trigger();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.texts[0], Common::GetLangText(560));
+    EXPECT_EQ(ScrollTM::ExistingTrendWindow(1), f);
+}
+
+TEST_F(TrendWindowTest, TheCancelPollLetsEventsRunByTimeNotByCall)
+{
+    frmScrollTime* f = TrendWindows(6);
+    int pumps = 0;
+    platform::setEventPumpHook([&] { ++pumps; });
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 200000; ++i)
+        ASSERT_EQ(f->PollLoadCancel(), 0);
+    const qint64 ms = t.elapsed();
+    platform::setEventPumpHook({});
+    EXPECT_LE(pumps, ms / 30 + 1);
+    EXPECT_LT(pumps, 200000 / 10);
+}
+
+TEST_F(TrendWindowTest, ClosingStoresTheBackupsOfTheNumber)
+{
+    // Without data: the placement only; the multi-scale file becomes the defaults when it is new.
+    frmScrollTime* f = TrendWindows(3);
+    f->show();
+    settle();
+    closeAndDelete(f);
+    EXPECT_EQ(get("WindBak3.sys").size(), 18);
+    EXPECT_FALSE(QFileInfo::exists(work("TrndBak3.sys")));
+    EXPECT_FALSE(QFileInfo::exists(work("ChartHeader_3.Dat")));
+    MultiScaleBackupRecord defaults;
+    etc::SetMultiScaleDefaults(defaults);
+    EXPECT_EQ(get("MultiScaleBak3.sys"), defaults.toBytes());
+    // ... and all zero when it existed.
+    f = TrendWindows(3);
+    closeAndDelete(f);
+    EXPECT_EQ(get("MultiScaleBak3.sys"), QByteArray(2052, '\0'));
+
+    // With data: style, header and the multi-scale table.
+    f = TrendWindows(3);
+    f->show();
+    settle();
+    etc::ShowTrendControls(*f);
+    TrendWindowData& d = TrendData(3);
+    d.BarPanelKind = 1;
+    d.BarPanelPosition = 4;
+    d.YAxisChannel = {0, 3, 5};
+    f->TrendChart().setChartType(chart::Polar);
+    f->TrendChart().setPlotBackground(QColor(0x11, 0x22, 0x33));
+    f->TrendChart().legend().setShown(true);
+    f->TrendChart().legend().setBorderType(4);
+    f->TrendChart().header().setText("Line 4");
+    f->TrendChart().header().setBorderType(2);
+    f->TrendChart().header().setBorderWidth(3);
+    f->TrendChart().header().setBackground(QColor(255, 255, 0));
+    f->TrendChart().header().setForeground(QColor(0, 0, 255));
+    MultiScaleTableRecord& m = d.MultiScaleTable;
+    m.ScaleType = 2;
+    m.SelectShown = -1;
+    for (int e = 1; e <= kMultiScaleEntries; ++e)
+        m.Entries[size_t(e)] = {"0.0", "100.0", 4, 5, 0};
+    m.Entries[1] = {"-20", "80", 4, 5, -1};    // no separator: its whole length
+    m.Entries[2] = {"1.5", "9.5", 2, 2, -1};   // one decimal
+    m.Entries[3] = {"7", "7", 4, 5, 0};        // equal: 0 and 1000
+    m.Entries[4] = {"x", "y", 4, 5, 0};        // no numbers: 0 and 0, so 0 and 1000
+    closeAndDelete(f);
+
+    TrendStyleRecord s;
+    ASSERT_TRUE(s.fromBytes(get("TrndBak3.sys")));
+    EXPECT_EQ(get("TrndBak3.sys").size(), 90);
+    EXPECT_EQ(s.TrendChartType, chart::Polar);
+    EXPECT_EQ(s.BarPanelKind, 1);
+    EXPECT_EQ(s.BarPanelPosition, 4);
+    EXPECT_EQ(s.PlotBackColor[0], 0x332211);
+    EXPECT_EQ(s.LegendShown, -1);
+    EXPECT_EQ(s.LegendBorderType, 4);
+    EXPECT_EQ(s.YChannel, 3);
+    EXPECT_EQ(s.Y2Channel, 5);
+    EXPECT_EQ(uint32_t(s.ReadoutHeaderColor), 0x8000000Fu);
+    EXPECT_EQ(get("ChartHeader_3.Dat"), QByteArray("Line 4\r\n 2 \r\n 3 \r\n 65535 \r\n 16711680 \r\n"));
+
+    MultiScaleBackupRecord b;
+    ASSERT_TRUE(b.fromBytes(get("MultiScaleBak3.sys")));
+    EXPECT_EQ(b.ScaleType, 2);
+    EXPECT_EQ(b.SelectShown, -1);
+    EXPECT_EQ(b.Entries[1].Low, -20.0f);
+    EXPECT_EQ(b.Entries[1].High, 80.0f);
+    EXPECT_EQ(b.Entries[1].Decimals, 3);
+    EXPECT_EQ(b.Entries[1].Shown, -1);
+    EXPECT_EQ(b.Entries[2].Decimals, 1);
+    EXPECT_EQ(b.Entries[2].Divisions, 2);
+    EXPECT_EQ(b.Entries[3].Low, 0.0f);
+    EXPECT_EQ(b.Entries[3].High, 1000.0f);
+    EXPECT_EQ(b.Entries[4].Low, 0.0f);
+    EXPECT_EQ(b.Entries[4].High, 1000.0f);
+
+    // The next window 3 reads the header back.
+    f = TrendWindows(3);
+    f->ReadChartHeader(3);
+    EXPECT_EQ(f->TrendChart().header().text(), "Line 4");
+    EXPECT_EQ(f->TrendChart().header().borderWidth(), 3);
+    EXPECT_EQ(f->TrendChart().header().foreground(), QColor(0, 0, 255));
+}
+
+TEST_F(TrendWindowTest, BackupsThatCannotBeWrittenAreReportedOnceAndTheWindowCloses)
+{
+    frmScrollTime* f = TrendWindows(5);
+    f->show();
+    settle();
+    etc::ShowTrendControls(*f);
+    QDir wk(G.AppFolders[3]);
+    for (const char* name : {"WindBak5.sys", "TrndBak5.sys", "MultiScaleBak5.sys"}) {
+        QFile::remove(wk.filePath(name));
+        ASSERT_TRUE(wk.mkdir(name));
+    }
+    Boxes boxes;
+    EXPECT_TRUE(f->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ScrollTM::ExistingTrendWindow(5), nullptr);
+    EXPECT_EQ(G.Windows[5].GroupInUse, 0);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith(etc::GetMessageText(ScrollTM::kBackupWriteText)));
+    for (const char* name : {"WindBak5.sys", "TrndBak5.sys", "MultiScaleBak5.sys"})
+        EXPECT_TRUE(boxes.texts[0].contains(name)) << name;
+    // An unreadable placement file is a missing one: the window opens at the corner.
+    f = TrendWindows(5);
+    EXPECT_EQ(f->pos(), QPoint(0, 0));
+    for (const char* name : {"WindBak5.sys", "TrndBak5.sys", "MultiScaleBak5.sys"})
+        wk.rmdir(name);
+}
+
+TEST_F(TrendWindowTest, DroppedFilesGoToTheDropHandlerAndLoadOnce)
+{
+    QStringList loads;
+    TrendLoaders::Loaders().LoadZtfFiles = [&](int w) { loads << QString::number(w); };
+    bool handOn = false;
+    QStringList handed;
+    frmScrollTime::Hooks().FileDragDropVDP = [&](frmScrollTime& f, const QStringList& files) {
+        handed = files;
+        f.Data().DropHandedToOpen = handOn ? -1 : 0;
+        return true;
+    };
+    frmScrollTime* f = TrendWindows(1);
+    f->show();
+    settle();
+    auto drop = [&](const QString& path) {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(f, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent e(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(f, &e);
+        settle();
+    };
+    drop(tmp.path("a.ztf"));
+    EXPECT_EQ(handed, QStringList{tmp.path("a.ztf")});
+    EXPECT_EQ(loads, QStringList{"1"});
+    handOn = true; // passed to the open command: not loaded a second time here
+    drop(tmp.path("b.ztf"));
+    EXPECT_EQ(loads, QStringList{"1"});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Per-window data, the default pen table, the pending-file routes and the layout rules.
 #include "trend/window/busypointer.h"
 #include "trend/window/pending.h"
+#include "trend/window/penstore.h"
 #include "trend/window/trendlayout.h"
 #include "trend/window/trendwindowdata.h"
 #include "tests/support/testutil.h"
@@ -152,6 +153,79 @@ TEST(BusyPointer, NestedShowsAndReleases)
     ScrollTM::ReleaseHourGlass(d);
     EXPECT_EQ(ScrollTM::ScreenPointer(), ScrollTM::kPointerHourglass);
     ScrollTM::SetScreenPointer(ScrollTM::kPointerDefault);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PenStore, GridRowsIntoThePenTable)
+{
+    TrendWindowData d;
+    d.PenSettings.ScaleLow[2] = QStringLiteral("-5");
+    d.PenSettings.ScaleHigh[2] = QStringLiteral("5");
+    d.PenSettings.Decimals[2] = 2;
+    d.PenSettings.PenOn[200] = 1;
+    d.PenSettings.SourceA[200] = 7;
+    std::vector<ScrollTM::PenGridRow> rows(128);
+    rows[0] = {1, 3, 1, 4, QStringLiteral("2.5"), QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("1")};
+    rows[1] = {0, 2, 0, 0, QStringLiteral("abc"), QString(), QString(), QString()};
+    rows[2] = {1, 1, 0, 0, QString(), QString(), QString(), QString()};
+    ScrollTM::StorePenRows(d, rows);
+    const PenSettingsRecord& p = d.PenSettings;
+    EXPECT_EQ(p.PenOn[1], 1);
+    EXPECT_EQ(p.SourceA[1], 3);
+    EXPECT_EQ(p.Operator[1], 1);
+    EXPECT_EQ(p.SourceB[1], 4);
+    EXPECT_EQ(p.Constant[1], 2.5);
+    EXPECT_EQ(p.ScaleLow[1], QStringLiteral("0"));
+    EXPECT_EQ(p.ScaleHigh[1], QStringLiteral("100"));
+    EXPECT_EQ(p.Decimals[1], 1);
+    // A non-number constant stores 0; empty scale cells keep what was stored.
+    EXPECT_EQ(p.Constant[2], 0.0);
+    EXPECT_EQ(p.ScaleLow[2], QStringLiteral("-5"));
+    EXPECT_EQ(p.ScaleHigh[2], QStringLiteral("5"));
+    EXPECT_EQ(p.Decimals[2], 2);
+    EXPECT_EQ(p.Constant[3], 0.0);
+    // A grid of 128 rows leaves pens 129..372.
+    EXPECT_EQ(p.PenOn[200], 1);
+    EXPECT_EQ(p.SourceA[200], 7);
+}
+
+TEST(PenStore, CursorLinesReachOverTheYRange)
+{
+    chart::Chart2D c;
+    c.setSeriesCount(3 + 2);
+    for (int s = 1; s <= 3; ++s) {
+        c.series(s).setPointCount(4);
+        for (int p = 1; p <= 4; ++p) {
+            c.setX(s, p, p - 1);
+            c.setY(s, p, s * 10.0 + p);
+        }
+    }
+    for (int s = 4; s <= 5; ++s) {
+        c.series(s).setPointCount(2);
+        c.setX(s, 1, s - 3);
+        c.setX(s, 2, s - 3);
+    }
+    c.axis(chart::AxisId::Y).setMin(-50);
+    c.axis(chart::AxisId::Y).setMax(80);
+    etc::StretchMarkerLines(c, 3);
+    for (int s = 4; s <= 5; ++s) {
+        EXPECT_EQ(c.x(s, 1), s - 3);
+        EXPECT_EQ(c.x(s, 2), s - 3);
+        EXPECT_EQ(c.y(s, 1), -50);
+        EXPECT_EQ(c.y(s, 2), 80);
+    }
+    // Circular display: from the centre (X and Y minimum) to the rim at the cursor's angle.
+    c.setChartType(chart::Polar);
+    c.axis(chart::AxisId::X).setMin(0);
+    c.setX(4, 2, 90);
+    etc::StretchMarkerLines(c, 3);
+    EXPECT_EQ(c.x(4, 1), 0);
+    EXPECT_EQ(c.y(4, 1), -50);
+    EXPECT_EQ(c.x(4, 2), 90);
+    EXPECT_EQ(c.y(4, 2), 80);
 }
 
 } // namespace

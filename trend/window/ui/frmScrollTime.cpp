@@ -6,6 +6,7 @@
 #include "shell/language.h"
 #include "shell/ui/frmSplash.h"
 #include "shell/ui/helpers_ui.h"
+#include "shell/ui/messagebox.h"
 #include "shell/ui/uikit.h"
 #include "shell/ui/windows.h"
 #include "trend/window/busypointer.h"
@@ -47,6 +48,17 @@ double screenDpi()
     return s ? s->logicalDotsPerInchY() : 96.0;
 }
 } // namespace
+
+void frmScrollTime::RunCommand(const std::function<void()>& command)
+{
+    // A failing command must not leave the event handler: the user gets the general error.
+    try {
+        command();
+    } catch (const std::exception& e) {
+        qCWarning(lcTrendWindow, "trend window %d: command failed: %s", int(windowNo_), e.what());
+        Message::ShowMessage(Message::MsgError, Common::GetLangText(560));
+    }
+}
 
 TrendWindowHooks& frmScrollTime::Hooks()
 {
@@ -122,7 +134,7 @@ void frmScrollTime::BuildControls()
         connect(a, &QAction::triggered, this, [this, n] {
             G.CommandCursorPos = QCursor::pos();
             if (Hooks().ExecFileCommand)
-                Hooks().ExecFileCommand(*this, n);
+                RunCommand([&] { Hooks().ExecFileCommand(*this, n); });
         });
     }
     for (int n = 1; n <= kToolbar2Buttons; ++n) {
@@ -133,7 +145,7 @@ void frmScrollTime::BuildControls()
         connect(a, &QAction::triggered, this, [this, n] {
             G.CommandCursorPos = QCursor::pos();
             if (Hooks().ExecChartCommand)
-                Hooks().ExecChartCommand(*this, n);
+                RunCommand([&] { Hooks().ExecChartCommand(*this, n); });
             setFocus();
             Form_Resize();
         });

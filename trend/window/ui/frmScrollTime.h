@@ -127,6 +127,7 @@ protected:
 
 private:
     void BuildControls();
+    void RunCommand(const std::function<void()>& command);
     void OpenPendingKind(const QString& kind);
     void Form_Load();
     bool Form_Unload(); // false: closing refused

@@ -99,14 +99,21 @@ void frmScrollTime::LayoutSteps()
         Hooks().UpdateChartToolbar(*this);
 
     // Channel combo beside the chart toolbar's visible buttons.
+    // Our toolbar spaces its buttons, so the last visible button's right edge counts when it
+    // lies further right than the widths add up to.
     double sum = 0;
+    int rightEdge = 0;
     for (int n = 1; n <= kToolbar2Buttons; ++n) {
         QAction* a = Toolbar2Button(n);
         if (!a->isVisible())
             continue;
-        if (QWidget* b = Toolbar2->widgetForAction(a))
+        if (QWidget* b = Toolbar2->widgetForAction(a)) {
             sum = std::nearbyint(sum + t.tx(b->sizeHint().width()));
+            if (b->isVisibleTo(Toolbar2))
+                rightEdge = std::max(rightEdge, b->geometry().right() + 1);
+        }
     }
+    sum = std::max(sum, std::nearbyint(t.tx(rightEdge)));
     const double comboH = t.ty(Combo1->height());
     const double comboLeft = sum + 200;
     const double comboTop = tb1H + (tb2H - comboH) / 2;

@@ -9,6 +9,7 @@
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmSplash.h"
 #include "shell/ui/messagebox.h"
+#include "trend/window/busypointer.h"
 #include "trend/window/loaderhooks.h"
 #include "trend/window/ui/trendcontrols.h"
 
@@ -171,18 +172,25 @@ int16_t frmScrollTime::PollLoadCancel(bool force)
 {
     const int w = windowNo_;
     platform::EventPump& pump = pumpOf(w);
+    QPointer<frmScrollTime> self(this);
     if (force)
         pump.pump();
     else if (!pump.poll())
         return 0;
-    // The pump may have closed the program; the data outlive the window.
+    // The program may have ended while events ran: a window that is gone abandons its load.
+    if (!self)
+        return -1;
     WindowSlot& slot = G.Windows[w];
     if (slot.LoadCancel != -1)
         return 0;
     slot.LoadCancel = 0;
     const int answer = Message::ShowMessage(Message::MsgQuestionOkCancel, etc::GetMessageText(ScrollTM::kCancelLoadText));
-    if (answer == Message::IdCancel)
+    if (answer == Message::IdCancel) {
+        // The message box took the busy pointer away; the load goes on under it.
+        if (Data().BusyCount > 0)
+            ScrollTM::SetScreenPointer(ScrollTM::kPointerHourglass);
         return 0;
+    }
     TrendWindowData& d = Data();
     slot.JoinedFiles.Clear();
     d.FileListCount = 0;

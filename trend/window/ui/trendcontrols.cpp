@@ -4,6 +4,7 @@
 #include "shell/language.h"
 #include "shell/ui/frmMessageBox.h"
 #include "shell/ui/messagebox.h"
+#include "trend/window/penstore.h"
 #include "trend/window/ui/frmScrollTime.h"
 
 #include <QAction>
@@ -131,6 +132,12 @@ void StorePenSettings(int16_t w, int16_t fromGrid)
 {
     if (fromGrid == 0)
         StoreDefaultPens(TrendData(w));
+}
+
+void StretchMarkerLines(int16_t w)
+{
+    if (frmScrollTime* f = ScrollTM::ExistingTrendWindow(w))
+        StretchMarkerLines(f->TrendChart(), TrendData(w).ChannelCount);
 }
 
 } // namespace etc

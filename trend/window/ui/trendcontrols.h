@@ -19,6 +19,8 @@ void ShowTrendControls(frmScrollTime& f);
 // fromGrid 0: the default table of one pen per channel. Non-zero copies the pen dialog's grid,
 // which the pen dialog does itself through its own entry point (nothing here when it is absent).
 void StorePenSettings(int16_t w, int16_t fromGrid);
+// The cursor lines of window w over the trend chart's current Y range.
+void StretchMarkerLines(int16_t w);
 
 } // namespace etc
 

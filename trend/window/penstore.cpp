@@ -1,0 +1,77 @@
+#include "trend/window/penstore.h"
+
+#include "shell/language.h"
+
+#include <algorithm>
+
+namespace {
+
+// A cell's number: the user's decimal separator or a point.
+bool cellNumber(const QString& text, double& out)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    if (DecimalSepCode != '.')
+        t.replace(QChar(DecimalSepCode), QLatin1Char('.'));
+    bool ok = false;
+    out = t.toDouble(&ok);
+    return ok;
+}
+
+} // namespace
+
+namespace ScrollTM {
+
+void StorePenRows(TrendWindowData& d, const std::vector<PenGridRow>& rows)
+{
+    PenSettingsRecord& p = d.PenSettings;
+    const int n = std::min<int>(int(rows.size()), kPenCount);
+    for (int i = 1; i <= n; ++i) {
+        const PenGridRow& r = rows[size_t(i - 1)];
+        const auto k = size_t(i);
+        p.PenOn[k] = r.On;
+        p.SourceA[k] = r.SourceA;
+        p.Operator[k] = r.Operator;
+        p.SourceB[k] = r.SourceB;
+        double c = 0;
+        p.Constant[k] = cellNumber(r.Constant, c) ? c : 0;
+        if (!r.ScaleLow.isEmpty())
+            p.ScaleLow[k] = r.ScaleLow;
+        if (!r.ScaleHigh.isEmpty())
+            p.ScaleHigh[k] = r.ScaleHigh;
+        double dec = 0;
+        if (!r.Decimals.isEmpty() && cellNumber(r.Decimals, dec))
+            p.Decimals[k] = int16_t(std::clamp(std::nearbyint(dec), -32768.0, 32767.0));
+    }
+}
+
+} // namespace ScrollTM
+
+namespace etc {
+
+void StretchMarkerLines(chart::Chart2D& trend, int channelCount)
+{
+    using chart::AxisId;
+    chart::ChartBatch batch(trend);
+    trend.layout();
+    const double ymin = trend.axis(AxisId::Y).min(), ymax = trend.axis(AxisId::Y).max();
+    const bool polar = trend.chartType() == chart::Polar;
+    for (int c = 1; c <= 2; ++c) {
+        const int s = channelCount + c;
+        if (s > trend.seriesCount())
+            continue;
+        chart::ChartSeries& line = trend.series(s);
+        if (line.pointCount() < 2)
+            line.setPointCount(2);
+        if (polar) {
+            line.setX(1, trend.axis(AxisId::X).min());
+            line.setY(1, ymin);
+        } else {
+            line.setY(1, ymin);
+        }
+        line.setY(2, ymax);
+    }
+}
+
+} // namespace etc

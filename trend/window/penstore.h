@@ -1,0 +1,36 @@
+#pragma once
+// The pen store of a trend window and the stretch of the cursor lines over the Y range.
+#include "platform/chart/chart2d.h"
+#include "trend/window/trendwindowdata.h"
+
+#include <QString>
+#include <vector>
+
+namespace ScrollTM {
+
+// One row of the pen dialog's grid as its cells read: the check box, the three chosen list
+// indexes and the texts of the constant, scale and decimals cells.
+struct PenGridRow {
+    int32_t On = 0;
+    int16_t SourceA = 0;
+    int16_t Operator = 0;
+    int16_t SourceB = 0;
+    QString Constant;
+    QString ScaleLow;
+    QString ScaleHigh;
+    QString Decimals;
+};
+
+// Rows 1..n of the grid (rows[0] is pen 1) into pens 1..n; pens beyond the rows are kept. A
+// constant that is no number stores 0; empty scale and decimals cells keep the stored values.
+void StorePenRows(TrendWindowData& d, const std::vector<PenGridRow>& rows);
+
+} // namespace ScrollTM
+
+namespace etc {
+
+// The cursor-A and cursor-B line series (ChannelCount + 1 and + 2) reach from the Y-axis
+// minimum to its maximum at their X; in the circular display from the centre to the rim.
+void StretchMarkerLines(chart::Chart2D& trend, int channelCount);
+
+} // namespace etc
