@@ -3,6 +3,7 @@
 // events; damaged and cut files; hand-over of masked lists; cancel.
 #include "trendwindowfixture.h"
 
+#include "platform/seams.h"
 #include "recorder/loaders/binaryload.h"
 #include "shell/ui/frmSplash.h"
 #include "tests/gen/vdgen.h"
@@ -295,14 +296,42 @@ TEST_F(BinaryLoaderTest, ChartRefusalAndCancel)
         expectEmpty(6);
         expectFrameReleased(6);
     }
-    // Cancel during the records, answered OK: the load ends and the window is empty.
-    G.Windows[6].LoadCancel = -1;
+    // Cancel during the records (the Cancel button at the first pump), answered OK: the load
+    // ends and the window is empty.
+    platform::setEventPumpHook([] {
+        G.Windows[6].LoadCancel = -1;
+        QCoreApplication::processEvents();
+    });
     Boxes boxes;
     load(6, {p});
+    platform::setEventPumpHook({});
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_EQ(boxes.texts[0].trimmed(), etc::GetMessageText(574).trimmed());
     expectEmpty(6);
     expectFrameReleased(6);
+}
+
+TEST_F(BinaryLoaderTest, WindowClosedWhileTheLoadRuns)
+{
+    const QString p = file("big.vd2", recorderFile("VD2 ", "A", 4, 200000, 0));
+    frmScrollTime* f = TrendWindows(7);
+    TrendWindowData& d = f->Data();
+    d.FileListNames = {p};
+    d.FileListCount = 1;
+    QPointer<frmScrollTime> window(f);
+    // Closed at the fifth pump of events, while the records are placed.
+    int pumps = 0;
+    platform::setEventPumpHook([&] {
+        if (++pumps == 5)
+            delete window.data();
+        QCoreApplication::processEvents();
+    });
+    TrendLoaders::Loaders().LoadBinaryFiles(7);
+    platform::setEventPumpHook({});
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(TrendData(7).RecordCount, 0);
+    EXPECT_EQ(TrendData(7).vaSpread1.DataRowCnt(), 0);
+    EXPECT_EQ(TrendData(7).LoadIdle, -1);
 }
 
 } // namespace

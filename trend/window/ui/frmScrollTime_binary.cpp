@@ -15,9 +15,11 @@
 #include "trend/window/loaderhooks.h"
 #include "trend/window/trendbackup.h"
 #include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/loadframe.h"
 #include "trend/window/ui/trendcontrols.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QProgressBar>
 #include <cmath>
 #include <exception>
@@ -83,27 +85,21 @@ void clearLoadedData(TrendWindowData& d)
 }
 
 // The end of a load that brought nothing: the frame released, the window empty.
-void endEmpty(frmScrollTime& f, bool report, const QString& error)
+void endEmpty(frmScrollTime& f, LoadFrame& frame, bool report, const QString& error)
 {
-    const int w = f.WindowNo();
-    etc::ShowBusyWindow(0, int16_t(w), 0, 0);
+    frame.Release();
     if (report)
         Message::ShowMessage(Message::MsgError, error);
-    f.ReleaseHourGlass();
-    f.EnableLoadControls(-1);
     clearLoadedData(f.Data());
     etc::ResetTrendWindow(f);
 }
 
 // The lists of other loaders: the frame is released before they take the window.
-void handOn(frmScrollTime& f, const std::function<void(int)>& loader, bool framed)
+void handOn(frmScrollTime& f, LoadFrame* frame, const std::function<void(int)>& loader)
 {
     const int w = f.WindowNo();
-    if (framed) {
-        etc::ShowBusyWindow(0, int16_t(w), 0, 0);
-        f.ReleaseHourGlass();
-        f.EnableLoadControls(-1);
-    }
+    if (frame)
+        frame->Release();
     if (loader) {
         loader(w);
         return;
@@ -178,7 +174,7 @@ void addCommentLabels(frmScrollTime& f)
 }
 
 // The set-up of a window whose charts were built (the load frame is still held).
-void finishLoad(frmScrollTime& f, const BinaryLoadResult& r)
+void finishLoad(frmScrollTime& f, LoadFrame& frame, const BinaryLoadResult& r)
 {
     const int w = f.WindowNo();
     TrendWindowData& d = f.Data();
@@ -194,7 +190,7 @@ void finishLoad(frmScrollTime& f, const BinaryLoadResult& r)
         // colour as the column before it) is drawn dash-dotted.
         chart::ChartBatch batch(trend);
         for (int i = 1; i <= d.ChannelCount && i <= trend.seriesCount(); ++i) {
-            if (f.PollLoadCancel() == -1)
+            if (frame.Poll() == -1)
                 return;
             const int32_t color = d.ChannelTable[i].Color;
             const bool second = i % 2 == 0 && color == d.ChannelTable[i - 1].Color;
@@ -230,14 +226,12 @@ void finishLoad(frmScrollTime& f, const BinaryLoadResult& r)
         h.MakerGraphSet(f);
     f.Form_Resize();
     setProgress(w, 100);
-    etc::ShowBusyWindow(0, int16_t(w), 0, 0);
     if (d.ShowAlarmPoints == -1 && h.RefreshAlarmMarks) {
         chart::ChartBatch batch(trend);
         h.RefreshAlarmMarks(f);
     }
     etc::ShowTrendControls(f);
-    f.ReleaseHourGlass();
-    f.EnableLoadControls(-1);
+    frame.Release();
     if (!r.ShortFiles.isEmpty()) {
         QStringList names;
         for (const QString& p : r.ShortFiles)
@@ -258,13 +252,12 @@ void loadBinaryFiles(frmScrollTime& f)
     if (ext == u"VDB")
         return; // saved views have their own path
     if (ext == u"DND") {
-        handOn(f, TrendLoaders::Loaders().LoadDndFiles, false);
+        handOn(f, nullptr, TrendLoaders::Loaders().LoadDndFiles);
         return;
     }
 
-    f.ShowHourGlass();
-    etc::ShowBusyWindow(-1, int16_t(w), -1, 1);
-    f.EnableLoadControls(0);
+    LoadFrame frame(f);
+    QPointer<frmScrollTime> window(&f);
 
     etc::SampleTimeBase tb{d.SampleInterval, d.StartTime, d.StartMsec};
     QString caption = G.Windows[w].WindowFileName;
@@ -272,7 +265,7 @@ void loadBinaryFiles(frmScrollTime& f)
                                       d.BinaryLoad.MarkStrokes, tb, d.BinaryLoad.FileMagic, caption};
     recorder::BinaryLoadHooks hooks;
     bool captionSet = false;
-    hooks.Poll = [&f] { return f.PollLoadCancel() == -1; };
+    hooks.Poll = [&frame] { return frame.Poll() == -1; };
     hooks.Progress = [w](double p) { setProgress(w, p); };
     hooks.ResetMarkers = [&] {
         resetMarkerRows();
@@ -296,16 +289,16 @@ void loadBinaryFiles(frmScrollTime& f)
         clearLoadedData(d); // the poll has released the frame and reset the window
         return;
     case BinaryLoadEnd::SavedView:
-        handOn(f, {}, true);
+        handOn(f, &frame, {});
         return;
     case BinaryLoadEnd::ToZtfLoader:
-        handOn(f, TrendLoaders::Loaders().LoadZtfFiles, true);
+        handOn(f, &frame, TrendLoaders::Loaders().LoadZtfFiles);
         return;
     case BinaryLoadEnd::ToDndLoader:
-        handOn(f, TrendLoaders::Loaders().LoadDndFiles, true);
+        handOn(f, &frame, TrendLoaders::Loaders().LoadDndFiles);
         return;
     case BinaryLoadEnd::Failed:
-        endEmpty(f, true, failureText(r));
+        endEmpty(f, frame, true, failureText(r));
         return;
     case BinaryLoadEnd::Loaded:
         break;
@@ -333,21 +326,23 @@ void loadBinaryFiles(frmScrollTime& f)
         y.setNumberFormat(r.ExponentCoded ? QStringLiteral("0.0E+00") : QString());
         y.setFormatKind(r.ExponentCoded ? 9 : 1);
     }
-    if (f.PollLoadCancel() == -1) {
+    if (frame.Poll() == -1) {
         clearLoadedData(d);
         return;
     }
     d.LoadRefused = 0;
     const BinaryFinishHooks& h = BinaryFinish();
     const bool built = h.ChartDataSet && h.ChartDataSet(f);
-    if (built) {
-        finishLoad(f, r);
+    if (!window || d.LoadIdle == -1) {
+        clearLoadedData(d); // abandoned in the set-up's own poll: the window is already empty
         return;
     }
-    if (d.LoadIdle == -1)
-        return; // abandoned in the set-up's own poll: the window is already empty
+    if (built) {
+        finishLoad(f, frame, r);
+        return;
+    }
     // Refused for its size: text 578; any other failure of the set-up ends without a message.
-    endEmpty(f, d.LoadRefused != 0, etc::GetMessageText(kTooManyRecordsText));
+    endEmpty(f, frame, d.LoadRefused != 0, etc::GetMessageText(kTooManyRecordsText));
 }
 
 } // namespace
@@ -360,11 +355,17 @@ BinaryFinishHooks& BinaryFinish()
 
 void LoadBinaryFiles(frmScrollTime& f)
 {
-    // Nothing may leave a command handler: any failure ends as an empty window.
+    // Nothing may leave a command handler: any failure ends as an empty window (the frame has
+    // been given back by then).
+    QPointer<frmScrollTime> window(&f);
     try {
         loadBinaryFiles(f);
     } catch (const std::exception&) {
-        endEmpty(f, true, etc::GetMessageText(recorder::binarytext::kError));
+        if (!window)
+            return;
+        Message::ShowMessage(Message::MsgError, etc::GetMessageText(recorder::binarytext::kError));
+        clearLoadedData(f.Data());
+        etc::ResetTrendWindow(f);
     }
 }
 
