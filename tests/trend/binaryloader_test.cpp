@@ -112,8 +112,15 @@ TEST_F(BinaryLoaderTest, Vd3FileWithMarkersAndEvents)
     b.field0 = 4;
     b.y = 750;
     s.events = {a, b};
+    std::vector<std::tuple<int, int, QString>> labels;
+    ScrollTM::BinaryFinish().AddCommentLabel = [&](frmScrollTime&, int index, int height, const QString& text) {
+        labels.emplace_back(index, height, text);
+    };
     frmScrollTime& f = load(1, {file("plant.vd3", s)});
     const TrendWindowData& d = f.Data();
+    // The marker's label: 20 s after a start at .5 s, every 2 s: record index 10; height 7 of 14.
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0], std::make_tuple(10, 50, QStringLiteral("VALVE")));
     EXPECT_EQ(chartBuilt, 1);
     EXPECT_EQ(d.RecordCount, 40);
     EXPECT_EQ(d.DisplayRecordCount, 40);

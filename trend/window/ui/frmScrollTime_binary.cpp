@@ -8,11 +8,11 @@
 #include "recorder/recorderenv.h"
 #include "shell/globals.h"
 #include "shell/language.h"
-#include "shell/datetext.h"
 #include "shell/ui/frmSplash.h"
 #include "shell/ui/messagebox.h"
 #include "shell/ui/windows.h"
 #include "trend/window/loaderhooks.h"
+#include "trend/window/marklines.h"
 #include "trend/window/trendbackup.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/loadframe.h"
@@ -27,6 +27,8 @@
 namespace ScrollTM {
 
 namespace {
+
+QString twoDigits(int64_t v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
 
 using recorder::BinaryLoadEnd;
 using recorder::BinaryLoadResult;
@@ -150,23 +152,19 @@ void addCommentLabels(frmScrollTime& f)
     const etc::SampleTimeBase tb{d.SampleInterval, d.StartTime, d.StartMsec};
     const int rows = t.DataRowCount();
     for (int row = 1; row <= rows; ++row) {
-        double oa = 0;
-        if (!Common::ParseDateTimeText(t.Text(1, row), oa))
+        const std::optional<etc::RecorderSeconds> parsed = etc::ParseDateTime(t.Text(1, row));
+        if (!parsed)
             continue;
         bool ok = false;
         int msec = t.Text(2, row).toInt(&ok);
         if (!ok)
             msec = 0;
         const int height = int(std::nearbyint(t.Text(4, row).toDouble() * 100.0 / 14.0));
-        const etc::RecorderSeconds s = etc::DateToSeconds(oa);
+        const etc::RecorderSeconds s = *parsed;
         const recorder::RecorderLocale& loc = recorder::locale();
         const int64_t sod = ((s % 86400) + 86400) % 86400;
         const QString date = etc::FormatDatePattern(s - sod, loc.longDateFormat);
-        const QString time = QStringLiteral("%1%4%2%4%3")
-                                 .arg(sod / 3600, 2, 10, QLatin1Char('0'))
-                                 .arg(sod / 60 % 60, 2, 10, QLatin1Char('0'))
-                                 .arg(sod % 60, 2, 10, QLatin1Char('0'))
-                                 .arg(loc.timeSep);
+        const QString time = twoDigits(sod / 3600) + loc.timeSep + twoDigits(sod / 60 % 60) + loc.timeSep + twoDigits(sod % 60);
         const int32_t index = etc::GetSampleIndex(date, time, int16_t(std::clamp(msec, -32768, 32767)), tb);
         if (index >= 0)
             h.AddCommentLabel(f, index, height, t.Text(3, row));
@@ -371,6 +369,9 @@ void LoadBinaryFiles(frmScrollTime& f)
 
 void InstallBinaryLoader()
 {
+    // The strokes of the older files' events follow the chart's layout and zoom.
+    if (!frmScrollTime::Hooks().MarkLineDraw)
+        frmScrollTime::Hooks().MarkLineDraw = [](frmScrollTime& f) { MarkLineDraw(f.Data(), f.TrendChart()); };
     TrendLoaders::Loaders().LoadBinaryFiles = [](int w) {
         if (frmScrollTime* f = TrendWindows(w))
             LoadBinaryFiles(*f);
