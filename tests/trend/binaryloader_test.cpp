@@ -11,8 +11,10 @@
 #include "trend/window/ui/binaryloader.h"
 #include "trend/window/ui/trendcontrols.h"
 
+#include <QDir>
 #include <QMenu>
 #include <QToolBar>
+#include <cmath>
 
 namespace {
 
@@ -341,4 +343,54 @@ TEST_F(BinaryLoaderTest, WindowClosedWhileTheLoadRuns)
     EXPECT_EQ(TrendData(7).LoadIdle, -1);
 }
 
+// A picture of a loaded VD3 file, when asked for (TERVO_SHOT_DIR): six channels of sines with
+// alarms, two markers and three mark strokes.
+TEST_F(BinaryLoaderTest, PictureOfALoadedVd3File)
+{
+    const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "TERVO_SHOT_DIR not set";
+    VdSpec s;
+    s.magic = "VD3 ";
+    s.instrumentName = "LINE-3";
+    const char* tags[] = {"FURNACE", "INLET", "OUTLET", "STEAM", "FLOW", "LEVEL"};
+    for (int c = 0; c < 6; ++c) {
+        gen::ChannelSpec ch = gen::ChannelSpec::fixed(tags[c], c == 4 ? "m3/h" : "degC", 1);
+        ch.color = uint8_t(c + 1);
+        ch.scaleLow = 0;
+        ch.scaleHigh = 1000;
+        s.addChannel(ch);
+    }
+    s.setStart(2025, 2, 3, 8, 0, 0);
+    s.interval = 10;
+    s.setRecords(600, [](int32_t r, int32_t c) {
+        const double v = 50 + 35 * std::sin((r + 60 * c) * 0.02) + 4 * c;
+        return Sample::raw(uint16_t(int16_t(std::lround(v * 10))), v > 84 ? gen::alarmByte(1, 0) : 0);
+    });
+    const etc::RecorderSeconds t0 = gen::recorderSeconds(2025, 2, 3, 8, 0, 0);
+    s.markers = {{t0 + 120, 0, "BURNER ON", {}, 10}, {t0 + 400, 0, "SAMPLE TAKEN", {}, 4}};
+    for (int g = 0; g < 3; ++g)
+        for (int p = 0; p < 4; ++p) {
+            gen::VdEventSpec e;
+            e.field0 = p == 0 ? uint32_t(t0 + 200 + 150 * g) : 20u;
+            e.y = uint16_t(300 + 120 * g + (p % 2) * 150);
+            e.link = p == 3 ? 0 : 1;
+            e.orientation = 1;
+            e.color = uint8_t(g == 0 ? 1 : g == 1 ? 4 : 5);
+            e.penWidth = 2;
+            s.events.push_back(e);
+        }
+    frmScrollTime* f = TrendWindows(1);
+    f->resize(1000, 650);
+    f->show();
+    settle();
+    load(1, {file("line3.vd3", s)});
+    ASSERT_EQ(f->Data().RecordCount, 600);
+    f->Form_Resize();
+    settle();
+    QDir().mkpath(dir);
+    EXPECT_TRUE(f->grab().save(dir + "/binary-vd3-loaded.png"));
+}
+
 } // namespace
+
