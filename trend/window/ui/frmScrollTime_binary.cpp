@@ -73,6 +73,25 @@ void setProgress(int w, double percent)
             s->ProgressBar1->setValue(int(percent));
 }
 
+// The chart set-up's steps.
+bool chartDataSet(frmScrollTime& f)
+{
+    const auto& h = BinaryFinish().ChartDataSet;
+    return h && h(f);
+}
+
+void autoScaleRanges(frmScrollTime& f)
+{
+    if (const auto& h = BinaryFinish().AutoScaleRanges)
+        h(f);
+}
+
+void setUpYAxesAfterLoad(frmScrollTime& f)
+{
+    if (const auto& h = BinaryFinish().SetUpYAxesAfterLoad)
+        h(f);
+}
+
 // What the load wrote goes back to the empty state, so no later command reads half a load.
 void clearLoadedData(TrendWindowData& d)
 {
@@ -181,8 +200,27 @@ void finishLoad(frmScrollTime& f, LoadFrame& frame, const BinaryLoadResult& r)
     d.YAxisColor = ColorCode(trend.axis(chart::AxisId::Y).lineColor());
     if (frmScrollTime::Hooks().MarkLineDraw)
         frmScrollTime::Hooks().MarkLineDraw(f);
-    if (h.AutoScaleRanges)
-        h.AutoScaleRanges(f);
+    autoScaleRanges(f);
+    addCommentLabels(f);
+    d.CursorModeA = d.CursorModeB = 0;
+    if (frmScrollTime::Hooks().UpdateChartToolbar)
+        frmScrollTime::Hooks().UpdateChartToolbar(f);
+    d.ActivatedOnce = -1;
+
+    // Files with event records set the axis direction: orientation 1 keeps the axes.
+    TrendStyleRecord style;
+    short read = -1;
+    etc::ReadTrendStyle(w, style, read);
+    const recorder::MarkStrokeTable& marks = d.BinaryLoad.MarkStrokes;
+    if (marks.HasMarks == -1)
+        trend.setSwapped(marks.Orientation != 1);
+    if (read != 0) {
+        trend.legend().setBackground(QColor(255, 255, 255));
+        trend.legend().setForeground(QColor(0, 0, 0));
+    }
+    f.ReadChartHeader(w);
+    setUpYAxesAfterLoad(f);
+    // After the Y-axis set-up, which feeds the series.
     {
         // One line style for every series; the second column of a two-value channel (same
         // colour as the column before it) is drawn dash-dotted.
@@ -198,28 +236,9 @@ void finishLoad(frmScrollTime& f, LoadFrame& frame, const BinaryLoadResult& r)
             trend.series(i).setSymbol(sym);
         }
     }
-    addCommentLabels(f);
-    d.CursorModeA = d.CursorModeB = 0;
-    if (frmScrollTime::Hooks().UpdateChartToolbar)
-        frmScrollTime::Hooks().UpdateChartToolbar(f);
-    d.ActivatedOnce = -1;
+    // Points in alarm on the series as drawn: their marks only up to 5,000 of them.
     const int64_t points = countAlarmPoints(f);
     d.ShowAlarmPoints = points >= 1 && points <= 5000 ? -1 : 0;
-
-    // Files with event records set the axis direction: orientation 1 keeps the axes.
-    TrendStyleRecord style;
-    short read = -1;
-    etc::ReadTrendStyle(w, style, read);
-    const recorder::MarkStrokeTable& marks = d.BinaryLoad.MarkStrokes;
-    if (marks.HasMarks == -1)
-        trend.setSwapped(marks.Orientation != 1);
-    if (read != 0) {
-        trend.legend().setBackground(QColor(255, 255, 255));
-        trend.legend().setForeground(QColor(0, 0, 0));
-    }
-    f.ReadChartHeader(w);
-    if (h.SetUpYAxesAfterLoad)
-        h.SetUpYAxesAfterLoad(f);
     if (h.MakerGraphSet)
         h.MakerGraphSet(f);
     f.Form_Resize();
@@ -329,8 +348,7 @@ void loadBinaryFiles(frmScrollTime& f)
         return;
     }
     d.LoadRefused = 0;
-    const BinaryFinishHooks& h = BinaryFinish();
-    const bool built = h.ChartDataSet && h.ChartDataSet(f);
+    const bool built = chartDataSet(f);
     if (!window || d.LoadIdle == -1) {
         clearLoadedData(d); // abandoned in the set-up's own poll: the window is already empty
         return;
