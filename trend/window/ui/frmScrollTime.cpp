@@ -446,6 +446,7 @@ frmScrollTime* TrendWindows(int w)
 void InstallTrendWindows()
 {
     MainSUB::SetTrendWindowFactory([](int g) -> QWidget* { return TrendWindows(g); });
+    InstallMenuHooks();
 }
 
 } // namespace ScrollTM

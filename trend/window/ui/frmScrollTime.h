@@ -18,6 +18,7 @@ class QMenu;
 class QMenuBar;
 class QScrollBar;
 class QToolBar;
+class TrendCommandBars;
 class frmScrollTime;
 
 namespace platform {
@@ -42,6 +43,8 @@ struct TrendWindowHooks {
     std::function<bool(frmScrollTime&, const QStringList& files)> FileDragDropVDP;
     // Called when the window has been built (after Form_Load), e.g. to connect chart handlers.
     Step WindowCreated;
+    // The display switch of formChange_Click (mode 0 horizontal, 1 swapped axes, 2 circular).
+    std::function<void(frmScrollTime&, int mode)> SwitchDisplayMode;
 };
 
 class frmScrollTime : public QWidget {
@@ -116,6 +119,31 @@ public:
     void WriteChartHeader(int n);
     void ReadChartHeader(int n);
 
+    // ---- menus, context menu and toolbars (frmScrollTime_menus.cpp) ----
+    // The window's menu entries and toolbar buttons with their states and commands.
+    TrendCommandBars* CommandBars();
+    // 0 horizontal, 1 swapped axes, 2 circular, as the trend chart shows it.
+    int16_t DisplayMode();
+    void SetMenuCaptions();
+    void SetMenuPictures(int16_t which); // -1 the menu bar, 0 / 1 the context menu of that chart
+    void ShowChartMenu(int16_t chart);   // 0 the trend chart, 1 the bar chart
+    void SetChartToolbarButtons();
+    void ShowChartToolbarButtons(int16_t b1, int16_t b2, int16_t b3, int16_t b4, int16_t b12);
+    void SetCursorButtonStates();
+    void SetCursorButtonImages();
+    void ShowToolbarHelp(int16_t toolbar, int16_t button, float x, float y);
+    void LockCommentButton();
+    // The axes, withheld commands and scale columns of the window's scale type.
+    void ApplyScaleType();
+    void formChange_Click(int16_t index);
+    void menubar1_Click(int16_t index);
+    void Form1_1_Click(int16_t index);
+    void menubar2_Click(int16_t index);
+    void Help1_1_Click(int16_t index);
+    void menubar3_Click(int16_t index);
+    void menuzoom_Click();
+    void mnuExit_Click();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -140,6 +168,7 @@ private:
     QStringList backupFailures_; // backup files that could not be written at this close
     std::array<QAction*, kToolbar1Buttons + 1> toolbar1_{};
     std::array<QAction*, kToolbar2Buttons + 1> toolbar2_{};
+    TrendCommandBars* commandBars_ = nullptr; // a child of the window
 };
 
 namespace ScrollTM {
@@ -150,5 +179,7 @@ frmScrollTime* TrendWindows(int w);
 frmScrollTime* ExistingTrendWindow(int w);
 // Installs the trend windows into the main window's window table (start-up calls it once).
 void InstallTrendWindows();
+// The window's steps that the menus and toolbars provide (InstallTrendWindows calls it).
+void InstallMenuHooks();
 
 } // namespace ScrollTM
