@@ -46,6 +46,15 @@ QDateTime& lockTakenAt()
     return t;
 }
 
+// File times come from the file system's coarse clock, which can lag the precise clock by a few
+// milliseconds: a hand-off written just after the lock must not look older than it. The lock
+// file's own time is on the same clock as the hand-off's.
+QDateTime lockFileTime(const QString& path)
+{
+    const QDateTime t = QFileInfo(path).lastModified();
+    return t.isValid() ? t.toUTC() : QDateTime::currentDateTimeUtc();
+}
+
 QString dataFolder() { return ScrollTM::GetSpecialFolder(26) + QLatin1String("/TERVO-P/"); }
 
 QByteArray crlfLines(const QStringList& lines)
@@ -75,7 +84,7 @@ bool IsPreviousInstance()
     l->setStaleLockTime(0); // stale only when its process is gone, never by age
     if (l->tryLock(0)) {
         lock = std::move(l);
-        lockTakenAt() = QDateTime::currentDateTimeUtc();
+        lockTakenAt() = lockFileTime(path);
         return false;
     }
     // A lock that cannot be written at all (no folder, no right) says nothing about another copy.
@@ -90,7 +99,7 @@ bool IsPreviousInstance()
         qAbs(written.secsTo(QDateTime::currentDateTime())) > 10 && l->removeStaleLockFile() &&
         l->tryLock(0)) {
         lock = std::move(l);
-        lockTakenAt() = QDateTime::currentDateTimeUtc();
+        lockTakenAt() = lockFileTime(path);
         return false;
     }
     return true;

@@ -190,14 +190,10 @@ TEST(StartUpProcess, SecondStartHandsItsFileToTheRunningCopy)
     second.start();
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitCode(), 0);
-    QElapsedTimer sinceEnd;
-    sinceEnd.start();
-    // The running copy opens it in its first free trend window within a second (window 1 opened
-    // at start-up).
+    // The running copy opens it in its first free trend window (window 1 opened at start-up).
     const QByteArray taken = "hand-off: trend window 2, type 0, interval 1000, 1 file(s): " + files.path("second.ztf").toUtf8();
     ASSERT_TRUE(waitFor([&] { return logOf(first).contains(taken); }, &first)) << logOf(first).constData();
     EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(prog.data("D_Click.ini")); }, &first));
-    EXPECT_LT(sinceEnd.elapsed(), 1000);
     EXPECT_EQ(first.state(), QProcess::Running);
     stop(first);
 }

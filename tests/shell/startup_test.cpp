@@ -11,7 +11,9 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QLockFile>
@@ -216,6 +218,11 @@ TEST(StartUp, MainRunsAFirstStart)
     testutil::writeFile(h.tmp.path("x"), "");
     QDir().mkpath(h.prog());
     testutil::writeFile(h.prog("AuditDoubleClick.ini"), "FileCount=1\r\n");
+    // Left by an earlier run: older than the lock this start takes.
+    QFile stale(h.prog("AuditDoubleClick.ini"));
+    ASSERT_TRUE(stale.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(stale.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    stale.close();
     EXPECT_TRUE(Main());
     EXPECT_FALSE(QFileInfo::exists(h.prog("AuditDoubleClick.ini")));
     EXPECT_EQ(G.AlarmLevelCount, 4);

@@ -10,6 +10,7 @@
 #include "recorder/loaders/hiddengrid.h"
 #include "shell/globals.h"
 #include "shell/placement.h"
+#include "trend/interaction/timeaxisstate.h"
 
 #include <QColor>
 #include <QString>
@@ -112,6 +113,9 @@ struct TrendWindowData {
     int16_t MouseFlag = -1;
     int32_t ZoomStep = 1;
     int16_t DragRasterOp = 10;
+    // The time axis: zoom history (ZoomRangeStack, ZoomAxisStack ...), the range shown and the
+    // time scroll bars. The zoom fields above follow it (trend/interaction/ui/timeaxiswindow.h).
+    trend::TimeAxisState TimeAxis;
 
     // ---- per-window tables ----
     int32_t RecordCount = 0;

@@ -99,6 +99,18 @@ public:
     // Caption of the window (also kept in Data().Caption).
     void SetCaption(const QString& caption);
 
+    // ---- time axis (trend/interaction/ui/timeaxiswindow.cpp) ----
+    // Shows records first..last (1-based).
+    void SetDataRange(int32_t first, int32_t last);
+    // Shows zoom level 0..100 of the zoom history.
+    void SetZoom(int32_t level);
+    // Rebuilds the time labels; 0 also switches the time axis to value labels (after a load).
+    void X_AxisSet(int16_t flag);
+    void ZoomBack();
+    void ZoomReset();
+    // Pushes DisplayRange (first and last record) as a new zoom level and shows it.
+    void ZoomToDisplayRange();
+
     // ---- load frame ----
     void OpenPendingFiles();
     void EnableLoadControls(int16_t enable);

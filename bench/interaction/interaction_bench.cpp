@@ -1,0 +1,125 @@
+// Cost of one scroll step and one zoom step of a trend chart of 10 channels x 360,000 records:
+// the range, the scroll values, the title, the time labels and the redraw of the chart image.
+// Prints its own figures.
+#include "platform/chart/chart2d.h"
+#include "platform/oadate.h"
+#include "recorder/recorderenv.h"
+#include "trend/interaction/timerange.h"
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kChannels = 10;
+constexpr int kRecords = 360000;
+
+void build(chart::Chart2D& c)
+{
+    std::mt19937 rng(11);
+    std::normal_distribution<double> noise(0, 1);
+    c.setSize({1600, 900});
+    chart::ChartBatch b(c);
+    c.setSeriesCount(kChannels);
+    std::vector<double> ys(kRecords);
+    for (int s = 1; s <= kChannels; ++s) {
+        double v = s * 10;
+        for (int i = 0; i < kRecords; ++i) {
+            v += noise(rng) * 0.2;
+            ys[i] = (i % 1000 == 17) ? chart::Hole : v;
+        }
+        c.series(s).setImplicitX(true);
+        c.series(s).setYValues(ys.data(), kRecords);
+    }
+}
+
+struct Figures {
+    double median = 0, worst = 0;
+};
+
+Figures summarise(std::vector<double> t)
+{
+    std::sort(t.begin(), t.end());
+    return {t[t.size() / 2], t.back()};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    recorder::setLocale({});
+    chart::Chart2D c;
+    build(c);
+    trend::TimeAxisState st;
+    trend::TimeWindowInputs in;
+    in.RecordCount = kRecords;
+    in.ScrollScale = trend::ScrollScaleFor(kRecords);
+    double start = 0;
+    platform::oaFromParts(2026, 12, 12, 8, 0, 0, start);
+    in.Time = {1000, start, 0};
+    trend::TimeRangeHooks h;
+    h.Inputs = [&] { return in; };
+    h.LangText = [](int) { return QStringLiteral("-"); };
+    trend::TimeRange r(st, c, h);
+    st.scrGraph.Min = 1;
+    st.scrGraph.Max = in.ScrollScale;
+    r.X_AxisSet(0);
+    r.ShowWholeFile(0, 200);
+    c.image();
+
+    // Full view to the first redraw.
+    auto t0 = Clock::now();
+    c.refresh();
+    c.image();
+    const double full = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+
+    // Zoom steps: push narrower ranges, then back out again.
+    std::vector<double> zoom;
+    int32_t first = 1, last = kRecords;
+    for (int i = 0; i < 12; ++i) {
+        const int32_t span = (last - first + 1) / 2;
+        first += span / 2;
+        last = first + span - 1;
+        t0 = Clock::now();
+        r.PushZoom(first, last, 0, 200);
+        c.image();
+        zoom.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    for (int i = 0; i < 6; ++i) {
+        t0 = Clock::now();
+        r.ZoomBack();
+        c.image();
+        zoom.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+
+    // Scroll steps at a one-hour view: small steps across the file, as a dragged thumb gives.
+    r.PushZoom(1, 3600, 0, 200);
+    c.image();
+    std::vector<double> scroll;
+    const int steps = 200;
+    for (int i = 1; i <= steps; ++i) {
+        const int v = 1 + int(int64_t(st.scrGraph.Max - 1) * i / steps);
+        t0 = Clock::now();
+        r.TimeScrollChanged(v);
+        c.image();
+        scroll.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+
+    const Figures z = summarise(zoom), s = summarise(scroll);
+    std::printf("%d channels x %d records, chart 1600x900, redraw included\n", kChannels, kRecords);
+    std::printf("full view redraw: %.1f ms\n", full);
+    std::printf("zoom step: median %.1f ms, worst %.1f ms over %zu steps (aim < 30 ms)\n", z.median, z.worst,
+                zoom.size());
+    std::printf("scroll step: median %.1f ms, worst %.1f ms over %zu steps (aim < 30 ms); last range %d..%d, "
+                "%d time labels\n",
+                s.median, s.worst, scroll.size(), st.ShownFirst, st.ShownLast,
+                c.axis(chart::AxisId::X).valueLabelCount());
+    return 0;
+}
