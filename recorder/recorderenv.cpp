@@ -21,6 +21,7 @@ void setLangIndex(int index) { g_langIndex = index; }
 
 QString langCell(int column, int row) { return g_cells ? g_cells(column, row) : QString(); }
 void setLangCellReader(LangCellReader reader) { g_cells = std::move(reader); }
+QString langText(int n) { return langCell(g_langIndex + 2, n + 1); }
 
 const RecorderLocale& locale() { return g_locale; }
 void setLocale(const RecorderLocale& loc) { g_locale = loc; }

@@ -26,6 +26,8 @@ void setLangIndex(int index);
 using LangCellReader = std::function<QString(int column, int row)>;
 QString langCell(int column, int row);
 void setLangCellReader(LangCellReader reader);
+// Text n of the program's language table (row n + 1, below the "<<VD>>" marker row).
+QString langText(int n);
 
 // Locale values of the language window (defaults until it sets them).
 struct RecorderLocale {

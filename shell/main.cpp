@@ -3,6 +3,7 @@
 #include "shell/language.h"
 #include "trend/window/ui/binaryloader.h"
 #include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/trendlabels.h"
 
 #include <QApplication>
 
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
     // The main window's first activation opens trend window 1.
     ScrollTM::InstallTrendWindows();
     ScrollTM::InstallBinaryLoader();
+    ScrollTM::InstallLabelSteps();
+    ScrollTM::InstallFileEventSteps();
     if (!MainSUB::Main())
         return 0;
     // The recorder decoders take the language column, the audit texts and the locale values

@@ -106,6 +106,9 @@ TEST(StartUpProcess, FirstAndSecondStarts)
 {
     Program prog;
     QDir().mkpath(prog.data());
+    // No notice after a load: it would wait for a click while later hand-offs wait for it.
+    QDir().mkpath(prog.data("WK"));
+    testutil::writeFile(prog.data("WK/MsgShow.ini"), "MsgShow=1\r\n");
     testutil::writeFile(prog.data("D_Click.ini"), "FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=/gone.ztf\r\n");
     testutil::writeFile(prog.data("AuditDoubleClick.ini"), "\xff\xfe garbage");
 
@@ -232,6 +235,9 @@ TEST(StartUpProcess, DesktopEntryOpensRecorderFiles)
     if (!QStandardPaths::findExecutable("desktop-file-validate").isEmpty())
         EXPECT_EQ(run("desktop-file-validate", {prog.home.path("applications/tervo-p.desktop")}), 0);
 
+    // No notice after a load: it would wait for a click while the next hand-off waits for it.
+    QDir().mkpath(prog.data("WK"));
+    testutil::writeFile(prog.data("WK/MsgShow.ini"), "MsgShow=1\r\n");
     QDir().mkpath(files.path("with blank"));
     const QString a = files.path("with blank/a.ZTF"), b = files.path("with blank/b.ztf");
     writeDataFile(a, 1);

@@ -141,6 +141,10 @@ TEST_F(BinaryLoaderTest, Vd3FileWithMarkersAndEvents)
     EXPECT_EQ(d.vaSpread1.text(1, 2), QStringLiteral("0000"));
     EXPECT_EQ(d.ChannelTable[3].Tag.trimmed(), QStringLiteral("PLANT-3"));
     EXPECT_EQ(d.ChannelTable[1].FormatCode, 0);
+    // The channels' scales (0.0 to 100.0 in the file) reach the pens and the marks' range.
+    EXPECT_FLOAT_EQ(d.MarkTable.ScaleLow1, 0.f);
+    EXPECT_FLOAT_EQ(d.MarkTable.ScaleHigh1, 100.f);
+    EXPECT_EQ(d.PenSettings.Decimals[1], 1);
 
     // The marker with a text is a row of the marker grid; the blank one is left out.
     TextTable& m = TrMdiForm::MessageSet();

@@ -8,9 +8,11 @@
 #include "recorder/loaders/binaryload.h"
 #include "recorder/loaders/channeltables.h"
 #include "recorder/loaders/hiddengrid.h"
+#include "recorder/loaders/ztfloader.h"
 #include "shell/globals.h"
 #include "shell/placement.h"
 #include "trend/interaction/timeaxisstate.h"
+#include "trend/window/fileeventdata.h"
 
 #include <QColor>
 #include <QString>
@@ -162,6 +164,8 @@ struct TrendWindowData {
     int32_t ReadoutHeaderColor = int32_t(0x8000000F);
     int32_t ReadoutAreaColor = 0xFFFFFF;
     int32_t ReadoutCellColor = 0xFFFFFF;
+    FileEventData FileEvents; // alarm summary, audit text source, title label height
+    recorder::ZtfWindowFields Ztf; // file magic and file properties of the last ZTF load
 };
 
 // Colours as the program stores them: red in the low byte.

@@ -14,6 +14,7 @@
 #include "trend/window/trendbackup.h"
 #include "trend/window/trendlayout.h"
 #include "trend/window/ui/trendcontrols.h"
+#include "trend/window/ui/ztfload.h"
 
 #include <QAction>
 #include <QApplication>
@@ -447,6 +448,7 @@ void InstallTrendWindows()
 {
     MainSUB::SetTrendWindowFactory([](int g) -> QWidget* { return TrendWindows(g); });
     InstallMenuHooks();
+    InstallZtfLoader();
 }
 
 } // namespace ScrollTM

@@ -20,6 +20,7 @@ class QScrollBar;
 class QToolBar;
 class TrendCommandBars;
 class frmScrollTime;
+struct TrendStyleRecord;
 
 namespace platform {
 class GridView;
@@ -43,6 +44,11 @@ struct TrendWindowHooks {
     std::function<bool(frmScrollTime&, const QStringList& files)> FileDragDropVDP;
     // Called when the window has been built (after Form_Load), e.g. to connect chart handlers.
     Step WindowCreated;
+    // Finishing steps of a load: the stored trend style applied, the cursor mark lines set up,
+    // the alarm-point marks refreshed.
+    std::function<void(frmScrollTime&, const TrendStyleRecord&)> ApplyTrendStyle;
+    Step MakerGraphSet;
+    Step RefreshAlarmMarks;
     // The display switch of formChange_Click (mode 0 horizontal, 1 swapped axes, 2 circular).
     std::function<void(frmScrollTime&, int mode)> SwitchDisplayMode;
 };

@@ -5,6 +5,8 @@
 
 #include "platform/chart/chart2d.h"
 #include "recorder/loaders/binaryload.h"
+#include "recorder/loaders/scalemerge.h"
+#include "recorder/loaders/ztfevents.h"
 #include "recorder/recorderenv.h"
 #include "shell/globals.h"
 #include "shell/language.h"
@@ -17,6 +19,7 @@
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/loadframe.h"
 #include "trend/window/ui/trendcontrols.h"
+#include "trend/window/ui/ztfload.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -73,17 +76,22 @@ void setProgress(int w, double percent)
             s->ProgressBar1->setValue(int(percent));
 }
 
-// The chart set-up's steps.
+// The chart set-up's steps: this loader's own hooks when set, else the ones every loader
+// hands its window to.
 bool chartDataSet(frmScrollTime& f)
 {
-    const auto& h = BinaryFinish().ChartDataSet;
-    return h && h(f);
+    if (const auto& h = BinaryFinish().ChartDataSet)
+        return h(f);
+    const auto& p = PostLoadSteps().ChartDataSet;
+    return p && p(int16_t(f.WindowNo())) == -1;
 }
 
 void autoScaleRanges(frmScrollTime& f)
 {
     if (const auto& h = BinaryFinish().AutoScaleRanges)
         h(f);
+    else if (const auto& p = PostLoadSteps().FillScalesFromData)
+        p(int16_t(f.WindowNo()));
 }
 
 void setUpYAxesAfterLoad(frmScrollTime& f)
@@ -201,7 +209,10 @@ void finishLoad(frmScrollTime& f, LoadFrame& frame, const BinaryLoadResult& r)
     if (frmScrollTime::Hooks().MarkLineDraw)
         frmScrollTime::Hooks().MarkLineDraw(f);
     autoScaleRanges(f);
-    addCommentLabels(f);
+    if (BinaryFinish().AddCommentLabel)
+        addCommentLabels(f);
+    else if (const auto& labels = recorder::ZtfEvents().MarkersToLabels)
+        labels(int16_t(w));
     d.CursorModeA = d.CursorModeB = 0;
     if (frmScrollTime::Hooks().UpdateChartToolbar)
         frmScrollTime::Hooks().UpdateChartToolbar(f);
@@ -214,7 +225,9 @@ void finishLoad(frmScrollTime& f, LoadFrame& frame, const BinaryLoadResult& r)
     const recorder::MarkStrokeTable& marks = d.BinaryLoad.MarkStrokes;
     if (marks.HasMarks == -1)
         trend.setSwapped(marks.Orientation != 1);
-    if (read != 0) {
+    if (read == 0 && frmScrollTime::Hooks().ApplyTrendStyle) {
+        frmScrollTime::Hooks().ApplyTrendStyle(f, style);
+    } else if (read != 0) {
         trend.legend().setBackground(QColor(255, 255, 255));
         trend.legend().setForeground(QColor(0, 0, 0));
     }
@@ -241,11 +254,16 @@ void finishLoad(frmScrollTime& f, LoadFrame& frame, const BinaryLoadResult& r)
     d.ShowAlarmPoints = points >= 1 && points <= 5000 ? -1 : 0;
     if (h.MakerGraphSet)
         h.MakerGraphSet(f);
+    else if (frmScrollTime::Hooks().MakerGraphSet)
+        frmScrollTime::Hooks().MakerGraphSet(f);
     f.Form_Resize();
     setProgress(w, 100);
-    if (d.ShowAlarmPoints == -1 && h.RefreshAlarmMarks) {
-        chart::ChartBatch batch(trend);
-        h.RefreshAlarmMarks(f);
+    if (d.ShowAlarmPoints == -1) {
+        const auto& refresh = h.RefreshAlarmMarks ? h.RefreshAlarmMarks : frmScrollTime::Hooks().RefreshAlarmMarks;
+        if (refresh) {
+            chart::ChartBatch batch(trend);
+            refresh(f);
+        }
     }
     etc::ShowTrendControls(f);
     frame.Release();
@@ -293,6 +311,15 @@ void loadBinaryFiles(frmScrollTime& f)
         }
     };
     hooks.AddMarker = addMarkerRow;
+    hooks.MergeScales = [&d](const recorder::FileImage& image, const QString& magic, int32_t channels,
+                             int32_t dataKind, int32_t columnOffset) {
+        recorder::MarkScaleRange mark{d.MarkTable.ScaleHigh1, d.MarkTable.ScaleLow1};
+        recorder::MergeChannelScales(recorder::ChannelTableSource(image, magic), {}, channels, dataKind,
+                                     recorder::FamilyZtfOld, columnOffset,
+                                     {d.PenSettings.ScaleFields(), d.PenSettings.ValueKind}, mark);
+        d.MarkTable.ScaleHigh1 = mark.High;
+        d.MarkTable.ScaleLow1 = mark.Low;
+    };
 
     BinaryLoadResult r;
     try {

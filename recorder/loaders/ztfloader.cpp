@@ -1,0 +1,386 @@
+#include "recorder/loaders/ztfloader.h"
+
+#include "recorder/decoder/clsVDP.h"
+#include "recorder/loaders/fileimage.h"
+#include "recorder/loaders/hiddengrid.h"
+#include "recorder/recorderenv.h"
+#include "recorder/time/timebase.h"
+#include "recorder/ztf/ztffile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+namespace recorder {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// Events run at least this often while records are decoded; the progress bar moves at most
+// twenty times a second.
+constexpr auto kPollEvery = std::chrono::milliseconds(25);
+constexpr auto kProgressEvery = std::chrono::milliseconds(50);
+
+QString twoDigits(int64_t v) { return QString::number(v).rightJustified(2, u'0'); }
+
+struct Cancelled {};
+struct Refused {};
+
+// The throttled cancel poll and progress of one load.
+class Pacer {
+public:
+    explicit Pacer(ZtfLoadHost& host) : host_(host), lastPoll_(Clock::now()), lastProgress_(lastPoll_) {}
+    // A poll at a step of the load: always lets events run.
+    void Poll()
+    {
+        lastPoll_ = Clock::now();
+        if (host_.PollLoadCancel())
+            throw Cancelled();
+    }
+    // A poll inside the record loop: only when its time has come.
+    void Tick(float progress)
+    {
+        const Clock::time_point now = Clock::now();
+        if (now - lastProgress_ >= kProgressEvery) {
+            lastProgress_ = now;
+            host_.SetProgress(progress);
+        }
+        if (now - lastPoll_ >= kPollEvery)
+            Poll();
+    }
+
+private:
+    ZtfLoadHost& host_;
+    Clock::time_point lastPoll_, lastProgress_;
+};
+
+QByteArray readWhole(const QString& path, bool& ok)
+{
+    QFile f(path);
+    ok = f.open(QIODevice::ReadOnly);
+    if (!ok)
+        return {};
+    QByteArray bytes = f.readAll();
+    ok = bytes.size() == f.size();
+    return bytes;
+}
+
+// One list entry as the join rule and the placement need it.
+struct Entry {
+    QString instrument;
+    int32_t columns = 0;
+};
+
+class Loader {
+public:
+    Loader(const QStringList& files, ZtfLoadHost& host, ZtfLoadSummary& sum)
+        : files_(files), host_(host), t_(host.Target()), sum_(sum), pacer_(host)
+    {
+    }
+
+    // Reads the list; returns Complete or Partial, or throws.
+    ZtfLoadOutcome ReadFiles();
+    // Grid extents and counts after the last file.
+    void Complete();
+    const QString& Current() const { return current_; }
+
+private:
+    bool ReadFile(int32_t i); // false: check failed
+    void WriteRecords(const ztf::ZtfFile& f, int32_t i, int32_t S, int32_t offset, int32_t columns);
+
+    const QStringList& files_;
+    ZtfLoadHost& host_;
+    ZtfLoadTarget t_;
+    ZtfLoadSummary& sum_;
+    Pacer pacer_;
+    std::vector<Entry> entries_;
+    int64_t plannedRows_ = 0;    // rows the grid holds after the files so far
+    int64_t plannedColumns_ = 0; // channel columns
+    int32_t total_ = 0;          // files of this load
+    QString current_;            // name of the file being read
+    MarkScaleRange mark_;
+};
+
+ZtfLoadOutcome Loader::ReadFiles()
+{
+    total_ = int32_t(std::min<qsizetype>(files_.size(), kMaxLoadFiles));
+    entries_.reserve(size_t(total_));
+    for (int32_t i = 1; i <= total_; ++i) {
+        pacer_.Poll();
+        if (!ReadFile(i)) {
+            if (i == 1)
+                return ZtfLoadOutcome::ChecksumFailed;
+            return ZtfLoadOutcome::Partial;
+        }
+        sum_.FilesRead = i;
+    }
+    return files_.size() > kMaxLoadFiles ? ZtfLoadOutcome::Partial : ZtfLoadOutcome::Complete;
+}
+
+bool Loader::ReadFile(int32_t i)
+{
+    const QString path = files_[i - 1];
+    const QString name = FileNameOnly(path);
+    current_ = name;
+    bool ok = false;
+    Clock::time_point t0 = Clock::now();
+    QByteArray bytes = readWhole(path, ok);
+    if (!ok)
+        throw ReadError("file cannot be read");
+    Clock::time_point t1 = Clock::now();
+    sum_.ReadSeconds += std::chrono::duration<double>(t1 - t0).count();
+    pacer_.Poll(); // a large file takes a while to read and to check
+    t1 = Clock::now();
+
+    clsVDP& reader = RecorderFileReader();
+    reader.iniByteArry(std::move(bytes));
+    reader.MaskCancel();
+    struct Release { // the image is not kept once the file is in the grid
+        clsVDP& r;
+        ~Release() { r.iniByteArry(QByteArray()); }
+    } release{reader};
+    if (reader.SumCheck() != SumOk) {
+        host_.ShowMessage(MsgError, host_.Text(705) + QStringLiteral("\r\n") + name, QString());
+        sum_.FailedFile = name;
+        return false;
+    }
+
+    t_.WindowFileName = FileNameOnly(files_[0]);
+    if (i == 1)
+        host_.SetCaption(t_.WindowFileName);
+    const FileImage image(reader.image());
+    t_.FileMagic = image.ReadMagic4(0);
+    const QString m3 = t_.FileMagic.left(3);
+    const int16_t family = m3 == u"N2V" ? FamilyN2V : m3 == u"N3V" ? FamilyN3V : FamilyZtfOld;
+    pacer_.Poll();
+
+    ztf::ZtfFile file;
+    const ztf::ZtfError err = file.decode(reader);
+    if (err != ztf::ZtfError::None)
+        throw ReadError(ztf::describe(err));
+    const ztf::ZtfHeader& h = file.header();
+    sum_.CheckSeconds += std::chrono::duration<double>(Clock::now() - t1).count();
+
+    if (i == 1) {
+        ResetGrid(t_.Grid);
+        t_.StartTime = h.startTime;
+        t_.StartMsec = int16_t(h.startMsec);
+        t_.SampleInterval = int32_t(std::min<int64_t>(int64_t(h.interval) * 100, INT32_MAX));
+        ResetChannelTables(t_.Channels, t_.QnSpans, t_.Pens.Scales);
+        t_.Pens.ValueKind.fill(0);
+        mark_ = MarkScaleRange();
+    }
+    pacer_.Poll();
+
+    t_.FileProperties->push_back(MakeFileProperty(file, name));
+    const int32_t n = h.channelCount;
+    entries_.push_back({h.instrumentName, h.twoValues() ? 2 * n : n});
+    sum_.InstrumentNames << h.instrumentName;
+
+    // Join rule: the columns of the first entry of the same instrument.
+    int32_t offset = 0;
+    for (size_t m = 0; m < entries_.size(); ++m) {
+        if (entries_[m].instrument == h.instrumentName)
+            break;
+        offset += entries_[m].columns;
+    }
+    sum_.ColumnOffsets.push_back(offset);
+    const int32_t columns = entries_.back().columns;
+
+    // Start row on the window's time grid (a negative index counts as its absolute value).
+    const int64_t startSecs = etc::DateToSeconds(h.startTime);
+    const QChar ts = locale().timeSep;
+    int64_t sod = startSecs % 86400;
+    if (sod < 0)
+        sod += 86400;
+    const QString timeText = twoDigits(sod / 3600) + ts + twoDigits(sod / 60 % 60) + ts + twoDigits(sod % 60);
+    const etc::SampleTimeBase base{t_.SampleInterval, t_.StartTime, t_.StartMsec};
+    const int32_t S = std::abs(etc::GetSampleIndex(etc::FormatDatePattern(startSecs, locale().longDateFormat),
+                                                   timeText, int16_t(h.startMsec), base));
+
+    // What the window would hold, checked before the grid grows.
+    plannedRows_ = std::max(plannedRows_, int64_t(S) + h.data.count);
+    plannedColumns_ = std::min<int64_t>(std::max(plannedColumns_, int64_t(offset) + columns), kMaxGridChannels);
+    if (plannedRows_ >= kMaxLoadRecords || plannedRows_ * plannedColumns_ > kMaxLoadValues)
+        throw Refused();
+
+    const ChannelTableSource src(image, t_.FileMagic);
+    const bool n3 = m3 == u"N3V" || m3 == u"VD3";
+    BuildChannelTables(src, t_.Channels, t_.QnSpans, n, h.dataKind, family, offset, n3 ? 100 : 88,
+                       n3 ? 996 : 792, n3 ? 1500 : 1188);
+    MergeChannelScales(src, {}, n, h.dataKind, family, offset, t_.Pens, mark_);
+    t_.MarkScaleHigh = mark_.High;
+    t_.MarkScaleLow = mark_.Low;
+    pacer_.Poll();
+
+    host_.AddMarkers(file, i);
+
+    // Format codes of the file's columns.
+    for (int32_t c = 1; c <= n; ++c) {
+        const ztf::ChannelInfo& ch = h.channels[size_t(c - 1)];
+        const int16_t code = ch.valueKind ? int16_t(ch.decimals + 1) : int16_t(0);
+        const int32_t first = h.twoValues() ? offset + 2 * c - 1 : offset + c;
+        const int32_t last = h.twoValues() ? first + 1 : first;
+        if (last > kChannelSlots)
+            break;
+        if (ch.valueKind)
+            sum_.AnyValueKind = true;
+        for (int32_t j = first; j <= last; ++j)
+            t_.Channels[j].FormatCode = code;
+    }
+
+    host_.AddAuditAndAlarms(file, i);
+    pacer_.Poll();
+    t0 = Clock::now();
+    WriteRecords(file, i, S, offset, columns);
+    sum_.DecodeSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    return true;
+}
+
+void Loader::WriteRecords(const ztf::ZtfFile& f, int32_t i, int32_t S, int32_t offset, int32_t columns)
+{
+    const ztf::ZtfHeader& h = f.header();
+    const int32_t count = h.data.count;
+    if (count <= 0 || columns <= 0)
+        return;
+    GridFileWriter writer(t_.Grid, S + 1, S + count, offset, columns);
+    struct Column {
+        int32_t channel;
+        int slot;
+        bool alarms;
+        bool word;
+        int decimals;
+    };
+    std::vector<Column> cols;
+    cols.reserve(size_t(columns));
+    for (int32_t q = 0; q < columns; ++q) {
+        const int32_t c = h.twoValues() ? q / 2 : q;
+        const int slot = h.twoValues() ? q % 2 : 0;
+        const ztf::ChannelInfo& ch = h.channels[size_t(c)];
+        cols.push_back({c, slot, slot == 0, ch.valueKind != 0, ch.decimals});
+    }
+    std::vector<uint16_t> alarms(static_cast<size_t>(columns));
+    std::vector<platform::RecordCell> values(static_cast<size_t>(columns));
+    const float share = 50.0f / float(total_);
+    for (int32_t k = 0; k < count; ++k) {
+        for (int32_t q = 0; q < columns; ++q) {
+            const Column& col = cols[size_t(q)];
+            const ztf::RawSample s = f.sample(k, col.channel);
+            const uint16_t w = s.word[col.slot];
+            values[size_t(q)] = col.word ? platform::RecordCell::sampleWord(w, col.decimals)
+                                         : platform::RecordCell::sampleCode(int16_t(w), col.decimals);
+            alarms[size_t(q)] = col.alarms ? alarmCodeOfBytes(s.alarm12, s.alarm34) : platform::alarmcell::kEmpty;
+        }
+        writer.AddRecord(alarms.data(), values.data());
+        if ((k & 15) == 15)
+            pacer_.Tick(float(k + 1) / float(count) * share + share * float(i - 1));
+    }
+    writer.Finish();
+}
+
+void Loader::Complete()
+{
+    platform::RecordStore& g = t_.Grid;
+    const int cols = std::min(g.DataColCnt(), platform::RecordStore::kMaxCols);
+    const int rows = g.DataRowCnt();
+    g.SetMaxCols(cols);
+    g.SetMaxRows(rows);
+    host_.MergeJoinedFiles();
+    t_.ChannelCount = int16_t(std::min(int32_t(std::nearbyint(cols / 2.0)), int32_t(kMaxGridChannels)));
+    t_.RecordCount = rows;
+    t_.ScrollScale = int16_t(rows < 32768 ? rows : 32767);
+    t_.SourceChannelCount = t_.ChannelCount;
+}
+
+} // namespace
+
+QString FileNameOnly(const QString& path) { return QFileInfo(path).fileName(); }
+
+ZtfLoadSummary LoadZtfFiles(const QStringList& files, ZtfLoadHost& host)
+{
+    ZtfLoadSummary sum;
+    if (files.isEmpty() || files[0].right(3).toUpper() != u"ZTF")
+        return sum;
+
+    host.ShowHourGlass();
+    host.ShowBusyWindow(true);
+    host.EnableLoadControls(false);
+    host.SetInUpdate(true);
+    ZtfLoadTarget t = host.Target();
+    t.FileProperties = std::make_shared<FilePropertyCollection>();
+    host.ClearFileEvents();
+
+    // Every way out but the cancel poll's (which has done it) leaves through here once.
+    auto leave = [&] {
+        host.ShowBusyWindow(false);
+        host.ReleaseHourGlass();
+        host.EnableLoadControls(true);
+        host.SetInUpdate(false);
+    };
+    auto empty = [&] {
+        t.WindowFileName.clear();
+        host.SetCaption(QString());
+        host.ResetTrendWindow();
+    };
+
+    Loader loader(files, host, sum);
+    try {
+        sum.Outcome = loader.ReadFiles();
+        if (sum.Outcome == ZtfLoadOutcome::ChecksumFailed) {
+            leave();
+            empty();
+            return sum;
+        }
+        loader.Complete();
+        if (host.PollLoadCancel())
+            throw Cancelled();
+    } catch (const Cancelled&) {
+        // The poll has given back the pointer and the lock and emptied the window.
+        sum.Outcome = ZtfLoadOutcome::Cancelled;
+        RecorderFileReader().iniByteArry(QByteArray());
+        host.SetInUpdate(false);
+        return sum;
+    } catch (const Refused&) {
+        sum.Outcome = ZtfLoadOutcome::Refused;
+        sum.FailedFile = loader.Current();
+        host.ShowBusyWindow(false);
+        host.ShowMessage(MsgError, host.Text(578), QString());
+        leave();
+        t.FileProperties = std::make_shared<FilePropertyCollection>();
+        empty();
+        return sum;
+    } catch (...) {
+        sum.Outcome = ZtfLoadOutcome::Failed;
+        sum.FailedFile = loader.Current();
+        host.ShowBusyWindow(false);
+        host.ShowMessage(MsgError, host.Text(560), QString());
+        leave();
+        t.FileProperties = std::make_shared<FilePropertyCollection>();
+        empty();
+        return sum;
+    }
+
+    if (!host.ChartDataSet()) {
+        if (!host.LoadRefused()) { // cancelled inside the set-up: the poll has emptied the window
+            sum.Outcome = ZtfLoadOutcome::Cancelled;
+            host.SetInUpdate(false);
+            return sum;
+        }
+        sum.Outcome = ZtfLoadOutcome::Refused;
+        host.ShowBusyWindow(false);
+        host.ShowMessage(MsgError, host.Text(578), QString());
+        leave();
+        empty();
+        return sum;
+    }
+    host.FinishLoad(sum);
+    host.SetProgress(100);
+    leave();
+    if (sum.Outcome == ZtfLoadOutcome::Complete && host.MsgShow() == 0)
+        host.ShowMessage(MsgInformationOptOut, host.Text(579), QString());
+    return sum;
+}
+
+} // namespace recorder

@@ -1,0 +1,501 @@
+// End-to-end loads of generated ZTF files: counts, start, interval, caption, the join rule and
+// the time-grid placement, the second data kind, checksum failures, the file limit, the value
+// limit, cancel, the message switch; and the file properties with their signature lines.
+#include "recorder/loaders/ztfloader.h"
+#include "recorder/props/clsDataFileProperty.h"
+#include "recorder/time/timebase.h"
+#include "recorder/ztf/ztffile.h"
+#include "tests/gen/ztfgen.h"
+#include "tests/recorder/recorderenvguard.h"
+#include "tests/recorder/ztfloadhost.h"
+#include "tests/support/testutil.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace recorder;
+using gen::Layout;
+
+namespace {
+
+// Text n of the language table reads "<n>".
+struct LangTexts : RecorderEnvGuard {
+    LangTexts()
+    {
+        setLangCellReader([](int, int row) { return QStringLiteral("<%1>").arg(row - 1); });
+    }
+};
+
+// A file of `channels` fixed-point channels (one decimal); record r of channel c holds
+// base + r + c / 10.
+gen::ZtfSpec dataSpec(const QString& instrument, int channels, int records, etc::RecorderSeconds start,
+                      double base = 0, int32_t kind = 0, Layout layout = Layout::N3V)
+{
+    gen::ZtfSpec s;
+    s.layout = layout;
+    s.dataKind = kind;
+    s.start = start;
+    s.interval = 10;
+    s.instrumentName = instrument;
+    for (int c = 0; c < channels; ++c)
+        s.addChannel(gen::ChannelSpec::fixed(QStringLiteral("T%1").arg(c + 1), QStringLiteral("degC"), 1));
+    s.setRecords(records, [base](int32_t r, int32_t c) {
+        gen::Sample x;
+        x.word[0] = uint16_t(gen::encodeFixed(base + r + c / 10.0, 1));
+        x.word[1] = uint16_t(gen::encodeFixed(-(base + r), 1));
+        x.alarm12 = r % 4 == 1 ? gen::alarmByte(1, 0) : 0;
+        return x;
+    });
+    return s;
+}
+
+const etc::RecorderSeconds kT0 = gen::recorderSeconds(2024, 3, 1, 12, 0, 0);
+
+struct Files {
+    testutil::TempDir tmp;
+    QStringList paths;
+    QString add(const QString& name, const gen::ZtfSpec& s)
+    {
+        const QString p = tmp.path(name);
+        EXPECT_TRUE(gen::writeZtf(p, s));
+        paths << p;
+        return p;
+    }
+};
+
+QString cell(const FakeZtfWindow& w, int col, int row) { return w.Grid.text(col, row); }
+QString value(const FakeZtfWindow& w, int channelColumn, int row) { return cell(w, 2 * channelColumn, row); }
+
+} // namespace
+
+TEST(ZtfLoad, OneFileFillsTheWindow)
+{
+    LangTexts env;
+    Files f;
+    gen::ZtfSpec s = dataSpec(QStringLiteral("REC-A"), 3, 25, kT0);
+    s.startTenths = 3;
+    s.interval = 5;
+    s.channels[1] = gen::ChannelSpec::word(QStringLiteral("PRESS"), QStringLiteral("kPa"), 2);
+    f.add(QStringLiteral("first.ZTF"), s);
+
+    FakeZtfWindow w;
+    const ZtfLoadSummary sum = LoadZtfFiles(f.paths, w);
+    EXPECT_EQ(sum.Outcome, ZtfLoadOutcome::Complete);
+    EXPECT_EQ(w.RecordCount, 25);
+    EXPECT_EQ(w.ChannelCount, 3);
+    EXPECT_EQ(w.SourceChannelCount, 3);
+    EXPECT_EQ(w.ScrollScale, 25);
+    EXPECT_EQ(w.Grid.MaxRows(), 25);
+    EXPECT_EQ(w.Grid.MaxCols(), 6);
+    EXPECT_DOUBLE_EQ(w.StartTime, etc::SecondsToDate(kT0));
+    EXPECT_EQ(w.StartMsec, 300);
+    EXPECT_EQ(w.SampleInterval, 500);
+    EXPECT_EQ(w.WindowFileName, QStringLiteral("first.ZTF"));
+    EXPECT_EQ(w.Caption, QStringLiteral("first.ZTF"));
+    EXPECT_EQ(w.FileMagic, QStringLiteral("N3V") + QChar(0));
+    EXPECT_EQ(w.Channels[1].Tag.trimmed(), QStringLiteral("T1"));
+    EXPECT_EQ(w.Channels[2].Tag.trimmed(), QStringLiteral("PRESS"));
+    EXPECT_EQ(w.Channels[1].FormatCode, 0);
+    EXPECT_EQ(w.Channels[2].FormatCode, 3); // SampleWord: decimals + 1
+    EXPECT_TRUE(sum.AnyValueKind);
+    // Values and alarm digits, record 1 in row 1.
+    EXPECT_EQ(value(w, 1, 1), QStringLiteral("0.0"));
+    EXPECT_EQ(value(w, 3, 25), QStringLiteral("24.2"));
+    EXPECT_EQ(cell(w, 1, 2), QStringLiteral("1000"));
+    EXPECT_EQ(cell(w, 1, 3), QStringLiteral("0000"));
+    // Properties, the set-up, the finishing steps, the notice, everything given back.
+    ASSERT_TRUE(w.FileProperties);
+    ASSERT_EQ(w.FileProperties->size(), 1u);
+    EXPECT_EQ(w.FileProperties->at(0)->DataCount, QStringLiteral("25"));
+    EXPECT_EQ(w.FileProperties->at(0)->InstrumentName, QStringLiteral("REC-A"));
+    EXPECT_EQ(w.SetUps, 1);
+    EXPECT_EQ(w.Finishes, 1);
+    EXPECT_EQ(w.EventClears, 1);
+    EXPECT_EQ(w.MarkerEntries, QList<int32_t>({1}));
+    EXPECT_EQ(w.Messages, QStringList({QStringLiteral("10:<579>")}));
+    EXPECT_TRUE(w.Balanced());
+}
+
+TEST(ZtfLoad, MessageSwitchAndNonZtfNames)
+{
+    LangTexts env;
+    Files f;
+    f.add(QStringLiteral("a.ztf"), dataSpec(QStringLiteral("A"), 1, 3, kT0));
+    FakeZtfWindow w;
+    w.MsgShowValue = 1;
+    EXPECT_EQ(LoadZtfFiles(f.paths, w).Outcome, ZtfLoadOutcome::Complete);
+    EXPECT_TRUE(w.Messages.isEmpty());
+
+    FakeZtfWindow other;
+    EXPECT_EQ(LoadZtfFiles({f.tmp.path(QStringLiteral("a.csv"))}, other).Outcome, ZtfLoadOutcome::NotZtf);
+    EXPECT_EQ(other.BusyCount, 0);
+    EXPECT_EQ(other.Caption, QStringLiteral("old.ztf"));
+}
+
+TEST(ZtfLoad, JoinRuleByInstrument)
+{
+    LangTexts env;
+    struct Case {
+        const char* name;
+        QStringList instruments;
+        std::vector<int32_t> offsets;
+        int channels;
+    };
+    // A has 2 channels, B 3.
+    const Case cases[] = {
+        {"A1 B1", {"A", "B"}, {0, 2}, 5},
+        {"A1 A2 B1", {"A", "A", "B"}, {0, 0, 4}, 7},
+        {"B1 A1 A2", {"B", "A", "A"}, {0, 3, 3}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Files f;
+        for (int i = 0; i < c.instruments.size(); ++i) {
+            const bool a = c.instruments[i] == u"A";
+            f.add(QStringLiteral("f%1.ztf").arg(i), dataSpec(c.instruments[i], a ? 2 : 3, 5, kT0 + 5 * i, 100 * i));
+        }
+        FakeZtfWindow w;
+        const ZtfLoadSummary sum = LoadZtfFiles(f.paths, w);
+        EXPECT_EQ(sum.Outcome, ZtfLoadOutcome::Complete);
+        EXPECT_EQ(sum.ColumnOffsets, c.offsets);
+        EXPECT_EQ(w.ChannelCount, c.channels);
+        // Each entry's first channel at its offset, on its own rows of the time grid.
+        for (int i = 0; i < c.instruments.size(); ++i)
+            EXPECT_EQ(value(w, c.offsets[size_t(i)] + 1, 5 * i + 1), QStringLiteral("%1.0").arg(100 * i));
+        EXPECT_EQ(w.FileProperties->size(), size_t(c.instruments.size()));
+    }
+}
+
+TEST(ZtfLoad, OverlapOverwritesAndGapStaysEmpty)
+{
+    LangTexts env;
+    Files f;
+    f.add(QStringLiteral("a1.ztf"), dataSpec(QStringLiteral("A"), 1, 10, kT0, 0));
+    f.add(QStringLiteral("a2.ztf"), dataSpec(QStringLiteral("A"), 1, 10, kT0 + 5, 500)); // rows 6..15
+    f.add(QStringLiteral("a3.ztf"), dataSpec(QStringLiteral("A"), 1, 5, kT0 + 20, 900));  // rows 21..25
+    FakeZtfWindow w;
+    LoadZtfFiles(f.paths, w);
+    EXPECT_EQ(w.RecordCount, 25);
+    EXPECT_EQ(value(w, 1, 5), QStringLiteral("4.0"));
+    EXPECT_EQ(value(w, 1, 6), QStringLiteral("500.0"));
+    EXPECT_EQ(value(w, 1, 15), QStringLiteral("509.0"));
+    for (int r = 16; r <= 20; ++r)
+        EXPECT_TRUE(value(w, 1, r).isEmpty()) << r;
+    EXPECT_EQ(value(w, 1, 21), QStringLiteral("900.0"));
+}
+
+TEST(ZtfLoad, AFileBeforeTheFirstTakesTheAbsoluteStartRow)
+{
+    LangTexts env;
+    Files f;
+    f.add(QStringLiteral("a1.ztf"), dataSpec(QStringLiteral("A"), 1, 3, kT0, 0));
+    f.add(QStringLiteral("a0.ztf"), dataSpec(QStringLiteral("A"), 1, 3, kT0 - 7, 50)); // index -7
+    FakeZtfWindow w;
+    LoadZtfFiles(f.paths, w);
+    EXPECT_EQ(w.RecordCount, 10);
+    EXPECT_EQ(value(w, 1, 8), QStringLiteral("50.0"));
+    EXPECT_EQ(value(w, 1, 1), QStringLiteral("0.0"));
+}
+
+TEST(ZtfLoad, SecondDataKindGivesTwoColumnsAChannel)
+{
+    LangTexts env;
+    Files f;
+    f.add(QStringLiteral("k4.ztf"), dataSpec(QStringLiteral("A"), 2, 4, kT0, 0, 4, Layout::N2V));
+    FakeZtfWindow w;
+    const ZtfLoadSummary sum = LoadZtfFiles(f.paths, w);
+    EXPECT_EQ(sum.Outcome, ZtfLoadOutcome::Complete);
+    EXPECT_EQ(w.ChannelCount, 4);
+    EXPECT_EQ(value(w, 1, 2), QStringLiteral("1.0"));
+    EXPECT_EQ(value(w, 2, 2), QStringLiteral("-1.0"));
+    EXPECT_EQ(value(w, 3, 2), QStringLiteral("1.1"));
+    // Alarm digits with the first value only; the second value's alarm cell stays empty.
+    for (int row = 1; row <= 4; ++row) {
+        EXPECT_EQ(cell(w, 1, row), row == 2 ? QStringLiteral("1000") : QStringLiteral("0000")) << row;
+        EXPECT_EQ(cell(w, 5, row).size(), 4) << row;
+        EXPECT_TRUE(cell(w, 3, row).isEmpty()) << row;
+        EXPECT_TRUE(cell(w, 7, row).isEmpty()) << row;
+    }
+    EXPECT_EQ(w.Channels[1].Tag.trimmed(), QStringLiteral("T1-MIN"));
+    EXPECT_EQ(w.Channels[2].Tag.trimmed(), QStringLiteral("T1-MAX"));
+}
+
+TEST(ZtfLoad, ChecksumFailureOfTheOnlyFileEmptiesTheWindow)
+{
+    LangTexts env;
+    Files f;
+    const QString p = f.add(QStringLiteral("bad.ztf"), dataSpec(QStringLiteral("A"), 1, 5, kT0));
+    QByteArray b = testutil::readFile(p);
+    b[b.size() - 1] = char(b[b.size() - 1] ^ 0x55); // the last record's check word
+    testutil::writeFile(p, b);
+
+    FakeZtfWindow w;
+    w.Grid.SetText(2, 1, u"7"); // an earlier load's trend
+    w.RecordCount = 1;
+    const ZtfLoadSummary sum = LoadZtfFiles(f.paths, w);
+    EXPECT_EQ(sum.Outcome, ZtfLoadOutcome::ChecksumFailed);
+    EXPECT_EQ(sum.FailedFile, QStringLiteral("bad.ztf"));
+    EXPECT_EQ(w.Messages, QStringList({QStringLiteral("3:<705>\r\nbad.ztf")}));
+    EXPECT_TRUE(w.WindowFileName.isEmpty());
+    EXPECT_TRUE(w.Caption.isEmpty());
+    EXPECT_EQ(w.Resets, 1);
+    EXPECT_EQ(w.Grid.DataRowCnt(), 0);
+    EXPECT_EQ(w.SetUps, 0);
+    EXPECT_TRUE(w.Balanced());
+}
+
+TEST(ZtfLoad, ChecksumFailureInAListKeepsTheFilesBefore)
+{
+    LangTexts env;
+    struct Case {
+        int failing; // 1-based list entry whose check fails
+        ZtfLoadOutcome outcome;
+        int filesRead;
+    };
+    for (const Case c : {Case{1, ZtfLoadOutcome::ChecksumFailed, 0}, Case{2, ZtfLoadOutcome::Partial, 1},
+                         Case{3, ZtfLoadOutcome::Partial, 2}}) {
+        SCOPED_TRACE(c.failing);
+        Files f;
+        for (int i = 1; i <= 3; ++i)
+            f.add(QStringLiteral("f%1.ztf").arg(i), dataSpec(QStringLiteral("A"), 1, 4, kT0 + 4 * (i - 1), 10 * i));
+        QByteArray b = testutil::readFile(f.paths[c.failing - 1]);
+        b[200] = char(b[200] ^ 1); // inside the header
+        testutil::writeFile(f.paths[c.failing - 1], b);
+
+        FakeZtfWindow w;
+        const ZtfLoadSummary sum = LoadZtfFiles(f.paths, w);
+        EXPECT_EQ(sum.Outcome, c.outcome);
+        EXPECT_EQ(sum.FilesRead, c.filesRead);
+        EXPECT_EQ(w.Messages, QStringList({QStringLiteral("3:<705>\r\nf%1.ztf").arg(c.failing)}));
+        EXPECT_EQ(w.RecordCount, 4 * c.filesRead);
+        EXPECT_EQ(w.FileProperties ? int(w.FileProperties->size()) : 0, c.filesRead);
+        EXPECT_EQ(w.SetUps, c.filesRead ? 1 : 0);
+        EXPECT_EQ(w.WindowFileName, c.filesRead ? QStringLiteral("f1.ztf") : QString());
+        EXPECT_TRUE(w.Balanced()); // released once, not twice
+    }
+}
+
+TEST(ZtfLoad, AThousandFilesAtMost)
+{
+    LangTexts env;
+    Files f;
+    const QString p = f.add(QStringLiteral("one.ztf"), dataSpec(QStringLiteral("A"), 1, 1, kT0));
+    QStringList list;
+    for (int i = 0; i < 1001; ++i)
+        list << p;
+    FakeZtfWindow w;
+    const ZtfLoadSummary sum = LoadZtfFiles(list, w);
+    EXPECT_EQ(sum.Outcome, ZtfLoadOutcome::Partial);
+    EXPECT_EQ(sum.FilesRead, 1000);
+    EXPECT_EQ(w.FileProperties->size(), 1000u);
+    EXPECT_EQ(w.SetUps, 1);
+    EXPECT_TRUE(w.Messages.isEmpty()); // no notice after a stop at the limit
+    EXPECT_TRUE(w.Balanced());
+
+    FakeZtfWindow full;
+    list.removeLast();
+    EXPECT_EQ(LoadZtfFiles(list, full).Outcome, ZtfLoadOutcome::Complete);
+    EXPECT_EQ(full.Messages, QStringList({QStringLiteral("10:<579>")}));
+}
+
+TEST(ZtfLoad, TooManyRecordsOrValuesAreRefusedBeforeTheGridGrows)
+{
+    LangTexts env;
+    struct Case {
+        const char* name;
+        int channels;
+        etc::RecorderSeconds secondStart; // of a second file of another instrument
+    };
+    // A year later at 1 s a record: 31.6 million rows. 372 columns x 100,000 rows: 37 million values.
+    const Case cases[] = {{"gap of a year", 1, kT0 + 366 * 86400}, {"372 columns", 56, kT0 + 100000 - 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Files f;
+        f.add(QStringLiteral("a.ztf"), dataSpec(QStringLiteral("A"), c.channels, 2, kT0));
+        for (int i = 0; i < (c.channels > 1 ? 6 : 1); ++i) // six more instruments: 7 x 56 > 372
+            f.add(QStringLiteral("b%1.ztf").arg(i), dataSpec(QStringLiteral("B%1").arg(i), c.channels, 2, c.secondStart));
+        FakeZtfWindow w;
+        const ZtfLoadSummary sum = LoadZtfFiles(f.paths, w);
+        EXPECT_EQ(sum.Outcome, ZtfLoadOutcome::Refused);
+        EXPECT_EQ(w.Messages, QStringList({QStringLiteral("3:<578>")}));
+        EXPECT_LE(w.RowsAtReset, 100000);
+        EXPECT_EQ(w.Resets, 1);
+        EXPECT_TRUE(w.WindowFileName.isEmpty());
+        EXPECT_EQ(w.SetUps, 0);
+        EXPECT_TRUE(w.Balanced());
+    }
+}
+
+TEST(ZtfLoad, RefusalBySetUpAndCancel)
+{
+    LangTexts env;
+    Files f;
+    f.add(QStringLiteral("a.ztf"), dataSpec(QStringLiteral("A"), 2, 50, kT0));
+    f.add(QStringLiteral("b.ztf"), dataSpec(QStringLiteral("B"), 2, 50, kT0));
+
+    FakeZtfWindow refused;
+    refused.RefuseSetUp = true;
+    EXPECT_EQ(LoadZtfFiles(f.paths, refused).Outcome, ZtfLoadOutcome::Refused);
+    EXPECT_EQ(refused.Messages, QStringList({QStringLiteral("3:<578>")}));
+    EXPECT_EQ(refused.Resets, 1);
+    EXPECT_EQ(refused.Finishes, 0);
+    EXPECT_TRUE(refused.Balanced());
+
+    // Abandoned at every poll in turn: the loader leaves at once, the poll has given everything back.
+    FakeZtfWindow probe;
+    LoadZtfFiles(f.paths, probe);
+    for (int at = 1; at <= probe.Polls; ++at) {
+        SCOPED_TRACE(at);
+        FakeZtfWindow w;
+        w.CancelAt = [at](int poll) { return poll == at; };
+        EXPECT_EQ(LoadZtfFiles(f.paths, w).Outcome, ZtfLoadOutcome::Cancelled);
+        EXPECT_EQ(w.Polls, at);
+        EXPECT_EQ(w.Resets, 1);
+        EXPECT_EQ(w.SetUps, 0);
+        EXPECT_TRUE(w.Messages.isEmpty());
+        EXPECT_TRUE(w.Balanced());
+    }
+}
+
+TEST(ZtfLoad, UnreadableOrMalformedFilesEmptyTheWindow)
+{
+    LangTexts env;
+    Files f;
+    f.add(QStringLiteral("a.ztf"), dataSpec(QStringLiteral("A"), 1, 3, kT0));
+    gen::ZtfSpec bad = dataSpec(QStringLiteral("B"), 1, 3, kT0);
+    bad.channels[0].decimals = 7; // a fixed-point value with seven decimals has no pattern
+    f.add(QStringLiteral("b.ztf"), bad);
+    const QStringList lists[] = {{f.tmp.path(QStringLiteral("missing.ztf"))}, f.paths};
+    for (const QStringList& list : lists) {
+        FakeZtfWindow w;
+        const ZtfLoadSummary sum = LoadZtfFiles(list, w);
+        EXPECT_EQ(sum.Outcome, ZtfLoadOutcome::Failed);
+        EXPECT_EQ(w.Messages, QStringList({QStringLiteral("3:<560>")}));
+        EXPECT_EQ(w.Resets, 1);
+        ASSERT_TRUE(w.FileProperties);
+        EXPECT_TRUE(w.FileProperties->empty());
+        EXPECT_TRUE(w.Caption.isEmpty());
+        EXPECT_TRUE(w.Balanced());
+    }
+}
+
+TEST(ZtfLoad, ScalesMergeOverJoinedFiles)
+{
+    LangTexts env;
+    Files f;
+    gen::ZtfSpec a = dataSpec(QStringLiteral("A"), 1, 3, kT0);
+    a.channels[0].scaleLow = 0; // 0.0 .. 100.0
+    a.channels[0].scaleHigh = 1000;
+    gen::ZtfSpec a2 = dataSpec(QStringLiteral("A"), 1, 3, kT0 + 3);
+    a2.channels[0].scaleLow = -50;
+    a2.channels[0].scaleLowDp = 0;
+    a2.channels[0].scaleHigh = 800;
+    a2.channels[0].scaleHighDp = 1;
+    f.add(QStringLiteral("a.ztf"), a);
+    f.add(QStringLiteral("a2.ztf"), a2);
+    FakeZtfWindow w;
+    LoadZtfFiles(f.paths, w);
+    EXPECT_EQ(w.ScaleLow[1], QStringLiteral("-50"));
+    EXPECT_EQ(w.ScaleHigh[1], QStringLiteral("100"));
+    EXPECT_EQ(w.Decimals[1], 1);
+    EXPECT_FLOAT_EQ(w.MarkHigh, 100.0f);
+    EXPECT_FLOAT_EQ(w.MarkLow, -50.0f);
+    EXPECT_EQ(w.ScaleLow[2], QStringLiteral("1E+308")); // untouched pens stay unset
+}
+
+// ---- File properties ----
+
+TEST(FileProperty, IntervalTexts)
+{
+    LangTexts env;
+    const std::pair<int32_t, const char*> cases[] = {{5, "0.5<195>"},  {10, "1<195>"},   {599, "59.9<195>"},
+                                                     {600, "1<196>"}, {900, "1.5<196>"}, {36000, "60<196>"}};
+    for (const auto& [tenths, text] : cases)
+        EXPECT_EQ(FormatIntervalText(tenths), QString::fromLatin1(text)) << tenths;
+    RecorderLocale l;
+    l.decimalSep = u',';
+    setLocale(l);
+    EXPECT_EQ(FormatIntervalText(5), QStringLiteral("0,5<195>"));
+}
+
+TEST(FileProperty, FilledFromTheHeaderOfEachLayout)
+{
+    LangTexts env;
+    for (Layout layout : {Layout::N2V, Layout::N3V}) {
+        const bool n3 = layout == Layout::N3V;
+        SCOPED_TRACE(n3 ? "N3V" : "N2V");
+        gen::ZtfSpec s = dataSpec(QStringLiteral("REC-7"), 2, 61, gen::recorderSeconds(2024, 1, 2, 3, 4, 5), 0, 0, layout);
+        s.interval = 15; // 1.5 s: 60 intervals are 90 s
+        s.settingsFile = QStringLiteral("PLANT.ZTS");
+        s.serialNumber = QStringLiteral("SN-1");
+        s.cpuVersion = QStringLiteral("R1.2");
+        s.signatures[0] = {QStringLiteral("Review"), QStringLiteral("Ann"), gen::recorderSeconds(2024, 1, 3, 0, 0, 0), 3};
+        s.signatures[1] = {QStringLiteral("Approve"), QStringLiteral("Bob"), gen::recorderSeconds(2024, 1, 3, 9, 8, 7), 0};
+        s.signatures[2] = {QStringLiteral("Check"), QStringLiteral("Cy"), 0, 5}; // no time: no date
+        ztf::ZtfFile file;
+        ASSERT_EQ(file.load(gen::buildZtf(s)), ztf::ZtfError::None);
+        const auto p = MakeFileProperty(file, QStringLiteral("x.ztf"));
+        EXPECT_EQ(p->StartDate, QStringLiteral("2024/01/02 03:04:05"));
+        EXPECT_EQ(p->EndDate, QStringLiteral("2024/01/02 03:05:35"));
+        EXPECT_EQ(p->interval, QStringLiteral("1.5<195>"));
+        EXPECT_EQ(p->DataCount, QStringLiteral("61"));
+        EXPECT_EQ(p->InstrumentName, QStringLiteral("REC-7"));
+        EXPECT_EQ(p->SerialNumber, QStringLiteral("SN-1"));
+        EXPECT_EQ(p->MainCPUVersion, QStringLiteral("R1.2"));
+        EXPECT_EQ(p->SettingFileName, QStringLiteral("PLANT.ZTS"));
+        EXPECT_EQ(p->DataFileName, QStringLiteral("x.ztf"));
+        const auto sign = p->SignData();
+        EXPECT_EQ(sign->getSignLv(0), QStringLiteral("Review"));
+        EXPECT_EQ(sign->getSignName(1), QStringLiteral("Bob"));
+        // N2V: the general date (no time at midnight); N3V: yyyy/mm/dd hh:nn:ss.
+        EXPECT_EQ(sign->getSignDate(0), n3 ? QStringLiteral("2024/01/03 00:00:00.300") : QStringLiteral("2024/01/03.300"));
+        EXPECT_EQ(sign->getSignDate(1), n3 ? QStringLiteral("2024/01/03 09:08:07") : QStringLiteral("2024/01/03 9:08:07"));
+        EXPECT_TRUE(sign->getSignDate(2).isEmpty());
+        EXPECT_TRUE(sign->getSignName(3).isEmpty());
+        EXPECT_EQ(p->GetPrintableSignData(), QStringLiteral("x.ztf <418>Ann, Bob, Cy, "));
+        EXPECT_EQ(p->GetPrintableFirstPageSignData(0, -1, 0, 1), QStringLiteral("<418>, Bob, , "));
+    }
+}
+
+TEST(FileProperty, OneRecordAndEmptySigns)
+{
+    LangTexts env;
+    ztf::ZtfFile file;
+    ASSERT_EQ(file.load(gen::buildZtf(dataSpec(QStringLiteral("A"), 1, 1, kT0))), ztf::ZtfError::None);
+    const auto p = MakeFileProperty(file, QStringLiteral("one.ztf"));
+    EXPECT_EQ(p->StartDate, p->EndDate);
+    EXPECT_EQ(p->GetPrintableSignData(), QStringLiteral("one.ztf <418>, , , "));
+    EXPECT_EQ(p->GetPrintableFirstPageSignData(0, 0, 0, 0), QStringLiteral("<418>, , , "));
+
+    clsSign s;
+    EXPECT_THROW(s.setSignName(4, QStringLiteral("x")), std::out_of_range);
+    EXPECT_THROW(s.getSignLv(-1), std::out_of_range);
+    s.setSignLv(2, QStringLiteral("Lv"));
+    EXPECT_TRUE(s.GetPrintSignLevel(2).isEmpty()); // no signer
+    s.setSignName(2, QStringLiteral("Dee"));
+    EXPECT_EQ(s.GetPrintSignLevel(2), QStringLiteral("Lv"));
+    clsDataFileProperty q;
+    const auto own = q.SignData();
+    EXPECT_EQ(q.SignData(), own);
+    q.SetSignData(std::make_shared<clsSign>(s));
+    EXPECT_EQ(q.SignData()->getSignName(2), QStringLiteral("Dee"));
+}
+
+TEST(ZtfLoad, ColumnsStopAt372)
+{
+    LangTexts env;
+    Files f;
+    for (int i = 0; i < 7; ++i) { // 7 x 56 = 392 channel columns
+        gen::ZtfSpec s = dataSpec(QStringLiteral("I%1").arg(i), 56, 2, kT0);
+        for (gen::ChannelSpec& c : s.channels)
+            c = gen::ChannelSpec::word(c.tag, c.unit, 2);
+        f.add(QStringLiteral("i%1.ztf").arg(i), s);
+    }
+    FakeZtfWindow w;
+    EXPECT_EQ(LoadZtfFiles(f.paths, w).Outcome, ZtfLoadOutcome::Complete);
+    EXPECT_EQ(w.ChannelCount, 372);
+    EXPECT_EQ(w.Grid.MaxCols(), 744);
+    EXPECT_EQ(w.Channels[372].FormatCode, 3);
+    EXPECT_EQ(w.Channels[337].Tag.trimmed(), QStringLiteral("T1")); // the 7th file's first channel
+    EXPECT_EQ(w.ScaleHigh[372], QStringLiteral("3.1E+8")); // 1000 read as an exponent-form word
+}

@@ -1,0 +1,274 @@
+// The ZTF loader run in a trend window: the window's data, controls, progress window, cancel
+// poll, messages, chart set-up and finishing steps offered to recorder::LoadZtfFiles.
+#include "recorder/loaders/ztfevents.h"
+#include "recorder/loaders/ztfloader.h"
+#include "shell/globals.h"
+#include "shell/language.h"
+#include "shell/ui/frmSplash.h"
+#include "shell/ui/messagebox.h"
+#include "shell/ui/windows.h"
+#include "trend/window/loaderhooks.h"
+#include "trend/window/trendbackup.h"
+#include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/trendcontrols.h"
+#include "trend/window/ui/ztfload.h"
+
+#include <QPointer>
+#include <QProgressBar>
+
+namespace {
+
+using recorder::ZtfLoadSummary;
+
+int32_t CountAlarmPoints(const TrendWindowData& d, int32_t limit);
+
+class WindowHost final : public recorder::ZtfLoadHost {
+public:
+    explicit WindowHost(frmScrollTime& f) : win_(&f), d_(f.Data()), w_(f.WindowNo()) {}
+
+    recorder::ZtfLoadTarget Target() override
+    {
+        return {d_.StartTime,
+                d_.StartMsec,
+                d_.SampleInterval,
+                G.Windows[w_].WindowFileName,
+                d_.Ztf.FileMagic,
+                d_.ChannelTable,
+                d_.QnScaleTable,
+                {d_.PenSettings.ScaleFields(), d_.PenSettings.ValueKind},
+                d_.MarkTable.ScaleHigh1,
+                d_.MarkTable.ScaleLow1,
+                d_.vaSpread1,
+                d_.Ztf.FileProperties,
+                d_.ChannelCount,
+                d_.SourceChannelCount,
+                d_.RecordCount,
+                d_.ScrollScale};
+    }
+    void ShowHourGlass() override
+    {
+        if (win_)
+            win_->ShowHourGlass();
+    }
+    void ReleaseHourGlass() override
+    {
+        if (win_)
+            win_->ReleaseHourGlass();
+    }
+    void ShowBusyWindow(bool show) override
+    {
+        if (show)
+            etc::ShowBusyWindow(-1, w_, -1, 1);
+        else
+            etc::ShowBusyWindow(0, w_, 0, 0);
+    }
+    void SetProgress(float percent) override
+    {
+        if (auto* p = qobject_cast<frmSplash*>(MainSUB::ProgressWindows[size_t(w_)].data()); p && p->ProgressBar1)
+            p->ProgressBar1->setValue(int(percent));
+    }
+    void EnableLoadControls(bool enable) override
+    {
+        if (!win_)
+            return;
+        // While a load runs the trend chart does not redraw.
+        if (!enable) {
+            d_.AllowBatchToggle = 0;
+            win_->TrendChart().setBatch(true);
+            batched_ = true;
+        }
+        win_->EnableLoadControls(enable ? -1 : 0);
+        if (enable)
+            endBatch();
+    }
+    void SetInUpdate(bool on) override { d_.InUpdate = on ? -1 : 0; }
+    void SetCaption(const QString& caption) override
+    {
+        if (win_)
+            win_->SetCaption(caption);
+        else
+            d_.Caption = caption;
+    }
+    bool PollLoadCancel() override
+    {
+        if (!win_ || win_->PollLoadCancel(true) == -1) {
+            endBatch(); // the poll has unlocked the window
+            return true;
+        }
+        return false;
+    }
+    int ShowMessage(int kind, const QString& text, const QString& title) override
+    {
+        return Message::ShowMessage(kind, text, title);
+    }
+    QString Text(int n) const override { return Common::GetLangText(n); }
+    void ResetTrendWindow() override
+    {
+        if (win_)
+            etc::ResetTrendWindow(*win_);
+        // Nothing of the failed load stays for the window's other commands.
+        d_.vaSpread1.Reset();
+        d_.RecordCount = 0;
+        d_.ChannelCount = 0;
+        d_.SourceChannelCount = 0;
+        d_.ScrollScale = 0;
+        d_.Ztf.FileProperties = std::make_shared<FilePropertyCollection>();
+    }
+    void ClearFileEvents() override
+    {
+        G.Windows[w_].AuditRecords.clear();
+        if (auto& h = recorder::ZtfEvents().ClearFileEvents)
+            h(w_);
+    }
+    void AddMarkers(const recorder::ztf::ZtfFile& file, int32_t entry) override
+    {
+        if (auto& h = recorder::ZtfEvents().AddMarkers)
+            h(w_, file, entry);
+    }
+    void AddAuditAndAlarms(const recorder::ztf::ZtfFile& file, int32_t entry) override
+    {
+        if (auto& h = recorder::ZtfEvents().AddAuditAndAlarms)
+            h(w_, file, entry);
+    }
+    void MergeJoinedFiles() override
+    {
+        if (G.Windows[w_].JoinedFiles.Count > 0)
+            if (auto& h = recorder::ZtfEvents().MergeQnEventFiles)
+                h(w_);
+    }
+    bool ChartDataSet() override
+    {
+        d_.LoadRefused = 0;
+        auto& h = ScrollTM::PostLoadSteps().ChartDataSet;
+        return !h || h(w_) == -1;
+    }
+    bool LoadRefused() const override { return d_.LoadRefused == -1; }
+    void FinishLoad(const ZtfLoadSummary& sum) override;
+    int32_t MsgShow() const override { return G.MsgShow; }
+
+private:
+    // Events run inside the load: the window may be closed by the end of the program while
+    // its data stay; controls are touched only while it exists.
+    QPointer<frmScrollTime> win_;
+    TrendWindowData& d_;
+    int16_t w_;
+    bool batched_ = false;
+
+    void endBatch()
+    {
+        if (batched_ && win_)
+            win_->TrendChart().setBatch(false);
+        batched_ = false;
+    }
+};
+
+void WindowHost::FinishLoad(const ZtfLoadSummary& sum)
+{
+    if (!win_)
+        return;
+    frmScrollTime& f = *win_;
+    // Y-axis labels in exponent form when some channel is stored that way.
+    for (chart::ChartWidget* c : f.Chart2D1) {
+        if (!c)
+            continue;
+        chart::ChartAxis& y = c->chart().axis(chart::AxisId::Y);
+        y.setFormatKind(sum.AnyValueKind ? 9 : 1);
+        y.setNumberFormat(sum.AnyValueKind ? QStringLiteral("0.0E+00") : QString());
+    }
+    if (auto& h = ScrollTM::PostLoadSteps().FillScalesFromData)
+        h(w_);
+    // Series styles: the channel's colour, line patterns 2, 3, 6 in turns of twelve channels.
+    chart::Chart2D& chart = f.TrendChart();
+    static const int patterns[] = {chart::LineSolid, chart::LineLongDash, chart::LineDashDot};
+    for (int ch = 1; ch <= d_.ChannelCount && ch <= chart.seriesCount(); ++ch) {
+        chart::ChartSeries& s = chart.series(ch);
+        chart::LineStyle line = s.line();
+        line.pattern = patterns[((ch - 1) / 12) % 3];
+        line.color = ColorOfCode(d_.ChannelTable[ch].Color);
+        line.width = 2;
+        s.setLine(line);
+        chart::SymbolStyle sym = s.symbol();
+        sym.shape = chart::SymbolNone;
+        s.setSymbol(sym);
+    }
+    if (auto& h = recorder::ZtfEvents().MarkersToLabels)
+        h(w_);
+    d_.CursorModeA = 0;
+    d_.CursorModeB = 0;
+    if (auto& h = frmScrollTime::Hooks().UpdateChartToolbar)
+        h(f);
+    d_.AllowBatchToggle = -1;
+    d_.ActivatedOnce = -1;
+    const int32_t alarms = CountAlarmPoints(d_, 5000);
+    d_.ShowAlarmPoints = alarms >= 1 && alarms <= 5000 ? -1 : 0;
+
+    TrendStyleRecord style;
+    short read = 1;
+    etc::ReadTrendStyle(w_, style, read);
+    if (read == 0 && frmScrollTime::Hooks().ApplyTrendStyle) {
+        frmScrollTime::Hooks().ApplyTrendStyle(f, style);
+    } else {
+        chart.legend().setShown(true);
+        chart.legend().setAnchor(chart::LegendNorthEast);
+        d_.BarPanelKind = 1;
+        d_.BarPanelPosition = kBarPanelLeft;
+    }
+    f.ReadChartHeader(w_);
+    if (auto& h = frmScrollTime::Hooks().MakerGraphSet)
+        h(f);
+    f.Form_Resize();
+    SetProgress(100);
+    ShowBusyWindow(false);
+    endBatch();
+    if (d_.ShowAlarmPoints == -1) {
+        if (auto& h = frmScrollTime::Hooks().RefreshAlarmMarks) {
+            f.ShowHourGlass();
+            chart::ChartBatch batch(chart);
+            h(f);
+            f.ReleaseHourGlass();
+        }
+    }
+    etc::ShowTrendControls(f);
+}
+
+// Alarm points of the shown channels, counted up to `limit` + 1.
+int32_t CountAlarmPoints(const TrendWindowData& d, int32_t limit)
+{
+    int32_t n = 0;
+    for (int ch = 1; ch <= d.ChannelCount; ++ch) {
+        const int col = 2 * ch - 1;
+        for (int r = 1; r <= d.RecordCount; ++r) {
+            const uint16_t code = d.vaSpread1.AlarmCode(col, r);
+            if (code != platform::alarmcell::kEmpty && code != platform::alarmcell::kNone && ++n > limit)
+                return n;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+namespace ScrollTM {
+
+PostLoadHooks& PostLoadSteps()
+{
+    static PostLoadHooks hooks;
+    return hooks;
+}
+
+void LoadZtfFiles(frmScrollTime& f)
+{
+    TrendWindowData& d = f.Data();
+    WindowHost host(f);
+    recorder::LoadZtfFiles(d.FileListNames.mid(0, d.FileListCount), host);
+}
+
+void InstallZtfLoader()
+{
+    TrendLoaders::Loaders().LoadZtfFiles = [](int w) {
+        if (frmScrollTime* f = ExistingTrendWindow(w))
+            LoadZtfFiles(*f);
+    };
+}
+
+} // namespace ScrollTM
