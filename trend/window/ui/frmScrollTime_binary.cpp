@@ -291,8 +291,10 @@ void loadBinaryFiles(frmScrollTime& f)
         return;
     }
 
-    LoadFrame frame(f);
     QPointer<frmScrollTime> window(&f);
+    LoadFrame frame(f);
+    if (frame.Abandoned())
+        return;
 
     etc::SampleTimeBase tb{d.SampleInterval, d.StartTime, d.StartMsec};
     QString caption = G.Windows[w].WindowFileName;
