@@ -1,6 +1,7 @@
 #include "recorder/recorderenv.h"
 #include "shell/MainSUB.h"
 #include "shell/language.h"
+#include "trend/window/ui/binaryloader.h"
 #include "trend/window/ui/chartsetup_window.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/trendlabels.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     ScrollTM::InstallTrendWindows();
     // Loaders hand a filled window to the chart set-up.
     chartsetup::InstallChartSetup();
+    ScrollTM::InstallBinaryLoader();
     ScrollTM::InstallLabelSteps();
     ScrollTM::InstallFileEventSteps();
     if (!MainSUB::Main())

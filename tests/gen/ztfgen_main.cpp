@@ -1,7 +1,9 @@
-// ztfgen: writes a masked ZTF data file (or ZTA audit file) for tests and benchmarks.
+// ztfgen: writes a masked ZTF data file (or ZTA audit file), or an older recorder's unmasked
+// file (--vd), for tests and benchmarks.
 //   ztfgen [options] OUT
 // Values follow a sine per channel; every 97th sample is a status code, every 50th an alarm.
 #include "platform/files.h"
+#include "tests/gen/vdgen.h"
 #include "tests/gen/ztfgen.h"
 
 #include <QCoreApplication>
@@ -31,7 +33,9 @@ void usage()
         "  --key K              mask key (90)\n"
         "  --multiplier M       mask multiplier (the one in force)\n"
         "  --instrument TEXT --serial TEXT --cpu TEXT --settings TEXT --signer TEXT\n"
-        "  --clear              write the image without the mask\n",
+        "  --clear              write the image without the mask\n"
+        "  --vd VD1|VD2|VD3     an older recorder's unmasked file instead (VD3: 56-channel layout)\n"
+        "  --events N           VD3: event records, strokes of four points (0)\n",
         stderr);
 }
 
@@ -41,8 +45,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     gen::ZtfSpec s;
-    int channels = 4, decimals = 1, markers = 0, audits = 0, alarms = 0;
     double phase = -1; // below 0: the usual 0.07
+    int channels = 4, decimals = 1, markers = 0, audits = 0, alarms = 0, events = 0;
+    QByteArray vd;
     bool word = false, clear = false;
     QString out, signer;
     s.recordCount = 100;
@@ -86,10 +91,18 @@ int main(int argc, char** argv)
         else if (a == "--cpu") s.cpuVersion = val();
         else if (a == "--settings") s.settingsFile = val();
         else if (a == "--signer") signer = val();
+        else if (a == "--vd") vd = val().toLatin1();
+        else if (a == "--events") events = val().toInt();
         else if (a == "-h" || a == "--help") { usage(); return 0; }
         else if (!a.empty() && a[0] != '-' && out.isEmpty()) out = QString::fromLocal8Bit(argv[i]);
         else { usage(); return 2; }
     }
+    if (!vd.isEmpty() && vd != "VD1" && vd != "VD2" && vd != "VD3") {
+        usage();
+        return 2;
+    }
+    if (!vd.isEmpty())
+        s.layout = vd == "VD3" ? gen::Layout::N3V : gen::Layout::N2V;
     const int slotCount = s.layout == gen::Layout::N3V ? 56 : 44;
     if (out.isEmpty() || channels < 0 || channels > slotCount || s.recordCount < 0) {
         usage();
@@ -132,7 +145,34 @@ int main(int argc, char** argv)
                             uint8_t(channels ? i % channels : 0), 1 + i % 4, i % 8});
     if (!signer.isEmpty())
         s.signatures[0] = {QStringLiteral("Approved"), signer, s.start, 0};
-    const bool ok = clear ? platform::writeFileAtomic(out, gen::buildClear(s)) : gen::writeZtf(out, s);
+    bool ok = false;
+    if (!vd.isEmpty()) {
+        gen::VdSpec v;
+        v.magic = vd + ' ';
+        v.dataKind = s.dataKind;
+        v.channels = s.channels;
+        v.start = s.start;
+        v.startTenths = s.startTenths;
+        v.interval = s.interval;
+        v.instrumentName = s.instrumentName;
+        v.markers = s.markers;
+        v.setRecords(s.recordCount, s.sampleFn);
+        // Each stroke: a start point, then three points a quarter of the file back in time.
+        for (int i = 0; i < events; ++i) {
+            const int point = i % 4;
+            gen::VdEventSpec e;
+            e.field0 = point == 0 ? uint32_t(s.start + step * (s.recordCount / 2 + 5 * (i / 4))) : uint32_t(3 + i % 5);
+            e.y = uint16_t(200 + 150 * point + 40 * (i / 4) % 600);
+            e.link = point == 3 ? 0 : 1;
+            e.orientation = 1;
+            e.color = uint8_t(1 + (i / 4) % 15);
+            e.penWidth = 2;
+            v.events.push_back(e);
+        }
+        ok = gen::writeVd(out, v);
+    } else {
+        ok = clear ? platform::writeFileAtomic(out, gen::buildClear(s)) : gen::writeZtf(out, s);
+    }
     if (!ok) {
         std::fprintf(stderr, "ztfgen: cannot write %s\n", qPrintable(out));
         return 1;

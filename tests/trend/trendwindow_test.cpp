@@ -554,6 +554,25 @@ TEST_F(TrendWindowTest, AWindowGoneDuringALoadEndsItAndGivesEverythingBack)
     EXPECT_EQ(G.Windows[7].GroupInUse, 0);
 }
 
+TEST_F(TrendWindowTest, AWindowGoneWhileTheProgressWindowShowsAbandonsTheLoadAtOnce)
+{
+    QPointer<frmScrollTime> f = TrendWindows(8);
+    f->show();
+    settle();
+    platform::setEventPumpHook([&] { delete f.data(); });
+    {
+        ScrollTM::LoadFrame load(*f);
+        platform::setEventPumpHook({});
+        EXPECT_TRUE(f.isNull());
+        EXPECT_TRUE(load.Abandoned());
+        EXPECT_EQ(load.Poll(true), -1);
+    }
+    platform::setEventPumpHook({});
+    EXPECT_EQ(TrendData(8).LoadIdle, -1);
+    EXPECT_EQ(TrendData(8).BusyCount, 0);
+    EXPECT_EQ(MainSUB::ProgressWindows[8], nullptr);
+}
+
 TEST_F(TrendWindowTest, AFailingCommandShowsTheGeneralErrorAndTheWindowStays)
 {
     frmScrollTime* f = TrendWindows(1);

@@ -5,6 +5,7 @@
 // (record and channel counts, start, interval, channel table, hidden grid, alarm states, pens,
 // multi-scale table, cursors, display range ...). The window widget itself holds only controls.
 #include "platform/grid/recordstore.h"
+#include "recorder/loaders/binaryload.h"
 #include "recorder/loaders/channeltables.h"
 #include "recorder/loaders/hiddengrid.h"
 #include "recorder/loaders/ztfloader.h"
@@ -136,6 +137,7 @@ struct TrendWindowData {
     PenSettingsRecord PenSettings;
     MultiScaleTableRecord MultiScaleTable;
     MarkTableRecord MarkTable;
+    recorder::BinaryWindowFields BinaryLoad; // mark strokes and magic of the last binary load
 
     std::array<int32_t, 3> MarkerPos{};      // 1 cursor A, 2 cursor B (1-based records; 0 unset)
     std::array<int32_t, 2> DisplayRange{};   // first and last record shown (0-based)

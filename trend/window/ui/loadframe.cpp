@@ -10,8 +10,14 @@ LoadFrame::LoadFrame(frmScrollTime& window, bool progress, bool cancel) : window
     G.Windows[w_].LoadCancel = 0;
     window.ShowHourGlass();
     etc::ShowBusyWindow(-1, int16_t(w_), progress ? -1 : 0, cancel ? 1 : 0);
-    window.EnableLoadControls(0);
     held_ = true;
+    // Showing the progress window runs events: the window may have been closed meanwhile.
+    if (!window_) {
+        abandoned_ = true;
+        Release();
+        return;
+    }
+    window.EnableLoadControls(0);
 }
 
 LoadFrame::~LoadFrame() { Release(); }

@@ -11,6 +11,8 @@ namespace ScrollTM {
 class LoadFrame {
 public:
     // progress: the progress window shows its bar; cancel: and its Cancel button.
+    // When the window goes away while the progress window is being shown, the frame is
+    // Abandoned() at once and the caller must not touch the window.
     explicit LoadFrame(frmScrollTime& window, bool progress = true, bool cancel = true);
     ~LoadFrame();
     LoadFrame(const LoadFrame&) = delete;
