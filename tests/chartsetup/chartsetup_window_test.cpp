@@ -4,6 +4,7 @@
 
 #include "platform/chart/chart2d.h"
 #include "trend/interaction/ui/timeaxiswindow.h"
+#include "trend/window/ui/binaryloader.h"
 #include "trend/window/ui/chartsetup_window.h"
 #include "trend/window/ui/ztfload.h"
 
@@ -25,6 +26,7 @@ protected:
         TrendWindowTest::TearDown();
         chartsetup::PostLoad() = {};
         trend::ApplyZoomYRangeStep() = {};
+        ScrollTM::BinaryFinish() = {};
         ScrollTM::PostLoadSteps() = {};
     }
     // Window w filled as a loader leaves it: 3 channels x 4 records, pen 2 off.

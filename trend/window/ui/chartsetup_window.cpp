@@ -10,6 +10,7 @@
 #include "trend/window/trendbackup.h"
 #include "trend/interaction/ui/timeaxiswindow.h"
 #include "trend/window/ui/ztfload.h"
+#include "trend/window/ui/binaryloader.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/trendcontrols.h"
 
@@ -171,6 +172,10 @@ void InstallChartSetup()
     ScrollTM::PostLoadHooks& ztf = ScrollTM::PostLoadSteps();
     ztf.ChartDataSet = [](int16_t w) { return chartsetup::ChartDataSet(w); };
     ztf.FillScalesFromData = [](int16_t w) { chartsetup::AutoScaleRange(w); };
+    ScrollTM::BinaryFinishHooks& bin = ScrollTM::BinaryFinish();
+    bin.ChartDataSet = [](frmScrollTime& f) { return chartsetup::ChartDataSet(f.WindowNo()) == -1; };
+    bin.AutoScaleRanges = [](frmScrollTime& f) { chartsetup::AutoScaleRange(f.WindowNo()); };
+    bin.SetUpYAxesAfterLoad = [](frmScrollTime& f) { chartsetup::ScaleSetAfterLoad(f.WindowNo()); };
     trend::ApplyZoomYRangeStep() = [](frmScrollTime& f, double a, double b, int level) {
         chartsetup::ApplyZoomYRange(f.WindowNo(), a, b, int16_t(level));
     };
