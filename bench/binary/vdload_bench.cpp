@@ -34,12 +34,12 @@ int main()
     QStringList files;
     constexpr int kFiles = 7, kChannels = 56, kRecords = 9700;
     for (int i = 0; i < kFiles; ++i) {
-        gen::VdSpec s;
+        gen::VdPlan s;
         s.magic = "VD3 ";
         s.instrumentName = QStringLiteral("REC%1").arg(i);
         for (int c = 0; c < kChannels; ++c)
-            s.addChannel(c % 3 ? gen::ChannelSpec::fixed(QStringLiteral("T%1").arg(c), "C", 1)
-                               : gen::ChannelSpec::word(QStringLiteral("P%1").arg(c), "Pa", 2));
+            s.addChannel(c % 3 ? gen::ChannelPlan::fixed(QStringLiteral("T%1").arg(c), "C", 1)
+                               : gen::ChannelPlan::word(QStringLiteral("P%1").arg(c), "Pa", 2));
         s.setStart(2024, 1, 1, 0, 0, 0);
         s.setRecords(kRecords, [](int32_t r, int32_t c) {
             return gen::Sample::raw(uint16_t((r * 7 + c * 13) % 3000), r % 50 == 0 ? 0x03 : 0);

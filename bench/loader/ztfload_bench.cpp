@@ -60,16 +60,16 @@ struct TimedWindow : FakeZtfWindow {
     }
 };
 
-gen::ZtfSpec spec(const QString& instrument, int channels, int records, etc::RecorderSeconds start)
+gen::ZtfPlan plan(const QString& instrument, int channels, int records, etc::RecorderSeconds start)
 {
-    gen::ZtfSpec s;
+    gen::ZtfPlan s;
     s.layout = gen::Layout::N3V;
     s.start = start;
     s.interval = 10;
     s.instrumentName = instrument;
     for (int c = 0; c < channels; ++c)
-        s.addChannel(c % 2 ? gen::ChannelSpec::word(QStringLiteral("W%1").arg(c), QStringLiteral("kPa"), 2)
-                           : gen::ChannelSpec::fixed(QStringLiteral("F%1").arg(c), QStringLiteral("degC"), 1));
+        s.addChannel(c % 2 ? gen::ChannelPlan::word(QStringLiteral("W%1").arg(c), QStringLiteral("kPa"), 2)
+                           : gen::ChannelPlan::fixed(QStringLiteral("F%1").arg(c), QStringLiteral("degC"), 1));
     const auto chs = s.channels;
     s.setRecords(records, [chs](int32_t r, int32_t c) {
         gen::Sample x;
@@ -106,14 +106,14 @@ int main(int argc, char** argv)
     const etc::RecorderSeconds t0 = gen::recorderSeconds(2024, 1, 1, 0, 0, 0);
 
     const QString one = dir.filePath(QStringLiteral("one.ztf"));
-    gen::writeZtf(one, spec(QStringLiteral("REC-A"), 10, 360000, t0));
+    gen::writeZtf(one, plan(QStringLiteral("REC-A"), 10, 360000, t0));
     QStringList seven;
     for (int i = 0; i < 7; ++i) {
         seven << dir.filePath(QStringLiteral("inst%1.ztf").arg(i));
-        gen::writeZtf(seven.back(), spec(QStringLiteral("REC-%1").arg(i), 56, 9700, t0));
+        gen::writeZtf(seven.back(), plan(QStringLiteral("REC-%1").arg(i), 56, 9700, t0));
     }
     const QString late = dir.filePath(QStringLiteral("late.ztf"));
-    gen::writeZtf(late, spec(QStringLiteral("REC-B"), 10, 10, t0 + 366 * 86400));
+    gen::writeZtf(late, plan(QStringLiteral("REC-B"), 10, 10, t0 + 366 * 86400));
 
     run("(a) 1 file, 10 x 360,000", {one}, 3.6e6);
     run("(b) 7 files joined, 372 x 9,700", seven, 372.0 * 9700);

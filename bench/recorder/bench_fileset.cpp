@@ -55,8 +55,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     recorder::FileListTable files;
-    gen::ZtfSpec z;
-    z.addChannel(gen::ChannelSpec::fixed(QStringLiteral("T"), QStringLiteral("C"), 1));
+    gen::ZtfPlan z;
+    z.addChannel(gen::ChannelPlan::fixed(QStringLiteral("T"), QStringLiteral("C"), 1));
     z.setRecords(10, [](int32_t, int32_t) { return gen::Sample::raw(1); });
     const QByteArray ztf = gen::buildZtf(z);
     for (int i = 0; i < kFiles; ++i) {
@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     }
     const std::pair<const char*, QByteArray> families[] = {
         {"wjf", gen::buildWjf({})}, {"t5w", gen::buildT5w({})}, {"qn", gen::buildQn({})}, {"dnd", [] {
-             gen::DndSpec d;
+             gen::DndPlan d;
              d.times = {{24, 1, 1, 0, 0, 0}, {24, 1, 1, 0, 0, 1}};
              return gen::buildDnd(d);
          }()}};

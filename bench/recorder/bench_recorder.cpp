@@ -27,12 +27,12 @@ double bestSeconds(int reps, F&& f)
     return best;
 }
 
-gen::ZtfSpec spec(int channels, int records, bool sampleWord)
+gen::ZtfPlan plan(int channels, int records, bool sampleWord)
 {
-    gen::ZtfSpec s;
+    gen::ZtfPlan s;
     s.layout = gen::Layout::N3V;
     for (int c = 0; c < channels; ++c) {
-        gen::ChannelSpec ch = gen::ChannelSpec::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("C"), 1);
+        gen::ChannelPlan ch = gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("C"), 1);
         ch.sampleWord = sampleWord && c % 2;
         s.addChannel(ch);
     }
@@ -60,7 +60,7 @@ int main(int argc, char** argv)
     const int reps = 5;
 
     // 1. MaskCancel + SumCheck over about 100 MB (56 channels, 226-byte records).
-    const QByteArray big = gen::buildZtf(spec(56, 100 * 1000 * 1000 / 226, false));
+    const QByteArray big = gen::buildZtf(plan(56, 100 * 1000 * 1000 / 226, false));
     const double mb = double(big.size()) / 1e6;
     std::vector<char> dst(size_t(big.size()));
     const double copy = bestSeconds(reps, [&] { std::memcpy(dst.data(), big.constData(), dst.size()); });
@@ -88,7 +88,7 @@ int main(int argc, char** argv)
 
     // 2. Decode of 3.6 million values: read, unmask, check, header, every value and status.
     const int channels = 10, records = 360000;
-    const QByteArray file = gen::buildZtf(spec(channels, records, true));
+    const QByteArray file = gen::buildZtf(plan(channels, records, true));
     std::vector<double> values(static_cast<size_t>(records));
     std::vector<recorder::SampleStatus> status(static_cast<size_t>(records));
     std::vector<uint8_t> alarms(static_cast<size_t>(records) * 2);

@@ -20,18 +20,18 @@ struct ZtfEvents : EventFixture {
     clsVDS texts;
     ztfevents::EventLoad load;
 
-    static gen::ZtfSpec spec(int y = 2024, int mo = 3, int d = 1)
+    static gen::ZtfPlan plan(int y = 2024, int mo = 3, int d = 1)
     {
-        gen::ZtfSpec s;
-        s.addChannel(gen::ChannelSpec::fixed(QStringLiteral("T1"), QStringLiteral("C"), 1));
+        gen::ZtfPlan s;
+        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("T1"), QStringLiteral("C"), 1));
         s.setStart(y, mo, d, 8, 0, 0);
         s.interval = 10; // one second
         s.setRecords(600, [](int32_t r, int32_t) { return gen::Sample::raw(uint16_t(r)); });
         return s;
     }
-    static void decode(ZtfFile& z, const gen::ZtfSpec& s) { ASSERT_EQ(z.load(gen::buildZtf(s)), ZtfError::None); }
+    static void decode(ZtfFile& z, const gen::ZtfPlan& s) { ASSERT_EQ(z.load(gen::buildZtf(s)), ZtfError::None); }
     // One file of a load, in the loader's order: markers, audit records, alarm summary.
-    void readFile(const gen::ZtfSpec& s)
+    void readFile(const gen::ZtfPlan& s)
     {
         ZtfFile z;
         decode(z, s);
@@ -44,10 +44,10 @@ struct ZtfEvents : EventFixture {
 
 TEST_F(ZtfEvents, MarkerRowsAcrossFiles)
 {
-    gen::ZtfSpec a = spec();
+    gen::ZtfPlan a = plan();
     a.markers.push_back({a.start + 10, 5, QStringLiteral("Batch start"), {}, 7});
     a.markers.push_back({a.start + 70, 0, QStringLiteral("Valve open"), {}, 14});
-    gen::ZtfSpec b = spec();
+    gen::ZtfPlan b = plan();
     b.markers.push_back({b.start + 5, 2, QStringLiteral("Second file"), {}, 100000});
     begin();
     grid.SetText(1, 3, QStringLiteral("left over")); // the reset drops an earlier load's rows
@@ -69,7 +69,7 @@ TEST_F(ZtfEvents, MarkerRowsAcrossFiles)
 
 TEST_F(ZtfEvents, MarkerGridGrowsBeyondItsFirstSize)
 {
-    gen::ZtfSpec a = spec();
+    gen::ZtfPlan a = plan();
     for (int i = 0; i < 520; ++i)
         a.markers.push_back({a.start + i, 0, QStringLiteral("m%1").arg(i), {}, 1});
     begin();
@@ -80,7 +80,7 @@ TEST_F(ZtfEvents, MarkerGridGrowsBeyondItsFirstSize)
 
 TEST_F(ZtfEvents, MarkersBecomeComments)
 {
-    gen::ZtfSpec a = spec();
+    gen::ZtfPlan a = plan();
     a.markers.push_back({a.start + 10, 0, QStringLiteral("ten"), {}, 7});
     a.markers.push_back({a.start - 30, 0, QStringLiteral("before the start"), {}, 3});
     a.markers.push_back({a.start + 20, 5, QStringLiteral("twenty and a half"), {}, 1});
@@ -112,8 +112,8 @@ TEST_F(ZtfEvents, MarkerLevels)
 
 TEST_F(ZtfEvents, AuditRecordsContinueOverFilesAndEveryLoadStartsEmpty)
 {
-    gen::ZtfSpec a = spec();
-    gen::AuditSpec e;
+    gen::ZtfPlan a = plan();
+    gen::AuditPlan e;
     e.time = a.start + 3;
     e.code = 10;
     e.detail1 = 255;
@@ -124,14 +124,14 @@ TEST_F(ZtfEvents, AuditRecordsContinueOverFilesAndEveryLoadStartsEmpty)
     e.group = 0;
     e.value1 = 10 | 192 << 8 | 0 << 16 | 1u << 24;
     a.audits.push_back(e);
-    gen::ZtfSpec b = spec();
+    gen::ZtfPlan b = plan();
     e.code = 16;
     e.detail1 = 1;
     e.detail2 = 0;
-    e.value1 = gen::AuditSpec::valueField(uint16_t(-125), 1);
-    e.value2 = gen::AuditSpec::valueField(250, 1);
+    e.value1 = gen::AuditPlan::valueField(uint16_t(-125), 1);
+    e.value2 = gen::AuditPlan::valueField(250, 1);
     b.audits.push_back(e);
-    gen::ZtfSpec none = spec();
+    gen::ZtfPlan none = plan();
 
     begin();
     readFile(a);
@@ -156,10 +156,10 @@ TEST_F(ZtfEvents, AuditRecordsContinueOverFilesAndEveryLoadStartsEmpty)
 
 TEST_F(ZtfEvents, AlarmSummaryRows)
 {
-    gen::ZtfSpec a = spec();
+    gen::ZtfPlan a = plan();
     a.alarms.push_back({a.start + 1, 3, a.start + 9, 0, 2, 3, 1});
     a.alarms.push_back({a.start + 4, 0, 0, 0, 0, 1, 5}); // not restored
-    gen::ZtfSpec b = spec();
+    gen::ZtfPlan b = plan();
     b.alarms.push_back({b.start + 2, 0, b.start + 3, 0, 10, 4, 2});
     begin();
     readFile(a);
@@ -183,9 +183,9 @@ TEST_F(ZtfEvents, AlarmSummaryRows)
 // The window's tables through the loader's three steps.
 TEST_F(ZtfEvents, WindowTablesThroughTheLoadSteps)
 {
-    gen::ZtfSpec a = spec();
+    gen::ZtfPlan a = plan();
     a.markers.push_back({a.start + 1, 0, QStringLiteral("m"), {}, 1});
-    gen::AuditSpec e;
+    gen::AuditPlan e;
     e.time = a.start;
     e.code = 113;
     a.audits.push_back(e);

@@ -28,7 +28,7 @@ void putBytes(QByteArray& b, int64_t at, const QByteArray& s) { std::memcpy(b.da
 
 } // namespace
 
-int32_t WjfSpec::recordSizeFromUnits() const
+int32_t WjfPlan::recordSizeFromUnits() const
 {
     int32_t n = 0;
     for (uint16_t w : unitWords)
@@ -36,7 +36,7 @@ int32_t WjfSpec::recordSizeFromUnits() const
     return 2 * n;
 }
 
-QByteArray buildWjf(const WjfSpec& s)
+QByteArray buildWjf(const WjfPlan& s)
 {
     const int32_t sizeField = s.recordSizeField >= 0 ? s.recordSizeField : s.recordSizeFromUnits();
     const int64_t r = int64_t(sizeField) + 8;
@@ -53,7 +53,7 @@ QByteArray buildWjf(const WjfSpec& s)
     return b;
 }
 
-int32_t QnSpec::channelCount() const
+int32_t QnPlan::channelCount() const
 {
     int n = 0;
     while (2 * n + 1 < channelPairs.size() && n < 30) {
@@ -65,7 +65,7 @@ int32_t QnSpec::channelCount() const
     return n;
 }
 
-QByteArray buildQn(const QnSpec& s)
+QByteArray buildQn(const QnPlan& s)
 {
     int32_t h = s.headerLength;
     if (h < 0)
@@ -81,7 +81,7 @@ QByteArray buildQn(const QnSpec& s)
     return b;
 }
 
-QByteArray buildT5w(const T5wSpec& s)
+QByteArray buildT5w(const T5wPlan& s)
 {
     const int64_t h = s.headerLength();
     const int64_t r = int64_t(s.recordBytes) + 4;
@@ -103,9 +103,9 @@ QByteArray buildT5w(const T5wSpec& s)
     return b;
 }
 
-int32_t DndSpec::channels() const { return int32_t(std::nearbyint(channelField)); }
+int32_t DndPlan::channels() const { return int32_t(std::nearbyint(channelField)); }
 
-QByteArray buildDnd(const DndSpec& s)
+QByteArray buildDnd(const DndPlan& s)
 {
     const int64_t n = s.channels();
     const int64_t header = 32 * n + 64, r = 4 * n + 8;

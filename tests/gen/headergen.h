@@ -12,7 +12,7 @@
 
 namespace gen {
 
-struct WjfSpec {
+struct WjfPlan {
     QByteArray magic = "WJ30";
     std::array<uint16_t, 5> unitWords{0x0001, 0, 0, 0, 0}; // bits 0-11 positions, 12-15 alarm levels
     int32_t recordSizeField = -1;                          // BE 16-bit at 30 (R - 8); -1 = from the unit words
@@ -23,9 +23,9 @@ struct WjfSpec {
     // R - 8 of the unit words: two bytes a switched-on position and a switched-on level.
     int32_t recordSizeFromUnits() const;
 };
-QByteArray buildWjf(const WjfSpec& s);
+QByteArray buildWjf(const WjfPlan& s);
 
-struct QnSpec {
+struct QnPlan {
     QByteArray magic = "QN00";
     QByteArray startDigits = "20240102030405"; // 14 characters at 16
     QByteArray intervalText = "00010";         // 5 characters at 42
@@ -37,9 +37,9 @@ struct QnSpec {
     int32_t extraBytes = 0;
     int32_t channelCount() const;
 };
-QByteArray buildQn(const QnSpec& s);
+QByteArray buildQn(const QnPlan& s);
 
-struct T5wSpec {
+struct T5wPlan {
     int16_t version = 3;           // BE 16-bit at 2226; 1 puts the records at 6000
     uint32_t headerLengthField = 2400; // BE 32-bit at 2220
     uint32_t recordBytes = 16;     // BE 32-bit at 16 (B; records are B + 4 bytes)
@@ -52,20 +52,20 @@ struct T5wSpec {
     int32_t extraBytes = 0;
     int64_t headerLength() const { return version == 1 ? 6000 : headerLengthField; }
 };
-QByteArray buildT5w(const T5wSpec& s);
+QByteArray buildT5w(const T5wPlan& s);
 
 // A DND record's date bytes: year - 2000, day, month, hour, minute, second.
 struct DndTime {
     uint8_t yy = 24, day = 1, month = 1, hour = 0, minute = 0, second = 0;
 };
-struct DndSpec {
+struct DndPlan {
     float channelField = 3.0f;   // LE float at 0
     std::vector<DndTime> times;  // of records 1, 2, ...; later records get zeros
     int32_t recordCount = 2;
     int32_t extraBytes = 0;
     int32_t channels() const;    // the field rounded, halves to even
 };
-QByteArray buildDnd(const DndSpec& s);
+QByteArray buildDnd(const DndPlan& s);
 
 bool writeBytes(const QString& path, const QByteArray& bytes);
 

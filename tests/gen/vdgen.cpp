@@ -42,15 +42,15 @@ QByteArray textBytes(const QString& text, const QByteArray& raw, platform::CodeP
     return raw.isEmpty() ? QByteArray::fromStdString(platform::encode(text, cp)) : raw;
 }
 
-int32_t headerOf(const VdSpec& s) { return s.headerLength >= 0 ? s.headerLength : kDefaultHeader; }
-int32_t recordSizeOf(const VdSpec& s)
+int32_t headerOf(const VdPlan& s) { return s.headerLength >= 0 ? s.headerLength : kDefaultHeader; }
+int32_t recordSizeOf(const VdPlan& s)
 {
     return s.recordSize >= 0 ? s.recordSize : (s.dataKind == 4 ? 6 : 4) * int32_t(s.channels.size());
 }
 
 } // namespace
 
-VdOffsets vdOffsets(const VdSpec& s)
+VdOffsets vdOffsets(const VdPlan& s)
 {
     VdOffsets o;
     o.records = headerOf(s);
@@ -62,7 +62,7 @@ VdOffsets vdOffsets(const VdSpec& s)
     return o;
 }
 
-QByteArray buildVd(const VdSpec& s)
+QByteArray buildVd(const VdPlan& s)
 {
     const Tables& T = s.wide() ? k56 : k44;
     const VdOffsets o = vdOffsets(s);
@@ -86,7 +86,7 @@ QByteArray buildVd(const VdSpec& s)
     put8(img, 36, s.startTenths);
     put32(img, 40, s.interval);
     for (int32_t c = 0; c < nch && c < T.slotCount; ++c) {
-        const ChannelSpec& ch = s.channels[size_t(c)];
+        const ChannelPlan& ch = s.channels[size_t(c)];
         put8(img, 44 + c, uint8_t(ch.numberByte >= 0 ? ch.numberByte : c));
         putBytes(img, T.tags + 16 * c, 16, textBytes(ch.tag, ch.rawTag, s.textCodePage));
         putBytes(img, T.units + 9 * c, T.unitWidth, textBytes(ch.unit, ch.rawUnit, s.textCodePage));
@@ -115,7 +115,7 @@ QByteArray buildVd(const VdSpec& s)
         }
     }
     for (size_t i = 0; i < s.markers.size(); ++i) {
-        const MarkerSpec& m = s.markers[i];
+        const MarkerPlan& m = s.markers[i];
         const int64_t at = o.markers + 44 * int64_t(i);
         put32(img, at, uint32_t(m.time));
         put32(img, at + 4, m.tenths);
@@ -123,7 +123,7 @@ QByteArray buildVd(const VdSpec& s)
         put32(img, at + 40, uint32_t(m.number));
     }
     for (size_t i = 0; i < s.events.size(); ++i) {
-        const VdEventSpec& e = s.events[i];
+        const VdEventPlan& e = s.events[i];
         const int64_t at = o.events + 14 * int64_t(i);
         put32(img, at, e.field0);
         put32(img, at + 4, e.field4);
@@ -137,9 +137,9 @@ QByteArray buildVd(const VdSpec& s)
     return img;
 }
 
-bool writeVd(const QString& path, const VdSpec& spec)
+bool writeVd(const QString& path, const VdPlan& plan)
 {
-    return platform::writeFileAtomic(path, buildVd(spec));
+    return platform::writeFileAtomic(path, buildVd(plan));
 }
 
 } // namespace gen

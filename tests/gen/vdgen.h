@@ -12,7 +12,7 @@
 
 namespace gen {
 
-struct VdEventSpec {
+struct VdEventPlan {
     uint32_t field0 = 0; // first point: RecorderTime seconds; later points: records back
     uint32_t field4 = 0; // first point: tenths; later points: a number
     uint16_t y = 0;      // thousandths of the value axis
@@ -21,16 +21,16 @@ struct VdEventSpec {
     uint16_t last = 0;
 };
 
-struct VdSpec {
+struct VdPlan {
     QByteArray magic = "VD2 "; // four bytes; "VD3" selects the 56-channel layout
     int32_t dataKind = 0;      // 4 = two values a channel
-    std::vector<ChannelSpec> channels;
+    std::vector<ChannelPlan> channels;
     etc::RecorderSeconds start = 0;
     uint8_t startTenths = 0;
     uint32_t interval = 10; // tenths of a second
     QString instrumentName;
-    std::vector<MarkerSpec> markers;
-    std::vector<VdEventSpec> events;
+    std::vector<MarkerPlan> markers;
+    std::vector<VdEventPlan> events;
     platform::CodePage textCodePage = platform::CodePage::Cp1252;
 
     int32_t recordCount = 0;
@@ -48,14 +48,14 @@ struct VdSpec {
     int64_t truncateTo = -1;
 
     bool wide() const { return magic.startsWith("VD3"); }
-    VdSpec& addChannel(const ChannelSpec& c) { channels.push_back(c); return *this; }
-    VdSpec& setStart(int y, int mo, int d, int h, int mi, int s, uint8_t tenths = 0)
+    VdPlan& addChannel(const ChannelPlan& c) { channels.push_back(c); return *this; }
+    VdPlan& setStart(int y, int mo, int d, int h, int mi, int s, uint8_t tenths = 0)
     {
         start = recorderSeconds(y, mo, d, h, mi, s);
         startTenths = tenths;
         return *this;
     }
-    VdSpec& setRecords(int32_t count, std::function<Sample(int32_t, int32_t)> fn)
+    VdPlan& setRecords(int32_t count, std::function<Sample(int32_t, int32_t)> fn)
     {
         recordCount = count;
         sampleFn = std::move(fn);
@@ -67,9 +67,9 @@ struct VdSpec {
 struct VdOffsets {
     int64_t records, markers, events, end;
 };
-VdOffsets vdOffsets(const VdSpec& spec);
+VdOffsets vdOffsets(const VdPlan& plan);
 
-QByteArray buildVd(const VdSpec& spec);
-bool writeVd(const QString& path, const VdSpec& spec);
+QByteArray buildVd(const VdPlan& plan);
+bool writeVd(const QString& path, const VdPlan& plan);
 
 } // namespace gen

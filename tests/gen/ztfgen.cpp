@@ -44,7 +44,7 @@ struct Sizes {
     int32_t header, data, marker, audit, alarm;
 };
 
-Sizes sizesOf(const ZtfSpec& s)
+Sizes sizesOf(const ZtfPlan& s)
 {
     const LayoutOffsets& L = offsetsOf(s.layout);
     const int32_t stride = s.dataKind == 4 ? 6 : 4;
@@ -148,12 +148,12 @@ int16_t statusCode(SampleStatus s)
     return 32762;
 }
 
-uint16_t ChannelSpec::encode(double value) const
+uint16_t ChannelPlan::encode(double value) const
 {
     return sampleWord ? encodeSampleWord(value, decimals) : uint16_t(encodeFixed(value, decimals));
 }
 
-uint16_t ChannelSpec::encode(SampleStatus s) const
+uint16_t ChannelPlan::encode(SampleStatus s) const
 {
     return sampleWord ? statusWord(s) : uint16_t(statusCode(s));
 }
@@ -163,14 +163,14 @@ etc::RecorderSeconds recorderSeconds(int y, int mo, int d, int h, int mi, int s)
     return QDate(2000, 1, 1).daysTo(QDate(y, mo, d)) * 86400 + h * 3600 + mi * 60 + s;
 }
 
-ZtfSpec& ZtfSpec::setStart(int y, int mo, int d, int h, int mi, int s, uint8_t tenths)
+ZtfPlan& ZtfPlan::setStart(int y, int mo, int d, int h, int mi, int s, uint8_t tenths)
 {
     start = recorderSeconds(y, mo, d, h, mi, s);
     startTenths = tenths;
     return *this;
 }
 
-Sample ZtfSpec::sampleAt(int32_t r, int32_t c) const
+Sample ZtfPlan::sampleAt(int32_t r, int32_t c) const
 {
     const size_t n = channels.size();
     if (!samples.empty()) {
@@ -180,7 +180,7 @@ Sample ZtfSpec::sampleAt(int32_t r, int32_t c) const
     return sampleFn ? sampleFn(r, c) : Sample{};
 }
 
-SectionOffsets sectionOffsets(const ZtfSpec& s)
+SectionOffsets sectionOffsets(const ZtfPlan& s)
 {
     const Sizes z = sizesOf(s);
     SectionOffsets o;
@@ -195,7 +195,7 @@ SectionOffsets sectionOffsets(const ZtfSpec& s)
     return o;
 }
 
-QByteArray buildClear(const ZtfSpec& s)
+QByteArray buildClear(const ZtfPlan& s)
 {
     const LayoutOffsets& L = offsetsOf(s.layout);
     const Sizes z = sizesOf(s);
@@ -221,7 +221,7 @@ QByteArray buildClear(const ZtfSpec& s)
     put32(img, Hdr::Interval, s.interval);
 
     for (int32_t c = 0; c < nch && c < L.slotCount; ++c) {
-        const ChannelSpec& ch = s.channels[size_t(c)];
+        const ChannelPlan& ch = s.channels[size_t(c)];
         put8(img, Hdr::ChannelNumbers + c, uint8_t(ch.numberByte >= 0 ? ch.numberByte : c));
         putText(img, L.tags + kTagWidth * c, kTagWidth, ch.tag, ch.rawTag, cp);
         putText(img, L.units + kUnitSlot * c, L.unitWidth, ch.unit, ch.rawUnit, cp);
@@ -237,7 +237,7 @@ QByteArray buildClear(const ZtfSpec& s)
     putText(img, L.instrumentName, 18, s.instrumentName, {}, cp);
     putText(img, L.settingsFile, 20, s.settingsFile, {}, cp);
     for (int i = 0; i < kSignatureSlots; ++i) {
-        const SignatureSpec& g = s.signatures[size_t(i)];
+        const SignaturePlan& g = s.signatures[size_t(i)];
         putText(img, L.signLevel + kSignLevelWidth * i, kSignLevelWidth, g.level, {}, cp);
         putText(img, L.signerName + kSignerSlot * i, kSignerWidth, g.signer, {}, cp);
         put32(img, L.signTime + kSignTimeSlot * i, uint32_t(g.time));
@@ -272,7 +272,7 @@ QByteArray buildClear(const ZtfSpec& s)
         std::memcpy(bytesOf(img) + at, rec.constData(), size_t(std::max(0, size - 2)));
     };
     for (size_t i = 0; i < s.markers.size(); ++i) {
-        const MarkerSpec& m = s.markers[i];
+        const MarkerPlan& m = s.markers[i];
         place(o.markers + int64_t(z.marker) * int64_t(i), z.marker, Marker::MinSize, [&](QByteArray& r) {
             put32(r, Marker::Time, uint32_t(m.time));
             put32(r, Marker::Tenths, m.tenths);
@@ -281,7 +281,7 @@ QByteArray buildClear(const ZtfSpec& s)
         });
     }
     for (size_t i = 0; i < s.audits.size(); ++i) {
-        const AuditSpec& a = s.audits[i];
+        const AuditPlan& a = s.audits[i];
         place(o.audit + int64_t(z.audit) * int64_t(i), z.audit, Audit::MinSize, [&](QByteArray& r) {
             put32(r, Audit::Time, uint32_t(a.time));
             put8(r, Audit::Tenths, a.tenths);
@@ -301,7 +301,7 @@ QByteArray buildClear(const ZtfSpec& s)
         });
     }
     for (size_t i = 0; i < s.alarms.size(); ++i) {
-        const AlarmSummarySpec& a = s.alarms[i];
+        const AlarmSummaryPlan& a = s.alarms[i];
         place(o.alarms + int64_t(z.alarm) * int64_t(i), z.alarm, AlarmSum::MinSize, [&](QByteArray& r) {
             put32(r, AlarmSum::OnTime, uint32_t(a.on));
             put8(r, AlarmSum::OnTenths, a.onTenths);
@@ -315,16 +315,16 @@ QByteArray buildClear(const ZtfSpec& s)
     return img;
 }
 
-QByteArray buildZtf(const ZtfSpec& spec)
+QByteArray buildZtf(const ZtfPlan& plan)
 {
-    QByteArray img = buildClear(spec);
-    maskImage(img, spec.key, spec.multiplier);
+    QByteArray img = buildClear(plan);
+    maskImage(img, plan.key, plan.multiplier);
     return img;
 }
 
-bool writeZtf(const QString& path, const ZtfSpec& spec)
+bool writeZtf(const QString& path, const ZtfPlan& plan)
 {
-    return platform::writeFileAtomic(path, buildZtf(spec));
+    return platform::writeFileAtomic(path, buildZtf(plan));
 }
 
 } // namespace gen

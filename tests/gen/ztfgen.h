@@ -2,7 +2,7 @@
 // Writers of recorder test files: masked images with any key, and whole ZTF data (or ZTA audit)
 // files of either layout with chosen channels, values, alarms, markers, audit records,
 // alarm-summary rows, signatures and instrument identity. The multiplier in force is used
-// unless a ZtfSpec names another.
+// unless a ZtfPlan names another.
 #include "platform/codepage.h"
 #include "recorder/time/timebase.h"
 #include "recorder/ztf/samplevalue.h"
@@ -50,7 +50,7 @@ struct Sample {
     static Sample raw(uint16_t w, uint8_t a12 = 0, uint8_t a34 = 0) { return {{w, 0}, a12, a34}; }
 };
 
-struct ChannelSpec {
+struct ChannelPlan {
     QString tag;
     QString unit;
     QByteArray rawTag, rawUnit; // when set, stored as they are (recorder unit bytes, ...)
@@ -63,15 +63,15 @@ struct ChannelSpec {
     uint8_t color = 0;
     int numberByte = -1; // byte at 44 + slot; -1 = slot - 1
 
-    static ChannelSpec fixed(const QString& tag, const QString& unit, int decimals)
+    static ChannelPlan fixed(const QString& tag, const QString& unit, int decimals)
     {
-        ChannelSpec c;
+        ChannelPlan c;
         c.tag = tag; c.unit = unit; c.decimals = decimals;
         return c;
     }
-    static ChannelSpec word(const QString& tag, const QString& unit, int decimals)
+    static ChannelPlan word(const QString& tag, const QString& unit, int decimals)
     {
-        ChannelSpec c = fixed(tag, unit, decimals);
+        ChannelPlan c = fixed(tag, unit, decimals);
         c.sampleWord = true;
         return c;
     }
@@ -80,7 +80,7 @@ struct ChannelSpec {
     uint16_t encode(SampleStatus s) const;
 };
 
-struct MarkerSpec {
+struct MarkerPlan {
     etc::RecorderSeconds time = 0;
     uint32_t tenths = 0;
     QString text;
@@ -88,7 +88,7 @@ struct MarkerSpec {
     int32_t number = 0;
 };
 
-struct AuditSpec {
+struct AuditPlan {
     etc::RecorderSeconds time = 0;
     uint8_t tenths = 0;
     int32_t code = 0;
@@ -103,7 +103,7 @@ struct AuditSpec {
     }
 };
 
-struct AlarmSummarySpec {
+struct AlarmSummaryPlan {
     etc::RecorderSeconds on = 0;
     uint8_t onTenths = 0;
     etc::RecorderSeconds off = 0; // 0 = not restored
@@ -113,25 +113,25 @@ struct AlarmSummarySpec {
     int type = 0;        // 0..15
 };
 
-struct SignatureSpec {
+struct SignaturePlan {
     QString level, signer;
     etc::RecorderSeconds time = 0;
     uint8_t tenths = 0;
 };
 
-struct ZtfSpec {
+struct ZtfPlan {
     Layout layout = Layout::N3V;
     QByteArray magic4; // the four magic bytes; empty = "N2V"/"N3V" and a NUL
     int32_t dataKind = 0; // 4 = two values a channel
-    std::vector<ChannelSpec> channels;
+    std::vector<ChannelPlan> channels;
     etc::RecorderSeconds start = 0; // RecorderTime seconds of record 1
     uint8_t startTenths = 0;
     uint32_t interval = 10; // tenths of a second
     QString instrumentName, settingsFile, serialNumber, cpuVersion;
-    std::array<SignatureSpec, 4> signatures;
-    std::vector<MarkerSpec> markers;
-    std::vector<AuditSpec> audits;
-    std::vector<AlarmSummarySpec> alarms;
+    std::array<SignaturePlan, 4> signatures;
+    std::vector<MarkerPlan> markers;
+    std::vector<AuditPlan> audits;
+    std::vector<AlarmSummaryPlan> alarms;
 
     // Records: either `samples` (record-major, records x channels) or `sampleFn`.
     int32_t recordCount = 0;
@@ -149,10 +149,10 @@ struct ZtfSpec {
     int32_t auditRecordSize = 0;
     int32_t alarmRecordSize = 0;
 
-    ZtfSpec& addChannel(const ChannelSpec& c) { channels.push_back(c); return *this; }
-    ZtfSpec& setStart(int y, int mo, int d, int h, int mi, int s, uint8_t tenths = 0);
+    ZtfPlan& addChannel(const ChannelPlan& c) { channels.push_back(c); return *this; }
+    ZtfPlan& setStart(int y, int mo, int d, int h, int mi, int s, uint8_t tenths = 0);
     // Fills `recordCount` records by fn.
-    ZtfSpec& setRecords(int32_t count, std::function<Sample(int32_t, int32_t)> fn)
+    ZtfPlan& setRecords(int32_t count, std::function<Sample(int32_t, int32_t)> fn)
     {
         recordCount = count; sampleFn = std::move(fn); samples.clear();
         return *this;
@@ -165,16 +165,16 @@ struct ZtfSpec {
 etc::RecorderSeconds recorderSeconds(int y, int mo, int d, int h, int mi, int s);
 
 // The clear image with every check word written.
-QByteArray buildClear(const ZtfSpec& spec);
+QByteArray buildClear(const ZtfPlan& plan);
 // The file as a recorder writes it: clear image, check words, mask.
-QByteArray buildZtf(const ZtfSpec& spec);
-bool writeZtf(const QString& path, const ZtfSpec& spec);
+QByteArray buildZtf(const ZtfPlan& plan);
+bool writeZtf(const QString& path, const ZtfPlan& plan);
 
 // Offsets of the sections in a built file (for tests that damage one).
 struct SectionOffsets {
     int64_t data, markers, audit, alarms;
     int32_t dataSize, markerSize, auditSize, alarmSize;
 };
-SectionOffsets sectionOffsets(const ZtfSpec& spec);
+SectionOffsets sectionOffsets(const ZtfPlan& plan);
 
 } // namespace gen

@@ -44,7 +44,7 @@ void usage()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    gen::ZtfSpec s;
+    gen::ZtfPlan s;
     double phase = -1; // below 0: the usual 0.07
     int channels = 4, decimals = 1, markers = 0, audits = 0, alarms = 0, events = 0;
     QByteArray vd;
@@ -109,15 +109,15 @@ int main(int argc, char** argv)
         return 2;
     }
     for (int c = 0; c < channels; ++c) {
-        gen::ChannelSpec ch = gen::ChannelSpec::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), decimals);
+        gen::ChannelPlan ch = gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), decimals);
         ch.sampleWord = word;
         ch.color = uint8_t(c % 48);
         s.addChannel(ch);
     }
-    std::vector<gen::ChannelSpec> chs = s.channels;
+    std::vector<gen::ChannelPlan> chs = s.channels;
     const bool two = s.dataKind == 4;
     s.setRecords(s.recordCount, [chs, two, phase](int32_t r, int32_t c) {
-        const gen::ChannelSpec& ch = chs[size_t(c)];
+        const gen::ChannelPlan& ch = chs[size_t(c)];
         gen::Sample v;
         const double x = phase < 0 ? 50.0 + 40.0 * std::sin((r + 7 * c) * 0.01)
                                    : 50.0 + 40.0 * std::sin(r * 0.01 + c * phase);
@@ -132,7 +132,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < markers; ++i)
         s.markers.push_back({s.start + step * i * 10, 0, QStringLiteral("MARK %1").arg(i + 1), {}, i + 1});
     for (int i = 0; i < audits; ++i) {
-        gen::AuditSpec a;
+        gen::AuditPlan a;
         a.time = s.start + step * i;
         a.code = 1 + i % 20;
         a.user = QStringLiteral("USER");
@@ -147,7 +147,7 @@ int main(int argc, char** argv)
         s.signatures[0] = {QStringLiteral("Approved"), signer, s.start, 0};
     bool ok = false;
     if (!vd.isEmpty()) {
-        gen::VdSpec v;
+        gen::VdPlan v;
         v.magic = vd + ' ';
         v.dataKind = s.dataKind;
         v.channels = s.channels;
@@ -160,7 +160,7 @@ int main(int argc, char** argv)
         // Each stroke: a start point, then three points a quarter of the file back in time.
         for (int i = 0; i < events; ++i) {
             const int point = i % 4;
-            gen::VdEventSpec e;
+            gen::VdEventPlan e;
             e.field0 = point == 0 ? uint32_t(s.start + step * (s.recordCount / 2 + 5 * (i / 4))) : uint32_t(3 + i % 5);
             e.y = uint16_t(200 + 150 * point + 40 * (i / 4) % 600);
             e.link = point == 3 ? 0 : 1;

@@ -12,7 +12,7 @@
 
 using namespace recorder;
 using gen::Sample;
-using gen::VdSpec;
+using gen::VdPlan;
 
 namespace {
 
@@ -44,14 +44,14 @@ struct Window {
 
 // A file of `channels` fixed-point channels (one decimal): value = 1000 x file + 10 x record +
 // channel, all 0-based.
-VdSpec file(const QByteArray& magic, const QString& instrument, int channels, int records, int fileNo,
+VdPlan file(const QByteArray& magic, const QString& instrument, int channels, int records, int fileNo,
             int h, int mi, int s, int tenths = 0)
 {
-    VdSpec v;
+    VdPlan v;
     v.magic = magic;
     v.instrumentName = instrument;
     for (int c = 0; c < channels; ++c)
-        v.addChannel(gen::ChannelSpec::fixed(QStringLiteral("%1%2").arg(instrument).arg(c + 1), "V", 1));
+        v.addChannel(gen::ChannelPlan::fixed(QStringLiteral("%1%2").arg(instrument).arg(c + 1), "V", 1));
     v.setStart(2024, 5, 6, h, mi, s, uint8_t(tenths));
     v.interval = 10; // one second
     v.setRecords(records, [fileNo](int32_t r, int32_t c) {
@@ -60,7 +60,7 @@ VdSpec file(const QByteArray& magic, const QString& instrument, int channels, in
     return v;
 }
 
-QString write(testutil::TempDir& d, const QString& name, const VdSpec& s)
+QString write(testutil::TempDir& d, const QString& name, const VdPlan& s)
 {
     const QString p = d.path(name);
     EXPECT_TRUE(gen::writeVd(p, s));
@@ -76,7 +76,7 @@ TEST(BinaryLoad, OneFileSetsTheWindow)
 {
     RecorderEnvGuard env;
     testutil::TempDir d;
-    VdSpec s = file("VD2 ", "A", 3, 25, 0, 9, 30, 0, 4);
+    VdPlan s = file("VD2 ", "A", 3, 25, 0, 9, 30, 0, 4);
     s.interval = 5;
     s.markers = {{gen::recorderSeconds(2024, 5, 6, 9, 30, 5), 0, "PUMP ON", {}, 7}};
     Window w;
@@ -192,8 +192,8 @@ TEST(BinaryLoad, EventsOfAZtfNamedFile)
 {
     RecorderEnvGuard env;
     testutil::TempDir d;
-    VdSpec s = file("VD3 ", "A", 2, 120, 0, 7, 0, 0);
-    gen::VdEventSpec e;
+    VdPlan s = file("VD3 ", "A", 2, 120, 0, 7, 0, 0);
+    gen::VdEventPlan e;
     e.field0 = uint32_t(gen::recorderSeconds(2024, 5, 6, 7, 0, 30));
     e.link = 0;
     e.orientation = 2;
@@ -219,8 +219,8 @@ TEST(BinaryLoad, Routing)
     RecorderEnvGuard env;
     testutil::TempDir d;
     const QString vd = write(d, "a.vd2", file("VD2 ", "A", 2, 5, 0, 1, 0, 0));
-    gen::ZtfSpec z;
-    z.addChannel(gen::ChannelSpec::fixed("T", "C", 1));
+    gen::ZtfPlan z;
+    z.addChannel(gen::ChannelPlan::fixed("T", "C", 1));
     z.setStart(2024, 5, 6, 1, 0, 5);
     z.recordCount = 3;
     const QString masked = d.path("b.vd2");
@@ -249,19 +249,19 @@ TEST(BinaryLoad, DamagedFilesEndTheLoad)
     const QString good = write(d, "good.vd2", file("VD2 ", "A", 2, 5, 0, 12, 0, 0));
     struct Case {
         const char* name;
-        std::function<void(VdSpec&)> change;
+        std::function<void(VdPlan&)> change;
         int reason;
     };
     const std::vector<Case> cases = {
-        {"record size", [](VdSpec& s) { s.recordSize = 12; }, binarytext::kRecordSize},
-        {"header length", [](VdSpec& s) { s.headerLength = 10; }, binarytext::kDamaged},
-        {"decimals", [](VdSpec& s) { s.channels[0].decimals = 6; }, binarytext::kDecimals},
-        {"cut header", [](VdSpec& s) { s.truncateTo = 1000; }, binarytext::kUnreadable},
-        {"before the first file", [](VdSpec& s) { s.setStart(2024, 5, 6, 11, 0, 0); }, binarytext::kBeforeStart},
+        {"record size", [](VdPlan& s) { s.recordSize = 12; }, binarytext::kRecordSize},
+        {"header length", [](VdPlan& s) { s.headerLength = 10; }, binarytext::kDamaged},
+        {"decimals", [](VdPlan& s) { s.channels[0].decimals = 6; }, binarytext::kDecimals},
+        {"cut header", [](VdPlan& s) { s.truncateTo = 1000; }, binarytext::kUnreadable},
+        {"before the first file", [](VdPlan& s) { s.setStart(2024, 5, 6, 11, 0, 0); }, binarytext::kBeforeStart},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        VdSpec s = file("VD2 ", "A", 2, 5, 1, 12, 0, 30);
+        VdPlan s = file("VD2 ", "A", 2, 5, 1, 12, 0, 30);
         c.change(s);
         const QString bad = write(d, "bad.vd2", s);
         Window w;
@@ -276,7 +276,7 @@ TEST(BinaryLoad, DamagedFilesEndTheLoad)
     EXPECT_EQ(r.End, BinaryLoadEnd::Failed);
     EXPECT_EQ(r.Reason, binarytext::kUnreadable);
     // The first file's interval of 0 could not place any record.
-    VdSpec zero = file("VD2 ", "A", 2, 5, 0, 12, 0, 0);
+    VdPlan zero = file("VD2 ", "A", 2, 5, 0, 12, 0, 0);
     zero.interval = 0;
     EXPECT_EQ(w.load({write(d, "zero.vd2", zero)}).Reason, binarytext::kDamaged);
 }
@@ -285,7 +285,7 @@ TEST(BinaryLoad, TruncatedFileShowsOnlyWholeRecords)
 {
     RecorderEnvGuard env;
     testutil::TempDir d;
-    VdSpec s = file("VD2 ", "A", 2, 10, 0, 12, 0, 0);
+    VdPlan s = file("VD2 ", "A", 2, 10, 0, 12, 0, 0);
     s.truncateTo = gen::vdOffsets(s).records + 8 * 6 + 3;
     const QString p = write(d, "cut.vd2", s);
     Window w;
@@ -319,7 +319,7 @@ TEST(BinaryLoad, PlacementUnderAnotherDateOrder)
     setLocale(loc);
     testutil::TempDir d;
     const QString a = write(d, "a.vd2", file("VD2 ", "A", 2, 100, 0, 23, 59, 0));
-    VdSpec next = file("VD2 ", "A", 2, 7, 1, 0, 0, 0);
+    VdPlan next = file("VD2 ", "A", 2, 7, 1, 0, 0, 0);
     next.setStart(2024, 5, 7, 0, 0, 40); // the next day, a second after the first file's end
     const QString b = write(d, "b.vd2", next);
     Window w;

@@ -147,13 +147,13 @@ TEST(RecorderMaskTest, TableMatchesTheFormulaAndIsItsOwnInverse)
 
 TEST(RecorderMaskTest, MaskCancelRoundTripKeepsTheFirstTwelveBytes)
 {
-    gen::ZtfSpec spec;
-    spec.addChannel(gen::ChannelSpec::fixed(QStringLiteral("T"), QStringLiteral("C"), 1));
-    spec.setRecords(20, [](int32_t r, int32_t) { return gen::Sample::raw(uint16_t(r)); });
+    gen::ZtfPlan plan;
+    plan.addChannel(gen::ChannelPlan::fixed(QStringLiteral("T"), QStringLiteral("C"), 1));
+    plan.setRecords(20, [](int32_t r, int32_t) { return gen::Sample::raw(uint16_t(r)); });
     for (uint8_t key : {uint8_t(0), uint8_t(0x5A), uint8_t(0xFF)}) {
-        spec.key = key;
-        const QByteArray clear = gen::buildClear(spec);
-        const QByteArray masked = gen::buildZtf(spec);
+        plan.key = key;
+        const QByteArray clear = gen::buildClear(plan);
+        const QByteArray masked = gen::buildZtf(plan);
         ASSERT_NE(masked.mid(12), clear.mid(12));
         clsVDP v;
         v.iniByteArry(masked);
@@ -195,15 +195,15 @@ TEST(RecorderMaskTest, MultiplierFromRecorderIni)
     EXPECT_EQ(RecorderMask::MaskMultiplier(), 31);
 
     // Files are written and read with the multiplier in force.
-    gen::ZtfSpec spec;
-    spec.addChannel(gen::ChannelSpec::fixed(QStringLiteral("T"), QStringLiteral("C"), 1));
-    spec.setRecords(3, [](int32_t, int32_t) { return gen::Sample::raw(7); });
+    gen::ZtfPlan plan;
+    plan.addChannel(gen::ChannelPlan::fixed(QStringLiteral("T"), QStringLiteral("C"), 1));
+    plan.setRecords(3, [](int32_t, int32_t) { return gen::Sample::raw(7); });
     clsVDP v;
-    v.iniByteArry(gen::buildZtf(spec));
+    v.iniByteArry(gen::buildZtf(plan));
     v.MaskCancel();
     EXPECT_EQ(v.SumCheck(), 0);
-    spec.multiplier = 33;
-    v.iniByteArry(gen::buildZtf(spec));
+    plan.multiplier = 33;
+    v.iniByteArry(gen::buildZtf(plan));
     v.MaskCancel();
     EXPECT_EQ(v.SumCheck(), 1);
 
@@ -217,9 +217,9 @@ TEST(RecorderMaskTest, NoMaskDumpOnlyWhenTheFileExists)
     RecorderEnvGuard guard;
     testutil::TempDir dir;
     guard.programFolder(dir.path());
-    gen::ZtfSpec spec;
-    spec.setRecords(0, {});
-    const QByteArray masked = gen::buildZtf(spec);
+    gen::ZtfPlan plan;
+    plan.setRecords(0, {});
+    const QByteArray masked = gen::buildZtf(plan);
     clsVDP v;
     v.iniByteArry(masked);
     v.MaskCancel();
@@ -229,7 +229,7 @@ TEST(RecorderMaskTest, NoMaskDumpOnlyWhenTheFileExists)
     v.iniByteArry(masked);
     const QByteArray clear = v.MaskCancel();
     EXPECT_EQ(testutil::readFile(dir.path("NoMask.bin")), clear);
-    EXPECT_EQ(clear, gen::buildClear(spec));
+    EXPECT_EQ(clear, gen::buildClear(plan));
 }
 
 TEST(RecorderMaskTest, FileHeadCheck)

@@ -17,11 +17,11 @@ namespace {
 
 QByteArray ztfBytes(const QByteArray& magic4, bool masked)
 {
-    gen::ZtfSpec s;
+    gen::ZtfPlan s;
     s.layout = magic4.startsWith("N2") || magic4.startsWith("VD2") ? gen::Layout::N2V : gen::Layout::N3V;
     if (!magic4.startsWith("N"))
         s.magic4 = magic4;
-    s.addChannel(gen::ChannelSpec::fixed(QStringLiteral("T"), QStringLiteral("C"), 1));
+    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("T"), QStringLiteral("C"), 1));
     s.setRecords(3, [](int32_t r, int32_t) { return gen::Sample::raw(uint16_t(r)); });
     return masked ? gen::buildZtf(s) : gen::buildClear(s);
 }
@@ -60,9 +60,9 @@ TEST(CheckFileMagic, DetectionTableOverEveryKind)
         QByteArray bytes;
         std::set<int> fits; // kinds besides 1, 5 and 6 (which fit every readable file)
     };
-    gen::WjfSpec wjf;
-    gen::QnSpec qn;
-    gen::DndSpec dnd;
+    gen::WjfPlan wjf;
+    gen::QnPlan qn;
+    gen::DndPlan dnd;
     dnd.times = {{24, 1, 1, 0, 0, 0}, {24, 1, 1, 0, 0, 10}};
     auto wjfMagic = [&](const char* m) { wjf.magic = m; return gen::buildWjf(wjf); };
     auto qnMagic = [&](const char* m) { qn.magic = m; return gen::buildQn(qn); };
@@ -70,7 +70,7 @@ TEST(CheckFileMagic, DetectionTableOverEveryKind)
         {"n2v.ztf", ztfBytes("N2V", true), {0}},
         {"n3v.ztf", ztfBytes("N3V", true), {0}},
         {"audit.zta", [] {
-             gen::ZtfSpec a;
+             gen::ZtfPlan a;
              a.layout = gen::Layout::N2V;
              a.audits.resize(2);
              return gen::buildZtf(a);
@@ -141,10 +141,10 @@ TEST(CheckFileMagic, NeverCreatesAndKeepsOtherHandlesOpen)
 TEST(GetDataFileSummary, ZtfHeaderAsStored)
 {
     testutil::TempDir dir;
-    gen::ZtfSpec s;
+    gen::ZtfPlan s;
     s.layout = gen::Layout::N2V;
     s.magic4 = QByteArray("VD2\0", 4);
-    s.addChannel(gen::ChannelSpec::fixed(QStringLiteral("T"), QStringLiteral("C"), 1));
+    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("T"), QStringLiteral("C"), 1));
     s.setRecords(7, [](int32_t, int32_t) { return gen::Sample::raw(1); });
     s.setStart(2023, 5, 6, 7, 8, 9, 3);
     s.interval = 5;
@@ -181,7 +181,7 @@ TEST(GetDataFileSummary, ZtfHeaderAsStored)
 TEST(GetDataFileSummary, WjfRecordsAndRecordSize)
 {
     testutil::TempDir dir;
-    gen::WjfSpec w;
+    gen::WjfPlan w;
     w.unitWords = {0x1003, 0, 0x0001, 0, 0}; // CH1, CH2 and level 1; CH25: R = 8 + 8
     w.intervalMs = 200;
     w.firstRecordTime = secondsOf(2024, 2, 29, 23, 59, 58);
@@ -216,7 +216,7 @@ TEST(GetDataFileSummary, WjfRecordsAndRecordSize)
 TEST(GetDataFileSummary, QnFamilyCountsAndStart)
 {
     testutil::TempDir dir;
-    gen::QnSpec q;
+    gen::QnPlan q;
     q.magic = "QN10";
     q.channelPairs = "010203040506070809101112";
     q.widthCode = '1';
@@ -254,7 +254,7 @@ TEST(GetDataFileSummary, QnFamilyCountsAndStart)
         {"letters and NULs are no numbers", "QN00", QByteArray("A1", 2), '0', 10, -1},
     };
     for (const Case& c : cases) {
-        gen::QnSpec v;
+        gen::QnPlan v;
         v.magic = c.magic;
         v.channelPairs = c.pairs;
         v.widthCode = c.width;
@@ -267,7 +267,7 @@ TEST(GetDataFileSummary, QnFamilyCountsAndStart)
 
     // Start digits that are no number, or no date, give nothing at all.
     for (const char* digits : {"2024010203040X", "20241301000000", "20240230000000", "20240101240000"}) {
-        gen::QnSpec v;
+        gen::QnPlan v;
         v.startDigits = digits;
         ASSERT_TRUE(gen::writeBytes(path, gen::buildQn(v)));
         Summary bad = dataSummary(path);
@@ -276,7 +276,7 @@ TEST(GetDataFileSummary, QnFamilyCountsAndStart)
         EXPECT_EQ(bad.recordCount, -1) << digits;
     }
     // An interval that is no number stops after start and startMsec.
-    gen::QnSpec v;
+    gen::QnPlan v;
     v.intervalText = "1A000";
     ASSERT_TRUE(gen::writeBytes(path, gen::buildQn(v)));
     Summary bad = dataSummary(path);
@@ -310,7 +310,7 @@ TEST(GetDataFileSummary, T5wStartMillisecondsHeaderAndCount)
         {"one second", 10, 4, 10, 0},
     };
     for (const Case& c : cases) {
-        gen::T5wSpec t;
+        gen::T5wPlan t;
         t.intervalTenths = c.tenths;
         t.recordCount = c.total;
         t.stamps = stampsSharing(c.same, c.total);
@@ -324,7 +324,7 @@ TEST(GetDataFileSummary, T5wStartMillisecondsHeaderAndCount)
     }
 
     // Version word 1: the records start at 6000 whatever 2220 holds.
-    gen::T5wSpec t;
+    gen::T5wPlan t;
     t.version = 1;
     t.headerLengthField = 2400;
     t.recordBytes = 96;
@@ -358,7 +358,7 @@ TEST(GetDndFileSummary, IntervalFromTheFirstTwoRecords)
         {"over a month end: day byte before month", {24, 31, 1, 23, 59, 59}, {24, 1, 2, 0, 0, 59}, 60000},
     };
     for (const Case& c : cases) {
-        gen::DndSpec d;
+        gen::DndPlan d;
         d.channelField = 3.0f;
         d.times = {c.a, c.b};
         d.recordCount = 25;
@@ -375,7 +375,7 @@ TEST(GetDndFileSummary, IntervalFromTheFirstTwoRecords)
     }
 
     // The channel count is the float rounded, halves to even: 2.5 gives 2 (header 128, records 16).
-    gen::DndSpec d;
+    gen::DndPlan d;
     d.channelField = 2.5f;
     d.times = {{24, 1, 1, 0, 0, 0}, {24, 1, 1, 0, 0, 1}};
     d.recordCount = 10;
@@ -398,7 +398,7 @@ TEST(GetDndFileSummary, IntervalFromTheFirstTwoRecords)
 TEST(FileSummaries, NamesThatGiveNothing)
 {
     testutil::TempDir dir;
-    gen::DndSpec d;
+    gen::DndPlan d;
     d.times = {{24, 1, 1, 0, 0, 0}, {24, 1, 1, 0, 0, 5}};
     const QByteArray dnd = gen::buildDnd(d);
     for (const char* name : {"view.vdb", "view.VDB"}) {
@@ -423,11 +423,11 @@ TEST(FileSummaries, NamesThatGiveNothing)
 // outside the bytes, and a count that comes back is never negative.
 TEST(FileSummaries, TruncatedAndCorruptedHeaders)
 {
-    gen::T5wSpec t;
+    gen::T5wPlan t;
     t.recordCount = 3;
-    gen::DndSpec d;
+    gen::DndPlan d;
     d.times = {{24, 1, 1, 0, 0, 0}, {24, 1, 1, 0, 0, 5}};
-    gen::WjfSpec w;
+    gen::WjfPlan w;
     w.recordCount = 3;
     const std::pair<QString, QByteArray> files[] = {
         {QStringLiteral("ZTF"), ztfBytes(QByteArray("VD3\0", 4), false)}, {QStringLiteral("WJF"), gen::buildWjf(w)},
@@ -479,16 +479,16 @@ struct CountingSource : recorder::detect::MemoryHeader {
 
 TEST(FileSummaries, ReadOnlyTheHeaderBytesTheyNeed)
 {
-    gen::WjfSpec w;
+    gen::WjfPlan w;
     w.unitWords = {0x0FFF, 0x0FFF, 0x0FFF, 0x0FFF, 0x0FFF};
     w.recordCount = 200000; // about 25 MB
-    gen::T5wSpec t;
+    gen::T5wPlan t;
     t.intervalTenths = 1;
     t.recordBytes = 1488;
     t.recordCount = 10000;
-    gen::QnSpec q;
+    gen::QnPlan q;
     q.recordCount = 1000000;
-    gen::DndSpec d;
+    gen::DndPlan d;
     d.channelField = 128.0f;
     d.times = {{24, 1, 1, 0, 0, 0}, {24, 1, 1, 0, 0, 1}};
     d.recordCount = 20000;

@@ -17,12 +17,12 @@ using recorder::FileListTable;
 
 namespace {
 
-gen::ZtfSpec ztfSpec(uint32_t intervalTenths, uint8_t startTenths = 0, int channels = 2, int records = 5)
+gen::ZtfPlan ztfPlan(uint32_t intervalTenths, uint8_t startTenths = 0, int channels = 2, int records = 5)
 {
-    gen::ZtfSpec s;
+    gen::ZtfPlan s;
     s.layout = gen::Layout::N3V;
     for (int c = 0; c < channels; ++c)
-        s.addChannel(gen::ChannelSpec::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("V"), 1));
+        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("V"), 1));
     s.setRecords(records, [](int32_t r, int32_t c) { return gen::Sample::raw(uint16_t(r + c)); });
     s.setStart(2024, 1, 2, 3, 4, 5, startTenths);
     s.interval = intervalTenths;
@@ -63,10 +63,10 @@ TEST(FileSets, SelectThreeFilesInListOrder)
 {
     RecorderEnvGuard env;
     Folder f;
-    f.add(QStringLiteral("c.ztf"), gen::buildZtf(ztfSpec(10, 0, 2, 7)));
-    f.add(QStringLiteral("skip.ztf"), gen::buildZtf(ztfSpec(10)), false);
-    f.add(QStringLiteral("a.ztf"), gen::buildZtf(ztfSpec(10, 3, 2, 9)));
-    f.add(QStringLiteral("b.ZTF"), gen::buildZtf(ztfSpec(10)));
+    f.add(QStringLiteral("c.ztf"), gen::buildZtf(ztfPlan(10, 0, 2, 7)));
+    f.add(QStringLiteral("skip.ztf"), gen::buildZtf(ztfPlan(10)), false);
+    f.add(QStringLiteral("a.ztf"), gen::buildZtf(ztfPlan(10, 3, 2, 9)));
+    f.add(QStringLiteral("b.ZTF"), gen::buildZtf(ztfPlan(10)));
     clsVDP v;
     FileListTable selected;
     Select sel;
@@ -103,7 +103,7 @@ TEST(FileSets, RefusedFilesAndTheirMessages)
 {
     RecorderEnvGuard env;
     Folder f;
-    const QString first = f.add(QStringLiteral("1.ztf"), gen::buildZtf(ztfSpec(10)));
+    const QString first = f.add(QStringLiteral("1.ztf"), gen::buildZtf(ztfPlan(10)));
     clsVDP v;
     FileListTable selected;
     Select sel;
@@ -113,15 +113,15 @@ TEST(FileSets, RefusedFilesAndTheirMessages)
     // A vanished file: skipped silently. All in one pass, in list order.
     f.files.rows.clear();
     f.files.rows.push_back({QStringLiteral("1.ztf"), {}, true});
-    f.add(QStringLiteral("fast.ztf"), gen::buildZtf(ztfSpec(1)));
+    f.add(QStringLiteral("fast.ztf"), gen::buildZtf(ztfPlan(1)));
     f.add(QStringLiteral("old.ztf"), gen::buildClear([] {
-              gen::ZtfSpec s = ztfSpec(10);
+              gen::ZtfPlan s = ztfPlan(10);
               s.magic4 = QByteArray("VD3\0", 4);
               return s;
           }()));
     f.add(QStringLiteral("w.wjf"), gen::buildWjf({}));
     f.files.rows.push_back({QStringLiteral("gone.ztf"), {}, true});
-    f.add(QStringLiteral("ok.ztf"), gen::buildZtf(ztfSpec(10)));
+    f.add(QStringLiteral("ok.ztf"), gen::buildZtf(ztfPlan(10)));
     EXPECT_EQ(sel.run(v, f, selected), 1);
     EXPECT_EQ(sel.messages, (std::vector<int>{554, 556, 553, 553}));
     ASSERT_EQ(selected.rowCount(), 2);
@@ -143,9 +143,9 @@ TEST(FileSets, IntervalReferenceIsTheFirstSelectedRow)
 {
     RecorderEnvGuard env;
     Folder f;
-    const QString a = f.add(QStringLiteral("a.ztf"), gen::buildZtf(ztfSpec(10)));
-    const QString b = f.add(QStringLiteral("b.ztf"), gen::buildZtf(ztfSpec(10)));
-    const QString fast = f.add(QStringLiteral("fast.ztf"), gen::buildZtf(ztfSpec(5)));
+    const QString a = f.add(QStringLiteral("a.ztf"), gen::buildZtf(ztfPlan(10)));
+    const QString b = f.add(QStringLiteral("b.ztf"), gen::buildZtf(ztfPlan(10)));
+    const QString fast = f.add(QStringLiteral("fast.ztf"), gen::buildZtf(ztfPlan(5)));
     clsVDP v;
     FileListTable selected;
     ASSERT_TRUE(v.CheckSelectedFile(a, selected).accepted);
@@ -231,7 +231,7 @@ TEST(FileSets, SummaryOfTheHeldImageAndFileEntries)
     RecorderEnvGuard env;
     testutil::TempDir dir;
     const QString path = dir.path(QStringLiteral("a.ztf"));
-    ASSERT_TRUE(gen::writeBytes(path, gen::buildZtf(ztfSpec(25, 7, 3, 11))));
+    ASSERT_TRUE(gen::writeBytes(path, gen::buildZtf(ztfPlan(25, 7, 3, 11))));
     clsVDP v;
     int64_t st = -1;
     int16_t ms = -1;
@@ -274,22 +274,22 @@ TEST(FileSetChGet, ChannelCountByType)
         return n;
     };
 
-    gen::WjfSpec w;
+    gen::WjfPlan w;
     w.unitWords = {0x0FFF, 0x0FFF, 0x0FFF, 0x0FFF, 0xFFFF};
     EXPECT_EQ(count(QStringLiteral("a.wjf"), gen::buildWjf(w)), 60);
     w.unitWords = {0x1003, 0, 0x0001, 0, 0};
     EXPECT_EQ(count(QStringLiteral("b.WJF"), gen::buildWjf(w)), 3);
-    gen::T5wSpec t;
+    gen::T5wPlan t;
     t.recordBytes = 96;
     EXPECT_EQ(count(QStringLiteral("a.t5w"), gen::buildT5w(t)), 24);
     t.recordBytes = 10; // 2.5 rounds to 2
     EXPECT_EQ(count(QStringLiteral("b.t5w"), gen::buildT5w(t)), 2);
-    gen::DndSpec d;
+    gen::DndPlan d;
     d.channelField = 8.0f;
     EXPECT_EQ(count(QStringLiteral("a.dnd"), gen::buildDnd(d)), 8);
     d.channelField = 7.5f;
     EXPECT_EQ(count(QStringLiteral("b.dnd"), gen::buildDnd(d)), 8);
-    gen::QnSpec q;
+    gen::QnPlan q;
     q.channelPairs = "010203  04";
     q.widthCode = '1';
     EXPECT_EQ(count(QStringLiteral("a.qn"), gen::buildQn(q)), 6);
@@ -308,9 +308,9 @@ TEST(FileSetChGet, ChannelCountByType)
 
     // ZTF: the count of the image the reader holds, whatever file the name denotes.
     const QString five = dir.path(QStringLiteral("five.ztf"));
-    ASSERT_TRUE(gen::writeBytes(five, gen::buildZtf(ztfSpec(10, 0, 5))));
+    ASSERT_TRUE(gen::writeBytes(five, gen::buildZtf(ztfPlan(10, 0, 5))));
     ASSERT_TRUE(v.LoadSummaryHeader(five));
-    EXPECT_EQ(count(QStringLiteral("two.ztf"), gen::buildZtf(ztfSpec(10, 0, 2))), 5);
+    EXPECT_EQ(count(QStringLiteral("two.ztf"), gen::buildZtf(ztfPlan(10, 0, 2))), 5);
     EXPECT_EQ(count(QStringLiteral("junk.ZTF"), QByteArray("junk")), 5);
     n = -5;
     v.FileSetChGet(dir.path(QStringLiteral("none.ztf")), n);

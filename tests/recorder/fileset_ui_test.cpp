@@ -45,8 +45,8 @@ TEST(FileSetMessages, TextsInBothLanguages)
 TEST(FileSetMessages, SelectShowsOneWarningPerRefusedFile)
 {
     testutil::TempDir dir;
-    gen::ZtfSpec s;
-    s.addChannel(gen::ChannelSpec::fixed(QStringLiteral("T"), QStringLiteral("C"), 1));
+    gen::ZtfPlan s;
+    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("T"), QStringLiteral("C"), 1));
     s.setRecords(2, [](int32_t, int32_t) { return gen::Sample::raw(1); });
     ASSERT_TRUE(gen::writeBytes(dir.path(QStringLiteral("a.ztf")), gen::buildZtf(s)));
     s.interval = 20;

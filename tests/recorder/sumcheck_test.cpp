@@ -10,15 +10,15 @@ using gen::Layout;
 
 namespace {
 
-gen::ZtfSpec fullSpec(Layout layout)
+gen::ZtfPlan fullPlan(Layout layout)
 {
-    gen::ZtfSpec s;
+    gen::ZtfPlan s;
     s.layout = layout;
     for (int c = 0; c < 3; ++c)
-        s.addChannel(gen::ChannelSpec::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("V"), 1));
+        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("V"), 1));
     s.setRecords(10, [](int32_t r, int32_t c) { return gen::Sample::raw(uint16_t(r * 10 + c)); });
     s.markers = {{100, 0, QStringLiteral("M1"), {}, 1}, {200, 0, QStringLiteral("M2"), {}, 2}};
-    gen::AuditSpec a;
+    gen::AuditPlan a;
     a.code = 3;
     a.user = QStringLiteral("U");
     s.audits = {a, a};
@@ -59,9 +59,9 @@ class SumCheckLayouts : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(SumCheckLayouts, EachSectionAnswersWithItsCode)
 {
-    const gen::ZtfSpec spec = fullSpec(GetParam());
-    const QByteArray clear = gen::buildClear(spec);
-    const gen::SectionOffsets o = gen::sectionOffsets(spec);
+    const gen::ZtfPlan plan = fullPlan(GetParam());
+    const QByteArray clear = gen::buildClear(plan);
+    const gen::SectionOffsets o = gen::sectionOffsets(plan);
     EXPECT_EQ(check(clear), 0);
 
     struct Case {
@@ -89,20 +89,20 @@ TEST_P(SumCheckLayouts, EachSectionAnswersWithItsCode)
 
 TEST_P(SumCheckLayouts, EmptySectionsAreSkipped)
 {
-    gen::ZtfSpec spec = fullSpec(GetParam());
-    spec.markers.clear();
-    spec.audits.clear();
-    spec.alarms.clear();
-    EXPECT_EQ(check(gen::buildClear(spec)), 0);
-    spec.recordCount = 0;
-    EXPECT_EQ(check(gen::buildClear(spec)), 0);
+    gen::ZtfPlan plan = fullPlan(GetParam());
+    plan.markers.clear();
+    plan.audits.clear();
+    plan.alarms.clear();
+    EXPECT_EQ(check(gen::buildClear(plan)), 0);
+    plan.recordCount = 0;
+    EXPECT_EQ(check(gen::buildClear(plan)), 0);
 }
 
 TEST_P(SumCheckLayouts, DamagedHeaderNeitherHangsNorReadsOutside)
 {
     const Layout layout = GetParam();
-    const gen::ZtfSpec spec = fullSpec(layout);
-    const QByteArray clear = gen::buildClear(spec);
+    const gen::ZtfPlan plan = fullPlan(layout);
+    const QByteArray clear = gen::buildClear(plan);
     const ztf::LayoutOffsets& L = ztf::offsetsOf(layout);
     const int32_t len = int32_t(clear.size());
     struct Case {
@@ -146,9 +146,9 @@ TEST_P(SumCheckLayouts, DamagedHeaderNeitherHangsNorReadsOutside)
 
 TEST_P(SumCheckLayouts, AuditFilesSkipTheDataRecords)
 {
-    const gen::ZtfSpec spec = fullSpec(GetParam());
-    const gen::SectionOffsets o = gen::sectionOffsets(spec);
-    QByteArray bad = gen::buildClear(spec);
+    const gen::ZtfPlan plan = fullPlan(GetParam());
+    const gen::SectionOffsets o = gen::sectionOffsets(plan);
+    QByteArray bad = gen::buildClear(plan);
     bad[qsizetype(o.data + 3)] = char(bad[qsizetype(o.data + 3)] ^ 8);
     EXPECT_EQ(check<clsVDP>(bad), SumData);
     EXPECT_EQ(check<clsZTA>(bad), 0);
@@ -156,7 +156,7 @@ TEST_P(SumCheckLayouts, AuditFilesSkipTheDataRecords)
     EXPECT_EQ(check<clsZTA>(bad), SumMarker);
 
     // Odd or zero data sizes do not matter to an audit file, but still place the markers.
-    QByteArray zeroData = gen::buildClear(spec);
+    QByteArray zeroData = gen::buildClear(plan);
     put32(zeroData, ztf::Hdr::DataSize, 0);
     resealHeader(zeroData);
     EXPECT_EQ(check<clsZTA>(zeroData), SumMarker);
@@ -169,9 +169,9 @@ TEST(SumCheckLayout, ByteOneSelectsWhereTheAuditCountsLie)
 {
     // An N2V file whose byte 1 reads "3" is walked with the N3V offsets: 2740 lies in its
     // header's unread tail, so its audit records are not found and the markers end the walk.
-    gen::ZtfSpec spec = fullSpec(Layout::N2V);
-    spec.headerLength = 2800;
-    QByteArray clear = gen::buildClear(spec);
+    gen::ZtfPlan plan = fullPlan(Layout::N2V);
+    plan.headerLength = 2800;
+    QByteArray clear = gen::buildClear(plan);
     EXPECT_EQ(check(clear), 0);
     clear[1] = '3';
     put32(clear, 2748, 20);

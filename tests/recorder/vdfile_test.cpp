@@ -15,7 +15,7 @@
 using namespace recorder;
 using namespace recorder::vd;
 using gen::Sample;
-using gen::VdSpec;
+using gen::VdPlan;
 
 namespace {
 
@@ -41,13 +41,13 @@ RowTexts rowTexts(const VdFile& f, int32_t r, const std::vector<VdColumn>& cols)
     return t;
 }
 
-VdSpec threeChannels(const QByteArray& magic)
+VdPlan threeChannels(const QByteArray& magic)
 {
-    VdSpec s;
+    VdPlan s;
     s.magic = magic;
-    s.addChannel(gen::ChannelSpec::fixed("TEMP", "C", 1));
-    s.addChannel(gen::ChannelSpec::fixed("PRES", "kPa", 2));
-    s.addChannel(gen::ChannelSpec::word("FLOW", "m3", 2));
+    s.addChannel(gen::ChannelPlan::fixed("TEMP", "C", 1));
+    s.addChannel(gen::ChannelPlan::fixed("PRES", "kPa", 2));
+    s.addChannel(gen::ChannelPlan::word("FLOW", "m3", 2));
     s.setStart(2024, 3, 4, 10, 20, 30, 5);
     s.interval = 20;
     s.instrumentName = "LINE A";
@@ -129,10 +129,10 @@ TEST(VdFile, ColumnsSamplesAndAlarms)
 TEST(VdFile, AlarmBytesAndStatusCodes)
 {
     RecorderEnvGuard env;
-    VdSpec s;
-    s.addChannel(gen::ChannelSpec::fixed("A", "", 0));
-    s.addChannel(gen::ChannelSpec::fixed("B", "", 0));
-    s.addChannel(gen::ChannelSpec::word("C", "", 1));
+    VdPlan s;
+    s.addChannel(gen::ChannelPlan::fixed("A", "", 0));
+    s.addChannel(gen::ChannelPlan::fixed("B", "", 0));
+    s.addChannel(gen::ChannelPlan::word("C", "", 1));
     s.setRecords(1, [](int32_t, int32_t c) {
         if (c == 0)
             return Sample::raw(uint16_t(32767), 0x03, 0x00);
@@ -157,10 +157,10 @@ TEST(VdFile, AlarmBytesAndStatusCodes)
 TEST(VdFile, TwoValuesAChannel)
 {
     RecorderEnvGuard env;
-    VdSpec s;
+    VdPlan s;
     s.dataKind = 4;
     for (int c = 0; c < 3; ++c)
-        s.addChannel(gen::ChannelSpec::fixed(QStringLiteral("T%1").arg(c + 1), "", 1));
+        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("T%1").arg(c + 1), "", 1));
     s.setRecords(4, [](int32_t r, int32_t c) {
         Sample v;
         v.word[0] = uint16_t(1000 * r + 10 * c);     // minimum
@@ -190,7 +190,7 @@ TEST(VdFile, TwoValuesAChannel)
 TEST(VdFile, ColumnsStopAtTheWindowLimit)
 {
     RecorderEnvGuard env;
-    VdSpec s = threeChannels("VD2 ");
+    VdPlan s = threeChannels("VD2 ");
     FileImage img(gen::buildVd(s));
     VdFile f(img);
     ASSERT_EQ(f.ReadHeader(true), VdFault::None);
@@ -209,36 +209,36 @@ TEST(VdFile, RefusedHeaders)
     RecorderEnvGuard env;
     struct Case {
         const char* name;
-        std::function<void(VdSpec&)> change;
+        std::function<void(VdPlan&)> change;
         VdFault fault;
     };
     const std::vector<Case> cases = {
-        {"empty file", [](VdSpec& s) { s.truncateTo = 0; }, VdFault::Unreadable},
-        {"cut inside the header", [](VdSpec& s) { s.truncateTo = 1500; }, VdFault::Unreadable},
-        {"VD3 cut before its event count", [](VdSpec& s) { s.magic = "VD3 "; s.truncateTo = 2520; },
+        {"empty file", [](VdPlan& s) { s.truncateTo = 0; }, VdFault::Unreadable},
+        {"cut inside the header", [](VdPlan& s) { s.truncateTo = 1500; }, VdFault::Unreadable},
+        {"VD3 cut before its event count", [](VdPlan& s) { s.magic = "VD3 "; s.truncateTo = 2520; },
          VdFault::Unreadable},
-        {"header length past the end", [](VdSpec& s) { s.headerLength = 900000; s.truncateTo = 4000; },
+        {"header length past the end", [](VdPlan& s) { s.headerLength = 900000; s.truncateTo = 4000; },
          VdFault::HeaderDamaged},
-        {"header length inside the tables", [](VdSpec& s) { s.headerLength = 100; }, VdFault::HeaderDamaged},
-        {"no channels", [](VdSpec& s) { s.channelCountField = 0; s.recordSize = 0; }, VdFault::HeaderDamaged},
-        {"record size of another channel count", [](VdSpec& s) { s.recordSize = 16; },
+        {"header length inside the tables", [](VdPlan& s) { s.headerLength = 100; }, VdFault::HeaderDamaged},
+        {"no channels", [](VdPlan& s) { s.channelCountField = 0; s.recordSize = 0; }, VdFault::HeaderDamaged},
+        {"record size of another channel count", [](VdPlan& s) { s.recordSize = 16; },
          VdFault::RecordSizeMismatch},
-        {"record size of the other data kind", [](VdSpec& s) { s.recordSize = 18; },
+        {"record size of the other data kind", [](VdPlan& s) { s.recordSize = 18; },
          VdFault::RecordSizeMismatch},
-        {"interval 0", [](VdSpec& s) { s.interval = 0; }, VdFault::BadInterval},
-        {"interval beyond 32 bits of milliseconds", [](VdSpec& s) { s.interval = 0x7FFFFFF0; },
+        {"interval 0", [](VdPlan& s) { s.interval = 0; }, VdFault::BadInterval},
+        {"interval beyond 32 bits of milliseconds", [](VdPlan& s) { s.interval = 0x7FFFFFF0; },
          VdFault::HeaderDamaged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        VdSpec s = threeChannels("VD2 ");
+        VdPlan s = threeChannels("VD2 ");
         c.change(s);
         FileImage img(gen::buildVd(s));
         VdFile f(img);
         EXPECT_EQ(f.ReadHeader(true), c.fault);
     }
     // Later files of a load keep the window's interval: theirs may be 0.
-    VdSpec s = threeChannels("VD2 ");
+    VdPlan s = threeChannels("VD2 ");
     s.interval = 0;
     FileImage img(gen::buildVd(s));
     VdFile f(img);
@@ -248,7 +248,7 @@ TEST(VdFile, RefusedHeaders)
 TEST(VdFile, DecimalsOutsideTheFormatter)
 {
     RecorderEnvGuard env;
-    VdSpec s = threeChannels("VD2 ");
+    VdPlan s = threeChannels("VD2 ");
     s.channels[1].decimals = 7; // fixed point: refused
     FileImage img(gen::buildVd(s));
     VdFile f(img);
@@ -257,7 +257,7 @@ TEST(VdFile, DecimalsOutsideTheFormatter)
     bool expo = false;
     EXPECT_EQ(f.ReadColumns(0, cols, expo, nullptr), VdFault::BadDecimals);
 
-    VdSpec w = threeChannels("VD2 ");
+    VdPlan w = threeChannels("VD2 ");
     w.channels[2].decimals = 9; // SampleWord: any decimals decode
     FileImage img2(gen::buildVd(w));
     VdFile f2(img2);
@@ -269,7 +269,7 @@ TEST(VdFile, DecimalsOutsideTheFormatter)
 TEST(VdFile, OnlyWholeRecordsAreDecoded)
 {
     RecorderEnvGuard env;
-    VdSpec s = threeChannels("VD2 ");
+    VdPlan s = threeChannels("VD2 ");
     const gen::VdOffsets o = gen::vdOffsets(s);
     s.truncateTo = o.records + 12 * 7 + 5; // 7 records and a part of the 8th
     FileImage img(gen::buildVd(s));
@@ -279,7 +279,7 @@ TEST(VdFile, OnlyWholeRecordsAreDecoded)
     EXPECT_EQ(f.Header().WholeRecords, 7);
 
     // A header that claims more records than were written.
-    VdSpec more = threeChannels("VD2 ");
+    VdPlan more = threeChannels("VD2 ");
     more.recordCountField = 1000000;
     more.truncateTo = gen::vdOffsets(threeChannels("VD2 ")).records + 12 * 12;
     FileImage img2(gen::buildVd(more));
@@ -291,7 +291,7 @@ TEST(VdFile, OnlyWholeRecordsAreDecoded)
 TEST(VdFile, Markers)
 {
     RecorderEnvGuard env;
-    VdSpec s = threeChannels("VD2 ");
+    VdPlan s = threeChannels("VD2 ");
     const etc::RecorderSeconds t0 = gen::recorderSeconds(2024, 3, 4, 10, 21, 0);
     s.markers = {{t0, 3, "START", {}, 7},
                  {t0 + 10, 0, "", QByteArray(32, ' '), 2}, // all blanks: not added
@@ -313,7 +313,7 @@ TEST(VdFile, Markers)
 
     // A marker cut after its time keeps the previous number and has no text; a count far
     // beyond the file ends at the file's end.
-    VdSpec cut = s;
+    VdPlan cut = s;
     cut.truncateTo = gen::vdOffsets(s).markers + 44 * 2 + 6;
     cut.markerCountField = 0x7FFFFFFF;
     FileImage img2(gen::buildVd(cut));
@@ -325,9 +325,9 @@ TEST(VdFile, Markers)
 TEST(VdFile, EventsBecomeMarkStrokes)
 {
     RecorderEnvGuard env;
-    VdSpec s = threeChannels("VD3 ");
+    VdPlan s = threeChannels("VD3 ");
     const etc::RecorderSeconds t0 = gen::recorderSeconds(2024, 3, 4, 10, 20, 40);
-    gen::VdEventSpec first;
+    gen::VdEventPlan first;
     first.field0 = uint32_t(t0);
     first.field4 = 2;
     first.y = 500;
@@ -336,12 +336,12 @@ TEST(VdFile, EventsBecomeMarkStrokes)
     first.orientation = 1;
     first.color = 4;
     first.penWidth = 2;
-    gen::VdEventSpec second;
+    gen::VdEventPlan second;
     second.field0 = 5;
     second.field4 = 9;
     second.y = 650;
     second.link = 1;
-    gen::VdEventSpec third = second;
+    gen::VdEventPlan third = second;
     third.field0 = uint32_t(-3);
     third.link = 0;
     third.last = 77;
@@ -389,7 +389,7 @@ TEST(VdFile, EventsBecomeMarkStrokes)
     EXPECT_EQ(none.HasMarks, 0);
 
     // Events past the end of the file read as defaults, never outside the image.
-    VdSpec cut = s;
+    VdPlan cut = s;
     cut.magic = "VD3 ";
     cut.eventCountField = 65535;
     FileImage img3(gen::buildVd(cut));

@@ -19,29 +19,29 @@ struct Variant {
     int32_t dataKind;
 };
 
-gen::ZtfSpec richSpec(Variant v)
+gen::ZtfPlan richPlan(Variant v)
 {
-    gen::ZtfSpec s;
+    gen::ZtfPlan s;
     s.layout = v.layout;
     s.dataKind = v.dataKind;
     s.setStart(2024, 5, 6, 7, 8, 9, 3);
     s.interval = 5; // 500 ms
     s.key = 0xC3;
     s.multiplier = 0x1F;
-    gen::ChannelSpec t = gen::ChannelSpec::fixed(QStringLiteral("TEMP-1"), QString(), 1);
+    gen::ChannelPlan t = gen::ChannelPlan::fixed(QStringLiteral("TEMP-1"), QString(), 1);
     t.rawUnit = QByteArray("\xF0" "C", 2); // the recorder's degree sign
     t.scaleLow = -500;
     t.scaleHigh = 15000;
     t.scaleHighDp = 1;
     t.color = 47;
-    gen::ChannelSpec p = gen::ChannelSpec::word(QStringLiteral("PRESS"), QStringLiteral("kPa"), 2);
+    gen::ChannelPlan p = gen::ChannelPlan::word(QStringLiteral("PRESS"), QStringLiteral("kPa"), 2);
     p.scaleLowDp = 2;
     p.numberByte = 9;
-    gen::ChannelSpec f = gen::ChannelSpec::fixed(QStringLiteral("FLOW"), QStringLiteral("m3/h"), 3);
+    gen::ChannelPlan f = gen::ChannelPlan::fixed(QStringLiteral("FLOW"), QStringLiteral("m3/h"), 3);
     s.addChannel(t).addChannel(p).addChannel(f);
     const auto chs = s.channels;
     s.setRecords(60, [chs](int32_t r, int32_t c) {
-        const gen::ChannelSpec& ch = chs[size_t(c)];
+        const gen::ChannelPlan& ch = chs[size_t(c)];
         gen::Sample x;
         x.word[0] = r == 7 ? ch.encode(gen::SampleStatus::Burn) : ch.encode(0.5 * r + c);
         x.word[1] = ch.encode(r % 2 ? gen::SampleStatus::Under : gen::SampleStatus::Over);
@@ -57,20 +57,20 @@ gen::ZtfSpec richSpec(Variant v)
     s.signatures[3] = {QStringLiteral("Approved"), QStringLiteral("Q. Manager"), 2000, 0};
     s.markers = {{s.start + 10, 5, QStringLiteral("Batch start"), {}, 1},
                  {s.start + 20, 0, QString(), QByteArray("25.0\xF0" "C", 6), 2}};
-    gen::AuditSpec a;
+    gen::AuditPlan a;
     a.time = s.start + 3;
     a.tenths = 2;
     a.code = 12;
     a.detail1 = 4;
     a.detail2 = 1;
     a.group = 255;
-    a.value1 = gen::AuditSpec::valueField(uint16_t(-1234), 2);
-    a.value2 = gen::AuditSpec::valueField(0, 9); // does not decode
+    a.value1 = gen::AuditPlan::valueField(uint16_t(-1234), 2);
+    a.value2 = gen::AuditPlan::valueField(0, 9); // does not decode
     a.user = QStringLiteral("operator");
     a.text1 = QStringLiteral("Alarm set changed");
     a.shortText = QStringLiteral("AL1");
     a.number = 77;
-    gen::AuditSpec b = a;
+    gen::AuditPlan b = a;
     b.code = 75;
     b.text1 = QStringLiteral("first forty");
     b.text2 = QStringLiteral("second text");
@@ -86,8 +86,8 @@ class ZtfRoundTrip : public ::testing::TestWithParam<Variant> {};
 TEST_P(ZtfRoundTrip, EveryFieldComesBack)
 {
     RecorderEnvGuard guard;
-    const gen::ZtfSpec spec = richSpec(GetParam());
-    QByteArray file = gen::buildZtf(spec);
+    const gen::ZtfPlan plan = richPlan(GetParam());
+    QByteArray file = gen::buildZtf(plan);
     ZtfFile z;
     // Written with multiplier 0x1F: only that multiplier reads it.
     EXPECT_NE(z.load(file), ZtfError::None);
@@ -103,7 +103,7 @@ TEST_P(ZtfRoundTrip, EveryFieldComesBack)
     EXPECT_EQ(z.channelCount(), 3);
     EXPECT_EQ(z.recordCount(), 60);
     EXPECT_EQ(z.valuesPerChannel(), two ? 2 : 1);
-    EXPECT_EQ(etc::DateToSeconds(h.startTime), spec.start);
+    EXPECT_EQ(etc::DateToSeconds(h.startTime), plan.start);
     EXPECT_EQ(h.startMsec, 300);
     EXPECT_EQ(h.interval, 5);
     EXPECT_EQ(h.instrumentName, QStringLiteral("RECORDER-A"));
@@ -157,7 +157,7 @@ TEST_P(ZtfRoundTrip, EveryFieldComesBack)
     EXPECT_EQ(z.marker(0).text, QStringLiteral("Batch start"));
     EXPECT_EQ(z.marker(0).msec, 500);
     EXPECT_EQ(z.marker(0).number, 1);
-    EXPECT_EQ(etc::DateToSeconds(z.marker(0).time), spec.start + 10);
+    EXPECT_EQ(etc::DateToSeconds(z.marker(0).time), plan.start + 10);
     EXPECT_EQ(z.marker(1).text, QString::fromUtf8("25.0°C"));
 
     ASSERT_EQ(h.audit.count, 2);
@@ -179,9 +179,9 @@ TEST_P(ZtfRoundTrip, EveryFieldComesBack)
 
     ASSERT_EQ(h.alarms.count, 2);
     const AlarmSummaryRecord al = z.alarmSummary(0);
-    EXPECT_EQ(etc::DateToSeconds(al.onTime), spec.start + 1);
+    EXPECT_EQ(etc::DateToSeconds(al.onTime), plan.start + 1);
     EXPECT_EQ(al.onMsec, 100);
-    EXPECT_EQ(etc::DateToSeconds(al.offTime), spec.start + 9);
+    EXPECT_EQ(etc::DateToSeconds(al.offTime), plan.start + 9);
     EXPECT_EQ(al.channel, 2);
     EXPECT_EQ(al.level(), 3);
     EXPECT_EQ(al.type(), 5);
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(LayoutsAndKinds, ZtfRoundTrip,
 TEST(ZtfFormat, EdgeCasesOfTheHeader)
 {
     // No channels: no columns, the other sections are still read.
-    gen::ZtfSpec s;
+    gen::ZtfPlan s;
     s.layout = Layout::N2V;
     s.recordCount = 3;
     s.markers = {{5, 0, QStringLiteral("M"), {}, 1}};
@@ -212,7 +212,7 @@ TEST(ZtfFormat, EdgeCasesOfTheHeader)
     EXPECT_EQ(z.header().startTime, 0.0); // a stored 0 is no time
 
     // Byte 11 takes no part in the channel count; an interval of 2^31 or more reads as 0.
-    s.addChannel(gen::ChannelSpec::fixed(QStringLiteral("A"), {}, 0));
+    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("A"), {}, 0));
     QByteArray clear = gen::buildClear(s);
     clear[11] = char(0x7F);
     clear[40] = 0; clear[41] = 0; clear[42] = 0; clear[43] = char(0x80);
@@ -232,7 +232,7 @@ TEST(ZtfFormat, EdgeCasesOfTheHeader)
 
 TEST(ZtfFormat, HostileHeadersAreRefusedCleanly)
 {
-    gen::ZtfSpec s = richSpec({Layout::N3V, 0});
+    gen::ZtfPlan s = richPlan({Layout::N3V, 0});
     s.multiplier = 0;
     const QByteArray good = gen::buildClear(s);
     const LayoutOffsets& L = kN3V;
@@ -285,7 +285,7 @@ TEST(ZtfFormat, HostileHeadersAreRefusedCleanly)
 
 TEST(ZtfFormat, RecordsSmallerThanTheirFieldsReadNeutral)
 {
-    gen::ZtfSpec s;
+    gen::ZtfPlan s;
     s.markers = {{9, 0, QStringLiteral("abc"), {}, 5}};
     s.markerRecordSize = 12; // time, tenths and the check word only
     ZtfFile z;

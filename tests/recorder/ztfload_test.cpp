@@ -28,17 +28,17 @@ struct LangTexts : RecorderEnvGuard {
 
 // A file of `channels` fixed-point channels (one decimal); record r of channel c holds
 // base + r + c / 10.
-gen::ZtfSpec dataSpec(const QString& instrument, int channels, int records, etc::RecorderSeconds start,
+gen::ZtfPlan dataPlan(const QString& instrument, int channels, int records, etc::RecorderSeconds start,
                       double base = 0, int32_t kind = 0, Layout layout = Layout::N3V)
 {
-    gen::ZtfSpec s;
+    gen::ZtfPlan s;
     s.layout = layout;
     s.dataKind = kind;
     s.start = start;
     s.interval = 10;
     s.instrumentName = instrument;
     for (int c = 0; c < channels; ++c)
-        s.addChannel(gen::ChannelSpec::fixed(QStringLiteral("T%1").arg(c + 1), QStringLiteral("degC"), 1));
+        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("T%1").arg(c + 1), QStringLiteral("degC"), 1));
     s.setRecords(records, [base](int32_t r, int32_t c) {
         gen::Sample x;
         x.word[0] = uint16_t(gen::encodeFixed(base + r + c / 10.0, 1));
@@ -54,7 +54,7 @@ const etc::RecorderSeconds kT0 = gen::recorderSeconds(2024, 3, 1, 12, 0, 0);
 struct Files {
     testutil::TempDir tmp;
     QStringList paths;
-    QString add(const QString& name, const gen::ZtfSpec& s)
+    QString add(const QString& name, const gen::ZtfPlan& s)
     {
         const QString p = tmp.path(name);
         EXPECT_TRUE(gen::writeZtf(p, s));
@@ -72,10 +72,10 @@ TEST(ZtfLoad, OneFileFillsTheWindow)
 {
     LangTexts env;
     Files f;
-    gen::ZtfSpec s = dataSpec(QStringLiteral("REC-A"), 3, 25, kT0);
+    gen::ZtfPlan s = dataPlan(QStringLiteral("REC-A"), 3, 25, kT0);
     s.startTenths = 3;
     s.interval = 5;
-    s.channels[1] = gen::ChannelSpec::word(QStringLiteral("PRESS"), QStringLiteral("kPa"), 2);
+    s.channels[1] = gen::ChannelPlan::word(QStringLiteral("PRESS"), QStringLiteral("kPa"), 2);
     f.add(QStringLiteral("first.ZTF"), s);
 
     FakeZtfWindow w;
@@ -120,7 +120,7 @@ TEST(ZtfLoad, MessageSwitchAndNonZtfNames)
 {
     LangTexts env;
     Files f;
-    f.add(QStringLiteral("a.ztf"), dataSpec(QStringLiteral("A"), 1, 3, kT0));
+    f.add(QStringLiteral("a.ztf"), dataPlan(QStringLiteral("A"), 1, 3, kT0));
     FakeZtfWindow w;
     w.MsgShowValue = 1;
     EXPECT_EQ(LoadZtfFiles(f.paths, w).Outcome, ZtfLoadOutcome::Complete);
@@ -152,7 +152,7 @@ TEST(ZtfLoad, JoinRuleByInstrument)
         Files f;
         for (int i = 0; i < c.instruments.size(); ++i) {
             const bool a = c.instruments[i] == u"A";
-            f.add(QStringLiteral("f%1.ztf").arg(i), dataSpec(c.instruments[i], a ? 2 : 3, 5, kT0 + 5 * i, 100 * i));
+            f.add(QStringLiteral("f%1.ztf").arg(i), dataPlan(c.instruments[i], a ? 2 : 3, 5, kT0 + 5 * i, 100 * i));
         }
         FakeZtfWindow w;
         const ZtfLoadSummary sum = LoadZtfFiles(f.paths, w);
@@ -170,9 +170,9 @@ TEST(ZtfLoad, OverlapOverwritesAndGapStaysEmpty)
 {
     LangTexts env;
     Files f;
-    f.add(QStringLiteral("a1.ztf"), dataSpec(QStringLiteral("A"), 1, 10, kT0, 0));
-    f.add(QStringLiteral("a2.ztf"), dataSpec(QStringLiteral("A"), 1, 10, kT0 + 5, 500)); // rows 6..15
-    f.add(QStringLiteral("a3.ztf"), dataSpec(QStringLiteral("A"), 1, 5, kT0 + 20, 900));  // rows 21..25
+    f.add(QStringLiteral("a1.ztf"), dataPlan(QStringLiteral("A"), 1, 10, kT0, 0));
+    f.add(QStringLiteral("a2.ztf"), dataPlan(QStringLiteral("A"), 1, 10, kT0 + 5, 500)); // rows 6..15
+    f.add(QStringLiteral("a3.ztf"), dataPlan(QStringLiteral("A"), 1, 5, kT0 + 20, 900));  // rows 21..25
     FakeZtfWindow w;
     LoadZtfFiles(f.paths, w);
     EXPECT_EQ(w.RecordCount, 25);
@@ -188,8 +188,8 @@ TEST(ZtfLoad, AFileBeforeTheFirstTakesTheAbsoluteStartRow)
 {
     LangTexts env;
     Files f;
-    f.add(QStringLiteral("a1.ztf"), dataSpec(QStringLiteral("A"), 1, 3, kT0, 0));
-    f.add(QStringLiteral("a0.ztf"), dataSpec(QStringLiteral("A"), 1, 3, kT0 - 7, 50)); // index -7
+    f.add(QStringLiteral("a1.ztf"), dataPlan(QStringLiteral("A"), 1, 3, kT0, 0));
+    f.add(QStringLiteral("a0.ztf"), dataPlan(QStringLiteral("A"), 1, 3, kT0 - 7, 50)); // index -7
     FakeZtfWindow w;
     LoadZtfFiles(f.paths, w);
     EXPECT_EQ(w.RecordCount, 10);
@@ -201,7 +201,7 @@ TEST(ZtfLoad, SecondDataKindGivesTwoColumnsAChannel)
 {
     LangTexts env;
     Files f;
-    f.add(QStringLiteral("k4.ztf"), dataSpec(QStringLiteral("A"), 2, 4, kT0, 0, 4, Layout::N2V));
+    f.add(QStringLiteral("k4.ztf"), dataPlan(QStringLiteral("A"), 2, 4, kT0, 0, 4, Layout::N2V));
     FakeZtfWindow w;
     const ZtfLoadSummary sum = LoadZtfFiles(f.paths, w);
     EXPECT_EQ(sum.Outcome, ZtfLoadOutcome::Complete);
@@ -224,7 +224,7 @@ TEST(ZtfLoad, ChecksumFailureOfTheOnlyFileEmptiesTheWindow)
 {
     LangTexts env;
     Files f;
-    const QString p = f.add(QStringLiteral("bad.ztf"), dataSpec(QStringLiteral("A"), 1, 5, kT0));
+    const QString p = f.add(QStringLiteral("bad.ztf"), dataPlan(QStringLiteral("A"), 1, 5, kT0));
     QByteArray b = testutil::readFile(p);
     b[b.size() - 1] = char(b[b.size() - 1] ^ 0x55); // the last record's check word
     testutil::writeFile(p, b);
@@ -257,7 +257,7 @@ TEST(ZtfLoad, ChecksumFailureInAListKeepsTheFilesBefore)
         SCOPED_TRACE(c.failing);
         Files f;
         for (int i = 1; i <= 3; ++i)
-            f.add(QStringLiteral("f%1.ztf").arg(i), dataSpec(QStringLiteral("A"), 1, 4, kT0 + 4 * (i - 1), 10 * i));
+            f.add(QStringLiteral("f%1.ztf").arg(i), dataPlan(QStringLiteral("A"), 1, 4, kT0 + 4 * (i - 1), 10 * i));
         QByteArray b = testutil::readFile(f.paths[c.failing - 1]);
         b[200] = char(b[200] ^ 1); // inside the header
         testutil::writeFile(f.paths[c.failing - 1], b);
@@ -279,7 +279,7 @@ TEST(ZtfLoad, AThousandFilesAtMost)
 {
     LangTexts env;
     Files f;
-    const QString p = f.add(QStringLiteral("one.ztf"), dataSpec(QStringLiteral("A"), 1, 1, kT0));
+    const QString p = f.add(QStringLiteral("one.ztf"), dataPlan(QStringLiteral("A"), 1, 1, kT0));
     QStringList list;
     for (int i = 0; i < 1001; ++i)
         list << p;
@@ -311,9 +311,9 @@ TEST(ZtfLoad, TooManyRecordsOrValuesAreRefusedBeforeTheGridGrows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Files f;
-        f.add(QStringLiteral("a.ztf"), dataSpec(QStringLiteral("A"), c.channels, 2, kT0));
+        f.add(QStringLiteral("a.ztf"), dataPlan(QStringLiteral("A"), c.channels, 2, kT0));
         for (int i = 0; i < (c.channels > 1 ? 6 : 1); ++i) // six more instruments: 7 x 56 > 372
-            f.add(QStringLiteral("b%1.ztf").arg(i), dataSpec(QStringLiteral("B%1").arg(i), c.channels, 2, c.secondStart));
+            f.add(QStringLiteral("b%1.ztf").arg(i), dataPlan(QStringLiteral("B%1").arg(i), c.channels, 2, c.secondStart));
         FakeZtfWindow w;
         const ZtfLoadSummary sum = LoadZtfFiles(f.paths, w);
         EXPECT_EQ(sum.Outcome, ZtfLoadOutcome::Refused);
@@ -330,8 +330,8 @@ TEST(ZtfLoad, RefusalBySetUpAndCancel)
 {
     LangTexts env;
     Files f;
-    f.add(QStringLiteral("a.ztf"), dataSpec(QStringLiteral("A"), 2, 50, kT0));
-    f.add(QStringLiteral("b.ztf"), dataSpec(QStringLiteral("B"), 2, 50, kT0));
+    f.add(QStringLiteral("a.ztf"), dataPlan(QStringLiteral("A"), 2, 50, kT0));
+    f.add(QStringLiteral("b.ztf"), dataPlan(QStringLiteral("B"), 2, 50, kT0));
 
     FakeZtfWindow refused;
     refused.RefuseSetUp = true;
@@ -361,8 +361,8 @@ TEST(ZtfLoad, UnreadableOrMalformedFilesEmptyTheWindow)
 {
     LangTexts env;
     Files f;
-    f.add(QStringLiteral("a.ztf"), dataSpec(QStringLiteral("A"), 1, 3, kT0));
-    gen::ZtfSpec bad = dataSpec(QStringLiteral("B"), 1, 3, kT0);
+    f.add(QStringLiteral("a.ztf"), dataPlan(QStringLiteral("A"), 1, 3, kT0));
+    gen::ZtfPlan bad = dataPlan(QStringLiteral("B"), 1, 3, kT0);
     bad.channels[0].decimals = 7; // a fixed-point value with seven decimals has no pattern
     f.add(QStringLiteral("b.ztf"), bad);
     const QStringList lists[] = {{f.tmp.path(QStringLiteral("missing.ztf"))}, f.paths};
@@ -383,10 +383,10 @@ TEST(ZtfLoad, ScalesMergeOverJoinedFiles)
 {
     LangTexts env;
     Files f;
-    gen::ZtfSpec a = dataSpec(QStringLiteral("A"), 1, 3, kT0);
+    gen::ZtfPlan a = dataPlan(QStringLiteral("A"), 1, 3, kT0);
     a.channels[0].scaleLow = 0; // 0.0 .. 100.0
     a.channels[0].scaleHigh = 1000;
-    gen::ZtfSpec a2 = dataSpec(QStringLiteral("A"), 1, 3, kT0 + 3);
+    gen::ZtfPlan a2 = dataPlan(QStringLiteral("A"), 1, 3, kT0 + 3);
     a2.channels[0].scaleLow = -50;
     a2.channels[0].scaleLowDp = 0;
     a2.channels[0].scaleHigh = 800;
@@ -424,7 +424,7 @@ TEST(FileProperty, FilledFromTheHeaderOfEachLayout)
     for (Layout layout : {Layout::N2V, Layout::N3V}) {
         const bool n3 = layout == Layout::N3V;
         SCOPED_TRACE(n3 ? "N3V" : "N2V");
-        gen::ZtfSpec s = dataSpec(QStringLiteral("REC-7"), 2, 61, gen::recorderSeconds(2024, 1, 2, 3, 4, 5), 0, 0, layout);
+        gen::ZtfPlan s = dataPlan(QStringLiteral("REC-7"), 2, 61, gen::recorderSeconds(2024, 1, 2, 3, 4, 5), 0, 0, layout);
         s.interval = 15; // 1.5 s: 60 intervals are 90 s
         s.settingsFile = QStringLiteral("PLANT.ZTS");
         s.serialNumber = QStringLiteral("SN-1");
@@ -461,7 +461,7 @@ TEST(FileProperty, OneRecordAndEmptySigns)
 {
     LangTexts env;
     ztf::ZtfFile file;
-    ASSERT_EQ(file.load(gen::buildZtf(dataSpec(QStringLiteral("A"), 1, 1, kT0))), ztf::ZtfError::None);
+    ASSERT_EQ(file.load(gen::buildZtf(dataPlan(QStringLiteral("A"), 1, 1, kT0))), ztf::ZtfError::None);
     const auto p = MakeFileProperty(file, QStringLiteral("one.ztf"));
     EXPECT_EQ(p->StartDate, p->EndDate);
     EXPECT_EQ(p->GetPrintableSignData(), QStringLiteral("one.ztf <418>, , , "));
@@ -486,9 +486,9 @@ TEST(ZtfLoad, ColumnsStopAt372)
     LangTexts env;
     Files f;
     for (int i = 0; i < 7; ++i) { // 7 x 56 = 392 channel columns
-        gen::ZtfSpec s = dataSpec(QStringLiteral("I%1").arg(i), 56, 2, kT0);
-        for (gen::ChannelSpec& c : s.channels)
-            c = gen::ChannelSpec::word(c.tag, c.unit, 2);
+        gen::ZtfPlan s = dataPlan(QStringLiteral("I%1").arg(i), 56, 2, kT0);
+        for (gen::ChannelPlan& c : s.channels)
+            c = gen::ChannelPlan::word(c.tag, c.unit, 2);
         f.add(QStringLiteral("i%1.ztf").arg(i), s);
     }
     FakeZtfWindow w;

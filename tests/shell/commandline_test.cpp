@@ -17,10 +17,10 @@ using namespace MainSUB;
 
 namespace {
 
-gen::ZtfSpec ztf(uint32_t intervalTenths, int second = 5)
+gen::ZtfPlan ztf(uint32_t intervalTenths, int second = 5)
 {
-    gen::ZtfSpec s;
-    s.addChannel(gen::ChannelSpec::fixed(QStringLiteral("T"), QStringLiteral("C"), 1));
+    gen::ZtfPlan s;
+    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("T"), QStringLiteral("C"), 1));
     s.setStart(2024, 1, 2, 3, 4, second, 3);
     s.interval = intervalTenths;
     s.setRecords(3, [](int32_t r, int32_t) { return gen::Sample::raw(uint16_t(r)); });
@@ -47,17 +47,17 @@ protected:
         put("with blank/a.ztf", gen::buildZtf(ztf(10)));
         put("with blank/b.ztf", gen::buildZtf(ztf(10, 6)));
         put("short.ztf", QByteArray("N2V\0", 4)); // passes the magic test, no header
-        gen::WjfSpec w;
+        gen::WjfPlan w;
         w.firstRecordTime = gen::recorderSeconds(2024, 5, 6, 7, 8, 9);
         put("w1.wjf", gen::buildWjf(w));
         w.firstRecordTime += 3600;
         put("w2.WJF", gen::buildWjf(w));
-        gen::QnSpec q;
+        gen::QnPlan q;
         put("q1.dat", gen::buildQn(q));
         put("q1same.dat", gen::buildQn(q)); // the same start as q1
         q.startDigits = "20240102040000";
         put("q3.dat", gen::buildQn(q));
-        gen::DndSpec d;
+        gen::DndPlan d;
         d.times = {{24, 1, 1, 0, 0, 0}, {24, 1, 1, 0, 0, 10}};
         put("d.dnd", gen::buildDnd(d));
         put("t.t5w", gen::buildT5w({}));

@@ -57,7 +57,7 @@ protected:
     // Recorder files to hand over: a DND file and a masked data file.
     QString dndFile()
     {
-        gen::DndSpec d;
+        gen::DndPlan d;
         d.times = {{24, 1, 1, 0, 0, 0}, {24, 1, 1, 0, 0, 10}};
         const QString path = tmp.path("a.dnd");
         EXPECT_TRUE(gen::writeBytes(path, gen::buildDnd(d)));
@@ -65,8 +65,8 @@ protected:
     }
     QString ztfFile(const QString& name = "b.ztf")
     {
-        gen::ZtfSpec s;
-        s.addChannel(gen::ChannelSpec::fixed("T", "C", 1));
+        gen::ZtfPlan s;
+        s.addChannel(gen::ChannelPlan::fixed("T", "C", 1));
         s.setRecords(2, [](int32_t r, int32_t) { return gen::Sample::raw(uint16_t(r)); });
         const QString path = tmp.path(name);
         EXPECT_TRUE(gen::writeZtf(path, s));

@@ -34,12 +34,12 @@ using uikit::tw;
 
 namespace {
 
-gen::ZtfSpec ztf(int channels, int records, int hour, uint8_t tenths)
+gen::ZtfPlan ztf(int channels, int records, int hour, uint8_t tenths)
 {
-    gen::ZtfSpec s;
+    gen::ZtfPlan s;
     s.layout = gen::Layout::N3V;
     for (int c = 0; c < channels; ++c)
-        s.addChannel(gen::ChannelSpec::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("V"), 1));
+        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("V"), 1));
     s.setRecords(records, [](int32_t r, int32_t c) { return gen::Sample::raw(uint16_t(r + c)); });
     s.setStart(2024, 1, 2, hour, 4, 5, tenths);
     s.interval = 10;
@@ -57,7 +57,7 @@ int64_t oaStart(int hour)
 
 QByteArray qn(int32_t records)
 {
-    gen::QnSpec s;
+    gen::QnPlan s;
     s.channelPairs = "01"; // one channel, two bytes a record
     s.recordCount = records;
     return gen::buildQn(s);
@@ -383,7 +383,7 @@ TEST_F(SelectDialogTest, LargeSetAsksAndNoKeepsTheDialog)
 TEST_F(SelectDialogTest, TotalIsSixtyFourBitAndAFailureKeepsTheList)
 {
     // A sparse QN file of 60 channels and 40 million records: 2.4e9 values, beyond 32 bits.
-    gen::QnSpec s;
+    gen::QnPlan s;
     s.channelPairs = QByteArray("01").repeated(30);
     s.widthCode = '1';
     s.recordCount = 0;
@@ -459,12 +459,12 @@ TEST_F(SelectDialogTest, JoinedFileList)
 
 TEST_F(SelectDialogTest, SummariesByFamily)
 {
-    gen::WjfSpec w;
+    gen::WjfPlan w;
     w.unitWords = {0x0003, 0, 0, 0, 0};
     w.intervalMs = 500;
     w.recordCount = 4;
     put(QStringLiteral("w.wjf"), gen::buildWjf(w));
-    gen::DndSpec dnd;
+    gen::DndPlan dnd;
     dnd.channelField = 3.0f;
     dnd.times = {{24, 1, 1, 0, 0, 0}, {24, 1, 1, 0, 0, 10}};
     dnd.recordCount = 5;

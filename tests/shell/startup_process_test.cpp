@@ -93,8 +93,8 @@ QByteArray& logOf(QProcess& p)
 // A masked data file as a recorder writes it.
 void writeDataFile(const QString& path, int second)
 {
-    gen::ZtfSpec s;
-    s.addChannel(gen::ChannelSpec::fixed(QStringLiteral("T"), QStringLiteral("C"), 1));
+    gen::ZtfPlan s;
+    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("T"), QStringLiteral("C"), 1));
     s.setStart(2024, 3, 4, 5, 6, second, 2);
     s.setRecords(4, [](int32_t r, int32_t) { return gen::Sample::raw(uint16_t(r)); });
     ASSERT_TRUE(gen::writeZtf(path, s));

@@ -19,7 +19,7 @@
 namespace {
 
 using gen::Sample;
-using gen::VdSpec;
+using gen::VdPlan;
 using ScrollTM::TrendWindows;
 
 class BinaryLoaderTest : public TrendWindowTest {
@@ -53,7 +53,7 @@ protected:
         settle();
         return *f;
     }
-    QString file(const QString& name, const VdSpec& s)
+    QString file(const QString& name, const VdPlan& s)
     {
         const QString p = tmp.path(name);
         EXPECT_TRUE(gen::writeVd(p, s));
@@ -79,13 +79,13 @@ protected:
 };
 
 // Channels of one instrument: value = 100 x file + record (one decimal), alarms on record 1.
-VdSpec recorderFile(const QByteArray& magic, const QString& instrument, int channels, int records, int fileNo)
+VdPlan recorderFile(const QByteArray& magic, const QString& instrument, int channels, int records, int fileNo)
 {
-    VdSpec v;
+    VdPlan v;
     v.magic = magic;
     v.instrumentName = instrument;
     for (int c = 0; c < channels; ++c) {
-        gen::ChannelSpec ch = gen::ChannelSpec::fixed(QStringLiteral("%1-%2").arg(instrument).arg(c + 1), "degC", 1);
+        gen::ChannelPlan ch = gen::ChannelPlan::fixed(QStringLiteral("%1-%2").arg(instrument).arg(c + 1), "degC", 1);
         ch.color = uint8_t(c + 1);
         v.addChannel(ch);
     }
@@ -99,18 +99,18 @@ VdSpec recorderFile(const QByteArray& magic, const QString& instrument, int chan
 
 TEST_F(BinaryLoaderTest, Vd3FileWithMarkersAndEvents)
 {
-    VdSpec s = recorderFile("VD3 ", "PLANT", 3, 40, 0);
+    VdPlan s = recorderFile("VD3 ", "PLANT", 3, 40, 0);
     s.startTenths = 5;
     const etc::RecorderSeconds t0 = gen::recorderSeconds(2025, 2, 3, 14, 0, 0);
     s.markers = {{t0 + 20, 0, "VALVE", {}, 7}, {t0 + 40, 0, "", QByteArray(32, ' '), 3}};
-    gen::VdEventSpec a;
+    gen::VdEventPlan a;
     a.field0 = uint32_t(t0 + 10);
     a.y = 250;
     a.link = 1;
     a.orientation = 1;
     a.color = 2;
     a.penWidth = 3;
-    gen::VdEventSpec b;
+    gen::VdEventPlan b;
     b.field0 = 4;
     b.y = 750;
     s.events = {a, b};
@@ -184,11 +184,11 @@ TEST_F(BinaryLoaderTest, Vd2JoinsAndInstruments)
     // A: 10 records from 14:00:00 every 2 s (last at 14:00:18); B joins at 14:00:19;
     // X is another instrument; the last A file starts after a gap.
     const QString a1 = file("a1.vd2", recorderFile("VD2 ", "A", 2, 10, 0));
-    VdSpec s2 = recorderFile("VD2 ", "A", 2, 5, 1);
+    VdPlan s2 = recorderFile("VD2 ", "A", 2, 5, 1);
     s2.setStart(2025, 2, 3, 14, 0, 19);
     const QString a2 = file("a2.vd2", s2);
     const QString x = file("x.vd2", recorderFile("VD2 ", "X", 3, 4, 2));
-    VdSpec s3 = recorderFile("VD2 ", "A", 2, 3, 3);
+    VdPlan s3 = recorderFile("VD2 ", "A", 2, 3, 3);
     s3.setStart(2025, 2, 3, 14, 1, 0);
     const QString a3 = file("a3.vd2", s3);
     frmScrollTime& f = load(2, {a1, a2, x, a3});
@@ -211,21 +211,21 @@ TEST_F(BinaryLoaderTest, DamagedFilesLeaveAnEmptyWindow)
     const QString good = file("good.vd2", recorderFile("VD2 ", "A", 2, 10, 0));
     struct Case {
         const char* name;
-        std::function<void(VdSpec&)> change;
+        std::function<void(VdPlan&)> change;
         int reason;
     };
     const std::vector<Case> cases = {
-        {"record size", [](VdSpec& s) { s.recordSize = 10; }, recorder::binarytext::kRecordSize},
-        {"cut header", [](VdSpec& s) { s.truncateTo = 700; }, recorder::binarytext::kUnreadable},
-        {"header length", [](VdSpec& s) { s.headerLength = 5000000; s.truncateTo = 3000; },
+        {"record size", [](VdPlan& s) { s.recordSize = 10; }, recorder::binarytext::kRecordSize},
+        {"cut header", [](VdPlan& s) { s.truncateTo = 700; }, recorder::binarytext::kUnreadable},
+        {"header length", [](VdPlan& s) { s.headerLength = 5000000; s.truncateTo = 3000; },
          recorder::binarytext::kDamaged},
-        {"decimals", [](VdSpec& s) { s.channels[1].decimals = 9; }, recorder::binarytext::kDecimals},
-        {"starts before the first", [](VdSpec& s) { s.setStart(2025, 2, 3, 13, 0, 0); },
+        {"decimals", [](VdPlan& s) { s.channels[1].decimals = 9; }, recorder::binarytext::kDecimals},
+        {"starts before the first", [](VdPlan& s) { s.setStart(2025, 2, 3, 13, 0, 0); },
          recorder::binarytext::kBeforeStart},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        VdSpec s = recorderFile("VD2 ", "A", 2, 10, 1);
+        VdPlan s = recorderFile("VD2 ", "A", 2, 10, 1);
         c.change(s);
         const QString bad = file("bad.vd2", s);
         load(3, {good}); // a loaded window first
@@ -244,7 +244,7 @@ TEST_F(BinaryLoaderTest, DamagedFilesLeaveAnEmptyWindow)
 
 TEST_F(BinaryLoaderTest, CutFileLoadsItsWholeRecordsWithANotice)
 {
-    VdSpec s = recorderFile("VD2 ", "A", 2, 10, 0);
+    VdPlan s = recorderFile("VD2 ", "A", 2, 10, 0);
     s.truncateTo = gen::vdOffsets(s).records + 8 * 7 + 2;
     Boxes boxes;
     const TrendWindowData& d = load(4, {file("cut.vd2", s)}).Data();
@@ -259,8 +259,8 @@ TEST_F(BinaryLoaderTest, CutFileLoadsItsWholeRecordsWithANotice)
 TEST_F(BinaryLoaderTest, MaskedListGoesToTheZtfLoader)
 {
     const QString vd = file("a.vd2", recorderFile("VD2 ", "A", 2, 10, 0));
-    gen::ZtfSpec z;
-    z.addChannel(gen::ChannelSpec::fixed("T", "C", 1));
+    gen::ZtfPlan z;
+    z.addChannel(gen::ChannelPlan::fixed("T", "C", 1));
     z.recordCount = 2;
     const QString masked = tmp.path("b.ztf");
     ASSERT_TRUE(gen::writeZtf(masked, z));
@@ -354,12 +354,12 @@ TEST_F(BinaryLoaderTest, PictureOfALoadedVd3File)
     const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR");
     if (dir.isEmpty())
         GTEST_SKIP() << "TERVO_SHOT_DIR not set";
-    VdSpec s;
+    VdPlan s;
     s.magic = "VD3 ";
     s.instrumentName = "LINE-3";
     const char* tags[] = {"FURNACE", "INLET", "OUTLET", "STEAM", "FLOW", "LEVEL"};
     for (int c = 0; c < 6; ++c) {
-        gen::ChannelSpec ch = gen::ChannelSpec::fixed(tags[c], c == 4 ? "m3/h" : "degC", 1);
+        gen::ChannelPlan ch = gen::ChannelPlan::fixed(tags[c], c == 4 ? "m3/h" : "degC", 1);
         ch.color = uint8_t(c + 1);
         ch.scaleLow = 0;
         ch.scaleHigh = 1000;
@@ -375,7 +375,7 @@ TEST_F(BinaryLoaderTest, PictureOfALoadedVd3File)
     s.markers = {{t0 + 120, 0, "BURNER ON", {}, 10}, {t0 + 400, 0, "SAMPLE TAKEN", {}, 4}};
     for (int g = 0; g < 3; ++g)
         for (int p = 0; p < 4; ++p) {
-            gen::VdEventSpec e;
+            gen::VdEventPlan e;
             e.field0 = p == 0 ? uint32_t(t0 + 200 + 150 * g) : 20u;
             e.y = uint16_t(300 + 120 * g + (p % 2) * 150);
             e.link = p == 3 ? 0 : 1;

@@ -15,14 +15,14 @@ using ScrollTM::TrendWindows;
 
 namespace {
 
-gen::ZtfSpec spec(const QString& instrument, int channels, int records)
+gen::ZtfPlan plan(const QString& instrument, int channels, int records)
 {
-    gen::ZtfSpec s;
+    gen::ZtfPlan s;
     s.setStart(2024, 6, 1, 8, 0, 0);
     s.interval = 10;
     s.instrumentName = instrument;
     for (int c = 0; c < channels; ++c)
-        s.addChannel(gen::ChannelSpec::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
+        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
     s.setRecords(records, [](int32_t r, int32_t c) {
         gen::Sample x;
         x.word[0] = uint16_t(gen::encodeFixed(50 + 40 * std::sin((r + 20 * c) / 30.0), 1));
@@ -34,7 +34,7 @@ gen::ZtfSpec spec(const QString& instrument, int channels, int records)
 
 struct ZtfWindowTest : TrendWindowTest {
     testutil::TempDir tmp;
-    QString file(const QString& name, const gen::ZtfSpec& s)
+    QString file(const QString& name, const gen::ZtfPlan& s)
     {
         const QString p = tmp.path(name);
         EXPECT_TRUE(gen::writeZtf(p, s));
@@ -61,7 +61,7 @@ TEST_F(ZtfWindowTest, AFileLoadsIntoTheWindow)
     recorder::ZtfEvents().AddMarkers = [&](int16_t, const recorder::ztf::ZtfFile&, int32_t) { ++markers; };
     G.Windows[2].AuditRecords.resize(3); // an earlier file's audit trail
     G.MsgShow = 0;
-    frmScrollTime* f = window(2, {file(QStringLiteral("plant.ZTF"), spec(QStringLiteral("REC"), 4, 600))});
+    frmScrollTime* f = window(2, {file(QStringLiteral("plant.ZTF"), plan(QStringLiteral("REC"), 4, 600))});
     Boxes boxes;
     ScrollTM::LoadZtfFiles(*f);
     recorder::ZtfEvents() = {};
@@ -109,13 +109,13 @@ TEST_F(ZtfWindowTest, AFileLoadsIntoTheWindow)
 
 TEST_F(ZtfWindowTest, AFailedCheckLeavesAnEmptyWindow)
 {
-    frmScrollTime* f = window(1, {file(QStringLiteral("good.ztf"), spec(QStringLiteral("REC"), 2, 30))});
+    frmScrollTime* f = window(1, {file(QStringLiteral("good.ztf"), plan(QStringLiteral("REC"), 2, 30))});
     {
         Boxes boxes;
         ScrollTM::LoadZtfFiles(*f);
     }
     ASSERT_EQ(f->Data().RecordCount, 30);
-    const QString bad = file(QStringLiteral("bad.ztf"), spec(QStringLiteral("REC"), 2, 30));
+    const QString bad = file(QStringLiteral("bad.ztf"), plan(QStringLiteral("REC"), 2, 30));
     QByteArray b = testutil::readFile(bad);
     b[300] = char(b[300] ^ 1);
     testutil::writeFile(bad, b);
@@ -139,8 +139,8 @@ TEST_F(ZtfWindowTest, AFailedCheckLeavesAnEmptyWindow)
 
 TEST_F(ZtfWindowTest, CancelThenConfirmAbandonsTheLoad)
 {
-    frmScrollTime* f = window(3, {file(QStringLiteral("a.ztf"), spec(QStringLiteral("A"), 2, 20)),
-                                  file(QStringLiteral("b.ztf"), spec(QStringLiteral("B"), 2, 20))});
+    frmScrollTime* f = window(3, {file(QStringLiteral("a.ztf"), plan(QStringLiteral("A"), 2, 20)),
+                                  file(QStringLiteral("b.ztf"), plan(QStringLiteral("B"), 2, 20))});
     G.Windows[3].LoadCancel = -1; // Cancel pressed in the progress window
     Boxes boxes;                  // OK in the confirmation
     ScrollTM::LoadZtfFiles(*f);
@@ -159,7 +159,7 @@ TEST_F(ZtfWindowTest, CancelThenConfirmAbandonsTheLoad)
 TEST_F(ZtfWindowTest, TheWindowRoutesMaskedFilesToThisLoader)
 {
     ASSERT_TRUE(TrendLoaders::Loaders().LoadZtfFiles);
-    frmScrollTime* f = window(5, {file(QStringLiteral("r.ztf"), spec(QStringLiteral("R"), 1, 5))});
+    frmScrollTime* f = window(5, {file(QStringLiteral("r.ztf"), plan(QStringLiteral("R"), 1, 5))});
     G.MsgShow = 1;
     f->RunLoader(ScrollTM::PendingRoute::Ztf);
     G.MsgShow = 0;
@@ -168,8 +168,8 @@ TEST_F(ZtfWindowTest, TheWindowRoutesMaskedFilesToThisLoader)
 
 TEST_F(ZtfWindowTest, AWindowThatGoesAwayDuringTheLoadEndsIt)
 {
-    frmScrollTime* f = window(6, {file(QStringLiteral("a.ztf"), spec(QStringLiteral("A"), 2, 20)),
-                                  file(QStringLiteral("b.ztf"), spec(QStringLiteral("A"), 2, 20))});
+    frmScrollTime* f = window(6, {file(QStringLiteral("a.ztf"), plan(QStringLiteral("A"), 2, 20)),
+                                  file(QStringLiteral("b.ztf"), plan(QStringLiteral("A"), 2, 20))});
     recorder::ZtfEvents().AddMarkers = [f](int16_t, const recorder::ztf::ZtfFile&, int32_t entry) {
         if (entry == 1)
             delete f; // as the end of the program would, while events run

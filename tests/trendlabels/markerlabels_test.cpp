@@ -19,9 +19,9 @@ namespace {
 
 TEST(MarkerLabels, GeneratedFileShowsItsMarkers)
 {
-    gen::ZtfSpec s;
-    s.addChannel(gen::ChannelSpec::fixed(QStringLiteral("TEMP"), QStringLiteral("C"), 1));
-    s.addChannel(gen::ChannelSpec::fixed(QStringLiteral("PRESS"), QStringLiteral("kPa"), 1));
+    gen::ZtfPlan s;
+    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("TEMP"), QStringLiteral("C"), 1));
+    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("PRESS"), QStringLiteral("kPa"), 1));
     s.setStart(2024, 3, 1, 8, 0, 0);
     s.interval = 10;
     s.setRecords(600, [&](int32_t r, int32_t c) {

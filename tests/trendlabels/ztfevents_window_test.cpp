@@ -14,14 +14,14 @@
 
 namespace {
 
-gen::ZtfSpec plant()
+gen::ZtfPlan plant()
 {
-    gen::ZtfSpec s;
+    gen::ZtfPlan s;
     s.setStart(2024, 6, 1, 8, 0, 0);
     s.interval = 10;
     s.instrumentName = QStringLiteral("REC");
     for (int c = 0; c < 3; ++c)
-        s.addChannel(gen::ChannelSpec::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
+        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
     s.setRecords(600, [](int32_t r, int32_t c) {
         gen::Sample x;
         x.word[0] = uint16_t(gen::encodeFixed(50 + 35 * std::sin((r + 40 * c) / 45.0), 1));
@@ -32,7 +32,7 @@ gen::ZtfSpec plant()
     s.markers.push_back({s.start + 230, 0, QStringLiteral("Valve open"), {}, 4});
     s.markers.push_back({s.start + 585, 0, QStringLiteral("Batch end"), {}, 9});
     s.markers.push_back({s.start + 300, 0, QStringLiteral("Odd number"), {}, 100000});
-    gen::AuditSpec e;
+    gen::AuditPlan e;
     e.time = s.start + 10;
     e.user = QStringLiteral("admin");
     e.code = 10;
@@ -92,7 +92,7 @@ struct ZtfEventsWindow : TrendWindowTest {
         G.MsgShow = 0;
         TrendWindowTest::TearDown();
     }
-    frmScrollTime* load(int w, const gen::ZtfSpec& s, const QString& name)
+    frmScrollTime* load(int w, const gen::ZtfPlan& s, const QString& name)
     {
         const QString p = tmp.path(name);
         EXPECT_TRUE(gen::writeZtf(p, s));
@@ -155,7 +155,7 @@ TEST_F(ZtfEventsWindow, EventsAndCommentLabelsOfALoadedFile)
     }
 
     // A later load of a file without events shows none of this file's.
-    gen::ZtfSpec quiet = plant();
+    gen::ZtfPlan quiet = plant();
     quiet.markers.clear();
     quiet.audits.clear();
     quiet.alarms.clear();
