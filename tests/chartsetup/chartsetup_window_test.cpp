@@ -24,7 +24,6 @@ protected:
     void TearDown() override
     {
         TrendWindowTest::TearDown();
-        chartsetup::PostLoad() = {};
         trend::ApplyZoomYRangeStep() = {};
         ScrollTM::BinaryFinish() = {};
         ScrollTM::PostLoadSteps() = {};
@@ -54,8 +53,8 @@ TEST_F(ChartSetupWindowTest, LoadersReachTheSetUpByWindowNumber)
     frmScrollTime* f = ScrollTM::TrendWindows(2);
     ASSERT_NE(f, nullptr);
     fill(2);
-    EXPECT_EQ(chartsetup::PostLoad().ChartDataSet(5), 0); // no window 5 open
-    ASSERT_EQ(chartsetup::PostLoad().ChartDataSet(2), -1);
+    EXPECT_EQ(ScrollTM::PostLoadSteps().ChartDataSet(5), 0); // no window 5 open
+    ASSERT_EQ(ScrollTM::PostLoadSteps().ChartDataSet(2), -1);
     chart::Chart2D& trend = f->TrendChart();
     EXPECT_EQ(trend.seriesCount(), 3 + chartsetup::kAuxSeries);
     EXPECT_EQ(trend.y(1, 3), 1e308);
@@ -92,7 +91,7 @@ TEST_F(ChartSetupWindowTest, RefusedSizeEmptiesTheCaption)
     frmScrollTime* f = ScrollTM::TrendWindows(1);
     fill(1);
     TrendData(1).RecordCount = 3600000;
-    EXPECT_EQ(chartsetup::PostLoad().ChartDataSet(1), 0);
+    EXPECT_EQ(ScrollTM::PostLoadSteps().ChartDataSet(1), 0);
     EXPECT_EQ(TrendData(1).LoadRefused, -1);
     EXPECT_EQ(G.OpenFileCount, 0);
     EXPECT_EQ(f->windowTitle(), "");

@@ -73,12 +73,6 @@ void StretchMarkerLines(const ChartSetupContext& c)
     etc::StretchMarkerLines(*c.Trend, c.D->ChannelCount);
 }
 
-PostLoadHooks& PostLoad()
-{
-    static PostLoadHooks hooks;
-    return hooks;
-}
-
 void PlaceCommentStrip(CommentStrip& s, int32_t windowWidth, int32_t toolbarTop, int32_t toolbarHeight)
 {
     s.CommentTop = toolbarTop + toolbarHeight;

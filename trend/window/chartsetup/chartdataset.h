@@ -39,13 +39,4 @@ struct CommentStrip {
 // wider than the date label keeps the strip's width and the label's left.
 void PlaceCommentStrip(CommentStrip& s, int32_t windowWidth, int32_t toolbarTop, int32_t toolbarHeight);
 
-// What the loaders call after they filled a window (issued by window number). The trend window
-// fills these when it is created; empty entries mean no window is there to set up.
-struct PostLoadHooks {
-    std::function<int16_t(int16_t w)> ChartDataSet;
-    std::function<void(int16_t w)> FillScalesFromData; // automatic scales of unset pens
-    std::function<void(int16_t w)> ScaleSetAfterLoad;  // Y-axis mode and the chart feed
-};
-PostLoadHooks& PostLoad();
-
 } // namespace chartsetup

@@ -165,10 +165,6 @@ void SyncComboBox(frmScrollTime& f)
 
 void InstallChartSetup()
 {
-    PostLoadHooks& hooks = PostLoad();
-    hooks.ChartDataSet = [](int16_t w) { return chartsetup::ChartDataSet(w); };
-    hooks.FillScalesFromData = [](int16_t w) { chartsetup::AutoScaleRange(w); };
-    hooks.ScaleSetAfterLoad = [](int16_t w) { chartsetup::ScaleSetAfterLoad(w); };
     ScrollTM::PostLoadHooks& ztf = ScrollTM::PostLoadSteps();
     ztf.ChartDataSet = [](int16_t w) { return chartsetup::ChartDataSet(w); };
     ztf.FillScalesFromData = [](int16_t w) { chartsetup::AutoScaleRange(w); };

@@ -22,8 +22,8 @@ private:
     ChartSetupContext c_;
 };
 
-// Fills PostLoad(), gives the time axis its Y-range step and ties every trend window's channel
-// combo to its click handler (start-up calls it once, before the first trend window opens).
+// Fills the loaders' finishing steps, gives the time axis its Y-range step and ties every trend
+// window's channel combo to its click handler (start-up calls it once, before the first window).
 void InstallChartSetup();
 
 // The combo box of window f shows the window data's combo (its clicks are not handled meanwhile).
