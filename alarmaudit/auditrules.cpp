@@ -4,7 +4,7 @@
 #include "recorder/recorderenv.h"
 #include "recorder/time/timebase.h"
 #include "recorder/ztf/ztffile.h"
-#include "shell/language.h"
+#include "common/language.h"
 
 #include <QLocale>
 #include <cmath>

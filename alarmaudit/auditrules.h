@@ -1,7 +1,7 @@
 #pragma once
 // The display fields of one audit event: which of the record's detail bytes, values and texts
 // an event code fills, and how. Shared by the data-file loader and the audit-file loader.
-#include "shell/globals.h"
+#include "common/globals.h"
 
 #include <QString>
 

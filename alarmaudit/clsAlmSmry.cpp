@@ -1,6 +1,6 @@
 #include "alarmaudit/clsAlmSmry.h"
 
-#include "shell/language.h"
+#include "common/language.h"
 
 #include <limits>
 

@@ -6,7 +6,7 @@
 #include "recorder/recorderenv.h"
 #include "recorder/time/timebase.h"
 #include "recorder/ztf/ztffile.h"
-#include "shell/TextTable.h"
+#include "common/TextTable.h"
 
 #include <algorithm>
 #include <cmath>

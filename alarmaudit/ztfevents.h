@@ -2,7 +2,7 @@
 // The event sections of a ZTF data file turned into the window's event tables during a load:
 // markers into the marker grid (and, after the load, into comment marks on the trend), audit
 // records into the window's audit table, alarm-summary records into its alarm-summary table.
-#include "shell/globals.h"
+#include "common/globals.h"
 
 #include <QString>
 #include <cstdint>

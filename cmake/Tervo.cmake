@@ -1,28 +1,31 @@
 # Helpers shared by the subsystem folders.
 #
-# tervo_library(<name> [UI] [DEPS libs...])
-#   Builds a static library from every .cpp/.h below the current folder, except the
-#   sub-folder ui/. With UI, a second library <name>_ui is built from ui/ and links
-#   Qt Widgets; the core library never does, so decoders and data link without a GUI.
+# tervo_library(<name> [UI] [DEPS libs...] [UI_DEPS libs...])
+#   Builds a static library from every .cpp/.h below the current folder, except those in a
+#   folder named ui/. With UI, a second library <name>_ui is built from the ui/ folders and
+#   links Qt Widgets; the core library never does, so decoders and data link without a GUI.
+#   Libraries are listed in TERVO_PROGRAM_LIBS from the top layer down, so the program's link
+#   line needs no rescanning as long as every library names what it uses in DEPS.
 set(TERVO_PROGRAM_LIBS "" CACHE INTERNAL "")
 
 function(tervo_library name)
   cmake_parse_arguments(T "UI" "" "DEPS;UI_DEPS" ${ARGN})
-  file(GLOB_RECURSE core_src CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB_RECURSE all_src CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  set(core_src ${all_src})
   list(FILTER core_src EXCLUDE REGEX "/ui/")
+  list(FILTER core_src EXCLUDE REGEX "\\.qrc$")
   list(FILTER core_src EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} STATIC ${core_src})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui ${T_DEPS})
-  set(libs ${TERVO_PROGRAM_LIBS} ${name})
+  set(libs ${name} ${TERVO_PROGRAM_LIBS})
   if(T_UI AND NOT TERVO_FUZZ)
-    file(GLOB_RECURSE ui_src CONFIGURE_DEPENDS
-         ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h
-         ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.qrc)
+    set(ui_src ${all_src})
+    list(FILTER ui_src INCLUDE REGEX "/ui/")
     add_library(${name}_ui STATIC ${ui_src})
     target_link_libraries(${name}_ui PUBLIC ${name} Qt6::Widgets Qt6::PrintSupport ${T_UI_DEPS})
-    list(APPEND libs ${name}_ui)
+    set(libs ${name}_ui ${libs})
   endif()
   set(TERVO_PROGRAM_LIBS ${libs} CACHE INTERNAL "")
 endfunction()

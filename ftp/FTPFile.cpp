@@ -1,8 +1,8 @@
 #include "ftp/FTPFile.h"
 
-#include "shell/globals.h"
-#include "shell/language.h"
-#include "shell/textfile.h"
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/textfile.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

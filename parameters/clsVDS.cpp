@@ -1,6 +1,6 @@
 #include "parameters/clsVDS.h"
 
-#include "shell/language.h"
+#include "common/language.h"
 
 namespace {
 

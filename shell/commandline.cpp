@@ -2,7 +2,7 @@
 
 #include "recorder/decoder/clsVDP.h"
 #include "recorder/detect/filedetect.h"
-#include "shell/globals.h"
+#include "common/globals.h"
 #include "shell/startup.h"
 
 #include <QFileInfo>

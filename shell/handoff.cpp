@@ -1,6 +1,6 @@
 // Readers of the second start's hand-off files (the writers are in startup.cpp).
 #include "platform/files.h"
-#include "shell/globals.h"
+#include "common/globals.h"
 #include "shell/startup.h"
 
 #include <QLocale>

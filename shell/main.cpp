@@ -1,10 +1,7 @@
 #include "recorder/recorderenv.h"
 #include "shell/MainSUB.h"
-#include "shell/language.h"
-#include "trend/window/ui/binaryloader.h"
-#include "trend/window/ui/chartsetup_window.h"
-#include "trend/window/ui/frmScrollTime.h"
-#include "trend/window/ui/trendlabels.h"
+#include "common/language.h"
+#include "shell/ui/programhooks.h"
 
 #include <QApplication>
 
@@ -13,13 +10,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TERVO-P"));
     QApplication::setOrganizationName(QString());
-    // The main window's first activation opens trend window 1.
-    ScrollTM::InstallTrendWindows();
-    // Loaders hand a filled window to the chart set-up.
-    chartsetup::InstallChartSetup();
-    ScrollTM::InstallBinaryLoader();
-    ScrollTM::InstallLabelSteps();
-    ScrollTM::InstallFileEventSteps();
+    MainSUB::RegisterProgramHooks();
     if (!MainSUB::Main())
         return 0;
     // The recorder decoders take the language column, the audit texts and the locale values

@@ -1,5 +1,7 @@
 #pragma once
 // Decisions of the main window and its small windows that need no widgets.
+#include "common/tiling.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QRect>
@@ -23,10 +25,6 @@ FirstCommand DecideFirstCommand(const QStringList& openNames, int openCount,
 // path for a saved view, "CSV" for a CSV file, else "ZTF"; "ZTF" for several files.
 QString PendingKindForHandOff(const QStringList& openNames, int openCount);
 
-// Tiling of n windows over `area`: horizontal stacks them one above the other, vertical puts
-// them side by side; from four windows on they form a grid whose last row (or column) is
-// stretched to fill the area. Rectangles in the windows' order.
-QList<QRect> TileRects(int n, const QRect& area, bool horizontal);
 
 // The daily collection time: the day whose collection is due at this tick, when the tick is the
 // first one at or after hour:minute on a day not collected yet (`previousTick` is the tick

@@ -1,10 +1,10 @@
 #include "shell/startup.h"
 
 #include "platform/files.h"
-#include "shell/clsCommon.h"
+#include "common/clsCommon.h"
 #include "shell/commandline.h"
-#include "shell/globals.h"
-#include "shell/helpers.h"
+#include "common/globals.h"
+#include "common/helpers.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -14,20 +14,6 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <memory>
-
-namespace ScrollTM {
-
-QString GetSpecialFolder(int32_t csidl)
-{
-    if (csidl != 26)
-        return {};
-    QString path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path == QLatin1String("/") ? QString() : path;
-}
-
-} // namespace ScrollTM
 
 namespace MainSUB {
 

@@ -6,11 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace ScrollTM {
-// The path of a shell special folder without a trailing "/". 26, the user's application-data
-// folder, is Qt's generic data location (XDG_DATA_HOME); any other number gives "".
-QString GetSpecialFolder(int32_t csidl);
-} // namespace ScrollTM
+#include "common/helpers.h" // ScrollTM::GetSpecialFolder
 
 namespace MainSUB {
 

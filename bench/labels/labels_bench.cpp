@@ -2,7 +2,7 @@
 // edge, and a redraw with all of them, against the number of markers. Prints its own figures.
 #include "platform/chart/chart2d.h"
 #include "recorder/time/timebase.h"
-#include "shell/TextTable.h"
+#include "common/TextTable.h"
 #include "trend/window/markerlabels.h"
 
 #include <QGuiApplication>

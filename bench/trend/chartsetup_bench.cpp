@@ -3,7 +3,7 @@
 // axes, combo and legend. Prints the set-up time (aim: under 300 ms) and the percent feed.
 #include "platform/chart/chart2d.h"
 #include "platform/grid/recordstore.h"
-#include "shell/globals.h"
+#include "common/globals.h"
 #include "trend/window/chartsetup/yaxes.h"
 #include "trend/window/chartsetup/chartdataset.h"
 #include "trend/window/trendwindowdata.h"

@@ -1,8 +1,8 @@
 #include "recorder/ui/filesetmessages.h"
 
 #include "recorder/decoder/clsVDP.h"
-#include "shell/language.h"
-#include "shell/ui/messagebox.h"
+#include "common/language.h"
+#include "common/ui/messagebox.h"
 
 namespace recorder::ui {
 

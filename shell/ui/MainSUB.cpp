@@ -1,12 +1,12 @@
 #include "shell/MainSUB.h"
 
-#include "shell/MessageSwitch.h"
-#include "shell/globals.h"
-#include "shell/language.h"
-#include "shell/settings.h"
+#include "common/MessageSwitch.h"
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/settings.h"
 #include "shell/startup.h"
 #include "shell/ui/frmMain.h"
-#include "shell/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -1,11 +1,11 @@
 #include "shell/ui/VersionForm.h"
 
-#include "shell/globals.h"
-#include "shell/language.h"
+#include "common/globals.h"
+#include "common/language.h"
 #include "shell/mainlogic.h"
-#include "shell/ui/artwork.h"
-#include "shell/ui/helpers_ui.h"
-#include "shell/ui/uikit.h"
+#include "common/ui/artwork.h"
+#include "common/ui/helpers_ui.h"
+#include "common/ui/uikit.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,11 +1,11 @@
 #include "shell/ui/dlgGName.h"
 
-#include "shell/globals.h"
-#include "shell/language.h"
-#include "shell/settings.h"
-#include "shell/ui/helpers_ui.h"
-#include "shell/ui/uikit.h"
-#include "shell/ui/windows.h"
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/settings.h"
+#include "common/ui/helpers_ui.h"
+#include "common/ui/uikit.h"
+#include "common/ui/windows.h"
 
 #include <QApplication>
 #include <QHeaderView>

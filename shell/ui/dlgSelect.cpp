@@ -2,14 +2,14 @@
 
 #include "platform/ui/dialogs.h"
 #include "recorder/decoder/clsVDP.h"
-#include "shell/helpers.h"
-#include "shell/language.h"
-#include "shell/openfiles.h"
-#include "shell/settings.h"
-#include "shell/ui/helpers_ui.h"
-#include "shell/ui/messagebox.h"
+#include "common/helpers.h"
+#include "common/language.h"
+#include "common/openfiles.h"
+#include "common/settings.h"
+#include "common/ui/helpers_ui.h"
+#include "common/ui/messagebox.h"
 #include "shell/ui/selectfiles.h"
-#include "shell/ui/uikit.h"
+#include "common/ui/uikit.h"
 
 #include <QComboBox>
 #include <QDir>

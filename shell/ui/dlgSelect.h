@@ -2,7 +2,7 @@
 // The file-selection dialog of a trend window: drive and folder lists, the data files of one
 // file type, the files selected so far and, for the QN family, the joined event files. Register
 // writes the selected set into the open-file list; Cancel leaves it empty.
-#include "shell/globals.h"
+#include "common/globals.h"
 
 #include <QDialog>
 #include <array>

@@ -3,18 +3,18 @@
 
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
-#include "shell/globals.h"
-#include "shell/helpers.h"
-#include "shell/language.h"
+#include "common/globals.h"
+#include "common/helpers.h"
+#include "common/language.h"
 #include "shell/mainlogic.h"
-#include "shell/settings.h"
+#include "common/settings.h"
 #include "shell/ui/VersionForm.h"
-#include "shell/ui/artwork.h"
+#include "common/ui/artwork.h"
 #include "shell/ui/dlgGName.h"
 #include "shell/ui/frmOptions.h"
-#include "shell/ui/helpers_ui.h"
-#include "shell/ui/uikit.h"
-#include "shell/ui/windows.h"
+#include "common/ui/helpers_ui.h"
+#include "common/ui/uikit.h"
+#include "common/ui/windows.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // The main window: a narrow strip with the toolbar, a one-line hint bar and a status bar with
 // the logo. Closing it stores its placement and settings and ends the program.
 #include "ftp/FTPFile.h"
-#include "shell/placement.h"
+#include "common/placement.h"
 
 #include <QDateTime>
 #include <QPointer>

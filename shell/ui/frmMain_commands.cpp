@@ -1,12 +1,12 @@
 // The main window's commands that act on other windows: audit groups, tiling and drops.
 #include "platform/ui/dialogs.h"
-#include "shell/globals.h"
-#include "shell/language.h"
+#include "common/globals.h"
+#include "common/language.h"
 #include "shell/mainlogic.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmMain_hooks.h"
-#include "shell/ui/messagebox.h"
-#include "shell/ui/windows.h"
+#include "common/ui/messagebox.h"
+#include "common/ui/windows.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

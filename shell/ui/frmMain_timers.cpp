@@ -2,17 +2,17 @@
 // the front, and the daily FTP collection time.
 #include "ftp/FTPFile.h"
 #include "platform/seams.h"
-#include "shell/globals.h"
-#include "shell/helpers.h"
-#include "shell/language.h"
+#include "common/globals.h"
+#include "common/helpers.h"
+#include "common/language.h"
 #include "shell/mainlogic.h"
 #include "shell/commandline.h"
-#include "shell/settings.h"
+#include "common/settings.h"
 #include "shell/startup.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmMain_hooks.h"
-#include "shell/ui/messagebox.h"
-#include "shell/ui/windows.h"
+#include "common/ui/messagebox.h"
+#include "common/ui/windows.h"
 
 #include <QApplication>
 #include <QFile>

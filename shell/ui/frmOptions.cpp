@@ -1,11 +1,11 @@
 #include "shell/ui/frmOptions.h"
 
-#include "shell/globals.h"
-#include "shell/language.h"
-#include "shell/settings.h"
-#include "shell/ui/messagebox.h"
-#include "shell/ui/helpers_ui.h"
-#include "shell/ui/uikit.h"
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/settings.h"
+#include "common/ui/messagebox.h"
+#include "common/ui/helpers_ui.h"
+#include "common/ui/uikit.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

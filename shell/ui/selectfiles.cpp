@@ -4,9 +4,9 @@
 #include "recorder/detect/filedetect.h"
 #include "recorder/detect/headersource.h"
 #include "recorder/time/timebase.h"
-#include "shell/globals.h"
-#include "shell/language.h"
-#include "shell/openfiles.h"
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/openfiles.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -2,7 +2,7 @@
 // The program's own language tables and an English locale, handed to the recorder decoders as
 // start-up hands them over.
 #include "recorder/recorderenv.h"
-#include "shell/language.h"
+#include "common/language.h"
 #include "tests/support/testutil.h"
 
 #include <gtest/gtest.h>

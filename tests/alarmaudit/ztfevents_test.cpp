@@ -4,7 +4,7 @@
 #include "parameters/clsVDS.h"
 #include "recorder/time/timebase.h"
 #include "recorder/ztf/ztffile.h"
-#include "shell/TextTable.h"
+#include "common/TextTable.h"
 #include "tests/alarmaudit/eventfixture.h"
 #include "tests/gen/ztfgen.h"
 

@@ -1,6 +1,6 @@
 #include "setupfixture.h"
 
-#include "shell/language.h"
+#include "common/language.h"
 
 #include <gtest/gtest.h>
 

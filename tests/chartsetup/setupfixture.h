@@ -2,7 +2,7 @@
 // A window's set-up data without a window: the window data of number 1, a chart and a host that
 // records what the set-up asked of the window.
 #include "platform/chart/chart2d.h"
-#include "shell/globals.h"
+#include "common/globals.h"
 #include "trend/window/chartsetup/chartdataset.h"
 #include "trend/window/trendwindowdata.h"
 

@@ -2,7 +2,7 @@
 // then runs the automatic scales, the Y-axis feed, a channel choice and a zoom range on it. The
 // set-up must finish, keep one series a channel plus the auxiliary ones and bound the labels.
 #include "platform/chart/chart2d.h"
-#include "shell/globals.h"
+#include "common/globals.h"
 #include "trend/window/chartsetup/chartdataset.h"
 #include "trend/window/chartsetup/yaxes.h"
 #include "trend/window/trendwindowdata.h"

@@ -1,7 +1,7 @@
 // The readers of the second start's hand-off files on arbitrary bytes, and the command-line
 // parse on arbitrary text (names that exist nowhere, so only the scan and the tests run).
 #include "shell/commandline.h"
-#include "shell/globals.h"
+#include "common/globals.h"
 #include "shell/startup.h"
 
 #include <QFile>

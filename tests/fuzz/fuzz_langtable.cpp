@@ -1,5 +1,5 @@
 // The language table loader on arbitrary bytes: every cell it reports must read back.
-#include "shell/TextTable.h"
+#include "common/TextTable.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // The settings-file readers on arbitrary bytes: group names, message switch, last data folder,
 // shown points, option file, window placement and the FTP recorder list.
 #include "ftp/FTPFile.h"
-#include "shell/globals.h"
-#include "shell/placement.h"
-#include "shell/settings.h"
+#include "common/globals.h"
+#include "common/placement.h"
+#include "common/settings.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // The trend window's backup-file readers on arbitrary bytes: trend style, multi-scale table,
 // chart header and the pending-file route of a file's first bytes.
-#include "shell/globals.h"
+#include "common/globals.h"
 #include "trend/window/pending.h"
 #include "trend/window/trendbackup.h"
 

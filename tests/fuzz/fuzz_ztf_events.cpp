@@ -7,7 +7,7 @@
 #include "recorder/recorderenv.h"
 #include "recorder/time/timebase.h"
 #include "recorder/ztf/ztffile.h"
-#include "shell/TextTable.h"
+#include "common/TextTable.h"
 
 #include <QByteArray>
 #include <algorithm>

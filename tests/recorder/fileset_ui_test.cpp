@@ -2,7 +2,7 @@
 #include "platform/ui/dialogs.h"
 #include "recorder/decoder/clsVDP.h"
 #include "recorder/ui/filesetmessages.h"
-#include "shell/language.h"
+#include "common/language.h"
 #include "tests/gen/headergen.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/support/testutil.h"

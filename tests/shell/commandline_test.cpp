@@ -1,6 +1,6 @@
 // The command line over generated recorder files, and the hand-off files read back.
 #include "shell/commandline.h"
-#include "shell/globals.h"
+#include "common/globals.h"
 #include "shell/startup.h"
 #include "tests/gen/headergen.h"
 #include "tests/gen/ztfgen.h"

@@ -1,5 +1,5 @@
 #include "platform/oadate.h"
-#include "shell/datetext.h"
+#include "common/datetext.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

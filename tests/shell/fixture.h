@@ -1,6 +1,6 @@
 #pragma once
 // A fresh program state with its folders in a temporary directory.
-#include "shell/globals.h"
+#include "common/globals.h"
 #include "tests/support/testutil.h"
 
 #include <QDir>

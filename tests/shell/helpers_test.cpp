@@ -1,6 +1,6 @@
-#include "shell/globals.h"
-#include "shell/helpers.h"
-#include "shell/language.h"
+#include "common/globals.h"
+#include "common/helpers.h"
+#include "common/language.h"
 #include "tests/support/testutil.h"
 
 #include <QDir>

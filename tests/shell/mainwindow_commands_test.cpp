@@ -5,7 +5,7 @@
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
 #include "shell/mainlogic.h"
-#include "shell/settings.h"
+#include "common/settings.h"
 #include "shell/ui/dlgGName.h"
 #include "tests/gen/headergen.h"
 #include "tests/gen/ztfgen.h"

@@ -1,9 +1,9 @@
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
-#include "shell/MessageSwitch.h"
-#include "shell/language.h"
-#include "shell/ui/frmMessageBox.h"
-#include "shell/ui/messagebox.h"
+#include "common/MessageSwitch.h"
+#include "common/language.h"
+#include "common/ui/frmMessageBox.h"
+#include "common/ui/messagebox.h"
 #include "tests/support/testutil.h"
 
 #include <QApplication>

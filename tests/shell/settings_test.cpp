@@ -2,10 +2,10 @@
 #include "fixture.h"
 
 #include "ftp/FTPFile.h"
-#include "shell/language.h"
+#include "common/language.h"
 #include "shell/mainlogic.h"
-#include "shell/placement.h"
-#include "shell/settings.h"
+#include "common/placement.h"
+#include "common/settings.h"
 
 #include <QFile>
 #include <QFileInfo>

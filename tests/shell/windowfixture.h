@@ -3,11 +3,11 @@
 // after each test.
 #include "fixture.h"
 
-#include "shell/helpers.h"
-#include "shell/language.h"
+#include "common/helpers.h"
+#include "common/language.h"
 #include "shell/ui/frmMain.h"
-#include "shell/ui/frmSplash.h"
-#include "shell/ui/windows.h"
+#include "common/ui/frmSplash.h"
+#include "common/ui/windows.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -3,18 +3,18 @@
 
 #include "ftp/FTPFile.h"
 #include "platform/ui/dialogs.h"
-#include "shell/helpers.h"
-#include "shell/language.h"
+#include "common/helpers.h"
+#include "common/language.h"
 #include "shell/mainlogic.h"
-#include "shell/placement.h"
-#include "shell/settings.h"
+#include "common/placement.h"
+#include "common/settings.h"
 #include "shell/ui/VersionForm.h"
 #include "shell/ui/dlgGName.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmOptions.h"
-#include "shell/ui/frmSplash.h"
-#include "shell/ui/uikit.h"
-#include "shell/ui/windows.h"
+#include "common/ui/frmSplash.h"
+#include "common/ui/uikit.h"
+#include "common/ui/windows.h"
 
 #include <QAbstractButton>
 #include <QApplication>

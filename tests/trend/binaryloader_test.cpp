@@ -5,7 +5,7 @@
 
 #include "platform/seams.h"
 #include "recorder/loaders/binaryload.h"
-#include "shell/ui/frmSplash.h"
+#include "common/ui/frmSplash.h"
 #include "tests/gen/vdgen.h"
 #include "tests/gen/ztfgen.h"
 #include "trend/window/ui/binaryloader.h"

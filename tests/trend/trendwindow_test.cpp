@@ -6,7 +6,8 @@
 #include "platform/ui/grid/gridview.h"
 #include "platform/twips.h"
 #include "shell/ui/frmMain.h"
-#include "shell/ui/frmSplash.h"
+#include "shell/ui/programhooks.h"
+#include "common/ui/frmSplash.h"
 #include "trend/window/busypointer.h"
 #include "trend/window/trendbackup.h"
 #include "trend/window/ui/loadframe.h"
@@ -304,6 +305,8 @@ protected:
     void SetUp() override
     {
         TrendWindowTest::SetUp();
+        // The main window hands its pending kind over through the program's own wiring.
+        MainSUB::RegisterProgramHooks();
         G.AppFolders[0] = testutil::binDir() + "/";
         auto& L = TrendLoaders::Loaders();
         L.LoadZtfFiles = [this](int w) { calls << QStringLiteral("ztf %1").arg(w); };

@@ -4,10 +4,10 @@
 #include "tests/shell/fixture.h"
 
 #include "platform/ui/dialogs.h"
-#include "shell/helpers.h"
-#include "shell/language.h"
-#include "shell/ui/frmMessageBox.h"
-#include "shell/ui/windows.h"
+#include "common/helpers.h"
+#include "common/language.h"
+#include "common/ui/frmMessageBox.h"
+#include "common/ui/windows.h"
 #include "trend/window/loaderhooks.h"
 #include "trend/window/ui/frmScrollTime.h"
 

@@ -5,7 +5,7 @@
 #include "platform/chart/chart2d.h"
 #include "recorder/recorderenv.h"
 #include "recorder/ztf/ztffile.h"
-#include "shell/TextTable.h"
+#include "common/TextTable.h"
 #include "tests/gen/ztfgen.h"
 #include "trend/window/markerlabels.h"
 

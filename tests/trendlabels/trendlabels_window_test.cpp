@@ -1,7 +1,7 @@
 // Labels on a trend window's own charts: the layout fits the comment texts and places the title.
 #include "platform/chart/chart2d.h"
 #include "recorder/time/timebase.h"
-#include "shell/helpers.h"
+#include "common/helpers.h"
 #include "trend/window/ui/trendcontrols.h"
 #include "tests/trend/trendwindowfixture.h"
 #include "trend/window/ui/trendlabels.h"

@@ -1,6 +1,6 @@
 // Tiling of the data windows by the window menu's two commands.
-#include "shell/globals.h"
-#include "shell/ui/windows.h"
+#include "common/globals.h"
+#include "common/ui/windows.h"
 #include "trend/window/menus/scaletype.h"
 #include "trend/window/ui/trendcommandbars.h"
 

@@ -1,8 +1,8 @@
 // Pictures of the trend window's menus and toolbars for a look by eye (not a test): run under
 // a virtual X server with the folder to write into, e.g.
 //   xvfb-run -s "-screen 0 1280x800x24" bin/trend_menu_shots /tmp/shots
-#include "shell/globals.h"
-#include "shell/language.h"
+#include "common/globals.h"
+#include "common/language.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/trendcontrols.h"
 #include "platform/chart/chart2d.h"

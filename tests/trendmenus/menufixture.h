@@ -1,8 +1,8 @@
 #pragma once
 // A trend window stand-in carrying the menus and toolbars, with a test language file whose
 // text N reads "J<N>" in Japanese and "E<N>" in English.
-#include "shell/globals.h"
-#include "shell/language.h"
+#include "common/globals.h"
+#include "common/language.h"
 #include "tests/support/testutil.h"
 #include "trend/window/ui/trendcommandbars.h"
 

@@ -5,6 +5,7 @@
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
 #include "shell/ui/VersionForm.h"
+#include "shell/ui/programhooks.h"
 #include "trend/window/menus/menudefs.h"
 #include "trend/window/ui/menupictures.h"
 
@@ -134,6 +135,7 @@ TEST_F(MenuFixture, EntriesRunTheirCommands)
 
 TEST_F(MenuFixture, HelpItemsAndTheirContextTwins)
 {
+    MainSUB::RegisterProgramHooks(); // the version window is the shell's
     int versions = 0;
     QStringList opened;
     platform::ScopedModalHandler modal([&](QDialog& d) {

@@ -1,7 +1,7 @@
 #include "trend/interaction/timerange.h"
 
 #include "platform/chart/chart2d.h"
-#include "shell/language.h"
+#include "common/language.h"
 
 #include <algorithm>
 #include <cmath>

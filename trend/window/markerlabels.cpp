@@ -2,7 +2,7 @@
 
 #include "alarmaudit/ztfevents.h"
 #include "platform/chart/chart2d.h"
-#include "shell/TextTable.h"
+#include "common/TextTable.h"
 
 namespace commentlabels {
 

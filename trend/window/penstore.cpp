@@ -1,6 +1,6 @@
 #include "trend/window/penstore.h"
 
-#include "shell/language.h"
+#include "common/language.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "platform/files.h"
 #include "platform/le.h"
-#include "shell/globals.h"
-#include "shell/textfile.h"
+#include "common/globals.h"
+#include "common/textfile.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "platform/chart/chart2d.h"
 #include "recorder/loaders/channeltables.h"
-#include "shell/language.h"
+#include "common/language.h"
 #include "trend/window/chartsetup/yaxes.h"
 #include "trend/window/chartsetup/chartdataset.h"
 

@@ -3,7 +3,7 @@
 #include "platform/chart/chart2d.h"
 #include "platform/grid/recordstore.h"
 #include "recorder/loaders/channeltables.h"
-#include "shell/globals.h"
+#include "common/globals.h"
 #include "trend/window/chartsetup/yaxes.h"
 #include "trend/window/penstore.h"
 

@@ -1,6 +1,6 @@
 #include "trend/window/menus/menudefs.h"
 
-#include "shell/language.h"
+#include "common/language.h"
 
 namespace TrendMenus {
 namespace {

@@ -1,7 +1,7 @@
 #include "trend/window/menus/scaletype.h"
 
 #include "platform/chart/chart2d.h"
-#include "shell/mainlogic.h"
+#include "common/tiling.h"
 #include "trend/window/trendwindowdata.h"
 
 namespace TrendMenus {

@@ -2,9 +2,9 @@
 
 #include "platform/chart/chart2d.h"
 #include "recorder/loaders/hiddengrid.h"
-#include "shell/globals.h"
-#include "shell/ui/frmSplash.h"
-#include "shell/ui/windows.h"
+#include "common/globals.h"
+#include "common/ui/frmSplash.h"
+#include "common/ui/windows.h"
 #include "trend/window/chartsetup/yaxes.h"
 #include "trend/window/penstore.h"
 #include "trend/window/trendbackup.h"

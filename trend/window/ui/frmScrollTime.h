@@ -51,6 +51,11 @@ struct TrendWindowHooks {
     Step RefreshAlarmMarks;
     // The display switch of formChange_Click (mode 0 horizontal, 1 swapped axes, 2 circular).
     std::function<void(frmScrollTime&, int mode)> SwitchDisplayMode;
+    // The kind of files the main window handed to this window ("ZTF", "CSV", a view's path,
+    // ...), taken once: the main window forgets it.
+    std::function<QString()> TakePendingKind;
+    // The version window of the help menu, owned by `parent`.
+    std::function<void(QWidget* parent)> ShowVersion;
 };
 
 class frmScrollTime : public QWidget {

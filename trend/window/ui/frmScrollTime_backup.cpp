@@ -2,7 +2,7 @@
 #include "trend/window/ui/frmScrollTime.h"
 
 #include "platform/files.h"
-#include "shell/language.h"
+#include "common/language.h"
 #include "trend/window/trendbackup.h"
 
 #include <QToolBar>

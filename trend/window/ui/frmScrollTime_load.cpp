@@ -3,12 +3,11 @@
 #include "trend/window/ui/frmScrollTime.h"
 
 #include "platform/seams.h"
-#include "shell/globals.h"
-#include "shell/language.h"
-#include "shell/openfiles.h"
-#include "shell/ui/frmMain.h"
-#include "shell/ui/frmSplash.h"
-#include "shell/ui/messagebox.h"
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/openfiles.h"
+#include "common/ui/frmSplash.h"
+#include "common/ui/messagebox.h"
 #include "trend/window/busypointer.h"
 #include "trend/window/loaderhooks.h"
 #include "trend/window/ui/trendcontrols.h"
@@ -49,15 +48,11 @@ void frmScrollTime::OpenPendingFiles()
 {
     TrendWindowData& d = Data();
     d.ActivatedOnce = -1;
-    frmMain* m = frmMain::Instance();
-    if (!m || !m->Label2)
-        return;
-    const QString kind = m->Label2->text();
+    const QString kind = Hooks().TakePendingKind ? Hooks().TakePendingKind() : QString();
     if (kind.isEmpty())
         return;
-    // The caption and the list are taken now; the loader runs once the activation (and the
+    // The kind and the list are taken now; the loader runs once the activation (and the
     // hand-off poll that may have caused it) has returned, so its dialogs block neither.
-    m->Label2->clear();
     if (kind == QLatin1String("ZTA"))
         return; // audit files open in an audit group window
     TakeOpenFileList();

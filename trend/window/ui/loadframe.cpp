@@ -1,6 +1,6 @@
 #include "trend/window/ui/loadframe.h"
 
-#include "shell/ui/frmSplash.h"
+#include "common/ui/frmSplash.h"
 #include "trend/window/ui/frmScrollTime.h"
 
 namespace ScrollTM {

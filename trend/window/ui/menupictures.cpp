@@ -1,6 +1,6 @@
 #include "trend/window/ui/menupictures.h"
 
-#include "shell/ui/artwork.h"
+#include "common/ui/artwork.h"
 #include "trend/window/menus/menudefs.h"
 
 #include <QHash>

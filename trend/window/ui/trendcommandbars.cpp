@@ -1,14 +1,14 @@
 #include "trend/window/ui/trendcommandbars.h"
 
 #include "platform/ui/dialogs.h"
-#include "shell/globals.h"
-#include "shell/helpers.h"
-#include "shell/language.h"
-#include "shell/ui/VersionForm.h"
-#include "shell/ui/helpers_ui.h"
-#include "shell/ui/uikit.h"
-#include "shell/ui/windows.h"
+#include "common/globals.h"
+#include "common/helpers.h"
+#include "common/language.h"
+#include "common/ui/helpers_ui.h"
+#include "common/ui/uikit.h"
+#include "common/ui/windows.h"
 #include "trend/window/menus/scaletype.h"
+#include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/menupictures.h"
 
 #include <QApplication>
@@ -456,8 +456,8 @@ void Help1_1_Click(int index, QWidget* parent)
     if (index == 0) {
         etc::OpenManual();
     } else if (index == 1) {
-        VersionForm dlg(parent);
-        platform::execModal(dlg);
+        if (frmScrollTime::Hooks().ShowVersion)
+            frmScrollTime::Hooks().ShowVersion(parent);
     }
 }
 

@@ -1,9 +1,9 @@
 #include "trend/window/ui/trendcontrols.h"
 
 #include "platform/ui/grid/gridview.h"
-#include "shell/language.h"
-#include "shell/ui/frmMessageBox.h"
-#include "shell/ui/messagebox.h"
+#include "common/language.h"
+#include "common/ui/frmMessageBox.h"
+#include "common/ui/messagebox.h"
 #include "trend/window/penstore.h"
 #include "trend/window/ui/frmScrollTime.h"
 

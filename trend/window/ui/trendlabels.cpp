@@ -1,8 +1,8 @@
 #include "trend/window/ui/trendlabels.h"
 
 #include "recorder/loaders/ztfevents.h"
-#include "shell/globals.h"
-#include "shell/language.h"
+#include "common/globals.h"
+#include "common/language.h"
 #include "trend/window/markerlabels.h"
 #include "trend/window/ui/frmScrollTime.h"
 

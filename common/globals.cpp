@@ -1,7 +1,7 @@
-#include "shell/globals.h"
+#include "common/globals.h"
 
-#include "shell/clsCommon.h"
-#include "shell/language.h"
+#include "common/clsCommon.h"
+#include "common/language.h"
 
 Globals G;
 

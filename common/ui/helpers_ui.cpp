@@ -1,11 +1,11 @@
-#include "shell/ui/helpers_ui.h"
+#include "common/ui/helpers_ui.h"
 
 #include "platform/seams.h"
-#include "shell/clsCommon.h"
-#include "shell/globals.h"
-#include "shell/helpers.h"
-#include "shell/language.h"
-#include "shell/ui/messagebox.h"
+#include "common/clsCommon.h"
+#include "common/globals.h"
+#include "common/helpers.h"
+#include "common/language.h"
+#include "common/ui/messagebox.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "shell/textfile.h"
+#include "common/textfile.h"
 
 #include "platform/files.h"
 

@@ -1,7 +1,7 @@
-#include "shell/clsCommon.h"
+#include "common/clsCommon.h"
 
-#include "shell/helpers.h"
-#include "shell/startup.h"
+#include "common/helpers.h"
+#include "common/helpers.h"
 #include "platform/seams.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "shell/ui/windows.h"
+#include "common/ui/windows.h"
 
 namespace MainSUB {
 

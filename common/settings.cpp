@@ -1,9 +1,9 @@
-#include "shell/settings.h"
+#include "common/settings.h"
 
 #include "platform/files.h"
-#include "shell/globals.h"
-#include "shell/language.h"
-#include "shell/textfile.h"
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/textfile.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "shell/datetext.h"
+#include "common/datetext.h"
 
 #include "platform/oadate.h"
 

@@ -1,7 +1,7 @@
-#include "shell/MessageSwitch.h"
+#include "common/MessageSwitch.h"
 
-#include "shell/globals.h"
-#include "shell/settings.h"
+#include "common/globals.h"
+#include "common/settings.h"
 
 namespace Message {
 

@@ -1,13 +1,14 @@
-#include "shell/helpers.h"
+#include "common/helpers.h"
 
 #include "platform/grid/valuetext.h"
-#include "shell/globals.h"
-#include "shell/language.h"
+#include "common/globals.h"
+#include "common/language.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <cmath>
 #include <cstdio>
@@ -185,3 +186,17 @@ float BytesToSingle(std::span<const uint8_t> bytes)
 }
 
 } // namespace ms2ieee
+
+namespace ScrollTM {
+
+QString GetSpecialFolder(int32_t csidl)
+{
+    if (csidl != 26)
+        return {};
+    QString path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path == QLatin1String("/") ? QString() : path;
+}
+
+} // namespace ScrollTM

@@ -1,7 +1,7 @@
 #pragma once
 // Language text table and locale values. Text N is the cell at column LangIndex + 2, row
 // LangRowBase + N of the table loaded from "langVD.txt" in the program folder.
-#include "shell/TextTable.h"
+#include "common/TextTable.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "shell/TextTable.h"
+#include "common/TextTable.h"
 
 #include "platform/files.h"
 

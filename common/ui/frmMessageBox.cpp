@@ -1,9 +1,9 @@
-#include "shell/ui/frmMessageBox.h"
+#include "common/ui/frmMessageBox.h"
 
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
-#include "shell/MessageSwitch.h"
-#include "shell/language.h"
+#include "common/MessageSwitch.h"
+#include "common/language.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "shell/ui/uikit.h"
+#include "common/ui/uikit.h"
 
 #include "platform/twips.h"
 

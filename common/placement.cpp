@@ -1,9 +1,9 @@
-#include "shell/placement.h"
+#include "common/placement.h"
 
 #include "platform/files.h"
 #include "platform/le.h"
-#include "shell/globals.h"
-#include "shell/textfile.h"
+#include "common/globals.h"
+#include "common/textfile.h"
 
 #include <QFileInfo>
 

@@ -34,6 +34,12 @@ void ResetMousePointer();
 
 } // namespace MainSUB
 
+namespace ScrollTM {
+// The path of a shell special folder without a trailing "/". 26, the user's application-data
+// folder, is Qt's generic data location (XDG_DATA_HOME); any other number gives "".
+QString GetSpecialFolder(int32_t csidl);
+} // namespace ScrollTM
+
 namespace Common {
 
 int16_t MaxInteger(int16_t a, int16_t b);

@@ -1,12 +1,12 @@
-#include "shell/ui/frmSplash.h"
+#include "common/ui/frmSplash.h"
 
 #include "platform/seams.h"
-#include "shell/globals.h"
-#include "shell/helpers.h"
-#include "shell/language.h"
-#include "shell/ui/helpers_ui.h"
-#include "shell/ui/uikit.h"
-#include "shell/ui/windows.h"
+#include "common/globals.h"
+#include "common/helpers.h"
+#include "common/language.h"
+#include "common/ui/helpers_ui.h"
+#include "common/ui/uikit.h"
+#include "common/ui/windows.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // The program's shared state: the module variables that several windows and dialogs read and
 // write. One instance, `G`, lives for the whole process; later subsystems add their fields here.
-#include "shell/printsettings.h"
+#include "common/printsettings.h"
 
 #include <QPoint>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "shell/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 
-#include "shell/language.h"
-#include "shell/ui/frmMessageBox.h"
+#include "common/language.h"
+#include "common/ui/frmMessageBox.h"
 
 #include <QApplication>
 #include <QGuiApplication>

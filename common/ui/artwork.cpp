@@ -1,4 +1,4 @@
-#include "shell/ui/artwork.h"
+#include "common/ui/artwork.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "shell/openfiles.h"
+#include "common/openfiles.h"
 
-#include "shell/globals.h"
+#include "common/globals.h"
 
 #include <algorithm>
 
