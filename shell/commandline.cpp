@@ -223,6 +223,20 @@ void RecheckOpenFileList()
     for (const QString& n : G.OpenFileNames.mid(0, std::max(G.OpenFileCount, 0)))
         if (QFileInfo(n).isAbsolute() && !n.toUpper().endsWith(QLatin1String("ZTA")))
             names << n;
+    // A hand-off of one CSV data file opens it in the CSV loader (the command line itself drops
+    // CSV files): it stays when it is a readable file.
+    if (names.size() == 1 && names[0].toUpper().endsWith(QLatin1String(".CSV"))) {
+        const QFileInfo info(names[0]);
+        if (info.isFile() && info.isReadable()) {
+            G.OpenFileNames = names;
+            G.OpenFileStarts.assign(1, 0);
+            G.OpenFileStartMsecs.assign(1, 0);
+            G.OpenFileCount = 1;
+            G.OpenFileInterval = 0;
+            G.OpenFileType = 5;
+            return;
+        }
+    }
     G.OpenFileNames.clear();
     G.OpenFileStarts.clear();
     G.OpenFileStartMsecs.clear();

@@ -101,6 +101,9 @@ public:
     // Typed writes for the loaders. A value cell written to an alarm column (or the reverse)
     // is stored by its text.
     bool SetValue(int col, int row, RecordCell cell);
+    // The typed cell a value text is stored as (a text without a compact form is pooled in
+    // this store), for loaders that write texts in blocks.
+    RecordCell CellOfText(QStringView text) { return RecordCell::fromBits(encodeValueText(text)); }
     bool SetAlarm(int col, int row, uint16_t code);
 
     // Paste of a clip text (cells by TAB, rows by CR, CR LF or LF) into the block col1..col2 x

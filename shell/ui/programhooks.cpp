@@ -5,6 +5,7 @@
 #include "shell/ui/frmMain.h"
 #include "trend/window/ui/binaryloader.h"
 #include "trend/window/ui/chartsetup_window.h"
+#include "trend/window/ui/csvloader.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/trendlabels.h"
 
@@ -19,6 +20,7 @@ void RegisterProgramHooks()
     // Loaders hand a filled window to the chart set-up.
     chartsetup::InstallChartSetup();
     ScrollTM::InstallBinaryLoader();
+    ScrollTM::InstallCsvLoader();
     ScrollTM::InstallLabelSteps();
     ScrollTM::InstallFileEventSteps();
 

@@ -1,13 +1,15 @@
-// ztfgen: writes a masked ZTF data file (or ZTA audit file), or an older recorder's unmasked
-// file (--vd), for tests and benchmarks.
+// ztfgen: writes a masked ZTF data file (or ZTA audit file), an older recorder's unmasked
+// file (--vd) or a CSV data file (--csv), for tests and benchmarks.
 //   ztfgen [options] OUT
 // Values follow a sine per channel; every 97th sample is a status code, every 50th an alarm.
 #include "platform/files.h"
+#include "tests/gen/csvgen.h"
 #include "tests/gen/vdgen.h"
 #include "tests/gen/ztfgen.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -35,7 +37,11 @@ void usage()
         "  --instrument TEXT --serial TEXT --cpu TEXT --settings TEXT --signer TEXT\n"
         "  --clear              write the image without the mask\n"
         "  --vd VD1|VD2|VD3     an older recorder's unmasked file instead (VD3: 56-channel layout)\n"
-        "  --events N           VD3: event records, strokes of four points (0)\n",
+        "  --events N           VD3: event records, strokes of four points (0)\n"
+        "  --csv                a CSV data file instead (channels up to 372; --interval in tenths,\n"
+        "                       --tenths on the data lines, --markers in a marker section)\n"
+        "  --plain              CSV: the plain header (no units, no alarm columns)\n"
+        "  --cr                 CSV: lines ended by CR alone (default CR LF)\n",
         stderr);
 }
 
@@ -48,7 +54,8 @@ int main(int argc, char** argv)
     double phase = -1; // below 0: the usual 0.07
     int channels = 4, decimals = 1, markers = 0, audits = 0, alarms = 0, events = 0;
     QByteArray vd;
-    bool word = false, clear = false;
+    bool word = false, clear = false, csv = false, plain = false, crOnly = false;
+    bool tenthsGiven = false;
     QString out, signer;
     s.recordCount = 100;
     s.setStart(2024, 1, 1, 0, 0, 0);
@@ -76,7 +83,10 @@ int main(int argc, char** argv)
             s.setStart(t.date().year(), t.date().month(), t.date().day(), t.time().hour(),
                        t.time().minute(), t.time().second());
         }
-        else if (a == "--tenths") s.startTenths = uint8_t(val().toInt());
+        else if (a == "--tenths") { s.startTenths = uint8_t(val().toInt()); tenthsGiven = true; }
+        else if (a == "--csv") csv = true;
+        else if (a == "--plain") plain = true;
+        else if (a == "--cr") crOnly = true;
         else if (a == "--word") word = true;
         else if (a == "--clear") clear = true;
         else if (a == "--decimals") decimals = val().toInt();
@@ -100,6 +110,36 @@ int main(int argc, char** argv)
     if (!vd.isEmpty() && vd != "VD1" && vd != "VD2" && vd != "VD3") {
         usage();
         return 2;
+    }
+    if (csv) {
+        if (out.isEmpty() || channels < 1 || channels > 372 || s.recordCount < 2 || s.interval < 1) {
+            usage();
+            return 2;
+        }
+        gen::CsvPlan p;
+        p.tagged = !plain;
+        p.alarmColumns = !plain;
+        p.setChannels(channels);
+        p.records = s.recordCount;
+        p.start = s.start;
+        p.startTenths = tenthsGiven ? std::min<int>(s.startTenths, 9) : -1;
+        p.intervalMs = int32_t(s.interval) * 100;
+        p.eol = crOnly ? QByteArray("\r") : QByteArray("\r\n");
+        p.valueFn = [decimals](int32_t r, int32_t c) {
+            return (r + c) % 97 == 96 ? QStringLiteral("OVER") : gen::csvSine(r, c, decimals);
+        };
+        p.alarmFn = [](int32_t r, int32_t c) {
+            return (r + 3 * c) % 50 == 49 ? QStringLiteral("AL1") + gen::CsvPlan::kindWord(1) : QString();
+        };
+        p.markerSection = markers > 0;
+        const etc::RecorderSeconds step = std::max<etc::RecorderSeconds>(1, p.intervalMs / 1000);
+        for (int i = 0; i < markers; ++i)
+            p.markers.push_back({p.start + step * 10 * i, -1, QStringLiteral("MARK %1").arg(i + 1)});
+        if (!gen::writeCsv(out, p)) {
+            std::fprintf(stderr, "ztfgen: cannot write %s\n", qPrintable(out));
+            return 1;
+        }
+        return 0;
     }
     if (!vd.isEmpty())
         s.layout = vd == "VD3" ? gen::Layout::N3V : gen::Layout::N2V;

@@ -1,12 +1,28 @@
 #pragma once
 // The trend window's loader of binary recorder files (older unmasked ZTF files; masked files and
 // DND lists go on to their own loaders).
+#include "recorder/loaders/binaryload.h"
+
 #include <QString>
 #include <functional>
 
 class frmScrollTime;
 
 namespace ScrollTM {
+
+class LoadFrame;
+
+// The end of a list load whose records are in the window's store, shared by the loaders of
+// every family: the window's counts, caption and time base from the load, the charts, then the
+// finishing steps (labels, trend style, Y axes, series styles, alarm marks, controls). A refused
+// or failed chart set-up leaves the window empty. The frame is given back on every way out.
+void FinishListLoad(frmScrollTime& f, LoadFrame& frame, const recorder::BinaryLoadResult& r,
+                    const etc::SampleTimeBase& tb, const QString& caption);
+// The marker grid emptied for a new load (500 rows, 4 columns).
+void ResetMarkerRows();
+// A load that brought nothing: the frame given back, `error` shown when not empty, the window
+// empty.
+void EndEmptyLoad(frmScrollTime& f, LoadFrame& frame, const QString& error);
 
 // Loads the window's file list: the load frame (busy pointer, progress window, locked
 // commands, cancel poll), the hand-over of masked and DND lists, the messages, and after a

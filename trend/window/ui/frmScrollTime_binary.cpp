@@ -350,6 +350,17 @@ void loadBinaryFiles(frmScrollTime& f)
         break;
     }
 
+    FinishListLoad(f, frame, r, tb, caption);
+}
+
+} // namespace
+
+void FinishListLoad(frmScrollTime& f, LoadFrame& frame, const recorder::BinaryLoadResult& r,
+                    const etc::SampleTimeBase& tb, const QString& caption)
+{
+    QPointer<frmScrollTime> window(&f);
+    const int w = f.WindowNo();
+    TrendWindowData& d = f.Data();
     d.StartTime = tb.StartTime;
     d.StartMsec = tb.StartMsec;
     d.SampleInterval = tb.SampleInterval;
@@ -390,7 +401,12 @@ void loadBinaryFiles(frmScrollTime& f)
     endEmpty(f, frame, d.LoadRefused != 0, etc::GetMessageText(kTooManyRecordsText));
 }
 
-} // namespace
+void ResetMarkerRows() { resetMarkerRows(); }
+
+void EndEmptyLoad(frmScrollTime& f, LoadFrame& frame, const QString& error)
+{
+    endEmpty(f, frame, !error.isEmpty(), error);
+}
 
 BinaryFinishHooks& BinaryFinish()
 {

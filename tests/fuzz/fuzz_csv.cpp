@@ -1,0 +1,70 @@
+// CSV data files over hostile bytes: the header forms, the first two lines' moments, data lines
+// of any width, alarm fields and the marker section never read outside the file, hang or throw
+// out of the load.
+#include "recorder/csv/clsCSV.h"
+#include "recorder/loaders/csvload.h"
+#include "recorder/recorderenv.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+using namespace recorder;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setProgramFolderLookup([] { return QStringLiteral("/nonexistent-tervo-fuzz"); });
+    setLangCellReader([](int, int row) {
+        static const char* words[] = {"H", "L", "dH", "dL", "E"};
+        return row >= 486 && row <= 490 ? QString::fromLatin1(words[row - 486]) : QString();
+    });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const QString path =
+        QDir::tempPath() + QStringLiteral("/fuzz_csv_%1.csv").arg(QCoreApplication::applicationPid());
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+    out.write(reinterpret_cast<const char*>(data), qsizetype(size));
+    out.close();
+
+    clsCSV csv;
+    // The members with the program's names, in the loader's order.
+    csv.SetFileName(path);
+    try {
+        csv.FileOpenCSV();
+        if (csv.GetSTimeCSV() != -1) {
+            try {
+                csv.GetIntervalCSV();
+            } catch (const CsvError&) {
+            }
+            for (int c = 1; c <= csv.GetChCount() && c <= 400; ++c)
+                (void)csv.GetTagName(c), (void)csv.GetUnitName(c);
+        }
+        while (!csv.GetDataCSV().isEmpty()) {
+        }
+    } catch (const CsvError&) {
+    } catch (const std::out_of_range&) {
+    }
+    csv.AlmDataCnv(QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(std::min<size_t>(size, 64))));
+
+    // The whole load.
+    platform::RecordStore grid;
+    ChannelTable table;
+    QnSpanTable qn;
+    std::array<QString, kChannelSlots + 1> lo, hi;
+    std::array<int16_t, kChannelSlots + 1> dec{};
+    etc::SampleTimeBase tb;
+    CsvLoadTarget t{grid, table, qn, {lo, hi, dec}, tb};
+    CsvLoadHooks h;
+    h.AskChannelCut = [size](int) { return size % 2 == 0; };
+    h.AddMarker = [](const QString&, int, const QString&, int) {};
+    LoadCsvFile(csv, path, t, h);
+    return 0;
+}
