@@ -105,6 +105,8 @@ struct Globals {
     int16_t BuildVariant = 0;
     int16_t SpecialModeFlag = 0;
     PrintSettingsRecord PrintSettings;
+    // The trend window's measures at its print capture (twips), read by the print windows.
+    float PrintWindowWidth = 0, PrintWindowHeight = 0, PrintCommentHeight = 0, PrintCommentTop = 0;
 };
 
 extern Globals G;

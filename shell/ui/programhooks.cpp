@@ -2,11 +2,13 @@
 
 #include "platform/ui/dialogs.h"
 #include "shell/ui/VersionForm.h"
+#include "shell/ui/dlgSelect.h"
 #include "shell/ui/frmMain.h"
 #include "trend/window/ui/binaryloader.h"
 #include "trend/window/ui/chartsetup_window.h"
 #include "trend/window/ui/csvloader.h"
 #include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/toolwindows.h"
 #include "trend/window/ui/trendlabels.h"
 
 #include <QLabel>
@@ -34,6 +36,8 @@ void RegisterProgramHooks()
         m->Label2->clear();
         return kind;
     };
+    // The file-selection dialog of a trend window's open command.
+    ScrollTM::ToolWindows().SelectFiles = [](QWidget* parent, int w) { return dlgSelect::ShowModal(parent, int16_t(w)); };
     h.ShowVersion = [](QWidget* parent) {
         VersionForm dlg(parent);
         platform::execModal(dlg);

@@ -1,4 +1,5 @@
 #include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/toolwindows.h"
 
 #include "platform/twips.h"
 #include "platform/ui/grid/gridview.h"
@@ -449,6 +450,7 @@ void InstallTrendWindows()
     MainSUB::SetTrendWindowFactory([](int g) -> QWidget* { return TrendWindows(g); });
     InstallMenuHooks();
     InstallZtfLoader();
+    InstallFileCommands();
 }
 
 } // namespace ScrollTM

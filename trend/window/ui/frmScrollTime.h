@@ -6,6 +6,7 @@
 #include "trend/window/pending.h"
 #include "trend/window/trendwindowdata.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -94,6 +95,10 @@ public:
     QScrollBar* BarGrpVscroll = nullptr;
     std::array<QWidget*, 4> Picture1{};  // columns of the multi-scale panel
     QLabel* Label1 = nullptr;            // hidden answer label of the pen dialog
+    QImage picClipBoard;                 // the window's picture for the print command
+    // The audit trail and alarm summary of this window while they live (file commands 14, 15).
+    QPointer<QWidget> AuditTrailWindow;
+    QPointer<QWidget> AlarmSummaryWindow;
 
     chart::Chart2D& TrendChart() { return Chart2D1[0]->chart(); }
     chart::Chart2D& BarChart() { return Chart2D1[1]->chart(); }
@@ -135,6 +140,17 @@ public:
     void RunLoader(ScrollTM::PendingRoute route, const QString& path = QString());
     // Files dropped on the window's background, handed to the drop handler.
     void DropFiles(const QStringList& files);
+
+    // ---- file commands (frmScrollTime_files.cpp, frmScrollTime_drop.cpp) ----
+    // File commands 1..16 (toolbar 1, the file menu, the context menu, pending files, drops).
+    void ExecFileCommand(int16_t cmd);
+    // The masked ZTF files of a drop become the window's file list; accepted is -1 when the
+    // window now holds dropped files to load (or the open command has loaded them).
+    bool FileDragDropVDP(const QStringList& files, int16_t& accepted);
+    QStringList GetFileNames() const;
+    // Called by the audit trail and the alarm summary when they unload.
+    void ReleaseAuditInstace();
+    void ReleaseAlarmSummaryInstance();
 
     // ---- backups ----
     void SaveTrendStyle();
@@ -183,6 +199,10 @@ private:
     void Form_Load();
     bool Form_Unload(); // false: closing refused
     void PlaceFromBackup();
+    void CloseFiles();
+    void OpenFiles();
+    void PenCommand();
+    void PrintCommand();
     void LayoutSteps();
     void StorePlacement();
 

@@ -1,0 +1,409 @@
+// The trend window's file commands 1..16: close and open its files, save the view, and open the
+// tool windows and dialogs of its data through the registry of toolwindows.h; the capture of
+// the window for the print command.
+#include "trend/window/ui/toolwindows.h"
+
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/ui/messagebox.h"
+#include "common/ui/windows.h"
+#include "platform/chart/chart2d.h"
+#include "platform/twips.h"
+#include "platform/ui/dialogs.h"
+#include "trend/window/ui/chartsetup_window.h"
+#include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/trendcontrols.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPixmap>
+
+namespace ScrollTM {
+
+namespace {
+
+constexpr int kNotAvailableText = 1991;
+constexpr int kCloseQuestionText = 550;
+constexpr int kCaptureCutTwips = 300; // the lowest 300 twips of the window are not captured
+constexpr int kCommentTopShift = 150;
+
+float twipsOf(int pixels) { return float(platform::pixelsToTwips(pixels)); }
+
+std::shared_ptr<FilePropertyCollection> propertiesOf(TrendWindowData& d)
+{
+    if (!d.Ztf.FileProperties)
+        d.Ztf.FileProperties = std::make_shared<FilePropertyCollection>();
+    return d.Ztf.FileProperties;
+}
+
+void handProperties(QObject* window, TrendWindowData& d)
+{
+    if (auto* r = dynamic_cast<FilePropertyReceiver*>(window))
+        r->SetFileProperty(propertiesOf(d));
+}
+
+void showFront(QWidget* w)
+{
+    if (w->isMinimized())
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+// A modal dialog of the registry, run and released; false when it is not registered.
+bool runDialog(const ToolWindowFactories::Dialog& factory, frmScrollTime& f,
+               const std::function<void(QDialog&)>& before = {})
+{
+    if (!factory)
+        return false;
+    std::unique_ptr<QDialog> dlg(factory(f));
+    if (!dlg)
+        return false;
+    if (before)
+        before(*dlg);
+    platform::execModal(*dlg);
+    return true;
+}
+
+// A modeless tool window of a table entry, shown without owner.
+bool showTool(MainSUB::WindowTable& table, int w, const ToolWindowFactories::PerWindow& factory)
+{
+    QWidget* t = ToolWindowOf(table, w, factory);
+    if (!t)
+        return false;
+    showFront(t);
+    return true;
+}
+
+} // namespace
+
+ToolWindowFactories& ToolWindows()
+{
+    static ToolWindowFactories f;
+    return f;
+}
+
+QWidget* ToolWindowOf(std::array<QPointer<QWidget>, 11>& table, int w, const ToolWindowFactories::PerWindow& factory)
+{
+    if (w < 1 || w > kWindowCount)
+        return nullptr;
+    QPointer<QWidget>& slot = table[size_t(w)];
+    if (!slot && factory)
+        slot = factory(w);
+    return slot.data();
+}
+
+void ShowNotAvailable() { ShowNotice(etc::GetMessageText(kNotAvailableText)); }
+
+void InstallFileCommands()
+{
+    TrendWindowHooks& h = frmScrollTime::Hooks();
+    h.ExecFileCommand = [](frmScrollTime& f, int n) { f.ExecFileCommand(int16_t(n)); };
+    h.FileDragDropVDP = [](frmScrollTime& f, const QStringList& files) {
+        int16_t accepted = 0;
+        f.FileDragDropVDP(files, accepted);
+        return accepted == -1;
+    };
+}
+
+void CaptureTrendWindow()
+{
+    frmScrollTime* f = ExistingTrendWindow(G.CurrentGroupNo);
+    if (!f)
+        return;
+    // A grab of the window's own pixels: no window-manager frame, the full width and the height
+    // less the lowest 300 twips.
+    const QImage all = f->grab().toImage();
+    const int cut = platform::twipsToPixels(kCaptureCutTwips);
+    const int h = std::max(0, all.height() - cut * int(all.devicePixelRatio()));
+    f->picClipBoard = all.copy(0, 0, all.width(), h);
+}
+
+} // namespace ScrollTM
+
+using namespace ScrollTM;
+
+void frmScrollTime::ReleaseAuditInstace() { AuditTrailWindow = nullptr; }
+void frmScrollTime::ReleaseAlarmSummaryInstance() { AlarmSummaryWindow = nullptr; }
+
+QStringList frmScrollTime::GetFileNames() const
+{
+    const TrendWindowData& d = Data();
+    return d.FileListNames.mid(0, std::max(d.FileListCount, 0));
+}
+
+void frmScrollTime::ExecFileCommand(int16_t cmd)
+{
+    const int w = windowNo_;
+    TrendWindowData& d = Data();
+    G.CurrentGroupNo = int16_t(w);
+    const ScrollTM::ToolWindowFactories& T = ToolWindows();
+    QPointer<frmScrollTime> self(this);
+    switch (cmd) {
+    case 1:
+        CloseFiles();
+        break;
+    case 2:
+        OpenFiles();
+        break;
+    case 3:
+        if (T.SaveOrLoadView)
+            T.SaveOrLoadView(*this, 0, QString());
+        else
+            ScrollTM::ShowNotAvailable();
+        break;
+    case 4:
+        PenCommand();
+        break;
+    case 5:
+        if (T.ShowDataList)
+            T.ShowDataList(w);
+        else if (d.DataListOpen == -1 && MainSUB::DataListWindows[size_t(w)])
+            showFront(MainSUB::DataListWindows[size_t(w)]);
+        else if (QWidget* list = ScrollTM::ToolWindowOf(MainSUB::DataListWindows, w, T.DataListWindow)) {
+            handProperties(list, d);
+            showFront(list);
+        } else
+            ScrollTM::ShowNotAvailable();
+        break;
+    case 6:
+        if (d.MarkerViewOpen == -1 && MainSUB::MarkerViews[size_t(w)])
+            showFront(MainSUB::MarkerViews[size_t(w)]);
+        else if (!showTool(MainSUB::MarkerViews, w, T.MarkerView))
+            ScrollTM::ShowNotAvailable();
+        break;
+    case 7:
+        if (!showTool(MainSUB::SearchWindows, w, T.SearchWindow))
+            ScrollTM::ShowNotAvailable();
+        break;
+    case 8:
+        if (!runDialog(T.frmMarkerGraph, *this))
+            ScrollTM::ShowNotAvailable();
+        break;
+    case 9:
+        if (QWidget* tool = T.labelform ? T.labelform() : nullptr)
+            showFront(tool);
+        else
+            ScrollTM::ShowNotAvailable();
+        break;
+    case 10:
+        if (!showTool(MainSUB::CommentWindows, w, T.CommentWindow))
+            ScrollTM::ShowNotAvailable();
+        break;
+    case 11:
+        if (!runDialog(T.frmAlmPointSet, *this))
+            ScrollTM::ShowNotAvailable();
+        break;
+    case 12:
+        if (T.RunReplay)
+            T.RunReplay(*this);
+        else
+            ScrollTM::ShowNotAvailable();
+        break;
+    case 13:
+        PrintCommand();
+        break;
+    case 14:
+    case 15: {
+        const bool audit = cmd == 14;
+        QPointer<QWidget>& slot = audit ? AuditTrailWindow : AlarmSummaryWindow;
+        const auto& factory = audit ? T.frmAuditTrail : T.frmAlarmSummary;
+        if (!slot && factory) {
+            slot = factory(*this);
+            if (slot)
+                handProperties(slot, d);
+        }
+        if (slot)
+            showFront(slot);
+        else
+            ScrollTM::ShowNotAvailable();
+        break;
+    }
+    case 16:
+        if (!runDialog(T.frmFilePropertyDialog, *this, [&](QDialog& dlg) { handProperties(&dlg, d); }))
+            ScrollTM::ShowNotAvailable();
+        break;
+    default:
+        break;
+    }
+    if (self && Hooks().FitMessageLabels)
+        Hooks().FitMessageLabels(*self);
+}
+
+void frmScrollTime::CloseFiles()
+{
+    const int w = windowNo_;
+    TrendWindowData& d = Data();
+    if (Message::ShowMessage(Message::MsgQuestionYesNo, etc::GetMessageText(kCloseQuestionText))
+        != Message::IdYes)
+        return;
+    SaveTrendStyle();
+    SaveMultiScale();
+    // The tool windows of the number go; audit-group windows and the alarm summary stay (an
+    // audit group of the same number is another user's view, not this window's).
+    for (MainSUB::WindowTable* t : {&MainSUB::SearchWindows, &MainSUB::CommentWindows, &MainSUB::MarkerViews,
+                                    &MainSUB::ActionWindows, &MainSUB::DataListWindows, &MainSUB::ProgressWindows,
+                                    &MainSUB::ReplayWindows})
+        MainSUB::UnloadWindow((*t)[size_t(w)]);
+    if (AuditTrailWindow) {
+        AuditTrailWindow->close();
+        AuditTrailWindow->deleteLater();
+        AuditTrailWindow = nullptr;
+    }
+    etc::ResetTrendWindow(*this);
+    // The data go with the files, so no tool opened later reads them; the alarm summary keeps
+    // its rows for the window that stays open.
+    d.vaSpread1.Reset();
+    d.RecordCount = d.DisplayRecordCount = 0;
+    d.ChannelCount = d.SourceChannelCount = 0;
+    d.ScrollScale = 0;
+    d.MarkTable.HasMarks = 0;
+    d.MarkTable.MarkCount = 0;
+    d.BinaryLoad.MarkStrokes.Reset();
+    G.Windows[w].AuditRecords.clear();
+    G.Windows[w].JoinedFiles.Clear();
+    d.FileListCount = 0;
+    d.FileListNames.clear();
+    d.FileListStarts.clear();
+    d.FileListStartMsecs.clear();
+    d.Ztf.FileProperties.reset();
+    G.Windows[w].WindowFileName.clear();
+    SetCaption(QString());
+}
+
+void frmScrollTime::OpenFiles()
+{
+    const ScrollTM::ToolWindowFactories& T = ToolWindows();
+    if (!T.SelectFiles) {
+        ScrollTM::ShowNotAvailable();
+        return;
+    }
+    TrendWindowData& d = Data();
+    QPointer<frmScrollTime> self(this);
+    setEnabled(false);
+    OfferFileList();
+    T.SelectFiles(this, windowNo_);
+    if (!self)
+        return;
+    if (G.OpenFileCount > 0) {
+        etc::ResetTrendWindow(*this);
+        d.ActivatedOnce = -1;
+        TakeOpenFileList();
+        SetCaption(G.Windows[windowNo_].WindowFileName);
+        if (d.FileListType == 1) {
+            if (T.SaveOrLoadView)
+                T.SaveOrLoadView(*this, 1, d.FileListNames.value(0));
+            else
+                ScrollTM::ShowNotAvailable();
+        } else if (d.FileListType == 5) {
+            RunLoader(ScrollTM::PendingRoute::Csv, d.FileListNames.value(0));
+        } else {
+            RunLoader(ScrollTM::PendingRoute::Binary);
+        }
+    }
+    if (!self)
+        return;
+    QCoreApplication::processEvents();
+    if (!self)
+        return;
+    if (Hooks().PlaceTitleLabel)
+        Hooks().PlaceTitleLabel(*this);
+    setEnabled(true);
+}
+
+void frmScrollTime::PenCommand()
+{
+    const int w = windowNo_;
+    TrendWindowData& d = Data();
+    const ScrollTM::ToolWindowFactories& T = ToolWindows();
+    QPointer<frmScrollTime> self(this);
+    Label1->clear(); // the dialog answers through it
+    if (!runDialog(T.frmRECSUB, *this)) {
+        ScrollTM::ShowNotAvailable();
+        return;
+    }
+    if (!self)
+        return;
+    const QString answer = Label1->text();
+    if (answer == QLatin1String("CHSET")) {
+        // The Y range after the dialog becomes zoom level 0's, so every zoom reset keeps it.
+        const chart::ChartAxis& y = TrendChart().axis(chart::AxisId::Y);
+        d.ZoomYRanges[0][1] = y.min();
+        d.ZoomYRanges[0][2] = y.max();
+        if (Hooks().ExecChartCommand)
+            Hooks().ExecChartCommand(*this, 2);
+        else
+            ZoomReset();
+        d.InUpdate = -1;
+        chartsetup::ChannelComboSet(int16_t(w), Combo1 ? Combo1->currentIndex() : 0);
+        chartsetup::SetLegendTexts(int16_t(w));
+        d.InUpdate = 0;
+    } else if (answer == QLatin1String("TAG")) {
+        d.InUpdate = -1;
+        chartsetup::ChannelComboSet(int16_t(w), Combo1 ? Combo1->currentIndex() : 0);
+        chartsetup::SetLegendTexts(int16_t(w));
+        if (T.BuildReadoutGrid)
+            T.BuildReadoutGrid(*this);
+        d.InUpdate = 0;
+    }
+    ApplyScaleType();
+}
+
+void frmScrollTime::PrintCommand()
+{
+    const ScrollTM::ToolWindowFactories& T = ToolWindows();
+    if (!T.frmPrintSet) {
+        ScrollTM::ShowNotAvailable();
+        return;
+    }
+    TrendWindowData& d = Data();
+    QPointer<frmScrollTime> self(this);
+    const bool inPlace = d.MultiScaleTable.ScaleType != 2 && d.MarkTable.HasMarks != -1;
+    if (inPlace) {
+        ScrollTM::CaptureTrendWindow();
+        G.PrintWindowWidth = twipsOf(width());
+        G.PrintWindowHeight = twipsOf(height());
+        G.PrintCommentHeight = twipsOf(Commentset->height());
+        G.PrintCommentTop = twipsOf(Commentset->y()) + kCommentTopShift;
+    } else {
+        // The whole window on the screen for the capture, then back where it was.
+        Commentset->hide();
+        lblDateTemp->hide();
+        CloseToolWindows();
+        const QRect before = geometry();
+        const Qt::WindowStates state = windowState();
+        setWindowState(Qt::WindowMaximized);
+        QCoreApplication::processEvents();
+        if (!self)
+            return;
+        repaint();
+        ScrollTM::CaptureTrendWindow();
+        if (Hooks().MarkLineDraw)
+            Hooks().MarkLineDraw(*this);
+        setWindowState(state & ~Qt::WindowMaximized);
+        setGeometry(before);
+        QCoreApplication::processEvents();
+        if (!self)
+            return;
+        G.PrintWindowWidth = twipsOf(width());
+        G.PrintWindowHeight = twipsOf(height());
+        G.PrintCommentHeight = twipsOf(Commentset->height());
+        G.PrintCommentTop = twipsOf(Commentset->y());
+    }
+    std::unique_ptr<QWidget> work(T.frmPrint_wk ? T.frmPrint_wk(*this) : nullptr);
+    if (work) {
+        work->show();
+        work->hide();
+    }
+    runDialog(T.frmPrintSet, *this, [&](QDialog& dlg) { handProperties(&dlg, d); });
+    if (!self)
+        return;
+    if (!inPlace) {
+        Commentset->show();
+        lblDateTemp->show();
+    }
+}

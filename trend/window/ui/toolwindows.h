@@ -1,0 +1,77 @@
+#pragma once
+// The one registry of the windows that a trend window's commands open but that other parts of
+// the program build (they sit above the trend window): the per-window tool windows, created on
+// first reference into the window tables of common/ui/windows.h like the trend windows, the
+// program-wide dialogs, and whole command bodies. Each part registers its factory at start-up
+// (shell/ui/programhooks.cpp); a command whose window is not registered says so (text 1991)
+// and changes nothing.
+#include "recorder/props/clsDataFileProperty.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QDialog;
+class frmScrollTime;
+
+// What the windows that show a trend window's file properties take.
+class FilePropertyReceiver {
+public:
+    virtual ~FilePropertyReceiver() = default;
+    virtual void SetFileProperty(std::shared_ptr<FilePropertyCollection> properties) = 0;
+};
+
+namespace ScrollTM {
+
+struct ToolWindowFactories {
+    // Per-window tool windows of window w (its tables in MainSUB), made when the entry is empty.
+    using PerWindow = std::function<QWidget*(int w)>;
+    PerWindow SearchWindow;   // search (command 7)
+    PerWindow CommentWindow;  // comment list (command 10)
+    PerWindow MarkerView;     // marker list (command 6)
+    PerWindow ActionWindow;   // chart action tool (chart commands)
+    PerWindow DataListWindow; // data list (command 5, unless ShowDataList is set)
+    PerWindow ReplayWindow;   // replay (chart command dispatcher's RunReplay)
+
+    // Program-wide dialogs: a new instance for trend window f, owned by the caller.
+    using Dialog = std::function<QDialog*(frmScrollTime& f)>;
+    Dialog frmRECSUB;             // pen settings (command 4), answers through f.Label1
+    Dialog frmMarkerGraph;        // bar-graph panel (command 8)
+    Dialog frmAlmPointSet;        // alarm points (command 11)
+    Dialog frmFilePropertyDialog; // file properties (command 16); a FilePropertyReceiver
+    Dialog frmPrintSet;           // print window (command 13); a FilePropertyReceiver
+    // Program-wide windows shown modeless.
+    std::function<QWidget*()> labelform;                 // label tool (command 9)
+    std::function<QWidget*(frmScrollTime& f)> frmPrint_wk; // print work window, built from the capture
+    // Windows of one trend window, kept in its members while they live (FilePropertyReceiver).
+    std::function<QWidget*(frmScrollTime& f)> frmAuditTrail;   // command 14
+    std::function<QWidget*(frmScrollTime& f)> frmAlarmSummary; // command 15
+
+    // The file-selection dialog of the open command (command 2) over the open-file list.
+    std::function<int(QWidget* parent, int w)> SelectFiles;
+
+    // Whole command bodies, when a part takes over a command.
+    std::function<void(int w)> ShowDataList; // command 5
+    std::function<void(frmScrollTime& f, int mode, const QString& path)> SaveOrLoadView; // commands 2, 3
+    std::function<void(frmScrollTime& f)> RunReplay;      // command 12
+    std::function<void(frmScrollTime& f)> BuildReadoutGrid; // after a pen change of names only
+};
+
+ToolWindowFactories& ToolWindows();
+
+// The tool window of a table entry of window w, made through `factory` when the entry is empty;
+// nullptr when there is no factory.
+QWidget* ToolWindowOf(std::array<QPointer<QWidget>, 11>& table, int w, const ToolWindowFactories::PerWindow& factory);
+
+// The notice of a command whose window is not in this program yet.
+void ShowNotAvailable();
+
+// The picture of trend window CurrentGroupNo into its picClipBoard: the window's full width
+// and its height less 300 twips.
+void CaptureTrendWindow();
+
+// Installs the file commands and the drop handler as the windows' hooks.
+void InstallFileCommands();
+
+} // namespace ScrollTM
