@@ -4,6 +4,7 @@
 #include "recorder/decoder/recordermask.h"
 
 #include <QFile>
+#include <atomic>
 #include <cstring>
 #include <span>
 
@@ -13,10 +14,13 @@ constexpr size_t kSettingsMaskStart = 68;
 constexpr size_t kSettingsKeyOffset = 3;
 constexpr qint64 kModelTextEnd = 8; // a file must hold the key and the whole model text
 
+std::atomic<int64_t> g_clearBytes{0};
+
 // Overwrites memory that held clear settings bytes before it is given back.
 void wipe(void* p, size_t n)
 {
     volatile uint8_t* v = static_cast<volatile uint8_t*>(p);
+    g_clearBytes -= int64_t(n);
     while (n--)
         *v++ = 0;
 }
@@ -85,6 +89,8 @@ void clsVDS::iniStrct(int16_t DevType)
     fileLength_ = 0;
 }
 
+int64_t clsVDS::ClearImageBytesAlive() { return g_clearBytes.load(); }
+
 void clsVDS::LoadFile(const QString& FullPath)
 {
     QFile f(FullPath);
@@ -92,7 +98,6 @@ void clsVDS::LoadFile(const QString& FullPath)
         throw VdsLoadError("the settings file cannot be read");
     QByteArray image = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        wipe(image.data(), size_t(image.size()));
         throw VdsLoadError("the settings file cannot be read");
     }
     f.close();
@@ -103,7 +108,8 @@ void clsVDS::LoadImage(QByteArray image)
 {
     if (image.size() < kModelTextEnd)
         throw VdsLoadError(image.isEmpty() ? "the settings file is empty" : "the settings file ends before its model text");
-    std::vector<uint8_t> clear(image.begin(), image.end());
+    std::vector<uint8_t> clear(image.cbegin(), image.cend());
+    g_clearBytes += int64_t(clear.size());
     image.clear();
     const uint8_t key = clear[kSettingsKeyOffset];
     RecorderMask::applyMask(std::span<uint8_t>(clear), kSettingsMaskStart, key, RecorderMask::MaskMultiplier());

@@ -37,6 +37,8 @@ public:
     bool DecodeStoppedEarly() const { return decodeEnd_ != DecodeEnd::Complete; }
     int32_t DecodeStopOffset() const { return decodeStopOffset_; }
     int32_t FileLength() const { return fileLength_; }
+    // Bytes of unmasked file images alive in the program: 0 whenever no load is running.
+    static int64_t ClearImageBytesAlive();
 
     // Section getters. An unlisted selector gives the empty text; an index outside its table
     // throws std::out_of_range.

@@ -19,6 +19,17 @@ private:
     void skip(int32_t width);
     void head();
     void otherBlock();
+    void firstHalf();
+    void secondHalf();
+    void trailer();
+    QString hourMinute();
+    RawDate rawDate();
+    void comEntry(size_t k);
+    void displayGroup(DisplayGroup& g);
+    void fileRecord(std::array<QString, 13>& f);
+    void marker(std::array<QString, 3>& m);
+    void plc(std::array<QString, 4>& p);
+    void account(Account& a);
 
     clsVDS& o_;
     VdsReader r_;

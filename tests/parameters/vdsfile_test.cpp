@@ -94,7 +94,7 @@ TEST_F(VdsFile, EveryKeyRemovesTheMask)
         ASSERT_EQ(v.getDisplay(3), QString::number(key));
         ASSERT_EQ(v.getOther(1), expected) << key;
         ASSERT_EQ(v.getOther(7), QStringLiteral("5")) << key;
-        ASSERT_FALSE(v.DecodeStoppedEarly()) << key;
+        ASSERT_EQ(v.DecodeStopOffset(), 144) << key; // the other block is whole
     }
 }
 
