@@ -212,6 +212,8 @@ double GridView::RowHeight(int row) const
 double GridView::MaxTextRowHeight(int row) const
 {
     int tallest = 0;
+    std::optional<QFontMetrics> metrics;
+    QFont metricsFont;
     for (int col = 1; col <= model_->MaxCols(); ++col) {
         QString t;
         model_->GetText(col, row, t);
@@ -219,7 +221,12 @@ double GridView::MaxTextRowHeight(int row) const
         if (t.isEmpty() && !box)
             continue;
         const QFont font = model_->CellFont(col, row).value_or(model_->DefaultFont());
-        const QFontMetrics fm(font);
+        // Most cells of a row share one or two fonts: measure with the metrics already made.
+        if (!metrics || font != metricsFont) {
+            metricsFont = font;
+            metrics.emplace(font);
+        }
+        const QFontMetrics& fm = *metrics;
         int h = fm.height();
         if (!box && model_->WordWrap(col, row)) {
             const int w = std::max(1, columnWidth(col - 1) - 2 * kTextMargin);
