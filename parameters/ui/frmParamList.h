@@ -27,6 +27,8 @@ public:
     // Appends the text to the cell's own and styles it by kinds 0 to 3.
     void AppendParamCell(int32_t col, int32_t row, const QString& text, int32_t kind);
     void MaskParamCell(int32_t col, int32_t row);
+    // Hides rows first..last as one block; they keep their texts and their place.
+    void HideParamRows(int32_t first, int32_t last);
 
     // Fills the grid from SettingsFile after ResetParamGrid. Returns false when a getter or the
     // grid failed on the way (FillStopReason says why): the rows written so far stay, and the

@@ -46,6 +46,7 @@ void frmParamList::ResetParamGrid()
 {
     platform::GridModel* m = vaSpread1->grid();
     m->Reset();
+    vaSpread1->ClearHiddenRows();
     vaSpread1->SetColWidth(0, 0.5);
     vaSpread1->SetHeaderRowHeight(3);
     m->SetHeadersBlank(true);
@@ -145,4 +146,10 @@ void frmParamList::AppendParamCell(int32_t col, int32_t row, const QString& text
 void frmParamList::MaskParamCell(int32_t col, int32_t row)
 {
     vaSpread1->grid()->SetText(col, row, QString::fromLatin1(clsVDS::kMasked));
+}
+
+void frmParamList::HideParamRows(int32_t first, int32_t last)
+{
+    for (int32_t r = first; r <= last; ++r)
+        vaSpread1->SetRowHidden(r, true);
 }

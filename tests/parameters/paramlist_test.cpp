@@ -213,6 +213,25 @@ TEST_F(ParamList, AGroupCountBeyondTheTablesShowsTheGroupsThereAre)
     EXPECT_EQ(at(1, key("File") + 20), P(1262) + QStringLiteral("5"));
 }
 
+TEST_F(ParamList, HiddenRowsKeepTheirTextsAndPlaceUntilTheNextReset)
+{
+    ASSERT_TRUE(fill({}));
+    const int rows = m()->MaxRows();
+    // Hidden inside a batch, as the fill does: the end of the batch keeps them hidden.
+    m()->BeginBatch();
+    w.HideParamRows(10, 12);
+    m()->EndBatch();
+    for (int r = 10; r <= 12; ++r) {
+        EXPECT_TRUE(w.vaSpread1->RowHidden(r)) << r;
+        EXPECT_TRUE(w.vaSpread1->isRowHidden(r - 1)) << r;
+    }
+    EXPECT_FALSE(w.vaSpread1->isRowHidden(12));
+    EXPECT_EQ(at(1, 10), QStringLiteral("CH2") + P(1752));
+    EXPECT_EQ(m()->MaxRows(), rows);
+    w.ResetParamGrid();
+    EXPECT_FALSE(w.vaSpread1->RowHidden(10));
+}
+
 TEST_F(ParamList, AGetterThatFailsStopsTheFillButNotTheDrawing)
 {
     w.SettingsFile.LoadImage(buildZts({}));

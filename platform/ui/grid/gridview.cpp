@@ -130,6 +130,12 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(t
 {
     setModel(model_);
     setItemDelegate(new CellPainter(this));
+    // A model reset (a batch of edits ending) rebuilds the rows: hidden ones stay hidden.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        for (int r : hiddenRows_)
+            if (r > 0 && r <= model_->MaxRows())
+                setRowHidden(r - 1, true);
+    });
     setSelectionBehavior(SelectItems);
     setSelectionMode(ContiguousSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -308,6 +314,12 @@ void GridView::SetRowHidden(int row, bool hidden)
 }
 
 bool GridView::RowHidden(int row) const { return hiddenRows_.count(row) > 0; }
+
+void GridView::ClearHiddenRows()
+{
+    for (int r : std::set<int>(hiddenRows_))
+        SetRowHidden(r, false);
+}
 
 void GridView::SetFrozenCols(int n)
 {

@@ -43,6 +43,8 @@ public:
     bool ColHidden(int col) const;
     void SetRowHidden(int row, bool hidden);
     bool RowHidden(int row) const;
+    // Shows every hidden row again.
+    void ClearHiddenRows();
     // Keeps column 1 in place when the grid scrolls sideways (n = 0 or 1).
     void SetFrozenCols(int n);
     int FrozenCols() const { return frozen_ ? 1 : 0; }
