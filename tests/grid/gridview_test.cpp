@@ -298,6 +298,21 @@ TEST(GridCellLooks, BatchedEditsReachTheViewOnceAndLooksAccumulate)
 
     m->SetHeadersBlank(true);
     EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString());
+    m->SetOverflow(4, 2, true);
+
+    // The looks travel with the grid's state.
+    GridModel copy;
+    ASSERT_TRUE(copy.RestoreState(m->SaveState()));
+    EXPECT_EQ(copy.BorderSides(2, 2), BorderOutline);
+    EXPECT_EQ(copy.BorderColor(2, 2), QColor(Qt::black));
+    EXPECT_TRUE(copy.WordWrap(2, 2));
+    EXPECT_TRUE(copy.Overflow(4, 2));
+    EXPECT_EQ(copy.CellTypeAt(3, 2), CellType::CheckBox);
+    EXPECT_EQ(copy.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString());
+    QByteArray bad = m->SaveState();
+    bad[bad.size() - 1] = char(7);
+    EXPECT_FALSE(copy.RestoreState(bad));
+
     m->Reset();
     EXPECT_EQ(m->DataRowCnt(), 0);
     EXPECT_EQ(m->BorderSides(2, 2), 0);

@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 constexpr char kMagic[4] = {'T', 'V', 'G', 'M'};
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2; // 2: cell types, wrap, running-on text, outlines
 constexpr int kMaxExtent = 0x7FFFFFFE;
 
 QString lineBreaks(QString t)
@@ -504,7 +504,12 @@ QByteArray GridModel::SaveState() const
         binio::putString(w, c.font ? c.font->toString() : QString());
         w.i32(c.align);
         w.i32(c.locked);
+        w.i32(c.type);
+        w.u8(uint8_t((c.wrap ? 1 : 0) | (c.overflow ? 2 : 0)));
+        w.i32(c.borderSides);
+        putColor(w, c.borderColor);
     }
+    w.u8(headersBlank_ ? 1 : 0);
     return binio::toBytes(w);
 }
 
@@ -515,9 +520,14 @@ bool GridModel::RestoreState(const QByteArray& data)
     QColor back;
     QFont font;
     bool locked;
+    bool blank = false;
     try {
         LeReader r(binio::span(data));
-        if (!binio::checkMagic(r, kMagic, kVersion))
+        const auto magic = r.bytes(4);
+        if (!std::equal(magic.begin(), magic.end(), kMagic))
+            return false;
+        const uint32_t version = r.u32();
+        if (version != 1 && version != kVersion)
             return false;
         uint32_t ur = r.u32(), uc = r.u32();
         if (ur > uint32_t(kMaxExtent) || uc > uint32_t(kMaxExtent))
@@ -551,7 +561,24 @@ bool GridModel::RestoreState(const QByteArray& data)
             cell.locked = r.i32();
             if (cell.locked < -1 || cell.locked > 1)
                 return false;
+            if (version >= 2) {
+                cell.type = r.i32();
+                const uint8_t flags = r.u8();
+                cell.wrap = flags & 1;
+                cell.overflow = flags & 2;
+                cell.borderSides = r.i32();
+                cell.borderColor = getColor(r);
+                if (cell.type < 0 || cell.type > int(CellType::CheckBox) || (flags & ~3)
+                    || cell.borderSides < 0 || cell.borderSides > BorderOutline)
+                    return false;
+            }
             cells.insert(key(int(c), int(rw)), cell);
+        }
+        if (version >= 2) {
+            const uint8_t b = r.u8();
+            if (b > 1)
+                return false;
+            blank = b == 1;
         }
         if (r.remaining() != 0)
             return false;
@@ -565,6 +592,7 @@ bool GridModel::RestoreState(const QByteArray& data)
     defaultBack_ = back;
     defaultFont_ = font;
     allLocked_ = locked;
+    headersBlank_ = blank;
     vrows_.clear();
     if (!batching_) endResetModel();
     return true;
