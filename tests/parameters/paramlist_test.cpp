@@ -354,6 +354,12 @@ TEST_F(ParamList, FirstScreenOfAnN3VListRendersOffscreen)
     EXPECT_TRUE(grey);
     EXPECT_TRUE(black);
     const QString out = qEnvironmentVariable("TERVO_SHOT_DIR");
-    if (!out.isEmpty())
+    if (!out.isEmpty()) {
         shot.save(QDir(out).filePath(QStringLiteral("paramlist-n3v.png")));
+        for (const char* section : {"Display", "ChParam", "Alarm", "File", "Marker"}) {
+            w.vaSpread1->scrollTo(m()->index(key(section) - 1, 0), QAbstractItemView::PositionAtTop);
+            QApplication::processEvents();
+            w.grab().toImage().save(QDir(out).filePath(QStringLiteral("paramlist-%1.png").arg(QLatin1String(section))));
+        }
+    }
 }
