@@ -1,71 +1,168 @@
 #include "parameters/clsVDS.h"
 
-#include "common/language.h"
+#include "parameters/clsVDS_decoder.h"
+#include "recorder/decoder/recordermask.h"
+
+#include <QFile>
+#include <atomic>
+#include <cstring>
+#include <span>
 
 namespace {
 
-// Parameter text n: cell (LangIndex + 2, n) of lang.txt, rows absolute.
-QString paramText(int n) { return TrMdiForm::lngPas().Text(LangIndex + 2, n); }
-// Language row n: cell (LangIndex + 2, n) of langVD.txt, counted from its first line.
-QString langRow(int n) { return TrMdiForm::lngset().Text(LangIndex + 2, n); }
-// Text n: the language text with the table's marker row as base.
-QString text(int n) { return Common::GetLangText(n); }
+constexpr size_t kSettingsMaskStart = 68;
+constexpr size_t kSettingsKeyOffset = 3;
+constexpr qint64 kModelTextEnd = 8; // a file must hold the key and the whole model text
 
-// Tables 46 and 66: intervals in seconds (codes 0..10) and minutes (11..19).
-QString intervalText(int32_t code)
+std::atomic<int64_t> g_clearBytes{0};
+
+// Overwrites memory that held clear settings bytes before it is given back.
+void wipe(void* p, size_t n)
 {
-    static const char* const seconds[] = {"0.1", "0.2", "0.5", "1", "2", "3", "5", "10", "15", "20", "30"};
-    static const char* const minutes[] = {"1", "2", "3", "5", "10", "15", "20", "30", "60"};
-    if (code >= 0 && code <= 10)
-        return QLatin1String(seconds[code]) + paramText(1149);
-    if (code >= 11 && code <= 19)
-        return QLatin1String(minutes[code - 11]) + paramText(105);
-    return {};
+    volatile uint8_t* v = static_cast<volatile uint8_t*>(p);
+    g_clearBytes -= int64_t(n);
+    while (n--)
+        *v++ = 0;
 }
 
 } // namespace
 
-QString clsVDS::getStr(int32_t index, int32_t Ex) const
+clsVDS::clsVDS()
 {
-    switch (Ex) {
-    case 14: return index == 0 ? paramText(493) : paramText(494);
-    case 15:
-        switch (index) {
-        case 0: return text(22);
-        case 1: return QStringLiteral("UP");
-        case 2: return QStringLiteral("DOWN");
-        default: return {};
-        }
-    case 16: return index == 0 ? paramText(1280) : paramText(1279);
-    case 18:
-        if (index == 0)
-            return paramText(1544);
-        return index >= 1 && index <= 4 ? QString::number(index - 1) : QString();
-    case 19:
-        if (index == 0)
-            return paramText(643);
-        return index == 1 ? paramText(1461) : QString();
-    case 29: return index == 0 ? paramText(1589) : paramText(1590);
-    case 41:
-        switch (index) {
-        case 0: return text(22);
-        case 1: case 2: case 3: case 4: return langRow(858 + index);
-        case 5: return text(269);
-        case 6: return langRow(904);
-        default: return {};
-        }
-    case 42: return index == 0 ? QStringLiteral("OR") : QStringLiteral("AND");
-    case 43: return index == 0 ? paramText(210) : QString::number(index);
-    case 45:
-        if (index == 0)
-            return QStringLiteral("OFF");
-        return index == 1 ? QStringLiteral("ON") : QString();
-    case 46:
-    case 66: return intervalText(index);
-    case 49:
-        if (index == 0)
-            return paramText(578);
-        return index >= 1 && index <= 4 ? langRow(862 + index) : QString();
-    default: return {}; // the settings decoder's tables are not built yet
+    DecimalFormats = {QStringLiteral("0"), QStringLiteral("0.0"), QStringLiteral("0.00"),
+                      QStringLiteral("0.000"), QStringLiteral("0.0000"), QStringLiteral("0.00000")};
+}
+
+void clsVDS::iniStrct(int16_t DevType)
+{
+    const bool n3v = DevType == 2;
+    N3VLayout = n3v ? 1 : 0;
+    ComCount = 5;
+    InputCHCount = n3v ? 128 : 44;
+    GroupCHCount = n3v ? 56 : 44;
+    GroupCount = n3v ? 6 : 5;
+    DecimalFormats = {QStringLiteral("0"), QStringLiteral("0.0"), QStringLiteral("0.00"),
+                      QStringLiteral("0.000"), QStringLiteral("0.0000"), QStringLiteral("0.00000")};
+
+    const auto n = size_t(InputCHCount);
+    display_ = {};
+    other_ = {};
+    com2Up_.assign(size_t(ComCount), {});
+    com2Lo_.assign(size_t(ComCount), {});
+    bldCH_.assign(n, {});
+    inputCH_.assign(n, {});
+    dispCH_.assign(n, {});
+    DisplayGroup g;
+    g.slot2.assign(size_t(GroupCHCount), {});
+    g.slot3 = g.slot2;
+    g.slot8 = g.slot2;
+    dispGr_.assign(size_t(GroupCount), g);
+    calReset_ = {};
+    dispCmn_ = {};
+    alarm_.assign(n, {});
+    file_.assign(size_t(GroupCount), {});
+    message_.assign(50, {});
+    mailCond_.assign(8, {});
+    com_ = {};
+    mailAddress_.assign(8, {});
+    mailChannels_.assign(8, {});
+    deviceFlag_.assign(8, {});
+    deviceHex_.assign(8, {});
+    plc_.assign(5, {});
+    keyLock_ = {};
+    passwordEntries_ = 8;
+    schedule_ = {};
+    scheduleDates_ = {};
+    internal_ = {};
+    home_ = {};
+    dateOrder_.clear();
+    clock_.clear();
+    date_ = {};
+    option_.assign(16, {});
+    admin_.assign(5, {});
+    user_.assign(100, {});
+    authority_.assign(10, {});
+    login_ = {};
+    signature_.assign(4, {});
+    decodeEnd_ = DecodeEnd::Complete;
+    decodeStopOffset_ = -1;
+    fileLength_ = 0;
+}
+
+int64_t clsVDS::ClearImageBytesAlive() { return g_clearBytes.load(); }
+
+void clsVDS::LoadFile(const QString& FullPath)
+{
+    QFile f(FullPath);
+    if (!f.open(QIODevice::ReadOnly))
+        throw VdsLoadError("the settings file cannot be read");
+    QByteArray image = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        throw VdsLoadError("the settings file cannot be read");
     }
+    f.close();
+    LoadImage(std::move(image));
+}
+
+void clsVDS::LoadImage(QByteArray image)
+{
+    if (image.size() < kModelTextEnd)
+        throw VdsLoadError(image.isEmpty() ? "the settings file is empty" : "the settings file ends before its model text");
+    std::vector<uint8_t> clear(image.cbegin(), image.cend());
+    g_clearBytes += int64_t(clear.size());
+    image.clear();
+    const uint8_t key = clear[kSettingsKeyOffset];
+    RecorderMask::applyMask(std::span<uint8_t>(clear), kSettingsMaskStart, key, RecorderMask::MaskMultiplier());
+
+    int32_t at = 4;
+    VdsReader modelReader(clear, platform::CodePage::Cp1252, {});
+    const bool n3v = modelReader.ReadByteText(at, 4).trimmed() == QLatin1String("N3V");
+    iniStrct(n3v ? 2 : 1);
+    fileLength_ = int32_t(std::min<size_t>(clear.size(), size_t(INT32_MAX)));
+    DecodeBody(clear);
+    // Nothing of the clear image outlives the decoding.
+    wipe(clear.data(), clear.size());
+    clear.clear();
+    clear.shrink_to_fit();
+}
+
+void clsVDS::DecodeBody(const std::vector<uint8_t>& image)
+{
+    Decoder d(*this, image);
+    try {
+        d.run();
+        decodeEnd_ = DecodeEnd::Complete;
+        decodeStopOffset_ = -1;
+    } catch (const DecodeStop& s) {
+        decodeEnd_ = s.reason == DecodeStop::DecimalCount ? DecodeEnd::DecimalCount : DecodeEnd::PastEnd;
+        decodeStopOffset_ = s.offset;
+    }
+}
+
+bool clsVDS::HasSerialCommunication() const
+{
+    const QString t = option_.empty() ? QString() : option_[0][0];
+    if (N3VLayout == 1)
+        return t == QLatin1String("1") || t == QLatin1String("2");
+    return t == QLatin1String("1") || t == QLatin1String("2") || t == QLatin1String("3");
+}
+
+namespace {
+// Option entry 0 as a number; a text that is no number (nothing decoded) answers no.
+bool optionEquals(const QString& t, int v)
+{
+    bool ok = false;
+    const double d = t.trimmed().toDouble(&ok);
+    return ok && d == v;
+}
+} // namespace
+
+bool clsVDS::HasCom2Read() const
+{
+    return optionEquals(option_.empty() ? QString() : option_[0][0], N3VLayout == 1 ? 3 : 2);
+}
+
+bool clsVDS::HasCom2Write() const
+{
+    return optionEquals(option_.empty() ? QString() : option_[0][0], N3VLayout == 1 ? 4 : 3);
 }

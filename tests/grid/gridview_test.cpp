@@ -265,3 +265,78 @@ TEST(GridView, FitColumnWidthToWidestText)
     EXPECT_GE(v.columnWidth(0), fm.horizontalAdvance(QString(30, u'W')));
     EXPECT_NEAR(v.ColWidth(2), 8, 0.01); // short texts get the minimum
 }
+
+TEST(GridCellLooks, BatchedEditsReachTheViewOnceAndLooksAccumulate)
+{
+    GridView v;
+    GridModel* m = v.grid();
+    QSignalSpy changed(m, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(m, &QAbstractItemModel::modelReset);
+    m->BeginBatch();
+    m->BeginBatch(); // nested: one batch
+    for (int r = 1; r <= 200; ++r)
+        m->SetText(1, r, QStringLiteral("x"));
+    m->SetMaxRows(50);
+    m->EndBatch();
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(v.model()->rowCount(), 50);
+    m->EndBatch(); // nothing open: no-op
+    EXPECT_EQ(reset.count(), 1);
+
+    m->SetBorder(2, 2, BorderOutline, Qt::black);
+    m->SetBackColor(2, 2, QColor(225, 225, 225));
+    m->SetWordWrap(2, 2, true);
+    m->SetText(2, 2, QStringLiteral("later"));
+    EXPECT_EQ(m->BorderSides(2, 2), BorderOutline);
+    EXPECT_EQ(m->BackColor(2, 2), QColor(225, 225, 225));
+    EXPECT_TRUE(m->WordWrap(2, 2));
+    m->SetCellType(3, 2, CellType::CheckBox);
+    m->SetText(3, 2, QStringLiteral("1"));
+    EXPECT_EQ(m->data(m->index(1, 2), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_FALSE(m->data(m->index(1, 1), Qt::CheckStateRole).isValid()); // a text cell has no box
+
+    m->SetHeadersBlank(true);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString());
+    m->SetOverflow(4, 2, true);
+
+    // The looks travel with the grid's state.
+    GridModel copy;
+    ASSERT_TRUE(copy.RestoreState(m->SaveState()));
+    EXPECT_EQ(copy.BorderSides(2, 2), BorderOutline);
+    EXPECT_EQ(copy.BorderColor(2, 2), QColor(Qt::black));
+    EXPECT_TRUE(copy.WordWrap(2, 2));
+    EXPECT_TRUE(copy.Overflow(4, 2));
+    EXPECT_EQ(copy.CellTypeAt(3, 2), CellType::CheckBox);
+    EXPECT_EQ(copy.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString());
+    QByteArray bad = m->SaveState();
+    bad[bad.size() - 1] = char(7);
+    EXPECT_FALSE(copy.RestoreState(bad));
+
+    m->Reset();
+    EXPECT_EQ(m->DataRowCnt(), 0);
+    EXPECT_EQ(m->BorderSides(2, 2), 0);
+    EXPECT_EQ(m->MaxRows(), 500);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("A"));
+}
+
+TEST(GridCellLooks, RowHeightsFitTheirTallestText)
+{
+    GridView v;
+    GridModel* m = v.grid();
+    v.SetColWidth(1, 6);
+    v.SetColWidth(2, 6);
+    const QString longText = QStringLiteral("a text long enough to wrap over several lines of a narrow cell");
+    m->SetText(1, 1, QStringLiteral("one line"));
+    m->SetText(1, 2, longText);
+    m->SetWordWrap(1, 2, true);
+    m->SetText(2, 3, longText); // no wrap: one line, running past its cell
+    EXPECT_EQ(v.MaxTextRowHeight(4), 0);
+    const double one = v.MaxTextRowHeight(1);
+    EXPECT_GT(one, 0);
+    EXPECT_GT(v.MaxTextRowHeight(2), 2.5 * one);
+    EXPECT_DOUBLE_EQ(v.MaxTextRowHeight(3), one);
+    v.SetRowHeight(2, v.MaxTextRowHeight(2));
+    EXPECT_NEAR(v.RowHeight(2), v.MaxTextRowHeight(2), 1.0);
+    EXPECT_NEAR(v.RowHeight(1), 12, 1.0); // the common height stays for the others
+}

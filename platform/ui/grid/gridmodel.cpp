@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 constexpr char kMagic[4] = {'T', 'V', 'G', 'M'};
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2; // 2: cell types, wrap, running-on text, outlines
 constexpr int kMaxExtent = 0x7FFFFFFE;
 
 QString lineBreaks(QString t)
@@ -39,22 +39,22 @@ int GridModel::MaxRows() const { return virtual_ ? virtualRows_ : maxRows_; }
 void GridModel::SetMaxRows(int n)
 {
     n = std::clamp(n, 0, kMaxExtent);
-    beginResetModel();
+    if (!batching_) beginResetModel();
     maxRows_ = n;
     for (auto it = cells_.begin(); it != cells_.end();)
         it = int(quint32(it.key())) > n ? cells_.erase(it) : std::next(it);
-    endResetModel();
+    if (!batching_) endResetModel();
 }
 
 void GridModel::SetMaxCols(int n)
 {
     n = std::clamp(n, 0, kMaxExtent);
-    beginResetModel();
+    if (!batching_) beginResetModel();
     maxCols_ = n;
     for (auto it = cells_.begin(); it != cells_.end();)
         it = int(it.key() >> 32) > n ? cells_.erase(it) : std::next(it);
     vrows_.clear();
-    endResetModel();
+    if (!batching_) endResetModel();
 }
 
 int GridModel::DataRowCnt() const
@@ -98,7 +98,7 @@ GridModel::Cell& GridModel::cell(int col, int row)
 
 void GridModel::touched(int col, int row)
 {
-    if (fetching_)
+    if (fetching_ || batching_)
         return; // the view reads the block when the request returns
     if (row == 0 || col == 0) {
         if (row == 0 && col > 0)
@@ -156,6 +156,99 @@ void GridModel::SetCellFont(int col, int row, const QFont& f) { edit(col, row, [
 void GridModel::SetAlignment(int col, int row, Qt::Alignment a) { edit(col, row, [&](Cell& x) { x.align = int(a); }); }
 void GridModel::SetLocked(int col, int row, bool locked) { edit(col, row, [&](Cell& x) { x.locked = locked ? 1 : 0; }); }
 
+void GridModel::SetCellType(int col, int row, CellType t) { edit(col, row, [&](Cell& x) { x.type = int(t); }); }
+void GridModel::SetWordWrap(int col, int row, bool on) { edit(col, row, [&](Cell& x) { x.wrap = on; }); }
+void GridModel::SetOverflow(int col, int row, bool on) { edit(col, row, [&](Cell& x) { x.overflow = on; }); }
+void GridModel::SetBorder(int col, int row, int sides, const QColor& color)
+{
+    edit(col, row, [&](Cell& x) {
+        x.borderSides = sides & BorderOutline;
+        x.borderColor = color;
+    });
+}
+
+CellType GridModel::CellTypeAt(int col, int row) const
+{
+    const Cell* c = find(col, row);
+    return c ? CellType(c->type) : CellType::Static;
+}
+bool GridModel::WordWrap(int col, int row) const
+{
+    const Cell* c = find(col, row);
+    return c && c->wrap;
+}
+bool GridModel::Overflow(int col, int row) const
+{
+    const Cell* c = find(col, row);
+    return c && c->overflow;
+}
+int GridModel::BorderSides(int col, int row) const
+{
+    const Cell* c = find(col, row);
+    return c ? c->borderSides : 0;
+}
+QColor GridModel::BorderColor(int col, int row) const
+{
+    const Cell* c = find(col, row);
+    return c ? c->borderColor : QColor();
+}
+QColor GridModel::BackColor(int col, int row) const
+{
+    const Cell* c = find(col, row);
+    return c ? c->back : QColor();
+}
+std::optional<QFont> GridModel::CellFont(int col, int row) const
+{
+    const Cell* c = find(col, row);
+    return c ? c->font : std::nullopt;
+}
+Qt::Alignment GridModel::Alignment(int col, int row) const
+{
+    const Cell* c = find(col, row);
+    return c ? Qt::Alignment(c->align) : Qt::Alignment();
+}
+
+void GridModel::SetHeadersBlank(bool on)
+{
+    headersBlank_ = on;
+    if (!batching_)
+        emit headerDataChanged(Qt::Horizontal, 0, std::max(0, maxCols_ - 1));
+}
+
+void GridModel::Reset()
+{
+    const bool batch = batching_;
+    if (!batch)
+        beginResetModel();
+    cells_.clear();
+    vrows_.clear();
+    maxRows_ = maxCols_ = 500;
+    defaultBack_ = Qt::white;
+    allLocked_ = false;
+    headersBlank_ = false;
+    virtual_ = false;
+    virtualRows_ = 0;
+    lastFirst_ = lastLast_ = 0;
+    if (!batch)
+        endResetModel();
+}
+
+void GridModel::BeginBatch()
+{
+    if (batching_)
+        return;
+    beginResetModel();
+    batching_ = true;
+}
+
+void GridModel::EndBatch()
+{
+    if (!batching_)
+        return;
+    batching_ = false;
+    endResetModel();
+}
+
 bool GridModel::IsLocked(int col, int row) const
 {
     const Cell* c = find(col, row);
@@ -170,9 +263,9 @@ QColor GridModel::ForeColor(int col, int row) const
 
 void GridModel::SetDefaultBackColor(const QColor& c)
 {
-    beginResetModel();
+    if (!batching_) beginResetModel();
     defaultBack_ = c;
-    endResetModel();
+    if (!batching_) endResetModel();
 }
 
 void GridModel::SetAllLocked(bool locked)
@@ -184,40 +277,40 @@ void GridModel::SetAllLocked(bool locked)
 
 void GridModel::ClearTexts()
 {
-    beginResetModel();
+    if (!batching_) beginResetModel();
     for (Cell& c : cells_)
         c.text.clear();
     vrows_.clear();
-    endResetModel();
+    if (!batching_) endResetModel();
 }
 
 // ---- virtual mode ---------------------------------------------------------------------------
 
 void GridModel::SetVirtualMode(bool on)
 {
-    beginResetModel();
+    if (!batching_) beginResetModel();
     virtual_ = on;
     vrows_.clear();
     lastFirst_ = lastLast_ = 0;
-    endResetModel();
+    if (!batching_) endResetModel();
 }
 
 void GridModel::SetVirtualMaxRows(int n)
 {
-    beginResetModel();
+    if (!batching_) beginResetModel();
     virtualRows_ = std::clamp(n, 0, kMaxExtent);
     vrows_.clear();
     lastFirst_ = lastLast_ = 0;
-    endResetModel();
+    if (!batching_) endResetModel();
 }
 
 void GridModel::RefreshVirtualBuffer()
 {
-    beginResetModel();
+    if (!batching_) beginResetModel();
     vrows_.clear();
     lastFirst_ = lastLast_ = 0;
     atTop_ = atBottom_ = false;
-    endResetModel();
+    if (!batching_) endResetModel();
 }
 
 void GridModel::EnsureRow(int row) const
@@ -312,6 +405,20 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return c && c->font ? *c->font : defaultFont_;
     case Qt::TextAlignmentRole:
         return c && c->align ? c->align : int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::CheckStateRole:
+        if (c && c->type == int(CellType::CheckBox))
+            return c->text.trimmed() == QLatin1String("1") ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case CellTypeRole:
+        return c ? c->type : 0;
+    case WordWrapRole:
+        return c && c->wrap;
+    case OverflowRole:
+        return c && c->overflow;
+    case BorderSidesRole:
+        return c ? c->borderSides : 0;
+    case BorderColorRole:
+        return c && c->borderColor.isValid() ? QVariant(c->borderColor) : QVariant();
     default:
         return {};
     }
@@ -347,6 +454,8 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const
     int col = o == Qt::Horizontal ? section + 1 : 0;
     int row = o == Qt::Vertical ? section + 1 : 0;
     if (role == Qt::DisplayRole) {
+        if (headersBlank_)
+            return QString();
         if (virtual_ && row > 0)
             EnsureRow(row);
         const Cell* c = find(col, row);
@@ -395,7 +504,12 @@ QByteArray GridModel::SaveState() const
         binio::putString(w, c.font ? c.font->toString() : QString());
         w.i32(c.align);
         w.i32(c.locked);
+        w.i32(c.type);
+        w.u8(uint8_t((c.wrap ? 1 : 0) | (c.overflow ? 2 : 0)));
+        w.i32(c.borderSides);
+        putColor(w, c.borderColor);
     }
+    w.u8(headersBlank_ ? 1 : 0);
     return binio::toBytes(w);
 }
 
@@ -406,9 +520,14 @@ bool GridModel::RestoreState(const QByteArray& data)
     QColor back;
     QFont font;
     bool locked;
+    bool blank = false;
     try {
         LeReader r(binio::span(data));
-        if (!binio::checkMagic(r, kMagic, kVersion))
+        const auto magic = r.bytes(4);
+        if (!std::equal(magic.begin(), magic.end(), kMagic))
+            return false;
+        const uint32_t version = r.u32();
+        if (version != 1 && version != kVersion)
             return false;
         uint32_t ur = r.u32(), uc = r.u32();
         if (ur > uint32_t(kMaxExtent) || uc > uint32_t(kMaxExtent))
@@ -442,22 +561,40 @@ bool GridModel::RestoreState(const QByteArray& data)
             cell.locked = r.i32();
             if (cell.locked < -1 || cell.locked > 1)
                 return false;
+            if (version >= 2) {
+                cell.type = r.i32();
+                const uint8_t flags = r.u8();
+                cell.wrap = flags & 1;
+                cell.overflow = flags & 2;
+                cell.borderSides = r.i32();
+                cell.borderColor = getColor(r);
+                if (cell.type < 0 || cell.type > int(CellType::CheckBox) || (flags & ~3)
+                    || cell.borderSides < 0 || cell.borderSides > BorderOutline)
+                    return false;
+            }
             cells.insert(key(int(c), int(rw)), cell);
+        }
+        if (version >= 2) {
+            const uint8_t b = r.u8();
+            if (b > 1)
+                return false;
+            blank = b == 1;
         }
         if (r.remaining() != 0)
             return false;
     } catch (const ShortRead&) {
         return false;
     }
-    beginResetModel();
+    if (!batching_) beginResetModel();
     cells_ = std::move(cells);
     maxRows_ = rows;
     maxCols_ = cols;
     defaultBack_ = back;
     defaultFont_ = font;
     allLocked_ = locked;
+    headersBlank_ = blank;
     vrows_.clear();
-    endResetModel();
+    if (!batching_) endResetModel();
     return true;
 }
 

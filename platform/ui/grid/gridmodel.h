@@ -26,9 +26,18 @@ struct VirtualReply {
     bool atBottom = false;
 };
 
+// Cell types: static text (the default) and a check box whose text "1" ticks it (read-only in a
+// locked cell).
+enum class CellType { Static = 0, CheckBox = 1 };
+// Outline sides of a cell.
+enum BorderSide { BorderLeft = 1, BorderTop = 2, BorderRight = 4, BorderBottom = 8, BorderOutline = 15 };
+
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // Roles the view's cell painter reads besides Qt's own.
+    enum Role { CellTypeRole = Qt::UserRole + 1, WordWrapRole, OverflowRole, BorderSidesRole, BorderColorRole };
+
     explicit GridModel(QObject* parent = nullptr);
 
     // Extents. In virtual mode the row count is the virtual row count.
@@ -50,6 +59,31 @@ public:
     void SetLocked(int col, int row, bool locked);
     bool IsLocked(int col, int row) const;
     QColor ForeColor(int col, int row) const;
+    // Per-cell looks: type, word wrap, text running on into empty cells to the right, outline.
+    // A later setting replaces only what it sets.
+    void SetCellType(int col, int row, CellType t);
+    void SetWordWrap(int col, int row, bool on);
+    void SetOverflow(int col, int row, bool on);
+    void SetBorder(int col, int row, int sides, const QColor& color);
+    CellType CellTypeAt(int col, int row) const;
+    bool WordWrap(int col, int row) const;
+    bool Overflow(int col, int row) const;
+    int BorderSides(int col, int row) const;
+    QColor BorderColor(int col, int row) const;
+    // The cell's own background, font and alignment (invalid / nullopt / 0 when it has none).
+    QColor BackColor(int col, int row) const;
+    std::optional<QFont> CellFont(int col, int row) const;
+    Qt::Alignment Alignment(int col, int row) const;
+    QFont DefaultFont() const { return defaultFont_; }
+    QColor DefaultBackColor() const { return defaultBack_; }
+    // Header row and column show nothing (instead of the row numbers and column letters).
+    void SetHeadersBlank(bool on);
+    // Back to a new grid's state: no cells, no looks, default extents, not locked.
+    void Reset();
+    // Many edits as one: views hear of them once, at EndBatch. Nested calls are one batch.
+    void BeginBatch();
+    void EndBatch();
+    bool Batching() const { return batching_; }
     // Whole-grid defaults for cells without their own value.
     void SetDefaultBackColor(const QColor& c);
     void SetDefaultFont(const QFont& f) { defaultFont_ = f; }
@@ -99,6 +133,10 @@ private:
         std::optional<QFont> font;
         int align = 0;
         int locked = -1; // -1: the grid's default
+        int type = 0;    // CellType
+        bool wrap = false, overflow = false;
+        int borderSides = 0;
+        QColor borderColor;
     };
     static quint64 key(int col, int row) { return quint64(quint32(col)) << 32 | quint32(row); }
     const Cell* find(int col, int row) const;
@@ -114,6 +152,8 @@ private:
     QColor defaultBack_ = Qt::white;
     QFont defaultFont_;
     bool allLocked_ = false;
+    bool headersBlank_ = false;
+    bool batching_ = false;
     bool virtual_ = false;
     int virtualRows_ = 0, bufferRows_ = 500, blockRows_ = 40;
     VirtualHandler handler_;

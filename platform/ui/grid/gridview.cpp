@@ -8,7 +8,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QToolTip>
 #include <cmath>
 
@@ -18,11 +20,122 @@ namespace {
 constexpr char kMagic[4] = {'T', 'V', 'G', 'V'};
 constexpr uint32_t kVersion = 1;
 constexpr int kCellPadding = 8; // text margins and the grid line
+constexpr int kTextMargin = 3;
+constexpr int kOverflowReach = 16; // columns a running-on text may cross
+
+// Paints the cell looks the standard painter does not know: outlines, check boxes, wrapped
+// text and titles that run on across the empty cells to their right. Plain cells go to the
+// standard painter.
+class CellPainter : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int type = index.data(GridModel::CellTypeRole).toInt();
+        const bool wrap = index.data(GridModel::WordWrapRole).toBool();
+        const bool overflow = index.data(GridModel::OverflowRole).toBool();
+        const int sides = index.data(GridModel::BorderSidesRole).toInt();
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QModelIndex owner = text.isEmpty() && type == 0 ? runOwner(index) : QModelIndex();
+        if (type == 0 && !wrap && !overflow && sides == 0 && !owner.isValid()) {
+            QStyledItemDelegate::paint(p, option, index);
+            return;
+        }
+        const auto* view = qobject_cast<const QTableView*>(option.widget);
+        p->save();
+        const QVariant back = index.data(Qt::BackgroundRole);
+        if (back.canConvert<QColor>())
+            p->fillRect(option.rect, back.value<QColor>());
+        if (option.state & QStyle::State_Selected)
+            p->fillRect(option.rect, QColor(0, 120, 215, 60));
+        p->setClipRect(option.rect);
+        if (type == int(CellType::CheckBox)) {
+            QStyleOptionButton box;
+            const int side = std::min(option.rect.height(), option.rect.width()) - 4;
+            const int d = std::clamp(side, 8, 13);
+            box.rect = QRect(option.rect.center().x() - d / 2, option.rect.center().y() - d / 2, d, d);
+            box.state = QStyle::State_Enabled
+                        | (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+            QStyle* st = option.widget ? option.widget->style() : QApplication::style();
+            st->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, p, option.widget);
+        } else if (owner.isValid() || (overflow && !text.isEmpty())) {
+            // The text is laid out from its own cell's left edge over the run of empty cells;
+            // each cell of the run draws its part.
+            const QModelIndex from = owner.isValid() ? owner : index;
+            QRect run = option.rect;
+            if (view) {
+                const int left = view->columnViewportPosition(from.column());
+                run.setLeft(left);
+                run.setRight(left + runWidth(view, from) - 1);
+            }
+            drawText(p, run.adjusted(kTextMargin, 0, -kTextMargin, 0), from, false);
+        } else if (!text.isEmpty()) {
+            drawText(p, option.rect.adjusted(kTextMargin, 1, -kTextMargin, -1), index, wrap);
+        }
+        p->setClipping(false);
+        if (sides) {
+            const QVariant bc = index.data(GridModel::BorderColorRole);
+            p->setPen(QPen(bc.canConvert<QColor>() ? bc.value<QColor>() : QColor(Qt::black), 1));
+            const QRect r = option.rect.adjusted(0, 0, -1, -1);
+            if (sides & BorderLeft) p->drawLine(r.topLeft(), r.bottomLeft());
+            if (sides & BorderTop) p->drawLine(r.topLeft(), r.topRight());
+            if (sides & BorderRight) p->drawLine(r.topRight(), r.bottomRight());
+            if (sides & BorderBottom) p->drawLine(r.bottomLeft(), r.bottomRight());
+        }
+        p->restore();
+    }
+
+private:
+    static void drawText(QPainter* p, const QRect& r, const QModelIndex& i, bool wrap)
+    {
+        const QVariant f = i.data(Qt::FontRole);
+        if (f.canConvert<QFont>())
+            p->setFont(f.value<QFont>());
+        const QVariant fore = i.data(Qt::ForegroundRole);
+        p->setPen(fore.canConvert<QColor>() ? fore.value<QColor>() : QColor(Qt::black));
+        int align = i.data(Qt::TextAlignmentRole).toInt();
+        if (!align)
+            align = Qt::AlignLeft | Qt::AlignVCenter;
+        p->drawText(r, align | (wrap ? Qt::TextWordWrap : 0), i.data(Qt::DisplayRole).toString());
+    }
+    // The running-on cell to the left whose text reaches this empty cell.
+    static QModelIndex runOwner(const QModelIndex& index)
+    {
+        const QAbstractItemModel* m = index.model();
+        for (int c = index.column() - 1; c >= 0 && c >= index.column() - kOverflowReach; --c) {
+            const QModelIndex i = m->index(index.row(), c);
+            if (i.data(Qt::DisplayRole).toString().isEmpty() && i.data(GridModel::CellTypeRole).toInt() == 0)
+                continue;
+            return i.data(GridModel::OverflowRole).toBool() ? i : QModelIndex();
+        }
+        return {};
+    }
+    static int runWidth(const QTableView* view, const QModelIndex& from)
+    {
+        const QAbstractItemModel* m = from.model();
+        int w = view->columnWidth(from.column());
+        for (int c = from.column() + 1; c < m->columnCount() && c <= from.column() + kOverflowReach; ++c) {
+            const QModelIndex i = m->index(from.row(), c);
+            if (!i.data(Qt::DisplayRole).toString().isEmpty() || i.data(GridModel::CellTypeRole).toInt() != 0)
+                break;
+            w += view->columnWidth(c);
+        }
+        return w;
+    }
+};
 } // namespace
 
 GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(this))
 {
     setModel(model_);
+    setItemDelegate(new CellPainter(this));
+    // A model reset (a batch of edits ending) rebuilds the rows: hidden ones stay hidden.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        for (int r : hiddenRows_)
+            if (r > 0 && r <= model_->MaxRows())
+                setRowHidden(r - 1, true);
+    });
     setSelectionBehavior(SelectItems);
     setSelectionMode(ContiguousSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -87,6 +200,58 @@ void GridView::SetRowHeights(double points)
 
 int GridView::RowHeightPixels() const { return verticalHeader()->defaultSectionSize(); }
 
+void GridView::SetRowHeight(int row, double points)
+{
+    if (row < 1 || row > model_->MaxRows())
+        return;
+    const int px = std::max(1, int(std::nearbyint(points * logicalDpiY() / 72.0)));
+    verticalHeader()->resizeSection(row - 1, px);
+}
+
+double GridView::RowHeight(int row) const
+{
+    if (row < 1 || row > model_->MaxRows())
+        return 0;
+    return verticalHeader()->sectionSize(row - 1) * 72.0 / logicalDpiY();
+}
+
+double GridView::MaxTextRowHeight(int row) const
+{
+    int tallest = 0;
+    std::optional<QFontMetrics> metrics;
+    QFont metricsFont;
+    for (int col = 1; col <= model_->MaxCols(); ++col) {
+        QString t;
+        model_->GetText(col, row, t);
+        const bool box = model_->CellTypeAt(col, row) == CellType::CheckBox;
+        if (t.isEmpty() && !box)
+            continue;
+        const QFont font = model_->CellFont(col, row).value_or(model_->DefaultFont());
+        // Most cells of a row share one or two fonts: measure with the metrics already made.
+        if (!metrics || font != metricsFont) {
+            metricsFont = font;
+            metrics.emplace(font);
+        }
+        const QFontMetrics& fm = *metrics;
+        int h = fm.height();
+        if (!box && model_->WordWrap(col, row)) {
+            const int w = std::max(1, columnWidth(col - 1) - 2 * kTextMargin);
+            h = fm.boundingRect(QRect(0, 0, w, 1 << 20), Qt::TextWordWrap | Qt::AlignLeft, t).height();
+        } else if (!box) {
+            h = fm.height() * int(t.count(u'\n') + 1);
+        }
+        tallest = std::max(tallest, h + 4);
+    }
+    return tallest * 72.0 / logicalDpiY();
+}
+
+void GridView::SetHeaderRowHeight(double points)
+{
+    const int px = std::max(0, int(std::nearbyint(points * logicalDpiY() / 72.0)));
+    horizontalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setFixedHeight(px);
+}
+
 void GridView::FitColumnWidth(int col, double minUnits)
 {
     if (col < 0 || col > model_->MaxCols())
@@ -149,6 +314,12 @@ void GridView::SetRowHidden(int row, bool hidden)
 }
 
 bool GridView::RowHidden(int row) const { return hiddenRows_.count(row) > 0; }
+
+void GridView::ClearHiddenRows()
+{
+    for (int r : std::set<int>(hiddenRows_))
+        SetRowHidden(r, false);
+}
 
 void GridView::SetFrozenCols(int n)
 {

@@ -27,6 +27,14 @@ public:
     double ColWidth(int col) const;
     void SetRowHeights(double points);
     int RowHeightPixels() const;
+    // One row's height in points, over the common height; RowHeight gives what the row has.
+    void SetRowHeight(int row, double points);
+    double RowHeight(int row) const;
+    // Points that the tallest text of the row needs at the present column widths (a wrapping
+    // cell wraps within its column, a check box needs a line); 0 when the row holds no text.
+    double MaxTextRowHeight(int row) const;
+    // Height of the column-header row in points.
+    void SetHeaderRowHeight(double points);
     // Sets the width of a column to its widest text (header and loaded rows), at least minUnits.
     void FitColumnWidth(int col, double minUnits = 0);
     void FitAllColumns(double minUnits = 0);
@@ -35,6 +43,8 @@ public:
     bool ColHidden(int col) const;
     void SetRowHidden(int row, bool hidden);
     bool RowHidden(int row) const;
+    // Shows every hidden row again.
+    void ClearHiddenRows();
     // Keeps column 1 in place when the grid scrolls sideways (n = 0 or 1).
     void SetFrozenCols(int n);
     int FrozenCols() const { return frozen_ ? 1 : 0; }

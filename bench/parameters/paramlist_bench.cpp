@@ -1,0 +1,76 @@
+// Settings file and parameter list figures for both recorder lines: decoding time, the whole
+// fill, the row-height fit alone, and the first paint of the filled grid; beside them a floor,
+// the same number of plain texts written into a grid without looks.
+#include "common/language.h"
+#include "parameters/ui/frmParamList.h"
+#include "tests/gen/ztsgen.h"
+
+#include <QApplication>
+#include <QDir>
+#include <chrono>
+#include <cstdio>
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+double ms(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+void figures(gen::zts::Line line, const char* name)
+{
+    gen::zts::ZtsPlan plan;
+    plan.line = line;
+    const QByteArray image = gen::zts::buildZts(plan);
+
+    frmParamList w;
+    auto t0 = Clock::now();
+    const int rounds = 10;
+    for (int i = 0; i < rounds; ++i)
+        w.SettingsFile.LoadImage(image);
+    const double decode = ms(t0) / rounds;
+
+    t0 = Clock::now();
+    w.ResetParamGrid();
+    w.FillParamList();
+    const double fill = ms(t0);
+    platform::GridModel* m = w.vaSpread1->grid();
+    int cells = 0;
+    for (int r = 1; r <= m->MaxRows(); ++r)
+        for (int c = 1; c <= m->MaxCols(); ++c)
+            cells += m->BorderSides(c, r) || !m->text(c, r).isEmpty();
+
+    t0 = Clock::now();
+    for (int r = 1; r <= m->MaxRows(); ++r)
+        w.vaSpread1->MaxTextRowHeight(r);
+    const double fit = ms(t0);
+
+    w.resize(1200, 800);
+    w.show();
+    t0 = Clock::now();
+    w.grab();
+    const double paint = ms(t0);
+
+    platform::GridModel plain;
+    plain.SetMaxRows(m->MaxRows());
+    plain.SetMaxCols(10);
+    t0 = Clock::now();
+    plain.BeginBatch();
+    int written = 0;
+    for (int r = 1; r <= m->MaxRows() && written < cells; ++r)
+        for (int c = 1; c <= 10 && written < cells; ++c, ++written)
+            plain.SetText(c, r, QStringLiteral("value"));
+    plain.EndBatch();
+    const double floor = ms(t0);
+
+    std::printf("%-8s decode %.2f ms | fill %.1f ms for %d rows, %d cells | row-height fit %.1f ms | first paint %.1f ms | floor (plain texts) %.1f ms\n",
+                name, decode, fill, m->MaxRows(), cells, fit, paint, floor);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TrMdiForm::Load(QCoreApplication::applicationDirPath() + QStringLiteral("/.."), QLocale(QLocale::English));
+    figures(gen::zts::Line::Standard, "standard");
+    figures(gen::zts::Line::N3V, "N3V");
+    return 0;
+}
