@@ -4,6 +4,7 @@
 #include "launcher/ui/MyBmpButton.h"
 #include "launcher/ui/MyColorButton.h"
 #include "launcher/ui/MyStatic.h"
+#include "launcher/ui/MovieWnd.h"
 #include "launcher/ui/seams.h"
 #include "launcher/ui/texts.h"
 
@@ -181,6 +182,14 @@ bool CLauncherDlg::OnInitDialog()
         m_texts.append(t);
     }
     m_strMovieMode = m_profile.GetProfileString(kMain, QStringLiteral("MovieMode"), QStringLiteral("None"));
+    m_movieWnd = new CMovieWnd(this, QFileInfo(m_programPath).absolutePath());
+    m_movieWnd->lower();
+    m_movieWnd->setGeometry(m_rectMovie);
+    m_movieWnd->SetUiMode(m_strMovieMode);
+    if (!m_strMoviePath.isEmpty()) {
+        m_movieWnd->show();
+        m_movieWnd->OpenMovie(m_strMoviePath);
+    }
 
     if (QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect avail = s->availableGeometry();
@@ -354,6 +363,8 @@ void CLauncherDlg::SaveItems()
         for (int i = 0; i < m_texts.size(); ++i)
             m_texts[i]->SaveSettings(i);
     }
+    if (m_movieWnd)
+        m_movieWnd->Stop();
     qDeleteAll(m_colorButtons);
     qDeleteAll(m_imageButtons);
     qDeleteAll(m_texts);
@@ -387,11 +398,46 @@ void CLauncherDlg::NotAvailable()
     AfxMessageBox(text::kNotAvailable, QMessageBox::Information);
 }
 
-QRect CLauncherDlg::MovieRectNow() const { return m_rectMovie; }
-QString CLauncherDlg::MovieModeNow() const { return m_strMovieMode; }
-void CLauncherDlg::OnPlayMovie() {}
-void CLauncherDlg::StopMovie() {}
-void CLauncherDlg::PauseMovie() {}
+QRect CLauncherDlg::MovieRectNow() const { return m_movieWnd ? m_movieWnd->geometry() : m_rectMovie; }
+QString CLauncherDlg::MovieModeNow() const { return m_movieWnd ? m_movieWnd->GetUiMode() : m_strMovieMode; }
+
+void CLauncherDlg::OnPlayMovie()
+{
+    if (!m_movieWnd || !m_movieWnd->isVisibleTo(this))
+        return;
+    SetSettingsFolderCurrent(m_profile.path());
+    m_movieWnd->OpenMovie(m_strMoviePath);
+    m_movieWnd->Play();
+}
+
+void CLauncherDlg::StopMovie() { if (m_movieWnd) m_movieWnd->Stop(); }
+void CLauncherDlg::PauseMovie() { if (m_movieWnd) m_movieWnd->PauseOrPlay(); }
+
+void CLauncherDlg::OnMovieSettings()
+{
+    if (!m_movieWnd)
+        return;
+    m_rectMovie = m_movieWnd->geometry();
+    CMovieSettingsDlg dlg(m_profile.path(), this);
+    dlg.m_nLeft = m_rectMovie.left();
+    dlg.m_nTop = m_rectMovie.top();
+    dlg.m_nWidth = m_rectMovie.width();
+    dlg.m_nHeight = m_rectMovie.height();
+    dlg.m_strMovieFile = m_strMoviePath;
+    dlg.m_nMode = CMovieSettingsDlg::IndexFromMode(m_movieWnd->GetUiMode());
+    if (dlg.DoModal() != QDialog::Accepted)
+        return;
+    m_rectMovie = QRect(dlg.m_nLeft, dlg.m_nTop, dlg.m_nWidth, dlg.m_nHeight);
+    m_movieWnd->setGeometry(m_rectMovie);
+    m_strMoviePath = dlg.m_strMovieFile;
+    m_movieWnd->SetUiMode(CMovieSettingsDlg::ModeFromIndex(dlg.m_nMode));
+    if (!m_strMoviePath.isEmpty()) {
+        m_movieWnd->show();
+        m_movieWnd->OpenMovie(m_strMoviePath);
+    } else {
+        m_movieWnd->hide();
+    }
+}
 
 void CLauncherDlg::SelectItem(QWidget*) {}
 void CLauncherDlg::ClearSelection() {}

@@ -16,6 +16,7 @@ namespace kobrite {
 class CMyColorButton;
 class CMyBmpButton;
 class CMyStatic;
+class CMovieWnd;
 
 // The command fields that colour and image buttons share.
 struct ItemCommandFields {
@@ -60,6 +61,7 @@ public:
     void ClickSequence(QWidget* item, const ItemCommandFields& cmd);
     int RunCommand(const QString& verb, const QString& command, const QString& parameters, int show);
     void OnPlayMovie();
+    void OnMovieSettings();
     void StopMovie();
     void PauseMovie();
     // Design-mode selection of an item (the design mode itself comes with the layout editing).
@@ -74,6 +76,7 @@ public:
 
     // Members, as the window keeps them.
     int m_nGridWidth = 10; // the design tracker's grid spacing
+    CMovieWnd* m_movieWnd = nullptr;
     bool m_bDesignMode = false;
     COLORREF m_crGrid = 0x800000;
     LOGFONT m_logFont;

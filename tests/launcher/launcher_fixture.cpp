@@ -2,6 +2,7 @@
 
 #include "launcher/core/profile.h"
 #include "launcher/ui/seams.h"
+#include "launcher/ui/dlgkit.h"
 
 #include <QAction>
 #include <QDir>
@@ -10,6 +11,13 @@
 #include <QMenu>
 
 namespace kobrite::test {
+
+FakePlayer* FakePlayer::last = nullptr;
+
+FakePlayer::FakePlayer(QWidget* parent) : view(new QWidget(parent))
+{
+    last = this;
+}
 
 void LauncherFixture::SetUp()
 {
@@ -35,7 +43,13 @@ void LauncherFixture::SetUp()
         }
         return pick;
     });
-    setModalHook([](QDialog*) { return 0; });
+    setModalHook([this](QDialog* d) {
+        dialogTitles << d->windowTitle();
+        if (onDialog)
+            onDialog(d);
+        return d->result();
+    });
+    setPlayerFactory([](QWidget* parent) { return std::make_unique<FakePlayer>(parent); });
 }
 
 void LauncherFixture::TearDown()
@@ -47,6 +61,8 @@ void LauncherFixture::TearDown()
     setModalHook({});
     setCursorPosHook({});
     setSystemMoveHook({});
+    setPlayerFactory({});
+    setOpenFileHook({});
     QDir::setCurrent(savedCwd);
 }
 

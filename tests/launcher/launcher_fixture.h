@@ -3,15 +3,38 @@
 // message boxes are recorded (and answered), the opener and the menus are recorded.
 #include "launcher/ui/LauncherApp.h"
 #include "launcher/ui/LauncherDlg.h"
+#include "launcher/ui/MovieWnd.h"
 
 #include <QByteArray>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace kobrite::test {
+
+// A player that only records what it is asked.
+class FakePlayer : public MoviePlayer {
+public:
+    explicit FakePlayer(QWidget* parent);
+    QWidget* widget() override { return view; }
+    void setUrl(const QString& p) override { calls << "url:" + p; url = p; }
+    int playState() const override { return state; }
+    QString uiMode() const override { return mode; }
+    void setUiMode(const QString& m) override { mode = m; }
+    void play() override { calls << "play"; state = 3; }
+    void stop() override { calls << "stop"; state = 1; }
+    void pause() override { calls << "pause"; state = 2; }
+    void close() override { calls << "close"; state = 0; url.clear(); }
+    QWidget* view;
+    QStringList calls;
+    QString url;
+    QString mode;
+    int state = 0;
+    static FakePlayer* last;
+};
 
 struct ShownMessage {
     QString text;
@@ -45,6 +68,9 @@ protected:
     QString menuChoice;         // text of the menu entry to choose
     QStringList lastMenu;       // texts of the last menu shown
     QString savedCwd;
+    // Answers the next modal dialogs: gets the dialog, returns nothing (call accept() or not).
+    std::function<void(QDialog*)> onDialog;
+    QStringList dialogTitles;
 };
 
 // Reads a settings value back from written bytes.
