@@ -102,6 +102,7 @@ CLauncherDlg::CLauncherDlg(ProfileFile& profile, const QString& programPath, QWi
     : QDialog(parent), m_profile(profile), m_programPath(programPath)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true); // the tracker's cursors in design mode
     m_hDefaultIcon = DefaultLauncherIcon();
     ReadMainWindow();
 }
@@ -131,10 +132,10 @@ void CLauncherDlg::ReadMainWindow()
     m_bShowError = p.GetProfileInt(kMain, QStringLiteral("ShowError"), 1) == 1;
     m_bMinBox = p.GetProfileInt(kMain, QStringLiteral("MinBox"), 0) == 1;
     m_crGrid = COLORREF(p.GetProfileInt(kMain, QStringLiteral("GridColor"), 0x800000));
-    m_nGridWidth = p.GetProfileInt(kMain, QStringLiteral("GridWidth"), 10);
+    m_tracker.m_nGridWidth = p.GetProfileInt(kMain, QStringLiteral("GridWidth"), 10);
     // The grid spacing divides the snapping and the grid painting: keep it in the dialog's range.
-    if (m_nGridWidth < 1 || m_nGridWidth > 99)
-        m_nGridWidth = 10;
+    if (m_tracker.m_nGridWidth < 1 || m_tracker.m_nGridWidth > 99)
+        m_tracker.m_nGridWidth = 10;
     if (auto lf = ReadLogFont(p, kMain, m_logFont))
         m_logFont = *lf;
     m_strMoviePath = cutPath(p.GetProfileString(kMain, QStringLiteral("MoviePath"), QString()));
@@ -260,6 +261,10 @@ void CLauncherDlg::paintEvent(QPaintEvent* e)
     // The picture at its own size; the window clips it.
     if (!m_pBackground.isNull())
         p.drawPixmap(m_nImageLeft, m_nImageTop, m_pBackground);
+    if (m_bDesignMode) {
+        DrawGrid(p, e->rect());
+        m_tracker.Draw(p);
+    }
 }
 
 void CLauncherDlg::mousePressEvent(QMouseEvent* e)
@@ -267,6 +272,11 @@ void CLauncherDlg::mousePressEvent(QMouseEvent* e)
     // A window without title bar is dragged by its surface while Ctrl is held.
     if (!m_bShowBar && e->button() == Qt::LeftButton && (e->modifiers() & Qt::ControlModifier)) {
         StartSystemMove(windowHandle());
+        e->accept();
+        return;
+    }
+    if (e->button() == Qt::LeftButton && m_bDesignMode) {
+        OnLButtonDown(e->position().toPoint());
         e->accept();
         return;
     }
@@ -322,7 +332,7 @@ void CLauncherDlg::WriteMainWindow()
     p.WriteProfileString(kMain, QStringLiteral("Title"), m_strTitle.isNull() ? QStringLiteral("") : m_strTitle);
     p.WriteProfileInt(kMain, QStringLiteral("ShowBar"), m_bShowBar ? 1 : 0);
     p.WriteProfileString(kMain, QStringLiteral("GridColor"), formatColor(m_crGrid));
-    p.WriteProfileInt(kMain, QStringLiteral("GridWidth"), m_nGridWidth);
+    p.WriteProfileInt(kMain, QStringLiteral("GridWidth"), m_tracker.m_nGridWidth);
     p.WriteProfileString(kMain, QStringLiteral("BGColor"), formatColor(m_crBackground));
     p.WriteProfileString(kMain, QStringLiteral("ButtonBGColor"), formatColor(m_crButtonBack));
     p.WriteProfileString(kMain, QStringLiteral("ButtonFGColor"), formatColor(m_crButtonText));
@@ -393,10 +403,6 @@ void CLauncherDlg::OnDestroy()
     }
 }
 
-void CLauncherDlg::NotAvailable()
-{
-    AfxMessageBox(text::kNotAvailable, QMessageBox::Information);
-}
 
 QRect CLauncherDlg::MovieRectNow() const { return m_movieWnd ? m_movieWnd->geometry() : m_rectMovie; }
 QString CLauncherDlg::MovieModeNow() const { return m_movieWnd ? m_movieWnd->GetUiMode() : m_strMovieMode; }
@@ -439,7 +445,5 @@ void CLauncherDlg::OnMovieSettings()
     }
 }
 
-void CLauncherDlg::SelectItem(QWidget*) {}
-void CLauncherDlg::ClearSelection() {}
 
 } // namespace kobrite

@@ -4,6 +4,7 @@
 // everything back to the settings file when it closes.
 #include "launcher/core/profile.h"
 #include "launcher/core/valueforms.h"
+#include "launcher/ui/SnapTracker.h"
 
 #include <QDialog>
 #include <QFont>
@@ -64,10 +65,27 @@ public:
     void OnMovieSettings();
     void StopMovie();
     void PauseMovie();
-    // Design-mode selection of an item (the design mode itself comes with the layout editing).
-    void SelectItem(QWidget* item);
+    // Design mode: an item's left click, the window's own left button, the switch.
+    void SelectItem(QWidget* item, QPoint itemPoint = QPoint(0, 0));
+    void OnLButtonDown(QPoint point);
     void ClearSelection();
-    void NotAvailable();
+    void OnDesignMode();
+    void DrawGrid(QPainter& p, const QRect& update) const;
+
+    // The context menu and its commands.
+    void OnMainSettings();
+    void OnAbout();
+    void OnImageInfo();
+    void OnAddColorButton();
+    void OnAddImageButton();
+    void OnAddText();
+    void OnTabOrder();
+    void OnColorButtonPositions();
+    void OnImageButtonPositions();
+    void OnGridSettings();
+    QString ImageInfoText() const;
+    // Where the next added item goes.
+    QRect NewItemRect() const;
 
     ProfileFile& Profile() { return m_profile; }
     const QString& SettingsFile() const { return m_profile.path(); }
@@ -75,7 +93,7 @@ public:
     int NextItemId() { return 10000 + m_nItemCount++; }
 
     // Members, as the window keeps them.
-    int m_nGridWidth = 10; // the design tracker's grid spacing
+    CSnapTracker m_tracker; // design mode's selection; holds the grid spacing
     CMovieWnd* m_movieWnd = nullptr;
     bool m_bDesignMode = false;
     COLORREF m_crGrid = 0x800000;
@@ -112,6 +130,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void done(int r) override;
 

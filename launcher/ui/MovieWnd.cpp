@@ -56,7 +56,7 @@ void CMovieWnd::resizeEvent(QResizeEvent* e)
 void CMovieWnd::mousePressEvent(QMouseEvent* e)
 {
     if (m_pMainDlg->m_bDesignMode) {
-        m_pMainDlg->SelectItem(this);
+        m_pMainDlg->SelectItem(this, e->position().toPoint());
         return;
     }
     QWidget::mousePressEvent(e);

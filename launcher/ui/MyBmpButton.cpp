@@ -136,7 +136,7 @@ void CMyBmpButton::OnTimer()
 void CMyBmpButton::mousePressEvent(QMouseEvent* e)
 {
     if (m_pMainDlg->m_bDesignMode) {
-        m_pMainDlg->SelectItem(this);
+        m_pMainDlg->SelectItem(this, e->position().toPoint());
         return;
     }
     m_bPressed = e->button() == Qt::LeftButton;

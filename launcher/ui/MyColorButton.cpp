@@ -205,7 +205,7 @@ void CMyColorButton::OnClicked()
 void CMyColorButton::mousePressEvent(QMouseEvent* e)
 {
     if (m_pMainDlg->m_bDesignMode) {
-        m_pMainDlg->SelectItem(this);
+        m_pMainDlg->SelectItem(this, e->position().toPoint());
         return; // the button does not press in design mode
     }
     CMyColorButtonBase::mousePressEvent(e);

@@ -80,7 +80,7 @@ void CMyStatic::paintEvent(QPaintEvent*)
 void CMyStatic::mousePressEvent(QMouseEvent* e)
 {
     if (m_pMainDlg->m_bDesignMode) {
-        m_pMainDlg->SelectItem(this);
+        m_pMainDlg->SelectItem(this, e->position().toPoint());
         return;
     }
     e->accept(); // a click on a text does nothing and goes no further

@@ -16,8 +16,6 @@ inline const QString kCommandFailed = QStringLiteral("コマンドの実行に�
 inline const QString kHelpMissing = QStringLiteral("%s が見つからないか、開くことができませんでした。");
 // The settings could not be written at the end.
 inline const QString kSaveFailed = QStringLiteral("%s に設定を保存できませんでした。");
-// A menu entry whose work is not built yet.
-inline const QString kNotAvailable = QStringLiteral("この機能はまだ使用できません。");
 
 // Item menus 131, 132 and 152.
 inline const QString kMenuDesign = QStringLiteral("デザイン(&E)...");

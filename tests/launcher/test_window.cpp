@@ -434,11 +434,11 @@ TEST_F(KobriteWindow, GridWidthOutsideItsRangeReadsAsTen)
 {
     for (const char* v : {"0", "-5", "100", "junk"}) {
         start(QString("[MainWindow]\nGridWidth=%1\n").arg(v));
-        EXPECT_EQ(dlg->m_nGridWidth, 10) << v;
+        EXPECT_EQ(dlg->m_tracker.m_nGridWidth, 10) << v;
         EXPECT_EQ(iniValue(closeAndRead(), "MainWindow", "GridWidth"), "10") << v;
     }
     start("[MainWindow]\nGridWidth=99\n");
-    EXPECT_EQ(dlg->m_nGridWidth, 99);
+    EXPECT_EQ(dlg->m_tracker.m_nGridWidth, 99);
 }
 
 TEST_F(KobriteWindow, FailedWriteAtCloseNamesTheFile)
