@@ -163,6 +163,8 @@ void CButtonPosDlg::LoadSelected()
 
 bool CButtonPosDlg::ReadFields()
 {
+    if (m_entries.isEmpty())
+        return true; // nothing to edit: the fields stay empty and unread
     Validator v;
     v.addInt(m_editHeight, &m_nHeight, 1, 32767);
     v.addInt(m_editLeft, &m_nLeft, -32768, 32767);
