@@ -17,7 +17,7 @@ using namespace kobrite::test;
 namespace {
 
 // An empty desktop: no MIME associations unless a test writes them.
-class CommandTest : public LauncherFixture {
+class KobriteCommand : public LauncherFixture {
 protected:
     void SetUp() override
     {
@@ -78,7 +78,7 @@ protected:
 
 } // namespace
 
-TEST_F(CommandTest, ParametersReachTheProgramLiterally)
+TEST_F(KobriteCommand, ParametersReachTheProgramLiterally)
 {
     copyRecorder(folder() + "/rec");
     start("");
@@ -89,7 +89,7 @@ TEST_F(CommandTest, ParametersReachTheProgramLiterally)
     EXPECT_FALSE(QFile::exists(folder() + "/out"));
 }
 
-TEST_F(CommandTest, RelativeCommandResolvesAgainstASettingsFolderElsewhere)
+TEST_F(KobriteCommand, RelativeCommandResolvesAgainstASettingsFolderElsewhere)
 {
     const QString menus = dir.path() + "/media/menus";
     copyRecorder(menus + "/Tools/Rec");
@@ -107,7 +107,7 @@ TEST_F(CommandTest, RelativeCommandResolvesAgainstASettingsFolderElsewhere)
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(CommandTest, BuiltInCommandsInAnyCase)
+TEST_F(KobriteCommand, BuiltInCommandsInAnyCase)
 {
     start("");
     dlg->show();
@@ -123,7 +123,7 @@ TEST_F(CommandTest, BuiltInCommandsInAnyCase)
     EXPECT_FALSE(dlg->isVisible());
 }
 
-TEST_F(CommandTest, UnknownBuiltInDoesNothingButExitStillCloses)
+TEST_F(KobriteCommand, UnknownBuiltInDoesNothingButExitStillCloses)
 {
     start("[Settings]\nColorButton=1\n[ColorButton0]\nCommand=#Foo\nExit=1\n");
     dlg->show();
@@ -133,7 +133,7 @@ TEST_F(CommandTest, UnknownBuiltInDoesNothingButExitStillCloses)
     EXPECT_FALSE(dlg->isVisible());
 }
 
-TEST_F(CommandTest, AnsweringNoRunsNothingAndStaysOpen)
+TEST_F(KobriteCommand, AnsweringNoRunsNothingAndStaysOpen)
 {
     copyRecorder(folder() + "/rec");
     answer = QMessageBox::No;
@@ -155,7 +155,7 @@ TEST_F(CommandTest, AnsweringNoRunsNothingAndStaysOpen)
     EXPECT_EQ(messages.size(), 1);
 }
 
-TEST_F(CommandTest, FailureMessagesOnlyWithShowError)
+TEST_F(KobriteCommand, FailureMessagesOnlyWithShowError)
 {
     const struct { const char* verb; const char* command; int result; } cases[] = {
         {"", "missing.exe", 2},
@@ -187,7 +187,7 @@ TEST_F(CommandTest, FailureMessagesOnlyWithShowError)
     EXPECT_TRUE(opened.isEmpty());
 }
 
-TEST_F(CommandTest, DocumentsFoldersAndUrlsGoToTheOpener)
+TEST_F(KobriteCommand, DocumentsFoldersAndUrlsGoToTheOpener)
 {
     associateText();
     QDir(folder()).mkpath("Docs");
@@ -205,7 +205,7 @@ TEST_F(CommandTest, DocumentsFoldersAndUrlsGoToTheOpener)
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(CommandTest, VerbLookupOnATestDesktop)
+TEST_F(KobriteCommand, VerbLookupOnATestDesktop)
 {
     associateText();
     EXPECT_EQ(MimeTypeForExtension(".txt"), "text/plain");

@@ -149,6 +149,9 @@ TEST_F(KobriteDialogs, SampleFollowsThePickerAtTheNextTimerTick)
     dd.m_crText = 0;
     onDialog = [](QDialog*) {};
     dd.DoModal();
+    EXPECT_TRUE(dd.m_nTimer.isActive());
+    EXPECT_EQ(dd.m_nTimer.interval(), 500);
+    dd.m_nTimer.stop(); // the test gives the ticks itself, whatever the machine's load
     dd.show();
     QTest::qWait(50);
     QCoreApplication::processEvents();
@@ -159,6 +162,7 @@ TEST_F(KobriteDialogs, SampleFollowsThePickerAtTheNextTimerTick)
     dd.OnTimer();
     QCoreApplication::processEvents();
     EXPECT_EQ(dd.m_sampleBackPainted, 0x0000FFu);
+    dd.m_nTimer.start();
     dd.reject();
     EXPECT_FALSE(dd.m_nTimer.isActive());
 }
