@@ -442,3 +442,29 @@ TEST_F(KobriteDesign, GridDialogRangeAndAboutAndImageInfo)
     openMenu(dlg);
     EXPECT_FALSE(dlg->isVisible());
 }
+
+TEST_F(KobriteDesign, TrackerCursorsOverHandlesAndBorder)
+{
+    QFile mv(folder() + "/m.mpg");
+    ASSERT_TRUE(mv.open(QIODevice::WriteOnly));
+    mv.close();
+    start("[MainWindow]\nMoviePath=m.mpg\nMovieRect=200,200,300,300\n[Settings]\nColorButton=1\n"
+          "[ColorButton0]\nRect=20,20,120,45\n");
+    dlg->show();
+    dlg->OnDesignMode();
+    EXPECT_EQ(dlg->m_movieWnd->cursor().shape(), Qt::PointingHandCursor);
+    pressAndDrag(dlg->m_colorButtons[0], QPoint(5, 5), QPoint(5, 5));
+    const struct { QPoint at; Qt::CursorShape shape; } cases[] = {
+        {{121, 46}, Qt::SizeFDiagCursor}, {{18, 18}, Qt::SizeFDiagCursor}, {{121, 18}, Qt::SizeBDiagCursor},
+        {{70, 18}, Qt::SizeVerCursor}, {{121, 32}, Qt::SizeHorCursor}, {{17, 40}, Qt::SizeAllCursor},
+        {{400, 400}, Qt::ArrowCursor}};
+    for (const auto& c : cases) {
+        QTest::mouseMove(dlg, c.at);
+        QMouseEvent move(QEvent::MouseMove, QPointF(c.at), dlg->mapToGlobal(QPointF(c.at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(dlg, &move);
+        EXPECT_EQ(dlg->cursor().shape(), c.shape) << c.at.x() << "," << c.at.y();
+    }
+    dlg->OnDesignMode();
+    EXPECT_EQ(dlg->m_movieWnd->cursor().shape(), Qt::ArrowCursor);
+}
