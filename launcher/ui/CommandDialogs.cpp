@@ -91,6 +91,9 @@ void CCommandDlg::OnInitDialog()
     m_editParameter->setText(m_strParameter);
     for (int i = 0; i < 3; ++i)
         m_radioShow[i]->setChecked(i == m_nShow);
+    LimitText(m_editCommand, 260);
+    LimitText(m_editMsgText, 255);
+    LimitText(m_editParameter, 255);
 }
 
 bool CCommandDlg::OnOK()

@@ -121,6 +121,7 @@ void CButtonDesignDlg::OnInitDialog()
     m_pickerBack->SetColor(m_crBack);
     m_pickerText->SetColor(m_crText);
     m_staticFont->setText(FontDescription(m_logFont, ScreenDpi()));
+    LimitText(m_editHint, 255);
     m_nTimer.start();
 }
 
@@ -229,6 +230,9 @@ void CImageButtonDlg::OnInitDialog()
     m_editTop->setValue(m_nTop);
     m_editLeft->setSpinRange(-32768, 32767);
     m_editTop->setSpinRange(-32768, 32767);
+    LimitText(m_editHint, 255);
+    LimitText(m_editPath0, 260);
+    LimitText(m_editPath1, 260);
 }
 
 void CImageButtonDlg::OnBrowse(int which)

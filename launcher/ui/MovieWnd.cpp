@@ -178,6 +178,7 @@ void CMovieSettingsDlg::OnInitDialog()
     m_editWidth->setSpinRange(1, 32767);
     m_editLeft->setSpinRange(-32768, 32767);
     m_editTop->setSpinRange(-32768, 32767);
+    LimitText(m_editFile, 260);
 }
 
 bool CMovieSettingsDlg::OnOK()

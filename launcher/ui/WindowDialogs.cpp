@@ -115,6 +115,9 @@ void CMainSettingsDlg::OnInitDialog()
     m_pickerButtonBack->SetColor(m_crButtonBack);
     m_pickerButtonText->SetColor(m_crButtonText);
     m_staticFont->setText(FontDescription(m_logFont, ScreenDpi()));
+    LimitText(m_editIcon, 260);
+    LimitText(m_editImage, 260);
+    LimitText(m_editTitle, 260);
 }
 
 void CMainSettingsDlg::OnFont()

@@ -133,9 +133,14 @@ void Validator::addUnsigned(SpinEdit* f, unsigned* target, unsigned lo, unsigned
     });
 }
 
+void LimitText(QLineEdit* edit, int maxChars)
+{
+    if (edit->text().size() <= maxChars)
+        edit->setMaxLength(maxChars);
+}
+
 void Validator::addText(QLineEdit* f, QString* target, int maxChars)
 {
-    f->setMaxLength(maxChars);
     checks_.push_back([f, target, maxChars] {
         if (f->text().size() > maxChars)
             return fail(nullptr, f, ddx::kMaxChars.arg(maxChars));

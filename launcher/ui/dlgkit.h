@@ -46,6 +46,9 @@ private:
     int hi_ = 32767;
 };
 
+// Limits what can be typed into an edit; a longer text already there is kept for the check on OK.
+void LimitText(QLineEdit* edit, int maxChars);
+
 // The checks of one dialog, run on OK in the order they were added; the first that fails shows its
 // message, takes the focus and keeps the dialog open.
 class Validator {

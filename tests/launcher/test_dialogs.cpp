@@ -362,3 +362,25 @@ TEST_F(KobriteDialogs, MovieSettingsDialogChecks)
     EXPECT_EQ(CMovieSettingsDlg::ModeFromIndex(2), "full");
     EXPECT_EQ(CMovieSettingsDlg::ModeFromIndex(0), "none");
 }
+
+TEST_F(KobriteDialogs, TooLongTextsAreRefusedOnOkAndCannotBeTyped)
+{
+    start("");
+    CCommandDlg cd(settingsPath());
+    cd.m_strParameter = QString(300, u'p'); // from a file written elsewhere
+    onDialog = [&](QDialog*) {
+        EXPECT_EQ(cd.m_editParameter->text().size(), 300); // shown as it is
+        EXPECT_EQ(cd.m_editCommand->maxLength(), 260);
+        cd.accept();
+    };
+    EXPECT_EQ(cd.DoModal(), QDialog::Rejected);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, QStringLiteral("255 文字以内で入力してください。"));
+    messages.clear();
+    onDialog = [&](QDialog*) {
+        cd.m_editParameter->setText("short");
+        cd.accept();
+    };
+    EXPECT_EQ(cd.DoModal(), QDialog::Accepted);
+    EXPECT_EQ(cd.m_strParameter, "short");
+}
