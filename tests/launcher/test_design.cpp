@@ -396,6 +396,19 @@ TEST_F(KobriteDesign, MainSettingsDialog)
         d->reject();
     };
     dlg->OnMainSettings();
+    // One font on all colour buttons, even without a new font chosen; texts keep theirs.
+    LOGFONT big;
+    big.lfHeight = -20;
+    dlg->m_colorButtons[0]->SetItemFont(big);
+    dlg->m_texts[0]->SetItemFont(big);
+    onDialog = [&](QDialog* d) {
+        static_cast<CMainSettingsDlg*>(d)->m_checkSameFont->setChecked(true);
+        d->accept();
+    };
+    dlg->OnMainSettings();
+    for (CMyColorButton* b : dlg->m_colorButtons)
+        EXPECT_EQ(b->m_font, dlg->m_logFont);
+    EXPECT_EQ(dlg->m_texts[0]->m_font, big);
     EXPECT_EQ(iniValue(closeAndRead(), "MainWindow", "ShowBar"), "1");
 }
 
