@@ -1,0 +1,207 @@
+#include "launcher/ui/MovieWnd.h"
+
+#include "launcher/core/settingspath.h"
+#include "launcher/ui/LauncherDlg.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kobrite {
+
+namespace {
+PlayerFactory g_factory;
+}
+
+void setPlayerFactory(PlayerFactory factory) { g_factory = std::move(factory); }
+
+CMovieWnd::CMovieWnd(CLauncherDlg* mainDlg, const QString& programFolder)
+    : QWidget(mainDlg), m_pMainDlg(mainDlg), m_programFolder(programFolder)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    hide();
+    setGeometry(0, 0, 100, 25);
+    m_player = g_factory ? g_factory(this) : CreateQtPlayer(this);
+    if (m_player) {
+        m_player->widget()->setParent(this);
+        m_player->widget()->setGeometry(rect());
+        m_player->widget()->show();
+        m_player->setUiMode(QStringLiteral("None"));
+    }
+}
+
+CMovieWnd::~CMovieWnd() = default;
+
+void CMovieWnd::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+}
+
+void CMovieWnd::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (m_player)
+        m_player->widget()->setGeometry(rect());
+}
+
+void CMovieWnd::mousePressEvent(QMouseEvent* e)
+{
+    if (m_pMainDlg->m_bDesignMode) {
+        m_pMainDlg->SelectItem(this, e->position().toPoint());
+        return;
+    }
+    QWidget::mousePressEvent(e);
+}
+
+void CMovieWnd::UpdateCursor()
+{
+    if (m_pMainDlg->m_bDesignMode)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
+void CMovieWnd::OpenMovie(const QString& path)
+{
+    if (!m_player)
+        return;
+    if (m_player->playState() == 3) {
+        Stop();
+        CloseMovie();
+    }
+    // A relative movie path is taken from the program's folder.
+    QDir::setCurrent(m_programFolder);
+    const QString full = ResolveLauncherPath(m_programFolder, path);
+    if (!full.isEmpty() && QFileInfo::exists(full))
+        m_player->setUrl(QFileInfo(full).absoluteFilePath());
+}
+
+void CMovieWnd::Play() { if (m_player) m_player->play(); }
+void CMovieWnd::Stop() { if (m_player) m_player->stop(); }
+void CMovieWnd::CloseMovie() { if (m_player) m_player->close(); }
+
+void CMovieWnd::PauseOrPlay()
+{
+    if (!m_player)
+        return;
+    if (m_player->playState() == 3)
+        m_player->pause();
+    else
+        m_player->play();
+}
+
+void CMovieWnd::ShowPlayer(bool show)
+{
+    if (m_player)
+        m_player->widget()->setVisible(show);
+}
+
+void CMovieWnd::SetUiMode(const QString& mode) { if (m_player) m_player->setUiMode(mode); }
+QString CMovieWnd::GetUiMode() const { return m_player ? m_player->uiMode() : QStringLiteral("None"); }
+
+// ---------------------------------------------------------------------------------------------
+
+int CMovieSettingsDlg::IndexFromMode(const QString& mode)
+{
+    if (mode.compare(QStringLiteral("mini"), Qt::CaseInsensitive) == 0)
+        return 1;
+    if (mode.compare(QStringLiteral("full"), Qt::CaseInsensitive) == 0)
+        return 2;
+    return 0;
+}
+
+QString CMovieSettingsDlg::ModeFromIndex(int index)
+{
+    return index == 1 ? QStringLiteral("mini") : index == 2 ? QStringLiteral("full") : QStringLiteral("none");
+}
+
+CMovieSettingsDlg::CMovieSettingsDlg(const QString& settingsFile, QWidget* parent)
+    : LauncherDialog(parent), m_settingsFile(settingsFile)
+{
+    setWindowTitle(QStringLiteral("ムービーの設定"));
+    auto* v = new QVBoxLayout(this);
+    auto* file = new QGroupBox(QStringLiteral("ムービー ファイル"), this);
+    auto* fg = new QGridLayout(file);
+    m_editFile = new QLineEdit(file);
+    auto* browse = new QPushButton(QStringLiteral("参照 ..."), file);
+    connect(browse, &QPushButton::clicked, this, &CMovieSettingsDlg::OnBrowse);
+    fg->addWidget(m_editFile, 0, 0, 1, 2);
+    fg->addWidget(browse, 0, 2);
+    m_listMode = new QComboBox(file);
+    m_listMode->addItems({QStringLiteral("None"), QStringLiteral("Mini"), QStringLiteral("Full")});
+    fg->addWidget(new QLabel(QStringLiteral("モード:")), 1, 0);
+    fg->addWidget(m_listMode, 1, 1);
+    v->addWidget(file);
+    auto* pos = new QGroupBox(QStringLiteral("位置とサイズ"), this);
+    auto* pg = new QGridLayout(pos);
+    m_editLeft = new SpinEdit(pos);
+    m_editTop = new SpinEdit(pos);
+    m_editWidth = new SpinEdit(pos);
+    m_editHeight = new SpinEdit(pos);
+    pg->addWidget(new QLabel(QStringLiteral("位置:")), 0, 0);
+    pg->addWidget(new QLabel(QStringLiteral("左:")), 0, 1);
+    pg->addWidget(m_editLeft, 0, 2);
+    pg->addWidget(new QLabel(QStringLiteral("上:")), 0, 3);
+    pg->addWidget(m_editTop, 0, 4);
+    pg->addWidget(new QLabel(QStringLiteral("サイズ:")), 1, 0);
+    pg->addWidget(new QLabel(QStringLiteral("幅:")), 1, 1);
+    pg->addWidget(m_editWidth, 1, 2);
+    pg->addWidget(new QLabel(QStringLiteral("高さ:")), 1, 3);
+    pg->addWidget(m_editHeight, 1, 4);
+    v->addWidget(pos);
+    auto* box = new QDialogButtonBox(this);
+    box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    box->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    v->addWidget(box);
+}
+
+void CMovieSettingsDlg::OnInitDialog()
+{
+    m_editHeight->setValue(m_nHeight);
+    m_editLeft->setValue(m_nLeft);
+    m_editFile->setText(m_strMovieFile);
+    m_editTop->setValue(m_nTop);
+    m_editWidth->setValue(m_nWidth);
+    m_listMode->setCurrentIndex(m_nMode >= 0 && m_nMode <= 2 ? m_nMode : 0);
+    m_editHeight->setSpinRange(1, 32767);
+    m_editWidth->setSpinRange(1, 32767);
+    m_editLeft->setSpinRange(-32768, 32767);
+    m_editTop->setSpinRange(-32768, 32767);
+    LimitText(m_editFile, 260);
+}
+
+bool CMovieSettingsDlg::OnOK()
+{
+    Validator v;
+    v.addInt(m_editHeight, &m_nHeight, 1, 32767);
+    v.addInt(m_editLeft, &m_nLeft, 0, 32767);
+    v.addText(m_editFile, &m_strMovieFile, 260);
+    v.addInt(m_editTop, &m_nTop, 0, 32767);
+    v.addInt(m_editWidth, &m_nWidth, 1, 32767);
+    if (!v.run(this))
+        return false;
+    m_nMode = m_listMode->currentIndex();
+    return true;
+}
+
+void CMovieSettingsDlg::OnBrowse()
+{
+    m_editFile->setText(BrowseRelative(
+        this, m_settingsFile, m_editFile->text(),
+        QStringLiteral("メディア ファイル (すべての種類)|*.mpg;*.mpeg;*.avi;*.wmv;*.asf|ムービー ファイル (*.mpg;*.mpeg)|"
+                       "*.mpg;*.mpeg|ビデオ ファイル (*.avi;*.wmv)|*.avi;*.wmv|Windows Media ファイル (*.asf;*.wmv)|"
+                       "*.asf;*.wmv|すべてのファイル (*.*)|*.*||")));
+}
+
+} // namespace kobrite

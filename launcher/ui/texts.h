@@ -1,0 +1,39 @@
+#pragma once
+// The launcher's fixed texts. It has no language table: menus, messages and captions are its own
+// Japanese texts, kept as they stand.
+#include <QString>
+
+namespace kobrite::text {
+
+inline const QString kAppTitle = QStringLiteral("CD-R Plinkrad EX");
+inline const QString kDefaultFace = QStringLiteral("ＭＳ Ｐゴシック");
+// String 101: a picture that does not load.
+inline const QString kPictureFailed =
+    QStringLiteral("%s を開くことができませんでした。\nファイルが破損しているか、サポートされていない画像形式です。");
+// String 104: a command that failed for any other reason.
+inline const QString kCommandFailed = QStringLiteral("コマンドの実行に失敗しました。");
+// String 107: no help page.
+inline const QString kHelpMissing = QStringLiteral("%s が見つからないか、開くことができませんでした。");
+// The settings could not be written at the end.
+inline const QString kSaveFailed = QStringLiteral("%s に設定を保存できませんでした。");
+
+// Item menus 131, 132 and 152.
+inline const QString kMenuDesign = QStringLiteral("デザイン(&E)...");
+inline const QString kMenuCommand = QStringLiteral("コマンド(&C)...");
+inline const QString kMenuImageInfo = QStringLiteral("イメージ情報(&K)...");
+inline const QString kMenuDelete = QStringLiteral("削除(&D)");
+
+// Image information.
+inline const QString kImageInfoCaption = QStringLiteral("イメージ情報");
+inline const QString kImageInfoNormal =
+    QStringLiteral("【通常時】\nファイル名: %s\nサイズ: (%lu, %lu)\n\n");
+inline const QString kImageInfoHover =
+    QStringLiteral("【マウス ポインタが上にきた時】\nファイル名: %s\nサイズ: (%lu, %lu)\n\n");
+inline const QString kNone = QStringLiteral("なし");
+
+inline const QString kConfirm = QStringLiteral("確認");
+
+// Fills "%s" and "%lu" places in order, as the fixed texts use them.
+QString format(QString pattern, const QStringList& args);
+
+} // namespace kobrite::text

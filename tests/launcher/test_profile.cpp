@@ -1,0 +1,193 @@
+// The launcher's INI layer, value forms and file choice.
+#include "launcher/core/profile.h"
+#include "launcher/core/settingspath.h"
+#include "launcher/core/valueforms.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kobrite;
+
+namespace {
+ProfileFile fromText(const char* text)
+{
+    ProfileFile p;
+    p.loadBytes(QByteArray(text));
+    return p;
+}
+} // namespace
+
+TEST(KobriteProfile, ReadsNamesInAnyCaseFirstMatchWinsAndStripsQuotes)
+{
+    const ProfileFile p = fromText("; comment\r\n[mainwindow]\r\nTITLE = \"Menu A\" \r\ntitle=second\r\n"
+                                   "Empty=\r\nSingle='x'\r\nOdd=\"x'\r\n[MainWindow]\r\nWidth=1\r\n");
+    EXPECT_EQ(p.GetProfileString("MainWindow", "Title", "d"), "Menu A");
+    EXPECT_EQ(p.GetProfileString("MAINWINDOW", "empty", "d"), "");
+    EXPECT_EQ(p.GetProfileString("MainWindow", "Single", "d"), "x");
+    EXPECT_EQ(p.GetProfileString("MainWindow", "Odd", "d"), "\"x'");
+    EXPECT_EQ(p.GetProfileString("MainWindow", "Missing", "d"), "d");
+    // The second section of the same name is never reached.
+    EXPECT_EQ(p.GetProfileInt("MainWindow", "Width", 640), 640);
+    EXPECT_EQ(p.GetProfileString("Nowhere", "Title", "d"), "d");
+}
+
+TEST(KobriteProfile, IntegerReaderTable)
+{
+    const struct { const char* text; int value; } cases[] = {
+        {"12", 12}, {"-12", -12}, {"+7", 7}, {"0x0000FF", 255}, {"0XFFFFFF", 0xFFFFFF},
+        {"0x800000", 0x800000}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"  42  ", 42}, {"0x", 0},
+        {"4294967295", -1}, {"0xFFFFFFFF", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProfileFile::parseProfileInt(c.text), c.value) << c.text;
+    const ProfileFile p = fromText("[S]\r\nA=0x10\r\nB=junk\r\n");
+    EXPECT_EQ(p.GetProfileInt("S", "A", 5), 16);
+    EXPECT_EQ(p.GetProfileInt("S", "B", 5), 0);
+    EXPECT_EQ(p.GetProfileInt("S", "C", 5), 5);
+}
+
+TEST(KobriteProfile, WritesInPlaceKeepingUnknownLinesAndOrder)
+{
+    ProfileFile p = fromText("; made by hand\n[MainWindow]\nwidth=1\nUnknown=keep\n\n[Other]\nX=1\n");
+    p.WriteProfileInt("MAINWINDOW", "Width", 800);  // in place, the file's spelling kept
+    p.WriteProfileString("MainWindow", "Title", "T"); // new key at the end of its section
+    p.WriteProfileString("New", "K", "v");            // new section at the end
+    p.WriteProfileString("Other", "X", QString());    // null deletes
+    p.WriteProfileString("Other", "Absent", QString());
+    EXPECT_EQ(p.toBytes(), QByteArray("; made by hand\r\n[MainWindow]\r\nwidth=800\r\nUnknown=keep\r\nTitle=T\r\n"
+                                      "\r\n[Other]\r\n[New]\r\nK=v\r\n"));
+    EXPECT_TRUE(p.isDirty());
+}
+
+TEST(KobriteProfile, ValueWithLineBreakStaysOneLine)
+{
+    ProfileFile p;
+    p.WriteProfileString("S", "Hint", "a\r\n[Evil]\nx=1");
+    EXPECT_EQ(p.toBytes(), QByteArray("[S]\r\nHint=a  [Evil] x=1\r\n"));
+    ProfileFile q;
+    q.loadBytes(p.toBytes());
+    EXPECT_FALSE(q.hasKey("Evil", "x"));
+}
+
+TEST(KobriteProfile, StringsAreCutAt4095)
+{
+    ProfileFile p;
+    p.WriteProfileString("S", "K", QString(5000, u'a'));
+    EXPECT_EQ(p.GetProfileString("S", "K", "").size(), 4095);
+}
+
+TEST(KobriteProfile, ReadsUtf8ElseCp932)
+{
+    // "ＭＳ Ｐゴシック" as Japanese Windows writes it.
+    const QByteArray cp932("[MainWindow]\r\nFaceName=\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E\r\n");
+    ProfileFile p;
+    p.loadBytes(cp932);
+    EXPECT_EQ(p.GetProfileString("MainWindow", "FaceName", ""), QStringLiteral("ＭＳ Ｐゴシック"));
+    // Written back as UTF-8.
+    EXPECT_EQ(p.toBytes(), QStringLiteral("[MainWindow]\r\nFaceName=ＭＳ Ｐゴシック\r\n").toUtf8());
+    ProfileFile u;
+    u.loadBytes(QByteArray("\xEF\xBB\xBF[S]\nK=\xE7\xA2\xBA\xE8\xAA\x8D\n"));
+    EXPECT_EQ(u.GetProfileString("S", "K", ""), QStringLiteral("確認"));
+}
+
+TEST(KobriteProfile, BinaryAndTruncatedInputReadsWithoutFault)
+{
+    QByteArray junk;
+    for (int i = 0; i < 4096; ++i)
+        junk.append(char((i * 7919) & 0xFF));
+    ProfileFile p;
+    p.loadBytes(junk);
+    p.GetProfileString("MainWindow", "Title", "d");
+    p.loadBytes(QByteArray("[MainWindow]\r\nTitle=\xE7\xA2")); // cut inside a character
+    EXPECT_FALSE(p.GetProfileString("MainWindow", "Title", "d").isEmpty());
+    p.loadBytes(QByteArray("[Main"));
+    EXPECT_EQ(p.GetProfileInt("MainWindow", "Width", 640), 640);
+}
+
+TEST(KobriteProfile, SaveGoesThroughATemporaryFileAndFailsCleanly)
+{
+    QTemporaryDir dir;
+    ProfileFile p(dir.path() + "/k.dat");
+    p.WriteProfileInt("S", "A", 1);
+    ASSERT_TRUE(p.save());
+    QFile f(dir.path() + "/k.dat");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[S]\r\nA=1\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"k.dat"});
+    ProfileFile bad(dir.path() + "/missing/k.dat");
+    bad.WriteProfileInt("S", "A", 1);
+    EXPECT_FALSE(bad.save());
+}
+
+TEST(KobriteValueForms, ColourCaptionRectPosition)
+{
+    EXPECT_EQ(formatColor(0x0000FF), "0x0000FF");
+    EXPECT_EQ(formatColor(0xFFFFFF), "0xFFFFFF");
+    EXPECT_EQ(formatColor(0x800000), "0x800000");
+    EXPECT_EQ(COLORREF(ProfileFile::parseProfileInt(formatColor(0x0000FF))), 0x0000FFu);
+
+    EXPECT_EQ(formatCaption("Line 1\r\nLine 2"), QString("Line 1") + QChar(0x0B) + "Line 2");
+    EXPECT_EQ(formatCaption("Line 1\nLine 2"), QString("Line 1") + QChar(0x0B) + "Line 2");
+    EXPECT_EQ(parseCaption(QString("A") + QChar(0x0B) + "B"), "A\nB");
+
+    const struct { const char* text; std::optional<QRect> rect; } rects[] = {
+        {"10,20,110,45", QRect(10, 20, 100, 25)},
+        {" 10, 20 ,110,45", std::nullopt}, // a blank before a comma stops the scan
+        {"10, 20, 110, 45", QRect(10, 20, 100, 25)},
+        {"-5,-5,5,5tail", QRect(-5, -5, 10, 10)},
+        {"1,2,3", std::nullopt},
+        {"a,b,c,d", std::nullopt},
+        {"", std::nullopt},
+        {"99999999999,0,1,1", std::nullopt},
+    };
+    for (const auto& c : rects)
+        EXPECT_EQ(parseRect(c.text), c.rect) << c.text;
+    EXPECT_EQ(formatRect(QRect(10, 20, 100, 25)), "10,20,110,45");
+    EXPECT_EQ(parsePosition("7,8"), QPoint(7, 8));
+    EXPECT_EQ(parsePosition("7"), std::nullopt);
+    EXPECT_EQ(formatPosition(QPoint(-1, 3)), "-1,3");
+}
+
+TEST(KobriteValueForms, LogFontNeedsAllThirteenNumbers)
+{
+    LOGFONT base;
+    const auto lf = parseLogFont("-16,0,0,0,700,1,0,1,128,3,2,1,50", base);
+    ASSERT_TRUE(lf);
+    EXPECT_EQ(lf->lfHeight, -16);
+    EXPECT_EQ(lf->lfWeight, 700);
+    EXPECT_EQ(lf->lfItalic, 1);
+    EXPECT_EQ(lf->lfStrikeOut, 1);
+    EXPECT_EQ(formatLogFont(*lf), "-16,0,0,0,700,1,0,1,128,3,2,1,50");
+    EXPECT_FALSE(parseLogFont("-16,0,0,0,700,1,0,1,128,3,2,1", base)); // twelve
+    // Byte fields keep their low byte, as the font record holds them.
+    EXPECT_EQ(parseLogFont("-12,0,0,0,400,0,0,0,384,3,2,1,50", base)->lfCharSet, 128);
+    EXPECT_EQ(formatLogFont(base), "-12,0,0,0,400,0,0,0,128,3,2,1,50");
+    EXPECT_EQ(cutFaceName(QString(40, u'x')).size(), 31);
+    EXPECT_EQ(cutPath(QString(300, u'x')).size(), 259);
+}
+
+TEST(KobriteSettingsPath, FileChoice)
+{
+    EXPECT_EQ(ChooseSettingsFile("/media/cd/kobrite", {}), "/media/cd/kobrite.dat");
+    EXPECT_EQ(ChooseSettingsFile("/D/Menu/Kobrite.exe", {}), "/D/Menu/Kobrite.dat");
+    EXPECT_EQ(ChooseSettingsFile("/D/KOBRITE.EXE", {}), "/D/KOBRITE.dat");
+    EXPECT_EQ(ChooseSettingsFile("/media/cd/kobrite", {"menus/a.ini", "ignored"}), "/media/cd/menus/a.ini");
+    EXPECT_EQ(ChooseSettingsFile("/media/cd/kobrite", {"/tmp/b.dat"}), "/tmp/b.dat");
+    EXPECT_EQ(HelpPagePath("/media/cd/kobrite"), "/media/cd/kobrite.html");
+}
+
+TEST(KobriteSettingsPath, WindowsPathsResolveWithSlashAndAnyCase)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("Pics/Sub");
+    QFile f(dir.path() + "/Pics/Sub/Logo.BMP");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_EQ(ResolveLauncherPath(dir.path(), "Pics\\Sub\\Logo.BMP"), dir.path() + "/Pics/Sub/Logo.BMP");
+    EXPECT_EQ(ResolveLauncherPath(dir.path(), "pics\\sub\\logo.bmp"), dir.path() + "/Pics/Sub/Logo.BMP");
+    EXPECT_EQ(ResolveLauncherPath(dir.path(), dir.path() + "/PICS/sub/logo.bmp"), dir.path() + "/Pics/Sub/Logo.BMP");
+    EXPECT_EQ(ResolveLauncherPath(dir.path(), "none\\x.bmp"), dir.path() + "/none/x.bmp");
+    EXPECT_EQ(ResolveLauncherPath(dir.path(), ""), "");
+}

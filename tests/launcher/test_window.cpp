@@ -1,0 +1,461 @@
+// The launcher's main window and its items, built from a settings file and checked offscreen.
+#include "tests/launcher/launcher_fixture.h"
+
+#include "launcher/ui/MyBmpButton.h"
+#include "launcher/ui/MyColorButton.h"
+#include "launcher/ui/MyStatic.h"
+#include "launcher/ui/seams.h"
+#include "launcher/ui/texts.h"
+
+#include <QFile>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTest>
+
+using namespace kobrite;
+using namespace kobrite::test;
+
+namespace {
+
+QImage grabOf(QWidget* w)
+{
+    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QRgb px(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
+QRgb rgbOf(COLORREF c) { return ColorFromRef(c).rgb() & 0xFFFFFF; }
+
+// The box around the pixels of a colour inside a rectangle.
+QRect boxOf(const QImage& img, QRgb color, const QRect& within)
+{
+    QRect box;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            if (px(img, x, y) == color)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+QImage paintButton(CMyColorButton* b, const CMyColorButtonBase::ItemState& st)
+{
+    QImage img(b->size(), QImage::Format_RGB32);
+    img.fill(Qt::magenta);
+    QPainter p(&img);
+    b->DrawItem(p, QRect(QPoint(0, 0), b->size()), st);
+    return img;
+}
+
+} // namespace
+
+using KobriteWindow = LauncherFixture;
+
+TEST_F(KobriteWindow, ItemIdsFollowCreationOrder)
+{
+    start("[Settings]\nColorButton=2\nImageButton=1\nStatic=1\n");
+    ASSERT_EQ(dlg->m_colorButtons.size(), 2);
+    EXPECT_EQ(dlg->m_colorButtons[0]->GetDlgCtrlID(), 10000);
+    EXPECT_EQ(dlg->m_colorButtons[1]->GetDlgCtrlID(), 10001);
+    EXPECT_EQ(dlg->m_imageButtons[0]->GetDlgCtrlID(), 10002);
+    EXPECT_EQ(dlg->m_texts[0]->GetDlgCtrlID(), 10003);
+    EXPECT_EQ(dlg->m_nItemCount, 4);
+    // Only colour buttons take the focus by Tab.
+    EXPECT_EQ(dlg->m_colorButtons[0]->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(dlg->m_texts[0]->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(dlg->m_imageButtons[0]->focusPolicy(), Qt::NoFocus);
+    // Deleting and adding never gives an id twice.
+    dlg->m_colorButtons[0]->OnDelete();
+    EXPECT_EQ(dlg->NextItemId(), 10004);
+}
+
+TEST_F(KobriteWindow, BareWindowHasExactlyTheClientSize)
+{
+    start("[MainWindow]\nWidth=300\nHeight=200\nShowBar=0\nTitle=メニュー\nBGColor=0x0000FF\n");
+    dlg->show();
+    EXPECT_TRUE(dlg->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(dlg->size(), QSize(300, 200));
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("メニュー"));
+    const QImage img = grabOf(dlg);
+    EXPECT_EQ(img.size(), QSize(300, 200));
+    EXPECT_EQ(px(img, 299, 199), qRgb(255, 0, 0) & 0xFFFFFF); // 0x0000FF is red
+}
+
+TEST_F(KobriteWindow, TitleBarAndMinimiseBoxFollowTheFile)
+{
+    start("[MainWindow]\nWidth=320\nHeight=240\nMinBox=1\n");
+    EXPECT_FALSE(dlg->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(dlg->windowFlags() & Qt::WindowTitleHint);
+    EXPECT_TRUE(dlg->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(dlg->windowFlags() & Qt::WindowSystemMenuHint);
+    EXPECT_EQ(dlg->size(), QSize(320, 240)); // the frame lies outside
+    EXPECT_EQ(dlg->windowTitle(), text::kAppTitle);
+}
+
+TEST_F(KobriteWindow, BackgroundPictureAtItsPlaceUnscaled)
+{
+    writePicture("bg.png", QSize(20, 10), QColor(0, 200, 0));
+    start("[MainWindow]\nWidth=100\nHeight=80\nImagePath=bg.png\nImageLeft=30\nImageTop=40\n");
+    EXPECT_EQ(dlg->GetBackgroundImageSize(), QSize(20, 10));
+    const QImage img = grabOf(dlg);
+    EXPECT_EQ(px(img, 30, 40), qRgb(0, 200, 0) & 0xFFFFFF);
+    EXPECT_EQ(px(img, 49, 49), qRgb(0, 200, 0) & 0xFFFFFF);
+    EXPECT_EQ(px(img, 29, 40), 0xFFFFFFu);
+    EXPECT_EQ(px(img, 50, 45), 0xFFFFFFu);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(KobriteWindow, PictureThatDoesNotLoadIsReported)
+{
+    QFile f(folder() + "/broken.bmp");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("BM not really");
+    f.close();
+    start("[MainWindow]\nImagePath=broken.bmp\n");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, text::format(text::kPictureFailed, {"broken.bmp"}));
+    EXPECT_EQ(messages[0].caption, text::kAppTitle);
+    EXPECT_EQ(dlg->GetBackgroundImageSize(), QSize(0, 0));
+    // The background path stays as it was.
+    EXPECT_EQ(iniValue(closeAndRead(), "MainWindow", "ImagePath"), "broken.bmp");
+}
+
+TEST_F(KobriteWindow, ColourButtonFrames)
+{
+    start("[Settings]\nColorButton=1\n[ColorButton0]\nRect=0,0,60,30\nBGColor=0xFFFFFF\n");
+    CMyColorButton* b = dlg->m_colorButtons[0];
+    const QImage raised = paintButton(b, {});
+    EXPECT_EQ(px(raised, 0, 0), rgbOf(b->m_crHighlight));
+    EXPECT_EQ(px(raised, 59, 29), rgbOf(b->m_crDarkShadow));
+    EXPECT_EQ(px(raised, 1, 1), rgbOf(b->m_cr3DLight));
+    EXPECT_EQ(px(raised, 58, 28), rgbOf(b->m_crShadow));
+    EXPECT_EQ(px(raised, 30, 3), 0xFFFFFFu);
+
+    CMyColorButtonBase::ItemState pressed;
+    pressed.selected = true;
+    const QImage sunken = paintButton(b, pressed);
+    EXPECT_EQ(px(sunken, 0, 0), rgbOf(b->m_crDarkShadow));
+    EXPECT_EQ(px(sunken, 59, 29), rgbOf(b->m_crDarkShadow));
+    EXPECT_EQ(px(sunken, 1, 1), rgbOf(b->m_crShadow));
+
+    CMyColorButtonBase::ItemState focused;
+    focused.focused = true;
+    const QImage focus = paintButton(b, focused);
+    EXPECT_EQ(px(focus, 0, 0), 0u);   // black outer ring
+    EXPECT_EQ(px(focus, 59, 29), 0u);
+    EXPECT_EQ(px(focus, 1, 1), rgbOf(b->m_crHighlight));
+    // The dotted focus rectangle 4 pixels in: every other pixel inverted.
+    EXPECT_EQ(px(focus, 4, 4), 0u);
+    EXPECT_EQ(px(focus, 5, 4), 0xFFFFFFu);
+    EXPECT_EQ(px(focus, 6, 4), 0u);
+    EXPECT_EQ(px(focus, 3, 3), 0xFFFFFFu);
+}
+
+TEST_F(KobriteWindow, PressedCaptionMovesOnePixelRightAndDown)
+{
+    start("[Settings]\nColorButton=1\n[ColorButton0]\nRect=0,0,80,40\nBGColor=0xFFFFFF\nFGColor=0x0000FF\n"
+          "Caption=ボタン\n");
+    CMyColorButton* b = dlg->m_colorButtons[0];
+    const QRect inner(3, 3, 74, 34);
+    const QRect up = boxOf(paintButton(b, {}), qRgb(255, 0, 0) & 0xFFFFFF, inner);
+    CMyColorButtonBase::ItemState pressed;
+    pressed.selected = true;
+    const QRect down = boxOf(paintButton(b, pressed), qRgb(255, 0, 0) & 0xFFFFFF, inner);
+    ASSERT_FALSE(up.isEmpty());
+    EXPECT_EQ(down, up.translated(1, 1));
+    // Disabled: the caption twice, white and grey.
+    CMyColorButtonBase::ItemState disabled;
+    disabled.disabled = true;
+    const QImage dis = paintButton(b, disabled);
+    EXPECT_FALSE(boxOf(dis, 0x808080, inner).isEmpty());
+}
+
+TEST_F(KobriteWindow, ColourButtonReadsItsSection)
+{
+    start(QString("[MainWindow]\nButtonFGColor=0x00FF00\nButtonBGColor=0x123456\n[Settings]\nColorButton=2\n"
+                  "[ColorButton0]\nCaption=上") + QChar(0x0B) + "下\nRect=10,20,110,60\nHint=ヒント\n"
+                  "Style=2\nVCenter=5\nLogFont=-16,0,0,0,700,0,0,0,128,3,2,1,50\nFaceName=MS UI Gothic\n"
+                  "[ColorButton1]\nLogFont=-16,0,0,0,700,0,0,0,128,3,2,1\nFaceName=Ignored\n");
+    CMyColorButton* b = dlg->m_colorButtons[0];
+    EXPECT_EQ(b->text(), QStringLiteral("上\n下"));
+    EXPECT_EQ(b->geometry(), QRect(10, 20, 100, 40));
+    EXPECT_EQ(b->toolTip(), QStringLiteral("ヒント"));
+    EXPECT_EQ(b->m_nAlign, 2);
+    EXPECT_TRUE(b->m_bVCenter);
+    EXPECT_EQ(b->m_font.lfFaceName, "MS UI Gothic");
+    EXPECT_EQ(b->font().pixelSize(), 16);
+    // Without colours in its section: black on 0xC0C0C0, whatever the window's defaults say.
+    EXPECT_EQ(b->m_crFG, 0u);
+    EXPECT_EQ(b->m_crBG, 0xC0C0C0u);
+    EXPECT_EQ(b->cursor().shape(), Qt::PointingHandCursor);
+    // Twelve numbers: the window's font stays and FaceName is not read.
+    CMyColorButton* c = dlg->m_colorButtons[1];
+    EXPECT_EQ(c->m_font, dlg->m_logFont);
+    EXPECT_EQ(c->m_font.lfFaceName, text::kDefaultFace);
+    EXPECT_EQ(c->geometry(), QRect(0, 0, 100, 25));
+}
+
+TEST_F(KobriteWindow, ImageButtonPlaceholderPictureAndHover)
+{
+    writePicture("a.png", QSize(30, 20), Qt::red);
+    writePicture("b.png", QSize(40, 22), Qt::blue);
+    start("[Settings]\nImageButton=2\n[ImageButton0]\nPosition=50,60\nImagePath0=a.png\nImagePath1=b.png\n"
+          "[ImageButton1]\nImagePath0=a.png\n");
+    CMyBmpButton* b = dlg->m_imageButtons[0];
+    EXPECT_EQ(b->geometry(), QRect(50, 60, 30, 20));
+    EXPECT_EQ(b->m_nTimer.interval(), 100);
+    EXPECT_TRUE(b->m_nTimer.isActive());
+    dlg->show();
+    QPoint pointer = b->mapToGlobal(QPoint(5, 5));
+    setCursorPosHook([&] { return pointer; });
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), b->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(b, &move);
+    EXPECT_EQ(b->m_nCurrentImage, 1);
+    EXPECT_EQ(b->size(), QSize(40, 22));
+    b->OnTimer(); // still over it
+    EXPECT_EQ(b->m_nCurrentImage, 1);
+    pointer = b->mapToGlobal(QPoint(-20, -20));
+    b->OnTimer(); // the tick after the pointer left
+    EXPECT_EQ(b->m_nCurrentImage, 0);
+    EXPECT_EQ(b->size(), QSize(30, 20));
+
+    // Only a normal picture: the placeholder shows under the pointer.
+    CMyBmpButton* c = dlg->m_imageButtons[1];
+    c->ShowImage(1);
+    EXPECT_EQ(c->size(), QSize(100, 25));
+    // A new image button is the placeholder.
+    CMyBmpButton fresh(dlg, dlg->NextItemId());
+    EXPECT_EQ(fresh.size(), QSize(100, 25));
+}
+
+TEST_F(KobriteWindow, ImageThatFailsIsReportedAndWrittenEmpty)
+{
+    writePicture("a.png", QSize(30, 20), Qt::red);
+    start("[Settings]\nImageButton=1\n[ImageButton0]\nImagePath0=missing.png\nImagePath1=a.png\n");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, text::format(text::kPictureFailed, {"missing.png"}));
+    CMyBmpButton* b = dlg->m_imageButtons[0];
+    EXPECT_EQ(b->size(), QSize(100, 25));
+    EXPECT_EQ(b->ImageInfoText(), QStringLiteral("なし\n\n【マウス ポインタが上にきた時】\nファイル名: a.png\nサイズ: (30, 20)\n\n"));
+    const QByteArray out = closeAndRead();
+    EXPECT_EQ(iniValue(out, "ImageButton0", "ImagePath0"), "");
+    EXPECT_EQ(iniValue(out, "ImageButton0", "ImagePath1"), "a.png");
+}
+
+TEST_F(KobriteWindow, ImageInfoWithoutPicturesSaysNoneTwice)
+{
+    start("[Settings]\nImageButton=1\n");
+    menuChoice = text::kMenuImageInfo;
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(1, 1), QPoint(1, 1));
+    QApplication::sendEvent(dlg->m_imageButtons[0], &ev);
+    EXPECT_EQ(lastMenu, (QStringList{text::kMenuDesign, text::kMenuCommand, text::kMenuImageInfo, text::kMenuDelete}));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, QStringLiteral("なし\n\nなし\n\n"));
+    EXPECT_EQ(messages[0].caption, QStringLiteral("イメージ情報"));
+    EXPECT_EQ(messages[0].icon, QMessageBox::Information);
+}
+
+TEST_F(KobriteWindow, TextStyleOutsideRangeIsCentredAndWrittenAsOne)
+{
+    start("[Settings]\nStatic=1\n[Static0]\nCaption=中央\nStyle=7\nVCenter=3\nRect=0,0,120,30\n"
+          "FGColor=0xFFFFFF\nBGColor=0x000000\n");
+    CMyStatic* t = dlg->m_texts[0];
+    EXPECT_EQ(t->m_nAlign, 1);
+    EXPECT_TRUE(t->m_bVCenter);
+    // The caption's white pixels lie around the middle.
+    const QImage img = grabOf(t);
+    const QRect box = boxOf(img, 0xFFFFFF, img.rect());
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_NEAR(box.center().x(), 60, 3);
+    EXPECT_NEAR(box.center().y(), 15, 3);
+    const QByteArray out = closeAndRead();
+    EXPECT_EQ(iniValue(out, "Static0", "Style"), "1");
+    EXPECT_EQ(iniValue(out, "Static0", "VCenter"), "1");
+    EXPECT_EQ(iniValue(out, "Static0", "Caption"), QStringLiteral("中央"));
+}
+
+TEST_F(KobriteWindow, TextMenuOffersDesignAndDeleteOnlyAndNothingWithNoEdit)
+{
+    start("[Settings]\nStatic=1\nColorButton=1\n");
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(1, 1), QPoint(1, 1));
+    QApplication::sendEvent(dlg->m_texts[0], &ev);
+    EXPECT_EQ(lastMenu, (QStringList{text::kMenuDesign, text::kMenuDelete}));
+    lastMenu.clear();
+    QApplication::sendEvent(dlg->m_colorButtons[0], &ev);
+    EXPECT_EQ(lastMenu, (QStringList{text::kMenuDesign, text::kMenuCommand, text::kMenuDelete}));
+    dlg->m_bNoEdit = true;
+    lastMenu.clear();
+    QApplication::sendEvent(dlg->m_colorButtons[0], &ev);
+    QApplication::sendEvent(dlg->m_texts[0], &ev);
+    EXPECT_TRUE(lastMenu.isEmpty());
+}
+
+TEST_F(KobriteWindow, F1HandsTheHelpPageToTheOpener)
+{
+    start("");
+    QFile page(folder() + "/kobrite.html");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    QTest::keyClick(dlg, Qt::Key_F1);
+    EXPECT_EQ(opened, QStringList{folder() + "/kobrite.html"});
+    EXPECT_TRUE(messages.isEmpty());
+    QFile::remove(folder() + "/kobrite.html");
+    QTest::keyClick(dlg, Qt::Key_F1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, text::format(text::kHelpMissing, {folder() + "/kobrite.html"}));
+}
+
+TEST_F(KobriteWindow, EnterClicksOnlyTheFocusedColourButtonAndIsConsumed)
+{
+    answer = QMessageBox::No;
+    start("[Settings]\nColorButton=1\n[ColorButton0]\nMsgShow=1\nMsgText=開始しますか？\nExit=1\n");
+    dlg->show();
+    QApplication::setActiveWindow(dlg);
+    CMyColorButton* b = dlg->m_colorButtons[0];
+    b->setFocus();
+    QTest::keyClick(b, Qt::Key_Return);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, QStringLiteral("開始しますか？"));
+    EXPECT_EQ(messages[0].caption, QStringLiteral("確認"));
+    b->clearFocus();
+    dlg->setFocus();
+    QTest::keyClick(dlg, Qt::Key_Return);
+    QTest::keyClick(dlg, Qt::Key_Enter);
+    EXPECT_EQ(messages.size(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dlg->isVisible()); // No: nothing ran and Exit did not close
+}
+
+TEST_F(KobriteWindow, CtrlDragMovesOnlyABareWindow)
+{
+    int moves = 0;
+    setSystemMoveHook([&](QWindow*) { ++moves; return true; });
+    start("[MainWindow]\nShowBar=0\n");
+    dlg->show();
+    QTest::mousePress(dlg, Qt::LeftButton, Qt::ControlModifier, QPoint(100, 100));
+    QTest::mouseRelease(dlg, Qt::LeftButton, Qt::ControlModifier, QPoint(100, 100));
+    QTest::mousePress(dlg, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QTest::mouseRelease(dlg, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    EXPECT_EQ(moves, 1);
+}
+
+TEST_F(KobriteWindow, IconFromFileOrBuiltIn)
+{
+    writePicture("i.png", QSize(32, 32), Qt::red);
+    start("[MainWindow]\nIconPath=i.png\n");
+    EXPECT_FALSE(dlg->m_hIcon.isNull());
+    EXPECT_EQ(dlg->m_hIcon.availableSizes().value(0), QSize(16, 16));
+    dlg->m_strIconPath = "none.ico";
+    dlg->ApplyWindowSettings();
+    EXPECT_EQ(dlg->m_hIcon.cacheKey(), dlg->m_hDefaultIcon.cacheKey());
+    EXPECT_TRUE(messages.isEmpty()); // silently
+}
+
+// ---- writing at the end -----------------------------------------------------------------------
+
+TEST_F(KobriteWindow, WritesMainWindowItemsAndDeletesEmptyPathKeys)
+{
+    start("[MainWindow]\nImageLeft=5\nImageTop=6\nMovieRect=1,2,3,4\nMovieMode=mini\nUnknown=kept\n"
+          "[Settings]\nColorButton=1\n[ColorButton0]\nCaption=A\n");
+    const QByteArray out = closeAndRead();
+    EXPECT_FALSE(iniHasKey(out, "MainWindow", "ImageLeft"));
+    EXPECT_FALSE(iniHasKey(out, "MainWindow", "ImageTop"));
+    EXPECT_FALSE(iniHasKey(out, "MainWindow", "MovieRect"));
+    EXPECT_FALSE(iniHasKey(out, "MainWindow", "MovieMode"));
+    EXPECT_FALSE(iniHasKey(out, "MainWindow", "NoEdit"));
+    EXPECT_EQ(iniValue(out, "MainWindow", "Unknown"), "kept");
+    EXPECT_EQ(iniValue(out, "MainWindow", "GridColor"), "0x800000");
+    EXPECT_EQ(iniValue(out, "MainWindow", "BGColor"), "0xFFFFFF");
+    EXPECT_EQ(iniValue(out, "MainWindow", "FaceName"), QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(iniValue(out, "MainWindow", "LogFont"), "-12,0,0,0,400,0,0,0,128,3,2,1,50");
+    EXPECT_EQ(iniValue(out, "ColorButton0", "Rect"), "0,0,100,25");
+    EXPECT_EQ(iniValue(out, "ColorButton0", "BGColor"), "0xC0C0C0");
+    // The order of a freshly written section.
+    const QString text = QString::fromUtf8(out);
+    const QStringList order{"Caption=", "FaceName=", "LogFont=", "Style=", "VCenter=", "BGColor=", "FGColor=",
+                            "Rect=", "Hint=", "Verb=", "Command=", "Parameter=", "Show=", "Exit=", "MsgShow=",
+                            "MsgText="};
+    qsizetype at = text.indexOf("[ColorButton0]");
+    for (const QString& k : order) {
+        const qsizetype next = text.indexOf("\r\n" + k, at);
+        EXPECT_GT(next, at) << k.toStdString();
+        at = next;
+    }
+}
+
+TEST_F(KobriteWindow, PictureAndMoviePathsKeepTheirKeys)
+{
+    writePicture("bg.png", QSize(4, 4), Qt::red);
+    start("[MainWindow]\nImagePath=bg.png\nImageLeft=5\nImageTop=6\nMoviePath=m.mpg\nMovieRect=1,2,3,4\n"
+          "MovieMode=mini\n");
+    const QByteArray out = closeAndRead();
+    EXPECT_EQ(iniValue(out, "MainWindow", "ImageLeft"), "5");
+    EXPECT_EQ(iniValue(out, "MainWindow", "ImageTop"), "6");
+    EXPECT_EQ(iniValue(out, "MainWindow", "MovieRect"), "1,2,3,4");
+    EXPECT_EQ(iniValue(out, "MainWindow", "MovieMode"), "mini");
+}
+
+TEST_F(KobriteWindow, NoEditAndReadOnlyFilesStayByteIdentical)
+{
+    const QByteArray noEdit("[MainWindow]\nNoEdit=1\nwidth = 300\n; note\n[Settings]\nColorButton=1\n");
+    startBytes(noEdit);
+    EXPECT_EQ(closeAndRead(), noEdit);
+
+    const QByteArray readOnly("[MainWindow]\r\nTitle=\x83\x81\x83\x6A\x83\x85\x81\x5B\r\n[Settings]\r\nStatic=1\r\n");
+    startBytes(readOnly);
+    QFile::setPermissions(settingsPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("メニュー"));
+    dlg->m_texts[0]->setText("edited"); // edits while running are lost
+    EXPECT_EQ(closeAndRead(), readOnly);
+    EXPECT_TRUE(messages.isEmpty());
+    QFile::setPermissions(settingsPath(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST_F(KobriteWindow, DeletingOneOfFiveLeavesTheOldFifthSection)
+{
+    QString ini = "[Settings]\nColorButton=5\n";
+    for (int i = 0; i < 5; ++i)
+        ini += QString("[ColorButton%1]\nCaption=B%1\n").arg(i);
+    start(ini);
+    menuChoice = text::kMenuDelete;
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(1, 1), QPoint(1, 1));
+    QApplication::sendEvent(dlg->m_colorButtons[1], &ev);
+    EXPECT_TRUE(messages.isEmpty()); // asks nothing
+    ASSERT_EQ(dlg->m_colorButtons.size(), 4);
+    const QByteArray out = closeAndRead();
+    EXPECT_EQ(iniValue(out, "Settings", "ColorButton"), "4");
+    EXPECT_EQ(iniValue(out, "ColorButton0", "Caption"), "B0");
+    EXPECT_EQ(iniValue(out, "ColorButton1", "Caption"), "B2");
+    EXPECT_EQ(iniValue(out, "ColorButton3", "Caption"), "B4");
+    EXPECT_EQ(iniValue(out, "ColorButton4", "Caption"), "B4"); // stale, never read again
+}
+
+TEST_F(KobriteWindow, GridWidthOutsideItsRangeReadsAsTen)
+{
+    for (const char* v : {"0", "-5", "100", "junk"}) {
+        start(QString("[MainWindow]\nGridWidth=%1\n").arg(v));
+        EXPECT_EQ(dlg->m_tracker.m_nGridWidth, 10) << v;
+        EXPECT_EQ(iniValue(closeAndRead(), "MainWindow", "GridWidth"), "10") << v;
+    }
+    start("[MainWindow]\nGridWidth=99\n");
+    EXPECT_EQ(dlg->m_tracker.m_nGridWidth, 99);
+}
+
+TEST_F(KobriteWindow, FailedWriteAtCloseNamesTheFile)
+{
+    app = std::make_unique<CLauncherApp>(programPath(), QStringList{"nowhere/menu.dat"});
+    app->ChooseSettings();
+    dlg = app->CreateMainWindow();
+    app.reset();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, text::format(text::kSaveFailed, {folder() + "/nowhere/menu.dat"}));
+    EXPECT_EQ(messages[0].caption, text::kAppTitle);
+}
+
+TEST_F(KobriteWindow, OverLongValuesAreCut)
+{
+    start(QString("[MainWindow]\nFaceName=%1\nLogFont=-12,0,0,0,400,0,0,0,128,3,2,1,50\nImagePath=%2\n")
+              .arg(QString(50, u'F'), QString(400, u'p')));
+    EXPECT_EQ(dlg->m_logFont.lfFaceName.size(), 31);
+    EXPECT_EQ(dlg->m_strImagePath.size(), 259);
+}
