@@ -328,6 +328,12 @@ void frmMain::Form_Activate()
                                                         G.AuditFileNames, G.AuditFileCount);
         Label2->setText(c.pendingKind);
         ExecToolbarCommand(c.command);
+        // The files of the command line that are not opened are named once the first command
+        // has run (its window loads the others meanwhile).
+        QTimer::singleShot(0, this, [self = QPointer<frmMain>(this)] {
+            if (self)
+                self->ShowNotOpenedFiles();
+        });
         if (FtpSettings.AutoReadFlg == 1)
             RunFtpCollection();
     }

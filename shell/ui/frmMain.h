@@ -130,6 +130,8 @@ private:
     void BuildTimers();
     void ShowNotAvailable();
     void TakeTrendHandOff();
+    // One message naming the files that the last command-line check left out (none: nothing).
+    void ShowNotOpenedFiles();
     void TakeAuditHandOff();
     bool HandleDrop(QObject* target, QEvent* e);
     bool unloaded_ = false;

@@ -2,6 +2,7 @@
 #include "platform/ui/dialogs.h"
 #include "common/globals.h"
 #include "common/language.h"
+#include "shell/commandline.h"
 #include "shell/mainlogic.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmMain_hooks.h"
@@ -35,6 +36,13 @@ frmMain::DropHook& drop()
 
 void frmMain::SetAuditHooks(AuditHooks hooks) { frmMainHooks::audit() = std::move(hooks); }
 void frmMain::SetDropHook(DropHook hook) { frmMainHooks::drop() = std::move(hook); }
+
+void frmMain::ShowNotOpenedFiles()
+{
+    const QString text = MainSUB::NotOpenedFilesText(MainSUB::TakeNotOpenedFiles());
+    if (!text.isEmpty())
+        Message::ShowMessage(Message::MsgWarning, text);
+}
 
 void frmMain::ShowNotAvailable()
 {

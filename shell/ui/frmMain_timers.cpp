@@ -99,7 +99,9 @@ void frmMain::TakeTrendHandOff()
         return;
     }
     // Any process of this user can write the file: its files are checked as a command line's.
+    MainSUB::TakeNotOpenedFiles(); // the start-up's files were named at the first activation
     MainSUB::RecheckOpenFileList();
+    ShowNotOpenedFiles();
     if (G.OpenFileCount <= 0) {
         qCInfo(lcHandOff, "hand-off named no file that can be opened");
         return;

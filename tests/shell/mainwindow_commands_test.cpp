@@ -75,9 +75,10 @@ protected:
     void trendHandOff(const QString& name, int type = 0) const
     {
         testutil::writeFile(handOff("D_Click.ini"), QStringLiteral("FILECOUNT=1\r\nFILETYPE=%1\r\nINTVAL=1000\r\nNAME=%2\r\n"
-                                                                   "START=7.5\r\nSTARTMSEC=0\r\n")
+                                                                   "START=7%3\r\nSTARTMSEC=0\r\n")
                                                         .arg(type)
                                                         .arg(name)
+                                                        .arg(QLocale().decimalPoint() + u'5') // the user's
                                                         .toUtf8());
     }
     // Texts of the message boxes shown meanwhile.
