@@ -4,6 +4,7 @@
 #include "common/language.h"
 #include "shell/commandline.h"
 #include "shell/mainlogic.h"
+#include "trend/window/ui/trendcontrols.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmMain_hooks.h"
 #include "common/ui/messagebox.h"
@@ -39,9 +40,10 @@ void frmMain::SetDropHook(DropHook hook) { frmMainHooks::drop() = std::move(hook
 
 void frmMain::ShowNotOpenedFiles()
 {
+    // Nothing waits for the answer: hand-offs and loads go on while the notice is up.
     const QString text = MainSUB::NotOpenedFilesText(MainSUB::TakeNotOpenedFiles());
     if (!text.isEmpty())
-        Message::ShowMessage(Message::MsgWarning, text);
+        ScrollTM::ShowNotice(text);
 }
 
 void frmMain::ShowNotAvailable()

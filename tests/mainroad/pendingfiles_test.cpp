@@ -101,8 +101,10 @@ TEST_F(PendingFiles, FilesTheCommandLineLeavesOutAreNamedInOneMessage)
     const QString csv = tmp.path(QStringLiteral("values.csv"));
     testutil::writeFile(csv, "a,b\n1,2\n");
     openLikeAUser({bad, good, csv});
-    ASSERT_EQ(answers.messages.size(), 1) << qPrintable(answers.messages.join(u'|'));
-    const QString& text = answers.messages[0];
+    EXPECT_TRUE(answers.messages.isEmpty()) << qPrintable(answers.messages.join(u'|'));
+    const QStringList notices = noticeTexts();
+    ASSERT_EQ(notices.size(), 1) << qPrintable(notices.join(u'|'));
+    const QString& text = notices[0];
     EXPECT_TRUE(text.startsWith(Common::GetLangText(1967))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QDir::toNativeSeparators(bad))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QDir::toNativeSeparators(csv))) << qPrintable(text);
@@ -127,6 +129,50 @@ TEST_F(PendingFiles, AHandedOverFileThatIsNotOpenedIsNamed)
                         ("FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=" + vd1 + "\r\nSTART=0\r\nSTARTMSEC=0\r\n").toUtf8());
     m->timDoubleClick_Timer();
     settle();
-    ASSERT_EQ(answers.messages.size(), 1) << qPrintable(answers.messages.join(u'|'));
-    EXPECT_TRUE(answers.messages[0].contains(QDir::toNativeSeparators(vd1))) << qPrintable(answers.messages[0]);
+    EXPECT_TRUE(answers.messages.isEmpty()) << qPrintable(answers.messages.join(u'|'));
+    const QStringList notices = noticeTexts();
+    ASSERT_EQ(notices.size(), 1) << qPrintable(notices.join(u'|'));
+    EXPECT_TRUE(notices[0].contains(QDir::toNativeSeparators(vd1))) << qPrintable(notices[0]);
+}
+
+// A load that fails leaves an empty window with an empty caption, and that window takes the next
+// files: ten failed hand-offs in a row still leave room for the next file.
+TEST_F(PendingFiles, FailedLoadsLeaveRoomForTheNextFile)
+{
+    frmMain* m = openLikeAUser({});
+    Answers answers;
+    QByteArray broken = gen::buildZtf(plan(0));
+    broken[broken.size() - 10] = char(broken[broken.size() - 10] ^ 0x5A); // the check fails
+    auto handOver = [&](const QString& path) {
+        testutil::writeFile(G.AppFolders[4] + QStringLiteral("D_Click.ini"),
+                            ("FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=" + path +
+                             "\r\nSTART=0\r\nSTARTMSEC=0\r\n").toUtf8());
+        m->timDoubleClick_Timer();
+        for (int i = 0; i < 4; ++i)
+            settle();
+    };
+    for (int k = 1; k <= 10; ++k) {
+        const QString path = tmp.path(QStringLiteral("broken%1.ztf").arg(k));
+        testutil::writeFile(path, broken);
+        handOver(path);
+    }
+    EXPECT_EQ(answers.messages.size(), 10); // each failure says so
+    for (const QString& t : answers.messages)
+        EXPECT_NE(t, Common::GetLangText(1990)) << "no trend window free";
+    int windows = 0;
+    for (int w = 1; w <= kWindowCount; ++w)
+        if (frmScrollTime* f = ExistingTrendWindow(w)) {
+            ++windows;
+            EXPECT_EQ(f->windowTitle(), QString()) << w;
+            EXPECT_EQ(G.Windows[w].WindowFileName, QString()) << w;
+        }
+    EXPECT_EQ(windows, 1); // trend window 1 of the first activation took every file in turn
+
+    answers.messages.clear();
+    handOver(ztf(QStringLiteral("good.ztf"), plan(0)));
+    EXPECT_TRUE(answers.messages.isEmpty()) << qPrintable(answers.messages.join(u'|'));
+    frmScrollTime* f = ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Data().RecordCount, 60);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("good.ztf"));
 }
