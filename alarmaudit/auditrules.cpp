@@ -34,6 +34,9 @@ QString paramText(int n) { return TrMdiForm::lngPas().Text(LangIndex + 2, n); }
 // Bytes of the 4-byte value fields: b16..b19 in value1, b20..b23 in value2.
 int byteOf(uint32_t field, int i) { return int((field >> (8 * i)) & 0xFF); }
 
+// A value field read as a number follows the readers' rule: 2^31 or more reads as 0.
+int32_t fieldNumber(uint32_t field) { return field >= 0x80000000u ? 0 : int32_t(field); }
+
 bool in(int32_t code, std::initializer_list<int32_t> set)
 {
     for (int32_t c : set)
@@ -56,7 +59,7 @@ QString tableText(const clsVDS& texts, const QString& valueText, int32_t table)
     return texts.getStr(code, table);
 }
 
-QString numberOrNone(uint32_t v) { return v == 0 ? paramText(1716) : QString::number(v); }
+QString numberOrNone(int32_t v) { return v == 0 ? paramText(1716) : QString::number(v); }
 
 } // namespace
 
@@ -106,6 +109,7 @@ AuditRecord DecodeAuditRecord(const recorder::ztf::AuditRecord& raw, const clsVD
     const QString generated = GeneratedSettingsName(raw.time);
     const uint8_t b12 = raw.detail1, b13 = raw.detail2, b14 = raw.group;
     const uint32_t U16 = raw.value1, U20 = raw.value2;
+    const int32_t N16 = fieldNumber(U16), N20 = fieldNumber(U20);
     const QString& D16 = raw.value1Text;
     const QString& D20 = raw.value2Text;
 
@@ -176,26 +180,26 @@ AuditRecord DecodeAuditRecord(const recorder::ztf::AuditRecord& raw, const clsVD
         a.BeforeValue = texts.getStr(b12, 49);
         a.AfterValue = texts.getStr(b13, 49);
     } else if (code == 109) {
-        a.BeforeValue = texts.getStr(int32_t(U16), 29);
-        a.AfterValue = texts.getStr(int32_t(U20), 29);
+        a.BeforeValue = texts.getStr(N16, 29);
+        a.AfterValue = texts.getStr(N20, 29);
     } else if (code == 110) {
         a.EditTarget = channelTarget(b12);
-        a.BeforeValue = texts.getStr(int32_t(U16), 45);
-        a.AfterValue = texts.getStr(int32_t(U20), 45);
+        a.BeforeValue = texts.getStr(N16, 45);
+        a.AfterValue = texts.getStr(N20, 45);
     } else if (code == 111 || code == 112) {
         a.EditTarget = channelTarget(b12);
         a.BeforeValue = two(byteOf(U16, 1)) + u':' + two(byteOf(U16, 0));
         a.AfterValue = two(byteOf(U20, 1)) + u':' + two(byteOf(U20, 0));
     } else if (code == 113) {
         a.EditTarget = channelTarget(b12);
-        a.BeforeValue = numberOrNone(U16);
-        a.AfterValue = numberOrNone(U20);
+        a.BeforeValue = numberOrNone(N16);
+        a.AfterValue = numberOrNone(N20);
     } else if (code == 117) {
         a.BeforeValue = b12 == 255 ? paramText(1716) : QString::number(b12 + 1);
         a.AfterValue = b13 == 255 ? paramText(1716) : QString::number(b13 + 1);
     } else if (code == 120) {
-        a.BeforeValue = texts.getStr(int32_t(U16), 45);
-        a.AfterValue = texts.getStr(int32_t(U20), 45);
+        a.BeforeValue = texts.getStr(N16, 45);
+        a.AfterValue = texts.getStr(N20, 45);
     } else if (code == 121) {
         auto address = [](uint32_t f) {
             return QStringLiteral("%1.%2.%3.%4").arg(byteOf(f, 1)).arg(byteOf(f, 0)).arg(byteOf(f, 2)).arg(byteOf(f, 3));
@@ -203,8 +207,8 @@ AuditRecord DecodeAuditRecord(const recorder::ztf::AuditRecord& raw, const clsVD
         a.BeforeValue = address(U16);
         a.AfterValue = address(U20);
     } else if (code == 122 || code == 123) {
-        a.BeforeValue = QString::number(U16);
-        a.AfterValue = QString::number(U20);
+        a.BeforeValue = QString::number(N16);
+        a.AfterValue = QString::number(N20);
     }
 
     a.UserName = raw.user;

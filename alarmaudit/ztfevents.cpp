@@ -39,12 +39,10 @@ void ReadMarkers(const recorder::ztf::ZtfFile& file, TextTable& markerGrid)
         const int row = markerGrid.DataRowCount() + 1;
         if (row >= markerGrid.MaxRows())
             markerGrid.SetMaxRows(row);
-        // The number is a u32 on file; the decoder hands it over as its bit pattern.
-        const int64_t number = int64_t(uint32_t(r.number));
         markerGrid.SetText(1, row, auditrules::EventTimeText(r.time));
         markerGrid.SetText(2, row, QString::number(clamp16(r.msec)));
         markerGrid.SetText(3, row, r.text);
-        markerGrid.SetText(4, row, QString::number(clamp16(number)));
+        markerGrid.SetText(4, row, QString::number(clamp16(r.number)));
     }
 }
 

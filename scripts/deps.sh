@@ -7,7 +7,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth x11-utils imagemagick shared-mime-info desktop-file-utils libglib2.0-bin
-  python3
+  python3 locales
   qt6-multimedia-dev libqt6multimedia6 libqt6multimediawidgets6
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav ffmpeg
 )
@@ -20,4 +20,20 @@ if ((${#missing[@]})); then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+fi
+
+# The tests run under these locales besides C.UTF-8: Japanese, and German (day first, ',' decimals).
+LOCALES=(ja_JP.UTF-8 de_DE.UTF-8)
+have=$(locale -a 2>/dev/null | tr 'A-Z' 'a-z' | sed 's/utf-8/utf8/')
+wanted=()
+for l in "${LOCALES[@]}"; do
+  n=$(echo "$l" | tr 'A-Z' 'a-z' | sed 's/utf-8/utf8/')
+  grep -qx "$n" <<<"$have" || wanted+=("$l")
+done
+if ((${#wanted[@]})); then
+  echo "Generating locales: ${wanted[*]}"
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  for l in "${wanted[@]}"; do
+    $SUDO localedef -i "${l%%.*}" -f UTF-8 "$l" || { echo "locale $l could not be generated"; exit 1; }
+  done
 fi

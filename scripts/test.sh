@@ -11,7 +11,17 @@ export QT_QPA_PLATFORM=offscreen
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then export XDG_RUNTIME_DIR=$(mktemp -d); chmod 700 "$XDG_RUNTIME_DIR"; fi
 cmake -S "$top" -B "$top/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTERVO_SANITIZE=ON -DTERVO_BENCH=ON >/dev/null
 cmake --build "$top/build-test" -j "$jobs"
-(cd "$top/build-test" && ctest --output-on-failure -j "$jobs" --timeout 600)
+# The whole suite under C.UTF-8; the suites that read or write dates, times and numbers again
+# under Japanese and under German (day first, ',' decimals): each must read its texts back.
+run_ctest() {
+  local loc=$1; shift
+  echo "ctest under $loc $*"
+  (cd "$top/build-test" && LANG=$loc LC_ALL=$loc ctest --output-on-failure -j "$jobs" --timeout 600 "$@")
+}
+run_ctest C.UTF-8
+for loc in ja_JP.UTF-8 de_DE.UTF-8; do
+  run_ctest "$loc" -L 'locale|recorder|alarmaudit|shell|interaction|grid|trend'
+done
 
 if [ -f "$top/tests/fuzz/CMakeLists.txt" ]; then
   CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug \

@@ -8,4 +8,9 @@ namespace MainSUB {
 // a start-up failure).
 bool Main();
 
+// Hands the language column, the language table and the user's locale values (decimal, time and
+// date separators, date order) to the recorder decoders and loaders. Start-up runs it as soon as
+// the language table is read, before any file is looked at.
+void ApplyRecorderEnvironment();
+
 } // namespace MainSUB

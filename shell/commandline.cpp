@@ -3,7 +3,10 @@
 #include "recorder/decoder/clsVDP.h"
 #include "recorder/detect/filedetect.h"
 #include "common/globals.h"
+#include "common/language.h"
 #include "shell/startup.h"
+
+#include <QDir>
 
 #include <QFileInfo>
 #include <algorithm>
@@ -13,6 +16,15 @@
 namespace MainSUB {
 
 namespace {
+
+// Text heading the names of the files that were not opened.
+constexpr int kNotOpenedText = 1967;
+
+QStringList& notOpened()
+{
+    static QStringList files;
+    return files;
+}
 
 enum class Kind { None, Audit, View, Ztf, Wjf, T5w, Dnd, Qn };
 
@@ -67,6 +79,7 @@ struct Scan {
             return;
         }
         if (upper.endsWith(QLatin1String("VDB"))) {
+            notOpened() << names; // a saved view opens alone
             names = {name};
             kind = Kind::View;
             token.clear();
@@ -78,6 +91,8 @@ struct Scan {
         if (admitted(file, kind) && etc::CheckFileMagic(name, type) == -1) {
             names << name;
             kind = file;
+        } else if (!name.isEmpty()) {
+            notOpened() << name;
         }
         token.clear();
     }
@@ -138,6 +153,8 @@ void fillOpenFileList(const QStringList& names, Kind kind)
             G.OpenFileNames << name;
             G.OpenFileStarts.push_back(start);
             G.OpenFileStartMsecs.push_back(msec);
+        } else {
+            notOpened() << name;
         }
     }
     G.OpenFileCount = int32_t(G.OpenFileNames.size());
@@ -146,6 +163,24 @@ void fillOpenFileList(const QStringList& names, Kind kind)
 }
 
 } // namespace
+
+QStringList TakeNotOpenedFiles()
+{
+    QStringList files;
+    files.swap(notOpened());
+    files.removeDuplicates();
+    return files;
+}
+
+QString NotOpenedFilesText(const QStringList& files)
+{
+    if (files.isEmpty())
+        return {};
+    QStringList lines{Common::GetLangText(kNotOpenedText)};
+    for (const QString& f : files)
+        lines << QDir::toNativeSeparators(f);
+    return lines.join(QLatin1Char('\n'));
+}
 
 QString BuildCommandLine(const QStringList& args)
 {
@@ -205,6 +240,7 @@ void ParseCommandLine(const QString& line)
         break;
     case Kind::Audit:
         G.AuditFileNames = {s.names.first()}; // only the first audit file is handed on
+        notOpened() << s.names.mid(1);
         G.AuditFileCount = 1;
         break;
     default:

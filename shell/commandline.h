@@ -15,8 +15,14 @@ QString BuildCommandLine(const QStringList& args);
 // Splits the command line into file names (quoted mode when it starts with a double quote,
 // else blank mode), classifies them by extension and magic and fills the open-file list (data
 // files of one kind, accepted by interval and start) or the audit-file list. Arguments that fail
-// a test are dropped silently.
+// a test are left out of the lists and kept in the list of files not opened.
 void ParseCommandLine(const QString& commandLine);
+
+// The files that the parses since the last call left out (in the order given), and the list
+// emptied. The caller names them to the user.
+QStringList TakeNotOpenedFiles();
+// The one message that names the files not opened (nothing when the list is empty).
+QString NotOpenedFilesText(const QStringList& files);
 
 // The open-file list read from a hand-off file, checked again as the command line checks it:
 // its names are parsed anew (existing files, extension, magic, interval and start from the files

@@ -209,9 +209,14 @@ void frmMessageBox::Layout(const QString& prompt, int style, const QString& titl
         buttonLeftTw_[2] = buttonLeftTw_[1] + 1600;
         break;
     }
+    // A text of more lines than the design holds pushes the buttons, the check box and the
+    // bottom edge down, so that nothing runs under the buttons.
+    const int shift = std::max(0, kLabelTop + tw(hPx) + kLabelGap - kButtonTop);
     for (int i = 0; i < 3; ++i)
-        cmdCommand_[size_t(i)]->setGeometry(px(buttonLeftTw_[size_t(i)]), px(kButtonTop), px(B), px(kButtonHeight));
-    check1_->setGeometry(px(1980), px(1800), px(3675), px(435));
+        cmdCommand_[size_t(i)]->setGeometry(px(buttonLeftTw_[size_t(i)]), px(kButtonTop + shift), px(B),
+                                            px(kButtonHeight));
+    check1_->setGeometry(px(1980), px(1800 + shift), px(3675), px(435));
+    heightTw_ = (check1_->isHidden() ? kDesignHeight : kOptOutHeight) + shift;
 
     setFixedSize(px(widthTw_), px(heightTw_));
     if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {

@@ -22,6 +22,7 @@ public:
     static constexpr int kDesignWidth = 5640, kDesignHeight = 2040, kOptOutHeight = 2820;
     static constexpr int kButtonTop = 1200, kButtonWidth = 1500, kButtonHeight = 550;
     static constexpr int kIconLeft = 480, kIconTop = 360, kLabelTop = 420;
+    static constexpr int kLabelGap = 60; // between the text's last line and the buttons
 
     explicit frmMessageBox(QWidget* parent = nullptr);
 

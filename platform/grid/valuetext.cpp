@@ -1,7 +1,10 @@
 #include "platform/grid/valuetext.h"
 
+#include "platform/cnumber.h"
+
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,8 +35,9 @@ QString gText(double v, int digits, QChar sep)
         return QStringLiteral("NaN");
     if (std::isinf(v))
         return v > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    // to_chars writes as printf does in the C locale, whatever the process locale is.
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    *std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::general, digits).ptr = 0;
     for (char* p = buf; *p; ++p)
         if (*p == 'e')
             *p = 'E';
@@ -44,7 +48,7 @@ QString gText(double v, int digits, QChar sep)
 std::string decimalDigits(double a, int& exp)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", a);
+    *std::to_chars(buf, buf + sizeof buf - 1, a, std::chars_format::scientific, 14).ptr = 0;
     std::string digits;
     const char* p = buf;
     for (; *p && *p != 'e'; ++p)
@@ -131,7 +135,7 @@ QString fixedText(double v, int decimals, QChar sep)
         const double frac = scaled - std::floor(scaled);
         if (std::fabs(frac - 0.5) > 1e-9 * std::max(1.0, scaled)) {
             char buf[400];
-            std::snprintf(buf, sizeof buf, "%.*f", d, v);
+            *std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::fixed, d).ptr = 0;
             QString t = withSep(buf, sep);
             if (t.startsWith(u'-') && (frac < 0.5 && std::floor(scaled) == 0))
                 t.remove(0, 1); // a value that rounds to zero shows no sign
@@ -261,7 +265,7 @@ bool parseNumber(QStringView text, double& out, QChar sep)
     if (i != t.size())
         return false;
     buf[n] = 0;
-    out = std::strtod(buf, nullptr);
+    out = strtodC(buf);
     return std::isfinite(out);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/grid/valuetext.h"
 #include "recorder/loaders/fieldreaders.h"
+#include "recorder/recorderenv.h"
 
 #include <array>
 #include <cmath>
@@ -54,7 +55,12 @@ uint16_t alarmCodeOfBytes(uint8_t levels12, uint8_t levels34)
                                            digits[2 * levels34], digits[2 * levels34 + 1]);
 }
 
-void ResetGrid(RecordStore& grid) { grid.Reset(); }
+void ResetGrid(RecordStore& grid)
+{
+    grid.Reset();
+    // The value texts read in the user's format, as the scales and time fractions do.
+    grid.setDecimalSeparator(recorder::locale().decimalSep);
+}
 
 void SetGridExtents(RecordStore& grid, int32_t recordCount, int32_t channelCount)
 {

@@ -134,26 +134,28 @@ std::optional<RecorderSeconds> ParseDateTime(const QString& text)
 {
     const recorder::RecorderLocale& loc = recorder::locale();
     const QString t = text.trimmed();
-    const qsizetype blank = t.indexOf(u' ');
-    const QString datePart = blank < 0 ? t : t.left(blank);
-    const QString timePart = blank < 0 ? QString() : t.mid(blank + 1).trimmed();
 
-    // Date: three numbers separated by the locale's separator, "/", "-" or ".".
+    // Date: three numbers, each followed by the locale's separator (which may hold a blank, as
+    // " " or ". "), "/", "-" or "."; the time, when there is one, follows after blanks.
     QStringList f;
-    QString cur;
-    for (const QChar ch : datePart) {
-        if (ch.isDigit()) {
-            cur += ch;
-        } else if (loc.dateSep.contains(ch) || ch == u'/' || ch == u'-' || ch == u'.') {
-            f << cur;
-            cur.clear();
-        } else {
+    qsizetype pos = 0;
+    for (int field = 0; field < 3; ++field) {
+        const qsizetype begin = pos;
+        while (pos < t.size() && t[pos].isDigit() && t[pos].unicode() < 128)
+            ++pos;
+        f << t.mid(begin, pos - begin);
+        if (field == 2)
+            break;
+        if (!loc.dateSep.isEmpty() && QStringView(t).mid(pos).startsWith(loc.dateSep))
+            pos += loc.dateSep.size();
+        else if (pos < t.size() && (t[pos] == u'/' || t[pos] == u'-' || t[pos] == u'.'))
+            ++pos;
+        else
             return std::nullopt;
-        }
     }
-    f << cur;
-    if (f.size() != 3)
+    if (pos < t.size() && !t[pos].isSpace())
         return std::nullopt;
+    const QString timePart = t.mid(pos).trimmed();
     for (const QString& s : f)
         if (s.isEmpty() || s.size() > 4)
             return std::nullopt;

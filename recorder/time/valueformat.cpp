@@ -1,6 +1,7 @@
 #include "recorder/time/valueformat.h"
 
 #include "platform/grid/recordstore.h"
+#include "platform/cnumber.h"
 #include "platform/grid/valuetext.h"
 #include "recorder/recorderenv.h"
 
@@ -86,7 +87,7 @@ double readNumberPrefix(const QString& text)
         if (j > start)
             out += e;
     }
-    const double v = std::strtod(out.c_str(), nullptr);
+    const double v = platform::strtodC(out.c_str());
     return std::isfinite(v) ? v : 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "recorder/decoder/clsVDP.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace recorder::ztf {
@@ -179,12 +180,14 @@ MarkerRecord ZtfFile::marker(int32_t i) const
         return m;
     if (fits(s, Marker::Time, 4))
         m.time = image_.getByteTime(int32_t(at + Marker::Time), 4);
+    // The sub-second is a u32 of tenths; read by the field rule (2^31 or more reads as 0).
     if (fits(s, Marker::Tenths, 4))
-        m.msec = image_.getByteMill(int32_t(at + Marker::Tenths), 4);
+        m.msec = int32_t(std::min<int64_t>(int64_t(image_.getByteLong(int32_t(at + Marker::Tenths), 4)) * 100,
+                                           INT32_MAX));
     if (fits(s, Marker::Text, Marker::TextWidth))
         m.text = image_.getByteCHR(int32_t(at + Marker::Text), Marker::TextWidth);
     if (fits(s, Marker::Number, 4))
-        m.number = int32_t(u32At(at + Marker::Number));
+        m.number = image_.getByteLong(int32_t(at + Marker::Number), 4);
     return m;
 }
 
@@ -210,7 +213,7 @@ AuditRecord ZtfFile::audit(int32_t i) const
     if (fits(s, Audit::Tenths, 4))
         a.tenths = image_.getByteLong(o + Audit::Tenths, 1);
     if (fits(s, Audit::Code, 4))
-        a.code = int32_t(u32(Audit::Code));
+        a.code = image_.getByteLong(o + Audit::Code, 4);
     if (fits(s, Audit::Group, 1)) {
         a.detail1 = uint8_t(image_.getByteLong(o + Audit::Detail1, 1));
         a.detail2 = uint8_t(image_.getByteLong(o + Audit::Detail2, 1));
@@ -235,7 +238,7 @@ AuditRecord ZtfFile::audit(int32_t i) const
     if (fits(s, Audit::ShortText, Audit::ShortTextWidth))
         a.shortText = image_.getByteCHR(o + Audit::ShortText, Audit::ShortTextWidth);
     if (fits(s, Audit::Number, 4))
-        a.number = int32_t(u32(Audit::Number));
+        a.number = image_.getByteLong(o + Audit::Number, 4);
     return a;
 }
 

@@ -7,6 +7,7 @@
 #include "shell/startup.h"
 #include "shell/ui/frmMain.h"
 #include "common/ui/messagebox.h"
+#include "recorder/recorderenv.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -29,6 +30,20 @@ bool reportFolders(const QStringList& failed)
 
 } // namespace
 
+void ApplyRecorderEnvironment()
+{
+    recorder::setLangIndex(LangIndex);
+    recorder::setLangCellReader([](int column, int row) { return TrMdiForm::lngset().Text(column, row); });
+    recorder::RecorderLocale loc;
+    loc.decimalSep = QChar(DecimalSepCode);
+    loc.timeSep = QChar(TimeSepCode);
+    if (!DateSeparator.isEmpty())
+        loc.dateSep = DateSeparator;
+    loc.longDateFormat = LongDateFormat;
+    loc.shortDateFormat = ShortDateFormat;
+    recorder::setLocale(loc);
+}
+
 bool Main()
 {
     const QStringList args = QCoreApplication::arguments().mid(1);
@@ -41,6 +56,7 @@ bool Main()
     if (!reportFolders(SetAppFolders()))
         return false;
     TrMdiForm::Load(G.AppFolders[0]);
+    ApplyRecorderEnvironment();
     Message::SetWorkingFolder(G.AppFolders[3]);
     InitSharedState();
     LoadGroupNames();

@@ -13,6 +13,7 @@
 #include "shell/ui/dlgGName.h"
 #include "shell/ui/frmOptions.h"
 #include "common/ui/helpers_ui.h"
+#include "common/ui/screenfit.h"
 #include "common/ui/uikit.h"
 #include "common/ui/windows.h"
 
@@ -176,19 +177,24 @@ void frmMain::Form_Load()
 
     short empty = 1;
     etc::ReadWindowPlacement(0, Placement, empty);
+    // The placement holds the client area's position: saved and restored the same way, the
+    // window stays where it was closed whatever frame the desktop draws around it.
+    const QSize size(tw(kClientWidthTwips), tw(900));
+    QRect client;
     if (empty) {
-        move(0, 0);
+        const QRect area = etc::AvailableAreaFor(QRect(QPoint(0, 0), size));
+        client = QRect(etc::CascadePosition(1, this, area), size);
     } else {
-        const QPoint p(platform::twipsToPixels(Placement.Left, screenDpi()),
-                       platform::twipsToPixels(Placement.Top, screenDpi()));
-        // A position on no screen (a display removed, or a damaged file) would hide the window.
-        bool onScreen = false;
-        for (const QScreen* s : QGuiApplication::screens())
-            onScreen = onScreen || s->availableGeometry().intersects(QRect(p, QSize(tw(kClientWidthTwips), tw(900))));
-        move(onScreen ? p : QPoint(0, 0));
+        client = QRect(QPoint(platform::twipsToPixels(Placement.Left, screenDpi()),
+                              platform::twipsToPixels(Placement.Top, screenDpi())),
+                       size);
         if (Placement.WindowState != 1)
             Placement.WindowState = 0;
     }
+    // A position on no screen (a display removed, or a damaged file) or above its top edge
+    // would hide the window or its title bar.
+    client = etc::FitClientInside(client, etc::WindowFrameMargins(this), etc::AvailableAreaFor(client));
+    setGeometry(QRect(client.topLeft(), geometry().size()));
     MainSUB::ResetMousePointer();
     Common::SetFormFont(this);
     SetCaptions();
@@ -305,6 +311,8 @@ void frmMain::mouseMoveEvent(QMouseEvent* e)
 void frmMain::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // Once the desktop has put its frame around the window, the whole of it must be in view.
+    QTimer::singleShot(0, this, [this] { etc::KeepOnScreen(this); });
     // A minimised start or a window manager that does not activate still runs the first activation.
     if (FirstActivation == -1)
         QTimer::singleShot(0, this, [this] {
@@ -328,6 +336,12 @@ void frmMain::Form_Activate()
                                                         G.AuditFileNames, G.AuditFileCount);
         Label2->setText(c.pendingKind);
         ExecToolbarCommand(c.command);
+        // The files of the command line that are not opened are named once the first command
+        // has run (its window loads the others meanwhile).
+        QTimer::singleShot(0, this, [self = QPointer<frmMain>(this)] {
+            if (self)
+                self->ShowNotOpenedFiles();
+        });
         if (FtpSettings.AutoReadFlg == 1)
             RunFtpCollection();
     }
@@ -419,7 +433,7 @@ void frmMain::Form_Unload()
     if (isMinimized()) {
         Placement.WindowState = 1;
     } else {
-        const QRect g = frameGeometry();
+        const QRect g = geometry();
         const double dpi = screenDpi();
         Placement.WindowState = 0;
         Placement.Top = platform::pixelsToTwips(g.top(), dpi);

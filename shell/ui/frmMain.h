@@ -130,6 +130,10 @@ private:
     void BuildTimers();
     void ShowNotAvailable();
     void TakeTrendHandOff();
+    // One message naming the files that the last command-line check left out (none: nothing).
+    void ShowNotOpenedFiles();
+    // The first shown trend window that holds no data and loads nothing; 0 when none.
+    static int16_t EmptyTrendWindow();
     void TakeAuditHandOff();
     bool HandleDrop(QObject* target, QEvent* e);
     bool unloaded_ = false;

@@ -2,7 +2,9 @@
 #include "platform/ui/dialogs.h"
 #include "common/globals.h"
 #include "common/language.h"
+#include "shell/commandline.h"
 #include "shell/mainlogic.h"
+#include "trend/window/ui/trendcontrols.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmMain_hooks.h"
 #include "common/ui/messagebox.h"
@@ -35,6 +37,14 @@ frmMain::DropHook& drop()
 
 void frmMain::SetAuditHooks(AuditHooks hooks) { frmMainHooks::audit() = std::move(hooks); }
 void frmMain::SetDropHook(DropHook hook) { frmMainHooks::drop() = std::move(hook); }
+
+void frmMain::ShowNotOpenedFiles()
+{
+    // Nothing waits for the answer: hand-offs and loads go on while the notice is up.
+    const QString text = MainSUB::NotOpenedFilesText(MainSUB::TakeNotOpenedFiles());
+    if (!text.isEmpty())
+        ScrollTM::ShowNotice(text);
+}
 
 void frmMain::ShowNotAvailable()
 {

@@ -11,6 +11,7 @@
 #include "shell/startup.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmMain_hooks.h"
+#include "trend/window/ui/frmScrollTime.h"
 #include "common/ui/messagebox.h"
 #include "common/ui/windows.h"
 
@@ -85,7 +86,11 @@ void frmMain::TakeTrendHandOff()
     const QString path = G.AppFolders[4] + QLatin1String("D_Click.ini");
     if (MainSUB::IsFileExist(path) != -1)
         return;
-    const int16_t g = MainSUB::GetFreeGroupNo();
+    // A trend window that holds no data (its load failed, was cancelled or refused) takes the
+    // files before a new window is made.
+    int16_t g = EmptyTrendWindow();
+    if (g == 0)
+        g = MainSUB::GetFreeGroupNo();
     // The file goes whatever happens: a file that cannot be read would come back every 100 ms.
     const auto remove = qScopeGuard([path] { QFile::remove(path); });
     if (g == 0) {
@@ -99,12 +104,27 @@ void frmMain::TakeTrendHandOff()
         return;
     }
     // Any process of this user can write the file: its files are checked as a command line's.
+    MainSUB::TakeNotOpenedFiles(); // the start-up's files were named at the first activation
     MainSUB::RecheckOpenFileList();
+    const auto named = qScopeGuard([this] { ShowNotOpenedFiles(); });
     if (G.OpenFileCount <= 0) {
         qCInfo(lcHandOff, "hand-off named no file that can be opened");
         return;
     }
     OpenHandOffFiles(g);
+}
+
+int16_t frmMain::EmptyTrendWindow()
+{
+    for (int w = 1; w <= kWindowCount; ++w) {
+        const frmScrollTime* f = ScrollTM::ExistingTrendWindow(w);
+        if (!f || !f->isVisible())
+            continue;
+        const TrendWindowData& d = f->Data();
+        if (d.ActivatedOnce == -1 && d.LoadIdle == -1 && d.RecordCount == 0 && d.FileListCount == 0)
+            return int16_t(w);
+    }
+    return 0;
 }
 
 void frmMain::TakeAuditHandOff()
@@ -133,8 +153,14 @@ void frmMain::OpenHandOffFiles(int16_t group)
     qCInfo(lcHandOff, "hand-off: trend window %d, type %d, interval %d, %d file(s): %s", int(group),
            int(G.OpenFileType), int(G.OpenFileInterval), int(G.OpenFileCount),
            qPrintable(G.OpenFileNames.mid(0, G.OpenFileCount).join(QLatin1String(" | "))));
-    if (QWidget* w = MainSUB::TrendWindow(group))
+    const bool existed = ScrollTM::ExistingTrendWindow(group) != nullptr;
+    if (QWidget* w = MainSUB::TrendWindow(group)) {
         w->show();
+        // A window that is open already had its first activation: it takes the files now.
+        auto* f = qobject_cast<frmScrollTime*>(w);
+        if (existed && f && f->Data().ActivatedOnce == -1)
+            f->OpenPendingFiles();
+    }
     Timer2Group = group;
     Timer2->start();
 }

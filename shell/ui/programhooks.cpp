@@ -1,22 +1,82 @@
 #include "shell/ui/programhooks.h"
 
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/ui/messagebox.h"
 #include "platform/ui/dialogs.h"
 #include "shell/ui/VersionForm.h"
 #include "shell/ui/dlgSelect.h"
 #include "shell/ui/frmMain.h"
+#include "trend/window/loaderhooks.h"
+#include "trend/window/pending.h"
 #include "trend/window/ui/binaryloader.h"
 #include "trend/window/ui/chartsetup_window.h"
 #include "trend/window/ui/csvloader.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/toolwindows.h"
+#include "trend/window/ui/trendcontrols.h"
 #include "trend/window/ui/trendlabels.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 
 namespace MainSUB {
 
+namespace {
+
+// Shown by a command whose window or step is not part of this build yet.
+constexpr int kNotAvailableText = 1991;
+
+void ShowNotAvailable()
+{
+    Message::ShowMessage(Message::MsgInformation, Common::GetLangText(kNotAvailableText));
+}
+
+// A loader this build does not have: the file it was given is named, the window stays empty.
+void NoLoaderFor(int w, const QString& file)
+{
+    TrendWindowData& d = TrendData(w);
+    const QString name = file.isEmpty() ? d.FileListNames.value(0) : file;
+    d.FileListCount = 0;
+    d.FileListNames.clear();
+    d.FileListStarts.clear();
+    d.FileListStartMsecs.clear();
+    ScrollTM::ShowNotice(etc::GetMessageText(ScrollTM::kNoLoaderText) + QLatin1Char('\n') + QFileInfo(name).fileName(),
+                         Common::GetLangText(217));
+}
+
+// The trend window's commands that have no window behind them yet say so; the rest run.
+void InstallTrendCommandPlaceholders()
+{
+    // Only hooks that no part of this build has filled: a part that lands later takes its own.
+    TrendWindowHooks& h = frmScrollTime::Hooks();
+    if (!h.ExecChartCommand)
+        h.ExecChartCommand = [](frmScrollTime& f, int) {
+            G.CurrentGroupNo = f.WindowNo();
+            ShowNotAvailable();
+        };
+    if (!h.SwitchDisplayMode)
+        h.SwitchDisplayMode = [](frmScrollTime&, int) { ShowNotAvailable(); };
+
+    TrendLoaders::LoaderHooks& L = TrendLoaders::Loaders();
+    if (!L.LoadFileDataCsv)
+        L.LoadFileDataCsv = [](int w, const QString& file) { NoLoaderFor(w, file); };
+    if (!L.LoadDndFiles)
+        L.LoadDndFiles = [](int w) { NoLoaderFor(w, QString()); };
+    if (!L.OpenSavedView)
+        L.OpenSavedView = [](int w, const QString& file) { NoLoaderFor(w, file); };
+}
+
+} // namespace
+
 void RegisterProgramHooks()
 {
+    // The main window's commands whose windows register below take them over; the others say
+    // that they are not available yet.
+    for (int command : {2, 8, 9})
+        frmMain::SetCommandHandler(command, [](frmMain&) { ShowNotAvailable(); });
     // The main window's first activation opens trend window 1.
     ScrollTM::InstallTrendWindows();
     // Loaders hand a filled window to the chart set-up.
@@ -25,6 +85,13 @@ void RegisterProgramHooks()
     ScrollTM::InstallCsvLoader();
     ScrollTM::InstallLabelSteps();
     ScrollTM::InstallFileEventSteps();
+
+    // The older files' markers become comment labels at their records.
+    ScrollTM::BinaryFinish().AddCommentLabel = [](frmScrollTime& f, int index, int height, const QString& text) {
+        ScrollTM::AddCommentLabel(f, index, height, text);
+    };
+    // The chart set-up's display-mode step is the scale type's axes and controls.
+    chartsetup::WindowHooks().DisplayModeSet = [](frmScrollTime& f) { f.ApplyScaleType(); };
 
     TrendWindowHooks& h = frmScrollTime::Hooks();
     // The main window keeps the kind of the files it handed over in its hidden Label2.
@@ -42,6 +109,16 @@ void RegisterProgramHooks()
         VersionForm dlg(parent);
         platform::execModal(dlg);
     };
+
+    // Main window: a drop on its toolbar or status bars fits the comment labels of the current
+    // trend window.
+    frmMain::SetDropHook([](int16_t group) {
+        if (frmScrollTime* f = ScrollTM::ExistingTrendWindow(group))
+            ScrollTM::FitMessageLabels(*f);
+    });
+
+    // Last: whatever no part has filled says that it is not available yet.
+    InstallTrendCommandPlaceholders();
 }
 
 } // namespace MainSUB

@@ -239,10 +239,10 @@ TEST_F(AuditRules, TimesNumbersAndAddresses)
 
     r = raw(113, 0);
     r.value1 = 0;
-    r.value2 = 3000000000u;
+    r.value2 = 3000000000u; // 2^31 or more reads as 0, as every 32-bit field does
     a = decode(r);
     EXPECT_EQ(a.BeforeValue, param(1716));
-    EXPECT_EQ(a.AfterValue, QStringLiteral("3000000000"));
+    EXPECT_EQ(a.AfterValue, param(1716));
 
     a = decode(raw(117, 255, 4, 1));
     EXPECT_EQ(a.BeforeValue, param(1716));

@@ -67,6 +67,41 @@ TEST_F(ZtfEvents, MarkerRowsAcrossFiles)
     EXPECT_EQ(grid.Text(4, 3), QStringLiteral("32767"));
 }
 
+// 32-bit fields of 2^31 or more read as 0, as the readers' rule says for every such field: the
+// record numbers, the values read as numbers, and the marker's sub-second, which is a whole
+// 32-bit field (not its low byte).
+TEST_F(ZtfEvents, FieldsOfTwoToTheThirtyFirstOrMoreReadAsZero)
+{
+    gen::ZtfPlan a = plan();
+    a.markers.push_back({a.start + 10, 0x80000005u, QStringLiteral("top bit"), {}, int32_t(0xFFFFFFFFu)});
+    a.markers.push_back({a.start + 20, 0x105u, QStringLiteral("wide tenths"), {}, 3});
+    gen::AuditPlan e;
+    e.time = a.start + 3;
+    e.code = 122;
+    e.value1 = 0xFFFFFFFFu;
+    e.value2 = 70000;
+    e.number = int32_t(0x80000000u);
+    a.audits.push_back(e);
+    e.code = 113;
+    e.value1 = 0x80000000u;
+    e.value2 = 12;
+    e.number = 9;
+    a.audits.push_back(e);
+    begin();
+    readFile(a);
+    ASSERT_EQ(grid.DataRowCount(), 2);
+    EXPECT_EQ(grid.Text(2, 1), QStringLiteral("0"));
+    EXPECT_EQ(grid.Text(4, 1), QStringLiteral("0"));
+    EXPECT_EQ(grid.Text(2, 2), QStringLiteral("26100")); // 261 tenths
+    ASSERT_EQ(audits.size(), 2u);
+    EXPECT_EQ(audits[0].BeforeValue, QStringLiteral("0"));
+    EXPECT_EQ(audits[0].AfterValue, QStringLiteral("70000"));
+    EXPECT_EQ(audits[0].RecordNumber, 0);
+    EXPECT_EQ(audits[1].BeforeValue, param(1716));
+    EXPECT_EQ(audits[1].AfterValue, QStringLiteral("12"));
+    EXPECT_EQ(audits[1].RecordNumber, 9);
+}
+
 TEST_F(ZtfEvents, MarkerGridGrowsBeyondItsFirstSize)
 {
     gen::ZtfPlan a = plan();

@@ -326,6 +326,6 @@ TEST(BinaryLoad, PlacementUnderAnotherDateOrder)
     const BinaryLoadResult r = w.load({a, b});
     ASSERT_EQ(r.End, BinaryLoadEnd::Loaded);
     EXPECT_EQ(r.RecordCount, 106);
-    EXPECT_EQ(cell(w, 1, 100), QStringLiteral("100.0")); // the store's own separator
-    EXPECT_EQ(cell(w, 2, 99), QStringLiteral("98.1"));
+    EXPECT_EQ(cell(w, 1, 100), QStringLiteral("100,0")); // the user's decimal separator
+    EXPECT_EQ(cell(w, 2, 99), QStringLiteral("98,1"));
 }

@@ -185,7 +185,7 @@ TEST(SampleDecoders, SampleCodeAndFloatTables)
         const SampleValue s = decodeFloatSample(f.v);
         EXPECT_EQ(s.status, f.st) << f.v;
         if (f.st == SampleStatus::Value)
-            EXPECT_EQ(s.value, std::stod(f.text)); // 0.1, not 0.100000001490116
+            EXPECT_EQ(s.value, QString::fromLatin1(f.text).toDouble()); // 0.1, not 0.100000001490116
         else
             EXPECT_EQ(statusWord(s.status), f.text);
     }

@@ -128,6 +128,43 @@ TEST(TimeBase, LocaleSeparatorsAndOrders)
     EXPECT_EQ(GetSampleIndex(QStringLiteral("05-03-2024"), QStringLiteral("9.05.17"), 0, w), 10);
 }
 
+// Date separators that hold a blank (C: " "; Korean, Hungarian: ". "): the date ends after its
+// third field, not at the first blank.
+TEST(TimeBase, DateSeparatorsWithABlankReadBack)
+{
+    RecorderEnvGuard guard;
+    const struct {
+        const char* sep;
+        const char* order;
+        const char* text;
+    } cases[] = {
+        {" ", "DD/MM/YYYY", "05 03 2024 9:05:17"},
+        {". ", "YYYY/MM/DD", "2024. 03. 05 9:05:17"},
+        {". ", "YYYY/MM/DD", "2024. 03. 05    9:05:17"},
+        {"/", "YYYY/MM/DD", "2024/03/05 9:05:17"},
+        {" ", "MM/DD/YYYY", "03 05 2024 9:05:17"},
+    };
+    for (const auto& c : cases) {
+        recorder::RecorderLocale loc;
+        loc.dateSep = QString::fromLatin1(c.sep);
+        loc.longDateFormat = QString::fromLatin1(c.order);
+        recorder::setLocale(loc);
+        const auto t = ParseDateTime(QString::fromLatin1(c.text));
+        ASSERT_TRUE(t.has_value()) << c.text;
+        EXPECT_EQ(SecondsToDate(*t), oa(2024, 3, 5, 9, 5, 17)) << c.text;
+        // The window's own texts read back to its start.
+        const SampleTimeBase w{1000, oa(2024, 3, 5, 9, 5, 7), 0};
+        QString date, time, label, plain, hour;
+        FormatSampleTime(0, w, date, time, label, plain, hour);
+        EXPECT_EQ(GetSampleIndex(date, time, 0, w), 0) << c.text;
+        EXPECT_EQ(GetSampleIndex(date, QStringLiteral("9:05:17"), 0, w), 10) << c.text;
+    }
+    // A date alone, and texts that are no date.
+    EXPECT_TRUE(ParseDateTime(QStringLiteral("03 05 2024")).has_value());
+    EXPECT_FALSE(ParseDateTime(QStringLiteral("03 05")).has_value());
+    EXPECT_FALSE(ParseDateTime(QStringLiteral("03 05 2024x 9:00")).has_value());
+}
+
 TEST(TimeBase, SampleIndexAndRow)
 {
     const double start = oa(2024, 3, 5, 9, 5, 7);

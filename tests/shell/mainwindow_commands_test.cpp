@@ -10,6 +10,7 @@
 #include "tests/gen/headergen.h"
 #include "tests/gen/ztfgen.h"
 
+#include <QDir>
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
@@ -75,9 +76,10 @@ protected:
     void trendHandOff(const QString& name, int type = 0) const
     {
         testutil::writeFile(handOff("D_Click.ini"), QStringLiteral("FILECOUNT=1\r\nFILETYPE=%1\r\nINTVAL=1000\r\nNAME=%2\r\n"
-                                                                   "START=7.5\r\nSTARTMSEC=0\r\n")
+                                                                   "START=7%3\r\nSTARTMSEC=0\r\n")
                                                         .arg(type)
                                                         .arg(name)
+                                                        .arg(QLocale().decimalPoint() + u'5') // the user's
                                                         .toUtf8());
     }
     // Texts of the message boxes shown meanwhile.
@@ -139,10 +141,18 @@ TEST_F(CommandTest, HandOffOpensTheFirstFreeWindowAndBringsItToTheFront)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(QApplication::activeWindow(), TrendWindows[2].data());
 
-    // A file that is no recorder file opens nothing.
+    // A file that is no recorder file opens nothing; one message names it.
     testutil::writeFile(tmp.path("text.ztf"), "not a recorder file");
     trendHandOff(tmp.path("text.ztf"));
     m->timDoubleClick_Timer();
+    {
+        QStringList notices;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == "TrendNotice" && top->isVisible())
+                for (QLabel* l : top->findChildren<QLabel*>())
+                    notices << l->text();
+        EXPECT_TRUE(notices.join(u'|').contains(QDir::toNativeSeparators(tmp.path("text.ztf")))) << qPrintable(notices.join(u'|'));
+    }
     EXPECT_EQ(made, QList<int>{2});
     EXPECT_FALSE(QFileInfo::exists(handOff("D_Click.ini")));
 

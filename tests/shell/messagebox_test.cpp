@@ -211,6 +211,38 @@ TEST_F(MessageBoxTest, LayoutWidensForTextAndCentresButtons)
     EXPECT_EQ(box.MessageLabel()->x(), platform::twipsToPixels(1480, box.logicalDpiX()));
 }
 
+// A text of three lines (a text, a file name, a reason) and one of many lines: the buttons and
+// the check box sit below the last line, and the box grows by as much.
+TEST_F(MessageBoxTest, TheBoxFitsATextOfSeveralLines)
+{
+    for (const bool optOut : {false, true}) {
+        for (const int lines : {1, 3, 12}) {
+            QStringList text{QStringLiteral("The file cannot be read.")};
+            for (int i = 1; i < lines; ++i)
+                text << QStringLiteral("/data/plant/line%1.ztf").arg(i);
+            const int kind = optOut ? Message::MsgInformationOptOut : Message::MsgWarning;
+            platform::ScopedModalHandler h([&](QDialog& d) {
+                auto& box = dynamic_cast<frmMessageBox&>(d);
+                const QRect label = box.MessageLabel()->geometry();
+                for (int i = 0; i < 3; ++i)
+                    if (!box.Button(i)->isHidden()) {
+                        EXPECT_GT(box.Button(i)->geometry().top(), label.bottom()) << lines;
+                        EXPECT_LE(box.Button(i)->geometry().bottom(), box.height()) << lines;
+                    }
+                if (optOut) {
+                    EXPECT_GT(box.OptOutBox()->geometry().top(), label.bottom()) << lines;
+                    EXPECT_LE(box.OptOutBox()->geometry().bottom(), box.height()) << lines;
+                }
+                if (lines == 1)
+                    EXPECT_EQ(box.OuterHeightTwips(), optOut ? frmMessageBox::kOptOutHeight : frmMessageBox::kDesignHeight);
+                box.Button(0)->click();
+                return 0;
+            });
+            Message::ShowMessage(kind, text.join(u'\n'));
+        }
+    }
+}
+
 // Runs the event loop for a while (Enter clicks the button after a short animation).
 void Spin(int ms)
 {

@@ -136,7 +136,8 @@ TEST(StartUpProcess, FirstAndSecondStarts)
     testutil::writeFile(files.path("audit.ZTA"), "N2V");
     EXPECT_EQ(prog.runToEnd({"run1.ztf", "missing.ztf"}, files.path()), 0);
     EXPECT_TRUE(waitFor([&] {
-        return logOf(first).contains("hand-off: trend window 2, type 0, interval 1000, 1 file(s): " +
+        // Trend window 1 of the start-up holds no data: it takes the file.
+        return logOf(first).contains("hand-off: trend window 1, type 0, interval 1000, 1 file(s): " +
                                      files.path("run1.ztf").toUtf8());
     }, &first)) << logOf(first).constData();
     EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(prog.data("D_Click.ini")); }, &first));
@@ -193,8 +194,8 @@ TEST(StartUpProcess, SecondStartHandsItsFileToTheRunningCopy)
     second.start();
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitCode(), 0);
-    // The running copy opens it in its first free trend window (window 1 opened at start-up).
-    const QByteArray taken = "hand-off: trend window 2, type 0, interval 1000, 1 file(s): " + files.path("second.ztf").toUtf8();
+    // The running copy opens it in trend window 1, which start-up opened and which holds no data.
+    const QByteArray taken = "hand-off: trend window 1, type 0, interval 1000, 1 file(s): " + files.path("second.ztf").toUtf8();
     ASSERT_TRUE(waitFor([&] { return logOf(first).contains(taken); }, &first)) << logOf(first).constData();
     EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(prog.data("D_Click.ini")); }, &first));
     EXPECT_EQ(first.state(), QProcess::Running);

@@ -162,6 +162,7 @@ TEST(StartUp, HandOffFilesExactBytes)
 {
     DataHome h;
     ASSERT_TRUE(CreateCommonObject().isEmpty());
+    QLocale::setDefault(QLocale::c()); // these bytes are the C locale's; German's follow below
     G.OpenFileNames = {"/data/a.ztf", "/data/b.ztf"};
     G.OpenFileStarts = {451234567, 10000};
     G.OpenFileStartMsecs = {0, 500};

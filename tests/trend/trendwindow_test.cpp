@@ -309,7 +309,11 @@ protected:
         MainSUB::RegisterProgramHooks();
         G.AppFolders[0] = testutil::binDir() + "/";
         auto& L = TrendLoaders::Loaders();
-        L.LoadZtfFiles = [this](int w) { calls << QStringLiteral("ztf %1").arg(w); };
+        // The stand-in loader keeps what it was given, as a load that read its files does.
+        L.LoadZtfFiles = [this](int w) {
+            calls << QStringLiteral("ztf %1").arg(w);
+            TrendData(w).RecordCount = 1;
+        };
         L.LoadBinaryFiles = [this](int w) { calls << QStringLiteral("binary %1").arg(w); };
         L.LoadDndFiles = [this](int w) { calls << QStringLiteral("dnd %1").arg(w); };
         L.LoadFileDataCsv = [this](int w, const QString& f) { calls << QStringLiteral("csv %1 %2").arg(w).arg(f); };

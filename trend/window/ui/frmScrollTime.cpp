@@ -8,6 +8,7 @@
 #include "common/ui/frmSplash.h"
 #include "common/ui/helpers_ui.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/screenfit.h"
 #include "common/ui/uikit.h"
 #include "common/ui/windows.h"
 #include "trend/window/busypointer.h"
@@ -245,20 +246,25 @@ void frmScrollTime::PlaceFromBackup()
     resize(tw(kDesignWidthTwips), tw(kDesignHeightTwips));
     short empty = 1;
     etc::ReadWindowPlacement(windowNo_, d.WindowPlacement, empty);
-    if (empty) {
-        move(0, 0);
-        return;
-    }
+    // The placement holds the client area; whatever it says, the window opens inside the
+    // screen's available area with its title bar in view.
+    QRect client(QPoint(0, 0), size());
     const WindowPlacementRecord& p = d.WindowPlacement;
-    if (p.WindowState == 1) {
+    if (empty) {
+        // New windows cascade instead of covering each other.
+        const QRect area = etc::AvailableAreaFor(client);
+        client.moveTopLeft(etc::CascadePosition(windowNo_, this, area));
+    } else if (p.WindowState == 1) {
         const QScreen* s = QGuiApplication::primaryScreen();
-        const QRect scr = s ? s->geometry() : QRect(0, 0, 1024, 768);
-        move(scr.left() + (scr.width() - width()) / 2, scr.top() + (scr.height() - height()) / 2);
-        return;
+        const QRect scr = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+        client.moveTopLeft(QPoint(scr.left() + (scr.width() - width()) / 2, scr.top() + (scr.height() - height()) / 2));
+    } else {
+        client = QRect(platform::twipsToPixels(p.Left, dpi), platform::twipsToPixels(p.Top, dpi),
+                       platform::twipsToPixels(p.Width, dpi), platform::twipsToPixels(p.Height, dpi));
     }
-    move(platform::twipsToPixels(p.Left, dpi), platform::twipsToPixels(p.Top, dpi));
-    resize(platform::twipsToPixels(p.Width, dpi), platform::twipsToPixels(p.Height, dpi));
-    if (p.WindowState == 2)
+    client = etc::FitClientInside(client, etc::WindowFrameMargins(this), etc::AvailableAreaFor(client));
+    setGeometry(client);
+    if (!empty && p.WindowState == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -271,6 +277,11 @@ void frmScrollTime::SetCaption(const QString& caption)
 void frmScrollTime::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // Once the desktop has put its frame around the window, the whole of it must be in view.
+    QTimer::singleShot(0, this, [self = QPointer<frmScrollTime>(this)] {
+        if (self)
+            etc::KeepOnScreen(self);
+    });
     // A window manager that does not activate new windows still runs the first activation.
     if (Data().ActivatedOnce == 0)
         QTimer::singleShot(0, this, [this] {
@@ -391,7 +402,7 @@ void frmScrollTime::StorePlacement()
     } else if (isMaximized()) {
         p.WindowState = 2;
     } else {
-        const QRect g = frameGeometry();
+        const QRect g = geometry();
         p.WindowState = 0;
         p.Top = platform::pixelsToTwips(g.top(), dpi);
         p.Left = platform::pixelsToTwips(g.left(), dpi);

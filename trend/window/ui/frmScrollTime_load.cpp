@@ -17,6 +17,7 @@
 #include <QLoggingCategory>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
 #include <memory>
@@ -94,6 +95,20 @@ void frmScrollTime::RunLoader(ScrollTM::PendingRoute route, const QString& path)
     TrendWindowData& d = Data();
     d.ActivatedOnce = -1;
     bool ran = true;
+    QPointer<frmScrollTime> self(this);
+    // A load that failed, was cancelled or refused leaves nothing: no file list and an empty
+    // caption, so the window does not pass for the failed file's window and takes the next files.
+    const auto emptyCaption = qScopeGuard([self, w] {
+        TrendWindowData& data = TrendData(w);
+        if (self && data.RecordCount == 0 && data.LoadIdle == -1) {
+            data.FileListCount = 0;
+            data.FileListNames.clear();
+            data.FileListStarts.clear();
+            data.FileListStartMsecs.clear();
+            G.Windows[w].WindowFileName.clear();
+            self->SetCaption(QString());
+        }
+    });
     switch (route) {
     case PendingRoute::Ztf:
         if (L.LoadZtfFiles)

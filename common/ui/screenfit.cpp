@@ -1,0 +1,85 @@
+#include "common/ui/screenfit.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+#include <algorithm>
+
+namespace etc {
+
+QRect FitClientInside(const QRect& client, const QMargins& frame, const QRect& area)
+{
+    if (!area.isValid())
+        return client;
+    const QRect inner = area.marginsRemoved(frame);
+    QRect r = client;
+    r.setWidth(std::max(1, std::min(r.width(), inner.width())));
+    r.setHeight(std::max(1, std::min(r.height(), inner.height())));
+    // Right and bottom edges first, so that a window larger than the area keeps its title bar
+    // and left edge in view.
+    if (r.right() > inner.right())
+        r.moveRight(inner.right());
+    if (r.bottom() > inner.bottom())
+        r.moveBottom(inner.bottom());
+    if (r.left() < inner.left())
+        r.moveLeft(inner.left());
+    if (r.top() < inner.top())
+        r.moveTop(inner.top());
+    return r;
+}
+
+QMargins WindowFrameMargins(const QWidget* w)
+{
+    if (w && w->isVisible()) {
+        const QRect f = w->frameGeometry(), g = w->geometry();
+        const QMargins m(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+        if (!m.isNull())
+            return m;
+    }
+    const QStyle* style = w ? w->style() : QApplication::style();
+    const int border = style ? style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth) : 4;
+    const int title = style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 24;
+    return QMargins(border, title + border, border, border);
+}
+
+QRect AvailableAreaFor(const QRect& client)
+{
+    const QScreen* best = nullptr;
+    qint64 bestArea = 0;
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect common = s->availableGeometry().intersected(client);
+        const qint64 a = qint64(common.width()) * common.height();
+        if (common.isValid() && a > bestArea) {
+            best = s;
+            bestArea = a;
+        }
+    }
+    if (!best)
+        best = QGuiApplication::primaryScreen();
+    return best ? best->availableGeometry() : QRect();
+}
+
+void KeepOnScreen(QWidget* w)
+{
+    if (!w || w->isMinimized() || w->isMaximized() || w->isFullScreen())
+        return;
+    const QRect client = w->geometry();
+    const QRect fitted = FitClientInside(client, WindowFrameMargins(w), AvailableAreaFor(client));
+    if (fitted == client)
+        return;
+    if (fitted.size() != client.size())
+        w->resize(fitted.size().expandedTo(w->minimumSize()).boundedTo(w->maximumSize()));
+    w->setGeometry(QRect(fitted.topLeft(), w->size()));
+}
+
+QPoint CascadePosition(int n, const QWidget* w, const QRect& area)
+{
+    const QMargins m = WindowFrameMargins(w);
+    const int step = std::max(m.top(), 16);
+    const int k = std::max(n - 1, 0);
+    return area.topLeft() + QPoint(m.left() + k * step, m.top() + k * step);
+}
+
+} // namespace etc

@@ -1,0 +1,26 @@
+#pragma once
+// Windows kept where a user can reach them: inside the available area of a screen (no taskbar or
+// panel over them) with the title bar visible, whatever the stored placement or the scale says.
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+
+class QWidget;
+
+namespace etc {
+
+// The client rectangle moved (and shrunk where it is larger) so that the window, with a frame of
+// `frame` around it, lies inside `area`.
+QRect FitClientInside(const QRect& client, const QMargins& frame, const QRect& area);
+// The frame around a window's client area: the real one once the window is shown, else the
+// title bar and borders the style expects.
+QMargins WindowFrameMargins(const QWidget* w);
+// The available area of the screen that holds most of `client` (the primary one when none does).
+QRect AvailableAreaFor(const QRect& client);
+// Moves and, when needed, shrinks the window so that it lies inside its screen's available area.
+void KeepOnScreen(QWidget* w);
+// The client position of new window number `n` (1, 2, ...) in a cascade from the top left corner
+// of the area: each one a title bar lower and to the right of the one before.
+QPoint CascadePosition(int n, const QWidget* w, const QRect& area);
+
+} // namespace etc

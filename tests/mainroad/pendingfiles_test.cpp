@@ -1,0 +1,178 @@
+// Files given at start-up or handed over that the program does not open are named in one
+// message; several files go to the file-selection dialog, which opens what the user registers.
+#include "tests/mainroad/mainroadfixture.h"
+
+#include "shell/commandline.h"
+#include "shell/ui/dlgSelect.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using ScrollTM::ExistingTrendWindow;
+
+namespace {
+
+gen::ZtfPlan plan(int startMinute)
+{
+    gen::ZtfPlan s;
+    s.setStart(2024, 6, 1, 8, startMinute, 0);
+    s.interval = 10;
+    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH1"), QStringLiteral("degC"), 1));
+    s.setRecords(60, [](int32_t r, int32_t) {
+        gen::Sample x;
+        x.word[0] = uint16_t(gen::encodeFixed(20 + r % 10, 1));
+        return x;
+    });
+    return s;
+}
+
+class PendingFiles : public MainRoadTest {
+protected:
+    void SetUp() override
+    {
+        MainRoadTest::SetUp();
+        startUp(QLocale(QLocale::English, QLocale::UnitedStates));
+        MainSUB::TakeNotOpenedFiles();
+        G.MsgShow = 1; // no notice about the files' check after each load
+    }
+    // Message boxes and the file-selection dialog answered: the dialog's selected files are
+    // kept and registered (or cancelled).
+    struct Answers {
+        QStringList messages;
+        QStringList selected;
+        bool registerFiles = true;
+        int dialogs = 0;
+        platform::ScopedModalHandler handler{[this](QDialog& d) {
+            if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+                messages << box->MessageLabel()->text();
+                box->Button(0)->click();
+                return 0;
+            }
+            if (auto* sel = dynamic_cast<dlgSelect*>(&d)) {
+                ++dialogs;
+                sel->Form_Activate();
+                for (int i = 0; i < sel->ListView1[1]->topLevelItemCount(); ++i)
+                    selected << sel->ListView1[1]->topLevelItem(i)->text(0);
+                sel->Command1_Click(registerFiles ? 2 : 3);
+                return registerFiles ? 1 : 0;
+            }
+            return 0;
+        }};
+    };
+};
+
+} // namespace
+
+TEST_F(PendingFiles, TwoFilesOnTheCommandLineGoToTheSelectionDialogAndOpen)
+{
+    Answers answers;
+    const QString a = ztf(QStringLiteral("a.ztf"), plan(0));
+    const QString b = ztf(QStringLiteral("b.ztf"), plan(1));
+    openLikeAUser({a, b});
+    EXPECT_EQ(answers.dialogs, 1);
+    EXPECT_EQ(answers.selected.size(), 2) << qPrintable(answers.selected.join(u'|'));
+    frmScrollTime* f = ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Data().RecordCount, 120); // both files, one after the other
+    EXPECT_TRUE(f->isEnabled());
+    EXPECT_TRUE(answers.messages.isEmpty()) << qPrintable(answers.messages.join(u'|'));
+}
+
+TEST_F(PendingFiles, CancellingTheDialogSaysNoFileWasOpened)
+{
+    Answers answers;
+    answers.registerFiles = false;
+    openLikeAUser({ztf(QStringLiteral("a.ztf"), plan(0)), ztf(QStringLiteral("b.ztf"), plan(1))});
+    EXPECT_EQ(answers.dialogs, 1);
+    EXPECT_EQ(answers.messages, QStringList{Common::GetLangText(561)});
+    frmScrollTime* f = ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Data().RecordCount, 0);
+    EXPECT_TRUE(f->isEnabled());
+}
+
+TEST_F(PendingFiles, FilesTheCommandLineLeavesOutAreNamedInOneMessage)
+{
+    Answers answers;
+    const QString good = ztf(QStringLiteral("good.ztf"), plan(0));
+    const QString bad = tmp.path(QStringLiteral("bad.ztf"));
+    testutil::writeFile(bad, QByteArray("XYZ ") + QByteArray(200, '\0'));
+    const QString csv = tmp.path(QStringLiteral("values.csv"));
+    testutil::writeFile(csv, "a,b\n1,2\n");
+    openLikeAUser({bad, good, csv});
+    EXPECT_TRUE(answers.messages.isEmpty()) << qPrintable(answers.messages.join(u'|'));
+    const QStringList notices = noticeTexts();
+    ASSERT_EQ(notices.size(), 1) << qPrintable(notices.join(u'|'));
+    const QString& text = notices[0];
+    EXPECT_TRUE(text.startsWith(Common::GetLangText(1967))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(bad))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(csv))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("good.ztf"))) << qPrintable(text);
+    frmScrollTime* f = ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Data().RecordCount, 60);
+}
+
+TEST_F(PendingFiles, AHandedOverFileThatIsNotOpenedIsNamed)
+{
+    frmMain* m = openLikeAUser({});
+    Answers answers;
+    const QString vd1 = tmp.path(QStringLiteral("old.ztf"));
+    gen::VdPlan p;
+    p.magic = "VD1 ";
+    p.setStart(2024, 6, 1, 8, 0, 0);
+    p.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH1"), QStringLiteral("degC"), 1));
+    p.recordCount = 10;
+    ASSERT_TRUE(gen::writeVd(vd1, p));
+    testutil::writeFile(G.AppFolders[4] + QStringLiteral("D_Click.ini"),
+                        ("FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=" + vd1 + "\r\nSTART=0\r\nSTARTMSEC=0\r\n").toUtf8());
+    m->timDoubleClick_Timer();
+    settle();
+    EXPECT_TRUE(answers.messages.isEmpty()) << qPrintable(answers.messages.join(u'|'));
+    const QStringList notices = noticeTexts();
+    ASSERT_EQ(notices.size(), 1) << qPrintable(notices.join(u'|'));
+    EXPECT_TRUE(notices[0].contains(QDir::toNativeSeparators(vd1))) << qPrintable(notices[0]);
+}
+
+// A load that fails leaves an empty window with an empty caption, and that window takes the next
+// files: ten failed hand-offs in a row still leave room for the next file.
+TEST_F(PendingFiles, FailedLoadsLeaveRoomForTheNextFile)
+{
+    frmMain* m = openLikeAUser({});
+    Answers answers;
+    QByteArray broken = gen::buildZtf(plan(0));
+    broken[broken.size() - 10] = char(broken[broken.size() - 10] ^ 0x5A); // the check fails
+    auto handOver = [&](const QString& path) {
+        testutil::writeFile(G.AppFolders[4] + QStringLiteral("D_Click.ini"),
+                            ("FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=" + path +
+                             "\r\nSTART=0\r\nSTARTMSEC=0\r\n").toUtf8());
+        m->timDoubleClick_Timer();
+        for (int i = 0; i < 4; ++i)
+            settle();
+    };
+    for (int k = 1; k <= 10; ++k) {
+        const QString path = tmp.path(QStringLiteral("broken%1.ztf").arg(k));
+        testutil::writeFile(path, broken);
+        handOver(path);
+    }
+    EXPECT_EQ(answers.messages.size(), 10); // each failure says so
+    for (const QString& t : answers.messages)
+        EXPECT_NE(t, Common::GetLangText(1990)) << "no trend window free";
+    int windows = 0;
+    for (int w = 1; w <= kWindowCount; ++w)
+        if (frmScrollTime* f = ExistingTrendWindow(w)) {
+            ++windows;
+            EXPECT_EQ(f->windowTitle(), QString()) << w;
+            EXPECT_EQ(G.Windows[w].WindowFileName, QString()) << w;
+        }
+    EXPECT_EQ(windows, 1); // trend window 1 of the first activation took every file in turn
+
+    answers.messages.clear();
+    handOver(ztf(QStringLiteral("good.ztf"), plan(0)));
+    EXPECT_TRUE(answers.messages.isEmpty()) << qPrintable(answers.messages.join(u'|'));
+    frmScrollTime* f = ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Data().RecordCount, 60);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("good.ztf"));
+}

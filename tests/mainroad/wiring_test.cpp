@@ -1,0 +1,140 @@
+// The program's own registration, run for real: every hook that a menu entry, toolbar button,
+// drop or loader calls is set, and a command whose window is not built yet says text 1991
+// instead of doing nothing.
+#include "tests/mainroad/mainroadfixture.h"
+
+#include "recorder/loaders/ztfevents.h"
+#include "trend/interaction/ui/timeaxiswindow.h"
+#include "trend/window/loaderhooks.h"
+#include "trend/window/ui/binaryloader.h"
+#include "trend/window/ui/chartsetup_window.h"
+#include "trend/window/ui/ztfload.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolBar>
+#include <QUrl>
+
+using ScrollTM::TrendWindows;
+
+namespace {
+
+class Wiring : public MainRoadTest {
+protected:
+    void SetUp() override
+    {
+        MainRoadTest::SetUp();
+        startUp(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    QString notAvailable() const { return Common::GetLangText(1991); }
+};
+
+} // namespace
+
+TEST_F(Wiring, EveryHookThatACommandDropOrLoaderCallsIsSet)
+{
+    const TrendWindowHooks& h = frmScrollTime::Hooks();
+    const struct {
+        const char* name;
+        bool set;
+    } hooks[] = {
+        {"ExecFileCommand", bool(h.ExecFileCommand)},
+        {"ExecChartCommand", bool(h.ExecChartCommand)},
+        {"FileDragDropVDP", bool(h.FileDragDropVDP)},
+        {"SwitchDisplayMode", bool(h.SwitchDisplayMode)},
+        {"TakePendingKind", bool(h.TakePendingKind)},
+        {"ShowVersion", bool(h.ShowVersion)},
+        {"SetMenuCaptions", bool(h.SetMenuCaptions)},
+        {"SetMenuPictures", bool(h.SetMenuPictures)},
+        {"UpdateChartToolbar", bool(h.UpdateChartToolbar)},
+        {"PlaceTitleLabel", bool(h.PlaceTitleLabel)},
+        {"MarkLineDraw", bool(h.MarkLineDraw)},
+        {"FitMessageLabels", bool(h.FitMessageLabels)},
+        {"WindowCreated", bool(h.WindowCreated)},
+        {"LoadZtfFiles", bool(TrendLoaders::Loaders().LoadZtfFiles)},
+        {"LoadBinaryFiles", bool(TrendLoaders::Loaders().LoadBinaryFiles)},
+        {"LoadFileDataCsv", bool(TrendLoaders::Loaders().LoadFileDataCsv)},
+        {"LoadDndFiles", bool(TrendLoaders::Loaders().LoadDndFiles)},
+        {"OpenSavedView", bool(TrendLoaders::Loaders().OpenSavedView)},
+        {"ztf ChartDataSet", bool(ScrollTM::PostLoadSteps().ChartDataSet)},
+        {"ztf FillScalesFromData", bool(ScrollTM::PostLoadSteps().FillScalesFromData)},
+        {"binary ChartDataSet", bool(ScrollTM::BinaryFinish().ChartDataSet)},
+        {"binary AutoScaleRanges", bool(ScrollTM::BinaryFinish().AutoScaleRanges)},
+        {"binary SetUpYAxesAfterLoad", bool(ScrollTM::BinaryFinish().SetUpYAxesAfterLoad)},
+        {"binary AddCommentLabel", bool(ScrollTM::BinaryFinish().AddCommentLabel)},
+        {"ClearFileEvents", bool(recorder::ZtfEvents().ClearFileEvents)},
+        {"AddMarkers", bool(recorder::ZtfEvents().AddMarkers)},
+        {"AddAuditAndAlarms", bool(recorder::ZtfEvents().AddAuditAndAlarms)},
+        {"MarkersToLabels", bool(recorder::ZtfEvents().MarkersToLabels)},
+        {"ApplyZoomYRange", bool(trend::ApplyZoomYRangeStep())},
+        {"DisplayModeSet", bool(chartsetup::WindowHooks().DisplayModeSet)},
+        {"trend window factory", MainSUB::TrendWindow(5) != nullptr},
+    };
+    for (const auto& x : hooks)
+        EXPECT_TRUE(x.set) << x.name;
+}
+
+TEST_F(Wiring, ATrendWindowCommandNotBuiltYetSaysSo)
+{
+    frmScrollTime* f = TrendWindows(2);
+    f->show();
+    settle();
+    Boxes boxes;
+    // File commands other than 2 (open) and every chart command.
+    for (int n : {1, 3, 4, 5, 13, 16})
+        frmScrollTime::Hooks().ExecFileCommand(*f, n);
+    for (int n : {1, 2, 14, 22})
+        frmScrollTime::Hooks().ExecChartCommand(*f, n);
+    f->formChange_Click(1);
+    EXPECT_EQ(boxes.texts.size(), 11);
+    for (const QString& t : boxes.texts)
+        EXPECT_EQ(t, notAvailable());
+    // A toolbar button goes the same way as the user's click.
+    boxes.texts.clear();
+    f->Toolbar2Button(1)->trigger();
+    settle();
+    EXPECT_EQ(boxes.texts, QStringList{notAvailable()});
+}
+
+TEST_F(Wiring, ADropOnATrendWindowSaysSoAndLoadsNothing)
+{
+    frmScrollTime* f = TrendWindows(3);
+    f->show();
+    settle();
+    Boxes boxes;
+    const QString path = tmp.path(QStringLiteral("dropped.ztf"));
+    testutil::writeFile(path, QByteArray("N3V") + QByteArray(64, '\0'));
+    f->DropFiles({path});
+    settle();
+    EXPECT_EQ(boxes.texts, QStringList{notAvailable()});
+    EXPECT_EQ(f->Data().RecordCount, 0);
+    EXPECT_EQ(f->windowTitle(), QString());
+}
+
+TEST_F(Wiring, TheMainWindowsCommandsWithoutAWindowSaySo)
+{
+    frmMain* m = frmMain::ShowMain();
+    settle();
+    Boxes boxes;
+    for (int n : {2, 3, 8, 9})
+        m->ExecToolbarCommand(n);
+    EXPECT_EQ(boxes.texts.size(), 4);
+    for (const QString& t : boxes.texts)
+        EXPECT_EQ(t, notAvailable());
+}
+
+TEST_F(Wiring, ALoaderNotBuiltYetNamesTheFile)
+{
+    frmScrollTime* f = TrendWindows(4);
+    f->show();
+    settle();
+    TrendWindowData& d = f->Data();
+    d.FileListNames = {tmp.path(QStringLiteral("plant.dnd"))};
+    d.FileListCount = 1;
+    f->RunLoader(ScrollTM::PendingRoute::Dnd);
+    const QStringList shown = noticeTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("plant.dnd"))) << qPrintable(shown[0]);
+    EXPECT_EQ(d.FileListCount, 0);
+}
