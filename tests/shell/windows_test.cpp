@@ -15,7 +15,11 @@
 #include "common/ui/frmSplash.h"
 #include "common/ui/uikit.h"
 #include "common/ui/windows.h"
+#include "common/ui/frmMessageBox.h"
+#include "common/ui/writefailures.h"
+#include "platform/files.h"
 
+#include <map>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -447,4 +451,54 @@ TEST_F(MainWindowTest, WindowPictures)
         }
     }
     TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+// A close on a full disk: every settings file keeps its old bytes, and one message names them.
+TEST_F(MainWindowTest, FullDiskCloseKeepsEveryFileAndSaysSoOnce)
+{
+    frmMain* m = frmMain::ShowMain();
+    settle();
+    m->move(120, 80);
+    settle();
+    const QStringList names{"WindBak0.sys", "FTPDataSet.ini", "MsgShow.ini"};
+    std::map<QString, QByteArray> before;
+    for (const QString& n : names) {
+        put(n, "old " + n.toUtf8());
+        before[n] = get(n);
+    }
+    G.MsgShow = 1;
+    QStringList texts;
+    platform::ScopedModalHandler boxes([&](QDialog& d) {
+        auto& box = dynamic_cast<frmMessageBox&>(d);
+        texts << box.MessageLabel()->text();
+        box.Button(0)->click();
+        return 0;
+    });
+    platform::setWriteFault([](const QString&) { return QStringLiteral("No space left on device"); });
+    m->close();
+    settle();
+    platform::setWriteFault({});
+    for (const QString& n : names)
+        EXPECT_EQ(get(n), before[n]) << n.toStdString();
+    EXPECT_EQ(QDir(work(QString())).entryList(QDir::Files).size(), names.size()); // no temporary left
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(etc::GetMessageText(etc::kWriteFailureText)));
+    for (const QString& n : names)
+        EXPECT_TRUE(texts[0].contains(n)) << n.toStdString();
+    EXPECT_TRUE(texts[0].contains("No space left on device"));
+
+    // Reports of several sites inside one batch (a trend window closing with the program) come
+    // as one message; outside a batch each site is heard at once.
+    texts.clear();
+    {
+        etc::WriteFailureBatch batch;
+        etc::ReportWriteFailures({"a"}, 1970);
+        etc::ReportWriteFailures({"b"});
+        etc::ReportWriteFailures({"c"}, 1970);
+        EXPECT_TRUE(texts.isEmpty());
+    }
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0], etc::GetMessageText(1970) + "\na\nc\n\n" + etc::GetMessageText(etc::kWriteFailureText) + "\nb");
+    etc::ReportWriteFailures({"d"});
+    EXPECT_EQ(texts.size(), 2);
 }
