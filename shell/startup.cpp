@@ -8,10 +8,12 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <memory>
 
@@ -23,6 +25,13 @@ std::unique_ptr<QLockFile>& heldLock()
 {
     static std::unique_ptr<QLockFile> lock;
     return lock;
+}
+
+// Why the lock could not be used when no other copy can be shown to hold it (empty otherwise).
+QString& lockProblem()
+{
+    static QString p;
+    return p;
 }
 
 // When this copy took the lock: hand-off files written since are meant for it.
@@ -65,7 +74,14 @@ bool IsPreviousInstance()
 {
     auto& lock = heldLock();
     lock.reset();
+    lockProblem().clear();
     const QString path = dataFolder() + QLatin1String("TERVO-P.lock");
+    // Whatever holds the lock's name but is no lock file cannot tell of another copy; taking it
+    // for one would end every start without a word.
+    if (QFileInfo(path).isDir()) {
+        lockProblem() = path + QLatin1String(": a folder holds the lock file's name");
+        return true;
+    }
     auto l = std::make_unique<QLockFile>(path);
     l->setStaleLockTime(0); // stale only when its process is gone, never by age
     if (l->tryLock(0)) {
@@ -73,9 +89,14 @@ bool IsPreviousInstance()
         lockTakenAt() = lockFileTime(path);
         return false;
     }
-    // A lock that cannot be written at all (no folder, no right) says nothing about another copy.
-    if (l->error() != QLockFile::LockFailedError)
-        return false;
+    // A lock that cannot be written at all (no folder, no right) says nothing about another copy,
+    // and without it a second start could not find this one: say why and end.
+    if (l->error() != QLockFile::LockFailedError) {
+        lockProblem() = path + (l->error() == QLockFile::PermissionError
+                                    ? QLatin1String(": no right to create or open the lock file")
+                                    : QLatin1String(": the lock file cannot be opened"));
+        return true;
+    }
     // A lock whose owner cannot be read (cut short by a crash) would block every later start;
     // once it is older than a starting copy needs to write it, it is taken over.
     qint64 pid = 0;
@@ -88,7 +109,33 @@ bool IsPreviousInstance()
         lockTakenAt() = lockFileTime(path);
         return false;
     }
+    // An old lock whose owner cannot be read and that cannot be removed blocks every start.
+    if (!l->getLockInfo(&pid, &host, &app) && written.isValid() && qAbs(written.secsTo(QDateTime::currentDateTime())) > 10)
+        lockProblem() = path + QLatin1String(": a damaged lock file that cannot be removed");
     return true;
+}
+
+QString InstanceLockProblem() { return lockProblem(); }
+
+void RemoveInterruptedWrites()
+{
+    // A settings write goes to "<name>.<six letters or digits>" and is renamed when whole; one
+    // left behind was cut off. Hand-off files of a second start may be written into the data
+    // folder at this moment: there only older ones go.
+    static const QRegularExpression temp(QStringLiteral("^.+\\.[A-Za-z]{2,4}\\.[A-Za-z0-9]{6}$"));
+    const QDateTime now = QDateTime::currentDateTime();
+    for (size_t i = 1; i <= 4; ++i) {
+        const QString folder = G.AppFolders[i];
+        if (folder.isEmpty())
+            continue;
+        for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (!temp.match(f.fileName()).hasMatch())
+                continue;
+            if (i == 4 && qAbs(f.lastModified().secsTo(now)) < 60)
+                continue;
+            QFile::remove(f.absoluteFilePath()); // a failure leaves it; nothing reads these names
+        }
+    }
 }
 
 void ReleaseInstanceLock() { heldLock().reset(); }

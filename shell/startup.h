@@ -17,6 +17,13 @@ QStringList CreateCommonObject();
 // holds a lock file in the program's data folder until it ends; a lock left by a process that
 // died is taken over.
 bool IsPreviousInstance();
+// After IsPreviousInstance answered true: why the lock could not be used when no running copy
+// holds it (a folder of its name, no right, a damaged lock that cannot be removed); empty when
+// another copy runs.
+QString InstanceLockProblem();
+// Removes the temporary files of settings writes that were cut off (WK/NAME.XXXXXX and the like
+// in the working folders).
+void RemoveInterruptedWrites();
 // Lets go of the lock (for tests that start several times in one process).
 void ReleaseInstanceLock();
 // Step 3 of a second start: hands its file arguments to the running copy (write errors are

@@ -27,6 +27,21 @@ bool reportFolders(const QStringList& failed)
     return false;
 }
 
+// Text shown when the lock that keeps one copy running cannot be used.
+constexpr int kLockProblemText = 1988;
+
+// Says why the lock cannot be used and ends: no start may end without a word.
+bool reportLock(const QString& problem)
+{
+    SetAppFolders(); // the language table lives in the program folder
+    TrMdiForm::Load(G.AppFolders[0]);
+    const QString text = Common::GetLangText(kLockProblemText) + QLatin1Char('\n') + problem;
+    std::fprintf(stderr, "TERVO-P: %s\n", qPrintable(text));
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        Message::ShowMessage(Message::MsgError, text);
+    return false;
+}
+
 } // namespace
 
 bool Main()
@@ -35,6 +50,8 @@ bool Main()
     if (!reportFolders(CreateCommonObject()))
         return false;
     if (IsPreviousInstance()) {
+        if (const QString problem = InstanceLockProblem(); !problem.isEmpty())
+            return reportLock(problem);
         HandOffSecondStart(args);
         return false;
     }
@@ -44,6 +61,7 @@ bool Main()
     Message::SetWorkingFolder(G.AppFolders[3]);
     InitSharedState();
     LoadGroupNames();
+    RemoveInterruptedWrites();
     DeleteStaleHandOffs();
     TakeArguments(args);
     frmMain::ShowMain();
