@@ -8,6 +8,12 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QTemporaryFile>
+#include <QThread>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,6 +57,45 @@ QDateTime lockFileTime(const QString& path)
 }
 
 QString dataFolder() { return ScrollTM::GetSpecialFolder(26) + QLatin1String("/TERVO-P/"); }
+
+// Writes a hand-off file. With no wait it replaces whatever is there. With a wait it never
+// replaces: the file of an earlier second start that the running copy has not taken yet stays,
+// and this one is put in place (whole, in one step) as soon as that one is gone, or the wait
+// ends with false.
+bool writeHandOff(const QString& path, const QByteArray& bytes, std::chrono::milliseconds wait, QString* error)
+{
+    if (wait.count() <= 0)
+        return platform::writeFileAtomic(path, bytes, error);
+    QTemporaryFile temp(path + QLatin1String(".XXXXXX"));
+    temp.setAutoRemove(true);
+    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush() || ::fsync(temp.handle()) != 0) {
+        if (error)
+            *error = temp.errorString();
+        return false;
+    }
+    const QByteArray from = QFile::encodeName(temp.fileName());
+    const QByteArray to = QFile::encodeName(path);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        // A hard link is made only when the name is free: two second starts never replace
+        // each other's file.
+        if (::link(from.constData(), to.constData()) == 0)
+            return true;
+        const int e = errno;
+        if (e != EEXIST) {
+            if (error)
+                *error = QString::fromLocal8Bit(std::strerror(e));
+            return false;
+        }
+        if (waited.elapsed() >= wait.count()) {
+            if (error)
+                *error = QStringLiteral("the running copy did not take the previous hand-off");
+            return false;
+        }
+        QThread::msleep(20);
+    }
+}
 
 QByteArray crlfLines(const QStringList& lines)
 {
@@ -140,15 +185,17 @@ void RemoveInterruptedWrites()
 
 void ReleaseInstanceLock() { heldLock().reset(); }
 
-void HandOffSecondStart(const QStringList& args)
+QStringList HandOffSecondStart(const QStringList& args, std::chrono::milliseconds wait)
 {
+    QStringList notTaken;
     if (args.isEmpty())
-        return;
+        return notTaken;
     TakeArguments(args);
-    if (G.OpenFileCount > 0)
-        WriteTrendHandOff();
-    if (G.AuditFileCount > 0)
-        WriteAuditHandOff();
+    if (G.OpenFileCount > 0 && !WriteTrendHandOff(nullptr, wait))
+        notTaken << G.OpenFileNames.mid(0, G.OpenFileCount);
+    if (G.AuditFileCount > 0 && !WriteAuditHandOff(nullptr, wait))
+        notTaken << G.AuditFileNames.mid(0, G.AuditFileCount);
+    return notTaken;
 }
 
 QStringList SetAppFolders()
@@ -225,7 +272,7 @@ QString FixedPointText(int64_t v)
     return neg ? QLatin1Char('-') + out : out;
 }
 
-bool WriteTrendHandOff(QString* error)
+bool WriteTrendHandOff(QString* error, std::chrono::milliseconds wait)
 {
     QStringList lines{QStringLiteral("FILECOUNT=%1").arg(G.OpenFileCount),
                       QStringLiteral("FILETYPE=%1").arg(G.OpenFileType),
@@ -240,16 +287,15 @@ bool WriteTrendHandOff(QString* error)
                          .arg(idx < G.OpenFileStartMsecs.size() ? G.OpenFileStartMsecs[idx] : 0);
         }
     }
-    return platform::writeFileAtomic(dataFolder() + QLatin1String("D_Click.ini"), crlfLines(lines), error);
+    return writeHandOff(dataFolder() + QLatin1String("D_Click.ini"), crlfLines(lines), wait, error);
 }
 
-bool WriteAuditHandOff(QString* error)
+bool WriteAuditHandOff(QString* error, std::chrono::milliseconds wait)
 {
     QStringList lines{QStringLiteral("FileCount=%1").arg(G.AuditFileCount)};
     for (int i = 0; i < G.AuditFileCount; ++i)
         lines << QLatin1String("NAME=") + G.AuditFileNames.value(i);
-    return platform::writeFileAtomic(dataFolder() + QLatin1String("AuditDoubleClick.ini"),
-                                     crlfLines(lines), error);
+    return writeHandOff(dataFolder() + QLatin1String("AuditDoubleClick.ini"), crlfLines(lines), wait, error);
 }
 
 } // namespace MainSUB

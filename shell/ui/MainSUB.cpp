@@ -42,6 +42,20 @@ bool reportLock(const QString& problem)
     return false;
 }
 
+// Text shown when the running copy did not take this start's files in time.
+constexpr int kNotTakenText = 1987;
+
+bool reportNotTaken(const QStringList& files)
+{
+    SetAppFolders();
+    TrMdiForm::Load(G.AppFolders[0]);
+    const QString text = Common::GetLangText(kNotTakenText) + QLatin1Char('\n') + files.join(QLatin1Char('\n'));
+    std::fprintf(stderr, "TERVO-P: %s\n", qPrintable(text));
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        Message::ShowMessage(Message::MsgWarning, text);
+    return false;
+}
+
 } // namespace
 
 bool Main()
@@ -52,7 +66,8 @@ bool Main()
     if (IsPreviousInstance()) {
         if (const QString problem = InstanceLockProblem(); !problem.isEmpty())
             return reportLock(problem);
-        HandOffSecondStart(args);
+        if (const QStringList notTaken = HandOffSecondStart(args); !notTaken.isEmpty())
+            return reportNotTaken(notTaken);
         return false;
     }
     if (!reportFolders(SetAppFolders()))

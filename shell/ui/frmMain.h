@@ -129,8 +129,12 @@ private:
     void BuildToolbar();
     void BuildTimers();
     void ShowNotAvailable();
+    // Take a hand-off file into the queue (and remove it); the Open members open one from it.
     void TakeTrendHandOff();
     void TakeAuditHandOff();
+    void OpenQueuedTrendHandOff(const QStringList& names, const std::vector<int64_t>& starts,
+                                const std::vector<int16_t>& startMsecs, int32_t count, int16_t type, int32_t interval);
+    void OpenQueuedAuditHandOff(const QStringList& names, int32_t count);
     bool HandleDrop(QObject* target, QEvent* e);
     bool unloaded_ = false;
 };
