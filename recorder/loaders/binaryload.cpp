@@ -39,6 +39,7 @@ int reasonOf(VdFault f)
     case VdFault::Unreadable: return binarytext::kUnreadable;
     case VdFault::RecordSizeMismatch: return binarytext::kRecordSize;
     case VdFault::BadDecimals: return binarytext::kDecimals;
+    case VdFault::CountsMismatch: return binarytext::kCounts;
     case VdFault::HeaderDamaged:
     case VdFault::BadInterval:
     case VdFault::None: break;
