@@ -18,6 +18,10 @@ QString BuildCommandLine(const QStringList& args);
 // a test are dropped silently.
 void ParseCommandLine(const QString& commandLine);
 
+// The program's arguments into the lists as ParseCommandLine(BuildCommandLine(args)) takes
+// them; names that hold a double quote (which no quoted command line can carry) are taken whole.
+void ParseArguments(const QStringList& args);
+
 // The open-file list read from a hand-off file, checked again as the command line checks it:
 // its names are parsed anew (existing files, extension, magic, interval and start from the files
 // themselves), so nothing but the names is taken from the file. Audit names are left out. An

@@ -251,7 +251,7 @@ int16_t FileTypeByName(const QString& name)
     return 3;
 }
 
-void TakeArguments(const QStringList& args) { ParseCommandLine(BuildCommandLine(args)); }
+void TakeArguments(const QStringList& args) { ParseArguments(args); }
 
 void FinishStartUp()
 {
