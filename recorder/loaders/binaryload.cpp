@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 namespace recorder {
@@ -81,7 +82,28 @@ int16_t BinaryFamilyOf(const QString& magic)
     return FamilyZtfOld;
 }
 
+namespace {
+BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const BinaryLoadHooks& hooks,
+                          QString& current);
+} // namespace
+
 BinaryLoadResult LoadBinaryFileList(const QStringList& files, BinaryLoadTarget& t, const BinaryLoadHooks& hooks)
+{
+    // A reader that gives up inside a file (a field past its end) names that file, as every
+    // other failure does.
+    QString current;
+    try {
+        return loadList(files, t, hooks, current);
+    } catch (const ReadError&) {
+        return failed(current, binarytext::kDamaged);
+    } catch (const std::out_of_range&) {
+        return failed(current, binarytext::kDamaged);
+    }
+}
+
+namespace {
+BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const BinaryLoadHooks& hooks,
+                          QString& current)
 {
     auto poll = [&] { return hooks.Poll && hooks.Poll(); };
     if (files.isEmpty())
@@ -107,6 +129,7 @@ BinaryLoadResult LoadBinaryFileList(const QStringList& files, BinaryLoadTarget& 
 
     for (int32_t k = 1; k <= n; ++k) {
         const QString& path = files[k - 1];
+        current = path;
         if (poll())
             return ended(BinaryLoadEnd::Cancelled);
         if (!img.Load(path) || img.Size() == 0)
@@ -234,5 +257,6 @@ BinaryLoadResult LoadBinaryFileList(const QStringList& files, BinaryLoadTarget& 
     result.SourceChannelCount = result.ChannelCount;
     return result;
 }
+} // namespace
 
 } // namespace recorder
