@@ -35,7 +35,7 @@ void LoadGroupNames()
         G.Windows[i].GroupNames = TrimBlanks(lines->at(i - 1));
 }
 
-void SaveGroupNames(bool keep)
+bool SaveGroupNames(bool keep, QString* error)
 {
     const QString prefix = Common::GetLangText(204);
     if (!keep)
@@ -44,7 +44,7 @@ void SaveGroupNames(bool keep)
     QStringList lines;
     for (int i = 1; i <= kWindowCount; ++i)
         lines << G.Windows[i].GroupNames;
-    WriteLines(work("GName.ini"), lines);
+    return WriteLines(work("GName.ini"), lines, error);
 }
 
 void LoadMsgShow()

@@ -9,8 +9,8 @@ namespace MainSUB {
 // GName.ini: 10 lines, line i the name of group i. An empty file gets the default names.
 void LoadGroupNames();
 // Unless keep, first resets every name to text 204 followed by its number; then writes all ten.
-// Errors are swallowed.
-void SaveGroupNames(bool keep);
+// False (and the reason) when the file could not be written; the old file stays.
+bool SaveGroupNames(bool keep, QString* error = nullptr);
 
 // MsgShow.ini: "MsgShow=<n>". The last line wins; a line that is no number stops the reading.
 void LoadMsgShow();

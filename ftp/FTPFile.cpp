@@ -5,7 +5,7 @@
 #include "common/textfile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
+#include "platform/files.h"
 
 FtpSettingsRecord FtpSettings;
 int FtpBusyRow = 0;
@@ -78,7 +78,7 @@ void FTPFile::FTPDataFi()
     }
 }
 
-bool FTPFile::FTPDataFo()
+bool FTPFile::FTPDataFo(QString* error)
 {
     const auto& s = FtpSettings;
     QStringList l;
@@ -94,13 +94,7 @@ bool FTPFile::FTPDataFo()
     for (const QString& line : l)
         out += line.toUtf8() + "\r\n";
     // The file holds passwords: only the user may read it.
-    QSaveFile f(FilePath());
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (f.write(out) != out.size())
-        return false;
-    return f.commit();
+    return platform::writeFileAtomic(FilePath(), out, error, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void FTPFile::FTPConectClose() {}

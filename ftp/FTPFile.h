@@ -28,8 +28,8 @@ public:
     // the first bad line and keeps what was read before it.
     void FTPDataFi();
     // Writes FTPDataSet.ini (216 lines), readable by the user only since it holds the
-    // recorders' passwords. False when it could not be written.
-    bool FTPDataFo();
+    // recorders' passwords. False (and the reason) when it could not be written; the old file stays.
+    bool FTPDataFo(QString* error = nullptr);
     // Closes the FTP session, when one is open.
     void FTPConectClose();
     // Downloads recorder row lRow; 1 when the row was read. Until the FTP client is built no

@@ -1,7 +1,9 @@
 #pragma once
 // Whole-file reads and crash-safe writes (temporary name, then rename).
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -9,7 +11,14 @@ namespace platform {
 // Reads a whole file; nullopt when it cannot be opened or read.
 std::optional<QByteArray> readWholeFile(const QString& path);
 // Writes to a temporary file beside `path` and renames it over `path`, so an interrupted write
-// never leaves a half file. Returns false (and an error text) on failure; `path` is untouched then.
-bool writeFileAtomic(const QString& path, const QByteArray& data, QString* error = nullptr);
+// never leaves a half file. Every byte is written, flushed and synced before the rename: a full
+// disk or any other write error returns false (and an error text) and leaves `path` as it was.
+// `permissions`, when given, are those of the new file (set before any byte is written).
+bool writeFileAtomic(const QString& path, const QByteArray& data, QString* error = nullptr,
+                     QFileDevice::Permissions permissions = {});
+
+// Test seam: when set, it is asked before each write's data is flushed; a non-empty answer is
+// taken as the write's failure reason (as a full disk would give it). Empty restores.
+void setWriteFault(std::function<QString(const QString& path)> fault);
 
 } // namespace platform

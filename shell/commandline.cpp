@@ -162,6 +162,9 @@ void fillOpenFileList(const QStringList& names, Kind kind)
     G.OpenFileType = typeOfKind(kind);
 }
 
+// The scanned names into the open-file list or the audit-file list.
+void takeScan(Scan& s);
+
 } // namespace
 
 QStringList TakeNotOpenedFiles()
@@ -230,6 +233,40 @@ void ParseCommandLine(const QString& line)
     }
     if (s.names.isEmpty() && !s.stop)
         s.classify(QStringLiteral(".ZTA"));
+    takeScan(s);
+}
+
+void ParseArguments(const QStringList& args)
+{
+    QStringList names;
+    bool quote = false, blank = false;
+    for (const QString& a : args) {
+        if (a.isEmpty())
+            continue;
+        names << QFileInfo(a).absoluteFilePath();
+        quote = quote || names.last().contains(QLatin1Char('"'));
+        blank = blank || names.last().contains(QLatin1Char(' '));
+    }
+    if (!quote) {
+        ParseCommandLine(BuildCommandLine(names));
+        return;
+    }
+    // A name that holds a double quote cannot pass through a quoted command line: each name is
+    // taken whole, with the same tests.
+    Scan s;
+    const QString auditEnding = blank ? QStringLiteral("ZTA") : QStringLiteral(".ZTA");
+    for (const QString& n : names) {
+        if (s.stop)
+            break;
+        s.token = n;
+        s.classify(auditEnding);
+    }
+    takeScan(s);
+}
+
+namespace {
+void takeScan(Scan& s)
+{
     if (s.names.isEmpty())
         return;
     switch (s.kind) {
@@ -248,6 +285,7 @@ void ParseCommandLine(const QString& line)
         break;
     }
 }
+} // namespace
 
 } // namespace MainSUB
 
@@ -279,7 +317,7 @@ void RecheckOpenFileList()
     G.OpenFileCount = 0;
     G.OpenFileInterval = 0;
     G.OpenFileType = -1;
-    ParseCommandLine(BuildCommandLine(names));
+    ParseArguments(names);
 }
 
 } // namespace MainSUB

@@ -23,6 +23,9 @@ void ParseCommandLine(const QString& commandLine);
 QStringList TakeNotOpenedFiles();
 // The one message that names the files not opened (nothing when the list is empty).
 QString NotOpenedFilesText(const QStringList& files);
+// The program's arguments into the lists as ParseCommandLine(BuildCommandLine(args)) takes
+// them; names that hold a double quote (which no quoted command line can carry) are taken whole.
+void ParseArguments(const QStringList& args);
 
 // The open-file list read from a hand-off file, checked again as the command line checks it:
 // its names are parsed anew (existing files, extension, magic, interval and start from the files

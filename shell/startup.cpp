@@ -8,10 +8,18 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QTemporaryFile>
+#include <QThread>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <memory>
 
@@ -23,6 +31,13 @@ std::unique_ptr<QLockFile>& heldLock()
 {
     static std::unique_ptr<QLockFile> lock;
     return lock;
+}
+
+// Why the lock could not be used when no other copy can be shown to hold it (empty otherwise).
+QString& lockProblem()
+{
+    static QString p;
+    return p;
 }
 
 // When this copy took the lock: hand-off files written since are meant for it.
@@ -42,6 +57,45 @@ QDateTime lockFileTime(const QString& path)
 }
 
 QString dataFolder() { return ScrollTM::GetSpecialFolder(26) + QLatin1String("/TERVO-P/"); }
+
+// Writes a hand-off file. With no wait it replaces whatever is there. With a wait it never
+// replaces: the file of an earlier second start that the running copy has not taken yet stays,
+// and this one is put in place (whole, in one step) as soon as that one is gone, or the wait
+// ends with false.
+bool writeHandOff(const QString& path, const QByteArray& bytes, std::chrono::milliseconds wait, QString* error)
+{
+    if (wait.count() <= 0)
+        return platform::writeFileAtomic(path, bytes, error);
+    QTemporaryFile temp(path + QLatin1String(".XXXXXX"));
+    temp.setAutoRemove(true);
+    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush() || ::fsync(temp.handle()) != 0) {
+        if (error)
+            *error = temp.errorString();
+        return false;
+    }
+    const QByteArray from = QFile::encodeName(temp.fileName());
+    const QByteArray to = QFile::encodeName(path);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        // A hard link is made only when the name is free: two second starts never replace
+        // each other's file.
+        if (::link(from.constData(), to.constData()) == 0)
+            return true;
+        const int e = errno;
+        if (e != EEXIST) {
+            if (error)
+                *error = QString::fromLocal8Bit(std::strerror(e));
+            return false;
+        }
+        if (waited.elapsed() >= wait.count()) {
+            if (error)
+                *error = QStringLiteral("the running copy did not take the previous hand-off");
+            return false;
+        }
+        QThread::msleep(20);
+    }
+}
 
 QByteArray crlfLines(const QStringList& lines)
 {
@@ -65,7 +119,14 @@ bool IsPreviousInstance()
 {
     auto& lock = heldLock();
     lock.reset();
+    lockProblem().clear();
     const QString path = dataFolder() + QLatin1String("TERVO-P.lock");
+    // Whatever holds the lock's name but is no lock file cannot tell of another copy; taking it
+    // for one would end every start without a word.
+    if (QFileInfo(path).isDir()) {
+        lockProblem() = path + QLatin1String(": a folder holds the lock file's name");
+        return true;
+    }
     auto l = std::make_unique<QLockFile>(path);
     l->setStaleLockTime(0); // stale only when its process is gone, never by age
     if (l->tryLock(0)) {
@@ -73,9 +134,14 @@ bool IsPreviousInstance()
         lockTakenAt() = lockFileTime(path);
         return false;
     }
-    // A lock that cannot be written at all (no folder, no right) says nothing about another copy.
-    if (l->error() != QLockFile::LockFailedError)
-        return false;
+    // A lock that cannot be written at all (no folder, no right) says nothing about another copy,
+    // and without it a second start could not find this one: say why and end.
+    if (l->error() != QLockFile::LockFailedError) {
+        lockProblem() = path + (l->error() == QLockFile::PermissionError
+                                    ? QLatin1String(": no right to create or open the lock file")
+                                    : QLatin1String(": the lock file cannot be opened"));
+        return true;
+    }
     // A lock whose owner cannot be read (cut short by a crash) would block every later start;
     // once it is older than a starting copy needs to write it, it is taken over.
     qint64 pid = 0;
@@ -88,20 +154,48 @@ bool IsPreviousInstance()
         lockTakenAt() = lockFileTime(path);
         return false;
     }
+    // An old lock whose owner cannot be read and that cannot be removed blocks every start.
+    if (!l->getLockInfo(&pid, &host, &app) && written.isValid() && qAbs(written.secsTo(QDateTime::currentDateTime())) > 10)
+        lockProblem() = path + QLatin1String(": a damaged lock file that cannot be removed");
     return true;
+}
+
+QString InstanceLockProblem() { return lockProblem(); }
+
+void RemoveInterruptedWrites()
+{
+    // A settings write goes to "<name>.<six letters or digits>" and is renamed when whole; one
+    // left behind was cut off. Hand-off files of a second start may be written into the data
+    // folder at this moment: there only older ones go.
+    static const QRegularExpression temp(QStringLiteral("^.+\\.[A-Za-z]{2,4}\\.[A-Za-z0-9]{6}$"));
+    const QDateTime now = QDateTime::currentDateTime();
+    for (size_t i = 1; i <= 4; ++i) {
+        const QString folder = G.AppFolders[i];
+        if (folder.isEmpty())
+            continue;
+        for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (!temp.match(f.fileName()).hasMatch())
+                continue;
+            if (i == 4 && qAbs(f.lastModified().secsTo(now)) < 60)
+                continue;
+            QFile::remove(f.absoluteFilePath()); // a failure leaves it; nothing reads these names
+        }
+    }
 }
 
 void ReleaseInstanceLock() { heldLock().reset(); }
 
-void HandOffSecondStart(const QStringList& args)
+QStringList HandOffSecondStart(const QStringList& args, std::chrono::milliseconds wait)
 {
+    QStringList notTaken;
     if (args.isEmpty())
-        return;
+        return notTaken;
     TakeArguments(args);
-    if (G.OpenFileCount > 0)
-        WriteTrendHandOff();
-    if (G.AuditFileCount > 0)
-        WriteAuditHandOff();
+    if (G.OpenFileCount > 0 && !WriteTrendHandOff(nullptr, wait))
+        notTaken << G.OpenFileNames.mid(0, G.OpenFileCount);
+    if (G.AuditFileCount > 0 && !WriteAuditHandOff(nullptr, wait))
+        notTaken << G.AuditFileNames.mid(0, G.AuditFileCount);
+    return notTaken;
 }
 
 QStringList SetAppFolders()
@@ -157,7 +251,7 @@ int16_t FileTypeByName(const QString& name)
     return 3;
 }
 
-void TakeArguments(const QStringList& args) { ParseCommandLine(BuildCommandLine(args)); }
+void TakeArguments(const QStringList& args) { ParseArguments(args); }
 
 void FinishStartUp()
 {
@@ -178,7 +272,7 @@ QString FixedPointText(int64_t v)
     return neg ? QLatin1Char('-') + out : out;
 }
 
-bool WriteTrendHandOff(QString* error)
+bool WriteTrendHandOff(QString* error, std::chrono::milliseconds wait)
 {
     QStringList lines{QStringLiteral("FILECOUNT=%1").arg(G.OpenFileCount),
                       QStringLiteral("FILETYPE=%1").arg(G.OpenFileType),
@@ -193,16 +287,15 @@ bool WriteTrendHandOff(QString* error)
                          .arg(idx < G.OpenFileStartMsecs.size() ? G.OpenFileStartMsecs[idx] : 0);
         }
     }
-    return platform::writeFileAtomic(dataFolder() + QLatin1String("D_Click.ini"), crlfLines(lines), error);
+    return writeHandOff(dataFolder() + QLatin1String("D_Click.ini"), crlfLines(lines), wait, error);
 }
 
-bool WriteAuditHandOff(QString* error)
+bool WriteAuditHandOff(QString* error, std::chrono::milliseconds wait)
 {
     QStringList lines{QStringLiteral("FileCount=%1").arg(G.AuditFileCount)};
     for (int i = 0; i < G.AuditFileCount; ++i)
         lines << QLatin1String("NAME=") + G.AuditFileNames.value(i);
-    return platform::writeFileAtomic(dataFolder() + QLatin1String("AuditDoubleClick.ini"),
-                                     crlfLines(lines), error);
+    return writeHandOff(dataFolder() + QLatin1String("AuditDoubleClick.ini"), crlfLines(lines), wait, error);
 }
 
 } // namespace MainSUB

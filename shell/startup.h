@@ -3,6 +3,7 @@
 // writers of the second start's hand-off files.
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -17,11 +18,21 @@ QStringList CreateCommonObject();
 // holds a lock file in the program's data folder until it ends; a lock left by a process that
 // died is taken over.
 bool IsPreviousInstance();
+// After IsPreviousInstance answered true: why the lock could not be used when no running copy
+// holds it (a folder of its name, no right, a damaged lock that cannot be removed); empty when
+// another copy runs.
+QString InstanceLockProblem();
+// Removes the temporary files of settings writes that were cut off (WK/NAME.XXXXXX and the like
+// in the working folders).
+void RemoveInterruptedWrites();
 // Lets go of the lock (for tests that start several times in one process).
 void ReleaseInstanceLock();
-// Step 3 of a second start: hands its file arguments to the running copy (write errors are
-// ignored: the second start ends anyway).
-void HandOffSecondStart(const QStringList& args);
+// How long a second start waits for the running copy to take an earlier hand-off.
+constexpr std::chrono::milliseconds kHandOffWait{5000};
+// Step 3 of a second start: hands its file arguments to the running copy. An earlier second
+// start's file that the running copy has not taken yet is never replaced: this one waits up to
+// `wait` for it to go. Returns the files that could not be handed over.
+QStringList HandOffSecondStart(const QStringList& args, std::chrono::milliseconds wait = kHandOffWait);
 // Steps 4 to 6: fills G.AppFolders and creates the working folders. Returns the folders that
 // could not be created.
 QStringList SetAppFolders();
@@ -36,10 +47,11 @@ void TakeArguments(const QStringList& args);
 void FinishStartUp();
 
 // Writes D_Click.ini from the open-file list into GetSpecialFolder(26) & "/TERVO-P/" (to a
-// temporary name, then renamed). False and an error text on failure.
-bool WriteTrendHandOff(QString* error = nullptr);
+// temporary name, then renamed). False and an error text on failure. With a wait, a file that is
+// there already is not replaced: the write waits up to `wait` for it to be taken.
+bool WriteTrendHandOff(QString* error = nullptr, std::chrono::milliseconds wait = {});
 // Writes AuditDoubleClick.ini from the audit-file list the same way.
-bool WriteAuditHandOff(QString* error = nullptr);
+bool WriteAuditHandOff(QString* error = nullptr, std::chrono::milliseconds wait = {});
 // Reads AppFolders(4) & "D_Click.ini" into the open-file list: -1 when the whole file was read;
 // 0 when it is missing or empty, its count is not positive, or on any error (a number that cannot
 // be read, a name before the count, more names than the count). What was read stays.

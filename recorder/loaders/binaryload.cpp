@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 namespace recorder {
@@ -39,6 +40,7 @@ int reasonOf(VdFault f)
     case VdFault::Unreadable: return binarytext::kUnreadable;
     case VdFault::RecordSizeMismatch: return binarytext::kRecordSize;
     case VdFault::BadDecimals: return binarytext::kDecimals;
+    case VdFault::CountsMismatch: return binarytext::kCounts;
     case VdFault::HeaderDamaged:
     case VdFault::BadInterval:
     case VdFault::None: break;
@@ -80,7 +82,28 @@ int16_t BinaryFamilyOf(const QString& magic)
     return FamilyZtfOld;
 }
 
+namespace {
+BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const BinaryLoadHooks& hooks,
+                          QString& current);
+} // namespace
+
 BinaryLoadResult LoadBinaryFileList(const QStringList& files, BinaryLoadTarget& t, const BinaryLoadHooks& hooks)
+{
+    // A reader that gives up inside a file (a field past its end) names that file, as every
+    // other failure does.
+    QString current;
+    try {
+        return loadList(files, t, hooks, current);
+    } catch (const ReadError&) {
+        return failed(current, binarytext::kDamaged);
+    } catch (const std::out_of_range&) {
+        return failed(current, binarytext::kDamaged);
+    }
+}
+
+namespace {
+BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const BinaryLoadHooks& hooks,
+                          QString& current)
 {
     auto poll = [&] { return hooks.Poll && hooks.Poll(); };
     if (files.isEmpty())
@@ -106,6 +129,7 @@ BinaryLoadResult LoadBinaryFileList(const QStringList& files, BinaryLoadTarget& 
 
     for (int32_t k = 1; k <= n; ++k) {
         const QString& path = files[k - 1];
+        current = path;
         if (poll())
             return ended(BinaryLoadEnd::Cancelled);
         if (!img.Load(path) || img.Size() == 0)
@@ -233,5 +257,6 @@ BinaryLoadResult LoadBinaryFileList(const QStringList& files, BinaryLoadTarget& 
     result.SourceChannelCount = result.ChannelCount;
     return result;
 }
+} // namespace
 
 } // namespace recorder

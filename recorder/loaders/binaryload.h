@@ -71,6 +71,7 @@ constexpr int kRecordSize = 1963;   // record size and channel count disagree
 constexpr int kDecimals = 1964;     // decimals outside 0..4
 constexpr int kBeforeStart = 1965;  // starts before the first file, or beyond the grid
 constexpr int kShortFiles = 1966;   // notice: records that are not whole were left out
+constexpr int kCounts = 1986;       // record, marker and event counts do not fit the file's size
 constexpr int kNotAvailable = 1991; // a family or loader not in this program yet
 } // namespace binarytext
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <chrono>
+#include <optional>
 #include <cmath>
 #include <vector>
 
@@ -27,6 +28,23 @@ QString twoDigits(int64_t v) { return QString::number(v).rightJustified(2, u'0')
 
 struct Cancelled {};
 struct Refused {};
+// A file that cannot be loaded, with the language text of the reason.
+struct LoadFailed {
+    int reason;
+};
+
+int reasonOf(ztf::ZtfError e)
+{
+    switch (e) {
+    case ztf::ZtfError::DataRecordSize: return ztftext::kRecordSize;
+    case ztf::ZtfError::None: break;
+    default: break;
+    }
+    return ztftext::kHeader;
+}
+
+// Files are read whole: one the 32-bit offsets of the format cannot address is past the limits.
+constexpr qint64 kMaxFileBytes = INT32_MAX;
 
 // The throttled cancel poll and progress of one load.
 class Pacer {
@@ -56,15 +74,30 @@ private:
     Clock::time_point lastPoll_, lastProgress_;
 };
 
-QByteArray readWhole(const QString& path, bool& ok)
+QByteArray readWhole(QFile& f, bool& ok)
 {
-    QFile f(path);
-    ok = f.open(QIODevice::ReadOnly);
-    if (!ok)
-        return {};
     QByteArray bytes = f.readAll();
-    ok = bytes.size() == f.size();
+    ok = bytes.size() == f.size() && f.error() == QFileDevice::NoError;
     return bytes;
+}
+
+// The header's sizes and counts, read (and unmasked) before the file is, so that a file past
+// the limits is refused before any of it is kept.
+struct HeaderCounts {
+    int64_t headerLength = 0, recordSize = 0, records = 0, columns = 0;
+};
+std::optional<HeaderCounts> readHeaderCounts(const QString& path)
+{
+    clsVDP head;
+    if (!head.LoadSummaryHeader(path))
+        return std::nullopt;
+    HeaderCounts c;
+    c.headerLength = head.getByteLong(4, 4);
+    c.recordSize = head.getByteLong(16, 4);
+    c.records = head.getByteLong(20, 4);
+    const int64_t channels = head.getByteLong(10, 2) & 0xFF;
+    c.columns = head.getByteLong(12, 4) == 4 ? 2 * channels : channels;
+    return c;
 }
 
 // One list entry as the join rule and the placement need it.
@@ -88,6 +121,8 @@ public:
 
 private:
     bool ReadFile(int32_t i); // false: check failed
+    // Opens the file and checks the limits against its size and header; throws Refused.
+    void CheckBeforeReading(QFile& f);
     void WriteRecords(const ztf::ZtfFile& f, int32_t i, int32_t S, int32_t offset, int32_t columns);
 
     const QStringList& files_;
@@ -126,9 +161,14 @@ bool Loader::ReadFile(int32_t i)
     current_ = name;
     bool ok = false;
     Clock::time_point t0 = Clock::now();
-    QByteArray bytes = readWhole(path, ok);
+    QFile in(path);
+    if (!QFileInfo(path).isFile() || !in.open(QIODevice::ReadOnly))
+        throw LoadFailed{ztftext::kUnreadable};
+    CheckBeforeReading(in);
+    QByteArray bytes = readWhole(in, ok);
+    in.close();
     if (!ok)
-        throw ReadError("file cannot be read");
+        throw LoadFailed{ztftext::kUnreadable};
     Clock::time_point t1 = Clock::now();
     sum_.ReadSeconds += std::chrono::duration<double>(t1 - t0).count();
     pacer_.Poll(); // a large file takes a while to read and to check
@@ -141,11 +181,13 @@ bool Loader::ReadFile(int32_t i)
         clsVDP& r;
         ~Release() { r.iniByteArry(QByteArray()); }
     } release{reader};
-    if (reader.SumCheck() != SumOk) {
-        host_.ShowMessage(MsgError, host_.Text(705) + QStringLiteral("\r\n") + name, QString());
+    auto damaged = [&] {
+        host_.ShowMessage(MsgError, host_.Text(ztftext::kDamaged) + QStringLiteral("\r\n") + name, QString());
         sum_.FailedFile = name;
         return false;
-    }
+    };
+    if (reader.SumCheck() != SumOk)
+        return damaged();
 
     t_.WindowFileName = FileNameOnly(files_[0]);
     if (i == 1)
@@ -159,15 +201,21 @@ bool Loader::ReadFile(int32_t i)
     ztf::ZtfFile file;
     const ztf::ZtfError err = file.decode(reader);
     if (err != ztf::ZtfError::None)
-        throw ReadError(ztf::describe(err));
+        throw LoadFailed{reasonOf(err)};
     const ztf::ZtfHeader& h = file.header();
+    // Intact check words over a header that describes nothing (no channel, no record, no
+    // interval, or one the time base cannot hold) are no recorder's file.
+    if (!ztf::HeaderDescribesData(h))
+        return damaged();
+    if (file.end() < int64_t(reader.image().size()))
+        sum_.TrailingBytes << name;
     sum_.CheckSeconds += std::chrono::duration<double>(Clock::now() - t1).count();
 
     if (i == 1) {
         ResetGrid(t_.Grid);
         t_.StartTime = h.startTime;
         t_.StartMsec = int16_t(h.startMsec);
-        t_.SampleInterval = int32_t(std::min<int64_t>(int64_t(h.interval) * 100, INT32_MAX));
+        t_.SampleInterval = int32_t(int64_t(h.interval) * 100); // in range: checked above
         ResetChannelTables(t_.Channels, t_.QnSpans, t_.Pens.Scales);
         t_.Pens.ValueKind.fill(0);
         mark_ = MarkScaleRange();
@@ -237,6 +285,25 @@ bool Loader::ReadFile(int32_t i)
     WriteRecords(file, i, S, offset, columns);
     sum_.DecodeSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
     return true;
+}
+
+void Loader::CheckBeforeReading(QFile& f)
+{
+    const qint64 size = f.size();
+    if (size > kMaxFileBytes)
+        throw Refused();
+    const auto c = readHeaderCounts(f.fileName());
+    if (!c)
+        return; // too short for the counts: the checks say what is wrong
+    // Counts the file cannot hold are damage, not size: the check words will tell.
+    if (c->records <= 0 || c->recordSize <= 0 || c->headerLength <= 0 ||
+        c->headerLength + c->recordSize * c->records > size)
+        return;
+    // The rows and columns this file needs at least, wherever it lands.
+    const int64_t rows = std::max(plannedRows_, c->records);
+    const int64_t columns = std::min<int64_t>(std::max(plannedColumns_, c->columns), kMaxGridChannels);
+    if (rows >= kMaxLoadRecords || rows * columns > kMaxLoadValues)
+        throw Refused();
 }
 
 void Loader::WriteRecords(const ztf::ZtfFile& f, int32_t i, int32_t S, int32_t offset, int32_t columns)
@@ -346,16 +413,26 @@ ZtfLoadSummary LoadZtfFiles(const QStringList& files, ZtfLoadHost& host)
         sum.Outcome = ZtfLoadOutcome::Refused;
         sum.FailedFile = loader.Current();
         host.ShowBusyWindow(false);
-        host.ShowMessage(MsgError, host.Text(578), QString());
+        host.ShowMessage(MsgError, host.Text(ztftext::kTooLarge) + QStringLiteral("\r\n") + sum.FailedFile, QString());
         leave();
         t.FileProperties = std::make_shared<FilePropertyCollection>();
         empty();
         return sum;
     } catch (...) {
+        // The decoder's reason when it gave one; any other failure of a file is its damage.
+        try {
+            throw;
+        } catch (const LoadFailed& f) {
+            sum.FailureReason = f.reason;
+        } catch (...) {
+            sum.FailureReason = ztftext::kHeader;
+        }
         sum.Outcome = ZtfLoadOutcome::Failed;
         sum.FailedFile = loader.Current();
         host.ShowBusyWindow(false);
-        host.ShowMessage(MsgError, host.Text(560), QString());
+        host.ShowMessage(MsgError, host.Text(ztftext::kError) + QStringLiteral("\r\n") + sum.FailedFile +
+                                       QStringLiteral("\r\n") + host.Text(sum.FailureReason),
+                         QString());
         leave();
         t.FileProperties = std::make_shared<FilePropertyCollection>();
         empty();
@@ -378,8 +455,12 @@ ZtfLoadSummary LoadZtfFiles(const QStringList& files, ZtfLoadHost& host)
     host.FinishLoad(sum);
     host.SetProgress(100);
     leave();
-    if (sum.Outcome == ZtfLoadOutcome::Complete && host.MsgShow() == 0)
-        host.ShowMessage(MsgInformationOptOut, host.Text(579), QString());
+    // "Verified" only when nothing but the sections was in the files.
+    if (!sum.TrailingBytes.isEmpty())
+        host.ShowMessage(MsgWarning, host.Text(ztftext::kDamaged) + QStringLiteral("\r\n") +
+                                         sum.TrailingBytes.join(QStringLiteral("\r\n")), QString());
+    else if (sum.Outcome == ZtfLoadOutcome::Complete && host.MsgShow() == 0)
+        host.ShowMessage(MsgInformationOptOut, host.Text(ztftext::kVerified), QString());
     return sum;
 }
 

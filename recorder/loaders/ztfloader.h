@@ -30,7 +30,19 @@ constexpr int32_t kMaxLoadRecords = 3'600'000;
 constexpr int64_t kMaxLoadValues = 36'000'000;
 
 // Message kinds of the program's message box.
-enum ZtfMessageKind : int { MsgError = 3, MsgInformationOptOut = 10 };
+enum ZtfMessageKind : int { MsgWarning = 2, MsgError = 3, MsgInformationOptOut = 10 };
+
+// Language texts of the load's messages. A failure names the file on the next line and the
+// reason on the line after.
+namespace ztftext {
+constexpr int kError = 560;       // the load failed
+constexpr int kTooLarge = 578;    // past the record or value limit
+constexpr int kVerified = 579;    // every check word held and nothing follows the last section
+constexpr int kDamaged = 705;     // a check word failed, or the header says nothing usable
+constexpr int kUnreadable = 1961; // reasons: the file cannot be read
+constexpr int kHeader = 1962;     // the header's sizes or counts cannot be right
+constexpr int kRecordSize = 1963; // the record size does not fit the channels
+} // namespace ztftext
 
 // Per-window fields of the ZTF loads that the window keeps for its other commands.
 struct ZtfWindowFields {
@@ -75,6 +87,10 @@ struct ZtfLoadSummary {
     int32_t FilesRead = 0;       // list entries loaded into the window
     bool AnyValueKind = false;   // some channel is stored as SampleWord (exponent axis labels)
     QString FailedFile;          // name of the file that failed, without folder
+    int FailureReason = 0;       // language text of the reason of a Failed load
+    // Files whose check words held but that carry bytes after their last section: their data
+    // load, and the load says they were altered instead of "verified".
+    QStringList TrailingBytes;
     QStringList InstrumentNames; // per list entry read
     std::vector<int32_t> ColumnOffsets; // channel columns left of each entry
     // Wall time of the stages, summed over the files (seconds).
@@ -123,7 +139,7 @@ public:
     // from the data, series styles, labels of the markers, cursors, alarm points, trend style,
     // chart header, layout, controls.
     virtual void FinishLoad(const ZtfLoadSummary& summary) = 0;
-    // The message switch: 0 shows text 579 after a complete load.
+    // The message switch: 0 shows text 579 after a complete load whose files were all intact.
     virtual int32_t MsgShow() const = 0;
 };
 

@@ -60,6 +60,12 @@ VdFault VdFile::ReadHeader(bool needInterval)
         return VdFault::HeaderDamaged;
     if (needInterval && h_.IntervalTenths == 0)
         return VdFault::BadInterval;
+    const int64_t events = h_.HasEvents ? int64_t(kEventSize) * h_.EventCount : 0;
+    if (h_.MarkerCount > 0 || events > 0) {
+        const int64_t end = RecordsEnd() + int64_t(kMarkerSize) * h_.MarkerCount + events;
+        if (end != len)
+            return VdFault::CountsMismatch;
+    }
     const int64_t whole = (len - h_.HeaderLength) / h_.RecordSize;
     h_.WholeRecords = int32_t(std::min<int64_t>(h_.RecordCount, whole));
     return VdFault::None;

@@ -6,6 +6,9 @@
 // Every read stays inside the file image. A header that cannot describe the file (records that
 // do not start inside it, a record size that does not match the channel count, sizes whose
 // products overflow) is refused; records that are not whole in the file are not decoded.
+// These files carry no check words: when markers (or events) follow the records, the record,
+// marker and event counts must end exactly at the file's end, or marker bytes would be read as
+// records (a count too high) or records as markers (too low).
 #include "platform/grid/recordstore.h"
 #include "recorder/loaders/channeltables.h"
 #include "recorder/loaders/fileimage.h"
@@ -37,6 +40,7 @@ enum class VdFault {
     RecordSizeMismatch, // record size is not 4 (6 with data kind 4) bytes a channel
     BadInterval,        // a sampling interval of 0
     BadDecimals,        // a channel of fixed-point samples with decimals outside 0..4
+    CountsMismatch,     // markers or events follow the records, but the counts do not end at the file's end
 };
 
 struct VdHeader {

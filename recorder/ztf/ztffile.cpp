@@ -25,6 +25,11 @@ const char* describe(ZtfError e)
     return "unknown error";
 }
 
+bool HeaderDescribesData(const ZtfHeader& h)
+{
+    return h.channelCount > 0 && h.data.count > 0 && h.interval > 0 && int64_t(h.interval) * 100 <= INT32_MAX;
+}
+
 ZtfError ZtfFile::decode(const RecorderImage& image)
 {
     image_ = image;

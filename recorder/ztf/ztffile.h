@@ -115,6 +115,11 @@ struct RawSample {
     uint8_t alarm34 = 0;       // alarm levels 3 and 4
 };
 
+// Whether a decoded header describes data at all: channels, records and an interval that the
+// time base can hold (milliseconds in 32 bits). Intact check words over anything else mean a
+// damaged file.
+bool HeaderDescribesData(const ZtfHeader& h);
+
 class ZtfFile {
 public:
     // Decodes an unmasked image (after MaskCancel). Does not test the check words: call
@@ -130,6 +135,9 @@ public:
     int32_t recordCount() const { return header_.data.count; }
     int32_t channelCount() const { return header_.channelCount; }
     int valuesPerChannel() const { return header_.twoValues() ? 2 : 1; }
+    // File offset just after the last section (the alarm summary); bytes beyond it are no
+    // part of the file.
+    int64_t end() const { return header_.alarms.offset + int64_t(header_.alarms.size) * header_.alarms.count; }
 
     // Sample of record r (0-based) and channel c (0-based, channel 1 at 0); both checked at decode.
     RawSample sample(int32_t r, int32_t c) const

@@ -28,6 +28,35 @@ bool reportFolders(const QStringList& failed)
     return false;
 }
 
+// Text shown when the lock that keeps one copy running cannot be used.
+constexpr int kLockProblemText = 1988;
+
+// Says why the lock cannot be used and ends: no start may end without a word.
+bool reportLock(const QString& problem)
+{
+    SetAppFolders(); // the language table lives in the program folder
+    TrMdiForm::Load(G.AppFolders[0]);
+    const QString text = Common::GetLangText(kLockProblemText) + QLatin1Char('\n') + problem;
+    std::fprintf(stderr, "TERVO-P: %s\n", qPrintable(text));
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        Message::ShowMessage(Message::MsgError, text);
+    return false;
+}
+
+// Text shown when the running copy did not take this start's files in time.
+constexpr int kNotTakenText = 1987;
+
+bool reportNotTaken(const QStringList& files)
+{
+    SetAppFolders();
+    TrMdiForm::Load(G.AppFolders[0]);
+    const QString text = Common::GetLangText(kNotTakenText) + QLatin1Char('\n') + files.join(QLatin1Char('\n'));
+    std::fprintf(stderr, "TERVO-P: %s\n", qPrintable(text));
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        Message::ShowMessage(Message::MsgWarning, text);
+    return false;
+}
+
 } // namespace
 
 void ApplyRecorderEnvironment()
@@ -50,7 +79,10 @@ bool Main()
     if (!reportFolders(CreateCommonObject()))
         return false;
     if (IsPreviousInstance()) {
-        HandOffSecondStart(args);
+        if (const QString problem = InstanceLockProblem(); !problem.isEmpty())
+            return reportLock(problem);
+        if (const QStringList notTaken = HandOffSecondStart(args); !notTaken.isEmpty())
+            return reportNotTaken(notTaken);
         return false;
     }
     if (!reportFolders(SetAppFolders()))
@@ -60,6 +92,7 @@ bool Main()
     Message::SetWorkingFolder(G.AppFolders[3]);
     InitSharedState();
     LoadGroupNames();
+    RemoveInterruptedWrites();
     DeleteStaleHandOffs();
     TakeArguments(args);
     frmMain::ShowMain();

@@ -6,6 +6,7 @@
 #include "common/ui/helpers_ui.h"
 #include "common/ui/uikit.h"
 #include "common/ui/windows.h"
+#include "common/ui/writefailures.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -143,7 +144,9 @@ void dlgGName::StoreNames()
     for (int n = 1; n <= kRows; ++n)
         if (const QTableWidgetItem* it = vaSpread1->item(n - 1, 0))
             G.Windows[n].WindowFileName = it->text();
-    MainSUB::SaveGroupNames(true);
+    QString error;
+    if (!MainSUB::SaveGroupNames(true, &error))
+        etc::ReportWriteFailures({etc::WriteFailureLine(G.AppFolders[3] + QStringLiteral("GName.ini"), error)});
 }
 
 void dlgGName::Command1_Click(int index)

@@ -10,6 +10,7 @@
 #include "common/ui/messagebox.h"
 #include "shell/ui/selectfiles.h"
 #include "common/ui/uikit.h"
+#include "common/ui/writefailures.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -760,7 +761,9 @@ void dlgSelect::Form_Unload()
     if (unloaded_)
         return;
     unloaded_ = true;
-    MainSUB::SaveLastDataFolder(dirPath_);
+    QString error;
+    if (!MainSUB::SaveLastDataFolder(dirPath_, &error))
+        etc::ReportWriteFailures({etc::WriteFailureLine(G.AppFolders[3] + QStringLiteral("DPASS.ini"), error)});
     returnFocus_ = nullptr;
     G.ModalDialogOpen = 0;
 }

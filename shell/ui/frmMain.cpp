@@ -16,6 +16,9 @@
 #include "common/ui/screenfit.h"
 #include "common/ui/uikit.h"
 #include "common/ui/windows.h"
+#include "common/ui/writefailures.h"
+#include "common/placement.h"
+#include "ftp/FTPFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -441,11 +444,17 @@ void frmMain::Form_Unload()
         Placement.Height = platform::pixelsToTwips(g.height(), dpi);
         Placement.Width = platform::pixelsToTwips(g.width(), dpi);
     }
-    etc::WriteWindowPlacement(0, Placement);
+    // Every file this close could not write is named in one message at its end.
+    etc::WriteFailureBatch failures;
+    QStringList failed;
+    QString error;
+    if (!etc::WriteWindowPlacement(0, Placement, &error))
+        failed << etc::WriteFailureLine(etc::WindowPlacementPath(0), error);
 
     if (!objFtp)
         objFtp = std::make_unique<FTPFile>();
-    objFtp->FTPDataFo();
+    if (!objFtp->FTPDataFo(&error))
+        failed << etc::WriteFailureLine(FTPFile::FilePath(), error);
     objFtp->FTPConectClose();
 
     using namespace MainSUB;
@@ -458,5 +467,7 @@ void frmMain::Form_Unload()
             w->close();
 
     MainSUB::SaveShownPoints();
-    MainSUB::SaveMsgShow(); // nothing else can be done about a failure while the program ends
+    if (!MainSUB::SaveMsgShow(&error))
+        failed << etc::WriteFailureLine(G.AppFolders[3] + QStringLiteral("MsgShow.ini"), error);
+    etc::ReportWriteFailures(failed);
 }

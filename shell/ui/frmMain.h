@@ -129,12 +129,16 @@ private:
     void BuildToolbar();
     void BuildTimers();
     void ShowNotAvailable();
+    // Take a hand-off file into the queue (and remove it); the Open members open one from it.
     void TakeTrendHandOff();
     // One message naming the files that the last command-line check left out (none: nothing).
     void ShowNotOpenedFiles();
     // The first shown trend window that holds no data and loads nothing; 0 when none.
     static int16_t EmptyTrendWindow();
     void TakeAuditHandOff();
+    void OpenQueuedTrendHandOff(const QStringList& names, const std::vector<int64_t>& starts,
+                                const std::vector<int16_t>& startMsecs, int32_t count, int16_t type, int32_t interval);
+    void OpenQueuedAuditHandOff(const QStringList& names, int32_t count);
     bool HandleDrop(QObject* target, QEvent* e);
     bool unloaded_ = false;
 };

@@ -21,6 +21,10 @@
 #include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <deque>
+#include <vector>
 #include <exception>
 
 // Off unless enabled (QT_LOGGING_RULES="tervo.handoff.info=true"): what each hand-off opened.
@@ -44,6 +48,60 @@ void step(const char* what, F&& f)
     }
 }
 
+// A hand-off file taken from the data folder and not opened yet: while a message box or dialog
+// waits for the user the files are taken (so that the next second start may write its own)
+// and opened once it has closed, in the order they came.
+struct QueuedHandOff {
+    bool audit = false;
+    QStringList names;
+    std::vector<int64_t> starts;
+    std::vector<int16_t> startMsecs;
+    int32_t count = 0;
+    int16_t type = 0;
+    int32_t interval = 0;
+};
+
+std::deque<QueuedHandOff>& handOffQueue()
+{
+    static std::deque<QueuedHandOff> q;
+    return q;
+}
+
+// True while a queued hand-off is being opened (its messages run their own event loop).
+bool& openingHandOff()
+{
+    static bool b = false;
+    return b;
+}
+
+// When the last hand-off was given to a trend window: the next waits until that window has
+// taken its pending kind, or a few seconds have passed.
+QElapsedTimer& lastOpened()
+{
+    static QElapsedTimer t;
+    return t;
+}
+constexpr qint64 kPendingTakenWithinMs = 3000;
+
+// The open-file list of the shared state, kept while a hand-off is read into it.
+struct OpenListCopy {
+    QStringList names = G.OpenFileNames;
+    std::vector<int64_t> starts = G.OpenFileStarts;
+    std::vector<int16_t> startMsecs = G.OpenFileStartMsecs;
+    int32_t count = G.OpenFileCount;
+    int16_t type = G.OpenFileType;
+    int32_t interval = G.OpenFileInterval;
+    void restore() const
+    {
+        G.OpenFileNames = names;
+        G.OpenFileStarts = starts;
+        G.OpenFileStartMsecs = startMsecs;
+        G.OpenFileCount = count;
+        G.OpenFileType = type;
+        G.OpenFileInterval = interval;
+    }
+};
+
 } // namespace
 
 void frmMain::BuildTimers()
@@ -61,24 +119,40 @@ void frmMain::BuildTimers()
     timFTP->setInterval(1000);
     connect(timFTP, &QTimer::timeout, this, &frmMain::timFTP_Timer);
     LastFtpTick = platform::now();
+    handOffQueue().clear();
+    openingHandOff() = false;
+    lastOpened().invalidate();
     timDoubleClick->start();
     timFTP->start();
 }
 
 void frmMain::timDoubleClick_Timer()
 {
-    // Not while a dialog waits for the user (the message box does not mark ModalDialogOpen).
-    if (G.ModalDialogOpen == -1 || QApplication::activeModalWidget())
+    if (unloaded_)
         return;
-    timDoubleClick->stop();
-    QPointer<frmMain> self(this);
-    const auto restart = qScopeGuard([self] {
-        if (self && !self->unloaded_)
-            self->timDoubleClick->start();
-    });
+    // The files are taken whatever the program is doing: a second start waits for its file to
+    // be taken before it writes the next.
     step("trend hand-off", [this] { TakeTrendHandOff(); });
-    if (self)
-        step("audit hand-off", [this] { TakeAuditHandOff(); });
+    step("audit hand-off", [this] { TakeAuditHandOff(); });
+    // Opened only while no dialog waits for the user (the message box does not mark
+    // ModalDialogOpen) and no queued hand-off is being opened.
+    if (openingHandOff() || G.ModalDialogOpen == -1 || QApplication::activeModalWidget())
+        return;
+    // The trend window given the last hand-off takes its pending kind when it is first
+    // activated; the next hand-off must not replace it before.
+    if (Label2 && !Label2->text().isEmpty() && lastOpened().isValid() &&
+        lastOpened().elapsed() < kPendingTakenWithinMs)
+        return;
+    if (handOffQueue().empty())
+        return;
+    QueuedHandOff h = std::move(handOffQueue().front());
+    handOffQueue().pop_front();
+    openingHandOff() = true;
+    const auto done = qScopeGuard([] { openingHandOff() = false; });
+    if (h.audit)
+        step("opening the audit hand-off", [&] { OpenQueuedAuditHandOff(h.names, h.count); });
+    else
+        step("opening the trend hand-off", [&] { OpenQueuedTrendHandOff(h.names, h.starts, h.startMsecs, h.count, h.type, h.interval); });
 }
 
 void frmMain::TakeTrendHandOff()
@@ -86,23 +160,50 @@ void frmMain::TakeTrendHandOff()
     const QString path = G.AppFolders[4] + QLatin1String("D_Click.ini");
     if (MainSUB::IsFileExist(path) != -1)
         return;
+    // The file goes whatever happens: a file that cannot be read would come back every 100 ms.
+    const auto remove = qScopeGuard([path] { QFile::remove(path); });
+    // Read into the shared open-file list, which a dialog open now may be using: kept aside.
+    const OpenListCopy kept;
+    const auto restore = qScopeGuard([&kept] { kept.restore(); });
+    G.OpenFileNames.clear();
+    G.OpenFileStarts.clear();
+    G.OpenFileStartMsecs.clear();
+    G.OpenFileCount = 0;
+    if (MainSUB::ReadTrendHandOff() != -1) {
+        qCInfo(lcHandOff, "hand-off file could not be read; nothing opened");
+        return;
+    }
+    QueuedHandOff h;
+    h.names = G.OpenFileNames;
+    h.starts = G.OpenFileStarts;
+    h.startMsecs = G.OpenFileStartMsecs;
+    h.count = G.OpenFileCount;
+    h.type = G.OpenFileType;
+    h.interval = G.OpenFileInterval;
+    handOffQueue().push_back(std::move(h));
+    qCInfo(lcHandOff, "hand-off taken: %d file(s), %d waiting", int(G.OpenFileCount), int(handOffQueue().size()));
+}
+
+void frmMain::OpenQueuedTrendHandOff(const QStringList& names, const std::vector<int64_t>& starts,
+                                     const std::vector<int16_t>& startMsecs, int32_t count, int16_t type,
+                                     int32_t interval)
+{
     // A trend window that holds no data (its load failed, was cancelled or refused) takes the
     // files before a new window is made.
     int16_t g = EmptyTrendWindow();
     if (g == 0)
         g = MainSUB::GetFreeGroupNo();
-    // The file goes whatever happens: a file that cannot be read would come back every 100 ms.
-    const auto remove = qScopeGuard([path] { QFile::remove(path); });
     if (g == 0) {
-        QFile::remove(path); // before the message, which waits for the user
         qCInfo(lcHandOff, "hand-off refused: no free trend window");
         Message::ShowMessage(Message::MsgWarning, Common::GetLangText(kNoFreeWindowText));
         return;
     }
-    if (MainSUB::ReadTrendHandOff() != -1) {
-        qCInfo(lcHandOff, "hand-off file could not be read; nothing opened");
-        return;
-    }
+    G.OpenFileNames = names;
+    G.OpenFileStarts = starts;
+    G.OpenFileStartMsecs = startMsecs;
+    G.OpenFileCount = count;
+    G.OpenFileType = type;
+    G.OpenFileInterval = interval;
     // Any process of this user can write the file: its files are checked as a command line's.
     MainSUB::TakeNotOpenedFiles(); // the start-up's files were named at the first activation
     MainSUB::RecheckOpenFileList();
@@ -111,6 +212,7 @@ void frmMain::TakeTrendHandOff()
         qCInfo(lcHandOff, "hand-off named no file that can be opened");
         return;
     }
+    lastOpened().start();
     OpenHandOffFiles(g);
 }
 
@@ -132,14 +234,34 @@ void frmMain::TakeAuditHandOff()
     const QString path = G.AppFolders[4] + QLatin1String("AuditDoubleClick.ini");
     if (MainSUB::IsFileExist(path) != -1)
         return;
+    const auto remove = qScopeGuard([path] { QFile::remove(path); });
+    const QStringList keptNames = G.AuditFileNames;
+    const int32_t keptCount = G.AuditFileCount;
+    const auto restore = qScopeGuard([&] {
+        G.AuditFileNames = keptNames;
+        G.AuditFileCount = keptCount;
+    });
+    G.AuditFileNames.clear();
+    G.AuditFileCount = 0;
     bool read = false;
     step("reading the audit hand-off", [&] {
         MainSUB::ReadAuditHandOff();
         read = true;
     });
-    QFile::remove(path);
-    if (read)
-        OpenAuditGroup(1);
+    if (!read)
+        return;
+    QueuedHandOff h;
+    h.audit = true;
+    h.names = G.AuditFileNames;
+    h.count = G.AuditFileCount;
+    handOffQueue().push_back(std::move(h));
+}
+
+void frmMain::OpenQueuedAuditHandOff(const QStringList& names, int32_t count)
+{
+    G.AuditFileNames = names;
+    G.AuditFileCount = count;
+    OpenAuditGroup(1);
 }
 
 void frmMain::OpenHandOffFiles(int16_t group)

@@ -5,7 +5,10 @@
 #include "platform/twips.h"
 #include "tests/support/testutil.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace platform;
 
@@ -80,4 +83,61 @@ TEST(Files, AtomicWriteReplacesWholeFile)
     EXPECT_EQ(readWholeFile(p).value(), QByteArray("2"));
     EXPECT_FALSE(writeFileAtomic(t.path("missing/dir/x"), "x"));
     EXPECT_FALSE(readWholeFile(t.path("nothing")).has_value());
+}
+
+// A full disk shows itself only when the save file flushes its buffer: the old file must stay
+// whole and the write must say it failed, for a small write (buffered) and a large one.
+TEST(Files, FullDiskKeepsTheOldFileAndFails)
+{
+    testutil::SmallDisk disk(64);
+    if (!disk.ok())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const QString small = disk.path("WindBak1.sys");
+    const QString large = disk.path("FTPDataSet.ini");
+    const QByteArray oldSmall("eighteen bytes old");
+    const QByteArray oldLarge(20000, 'o');
+    ASSERT_TRUE(writeFileAtomic(small, oldSmall));
+    ASSERT_TRUE(writeFileAtomic(large, oldLarge));
+    ASSERT_TRUE(disk.fill());
+
+    for (const auto& [path, old, next] : {std::tuple{small, oldSmall, QByteArray("new bytes, eighteen")},
+                                          std::tuple{large, oldLarge, QByteArray(30000, 'n')}}) {
+        QString error;
+        EXPECT_FALSE(writeFileAtomic(path, next, &error)) << path.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(readWholeFile(path).value_or("gone"), old) << path.toStdString();
+    }
+    // No temporary file is left beside them.
+    QStringList names = QDir(disk.path()).entryList(QDir::Files);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"FTPDataSet.ini", "WindBak1.sys", "filler"}));
+
+    // Room again: the write goes through.
+    ASSERT_TRUE(QFile::remove(disk.path("filler")));
+    EXPECT_TRUE(writeFileAtomic(small, "after"));
+    EXPECT_EQ(readWholeFile(small).value(), QByteArray("after"));
+}
+
+// The writer's fault seam fails a write the way a full disk does, for tests of the callers.
+TEST(Files, WriteFaultSeamKeepsTheOldFile)
+{
+    testutil::TempDir t;
+    const QString p = t.path("MsgShow.ini");
+    ASSERT_TRUE(writeFileAtomic(p, "MsgShow=0\r\n"));
+    QStringList asked;
+    setWriteFault([&](const QString& path) {
+        asked << path;
+        return QStringLiteral("No space left on device");
+    });
+    QString error;
+    EXPECT_FALSE(writeFileAtomic(p, "MsgShow=1\r\n", &error));
+    setWriteFault({});
+    EXPECT_EQ(error, "No space left on device");
+    EXPECT_EQ(asked, QStringList{p});
+    EXPECT_EQ(readWholeFile(p).value(), QByteArray("MsgShow=0\r\n"));
+    EXPECT_EQ(QDir(t.path()).entryList(QDir::Files), QStringList{"MsgShow.ini"});
+
+    // Permissions asked for are those of the new file.
+    ASSERT_TRUE(writeFileAtomic(p, "x", nullptr, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(QFile::permissions(p) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions{});
 }

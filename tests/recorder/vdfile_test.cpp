@@ -311,15 +311,33 @@ TEST(VdFile, Markers)
     EXPECT_EQ(GeneralDateText(etc::SecondsToDate(gen::recorderSeconds(2024, 3, 4, 0, 0, 0))),
               QStringLiteral("2024/03/04"));
 
-    // A marker cut after its time keeps the previous number and has no text; a count far
-    // beyond the file ends at the file's end.
-    VdPlan cut = s;
-    cut.truncateTo = gen::vdOffsets(s).markers + 44 * 2 + 6;
-    cut.markerCountField = 0x7FFFFFFF;
-    FileImage img2(gen::buildVd(cut));
-    VdFile f2(img2);
-    ASSERT_EQ(f2.ReadHeader(true), VdFault::None);
-    EXPECT_EQ(f2.Markers().size(), 1u);
+    // These files carry no check words: with markers after the records, counts that do not end
+    // at the file's end (cut short, a count far beyond the file, or one too many or too few)
+    // are refused rather than read as markers or records.
+    const gen::VdOffsets o = gen::vdOffsets(s);
+    struct Cut {
+        const char* name;
+        int64_t truncateTo;
+        int32_t markers, records;
+    };
+    const Cut cuts[] = {{"cut inside a marker", o.markers + 44 * 2 + 6, -1, -1},
+                        {"marker count far beyond the file", o.markers + 44 * 2 + 6, 0x7FFFFFFF, -1},
+                        {"one marker too many", -1, 4, -1},
+                        {"one record too many", -1, -1, 13},
+                        {"one record too few", -1, -1, 11},
+                        {"cut inside the records", o.records + 12 * 5, -1, -1}};
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.name);
+        VdPlan cut = s;
+        cut.truncateTo = c.truncateTo;
+        cut.markerCountField = c.markers;
+        QByteArray bytes = gen::buildVd(cut);
+        if (c.records >= 0) // the count alone changed; records and markers stay where they are
+            bytes[20] = char(c.records);
+        FileImage img2(bytes);
+        VdFile f2(img2);
+        EXPECT_EQ(f2.ReadHeader(true), VdFault::CountsMismatch);
+    }
 }
 
 TEST(VdFile, EventsBecomeMarkStrokes)
@@ -377,8 +395,9 @@ TEST(VdFile, EventsBecomeMarkStrokes)
     ASSERT_EQ(marks.Files[0].size(), 1u);
     EXPECT_EQ(marks.Files[0][0].size(), 1u);
 
-    // The same bytes under another magic carry no events.
+    // The same file under another magic carries no events (its event count is not read).
     s.magic = "VD1 ";
+    s.truncateTo = gen::vdOffsets(s).events;
     FileImage img1(gen::buildVd(s));
     VdFile f1(img1);
     ASSERT_EQ(f1.ReadHeader(true), VdFault::None);
@@ -388,13 +407,15 @@ TEST(VdFile, EventsBecomeMarkStrokes)
     EXPECT_EQ(none.MarkCount, 0);
     EXPECT_EQ(none.HasMarks, 0);
 
-    // Events past the end of the file read as defaults, never outside the image.
+    // An event count past the end of the file is refused; events are never read outside the
+    // image.
     VdPlan cut = s;
     cut.magic = "VD3 ";
+    cut.truncateTo = -1;
     cut.eventCountField = 65535;
     FileImage img3(gen::buildVd(cut));
     VdFile f3(img3);
-    ASSERT_EQ(f3.ReadHeader(true), VdFault::None);
+    EXPECT_EQ(f3.ReadHeader(true), VdFault::CountsMismatch);
     MarkStrokeTable many;
     many.Reset();
     EXPECT_EQ(f3.ReadEvents(many, 1, 1), 65535);

@@ -11,6 +11,7 @@
 #include "tests/support/testutil.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace recorder;
@@ -317,7 +318,9 @@ TEST(ZtfLoad, TooManyRecordsOrValuesAreRefusedBeforeTheGridGrows)
         FakeZtfWindow w;
         const ZtfLoadSummary sum = LoadZtfFiles(f.paths, w);
         EXPECT_EQ(sum.Outcome, ZtfLoadOutcome::Refused);
-        EXPECT_EQ(w.Messages, QStringList({QStringLiteral("3:<578>")}));
+        // The limit message names the file that went past it.
+        EXPECT_EQ(sum.FailedFile, c.channels > 1 ? QStringLiteral("b5.ztf") : QStringLiteral("b0.ztf"));
+        EXPECT_EQ(w.Messages, QStringList({QStringLiteral("3:<578>\r\n") + sum.FailedFile}));
         EXPECT_LE(w.RowsAtReset, 100000);
         EXPECT_EQ(w.Resets, 1);
         EXPECT_TRUE(w.WindowFileName.isEmpty());
@@ -366,11 +369,14 @@ TEST(ZtfLoad, UnreadableOrMalformedFilesEmptyTheWindow)
     bad.channels[0].decimals = 7; // a fixed-point value with seven decimals has no pattern
     f.add(QStringLiteral("b.ztf"), bad);
     const QStringList lists[] = {{f.tmp.path(QStringLiteral("missing.ztf"))}, f.paths};
-    for (const QStringList& list : lists) {
+    // The message names the file and the reason.
+    const QString said[] = {QStringLiteral("3:<560>\r\nmissing.ztf\r\n<1961>"), QStringLiteral("3:<560>\r\nb.ztf\r\n<1962>")};
+    for (int k = 0; k < 2; ++k) {
+        const QStringList& list = lists[k];
         FakeZtfWindow w;
         const ZtfLoadSummary sum = LoadZtfFiles(list, w);
         EXPECT_EQ(sum.Outcome, ZtfLoadOutcome::Failed);
-        EXPECT_EQ(w.Messages, QStringList({QStringLiteral("3:<560>")}));
+        EXPECT_EQ(w.Messages, QStringList({said[k]}));
         EXPECT_EQ(w.Resets, 1);
         ASSERT_TRUE(w.FileProperties);
         EXPECT_TRUE(w.FileProperties->empty());
@@ -498,4 +504,157 @@ TEST(ZtfLoad, ColumnsStopAt372)
     EXPECT_EQ(w.Channels[372].FormatCode, 3);
     EXPECT_EQ(w.Channels[337].Tag.trimmed(), QStringLiteral("T1")); // the 7th file's first channel
     EXPECT_EQ(w.ScaleHigh[372], QStringLiteral("3.1E+8")); // 1000 read as an exponent-form word
+}
+
+namespace {
+// A file built from the plan, with its clear image changed by `patch` before every check word
+// is written and the mask applied: a damaged header that its check words still vouch for.
+QByteArray sealedWith(const gen::ZtfPlan& s, const std::function<void(QByteArray&)>& patch)
+{
+    QByteArray clear = gen::buildClear(s);
+    patch(clear);
+    gen::sealAll(clear);
+    gen::maskImage(clear, s.key);
+    return clear;
+}
+void put32(QByteArray& b, int at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char(v >> (8 * i) & 0xFF);
+}
+} // namespace
+
+// Checked words over a header the decoder cannot use: the message names the file and says why
+// (not the bare general error).
+TEST(ZtfLoad, AnUnusableHeaderIsNamedWithItsReason)
+{
+    LangTexts env;
+    struct Case {
+        const char* name;
+        std::function<void(QByteArray&)> patch;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"more channels than slots", [](QByteArray& b) { b[ztf::Hdr::ChannelCount] = char(57); }, "<1962>"},
+        {"records too small for the channels", [](QByteArray& b) { b[ztf::Hdr::ChannelCount] = char(40); }, "<1963>"},
+        {"header length past the checked fields", [](QByteArray& b) { b[4] = char(0); b[5] = char(2); b[6] = 0; b[7] = 0; }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testutil::TempDir t;
+        const QString p = t.path(QStringLiteral("odd header.ztf"));
+        testutil::writeFile(p, sealedWith(dataPlan(QStringLiteral("A"), 2, 3, kT0), c.patch));
+        FakeZtfWindow w;
+        const ZtfLoadSummary sum = LoadZtfFiles({p}, w);
+        ASSERT_EQ(w.Messages.size(), 1);
+        if (c.reason.isEmpty()) { // the check words no longer hold: the damaged-file message
+            EXPECT_EQ(w.Messages[0], QStringLiteral("3:<705>\r\nodd header.ztf"));
+            continue;
+        }
+        EXPECT_EQ(sum.Outcome, ZtfLoadOutcome::Failed);
+        EXPECT_EQ(w.Messages[0], QStringLiteral("3:<560>\r\nodd header.ztf\r\n") + c.reason);
+        EXPECT_EQ(w.Resets, 1);
+        EXPECT_TRUE(w.Balanced());
+    }
+}
+
+// "Verified" only when it is true: intact check words over a header that describes nothing are
+// a damaged file; an interval the time base cannot hold is refused, not clamped.
+TEST(ZtfLoad, AMeaninglessHeaderIsADamagedFile)
+{
+    LangTexts env;
+    struct Case {
+        const char* name;
+        std::function<void(QByteArray&)> patch;
+    };
+    const Case cases[] = {
+        {"no channels", [](QByteArray& b) { b[ztf::Hdr::ChannelCount] = 0; }},
+        {"no records", [](QByteArray& b) { put32(b, ztf::Hdr::DataCount, 0); }},
+        {"interval 0", [](QByteArray& b) { put32(b, ztf::Hdr::Interval, 0); }},
+        {"interval past the time base", [](QByteArray& b) { put32(b, ztf::Hdr::Interval, uint32_t(INT32_MAX / 100 + 1)); }},
+        {"negative interval", [](QByteArray& b) { put32(b, ztf::Hdr::Interval, 0xFFFFFFF6u); }},
+        {"zeroed header", [](QByteArray& b) {
+             const int h = int(uint8_t(b[4]) | uint8_t(b[5]) << 8);
+             for (int i = 8; i < h; ++i)
+                 b[i] = 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Files f;
+        f.add(QStringLiteral("good.ztf"), dataPlan(QStringLiteral("A"), 2, 3, kT0));
+        testutil::TempDir t;
+        const QString bad = t.path(QStringLiteral("bad.ztf"));
+        testutil::writeFile(bad, sealedWith(dataPlan(QStringLiteral("A"), 2, 3, kT0), c.patch));
+
+        FakeZtfWindow first;
+        EXPECT_EQ(LoadZtfFiles({bad}, first).Outcome, ZtfLoadOutcome::ChecksumFailed);
+        EXPECT_EQ(first.Messages, QStringList{QStringLiteral("3:<705>\r\nbad.ztf")});
+        EXPECT_EQ(first.SetUps, 0);
+        EXPECT_TRUE(first.Balanced());
+
+        // After a good file: the good one shows, never "verified".
+        FakeZtfWindow second;
+        EXPECT_EQ(LoadZtfFiles({f.paths[0], bad}, second).Outcome, ZtfLoadOutcome::Partial);
+        EXPECT_EQ(second.Messages, QStringList{QStringLiteral("3:<705>\r\nbad.ztf")});
+        EXPECT_EQ(second.RecordCount, 3);
+    }
+}
+
+// Bytes after the last section: the data load, and the load says the file was altered instead
+// of "no alteration was found" (whatever the message switch says).
+TEST(ZtfLoad, BytesAfterTheLastSectionAreAnAlteration)
+{
+    LangTexts env;
+    for (int msgShow : {0, 1}) {
+        Files f;
+        f.add(QStringLiteral("a.ztf"), dataPlan(QStringLiteral("A"), 2, 3, kT0));
+        const QString b = f.add(QStringLiteral("b.ztf"), dataPlan(QStringLiteral("A"), 2, 3, kT0 + 3));
+        testutil::writeFile(b, testutil::readFile(b) + QByteArray("appended"));
+        FakeZtfWindow w;
+        w.MsgShowValue = msgShow;
+        EXPECT_EQ(LoadZtfFiles(f.paths, w).Outcome, ZtfLoadOutcome::Complete);
+        EXPECT_EQ(w.RecordCount, 6);
+        EXPECT_EQ(w.Messages, QStringList{QStringLiteral("2:<705>\r\nb.ztf")});
+    }
+}
+
+// The header is read before the file: a file past the limits is refused with the limit message
+// naming it, before its records are read (the memory this saves is measured by
+// bench_ztfoversize). A file past the format's 32-bit offsets is past the limits too.
+TEST(ZtfLoad, AFilePastTheLimitsIsRefusedFromItsHeader)
+{
+    LangTexts env;
+    struct Case {
+        const char* name;
+        int64_t records;
+        int channels;
+    };
+    const Case cases[] = {{"3.6 million records", kMaxLoadRecords, 1},
+                          {"37 million values", 1'000'000, 37},
+                          {"2.5 GB", 2'500'000'000LL / 18, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testutil::TempDir t;
+        const QString p = t.path(QStringLiteral("big.ztf"));
+        gen::ZtfPlan s = dataPlan(QStringLiteral("A"), c.channels, 1, kT0);
+        const auto at = gen::sectionOffsets(s);
+        QByteArray clear = gen::buildClear(s);
+        put32(clear, ztf::Hdr::DataCount, uint32_t(c.records));
+        QByteArray head = clear.left(int(at.data));
+        gen::maskImage(head, s.key);
+        {
+            QFile out(p);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            ASSERT_EQ(out.write(head), head.size());
+            ASSERT_TRUE(out.resize(at.data + int64_t(at.dataSize) * c.records)); // sparse
+        }
+        FakeZtfWindow w;
+        const ZtfLoadSummary sum = LoadZtfFiles({p}, w);
+        EXPECT_EQ(sum.Outcome, ZtfLoadOutcome::Refused);
+        EXPECT_EQ(w.Messages, QStringList{QStringLiteral("3:<578>\r\nbig.ztf")});
+        EXPECT_EQ(sum.ReadSeconds, 0.0); // nothing was read whole
+        EXPECT_EQ(w.Resets, 1);
+        EXPECT_TRUE(w.Balanced());
+    }
 }

@@ -289,3 +289,26 @@ TEST_F(HandOffFiles, StartUpKeepsAHandOffWrittenAfterItsLock)
     EXPECT_FALSE(QFileInfo::exists(G.AppFolders[4] + "AuditDoubleClick.ini"));
     EXPECT_TRUE(QFileInfo::exists(G.AppFolders[4] + "D_Click.ini"));
 }
+
+// Names that hold both double quotes and blanks open, from the command line and through a
+// hand-off (no quoted command line can carry them whole).
+TEST_F(HandOffFiles, NamesWithQuotesAndBlanksOpen)
+{
+    const QStringList names{p("with blank/say \"hello\" now.ztf"), p("with blank/\"b\".ZTF")};
+    ASSERT_TRUE(gen::writeBytes(names[0], gen::buildZtf(ztf(10))));
+    ASSERT_TRUE(gen::writeBytes(names[1], gen::buildZtf(ztf(10, 6))));
+    G = Globals{};
+    TakeArguments(names);
+    EXPECT_EQ(G.OpenFileNames, names);
+    EXPECT_EQ(G.OpenFileCount, 2);
+    EXPECT_EQ(G.OpenFileInterval, 1000);
+
+    G.AppFolders[4] = dir.path("TERVO-P/");
+    ASSERT_TRUE(WriteTrendHandOff());
+    G = Globals{};
+    G.AppFolders[4] = dir.path("TERVO-P/");
+    ASSERT_EQ(ReadTrendHandOff(), -1);
+    RecheckOpenFileList();
+    EXPECT_EQ(G.OpenFileNames, names);
+    EXPECT_EQ(G.OpenFileCount, 2);
+}

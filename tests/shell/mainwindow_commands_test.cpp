@@ -107,10 +107,12 @@ TEST_F(CommandTest, HandOffOpensTheFirstFreeWindowAndBringsItToTheFront)
     trendHandOff(dnd, 0); // the type, interval and start written are not taken on trust
     testutil::writeFile(handOff("D_Click.ini.tmp1234"), "FILECOUNT=1\r\nNAME=/half"); // a writer's temporary
 
-    G.ModalDialogOpen = -1; // waits while a dialog is open
+    // While a dialog is open the file is taken (a later second start may write its own) but
+    // opens only once the dialog has closed.
+    G.ModalDialogOpen = -1;
     m->timDoubleClick_Timer();
     EXPECT_TRUE(made.isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(handOff("D_Click.ini")));
+    EXPECT_FALSE(QFileInfo::exists(handOff("D_Click.ini")));
     G.ModalDialogOpen = 0;
 
     m->timDoubleClick_Timer();
@@ -141,6 +143,17 @@ TEST_F(CommandTest, HandOffOpensTheFirstFreeWindowAndBringsItToTheFront)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(QApplication::activeWindow(), TrendWindows[2].data());
 
+    // Trend window 2 takes its pending kind as it is first activated (this stand-in does not):
+    // until then a next hand-off waits, so that it cannot take window 2's files.
+    trendHandOff(ztfFile("early.ztf"));
+    m->timDoubleClick_Timer();
+    EXPECT_EQ(made, QList<int>{2});
+    EXPECT_FALSE(QFileInfo::exists(handOff("D_Click.ini")));
+    m->Label2->clear();
+    m->timDoubleClick_Timer();
+    EXPECT_EQ(made, QList<int>({2, 3}));
+    m->Label2->clear();
+
     // A file that is no recorder file opens nothing; one message names it.
     testutil::writeFile(tmp.path("text.ztf"), "not a recorder file");
     trendHandOff(tmp.path("text.ztf"));
@@ -153,17 +166,17 @@ TEST_F(CommandTest, HandOffOpensTheFirstFreeWindowAndBringsItToTheFront)
                     notices << l->text();
         EXPECT_TRUE(notices.join(u'|').contains(QDir::toNativeSeparators(tmp.path("text.ztf")))) << qPrintable(notices.join(u'|'));
     }
-    EXPECT_EQ(made, QList<int>{2});
+    EXPECT_EQ(made, QList<int>({2, 3}));
     EXPECT_FALSE(QFileInfo::exists(handOff("D_Click.ini")));
 
     // A window closed before the timer fires is not brought back (nor made again).
     trendHandOff(ztfFile());
     m->timDoubleClick_Timer();
-    EXPECT_EQ(made, QList<int>({2, 3}));
-    UnloadWindow(TrendWindows[3]);
+    EXPECT_EQ(made, QList<int>({2, 3, 4}));
+    UnloadWindow(TrendWindows[4]);
     m->Timer2_Timer();
-    EXPECT_EQ(made, QList<int>({2, 3}));
-    EXPECT_FALSE(TrendWindows[3]);
+    EXPECT_EQ(made, QList<int>({2, 3, 4}));
+    EXPECT_FALSE(TrendWindows[4]);
 }
 
 TEST_F(CommandTest, HandOffWithTenWindowsOpenIsAnsweredAndBadFilesGo)

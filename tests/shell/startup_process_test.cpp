@@ -257,3 +257,41 @@ TEST(StartUpProcess, DesktopEntryOpensRecorderFiles)
     // The file goes once the window has opened.
     EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(prog.data("D_Click.ini")); }));
 }
+
+// Two file-manager opens close together: both second starts hand over their file and the
+// running copy opens both (a second start waits until the earlier file has been taken).
+TEST(StartUpProcess, TwoSecondStartsTenMillisecondsApartBothOpen)
+{
+    Program prog;
+    QDir().mkpath(prog.data("WK"));
+    testutil::writeFile(prog.data("WK/MsgShow.ini"), "MsgShow=1\r\n");
+    testutil::TempDir files;
+    writeDataFile(files.path("one.ztf"), 1);
+    writeDataFile(files.path("two.ztf"), 2);
+
+    QProcess first;
+    prog.startLogged(first);
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(prog.data("TERVO-P.lock")); }, &first));
+    ASSERT_TRUE(waitFor([&] { return logOf(first).contains("This plugin") || QFileInfo(prog.data("WK/GName.ini")).exists(); }, &first));
+    QThread::msleep(500); // the running copy's window is up
+
+    QProcess a, b;
+    prog.setUp(a, {files.path("one.ztf")});
+    prog.setUp(b, {files.path("two.ztf")});
+    a.start();
+    QThread::msleep(10);
+    b.start();
+    ASSERT_TRUE(a.waitForFinished(60000));
+    ASSERT_TRUE(b.waitForFinished(60000));
+    EXPECT_EQ(a.exitCode(), 0);
+    EXPECT_EQ(b.exitCode(), 0);
+    for (const char* name : {"one.ztf", "two.ztf"}) {
+        const QByteArray path = files.path(name).toUtf8();
+        EXPECT_TRUE(waitFor([&] {
+            return logOf(first).contains(", 1 file(s): " + path);
+        }, &first)) << name << "\n" << logOf(first).constData();
+    }
+    EXPECT_EQ(first.state(), QProcess::Running);
+    stop(first);
+}

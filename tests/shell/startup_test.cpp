@@ -275,3 +275,63 @@ TEST(StartUp, OpenManualPrefersJapanese)
     platform::setDesktopOpener({});
     G = Globals{};
 }
+
+// A lock that cannot be used and is held by no running copy: the start says why and ends,
+// instead of handing its files to nobody.
+TEST(StartUp, UnusableLockEndsStartUpWithItsReason)
+{
+    DataHome h;
+    QDir().mkpath(h.prog("TERVO-P.lock"));
+    QString shown;
+    int boxes = 0;
+    platform::ScopedModalHandler answer([&](QDialog& d) {
+        ++boxes;
+        for (QLabel* l : d.findChildren<QLabel*>())
+            shown += l->text();
+        return int(QMessageBox::Ok);
+    });
+    EXPECT_FALSE(Main());
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(shown.contains(Common::GetLangText(1988))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(h.prog("TERVO-P.lock"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("folder")) << shown.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(h.prog("D_Click.ini")));
+
+    // A running copy's lock is no problem: a plain second start.
+    ASSERT_TRUE(QDir(h.prog("TERVO-P.lock")).removeRecursively());
+    ReleaseInstanceLock();
+    QLockFile running(h.prog("TERVO-P.lock"));
+    ASSERT_TRUE(running.tryLock(0));
+    EXPECT_TRUE(IsPreviousInstance());
+    EXPECT_TRUE(InstanceLockProblem().isEmpty());
+}
+
+// Temporary files of settings writes cut off by a crash or a full disk go at the next start;
+// other files stay, and a hand-off being written by a second start right now is left alone.
+TEST(StartUp, InterruptedWritesAreRemovedAtTheNextStart)
+{
+    DataHome h;
+    for (const char* sub : {"WK", "TrndSet"})
+        QDir().mkpath(h.prog(sub));
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-600);
+    auto put = [&](const QString& name, bool aged) {
+        testutil::writeFile(h.prog(name), "x");
+        if (aged) {
+            QFile f(h.prog(name));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+    };
+    const QStringList gone{"WK/WindBak1.sys.aB3xYz", "WK/GName.ini.Q1w2E3", "TrndSet/TrendStyle1.Dat.zzzzzz",
+                           "D_Click.ini.OLD123"};
+    const QStringList kept{"WK/WindBak1.sys", "WK/GName.ini", "WK/notes.txt", "WK/a.b.c", "D_Click.ini.NEW123"};
+    for (const QString& n : gone)
+        put(n, true);
+    for (const QString& n : kept)
+        put(n, false);
+    EXPECT_TRUE(Main());
+    for (const QString& n : gone)
+        EXPECT_FALSE(QFileInfo::exists(h.prog(n))) << n.toStdString();
+    for (const QString& n : kept)
+        EXPECT_TRUE(QFileInfo::exists(h.prog(n))) << n.toStdString();
+}

@@ -15,7 +15,16 @@
 #include "common/ui/frmSplash.h"
 #include "common/ui/uikit.h"
 #include "common/ui/windows.h"
+#include "common/ui/frmMessageBox.h"
+#include "common/ui/writefailures.h"
+#include "platform/files.h"
+#include "shell/startup.h"
+#include "tests/gen/ztfgen.h"
+#include "common/ui/messagebox.h"
+#include <QElapsedTimer>
+#include <thread>
 
+#include <map>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -447,4 +456,155 @@ TEST_F(MainWindowTest, WindowPictures)
         }
     }
     TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+// A close on a full disk: every settings file keeps its old bytes, and one message names them.
+TEST_F(MainWindowTest, FullDiskCloseKeepsEveryFileAndSaysSoOnce)
+{
+    frmMain* m = frmMain::ShowMain();
+    settle();
+    m->move(120, 80);
+    settle();
+    const QStringList names{"WindBak0.sys", "FTPDataSet.ini", "MsgShow.ini"};
+    std::map<QString, QByteArray> before;
+    for (const QString& n : names) {
+        put(n, "old " + n.toUtf8());
+        before[n] = get(n);
+    }
+    G.MsgShow = 1;
+    QStringList texts;
+    platform::ScopedModalHandler boxes([&](QDialog& d) {
+        auto& box = dynamic_cast<frmMessageBox&>(d);
+        texts << box.MessageLabel()->text();
+        box.Button(0)->click();
+        return 0;
+    });
+    platform::setWriteFault([](const QString&) { return QStringLiteral("No space left on device"); });
+    m->close();
+    settle();
+    platform::setWriteFault({});
+    for (const QString& n : names)
+        EXPECT_EQ(get(n), before[n]) << n.toStdString();
+    EXPECT_EQ(QDir(work(QString())).entryList(QDir::Files).size(), names.size()); // no temporary left
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(etc::GetMessageText(etc::kWriteFailureText)));
+    for (const QString& n : names)
+        EXPECT_TRUE(texts[0].contains(n)) << n.toStdString();
+    EXPECT_TRUE(texts[0].contains("No space left on device"));
+
+    // Reports of several sites inside one batch (a trend window closing with the program) come
+    // as one message; outside a batch each site is heard at once.
+    texts.clear();
+    {
+        etc::WriteFailureBatch batch;
+        etc::ReportWriteFailures({"a"}, 1970);
+        etc::ReportWriteFailures({"b"});
+        etc::ReportWriteFailures({"c"}, 1970);
+        EXPECT_TRUE(texts.isEmpty());
+    }
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0], etc::GetMessageText(1970) + "\na\nc\n\n" + etc::GetMessageText(etc::kWriteFailureText) + "\nb");
+    etc::ReportWriteFailures({"d"});
+    EXPECT_EQ(texts.size(), 2);
+}
+
+namespace {
+void spinUntil(const std::function<bool()>& done, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+QString dataFile(const testutil::TempDir& dir, const QString& name, int second)
+{
+    gen::ZtfPlan s;
+    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("T"), QStringLiteral("C"), 1));
+    s.setStart(2024, 3, 4, 5, 6, second, 2);
+    s.setRecords(4, [](int32_t r, int32_t) { return gen::Sample::raw(uint16_t(r)); });
+    const QString path = dir.path(name);
+    EXPECT_TRUE(gen::writeZtf(path, s));
+    return path;
+}
+} // namespace
+
+// Second starts while a message box waits for the user (the notice after a load): each file is
+// taken at once, so that the next second start can write its own, and every one opens, in
+// order, once the box has closed. The program's own 100 ms poll does the taking.
+TEST_F(MainWindowTest, HandOffsDuringAMessageBoxAllOpenAfterIt)
+{
+    std::map<int, QString> opened; // trend window -> first file it was given
+    SetTrendWindowFactory([&](int g) {
+        opened[g] = G.OpenFileCount > 0 ? QFileInfo(G.OpenFileNames.value(0)).fileName() : QString();
+        G.Windows[g].GroupInUse = -1;
+        frmMain::Instance()->Label2->clear(); // the window takes its pending kind
+        return new QWidget;
+    });
+    frmMain* m = frmMain::ShowMain();
+    settle();
+    ASSERT_EQ(opened.size(), 1u); // trend window 1 at the first activation
+    const QStringList files{dataFile(tmp, "a.ztf", 1), dataFile(tmp, "b.ztf", 2), dataFile(tmp, "c.ztf", 3)};
+    const QString handOff = G.AppFolders[4] + "D_Click.ini";
+    auto write = [&](const QString& f) {
+        const QString bytes = "FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=" + f + "\r\n";
+        ASSERT_TRUE(platform::writeFileAtomic(handOff, bytes.toUtf8()));
+    };
+    int boxes = 0;
+    bool allTaken = false;
+    size_t openedDuringBox = 0;
+    platform::ScopedModalHandler box([&](QDialog& d) {
+        ++boxes;
+        d.setWindowModality(Qt::ApplicationModal);
+        d.show();
+        // Three second starts while the box is up, each as soon as the one before was taken.
+        for (const QString& f : files) {
+            write(f);
+            spinUntil([&] { return !QFileInfo::exists(handOff); });
+        }
+        allTaken = !QFileInfo::exists(handOff);
+        spinUntil([] { return false; }, 400);
+        openedDuringBox = opened.size() - 1;
+        dynamic_cast<frmMessageBox&>(d).Button(0)->click();
+        d.hide();
+        return 0;
+    });
+    Message::ShowMessage(Message::MsgInformation, Common::GetLangText(579));
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(allTaken);
+    EXPECT_EQ(openedDuringBox, 0u);
+    spinUntil([&] { return opened.size() == 4; });
+    EXPECT_EQ(opened, (std::map<int, QString>{{1, ""}, {2, "a.ztf"}, {3, "b.ztf"}, {4, "c.ztf"}}));
+    (void)m;
+}
+
+// A second start never replaces a hand-off the running copy has not taken: it waits for it to
+// go (bounded), then writes its own; past the wait it leaves the earlier one and says so.
+TEST_F(MainWindowTest, SecondStartWaitsForTheEarlierHandOff)
+{
+    qputenv("XDG_DATA_HOME", tmp.path().toUtf8());
+    const QString handOff = tmp.path("TERVO-P/D_Click.ini");
+    const QByteArray earlier = "FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=/data/first.ztf\r\n";
+    testutil::writeFile(handOff, earlier);
+    G.OpenFileNames = {"/data/second.ztf"};
+    G.OpenFileStarts = {0};
+    G.OpenFileStartMsecs = {0};
+    G.OpenFileCount = 1;
+    G.OpenFileType = 0;
+    G.OpenFileInterval = 1000;
+    QString error;
+    EXPECT_FALSE(WriteTrendHandOff(&error, std::chrono::milliseconds(300)));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(testutil::readFile(handOff), earlier);
+
+    // Taken by the running copy 100 ms into the wait: this start's file follows.
+    std::thread taker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        QFile::remove(handOff);
+    });
+    EXPECT_TRUE(WriteTrendHandOff(&error, std::chrono::milliseconds(3000)));
+    taker.join();
+    EXPECT_TRUE(testutil::readFile(handOff).contains("NAME=/data/second.ztf\r\n"));
+    EXPECT_EQ(QDir(tmp.path("TERVO-P")).entryList(QDir::Files), QStringList{"D_Click.ini"}); // no temporary left
+    qunsetenv("XDG_DATA_HOME");
 }

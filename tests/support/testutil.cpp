@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSet>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace testutil {
 
@@ -19,6 +23,42 @@ void writeFile(const QString& path, const QByteArray& data)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(data);
+}
+
+SmallDisk::SmallDisk(int kilobytes)
+{
+    if (!dir_.isValid())
+        return;
+    const QByteArray where = QFile::encodeName(dir_.path());
+    const QByteArray opts = "size=" + QByteArray::number(kilobytes) + "k,mode=0700";
+    mounted_ = ::mount("tmpfs", where.constData(), "tmpfs", MS_NOSUID | MS_NODEV, opts.constData()) == 0;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (mounted_)
+        ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+}
+
+bool SmallDisk::fill()
+{
+    const int fd = ::open(QFile::encodeName(path(QStringLiteral("filler"))).constData(),
+                          O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (fd < 0)
+        return false;
+    char block[512] = {};
+    int err = 0;
+    for (int i = 0; i < 1 << 20; ++i) {
+        if (::write(fd, block, sizeof block) < 0) {
+            err = errno;
+            break;
+        }
+    }
+    // The last few bytes of a page.
+    while (err == ENOSPC && ::write(fd, block, 1) == 1) {
+    }
+    ::close(fd);
+    return err == ENOSPC;
 }
 
 QString sourceDir() { return QStringLiteral(TERVO_SOURCE_DIR); }

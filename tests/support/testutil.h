@@ -19,6 +19,25 @@ void writeFile(const QString& path, const QByteArray& data);
 QString sourceDir();
 QString binDir();
 
+// A file system of a few kilobytes (tmpfs) mounted on a fresh folder for one test, so that a
+// write runs out of space for real. Mounting needs root: ok() is false (and the test skips)
+// where it cannot be made.
+class SmallDisk {
+public:
+    explicit SmallDisk(int kilobytes = 64);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool ok() const { return mounted_; }
+    QString path(const QString& name = {}) const { return name.isEmpty() ? dir_.path() : dir_.filePath(name); }
+    // Takes every byte left with a filler file; true when the disk is full afterwards.
+    bool fill();
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
+
 // Distinct colours of every second pixel of every second row: a drawn window has many, a blank
 // one a few.
 int distinctColours(const QImage& img);

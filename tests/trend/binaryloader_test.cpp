@@ -222,6 +222,11 @@ TEST_F(BinaryLoaderTest, DamagedFilesLeaveAnEmptyWindow)
         {"decimals", [](VdPlan& s) { s.channels[1].decimals = 9; }, recorder::binarytext::kDecimals},
         {"starts before the first", [](VdPlan& s) { s.setStart(2025, 2, 3, 13, 0, 0); },
          recorder::binarytext::kBeforeStart},
+        // Markers follow the records: counts that pass the file's end are refused.
+        {"marker count one too high", [](VdPlan& s) { s.markers = {{0, 0, "M", {}, 1}}; s.markerCountField = 2; },
+         recorder::binarytext::kCounts},
+        {"cut with a marker", [](VdPlan& s) { s.markers = {{0, 0, "M", {}, 1}}; s.truncateTo = gen::vdOffsets(s).end - 1; },
+         recorder::binarytext::kCounts},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

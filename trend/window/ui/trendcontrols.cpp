@@ -4,6 +4,7 @@
 #include "common/language.h"
 #include "common/ui/frmMessageBox.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/writefailures.h"
 #include "trend/window/penstore.h"
 #include "trend/window/ui/frmScrollTime.h"
 
@@ -158,10 +159,8 @@ void ShowNotice(const QString& text, const QString& title)
 
 void ReportBackupWriteFailures(const QStringList& files)
 {
-    if (files.isEmpty())
-        return;
-    Message::ShowMessage(Message::MsgWarning, etc::GetMessageText(kBackupWriteText) + QLatin1String("\n")
-                                                  + files.join(QLatin1Char('\n')));
+    // Part of one message when the program closes with this window.
+    etc::ReportWriteFailures(files, kBackupWriteText);
 }
 
 } // namespace ScrollTM

@@ -1,0 +1,112 @@
+// Peak memory of refusing ZTF files past the loader's limits: files of 814 MB (140 million
+// records of one channel), 2.5 GB and 4.7 GB whose headers say so. The record areas are sparse;
+// the load must refuse each from its header and size alone, so the peak should stay near the
+// header's size, not the file's. Prints, per file, its size, the peak memory the load added and
+// the bytes it read, beside a floor: the same figures for opening the file and reading its header.
+#include "recorder/decoder/clsVDP.h"
+#include "recorder/loaders/ztfloader.h"
+#include "recorder/ztf/ztflayout.h"
+#include "tests/gen/ztfgen.h"
+#include "tests/recorder/ztfloadhost.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+using namespace recorder;
+
+namespace {
+
+long statusKb(const char* key)
+{
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    const std::string k(key);
+    while (std::getline(f, line))
+        if (line.rfind(k, 0) == 0)
+            return std::stol(line.substr(k.size()));
+    return -1;
+}
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+long long bytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long v = 0;
+    while (io >> key >> v)
+        if (key == "rchar:")
+            return v;
+    return -1;
+}
+
+// A masked file whose header counts `records` records of `channels` channels, extended (sparse)
+// to the size those records take.
+bool writeOversized(const QString& path, int64_t records, int channels)
+{
+    gen::ZtfPlan s;
+    for (int c = 0; c < channels; ++c)
+        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("T%1").arg(c), QStringLiteral("C"), 1));
+    s.setRecords(1, [](int32_t, int32_t) { return gen::Sample::raw(1); });
+    QByteArray clear = gen::buildClear(s);
+    const auto at = gen::sectionOffsets(s);
+    const int64_t size = at.data + int64_t(at.dataSize) * records;
+    const uint32_t n = uint32_t(std::min<int64_t>(records, INT32_MAX));
+    for (int i = 0; i < 4; ++i)
+        clear[ztf::Hdr::DataCount + i] = char(n >> (8 * i) & 0xFF);
+    QByteArray head = clear.left(int(at.data));
+    gen::maskImage(head, s.key);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(head) == head.size() && f.resize(size);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        int64_t records;
+        int channels;
+    };
+    const Case cases[] = {{"814 MB, 140 M records", 140'000'000, 1},
+                          {"2.5 GB, 4 channels", 2'500'000'000LL / 18, 4},
+                          {"4.7 GB, 10 channels", 4'700'000'000LL / 42, 10}};
+    std::printf("%-24s %10s %14s %14s %14s %14s\n", "file", "size MB", "load peak +KB", "load read B",
+                "floor peak +KB", "floor read B");
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("big.ztf"));
+        if (!writeOversized(path, c.records, c.channels)) {
+            std::fprintf(stderr, "cannot write %s\n", c.name);
+            return 1;
+        }
+        const double mb = double(QFile(path).size()) / (1 << 20);
+
+        // Floor: open the file and read its header, as the loader must.
+        resetPeak();
+        long base = statusKb("VmRSS:");
+        long long r0 = bytesRead();
+        {
+            clsVDP head;
+            head.LoadSummaryHeader(path);
+        }
+        const long floorPeak = statusKb("VmHWM:") - base;
+        const long long floorRead = bytesRead() - r0;
+
+        FakeZtfWindow w;
+        resetPeak();
+        base = statusKb("VmRSS:");
+        r0 = bytesRead();
+        const ZtfLoadSummary sum = LoadZtfFiles({path}, w);
+        const long peak = statusKb("VmHWM:") - base;
+        const long long read = bytesRead() - r0;
+        std::printf("%-24s %10.0f %14ld %14lld %14ld %14lld  %s\n", c.name, mb, peak, read, floorPeak, floorRead,
+                    sum.Outcome == ZtfLoadOutcome::Refused ? "refused" : "NOT REFUSED");
+        QFile::remove(path);
+    }
+    return 0;
+}
