@@ -52,8 +52,6 @@ public:
         const mode_t mask = ::umask(0);
         ::umask(mask);
         ::fchmod(fd_, 0666 & ~mask);
-        if (::fsync(fd_) != 0 && errno != EINVAL)
-            return false;
         if (::rename(path_.constData(), QFile::encodeName(target).constData()) != 0)
             return false;
         committed_ = true;

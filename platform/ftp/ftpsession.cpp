@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <sys/stat.h>
@@ -68,8 +69,50 @@ struct Session::Core {
     bool localFailed = false;
     curl_slist* commands = nullptr;
 
+    // One worker thread per session runs the calls; it holds no reference to the core, so the
+    // core always ends on a caller's thread, which stops and joins it.
+    std::thread worker;
+    std::mutex jobMutex;
+    std::condition_variable jobReady;
+    std::function<void()> job;
+    bool stopping = false;
+
+    void post(std::function<void()> f)
+    {
+        {
+            std::lock_guard<std::mutex> lock(jobMutex);
+            job = std::move(f);
+            if (!worker.joinable())
+                worker = std::thread([this] { serve(); });
+        }
+        jobReady.notify_one();
+    }
+
+    void serve()
+    {
+        for (;;) {
+            std::function<void()> f;
+            {
+                std::unique_lock<std::mutex> lock(jobMutex);
+                jobReady.wait(lock, [this] { return stopping || job; });
+                if (!job && stopping)
+                    return;
+                f = std::move(job);
+                job = nullptr;
+            }
+            f();
+        }
+    }
+
     ~Core()
     {
+        {
+            std::lock_guard<std::mutex> lock(jobMutex);
+            stopping = true;
+        }
+        jobReady.notify_one();
+        if (worker.joinable())
+            worker.join();
         if (easy)
             curl_easy_cleanup(easy);
         if (commands)
@@ -297,15 +340,30 @@ Result run(std::shared_ptr<Session::Core> core, std::function<Result(Session::Co
     }
     struct Shared {
         Result result;
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false;
     };
     auto shared = std::make_shared<Shared>();
     QEventLoop loop;
-    std::thread worker([core, shared, work = std::move(work), &loop] {
-        shared->result = work(*core);
+    Session::Core* c = core.get();
+    c->post([c, shared, &work, &loop] {
+        Result r = work(*c);
+        // Posted before the caller may go on: the loop still exists here.
         QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+        {
+            std::lock_guard<std::mutex> lock(shared->m);
+            shared->result = r;
+            shared->done = true;
+        }
+        shared->cv.notify_one();
     });
     loop.exec();
-    worker.join();
+    {
+        // exec() also returns when the application quits; the call still ends first.
+        std::unique_lock<std::mutex> lock(shared->m);
+        shared->cv.wait(lock, [&] { return shared->done; });
+    }
     core->busy = false;
     return shared->result;
 }
