@@ -151,6 +151,39 @@ void FTPFile::FTPConectClose()
     ftp_.reset();
 }
 
+void FTPFile::MakeFileList()
+{
+    McWinFTP& c = Client();
+    c.FindFile(QStringLiteral("*.*"));
+    Listing = {};
+    Listing.atRoot = !c.hFTP() || c.CurDir() == QLatin1String("/");
+    // The listing is a snapshot: it ends at its last entry, never repeats one.
+    for (int guard = 0; !c.RemoteFile().SearchEnd && guard < 1000000; ++guard) {
+        Listing.entries.push_back(c.RemoteFile());
+        c.NextFile();
+    }
+    if (ListingShown)
+        ListingShown(Listing);
+}
+
+bool FTPFile::FTPConectTEST(const QString& add, const QString& Pass)
+{
+    if (running_ > 0)
+        return false;
+    QCoreApplication::processEvents();
+    McWinFTP& c = Client();
+    c.SetRemotePort(Port());
+    c.SetRemoteHost(add);
+    c.SetUser(QStringLiteral("anonymous"));
+    c.SetPassword(Pass);
+    c.SetPassiveFlag(false);
+    c.OpenSession();
+    if (!c.hFTP())
+        return false;
+    MakeFileList();
+    return true;
+}
+
 QString FTPFile::CurDir() { return Client().CurDir(); }
 void FTPFile::SetCurDir(const QString& szDir) { Client().SetCurDir(szDir); }
 

@@ -6,7 +6,9 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
 struct FtpSettingsRecord {
     static constexpr int kRows = 30;
@@ -23,6 +25,13 @@ struct FtpSettingsRecord {
 extern FtpSettingsRecord FtpSettings;
 extern int FtpBusyRow;       // 0 = no collection runs, else the row being read
 extern short FtpStopRequest; // -1 asks the running collection to stop
+
+// One folder listing as the remote lists show it: whether the folder is the root, then the
+// entries in listing order.
+struct RemoteListing {
+    bool atRoot = true;
+    std::vector<FtpRemoteRecord> entries;
+};
 
 // Doubles as the client's remote-file record (its public fields).
 class FTPFile : public FtpRemoteRecord {
@@ -46,6 +55,16 @@ public:
     // stay); a refused folder change, a local folder that cannot be made, an invalid address or
     // an empty recorder folder give 0. FtpStopRequest is honoured between files.
     int GetFile(int lRow, bool bFailExt, int nTransfer);
+    // Lists the client's current folder into Listing and hands it to the folder browser's view
+    // (ListingShown), when one is open.
+    void MakeFileList();
+    // Connects to the recorder at `add` as "anonymous" and lists its start folder; true when a
+    // connection was opened. The connection stays open until FTPConectClose. An address of
+    // blanks or zeros fails at once.
+    bool FTPConectTEST(const QString& add, const QString& Pass);
+    RemoteListing Listing;
+    std::function<void(const RemoteListing&)> ListingShown;
+
     // Logs in to row's recorder and out again.
     void FTPConect(int row);
     // The client's current folder.

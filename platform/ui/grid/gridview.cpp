@@ -8,7 +8,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QToolTip>
 #include <cmath>
 
@@ -20,9 +22,47 @@ constexpr uint32_t kVersion = 1;
 constexpr int kCellPadding = 8; // text margins and the grid line
 } // namespace
 
+namespace {
+
+// Picture cells centre their picture; password cells edit masked; length limits hold while typing.
+class CellKindDelegate : public QStyledItemDelegate {
+public:
+    CellKindDelegate(GridModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            const int col = index.column() + 1, row = index.row() + 1;
+            if (model_->IsPassword(col, row))
+                edit->setEchoMode(QLineEdit::Password);
+            if (const int limit = model_->MaxLength(col, row); limit > 0)
+                edit->setMaxLength(limit);
+        }
+        return w;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (model_->Picture(index.column() + 1, index.row() + 1) > 0 && option->text.isEmpty()) {
+            option->decorationAlignment = Qt::AlignCenter;
+            option->decorationPosition = QStyleOptionViewItem::Top;
+            option->displayAlignment = Qt::AlignCenter;
+        }
+    }
+
+private:
+    GridModel* model_;
+};
+
+} // namespace
+
 GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(this))
 {
     setModel(model_);
+    setItemDelegate(new CellKindDelegate(model_, this));
     setSelectionBehavior(SelectItems);
     setSelectionMode(ContiguousSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -315,7 +355,9 @@ QString GridView::SelectionText() const
             first = false;
             if (selectionModel()->isSelected(model_->index(r, c))) {
                 model_->EnsureRow(r + 1);
-                out += model_->text(c + 1, r + 1);
+                // A password never leaves its cell.
+                if (!model_->IsPassword(c + 1, r + 1))
+                    out += model_->text(c + 1, r + 1);
             }
         }
         out += QStringLiteral("\r\n");
