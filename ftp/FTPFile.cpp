@@ -28,11 +28,21 @@ constexpr std::chrono::milliseconds kPause{100};
 FtpSettingsRecord FtpSettings;
 int FtpBusyRow = 0;
 short FtpStopRequest = 0;
+int FtpRunActive = 0;
 
 FTPFile::FTPFile() = default;
 FTPFile::~FTPFile() = default;
 
 int FTPFile::Port() { return portValue(); }
+namespace {
+std::function<int(int)>& rowPort()
+{
+    static std::function<int(int)> f;
+    return f;
+}
+} // namespace
+void FTPFile::SetRowPort(std::function<int(int row)> port) { rowPort() = std::move(port); }
+int FTPFile::PortOf(int row) { return rowPort() ? rowPort()(row) : Port(); }
 void FTPFile::SetPort(int port) { portValue() = port; }
 
 QString FTPFile::FilePath() { return G.AppFolders[3] + QStringLiteral("FTPDataSet.ini"); }
@@ -192,7 +202,7 @@ void FTPFile::FTPConect(int row)
     if (row < 1 || row > FtpSettingsRecord::kRows || running_ > 0)
         return;
     McWinFTP& c = Client();
-    c.SetRemotePort(Port());
+    c.SetRemotePort(PortOf(row));
     c.SetUser(QStringLiteral("anonymous"));
     c.SetPassword(FtpSettings.Password[row]);
     c.SetRemoteHost(FtpSettings.IPAddress[row]);
@@ -216,7 +226,7 @@ int FTPFile::GetFile(int lRow, bool bFailExt, int nTransfer)
         }
     });
     McWinFTP& c = Client();
-    c.SetRemotePort(Port());
+    c.SetRemotePort(PortOf(lRow));
     c.SetRemoteHost(FtpSettings.IPAddress[lRow]);
     c.SetUser(QStringLiteral("anonymous"));
     c.SetPassword(FtpSettings.Password[lRow]);

@@ -25,6 +25,10 @@ struct FtpSettingsRecord {
 extern FtpSettingsRecord FtpSettings;
 extern int FtpBusyRow;       // 0 = no collection runs, else the row being read
 extern short FtpStopRequest; // -1 asks the running collection to stop
+// Collection runs under way (Read all, a read click, the automatic collection), counted from
+// their start until the outermost has returned. Stop clears FtpBusyRow at once while the run is
+// still inside a file; this count keeps a second run from starting meanwhile.
+extern int FtpRunActive;
 
 // One folder listing as the remote lists show it: whether the folder is the root, then the
 // entries in listing order.
@@ -78,6 +82,9 @@ public:
     // The recorders listen on port 21; tests point the collection at their own server.
     static int Port();
     static void SetPort(int port);
+    // Per row, for tests that put recorders on different ports (empty: Port() for every row).
+    static void SetRowPort(std::function<int(int row)> port);
+    static int PortOf(int row);
 
 private:
     std::unique_ptr<McWinFTP> ftp_;

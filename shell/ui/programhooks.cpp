@@ -1,5 +1,6 @@
 #include "shell/ui/programhooks.h"
 
+#include "ftp/ui/ftpDataForm.h"
 #include "platform/ui/dialogs.h"
 #include "shell/ui/VersionForm.h"
 #include "shell/ui/frmMain.h"
@@ -36,6 +37,17 @@ void RegisterProgramHooks()
         VersionForm dlg(parent);
         platform::execModal(dlg);
     };
+
+    // The FTP collection: toolbar command 9 "data" shows the collection list window owned by the
+    // main window; the automatic and daily collection runs through that window's grid.
+    frmMain::SetCommandHandler(9, [](frmMain& m) {
+        if (m.objFtp)
+            ftpDataForm::showModeless(0, &m, *m.objFtp);
+    });
+    frmMain::SetFtpCollection([](frmMain& m) {
+        if (m.objFtp)
+            ftpDataForm::RunAutomaticCollection(*m.objFtp);
+    });
 }
 
 } // namespace MainSUB
