@@ -1,6 +1,7 @@
 #include "shell/ui/programhooks.h"
 
 #include "ftp/ui/ftpDataForm.h"
+#include "ftp/ui/ftpForm.h"
 #include "platform/ui/dialogs.h"
 #include "shell/ui/VersionForm.h"
 #include "shell/ui/frmMain.h"
@@ -44,6 +45,8 @@ void RegisterProgramHooks()
         if (m.objFtp)
             ftpDataForm::showModeless(0, &m, *m.objFtp);
     });
+    // Toolbar command 8 "ftp": the manual FTP window, modeless and without an owner.
+    frmMain::SetCommandHandler(8, [](frmMain&) { ftpForm::ShowWindow(); });
     frmMain::SetFtpCollection([](frmMain& m) {
         if (m.objFtp)
             ftpDataForm::RunAutomaticCollection(*m.objFtp);
