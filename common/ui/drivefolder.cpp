@@ -18,11 +18,7 @@ DriveFolderPicker::DriveFolderPicker(QWidget* parent) : QWidget(parent)
     Dir1 = new QTreeView(this);
     lay->addWidget(Drive1);
     lay->addWidget(Dir1, 1);
-    QStringList drives{QDir::rootPath(), QDir::homePath()};
-    for (const QStorageInfo& s : QStorageInfo::mountedVolumes())
-        if (s.isValid() && s.isReady() && !drives.contains(s.rootPath()))
-            drives << s.rootPath();
-    Drive1->addItems(drives);
+    Drive1->addItems(UsableDrives());
     model_ = new QFileSystemModel(this);
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     model_->setRootPath(QString());
@@ -38,16 +34,33 @@ DriveFolderPicker::DriveFolderPicker(QWidget* parent) : QWidget(parent)
     openFolder(QDir::currentPath());
 }
 
+QStringList DriveFolderPicker::UsableDrives()
+{
+    static const QStringList pseudo = {"proc", "sysfs", "devpts", "cgroup", "cgroup2", "mqueue", "debugfs",
+                                       "tracefs", "securityfs", "pstore", "bpf", "configfs", "fusectl",
+                                       "hugetlbfs", "autofs", "binfmt_misc", "nsfs", "devtmpfs", "efivarfs"};
+    QStringList out;
+    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
+        const QString root = s.rootPath();
+        if (!s.isValid() || !s.isReady() || pseudo.contains(QString::fromLatin1(s.fileSystemType())))
+            continue;
+        if (root.startsWith(u"/proc") || root.startsWith(u"/sys") || root.startsWith(u"/dev"))
+            continue;
+        if (!out.contains(root))
+            out << root;
+    }
+    out.sort();
+    return out;
+}
+
 QString DriveFolderPicker::mountPointOf(const QString& path) const
 {
-    QString best = QDir::rootPath();
-    for (int i = 0; i < Drive1->count(); ++i) {
-        const QString d = Drive1->itemText(i);
-        const QString prefix = d.endsWith(u'/') ? d : d + u'/';
-        if ((path == d || path.startsWith(prefix)) && d.size() > best.size())
-            best = d;
-    }
-    return best;
+    // The nearest existing folder tells the file system even for a path that is gone.
+    QString p = path;
+    while (!p.isEmpty() && !QFileInfo(p).exists())
+        p = QFileInfo(p).absolutePath() == p ? QString() : QFileInfo(p).absolutePath();
+    const QString root = QStorageInfo(p.isEmpty() ? QDir::rootPath() : p).rootPath();
+    return root.isEmpty() ? QDir::rootPath() : root;
 }
 
 bool DriveFolderPicker::openFolder(const QString& folder)
@@ -61,7 +74,12 @@ bool DriveFolderPicker::openFolder(const QString& folder)
         return false;
     {
         QSignalBlocker block(Drive1);
-        const int d = Drive1->findText(mountPointOf(abs));
+        const QString mount = mountPointOf(abs);
+        int d = Drive1->findText(mount);
+        if (d < 0) {
+            Drive1->addItem(mount);
+            d = Drive1->count() - 1;
+        }
         if (d >= 0) {
             Drive1->setCurrentIndex(d);
             lastDrive_ = d;

@@ -19,7 +19,9 @@ public:
     // Opens the folder (its mount point becomes the drive); false, and nothing changes, when it
     // cannot be read.
     bool openFolder(const QString& folder);
-    // The mount point of a path (the longest listed one that holds it).
+    // The mounted file systems a user can pick (pseudo file systems left out), sorted.
+    static QStringList UsableDrives();
+    // The mount point of a path.
     QString mountPointOf(const QString& path) const;
 
 signals:
