@@ -4,12 +4,47 @@
 #include "common/language.h"
 #include "common/textfile.h"
 
+#include "platform/ftp/ftplist.h"
+#include "platform/seams.h"
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include "platform/files.h"
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QScopeGuard>
+
+Q_LOGGING_CATEGORY(lcFtp, "tervo.ftp")
+
+namespace {
+int& portValue()
+{
+    static int port = 21;
+    return port;
+}
+constexpr std::chrono::milliseconds kPause{100};
+} // namespace
 
 FtpSettingsRecord FtpSettings;
 int FtpBusyRow = 0;
 short FtpStopRequest = 0;
+int FtpRunActive = 0;
+
+FTPFile::FTPFile() = default;
+FTPFile::~FTPFile() = default;
+
+int FTPFile::Port() { return portValue(); }
+namespace {
+std::function<int(int)>& rowPort()
+{
+    static std::function<int(int)> f;
+    return f;
+}
+} // namespace
+void FTPFile::SetRowPort(std::function<int(int row)> port) { rowPort() = std::move(port); }
+int FTPFile::PortOf(int row) { return rowPort() ? rowPort()(row) : Port(); }
+void FTPFile::SetPort(int port) { portValue() = port; }
 
 QString FTPFile::FilePath() { return G.AppFolders[3] + QStringLiteral("FTPDataSet.ini"); }
 
@@ -39,10 +74,14 @@ void FTPFile::FTPDataFi()
     auto& s = FtpSettings;
     int r = 0;
     for (const QString& line : *lines) {
-        const QStringList parts = line.split(QLatin1Char('='));
-        const QString key = parts.at(0);
-        const bool hasValue = parts.size() > 1;
-        const QString value = hasValue ? parts.at(1) : QString();
+        // A blank line (hand editing) is passed over, so later rows are not lost at the next save.
+        if (line.isEmpty())
+            continue;
+        // The value is the rest of the line: a password or folder holding "=" reads back whole.
+        const int eq = line.indexOf(QLatin1Char('='));
+        const QString key = eq < 0 ? line : line.left(eq);
+        const bool hasValue = eq >= 0;
+        const QString value = hasValue ? line.mid(eq + 1) : QString();
         int* number = key == QLatin1String("FileReadFlg") ? &s.FileReadFlg
                       : key == QLatin1String("AutoReadFlg") ? &s.AutoReadFlg
                       : key == QLatin1String("Retry")       ? &s.Retry
@@ -58,8 +97,6 @@ void FTPFile::FTPDataFi()
             : key == QLatin1String("PCDir")     ? &s.PCDir
             : key == QLatin1String("Time")      ? &s.Time
                                                 : nullptr;
-        if (line.isEmpty())
-            return;
         if (number) {
             int v = 0;
             if (!hasValue || !settingsio::ParseLong(value, v))
@@ -94,9 +131,148 @@ bool FTPFile::FTPDataFo(QString* error)
     for (const QString& line : l)
         out += line.toUtf8() + "\r\n";
     // The file holds passwords: only the user may read it.
-    return platform::writeFileAtomic(FilePath(), out, error, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const bool ok = platform::writeFileAtomic(FilePath(), out, error, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!ok)
+        qCWarning(lcFtp).noquote() << "The recorder list could not be saved:" << FilePath();
+    return ok;
 }
 
-void FTPFile::FTPConectClose() {}
+McWinFTP& FTPFile::Client()
+{
+    if (!ftp_)
+        ftp_ = std::make_unique<McWinFTP>();
+    return *ftp_;
+}
 
-int FTPFile::GetFile(int, bool, int) { return 0; }
+void FTPFile::FTPConectClose()
+{
+    if (running_ > 0) {
+        // The row under way ends at its next step; the client goes when it has returned.
+        closePending_ = true;
+        if (ftp_)
+            ftp_->Abort();
+        return;
+    }
+    if (!ftp_)
+        return;
+    ftp_->CloseSession();
+    ftp_.reset();
+}
+
+void FTPFile::MakeFileList()
+{
+    McWinFTP& c = Client();
+    c.FindFile(QStringLiteral("*.*"));
+    Listing = {};
+    Listing.atRoot = !c.hFTP() || c.CurDir() == QLatin1String("/");
+    // The listing is a snapshot: it ends at its last entry, never repeats one.
+    for (int guard = 0; !c.RemoteFile().SearchEnd && guard < 1000000; ++guard) {
+        Listing.entries.push_back(c.RemoteFile());
+        c.NextFile();
+    }
+    if (ListingShown)
+        ListingShown(Listing);
+}
+
+bool FTPFile::FTPConectTEST(const QString& add, const QString& Pass)
+{
+    if (running_ > 0)
+        return false;
+    QCoreApplication::processEvents();
+    McWinFTP& c = Client();
+    c.SetRemotePort(Port());
+    c.SetRemoteHost(add);
+    c.SetUser(QStringLiteral("anonymous"));
+    c.SetPassword(Pass);
+    c.SetPassiveFlag(false);
+    c.OpenSession();
+    if (!c.hFTP())
+        return false;
+    MakeFileList();
+    return true;
+}
+
+QString FTPFile::CurDir() { return Client().CurDir(); }
+void FTPFile::SetCurDir(const QString& szDir) { Client().SetCurDir(szDir); }
+
+void FTPFile::FTPConect(int row)
+{
+    if (row < 1 || row > FtpSettingsRecord::kRows || running_ > 0)
+        return;
+    McWinFTP& c = Client();
+    c.SetRemotePort(PortOf(row));
+    c.SetUser(QStringLiteral("anonymous"));
+    c.SetPassword(FtpSettings.Password[row]);
+    c.SetRemoteHost(FtpSettings.IPAddress[row]);
+    c.OpenSession();
+    c.CloseSession();
+}
+
+int FTPFile::GetFile(int lRow, bool bFailExt, int nTransfer)
+{
+    if (lRow < 1 || lRow > FtpSettingsRecord::kRows)
+        return 0;
+    // One call chain per client: a row asked for while another is read starts nothing.
+    if (running_ > 0)
+        return 0;
+    ++running_;
+    const auto done = qScopeGuard([this] {
+        --running_;
+        if (closePending_) {
+            closePending_ = false;
+            FTPConectClose();
+        }
+    });
+    McWinFTP& c = Client();
+    c.SetRemotePort(PortOf(lRow));
+    c.SetRemoteHost(FtpSettings.IPAddress[lRow]);
+    c.SetUser(QStringLiteral("anonymous"));
+    c.SetPassword(FtpSettings.Password[lRow]);
+    c.SetPassiveFlag(false);
+    c.OpenSession();
+    if (!c.hFTP() || closePending_)
+        return 0;
+    // Folders level by level; a part the recorder refuses ends the row, so files of another
+    // folder are never collected in its place. Empty parts (from "/a/", "a//b") change nothing.
+    for (const QString& part : FtpSettings.VDDir[lRow].split(QLatin1Char('/'))) {
+        if (part.isEmpty() || part == QLatin1String("\\"))
+            continue;
+        if (!c.SetCurDir(part) || closePending_) {
+            c.CloseSession();
+            return 0;
+        }
+    }
+    const QString folder = FtpSettings.PCDir[lRow];
+    if (folder.isEmpty() || (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) || !QFileInfo(folder).isDir()) {
+        c.CloseSession();
+        return 0;
+    }
+    platform::sleep(kPause);
+    c.FindFile(QStringLiteral("*.*"));
+    int result = 0;
+    while (!c.RemoteFile().SearchEnd) {
+        const FtpRemoteRecord entry = c.RemoteFile();
+        QCoreApplication::processEvents();
+        if (FtpStopRequest == -1 || closePending_) {
+            // A stopped row leaves no connection behind.
+            c.CloseSession();
+            return 0;
+        }
+        platform::sleep(kPause);
+        // A listed name is used only as one plain file name inside the local folder.
+        if (platform::ftp::isPlainName(entry.RawName) &&
+            platform::ftp::isPlainName(QFile::encodeName(entry.FileName)))
+            result = c.GetFileRaw(entry.RawName, QDir(folder).filePath(entry.FileName), bFailExt, nTransfer,
+                                  entry.FileType == 16 ? -1 : entry.FileSize);
+        else
+            result = 0;
+        platform::sleep(kPause);
+        if (result == 0 || closePending_)
+            break;
+        c.NextFile();
+    }
+    if (closePending_)
+        return 0;
+    c.CloseSession();
+    return result;
+}

@@ -1,8 +1,14 @@
 #pragma once
-// The recorder list of the FTP collection (FtpSettings) and its settings file FTPDataSet.ini
-// in the working folder. The transfers themselves are built with the FTP client.
+// The collection manager: the recorder list of the FTP collection (FtpSettings), its settings
+// file FTPDataSet.ini in the working folder, and the download of one recorder row into its local
+// folder through the FTP client. Windows show and edit it; it holds no widgets.
+#include "ftp/McWinFTP.h"
+
 #include <QString>
 #include <array>
+#include <functional>
+#include <memory>
+#include <vector>
 
 struct FtpSettingsRecord {
     static constexpr int kRows = 30;
@@ -19,9 +25,24 @@ struct FtpSettingsRecord {
 extern FtpSettingsRecord FtpSettings;
 extern int FtpBusyRow;       // 0 = no collection runs, else the row being read
 extern short FtpStopRequest; // -1 asks the running collection to stop
+// Collection runs under way (Read all, a read click, the automatic collection), counted from
+// their start until the outermost has returned. Stop clears FtpBusyRow at once while the run is
+// still inside a file; this count keeps a second run from starting meanwhile.
+extern int FtpRunActive;
 
-class FTPFile {
+// One folder listing as the remote lists show it: whether the folder is the root, then the
+// entries in listing order.
+struct RemoteListing {
+    bool atRoot = true;
+    std::vector<FtpRemoteRecord> entries;
+};
+
+// Doubles as the client's remote-file record (its public fields).
+class FTPFile : public FtpRemoteRecord {
 public:
+    FTPFile();
+    ~FTPFile();
+
     // Defaults of FtpSettings (Status is left alone).
     void FTPDataInit();
     // Reads FTPDataSet.ini into FtpSettings; a missing file keeps the values; reading stops at
@@ -30,11 +51,43 @@ public:
     // Writes FTPDataSet.ini (216 lines), readable by the user only since it holds the
     // recorders' passwords. False (and the reason) when it could not be written; the old file stays.
     bool FTPDataFo(QString* error = nullptr);
-    // Closes the FTP session, when one is open.
+    // Closes the connection and releases the client; the next use makes a new one. Called while
+    // a row is being read, it stops that row and the close follows when the row returns.
     void FTPConectClose();
-    // Downloads recorder row lRow; 1 when the row was read. Until the FTP client is built no
-    // transfer runs and the result is 0.
+    // Downloads every entry of recorder row lRow's folder into its local folder, in listing
+    // order; 1 when all arrived. The first failed entry ends the row (files already stored
+    // stay); a refused folder change, a local folder that cannot be made, an invalid address or
+    // an empty recorder folder give 0. FtpStopRequest is honoured between files.
     int GetFile(int lRow, bool bFailExt, int nTransfer);
+    // Lists the client's current folder into Listing and hands it to the folder browser's view
+    // (ListingShown), when one is open.
+    void MakeFileList();
+    // Connects to the recorder at `add` as "anonymous" and lists its start folder; true when a
+    // connection was opened. The connection stays open until FTPConectClose. An address of
+    // blanks or zeros fails at once.
+    bool FTPConectTEST(const QString& add, const QString& Pass);
+    RemoteListing Listing;
+    std::function<void(const RemoteListing&)> ListingShown;
+
+    // Logs in to row's recorder and out again.
+    void FTPConect(int row);
+    // The client's current folder.
+    QString CurDir();
+    void SetCurDir(const QString& szDir);
+    // The client, made on first use.
+    McWinFTP& Client();
+    bool HasClient() const { return ftp_ != nullptr; }
 
     static QString FilePath();
+    // The recorders listen on port 21; tests point the collection at their own server.
+    static int Port();
+    static void SetPort(int port);
+    // Per row, for tests that put recorders on different ports (empty: Port() for every row).
+    static void SetRowPort(std::function<int(int row)> port);
+    static int PortOf(int row);
+
+private:
+    std::unique_ptr<McWinFTP> ftp_;
+    int running_ = 0;           // GetFile calls under way (events run between files)
+    bool closePending_ = false; // FTPConectClose asked for during a row
 };

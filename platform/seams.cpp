@@ -1,6 +1,10 @@
 #include "platform/seams.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <thread>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -21,7 +25,31 @@ std::function<void()>& pumpFn()
     static std::function<void()> f;
     return f;
 }
+std::function<void(std::chrono::milliseconds)>& sleeperFn()
+{
+    static std::function<void(std::chrono::milliseconds)> f;
+    return f;
+}
 } // namespace
+
+void sleep(std::chrono::milliseconds duration)
+{
+    if (sleeperFn()) {
+        sleeperFn()(duration);
+        return;
+    }
+    if (duration.count() <= 0)
+        return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        std::this_thread::sleep_for(duration);
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(duration, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+void setSleeper(std::function<void(std::chrono::milliseconds)> sleeper) { sleeperFn() = std::move(sleeper); }
 
 QDateTime now() { return clockFn() ? clockFn()() : QDateTime::currentDateTime(); }
 void setClock(std::function<QDateTime()> clock) { clockFn() = std::move(clock); }

@@ -36,6 +36,11 @@ private:
     std::chrono::microseconds longest_{0};
 };
 
+// Pauses the caller for the given time while its thread keeps serving events (a window stays
+// live through a wait between tries). Tests replace it to count the pauses instead of waiting.
+void sleep(std::chrono::milliseconds duration);
+void setSleeper(std::function<void(std::chrono::milliseconds)> sleeper); // empty restores the real one
+
 // What one pump does; tests may count or replace it.
 void setEventPumpHook(std::function<void()> hook); // empty restores QCoreApplication::processEvents
 

@@ -1,5 +1,7 @@
 #include "shell/ui/dlgSelect.h"
 
+#include "common/ui/drivefolder.h"
+
 #include "platform/ui/dialogs.h"
 #include "recorder/decoder/clsVDP.h"
 #include "common/helpers.h"
@@ -105,24 +107,8 @@ QTreeWidget* makeList(QWidget* parent, int columns, const std::vector<int>& widt
 }
 
 // Mount points a user can browse: real volumes, not the kernel's pseudo file systems.
-QStringList usableDrives()
-{
-    static const QStringList pseudo = {"proc", "sysfs", "devpts", "cgroup", "cgroup2", "mqueue", "debugfs",
-                                       "tracefs", "securityfs", "pstore", "bpf", "configfs", "fusectl",
-                                       "hugetlbfs", "autofs", "binfmt_misc", "nsfs", "devtmpfs", "efivarfs"};
-    QStringList out;
-    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
-        const QString root = s.rootPath();
-        if (!s.isValid() || !s.isReady() || pseudo.contains(QString::fromLatin1(s.fileSystemType())))
-            continue;
-        if (root.startsWith(u"/proc") || root.startsWith(u"/sys") || root.startsWith(u"/dev"))
-            continue;
-        if (!out.contains(root))
-            out << root;
-    }
-    out.sort();
-    return out;
-}
+// The drive list is the shared one of the local folder pickers.
+QStringList usableDrives() { return DriveFolderPicker::UsableDrives(); }
 
 QString withSlash(const QString& path) { return path.endsWith(u'/') ? path : path + u'/'; }
 

@@ -304,7 +304,8 @@ void frmMain::Timer2_Timer()
 
 void frmMain::timFTP_Timer()
 {
-    if (FtpBusyRow != 0)
+    // A run still inside a file after Stop also counts as busy.
+    if (FtpBusyRow != 0 || FtpRunActive > 0)
         return; // the tick before the collection stays the previous tick: a late end still counts
     const QDateTime now = platform::now();
     const auto due = frmMainLogic::FtpCollectionDue(LastFtpTick, now, FtpSettings.RegularH, FtpSettings.RegularM,

@@ -3,6 +3,8 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/messagebox.h"
+#include "ftp/ui/ftpDataForm.h"
+#include "ftp/ui/ftpForm.h"
 #include "platform/ui/dialogs.h"
 #include "shell/ui/VersionForm.h"
 #include "shell/ui/dlgSelect.h"
@@ -115,6 +117,19 @@ void RegisterProgramHooks()
     frmMain::SetDropHook([](int16_t group) {
         if (frmScrollTime* f = ScrollTM::ExistingTrendWindow(group))
             ScrollTM::FitMessageLabels(*f);
+    });
+
+    // The FTP collection: toolbar command 9 "data" shows the collection list window owned by the
+    // main window; the automatic and daily collection runs through that window's grid.
+    frmMain::SetCommandHandler(9, [](frmMain& m) {
+        if (m.objFtp)
+            ftpDataForm::showModeless(0, &m, *m.objFtp);
+    });
+    // Toolbar command 8 "ftp": the manual FTP window, modeless and without an owner.
+    frmMain::SetCommandHandler(8, [](frmMain&) { ftpForm::ShowWindow(); });
+    frmMain::SetFtpCollection([](frmMain& m) {
+        if (m.objFtp)
+            ftpDataForm::RunAutomaticCollection(*m.objFtp);
     });
 
     // Last: whatever no part has filled says that it is not available yet.

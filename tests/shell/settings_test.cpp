@@ -243,10 +243,11 @@ TEST_F(SettingsTest, FtpSettingsDefaultsAndRoundTrip)
 TEST_F(SettingsTest, FtpSettingsStopAtFirstBadLine)
 {
     const struct { QByteArray file; int retry; QString tag1; } cases[] = {
-        {"Retry=5\r\n[FTPData]=1\r\nTag=A\r\n\r\nRetry=9\r\n", 5, "A"}, // empty line stops
+        {"Retry=5\r\n[FTPData]=1\r\nTag=A\r\n\r\nRetry=9\r\n", 9, "A"}, // an empty line is passed over
         {"Retry=x\r\nTag=A\r\n", 3, ""},                                // number that cannot be read
         {"Tag=A\r\nRetry=5\r\n", 3, ""},                                // row key before the first row
-        {"Unknown=1\r\nRetry=5\r\n[FTPData]=1\r\nTag=A=B\r\n", 5, "A"},  // unknown key skipped; rest after "=" dropped
+        {"Unknown=1\r\nRetry=5\r\n[FTPData]=1\r\nTag=A=B\r\n", 5, "A=B"}, // unknown key skipped; the value is the rest
+        {"Retry=5\r\nRetry\r\nRetry=9\r\n", 5, ""},                  // a known key without "=" stops
         {QByteArray("\x00\xff\x10", 3), 3, ""},
     };
     FTPFile f;

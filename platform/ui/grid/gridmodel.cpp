@@ -247,6 +247,23 @@ void GridModel::EndBatch()
         return;
     batching_ = false;
     endResetModel();
+void GridModel::SetPicture(int col, int row, int kind) { edit(col, row, [&](Cell& x) { x.picture = kind; }); }
+int GridModel::Picture(int col, int row) const
+{
+    const Cell* c = find(col, row);
+    return c ? c->picture : 0;
+}
+void GridModel::SetPassword(int col, int row, bool on) { edit(col, row, [&](Cell& x) { x.password = on; }); }
+bool GridModel::IsPassword(int col, int row) const
+{
+    const Cell* c = find(col, row);
+    return c && c->password;
+}
+void GridModel::SetMaxLength(int col, int row, int chars) { edit(col, row, [&](Cell& x) { x.maxLength = chars; }); }
+int GridModel::MaxLength(int col, int row) const
+{
+    const Cell* c = find(col, row);
+    return c ? c->maxLength : 0;
 }
 
 bool GridModel::IsLocked(int col, int row) const
@@ -395,8 +412,15 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     const Cell* c = find(col, row);
     switch (role) {
     case Qt::DisplayRole:
+        if (c && c->password)
+            return QString(c->text.size(), QChar(0x25CF));
+        return c ? lineBreaks(c->text) : QString();
     case Qt::EditRole:
         return c ? lineBreaks(c->text) : QString();
+    case Qt::DecorationRole:
+        if (c && c->picture > 0 && size_t(c->picture) <= pictures_.size())
+            return pictures_[size_t(c->picture - 1)];
+        return {};
     case Qt::ForegroundRole:
         return c && c->fore.isValid() ? QVariant(c->fore) : QVariant();
     case Qt::BackgroundRole:
@@ -432,6 +456,8 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     if (IsLocked(col, row))
         return false;
     QString t = value.toString();
+    if (const int limit = MaxLength(col, row); limit > 0 && t.size() > limit)
+        t.truncate(limit);
     if (t == text(col, row))
         return true;
     SetText(col, row, t);

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QIcon>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -84,6 +85,17 @@ public:
     void BeginBatch();
     void EndBatch();
     bool Batching() const { return batching_; }
+    // Cell kinds. A picture cell shows picture `kind` (1-based) of the grid's picture list,
+    // centred; its kind is what callers compare, never the picture. 0 makes it a text cell.
+    void SetPictures(std::vector<QIcon> pictures) { pictures_ = std::move(pictures); }
+    void SetPicture(int col, int row, int kind);
+    int Picture(int col, int row) const;
+    // A password cell shows one mark per character, edits masked and is never copied.
+    void SetPassword(int col, int row, bool on);
+    bool IsPassword(int col, int row) const;
+    // Longest text a user may type into the cell (0: no limit).
+    void SetMaxLength(int col, int row, int chars);
+    int MaxLength(int col, int row) const;
     // Whole-grid defaults for cells without their own value.
     void SetDefaultBackColor(const QColor& c);
     void SetDefaultFont(const QFont& f) { defaultFont_ = f; }
@@ -137,6 +149,9 @@ private:
         bool wrap = false, overflow = false;
         int borderSides = 0;
         QColor borderColor;
+        int picture = 0;
+        bool password = false;
+        int maxLength = 0;
     };
     static quint64 key(int col, int row) { return quint64(quint32(col)) << 32 | quint32(row); }
     const Cell* find(int col, int row) const;
@@ -149,6 +164,7 @@ private:
     int maxRows_ = 500, maxCols_ = 500;
     QHash<quint64, Cell> cells_;           // normal mode, and the headers in both modes
     mutable QHash<int, std::vector<Cell>> vrows_; // virtual mode: buffered rows, columns 0..MaxCols
+    std::vector<QIcon> pictures_;
     QColor defaultBack_ = Qt::white;
     QFont defaultFont_;
     bool allLocked_ = false;

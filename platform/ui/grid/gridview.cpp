@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -126,10 +127,48 @@ private:
 };
 } // namespace
 
+namespace {
+
+// Picture cells centre their picture; password cells edit masked; length limits hold while typing.
+// The looks of CellPainter with the editing of picture, password and length-limited cells.
+class CellKindDelegate : public CellPainter {
+public:
+    CellKindDelegate(GridModel* model, QObject* parent) : CellPainter(parent), model_(model) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            const int col = index.column() + 1, row = index.row() + 1;
+            if (model_->IsPassword(col, row))
+                edit->setEchoMode(QLineEdit::Password);
+            if (const int limit = model_->MaxLength(col, row); limit > 0)
+                edit->setMaxLength(limit);
+        }
+        return w;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (model_->Picture(index.column() + 1, index.row() + 1) > 0 && option->text.isEmpty()) {
+            option->decorationAlignment = Qt::AlignCenter;
+            option->decorationPosition = QStyleOptionViewItem::Top;
+            option->displayAlignment = Qt::AlignCenter;
+        }
+    }
+
+private:
+    GridModel* model_;
+};
+
+} // namespace
+
 GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(this))
 {
     setModel(model_);
-    setItemDelegate(new CellPainter(this));
+    setItemDelegate(new CellKindDelegate(model_, this));
     // A model reset (a batch of edits ending) rebuilds the rows: hidden ones stay hidden.
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         for (int r : hiddenRows_)
@@ -486,7 +525,9 @@ QString GridView::SelectionText() const
             first = false;
             if (selectionModel()->isSelected(model_->index(r, c))) {
                 model_->EnsureRow(r + 1);
-                out += model_->text(c + 1, r + 1);
+                // A password never leaves its cell.
+                if (!model_->IsPassword(c + 1, r + 1))
+                    out += model_->text(c + 1, r + 1);
             }
         }
         out += QStringLiteral("\r\n");

@@ -1,0 +1,485 @@
+#include "ftp/McWinFTP.h"
+
+#include "common/language.h"
+#include "platform/codepage.h"
+#include "platform/ftp/ftplist.h"
+#include "platform/ftp/ftpsession.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <curl/curl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ftp = platform::ftp;
+
+namespace {
+
+constexpr int kErrNoMoreFiles = 18;
+constexpr int kErrFileExists = 80;
+constexpr int kErrExtended = 12003;
+constexpr int kErrNameNotResolved = 12007;
+constexpr int kGetTries = 5;
+
+// A temporary file beside the target, made with O_EXCL; removed unless committed.
+class PartFile {
+public:
+    explicit PartFile(const QString& folder)
+    {
+        QByteArray tmpl = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".tervo-XXXXXX.part")));
+        fd_ = ::mkstemps(tmpl.data(), 5);
+        if (fd_ >= 0)
+            path_ = tmpl;
+    }
+    ~PartFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!committed_ && !path_.isEmpty())
+            ::unlink(path_.constData());
+    }
+    int fd() const { return fd_; }
+    // Replaces the target (a symlink there is replaced, never followed).
+    bool commit(const QString& target)
+    {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd_, 0666 & ~mask);
+        if (::rename(path_.constData(), QFile::encodeName(target).constData()) != 0)
+            return false;
+        committed_ = true;
+        return true;
+    }
+
+private:
+    int fd_ = -1;
+    QByteArray path_;
+    bool committed_ = false;
+};
+
+} // namespace
+
+McWinFTP::McWinFTP() : session_(std::make_unique<ftp::Session>()), alive_(std::make_shared<bool>(true)) {}
+
+McWinFTP::~McWinFTP()
+{
+    *alive_ = false;
+    remote_.reset();
+    // The session's own end aborts a running call and closes the connection.
+}
+
+FtpRemoteRecord& McWinFTP::RemoteFile()
+{
+    if (!remote_)
+        remote_ = std::make_unique<FtpRemoteRecord>();
+    return *remote_;
+}
+
+void McWinFTP::SetRemoteFile(std::unique_ptr<FtpRemoteRecord> record) { remote_ = std::move(record); }
+
+void McWinFTP::SetRemoteHost(const QString& host) { host_ = host.isEmpty() ? std::nullopt : std::optional(host); }
+void McWinFTP::SetUser(const QString& user) { user_ = user.isEmpty() ? std::nullopt : std::optional(user); }
+void McWinFTP::SetPassword(const QString& password)
+{
+    password_ = password.isEmpty() ? std::nullopt : std::optional(password);
+}
+
+QString McWinFTP::DecodeName(const QByteArray& raw)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString s = utf8(raw);
+    if (!utf8.hasError())
+        return s;
+    return platform::decode(std::string_view(raw.constData(), size_t(raw.size())),
+                            platform::recorderCodePage(LangIndex));
+}
+
+QByteArray McWinFTP::EncodeName(const QString& text)
+{
+    bool ascii = true;
+    for (QChar c : text)
+        if (c.unicode() > 0x7F)
+            ascii = false;
+    if (ascii)
+        return text.toLatin1();
+    const std::string s = platform::encode(text, platform::recorderCodePage(LangIndex));
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
+
+QString McWinFTP::ErrorText(const ftp::Result& r, int* number)
+{
+    int e = 0;
+    QString text;
+    switch (r.status) {
+    case ftp::Status::Refused:
+        // The server's own reply holds the reason; its code replaces the number.
+        e = r.replyCode ? r.replyCode : kErrExtended;
+        text = DecodeName(r.reply);
+        break;
+    case ftp::Status::Resolve:
+        e = kErrNameNotResolved;
+        text = QStringLiteral("サーバー名を解決できませんでした。");
+        break;
+    case ftp::Status::Timeout:
+        e = 12002;
+        break;
+    case ftp::Status::Connect:
+        e = 12029;
+        break;
+    case ftp::Status::Login:
+        e = 12014;
+        text = DecodeName(r.reply);
+        break;
+    case ftp::Status::Aborted:
+        e = 12017;
+        break;
+    case ftp::Status::BadInput:
+        e = 12005;
+        break;
+    case ftp::Status::Busy:
+        e = 12019;
+        break;
+    case ftp::Status::LocalFile:
+        e = 29;
+        break;
+    case ftp::Status::Short:
+        e = 12030;
+        break;
+    default:
+        e = 12000 + r.curlCode;
+        break;
+    }
+    if (text.isEmpty() && r.curlCode != 0)
+        text = QString::fromUtf8(curl_easy_strerror(CURLcode(r.curlCode)));
+    if (text.isEmpty())
+        text = QStringLiteral("エラーが発生しています。");
+    if (number)
+        *number = e;
+    return text;
+}
+
+void McWinFTP::ReportError(int number, const QString& text)
+{
+    if (number == kErrNoMoreFiles) {
+        RemoteFile().SearchEnd = true;
+        return;
+    }
+    LastErrNumber = number;
+    LastErrString = text.isEmpty() ? QStringLiteral("エラーが発生しています。") : text;
+    if (FtpError)
+        FtpError(LastErrNumber, LastErrString);
+}
+
+void McWinFTP::Report(const ftp::Result& r)
+{
+    int e = 0;
+    const QString text = ErrorText(r, &e);
+    ReportError(e, text);
+}
+
+void McWinFTP::Abort() { session_->abort(); }
+bool McWinFTP::Busy() const { return session_->busy(); }
+
+void McWinFTP::OpenSession()
+{
+    if (Busy()) {
+        ReportError(12019, {});
+        return;
+    }
+    // A connection left open is closed first, so a recorder never sees two logins from us.
+    if (hFTP_)
+        CloseSession();
+    dir_.clear();
+    const auto host = ftp::normaliseHost(RemoteHost());
+    if (!host) {
+        ftp::Result r;
+        r.status = ftp::Status::Resolve;
+        Report(r);
+        return;
+    }
+    session_->setServer(*host, port_, user_ ? std::optional(EncodeName(*user_)) : std::nullopt,
+                        password_ ? std::optional(EncodeName(*password_)) : std::nullopt, PassiveFlag());
+    const auto alive = alive_;
+    const ftp::Result r = session_->connect();
+    if (!*alive)
+        return;
+    if (!r.ok()) {
+        hFTP_ = 0;
+        Report(r);
+        return;
+    }
+    static int counter = 0;
+    counter = counter % 0x7FFFFFF0 + 1;
+    hFTP_ = counter;
+}
+
+void McWinFTP::CloseFind()
+{
+    listing_.clear();
+    next_ = 0;
+    searching_ = false;
+}
+
+void McWinFTP::CloseSession()
+{
+    CloseFind();
+    if (!hFTP_)
+        return;
+    const auto alive = alive_;
+    session_->close();
+    if (!*alive)
+        return;
+    hFTP_ = 0;
+    dir_.clear();
+}
+
+QString McWinFTP::CurDir()
+{
+    if (!hFTP_) {
+        ftp::Result r;
+        r.status = ftp::Status::Other;
+        Report(r);
+        return {};
+    }
+    QByteArray path = session_->entryPath();
+    if (path.isEmpty())
+        path = "/";
+    for (const QByteArray& part : dir_) {
+        if (!path.endsWith('/'))
+            path += '/';
+        path += part;
+    }
+    return DecodeName(path);
+}
+
+bool McWinFTP::SetCurDir(const QString& dir) { return SetCurDirRaw(EncodeName(dir)); }
+
+bool McWinFTP::SetCurDirRaw(const QByteArray& dirIn)
+{
+    QByteArray dir = dirIn;
+    if (dir.startsWith('/') || dir.startsWith('\\'))
+        dir.remove(0, 1);
+    ftp::Result bad;
+    bad.status = ftp::Status::BadInput;
+    if (dir.isEmpty() || !hFTP_) {
+        Report(bad);
+        return false;
+    }
+    std::vector<QByteArray> next = dir_;
+    for (const QByteArray& part : dir.split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!next.empty())
+                next.pop_back();
+            continue;
+        }
+        if (!ftp::isCommandSafe(part)) {
+            Report(bad);
+            return false;
+        }
+        next.push_back(part);
+    }
+    const auto alive = alive_;
+    const ftp::Result r = session_->checkFolder(next);
+    if (!*alive)
+        return false;
+    if (!r.ok()) {
+        Report(r);
+        return false;
+    }
+    dir_ = std::move(next);
+    return true;
+}
+
+int McWinFTP::PutFile(const QString& localFile, const QString& remoteFile, int nTransfer)
+{
+    const int fd = ::open(QFile::encodeName(localFile).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        ReportError(2, {});
+        return 0;
+    }
+    const auto alive = alive_;
+    const ftp::Result r = session_->store(dir_, EncodeName(remoteFile), fd, nTransfer == 1);
+    ::close(fd);
+    if (!*alive)
+        return 0;
+    if (!r.ok()) {
+        Report(r);
+        return 0;
+    }
+    return 1;
+}
+
+int McWinFTP::GetFile(const QString& remoteFile, const QString& localFile, bool bFailExists, int nTransfer)
+{
+    return GetFileRaw(EncodeName(remoteFile), localFile, bFailExists, nTransfer);
+}
+
+int McWinFTP::GetFileRaw(const QByteArray& remoteFile, const QString& localFile, bool bFailExists, int nTransfer,
+                         qint64 expectedSize)
+{
+    const QFileInfo target(localFile);
+    const QString folder = target.absolutePath();
+    if (!QFileInfo(folder).isDir() || !ftp::isPlainName(QFile::encodeName(target.fileName()))) {
+        ReportError(3, {});
+        return 0;
+    }
+    if (bFailExists && (target.exists() || target.isSymLink())) {
+        ReportError(kErrFileExists, {});
+        return 0;
+    }
+    const auto alive = alive_;
+    ftp::Result last;
+    for (int n = 1; n <= kGetTries; ++n) {
+        PartFile part(folder);
+        if (part.fd() < 0) {
+            ReportError(29, {});
+            return 0;
+        }
+        last = session_->retrieve(dir_, remoteFile, part.fd(), nTransfer == 1, expectedSize);
+        if (!*alive)
+            return 0;
+        if (last.ok()) {
+            if (!part.commit(target.absoluteFilePath())) {
+                ReportError(29, {});
+                return 0;
+            }
+            return 1;
+        }
+        // Only the server's refusal is tried again, at once and from the start.
+        if (last.status != ftp::Status::Refused)
+            break;
+    }
+    Report(last);
+    return 0;
+}
+
+int McWinFTP::RenameFile(const QString& existFile, const QString& newFile)
+{
+    const auto alive = alive_;
+    const ftp::Result r =
+        session_->command(dir_, {"RNFR " + EncodeName(existFile), "RNTO " + EncodeName(newFile)});
+    if (!*alive)
+        return 0;
+    if (!r.ok()) {
+        Report(r);
+        return 0;
+    }
+    return 1;
+}
+
+int McWinFTP::DeleteFile(const QString& remoteFile) { return DeleteFileRaw(EncodeName(remoteFile)); }
+
+int McWinFTP::DeleteFileRaw(const QByteArray& remoteFile)
+{
+    const auto alive = alive_;
+    const ftp::Result r = session_->command(dir_, {"DELE " + remoteFile});
+    if (!*alive)
+        return 0;
+    if (!r.ok()) {
+        Report(r);
+        return 0;
+    }
+    return 1;
+}
+
+int McWinFTP::CreateDir(const QString& remoteDir)
+{
+    const auto alive = alive_;
+    const ftp::Result r = session_->command(dir_, {"MKD " + EncodeName(remoteDir)});
+    if (!*alive)
+        return 0;
+    if (!r.ok()) {
+        Report(r);
+        return 0;
+    }
+    return 1;
+}
+
+int McWinFTP::RemoveDir(const QString& remoteDir)
+{
+    const auto alive = alive_;
+    const ftp::Result r = session_->command(dir_, {"RMD " + EncodeName(remoteDir)});
+    if (!*alive)
+        return 0;
+    if (!r.ok()) {
+        Report(r);
+        return 0;
+    }
+    return 1;
+}
+
+void McWinFTP::FillRemoteFile(const ftp::ListEntry& e)
+{
+    FtpRemoteRecord& rec = RemoteFile();
+    rec.SearchEnd = false;
+    rec.RawName = e.rawName;
+    rec.FileName = DecodeName(e.rawName);
+    rec.FileDate = e.date;
+    rec.FileSize = e.size;
+    rec.FileType = e.isDir ? 16 : 0;
+}
+
+void McWinFTP::FindFile(const QString& searchString)
+{
+    CloseFind();
+    remote_ = std::make_unique<FtpRemoteRecord>();
+    remote_->SearchEnd = false;
+    if (!hFTP_) {
+        ftp::Result r;
+        r.status = ftp::Status::Other;
+        Report(r);
+        remote_->SearchEnd = true;
+        return;
+    }
+    QByteArray text;
+    const auto alive = alive_;
+    const ftp::Result r = session_->list(dir_, text);
+    if (!*alive)
+        return;
+    if (!r.ok()) {
+        Report(r);
+        RemoteFile().SearchEnd = true;
+        return;
+    }
+    // The server lists everything (a plain LIST); the pattern is applied here.
+    std::vector<ftp::ListEntry> all = ftp::parseListing(text, QDate::currentDate());
+    const QString pattern = searchString.trimmed();
+    if (pattern.isEmpty() || pattern == QLatin1String("*.*") || pattern == QLatin1String("*")) {
+        listing_ = std::move(all);
+    } else {
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
+                                    QRegularExpression::CaseInsensitiveOption);
+        for (auto& e : all)
+            if (re.match(DecodeName(e.rawName)).hasMatch())
+                listing_.push_back(std::move(e));
+    }
+    searching_ = true;
+    next_ = 0;
+    if (listing_.empty()) {
+        ReportError(kErrNoMoreFiles, {});
+        return;
+    }
+    FillRemoteFile(listing_[next_++]);
+}
+
+void McWinFTP::NextFile()
+{
+    FtpRemoteRecord& rec = RemoteFile();
+    if (rec.SearchEnd)
+        return;
+    // The listing is a snapshot: it ends at its last entry (or when no search is open).
+    if (!searching_ || next_ >= listing_.size()) {
+        ReportError(kErrNoMoreFiles, {});
+        return;
+    }
+    FillRemoteFile(listing_[next_++]);
+}

@@ -1,0 +1,364 @@
+#include "ftp/ui/ftpDataForm.h"
+
+#include "common/language.h"
+#include "ftp/FTPFile.h"
+#include "ftp/ui/ftpSetForm.h"
+#include "platform/seams.h"
+#include "platform/twips.h"
+#include "platform/ui/grid/gridview.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+
+int px(int twips) { return platform::twipsToPixels(twips); }
+constexpr int kMargin = 120;
+const QColor kReading(0x00, 0xFF, 0x00);
+
+QPointer<ftpDataForm>& instance()
+{
+    static QPointer<ftpDataForm> p;
+    return p;
+}
+
+QString nowText() { return platform::now().toString(QStringLiteral("yyyy.MM.dd HH:mm")); }
+
+// A stored time is shown in the list's form when it reads as one, else as stored.
+QString timeText(const QString& stored)
+{
+    const QDateTime t = QDateTime::fromString(stored.trimmed(), QStringLiteral("yyyy.MM.dd HH:mm"));
+    return t.isValid() ? t.toString(QStringLiteral("yyyy.MM.dd HH:mm")) : stored;
+}
+
+QIcon readPicture()
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(20, 90, 20));
+    p.setBrush(QColor(80, 190, 80));
+    p.drawEllipse(1, 1, 14, 14);
+    p.setPen(QPen(Qt::white, 2));
+    p.drawLine(8, 4, 8, 11);
+    p.drawLine(8, 11, 5, 8);
+    p.drawLine(8, 11, 11, 8);
+    return QIcon(pm);
+}
+
+} // namespace
+
+ftpDataForm& ftpDataForm::Instance()
+{
+    if (!instance())
+        instance() = new ftpDataForm(nullptr);
+    return *instance();
+}
+
+bool ftpDataForm::IsLoaded() { return !instance().isNull(); }
+
+ftpDataForm::ftpDataForm(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    InitControls();
+    InitGrid();
+    LoadSettings();
+}
+
+ftpDataForm::~ftpDataForm() = default;
+
+void ftpDataForm::InitControls()
+{
+    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+    setFont(f);
+    resize(px(9200), px(7000));
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+    setWindowTitle(Common::GetLangText(473));
+    cmdGet = new QPushButton(Common::GetLangText(475), this);
+    cmdSet = new QPushButton(Common::GetLangText(470), this);
+    Check = new QCheckBox(Common::GetLangText(474), this);
+    Check->adjustSize();
+    cmdOK = new QPushButton(Common::GetLangText(46), this);
+    cmdCancel = new QPushButton(Common::GetLangText(47), this);
+    cmdStop = new QPushButton(Common::GetLangText(476), this);
+    vaSpread1 = new platform::GridView(this);
+    connect(cmdGet, &QPushButton::clicked, this, &ftpDataForm::cmdGet_Click);
+    connect(cmdSet, &QPushButton::clicked, this, &ftpDataForm::cmdSet_Click);
+    connect(cmdStop, &QPushButton::clicked, this, &ftpDataForm::cmdStop_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &ftpDataForm::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &ftpDataForm::cmdCancel_Click);
+    connect(vaSpread1, &platform::GridView::Click, this, &ftpDataForm::vaSpread1_Click);
+}
+
+void ftpDataForm::InitGrid()
+{
+    platform::GridModel& m = *vaSpread1->grid();
+    m.SetMaxRows(FtpSettingsRecord::kRows);
+    m.SetMaxCols(6);
+    m.SetAllLocked(true);
+    m.SetPictures({QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon), readPicture()});
+    m.SetText(0, 0, QStringLiteral("No."));
+    m.SetText(1, 0, Common::GetLangText(478));
+    m.SetText(2, 0, QStringLiteral(" "));
+    m.SetText(3, 0, Common::GetLangText(482));
+    m.SetText(4, 0, QStringLiteral(" "));
+    m.SetText(5, 0, Common::GetLangText(483));
+    m.SetText(6, 0, Common::GetLangText(484));
+    for (int r = 1; r <= FtpSettingsRecord::kRows; ++r)
+        m.SetText(0, r, QString::number(r));
+    vaSpread1->SetRowHeights(16);
+    vaSpread1->SetColWidth(1, 15);
+    vaSpread1->SetColWidth(2, 3.5);
+    vaSpread1->SetColWidth(3, 20);
+    vaSpread1->SetColWidth(4, 3.5);
+    vaSpread1->SetColWidth(6, 15);
+}
+
+void ftpDataForm::LoadSettings()
+{
+    Check->setChecked(FtpSettings.AutoReadFlg == 1);
+    if (FtpBusyRow != 0 || FtpRunActive > 0)
+        cmdSet->setEnabled(false);
+    platform::GridModel& m = *vaSpread1->grid();
+    for (int i = 1; i <= FtpSettingsRecord::kRows; ++i) {
+        m.SetText(1, i, FtpSettings.Tag[i]);
+        m.SetText(3, i, FtpSettings.PCDir[i]);
+        m.SetText(6, i, FtpSettings.Time[i]);
+        if (!m.text(3, i).isEmpty()) {
+            m.SetPicture(2, i, 1);
+            m.SetPicture(4, i, 2);
+            m.SetText(5, i, FtpSettings.Status[i]);
+            if (i == FtpBusyRow) {
+                m.SetBackColor(5, i, kReading);
+                m.SetText(6, i, QString());
+            }
+        } else {
+            // A row whose folder was removed is no longer read.
+            m.SetPicture(2, i, 0);
+            m.SetPicture(4, i, 0);
+        }
+    }
+}
+
+void ftpDataForm::ApplySettings()
+{
+    FtpSettings.AutoReadFlg = Check->isChecked() ? 1 : 0;
+    const platform::GridModel& m = *vaSpread1->grid();
+    for (int i = 1; i <= FtpSettingsRecord::kRows; ++i) {
+        FtpSettings.Tag[i] = m.text(1, i);
+        FtpSettings.PCDir[i] = m.text(3, i);
+        FtpSettings.Time[i] = m.text(6, i);
+    }
+}
+
+bool ftpDataForm::IsConfigured(int row) const { return vaSpread1->grid()->Picture(4, row) > 0; }
+
+void ftpDataForm::SetStatus(int row, const QString& text, bool reading)
+{
+    FtpSettings.Status[row] = text;
+    platform::GridModel& m = *vaSpread1->grid();
+    m.SetText(5, row, text);
+    m.SetBackColor(5, row, reading ? kReading : QColor(Qt::white));
+}
+
+bool ftpDataForm::ReadRowWithTries(int i, bool pauseAfterLast)
+{
+    platform::GridModel& m = *vaSpread1->grid();
+    cmdSet->setEnabled(false);
+    FtpBusyRow = i;
+    SetStatus(i, Common::GetLangText(495), true);
+    m.SetText(6, i, QString());
+    const int tries = std::max(0, FtpSettings.Retry) + 1;
+    const int wait = FtpSettings.Wait * 10000;
+    const auto pause = std::chrono::milliseconds(wait > 0 ? wait : 1000);
+    bool read = false;
+    for (int t = 0; t < tries; ++t) {
+        if (objFtp && objFtp->GetFile(i, false, 0) == 1) {
+            SetStatus(i, Common::GetLangText(13), true);
+            m.SetText(6, i, nowText());
+            read = true;
+            break;
+        }
+        if (FtpBusyRow != i)
+            break;
+        if (pauseAfterLast || t + 1 < tries)
+            platform::sleep(pause);
+        // A stop pressed during the pause is honoured before the next try.
+        if (FtpBusyRow != i)
+            break;
+    }
+    if (!read) {
+        SetStatus(i, Common::GetLangText(496), true);
+        m.SetText(6, i, timeText(FtpSettings.Time[i]));
+    }
+    m.SetBackColor(5, i, Qt::white);
+    return read;
+}
+
+void ftpDataForm::cmdGet_Click()
+{
+    if (FtpBusyRow != 0 || FtpRunActive > 0)
+        return;
+    ++FtpRunActive;
+    const auto done = qScopeGuard([] { --FtpRunActive; });
+    bool stopped = false;
+    for (int i = 1; i <= FtpSettingsRecord::kRows; ++i) {
+        if (FtpStopRequest == -1) {
+            stopped = true;
+            break;
+        }
+        if (IsConfigured(i))
+            ReadRowWithTries(i, true);
+    }
+    FtpBusyRow = 0;
+    cmdSet->setEnabled(true);
+    FtpStopRequest = 0;
+    // A stopped run closes its connection too.
+    if (objFtp)
+        objFtp->FTPConectClose();
+    (void)stopped;
+}
+
+void ftpDataForm::vaSpread1_Click(int col, int row)
+{
+    if (row < 1 || row > FtpSettingsRecord::kRows)
+        return;
+    platform::GridModel& m = *vaSpread1->grid();
+    if (col == 2) {
+        // Through the desktop opener; never a command line built from the settings file.
+        const QString folder = m.text(3, row);
+        if (!folder.isEmpty())
+            platform::openWithDesktop(folder);
+        return;
+    }
+    if (col != 4 || FtpBusyRow != 0 || FtpRunActive > 0 || !IsConfigured(row))
+        return;
+    ++FtpRunActive;
+    const auto done = qScopeGuard([] { --FtpRunActive; });
+    if (ReadRowWithTries(row, false))
+        FtpSettings.Time[row] = m.text(6, row);
+    FtpBusyRow = 0;
+    cmdSet->setEnabled(true);
+    m.SetBackColor(5, row, Qt::white);
+    if (objFtp)
+        objFtp->FTPConectClose();
+    FtpStopRequest = 0;
+}
+
+void ftpDataForm::cmdStop_Click()
+{
+    FtpStopRequest = -1;
+    FtpBusyRow = 0;
+    cmdSet->setEnabled(true);
+}
+
+void ftpDataForm::StopRunFirst()
+{
+    if (FtpRunActive > 0)
+        cmdStop_Click();
+}
+
+void ftpDataForm::cmdOK_Click()
+{
+    StopRunFirst();
+    ApplySettings();
+    hide();
+}
+
+void ftpDataForm::cmdCancel_Click()
+{
+    StopRunFirst();
+    hide();
+}
+
+void ftpDataForm::closeEvent(QCloseEvent* e)
+{
+    // The frame's close is Cancel; the instance stays for the automatic collection.
+    StopRunFirst();
+    e->accept();
+}
+
+void ftpDataForm::cmdSet_Click()
+{
+    if (!objFtp)
+        return;
+    ftpSetForm::showModeless(1, this, *objFtp);
+    LoadSettings();
+}
+
+void ftpDataForm::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    const int m = px(kMargin), W = width(), H = height();
+    cmdGet->move(m, m);
+    cmdSet->move(cmdGet->x() + cmdGet->width() + m, m);
+    Check->move(cmdSet->x() + cmdGet->width() + m, m + (cmdGet->height() - Check->height()) / 2);
+    cmdStop->move(W - cmdStop->width() - m, H - cmdStop->height() - m);
+    cmdCancel->move(cmdStop->x() - cmdCancel->width() - 2 * m, cmdStop->y());
+    cmdOK->move(cmdCancel->x() - cmdOK->width() - m, cmdStop->y());
+    const int top = cmdGet->y() + cmdGet->height() + m;
+    vaSpread1->setGeometry(m, top, std::max(0, W - 2 * m), std::max(0, cmdStop->y() - m - top));
+}
+
+void ftpDataForm::showModeless(int modal, QWidget* fOwner, FTPFile& oobjFtp)
+{
+    ftpDataForm& f = Instance();
+    f.objFtp = &oobjFtp;
+    if (fOwner && f.parentWidget() != fOwner) {
+        f.setParent(fOwner, Qt::Window);
+    }
+    f.setWindowModality(modal == 1 ? Qt::ApplicationModal : Qt::NonModal);
+    if (!f.isVisible())
+        f.LoadSettings();
+    f.show();
+    f.raise();
+    f.activateWindow();
+}
+
+void ftpDataForm::RunAutomaticCollection(FTPFile& objFtp)
+{
+    if (FtpRunActive > 0)
+        return;
+    ++FtpRunActive;
+    ftpDataForm& f = Instance();
+    f.objFtp = &objFtp;
+    const auto done = qScopeGuard([&f] {
+        FtpBusyRow = 0;
+        if (FtpStopRequest == -1)
+            FtpStopRequest = 0;
+        f.cmdSet->setEnabled(true);
+        --FtpRunActive;
+    });
+    f.cmdSet->setEnabled(false);
+    platform::GridModel& m = *f.vaSpread1->grid();
+    const int n = m.DataRowCnt();
+    for (int i = 1; i <= n && i <= FtpSettingsRecord::kRows; ++i) {
+        if (FtpStopRequest == -1) {
+            FtpStopRequest = 0;
+            break;
+        }
+        if (!f.IsConfigured(i))
+            continue;
+        FtpBusyRow = i;
+        f.SetStatus(i, Common::GetLangText(495), true);
+        m.SetText(6, i, QString());
+        if (objFtp.GetFile(i, false, 0) == 1) {
+            f.SetStatus(i, Common::GetLangText(13), true);
+            FtpSettings.Time[i] = nowText();
+            m.SetText(6, i, FtpSettings.Time[i]);
+        } else {
+            f.SetStatus(i, Common::GetLangText(496), true);
+            m.SetText(6, i, timeText(FtpSettings.Time[i]));
+        }
+        m.SetBackColor(5, i, Qt::white);
+    }
+    objFtp.FTPConectClose();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The collection list window: the 30 recorder rows with tag, local folder, status and last read
+// time. Read all, a read click per row, Stop, the local folder opened on the desktop, the
+// start-up switch and the recorder list editor. One program-wide instance; the automatic
+// collection uses its grid (loaded hidden when the window is not open).
+#include <QPointer>
+#include <QWidget>
+
+class FTPFile;
+class QCheckBox;
+class QPushButton;
+namespace platform {
+class GridView;
+}
+
+class ftpDataForm : public QWidget {
+    Q_OBJECT
+public:
+    // The program-wide instance, made (hidden, with its grid filled) when needed.
+    static ftpDataForm& Instance();
+    static bool IsLoaded();
+    // Shows the window (modal when `modal` is 1) owned by fOwner, with the collection manager.
+    static void showModeless(int modal, QWidget* fOwner, FTPFile& oobjFtp);
+    // The automatic collection: every configured row once, in order, until a stop.
+    static void RunAutomaticCollection(FTPFile& objFtp);
+
+    platform::GridView* vaSpread1 = nullptr;
+    QPushButton* cmdGet = nullptr;
+    QPushButton* cmdSet = nullptr;
+    QCheckBox* Check = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdStop = nullptr;
+    FTPFile* objFtp = nullptr;
+
+    void cmdGet_Click();
+    void cmdStop_Click();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void cmdSet_Click();
+    void vaSpread1_Click(int col, int row);
+    void LoadSettings();
+    void ApplySettings();
+    // Whether row `row` is configured (its read picture is shown).
+    bool IsConfigured(int row) const;
+
+    ~ftpDataForm() override;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    explicit ftpDataForm(QWidget* parent = nullptr);
+    void InitControls();
+    void InitGrid();
+    // Reads row i with Retry + 1 tries; true when it was read. Read all pauses after every
+    // failed try, the read click only between tries.
+    bool ReadRowWithTries(int i, bool pauseAfterLast);
+    void SetStatus(int row, const QString& text, bool reading);
+    void StopRunFirst();
+};

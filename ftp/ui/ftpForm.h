@@ -1,0 +1,100 @@
+#pragma once
+// The manual FTP window: connect to one recorder, browse its folders in the remote list, and
+// get, put and delete files between it and a local folder. Remembers the last address and local
+// folder in FTPset.ini. Keeps its own FTP client; nothing of the collection is touched.
+#include "ftp/FTPFile.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class DriveFolderPicker;
+class McWinFTP;
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+namespace platform {
+class GridView;
+}
+
+class ftpForm : public QWidget {
+    Q_OBJECT
+public:
+    // The program-wide instance, made when first shown; it ends when the window closes.
+    static ftpForm& Instance();
+    static bool IsLoaded();
+    // Shows the window modeless, without an owner.
+    static void ShowWindow();
+    ~ftpForm() override;
+
+    // The files of the working folder: the last address and local folder, and the login's
+    // default password (a setting of its own, readable by the user only).
+    static QString SettingsPath();
+    static QString LoginPath();
+
+    QToolBar* Toolbar1 = nullptr;
+    std::array<QAction*, 7> Button{}; // 1..6
+    QWidget* Pic = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* TAddress = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* TUserID = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* TPassword = nullptr;
+    QWidget* Picture1 = nullptr;
+    DriveFolderPicker* Dir = nullptr; // the drive list and the folder list
+    QListWidget* File = nullptr;
+    QWidget* PicCenter = nullptr;
+    QToolButton* CPut = nullptr;
+    QToolButton* CGet = nullptr;
+    platform::GridView* vaSpread1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QFrame* Frame1 = nullptr;
+    QLabel* Label5 = nullptr;
+    QMenu* PM = nullptr;
+    QAction* Delete = nullptr;
+    std::unique_ptr<McWinFTP> clsFtp;
+
+    void ToolbarCommand(int index);
+    void Connect();
+    void Disconnect();
+    void ShowLoginFields(bool show);
+    void LoadSettings();
+    bool SaveSettings(const QString& address, const QString& folder);
+    void ClearRemoteList();
+    void RefreshRemoteList();
+    void SortByColumn(int col);
+    void Navigate(int row);
+    void Get();
+    void Put();
+    void DeleteFiles();
+    void RefreshFileList();
+    bool Busy() const { return busy_ > 0; }
+    // Local files and their listed entries (by the name shown in column 2).
+    QHash<QString, FtpRemoteRecord> Entries;
+    bool RowSelected(int row) const;
+    int RowKind(int row) const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    ftpForm();
+    void SetCaptions();
+    void ShowTransferPanel(int mode, const QString& name);
+    static bool SetLocalFileTime(const QString& path, const QDateTime& date);
+    void ReadLoginDefault();
+    int busy_ = 0;
+};

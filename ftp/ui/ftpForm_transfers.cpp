@@ -1,0 +1,138 @@
+// The manual window's transfers: Get, Put and Delete with the transfer panel and messages.
+#include "common/language.h"
+#include "common/ui/drivefolder.h"
+#include "common/ui/messagebox.h"
+#include "ftp/McWinFTP.h"
+#include "ftp/ui/ftpForm.h"
+#include "ftp/ui/remotelist.h"
+#include "platform/ftp/ftplist.h"
+#include "platform/ui/grid/gridview.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QScopeGuard>
+
+namespace {
+bool isFileKind(int kind)
+{
+    return kind == RemoteList::File || kind == RemoteList::SettingsFile || kind == RemoteList::DataFile;
+}
+} // namespace
+
+void ftpForm::ShowTransferPanel(int mode, const QString& name)
+{
+    if (mode == 10) {
+        Frame1->hide();
+        return;
+    }
+    if (mode != 1 && mode != 2)
+        return;
+    Label5->setText(name + QStringLiteral("\r\n") + (mode == 1 ? QStringLiteral("---->") : QStringLiteral("<----")));
+    Frame1->move((width() - Frame1->width()) / 2, (height() - Frame1->height()) / 2);
+    Frame1->show();
+    Frame1->raise();
+    QCoreApplication::processEvents();
+}
+
+bool ftpForm::SetLocalFileTime(const QString& path, const QDateTime& date)
+{
+    // Access and modification times; Linux keeps no settable birth time.
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QDateTime local(date.date(), QTime(date.time().hour(), date.time().minute(), 0), Qt::LocalTime);
+    const bool ok = f.setFileTime(local, QFileDevice::FileModificationTime) &&
+                    f.setFileTime(local, QFileDevice::FileAccessTime);
+    return ok;
+}
+
+void ftpForm::Get()
+{
+    if (Busy() || !clsFtp || clsFtp->hFTP() == 0)
+        return;
+    ++busy_;
+    const auto done = qScopeGuard([this] { --busy_; });
+    const int count = vaSpread1->grid()->MaxRows();
+    bool outcome = false;
+    for (int r = 2; r <= count; ++r) {
+        if (!RowSelected(r) || !isFileKind(RowKind(r)))
+            continue;
+        const QString name = vaSpread1->grid()->text(2, r);
+        const FtpRemoteRecord entry = Entries.value(name);
+        ShowTransferPanel(2, name);
+        const QString local = QDir(Dir->path()).filePath(name);
+        // A name the recorder lists is used only as one plain file name in the local folder.
+        const bool plain = platform::ftp::isPlainName(entry.RawName) && platform::ftp::isPlainName(QFile::encodeName(name));
+        if (!plain || !clsFtp->GetFileRaw(entry.RawName, local, false, 0, entry.FileSize)) {
+            ShowTransferPanel(10, {});
+            Message::ShowMessage(Message::MsgWarning, name + QStringLiteral("\r\n") + Common::GetLangText(570));
+            return;
+        }
+        // The listed time, taken from the entry rather than parsed back from its text.
+        SetLocalFileTime(local, entry.FileDate);
+        outcome = true;
+    }
+    ShowTransferPanel(10, {});
+    if (outcome) {
+        RefreshFileList();
+        Message::ShowMessage(Message::MsgInformation, Common::GetLangText(571));
+    }
+}
+
+void ftpForm::Put()
+{
+    if (Busy() || !clsFtp || clsFtp->hFTP() == 0)
+        return;
+    ++busy_;
+    const auto done = qScopeGuard([this] { --busy_; });
+    bool outcome = false;
+    for (int i = 0; i < File->count(); ++i) {
+        // Never into the recorder's root folder.
+        if (vaSpread1->grid()->text(1, 1) == QLatin1String(". "))
+            return;
+        QListWidgetItem* item = File->item(i);
+        if (!item->isSelected())
+            continue;
+        const QString name = item->text();
+        ShowTransferPanel(1, name);
+        if (!clsFtp->PutFile(QDir(Dir->path()).filePath(name), name, 0)) {
+            ShowTransferPanel(10, {});
+            Message::ShowMessage(Message::MsgWarning, name + QStringLiteral("\r\n") + Common::GetLangText(570));
+            return;
+        }
+        outcome = true;
+    }
+    ShowTransferPanel(10, {});
+    if (outcome) {
+        RefreshRemoteList();
+        Message::ShowMessage(Message::MsgInformation, Common::GetLangText(571));
+    }
+}
+
+void ftpForm::DeleteFiles()
+{
+    if (Busy() || !clsFtp || clsFtp->hFTP() == 0)
+        return;
+    if (Message::ShowMessage(Message::MsgQuestionOkCancel, Common::GetLangText(572)) != Message::IdOk)
+        return;
+    ++busy_;
+    const auto done = qScopeGuard([this] { --busy_; });
+    const int count = vaSpread1->grid()->MaxRows();
+    for (int r = 2; r <= count; ++r) {
+        if (!RowSelected(r))
+            continue;
+        const int kind = RowKind(r);
+        if (kind == RemoteList::Folder || kind == RemoteList::Parent)
+            return; // ends at once, unrefreshed
+        if (isFileKind(kind)) {
+            const QString name = vaSpread1->grid()->text(2, r);
+            const auto it = Entries.constFind(name);
+            clsFtp->DeleteFileRaw(it != Entries.constEnd() ? it->RawName : McWinFTP::EncodeName(name));
+        }
+    }
+    RefreshRemoteList();
+}

@@ -1,0 +1,584 @@
+#include "platform/ftp/ftpsession.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace platform::ftp {
+namespace {
+
+std::mutex& timeoutsMutex()
+{
+    static std::mutex m;
+    return m;
+}
+Timeouts& timeoutsValue()
+{
+    static Timeouts t;
+    return t;
+}
+
+void globalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+QByteArray folderUrl(const QByteArray& host, int port, const std::vector<QByteArray>& path)
+{
+    QByteArray url = "ftp://" + host + ':' + QByteArray::number(port) + '/';
+    for (const QByteArray& part : path)
+        url += QUrl::toPercentEncoding(QString::fromLatin1(part)) + '/';
+    return url;
+}
+
+// Latin-1 round trip keeps the bytes: each byte becomes one character and is percent-encoded
+// back to the same byte.
+QByteArray encodeName(const QByteArray& name) { return QUrl::toPercentEncoding(QString::fromLatin1(name)); }
+
+} // namespace
+
+struct Session::Core {
+    CURL* easy = nullptr;
+    QByteArray host;
+    int port = 21;
+    std::optional<QByteArray> user;
+    std::optional<QByteArray> password;
+    bool passive = false;
+    QByteArray entry;
+    bool connected = false;
+    std::atomic<bool> busy{false};
+    std::atomic<bool> abort{false};
+    // Per call.
+    QByteArray lastReply;
+    int lastCode = 0;
+    int fd = -1;
+    QByteArray* sink = nullptr;
+    qint64 limit = 0;
+    qint64 moved = 0;
+    bool localFailed = false;
+    curl_slist* commands = nullptr;
+
+    // One worker thread per session runs the calls; it holds no reference to the core, so the
+    // core always ends on a caller's thread, which stops and joins it.
+    std::thread worker;
+    std::mutex jobMutex;
+    std::condition_variable jobReady;
+    std::function<void()> job;
+    bool stopping = false;
+
+    void post(std::function<void()> f)
+    {
+        {
+            std::lock_guard<std::mutex> lock(jobMutex);
+            job = std::move(f);
+            if (!worker.joinable())
+                worker = std::thread([this] { serve(); });
+        }
+        jobReady.notify_one();
+    }
+
+    void serve()
+    {
+        for (;;) {
+            std::function<void()> f;
+            {
+                std::unique_lock<std::mutex> lock(jobMutex);
+                jobReady.wait(lock, [this] { return stopping || job; });
+                if (!job && stopping)
+                    return;
+                f = std::move(job);
+                job = nullptr;
+            }
+            f();
+        }
+    }
+
+    ~Core()
+    {
+        {
+            std::lock_guard<std::mutex> lock(jobMutex);
+            stopping = true;
+        }
+        jobReady.notify_one();
+        if (worker.joinable())
+            worker.join();
+        if (easy)
+            curl_easy_cleanup(easy);
+        if (commands)
+            curl_slist_free_all(commands);
+    }
+
+    static int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user)
+    {
+        // Only the server's reply lines are kept; the lines we send (PASS among them) never.
+        if (type != CURLINFO_HEADER_IN)
+            return 0;
+        auto* c = static_cast<Core*>(user);
+        QByteArray line(data, qsizetype(size));
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        const int nl = line.lastIndexOf('\n');
+        if (nl >= 0)
+            line = line.mid(nl + 1);
+        if (line.isEmpty())
+            return 0;
+        c->lastReply = line;
+        if (line.size() >= 3 && std::isdigit(uchar(line[0])) && std::isdigit(uchar(line[1])) &&
+            std::isdigit(uchar(line[2])))
+            c->lastCode = line.left(3).toInt();
+        return 0;
+    }
+
+    static int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        return static_cast<Core*>(user)->abort.load() ? 1 : 0;
+    }
+
+    static size_t onWriteFd(char* data, size_t size, size_t n, void* user)
+    {
+        auto* c = static_cast<Core*>(user);
+        const size_t total = size * n;
+        size_t done = 0;
+        while (done < total) {
+            const ssize_t w = ::write(c->fd, data + done, total - done);
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                c->localFailed = true;
+                return 0;
+            }
+            done += size_t(w);
+        }
+        c->moved += qint64(total);
+        return total;
+    }
+
+    static size_t onWriteBuffer(char* data, size_t size, size_t n, void* user)
+    {
+        auto* c = static_cast<Core*>(user);
+        const size_t total = size * n;
+        if (c->sink->size() + qint64(total) > c->limit) {
+            c->localFailed = true;
+            return 0;
+        }
+        c->sink->append(data, qsizetype(total));
+        return total;
+    }
+
+    static size_t onReadFd(char* data, size_t size, size_t n, void* user)
+    {
+        auto* c = static_cast<Core*>(user);
+        for (;;) {
+            const ssize_t r = ::read(c->fd, data, size * n);
+            if (r >= 0) {
+                c->moved += r;
+                return size_t(r);
+            }
+            if (errno != EINTR) {
+                c->localFailed = true;
+                return CURL_READFUNC_ABORT;
+            }
+        }
+    }
+
+    static size_t onDiscard(char*, size_t size, size_t n, void*) { return size * n; }
+
+    // The options every call shares; the per-call ones are reset each time.
+    void prepare()
+    {
+        globalInit();
+        if (!easy) {
+            easy = curl_easy_init();
+            entry.clear();
+        }
+        const Timeouts t = timeouts();
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+#if LIBCURL_VERSION_NUM >= 0x075500
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
+#endif
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(t.connectMs));
+        curl_easy_setopt(easy, CURLOPT_ACCEPTTIMEOUT_MS, long(t.connectMs));
+        curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(std::max(1, (t.replyMs + 999) / 1000)));
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(t.stallSeconds));
+        // Active mode by PORT only, as the recorders expect; PASV only when asked.
+        if (passive) {
+            curl_easy_setopt(easy, CURLOPT_FTPPORT, nullptr);
+        } else {
+            curl_easy_setopt(easy, CURLOPT_FTPPORT, "-");
+        }
+        curl_easy_setopt(easy, CURLOPT_FTP_USE_EPRT, 0L);
+        curl_easy_setopt(easy, CURLOPT_FTP_USE_EPSV, 0L);
+        curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
+        curl_easy_setopt(easy, CURLOPT_FTP_CREATE_MISSING_DIRS, 0L);
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 512L * 1024);
+        curl_easy_setopt(easy, CURLOPT_USERNAME, user ? user->constData() : nullptr);
+        curl_easy_setopt(easy, CURLOPT_PASSWORD, password ? password->constData() : (user ? "" : nullptr));
+        curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
+        curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &Core::onDebug);
+        curl_easy_setopt(easy, CURLOPT_DEBUGDATA, this);
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Core::onProgress);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+        // Per call.
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 0L);
+        curl_easy_setopt(easy, CURLOPT_UPLOAD, 0L);
+        curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, 0L);
+        curl_easy_setopt(easy, CURLOPT_DIRLISTONLY, 0L);
+        curl_easy_setopt(easy, CURLOPT_POSTQUOTE, nullptr);
+        curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(-1));
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Core::onDiscard);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(easy, CURLOPT_READFUNCTION, &Core::onReadFd);
+        curl_easy_setopt(easy, CURLOPT_READDATA, this);
+        lastReply.clear();
+        lastCode = 0;
+        fd = -1;
+        sink = nullptr;
+        moved = 0;
+        localFailed = false;
+        if (commands) {
+            curl_slist_free_all(commands);
+            commands = nullptr;
+        }
+    }
+
+    Result perform(const QByteArray& url)
+    {
+        curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+        const CURLcode rc = curl_easy_perform(easy);
+        Result r;
+        r.curlCode = int(rc);
+        r.reply = lastReply;
+        r.replyCode = lastCode;
+        switch (rc) {
+        case CURLE_OK:
+            r.status = Status::Ok;
+            break;
+        case CURLE_COULDNT_RESOLVE_HOST:
+            r.status = Status::Resolve;
+            break;
+        case CURLE_COULDNT_CONNECT:
+            r.status = Status::Connect;
+            break;
+        case CURLE_LOGIN_DENIED:
+            r.status = Status::Login;
+            break;
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_FTP_ACCEPT_TIMEOUT:
+            r.status = Status::Timeout;
+            break;
+        case CURLE_ABORTED_BY_CALLBACK:
+            r.status = Status::Aborted;
+            break;
+        case CURLE_PARTIAL_FILE:
+            r.status = Status::Short;
+            break;
+        case CURLE_WRITE_ERROR:
+        case CURLE_READ_ERROR:
+            r.status = localFailed ? Status::LocalFile : Status::Other;
+            break;
+        default:
+            r.status = lastCode >= 400 ? Status::Refused : Status::Other;
+            break;
+        }
+        if (abort.load() && !r.ok())
+            r.status = Status::Aborted;
+        // Only a refusal of one request leaves the login in place.
+        if (r.ok() || r.status == Status::Refused) {
+            connected = true;
+            if (entry.isEmpty()) {
+                char* ep = nullptr;
+                if (curl_easy_getinfo(easy, CURLINFO_FTP_ENTRY_PATH, &ep) == CURLE_OK && ep)
+                    entry = QByteArray(ep);
+            }
+        } else {
+            connected = false;
+        }
+        return r;
+    }
+
+    void shut()
+    {
+        if (easy) {
+            curl_easy_cleanup(easy); // sends QUIT on a live connection
+            easy = nullptr;
+        }
+        connected = false;
+        entry.clear();
+    }
+};
+
+namespace {
+
+// Runs the work on a thread of its own; the caller's thread serves its events meanwhile.
+Result run(std::shared_ptr<Session::Core> core, std::function<Result(Session::Core&)> work)
+{
+    if (core->busy.exchange(true)) {
+        Result r;
+        r.status = Status::Busy;
+        return r;
+    }
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        Result r = work(*core);
+        core->busy = false;
+        return r;
+    }
+    struct Shared {
+        Result result;
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false;
+    };
+    auto shared = std::make_shared<Shared>();
+    QEventLoop loop;
+    Session::Core* c = core.get();
+    c->post([c, shared, &work, &loop] {
+        Result r = work(*c);
+        // Posted before the caller may go on: the loop still exists here.
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+        {
+            std::lock_guard<std::mutex> lock(shared->m);
+            shared->result = r;
+            shared->done = true;
+        }
+        shared->cv.notify_one();
+    });
+    loop.exec();
+    {
+        // exec() also returns when the application quits; the call still ends first.
+        std::unique_lock<std::mutex> lock(shared->m);
+        shared->cv.wait(lock, [&] { return shared->done; });
+    }
+    core->busy = false;
+    return shared->result;
+}
+
+Result refused(Status s)
+{
+    Result r;
+    r.status = s;
+    return r;
+}
+
+} // namespace
+
+void setTimeouts(const Timeouts& t)
+{
+    std::lock_guard<std::mutex> lock(timeoutsMutex());
+    timeoutsValue() = t;
+}
+
+Timeouts timeouts()
+{
+    std::lock_guard<std::mutex> lock(timeoutsMutex());
+    return timeoutsValue();
+}
+
+std::optional<QByteArray> normaliseHost(const QString& host)
+{
+    const QString h = host.trimmed();
+    bool numeric = !h.isEmpty();
+    for (QChar c : host)
+        if (!(c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(' ')))
+            numeric = false;
+    if (numeric) {
+        const QStringList parts = host.split(QLatin1Char('.'));
+        if (parts.size() != 4)
+            return std::nullopt;
+        QByteArray out;
+        bool allZero = true;
+        for (const QString& raw : parts) {
+            const QString p = raw.trimmed();
+            if (p.isEmpty() || p.size() > 3 || p.contains(QLatin1Char(' ')))
+                return std::nullopt;
+            const int v = p.toInt();
+            if (v > 255)
+                return std::nullopt;
+            if (v != 0)
+                allZero = false;
+            if (!out.isEmpty())
+                out += '.';
+            out += QByteArray::number(v);
+        }
+        if (allZero)
+            return std::nullopt;
+        return out;
+    }
+    if (h.isEmpty() || h.size() > 253 || h.startsWith(QLatin1Char('-')) || h.startsWith(QLatin1Char('.')))
+        return std::nullopt;
+    for (QChar c : h) {
+        const char l = c.toLatin1();
+        if (!((l >= 'a' && l <= 'z') || (l >= 'A' && l <= 'Z') || (l >= '0' && l <= '9') || l == '-' || l == '.' ||
+              l == '_'))
+            return std::nullopt;
+    }
+    return h.toLatin1();
+}
+
+bool isCommandSafe(const QByteArray& text)
+{
+    return !text.contains('\r') && !text.contains('\n') && !text.contains('\0');
+}
+
+Session::Session() : core_(std::make_shared<Core>()) {}
+
+Session::~Session()
+{
+    core_->abort = true;
+    // A running call keeps the core alive; its end closes the connection.
+    if (!core_->busy.load())
+        core_->shut();
+}
+
+void Session::setServer(const QByteArray& host, int port, const std::optional<QByteArray>& user,
+                        const std::optional<QByteArray>& password, bool passive)
+{
+    if (core_->busy.load())
+        return;
+    core_->host = host;
+    core_->port = port;
+    core_->user = user;
+    core_->password = password;
+    core_->passive = passive;
+}
+
+Result Session::connect()
+{
+    if (!isCommandSafe(core_->user.value_or(QByteArray())) || !isCommandSafe(core_->password.value_or(QByteArray())) ||
+        core_->host.isEmpty())
+        return refused(Status::BadInput);
+    return run(core_, [](Core& c) {
+        c.abort = false;
+        c.prepare();
+        c.entry.clear();
+        curl_easy_setopt(c.easy, CURLOPT_NOBODY, 1L);
+        return c.perform(folderUrl(c.host, c.port, {}));
+    });
+}
+
+QByteArray Session::entryPath() const { return core_->entry; }
+
+Result Session::checkFolder(const std::vector<QByteArray>& path)
+{
+    for (const auto& p : path)
+        if (!isCommandSafe(p) || p.isEmpty())
+            return refused(Status::BadInput);
+    return run(core_, [path](Core& c) {
+        c.abort = false;
+        c.prepare();
+        curl_easy_setopt(c.easy, CURLOPT_NOBODY, 1L);
+        return c.perform(folderUrl(c.host, c.port, path));
+    });
+}
+
+Result Session::list(const std::vector<QByteArray>& path, QByteArray& out, qint64 limit)
+{
+    for (const auto& p : path)
+        if (!isCommandSafe(p) || p.isEmpty())
+            return refused(Status::BadInput);
+    auto buffer = std::make_shared<QByteArray>();
+    Result r = run(core_, [path, buffer, limit](Core& c) {
+        c.abort = false;
+        c.prepare();
+        c.sink = buffer.get();
+        c.limit = limit;
+        curl_easy_setopt(c.easy, CURLOPT_WRITEFUNCTION, &Core::onWriteBuffer);
+        return c.perform(folderUrl(c.host, c.port, path));
+    });
+    out = *buffer;
+    return r;
+}
+
+Result Session::retrieve(const std::vector<QByteArray>& path, const QByteArray& name, int fd, bool ascii,
+                         qint64 expectedSize)
+{
+    for (const auto& p : path)
+        if (!isCommandSafe(p) || p.isEmpty())
+            return refused(Status::BadInput);
+    if (!isCommandSafe(name) || name.isEmpty() || name.contains('/'))
+        return refused(Status::BadInput);
+    return run(core_, [path, name, fd, ascii, expectedSize](Core& c) {
+        c.abort = false;
+        c.prepare();
+        c.fd = fd;
+        curl_easy_setopt(c.easy, CURLOPT_WRITEFUNCTION, &Core::onWriteFd);
+        curl_easy_setopt(c.easy, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
+        Result r = c.perform(folderUrl(c.host, c.port, path) + encodeName(name));
+        if (r.ok() && expectedSize >= 0 && c.moved != expectedSize)
+            r.status = Status::Short;
+        return r;
+    });
+}
+
+Result Session::store(const std::vector<QByteArray>& path, const QByteArray& name, int fd, bool ascii)
+{
+    for (const auto& p : path)
+        if (!isCommandSafe(p) || p.isEmpty())
+            return refused(Status::BadInput);
+    if (!isCommandSafe(name) || name.isEmpty() || name.contains('/'))
+        return refused(Status::BadInput);
+    struct stat st {};
+    const curl_off_t size = ::fstat(fd, &st) == 0 ? curl_off_t(st.st_size) : curl_off_t(-1);
+    return run(core_, [path, name, fd, ascii, size](Core& c) {
+        c.abort = false;
+        c.prepare();
+        c.fd = fd;
+        curl_easy_setopt(c.easy, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(c.easy, CURLOPT_INFILESIZE_LARGE, size);
+        curl_easy_setopt(c.easy, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
+        return c.perform(folderUrl(c.host, c.port, path) + encodeName(name));
+    });
+}
+
+Result Session::command(const std::vector<QByteArray>& path, const std::vector<QByteArray>& commands)
+{
+    for (const auto& p : path)
+        if (!isCommandSafe(p) || p.isEmpty())
+            return refused(Status::BadInput);
+    for (const auto& cmd : commands)
+        if (!isCommandSafe(cmd) || cmd.isEmpty())
+            return refused(Status::BadInput);
+    return run(core_, [path, commands](Core& c) {
+        c.abort = false;
+        c.prepare();
+        for (const auto& cmd : commands)
+            c.commands = curl_slist_append(c.commands, cmd.constData());
+        // After the folder changes, in that folder.
+        curl_easy_setopt(c.easy, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(c.easy, CURLOPT_POSTQUOTE, c.commands);
+        return c.perform(folderUrl(c.host, c.port, path));
+    });
+}
+
+void Session::close()
+{
+    if (!core_->easy)
+        return;
+    run(core_, [](Core& c) {
+        c.shut();
+        Result ok;
+        ok.status = Status::Ok;
+        return ok;
+    });
+}
+
+void Session::abort() { core_->abort = true; }
+bool Session::busy() const { return core_->busy.load(); }
+bool Session::connected() const { return core_->connected; }
+
+} // namespace platform::ftp

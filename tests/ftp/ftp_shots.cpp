@@ -1,0 +1,101 @@
+// Pictures of the FTP windows for a look by eye (not a test): the filled recorder list editor,
+// the collection list after a run and the manual window while connected. Run under a virtual X
+// server with the folder to write into, e.g.
+//   xvfb-run -s "-screen 0 1600x1000x24" bin/ftp_shots /tmp/shots
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/ui/drivefolder.h"
+#include "ftp/FTPFile.h"
+#include "ftp/ui/ftpDataForm.h"
+#include "ftp/ui/ftpForm.h"
+#include "ftp/ui/ftpSetForm.h"
+#include "platform/seams.h"
+#include "tests/support/ftpserver.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+void settle()
+{
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(15);
+    }
+}
+void write(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(data);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/ftp_shots");
+    QDir().mkpath(out);
+    TrMdiForm::Load(QStringLiteral(TERVO_SOURCE_DIR "/lang"), QLocale(QLocale::English, QLocale::UnitedStates));
+    QTemporaryDir served, local, work;
+    G.AppFolders = {work.path() + "/", work.path() + "/", work.path() + "/", work.path() + "/", work.path() + "/"};
+    write(served.filePath("line1/0001.ZTF"), QByteArray(150000, 'a'));
+    write(served.filePath("line1/0002.ZTF"), QByteArray(1023, 'b'));
+    write(served.filePath("line1/setup.WJF"), QByteArray(4096, 'c'));
+    write(served.filePath("line2/0001.ZTS"), QByteArray(2048, 'd'));
+    write(served.filePath("notes.txt"), "n");
+    testutil::FtpTestServer::Options o;
+    o.root = served.path();
+    o.password = QStringLiteral("dravo");
+    o.refuse = {QStringLiteral("0001.ZTS")};
+    testutil::FtpTestServer server(o);
+    if (!server.start())
+        return 1;
+    FTPFile::SetPort(server.port());
+    platform::setSleeper([](std::chrono::milliseconds) {});
+    FTPFile files;
+    files.FTPDataInit();
+    FtpSettings.Retry = 0;
+    const char* tags[] = {"Kiln line 1", "Kiln line 2", "Dryer"};
+    for (int r = 1; r <= 3; ++r) {
+        FtpSettings.Tag[r] = QString::fromLatin1(tags[r - 1]);
+        FtpSettings.IPAddress[r] = r < 3 ? QStringLiteral("127.  0.  0.  1") : QStringLiteral("192.168.  1. 30");
+        FtpSettings.Password[r] = QStringLiteral("dravo");
+        FtpSettings.VDDir[r] = QStringLiteral("line%1").arg(r);
+        FtpSettings.PCDir[r] = local.filePath(QStringLiteral("rec%1").arg(r));
+        FtpSettings.Time[r] = QStringLiteral("2026.12.0%1 06:30").arg(r);
+    }
+    {
+        ftpSetForm editor(nullptr, files);
+        editor.show();
+        settle();
+        editor.grab().save(out + "/ftp_editor.png");
+    }
+    {
+        ftpDataForm& list = ftpDataForm::Instance();
+        list.objFtp = &files;
+        list.LoadSettings();
+        list.show();
+        list.cmdGet_Click();
+        settle();
+        list.grab().save(out + "/ftp_collection.png");
+        delete &list;
+    }
+    {
+        ftpForm& f = ftpForm::Instance();
+        f.Dir->openFolder(local.filePath("rec1"));
+        f.TAddress->setText(QStringLiteral("127.0.0.1"));
+        f.show();
+        f.Connect();
+        settle();
+        f.grab().save(out + "/ftp_manual.png");
+        f.close();
+    }
+    settle();
+    return 0;
+}

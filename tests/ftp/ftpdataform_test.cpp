@@ -1,0 +1,227 @@
+// The collection list window and the automatic collection, offscreen, against loopback servers.
+#include "common/language.h"
+#include "ftp/FTPFile.h"
+#include "ftp/ui/ftpDataForm.h"
+#include "platform/seams.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid/gridview.h"
+#include "tests/ftp/ftptestenv.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+using namespace ftptest;
+using testutil::FtpTestServer;
+
+namespace {
+
+QString T(int n) { return Common::GetLangText(n); }
+
+class CollectionWindowTest : public ::testing::Test {
+protected:
+    testutil::TempDir served, local;
+    ShortTimeouts timeouts{2000};
+    std::unique_ptr<FtpTestServer> server;
+    int closedPort = 0;
+    FTPFile files;
+    std::vector<int> waits; // pauses of a second or more
+    std::function<void()> onWait;
+    QDateTime clock{QDate(2026, 5, 6), QTime(7, 8, 9)};
+    QStringList opened;
+
+    void SetUp() override
+    {
+        TrMdiForm::Load(testutil::sourceDir() + QStringLiteral("/lang"), QLocale(QLocale::English, QLocale::UnitedStates));
+        files.FTPDataInit();
+        FtpBusyRow = 0;
+        FtpStopRequest = 0;
+        platform::setClock([this] { return clock; });
+        platform::setDesktopOpener([this](const QString& p) {
+            opened << p;
+            return true;
+        });
+        platform::setSleeper([this](std::chrono::milliseconds ms) {
+            if (ms.count() >= 1000) {
+                waits.push_back(int(ms.count()));
+                if (onWait)
+                    onWait();
+            }
+        });
+        put(served.path("r1/a.ZTF"), "a");
+        put(served.path("r1/b.ZTF"), "b");
+        put(served.path("r3/c.ZTF"), "c");
+        server = std::make_unique<FtpTestServer>(FtpTestServer::Options{.root = served.path(), .password = "rec"});
+        ASSERT_TRUE(server->start()) << server->error().toStdString();
+        {
+            FtpTestServer probe({.root = served.path()});
+            ASSERT_TRUE(probe.start());
+            closedPort = probe.port();
+        }
+        FTPFile::SetRowPort([this](int row) { return row == 5 ? closedPort : server->port(); });
+        // Row 1 served, row 2 refused (wrong password), row 3 served, row 4 without a local
+        // folder, row 5 at a closed port.
+        for (int r : {1, 2, 3, 4, 5}) {
+            FtpSettings.IPAddress[r] = QStringLiteral("127.0.0.1");
+            FtpSettings.Password[r] = QStringLiteral("rec");
+            FtpSettings.Tag[r] = QStringLiteral("R%1").arg(r);
+            FtpSettings.Time[r] = QStringLiteral("2020.01.0%1 10:00").arg(r);
+        }
+        FtpSettings.Password[2] = QStringLiteral("wrong");
+        FtpSettings.VDDir[1] = QStringLiteral("r1");
+        FtpSettings.VDDir[3] = QStringLiteral("r3");
+        for (int r : {1, 2, 3, 5})
+            FtpSettings.PCDir[r] = local.path(QStringLiteral("pc%1").arg(r));
+        form().objFtp = &files;
+        form().LoadSettings();
+    }
+    void TearDown() override
+    {
+        if (ftpDataForm::IsLoaded())
+            delete &ftpDataForm::Instance();
+        platform::setSleeper({});
+        platform::setClock({});
+        platform::setDesktopOpener({});
+        FTPFile::SetRowPort({});
+        FTPFile::SetPort(21);
+        files.FTPConectClose();
+        files.FTPDataInit();
+        FtpBusyRow = 0;
+        FtpStopRequest = 0;
+    }
+    ftpDataForm& form() { return ftpDataForm::Instance(); }
+    QString cell(int col, int row) { return form().vaSpread1->grid()->text(col, row); }
+    int logins() { return server->commands().count("USER"); }
+};
+
+} // namespace
+
+TEST_F(CollectionWindowTest, ReadAllTriesEachRowAndWaitsAfterEveryFailedTry)
+{
+    EXPECT_TRUE(form().IsConfigured(1));
+    EXPECT_FALSE(form().IsConfigured(4));
+    EXPECT_EQ(form().vaSpread1->grid()->Picture(2, 4), 0);
+    form().cmdGet_Click();
+    EXPECT_EQ(cell(5, 1), T(13));
+    EXPECT_EQ(cell(6, 1), "2026.05.06 07:08");
+    EXPECT_EQ(cell(5, 2), T(496));
+    EXPECT_EQ(cell(6, 2), "2020.01.02 10:00");
+    EXPECT_EQ(cell(5, 3), T(13));
+    EXPECT_EQ(cell(5, 5), T(496));
+    EXPECT_EQ(cell(5, 4), "");
+    // Retry 3: four tries of the refused row and of the closed port, 10 s after each.
+    EXPECT_EQ(waits, std::vector<int>(8, 10000));
+    EXPECT_EQ(logins(), 1 + 4 + 1);
+    EXPECT_EQ(testutil::readFile(local.path("pc1/a.ZTF")), "a");
+    EXPECT_EQ(testutil::readFile(local.path("pc3/c.ZTF")), "c");
+    EXPECT_EQ(FtpBusyRow, 0);
+    EXPECT_TRUE(form().cmdSet->isEnabled());
+    EXPECT_EQ(form().vaSpread1->grid()->data(form().vaSpread1->grid()->index(0, 4), Qt::BackgroundRole).value<QColor>(),
+              QColor(Qt::white));
+    // Cancel keeps the old times; the grid had the new one.
+    form().cmdCancel_Click();
+    EXPECT_EQ(FtpSettings.Time[1], "2020.01.01 10:00");
+    EXPECT_EQ(FtpSettings.Status[2], T(496));
+}
+
+TEST_F(CollectionWindowTest, ReadClickWaitsOnlyBetweenTriesAndKeepsItsTime)
+{
+    form().vaSpread1_Click(4, 2);
+    EXPECT_EQ(waits, std::vector<int>(3, 10000));
+    EXPECT_EQ(logins(), 4);
+    waits.clear();
+    FtpSettings.Wait = 0;
+    FtpSettings.Retry = 1;
+    form().vaSpread1_Click(4, 2);
+    EXPECT_EQ(waits, std::vector<int>{1000});
+    form().vaSpread1_Click(4, 1);
+    EXPECT_EQ(cell(5, 1), T(13));
+    EXPECT_EQ(FtpSettings.Time[1], "2026.05.06 07:08"); // stored at once
+    form().cmdCancel_Click();
+    EXPECT_EQ(FtpSettings.Time[1], "2026.05.06 07:08");
+    // Unconfigured rows and the header do nothing.
+    const int before = logins();
+    form().vaSpread1_Click(4, 4);
+    form().vaSpread1_Click(4, 0);
+    EXPECT_EQ(logins(), before);
+}
+
+TEST_F(CollectionWindowTest, StopDuringTheSecondTryEndsTheRunAndNothingNestsMeanwhile)
+{
+    int nestedWait = 0;
+    onWait = [&] {
+        if (waits.size() == 1) {
+            // A second Read all, a read click and the daily-trigger guard while the run waits.
+            const int before = logins();
+            form().cmdGet_Click();
+            form().vaSpread1_Click(4, 3);
+            EXPECT_EQ(logins(), before);
+            EXPECT_GT(FtpRunActive, 0);
+            nestedWait = int(waits.size());
+        }
+        if (waits.size() == 2)
+            form().cmdStop_Click(); // during the second try's wait
+    };
+    form().cmdGet_Click();
+    EXPECT_EQ(nestedWait, 1);
+    EXPECT_EQ(cell(5, 1), T(13));
+    EXPECT_EQ(cell(5, 2), T(496));
+    EXPECT_EQ(cell(6, 3), "2020.01.03 10:00"); // never read
+    EXPECT_FALSE(QFileInfo::exists(local.path("pc3/c.ZTF")));
+    EXPECT_EQ(logins(), 1 + 2);
+    EXPECT_EQ(FtpStopRequest, 0);
+    EXPECT_EQ(FtpRunActive, 0);
+    EXPECT_FALSE(files.HasClient());
+}
+
+TEST_F(CollectionWindowTest, StopWhileIdleEndsTheNextReadAllAtOnce)
+{
+    form().cmdStop_Click();
+    EXPECT_EQ(FtpStopRequest, -1);
+    form().cmdGet_Click();
+    EXPECT_EQ(logins(), 0);
+    EXPECT_EQ(FtpStopRequest, 0);
+    form().cmdGet_Click();
+    EXPECT_GT(logins(), 0);
+}
+
+TEST_F(CollectionWindowTest, FolderColumnOpensThroughTheDesktopAndOkStores)
+{
+    form().vaSpread1_Click(2, 1);
+    form().vaSpread1_Click(2, 4); // no folder: nothing
+    EXPECT_EQ(opened, QStringList{local.path("pc1")});
+    form().Check->setChecked(true);
+    form().cmdGet_Click();
+    form().cmdOK_Click();
+    EXPECT_EQ(FtpSettings.AutoReadFlg, 1);
+    EXPECT_EQ(FtpSettings.Time[1], "2026.05.06 07:08");
+    EXPECT_EQ(FtpSettings.Time[2], "2020.01.02 10:00");
+}
+
+TEST_F(CollectionWindowTest, TimeThatIsNotADateShowsAsStoredAndAFolderThatCannotBeMadeFails)
+{
+    FtpSettings.Time[2] = QStringLiteral("yesterday");
+    FtpSettings.PCDir[1] = local.path("no/such/pc1");
+    FtpSettings.Retry = 0;
+    form().LoadSettings();
+    form().cmdGet_Click();
+    EXPECT_EQ(cell(6, 2), "yesterday");
+    EXPECT_EQ(cell(5, 1), T(496));
+}
+
+TEST_F(CollectionWindowTest, AutomaticCollectionReadsEachConfiguredRowOnce)
+{
+    ftpDataForm::RunAutomaticCollection(files);
+    EXPECT_EQ(cell(5, 1), T(13));
+    EXPECT_EQ(FtpSettings.Status[1], T(13));
+    EXPECT_EQ(FtpSettings.Time[1], "2026.05.06 07:08");
+    EXPECT_EQ(FtpSettings.Time[2], "2020.01.02 10:00");
+    EXPECT_EQ(cell(5, 2), T(496));
+    EXPECT_EQ(logins(), 1 + 1 + 1);
+    EXPECT_TRUE(waits.empty());
+    EXPECT_EQ(FtpBusyRow, 0);
+    EXPECT_TRUE(form().cmdSet->isEnabled());
+    EXPECT_FALSE(form().isVisible());
+}

@@ -1,0 +1,263 @@
+#include "ftp/FTPFile.h"
+#include "platform/seams.h"
+#include "tests/ftp/ftptestenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+using namespace ftptest;
+using testutil::FtpTestServer;
+
+namespace {
+
+class FtpCollectionTest : public ::testing::Test {
+protected:
+    testutil::TempDir served, local;
+    ShortTimeouts timeouts{3000};
+    std::unique_ptr<FtpTestServer> server;
+    std::vector<int> pauses;
+    std::function<void()> onPause;
+    FTPFile files;
+
+    void SetUp() override
+    {
+        files.FTPDataInit();
+        FtpStopRequest = 0;
+        platform::setSleeper([this](std::chrono::milliseconds ms) {
+            pauses.push_back(int(ms.count()));
+            if (onPause)
+                onPause();
+        });
+    }
+    void TearDown() override
+    {
+        platform::setSleeper({});
+        FTPFile::SetPort(21);
+        FtpStopRequest = 0;
+        files.FTPDataInit();
+    }
+    void serve(FtpTestServer::Options o = {})
+    {
+        o.root = served.path();
+        if (o.password == QLatin1String("pw"))
+            o.password = QStringLiteral("rec");
+        server = std::make_unique<FtpTestServer>(o);
+        ASSERT_TRUE(server->start()) << server->error().toStdString();
+        FTPFile::SetPort(server->port());
+    }
+    void row(int r, const QString& vd, const QString& pc, const QString& password = QStringLiteral("rec"))
+    {
+        FtpSettings.IPAddress[r] = QStringLiteral("127.  0.  0.  1");
+        FtpSettings.Password[r] = password;
+        FtpSettings.VDDir[r] = vd;
+        FtpSettings.PCDir[r] = pc;
+    }
+    QStringList localNames(const QString& folder) const
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+};
+
+} // namespace
+
+TEST_F(FtpCollectionTest, ReadsEveryFileOfTheRecorderFolderInListingOrder)
+{
+    const QByteArray a = randomBytes(100000, 1), b = randomBytes(3, 2), c = randomBytes(70000, 3);
+    put(served.path("a/b/1.ZTF"), a);
+    put(served.path("a/b/2.WJF"), b);
+    put(served.path("a/b/3.ZTS"), c);
+    put(served.path("a/other.ZTF"), "not this");
+    serve();
+    row(4, QStringLiteral("a/b"), local.path("r4"));
+    EXPECT_EQ(files.GetFile(4, false, 0), 1);
+    EXPECT_EQ(localNames(local.path("r4")), (QStringList{"1.ZTF", "2.WJF", "3.ZTS"}));
+    EXPECT_EQ(testutil::readFile(local.path("r4/1.ZTF")), a);
+    EXPECT_EQ(testutil::readFile(local.path("r4/2.WJF")), b);
+    EXPECT_EQ(testutil::readFile(local.path("r4/3.ZTS")), c);
+    // 100 ms before the listing, then before and after every file.
+    EXPECT_EQ(pauses, (std::vector<int>{100, 100, 100, 100, 100, 100, 100}));
+
+    const QStringList log = server->log();
+    EXPECT_EQ(log.value(0), "USER anonymous");
+    EXPECT_EQ(log.value(1), "PASS");
+    const QStringList cwd = withCommand(log, "CWD");
+    ASSERT_GE(cwd.size(), 2);
+    EXPECT_EQ(cwd.mid(cwd.size() - 2), (QStringList{"CWD a", "CWD b"})) << log.join('|').toStdString();
+    EXPECT_EQ(withCommand(log, "RETR"), (QStringList{"RETR 1.ZTF", "RETR 2.WJF", "RETR 3.ZTS"}));
+    EXPECT_TRUE(log.contains("TYPE I"));
+    EXPECT_TRUE(log.contains("LIST"));
+    EXPECT_TRUE(server->commands().contains("PORT"));
+    for (const char* passive : {"PASV", "EPSV", "EPRT"})
+        EXPECT_FALSE(server->commands().contains(passive));
+    EXPECT_EQ(server->commands().last(), "QUIT");
+    EXPECT_EQ(server->commands().count("USER"), 1);
+    EXPECT_TRUE(log.indexOf("LIST") < log.indexOf("RETR 1.ZTF"));
+}
+
+TEST_F(FtpCollectionTest, TheFirstFailedFileEndsTheRow)
+{
+    put(served.path("a"), "A");
+    put(served.path("b"), "B");
+    put(served.path("c"), "C");
+    serve({.refuse = {"b"}});
+    row(1, QString(), local.path("r1"));
+    EXPECT_EQ(files.GetFile(1, false, 0), 0);
+    EXPECT_EQ(localNames(local.path("r1")), QStringList{"a"});
+    const QStringList retr = withCommand(server->log(), "RETR");
+    EXPECT_EQ(retr, (QStringList{"RETR a", "RETR b", "RETR b", "RETR b", "RETR b", "RETR b"}));
+}
+
+TEST_F(FtpCollectionTest, FolderPartsEmptyPartsAndRefusedParts)
+{
+    put(served.path("a/x.ZTF"), "x");
+    QDir(served.path()).mkpath(QStringLiteral("empty"));
+    put(served.path("top.ZTF"), "top");
+    serve();
+    // "/a/" changes only into a.
+    row(1, QStringLiteral("/a/"), local.path("r1"));
+    EXPECT_EQ(files.GetFile(1, false, 0), 1);
+    EXPECT_EQ(localNames(local.path("r1")), QStringList{"x.ZTF"});
+    // An empty folder gives 0.
+    row(2, QStringLiteral("empty"), local.path("r2"));
+    EXPECT_EQ(files.GetFile(2, false, 0), 0);
+    // An empty VDDir reads the login folder; the folder entries there end the row.
+    row(3, QString(), local.path("r3"));
+    EXPECT_EQ(files.GetFile(3, false, 0), 0);
+    EXPECT_EQ(localNames(local.path("r3")), QStringList{});
+    // A folder the recorder does not have ends the row before any listing: the files of the
+    // folder above are never collected in its place.
+    server->clearLog();
+    row(5, QStringLiteral("a/missing"), local.path("r5"));
+    EXPECT_EQ(files.GetFile(5, false, 0), 0);
+    EXPECT_TRUE(localNames(local.path("r5")).isEmpty());
+    EXPECT_FALSE(server->commands().contains("LIST"));
+    EXPECT_FALSE(server->commands().contains("RETR"));
+    EXPECT_EQ(server->commands().last(), "QUIT");
+}
+
+TEST_F(FtpCollectionTest, StopBetweenFilesEndsTheRowAndClosesTheConnection)
+{
+    put(served.path("1"), "1");
+    put(served.path("2"), "2");
+    put(served.path("3"), "3");
+    serve();
+    row(1, QString(), local.path("r1"));
+    // The stop arrives while the first file's pause after its transfer runs.
+    onPause = [this] {
+        if (pauses.size() == 3)
+            FtpStopRequest = -1;
+    };
+    EXPECT_EQ(files.GetFile(1, false, 0), 0);
+    EXPECT_EQ(withCommand(server->log(), "RETR"), QStringList{"RETR 1"});
+    EXPECT_EQ(localNames(local.path("r1")), QStringList{"1"});
+    EXPECT_EQ(server->commands().last(), "QUIT");
+}
+
+TEST_F(FtpCollectionTest, CloseDuringARowEndsItAndReleasesTheClient)
+{
+    put(served.path("1"), "1");
+    put(served.path("2"), "2");
+    serve();
+    row(1, QString(), local.path("r1"));
+    onPause = [this] {
+        if (pauses.size() == 2)
+            files.FTPConectClose();
+    };
+    EXPECT_EQ(files.GetFile(1, false, 0), 0);
+    EXPECT_FALSE(files.HasClient());
+    EXPECT_EQ(server->commands().last(), "QUIT");
+}
+
+TEST_F(FtpCollectionTest, PasswordWithEqualsSignLogsIn)
+{
+    put(served.path("f"), "f");
+    serve({.password = QStringLiteral("p=w")});
+    row(2, QString(), local.path("r2"), QStringLiteral("p=w"));
+    EXPECT_EQ(files.GetFile(2, false, 0), 1);
+    EXPECT_EQ(testutil::readFile(local.path("r2/f")), "f");
+}
+
+TEST_F(FtpCollectionTest, HostileNamesNeverReachOutsideTheFolder)
+{
+    testutil::TempDir listingDir;
+    put(listingDir.path("listing"),
+        "-rw-r--r-- 1 o g 5 Jan 02 10:20 ../evil\r\n"
+        "-rw-r--r-- 1 o g 5 Jan 02 10:20 sub/x\r\n"
+        "-rw-r--r-- 1 o g 5 Jan 02 10:20 a\\b\r\n");
+    serve({.listing = listingDir.path("listing")});
+    row(1, QString(), local.path("in/r1"));
+    QDir().mkpath(local.path("in"));
+    EXPECT_EQ(files.GetFile(1, false, 0), 0);
+    EXPECT_FALSE(QFileInfo::exists(local.path("in/evil")));
+    EXPECT_FALSE(QFileInfo::exists(local.path("evil")));
+    EXPECT_TRUE(localNames(local.path("in/r1")).isEmpty());
+    EXPECT_TRUE(withCommand(server->log(), "RETR").isEmpty());
+
+    // Each name alone, first in the listing.
+    for (const QByteArray& name : {QByteArray("sub/x"), QByteArray("a\\b"), QByteArray(".."), QByteArray(".")}) {
+        put(listingDir.path("listing"), "-rw-r--r-- 1 o g 5 Jan 02 10:20 " + name + "\r\n");
+        EXPECT_EQ(files.GetFile(1, false, 0), 0) << name.constData();
+        EXPECT_TRUE(localNames(local.path("in/r1")).isEmpty());
+    }
+}
+
+TEST_F(FtpCollectionTest, ASymlinkAtTheTargetIsReplacedNotFollowed)
+{
+    put(served.path("a.ZTF"), "fresh");
+    put(local.path("outside"), "keep me");
+    QDir().mkpath(local.path("r1"));
+    ASSERT_TRUE(QFile::link(local.path("outside"), local.path("r1/a.ZTF")));
+    serve();
+    row(1, QString(), local.path("r1"));
+    EXPECT_EQ(files.GetFile(1, false, 0), 1);
+    EXPECT_EQ(testutil::readFile(local.path("outside")), "keep me");
+    EXPECT_FALSE(QFileInfo(local.path("r1/a.ZTF")).isSymLink());
+    EXPECT_EQ(testutil::readFile(local.path("r1/a.ZTF")), "fresh");
+}
+
+TEST_F(FtpCollectionTest, RowsThatCannotBeReadFailAtOnce)
+{
+    put(served.path("a"), "a");
+    serve();
+    // The default address, blanks and zeros: nothing reaches the network.
+    FtpSettings.PCDir[1] = local.path("r1");
+    EXPECT_EQ(files.GetFile(1, false, 0), 0);
+    row(2, QString(), local.path("r2"));
+    FtpSettings.IPAddress[2] = QStringLiteral("  0.  0.  0.  0");
+    EXPECT_EQ(files.GetFile(2, false, 0), 0);
+    EXPECT_TRUE(server->log().isEmpty());
+    // A local folder whose parent is missing cannot be made.
+    row(3, QString(), local.path("no/such/r3"));
+    EXPECT_EQ(files.GetFile(3, false, 0), 0);
+    EXPECT_FALSE(QFileInfo::exists(local.path("no")));
+    EXPECT_TRUE(withCommand(server->log(), "RETR").isEmpty());
+    // A wrong password.
+    row(4, QString(), local.path("r4"), QStringLiteral("wrong"));
+    EXPECT_EQ(files.GetFile(4, false, 0), 0);
+    EXPECT_EQ(files.GetFile(0, false, 0), 0);
+    EXPECT_EQ(files.GetFile(31, false, 0), 0);
+}
+
+TEST_F(FtpCollectionTest, ConnectTestAndCurrentFolder)
+{
+    QDir(served.path()).mkpath(QStringLiteral("d/e"));
+    serve();
+    row(1, QString(), local.path("r1"));
+    files.FTPConect(1);
+    EXPECT_EQ(server->commands(), (QStringList{"USER", "PASS", "PWD", "QUIT"}));
+    McWinFTP& c = files.Client();
+    c.SetRemotePort(server->port());
+    c.SetRemoteHost(QStringLiteral("127.0.0.1"));
+    c.SetUser(QStringLiteral("anonymous"));
+    c.SetPassword(QStringLiteral("rec"));
+    c.OpenSession();
+    files.SetCurDir(QStringLiteral("/d"));
+    files.SetCurDir(QStringLiteral("e"));
+    EXPECT_EQ(files.CurDir(), "/d/e");
+    files.FTPConectClose();
+    EXPECT_FALSE(files.HasClient());
+}

@@ -1,0 +1,309 @@
+// The manual FTP window against a loopback server, offscreen.
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/ui/drivefolder.h"
+#include "common/ui/frmMessageBox.h"
+#include "common/ui/messagebox.h"
+#include "ftp/McWinFTP.h"
+#include "ftp/ui/ftpForm.h"
+#include "ftp/ui/remotelist.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid/gridview.h"
+#include "tests/ftp/ftptestenv.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+using namespace ftptest;
+using testutil::FtpTestServer;
+
+namespace {
+
+QString T(int n) { return Common::GetLangText(n); }
+
+class ManualFtpTest : public ::testing::Test {
+protected:
+    testutil::TempDir served, local, work;
+    ShortTimeouts timeouts{3000};
+    std::unique_ptr<FtpTestServer> server;
+    QStringList messages;
+    std::unique_ptr<platform::ScopedModalHandler> answer;
+    int reply = Message::IdOk;
+    QDateTime listed;
+
+    void SetUp() override
+    {
+        TrMdiForm::Load(testutil::sourceDir() + QStringLiteral("/lang"), QLocale(QLocale::English, QLocale::UnitedStates));
+        G.AppFolders = {work.path("prog/"), work.path("TrndSet/"), work.path("TrndZip/"), work.path() + "/", work.path()};
+        answer = std::make_unique<platform::ScopedModalHandler>([this](QDialog& d) {
+            if (auto* box = qobject_cast<frmMessageBox*>(&d)) {
+                QStringList texts;
+                for (QLabel* l : d.findChildren<QLabel*>())
+                    if (!l->text().isEmpty())
+                        texts << l->text();
+                messages << texts.join(u'|');
+                const int button = reply == Message::IdOk ? 0 : 1;
+                if (box->ButtonCount() > button)
+                    box->Button(button)->click();
+            }
+            return reply;
+        });
+        listed = QDateTime(QDate::currentDate().addDays(-3), QTime(10, 20, 30));
+    }
+    void TearDown() override
+    {
+        if (ftpForm::IsLoaded())
+            delete &ftpForm::Instance();
+        answer.reset();
+        FTPFile::SetPort(21);
+    }
+    void serve(FtpTestServer::Options o = {})
+    {
+        o.root = served.path();
+        o.password = QStringLiteral("dravo");
+        server = std::make_unique<FtpTestServer>(o);
+        ASSERT_TRUE(server->start()) << server->error().toStdString();
+        FTPFile::SetPort(server->port());
+    }
+    void putServed(const QString& name, const QByteArray& data)
+    {
+        put(served.path(name), data);
+        QFile f(served.path(name));
+        f.open(QIODevice::ReadWrite);
+        f.setFileTime(listed, QFileDevice::FileModificationTime);
+    }
+    ftpForm& connected()
+    {
+        ftpForm& f = ftpForm::Instance();
+        f.Dir->openFolder(local.path());
+        f.TAddress->setText(QStringLiteral("127.0.0.1"));
+        f.Connect();
+        return f;
+    }
+    void select(ftpForm& f, const QStringList& names)
+    {
+        platform::GridModel& m = *f.vaSpread1->grid();
+        f.vaSpread1->clearSelection();
+        for (int r = 1; r <= m.MaxRows(); ++r)
+            if (names.contains(m.text(2, r)))
+                f.vaSpread1->selectionModel()->select(m.index(r - 1, 0),
+                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    QStringList column(ftpForm& f, int col)
+    {
+        QStringList out;
+        platform::GridModel& m = *f.vaSpread1->grid();
+        for (int r = 1; r <= m.MaxRows(); ++r)
+            out << m.text(col, r);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(ManualFtpTest, ConnectListsTheLoginFolderAndSortsByText)
+{
+    putServed("a.ZTF", QByteArray(9, 'a'));          // 9B
+    putServed("b.wjf", QByteArray(10 * 1024, 'b'));  // 10KB
+    putServed("c.txt", QByteArray(2 * 1024, 'c'));   // 2KB
+    QDir(served.path()).mkpath(QStringLiteral("sub/deeper"));
+    serve();
+    ftpForm& f = connected();
+    ASSERT_NE(f.clsFtp->hFTP(), 0);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_FALSE(f.Button[3]->isEnabled());
+    EXPECT_TRUE(f.Button[4]->isEnabled());
+    EXPECT_TRUE(f.CGet->isEnabled());
+    EXPECT_TRUE(f.TAddress->isReadOnly());
+    EXPECT_EQ(column(f, 2), (QStringList{"", "a.ZTF", "b.wjf", "c.txt", "sub"}));
+    EXPECT_EQ(f.vaSpread1->grid()->text(1, 1), ". ");
+    EXPECT_TRUE(f.vaSpread1->selectionModel()->selectedRows().isEmpty());
+    f.SortByColumn(3);
+    EXPECT_EQ(column(f, 3), (QStringList{"", "", "10KB", "2KB", "9B"}));
+    EXPECT_EQ(f.vaSpread1->grid()->text(1, 1), ". ");
+    EXPECT_EQ(f.RowKind(2), RemoteList::Folder);
+    f.SortByColumn(2);
+    EXPECT_EQ(column(f, 2), (QStringList{"", "a.ZTF", "b.wjf", "c.txt", "sub"}));
+    f.SortByColumn(4);
+    EXPECT_EQ(f.vaSpread1->grid()->text(2, 2), "sub"); // empty date text first
+
+    // Into a folder that holds only a folder (two columns), and back; the root row does nothing.
+    f.SortByColumn(2);
+    int sub = column(f, 2).indexOf("sub") + 1;
+    f.Navigate(sub);
+    EXPECT_EQ(f.clsFtp->CurDir(), "/sub");
+    EXPECT_EQ(f.vaSpread1->grid()->MaxCols(), 2);
+    EXPECT_EQ(f.RowKind(1), RemoteList::Parent);
+    f.Navigate(1);
+    EXPECT_EQ(f.clsFtp->CurDir(), "/");
+    f.Navigate(1);
+    EXPECT_EQ(f.clsFtp->CurDir(), "/");
+    // Enter while connected does nothing.
+    const int logins = server->commands().count("USER");
+    QTest::keyClick(f.TAddress, Qt::Key_Return);
+    EXPECT_EQ(server->commands().count("USER"), logins);
+    f.Disconnect();
+    EXPECT_EQ(f.vaSpread1->grid()->MaxCols(), 0);
+    EXPECT_TRUE(f.Button[3]->isEnabled());
+    EXPECT_FALSE(f.CPut->isEnabled());
+    EXPECT_EQ(server->commands().last(), "QUIT");
+}
+
+TEST_F(ManualFtpTest, GetStopsAtTheFirstFailureAndSetsTheListedTime)
+{
+    putServed("a.ZTF", "first");
+    putServed("b.ZTF", "second");
+    putServed("c.ZTF", "third");
+    put(local.path("a.ZTF"), "old local copy");
+    serve({.refuse = {"b.ZTF"}});
+    ftpForm& f = connected();
+    select(f, {"a.ZTF", "b.ZTF", "c.ZTF"});
+    f.Get();
+    EXPECT_EQ(testutil::readFile(local.path("a.ZTF")), "first"); // replaced
+    EXPECT_EQ(QFileInfo(local.path("a.ZTF")).lastModified(), QDateTime(listed.date(), QTime(10, 20, 0)));
+    EXPECT_FALSE(QFileInfo::exists(local.path("b.ZTF")));
+    EXPECT_FALSE(QFileInfo::exists(local.path("c.ZTF")));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("b.ZTF") && messages[0].endsWith(T(570))) << messages[0].toStdString();
+    EXPECT_FALSE(withCommand(server->log(), "RETR").contains("RETR c.ZTF"));
+    EXPECT_TRUE(QDir(local.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_FALSE(f.Frame1->isVisible());
+    // A successful Get ends with 571; folders and nothing selected do nothing.
+    messages.clear();
+    select(f, {"c.ZTF"});
+    f.Get();
+    EXPECT_EQ(messages, QStringList{T(571)});
+    EXPECT_TRUE(f.File->findItems("c.ZTF", Qt::MatchExactly).size() == 1);
+    messages.clear();
+    f.vaSpread1->clearSelection();
+    f.Get();
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ManualFtpTest, PutIntoAFolderButNeverAtTheRoot)
+{
+    QDir(served.path()).mkpath(QStringLiteral("in"));
+    put(local.path("up.txt"), "uploaded");
+    serve();
+    ftpForm& f = connected();
+    f.RefreshFileList();
+    auto items = f.File->findItems("up.txt", Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    items[0]->setSelected(true);
+    server->clearLog();
+    f.Put();
+    EXPECT_FALSE(server->commands().contains("STOR"));
+    EXPECT_TRUE(messages.isEmpty());
+    f.Navigate(column(f, 2).indexOf("in") + 1);
+    f.Put();
+    EXPECT_EQ(testutil::readFile(served.path("in/up.txt")), "uploaded");
+    EXPECT_EQ(messages, QStringList{T(571)});
+    EXPECT_TRUE(column(f, 2).contains("up.txt"));
+    EXPECT_TRUE(withCommand(server->log(), "STOR").contains("STOR up.txt"));
+}
+
+TEST_F(ManualFtpTest, DeleteAsksAndStopsAtAFolderRow)
+{
+    putServed("a", "a");
+    putServed("b", "b");
+    QDir(served.path()).mkpath(QStringLiteral("c"));
+    putServed("d", "d");
+    serve();
+    ftpForm& f = connected();
+    select(f, {"a", "b", "c", "d"});
+    reply = Message::IdCancel;
+    server->clearLog();
+    f.DeleteFiles();
+    EXPECT_FALSE(server->commands().contains("DELE"));
+    EXPECT_EQ(messages, QStringList{T(572)});
+    reply = Message::IdOk;
+    f.DeleteFiles();
+    EXPECT_FALSE(QFileInfo::exists(served.path("a"))) << server->log().join('|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(served.path("b")));
+    EXPECT_TRUE(QFileInfo::exists(served.path("d")));
+    // Not refreshed: the deleted rows are still listed.
+    EXPECT_TRUE(column(f, 2).contains("a"));
+    EXPECT_FALSE(server->commands().contains("LIST"));
+}
+
+TEST_F(ManualFtpTest, SettingsFileAndLoginRows)
+{
+    // A missing file is made empty; a lower-case key with blanks reads.
+    {
+        ftpForm& f = ftpForm::Instance();
+        EXPECT_TRUE(QFileInfo::exists(ftpForm::SettingsPath()));
+        EXPECT_EQ(f.TAddress->text(), "");
+        EXPECT_EQ(f.TPassword->text(), "dravo");
+        EXPECT_EQ(f.TPassword->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(QFileInfo(ftpForm::LoginPath()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+        f.close();
+    }
+    QDir().mkpath(local.path("keep"));
+    testutil::writeFile(ftpForm::SettingsPath(), "garbage\r\n  ipaddress  =  10.1.2.3 \r\nPassName = " +
+                                                     local.path("keep").toUtf8() + "\r\nOther=1\r\n");
+    {
+        ftpForm& f = ftpForm::Instance();
+        EXPECT_EQ(f.TAddress->text(), "10.1.2.3");
+        EXPECT_EQ(f.Dir->path(), local.path("keep"));
+        // Login rows: Ctrl alone with the right button shows them, anything else hides them.
+        f.show();
+        QTest::mousePress(&f, Qt::RightButton, Qt::ControlModifier, QPoint(5, 200));
+        EXPECT_TRUE(f.TUserID->isVisible());
+        QTest::mousePress(&f, Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier, QPoint(5, 200));
+        EXPECT_FALSE(f.TUserID->isVisible());
+        QTest::mousePress(f.Pic, Qt::RightButton, Qt::ControlModifier, QPoint(2, 2));
+        EXPECT_TRUE(f.TUserID->isVisible());
+        QTest::mousePress(f.Pic, Qt::LeftButton, Qt::ControlModifier, QPoint(2, 2));
+        EXPECT_FALSE(f.TUserID->isVisible());
+        f.close();
+    }
+    EXPECT_EQ(testutil::readFile(ftpForm::SettingsPath()),
+              "IPaddress=10.1.2.3\r\nPASSNAME=" + local.path("keep").toUtf8() + "\r\n");
+    // A folder that is gone opens its mount point and reading stops.
+    testutil::writeFile(ftpForm::SettingsPath(), "PASSNAME=" + local.path("gone").toUtf8() + "\r\nIPaddress=9.9.9.9\r\n");
+    {
+        ftpForm& f = ftpForm::Instance();
+        EXPECT_EQ(f.TAddress->text(), "");
+        EXPECT_NE(f.Dir->path(), local.path("gone"));
+        f.close();
+    }
+}
+
+TEST_F(ManualFtpTest, UserBoxAndEmptyAddress)
+{
+    serve({.users = {QStringLiteral(" bob :secret")}});
+    {
+        ftpForm& f = ftpForm::Instance();
+        f.Connect(); // empty address
+        EXPECT_EQ(messages, QStringList{T(568)});
+        messages.clear();
+        f.TUserID->setText(QStringLiteral("   "));
+        f.TAddress->setText(QStringLiteral("127.0.0.1"));
+        f.Connect();
+        EXPECT_NE(f.clsFtp->hFTP(), 0);
+        EXPECT_EQ(server->log().value(0), "USER anonymous");
+        f.Disconnect();
+        server->clearLog();
+        f.TUserID->setText(QStringLiteral(" bob "));
+        f.TPassword->setText(QStringLiteral("secret"));
+        f.Connect();
+        EXPECT_NE(f.clsFtp->hFTP(), 0) << messages.join('|').toStdString();
+        EXPECT_TRUE(server->log().value(0).startsWith("USER  bob")) << server->log().value(0).toStdString();
+        f.Disconnect();
+        // A failed login shows 569 and stays disconnected.
+        f.TPassword->setText(QStringLiteral("wrong"));
+        f.Connect();
+        EXPECT_EQ(messages, QStringList{T(569)});
+        EXPECT_TRUE(f.Button[3]->isEnabled());
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Starts the test FTP server (tests/support/ftpserver.py, pyftpdlib) on 127.0.0.1 on a free
+// port and reads its command log. The server ends with the object.
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace testutil {
+
+class FtpTestServer {
+public:
+    struct Options {
+        QString root;                  // the folder served (the login folder)
+        QString password = QStringLiteral("pw"); // the anonymous password it accepts
+        QStringList users;             // further "name:password" logins
+        QStringList refuse;            // names whose RETR is answered with 550
+        QStringList cut;               // names sent only half
+        bool silent = false;           // accept connections and never answer
+        QString listing;               // a file whose bytes answer every LIST
+    };
+    explicit FtpTestServer(Options options);
+    ~FtpTestServer();
+    // False when the server did not come up (the reason is in error()).
+    bool start();
+    int port() const { return port_; }
+    QString error() const { return error_; }
+    // The commands received so far, one "CMD arg" each (PASS without its argument).
+    QStringList log() const;
+    // Only the command words.
+    QStringList commands() const;
+    void clearLog();
+
+private:
+    Options options_;
+    QTemporaryDir logDir_;
+    QProcess process_;
+    int port_ = 0;
+    QString error_;
+};
+
+} // namespace testutil

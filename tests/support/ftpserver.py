@@ -1,0 +1,105 @@
+#!/usr/bin/python3
+"""A recorder-like FTP server on 127.0.0.1 for the tests (pyftpdlib).
+
+Logs every command it receives (PASS without its argument) to --log, checks the anonymous
+password, and can refuse a RETR, cut a transfer short or stay silent. Prints "PORT <n>" once it
+listens on a free port.
+"""
+import argparse
+import os
+import socket
+import sys
+import time
+
+from pyftpdlib.authorizers import AuthenticationFailed, DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--root", required=True)
+    ap.add_argument("--password", default="")
+    ap.add_argument("--user", action="append", default=[], help="name:password")
+    ap.add_argument("--log", required=True)
+    ap.add_argument("--refuse", action="append", default=[])
+    ap.add_argument("--cut", action="append", default=[])
+    ap.add_argument("--silent", action="store_true")
+    ap.add_argument("--listing", help="a file whose bytes answer every LIST")
+    args = ap.parse_args()
+
+    log = open(args.log, "a", buffering=1, encoding="utf-8", errors="surrogateescape")
+
+    if args.silent:
+        # Accepts connections and never answers: a recorder that hangs.
+        s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        s.bind(("127.0.0.1", 0))
+        s.listen(16)
+        print("PORT %d" % s.getsockname()[1], flush=True)
+        held = []
+        while True:
+            c, _ = s.accept()
+            log.write("CONNECT\n")
+            held.append(c)
+
+    class Authorizer(DummyAuthorizer):
+        def validate_authentication(self, username, password, handler):
+            if username == "anonymous":
+                if password != args.password:
+                    raise AuthenticationFailed("Authentication failed.")
+                return
+            DummyAuthorizer.validate_authentication(self, username, password, handler)
+
+    auth = Authorizer()
+    auth.add_anonymous(args.root, perm="elradfmwMT")
+    for u in args.user:
+        name, pw = u.split(":", 1)
+        auth.add_user(name, pw, args.root, perm="elradfmwMT")
+
+    refuse = set(args.refuse)
+    cut = set(args.cut)
+
+    class Handler(FTPHandler):
+        use_gmt_times = False
+        # Names are bytes on the wire; keep them as they come.
+        encoding = "utf-8"
+
+        def pre_process_command(self, line, cmd, arg):
+            if cmd == "PASS":
+                log.write("PASS\n")
+            else:
+                log.write(("%s %s" % (cmd, arg)).rstrip() + "\n")
+            return FTPHandler.pre_process_command(self, line, cmd, arg)
+
+        def ftp_LIST(self, path):
+            if args.listing:
+                with open(args.listing, "rb") as f:
+                    data = f.read()
+                self.push_dtp_data(data, isproducer=False, cmd="LIST")
+                return path
+            return FTPHandler.ftp_LIST(self, path)
+
+        def ftp_RETR(self, file):
+            name = os.path.basename(file)
+            if name in refuse:
+                self.respond("550 Refused by the test server.")
+                return
+            if name in cut:
+                with open(file, "rb") as f:
+                    data = f.read()
+                self.push_dtp_data(data[: len(data) // 2], isproducer=False, cmd="RETR")
+                return
+            return FTPHandler.ftp_RETR(self, file)
+
+    Handler.authorizer = auth
+    Handler.banner = "recorder ready"
+    Handler.auth_failed_timeout = 0.1
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    server.max_cons = 64
+    print("PORT %d" % server.address[1], flush=True)
+    server.serve_forever(handle_exit=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
