@@ -65,6 +65,7 @@ void frmMain::ReleaseAuditInstace(QWidget* window)
         if (window && MainSUB::AuditWindows[n] == window) {
             G.AuditFileNames.clear();
             G.AuditFileCount = 0;
+            G.AuditGroupRecords[n] = {};
             MainSUB::AuditWindows[n].clear();
             return;
         }
