@@ -1,10 +1,18 @@
-// The audit group's bulk work: loading 50 audit files of 10,000 events each into one group
-// (time and peak memory a record), beside the floor of reading the same files whole.
+// The audit lists' bulk work: loading 50 audit files of 10,000 events each into one group
+// (time and peak memory a record) beside the floor of reading the same files whole; the row
+// filters with every test on over 100,000 rows and a find without a hit over a 100,000-row
+// grid, beside the floor of reading every row's texts.
 #include "alarmaudit/auditfileloader.h"
+#include "alarmaudit/rowfilters.h"
+#include "alarmaudit/ui/searchdialogs.h"
 #include "platform/files.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid/gridview.h"
 #include "tests/gen/ztfgen.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
@@ -46,11 +54,90 @@ struct QuietHost : auditfiles::AuditLoadHost {
     void ShowMessage(int, const QString&) override { ++messages; }
 };
 
+struct Grid : AuditViewer {
+    platform::GridView view;
+    platform::GridView* sprAuditViewer() const override { return const_cast<platform::GridView*>(&view); }
+};
+
+void benchFilters()
+{
+    constexpr int kRows = 100'000;
+    std::vector<std::array<QString, 4>> rows(kRows);
+    for (int i = 0; i < kRows; ++i) {
+        const int s = i % 86400;
+        rows[size_t(i)] = {QStringLiteral("2024/01/%1 %2:%3:%4")
+                               .arg(1 + i / 86400, 2, 10, QLatin1Char('0'))
+                               .arg(s / 3600, 2, 10, QLatin1Char('0'))
+                               .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+                               .arg(s % 60, 2, 10, QLatin1Char('0')),
+                           QStringLiteral("Event %1").arg(i % 40), QStringLiteral("USER%1").arg(i % 7),
+                           QStringLiteral("CH %1").arg(1 + i % 48)};
+    }
+    std::printf("\n%d rows\n", kRows);
+    int found = 0;
+    const double floorMs = millis([&] {
+        for (const auto& r : rows)
+            found += r[1].contains(QLatin1String("Event")) && r[2].contains(QLatin1String("USER"));
+    });
+    std::printf("%-36s %9.1f ms  (%d)\n", "floor: one text test a row", floorMs, found);
+
+    clsAuditFilter audit;
+    audit.SetFilterEnabled(-1);
+    audit.SetContentFilter(QStringLiteral("Event"));
+    audit.SetUserNameFilter(QStringLiteral("USER"));
+    audit.SetStartTimeFilter(QStringLiteral("2024/01/01 06:00:00"));
+    audit.SetEndTimeFilter(QStringLiteral("2024/01/01 18:00:00"));
+    int hits = 0;
+    const double auditMs = millis([&] {
+        for (const auto& r : rows)
+            hits += audit.IsMatch(r[0], r[1], r[2]) != 0;
+    });
+    std::printf("%-36s %9.1f ms  (aim < 100 ms), %d rows wanted\n", "audit filter, every test on", auditMs, hits);
+
+    clsAlarmSummaryFilter alarm;
+    alarm.SetFilterEnabled(-1);
+    alarm.SetChanelFilter(QStringLiteral("CH 12"));
+    alarm.SetKindFilter(QStringLiteral("AL"));
+    for (auto set : {&clsAlarmSummaryFilter::SetOccurrenceStartTimeFilter, &clsAlarmSummaryFilter::SetRestorationStartTimeFilter})
+        (alarm.*set)(QStringLiteral("2024/01/01 00:00:00"));
+    for (auto set : {&clsAlarmSummaryFilter::SetOccurrenceEndTimeFilter, &clsAlarmSummaryFilter::SetRestorationEndTimeFilter})
+        (alarm.*set)(QStringLiteral("2024/01/02 00:00:00"));
+    hits = 0;
+    const double alarmMs = millis([&] {
+        for (const auto& r : rows)
+            hits += alarm.IsMatch(r[0], r[0], r[3], QStringLiteral("AL1")) != 0;
+    });
+    std::printf("%-36s %9.1f ms  (aim < 100 ms), %d rows wanted\n", "alarm filter, every test on", alarmMs, hits);
+
+    Grid grid;
+    grid.view.grid()->SetMaxCols(3);
+    grid.view.grid()->SetMaxRows(kRows);
+    for (int i = 0; i < kRows; ++i)
+        for (int c = 0; c < 3; ++c)
+            grid.view.grid()->SetText(c + 1, i + 1, rows[size_t(i)][size_t(c)]);
+    frmAuditSearchDialog find;
+    find.RefAuditViewer(&grid);
+    find.conditions.chkContentEnabled->setChecked(true);
+    find.conditions.txtContentFilter->setText(QStringLiteral("no such event"));
+    find.conditions.period.check->setChecked(true);
+    find.conditions.period.start->setText(QStringLiteral("2024/01/01 00:00:00"));
+    find.conditions.period.end->setText(QStringLiteral("2024/01/09 00:00:00"));
+    int boxes = 0;
+    platform::ScopedModalHandler answer([&](QDialog&) {
+        ++boxes;
+        return 0;
+    });
+    const double findMs = millis([&] { find.SearchNext(); });
+    std::printf("%-36s %9.1f ms  (aim < 100 ms), %d not-found box\n", "find without a hit", findMs, boxes);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir dir;
     QStringList paths;
     for (int f = 0; f < kFiles; ++f) {
@@ -96,5 +183,7 @@ int main(int argc, char** argv)
     std::printf("%-36s %9.1f ms  (aim < 1000 ms)\n", "load into one group", loadMs);
     std::printf("%-36s %9.0f bytes a record at peak (aim < 600); %zu records, %zu files, %d messages\n",
                 "memory", double(peak - before) * 1024.0 / records, table.size(), props.size(), host.messages);
+
+    benchFilters();
     return 0;
 }
