@@ -1,10 +1,12 @@
 // The audit lists' bulk work: loading 50 audit files of 10,000 events each into one group
 // (time and peak memory a record) beside the floor of reading the same files whole; the row
 // filters with every test on over 100,000 rows and a find without a hit over a 100,000-row
-// grid, beside the floor of reading every row's texts.
+// grid, beside the floor of one text test a row; selecting 200 audit files of 20 MB each in
+// the audit-file chooser (time and bytes read).
 #include "alarmaudit/auditfileloader.h"
 #include "alarmaudit/rowfilters.h"
 #include "alarmaudit/ui/searchdialogs.h"
+#include "recorder/decoder/clsZTA.h"
 #include "platform/files.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridview.h"
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <chrono>
@@ -53,6 +56,42 @@ struct QuietHost : auditfiles::AuditLoadHost {
     int messages = 0;
     void ShowMessage(int, const QString&) override { ++messages; }
 };
+
+long long bytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long v = 0;
+    while (io >> key >> v)
+        if (key == "rchar:")
+            return v;
+    return -1;
+}
+
+void benchSelect()
+{
+    constexpr int kSelect = 200;
+    constexpr qint64 kBytes = 20LL << 20;
+    QTemporaryDir dir;
+    gen::ZtfPlan p = gen::ztaPlan(gen::Layout::N3V, 10);
+    p.audits.push_back({});
+    const QByteArray head = gen::buildZtf(p);
+    recorder::FileListTable files;
+    for (int i = 0; i < kSelect; ++i) {
+        const QString name = QStringLiteral("a%1.zta").arg(i, 3, 10, QLatin1Char('0'));
+        QFile f(dir.filePath(name));
+        // The header, then a sparse rest: a large file without writing it.
+        if (!f.open(QIODevice::WriteOnly) || f.write(head) != head.size() || !f.resize(kBytes))
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
+        files.rows.push_back({name, {}, true});
+    }
+    recorder::FileListTable selected;
+    clsZTA z;
+    const long long r0 = bytesReadSoFar();
+    const double ms = millis([&] { z.Select_FileSet(files, dir.path(), selected); });
+    std::printf("\n%-36s %9.1f ms  (aim < 200 ms), %lld bytes read, %zu rows\n", "select 200 audit files of 20 MB", ms,
+                bytesReadSoFar() - r0, selected.rows.size());
+}
 
 struct Grid : AuditViewer {
     platform::GridView view;
@@ -185,5 +224,6 @@ int main(int argc, char** argv)
                 "memory", double(peak - before) * 1024.0 / records, table.size(), props.size(), host.messages);
 
     benchFilters();
+    benchSelect();
     return 0;
 }

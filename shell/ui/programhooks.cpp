@@ -1,5 +1,7 @@
 #include "shell/ui/programhooks.h"
 
+#include "alarmaudit/ui/dlgAuditFileSelect.h"
+#include "alarmaudit/ui/dlgAuditGroup.h"
 #include "platform/ui/dialogs.h"
 #include "shell/ui/VersionForm.h"
 #include "shell/ui/frmMain.h"
@@ -36,6 +38,13 @@ void RegisterProgramHooks()
         VersionForm dlg(parent);
         platform::execModal(dlg);
     };
+
+    // The main window's audit command: the group and file choosers. The group window that
+    // loads and lists the files is not part of this build yet (the command says so).
+    frmMain::AuditHooks audit;
+    audit.ChooseGroup = [](frmMain& m) { dlgAuditGroup::ShowModal(&m); };
+    audit.ChooseFiles = [](frmMain& m) { dlgAuditFileSelect::ShowModal(&m); };
+    frmMain::SetAuditHooks(audit);
 }
 
 } // namespace MainSUB

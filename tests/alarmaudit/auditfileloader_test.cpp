@@ -1,6 +1,10 @@
 // The audit-file loader over generated ZTA files of both layouts: records and properties,
 // the event-code rules through the whole loader, and damaged files.
 #include "alarmaudit/auditfileloader.h"
+#include "recorder/decoder/clsZTA.h"
+#include "recorder/time/timebase.h"
+
+#include <cmath>
 #include "platform/files.h"
 #include "tests/alarmaudit/eventfixture.h"
 #include "tests/gen/ztfgen.h"
@@ -336,5 +340,77 @@ TEST_P(AuditLoader, RepeatedTextsShareStorage)
 
 INSTANTIATE_TEST_SUITE_P(Layouts, AuditLoader, ::testing::Values(Layout::N2V, Layout::N3V),
                          [](const auto& info) { return info.param == Layout::N2V ? "N2V" : "N3V"; });
+
+} // namespace
+
+namespace {
+
+struct ZtaFileSet : EventFixture {
+    QTemporaryDir dir;
+};
+
+TEST_F(ZtaFileSet, HeaderOnlySummaryForAuditNames)
+{
+    gen::ZtfPlan p = gen::ztaPlan(Layout::N2V, 4);
+    p.setStart(2024, 3, 4, 5, 6, 7, 3);
+    p.interval = 25;
+    p.audits.push_back(event(12, 1));
+    const QString zta = dir.filePath("x.ZTA"), ztf = dir.filePath("x.ztf");
+    ASSERT_TRUE(gen::writeZtf(zta, p));
+    ASSERT_TRUE(gen::writeZtf(ztf, p));
+    clsZTA z;
+    recorder::FileListTable selected;
+    EXPECT_TRUE(z.CheckSelectedFile(zta, selected).accepted);
+    EXPECT_EQ(z.size(), size_t(clsZTA::kSummaryHeaderBytes)); // only the header prefix
+    int64_t start = -1;
+    int16_t ms = -1;
+    int32_t interval = -1, count = -1;
+    z.SelectFileSetGet(zta, start, ms, interval, count);
+    EXPECT_EQ(interval, 2500);
+    EXPECT_EQ(ms, 300);
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(start, int64_t(std::nearbyint(etc::SecondsToDate(p.start) * 10000.0)));
+    int64_t s2 = -1;
+    int16_t m2 = -1;
+    int32_t i2 = -1, c2 = -1;
+    z.SelectFileSetGet(ztf, s2, m2, i2, c2); // another extension: nothing written
+    EXPECT_EQ(s2, -1);
+    EXPECT_EQ(i2, -1);
+    // The same file once only; another interval is no reason to refuse.
+    recorder::FileListTable files;
+    files.rows.push_back({"x.ZTA", {}, true});
+    EXPECT_EQ(z.Select_FileSet(files, dir.path(), selected), 1);
+    EXPECT_EQ(z.Select_FileSet(files, dir.path(), selected), 0);
+    ASSERT_EQ(selected.rows.size(), 1u);
+    EXPECT_EQ(selected.rows[0].subItem(recorder::ColPath), zta);
+    EXPECT_EQ(selected.rows[0].subItem(recorder::ColInterval), QStringLiteral("2500"));
+    // Not an audit file: 553.
+    const QString junk = dir.filePath("junk.zta");
+    ASSERT_TRUE(platform::writeFileAtomic(junk, QByteArray(3000, 'x')));
+    EXPECT_EQ(z.CheckSelectedFile(junk, selected).message, 553);
+    EXPECT_FALSE(z.CheckSelectedFile(dir.filePath("missing.zta"), selected).accepted);
+}
+
+TEST_F(ZtaFileSet, ChecksSkipTheDataRecordsAndValueFieldsNeverThrow)
+{
+    gen::ZtfPlan p = gen::ztaPlan(Layout::N3V, 3, 10);
+    p.audits.push_back(event(12, 1));
+    p.markers.push_back({p.start, 0, QStringLiteral("M"), {}, 1});
+    clsZTA z;
+    z.iniByteArry(gen::buildDamagedZta(p, gen::ZtaDamage::DataByte));
+    z.MaskCancel();
+    EXPECT_EQ(z.SumCheck(), 0);
+    QByteArray img = gen::buildClear(p);
+    img[int(gen::sectionOffsets(p).markers) + 9] ^= 1;
+    gen::maskImage(img, p.key);
+    z.iniByteArry(img);
+    z.MaskCancel();
+    EXPECT_EQ(z.SumCheck(), 3);
+    QByteArray field(8, '\0');
+    field[2] = 7; // seven decimals
+    z.iniByteArry(field);
+    EXPECT_EQ(z.getDec2(0, 4), QStringLiteral("*****"));
+    EXPECT_EQ(z.getDec2(6, 4), QStringLiteral("*****")); // past the image
+}
 
 } // namespace
