@@ -3,6 +3,7 @@
 // Read in start order, Cancel, the remembered folder and the splitter.
 #include "alarmaudit/ui/dlgAuditFileSelect.h"
 #include "alarmaudit/ui/dlgAuditGroup.h"
+#include "alarmaudit/ui/auditloadhost.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "common/ui/frmMessageBox.h"
@@ -15,6 +16,7 @@
 #include "tests/recorder/recorderenvguard.h"
 #include "tests/shell/fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -336,6 +338,23 @@ TEST_F(Choosers, ChoosersDraw)
             img.save(shots + u'/' + QLatin1String(name) + QStringLiteral(".png"));
         w->hide();
     }
+}
+
+// The loader's screen in the program: a bad file's message through the program's message box,
+// the pointer back to the default afterwards.
+TEST_F(Choosers, LoaderMessagesReachTheMessageBox)
+{
+    put(QStringLiteral("bad.zta"), QByteArray(100, 'x'));
+    // The language table as start-up hands it to the recorder layers.
+    recorder::setLangCellReader([](int column, int row) { return TrMdiForm::lngset().Text(column, row); });
+    ScreenAuditLoadHost host;
+    Boxes boxes;
+    const auto props = auditfiles::LoadFileZTA(4, {file("bad.zta")}, host);
+    EXPECT_TRUE(props.empty());
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith(Common::GetLangText(553)));
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("bad.zta")));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

@@ -273,10 +273,12 @@ TEST_F(CommandTest, AuditGroupsFromTheToolbarAndFromHandOffs)
     EXPECT_EQ(calls, QStringList{"open 2 /h.zta"});
     EXPECT_FALSE(QFileInfo::exists(handOff("AuditDoubleClick.ini")));
 
-    // A closing group window empties its slot and the list.
+    // A closing group window empties its slot, the list and the group's events.
+    G.AuditGroupRecords[2] = {AuditRecord{}};
     m->ReleaseAuditInstace(AuditWindows[2]);
     EXPECT_FALSE(AuditWindows[2]);
     EXPECT_TRUE(G.AuditFileNames.isEmpty());
+    EXPECT_TRUE(G.AuditGroupRecords[2].empty());
     m->ReleaseAuditInstace(nullptr);
 
     // A failure: a plain box with the first free slot and the last used one.
