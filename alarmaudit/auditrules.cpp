@@ -8,6 +8,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace auditrules {
@@ -23,10 +24,34 @@ int64_t secondsOfDay(etc::RecorderSeconds s)
     return d < 0 ? d + 86400 : d;
 }
 
-QString clockText(etc::RecorderSeconds s, QChar sep)
+// hh:nn:ss written in place: an event list formats one a record.
+void appendClock(QString& out, etc::RecorderSeconds s, QChar sep)
 {
     const int64_t t = secondsOfDay(s);
-    return two(int(t / 3600)) + sep + two(int(t / 60 % 60)) + sep + two(int(t % 60));
+    const int parts[3] = {int(t / 3600), int(t / 60 % 60), int(t % 60)};
+    QChar buf[8];
+    for (int i = 0; i < 3; ++i) {
+        buf[3 * i] = QChar(u'0' + parts[i] / 10);
+        buf[3 * i + 1] = QChar(u'0' + parts[i] % 10);
+        if (i < 2)
+            buf[3 * i + 2] = sep;
+    }
+    out.append(buf, 8);
+}
+
+// The date part of an event time; consecutive events mostly share their day, so the last
+// day's text is kept.
+QString dateText(etc::RecorderSeconds s, const QString& pattern)
+{
+    thread_local int64_t lastDay = INT64_MIN;
+    thread_local QString lastPattern, lastText;
+    const int64_t day = (s - secondsOfDay(s)) / 86400;
+    if (day != lastDay || pattern != lastPattern) {
+        lastText = etc::FormatDatePattern(s, pattern);
+        lastDay = day;
+        lastPattern = pattern;
+    }
+    return lastText;
 }
 
 QString paramText(int n) { return TrMdiForm::lngPas().Text(LangIndex + 2, n); }
@@ -69,7 +94,13 @@ QString EventTimeText(double date)
         return {};
     const etc::RecorderSeconds s = etc::DateToSeconds(date);
     const recorder::RecorderLocale& loc = recorder::locale();
-    return etc::FormatDatePattern(s, loc.longDateFormat) + u' ' + clockText(s, loc.timeSep);
+    const QString day = dateText(s, loc.longDateFormat);
+    QString out;
+    out.reserve(day.size() + 9);
+    out.append(day);
+    out.append(u' ');
+    appendClock(out, s, loc.timeSep);
+    return out;
 }
 
 QString GeneratedSettingsName(double date)
@@ -106,7 +137,13 @@ AuditRecord DecodeAuditRecord(const recorder::ztf::AuditRecord& raw, const clsVD
     const int32_t code = raw.code;
     a.EventCode = code;
     a.EventText = recorder::langCell(recorder::langIndex() + 2, 2000 + code);
-    const QString generated = GeneratedSettingsName(raw.time);
+    // Only some codes name the generated settings file.
+    QString generatedText;
+    auto generated = [&]() -> const QString& {
+        if (generatedText.isEmpty())
+            generatedText = GeneratedSettingsName(raw.time);
+        return generatedText;
+    };
     const uint8_t b12 = raw.detail1, b13 = raw.detail2, b14 = raw.group;
     const uint32_t U16 = raw.value1, U20 = raw.value2;
     const int32_t N16 = fieldNumber(U16), N20 = fieldNumber(U20);
@@ -121,13 +158,13 @@ AuditRecord DecodeAuditRecord(const recorder::ztf::AuditRecord& raw, const clsVD
         a.EditTarget = QStringLiteral("COM") + QString::number(b14 + 1);
     // Rule C: the settings file a change was written to.
     if (in(code, {8, 9, 11, 92, 130}) || between(code, 106, 113) || between(code, 117, 123))
-        a.FileName = raw.text1.isEmpty() ? generated : raw.text1;
+        a.FileName = raw.text1.isEmpty() ? generated() : raw.text1;
 
     // Rule D.
     if (in(code, {10, 47, 131, 132})) {
         a.EditTarget = channelTarget(b12);
     } else if (in(code, {14, 15, 19, 45}) || between(code, 48, 51) || between(code, 53, 62)) {
-        a.FileName = generated;
+        a.FileName = generated();
     } else if (between(code, 39, 43)) {
         a.FileName = raw.text1;
     } else if (code == 46) {
@@ -136,7 +173,7 @@ AuditRecord DecodeAuditRecord(const recorder::ztf::AuditRecord& raw, const clsVD
     } else if (code == 17 || code == 84) {
         a.BeforeValue = texts.getStr(b12, 46);
         a.AfterValue = texts.getStr(b13, 46);
-        a.FileName = generated;
+        a.FileName = generated();
     } else if (code == 16 || between(code, 76, 83) || between(code, 96, 99) || between(code, 102, 104) ||
                code == 137) {
         a.ChannelNo = b12 + 1;
@@ -145,15 +182,14 @@ AuditRecord DecodeAuditRecord(const recorder::ztf::AuditRecord& raw, const clsVD
         switch (code) {
         case 76: table = 41; break;
         case 82: table = 42; break;
-        case 96: table = 82; break;
-        case 98: table = 83; break;
+        // 96 and 98 name code tables the settings texts do not have: their values stay as stored.
         case 104: table = 19; break;
         case 137: table = 43; break;
         default: break;
         }
         a.BeforeValue = table ? tableText(texts, D16, table) : D16;
         a.AfterValue = table ? tableText(texts, D20, table) : D20;
-        a.FileName = generated;
+        a.FileName = generated();
     } else if (between(code, 64, 71) || code == 74) {
         a.ChannelNo = b12 + 1;
         int32_t table = 0;
@@ -166,10 +202,10 @@ AuditRecord DecodeAuditRecord(const recorder::ztf::AuditRecord& raw, const clsVD
         }
         a.BeforeValue = table ? tableText(texts, D16, table) : D16;
         a.AfterValue = table ? tableText(texts, D20, table) : D20;
-        a.FileName = generated;
+        a.FileName = generated();
     } else if (in(code, {63, 72, 73, 75})) {
         a.ChannelNo = b12 + 1;
-        a.FileName = generated;
+        a.FileName = generated();
         // Code 75 holds two 40-character texts; the decoder read them so.
         a.BeforeValue = raw.text1;
         a.AfterValue = code == 75 ? raw.text2 : raw.shortText;

@@ -115,10 +115,37 @@ bool isTimeToken(const QString& s)
     return s.contains(QLatin1Char(':')) || (localeTimeSep() != QLatin1String(".") && s.contains(localeTimeSep()));
 }
 
+// The lists' own form, year first to the second ("2024/01/05 12:00:00"), read without the
+// general parser: filters and find dialogs read one a row. The general parser reads it the
+// same way in every locale.
+bool readListDateTime(const QString& t, double& oa)
+{
+    if (t.size() != 19)
+        return false;
+    const QChar sep = t[4];
+    if ((sep != u'/' && sep != u'-' && sep != u'.') || t[7] != sep || t[10] != u' ' || t[13] != u':' ||
+        t[16] != u':')
+        return false;
+    int v[6] = {0, 0, 0, 0, 0, 0};
+    const int starts[6] = {0, 5, 8, 11, 14, 17}, widths[6] = {4, 2, 2, 2, 2, 2};
+    for (int k = 0; k < 6; ++k)
+        for (int i = starts[k]; i < starts[k] + widths[k]; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            v[k] = v[k] * 10 + (c - u'0');
+        }
+    if (v[3] >= 24 || v[4] >= 60 || v[5] >= 60)
+        return false;
+    return platform::oaFromParts(v[0], v[1], v[2], v[3], v[4], v[5], oa);
+}
+
 } // namespace
 
 bool ParseDateTimeText(const QString& text, double& oa)
 {
+    if (readListDateTime(text, oa))
+        return true;
     QStringList tok = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (tok.isEmpty() || tok.size() > 3)
         return false;
@@ -192,12 +219,24 @@ bool timeAndIndex(const QString& s, double& dt, int& index)
 
 } // namespace
 
+TimeInstant ReadTimeInstant(const QString& text)
+{
+    TimeInstant r;
+    r.valid = timeAndIndex(text, r.date, r.index);
+    return r;
+}
+
 int16_t IsTimeInRange(const QString& t, const QString& from, const QString& to)
 {
-    double dt, df, dto;
-    int it, iff, ito;
-    if (!timeAndIndex(t, dt, it) || !timeAndIndex(from, df, iff) || !timeAndIndex(to, dto, ito))
+    return IsInstantInRange(ReadTimeInstant(t), ReadTimeInstant(from), ReadTimeInstant(to));
+}
+
+int16_t IsInstantInRange(const TimeInstant& t, const TimeInstant& from, const TimeInstant& to)
+{
+    if (!t.valid || !from.valid || !to.valid)
         return 0;
+    const double dt = t.date, df = from.date, dto = to.date;
+    const int it = t.index, iff = from.index, ito = to.index;
     bool in;
     if (dt == df && dt == dto)
         in = iff <= it && it <= ito;

@@ -22,4 +22,14 @@ int16_t GetIndexedTimeIndex(const QString& text);
 // breaks ties between equal date-times. A text that is no date-time gives 0.
 int16_t IsTimeInRange(const QString& t, const QString& from, const QString& to);
 
+// A text read once for IsTimeInRange: a filter reads its bounds once and tests many rows.
+struct TimeInstant {
+    bool valid = false; // false: the text is no date-time (an empty text is none)
+    double date = 0;
+    int index = 0;
+};
+TimeInstant ReadTimeInstant(const QString& text);
+// IsTimeInRange over instants already read.
+int16_t IsInstantInRange(const TimeInstant& t, const TimeInstant& from, const TimeInstant& to);
+
 } // namespace Common

@@ -91,6 +91,9 @@ struct Globals {
     QStringList AuditFileNames;
     int32_t AuditFileCount = 0;
     int32_t AuditGroupNo = 0; // the audit group the next audit group window takes
+    // The audit events of each audit group 1..10 (0-based, files in list order); filled by the
+    // audit-file loader, emptied when a load starts and when the group's window closes.
+    PerWindow<std::vector<AuditRecord>> AuditGroupRecords;
 
     PerWindow<WindowSlot> Windows;
     int16_t CurrentGroupNo = 0;

@@ -54,6 +54,12 @@ QString decode(std::string_view bytes, CodePage cp)
 {
     if (cp == CodePage::Utf8)
         return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    // Both code pages keep ASCII as it is: most recorder texts need no converter at all.
+    bool ascii = true;
+    for (const char c : bytes)
+        ascii = ascii && uint8_t(c) < 0x80;
+    if (ascii)
+        return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
     const std::string u = convert(bytes, iconvName(cp), "UTF-8", "\xEF\xBF\xBD");
     return QString::fromUtf8(u.data(), qsizetype(u.size()));
 }

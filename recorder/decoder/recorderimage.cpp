@@ -116,6 +116,9 @@ QString RecorderImage::getByteCHR(int32_t offset, int32_t n) const noexcept
     try {
         if (n <= 0 || !has(offset, 0))
             return {};
+        // An unused field starts with NUL: nothing to convert.
+        if (has(offset, 1) && at(offset) == 0)
+            return {};
         const int lang = langIndex();
         if (lang == 3) {
             if (!has(offset, n))

@@ -21,9 +21,13 @@ namespace {
 
 QString twoDigits(int v) { return QString::number(v).rightJustified(2, u'0'); }
 
-// Last-modified date-time of a file: the date in LongDateFormat, a blank, hh:mm:ss with the
-// user's time separator.
-QString fileTimeText(const QString& fileName)
+bool isZtfName(const QString& fileName) { return etc::FileExtension3(fileName) == u"ZTF"; }
+
+} // namespace
+
+namespace recorder::fileset {
+
+QString FileTimeText(const QString& fileName)
 {
     const QFileInfo fi(fileName);
     if (!fi.exists())
@@ -38,8 +42,7 @@ QString fileTimeText(const QString& fileName)
            twoDigits(tm.minute()) + sep + twoDigits(tm.second());
 }
 
-// A fixed-point value of ten-thousandths as decimal text (no trailing zeros).
-QString fixedPointText(int64_t v)
+QString FixedPointText(int64_t v)
 {
     const bool negative = v < 0;
     const uint64_t a = negative ? uint64_t(0) - uint64_t(v) : uint64_t(v);
@@ -53,9 +56,38 @@ QString fixedPointText(int64_t v)
     return out;
 }
 
-bool isZtfName(const QString& fileName) { return etc::FileExtension3(fileName) == u"ZTF"; }
+void ReadHeaderSummary(const RecorderImage& image, int64_t& start, int16_t& startMsec, int32_t& interval,
+                       int32_t& recordCount)
+{
+    start = int64_t(std::nearbyint(image.getByteTime(32, 4) * 10000.0));
+    startMsec = int16_t(image.getByteMill(36, 4));
+    const int64_t ms = int64_t(image.getByteLong(40, 4)) * 100;
+    if (ms > std::numeric_limits<int32_t>::max())
+        throw ReadError("interval beyond 32 bits");
+    interval = int32_t(ms);
+    recordCount = image.getByteLong(20, 4);
+}
 
-} // namespace
+FileListRow SelectedRow(const QString& fileName, int64_t start, int32_t interval, int16_t startMsec)
+{
+    const QFileInfo fi(fileName);
+    if (!fi.isFile())
+        throw ReadError("file not found");
+    QString when = FileTimeText(fileName);
+    if (interval < 1000) {
+        // A whole second in the start milliseconds (tenths byte 10, 20, ...) shows as ".0".
+        when += etc::MsecFraction(((startMsec % 1000) + 1000) % 1000);
+    }
+    FileListRow row;
+    row.text = fi.fileName();
+    row.subItems = {QString::number(fi.size() / 1024) + QStringLiteral(" KB"), when, fileName,
+                    FixedPointText(start), QString::number(interval), QString::number(startMsec)};
+    return row;
+}
+
+} // namespace recorder::fileset
+
+using recorder::fileset::FileTimeText;
 
 bool clsVDP::LoadSummaryHeader(const QString& path)
 {
@@ -143,13 +175,7 @@ void clsVDP::SelectFileSetGet(const QString& fileName, int64_t& start, int16_t& 
 {
     if (!isZtfName(fileName))
         return;
-    start = int64_t(std::nearbyint(getByteTime(32, 4) * 10000.0));
-    startMsec = int16_t(getByteMill(36, 4));
-    const int64_t ms = int64_t(getByteLong(40, 4)) * 100;
-    if (ms > std::numeric_limits<int32_t>::max())
-        throw ReadError("interval beyond 32 bits");
-    interval = int32_t(ms);
-    recordCount = getByteLong(20, 4);
+    recorder::fileset::ReadHeaderSummary(*this, start, startMsec, interval, recordCount);
 }
 
 void clsVDP::SelectFileSetGetStr(int32_t index, const QString& fileName)
@@ -158,7 +184,7 @@ void clsVDP::SelectFileSetGetStr(int32_t index, const QString& fileName)
         return;
     if (index < 0)
         throw std::out_of_range("file entry below 0");
-    const QString text = fileTimeText(fileName);
+    const QString text = FileTimeText(fileName);
     FileTimeTexts.resize(size_t(index) + 1);
     FileTimeTexts[size_t(index)] = text;
 }
@@ -179,19 +205,7 @@ void clsVDP::SetFileInfo(int32_t index)
 void clsVDP::SelectFileSetNippo(int32_t, const QString& fileName, int64_t start, int32_t interval, int16_t startMsec,
                                 FileListRows& selected) const
 {
-    const QFileInfo fi(fileName);
-    if (!fi.isFile())
-        throw ReadError("file not found");
-    QString when = fileTimeText(fileName);
-    if (interval < 1000) {
-        // A whole second in the start milliseconds (tenths byte 10, 20, ...) shows as ".0".
-        when += etc::MsecFraction(((startMsec % 1000) + 1000) % 1000);
-    }
-    FileListRow row;
-    row.text = fi.fileName();
-    row.subItems = {QString::number(fi.size() / 1024) + QStringLiteral(" KB"), when, fileName,
-                    fixedPointText(start), QString::number(interval), QString::number(startMsec)};
-    selected.appendRow(row);
+    selected.appendRow(recorder::fileset::SelectedRow(fileName, start, interval, startMsec));
 }
 
 void clsVDP::FileSetChGet(const QString& fileName, int16_t& channelCount) const

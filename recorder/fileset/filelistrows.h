@@ -4,6 +4,7 @@
 // lists to this; tests use FileListTable.
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 namespace recorder {
@@ -43,5 +44,23 @@ public:
     FileListRow row(int r) const override { return rows.at(size_t(r - 1)); }
     void appendRow(const FileListRow& r) override { rows.push_back(r); }
 };
+
+class RecorderImage;
+
+namespace fileset {
+// Last-modified date-time of a file: the date in LongDateFormat, a blank, hh:mm:ss with the
+// user's time separator. Throws ReadError for a missing file.
+QString FileTimeText(const QString& fileName);
+// A fixed-point value of ten-thousandths as decimal text (no trailing zeros).
+QString FixedPointText(int64_t v);
+// Start (automation date in ten-thousandths of a day, halves to even), start ms, interval ms
+// and record count from a held header (masked data or audit file, mask removed). Throws
+// ReadError when the header is missing or the interval passes 32 bits.
+void ReadHeaderSummary(const RecorderImage& image, int64_t& start, int16_t& startMsec, int32_t& interval,
+                       int32_t& recordCount);
+// The selected-list row of a file: name, "n KB", date-time (with the start's fraction below
+// 1 s), path, start, interval, start ms. Throws ReadError for a missing file.
+FileListRow SelectedRow(const QString& fileName, int64_t start, int32_t interval, int16_t startMsec);
+} // namespace fileset
 
 } // namespace recorder

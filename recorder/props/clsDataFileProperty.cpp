@@ -5,6 +5,8 @@
 #include "recorder/time/timebase.h"
 #include "recorder/ztf/ztffile.h"
 
+#include <cmath>
+
 namespace {
 
 QString two(int64_t v) { return QString::number(v).rightJustified(2, u'0'); }
@@ -76,15 +78,25 @@ QString GeneralDateText(int64_t seconds)
     return t;
 }
 
-std::shared_ptr<clsDataFileProperty> MakeFileProperty(const ztf::ZtfFile& file, const QString& fileName)
+namespace {
+
+// The data-file and audit-file properties differ in the end date and the signature dates.
+std::shared_ptr<clsDataFileProperty> makeProperty(const ztf::ZtfFile& file, const QString& fileName, bool auditFile)
 {
     const ztf::ZtfHeader& h = file.header();
     auto p = std::make_shared<clsDataFileProperty>();
     // A start of 0 seconds is the date-time 0, as the window's start time is.
     const int64_t start = etc::DateToSeconds(h.startTime);
     p->StartDate = LongDateTimeText(start);
-    // Whole seconds: a fraction of the last interval is cut.
-    const int64_t span = (int64_t(h.data.count) - 1) * int64_t(h.interval) / 10;
+    int64_t span = 0;
+    if (auditFile) {
+        // Halves to the even second; a file without data records ends where it starts.
+        if (h.data.count > 0)
+            span = int64_t(std::nearbyint(double(h.interval) * double(int64_t(h.data.count) - 1) / 10.0));
+    } else {
+        // Whole seconds: a fraction of the last interval is cut.
+        span = (int64_t(h.data.count) - 1) * int64_t(h.interval) / 10;
+    }
     p->EndDate = LongDateTimeText(start + span);
     p->interval = FormatIntervalText(h.interval);
     p->DataCount = QString::number(h.data.count);
@@ -98,7 +110,7 @@ std::shared_ptr<clsDataFileProperty> MakeFileProperty(const ztf::ZtfFile& file, 
         if (s.time == 0)
             continue;
         const int64_t secs = secondsOf(s.time);
-        QString date = h.layout == ztf::Layout::N3V
+        QString date = !auditFile && h.layout == ztf::Layout::N3V
                            ? etc::FormatDatePattern(secs, QStringLiteral("YYYY/MM/DD")) + u' ' + timeOfDay(secs, true)
                            : GeneralDateText(secs);
         if (s.msec != 0)
@@ -109,6 +121,18 @@ std::shared_ptr<clsDataFileProperty> MakeFileProperty(const ztf::ZtfFile& file, 
     p->SerialNumber = h.serialNumber;
     p->MainCPUVersion = h.cpuVersion;
     return p;
+}
+
+} // namespace
+
+std::shared_ptr<clsDataFileProperty> MakeFileProperty(const ztf::ZtfFile& file, const QString& fileName)
+{
+    return makeProperty(file, fileName, false);
+}
+
+std::shared_ptr<clsDataFileProperty> MakeAuditFileProperty(const ztf::ZtfFile& file, const QString& fileName)
+{
+    return makeProperty(file, fileName, true);
 }
 
 } // namespace recorder

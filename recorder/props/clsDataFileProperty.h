@@ -59,5 +59,9 @@ QString GeneralDateText(int64_t seconds);
 // Fills one property object from a decoded data file (N2V or N3V) as the ZTF loader does.
 // `fileName` is the list entry's name without its folder.
 std::shared_ptr<clsDataFileProperty> MakeFileProperty(const ztf::ZtfFile& file, const QString& fileName);
+// The same for an audit file (ZTA): the end date is the start plus the records' span rounded
+// half to even (the start itself without records), and every signature date is the general
+// date text, with "." and the milliseconds when they are not 0.
+std::shared_ptr<clsDataFileProperty> MakeAuditFileProperty(const ztf::ZtfFile& file, const QString& fileName);
 
 } // namespace recorder

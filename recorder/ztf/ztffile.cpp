@@ -30,8 +30,9 @@ bool HeaderDescribesData(const ZtfHeader& h)
     return h.channelCount > 0 && h.data.count > 0 && h.interval > 0 && int64_t(h.interval) * 100 <= INT32_MAX;
 }
 
-ZtfError ZtfFile::decode(const RecorderImage& image)
+ZtfError ZtfFile::decode(const RecorderImage& image, DecodeMode mode)
 {
+    const bool audit = mode == DecodeMode::Audit;
     image_ = image;
     base_ = image_.bytes().data();
     header_ = ZtfHeader();
@@ -55,7 +56,7 @@ ZtfError ZtfFile::decode(const RecorderImage& image)
     if (h.headerLength < L.minHeaderLength() || h.headerLength > len)
         return ZtfError::HeaderLength;
     h.key = uint8_t(im.getByteLong(Hdr::Key, 1));
-    h.channelCount = im.getByteLong(Hdr::ChannelCount, 2) & 0xFF; // byte 11 takes no part
+    h.channelCount = audit ? 0 : im.getByteLong(Hdr::ChannelCount, 2) & 0xFF; // byte 11 takes no part
     if (h.channelCount > L.slotCount)
         return ZtfError::ChannelCount;
     h.dataKind = im.getByteLong(Hdr::DataKind, 4);
@@ -74,15 +75,20 @@ ZtfError ZtfFile::decode(const RecorderImage& image)
     };
     auto next = [](const Section& s) { return s.offset + int64_t(s.size) * s.count; };
     h.data = section(Hdr::DataSize, Hdr::DataCount, h.headerLength);
-    if (h.data.count > 0 && h.data.size < stride_ * h.channelCount + 2)
-        return ZtfError::DataRecordSize;
-    if (!inside(h.data))
-        return ZtfError::DataSection;
+    if (audit) {
+        if (next(h.data) > len)
+            return ZtfError::DataSection;
+    } else {
+        if (h.data.count > 0 && h.data.size < stride_ * h.channelCount + 2)
+            return ZtfError::DataRecordSize;
+        if (!inside(h.data))
+            return ZtfError::DataSection;
+    }
     h.markers = section(Hdr::MarkerSize, Hdr::MarkerCount, next(h.data));
     if (!inside(h.markers))
         return ZtfError::MarkerSection;
     h.audit = section(L.auditSize, L.auditCount, next(h.markers));
-    if (!inside(h.audit))
+    if (!inside(h.audit) || (audit && h.audit.count > 0 && h.audit.size < Audit::MinSize))
         return ZtfError::AuditSection;
     h.alarms = section(L.alarmSize, L.alarmCount, next(h.audit));
     if (!inside(h.alarms))

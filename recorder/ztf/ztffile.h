@@ -120,11 +120,16 @@ struct RawSample {
 // damaged file.
 bool HeaderDescribesData(const ZtfHeader& h);
 
+// What a decode is for. An audit file (ZTA) shares the header, but its data section only
+// locates what follows: data records of size 0 with a count are accepted, channels are not
+// read, and audit records must hold every field the audit readers use.
+enum class DecodeMode : uint8_t { Data, Audit };
+
 class ZtfFile {
 public:
     // Decodes an unmasked image (after MaskCancel). Does not test the check words: call
     // SumCheck first, or use load(). The image is shared, not copied.
-    ZtfError decode(const RecorderImage& image);
+    ZtfError decode(const RecorderImage& image, DecodeMode mode = DecodeMode::Data);
     // Reads a raw file image: unmask, SumCheck, decode. On ZtfError::Checksum,
     // checksumCode() holds the SumCheck code.
     // Pass the buffer with std::move to unmask it in place.

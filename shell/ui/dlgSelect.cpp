@@ -35,8 +35,6 @@ using uikit::tw;
 namespace {
 
 constexpr int kHelpContext = 2004;
-constexpr int kPathRole = Qt::UserRole + 1;  // folder item's full path
-constexpr int kFilledRole = Qt::UserRole + 2; // folder item's children listed
 
 // Columns (0-based) of the lists. The file list sorts its size and date columns by hidden keys;
 // the selected list keeps its size and date keys after the columns the file-set rows fill.
@@ -83,33 +81,6 @@ private:
     bool keys_;
 };
 
-QTreeWidget* makeList(QWidget* parent, int columns, const std::vector<int>& widths)
-{
-    auto* t = new QTreeWidget(parent);
-    t->setColumnCount(columns);
-    t->setRootIsDecorated(false);
-    t->setUniformRowHeights(true);
-    t->setAllColumnsShowFocus(true);
-    t->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->header()->setSectionsClickable(true);
-    t->header()->setSectionsMovable(false);
-    t->header()->setStretchLastSection(false);
-    t->header()->setSortIndicatorShown(false); // shown once the user sorts
-    for (int c = 0; c < columns; ++c) {
-        if (c < int(widths.size()) && widths[size_t(c)] > 0)
-            t->setColumnWidth(c, tw(widths[size_t(c)]));
-        else
-            t->hideColumn(c);
-    }
-    return t;
-}
-
-// Mount points a user can browse: real volumes, not the kernel's pseudo file systems.
-// The drive list is the shared one of the local folder pickers.
-QStringList usableDrives() { return DriveFolderPicker::UsableDrives(); }
-
 QString withSlash(const QString& path) { return path.endsWith(u'/') ? path : path + u'/'; }
 
 } // namespace
@@ -124,19 +95,15 @@ dlgSelect::dlgSelect(QWidget* parent)
     setFixedSize(tw(10290), tw(7335));
     setObjectName(QStringLiteral("dlgSelect"));
 
-    Drive1 = new QComboBox(this);
+    browser_ = new filebrowse::FolderBrowser(this);
+    Drive1 = browser_->Drive1;
     Drive1->setGeometry(uikit::twRect(60, 60, 2355, 345));
-    Dir1 = new QTreeWidget(this);
+    Dir1 = browser_->Dir1;
     Dir1->setGeometry(uikit::twRect(60, 480, 2355, 2385));
-    Dir1->setHeaderHidden(true);
-    Dir1->setColumnCount(1);
-    Dir1->setUniformRowHeights(true);
-    Dir1->setIndentation(tw(180));
-    picSplit = new QFrame(this);
+    picSplit = browser_->picSplit;
     picSplit->setGeometry(uikit::twRect(2400, 60, 75, 2835));
-    picSplit->setCursor(Qt::SizeHorCursor);
 
-    ListView1[0] = makeList(this, 5, {4586, 1587, 4057, 0, 0});
+    ListView1[0] = filebrowse::MakeList(this, 5, {4586, 1587, 4057, 0, 0});
     ListView1[0]->setGeometry(uikit::twRect(2580, 60, 5895, 2835));
 
     Frame2 = new QGroupBox(this);
@@ -167,11 +134,11 @@ dlgSelect::dlgSelect(QWidget* parent)
 
     Frame1 = new QGroupBox(this);
     Frame1->setGeometry(uikit::twRect(60, 4020, 10035, 1935));
-    ListView1[1] = makeList(Frame1, kSelColumns, {5292, 1764, 9878});
+    ListView1[1] = filebrowse::MakeList(Frame1, kSelColumns, {5292, 1764, 9878});
     ListView1[1]->setGeometry(uikit::twRect(120, 240, 9795, 1695));
     Frame3 = new QGroupBox(this);
     Frame3->setGeometry(uikit::twRect(60, 6000, 10035, 1215));
-    ListView1[2] = makeList(Frame3, kJoinColumns, {5292, 1764, 9878});
+    ListView1[2] = filebrowse::MakeList(Frame3, kJoinColumns, {5292, 1764, 9878});
     ListView1[2]->setGeometry(uikit::twRect(120, 240, 9795, 855));
 
     for (int i = 0; i < 3; ++i) {
@@ -184,22 +151,12 @@ dlgSelect::dlgSelect(QWidget* parent)
     picSplit->installEventFilter(this);
     installEventFilter(this);
     connect(Drive1, &QComboBox::activated, this, [this](int) { Drive1_Change(); });
-    connect(Dir1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* it) { FillFolderChildren(it); });
-    connect(Dir1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* it, QTreeWidgetItem*) {
-        if (!it)
-            return;
-        const QString path = it->data(0, kPathRole).toString();
-        if (!path.isEmpty() && path != dirPath_) {
-            dirPath_ = path;
-            Dir1_Change();
-        }
-    });
+    browser_->FolderChanged = [this] { Dir1_Change(); };
 
     // 2. Centred; 3. the window it works for.
     uikit::CentreOnScreen(this);
     windowNo_ = G.CurrentGroupNo;
-    FillDrives();
-    lastGoodDrive_ = Drive1->currentText();
+    browser_->FillDrives();
     // 4. Fonts; 5. the files of the window, the folder and the type.
     Common::SetFormFont(this);
     RestoreFileList();
@@ -268,10 +225,7 @@ void dlgSelect::RestoreFileList()
     // The folder of the last opening, else the program folder.
     const QString last = MainSUB::LoadLastDataFolder();
     if (!last.isEmpty()) {
-        const QString folder = MainSUB::IsFolderExist(last) ? last : G.AppFolders[0];
-        SetDrive(folder);
-        dirPath_ = QDir::cleanPath(folder);
-        RebuildFolderTree();
+        browser_->ShowFolder(MainSUB::IsFolderExist(last) ? last : G.AppFolders[0]);
     }
     setType_ = G.OpenFileType;
     const int option = setType_ >= 0 && setType_ <= 6 ? setType_ : 0;
@@ -306,41 +260,12 @@ void dlgSelect::SaveJoinedFiles()
 
 // ---------------------------------------------------------------- drives and folders
 
-void dlgSelect::FillDrives()
-{
-    QSignalBlocker block(Drive1);
-    Drive1->clear();
-    Drive1->addItems(usableDrives());
-}
-
-void dlgSelect::SetDrive(const QString& path)
-{
-    const QString root = QStorageInfo(path).rootPath();
-    if (root.isEmpty())
-        return;
-    QSignalBlocker block(Drive1);
-    int i = Drive1->findText(root);
-    if (i < 0) {
-        Drive1->addItem(root);
-        i = Drive1->count() - 1;
-    }
-    Drive1->setCurrentIndex(i);
-    lastGoodDrive_ = root;
-}
+void dlgSelect::SetDrive(const QString& path) { browser_->SetDrive(path); }
 
 void dlgSelect::Drive1_Change()
 {
-    const QString drive = Drive1->currentText();
-    if (MainSUB::IsFolderExist(drive) && QDir(drive).isReadable()) {
-        dirPath_ = QDir::cleanPath(drive);
-        RebuildFolderTree();
+    if (browser_->ChangeDrive())
         Dir1_Change();
-        lastGoodDrive_ = drive;
-        return;
-    }
-    Message::ShowMessage(Message::MsgError, Common::GetLangText(576), QString());
-    QSignalBlocker block(Drive1);
-    Drive1->setCurrentIndex(std::max(0, Drive1->findText(lastGoodDrive_)));
 }
 
 void dlgSelect::Drive1_GotFocus()
@@ -355,67 +280,15 @@ void dlgSelect::SetDir1Path(const QString& path)
 {
     if (!MainSUB::IsFolderExist(path))
         return;
-    SetDrive(path);
-    dirPath_ = QDir::cleanPath(path);
-    RebuildFolderTree();
+    browser_->ShowFolder(path);
     Dir1_Change();
-}
-
-void dlgSelect::RebuildFolderTree()
-{
-    QSignalBlocker block(Dir1);
-    Dir1->clear();
-    QString root = QStorageInfo(dirPath_).rootPath();
-    if (root.isEmpty())
-        root = QStringLiteral("/");
-    auto* item = new QTreeWidgetItem(Dir1, {root});
-    item->setData(0, kPathRole, QDir::cleanPath(root));
-    item->setIcon(0, style()->standardIcon(QStyle::SP_DriveHDIcon));
-    // Open every folder on the way down to the shown one.
-    const QString rel = QDir(root).relativeFilePath(dirPath_);
-    const QStringList parts = rel == u"." ? QStringList() : rel.split(u'/', Qt::SkipEmptyParts);
-    for (const QString& part : parts) {
-        FillFolderChildren(item);
-        item->setExpanded(true);
-        QTreeWidgetItem* next = nullptr;
-        for (int c = 0; c < item->childCount() && !next; ++c)
-            if (item->child(c)->text(0) == part)
-                next = item->child(c);
-        if (!next)
-            break;
-        item = next;
-    }
-    FillFolderChildren(item);
-    item->setExpanded(true);
-    Dir1->setCurrentItem(item);
-    Dir1->scrollToItem(item);
-}
-
-void dlgSelect::FillFolderChildren(QTreeWidgetItem* item)
-{
-    if (item->data(0, kFilledRole).toBool())
-        return;
-    item->setData(0, kFilledRole, true);
-    qDeleteAll(item->takeChildren());
-    const QDir dir(item->data(0, kPathRole).toString());
-    const QIcon icon = style()->standardIcon(QStyle::SP_DirIcon);
-    const auto subs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& fi : subs) {
-        auto* child = new QTreeWidgetItem(item, {fi.fileName()});
-        child->setData(0, kPathRole, fi.absoluteFilePath());
-        child->setIcon(0, icon);
-        // Listed when opened; until then it may have sub-folders.
-        child->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    }
-    item->setChildIndicatorPolicy(subs.isEmpty() ? QTreeWidgetItem::DontShowIndicator
-                                                 : QTreeWidgetItem::ShowIndicator);
 }
 
 void dlgSelect::Dir1_Change()
 {
     QTreeWidget* list = ListView1[0];
     list->clear();
-    const QString folder = withSlash(dirPath_);
+    const QString folder = withSlash(browser_->Path());
     QDir dir(folder);
     dir.setNameFilters({SelectFiles::FilePattern(dispType_)});
     dir.setFilter(QDir::Files | QDir::NoDotAndDotDot); // no folders, hidden or system files
@@ -435,8 +308,7 @@ void dlgSelect::Dir1_Change()
         rows << it;
     }
     list->addTopLevelItems(rows);
-    if (sortColumn_[0] >= 0)
-        SortList(0);
+    SortList(0);
     G.SelectFolder = withSlash(folder.trimmed());
     folderText_ = G.SelectFolder;
 }
@@ -476,20 +348,10 @@ void dlgSelect::ListView1_ColumnClick(int index, int column)
         {0, kJoinSizeKey, kJoinDateKey},
     }};
     const int key = column <= 3 ? keys[size_t(index)][size_t(column - 1)] : column - 1;
-    sortOrder_[size_t(index)] =
-        sortOrder_[size_t(index)] == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    sortColumn_[size_t(index)] = key;
-    SortList(index);
-    QHeaderView* header = ListView1[size_t(index)]->header();
-    header->setSortIndicatorShown(true);
-    header->setSortIndicator(column - 1, sortOrder_[size_t(index)]);
+    sort_[size_t(index)].Click(ListView1[size_t(index)], column - 1, key);
 }
 
-void dlgSelect::SortList(int index)
-{
-    if (sortColumn_[size_t(index)] >= 0)
-        ListView1[size_t(index)]->sortItems(sortColumn_[size_t(index)], sortOrder_[size_t(index)]);
-}
+void dlgSelect::SortList(int index) { sort_[size_t(index)].Apply(ListView1[size_t(index)]); }
 
 void dlgSelect::Form_Activate() { returnFocus_ = focusWidget(); }
 
@@ -551,36 +413,19 @@ bool dlgSelect::eventFilter(QObject* watched, QEvent* event)
 
 // ---------------------------------------------------------------- splitter and layout
 
-void dlgSelect::picSplit_MouseDown()
-{
-    dragging_ = true;
-    picSplit->setCursor(Qt::SizeHorCursor);
-}
+void dlgSelect::picSplit_MouseDown() { browser_->SplitterDown(); }
 
 void dlgSelect::picSplit_MouseMove(int x)
 {
-    picSplit->setCursor(Qt::SizeHorCursor);
-    if (!dragging_)
-        return;
-    const int left = picSplit->x() + x;
-    if (left >= tw(795) && left <= Frame2->x() - tw(1500)) {
-        picSplit->move(left, picSplit->y());
-        Form_Resize();
-    }
+    browser_->SplitterMove(x, tw(795), Frame2->x() - tw(1500), [this] { Form_Resize(); });
 }
 
-void dlgSelect::picSplit_MouseUp()
-{
-    dragging_ = false;
-    picSplit->unsetCursor();
-    picSplit->setCursor(Qt::SizeHorCursor);
-}
+void dlgSelect::picSplit_MouseUp() { browser_->SplitterUp(); }
 
 void dlgSelect::Form_Resize()
 {
+    browser_->FitToSplitter();
     const int split = picSplit->x();
-    Drive1->resize(split - Drive1->x(), Drive1->height());
-    Dir1->resize(split - Dir1->x(), Dir1->height());
     QTreeWidget* files = ListView1[0];
     files->move(split + picSplit->width(), files->y());
     files->resize(Frame2->x() - files->x() - tw(60), files->height());
@@ -711,14 +556,12 @@ void dlgSelect::RemoveSelectedFiles()
 
 bool dlgSelect::RegisterFiles()
 {
-    G.SelectFolder = withSlash(dirPath_.trimmed());
+    G.SelectFolder = withSlash(browser_->Path().trimmed());
     QTreeWidget* tree = ListView1[1];
     if (tree->topLevelItemCount() == 0)
         return false;
     // The list shows the order the files are registered in: by path.
-    sortColumn_[1] = kSelPath;
-    sortOrder_[1] = Qt::AscendingOrder;
-    SortList(1);
+    sort_[1].Set(tree, kSelPath);
     QStringList paths;
     for (int r = 0; r < tree->topLevelItemCount(); ++r)
         paths << tree->topLevelItem(r)->text(kSelPath);
@@ -748,7 +591,7 @@ void dlgSelect::Form_Unload()
         return;
     unloaded_ = true;
     QString error;
-    if (!MainSUB::SaveLastDataFolder(dirPath_, &error))
+    if (!MainSUB::SaveLastDataFolder(browser_->Path(), &error))
         etc::ReportWriteFailures({etc::WriteFailureLine(G.AppFolders[3] + QStringLiteral("DPASS.ini"), error)});
     returnFocus_ = nullptr;
     G.ModalDialogOpen = 0;

@@ -3,6 +3,7 @@
 // file type, the files selected so far and, for the QN family, the joined event files. Register
 // writes the selected set into the open-file list; Cancel leaves it empty.
 #include "common/globals.h"
+#include "common/ui/folderbrowser.h"
 
 #include <QDialog>
 #include <array>
@@ -59,7 +60,7 @@ public:
     void Form_Resize();
 
     // The folder the folder list shows (no trailing "/" except for a drive's root).
-    QString Dir1Path() const { return dirPath_; }
+    QString Dir1Path() const { return browser_->Path(); }
     // Shows another folder, as a click in the folder list does.
     void SetDir1Path(const QString& path);
     // The drive list's entry for a path: the mount point that holds it.
@@ -86,23 +87,17 @@ private:
     void RemoveSelectedFiles();
     bool RegisterFiles();
     void Form_Unload();
-    void FillDrives();
-    void RebuildFolderTree();
-    void FillFolderChildren(QTreeWidgetItem* item);
     void SortList(int index);
     void ReturnFocus();
 
     int16_t windowNo_ = 0;
     int16_t dispType_ = 0;
     int16_t setType_ = -1;
-    QString dirPath_;
+    filebrowse::FolderBrowser* browser_ = nullptr;
     QString folderText_;
-    QString lastGoodDrive_;
     QWidget* returnFocus_ = nullptr;
     int16_t focusedList_ = 0;
-    bool dragging_ = false;
     bool unloaded_ = false;
     JoinedFilesRecord joined_;
-    std::array<int, 3> sortColumn_{-1, -1, -1};
-    std::array<Qt::SortOrder, 3> sortOrder_{Qt::AscendingOrder, Qt::AscendingOrder, Qt::AscendingOrder};
+    std::array<filebrowse::ListSort, 3> sort_;
 };

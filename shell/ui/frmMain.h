@@ -56,7 +56,8 @@ public:
     void OpenTrendWindow();
 
     // ---- Audit groups (the audit group windows and their choosers are provided by the audit
-    // trail; without them the command says that it is not available).
+    // trail; without the choosers the command says that it is not available, and without
+    // OpenGroup it says so once the files are chosen).
     struct AuditHooks {
         // dlgAuditFileSelect: fills the audit-file list, or leaves it empty on Cancel.
         std::function<void(frmMain&)> ChooseFiles;

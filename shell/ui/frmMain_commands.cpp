@@ -75,6 +75,7 @@ void frmMain::ReleaseAuditInstace(QWidget* window)
         if (window && MainSUB::AuditWindows[n] == window) {
             G.AuditFileNames.clear();
             G.AuditFileCount = 0;
+            G.AuditGroupRecords[n] = {};
             MainSUB::AuditWindows[n].clear();
             return;
         }
@@ -84,7 +85,7 @@ void frmMain::ReleaseAuditInstace(QWidget* window)
 void frmMain::OpenAuditGroup(int16_t handOff)
 {
     const AuditHooks& h = frmMainHooks::audit();
-    if (!h.OpenGroup || !h.ChooseFiles || !h.ChooseGroup) {
+    if (!h.ChooseFiles || !h.ChooseGroup || (handOff != 0 && !h.OpenGroup)) {
         ShowNotAvailable();
         return;
     }
@@ -105,6 +106,14 @@ void frmMain::OpenAuditGroup(int16_t handOff)
             SetAuditGroupNo(FirstFreeAuditSlot());
         }
         if (!G.AuditFileNames.isEmpty() && G.AuditGroupNo >= 1 && G.AuditGroupNo <= kWindowCount) {
+            if (!h.OpenGroup) {
+                // The files were chosen, but no group window can show them yet; the next
+                // command asks for files again.
+                G.AuditFileNames.clear();
+                G.AuditFileCount = 0;
+                ShowNotAvailable();
+                return;
+            }
             const int g = int(G.AuditGroupNo);
             if (QWidget* w = h.OpenGroup(*this, g, G.AuditFileNames)) {
                 MainSUB::AuditWindows[g] = w;

@@ -1,5 +1,7 @@
 #include "shell/ui/programhooks.h"
 
+#include "alarmaudit/ui/dlgAuditFileSelect.h"
+#include "alarmaudit/ui/dlgAuditGroup.h"
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/messagebox.h"
@@ -131,6 +133,13 @@ void RegisterProgramHooks()
         if (m.objFtp)
             ftpDataForm::RunAutomaticCollection(*m.objFtp);
     });
+
+    // The main window's audit command: the group and file choosers. The group window that
+    // loads and lists the files is not part of this build yet (the command says so).
+    frmMain::AuditHooks audit;
+    audit.ChooseGroup = [](frmMain& m) { dlgAuditGroup::ShowModal(&m); };
+    audit.ChooseFiles = [](frmMain& m) { dlgAuditFileSelect::ShowModal(&m); };
+    frmMain::SetAuditHooks(audit);
 
     // Last: whatever no part has filled says that it is not available yet.
     InstallTrendCommandPlaceholders();

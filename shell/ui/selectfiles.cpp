@@ -1,5 +1,7 @@
 #include "shell/ui/selectfiles.h"
 
+#include "common/ui/folderbrowser.h"
+
 #include "recorder/decoder/clsVDP.h"
 #include "recorder/detect/filedetect.h"
 #include "recorder/detect/headersource.h"
@@ -130,7 +132,7 @@ QString FileTimeText(const QDateTime& t)
            twoDigits(tm.second());
 }
 
-QString SizeKey(int64_t bytes) { return QString::number(bytes).rightJustified(13, u' '); }
+QString SizeKey(int64_t bytes) { return filebrowse::SizeKey(bytes); }
 
 QString SizeKbText(int64_t bytes) { return QString::number(bytes / 1024) + QStringLiteral(" KB"); }
 

@@ -126,8 +126,8 @@ TEST_F(AuditRules, AlarmSettings)
         {76, "1", "5", langRow(859), Common::GetLangText(269)},
         {76, "0", "9", Common::GetLangText(22), QString()},
         {82, "0", "1", QStringLiteral("OR"), QStringLiteral("AND")},
-        {96, "1", "2", QString(), QString()}, // tables beyond the lookup
-        {98, "1", "2", QString(), QString()},
+        {96, "1", "2", QStringLiteral("1"), QStringLiteral("2")}, // no code table: the stored values
+        {98, "3.5", "*****", QStringLiteral("3.5"), QStringLiteral("*****")},
         {104, "0", "1", param(643), param(1461)},
         {137, "0", "12", param(210), QStringLiteral("12")},
         {137, "*****", "2.5", QStringLiteral("*****"), QStringLiteral("2")}, // a damaged field keeps its text

@@ -49,7 +49,7 @@ Sizes sizesOf(const ZtfPlan& s)
     const LayoutOffsets& L = offsetsOf(s.layout);
     const int32_t stride = s.dataKind == 4 ? 6 : 4;
     return {s.headerLength ? s.headerLength : L.minHeaderLength(),
-            s.dataRecordSize ? s.dataRecordSize : stride * int32_t(s.channels.size()) + 2,
+            s.emptyDataRecords ? 0 : s.dataRecordSize ? s.dataRecordSize : stride * int32_t(s.channels.size()) + 2,
             s.markerRecordSize ? s.markerRecordSize : Marker::MinSize,
             s.auditRecordSize ? s.auditRecordSize : Audit::MinSize,
             s.alarmRecordSize ? s.alarmRecordSize : AlarmSum::MinSize};
@@ -319,6 +319,51 @@ QByteArray buildZtf(const ZtfPlan& plan)
 {
     QByteArray img = buildClear(plan);
     maskImage(img, plan.key, plan.multiplier);
+    return img;
+}
+
+ZtfPlan ztaPlan(Layout layout, int32_t dataRecords, int32_t fillerSize)
+{
+    ZtfPlan p;
+    p.layout = layout;
+    p.recordCount = dataRecords;
+    if (fillerSize > 0)
+        p.dataRecordSize = fillerSize;
+    else
+        p.emptyDataRecords = true;
+    // Filler records: a recognisable pattern, never read as values.
+    p.setRecords(dataRecords, [](int32_t r, int32_t) { return Sample::raw(uint16_t(r)); });
+    return p;
+}
+
+QByteArray buildDamagedZta(const ZtfPlan& plan, ZtaDamage damage)
+{
+    ZtfPlan p = plan;
+    if (damage == ZtaDamage::OtherMagic)
+        p.magic4 = QByteArray("VD1 ", 4);
+    QByteArray img = buildClear(p);
+    const SectionOffsets o = sectionOffsets(p);
+    const LayoutOffsets& L = offsetsOf(p.layout);
+    switch (damage) {
+    case ZtaDamage::AuditByte:
+        if (!p.audits.empty())
+            bytesOf(img)[o.audit + Audit::User] ^= 0x21;
+        break;
+    case ZtaDamage::DataByte:
+        if (p.recordCount > 0 && o.dataSize > 0)
+            bytesOf(img)[o.data] ^= 0x21;
+        break;
+    case ZtaDamage::CountPastEnd:
+        put32(img, L.auditCount, uint32_t(p.audits.size() + 1000));
+        RecordChecksum::seal(bytesOf(img), size_t(get32(img, Hdr::HeaderLength)));
+        break;
+    case ZtaDamage::OtherMagic:
+    case ZtaDamage::Truncated:
+        break;
+    }
+    maskImage(img, p.key, p.multiplier);
+    if (damage == ZtaDamage::Truncated)
+        img.chop(p.audits.empty() ? 1 : o.auditSize / 2);
     return img;
 }
 

@@ -148,6 +148,8 @@ struct ZtfPlan {
     int32_t markerRecordSize = 0;
     int32_t auditRecordSize = 0;
     int32_t alarmRecordSize = 0;
+    // Data records of size 0 with a count (an audit file's empty data section).
+    bool emptyDataRecords = false;
 
     ZtfPlan& addChannel(const ChannelPlan& c) { channels.push_back(c); return *this; }
     ZtfPlan& setStart(int y, int mo, int d, int h, int mi, int s, uint8_t tenths = 0);
@@ -176,5 +178,19 @@ struct SectionOffsets {
     int32_t dataSize, markerSize, auditSize, alarmSize;
 };
 SectionOffsets sectionOffsets(const ZtfPlan& plan);
+
+// ZTA audit files: the data file's header and sections without channels. The data records
+// only move the later sections: `dataRecords` filler records of `fillerSize` bytes, or, with
+// fillerSize 0, a data section of size 0 with that count.
+ZtfPlan ztaPlan(Layout layout, int32_t dataRecords = 0, int32_t fillerSize = 0);
+// Damaged audit files made from a sound plan.
+enum class ZtaDamage {
+    AuditByte,     // one byte of the first audit record flipped (its check word fails)
+    DataByte,      // one byte of the first data record flipped (data records are not checked)
+    OtherMagic,    // "VD1 " in place of the magic
+    Truncated,     // the last audit record cut in half
+    CountPastEnd,  // an audit count past the end of the file (header check word intact)
+};
+QByteArray buildDamagedZta(const ZtfPlan& plan, ZtaDamage damage);
 
 } // namespace gen

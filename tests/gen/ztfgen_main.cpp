@@ -36,6 +36,10 @@ void usage()
         "  --multiplier M       mask multiplier (the one in force)\n"
         "  --instrument TEXT --serial TEXT --cpu TEXT --settings TEXT --signer TEXT\n"
         "  --clear              write the image without the mask\n"
+        "  --zta                an audit file (ZTA): no channels, --records data records that only\n"
+        "                       move the later sections, --audits N events of assorted codes (20)\n"
+        "  --filler B           ZTA: bytes a data record (0: data records of size 0; 0)\n"
+        "  --damage KIND        ZTA: audit|data|magic|truncate|count (a damaged file)\n"
         "  --vd VD1|VD2|VD3     an older recorder's unmasked file instead (VD3: 56-channel layout)\n"
         "  --events N           VD3: event records, strokes of four points (0)\n"
         "  --csv                a CSV data file instead (channels up to 372; --interval in tenths,\n"
@@ -45,6 +49,86 @@ void usage()
         stderr);
 }
 
+// Event codes of assorted rules, with their detail bytes and values.
+gen::AuditPlan auditEvent(int i, etc::RecorderSeconds t)
+{
+    static const struct {
+        int code;
+        uint8_t b12, b13, b14;
+        uint32_t v16, v20;
+        const char* text1;
+    } kinds[] = {
+        {12, 0, 0, 255, 0, 0, ""},                       // login
+        {84, 1, 2, 2, 0, 0, ""},                          // group setting
+        {111, 3, 0, 255, 0x0905, 0x0A10, ""},             // hh:mm
+        {117, 4, 255, 0, 0, 0, "SET01.zts"},              // group number
+        {120, 0, 0, 1, 1, 2, ""},                         // port
+        {121, 0, 0, 0, 0x0102A8C0, 0x0202A8C0, ""},       // address
+        {122, 0, 0, 2, 9600, 19200, ""},                  // numbers
+        {46, 0, 0, 255, 0, 0, "DATA0001.ZTF"},            // file and extra text
+        {64, 2, 0, 255, gen::AuditPlan::valueField(1005, 1), gen::AuditPlan::valueField(2000, 1), ""},
+        {96, 1, 0, 255, gen::AuditPlan::valueField(3, 0), gen::AuditPlan::valueField(4, 0), ""},
+    };
+    const auto& k = kinds[size_t(i) % std::size(kinds)];
+    gen::AuditPlan a;
+    a.time = t;
+    a.code = k.code;
+    a.detail1 = k.b12;
+    a.detail2 = k.b13;
+    a.group = k.b14;
+    a.value1 = k.v16;
+    a.value2 = k.v20;
+    a.user = QStringLiteral("USER%1").arg(i % 3 + 1);
+    a.text1 = QString::fromLatin1(k.text1);
+    a.shortText = k.code == 46 ? QStringLiteral("EXTRA") : QString();
+    a.number = i + 1;
+    return a;
+}
+
+int writeZta(const gen::ZtfPlan& base, const QString& out, int audits, int filler, const QString& damage, bool clear)
+{
+    gen::ZtfPlan p = gen::ztaPlan(base.layout, base.recordCount, filler);
+    p.start = base.start;
+    p.startTenths = base.startTenths;
+    p.interval = base.interval;
+    p.key = base.key;
+    p.multiplier = base.multiplier;
+    p.instrumentName = base.instrumentName;
+    p.serialNumber = base.serialNumber;
+    p.cpuVersion = base.cpuVersion;
+    p.settingsFile = base.settingsFile;
+    p.signatures = base.signatures;
+    const etc::RecorderSeconds step = std::max<etc::RecorderSeconds>(1, base.interval / 10);
+    for (int i = 0; i < audits; ++i)
+        p.audits.push_back(auditEvent(i, base.start + step * i));
+    const struct {
+        const char* name;
+        gen::ZtaDamage kind;
+    } kinds[] = {{"audit", gen::ZtaDamage::AuditByte}, {"data", gen::ZtaDamage::DataByte},
+                 {"magic", gen::ZtaDamage::OtherMagic}, {"truncate", gen::ZtaDamage::Truncated},
+                 {"count", gen::ZtaDamage::CountPastEnd}};
+    QByteArray bytes;
+    if (damage.isEmpty()) {
+        bytes = clear ? gen::buildClear(p) : gen::buildZtf(p);
+    } else {
+        bool known = false;
+        for (const auto& k : kinds)
+            if (damage == QLatin1String(k.name)) {
+                bytes = gen::buildDamagedZta(p, k.kind);
+                known = true;
+            }
+        if (!known) {
+            usage();
+            return 2;
+        }
+    }
+    if (!platform::writeFileAtomic(out, bytes)) {
+        std::fprintf(stderr, "ztfgen: cannot write %s\n", qPrintable(out));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -52,10 +136,13 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     gen::ZtfPlan s;
     double phase = -1; // below 0: the usual 0.07
-    int channels = 4, decimals = 1, markers = 0, audits = 0, alarms = 0, events = 0;
+    int channels = 4, decimals = 1, markers = 0, audits = -1, alarms = 0, events = 0;
     QByteArray vd;
     bool word = false, clear = false, csv = false, plain = false, crOnly = false;
     bool tenthsGiven = false;
+    bool word = false, clear = false, zta = false;
+    int filler = 0;
+    QString damage;
     QString out, signer;
     s.recordCount = 100;
     s.setStart(2024, 1, 1, 0, 0, 0);
@@ -89,6 +176,9 @@ int main(int argc, char** argv)
         else if (a == "--cr") crOnly = true;
         else if (a == "--word") word = true;
         else if (a == "--clear") clear = true;
+        else if (a == "--zta") zta = true;
+        else if (a == "--filler") filler = val().toInt();
+        else if (a == "--damage") damage = val();
         else if (a == "--decimals") decimals = val().toInt();
         else if (a == "--phase") phase = val().toDouble();
         else if (a == "--markers") markers = val().toInt();
@@ -171,7 +261,7 @@ int main(int argc, char** argv)
     const etc::RecorderSeconds step = std::max<etc::RecorderSeconds>(1, s.interval / 10);
     for (int i = 0; i < markers; ++i)
         s.markers.push_back({s.start + step * i * 10, 0, QStringLiteral("MARK %1").arg(i + 1), {}, i + 1});
-    for (int i = 0; i < audits; ++i) {
+    for (int i = 0; i < audits; ++i) { // -1 (not given) writes none
         gen::AuditPlan a;
         a.time = s.start + step * i;
         a.code = 1 + i % 20;
@@ -185,6 +275,8 @@ int main(int argc, char** argv)
                             uint8_t(channels ? i % channels : 0), 1 + i % 4, i % 8});
     if (!signer.isEmpty())
         s.signatures[0] = {QStringLiteral("Approved"), signer, s.start, 0};
+    if (zta)
+        return writeZta(s, out, audits < 0 ? 20 : audits, filler, damage, clear);
     bool ok = false;
     if (!vd.isEmpty()) {
         gen::VdPlan v;

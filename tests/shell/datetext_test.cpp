@@ -37,6 +37,13 @@ TEST(DateText, ParsesInTheUsersLocale)
         {QLocale::c(), "", false, 0},
         {QLocale::c(), "abc", false, 0},
         {QLocale::c(), "2024/01/15 10:20:30 extra", false, 0},
+        // The lists' own form, in every locale.
+        {QLocale(QLocale::German, QLocale::Germany), "2024/01/15 10:20:30", true, oa(2024, 1, 15, 10, 20, 30)},
+        {QLocale(QLocale::German, QLocale::Germany), "2024.01.15 23:59:59", true, oa(2024, 1, 15, 23, 59, 59)},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "2024-02-29 00:00:00", true, oa(2024, 2, 29)},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "2023/02/29 00:00:00", false, 0},
+        {QLocale::c(), "2024/01/15 24:00:00", false, 0},
+        {QLocale::c(), "2024/01-15 10:20:30", false, 0},
     };
     for (const auto& c : cases) {
         LocaleGuard g(c.loc);

@@ -1,7 +1,11 @@
 // The main window's commands, drops and timers offscreen.
 #include "windowfixture.h"
 
+#include "alarmaudit/ui/dlgAuditFileSelect.h"
+#include "alarmaudit/ui/dlgAuditGroup.h"
+#include "common/ui/frmMessageBox.h"
 #include "ftp/FTPFile.h"
+#include "shell/ui/programhooks.h"
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
 #include "shell/mainlogic.h"
@@ -18,6 +22,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -290,10 +296,12 @@ TEST_F(CommandTest, AuditGroupsFromTheToolbarAndFromHandOffs)
     EXPECT_EQ(calls, QStringList{"open 2 /h.zta"});
     EXPECT_FALSE(QFileInfo::exists(handOff("AuditDoubleClick.ini")));
 
-    // A closing group window empties its slot and the list.
+    // A closing group window empties its slot, the list and the group's events.
+    G.AuditGroupRecords[2] = {AuditRecord{}};
     m->ReleaseAuditInstace(AuditWindows[2]);
     EXPECT_FALSE(AuditWindows[2]);
     EXPECT_TRUE(G.AuditFileNames.isEmpty());
+    EXPECT_TRUE(G.AuditGroupRecords[2].empty());
     m->ReleaseAuditInstace(nullptr);
 
     // A failure: a plain box with the first free slot and the last used one.
@@ -307,6 +315,52 @@ TEST_F(CommandTest, AuditGroupsFromTheToolbarAndFromHandOffs)
     }
     for (auto& w : opened)
         delete w.data();
+}
+
+TEST_F(CommandTest, AuditCommandReachesTheChoosersThroughTheProgramsHooks)
+{
+    MainSUB::RegisterProgramHooks();
+    const QString folder = tmp.path("audit");
+    QDir().mkpath(folder);
+    gen::ZtfPlan p = gen::ztaPlan(gen::Layout::N2V, 2);
+    p.audits.push_back({});
+    ASSERT_TRUE(gen::writeZtf(folder + "/a.zta", p));
+    MainSUB::SaveLastDataFolder(folder);
+    QStringList seen, texts;
+    platform::ScopedModalHandler h([&](QDialog& d) {
+        if (auto* f = dynamic_cast<dlgAuditFileSelect*>(&d)) {
+            seen << "files";
+            EXPECT_EQ(G.ModalDialogOpen, -1);
+            f->ListView1[0]->selectAll();
+            f->cmdSelect_Click();
+            f->cmdRead_Click();
+            EXPECT_EQ(G.AuditFileNames, QStringList{folder + "/a.zta"});
+            return f->result();
+        }
+        if (auto* g = dynamic_cast<dlgAuditGroup*>(&d)) {
+            seen << "group";
+            g->SpreadAuditList_DblClick(2);
+            return g->result();
+        }
+        if (auto* b = dynamic_cast<frmMessageBox*>(&d)) {
+            seen << "message";
+            texts << b->MessageLabel()->text();
+        }
+        return 1;
+    });
+    // No group open: the file chooser; the group window itself is not built yet.
+    m->ExecToolbarCommand(3);
+    EXPECT_EQ(seen, QStringList({"files", "message"}));
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].contains(Common::GetLangText(1991)));
+    EXPECT_TRUE(G.AuditFileNames.isEmpty()); // the next command asks for files again
+    EXPECT_EQ(G.ModalDialogOpen, 0);
+    // A group open: the group chooser first.
+    seen.clear();
+    AuditWindows[1] = new QWidget;
+    m->ExecToolbarCommand(3);
+    EXPECT_EQ(seen, QStringList({"group", "files", "message"}));
+    EXPECT_EQ(G.AuditGroupNo, 2);
 }
 
 TEST_F(CommandTest, CommandsOfOtherWindowsAndTheDrop)

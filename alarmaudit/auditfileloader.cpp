@@ -1,0 +1,150 @@
+#include "alarmaudit/auditfileloader.h"
+
+#include "alarmaudit/auditrules.h"
+#include "parameters/clsVDS.h"
+#include "platform/files.h"
+#include "recorder/decoder/clsZTA.h"
+#include "recorder/recorderenv.h"
+#include "recorder/ztf/ztffile.h"
+
+#include <algorithm>
+
+#include <QFileInfo>
+
+namespace auditfiles {
+
+namespace {
+
+constexpr int kTextUnreadable = 560, kTextNotAudit = 553, kTextChecksum = 705;
+
+// The pointer is the default again on every way out of a load.
+struct WaitPointer {
+    AuditLoadHost& host;
+    explicit WaitPointer(AuditLoadHost& h) : host(h) { host.SetWaitPointer(); }
+    ~WaitPointer() { host.SetDefaultPointer(); }
+};
+
+QString withName(int text, const QString& name) { return recorder::langText(text) + QStringLiteral("\r\n") + name; }
+
+} // namespace
+
+void TextPool::share(QString& s)
+{
+    const auto it = texts_.constFind(s);
+    if (it != texts_.constEnd())
+        s = it.value();
+    else
+        texts_.insert(s, s);
+}
+
+AuditFileStatus ReadAuditImage(QByteArray bytes, const QString& fileName, const clsVDS& texts, TextPool& pool,
+                               std::vector<AuditRecord>& records, std::shared_ptr<clsDataFileProperty>& property)
+{
+    // The magic is in the clear part of the header.
+    const QByteArray magic = bytes.left(3);
+    if (magic != "N2V" && magic != "N3V")
+        return AuditFileStatus::NotAudit;
+    clsZTA image;
+    image.iniByteArry(std::move(bytes));
+    image.MaskCancel();
+    // Structure before check words: every size, count and the header length are tested
+    // against the file length (64-bit) before a record is read or a table reserved.
+    recorder::ztf::ZtfFile file;
+    if (file.decode(image, recorder::ztf::DecodeMode::Audit) != recorder::ztf::ZtfError::None)
+        return AuditFileStatus::Unreadable;
+    if (image.SumCheck() != recorder::SumOk)
+        return AuditFileStatus::Checksum;
+
+    std::shared_ptr<clsDataFileProperty> p = recorder::MakeAuditFileProperty(file, fileName);
+    const size_t before = records.size();
+    const int32_t n = file.header().audit.count;
+    try {
+        records.reserve(before + size_t(n));
+        for (int32_t k = 0; k < n; ++k) {
+            records.push_back(auditrules::DecodeAuditRecord(file.audit(k), texts));
+            AuditRecord& a = records.back();
+            for (QString* s : {&a.BeforeValue, &a.AfterValue, &a.UserName, &a.FileName, &a.ExtraText,
+                               &a.EventText, &a.EditTarget})
+                pool.share(*s);
+        }
+    } catch (...) {
+        records.resize(before); // never half a file
+        throw;
+    }
+    property = std::move(p);
+    return AuditFileStatus::Loaded;
+}
+
+namespace {
+
+// Events a file can add at most, from its header prefix and its length: what the table is
+// reserved for before the files are read. 0 for a file that is no audit file.
+size_t auditCountBound(const QString& path)
+{
+    clsZTA head;
+    const auto& n3v = recorder::ztf::kN3V;
+    if (!head.LoadHeaderPrefix(path, n3v.auditCount + 4))
+        return 0;
+    const QByteArray magic = head.image().left(3);
+    if (magic != "N2V" && magic != "N3V")
+        return 0;
+    const auto& L = recorder::ztf::offsetsOf(magic == "N3V" ? recorder::ztf::Layout::N3V : recorder::ztf::Layout::N2V);
+    const int64_t count = head.getByteLong(L.auditCount, 4);
+    const int64_t fits = QFileInfo(path).size() / recorder::ztf::Audit::MinSize;
+    return size_t(std::clamp<int64_t>(std::min(count, fits), 0, INT32_MAX));
+}
+
+} // namespace
+
+FilePropertyCollection LoadAuditFiles(const QStringList& paths, std::vector<AuditRecord>& table, AuditLoadHost& host)
+{
+    WaitPointer pointer(host);
+    std::vector<AuditRecord>().swap(table);
+    FilePropertyCollection result;
+    clsVDS texts;
+    TextPool pool;
+    // One reservation for every file, bounded by the files' lengths; each file is checked
+    // whole before its first event is added, so no file is ever half in the table.
+    size_t bound = 0;
+    for (const QString& path : paths)
+        bound += auditCountBound(path);
+    table.reserve(bound);
+    for (const QString& path : paths) {
+        host.PumpEvents();
+        const QString name = QFileInfo(path).fileName();
+        std::shared_ptr<clsDataFileProperty> property;
+        AuditFileStatus status = AuditFileStatus::Unreadable;
+        try {
+            if (std::optional<QByteArray> bytes = platform::readWholeFile(path))
+                status = ReadAuditImage(std::move(*bytes), name, texts, pool, table, property);
+        } catch (...) {
+            status = AuditFileStatus::Unreadable;
+        }
+        switch (status) {
+        case AuditFileStatus::Loaded:
+            result.push_back(std::move(property));
+            break;
+        case AuditFileStatus::Checksum:
+            host.ShowMessage(MsgError, withName(kTextChecksum, name));
+            break;
+        case AuditFileStatus::NotAudit:
+            host.ShowMessage(MsgWarning, withName(kTextNotAudit, name));
+            break;
+        case AuditFileStatus::Unreadable:
+            host.ShowMessage(MsgError, withName(kTextUnreadable, name));
+            break;
+        }
+    }
+    return result;
+}
+
+FilePropertyCollection LoadFileZTA(int16_t group, const QStringList& paths, AuditLoadHost& host)
+{
+    if (group < 1 || group > kWindowCount) {
+        host.ShowMessage(MsgError, recorder::langText(kTextUnreadable));
+        return {};
+    }
+    return LoadAuditFiles(paths, G.AuditGroupRecords[group], host);
+}
+
+} // namespace auditfiles

@@ -1,0 +1,34 @@
+#include "alarmaudit/ui/auditloadhost.h"
+
+#include "common/ui/messagebox.h"
+
+#include <QApplication>
+#include <QCursor>
+
+ScreenAuditLoadHost::~ScreenAuditLoadHost()
+{
+    while (waits_ > 0)
+        SetDefaultPointer();
+}
+
+void ScreenAuditLoadHost::SetWaitPointer()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ++waits_;
+}
+
+void ScreenAuditLoadHost::SetDefaultPointer()
+{
+    if (waits_ == 0)
+        return;
+    --waits_;
+    QApplication::restoreOverrideCursor();
+}
+
+void ScreenAuditLoadHost::PumpEvents() { QCoreApplication::processEvents(); }
+
+void ScreenAuditLoadHost::ShowMessage(int kind, const QString& text)
+{
+    // The message box shows the arrow itself while it is open.
+    Message::ShowMessage(kind, text, QString());
+}

@@ -1,0 +1,459 @@
+#include "alarmaudit/ui/dlgAuditFileSelect.h"
+
+#include "common/globals.h"
+#include "common/helpers.h"
+#include "common/language.h"
+#include "common/settings.h"
+#include "common/ui/helpers_ui.h"
+#include "common/ui/messagebox.h"
+#include "common/ui/uikit.h"
+#include "platform/ui/dialogs.h"
+#include "recorder/fileset/filelistrows.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <cmath>
+
+using uikit::tw;
+
+namespace {
+
+constexpr int kHelpContext = 2004;
+
+// Columns (0-based). The folder list: name, size, date, then its hidden keys. The selected
+// list: the columns the file-set rows fill, then its hidden keys. Sizes, dates and start
+// times sort by numbers (bytes, seconds), whatever the locale writes.
+constexpr int kFileSizeKey = 3, kFileDateKey = 4, kFileColumns = 5;
+constexpr int kSelPath = 3, kSelSizeKey = 7, kSelDateKey = 8, kSelStartKey = 9, kSelColumns = 10;
+
+QString withSlash(const QString& path) { return path.endsWith(u'/') ? path : path + u'/'; }
+
+QString dateKey(const QFileInfo& fi)
+{
+    const QDateTime t = fi.lastModified();
+    return t.isValid() ? filebrowse::NumberKey(t.toSecsSinceEpoch()) : QString();
+}
+
+// "date hh:mm:ss" of a file's last change: the user's long date format and time separator.
+QString fileDateText(const QFileInfo& fi)
+{
+    if (!fi.lastModified().isValid())
+        return {};
+    try {
+        return recorder::fileset::FileTimeText(fi.absoluteFilePath());
+    } catch (...) {
+        return {};
+    }
+}
+
+// The chooser's lists as the file-set members see them; the selected list gets its keys.
+class ListRows : public recorder::FileListRows {
+public:
+    ListRows(QTreeWidget* tree, bool selected) : tree_(tree), selected_(selected) {}
+    int rowCount() const override { return tree_->topLevelItemCount(); }
+    recorder::FileListRow row(int r) const override
+    {
+        const QTreeWidgetItem* it = tree_->topLevelItem(r - 1);
+        recorder::FileListRow out;
+        if (!it)
+            return out;
+        out.text = it->text(0);
+        for (int c = 1; c < std::min(it->columnCount(), 7); ++c)
+            out.subItems << it->text(c);
+        out.selected = it->isSelected();
+        return out;
+    }
+    void appendRow(const recorder::FileListRow& row) override
+    {
+        auto* it = new QTreeWidgetItem(tree_);
+        it->setText(0, row.text);
+        for (int k = 1; k <= row.subItems.size(); ++k)
+            it->setText(k, row.subItems[k - 1]);
+        it->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        if (selected_) {
+            const QFileInfo fi(row.subItem(recorder::ColPath));
+            it->setText(kSelSizeKey, filebrowse::SizeKey(fi.size()));
+            it->setText(kSelDateKey, dateKey(fi));
+            // The start as ten-thousandths of a day, the number the row's text was made from.
+            bool ok = false;
+            QString start = row.subItem(recorder::ColStart);
+            start.replace(recorder::locale().decimalSep, u'.');
+            const double v = start.toDouble(&ok);
+            it->setText(kSelStartKey, ok ? filebrowse::NumberKey(int64_t(std::nearbyint(v * 10000.0))) : QString());
+        }
+    }
+
+private:
+    QTreeWidget* tree_;
+    bool selected_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- opening
+
+dlgAuditFileSelect::dlgAuditFileSelect(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("dlgAuditFileSelect"));
+    // 1. Held off the hand-off poll while open.
+    G.ModalDialogOpen = -1;
+    setFixedSize(tw(10290), tw(7335));
+
+    browser_ = new filebrowse::FolderBrowser(this);
+    Drive1 = browser_->Drive1;
+    Drive1->setGeometry(uikit::twRect(60, 60, 2355, 345));
+    Dir1 = browser_->Dir1;
+    Dir1->setGeometry(uikit::twRect(60, 480, 2355, 2385));
+    picSplit = browser_->picSplit;
+    picSplit->setGeometry(uikit::twRect(2400, 60, 75, 2835));
+    browser_->FolderChanged = [this] { Dir1_Change(); };
+
+    ListView1[0] = filebrowse::MakeList(this, kFileColumns, {4586, 1587, 4057, 0, 0});
+    ListView1[0]->setObjectName(QStringLiteral("ListView1_0"));
+    ListView1[0]->setGeometry(uikit::twRect(2580, 60, 5895, 2835));
+
+    fraFileType = new QGroupBox(this);
+    fraFileType->setObjectName(QStringLiteral("fraFileType"));
+    fraFileType->setGeometry(uikit::twRect(8520, 1440, 1695, 800));
+    optFileExtension[0] = new QRadioButton(fraFileType);
+    optFileExtension[0]->setObjectName(QStringLiteral("optFileExtension_0"));
+    optFileExtension[0]->setGeometry(uikit::twRect(120, 300, 1455, 300));
+    connect(optFileExtension[0], &QRadioButton::clicked, this, [this] { Dir1_Change(); });
+
+    cmdRead = new QPushButton(this);
+    cmdRead->setGeometry(uikit::twRect(8520, 120, 1620, 550));
+    cmdCancel = new QPushButton(this);
+    cmdCancel->setGeometry(uikit::twRect(8520, 780, 1620, 550));
+    cmdSelect = new QPushButton(this);
+    cmdSelect->setGeometry(uikit::twRect(3600, 3060, 1200, 675));
+    cmdUnselect = new QPushButton(this);
+    cmdUnselect->setGeometry(uikit::twRect(4980, 3060, 1200, 675));
+    for (QPushButton* b : {cmdRead, cmdCancel, cmdSelect, cmdUnselect})
+        b->setAutoDefault(false);
+    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
+    connect(cmdUnselect, &QPushButton::clicked, this, [this] { cmdUnselect_Click(); });
+    connect(cmdRead, &QPushButton::clicked, this, [this] { cmdRead_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    cmdHelp = new QToolButton(this);
+    cmdHelp->setGeometry(uikit::twRect(6600, 3060, 550, 550));
+    cmdHelp->setText(QStringLiteral("?"));
+    cmdHelp->setToolTip(QStringLiteral("F1"));
+    cmdHelp->setShortcut(QKeySequence::HelpContents);
+    connect(cmdHelp, &QToolButton::clicked, this, [this] { cmdHelp_Click(); });
+
+    fraSelectedFile = new QGroupBox(this);
+    fraSelectedFile->setObjectName(QStringLiteral("fraSelectedFile"));
+    ListView1[1] = filebrowse::MakeList(fraSelectedFile, kSelColumns, {2400, 1000, 2600, 3600});
+    ListView1[1]->setObjectName(QStringLiteral("ListView1_1"));
+
+    for (int i = 0; i < 2; ++i) {
+        ListView1[size_t(i)]->installEventFilter(this);
+        connect(ListView1[size_t(i)]->header(), &QHeaderView::sectionClicked, this,
+                [this, i](int section) { ListView1_ColumnClick(i, section + 1); });
+    }
+    Drive1->installEventFilter(this);
+    Dir1->installEventFilter(this);
+    picSplit->installEventFilter(this);
+    installEventFilter(this);
+    connect(Drive1, &QComboBox::activated, this, [this](int) { Drive1_Change(); });
+
+    // 2. Centred; 3. the drives and the last good one.
+    uikit::CentreOnScreen(this);
+    browser_->FillDrives();
+    // 4. The selected files' frame.
+    fraSelectedFile->setGeometry(uikit::twRect(60, 4020, 10035, 3110));
+    ListView1[1]->setGeometry(uikit::twRect(120, 240, 9795, 2710));
+    // 5. Fonts; 6. the folder of the last opening.
+    Common::SetFormFont(this);
+    RestoreLastFolder();
+    // 7.-9.
+    ApplyCaptions();
+    for (QTreeWidget* t : ListView1)
+        t->setFont(QFont(UIFontName, font().pointSize()));
+    // 10.-11.
+    cmdUnselect->setEnabled(false);
+    Dir1_Change();
+    setWhatsThis(QString::number(kHelpContext));
+    Form_Resize();
+}
+
+dlgAuditFileSelect::~dlgAuditFileSelect() { Form_Unload(); }
+
+int dlgAuditFileSelect::ShowModal(QWidget* parent)
+{
+    dlgAuditFileSelect d(parent);
+    return platform::execModal(d);
+}
+
+void dlgAuditFileSelect::done(int r)
+{
+    if (r == QDialog::Rejected) {
+        // Escape counts as Cancel: no files.
+        G.AuditFileNames.clear();
+        G.AuditFileCount = 0;
+    }
+    Form_Unload();
+    QDialog::done(r);
+}
+
+void dlgAuditFileSelect::RestoreLastFolder()
+{
+    const QString folder = MainSUB::LoadLastDataFolder();
+    if (!folder.isEmpty()) {
+        // A stored folder that is gone: the program folder.
+        browser_->ShowFolder(MainSUB::IsFolderExist(folder) ? folder : G.AppFolders[0]);
+    }
+    optFileExtension[0]->setVisible(true);
+    optFileExtension[0]->setChecked(true);
+}
+
+void dlgAuditFileSelect::ApplyCaptions()
+{
+    setWindowTitle(Common::GetLangText(217));
+    const QString name = Common::GetLangText(218), size = Common::GetLangText(219), date = Common::GetLangText(220);
+    ListView1[0]->setHeaderLabels({name, size, date});
+    ListView1[1]->setHeaderLabels({name, size, date, Common::GetLangText(221)});
+    for (QTreeWidget* t : ListView1)
+        t->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    fraSelectedFile->setTitle(Common::GetLangText(222));
+    cmdSelect->setText(Common::GetLangText(223));
+    cmdUnselect->setText(Common::GetLangText(224));
+    cmdRead->setText(Common::GetLangText(227));
+    cmdCancel->setText(Common::GetLangText(47));
+    fraFileType->setTitle(Common::GetLangText(272));
+    optFileExtension[0]->setText(QStringLiteral("*.zta"));
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(fraSelectedFile),
+                       static_cast<QWidget*>(fraFileType), static_cast<QWidget*>(optFileExtension[0]),
+                       static_cast<QWidget*>(picSplit)})
+        uikit::SetBackground(w, uikit::kPaleYellow);
+}
+
+// ---------------------------------------------------------------- folders and lists
+
+void dlgAuditFileSelect::Drive1_Change()
+{
+    if (browser_->ChangeDrive())
+        Dir1_Change();
+}
+
+void dlgAuditFileSelect::Drive1_GotFocus()
+{
+    cmdSelect->setEnabled(false);
+    cmdUnselect->setEnabled(false);
+}
+
+void dlgAuditFileSelect::SetDir1Path(const QString& path)
+{
+    browser_->ShowFolder(path);
+    Dir1_Change();
+}
+
+void dlgAuditFileSelect::Dir1_Change()
+{
+    QTreeWidget* list = ListView1[0];
+    list->clear();
+    const QString folder = withSlash(browser_->Path());
+    if (browser_->Path().isEmpty())
+        return;
+    QDir dir(folder);
+    if (!dir.exists() || !dir.isReadable()) {
+        // A folder that cannot be read: say so and go back to the last good one.
+        Message::ShowMessage(Message::MsgError, Common::GetLangText(576), QString());
+        if (!lastGoodFolder_.isEmpty() && lastGoodFolder_ != browser_->Path()) {
+            browser_->ShowFolder(lastGoodFolder_);
+            Dir1_Change();
+        }
+        return;
+    }
+    lastGoodFolder_ = browser_->Path();
+    dir.setNameFilters({QStringLiteral("*.zta")}); // any letter case
+    dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
+    dir.setSorting(QDir::Unsorted);
+    QList<QTreeWidgetItem*> rows;
+    for (const QFileInfo& fi : dir.entryInfoList()) {
+        auto* it = new QTreeWidgetItem;
+        // A file whose length or date cannot be read is listed with what could be read.
+        const int64_t size = fi.size();
+        it->setText(0, fi.fileName());
+        it->setText(1, QString::number(size / 1024) + QStringLiteral(" KB"));
+        it->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        it->setText(2, fileDateText(fi));
+        it->setText(kFileSizeKey, filebrowse::SizeKey(size));
+        it->setText(kFileDateKey, dateKey(fi));
+        rows << it;
+    }
+    list->addTopLevelItems(rows);
+    sort_[0].Apply(list);
+    G.SelectFolder = withSlash(browser_->Path().trimmed());
+}
+
+void dlgAuditFileSelect::ListView1_ColumnClick(int index, int column)
+{
+    if (index < 0 || index > 1 || column < 1)
+        return;
+    int key = column - 1;
+    if (column == 2)
+        key = index == 0 ? kFileSizeKey : kSelSizeKey;
+    else if (column == 3)
+        key = index == 0 ? kFileDateKey : kSelDateKey;
+    sort_[size_t(index)].Click(ListView1[size_t(index)], column - 1, key);
+}
+
+void dlgAuditFileSelect::Form_Activate() { returnFocus_ = focusWidget(); }
+
+void dlgAuditFileSelect::ListView1_GotFocus(int index)
+{
+    if (index < 0 || index > 1)
+        return;
+    returnFocus_ = ListView1[size_t(index)];
+    if (ListView1[size_t(index)]->topLevelItemCount() == 0)
+        return;
+    cmdSelect->setEnabled(index == 0);
+    cmdUnselect->setEnabled(index == 1);
+}
+
+bool dlgAuditFileSelect::eventFilter(QObject* watched, QEvent* event)
+{
+    try {
+        if (event->type() == QEvent::FocusIn) {
+            for (int i = 0; i < 2; ++i)
+                if (watched == ListView1[size_t(i)])
+                    ListView1_GotFocus(i);
+            if (watched == Drive1)
+                Drive1_GotFocus();
+            else if (watched == Dir1)
+                Dir1_GotFocus();
+        } else if (watched == picSplit) {
+            if (event->type() == QEvent::MouseButtonPress)
+                picSplit_MouseDown();
+            else if (event->type() == QEvent::MouseMove)
+                picSplit_MouseMove(int(static_cast<QMouseEvent*>(event)->position().x()));
+            else if (event->type() == QEvent::MouseButtonRelease)
+                picSplit_MouseUp();
+        } else if (event->type() == QEvent::WindowActivate && watched == this) {
+            Form_Activate();
+        }
+    } catch (...) {
+        // A handler failing must not take the dialog down.
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- splitter and layout
+
+void dlgAuditFileSelect::picSplit_MouseDown() { browser_->SplitterDown(); }
+
+void dlgAuditFileSelect::picSplit_MouseMove(int x)
+{
+    browser_->SplitterMove(x, tw(795), fraFileType->x() - tw(1500), [this] { Form_Resize(); });
+}
+
+void dlgAuditFileSelect::picSplit_MouseUp() { browser_->SplitterUp(); }
+
+void dlgAuditFileSelect::Form_Resize()
+{
+    browser_->FitToSplitter();
+    QTreeWidget* files = ListView1[0];
+    files->move(picSplit->x() + picSplit->width(), files->y());
+    files->resize(fraFileType->x() - files->x() - tw(60), files->height());
+    // The name column gives way so that the size stays in view; the date scrolls in.
+    const int room = files->width() - 2 * files->frameWidth() -
+                     files->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - files->columnWidth(1);
+    files->setColumnWidth(0, std::clamp(room, tw(1200), tw(4586)));
+}
+
+// ---------------------------------------------------------------- buttons
+
+void dlgAuditFileSelect::ReturnFocus()
+{
+    if (returnFocus_)
+        returnFocus_->setFocus();
+}
+
+void dlgAuditFileSelect::cmdSelect_Click()
+{
+    try {
+        if (!zta_)
+            zta_ = std::make_unique<clsZTA>();
+        ListRows files(ListView1[0], false), selected(ListView1[1], true);
+        zta_->Select_FileSet(files, withSlash(browser_->Path()), selected, [](int n) {
+            Message::ShowMessage(Message::MsgWarning, etc::GetMessageText(n), Common::GetLangText(217));
+        });
+        sort_[1].Apply(ListView1[1]);
+    } catch (...) {
+    }
+    ReturnFocus();
+}
+
+void dlgAuditFileSelect::cmdUnselect_Click()
+{
+    QTreeWidget* tree = ListView1[1];
+    const bool hadRows = tree->topLevelItemCount() > 0;
+    try {
+        qDeleteAll(tree->selectedItems());
+    } catch (...) {
+    }
+    if (hadRows)
+        ReturnFocus();
+}
+
+void dlgAuditFileSelect::PrepareSelectedFiles()
+{
+    G.SelectFolder = withSlash(browser_->Path().trimmed());
+    // In the order of the files' start times (a number, whatever the locale's date order).
+    if (ListView1[1]->topLevelItemCount() > 0)
+        sort_[1].Set(ListView1[1], kSelStartKey);
+}
+
+void dlgAuditFileSelect::cmdRead_Click()
+{
+    QTreeWidget* tree = ListView1[1];
+    if (tree->topLevelItemCount() == 0) {
+        Message::ShowMessage(Message::MsgWarning, QString(), QString());
+        return;
+    }
+    PrepareSelectedFiles();
+    QStringList paths;
+    for (int r = 0; r < tree->topLevelItemCount(); ++r)
+        paths << tree->topLevelItem(r)->text(kSelPath);
+    G.AuditFileNames = paths;
+    G.AuditFileCount = int32_t(paths.size());
+    accept();
+}
+
+void dlgAuditFileSelect::cmdCancel_Click()
+{
+    G.AuditFileNames.clear();
+    G.AuditFileCount = 0;
+    reject();
+}
+
+void dlgAuditFileSelect::cmdHelp_Click()
+{
+    etc::ClearTopMost(this);
+    etc::OpenManual();
+}
+
+void dlgAuditFileSelect::Form_Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    MainSUB::SaveLastDataFolder(browser_->Path());
+    returnFocus_ = nullptr;
+    G.ModalDialogOpen = 0;
+}

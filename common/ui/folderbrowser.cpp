@@ -1,0 +1,249 @@
+#include "common/ui/folderbrowser.h"
+
+#include "common/helpers.h"
+#include "common/language.h"
+#include "common/ui/messagebox.h"
+#include "common/ui/uikit.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QStorageInfo>
+#include <QStyle>
+#include <QTreeWidget>
+
+namespace filebrowse {
+
+namespace {
+constexpr int kPathRole = Qt::UserRole + 1;   // folder item's full path
+constexpr int kFilledRole = Qt::UserRole + 2; // folder item's children listed
+} // namespace
+
+QStringList UsableDrives()
+{
+    static const QStringList pseudo = {"proc", "sysfs", "devpts", "cgroup", "cgroup2", "mqueue", "debugfs",
+                                       "tracefs", "securityfs", "pstore", "bpf", "configfs", "fusectl",
+                                       "hugetlbfs", "autofs", "binfmt_misc", "nsfs", "devtmpfs", "efivarfs"};
+    QStringList out;
+    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
+        const QString root = s.rootPath();
+        if (!s.isValid() || !s.isReady() || pseudo.contains(QString::fromLatin1(s.fileSystemType())))
+            continue;
+        if (root.startsWith(u"/proc") || root.startsWith(u"/sys") || root.startsWith(u"/dev"))
+            continue;
+        if (!out.contains(root))
+            out << root;
+    }
+    out.sort();
+    return out;
+}
+
+QString SizeKey(int64_t bytes) { return QString::number(bytes).rightJustified(13, u' '); }
+
+QString NumberKey(int64_t value) { return QString::number(value).rightJustified(20, u' '); }
+
+FolderBrowser::FolderBrowser(QWidget* form) : QObject(form)
+{
+    Drive1 = new QComboBox(form);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    Dir1 = new QTreeWidget(form);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1->setHeaderHidden(true);
+    Dir1->setColumnCount(1);
+    Dir1->setUniformRowHeights(true);
+    Dir1->setIndentation(uikit::tw(180));
+    picSplit = new QFrame(form);
+    picSplit->setObjectName(QStringLiteral("picSplit"));
+    picSplit->setCursor(Qt::SizeHorCursor);
+    connect(Dir1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* it) { FillFolderChildren(it); });
+    connect(Dir1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* it, QTreeWidgetItem*) {
+        if (!it)
+            return;
+        const QString path = it->data(0, kPathRole).toString();
+        if (!path.isEmpty() && path != path_) {
+            path_ = path;
+            if (FolderChanged)
+                FolderChanged();
+        }
+    });
+}
+
+void FolderBrowser::FillDrives()
+{
+    QSignalBlocker block(Drive1);
+    Drive1->clear();
+    Drive1->addItems(UsableDrives());
+    lastGoodDrive_ = Drive1->currentText();
+}
+
+void FolderBrowser::SetDrive(const QString& path)
+{
+    const QString root = QStorageInfo(path).rootPath();
+    if (root.isEmpty())
+        return;
+    QSignalBlocker block(Drive1);
+    int i = Drive1->findText(root);
+    if (i < 0) {
+        Drive1->addItem(root);
+        i = Drive1->count() - 1;
+    }
+    Drive1->setCurrentIndex(i);
+    lastGoodDrive_ = root;
+}
+
+void FolderBrowser::ShowFolder(const QString& folder)
+{
+    SetDrive(folder);
+    path_ = QDir::cleanPath(folder);
+    RebuildFolderTree();
+}
+
+bool FolderBrowser::ChangeDrive()
+{
+    const QString drive = Drive1->currentText();
+    if (MainSUB::IsFolderExist(drive) && QDir(drive).isReadable()) {
+        path_ = QDir::cleanPath(drive);
+        RebuildFolderTree();
+        lastGoodDrive_ = drive;
+        return true;
+    }
+    Message::ShowMessage(Message::MsgError, Common::GetLangText(576), QString());
+    QSignalBlocker block(Drive1);
+    Drive1->setCurrentIndex(std::max(0, Drive1->findText(lastGoodDrive_)));
+    return false;
+}
+
+void FolderBrowser::RebuildFolderTree()
+{
+    QSignalBlocker block(Dir1);
+    Dir1->clear();
+    QString root = QStorageInfo(path_).rootPath();
+    if (root.isEmpty())
+        root = QStringLiteral("/");
+    auto* item = new QTreeWidgetItem(Dir1, {root});
+    item->setData(0, kPathRole, QDir::cleanPath(root));
+    item->setIcon(0, Dir1->style()->standardIcon(QStyle::SP_DriveHDIcon));
+    // Open every folder on the way down to the shown one.
+    const QString rel = QDir(root).relativeFilePath(path_);
+    const QStringList parts = rel == u"." ? QStringList() : rel.split(u'/', Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        FillFolderChildren(item);
+        item->setExpanded(true);
+        QTreeWidgetItem* next = nullptr;
+        for (int c = 0; c < item->childCount() && !next; ++c)
+            if (item->child(c)->text(0) == part)
+                next = item->child(c);
+        if (!next)
+            break;
+        item = next;
+    }
+    FillFolderChildren(item);
+    item->setExpanded(true);
+    Dir1->setCurrentItem(item);
+    Dir1->scrollToItem(item);
+}
+
+void FolderBrowser::FillFolderChildren(QTreeWidgetItem* item)
+{
+    if (item->data(0, kFilledRole).toBool())
+        return;
+    item->setData(0, kFilledRole, true);
+    qDeleteAll(item->takeChildren());
+    const QDir dir(item->data(0, kPathRole).toString());
+    const QIcon icon = Dir1->style()->standardIcon(QStyle::SP_DirIcon);
+    const auto subs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& fi : subs) {
+        auto* child = new QTreeWidgetItem(item, {fi.fileName()});
+        child->setData(0, kPathRole, fi.absoluteFilePath());
+        child->setIcon(0, icon);
+        // Listed when opened; until then it may have sub-folders.
+        child->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    }
+    item->setChildIndicatorPolicy(subs.isEmpty() ? QTreeWidgetItem::DontShowIndicator
+                                                 : QTreeWidgetItem::ShowIndicator);
+}
+
+void FolderBrowser::SplitterDown()
+{
+    dragging_ = true;
+    picSplit->setCursor(Qt::SizeHorCursor);
+}
+
+bool FolderBrowser::SplitterMove(int x, int minLeft, int maxLeft, const std::function<void()>& layout)
+{
+    picSplit->setCursor(Qt::SizeHorCursor);
+    if (!dragging_)
+        return false;
+    const int left = picSplit->x() + x;
+    if (left < minLeft || left > maxLeft)
+        return false;
+    picSplit->move(left, picSplit->y());
+    if (layout)
+        layout();
+    return true;
+}
+
+void FolderBrowser::SplitterUp()
+{
+    dragging_ = false;
+    picSplit->unsetCursor();
+    picSplit->setCursor(Qt::SizeHorCursor);
+}
+
+void FolderBrowser::FitToSplitter()
+{
+    const int split = picSplit->x();
+    Drive1->resize(split - Drive1->x(), Drive1->height());
+    Dir1->resize(split - Dir1->x(), Dir1->height());
+}
+
+QTreeWidget* MakeList(QWidget* parent, int columns, const std::vector<int>& widths)
+{
+    auto* t = new QTreeWidget(parent);
+    t->setColumnCount(columns);
+    t->setRootIsDecorated(false);
+    t->setUniformRowHeights(true);
+    t->setAllColumnsShowFocus(true);
+    t->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->header()->setSectionsClickable(true);
+    t->header()->setSectionsMovable(false);
+    t->header()->setStretchLastSection(false);
+    t->header()->setSortIndicatorShown(false); // shown once the user sorts
+    for (int c = 0; c < columns; ++c) {
+        if (c < int(widths.size()) && widths[size_t(c)] > 0)
+            t->setColumnWidth(c, uikit::tw(widths[size_t(c)]));
+        else
+            t->hideColumn(c);
+    }
+    return t;
+}
+
+void ListSort::Click(QTreeWidget* list, int shown, int key)
+{
+    order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    column = key;
+    Apply(list);
+    QHeaderView* header = list->header();
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(shown, order);
+}
+
+void ListSort::Apply(QTreeWidget* list) const
+{
+    if (column >= 0)
+        list->sortItems(column, order);
+}
+
+void ListSort::Set(QTreeWidget* list, int key)
+{
+    column = key;
+    order = Qt::AscendingOrder;
+    Apply(list);
+}
+
+} // namespace filebrowse
