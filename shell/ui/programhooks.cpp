@@ -1,6 +1,7 @@
 #include "shell/ui/programhooks.h"
 
 #include "platform/ui/dialogs.h"
+#include "platform/ui/printer/systemprinters.h"
 #include "shell/ui/VersionForm.h"
 #include "shell/ui/frmMain.h"
 #include "trend/window/ui/binaryloader.h"
@@ -14,6 +15,8 @@ namespace MainSUB {
 
 void RegisterProgramHooks()
 {
+    // The system's printers and the PDF printer's file question.
+    platform::InstallPrinterServices();
     // The main window's first activation opens trend window 1.
     ScrollTM::InstallTrendWindows();
     // Loaders hand a filled window to the chart set-up.

@@ -1,0 +1,73 @@
+// Printing figures: sheets per second to the PDF printer, bytes per sheet, and resident memory
+// before and after, so that growth with the number of sheets shows.
+#include "platform/printer/printer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+long rssKb()
+{
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+// 1,000 sheets of a ruled 40 x 10 text table.
+void ruledTable(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/table.pdf");
+    platform::setPdfFileChooser([&](const QString&) { return path; });
+    platform::Printer p(platform::Printers::Backend(platform::Printers::IndexOf(platform::kPdfPrinterName)));
+    p.SetPaperSize(9);
+    p.SetOrientation(2);
+    p.SetFontName(QStringLiteral("MS UI Gothic"));
+    p.SetFontSize(9);
+    const int sheets = 1000;
+    long rss100 = 0;
+    QElapsedTimer t;
+    t.start();
+    for (int s = 1; s <= sheets; ++s) {
+        const double cw = 1400, rh = 240;
+        p.DrawWidth = 2;
+        for (int r = 0; r <= 40; ++r)
+            p.Line(600, 1080 + r * rh, 600 + 10 * cw, 1080 + r * rh);
+        for (int c = 0; c <= 10; ++c)
+            p.Line(600 + c * cw, 1080, 600 + c * cw, 1080 + 40 * rh);
+        for (int r = 0; r < 40; ++r)
+            for (int c = 0; c < 10; ++c) {
+                p.CurrentX = 600 + c * cw + 24;
+                p.CurrentY = 1080 + r * rh + 24;
+                p.PrintInline(QString::number(s * 1000 + r * 10 + c));
+            }
+        p.NewPage();
+        if (s == 100)
+            rss100 = rssKb();
+    }
+    p.EndDoc();
+    const double secs = t.elapsed() / 1000.0;
+    const qint64 bytes = QFileInfo(path).size();
+    std::printf("ruled table 40x10, %d sheets: %.2f s, %.0f sheets/s (aim >= 300), %.0f bytes/sheet, "
+                "RSS after 100 sheets %ld kB, after %d %ld kB\n",
+                sheets, secs, sheets / secs, double(bytes) / sheets, rss100, sheets, rssKb());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    ruledTable(dir.path());
+    return 0;
+}
