@@ -7,7 +7,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth x11-utils imagemagick shared-mime-info desktop-file-utils libglib2.0-bin
-  python3 poppler-utils fonts-liberation2
+  python3 poppler-utils fonts-liberation2 fonts-ipafont-gothic
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,6 +1,8 @@
 // Printing figures: sheets per second to the PDF printer, bytes per sheet, and resident memory
 // before and after, so that growth with the number of sheets shows.
+#include "common/globals.h"
 #include "platform/printer/printer.h"
+#include "printing/gridpages.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -61,6 +63,35 @@ void ruledTable(const QString& folder)
                 sheets, secs, sheets / secs, double(bytes) / sheets, rss100, sheets, rssKb());
 }
 
+// A 100,000-row x 7-column list through the grid page printer.
+void gridList(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/list.pdf");
+    platform::setPdfFileChooser([&](const QString&) { return path; });
+    TableGridSource g(7, 100000);
+    g.SetColWidth(0, 900);
+    for (int c = 1; c <= 7; ++c)
+        g.SetColWidth(c, 2000);
+    g.text = [](int32_t c, int32_t r) {
+        return r == 0 ? QStringLiteral("Column %1").arg(c) : QStringLiteral("2024/05/%1 %2").arg(r % 28 + 1).arg(r * 7 + c);
+    };
+    platform::Printer p(platform::Printers::Backend(platform::Printers::IndexOf(platform::kPdfPrinterName)));
+    PrintSettingsRecord s;
+    QElapsedTimer t;
+    t.start();
+    const int64_t sheets = gridpages::SheetCount(p, g, std::nullopt);
+    const double layoutMs = t.nsecsElapsed() / 1e6;
+    t.restart();
+    gridpages::HeaderInfo info;
+    info.userName = QStringLiteral("user");
+    info.computerName = QStringLiteral("host");
+    gridpages::PrintSpreadPages(p, g, QStringLiteral("List"), std::nullopt, info, s);
+    const double secs = t.elapsed() / 1000.0;
+    std::printf("grid page printer 100000 x 7: layout %.1f ms, %lld sheets in %.2f s, %.0f sheets/s (aim >= 200), "
+                "%.0f bytes/sheet, RSS %ld kB\n",
+                layoutMs, (long long)sheets, secs, sheets / secs, double(QFileInfo(path).size()) / sheets, rssKb());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -69,5 +100,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     ruledTable(dir.path());
+    gridList(dir.path());
     return 0;
 }

@@ -14,9 +14,9 @@ void installFontSubstitutes()
     static const bool done = [] {
         // Names the printouts use that no Linux desktop has; stand-ins of the same kind.
         QFont::insertSubstitutions(QStringLiteral("MS UI Gothic"),
-                                   {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAPGothic"), QStringLiteral("DejaVu Sans")});
+                                   {QStringLiteral("IPAPGothic"), QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK JP")});
         QFont::insertSubstitutions(QString::fromUtf8("ＭＳ ゴシック"),
-                                   {QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("IPAGothic"), QStringLiteral("DejaVu Sans Mono")});
+                                   {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("DejaVu Sans Mono")});
         QFont::insertSubstitutions(QStringLiteral("Courier New"),
                                    {QStringLiteral("Liberation Mono"), QStringLiteral("Nimbus Mono PS"), QStringLiteral("DejaVu Sans Mono")});
         QFont::insertSubstitutions(QStringLiteral("Ms Sans Serif"),

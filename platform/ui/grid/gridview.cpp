@@ -87,6 +87,23 @@ void GridView::SetRowHeights(double points)
 
 int GridView::RowHeightPixels() const { return verticalHeader()->defaultSectionSize(); }
 
+double GridView::ColWidthTwips(int col) const
+{
+    if (col < 0 || col > model_->MaxCols())
+        return 0;
+    const int px = col == 0 ? verticalHeader()->width() : columnWidth(col - 1);
+    return px * 1440.0 / logicalDpiX();
+}
+
+double GridView::RowHeightTwips(int row) const
+{
+    if (row < 0 || row > model_->MaxRows())
+        return 0;
+    const int px = row == 0 ? std::max(horizontalHeader()->height(), horizontalHeader()->sizeHint().height())
+                            : RowHeightPixels();
+    return px * 1440.0 / logicalDpiY();
+}
+
 void GridView::FitColumnWidth(int col, double minUnits)
 {
     if (col < 0 || col > model_->MaxCols())

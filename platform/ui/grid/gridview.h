@@ -27,6 +27,9 @@ public:
     double ColWidth(int col) const;
     void SetRowHeights(double points);
     int RowHeightPixels() const;
+    // Sizes in twips for printouts: column 0 is the row-header column, row 0 the header row.
+    double ColWidthTwips(int col) const;
+    double RowHeightTwips(int row) const;
     // Sets the width of a column to its widest text (header and loaded rows), at least minUnits.
     void FitColumnWidth(int col, double minUnits = 0);
     void FitAllColumns(double minUnits = 0);
