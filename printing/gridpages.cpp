@@ -17,11 +17,24 @@ using platform::PrinterError;
 template <class Size>
 clsPrintEntryJagCollection BuildPages(int32_t last, int32_t frozen, double start, double limit, double reserve, Size size)
 {
+    std::vector<int32_t> cells(size_t(last) + 1);
+    for (int32_t c = 0; c <= last; ++c)
+        cells[size_t(c)] = c;
+    return BuildPagesOf(cells, frozen, start, limit - reserve, size);
+}
+
+} // namespace
+
+clsPrintEntryJagCollection BuildPagesOf(const std::vector<int32_t>& cells, int32_t frozen, double start, double end,
+                                        const std::function<double(int32_t)>& size)
+{
     clsPrintEntryJagCollection pages;
     pages.AddNewItem();
     std::shared_ptr<clsPrintEntryCollection> page = pages.Item(1);
+    page->reserve(64);
     double x = start;
-    for (int32_t c = 0; c <= last; ++c) {
+    const double limit = end, reserve = 0;
+    for (const int32_t c : cells) {
         const double w = size(c);
         if (limit < x + w + reserve && page->count() > 0) {
             page->AddNewItem(-1, float(x));
@@ -40,6 +53,8 @@ clsPrintEntryJagCollection BuildPages(int32_t last, int32_t frozen, double start
     page->AddNewItem(-1, float(x));
     return pages;
 }
+
+namespace {
 
 QString rowHeaderText(const PrintGridSource& grid, int32_t r, bool autoRowNumber)
 {

@@ -9,6 +9,8 @@
 #include "printing/printgridsource.h"
 
 #include <QDateTime>
+#include <functional>
+#include <vector>
 #include <QStringList>
 #include <optional>
 
@@ -28,6 +30,10 @@ struct HeaderInfo {
     QString userName, computerName; // the login user and the computer
 };
 
+// Pages of the given cells (the header cell 0 first, then the frozen ones): a cell that would
+// end beyond `end` starts a new page repeating the first frozen + 1 entries of page 1.
+clsPrintEntryJagCollection BuildPagesOf(const std::vector<int32_t>& cells, int32_t frozen, double start, double end,
+                                        const std::function<double(int32_t)>& size);
 // Column pages from x = 600; a column must end at or before scaleWidth - 480.
 clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, double scaleWidth);
 // Row pages from y = 1080; a row must end at or before scaleHeight - 960.

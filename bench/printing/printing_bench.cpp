@@ -3,6 +3,7 @@
 #include "common/globals.h"
 #include "platform/printer/printer.h"
 #include "printing/gridpages.h"
+#include "printing/gridprintengine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -92,6 +93,56 @@ void gridList(const QString& folder)
                 layoutMs, (long long)sheets, secs, sheets / secs, double(QFileInfo(path).size()) / sheets, rssKb());
 }
 
+// The grid engine on a 100,000-row x 13-column grid: page count, the first preview page, page
+// changes, memory over 100 viewed pages, and printing.
+void gridEngine(const QString& folder)
+{
+    TableGridSource g(13, 100000);
+    for (int c = 0; c <= 13; ++c)
+        g.SetColWidth(c, 1100);
+    g.text = [](int32_t c, int32_t r) { return r == 0 ? QStringLiteral("H%1").arg(c) : QString::number(r * 13 + c); };
+    platform::GridPrintProperties props;
+    props.Printorientation = 2;
+    props.PrintMarginTop = props.PrintMarginBottom = props.PrintMarginLeft = props.PrintMarginRight = 567;
+    props.PrintHeader = props.PrintFooter = QStringLiteral("/fn\"MS UI Gothic\"/fz\"10\"/fb0/fi0/fu0/fk0/l/c/r/p");
+    const QString path = folder + QStringLiteral("/engine.pdf");
+    platform::setPdfFileChooser([&](const QString&) { return path; });
+    platform::Printer p(platform::Printers::Backend(platform::Printers::IndexOf(platform::kPdfPrinterName)));
+    p.SetOrientation(2);
+    QElapsedTimer t;
+    t.start();
+    GridPrintEngine e(g, props);
+    e.Layout(p);
+    const int32_t pages = e.PrintPageCount();
+    const double countMs = t.nsecsElapsed() / 1e6;
+    auto view = platform::Printer::ForImage(9, 2, 72);
+    t.restart();
+    e.DrawPage(*view, 1);
+    const double firstMs = t.nsecsElapsed() / 1e6;
+    t.restart();
+    view->Cls();
+    e.DrawPage(*view, 2);
+    const double changeMs = t.nsecsElapsed() / 1e6;
+    const long before = rssKb();
+    for (int k = 3; k < 103; ++k) {
+        view->Cls();
+        e.DrawPage(*view, k);
+    }
+    const long after = rssKb();
+    t.restart();
+    props.PrintType = 3;
+    props.PrintPageStart = 1;
+    props.PrintPageEnd = 500;
+    GridPrintEngine part(g, props);
+    part.Layout(p);
+    part.Print(p);
+    const double secs = t.elapsed() / 1000.0;
+    std::printf("grid engine 100000 x 13: %d pages counted in %.1f ms (aim < 200), first page %.1f ms (aim < 200), "
+                "page change %.1f ms (aim < 50), RSS over 100 viewed pages %ld -> %ld kB, printing 500 pages %.0f pages/s "
+                "(aim >= 200)\n",
+                pages, countMs, firstMs, changeMs, before, after, 500 / secs);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -101,5 +152,6 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     ruledTable(dir.path());
     gridList(dir.path());
+    gridEngine(dir.path());
     return 0;
 }

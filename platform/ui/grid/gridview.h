@@ -4,6 +4,7 @@
 // selection with clipboard copy as TAB text, cell tips after a delay, redraw suspension and the
 // click, double-click, right-click, leave-cell and change events with grid coordinates
 // (column 0 / row 0 are the headers).
+#include "platform/grid/gridprintprops.h"
 #include "platform/ui/grid/gridmodel.h"
 
 #include <QPointer>
@@ -77,6 +78,9 @@ public:
     private:
         QPointer<GridView> v_;
     };
+
+    // What the grid's print engine and preview print with (set by the print-settings transfer).
+    GridPrintProperties PrintProps;
 
     // Content, looks and layout as bytes (magic and version); RestoreState validates all.
     QByteArray SaveState() const;
