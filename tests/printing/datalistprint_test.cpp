@@ -228,3 +228,42 @@ TEST_F(DataListPrintTest, PdfCommandKeepsTheUsersPrinter)
     EXPECT_EQ(platform::CurrentPrinter().DeviceName(), "Laser B");
     EXPECT_FALSE(exists(laserB()));
 }
+
+#include "printing/trendspreaddata.h"
+#include "trend/window/trendwindowdata.h"
+
+TEST_F(DataListPrintTest, ATrendWindowsChartAndTablesFeedTheList)
+{
+    chart::Chart2D chart;
+    chart.setSeriesCount(2);
+    chart.series(1).setPointCount(5);
+    chart.series(2).setPointCount(5);
+    for (int p = 1; p <= 5; ++p) {
+        chart.setX(1, p, p - 1);
+        chart.setY(1, p, 10 + p);
+        chart.setY(2, p, p == 2 ? 1e308 : 20.5 + p);
+    }
+    TrendWindowData w;
+    w.SampleInterval = 1000;
+    w.StartTime = QDateTime(QDate(2024, 5, 31), QTime(8, 0)).date().toJulianDay() - QDate(1899, 12, 30).toJulianDay() + 8.0 / 24;
+    w.AlarmStates.Reset(2, 10, 4);
+    w.AlarmStates.at(2, 3, 2) = 1;
+    TrendSpreadData data(chart, w, 1, 4);
+    EXPECT_FALSE(data.Circular());
+    EXPECT_EQ(data.X(3), 2);
+    EXPECT_EQ(data.Y(2, 2), 1e308);
+    EXPECT_TRUE(data.InAlarm(2, 3));
+    EXPECT_FALSE(data.InAlarm(1, 3));
+    EXPECT_FALSE(data.InAlarm(2, 11)) << "outside the table: no alarm";
+    EXPECT_TRUE(data.SampleTimeText(0).endsWith("8:00:00")) << data.SampleTimeText(0).toStdString();
+    EXPECT_TRUE(data.SampleTimeText(61).endsWith("8:01:01"));
+    EXPECT_FALSE(data.ValueText(12.5, 1).isEmpty());
+
+    Positions list;
+    list.n = 5;
+    etc::PrintDataList(1, false, listGrid(2), 0, list, data, {}, 0);
+    const QString text = testutil::pdfText(laserB());
+    EXPECT_TRUE(text.contains("8:00:04"));
+    EXPECT_TRUE(text.contains(data.ValueText(15, 1)));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
