@@ -4,6 +4,8 @@
 #include "platform/printer/printer.h"
 #include "printing/gridpages.h"
 #include "printing/gridprintengine.h"
+#include "printing/clsSpreadPrint.h"
+#include "platform/seams.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -143,6 +145,60 @@ void gridEngine(const QString& folder)
                 pages, countMs, firstMs, changeMs, before, after, 500 / secs);
 }
 
+// The data-list printer: 100,000 listed records x 12 channels, and with PrintSkipCount 9.
+struct BenchList : DataListIndexSource {
+    int32_t count() const override { return 100000; }
+    int32_t Item(int32_t pos) const override { return pos; }
+};
+struct BenchData : SpreadValueSource {
+    double X(int32_t point) const override { return point - 1; }
+    double Y(int32_t ch, int32_t row) const override { return (row * 7 + ch * 13) % 1000 / 10.0; }
+    QString SampleTimeText(int32_t s) const override
+    {
+        return QStringLiteral("2024/05/31 %1:%2:%3").arg(s / 3600 % 24, 2, 10, QLatin1Char('0')).arg(s / 60 % 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
+    }
+    QString ValueText(double v, int32_t) const override { return QString::number(v, 'f', 1); }
+    QString StatusText(int32_t, int32_t) const override { return QStringLiteral("OVER"); }
+    bool InAlarm(int32_t ch, int32_t row) const override { return (row + ch) % 97 == 0; }
+};
+struct BenchHost : SpreadPrintHost {
+    platform::EventPump pump;
+    void PumpEvents() override { pump.poll(); }
+};
+
+void dataList(const QString& folder, int skip)
+{
+    const QString path = folder + QStringLiteral("/datalist.pdf");
+    platform::setPdfFileChooser([&](const QString&) { return path; });
+    TableGridSource g(13, 100000);
+    g.colsFrozen = 1;
+    g.SetColWidth(0, 900);
+    g.SetColWidth(1, 2600);
+    for (int c = 2; c <= 13; ++c)
+        g.SetColWidth(c, 1100);
+    g.align = [](int32_t c, int32_t) { return c >= 2 ? PrintGridSource::AlignRight : PrintGridSource::AlignLeft; };
+    g.text = [](int32_t c, int32_t r) { return r == 0 && c > 1 ? QStringLiteral("CH%1").arg(c - 1) : QString(); };
+    platform::Printer p(platform::Printers::Backend(platform::Printers::IndexOf(platform::kPdfPrinterName)));
+    clsSpreadPrint sp;
+    sp.OutObject = &p;
+    sp.Spread = &g;
+    sp.RightMargin = 0;
+    sp.TopMargin = 30;
+    sp.PrintFooter = QStringLiteral("/fz\"12\"/c/p///pa");
+    sp.PrintHeader = QStringLiteral("/fz\"12\"/r2024//05//31 10:00:00     Computer : host     User : user");
+    sp.PrintSkipCount = skip;
+    BenchHost host;
+    sp.Host = &host;
+    QElapsedTimer t;
+    t.start();
+    sp.Print_Spread(1, 0, BenchList(), BenchData(), std::nullopt);
+    const double secs = t.elapsed() / 1000.0;
+    std::printf("data list 100000 x 12, skip %d: %lld sheets in %.2f s, %.0f sheets/s (aim >= 200), longest gap "
+                "between event pumps %.1f ms (aim < 100), %.0f bytes/sheet, RSS %ld kB\n",
+                skip, (long long)sp.SheetTotal, secs, sp.SheetTotal / secs, host.pump.longestGap().count() / 1000.0,
+                double(QFileInfo(path).size()) / double(std::max<int64_t>(1, sp.SheetTotal)), rssKb());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -153,5 +209,7 @@ int main(int argc, char** argv)
     ruledTable(dir.path());
     gridList(dir.path());
     gridEngine(dir.path());
+    dataList(dir.path(), 0);
+    dataList(dir.path(), 9);
     return 0;
 }
