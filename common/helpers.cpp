@@ -1,5 +1,7 @@
 #include "common/helpers.h"
 
+#include "platform/printer/printers.h"
+
 #include "platform/grid/valuetext.h"
 #include "common/globals.h"
 #include "common/language.h"
@@ -167,7 +169,7 @@ namespace PdfPrinterName {
 
 QString GetPdfPrinterName(int32_t kind)
 {
-    return kind == 0 ? QStringLiteral("Adobe PDF") : QString();
+    return kind == 0 ? platform::kPdfPrinterName : QString();
 }
 
 } // namespace PdfPrinterName

@@ -8,6 +8,7 @@
 #include "ftp/ui/ftpDataForm.h"
 #include "ftp/ui/ftpForm.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/printer/systemprinters.h"
 #include "shell/ui/VersionForm.h"
 #include "shell/ui/dlgSelect.h"
 #include "shell/ui/frmMain.h"
@@ -81,6 +82,8 @@ void RegisterProgramHooks()
     // that they are not available yet.
     for (int command : {2, 8, 9})
         frmMain::SetCommandHandler(command, [](frmMain&) { ShowNotAvailable(); });
+    // The system's printers and the PDF printer's file question.
+    platform::InstallPrinterServices();
     // The main window's first activation opens trend window 1.
     ScrollTM::InstallTrendWindows();
     // Loaders hand a filled window to the chart set-up.

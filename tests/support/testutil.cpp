@@ -74,3 +74,98 @@ int distinctColours(const QImage& img)
 }
 
 } // namespace testutil
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextDocumentFragment>
+#include <algorithm>
+
+namespace testutil {
+namespace {
+QByteArray run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return p.readAllStandardOutput();
+}
+} // namespace
+
+PdfInfo pdfInfo(const QString& path)
+{
+    PdfInfo info;
+    const QString out = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {path}));
+    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
+    const QRegularExpression size(QStringLiteral("^Page size:\\s+([\\d.]+) x ([\\d.]+) pts"),
+                                  QRegularExpression::MultilineOption);
+    const auto m = pages.match(out);
+    const auto s = size.match(out);
+    if (!m.hasMatch())
+        return info;
+    info.ok = true;
+    info.pages = m.captured(1).toInt();
+    if (s.hasMatch()) {
+        info.widthPt = s.captured(1).toDouble();
+        info.heightPt = s.captured(2).toDouble();
+    }
+    return info;
+}
+
+QString pdfText(const QString& path, int firstPage, int lastPage)
+{
+    QStringList args{QStringLiteral("-layout")};
+    if (firstPage > 0)
+        args << QStringLiteral("-f") << QString::number(firstPage);
+    if (lastPage > 0)
+        args << QStringLiteral("-l") << QString::number(lastPage);
+    args << path << QStringLiteral("-");
+    return QString::fromUtf8(run(QStringLiteral("pdftotext"), args));
+}
+
+std::vector<PdfWord> pdfWords(const QString& path)
+{
+    std::vector<PdfWord> words;
+    const QString out = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")}));
+    const QRegularExpression re(QStringLiteral(
+        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    int page = 0;
+    for (auto it = re.globalMatch(out); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        PdfWord w;
+        w.page = page;
+        w.xMin = m.captured(1).toDouble();
+        w.yMin = m.captured(2).toDouble();
+        w.xMax = m.captured(3).toDouble();
+        w.yMax = m.captured(4).toDouble();
+        w.text = QTextDocumentFragment::fromHtml(m.captured(5)).toPlainText();
+        words.push_back(w);
+    }
+    return words;
+}
+
+QString pdfPageWords(const std::vector<PdfWord>& words, int page)
+{
+    QStringList out;
+    for (const PdfWord& w : words)
+        if (w.page == page)
+            out << w.text;
+    return out.join(QLatin1Char(' '));
+}
+
+QImage pdfPage(const QString& path, int page, int dpi)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                                     QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                     QStringLiteral("-singlefile"), path, base});
+    return QImage(base + QStringLiteral(".png"));
+}
+
+} // namespace testutil

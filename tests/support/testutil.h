@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 #include <QTemporaryDir>
+#include <vector>
 
 namespace testutil {
 
@@ -41,5 +42,30 @@ private:
 // Distinct colours of every second pixel of every second row: a drawn window has many, a blank
 // one a few.
 int distinctColours(const QImage& img);
+
+} // namespace testutil
+
+namespace testutil {
+
+// PDFs read back with poppler's tools (pdfinfo, pdftotext).
+struct PdfInfo {
+    bool ok = false;
+    int pages = 0;
+    double widthPt = 0, heightPt = 0; // first page
+};
+PdfInfo pdfInfo(const QString& path);
+// The text of the pages (pdftotext -layout); firstPage/lastPage 0 mean all.
+QString pdfText(const QString& path, int firstPage = 0, int lastPage = 0);
+// Every word with its box in points from the page's top-left corner (pdftotext -bbox).
+struct PdfWord {
+    int page = 0; // 1-based
+    QString text;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+std::vector<PdfWord> pdfWords(const QString& path);
+// The words of one page in reading order joined by blanks.
+QString pdfPageWords(const std::vector<PdfWord>& words, int page);
+// Page `page` rendered at `dpi` (pdftoppm), for pixel probes.
+QImage pdfPage(const QString& path, int page, int dpi = 72);
 
 } // namespace testutil

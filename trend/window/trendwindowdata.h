@@ -159,7 +159,8 @@ struct TrendWindowData {
     int16_t ShowAlarmPoints = 0;
     int32_t TurnCount = 0;
     int32_t CurrentTurn = 0;
-    int16_t ChartIndex = 0;
+    // The window's own chart choice; the program-wide G.ChartIndex is another thing.
+    int16_t WindowChartIndex = 0;
     // Colours of the readout grid as the style file stores them (system colour 0x8000000F is
     // the button face).
     int32_t ReadoutHeaderColor = int32_t(0x8000000F);

@@ -154,6 +154,19 @@ void GridModel::SetForeColor(int col, int row, const QColor& c) { edit(col, row,
 void GridModel::SetBackColor(int col, int row, const QColor& c) { edit(col, row, [&](Cell& x) { x.back = c; }); }
 void GridModel::SetCellFont(int col, int row, const QFont& f) { edit(col, row, [&](Cell& x) { x.font = f; }); }
 void GridModel::SetAlignment(int col, int row, Qt::Alignment a) { edit(col, row, [&](Cell& x) { x.align = int(a); }); }
+
+int GridModel::TypeHAlign(int col, int row) const
+{
+    if (virtual_ && row > 0)
+        EnsureRow(row);
+    const Cell* c = find(col, row);
+    const int a = c ? c->align : 0;
+    if (a & Qt::AlignRight)
+        return 1;
+    if (a & Qt::AlignHCenter)
+        return 2;
+    return 0;
+}
 void GridModel::SetLocked(int col, int row, bool locked) { edit(col, row, [&](Cell& x) { x.locked = locked ? 1 : 0; }); }
 
 void GridModel::SetCellType(int col, int row, CellType t) { edit(col, row, [&](Cell& x) { x.type = int(t); }); }

@@ -57,6 +57,8 @@ public:
     void SetBackColor(int col, int row, const QColor& c);
     void SetCellFont(int col, int row, const QFont& f);
     void SetAlignment(int col, int row, Qt::Alignment a);
+    // The cell's horizontal alignment as printers read it: 0 left, 1 right, 2 centre.
+    int TypeHAlign(int col, int row) const;
     void SetLocked(int col, int row, bool locked);
     bool IsLocked(int col, int row) const;
     QColor ForeColor(int col, int row) const;

@@ -289,6 +289,21 @@ void GridView::SetHeaderRowHeight(double points)
     const int px = std::max(0, int(std::nearbyint(points * logicalDpiY() / 72.0)));
     horizontalHeader()->setMinimumSectionSize(0);
     horizontalHeader()->setFixedHeight(px);
+double GridView::ColWidthTwips(int col) const
+{
+    if (col < 0 || col > model_->MaxCols())
+        return 0;
+    const int px = col == 0 ? verticalHeader()->width() : columnWidth(col - 1);
+    return px * 1440.0 / logicalDpiX();
+}
+
+double GridView::RowHeightTwips(int row) const
+{
+    if (row < 0 || row > model_->MaxRows())
+        return 0;
+    const int px = row == 0 ? std::max(horizontalHeader()->height(), horizontalHeader()->sizeHint().height())
+                            : RowHeightPixels();
+    return px * 1440.0 / logicalDpiY();
 }
 
 void GridView::FitColumnWidth(int col, double minUnits)

@@ -4,6 +4,7 @@
 // selection with clipboard copy as TAB text, cell tips after a delay, redraw suspension and the
 // click, double-click, right-click, leave-cell and change events with grid coordinates
 // (column 0 / row 0 are the headers).
+#include "platform/grid/gridprintprops.h"
 #include "platform/ui/grid/gridmodel.h"
 
 #include <QPointer>
@@ -35,6 +36,9 @@ public:
     double MaxTextRowHeight(int row) const;
     // Height of the column-header row in points.
     void SetHeaderRowHeight(double points);
+    // Sizes in twips for printouts: column 0 is the row-header column, row 0 the header row.
+    double ColWidthTwips(int col) const;
+    double RowHeightTwips(int row) const;
     // Sets the width of a column to its widest text (header and loaded rows), at least minUnits.
     void FitColumnWidth(int col, double minUnits = 0);
     void FitAllColumns(double minUnits = 0);
@@ -84,6 +88,9 @@ public:
     private:
         QPointer<GridView> v_;
     };
+
+    // What the grid's print engine and preview print with (set by the print-settings transfer).
+    GridPrintProperties PrintProps;
 
     // Content, looks and layout as bytes (magic and version); RestoreState validates all.
     QByteArray SaveState() const;

@@ -1,0 +1,318 @@
+#include "printing/gridpages.h"
+
+#include "common/language.h"
+#include "platform/seams.h"
+
+#include <cmath>
+#include <limits>
+
+namespace gridpages {
+namespace {
+
+using platform::Printer;
+using platform::PrinterError;
+
+// One page list by the shared rule: a column (row) that does not fit starts a new page that
+// repeats the header and the frozen entries of page 1.
+template <class Size>
+clsPrintEntryJagCollection BuildPages(int32_t last, int32_t frozen, double start, double limit, double reserve, Size size)
+{
+    std::vector<int32_t> cells(size_t(last) + 1);
+    for (int32_t c = 0; c <= last; ++c)
+        cells[size_t(c)] = c;
+    return BuildPagesOf(cells, frozen, start, limit - reserve, size);
+}
+
+} // namespace
+
+clsPrintEntryJagCollection BuildPagesOf(const std::vector<int32_t>& cells, int32_t frozen, double start, double end,
+                                        const std::function<double(int32_t)>& size)
+{
+    clsPrintEntryJagCollection pages;
+    pages.AddNewItem();
+    std::shared_ptr<clsPrintEntryCollection> page = pages.Item(1);
+    page->reserve(64);
+    double x = start;
+    const double limit = end, reserve = 0;
+    for (const int32_t c : cells) {
+        const double w = size(c);
+        if (limit < x + w + reserve && page->count() > 0) {
+            page->AddNewItem(-1, float(x));
+            pages.AddNewItem();
+            const auto& first = *pages.Item(1);
+            page = pages.Item(pages.count());
+            const int32_t fixed = std::min(frozen + 1, first.count());
+            for (int32_t k = 1; k <= fixed; ++k)
+                page->AddItem(first.Item(k));
+            // The continuation starts where the first scrolling column stands on page 1.
+            x = first.count() >= frozen + 2 ? first.Pos(frozen + 2) : x;
+        }
+        page->AddNewItem(c, float(x));
+        x += w;
+    }
+    page->AddNewItem(-1, float(x));
+    return pages;
+}
+
+namespace {
+
+QString rowHeaderText(const PrintGridSource& grid, int32_t r, bool autoRowNumber)
+{
+    if (autoRowNumber)
+        return QString::number(r);
+    QString t = grid.Text(0, r);
+    t.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    return t;
+}
+
+} // namespace
+
+clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, double scaleWidth)
+{
+    return BuildPages(grid.MaxCols(), grid.ColsFrozen(), kLeft, scaleWidth, kRightReserve,
+                      [&](int32_t c) { return grid.ColWidthTwips(c); });
+}
+
+clsPrintEntryJagCollection BuildRowPages(const PrintGridSource& grid, double scaleHeight)
+{
+    return BuildPages(grid.MaxRows(), grid.RowsFrozen(), kGridTop, scaleHeight, kBottomReserve,
+                      [&](int32_t r) { return grid.RowHeightTwips(r); });
+}
+
+clsPrintEntryJagCollection BuildFileListColumns(double scaleWidth)
+{
+    clsPrintEntryJagCollection pages;
+    pages.AddNewItem();
+    pages.Item(1)->AddNewItem(0, float(kLeft));
+    pages.Item(1)->AddNewItem(1, float(kLeft + std::min(kFileColumnMax, std::nearbyint(scaleWidth - 1080))));
+    return pages;
+}
+
+clsPrintEntryJagCollection BuildFileListRows(double scaleHeight, int32_t count)
+{
+    clsPrintEntryJagCollection pages;
+    pages.AddNewItem();
+    auto page = pages.Item(1);
+    double y = kGridTop;
+    for (int32_t r = 0; r <= count; ++r) {
+        if (scaleHeight < y + kFileRowHeight + kBottomReserve && page->count() > 0) {
+            page->AddNewItem(-1, float(y));
+            pages.AddNewItem();
+            page = pages.Item(pages.count());
+            y = kGridTop;
+        }
+        page->AddNewItem(r, float(y));
+        y += kFileRowHeight;
+    }
+    page->AddNewItem(-1, float(y));
+    return pages;
+}
+
+QString FitText(const Printer& p, const QString& text, double width, int alignment)
+{
+    auto fits = [&](const QString& t) { return p.TextWidth(t) + kFitSlack <= width; };
+    if (text.isEmpty() || fits(text))
+        return text;
+    if (alignment == PrintGridSource::AlignRight) {
+        const QString mark = QStringLiteral("###");
+        return fits(mark) ? mark : QString();
+    }
+    // The longest start of the text that fits, found by halving.
+    int lo = 0, hi = int(text.size()) - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (fits(text.left(mid)))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return text.left(lo);
+}
+
+QString PrintTimeText(const QDateTime& t)
+{
+    const QString ds = DateSeparator.isEmpty() ? QStringLiteral("/") : DateSeparator;
+    const QChar ts = TimeSepCode > 0 ? QChar(TimeSepCode) : QLatin1Char(':');
+    const QDate d = t.date();
+    const QTime tm = t.time();
+    auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    return QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0')) + ds + two(d.month()) + ds + two(d.day()) +
+           QLatin1Char(' ') + two(tm.hour()) + ts + two(tm.minute()) + ts + two(tm.second());
+}
+
+void PrintTitle(Printer& p, const QString& title)
+{
+    p.CurrentX = kLeft;
+    p.CurrentY = kTitleTop;
+    p.SetFontBold(true);
+    p.PrintInline(title);
+    p.SetFontBold(false);
+}
+
+void PrintHeaderInfo(Printer& p, const HeaderInfo& info)
+{
+    double r = std::trunc(p.Width()) - 480;
+    const double gap = p.TextWidth(QStringLiteral("     "));
+    auto put = [&](const QString& text) {
+        r -= p.TextWidth(text);
+        p.CurrentX = r;
+        p.CurrentY = kTitleTop;
+        p.PrintInline(text);
+        r -= gap;
+    };
+    if (info.PutUserName)
+        put(Common::GetLangText(992) + QStringLiteral(" : ") + info.userName);
+    if (info.PutComputerName)
+        put(Common::GetLangText(991) + QStringLiteral(" : ") + info.computerName);
+    if (info.PutFileName && !info.HeaderFileName.isEmpty())
+        put(info.HeaderFileName);
+    if (info.PutPrintTime)
+        put(PrintTimeText(platform::now()));
+}
+
+void PrintFooter(Printer& p, const QString& text)
+{
+    p.CurrentX = (p.ScaleWidth() - kLeft - kRightReserve) / 2 + kLeft - p.TextWidth(text) / 2;
+    p.CurrentY = p.ScaleHeight() - 480 - 480;
+    p.PrintInline(text);
+}
+
+void DrawPageLines(Printer& p, int32_t frozenColumns, int32_t frozenRows, const clsPrintEntryCollection& cols,
+                   const clsPrintEntryCollection& rows)
+{
+    const double top = std::nearbyint(rows.Pos(1)), bottom = std::nearbyint(rows.Pos(rows.count()));
+    const double left = std::nearbyint(cols.Pos(1)), right = std::nearbyint(cols.Pos(cols.count()));
+    for (int32_t k = 1; k <= cols.count(); ++k) {
+        p.DrawWidth = (k <= frozenColumns + 2 || k == cols.count()) ? 4 : 2;
+        const double x = cols.Pos(k);
+        p.Line(x, top, x, bottom);
+    }
+    for (int32_t k = 1; k <= rows.count(); ++k) {
+        p.DrawWidth = (k <= frozenRows + 2 || k == rows.count()) ? 4 : 2;
+        const double y = rows.Pos(k);
+        p.Line(left, y, right, y);
+    }
+}
+
+void PrintData(const PrintGridSource& grid, Printer& p, const clsPrintEntryCollection& cols,
+               const clsPrintEntryCollection& rows, bool autoRowNumber)
+{
+    for (int32_t i = 1; i < cols.count(); ++i) {
+        const int32_t c = cols.Cell(i);
+        const double left = cols.Pos(i);
+        const double w = cols.Pos(i + 1) - left;
+        for (int32_t j = 1; j < rows.count(); ++j) {
+            const int32_t r = rows.Cell(j);
+            if (grid.RowHidden(r))
+                continue; // the band and its lines stay, without text
+            QString text;
+            if (c != 0)
+                text = grid.Text(c, r);
+            else if (r > 0)
+                text = rowHeaderText(grid, r, autoRowNumber);
+            if (text.isEmpty())
+                continue;
+            const int align = grid.TypeHAlign(c, r);
+            text = FitText(p, text, w, align);
+            if (text.isEmpty())
+                continue;
+            const double tw = p.TextWidth(text);
+            double x = left + kInset;
+            if (align == PrintGridSource::AlignRight)
+                x = left + w - kInset - tw;
+            else if (align == PrintGridSource::AlignCenter)
+                x = left + w / 2 - tw / 2;
+            p.CurrentX = x;
+            p.CurrentY = rows.Pos(j) + kInset;
+            p.PrintInline(text);
+        }
+    }
+}
+
+void PrintFileList(Printer& p, const QStringList& files, const clsPrintEntryCollection& cols,
+                   const clsPrintEntryCollection& rows)
+{
+    const double left = cols.Pos(1);
+    const double w = cols.Pos(2) - left;
+    for (int32_t j = 1; j < rows.count(); ++j) {
+        const int32_t r = rows.Cell(j);
+        QString text = r == 0 ? Common::GetLangText(990) : files.value(r - 1);
+        text = FitText(p, text, w, 0);
+        const double x = r == 0 ? left + w / 2 - p.TextWidth(text) / 2 : left + kInset;
+        p.CurrentX = x;
+        p.CurrentY = rows.Pos(j) + kInset;
+        p.PrintInline(text);
+    }
+}
+
+namespace {
+void setUp(Printer& p, const PrintSettingsRecord& s)
+{
+    p.SetOrientation(s.Orientation);
+    p.SetPaperSize(etc::GetPaperSizeCode(s.PaperIndex));
+    p.SetScaleMode(platform::ScaleTwips);
+    QFont f(QStringLiteral("MS UI Gothic"));
+    f.setPointSizeF(9);
+    f.setWeight(QFont::Normal);
+    p.SetFont(f);
+}
+
+int64_t total(int64_t b, int64_t f, int64_t g, int64_t h)
+{
+    const int64_t t = b * f + g * h;
+    if (t > std::numeric_limits<int32_t>::max())
+        throw PrinterError(PrinterError::Overflow, QStringLiteral("Overflow"));
+    return t;
+}
+} // namespace
+
+int64_t SheetCount(Printer& p, const PrintGridSource& grid, const std::optional<QStringList>& files)
+{
+    const auto cols = BuildColumnPages(grid, p.ScaleWidth());
+    const auto rows = BuildRowPages(grid, p.ScaleHeight());
+    const int64_t h = files ? BuildFileListRows(p.ScaleHeight(), int32_t(files->size())).count() : 0;
+    return total(cols.count(), rows.count(), files ? 1 : 0, h);
+}
+
+void PrintSpreadPages(Printer& p, const PrintGridSource& grid, const QString& title,
+                      const std::optional<QStringList>& files, const HeaderInfo& info,
+                      const PrintSettingsRecord& settings)
+{
+    setUp(p, settings);
+    const auto cols = BuildColumnPages(grid, p.ScaleWidth());
+    const auto rows = BuildRowPages(grid, p.ScaleHeight());
+    clsPrintEntryJagCollection fileCols, fileRows;
+    if (files) {
+        fileCols = BuildFileListColumns(p.ScaleWidth());
+        fileRows = BuildFileListRows(p.ScaleHeight(), int32_t(files->size()));
+    }
+    const int64_t t = total(cols.count(), rows.count(), files ? 1 : 0, files ? fileRows.count() : 0);
+    const QString totalText = QString::number(t);
+    int64_t page = 1;
+    auto frame = [&] {
+        PrintTitle(p, title);
+        PrintHeaderInfo(p, info);
+    };
+    auto finish = [&] {
+        PrintFooter(p, QString::number(page) + QLatin1Char('/') + totalText);
+        p.NewPage();
+        ++page;
+    };
+    for (int32_t m = 1; m <= cols.count(); ++m)
+        for (int32_t n = 1; n <= rows.count(); ++n) {
+            frame();
+            DrawPageLines(p, grid.ColsFrozen(), grid.RowsFrozen(), *cols.Item(m), *rows.Item(n));
+            PrintData(grid, p, *cols.Item(m), *rows.Item(n), info.IsAutoRowNumber);
+            finish();
+        }
+    if (files)
+        for (int32_t n = 1; n <= fileRows.count(); ++n) {
+            frame();
+            DrawPageLines(p, 0, 0, *fileCols.Item(1), *fileRows.Item(n));
+            PrintFileList(p, *files, *fileCols.Item(1), *fileRows.Item(n));
+            finish();
+        }
+    p.EndDoc();
+}
+
+} // namespace gridpages

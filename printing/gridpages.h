@@ -1,0 +1,71 @@
+#pragma once
+// The grid page printer's engine: cuts a grid into column pages and row pages, then prints
+// each sheet with title, header information line, ruled cells and the footer "i/T", and the
+// file-list sheets after them. Positions are twips. No widgets: the grid is read through
+// PrintGridSource and drawn on a platform::Printer. Failures throw platform::PrinterError.
+#include "common/printsettings.h"
+#include "platform/printer/printer.h"
+#include "printing/printentries.h"
+#include "printing/printgridsource.h"
+
+#include <QDateTime>
+#include <functional>
+#include <vector>
+#include <QStringList>
+#include <optional>
+
+namespace gridpages {
+
+// Layout constants of the sheet (twips).
+constexpr double kLeft = 600, kTitleTop = 720, kGridTop = 1080, kRightReserve = 480, kBottomReserve = 960;
+constexpr double kInset = 24, kFitSlack = 50, kFileRowHeight = 225, kFileColumnMax = 6700;
+
+struct HeaderInfo {
+    bool IsAutoRowNumber = true;
+    bool PutUserName = true;
+    bool PutComputerName = true;
+    bool PutFileName = false;
+    QString HeaderFileName;
+    bool PutPrintTime = true;
+    QString userName, computerName; // the login user and the computer
+};
+
+// Pages of the given cells (the header cell 0 first, then the frozen ones): a cell that would
+// end beyond `end` starts a new page repeating the first frozen + 1 entries of page 1.
+clsPrintEntryJagCollection BuildPagesOf(const std::vector<int32_t>& cells, int32_t frozen, double start, double end,
+                                        const std::function<double(int32_t)>& size);
+// Column pages from x = 600; a column must end at or before scaleWidth - 480.
+clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, double scaleWidth);
+// Row pages from y = 1080; a row must end at or before scaleHeight - 960.
+clsPrintEntryJagCollection BuildRowPages(const PrintGridSource& grid, double scaleHeight);
+clsPrintEntryJagCollection BuildFileListColumns(double scaleWidth);
+clsPrintEntryJagCollection BuildFileListRows(double scaleHeight, int32_t count);
+
+// Shortens the text until its width + 50 fits the cell width: left and centred texts lose
+// their end; a right-aligned text that does not fit prints "###" (never a number without its
+// leading digits), or nothing when even that does not fit. Measures by halving.
+QString FitText(const platform::Printer& p, const QString& text, double width, int alignment);
+
+// The date and time "yyyy/mm/dd hh:nn:ss" with the user's date and time separators.
+QString PrintTimeText(const QDateTime& t);
+
+void PrintTitle(platform::Printer& p, const QString& title);
+void PrintHeaderInfo(platform::Printer& p, const HeaderInfo& info);
+void PrintFooter(platform::Printer& p, const QString& text);
+void DrawPageLines(platform::Printer& p, int32_t frozenColumns, int32_t frozenRows, const clsPrintEntryCollection& cols,
+                   const clsPrintEntryCollection& rows);
+void PrintData(const PrintGridSource& grid, platform::Printer& p, const clsPrintEntryCollection& cols,
+               const clsPrintEntryCollection& rows, bool autoRowNumber);
+void PrintFileList(platform::Printer& p, const QStringList& files, const clsPrintEntryCollection& cols,
+                   const clsPrintEntryCollection& rows);
+
+// The whole run: set-up from the settings (orientation, paper, twips, the font), the layout,
+// every sheet, then EndDoc. Throws; the caller cancels the document.
+void PrintSpreadPages(platform::Printer& p, const PrintGridSource& grid, const QString& title,
+                      const std::optional<QStringList>& files, const HeaderInfo& info,
+                      const PrintSettingsRecord& settings);
+
+// The sheets a run prints (column pages x row pages + file-list pages), for tests and benches.
+int64_t SheetCount(platform::Printer& p, const PrintGridSource& grid, const std::optional<QStringList>& files);
+
+} // namespace gridpages

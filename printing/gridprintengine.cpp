@@ -1,0 +1,175 @@
+#include "printing/gridprintengine.h"
+
+#include "common/language.h"
+#include "platform/seams.h"
+#include "printing/gridpages.h"
+
+#include <cmath>
+
+namespace {
+constexpr double kInset = 24;
+constexpr double kGap = 60; // between the header or footer and the grid
+} // namespace
+
+GridPrintEngine::GridPrintEngine(const PrintGridSource& grid, const platform::GridPrintProperties& props)
+    : grid_(grid), props_(props)
+{
+    header_ = HeaderFooterCodes::ParseHeaderFooter(props_.PrintHeader);
+    footer_ = HeaderFooterCodes::ParseHeaderFooter(props_.PrintFooter);
+}
+
+double GridPrintEngine::blockHeight(platform::Printer& p, const HeaderFooterCodes::TokenList& t) const
+{
+    if (!HeaderFooterCodes::PrintsSomething(t))
+        return 0;
+    const QFont saved = p.Font();
+    QFont f(UIFontName);
+    f.setPointSizeF(8.25);
+    for (const HeaderFooterToken& tok : t) {
+        if (tok.Code.isEmpty() || tok.Code == QLatin1String("-1"))
+            break;
+        const int k = tok.Code.toInt();
+        if (k == 12) f.setFamily(tok.Argument);
+        else if (k == 13) {
+            bool ok = false;
+            const double v = tok.Argument.toDouble(&ok);
+            if (!ok)
+                throw platform::PrinterError(13, QStringLiteral("Type mismatch"));
+            f.setPointSizeF(v);
+        } else if (k == 14 || k == 15) f.setBold(k == 15);
+        else if (k == 16 || k == 17) f.setItalic(k == 17);
+    }
+    p.SetFont(f);
+    const double h = p.TextHeight(QString::fromUtf8("あ")) * 1.02 * HeaderFooterCodes::LineCount(t);
+    p.SetFont(saved);
+    return h + kGap;
+}
+
+void GridPrintEngine::Layout(platform::Printer& p)
+{
+    p.SetScaleMode(platform::ScaleTwips);
+    printDate_ = platform::now();
+    const double headerHeight = blockHeight(p, header_);
+    footerHeight_ = blockHeight(p, footer_);
+
+    // Hidden rows and columns are left out; print type 1 prints the block's rows only.
+    frozenCols_ = 0;
+    std::vector<int32_t> cols{0};
+    const int32_t c1 = props_.PrintType == 1 ? std::max(1, props_.Col) : 1;
+    const int32_t c2 = props_.PrintType == 1 && props_.Col2 > 0 ? std::min(props_.Col2, grid_.MaxCols()) : grid_.MaxCols();
+    for (int32_t c = c1; c <= c2; ++c) {
+        if (grid_.ColHidden(c))
+            continue;
+        if (c <= grid_.ColsFrozen())
+            ++frozenCols_;
+        cols.push_back(c);
+    }
+    frozenRows_ = 0;
+    std::vector<int32_t> rows{0};
+    int32_t r1 = 1, r2 = props_.Row2 > 0 ? std::min(props_.Row2, grid_.MaxRows()) : grid_.MaxRows();
+    if (props_.PrintType == 1) {
+        r1 = std::max(1, props_.Row);
+        r2 = std::min(std::max(props_.Row2, r1), grid_.MaxRows());
+    }
+    rows.reserve(size_t(std::max(0, r2 - r1 + 2)));
+    for (int32_t r = r1; r <= r2; ++r) {
+        if (grid_.RowHidden(r))
+            continue;
+        if (r <= grid_.RowsFrozen())
+            ++frozenRows_;
+        rows.push_back(r);
+    }
+    const double left = props_.PrintMarginLeft, right = p.ScaleWidth() - props_.PrintMarginRight;
+    const double top = props_.PrintMarginTop + headerHeight;
+    const double bottom = p.ScaleHeight() - props_.PrintMarginBottom - footerHeight_;
+    columnPages_ = gridpages::BuildPagesOf(cols, frozenCols_, left, right, [&](int32_t c) { return grid_.ColWidthTwips(c); });
+    rowPages_ = gridpages::BuildPagesOf(rows, frozenRows_, top, bottom, [&](int32_t r) { return grid_.RowHeightTwips(r); });
+}
+
+int32_t GridPrintEngine::FirstPage() const
+{
+    if (props_.PrintType != 3)
+        return 1;
+    return std::max(1, std::min(props_.PrintPageStart, props_.PrintPageEnd));
+}
+
+int32_t GridPrintEngine::LastPage() const
+{
+    if (props_.PrintType != 3)
+        return PageCount();
+    return std::min(PageCount(), std::max(props_.PrintPageStart, props_.PrintPageEnd));
+}
+
+void GridPrintEngine::DrawPage(platform::Printer& p, int32_t page) const
+{
+    if (page < 1 || page > PageCount())
+        return;
+    p.SetScaleMode(platform::ScaleTwips);
+    const int32_t m = (page - 1) / rowPages_.count() + 1;
+    const int32_t n = (page - 1) % rowPages_.count() + 1;
+    const clsPrintEntryCollection& cols = *columnPages_.Item(m);
+    const clsPrintEntryCollection& rows = *rowPages_.Item(n);
+
+    HeaderFooterCodes::RenderState s;
+    s.headerMargin = props_.PrintMarginTop;
+    s.footerMargin = props_.PrintMarginBottom + footerHeight_ - kGap;
+    s.printDate = printDate_;
+    s.uiFontName = UIFontName;
+    s.shortDateFormat = ShortDateFormat;
+    HeaderFooterCodes::RenderHeaderFooter(p, header_, footer_, s, page, PageCount());
+
+    p.ForeColor = Qt::black;
+    if (props_.PrintGrid) {
+        p.DrawWidth = 1;
+        const double topY = rows.Pos(1), bottomY = rows.Pos(rows.count());
+        const double leftX = cols.Pos(1), rightX = cols.Pos(cols.count());
+        for (int32_t k = 1; k <= cols.count(); ++k)
+            p.Line(cols.Pos(k), topY, cols.Pos(k), bottomY);
+        for (int32_t k = 1; k <= rows.count(); ++k)
+            p.Line(leftX, rows.Pos(k), rightX, rows.Pos(k));
+    }
+    QFont f(QStringLiteral("MS UI Gothic"));
+    f.setPointSizeF(9);
+    p.SetFont(f);
+    for (int32_t i = 1; i < cols.count(); ++i) {
+        const int32_t c = cols.Cell(i);
+        const double x0 = cols.Pos(i), w = cols.Pos(i + 1) - x0;
+        for (int32_t j = 1; j < rows.count(); ++j) {
+            const int32_t r = rows.Cell(j);
+            QString text = c == 0 ? (r > 0 ? QString::number(r) : QString()) : grid_.Text(c, r);
+            if (text.isEmpty())
+                continue;
+            const int align = r == 0 || c == 0 ? PrintGridSource::AlignCenter : grid_.TypeHAlign(c, r);
+            text = gridpages::FitText(p, text, w, align);
+            if (text.isEmpty())
+                continue;
+            const double tw = p.TextWidth(text);
+            double x = x0 + kInset;
+            if (align == PrintGridSource::AlignRight)
+                x = x0 + w - kInset - tw;
+            else if (align == PrintGridSource::AlignCenter)
+                x = x0 + (w - tw) / 2;
+            p.CurrentX = x;
+            p.CurrentY = rows.Pos(j) + kInset;
+            p.PrintInline(text);
+        }
+    }
+}
+
+void GridPrintEngine::Print(platform::Printer& p, const std::function<bool(int32_t, int32_t)>& progress)
+{
+    const int32_t first = FirstPage(), last = LastPage();
+    const int32_t total = std::max(0, last - first + 1);
+    try {
+        for (int32_t k = first; k <= last; ++k) {
+            DrawPage(p, k);
+            p.NewPage();
+            if (progress && !progress(k - first + 1, total))
+                throw platform::PrinterError(platform::PrinterError::Cancelled, QStringLiteral("Cancel was selected"));
+        }
+        p.EndDoc();
+    } catch (...) {
+        p.KillDoc();
+        throw;
+    }
+}

@@ -1,0 +1,78 @@
+#include "printing/spreadcells.h"
+
+#include "common/language.h"
+
+namespace spreadcells {
+
+void PreparePage(platform::Printer& p)
+{
+    p.CurrentX = 0;
+    p.CurrentY = 0;
+    QFont f(UIFontName);
+    f.setPointSizeF(12);
+    f.setBold(true);
+    f.setItalic(true);
+    p.SetFont(f);
+}
+
+void PrintClippedText(platform::Printer& p, double x, double y, QString& text, bool red)
+{
+    const double w = p.TextWidth(text), h = p.TextHeight();
+    if (x < 0 || x + w > p.ScaleWidth()) {
+        const int len = int(text.size());
+        // The longest start that ends inside the area, by halving.
+        int lo = -1, hi = len;
+        while (hi - lo > 1) {
+            const int mid = (lo + hi) / 2;
+            if (x + p.TextWidth(text.left(mid)) <= p.ScaleWidth())
+                lo = mid;
+            else
+                hi = mid;
+        }
+        if (lo < 0 || lo == len)
+            return;
+        text = text.left(lo);
+    }
+    if (y < 0 || y + h > p.ScaleHeight())
+        return;
+    p.CurrentX = x;
+    p.CurrentY = y;
+    p.ForeColor = red ? QColor(255, 0, 0) : QColor(0, 0, 0);
+    p.PrintInline(text);
+}
+
+void PrintGridCell(platform::Printer& p, const CellGeometry& g, int a, QString text, bool red)
+{
+    if (g.zeroWidth || text.isEmpty())
+        return;
+    const double room = g.right - g.x;
+    double tw = p.TextWidth(text);
+    if (tw > room) {
+        if (a == 1) {
+            text = QStringLiteral("###");
+            if (p.TextWidth(text) > room)
+                return;
+        } else if (a == 0 || a == 2) {
+            int lo = 0, hi = int(text.size());
+            while (lo < hi) {
+                const int mid = (lo + hi + 1) / 2;
+                if (p.TextWidth(text.left(mid)) <= room)
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            text = text.left(lo);
+        }
+        tw = p.TextWidth(text);
+    }
+    double x;
+    switch (a) {
+    case 0: x = g.x + g.padX; break;
+    case 1: x = g.right - tw - g.padX; break;
+    case 2: x = tw < room ? g.x + (room - tw) / 2 : g.x; break;
+    default: return;
+    }
+    PrintClippedText(p, x, g.y + g.padY, text, red);
+}
+
+} // namespace spreadcells

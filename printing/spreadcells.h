@@ -1,0 +1,27 @@
+#pragma once
+// Text output of the data-list printer and of the header and footer codes: the page's starting
+// font, a text kept inside the printable area, and a grid cell placed by its alignment.
+#include "platform/printer/printer.h"
+
+namespace spreadcells {
+
+// Transparent text background (the printer layer never fills behind text) and the bold italic
+// 12-point user-interface font that a sheet starts with.
+void PreparePage(platform::Printer& p);
+// Prints the text at (x, y) when it fits the printable area: a text crossing the right edge
+// loses characters at its end; one starting left of the area, or not fitting vertically,
+// prints nothing. Red or black; the colour stays set.
+void PrintClippedText(platform::Printer& p, double x, double y, QString& text, bool red);
+
+struct CellGeometry {
+    double x = 0;         // the column's left edge
+    double right = 0;     // the column's right edge (the page's right edge for its last column)
+    double y = 0;         // the row's top edge
+    double padX = 0, padY = 0;
+    bool zeroWidth = false;
+};
+// Fits and places a cell's text by its alignment (0 left, 1 right, 2 centre). A right-aligned
+// text that does not fit prints "###", never a value without its leading digits.
+void PrintGridCell(platform::Printer& p, const CellGeometry& g, int alignment, QString text, bool red);
+
+} // namespace spreadcells

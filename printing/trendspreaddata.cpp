@@ -1,0 +1,39 @@
+#include "printing/trendspreaddata.h"
+
+#include "recorder/time/timebase.h"
+#include "recorder/time/valueformat.h"
+#include "trend/window/trendwindowdata.h"
+
+QString TrendSpreadData::SampleTimeText(int32_t sample) const
+{
+    etc::SampleTimeBase base;
+    base.SampleInterval = w_.SampleInterval;
+    base.StartTime = w_.StartTime;
+    base.StartMsec = w_.StartMsec;
+    QString date, time, label, plain, hour;
+    etc::FormatSampleTime(sample, base, date, time, label, plain, hour);
+    return date + QLatin1Char(' ') + time;
+}
+
+QString TrendSpreadData::ValueText(double percent, int32_t channel) const
+{
+    return etc::FormatValueText(etc::PercentToValue(percent, int16_t(channel), group_),
+                                w_.ChannelTable[channel].FormatCode);
+}
+
+QString TrendSpreadData::StatusText(int32_t sampleRow, int32_t channel) const
+{
+    return etc::GetValueStatusText(group_, sampleRow, int16_t(channel));
+}
+
+bool TrendSpreadData::InAlarm(int32_t channel, int32_t sampleRow) const
+{
+    const auto& a = w_.AlarmStates;
+    if (channel < 1 || channel > a.Channels() || sampleRow < 1 || sampleRow > a.Records())
+        return false;
+    const uint8_t* levels = a.cell(channel, sampleRow);
+    for (int l = 0; l < std::min(levels_, a.Levels()); ++l)
+        if (levels[l] != 0)
+            return true;
+    return false;
+}

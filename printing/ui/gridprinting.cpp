@@ -1,0 +1,163 @@
+#include "printing/ui/gridprinting.h"
+
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/ui/messagebox.h"
+#include "platform/printer/printer.h"
+#include "platform/seams.h"
+#include "platform/ui/grid/gridview.h"
+#include "printing/gridprintengine.h"
+#include "printing/ui/SPRDprint.h"
+#include "printing/ui/gridviewsource.h"
+#include "printing/ui/printchecks.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace etc {
+namespace {
+
+SpreadSheetLookup& lookupFn()
+{
+    static SpreadSheetLookup f;
+    return f;
+}
+
+QString styleCode(int16_t bold, int16_t italic)
+{
+    return QStringLiteral("/fb%1/fi%2/fu0/fk0").arg(bold == -1 ? 1 : 0).arg(italic == -1 ? 1 : 0);
+}
+
+// The box the grid engine shows while it prints; Cancel ends the document.
+class AbortBox : public QDialog {
+public:
+    explicit AbortBox(const QString& text)
+    {
+        setObjectName(QStringLiteral("PrintAbortBox"));
+        setWindowTitle(QString());
+        auto* l = new QVBoxLayout(this);
+        label = new QLabel(text, this);
+        cancel = new QPushButton(Common::GetLangText(47), this);
+        l->addWidget(label);
+        l->addWidget(cancel);
+        connect(cancel, &QPushButton::clicked, this, [this] { cancelled = true; });
+    }
+    QLabel* label;
+    QPushButton* cancel;
+    bool cancelled = false;
+};
+
+void showFailure(const platform::PrinterError& e, int kind)
+{
+    Message::ShowMessage(kind, e.number() == platform::PrinterError::InvalidValue ? Common::GetLangText(566) : e.text());
+}
+
+} // namespace
+
+void SetSpreadSheetLookup(SpreadSheetLookup lookup) { lookupFn() = std::move(lookup); }
+
+platform::GridView* FindSpreadSheet(int group, int source) { return lookupFn() ? lookupFn()(group, source) : nullptr; }
+
+QString GridHeaderCodes(bool footer)
+{
+    const PrintSettingsRecord& s = G.PrintSettings;
+    const QString font = QStringLiteral("/fn\"%1\"/fz\"%2\"")
+                             .arg(footer ? s.FooterFontName : s.HeaderFontName)
+                             .arg(footer ? s.FooterFontSize : s.HeaderFontSize);
+    if (footer)
+        return font + styleCode(s.FooterBold, s.FooterItalic) + QStringLiteral("/l") + s.FooterLeft + QStringLiteral("/c") +
+               s.FooterCenter + QStringLiteral("/r") + s.FooterRight;
+    return font + styleCode(s.HeaderBold, s.HeaderItalic) + QStringLiteral("/l") + s.HeaderLeft + QStringLiteral("/c") +
+           s.HeaderCenter + QStringLiteral("/r") + s.HeaderRight;
+}
+
+void TransferPrintSettings(platform::GridView& grid, PrintTransfer kind)
+{
+    const PrintSettingsRecord& s = G.PrintSettings;
+    platform::GridPrintProperties& g = grid.PrintProps;
+    if (kind != PrintTransfer::Apply) {
+        const int index = FindSettingsPrinter(s);
+        if (index < 0)
+            throw platform::PrinterError(platform::PrinterError::PrinterFailure, QStringLiteral("Printer error"));
+        if (index != platform::CurrentPrinterIndex())
+            platform::SetCurrentPrinter(index);
+        platform::CurrentPrinter().SetPaperSize(GetPaperSizeCode(s.PaperIndex));
+        platform::CurrentPrinter().SetOrientation(s.Orientation);
+    }
+    GridViewSource src(grid);
+    g.Col = 1;
+    g.Row = 1;
+    g.Col2 = src.MaxCols();
+    g.Row2 = src.DataRowCnt();
+    g.Printorientation = s.Orientation;
+    g.PrintMarginBottom = s.MarginBottom;
+    g.PrintMarginLeft = s.MarginLeft;
+    g.PrintMarginRight = s.MarginRight;
+    g.PrintMarginTop = s.MarginTop;
+    g.PrintType = s.PrintType;
+    if (kind == PrintTransfer::Print)
+        g.PrintAbortMsg = Common::GetLangText(96);
+    if (kind != PrintTransfer::Apply)
+        g.PrintColor = true;
+    if (s.PrintType == 1) {
+        g.Row = src.SelBlockRow();
+        g.Row2 = src.SelBlockRow2();
+    } else if (s.PrintType == 3) {
+        g.PrintPageStart = std::min(s.PageStart, s.PageEnd);
+        g.PrintPageEnd = std::max(s.PageStart, s.PageEnd);
+    }
+    if (kind != PrintTransfer::Preview)
+        g.PrintGrid = true;
+    g.PrintHeader = GridHeaderCodes(false);
+    g.PrintFooter = GridHeaderCodes(true);
+}
+
+void PrintSpreadSheet(int group, int source, platform::GridView* grid)
+{
+    platform::GridView* view = grid ? grid : FindSpreadSheet(group, source);
+    if (!view) {
+        Message::ShowMessage(Message::MsgInformation, Common::GetLangText(1991));
+        return;
+    }
+    try {
+        TransferPrintSettings(*view, PrintTransfer::Print);
+        GridViewSource src(*view);
+        GridPrintEngine engine(src, view->PrintProps);
+        platform::Printer& p = platform::CurrentPrinter();
+        engine.Layout(p);
+        AbortBox box(view->PrintProps.PrintAbortMsg);
+        box.show();
+        platform::EventPump pump;
+        engine.Print(p, [&](int32_t done, int32_t) {
+            // The box answers at once after the first sheet, then at the pump's rate.
+            if (done == 1)
+                pump.pump();
+            else
+                pump.poll();
+            return !box.cancelled;
+        });
+    } catch (const platform::PrinterError& e) {
+        if (!e.cancelled())
+            showFailure(e, Message::MsgWarning);
+    } catch (const std::exception& e) {
+        Message::ShowMessage(Message::MsgWarning, QStringLiteral("9:") + QString::fromUtf8(e.what()));
+    }
+}
+
+void ApplySpreadSheetSettings(platform::GridView& grid, bool fullDialog)
+{
+    if (!CheckPrinterExists())
+        return;
+    {
+        SPRDprint dlg;
+        if (!fullDialog)
+            dlg.ShowPrinterPageOnly();
+        dlg.Show();
+    }
+    if (G.PrintSettings.DialogCancelled != -1)
+        TransferPrintSettings(grid, PrintTransfer::Apply);
+}
+
+} // namespace etc

@@ -1,0 +1,299 @@
+// The print settings dialog over a working copy of the print settings, and the layout entries.
+#include "common/printsettings.h"
+#include "printing/printentries.h"
+#include "printing/ui/SPRDprint.h"
+#include "printing/ui/clsPrinter.h"
+#include "tests/printing/printfixture.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+
+namespace {
+
+// Shows the dialog; `act` works on it while it is open and returns the dialog's result.
+
+void typeKey(QWidget* w, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &press);
+}
+
+} // namespace
+
+class PrintDialogTest : public PrintFixture {
+protected:
+    void SetUp() override
+    {
+        PrintFixture::SetUp();
+        UIFontName = QStringLiteral("DejaVu Sans");
+        etc::InitPrintSettings();
+        SPRDprint::PdfMode = 0;
+    }
+    // Runs the dialog with `act` inside the modal seam.
+    void run(std::function<void(SPRDprint&)> act, std::function<void(SPRDprint&)> before = {})
+    {
+        dialogHandler = [&](QDialog& d) {
+            if (auto* s = dynamic_cast<SPRDprint*>(&d)) {
+                EXPECT_EQ(G.ModalDialogOpen, -1);
+                act(*s);
+                return s->result();
+            }
+            return int(fontAnswer(d));
+        };
+        SPRDprint dlg;
+        if (before)
+            before(dlg);
+        dlg.Show();
+        EXPECT_EQ(G.ModalDialogOpen, 0);
+    }
+    std::function<int(QDialog&)> fontAnswer = [](QDialog&) { return 0; };
+};
+
+TEST_F(PrintDialogTest, MarginsOkAndCancel)
+{
+    run([](SPRDprint& d) {
+        EXPECT_EQ(d.txtMagin[0]->text(), "10");
+        d.txtMagin[0]->setText(QStringLiteral("25"));
+        d.Command2->click();
+    });
+    EXPECT_EQ(G.PrintSettings.MarginTop, 567);
+    EXPECT_EQ(G.PrintSettings.DialogCancelled, -1);
+
+    run([](SPRDprint& d) {
+        d.txtMagin[0]->setText(QStringLiteral("25"));
+        d.txtMagin[3]->setText(QString()); // an empty box keeps its margin
+        d.Command1->click();
+    });
+    EXPECT_EQ(G.PrintSettings.MarginTop, 1418);
+    EXPECT_EQ(G.PrintSettings.MarginRight, 567);
+    EXPECT_EQ(G.PrintSettings.DialogCancelled, 0);
+    run([](SPRDprint& d) {
+        EXPECT_EQ(d.txtMagin[0]->text(), "25");
+        d.Command2->click();
+    });
+}
+
+TEST_F(PrintDialogTest, MarginKeyFilter)
+{
+    run([](SPRDprint& d) {
+        QLineEdit* box = d.txtMagin[1];
+        box->setText(QStringLiteral("0"));
+        box->setCursorPosition(1);
+        typeKey(box, Qt::Key_5, QStringLiteral("5"));
+        EXPECT_EQ(box->text(), "0") << "no digit after a leading zero";
+        typeKey(box, Qt::Key_Backspace, QString());
+        typeKey(box, Qt::Key_5, QStringLiteral("5"));
+        typeKey(box, Qt::Key_A, QStringLiteral("a"));
+        EXPECT_EQ(box->text(), "5");
+        d.Command1->click();
+    });
+    EXPECT_EQ(G.PrintSettings.MarginLeft, 284); // 5 x 56.7 = 283.5, halves to even
+}
+
+TEST_F(PrintDialogTest, PrintRangeAndSpins)
+{
+    run([](SPRDprint& d) {
+        d.Option1[2]->setChecked(true);
+        d.Scr1[0]->setValue(5);
+        d.Scr1[1]->setValue(2);
+        EXPECT_EQ(d.lblPage[0]->text(), "5");
+        d.Command1->click();
+    });
+    EXPECT_EQ(G.PrintSettings.PrintType, 3);
+    EXPECT_EQ(G.PrintSettings.PageStart, 5);
+    EXPECT_EQ(G.PrintSettings.PageEnd, 2);
+
+    G.PrintSettings.PrintType = 0;
+    run([](SPRDprint& d) {
+        EXPECT_FALSE(d.Scr1[0]->isEnabled());
+        d.Option1[2]->setChecked(true);
+        EXPECT_TRUE(d.Scr1[0]->isEnabled());
+        d.Command1->click();
+    });
+    EXPECT_EQ(G.PrintSettings.PageStart, 1);
+    EXPECT_EQ(G.PrintSettings.PageEnd, 1);
+
+    G.PrintSettings.PrintType = 3;
+    G.PrintSettings.PageStart = 4;
+    G.PrintSettings.PageEnd = 9;
+    run([](SPRDprint& d) {
+        EXPECT_TRUE(d.Option1[2]->isChecked());
+        EXPECT_EQ(d.lblPage[0]->text(), "4");
+        EXPECT_EQ(d.lblPage[1]->text(), "9");
+        EXPECT_EQ(d.Scr1[0]->value(), 1);
+        EXPECT_EQ(d.Scr1[1]->value(), 1);
+        d.Scr1[0]->setValue(2);
+        EXPECT_EQ(d.lblPage[0]->text(), "2");
+        d.Option1[1]->setChecked(true);
+        EXPECT_FALSE(d.Scr1[0]->isEnabled());
+        d.Command1->click();
+    });
+    EXPECT_EQ(G.PrintSettings.PrintType, 1);
+    EXPECT_EQ(G.PrintSettings.PageStart, 2);
+}
+
+TEST_F(PrintDialogTest, FontSizesRoundHalfToEvenAndCancelKeepsTheFont)
+{
+    auto pick = [this](double size, bool accept) {
+        fontAnswer = [size, accept](QDialog& d) {
+            auto& fd = dynamic_cast<QFontDialog&>(d);
+            QFont f(QStringLiteral("DejaVu Serif"));
+            f.setPointSizeF(size);
+            f.setBold(true);
+            fd.setCurrentFont(f);
+            return accept ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        };
+    };
+    pick(10.5, false);
+    run([](SPRDprint& d) {
+        d.cmdFont[0]->click();
+        d.Command1->click();
+    });
+    EXPECT_EQ(G.PrintSettings.HeaderFontName, "DejaVu Sans");
+    EXPECT_EQ(G.PrintSettings.HeaderFontSize, 10);
+    EXPECT_EQ(G.PrintSettings.HeaderBold, 0);
+
+    EXPECT_EQ(SPRDprint::FontSizeOf(10.5), 10);
+    EXPECT_EQ(SPRDprint::FontSizeOf(11.5), 12);
+    EXPECT_EQ(SPRDprint::FontSizeOf(-9), 9);
+    pick(14, true);
+    run([](SPRDprint& d) {
+        d.cmdFont[0]->click();
+        EXPECT_EQ(d.lblHeaderFont->text(), "DejaVu Serif [14]");
+        EXPECT_TRUE(d.lblHeaderFont->font().bold());
+        d.Command1->click();
+    });
+    EXPECT_EQ(G.PrintSettings.HeaderFontName, "DejaVu Serif");
+    EXPECT_EQ(G.PrintSettings.HeaderFontSize, 14);
+    EXPECT_EQ(G.PrintSettings.HeaderBold, -1);
+    pick(12, true);
+    run([](SPRDprint& d) {
+        d.cmdFont[1]->click();
+        d.txtFooter[2]->setText(QStringLiteral("/p"));
+        d.Command1->click();
+    });
+    EXPECT_EQ(G.PrintSettings.FooterFontSize, 12);
+    EXPECT_EQ(G.PrintSettings.FooterRight, "/p");
+}
+
+TEST_F(PrintDialogTest, PaperNamesUseTheDecimalSeparator)
+{
+    const int16_t saved = DecimalSepCode;
+    DecimalSepCode = ',';
+    run([](SPRDprint& d) {
+        EXPECT_EQ(d.cboSize->itemText(5), "Legal (8,5 x 14 inch)");
+        EXPECT_EQ(d.cboSize->itemText(6), "Letter (8,5 x 11 inch)");
+        EXPECT_EQ(d.cboSize->itemText(3), "B4 (257 x 364 mm)");
+        d.Command2->click();
+    });
+    DecimalSepCode = saved;
+}
+
+TEST_F(PrintDialogTest, PrinterChoiceAndARefusedPaperKeepTheDialogOpen)
+{
+    platform::FakePrinter noB4 = fake("NoB4");
+    noB4.refusedPapers = {12};
+    useFakes({fake("Laser A", true), noB4});
+    etc::InitPrintSettings();
+    const PrintSettingsRecord before = G.PrintSettings;
+    run([&](SPRDprint& d) {
+        EXPECT_EQ(d.cboPrinter->currentText(), "Laser A");
+        EXPECT_EQ(d.cboPrinter->count(), 3);
+        d.cboPrinter->setCurrentIndex(1);
+        d.cboSize->setCurrentIndex(3); // B4
+        d.optPortrait->setChecked(true);
+        d.Command1->click();
+        EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
+        EXPECT_EQ(d.focusWidget(), d.cboSize);
+        EXPECT_EQ(G.PrintSettings.PaperIndex, before.PaperIndex);
+        EXPECT_EQ(G.PrintSettings.PrinterIndex, before.PrinterIndex);
+        EXPECT_EQ(G.PrintSettings.Orientation, 2);
+        EXPECT_EQ(platform::CurrentPrinter().DeviceName(), "Laser A");
+        d.Command2->click();
+    });
+    EXPECT_EQ(G.PrintSettings.DialogCancelled, -1);
+    EXPECT_EQ(G.PrintSettings.Orientation, 2);
+
+    run([&](SPRDprint& d) {
+        d.cboPrinter->setCurrentIndex(1);
+        d.cboSize->setCurrentIndex(6); // Letter
+        d.optPortrait->setChecked(true);
+        d.Command1->click();
+    });
+    EXPECT_EQ(G.PrintSettings.PrinterIndex, 1);
+    EXPECT_EQ(G.PrintSettings.PrinterName, "NoB4");
+    EXPECT_EQ(G.PrintSettings.PaperIndex, 6);
+    EXPECT_EQ(platform::CurrentPrinter().DeviceName(), "NoB4");
+    EXPECT_EQ(platform::CurrentPrinter().PaperSize(), 1);
+    EXPECT_EQ(platform::CurrentPrinter().Orientation(), 1);
+}
+
+TEST_F(PrintDialogTest, PdfModeShowsThePdfPrinterAndKeepsTheUsersPrinter)
+{
+    SPRDprint::PdfMode = -1;
+    run([](SPRDprint& d) {
+        EXPECT_EQ(d.cboPrinter->currentText(), "Adobe PDF");
+        EXPECT_FALSE(d.cboPrinter->isEnabled());
+        d.cboSize->setCurrentIndex(1);
+        d.Command1->click();
+    });
+    SPRDprint::PdfMode = 0;
+    EXPECT_EQ(G.PrintSettings.PrinterIndex, 1);
+    EXPECT_EQ(G.PrintSettings.PaperIndex, 1);
+    EXPECT_EQ(platform::CurrentPrinter().DeviceName(), "Laser B");
+}
+
+TEST_F(PrintDialogTest, GridPrinterShowsThePrinterPageOnly)
+{
+    dialogHandler = [](QDialog& d) {
+        auto& s = dynamic_cast<SPRDprint&>(d);
+        EXPECT_TRUE(s.SSTab1->isTabVisible(0));
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_FALSE(s.SSTab1->isTabVisible(i));
+        EXPECT_TRUE(s.Frame1->isHidden());
+        s.Command2->click();
+        return s.result();
+    };
+    clsPrinter printer;
+    printer.ShowPrintSettingDialog();
+    EXPECT_EQ(G.PrintSettings.DialogCancelled, -1);
+}
+
+TEST(PrintEntries, SharedEntriesClearAndLongLists)
+{
+    clsPrintEntryCollection a, b;
+    a.AddNewItem(5, 600);
+    ASSERT_EQ(a.count(), 1);
+    EXPECT_EQ(a.Item(1)->CellIndex, 5);
+    EXPECT_EQ(a.Item(1)->LinePosition, 600);
+    b.AddItem(a.Item(1));
+    b.Item(1)->LinePosition = 700;
+    EXPECT_EQ(a.Item(1)->LinePosition, 700) << "one object in both lists";
+    EXPECT_THROW(a.Item(0), std::out_of_range);
+    EXPECT_THROW(a.Item(2), std::out_of_range);
+
+    clsPrintEntryCollection big;
+    for (int i = 1; i <= 40000; ++i)
+        big.AddNewItem(i, float(i));
+    EXPECT_EQ(big.Item(40000)->CellIndex, 40000);
+    big.RemoveAt(1);
+    EXPECT_EQ(big.count(), 39999);
+    big.Clear();
+    EXPECT_EQ(big.count(), 0);
+    big.Clear();
+
+    clsPrintEntryJagCollection pages;
+    pages.AddNewItem();
+    pages.AddNewItem();
+    pages.Item(2)->AddNewItem(1, 2);
+    EXPECT_EQ(pages.count(), 2);
+    EXPECT_EQ(pages.Item(1)->count(), 0);
+    EXPECT_EQ(pages.Item(2)->count(), 1);
+}

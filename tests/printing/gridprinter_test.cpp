@@ -1,0 +1,257 @@
+// The grid page printer: column x row pages, the repeated parts, the frame of each sheet,
+// file-list sheets, fitting, hidden rows and failures, read back from PDFs.
+#include "common/helpers.h"
+#include "platform/seams.h"
+#include "platform/ui/grid/gridview.h"
+#include "printing/gridpages.h"
+#include "printing/ui/clsPrinter.h"
+#include "printing/ui/gridviewsource.h"
+#include "tests/printing/printfixture.h"
+
+namespace {
+
+// 1 frozen column + 10 columns of 3000 twips: 3 column pages on A4 landscape; 60 rows of 240
+// twips: 2 row pages.
+TableGridSource sixSheets()
+{
+    TableGridSource g(11, 60);
+    g.colsFrozen = 1;
+    g.SetColWidth(0, 600);
+    g.SetColWidth(1, 1000);
+    for (int c = 2; c <= 11; ++c)
+        g.SetColWidth(c, 3000);
+    g.text = [](int32_t c, int32_t r) {
+        if (r == 0)
+            return QStringLiteral("Head%1").arg(c);
+        return c == 1 ? QStringLiteral("Frz%1").arg(r) : QStringLiteral("C%1R%2").arg(c).arg(r);
+    };
+    return g;
+}
+
+FilePropertyCollection filesNamed(int n)
+{
+    FilePropertyCollection files;
+    for (int i = 1; i <= n; ++i) {
+        auto p = std::make_shared<clsDataFileProperty>();
+        p->DataFileName = QStringLiteral("data%1.ztf").arg(i);
+        files.push_back(p);
+    }
+    return files;
+}
+
+} // namespace
+
+class GridPrinterTest : public PrintFixture {
+protected:
+    void SetUp() override
+    {
+        PrintFixture::SetUp();
+        etc::InitPrintSettings(); // Laser B, A4 landscape
+        platform::setClock([] { return QDateTime(QDate(2024, 5, 31), QTime(13, 45, 10)); });
+    }
+    void TearDown() override
+    {
+        platform::setClock({});
+        PrintFixture::TearDown();
+    }
+    QString laserB() const { return out(QStringLiteral("Laser_B.pdf")); }
+};
+
+TEST_F(GridPrinterTest, SixSheetsInColumnPageOrderWithTheirFrame)
+{
+    const TableGridSource g = sixSheets();
+    clsPrinter printer;
+    printer.OutputPrint(g, QStringLiteral("Alarm summary"), nullptr);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    const auto info = testutil::pdfInfo(laserB());
+    ASSERT_EQ(info.pages, 6);
+    const auto words = testutil::pdfWords(laserB());
+    const QString user = Win32API::GetLoginUserName(), host = Win32API::GetMachineName();
+    // (column page, row page) of each sheet: rows first.
+    const std::pair<QString, QString> expect[6] = {{"C2R1", "C5R39"}, {"C2R40", "C5R60"}, {"C6R1", "C9R39"},
+                                                   {"C6R40", "C9R60"}, {"C10R1", "C11R39"}, {"C10R40", "C11R60"}};
+    for (int s = 1; s <= 6; ++s) {
+        const QString page = testutil::pdfPageWords(words, s);
+        EXPECT_TRUE(page.contains(expect[s - 1].first)) << s;
+        EXPECT_TRUE(page.contains(expect[s - 1].second)) << s;
+        EXPECT_TRUE(page.contains(QStringLiteral("%1/6").arg(s))) << s;
+        EXPECT_TRUE(page.contains("Alarm summary")) << s;
+        EXPECT_TRUE(page.contains(user)) << s;
+        EXPECT_TRUE(page.contains(host)) << s;
+        EXPECT_TRUE(page.contains("2024/05/31 13:45:10")) << s;
+        EXPECT_TRUE(page.contains("Head1")) << "the header row on every sheet";
+        EXPECT_TRUE(page.contains(s % 2 ? "Frz1" : "Frz40")) << "the frozen column on every sheet";
+    }
+    EXPECT_FALSE(testutil::pdfPageWords(words, 1).contains("C6R1"));
+    // The row header numbers its rows; the frozen column stands at its page-1 place.
+    const testutil::PdfWord* frz = nullptr;
+    for (const auto& w : words)
+        if (w.page == 3 && w.text == "Frz1")
+            frz = &w;
+    ASSERT_TRUE(frz);
+    EXPECT_NEAR(frz->xMin, (600 + 600 + 24) / 20.0, 1.0);
+    // The footer is centred between 600 and ScaleWidth - 480, 960 above the foot.
+    for (const auto& w : words)
+        if (w.page == 2 && w.text == "2/6") {
+            EXPECT_NEAR((w.xMin + w.xMax) / 2, (600 + (16838 - 1080) / 2.0) / 20, 1.0);
+            EXPECT_NEAR(w.yMin, (11906 - 960) / 20.0, 3.0);
+        }
+}
+
+TEST_F(GridPrinterTest, FileListSheetsFollowAndCount)
+{
+    TableGridSource g(2, 3);
+    g.text = [](int32_t c, int32_t r) { return QStringLiteral("c%1r%2").arg(c).arg(r); };
+    const FilePropertyCollection files = filesNamed(5);
+    clsPrinter printer;
+    printer.PutFileName = true; // with an empty file name only user, computer and time
+    printer.OutputPrint(g, QStringLiteral("Audit"), &files);
+    ASSERT_EQ(testutil::pdfInfo(laserB()).pages, 2);
+    const auto words = testutil::pdfWords(laserB());
+    const QString sheet2 = testutil::pdfPageWords(words, 2);
+    EXPECT_TRUE(sheet2.contains(Common::GetLangText(990).split(' ').first()));
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_TRUE(sheet2.contains(QStringLiteral("data%1.ztf").arg(i)));
+    EXPECT_TRUE(sheet2.contains("2/2"));
+    EXPECT_TRUE(testutil::pdfPageWords(words, 1).contains("1/2"));
+
+    // An empty collection gives one file-list sheet; none gives none.
+    const FilePropertyCollection none;
+    printer.OutputPrint(g, QStringLiteral("Audit"), &none);
+    EXPECT_EQ(testutil::pdfInfo(laserB()).pages, 2);
+    printer.OutputPrint(g, QStringLiteral("Audit"), nullptr);
+    EXPECT_EQ(testutil::pdfInfo(laserB()).pages, 1);
+}
+
+TEST_F(GridPrinterTest, ColumnAtTheRightReserveStaysAndOneTwipMoreMoves)
+{
+    const double scaleWidth = 16838;
+    for (double extra : {0.0, 1.0}) {
+        TableGridSource g(2, 1);
+        g.SetColWidth(0, 600);
+        g.SetColWidth(1, 1000);
+        g.SetColWidth(2, scaleWidth - 480 - 600 - 600 - 1000 + extra);
+        const auto pages = gridpages::BuildColumnPages(g, scaleWidth);
+        EXPECT_EQ(pages.count(), extra == 0 ? 1 : 2) << extra;
+        if (pages.count() == 2) {
+            EXPECT_EQ(pages.Item(2)->Cell(1), 0) << "the row header repeats";
+            EXPECT_EQ(pages.Item(2)->Cell(2), 2);
+            EXPECT_EQ(pages.Item(2)->Item(1), pages.Item(1)->Item(1)) << "as the same entry";
+        }
+    }
+}
+
+TEST_F(GridPrinterTest, FortyThousandRowsLayOutOnTheRightSheets)
+{
+    TableGridSource g(1, 40000);
+    const auto rows = gridpages::BuildRowPages(g, 11906);
+    const int perPage = int((11906 - 960 - 1080 - 300) / 240); // 39
+    EXPECT_EQ(rows.count(), (40000 + perPage - 1) / perPage);
+    const auto& last = *rows.Item(rows.count());
+    EXPECT_EQ(last.Cell(1), 0);
+    EXPECT_EQ(last.Cell(last.count() - 1), 40000);
+    EXPECT_EQ(last.Cell(2), (rows.count() - 1) * perPage + 1);
+    platform::Printer p(platform::Printers::Backend(0));
+    p.SetOrientation(2);
+    EXPECT_EQ(gridpages::SheetCount(p, g, std::nullopt), rows.count());
+}
+
+TEST_F(GridPrinterTest, FittingHiddenRowsAndRightAlignedOverflow)
+{
+    TableGridSource g(3, 4);
+    g.SetColWidth(1, 700);
+    g.SetColWidth(2, 700);
+    g.SetColWidth(3, 3000);
+    g.hiddenRow = [](int32_t r) { return r == 3; };
+    g.align = [](int32_t c, int32_t) { return c == 1 ? PrintGridSource::AlignRight : PrintGridSource::AlignLeft; };
+    g.text = [](int32_t c, int32_t r) {
+        if (c == 1)
+            return r == 1 ? QStringLiteral("-12345.6") : QStringLiteral("7");
+        if (c == 2)
+            return QStringLiteral("ABCDEFGHIJ");
+        return QStringLiteral("row%1").arg(r);
+    };
+    clsPrinter printer;
+    printer.OutputPrint(g, QStringLiteral("Fit"), nullptr);
+    const QString text = testutil::pdfPageWords(testutil::pdfWords(laserB()), 1);
+    EXPECT_TRUE(text.contains("###")) << text.toStdString();
+    EXPECT_FALSE(text.contains("345.6"));
+    EXPECT_TRUE(text.contains(" 7 ") || text.contains(" 7"));
+    EXPECT_TRUE(text.contains("ABC"));
+    EXPECT_FALSE(text.contains("ABCDEFGHIJ"));
+    EXPECT_TRUE(text.contains("row2"));
+    EXPECT_FALSE(text.contains("row3")) << "a hidden row is a band without text";
+    EXPECT_TRUE(text.contains("row4"));
+
+    platform::Printer p(platform::Printers::Backend(0));
+    EXPECT_EQ(gridpages::FitText(p, QStringLiteral("12345"), 30, PrintGridSource::AlignRight), "");
+    const QString cut = gridpages::FitText(p, QString(200, QLatin1Char('W')), 2000, PrintGridSource::AlignLeft);
+    EXPECT_LE(p.TextWidth(cut) + 50, 2000);
+    EXPECT_GT(p.TextWidth(cut + QLatin1Char('W')) + 50, 2000);
+}
+
+TEST_F(GridPrinterTest, EmptyGridPrintsOneSheet)
+{
+    TableGridSource g(3, 0);
+    clsPrinter printer;
+    printer.OutputPrint(g, QStringLiteral("Empty"), nullptr);
+    EXPECT_EQ(testutil::pdfInfo(laserB()).pages, 1);
+    EXPECT_TRUE(testutil::pdfText(laserB()).contains("1/1"));
+}
+
+TEST_F(GridPrinterTest, RefusedPaperCancelsWithOneMessageAndNoFile)
+{
+    platform::FakePrinter f = fake("NoA4", true);
+    f.refusedPapers = {9};
+    useFakes({f});
+    etc::InitPrintSettings();
+    clsPrinter printer;
+    printer.OutputPrint(sixSheets(), QStringLiteral("T"), nullptr);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "380:Invalid property value");
+    EXPECT_FALSE(exists(f.outputFile));
+}
+
+TEST_F(GridPrinterTest, PdfRunTakesThePdfPrinterForThatRunOnly)
+{
+    const PrintSettingsRecord before = G.PrintSettings;
+    clsPrinter printer;
+    pdfAnswer = out(QStringLiteral("list.pdf"));
+    printer.OutputPdf(sixSheets(), QStringLiteral("T"), nullptr);
+    EXPECT_EQ(testutil::pdfInfo(pdfAnswer).pages, 6);
+    EXPECT_EQ(G.PrintSettings.PrinterIndex, before.PrinterIndex);
+    EXPECT_EQ(platform::CurrentPrinter().DeviceName(), "Laser B");
+    // Cancel in the file question ends quietly.
+    pdfAnswer.clear();
+    printer.OutputPdf(sixSheets(), QStringLiteral("T"), nullptr);
+    EXPECT_TRUE(messages.isEmpty());
+    // Without the PDF printer the check warns and nothing prints.
+    useFakes({fake("Laser A", true)}, false);
+    printer.OutputPdf(sixSheets(), QStringLiteral("T"), nullptr);
+    ASSERT_EQ(messages.size(), 1);
+}
+
+TEST_F(GridPrinterTest, AGridViewPrintsThroughItsTwipsAndAlignment)
+{
+    platform::GridView view;
+    view.grid()->SetMaxCols(3);
+    view.grid()->SetMaxRows(5);
+    view.SetFrozenCols(1);
+    for (int r = 0; r <= 5; ++r)
+        for (int c = 1; c <= 3; ++c)
+            view.grid()->SetText(c, r, QStringLiteral("v%1_%2").arg(c).arg(r));
+    view.grid()->SetAlignment(3, 2, Qt::AlignRight);
+    view.SetColWidth(1, 12);
+    EXPECT_EQ(view.grid()->TypeHAlign(3, 2), 1);
+    EXPECT_EQ(view.grid()->TypeHAlign(2, 2), 0);
+    EXPECT_NEAR(view.ColWidthTwips(1), view.columnWidth(0) * 1440.0 / view.logicalDpiX(), 1e-9);
+    EXPECT_GT(view.RowHeightTwips(1), 0);
+    view.SetRowHidden(4, true);
+    clsPrinter printer;
+    printer.IsAutoRowNumber = false;
+    printer.OutputPrint(view, QStringLiteral("View"), nullptr);
+    const QString text = testutil::pdfText(laserB());
+    EXPECT_TRUE(text.contains("v3_2"));
+    EXPECT_TRUE(text.contains("v1_0"));
+    EXPECT_FALSE(text.contains("v2_4"));
+}

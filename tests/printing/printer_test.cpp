@@ -1,0 +1,279 @@
+// The printer layer: the printer list, document life, page set-up, placement of text in twips
+// and millimetres from the printable corner, failures, and the print settings' procedures.
+#include "common/helpers.h"
+#include "common/printsettings.h"
+#include "platform/printer/papers.h"
+#include "printing/ui/printchecks.h"
+#include "shell/ui/programhooks.h"
+#include "tests/printing/printfixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using platform::Printer;
+using platform::PrinterError;
+
+namespace {
+
+int errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const PrinterError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+const testutil::PdfWord* findWord(const std::vector<testutil::PdfWord>& words, const QString& text, int page = 1)
+{
+    for (const auto& w : words)
+        if (w.text == text && w.page == page)
+            return &w;
+    return nullptr;
+}
+
+} // namespace
+
+class PrinterTest : public PrintFixture {};
+
+TEST_F(PrinterTest, ListHasFakesThenThePdfPrinterInOrder)
+{
+    ASSERT_EQ(platform::Printers::Count(), 4);
+    EXPECT_EQ(platform::Printers::DeviceName(0), "Laser A");
+    EXPECT_EQ(platform::Printers::DeviceName(1), "Laser B");
+    EXPECT_EQ(platform::Printers::DeviceName(3), PdfPrinterName::GetPdfPrinterName(0));
+    EXPECT_EQ(platform::Printers::DefaultIndex(), 1);
+    EXPECT_EQ(platform::CurrentPrinterIndex(), 1);
+    EXPECT_EQ(errorOf([] { platform::Printers::DeviceName(4); }), 9);
+    platform::SetCurrentPrinter(2);
+    EXPECT_EQ(platform::CurrentPrinter().DeviceName(), "Laser C");
+
+    // Without system printers the PDF printer is the default.
+    useFakes({});
+    EXPECT_EQ(platform::Printers::Count(), 1);
+    EXPECT_EQ(platform::Printers::DefaultIndex(), 0);
+    EXPECT_EQ(platform::CurrentPrinter().DeviceName(), "Adobe PDF");
+}
+
+TEST_F(PrinterTest, PaperSizesReadBackFromThePdf)
+{
+    struct Case {
+        int code, orientation;
+        double w, h;
+    } cases[] = {{9, 2, 841.9, 595.3}, {12, 1, 728.5, 1031.8}, {1, 1, 612, 792}, {13, 1, 515.9, 728.5}};
+    for (const Case& c : cases) {
+        Printer p(platform::Printers::Backend(0));
+        p.SetPaperSize(c.code);
+        p.SetOrientation(c.orientation);
+        p.Print(QStringLiteral("Sheet"));
+        p.EndDoc();
+        const auto info = testutil::pdfInfo(out("Laser_A.pdf"));
+        ASSERT_TRUE(info.ok) << c.code;
+        EXPECT_EQ(info.pages, 1);
+        // Qt's PDF writer gives the page box in whole points.
+        EXPECT_NEAR(info.widthPt, c.w, 0.6) << c.code;
+        EXPECT_NEAR(info.heightPt, c.h, 0.6) << c.code;
+        EXPECT_NEAR(p.Width(), c.w * 20, 2) << c.code;
+    }
+}
+
+TEST_F(PrinterTest, TextLandsWhereTwipsAndMillimetresPutItFromThePrintableCorner)
+{
+    platform::FakePrinter f = fake("Margins");
+    f.unprintableMm = QMarginsF(5, 7, 4, 6);
+    useFakes({f});
+    Printer p(platform::Printers::Backend(0));
+    p.SetPaperSize(9);
+    p.SetOrientation(1);
+    EXPECT_NEAR(p.ScaleWidth(), (210 - 9) * 1440 / 25.4, 2);
+    EXPECT_NEAR(p.ScaleHeight(), (297 - 13) * 1440 / 25.4, 2);
+    p.SetFontName(QStringLiteral("Courier New"));
+    p.SetFontSize(12);
+    p.CurrentX = 1440;
+    p.CurrentY = 1440;
+    p.Print(QStringLiteral("Twips"));
+    p.SetScaleMode(platform::ScaleMillimeters);
+    EXPECT_NEAR(p.ScaleWidth(), 201, 0.05);
+    p.CurrentX = 50;
+    p.CurrentY = 100;
+    p.PrintInline(QStringLiteral("Millimetres"));
+    const double right = p.ScaleWidth() - p.TextWidth(QStringLiteral("Right"));
+    p.CurrentX = right;
+    p.CurrentY = 150;
+    p.PrintInline(QStringLiteral("Right"));
+    p.EndDoc();
+
+    const auto words = testutil::pdfWords(out("Margins.pdf"));
+    const double mmPt = 72 / 25.4;
+    const auto* a = findWord(words, QStringLiteral("Twips"));
+    ASSERT_TRUE(a);
+    EXPECT_NEAR(a->xMin, 5 * mmPt + 72, 1.0);
+    EXPECT_NEAR(a->yMin, 7 * mmPt + 72, 2.0);
+    const auto* b = findWord(words, QStringLiteral("Millimetres"));
+    ASSERT_TRUE(b);
+    EXPECT_NEAR(b->xMin, 55 * mmPt, 1.0);
+    EXPECT_NEAR(b->yMin, 107 * mmPt, 2.0);
+    const auto* c = findWord(words, QStringLiteral("Right"));
+    ASSERT_TRUE(c);
+    EXPECT_NEAR(c->xMax, (210 - 4) * mmPt, 1.0); // the measured width ends at the printable edge
+}
+
+TEST_F(PrinterTest, DocumentLife)
+{
+    Printer p(platform::Printers::Backend(0));
+    const QString file = out("Laser_A.pdf");
+    p.Print(QStringLiteral("one"));
+    EXPECT_EQ(p.Page(), 1);
+    p.NewPage();
+    EXPECT_EQ(p.Page(), 2);
+    p.Print(QStringLiteral("two"));
+    p.NewPage();
+    p.EndDoc();
+    EXPECT_EQ(testutil::pdfInfo(file).pages, 2) << "a sheet begun after the last adds nothing";
+    EXPECT_EQ(p.Page(), 1);
+
+    QFile::remove(file);
+    p.Print(QStringLiteral("dropped"));
+    p.KillDoc();
+    EXPECT_FALSE(exists(file));
+    EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files).isEmpty()) << "no temporary file is left";
+
+    // A line that does not fit above the foot opens the next sheet.
+    p.CurrentY = p.ScaleHeight() - p.TextHeight() / 2;
+    p.Print(QStringLiteral("next"));
+    EXPECT_EQ(p.Page(), 2);
+    p.EndDoc();
+    EXPECT_EQ(testutil::pdfInfo(file).pages, 2);
+    EXPECT_TRUE(testutil::pdfText(file, 2, 2).contains(QStringLiteral("next")));
+}
+
+TEST_F(PrinterTest, RefusedSettingsAndUnwritableFolderGiveErrorsAndNoFile)
+{
+    platform::FakePrinter f = fake("NoB4");
+    f.refusedPapers = {12};
+    f.refusedOrientations = {2};
+    useFakes({f});
+    Printer p(platform::Printers::Backend(0));
+    EXPECT_EQ(errorOf([&] { p.SetPaperSize(12); }), 380);
+    EXPECT_EQ(p.PaperSize(), 9);
+    EXPECT_EQ(errorOf([&] { p.SetOrientation(2); }), 380);
+    EXPECT_EQ(errorOf([&] { p.SetPaperSize(77); }), 380);
+    EXPECT_EQ(errorOf([&] { p.SetScaleMode(42); }), 380);
+    EXPECT_FALSE(exists(f.outputFile));
+
+    f.outputFile = tmp.path(QStringLiteral("missing/folder/out.pdf"));
+    useFakes({f});
+    Printer q(platform::Printers::Backend(0));
+    EXPECT_EQ(errorOf([&] { q.Print(QStringLiteral("x")); }), 75);
+    EXPECT_FALSE(exists(f.outputFile));
+}
+
+TEST_F(PrinterTest, PdfPrinterAsksForItsFileAndForcesPdf)
+{
+    MainSUB::RegisterProgramHooks(); // the program's own wiring installs the file question
+    Printer p(platform::Printers::Backend(platform::Printers::IndexOf(QStringLiteral("Adobe PDF"))));
+    pdfAnswer = tmp.path(QStringLiteral("report"));
+    p.Print(QStringLiteral("hello"));
+    p.EndDoc();
+    EXPECT_EQ(fileRequests.size(), 1);
+    EXPECT_TRUE(exists(tmp.path(QStringLiteral("report.pdf"))));
+    EXPECT_TRUE(testutil::pdfText(tmp.path(QStringLiteral("report.pdf"))).contains(QStringLiteral("hello")));
+
+    pdfAnswer.clear(); // Cancel
+    EXPECT_EQ(errorOf([&] { p.Print(QStringLiteral("again")); }), PrinterError::Cancelled);
+    EXPECT_FALSE(p.DocumentOpen());
+}
+
+TEST_F(PrinterTest, ColourIsBlackAtEachDocumentStartAndImageDrawing)
+{
+    Printer p(platform::Printers::Backend(0));
+    p.ForeColor = Qt::red;
+    p.Print(QStringLiteral("x"));
+    EXPECT_EQ(p.ForeColor, QColor(Qt::black));
+    p.KillDoc();
+
+    auto img = Printer::ForImage(9, 1, 96);
+    EXPECT_EQ(img->Picture().width(), 794);
+    EXPECT_EQ(img->Picture().height(), 1123);
+    img->DrawWidth = 3;
+    img->Line(0, 0, 1440, 1440);
+    img->Box(2000, 2000, 3000, 3000, QColor(Qt::blue));
+    EXPECT_EQ(img->Picture().pixelColor(40, 40), QColor(Qt::black));
+    EXPECT_EQ(img->Picture().pixelColor(165, 165), QColor(Qt::blue));
+    img->Cls();
+    EXPECT_EQ(img->Picture().pixelColor(40, 40), QColor(Qt::white));
+    EXPECT_NEAR(img->ScaleX(100, platform::ScaleHimetric, platform::ScaleMillimeters), 1.0, 1e-9);
+}
+
+// The print settings' procedures over the printer list.
+TEST_F(PrinterTest, InitPrintSettingsTakesTheDefaultPrinterAndItsPaper)
+{
+    useFakes({fake("P1"), fake("P2", true, platform::PaperLetter), fake("P3")});
+    UIFontName = QStringLiteral("Noto Sans CJK JP");
+    etc::InitPrintSettings();
+    EXPECT_EQ(G.PrintSettings.PrinterIndex, 1);
+    EXPECT_EQ(G.PrintSettings.PaperIndex, 6);
+    EXPECT_EQ(G.PrintSettings.PrinterName, "P2");
+    EXPECT_EQ(G.PrintSettings.HeaderFontName, "Noto Sans CJK JP");
+
+    useFakes({fake("P1", true, platform::PaperEnvelope10)});
+    etc::InitPrintSettings();
+    EXPECT_EQ(G.PrintSettings.PaperIndex, 0) << "an envelope is not in the table";
+
+    // Of two equal names the first wins; letter case counts.
+    useFakes({fake("Same"), fake("Same", true)});
+    EXPECT_EQ(etc::GetPrinterIndex(QStringLiteral("Same")), 0);
+    EXPECT_EQ(etc::GetDefaultPrinterIndex(), 0);
+    EXPECT_EQ(etc::GetPrinterIndex(QStringLiteral("same")), -1);
+    EXPECT_EQ(etc::GetPrinterIndex(QStringLiteral("Adobe PDF")), 2);
+
+    // No printer at all: 0 and 0, and every print command stops at the check with text 564.
+    useFakes({}, false);
+    G.PrintSettings.PrinterIndex = 5;
+    etc::InitPrintSettings();
+    EXPECT_EQ(G.PrintSettings.PrinterIndex, 0);
+    EXPECT_EQ(G.PrintSettings.PaperIndex, 0);
+    EXPECT_EQ(etc::CheckPrinterExists(), 0);
+    EXPECT_EQ(etc::CheckPdfPrinterExists(), 0);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], Common::GetLangText(564));
+    // The box shows the CR LF as one line break.
+    EXPECT_EQ(messages[1], Common::GetLangText(706) + "\n" + Common::GetLangText(738));
+
+    useFakes({fake("P1")});
+    messages.clear();
+    EXPECT_EQ(etc::CheckPrinterExists(), -1);
+    EXPECT_EQ(etc::CheckPdfPrinterExists(), -1);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(PrinterTest, TablesAndMarginConversion)
+{
+    const int codes[] = {9, 8, 11, 12, 13, 5, 1, 3};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(etc::GetPaperSizeCode(i), codes[i]);
+        EXPECT_EQ(etc::PaperIndexOfCode(codes[i]), i);
+    }
+    EXPECT_EQ(etc::GetPaperSizeCode(8), 0);
+    EXPECT_EQ(etc::GetPaperSizeCode(-1), 0);
+    EXPECT_EQ(etc::MarginMmToTwips(20), 1134);
+    EXPECT_EQ(etc::MarginTwipsToMm(1134), 20);
+    EXPECT_EQ(etc::MarginTwipsToMm(567), 10);
+    EXPECT_EQ(etc::MarginMmToTwips(25), 1418); // 1417.5, halves to even
+    EXPECT_EQ(etc::MarginMmToTwips(15), 850);  // 850.5 → 850
+}
+
+TEST_F(PrinterTest, ARunFindsItsPrinterByNameWhenTheListChanged)
+{
+    PrintSettingsRecord s;
+    s.PrinterIndex = 1;
+    s.PrinterName = QStringLiteral("Laser B");
+    EXPECT_EQ(etc::FindSettingsPrinter(s), 1);
+    useFakes({fake("Laser B"), fake("Laser A")});
+    EXPECT_EQ(etc::FindSettingsPrinter(s), 0);
+    s.PrinterName = QStringLiteral("Gone");
+    EXPECT_EQ(etc::FindSettingsPrinter(s), 1);
+    s.PrinterIndex = 7;
+    EXPECT_EQ(etc::FindSettingsPrinter(s), -1);
+}
