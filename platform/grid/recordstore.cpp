@@ -20,13 +20,16 @@ constexpr uint16_t kAlarmOverflow = alarmcell::kText; // the text sits in the si
 constexpr char kMagic[4] = {'T', 'V', 'R', 'S'};
 constexpr uint32_t kVersion = 1;
 
-double pow10i(int e) { return std::pow(10.0, e); }
+// Powers of ten that a double holds exactly: a table, not a pow call a value.
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+double pow10i(int e) { return e >= 0 && e <= 22 ? kPow10[e] : std::pow(10.0, e); }
 
 // m * 10^e as the nearest double, as reading the exact decimal text would give.
 bool exactScaled(double m, int e, double& out)
 {
-    if (e >= 0 && e <= 22) { out = m * pow10i(e); return true; }
-    if (e < 0 && e >= -22) { out = m / pow10i(-e); return true; }
+    if (e >= 0 && e <= 22) { out = m * kPow10[e]; return true; }
+    if (e < 0 && e >= -22) { out = m / kPow10[-e]; return true; }
     return false;
 }
 
@@ -423,41 +426,72 @@ bool RecordStore::SetAlarm(int col, int row, uint16_t code)
     return true;
 }
 
+// The number of a value cell without its text: 1 a number, 0 none, -1 only the text can tell.
+static int fastNumber(uint64_t b, double& value)
+{
+    switch (RecordCell::Kind(b & 15)) {
+    case RecordCell::Empty:
+    case RecordCell::Status: return 0;
+    case RecordCell::SampleWord: {
+        uint16_t w = uint16_t(b >> 8);
+        int m = (w >> 5) & 1023;
+        if (m >= 1017)
+            return 0;
+        int e = ((w & 0x10) ? -(w & 15) : (w & 15)) - int16_t(uint16_t(b >> 24));
+        return exactScaled(m, e, value) ? 1 : -1;
+    }
+    case RecordCell::SampleCode:
+        return exactScaled(int16_t(uint16_t(b >> 8)), -int(b >> 24 & 0xFF), value) ? 1 : 0;
+    case RecordCell::Decimal: {
+        // A comma text reads as the locale's reader reads it, so it takes the text path.
+        if ((b & kDecComma) || !exactScaled(double(b >> 16), -int(b >> 12 & 15), value))
+            return -1;
+        if (b & kDecSign)
+            value = -value;
+        return 1;
+    }
+    default: return -1;
+    }
+}
+
 bool RecordStore::GetNumber(int col, int row, double& value) const
 {
     if (!inside(col, row))
         return false;
     if (!isAlarmCol(col)) {
-        uint64_t b = valueBits(col, row);
-        switch (RecordCell::Kind(b & 15)) {
-        case RecordCell::Empty:
-        case RecordCell::Status: return false;
-        case RecordCell::SampleWord: {
-            uint16_t w = uint16_t(b >> 8);
-            int m = (w >> 5) & 1023;
-            if (m >= 1017)
-                return false;
-            int e = ((w & 0x10) ? -(w & 15) : (w & 15)) - int16_t(uint16_t(b >> 24));
-            if (exactScaled(m, e, value))
-                return true;
-            break;
-        }
-        case RecordCell::SampleCode:
-            return exactScaled(int16_t(uint16_t(b >> 8)), -int(b >> 24 & 0xFF), value);
-        case RecordCell::Decimal: {
-            // A comma text reads as the locale's reader reads it, so it takes the text path.
-            if ((b & kDecComma) || !exactScaled(double(b >> 16), -int(b >> 12 & 15), value))
-                break;
-            if (b & kDecSign)
-                value = -value;
-            return true;
-        }
-        default: break;
-        }
+        const int r = fastNumber(valueBits(col, row), value);
+        if (r >= 0)
+            return r == 1;
     }
     QString t;
     GetText(col, row, t);
     return vt::parseNumber(t, value, sep_);
+}
+
+void RecordStore::ReadNumbers(int col, int firstRow, int n, double* out, double none) const
+{
+    if (col < 1 || col > maxCols_ || isAlarmCol(col)) {
+        for (int k = 0; k < n; ++k)
+            if (!GetNumber(col, firstRow + k, out[k]))
+                out[k] = none;
+        return;
+    }
+    const auto& v = cols_[size_t(col - 1)].value;
+    for (int k = 0; k < n; ++k) {
+        const int row = firstRow + k;
+        if (row < 1 || row > maxRows_) {
+            out[k] = none;
+            continue;
+        }
+        const uint64_t b = size_t(row) <= v.size() ? unpack(v[size_t(row - 1)]) : 0;
+        const int r = fastNumber(b, out[k]);
+        if (r == 0) {
+            out[k] = none;
+        } else if (r < 0) {
+            double x;
+            out[k] = vt::parseNumber(valueText(b), x, sep_) ? x : none;
+        }
+    }
 }
 
 int RecordStore::AlarmDigit(int col, int row, int level) const

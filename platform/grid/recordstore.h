@@ -92,6 +92,9 @@ public:
     bool SetText(int col, int row, QStringView text);
     // Numeric value of a cell's text (as parsing the text would give); false when not numeric.
     bool GetNumber(int col, int row, double& value) const;
+    // GetNumber of rows firstRow .. firstRow + n - 1 of one column into out; `none` where it
+    // gives no number.
+    void ReadNumbers(int col, int firstRow, int n, double* out, double none) const;
     // Digit `level` (1-based) of an alarm cell, 0 when no digit is there.
     int AlarmDigit(int col, int row, int level) const;
     // Code of an alarm cell (odd column): its digits as alarmcell codes, alarmcell::kText when
