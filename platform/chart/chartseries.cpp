@@ -338,8 +338,28 @@ std::size_t SeriesEnvelope::memoryBytes() const
 
 const SeriesEnvelope& ChartSeries::envelope() const
 {
-    if (envelope_ && envelopeKey_ == revision_)
-        return *envelope_;
+    if (!envelope_ || envelopeKey_ != revision_) {
+        envelope_ = buildEnvelope({});
+        envelopeKey_ = revision_;
+    }
+    return *envelope_;
+}
+
+bool ChartSeries::prepare(const std::function<bool()>& keepGoing) const
+{
+    if (!envelope_ || envelopeKey_ != revision_) {
+        auto env = buildEnvelope(keepGoing);
+        if (!env)
+            return false;
+        envelope_ = std::move(env);
+        envelopeKey_ = revision_;
+    }
+    extents(nullptr);
+    return true;
+}
+
+std::shared_ptr<const SeriesEnvelope> ChartSeries::buildEnvelope(const std::function<bool()>& keepGoing) const
+{
     auto env = std::make_shared<SeriesEnvelope>();
     const int n = count_;
     const int blocks = (n + SeriesEnvelope::kBase - 1) >> SeriesEnvelope::kBaseShift;
@@ -351,6 +371,8 @@ const SeriesEnvelope& ChartSeries::envelope() const
         std::vector<double> scratch;
         constexpr int kChunk = SeriesEnvelope::kBase * 256;
         for (int b0 = 0; b0 < n; b0 += kChunk) {
+            if (keepGoing && b0 > 0 && !keepGoing())
+                return nullptr;
             const int m = std::min(kChunk, n - b0);
             const double* v = yBlock(b0, m, scratch);
             for (int k = 0; k < m; k += SeriesEnvelope::kBase) {
@@ -405,15 +427,7 @@ const SeriesEnvelope& ChartSeries::envelope() const
             hi = std::move(nhi);
         }
     }
-    envelope_ = std::move(env);
-    envelopeKey_ = revision_;
-    return *envelope_;
-}
-
-void ChartSeries::prepare() const
-{
-    envelope();
-    extents(nullptr);
+    return env;
 }
 
 void ChartSeries::scanRaw(int i, int j, double& lo, double& hi) const

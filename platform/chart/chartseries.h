@@ -5,6 +5,7 @@
 
 #include <QPixmap>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -93,7 +94,9 @@ public:
     // The min/max envelope of the Y values; built on first use after a change. prepare() builds
     // it (and the extents) ahead, so the first paint after a load does not.
     const SeriesEnvelope& envelope() const;
-    void prepare() const;
+    // Builds them, asking `keepGoing` between blocks of values; false (nothing kept) when it
+    // said no.
+    bool prepare(const std::function<bool()>& keepGoing = {}) const;
     // Smallest and largest non-hole Y value of indexes [i, j] (0-based) with the first and last
     // non-hole index (-1 when there is none), through the envelope.
     struct Span { double lo, hi; int first, last; };
@@ -144,6 +147,7 @@ private:
     void written(int dirty = DirtyData);
     void materialize(); // a source's values become stored values
     void scanRaw(int i, int j, double& lo, double& hi) const;
+    std::shared_ptr<const SeriesEnvelope> buildEnvelope(const std::function<bool()>& keepGoing) const;
     double rawX(int i) const { return implicitX_ ? double(i) : (i < int(x_.size()) ? x_[i] : Hole); }
 
     Chart2D* owner_ = nullptr;
