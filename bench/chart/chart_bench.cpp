@@ -144,6 +144,11 @@ void fullRedraws(QImage& screen)
                 std::printf("  %s %.2f ms (floor %.2f, %.1fx; %.2fx of 1x)", pens[k].name, ms, fl, ms / fl,
                             ms / first[k]);
             }
+            if (scale == 1) {
+                // What the chart costs without its lines: axes, labels, grid.
+                setPens(c, 1, LineNone);
+                std::printf("  frame without lines %.2f ms", redrawMs(c, screen));
+            }
             std::printf("\n");
         }
     }

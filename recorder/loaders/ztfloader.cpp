@@ -39,11 +39,12 @@ public:
         if (host_.PollLoadCancel())
             throw Cancelled();
     }
-    // A poll inside the record loop: only when its time has come.
+    // A poll inside the record loop: only when its time has come. A negative progress leaves
+    // the bar as it is.
     void Tick(float progress)
     {
         const Clock::time_point now = Clock::now();
-        if (now - lastProgress_ >= kProgressEvery) {
+        if (progress >= 0 && now - lastProgress_ >= kProgressEvery) {
             lastProgress_ = now;
             host_.SetProgress(progress);
         }
@@ -56,14 +57,26 @@ private:
     Clock::time_point lastPoll_, lastProgress_;
 };
 
-QByteArray readWhole(const QString& path, bool& ok)
+// The whole file, read in pieces with a poll between them: a large file takes a while.
+QByteArray readWhole(const QString& path, bool& ok, Pacer& pacer)
 {
     QFile f(path);
     ok = f.open(QIODevice::ReadOnly);
     if (!ok)
         return {};
-    QByteArray bytes = f.readAll();
-    ok = bytes.size() == f.size();
+    constexpr qint64 kPiece = 8 << 20;
+    const qint64 size = f.size();
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 got = f.read(bytes.data() + done, std::min(kPiece, size - done));
+        if (got <= 0)
+            break;
+        done += got;
+        if (done < size)
+            pacer.Tick(-1);
+    }
+    ok = done == size && f.atEnd();
     return bytes;
 }
 
@@ -126,7 +139,7 @@ bool Loader::ReadFile(int32_t i)
     current_ = name;
     bool ok = false;
     Clock::time_point t0 = Clock::now();
-    QByteArray bytes = readWhole(path, ok);
+    QByteArray bytes = readWhole(path, ok, pacer_);
     if (!ok)
         throw ReadError("file cannot be read");
     Clock::time_point t1 = Clock::now();
