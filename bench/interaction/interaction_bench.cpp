@@ -1,13 +1,17 @@
 // Cost of one scroll step and one zoom step of a trend chart of 10 channels x 360,000 records:
-// the range, the scroll values, the title, the time labels and the redraw of the chart image.
-// Prints its own figures.
+// the range, the scroll values, the title, the time labels and the redraw of the chart image,
+// with the program's pens (2 px, and 2 px long dash) on random-walk data and on the dense sine
+// of the generated files, beside the pixel floor of the same run (fill the chart's pixels and
+// show them). Aim: every step (the worst, not the median) under 16 ms. Prints its own figures.
 #include "platform/chart/chart2d.h"
 #include "platform/oadate.h"
 #include "recorder/recorderenv.h"
 #include "trend/interaction/timerange.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -20,7 +24,9 @@ namespace {
 constexpr int kChannels = 10;
 constexpr int kRecords = 360000;
 
-void build(chart::Chart2D& c)
+enum class Shape { Walk, Sine };
+
+void build(chart::Chart2D& c, Shape shape, int width, int pattern)
 {
     std::mt19937 rng(11);
     std::normal_distribution<double> noise(0, 1);
@@ -31,12 +37,36 @@ void build(chart::Chart2D& c)
     for (int s = 1; s <= kChannels; ++s) {
         double v = s * 10;
         for (int i = 0; i < kRecords; ++i) {
-            v += noise(rng) * 0.2;
-            ys[i] = (i % 1000 == 17) ? chart::Hole : v;
+            if (shape == Shape::Walk) {
+                v += noise(rng) * 0.2;
+                ys[i] = (i % 1000 == 17) ? chart::Hole : v;
+            } else {
+                ys[i] = (i % 97 == 0) ? chart::Hole : 50.0 + 40.0 * std::sin(i * 0.01 + s * 0.07);
+            }
         }
         c.series(s).setImplicitX(true);
         c.series(s).setYValues(ys.data(), kRecords);
+        c.series(s).setLine({pattern, QColor::fromHsv(s * 36, 255, 200), width});
     }
+}
+
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// The pixel floor: fill the chart's pixels and show them.
+double floorMs()
+{
+    QImage img(1600, 900, QImage::Format_ARGB32_Premultiplied), screen(1600, 900, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> t;
+    for (int r = 0; r < 15; ++r) {
+        const auto t0 = Clock::now();
+        img.fill(QColor(250, 250, 250 - r));
+        QPainter p(&screen);
+        p.drawImage(0, 0, img);
+        p.end();
+        t.push_back(msSince(t0));
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
 }
 
 struct Figures {
@@ -49,14 +79,11 @@ Figures summarise(std::vector<double> t)
     return {t[t.size() / 2], t.back()};
 }
 
-} // namespace
 
-int main(int argc, char** argv)
+void run(Shape shape, int width, int pattern)
 {
-    QGuiApplication app(argc, argv);
-    recorder::setLocale({});
     chart::Chart2D c;
-    build(c);
+    build(c, shape, width, pattern);
     trend::TimeAxisState st;
     trend::TimeWindowInputs in;
     in.RecordCount = kRecords;
@@ -113,13 +140,24 @@ int main(int argc, char** argv)
     }
 
     const Figures z = summarise(zoom), s = summarise(scroll);
+    const double fl = floorMs();
+    std::printf("%s, %d px %s: full view redraw %.1f ms; zoom step median %.1f, worst %.1f ms over %zu steps; "
+                "scroll step median %.1f, worst %.1f ms over %zu steps (aim: worst < 16 ms); floor %.2f ms, worst "
+                "step %.0fx the floor\n",
+                shape == Shape::Walk ? "random walk" : "dense sine", width, pattern == chart::LineSolid ? "solid" : "long dash",
+                full, z.median, z.worst, zoom.size(), s.median, s.worst, scroll.size(), fl,
+                std::max(z.worst, s.worst) / fl);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    recorder::setLocale({});
     std::printf("%d channels x %d records, chart 1600x900, redraw included\n", kChannels, kRecords);
-    std::printf("full view redraw: %.1f ms\n", full);
-    std::printf("zoom step: median %.1f ms, worst %.1f ms over %zu steps (aim < 30 ms)\n", z.median, z.worst,
-                zoom.size());
-    std::printf("scroll step: median %.1f ms, worst %.1f ms over %zu steps (aim < 30 ms); last range %d..%d, "
-                "%d time labels\n",
-                s.median, s.worst, scroll.size(), st.ShownFirst, st.ShownLast,
-                c.axis(chart::AxisId::X).valueLabelCount());
+    for (Shape shape : {Shape::Walk, Shape::Sine})
+        for (int pattern : {int(chart::LineSolid), int(chart::LineLongDash)})
+            run(shape, 2, pattern);
     return 0;
 }

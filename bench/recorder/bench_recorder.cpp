@@ -86,6 +86,20 @@ int main(int argc, char** argv)
     std::printf("SumCheck         %8.0f MB/s  (%.2f x copy)\n", mb / sum, copy / sum);
     std::printf("mask + check     %8.0f MB/s  (%.2f x copy)\n", mb / (mask + sum), copy / (mask + sum));
 
+    // 1b. SumCheck of narrow records (1 and 2 channels) against a plain copy (aim: >= 0.5x).
+    for (int ch : {1, 2, 10}) {
+        const QByteArray img = gen::buildZtf(plan(ch, 40 * 1000 * 1000 / (6 * ch + 8), false));
+        std::vector<char> out(size_t(img.size()));
+        const double cp = bestSeconds(reps, [&] { std::memcpy(out.data(), img.constData(), out.size()); });
+        clsVDP v;
+        freshReader(v, img);
+        v.MaskCancel();
+        int32_t code = 0;
+        const double sc = bestSeconds(reps, [&] { code = v.SumCheck(); });
+        std::printf("SumCheck %2d channel(s), %5.1f MB: %6.0f MB/s (%.2f x copy)%s\n", ch, img.size() / 1e6,
+                    img.size() / 1e6 / sc, cp / sc, code ? " CHECK FAILED" : "");
+    }
+
     // 2. Decode of 3.6 million values: read, unmask, check, header, every value and status.
     const int channels = 10, records = 360000;
     const QByteArray file = gen::buildZtf(plan(channels, records, true));

@@ -416,11 +416,11 @@ void Chart2D::computeRanges() const
         if (!e.any)
             continue;
         if (stacked) {
-            if (stackSum.size() < sp->y_.size())
-                stackSum.resize(sp->y_.size(), 0.0);
-            for (std::size_t i = 0; i < sp->y_.size(); ++i)
-                if (!isHole(sp->y_[i]))
-                    stackSum[i] += sp->y_[i];
+            if (stackSum.size() < std::size_t(sp->count_))
+                stackSum.resize(std::size_t(sp->count_), 0.0);
+            for (int i = 0; i < sp->count_; ++i)
+                if (!isHole(sp->yAt(i)))
+                    stackSum[std::size_t(i)] += sp->yAt(i);
         }
         if (!any) {
             xmin = e.xmin; xmax = e.xmax; ymin = e.ymin; ymax = e.ymax;
@@ -430,8 +430,8 @@ void Chart2D::computeRanges() const
             ymin = std::min(ymin, e.ymin); ymax = std::max(ymax, e.ymax);
         }
         if (axes_[1]->isLogarithmic_ || axes_[0]->isLogarithmic_) {
-            for (std::size_t i = 0; i < sp->y_.size(); ++i) {
-                const double v = sp->y_[i];
+            for (int i = 0; i < sp->count_; ++i) {
+                const double v = sp->yAt(i);
                 if (!isHole(v) && v > 0)
                     posYmin = std::min(posYmin, v);
                 const double xv = (sx ? sx : sp.get())->rawX(int(i));
@@ -912,7 +912,7 @@ NearestPoint Chart2D::nearestPoint(int px, int py, int focus, int firstSeries, i
         const int cnt = se.pointCount();
         const ChartSeries& xs = sx ? *sx : se;
         auto pixelOf = [&](int i, QPointF& q) {
-            const double xv = xs.rawX(i), yv = se.y_[i];
+            const double xv = xs.rawX(i), yv = se.yAt(i);
             if (isHole(yv) || isHole(xv))
                 return false;
             if (chartType_ == Polar)
@@ -981,10 +981,10 @@ std::vector<Chart2D::BarBox> Chart2D::barBoxes() const
         const int s = shown[k];
         const ChartSeries& se = *series_[s - 1];
         const ChartSeries& xs = sx ? *sx : se;
-        if (base.size() < se.y_.size())
-            base.resize(se.y_.size(), 0.0);
+        if (base.size() < std::size_t(se.count_))
+            base.resize(std::size_t(se.count_), 0.0);
         for (int i = 0; i < se.pointCount(); ++i) {
-            const double xv = xs.rawX(i), yv = se.y_[i];
+            const double xv = xs.rawX(i), yv = se.yAt(i);
             if (isHole(xv) || isHole(yv))
                 continue;
             const double from = stacked ? base[i] : 0.0;

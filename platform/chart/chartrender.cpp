@@ -227,12 +227,21 @@ ColumnScan scanColumn(const double* y, int i, int j)
     return r;
 }
 
-// Channel series (X = index) on linear axes: each pixel column is a run of consecutive points,
-// so its extremes come from a tight loop over the values. Holes inside a column do not break
-// the line (the gap is narrower than a pixel); holes at its ends do.
-void decimateImplicit(Decimator& d, const double* yv, int i0, int i1, const Map& mx, const Map& my)
+// Channel series (X = index) on a linear X axis: each pixel column is a run of consecutive
+// points, so its extremes come from the envelope (or a tight loop over the values of a narrow
+// column). Holes inside a column do not break the line (the gap is narrower than a pixel);
+// holes at its ends do. On a log Y axis values that cannot be placed count as holes; the
+// caller only comes here when the series has none.
+void decimateImplicit(Decimator& d, const ChartSeries& se, int i0, int i1, const Map& mx, const Map& my,
+                      bool envelope)
 {
     const double c0 = mx.a0; // pixel column x covers [x, x + 1) for an aliased painter
+    std::vector<double> scratch;
+    auto across = [&](double v) {
+        double out = 0;
+        my.map(v, out);
+        return out;
+    };
     int i = i0;
     while (i <= i1) {
         const long col = long(std::floor(c0 + mx.a1 * i));
@@ -247,15 +256,26 @@ void decimateImplicit(Decimator& d, const double* yv, int i0, int i1, const Map&
             while (j > i && long(std::floor(c0 + mx.a1 * j)) != col)
                 --j;
         }
-        const ColumnScan c = scanColumn(yv, i, j);
+        ColumnScan c;
+        if (envelope && j - i + 1 >= 2 * SeriesEnvelope::kBase) {
+            const ChartSeries::Span sp = se.span(i, j);
+            c = {sp.lo, sp.hi, sp.first, sp.last};
+        } else {
+            const double* yv = se.yBlock(i, j - i + 1, scratch);
+            c = scanColumn(yv, 0, j - i);
+            if (c.first >= 0) {
+                c.first += i;
+                c.last += i;
+            }
+        }
         if (c.first < 0) {
             d.hole();
         } else {
             if (c.first > i)
                 d.hole();
-            const double a = my.a0 + my.a1 * c.lo, b = my.a0 + my.a1 * c.hi;
-            d.addRun(col, mx.a0 + mx.a1 * c.first, my.a0 + my.a1 * yv[c.first],
-                     std::min(a, b), std::max(a, b), c.last - c.first + 1);
+            const double a = across(c.lo), b = across(c.hi);
+            d.addRun(col, mx.a0 + mx.a1 * c.first, across(se.yAt(c.first)), std::min(a, b), std::max(a, b),
+                     c.last - c.first + 1);
             if (c.last < j)
                 d.hole();
         }
@@ -263,7 +283,168 @@ void decimateImplicit(Decimator& d, const double* yv, int i0, int i1, const Map&
     }
 }
 
+// Draws the polylines of a decimated line. Where consecutive points lie in the same or the next
+// pixel column (a dense line) the path becomes vertical runs, one a column, filled as rectangles
+// of the pen's width, with dashes cut along the path's length: the path stroker never sees the
+// zig-zag. Longer segments (a zoomed view) go to the painter with the pen, the dash pattern
+// continuing where the runs left it.
+class LinePainter {
+public:
+    LinePainter(QPainter& p, const LineStyle& l, bool swapped)
+        : p_(p), pen_(penFor(l)), swapped_(swapped), w_(std::max(1, l.width))
+    {
+        if (pen_.style() != Qt::SolidLine) {
+            for (double d : pen_.dashPattern())
+                dash_.push_back(d * w_);
+            for (double d : dash_)
+                period_ += d;
+            if (!(period_ > 0))
+                dash_.clear();
+        }
+    }
+    void draw(const QPolygonF& poly)
+    {
+        pos_ = 0; // every polyline starts its dash pattern afresh, as the painter does
+        QPolygonF longRun;
+        auto flushLong = [&] {
+            if (longRun.size() > 1) {
+                QPen pen = pen_;
+                if (!dash_.empty())
+                    pen.setDashOffset(longStart_ / w_);
+                p_.setPen(pen);
+                p_.drawPolyline(longRun);
+            }
+            longRun.clear();
+        };
+        for (qsizetype k = 0; k + 1 < poly.size(); ++k) {
+            const double a0 = along(poly[k]), c0 = across(poly[k]);
+            const double a1 = along(poly[k + 1]), c1 = across(poly[k + 1]);
+            const long col0 = long(std::floor(a0)), col1 = long(std::floor(a1));
+            const double len = std::hypot(a1 - a0, c1 - c0);
+            if (std::labs(col1 - col0) > 1) {
+                if (longRun.isEmpty()) {
+                    longRun << poly[k];
+                    longStart_ = pos_;
+                }
+                longRun << poly[k + 1];
+                pos_ += len;
+                continue;
+            }
+            flushLong();
+            if (col0 == col1) {
+                run(col0, c0, c1, len);
+            } else {
+                // Into the next column: each side takes its half of the step.
+                const double edge = double(std::max(col0, col1));
+                const double t = a1 != a0 ? std::clamp((edge - a0) / (a1 - a0), 0.0, 1.0) : 0.5;
+                const double mid = c0 + (c1 - c0) * t;
+                run(col0, c0, mid, len * t);
+                run(col1, mid, c1, len * (1 - t));
+            }
+        }
+        if (poly.size() == 1)
+            run(long(std::floor(along(poly[0]))), across(poly[0]), across(poly[0]), 0);
+        flushLong();
+        flushColumn();
+    }
+    void finish()
+    {
+        flushColumn();
+        if (rects_.isEmpty())
+            return;
+        p_.setPen(Qt::NoPen);
+        p_.setBrush(pen_.color());
+        p_.drawRects(rects_);
+        p_.setBrush(Qt::NoBrush);
+        rects_.clear();
+    }
+
+private:
+    double along(const QPointF& q) const { return swapped_ ? q.y() : q.x(); }
+    double across(const QPointF& q) const { return swapped_ ? q.x() : q.y(); }
+
+    // The path runs along column `col` from `a` to `b` over a length `len`.
+    void run(long col, double a, double b, double len)
+    {
+        if (dash_.empty()) {
+            cover(col, a, b);
+            pos_ += len;
+            return;
+        }
+        // The "on" stretches of the dash pattern within [pos_, pos_ + len].
+        const double s0 = pos_, s1 = pos_ + len;
+        double phase = std::fmod(s0, period_);
+        double s = s0 - phase; // start of the current period
+        while (s < s1 || (len == 0 && s <= s1)) {
+            double at = s;
+            for (std::size_t d = 0; d < dash_.size(); ++d) {
+                const double from = at, to = at + dash_[d];
+                at = to;
+                if (d % 2 == 1 || to < s0 || from > s1)
+                    continue;
+                if (len == 0) {
+                    if (from <= s0 && s0 < to)
+                        cover(col, a, b);
+                    continue;
+                }
+                const double u0 = (std::max(from, s0) - s0) / len, u1 = (std::min(to, s1) - s0) / len;
+                if (u1 > u0 || (u0 == 0 && u1 == 0 && from <= s0))
+                    cover(col, a + (b - a) * u0, a + (b - a) * u1);
+            }
+            s += period_;
+            if (len == 0)
+                break;
+        }
+        pos_ = s1;
+    }
+    // Pixels of column `col` from `a` to `b` at the pen's width; a solid pen's runs in one
+    // column merge into one rectangle.
+    void cover(long col, double a, double b)
+    {
+        const long lo = long(std::floor(std::min(a, b))), hi = long(std::floor(std::max(a, b)));
+        if (dash_.empty() && pending_ && col == col_ && lo <= hi_ + 1 && hi >= lo_ - 1) {
+            lo_ = std::min(lo_, lo);
+            hi_ = std::max(hi_, hi);
+            return;
+        }
+        flushColumn();
+        pending_ = true;
+        col_ = col;
+        lo_ = lo;
+        hi_ = hi;
+    }
+    void flushColumn()
+    {
+        if (!pending_)
+            return;
+        pending_ = false;
+        const long c0 = col_ - (w_ - 1) / 2, r0 = lo_ - (w_ - 1) / 2, r1 = hi_ + w_ / 2;
+        const long big = 1 << 20; // far outside any chart: the clip takes the rest
+        if (c0 > big || c0 < -big || r1 < -big || r0 > big)
+            return;
+        const int from = int(std::max(r0, -big)), to = int(std::min(r1, big));
+        rects_.append(swapped_ ? QRect(from, int(c0), to - from + 1, w_) : QRect(int(c0), from, w_, to - from + 1));
+    }
+
+    QPainter& p_;
+    QPen pen_;
+    bool swapped_;
+    int w_;
+    std::vector<double> dash_;
+    double period_ = 0, pos_ = 0, longStart_ = 0;
+    QVector<QRect> rects_;
+    bool pending_ = false;
+    long col_ = 0, lo_ = 0, hi_ = 0;
+};
+
 } // namespace
+
+namespace {
+std::atomic<DecimationMode> gDecimation{DecimationMode::Envelope};
+} // namespace
+
+DecimationMode decimationMode() { return gDecimation.load(std::memory_order_relaxed); }
+void setDecimationMode(DecimationMode m) { gDecimation.store(m, std::memory_order_relaxed); }
 
 Qt::BrushStyle ChartRenderer::brushFor(int fillPattern)
 {
@@ -600,6 +781,7 @@ void ChartRenderer::drawLines(QPainter& p) const
     struct Job {
         int s, i0, i1;
         bool line;
+        bool allPositive;
         std::vector<QPolygonF> polys;
     };
     std::vector<Job> jobs;
@@ -627,7 +809,13 @@ void ChartRenderer::drawLines(QPainter& p) const
             }
         }
         const bool line = se.line().pattern != LineNone && se.line().width > 0;
-        jobs.push_back({s, i0, i1, line, {}});
+        bool allPositive = false;
+        if (line && xs.implicitX_) {
+            se.envelope(); // built here, before the decimation may run in parallel
+            const ChartSeries::Extents& e = se.extents(sx);
+            allPositive = !e.any || e.ymin > 0;
+        }
+        jobs.push_back({s, i0, i1, line, allPositive, {}});
         if (line)
             work += i1 - i0 + 1;
     }
@@ -637,17 +825,28 @@ void ChartRenderer::drawLines(QPainter& p) const
         const ChartSeries& se = *c_.series_[job.s - 1];
         const ChartSeries& xs = sx ? *sx : se;
         Decimator d(job.polys, sw);
-        const double* yv = se.y_.data();
-        if (xs.implicitX_ && !mx.log && !my.log) {
-            decimateImplicit(d, yv, job.i0, job.i1, mx, my);
+        const DecimationMode mode = decimationMode();
+        // On a log Y axis the columns' extremes stand for the line only when every value can
+        // be placed (a value at or below zero breaks it).
+        const bool columns = xs.implicitX_ && !mx.log && mode != DecimationMode::Points &&
+                             (!my.log || job.allPositive);
+        if (columns) {
+            decimateImplicit(d, se, job.i0, job.i1, mx, my, mode == DecimationMode::Envelope);
         } else {
-            for (int i = job.i0; i <= job.i1; ++i) {
-                double a, b;
-                if (isHole(yv[i]) || isHole(xs.rawX(i)) || !mx.map(xs.rawX(i), a) || !my.map(yv[i], b)) {
-                    d.hole();
-                    continue;
+            std::vector<double> scratch;
+            constexpr int kChunk = 4096;
+            for (int b0 = job.i0; b0 <= job.i1; b0 += kChunk) {
+                const int m = std::min(kChunk, job.i1 - b0 + 1);
+                const double* yv = se.yBlock(b0, m, scratch);
+                for (int k = 0; k < m; ++k) {
+                    const int i = b0 + k;
+                    double a, b;
+                    if (isHole(yv[k]) || isHole(xs.rawX(i)) || !mx.map(xs.rawX(i), a) || !my.map(yv[k], b)) {
+                        d.hole();
+                        continue;
+                    }
+                    d.add(a, b);
                 }
-                d.add(a, b);
             }
         }
         d.finish();
@@ -673,9 +872,10 @@ void ChartRenderer::drawLines(QPainter& p) const
     }
     for (const Job& job : jobs) {
         if (job.line) {
-            p.setPen(penFor(c_.series_[job.s - 1]->line()));
+            LinePainter lp(p, c_.series_[job.s - 1]->line(), sw);
             for (const QPolygonF& poly : job.polys)
-                p.drawPolyline(poly);
+                lp.draw(poly);
+            lp.finish();
         }
         drawSymbols(p, job.s, job.i0, job.i1);
     }
@@ -782,7 +982,7 @@ void ChartRenderer::drawPolar(QPainter& p) const
             };
             for (int i = 0; i < n; ++i) {
                 QPointF q;
-                const double xv = xs.rawX(i), yv = se.y_[i];
+                const double xv = xs.rawX(i), yv = se.yAt(i);
                 if (isHole(xv) || isHole(yv) || !c_.polarPixel(xv, yv, q)) {
                     flush();
                     continue;

@@ -6,6 +6,13 @@ class QPainter;
 
 namespace chart {
 
+// How a dense line is reduced to pixel columns: through the series' envelope (the normal way),
+// by reading every value of every column, or point by point. All three draw the same picture;
+// the other two are there to compare against.
+enum class DecimationMode { Envelope, Scan, Points };
+DecimationMode decimationMode();
+void setDecimationMode(DecimationMode m);
+
 class ChartRenderer {
 public:
     explicit ChartRenderer(const Chart2D& c) : c_(c) {}

@@ -4,13 +4,54 @@
 #include "platform/chart/chartstats.h"
 
 #include <QPixmap>
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace chart {
 
 class Chart2D;
+
+// Y values held elsewhere in a compact form (a window's record store) and read on demand, so a
+// long series is not copied into doubles. The values must not change while a series reads them;
+// whoever changes them sets the source again.
+class SeriesSource {
+public:
+    virtual ~SeriesSource() = default;
+    virtual int size() const = 0;
+    // Value i (0-based); Hole for a hole.
+    virtual double at(int i) const = 0;
+    // Values [first, first + n) into out.
+    virtual void read(int first, int n, double* out) const
+    {
+        for (int k = 0; k < n; ++k)
+            out[k] = at(first + k);
+    }
+    // Bytes the source holds of its own (not the values it reads).
+    virtual std::size_t memoryBytes() const { return 0; }
+};
+
+// Per-series min/max envelope: for blocks of kBase << k points (level k) the indexes of the
+// smallest and the largest non-hole value. Built once for a set of values, so a redraw at any
+// zoom reads a few entries a pixel column instead of every point.
+class SeriesEnvelope {
+public:
+    static constexpr int kBaseShift = 5;
+    static constexpr int kBase = 1 << kBaseShift;
+    static constexpr uint32_t kNone = 0xFFFFFFFFu; // a block of holes only
+
+    int levels() const { return int(min_.size()); }
+    const std::vector<uint32_t>& minIndex(int level) const { return min_[size_t(level)]; }
+    const std::vector<uint32_t>& maxIndex(int level) const { return max_[size_t(level)]; }
+    std::size_t memoryBytes() const;
+
+private:
+    friend class ChartSeries;
+    std::vector<std::vector<uint32_t>> min_, max_;
+};
 
 // Style of one point; it replaces the series' symbol (and bar fill) at that point.
 struct PointStyle {
@@ -26,7 +67,7 @@ public:
     explicit ChartSeries(Chart2D* owner) : owner_(owner) {}
 
     // Points, 1-based. Out-of-range reads give the hole value; out-of-range writes are ignored.
-    int pointCount() const { return int(y_.size()); }
+    int pointCount() const { return count_; }
     void setPointCount(int n); // a new count clears every point to the hole value
     double x(int p) const;
     double y(int p) const;
@@ -35,8 +76,33 @@ public:
     // Bulk writes of n values starting at point `first`; the count grows as needed.
     void setYValues(const double* v, int n, int first = 1);
     void setXValues(const double* v, int n, int first = 1);
-    const std::vector<double>& yValues() const { return y_; }
+    // Every Y value (read from the source when there is one).
+    std::vector<double> yValues() const;
     const std::vector<double>& xValues() const { return x_; }
+
+    // Y values read from a source instead of held here: the point count becomes the source's
+    // size and the stored Y values are dropped. A later write of a Y value copies the source's
+    // values in first. Null goes back to stored values (all holes).
+    void setYSource(std::shared_ptr<const SeriesSource> source);
+    const SeriesSource* ySource() const { return source_.get(); }
+    // Value of point index i (0-based), unchecked.
+    double yAt(int i) const { return source_ ? source_->at(i) : y_[size_t(i)]; }
+    // Values [first, first + n) (0-based, inside the count): a pointer into the stored values,
+    // or `scratch` filled from the source.
+    const double* yBlock(int first, int n, std::vector<double>& scratch) const;
+
+    // The min/max envelope of the Y values; built on first use after a change. prepare() builds
+    // it (and the extents) ahead, so the first paint after a load does not.
+    const SeriesEnvelope& envelope() const;
+    // Builds them, asking `keepGoing` between blocks of values; false (nothing kept) when it
+    // said no.
+    bool prepare(const std::function<bool()>& keepGoing = {}) const;
+    // Smallest and largest non-hole Y value of indexes [i, j] (0-based) with the first and last
+    // non-hole index (-1 when there is none), through the envelope.
+    struct Span { double lo, hi; int first, last; };
+    Span span(int i, int j) const;
+    // Bytes held for the Y values: stored values, the source's own and the envelope.
+    std::size_t memoryBytes() const;
 
     // Implicit X: point p has X = p - 1 and no X array is stored (channel series).
     bool implicitX() const { return implicitX_; }
@@ -79,10 +145,17 @@ private:
     friend class Chart2D;
     friend class ChartRenderer;
     void written(int dirty = DirtyData);
+    void materialize(); // a source's values become stored values
+    void scanRaw(int i, int j, double& lo, double& hi) const;
+    std::shared_ptr<const SeriesEnvelope> buildEnvelope(const std::function<bool()>& keepGoing) const;
     double rawX(int i) const { return implicitX_ ? double(i) : (i < int(x_.size()) ? x_[i] : Hole); }
 
     Chart2D* owner_ = nullptr;
     std::vector<double> x_, y_;
+    int count_ = 0;
+    std::shared_ptr<const SeriesSource> source_;
+    mutable std::shared_ptr<const SeriesEnvelope> envelope_;
+    mutable unsigned long long envelopeKey_ = 0;
     bool implicitX_ = false;
     int display_ = Show;
     LineStyle line_;

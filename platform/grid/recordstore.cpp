@@ -20,13 +20,16 @@ constexpr uint16_t kAlarmOverflow = alarmcell::kText; // the text sits in the si
 constexpr char kMagic[4] = {'T', 'V', 'R', 'S'};
 constexpr uint32_t kVersion = 1;
 
-double pow10i(int e) { return std::pow(10.0, e); }
+// Powers of ten that a double holds exactly: a table, not a pow call a value.
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+double pow10i(int e) { return e >= 0 && e <= 22 ? kPow10[e] : std::pow(10.0, e); }
 
 // m * 10^e as the nearest double, as reading the exact decimal text would give.
 bool exactScaled(double m, int e, double& out)
 {
-    if (e >= 0 && e <= 22) { out = m * pow10i(e); return true; }
-    if (e < 0 && e >= -22) { out = m / pow10i(-e); return true; }
+    if (e >= 0 && e <= 22) { out = m * kPow10[e]; return true; }
+    if (e < 0 && e >= -22) { out = m / kPow10[-e]; return true; }
     return false;
 }
 
@@ -423,41 +426,143 @@ bool RecordStore::SetAlarm(int col, int row, uint16_t code)
     return true;
 }
 
+// The number of a value cell without its text: 1 a number, 0 none, -1 only the text can tell.
+static int fastNumber(uint64_t b, double& value)
+{
+    switch (RecordCell::Kind(b & 15)) {
+    case RecordCell::Empty:
+    case RecordCell::Status: return 0;
+    case RecordCell::SampleWord: {
+        uint16_t w = uint16_t(b >> 8);
+        int m = (w >> 5) & 1023;
+        if (m >= 1017)
+            return 0;
+        int e = ((w & 0x10) ? -(w & 15) : (w & 15)) - int16_t(uint16_t(b >> 24));
+        return exactScaled(m, e, value) ? 1 : -1;
+    }
+    case RecordCell::SampleCode:
+        return exactScaled(int16_t(uint16_t(b >> 8)), -int(b >> 24 & 0xFF), value) ? 1 : 0;
+    case RecordCell::Decimal: {
+        // A comma text reads as the locale's reader reads it, so it takes the text path.
+        if ((b & kDecComma) || !exactScaled(double(b >> 16), -int(b >> 12 & 15), value))
+            return -1;
+        if (b & kDecSign)
+            value = -value;
+        return 1;
+    }
+    default: return -1;
+    }
+}
+
+void RecordStore::WriteAlarms(int col, int firstRow, int n, const uint16_t* src, size_t stride)
+{
+    if (n <= 0 || col < 1 || col > maxCols_)
+        return;
+    // Rows inside the extents only.
+    const int skip = std::max(0, 1 - firstRow);
+    const int last = std::min(firstRow + n - 1, maxRows_);
+    if (firstRow + skip > last)
+        return;
+    bool plain = isAlarmCol(col) && alarmText_.isEmpty();
+    int lastSet = 0; // last row with a non-empty code
+    bool anyEmpty = false;
+    for (int r = firstRow + skip; r <= last && plain; ++r) {
+        const uint16_t c = src[size_t(r - firstRow) * stride];
+        plain = validAlarmBits(c) && c != kAlarmOverflow;
+        if (c)
+            lastSet = r;
+        else
+            anyEmpty = true;
+    }
+    if (!plain) {
+        for (int r = firstRow + skip; r <= last; ++r)
+            SetAlarm(col, r, src[size_t(r - firstRow) * stride]);
+        return;
+    }
+    auto& a = cols_[size_t(col - 1)].alarm;
+    if (lastSet)
+        grow(a, lastSet);
+    // Empty cells past the stored rows stay unstored, as single writes leave them.
+    const int stored = std::min(last, int(a.size()));
+    for (int r = firstRow + skip; r <= stored; ++r)
+        a[size_t(r - 1)] = src[size_t(r - firstRow) * stride];
+    if (anyEmpty)
+        dirty_ = true;
+    if (lastSet)
+        noteWrite(col, lastSet, false);
+}
+
+void RecordStore::WriteValues(int col, int firstRow, int n, const RecordCell* src, size_t stride)
+{
+    if (n <= 0 || col < 1 || col > maxCols_)
+        return;
+    const int skip = std::max(0, 1 - firstRow);
+    const int last = std::min(firstRow + n - 1, maxRows_);
+    if (firstRow + skip > last)
+        return;
+    if (isAlarmCol(col)) {
+        for (int r = firstRow + skip; r <= last; ++r)
+            SetValue(col, r, src[size_t(r - firstRow) * stride]);
+        return;
+    }
+    int lastSet = 0;
+    bool anyEmpty = false;
+    for (int r = firstRow + skip; r <= last; ++r) {
+        if (src[size_t(r - firstRow) * stride].bits())
+            lastSet = r;
+        else
+            anyEmpty = true;
+    }
+    auto& v = cols_[size_t(col - 1)].value;
+    if (lastSet)
+        grow(v, lastSet);
+    const int stored = std::min(last, int(v.size()));
+    for (int r = firstRow + skip; r <= stored; ++r)
+        v[size_t(r - 1)] = pack(src[size_t(r - firstRow) * stride].bits());
+    if (anyEmpty)
+        dirty_ = true;
+    if (lastSet)
+        noteWrite(col, lastSet, false);
+}
+
 bool RecordStore::GetNumber(int col, int row, double& value) const
 {
     if (!inside(col, row))
         return false;
     if (!isAlarmCol(col)) {
-        uint64_t b = valueBits(col, row);
-        switch (RecordCell::Kind(b & 15)) {
-        case RecordCell::Empty:
-        case RecordCell::Status: return false;
-        case RecordCell::SampleWord: {
-            uint16_t w = uint16_t(b >> 8);
-            int m = (w >> 5) & 1023;
-            if (m >= 1017)
-                return false;
-            int e = ((w & 0x10) ? -(w & 15) : (w & 15)) - int16_t(uint16_t(b >> 24));
-            if (exactScaled(m, e, value))
-                return true;
-            break;
-        }
-        case RecordCell::SampleCode:
-            return exactScaled(int16_t(uint16_t(b >> 8)), -int(b >> 24 & 0xFF), value);
-        case RecordCell::Decimal: {
-            // A comma text reads as the locale's reader reads it, so it takes the text path.
-            if ((b & kDecComma) || !exactScaled(double(b >> 16), -int(b >> 12 & 15), value))
-                break;
-            if (b & kDecSign)
-                value = -value;
-            return true;
-        }
-        default: break;
-        }
+        const int r = fastNumber(valueBits(col, row), value);
+        if (r >= 0)
+            return r == 1;
     }
     QString t;
     GetText(col, row, t);
     return vt::parseNumber(t, value, sep_);
+}
+
+void RecordStore::ReadNumbers(int col, int firstRow, int n, double* out, double none) const
+{
+    if (col < 1 || col > maxCols_ || isAlarmCol(col)) {
+        for (int k = 0; k < n; ++k)
+            if (!GetNumber(col, firstRow + k, out[k]))
+                out[k] = none;
+        return;
+    }
+    const auto& v = cols_[size_t(col - 1)].value;
+    for (int k = 0; k < n; ++k) {
+        const int row = firstRow + k;
+        if (row < 1 || row > maxRows_) {
+            out[k] = none;
+            continue;
+        }
+        const uint64_t b = size_t(row) <= v.size() ? unpack(v[size_t(row - 1)]) : 0;
+        const int r = fastNumber(b, out[k]);
+        if (r == 0) {
+            out[k] = none;
+        } else if (r < 0) {
+            double x;
+            out[k] = vt::parseNumber(valueText(b), x, sep_) ? x : none;
+        }
+    }
 }
 
 int RecordStore::AlarmDigit(int col, int row, int level) const
@@ -475,6 +580,21 @@ int RecordStore::AlarmDigit(int col, int row, int level) const
 uint16_t RecordStore::AlarmCode(int col, int row) const
 {
     return inside(col, row) && isAlarmCol(col) ? alarmBits(col, row) : alarmcell::kEmpty;
+}
+
+void RecordStore::ReadAlarmCodes(int col, int firstRow, int n, uint16_t* out) const
+{
+    if (n <= 0)
+        return;
+    std::fill(out, out + n, alarmcell::kEmpty);
+    if (col < 1 || col > maxCols_ || !isAlarmCol(col))
+        return;
+    const auto& a = cols_[size_t(col - 1)].alarm;
+    // Rows 1 .. min(MaxRows, stored) hold codes; the rest read empty.
+    const int from = std::max(firstRow, 1);
+    const int to = std::min({firstRow + n - 1, maxRows_, int(a.size())});
+    if (from <= to)
+        std::copy(a.begin() + (from - 1), a.begin() + to, out + (from - firstRow));
 }
 
 int RecordStore::SetClip(int col1, int row1, int col2, int row2, QStringView clip)
@@ -674,8 +794,8 @@ RecordPaste::RecordPaste(RecordStore& store, int firstRow, int columnOffset, int
     : store_(store), firstRow_(firstRow), offset_(columnOffset), channels_(channels),
       nextRow_(firstRow), blockStart_(firstRow)
 {
-    alarms_.reserve(size_t(channels) * 10);
-    values_.reserve(size_t(channels) * 10);
+    alarms_.reserve(size_t(channels) * kBlockRows);
+    values_.reserve(size_t(channels) * kBlockRows);
 }
 
 void RecordPaste::addRecord(const uint16_t* alarms, const RecordCell* values)
@@ -683,7 +803,7 @@ void RecordPaste::addRecord(const uint16_t* alarms, const RecordCell* values)
     alarms_.insert(alarms_.end(), alarms, alarms + channels_);
     values_.insert(values_.end(), values, values + channels_);
     ++nextRow_;
-    if ((nextRow_ - firstRow_) % 10 == 0)
+    if (nextRow_ - blockStart_ == kBlockRows)
         flush();
 }
 
@@ -691,14 +811,13 @@ void RecordPaste::flush()
 {
     // The block covers columns 2*offset+1 .. 2*(offset+channels) of its rows; cells outside
     // the store's extents are dropped, as a paste into the grid dropped them.
-    int rows = int(alarms_.size()) / std::max(channels_, 1);
-    for (int i = 0; i < rows; ++i) {
-        int row = blockStart_ + i;
-        for (int c = 0; c < channels_; ++c) {
-            int col = 2 * (offset_ + c) + 1;
-            store_.SetAlarm(col, row, alarms_[size_t(i * channels_ + c)]);
-            store_.SetValue(col + 1, row, values_[size_t(i * channels_ + c)]);
-        }
+    // The cells of a rectangle never meet, so one column block after the other leaves what the
+    // paste left.
+    const int rows = int(alarms_.size()) / std::max(channels_, 1);
+    for (int c = 0; c < channels_ && rows > 0; ++c) {
+        const int col = 2 * (offset_ + c) + 1;
+        store_.WriteAlarms(col, blockStart_, rows, alarms_.data() + c, size_t(channels_));
+        store_.WriteValues(col + 1, blockStart_, rows, values_.data() + c, size_t(channels_));
     }
     alarms_.clear();
     values_.clear();

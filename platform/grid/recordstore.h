@@ -92,11 +92,16 @@ public:
     bool SetText(int col, int row, QStringView text);
     // Numeric value of a cell's text (as parsing the text would give); false when not numeric.
     bool GetNumber(int col, int row, double& value) const;
+    // GetNumber of rows firstRow .. firstRow + n - 1 of one column into out; `none` where it
+    // gives no number.
+    void ReadNumbers(int col, int firstRow, int n, double* out, double none) const;
     // Digit `level` (1-based) of an alarm cell, 0 when no digit is there.
     int AlarmDigit(int col, int row, int level) const;
     // Code of an alarm cell (odd column): its digits as alarmcell codes, alarmcell::kText when
     // it holds another text; kEmpty outside the extents and for value columns.
     uint16_t AlarmCode(int col, int row) const;
+    // AlarmCode of rows firstRow .. firstRow + n - 1 of one column into out.
+    void ReadAlarmCodes(int col, int firstRow, int n, uint16_t* out) const;
 
     // Typed writes for the loaders. A value cell written to an alarm column (or the reverse)
     // is stored by its text.
@@ -105,6 +110,11 @@ public:
     // this store), for loaders that write texts in blocks.
     RecordCell CellOfText(QStringView text) { return RecordCell::fromBits(encodeValueText(text)); }
     bool SetAlarm(int col, int row, uint16_t code);
+    // Block writes of one column: rows firstRow .. firstRow + n - 1 take every `stride`-th
+    // entry from `src`, as that many SetAlarm / SetValue calls would (cells outside the
+    // extents dropped).
+    void WriteAlarms(int col, int firstRow, int n, const uint16_t* src, size_t stride);
+    void WriteValues(int col, int firstRow, int n, const RecordCell* src, size_t stride);
 
     // Paste of a clip text (cells by TAB, rows by CR, CR LF or LF) into the block col1..col2 x
     // row1..row2: cells outside the block or the extents are dropped, block cells without text
@@ -159,9 +169,10 @@ private:
     mutable bool dirty_ = false;
 };
 
-// The loaders' paste protocol as typed block writes: records are collected in lines and
-// written ten at a time into the same rectangles the clip-text paste used (columns
-// 2*offset+1 .. 2*(offset+channels)), the remainder after the last record.
+// The loaders' paste protocol as typed block writes: records are collected in lines and written
+// ten at a time into the same rectangles the clip-text paste used (columns 2*offset+1 ..
+// 2*(offset+channels)), each rectangle a column block at a time; the remainder after the last
+// record.
 class RecordPaste {
 public:
     RecordPaste(RecordStore& store, int firstRow, int columnOffset, int channels);
@@ -171,6 +182,7 @@ public:
     int finish();
 
 private:
+    static constexpr int kBlockRows = 10; // rows appear ten at a time, as the paste showed them
     void flush();
     RecordStore& store_;
     int firstRow_, offset_, channels_;

@@ -269,9 +269,8 @@ int32_t RecorderImage::sumCheck(bool checkData) const noexcept
         }
         if (size < 2 || (size & 1) || end > len)
             return s.code;
-        for (uint64_t r = pos; r < end; r += size)
-            if (!RecordChecksum::intact(p + r, size_t(size)))
-                return s.code;
+        if (RecordChecksum::firstBroken(p + pos, size_t(size), size_t(count)) != size_t(count))
+            return s.code;
         pos = end;
     }
     return SumOk;

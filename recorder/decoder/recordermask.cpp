@@ -4,9 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace RecorderMask {
 namespace {
@@ -119,6 +122,64 @@ bool intact(const uint8_t* block, size_t size)
     const size_t at = size - 2;
     const uint16_t word = uint16_t(block[at] | block[at + 1] << 8);
     return word == sum(block, size);
+}
+
+namespace {
+
+inline uint16_t word(const uint8_t* p)
+{
+    uint16_t w;
+    std::memcpy(&w, p, 2);
+    return w;
+}
+
+// Records of W words: the sum of the first W - 1 words less the last is zero for an intact one.
+// Mismatches of a run of records are or-ed, so the loop has no branch a record.
+template <size_t W> size_t firstBrokenFixed(const uint8_t* p, size_t count)
+{
+    constexpr size_t kRun = 256;
+    for (size_t r0 = 0; r0 < count; r0 += kRun) {
+        const size_t end = std::min(count, r0 + kRun);
+        uint32_t bad = 0;
+        for (size_t r = r0; r < end; ++r) {
+            const uint8_t* q = p + r * 2 * W;
+            uint16_t s = 0;
+            for (size_t k = 0; k + 1 < W; ++k)
+                s = uint16_t(s + word(q + 2 * k));
+            bad |= uint16_t(s - word(q + 2 * (W - 1)));
+        }
+        if (bad)
+            for (size_t r = r0; r < end; ++r)
+                if (!intact(p + r * 2 * W, 2 * W))
+                    return r;
+    }
+    return count;
+}
+
+template <size_t... W> size_t dispatch(const uint8_t* p, size_t size, size_t count, std::index_sequence<W...>)
+{
+    size_t out = SIZE_MAX;
+    ((size == 2 * (W + 1) ? (out = firstBrokenFixed<W + 1>(p, count), true) : false) || ...);
+    return out;
+}
+
+} // namespace
+
+size_t firstBroken(const uint8_t* records, size_t size, size_t count)
+{
+    if (size < 2 || (size & 1))
+        return 0;
+    // Narrow records (up to 64 bytes) get a loop of their own width; wide ones sum a record at
+    // a time, which is already a long stream.
+    if (size <= 64) {
+        const size_t r = dispatch(records, size, count, std::make_index_sequence<32>{});
+        if (r != SIZE_MAX)
+            return r;
+    }
+    for (size_t r = 0; r < count; ++r)
+        if (!intact(records + r * size, size))
+            return r;
+    return count;
 }
 
 void seal(uint8_t* block, size_t size)

@@ -33,6 +33,10 @@ namespace RecordChecksum {
 uint16_t sum(const uint8_t* block, size_t size);
 // True when the word at size - 2 equals the sum. `size` must be even and at least 2.
 bool intact(const uint8_t* block, size_t size);
+// Index of the first of `count` consecutive records of `size` bytes that is not intact; count
+// when all are. The walk runs over the records as one stream, at near memory speed for any
+// record width. `size` must be even and at least 2.
+size_t firstBroken(const uint8_t* records, size_t size, size_t count);
 // Writes the check word into the block's last two bytes (test files).
 void seal(uint8_t* block, size_t size);
 

@@ -98,62 +98,119 @@ void AlarmStates::Reset(int32_t channels, int32_t records, int32_t levels)
     channels_ = channels;
     records_ = records;
     levels_ = levels;
-    states_.assign(size_t(channels) * size_t(records) * size_t(levels), 0);
-    states_.shrink_to_fit();
+    const size_t cells = size_t(channels) * size_t(records);
+    std::vector<uint16_t>().swap(packed_);
+    std::vector<uint8_t>().swap(bytes_);
+    if (packed())
+        packed_.assign(cells, 0);
+    else
+        bytes_.assign(cells * size_t(levels), 0);
 }
 
 size_t AlarmStates::index(int32_t channel, int32_t record, int32_t level) const
 {
     if (channel < 1 || channel > channels_ || record < 1 || record > records_ || level < 1 || level > levels_)
         throw std::out_of_range("alarm state index outside the table");
-    return (size_t(channel - 1) * size_t(records_) + size_t(record - 1)) * size_t(levels_) + size_t(level - 1);
+    return cellIndex(channel, record);
 }
 
 uint8_t AlarmStates::at(int32_t channel, int32_t record, int32_t level) const
 {
-    return states_[index(channel, record, level)];
+    const size_t i = index(channel, record, level);
+    if (packed())
+        return uint8_t(packed_[i] >> (16 - 4 * level) & 15);
+    return bytes_[i * size_t(levels_) + size_t(level - 1)];
 }
 
-uint8_t& AlarmStates::at(int32_t channel, int32_t record, int32_t level)
+void AlarmStates::set(int32_t channel, int32_t record, int32_t level, uint8_t digit)
 {
-    return states_[index(channel, record, level)];
+    const size_t i = index(channel, record, level);
+    if (packed()) {
+        const int shift = 16 - 4 * level;
+        packed_[i] = uint16_t((packed_[i] & ~(15 << shift)) | (digit & 15) << shift);
+    } else {
+        bytes_[i * size_t(levels_) + size_t(level - 1)] = digit;
+    }
+}
+
+bool AlarmStates::any(int32_t channel, int32_t record, int32_t levels) const
+{
+    const size_t i = cellIndex(channel, record);
+    levels = std::min(levels, levels_);
+    if (packed())
+        return levels > 0 && (packed_[i] >> (16 - 4 * levels)) != 0;
+    for (int32_t l = 0; l < levels; ++l)
+        if (bytes_[i * size_t(levels_) + size_t(l)])
+            return true;
+    return false;
 }
 
 namespace {
 
-// Fills the states of channels 1..channels and records 1..records from the grid.
-bool fillStates(const RecordStore& grid, int32_t channels, int32_t records, int32_t levels, AlarmStates& states)
+// A byte of an alarm cell code (two characters, digit + 1 or 0 for none) as two state digits.
+constexpr std::array<uint8_t, 256> kStateByte = [] {
+    std::array<uint8_t, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        const int hi = b >> 4, lo = b & 15;
+        const int dh = hi >= 1 && hi <= 10 ? hi - 1 : 0, dl = lo >= 1 && lo <= 10 ? lo - 1 : 0;
+        t[size_t(b)] = uint8_t(dh << 4 | dl);
+    }
+    return t;
+}();
+
+// A cell pasted as text: every character a level, non-digits 0.
+bool textStates(const QString& t, int32_t levels, AlarmStates& states, int32_t c, int32_t r)
 {
+    if (t.size() > levels)
+        return false;
+    for (int l = 1; l <= t.size(); ++l)
+        states.set(c, r, l, uint8_t(t[l - 1].isDigit() ? t[l - 1].digitValue() : 0));
+    return true;
+}
+
+} // namespace
+
+// Fills the states of channels 1..channels and records 1..records from the grid, a block of
+// each alarm column at a time.
+bool fillAlarmStates(const RecordStore& grid, int32_t channels, int32_t records, int32_t levels, AlarmStates& states,
+                     const std::function<bool()>& keepGoing)
+{
+    constexpr int32_t kBlock = 65536;
+    // Characters past the last level fail the build: the nibbles below level `levels`.
+    const uint16_t beyond = levels >= 4 ? 0 : uint16_t(0xFFFF >> (4 * levels));
+    std::vector<uint16_t> codes(size_t(std::min(records, kBlock)));
     for (int32_t c = 1; c <= channels; ++c) {
         const int col = 2 * c - 1;
-        for (int32_t r = 1; r <= records; ++r) {
-            const uint16_t code = grid.AlarmCode(col, r);
-            if (code == platform::alarmcell::kEmpty)
-                continue;
-            if (code == platform::alarmcell::kText) {
-                // A cell pasted as text: every character a level, non-digits 0.
-                const QString t = grid.text(col, r);
-                if (t.size() > levels)
-                    return false;
-                for (int l = 1; l <= t.size(); ++l)
-                    states.at(c, r, l) = uint8_t(t[l - 1].isDigit() ? t[l - 1].digitValue() : 0);
-                continue;
-            }
-            for (int l = 1; l <= 4; ++l) {
-                const int d = grid.AlarmDigit(col, r, l);
-                if (l > levels) {
-                    if (code >> (16 - 4 * l) & 15)
-                        return false; // more characters than levels
-                } else if (d) {
-                    states.at(c, r, l) = uint8_t(d);
+        for (int32_t r0 = 1; r0 <= records; r0 += kBlock) {
+            if (keepGoing && !keepGoing())
+                return false;
+            const int32_t n = std::min(kBlock, records - r0 + 1);
+            grid.ReadAlarmCodes(col, r0, n, codes.data());
+            for (int32_t k = 0; k < n; ++k) {
+                const uint16_t code = codes[size_t(k)];
+                if (code == platform::alarmcell::kEmpty)
+                    continue;
+                const int32_t r = r0 + k;
+                if (code == platform::alarmcell::kText) {
+                    if (!textStates(grid.text(col, r), levels, states, c, r))
+                        return false;
+                    continue;
+                }
+                if (code & beyond)
+                    return false; // more characters than levels
+                const uint16_t digits = uint16_t(kStateByte[code >> 8] << 8 | kStateByte[code & 0xFF]);
+                if (states.packed()) {
+                    states.packed_[states.cellIndex(c, r)] = uint16_t(digits & ~beyond);
+                } else {
+                    for (int l = 1; l <= 4; ++l)
+                        if (const uint8_t d = uint8_t(digits >> (16 - 4 * l) & 15))
+                            states.set(c, r, l, d);
                 }
             }
         }
     }
     return true;
 }
-
-} // namespace
 
 bool BuildAlarmStates(const RecordStore& grid, int32_t channelCount, int32_t recordCount,
                       int32_t levels, AlarmStates& states)
@@ -163,7 +220,7 @@ bool BuildAlarmStates(const RecordStore& grid, int32_t channelCount, int32_t rec
         return false;
     // Odd columns 1..MaxCols: an odd last column still belongs to channel (k + 1) / 2.
     const int32_t channels = (grid.MaxCols() + 1) / 2;
-    if (!fillStates(grid, channels, grid.MaxRows(), levels, states)) {
+    if (!fillAlarmStates(grid, channels, grid.MaxRows(), levels, states, {})) {
         states.Reset(channelCount, recordCount, levels);
         return false;
     }
@@ -171,10 +228,10 @@ bool BuildAlarmStates(const RecordStore& grid, int32_t channelCount, int32_t rec
 }
 
 bool BuildAlarmStatesFor(const RecordStore& grid, int32_t channelCount, int32_t recordCount,
-                         int32_t levels, AlarmStates& states)
+                         int32_t levels, AlarmStates& states, const std::function<bool()>& keepGoing)
 {
     states.Reset(channelCount, recordCount, levels);
-    if (!fillStates(grid, channelCount, recordCount, levels, states)) {
+    if (!fillAlarmStates(grid, channelCount, recordCount, levels, states, keepGoing)) {
         states.Reset(channelCount, recordCount, levels);
         return false;
     }

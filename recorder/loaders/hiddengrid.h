@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace recorder {
@@ -50,8 +51,9 @@ private:
     int32_t channels_;
 };
 
-// AlarmStates of a window: one byte a channel (1..Channels), record (1..Records) and alarm
-// level (1..Levels), indexed in that order; 0 = no alarm, else the alarm's digit.
+// AlarmStates of a window: the alarm digit of every channel (1..Channels), record (1..Records)
+// and alarm level (1..Levels); 0 = no alarm, else the alarm's digit. Up to four levels are kept
+// in two bytes a channel and record (a nibble a level, level 1 highest), more in a byte a level.
 class AlarmStates {
 public:
     // Re-creates the table with every element 0.
@@ -61,18 +63,20 @@ public:
     int32_t Levels() const { return levels_; }
     // Out-of-range indexes throw std::out_of_range.
     uint8_t at(int32_t channel, int32_t record, int32_t level) const;
-    uint8_t& at(int32_t channel, int32_t record, int32_t level);
-    // The levels of one channel and record (Levels() bytes), unchecked.
-    const uint8_t* cell(int32_t channel, int32_t record) const
-    {
-        return states_.data() + (size_t(channel - 1) * size_t(records_) + size_t(record - 1)) * size_t(levels_);
-    }
-    size_t MemoryBytes() const { return states_.capacity(); }
+    void set(int32_t channel, int32_t record, int32_t level, uint8_t digit);
+    // Whether any of levels 1..levels of one channel and record holds an alarm, unchecked.
+    bool any(int32_t channel, int32_t record, int32_t levels) const;
+    size_t MemoryBytes() const { return packed_.capacity() * sizeof(uint16_t) + bytes_.capacity(); }
 
 private:
+    friend bool fillAlarmStates(const platform::RecordStore&, int32_t, int32_t, int32_t, AlarmStates&,
+                                const std::function<bool()>&);
     size_t index(int32_t channel, int32_t record, int32_t level) const;
+    size_t cellIndex(int32_t channel, int32_t record) const { return size_t(channel - 1) * size_t(records_) + size_t(record - 1); }
+    bool packed() const { return levels_ <= 4; }
     int32_t channels_ = 0, records_ = 0, levels_ = 0;
-    std::vector<uint8_t> states_;
+    std::vector<uint16_t> packed_; // levels <= 4
+    std::vector<uint8_t> bytes_;   // more levels
 };
 
 // Rebuilds `states` from the alarm cells of the whole grid (its rows and odd columns). Fails
@@ -81,8 +85,10 @@ private:
 bool BuildAlarmStates(const platform::RecordStore& grid, int32_t channelCount, int32_t recordCount,
                       int32_t levels, AlarmStates& states);
 // The same, walking channels 1..channelCount and records 1..recordCount instead of the grid's
-// extents; fails only on an alarm cell longer than `levels` characters.
+// extents; fails only on an alarm cell longer than `levels` characters. The cells are read a
+// column block at a time; `keepGoing` is asked between blocks, and when it says no the build
+// stops (false, every state 0).
 bool BuildAlarmStatesFor(const platform::RecordStore& grid, int32_t channelCount, int32_t recordCount,
-                         int32_t levels, AlarmStates& states);
+                         int32_t levels, AlarmStates& states, const std::function<bool()>& keepGoing = {});
 
 } // namespace recorder

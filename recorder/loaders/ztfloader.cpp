@@ -57,11 +57,12 @@ public:
         if (host_.PollLoadCancel())
             throw Cancelled();
     }
-    // A poll inside the record loop: only when its time has come.
+    // A poll inside the record loop: only when its time has come. A negative progress leaves
+    // the bar as it is.
     void Tick(float progress)
     {
         const Clock::time_point now = Clock::now();
-        if (now - lastProgress_ >= kProgressEvery) {
+        if (progress >= 0 && now - lastProgress_ >= kProgressEvery) {
             lastProgress_ = now;
             host_.SetProgress(progress);
         }
@@ -74,10 +75,22 @@ private:
     Clock::time_point lastPoll_, lastProgress_;
 };
 
-QByteArray readWhole(QFile& f, bool& ok)
+// The whole file, read in pieces with a poll between them: a large file takes a while.
+QByteArray readWhole(QFile& f, bool& ok, Pacer& pacer)
 {
-    QByteArray bytes = f.readAll();
-    ok = bytes.size() == f.size() && f.error() == QFileDevice::NoError;
+    constexpr qint64 kPiece = 8 << 20;
+    const qint64 size = f.size();
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 got = f.read(bytes.data() + done, std::min(kPiece, size - done));
+        if (got <= 0)
+            break;
+        done += got;
+        if (done < size)
+            pacer.Tick(-1);
+    }
+    ok = done == size && f.atEnd() && f.error() == QFileDevice::NoError;
     return bytes;
 }
 
@@ -165,7 +178,7 @@ bool Loader::ReadFile(int32_t i)
     if (!QFileInfo(path).isFile() || !in.open(QIODevice::ReadOnly))
         throw LoadFailed{ztftext::kUnreadable};
     CheckBeforeReading(in);
-    QByteArray bytes = readWhole(in, ok);
+    QByteArray bytes = readWhole(in, ok, pacer_);
     in.close();
     if (!ok)
         throw LoadFailed{ztftext::kUnreadable};

@@ -192,8 +192,10 @@ TEST(ChartDataSet, CancelDuringTheSecondChannelLeavesTheRestUndone)
     f.d.InUpdate = -1;
     f.host.cancelAfterPolls = 2; // the poll before channel 2
     EXPECT_EQ(ChartDataSet(f.c), 0);
+    // The series read the grid through views; the second one's envelope was never built.
     EXPECT_EQ(f.trend.y(1, 2), 2);
-    EXPECT_EQ(f.trend.y(2, 2), 1e308);
+    EXPECT_GT(f.trend.series(1).memoryBytes(), 0u);
+    EXPECT_EQ(f.trend.series(2).memoryBytes(), 0u);
     EXPECT_EQ(f.state().Combo.Count(), 0);
     EXPECT_EQ(f.state().FreshLoad, 0);
     EXPECT_EQ(f.d.InUpdate, -1);

@@ -223,3 +223,40 @@ TEST(RecordStore, SaveLoadRoundTripAndValidation)
     EXPECT_EQ(target.GetClip(1, 1, 8, 30), before);
     EXPECT_FALSE(target.Load(dir.path("missing.ss2")));
 }
+
+TEST(RecordStore, BlockReadsEqualTheCellReads)
+{
+    RecordStore s;
+    s.GrowTo(40, 6);
+    s.SetValue(2, 1, RecordCell::sampleWord(0x1234, 1));
+    s.SetValue(2, 2, RecordCell::sampleWord(uint16_t(1017 << 5), 0)); // a status word
+    s.SetValue(2, 3, RecordCell::sampleCode(-1234, 2));
+    s.SetValue(2, 4, RecordCell::sampleCode(32767, 2));
+    s.SetValue(2, 5, RecordCell::floatSample(12.3f));
+    s.SetText(2, 6, u"-0012.50");
+    s.SetText(2, 7, u"3,25");
+    s.SetText(2, 8, u"1.5E+3");
+    s.SetText(2, 9, u"abc");
+    s.SetValue(2, 10, RecordCell::sampleWord(uint16_t(1000 << 5 | 0x10 | 15), 4)); // 1000e-19
+    s.SetText(1, 3, u"0120");
+    s.SetText(1, 4, u"x9");
+    // Rows before, inside and after the stored ones, and past the extents.
+    std::vector<double> got(50);
+    s.ReadNumbers(2, -2, 50, got.data(), -7);
+    for (int k = 0; k < 50; ++k) {
+        double want = -7;
+        if (!s.GetNumber(2, k - 2, want))
+            want = -7;
+        EXPECT_EQ(got[size_t(k)], want) << k - 2;
+    }
+    std::vector<uint16_t> codes(50);
+    s.ReadAlarmCodes(1, -2, 50, codes.data());
+    for (int k = 0; k < 50; ++k)
+        EXPECT_EQ(codes[size_t(k)], s.AlarmCode(1, k - 2)) << k - 2;
+    EXPECT_EQ(codes[5], platform::alarmcell::fromDigits(0, 1, 2, 0));
+    // A value column read for codes, and an alarm column read for numbers.
+    s.ReadAlarmCodes(2, 1, 3, codes.data());
+    EXPECT_EQ(codes[0], platform::alarmcell::kEmpty);
+    s.ReadNumbers(1, 3, 1, got.data(), -7);
+    EXPECT_EQ(got[0], 120);
+}

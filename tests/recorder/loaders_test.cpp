@@ -344,3 +344,39 @@ TEST(AlarmStatesBuild, AfterALoadWithZtfAlarms)
                 sum += st.at(c, r, l);
     EXPECT_EQ(sum, 4);
 }
+
+TEST(AlarmStatesBuild, MoreThanFourLevelsAndAbandonedBuilds)
+{
+    RecordStore grid;
+    ResetGrid(grid);
+    SetGridExtents(grid, 70000, 2);
+    grid.SetText(1, 1, u"0120");
+    grid.SetText(3, 69999, u"90123"); // a text cell: five characters
+    grid.SetAlarm(1, 70000, platform::alarmcell::fromDigits(0, 0, 0, 9));
+    // Six levels are kept a byte a level and read the same digits.
+    AlarmStates st;
+    ASSERT_TRUE(BuildAlarmStatesFor(grid, 2, 70000, 6, st));
+    EXPECT_EQ(st.at(1, 1, 2), 1);
+    EXPECT_EQ(st.at(1, 1, 3), 2);
+    EXPECT_EQ(st.at(2, 69999, 1), 9);
+    EXPECT_EQ(st.at(2, 69999, 5), 3);
+    EXPECT_EQ(st.at(1, 70000, 4), 9);
+    EXPECT_TRUE(st.any(1, 70000, 6));
+    EXPECT_FALSE(st.any(1, 70000, 0));
+    EXPECT_TRUE(st.any(2, 69999, 1));
+    EXPECT_FALSE(st.any(2, 2, 6));
+    // Four levels: two bytes a cell; the five-character text does not fit.
+    EXPECT_FALSE(BuildAlarmStatesFor(grid, 2, 70000, 4, st));
+    grid.SetText(3, 69999, u"9012");
+    ASSERT_TRUE(BuildAlarmStatesFor(grid, 2, 70000, 4, st));
+    EXPECT_EQ(st.MemoryBytes(), size_t(2) * 70000 * 2);
+    EXPECT_FALSE(st.any(1, 70000, 3)); // only level 4 is in alarm
+    EXPECT_TRUE(st.any(1, 70000, 4));
+    EXPECT_EQ(st.at(1, 70000, 4), 9);
+    // Abandoned between blocks: false, every state 0.
+    int polls = 0;
+    EXPECT_FALSE(BuildAlarmStatesFor(grid, 2, 70000, 4, st, [&] { return ++polls < 3; }));
+    EXPECT_EQ(polls, 3);
+    EXPECT_EQ(st.at(1, 1, 2), 0);
+    EXPECT_EQ(st.Records(), 70000);
+}

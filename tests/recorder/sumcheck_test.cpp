@@ -4,6 +4,7 @@
 #include "tests/gen/ztfgen.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace recorder;
 using gen::Layout;
@@ -178,4 +179,34 @@ TEST(SumCheckLayout, ByteOneSelectsWhereTheAuditCountsLie)
     put32(clear, 2752, 1); // one alarm row where the audit records are
     resealHeader(clear);
     EXPECT_EQ(check(clear), SumAlarmSummary);
+}
+
+TEST(RecordChecksumWalk, FirstBrokenRecordOfEveryWidth)
+{
+    // Every even width up to past the narrow-record loops; a record broken in its first, a
+    // middle and its check word, at the start, past a run of records, and at the end.
+    std::mt19937 rng(4);
+    for (size_t size = 2; size <= 80; size += 2) {
+        const size_t count = 700;
+        std::vector<uint8_t> recs(size * count);
+        for (uint8_t& b : recs)
+            b = uint8_t(rng());
+        for (size_t r = 0; r < count; ++r)
+            RecordChecksum::seal(recs.data() + r * size, size);
+        ASSERT_EQ(RecordChecksum::firstBroken(recs.data(), size, count), count) << size;
+        for (size_t bad : {size_t(0), size_t(300), count - 1}) {
+            for (size_t at : {size_t(0), size / 2, size - 1}) {
+                std::vector<uint8_t> copy = recs;
+                copy[bad * size + at] ^= 0x40;
+                // A second break later does not hide the first.
+                copy[(count - 1) * size] ^= 0x01;
+                size_t want = count;
+                for (size_t r = 0; r < count && want == count; ++r)
+                    if (!RecordChecksum::intact(copy.data() + r * size, size))
+                        want = r;
+                EXPECT_EQ(RecordChecksum::firstBroken(copy.data(), size, count), want) << size << " " << bad << " " << at;
+            }
+        }
+    }
+    EXPECT_EQ(RecordChecksum::firstBroken(nullptr, 2, 0), 0u);
 }

@@ -4,6 +4,7 @@
 #include "platform/grid/recordstore.h"
 #include "recorder/loaders/channeltables.h"
 #include "common/globals.h"
+#include "trend/window/chartsetup/channelsource.h"
 #include "trend/window/chartsetup/yaxes.h"
 #include "trend/window/penstore.h"
 
@@ -12,9 +13,6 @@
 namespace chartsetup {
 
 namespace {
-
-// Records between two looks at the cancel request; the poll itself yields by time.
-constexpr int kCancelPollRecords = 16384;
 
 
 // Step 8: the multi-scale texts go to the pens of the channels that have an entry.
@@ -113,40 +111,30 @@ int16_t ChartDataSet(const ChartSetupContext& c)
     d.YAxisMode = 0;
     yaxes::Y_Axis_Mode_change(c, d.YAxisMode, int16_t(channels));
 
-    // 3.-5. The channel series straight from the typed grid: no texts in between.
+    // 3.-5. The channel series read the typed grid through views (no copy, no texts in between);
+    // each one's envelope is built here, a block at a time with cancel polls, so the first paint
+    // finds it ready.
     {
         chart::ChartBatch batch(trend);
         trend.setSeriesCount(channels);
         for (int s = 1; s <= channels; ++s) {
             chart::ChartSeries& series = trend.series(s);
             series.setImplicitX(true);
-            series.setPointCount(0);
-            series.setPointCount(records);
+            // Single-axis mode: the value is plotted as it is.
+            series.setYSource(std::make_shared<StoreChannelSource>(d.vaSpread1, s, records, true,
+                                                                   StoreChannelSource::Percent{}));
         }
-        host.YieldOnce();
-        std::vector<double> block(size_t(std::min(records, kCancelPollRecords)));
-        for (int ch = 1; ch <= channels; ++ch) {
-            if (host.PollLoadCancel())
-                return 0;
-            chart::ChartSeries& series = trend.series(ch);
-            for (int first = 1; first <= records; first += kCancelPollRecords) {
-                const int n = std::min(kCancelPollRecords, records - first + 1);
-                if (first > 1 && host.PollLoadCancel())
-                    return 0;
-                for (int i = 0; i < n; ++i) {
-                    double v = 0;
-                    if (!(c.D->vaSpread1.GetNumber(2 * ch, first + i, v)))
-                        v = kHole;
-                    block[size_t(i)] = v; // single-axis mode: the value is plotted as it is
-                }
-                series.setYValues(block.data(), n, first);
-            }
-            host.SetProgress(50 + ch * 45 / channels);
-        }
+    }
+    host.YieldOnce();
+    for (int ch = 1; ch <= channels; ++ch) {
+        if (host.PollLoadCancel() || !trend.series(ch).prepare([&] { return !host.PollLoadCancel(); }))
+            return 0;
+        host.SetProgress(50 + ch * 45 / channels);
     }
 
     // 6.
-    host.AlarmStateSet();
+    if (!host.AlarmStateSet())
+        return 0;
     StoreDefaultPens(d);
     host.ClearRubberBand();
 

@@ -23,7 +23,8 @@ public:
     virtual void YieldOnce() {}
     // The window's MultiScaleBak record; false when the file is missing or empty.
     virtual bool ReadMultiScale(MultiScaleBackupRecord&) { return false; }
-    virtual void AlarmStateSet() {}
+    // Rebuilds the alarm states; false when the user abandoned the load meanwhile.
+    virtual bool AlarmStateSet() { return true; }
     virtual void RefreshAlarmMarks() {}
     virtual void X_AxisSet(int16_t) {}
     // Time scroll bar: minimum 1, maximum the window's scroll scale.

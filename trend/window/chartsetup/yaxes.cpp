@@ -1,6 +1,7 @@
 #include "trend/window/chartsetup/yaxes.h"
 
 #include "trend/window/chartsetup/chartdataset.h"
+#include "trend/window/chartsetup/channelsource.h"
 
 #include "platform/chart/chart2d.h"
 #include "platform/grid/recordstore.h"
@@ -52,7 +53,7 @@ struct PercentMap {
     }
 };
 
-// Writes every channel series from the grid, as the chart plots it.
+// Points every channel series at its column of the grid, as the chart plots it.
 void FillChannelSeries(const ChartSetupContext& c, bool setCount)
 {
     chart::Chart2D& ch = *c.Trend;
@@ -60,22 +61,14 @@ void FillChannelSeries(const ChartSetupContext& c, bool setCount)
     const int records = std::max(0, c.D->RecordCount);
     if (setCount)
         ch.setSeriesCount(n);
-    std::vector<double> y(static_cast<size_t>(records));
+    chart::ChartBatch batch(ch);
     for (int s = 1; s <= n; ++s) {
         const PercentMap toPercent(c, s);
         const bool on = c.D->PenSettings.PenOn[size_t(s)] != 0;
-        for (int p = 1; p <= records; ++p) {
-            double v = 0;
-            if (on && !(c.D->vaSpread1.GetNumber(2 * s, p, v)))
-                v = kHole;
-            y[size_t(p - 1)] = toPercent(v);
-        }
         chart::ChartSeries& series = ch.series(s);
         series.setImplicitX(true);
-        if (setCount)
-            series.setPointCount(records);
-        if (records > 0)
-            series.setYValues(y.data(), records, 1);
+        series.setYSource(std::make_shared<StoreChannelSource>(
+            c.D->vaSpread1, s, records, on, StoreChannelSource::Percent{toPercent.active, toPercent.low, toPercent.high}));
     }
 }
 

@@ -48,11 +48,21 @@ public:
         etc::ReadMultiScale(f_.WindowNo(), r, result);
         return result == 0;
     }
-    void AlarmStateSet() override
+    bool AlarmStateSet() override
     {
         TrendWindowData& d = f_.Data();
         const int32_t levels = G.AlarmLevelCount > 0 ? G.AlarmLevelCount : 4;
-        recorder::BuildAlarmStatesFor(d.vaSpread1, d.ChannelCount, d.RecordCount, levels, d.AlarmStates);
+        // During a load the build keeps the events coming and can be abandoned; at other times
+        // (a command's rebuild) it runs through without letting other commands in.
+        bool abandoned = false;
+        std::function<bool()> keepGoing;
+        if (d.LoadIdle == 0)
+            keepGoing = [&] {
+                abandoned = abandoned || f_.PollLoadCancel() == -1;
+                return !abandoned;
+            };
+        recorder::BuildAlarmStatesFor(d.vaSpread1, d.ChannelCount, d.RecordCount, levels, d.AlarmStates, keepGoing);
+        return !abandoned;
     }
     void RefreshAlarmMarks() override { call(WindowHooks().RefreshAlarmMarks); }
     void X_AxisSet(int16_t flag) override { f_.X_AxisSet(flag); }

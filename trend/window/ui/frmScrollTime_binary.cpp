@@ -157,12 +157,8 @@ int64_t countAlarmPoints(frmScrollTime& f)
         for (int j = 1; j <= n; ++j) {
             if (chart::isHole(s.y(j)))
                 continue;
-            const uint8_t* st = a.cell(i, j);
-            for (int l = 0; l < levels; ++l)
-                if (st[l]) {
-                    ++count;
-                    break;
-                }
+            if (a.any(i, j, levels))
+                ++count;
         }
     }
     return count;

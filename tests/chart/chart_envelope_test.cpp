@@ -1,0 +1,226 @@
+// The min/max envelope of a series: its column extremes against a plain walk over the values,
+// and the pictures it draws against the ones drawn from every value.
+#include "platform/chart/chart2d.h"
+#include "platform/chart/chartrender.h"
+
+#include <QPainter>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <random>
+
+using namespace chart;
+
+namespace {
+
+// Values held outside the series, as a record store holds them.
+class VectorSource : public SeriesSource {
+public:
+    explicit VectorSource(std::vector<double> v) : v_(std::move(v)) {}
+    int size() const override { return int(v_.size()); }
+    double at(int i) const override { return v_[size_t(i)]; }
+
+private:
+    std::vector<double> v_;
+};
+
+enum class Shape { Walk, Sine, Steps };
+
+std::vector<double> makeValues(Shape shape, int n, int holeEvery, int holeRun, unsigned seed, double base = 50)
+{
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> noise(0, 1);
+    std::vector<double> v(static_cast<size_t>(n));
+    double w = base;
+    for (int i = 0; i < n; ++i) {
+        switch (shape) {
+        case Shape::Walk: w = std::clamp(w + noise(rng), 1.0, 99.0); break;
+        case Shape::Sine: w = base + 40 * std::sin(i * 0.05) + noise(rng) * 0.3; break;
+        case Shape::Steps: w = double(10 + 10 * ((i / 37) % 8)); break;
+        }
+        v[size_t(i)] = w;
+        if (holeEvery > 0 && i % holeEvery >= holeEvery - holeRun)
+            v[size_t(i)] = (i % 2) ? Hole : std::numeric_limits<double>::quiet_NaN();
+    }
+    return v;
+}
+
+struct Scene {
+    const char* name;
+    int points;
+    Shape shape;
+    int holeEvery, holeRun;
+    bool swapped = false;
+    bool logY = false;
+    int chartType = Plot;
+    LineStyle pen = {LineSolid, QColor(200, 0, 0), 1};
+    double zoomFrom = -1, zoomTo = -1; // X range; -1: the whole series
+    bool reversedX = false;
+};
+
+void setUp(Chart2D& c, const Scene& sc, bool viaSource)
+{
+    c.setSize({420, 260});
+    c.setChartType(sc.chartType);
+    c.setSeriesCount(3);
+    for (int s = 1; s <= 3; ++s) {
+        std::vector<double> v = makeValues(sc.shape, sc.points, sc.holeEvery, sc.holeRun, unsigned(s * 17), 20.0 * s);
+        ChartSeries& se = c.series(s);
+        if (sc.chartType == Polar) {
+            std::vector<double> x(v.size());
+            for (size_t i = 0; i < x.size(); ++i)
+                x[i] = double(i) * 360.0 / double(x.size());
+            se.setXValues(x.data(), int(x.size()));
+        } else {
+            se.setImplicitX(true);
+        }
+        if (viaSource)
+            se.setYSource(std::make_shared<VectorSource>(v));
+        else
+            se.setYValues(v.data(), int(v.size()));
+        LineStyle pen = sc.pen;
+        pen.color = QColor(60 * s, 200 - 60 * s, 30 * s);
+        se.setLine(pen);
+    }
+    c.setSwapped(sc.swapped);
+    c.axis(AxisId::Y).setLogarithmic(sc.logY);
+    c.axis(AxisId::X).setReversed(sc.reversedX);
+    if (sc.chartType != Polar) {
+        c.axis(AxisId::X).setMin(sc.zoomFrom >= 0 ? sc.zoomFrom : 0);
+        c.axis(AxisId::X).setMax(sc.zoomTo >= 0 ? sc.zoomTo : sc.points - 1);
+    }
+}
+
+QImage draw(const Scene& sc, DecimationMode mode, bool viaSource)
+{
+    setDecimationMode(mode);
+    Chart2D c;
+    setUp(c, sc, viaSource);
+    QImage img = c.image().copy();
+    setDecimationMode(DecimationMode::Envelope);
+    return img;
+}
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+// Pixels of the series' own colours (anything but the chart's white and black and greys).
+int linePixels(const QImage& a)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            n += !(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p));
+        }
+    return n;
+}
+
+} // namespace
+
+TEST(ChartEnvelope, SpanEqualsAPlainWalkOverTheValues)
+{
+    // Ranges of every length and alignment over values with single holes, NaN, long hole runs
+    // and a series that is all holes.
+    struct Case {
+        int n, holeEvery, holeRun;
+    };
+    for (const Case& k : {Case{1, 0, 0}, Case{31, 0, 0}, Case{1000, 7, 1}, Case{5000, 300, 200}, Case{70000, 1000, 3},
+                          Case{4000, 1, 1}}) {
+        const std::vector<double> v = makeValues(Shape::Walk, k.n, k.holeEvery, k.holeRun, 5);
+        for (bool viaSource : {false, true}) {
+            ChartSeries se;
+            se.setImplicitX(true);
+            if (viaSource)
+                se.setYSource(std::make_shared<VectorSource>(v));
+            else
+                se.setYValues(v.data(), k.n);
+            std::mt19937 rng(3);
+            for (int t = 0; t < 400; ++t) {
+                int i = int(rng() % unsigned(k.n)), j = int(rng() % unsigned(k.n));
+                if (t % 3 == 0)
+                    j = std::min(k.n - 1, i + int(rng() % 97));
+                if (i > j)
+                    std::swap(i, j);
+                double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+                int first = -1, last = -1;
+                for (int q = i; q <= j; ++q) {
+                    if (isHole(v[size_t(q)]))
+                        continue;
+                    lo = std::min(lo, v[size_t(q)]);
+                    hi = std::max(hi, v[size_t(q)]);
+                    if (first < 0)
+                        first = q;
+                    last = q;
+                }
+                const ChartSeries::Span sp = se.span(i, j);
+                ASSERT_EQ(sp.first, first) << k.n << " " << i << ".." << j;
+                ASSERT_EQ(sp.last, last) << k.n << " " << i << ".." << j;
+                if (first >= 0) {
+                    ASSERT_EQ(sp.lo, lo) << k.n << " " << i << ".." << j;
+                    ASSERT_EQ(sp.hi, hi) << k.n << " " << i << ".." << j;
+                }
+            }
+        }
+    }
+}
+
+TEST(ChartEnvelope, IsSmallAndFollowsWrites)
+{
+    std::vector<double> v = makeValues(Shape::Sine, 100000, 0, 0, 9);
+    ChartSeries se;
+    se.setImplicitX(true);
+    se.setYSource(std::make_shared<VectorSource>(v));
+    se.prepare();
+    // No copy of the values; the envelope a few percent of 8 bytes a value.
+    EXPECT_LE(se.memoryBytes(), v.size() * 8 / 12);
+    EXPECT_EQ(se.yValues(), v);
+    // A write copies the values in, and the envelope follows it.
+    se.setY(5001, 1000.0);
+    EXPECT_EQ(se.span(0, 99999).hi, 1000.0);
+    EXPECT_EQ(se.span(0, 99999).lo, *std::min_element(v.begin(), v.end()));
+    EXPECT_EQ(se.y(5001), 1000.0);
+    EXPECT_EQ(se.y(5000), v[4999]);
+}
+
+TEST(ChartEnvelope, PicturesEqualThoseDrawnFromEveryValue)
+{
+    const LineStyle wide{LineSolid, Qt::red, 2};
+    const LineStyle dashed{LineLongDash, Qt::red, 2};
+    const LineStyle dotted{LineDotted, Qt::red, 1};
+    const std::vector<Scene> scenes = {
+        {"sparse with holes", 150, Shape::Walk, 20, 3},
+        {"dense walk", 30000, Shape::Walk, 0, 0},
+        {"dense sine with holes", 40000, Shape::Sine, 997, 5},
+        {"long hole runs", 40000, Shape::Sine, 9000, 2500},
+        {"NaN and holes at every other point", 20000, Shape::Walk, 2, 1},
+        {"steps", 25000, Shape::Steps, 0, 0},
+        {"swapped axes", 30000, Shape::Walk, 501, 2, true},
+        {"log Y", 30000, Shape::Sine, 333, 1, false, true},
+        {"log Y, sparse", 120, Shape::Sine, 0, 0, false, true},
+        {"2 px pen", 30000, Shape::Sine, 0, 0, false, false, Plot, wide},
+        {"2 px long dash", 30000, Shape::Sine, 1200, 4, false, false, Plot, dashed},
+        {"dotted, sparse", 200, Shape::Walk, 0, 0, false, false, Plot, dotted},
+        {"zoomed into the middle", 50000, Shape::Walk, 0, 0, false, false, Plot, wide, 20000, 26000},
+        {"zoomed to a few points", 50000, Shape::Walk, 97, 1, false, false, Plot, dashed, 24990, 25030},
+        {"reversed X", 30000, Shape::Walk, 0, 0, false, false, Plot, wide, -1, -1, true},
+        {"circular display", 360, Shape::Sine, 40, 3, false, false, Polar, wide},
+    };
+    for (const Scene& sc : scenes) {
+        SCOPED_TRACE(sc.name);
+        const QImage env = draw(sc, DecimationMode::Envelope, false);
+        ASSERT_GT(linePixels(env), 200); // the scene draws something
+        EXPECT_EQ(differingPixels(env, draw(sc, DecimationMode::Scan, false)), 0);
+        EXPECT_EQ(differingPixels(env, draw(sc, DecimationMode::Points, false)), 0);
+        // Values read through a source draw the same picture.
+        EXPECT_EQ(differingPixels(env, draw(sc, DecimationMode::Envelope, true)), 0);
+    }
+}
