@@ -31,9 +31,5 @@ bool TrendSpreadData::InAlarm(int32_t channel, int32_t sampleRow) const
     const auto& a = w_.AlarmStates;
     if (channel < 1 || channel > a.Channels() || sampleRow < 1 || sampleRow > a.Records())
         return false;
-    const uint8_t* levels = a.cell(channel, sampleRow);
-    for (int l = 0; l < std::min(levels_, a.Levels()); ++l)
-        if (levels[l] != 0)
-            return true;
-    return false;
+    return a.any(channel, sampleRow, std::min(levels_, a.Levels()));
 }

@@ -138,9 +138,8 @@ int main(int argc, char** argv)
     double phase = -1; // below 0: the usual 0.07
     int channels = 4, decimals = 1, markers = 0, audits = -1, alarms = 0, events = 0;
     QByteArray vd;
-    bool word = false, clear = false, csv = false, plain = false, crOnly = false;
+    bool word = false, clear = false, csv = false, plain = false, crOnly = false, zta = false;
     bool tenthsGiven = false;
-    bool word = false, clear = false, zta = false;
     int filler = 0;
     QString damage;
     QString out, signer;

@@ -247,7 +247,7 @@ TEST_F(DataListPrintTest, ATrendWindowsChartAndTablesFeedTheList)
     w.SampleInterval = 1000;
     w.StartTime = QDateTime(QDate(2024, 5, 31), QTime(8, 0)).date().toJulianDay() - QDate(1899, 12, 30).toJulianDay() + 8.0 / 24;
     w.AlarmStates.Reset(2, 10, 4);
-    w.AlarmStates.at(2, 3, 2) = 1;
+    w.AlarmStates.set(2, 3, 2, 1);
     TrendSpreadData data(chart, w, 1, 4);
     EXPECT_FALSE(data.Circular());
     EXPECT_EQ(data.X(3), 2);

@@ -260,6 +260,8 @@ void GridModel::EndBatch()
         return;
     batching_ = false;
     endResetModel();
+}
+
 void GridModel::SetPicture(int col, int row, int kind) { edit(col, row, [&](Cell& x) { x.picture = kind; }); }
 int GridModel::Picture(int col, int row) const
 {

@@ -289,6 +289,8 @@ void GridView::SetHeaderRowHeight(double points)
     const int px = std::max(0, int(std::nearbyint(points * logicalDpiY() / 72.0)));
     horizontalHeader()->setMinimumSectionSize(0);
     horizontalHeader()->setFixedHeight(px);
+}
+
 double GridView::ColWidthTwips(int col) const
 {
     if (col < 0 || col > model_->MaxCols())
