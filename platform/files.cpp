@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QSaveFile>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -15,6 +18,60 @@ std::function<QString(const QString&)>& writeFault()
     return f;
 }
 } // namespace
+
+namespace {
+// A descriptor of the file at `p`, read-only. A path the kernel refuses as too long is walked:
+// each run of folders shorter than the limit is opened relative to the one before.
+int openPath(const QByteArray& p)
+{
+    if (p.size() < PATH_MAX)
+        return ::open(p.constData(), O_RDONLY | O_CLOEXEC);
+    int dir = p.startsWith('/') ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC) : ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return -1;
+    const QList<QByteArray> parts = p.split('/');
+    QByteArray run;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        if (parts[i].isEmpty())
+            continue;
+        if (!run.isEmpty() && run.size() + 1 + parts[i].size() >= PATH_MAX / 2) {
+            const int next = ::openat(dir, run.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            ::close(dir);
+            if (next < 0)
+                return -1;
+            dir = next;
+            run.clear();
+        }
+        run += run.isEmpty() ? parts[i] : '/' + parts[i];
+    }
+    run += run.isEmpty() ? parts.last() : '/' + parts.last();
+    const int fd = ::openat(dir, run.constData(), O_RDONLY | O_CLOEXEC);
+    ::close(dir);
+    return fd;
+}
+} // namespace
+
+bool openRegularFile(QFile& f, const QString& path, bool unbuffered)
+{
+    if (path.isEmpty())
+        return false;
+    const int fd = openPath(QFile::encodeName(path));
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    QIODevice::OpenMode mode = QIODevice::ReadOnly;
+    if (unbuffered)
+        mode |= QIODevice::Unbuffered;
+    if (!f.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
 
 void setWriteFault(std::function<QString(const QString& path)> fault) { writeFault() = std::move(fault); }
 

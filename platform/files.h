@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and crash-safe writes (temporary name, then rename).
 #include <QByteArray>
+#include <QFile>
 #include <QFileDevice>
 #include <QString>
 #include <functional>
@@ -16,6 +17,11 @@ std::optional<QByteArray> readWholeFile(const QString& path);
 // `permissions`, when given, are those of the new file (set before any byte is written).
 bool writeFileAtomic(const QString& path, const QByteArray& data, QString* error = nullptr,
                      QFileDevice::Permissions permissions = {});
+
+// Opens an existing regular file for reading into `f` (unbuffered when asked). Paths longer than
+// the system's limit for one call (4,096 bytes) are opened folder by folder. False for a folder,
+// a missing file or any error; `f` stays closed then.
+bool openRegularFile(QFile& f, const QString& path, bool unbuffered = false);
 
 // Test seam: when set, it is asked before each write's data is flushed; a non-empty answer is
 // taken as the write's failure reason (as a full disk would give it). Empty restores.

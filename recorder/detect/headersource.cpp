@@ -1,5 +1,7 @@
 #include "recorder/detect/headersource.h"
 
+#include "platform/files.h"
+
 #include <QFileInfo>
 #include <cstring>
 
@@ -61,13 +63,13 @@ QString HeaderSource::chars(int64_t offset, int64_t n)
     return QString::fromLatin1(b);
 }
 
-FileHeader::FileHeader(const QString& path) : file_(path) {}
+FileHeader::FileHeader(const QString& path) : path_(path) {}
 
 bool FileHeader::open()
 {
     // A folder or a missing name is no file; QIODevice::ReadOnly never creates one. Unbuffered:
     // each field reads only its own bytes.
-    if (!QFileInfo(file_.fileName()).isFile() || !file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!platform::openRegularFile(file_, path_, true))
         return false;
     size_ = file_.size();
     return true;

@@ -41,6 +41,7 @@ public:
     bool readAt(int64_t offset, int64_t n, uint8_t* out) override;
 
 private:
+    QString path_;
     QFile file_;
     int64_t size_ = 0;
 };

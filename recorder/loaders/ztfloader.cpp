@@ -6,6 +6,7 @@
 #include "recorder/recorderenv.h"
 #include "recorder/time/timebase.h"
 #include "recorder/ztf/ztffile.h"
+#include "platform/files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -135,7 +136,7 @@ public:
 private:
     bool ReadFile(int32_t i); // false: check failed
     // Opens the file and checks the limits against its size and header; throws Refused.
-    void CheckBeforeReading(QFile& f);
+    void CheckBeforeReading(QFile& f, const QString& path);
     void WriteRecords(const ztf::ZtfFile& f, int32_t i, int32_t S, int32_t offset, int32_t columns);
 
     const QStringList& files_;
@@ -174,10 +175,10 @@ bool Loader::ReadFile(int32_t i)
     current_ = name;
     bool ok = false;
     Clock::time_point t0 = Clock::now();
-    QFile in(path);
-    if (!QFileInfo(path).isFile() || !in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (!platform::openRegularFile(in, path))
         throw LoadFailed{ztftext::kUnreadable};
-    CheckBeforeReading(in);
+    CheckBeforeReading(in, path);
     QByteArray bytes = readWhole(in, ok, pacer_);
     in.close();
     if (!ok)
@@ -300,12 +301,12 @@ bool Loader::ReadFile(int32_t i)
     return true;
 }
 
-void Loader::CheckBeforeReading(QFile& f)
+void Loader::CheckBeforeReading(QFile& f, const QString& path)
 {
     const qint64 size = f.size();
     if (size > kMaxFileBytes)
         throw Refused();
-    const auto c = readHeaderCounts(f.fileName());
+    const auto c = readHeaderCounts(path);
     if (!c)
         return; // too short for the counts: the checks say what is wrong
     // Counts the file cannot hold are damage, not size: the check words will tell.

@@ -11,6 +11,7 @@
 #include "tests/support/testutil.h"
 
 #include <QFile>
+#include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -657,4 +658,18 @@ TEST(ZtfLoad, AFilePastTheLimitsIsRefusedFromItsHeader)
         EXPECT_EQ(w.Resets, 1);
         EXPECT_TRUE(w.Balanced());
     }
+}
+
+// The loader opens a file whose full path is longer than one system call takes.
+TEST(ZtfLoad, APathOver4096BytesLoads)
+{
+    LangTexts env;
+    testutil::TempDir t;
+    const QString path = testutil::writeAtLongPath(t.path(), 4200, QStringLiteral("deep.ztf"),
+                                                   gen::buildZtf(dataPlan(QStringLiteral("A"), 2, 5, kT0)));
+    ASSERT_FALSE(path.isEmpty());
+    FakeZtfWindow w;
+    EXPECT_EQ(LoadZtfFiles({path}, w).Outcome, ZtfLoadOutcome::Complete);
+    EXPECT_EQ(w.RecordCount, 5);
+    QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), t.path() + QStringLiteral("/") + QString(200, u'd') + QStringLiteral("0")});
 }

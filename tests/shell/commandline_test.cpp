@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -311,4 +312,25 @@ TEST_F(HandOffFiles, NamesWithQuotesAndBlanksOpen)
     RecheckOpenFileList();
     EXPECT_EQ(G.OpenFileNames, names);
     EXPECT_EQ(G.OpenFileCount, 2);
+}
+
+// A file whose full path is longer than one system call takes (4,096 bytes) opens from the
+// command line and through a hand-off.
+TEST_F(HandOffFiles, APathOver4096BytesOpens)
+{
+    const QString path = testutil::writeAtLongPath(dir.path(), 4200, "deep.ztf", gen::buildZtf(ztf(10)));
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_GT(path.toUtf8().size(), 4096);
+    G = Globals{};
+    TakeArguments({path});
+    EXPECT_EQ(G.OpenFileNames, QStringList{path});
+    EXPECT_EQ(G.OpenFileInterval, 1000);
+    G.AppFolders[4] = dir.path("TERVO-P/");
+    ASSERT_TRUE(WriteTrendHandOff());
+    G = Globals{};
+    G.AppFolders[4] = dir.path("TERVO-P/");
+    ASSERT_EQ(ReadTrendHandOff(), -1);
+    RecheckOpenFileList();
+    EXPECT_EQ(G.OpenFileNames, QStringList{path});
+    QProcess::execute("rm", {"-rf", dir.path() + "/" + QString(200, 'd') + "0"});
 }

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -59,6 +60,33 @@ bool SmallDisk::fill()
     }
     ::close(fd);
     return err == ENOSPC;
+}
+
+QString writeAtLongPath(const QString& base, int minBytes, const QString& name, const QByteArray& data)
+{
+    int dir = ::open(QFile::encodeName(base).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return {};
+    QString path = base;
+    const QByteArray folder(200, 'd');
+    for (int i = 0; path.toUtf8().size() <= minBytes; ++i) {
+        const QByteArray sub = folder + QByteArray::number(i);
+        if (::mkdirat(dir, sub.constData(), 0700) != 0 && errno != EEXIST)
+            return {};
+        const int next = ::openat(dir, sub.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ::close(dir);
+        if (next < 0)
+            return {};
+        dir = next;
+        path += QLatin1Char('/') + QString::fromLatin1(sub);
+    }
+    const int fd = ::openat(dir, QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::close(dir);
+    if (fd < 0)
+        return {};
+    const bool ok = ::write(fd, data.constData(), size_t(data.size())) == data.size();
+    ::close(fd);
+    return ok ? path + QLatin1Char('/') + name : QString();
 }
 
 QString sourceDir() { return QStringLiteral(TERVO_SOURCE_DIR); }

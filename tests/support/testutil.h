@@ -39,6 +39,11 @@ private:
     bool mounted_ = false;
 };
 
+// Writes `data` as `name` in a chain of folders below `base` whose full path is longer than
+// `minBytes` (past the 4,096 bytes one system call takes), made folder by folder. Returns the
+// file's full path, or an empty string on failure.
+QString writeAtLongPath(const QString& base, int minBytes, const QString& name, const QByteArray& data);
+
 // Distinct colours of every second pixel of every second row: a drawn window has many, a blank
 // one a few.
 int distinctColours(const QImage& img);
