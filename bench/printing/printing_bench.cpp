@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QPainter>
+#include <QPdfWriter>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -25,6 +27,36 @@ long rssKb()
         if (line.rfind("VmRSS:", 0) == 0)
             return std::stol(line.substr(6));
     return 0;
+}
+
+// The floor: the same ruled table drawn straight on Qt's PDF writer, without the printer layer.
+double floorSheetsPerSecond(const QString& folder)
+{
+    QPdfWriter w(folder + QStringLiteral("/floor.pdf"));
+    w.setResolution(600);
+    w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+    QPainter p(&w);
+    QFont f(QStringLiteral("IPAPGothic"));
+    f.setPointSizeF(9);
+    p.setFont(f);
+    const int sheets = 200;
+    QElapsedTimer t;
+    t.start();
+    for (int s = 1; s <= sheets; ++s) {
+        const double k = 600.0 / 1440, cw = 1400 * k, rh = 240 * k, x0 = 600 * k, y0 = 1080 * k;
+        p.setPen(QPen(Qt::black, 2));
+        for (int r = 0; r <= 40; ++r)
+            p.drawLine(QPointF(x0, y0 + r * rh), QPointF(x0 + 10 * cw, y0 + r * rh));
+        for (int c = 0; c <= 10; ++c)
+            p.drawLine(QPointF(x0 + c * cw, y0), QPointF(x0 + c * cw, y0 + 40 * rh));
+        for (int r = 0; r < 40; ++r)
+            for (int c = 0; c < 10; ++c)
+                p.drawText(QPointF(x0 + c * cw + 10, y0 + r * rh + 40), QString::number(s * 1000 + r * 10 + c));
+        if (s < sheets)
+            w.newPage();
+    }
+    p.end();
+    return sheets / (t.elapsed() / 1000.0);
 }
 
 // 1,000 sheets of a ruled 40 x 10 text table.
@@ -64,6 +96,7 @@ void ruledTable(const QString& folder)
     std::printf("ruled table 40x10, %d sheets: %.2f s, %.0f sheets/s (aim >= 300), %.0f bytes/sheet, "
                 "RSS after 100 sheets %ld kB, after %d %ld kB\n",
                 sheets, secs, sheets / secs, double(bytes) / sheets, rss100, sheets, rssKb());
+    std::printf("  floor: the same table straight on Qt's PDF writer, %.0f sheets/s\n", floorSheetsPerSecond(folder));
 }
 
 // A 100,000-row x 7-column list through the grid page printer.

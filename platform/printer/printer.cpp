@@ -242,7 +242,10 @@ void Printer::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2
 void Printer::Line(double x1, double y1, double x2, double y2, const QColor& colour)
 {
     QPainter& p = painter();
-    p.setPen(QPen(colour, std::max(1, DrawWidth), Qt::SolidLine, Qt::SquareCap));
+    // Each pen change is a state change in the document: set it only when it differs.
+    const QPen pen(colour, std::max(1, DrawWidth), Qt::SolidLine, Qt::SquareCap);
+    if (p.pen() != pen)
+        p.setPen(pen);
     p.drawLine(QPointF(toDevX(x1), toDevY(y1)), QPointF(toDevX(x2), toDevY(y2)));
     CurrentX = x2;
     CurrentY = y2;

@@ -297,3 +297,19 @@ TEST(PrintEntries, SharedEntriesClearAndLongLists)
     EXPECT_EQ(pages.Item(1)->count(), 0);
     EXPECT_EQ(pages.Item(2)->count(), 1);
 }
+
+// Pictures of the dialog's tabs for a person to look at (TERVO_SHOT_DIR names the folder).
+TEST_F(PrintDialogTest, Shots)
+{
+    const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR");
+    run([&](SPRDprint& d) {
+        for (int tab = 0; tab < 4; ++tab) {
+            d.SSTab1->setCurrentIndex(tab);
+            const QImage shot = d.grab().toImage();
+            EXPECT_GT(testutil::distinctColours(shot), 2);
+            if (!dir.isEmpty())
+                shot.save(dir + QStringLiteral("/sprdprint-tab%1.png").arg(tab));
+        }
+        d.Command2->click();
+    });
+}

@@ -199,6 +199,8 @@ TEST_F(GridEngineTest, PreviewPagesButtonsAndSettings)
         const QImage page1 = prev.Prev->PageImage();
         EXPECT_GT(testutil::distinctColours(page1), 1);
         page1.save(out(QStringLiteral("preview-page1.png")));
+        if (qEnvironmentVariableIsSet("TERVO_SHOT_DIR"))
+            prev.grab().save(qEnvironmentVariable("TERVO_SHOT_DIR") + QStringLiteral("/preview.png"));
         EXPECT_TRUE(exists(out(QStringLiteral("preview-page1.png"))));
         EXPECT_LE(prev.Prev->RenderCount(), 4) << "only the pages shown are drawn";
 
