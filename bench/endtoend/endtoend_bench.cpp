@@ -3,7 +3,7 @@
 // to the first paint, the longest stretch without an event pump (a zero timer ticks whenever
 // events are processed) and the peak memory, for 3.6 million and for 36 million values (the load
 // limit). Aims: first paint of 3.6 M values under 400 ms; no stretch over 50 ms; peak memory at
-// 36 M values under 450 MB.
+// 36 M values under 450 MB. BENCH_SHOT=<folder> saves a picture of the window after each load.
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/frmMessageBox.h"
@@ -19,7 +19,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -28,6 +27,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using Clock = std::chrono::steady_clock;
 
@@ -167,7 +167,12 @@ int main(int argc, char** argv)
     struct Case {
         int channels, records;
     };
-    for (const Case& c : {qEnvironmentVariableIsSet("BENCH_BIG_ONLY") ? Case{50, 719000} : Case{10, 360000}, Case{50, 719000}}) {
+    // 50 channels x 719,000 records is the load limit of 36,000,000 values (a ZTF file holds at
+    // most 56 channels). BENCH_BIG_ONLY runs that one alone.
+    std::vector<Case> cases = {Case{10, 360000}, Case{50, 719000}};
+    if (qEnvironmentVariableIsSet("BENCH_BIG_ONLY"))
+        cases.erase(cases.begin());
+    for (const Case& c : cases) {
         const QString path = dir.filePath(QStringLiteral("bench%1.ztf").arg(c.channels));
         if (!gen::writeZtf(path, plan(c.channels, c.records))) {
             std::printf("cannot write %s\n", qPrintable(path));

@@ -46,7 +46,7 @@ void build(chart::Chart2D& c, Shape shape, int width, int pattern)
         }
         c.series(s).setImplicitX(true);
         c.series(s).setYValues(ys.data(), kRecords);
-        c.series(s).setLine({pattern, QColor::fromHsv(s * 36, 255, 200), width});
+        c.series(s).setLine({pattern, QColor::fromHsv((s * 36) % 360, 255, 200), width});
     }
 }
 

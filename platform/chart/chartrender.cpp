@@ -352,6 +352,10 @@ public:
         flushColumn();
         if (rects_.isEmpty())
             return;
+        if (fillDirect()) {
+            rects_.clear();
+            return;
+        }
         p_.setPen(Qt::NoPen);
         p_.setBrush(pen_.color());
         p_.drawRects(rects_);
@@ -360,6 +364,42 @@ public:
     }
 
 private:
+    // On the chart's own image (opaque pen, no transform, a rectangle clip) the rectangles go
+    // straight into the pixels: the painter's span machinery costs more than the fill itself
+    // for runs one or two pixels wide.
+    bool fillDirect()
+    {
+        if (p_.device() == nullptr || p_.device()->devType() != QInternal::Image)
+            return false;
+        auto* img = static_cast<QImage*>(p_.device());
+        if (img->format() != QImage::Format_ARGB32_Premultiplied || pen_.color().alpha() != 255 ||
+            !p_.transform().isIdentity() || p_.compositionMode() != QPainter::CompositionMode_SourceOver ||
+            p_.testRenderHint(QPainter::Antialiasing))
+            return false;
+        QRect area = img->rect();
+        if (p_.hasClipping()) {
+            const QRegion clip = p_.clipRegion();
+            if (clip.rectCount() != 1)
+                return false;
+            area &= clip.boundingRect();
+        }
+        if (area.isEmpty())
+            return true;
+        const uint32_t colour = pen_.color().rgba(); // opaque: premultiplied is the same
+        uchar* bits = img->bits();
+        const qsizetype stride = img->bytesPerLine();
+        for (const QRect& r0 : std::as_const(rects_)) {
+            const QRect r = r0 & area;
+            if (r.isEmpty())
+                continue;
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                auto* line = reinterpret_cast<uint32_t*>(bits + y * stride);
+                std::fill(line + r.left(), line + r.right() + 1, colour);
+            }
+        }
+        return true;
+    }
+
     double along(const QPointF& q) const { return swapped_ ? q.y() : q.x(); }
     double across(const QPointF& q) const { return swapped_ ? q.x() : q.y(); }
 

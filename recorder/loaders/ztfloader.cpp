@@ -195,6 +195,7 @@ bool Loader::ReadFile(int32_t i)
         clsVDP& r;
         ~Release() { r.iniByteArry(QByteArray()); }
     } release{reader};
+    pacer_.Poll(); // unmasking, checking and decoding a large file each take a while
     auto damaged = [&] {
         host_.ShowMessage(MsgError, host_.Text(ztftext::kDamaged) + QStringLiteral("\r\n") + name, QString());
         sum_.FailedFile = name;
@@ -206,6 +207,7 @@ bool Loader::ReadFile(int32_t i)
     t_.WindowFileName = FileNameOnly(files_[0]);
     if (i == 1)
         host_.SetCaption(t_.WindowFileName);
+    pacer_.Poll();
     const FileImage image(reader.image());
     t_.FileMagic = image.ReadMagic4(0);
     const QString m3 = t_.FileMagic.left(3);

@@ -155,9 +155,8 @@ int64_t countAlarmPoints(frmScrollTime& f)
             continue;
         const int n = std::min({d.RecordCount, s.pointCount(), a.Records()});
         for (int j = 1; j <= n; ++j) {
-            if (chart::isHole(s.y(j)))
-                continue;
-            if (a.any(i, j, levels))
+            // The alarm first: it is two bytes at hand, the value a read through the store.
+            if (a.any(i, j, levels) && !chart::isHole(s.y(j)))
                 ++count;
         }
     }
