@@ -1,0 +1,220 @@
+#include "recorder/loaders/familyload.h"
+
+#include "recorder/families/qnfile.h"
+#include "recorder/loaders/hiddengrid.h"
+#include "recorder/loaders/ztfloader.h"
+#include "recorder/recorderenv.h"
+
+#include <QFile>
+#include <stdexcept>
+#include <vector>
+
+namespace recorder {
+
+namespace {
+
+QString twoDigits(int64_t v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+
+// Sample index of a whole second through the window's time base, as its texts give it.
+int32_t sampleIndexOf(etc::RecorderSeconds s, const etc::SampleTimeBase& tb)
+{
+    const RecorderLocale& loc = locale();
+    const int64_t sod = ((s % 86400) + 86400) % 86400;
+    const QString date = etc::FormatDatePattern(s - sod, loc.longDateFormat);
+    const QString time = twoDigits(sod / 3600) + loc.timeSep + twoDigits(sod / 60 % 60) + loc.timeSep
+        + twoDigits(sod % 60);
+    return etc::GetSampleIndex(date, time, 0, tb);
+}
+
+BinaryLoadResult fail(const QString& path, int message, int reason)
+{
+    BinaryLoadResult r;
+    r.End = BinaryLoadEnd::Failed;
+    r.Message = message;
+    r.Reason = reason;
+    r.FileName = path;
+    return r;
+}
+
+BinaryLoadResult fail(const QString& path, int reason) { return fail(path, binarytext::kError, reason); }
+
+BinaryLoadResult go()
+{
+    BinaryLoadResult r;
+    r.End = BinaryLoadEnd::Loaded;
+    return r;
+}
+
+BinaryLoadResult cancelled()
+{
+    BinaryLoadResult r;
+    r.End = BinaryLoadEnd::Cancelled;
+    return r;
+}
+
+int reasonOf(qn::QnFault f)
+{
+    switch (f) {
+    case qn::QnFault::BadStart: return familytext::kStartDigits;
+    case qn::QnFault::BadWidth: return familytext::kWidthCode;
+    case qn::QnFault::Unreadable: return binarytext::kUnreadable;
+    case qn::QnFault::NoChannels:
+    case qn::QnFault::BadInterval:
+    case qn::QnFault::None: break;
+    }
+    return binarytext::kDamaged;
+}
+
+int reasonOf(wj::WjFault f)
+{
+    switch (f) {
+    case wj::WjFault::Unreadable: return binarytext::kUnreadable;
+    case wj::WjFault::RecordSizeMismatch: return binarytext::kRecordSize;
+    case wj::WjFault::BadDecimals: return binarytext::kDecimals;
+    case wj::WjFault::BadInterval:
+    case wj::WjFault::None: break;
+    }
+    return binarytext::kDamaged;
+}
+
+} // namespace
+
+BinaryLoadResult LoadFamilyFile(const QString& path, int32_t k, const FileImage& img, int16_t family,
+                                BinaryLoadTarget& t, const BinaryLoadHooks& hooks, FamilyLoadState& st,
+                                BinaryLoadResult& result)
+{
+    auto poll = [&] { return hooks.Poll && hooks.Poll(); };
+    const bool isQn = family == FamilyQn0 || family == FamilyQn1;
+    const QString magic = img.ReadMagic4(0);
+    qn::QnFile qnFile(img);
+    wj::WjFile wjFile(img);
+
+    // Header: the first file sets the window's time base.
+    etc::RecorderSeconds start = 0;
+    int32_t channels = 0, kind = 0, cols = 0, records = 0;
+    bool partial = false;
+    if (isQn) {
+        const qn::QnFault f = qnFile.ReadHeader(k == 1);
+        if (f != qn::QnFault::None)
+            return fail(path, reasonOf(f));
+        const qn::QnHeader& h = qnFile.Header();
+        start = h.StartSeconds;
+        channels = h.ChannelCount;
+        kind = h.DataKind;
+        cols = h.Columns;
+        records = h.WholeRecords;
+        partial = h.PartialRecord;
+    } else {
+        const wj::WjFault f = wjFile.ReadHeader(st.WjMap, k == 1);
+        if (f != wj::WjFault::None)
+            return fail(path, reasonOf(f));
+        const wj::WjHeader& h = wjFile.Header();
+        start = h.StartSeconds;
+        channels = cols = h.ChannelCount;
+        records = h.WholeRecords;
+        partial = h.PartialRecord;
+    }
+    if (k == 1) {
+        ResetGrid(t.Grid);
+        t.TimeBase.StartTime = etc::SecondsToDate(start);
+        t.TimeBase.StartMsec = 0;
+        t.TimeBase.SampleInterval = isQn ? qnFile.Header().IntervalTenths * 100 : wjFile.Header().IntervalMs;
+        if (hooks.ResetMarkers)
+            hooks.ResetMarkers();
+        ResetChannelTables(t.Channels, t.QnSpans, t.Pens);
+    }
+    if (poll())
+        return cancelled();
+
+    // Channel tables and scales; every file of these families uses the columns from 1 on.
+    ChannelTableSource src(img, magic);
+    if (isQn)
+        src.QnChannelNumbers = qnFile.Header().ChannelNumbers;
+    else
+        src.WjChannelNames = st.WjMap.ChannelNames();
+    try {
+        BuildChannelTables(src, t.Channels, t.QnSpans, channels, kind, family, 0, 0, 0, 0);
+        if (hooks.MergeFamilyScales) {
+            const std::vector<int16_t> decimals = st.WjMap.DecimalsList();
+            hooks.MergeFamilyScales(src, isQn ? std::span<const int16_t>() : std::span<const int16_t>(decimals),
+                                    channels, kind, family);
+        }
+    } catch (const std::exception&) {
+        return fail(path, binarytext::kDamaged);
+    }
+    if (poll())
+        return cancelled();
+    std::vector<qn::QnColumn> qnColumns;
+    if (isQn)
+        qnColumns = qnFile.Columns(t.QnSpans, &t.Channels);
+    else
+        for (int32_t q = 1; q <= cols; ++q)
+            t.Channels[q].FormatCode = 0;
+
+    // Placed at its own start; a QN file closes small gaps and overlaps with the rows before.
+    int32_t S = sampleIndexOf(start, t.TimeBase);
+    if (S < 0)
+        return fail(path, binarytext::kBeforeStart);
+    if (isQn)
+        S = qn::AlignJoinStart(S, t.Grid.DataRowCnt(), t.TimeBase.SampleInterval);
+    const int64_t rows = int64_t(S) + records;
+    const int64_t width = std::max<int64_t>(cols, (t.Grid.DataColCnt() + 1) / 2);
+    if (rows >= kMaxLoadRecords || rows * width > kMaxLoadValues)
+        return fail(path, familytext::kTooLarge, 0);
+    if (partial)
+        result.ShortFiles << path;
+
+    if (cols > 0 && records > 0) {
+        GridFileWriter writer(t.Grid, S + 1, S + records, 0, cols);
+        std::vector<uint16_t> alarms(static_cast<size_t>(cols));
+        std::vector<platform::RecordCell> values(static_cast<size_t>(cols));
+        const int32_t n = st.FileCount;
+        for (int32_t r = 1; r <= records; ++r) {
+            if ((r & 63) == 1 && poll())
+                return cancelled();
+            if (isQn)
+                qnFile.RecordCells(r, qnColumns, t.Grid, alarms.data(), values.data());
+            else
+                wjFile.RecordCells(r, alarms.data(), values.data());
+            writer.AddRecord(alarms.data(), values.data());
+            if (hooks.Progress) {
+                const double pct = 50.0 / n * (double(r) / records) + 50.0 / n * (k - 1);
+                if (pct - st.ShownPercent >= 1.0 || r == records) {
+                    st.ShownPercent = pct;
+                    hooks.Progress(pct);
+                }
+            }
+        }
+        writer.Finish();
+    }
+    return go();
+}
+
+void MergeQnEventFiles(const QStringList& files, const std::function<bool()>& poll,
+                       const std::function<void(const vd::VdMarker&)>& addMarker)
+{
+    for (const QString& name : files) {
+        if (poll && poll())
+            return;
+        QFile f(name);
+        if (!f.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray bytes = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            return;
+        bool complete = true;
+        for (const qn::QnEvent& e : qn::ReadQnEventFile(bytes, &complete)) {
+            vd::VdMarker m;
+            m.Date = etc::SecondsToDate(e.Seconds);
+            m.Msec = 0;
+            m.Text = e.Text;
+            m.Number = 7;
+            if (addMarker)
+                addMarker(m);
+        }
+        if (!complete)
+            return;
+    }
+}
+
+} // namespace recorder
