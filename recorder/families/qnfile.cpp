@@ -8,7 +8,7 @@
 #include <QDate>
 #include <climits>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 
 namespace recorder::qn {
 
@@ -48,12 +48,13 @@ bool spanNumber(const QString& text, double& v)
     return ok && std::isfinite(v);
 }
 
-// Fixed-point text of v with d decimals and the user's decimal separator, as "#####0.0" writes.
+// Fixed-point text of v with d decimals and the user's decimal separator, as "#####0.0" writes
+// (not through printf, whose decimal point follows the process locale).
 QString fixedText(double v, int d)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", d, v);
-    QString t = QString::fromLatin1(buf);
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, d).ptr;
+    QString t = QString::fromLatin1(buf, end - buf);
     if (d > 0)
         t.replace(u'.', recorder::locale().decimalSep);
     return t;
@@ -225,7 +226,8 @@ void QnFile::RecordCells(int32_t r, const std::vector<QnColumn>& columns, platfo
                          uint16_t* alarms, platform::RecordCell* values) const
 {
     const int64_t first = int64_t(h_.HeaderLength) + int64_t(h_.RecordSize) * (int64_t(r) - 1);
-    const QChar sep = recorder::locale().decimalSep;
+    // The separator of the store's other number cells, so every column of the grid reads alike.
+    const QChar sep = store.decimalSeparator();
     char buf[64];
     char16_t wide[64];
     const int32_t n = int32_t(columns.size());
@@ -234,7 +236,7 @@ void QnFile::RecordCells(int32_t r, const std::vector<QnColumn>& columns, platfo
         alarms[q] = platform::alarmcell::kNone;
         const int32_t raw = img_.ReadInt16LE(at32(first + 2 * int64_t(q)));
         if (c.ExponentForm) {
-            values[q] = store.CellOfText(FormatQnExponentValue(raw));
+            values[q] = store.CellOfText(FormatQnExponentValue(raw).replace(recorder::locale().decimalSep, sep));
             continue;
         }
         const QString status = c.NoSpan ? QStringLiteral("N.DATA") : QnStatusWord(raw);
@@ -243,8 +245,8 @@ void QnFile::RecordCells(int32_t r, const std::vector<QnColumn>& columns, platfo
             continue;
         }
         const float v = float(c.Low + (double(raw) + 25000.0) * (c.High - c.Low) / 50000.0);
-        const int len = std::snprintf(buf, sizeof buf, "%.*f", c.Decimals, double(v));
-        const int m = std::clamp(len, 0, int(sizeof buf) - 1);
+        // Not through printf: its decimal point follows the process locale.
+        const int m = int(std::to_chars(buf, buf + sizeof buf, double(v), std::chars_format::fixed, c.Decimals).ptr - buf);
         for (int i = 0; i < m; ++i)
             wide[i] = buf[i] == '.' ? char16_t(sep.unicode()) : char16_t(buf[i]);
         values[q] = store.CellOfText(QStringView(wide, m));

@@ -90,7 +90,7 @@ public:
     std::vector<QnColumn> Columns(const QnSpanTable& spans, ChannelTable* table) const;
 
     // Record r (1..WholeRecords): alarm code "0000" and the value cell of every column. Cells
-    // are encoded by `store` (its text cells).
+    // are encoded by `store` (its text cells) with the store's decimal separator.
     void RecordCells(int32_t r, const std::vector<QnColumn>& columns, platform::RecordStore& store,
                      uint16_t* alarms, platform::RecordCell* values) const;
 

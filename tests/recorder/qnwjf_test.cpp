@@ -51,7 +51,8 @@ struct Window {
         return h;
     }
     BinaryLoadResult load(const QStringList& files) { return LoadBinaryFileList(files, target, hooks()); }
-    QString value(int col, int row) const { return grid.text(2 * col, row); }
+    // Value cell with "." as the point (the cells follow the user's number format).
+    QString value(int col, int row) const { return grid.text(2 * col, row).replace(u',', u'.'); }
     QString alarm(int col, int row) const { return grid.text(2 * col - 1, row); }
 };
 
@@ -100,12 +101,14 @@ TEST(QnReaders, ValueFormsAndJoinAlignment)
         {-32768, "0.0", "100.0", "N.DATA"}, {-32700, "0.0", "100.0", "UNDER"},
         {0, "0", "100", "50"},            {5, "", "100.0", "N.DATA"},    {0, "-1.00", " 1.00 ", "0.00"},
     };
+    // The texts use the user's decimal separator.
+    auto dot = [](QString t) { return t.replace(recorder::locale().decimalSep, u'.'); };
     for (const Span& s : spans)
-        EXPECT_EQ(qn::FormatQnSpanValue(s.raw, s.low, s.high), s.text) << s.raw << " " << s.high.toStdString();
-    EXPECT_EQ(qn::FormatQnExponentValue(4001), "1.25E+1");
-    EXPECT_EQ(qn::FormatQnExponentValue(352), "0.11E+0");
+        EXPECT_EQ(dot(qn::FormatQnSpanValue(s.raw, s.low, s.high)), s.text) << s.raw << " " << s.high.toStdString();
+    EXPECT_EQ(dot(qn::FormatQnExponentValue(4001)), "1.25E+1");
+    EXPECT_EQ(dot(qn::FormatQnExponentValue(352)), "0.11E+0");
     EXPECT_EQ(qn::FormatQnExponentValue(-32701), "FAIL");
-    EXPECT_EQ(qn::FormatQnExponentValue(32 * 150 + 30), "1.50E-2"); // remainder 30 above 10
+    EXPECT_EQ(dot(qn::FormatQnExponentValue(32 * 150 + 30)), "1.50E-2"); // remainder 30 above 10
 
     struct Join {
         int32_t start, filled, expected;
@@ -155,7 +158,7 @@ TEST(QnLoad, BothHeaderSizesReadEntriesAndBlocks)
         EXPECT_EQ(w.channels[2].Unit.trimmed(), "degC");
         EXPECT_EQ(w.channels[2].Color, QnPaletteColor(2));
         // Record 5 (0-based 4): raw 400 + column.
-        EXPECT_EQ(w.value(1, 5), qn::FormatQnSpanValue(400, "0.0", "100.0"));
+        EXPECT_EQ(w.value(1, 5), "50.8"); // 0 + 25400 x 100 / 50000
         EXPECT_EQ(w.value(2, 5), "0.80"); // -50 + 25401 x 100 / 50000
         EXPECT_EQ(w.alarm(3, 5), "0000");
         EXPECT_EQ(w.low[2], "-50");
