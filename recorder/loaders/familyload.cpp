@@ -6,6 +6,8 @@
 #include "recorder/recorderenv.h"
 
 #include <QFile>
+#include <climits>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -13,17 +15,29 @@ namespace recorder {
 
 namespace {
 
-QString twoDigits(int64_t v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
-// Sample index of a whole second through the window's time base, as its texts give it.
+// Sample index of a whole second through the window's time base, the arithmetic of
+// etc::GetSampleIndex on the seconds themselves (no date text, so no locale in between); -1
+// when it cannot be one.
 int32_t sampleIndexOf(etc::RecorderSeconds s, const etc::SampleTimeBase& tb)
 {
-    const RecorderLocale& loc = locale();
-    const int64_t sod = ((s % 86400) + 86400) % 86400;
-    const QString date = etc::FormatDatePattern(s - sod, loc.longDateFormat);
-    const QString time = twoDigits(sod / 3600) + loc.timeSep + twoDigits(sod / 60 % 60) + loc.timeSep
-        + twoDigits(sod % 60);
-    return etc::GetSampleIndex(date, time, 0, tb);
+    const int32_t I = tb.SampleInterval;
+    if (I <= 0)
+        return -1;
+    const etc::IntervalClass cls = etc::ClassOfInterval(I);
+    const int64_t unit = etc::SecondsPerUnit(cls);
+    const int64_t n = floorDiv(s, unit) - floorDiv(etc::DateToSeconds(tb.StartTime), unit);
+    int64_t idx;
+    if (cls == etc::IntervalClass::Seconds) {
+        idx = int64_t(std::nearbyint((double(n) * 1000.0 - tb.StartMsec) / double(I)));
+    } else {
+        const int32_t units = etc::UnitsPerSample(I);
+        if (units == 0)
+            return -1;
+        idx = n / units;
+    }
+    return idx < 0 || idx > INT32_MAX ? -1 : int32_t(idx);
 }
 
 BinaryLoadResult fail(const QString& path, int message, int reason)
