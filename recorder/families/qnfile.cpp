@@ -217,6 +217,15 @@ std::vector<QnColumn> QnFile::Columns(const QnSpanTable& spans, ChannelTable* ta
         c.Decimals = spanDecimals(high);
         if (table)
             (*table)[q].FormatCode = 0;
+        // A file's channels mostly share their spans: one table of cells for each kind of column.
+        for (const QnColumn& o : out)
+            if (o.ExponentForm == c.ExponentForm && o.NoSpan == c.NoSpan && o.Low == c.Low && o.High == c.High
+                && o.Decimals == c.Decimals) {
+                c.Cells = o.Cells;
+                break;
+            }
+        if (!c.Cells)
+            c.Cells = std::make_shared<std::vector<uint64_t>>(65536, 0);
         out.push_back(c);
     }
     return out;
@@ -235,22 +244,31 @@ void QnFile::RecordCells(int32_t r, const std::vector<QnColumn>& columns, platfo
         const QnColumn& c = columns[size_t(q)];
         alarms[q] = platform::alarmcell::kNone;
         const int32_t raw = img_.ReadInt16LE(at32(first + 2 * int64_t(q)));
-        if (c.ExponentForm) {
-            values[q] = store.CellOfText(FormatQnExponentValue(raw).replace(recorder::locale().decimalSep, sep));
+        uint64_t* cached = c.Cells ? &(*c.Cells)[size_t(raw + 32768)] : nullptr;
+        if (cached && *cached) {
+            values[q] = platform::RecordCell::fromBits(*cached);
             continue;
         }
-        const QString status = c.NoSpan ? QStringLiteral("N.DATA") : QnStatusWord(raw);
-        if (!status.isEmpty()) {
-            values[q] = store.CellOfText(status);
-            continue;
-        }
-        const float v = float(c.Low + (double(raw) + 25000.0) * (c.High - c.Low) / 50000.0);
-        // Not through printf: its decimal point follows the process locale.
-        const int m = int(std::to_chars(buf, buf + sizeof buf, double(v), std::chars_format::fixed, c.Decimals).ptr - buf);
-        for (int i = 0; i < m; ++i)
-            wide[i] = buf[i] == '.' ? char16_t(sep.unicode()) : char16_t(buf[i]);
-        values[q] = store.CellOfText(QStringView(wide, m));
+        values[q] = cellOf(c, raw, store, sep, buf, wide);
+        if (cached)
+            *cached = values[q].bits();
     }
+}
+
+platform::RecordCell QnFile::cellOf(const QnColumn& c, int32_t raw, platform::RecordStore& store, QChar sep,
+                                    char* buf, char16_t* wide)
+{
+    if (c.ExponentForm)
+        return store.CellOfText(FormatQnExponentValue(raw).replace(recorder::locale().decimalSep, sep));
+    const QString status = c.NoSpan ? QStringLiteral("N.DATA") : QnStatusWord(raw);
+    if (!status.isEmpty())
+        return store.CellOfText(status);
+    const float v = float(c.Low + (double(raw) + 25000.0) * (c.High - c.Low) / 50000.0);
+    // Not through printf: its decimal point follows the process locale.
+    const int m = int(std::to_chars(buf, buf + 64, double(v), std::chars_format::fixed, c.Decimals).ptr - buf);
+    for (int i = 0; i < m; ++i)
+        wide[i] = buf[i] == '.' ? char16_t(sep.unicode()) : char16_t(buf[i]);
+    return store.CellOfText(QStringView(wide, m));
 }
 
 std::vector<QnEvent> ReadQnEventFile(const QByteArray& bytes, bool* complete)

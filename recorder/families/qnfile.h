@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <vector>
 
@@ -74,6 +75,9 @@ struct QnColumn {
     bool NoSpan = false;   // an empty span text: every value "N.DATA"
     double Low = 0, High = 0;
     int Decimals = 0;      // of the high text, 0..4
+    // Cell bits of each raw value (index raw + 32768; 0 = not made yet), shared by the columns
+    // that decode alike and valid for the one store the cells are made for.
+    std::shared_ptr<std::vector<uint64_t>> Cells;
 };
 
 class QnFile {
@@ -95,6 +99,8 @@ public:
                      uint16_t* alarms, platform::RecordCell* values) const;
 
 private:
+    static platform::RecordCell cellOf(const QnColumn& c, int32_t raw, platform::RecordStore& store, QChar sep,
+                                       char* buf, char16_t* wide);
     const FileImage& img_;
     QnHeader h_;
 };
