@@ -1,5 +1,6 @@
-// QN family and WJF load figures: a WJF file of 60 channels x 60,000 records and a QN file of
-// width "1" with 30 channels (60 columns) x 60,000 records, each written to disk and loaded
+// QN family, WJF and T5W load figures: a WJF file of 60 channels x 60,000 records, a QN file of
+// width "1" with 30 channels (60 columns) x 60,000 records and a T5W file of 372 columns x 9,700
+// records, each written to disk and loaded
 // through the binary list loader into the record store. Prints the time of each stage, the
 // peak memory and the longest gap between two event polls.
 #include "platform/grid/recordstore.h"
@@ -32,9 +33,7 @@ long peakRssMb()
     return u.ru_maxrss / 1024;
 }
 
-constexpr int kRecords = 60000;
-
-bool run(const char* name, const QString& path, int columns)
+bool run(const char* name, const QString& path, int columns, int records)
 {
     const qint64 bytes = QFileInfo(path).size();
     auto t0 = Clock::now();
@@ -70,15 +69,15 @@ bool run(const char* name, const QString& path, int columns)
     const BinaryLoadResult r = LoadBinaryFileList({path}, t, h);
     const double total = secondsSince(t0);
     longestGap = std::max(longestGap, sincePoll.elapsed());
-    const bool ok = r.End == BinaryLoadEnd::Loaded && r.RecordCount == kRecords;
-    std::printf("%s: %d columns x %d records (%.1f MB), %s\n", name, columns, kRecords, bytes / 1e6,
+    const bool ok = r.End == BinaryLoadEnd::Loaded && r.RecordCount == records;
+    std::printf("%s: %d columns x %d records (%.1f MB), %s\n", name, columns, records, bytes / 1e6,
                 ok ? "loaded" : "FAILED");
     std::printf("  plain read of the bytes (floor): %.3f s\n", floor);
     std::printf("  read and header:                 %.3f s\n", headerDone);
     std::printf("  whole load into the store:       %.3f s  (aim under 0.5 s)\n", total);
     std::printf("  longest gap between polls:       %lld ms (aim under 100 ms)\n", static_cast<long long>(longestGap));
     std::printf("  store: %.2f bytes a value; peak memory %ld MB\n",
-                double(grid.MemoryBytes()) / (double(columns) * kRecords), peakRssMb());
+                double(grid.MemoryBytes()) / (double(columns) * records), peakRssMb());
     return ok;
 }
 
@@ -86,6 +85,7 @@ bool run(const char* name, const QString& path, int columns)
 
 int main()
 {
+    constexpr int kRecords = 60000;
     QTemporaryDir dir;
     gen::WjfFilePlan w;
     w.unitWords = {0x1FFF, 0x1FFF, 0x1FFF, 0x1FFF, 0x1FFF};
@@ -117,7 +117,23 @@ int main()
     const QString qnPath = dir.filePath(QStringLiteral("big.qn"));
     gen::writeBytes(qnPath, gen::buildQnFile(q));
 
-    const bool a = run("wjf load", wjf, 60);
-    const bool b = run("qn load (width 1)", qnPath, 60);
-    return a && b ? 0 : 1;
+    gen::T5wFilePlan t;
+    for (int c = 1; c <= 372; ++c) {
+        gen::T5wChannelPlan ch;
+        ch.number = c;
+        ch.decimals = 1;
+        t.channels.push_back(ch);
+    }
+    t.recordCount = 9700;
+    t.valueFn = [](int32_t r, int32_t c) {
+        return (r * 31 + c) % 100 == 0 ? int16_t(32767) : int16_t(std::lround(500 + 400 * std::sin(r * 0.01 + c)));
+    };
+    t.statusFn = [](int32_t r, int32_t c) -> uint8_t { return (r + c) % 211 == 0 ? 0x03 : 0; };
+    const QString t5wPath = dir.filePath(QStringLiteral("big.t5w"));
+    gen::writeBytes(t5wPath, gen::buildT5wFile(t));
+
+    const bool a = run("wjf load", wjf, 60, kRecords);
+    const bool b = run("qn load (width 1)", qnPath, 60, kRecords);
+    const bool c = run("t5w load", t5wPath, 372, 9700);
+    return a && b && c ? 0 : 1;
 }

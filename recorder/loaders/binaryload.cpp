@@ -119,7 +119,7 @@ BinaryLoadResult LoadBinaryFileList(const QStringList& files, BinaryLoadTarget& 
         const int16_t family = BinaryFamilyOf(magic);
         if (family < 0)
             return ended(BinaryLoadEnd::ToZtfLoader);
-        if (family == FamilyQn0 || family == FamilyQn1 || family == FamilyWjf) {
+        if (family == FamilyQn0 || family == FamilyQn1 || family == FamilyWjf || family == FamilyT5w) {
             if (poll())
                 return ended(BinaryLoadEnd::Cancelled);
             const BinaryLoadResult step = LoadFamilyFile(path, k, img, family, t, hooks, familyState, result);

@@ -1,6 +1,7 @@
 #include "recorder/loaders/familyload.h"
 
 #include "recorder/families/qnfile.h"
+#include "recorder/families/t5wfile.h"
 #include "recorder/loaders/hiddengrid.h"
 #include "recorder/loaders/ztfloader.h"
 #include "recorder/recorderenv.h"
@@ -20,7 +21,7 @@ int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0
 // Sample index of a whole second through the window's time base, the arithmetic of
 // etc::GetSampleIndex on the seconds themselves (no date text, so no locale in between); -1
 // when it cannot be one.
-int32_t sampleIndexOf(etc::RecorderSeconds s, const etc::SampleTimeBase& tb)
+int32_t sampleIndexOf(etc::RecorderSeconds s, int32_t msec, const etc::SampleTimeBase& tb)
 {
     const int32_t I = tb.SampleInterval;
     if (I <= 0)
@@ -30,7 +31,7 @@ int32_t sampleIndexOf(etc::RecorderSeconds s, const etc::SampleTimeBase& tb)
     const int64_t n = floorDiv(s, unit) - floorDiv(etc::DateToSeconds(tb.StartTime), unit);
     int64_t idx;
     if (cls == etc::IntervalClass::Seconds) {
-        idx = int64_t(std::nearbyint((double(n) * 1000.0 - tb.StartMsec) / double(I)));
+        idx = int64_t(std::nearbyint((double(n) * 1000.0 - tb.StartMsec + msec) / double(I)));
     } else {
         const int32_t units = etc::UnitsPerSample(I);
         if (units == 0)
@@ -79,6 +80,19 @@ int reasonOf(qn::QnFault f)
     return binarytext::kDamaged;
 }
 
+int reasonOf(t5w::T5wFault f)
+{
+    switch (f) {
+    case t5w::T5wFault::Unreadable: return binarytext::kUnreadable;
+    case t5w::T5wFault::RecordSizeMismatch: return binarytext::kRecordSize;
+    case t5w::T5wFault::BadDecimals: return binarytext::kDecimals;
+    case t5w::T5wFault::HeaderDamaged:
+    case t5w::T5wFault::BadInterval:
+    case t5w::T5wFault::None: break;
+    }
+    return binarytext::kDamaged;
+}
+
 int reasonOf(wj::WjFault f)
 {
     switch (f) {
@@ -99,9 +113,12 @@ BinaryLoadResult LoadFamilyFile(const QString& path, int32_t k, const FileImage&
 {
     auto poll = [&] { return hooks.Poll && hooks.Poll(); };
     const bool isQn = family == FamilyQn0 || family == FamilyQn1;
+    const bool isT5w = family == FamilyT5w;
     const QString magic = img.ReadMagic4(0);
     qn::QnFile qnFile(img);
     wj::WjFile wjFile(img);
+    t5w::T5wFile t5wFile(img);
+    int32_t startMsec = 0, intervalMs = 0;
 
     // Header: the first file sets the window's time base.
     etc::RecorderSeconds start = 0;
@@ -118,6 +135,21 @@ BinaryLoadResult LoadFamilyFile(const QString& path, int32_t k, const FileImage&
         cols = h.Columns;
         records = h.WholeRecords;
         partial = h.PartialRecord;
+        intervalMs = h.IntervalTenths * 100;
+    } else if (isT5w) {
+        const t5w::T5wFault f = t5wFile.ReadHeader(k == 1);
+        if (f != t5w::T5wFault::None)
+            return fail(path, reasonOf(f));
+        const t5w::T5wHeader& h = t5wFile.Header();
+        start = h.StartSeconds;
+        startMsec = h.StartMsec;
+        channels = h.ChannelCount;
+        kind = h.DataKind;
+        cols = t5wFile.LoadedColumns();
+        records = h.WholeRecords;
+        // A header counting more records than the file holds, or bytes after the last.
+        partial = h.WholeRecords < h.RecordCount || (h.Version <= 2 && h.PartialRecord);
+        intervalMs = h.IntervalTenths * 100;
     } else {
         const wj::WjFault f = wjFile.ReadHeader(st.WjMap, k == 1);
         if (f != wj::WjFault::None)
@@ -127,12 +159,13 @@ BinaryLoadResult LoadFamilyFile(const QString& path, int32_t k, const FileImage&
         channels = cols = h.ChannelCount;
         records = h.WholeRecords;
         partial = h.PartialRecord;
+        intervalMs = h.IntervalMs;
     }
     if (k == 1) {
         ResetGrid(t.Grid);
         t.TimeBase.StartTime = etc::SecondsToDate(start);
-        t.TimeBase.StartMsec = 0;
-        t.TimeBase.SampleInterval = isQn ? qnFile.Header().IntervalTenths * 100 : wjFile.Header().IntervalMs;
+        t.TimeBase.StartMsec = int16_t(startMsec);
+        t.TimeBase.SampleInterval = intervalMs;
         if (hooks.ResetMarkers)
             hooks.ResetMarkers();
         ResetChannelTables(t.Channels, t.QnSpans, t.Pens);
@@ -146,6 +179,9 @@ BinaryLoadResult LoadFamilyFile(const QString& path, int32_t k, const FileImage&
         src.QnChannelNumbers = qnFile.Header().ChannelNumbers;
     else
         src.WjChannelNames = st.WjMap.ChannelNames();
+    // The window holds 372 channels; a T5W file's channels beyond them are not loaded.
+    if (isT5w)
+        channels = std::min(channels, kind == 4 ? kMaxGridChannels / 2 : kMaxGridChannels);
     try {
         BuildChannelTables(src, t.Channels, t.QnSpans, channels, kind, family, 0, 0, 0, 0);
         if (hooks.MergeFamilyScales) {
@@ -166,7 +202,7 @@ BinaryLoadResult LoadFamilyFile(const QString& path, int32_t k, const FileImage&
             t.Channels[q].FormatCode = 0;
 
     // Placed at its own start; a QN file closes small gaps and overlaps with the rows before.
-    int32_t S = sampleIndexOf(start, t.TimeBase);
+    int32_t S = sampleIndexOf(start, startMsec, t.TimeBase);
     if (S < 0)
         return fail(path, binarytext::kBeforeStart);
     if (isQn)
@@ -183,11 +219,15 @@ BinaryLoadResult LoadFamilyFile(const QString& path, int32_t k, const FileImage&
         std::vector<uint16_t> alarms(static_cast<size_t>(cols));
         std::vector<platform::RecordCell> values(static_cast<size_t>(cols));
         const int32_t n = st.FileCount;
+        // Events run about every 16,000 cells, whatever the width of the file.
+        const int32_t pollEvery = std::max(1, 16384 / cols);
         for (int32_t r = 1; r <= records; ++r) {
-            if ((r & 63) == 1 && poll())
+            if ((r - 1) % pollEvery == 0 && poll())
                 return cancelled();
             if (isQn)
                 qnFile.RecordCells(r, qnColumns, t.Grid, alarms.data(), values.data());
+            else if (isT5w)
+                t5wFile.RecordCells(r, alarms.data(), values.data());
             else
                 wjFile.RecordCells(r, alarms.data(), values.data());
             writer.AddRecord(alarms.data(), values.data());

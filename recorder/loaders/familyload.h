@@ -1,5 +1,5 @@
 #pragma once
-// The file steps of the binary loader for the QN and WJ families (one file of the list each
+// The file steps of the binary loader for the QN, WJ and HG5 (T5W) families (one file of the list each
 // call) and the merge of QN event companion files after the last file. Used by
 // LoadBinaryFileList; window-free like it.
 #include "recorder/families/wjfile.h"
@@ -18,7 +18,7 @@ struct FamilyLoadState {
     wj::WjChannelMap WjMap; // WjChannelMap of the file being loaded
 };
 
-// Loads file k (1..) of family 2, 6 or 12 from `img` into the target. End Loaded to go on;
+// Loads file k (1..) of family 2, 3, 6 or 12 from `img` into the target. End Loaded to go on;
 // any other end is the load's result.
 BinaryLoadResult LoadFamilyFile(const QString& path, int32_t k, const FileImage& img, int16_t family,
                                 BinaryLoadTarget& t, const BinaryLoadHooks& hooks, FamilyLoadState& st,

@@ -1,7 +1,8 @@
-// QN family, WJF and QN event files over hostile images: header checks, every whole record, the
+// QN family, WJF, T5W and QN event files over hostile images: header checks, every whole record, the
 // event reading and the whole list load never read outside the image, hang or throw.
 #include "recorder/families/hg5.h"
 #include "recorder/families/qnfile.h"
+#include "recorder/families/t5wfile.h"
 #include "recorder/families/wjfile.h"
 #include "recorder/loaders/binaryload.h"
 #include "recorder/loaders/channeltables.h"
@@ -29,15 +30,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     // A known magic keeps its family; any other image is read as the family its last byte picks.
-    int pick = size ? data[size - 1] % 3 : 0;
-    if (bytes.startsWith("WJ"))
+    int pick = size ? data[size - 1] % 4 : 0;
+    if (bytes.startsWith("HG5"))
+        pick = 3;
+    else if (bytes.startsWith("WJ"))
         pick = 2;
     else if (bytes.startsWith("QN1"))
         pick = 1;
     else if (bytes.startsWith("QN"))
         pick = 0;
     else if (size >= 4)
-        bytes.replace(0, 4, pick == 0 ? "QN01" : pick == 1 ? "QN11" : "WJ30");
+        bytes.replace(0, 4, pick == 0 ? "QN01" : pick == 1 ? "QN11" : pick == 2 ? "WJ30" : "HG5 ");
     FileImage img(bytes);
     platform::RecordStore store;
     if (pick < 2) {
@@ -54,6 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::vector<platform::RecordCell> values(cols.size());
             for (int32_t r = 1; r <= std::min(f.Header().WholeRecords, 2000); ++r)
                 f.RecordCells(r, cols, store, alarms.data(), values.data());
+        }
+    } else if (pick == 3) {
+        t5w::T5wFile f(img);
+        if (f.ReadHeader(true) == t5w::T5wFault::None) {
+            std::vector<uint16_t> alarms(size_t(f.LoadedColumns()));
+            std::vector<platform::RecordCell> values(alarms.size());
+            for (int32_t r = 1; r <= std::min(f.Header().WholeRecords, 2000); ++r)
+                f.RecordCells(r, alarms.data(), values.data());
         }
     } else {
         wj::WjChannelMap map;

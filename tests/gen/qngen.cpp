@@ -162,3 +162,101 @@ QByteArray buildWjfFile(const WjfFilePlan& p)
 }
 
 } // namespace gen
+
+namespace gen {
+
+namespace {
+
+void le32(QByteArray& b, int64_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[qsizetype(at + i)] = char(v >> (8 * i));
+}
+
+void be16t(QByteArray& b, int64_t at, uint16_t v)
+{
+    b[qsizetype(at)] = char(v >> 8);
+    b[qsizetype(at + 1)] = char(v);
+}
+
+void be32t(QByteArray& b, int64_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[qsizetype(at + i)] = char(v >> (24 - 8 * i));
+}
+
+} // namespace
+
+int32_t T5wFilePlan::headerLength() const
+{
+    const int32_t end = tableOffset() + 16 + blockSize() * int32_t(channels.size());
+    return version == 1 ? std::max(6000, end) : std::max(2400, end);
+}
+
+QByteArray buildT5wFile(const T5wFilePlan& p)
+{
+    const int32_t H = p.headerLength(), T = p.tableOffset(), M = p.blockSize();
+    const int32_t cols = p.columns(), size = p.sampleSize();
+    const int32_t R = p.recordSizeField >= 0 ? p.recordSizeField + 4 : 4 + size * cols;
+    QByteArray b(H, '\0');
+    b.replace(0, 4, "HG5 ");
+    be32t(b, 4, uint32_t(T));
+    be32t(b, 8, uint32_t(p.channels.size()));
+    be32t(b, 12, uint32_t(p.dataKind));
+    be32t(b, 16, uint32_t(R - 4));
+    be32t(b, 20, uint32_t(p.recordCountField >= 0 ? p.recordCountField : p.recordCount));
+    be32t(b, 40, p.intervalTenths);
+    be32t(b, 2220, p.version == 1 ? 1234u : uint32_t(H));
+    be16t(b, 2226, uint16_t(p.version));
+    be32t(b, 2232, p.correction);
+    be16t(b, T + 14, uint16_t(M));
+    for (size_t i = 0; i < p.channels.size(); ++i) {
+        const T5wChannelPlan& c = p.channels[i];
+        const int64_t k = T + 16 + int64_t(M) * int64_t(i);
+        be16t(b, k + 2, uint16_t(c.number));
+        b.replace(qsizetype(k + 4), 12, c.tag.leftJustified(12, ' ', true));
+        b.replace(qsizetype(k + 16), 12, c.unit.leftJustified(12, ' ', true));
+        be16t(b, k + 30, c.decimals);
+        be16t(b, k + 38, uint16_t(c.low));
+        be16t(b, k + 40, uint16_t(c.high));
+        be16t(b, k + 42, c.decimals);
+        be16t(b, k + 48, c.decimals);
+        be16t(b, k + 50, c.color);
+        be32t(b, k + 56, uint32_t(int32_t(c.low)));
+        be32t(b, k + 60, uint32_t(int32_t(c.high)));
+    }
+    b.reserve(qsizetype(H + int64_t(R) * p.recordCount + p.extraBytes));
+    QByteArray rec(R, '\0');
+    uint32_t stamp = p.firstStamp;
+    const uint32_t step = std::max<uint32_t>(1, p.intervalTenths / 10);
+    for (int32_t r = 0; r < p.recordCount; ++r) {
+        rec.fill('\0');
+        if (size_t(r) < p.stamps.size())
+            stamp = p.stamps[size_t(r)];
+        else if (r > 0)
+            stamp += step;
+        le32(rec, 0, stamp);
+        for (int32_t q = 0; q < cols && 4 + size * (q + 1) <= R; ++q) {
+            const int64_t at = 4 + int64_t(size) * q;
+            if (p.dataKind == 2) {
+                const float f = p.floatFn ? p.floatFn(r, q) : 0.0f;
+                uint32_t bits;
+                std::memcpy(&bits, &f, 4);
+                le32(rec, at, bits);
+            } else {
+                const uint16_t v = uint16_t(p.valueFn ? p.valueFn(r, q) : 0);
+                rec[qsizetype(at)] = char(v & 0xFF);
+                rec[qsizetype(at + 1)] = char(v >> 8);
+            }
+            if (p.statusFn && p.dataKind != 2) // a float's byte +3 is its own
+                rec[qsizetype(at + 3)] = char(p.statusFn(r, q));
+        }
+        b += rec;
+    }
+    b.append(QByteArray(p.extraBytes, '\x22'));
+    if (p.truncateTo >= 0 && p.truncateTo < b.size())
+        b.truncate(qsizetype(p.truncateTo));
+    return b;
+}
+
+} // namespace gen

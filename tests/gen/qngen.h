@@ -75,3 +75,45 @@ struct WjfFilePlan {
 QByteArray buildWjfFile(const WjfFilePlan& plan);
 
 } // namespace gen
+
+namespace gen {
+
+struct T5wChannelPlan {
+    int number = 1;
+    QByteArray tag = "TAG", unit = "degC";
+    uint16_t decimals = 1;       // block +30
+    int16_t low = 0, high = 1000; // block +38, +40 with the scale decimals at +42
+    uint16_t color = 1;
+};
+
+// A whole T5W file: header of layout version 1 (records at 6000) or 3 (counts at 8 and 20,
+// block size at T + 14), channel blocks at T + 16, records of a little-endian stamp and one
+// sample a column (16-bit value and two status bytes, or with data kind 2 a float and two
+// bytes).
+struct T5wFilePlan {
+    int16_t version = 3;
+    int32_t dataKind = 0;          // 2 floats, 4 two columns a channel
+    uint32_t intervalTenths = 10;
+    uint32_t correction = 0;       // BE at 2232
+    uint32_t firstStamp = 1704067200; // LE seconds since 1970 of record 1
+    std::vector<uint32_t> stamps;  // of the first records, when set; later ones step by the interval
+    std::vector<T5wChannelPlan> channels;
+    int32_t recordCount = 0;
+    int32_t recordCountField = -1; // version 3: at 20; -1 = recordCount
+    int32_t recordSizeField = -1;  // at 16 (R - 4); -1 = what the columns need
+    // Sample of record r, column q (0-based): the 16-bit value and its status byte +3.
+    std::function<int16_t(int32_t record, int32_t column)> valueFn;
+    std::function<float(int32_t record, int32_t column)> floatFn;
+    std::function<uint8_t(int32_t record, int32_t column)> statusFn;
+    int32_t extraBytes = 0;
+    int64_t truncateTo = -1;
+
+    int32_t blockSize() const { return version >= 3 ? 72 : 52; }
+    int32_t columns() const { return int32_t(channels.size()) * (dataKind == 4 ? 2 : 1); }
+    int32_t sampleSize() const { return dataKind == 2 ? 6 : 4; }
+    int32_t tableOffset() const { return 2240; }
+    int32_t headerLength() const;
+};
+QByteArray buildT5wFile(const T5wFilePlan& plan);
+
+} // namespace gen

@@ -49,6 +49,8 @@ void usage()
         "  --qn QN01|QN11       a QN family file instead (channels up to 30; --kind 4: a minimum and\n"
         "                       a maximum a channel; --interval in tenths)\n"
         "  --event-file PATH    QN: also an event companion file with --events N events (10)\n"
+        "  --t5w                a T5W file instead (layout version 3; --kind 2 float samples, 4 two\n"
+        "                       columns a channel; --interval in tenths)\n"
         "  --wjf                a WJF file instead (channels up to 60, units of 12, one alarm level\n"
         "                       a unit; --interval in tenths, written as milliseconds)\n",
         stderr);
@@ -144,7 +146,7 @@ int main(int argc, char** argv)
     int channels = 4, decimals = 1, markers = 0, audits = 0, alarms = 0, events = 0;
     QByteArray vd, qn;
     QString eventFile;
-    bool wjf = false, eventsGiven = false;
+    bool wjf = false, t5w = false, eventsGiven = false;
     bool word = false, clear = false, csv = false, plain = false, crOnly = false;
     bool tenthsGiven = false;
     QString out, signer;
@@ -197,9 +199,41 @@ int main(int argc, char** argv)
         else if (a == "--qn") qn = val().toLatin1();
         else if (a == "--event-file") eventFile = val();
         else if (a == "--wjf") wjf = true;
+        else if (a == "--t5w") t5w = true;
         else if (a == "-h" || a == "--help") { usage(); return 0; }
         else if (!a.empty() && a[0] != '-' && out.isEmpty()) out = QString::fromLocal8Bit(argv[i]);
         else { usage(); return 2; }
+    }
+    if (t5w) {
+        if (out.isEmpty() || channels < 1 || channels > 372 || s.recordCount < 0 || decimals < 0 || decimals > 4) {
+            usage();
+            return 2;
+        }
+        gen::T5wFilePlan p;
+        p.dataKind = s.dataKind;
+        p.intervalTenths = s.interval;
+        p.firstStamp = uint32_t(s.start + 946684800);
+        for (int c = 1; c <= channels; ++c) {
+            gen::T5wChannelPlan ch;
+            ch.number = c;
+            ch.tag = "CH" + QByteArray::number(c);
+            ch.decimals = uint16_t(decimals);
+            ch.color = uint16_t(1 + c % 9);
+            ch.high = int16_t(std::min(32767.0, 100 * std::pow(10, decimals)));
+            p.channels.push_back(ch);
+        }
+        p.recordCount = s.recordCount;
+        const double scale = std::pow(10.0, decimals);
+        p.valueFn = [scale](int32_t r, int32_t q) -> int16_t {
+            return (r + q) % 97 == 96 ? int16_t(32767) : int16_t(std::lround((50.0 + 40.0 * std::sin(r * 0.01 + q * 0.07)) * scale));
+        };
+        p.floatFn = [](int32_t r, int32_t q) { return float(50.0 + 40.0 * std::sin(r * 0.01 + q * 0.07)); };
+        p.statusFn = [](int32_t r, int32_t) -> uint8_t { return r % 50 == 49 ? 0x01 : 0; };
+        if (!gen::writeBytes(out, gen::buildT5wFile(p))) {
+            std::fprintf(stderr, "ztfgen: cannot write %s\n", qPrintable(out));
+            return 1;
+        }
+        return 0;
     }
     if (!qn.isEmpty() || wjf)
         return writeFamilyFile(out, qn, s, channels, decimals, events, eventsGiven, eventFile);

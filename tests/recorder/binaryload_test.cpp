@@ -234,9 +234,9 @@ TEST(BinaryLoad, Routing)
     EXPECT_EQ(w.load({d.path("x.dnd")}).End, BinaryLoadEnd::ToDndLoader);
     // A masked file anywhere in the list hands the whole list on.
     EXPECT_EQ(w.load({vd, masked}).End, BinaryLoadEnd::ToZtfLoader);
+    // Every binary family has its loader now.
     const BinaryLoadResult r = w.load({t5w});
-    EXPECT_EQ(r.End, BinaryLoadEnd::Failed);
-    EXPECT_EQ(r.Reason, binarytext::kNotAvailable);
+    EXPECT_NE(r.Reason, binarytext::kNotAvailable);
     EXPECT_EQ(BinaryFamilyOf("QN11"), FamilyQn1);
     EXPECT_EQ(BinaryFamilyOf("HG5x"), FamilyT5w);
     EXPECT_EQ(BinaryFamilyOf("vd2 "), FamilyZtfOld);

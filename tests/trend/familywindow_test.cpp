@@ -119,6 +119,9 @@ TEST_F(FamilyWindowTest, AQnLoadMergesItsEventFilesIntoLabels)
     EXPECT_EQ(d.ChannelTable[2].Tag.trimmed(), "T2");
     // Two of the three events lie in the data.
     EXPECT_EQ(commentLabels(f), 2);
+    // A picture of the window for a look by eye, when asked for.
+    if (const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR"); !dir.isEmpty())
+        f.grab().save(dir + "/qn-events.png");
     G.Windows[2].JoinedFiles.Clear();
 }
 
