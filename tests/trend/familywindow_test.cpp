@@ -125,6 +125,30 @@ TEST_F(FamilyWindowTest, AQnLoadMergesItsEventFilesIntoLabels)
     G.Windows[2].JoinedFiles.Clear();
 }
 
+TEST_F(FamilyWindowTest, AT5wFileShowsItsTrend)
+{
+    gen::T5wFilePlan p;
+    for (int c = 1; c <= 5; ++c) {
+        gen::T5wChannelPlan ch;
+        ch.number = c;
+        ch.tag = "LINE" + QByteArray::number(c);
+        p.channels.push_back(ch);
+    }
+    p.recordCount = 120;
+    p.valueFn = [](int32_t r, int32_t q) { return int16_t(10 * r + q); };
+    p.statusFn = [](int32_t r, int32_t q) -> uint8_t { return r == 5 && q == 0 ? 0x01 : 0; };
+    const QString path = write("line.t5w", gen::buildT5wFile(p));
+    Boxes boxes;
+    frmScrollTime& f = handOver(path);
+    const TrendWindowData& d = f.Data();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    EXPECT_EQ(d.RecordCount, 120);
+    EXPECT_EQ(d.ChannelCount, 5);
+    EXPECT_EQ(d.ChannelTable[2].Tag.trimmed(), "LINE2");
+    EXPECT_EQ(d.vaSpread1.text(1, 6), "9000");
+    EXPECT_EQ(f.TrendChart().series(1).pointCount(), 120);
+}
+
 TEST_F(FamilyWindowTest, ADamagedQnFileIsNamedWithItsReasonAndTheWindowStaysEmpty)
 {
     gen::QnFilePlan p;
