@@ -162,7 +162,9 @@ void SummarizeDataHeader(const QString& ext, HeaderSource& src, RecorderSeconds&
     } else if (ext == u"T5W") {
         const int64_t h = t5wHeaderLength(src);
         const uint32_t first = src.le32(h);
-        start = int64_t(first) + int64_t(src.be32(2232)) - kUnixToRecorderSeconds;
+        // The correction is a 31-bit number: one with its top bit set counts as 0.
+        const uint32_t correction = src.be32(2232);
+        start = int64_t(first) + int64_t(correction & 0x80000000u ? 0 : correction) - kUnixToRecorderSeconds;
         const int16_t b = checkedInt16(src.be32(16));
         const int64_t recordLength = int64_t(std::nearbyint(b / 4.0)) * 4 + 4;
         interval = checkedInt32(int64_t(src.be32(40)) * 100);

@@ -1,5 +1,6 @@
 #include "recorder/loaders/binaryload.h"
 
+#include "recorder/loaders/familyload.h"
 #include "recorder/loaders/hiddengrid.h"
 #include "recorder/recorderenv.h"
 
@@ -126,6 +127,8 @@ BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const B
     std::vector<uint16_t> alarms;
     std::vector<platform::RecordCell> values;
     double shownPercent = -1;
+    FamilyLoadState familyState;
+    familyState.FileCount = n;
 
     for (int32_t k = 1; k <= n; ++k) {
         const QString& path = files[k - 1];
@@ -140,6 +143,16 @@ BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const B
         const int16_t family = BinaryFamilyOf(magic);
         if (family < 0)
             return ended(BinaryLoadEnd::ToZtfLoader);
+        if (family == FamilyQn0 || family == FamilyQn1 || family == FamilyWjf || family == FamilyT5w) {
+            if (poll())
+                return ended(BinaryLoadEnd::Cancelled);
+            const BinaryLoadResult step = LoadFamilyFile(path, k, img, family, t, hooks, familyState, result);
+            if (step.End != BinaryLoadEnd::Loaded)
+                return step;
+            img.Erase();
+            ++result.FilesLoaded;
+            continue;
+        }
         if (family != FamilyZtfOld)
             return failed(path, binarytext::kNotAvailable);
         if (poll())
@@ -239,6 +252,13 @@ BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const B
         previousRecords = N;
         img.Erase();
         ++result.FilesLoaded;
+    }
+
+    if (!hooks.JoinedFiles.isEmpty()) {
+        bool stop = false;
+        MergeQnEventFiles(hooks.JoinedFiles, [&] { return stop = poll(); }, hooks.AddMarker);
+        if (stop)
+            return ended(BinaryLoadEnd::Cancelled);
     }
 
     // The grid ends at its last row and column that hold data.

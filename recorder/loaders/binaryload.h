@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 namespace recorder {
 
@@ -51,6 +52,13 @@ struct BinaryLoadHooks {
     std::function<void(const FileImage& image, const QString& magic, int32_t channels, int32_t dataKind,
                        int32_t columnOffset)>
         MergeScales;
+    // The same for the QN and WJ families: the QN channel numbers or WJ names come with `src`,
+    // the WJ channels' decimals in `wjDecimals` (channel i at i - 1); column offset 0.
+    std::function<void(const ChannelTableSource& src, std::span<const int16_t> wjDecimals, int32_t channels,
+                       int32_t dataKind, int16_t family)>
+        MergeFamilyScales;
+    // Companion files of the list (QN event files), merged into the marker grid after the last file.
+    QStringList JoinedFiles;
 };
 
 enum class BinaryLoadEnd {

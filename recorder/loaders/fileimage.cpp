@@ -125,8 +125,8 @@ double FileImage::ReadT5wStartTime(int32_t timeOffset) const
     if (!has(timeOffset, 4) || !has(2232, 4))
         throw ReadError("start time beyond the image");
     const uint32_t u = uint32_t(ReadInt32LE(timeOffset));
-    // The correction is signed: a recorder west of its reference time stores a negative one.
-    const int32_t k = ReadInt32BE(2232);
+    // The correction is a 31-bit number: one with its top bit set counts as 0.
+    const int32_t k = ReadUInt32BE(2232);
     static const etc::RecorderSeconds unixEpoch = etc::DateToSeconds(25569.0); // 1970-01-01
     return etc::SecondsToDate(etc::RecorderSeconds(u) + k + unixEpoch);
 }

@@ -58,8 +58,8 @@ public:
     double ReadHeaderStartTime() const;               // RecorderTime at 32 (a stored 0 is 0)
     double ReadRecorderTimeAt(int32_t offset) const;  // RecorderTime at offset
     double ReadWjStartTime() const;                   // big-endian seconds at 212 (WJF)
-    // T5W start: unsigned LE seconds since 1970 at `timeOffset` plus the signed big-endian
-    // correction in seconds at 2232.
+    // T5W start: unsigned LE seconds since 1970 at `timeOffset` plus the big-endian correction
+    // in seconds at 2232 (31-bit: a set top bit counts as 0).
     double ReadT5wStartTime(int32_t timeOffset) const;
     // Byte 36 x 100 (bytes 36..39 must be inside the image); 0 on failure.
     int16_t ReadHeaderStartMsec() const;

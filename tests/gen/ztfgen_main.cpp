@@ -1,14 +1,18 @@
 // ztfgen: writes a masked ZTF data file (or ZTA audit file), an older recorder's unmasked
-// file (--vd) or a CSV data file (--csv), for tests and benchmarks.
+// file (--vd), a CSV data file (--csv), a QN family file (--qn) or a WJF file (--wjf), for
+// tests and benchmarks.
 //   ztfgen [options] OUT
 // Values follow a sine per channel; every 97th sample is a status code, every 50th an alarm.
 #include "platform/files.h"
 #include "tests/gen/csvgen.h"
+#include "tests/gen/headergen.h"
+#include "tests/gen/qngen.h"
 #include "tests/gen/vdgen.h"
 #include "tests/gen/ztfgen.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QTimeZone>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -45,7 +49,14 @@ void usage()
         "  --csv                a CSV data file instead (channels up to 372; --interval in tenths,\n"
         "                       --tenths on the data lines, --markers in a marker section)\n"
         "  --plain              CSV: the plain header (no units, no alarm columns)\n"
-        "  --cr                 CSV: lines ended by CR alone (default CR LF)\n",
+        "  --cr                 CSV: lines ended by CR alone (default CR LF)\n"
+        "  --qn QN01|QN11       a QN family file instead (channels up to 30; --kind 4: a minimum and\n"
+        "                       a maximum a channel; --interval in tenths)\n"
+        "  --event-file PATH    QN: also an event companion file with --events N events (10)\n"
+        "  --t5w                a T5W file instead (layout version 3; --kind 2 float samples, 4 two\n"
+        "                       columns a channel; --interval in tenths)\n"
+        "  --wjf                a WJF file instead (channels up to 60, units of 12, one alarm level\n"
+        "                       a unit; --interval in tenths, written as milliseconds)\n",
         stderr);
 }
 
@@ -131,13 +142,95 @@ int writeZta(const gen::ZtfPlan& base, const QString& out, int audits, int fille
 
 } // namespace
 
+// A QN family file (magic `qn`) or, with an empty magic, a WJF file: sines over every column
+// with a few status samples and alarms.
+int writeFamilyFile(const QString& out, const QByteArray& qn, const gen::ZtfPlan& s, int channels, int decimals,
+                    int events, bool eventsGiven, const QString& eventFile)
+{
+    const double seconds = std::max(1.0, s.interval / 10.0);
+    QDateTime start = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC).addSecs(s.start);
+    if (!qn.isEmpty()) {
+        if (out.isEmpty() || channels < 1 || channels > 30 || s.recordCount < 0 || (qn != "QN01" && qn != "QN11"
+                                                                                      && qn != "QN00" && qn != "QN10")) {
+            usage();
+            return 2;
+        }
+        gen::QnFilePlan p;
+        p.magic = qn;
+        p.startDigits = start.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+        p.intervalText = QByteArray::number(s.interval).rightJustified(5, '0');
+        p.widthCode = s.dataKind == 4 ? '1' : '0';
+        for (int c = 1; c <= channels; ++c) {
+            gen::QnChannelPlan ch;
+            ch.number = c;
+            ch.tag = QByteArray("TAG") + QByteArray::number(c);
+            ch.color = char('0' + c % 10);
+            ch.spanHigh = decimals > 0 ? QByteArray("100.") + QByteArray(std::min(decimals, 2), '0') : "100";
+            ch.spanLow = decimals > 0 ? QByteArray("0.") + QByteArray(std::min(decimals, 2), '0') : "0";
+            p.channels.push_back(ch);
+        }
+        p.recordCount = s.recordCount;
+        const bool two = p.widthCode == '1';
+        p.sampleFn = [two](int32_t r, int32_t q) -> int16_t {
+            const int c = two ? q / 2 : q;
+            if ((r + c) % 97 == 96)
+                return 32700; // OVER
+            const double x = 50.0 + 40.0 * std::sin(r * 0.01 + c * 0.07) - (two && q % 2 == 0 ? 5.0 : 0.0);
+            return gen::qnRaw(x, 0, 100);
+        };
+        if (!gen::writeBytes(out, gen::buildQnFile(p))) {
+            std::fprintf(stderr, "ztfgen: cannot write %s\n", qPrintable(out));
+            return 1;
+        }
+        if (!eventFile.isEmpty()) {
+            std::vector<gen::QnEventPlan> ev;
+            const int n = eventsGiven ? events : 10;
+            const int64_t step = std::max<int64_t>(1, int64_t(s.recordCount * seconds) / std::max(n + 1, 1));
+            for (int i = 0; i < n; ++i)
+                ev.push_back({start.addSecs(step * (i + 1)).toString(QStringLiteral("yyMMddHHmmss")).toLatin1(),
+                              QByteArray("EVENT ") + QByteArray::number(i + 1)});
+            if (!gen::writeBytes(eventFile, gen::buildQnEvents(ev, qn.startsWith("QN1") ? "QN1M" : "QN0M"))) {
+                std::fprintf(stderr, "ztfgen: cannot write %s\n", qPrintable(eventFile));
+                return 1;
+            }
+        }
+        return 0;
+    }
+    if (out.isEmpty() || channels < 1 || channels > 60 || s.recordCount < 0 || decimals < 0 || decimals > 4) {
+        usage();
+        return 2;
+    }
+    gen::WjfFilePlan p;
+    p.unitWords = {};
+    for (int c = 0; c < channels; ++c)
+        p.unitWords[size_t(c / 12)] |= uint16_t(1u << (c % 12)) | 0x1000;
+    p.decimals.fill(int16_t(decimals));
+    p.intervalMs = uint32_t(s.interval) * 100;
+    p.start = s.start;
+    p.recordCount = s.recordCount;
+    const double scale = std::pow(10.0, decimals);
+    p.valueFn = [scale](int32_t r, int32_t c) -> int16_t {
+        if ((r + c) % 97 == 96)
+            return 32766; // BURN
+        return int16_t(std::lround((50.0 + 40.0 * std::sin(r * 0.01 + c * 0.07)) * scale));
+    };
+    p.alarmFn = [](int32_t r, int, int) -> uint16_t { return r % 50 == 49 ? 0x0001 : 0; };
+    if (!gen::writeBytes(out, gen::buildWjfFile(p))) {
+        std::fprintf(stderr, "ztfgen: cannot write %s\n", qPrintable(out));
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     gen::ZtfPlan s;
     double phase = -1; // below 0: the usual 0.07
     int channels = 4, decimals = 1, markers = 0, audits = -1, alarms = 0, events = 0;
-    QByteArray vd;
+    QByteArray vd, qn;
+    QString eventFile;
+    bool wjf = false, t5w = false, eventsGiven = false;
     bool word = false, clear = false, csv = false, plain = false, crOnly = false, zta = false;
     bool tenthsGiven = false;
     int filler = 0;
@@ -191,11 +284,48 @@ int main(int argc, char** argv)
         else if (a == "--settings") s.settingsFile = val();
         else if (a == "--signer") signer = val();
         else if (a == "--vd") vd = val().toLatin1();
-        else if (a == "--events") events = val().toInt();
+        else if (a == "--events") { events = val().toInt(); eventsGiven = true; }
+        else if (a == "--qn") qn = val().toLatin1();
+        else if (a == "--event-file") eventFile = val();
+        else if (a == "--wjf") wjf = true;
+        else if (a == "--t5w") t5w = true;
         else if (a == "-h" || a == "--help") { usage(); return 0; }
         else if (!a.empty() && a[0] != '-' && out.isEmpty()) out = QString::fromLocal8Bit(argv[i]);
         else { usage(); return 2; }
     }
+    if (t5w) {
+        if (out.isEmpty() || channels < 1 || channels > 372 || s.recordCount < 0 || decimals < 0 || decimals > 4) {
+            usage();
+            return 2;
+        }
+        gen::T5wFilePlan p;
+        p.dataKind = s.dataKind;
+        p.intervalTenths = s.interval;
+        p.firstStamp = uint32_t(s.start + 946684800);
+        for (int c = 1; c <= channels; ++c) {
+            gen::T5wChannelPlan ch;
+            ch.number = c;
+            ch.tag = "CH" + QByteArray::number(c);
+            ch.decimals = uint16_t(decimals);
+            ch.color = uint16_t(1 + c % 9);
+            ch.high = int16_t(std::min(32767.0, 100 * std::pow(10, decimals)));
+            p.channels.push_back(ch);
+        }
+        p.recordCount = s.recordCount;
+        const double scale = std::pow(10.0, decimals);
+        p.valueFn = [scale](int32_t r, int32_t q) -> int16_t {
+            return (r + q) % 97 == 96 ? int16_t(32767) : int16_t(std::lround((50.0 + 40.0 * std::sin(r * 0.01 + q * 0.07)) * scale));
+        };
+        p.floatFn = [](int32_t r, int32_t q) { return float(50.0 + 40.0 * std::sin(r * 0.01 + q * 0.07)); };
+        p.statusFn = [](int32_t r, int32_t) -> uint8_t { return r % 50 == 49 ? 0x01 : 0; };
+        if (!gen::writeBytes(out, gen::buildT5wFile(p))) {
+            std::fprintf(stderr, "ztfgen: cannot write %s\n", qPrintable(out));
+            return 1;
+        }
+        return 0;
+    }
+    if (!qn.isEmpty() || wjf)
+        return writeFamilyFile(out, qn, s, channels, decimals, events, eventsGiven, eventFile);
     if (!vd.isEmpty() && vd != "VD1" && vd != "VD2" && vd != "VD3") {
         usage();
         return 2;

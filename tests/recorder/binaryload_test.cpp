@@ -225,8 +225,8 @@ TEST(BinaryLoad, Routing)
     z.recordCount = 3;
     const QString masked = d.path("b.vd2");
     ASSERT_TRUE(gen::writeZtf(masked, z));
-    const QString wjf = d.path("c.wjf");
-    ASSERT_TRUE(gen::writeBytes(wjf, gen::buildWjf({})));
+    const QString t5w = d.path("c.t5w");
+    ASSERT_TRUE(gen::writeBytes(t5w, gen::buildT5w({})));
 
     Window w;
     EXPECT_EQ(w.load({d.path("view.VdB")}).End, BinaryLoadEnd::SavedView);
@@ -234,9 +234,9 @@ TEST(BinaryLoad, Routing)
     EXPECT_EQ(w.load({d.path("x.dnd")}).End, BinaryLoadEnd::ToDndLoader);
     // A masked file anywhere in the list hands the whole list on.
     EXPECT_EQ(w.load({vd, masked}).End, BinaryLoadEnd::ToZtfLoader);
-    const BinaryLoadResult r = w.load({wjf});
-    EXPECT_EQ(r.End, BinaryLoadEnd::Failed);
-    EXPECT_EQ(r.Reason, binarytext::kNotAvailable);
+    // Every binary family has its loader now.
+    const BinaryLoadResult r = w.load({t5w});
+    EXPECT_NE(r.Reason, binarytext::kNotAvailable);
     EXPECT_EQ(BinaryFamilyOf("QN11"), FamilyQn1);
     EXPECT_EQ(BinaryFamilyOf("HG5x"), FamilyT5w);
     EXPECT_EQ(BinaryFamilyOf("vd2 "), FamilyZtfOld);

@@ -120,7 +120,8 @@ TEST(FileImageReaders, TimesAndMilliseconds)
     EXPECT_DOUBLE_EQ(FileImage(wj).ReadWjStartTime(), etc::SecondsToDate(60));
     EXPECT_THROW(FileImage(wj.left(215)).ReadWjStartTime(), ReadError);
 
-    // T5W: seconds since 1970 at the given offset plus the signed correction at 2232.
+    // T5W: seconds since 1970 at the given offset plus the 31-bit correction at 2232; one with
+    // its top bit set (here -1800 as a signed number) counts as 0.
     QByteArray t5(2236, '\0');
     const uint32_t at2000 = 946684800u + 3600; // 2000-01-01 01:00:00 as Unix seconds
     for (int i = 0; i < 4; ++i)
@@ -128,7 +129,12 @@ TEST(FileImageReaders, TimesAndMilliseconds)
     const int32_t k = -1800;
     for (int i = 0; i < 4; ++i)
         t5[2232 + i] = char(uint32_t(k) >> (24 - 8 * i));
-    EXPECT_DOUBLE_EQ(FileImage(t5).ReadT5wStartTime(100), etc::SecondsToDate(1800));
+    EXPECT_DOUBLE_EQ(FileImage(t5).ReadT5wStartTime(100), etc::SecondsToDate(3600));
+    t5[2232] = 0;
+    t5[2233] = 0;
+    t5[2234] = char(0x07);
+    t5[2235] = char(0x08); // 1800
+    EXPECT_DOUBLE_EQ(FileImage(t5).ReadT5wStartTime(100), etc::SecondsToDate(5400));
     EXPECT_THROW(FileImage(t5.left(2235)).ReadT5wStartTime(100), ReadError);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/chart/chart2d.h"
 #include "recorder/loaders/binaryload.h"
+#include "recorder/loaders/familyload.h"
 #include "recorder/loaders/scalemerge.h"
 #include "recorder/loaders/ztfevents.h"
 #include "recorder/recorderenv.h"
@@ -317,6 +318,16 @@ void loadBinaryFiles(frmScrollTime& f)
         d.MarkTable.ScaleHigh1 = mark.High;
         d.MarkTable.ScaleLow1 = mark.Low;
     };
+    hooks.MergeFamilyScales = [&d](const recorder::ChannelTableSource& src, std::span<const int16_t> wjDecimals,
+                                   int32_t channels, int32_t dataKind, int16_t family) {
+        recorder::MarkScaleRange mark{d.MarkTable.ScaleHigh1, d.MarkTable.ScaleLow1};
+        recorder::MergeChannelScales(src, wjDecimals, channels, dataKind, family, 0,
+                                     {d.PenSettings.ScaleFields(), d.PenSettings.ValueKind}, mark);
+    };
+    {
+        const JoinedFilesRecord& joined = G.Windows[w].JoinedFiles;
+        hooks.JoinedFiles = joined.Names.mid(0, std::max(joined.Count, 0));
+    }
 
     BinaryLoadResult r;
     try {
@@ -430,6 +441,12 @@ void InstallBinaryLoader()
     // The strokes of the older files' events follow the chart's layout and zoom.
     if (!frmScrollTime::Hooks().MarkLineDraw)
         frmScrollTime::Hooks().MarkLineDraw = [](frmScrollTime& f) { MarkLineDraw(f.Data(), f.TrendChart()); };
+    // ZTF loads merge the QN event files of their window the same way.
+    if (!recorder::ZtfEvents().MergeQnEventFiles)
+        recorder::ZtfEvents().MergeQnEventFiles = [](int16_t w) {
+            const JoinedFilesRecord& joined = G.Windows[w].JoinedFiles;
+            recorder::MergeQnEventFiles(joined.Names.mid(0, std::max(joined.Count, 0)), {}, addMarkerRow);
+        };
     TrendLoaders::Loaders().LoadBinaryFiles = [](int w) {
         if (frmScrollTime* f = TrendWindows(w))
             LoadBinaryFiles(*f);

@@ -1,0 +1,139 @@
+// QN family, WJF and T5W load figures: a WJF file of 60 channels x 60,000 records, a QN file of
+// width "1" with 30 channels (60 columns) x 60,000 records and a T5W file of 372 columns x 9,700
+// records, each written to disk and loaded
+// through the binary list loader into the record store. Prints the time of each stage, the
+// peak memory and the longest gap between two event polls.
+#include "platform/grid/recordstore.h"
+#include "recorder/loaders/binaryload.h"
+#include "recorder/recorderenv.h"
+#include "tests/gen/headergen.h"
+#include "tests/gen/qngen.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <sys/resource.h>
+
+using namespace recorder;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+long peakRssMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+bool run(const char* name, const QString& path, int columns, int records)
+{
+    const qint64 bytes = QFileInfo(path).size();
+    auto t0 = Clock::now();
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        volatile qsizetype n = f.readAll().size();
+        (void)n;
+    }
+    const double floor = secondsSince(t0);
+
+    platform::RecordStore grid;
+    ChannelTable table;
+    QnSpanTable qn;
+    std::array<QString, kChannelSlots + 1> lo, hi;
+    std::array<int16_t, kChannelSlots + 1> dec{};
+    MarkStrokeTable marks;
+    etc::SampleTimeBase tb;
+    QString magic, caption;
+    BinaryLoadTarget t{grid, table, qn, {lo, hi, dec}, marks, tb, magic, caption};
+    BinaryLoadHooks h;
+    QElapsedTimer sincePoll;
+    qint64 longestGap = 0;
+    double headerDone = 0;
+    h.Poll = [&] {
+        longestGap = std::max(longestGap, sincePoll.elapsed());
+        sincePoll.restart();
+        return false;
+    };
+    h.ResetMarkers = [&] { headerDone = secondsSince(t0); };
+    t0 = Clock::now();
+    sincePoll.start();
+    const BinaryLoadResult r = LoadBinaryFileList({path}, t, h);
+    const double total = secondsSince(t0);
+    longestGap = std::max(longestGap, sincePoll.elapsed());
+    const bool ok = r.End == BinaryLoadEnd::Loaded && r.RecordCount == records;
+    std::printf("%s: %d columns x %d records (%.1f MB), %s\n", name, columns, records, bytes / 1e6,
+                ok ? "loaded" : "FAILED");
+    std::printf("  plain read of the bytes (floor): %.3f s\n", floor);
+    std::printf("  read and header:                 %.3f s\n", headerDone);
+    std::printf("  whole load into the store:       %.3f s  (aim under 0.5 s)\n", total);
+    std::printf("  longest gap between polls:       %lld ms (aim under 100 ms)\n", static_cast<long long>(longestGap));
+    std::printf("  store: %.2f bytes a value; peak memory %ld MB\n",
+                double(grid.MemoryBytes()) / (double(columns) * records), peakRssMb());
+    return ok;
+}
+
+} // namespace
+
+int main()
+{
+    constexpr int kRecords = 60000;
+    QTemporaryDir dir;
+    gen::WjfFilePlan w;
+    w.unitWords = {0x1FFF, 0x1FFF, 0x1FFF, 0x1FFF, 0x1FFF};
+    w.decimals.fill(1);
+    w.recordCount = kRecords;
+    w.intervalMs = 1000;
+    w.valueFn = [](int32_t r, int32_t c) {
+        return (r * 31 + c) % 100 == 0 ? int16_t(32766) : int16_t(std::lround(500 + 400 * std::sin(r * 0.01 + c)));
+    };
+    w.alarmFn = [](int32_t r, int, int) -> uint16_t { return r % 200 == 0 ? 0x0005 : 0; };
+    const QString wjf = dir.filePath(QStringLiteral("big.wjf"));
+    gen::writeBytes(wjf, gen::buildWjfFile(w));
+
+    gen::QnFilePlan q;
+    q.magic = "QN11";
+    q.widthCode = '1';
+    for (int c = 1; c <= 30; ++c) {
+        gen::QnChannelPlan ch;
+        ch.number = c;
+        ch.type = c <= 6 ? '0' : '3'; // entries of later channels would overlap the blocks
+        ch.spanHigh = "100.00";
+        ch.spanLow = "-20.00";
+        q.channels.push_back(ch);
+    }
+    q.recordCount = kRecords;
+    q.sampleFn = [](int32_t r, int32_t col) {
+        return (r * 31 + col) % 100 == 0 ? int16_t(32700) : int16_t(std::lround(20000 * std::sin(r * 0.01 + col)));
+    };
+    const QString qnPath = dir.filePath(QStringLiteral("big.qn"));
+    gen::writeBytes(qnPath, gen::buildQnFile(q));
+
+    gen::T5wFilePlan t;
+    for (int c = 1; c <= 372; ++c) {
+        gen::T5wChannelPlan ch;
+        ch.number = c;
+        ch.decimals = 1;
+        t.channels.push_back(ch);
+    }
+    t.recordCount = 9700;
+    t.valueFn = [](int32_t r, int32_t c) {
+        return (r * 31 + c) % 100 == 0 ? int16_t(32767) : int16_t(std::lround(500 + 400 * std::sin(r * 0.01 + c)));
+    };
+    t.statusFn = [](int32_t r, int32_t c) -> uint8_t { return (r + c) % 211 == 0 ? 0x03 : 0; };
+    const QString t5wPath = dir.filePath(QStringLiteral("big.t5w"));
+    gen::writeBytes(t5wPath, gen::buildT5wFile(t));
+
+    const bool a = run("wjf load", wjf, 60, kRecords);
+    const bool b = run("qn load (width 1)", qnPath, 60, kRecords);
+    const bool c = run("t5w load", t5wPath, 372, 9700);
+    return a && b && c ? 0 : 1;
+}

@@ -1,0 +1,168 @@
+// QN family and WJF files in a trend window, wired as the program wires it: a hand-off naming one
+// file loads it through the binary loader; a QN load merges the window's event companion files
+// into comment labels; a damaged file names the file and the reason and leaves an empty window.
+#include "trendwindowfixture.h"
+
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/ui/windows.h"
+#include "recorder/recorderenv.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/programhooks.h"
+#include "tests/gen/headergen.h"
+#include "tests/gen/qngen.h"
+#include "tests/gen/ztfgen.h"
+
+namespace {
+
+using ScrollTM::TrendWindows;
+
+class FamilyWindowTest : public TrendWindowTest {
+protected:
+    void SetUp() override
+    {
+        TrendWindowTest::SetUp();
+        MainSUB::RegisterProgramHooks();
+        recorder::setLangIndex(LangIndex);
+        recorder::setLangCellReader([](int column, int row) { return TrMdiForm::lngset().Text(column, row); });
+    }
+    void TearDown() override
+    {
+        if (frmMain* m = frmMain::Instance())
+            m->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        recorder::setLangCellReader({});
+        recorder::setLangIndex(1);
+        TrendWindowTest::TearDown();
+    }
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = tmp.path(name);
+        EXPECT_TRUE(gen::writeBytes(path, bytes));
+        return path;
+    }
+    // A second start handing one file over: the main window's pending list, then window w shown.
+    frmScrollTime& handOver(const QString& path, int w = 2)
+    {
+        frmMain* m = frmMain::Instance() ? frmMain::Instance() : frmMain::ShowMain();
+        settle();
+        G.OpenFileNames = QStringList{path};
+        G.OpenFileCount = 1;
+        G.OpenFileStarts.assign(1, 0);
+        G.OpenFileStartMsecs.assign(1, 0);
+        G.OpenFileType = 0;
+        m->Label2->setText(QStringLiteral("ZTF"));
+        frmScrollTime* f = TrendWindows(w);
+        f->show();
+        for (int i = 0; i < 5; ++i)
+            settle();
+        return *f;
+    }
+    static int commentLabels(frmScrollTime& f)
+    {
+        int labels = 0;
+        for (int i = 1; i <= f.TrendChart().labelCount(); ++i)
+            labels += f.TrendChart().label(i).name() == QLatin1String("Message") ? 1 : 0;
+        return labels;
+    }
+};
+
+TEST_F(FamilyWindowTest, AWjfFileShowsItsTrend)
+{
+    gen::WjfFilePlan p;
+    p.unitWords = {0x1FFF, 0x1003, 0, 0, 0};
+    p.decimals.fill(1);
+    p.start = gen::recorderSeconds(2024, 3, 1, 12, 0, 0);
+    p.recordCount = 300;
+    p.valueFn = [](int32_t r, int32_t c) { return int16_t(r + 10 * c); };
+    p.alarmFn = [](int32_t r, int u, int) -> uint16_t { return r == 20 && u == 1 ? 0x0002 : 0; };
+    const QString path = write("plant.wjf", gen::buildWjfFile(p));
+    Boxes boxes;
+    frmScrollTime& f = handOver(path);
+    const TrendWindowData& d = f.Data();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    EXPECT_EQ(d.RecordCount, 300);
+    EXPECT_EQ(d.ChannelCount, 14);
+    EXPECT_EQ(d.SampleInterval, 1000);
+    EXPECT_EQ(G.Windows[2].WindowFileName, "plant.wjf");
+    EXPECT_EQ(d.ChannelTable[14].Tag.trimmed(), "CH14");
+    EXPECT_EQ(d.vaSpread1.text(4, 21).replace(u',', u'.'), "3.0"); // CH2: (20 + 10) / 10
+    EXPECT_GE(f.TrendChart().seriesCount(), 14);
+    EXPECT_EQ(f.TrendChart().series(1).pointCount(), 300);
+    EXPECT_EQ(d.LoadIdle, -1);
+}
+
+TEST_F(FamilyWindowTest, AQnLoadMergesItsEventFilesIntoLabels)
+{
+    gen::QnFilePlan p;
+    p.magic = "QN11";
+    p.startDigits = "20240301120000";
+    for (int c = 1; c <= 4; ++c) {
+        gen::QnChannelPlan ch;
+        ch.number = c;
+        ch.tag = "T" + QByteArray::number(c);
+        p.channels.push_back(ch);
+    }
+    p.recordCount = 200;
+    p.sampleFn = [](int32_t r, int32_t q) { return int16_t(-25000 + 100 * r + q); };
+    const QString data = write("plant.qn", gen::buildQnFile(p));
+    const QString events = write("plant.qne", gen::buildQnEvents({{"240301120010", "PUMP ON"}, {"240301120100", "PUMP OFF"},
+                                                                   {"230101000000", "BEFORE"}}, "QN1M"));
+    G.Windows[2].JoinedFiles.Names = {events};
+    G.Windows[2].JoinedFiles.Count = 1;
+    Boxes boxes;
+    frmScrollTime& f = handOver(data);
+    const TrendWindowData& d = f.Data();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    EXPECT_EQ(d.RecordCount, 200);
+    EXPECT_EQ(d.ChannelCount, 4);
+    EXPECT_EQ(d.ChannelTable[2].Tag.trimmed(), "T2");
+    // Two of the three events lie in the data.
+    EXPECT_EQ(commentLabels(f), 2);
+    // A picture of the window for a look by eye, when asked for.
+    if (const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR"); !dir.isEmpty())
+        f.grab().save(dir + "/qn-events.png");
+    G.Windows[2].JoinedFiles.Clear();
+}
+
+TEST_F(FamilyWindowTest, AT5wFileShowsItsTrend)
+{
+    gen::T5wFilePlan p;
+    for (int c = 1; c <= 5; ++c) {
+        gen::T5wChannelPlan ch;
+        ch.number = c;
+        ch.tag = "LINE" + QByteArray::number(c);
+        p.channels.push_back(ch);
+    }
+    p.recordCount = 120;
+    p.valueFn = [](int32_t r, int32_t q) { return int16_t(10 * r + q); };
+    p.statusFn = [](int32_t r, int32_t q) -> uint8_t { return r == 5 && q == 0 ? 0x01 : 0; };
+    const QString path = write("line.t5w", gen::buildT5wFile(p));
+    Boxes boxes;
+    frmScrollTime& f = handOver(path);
+    const TrendWindowData& d = f.Data();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    EXPECT_EQ(d.RecordCount, 120);
+    EXPECT_EQ(d.ChannelCount, 5);
+    EXPECT_EQ(d.ChannelTable[2].Tag.trimmed(), "LINE2");
+    EXPECT_EQ(d.vaSpread1.text(1, 6), "9000");
+    EXPECT_EQ(f.TrendChart().series(1).pointCount(), 120);
+}
+
+TEST_F(FamilyWindowTest, ADamagedQnFileIsNamedWithItsReasonAndTheWindowStaysEmpty)
+{
+    gen::QnFilePlan p;
+    p.channels = {gen::QnChannelPlan()};
+    p.widthCode = '7';
+    p.recordCount = 5;
+    const QString path = write("bad.qn", gen::buildQnFile(p));
+    Boxes boxes;
+    frmScrollTime& f = handOver(path);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains("bad.qn"));
+    EXPECT_TRUE(boxes.texts[0].contains(Common::GetLangText(1984))) << boxes.texts[0].toStdString();
+    EXPECT_EQ(f.Data().RecordCount, 0);
+    EXPECT_EQ(f.Data().vaSpread1.DataRowCnt(), 0);
+}
+
+} // namespace
