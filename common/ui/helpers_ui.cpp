@@ -7,6 +7,8 @@
 #include "common/language.h"
 #include "common/ui/messagebox.h"
 
+#include <QDir>
+#include <QStringList>
 #include <QWidget>
 
 void clsCommon::SetupFont(QWidget* oForm) const { Common::SetFormFont(oForm); }
@@ -59,14 +61,18 @@ void ClearTopMost(QWidget* form) { clsCommon::SetWindowPosition(form, -2, 0, 0, 
 
 void OpenManual()
 {
+    QStringList looked;
     for (const char* name : {"TERVO-P(Japanese).pdf", "TERVO-P(English).pdf"}) {
         const QString path = G.AppFolders[0] + QLatin1String(name);
         if (MainSUB::IsFileExist(path) == -1) {
             platform::openWithDesktop(path);
             return;
         }
+        looked << QDir::toNativeSeparators(path);
     }
-    Message::ShowMessage(Message::MsgError, Common::GetLangText(560), QString());
+    // The message names the files looked for, so that the user knows what to install where.
+    Message::ShowMessage(Message::MsgError, Common::GetLangText(560) + QLatin1Char('\n') + looked.join(QLatin1Char('\n')),
+                         QString());
 }
 
 } // namespace etc

@@ -34,9 +34,7 @@ QMargins WindowFrameMargins(const QWidget* w)
 {
     if (w && w->isVisible()) {
         const QRect f = w->frameGeometry(), g = w->geometry();
-        const QMargins m(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
-        if (!m.isNull())
-            return m;
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
     }
     const QStyle* style = w ? w->style() : QApplication::style();
     const int border = style ? style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth) : 4;
@@ -76,10 +74,17 @@ void KeepOnScreen(QWidget* w)
 
 QPoint CascadePosition(int n, const QWidget* w, const QRect& area)
 {
-    const QMargins m = WindowFrameMargins(w);
-    const int step = std::max(m.top(), 16);
+    const int step = std::max(WindowFrameMargins(w).top(), 16);
     const int k = std::max(n - 1, 0);
-    return area.topLeft() + QPoint(m.left() + k * step, m.top() + k * step);
+    return area.topLeft() + QPoint(k * step, k * step);
+}
+
+bool OnAnyScreen(const QRect& client)
+{
+    for (const QScreen* s : QGuiApplication::screens())
+        if (s->availableGeometry().intersects(client))
+            return true;
+    return false;
 }
 
 } // namespace etc

@@ -19,8 +19,10 @@ QMargins WindowFrameMargins(const QWidget* w);
 QRect AvailableAreaFor(const QRect& client);
 // Moves and, when needed, shrinks the window so that it lies inside its screen's available area.
 void KeepOnScreen(QWidget* w);
-// The client position of new window number `n` (1, 2, ...) in a cascade from the top left corner
+// The frame position of new window number `n` (1, 2, ...) in a cascade from the top left corner
 // of the area: each one a title bar lower and to the right of the one before.
 QPoint CascadePosition(int n, const QWidget* w, const QRect& area);
+// True when some part of the rectangle lies in a screen's available area.
+bool OnAnyScreen(const QRect& client);
 
 } // namespace etc

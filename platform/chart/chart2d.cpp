@@ -493,7 +493,10 @@ void Chart2D::computeRanges() const
             }
             a.effMin_ = mn;
             a.effMax_ = mx;
-            a.effLabel_ = a.label_.automatic ? niceStep(std::fabs(mx - mn) / t) : a.label_.value;
+            const double raw = std::fabs(mx - mn) / t;
+            a.effLabel_ = !a.label_.automatic ? a.label_.value
+                          : a.timeUnitMs_ > 0 ? roundTimeStep(raw, a.timeUnitMs_)
+                                              : niceStep(raw);
         }
         a.effTick_ = a.tick_.automatic ? a.effLabel_ : a.tick_.value;
         a.effGrid_ = a.grid_.automatic ? a.effLabel_ : a.grid_.value;

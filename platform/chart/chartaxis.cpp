@@ -142,6 +142,31 @@ double niceStep(double raw)
     return m * base;
 }
 
+double roundTimeStep(double raw, double unitMs)
+{
+    if (!(unitMs > 0) || !std::isfinite(unitMs))
+        return niceStep(raw);
+    if (!(raw > 0) || !std::isfinite(raw) || raw * unitMs <= unitMs)
+        return 1;
+    const double rawMs = raw * unitMs;
+    constexpr double s = 1000, m = 60 * s, h = 60 * m, d = 24 * h;
+    static const double steps[] = {1,      2,      5,      10,     20,     50,     100,    200,    500,
+                                   s,      2 * s,  5 * s,  10 * s, 15 * s, 30 * s, m,      2 * m,  5 * m,
+                                   10 * m, 15 * m, 30 * m, h,      2 * h,  3 * h,  6 * h,  12 * h, d,
+                                   2 * d,  5 * d,  10 * d, 20 * d, 50 * d, 100 * d};
+    for (const double st : steps) {
+        if (st + 1e-9 < rawMs)
+            continue;
+        const double units = st / unitMs;
+        if (std::fabs(units - std::round(units)) < 1e-9)
+            return std::round(units);
+    }
+    // Beyond the table, or no round time is a whole number of units: whole days as 1, 2 or 5
+    // times a power of ten, else whole units.
+    const double days = niceStep(rawMs / d) * d / unitMs;
+    return std::fabs(days - std::round(days)) < 1e-9 ? std::round(days) : std::ceil(raw);
+}
+
 namespace {
 
 int decimalsFor(double step)

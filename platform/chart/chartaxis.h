@@ -86,6 +86,12 @@ public:
     std::vector<std::pair<double, QString>> annotations(int cap = 2000) const;
     QString formatValue(double v) const;
 
+    // A time axis: each unit of the axis is `unitMs` milliseconds (one record), and the automatic
+    // label spacing is a round time (1, 2, 5, 10, 15, 30 s or min, 1, 2, 3, 6, 12 h, days).
+    // 0 (the default) keeps 1, 2 or 5 times a power of ten.
+    void setTimeUnit(double unitMs) { set(timeUnitMs_, unitMs > 0 ? unitMs : 0.0, DirtyAll); }
+    double timeUnit() const { return timeUnitMs_; }
+
 private:
     friend class Chart2D;
     friend class ChartRenderer;
@@ -103,12 +109,17 @@ private:
     AxisId id_;
     AutoValue min_{0, true}, max_{0, true}, label_{1, true}, tick_{1, true}, grid_{1, true};
     std::vector<ValueLabel> valueLabels_;
+    double timeUnitMs_ = 0;
     // Computed by the chart.
     double effMin_ = 0, effMax_ = 1, effLabel_ = 0.2, effTick_ = 0.2, effGrid_ = 0.2;
 };
 
 // Spacing of 1, 2 or 5 times a power of ten, nearest above `raw`.
 double niceStep(double raw);
+// Spacing in units of `unitMs` milliseconds of the round time nearest above `raw` units that is a
+// whole number of units: 1, 2, 5, 10, 15, 30 s or min, 1, 2, 3, 6, 12 h, 1, 2, 5, 10 ... days
+// (below a second 1, 2, 5 times a power of ten ms); at least one unit.
+double roundTimeStep(double raw, double unitMs);
 // Number text by a format: empty/"General" = shortest that shows `step`; "0", "0.00",
 // "#,##0.0", "0E+0", "0.00E+00", "0.0E-0", etc.
 QString formatNumber(double v, const QString& format, double step = 0);

@@ -180,24 +180,8 @@ void frmMain::Form_Load()
 
     short empty = 1;
     etc::ReadWindowPlacement(0, Placement, empty);
-    // The placement holds the client area's position: saved and restored the same way, the
-    // window stays where it was closed whatever frame the desktop draws around it.
-    const QSize size(tw(kClientWidthTwips), tw(900));
-    QRect client;
-    if (empty) {
-        const QRect area = etc::AvailableAreaFor(QRect(QPoint(0, 0), size));
-        client = QRect(etc::CascadePosition(1, this, area), size);
-    } else {
-        client = QRect(QPoint(platform::twipsToPixels(Placement.Left, screenDpi()),
-                              platform::twipsToPixels(Placement.Top, screenDpi())),
-                       size);
-        if (Placement.WindowState != 1)
-            Placement.WindowState = 0;
-    }
-    // A position on no screen (a display removed, or a damaged file) or above its top edge
-    // would hide the window or its title bar.
-    client = etc::FitClientInside(client, etc::WindowFrameMargins(this), etc::AvailableAreaFor(client));
-    setGeometry(QRect(client.topLeft(), geometry().size()));
+    if (!empty && Placement.WindowState != 1)
+        Placement.WindowState = 0;
     MainSUB::ResetMousePointer();
     Common::SetFormFont(this);
     SetCaptions();
@@ -210,8 +194,26 @@ void frmMain::Form_Load()
     setProperty("helpContext", 2001);
     StatusBar1->setFixedHeight(tw(StatusBarHeight()));
     FitHeight();
+    PlaceFromBackup(empty);
     Buttons[6].action->setVisible(true);
     BuildTimers();
+}
+
+void frmMain::PlaceFromBackup(bool empty)
+{
+    // The placement holds the client area's position: saved and restored the same way, the
+    // window stays where it was closed whatever frame the desktop draws around it.
+    const QRect stored(QPoint(platform::twipsToPixels(Placement.Left, screenDpi()),
+                              platform::twipsToPixels(Placement.Top, screenDpi())),
+                       size());
+    // None, or a position on no screen (a display removed, or a damaged file): the corner.
+    if (empty || !etc::OnAnyScreen(stored)) {
+        move(etc::AvailableAreaFor(QRect(QPoint(0, 0), size())).topLeft());
+        return;
+    }
+    // Partly off the screen or above its top edge: brought inside with the title bar in view.
+    const QRect client = etc::FitClientInside(stored, etc::WindowFrameMargins(this), etc::AvailableAreaFor(stored));
+    setGeometry(QRect(client.topLeft(), size()));
 }
 
 void frmMain::SetCaptions()
@@ -333,7 +335,8 @@ void frmMain::changeEvent(QEvent* e)
 
 void frmMain::Form_Activate()
 {
-    if (FirstActivation == -1) {
+    const bool first = FirstActivation == -1;
+    if (first) {
         FirstActivation = 0; // a modal dialog of the command must not start it again
         const auto c = frmMainLogic::DecideFirstCommand(G.OpenFileNames, G.OpenFileCount,
                                                         G.AuditFileNames, G.AuditFileCount);
@@ -350,6 +353,8 @@ void frmMain::Form_Activate()
     }
     FirstActivation = 0;
     FitHeight();
+    if (first)
+        etc::KeepOnScreen(this); // its height is final now
 }
 
 void frmMain::ExecToolbarCommand(int index)

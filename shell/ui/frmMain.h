@@ -123,6 +123,8 @@ protected:
 private:
     void Form_Load();
     void Form_Unload();
+    // The stored client position (none: the top left corner), brought inside the screen.
+    void PlaceFromBackup(bool empty);
     void SetCaptions();
     void SetToolbarImages();
     void ShowLogo();

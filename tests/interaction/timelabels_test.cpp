@@ -210,3 +210,45 @@ TEST(TimeLabels, AppliedToTheChart)
     EXPECT_EQ(ax.gridSpacing(), 600);
     EXPECT_EQ(ax.valueLabelCount(), 12);
 }
+
+// The chart's automatic label step on a time axis is a round time for the sample interval.
+TEST(TimeLabels, AutomaticStepIsARoundTime)
+{
+    const struct {
+        double raw;      // records the chart would step by
+        int32_t interval; // ms
+        double step;     // records
+    } cases[] = {
+        {500, 1000, 600},       // 8 min 20 s -> 10 min
+        {1000, 1000, 1800},     // 16 min 40 s -> 30 min
+        {7, 1000, 10},          // 7 s -> 10 s
+        {12, 1000, 15},         // 12 s -> 15 s
+        {50, 60000, 60},        // 50 min -> 1 h
+        {5, 3600000, 6},        // 5 h -> 6 h
+        {2.5, 3600000, 3},      // 2.5 h -> 3 h
+        {14, 3600000, 24},      // 14 h -> a day
+        {3, 86400000, 5},       // 3 days -> 5 days
+        {20, 100, 20},          // 2 s of 100 ms records
+        {3, 100, 5},            // 300 ms -> 500 ms
+        {2, 3000, 5},           // 6 s of 3-second records -> 15 s (10 s is no whole record)
+        {0.4, 1000, 1},         // below one record
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(chart::roundTimeStep(c.raw, c.interval), c.step) << c.raw << " x " << c.interval << " ms";
+}
+
+TEST(TimeLabels, TheChartsOwnStepOnATimeAxisIsRound)
+{
+    chart::Chart2D c;
+    c.setSize(QSize(800, 400));
+    chart::ChartAxis& ax = c.axis(chart::AxisId::X);
+    ax.setMin(0);
+    ax.setMax(2999);
+    TimeAxisSettings settings;
+    ApplyTimeLabels(c, 0, 3000, {1000, oa(2026, 12, 12, 8, 0, 0), 0}, settings, 1);
+    const double step = ax.labelSpacing();
+    EXPECT_TRUE(step == 60 || step == 120 || step == 300 || step == 600 || step == 900 || step == 1800) << step;
+    const auto labels = ax.annotations();
+    ASSERT_GE(labels.size(), 2u);
+    EXPECT_EQ(labels[1].first - labels[0].first, step);
+}

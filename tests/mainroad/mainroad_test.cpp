@@ -125,6 +125,8 @@ TEST_P(LocaleRoad, AVd3FileOpensAtItsStartWithItsMarkers)
     ASSERT_TRUE(gen::writeVd(path, vdPlan()));
     openLikeAUser({path});
     expectLoaded(ExistingTrendWindow(1), 1);
+    // No trend style is stored for the window: the legend is shown.
+    EXPECT_TRUE(ExistingTrendWindow(1)->TrendChart().legend().isShown());
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, LocaleRoad, ::testing::ValuesIn(kLocales),

@@ -261,10 +261,18 @@ TEST(StartUp, OpenManualPrefersJapanese)
     QStringList opened;
     platform::setDesktopOpener([&](const QString& p) { opened << p; return true; });
     int messages = 0;
-    platform::ScopedModalHandler answer([&](QDialog&) { ++messages; return int(QMessageBox::Ok); });
+    QString text;
+    platform::ScopedModalHandler answer([&](QDialog& d) {
+        ++messages;
+        for (QLabel* l : d.findChildren<QLabel*>())
+            text += l->text();
+        return int(QMessageBox::Ok);
+    });
 
-    etc::OpenManual(); // neither manual: the error message
+    etc::OpenManual(); // neither manual: the error message names both files looked for
     EXPECT_EQ(messages, 1);
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(t.path("TERVO-P(Japanese).pdf")))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(t.path("TERVO-P(English).pdf")))) << qPrintable(text);
     EXPECT_TRUE(opened.isEmpty());
     testutil::writeFile(t.path("TERVO-P(English).pdf"), "%PDF");
     etc::OpenManual();

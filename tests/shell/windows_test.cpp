@@ -326,6 +326,8 @@ TEST_F(MainWindowTest, PlacementRoundTripAndUnloadFiles)
     EXPECT_EQ(m->pos(), QPoint(0, 0)); // first run
     m->move(300, 200);
     settle();
+    // The client area's position is kept (the frame around it is the desktop's).
+    const QPoint client = m->geometry().topLeft();
     G.MsgShow = 1;
     m->close();
     settle();
@@ -334,8 +336,8 @@ TEST_F(MainWindowTest, PlacementRoundTripAndUnloadFiles)
     etc::ReadWindowPlacement(0, r, empty);
     ASSERT_EQ(empty, 0);
     EXPECT_EQ(r.WindowState, 0);
-    EXPECT_EQ(r.Left, 300 * 15);
-    EXPECT_EQ(r.Top, 200 * 15);
+    EXPECT_EQ(r.Left, client.x() * 15);
+    EXPECT_EQ(r.Top, client.y() * 15);
     EXPECT_EQ(get("MsgShow.ini"), "MsgShow=1\r\n");
     EXPECT_EQ(get("FTPDataSet.ini").count("\r\n"), 216);
 

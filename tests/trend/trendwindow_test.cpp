@@ -2,6 +2,7 @@
 // an empty window, the pending files and the cancel poll.
 #include "trendwindowfixture.h"
 
+#include "common/ui/screenfit.h"
 #include "platform/le.h"
 #include "platform/ui/grid/gridview.h"
 #include "platform/twips.h"
@@ -710,9 +711,11 @@ TEST_F(TrendWindowTest, BackupsThatCannotBeWrittenAreReportedOnceAndTheWindowClo
     EXPECT_TRUE(boxes.texts[0].startsWith(etc::GetMessageText(ScrollTM::kBackupWriteText)));
     for (const char* name : {"WindBak5.sys", "TrndBak5.sys", "MultiScaleBak5.sys"})
         EXPECT_TRUE(boxes.texts[0].contains(name)) << name;
-    // An unreadable placement file is a missing one: the window opens at the corner.
+    // An unreadable placement file is a missing one: the window opens in the cascade from the
+    // corner, its number of steps down.
     f = TrendWindows(5);
-    EXPECT_EQ(f->pos(), QPoint(0, 0));
+    EXPECT_EQ(f->pos(), etc::CascadePosition(5, f, QGuiApplication::primaryScreen()->availableGeometry()));
+    EXPECT_GT(f->pos().y(), 0);
     for (const char* name : {"WindBak5.sys", "TrndBak5.sys", "MultiScaleBak5.sys"})
         wk.rmdir(name);
 }

@@ -137,6 +137,8 @@ void ApplyTimeLabels(chart::Chart2D& chart, int16_t flag, int32_t recordCount, c
     chart::ChartAxis& ax = chart.axis(chart::AxisId::X);
     if (flag == 0)
         ax.setAnnotationMethod(chart::AnnotateValueLabels);
+    // One record is one sample interval: the chart's automatic label step is a round time.
+    ax.setTimeUnit(time.SampleInterval > 0 ? double(time.SampleInterval) : 0.0);
     TimeLabelInput in;
     in.RecordCount = recordCount;
     in.Time = time;

@@ -246,25 +246,29 @@ void frmScrollTime::PlaceFromBackup()
     resize(tw(kDesignWidthTwips), tw(kDesignHeightTwips));
     short empty = 1;
     etc::ReadWindowPlacement(windowNo_, d.WindowPlacement, empty);
-    // The placement holds the client area; whatever it says, the window opens inside the
-    // screen's available area with its title bar in view.
-    QRect client(QPoint(0, 0), size());
+    // Whatever the placement says, the window opens inside the screen's available area with its
+    // title bar in view (the designed size may not fit at a large scale).
+    const QMargins frame = etc::WindowFrameMargins(this);
     const WindowPlacementRecord& p = d.WindowPlacement;
-    if (empty) {
-        // New windows cascade instead of covering each other.
-        const QRect area = etc::AvailableAreaFor(client);
-        client.moveTopLeft(etc::CascadePosition(windowNo_, this, area));
-    } else if (p.WindowState == 1) {
+    const QRect stored(platform::twipsToPixels(p.Left, dpi), platform::twipsToPixels(p.Top, dpi),
+                       platform::twipsToPixels(p.Width, dpi), platform::twipsToPixels(p.Height, dpi));
+    if (empty || (p.WindowState != 1 && !etc::OnAnyScreen(stored))) {
+        // New windows cascade from the corner instead of covering each other.
+        const QRect area = etc::AvailableAreaFor(QRect(QPoint(0, 0), size()));
+        resize(etc::FitClientInside(QRect(QPoint(0, 0), size()), frame, area).size());
+        move(etc::CascadePosition(windowNo_, this, area));
+        return;
+    }
+    if (p.WindowState == 1) {
         const QScreen* s = QGuiApplication::primaryScreen();
         const QRect scr = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
-        client.moveTopLeft(QPoint(scr.left() + (scr.width() - width()) / 2, scr.top() + (scr.height() - height()) / 2));
-    } else {
-        client = QRect(platform::twipsToPixels(p.Left, dpi), platform::twipsToPixels(p.Top, dpi),
-                       platform::twipsToPixels(p.Width, dpi), platform::twipsToPixels(p.Height, dpi));
+        resize(etc::FitClientInside(QRect(QPoint(0, 0), size()), frame, scr).size());
+        move(scr.left() + (scr.width() - width()) / 2, scr.top() + (scr.height() - height()) / 2);
+        return;
     }
-    client = etc::FitClientInside(client, etc::WindowFrameMargins(this), etc::AvailableAreaFor(client));
-    setGeometry(client);
-    if (!empty && p.WindowState == 2)
+    // The placement holds the client area.
+    setGeometry(etc::FitClientInside(stored, frame, etc::AvailableAreaFor(stored)));
+    if (p.WindowState == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 

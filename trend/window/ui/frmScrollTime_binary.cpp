@@ -224,6 +224,8 @@ void finishLoad(frmScrollTime& f, LoadFrame& frame, const BinaryLoadResult& r)
     if (read == 0 && frmScrollTime::Hooks().ApplyTrendStyle) {
         frmScrollTime::Hooks().ApplyTrendStyle(f, style);
     } else if (read != 0) {
+        // No stored style: the legend is shown, white with black text.
+        trend.legend().setShown(true);
         trend.legend().setBackground(QColor(255, 255, 255));
         trend.legend().setForeground(QColor(0, 0, 0));
     }
