@@ -94,6 +94,9 @@ struct Globals {
 
     PerWindow<WindowSlot> Windows;
     int16_t CurrentGroupNo = 0;
+    // The list a command or the grid print preview works on: 0 the data list, 1 the marker
+    // list, 2 the parameter list.
+    int16_t ChartIndex = 0;
     int16_t ModalDialogOpen = 0;
     QPoint CommandCursorPos;
 

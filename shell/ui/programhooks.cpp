@@ -1,5 +1,6 @@
 #include "shell/ui/programhooks.h"
 
+#include "parameters/ui/frmParamList.h"
 #include "platform/ui/dialogs.h"
 #include "shell/ui/VersionForm.h"
 #include "shell/ui/dlgSelect.h"
@@ -42,6 +43,8 @@ void RegisterProgramHooks()
         VersionForm dlg(parent);
         platform::execModal(dlg);
     };
+    // The "setting" button shows the one parameter list window, owned by the main window.
+    frmMain::SetCommandHandler(2, [](frmMain& m) { frmParamList::ShowProgramWide(&m); });
 }
 
 } // namespace MainSUB
