@@ -301,10 +301,22 @@ TEST_F(ParamWindow, FileDecodedOnlyInPartShowsItsListAndAWarning)
     EXPECT_TRUE(w->SettingsFile.DecodeStoppedEarly());
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].text.contains(path));
-    EXPECT_TRUE(boxes[0].text.startsWith(L(1980)) || boxes[0].text.contains(QString::number(w->SettingsFile.DecodeStopOffset())));
+    EXPECT_TRUE(boxes[0].text.startsWith(L(1980)));
+    EXPECT_EQ(boxes[0].icon, 2);
     EXPECT_TRUE(previewOn());
     EXPECT_EQ(w->SectionRows.size(), 20);
     EXPECT_EQ(w->txtSoftOption->toPlainText().count(QStringLiteral("SoftOption (")), 16);
+
+    // With the program's own texts the warning names the offset where reading stopped.
+    TrMdiForm::lngset().LoadTabFile(testutil::sourceDir() + QStringLiteral("/lang/langVD.txt"));
+    LangRowBase = 1;
+    boxes.clear();
+    open(path);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_GT(w->SettingsFile.DecodeStopOffset(), 0);
+    EXPECT_TRUE(boxes[0].text.contains(QString::number(w->SettingsFile.DecodeStopOffset()))) << boxes[0].text.toStdString();
+    EXPECT_FALSE(boxes[0].text.contains(QStringLiteral("%1")));
+    EXPECT_TRUE(boxes[0].text.contains(path));
 }
 
 TEST_F(ParamWindow, AFillThatFailsSaysSoAndDisablesPreviewAndPrint)
