@@ -1,12 +1,15 @@
 // Settings file and parameter list figures for both recorder lines: decoding time, the whole
 // fill, the row-height fit alone, and the first paint of the filled grid; beside them a floor,
-// the same number of plain texts written into a grid without looks.
+// the same number of plain texts written into a grid without looks; and the section jump of the
+// window's tree (jump and repaint), the slowest of the twenty.
 #include "common/language.h"
 #include "parameters/ui/frmParamList.h"
 #include "tests/gen/ztsgen.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QTreeWidget>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -15,10 +18,11 @@ using Clock = std::chrono::steady_clock;
 namespace {
 double ms(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
-void figures(gen::zts::Line line, const char* name)
+void figures(gen::zts::Line line, bool extension, const char* name)
 {
     gen::zts::ZtsPlan plan;
     plan.line = line;
+    plan.extension = extension;
     const QByteArray image = gen::zts::buildZts(plan);
 
     frmParamList w;
@@ -49,6 +53,18 @@ void figures(gen::zts::Line line, const char* name)
     w.grab();
     const double paint = ms(t0);
 
+    // Section jumps in debug mode, each with the repaint it causes.
+    w.tlbMain_MouseUp(Qt::MiddleButton);
+    QApplication::processEvents();
+    double slowestJump = 0;
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < w.TreeView1->topLevelItemCount(); ++i) {
+            t0 = Clock::now();
+            w.TreeView1_NodeClick(w.TreeView1->topLevelItem(i));
+            w.vaSpread1->viewport()->repaint();
+            slowestJump = std::max(slowestJump, ms(t0));
+        }
+
     platform::GridModel plain;
     plain.SetMaxRows(m->MaxRows());
     plain.SetMaxCols(10);
@@ -61,8 +77,9 @@ void figures(gen::zts::Line line, const char* name)
     plain.EndBatch();
     const double floor = ms(t0);
 
-    std::printf("%-8s decode %.2f ms | fill %.1f ms for %d rows, %d cells | row-height fit %.1f ms | first paint %.1f ms | floor (plain texts) %.1f ms\n",
-                name, decode, fill, m->MaxRows(), cells, fit, paint, floor);
+    std::printf("%-12s decode %.2f ms | fill %.1f ms for %d rows, %d cells | row-height fit %.1f ms | first paint %.1f ms | "
+                "decode+fill+paint %.1f ms | slowest section jump %.2f ms | floor (plain texts) %.1f ms\n",
+                name, decode, fill, m->MaxRows(), cells, fit, paint, decode + fill + paint, slowestJump, floor);
 }
 } // namespace
 
@@ -70,7 +87,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     TrMdiForm::Load(QCoreApplication::applicationDirPath() + QStringLiteral("/.."), QLocale(QLocale::English));
-    figures(gen::zts::Line::Standard, "standard");
-    figures(gen::zts::Line::N3V, "N3V");
+    figures(gen::zts::Line::Standard, false, "standard");
+    figures(gen::zts::Line::N3V, false, "N3V");
+    figures(gen::zts::Line::N3V, true, "N3V+ext");
     return 0;
 }

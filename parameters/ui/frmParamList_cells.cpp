@@ -2,7 +2,6 @@
 #include "parameters/ui/frmParamList.h"
 #include "parameters/paramtexts.h"
 
-#include <QVBoxLayout>
 #include <stdexcept>
 
 namespace {
@@ -33,20 +32,12 @@ QColor colourArgument(const QString& text)
 
 } // namespace
 
-frmParamList::frmParamList(QWidget* parent) : QWidget(parent)
-{
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    vaSpread1 = new platform::GridView(this);
-    vaSpread1->setObjectName(QStringLiteral("vaSpread1"));
-    layout->addWidget(vaSpread1);
-}
-
 void frmParamList::ResetParamGrid()
 {
     platform::GridModel* m = vaSpread1->grid();
-    m->Reset();
+    // Rows hidden by the last list are shown while the grid still holds them.
     vaSpread1->ClearHiddenRows();
+    m->Reset();
     vaSpread1->SetColWidth(0, 0.5);
     vaSpread1->SetHeaderRowHeight(3);
     m->SetHeadersBlank(true);
@@ -97,6 +88,12 @@ void frmParamList::WriteParamCell(int32_t col, int32_t row, const QString& text,
         m->SetText(col, row, text);
         break;
     case KindSwatch: {
+        // A colour the file never reached (decoding stopped before it) leaves the swatch
+        // empty, as every other value after that point is.
+        if (text.trimmed().isEmpty()) {
+            m->SetBorder(col, row, platform::BorderOutline, Qt::black);
+            break;
+        }
         const QColor c = colourArgument(text);
         m->SetBorder(col, row, platform::BorderOutline, Qt::black);
         m->SetBackColor(col, row, c);

@@ -57,6 +57,16 @@ bool frmParamList::FillParamList()
         row = FillReset(row);
         row = FillSchedule(row);
         row = FillMarker(row);
+        row = FillNetwork(row);
+        row = FillMail(row);
+        row = FillSystem(row);
+        row = FillUpperCom(row);
+        row = FillLowerCom(row);
+        row = FillSecurity(row);
+        row = FillAuthority(row);
+        row = FillLogin(row);
+        row = FillDigitalSign(row);
+        row = FillOther(row);
         FinishFill();
     } catch (const std::exception& e) {
         fillStop_ = QString::fromStdString(e.what());

@@ -7,6 +7,10 @@
 #include "common/ui/messagebox.h"
 #include "ftp/ui/ftpDataForm.h"
 #include "ftp/ui/ftpForm.h"
+#include "parameters/ui/frmParamList.h"
+#include "platform/printer/printers.h"
+#include "printing/ui/gridprinting.h"
+#include "printing/ui/sumPrev.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/printer/systemprinters.h"
 #include "shell/ui/VersionForm.h"
@@ -143,6 +147,23 @@ void RegisterProgramHooks()
     audit.ChooseGroup = [](frmMain& m) { dlgAuditGroup::ShowModal(&m); };
     audit.ChooseFiles = [](frmMain& m) { dlgAuditFileSelect::ShowModal(&m); };
     frmMain::SetAuditHooks(audit);
+
+    // The "setting" button shows the one parameter list window, owned by the main window. Its
+    // preview and print go through the grid print engine as source 2.
+    frmMain::SetCommandHandler(2, [](frmMain& m) { frmParamList::ShowProgramWide(&m); });
+    frmParamList::PrintHooks& paramPrint = frmParamList::Printing();
+    paramPrint.PrinterNames = [] {
+        QStringList names;
+        for (int i = 0; i < platform::Printers::Count(); ++i)
+            names << platform::Printers::DeviceName(i);
+        return names;
+    };
+    paramPrint.ShowPreview = [](QWidget* owner) { etc::ShowGridPreview(owner); };
+    paramPrint.PrintList = [] { etc::PrintSpreadSheet(1, 2); };
+    etc::SetSpreadSheetLookup([](int, int source) -> platform::GridView* {
+        frmParamList* list = frmParamList::Instance();
+        return source == 2 && list ? list->vaSpread1 : nullptr;
+    });
 
     // Last: whatever no part has filled says that it is not available yet.
     InstallTrendCommandPlaceholders();

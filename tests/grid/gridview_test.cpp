@@ -340,3 +340,24 @@ TEST(GridCellLooks, RowHeightsFitTheirTallestText)
     EXPECT_NEAR(v.RowHeight(2), v.MaxTextRowHeight(2), 1.0);
     EXPECT_NEAR(v.RowHeight(1), 12, 1.0); // the common height stays for the others
 }
+
+TEST(GridView, RowsHiddenBeforeTheGridShrankAreShownAgain)
+{
+    GridView v;
+    GridModel& m = *v.grid();
+    m.SetMaxRows(10);
+    m.SetMaxCols(2);
+    v.SetRowHidden(8, true);
+    v.SetRowHidden(3, true);
+    m.Reset();
+    m.SetMaxRows(2);
+    v.ClearHiddenRows();
+    EXPECT_FALSE(v.RowHidden(8));
+    EXPECT_FALSE(v.RowHidden(3));
+    // A new list of the same length: nothing of the old one is hidden.
+    m.SetMaxRows(10);
+    for (int r = 1; r <= 10; ++r) {
+        EXPECT_FALSE(v.RowHidden(r)) << r;
+        EXPECT_FALSE(v.isRowHidden(r - 1)) << r;
+    }
+}

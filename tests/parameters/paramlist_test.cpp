@@ -144,7 +144,8 @@ TEST_F(ParamList, StandardFileSectionRows)
     EXPECT_EQ(at(7, k + 18), QStringLiteral("50"));
     EXPECT_EQ(at(8, k + 18), v.getMessage(1, 49));
     EXPECT_TRUE(at(7, k + 19).isEmpty());
-    EXPECT_EQ(m()->MaxRows(), k + 19);
+    // Marker takes 21 rows; the network settings follow it.
+    EXPECT_EQ(key("Network"), k + 21);
 
     // Closing steps: widths, fitted heights, drawing on.
     EXPECT_NEAR(w.vaSpread1->ColWidth(1), 10, 0.2);
@@ -152,7 +153,7 @@ TEST_F(ParamList, StandardFileSectionRows)
     EXPECT_TRUE(w.vaSpread1->ReDraw());
     EXPECT_FALSE(m()->Batching());
     EXPECT_GT(w.vaSpread1->RowHeight(2), 0);
-    EXPECT_EQ(w.SectionRows.size(), 10);
+    EXPECT_EQ(w.SectionRows.size(), 20);
 }
 
 TEST_F(ParamList, N3VFileSectionRows)
@@ -252,7 +253,7 @@ TEST_F(ParamList, AGetterThatFailsStopsTheFillButNotTheDrawing)
     w.SettingsFile.LoadImage(buildZts({}));
     w.ResetParamGrid();
     EXPECT_TRUE(w.FillParamList());
-    EXPECT_EQ(w.SectionRows.size(), 10);
+    EXPECT_EQ(w.SectionRows.size(), 20);
 }
 
 TEST_F(ParamList, CellKinds)
@@ -316,6 +317,10 @@ TEST_F(ParamList, CellKinds)
     // Titles and labels take numbers; colours take colour values.
     EXPECT_THROW(w.WriteParamCell(7, 4, QStringLiteral("abc"), frmParamList::KindTitle), std::invalid_argument);
     EXPECT_THROW(w.WriteParamCell(7, 4, QStringLiteral("red"), frmParamList::KindSwatch), std::invalid_argument);
+    // A colour never decoded (the file ended before it) is an empty swatch, not a failure.
+    EXPECT_NO_THROW(w.WriteParamCell(9, 4, QString(), frmParamList::KindSwatch));
+    EXPECT_TRUE(outlined(9, 4));
+    EXPECT_NE(m()->BackColor(9, 4), QColor(0, 0, 0));
     // An unknown kind leaves a plain cell.
     w.WriteParamCell(8, 4, QStringLiteral("x"), 9);
     EXPECT_TRUE(at(8, 4).isEmpty());

@@ -361,6 +361,9 @@ void GridView::SetRowHidden(int row, bool hidden)
         if (frozenView_)
             frozenView_->setRowHidden(row - 1, hidden);
     } else {
+        // A row beyond a shrunk grid can still be shown again: it must not come back hidden.
+        if (!hidden)
+            hiddenRows_.erase(row);
         return;
     }
     if (hidden)
