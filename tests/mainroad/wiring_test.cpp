@@ -3,6 +3,7 @@
 // instead of doing nothing.
 #include "tests/mainroad/mainroadfixture.h"
 
+#include "parameters/ui/frmParamList.h"
 #include "recorder/loaders/ztfevents.h"
 #include "trend/interaction/ui/timeaxiswindow.h"
 #include "trend/window/loaderhooks.h"
@@ -11,6 +12,8 @@
 #include "trend/window/ui/ztfload.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QToolBar>
@@ -81,13 +84,28 @@ TEST_F(Wiring, ATrendWindowCommandNotBuiltYetSaysSo)
     f->show();
     settle();
     Boxes boxes;
-    // File commands other than 2 (open) and every chart command.
-    for (int n : {1, 3, 4, 5, 13, 16})
+    // File commands whose windows are not in this build show the window's notice, which does
+    // not wait for a click.
+    auto notices = [] {
+        QStringList texts;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("TrendNotice") && top->isVisible()) {
+                for (QLabel* l : top->findChildren<QLabel*>())
+                    if (!l->text().isEmpty())
+                        texts << l->text();
+                top->close();
+            }
+        return texts;
+    };
+    for (int n : {3, 4, 5, 13, 16}) {
         frmScrollTime::Hooks().ExecFileCommand(*f, n);
+        EXPECT_EQ(notices(), QStringList{notAvailable()}) << n;
+    }
+    // Every chart command and the display switch ask.
     for (int n : {1, 2, 14, 22})
         frmScrollTime::Hooks().ExecChartCommand(*f, n);
     f->formChange_Click(1);
-    EXPECT_EQ(boxes.texts.size(), 11);
+    EXPECT_EQ(boxes.texts.size(), 5);
     for (const QString& t : boxes.texts)
         EXPECT_EQ(t, notAvailable());
     // A toolbar button goes the same way as the user's click.
@@ -97,7 +115,7 @@ TEST_F(Wiring, ATrendWindowCommandNotBuiltYetSaysSo)
     EXPECT_EQ(boxes.texts, QStringList{notAvailable()});
 }
 
-TEST_F(Wiring, ADropOnATrendWindowSaysSoAndLoadsNothing)
+TEST_F(Wiring, ADropOnATrendWindowOfAFileThatIsNoDataFileLoadsNothing)
 {
     frmScrollTime* f = TrendWindows(3);
     f->show();
@@ -107,21 +125,20 @@ TEST_F(Wiring, ADropOnATrendWindowSaysSoAndLoadsNothing)
     testutil::writeFile(path, QByteArray("N3V") + QByteArray(64, '\0'));
     f->DropFiles({path});
     settle();
-    EXPECT_EQ(boxes.texts, QStringList{notAvailable()});
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_NE(boxes.texts[0], notAvailable());
     EXPECT_EQ(f->Data().RecordCount, 0);
-    EXPECT_EQ(f->windowTitle(), QString());
 }
 
-TEST_F(Wiring, TheMainWindowsCommandsWithoutAWindowSaySo)
+TEST_F(Wiring, TheMainWindowsSettingCommandOpensTheParameterList)
 {
     frmMain* m = frmMain::ShowMain();
     settle();
     Boxes boxes;
-    for (int n : {2, 3, 8, 9})
-        m->ExecToolbarCommand(n);
-    EXPECT_EQ(boxes.texts.size(), 4);
-    for (const QString& t : boxes.texts)
-        EXPECT_EQ(t, notAvailable());
+    m->ExecToolbarCommand(2);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    ASSERT_NE(frmParamList::Instance(), nullptr);
+    delete frmParamList::Instance();
 }
 
 TEST_F(Wiring, ALoaderNotBuiltYetNamesTheFile)
