@@ -4,6 +4,9 @@
 #include <QGuiApplication>
 #include <cstdlib>
 
+// Font look-ups keep fontconfig's caches for the life of the process: not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static int argc = 1;
