@@ -362,60 +362,32 @@ int McWinFTP::GetFileRaw(const QByteArray& remoteFile, const QString& localFile,
     return 0;
 }
 
-int McWinFTP::RenameFile(const QString& existFile, const QString& newFile)
+// Commands in the current folder: 1 when the server took them, else 0 with the error kept.
+int McWinFTP::RunCommands(const std::vector<QByteArray>& commands)
 {
     const auto alive = alive_;
-    const ftp::Result r =
-        session_->command(dir_, {"RNFR " + EncodeName(existFile), "RNTO " + EncodeName(newFile)});
+    const ftp::Result r = session_->command(dir_, commands);
     if (!*alive)
-        return 0;
+        return 0; // the client went away while the command ran
     if (!r.ok()) {
         Report(r);
         return 0;
     }
     return 1;
+}
+
+int McWinFTP::RenameFile(const QString& existFile, const QString& newFile)
+{
+    return RunCommands({"RNFR " + EncodeName(existFile), "RNTO " + EncodeName(newFile)});
 }
 
 int McWinFTP::DeleteFile(const QString& remoteFile) { return DeleteFileRaw(EncodeName(remoteFile)); }
 
-int McWinFTP::DeleteFileRaw(const QByteArray& remoteFile)
-{
-    const auto alive = alive_;
-    const ftp::Result r = session_->command(dir_, {"DELE " + remoteFile});
-    if (!*alive)
-        return 0;
-    if (!r.ok()) {
-        Report(r);
-        return 0;
-    }
-    return 1;
-}
+int McWinFTP::DeleteFileRaw(const QByteArray& remoteFile) { return RunCommands({"DELE " + remoteFile}); }
 
-int McWinFTP::CreateDir(const QString& remoteDir)
-{
-    const auto alive = alive_;
-    const ftp::Result r = session_->command(dir_, {"MKD " + EncodeName(remoteDir)});
-    if (!*alive)
-        return 0;
-    if (!r.ok()) {
-        Report(r);
-        return 0;
-    }
-    return 1;
-}
+int McWinFTP::CreateDir(const QString& remoteDir) { return RunCommands({"MKD " + EncodeName(remoteDir)}); }
 
-int McWinFTP::RemoveDir(const QString& remoteDir)
-{
-    const auto alive = alive_;
-    const ftp::Result r = session_->command(dir_, {"RMD " + EncodeName(remoteDir)});
-    if (!*alive)
-        return 0;
-    if (!r.ok()) {
-        Report(r);
-        return 0;
-    }
-    return 1;
-}
+int McWinFTP::RemoveDir(const QString& remoteDir) { return RunCommands({"RMD " + EncodeName(remoteDir)}); }
 
 void McWinFTP::FillRemoteFile(const ftp::ListEntry& e)
 {

@@ -106,6 +106,7 @@ public:
     static QString ErrorText(const platform::ftp::Result& r, int* number);
 
 private:
+    int RunCommands(const std::vector<QByteArray>& commands);
     void ReportError(int number, const QString& text);
     void Report(const platform::ftp::Result& r);
     void FillRemoteFile(const platform::ftp::ListEntry& e);
