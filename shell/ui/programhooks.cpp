@@ -2,6 +2,7 @@
 
 #include "alarmaudit/ui/dlgAuditFileSelect.h"
 #include "alarmaudit/ui/dlgAuditGroup.h"
+#include "alarmaudit/ui/frmFilePropertyDialog.h"
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/messagebox.h"
@@ -140,6 +141,11 @@ void RegisterProgramHooks()
         if (m.objFtp)
             ftpDataForm::RunAutomaticCollection(*m.objFtp);
     });
+
+    // File command 16: the file property sheet over the window's collection, owned by the window.
+    ScrollTM::ToolWindows().frmFilePropertyDialog = [](frmScrollTime& f) -> QDialog* {
+        return new frmFilePropertyDialog(&f);
+    };
 
     // The main window's audit command: the group and file choosers. The group window that
     // loads and lists the files is not part of this build yet (the command says so).
