@@ -412,3 +412,35 @@ TEST_F(FileCommandTest, PropertyCommandShowsTheSheetOverTheWindowsFilesOwnedByTh
     EXPECT_EQ(names, (QStringList{"a.ztf", "b.ztf"}));
     EXPECT_EQ(counts, (QStringList{"30", "40"}));
 }
+
+TEST_F(FileCommandTest, PropertySheetPdfHoldsTheFilesTheirPeriodsCountsAndSigners)
+{
+    if (!frmFilePropertyDialog::Printing().PrintPdf)
+        GTEST_SKIP() << "no file-property printout in this build";
+    gen::ZtfPlan a = plan(2, 30), b = plan(2, 40, 10, 30);
+    a.signatures[0] = {QStringLiteral("Approved"), QStringLiteral("Suzuki"), a.start, 0};
+    b.signatures[1] = {QStringLiteral("Reviewed"), QStringLiteral("Tanaka"), b.start, 5};
+    frmScrollTime& f = loaded(2, {file("a.ztf", a), file("b.ztf", b)});
+    const auto props = f.Data().Ztf.FileProperties;
+    ASSERT_TRUE(props && props->size() == 2);
+    const QString pdf = tmp.path("properties.pdf");
+    platform::setFileDialogHandler([&](const platform::FileDialogRequest&) { return QStringList{pdf}; });
+    {
+        platform::ScopedModalHandler h([&](QDialog& d) {
+            if (auto* sheet = dynamic_cast<frmFilePropertyDialog*>(&d)) {
+                d.show();
+                sheet->btnPdf->trigger();
+            }
+            return 0;
+        });
+        f.ExecFileCommand(16);
+    }
+    platform::setFileDialogHandler({});
+    const QString text = testutil::pdfText(pdf);
+    ASSERT_FALSE(text.isEmpty());
+    for (const auto& p : *props)
+        for (const QString& s : {p->DataFileName, p->StartDate, p->EndDate, p->DataCount})
+            EXPECT_TRUE(text.contains(s)) << s.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Suzuki")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Tanaka")));
+}
