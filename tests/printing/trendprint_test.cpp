@@ -408,9 +408,14 @@ TEST_F(TrendPrintTest, CaptionWidthAndHints)
         w.Toolbar1_MouseMove(w.Toolbar1->width() - 1, 5);
         EXPECT_TRUE(w.Label1->text().isEmpty());
         EXPECT_TRUE(w.StatusBar1->currentMessage().isEmpty());
+        // Help: out of the topmost band, then the manual; none is installed here (text 560).
+        w.Toolbar1Button(9)->trigger();
+        EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         w.hide();
     });
     EXPECT_EQ(G.ModalDialogOpen, 0);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(Common::GetLangText(560))) << messages[0].toStdString();
 }
 
 TEST_F(TrendPrintTest, AnEmptyCaptureEndsThePrintCommandWithTheMessage)
