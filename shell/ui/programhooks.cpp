@@ -10,6 +10,8 @@
 #include "ftp/ui/ftpForm.h"
 #include "parameters/ui/frmParamList.h"
 #include "platform/printer/printers.h"
+#include "printing/ui/frmPrintSet.h"
+#include "printing/ui/frmPrint_wk.h"
 #include "printing/ui/gridprinting.h"
 #include "printing/ui/sumPrev.h"
 #include "platform/ui/dialogs.h"
@@ -170,6 +172,14 @@ void RegisterProgramHooks()
         frmParamList* list = frmParamList::Instance();
         return source == 2 && list ? list->vaSpread1 : nullptr;
     });
+
+    // The trend window's print command: the work form cuts the captured picture, the print
+    // window prints, copies and saves it; without a picture the command ends at the work form.
+    ScrollTM::ToolWindows().frmPrint_wk = [](frmScrollTime& f) -> QWidget* { return new frmPrint_wk(f); };
+    ScrollTM::ToolWindows().frmPrintSet = [](frmScrollTime& f) -> QDialog* {
+        const frmPrint_wk* wk = frmPrint_wk::Instance();
+        return wk && wk->HasPicture() ? new frmPrintSet(f) : nullptr;
+    };
 
     // Last: whatever no part has filled says that it is not available yet.
     InstallTrendCommandPlaceholders();

@@ -268,6 +268,7 @@ TEST_F(FileCommandTest, DataListAuditTrailAndAlarmSummaryAreMadeOnceAndBroughtBa
 TEST_F(FileCommandTest, CommandsWithoutTheirWindowSayNotAvailableAndZeroOr17DoNothing)
 {
     frmScrollTime& f = loaded(2, {file("a.ztf", plan(2, 30))});
+    ToolWindows().frmPrintSet = {}; // built: the print window's own tests run command 13
     auto notices = [] {
         int n = 0;
         for (QWidget* top : QApplication::topLevelWidgets())
