@@ -12,6 +12,7 @@
 #include "platform/printer/printers.h"
 #include "printing/ui/frmPrintSet.h"
 #include "printing/ui/frmPrint_wk.h"
+#include "printing/ui/clsMonospacedPrinter.h"
 #include "printing/ui/gridprinting.h"
 #include "printing/ui/sumPrev.h"
 #include "platform/ui/dialogs.h"
@@ -147,6 +148,19 @@ void RegisterProgramHooks()
     // File command 16: the file property sheet over the window's collection, owned by the window.
     ScrollTM::ToolWindows().frmFilePropertyDialog = [](frmScrollTime& f) -> QDialog* {
         return new frmFilePropertyDialog(&f);
+    };
+
+    // The sheet's print and PDF commands: the file-property printout, which reports its own
+    // failures.
+    frmFilePropertyDialog::Printing().PrintLocal = [](const FilePropertyCollection& c) {
+        clsMonospacedPrinter printout;
+        if (printout.GetLocalPrinter())
+            printout.OutputFileProperty(c);
+    };
+    frmFilePropertyDialog::Printing().PrintPdf = [](const FilePropertyCollection& c) {
+        clsMonospacedPrinter printout;
+        if (printout.GetPdfPrinter())
+            printout.OutputFileProperty(c);
     };
 
     // The main window's audit command: the group and file choosers. The group window that

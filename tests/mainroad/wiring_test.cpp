@@ -99,7 +99,7 @@ TEST_F(Wiring, ATrendWindowCommandNotBuiltYetSaysSo)
             }
         return texts;
     };
-    for (int n : {3, 4, 5, 13}) {
+    for (int n : {3, 4, 5}) {
         frmScrollTime::Hooks().ExecFileCommand(*f, n);
         EXPECT_EQ(notices(), QStringList{notAvailable()}) << n;
     }
