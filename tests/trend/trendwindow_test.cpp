@@ -17,6 +17,9 @@
 #include "platform/seams.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
@@ -787,6 +790,26 @@ TEST_F(TrendWindowTest, DroppedFilesGoToTheDropHandlerAndLoadOnce)
     handOn = true; // passed to the open command: not loaded a second time here
     drop(tmp.path("b.ztf"));
     EXPECT_EQ(loads, QStringList{"1"});
+
+    // A dropped file whose name is not UTF-8 reaches the handler through a link of text.
+    const QByteArray raw = QFile::encodeName(tmp.path()) + "/caf\xE9.ztf";
+    FILE* file = std::fopen(raw.constData(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    if (G.AppFolders[4].isEmpty())
+        G.AppFolders[4] = tmp.path("data/");
+    QMimeData mime;
+    mime.setUrls({QUrl::fromEncoded("file://" + raw.toPercentEncoding("/"))});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f, &enter);
+    QDropEvent e(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f, &e);
+    settle();
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_TRUE(handed[0].startsWith(G.AppFolders[4] + "names/"));
+    EXPECT_EQ(QFileInfo(handed[0]).fileName(), QString::fromUtf8("café.ztf"));
+    EXPECT_TRUE(QFileInfo(handed[0]).isFile());
+    std::remove(raw.constData()); // a name the temporary folder's own removal cannot spell
 }
 
 } // namespace
