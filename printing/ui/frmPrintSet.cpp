@@ -15,6 +15,7 @@
 #include "printing/trendpage.h"
 #include "printing/ui/SPRDprint.h"
 #include "printing/ui/frmPrint_wk.h"
+#include "printing/ui/printicons.h"
 #include "printing/ui/printchecks.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/menupictures.h"
@@ -45,30 +46,6 @@ frmPrintSet::PopupHandler& popupHandler()
 {
     static frmPrintSet::PopupHandler h;
     return h;
-}
-
-// The PDF button's picture: a sheet with a red band and "PDF".
-QIcon pdfIcon(int size)
-{
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double k = size / 16.0;
-    p.scale(k, k);
-    p.setPen(QPen(QColor(40, 52, 72), 1));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(2.5, 0.5, 11, 15));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(214, 40, 40));
-    p.drawRect(QRectF(1, 6, 14, 6));
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(5);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(1, 6, 14, 6), Qt::AlignCenter, QStringLiteral("PDF"));
-    return QIcon(pm);
 }
 
 // What a chosen name is written as: JPEG for ".jpg" and ".jpeg", BMP for ".bmp"; any other name
@@ -138,7 +115,7 @@ frmPrintSet::frmPrintSet(frmScrollTime& window, QWidget* parent)
         case 1: pic = QIcon(TrendPictures::MenuPicture(13, icon)); break;
         case 3: pic = QIcon(TrendPictures::MenuPicture(12, icon)); break;
         case 5: pic = QIcon(TrendPictures::MenuPicture(3, icon)); break;
-        case 7: pic = pdfIcon(icon); break;
+        case 7: pic = printicons::PdfIcon(icon); break;
         default: pic = QIcon(TrendPictures::MenuPicture(28, icon)); break;
         }
         QAction* a = Toolbar1->addAction(pic, QString());

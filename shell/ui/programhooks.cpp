@@ -3,6 +3,8 @@
 #include "alarmaudit/ui/dlgAuditFileSelect.h"
 #include "alarmaudit/ui/dlgAuditGroup.h"
 #include "alarmaudit/ui/frmFilePropertyDialog.h"
+#include "alarmaudit/ui/frmAlarmSummary.h"
+#include "alarmaudit/ui/frmAuditTrail.h"
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/messagebox.h"
@@ -193,6 +195,20 @@ void RegisterProgramHooks()
     ScrollTM::ToolWindows().frmPrintSet = [](frmScrollTime& f) -> QDialog* {
         const frmPrint_wk* wk = frmPrint_wk::Instance();
         return wk && wk->HasPicture() ? new frmPrintSet(f) : nullptr;
+    };
+
+    // File commands 15 and 14: the alarm summary and the audit trail of the trend window, one
+    // each, owned by it; they print through the grid page printer.
+    ScrollTM::ToolWindows().frmAlarmSummary = [](frmScrollTime& f) -> QWidget* {
+        auto* w = new frmAlarmSummary(&f);
+        w->SetParent(&f);
+        w->SetSummaryData(&TrendData(f.WindowNo()).FileEvents.Tables.AlarmSummaryTable);
+        return w;
+    };
+    ScrollTM::ToolWindows().frmAuditTrail = [](frmScrollTime& f) -> QWidget* {
+        auto* w = new frmAuditTrail(&f);
+        w->SetParent(&f);
+        return w;
     };
 
     // Last: whatever no part has filled says that it is not available yet.

@@ -269,6 +269,8 @@ TEST_F(FileCommandTest, CommandsWithoutTheirWindowSayNotAvailableAndZeroOr17DoNo
 {
     frmScrollTime& f = loaded(2, {file("a.ztf", plan(2, 30))});
     ToolWindows().frmPrintSet = {}; // built: the print window's own tests run command 13
+    ToolWindows().frmAuditTrail = {}; // built: the list windows' own tests run 14 and 15
+    ToolWindows().frmAlarmSummary = {};
     auto notices = [] {
         int n = 0;
         for (QWidget* top : QApplication::topLevelWidgets())
