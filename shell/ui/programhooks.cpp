@@ -9,6 +9,7 @@
 #include "ftp/ui/ftpForm.h"
 #include "parameters/ui/frmParamList.h"
 #include "platform/printer/printers.h"
+#include "printing/ui/frmChyouhyou.h"
 #include "printing/ui/gridprinting.h"
 #include "printing/ui/sumPrev.h"
 #include "platform/ui/dialogs.h"
@@ -164,6 +165,10 @@ void RegisterProgramHooks()
         frmParamList* list = frmParamList::Instance();
         return source == 2 && list ? list->vaSpread1 : nullptr;
     });
+
+    // The data list's report command shows the report sheet of the current trend window; the
+    // sheet lists what that window's data list lists (its lookup is registered with the list).
+    ScrollTM::ToolWindows().ReportSheet = [](QWidget* owner) { frmChyouhyou::ShowReport(owner); };
 
     // Last: whatever no part has filled says that it is not available yet.
     InstallTrendCommandPlaceholders();
