@@ -116,6 +116,12 @@ frmChyouhyou::frmChyouhyou(QWidget* parent) : QDialog(parent)
 
 frmChyouhyou::~frmChyouhyou() = default;
 
+void frmChyouhyou::reject()
+{
+    if (!busy_)
+        QDialog::reject();
+}
+
 void frmChyouhyou::SetListLookup(ListLookup lookup) { listLookup() = std::move(lookup); }
 
 void frmChyouhyou::ShowReport(QWidget* owner)
@@ -287,8 +293,18 @@ void frmChyouhyou::cmdPageUp_Click()
 
 void frmChyouhyou::setBusy(bool busy)
 {
+    // The commands wait while a print or an export yields to the event loop.
+    static const char* kWasEnabled = "tervoWasEnabled";
     busy_ = busy;
     setCursor(busy ? Qt::WaitCursor : Qt::ArrowCursor);
+    for (QPushButton* b : {cmdPrint, cmdCsvEx, cmdClose, cmdPageUp, cmdPageDown}) {
+        if (busy) {
+            b->setProperty(kWasEnabled, b->isEnabled());
+            b->setEnabled(false);
+        } else {
+            b->setEnabled(b->property(kWasEnabled).toBool());
+        }
+    }
 }
 
 void frmChyouhyou::cmdPrint_Click()

@@ -66,6 +66,10 @@ public:
     // 0 on success, -1 when the export failed (the reason in `error`).
     int WriteReportCsv(const QString& fileName, QString* error = nullptr);
 
+protected:
+    // Closing waits until a print or an export has ended.
+    void reject() override;
+
 private:
     void ShowLoadError(const QString& method, int number, const QString& description);
     void drawScreenPage(int32_t page);

@@ -3,6 +3,8 @@
 // forms, pages far past 999, and the CSV byte for byte, read back under three locales.
 #include "common/language.h"
 #include "platform/files.h"
+#include "platform/printer/printer.h"
+#include "printing/reportdrawing.h"
 #include "printing/reportsheet.h"
 #include "recorder/recorderenv.h"
 #include "recorder/time/timebase.h"
@@ -375,3 +377,64 @@ TEST_P(ReportCsvTest, WideListsMarkersFormulaTextsAndFailures)
 
 INSTANTIATE_TEST_SUITE_P(Locales, ReportCsvTest, ::testing::Values("C", "ja_JP", "de_DE"),
                          [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
+// ---- drawing ----
+
+TEST(ReportDrawing, CutToCellsCountsDoubleByteCharactersAsTwoCells)
+{
+    const struct {
+        const char* text;
+        int width;
+        const char* kept;
+    } cases[] = {
+        {"ABCDEF", 4, "ABCD"},
+        {"ABC", 7, "ABC"},             // never reaches the width: whole
+        {"ABC", 3, "ABC"},             // exactly
+        {"ABC", 0, ""},
+        {"温度計測", 5, "温度"},       // an odd width keeps one cell free
+        {"温度計測", 6, "温度計"},
+        {"A温度", 2, "A"},
+        {"ｱｲｳ", 2, "ｱｲ"},             // half-width katakana take one cell
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(report::CutToCells(QString::fromUtf8(c.text), c.width), QString::fromUtf8(c.kept))
+            << c.text << " " << c.width;
+}
+
+TEST(ReportDrawing, AnEmptyPageShowsTheFormTheCutFileNameAndThePageNumber)
+{
+    useLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    testutil::TempDir tmp;
+    platform::FakePrinterSetup s;
+    platform::FakePrinter f;
+    f.name = QStringLiteral("Laser");
+    f.isDefault = true;
+    f.outputFile = tmp.path(QStringLiteral("sheet.pdf"));
+    s.printers = {f};
+    platform::setFakePrinters(s);
+    {
+        platform::Printer p(platform::Printers::Backend(0));
+        p.SetPaperSize(9);
+        p.SetOrientation(2);
+        report::SheetDrawer d;
+        const QString header = QStringLiteral("H") + QString(120, QLatin1Char('x'));
+        d.DrawSheetFrame(p, true, 0, header, QStringLiteral("2024/01/05 10:00"));
+        EXPECT_NEAR(d.CharPitch, 8 * 0.6 * 20, 1) << "Courier New's stand-in, 8 points";
+        d.DrawSheetPage(p, nullptr, 7, QStringLiteral("averyveryverylongfolder/andanotherone/plant.ztf"));
+        p.EndDoc();
+    }
+    platform::resetPrinters();
+    const auto words = testutil::pdfWords(f.outputFile);
+    const QString text = testutil::pdfPageWords(words, 1);
+    for (const char* seen : {"PLANT NAME:", "PAGE:7", "NO.", "DATE", "TIME", "TAG NAME", "UNIT", "MIN:", "MAX:",
+                             "AVE:", "SUMMARY:", "REMARK:", "CHECKED BY:", "2024/01/05 10:00"})
+        EXPECT_TRUE(text.contains(QLatin1String(seen))) << seen;
+    // 42 cells of "FILE NAME:..." and 99 of the header, centred in its box.
+    EXPECT_TRUE(text.contains("FILE NAME:averyveryverylongfolder/andanoth ")) << text.toStdString();
+    for (const auto& w : words)
+        if (w.text.startsWith(u'H')) {
+            EXPECT_EQ(w.text.size(), 99);
+            const double cell = 8 * 0.6, left = 1020.6 / 20;
+            EXPECT_NEAR(w.xMin, left + 45 * cell, 1.5);
+        }
+}
