@@ -15,6 +15,7 @@
 #include "printing/ui/frmPrintSet.h"
 #include "printing/ui/frmPrint_wk.h"
 #include "printing/ui/clsMonospacedPrinter.h"
+#include "printing/ui/frmChyouhyou.h"
 #include "printing/ui/gridprinting.h"
 #include "printing/ui/sumPrev.h"
 #include "platform/ui/dialogs.h"
@@ -210,6 +211,9 @@ void RegisterProgramHooks()
         w->SetParent(&f);
         return w;
     };
+    // The data list's report command shows the report sheet of the current trend window; the
+    // sheet lists what that window's data list lists (its lookup is registered with the list).
+    ScrollTM::ToolWindows().ReportSheet = [](QWidget* owner) { frmChyouhyou::ShowReport(owner); };
 
     // Last: whatever no part has filled says that it is not available yet.
     InstallTrendCommandPlaceholders();

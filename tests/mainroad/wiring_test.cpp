@@ -75,6 +75,7 @@ TEST_F(Wiring, EveryHookThatACommandDropOrLoaderCallsIsSet)
         {"DisplayModeSet", bool(chartsetup::WindowHooks().DisplayModeSet)},
         {"trend window factory", MainSUB::TrendWindow(5) != nullptr},
         {"file property sheet", bool(ScrollTM::ToolWindows().frmFilePropertyDialog)},
+        {"ReportSheet", bool(ScrollTM::ToolWindows().ReportSheet)},
     };
     for (const auto& x : hooks)
         EXPECT_TRUE(x.set) << x.name;

@@ -61,6 +61,8 @@ struct ToolWindowFactories {
     std::function<void(frmScrollTime& f, int mode, const QString& path)> SaveOrLoadView; // commands 2, 3
     std::function<void(frmScrollTime& f)> RunReplay;      // command 12
     std::function<void(frmScrollTime& f)> BuildReadoutGrid; // after a pen change of names only
+    // The data list's report command (toolbar button 11): the report sheet of CurrentGroupNo.
+    std::function<void(QWidget* owner)> ReportSheet;
 };
 
 ToolWindowFactories& ToolWindows();
