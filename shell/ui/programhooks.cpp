@@ -23,6 +23,7 @@
 #include "trend/window/ui/binaryloader.h"
 #include "trend/window/ui/chartsetup_window.h"
 #include "trend/window/ui/csvloader.h"
+#include "trend/window/ui/dndloader.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/toolwindows.h"
 #include "trend/window/ui/trendcontrols.h"
@@ -96,6 +97,7 @@ void RegisterProgramHooks()
     chartsetup::InstallChartSetup();
     ScrollTM::InstallBinaryLoader();
     ScrollTM::InstallCsvLoader();
+    ScrollTM::InstallDndLoader();
     ScrollTM::InstallLabelSteps();
     ScrollTM::InstallFileEventSteps();
 
