@@ -5,6 +5,7 @@
 #include "alarmaudit/ui/dlgAuditGroup.h"
 #include "common/ui/frmMessageBox.h"
 #include "ftp/FTPFile.h"
+#include "recorder/recorderenv.h"
 #include "shell/ui/programhooks.h"
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
@@ -24,6 +25,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -374,6 +376,13 @@ TEST_F(CommandTest, AuditCommandReachesTheChoosersThroughTheProgramsHooks)
 TEST_F(CommandTest, AuditHandOffLoadsThroughTheProgramsHooksAndReportsBadFiles)
 {
     MainSUB::RegisterProgramHooks();
+    // The loader's texts, as the program's start-up reaches them.
+    recorder::setLangIndex(LangIndex);
+    recorder::setLangCellReader([](int column, int row) { return TrMdiForm::lngset().Text(column, row); });
+    const auto restore = qScopeGuard([] {
+        recorder::setLangCellReader({});
+        recorder::setLangIndex(1);
+    });
     // A sound file and one whose audit record fails its check word, handed over by a second start.
     gen::ZtfPlan p = gen::ztaPlan(gen::Layout::N3V, 3);
     gen::AuditPlan a;
@@ -394,7 +403,7 @@ TEST_F(CommandTest, AuditHandOffLoadsThroughTheProgramsHooksAndReportsBadFiles)
     m->timDoubleClick_Timer();
     // The bad file is named with the check-failure text; the good one loads into group 1.
     ASSERT_EQ(texts.size(), 2);
-    EXPECT_TRUE(texts[0].contains(Common::GetLangText(705)));
+    EXPECT_TRUE(texts[0].contains(Common::GetLangText(705))) << texts[0].toStdString();
     EXPECT_TRUE(texts[0].contains("bad.zta"));
     EXPECT_TRUE(texts[1].contains(Common::GetLangText(1991)));
     ASSERT_EQ(G.AuditGroupRecords[1].size(), 2u);
