@@ -5,6 +5,7 @@
 #include "printing/gridpages.h"
 #include "printing/gridprintengine.h"
 #include "printing/clsSpreadPrint.h"
+#include "printing/trendpage.h"
 #include "platform/seams.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -232,6 +234,49 @@ void dataList(const QString& folder, int skip)
                 double(QFileInfo(path).size()) / double(std::max<int64_t>(1, sp.SheetTotal)), rssKb());
 }
 
+// A 3840 x 2160 capture of a trend window through the trend-graph page report.
+void trendCapture(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/trend.pdf");
+    platform::setPdfFileChooser([&](const QString&) { return path; });
+    QImage shot(3840, 2160, QImage::Format_RGB32);
+    shot.fill(Qt::white);
+    {
+        QPainter p(&shot);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QColor(200, 200, 200));
+        for (int x = 0; x < shot.width(); x += 96)
+            p.drawLine(x, 0, x, shot.height());
+        for (int y = 0; y < shot.height(); y += 96)
+            p.drawLine(0, y, shot.width(), y);
+        const QColor pens[] = {Qt::red, Qt::blue, Qt::darkGreen, Qt::magenta, Qt::darkCyan, Qt::black};
+        for (int s = 0; s < 6; ++s) {
+            QPolygonF line;
+            for (int x = 0; x < shot.width(); x += 2)
+                line << QPointF(x, 1080 + 700 * std::sin((x + 300.0 * s) / (180.0 + 40 * s)) * std::cos(x / 900.0));
+            p.setPen(QPen(pens[s], 3));
+            p.drawPolyline(line);
+        }
+        p.setPen(Qt::black);
+        for (int y = 40; y < shot.height(); y += 240)
+            p.drawText(10, y, QStringLiteral("2024/05/31 13:%1:00").arg(y % 60, 2, 10, QLatin1Char('0')));
+    }
+    trendpage::TrendPageInput in;
+    in.fileNames = {QStringLiteral("/data/a.ztf"), QStringLiteral("/data/b.ztf")};
+    in.picture = shot;
+    in.computerName = QStringLiteral("host");
+    in.printTime = platform::now();
+    const long before = rssKb();
+    platform::Printer p(platform::Printers::Backend(platform::Printers::IndexOf(platform::kPdfPrinterName)));
+    p.SetOrientation(2);
+    QElapsedTimer t;
+    t.start();
+    trendpage::PrintTrendPage(p, in);
+    const double secs = t.elapsed() / 1000.0;
+    std::printf("trend capture 3840 x 2160 to PDF: %.2f s (aim < 1), %.2f MB (aim < 5), RSS growth %ld kB\n", secs,
+                QFileInfo(path).size() / 1e6, rssKb() - before);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -244,5 +289,6 @@ int main(int argc, char** argv)
     gridEngine(dir.path());
     dataList(dir.path(), 0);
     dataList(dir.path(), 9);
+    trendCapture(dir.path());
     return 0;
 }

@@ -226,6 +226,9 @@ SPRDprint::~SPRDprint() { G.ModalDialogOpen = 0; }
 void SPRDprint::done(int r)
 {
     G.ModalDialogOpen = 0;
+    // Closed any way but OK (close box, Escape): nothing is to be printed.
+    if (r != QDialog::Accepted)
+        G.PrintSettings.DialogCancelled = -1;
     QDialog::done(r);
 }
 

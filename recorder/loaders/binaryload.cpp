@@ -2,6 +2,7 @@
 
 #include "recorder/loaders/familyload.h"
 #include "recorder/loaders/hiddengrid.h"
+#include "recorder/loaders/ztfloader.h"
 #include "recorder/recorderenv.h"
 
 #include <QFileInfo>
@@ -229,6 +230,15 @@ BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const B
             result.ShortFiles << path;
 
         const int32_t cols = int32_t(columns.size());
+        // What the window would hold with this file, checked before the store grows.
+        const int64_t rows = std::max<int64_t>(int64_t(S) + N, t.Grid.DataRowCnt());
+        const int64_t width = std::min<int64_t>(std::max<int64_t>(int64_t(B) + cols, (t.Grid.DataColCnt() + 1) / 2),
+                                                kMaxGridChannels);
+        if (rows >= kMaxLoadRecords || rows * width > kMaxLoadValues) {
+            BinaryLoadResult r = failed(path, 0);
+            r.Message = familytext::kTooLarge;
+            return r;
+        }
         if (cols > 0 && N > 0) {
             GridFileWriter writer(t.Grid, S + 1, S + N, B, cols);
             alarms.resize(size_t(cols));

@@ -4,6 +4,7 @@
 #include "alarmaudit/ui/dlgAuditGroup.h"
 #include "alarmaudit/auditfileloader.h"
 #include "alarmaudit/ui/auditloadhost.h"
+#include "alarmaudit/ui/frmFilePropertyDialog.h"
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/messagebox.h"
@@ -11,6 +12,9 @@
 #include "ftp/ui/ftpForm.h"
 #include "parameters/ui/frmParamList.h"
 #include "platform/printer/printers.h"
+#include "printing/ui/frmPrintSet.h"
+#include "printing/ui/frmPrint_wk.h"
+#include "printing/ui/clsMonospacedPrinter.h"
 #include "printing/ui/gridprinting.h"
 #include "printing/ui/sumPrev.h"
 #include "platform/ui/dialogs.h"
@@ -145,6 +149,24 @@ void RegisterProgramHooks()
             ftpDataForm::RunAutomaticCollection(*m.objFtp);
     });
 
+    // File command 16: the file property sheet over the window's collection, owned by the window.
+    ScrollTM::ToolWindows().frmFilePropertyDialog = [](frmScrollTime& f) -> QDialog* {
+        return new frmFilePropertyDialog(&f);
+    };
+
+    // The sheet's print and PDF commands: the file-property printout, which reports its own
+    // failures.
+    frmFilePropertyDialog::Printing().PrintLocal = [](const FilePropertyCollection& c) {
+        clsMonospacedPrinter printout;
+        if (printout.GetLocalPrinter())
+            printout.OutputFileProperty(c);
+    };
+    frmFilePropertyDialog::Printing().PrintPdf = [](const FilePropertyCollection& c) {
+        clsMonospacedPrinter printout;
+        if (printout.GetPdfPrinter())
+            printout.OutputFileProperty(c);
+    };
+
     // The main window's audit command: the group and file choosers, then the chosen files
     // loaded into the group's table (each bad file reported by the loader). The group window
     // that lists them is not part of this build yet: the command says so, and the next one
@@ -180,6 +202,14 @@ void RegisterProgramHooks()
         frmParamList* list = frmParamList::Instance();
         return source == 2 && list ? list->vaSpread1 : nullptr;
     });
+
+    // The trend window's print command: the work form cuts the captured picture, the print
+    // window prints, copies and saves it; without a picture the command ends at the work form.
+    ScrollTM::ToolWindows().frmPrint_wk = [](frmScrollTime& f) -> QWidget* { return new frmPrint_wk(f); };
+    ScrollTM::ToolWindows().frmPrintSet = [](frmScrollTime& f) -> QDialog* {
+        const frmPrint_wk* wk = frmPrint_wk::Instance();
+        return wk && wk->HasPicture() ? new frmPrintSet(f) : nullptr;
+    };
 
     // Last: whatever no part has filled says that it is not available yet.
     InstallTrendCommandPlaceholders();

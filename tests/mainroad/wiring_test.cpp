@@ -9,6 +9,7 @@
 #include "trend/window/loaderhooks.h"
 #include "trend/window/ui/binaryloader.h"
 #include "trend/window/ui/chartsetup_window.h"
+#include "trend/window/ui/toolwindows.h"
 #include "trend/window/ui/ztfload.h"
 
 #include <QAction>
@@ -73,6 +74,7 @@ TEST_F(Wiring, EveryHookThatACommandDropOrLoaderCallsIsSet)
         {"ApplyZoomYRange", bool(trend::ApplyZoomYRangeStep())},
         {"DisplayModeSet", bool(chartsetup::WindowHooks().DisplayModeSet)},
         {"trend window factory", MainSUB::TrendWindow(5) != nullptr},
+        {"file property sheet", bool(ScrollTM::ToolWindows().frmFilePropertyDialog)},
     };
     for (const auto& x : hooks)
         EXPECT_TRUE(x.set) << x.name;
@@ -97,7 +99,7 @@ TEST_F(Wiring, ATrendWindowCommandNotBuiltYetSaysSo)
             }
         return texts;
     };
-    for (int n : {3, 4, 5, 13, 16}) {
+    for (int n : {3, 4, 5}) {
         frmScrollTime::Hooks().ExecFileCommand(*f, n);
         EXPECT_EQ(notices(), QStringList{notAvailable()}) << n;
     }

@@ -80,6 +80,22 @@ TEST_F(PrintDialogTest, MarginsOkAndCancel)
     });
 }
 
+TEST_F(PrintDialogTest, ClosingByTheCloseBoxOrEscapeCancels)
+{
+    // An OK before leaves DialogCancelled at 0: a close box afterwards must not print.
+    run([](SPRDprint& d) { d.Command1->click(); });
+    ASSERT_EQ(G.PrintSettings.DialogCancelled, 0);
+    run([](SPRDprint& d) {
+        d.txtMagin[0]->setText(QStringLiteral("30"));
+        d.close();
+    });
+    EXPECT_EQ(G.PrintSettings.DialogCancelled, -1);
+    EXPECT_EQ(G.PrintSettings.MarginTop, 567);
+    run([](SPRDprint& d) { d.Command1->click(); });
+    run([](SPRDprint& d) { typeKey(&d, Qt::Key_Escape, QString()); });
+    EXPECT_EQ(G.PrintSettings.DialogCancelled, -1);
+}
+
 TEST_F(PrintDialogTest, MarginKeyFilter)
 {
     run([](SPRDprint& d) {

@@ -6,6 +6,7 @@
 // (shell/ui/programhooks.cpp); a command whose window is not registered says so (text 1991)
 // and changes nothing.
 #include "recorder/props/clsDataFileProperty.h"
+#include "trend/window/penstore.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -47,6 +48,10 @@ struct ToolWindowFactories {
     // Windows of one trend window, kept in its members while they live (FilePropertyReceiver).
     std::function<QWidget*(frmScrollTime& f)> frmAuditTrail;   // command 14
     std::function<QWidget*(frmScrollTime& f)> frmAlarmSummary; // command 15
+
+    // Rows 1.. of the pen dialog's grid (its one program-wide instance), read by the pen store
+    // after the dialog's OK.
+    std::function<std::vector<PenGridRow>()> PenGridRows;
 
     // The file-selection dialog of the open command (command 2) over the open-file list.
     std::function<int(QWidget* parent, int w)> SelectFiles;

@@ -1,0 +1,436 @@
+// The trend-graph print window on a trend window loaded from generated files, wired as the
+// program wires it: the work form's cut of the capture, the page report on the PDF printer and
+// on a printer of the list (read back with pdftotext and pdfimages), copy and save of the
+// captured picture or of a chart, hints, and the failures.
+#include "tests/trend/trendwindowfixture.h"
+
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/printsettings.h"
+#include "platform/chart/chart2d.h"
+#include "platform/printer/printer.h"
+#include "platform/seams.h"
+#include "platform/twips.h"
+#include "platform/ui/chart/chartwidget.h"
+#include "platform/ui/printer/systemprinters.h"
+#include "printing/trendpage.h"
+#include "recorder/recorderenv.h"
+#include "printing/ui/SPRDprint.h"
+#include "printing/ui/frmPrintSet.h"
+#include "printing/ui/frmPrint_wk.h"
+#include "shell/ui/programhooks.h"
+#include "tests/gen/ztfgen.h"
+#include "trend/window/ui/toolwindows.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStatusBar>
+#include <QToolBar>
+#include <cmath>
+
+using ScrollTM::ToolWindows;
+using ScrollTM::TrendWindows;
+
+namespace {
+
+gen::ZtfPlan plan(const QStringList& signers, int minute = 0)
+{
+    gen::ZtfPlan s;
+    s.setStart(2024, 6, 1, 8, minute, 0);
+    s.interval = 10;
+    s.instrumentName = QStringLiteral("REC");
+    for (int c = 0; c < 2; ++c)
+        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
+    s.setRecords(60, [](int32_t r, int32_t c) {
+        gen::Sample x;
+        x.word[0] = uint16_t(gen::encodeFixed(50 + 40 * std::sin((r + 20 * c) / 30.0), 1));
+        return x;
+    });
+    for (int i = 0; i < signers.size() && i < 4; ++i)
+        s.signatures[size_t(i)].signer = signers[i];
+    return s;
+}
+
+// The images of a PDF as pdfimages lists them: one line each.
+QStringList pdfImages(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    p.waitForFinished(30000);
+    QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    return lines.mid(2); // two header lines
+}
+
+// "a.ztf ～ c.ztf": the CJK fonts draw U+FF5E and U+301C with one glyph, which pdftotext may
+// read back as either.
+bool hasRange(const QString& text)
+{
+    return text.contains(QString::fromUtf8("a.ztf ～ c.ztf")) || text.contains(QString::fromUtf8("a.ztf 〜 c.ztf"));
+}
+
+} // namespace
+
+class TrendPrintTest : public TrendWindowTest {
+protected:
+    void SetUp() override
+    {
+        TrendWindowTest::SetUp();
+        MainSUB::RegisterProgramHooks();
+        recorder::setLangIndex(LangIndex);
+        recorder::setLangCellReader([](int column, int row) { return TrMdiForm::lngset().Text(column, row); });
+        G.MsgShow = -1; // no verification notice after loads
+        platform::FakePrinterSetup s;
+        for (const char* name : {"Laser A", "Laser B"}) {
+            platform::FakePrinter f;
+            f.name = QLatin1String(name);
+            f.isDefault = f.name == QLatin1String("Laser B");
+            f.outputFile = tmp.path(QString(f.name).replace(u' ', u'_') + QStringLiteral(".pdf"));
+            s.printers.push_back(f);
+        }
+        platform::setFakePrinters(s);
+        etc::InitPrintSettings();
+        platform::setClock([] { return QDateTime(QDate(2024, 5, 31), QTime(13, 45, 10)); });
+        platform::setFileDialogHandler([this](const platform::FileDialogRequest& r) {
+            requests << r.filter;
+            return answer.isEmpty() ? QStringList{} : QStringList{answer};
+        });
+        platform::setDesktopOpener([this](const QString& path) {
+            opened << path;
+            return true;
+        });
+        answer = tmp.path(QStringLiteral("trend.pdf"));
+    }
+    void TearDown() override
+    {
+        frmPrintSet::SetPopupHandler({});
+        platform::setFileDialogHandler({});
+        platform::setDesktopOpener({});
+        platform::setClock({});
+        platform::resetPrinters();
+        recorder::setLangCellReader({});
+        recorder::setLangIndex(1);
+        SPRDprint::PdfMode = 0;
+        ToolWindows() = {};
+        TrendWindowTest::TearDown();
+    }
+    QString file(const QString& name, const gen::ZtfPlan& s)
+    {
+        const QString p = tmp.path(name);
+        EXPECT_TRUE(gen::writeZtf(p, s));
+        return p;
+    }
+    frmScrollTime& loaded(int w, const QStringList& files)
+    {
+        frmScrollTime* f = TrendWindows(w);
+        f->resize(900, 600);
+        f->show();
+        settle();
+        TrendWindowData& d = f->Data();
+        d.FileListNames = files;
+        d.FileListCount = int32_t(files.size());
+        d.ActivatedOnce = -1;
+        TrendLoaders::Loaders().LoadBinaryFiles(w);
+        settle();
+        return *f;
+    }
+    frmScrollTime& threeFiles()
+    {
+        return loaded(1, {file(QStringLiteral("a.ztf"), plan({"Alice", "Bob"})),
+                          file(QStringLiteral("b.ztf"), plan({"Alice", "Bob"}, 10)),
+                          file(QStringLiteral("c.ztf"), plan({"Alice"}, 20))});
+    }
+    // Runs the print command; `inside` acts on the print window while it is open. The print
+    // settings dialog answers OK unless `cancelSettings`.
+    void printCommand(frmScrollTime& f, const std::function<void(frmPrintSet&)>& inside)
+    {
+        platform::ScopedModalHandler modal([&](QDialog& d) {
+            if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+                messages << box->MessageLabel()->text();
+                box->Button(0)->click();
+                return box->result();
+            }
+            if (auto* s = dynamic_cast<SPRDprint*>(&d)) {
+                settingsShown << (SPRDprint::PdfMode ? QStringLiteral("pdf") : QStringLiteral("print"));
+                (cancelSettings ? s->Command2 : s->Command1)->click();
+                return s->result();
+            }
+            if (auto* p = dynamic_cast<frmPrintSet*>(&d)) {
+                ++printWindows;
+                inside(*p);
+                return int(QDialog::Accepted);
+            }
+            return 0;
+        });
+        f.ExecFileCommand(13);
+    }
+    QString laserB() const { return tmp.path(QStringLiteral("Laser_B.pdf")); }
+
+    testutil::TempDir tmp;
+    QString answer;
+    QStringList requests, opened, messages, settingsShown;
+    int printWindows = 0;
+    bool cancelSettings = false;
+};
+
+TEST(TrendPageLayout, CropAndPicturePlace)
+{
+    // 15 twips a pixel, a menu bar of 19 pixels, the comment label at 0 (150 added for the
+    // capture in place) and 300 high: no caption in a grab of the window.
+    EXPECT_DOUBLE_EQ(frmPrint_wk::CropTop(300, 0 + 150, 0, 19 * 15), 585);
+    // A wide picture is scaled by the width, a tall one by the height less the foot inch.
+    const auto wide = trendpage::PlacePicture(16838, 11906, QSize(1600, 800), 400, 500);
+    EXPECT_DOUBLE_EQ(wide.width, 16838 - 1000);
+    EXPECT_DOUBLE_EQ(wide.height, std::round(16838.0 / 1600 * 800) - 1000);
+    EXPECT_DOUBLE_EQ(wide.top, 500);
+    const auto tall = trendpage::PlacePicture(16838, 11906, QSize(800, 800), 400, 500);
+    EXPECT_DOUBLE_EQ(tall.height, 11906 - 1440 - 1000);
+    EXPECT_DOUBLE_EQ(tall.width, 11906 - 1440 - 1000);
+}
+
+TEST_F(TrendPrintTest, ThreeFilesOnThePdfPrinterGiveTheReportAndTheSignatureSheet)
+{
+    frmScrollTime& f = threeFiles();
+    ASSERT_EQ(f.Data().Ztf.FileProperties->size(), 3u);
+    const int userPrinter = platform::CurrentPrinterIndex();
+    QSize cut, grab;
+    printCommand(f, [&](frmPrintSet& w) {
+        const frmPrint_wk* wk = frmPrint_wk::Instance();
+        ASSERT_TRUE(wk);
+        cut = wk->Picture2.size();
+        grab = f.picClipBoard.size();
+        w.Toolbar1Button(7)->trigger();
+    });
+    EXPECT_EQ(printWindows, 1);
+    EXPECT_EQ(settingsShown, QStringList{"pdf"});
+    EXPECT_EQ(SPRDprint::PdfMode, 0);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    // The work form cut the menu bar, the toolbars and the upper half of the comment label.
+    const double top = f.MenuBar->height() * 15 + f.Commentset->y() * 15 + 150 + f.Commentset->height() * 15 / 2.0;
+    EXPECT_EQ(cut, QSize(grab.width(), grab.height() - int(std::lround(top / 15))));
+    EXPECT_EQ(frmPrint_wk::Instance(), nullptr); // released with the print window
+
+    ASSERT_TRUE(QFile::exists(answer));
+    EXPECT_FALSE(QFile::exists(laserB()));
+    EXPECT_EQ(platform::CurrentPrinterIndex(), userPrinter);
+    const auto words = testutil::pdfWords(answer);
+    const QString one = testutil::pdfPageWords(words, 1), two = testutil::pdfPageWords(words, 2);
+    EXPECT_EQ(testutil::pdfInfo(answer).pages, 2);
+    EXPECT_TRUE(hasRange(one)) << one.toStdString();
+    EXPECT_TRUE(one.contains(Common::GetLangText(416).trimmed() + QStringLiteral(" 05/31/2024 13:45:10")))
+        << one.toStdString();
+    EXPECT_TRUE(one.contains(Common::GetLangText(417).trimmed() + u' ' + Win32API::GetMachineName()));
+    // Bob did not sign c.ztf: only Alice is on the first-page line.
+    EXPECT_TRUE(one.contains(Common::GetLangText(418).trimmed() + QStringLiteral(" Alice, , ,"))) << one.toStdString();
+    for (const char* line : {"a.ztf Signature: Alice, Bob, , ", "b.ztf Signature: Alice, Bob, , ",
+                             "c.ztf Signature: Alice, , , "})
+        EXPECT_TRUE(two.contains(QString::fromLatin1(line).trimmed())) << line << two.toStdString();
+    EXPECT_FALSE(one.contains(QStringLiteral("b.ztf Signature")));
+
+    // Sheet numbers stand alone at the foot of each sheet.
+    auto number = [&](int page) {
+        const testutil::PdfWord* lowest = nullptr;
+        for (const auto& w : words)
+            if (w.page == page && (!lowest || w.yMin > lowest->yMin))
+                lowest = &w;
+        return lowest ? lowest->text : QString();
+    };
+    EXPECT_EQ(number(1), QStringLiteral("1"));
+    EXPECT_EQ(number(2), QStringLiteral("2"));
+
+    // The picture is in the document once, at its own size.
+    const QStringList images = pdfImages(answer);
+    ASSERT_EQ(images.size(), 1) << images.join(u'\n').toStdString();
+    const QStringList cols = images[0].simplified().split(u' ');
+    ASSERT_GE(cols.size(), 5);
+    EXPECT_EQ(cols[3].toInt(), cut.width());
+    EXPECT_EQ(cols[4].toInt(), cut.height());
+}
+
+TEST_F(TrendPrintTest, OneFileOnTheSettingsPrinterIsOneSheetWithoutNumber)
+{
+    frmScrollTime& f = loaded(2, {file(QStringLiteral("only.ztf"), plan({"Alice"}))});
+    printCommand(f, [](frmPrintSet& w) { w.Toolbar1Button(1)->trigger(); });
+    EXPECT_EQ(settingsShown, QStringList{"print"});
+    ASSERT_TRUE(QFile::exists(laserB()));
+    EXPECT_EQ(testutil::pdfInfo(laserB()).pages, 1);
+    const auto words = testutil::pdfWords(laserB());
+    const QString one = testutil::pdfPageWords(words, 1);
+    EXPECT_TRUE(one.startsWith(QStringLiteral("only.ztf "))) << one.toStdString();
+    EXPECT_TRUE(one.contains(QStringLiteral("Signature: Alice, , ,")));
+    EXPECT_FALSE(one.contains(QStringLiteral("only.ztf Signature")));
+    for (const auto& w : words)
+        EXPECT_NE(w.text, QStringLiteral("1"));
+    EXPECT_EQ(pdfImages(laserB()).size(), 1);
+}
+
+TEST_F(TrendPrintTest, CancelledSettingsPrintNothingAndResetPdfMode)
+{
+    frmScrollTime& f = threeFiles();
+    cancelSettings = true;
+    printCommand(f, [](frmPrintSet& w) {
+        w.Toolbar1Button(7)->trigger();
+        w.Toolbar1Button(1)->trigger();
+    });
+    EXPECT_EQ(settingsShown, (QStringList{"pdf", "print"}));
+    EXPECT_EQ(SPRDprint::PdfMode, 0);
+    EXPECT_FALSE(QFile::exists(answer));
+    EXPECT_FALSE(QFile::exists(laserB()));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(TrendPrintTest, AFailingRunLeavesNoFileAndSaysWhy)
+{
+    frmScrollTime& f = threeFiles();
+    answer = tmp.path(QStringLiteral("missing/folder/trend.pdf"));
+    printCommand(f, [](frmPrintSet& w) { w.Toolbar1Button(7)->trigger(); });
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(u':')) << messages[0].toStdString();
+    EXPECT_FALSE(QFile::exists(answer));
+}
+
+TEST_F(TrendPrintTest, WithoutPropertyObjectsThereAreNoSignatureLines)
+{
+    frmScrollTime& f = threeFiles();
+    f.Data().Ztf.FileProperties->clear();
+    printCommand(f, [](frmPrintSet& w) { w.Toolbar1Button(7)->trigger(); });
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    const QString text = testutil::pdfText(answer);
+    EXPECT_FALSE(text.contains(QStringLiteral("Signature")));
+    EXPECT_TRUE(hasRange(text));
+}
+
+TEST_F(TrendPrintTest, SaveAndCopyTheChartOrTheCapturedPicture)
+{
+    frmScrollTime& f = threeFiles();
+    const QSize chart = f.Chart2D1[0]->chart().size();
+    QSize captured;
+    printCommand(f, [&](frmPrintSet& w) {
+        captured = frmPrint_wk::Instance()->Picture2.size();
+        // Chart case: the trend chart as it draws itself, JPEG by its name, then opened.
+        answer = tmp.path(QStringLiteral("chart.jpg"));
+        w.ExecPrintCommand(5);
+        // A name without a picture ending becomes a BMP named so.
+        answer = tmp.path(QStringLiteral("chart"));
+        w.ExecPrintCommand(5);
+        // Cancelled: nothing written, nothing said.
+        answer.clear();
+        w.ExecPrintCommand(5);
+        // A folder that does not exist: the name, CR LF and text 562.
+        answer = tmp.path(QStringLiteral("nowhere/chart.bmp"));
+        w.ExecPrintCommand(5);
+        QGuiApplication::clipboard()->clear();
+        w.ExecPrintCommand(3);
+        EXPECT_EQ(QGuiApplication::clipboard()->image().size(), chart);
+
+        // Captured case: the window with marks; the picture by its chosen type, nothing opened.
+        f.Data().MarkTable.HasMarks = -1;
+        answer = tmp.path(QStringLiteral("window.jpg"));
+        w.ExecPrintCommand(5);
+        answer = tmp.path(QStringLiteral("window.bmp"));
+        w.ExecPrintCommand(5);
+        QGuiApplication::clipboard()->clear();
+        w.ExecPrintCommand(3);
+        EXPECT_EQ(QGuiApplication::clipboard()->image().size(), captured);
+    });
+    auto head = [&](const QString& name) { return testutil::readFile(tmp.path(name)).left(2); };
+    EXPECT_EQ(head(QStringLiteral("chart.jpg")), QByteArray("\xFF\xD8"));
+    EXPECT_EQ(QImage(tmp.path(QStringLiteral("chart.jpg"))).size(), chart);
+    EXPECT_FALSE(QFile::exists(tmp.path(QStringLiteral("chart"))));
+    EXPECT_EQ(head(QStringLiteral("chart.bmp")), QByteArray("BM"));
+    EXPECT_EQ(head(QStringLiteral("window.jpg")), QByteArray("\xFF\xD8"));
+    EXPECT_EQ(head(QStringLiteral("window.bmp")), QByteArray("BM"));
+    EXPECT_EQ(QImage(tmp.path(QStringLiteral("window.bmp"))).size(), captured);
+    EXPECT_EQ(opened, (QStringList{tmp.path(QStringLiteral("chart.jpg")), tmp.path(QStringLiteral("chart.bmp"))}));
+    EXPECT_TRUE(requests.first().contains(QStringLiteral("*.bmp")) && requests.first().contains(QStringLiteral("*.jpg")));
+    const QString done = Common::GetLangText(563);
+    EXPECT_EQ(messages, (QStringList{done, done, tmp.path(QStringLiteral("nowhere/chart.bmp")) + QStringLiteral("\n") +
+                                                     Common::GetLangText(562),
+                                     done}));
+}
+
+TEST_F(TrendPrintTest, WithTheBarPanelTheChartIsAskedFor)
+{
+    frmScrollTime& f = threeFiles();
+    f.Data().BarPanelPosition = kBarPanelRight;
+    f.Data().BarPanelKind = 0;
+    QAction* pick = nullptr;
+    int asked = 0;
+    frmPrintSet::SetPopupHandler([&](QMenu&, const QPoint&) {
+        ++asked;
+        return pick;
+    });
+    printCommand(f, [&](frmPrintSet& w) {
+        EXPECT_EQ(w.PrintMenu_1[0]->text(), Common::GetLangText(210));
+        EXPECT_EQ(w.PrintMenu_1[1]->text(), Common::GetLangText(59));
+        answer = tmp.path(QStringLiteral("bar.bmp"));
+        w.ExecPrintCommand(5); // dismissed: nothing
+        EXPECT_EQ(w.ChosenChart(), -1);
+        pick = w.PrintMenu_1[1];
+        w.ExecPrintCommand(5);
+        EXPECT_EQ(w.ChosenChart(), 1);
+        // The readout grid in the panel: the trend chart without asking.
+        f.Data().BarPanelKind = 1;
+        pick = nullptr;
+        answer = tmp.path(QStringLiteral("trend.bmp"));
+        w.ExecPrintCommand(5);
+        EXPECT_EQ(w.ChosenChart(), 0);
+    });
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(requests.size(), 2);
+    EXPECT_EQ(QImage(tmp.path(QStringLiteral("bar.bmp"))).size(), f.Chart2D1[1]->chart().size());
+    EXPECT_EQ(QImage(tmp.path(QStringLiteral("trend.bmp"))).size(), f.Chart2D1[0]->chart().size());
+}
+
+TEST_F(TrendPrintTest, CaptionWidthAndHints)
+{
+    frmScrollTime& f = threeFiles();
+    printCommand(f, [&](frmPrintSet& w) {
+        EXPECT_EQ(w.windowTitle(), Common::GetLangText(206));
+        EXPECT_EQ(w.width(), platform::twipsToPixels(3500));
+        EXPECT_EQ(G.ModalDialogOpen, -1);
+        w.show();
+        settle();
+        const int texts[] = {386, 0, 260, 0, 261, 0, 702, 0, 313};
+        for (int n = 1; n <= frmPrintSet::kButtons; ++n) {
+            QAction* a = w.Toolbar1Button(n);
+            ASSERT_TRUE(a) << n;
+            EXPECT_EQ(a->isSeparator(), texts[n - 1] == 0) << n;
+            if (a->isSeparator())
+                continue;
+            const QRect g = w.Toolbar1->widgetForAction(a)->geometry();
+            w.Toolbar1_MouseMove(g.center().x(), g.center().y());
+            EXPECT_EQ(w.StatusBar1->currentMessage(), Common::GetLangText(texts[n - 1])) << n;
+            EXPECT_EQ(w.Label1->text(), Common::GetLangText(texts[n - 1])) << n;
+        }
+        // Past the last button, and below the toolbar: no hint.
+        w.Toolbar1_MouseMove(w.Toolbar1->width() - 1, 5);
+        EXPECT_TRUE(w.Label1->text().isEmpty());
+        EXPECT_TRUE(w.StatusBar1->currentMessage().isEmpty());
+        // Help: out of the topmost band, then the manual; none is installed here (text 560).
+        w.Toolbar1Button(9)->trigger();
+        EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        w.hide();
+    });
+    EXPECT_EQ(G.ModalDialogOpen, 0);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(Common::GetLangText(560))) << messages[0].toStdString();
+}
+
+TEST_F(TrendPrintTest, AnEmptyCaptureEndsThePrintCommandWithTheMessage)
+{
+    frmScrollTime& f = threeFiles();
+    f.picClipBoard = QImage();
+    platform::ScopedModalHandler modal([&](QDialog& d) {
+        if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+            messages << box->MessageLabel()->text();
+            box->Button(0)->click();
+        }
+        return 0;
+    });
+    std::unique_ptr<QWidget> wk(ToolWindows().frmPrint_wk(f));
+    std::unique_ptr<QDialog> dlg(ToolWindows().frmPrintSet(f));
+    EXPECT_EQ(dlg, nullptr);
+    EXPECT_EQ(messages, QStringList{QString::fromUtf8("取得できませんでした。")});
+}
