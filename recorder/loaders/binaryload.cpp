@@ -271,12 +271,7 @@ BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const B
             return ended(BinaryLoadEnd::Cancelled);
     }
 
-    // The grid ends at its last row and column that hold data.
-    platform::RecordStore& g = t.Grid;
-    g.SetMaxCols(std::min(g.DataColCnt(), platform::RecordStore::kMaxCols));
-    g.SetMaxRows(g.DataRowCnt());
-    result.ChannelCount = int32_t(std::nearbyint(g.MaxCols() / 2.0));
-    result.RecordCount = g.MaxRows();
+    SetEndOfLoadCounts(t.Grid, result);
     if (files.first().right(3).toUpper() == u"ZTF" && t.Marks.HasMarks == -1) {
         result.RecordCount = std::max(result.RecordCount, 300);
         result.DisplayRecordCount = 300;
@@ -284,9 +279,19 @@ BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const B
         result.DisplayRecordCount = result.RecordCount;
     }
     result.ScrollScale = result.RecordCount < 32768 ? result.RecordCount : 32767;
-    result.SourceChannelCount = result.ChannelCount;
     return result;
 }
 } // namespace
+
+void SetEndOfLoadCounts(platform::RecordStore& g, BinaryLoadResult& result)
+{
+    // The grid ends at its last row and column that hold data.
+    g.SetMaxCols(std::min(g.DataColCnt(), platform::RecordStore::kMaxCols));
+    g.SetMaxRows(g.DataRowCnt());
+    result.ChannelCount = int32_t(std::nearbyint(g.MaxCols() / 2.0));
+    result.SourceChannelCount = result.ChannelCount;
+    result.RecordCount = result.DisplayRecordCount = g.MaxRows();
+    result.ScrollScale = result.RecordCount < 32768 ? result.RecordCount : 32767;
+}
 
 } // namespace recorder

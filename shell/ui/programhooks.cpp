@@ -2,6 +2,8 @@
 
 #include "alarmaudit/ui/dlgAuditFileSelect.h"
 #include "alarmaudit/ui/dlgAuditGroup.h"
+#include "alarmaudit/auditfileloader.h"
+#include "alarmaudit/ui/auditloadhost.h"
 #include "alarmaudit/ui/frmFilePropertyDialog.h"
 #include "alarmaudit/ui/frmAlarmSummary.h"
 #include "alarmaudit/ui/frmAuditTrail.h"
@@ -28,6 +30,7 @@
 #include "trend/window/ui/binaryloader.h"
 #include "trend/window/ui/chartsetup_window.h"
 #include "trend/window/ui/csvloader.h"
+#include "trend/window/ui/dndloader.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/toolwindows.h"
 #include "trend/window/ui/trendcontrols.h"
@@ -101,6 +104,7 @@ void RegisterProgramHooks()
     chartsetup::InstallChartSetup();
     ScrollTM::InstallBinaryLoader();
     ScrollTM::InstallCsvLoader();
+    ScrollTM::InstallDndLoader();
     ScrollTM::InstallLabelSteps();
     ScrollTM::InstallFileEventSteps();
 
@@ -166,11 +170,23 @@ void RegisterProgramHooks()
             printout.OutputFileProperty(c);
     };
 
-    // The main window's audit command: the group and file choosers. The group window that
-    // loads and lists the files is not part of this build yet (the command says so).
+    // The main window's audit command: the group and file choosers, then the chosen files
+    // loaded into the group's table (each bad file reported by the loader). The group window
+    // that lists them is not part of this build yet: the command says so, and the next one
+    // asks for files again.
     frmMain::AuditHooks audit;
     audit.ChooseGroup = [](frmMain& m) { dlgAuditGroup::ShowModal(&m); };
     audit.ChooseFiles = [](frmMain& m) { dlgAuditFileSelect::ShowModal(&m); };
+    audit.OpenGroup = [](frmMain&, int g, const QStringList& files) -> QWidget* {
+        {
+            ScreenAuditLoadHost host;
+            auditfiles::LoadFileZTA(int16_t(g), files, host);
+        }
+        G.AuditFileNames.clear();
+        G.AuditFileCount = 0;
+        ShowNotAvailable();
+        return nullptr;
+    };
     frmMain::SetAuditHooks(audit);
 
     // The "setting" button shows the one parameter list window, owned by the main window. Its

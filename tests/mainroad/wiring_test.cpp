@@ -150,11 +150,28 @@ TEST_F(Wiring, ALoaderNotBuiltYetNamesTheFile)
     f->show();
     settle();
     TrendWindowData& d = f->Data();
-    d.FileListNames = {tmp.path(QStringLiteral("plant.dnd"))};
+    d.FileListNames = {tmp.path(QStringLiteral("plant.vdb"))};
     d.FileListCount = 1;
-    f->RunLoader(ScrollTM::PendingRoute::Dnd);
+    f->RunLoader(ScrollTM::PendingRoute::SavedView);
     const QStringList shown = noticeTexts();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("plant.dnd"))) << qPrintable(shown[0]);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("plant.vdb"))) << qPrintable(shown[0]);
     EXPECT_EQ(d.FileListCount, 0);
+}
+
+TEST_F(Wiring, TheDndLoaderNamesAFileItCannotRead)
+{
+    frmScrollTime* f = TrendWindows(4);
+    f->show();
+    settle();
+    TrendWindowData& d = f->Data();
+    d.FileListNames = {tmp.path(QStringLiteral("plant.dnd"))};
+    d.FileListCount = 1;
+    Boxes boxes;
+    f->RunLoader(ScrollTM::PendingRoute::Dnd);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("plant.dnd"))) << qPrintable(boxes.texts[0]);
+    EXPECT_TRUE(boxes.texts[0].contains(etc::GetMessageText(560)));
+    EXPECT_EQ(d.RecordCount, 0);
+    EXPECT_EQ(d.LoadIdle, -1);
 }
