@@ -464,6 +464,7 @@ void InstallTrendWindows()
 {
     MainSUB::SetTrendWindowFactory([](int g) -> QWidget* { return TrendWindows(g); });
     InstallMenuHooks();
+    InstallDisplayModes();
     InstallZtfLoader();
     InstallFileCommands();
 }
