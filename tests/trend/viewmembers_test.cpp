@@ -1,0 +1,58 @@
+// The channel-table member of a saved view: fields at their offsets in 11,160 bytes, texts in
+// the recorders' code page cut only between characters, unassigned texts read back as blanks.
+#include "trend/window/viewmembers.h"
+
+#include <gtest/gtest.h>
+
+using namespace ScrollTM;
+using platform::CodePage;
+
+TEST(ViewMembers, ChannelHeaderFieldsAndTexts)
+{
+    recorder::ChannelTable t;
+    t[1].FormatCode = 3;
+    t.SetTag(1, QStringLiteral("TEMP"));
+    t.SetUnit(1, QStringLiteral("degC"));
+    t[1].Color = recorder::Rgb(255, 0, 0);
+    t[372].FormatCode = -2;
+    t.SetTag(372, QStringLiteral("LAST"));
+    t[372].Color = 0x123456;
+    // One byte and eight double-byte characters: the eighth would need bytes 16 and 17.
+    t.SetTag(2, QStringLiteral("A温度温度温度温度"));
+    t[3].Tag = QString(16, QChar(0)); // never assigned
+
+    const QByteArray b = ChannelHeaderBytes(t, CodePage::Cp932);
+    ASSERT_EQ(b.size(), kChannelHeaderSize);
+    EXPECT_EQ(b.mid(0, 2), QByteArray("\x03\x00", 2));
+    EXPECT_EQ(b.mid(742, 2), QByteArray("\xFE\xFF", 2));
+    EXPECT_EQ(b.mid(744, 16), QByteArray("TEMP            "));
+    EXPECT_EQ(b.mid(744 + 16 * 2, 16), QByteArray(16, '\0')); // written as it stands
+    EXPECT_EQ(b.mid(6696, 8), QByteArray("degC    "));
+    EXPECT_EQ(b.mid(9672, 4), QByteArray("\xFF\x00\x00\x00", 4));
+    EXPECT_EQ(b.mid(9672 + 4 * 371, 4), QByteArray("\x56\x34\x12\x00", 4));
+    const QByteArray jp = b.mid(744 + 16, 16);
+    EXPECT_EQ(jp.right(1), QByteArray(" ")); // the cut left the last byte blank
+    EXPECT_EQ(platform::decode(std::string_view(jp.constData(), 15), CodePage::Cp932),
+              QStringLiteral("A温度温度温度温"));
+
+    recorder::ChannelTable back;
+    ASSERT_TRUE(ReadChannelHeader(b, back, CodePage::Cp932));
+    EXPECT_EQ(back[1].Tag, t[1].Tag);
+    EXPECT_EQ(back[1].Unit, t[1].Unit);
+    EXPECT_EQ(back[1].FormatCode, 3);
+    EXPECT_EQ(back[1].Color, recorder::Rgb(255, 0, 0));
+    EXPECT_EQ(back[372].FormatCode, -2);
+    EXPECT_EQ(back[2].Tag, recorder::FixedText(QStringLiteral("A温度温度温度温"), 16));
+    EXPECT_EQ(back[3].Tag, QString(16, u' '));
+
+    // NUL bytes in a stored field read back as blanks.
+    QByteArray nul = b;
+    nul.replace(744, 4, QByteArray(4, '\0'));
+    ASSERT_TRUE(ReadChannelHeader(nul, back, CodePage::Cp1252));
+    EXPECT_EQ(back[1].Tag, QString(16, u' '));
+
+    // Anything but one record leaves the table as it was.
+    back.SetTag(1, QStringLiteral("KEEP"));
+    EXPECT_FALSE(ReadChannelHeader(b.left(kChannelHeaderSize - 1), back, CodePage::Cp1252));
+    EXPECT_EQ(back[1].Tag.trimmed(), QStringLiteral("KEEP"));
+}

@@ -1,0 +1,79 @@
+#include "trend/window/viewmembers.h"
+
+#include "platform/le.h"
+
+namespace ScrollTM {
+
+namespace {
+
+bool cp932Lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+} // namespace
+
+std::string FixedField(const QString& text, int width, platform::CodePage cp)
+{
+    const std::string all = platform::encode(text, cp);
+    std::string out;
+    out.reserve(size_t(width));
+    size_t i = 0;
+    while (i < all.size()) {
+        size_t n = 1;
+        const auto b = static_cast<unsigned char>(all[i]);
+        if (cp == platform::CodePage::Cp932 && cp932Lead(b))
+            n = 2;
+        else if (cp == platform::CodePage::Utf8)
+            n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (out.size() + n > size_t(width) || i + n > all.size())
+            break;
+        out.append(all, i, n);
+        i += n;
+    }
+    out.resize(size_t(width), ' ');
+    return out;
+}
+
+QString FieldText(const char* bytes, int width, platform::CodePage cp)
+{
+    QString t = platform::decode(std::string_view(bytes, size_t(width)), cp);
+    t.replace(QChar(0), QLatin1Char(' '));
+    return recorder::FixedText(t, width);
+}
+
+QByteArray ChannelHeaderBytes(const recorder::ChannelTable& table, platform::CodePage cp)
+{
+    platform::LeWriter w;
+    for (int s = 1; s <= recorder::kChannelSlots; ++s)
+        w.i16(table[s].FormatCode);
+    QByteArray out(reinterpret_cast<const char*>(w.data().data()), qsizetype(w.size()));
+    for (int s = 1; s <= recorder::kChannelSlots; ++s)
+        out += QByteArray::fromStdString(FixedField(table[s].Tag, recorder::kTagWidth, cp));
+    for (int s = 1; s <= recorder::kChannelSlots; ++s)
+        out += QByteArray::fromStdString(FixedField(table[s].Unit, recorder::kUnitWidth, cp));
+    platform::LeWriter longs;
+    for (int s = 1; s <= recorder::kChannelSlots; ++s)
+        longs.i32(table[s].Color);
+    out += QByteArray(reinterpret_cast<const char*>(longs.data().data()), qsizetype(longs.size()));
+    return out;
+}
+
+bool ReadChannelHeader(const QByteArray& data, recorder::ChannelTable& table, platform::CodePage cp)
+{
+    if (data.size() != kChannelHeaderSize)
+        return false;
+    constexpr int kTags = 744, kUnits = 6696, kLongs = 9672;
+    platform::LeReader r({reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())});
+    recorder::ChannelTable t;
+    for (int s = 1; s <= recorder::kChannelSlots; ++s)
+        t[s].FormatCode = r.i16();
+    for (int s = 1; s <= recorder::kChannelSlots; ++s) {
+        t[s].Tag = FieldText(data.constData() + kTags + (s - 1) * recorder::kTagWidth, recorder::kTagWidth, cp);
+        t[s].Unit = FieldText(data.constData() + kUnits + (s - 1) * recorder::kUnitWidth, recorder::kUnitWidth, cp);
+    }
+    platform::LeReader longs({reinterpret_cast<const uint8_t*>(data.constData()) + kLongs, size_t(4 * recorder::kChannelSlots)});
+    for (int s = 1; s <= recorder::kChannelSlots; ++s)
+        t[s].Color = longs.i32();
+    table = t;
+    return true;
+}
+
+} // namespace ScrollTM
