@@ -56,3 +56,31 @@ TEST(ViewMembers, ChannelHeaderFieldsAndTexts)
     EXPECT_FALSE(ReadChannelHeader(b.left(kChannelHeaderSize - 1), back, CodePage::Cp1252));
     EXPECT_EQ(back[1].Tag.trimmed(), QStringLiteral("KEEP"));
 }
+
+TEST(ViewMembers, AlarmStylesAtTheirOffsets)
+{
+    chartsetup::AlarmPointStyleTable t;
+    t.at(1, 1) = {5, 0x0000FF, 7};
+    t.at(6, 372) = {-3, 0x00FF00, 12};
+    t.at(2, 10) = {9, 0x112233, 2};
+    const QByteArray b = AlarmStyleBytes(t);
+    ASSERT_EQ(b.size(), kAlarmStyleSize);
+    auto i16 = [&](int off) { return int16_t(uint8_t(b[off]) | uint8_t(b[off + 1]) << 8); };
+    auto i32 = [&](int off) { return int32_t(uint8_t(b[off]) | uint8_t(b[off + 1]) << 8 | uint8_t(b[off + 2]) << 16 | uint32_t(uint8_t(b[off + 3])) << 24); };
+    EXPECT_EQ(i16(0), 5);
+    EXPECT_EQ(i32(4464), 0x0000FF);
+    EXPECT_EQ(i16(13392), 7);
+    EXPECT_EQ(i16(744 * 1 + 2 * 9), 9);
+    EXPECT_EQ(i32(4464 + 1488 * 1 + 4 * 9), 0x112233);
+    EXPECT_EQ(i16(13392 + 744 * 1 + 2 * 9), 2);
+    EXPECT_EQ(i16(744 * 5 + 2 * 371), -3);
+    EXPECT_EQ(i32(4464 + 1488 * 5 + 4 * 371), 0x00FF00);
+    EXPECT_EQ(i16(13392 + 744 * 5 + 2 * 371), 12);
+
+    chartsetup::AlarmPointStyleTable back;
+    ASSERT_TRUE(ReadAlarmStyle(b, back));
+    EXPECT_EQ(AlarmStyleBytes(back), b);
+    EXPECT_EQ(back.at(2, 10).Color, 0x112233);
+    EXPECT_FALSE(ReadAlarmStyle(b.left(kAlarmStyleSize - 2), back));
+    EXPECT_EQ(back.at(6, 372).Size, 12);
+}

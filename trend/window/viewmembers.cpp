@@ -76,4 +76,40 @@ bool ReadChannelHeader(const QByteArray& data, recorder::ChannelTable& table, pl
     return true;
 }
 
+QByteArray AlarmStyleBytes(const chartsetup::AlarmPointStyleTable& table)
+{
+    constexpr int levels = chartsetup::kAlarmStyleLevels, channels = recorder::kChannelSlots;
+    platform::LeWriter w;
+    for (int L = 1; L <= levels; ++L)
+        for (int c = 1; c <= channels; ++c)
+            w.i16(table.at(L, c).Symbol);
+    for (int L = 1; L <= levels; ++L)
+        for (int c = 1; c <= channels; ++c)
+            w.i32(table.at(L, c).Color);
+    for (int L = 1; L <= levels; ++L)
+        for (int c = 1; c <= channels; ++c)
+            w.i16(table.at(L, c).Size);
+    return QByteArray(reinterpret_cast<const char*>(w.data().data()), qsizetype(w.size()));
+}
+
+bool ReadAlarmStyle(const QByteArray& data, chartsetup::AlarmPointStyleTable& table)
+{
+    if (data.size() != kAlarmStyleSize)
+        return false;
+    constexpr int levels = chartsetup::kAlarmStyleLevels, channels = recorder::kChannelSlots;
+    platform::LeReader r({reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())});
+    chartsetup::AlarmPointStyleTable t = table;
+    for (int L = 1; L <= levels; ++L)
+        for (int c = 1; c <= channels; ++c)
+            t.at(L, c).Symbol = r.i16();
+    for (int L = 1; L <= levels; ++L)
+        for (int c = 1; c <= channels; ++c)
+            t.at(L, c).Color = r.i32();
+    for (int L = 1; L <= levels; ++L)
+        for (int c = 1; c <= channels; ++c)
+            t.at(L, c).Size = r.i16();
+    table = t;
+    return true;
+}
+
 } // namespace ScrollTM
