@@ -84,3 +84,46 @@ TEST(ViewMembers, AlarmStylesAtTheirOffsets)
     EXPECT_FALSE(ReadAlarmStyle(b.left(kAlarmStyleSize - 2), back));
     EXPECT_EQ(back.at(6, 372).Size, 12);
 }
+
+TEST(ViewMembers, CircularDataAsAGridOfTexts)
+{
+    // 720 records: two whole revolutions; a hole at record 5.
+    PolarDataTable pd;
+    pd.Allocate(2, 2);
+    for (int t = 1; t <= 2; ++t)
+        for (int k = 1; k <= 360; ++k) {
+            pd.At(1, t, k) = (t - 1) * 360 + k + 0.25;
+            pd.At(2, t, k) = -((t - 1) * 360 + k) * 1e-3;
+        }
+    pd.At(2, 1, 5) = 1e308;
+    pd.At(1, 2, 7) = 1.5e-7;
+    pd.At(1, 2, 8) = -2.5e20;
+    const QByteArray b = CircularDataBytes(pd, 720);
+    const QList<QByteArray> lines = b.split('\n');
+    ASSERT_EQ(lines.size(), 721); // 720 lines and the empty rest
+    EXPECT_EQ(lines[359], QByteArray("360.25\t-0.36")); // row 360: revolution 1, position 360
+    EXPECT_EQ(lines[4], QByteArray("5.25\tNoData"));
+
+    PolarDataTable back;
+    ASSERT_TRUE(ReadCircularData(b, 2, 2, back));
+    EXPECT_EQ(back.Values, pd.Values);
+    // Fewer rows than the revolutions hold: the rest are holes; 32-bit rows beyond 32,767.
+    PolarDataTable big;
+    ASSERT_TRUE(ReadCircularData(b.left(b.indexOf('\n') + 1), 2, 100, big));
+    EXPECT_EQ(big.At(1, 1, 1), 1.25);
+    EXPECT_EQ(big.At(1, 1, 2), 1e308);
+    EXPECT_EQ(big.At(2, 100, 360), 1e308);
+    QByteArray many;
+    for (int r = 1; r <= 33000; ++r)
+        many += QByteArray::number(r) + '\n';
+    ASSERT_TRUE(ReadCircularData(many, 1, 92, big));
+    EXPECT_EQ(big.At(1, 92, 240), 33000);
+    // A decimal comma reads under a locale that writes one.
+    ASSERT_TRUE(ReadCircularData("1,5\n", 1, 1, big, u','));
+    EXPECT_EQ(big.At(1, 1, 1), 1.5);
+    // A cell that is no number, or more cells than channels: nothing changes.
+    const std::vector<double> kept = big.Values;
+    EXPECT_FALSE(ReadCircularData("1\nabc\n", 1, 1, big));
+    EXPECT_FALSE(ReadCircularData("1\t2\n", 1, 1, big));
+    EXPECT_EQ(big.Values, kept);
+}

@@ -1,6 +1,10 @@
 #include "trend/window/viewmembers.h"
 
+#include "platform/grid/valuetext.h"
 #include "platform/le.h"
+
+#include <QLocale>
+#include "platform/chart/chartdefs.h"
 
 namespace ScrollTM {
 
@@ -109,6 +113,59 @@ bool ReadAlarmStyle(const QByteArray& data, chartsetup::AlarmPointStyleTable& ta
         for (int c = 1; c <= channels; ++c)
             t.at(L, c).Size = r.i16();
     table = t;
+    return true;
+}
+
+QByteArray CircularDataBytes(const PolarDataTable& pd, int32_t records)
+{
+    QByteArray out;
+    const int32_t last = std::min<int64_t>(records, int64_t(pd.Turns) * kTurnPositions);
+    for (int32_t r = 1; r <= last; ++r) {
+        const int32_t t = (r - 1) / kTurnPositions + 1, k = (r - 1) % kTurnPositions + 1;
+        for (int32_t c = 1; c <= pd.Channels; ++c) {
+            if (c > 1)
+                out += '\t';
+            const double v = pd.At(c, t, k);
+            // The shortest text that reads back as the very same number.
+            out += chart::isHole(v) ? QByteArrayLiteral("NoData") : QByteArray::number(v, 'g', QLocale::FloatingPointShortest);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+bool ReadCircularData(const QByteArray& data, int32_t channels, int32_t turns, PolarDataTable& pd, QChar sep)
+{
+    if (channels < 0 || turns < 0)
+        return false;
+    PolarDataTable t;
+    t.Allocate(channels, turns);
+    for (int32_t c = 1; c <= channels; ++c) // channel 0 and revolution 0 stay unused zeros
+        for (int32_t turn = 1; turn <= turns; ++turn)
+            std::fill(t.Turn(c, turn), t.Turn(c, turn) + kTurnPositions, chart::Hole);
+    const int64_t rows = int64_t(turns) * kTurnPositions;
+    int64_t r = 0;
+    qsizetype at = 0;
+    while (at < data.size() && r < rows) {
+        qsizetype end = data.indexOf('\n', at);
+        if (end < 0)
+            end = data.size();
+        const QByteArray line = data.mid(at, end - at);
+        at = end + 1;
+        ++r;
+        const int32_t turn = int32_t((r - 1) / kTurnPositions + 1), k = int32_t((r - 1) % kTurnPositions + 1);
+        const QList<QByteArray> cells = line.split('\t');
+        if (cells.size() > channels && !(channels == 0 && line.isEmpty()))
+            return false;
+        for (qsizetype c = 0; c < cells.size() && c < channels; ++c) {
+            const QByteArray cell = cells[c].trimmed();
+            double v = chart::Hole;
+            if (cell != "NoData" && !platform::valuetext::parseNumber(QString::fromLatin1(cell), v, sep))
+                return false;
+            t.At(int32_t(c + 1), turn, k) = v;
+        }
+    }
+    pd = std::move(t);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "recorder/loaders/channeltables.h"
 #include "trend/window/chartsetup/setuptypes.h"
+#include "trend/window/polardata.h"
 
 #include <QByteArray>
 #include <string>
@@ -30,5 +31,15 @@ constexpr int kAlarmStyleSize = 17856;
 QByteArray AlarmStyleBytes(const chartsetup::AlarmPointStyleTable& table);
 // False (the table untouched) unless `data` is exactly one record.
 bool ReadAlarmStyle(const QByteArray& data, chartsetup::AlarmPointStyleTable& table);
+
+// The circular display's values as a grid of text (crlData.sys): a line per record, the channels'
+// cells separated by TAB, each the shortest text of its value that reads back exactly (a point
+// before the fraction), or "NoData" for a hole. Records 1..`records` of revolutions 1..pd.Turns.
+QByteArray CircularDataBytes(const PolarDataTable& pd, int32_t records);
+// Rebuilds `pd` for `channels` channels and `turns` revolutions from the grid; records the grid
+// does not hold are holes. False (pd untouched) when a cell is neither "NoData" nor a number
+// (read with a point or `decimalSep`) or a line holds more cells than channels.
+bool ReadCircularData(const QByteArray& data, int32_t channels, int32_t turns, PolarDataTable& pd,
+                      QChar decimalSep = u'.');
 
 } // namespace ScrollTM
