@@ -85,6 +85,7 @@ public:
     // values in first. Null goes back to stored values (all holes).
     void setYSource(std::shared_ptr<const SeriesSource> source);
     const SeriesSource* ySource() const { return source_.get(); }
+    std::shared_ptr<const SeriesSource> sharedYSource() const { return source_; }
     // Value of point index i (0-based), unchecked.
     double yAt(int i) const { return source_ ? source_->at(i) : y_[size_t(i)]; }
     // Values [first, first + n) (0-based, inside the count): a pointer into the stored values,

@@ -10,6 +10,7 @@
 #include "trend/window/ui/binaryloader.h"
 #include "trend/window/ui/chartsetup_window.h"
 #include "trend/window/ui/toolwindows.h"
+#include "trend/window/ui/trendcommandbars.h"
 #include "trend/window/ui/ztfload.h"
 
 #include <QAction>
@@ -47,6 +48,7 @@ TEST_F(Wiring, EveryHookThatACommandDropOrLoaderCallsIsSet)
         {"ExecChartCommand", bool(h.ExecChartCommand)},
         {"FileDragDropVDP", bool(h.FileDragDropVDP)},
         {"SwitchDisplayMode", bool(h.SwitchDisplayMode)},
+        {"ApplyTrendStyle", bool(h.ApplyTrendStyle)},
         {"TakePendingKind", bool(h.TakePendingKind)},
         {"ShowVersion", bool(h.ShowVersion)},
         {"SetMenuCaptions", bool(h.SetMenuCaptions)},
@@ -104,11 +106,10 @@ TEST_F(Wiring, ATrendWindowCommandNotBuiltYetSaysSo)
         frmScrollTime::Hooks().ExecFileCommand(*f, n);
         EXPECT_EQ(notices(), QStringList{notAvailable()}) << n;
     }
-    // Every chart command and the display switch ask.
+    // Every chart command asks.
     for (int n : {1, 2, 14, 22})
         frmScrollTime::Hooks().ExecChartCommand(*f, n);
-    f->formChange_Click(1);
-    EXPECT_EQ(boxes.texts.size(), 5);
+    EXPECT_EQ(boxes.texts.size(), 4);
     for (const QString& t : boxes.texts)
         EXPECT_EQ(t, notAvailable());
     // A toolbar button goes the same way as the user's click.
@@ -174,4 +175,39 @@ TEST_F(Wiring, TheDndLoaderNamesAFileItCannotRead)
     EXPECT_TRUE(boxes.texts[0].contains(etc::GetMessageText(560)));
     EXPECT_EQ(d.RecordCount, 0);
     EXPECT_EQ(d.LoadIdle, -1);
+}
+
+TEST_F(Wiring, TheDisplayMenuSwitchesAnOpenedFileBetweenItsModes)
+{
+    Boxes boxes;
+    gen::ZtfPlan p;
+    p.setStart(2024, 6, 1, 8, 0, 0);
+    p.interval = 10;
+    p.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH1"), QStringLiteral("degC"), 1));
+    p.setRecords(800, [](int32_t r, int32_t) {
+        gen::Sample x;
+        x.word[0] = uint16_t(gen::encodeFixed(20.0 + r % 50, 1));
+        return x;
+    });
+    const QString path = tmp.path(QStringLiteral("turns.ztf"));
+    ASSERT_TRUE(gen::writeZtf(path, p));
+    openLikeAUser({path});
+    frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->Data().RecordCount, 800);
+    boxes.texts.clear();
+    QAction* circular = f->CommandBars()->Item("formChange", 2);
+    ASSERT_NE(circular, nullptr);
+    circular->trigger();
+    settle();
+    EXPECT_EQ(f->DisplayMode(), 2);
+    EXPECT_EQ(f->Data().TurnCount, 3);
+    f->CommandBars()->Item("formChange", 1)->trigger();
+    settle();
+    EXPECT_EQ(f->DisplayMode(), 1);
+    EXPECT_EQ(f->TrendChart().series(1).pointCount(), 800);
+    // The context menu's entries take the same way.
+    f->menubar1_Click(0);
+    EXPECT_EQ(f->DisplayMode(), 0);
+    EXPECT_FALSE(boxes.texts.contains(notAvailable()));
 }

@@ -15,6 +15,7 @@
 #include "trend/interaction/timeaxisstate.h"
 #include "trend/window/chartsetup/setuptypes.h"
 #include "trend/window/fileeventdata.h"
+#include "trend/window/polardata.h"
 
 #include <QColor>
 #include <QString>
@@ -160,6 +161,7 @@ struct TrendWindowData {
     int16_t ShowAlarmPoints = 0;
     int32_t TurnCount = 0;
     int32_t CurrentTurn = 0;
+    ScrollTM::PolarDataTable PolarData; // the folded values while in circular display
     // The window's own chart choice; the program-wide G.ChartIndex is another thing.
     int16_t WindowChartIndex = 0;
     // Colours of the readout grid as the style file stores them (system colour 0x8000000F is

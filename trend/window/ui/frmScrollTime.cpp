@@ -468,6 +468,7 @@ void InstallTrendWindows()
 {
     MainSUB::SetTrendWindowFactory([](int g) -> QWidget* { return TrendWindows(g); });
     InstallMenuHooks();
+    InstallDisplayModes();
     InstallZtfLoader();
     InstallFileCommands();
 }

@@ -52,6 +52,10 @@ struct TrendWindowHooks {
     Step RefreshAlarmMarks;
     // The display switch of formChange_Click (mode 0 horizontal, 1 swapped axes, 2 circular).
     std::function<void(frmScrollTime&, int mode)> SwitchDisplayMode;
+    // Steps the display switch runs after it rebuilt the chart: the cursor lines placed at
+    // their records, the calculated lines drawn again.
+    Step PlaceMarkerLines;
+    Step DrawCalcLines;
     // The kind of files the main window handed to this window ("ZTF", "CSV", a view's path,
     // ...), taken once: the main window forgets it.
     std::function<QString()> TakePendingKind;
@@ -175,6 +179,23 @@ public:
     // The axes, withheld commands and scale columns of the window's scale type.
     void ApplyScaleType();
     void formChange_Click(int16_t index);
+
+    // ---- display modes and circular display (frmScrollTime_display.cpp) ----
+    // The display switch itself (the window's SwitchDisplayMode hook).
+    void SwitchDisplayMode(int16_t index);
+    static int32_t GetTurnCount(int32_t records);
+    void FoldIntoTurns();
+    void ShowTurn(int32_t turn);
+    void UnfoldTurns();
+    void ShowTurnCursorLines();
+    void MoveLabelsToTurn(int32_t fromTurn, int32_t toTurn, int16_t mode);
+
+    // ---- trend style (frmScrollTime_style.cpp) ----
+    // Applies a stored style (display mode first); a failing step falls back to the defaults once.
+    void ApplyTrendStyle(TrendStyleRecord& record);
+    void ResetTrendStyle(TrendStyleRecord& record);
+    // The window's TrndBak<n>.sys applied after a saved view was opened, or the plain legend.
+    void RestoreTrendStyle();
     void menubar1_Click(int16_t index);
     void Form1_1_Click(int16_t index);
     void menubar2_Click(int16_t index);
@@ -224,5 +245,7 @@ frmScrollTime* ExistingTrendWindow(int w);
 void InstallTrendWindows();
 // The window's steps that the menus and toolbars provide (InstallTrendWindows calls it).
 void InstallMenuHooks();
+// The display switch and the stored trend style as the windows' hooks (InstallTrendWindows).
+void InstallDisplayModes();
 
 } // namespace ScrollTM

@@ -30,6 +30,7 @@ void ResetTrendWindow(int16_t w)
     d.ShowAlarmPoints = 0;
     d.MarkerPos[1] = d.MarkerPos[2] = 0;
     d.MultiScaleTable.ScaleType = 0;
+    d.PolarData.Free();
 }
 
 void ResetTrendWindow(frmScrollTime& f)
@@ -106,6 +107,7 @@ void ResetTrendWindow(frmScrollTime& f)
         p->hide();
     }
     d.MultiScaleTable.ScaleType = 0;
+    d.PolarData.Free(); // the folded values belong to the data now gone
     t.axis(chart::AxisId::Y).setLineColor(ColorOfCode(d.YAxisColor));
 }
 

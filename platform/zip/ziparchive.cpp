@@ -1,0 +1,209 @@
+#include "platform/zip/ziparchive.h"
+
+#include "platform/files.h"
+
+#include <QFile>
+#include <algorithm>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace platform::zip {
+
+namespace {
+
+struct ArchiveCloser {
+    zip_t* z = nullptr;
+    ~ArchiveCloser()
+    {
+        if (z)
+            zip_discard(z);
+    }
+};
+
+QString foldedName(const QString& n) { return n.toCaseFolded(); }
+
+bool bareName(const QString& n)
+{
+    if (n.isEmpty() || n.contains(u'/') || n.contains(u'\\') || n.contains(QLatin1String("..")) || n.contains(u':'))
+        return false;
+    for (QChar c : n)
+        if (c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
+} // namespace
+
+QByteArray ArchiveBytes(const std::vector<Member>& members, int level)
+{
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &err);
+    if (!buffer)
+        return {};
+    zip_t* z = zip_open_from_source(buffer, ZIP_TRUNCATE, &err);
+    if (!z) {
+        zip_source_free(buffer);
+        zip_error_fini(&err);
+        return {};
+    }
+    zip_source_keep(buffer); // kept past zip_close to read the result
+    bool ok = true;
+    for (const Member& m : members) {
+        zip_source_t* s = zip_source_buffer(z, m.data.constData(), zip_uint64_t(m.data.size()), 0);
+        const QByteArray name = m.name.toUtf8();
+        const zip_int64_t i = s ? zip_file_add(z, name.constData(), s, ZIP_FL_ENC_UTF_8) : -1;
+        if (i < 0) {
+            if (s)
+                zip_source_free(s);
+            ok = false;
+            break;
+        }
+        if (zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, zip_uint32_t(std::clamp(level, 0, 9))) != 0) {
+            ok = false;
+            break;
+        }
+    }
+    if (!ok || zip_close(z) != 0) {
+        zip_discard(z); // a failed close leaves the archive open
+        zip_source_free(buffer);
+        return {};
+    }
+    QByteArray out;
+    if (zip_source_open(buffer) == 0) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_source_stat(buffer, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+            out.resize(qsizetype(st.size));
+            if (zip_source_read(buffer, out.data(), st.size) != zip_int64_t(st.size))
+                out.clear();
+        }
+        zip_source_close(buffer);
+    }
+    zip_source_free(buffer);
+    return out;
+}
+
+bool WriteArchive(const QString& path, const std::vector<Member>& members, int level, QString* error)
+{
+    const QByteArray bytes = ArchiveBytes(members, level);
+    if (bytes.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("the archive could not be built");
+        return false;
+    }
+    return writeFileAtomic(path, bytes, error);
+}
+
+ReadResult ReadArchive(const QString& path, const MemberCaps& allowed, qint64 maxArchiveBytes)
+{
+    ReadResult r;
+    QFile f;
+    if (!openRegularFile(f, path) || f.size() > maxArchiveBytes) {
+        r.error = ReadError::Open;
+        return r;
+    }
+    const QByteArray bytes = f.readAll();
+    if (bytes.size() != f.size()) {
+        r.error = ReadError::Open;
+        return r;
+    }
+    return ReadArchiveBytes(bytes, allowed);
+}
+
+ReadResult ReadArchiveBytes(const QByteArray& archive, const MemberCaps& allowed)
+{
+    ReadResult r;
+    auto fail = [&r](ReadError e, const QString& member = {}) {
+        r.error = e;
+        r.member = member;
+        r.members.clear();
+        return r;
+    };
+    constexpr qsizetype kEndRecord = 22; // the smallest archive is its end record
+    if (archive.size() < kEndRecord)
+        return fail(ReadError::Open);
+    std::map<QString, QString> canonical; // folded -> the name asked for
+    for (const auto& [name, cap] : allowed)
+        canonical[foldedName(name)] = name;
+
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* src = zip_source_buffer_create(archive.constData(), zip_uint64_t(archive.size()), 0, &err);
+    if (!src)
+        return fail(ReadError::Open);
+    ArchiveCloser a;
+    a.z = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    zip_error_fini(&err);
+    if (!a.z) {
+        zip_source_free(src);
+        return fail(ReadError::Open);
+    }
+    const zip_int64_t n = zip_get_num_entries(a.z, 0);
+    if (n < 0)
+        return fail(ReadError::Open);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* raw = zip_get_name(a.z, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (!raw)
+            return fail(ReadError::Corrupt);
+        const QString name = QString::fromUtf8(raw);
+        if (name.endsWith(u'/') || name.endsWith(u'\\'))
+            return fail(ReadError::Directory, name);
+        if (!bareName(name))
+            return fail(ReadError::BadName, name);
+        const auto known = canonical.find(foldedName(name));
+        if (known == canonical.end())
+            return fail(ReadError::Unexpected, name);
+        const QString& asked = known->second;
+        if (r.members.count(asked))
+            return fail(ReadError::Duplicate, name);
+
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(a.z, zip_uint64_t(i), 0, &opsys, &attributes) == 0) {
+            const zip_uint32_t mode = attributes >> 16;
+            if (opsys == ZIP_OPSYS_UNIX && (mode & S_IFMT) == S_IFLNK)
+                return fail(ReadError::Link, name);
+            if ((opsys == ZIP_OPSYS_UNIX && (mode & S_IFMT) == S_IFDIR) || (attributes & 0x10) != 0)
+                return fail(ReadError::Directory, name);
+        }
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(a.z, zip_uint64_t(i), 0, &st) != 0)
+            return fail(ReadError::Corrupt, name);
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+            return fail(ReadError::Encrypted, name);
+
+        // Inflate in blocks up to the cap; the sizes the archive states are not trusted.
+        const qint64 cap = allowed.at(asked);
+        zip_file_t* zf = zip_fopen_index(a.z, zip_uint64_t(i), 0);
+        if (!zf)
+            return fail(ReadError::Corrupt, name);
+        QByteArray data;
+        char block[65536];
+        bool tooLarge = false, broken = false;
+        for (;;) {
+            const zip_int64_t got = zip_fread(zf, block, sizeof block);
+            if (got < 0) {
+                broken = true;
+                break;
+            }
+            if (got == 0)
+                break;
+            if (qint64(data.size()) + got > cap) {
+                tooLarge = true;
+                break;
+            }
+            data.append(block, qsizetype(got));
+        }
+        zip_fclose(zf);
+        if (tooLarge)
+            return fail(ReadError::TooLarge, name);
+        if (broken)
+            return fail(ReadError::Corrupt, name);
+        r.members[asked] = std::move(data);
+    }
+    return r;
+}
+
+} // namespace platform::zip

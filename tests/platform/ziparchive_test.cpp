@@ -1,0 +1,147 @@
+// ZIP archives of named members: written whole and read back as Python's zipfile sees them,
+// a save over an old archive keeping none of its members, and hostile archives (paths, "..",
+// duplicates, links, directories, extra and encrypted members, an inflation bomb, a cut
+// archive) refused before anything is handed out.
+#include "platform/zip/ziparchive.h"
+#include "tests/support/testutil.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+using namespace platform::zip;
+
+namespace {
+
+// Runs Debian's Python with a script; its standard output.
+QString python(const QString& script, const QStringList& args = {})
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
+    p.waitForFinished(30000);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+const MemberCaps kCaps = {{QStringLiteral("A.sys"), 100}, {QStringLiteral("b.oc2"), 1 << 20}};
+
+} // namespace
+
+TEST(ZipArchive, MembersWrittenAreWhatPythonListsAndWhatComesBack)
+{
+    testutil::TempDir tmp;
+    const QString path = tmp.path(QStringLiteral("view.vdb"));
+    QByteArray big(300000, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i % 251);
+    ASSERT_TRUE(WriteArchive(path, {{QStringLiteral("A.sys"), QByteArray("abc\0def", 7)}, {QStringLiteral("b.oc2"), big}}));
+    EXPECT_EQ(python(QStringLiteral("import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1])\n"
+                                    "print(','.join(i.filename+':'+str(i.file_size)+':'+str(i.compress_type) for i in z.infolist()))\n"
+                                    "assert z.testzip() is None"),
+                     {path}),
+              QStringLiteral("A.sys:7:8,b.oc2:300000:8"));
+    ReadResult r = ReadArchive(path, kCaps);
+    ASSERT_TRUE(r.ok()) << int(r.error);
+    EXPECT_EQ(r.members.size(), 2u);
+    EXPECT_EQ(r.members[QStringLiteral("A.sys")], QByteArray("abc\0def", 7));
+    EXPECT_EQ(r.members[QStringLiteral("b.oc2")], big);
+
+    // A save over it is a new archive: the old member that is not saved again is gone.
+    ASSERT_TRUE(WriteArchive(path, {{QStringLiteral("A.sys"), QByteArray("x")}}));
+    r = ReadArchive(path, kCaps);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.members.size(), 1u);
+    EXPECT_EQ(r.members[QStringLiteral("A.sys")], QByteArray("x"));
+    // A folder that cannot take the file: false and nothing there.
+    EXPECT_FALSE(WriteArchive(tmp.path(QStringLiteral("no/such/x.vdb")), {{QStringLiteral("A.sys"), "x"}}));
+}
+
+TEST(ZipArchive, HostileArchivesAreRefusedWhole)
+{
+    testutil::TempDir tmp;
+    // Each archive by Python's zipfile: "name=text" members, "@name" a link, "name/" a folder.
+    const QString make = QStringLiteral(
+        "import zipfile,sys,warnings\nwarnings.simplefilter('ignore')\n"
+        "z=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED)\n"
+        "for m in sys.argv[2:]:\n"
+        "  if m.startswith('@'):\n"
+        "    i=zipfile.ZipInfo(m[1:]); i.create_system=3; i.external_attr=(0o120777<<16); z.writestr(i,'/etc/passwd')\n"
+        "  elif m.endswith('/'):\n"
+        "    z.writestr(zipfile.ZipInfo(m),'')\n"
+        "  elif m.startswith('*'):\n"
+        "    z.writestr(m[1:], b'\\0'*5000000)\n"
+        "  else:\n"
+        "    n,v=m.split('=',1); z.writestr(n,v)\n"
+        "z.close()\n");
+    const struct {
+        const char* name;
+        QStringList members;
+        ReadError error;
+    } cases[] = {
+        {"parent", {"A.sys=1", "../x=2"}, ReadError::BadName},
+        {"absolute", {"/tmp/x=1"}, ReadError::BadName},
+        {"subfolder", {"sub/A.sys=1"}, ReadError::BadName},
+        {"backslash", {"..\\A.sys=1"}, ReadError::BadName},
+        {"duplicate", {"A.sys=1", "a.SYS=2"}, ReadError::Duplicate},
+        {"link", {"@b.oc2"}, ReadError::Link},
+        {"folder", {"A.sys/"}, ReadError::Directory},
+        {"extra", {"A.sys=1", "notes.txt=2"}, ReadError::Unexpected},
+        {"over the cap", {"A.sys=" + QString(101, u'x')}, ReadError::TooLarge},
+        {"bomb", {"*b.oc2"}, ReadError::TooLarge},
+    };
+    for (const auto& c : cases) {
+        const QString path = tmp.path(QString::fromLatin1(c.name) + QStringLiteral(".vdb"));
+        python(make, QStringList{path} + c.members);
+        const ReadResult r = ReadArchive(path, kCaps);
+        EXPECT_EQ(r.error, c.error) << c.name;
+        EXPECT_TRUE(r.members.empty()) << c.name;
+    }
+    // Letter case aside, a member comes back under the name asked for.
+    const QString mixed = tmp.path(QStringLiteral("mixed.vdb"));
+    python(make, {mixed, QStringLiteral("a.SYS=ok")});
+    ReadResult r = ReadArchive(mixed, kCaps);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.members[QStringLiteral("A.sys")], QByteArray("ok"));
+
+    // A cut archive, an empty file and no file.
+    const QByteArray whole = ArchiveBytes({{QStringLiteral("b.oc2"), QByteArray(5000, 'q')}});
+    ASSERT_FALSE(whole.isEmpty());
+    for (int keep : {0, 10, int(whole.size()) / 2, int(whole.size()) - 1})
+        EXPECT_EQ(ReadArchiveBytes(whole.left(keep), kCaps).error, ReadError::Open) << keep;
+    EXPECT_EQ(ReadArchive(tmp.path(QStringLiteral("none.vdb")), kCaps).error, ReadError::Open);
+    // A member whose data were damaged fails its check.
+    QByteArray damaged = whole;
+    damaged[40] = char(damaged[40] ^ 0x55);
+    const ReadResult d = ReadArchiveBytes(damaged, kCaps);
+    EXPECT_FALSE(d.ok());
+    EXPECT_TRUE(d.members.empty());
+}
+
+TEST(ZipArchive, AnEncryptedMemberIsRefused)
+{
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &err);
+    zip_t* z = zip_open_from_source(buffer, ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    zip_source_keep(buffer);
+    static const char text[] = "secret";
+    const zip_int64_t i = zip_file_add(z, "A.sys", zip_source_buffer(z, text, 6, 0), 0);
+    ASSERT_GE(i, 0);
+    if (zip_file_set_encryption(z, zip_uint64_t(i), ZIP_EM_TRAD_PKWARE, "pw") != 0) {
+        zip_discard(z);
+        zip_source_free(buffer);
+        GTEST_SKIP() << "this libzip writes no encrypted members";
+    }
+    ASSERT_EQ(zip_close(z), 0);
+    zip_source_open(buffer);
+    zip_stat_t st;
+    zip_source_stat(buffer, &st);
+    QByteArray bytes(qsizetype(st.size), '\0');
+    zip_source_read(buffer, bytes.data(), st.size);
+    zip_source_close(buffer);
+    zip_source_free(buffer);
+    const ReadResult r = ReadArchiveBytes(bytes, kCaps);
+    EXPECT_EQ(r.error, ReadError::Encrypted);
+    EXPECT_TRUE(r.members.empty());
+}

@@ -1,0 +1,377 @@
+// The display modes of a loaded trend window offscreen: the switch into and out of circular
+// display, the swapped axes with a zoomed view, the Y range kept, the tool windows closed, two
+// windows in circular display, the stored trend style and the mark lines after each switch.
+#include "tests/trend/trendwindowfixture.h"
+
+#include "recorder/recorderenv.h"
+#include "tests/gen/ztfgen.h"
+#include "tests/support/testutil.h"
+#include "trend/interaction/ui/timeaxiswindow.h"
+#include "trend/window/circular.h"
+#include "trend/window/marklines.h"
+#include "trend/window/trendbackup.h"
+#include "trend/window/ui/binaryloader.h"
+#include "trend/window/ui/chartsetup_window.h"
+#include "trend/window/ui/trendcontrols.h"
+#include "trend/window/ui/ztfload.h"
+
+#include <QFile>
+#include <QScrollBar>
+
+using ScrollTM::TrendWindows;
+
+namespace {
+
+gen::ZtfPlan plan(int channels, int records, double phase)
+{
+    gen::ZtfPlan s;
+    s.setStart(2024, 6, 1, 8, 0, 0);
+    s.interval = 10;
+    s.instrumentName = QStringLiteral("REC");
+    for (int c = 0; c < channels; ++c)
+        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
+    s.setRecords(records, [phase](int32_t r, int32_t c) {
+        gen::Sample x;
+        x.word[0] = uint16_t(gen::encodeFixed(50 + 40 * std::sin((r + 20 * c) / phase), 1));
+        return x;
+    });
+    return s;
+}
+
+struct DisplayModeTest : TrendWindowTest {
+    void SetUp() override
+    {
+        TrendWindowTest::SetUp();
+        chartsetup::InstallChartSetup(); // the loaded file becomes the chart's series
+    }
+    void TearDown() override
+    {
+        TrendWindowTest::TearDown();
+        trend::ApplyZoomYRangeStep() = {};
+        ScrollTM::BinaryFinish() = {};
+        ScrollTM::PostLoadSteps() = {};
+    }
+    testutil::TempDir files;
+    Boxes boxes; // the load's notice
+    frmScrollTime* loaded(int w, int records, double phase = 30)
+    {
+        const QString p = files.path(QStringLiteral("w%1.ZTF").arg(w));
+        EXPECT_TRUE(gen::writeZtf(p, plan(3, records, phase)));
+        frmScrollTime* f = TrendWindows(w);
+        f->resize(1000, 700);
+        f->show();
+        settle();
+        TrendWindowData& d = f->Data();
+        d.FileListNames = QStringList{p};
+        d.FileListCount = 1;
+        G.MsgShow = 1;
+        G.OpenFileCount = 1; // files handed over: the set-up keeps what it built
+        ScrollTM::LoadZtfFiles(*f);
+        settle();
+        EXPECT_EQ(d.RecordCount, records);
+        return f;
+    }
+    // Stand-ins for the window's tool windows in the main window's tables.
+    static std::vector<QPointer<QWidget>> toolWindows(int w)
+    {
+        std::vector<QPointer<QWidget>> made;
+        using namespace MainSUB;
+        for (WindowTable* t : {&SearchWindows, &CommentWindows, &MarkerViews, &ActionWindows, &DataListWindows,
+                               &ReplayWindows}) {
+            auto* x = new QWidget;
+            x->setAttribute(Qt::WA_DeleteOnClose);
+            x->show();
+            (*t)[size_t(w)] = x;
+            made.push_back(x);
+        }
+        return made;
+    }
+    static int alive(const std::vector<QPointer<QWidget>>& ws)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int n = 0;
+        for (const auto& x : ws)
+            n += x && x->isVisible();
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(DisplayModeTest, CircularDisplayFoldsAndTheWayBackUnfolds)
+{
+    frmScrollTime* f = loaded(2, 2000);
+    TrendWindowData& d = f->Data();
+    chart::Chart2D& c = f->TrendChart();
+    const std::vector<double> before = c.series(2).yValues();
+    d.MarkerPos[1] = 1000;
+    c.addLabel(QStringLiteral("Message")).attachToData(999, 50);
+
+    std::vector<QPointer<QWidget>> tools = toolWindows(2);
+    f->formChange_Click(2);
+    EXPECT_EQ(f->DisplayMode(), 2);
+    EXPECT_EQ(alive(tools), 0);
+    EXPECT_EQ(d.TurnCount, 6);
+    EXPECT_EQ(d.CurrentTurn, 1);
+    EXPECT_EQ(c.series(2).pointCount(), 360);
+    EXPECT_FALSE(f->scrGraph->isVisible());
+    EXPECT_FALSE(f->VScroll1->isVisible());
+    EXPECT_TRUE(c.axis(chart::AxisId::X).isReversed());
+    EXPECT_EQ(c.series(4).display(), chart::Hide); // cursor A lies in revolution 3
+    EXPECT_FALSE(c.label(c.findLabel(QStringLiteral("Message"))).isShown());
+    EXPECT_TRUE(MainSUB::ProgressWindows[2].isNull());
+
+    // A revolution step as the chart commands make it.
+    f->ShowTurn(3);
+    f->ShowTurnCursorLines();
+    f->MoveLabelsToTurn(1, 3, 0);
+    EXPECT_EQ(c.series(4).display(), chart::Show);
+    const chart::ChartLabel& message = c.label(c.findLabel(QStringLiteral("Message")));
+    EXPECT_TRUE(message.isShown());
+    EXPECT_EQ(message.attachDataX(), 999 - 720);
+
+    tools = toolWindows(2);
+    f->formChange_Click(0);
+    EXPECT_EQ(f->DisplayMode(), 0);
+    EXPECT_EQ(alive(tools), 0);
+    EXPECT_TRUE(d.PolarData.Empty());
+    EXPECT_EQ(c.series(2).yValues(), before);
+    EXPECT_EQ(c.axis(chart::AxisId::X).min(), 0);
+    EXPECT_EQ(c.axis(chart::AxisId::X).max(), 1999);
+    EXPECT_FALSE(c.axis(chart::AxisId::X).isReversed());
+    EXPECT_EQ(message.attachDataX(), 999);
+    EXPECT_EQ(d.ZoomLevel, 0);
+    EXPECT_FALSE(f->scrGraph->isVisible());
+}
+
+TEST_F(DisplayModeTest, CircularChosenAgainChangesOnlyTheZoomFields)
+{
+    frmScrollTime* f = loaded(3, 1000);
+    TrendWindowData& d = f->Data();
+    chart::Chart2D& c = f->TrendChart();
+    f->formChange_Click(2);
+    f->ShowTurn(2);
+    const std::vector<double> shown = c.series(1).yValues();
+    d.ZoomLevel = 3;
+    d.ZoomHistoryFull = -1;
+    std::vector<QPointer<QWidget>> tools = toolWindows(3);
+    f->formChange_Click(2);
+    EXPECT_EQ(d.ZoomLevel, 0);
+    EXPECT_EQ(d.ZoomHistoryFull, 0);
+    EXPECT_EQ(d.CurrentTurn, 2);
+    EXPECT_EQ(c.series(1).yValues(), shown);
+    EXPECT_EQ(alive(tools), 6);
+    EXPECT_TRUE(MainSUB::ProgressWindows[3].isNull());
+}
+
+TEST_F(DisplayModeTest, AZoomedViewKeepsItsLevelWhenTheAxesSwap)
+{
+    frmScrollTime* f = loaded(2, 2000);
+    TrendWindowData& d = f->Data();
+    chart::Chart2D& c = f->TrendChart();
+    d.DisplayRange = {100, 500};
+    f->ZoomToDisplayRange();
+    f->Form_Resize();
+    ASSERT_EQ(d.ZoomLevel, 1);
+    EXPECT_TRUE(f->scrGraph->isVisible());
+    EXPECT_FALSE(f->VScroll1->isVisible());
+    const double xmin = c.axis(chart::AxisId::X).min(), xmax = c.axis(chart::AxisId::X).max();
+
+    std::vector<QPointer<QWidget>> tools = toolWindows(2);
+    f->formChange_Click(1);
+    EXPECT_EQ(f->DisplayMode(), 1);
+    EXPECT_TRUE(c.isSwapped());
+    EXPECT_EQ(d.ZoomLevel, 1);
+    EXPECT_FALSE(f->scrGraph->isVisible());
+    EXPECT_TRUE(f->VScroll1->isVisible());
+    EXPECT_EQ(c.axis(chart::AxisId::X).min(), xmin);
+    EXPECT_EQ(c.axis(chart::AxisId::X).max(), xmax);
+    EXPECT_EQ(alive(tools), 6); // the data keep their shape: the tool windows stay
+    f->formChange_Click(0);
+    EXPECT_TRUE(f->scrGraph->isVisible());
+    EXPECT_FALSE(f->VScroll1->isVisible());
+    EXPECT_EQ(d.ZoomLevel, 1);
+}
+
+TEST_F(DisplayModeTest, AFixedMaximumWithAnAutomaticMinimumEndsBothFixed)
+{
+    frmScrollTime* f = loaded(2, 800);
+    chart::ChartAxis& y = f->TrendChart().axis(chart::AxisId::Y);
+    y.setMax(150);
+    y.setMinAutomatic(true);
+    const double shownMin = y.min();
+    f->formChange_Click(2);
+    EXPECT_FALSE(y.maxAutomatic());
+    EXPECT_FALSE(y.minAutomatic());
+    EXPECT_EQ(y.max(), 150);
+    EXPECT_EQ(y.min(), shownMin);
+    // Both automatic: the circular chart chooses its own range.
+    f->formChange_Click(0);
+    y.setMinAutomatic(true);
+    y.setMaxAutomatic(true);
+    f->formChange_Click(2);
+    EXPECT_TRUE(y.maxAutomatic());
+    EXPECT_TRUE(y.minAutomatic());
+}
+
+TEST_F(DisplayModeTest, TwoWindowsInCircularDisplayStayApart)
+{
+    frmScrollTime* a = loaded(1, 900, 30);
+    frmScrollTime* b = loaded(2, 1500, 11);
+    a->formChange_Click(2);
+    b->formChange_Click(2);
+    b->ShowTurn(4);
+    const std::vector<double> shownB = b->TrendChart().series(1).yValues();
+    a->formChange_Click(0);
+    EXPECT_TRUE(a->Data().PolarData.Empty());
+    ASSERT_FALSE(b->Data().PolarData.Empty());
+    b->ShowTurn(1);
+    b->ShowTurn(4);
+    EXPECT_EQ(b->TrendChart().series(1).yValues(), shownB);
+    EXPECT_EQ(b->Data().TurnCount, 5);
+    EXPECT_EQ(a->TrendChart().series(1).pointCount(), 900);
+    // A reset of the window (a new load) frees its folded values.
+    etc::ResetTrendWindow(*b);
+    EXPECT_TRUE(b->Data().PolarData.Empty());
+}
+
+TEST_F(DisplayModeTest, TheStoredStyleSetsTheModeAndEveryProperty)
+{
+    frmScrollTime* f = loaded(4, 800);
+    TrendWindowData& d = f->Data();
+    chart::Chart2D& c = f->TrendChart();
+    std::vector<int> modes;
+    auto real = frmScrollTime::Hooks().SwitchDisplayMode;
+    frmScrollTime::Hooks().SwitchDisplayMode = [&](frmScrollTime& w, int m) {
+        modes.push_back(m);
+        real(w, m);
+    };
+
+    TrendStyleRecord r;
+    f->ResetTrendStyle(r);
+    r.TrendChartType = chart::Plot;
+    r.TrendAxesSwapped = -1;
+    r.PlotBackColor = {0x0000FF, 0xFF0000};
+    r.ReadoutHeaderColor = 0x00FF00;
+    r.LegendPosition = chart::LegendSouth;
+    r.LegendOrientation = 2;
+    r.LegendForeColor = 0x808080;
+    r.YChannel = 3;
+    r.Y2Channel = 4;
+    r.BarChartType = chart::StackingBar;
+    r.BarPanelPosition = kBarPanelBelow;
+    modes.clear();
+    frmScrollTime::Hooks().ApplyTrendStyle(*f, r); // as the loaders reach it
+    EXPECT_EQ(modes, std::vector<int>{1});
+    EXPECT_EQ(f->DisplayMode(), 1);
+    EXPECT_EQ(c.plotBackground(), QColor(255, 0, 0));
+    EXPECT_EQ(f->BarChart().plotBackground(), QColor(0, 0, 255));
+    EXPECT_EQ(d.ReadoutHeaderColor, 0x00FF00);
+    EXPECT_EQ(c.legend().anchor(), chart::LegendSouth);
+    EXPECT_EQ(c.legend().orientation(), 2);
+    EXPECT_EQ(c.legend().foreground(), QColor(128, 128, 128));
+    EXPECT_EQ(f->BarChart().chartType(), chart::StackingBar);
+    EXPECT_EQ(d.BarPanelPosition, kBarPanelBelow);
+    EXPECT_EQ(d.YAxisChannel[1], 3);
+    EXPECT_EQ(d.YAxisChannel[2], 4);
+
+    // Taken in circular display, a style comes back horizontal.
+    r.TrendChartType = chart::Polar;
+    modes.clear();
+    f->ApplyTrendStyle(r);
+    EXPECT_EQ(modes, std::vector<int>{0});
+    EXPECT_EQ(f->DisplayMode(), 0);
+
+    // A step that fails: the defaults once, the reset passing through circular display.
+    r.LegendPosition = 3;
+    modes.clear();
+    f->ApplyTrendStyle(r);
+    EXPECT_EQ(modes, (std::vector<int>{0, 2, 0}));
+    EXPECT_EQ(f->DisplayMode(), 0);
+    EXPECT_EQ(r.LegendPosition, chart::LegendEast);
+    EXPECT_EQ(c.legend().anchor(), chart::LegendEast);
+    EXPECT_EQ(c.plotBackground(), QColor(255, 255, 255));
+    EXPECT_EQ(d.YAxisChannel[1], 1);
+    EXPECT_EQ(d.YAxisChannel[2], 2);
+    EXPECT_EQ(d.BarPanelPosition, kBarPanelLeft);
+    EXPECT_EQ(uint32_t(d.ReadoutHeaderColor), 0x8000000Fu);
+    EXPECT_EQ(r.TrendChartType, chart::Polar); // kept by the reset
+}
+
+TEST_F(DisplayModeTest, RestoringTheStyleAfterAViewOpens)
+{
+    frmScrollTime* f = loaded(5, 800);
+    TrendWindowData& d = f->Data();
+    chart::Chart2D& c = f->TrendChart();
+    // No backup of this window: the view's own look stays, with the legend plain.
+    QFile::remove(etc::TrendStylePath(5));
+    c.legend().setShown(false);
+    c.legend().setBackground(QColor(10, 20, 30));
+    c.setPlotBackground(QColor(1, 2, 3));
+    f->RestoreTrendStyle();
+    EXPECT_TRUE(c.legend().isShown());
+    EXPECT_EQ(c.legend().background(), QColor(255, 255, 255));
+    EXPECT_EQ(c.legend().foreground(), QColor(0, 0, 0));
+    EXPECT_EQ(c.plotBackground(), QColor(1, 2, 3));
+    EXPECT_EQ(f->DisplayMode(), 0);
+
+    // A backup in horizontal display, on a file with marks: swapped axes all the same.
+    TrendStyleRecord r;
+    f->ResetTrendStyle(r);
+    r.TrendChartType = chart::Plot;
+    r.TrendAxesSwapped = 0;
+    r.YChannel = 2;
+    ASSERT_TRUE(etc::WriteTrendStyle(5, r));
+    d.MarkTable.HasMarks = -1;
+    f->RestoreTrendStyle();
+    EXPECT_EQ(f->DisplayMode(), 1);
+    EXPECT_EQ(d.YAxisChannel[1], 2);
+    d.MarkTable.HasMarks = 0;
+    f->RestoreTrendStyle();
+    EXPECT_EQ(f->DisplayMode(), 0);
+}
+
+TEST_F(DisplayModeTest, MarkLinesFollowEverySwitchAndStayOutOfCircularDisplay)
+{
+    recorder::setLocale({});
+    frmScrollTime* f = loaded(6, 600);
+    TrendWindowData& d = f->Data();
+    d.MarkTable.MarkCount = 1;
+    d.MarkTable.ScaleLow1 = 0;
+    d.MarkTable.ScaleHigh1 = 100;
+    recorder::MarkStrokeTable& m = d.BinaryLoad.MarkStrokes;
+    m.Reset();
+    m.MarkCount = 1;
+    m.FileCount = 1;
+    recorder::MarkPointRecord p0, p1;
+    p0.XText = QStringLiteral("2024/06/01 08:01:40"); // record 100
+    p0.SubSecondText = QStringLiteral("0");
+    p0.YText = QStringLiteral("500");
+    p0.PenWidth = 2;
+    p1 = p0;
+    p1.XText = QStringLiteral("50");
+    m.Files.push_back({{p0, p1}, {}});
+    int draws = 0;
+    std::vector<chart::OverlayStroke> last;
+    frmScrollTime::Hooks().MarkLineDraw = [&](frmScrollTime& w) {
+        ++draws;
+        last = ScrollTM::MarkStrokeLines(w.Data(), w.TrendChart());
+    };
+
+    f->formChange_Click(1);
+    EXPECT_GE(draws, 1);
+    ASSERT_EQ(last.size(), 1u);
+    // Vertical: time runs up, so the second point, 50 records back, lies lower; both at the same
+    // value across.
+    EXPECT_EQ(last[0].points[0].x(), last[0].points[1].x());
+    EXPECT_LT(last[0].points[0].y(), last[0].points[1].y());
+    draws = 0;
+    f->formChange_Click(2);
+    EXPECT_GE(draws, 1);
+    EXPECT_TRUE(last.empty());
+    draws = 0;
+    f->formChange_Click(0);
+    EXPECT_GE(draws, 1);
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0].points[0].y(), last[0].points[1].y());
+}
