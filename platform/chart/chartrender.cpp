@@ -344,22 +344,28 @@ class RectBatch {
 public:
     // The buffers stay with the drawing thread between paints: fresh ones would cost page
     // faults on every paint.
-    RectBatch(QImage& img, const QRect& area) : img_(img), area_(area & img.rect()) { boxes_.swap(kept()); }
+    // `expected` boxes are room made at once (growing by copies costs more than the fill); a
+    // batch never holds more than kFlushAt, so its buffers stay small and are kept.
+    RectBatch(QImage& img, const QRect& area, std::size_t expected) : img_(img), area_(area & img.rect())
+    {
+        boxes_.swap(kept());
+        boxes_.reserve(std::min(expected, kFlushAt));
+    }
     ~RectBatch()
     {
         flush();
         boxes_.swap(kept());
     }
-    void add(const QVector<QRect>& rects, uint32_t colour)
+    void add(const QRect& r, uint32_t colour)
     {
-        for (const QRect& r : rects) {
-            const int x0 = std::max(r.left(), area_.left()), x1 = std::min(r.right(), area_.right());
-            const int y0 = std::max(r.top(), area_.top()), y1 = std::min(r.bottom(), area_.bottom());
-            if (x0 > x1 || y0 > y1)
-                continue;
-            boxes_.push_back({x0, y0, x1, y1, colour});
-            pixels_ += std::int64_t(x1 - x0 + 1) * (y1 - y0 + 1);
-        }
+        const int x0 = std::max(r.left(), area_.left()), x1 = std::min(r.right(), area_.right());
+        const int y0 = std::max(r.top(), area_.top()), y1 = std::min(r.bottom(), area_.bottom());
+        if (x0 > x1 || y0 > y1)
+            return;
+        if (boxes_.size() >= kFlushAt)
+            flush(); // what follows is painted over it, as it would be anyway
+        boxes_.push_back({x0, y0, x1, y1, colour});
+        pixels_ += std::int64_t(x1 - x0 + 1) * (y1 - y0 + 1);
     }
     void flush()
     {
@@ -473,10 +479,13 @@ public:
         }
         boxes_.clear();
         pixels_ = 0;
+        if (order.capacity() > 4 * kFlushAt)
+            std::vector<std::uint32_t>().swap(order); // wide boxes can sit in many strips
     }
 
 private:
     static constexpr int kStrip = 64; // columns: 256 bytes of a row
+    static constexpr std::size_t kFlushAt = std::size_t(1) << 18;
     struct Box {
         int x0, y0, x1, y1;
         uint32_t colour;
@@ -500,7 +509,8 @@ private:
 class LinePainter {
 public:
     LinePainter(QPainter& p, const LineStyle& l, bool swapped, RectBatch* batch)
-        : p_(p), pen_(penFor(l)), swapped_(swapped), w_(std::max(1, l.width)), batch_(batch)
+        : p_(p), pen_(penFor(l)), swapped_(swapped), w_(std::max(1, l.width)), batch_(batch),
+          direct_(batch && pen_.color().alpha() == 255), colour_(pen_.color().rgba())
     {
         if (pen_.style() != Qt::SolidLine) {
             for (double d : pen_.dashPattern())
@@ -568,11 +578,8 @@ public:
         flushColumn();
         if (rects_.isEmpty())
             return;
-        if (batch_ && pen_.color().alpha() == 255) {
-            batch_->add(rects_, pen_.color().rgba()); // opaque: premultiplied is the same
-            rects_.clear();
-            return;
-        }
+        if (rects_.isEmpty())
+            return; // all went to the batch
         if (batch_)
             batch_->flush();
         if (fillDirect()) {
@@ -741,7 +748,11 @@ private:
         if (c0 > big || c0 < -big || r1 < -big || r0 > big)
             return;
         const int from = int(std::max(r0, -big)), to = int(std::min(r1, big));
-        rects_.append(swapped_ ? QRect(from, int(c0), to - from + 1, w_) : QRect(int(c0), from, w_, to - from + 1));
+        const QRect r = swapped_ ? QRect(from, int(c0), to - from + 1, w_) : QRect(int(c0), from, w_, to - from + 1);
+        if (direct_)
+            batch_->add(r, colour_); // opaque: premultiplied is the same
+        else
+            rects_.append(r);
     }
 
     QPainter& p_;
@@ -749,6 +760,8 @@ private:
     bool swapped_;
     int w_;
     RectBatch* batch_;
+    bool direct_;
+    uint32_t colour_;
     std::vector<double> dash_;
     double period_ = 0, pos_ = 0, longStart_ = 0, rem_ = 0;
     std::size_t di_ = 0;
@@ -1321,7 +1334,7 @@ void ChartRenderer::drawLines(QPainter& p) const
     QImage* img = directImage(p, direct);
     std::optional<RectBatch> batch;
     if (img)
-        batch.emplace(*img, direct);
+        batch.emplace(*img, direct, jobs.size() * std::size_t(4 * std::max(pr.width(), pr.height()))); // a few runs a column
     for (const Job& job : jobs) {
         if (job.line) {
             LinePainter lp(p, c_.series_[job.s - 1]->line(), sw, batch ? &*batch : nullptr);

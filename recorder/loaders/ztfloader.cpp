@@ -190,11 +190,11 @@ bool Loader::ReadFile(int32_t i)
 
     clsVDP& reader = RecorderFileReader();
     reader.iniByteArry(std::move(bytes));
-    reader.MaskCancel();
     struct Release { // the image is not kept once the file is in the grid
         clsVDP& r;
         ~Release() { r.iniByteArry(QByteArray()); }
     } release{reader};
+    reader.MaskCancel([this] { pacer_.Tick(-1); });
     pacer_.Poll(); // unmasking, checking and decoding a large file each take a while
     auto damaged = [&] {
         host_.ShowMessage(MsgError, host_.Text(ztftext::kDamaged) + QStringLiteral("\r\n") + name, QString());
