@@ -371,6 +371,21 @@ public:
     {
         if (boxes_.empty())
             return;
+        uchar* bits = img_.bits();
+        const qsizetype stride = img_.bytesPerLine();
+        if (boxes_.size() < 256) {
+            // A few runs between the painter's strokes (a zoomed view): in order, at once.
+            for (const Box& b : boxes_) {
+                uchar* row = bits + qsizetype(b.y0) * stride;
+                for (int y = b.y0; y <= b.y1; ++y, row += stride) {
+                    auto* line = reinterpret_cast<uint32_t*>(row);
+                    std::fill(line + b.x0, line + b.x1 + 1, b.colour);
+                }
+            }
+            boxes_.clear();
+            pixels_ = 0;
+            return;
+        }
         const int left = area_.left();
         const int strips = (area_.width() + kStrip - 1) / kStrip;
         // Boxes by strip, in their order (a stable counting sort).
@@ -387,8 +402,6 @@ public:
         for (std::uint32_t i = 0; i < boxes_.size(); ++i)
             for (int k = (boxes_[i].x0 - left) / kStrip; k <= (boxes_[i].x1 - left) / kStrip; ++k)
                 order[at[std::size_t(k)]++] = i;
-        uchar* bits = img_.bits();
-        const qsizetype stride = img_.bytesPerLine();
         // Runs a few pixels wide (the normal orientation) are filled last first, each pixel
         // column keeping the rows already covered: a pixel is written once, by the box that
         // would have been painted last over it, however many series overlap there.
@@ -436,6 +449,8 @@ public:
             }
         };
         auto fillStrip = [&](int k) {
+            if (start[std::size_t(k)] == start[std::size_t(k) + 1])
+                return; // nothing in this strip
             if (narrow) {
                 fillStripFromTop(k);
                 return;
@@ -459,7 +474,7 @@ public:
                 }
             }
         };
-        const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+        static const unsigned hw = std::max(1u, std::thread::hardware_concurrency()); // reads system files
         const int threads = pixels_ > 400000 && strips >= 8 ? int(std::min(4u, hw)) : 1;
         if (threads > 1) {
             std::atomic<int> next{0};

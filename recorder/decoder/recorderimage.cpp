@@ -215,7 +215,7 @@ QByteArray RecorderImage::MaskCancel(const std::function<void()>& between)
         const uint8_t key = uint8_t(getByteLong(int32_t(RecorderMask::kDataKeyOffset), 1));
         std::span<uint8_t> img(reinterpret_cast<uint8_t*>(image_.data()), size_t(image_.size()));
         // The mask follows the offset alone, so the image can be unmasked in pieces.
-        constexpr size_t kBlock = size_t(4) << 20;
+        constexpr size_t kBlock = size_t(1) << 20;
         for (size_t from = RecorderMask::kDataMaskStart; from < img.size(); from += kBlock) {
             const size_t end = std::min(img.size(), from + kBlock);
             RecorderMask::applyMask(img.first(end), from, key, RecorderMask::MaskMultiplier());

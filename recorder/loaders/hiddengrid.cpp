@@ -1,6 +1,7 @@
 #include "recorder/loaders/hiddengrid.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "platform/grid/valuetext.h"
@@ -122,6 +123,17 @@ void AlarmStates::ZeroedArray<T>::assign(size_t n)
         throw std::bad_alloc();
     p_.reset(p);
     n_ = n;
+}
+
+template <class T>
+AlarmStates::ZeroedArray<T>& AlarmStates::ZeroedArray<T>::operator=(const ZeroedArray& o)
+{
+    if (this != &o) {
+        assign(o.n_);
+        if (n_ > 0)
+            std::memcpy(p_.get(), o.p_.get(), n_ * sizeof(T));
+    }
+    return *this;
 }
 
 template <class T>

@@ -81,6 +81,11 @@ private:
     template <class T>
     class ZeroedArray {
     public:
+        ZeroedArray() = default;
+        ZeroedArray(const ZeroedArray& o) { *this = o; }
+        ZeroedArray& operator=(const ZeroedArray& o);
+        ZeroedArray(ZeroedArray&&) noexcept = default;
+        ZeroedArray& operator=(ZeroedArray&&) noexcept = default;
         void assign(size_t n);
         void clear() { assign(0); }
         size_t size() const { return n_; }
