@@ -405,7 +405,9 @@ public:
         // Runs a few pixels wide (the normal orientation) are filled last first, each pixel
         // column keeping the rows already covered: a pixel is written once, by the box that
         // would have been painted last over it, however many series overlap there.
-        bool narrow = true;
+        // Short runs (dashes, a calm line) overlap little and would split the covered rows
+        // into many pieces: they are filled in order instead.
+        bool narrow = pixels_ >= 64 * std::int64_t(boxes_.size());
         for (const Box& b : boxes_)
             narrow = narrow && b.x1 - b.x0 < 4;
         auto fillStripFromTop = [&](int k) {
