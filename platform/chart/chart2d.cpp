@@ -350,10 +350,17 @@ void Chart2D::setBatch(bool on)
 
 void Chart2D::refresh()
 {
-    touch(DirtyData);
+    touchValues(DirtyData);
 }
 
 void Chart2D::touch(int dirty)
+{
+    if (dirty & ~DirtyOverlay)
+        ++frameRevision_;
+    touchValues(dirty);
+}
+
+void Chart2D::touchValues(int dirty)
 {
     if (dirty & DirtyData)
         rangesStale_ = true;
@@ -364,7 +371,13 @@ void Chart2D::touch(int dirty)
     notify(dirty);
 }
 
-void Chart2D::seriesChanged(ChartSeries*, int dirty) { touch(dirty); }
+void Chart2D::seriesChanged(ChartSeries*, int dirty)
+{
+    if (dirty == DirtyData)
+        touchValues(dirty); // the frame follows the values only through the ranges
+    else
+        touch(dirty);
+}
 
 void Chart2D::notify(int dirty)
 {

@@ -240,6 +240,8 @@ public:
     // ---- internal notifications from the parts ----
     void touch(int dirty);
     void seriesChanged(ChartSeries* s, int dirty);
+    // Marks the image for a redraw; the frame stays when only values changed.
+    void touchValues(int dirty);
     void labelBatch(bool on) { setBatch(on); }
 
 signals:
@@ -296,6 +298,14 @@ private:
     mutable QImage image_;
     mutable bool imageStale_ = true;
     mutable long long renderCount_ = 0;
+    // The frame (backgrounds, titles, grid, axes) of the last image, reused while nothing it
+    // shows has changed; the axes' pixels inside the lines' clip are kept apart to go back on
+    // top of the lines.
+    unsigned long long frameRevision_ = 1; // every change but data writes and refresh
+    mutable QImage frame_;
+    mutable std::size_t frameKey_ = 0;
+    struct AxisPixels { int y, x0; std::vector<uint32_t> argb; };
+    mutable std::vector<AxisPixels> frameAxisPixels_;
     // Overlays.
     QRect band_;
     std::vector<OverlayStroke> markLines_, hoverLines_;

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstring>
 #include <thread>
 #include <cmath>
 #include <limits>
+#include <optional>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -82,9 +84,15 @@ struct Map {
 // Collects the polylines of one series. The points of one pixel column merge into the column's
 // two extremes, entered from the side nearer its first value, so every column shows the rows the
 // full line covers; a lone point keeps its own place.
+// Polylines kept end to end in one array (no allocation a polyline).
+struct Polylines {
+    std::vector<QPointF> pts;
+    std::vector<std::size_t> ends; // one past each polyline's last point
+};
+
 class Decimator {
 public:
-    Decimator(std::vector<QPolygonF>& out, bool swapped) : out_(out), swapped_(swapped) {}
+    Decimator(Polylines& out, bool swapped) : out_(out), swapped_(swapped) { start_ = out_.pts.size(); }
     void add(double along, double across)
     {
         along = std::clamp(along, -1e5, 1e5);
@@ -125,15 +133,16 @@ public:
     }
     // A hole: the line breaks there, unless the next point falls in the same pixel column (a gap
     // narrower than a pixel cannot show, and breaking there would only cost drawing calls).
-    void hole() { pendingBreak_ = count_ > 0 || !poly_.isEmpty(); }
+    void hole() { pendingBreak_ = count_ > 0 || out_.pts.size() > start_; }
     void finish()
     {
         flushColumn();
-        if (poly_.size() == 1)
-            poly_.append(poly_.first()); // a lone point still shows as a dot
-        if (poly_.size() > 1)
-            out_.push_back(std::move(poly_));
-        poly_ = QPolygonF();
+        const std::size_t n = out_.pts.size() - start_;
+        if (n == 1)
+            out_.pts.push_back(out_.pts.back()); // a lone point still shows as a dot
+        if (n >= 1)
+            out_.ends.push_back(out_.pts.size());
+        start_ = out_.pts.size();
     }
 
 private:
@@ -149,8 +158,8 @@ private:
     void put(double along, double across)
     {
         const QPointF q = swapped_ ? QPointF(across, along) : QPointF(along, across);
-        if (poly_.isEmpty() || poly_.last() != q)
-            poly_.append(q);
+        if (out_.pts.size() == start_ || out_.pts.back() != q)
+            out_.pts.push_back(q);
     }
     void flushColumn()
     {
@@ -167,9 +176,9 @@ private:
         count_ = 0;
     }
 
-    std::vector<QPolygonF>& out_;
+    Polylines& out_;
     bool swapped_;
-    QPolygonF poly_;
+    std::size_t start_ = 0;
     long col_ = 0;
     int count_ = 0;
     double first_ = 0, mn_ = 0, mx_ = 0, firstAlong_ = 0;
@@ -231,57 +240,283 @@ ColumnScan scanColumn(const double* y, int i, int j)
 // points, so its extremes come from the envelope (or a tight loop over the values of a narrow
 // column). Holes inside a column do not break the line (the gap is narrower than a pixel);
 // holes at its ends do. On a log Y axis values that cannot be placed count as holes; the
-// caller only comes here when the series has none.
+// caller only comes here when the series has none. The columns are kept in data units with the
+// series, so a repaint of the same view and values only maps and draws them.
 void decimateImplicit(Decimator& d, const ChartSeries& se, int i0, int i1, const Map& mx, const Map& my,
                       bool envelope)
 {
-    const double c0 = mx.a0; // pixel column x covers [x, x + 1) for an aliased painter
-    std::vector<double> scratch;
+    using Run = ChartSeries::ColumnRun;
+    ChartSeries::ColumnCache& cache = se.columnCache();
+    const int mode = envelope ? 1 : 0;
+    if (cache.revision != se.revision() || cache.i0 != i0 || cache.i1 != i1 || cache.a0 != mx.a0 ||
+        cache.a1 != mx.a1 || cache.mode != mode) {
+        cache.revision = 0; // stays invalid should the scan below throw
+        std::vector<Run>& runs = cache.runs;
+        runs.clear();
+        const double c0 = mx.a0; // pixel column x covers [x, x + 1) for an aliased painter
+        std::vector<double> scratch;
+        int i = i0;
+        while (i <= i1) {
+            const long col = long(std::floor(c0 + mx.a1 * i));
+            int j = i;
+            if (std::fabs(mx.a1) < 1.0) {
+                // Last index still in this column.
+                const double edge = mx.a1 > 0 ? col + 1.0 : double(col);
+                const double jd = (edge - c0) / mx.a1;
+                j = int(std::clamp(std::ceil(jd) - 1.0, double(i), double(i1)));
+                while (j < i1 && long(std::floor(c0 + mx.a1 * (j + 1))) == col)
+                    ++j;
+                while (j > i && long(std::floor(c0 + mx.a1 * j)) != col)
+                    --j;
+            }
+            ColumnScan c;
+            if (envelope && j - i + 1 >= 2 * SeriesEnvelope::kBase) {
+                const ChartSeries::Span sp = se.span(i, j);
+                c = {sp.lo, sp.hi, sp.first, sp.last};
+            } else {
+                const double* yv = se.yBlock(i, j - i + 1, scratch);
+                c = scanColumn(yv, 0, j - i);
+                if (c.first >= 0) {
+                    c.first += i;
+                    c.last += i;
+                }
+            }
+            if (c.first < 0) {
+                runs.push_back({col, 0, 0, 0, 0, 0, 4});
+            } else {
+                const uint8_t flags = uint8_t((c.first > i ? 1 : 0) | (c.last < j ? 2 : 0));
+                runs.push_back({col, mx.a0 + mx.a1 * c.first, se.yAt(c.first), c.lo, c.hi, c.last - c.first + 1, flags});
+            }
+            i = j + 1;
+        }
+        cache.i0 = i0;
+        cache.i1 = i1;
+        cache.a0 = mx.a0;
+        cache.a1 = mx.a1;
+        cache.mode = mode;
+        cache.revision = se.revision();
+    }
     auto across = [&](double v) {
         double out = 0;
         my.map(v, out);
         return out;
     };
-    int i = i0;
-    while (i <= i1) {
-        const long col = long(std::floor(c0 + mx.a1 * i));
-        int j = i;
-        if (std::fabs(mx.a1) < 1.0) {
-            // Last index still in this column.
-            const double edge = mx.a1 > 0 ? col + 1.0 : double(col);
-            const double jd = (edge - c0) / mx.a1;
-            j = int(std::clamp(std::ceil(jd) - 1.0, double(i), double(i1)));
-            while (j < i1 && long(std::floor(c0 + mx.a1 * (j + 1))) == col)
-                ++j;
-            while (j > i && long(std::floor(c0 + mx.a1 * j)) != col)
-                --j;
-        }
-        ColumnScan c;
-        if (envelope && j - i + 1 >= 2 * SeriesEnvelope::kBase) {
-            const ChartSeries::Span sp = se.span(i, j);
-            c = {sp.lo, sp.hi, sp.first, sp.last};
-        } else {
-            const double* yv = se.yBlock(i, j - i + 1, scratch);
-            c = scanColumn(yv, 0, j - i);
-            if (c.first >= 0) {
-                c.first += i;
-                c.last += i;
-            }
-        }
-        if (c.first < 0) {
+    for (const Run& r : cache.runs) {
+        if (r.flags & 4) {
             d.hole();
-        } else {
-            if (c.first > i)
-                d.hole();
-            const double a = across(c.lo), b = across(c.hi);
-            d.addRun(col, mx.a0 + mx.a1 * c.first, across(se.yAt(c.first)), std::min(a, b), std::max(a, b),
-                     c.last - c.first + 1);
-            if (c.last < j)
-                d.hole();
+            continue;
         }
-        i = j + 1;
+        if (r.flags & 1)
+            d.hole();
+        const double a = across(r.lo), b = across(r.hi);
+        d.addRun(r.col, r.alongFirst, across(r.first), std::min(a, b), std::max(a, b), r.count);
+        if (r.flags & 2)
+            d.hole();
     }
 }
+
+// The chart's own image behind a painter that puts opaque fills unchanged into its pixels (no
+// transform, plain source-over, no antialiasing, a rectangle clip), with the clip's area; null
+// otherwise.
+QImage* directImage(QPainter& p, QRect& area)
+{
+    if (p.device() == nullptr || p.device()->devType() != QInternal::Image)
+        return nullptr;
+    auto* img = static_cast<QImage*>(p.device());
+    if (img->format() != QImage::Format_ARGB32_Premultiplied || !p.transform().isIdentity() ||
+        p.compositionMode() != QPainter::CompositionMode_SourceOver || p.testRenderHint(QPainter::Antialiasing))
+        return nullptr;
+    area = img->rect();
+    if (p.hasClipping()) {
+        const QRegion clip = p.clipRegion();
+        if (clip.rectCount() != 1)
+            return nullptr;
+        area &= clip.boundingRect();
+    }
+    return img;
+}
+
+// Rectangles of opaque colours going straight into the pixels of the chart's own image, gathered
+// over several series and filled in their order a strip of columns at a time: the runs of a
+// dense line are one or two pixels wide and hundreds high, so column by column every pixel
+// would cost a cache line of its own. Strips are filled in parallel when there is much to fill.
+class RectBatch {
+public:
+    // The buffers stay with the drawing thread between paints: fresh ones would cost page
+    // faults on every paint.
+    // `expected` boxes are room made at once (growing by copies costs more than the fill); a
+    // batch never holds more than kFlushAt, so its buffers stay small and are kept.
+    RectBatch(QImage& img, const QRect& area, std::size_t expected) : img_(img), area_(area & img.rect())
+    {
+        boxes_.swap(kept());
+        boxes_.reserve(std::min(expected, kFlushAt));
+    }
+    ~RectBatch()
+    {
+        flush();
+        boxes_.swap(kept());
+    }
+    void add(const QRect& r, uint32_t colour)
+    {
+        const int x0 = std::max(r.left(), area_.left()), x1 = std::min(r.right(), area_.right());
+        const int y0 = std::max(r.top(), area_.top()), y1 = std::min(r.bottom(), area_.bottom());
+        if (x0 > x1 || y0 > y1)
+            return;
+        if (boxes_.size() >= kFlushAt)
+            flush(); // what follows is painted over it, as it would be anyway
+        boxes_.push_back({x0, y0, x1, y1, colour});
+        pixels_ += std::int64_t(x1 - x0 + 1) * (y1 - y0 + 1);
+    }
+    void flush()
+    {
+        if (boxes_.empty())
+            return;
+        uchar* bits = img_.bits();
+        const qsizetype stride = img_.bytesPerLine();
+        if (boxes_.size() < 256) {
+            // A few runs between the painter's strokes (a zoomed view): in order, at once.
+            for (const Box& b : boxes_) {
+                uchar* row = bits + qsizetype(b.y0) * stride;
+                for (int y = b.y0; y <= b.y1; ++y, row += stride) {
+                    auto* line = reinterpret_cast<uint32_t*>(row);
+                    std::fill(line + b.x0, line + b.x1 + 1, b.colour);
+                }
+            }
+            boxes_.clear();
+            pixels_ = 0;
+            return;
+        }
+        const int left = area_.left();
+        const int strips = (area_.width() + kStrip - 1) / kStrip;
+        // Boxes by strip, in their order (a stable counting sort).
+        std::vector<std::uint32_t> start(std::size_t(strips) + 1, 0);
+        for (const Box& b : boxes_)
+            for (int k = (b.x0 - left) / kStrip; k <= (b.x1 - left) / kStrip; ++k)
+                ++start[std::size_t(k) + 1];
+        for (int k = 0; k < strips; ++k)
+            start[std::size_t(k) + 1] += start[std::size_t(k)];
+        thread_local std::vector<std::uint32_t> keptOrder;
+        std::vector<std::uint32_t>& order = keptOrder; // the workers read this thread's
+        order.resize(start.back());
+        std::vector<std::uint32_t> at(start.begin(), start.end() - 1);
+        for (std::uint32_t i = 0; i < boxes_.size(); ++i)
+            for (int k = (boxes_[i].x0 - left) / kStrip; k <= (boxes_[i].x1 - left) / kStrip; ++k)
+                order[at[std::size_t(k)]++] = i;
+        // Runs a few pixels wide (the normal orientation) are filled last first, each pixel
+        // column keeping the rows already covered: a pixel is written once, by the box that
+        // would have been painted last over it, however many series overlap there.
+        // Short runs (dashes, a calm line) overlap little and would split the covered rows
+        // into many pieces: they are filled in order instead.
+        bool narrow = pixels_ >= 64 * std::int64_t(boxes_.size());
+        for (const Box& b : boxes_)
+            narrow = narrow && b.x1 - b.x0 < 4;
+        auto fillStripFromTop = [&](int k) {
+            const int sx0 = left + k * kStrip, sx1 = sx0 + kStrip - 1;
+            thread_local std::vector<std::vector<std::pair<int, int>>> covered; // rows a column, merged
+            covered.resize(kStrip);
+            for (auto& c : covered)
+                c.clear();
+            for (std::uint32_t o = start[std::size_t(k) + 1]; o-- > start[std::size_t(k)];) {
+                const Box& b = boxes_[order[o]];
+                const int x0 = std::max(b.x0, sx0), x1 = std::min(b.x1, sx1);
+                for (int x = x0; x <= x1; ++x) {
+                    auto& rows = covered[std::size_t(x - sx0)];
+                    auto fill = [&](int y0, int y1) {
+                        uchar* row = bits + qsizetype(y0) * stride + qsizetype(x) * 4;
+                        for (int y = y0; y <= y1; ++y, row += stride)
+                            *reinterpret_cast<uint32_t*>(row) = b.colour;
+                    };
+                    // First interval that ends at or after the row before b.y0 (touching merges).
+                    auto it = std::lower_bound(rows.begin(), rows.end(), b.y0 - 1,
+                                               [](const std::pair<int, int>& r, int y) { return r.second < y; });
+                    int cur = b.y0, lo = b.y0, hi = b.y1;
+                    auto first = it;
+                    for (; it != rows.end() && it->first <= b.y1 + 1; ++it) {
+                        if (it->first > cur)
+                            fill(cur, std::min(b.y1, it->first - 1));
+                        cur = std::max(cur, it->second + 1);
+                        lo = std::min(lo, it->first);
+                        hi = std::max(hi, it->second);
+                    }
+                    if (cur <= b.y1)
+                        fill(cur, b.y1);
+                    // The merged interval replaces the ones it swallowed.
+                    if (first == it) {
+                        rows.insert(first, {lo, hi});
+                    } else {
+                        *first = {lo, hi};
+                        rows.erase(first + 1, it);
+                    }
+                }
+            }
+        };
+        auto fillStrip = [&](int k) {
+            if (start[std::size_t(k)] == start[std::size_t(k) + 1])
+                return; // nothing in this strip
+            if (narrow) {
+                fillStripFromTop(k);
+                return;
+            }
+            const int sx0 = left + k * kStrip, sx1 = sx0 + kStrip - 1;
+            for (std::uint32_t o = start[std::size_t(k)]; o < start[std::size_t(k) + 1]; ++o) {
+                const Box& b = boxes_[order[o]];
+                const int x0 = std::max(b.x0, sx0), x1 = std::min(b.x1, sx1), w = x1 - x0 + 1;
+                uchar* row = bits + qsizetype(b.y0) * stride;
+                if (w <= 2) {
+                    for (int y = b.y0; y <= b.y1; ++y, row += stride) {
+                        auto* line = reinterpret_cast<uint32_t*>(row) + x0;
+                        line[0] = b.colour;
+                        line[w - 1] = b.colour;
+                    }
+                } else {
+                    for (int y = b.y0; y <= b.y1; ++y, row += stride) {
+                        auto* line = reinterpret_cast<uint32_t*>(row);
+                        std::fill(line + x0, line + x1 + 1, b.colour);
+                    }
+                }
+            }
+        };
+        static const unsigned hw = std::max(1u, std::thread::hardware_concurrency()); // reads system files
+        const int threads = pixels_ > 400000 && strips >= 8 ? int(std::min(4u, hw)) : 1;
+        if (threads > 1) {
+            std::atomic<int> next{0};
+            auto worker = [&] {
+                for (int k; (k = next.fetch_add(1)) < strips;)
+                    fillStrip(k);
+            };
+            std::vector<std::thread> pool;
+            for (int t = 1; t < threads; ++t)
+                pool.emplace_back(worker);
+            worker();
+            for (std::thread& t : pool)
+                t.join();
+        } else {
+            for (int k = 0; k < strips; ++k)
+                fillStrip(k);
+        }
+        boxes_.clear();
+        pixels_ = 0;
+        if (order.capacity() > 4 * kFlushAt)
+            std::vector<std::uint32_t>().swap(order); // wide boxes can sit in many strips
+    }
+
+private:
+    static constexpr int kStrip = 64; // columns: 256 bytes of a row
+    static constexpr std::size_t kFlushAt = std::size_t(1) << 18;
+    struct Box {
+        int x0, y0, x1, y1;
+        uint32_t colour;
+    };
+    static std::vector<Box>& kept()
+    {
+        thread_local std::vector<Box> boxes;
+        return boxes;
+    }
+    QImage& img_;
+    QRect area_;
+    std::vector<Box> boxes_;
+    std::int64_t pixels_ = 0;
+};
 
 // Draws the polylines of a decimated line. Where consecutive points lie in the same or the next
 // pixel column (a dense line) the path becomes vertical runs, one a column, filled as rectangles
@@ -290,8 +525,9 @@ void decimateImplicit(Decimator& d, const ChartSeries& se, int i0, int i1, const
 // continuing where the runs left it.
 class LinePainter {
 public:
-    LinePainter(QPainter& p, const LineStyle& l, bool swapped)
-        : p_(p), pen_(penFor(l)), swapped_(swapped), w_(std::max(1, l.width))
+    LinePainter(QPainter& p, const LineStyle& l, bool swapped, RectBatch* batch)
+        : p_(p), pen_(penFor(l)), swapped_(swapped), w_(std::max(1, l.width)), batch_(batch),
+          direct_(batch && pen_.color().alpha() == 255), colour_(pen_.color().rgba())
     {
         if (pen_.style() != Qt::SolidLine) {
             for (double d : pen_.dashPattern())
@@ -302,25 +538,32 @@ public:
                 dash_.clear();
         }
     }
-    void draw(const QPolygonF& poly)
+    void draw(const QPointF* poly, qsizetype size)
     {
         pos_ = 0; // every polyline starts its dash pattern afresh, as the painter does
+        syncDash();
         QPolygonF longRun;
         auto flushLong = [&] {
             if (longRun.size() > 1) {
                 QPen pen = pen_;
                 if (!dash_.empty())
                     pen.setDashOffset(longStart_ / w_);
+                if (batch_)
+                    batch_->flush(); // the series before go first
                 p_.setPen(pen);
                 p_.drawPolyline(longRun);
+                syncDash();
             }
             longRun.clear();
         };
-        for (qsizetype k = 0; k + 1 < poly.size(); ++k) {
+        for (qsizetype k = 0; k + 1 < size; ++k) {
             const double a0 = along(poly[k]), c0 = across(poly[k]);
             const double a1 = along(poly[k + 1]), c1 = across(poly[k + 1]);
             const long col0 = long(std::floor(a0)), col1 = long(std::floor(a1));
-            const double len = std::hypot(a1 - a0, c1 - c0);
+            // Only a dash pattern needs the path's length.
+            const double len = dash_.empty() ? 0.0
+                               : a1 == a0  ? std::fabs(c1 - c0)
+                                           : std::sqrt((a1 - a0) * (a1 - a0) + (c1 - c0) * (c1 - c0));
             if (std::labs(col1 - col0) > 1) {
                 if (longRun.isEmpty()) {
                     longRun << poly[k];
@@ -342,7 +585,7 @@ public:
                 run(col1, mid, c1, len * (1 - t));
             }
         }
-        if (poly.size() == 1)
+        if (size == 1)
             run(long(std::floor(along(poly[0]))), across(poly[0]), across(poly[0]), 0);
         flushLong();
         flushColumn();
@@ -352,6 +595,10 @@ public:
         flushColumn();
         if (rects_.isEmpty())
             return;
+        if (rects_.isEmpty())
+            return; // all went to the batch
+        if (batch_)
+            batch_->flush();
         if (fillDirect()) {
             rects_.clear();
             return;
@@ -388,13 +635,26 @@ private:
         const uint32_t colour = pen_.color().rgba(); // opaque: premultiplied is the same
         uchar* bits = img->bits();
         const qsizetype stride = img->bytesPerLine();
-        for (const QRect& r0 : std::as_const(rects_)) {
-            const QRect r = r0 & area;
-            if (r.isEmpty())
+        const int ax0 = area.left(), ax1 = area.right(), ay0 = area.top(), ay1 = area.bottom();
+        for (const QRect& r : std::as_const(rects_)) {
+            const int x0 = std::max(r.left(), ax0), x1 = std::min(r.right(), ax1);
+            const int y0 = std::max(r.top(), ay0), y1 = std::min(r.bottom(), ay1);
+            if (x0 > x1 || y0 > y1)
                 continue;
-            for (int y = r.top(); y <= r.bottom(); ++y) {
-                auto* line = reinterpret_cast<uint32_t*>(bits + y * stride);
-                std::fill(line + r.left(), line + r.right() + 1, colour);
+            uchar* row = bits + qsizetype(y0) * stride;
+            const int w = x1 - x0 + 1;
+            if (w <= 2) {
+                // The runs of a dense line: a column or two of pixels, row by row.
+                for (int y = y0; y <= y1; ++y, row += stride) {
+                    auto* line = reinterpret_cast<uint32_t*>(row) + x0;
+                    line[0] = colour;
+                    line[w - 1] = colour;
+                }
+                continue;
+            }
+            for (int y = y0; y <= y1; ++y, row += stride) {
+                auto* line = reinterpret_cast<uint32_t*>(row);
+                std::fill(line + x0, line + x1 + 1, colour);
             }
         }
         return true;
@@ -411,40 +671,60 @@ private:
             pos_ += len;
             return;
         }
-        // The "on" stretches of the dash pattern within [pos_, pos_ + len].
-        const double s0 = pos_, s1 = pos_ + len;
-        double phase = std::fmod(s0, period_);
-        double s = s0 - phase; // start of the current period
-        while (s < s1 || (len == 0 && s <= s1)) {
-            double at = s;
-            for (std::size_t d = 0; d < dash_.size(); ++d) {
-                const double from = at, to = at + dash_[d];
-                at = to;
-                if (d % 2 == 1 || to < s0 || from > s1)
-                    continue;
-                if (len == 0) {
-                    if (from <= s0 && s0 < to)
-                        cover(col, a, b);
-                    continue;
-                }
-                const double u0 = (std::max(from, s0) - s0) / len, u1 = (std::min(to, s1) - s0) / len;
-                if (u1 > u0 || (u0 == 0 && u1 == 0 && from <= s0))
-                    cover(col, a + (b - a) * u0, a + (b - a) * u1);
-            }
-            s += period_;
-            if (len == 0)
-                break;
+        // The dash pattern walks along with the path: entry di_ has rem_ left of its length.
+        if (len == 0) {
+            if (di_ % 2 == 0)
+                cover(col, a, b);
+            return;
         }
-        pos_ = s1;
+        double done = 0;
+        while (done < len) {
+            const double take = std::min(rem_, len - done);
+            if (di_ % 2 == 0 && take > 0)
+                cover(col, a + (b - a) * (done / len), a + (b - a) * ((done + take) / len));
+            done += take;
+            rem_ -= take;
+            if (rem_ <= 0) {
+                di_ = (di_ + 1) % dash_.size();
+                rem_ = dash_[di_];
+            }
+        }
+        pos_ += len;
+    }
+    // Puts the dash pattern where the path's length pos_ falls (after a stretch drawn by the
+    // painter).
+    void syncDash()
+    {
+        if (dash_.empty())
+            return;
+        double phase = std::fmod(pos_, period_);
+        di_ = 0;
+        while (phase >= dash_[di_] && di_ + 1 < dash_.size()) {
+            phase -= dash_[di_];
+            ++di_;
+        }
+        rem_ = dash_[di_] - phase;
+        if (rem_ <= 0) {
+            di_ = (di_ + 1) % dash_.size();
+            rem_ = dash_[di_];
+        }
     }
     // Pixels of column `col` from `a` to `b` at the pen's width; a solid pen's runs in one
     // column merge into one rectangle.
     void cover(long col, double a, double b)
     {
         const long lo = long(std::floor(std::min(a, b))), hi = long(std::floor(std::max(a, b)));
-        if (dash_.empty() && pending_ && col == col_ && lo <= hi_ + 1 && hi >= lo_ - 1) {
-            lo_ = std::min(lo_, lo);
-            hi_ = std::max(hi_, hi);
+        if (pending_ && col == col_) {
+            if (lo <= hi_ + 1 && hi >= lo_ - 1) {
+                lo_ = std::min(lo_, lo);
+                hi_ = std::max(hi_, hi);
+            } else {
+                // Another stretch of the same column (dashes, a line doubling back): the
+                // column's stretches are merged before they become rectangles.
+                more_.push_back({lo_, hi_});
+                lo_ = lo;
+                hi_ = hi;
+            }
             return;
         }
         flushColumn();
@@ -458,23 +738,54 @@ private:
         if (!pending_)
             return;
         pending_ = false;
-        const long c0 = col_ - (w_ - 1) / 2, r0 = lo_ - (w_ - 1) / 2, r1 = hi_ + w_ / 2;
+        if (more_.empty()) {
+            addRect(lo_, hi_);
+            return;
+        }
+        more_.push_back({lo_, hi_});
+        std::sort(more_.begin(), more_.end());
+        // Stretches whose pixels at the pen's width touch become one.
+        long lo = more_[0].first, hi = more_[0].second;
+        for (std::size_t k = 1; k < more_.size(); ++k) {
+            if (more_[k].first <= hi + w_) {
+                hi = std::max(hi, more_[k].second);
+                continue;
+            }
+            addRect(lo, hi);
+            lo = more_[k].first;
+            hi = more_[k].second;
+        }
+        addRect(lo, hi);
+        more_.clear();
+    }
+    void addRect(long lo, long hi)
+    {
+        const long c0 = col_ - (w_ - 1) / 2, r0 = lo - (w_ - 1) / 2, r1 = hi + w_ / 2;
         const long big = 1 << 20; // far outside any chart: the clip takes the rest
         if (c0 > big || c0 < -big || r1 < -big || r0 > big)
             return;
         const int from = int(std::max(r0, -big)), to = int(std::min(r1, big));
-        rects_.append(swapped_ ? QRect(from, int(c0), to - from + 1, w_) : QRect(int(c0), from, w_, to - from + 1));
+        const QRect r = swapped_ ? QRect(from, int(c0), to - from + 1, w_) : QRect(int(c0), from, w_, to - from + 1);
+        if (direct_)
+            batch_->add(r, colour_); // opaque: premultiplied is the same
+        else
+            rects_.append(r);
     }
 
     QPainter& p_;
     QPen pen_;
     bool swapped_;
     int w_;
+    RectBatch* batch_;
+    bool direct_;
+    uint32_t colour_;
     std::vector<double> dash_;
-    double period_ = 0, pos_ = 0, longStart_ = 0;
+    double period_ = 0, pos_ = 0, longStart_ = 0, rem_ = 0;
+    std::size_t di_ = 0;
     QVector<QRect> rects_;
     bool pending_ = false;
     long col_ = 0, lo_ = 0, hi_ = 0;
+    std::vector<std::pair<long, long>> more_;
 };
 
 } // namespace
@@ -556,16 +867,11 @@ void ChartRenderer::drawSymbol(QPainter& p, const QPointF& at, const SymbolStyle
     }
 }
 
-void ChartRenderer::drawBase(QPainter& p) const
+bool ChartRenderer::drawFrame(QPainter& p) const
 {
-    c_.layout();
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(QRect(QPoint(0, 0), c_.size_), c_.controlBg_);
-    if (!c_.visible_) {
-        p.restore();
-        return;
-    }
+    if (!c_.visible_)
+        return false;
     drawTitle(p, c_.header_);
     drawTitle(p, c_.footer_);
     const QRect area = c_.areaRect_;
@@ -582,8 +888,18 @@ void ChartRenderer::drawBase(QPainter& p) const
         drawBackgroundImage(p);
         drawGrid(p);
     }
+    return true;
+}
+
+QRect ChartRenderer::contentClip() const
+{
+    return c_.chartType_ == Polar ? c_.areaRect_ : c_.plotRect_.adjusted(0, 0, 1, 1);
+}
+
+void ChartRenderer::drawContent(QPainter& p) const
+{
     p.save();
-    p.setClipRect(c_.chartType_ == Polar ? area : c_.plotRect_.adjusted(0, 0, 1, 1));
+    p.setClipRect(contentClip());
     if (c_.chartType_ == Polar)
         drawPolar(p);
     else if (c_.chartType_ == Bar || c_.chartType_ == StackingBar)
@@ -591,11 +907,117 @@ void ChartRenderer::drawBase(QPainter& p) const
     else
         drawLines(p);
     p.restore();
-    if (c_.chartType_ != Polar)
+}
+
+void ChartRenderer::drawBase(QPainter& p) const
+{
+    c_.layout();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (drawFrame(p)) {
+        drawContent(p);
+        if (c_.chartType_ != Polar)
+            drawAxes(p);
+        drawLegend(p);
+        drawLabels(p);
+    }
+    p.restore();
+}
+
+// Everything the frame shows that can change without a setter being called: the layout and
+// the ranges (they follow the values) and the axes' label texts.
+std::size_t ChartRenderer::frameKey() const
+{
+    std::size_t h = qHashMulti(0, c_.frameRevision_, c_.size_.width(), c_.size_.height(), c_.visible_,
+                               c_.chartType_, c_.swapped_);
+    for (const QRect& r : {c_.areaRect_, c_.plotRect_})
+        h = qHashMulti(h, r.left(), r.top(), r.width(), r.height());
+    for (const auto& a : c_.axes_) {
+        h = qHashMulti(h, a->effMin_, a->effMax_, a->effGrid_, a->effLabel_, a->isShown());
+        if (a->isShown())
+            for (const auto& [v, text] : a->annotations())
+                h = qHashMulti(h, v, text);
+    }
+    return h;
+}
+
+void ChartRenderer::buildFrame() const
+{
+    QImage& f = c_.frame_;
+    if (f.size() != c_.size_)
+        f = QImage(c_.size_, QImage::Format_ARGB32_Premultiplied);
+    c_.frameAxisPixels_.clear();
+    {
+        QPainter p(&f);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        if (drawFrame(p) && c_.chartType_ != Polar)
+            drawAxes(p);
+    }
+    if (!c_.visible_ || c_.chartType_ == Polar)
+        return;
+    // The axes alone, to find what of them lies inside the lines' clip (their line and ticks
+    // along the plot's far edges): those pixels go back over the lines.
+    QImage axes(c_.size_, QImage::Format_ARGB32_Premultiplied);
+    axes.fill(Qt::transparent);
+    {
+        QPainter p(&axes);
+        p.setRenderHint(QPainter::Antialiasing, false);
         drawAxes(p);
+    }
+    const QRect clip = contentClip() & axes.rect();
+    for (int y = clip.top(); y <= clip.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const uint32_t*>(axes.constScanLine(y));
+        int x0 = clip.left(), x1 = clip.right();
+        while (x0 <= x1 && qAlpha(line[x0]) == 0)
+            ++x0;
+        while (x1 >= x0 && qAlpha(line[x1]) == 0)
+            --x1;
+        if (x0 <= x1)
+            c_.frameAxisPixels_.push_back({y, x0, std::vector<uint32_t>(line + x0, line + x1 + 1)});
+    }
+}
+
+void ChartRenderer::drawImage(QImage& img) const
+{
+    c_.layout();
+    const std::size_t key = frameKey();
+    if (c_.frame_.isNull() || c_.frame_.size() != c_.size_ || key != c_.frameKey_) {
+        buildFrame();
+        c_.frameKey_ = key;
+    }
+    if (img.size() != c_.size_ || img.format() != QImage::Format_ARGB32_Premultiplied)
+        img = QImage(c_.size_, QImage::Format_ARGB32_Premultiplied);
+    const QImage& f = c_.frame_;
+    const qsizetype bytes = std::min(img.sizeInBytes(), f.sizeInBytes());
+    std::memcpy(img.bits(), f.constBits(), size_t(bytes));
+    if (!c_.visible_)
+        return;
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    drawContent(p);
+    // The axes over the lines where both fall: only pixels the lines changed need it.
+    for (const auto& ap : c_.frameAxisPixels_) {
+        auto* out = reinterpret_cast<uint32_t*>(img.scanLine(ap.y)) + ap.x0;
+        const auto* under = reinterpret_cast<const uint32_t*>(f.constScanLine(ap.y)) + ap.x0;
+        for (std::size_t k = 0; k < ap.argb.size(); ++k) {
+            const uint32_t s = ap.argb[k];
+            const uint32_t a = qAlpha(s);
+            if (a == 0 || out[k] == under[k])
+                continue;
+            if (a == 255) {
+                out[k] = s;
+                continue;
+            }
+            const uint32_t d = out[k], ia = 255 - a;
+            auto mix = [&](int shift) {
+                const uint32_t v = ((s >> shift) & 0xff) + (((d >> shift) & 0xff) * ia + 127) / 255;
+                return std::min<uint32_t>(v, 255) << shift;
+            };
+            out[k] = mix(24) | mix(16) | mix(8) | mix(0);
+        }
+    }
     drawLegend(p);
     drawLabels(p);
-    p.restore();
 }
 
 void ChartRenderer::drawBackgroundImage(QPainter& p) const
@@ -822,7 +1244,7 @@ void ChartRenderer::drawLines(QPainter& p) const
         int s, i0, i1;
         bool line;
         bool allPositive;
-        std::vector<QPolygonF> polys;
+        Polylines polys;
     };
     std::vector<Job> jobs;
     long long work = 0;
@@ -856,14 +1278,29 @@ void ChartRenderer::drawLines(QPainter& p) const
             allPositive = !e.any || e.ymin > 0;
         }
         jobs.push_back({s, i0, i1, line, allPositive, {}});
-        if (line)
+        // A view whose columns the series still holds costs next to nothing to decimate.
+        const ChartSeries::ColumnCache& cc = se.columnCache();
+        const bool held = cc.revision == se.revision() && cc.i0 == i0 && cc.i1 == i1 && cc.a0 == mx.a0 && cc.a1 == mx.a1;
+        if (line && !held)
             work += i1 - i0 + 1;
+    }
+    // The polyline buffers stay with the drawing thread between paints: fresh ones would cost
+    // page faults on every paint.
+    thread_local std::vector<Polylines> buffers;
+    const std::size_t kept = std::min<std::size_t>(jobs.size(), 64);
+    if (buffers.size() < kept)
+        buffers.resize(kept);
+    for (std::size_t k = 0; k < kept; ++k) {
+        buffers[k].pts.clear();
+        buffers[k].ends.clear();
+        std::swap(buffers[k], jobs[k].polys);
     }
     auto decimate = [&](Job& job) {
         if (!job.line)
             return;
         const ChartSeries& se = *c_.series_[job.s - 1];
         const ChartSeries& xs = sx ? *sx : se;
+        job.polys.pts.reserve(std::size_t(2 * (sw ? pr.height() : pr.width()) + 16)); // two points a column
         Decimator d(job.polys, sw);
         const DecimationMode mode = decimationMode();
         // On a log Y axis the columns' extremes stand for the line only when every value can
@@ -910,15 +1347,30 @@ void ChartRenderer::drawLines(QPainter& p) const
         for (Job& job : jobs)
             decimate(job);
     }
+    QRect direct;
+    QImage* img = directImage(p, direct);
+    std::optional<RectBatch> batch;
+    if (img)
+        batch.emplace(*img, direct, jobs.size() * std::size_t(4 * std::max(pr.width(), pr.height()))); // a few runs a column
     for (const Job& job : jobs) {
         if (job.line) {
-            LinePainter lp(p, c_.series_[job.s - 1]->line(), sw);
-            for (const QPolygonF& poly : job.polys)
-                lp.draw(poly);
+            LinePainter lp(p, c_.series_[job.s - 1]->line(), sw, batch ? &*batch : nullptr);
+            std::size_t from = 0;
+            for (std::size_t end : job.polys.ends) {
+                lp.draw(job.polys.pts.data() + from, qsizetype(end - from));
+                from = end;
+            }
             lp.finish();
         }
+        const ChartSeries& se = *c_.series_[job.s - 1];
+        if (batch && (se.symbol().shape != SymbolNone || !se.pointStyles().empty()))
+            batch->flush(); // symbols go over the lines drawn so far
         drawSymbols(p, job.s, job.i0, job.i1);
     }
+    if (batch)
+        batch->flush();
+    for (std::size_t k = 0; k < kept; ++k)
+        std::swap(buffers[k], jobs[k].polys);
 }
 
 void ChartRenderer::drawSymbols(QPainter& p, int s, int i0, int i1) const
@@ -1145,8 +1597,7 @@ const QImage& Chart2D::image() const
     if (imageStale_ || image_.size() != size_) {
         if (image_.size() != size_)
             image_ = QImage(size_, QImage::Format_ARGB32_Premultiplied);
-        QPainter p(&image_);
-        ChartRenderer(*this).drawBase(p);
+        ChartRenderer(*this).drawImage(image_);
         imageStale_ = false;
         ++renderCount_;
     }

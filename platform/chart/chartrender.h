@@ -22,7 +22,15 @@ public:
     static void drawSymbol(QPainter& p, const QPointF& at, const SymbolStyle& s);
     static Qt::BrushStyle brushFor(int fillPattern);
 
+    // The chart's own image: the frame from its cache when nothing it shows has changed.
+    void drawImage(QImage& img) const;
+
 private:
+    bool drawFrame(QPainter& p) const; // backgrounds, titles, grid; false when the chart is hidden
+    void drawContent(QPainter& p) const; // lines, bars or the circular display, clipped
+    QRect contentClip() const;
+    std::size_t frameKey() const;
+    void buildFrame() const;
     void drawTitle(QPainter& p, const ChartTitle& t) const;
     void drawBackgroundImage(QPainter& p) const;
     void drawLegend(QPainter& p) const;

@@ -142,6 +142,23 @@ public:
 
     unsigned long long revision() const { return revision_; }
 
+    // The last view's pixel columns in data units (see the renderer): a repaint of the same view
+    // (new pens, Y scale, frame) does not read the values again.
+    struct ColumnRun {
+        long col;
+        double alongFirst, first, lo, hi;
+        int count;
+        uint8_t flags; // 1 hole before, 2 hole after, 4 no value
+    };
+    struct ColumnCache {
+        unsigned long long revision = 0;
+        int i0 = 0, i1 = -1;
+        double a0 = 0, a1 = 0;
+        int mode = -1;
+        std::vector<ColumnRun> runs;
+    };
+    ColumnCache& columnCache() const { return columns_; }
+
 private:
     friend class Chart2D;
     friend class ChartRenderer;
@@ -169,6 +186,7 @@ private:
     mutable std::optional<SeriesStats> stats_;
     mutable std::optional<Extents> extents_;
     mutable unsigned long long extentsKey_ = 0, extentsKeyX_ = 0;
+    mutable ColumnCache columns_;
     mutable int monotone_ = -1; // -1 unknown
     mutable unsigned long long monotoneKey_ = 0, monotoneKeyX_ = 0;
 };

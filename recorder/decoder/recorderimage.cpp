@@ -207,12 +207,21 @@ int16_t RecorderImage::byteToInteger(const QVariant& value, int16_t def, int32_t
     return int16_t(uint8_t(a[index]) | uint8_t(a[index + 1]) << 8);
 }
 
-QByteArray RecorderImage::MaskCancel()
+QByteArray RecorderImage::MaskCancel() { return MaskCancel({}); }
+
+QByteArray RecorderImage::MaskCancel(const std::function<void()>& between)
 {
     if (image_.size() > qsizetype(RecorderMask::kDataMaskStart)) {
         const uint8_t key = uint8_t(getByteLong(int32_t(RecorderMask::kDataKeyOffset), 1));
         std::span<uint8_t> img(reinterpret_cast<uint8_t*>(image_.data()), size_t(image_.size()));
-        RecorderMask::applyMask(img, RecorderMask::kDataMaskStart, key, RecorderMask::MaskMultiplier());
+        // The mask follows the offset alone, so the image can be unmasked in pieces.
+        constexpr size_t kBlock = size_t(1) << 20;
+        for (size_t from = RecorderMask::kDataMaskStart; from < img.size(); from += kBlock) {
+            const size_t end = std::min(img.size(), from + kBlock);
+            RecorderMask::applyMask(img.first(end), from, key, RecorderMask::MaskMultiplier());
+            if (between && end < img.size())
+                between();
+        }
     }
     // Diagnostic dump, only when the file is already there.
     const QString dump = QDir(programFolder()).filePath(QStringLiteral("NoMask.bin"));

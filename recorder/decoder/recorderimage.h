@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <utility>
 
@@ -54,6 +55,9 @@ public:
     // writes the "NoMask.bin" dump when that file exists in the program folder. Returns the
     // image (shared, not copied).
     QByteArray MaskCancel();
+    // The same a block at a time, calling `between` after each block (it may throw to stop:
+    // the image is then partly unmasked and of no further use).
+    QByteArray MaskCancel(const std::function<void()>& between);
     // 1 when the first three bytes of the file are "N2V" or "N3V" and kind is 0.
     static bool FileHeadCheck(const QString& fileName, int16_t kind);
 

@@ -1,5 +1,9 @@
 #include "recorder/loaders/hiddengrid.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
 #include "platform/grid/valuetext.h"
 #include "recorder/loaders/fieldreaders.h"
 #include "recorder/recorderenv.h"
@@ -99,13 +103,47 @@ void AlarmStates::Reset(int32_t channels, int32_t records, int32_t levels)
     records_ = records;
     levels_ = levels;
     const size_t cells = size_t(channels) * size_t(records);
-    std::vector<uint16_t>().swap(packed_);
-    std::vector<uint8_t>().swap(bytes_);
+    packed_.clear();
+    bytes_.clear();
     if (packed())
-        packed_.assign(cells, 0);
+        packed_.assign(cells);
     else
-        bytes_.assign(cells * size_t(levels), 0);
+        bytes_.assign(cells * size_t(levels));
 }
+
+template <class T>
+void AlarmStates::ZeroedArray<T>::assign(size_t n)
+{
+    p_.reset();
+    n_ = 0;
+    if (n == 0)
+        return;
+    T* p = static_cast<T*>(std::calloc(n, sizeof(T)));
+    if (!p)
+        throw std::bad_alloc();
+    p_.reset(p);
+    n_ = n;
+}
+
+template <class T>
+AlarmStates::ZeroedArray<T>& AlarmStates::ZeroedArray<T>::operator=(const ZeroedArray& o)
+{
+    if (this != &o) {
+        assign(o.n_);
+        if (n_ > 0)
+            std::memcpy(p_.get(), o.p_.get(), n_ * sizeof(T));
+    }
+    return *this;
+}
+
+template <class T>
+void AlarmStates::ZeroedArray<T>::Free::operator()(T* p) const
+{
+    std::free(p);
+}
+
+template class AlarmStates::ZeroedArray<uint16_t>;
+template class AlarmStates::ZeroedArray<uint8_t>;
 
 size_t AlarmStates::index(int32_t channel, int32_t record, int32_t level) const
 {

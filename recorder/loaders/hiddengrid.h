@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace recorder {
@@ -66,7 +67,7 @@ public:
     void set(int32_t channel, int32_t record, int32_t level, uint8_t digit);
     // Whether any of levels 1..levels of one channel and record holds an alarm, unchecked.
     bool any(int32_t channel, int32_t record, int32_t levels) const;
-    size_t MemoryBytes() const { return packed_.capacity() * sizeof(uint16_t) + bytes_.capacity(); }
+    size_t MemoryBytes() const { return packed_.size() * sizeof(uint16_t) + bytes_.size(); }
 
 private:
     friend bool fillAlarmStates(const platform::RecordStore&, int32_t, int32_t, int32_t, AlarmStates&,
@@ -75,8 +76,31 @@ private:
     size_t cellIndex(int32_t channel, int32_t record) const { return size_t(channel - 1) * size_t(records_) + size_t(record - 1); }
     bool packed() const { return levels_ <= 4; }
     int32_t channels_ = 0, records_ = 0, levels_ = 0;
-    std::vector<uint16_t> packed_; // levels <= 4
-    std::vector<uint8_t> bytes_;   // more levels
+    // Zeroed by the system as its pages are first touched: no pass over tens of megabytes
+    // before the fill, which polls between its blocks, and untouched pages cost nothing.
+    template <class T>
+    class ZeroedArray {
+    public:
+        ZeroedArray() = default;
+        ZeroedArray(const ZeroedArray& o) { *this = o; }
+        ZeroedArray& operator=(const ZeroedArray& o);
+        ZeroedArray(ZeroedArray&&) noexcept = default;
+        ZeroedArray& operator=(ZeroedArray&&) noexcept = default;
+        void assign(size_t n);
+        void clear() { assign(0); }
+        size_t size() const { return n_; }
+        T& operator[](size_t i) { return p_.get()[i]; }
+        const T& operator[](size_t i) const { return p_.get()[i]; }
+
+    private:
+        struct Free {
+            void operator()(T* p) const;
+        };
+        std::unique_ptr<T, Free> p_;
+        size_t n_ = 0;
+    };
+    ZeroedArray<uint16_t> packed_; // levels <= 4
+    ZeroedArray<uint8_t> bytes_;   // more levels
 };
 
 // Rebuilds `states` from the alarm cells of the whole grid (its rows and odd columns). Fails

@@ -14,6 +14,10 @@
 #include <optional>
 #include <cmath>
 #include <vector>
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace recorder {
 
@@ -79,7 +83,7 @@ private:
 // The whole file, read in pieces with a poll between them: a large file takes a while.
 QByteArray readWhole(QFile& f, bool& ok, Pacer& pacer)
 {
-    constexpr qint64 kPiece = 8 << 20;
+    constexpr qint64 kPiece = 2 << 20;
     const qint64 size = f.size();
     QByteArray bytes(size, Qt::Uninitialized);
     qint64 done = 0;
@@ -94,6 +98,42 @@ QByteArray readWhole(QFile& f, bool& ok, Pacer& pacer)
     ok = done == size && f.atEnd() && f.error() == QFileDevice::NoError;
     return bytes;
 }
+
+// Gives the pages of data records already in the grid back to the system while the rest of a
+// large file is written, so the file's image and the grid do not both stay whole. The image is
+// dropped after the write: nothing reads those records again.
+class ImageRelease {
+public:
+    ImageRelease(const QByteArray& image, int64_t dataOffset, int32_t recordSize)
+        : base_(reinterpret_cast<uintptr_t>(image.constData())), dataOffset_(dataOffset), recordSize_(recordSize)
+    {
+#ifdef __linux__
+        page_ = uintptr_t(sysconf(_SC_PAGESIZE));
+        on_ = image.size() >= (16 << 20) && page_ > 0 && (page_ & (page_ - 1)) == 0;
+        done_ = (base_ + uintptr_t(dataOffset_) + page_ - 1) & ~(page_ - 1); // whole pages only
+#endif
+    }
+    // Records [0, records) are no longer needed.
+    void Upto(int32_t records)
+    {
+#ifdef __linux__
+        if (!on_)
+            return;
+        const uintptr_t end = (base_ + uintptr_t(dataOffset_ + int64_t(recordSize_) * records)) & ~(page_ - 1);
+        if (end > done_ && madvise(reinterpret_cast<void*>(done_), end - done_, MADV_DONTNEED) == 0)
+            done_ = end;
+#else
+        (void)records;
+#endif
+    }
+
+private:
+    uintptr_t base_;
+    int64_t dataOffset_;
+    int32_t recordSize_;
+    uintptr_t page_ = 0, done_ = 0;
+    bool on_ = false;
+};
 
 // The header's sizes and counts, read (and unmasked) before the file is, so that a file past
 // the limits is refused before any of it is kept.
@@ -137,7 +177,8 @@ private:
     bool ReadFile(int32_t i); // false: check failed
     // Opens the file and checks the limits against its size and header; throws Refused.
     void CheckBeforeReading(QFile& f, const QString& path);
-    void WriteRecords(const ztf::ZtfFile& f, int32_t i, int32_t S, int32_t offset, int32_t columns);
+    void WriteRecords(const ztf::ZtfFile& f, const QByteArray& image, int32_t i, int32_t S, int32_t offset,
+                      int32_t columns);
 
     const QStringList& files_;
     ZtfLoadHost& host_;
@@ -190,11 +231,11 @@ bool Loader::ReadFile(int32_t i)
 
     clsVDP& reader = RecorderFileReader();
     reader.iniByteArry(std::move(bytes));
-    reader.MaskCancel();
     struct Release { // the image is not kept once the file is in the grid
         clsVDP& r;
         ~Release() { r.iniByteArry(QByteArray()); }
     } release{reader};
+    reader.MaskCancel([this] { pacer_.Tick(-1); });
     pacer_.Poll(); // unmasking, checking and decoding a large file each take a while
     auto damaged = [&] {
         host_.ShowMessage(MsgError, host_.Text(ztftext::kDamaged) + QStringLiteral("\r\n") + name, QString());
@@ -298,7 +339,7 @@ bool Loader::ReadFile(int32_t i)
     host_.AddAuditAndAlarms(file, i);
     pacer_.Poll();
     t0 = Clock::now();
-    WriteRecords(file, i, S, offset, columns);
+    WriteRecords(file, reader.image(), i, S, offset, columns);
     sum_.DecodeSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
     return true;
 }
@@ -322,12 +363,14 @@ void Loader::CheckBeforeReading(QFile& f, const QString& path)
         throw Refused();
 }
 
-void Loader::WriteRecords(const ztf::ZtfFile& f, int32_t i, int32_t S, int32_t offset, int32_t columns)
+void Loader::WriteRecords(const ztf::ZtfFile& f, const QByteArray& image, int32_t i, int32_t S, int32_t offset,
+                          int32_t columns)
 {
     const ztf::ZtfHeader& h = f.header();
     const int32_t count = h.data.count;
     if (count <= 0 || columns <= 0)
         return;
+    ImageRelease release(image, h.data.offset, h.data.size);
     GridFileWriter writer(t_.Grid, S + 1, S + count, offset, columns);
     struct Column {
         int32_t channel;
@@ -359,6 +402,8 @@ void Loader::WriteRecords(const ztf::ZtfFile& f, int32_t i, int32_t S, int32_t o
         writer.AddRecord(alarms.data(), values.data());
         if ((k & 15) == 15)
             pacer_.Tick(float(k + 1) / float(count) * share + share * float(i - 1));
+        if ((k & 0xFFFF) == 0xFFFF)
+            release.Upto(k + 1);
     }
     writer.Finish();
 }

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
@@ -222,5 +223,71 @@ TEST(ChartEnvelope, PicturesEqualThoseDrawnFromEveryValue)
         EXPECT_EQ(differingPixels(env, draw(sc, DecimationMode::Points, false)), 0);
         // Values read through a source draw the same picture.
         EXPECT_EQ(differingPixels(env, draw(sc, DecimationMode::Envelope, true)), 0);
+    }
+}
+
+// The chart's image reuses its frame (backgrounds, grid, axes) and the series' pixel columns
+// between paints; after every kind of change it must still equal a picture drawn afresh.
+TEST(ChartEnvelope, RepaintsFromCachesEqualAFreshDrawing)
+{
+    // Drawn without either cache: point by point, onto a painter of its own.
+    auto fresh = [](const Chart2D& c) {
+        setDecimationMode(DecimationMode::Points);
+        QImage img(c.size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&img);
+        c.render(p);
+        setDecimationMode(DecimationMode::Envelope);
+        return img;
+    };
+    const Scene sc{"walk crossing the plot's edges", 30000, Shape::Walk, 401, 3, false, false, Plot,
+                   {LineSolid, QColor(200, 0, 0), 2}};
+    Chart2D c;
+    setUp(c, sc, true);
+    // A narrow Y range so lines run along the plot's edges, where the axes lie over them.
+    c.axis(AxisId::Y).setMin(30);
+    c.axis(AxisId::Y).setMax(60);
+    c.axis(AxisId::Y2).setShown(true);
+    c.axis(AxisId::X).setLineWidth(3);
+    c.axis(AxisId::Y).setGridShown(true);
+    EXPECT_EQ(differingPixels(c.image(), fresh(c)), 0);
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"refresh alone", [&] { c.refresh(); }},
+        {"new values", [&] {
+             c.series(2).setYSource(std::make_shared<VectorSource>(makeValues(Shape::Sine, 30000, 0, 0, 5, 45)));
+             c.refresh();
+         }},
+        {"values written", [&] {
+             // A flat stretch near the bottom of the series drawn last.
+             const std::vector<double> flat(600, 31.0);
+             c.series(3).setYValues(flat.data(), int(flat.size()), 24000);
+             c.refresh();
+         }},
+        {"dashed pen", [&] { c.series(3).setLine({LineLongDash, QColor(0, 0, 200), 2}); }},
+        {"scrolled", [&] {
+             c.axis(AxisId::X).setMin(5000);
+             c.axis(AxisId::X).setMax(20000);
+         }},
+        {"Y scale", [&] { c.axis(AxisId::Y).setMax(90); }},
+        {"axis title and header", [&] {
+             c.axis(AxisId::Y).setTitle("Value");
+             c.header().setText("Title");
+             c.header().setShown(true);
+         }},
+        {"hidden series", [&] { c.series(1).setDisplay(Hide); }},
+        {"resized", [&] { c.setSize({500, 300}); }},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.name);
+        const QImage before = c.image().copy();
+        st.change();
+        const QImage after = c.image().copy();
+        EXPECT_EQ(differingPixels(after, fresh(c)), 0);
+        if (std::string(st.name) != "refresh alone" && after.size() == before.size())
+            EXPECT_GT(differingPixels(after, before), 0); // the change shows
     }
 }

@@ -386,3 +386,18 @@ TEST(AlarmStatesBuild, MoreThanFourLevelsAndAbandonedBuilds)
     EXPECT_EQ(st.at(1, 1, 2), 0);
     EXPECT_EQ(st.Records(), 70000);
 }
+
+// A copy of the states is a table of its own.
+TEST(AlarmStatesBuild, CopiesAreIndependent)
+{
+    AlarmStates a;
+    a.Reset(3, 1000, 4);
+    a.set(2, 999, 3, 7);
+    AlarmStates b = a;
+    EXPECT_EQ(b.at(2, 999, 3), 7);
+    b.set(2, 999, 3, 1);
+    EXPECT_EQ(a.at(2, 999, 3), 7);
+    a = b;
+    EXPECT_EQ(a.at(2, 999, 3), 1);
+    EXPECT_EQ(a.at(3, 1000, 4), 0);
+}

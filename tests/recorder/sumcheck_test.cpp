@@ -210,3 +210,28 @@ TEST(RecordChecksumWalk, FirstBrokenRecordOfEveryWidth)
     }
     EXPECT_EQ(RecordChecksum::firstBroken(nullptr, 2, 0), 0u);
 }
+
+// A large image unmasked a block at a time (with a call between blocks, where a load polls)
+// equals the one unmasked in one go; a throw from the call stops the unmasking.
+TEST(MaskCancel, InBlocksEqualsWholeAndStopsOnThrow)
+{
+    std::mt19937 rng(3);
+    QByteArray masked(9 * 1024 * 1024 + 777, Qt::Uninitialized);
+    for (char& b : masked)
+        b = char(rng());
+    clsVDP whole, blocks;
+    whole.iniByteArry(QByteArray(masked.constData(), masked.size()));
+    blocks.iniByteArry(QByteArray(masked.constData(), masked.size()));
+    whole.MaskCancel();
+    int calls = 0;
+    blocks.MaskCancel([&] { ++calls; });
+    EXPECT_GE(calls, 2);
+    EXPECT_TRUE(whole.image() == blocks.image());
+    EXPECT_FALSE(whole.image() == masked);
+
+    clsVDP stopped;
+    stopped.iniByteArry(QByteArray(masked.constData(), masked.size()));
+    struct Stop {};
+    EXPECT_THROW(stopped.MaskCancel([] { throw Stop{}; }), Stop);
+    EXPECT_FALSE(stopped.image() == whole.image()); // the rest is left as it was
+}

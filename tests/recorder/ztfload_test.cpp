@@ -11,6 +11,7 @@
 #include "tests/support/testutil.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
@@ -672,4 +673,32 @@ TEST(ZtfLoad, APathOver4096BytesLoads)
     EXPECT_EQ(LoadZtfFiles({path}, w).Outcome, ZtfLoadOutcome::Complete);
     EXPECT_EQ(w.RecordCount, 5);
     QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), t.path() + QStringLiteral("/") + QString(200, u'd') + QStringLiteral("0")});
+}
+
+// A large file gives the pages of the records already written back while the rest is written:
+// every record still reaches the grid whole, the last ones as the first.
+TEST(ZtfLoad, LargeFileReadsEveryRecordWhole)
+{
+    LangTexts env;
+    Files f;
+    const int channels = 8, records = 560000; // about 19 MB
+    gen::ZtfPlan s = dataPlan(QStringLiteral("BIG"), channels, 1, kT0);
+    s.setRecords(records, [](int32_t r, int32_t c) {
+        gen::Sample x;
+        x.word[0] = uint16_t(gen::encodeFixed(r % 1000 + c / 10.0, 1));
+        x.alarm12 = r % 7 == 3 ? gen::alarmByte(1, 0) : 0;
+        return x;
+    });
+    const QString path = f.add(QStringLiteral("big.ZTF"), s);
+    ASSERT_GT(QFileInfo(path).size(), 16 << 20);
+
+    FakeZtfWindow w;
+    ASSERT_EQ(LoadZtfFiles(f.paths, w).Outcome, ZtfLoadOutcome::Complete);
+    ASSERT_EQ(w.RecordCount, records);
+    for (int r = 1; r <= records; r += (r < records - 3000 ? 4999 : 1)) {
+        const int k = r - 1; // record index
+        ASSERT_EQ(value(w, 1, r), QString::number(k % 1000) + QStringLiteral(".0")) << r;
+        ASSERT_EQ(value(w, channels, r), QString::number(k % 1000) + QStringLiteral(".7")) << r;
+        ASSERT_EQ(cell(w, 1, r), k % 7 == 3 ? QStringLiteral("1000") : QStringLiteral("0000")) << r;
+    }
 }
