@@ -62,26 +62,35 @@ void CopySpanSeries(TrendWindowData& d, chart::Chart2D& trend, int32_t positionA
     const int n = end - start + 1;
 
     chart::ChartBatch batch(trend);
-    if (trend.seriesCount() != ch + kSpanCopyOffset)
-        trend.setSeriesCount(ch + kSpanCopyOffset);
-    trend.setSeriesCount(2 * ch + kSpanCopyOffset);
-    std::vector<double> values, scratch;
+    // A chart whose span copies do not match its channels starts them afresh; copies of the
+    // right number are rewritten in place, so a cursor that moves again reuses their memory.
+    if (trend.seriesCount() != 2 * ch + kSpanCopyOffset) {
+        if (trend.seriesCount() != ch + kSpanCopyOffset)
+            trend.setSeriesCount(ch + kSpanCopyOffset);
+        trend.setSeriesCount(2 * ch + kSpanCopyOffset);
+    }
+    std::vector<double> scratch, holes;
     for (int j = 1; j <= ch; ++j) {
         chart::ChartSeries& copy = trend.series(ch + kSpanCopyOffset + j);
         copy.setImplicitX(true); // X of a span copy is never read
-        copy.setPointCount(0);
+        copy.removeAllPointStyles();
+        if (copy.pointCount() != n || copy.ySource()) {
+            copy.setPointCount(0);
+            copy.setPointCount(n); // all holes
+        }
         if (empty) {
-            copy.setPointCount(1); // one hole
+            const double hole = chart::Hole;
+            copy.setYValues(&hole, 1, 1);
         } else {
             const chart::ChartSeries& src = trend.series(j);
-            values.assign(size_t(n), chart::Hole);
             // Points beyond the series (a shorter reload) stay holes.
-            const int last = std::min(end, src.pointCount());
-            if (last >= start) {
-                const double* block = src.yBlock(start - 1, last - start + 1, scratch);
-                std::copy(block, block + (last - start + 1), values.begin());
+            const int len = std::max(0, std::min(end, src.pointCount()) - start + 1);
+            if (len > 0)
+                copy.setYValues(src.yBlock(start - 1, len, scratch), len, 1);
+            if (len < n) {
+                holes.assign(size_t(n - len), chart::Hole);
+                copy.setYValues(holes.data(), n - len, len + 1);
             }
-            copy.setYValues(values.data(), n, 1);
         }
         copy.setDisplay(chart::Exclude);
     }
