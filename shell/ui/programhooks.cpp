@@ -16,6 +16,7 @@
 #include "shell/ui/VersionForm.h"
 #include "shell/ui/dlgSelect.h"
 #include "shell/ui/frmMain.h"
+#include "trend/interaction/ui/cursorreadout.h"
 #include "trend/interaction/ui/multiscalepanel.h"
 #include "trend/window/loaderhooks.h"
 #include "trend/window/pending.h"
@@ -99,6 +100,8 @@ void RegisterProgramHooks()
     ScrollTM::InstallFileEventSteps();
     // Span statistics, alarm-point marks and the multi-scale panel of the trend windows.
     ScrollTM::InstallSeriesSteps();
+    // Cursors A and B: readout grid, marker list cells and the bar graph.
+    ScrollTM::InstallCursorSteps();
 
     // The older files' markers become comment labels at their records.
     ScrollTM::BinaryFinish().AddCommentLabel = [](frmScrollTime& f, int index, int height, const QString& text) {

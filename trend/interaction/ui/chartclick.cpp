@@ -1,0 +1,123 @@
+// Clicks on a trend window's charts: the title regions open the title dialogs through the chart
+// command dispatcher, a click on the plot in cursor mode places cursor A or B on the nearest
+// record; the double-click flag, the pointer position the click uses and the busy flag of the
+// chart's own action.
+#include "trend/interaction/ui/cursorreadout.h"
+
+#include "common/ui/frmSplash.h"
+#include "platform/chart/chart2d.h"
+#include "trend/interaction/seriesstats.h"
+#include "trend/window/ui/frmScrollTime.h"
+
+#include <exception>
+
+namespace ScrollTM {
+
+namespace {
+
+constexpr int kRevolution = 360;
+constexpr int kTrendTitleCommand = 14;
+constexpr int kBarTitleCommand = 20;
+
+void runChartCommand(frmScrollTime& f, int command)
+{
+    if (const auto& h = frmScrollTime::Hooks().ExecChartCommand)
+        h(f, command);
+}
+
+bool titleRegion(int region) { return region == chart::InHeader || region == chart::InFooter; }
+
+void placeCursor(frmScrollTime& f, const chart::HitResult& hit)
+{
+    TrendWindowData& d = f.Data();
+    chart::Chart2D& trend = f.TrendChart();
+    chart::ChartBatch batch(trend);
+    if (chart::isHole(hit.x))
+        return;
+    const int n = d.ChannelCount;
+    // Only the shown channel series: the cursor and calculated lines are no records.
+    const chart::NearestPoint np = trend.nearestPoint(d.PointerX, d.PointerY, 1, 1, n);
+    if (np.series < 1 || np.point < 1)
+        return;
+    const int c = d.CursorModeA == -1 ? 1 : 2;
+    chart::ChartSeries& line = trend.series(n + c);
+    const chart::ChartAxis& x = trend.axis(chart::AxisId::X);
+    const chart::ChartAxis& y = trend.axis(chart::AxisId::Y);
+    const double px = trend.x(np.series, np.point);
+    int32_t position = np.point;
+    if (trend.chartType() == chart::Polar) {
+        line.setX(1, x.min());
+        line.setY(1, y.min());
+        line.setX(2, px);
+        line.setY(2, y.max());
+        position = (std::max(1, d.CurrentTurn) - 1) * kRevolution + np.point;
+    } else {
+        line.setX(1, px);
+        line.setX(2, px);
+        line.setY(1, y.min());
+        line.setY(2, y.max());
+    }
+    line.setDisplay(chart::Show);
+    d.MarkerPos[size_t(c)] = position;
+    MarkABset(f, int16_t(c), position);
+    if (d.MarkerAutoCalc == -1 && d.CalcLineSetting[2] != 0) {
+        const int16_t w = f.WindowNo();
+        etc::ShowBusyWindow(-1, w, 0, 0);
+        if (d.MarkerViewOpen == 0 && d.MarkerPos[1] > 0 && d.MarkerPos[2] > 0)
+            etc::CopySpanSeries(d, trend, d.MarkerPos[1], d.MarkerPos[2]);
+        etc::UpdateCalcLines(d, trend);
+        etc::ShowBusyWindow(0, w, 0, 0);
+    }
+    SetBarValues(f, int16_t(c), np.series, np.point);
+}
+
+} // namespace
+
+void ChartClick(frmScrollTime& f, int index)
+{
+    TrendWindowData& d = f.Data();
+    if (d.ChartActionBusy == -1)
+        return;
+    try {
+        chart::Chart2D& clicked = index == 1 ? f.BarChart() : f.TrendChart();
+        const chart::HitResult hit = clicked.hitTest(d.PointerX, d.PointerY);
+        if (index == 1) {
+            if (titleRegion(hit.region))
+                runChartCommand(f, kBarTitleCommand);
+            return;
+        }
+        if (titleRegion(hit.region)) {
+            runChartCommand(f, kTrendTitleCommand);
+            return;
+        }
+        // The chart's area code covers the axes too: a cursor goes only on the plot itself.
+        const bool onPlot = hit.region == chart::InChartArea && clicked.plotRect().contains(d.PointerX, d.PointerY);
+        if (onPlot && (d.CursorModeA == -1 || d.CursorModeB == -1))
+            placeCursor(f, hit);
+    } catch (const std::exception&) {
+        // A placement that fails leaves the cursors as they were; the batch has ended.
+    }
+}
+
+void ConnectChartEvents(frmScrollTime& f)
+{
+    for (chart::ChartWidget* w : f.Chart2D1) {
+        if (!w)
+            continue;
+        chart::Chart2D* c = &w->chart();
+        QObject::connect(c, &chart::Chart2D::mouseMoved, &f, [&f](int, int, int, int x, int y) {
+            f.Data().PointerX = x;
+            f.Data().PointerY = y;
+        });
+        QObject::connect(c, &chart::Chart2D::mouseDown, &f, [&f](int, int, int, int x, int y) {
+            f.Data().PointerX = x;
+            f.Data().PointerY = y;
+        });
+        QObject::connect(c, &chart::Chart2D::clicked, &f, [&f](int index) { ChartClick(f, index); });
+        QObject::connect(c, &chart::Chart2D::doubleClicked, &f, [&f](int) { f.Data().ChartDoubleClicked = -1; });
+        QObject::connect(c, &chart::Chart2D::modifyStart, &f, [&f](int) { f.Data().ChartActionBusy = -1; });
+        QObject::connect(c, &chart::Chart2D::modifyEnd, &f, [&f](int) { f.Data().ChartActionBusy = 0; });
+    }
+}
+
+} // namespace ScrollTM
