@@ -13,6 +13,7 @@
 #include "shell/ui/programhooks.h"
 #include "trend/interaction/ui/cursorreadout.h"
 #include "trend/window/loaderhooks.h"
+#include "trend/window/ui/trendcommandbars.h"
 #include "trend/window/ui/ztfload.h"
 
 #include <QScrollBar>
@@ -399,4 +400,53 @@ TEST_F(CursorWindowTest, ClicksOnTheTrendChart)
     f.Data().CursorModeA = 0;
     ScrollTM::ChartClick(f, 1);
     EXPECT_TRUE(commands.empty()); // the pointer is not on the bar chart's title
+}
+
+TEST_F(CursorWindowTest, RightPressOutsideThePlotOpensTheMenuAndBarPressesChangeTheFill)
+{
+    frmScrollTime& f = loaded(2, {{"1", "2", "3"}, {"10", "20", "30"}});
+    int menus = 0;
+    TrendCommandBars::SetPopupHandler([&menus](QMenu&, const QPoint&) -> QAction* {
+        ++menus;
+        return nullptr;
+    });
+    chart::Chart2D& t = f.TrendChart();
+    t.layout();
+    const QRect plot = t.plotRect();
+    // On the plot a right press opens nothing; beside it (axes) and outside the chart area it does.
+    t.mousePress(2, 0, plot.center().x(), plot.center().y());
+    t.mouseRelease(2, 0, plot.center().x(), plot.center().y());
+    EXPECT_EQ(menus, 0);
+    t.mousePress(2, 0, plot.left() - 5, plot.center().y());
+    t.mouseRelease(2, 0, plot.left() - 5, plot.center().y());
+    EXPECT_EQ(menus, 1);
+    t.mousePress(2, 0, 0, 0);
+    t.mouseRelease(2, 0, 0, 0);
+    EXPECT_EQ(menus, 2);
+
+    // Bars: values at both cursors, then presses on a bar.
+    chart::Chart2D& bars = f.BarChart();
+    bars.setSize(QSize(400, 300));
+    bars.setChartType(chart::Bar); // as the window's style gives it
+    ScrollTM::SetBarValues(f, 1, 0, 3);
+    ScrollTM::SetBarValues(f, 2, 0, 2);
+    bars.layout();
+    const std::vector<chart::Chart2D::BarBox> boxes = bars.barBoxes();
+    ASSERT_FALSE(boxes.empty());
+    const chart::Chart2D::BarBox& b = boxes.front();
+    const QPoint tip = b.rect.center().toPoint();
+    bars.mousePress(2, 0, tip.x(), tip.y());
+    bars.mouseRelease(2, 0, tip.x(), tip.y());
+    ASSERT_NE(bars.series(b.series).pointStyle(b.point), nullptr);
+    EXPECT_EQ(bars.series(b.series).pointStyle(b.point)->fillPattern, b.series == 1 ? 2 : 8);
+    bars.mousePress(1, 0, tip.x(), tip.y());
+    bars.mouseRelease(1, 0, tip.x(), tip.y());
+    const int pattern = bars.series(b.series).pointStyle(b.point)->fillPattern;
+    EXPECT_GE(pattern, 1);
+    EXPECT_LE(pattern, 17);
+    // A right press beside the bar plot opens the bar chart's menu.
+    bars.mousePress(2, 0, 1, 1);
+    bars.mouseRelease(2, 0, 1, 1);
+    EXPECT_EQ(menus, 3);
+    TrendCommandBars::SetPopupHandler({});
 }

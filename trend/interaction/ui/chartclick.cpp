@@ -9,6 +9,7 @@
 #include "trend/interaction/seriesstats.h"
 #include "trend/window/ui/frmScrollTime.h"
 
+#include <QRandomGenerator>
 #include <exception>
 
 namespace ScrollTM {
@@ -99,6 +100,41 @@ void ChartClick(frmScrollTime& f, int index)
     }
 }
 
+void ChartMouseDown(frmScrollTime& f, int index, int button, int x, int y)
+{
+    try {
+        chart::Chart2D& c = index == 1 ? f.BarChart() : f.TrendChart();
+        const chart::HitResult hit = c.hitTest(x, y);
+        // Right press outside the plot: the chart's context menu.
+        if (button == 2) {
+            const bool outsidePlot = hit.region == chart::InChartArea && !c.plotRect().contains(x, y);
+            if (hit.region == chart::Elsewhere || outsidePlot) {
+                if (index == 0)
+                    c.clearBand();
+                f.ShowChartMenu(int16_t(index));
+                return;
+            }
+        }
+        if (index != 1 || hit.region != chart::InChartArea)
+            return;
+        // A press on a bar changes its fill: left a random pattern, right the cursor's own.
+        const chart::NearestPoint np = c.nearestPoint(x, y, 3);
+        if (np.series < 1 || np.point < 1 || np.distance > 5)
+            return;
+        chart::ChartSeries& s = c.series(np.series);
+        chart::PointStyle ps = s.pointStyle(np.point) ? *s.pointStyle(np.point) : chart::PointStyle{};
+        if (button == 1)
+            ps.fillPattern = QRandomGenerator::global()->bounded(1, 18);
+        else if (button == 2)
+            ps.fillPattern = np.series == 1 ? 2 : 8;
+        else
+            return;
+        s.setPointStyle(np.point, ps);
+    } catch (const std::exception&) {
+        // A press that cannot be served changes nothing.
+    }
+}
+
 void ConnectChartEvents(frmScrollTime& f)
 {
     for (chart::ChartWidget* w : f.Chart2D1) {
@@ -109,9 +145,10 @@ void ConnectChartEvents(frmScrollTime& f)
             f.Data().PointerX = x;
             f.Data().PointerY = y;
         });
-        QObject::connect(c, &chart::Chart2D::mouseDown, &f, [&f](int, int, int, int x, int y) {
+        QObject::connect(c, &chart::Chart2D::mouseDown, &f, [&f](int index, int button, int, int x, int y) {
             f.Data().PointerX = x;
             f.Data().PointerY = y;
+            ChartMouseDown(f, index, button, x, y);
         });
         QObject::connect(c, &chart::Chart2D::clicked, &f, [&f](int index) { ChartClick(f, index); });
         QObject::connect(c, &chart::Chart2D::doubleClicked, &f, [&f](int) { f.Data().ChartDoubleClicked = -1; });

@@ -55,6 +55,9 @@ void AddBarValueLabel(frmScrollTime& f);
 // ---- chart events ----
 // A click on chart `index` (0 trend, 1 bars) at the last pointer position.
 void ChartClick(frmScrollTime& f, int index);
+// A press on chart `index`: a right press outside the plot opens the chart's context menu; a
+// press within 5 pixels of a bar changes its fill pattern.
+void ChartMouseDown(frmScrollTime& f, int index, int button, int x, int y);
 // Ties the window's charts' pointer, click, double-click and action events to the handlers.
 void ConnectChartEvents(frmScrollTime& f);
 
