@@ -450,3 +450,43 @@ TEST_F(CursorWindowTest, RightPressOutsideThePlotOpensTheMenuAndBarPressesChange
     EXPECT_EQ(menus, 3);
     TrendCommandBars::SetPopupHandler({});
 }
+
+TEST_F(CursorWindowTest, ATextDroppedFromTheLabelTool)
+{
+    std::vector<QString> minutes;
+    for (int r = 0; r < 30; ++r)
+        minutes.push_back(QString::number(r));
+    frmScrollTime& f = loaded(2, {minutes}, 60000);
+    f.Data().StartTime = 45000 + 10.0 / 24; // 10:00
+    chart::Chart2D& t = f.TrendChart();
+    chart::DropPayload p;
+    p.text = QStringLiteral("PUMP");
+    p.font.bold = true;
+    p.foreground = Qt::red;
+    p.transparent = true;
+    const QPoint at = pixelOf(t, 15, 15); // the record of 10:15
+    t.drop(p, at.x(), at.y() + 150);      // 150 px away: nothing
+    EXPECT_EQ(t.findLabel(QStringLiteral("Dropped")), 0);
+    t.drop(p, at.x(), at.y() - 3);
+    const int i = t.findLabel(QStringLiteral("Dropped"));
+    ASSERT_GT(i, 0);
+    EXPECT_EQ(t.label(i).text(), "10:15 PUMP");
+    EXPECT_EQ(t.label(i).attachPoint(), 16);
+    EXPECT_EQ(t.label(i).anchor(), 256);
+    EXPECT_EQ(t.label(i).offset(), 20);
+    EXPECT_TRUE(t.label(i).isConnected());
+    EXPECT_TRUE(t.label(i).font().bold);
+    EXPECT_EQ(t.label(i).background(), QColor(Qt::transparent));
+    // The same point again: the text only.
+    p.text = QStringLiteral("VALVE");
+    p.font.bold = false;
+    t.drop(p, at.x(), at.y());
+    EXPECT_EQ(t.findLabel(QStringLiteral("Dropped"), i + 1), 0);
+    EXPECT_EQ(t.label(i).text(), "VALVE");
+    EXPECT_TRUE(t.label(i).font().bold);
+    // During the chart's own action nothing.
+    f.Data().ChartActionBusy = -1;
+    const QPoint other = pixelOf(t, 5, 5);
+    t.drop(p, other.x(), other.y());
+    EXPECT_EQ(t.findLabel(QStringLiteral("Dropped"), i + 1), 0);
+}

@@ -6,10 +6,12 @@
 
 #include "common/ui/frmSplash.h"
 #include "platform/chart/chart2d.h"
+#include "recorder/recorderenv.h"
 #include "trend/interaction/seriesstats.h"
 #include "trend/window/ui/frmScrollTime.h"
 
 #include <QRandomGenerator>
+#include <cmath>
 #include <exception>
 
 namespace ScrollTM {
@@ -135,6 +137,53 @@ void ChartMouseDown(frmScrollTime& f, int index, int button, int x, int y)
     }
 }
 
+void ChartDrop(frmScrollTime& f, int index, const chart::DropPayload& payload, int x, int y)
+{
+    TrendWindowData& d = f.Data();
+    if (d.ChartActionBusy == -1 || d.ActionToolActive == -1)
+        return;
+    chart::Chart2D& c = index == 1 ? f.BarChart() : f.TrendChart();
+    // Only the shown channel series carry records (not the cursor or calculated lines).
+    const int last = index == 1 ? c.seriesCount() : std::min<int>(d.ChannelCount, c.seriesCount());
+    if (last < 1)
+        return;
+    const chart::NearestPoint np = c.nearestPoint(x, y, 3, 1, last);
+    if (np.region != chart::InChartArea || np.series < 1 || np.point < 1 || !(np.distance < 100))
+        return;
+    bool found = false;
+    for (int i = c.findLabel(QStringLiteral("Dropped")); i > 0; i = c.findLabel(QStringLiteral("Dropped"), i + 1)) {
+        chart::ChartLabel& l = c.label(i);
+        if (l.attachMethod() == chart::AttachDataIndex && l.attachSeries() == np.series && l.attachPoint() == np.point) {
+            l.setText(payload.text);
+            found = true;
+        }
+    }
+    if (found)
+        return;
+    // The record's time: in circular display the point of the revolution shown.
+    int64_t sample = np.point - 1;
+    if (c.chartType() == chart::Polar)
+        sample += int64_t(std::max(1, d.CurrentTurn) - 1) * kRevolution;
+    const double ms = double(d.StartMsec) + double(sample) * double(d.SampleInterval);
+    const int64_t secondsOfDay = (int64_t(std::llround((d.StartTime - std::floor(d.StartTime)) * 86400.0)) + int64_t(ms / 1000.0)) % 86400;
+    const QChar ts = recorder::locale().timeSep;
+    const QString hhnn = QStringLiteral("%1").arg(secondsOfDay / 3600, 2, 10, QLatin1Char('0')) + ts
+                         + QStringLiteral("%1").arg(secondsOfDay / 60 % 60, 2, 10, QLatin1Char('0'));
+    chart::ChartBatch batch(c);
+    chart::ChartLabel& l = c.addLabel(QStringLiteral("Dropped"));
+    l.setFont(payload.font);
+    l.setForeground(payload.foreground);
+    l.setBackground(payload.transparent ? QColor(Qt::transparent) : payload.background);
+    l.setAttachMethod(chart::AttachDataIndex);
+    l.setAttachSeries(np.series);
+    l.setAttachPoint(np.point);
+    l.setAnchor(chart::AnchorAuto);
+    l.setOffset(20);
+    l.setConnected(true);
+    l.setBorderType(chart::BorderNone);
+    l.setText(hhnn + u' ' + payload.text);
+}
+
 void ConnectChartEvents(frmScrollTime& f)
 {
     for (chart::ChartWidget* w : f.Chart2D1) {
@@ -149,6 +198,9 @@ void ConnectChartEvents(frmScrollTime& f)
             f.Data().PointerX = x;
             f.Data().PointerY = y;
             ChartMouseDown(f, index, button, x, y);
+        });
+        QObject::connect(c, &chart::Chart2D::dropped, &f, [&f](int index, const chart::DropPayload& p, int x, int y) {
+            ChartDrop(f, index, p, x, y);
         });
         QObject::connect(c, &chart::Chart2D::clicked, &f, [&f](int index) { ChartClick(f, index); });
         QObject::connect(c, &chart::Chart2D::doubleClicked, &f, [&f](int) { f.Data().ChartDoubleClicked = -1; });

@@ -7,6 +7,9 @@
 #include <functional>
 
 class QColor;
+namespace chart {
+struct DropPayload;
+}
 class frmScrollTime;
 
 namespace platform {
@@ -58,6 +61,9 @@ void ChartClick(frmScrollTime& f, int index);
 // A press on chart `index`: a right press outside the plot opens the chart's context menu; a
 // press within 5 pixels of a bar changes its fill pattern.
 void ChartMouseDown(frmScrollTime& f, int index, int button, int x, int y);
+// A text dropped from the label tool: a "Dropped" label at the nearest record within 100
+// pixels, "hh:nn text"; a record that has one gets the new text only.
+void ChartDrop(frmScrollTime& f, int index, const chart::DropPayload& payload, int x, int y);
 // Ties the window's charts' pointer, click, double-click and action events to the handlers.
 void ConnectChartEvents(frmScrollTime& f);
 
