@@ -25,6 +25,8 @@
 #include "shell/ui/VersionForm.h"
 #include "shell/ui/dlgSelect.h"
 #include "shell/ui/frmMain.h"
+#include "trend/interaction/ui/cursorreadout.h"
+#include "trend/interaction/ui/multiscalepanel.h"
 #include "trend/window/loaderhooks.h"
 #include "trend/window/pending.h"
 #include "trend/window/ui/binaryloader.h"
@@ -107,6 +109,10 @@ void RegisterProgramHooks()
     ScrollTM::InstallDndLoader();
     ScrollTM::InstallLabelSteps();
     ScrollTM::InstallFileEventSteps();
+    // Span statistics, alarm-point marks and the multi-scale panel of the trend windows.
+    ScrollTM::InstallSeriesSteps();
+    // Cursors A and B: readout grid, marker list cells and the bar graph.
+    ScrollTM::InstallCursorSteps();
 
     // The older files' markers become comment labels at their records.
     ScrollTM::BinaryFinish().AddCommentLabel = [](frmScrollTime& f, int index, int height, const QString& text) {

@@ -118,6 +118,11 @@ struct TrendWindowData {
     int16_t MouseFlag = -1;
     int32_t ZoomStep = 1;
     int16_t DragRasterOp = 10;
+    // Last pointer position over a chart (chart pixels), read by the click, which carries none.
+    int32_t PointerX = 0;
+    int32_t PointerY = 0;
+    int16_t ChartActionBusy = 0;    // -1 while the chart's own action (zoom drag) runs
+    int16_t ChartDoubleClicked = 0; // -1 after a double-click, until the mouse handlers take it
     // The time axis: zoom history (ZoomRangeStack, ZoomAxisStack ...), the range shown and the
     // time scroll bars. The zoom fields above follow it (trend/interaction/ui/timeaxiswindow.h).
     trend::TimeAxisState TimeAxis;

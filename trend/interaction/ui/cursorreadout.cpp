@@ -1,0 +1,279 @@
+#include "trend/interaction/ui/cursorreadout.h"
+
+#include "common/globals.h"
+#include "common/helpers.h"
+#include "common/language.h"
+#include "platform/chart/chart2d.h"
+#include "platform/ui/grid/gridview.h"
+#include "recorder/time/timebase.h"
+#include "recorder/time/valueformat.h"
+#include "trend/interaction/cursorvalues.h"
+#include "trend/window/ui/frmScrollTime.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHeaderView>
+
+namespace ScrollTM {
+
+namespace {
+
+constexpr int kColA = 6, kColB = 7, kColDiff = 8;
+constexpr int kMissingText = 179;
+constexpr int kDayText = 183;
+const QColor kRed(255, 0, 0), kBlack(0, 0, 0);
+
+int levelsInUse() { return G.AlarmLevelCount > 0 ? G.AlarmLevelCount : 4; }
+
+bool drawn(const chart::ChartSeries& s)
+{
+    return !(s.line().pattern == chart::LineNone && s.symbol().shape == chart::SymbolNone);
+}
+
+void dateAndTime(const TrendWindowData& d, int32_t r, QString& date, QString& time)
+{
+    QString label, plain, hour;
+    etc::FormatSampleTime(r, {d.SampleInterval, d.StartTime, d.StartMsec}, date, time, label, plain, hour);
+}
+
+QString spanText(const TrendWindowData& d)
+{
+    const int64_t records = int64_t(d.MarkerPos[1]) - int64_t(d.MarkerPos[2]);
+    return cursors::SpanText(records, d.SampleInterval, Common::GetLangText(kDayText));
+}
+
+int16_t formatCode(const TrendWindowData& d, int ch) { return d.ChannelTable[std::clamp(ch, 1, 372)].FormatCode; }
+
+// The A - B cell of a row from the two cursor cells: text 179 unless both are numbers; a number
+// is red below 0, text 179 keeps the colour the cell had.
+void writeDiff(platform::GridModel& g, int diffCol, int row, const QString& a, const QString& b, int16_t code)
+{
+    g.SetText(diffCol, row, Common::GetLangText(kMissingText));
+    bool negative = false;
+    const QString text = cursors::DiffText(a, b, code, negative);
+    if (text.isEmpty())
+        return;
+    g.SetText(diffCol, row, text);
+    g.SetForeColor(diffCol, row, negative ? kRed : kBlack);
+}
+
+// Widens a column to its longest text, never narrows it.
+void widenToText(platform::GridView& v, int col)
+{
+    const double before = v.ColWidth(col);
+    v.FitColumnWidth(col);
+    if (v.ColWidth(col) < before)
+        v.SetColWidth(col, before);
+}
+
+} // namespace
+
+std::function<MarkerListTarget*(int16_t w)>& MarkerListLookup()
+{
+    static std::function<MarkerListTarget*(int16_t)> lookup;
+    return lookup;
+}
+
+void SetCursorCellColor(frmScrollTime& f, int col, int row, int16_t inAlarm)
+{
+    f.vaSpread2->grid()->SetForeColor(col, row, inAlarm == -1 ? kRed : kBlack);
+}
+
+void SetMarkerListColor(platform::GridView& grid, int col, int row, int16_t inAlarm)
+{
+    grid.grid()->SetForeColor(col, row, inAlarm == -1 ? kRed : kBlack);
+}
+
+void FillCursorGridStatistics(frmScrollTime& f)
+{
+    const TrendWindowData& d = f.Data();
+    platform::GridModel& g = *f.vaSpread2->grid();
+    const chart::Chart2D& trend = f.TrendChart();
+    static const int kinds[] = {chart::StatMax, chart::StatMin, chart::StatMean, chart::StatStdDev, chart::StatMedian};
+    for (int ch = 1; ch <= d.ChannelCount; ++ch) {
+        for (int c = 1; c <= 5; ++c) {
+            const double s = trend.statistic(ch, kinds[c - 1]);
+            if (chart::isHole(s)) {
+                g.SetText(c, ch + 2, Common::GetLangText(kMissingText));
+                continue;
+            }
+            const double v = etc::PercentToValue(s, int16_t(ch), f.WindowNo());
+            g.SetText(c, ch + 2, etc::FormatValueText(v, c <= 2 ? formatCode(d, ch) : int16_t(0)));
+        }
+    }
+}
+
+void HideUnshownChannelRows(frmScrollTime& f)
+{
+    const TrendWindowData& d = f.Data();
+    const chart::Chart2D& trend = f.TrendChart();
+    // Rows are only ever hidden here: a series styled visible again keeps its row hidden.
+    for (int ch = 1; ch <= d.ChannelCount && ch <= trend.seriesCount(); ++ch)
+        if (!drawn(trend.series(ch)))
+            f.vaSpread2->SetRowHidden(ch + 2, true);
+}
+
+void DataList_disp_check(frmScrollTime& f)
+{
+    HideUnshownChannelRows(f);
+    if (f.Data().YAxisMode == -1)
+        f.vaSpread2->SetColHidden(4, true);
+}
+
+void BuildCursorGrid(frmScrollTime& f)
+{
+    const TrendWindowData& d = f.Data();
+    platform::GridView& v = *f.vaSpread2;
+    platform::GridModel& g = *v.grid();
+    const int n = std::max<int>(0, d.ChannelCount);
+    platform::GridView::RedrawGuard redraw(v);
+    g.SetMaxCols(kColDiff);
+    g.SetMaxRows(n + 2);
+    const QString all = Common::GetLangText(230);
+    for (int c = 1; c <= 5; ++c)
+        g.SetText(c, 0, all + u'\n' + Common::GetLangText(70 + c));
+    g.SetText(kColA, 0, Common::GetLangText(8));
+    g.SetText(kColB, 0, Common::GetLangText(9));
+    g.SetText(kColDiff, 0, QStringLiteral("A-B"));
+    g.SetText(0, 1, Common::GetLangText(220));
+    g.SetText(0, 2, Common::GetLangText(77));
+    for (int ch = 1; ch <= n; ++ch) {
+        const recorder::ChannelEntry& e = d.ChannelTable[ch];
+        QString head = e.Tag.trimmed();
+        if (!e.Unit.trimmed().isEmpty())
+            head += u'\n' + QStringLiteral("[") + e.Unit.trimmed() + u']';
+        g.SetText(0, ch + 2, head);
+    }
+    FillCursorGridStatistics(f);
+    g.SetAllLocked(true);
+    QFont font = g.DefaultFont();
+    font.setPointSize(12);
+    g.SetDefaultFont(font);
+    for (int c = 0; c <= kColDiff; ++c)
+        for (int r = 0; r <= n + 2; ++r)
+            g.SetAlignment(c, r, Qt::AlignVCenter | (c == 0 ? Qt::AlignLeft : Qt::AlignRight));
+    v.SetColWidth(0, 16);
+    for (int c : {kColA, kColB, kColDiff})
+        v.SetColWidth(c, 12);
+    for (int c = 1; c <= 5; ++c)
+        v.FitColumnWidth(c);
+    for (int r = 0; r <= n + 2; ++r) {
+        const double h = v.MaxTextRowHeight(r);
+        if (h > 0) {
+            if (r == 0)
+                v.SetHeaderRowHeight(h);
+            else
+                v.SetRowHeight(r, h);
+        }
+    }
+    DataList_disp_check(f);
+    v.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    v.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    v.SetBlockSelection(false);
+    v.setSelectionMode(QAbstractItemView::NoSelection);
+    v.setFocusPolicy(Qt::NoFocus);
+    v.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+}
+
+void FillCursorColumn(frmScrollTime& f, int16_t ab, int32_t index)
+{
+    if (index <= 0)
+        return;
+    const TrendWindowData& d = f.Data();
+    platform::GridView& v = *f.vaSpread2;
+    platform::GridModel& g = *v.grid();
+    const chart::Chart2D& trend = f.TrendChart();
+    const int col = ab == 1 ? kColA : kColB;
+    const int other = 13 - col;
+    platform::GridView::RedrawGuard redraw(v);
+    QString date, time;
+    dateAndTime(d, cursors::SampleIndex(trend, index), date, time);
+    g.SetText(col, 1, date);
+    g.SetText(col, 2, time);
+    if (!g.text(other, 2).isEmpty())
+        g.SetText(kColDiff, 2, spanText(d));
+    const int levels = levelsInUse();
+    for (int ch = 1; ch <= d.ChannelCount; ++ch) {
+        const int row = ch + 2;
+        const cursors::CursorCell cell = cursors::ValueAt(d, trend, f.WindowNo(), ch, index, levels);
+        g.SetText(col, row, cell.text);
+        SetCursorCellColor(f, col, row, cell.inAlarm ? -1 : 0);
+        writeDiff(g, kColDiff, row, g.text(kColA, row), g.text(kColB, row), formatCode(d, ch));
+    }
+    widenToText(v, col);
+    HideUnshownChannelRows(f);
+}
+
+QString CursorCellTip(frmScrollTime& f, int col, int row)
+{
+    if ((col != kColA && col != kColB) || row < 3)
+        return QString();
+    if (f.vaSpread2->grid()->ForeColor(col, row) != kRed)
+        return QString();
+    const TrendWindowData& d = f.Data();
+    const int k = col - 5;
+    const int ch = row - 2;
+    const int32_t rec = d.MarkerPos[size_t(k)];
+    QString tip = Common::GetLangText(k == 1 ? 8 : 9);
+    const recorder::AlarmStates& a = d.AlarmStates;
+    if (ch >= 1 && ch <= a.Channels() && rec >= 1 && rec <= a.Records())
+        for (int L = 1; L <= std::min(levelsInUse(), int(a.Levels())); ++L)
+            if (const uint8_t state = a.at(ch, rec, L))
+                tip += u'\n' + Common::GetLangText(229) + QString::number(L) + u' ' + MainSUB::GetAlarmKindText(state);
+    return tip.trimmed();
+}
+
+void MarkABset(frmScrollTime& f, int16_t ab, int32_t index)
+{
+    FillCursorColumn(f, ab, index);
+    TrendWindowData& d = f.Data();
+    if (d.MarkerViewOpen == 0 || index <= 0)
+        return;
+    MarkerListTarget* list = MarkerListLookup() ? MarkerListLookup()(f.WindowNo()) : nullptr;
+    platform::GridView* view = list ? list->MarkerGrid() : nullptr;
+    if (!view)
+        return;
+    platform::GridModel& g = *view->grid();
+    const chart::Chart2D& trend = f.TrendChart();
+    {
+        platform::GridView::RedrawGuard redraw(*view);
+        view->SetActiveCell(ab, 1);
+        QString date, time;
+        dateAndTime(d, cursors::SampleIndex(trend, index), date, time);
+        g.SetText(ab, 1, date + u' ' + time);
+        if (!g.text(3 - ab, 1).isEmpty())
+            g.SetText(3, 1, spanText(d));
+        const int levels = levelsInUse();
+        for (int ch = 1; ch <= d.ChannelCount; ++ch) {
+            view->SetActiveCell(ab, ch + 1);
+            const cursors::CursorCell cell = cursors::ValueAt(d, trend, f.WindowNo(), ch, index, levels);
+            g.SetText(ab, ch + 1, cell.text);
+            SetMarkerListColor(*view, ab, ch + 1, cell.inAlarm ? -1 : 0);
+            writeDiff(g, 3, ch + 1, g.text(1, ch + 1), g.text(2, ch + 1), formatCode(d, ch));
+        }
+        view->FitColumnWidth(ab);
+        view->FitColumnWidth(3);
+    }
+    if (d.MarkerAutoCalc == -1 && d.MarkerPos[1] > 0 && d.MarkerPos[2] > 0)
+        list->ToolbarSet(8);
+}
+
+void PlaceMarkerLines(frmScrollTime& f)
+{
+    const TrendWindowData& d = f.Data();
+    chart::Chart2D& trend = f.TrendChart();
+    const int n = d.ChannelCount;
+    const chart::ChartAxis& y = trend.axis(chart::AxisId::Y);
+    chart::ChartBatch batch(trend);
+    for (int k = 1; k <= 2; ++k) {
+        chart::ChartSeries& s = trend.series(n + k);
+        const double x = d.MarkerPos[size_t(k)] - 1;
+        s.setX(1, x);
+        s.setX(2, x);
+        s.setY(1, y.min());
+        s.setY(2, y.max());
+        s.setDisplay(chart::Show);
+    }
+}
+
+} // namespace ScrollTM

@@ -1,0 +1,74 @@
+#pragma once
+// Cursors A and B of a trend window: the marker-line series, the readout grid vaSpread2 with its
+// statistics and cursor columns, the marker list's cursor cells, and the bar graph of the values
+// at a cursor on the bar chart Chart2D1(1).
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class QColor;
+namespace chart {
+struct DropPayload;
+}
+class frmScrollTime;
+
+namespace platform {
+class GridView;
+}
+
+namespace ScrollTM {
+
+// The marker list of a trend window as the cursors reach it: its grid and its toolbar command.
+// The marker list window implements it and registers a lookup; without one the cursors write
+// only the readout grid.
+class MarkerListTarget {
+public:
+    virtual ~MarkerListTarget() = default;
+    virtual platform::GridView* MarkerGrid() = 0;
+    virtual void ToolbarSet(int16_t button) = 0;
+};
+std::function<MarkerListTarget*(int16_t w)>& MarkerListLookup();
+
+// ---- readout grid ----
+void BuildCursorGrid(frmScrollTime& f);
+void FillCursorGridStatistics(frmScrollTime& f);
+void FillCursorColumn(frmScrollTime& f, int16_t ab, int32_t index);
+void HideUnshownChannelRows(frmScrollTime& f);
+void DataList_disp_check(frmScrollTime& f);
+void SetCursorCellColor(frmScrollTime& f, int col, int row, int16_t inAlarm);
+// Tip of a readout cell: the cursor and its alarm levels on a red cursor value, else empty.
+QString CursorCellTip(frmScrollTime& f, int col, int row);
+
+// ---- cursors ----
+// Refreshes the readouts after cursor ab (1 A, 2 B) moved to `index` (MarkerPos is stored).
+void MarkABset(frmScrollTime& f, int16_t ab, int32_t index);
+// Both marker lines from MarkerPos (an unset cursor at X = -1).
+void PlaceMarkerLines(frmScrollTime& f);
+void SetMarkerListColor(platform::GridView& grid, int col, int row, int16_t inAlarm);
+
+// ---- bar graph ----
+void MakerGraphSet(frmScrollTime& f);
+// Values of cursor ab at trend point `point` into bar series ab (x is not used).
+void SetBarValues(frmScrollTime& f, int16_t ab, double x, int32_t point);
+void ShowBarScrollBars(frmScrollTime& f, int16_t showVertical, int16_t showHorizontal);
+void BarGrpHscroll_Change(frmScrollTime& f);
+void BarGrpVscroll_Change(frmScrollTime& f);
+void AddBarValueLabel(frmScrollTime& f);
+
+// ---- chart events ----
+// A click on chart `index` (0 trend, 1 bars) at the last pointer position.
+void ChartClick(frmScrollTime& f, int index);
+// A press on chart `index`: a right press outside the plot opens the chart's context menu; a
+// press within 5 pixels of a bar changes its fill pattern.
+void ChartMouseDown(frmScrollTime& f, int index, int button, int x, int y);
+// A text dropped from the label tool: a "Dropped" label at the nearest record within 100
+// pixels, "hh:nn text"; a record that has one gets the new text only.
+void ChartDrop(frmScrollTime& f, int index, const chart::DropPayload& payload, int x, int y);
+// Ties the window's charts' pointer, click, double-click and action events to the handlers.
+void ConnectChartEvents(frmScrollTime& f);
+
+// Fills the window steps of the cursors and the bar graph and ties every window's readout tips
+// and bar scroll bars to their handlers (the program's hook registration calls it once).
+void InstallCursorSteps();
+
+} // namespace ScrollTM
