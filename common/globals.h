@@ -111,6 +111,9 @@ struct Globals {
     int16_t BuildVariant = 0;
     int16_t SpecialModeFlag = 0;
     PrintSettingsRecord PrintSettings;
+    // Records the data list's printouts, exports and the report sheet pass over after each one
+    // they take (0: every record).
+    int32_t PrintSkipCount = 0;
     // The trend window's measures at its print capture (twips), read by the print windows.
     float PrintWindowWidth = 0, PrintWindowHeight = 0, PrintCommentHeight = 0, PrintCommentTop = 0;
 };

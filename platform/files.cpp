@@ -75,6 +75,8 @@ bool openRegularFile(QFile& f, const QString& path, bool unbuffered)
 
 void setWriteFault(std::function<QString(const QString& path)> fault) { writeFault() = std::move(fault); }
 
+QString writeFaultReason(const QString& path) { return writeFault() ? writeFault()(path) : QString(); }
+
 std::optional<QByteArray> readWholeFile(const QString& path)
 {
     QFile f(path);

@@ -26,5 +26,7 @@ bool openRegularFile(QFile& f, const QString& path, bool unbuffered = false);
 // Test seam: when set, it is asked before each write's data is flushed; a non-empty answer is
 // taken as the write's failure reason (as a full disk would give it). Empty restores.
 void setWriteFault(std::function<QString(const QString& path)> fault);
+// The seam's answer for `path` (empty when none is set): streaming writers ask it before commit.
+QString writeFaultReason(const QString& path);
 
 } // namespace platform

@@ -9,6 +9,26 @@
 namespace {
 constexpr double kInset = 24;
 constexpr double kGap = 60; // between the header or footer and the grid
+
+// The lines of a wrapped cell: each the longest start that fits, broken after its last blank
+// when it has one (texts without blanks break between characters).
+QStringList wrapLines(const platform::Printer& p, QString text, double width)
+{
+    QStringList lines;
+    while (!text.isEmpty()) {
+        QString line = gridpages::FitText(p, text, width, PrintGridSource::AlignLeft);
+        if (line.isEmpty())
+            line = text.left(1); // not even one character fits: it stands alone
+        if (line.size() < text.size()) {
+            const qsizetype blank = line.lastIndexOf(QLatin1Char(' '));
+            if (blank > 0)
+                line = line.left(blank + 1);
+        }
+        text.remove(0, line.size());
+        lines << line.trimmed();
+    }
+    return lines;
+}
 } // namespace
 
 GridPrintEngine::GridPrintEngine(const PrintGridSource& grid, const platform::GridPrintProperties& props)
@@ -140,18 +160,39 @@ void GridPrintEngine::DrawPage(platform::Printer& p, int32_t page) const
             if (text.isEmpty())
                 continue;
             const int align = r == 0 || c == 0 ? PrintGridSource::AlignCenter : grid_.TypeHAlign(c, r);
-            text = gridpages::FitText(p, text, w, align);
-            if (text.isEmpty())
-                continue;
-            const double tw = p.TextWidth(text);
-            double x = x0 + kInset;
-            if (align == PrintGridSource::AlignRight)
-                x = x0 + w - kInset - tw;
-            else if (align == PrintGridSource::AlignCenter)
-                x = x0 + (w - tw) / 2;
-            p.CurrentX = x;
-            p.CurrentY = rows.Pos(j) + kInset;
-            p.PrintInline(text);
+            const bool cell = c > 0 && r > 0;
+            // As on the screen: a running-on text crosses the empty cells to its right on this
+            // page; a wrapped text takes the lines its row has room for.
+            double width = w;
+            if (cell && grid_.Overflow(c, r))
+                for (int32_t k = i + 1; k < cols.count() && p.TextWidth(text) + gridpages::kFitSlack > width; ++k) {
+                    if (!grid_.Text(cols.Cell(k), r).isEmpty())
+                        break;
+                    width = cols.Pos(k + 1) - x0;
+                }
+            QStringList lines{text};
+            if (cell && grid_.WordWrap(c, r) && p.TextWidth(text) + gridpages::kFitSlack > width) {
+                const double lineHeight = p.TextHeight();
+                const double room = rows.Pos(j + 1) - rows.Pos(j) - kInset;
+                const int fit = lineHeight > 0 ? std::max(1, int(room / lineHeight)) : 1;
+                lines = wrapLines(p, text, width).mid(0, fit);
+            }
+            double y = rows.Pos(j) + kInset;
+            for (QString line : lines) {
+                line = gridpages::FitText(p, line, width, align);
+                if (!line.isEmpty()) {
+                    const double tw = p.TextWidth(line);
+                    double x = x0 + kInset;
+                    if (align == PrintGridSource::AlignRight)
+                        x = x0 + width - kInset - tw;
+                    else if (align == PrintGridSource::AlignCenter)
+                        x = x0 + (width - tw) / 2;
+                    p.CurrentX = x;
+                    p.CurrentY = y;
+                    p.PrintInline(line);
+                }
+                y += p.TextHeight();
+            }
         }
     }
 }

@@ -21,6 +21,9 @@ public:
     virtual double RowHeightTwips(int32_t row) const = 0;
     virtual QString Text(int32_t col, int32_t row) const = 0;
     virtual int TypeHAlign(int32_t col, int32_t row) const { return AlignLeft; }
+    // A text that runs on into the empty cells to its right; a text wrapped inside its cell.
+    virtual bool Overflow(int32_t col, int32_t row) const { return false; }
+    virtual bool WordWrap(int32_t col, int32_t row) const { return false; }
     virtual bool RowHidden(int32_t row) const { return false; }
     virtual bool ColHidden(int32_t col) const { return false; }
     // First and last selected row (0 when nothing is selected).
@@ -42,6 +45,8 @@ public:
     double RowHeightTwips(int32_t r) const override { return r == 0 ? headerHeight : rowHeight; }
     QString Text(int32_t c, int32_t r) const override { return text ? text(c, r) : QString(); }
     int TypeHAlign(int32_t c, int32_t r) const override { return align ? align(c, r) : AlignLeft; }
+    bool Overflow(int32_t c, int32_t r) const override { return overflow && overflow(c, r); }
+    bool WordWrap(int32_t c, int32_t r) const override { return wrap && wrap(c, r); }
     bool RowHidden(int32_t r) const override { return hiddenRow && hiddenRow(r); }
     bool ColHidden(int32_t c) const override { return hiddenCol && hiddenCol(c); }
     int32_t SelBlockRow() const override { return selRow1; }
@@ -54,6 +59,7 @@ public:
     std::function<QString(int32_t, int32_t)> text;
     std::function<int(int32_t, int32_t)> align;
     std::function<bool(int32_t)> hiddenRow, hiddenCol;
+    std::function<bool(int32_t, int32_t)> overflow, wrap;
 
 private:
     int32_t cols_, rows_;

@@ -9,6 +9,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("TERVO-P"));
     QApplication::setOrganizationName(QString());
     MainSUB::RegisterProgramHooks();
+    // The application has taken its own options out of argv; file names keep their bytes.
+    QList<QByteArray> args;
+    for (int i = 1; i < argc; ++i)
+        args << QByteArray(argv[i]);
+    MainSUB::SetRawArguments(args);
     // Start-up hands the language and the locale values to the recorder decoders itself.
     if (!MainSUB::Main())
         return 0;

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "platform/filenames.h"
 #include "platform/files.h"
 #include "common/clsCommon.h"
 #include "shell/commandline.h"
@@ -249,6 +250,11 @@ int16_t FileTypeByName(const QString& name)
     if (u.endsWith(QLatin1String("DND")))
         return 6;
     return 3;
+}
+
+QStringList ArgumentFileNames(const QList<QByteArray>& raw)
+{
+    return platform::OpenableFileNames(raw, dataFolder() + QLatin1String("names/"));
 }
 
 void TakeArguments(const QStringList& args) { ParseArguments(args); }

@@ -1,6 +1,8 @@
 #pragma once
 // The steps of start-up that need no widgets, in the order MainSUB::Main runs them, and the
 // writers of the second start's hand-off files.
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -40,6 +42,9 @@ QStringList SetAppFolders();
 void InitSharedState();
 // Step 13: deletes hand-off files that no running copy took; errors are ignored.
 void DeleteStaleHandOffs();
+// The file arguments as the system gave them into names the program opens: a name that is not
+// UTF-8 is reached through a link under the data folder's "names/" (platform/filenames.h).
+QStringList ArgumentFileNames(const QList<QByteArray>& raw);
 // Step 14: the file arguments into the open-file list or the audit-file list (the command line
 // rebuilt from them and parsed, shell/commandline.h).
 void TakeArguments(const QStringList& args);

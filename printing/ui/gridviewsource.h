@@ -20,6 +20,8 @@ public:
         return t;
     }
     int TypeHAlign(int32_t c, int32_t r) const override { return v_.grid()->TypeHAlign(c, r); }
+    bool Overflow(int32_t c, int32_t r) const override { return v_.grid()->Overflow(c, r); }
+    bool WordWrap(int32_t c, int32_t r) const override { return v_.grid()->WordWrap(c, r); }
     bool RowHidden(int32_t r) const override { return v_.RowHidden(r); }
     bool ColHidden(int32_t c) const override { return v_.ColHidden(c); }
     int32_t SelBlockRow() const override { return v_.SelBlockRow(); }

@@ -2,6 +2,7 @@
 
 #include "recorder/loaders/familyload.h"
 #include "recorder/loaders/hiddengrid.h"
+#include "recorder/loaders/ztfloader.h"
 #include "recorder/recorderenv.h"
 
 #include <QFileInfo>
@@ -229,6 +230,15 @@ BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const B
             result.ShortFiles << path;
 
         const int32_t cols = int32_t(columns.size());
+        // What the window would hold with this file, checked before the store grows.
+        const int64_t rows = std::max<int64_t>(int64_t(S) + N, t.Grid.DataRowCnt());
+        const int64_t width = std::min<int64_t>(std::max<int64_t>(int64_t(B) + cols, (t.Grid.DataColCnt() + 1) / 2),
+                                                kMaxGridChannels);
+        if (rows >= kMaxLoadRecords || rows * width > kMaxLoadValues) {
+            BinaryLoadResult r = failed(path, 0);
+            r.Message = familytext::kTooLarge;
+            return r;
+        }
         if (cols > 0 && N > 0) {
             GridFileWriter writer(t.Grid, S + 1, S + N, B, cols);
             alarms.resize(size_t(cols));
@@ -261,12 +271,7 @@ BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const B
             return ended(BinaryLoadEnd::Cancelled);
     }
 
-    // The grid ends at its last row and column that hold data.
-    platform::RecordStore& g = t.Grid;
-    g.SetMaxCols(std::min(g.DataColCnt(), platform::RecordStore::kMaxCols));
-    g.SetMaxRows(g.DataRowCnt());
-    result.ChannelCount = int32_t(std::nearbyint(g.MaxCols() / 2.0));
-    result.RecordCount = g.MaxRows();
+    SetEndOfLoadCounts(t.Grid, result);
     if (files.first().right(3).toUpper() == u"ZTF" && t.Marks.HasMarks == -1) {
         result.RecordCount = std::max(result.RecordCount, 300);
         result.DisplayRecordCount = 300;
@@ -274,9 +279,19 @@ BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const B
         result.DisplayRecordCount = result.RecordCount;
     }
     result.ScrollScale = result.RecordCount < 32768 ? result.RecordCount : 32767;
-    result.SourceChannelCount = result.ChannelCount;
     return result;
 }
 } // namespace
+
+void SetEndOfLoadCounts(platform::RecordStore& g, BinaryLoadResult& result)
+{
+    // The grid ends at its last row and column that hold data.
+    g.SetMaxCols(std::min(g.DataColCnt(), platform::RecordStore::kMaxCols));
+    g.SetMaxRows(g.DataRowCnt());
+    result.ChannelCount = int32_t(std::nearbyint(g.MaxCols() / 2.0));
+    result.SourceChannelCount = result.ChannelCount;
+    result.RecordCount = result.DisplayRecordCount = g.MaxRows();
+    result.ScrollScale = result.RecordCount < 32768 ? result.RecordCount : 32767;
+}
 
 } // namespace recorder

@@ -94,11 +94,18 @@ struct BinaryLoadResult {
     int32_t RecordCount = 0, DisplayRecordCount = 0, ScrollScale = 0;
     int32_t ChannelCount = 0, SourceChannelCount = 0;
     int32_t FilesLoaded = 0;
+    // A file had 128 channels or more: only the first 128 were loaded (DND lists).
+    bool ChannelLimit = false;
 };
 
 // Family code of a magic: 0 older ZTF, 2 WJF, 3 T5W, 6 and 12 QN, -1 masked ZTF (another
 // loader's).
 int16_t BinaryFamilyOf(const QString& magic);
+
+// The counts at the end of a list load from the grid: its extents cut to the last row and
+// column that hold data (744 columns at most), channels, records, display records and the
+// scroll scale.
+void SetEndOfLoadCounts(platform::RecordStore& grid, BinaryLoadResult& result);
 
 BinaryLoadResult LoadBinaryFileList(const QStringList& files, BinaryLoadTarget& target,
                                     const BinaryLoadHooks& hooks);

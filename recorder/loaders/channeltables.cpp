@@ -236,11 +236,12 @@ void BuildChannelTables(const ChannelTableSource& src, ChannelTable& table, QnSp
     }
 }
 
-void BuildDndChannelTable(const FileImage& image, ChannelTable& table, int32_t channels)
+void BuildDndChannelTable(const FileImage& image, ChannelTable& table, int32_t channels, int64_t fileChannels)
 {
-    const int64_t n = channels;
+    // The header records are as wide as the file's channels, also when fewer are loaded.
+    const int64_t n = fileChannels < 0 ? channels : std::max<int64_t>(fileChannels, channels);
     // The last cell read is the unit's second half of the last channel.
-    if (n > 0 && !image.has(30 + 12 * n + 4 * (n - 1), 4))
+    if (channels > 0 && !image.has(30 + 12 * n + 4 * (int64_t(channels) - 1), 4))
         throw ReadError("DND header shorter than its channel cells");
     for (int32_t i = 1; i <= channels; ++i) {
         const int s = slotOf(i);

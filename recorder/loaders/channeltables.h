@@ -86,7 +86,9 @@ void BuildChannelTables(const ChannelTableSource& src, ChannelTable& table, QnSp
                         int32_t channels, int32_t dataKind, int16_t family, int32_t slotOffset,
                         int32_t tagBase, int32_t unitBase, int32_t recordBase);
 // Slots 1..N from a DND header; throws recorder::ReadError when the header cells are missing.
-void BuildDndChannelTable(const FileImage& image, ChannelTable& table, int32_t channels);
+// `fileChannels` is the file's own count (the width of its header records) when only the first
+// `channels` of them are loaded; -1: the same.
+void BuildDndChannelTable(const FileImage& image, ChannelTable& table, int32_t channels, int64_t fileChannels = -1);
 
 // The 48-entry palette (white outside 0..47), the QN palette (0..11) and the T5W palette (1..9),
 // both black outside.

@@ -18,10 +18,9 @@ namespace {
 
 int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
-// Sample index of a whole second through the window's time base, the arithmetic of
-// etc::GetSampleIndex on the seconds themselves (no date text, so no locale in between); -1
-// when it cannot be one.
-int32_t sampleIndexOf(etc::RecorderSeconds s, int32_t msec, const etc::SampleTimeBase& tb)
+} // namespace
+
+int32_t SampleIndexOfSeconds(etc::RecorderSeconds s, int32_t msec, const etc::SampleTimeBase& tb)
 {
     const int32_t I = tb.SampleInterval;
     if (I <= 0)
@@ -39,6 +38,13 @@ int32_t sampleIndexOf(etc::RecorderSeconds s, int32_t msec, const etc::SampleTim
         idx = n / units;
     }
     return idx < 0 || idx > INT32_MAX ? -1 : int32_t(idx);
+}
+
+namespace {
+
+int32_t sampleIndexOf(etc::RecorderSeconds s, int32_t msec, const etc::SampleTimeBase& tb)
+{
+    return SampleIndexOfSeconds(s, msec, tb);
 }
 
 BinaryLoadResult fail(const QString& path, int message, int reason)

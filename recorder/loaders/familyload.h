@@ -24,6 +24,11 @@ BinaryLoadResult LoadFamilyFile(const QString& path, int32_t k, const FileImage&
                                 BinaryLoadTarget& t, const BinaryLoadHooks& hooks, FamilyLoadState& st,
                                 BinaryLoadResult& result);
 
+// Sample index of a moment through the window's time base, the arithmetic of
+// etc::GetSampleIndex on the seconds themselves (no date text, so no locale in between); -1
+// when it cannot be one.
+int32_t SampleIndexOfSeconds(etc::RecorderSeconds s, int32_t msec, const etc::SampleTimeBase& tb);
+
 // Texts of the family steps' reasons.
 namespace familytext {
 constexpr int kStartDigits = 1985; // start date and time digits that are no date

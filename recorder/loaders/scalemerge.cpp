@@ -208,14 +208,12 @@ void MergeDndChannelScales(const FileImage& im, int32_t n, int32_t o, PenScaleFi
         const int32_t d = at(62, 28);
         const double scale = d >= 0 && d <= 20 ? pow10i(d) : std::pow(10.0, double(d));
         const double low = at(46, 20) / scale, high = at(54, 24) / scale;
-        const size_t p1 = pen(2 * int64_t(i) - 1 + o), p2 = pen(2 * int64_t(i) + o);
-        const QString lowText = numberText(low), highText = numberText(high);
-        keepLow(f, p1, low, lowText);
-        keepLow(f, p2, low, lowText);
-        keepHigh(f, p1, high, highText);
-        keepHigh(f, p2, high, highText);
-        if (f.Decimals[p1] < d)
-            f.Decimals[p1] = f.Decimals[p2] = int16_t(std::clamp(d, -32768, 32767));
+        // A DND channel is one value column, drawn by the pen of its own number.
+        const size_t p = pen(int64_t(i) + o);
+        keepLow(f, p, low, numberText(low));
+        keepHigh(f, p, high, numberText(high));
+        if (f.Decimals[p] < d)
+            f.Decimals[p] = int16_t(std::clamp(d, -32768, 32767));
     }
 }
 

@@ -35,7 +35,8 @@ QString ExponentScaleText(int16_t raw, int d);
 void MergeChannelScales(const ChannelTableSource& src, std::span<const int16_t> wjDecimals,
                         int32_t channelCount, int32_t dataKind, int16_t family, int32_t penOffset,
                         PenMergeFields pens, MarkScaleRange& mark);
-// The merge of one DND file (two pens a channel); throws std::out_of_range beyond pen 372.
+// The merge of one DND file (channel i into pen i + penOffset); throws std::out_of_range beyond
+// pen 372.
 void MergeDndChannelScales(const FileImage& image, int32_t channelCount, int32_t penOffset,
                            PenScaleFields pens);
 

@@ -11,10 +11,17 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <optional>
 
 namespace MainSUB {
 
 namespace {
+
+std::optional<QList<QByteArray>>& rawArguments()
+{
+    static std::optional<QList<QByteArray>> args;
+    return args;
+}
 
 // A working folder that cannot be created ends start-up: nothing could be saved.
 bool reportFolders(const QStringList& failed)
@@ -73,11 +80,14 @@ void ApplyRecorderEnvironment()
     recorder::setLocale(loc);
 }
 
+void SetRawArguments(const QList<QByteArray>& args) { rawArguments() = args; }
+
 bool Main()
 {
-    const QStringList args = QCoreApplication::arguments().mid(1);
     if (!reportFolders(CreateCommonObject()))
         return false;
+    const QStringList args =
+        rawArguments() ? ArgumentFileNames(*rawArguments()) : QCoreApplication::arguments().mid(1);
     if (IsPreviousInstance()) {
         if (const QString problem = InstanceLockProblem(); !problem.isEmpty())
             return reportLock(problem);

@@ -2,6 +2,9 @@
 
 #include "alarmaudit/ui/dlgAuditFileSelect.h"
 #include "alarmaudit/ui/dlgAuditGroup.h"
+#include "alarmaudit/auditfileloader.h"
+#include "alarmaudit/ui/auditloadhost.h"
+#include "alarmaudit/ui/frmFilePropertyDialog.h"
 #include "alarmaudit/ui/frmAlarmSummary.h"
 #include "alarmaudit/ui/frmAuditTrail.h"
 #include "common/globals.h"
@@ -13,6 +16,8 @@
 #include "platform/printer/printers.h"
 #include "printing/ui/frmPrintSet.h"
 #include "printing/ui/frmPrint_wk.h"
+#include "printing/ui/clsMonospacedPrinter.h"
+#include "printing/ui/frmChyouhyou.h"
 #include "printing/ui/gridprinting.h"
 #include "printing/ui/sumPrev.h"
 #include "platform/ui/dialogs.h"
@@ -25,6 +30,7 @@
 #include "trend/window/ui/binaryloader.h"
 #include "trend/window/ui/chartsetup_window.h"
 #include "trend/window/ui/csvloader.h"
+#include "trend/window/ui/dndloader.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/toolwindows.h"
 #include "trend/window/ui/trendcontrols.h"
@@ -98,6 +104,7 @@ void RegisterProgramHooks()
     chartsetup::InstallChartSetup();
     ScrollTM::InstallBinaryLoader();
     ScrollTM::InstallCsvLoader();
+    ScrollTM::InstallDndLoader();
     ScrollTM::InstallLabelSteps();
     ScrollTM::InstallFileEventSteps();
 
@@ -145,11 +152,41 @@ void RegisterProgramHooks()
             ftpDataForm::RunAutomaticCollection(*m.objFtp);
     });
 
-    // The main window's audit command: the group and file choosers. The group window that
-    // loads and lists the files is not part of this build yet (the command says so).
+    // File command 16: the file property sheet over the window's collection, owned by the window.
+    ScrollTM::ToolWindows().frmFilePropertyDialog = [](frmScrollTime& f) -> QDialog* {
+        return new frmFilePropertyDialog(&f);
+    };
+
+    // The sheet's print and PDF commands: the file-property printout, which reports its own
+    // failures.
+    frmFilePropertyDialog::Printing().PrintLocal = [](const FilePropertyCollection& c) {
+        clsMonospacedPrinter printout;
+        if (printout.GetLocalPrinter())
+            printout.OutputFileProperty(c);
+    };
+    frmFilePropertyDialog::Printing().PrintPdf = [](const FilePropertyCollection& c) {
+        clsMonospacedPrinter printout;
+        if (printout.GetPdfPrinter())
+            printout.OutputFileProperty(c);
+    };
+
+    // The main window's audit command: the group and file choosers, then the chosen files
+    // loaded into the group's table (each bad file reported by the loader). The group window
+    // that lists them is not part of this build yet: the command says so, and the next one
+    // asks for files again.
     frmMain::AuditHooks audit;
     audit.ChooseGroup = [](frmMain& m) { dlgAuditGroup::ShowModal(&m); };
     audit.ChooseFiles = [](frmMain& m) { dlgAuditFileSelect::ShowModal(&m); };
+    audit.OpenGroup = [](frmMain&, int g, const QStringList& files) -> QWidget* {
+        {
+            ScreenAuditLoadHost host;
+            auditfiles::LoadFileZTA(int16_t(g), files, host);
+        }
+        G.AuditFileNames.clear();
+        G.AuditFileCount = 0;
+        ShowNotAvailable();
+        return nullptr;
+    };
     frmMain::SetAuditHooks(audit);
 
     // The "setting" button shows the one parameter list window, owned by the main window. Its
@@ -190,6 +227,9 @@ void RegisterProgramHooks()
         w->SetParent(&f);
         return w;
     };
+    // The data list's report command shows the report sheet of the current trend window; the
+    // sheet lists what that window's data list lists (its lookup is registered with the list).
+    ScrollTM::ToolWindows().ReportSheet = [](QWidget* owner) { frmChyouhyou::ShowReport(owner); };
 
     // Last: whatever no part has filled says that it is not available yet.
     InstallTrendCommandPlaceholders();

@@ -1,6 +1,8 @@
 #include "tests/gen/headergen.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QTimeZone>
 #include <bit>
 #include <cctype>
 #include <cmath>
@@ -103,24 +105,80 @@ QByteArray buildT5w(const T5wPlan& s)
     return b;
 }
 
-int32_t DndPlan::channels() const { return int32_t(std::nearbyint(channelField)); }
+int32_t DndPlan::channels() const
+{
+    // A field that is no count (NaN, negative, huge) lays the file out as one without channels.
+    if (!(channelField >= 0 && channelField < 1e6f))
+        return 0;
+    return int32_t(std::nearbyint(channelField));
+}
+
+DndTime dndTimeAfter(const DndTime& t, int64_t seconds)
+{
+    const QDateTime at = QDateTime(QDate(2000 + t.yy, t.month, t.day), QTime(t.hour, t.minute, t.second), Qt::UTC)
+                             .addSecs(seconds);
+    DndTime r;
+    r.yy = uint8_t(at.date().year() - 2000);
+    r.month = uint8_t(at.date().month());
+    r.day = uint8_t(at.date().day());
+    r.hour = uint8_t(at.time().hour());
+    r.minute = uint8_t(at.time().minute());
+    r.second = uint8_t(at.time().second());
+    return r;
+}
 
 QByteArray buildDnd(const DndPlan& s)
 {
     const int64_t n = s.channels();
     const int64_t header = 32 * n + 64, r = 4 * n + 8;
     QByteArray b(qsizetype(header + r * s.recordCount + s.extraBytes), '\0');
-    uint32_t bits;
-    std::memcpy(&bits, &s.channelField, 4);
-    putLe32(b, 0, bits);
-    for (size_t j = 0; j < s.times.size(); ++j) {
+    auto putFloat = [&](int64_t at, float v) {
+        if (at < 0 || at + 4 > b.size())
+            return;
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        putLe32(b, at, bits);
+    };
+    putFloat(0, s.channelField);
+    // Header record k (0..7), cell i (1-based).
+    auto cell = [&](int k, int64_t i) { return r * k + 6 + 4 * (i - 1); };
+    for (int64_t i = 1; i <= n; ++i) {
+        const size_t x = size_t(i - 1);
+        if (x < s.tags.size()) {
+            const QByteArray t = s.tags[x].leftJustified(8, '\0', true);
+            putBytes(b, cell(0, i), t.left(4));
+            putBytes(b, cell(1, i), t.mid(4, 4));
+        }
+        if (x < s.units.size()) {
+            const QByteArray u = s.units[x].leftJustified(6, '\0', true);
+            putBytes(b, cell(2, i), u.left(4));
+            putBytes(b, cell(3, i), u.mid(4, 2));
+        }
+        if (x < s.lows.size())
+            putFloat(cell(5, i), s.lows[x]);
+        if (x < s.highs.size())
+            putFloat(cell(6, i), s.highs[x]);
+        if (x < s.decimals.size())
+            putFloat(cell(7, i), s.decimals[x]);
+    }
+    for (int32_t j = 0; j < s.recordCount || size_t(j) < s.times.size(); ++j) {
         const int64_t at = header + r * int64_t(j);
         if (at + 6 > b.size())
             break;
-        const DndTime& t = s.times[j];
+        DndTime t;
+        if (size_t(j) < s.times.size())
+            t = s.times[size_t(j)];
+        else if (s.times.empty() && s.stepSeconds > 0)
+            t = dndTimeAfter(s.start, int64_t(j) * s.stepSeconds);
+        else
+            continue;
         const uint8_t bytes[6] = {t.yy, t.day, t.month, t.hour, t.minute, t.second};
         std::memcpy(b.data() + at, bytes, 6);
     }
+    if (s.valueFn)
+        for (int32_t j = 1; j <= s.recordCount; ++j)
+            for (int64_t c = 1; c <= n; ++c)
+                putFloat(header + r * (j - 1) + 6 + 4 * (c - 1), s.valueFn(j, int32_t(c)));
     return b;
 }
 

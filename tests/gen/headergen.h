@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace gen {
@@ -64,8 +65,20 @@ struct DndPlan {
     int32_t recordCount = 2;
     int32_t extraBytes = 0;
     int32_t channels() const;    // the field rounded, halves to even
+    // Whole files: header cells of channel i at i - 1 (missing ones stay zero): tag (8
+    // characters), unit (6), scale low and high as stored (x 10^d) and the decimals float.
+    std::vector<QByteArray> tags, units;
+    std::vector<float> lows, highs, decimals;
+    // Value of record r (1-based), channel c (1-based); none: zeros.
+    std::function<float(int32_t r, int32_t c)> valueFn;
+    // Records 1..recordCount stamped `start` + (r - 1) x `stepSeconds` when `times` is empty
+    // and stepSeconds > 0.
+    DndTime start;
+    int32_t stepSeconds = 0;
 };
 QByteArray buildDnd(const DndPlan& s);
+// The stamp `seconds` after `t` (whole calendar arithmetic).
+DndTime dndTimeAfter(const DndTime& t, int64_t seconds);
 
 bool writeBytes(const QString& path, const QByteArray& bytes);
 

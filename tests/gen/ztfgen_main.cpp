@@ -1,6 +1,6 @@
 // ztfgen: writes a masked ZTF data file (or ZTA audit file), an older recorder's unmasked
-// file (--vd), a CSV data file (--csv), a QN family file (--qn) or a WJF file (--wjf), for
-// tests and benchmarks.
+// file (--vd), a CSV data file (--csv), a QN family file (--qn), a WJF file (--wjf), a T5W file
+// (--t5w) or a DND file (--dnd), for tests and benchmarks.
 //   ztfgen [options] OUT
 // Values follow a sine per channel; every 97th sample is a status code, every 50th an alarm.
 #include "platform/files.h"
@@ -56,7 +56,9 @@ void usage()
         "  --t5w                a T5W file instead (layout version 3; --kind 2 float samples, 4 two\n"
         "                       columns a channel; --interval in tenths)\n"
         "  --wjf                a WJF file instead (channels up to 60, units of 12, one alarm level\n"
-        "                       a unit; --interval in tenths, written as milliseconds)\n",
+        "                       a unit; --interval in tenths, written as milliseconds)\n"
+        "  --dnd                a DND file instead (float samples, any channel count, the first\n"
+        "                       128 loaded; --interval in tenths, whole seconds of at least 1)\n",
         stderr);
 }
 
@@ -230,7 +232,7 @@ int main(int argc, char** argv)
     int channels = 4, decimals = 1, markers = 0, audits = -1, alarms = 0, events = 0;
     QByteArray vd, qn;
     QString eventFile;
-    bool wjf = false, t5w = false, eventsGiven = false;
+    bool wjf = false, t5w = false, dnd = false, eventsGiven = false;
     bool word = false, clear = false, csv = false, plain = false, crOnly = false, zta = false;
     bool tenthsGiven = false;
     int filler = 0;
@@ -289,6 +291,7 @@ int main(int argc, char** argv)
         else if (a == "--event-file") eventFile = val();
         else if (a == "--wjf") wjf = true;
         else if (a == "--t5w") t5w = true;
+        else if (a == "--dnd") dnd = true;
         else if (a == "-h" || a == "--help") { usage(); return 0; }
         else if (!a.empty() && a[0] != '-' && out.isEmpty()) out = QString::fromLocal8Bit(argv[i]);
         else { usage(); return 2; }
@@ -319,6 +322,33 @@ int main(int argc, char** argv)
         p.floatFn = [](int32_t r, int32_t q) { return float(50.0 + 40.0 * std::sin(r * 0.01 + q * 0.07)); };
         p.statusFn = [](int32_t r, int32_t) -> uint8_t { return r % 50 == 49 ? 0x01 : 0; };
         if (!gen::writeBytes(out, gen::buildT5wFile(p))) {
+            std::fprintf(stderr, "ztfgen: cannot write %s\n", qPrintable(out));
+            return 1;
+        }
+        return 0;
+    }
+    if (dnd) {
+        if (out.isEmpty() || channels < 1 || channels > 100000 || s.recordCount < 0 || decimals < 0 || decimals > 4) {
+            usage();
+            return 2;
+        }
+        const QDateTime start = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC).addSecs(s.start);
+        gen::DndPlan p;
+        p.channelField = float(channels);
+        p.recordCount = s.recordCount;
+        p.start = {uint8_t(start.date().year() - 2000), uint8_t(start.date().day()), uint8_t(start.date().month()),
+                   uint8_t(start.time().hour()), uint8_t(start.time().minute()), uint8_t(start.time().second())};
+        p.stepSeconds = int32_t(std::max<uint32_t>(1, s.interval / 10));
+        const double scale = std::pow(10.0, decimals);
+        for (int c = 1; c <= channels; ++c) {
+            p.tags.push_back("CH" + QByteArray::number(c));
+            p.units.push_back("degC");
+            p.lows.push_back(0);
+            p.highs.push_back(float(100 * scale));
+            p.decimals.push_back(float(decimals));
+        }
+        p.valueFn = [](int32_t r, int32_t c) { return float(50.0 + 40.0 * std::sin(r * 0.01 + c * 0.07)); };
+        if (!gen::writeBytes(out, gen::buildDnd(p))) {
             std::fprintf(stderr, "ztfgen: cannot write %s\n", qPrintable(out));
             return 1;
         }

@@ -9,6 +9,7 @@
 #include "trend/window/loaderhooks.h"
 #include "trend/window/ui/binaryloader.h"
 #include "trend/window/ui/chartsetup_window.h"
+#include "trend/window/ui/toolwindows.h"
 #include "trend/window/ui/ztfload.h"
 
 #include <QAction>
@@ -73,6 +74,8 @@ TEST_F(Wiring, EveryHookThatACommandDropOrLoaderCallsIsSet)
         {"ApplyZoomYRange", bool(trend::ApplyZoomYRangeStep())},
         {"DisplayModeSet", bool(chartsetup::WindowHooks().DisplayModeSet)},
         {"trend window factory", MainSUB::TrendWindow(5) != nullptr},
+        {"file property sheet", bool(ScrollTM::ToolWindows().frmFilePropertyDialog)},
+        {"ReportSheet", bool(ScrollTM::ToolWindows().ReportSheet)},
     };
     for (const auto& x : hooks)
         EXPECT_TRUE(x.set) << x.name;
@@ -97,7 +100,7 @@ TEST_F(Wiring, ATrendWindowCommandNotBuiltYetSaysSo)
             }
         return texts;
     };
-    for (int n : {3, 4, 5, 13, 16}) {
+    for (int n : {3, 4, 5}) {
         frmScrollTime::Hooks().ExecFileCommand(*f, n);
         EXPECT_EQ(notices(), QStringList{notAvailable()}) << n;
     }
@@ -147,11 +150,28 @@ TEST_F(Wiring, ALoaderNotBuiltYetNamesTheFile)
     f->show();
     settle();
     TrendWindowData& d = f->Data();
-    d.FileListNames = {tmp.path(QStringLiteral("plant.dnd"))};
+    d.FileListNames = {tmp.path(QStringLiteral("plant.vdb"))};
     d.FileListCount = 1;
-    f->RunLoader(ScrollTM::PendingRoute::Dnd);
+    f->RunLoader(ScrollTM::PendingRoute::SavedView);
     const QStringList shown = noticeTexts();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("plant.dnd"))) << qPrintable(shown[0]);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("plant.vdb"))) << qPrintable(shown[0]);
     EXPECT_EQ(d.FileListCount, 0);
+}
+
+TEST_F(Wiring, TheDndLoaderNamesAFileItCannotRead)
+{
+    frmScrollTime* f = TrendWindows(4);
+    f->show();
+    settle();
+    TrendWindowData& d = f->Data();
+    d.FileListNames = {tmp.path(QStringLiteral("plant.dnd"))};
+    d.FileListCount = 1;
+    Boxes boxes;
+    f->RunLoader(ScrollTM::PendingRoute::Dnd);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("plant.dnd"))) << qPrintable(boxes.texts[0]);
+    EXPECT_TRUE(boxes.texts[0].contains(etc::GetMessageText(560)));
+    EXPECT_EQ(d.RecordCount, 0);
+    EXPECT_EQ(d.LoadIdle, -1);
 }

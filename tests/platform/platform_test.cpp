@@ -1,4 +1,5 @@
 #include "platform/codepage.h"
+#include "platform/filenames.h"
 #include "platform/files.h"
 #include "platform/le.h"
 #include "platform/oadate.h"
@@ -6,8 +7,10 @@
 #include "tests/support/testutil.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <tuple>
 
 using namespace platform;
@@ -140,4 +143,66 @@ TEST(Files, WriteFaultSeamKeepsTheOldFile)
     // Permissions asked for are those of the new file.
     ASSERT_TRUE(writeFileAtomic(p, "x", nullptr, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     EXPECT_EQ(QFile::permissions(p) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions{});
+}
+
+namespace {
+
+// Writes `bytes` to a file named by raw bytes (names that are not UTF-8 cannot go through QFile).
+bool writeRaw(const QByteArray& path, const QByteArray& bytes)
+{
+    FILE* f = std::fopen(path.constData(), "wb");
+    if (!f)
+        return false;
+    const bool ok = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f) == size_t(bytes.size());
+    return std::fclose(f) == 0 && ok;
+}
+
+} // namespace
+
+TEST(FileNames, NamesThatAreNotUtf8OpenThroughALinkOfText)
+{
+    testutil::TempDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QString links = dir.path("names/");
+    struct Case {
+        const char* what;
+        QByteArray base;
+        QString readable;
+    };
+    const Case cases[] = {
+        {"CP1252 (Latin)", QByteArray("caf\xE9 \"r\xE9sum\xE9\".ztf"), QString::fromUtf8("café \"résumé\".ztf")},
+        {"CP932 (Japanese)", QByteArray("\x93\xFA\x96\x7B\x8C\xEA.ztf"), QString::fromUtf8("日本語.ztf")},
+        {"bytes no code page reads", QByteArray("x\xFF\x81.ztf"), QString::fromUtf8("xÿ_.ztf")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray raw = folder + '/' + c.base;
+        ASSERT_TRUE(writeRaw(raw, "payload " + c.base));
+        EXPECT_FALSE(platform::IsTextFileName(raw));
+        const QString name = platform::OpenableFileName(raw, links);
+        EXPECT_TRUE(name.startsWith(links));
+        EXPECT_EQ(QFileInfo(name).fileName(), c.readable);
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "payload " + c.base);
+        // The same file gets the same link, also when named from its folder.
+        EXPECT_EQ(platform::OpenableFileName(raw, links), name);
+        const QString cwd = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        EXPECT_EQ(platform::OpenableFileName(c.base, links), name);
+        QDir::setCurrent(cwd);
+        // A dropped file's URL keeps the bytes.
+        EXPECT_EQ(platform::LocalFileBytes("file://" + QByteArray(raw).toPercentEncoding("/")), raw);
+        std::remove(raw.constData()); // a name the temporary folder's own removal cannot spell
+    }
+    // Text names pass unchanged and make no link.
+    const QString plain = dir.path(QString::fromUtf8("ok é.ztf"));
+    EXPECT_TRUE(platform::IsTextFileName(QFile::encodeName(plain)));
+    EXPECT_EQ(platform::OpenableFileName(QFile::encodeName(plain), dir.path("other/")), plain);
+    EXPECT_FALSE(QFileInfo::exists(dir.path("other")));
+    EXPECT_TRUE(platform::LocalFileBytes("https://example.com/a.ztf").isEmpty());
+    // A link root that cannot be made: the name with its faults replaced (opening it then fails).
+    ASSERT_TRUE(writeRaw(QFile::encodeName(dir.path("blocker")), "file"));
+    const QString fallback = platform::OpenableFileName(folder + "/caf\xE9.ztf", dir.path("blocker/names/"));
+    EXPECT_TRUE(fallback.contains(QChar::ReplacementCharacter));
 }

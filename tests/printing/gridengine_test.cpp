@@ -267,3 +267,43 @@ TEST(GridEngine, PageCountWithoutPrinting)
     EXPECT_GT(e.PageCount(), 20);
     EXPECT_EQ(e.PrintPageCount(), e.PageCount());
 }
+
+// The printout shows the cells as the screen does: a running-on title crosses the empty cells
+// to its right (not a filled one), a wrapped text takes the lines of its row, a plain cell is cut.
+TEST_F(GridEngineTest, RunningOnAndWrappedTextsPrintAsOnTheScreen)
+{
+    platform::GridModel* m = paramList->grid();
+    for (int c = 1; c <= 13; ++c)
+        for (int r = 1; r <= 20; ++r)
+            m->SetText(c, r, QString());
+    const QString title = QStringLiteral("Runningontitleoverthreecells");
+    m->SetText(1, 1, title);
+    m->SetOverflow(1, 1, true);
+    m->SetText(1, 2, title); // the same text, blocked by a filled neighbour
+    m->SetOverflow(1, 2, true);
+    m->SetText(2, 2, QStringLiteral("next"));
+    m->SetText(1, 3, title); // no running on: cut at its cell
+    m->SetText(1, 4, QStringLiteral("wrapped alpha omega"));
+    m->SetWordWrap(1, 4, true);
+    paramList->SetRowHeight(4, 4 * paramList->RowHeight(4));
+    EXPECT_DOUBLE_EQ(paramList->RowHeightTwips(4), 4 * paramList->RowHeightTwips(5)); // prints at its height
+    etc::PrintSpreadSheet(1, 2);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    const auto words = testutil::pdfWords(laserB());
+    QStringList page1;
+    for (const auto& w : words)
+        if (w.page == 1)
+            page1 << w.text;
+    EXPECT_EQ(page1.count(title), 1) << page1.join(' ').toStdString();
+    EXPECT_TRUE(page1.contains("next"));
+    // Both wrapped words print, on lines of their own.
+    double alphaY = -1, omegaY = -1;
+    for (const auto& w : words)
+        if (w.page == 1 && w.text == QLatin1String("alpha"))
+            alphaY = w.yMin;
+        else if (w.page == 1 && w.text == QLatin1String("omega"))
+            omegaY = w.yMin;
+    ASSERT_GE(alphaY, 0);
+    ASSERT_GE(omegaY, 0) << page1.join(" ").toStdString();
+    EXPECT_GT(omegaY, alphaY + 4);
+}

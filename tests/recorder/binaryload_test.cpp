@@ -188,6 +188,38 @@ TEST(BinaryLoad, WindowLimitsAndCounts)
     EXPECT_EQ(r.ScrollScale, 32767);
 }
 
+TEST(BinaryLoad, PastTheWindowLimitsIsRefusedBeforeTheStoreGrows)
+{
+    RecorderEnvGuard env;
+    testutil::TempDir d;
+    // Seven instruments of 56 channels (cut at 372) at 08:00:00, a second a record; the last
+    // starts 96,772 s later on its own row: 96,775 rows x 372 channels pass 36,000,000 values.
+    QStringList files;
+    for (int i = 0; i < 6; ++i)
+        files << write(d, QStringLiteral("%1.vd3").arg(i), file("VD3 ", QStringLiteral("I%1").arg(i), 56, 3, i, 8, 0, 0));
+    VdPlan last = file("VD3 ", "I6", 56, 3, 6, 8, 0, 0);
+    last.setStart(2024, 5, 7, 10, 52, 52);
+    files << write(d, QStringLiteral("6.vd3"), last);
+    Window w;
+    BinaryLoadResult r = w.load(files);
+    EXPECT_EQ(r.End, BinaryLoadEnd::Failed);
+    EXPECT_EQ(r.Message, 578);
+    EXPECT_EQ(r.Reason, 0);
+    EXPECT_EQ(r.FileName, files.last());
+    EXPECT_LE(w.grid.DataRowCnt(), 3);
+
+    // 3,600,000 records are refused even on one channel.
+    VdPlan far = file("VD2 ", "A", 1, 2, 1, 8, 0, 0);
+    far.setStart(2024, 6, 17, 0, 0, 0); // 3,600,000 s after the first file's start
+    Window one;
+    const QString farPath = write(d, "far.vd2", far);
+    r = one.load({write(d, "a.vd2", file("VD2 ", "A", 1, 2, 0, 8, 0, 0)), farPath});
+    EXPECT_EQ(r.End, BinaryLoadEnd::Failed);
+    EXPECT_EQ(r.Message, 578);
+    EXPECT_EQ(r.FileName, farPath);
+    EXPECT_LE(one.grid.DataRowCnt(), 2);
+}
+
 TEST(BinaryLoad, EventsOfAZtfNamedFile)
 {
     RecorderEnvGuard env;

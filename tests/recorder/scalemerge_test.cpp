@@ -192,21 +192,25 @@ TEST(ScaleMerge, OtherFamilies)
         EXPECT_EQ(p.low[2], QStringLiteral("1E+308"));
         EXPECT_EQ(p.high[2], QStringLiteral("-1E+308"));
     }
-    // DND: singles, two pens a channel.
+    // DND: singles, one pen a channel (channel 2 keeps its own scale).
     {
-        QByteArray b(200, '\0');
+        QByteArray b(400, '\0');
         auto single = [&](int at, float v) { std::memcpy(b.data() + at, &v, 4); };
-        single(0, 1);             // one channel in the file
-        single(62 + 28, 2);       // decimals
-        single(46 + 20, -1500);   // low
-        single(54 + 24, 12345);   // high
+        single(0, 2);                  // two channels in the file
+        single(62 + 56, 2);            // channel 1: decimals
+        single(46 + 40, -1500);        // low
+        single(54 + 48, 12345);        // high
+        single(62 + 56 + 4, 0);        // channel 2
+        single(46 + 40 + 4, 0);
+        single(54 + 48 + 4, 50);
         Pens p;
-        MergeDndChannelScales(FileImage(b), 1, 0, p.fields().Scales);
-        for (int pen : {1, 2}) {
-            EXPECT_EQ(p.low[size_t(pen)], QStringLiteral("-15"));
-            EXPECT_EQ(p.high[size_t(pen)], QStringLiteral("123.45"));
-            EXPECT_EQ(p.dec[size_t(pen)], 2);
-        }
-        EXPECT_THROW(MergeDndChannelScales(FileImage(b), 1, 371, p.fields().Scales), std::out_of_range);
+        MergeDndChannelScales(FileImage(b), 2, 0, p.fields().Scales);
+        EXPECT_EQ(p.low[1], QStringLiteral("-15"));
+        EXPECT_EQ(p.high[1], QStringLiteral("123.45"));
+        EXPECT_EQ(p.dec[1], 2);
+        EXPECT_EQ(p.low[2], QStringLiteral("0"));
+        EXPECT_EQ(p.high[2], QStringLiteral("50"));
+        EXPECT_EQ(p.dec[2], 0);
+        EXPECT_THROW(MergeDndChannelScales(FileImage(b), 1, 372, p.fields().Scales), std::out_of_range);
     }
 }

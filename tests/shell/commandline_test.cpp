@@ -8,10 +8,12 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <stdexcept>
 
 using namespace MainSUB;
@@ -312,6 +314,42 @@ TEST_F(HandOffFiles, NamesWithQuotesAndBlanksOpen)
     RecheckOpenFileList();
     EXPECT_EQ(G.OpenFileNames, names);
     EXPECT_EQ(G.OpenFileCount, 2);
+}
+
+// Names that are not UTF-8, as the system hands them over, open from the command line and
+// through a hand-off: the program reaches them through a link named in readable text.
+TEST_F(HandOffFiles, NamesThatAreNotUtf8Open)
+{
+    const QByteArray folder = QFile::encodeName(dir.path("with blank"));
+    const QList<QByteArray> raw{folder + "/caf\xE9.ztf", folder + "/\x93\xFA\x96\x7B.ZTF"};
+    for (int i = 0; i < 2; ++i) {
+        const QByteArray bytes = gen::buildZtf(ztf(10, 5 + i));
+        FILE* f = std::fopen(raw[i].constData(), "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f), size_t(bytes.size()));
+        ASSERT_EQ(std::fclose(f), 0);
+    }
+    G = Globals{};
+    const QStringList names = ArgumentFileNames(raw);
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_EQ(QFileInfo(names[0]).fileName(), QString::fromUtf8("café.ztf"));
+    EXPECT_EQ(QFileInfo(names[1]).fileName(), QString::fromUtf8("日本.ZTF"));
+    TakeNotOpenedFiles(); // what earlier tests left
+    TakeArguments(names);
+    EXPECT_EQ(TakeNotOpenedFiles(), QStringList());
+    EXPECT_EQ(G.OpenFileNames, names);
+    EXPECT_EQ(G.OpenFileCount, 2);
+    EXPECT_EQ(G.OpenFileInterval, 1000); // both headers were read through the links
+
+    ASSERT_TRUE(WriteTrendHandOff());
+    G = Globals{};
+    G.AppFolders[4] = dir.path("TERVO-P/");
+    ASSERT_EQ(ReadTrendHandOff(), -1);
+    RecheckOpenFileList();
+    EXPECT_EQ(G.OpenFileNames, names);
+    EXPECT_EQ(G.OpenFileCount, 2);
+    for (const QByteArray& r : raw)
+        std::remove(r.constData()); // names the temporary folder's own removal cannot spell
 }
 
 // A file whose full path is longer than one system call takes (4,096 bytes) opens from the

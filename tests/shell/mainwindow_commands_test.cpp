@@ -5,6 +5,7 @@
 #include "alarmaudit/ui/dlgAuditGroup.h"
 #include "common/ui/frmMessageBox.h"
 #include "ftp/FTPFile.h"
+#include "recorder/recorderenv.h"
 #include "shell/ui/programhooks.h"
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
@@ -24,6 +25,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -348,19 +350,67 @@ TEST_F(CommandTest, AuditCommandReachesTheChoosersThroughTheProgramsHooks)
         }
         return 1;
     });
-    // No group open: the file chooser; the group window itself is not built yet.
+    // No group open: the file chooser, then the files loaded into group 1 (its earlier
+    // records go); the group window itself is not built yet.
+    G.AuditGroupRecords[1] = {AuditRecord{}, AuditRecord{}, AuditRecord{}};
     m->ExecToolbarCommand(3);
     EXPECT_EQ(seen, QStringList({"files", "message"}));
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts[0].contains(Common::GetLangText(1991)));
+    EXPECT_EQ(G.AuditGroupRecords[1].size(), 1u);
     EXPECT_TRUE(G.AuditFileNames.isEmpty()); // the next command asks for files again
     EXPECT_EQ(G.ModalDialogOpen, 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // A group open: the group chooser first.
     seen.clear();
     AuditWindows[1] = new QWidget;
     m->ExecToolbarCommand(3);
     EXPECT_EQ(seen, QStringList({"group", "files", "message"}));
     EXPECT_EQ(G.AuditGroupNo, 2);
+    EXPECT_EQ(G.AuditGroupRecords[2].size(), 1u);
+    delete AuditWindows[1].data();
+    G.AuditGroupRecords[1].clear();
+    G.AuditGroupRecords[2].clear();
+}
+
+TEST_F(CommandTest, AuditHandOffLoadsThroughTheProgramsHooksAndReportsBadFiles)
+{
+    MainSUB::RegisterProgramHooks();
+    // The loader's texts, as the program's start-up reaches them.
+    recorder::setLangIndex(LangIndex);
+    recorder::setLangCellReader([](int column, int row) { return TrMdiForm::lngset().Text(column, row); });
+    const auto restore = qScopeGuard([] {
+        recorder::setLangCellReader({});
+        recorder::setLangIndex(1);
+    });
+    // A sound file and one whose audit record fails its check word, handed over by a second start.
+    gen::ZtfPlan p = gen::ztaPlan(gen::Layout::N3V, 3);
+    gen::AuditPlan a;
+    a.code = 84;
+    a.user = "op";
+    p.audits = {a, a};
+    const QString good = tmp.path("good.zta"), bad = tmp.path("bad.zta");
+    ASSERT_TRUE(gen::writeZtf(good, p));
+    ASSERT_TRUE(gen::writeBytes(bad, gen::buildDamagedZta(p, gen::ZtaDamage::AuditByte)));
+    testutil::writeFile(handOff("AuditDoubleClick.ini"),
+                        QStringLiteral("FileCount=2\r\nNAME=%1\r\nNAME=%2\r\n").arg(bad, good).toUtf8());
+    QStringList texts;
+    platform::ScopedModalHandler h([&](QDialog& d) {
+        if (auto* b = dynamic_cast<frmMessageBox*>(&d))
+            texts << b->MessageLabel()->text();
+        return 1;
+    });
+    m->timDoubleClick_Timer();
+    // The bad file is named with the check-failure text; the good one loads into group 1.
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[0].contains(Common::GetLangText(705))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains("bad.zta"));
+    EXPECT_TRUE(texts[1].contains(Common::GetLangText(1991)));
+    ASSERT_EQ(G.AuditGroupRecords[1].size(), 2u);
+    EXPECT_EQ(G.AuditGroupRecords[1][0].UserName, "op");
+    EXPECT_FALSE(AuditWindows[1]);
+    EXPECT_TRUE(G.AuditFileNames.isEmpty());
+    G.AuditGroupRecords[1].clear();
 }
 
 TEST_F(CommandTest, CommandsOfOtherWindowsAndTheDrop)

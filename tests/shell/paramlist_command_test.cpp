@@ -3,6 +3,12 @@
 // they are not available yet and change nothing.
 #include "windowfixture.h"
 #include "common/globals.h"
+#include "common/ui/frmMessageBox.h"
+#include "common/ui/messagebox.h"
+#include "platform/printer/printer.h"
+#include "platform/ui/grid/gridview.h"
+#include "platform/ui/printer/systemprinters.h"
+#include "common/printsettings.h"
 #include "common/language.h"
 #include "parameters/ui/frmParamList.h"
 #include "printing/ui/gridprinting.h"
@@ -15,6 +21,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
+#include <QFont>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QLabel>
 
 namespace {
@@ -86,4 +96,68 @@ TEST_F(SettingCommandTest, SettingButtonShowsTheProgramWideParameterList)
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(G.ChartIndex, 2);
     EXPECT_EQ(etc::FindSpreadSheet(1, 2), w->vaSpread1);
+}
+
+// Print through the program's own registration and the printer layer: the PDF of the list
+// holds its section titles and the password masks, and none of the file's passwords.
+TEST_F(SettingCommandTest, PrintedListReadsBackFromItsPdf)
+{
+    testutil::TempDir tmp;
+    platform::FakePrinter laser;
+    laser.name = QStringLiteral("Laser A");
+    laser.isDefault = true;
+    laser.defaultPaper = 9;
+    laser.outputFile = tmp.path(QStringLiteral("list.pdf"));
+    platform::FakePrinterSetup printers;
+    printers.printers = {laser};
+    printers.pdfPrinter = true;
+    platform::setFakePrinters(printers);
+    const auto restore = qScopeGuard([] { platform::resetPrinters(); });
+    etc::InitPrintSettings();
+
+    m->ExecToolbarCommand(2);
+    frmParamList* w = frmParamList::Instance();
+    ASSERT_NE(w, nullptr);
+    // A font whose digits and signs poppler reads back as they were drawn.
+    w->vaSpread1->setFont(QFont(QStringLiteral("IPAPGothic")));
+    const QString path = tmp.path(QStringLiteral("a.zts"));
+    gen::zts::ZtsPlan plan;
+    plan.extension = true;
+    ASSERT_TRUE(gen::zts::writeZts(path, plan));
+    platform::setFileDialogHandler([&](const platform::FileDialogRequest&) { return QStringList{path}; });
+    w->btnOpen->trigger();
+    ASSERT_TRUE(w->btnPrnt->isEnabled());
+
+    QStringList texts;
+    {
+        platform::ScopedModalHandler answer([&](QDialog& d) {
+            auto* box = dynamic_cast<frmMessageBox*>(&d);
+            if (!box)
+                return 0;
+            texts << box->MessageLabel()->text();
+            for (int i = 0; i < box->ButtonCount(); ++i)
+                if (box->ResultCode(i) == Message::IdYes)
+                    box->Button(i)->click();
+            return box->result();
+        });
+        w->btnPrnt->trigger();
+    }
+    ASSERT_EQ(texts.size(), 1) << texts.join('|').toStdString(); // the question only
+    ASSERT_TRUE(QFileInfo::exists(laser.outputFile));
+    const QString text = testutil::pdfText(laser.outputFile).simplified();
+
+    // Every section's title that is shown, read off the grid.
+    platform::GridModel* g = w->vaSpread1->grid();
+    int titles = 0;
+    for (auto it = w->SectionRows.cbegin(); it != w->SectionRows.cend(); ++it) {
+        QString title;
+        if (w->vaSpread1->RowHidden(it.value()) || !g->GetText(1, it.value(), title) || title.trimmed().isEmpty())
+            continue;
+        ++titles;
+        EXPECT_TRUE(text.contains(title.simplified())) << it.key().toStdString() << ": " << title.toStdString();
+    }
+    EXPECT_GE(titles, 15);
+    EXPECT_TRUE(text.contains(QStringLiteral("******")));
+    for (const QString& secret : gen::zts::sentinelPasswords())
+        EXPECT_FALSE(text.contains(secret)) << secret.toStdString();
 }

@@ -11,10 +11,12 @@
 #include <QMap>
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThread>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -294,4 +296,44 @@ TEST(StartUpProcess, TwoSecondStartsTenMillisecondsApartBothOpen)
     }
     EXPECT_EQ(first.state(), QProcess::Running);
     stop(first);
+}
+
+// A file-manager open of a file whose name is not UTF-8 (written on another system): the second
+// start hands it over through a link named in readable text, and the running copy opens it.
+TEST(StartUpProcess, ANameThatIsNotUtf8IsHandedOverAndOpens)
+{
+    Program prog;
+    QDir().mkpath(prog.data("WK"));
+    testutil::writeFile(prog.data("WK/MsgShow.ini"), "MsgShow=1\r\n");
+    testutil::TempDir files;
+    writeDataFile(files.path("plain.ztf"), 3);
+    // The name's bytes are Latin-1: "café.ztf".
+    ASSERT_EQ(::rename(QFile::encodeName(files.path("plain.ztf")).constData(),
+                       (QFile::encodeName(files.path()) + "/caf\xE9.ztf").constData()),
+              0);
+
+    QProcess first;
+    prog.startLogged(first);
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(prog.data("TERVO-P.lock")); }, &first));
+    // The shell passes the name's bytes as they are, named from the file's folder.
+    QProcess second;
+    prog.setUp(second, {"-c", "exec \"$0\" \"$(printf 'caf\\351.ztf')\"", testutil::binDir() + "/TERVO-P"},
+               files.path());
+    second.setProgram("/bin/sh");
+    second.start();
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitCode(), 0);
+    const QRegularExpression taken(R"(hand-off: trend window 1, type 0, interval 1000, 1 file\(s\): (\S+/names/\S+/café\.ztf))");
+    QRegularExpressionMatch m;
+    ASSERT_TRUE(waitFor([&] {
+        m = taken.match(QString::fromUtf8(logOf(first)));
+        return m.hasMatch();
+    }, &first)) << logOf(first).constData();
+    EXPECT_TRUE(m.captured(1).startsWith(prog.data("names/")));
+    EXPECT_EQ(QFileInfo(m.captured(1)).symLinkTarget(), QFile::decodeName(QFile::encodeName(files.path()) + "/caf\xE9.ztf"));
+    EXPECT_TRUE(QFileInfo(m.captured(1)).isFile()); // the link reaches the file
+    EXPECT_EQ(first.state(), QProcess::Running);
+    stop(first);
+    std::remove((QFile::encodeName(files.path()) + "/caf\xE9.ztf").constData());
 }

@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -302,6 +303,9 @@ TEST_F(MainWindowTest, ToolbarHintsAndLogo)
     EXPECT_EQ(m->width(), tw(5625));
     ASSERT_TRUE(QFileInfo::exists(G.AppFolders[0] + "logo.jpg"));
     EXPECT_FALSE(m->LogoPanel->pixmap().isNull());
+    // The picture symbol of the trend style ships beside the program and reads as a picture.
+    ASSERT_TRUE(QFileInfo::exists(G.AppFolders[0] + "image.bmp"));
+    EXPECT_FALSE(QImage(G.AppFolders[0] + "image.bmp").isNull());
 
     // Hints follow the pointer over the buttons; the separator keeps the last one.
     m->HintText->setText("stale");

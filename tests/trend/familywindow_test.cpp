@@ -42,7 +42,7 @@ protected:
         return path;
     }
     // A second start handing one file over: the main window's pending list, then window w shown.
-    frmScrollTime& handOver(const QString& path, int w = 2)
+    frmScrollTime& handOver(const QString& path, int w = 2, const QString& kind = QStringLiteral("ZTF"))
     {
         frmMain* m = frmMain::Instance() ? frmMain::Instance() : frmMain::ShowMain();
         settle();
@@ -51,7 +51,7 @@ protected:
         G.OpenFileStarts.assign(1, 0);
         G.OpenFileStartMsecs.assign(1, 0);
         G.OpenFileType = 0;
-        m->Label2->setText(QStringLiteral("ZTF"));
+        m->Label2->setText(kind);
         frmScrollTime* f = TrendWindows(w);
         f->show();
         for (int i = 0; i < 5; ++i)
@@ -163,6 +163,89 @@ TEST_F(FamilyWindowTest, ADamagedQnFileIsNamedWithItsReasonAndTheWindowStaysEmpt
     EXPECT_TRUE(boxes.texts[0].contains(Common::GetLangText(1984))) << boxes.texts[0].toStdString();
     EXPECT_EQ(f.Data().RecordCount, 0);
     EXPECT_EQ(f.Data().vaSpread1.DataRowCnt(), 0);
+}
+
+// A DND file of `channels` channels and `records` records every 10 s from 2024-01-01 10:00:00;
+// channel c of record r holds r + c / 10 with 1 decimal.
+gen::DndPlan dndPlan(int channels, int records)
+{
+    gen::DndPlan p;
+    p.channelField = float(channels);
+    p.recordCount = records;
+    p.start = {24, 1, 1, 10, 0, 0};
+    p.stepSeconds = 10;
+    for (int c = 1; c <= channels; ++c) {
+        p.tags.push_back("DND" + QByteArray::number(c));
+        p.units.push_back("degC");
+        p.highs.push_back(1000);
+        p.decimals.push_back(1);
+    }
+    p.valueFn = [](int32_t r, int32_t c) { return float(r + c / 10.0); };
+    return p;
+}
+
+TEST_F(FamilyWindowTest, ADndFileShowsItsTrendAndTheChannelCut)
+{
+    // Handed over as the binary loader's list and as a DND list: the same load.
+    for (const QString kind : {QStringLiteral("ZTF"), QStringLiteral("DND")}) {
+        SCOPED_TRACE(kind.toStdString());
+        const QString path = write("wide.dnd", gen::buildDnd(dndPlan(130, 40)));
+        Boxes boxes;
+        frmScrollTime& f = handOver(path, 2, kind);
+        const TrendWindowData& d = f.Data();
+        // After the load: only the notice that the channels after the 128th were left out.
+        ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("|").toStdString();
+        EXPECT_TRUE(boxes.texts[0].contains(Common::GetLangText(492)));
+        EXPECT_EQ(d.RecordCount, 40);
+        EXPECT_EQ(d.ChannelCount, 128);
+        EXPECT_EQ(d.SampleInterval, 10000);
+        EXPECT_EQ(d.FileListType, 6);
+        EXPECT_EQ(G.Windows[2].WindowFileName, "wide.dnd");
+        EXPECT_TRUE(d.ChannelTable[128].Tag.startsWith(QStringLiteral("DND128")));
+        EXPECT_EQ(QString(d.PenSettings.ScaleHigh[128]).replace(u',', u'.'), "100");
+        EXPECT_EQ(d.vaSpread1.text(2 * 128, 40).replace(u',', u'.'), "52.8");
+        EXPECT_EQ(d.vaSpread1.text(1, 1), "0000");
+        EXPECT_EQ(f.TrendChart().series(128).pointCount(), 40);
+        EXPECT_EQ(d.LoadIdle, -1);
+        if (const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR"); !dir.isEmpty())
+            f.grab().save(dir + "/dnd.png");
+        f.close();
+        settle();
+    }
+}
+
+TEST_F(FamilyWindowTest, DndFilesThatFailNameTheFileAndLeaveTheWindowEmpty)
+{
+    gen::DndPlan uneven = dndPlan(3, 20);
+    uneven.times = {{24, 1, 1, 10, 0, 0}, {24, 1, 1, 10, 0, 10}, {24, 1, 1, 10, 0, 20}, {24, 1, 1, 10, 0, 30},
+                    {24, 1, 1, 10, 0, 45}};
+    const QByteArray sound = gen::buildDnd(dndPlan(3, 20));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int text, reason;
+    } cases[] = {
+        {"uneven.dnd", gen::buildDnd(uneven), 493, 0},
+        {"cut.dnd", sound.left(120), 560, 1961},
+        {"short.dnd", sound.left(160 + 2 * 20), 560, 1978},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(c.name, c.bytes);
+        Boxes boxes;
+        frmScrollTime& f = handOver(path, 2, QStringLiteral("DND"));
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts[0].contains(Common::GetLangText(c.text))) << boxes.texts[0].toStdString();
+        EXPECT_TRUE(boxes.texts[0].contains(QString::fromLatin1(c.name)));
+        if (c.reason)
+            EXPECT_TRUE(boxes.texts[0].contains(Common::GetLangText(c.reason)));
+        EXPECT_EQ(f.Data().RecordCount, 0);
+        EXPECT_EQ(f.Data().vaSpread1.DataRowCnt(), 0);
+        EXPECT_EQ(f.Data().LoadIdle, -1);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        f.close();
+        settle();
+    }
 }
 
 } // namespace

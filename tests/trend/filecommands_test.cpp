@@ -14,6 +14,8 @@
 #include "tests/gen/ztfgen.h"
 #include "tests/support/testutil.h"
 #include "trend/window/ui/toolwindows.h"
+#include "alarmaudit/ui/frmFilePropertyDialog.h"
+#include "platform/ui/grid/gridview.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -278,7 +280,7 @@ TEST_F(FileCommandTest, CommandsWithoutTheirWindowSayNotAvailableAndZeroOr17DoNo
             }
         return n;
     };
-    for (int cmd : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}) {
+    for (int cmd : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}) {
         f.ExecFileCommand(int16_t(cmd));
         QCoreApplication::processEvents();
         EXPECT_EQ(notices(), 1) << cmd;
@@ -386,4 +388,62 @@ TEST_F(FileCommandTest, ADropExaminesOnlyTheFirstThousandPaths)
     EXPECT_FALSE(f->FileDragDropVDP(paths, accepted));
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_EQ(boxes.texts[0], etc::GetMessageText(553));
+}
+
+TEST_F(FileCommandTest, PropertyCommandShowsTheSheetOverTheWindowsFilesOwnedByTheWindow)
+{
+    frmScrollTime& f = loaded(2, {file("a.ztf", plan(2, 30)), file("b.ztf", plan(2, 40, 10, 30))});
+    QStringList names, counts;
+    QWidget* owner = nullptr; // shown through the modal seam, owned by the trend window
+    {
+        platform::ScopedModalHandler h([&](QDialog& d) {
+            auto* sheet = dynamic_cast<frmFilePropertyDialog*>(&d);
+            if (!sheet)
+                return 0;
+            d.show();
+            owner = d.parentWidget();
+            const platform::GridModel* m = sheet->sprFileProperty->grid();
+            for (int r = 1; r <= m->MaxRows(); ++r) {
+                names << m->text(1, r);
+                counts << m->text(4, r);
+            }
+            return 0;
+        });
+        f.ExecFileCommand(16);
+    }
+    EXPECT_EQ(owner, &f);
+    EXPECT_EQ(names, (QStringList{"a.ztf", "b.ztf"}));
+    EXPECT_EQ(counts, (QStringList{"30", "40"}));
+}
+
+TEST_F(FileCommandTest, PropertySheetPdfHoldsTheFilesTheirPeriodsCountsAndSigners)
+{
+    if (!frmFilePropertyDialog::Printing().PrintPdf)
+        GTEST_SKIP() << "no file-property printout in this build";
+    gen::ZtfPlan a = plan(2, 30), b = plan(2, 40, 10, 30);
+    a.signatures[0] = {QStringLiteral("Approved"), QStringLiteral("Suzuki"), a.start, 0};
+    b.signatures[1] = {QStringLiteral("Reviewed"), QStringLiteral("Tanaka"), b.start, 5};
+    frmScrollTime& f = loaded(2, {file("a.ztf", a), file("b.ztf", b)});
+    const auto props = f.Data().Ztf.FileProperties;
+    ASSERT_TRUE(props && props->size() == 2);
+    const QString pdf = tmp.path("properties.pdf");
+    platform::setFileDialogHandler([&](const platform::FileDialogRequest&) { return QStringList{pdf}; });
+    {
+        platform::ScopedModalHandler h([&](QDialog& d) {
+            if (auto* sheet = dynamic_cast<frmFilePropertyDialog*>(&d)) {
+                d.show();
+                sheet->btnPdf->trigger();
+            }
+            return 0;
+        });
+        f.ExecFileCommand(16);
+    }
+    platform::setFileDialogHandler({});
+    const QString text = testutil::pdfText(pdf);
+    ASSERT_FALSE(text.isEmpty());
+    for (const auto& p : *props)
+        for (const QString& s : {p->DataFileName, p->StartDate, p->EndDate, p->DataCount})
+            EXPECT_TRUE(text.contains(s)) << s.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Suzuki")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Tanaka")));
 }

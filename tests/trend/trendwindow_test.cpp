@@ -13,9 +13,13 @@
 #include "trend/window/trendbackup.h"
 #include "trend/window/ui/loadframe.h"
 #include "trend/window/ui/trendcontrols.h"
+#include "trend/window/ui/toolwindows.h"
 #include "platform/seams.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
@@ -220,6 +224,42 @@ TEST_F(TrendWindowTest, AnEmptyWindowShowsOnlyItsFileCommands)
     EXPECT_EQ(TrendData(1).MultiScaleTable.ScaleType, 0);
     EXPECT_EQ(f->TrendChart().axis(chart::AxisId::X).labelRotation(), 45);
     EXPECT_EQ(f->BarGrpHscroll->maximum(), 32767);
+}
+
+TEST_F(TrendWindowTest, ThePenStoreTakesThePenDialogsGridOrTheDefaultTable)
+{
+    TrendWindowData& d = TrendData(2);
+    d.ChannelCount = 5;
+    etc::StorePenSettings(2, 0);
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(d.PenSettings.PenOn[size_t(i)], i <= 5 ? 1 : 0) << i;
+        EXPECT_EQ(d.PenSettings.SourceA[size_t(i)], i <= 5 ? i : 0) << i;
+    }
+    // No pen dialog: the pens stay as they are.
+    auto& rows = ScrollTM::ToolWindows().PenGridRows;
+    const auto saved = rows;
+    rows = nullptr;
+    etc::StorePenSettings(2, 1);
+    EXPECT_EQ(d.PenSettings.SourceA[5], 5);
+    // The dialog's grid after its OK: pen 1 is channel 3 + channel 4, pen 2 off; pens past the
+    // grid's rows keep theirs.
+    rows = [] {
+        std::vector<ScrollTM::PenGridRow> r(2);
+        r[0] = {1, 3, 1, 4, QStringLiteral("1.5"), QStringLiteral("-10"), QStringLiteral("10"), QStringLiteral("2")};
+        r[1] = {0, 2, 0, 0, QString(), QString(), QString(), QString()};
+        return r;
+    };
+    etc::StorePenSettings(2, 1);
+    rows = saved;
+    EXPECT_EQ(d.PenSettings.SourceA[1], 3);
+    EXPECT_EQ(d.PenSettings.Operator[1], 1);
+    EXPECT_EQ(d.PenSettings.SourceB[1], 4);
+    EXPECT_EQ(d.PenSettings.Constant[1], 1.5);
+    EXPECT_EQ(d.PenSettings.ScaleLow[1], QStringLiteral("-10"));
+    EXPECT_EQ(d.PenSettings.Decimals[1], 2);
+    EXPECT_EQ(d.PenSettings.PenOn[2], 0);
+    EXPECT_EQ(d.PenSettings.PenOn[3], 1);
+    EXPECT_EQ(d.PenSettings.SourceA[3], 3);
 }
 
 TEST_F(TrendWindowTest, LayoutPlacesTheChartsByPanelPosition)
@@ -750,6 +790,26 @@ TEST_F(TrendWindowTest, DroppedFilesGoToTheDropHandlerAndLoadOnce)
     handOn = true; // passed to the open command: not loaded a second time here
     drop(tmp.path("b.ztf"));
     EXPECT_EQ(loads, QStringList{"1"});
+
+    // A dropped file whose name is not UTF-8 reaches the handler through a link of text.
+    const QByteArray raw = QFile::encodeName(tmp.path()) + "/caf\xE9.ztf";
+    FILE* file = std::fopen(raw.constData(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    if (G.AppFolders[4].isEmpty())
+        G.AppFolders[4] = tmp.path("data/");
+    QMimeData mime;
+    mime.setUrls({QUrl::fromEncoded("file://" + raw.toPercentEncoding("/"))});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f, &enter);
+    QDropEvent e(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f, &e);
+    settle();
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_TRUE(handed[0].startsWith(G.AppFolders[4] + "names/"));
+    EXPECT_EQ(QFileInfo(handed[0]).fileName(), QString::fromUtf8("café.ztf"));
+    EXPECT_TRUE(QFileInfo(handed[0]).isFile());
+    std::remove(raw.constData()); // a name the temporary folder's own removal cannot spell
 }
 
 } // namespace

@@ -8,7 +8,11 @@
 #include "trend/window/ui/trendcommandbars.h"
 #include "trend/window/ui/trendcontrols.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QToolTip>
 #include <QMenuBar>
 #include <QToolBar>
 
@@ -165,6 +169,51 @@ TEST_F(WindowMenuTest, HoverHelpOnTheWindowsStatusLine)
     f->SetCursorButtonImages();
     EXPECT_FALSE(f->Toolbar2Button(6)->isChecked());
     EXPECT_TRUE(f->Toolbar2Button(7)->isChecked());
+}
+
+TEST_F(WindowMenuTest, HoverHelpFollowsThePointerOverTheToolbarsAndClearsWhenItLeaves)
+{
+    frmScrollTime* f = TrendWindows(1);
+    f->show();
+    etc::ShowTrendControls(*f);
+    f->Form_Resize();
+    settle();
+    QWidget* zoomBack = f->Toolbar2->widgetForAction(f->Toolbar2Button(1));
+    const QPoint local = zoomBack->rect().center();
+    auto moveOver = [](QWidget* w, QPoint at) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    // A move over a button shows its help; the move does not reach the window below, whose own
+    // move would empty the line again.
+    moveOver(zoomBack, local);
+    EXPECT_EQ(f->Commentset->text(), QStringLiteral("E330"));
+    EXPECT_TRUE(f->Commentset->isVisible());
+
+    // The tool tip says the same, and nothing over a disabled button.
+    QWidget* open = f->Toolbar1->widgetForAction(f->Toolbar1Button(4));
+    f->Toolbar1Button(4)->setEnabled(false);
+    QHelpEvent none(QEvent::ToolTip, open->rect().center(), open->mapToGlobal(open->rect().center()));
+    QApplication::sendEvent(open, &none);
+    EXPECT_TRUE(QToolTip::text().isEmpty());
+    QHelpEvent tip(QEvent::ToolTip, local, zoomBack->mapToGlobal(local));
+    QApplication::sendEvent(zoomBack, &tip);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("E330"));
+    QToolTip::hideText();
+    moveOver(open, open->rect().center());
+    EXPECT_EQ(f->Commentset->text(), QString());
+
+    // Leaving the toolbar empties the line.
+    moveOver(zoomBack, local);
+    ASSERT_EQ(f->Commentset->text(), QStringLiteral("E330"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(f->Toolbar2, &leave);
+    EXPECT_EQ(f->Commentset->text(), QString());
+    // And so does a move over the window itself.
+    moveOver(zoomBack, local);
+    moveOver(f->Client, QPoint(5, f->Client->height() - 5));
+    EXPECT_EQ(f->Commentset->text(), QString());
 }
 
 TEST_F(WindowMenuTest, AFailingCommandFromAMenuReportsInsteadOfLeavingTheHandler)

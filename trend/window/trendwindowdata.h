@@ -6,6 +6,7 @@
 // multi-scale table, cursors, display range ...). The window widget itself holds only controls.
 #include "platform/grid/recordstore.h"
 #include "recorder/loaders/binaryload.h"
+#include "common/TextTable.h"
 #include "recorder/loaders/channeltables.h"
 #include "recorder/loaders/hiddengrid.h"
 #include "recorder/loaders/ztfloader.h"
@@ -170,6 +171,10 @@ struct TrendWindowData {
     chartsetup::ChartSetupState ChartSetup;
     FileEventData FileEvents; // alarm summary, audit text source, title label height
     recorder::ZtfWindowFields Ztf; // file magic and file properties of the last ZTF load
+    // The markers of the window's own files (date-time, milliseconds, text, kind), kept from the
+    // loader's marker rows when its labels are made: the program's marker grid holds only the
+    // load in progress.
+    TextTable MarkerRows;
 };
 
 // Colours as the program stores them: red in the low byte.

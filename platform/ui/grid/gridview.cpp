@@ -303,8 +303,10 @@ double GridView::RowHeightTwips(int row) const
 {
     if (row < 0 || row > model_->MaxRows())
         return 0;
+    // A row of its own height (a fitted one) prints at that height, as it shows.
     const int px = row == 0 ? std::max(horizontalHeader()->height(), horizontalHeader()->sizeHint().height())
-                            : RowHeightPixels();
+                   : verticalHeader()->isSectionHidden(row - 1) ? RowHeightPixels()
+                                                                 : verticalHeader()->sectionSize(row - 1);
     return px * 1440.0 / logicalDpiY();
 }
 

@@ -1,4 +1,6 @@
 #include "trend/window/ui/frmScrollTime.h"
+
+#include "platform/filenames.h"
 #include "trend/window/ui/toolwindows.h"
 
 #include "platform/twips.h"
@@ -341,9 +343,11 @@ void frmScrollTime::dragEnterEvent(QDragEnterEvent* e)
 void frmScrollTime::dropEvent(QDropEvent* e)
 {
     QStringList files;
+    // A name that is not UTF-8 keeps its bytes and is reached through a link of text.
     for (const QUrl& u : e->mimeData()->urls())
         if (u.isLocalFile())
-            files << u.toLocalFile();
+            files << platform::OpenableFileName(platform::LocalFileBytes(u.toEncoded()),
+                                                G.AppFolders[4].isEmpty() ? QString() : G.AppFolders[4] + QLatin1String("names/"));
     e->acceptProposedAction();
     // The drop handler decides which files it takes; nothing is opened from inside the event.
     QTimer::singleShot(0, this, [this, files] { DropFiles(files); });

@@ -112,6 +112,7 @@ void clearLoadedData(TrendWindowData& d)
     d.MarkTable.MarkCount = 0;
     d.BinaryLoad.MarkStrokes.Reset();
     resetMarkerRows();
+    d.MarkerRows.Reset();
 }
 
 // The end of a load that brought nothing: the frame released, the window empty.
@@ -205,6 +206,7 @@ void finishLoad(frmScrollTime& f, LoadFrame& frame, const BinaryLoadResult& r)
     if (frmScrollTime::Hooks().MarkLineDraw)
         frmScrollTime::Hooks().MarkLineDraw(f);
     autoScaleRanges(f);
+    d.MarkerRows = TrMdiForm::MessageSet();
     if (BinaryFinish().AddCommentLabel)
         addCommentLabels(f);
     else if (const auto& labels = recorder::ZtfEvents().MarkersToLabels)

@@ -191,6 +191,7 @@ void WindowHost::FinishLoad(const ZtfLoadSummary& sum)
         sym.shape = chart::SymbolNone;
         s.setSymbol(sym);
     }
+    d_.MarkerRows = TrMdiForm::MessageSet();
     if (auto& h = recorder::ZtfEvents().MarkersToLabels)
         h(w_);
     d_.CursorModeA = 0;

@@ -6,6 +6,7 @@
 // (shell/ui/programhooks.cpp); a command whose window is not registered says so (text 1991)
 // and changes nothing.
 #include "recorder/props/clsDataFileProperty.h"
+#include "trend/window/penstore.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -48,6 +49,10 @@ struct ToolWindowFactories {
     std::function<QWidget*(frmScrollTime& f)> frmAuditTrail;   // command 14
     std::function<QWidget*(frmScrollTime& f)> frmAlarmSummary; // command 15
 
+    // Rows 1.. of the pen dialog's grid (its one program-wide instance), read by the pen store
+    // after the dialog's OK.
+    std::function<std::vector<PenGridRow>()> PenGridRows;
+
     // The file-selection dialog of the open command (command 2) over the open-file list.
     std::function<int(QWidget* parent, int w)> SelectFiles;
 
@@ -56,6 +61,8 @@ struct ToolWindowFactories {
     std::function<void(frmScrollTime& f, int mode, const QString& path)> SaveOrLoadView; // commands 2, 3
     std::function<void(frmScrollTime& f)> RunReplay;      // command 12
     std::function<void(frmScrollTime& f)> BuildReadoutGrid; // after a pen change of names only
+    // The data list's report command (toolbar button 11): the report sheet of CurrentGroupNo.
+    std::function<void(QWidget* owner)> ReportSheet;
 };
 
 ToolWindowFactories& ToolWindows();

@@ -15,6 +15,7 @@
 #include <QCursor>
 #include <QEnterEvent>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,6 +23,7 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 using TrendMenus::Entry;
 using TrendMenus::Run;
@@ -381,14 +383,19 @@ void TrendCommandBars::ShowChartMenu(int chart)
         AfterPopup();
 }
 
+QString TrendCommandBars::ToolbarHelpText(int toolbar, double x, double y) const
+{
+    const int c = TrendMenus::FindToolbarButton(ReadToolbar(toolbar), x, y);
+    const int textNo = TrendMenus::ToolbarHelpTextNo(toolbar, c);
+    return textNo ? Common::GetLangText(textNo) : QString();
+}
+
 void TrendCommandBars::ShowToolbarHelp(int toolbar, int button, double x, double y)
 {
     if (!Commentset)
         return;
     const int top = Commentset->y();
-    const int c = TrendMenus::FindToolbarButton(ReadToolbar(toolbar), x, y);
-    const int textNo = TrendMenus::ToolbarHelpTextNo(toolbar, c);
-    const QString text = textNo ? Common::GetLangText(textNo) : QString();
+    const QString text = ToolbarHelpText(toolbar, x, y);
     const QToolBar* lower = !Toolbar2->isHidden() ? Toolbar2 : Toolbar1;
     const int target = lower->y() + lower->height();
     if (target != top)
@@ -410,14 +417,39 @@ bool TrendCommandBars::eventFilter(QObject* o, QEvent* e)
                                                                      : nullptr;
     if (!tb)
         return QObject::eventFilter(o, e);
-    if (e->type() == QEvent::ToolTip)
-        return true; // the help goes to the status line, not to tool tips
-    if (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter) {
+    const int which = tb == Toolbar1 ? 1 : 2;
+    switch (e->type()) {
+    case QEvent::ToolTip: {
+        // The tip says what the help line says: nothing over a disabled button or a gap.
+        auto* he = static_cast<QHelpEvent*>(e);
+        const QPoint p = w == tb ? he->pos() : w->mapTo(tb, he->pos());
+        const QString text = ToolbarHelpText(which, p.x(), p.y());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(he->globalPos(), text, w);
+        return true;
+    }
+    case QEvent::MouseMove:
+    case QEvent::Enter: {
         const QPointF pos = e->type() == QEvent::MouseMove ? static_cast<QMouseEvent*>(e)->position()
                                                            : static_cast<QEnterEvent*>(e)->position();
         const QPoint p = w == tb ? pos.toPoint() : w->mapTo(tb, pos.toPoint());
         MainSUB::ResetMousePointer();
-        ShowToolbarHelp(tb == Toolbar1 ? 1 : 2, 0, p.x(), p.y());
+        ShowToolbarHelp(which, 0, p.x(), p.y());
+        // A move that no button takes would reach the window below, whose own move empties the
+        // line again: the toolbar's move ends here, as a pressed button's does.
+        if (e->type() == QEvent::MouseMove && static_cast<QMouseEvent*>(e)->buttons() == Qt::NoButton)
+            return true;
+        break;
+    }
+    case QEvent::Leave:
+        // Off the toolbar: no button is under the pointer any more.
+        if (w == tb)
+            ShowToolbarHelp(which, 0, -1, -1);
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(o, e);
 }

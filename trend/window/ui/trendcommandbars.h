@@ -95,6 +95,8 @@ public:
     // into `Commentset`, which is moved below the lower visible toolbar.
     void SetHelpLabel(QLabel* commentset) { Commentset = commentset; }
     void ShowToolbarHelp(int toolbar, int button, double x, double y);
+    // The help text of the button under (x, y) of the toolbar (empty off every usable button).
+    QString ToolbarHelpText(int toolbar, double x, double y) const;
     QPointer<QLabel> Commentset;
 
     // The pop-up of the context menu: returns the chosen entry or nullptr. Tests answer it.

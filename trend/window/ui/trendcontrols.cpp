@@ -7,6 +7,7 @@
 #include "common/ui/writefailures.h"
 #include "trend/window/penstore.h"
 #include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/toolwindows.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -131,8 +132,13 @@ void ShowTrendControls(frmScrollTime& f)
 
 void StorePenSettings(int16_t w, int16_t fromGrid)
 {
-    if (fromGrid == 0)
+    if (fromGrid == 0) {
         StoreDefaultPens(TrendData(w));
+        return;
+    }
+    // Without a pen dialog in the program there is no grid, and the pens stay as they are.
+    if (const auto& rows = ScrollTM::ToolWindows().PenGridRows)
+        ScrollTM::StorePenRows(TrendData(w), rows());
 }
 
 void StretchMarkerLines(int16_t w)

@@ -16,8 +16,8 @@ void ResetTrendWindow(frmScrollTime& f);
 // Shows and enables what a loaded window needs.
 void ShowTrendControls(int16_t w);
 void ShowTrendControls(frmScrollTime& f);
-// fromGrid 0: the default table of one pen per channel. Non-zero copies the pen dialog's grid,
-// which the pen dialog does itself through its own entry point (nothing here when it is absent).
+// fromGrid 0: the default table of one pen per channel. Non-zero copies the rows of the pen
+// dialog's grid (ToolWindows().PenGridRows; nothing changes when no pen dialog is registered).
 void StorePenSettings(int16_t w, int16_t fromGrid);
 // The cursor lines of window w over the trend chart's current Y range.
 void StretchMarkerLines(int16_t w);

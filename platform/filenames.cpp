@@ -1,0 +1,138 @@
+#include "platform/filenames.h"
+
+#include "platform/codepage.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+#include <cerrno>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// The current folder as the system gives it, whatever its bytes.
+QByteArray currentFolderBytes()
+{
+    std::vector<char> buf(4096);
+    while (::getcwd(buf.data(), buf.size()) == nullptr) {
+        if (errno != ERANGE || buf.size() > (1u << 20))
+            return {};
+        buf.resize(buf.size() * 2);
+    }
+    return QByteArray(buf.data());
+}
+
+QByteArray linkTarget(const QByteArray& link)
+{
+    std::vector<char> buf(4096);
+    for (;;) {
+        const ssize_t n = ::readlink(link.constData(), buf.data(), buf.size());
+        if (n < 0)
+            return {};
+        if (size_t(n) < buf.size())
+            return QByteArray(buf.data(), qsizetype(n));
+        buf.resize(buf.size() * 2);
+    }
+}
+
+bool makeOwnFolder(const QByteArray& path)
+{
+    if (::mkdir(path.constData(), 0700) == 0)
+        return true;
+    struct stat st {};
+    return errno == EEXIST && ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+}
+
+// The name shortened to what one folder entry may hold (255 bytes), its extension kept.
+QString fitEntry(QString name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString ext = dot > 0 && name.size() - dot <= 16 ? name.mid(dot) : QString();
+    QString stem = name.left(name.size() - ext.size());
+    while ((stem + ext).toUtf8().size() > 255 && !stem.isEmpty())
+        stem.chop(1);
+    return stem.isEmpty() ? QStringLiteral("_") + ext : stem + ext;
+}
+
+} // namespace
+
+bool IsTextFileName(const QByteArray& raw)
+{
+    const QString text = QFile::decodeName(raw);
+    return !text.contains(QChar::ReplacementCharacter) && QFile::encodeName(text) == raw;
+}
+
+QString ReadableFileName(const QByteArray& rawBaseName)
+{
+    const std::string_view bytes(rawBaseName.constData(), size_t(rawBaseName.size()));
+    QString name = decode(bytes, CodePage::Cp932);
+    if (name.contains(QChar::ReplacementCharacter))
+        name = decode(bytes, CodePage::Cp1252);
+    for (QChar& c : name)
+        if (c == QChar::ReplacementCharacter || c == QLatin1Char('/') || c.unicode() < 0x20)
+            c = QLatin1Char('_');
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("_");
+    return name;
+}
+
+QString OpenableFileName(const QByteArray& raw, const QString& linkRoot)
+{
+    if (raw.isEmpty() || IsTextFileName(raw))
+        return QFile::decodeName(raw);
+    QByteArray target = raw;
+    if (!target.startsWith('/')) {
+        const QByteArray cwd = currentFolderBytes();
+        if (!cwd.isEmpty())
+            target = cwd + '/' + raw;
+    }
+    const QString fallback = QFile::decodeName(target);
+    if (!target.startsWith('/') || linkRoot.isEmpty())
+        return fallback;
+    const qsizetype slash = target.lastIndexOf('/');
+    const QString entry = fitEntry(ReadableFileName(target.mid(slash + 1)));
+    // One folder per file, named by the file's full name: the same file gets the same link.
+    const QString hash = QString::fromLatin1(QCryptographicHash::hash(target, QCryptographicHash::Sha256).toHex().left(20));
+    QString root = linkRoot;
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    if (!QDir().mkpath(root) || !makeOwnFolder(QFile::encodeName(root + hash)))
+        return fallback;
+    const QString link = root + hash + QLatin1Char('/') + entry;
+    const QByteArray linkBytes = QFile::encodeName(link);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (::symlink(target.constData(), linkBytes.constData()) == 0)
+            return link;
+        if (errno != EEXIST)
+            return fallback;
+        if (linkTarget(linkBytes) == target)
+            return link;
+        ::unlink(linkBytes.constData()); // a link left by an older file of this name
+    }
+    return fallback;
+}
+
+QStringList OpenableFileNames(const QList<QByteArray>& raw, const QString& linkRoot)
+{
+    QStringList out;
+    out.reserve(raw.size());
+    for (const QByteArray& r : raw)
+        out << OpenableFileName(r, linkRoot);
+    return out;
+}
+
+QByteArray LocalFileBytes(const QByteArray& encodedUrl)
+{
+    const QUrl url = QUrl::fromEncoded(encodedUrl);
+    if (!url.isLocalFile())
+        return {};
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+}
+
+} // namespace platform

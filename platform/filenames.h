@@ -1,0 +1,35 @@
+#pragma once
+// File names that reach the program as raw bytes (command line, drops) and are not UTF-8: the
+// rest of the program names files by text, so such a file is reached through a link whose name
+// is text. Not a file-name sanitiser: names that are UTF-8 pass unchanged.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// True when the bytes name a file through the program's text names as they are (they decode as
+// UTF-8 and encode back to the same bytes).
+bool IsTextFileName(const QByteArray& raw);
+
+// The readable form of a file name that is not UTF-8: read as CP932 when it reads so without a
+// fault, else as CP1252; characters that still do not read become "_". Only the last part of
+// the path is given.
+QString ReadableFileName(const QByteArray& rawBaseName);
+
+// A name the program can open for the file named by `raw`: the name itself when it is text;
+// otherwise a link in its own folder under `linkRoot` (made on demand, owner only) named by
+// ReadableFileName and pointing at the file. A relative `raw` counts from the current folder.
+// When no link can be made, the name read with the faults replaced (opening it then fails and
+// the caller names it).
+QString OpenableFileName(const QByteArray& raw, const QString& linkRoot);
+
+// OpenableFileName for each argument.
+QStringList OpenableFileNames(const QList<QByteArray>& raw, const QString& linkRoot);
+
+// The raw bytes of a local file URL's path (percent codes undone byte by byte); empty when the
+// URL is no local file.
+QByteArray LocalFileBytes(const QByteArray& encodedUrl);
+
+} // namespace platform

@@ -1,0 +1,141 @@
+#include "printing/reportdrawing.h"
+
+namespace report {
+
+int CharCellCount(char32_t ch)
+{
+    // Half-width katakana are single-byte characters of the Japanese code page.
+    if (ch <= 255 || (ch >= 0xFF61 && ch <= 0xFF9F))
+        return 1;
+    return 2;
+}
+
+QString CutToCells(const QString& text, int width)
+{
+    int count = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const char32_t ch = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+        const int n = CharCellCount(ch);
+        if (count + n > width)
+            break;
+        count += n;
+        i += pair ? 2 : 1;
+        if (count == width)
+            break;
+    }
+    return text.left(i);
+}
+
+void SheetDrawer::PrintCellText(platform::Printer& target, int c, int r, const QString& text, int align, int width)
+{
+    QString t = text;
+    double offset = 0;
+    if (align >= 1 && align <= 3) {
+        t = CutToCells(t, width).trimmed();
+        if (align >= 2) {
+            const double room = target.TextWidth(QString(width, QLatin1Char(' '))) - target.TextWidth(t);
+            offset = align == 2 ? room / 2 : room;
+        }
+    }
+    if (t.isEmpty())
+        return;
+    target.CurrentX = SheetLeftMargin + c * CharPitch + offset;
+    target.CurrentY = SheetTopMargin + r * LinePitch;
+    target.PrintInline(t);
+}
+
+void SheetDrawer::box(platform::Printer& t, int c1, int s1, int r1, int c2, int s2, int r2)
+{
+    t.Box(ColumnX(c1, s1), RowY(r1), ColumnX(c2, s2), RowY(r2));
+}
+
+void SheetDrawer::DrawSheetFrame(platform::Printer& t, bool isPrinter, int langIndex, const QString& headerText,
+                                 const QString& printTime)
+{
+    t.SetFontName(QStringLiteral("Courier New"));
+    t.SetFontBold(false);
+    t.SetFontItalic(false);
+    t.SetFontUnderline(false);
+    t.SetFontStrikethrough(false);
+    if (isPrinter) {
+        SheetLeftMargin = 1020.6;
+        SheetTopMargin = 907.2;
+    } else {
+        SheetLeftMargin = langIndex == 0 ? 283.5 : 850.5;
+        SheetTopMargin = 567;
+    }
+    t.SetFontSize(10);
+    LinePitch = t.TextHeight(QStringLiteral("W"));
+    t.SetFontSize(FontSizePt);
+    CharPitch = t.TextWidth(QStringLiteral("W"));
+    if (!isPrinter)
+        t.Cls();
+    t.ForeColor = Qt::black;
+    t.DrawWidth = 1;
+
+    box(t, 0, -1, 0, 42, +1, 1);
+    box(t, 0, -1, 1, 42, +1, 2);
+    PrintCellText(t, 0, 0, QStringLiteral("PLANT NAME:"), 0, 0);
+    box(t, 45, -1, 1, 144, +1, 2);
+    QString header = headerText;
+    header.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    PrintCellText(t, 45, 1, header, 2, 99);
+    box(t, 139, -1, 0, 155, +1, 1);
+    PrintCellText(t, 139, 0, printTime, 0, 0);
+    box(t, 147, -1, 1, 155, +1, 2);
+    for (int r = 4; r <= 36; ++r)
+        box(t, 0, -1, r, 155, +1, r + 1);
+    box(t, 8, -1, 4, 17, -1, 5);
+    for (int k = 1; k <= 12; ++k)
+        t.Line(ColumnX(ChannelCol(k), -1), RowY(4), ColumnX(ChannelCol(k), -1), RowY(37));
+    PrintCellText(t, 0, 4, QStringLiteral("NO."), 2, 7);
+    PrintCellText(t, 8, 4, QStringLiteral("DATE"), 2, 8);
+    PrintCellText(t, 17, 4, QStringLiteral("TIME"), 2, 5);
+    PrintCellText(t, 0, 5, QStringLiteral("TAG NAME"), 0, 0);
+    PrintCellText(t, 0, 6, QStringLiteral("UNIT"), 0, 0);
+    box(t, 8, -1, 7, 17, -1, 37);
+    for (int k = 1; k <= 12; ++k)
+        t.Line(ColumnX(ChannelCol(k), -1), RowY(38), ColumnX(ChannelCol(k), -1), RowY(43));
+    const struct {
+        int r1, r2;
+        const char* label;
+    } rows[] = {{38, 39, "MIN:"}, {39, 40, "MAX:"}, {40, 41, "AVE:"}, {41, 43, "SUMMARY:"}, {44, 45, "REMARK:"},
+                {45, 46, "CHECKED BY:"}};
+    for (const auto& row : rows) {
+        box(t, 0, -1, row.r1, 155, +1, row.r2);
+        PrintCellText(t, 0, row.r1, QString::fromLatin1(row.label), 0, 0);
+    }
+}
+
+void SheetDrawer::DrawSheetPage(platform::Printer& t, const ReportPage* page, int32_t pageNo, const QString& fileName)
+{
+    PrintCellText(t, 0, 1, QStringLiteral("FILE NAME:") + fileName, 1, 42);
+    PrintCellText(t, 147, 1, QStringLiteral("PAGE:") + QString::number(pageNo), 0, 0);
+    if (!page)
+        return;
+    for (int k = 1; k <= kSlotsPerPage; ++k) {
+        const size_t q = size_t(k - 1);
+        PrintCellText(t, ChannelCol(k), 4, page->ChannelLabel[q], 0, 0);
+        PrintCellText(t, ChannelCol(k), 5, page->ChannelTag[q], 0, 0);
+        PrintCellText(t, ChannelCol(k), 6, page->ChannelUnit[q], 0, 0);
+    }
+    for (size_t i = 0; i < page->Rows.size() && i < size_t(kRowsPerPage); ++i) {
+        const ReportRow& row = page->Rows[i];
+        const int r = 7 + int(i);
+        PrintCellText(t, 0, r, row.No, 0, 0);
+        PrintCellText(t, 8, r, row.Date, 0, 0);
+        PrintCellText(t, 17, r, row.Time, 0, 0);
+        for (int k = 1; k <= kSlotsPerPage; ++k)
+            PrintCellText(t, ChannelCol(k), r, row.Value[size_t(k - 1)], 0, 0);
+    }
+    for (int k = 1; k <= kSlotsPerPage; ++k) {
+        const size_t q = size_t(k - 1);
+        PrintCellText(t, ChannelCol(k), 38, page->MinText[q], 0, 0);
+        PrintCellText(t, ChannelCol(k), 39, page->MaxText[q], 0, 0);
+        PrintCellText(t, ChannelCol(k), 40, page->AveText[q], 1, 7);
+    }
+}
+
+} // namespace report

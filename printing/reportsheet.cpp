@@ -1,0 +1,344 @@
+#include "printing/reportsheet.h"
+
+#include "platform/files.h"
+#include "platform/grid/valuetext.h"
+#include "recorder/recorderenv.h"
+#include "recorder/time/valueformat.h"
+
+#include <QElapsedTimer>
+#include <QSaveFile>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <unistd.h>
+
+namespace report {
+
+namespace {
+
+constexpr double kNoValue = 1e308;
+
+ReportError subscriptError() { return ReportError(9, QStringLiteral("Subscript out of range")); }
+
+} // namespace
+
+void ColumnStatistic::Add(const QString& text, QChar decimalSep)
+{
+    double v = 0;
+    if (platform::valuetext::parseNumber(text, v, decimalSep)) {
+        if (NoNumberYet) {
+            NoNumberYet = false;
+            OnlyStarTexts = false;
+            MinValue = MaxValue = SumValue = v;
+        } else {
+            if (MinValue > v)
+                MinValue = v;
+            if (MaxValue < v)
+                MaxValue = v;
+            SumValue += v;
+        }
+        ++ValueCount;
+    } else if (!text.startsWith(QLatin1Char('*'))) {
+        OnlyStarTexts = false;
+    }
+}
+
+void ColumnStatistic::Texts(int16_t formatCode, int16_t decimals, QChar decimalSep, QString& minText, QString& maxText,
+                            QString& aveText) const
+{
+    if (OnlyStarTexts) {
+        minText = maxText = aveText = QStringLiteral("****");
+        return;
+    }
+    if (NoNumberYet) {
+        minText.clear();
+        maxText.clear();
+        aveText.clear();
+        return;
+    }
+    if (decimals < 0 || decimals > 4)
+        throw subscriptError();
+    minText = etc::FormatValueText(MinValue, formatCode);
+    maxText = etc::FormatValueText(MaxValue, formatCode);
+    // The average is rounded to the channel's decimals as text, then read back.
+    const double a = SumValue / double(ValueCount);
+    double rounded = a;
+    platform::valuetext::parseNumber(platform::valuetext::fixedText(a, decimals, decimalSep), rounded, decimalSep);
+    aveText = etc::FormatValueText(rounded, formatCode);
+}
+
+QString ChannelLabel(int32_t channel) { return QStringLiteral("CH") + QString::number(channel); }
+
+ReportBook::ReportBook(const ReportSource& source, int32_t printSkipCount, QString missingText, QString longDateFormat)
+    : src_(source), missing_(std::move(missingText)), yearFirst_(longDateFormat == QLatin1String("YYYY/MM/DD")),
+      sep_(recorder::locale().decimalSep)
+{
+    step_ = printSkipCount >= 0 ? printSkipCount + 1 : 1;
+    const int32_t rows = std::max<int32_t>(0, src_.ListRows());
+    channels_ = std::max<int32_t>(0, src_.ListChannels());
+    listed_ = rows == 0 ? 0 : int32_t((int64_t(rows) - 1) / step_ + 1);
+    groups_ = channels_ <= kSlotsPerPage ? 1 : (channels_ + kSlotsPerPage - 1) / kSlotsPerPage;
+    pagesPerGroup_ = (listed_ + kRowsPerPage - 1) / kRowsPerPage;
+    pageCount_ = int32_t(int64_t(groups_) * pagesPerGroup_);
+}
+
+void ReportBook::CheckChannels() const
+{
+    for (int32_t c = 1; c <= channels_; ++c) {
+        const int16_t d = src_.Decimals(c);
+        if (d < 0 || d > 4)
+            throw subscriptError();
+    }
+}
+
+QString ReportBook::tagOf(int32_t c) const
+{
+    const QString tag = src_.Tag(c).trimmed();
+    return tag.isEmpty() ? ChannelLabel(c) : tag;
+}
+
+int32_t ReportBook::SampleOf(int32_t listed, int32_t& point) const
+{
+    const int32_t r = int32_t(1 + int64_t(listed - 1) * step_);
+    point = src_.Item(r);
+    const double xv = src_.X(point);
+    int32_t x = std::isfinite(xv) && std::fabs(xv) < 2e9 ? int32_t(std::nearbyint(xv)) : 0;
+    if (src_.Circular()) {
+        if (x == 360)
+            x = 0;
+        x = (src_.CurrentTurn() - 1) * 360 + x;
+    }
+    return x;
+}
+
+QString ReportBook::ValueText(int32_t channel, int32_t point, int32_t sample) const
+{
+    const double y = src_.Y(channel, point);
+    if (y >= kNoValue) {
+        const QString status = src_.StatusText(src_.Circular() ? sample + 1 : point, channel);
+        return status.isEmpty() ? missing_ : status;
+    }
+    return etc::FormatValueText(src_.PercentToValue(y, channel), src_.FormatCode(channel));
+}
+
+ReportPage ReportBook::Page(int32_t page) const
+{
+    if (page < 1 || page > pageCount_)
+        throw subscriptError();
+    const int32_t group = (page - 1) / pagesPerGroup_;
+    const int32_t chunk = (page - 1) % pagesPerGroup_;
+    const int32_t first = 1 + group * kSlotsPerPage;
+    ReportPage p;
+    for (int q = 0; q < kSlotsPerPage; ++q) {
+        const int32_t c = first + q;
+        if (c > channels_)
+            continue;
+        p.ChannelLabel[size_t(q)] = ChannelLabel(c);
+        p.ChannelTag[size_t(q)] = tagOf(c);
+        p.ChannelUnit[size_t(q)] = src_.Unit(c).trimmed();
+    }
+    std::array<ColumnStatistic, kSlotsPerPage> stats{};
+    const int32_t from = chunk * kRowsPerPage + 1;
+    const int32_t to = std::min(listed_, from + kRowsPerPage - 1);
+    p.Rows.reserve(size_t(to - from + 1));
+    for (int32_t listNo = from; listNo <= to; ++listNo) {
+        ReportRow row;
+        int32_t point = 0;
+        const int32_t x = SampleOf(listNo, point);
+        QString date, time;
+        src_.SampleTime(x, date, time);
+        row.No = QString::number(listNo);
+        // Two-digit year, the date's order kept.
+        row.Date = yearFirst_ ? date.mid(2, 8) : date.left(6) + date.mid(8, 2);
+        row.Time = time.left(5);
+        for (int q = 0; q < kSlotsPerPage; ++q) {
+            const int32_t c = first + q;
+            if (c > channels_)
+                continue;
+            row.Value[size_t(q)] = ValueText(c, point, x);
+            stats[size_t(q)].Add(row.Value[size_t(q)], sep_);
+        }
+        p.Rows.push_back(std::move(row));
+    }
+    for (int q = 0; q < kSlotsPerPage; ++q) {
+        const int32_t c = first + q;
+        if (c > channels_)
+            continue;
+        stats[size_t(q)].Texts(src_.FormatCode(c), src_.Decimals(c), sep_, p.MinText[size_t(q)], p.MaxText[size_t(q)],
+                               p.AveText[size_t(q)]);
+    }
+    return p;
+}
+
+QString CsvTextField(const QString& text)
+{
+    if (!text.isEmpty()) {
+        const QChar first = text.front();
+        double v = 0;
+        if ((first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') ||
+             first == QLatin1Char('@')) &&
+            !platform::valuetext::parseNumber(text, v, recorder::locale().decimalSep))
+            return CsvField(QLatin1Char('\'') + text);
+    }
+    return CsvField(text);
+}
+
+QString CsvField(const QString& text)
+{
+    for (QChar ch : text)
+        if (ch == QLatin1Char(',') || ch == QLatin1Char('"') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
+            QString q = text;
+            q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            return QLatin1Char('"') + q + QLatin1Char('"');
+        }
+    return text;
+}
+
+namespace {
+
+// Lines go out in blocks to a save file, which is renamed over the target only when complete.
+class CsvOut {
+public:
+    explicit CsvOut(const QString& path) : file_(path) {}
+    bool open()
+    {
+        if (!file_.open(QIODevice::WriteOnly))
+            return fail(file_.errorString());
+        buffer_.reserve(kBlock + 4096);
+        return true;
+    }
+    void line(const QString& text)
+    {
+        buffer_ += text.toUtf8();
+        buffer_ += "\r\n";
+    }
+    bool flushIfFull() { return buffer_.size() < kBlock || flush(); }
+    bool flush()
+    {
+        if (buffer_.isEmpty())
+            return true;
+        if (file_.write(buffer_) != buffer_.size())
+            return fail(file_.errorString());
+        buffer_.clear();
+        return true;
+    }
+    bool commit(const QString& path)
+    {
+        if (!flush())
+            return false;
+        const QString why = platform::writeFaultReason(path);
+        if (!why.isEmpty())
+            return fail(why);
+        if (!file_.flush() || file_.error() != QFileDevice::NoError)
+            return fail(file_.errorString());
+        if (file_.handle() >= 0 && ::fsync(file_.handle()) != 0)
+            return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        if (!file_.commit())
+            return fail(file_.errorString());
+        return true;
+    }
+    QString error;
+
+private:
+    bool fail(const QString& why)
+    {
+        error = why.isEmpty() ? QStringLiteral("write error") : why;
+        file_.cancelWriting();
+        return false;
+    }
+    static constexpr qsizetype kBlock = 1 << 20;
+    QSaveFile file_;
+    QByteArray buffer_;
+};
+
+} // namespace
+
+bool WriteReportCsv(const QString& path, const ReportBook& book, const ReportCsvExtras& extras, QString* error,
+                    const std::function<void()>& pump)
+{
+    const ReportSource& src = book.Source();
+    const int32_t C = book.Channels();
+    CsvOut out(path);
+    auto failed = [&] {
+        if (error)
+            *error = out.error;
+        return false;
+    };
+    if (!out.open())
+        return failed();
+    const QChar comma = QLatin1Char(',');
+    out.line(CsvField(QStringLiteral("FILE NAME:") + extras.WindowFileName));
+    out.line(QString());
+    QString l = QStringLiteral("NO.,DATE,TIME");
+    for (int32_t c = 1; c <= C; ++c)
+        l += comma + ChannelLabel(c);
+    out.line(l);
+    l = QStringLiteral("TAG NAME,,");
+    for (int32_t c = 1; c <= C; ++c) {
+        const QString tag = src.Tag(c).trimmed();
+        l += comma + CsvTextField(tag.isEmpty() ? ChannelLabel(c) : tag);
+    }
+    out.line(l);
+    l = QStringLiteral("UNIT,,");
+    for (int32_t c = 1; c <= C; ++c)
+        l += comma + CsvTextField(src.Unit(c).trimmed());
+    out.line(l);
+
+    std::vector<ColumnStatistic> stats(size_t(C) + 1);
+    QElapsedTimer since;
+    since.start();
+    const QChar sep = book.DecimalSep();
+    for (int32_t i = 1; i <= book.ListedRecords(); ++i) {
+        int32_t point = 0;
+        const int32_t x = book.SampleOf(i, point);
+        QString date, time;
+        src.SampleTime(x, date, time);
+        l = QString::number(i) + comma + CsvField(date.left(10)) + comma + CsvField(time.left(5));
+        for (int32_t c = 1; c <= C; ++c) {
+            const QString v = book.ValueText(c, point, x);
+            stats[size_t(c)].Add(v, sep);
+            l += comma;
+            l += CsvField(v);
+        }
+        out.line(l);
+        if (!out.flushIfFull())
+            return failed();
+        if (pump && since.elapsed() >= 30) {
+            pump();
+            since.restart();
+        }
+    }
+    QString mins = QStringLiteral("MIN:,,"), maxs = QStringLiteral("MAX:,,"), aves = QStringLiteral("AVE:,,");
+    for (int32_t c = 1; c <= C; ++c) {
+        QString mn, mx, av;
+        stats[size_t(c)].Texts(src.FormatCode(c), src.Decimals(c), sep, mn, mx, av);
+        mins += comma + CsvField(mn);
+        maxs += comma + CsvField(mx);
+        aves += comma + CsvField(av);
+    }
+    out.line(mins);
+    out.line(maxs);
+    out.line(aves);
+
+    const int16_t type = extras.OpenFileType;
+    if (extras.ChartLabelCount > 1 && (type == 0 || type == 1 || type == -1) && extras.Markers) {
+        const TextTable& m = *extras.Markers;
+        out.line(QString());
+        out.line(QStringLiteral("MARKER LIST"));
+        out.line(QStringLiteral("DATE,TIME,MARKER TEXT"));
+        for (int j = 1; j <= m.MaxRows(); ++j) {
+            const QString moment = m.Text(1, j);
+            QString t = moment.right(8);
+            if (extras.SampleInterval < 1000)
+                t += QLatin1Char('.') + m.Text(2, j);
+            out.line(CsvField(moment.left(10)) + comma + CsvField(t) + comma + CsvTextField(m.Text(3, j)));
+            if (!out.flushIfFull())
+                return failed();
+        }
+    }
+    if (!out.commit(path))
+        return failed();
+    return true;
+}
+
+} // namespace report

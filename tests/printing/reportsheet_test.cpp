@@ -1,0 +1,440 @@
+// The report sheet's pages and CSV: channel groups and page cuts, listing numbers under a skip,
+// the data list's own records, value texts and status words, the statistics rules, the date
+// forms, pages far past 999, and the CSV byte for byte, read back under three locales.
+#include "common/language.h"
+#include "platform/files.h"
+#include "platform/printer/printer.h"
+#include "printing/reportdrawing.h"
+#include "printing/reportsheet.h"
+#include "recorder/recorderenv.h"
+#include "recorder/time/timebase.h"
+#include "tests/support/testutil.h"
+
+#include <QDate>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace report;
+
+namespace {
+
+// Chart point p is sample p - 1 from 2024-01-05 10:00:00, one a second; channel c at point p is
+// c * 100 + p (percent = value), unless `y` says otherwise.
+struct FakeSource : ReportSource {
+    int32_t rows = 0, channels = 0;
+    std::vector<int32_t> index; // list position -> point; empty: the same number
+    std::function<double(int32_t, int32_t)> y;
+    std::map<std::pair<int32_t, int32_t>, QString> status; // (row, channel) -> word
+    int16_t decimals = 0, format = 0;
+    int32_t interval = 1000;
+    std::map<int32_t, QString> tags, units;
+
+    int32_t ListRows() const override { return rows; }
+    int32_t ListChannels() const override { return channels; }
+    int32_t Item(int32_t pos) const override { return index.empty() ? pos : index.at(size_t(pos - 1)); }
+    double X(int32_t point) const override { return point - 1; }
+    double Y(int32_t c, int32_t p) const override { return y ? y(c, p) : c * 100 + p; }
+    void SampleTime(int32_t sample, QString& date, QString& time) const override
+    {
+        etc::SampleTimeBase b;
+        b.SampleInterval = interval;
+        b.StartTime = QDate(1899, 12, 30).daysTo(QDate(2024, 1, 5)) + 10.0 / 24;
+        QString l, pl, h;
+        etc::FormatSampleTime(sample, b, date, time, l, pl, h);
+    }
+    QString StatusText(int32_t row, int32_t c) const override
+    {
+        auto it = status.find({row, c});
+        return it == status.end() ? QString() : it->second;
+    }
+    double PercentToValue(double p, int32_t) const override { return p; }
+    int16_t FormatCode(int32_t) const override { return format; }
+    int16_t Decimals(int32_t) const override { return decimals; }
+    QString Tag(int32_t c) const override { return tags.count(c) ? tags.at(c) : QStringLiteral("  TAG%1  ").arg(c); }
+    QString Unit(int32_t c) const override { return units.count(c) ? units.at(c) : QStringLiteral(" u%1 ").arg(c); }
+};
+
+// The locale values the program takes from the user's locale, as start-up hands them over.
+void useLocale(const QLocale& locale)
+{
+    TrMdiForm::Load(testutil::sourceDir() + QStringLiteral("/lang"), locale);
+    recorder::RecorderLocale loc;
+    loc.decimalSep = QChar(DecimalSepCode);
+    loc.timeSep = QChar(TimeSepCode);
+    if (!DateSeparator.isEmpty())
+        loc.dateSep = DateSeparator;
+    loc.longDateFormat = LongDateFormat;
+    loc.shortDateFormat = ShortDateFormat;
+    recorder::setLocale(loc);
+}
+
+ReportBook book(const FakeSource& s, int skip = 0)
+{
+    return ReportBook(s, skip, QStringLiteral("*****"), LongDateFormat);
+}
+
+QStringList csvFields(const QString& line)
+{
+    QStringList out;
+    QString f;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar ch = line[i];
+        if (quoted) {
+            if (ch == u'"' && i + 1 < line.size() && line[i + 1] == u'"') {
+                f += u'"';
+                ++i;
+            } else if (ch == u'"') {
+                quoted = false;
+            } else {
+                f += ch;
+            }
+        } else if (ch == u'"') {
+            quoted = true;
+        } else if (ch == u',') {
+            out << f;
+            f.clear();
+        } else {
+            f += ch;
+        }
+    }
+    out << f;
+    return out;
+}
+
+} // namespace
+
+class ReportPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override { useLocale(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void TearDown() override { recorder::setLocale({}); }
+};
+
+TEST_F(ReportPagesTest, ThirteenChannelsOverThirtyOneRecordsMakeFourPages)
+{
+    FakeSource s;
+    s.rows = 31;
+    s.channels = 13;
+    const ReportBook b = book(s);
+    ASSERT_EQ(b.PageCount(), 4);
+    const ReportPage p1 = b.Page(1), p2 = b.Page(2), p3 = b.Page(3), p4 = b.Page(4);
+    ASSERT_EQ(p1.Rows.size(), 30u);
+    EXPECT_EQ(p1.ChannelLabel[0], "CH1");
+    EXPECT_EQ(p1.ChannelLabel[11], "CH12");
+    EXPECT_EQ(p1.ChannelTag[0], "TAG1") << "blanks removed";
+    EXPECT_EQ(p1.ChannelUnit[0], "u1");
+    EXPECT_EQ(p1.Rows[0].No, "1");
+    EXPECT_EQ(p1.Rows[0].Value[0], "101");
+    EXPECT_EQ(p1.Rows[29].Value[11], "1230");
+    ASSERT_EQ(p2.Rows.size(), 1u);
+    EXPECT_EQ(p2.Rows[0].No, "31");
+    EXPECT_EQ(p2.Rows[0].Time, "10:00");
+    EXPECT_EQ(p2.MinText[0], "131");
+    // Channel 13 alone in slot 1; the listing number starts again.
+    EXPECT_EQ(p3.ChannelLabel[0], "CH13");
+    EXPECT_EQ(p3.Rows[0].No, "1");
+    EXPECT_EQ(p3.Rows[0].Value[0], "1301");
+    for (int q = 1; q < kSlotsPerPage; ++q) {
+        EXPECT_TRUE(p3.ChannelLabel[size_t(q)].isEmpty());
+        EXPECT_TRUE(p3.Rows[0].Value[size_t(q)].isEmpty());
+        EXPECT_TRUE(p3.MinText[size_t(q)].isEmpty() && p3.AveText[size_t(q)].isEmpty());
+    }
+    EXPECT_EQ(p4.Rows.size(), 1u);
+    EXPECT_EQ(p1.MinText[0], "101");
+    EXPECT_EQ(p1.MaxText[0], "130");
+    EXPECT_THROW(b.Page(5), ReportError);
+    EXPECT_THROW(b.Page(0), ReportError);
+}
+
+TEST_F(ReportPagesTest, SkipEmptyListNoChannelsAndTheDataListsOwnRecords)
+{
+    FakeSource s;
+    s.rows = 10;
+    s.channels = 2;
+    const ReportBook b = book(s, 1);
+    ASSERT_EQ(b.PageCount(), 1);
+    const ReportPage p = b.Page(1);
+    ASSERT_EQ(p.Rows.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(p.Rows[size_t(i)].No, QString::number(i + 1));
+        EXPECT_EQ(p.Rows[size_t(i)].Value[0], QString::number(100 + 2 * i + 1)) << "records 1, 3, 5, 7, 9";
+    }
+
+    s.rows = 0;
+    EXPECT_EQ(book(s).PageCount(), 0);
+
+    // No channel: one group, the pages show number, date and time only.
+    s.rows = 3;
+    s.channels = 0;
+    ASSERT_EQ(book(s).PageCount(), 1);
+    EXPECT_EQ(book(s).Page(1).Rows[2].Date, "01/05/24");
+    EXPECT_TRUE(book(s).Page(1).ChannelLabel[0].isEmpty());
+
+    // A filtered data list: its positions name the chart points it lists.
+    s.channels = 1;
+    s.index = {4, 7, 20};
+    const ReportPage f = book(s).Page(1);
+    ASSERT_EQ(f.Rows.size(), 3u);
+    EXPECT_EQ(f.Rows[0].Value[0], "104");
+    EXPECT_EQ(f.Rows[2].Value[0], "120");
+    EXPECT_EQ(f.Rows[2].Time, "10:00");
+    EXPECT_EQ(f.Rows[2].No, "3");
+}
+
+TEST_F(ReportPagesTest, StatisticsRulesAndRoundedAverage)
+{
+    FakeSource s;
+    s.rows = 3;
+    s.channels = 4;
+    s.decimals = 2;
+    s.tags[2] = QStringLiteral("   ");
+    const double values[] = {1, 2, 2};
+    s.y = [&](int32_t c, int32_t p) { return c == 1 ? values[p - 1] : 1e308; };
+    s.status = {{{1, 2}, "OVER"}, {{2, 2}, "N.DATA"}, {{3, 2}, "BURN"}, // status words only
+                {{1, 4}, "OVER"}};                                    // one word, then no word
+    const ReportPage p = book(s).Page(1);
+    EXPECT_EQ(p.AveText[0], "1.67");
+    EXPECT_EQ(p.MinText[0], "1");
+    EXPECT_EQ(p.MaxText[0], "2");
+    EXPECT_TRUE(p.MinText[1].isEmpty() && p.MaxText[1].isEmpty() && p.AveText[1].isEmpty());
+    EXPECT_EQ(p.Rows[0].Value[2], "*****") << "no value and no status word: text 179";
+    EXPECT_EQ(p.MinText[2], "****");
+    EXPECT_EQ(p.MaxText[2], "****");
+    EXPECT_EQ(p.AveText[2], "****");
+    EXPECT_TRUE(p.AveText[3].isEmpty()) << "a status word among star texts";
+    EXPECT_EQ(p.ChannelTag[1], "CH2") << "an empty tag shows the label";
+
+    s.decimals = 5;
+    const ReportBook bad = book(s);
+    try {
+        bad.CheckChannels();
+        FAIL() << "decimals outside 0 to 4";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.number(), 9);
+    }
+}
+
+TEST_F(ReportPagesTest, DateFormsAndPagesFarPast999)
+{
+    FakeSource s;
+    s.rows = 1;
+    s.channels = 1;
+    EXPECT_EQ(book(s).Page(1).Rows[0].Date, "01/05/24");
+    useLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    ASSERT_EQ(LongDateFormat, "DD/MM/YYYY");
+    EXPECT_EQ(book(s).Page(1).Rows[0].Date, "05/01/24");
+    useLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    ASSERT_EQ(LongDateFormat, "YYYY/MM/DD");
+    EXPECT_EQ(book(s).Page(1).Rows[0].Date, "24/01/05");
+
+    // 100,000 records x 36 channels: three groups of 3,334 pages, every one on demand.
+    s.rows = 100000;
+    s.channels = 36;
+    const ReportBook big = book(s);
+    ASSERT_EQ(big.PageCount(), 3 * 3334);
+    const ReportPage last = big.Page(big.PageCount());
+    ASSERT_EQ(last.Rows.size(), 10u);
+    EXPECT_EQ(last.ChannelLabel[11], "CH36");
+    EXPECT_EQ(last.Rows.back().No, "100000");
+    EXPECT_EQ(last.Rows.back().Value[11], QString::number(3600 + 100000));
+    EXPECT_EQ(big.Page(1000).Rows[0].No, QString::number(999 * 30 + 1));
+}
+
+// ---- CSV ----
+
+class ReportCsvTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { useLocale(QLocale(QString::fromLatin1(GetParam()))); }
+    void TearDown() override
+    {
+        platform::setWriteFault({});
+        recorder::setLocale({});
+    }
+    QStringList lines(const QString& path)
+    {
+        QString text = QString::fromUtf8(testutil::readFile(path));
+        EXPECT_TRUE(text.endsWith("\r\n"));
+        EXPECT_FALSE(text.remove("\r\n").contains(u'\n')) << "every line ends in CR LF";
+        return QString::fromUtf8(testutil::readFile(path)).split(QStringLiteral("\r\n"));
+    }
+    testutil::TempDir tmp;
+};
+
+TEST_P(ReportCsvTest, ThreeChannelsTwoRecordsByteForByte)
+{
+    FakeSource s;
+    s.rows = 2;
+    s.channels = 3;
+    s.decimals = 1;
+    s.y = [](int32_t c, int32_t p) { return c == 3 && p == 2 ? 1e308 : c * 10 + p + 0.5; };
+    s.status = {{{2, 3}, "OVER"}};
+    s.interval = 60000; // the CSV's times have minutes
+    ReportCsvExtras x;
+    x.WindowFileName = QStringLiteral("plant.ztf");
+    const QString path = tmp.path("r.csv");
+    QString error;
+    ASSERT_TRUE(WriteReportCsv(path, book(s), x, &error)) << error.toStdString();
+    const QChar d = recorder::locale().decimalSep;
+    QString date, time;
+    s.SampleTime(0, date, time);
+    QString date2, time2;
+    s.SampleTime(1, date2, time2);
+    auto n = [&](const char* v) {
+        QString t = QString::fromLatin1(v);
+        t.replace(u'.', d);
+        return t.contains(u',') ? QLatin1Char('"') + t + QLatin1Char('"') : t;
+    };
+    const QString expected = QStringLiteral("FILE NAME:plant.ztf\r\n"
+                                            "\r\n"
+                                            "NO.,DATE,TIME,CH1,CH2,CH3\r\n"
+                                            "TAG NAME,,,TAG1,TAG2,TAG3\r\n"
+                                            "UNIT,,,u1,u2,u3\r\n") +
+                             "1," + date + "," + time.left(5) + "," + n("11.5") + "," + n("21.5") + "," + n("31.5") +
+                             "\r\n" + "2," + date2 + "," + time2.left(5) + "," + n("12.5") + "," + n("22.5") +
+                             ",OVER\r\n" + "MIN:,,," + n("11.5") + "," + n("21.5") + "," + n("31.5") + "\r\n" +
+                             "MAX:,,," + n("12.5") + "," + n("22.5") + "," + n("31.5") + "\r\n" + "AVE:,,," +
+                             n("12") + "," + n("22") + "," + n("31.5") + "\r\n";
+    EXPECT_EQ(testutil::readFile(path).toStdString(), expected.toStdString());
+
+    // Read back: every date, time and number of the record lines is the one written.
+    const QStringList all = lines(path);
+    ASSERT_EQ(all.size(), 11); // ten lines and the empty rest after the last CR LF
+    for (int i = 0; i < 2; ++i) {
+        const QStringList f = csvFields(all[5 + i]);
+        ASSERT_EQ(f.size(), 6);
+        const auto moment = etc::ParseDateTime(f[1] + u' ' + f[2]);
+        ASSERT_TRUE(moment.has_value()) << f[1].toStdString();
+        const auto start = etc::ParseDateTime(date + u' ' + time);
+        EXPECT_EQ(*moment - *start, 60 * i) << "record " << i + 1;
+        bool ok = false;
+        const double v = QString(f[3]).replace(d, u'.').toDouble(&ok);
+        EXPECT_TRUE(ok);
+        EXPECT_DOUBLE_EQ(v, 11.5 + i);
+    }
+}
+
+TEST_P(ReportCsvTest, WideListsMarkersFormulaTextsAndFailures)
+{
+    FakeSource s;
+    s.rows = 2;
+    s.channels = 129;
+    s.tags[1] = QStringLiteral("=HYPERLINK(\"x\")");
+    s.tags[2] = QStringLiteral("-5");
+    s.units[3] = QStringLiteral("@cell");
+    TextTable markers;
+    markers.SetText(1, 1, QStringLiteral("2024/01/05 10:00:01"));
+    markers.SetText(2, 1, QStringLiteral("500"));
+    markers.SetText(3, 1, QStringLiteral("+start, line 2"));
+    ReportCsvExtras x;
+    x.WindowFileName = QStringLiteral("a,b.ztf");
+    x.SampleInterval = 500;
+    x.OpenFileType = 0;
+    x.ChartLabelCount = 2;
+    x.Markers = &markers;
+    const QString path = tmp.path("wide.csv");
+    ASSERT_TRUE(WriteReportCsv(path, book(s), x, nullptr));
+    QStringList all = lines(path);
+    EXPECT_EQ(all[0], "\"FILE NAME:a,b.ztf\"");
+    EXPECT_EQ(csvFields(all[2]).size(), 3 + 129);
+    EXPECT_EQ(csvFields(all[2]).last(), "CH129");
+    const QStringList tags = csvFields(all[3]);
+    EXPECT_EQ(tags[3], "'=HYPERLINK(\"x\")");
+    EXPECT_EQ(tags[4], "-5") << "a plain number stays";
+    EXPECT_EQ(csvFields(all[4])[5], "'@cell");
+    EXPECT_EQ(csvFields(all[6]).size(), 3 + 129);
+    EXPECT_EQ(csvFields(all[6]).last(), QString::number(12900 + 2));
+    EXPECT_EQ(all[10], "");
+    EXPECT_EQ(all[11], "MARKER LIST");
+    EXPECT_EQ(all[12], "DATE,TIME,MARKER TEXT");
+    EXPECT_EQ(csvFields(all[13]), (QStringList{"2024/01/05", "10:00:01.500", "'+start, line 2"}));
+
+    // 1000 ms and above: no milliseconds; one chart label or another file type: no markers.
+    x.SampleInterval = 1000;
+    ASSERT_TRUE(WriteReportCsv(path, book(s), x, nullptr));
+    EXPECT_EQ(csvFields(lines(path)[13])[1], "10:00:01");
+    x.ChartLabelCount = 1;
+    ASSERT_TRUE(WriteReportCsv(path, book(s), x, nullptr));
+    EXPECT_EQ(lines(path).size(), 11);
+    x.ChartLabelCount = 2;
+    x.OpenFileType = 3;
+    ASSERT_TRUE(WriteReportCsv(path, book(s), x, nullptr));
+    EXPECT_EQ(lines(path).size(), 11);
+
+    // A write that fails leaves the old file whole, and no new file where there was none.
+    const QByteArray before = testutil::readFile(path);
+    platform::setWriteFault([](const QString&) { return QStringLiteral("No space left on device"); });
+    QString error;
+    EXPECT_FALSE(WriteReportCsv(path, book(s), x, &error));
+    EXPECT_EQ(error, "No space left on device");
+    EXPECT_EQ(testutil::readFile(path), before);
+    EXPECT_FALSE(WriteReportCsv(tmp.path("new.csv"), book(s), x, &error));
+    EXPECT_FALSE(QFile::exists(tmp.path("new.csv")));
+    platform::setWriteFault({});
+    EXPECT_FALSE(WriteReportCsv(tmp.path("no/such/folder.csv"), book(s), x, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ReportCsvTest, ::testing::Values("C", "ja_JP", "de_DE"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
+// ---- drawing ----
+
+TEST(ReportDrawing, CutToCellsCountsDoubleByteCharactersAsTwoCells)
+{
+    const struct {
+        const char* text;
+        int width;
+        const char* kept;
+    } cases[] = {
+        {"ABCDEF", 4, "ABCD"},
+        {"ABC", 7, "ABC"},             // never reaches the width: whole
+        {"ABC", 3, "ABC"},             // exactly
+        {"ABC", 0, ""},
+        {"温度計測", 5, "温度"},       // an odd width keeps one cell free
+        {"温度計測", 6, "温度計"},
+        {"A温度", 2, "A"},
+        {"ｱｲｳ", 2, "ｱｲ"},             // half-width katakana take one cell
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(report::CutToCells(QString::fromUtf8(c.text), c.width), QString::fromUtf8(c.kept))
+            << c.text << " " << c.width;
+}
+
+TEST(ReportDrawing, AnEmptyPageShowsTheFormTheCutFileNameAndThePageNumber)
+{
+    useLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    testutil::TempDir tmp;
+    platform::FakePrinterSetup s;
+    platform::FakePrinter f;
+    f.name = QStringLiteral("Laser");
+    f.isDefault = true;
+    f.outputFile = tmp.path(QStringLiteral("sheet.pdf"));
+    s.printers = {f};
+    platform::setFakePrinters(s);
+    {
+        platform::Printer p(platform::Printers::Backend(0));
+        p.SetPaperSize(9);
+        p.SetOrientation(2);
+        report::SheetDrawer d;
+        const QString header = QStringLiteral("H") + QString(120, QLatin1Char('x'));
+        d.DrawSheetFrame(p, true, 0, header, QStringLiteral("2024/01/05 10:00"));
+        EXPECT_NEAR(d.CharPitch, 8 * 0.6 * 20, 1) << "Courier New's stand-in, 8 points";
+        d.DrawSheetPage(p, nullptr, 7, QStringLiteral("averyveryverylongfolder/andanotherone/plant.ztf"));
+        p.EndDoc();
+    }
+    platform::resetPrinters();
+    const auto words = testutil::pdfWords(f.outputFile);
+    const QString text = testutil::pdfPageWords(words, 1);
+    for (const char* seen : {"PLANT NAME:", "PAGE:7", "NO.", "DATE", "TIME", "TAG NAME", "UNIT", "MIN:", "MAX:",
+                             "AVE:", "SUMMARY:", "REMARK:", "CHECKED BY:", "2024/01/05 10:00"})
+        EXPECT_TRUE(text.contains(QLatin1String(seen))) << seen;
+    // 42 cells of "FILE NAME:..." and 99 of the header, centred in its box.
+    EXPECT_TRUE(text.contains("FILE NAME:averyveryverylongfolder/andanoth ")) << text.toStdString();
+    for (const auto& w : words)
+        if (w.text.startsWith(u'H')) {
+            EXPECT_EQ(w.text.size(), 99);
+            const double cell = 8 * 0.6, left = 1020.6 / 20;
+            EXPECT_NEAR(w.xMin, left + 45 * cell, 1.5);
+        }
+}

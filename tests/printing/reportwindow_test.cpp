@@ -1,0 +1,282 @@
+// The report sheet window as the program reaches it: a generated file opened like a user
+// opens it, the data list's report command through the program's own registration, the sheet
+// on the screen, paging, printing every page on the current printer (read back from the PDF),
+// the CSV with the window's own markers, and the failures each shown.
+#include "tests/mainroad/mainroadfixture.h"
+
+#include "platform/printer/printer.h"
+#include "platform/ui/printer/systemprinters.h"
+#include "printing/ui/frmChyouhyou.h"
+#include "trend/window/ui/toolwindows.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QScrollBar>
+
+using ScrollTM::ExistingTrendWindow;
+
+namespace {
+
+constexpr int kRecords = 40, kChannels = 13;
+
+gen::ZtfPlan plan()
+{
+    gen::ZtfPlan s;
+    s.setStart(2024, 1, 5, 8, 0, 0);
+    s.interval = 5; // half a second
+    s.instrumentName = QStringLiteral("REC");
+    for (int c = 0; c < kChannels; ++c)
+        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("TAG%1").arg(c + 1), QStringLiteral("degC"), 1));
+    s.setRecords(kRecords, [](int32_t r, int32_t c) {
+        gen::Sample x;
+        x.word[0] = uint16_t(gen::encodeFixed(10 * (c + 1) + r / 10.0, 1));
+        return x;
+    });
+    gen::MarkerPlan a;
+    a.time = gen::recorderSeconds(2024, 1, 5, 8, 0, 3);
+    a.tenths = 5;
+    a.text = QStringLiteral("=Batch start");
+    a.number = 50;
+    gen::MarkerPlan b = a;
+    b.time = gen::recorderSeconds(2024, 1, 5, 8, 0, 9);
+    b.tenths = 0;
+    b.text = QStringLiteral("Batch end");
+    s.markers = {a, b};
+    return s;
+}
+
+class ReportWindow : public MainRoadTest {
+protected:
+    void SetUp() override
+    {
+        MainRoadTest::SetUp();
+        savedFont = UIFontName;
+    }
+    void TearDown() override
+    {
+        UIFontName = savedFont;
+        platform::setFileDialogHandler({});
+        platform::resetPrinters();
+        MainRoadTest::TearDown();
+    }
+    // Start-up under the locale, fake printers, the file opened in trend window 1.
+    void open(const QLocale& locale)
+    {
+        startUp(locale);
+        platform::FakePrinterSetup s;
+        platform::FakePrinter f;
+        f.name = QStringLiteral("Laser");
+        f.isDefault = true;
+        f.outputFile = tmp.path(QStringLiteral("laser.pdf"));
+        s.printers = {f};
+        platform::setFakePrinters(s);
+        platform::setFileDialogHandler([this](const platform::FileDialogRequest& r) {
+            filters << r.filter;
+            return csvAnswer.isEmpty() ? QStringList{} : QStringList{csvAnswer};
+        });
+        {
+            Boxes loadNotice; // the loader's notice on a verified file
+            openLikeAUser({ztf(QStringLiteral("plant.ztf"), plan())});
+        }
+        ASSERT_NE(ExistingTrendWindow(1), nullptr);
+        ASSERT_EQ(ExistingTrendWindow(1)->Data().RecordCount, kRecords);
+        G.CurrentGroupNo = 1;
+    }
+    // The data list's report command; `inside` runs while the window is up; message boxes are
+    // answered and kept.
+    void report(const std::function<void(frmChyouhyou&)>& inside)
+    {
+        platform::ScopedModalHandler h([&](QDialog& d) {
+            if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+                boxes << box->MessageLabel()->text();
+                titles << box->windowTitle();
+                box->Button(0)->click();
+                return 0;
+            }
+            if (auto* w = dynamic_cast<frmChyouhyou*>(&d)) {
+                ++shown;
+                w->show();
+                settle();
+                inside(*w);
+            }
+            return 0;
+        });
+        ASSERT_TRUE(bool(ScrollTM::ToolWindows().ReportSheet));
+        ScrollTM::ToolWindows().ReportSheet(nullptr);
+    }
+    QString savedFont;
+    QString csvAnswer;
+    QStringList filters, boxes, titles;
+    int shown = 0;
+};
+
+} // namespace
+
+TEST_F(ReportWindow, SheetPagesPrintAndCsvInEnglish)
+{
+    open(QLocale(QLocale::English, QLocale::UnitedStates));
+    csvAnswer = tmp.path(QStringLiteral("sheet")); // ".csv" is added
+    report([&](frmChyouhyou& w) {
+        EXPECT_EQ(w.windowTitle(), Common::GetLangText(591));
+        EXPECT_EQ(w.cmdPrint->text(), Common::GetLangText(207));
+        EXPECT_EQ(w.cmdCsvEx->text(), Common::GetLangText(590));
+        EXPECT_EQ(w.cmdClose->text(), Common::GetLangText(18));
+        EXPECT_EQ(w.cmdPageUp->text(), Common::GetLangText(250));
+        EXPECT_EQ(w.cmdPageDown->text(), Common::GetLangText(251));
+        EXPECT_EQ(w.GroupNo, 1);
+        EXPECT_FLOAT_EQ(w.FontSizePt, 7.5f);
+        EXPECT_EQ(w.PaperCode, 1) << "Letter for any language but Japanese";
+        // 13 channels over 40 records: two channel groups of two pages.
+        ASSERT_EQ(w.PageCount, 4);
+        EXPECT_FALSE(w.cmdPageUp->isEnabled());
+        EXPECT_TRUE(w.cmdPageDown->isEnabled());
+        // The sheet is the paper at screen size and scrolls in its frame.
+        const QImage sheet = w.SheetImage();
+        EXPECT_NEAR(double(sheet.width()) / sheet.height(), 11.0 / 8.5, 0.01);
+        EXPECT_GT(testutil::distinctColours(sheet), 1);
+        EXPECT_GT(w.vsbDraw->maximum(), 0);
+        QDir().mkpath(QStringLiteral("/work/shots/report"));
+        w.grab().save(QStringLiteral("/work/shots/report/report-window.png"));
+        sheet.save(QStringLiteral("/work/shots/report/report-sheet-page1.png"));
+
+        for (int p = 2; p <= 4; ++p)
+            w.cmdPageDown->click();
+        EXPECT_EQ(w.CurrentPage, 4);
+        EXPECT_FALSE(w.cmdPageDown->isEnabled());
+        EXPECT_TRUE(w.cmdPageUp->isEnabled());
+        w.cmdPageUp->click();
+        w.cmdPageUp->click();
+        w.cmdPageUp->click();
+        EXPECT_EQ(w.CurrentPage, 1);
+        EXPECT_FALSE(w.cmdPageUp->isEnabled());
+
+        w.cmdPrint->click();
+        w.cmdCsvEx->click();
+        w.cmdClose->click();
+    });
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(boxes, QStringList{Common::GetLangText(563)}) << boxes.join('|').toStdString();
+
+    const QString pdf = tmp.path(QStringLiteral("laser.pdf"));
+    const auto info = testutil::pdfInfo(pdf);
+    ASSERT_TRUE(info.ok);
+    EXPECT_EQ(info.pages, 4) << "one sheet a report page";
+    EXPECT_NEAR(info.widthPt, 792, 1);
+    EXPECT_NEAR(info.heightPt, 612, 1);
+    const auto words = testutil::pdfWords(pdf);
+    const QString page1 = testutil::pdfPageWords(words, 1);
+    for (const char* seen : {"PLANT NAME:", "FILE NAME:plant.ztf", "PAGE:1", "CH1", "CH12", "TAG1", "degC", "MIN:",
+                             "MAX:", "AVE:", "SUMMARY:", "REMARK:", "CHECKED BY:", "NO.", "DATE", "TIME", "01/05/24",
+                             "8:00:", "10.1", "120", "12.9"})
+        EXPECT_TRUE(page1.contains(QLatin1String(seen))) << seen;
+    EXPECT_TRUE(testutil::pdfPageWords(words, 2).contains("PAGE:2"));
+    const QString page3 = testutil::pdfPageWords(words, 3);
+    EXPECT_TRUE(page3.contains("CH13"));
+    EXPECT_FALSE(page3.contains("CH12 "));
+    EXPECT_TRUE(page3.contains("132.9"));
+
+    // The CSV: every record and channel, the window's own markers with their milliseconds.
+    const QByteArray csv = testutil::readFile(tmp.path(QStringLiteral("sheet.csv")));
+    ASSERT_FALSE(csv.isEmpty());
+    EXPECT_TRUE(filters.first().contains("(*.csv)"));
+    const QStringList lines = QString::fromUtf8(csv).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[0], "FILE NAME:plant.ztf");
+    EXPECT_TRUE(lines[2].endsWith(",CH12,CH13"));
+    // The time's first five characters as the user's locale writes it; natural number texts.
+    EXPECT_EQ(lines[5], "1,01/05/2024,8:00:,10,20,30,40,50,60,70,80,90,100,110,120,130");
+    EXPECT_EQ(lines[6], "2,01/05/2024,8:00:,10.1,20.1,30.1,40.1,50.1,60.1,70.1,80.1,90.1,100.1,110.1,120.1,130.1");
+    EXPECT_EQ(lines[4 + kRecords].section(u',', 0, 4), "40,01/05/2024,8:00:,13.9,23.9");
+    EXPECT_EQ(lines[5 + kRecords], "MIN:,,,10,20,30,40,50,60,70,80,90,100,110,120,130");
+    EXPECT_EQ(lines[6 + kRecords].section(u',', 0, 4), "MAX:,,,13.9,23.9");
+    // The average of 10.0 .. 13.9 rounded to one decimal: 11.95 -> 12.0, shown in its natural form.
+    EXPECT_EQ(lines[7 + kRecords].section(u',', 0, 4), "AVE:,,,12,22");
+    const int markers = int(lines.indexOf(QStringLiteral("MARKER LIST")));
+    ASSERT_GT(markers, 0) << "a ZTF file's markers";
+    EXPECT_EQ(lines[markers + 1], "DATE,TIME,MARKER TEXT");
+    EXPECT_EQ(lines[markers + 2], "01/05/2024,08:00:03.500,'=Batch start");
+    EXPECT_EQ(lines[markers + 3], "01/05/2024,08:00:09.0,Batch end");
+}
+
+TEST_F(ReportWindow, JapaneseSheetIsA4AndItsMarkersAreTheWindowsOwn)
+{
+    open(QLocale(QLocale::Japanese, QLocale::Japan));
+    // Another load fills the program's marker grid afterwards; the report keeps window 1's.
+    TrMdiForm::MessageSet().Reset();
+    TrMdiForm::MessageSet().SetText(1, 1, QStringLiteral("2030/01/01 00:00:00"));
+    TrMdiForm::MessageSet().SetText(3, 1, QStringLiteral("other window"));
+    csvAnswer = tmp.path(QStringLiteral("ja.CSV"));
+    report([&](frmChyouhyou& w) {
+        EXPECT_EQ(w.PaperCode, 9);
+        EXPECT_FLOAT_EQ(w.FontSizePt, 8.0f);
+        const QImage sheet = w.SheetImage();
+        EXPECT_NEAR(double(sheet.width()) / sheet.height(), 297.0 / 210, 0.01);
+        w.cmdPrint->click();
+        w.cmdCsvEx->click();
+    });
+    const auto info = testutil::pdfInfo(tmp.path(QStringLiteral("laser.pdf")));
+    EXPECT_EQ(info.pages, 4);
+    EXPECT_NEAR(info.widthPt, 841.9, 1);
+    EXPECT_NEAR(info.heightPt, 595.3, 1);
+    EXPECT_TRUE(testutil::pdfText(tmp.path(QStringLiteral("laser.pdf")), 1, 1).contains("24/01/05"));
+    const QString csv = QString::fromUtf8(testutil::readFile(tmp.path(QStringLiteral("ja.CSV"))));
+    EXPECT_TRUE(csv.contains("2024/01/05,08:00:03.500,'=Batch start"));
+    EXPECT_FALSE(csv.contains("other window"));
+}
+
+TEST_F(ReportWindow, FailuresAreShownAndLeaveNothingHalfDone)
+{
+    open(QLocale(QLocale::English, QLocale::UnitedStates));
+    // A cancelled save dialog writes nothing and says nothing; a file that cannot be written
+    // is named with text 562.
+    report([&](frmChyouhyou& w) {
+        csvAnswer.clear();
+        w.cmdCsvEx->click();
+        EXPECT_TRUE(boxes.isEmpty());
+        csvAnswer = tmp.path(QStringLiteral("no/such/folder/r.csv"));
+        w.cmdCsvEx->click();
+    });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0], csvAnswer + "\n" + Common::GetLangText(562));
+    EXPECT_TRUE(QDir(tmp.path()).entryList({QStringLiteral("*.csv")}).isEmpty());
+
+    // Decimals outside 0 to 4 end the load in its error box; the action buttons are off.
+    boxes.clear();
+    titles.clear();
+    ExistingTrendWindow(1)->Data().PenSettings.Decimals[3] = 7;
+    report([&](frmChyouhyou& w) {
+        EXPECT_FALSE(w.cmdPrint->isEnabled());
+        EXPECT_FALSE(w.cmdCsvEx->isEnabled());
+        EXPECT_FALSE(w.cmdPageUp->isEnabled());
+        EXPECT_FALSE(w.cmdPageDown->isEnabled());
+        EXPECT_TRUE(w.cmdClose->isEnabled());
+    });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(titles[0], "Error");
+    EXPECT_EQ(boxes[0].trimmed(), "MethodName : Form_Load\nProcessInfo : MakePrintData\nPropertyValue : \n"
+                                  "Number : 9\nDescription : Subscript out of range");
+    ExistingTrendWindow(1)->Data().PenSettings.Decimals[3] = 1;
+
+    // A printer that refuses to start a document: the print is cancelled and the error shown.
+    boxes.clear();
+    platform::FakePrinterSetup s;
+    platform::FakePrinter f;
+    f.name = QStringLiteral("Broken");
+    f.isDefault = true;
+    f.outputFile = tmp.path(QStringLiteral("no/such/folder/broken.pdf"));
+    s.printers = {f};
+    platform::setFakePrinters(s);
+    report([&](frmChyouhyou& w) { w.cmdPrint->click(); });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith("Error No.=")) << boxes[0].toStdString();
+    EXPECT_FALSE(QFile::exists(f.outputFile));
+
+    // No printer at all: the command says so and shows no window.
+    boxes.clear();
+    shown = 0;
+    platform::FakePrinterSetup none;
+    none.pdfPrinter = false;
+    platform::setFakePrinters(none);
+    report([](frmChyouhyou&) {});
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(boxes, QStringList{Common::GetLangText(564)});
+}
