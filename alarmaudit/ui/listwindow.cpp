@@ -235,7 +235,9 @@ void ListWindow::resizeEvent(QResizeEvent* e)
 
 void ListWindow::mouseMoveEvent(QMouseEvent* e)
 {
-    ShowButtonDescription(-1, -1);
+    // Moves over the toolbar's buttons reach the window too; only the free area empties the label.
+    if (!tlbMain->geometry().contains(e->position().toPoint()))
+        ShowButtonDescription(-1, -1);
     QWidget::mouseMoveEvent(e);
 }
 

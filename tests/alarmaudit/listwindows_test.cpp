@@ -191,6 +191,13 @@ TEST_F(ListWindowTest, AlarmSummaryFillsThroughItsFilterAndKeepsItsFindDialog)
         w->ShowButtonDescription(r.center().x(), r.center().y());
         EXPECT_EQ(w->lblDescription->text(), Common::GetLangText(texts[i])) << i;
     }
+    // A move over a button reaches the button, then the toolbar and the window: the text stays.
+    QWidget* pdfButton = w->tlbMain->widgetForAction(w->Button(QStringLiteral("pdf")));
+    const QPointF inButton(pdfButton->width() / 2.0, pdfButton->height() / 2.0);
+    QMouseEvent overButton(QEvent::MouseMove, inButton, pdfButton->mapToGlobal(inButton), Qt::NoButton, Qt::NoButton,
+                           Qt::NoModifier);
+    QApplication::sendEvent(pdfButton, &overButton);
+    EXPECT_EQ(w->lblDescription->text(), Common::GetLangText(702));
     QMouseEvent move(QEvent::MouseMove, QPointF(5, w->height() - 5), QPointF(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &move);
     EXPECT_TRUE(w->lblDescription->text().isEmpty());
