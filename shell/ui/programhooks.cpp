@@ -20,6 +20,7 @@
 #include "shell/ui/VersionForm.h"
 #include "shell/ui/dlgSelect.h"
 #include "shell/ui/frmMain.h"
+#include "trend/interaction/ui/multiscalepanel.h"
 #include "trend/window/loaderhooks.h"
 #include "trend/window/pending.h"
 #include "trend/window/ui/binaryloader.h"
@@ -100,6 +101,8 @@ void RegisterProgramHooks()
     ScrollTM::InstallCsvLoader();
     ScrollTM::InstallLabelSteps();
     ScrollTM::InstallFileEventSteps();
+    // Span statistics, alarm-point marks and the multi-scale panel of the trend windows.
+    ScrollTM::InstallSeriesSteps();
 
     // The older files' markers become comment labels at their records.
     ScrollTM::BinaryFinish().AddCommentLabel = [](frmScrollTime& f, int index, int height, const QString& text) {

@@ -2,6 +2,7 @@
 // chart header and the pending-file route of a file's first bytes.
 #include "common/globals.h"
 #include "trend/window/pending.h"
+#include "trend/interaction/multiscale.h"
 #include "trend/window/trendbackup.h"
 
 #include <QFile>
@@ -26,6 +27,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     MultiScaleBackupRecord scales;
     etc::ReadMultiScale(1, scales, result);
+    // Whatever the file holds, the restore and the panel's ticks and labels stay bounded.
+    MultiScaleBackupRecord raw;
+    if (raw.fromBytes(bytes)) {
+        static MultiScaleTableRecord table;
+        multiscale::MultiScaleRestore(table, raw, u'.');
+        for (int i = 1; i <= kMultiScaleEntries; ++i) {
+            const MultiScaleEntry& e = table.Entries[size_t(i)];
+            if (e.Divisions < 1 || e.Divisions > 10 || e.SubDivisions < 1 || e.SubDivisions > 10)
+                __builtin_trap();
+            if (multiscale::ScaleTicks(e.Divisions, e.SubDivisions).size() > 101)
+                __builtin_trap();
+            if (multiscale::ScaleLabels(e, u',').size() > 11)
+                __builtin_trap();
+        }
+        if (result == 0 && !multiscale::BackupUsable(scales))
+            __builtin_trap();
+    }
     ChartHeaderRecord header;
     const int set = etc::ParseChartHeader(bytes, header);
     if (set < 0 || set > 5)

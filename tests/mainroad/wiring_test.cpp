@@ -73,6 +73,10 @@ TEST_F(Wiring, EveryHookThatACommandDropOrLoaderCallsIsSet)
         {"MarkersToLabels", bool(recorder::ZtfEvents().MarkersToLabels)},
         {"ApplyZoomYRange", bool(trend::ApplyZoomYRangeStep())},
         {"DisplayModeSet", bool(chartsetup::WindowHooks().DisplayModeSet)},
+        {"RefreshAlarmMarks", bool(h.RefreshAlarmMarks)},
+        {"RedrawMultiScale", bool(h.RedrawMultiScale)},
+        {"setup RefreshAlarmMarks", bool(chartsetup::WindowHooks().RefreshAlarmMarks)},
+        {"setup MultiScaleDisp", bool(chartsetup::WindowHooks().MultiScaleDisp)},
         {"trend window factory", MainSUB::TrendWindow(5) != nullptr},
         {"file property sheet", bool(ScrollTM::ToolWindows().frmFilePropertyDialog)},
     };

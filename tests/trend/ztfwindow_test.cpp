@@ -6,6 +6,8 @@
 #include "recorder/loaders/ztfevents.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/support/testutil.h"
+#include "trend/interaction/ui/timeaxiswindow.h"
+#include "trend/window/ui/chartsetup_window.h"
 #include "trend/window/ui/ztfload.h"
 
 #include <QDir>
@@ -61,10 +63,15 @@ TEST_F(ZtfWindowTest, AFileLoadsIntoTheWindow)
     recorder::ZtfEvents().AddMarkers = [&](int16_t, const recorder::ztf::ZtfFile&, int32_t) { ++markers; };
     G.Windows[2].AuditRecords.resize(3); // an earlier file's audit trail
     G.MsgShow = 0;
+    // The alarm points are counted on the chart as the set-up fills it, as in the program.
+    chartsetup::InstallChartSetup();
+    G.OpenFileCount = 1;
     frmScrollTime* f = window(2, {file(QStringLiteral("plant.ZTF"), plan(QStringLiteral("REC"), 4, 600))});
     Boxes boxes;
     ScrollTM::LoadZtfFiles(*f);
     recorder::ZtfEvents() = {};
+    ScrollTM::PostLoadSteps() = {};
+    trend::ApplyZoomYRangeStep() = {};
 
     const TrendWindowData& d = f->Data();
     EXPECT_EQ(d.RecordCount, 600);

@@ -1,5 +1,7 @@
 #include "trend/window/trendbackup.h"
 
+#include "trend/interaction/multiscale.h"
+
 #include "platform/files.h"
 #include "platform/le.h"
 #include "common/globals.h"
@@ -186,7 +188,8 @@ void ReadMultiScale(int n, MultiScaleBackupRecord& record, short& result)
     if (readRecord(MultiScalePath(n), MultiScaleBackupRecord::kSize, rec) != RecordRead::Read)
         return;
     MultiScaleBackupRecord r;
-    if (r.fromBytes(rec)) {
+    // A record no writer makes (a damaged or foreign file) counts as nothing stored.
+    if (r.fromBytes(rec) && multiscale::BackupUsable(r)) {
         record = r;
         result = 0;
     }

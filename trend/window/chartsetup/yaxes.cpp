@@ -2,6 +2,7 @@
 
 #include "trend/window/chartsetup/chartdataset.h"
 #include "trend/window/chartsetup/channelsource.h"
+#include "trend/interaction/multiscale.h"
 
 #include "platform/chart/chart2d.h"
 #include "platform/grid/recordstore.h"
@@ -278,17 +279,7 @@ void ScaleSetAfterLoad(const ChartSetupContext& c)
     const bool stored = c.host().ReadMultiScale(rec);
     if (stored && rec.SelectShown == -1) {
         FillEmptyBackupRanges(c, rec);
-        table.ScaleType = rec.ScaleType;
-        table.SelectShown = rec.SelectShown;
-        for (int i = 1; i <= kScaleEntries; ++i) {
-            const ::MultiScaleBackupEntry& b = rec.Entries[size_t(i)];
-            MultiScaleEntry& e = table.Entries[size_t(i)];
-            e.Low = vt::generalTextFloat(b.Low, sep());
-            e.High = vt::generalTextFloat(b.High, sep());
-            e.Divisions = b.Divisions;
-            e.SubDivisions = b.SubDivisions;
-            e.Shown = b.Shown;
-        }
+        multiscale::MultiScaleRestore(table, rec, sep());
         table.ScaleType = 2;
         c.host().DisplayModeSet();
         c.host().MultiScaleDisp(0);

@@ -14,6 +14,7 @@
 #include "common/ui/frmSplash.h"
 #include "common/ui/messagebox.h"
 #include "common/ui/windows.h"
+#include "trend/interaction/ui/seriesstats_window.h"
 #include "trend/window/loaderhooks.h"
 #include "trend/window/marklines.h"
 #include "trend/window/trendbackup.h"
@@ -142,28 +143,6 @@ void handOn(frmScrollTime& f, LoadFrame* frame, const std::function<void(int)>& 
     ShowNotice(etc::GetMessageText(kNoLoaderText) + u'\n' + name, Common::GetLangText(217));
 }
 
-// Points in alarm on the drawn channel series: a point counts once, whatever its levels.
-int64_t countAlarmPoints(frmScrollTime& f)
-{
-    const TrendWindowData& d = f.Data();
-    const chart::Chart2D& c = f.TrendChart();
-    const recorder::AlarmStates& a = d.AlarmStates;
-    int64_t count = 0;
-    const int levels = std::min<int>(a.Levels(), std::max<int>(G.AlarmLevelCount, 1));
-    for (int i = 1; i <= d.ChannelCount && i <= c.seriesCount() && i <= a.Channels(); ++i) {
-        const chart::ChartSeries& s = c.series(i);
-        if (s.line().pattern == chart::LineNone && s.symbol().shape == chart::SymbolNone)
-            continue;
-        const int n = std::min({d.RecordCount, s.pointCount(), a.Records()});
-        for (int j = 1; j <= n; ++j) {
-            // The alarm first: it is two bytes at hand, the value a read through the store.
-            if (a.any(i, j, levels) && !chart::isHole(s.y(j)))
-                ++count;
-        }
-    }
-    return count;
-}
-
 // Comment labels of the marker grid's rows at their records.
 void addCommentLabels(frmScrollTime& f)
 {
@@ -248,7 +227,7 @@ void finishLoad(frmScrollTime& f, LoadFrame& frame, const BinaryLoadResult& r)
         }
     }
     // Points in alarm on the series as drawn: their marks only up to 5,000 of them.
-    const int64_t points = countAlarmPoints(f);
+    const int64_t points = etc::CountAlarmPoints(f);
     d.ShowAlarmPoints = points >= 1 && points <= 5000 ? -1 : 0;
     if (h.MakerGraphSet)
         h.MakerGraphSet(f);

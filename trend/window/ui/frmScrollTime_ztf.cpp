@@ -7,6 +7,7 @@
 #include "common/ui/frmSplash.h"
 #include "common/ui/messagebox.h"
 #include "common/ui/windows.h"
+#include "trend/interaction/ui/seriesstats_window.h"
 #include "trend/window/loaderhooks.h"
 #include "trend/window/trendbackup.h"
 #include "trend/window/ui/frmScrollTime.h"
@@ -19,8 +20,6 @@
 namespace {
 
 using recorder::ZtfLoadSummary;
-
-int32_t CountAlarmPoints(const TrendWindowData& d, int32_t limit);
 
 class WindowHost final : public recorder::ZtfLoadHost {
 public:
@@ -199,7 +198,7 @@ void WindowHost::FinishLoad(const ZtfLoadSummary& sum)
         h(f);
     d_.AllowBatchToggle = -1;
     d_.ActivatedOnce = -1;
-    const int32_t alarms = CountAlarmPoints(d_, 5000);
+    const int64_t alarms = etc::CountAlarmPoints(f);
     d_.ShowAlarmPoints = alarms >= 1 && alarms <= 5000 ? -1 : 0;
 
     TrendStyleRecord style;
@@ -229,21 +228,6 @@ void WindowHost::FinishLoad(const ZtfLoadSummary& sum)
         }
     }
     etc::ShowTrendControls(f);
-}
-
-// Alarm points of the shown channels, counted up to `limit` + 1.
-int32_t CountAlarmPoints(const TrendWindowData& d, int32_t limit)
-{
-    int32_t n = 0;
-    for (int ch = 1; ch <= d.ChannelCount; ++ch) {
-        const int col = 2 * ch - 1;
-        for (int r = 1; r <= d.RecordCount; ++r) {
-            const uint16_t code = d.vaSpread1.AlarmCode(col, r);
-            if (code != platform::alarmcell::kEmpty && code != platform::alarmcell::kNone && ++n > limit)
-                return n;
-        }
-    }
-    return n;
 }
 
 } // namespace

@@ -1,0 +1,156 @@
+// The multi-scale panel's data side: column list, ticks, labels, plot inset and the restore of
+// a saved table, with damaged backup records.
+#include "trend/interaction/multiscale.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+using namespace multiscale;
+
+QStringList middleTexts(const MultiScaleEntry& e, QChar sep = u'.')
+{
+    QStringList out;
+    const std::vector<Label> labels = ScaleLabels(e, sep);
+    for (size_t i = 1; i + 1 < labels.size(); ++i)
+        out << labels[i].text;
+    return out;
+}
+
+MultiScaleEntry entry(const QString& lo, const QString& hi, int d, int s = 5)
+{
+    MultiScaleEntry e;
+    e.Low = lo;
+    e.High = hi;
+    e.Divisions = int16_t(d);
+    e.SubDivisions = int16_t(s);
+    e.Shown = -1;
+    return e;
+}
+
+TEST(MultiScaleLabels, DivisionTextsFollowTheLowTextsDecimals)
+{
+    EXPECT_EQ(middleTexts(entry("0.50", "2.50", 4)), (QStringList{"1.00", "1.50", "2.00"}));
+    EXPECT_EQ(middleTexts(entry("0", "10", 4)), (QStringList{"2.5", "5", "7.5"}));
+    EXPECT_EQ(middleTexts(entry("-5.0", "5.0", 2)), (QStringList{"0"}));
+    EXPECT_EQ(middleTexts(entry("0", "10", 1)), QStringList{});
+    // Cut, not rounded.
+    EXPECT_EQ(middleTexts(entry("0.0", "2", 3)), (QStringList{"0.6", "1.3"}));
+    // The user's separator.
+    EXPECT_EQ(middleTexts(entry("0,50", "2,50", 4), u','), (QStringList{"1,00", "1,50", "2,00"}));
+    // Ends as they stand, at the bottom and the top.
+    const std::vector<Label> l = ScaleLabels(entry("0.50", "2.50", 4), u'.');
+    EXPECT_EQ(l.front().text, "0.50");
+    EXPECT_EQ(l.front().pos, 0);
+    EXPECT_EQ(l.back().text, "2.50");
+    EXPECT_EQ(l.back().pos, 1000);
+    EXPECT_EQ(l[2].pos, 500);
+    // Texts that are no numbers give no inner labels; divisions out of range are clamped.
+    EXPECT_EQ(middleTexts(entry("abc", "10", 4)), QStringList{});
+    EXPECT_EQ(middleTexts(entry("0", "10", 0)).size(), 0);
+    EXPECT_EQ(middleTexts(entry("0", "10", 500)).size(), 9);
+}
+
+TEST(MultiScaleLabels, Ticks)
+{
+    const std::vector<Tick> t = ScaleTicks(4, 5);
+    ASSERT_EQ(t.size(), 1u + 4 * 5);
+    EXPECT_TRUE(t.front().major);
+    EXPECT_EQ(t.back().pos, 1000);
+    EXPECT_EQ(t[1].pos, 50);
+    EXPECT_FALSE(t[1].major);
+    EXPECT_EQ(t[5].pos, 250);
+    EXPECT_TRUE(t[5].major);
+    // One subdivision draws no minor tick; one division only the ends.
+    EXPECT_EQ(ScaleTicks(1, 1).size(), 2u);
+    EXPECT_EQ(ScaleTicks(-3, 99).size(), 1u + 1 * 10);
+}
+
+TEST(MultiScaleLayout, InsetAndColumnList)
+{
+    EXPECT_EQ(PlotInset(2, 15, false), 94);
+    EXPECT_EQ(PlotInset(2, 15, true), 80);
+    EXPECT_EQ(PlotInset(4, 15, false), 168);
+
+    auto t = std::make_unique<MultiScaleTableRecord>();
+    auto pens = std::make_unique<PenSettingsRecord>();
+    for (int p = 1; p <= 4; ++p) {
+        pens->ScaleLow[size_t(p)] = QString::number(-p);
+        pens->ScaleHigh[size_t(p)] = QString::number(p * 10);
+    }
+    t->Entries[7].Shown = -1;
+    t->Entries[3].Shown = -1;
+    EXPECT_EQ(ColumnList(*t, *pens, true), (std::vector<int>{3, 7}));
+    // During a load with the select flag off the pens 1 to 4 stand in, whatever is shown.
+    EXPECT_EQ(ColumnList(*t, *pens, false), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(t->Entries[2].High, "20");
+    EXPECT_EQ(t->Entries[2].Low, "-2");
+    EXPECT_EQ(t->Entries[2].Divisions, 4);
+    EXPECT_EQ(t->Entries[2].SubDivisions, 5);
+    EXPECT_EQ(t->Entries[2].Shown, -1);
+    // More than four shown: the first four.
+    t->Entries[9].Shown = -1;
+    EXPECT_EQ(ColumnList(*t, *pens, true), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(ShownEntries(*t).size(), 4u);
+    // Nothing shown while the controls are enabled: the pens.
+    auto empty = std::make_unique<MultiScaleTableRecord>();
+    t->SelectShown = -1;
+    EXPECT_EQ(ColumnList(*empty, *pens, true), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(ShownEntries(*std::make_unique<MultiScaleTableRecord>()).empty());
+}
+
+TEST(MultiScaleRestore, TextsCutAndPaddedByTheStoredDecimals)
+{
+    struct Case { float v; int decimals; const char* text; };
+    for (const Case& c : std::vector<Case>{{1.25f, 1, "1.2"}, {1.0f, 2, "1.00"}, {-5.0f, 0, "-5"}, {2.5f, 0, "2"},
+                                           {0.125f, 6, "0.125000"}, {1.0f, 9, "1.000"}, {3.75f, -2, "3"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(RestoreText(c.v, c.decimals, u'.'), QString::fromLatin1(c.text));
+    }
+    EXPECT_EQ(RestoreText(1.5f, 2, u','), "1,50");
+
+    MultiScaleBackupRecord b;
+    etc::SetMultiScaleDefaults(b);
+    b.SelectShown = -1;
+    b.ScaleType = 1;
+    b.Entries[5] = {0.5f, 2.5f, 2, 0, 40, -1};
+    auto t = std::make_unique<MultiScaleTableRecord>();
+    MultiScaleRestore(*t, b, u'.');
+    EXPECT_EQ(t->ScaleType, 1);
+    EXPECT_EQ(t->SelectShown, -1);
+    EXPECT_EQ(t->Entries[5].Low, "0.50");
+    EXPECT_EQ(t->Entries[5].High, "2.50");
+    EXPECT_EQ(t->Entries[5].Divisions, 1);
+    EXPECT_EQ(t->Entries[5].SubDivisions, 10);
+    EXPECT_EQ(t->Entries[5].Shown, -1);
+    EXPECT_EQ(t->Entries[1].Low, "-10.0");
+    b.SelectShown = 0;
+    MultiScaleRestore(*t, b, u'.');
+    EXPECT_EQ(t->ScaleType, 0);
+}
+
+TEST(MultiScaleRestore, DamagedRecordsCountAsMissing)
+{
+    MultiScaleBackupRecord good;
+    etc::SetMultiScaleDefaults(good);
+    EXPECT_TRUE(BackupUsable(good));
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    std::vector<std::function<void(MultiScaleBackupRecord&)>> damage{
+        [](MultiScaleBackupRecord& r) { r.ScaleType = 3; },
+        [](MultiScaleBackupRecord& r) { r.ScaleType = -1; },
+        [](MultiScaleBackupRecord& r) { r.SelectShown = 1; },
+        [](MultiScaleBackupRecord& r) { r.Entries[128].Shown = 5; },
+        [nan](MultiScaleBackupRecord& r) { r.Entries[3].Low = nan; },
+        [inf](MultiScaleBackupRecord& r) { r.Entries[64].High = -inf; },
+    };
+    for (size_t i = 0; i < damage.size(); ++i) {
+        MultiScaleBackupRecord r = good;
+        damage[i](r);
+        EXPECT_FALSE(BackupUsable(r)) << i;
+    }
+}
+
+} // namespace

@@ -1,0 +1,289 @@
+// Span statistics, alarm-point marks and the multi-scale panel in trend windows offscreen, wired
+// by the program's own hook registration: a generated file with markers loads in percent mode
+// with four scale columns and its alarm points marked; the panel's columns and rows; the warning
+// after the last mark allowed.
+#include "tests/trend/trendwindowfixture.h"
+
+#include "common/globals.h"
+#include "platform/chart/chart2d.h"
+#include "recorder/recorderenv.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/programhooks.h"
+#include "tests/gen/vdgen.h"
+#include "tests/gen/ztfgen.h"
+#include "tests/support/testutil.h"
+#include "trend/interaction/ui/multiscalepanel.h"
+#include "trend/interaction/ui/seriesstats_window.h"
+#include "trend/window/ui/chartsetup_window.h"
+
+#include <cmath>
+
+namespace {
+
+using ScrollTM::TrendWindows;
+
+class SeriesWindowTest : public TrendWindowTest {
+protected:
+    testutil::TempDir dir;
+    void SetUp() override
+    {
+        TrendWindowTest::SetUp();
+        MainSUB::RegisterProgramHooks();
+        recorder::setLangIndex(LangIndex);
+        recorder::setLangCellReader([](int column, int row) { return TrMdiForm::lngset().Text(column, row); });
+    }
+    void TearDown() override
+    {
+        if (frmMain* m = frmMain::Instance())
+            m->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        recorder::setLangCellReader({});
+        recorder::setLangIndex(1);
+        TrendWindowTest::TearDown();
+    }
+    // A second start handing one file over to window w.
+    frmScrollTime& handOver(const QString& path, int w = 2)
+    {
+        frmMain* m = frmMain::Instance() ? frmMain::Instance() : frmMain::ShowMain();
+        settle();
+        G.OpenFileNames = QStringList{path};
+        G.OpenFileCount = 1;
+        G.OpenFileStarts.assign(1, 0);
+        G.OpenFileStartMsecs.assign(1, 0);
+        G.OpenFileType = 0;
+        m->Label2->setText(QStringLiteral("ZTF"));
+        frmScrollTime* f = TrendWindows(w);
+        f->resize(1200, 800);
+        f->show();
+        for (int i = 0; i < 5; ++i)
+            settle();
+        return *f;
+    }
+    // A VD3 file of 4 channels x 600 records with markers and mark strokes (so it shows in
+    // percent mode); channel 1 in alarm every 50 records.
+    QString markedFile()
+    {
+        gen::VdPlan s;
+        s.magic = "VD3 ";
+        s.instrumentName = "LINE-3";
+        for (int c = 0; c < 4; ++c) {
+            gen::ChannelPlan ch = gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), "degC", 1);
+            ch.color = uint8_t(c + 1);
+            ch.scaleLow = 0;
+            ch.scaleHigh = 1000;
+            s.addChannel(ch);
+        }
+        s.setStart(2025, 2, 3, 8, 0, 0);
+        s.interval = 10;
+        s.setRecords(600, [](int32_t r, int32_t c) {
+            const double v = 50 + 35 * std::sin((r + 60 * c) * 0.02) + 4 * c;
+            return gen::Sample::raw(uint16_t(int16_t(std::lround(v * 10))), c == 0 && r % 50 == 7 ? gen::alarmByte(1, 0) : 0);
+        });
+        const etc::RecorderSeconds t0 = gen::recorderSeconds(2025, 2, 3, 8, 0, 0);
+        s.markers = {{t0 + 120, 0, "BURNER ON", {}, 10}, {t0 + 400, 0, "SAMPLE TAKEN", {}, 4}};
+        for (int p = 0; p < 4; ++p) {
+            gen::VdEventPlan e;
+            e.field0 = p == 0 ? uint32_t(t0 + 200) : 20u;
+            e.y = uint16_t(300 + (p % 2) * 150);
+            e.link = p == 3 ? 0 : 1;
+            e.orientation = 1;
+            e.color = 1;
+            e.penWidth = 2;
+            s.events.push_back(e);
+        }
+        const QString p = dir.path(QStringLiteral("marked.vd3"));
+        EXPECT_TRUE(gen::writeVd(p, s));
+        return p;
+    }
+    frmScrollTime& load(const QString& path, int w = 2)
+    {
+        frmScrollTime* f = TrendWindows(w);
+        f->resize(1200, 800);
+        f->show();
+        settle();
+        TrendWindowData& d = f->Data();
+        d.FileListNames = QStringList{path};
+        d.FileListCount = 1;
+        TrendLoaders::Loaders().LoadBinaryFiles(w);
+        for (int i = 0; i < 5; ++i)
+            settle();
+        return *f;
+    }
+    static void shot(QWidget& w, const char* name)
+    {
+        if (const QString d = qEnvironmentVariable("TERVO_SHOT_DIR"); !d.isEmpty())
+            w.grab().save(d + u'/' + QLatin1String(name));
+    }
+    static int visibleBoxes(frmScrollTime& f)
+    {
+        int n = 0;
+        for (QWidget* p : f.Picture1)
+            n += p->isVisible() && ScrollTM::ScaleDrawingOf(p) ? 1 : 0;
+        return n;
+    }
+    // Window w with channels of `records` ramps drawn as the set-up leaves them.
+    frmScrollTime& filled(int w, int channels, int records)
+    {
+        frmScrollTime* f = TrendWindows(w);
+        f->resize(1000, 700);
+        f->show();
+        settle();
+        TrendWindowData& d = f->Data();
+        d.ChannelCount = int16_t(channels);
+        d.RecordCount = records;
+        chart::Chart2D& t = f->TrendChart();
+        t.setSeriesCount(channels);
+        std::vector<double> v(static_cast<size_t>(records));
+        for (int i = 0; i < records; ++i)
+            v[size_t(i)] = i;
+        for (int c = 1; c <= channels; ++c) {
+            t.series(c).setImplicitX(true);
+            t.series(c).setYValues(v.data(), records);
+            t.series(c).setLine({chart::LineSolid, Qt::blue, 1});
+        }
+        d.AlarmStates.Reset(channels, records, 4);
+        return *f;
+    }
+};
+
+} // namespace
+
+TEST_F(SeriesWindowTest, ASavedMultiScaleTableShowsFourScaleColumnsAndTheAlarmMarks)
+{
+    // The window's saved table: multi-scale with the first four entries shown, entry 2 with two
+    // decimals.
+    MultiScaleBackupRecord saved;
+    etc::SetMultiScaleDefaults(saved);
+    saved.ScaleType = 2;
+    saved.SelectShown = -1;
+    saved.Entries[2] = {0.5f, 2.5f, 2, 4, 5, -1};
+    MultiScaleBackupRecord first = saved;
+    ASSERT_TRUE(etc::WriteMultiScale(2, first)); // a new file starts from the defaults
+    ASSERT_TRUE(etc::WriteMultiScale(2, saved));
+    Boxes boxes;
+    frmScrollTime& f = load(markedFile());
+    const TrendWindowData& d = f.Data();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    ASSERT_EQ(d.RecordCount, 600);
+    EXPECT_EQ(d.YAxisMode, -1);
+    EXPECT_EQ(d.MultiScaleTable.ScaleType, 2);
+    // Restored texts cut and padded by the stored decimals.
+    EXPECT_EQ(d.MultiScaleTable.Entries[2].Low, "0.50");
+    EXPECT_EQ(d.MultiScaleTable.Entries[2].High, "2.50");
+    EXPECT_EQ(d.MultiScaleTable.Entries[1].Low, "-10.0");
+    const ScrollTM::ScaleDrawing* second = ScrollTM::ScaleDrawingOf(f.Picture1[1]);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->labels[2].text, "1.50");
+    EXPECT_EQ(visibleBoxes(f), 4);
+    const chart::Chart2D& t = f.TrendChart();
+    EXPECT_EQ(t.plotInset(chart::Side::Left), 20 + 4 * 37);
+    // The columns stand edge to edge, the last one at the plot area's left edge.
+    const QWidget* last = f.Picture1[3];
+    EXPECT_EQ(last->x() + last->width(), f.Chart2D1[0]->x() + t.chartAreaRect().left() + t.plotInset(chart::Side::Left) + 1);
+    EXPECT_EQ(f.Picture1[2]->x() + f.Picture1[2]->width(), last->x());
+    // Channel 1's alarm points (every 50th record from 7 on) carry marks.
+    EXPECT_EQ(d.ShowAlarmPoints, -1);
+    EXPECT_EQ(etc::CountAlarmPoints(f.WindowNo()), 12);
+    EXPECT_EQ(t.series(1).pointStyles().size(), 12u);
+    EXPECT_NE(t.series(1).pointStyle(8), nullptr);
+    shot(f, "multiscale-columns.png");
+
+    // Swapped axes: the same scales as rows above the plot area.
+    f.TrendChart().setSwapped(true);
+    ScrollTM::MultiScaleDisp(f, 1);
+    settle();
+    EXPECT_EQ(t.plotInset(chart::Side::Top), 20 + 4 * 30);
+    EXPECT_EQ(visibleBoxes(f), 4);
+    EXPECT_TRUE(ScrollTM::ScaleDrawingOf(f.Picture1[0])->row);
+    EXPECT_EQ(f.Picture1[0]->height(), 30);
+    EXPECT_EQ(f.Picture1[1]->y() - f.Picture1[0]->y(), 30);
+    shot(f, "multiscale-rows.png");
+}
+
+TEST_F(SeriesWindowTest, TwoShownEntriesTakeTwoColumns)
+{
+    frmScrollTime& f = filled(3, 8, 100);
+    TrendWindowData& d = f.Data();
+    MultiScaleTableRecord& table = d.MultiScaleTable;
+    table.ScaleType = 2;
+    table.Entries[3] = {QStringLiteral("0.50"), QStringLiteral("2.50"), 4, 5, -1};
+    table.Entries[7] = {QStringLiteral("-5.0"), QStringLiteral("5.0"), 2, 1, -1};
+    // The appearance dialog's Y-axis colour: red.
+    d.YAxisColor = 0x0000FF;
+    f.TrendChart().axis(chart::AxisId::Y).setLineColor(QColor(255, 0, 0));
+    d.LoadIdle = -1;
+    ScrollTM::MultiScaleDisp(f, 0);
+    settle();
+    const chart::Chart2D& t = f.TrendChart();
+    EXPECT_EQ(t.plotInset(chart::Side::Left), 94); // 20 + 1110 / 15
+    EXPECT_EQ(visibleBoxes(f), 2);
+    EXPECT_FALSE(f.Picture1[2]->isVisible());
+    EXPECT_EQ(f.Picture1[0]->width(), 37);
+    EXPECT_EQ(f.Picture1[0]->x() + 37, f.Picture1[1]->x());
+    const ScrollTM::ScaleDrawing* first = ScrollTM::ScaleDrawingOf(f.Picture1[0]);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->entry, 3);
+    EXPECT_EQ(first->color, QColor(255, 0, 0));
+    EXPECT_TRUE(first->font.bold());
+    ASSERT_EQ(first->labels.size(), 5u);
+    EXPECT_EQ(first->labels[1].text, "1.00");
+    EXPECT_EQ(first->labels[3].text, "2.00");
+    const ScrollTM::ScaleDrawing* second = ScrollTM::ScaleDrawingOf(f.Picture1[1]);
+    ASSERT_EQ(second->labels.size(), 3u);
+    EXPECT_EQ(second->labels[1].text, "0");
+    EXPECT_EQ(second->ticks.size(), 3u); // no minor ticks
+    // The chart's own Y axis line takes the chart area's colour.
+    EXPECT_EQ(t.axis(chart::AxisId::Y).lineColor(), t.chartAreaBackground());
+    // The columns are painted in the Y-axis colour.
+    const QImage img = f.Picture1[0]->grab().toImage();
+    bool red = false;
+    for (int y = 0; y < img.height() && !red; ++y)
+        for (int x = 0; x < img.width() && !red; ++x)
+            red = img.pixelColor(x, y) == QColor(255, 0, 0);
+    EXPECT_TRUE(red);
+
+    // A redraw after the window put the insets back lays the panel out again.
+    f.TrendChart().setPlotInsetsAutomatic();
+    frmScrollTime::Hooks().RedrawMultiScale(f);
+    EXPECT_EQ(t.plotInset(chart::Side::Left), 94);
+    EXPECT_EQ(visibleBoxes(f), 2);
+
+    // During a load with the select flag off the panel shows pens 1 to 4.
+    d.LoadIdle = 0;
+    for (int p = 1; p <= 4; ++p) {
+        d.PenSettings.ScaleLow[size_t(p)] = QStringLiteral("0");
+        d.PenSettings.ScaleHigh[size_t(p)] = QStringLiteral("10");
+    }
+    chartsetup::WindowHooks().MultiScaleDisp(f, 0);
+    EXPECT_EQ(visibleBoxes(f), 4);
+    EXPECT_EQ(ScrollTM::ScaleDrawingOf(f.Picture1[2])->entry, 3);
+    EXPECT_EQ(table.Entries[3].High, "10");
+    d.LoadIdle = -1;
+}
+
+TEST_F(SeriesWindowTest, MarksStopAfterTheThousandAndFirstWithTheWarning)
+{
+    frmScrollTime& f = filled(4, 2, 600);
+    TrendWindowData& d = f.Data();
+    for (int c = 1; c <= 2; ++c)
+        for (int r = 1; r <= 600; ++r)
+            d.AlarmStates.set(c, r, 1, 1);
+    d.ShowAlarmPoints = -1;
+    Boxes boxes;
+    frmScrollTime::Hooks().RefreshAlarmMarks(f);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.texts[0], Common::GetLangText(581));
+    EXPECT_EQ(boxes.titles[0], Common::GetLangText(268));
+    EXPECT_FALSE(Common::GetLangText(581).isEmpty());
+    const chart::Chart2D& t = f.TrendChart();
+    EXPECT_EQ(t.series(1).pointStyles().size() + t.series(2).pointStyles().size(), 1001u);
+    // The busy window is gone again.
+    EXPECT_EQ(MainSUB::ProgressWindows[4].data(), nullptr);
+
+    // Span statistics by window number.
+    etc::CopySpanSeries(10, 20, 4);
+    EXPECT_EQ(etc::GetSpanStatistic(4, 1 + 14, 3), 19);
+    EXPECT_EQ(etc::GetSeriesStatistic(2, 4, 4), 0);
+    EXPECT_EQ(etc::GetSeriesStatistic(2, 9, 4), 0);
+    EXPECT_EQ(etc::GetSpanStatistic(9, 15, 3), 0); // no such window
+}

@@ -1,0 +1,152 @@
+#include "trend/interaction/multiscale.h"
+
+#include "platform/grid/valuetext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace multiscale {
+
+namespace vt = platform::valuetext;
+
+namespace {
+
+// Digits after the separator in a text (0 when it has none).
+int decimalsOf(const QString& text, QChar sep)
+{
+    const qsizetype i = text.indexOf(sep);
+    return i < 0 ? 0 : int(text.size() - i - 1);
+}
+
+// Cuts a number text after `decimals` digits behind the separator and pads up to `maxPad`
+// zeros; exponent texts stay whole.
+QString cutAndPad(QString text, int decimals, QChar sep, int maxPad)
+{
+    if (text.contains(u'E') || text.contains(u'e'))
+        return text;
+    qsizetype i = text.indexOf(sep);
+    if (decimals <= 0)
+        return i < 0 ? text : text.left(i);
+    if (i < 0) {
+        text += sep;
+        i = text.size() - 1;
+    }
+    const int have = int(text.size() - i - 1);
+    if (have > decimals)
+        return text.left(i + 1 + decimals);
+    return text + QString(std::min(decimals - have, maxPad), u'0');
+}
+
+} // namespace
+
+std::vector<int> ColumnList(MultiScaleTableRecord& t, const PenSettingsRecord& pens, bool controlsEnabled)
+{
+    std::vector<int> list;
+    if (controlsEnabled || t.SelectShown == -1)
+        list = ShownEntries(t);
+    if (list.empty()) {
+        for (int k = 1; k <= kColumns; ++k) {
+            MultiScaleEntry& e = t.Entries[size_t(k)];
+            e.High = pens.ScaleHigh[size_t(k)];
+            e.Low = pens.ScaleLow[size_t(k)];
+            e.Divisions = 4;
+            e.SubDivisions = 5;
+            e.Shown = -1;
+            list.push_back(k);
+        }
+    }
+    return list;
+}
+
+std::vector<int> ShownEntries(const MultiScaleTableRecord& t)
+{
+    std::vector<int> list;
+    for (int i = 1; i <= kMultiScaleEntries && int(list.size()) < kColumns; ++i)
+        if (t.Entries[size_t(i)].Shown == -1)
+            list.push_back(i);
+    return list;
+}
+
+int PlotInset(int n, double twipsPerPixel, bool swapped)
+{
+    if (!(twipsPerPixel > 0))
+        twipsPerPixel = 15;
+    const double size = swapped ? kRowHeightTwips : kColumnWidthTwips;
+    return kInsetBase + int(std::nearbyint(n * size / twipsPerPixel));
+}
+
+int ClampDivisions(int v) { return std::clamp(v, 1, 10); }
+
+std::vector<Tick> ScaleTicks(int divisions, int subdivisions)
+{
+    const int D = ClampDivisions(divisions), S = ClampDivisions(subdivisions);
+    std::vector<Tick> ticks;
+    ticks.push_back({0, true});
+    for (int k = 1; k <= D; ++k) {
+        for (int j = 1; j <= S - 1; ++j)
+            ticks.push_back({(k - 1) * 1000.0 / D + j * 1000.0 / (double(D) * S), false});
+        ticks.push_back({k * 1000.0 / D, true});
+    }
+    return ticks;
+}
+
+QString DivisionText(const QString& lowText, float v, QChar sep)
+{
+    const int d = decimalsOf(lowText, sep);
+    if (d == 0)
+        return vt::generalTextFloat(v, sep);
+    if (v == 0.0f)
+        return QStringLiteral("0");
+    return cutAndPad(vt::generalTextFloat(v, sep), d, sep, d);
+}
+
+std::vector<Label> ScaleLabels(const MultiScaleEntry& e, QChar sep)
+{
+    std::vector<Label> labels;
+    labels.push_back({0, e.Low});
+    const int D = ClampDivisions(e.Divisions);
+    double lo = 0, hi = 0;
+    const bool numbers = vt::parseNumber(e.Low, lo, sep) && vt::parseNumber(e.High, hi, sep);
+    for (int k = 1; k <= D - 1 && numbers; ++k) {
+        const float flo = float(lo), fhi = float(hi);
+        const float v = flo + float(k) * (fhi - flo) / float(D);
+        labels.push_back({k * 1000.0 / D, std::isfinite(v) ? DivisionText(e.Low, v, sep) : QString()});
+    }
+    labels.push_back({1000, e.High});
+    return labels;
+}
+
+QString RestoreText(float v, int decimals, QChar sep)
+{
+    return cutAndPad(vt::generalTextFloat(v, sep), std::max(0, decimals), sep, 3);
+}
+
+bool BackupUsable(const MultiScaleBackupRecord& r)
+{
+    auto flag = [](int16_t f) { return f == -1 || f == 0; };
+    if (r.ScaleType < 0 || r.ScaleType > 2 || !flag(r.SelectShown))
+        return false;
+    for (int i = 1; i <= kMultiScaleEntries; ++i) {
+        const MultiScaleBackupEntry& e = r.Entries[size_t(i)];
+        if (!std::isfinite(e.Low) || !std::isfinite(e.High) || !flag(e.Shown))
+            return false;
+    }
+    return true;
+}
+
+void MultiScaleRestore(MultiScaleTableRecord& t, const MultiScaleBackupRecord& backup, QChar sep)
+{
+    t.SelectShown = backup.SelectShown;
+    t.ScaleType = backup.SelectShown == -1 ? backup.ScaleType : 0;
+    for (int i = 1; i <= kMultiScaleEntries; ++i) {
+        const MultiScaleBackupEntry& b = backup.Entries[size_t(i)];
+        MultiScaleEntry& e = t.Entries[size_t(i)];
+        e.Low = RestoreText(b.Low, b.Decimals, sep);
+        e.High = RestoreText(b.High, b.Decimals, sep);
+        e.Divisions = int16_t(ClampDivisions(b.Divisions));
+        e.SubDivisions = int16_t(ClampDivisions(b.SubDivisions));
+        e.Shown = b.Shown;
+    }
+}
+
+} // namespace multiscale

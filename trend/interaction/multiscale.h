@@ -1,0 +1,63 @@
+#pragma once
+// The multi-scale panel's data side: which table entries get a scale column, the ticks and
+// labels of one column, the plot inset the columns take, and the restore of a saved table.
+// No widgets: the window's panel (ui/multiscalepanel.h) paints what these give, and the fuzz
+// target runs them on damaged backup files.
+#include "trend/window/trendbackup.h"
+#include "trend/window/trendwindowdata.h"
+
+#include <QString>
+#include <vector>
+
+namespace multiscale {
+
+constexpr int kColumns = 4;             // Picture1(0..3)
+constexpr int kColumnWidthTwips = 555;  // a scale column
+constexpr int kRowHeightTwips = 450;    // a scale row (swapped axes)
+constexpr int kInsetBase = 20;          // pixels between the chart area and the columns
+
+// The column list of a full lay-out: the shown entries (while the controls are enabled, or
+// during a load when the table's select flag is on), else pens 1 to 4 written into entries
+// 1 to 4. At most four columns: with more entries shown the first four take them.
+std::vector<int> ColumnList(MultiScaleTableRecord& t, const PenSettingsRecord& pens, bool controlsEnabled);
+// The column list of a redraw in place: the first four shown entries, no fallback.
+std::vector<int> ShownEntries(const MultiScaleTableRecord& t);
+
+// Left inset (top inset when swapped) of the plot area for n columns, in pixels, with the
+// screen's twips per pixel.
+int PlotInset(int n, double twipsPerPixel, bool swapped);
+
+// Divisions and subdivisions as drawn: 1 to 10.
+int ClampDivisions(int v);
+
+// Ticks along a scale of 0 (low) to 1000 (high): the minor ticks of every division, then its
+// major tick; the two end ticks are the first and the last.
+struct Tick {
+    double pos;
+    bool major;
+};
+std::vector<Tick> ScaleTicks(int divisions, int subdivisions);
+
+// Labels of a scale: the low text at 0, the values of the inner divisions, the high text at 1000.
+struct Label {
+    double pos;
+    QString text;
+};
+std::vector<Label> ScaleLabels(const MultiScaleEntry& e, QChar sep);
+// Text of an inner division's value: as many decimals as the low text has (cut, not rounded),
+// the single digit 0 for zero, the shortest text when the low text has none.
+QString DivisionText(const QString& lowText, float v, QChar sep);
+
+// A saved value as the table's text: the shortest text of the float cut after `decimals`
+// digits behind the separator and padded with up to three zeros; 0 drops the separator on.
+QString RestoreText(float v, int decimals, QChar sep);
+
+// A backup record that a damaged or foreign file cannot have: scale type 0..2, flags -1 or 0,
+// finite numbers. A record that fails counts as not stored.
+bool BackupUsable(const MultiScaleBackupRecord& r);
+
+// Copies a backup into the table: select flag, scale type (the backup's when its flag is on,
+// else 0), every entry's texts by its decimals, divisions and subdivisions clamped to 1..10.
+void MultiScaleRestore(MultiScaleTableRecord& t, const MultiScaleBackupRecord& backup, QChar sep);
+
+} // namespace multiscale

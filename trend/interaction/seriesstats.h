@@ -1,0 +1,43 @@
+#pragma once
+// Statistics of the trend chart's series and the span copies between cursors A and B. The
+// statistics come from the chart's cached per-series statistics (one implementation for every
+// reader); the span copies are excluded series after the calculated lines, one per channel.
+// Core only: the entries by window number are in ui/seriesstats_window.h.
+#include <cstdint>
+
+namespace chart {
+class Chart2D;
+}
+struct TrendWindowData;
+
+namespace etc {
+
+// Statistic kinds of the callers.
+enum SpanKind : int { KindMax = 3, KindMin = 4, KindMean = 5, KindMeanPlusDev = 6, KindMeanMinusDev = 7, KindMedian = 8 };
+
+// Series after the channels (n channels): the cursor lines n + 1, n + 2, the calculated lines
+// over all data n + kind, between the cursors n + kind + 6, the span copies n + 14 + channel.
+constexpr int kSpanCopyOffset = 14;
+
+// Statistic `kind` of series `series` of the trend chart: 1e308 for a series without values
+// (kinds 3 to 8), 0 for any other kind.
+double SeriesStatistic(const chart::Chart2D& trend, int series, int kind);
+// The same of series channels + offset (offset = channel + 14 names the channel's span copy).
+double SpanStatistic(const chart::Chart2D& trend, int channels, int offset, int kind);
+
+// A cursor position as the point of the revolution shown in circular display: 1..360, the
+// last point of a revolution being 360; 0 stays 0 (unset).
+int32_t PointInRevolution(int32_t position);
+
+// Copies the records between the two positions (either order, both ends included) of every
+// channel into its span copy and stores the span in CalcRange (0-based). An unset position
+// gives an empty span: one hole per copy and CalcRange (0, 0). The positions are the caller's
+// and stay as they are.
+void CopySpanSeries(TrendWindowData& d, chart::Chart2D& trend, int32_t positionA, int32_t positionB);
+
+// Redraws the six calculated lines between the cursors of channel CalcLineSetting[2] from its
+// span copy: a flat line over the span, in circular display an arc over its points. Nothing
+// happens for setting 0.
+void UpdateCalcLines(const TrendWindowData& d, chart::Chart2D& trend);
+
+} // namespace etc

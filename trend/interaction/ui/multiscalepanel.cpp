@@ -1,0 +1,278 @@
+#include "trend/interaction/ui/multiscalepanel.h"
+
+#include "common/globals.h"
+#include "platform/chart/chart2d.h"
+#include "recorder/recorderenv.h"
+#include "trend/interaction/ui/seriesstats_window.h"
+#include "trend/window/ui/chartsetup_window.h"
+#include "trend/window/ui/frmScrollTime.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <cmath>
+
+namespace ScrollTM {
+
+namespace {
+
+using chart::Side;
+
+// Paints a panel box from its drawing; a child of the box, found again by type.
+class ScaleBox final : public QObject {
+public:
+    explicit ScaleBox(QWidget* box) : QObject(box), box_(box)
+    {
+        box->installEventFilter(this);
+        // The boxes are light grey, as the window was designed; the panel draws on that.
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+        box->setPalette(pal);
+        box->setAutoFillBackground(true);
+    }
+    ScaleDrawing drawing;
+    bool hasDrawing = false;
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == box_ && e->type() == QEvent::Paint && hasDrawing) {
+            QPainter p(box_);
+            paint(p);
+        }
+        return false;
+    }
+
+private:
+    void paint(QPainter& p) const
+    {
+        const ScaleDrawing& d = drawing;
+        const double W = box_->width(), H = box_->height();
+        p.setPen(QPen(d.color, 1));
+        p.setFont(d.font);
+        const QFontMetricsF fm(d.font);
+        if (!d.row) {
+            // x 0..100 left to right, y 0..1000 bottom to top.
+            auto X = [&](double x) { return x * (W - 1) / 100.0; };
+            auto Y = [&](double y) { return (H - 1) - y * (H - 1) / 1000.0; };
+            p.drawLine(QPointF(X(98), Y(0)), QPointF(X(98), Y(1000)));
+            for (const multiscale::Tick& t : d.ticks) {
+                const double y = t.pos == 0 ? 2 : t.pos; // the bottom tick sits just above the edge
+                p.drawLine(QPointF(X(t.major ? 70 : 85), Y(y)), QPointF(X(100), Y(y)));
+            }
+            for (size_t i = 0; i < d.labels.size(); ++i) {
+                const multiscale::Label& l = d.labels[i];
+                const double x = X(10);
+                if (i + 1 == d.labels.size() && d.labels.size() > 1)
+                    p.drawText(QPointF(x, Y(1000) + fm.ascent()), l.text); // top on the top edge
+                else
+                    p.drawText(QPointF(x, Y(l.pos) - fm.descent()), l.text); // bottom on the tick
+            }
+        } else {
+            // x 0..1000 left to right, y 0..100 bottom to top.
+            auto X = [&](double x) { return x * (W - 1) / 1000.0; };
+            auto Y = [&](double y) { return (H - 1) - y * (H - 1) / 100.0; };
+            p.drawLine(QPointF(X(0), Y(2)), QPointF(X(1000), Y(2)));
+            for (const multiscale::Tick& t : d.ticks) {
+                const double x = t.pos >= 1000 ? 999 : t.pos;
+                p.drawLine(QPointF(X(x), Y(0)), QPointF(X(x), Y(t.major ? 30 : 15)));
+            }
+            const double top = Y(80) + fm.ascent();
+            for (size_t i = 0; i < d.labels.size(); ++i) {
+                const multiscale::Label& l = d.labels[i];
+                const double w = fm.horizontalAdvance(l.text);
+                double x = 0;
+                if (i == 0)
+                    x = X(2);
+                else if (i + 1 == d.labels.size())
+                    x = X(1000 - 2) - w;
+                else
+                    x = X(l.pos) - w / 2;
+                p.drawText(QPointF(x, top), l.text);
+            }
+        }
+    }
+    QWidget* box_;
+};
+
+ScaleBox* boxOf(QWidget* w, bool make)
+{
+    if (!w)
+        return nullptr;
+    for (QObject* c : w->children())
+        if (auto* b = dynamic_cast<ScaleBox*>(c))
+            return b;
+    return make ? new ScaleBox(w) : nullptr;
+}
+
+void clearBox(QWidget* w)
+{
+    if (ScaleBox* b = boxOf(w, false))
+        b->hasDrawing = false;
+    if (w)
+        w->update();
+}
+
+struct Tpp {
+    double x = 15, y = 15;
+    explicit Tpp(const QWidget* w)
+    {
+        const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+        if (s) {
+            x = 1440.0 / s->logicalDotsPerInchX();
+            y = 1440.0 / s->logicalDotsPerInchY();
+        }
+    }
+};
+
+QFont panelFont(int points)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setBold(true);
+    font.setItalic(false);
+    font.setPointSize(points);
+    return font;
+}
+
+QChar sep() { return recorder::locale().decimalSep; }
+
+void drawBox(frmScrollTime& f, int k, int entry, bool row)
+{
+    QWidget* box = f.Picture1[size_t(k - 1)];
+    ScaleBox* b = boxOf(box, true);
+    const MultiScaleEntry& e = f.Data().MultiScaleTable.Entries[size_t(std::clamp(entry, 1, kMultiScaleEntries))];
+    b->drawing.row = row;
+    b->drawing.entry = entry;
+    b->drawing.color = ColorOfCode(f.Data().YAxisColor);
+    b->drawing.font = panelFont(row ? 7 : 6);
+    b->drawing.ticks = multiscale::ScaleTicks(e.Divisions, e.SubDivisions);
+    b->drawing.labels = multiscale::ScaleLabels(e, sep());
+    b->hasDrawing = true;
+    box->raise();
+    box->update();
+}
+
+void drawColumns(frmScrollTime& f, const std::vector<int>& list, bool swapped)
+{
+    const int n = int(list.size());
+    for (int k = 1; k <= n; ++k) {
+        if (swapped)
+            MultiScaleRowDraw(f, int16_t(k), int16_t(list[size_t(k - 1)]), int16_t(n));
+        else
+            MultiScaleColumnDraw(f, int16_t(k), int16_t(list[size_t(k - 1)]), int16_t(n));
+    }
+}
+
+} // namespace
+
+const ScaleDrawing* ScaleDrawingOf(const QWidget* box)
+{
+    const ScaleBox* b = boxOf(const_cast<QWidget*>(box), false);
+    return b && b->hasDrawing ? &b->drawing : nullptr;
+}
+
+void MultiScaleDisp(frmScrollTime& f, int16_t mType)
+{
+    TrendWindowData& d = f.Data();
+    for (QWidget* p : f.Picture1) {
+        p->hide();
+        clearBox(p);
+    }
+    const std::vector<int> list = multiscale::ColumnList(d.MultiScaleTable, d.PenSettings, d.LoadIdle == -1);
+    const int n = int(list.size());
+    const bool swapped = mType != 0;
+    const Tpp tpp(&f);
+    chart::Chart2D& trend = f.TrendChart();
+    {
+        chart::ChartBatch batch(trend);
+        const Side side = swapped ? Side::Top : Side::Left;
+        trend.setPlotInset(side, multiscale::kInsetBase);
+        trend.setPlotInset(side, multiscale::PlotInset(n, swapped ? tpp.y : tpp.x, swapped));
+        // The panel stands in for the Y axis: its line (and with it its ticks) takes the chart
+        // area's colour; the colour it had is the panel's.
+        chart::ChartAxis& y = trend.axis(chart::AxisId::Y);
+        const QColor bg = trend.chartAreaBackground();
+        if (y.lineColor() != bg) {
+            d.YAxisColor = ColorCode(y.lineColor());
+            y.setLineColor(bg);
+        }
+        const int title = trend.findLabel(QStringLiteral("Title"));
+        d.FileEvents.TitleHeight = title > 0 ? trend.label(title).box().height() : 0;
+    }
+    for (int k = 1; k <= n; ++k)
+        f.Picture1[size_t(k - 1)]->show();
+    drawColumns(f, list, swapped);
+}
+
+void MultiScaleRedraw(frmScrollTime& f, int16_t swapped)
+{
+    TrendWindowData& d = f.Data();
+    const std::vector<int> list = multiscale::ShownEntries(d.MultiScaleTable);
+    const chart::Chart2D& trend = f.TrendChart();
+    const Tpp tpp(&f);
+    const bool sw = swapped != 0;
+    const Side side = sw ? Side::Top : Side::Left;
+    // A lay-out of the window (display mode, scale type) may have put the insets back; then
+    // the panel lays itself out again rather than drawing over the Y axis.
+    if (!list.empty()
+        && (trend.plotInsetAutomatic(side)
+            || trend.storedPlotInset(side) != multiscale::PlotInset(int(list.size()), sw ? tpp.y : tpp.x, sw))) {
+        MultiScaleDisp(f, swapped);
+        return;
+    }
+    for (size_t k = 0; k < list.size(); ++k) {
+        clearBox(f.Picture1[k]);
+        f.Picture1[k]->show();
+    }
+    drawColumns(f, list, sw);
+}
+
+void MultiScaleColumnDraw(frmScrollTime& f, int16_t k, int16_t entry, int16_t n)
+{
+    if (k < 1 || k > multiscale::kColumns)
+        return;
+    const chart::Chart2D& trend = f.TrendChart();
+    const QWidget* cw = f.Chart2D1[0];
+    const Tpp tpp(&f);
+    const QRect A = trend.chartAreaRect();
+    const int width = int(std::nearbyint(multiscale::kColumnWidthTwips / tpp.x));
+    const int left = cw->x() + A.left() + trend.plotInset(Side::Left) + 1 - (n - k + 1) * width;
+    const int top = cw->y() + A.top() + trend.plotInset(Side::Top) + 1;
+    const int height = A.height() - trend.plotInset(Side::Bottom) - trend.plotInset(Side::Top) - trend.borderWidth() - 2;
+    f.Picture1[size_t(k - 1)]->setGeometry(left, top, width, std::max(1, height));
+    drawBox(f, k, entry, false);
+}
+
+void MultiScaleRowDraw(frmScrollTime& f, int16_t k, int16_t entry, int16_t n)
+{
+    if (k < 1 || k > multiscale::kColumns)
+        return;
+    const chart::Chart2D& trend = f.TrendChart();
+    const QWidget* cw = f.Chart2D1[0];
+    const Tpp tpp(&f);
+    const QRect A = trend.chartAreaRect();
+    const int rowStep = int(std::nearbyint(multiscale::kRowHeightTwips / tpp.y));
+    const int top = cw->y() + A.top() + trend.plotInset(Side::Top) + 2 - (n - k + 1) * rowStep;
+    const int left = cw->x() + A.left() + trend.plotInset(Side::Left) + 1;
+    const int width = A.width() - trend.plotInset(Side::Left) - trend.plotInset(Side::Right) - trend.borderWidth() - 2;
+    f.Picture1[size_t(k - 1)]->setGeometry(left, top, std::max(1, width), 30);
+    drawBox(f, k, entry, true);
+}
+
+void MultiScaleRestore(frmScrollTime& f, const MultiScaleBackupRecord& backup)
+{
+    multiscale::MultiScaleRestore(f.Data().MultiScaleTable, backup, sep());
+}
+
+void InstallSeriesSteps()
+{
+    TrendWindowHooks& h = frmScrollTime::Hooks();
+    h.RefreshAlarmMarks = [](frmScrollTime& f) { etc::RefreshAlarmMarks(f, 0); };
+    h.RedrawMultiScale = [](frmScrollTime& f) { MultiScaleRedraw(f, f.TrendChart().isSwapped() ? 1 : 0); };
+    chartsetup::SetupWindowHooks& s = chartsetup::WindowHooks();
+    s.RefreshAlarmMarks = [](frmScrollTime& f) { etc::RefreshAlarmMarks(f, 0); };
+    s.MultiScaleDisp = [](frmScrollTime& f, int16_t swapped) { MultiScaleDisp(f, swapped); };
+}
+
+} // namespace ScrollTM
