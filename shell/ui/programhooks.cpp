@@ -6,6 +6,7 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/messagebox.h"
+#include "dialogs/appearance/ui/frmBackStyle.h"
 #include "ftp/ui/ftpDataForm.h"
 #include "ftp/ui/ftpForm.h"
 #include "parameters/ui/frmParamList.h"
@@ -67,9 +68,13 @@ void InstallTrendCommandPlaceholders()
     // Only hooks that no part of this build has filled: a part that lands later takes its own.
     TrendWindowHooks& h = frmScrollTime::Hooks();
     if (!h.ExecChartCommand)
-        h.ExecChartCommand = [](frmScrollTime& f, int) {
+        h.ExecChartCommand = [](frmScrollTime& f, int command) {
             G.CurrentGroupNo = f.WindowNo();
-            ShowNotAvailable();
+            // The chart dialogs already built open from here until the dispatcher takes over.
+            if (command == 16 || command == 21)
+                ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmBackStyle, f, command == 21 ? 1 : 0);
+            else
+                ShowNotAvailable();
         };
     if (!h.SwitchDisplayMode)
         h.SwitchDisplayMode = [](frmScrollTime&, int) { ShowNotAvailable(); };
@@ -197,6 +202,9 @@ void RegisterProgramHooks()
         const frmPrint_wk* wk = frmPrint_wk::Instance();
         return wk && wk->HasPicture() ? new frmPrintSet(f) : nullptr;
     };
+
+    // The chart background dialog (chart commands 16 and 21).
+    ScrollTM::ToolWindows().frmBackStyle = [](frmScrollTime& f) -> QDialog* { return new frmBackStyle(&f); };
 
     // Last: whatever no part has filled says that it is not available yet.
     InstallTrendCommandPlaceholders();
