@@ -10,6 +10,9 @@ namespace chart {
 
 class Chart2D;
 
+// The line of a grid left to the chart's default.
+inline const LineStyle DefaultGridLine{LineDotted, QColor(160, 160, 160), 1};
+
 struct ValueLabel {
     double value = 0;
     QString text; // may hold CR LF for two lines; empty = tick without text
@@ -69,6 +72,9 @@ public:
     CHART_PROP(int, tickLength, setTickLength, DirtyAll) = 4;
     CHART_PROP(int, origin, setOrigin, DirtyAll) = 0; // 0/2 at minimum, 1 at zero, 3 at maximum
     CHART_PROP(bool, gridShown, setGridShown, DirtyAll) = false;
+    // The grid left to the chart's default: drawn at the label spacing in the default line,
+    // whatever the on/off switch, style and spacing above hold.
+    CHART_PROP(bool, gridDefault, setGridDefault, DirtyAll) = false;
     CHART_PROP(LineStyle, gridLine, setGridLine, DirtyAll) = LineStyle{LineDotted, QColor(160, 160, 160), 1};
     CHART_PROP(double, polarStart, setPolarStart, DirtyAll) = 90; // polar X: angle of X = 0, degrees
     CHART_PROP(bool, polarClockwise, setPolarClockwise, DirtyAll) = true;

@@ -14,6 +14,10 @@
 #include <emmintrin.h>
 #endif
 
+#include <QFileInfo>
+#include <QImageReader>
+#include <sys/stat.h>
+
 namespace chart {
 
 namespace {
@@ -1020,13 +1024,32 @@ void ChartRenderer::drawImage(QImage& img) const
     drawLabels(p);
 }
 
+// The picture of a plot-area background: only a regular file is read (a device, FIFO or socket
+// named by a saved view would block or never end), within a memory limit; anything unreadable,
+// WMF included, is no picture.
+QImage readBackgroundImage(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return {};
+    struct stat st {};
+    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    QImageReader reader(path);
+    reader.setAllocationLimit(256); // MB
+    QImage img;
+    if (!reader.read(&img))
+        return {};
+    return img;
+}
+
 void ChartRenderer::drawBackgroundImage(QPainter& p) const
 {
     const BackgroundImage& b = c_.background_;
     if (!b.shown || b.path.isEmpty())
         return;
     if (c_.backgroundCachePath_ != b.path) {
-        c_.backgroundCache_ = QImage(b.path); // unreadable (or WMF) = no image
+        c_.backgroundCache_ = readBackgroundImage(b.path);
         c_.backgroundCachePath_ = b.path;
     }
     const QImage& img = c_.backgroundCache_;
@@ -1095,9 +1118,10 @@ void ChartRenderer::drawGrid(QPainter& p) const
     const QRect pr = c_.plotRect_;
     for (int i = 0; i < 2; ++i) {
         const ChartAxis& a = *c_.axes_[i];
-        if (!a.gridShown() || a.gridLine().pattern == LineNone)
+        const LineStyle line = a.gridDefault() ? DefaultGridLine : a.gridLine();
+        if ((!a.gridShown() && !a.gridDefault()) || line.pattern == LineNone)
             continue;
-        const double step = a.effGrid_;
+        const double step = a.gridDefault() ? a.effLabel_ : a.effGrid_;
         const double lo = std::min(a.effMin_, a.effMax_), hi = std::max(a.effMin_, a.effMax_);
         std::vector<double> at;
         if (a.isLogarithmic()) {
@@ -1108,7 +1132,7 @@ void ChartRenderer::drawGrid(QPainter& p) const
             for (double k = std::ceil(lo / step - 1e-9); k * step <= hi + step * 1e-9; k += 1)
                 at.push_back(k * step);
         }
-        p.setPen(penFor(a.gridLine()));
+        p.setPen(penFor(line));
         const bool vertical = (i == 0) != c_.swapped_; // X grid lines stand vertical in normal orientation
         for (double v : at) {
             const double pos = i == 0 ? c_.xPos(v) : c_.yPos(v);
@@ -1414,8 +1438,8 @@ void ChartRenderer::drawPolarFrame(QPainter& p) const
     p.setBrush(c_.plotBg_);
     p.drawEllipse(QPointF(cx, cy), radius, radius);
     // Rings at the Y labels, spokes at the X labels.
-    if (ay.gridShown()) {
-        p.setPen(penFor(ay.gridLine()));
+    if (ay.gridShown() || ay.gridDefault()) {
+        p.setPen(penFor(ay.gridDefault() ? DefaultGridLine : ay.gridLine()));
         p.setBrush(Qt::NoBrush);
         for (const auto& [v, tx] : ay.annotations(200)) {
             QPointF q;
@@ -1429,8 +1453,8 @@ void ChartRenderer::drawPolarFrame(QPainter& p) const
     for (double a = 0; a < 360 - 1e-9 && step >= 1; a += step) {
         QPointF rim;
         c_.polarPixel(a, ay.effMax_, rim);
-        if (ax.gridShown()) {
-            p.setPen(penFor(ax.gridLine()));
+        if (ax.gridShown() || ax.gridDefault()) {
+            p.setPen(penFor(ax.gridDefault() ? DefaultGridLine : ax.gridLine()));
             p.drawLine(QPointF(cx, cy), rim);
         }
         if (ax.isShown()) {

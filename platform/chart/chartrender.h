@@ -13,6 +13,10 @@ enum class DecimationMode { Envelope, Scan, Points };
 DecimationMode decimationMode();
 void setDecimationMode(DecimationMode m);
 
+// The picture of a plot-area background image file; null when it is none (not a regular file,
+// unreadable, too large, or a format without a reader such as WMF).
+QImage readBackgroundImage(const QString& path);
+
 class ChartRenderer {
 public:
     explicit ChartRenderer(const Chart2D& c) : c_(c) {}

@@ -99,6 +99,7 @@ void writeAxis(Out& o, const ChartAxis& a)
     o.i(a.origin());
     o.b(a.gridShown());
     o.line(a.gridLine());
+    o.b(a.gridDefault());
     o.d(a.polarStart());
     o.b(a.polarClockwise());
     o.w.u32(quint32(a.valueLabels().size()));
@@ -253,7 +254,7 @@ void readTitle(In& in, ChartTitle& t)
     t.setShown(in.b());
 }
 
-void readAxis(In& in, ChartAxis& a)
+void readAxis(In& in, ChartAxis& a, quint16 version)
 {
     const AutoValue mn = in.autoValue("axis minimum"), mx = in.autoValue("axis maximum");
     const AutoValue lab = in.autoValue("label spacing"), tick = in.autoValue("tick spacing"),
@@ -277,6 +278,8 @@ void readAxis(In& in, ChartAxis& a)
     a.setOrigin(in.i(0, 3, "origin"));
     a.setGridShown(in.b());
     a.setGridLine(in.line());
+    if (version >= 2)
+        a.setGridDefault(in.b());
     a.setPolarStart(in.d("polar start"));
     a.setPolarClockwise(in.b());
     const quint32 n = in.count(MaxLabels, 16, "value labels");
@@ -461,7 +464,7 @@ bool loadChartState(Chart2D& target, const QByteArray& bytes, QString* error)
         lg.setBackground(in.color());
         lg.setFont(in.font());
         for (AxisId a : {AxisId::X, AxisId::Y, AxisId::Y2})
-            readAxis(in, c.axis(a));
+            readAxis(in, c.axis(a), version);
         const quint32 n = in.count(MaxSeries, 49, "series"); // 49 bytes: the smallest series
         c.setSeriesCount(int(n));
         for (quint32 s = 1; s <= n; ++s)

@@ -1,7 +1,9 @@
 #include "platform/ui/dialogs.h"
 
 #include <QDialog>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 
 namespace platform {
 namespace {
@@ -13,6 +15,16 @@ ModalHandler& modalFn()
 FileDialogHandler& fileFn()
 {
     static FileDialogHandler f;
+    return f;
+}
+ColorDialogHandler& colorFn()
+{
+    static ColorDialogHandler f;
+    return f;
+}
+FontDialogHandler& fontFn()
+{
+    static FontDialogHandler f;
     return f;
 }
 } // namespace
@@ -59,5 +71,31 @@ QStringList runFileDialog(QWidget* parent, const FileDialogRequest& r)
 }
 
 void setFileDialogHandler(FileDialogHandler handler) { fileFn() = std::move(handler); }
+
+std::optional<QColor> runColorDialog(QWidget* parent, const QColor& start)
+{
+    if (colorFn())
+        return colorFn()(start);
+    QColorDialog dlg(start, parent);
+    dlg.setOption(QColorDialog::DontUseNativeDialog);
+    if (execModal(dlg) != QDialog::Accepted || !dlg.selectedColor().isValid())
+        return std::nullopt;
+    return dlg.selectedColor();
+}
+
+void setColorDialogHandler(ColorDialogHandler handler) { colorFn() = std::move(handler); }
+
+std::optional<QFont> runFontDialog(QWidget* parent, const QFont& start)
+{
+    if (fontFn())
+        return fontFn()(start);
+    QFontDialog dlg(start, parent);
+    dlg.setOption(QFontDialog::DontUseNativeDialog);
+    if (execModal(dlg) != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.selectedFont();
+}
+
+void setFontDialogHandler(FontDialogHandler handler) { fontFn() = std::move(handler); }
 
 } // namespace platform

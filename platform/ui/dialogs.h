@@ -3,7 +3,10 @@
 // (inspect the dialog, click its buttons, return a result) instead of blocking in exec().
 #include <QString>
 #include <QStringList>
+#include <QColor>
+#include <QFont>
 #include <functional>
+#include <optional>
 
 class QDialog;
 class QWidget;
@@ -37,5 +40,16 @@ struct FileDialogRequest {
 QStringList runFileDialog(QWidget* parent, const FileDialogRequest& request);
 using FileDialogHandler = std::function<QStringList(const FileDialogRequest&)>;
 void setFileDialogHandler(FileDialogHandler handler); // empty restores the real dialogs
+
+// The common colour dialog, starting at `start`; nullopt when the user cancelled (nothing is
+// shown then and the caller changes nothing).
+std::optional<QColor> runColorDialog(QWidget* parent, const QColor& start);
+using ColorDialogHandler = std::function<std::optional<QColor>(const QColor& start)>;
+void setColorDialogHandler(ColorDialogHandler handler); // empty restores the real dialog
+
+// The common font dialog (name, size, italic and bold in and out); nullopt when cancelled.
+std::optional<QFont> runFontDialog(QWidget* parent, const QFont& start);
+using FontDialogHandler = std::function<std::optional<QFont>(const QFont& start)>;
+void setFontDialogHandler(FontDialogHandler handler); // empty restores the real dialog
 
 } // namespace platform

@@ -10,6 +10,7 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/messagebox.h"
+#include "dialogs/appearance/ui/frmBackStyle.h"
 #include "ftp/ui/ftpDataForm.h"
 #include "ftp/ui/ftpForm.h"
 #include "parameters/ui/frmParamList.h"
@@ -74,9 +75,13 @@ void InstallTrendCommandPlaceholders()
     // Only hooks that no part of this build has filled: a part that lands later takes its own.
     TrendWindowHooks& h = frmScrollTime::Hooks();
     if (!h.ExecChartCommand)
-        h.ExecChartCommand = [](frmScrollTime& f, int) {
+        h.ExecChartCommand = [](frmScrollTime& f, int command) {
             G.CurrentGroupNo = f.WindowNo();
-            ShowNotAvailable();
+            // The chart dialogs already built open from here until the dispatcher takes over.
+            if (command == 16 || command == 21)
+                ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmBackStyle, f, command == 21 ? 1 : 0);
+            else
+                ShowNotAvailable();
         };
     if (!h.SwitchDisplayMode)
         h.SwitchDisplayMode = [](frmScrollTime&, int) { ShowNotAvailable(); };
@@ -236,6 +241,8 @@ void RegisterProgramHooks()
     // The data list's report command shows the report sheet of the current trend window; the
     // sheet lists what that window's data list lists (its lookup is registered with the list).
     ScrollTM::ToolWindows().ReportSheet = [](QWidget* owner) { frmChyouhyou::ShowReport(owner); };
+    // The chart background dialog (chart commands 16 and 21).
+    ScrollTM::ToolWindows().frmBackStyle = [](frmScrollTime& f) -> QDialog* { return new frmBackStyle(&f); };
 
     // Last: whatever no part has filled says that it is not available yet.
     InstallTrendCommandPlaceholders();

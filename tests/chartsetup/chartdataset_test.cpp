@@ -43,7 +43,7 @@ TEST(ChartDataSet, SeriesFromTheGridWithHolesWhereNoNumber)
     EXPECT_EQ(f.d.InUpdate, 0);
     EXPECT_EQ(f.host.caption, "/data/file.ztf");
     EXPECT_FALSE(f.trend.axis(chart::AxisId::Y2).isShown());
-    EXPECT_TRUE(f.trend.axis(chart::AxisId::Y).gridShown());
+    EXPECT_TRUE(f.trend.axis(chart::AxisId::Y).gridDefault());
     // Plot bounds follow the chart's own geometry.
     EXPECT_GT(f.d.PlotArea.PlotRight, f.d.PlotArea.PlotLeft);
     EXPECT_GT(f.d.PlotArea.PlotBottom, f.d.PlotArea.PlotTop);

@@ -80,6 +80,7 @@ TEST_F(Wiring, EveryHookThatACommandDropOrLoaderCallsIsSet)
         {"setup RefreshAlarmMarks", bool(chartsetup::WindowHooks().RefreshAlarmMarks)},
         {"setup MultiScaleDisp", bool(chartsetup::WindowHooks().MultiScaleDisp)},
         {"trend window factory", MainSUB::TrendWindow(5) != nullptr},
+        {"chart background dialog", bool(ScrollTM::ToolWindows().frmBackStyle)},
         {"file property sheet", bool(ScrollTM::ToolWindows().frmFilePropertyDialog)},
         {"ReportSheet", bool(ScrollTM::ToolWindows().ReportSheet)},
     };

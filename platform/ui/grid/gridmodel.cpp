@@ -2,7 +2,9 @@
 
 #include "platform/grid/binio.h"
 
+#include <QLocale>
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -234,6 +236,7 @@ void GridModel::Reset()
     if (!batch)
         beginResetModel();
     cells_.clear();
+    edits_.clear();
     vrows_.clear();
     maxRows_ = maxCols_ = 500;
     defaultBack_ = Qt::white;
@@ -470,13 +473,173 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     int col = index.column() + 1, row = index.row() + 1;
     if (IsLocked(col, row))
         return false;
-    QString t = value.toString();
+    return UserEdit(col, row, value.toString());
+}
+
+// ---- editing kinds --------------------------------------------------------------------------
+
+const GridModel::Edit* GridModel::findEdit(int col, int row) const
+{
+    auto it = edits_.constFind(key(col, row));
+    return it == edits_.cend() ? nullptr : &*it;
+}
+
+void GridModel::SetTextCell(int col, int row) { edits_.remove(key(col, row)); }
+
+void GridModel::SetListCell(int col, int row, const QString& tabItems)
+{
+    Edit e;
+    e.kind = EditKind::List;
+    e.items = tabItems.split(QLatin1Char('\t'));
+    edits_.insert(key(col, row), e);
+    if (!text(col, row).isEmpty() && !e.items.contains(text(col, row)))
+        SetText(col, row, QString());
+}
+
+void GridModel::SetIntegerCell(int col, int row, double min, double max)
+{
+    Edit e;
+    e.kind = EditKind::Integer;
+    e.min = std::min(min, max);
+    e.max = std::max(min, max);
+    edits_.insert(key(col, row), e);
+}
+
+void GridModel::SetRealCell(int col, int row, double min, double max, int decimals)
+{
+    Edit e;
+    e.kind = EditKind::Real;
+    e.min = std::min(min, max);
+    e.max = std::max(min, max);
+    e.decimals = std::clamp(decimals, 0, 15);
+    edits_.insert(key(col, row), e);
+}
+
+void GridModel::SetNumberLimits(int col, int row, double min, double max)
+{
+    auto it = edits_.find(key(col, row));
+    if (it == edits_.end() || (it->kind != EditKind::Integer && it->kind != EditKind::Real))
+        return;
+    it->min = std::min(min, max);
+    it->max = std::max(min, max);
+}
+
+EditKind GridModel::EditKindAt(int col, int row) const
+{
+    const Edit* e = findEdit(col, row);
+    return e ? e->kind : EditKind::Text;
+}
+
+QStringList GridModel::ListItems(int col, int row) const
+{
+    const Edit* e = findEdit(col, row);
+    return e && e->kind == EditKind::List ? e->items : QStringList{};
+}
+
+int GridModel::ListIndex(int col, int row) const
+{
+    const QString t = text(col, row);
+    return t.isEmpty() ? -1 : int(ListItems(col, row).indexOf(t));
+}
+
+void GridModel::SetListIndex(int col, int row, int index)
+{
+    const QStringList items = ListItems(col, row);
+    SetText(col, row, index >= 0 && index < items.size() ? items[index] : QString());
+}
+
+double GridModel::NumberMin(int col, int row) const
+{
+    const Edit* e = findEdit(col, row);
+    return e ? e->min : 0;
+}
+
+double GridModel::NumberMax(int col, int row) const
+{
+    const Edit* e = findEdit(col, row);
+    return e ? e->max : 0;
+}
+
+int GridModel::NumberDecimals(int col, int row) const
+{
+    const Edit* e = findEdit(col, row);
+    return e ? e->decimals : 0;
+}
+
+namespace {
+bool parseNumber(const QString& t, double& v)
+{
+    bool ok = false;
+    const QString s = t.trimmed();
+    v = QLocale().toDouble(s, &ok);
+    if (!ok)
+        v = QLocale::c().toDouble(s, &ok);
+    return ok && std::isfinite(v);
+}
+} // namespace
+
+bool GridModel::Number(int col, int row, double& value) const { return parseNumber(text(col, row), value); }
+
+void GridModel::SetNumber(int col, int row, double value)
+{
+    const Edit* e = findEdit(col, row);
+    if (e && e->kind == EditKind::Integer)
+        SetText(col, row, QLocale().toString(qint64(std::llround(value))).remove(QLocale().groupSeparator()));
+    else if (e && e->kind == EditKind::Real)
+        SetText(col, row, QLocale().toString(value, 'f', e->decimals).remove(QLocale().groupSeparator()));
+    else
+        SetText(col, row, QLocale().toString(value).remove(QLocale().groupSeparator()));
+}
+
+void GridModel::SetColorCell(int col, int row, const QColor& c)
+{
+    SetLocked(col, row, true);
+    SetBackColor(col, row, c);
+}
+
+void GridModel::ClickCheck(int col, int row)
+{
+    if (CellTypeAt(col, row) != CellType::CheckBox || IsLocked(col, row))
+        return;
+    const int state = text(col, row).trimmed() == QLatin1String("1") ? 0 : 1;
+    SetText(col, row, QString::number(state));
+    emit Change(col, row);
+    emit CheckClick(col, row, state);
+}
+
+bool GridModel::UserEdit(int col, int row, const QString& typed)
+{
+    if (!inside(col, row) || IsLocked(col, row))
+        return false;
+    QString t = typed;
+    const Edit* e = findEdit(col, row);
+    int picked = -1;
+    if (e && e->kind == EditKind::List) {
+        picked = int(e->items.indexOf(t));
+        if (picked < 0)
+            t.clear();
+    } else if (e && (e->kind == EditKind::Integer || e->kind == EditKind::Real)) {
+        double v = 0;
+        if (t.trimmed().isEmpty())
+            t.clear();
+        else if (!parseNumber(t, v))
+            return false;
+        else {
+            v = std::clamp(v, e->min, e->max);
+            const QLocale loc;
+            t = e->kind == EditKind::Integer ? loc.toString(qint64(std::llround(v)))
+                                              : loc.toString(v, 'f', e->decimals);
+            t.remove(loc.groupSeparator());
+        }
+    }
     if (const int limit = MaxLength(col, row); limit > 0 && t.size() > limit)
         t.truncate(limit);
     if (t == text(col, row))
         return true;
     SetText(col, row, t);
     emit Change(col, row);
+    if (e && e->kind == EditKind::List)
+        emit ListPicked(col, row, picked);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QStringList>
 #include <QIcon>
 #include <functional>
 #include <optional>
@@ -32,6 +33,10 @@ struct VirtualReply {
 enum class CellType { Static = 0, CheckBox = 1 };
 // Outline sides of a cell.
 enum BorderSide { BorderLeft = 1, BorderTop = 2, BorderRight = 4, BorderBottom = 8, BorderOutline = 15 };
+
+// How a cell is edited, beside its look: free text (the default), a choose-only list of
+// TAB-separated items, or a whole or real number within limits (spins stop at the limits).
+enum class EditKind { Text = 0, List = 1, Integer = 2, Real = 3 };
 
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -104,6 +109,35 @@ public:
     void SetAllLocked(bool locked);
     void ClearTexts();
 
+    // Editing kinds. A list cell's text is one of its items or empty (no item); a number cell
+    // holds a number within its limits in the user's locale, or is empty.
+    void SetTextCell(int col, int row);
+    void SetListCell(int col, int row, const QString& tabItems);
+    void SetIntegerCell(int col, int row, double min, double max);
+    void SetRealCell(int col, int row, double min, double max, int decimals);
+    // New limits for a number cell (its kind stays).
+    void SetNumberLimits(int col, int row, double min, double max);
+    EditKind EditKindAt(int col, int row) const;
+    QStringList ListItems(int col, int row) const;
+    // The chosen item (from 0), -1 when none; SetListIndex(-1) clears the choice.
+    int ListIndex(int col, int row) const;
+    void SetListIndex(int col, int row, int index);
+    double NumberMin(int col, int row) const;
+    double NumberMax(int col, int row) const;
+    int NumberDecimals(int col, int row) const;
+    // The number of a cell (locale or C form); false when it holds none.
+    bool Number(int col, int row, double& value) const;
+    void SetNumber(int col, int row, double value);
+    // A colour cell: locked, its background is the value.
+    void SetColorCell(int col, int row, const QColor& c);
+    // A user's click on a check box cell that is not locked: the box turns, Change and
+    // CheckClick follow.
+    void ClickCheck(int col, int row);
+    // A text as the user typed or picked it: refused in a locked cell, fitted to the cell's kind
+    // (list item or none, number within the limits), then Change (and ListPicked for a list)
+    // when it differs. The same path as the view's editors.
+    bool UserEdit(int col, int row, const QString& text);
+
     // Virtual mode.
     using VirtualHandler = std::function<VirtualReply(const VirtualRequest&)>;
     void SetVirtualHandler(VirtualHandler h) { handler_ = std::move(h); }
@@ -137,8 +171,12 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
 signals:
-    // A user edit changed a cell's text.
+    // A user edit changed a cell's text (never a program's own SetText).
     void Change(int col, int row);
+    // The user picked item `index` of a list cell (-1: none).
+    void ListPicked(int col, int row, int index);
+    // The user turned a check box; state 1 ticked, 0 clear.
+    void CheckClick(int col, int row, int state);
 
 private:
     struct Cell {
@@ -155,6 +193,14 @@ private:
         bool password = false;
         int maxLength = 0;
     };
+    struct Edit {
+        EditKind kind = EditKind::Text;
+        QStringList items;
+        double min = 0, max = 0;
+        int decimals = 0;
+    };
+    QHash<quint64, Edit> edits_;
+    const Edit* findEdit(int col, int row) const;
     static quint64 key(int col, int row) { return quint64(quint32(col)) << 32 | quint32(row); }
     const Cell* find(int col, int row) const;
     bool inside(int col, int row) const;

@@ -5,6 +5,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLocale>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -137,6 +140,29 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        const int c = index.column() + 1, r = index.row() + 1;
+        if (model_->CellTypeAt(c, r) == CellType::CheckBox)
+            return nullptr; // turned by a click, never typed into
+        switch (model_->EditKindAt(c, r)) {
+        case EditKind::List: {
+            auto* box = new QComboBox(parent);
+            box->addItems(model_->ListItems(c, r));
+            box->setEditable(false);
+            return box;
+        }
+        case EditKind::Integer:
+        case EditKind::Real: {
+            auto* spin = new QDoubleSpinBox(parent);
+            spin->setDecimals(model_->EditKindAt(c, r) == EditKind::Integer ? 0 : model_->NumberDecimals(c, r));
+            spin->setRange(model_->NumberMin(c, r), model_->NumberMax(c, r));
+            spin->setSingleStep(1);
+            spin->setWrapping(false);
+            spin->setGroupSeparatorShown(false);
+            return spin;
+        }
+        case EditKind::Text:
+            break;
+        }
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             const int col = index.column() + 1, row = index.row() + 1;
@@ -146,6 +172,38 @@ public:
                 edit->setMaxLength(limit);
         }
         return w;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        const int c = index.column() + 1, r = index.row() + 1;
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            box->setCurrentIndex(model_->ListIndex(c, r));
+            return;
+        }
+        if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
+            double v = 0;
+            spin->setValue(model_->Number(c, r, v) ? v : spin->minimum());
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        const int c = index.column() + 1, r = index.row() + 1;
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            model_->UserEdit(c, r, box->currentIndex() < 0 ? QString() : box->currentText());
+            return;
+        }
+        if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
+            // An emptied spin empties the cell; the sheet's change handler decides what follows.
+            model_->UserEdit(c, r, spin->cleanText().trimmed().isEmpty()
+                                       ? QString()
+                                       : QLocale().toString(spin->value(), 'f', spin->decimals()));
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
     }
 
 protected:
@@ -187,8 +245,15 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(t
     SetRowHeights(12);
     setWordWrap(false);
     connect(model_, &GridModel::Change, this, &GridView::Change);
+    connect(model_, &GridModel::ListPicked, this, &GridView::ListPicked);
+    connect(model_, &GridModel::CheckClick, this, &GridView::CheckClick);
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        emit Click(i.column() + 1, i.row() + 1);
+        const int c = i.column() + 1, r = i.row() + 1;
+        if (model_->CellTypeAt(c, r) == CellType::CheckBox)
+            model_->ClickCheck(c, r);
+        else if (model_->EditKindAt(c, r) != EditKind::Text && !model_->IsLocked(c, r))
+            edit(i); // lists and spins open at the first click
+        emit Click(c, r);
     });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now, const QModelIndex& before) {
@@ -282,6 +347,19 @@ double GridView::MaxTextRowHeight(int row) const
         tallest = std::max(tallest, h + 4);
     }
     return tallest * 72.0 / logicalDpiY();
+}
+
+void GridView::FitRowHeights()
+{
+    const QFontMetrics header(verticalHeader()->font());
+    for (int row = 1; row <= model_->MaxRows(); ++row) {
+        double points = MaxTextRowHeight(row);
+        const QString label = model_->text(0, row);
+        if (!label.isEmpty())
+            points = std::max(points, (header.height() * int(label.count(u'\n') + 1) + 4) * 72.0 / logicalDpiY());
+        if (points > 0)
+            SetRowHeight(row, points);
+    }
 }
 
 void GridView::SetHeaderRowHeight(double points)

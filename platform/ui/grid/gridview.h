@@ -34,6 +34,9 @@ public:
     // Points that the tallest text of the row needs at the present column widths (a wrapping
     // cell wraps within its column, a check box needs a line); 0 when the row holds no text.
     double MaxTextRowHeight(int row) const;
+    // Each row as high as its tallest text, the row-header label included (rows without text
+    // keep their height).
+    void FitRowHeights();
     // Height of the column-header row in points.
     void SetHeaderRowHeight(double points);
     // Sizes in twips for printouts: column 0 is the row-header column, row 0 the header row.
@@ -102,6 +105,8 @@ signals:
     void RightClick(int col, int row, QPoint globalPos);
     void LeaveCell(int col, int row, int newCol, int newRow);
     void Change(int col, int row);
+    void ListPicked(int col, int row, int index);
+    void CheckClick(int col, int row, int state);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

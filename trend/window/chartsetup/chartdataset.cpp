@@ -181,8 +181,8 @@ int16_t ChartDataSet(const ChartSetupContext& c)
     trend.axis(chart::AxisId::Y).setLabelRotation(0);
     trend.axis(chart::AxisId::Y2).setLabelRotation(0);
     trend.axis(chart::AxisId::Y2).setShown(false);
-    trend.axis(chart::AxisId::X).setGridShown(true);
-    trend.axis(chart::AxisId::Y).setGridShown(true);
+    trend.axis(chart::AxisId::X).setGridDefault(true);
+    trend.axis(chart::AxisId::Y).setGridDefault(true);
 
     // 16.-17.
     yaxes::Y_AxisSet(c, 0, 1, 1);
@@ -194,7 +194,7 @@ int16_t ChartDataSet(const ChartSetupContext& c)
 
     // 18.-19.
     st.FreshLoad = -1;
-    d.XGridVisible = trend.axis(chart::AxisId::X).gridShown() ? -1 : 0;
+    d.XGridVisible = trend.axis(chart::AxisId::X).gridDefault() ? -1 : 0;
     ChannelComboSet(c, 0);
     SeriesLabelSet(c);
     d.InUpdate = 0;

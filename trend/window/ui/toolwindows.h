@@ -42,6 +42,8 @@ struct ToolWindowFactories {
     Dialog frmAlmPointSet;        // alarm points (command 11)
     Dialog frmFilePropertyDialog; // file properties (command 16); a FilePropertyReceiver
     Dialog frmPrintSet;           // print window (command 13); a FilePropertyReceiver
+    // Chart dialogs, opened by the chart commands through RunChartDialog.
+    Dialog frmBackStyle; // chart background (chart commands 16 trend chart, 21 bar chart)
     // Program-wide windows shown modeless.
     std::function<QWidget*()> labelform;                 // label tool (command 9)
     std::function<QWidget*(frmScrollTime& f)> frmPrint_wk; // print work window, built from the capture
@@ -70,6 +72,11 @@ ToolWindowFactories& ToolWindows();
 // The tool window of a table entry of window w, made through `factory` when the entry is empty;
 // nullptr when there is no factory.
 QWidget* ToolWindowOf(std::array<QPointer<QWidget>, 11>& table, int w, const ToolWindowFactories::PerWindow& factory);
+
+// Runs a chart dialog of the registry on chart `chartIndex` (0 trend, 1 bar chart) of window f:
+// CurrentGroupNo and ChartIndex are set where the dialog reads them, the dialog is shown
+// modally and released. Without a registered dialog it says so (text 1991); false then.
+bool RunChartDialog(const ToolWindowFactories::Dialog& factory, frmScrollTime& f, int chartIndex);
 
 // The notice of a command whose window is not in this program yet.
 void ShowNotAvailable();
