@@ -7,6 +7,7 @@
 #include "alarmaudit/ui/frmFilePropertyDialog.h"
 #include "alarmaudit/ui/frmAlarmSummary.h"
 #include "alarmaudit/ui/frmAuditTrail.h"
+#include "alarmaudit/ui/frmAuditTrailGroup.h"
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/messagebox.h"
@@ -182,21 +183,26 @@ void RegisterProgramHooks()
     };
 
     // The main window's audit command: the group and file choosers, then the chosen files
-    // loaded into the group's table (each bad file reported by the loader). The group window
-    // that lists them is not part of this build yet: the command says so, and the next one
-    // asks for files again.
+    // loaded into the group's table (each bad file reported by the loader) and the group's
+    // window over them, shown modeless without owner; its unload empties the group.
     frmMain::AuditHooks audit;
     audit.ChooseGroup = [](frmMain& m) { dlgAuditGroup::ShowModal(&m); };
     audit.ChooseFiles = [](frmMain& m) { dlgAuditFileSelect::ShowModal(&m); };
-    audit.OpenGroup = [](frmMain&, int g, const QStringList& files) -> QWidget* {
+    audit.OpenGroup = [](frmMain& m, int g, const QStringList& files) -> QWidget* {
+        FilePropertyCollection properties;
         {
             ScreenAuditLoadHost host;
-            auditfiles::LoadFileZTA(int16_t(g), files, host);
+            properties = auditfiles::LoadFileZTA(int16_t(g), files, host);
         }
-        G.AuditFileNames.clear();
-        G.AuditFileCount = 0;
-        ShowNotAvailable();
-        return nullptr;
+        auto* w = new frmAuditTrailGroup(nullptr);
+        w->SetParent(&m);
+        w->SetGroupNo(g);
+        w->SetFileProperty(std::make_shared<FilePropertyCollection>(std::move(properties)));
+        return w;
+    };
+    frmAuditTrailGroup::Parents().ReleaseAuditInstace = [](QWidget* parent, QWidget* window) {
+        if (auto* m = qobject_cast<frmMain*>(parent))
+            m->ReleaseAuditInstace(window);
     };
     frmMain::SetAuditHooks(audit);
 

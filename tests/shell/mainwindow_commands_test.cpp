@@ -351,23 +351,32 @@ TEST_F(CommandTest, AuditCommandReachesTheChoosersThroughTheProgramsHooks)
         return 1;
     });
     // No group open: the file chooser, then the files loaded into group 1 (its earlier
-    // records go); the group window itself is not built yet.
+    // records go) and the group's window over them.
     G.AuditGroupRecords[1] = {AuditRecord{}, AuditRecord{}, AuditRecord{}};
     m->ExecToolbarCommand(3);
-    EXPECT_EQ(seen, QStringList({"files", "message"}));
-    ASSERT_EQ(texts.size(), 1);
-    EXPECT_TRUE(texts[0].contains(Common::GetLangText(1991)));
+    EXPECT_EQ(seen, QStringList({"files"}));
+    EXPECT_TRUE(texts.isEmpty());
     EXPECT_EQ(G.AuditGroupRecords[1].size(), 1u);
-    EXPECT_TRUE(G.AuditFileNames.isEmpty()); // the next command asks for files again
+    ASSERT_TRUE(AuditWindows[1]);
+    EXPECT_TRUE(AuditWindows[1]->isVisible());
     EXPECT_EQ(G.ModalDialogOpen, 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // Closing the window empties its group and the file list: the next command asks again.
+    AuditWindows[1]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(AuditWindows[1]);
+    EXPECT_TRUE(G.AuditGroupRecords[1].empty());
+    EXPECT_TRUE(G.AuditFileNames.isEmpty());
     // A group open: the group chooser first.
     seen.clear();
     AuditWindows[1] = new QWidget;
     m->ExecToolbarCommand(3);
-    EXPECT_EQ(seen, QStringList({"group", "files", "message"}));
+    EXPECT_EQ(seen, QStringList({"group", "files"}));
     EXPECT_EQ(G.AuditGroupNo, 2);
     EXPECT_EQ(G.AuditGroupRecords[2].size(), 1u);
+    ASSERT_TRUE(AuditWindows[2]);
+    AuditWindows[2]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete AuditWindows[1].data();
     G.AuditGroupRecords[1].clear();
     G.AuditGroupRecords[2].clear();
@@ -402,12 +411,14 @@ TEST_F(CommandTest, AuditHandOffLoadsThroughTheProgramsHooksAndReportsBadFiles)
     });
     m->timDoubleClick_Timer();
     // The bad file is named with the check-failure text; the good one loads into group 1.
-    ASSERT_EQ(texts.size(), 2);
+    ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts[0].contains(Common::GetLangText(705))) << texts[0].toStdString();
     EXPECT_TRUE(texts[0].contains("bad.zta"));
-    EXPECT_TRUE(texts[1].contains(Common::GetLangText(1991)));
     ASSERT_EQ(G.AuditGroupRecords[1].size(), 2u);
     EXPECT_EQ(G.AuditGroupRecords[1][0].UserName, "op");
+    ASSERT_TRUE(AuditWindows[1]);
+    AuditWindows[1]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(AuditWindows[1]);
     EXPECT_TRUE(G.AuditFileNames.isEmpty());
     G.AuditGroupRecords[1].clear();

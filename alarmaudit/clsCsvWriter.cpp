@@ -1,0 +1,88 @@
+#include "alarmaudit/clsCsvWriter.h"
+
+#include <QRegularExpression>
+#include <QSaveFile>
+
+clsCsvWriter::clsCsvWriter() = default;
+clsCsvWriter::~clsCsvWriter()
+{
+    // An export that never closed its file leaves the target alone.
+    if (file_)
+        file_->cancelWriting();
+}
+
+bool clsCsvWriter::OpenFile(const QString& path)
+{
+    if (file_)
+        return true;
+    failed_ = false;
+    auto f = std::make_unique<QSaveFile>(path);
+    if (!f->open(QIODevice::WriteOnly)) {
+        failed_ = true;
+        return false;
+    }
+    file_ = std::move(f);
+    return true;
+}
+
+void clsCsvWriter::AppendText(const QString& line)
+{
+    if (!file_)
+        return;
+    const QByteArray bytes = line.toUtf8() + "\r\n";
+    if (file_->write(bytes) != bytes.size()) {
+        failed_ = true;
+        file_->cancelWriting();
+        file_.reset();
+    }
+}
+
+bool clsCsvWriter::CloseFile()
+{
+    if (!file_)
+        return !failed_;
+    const bool ok = file_->commit();
+    file_.reset();
+    if (!ok)
+        failed_ = true;
+    return ok && !failed_;
+}
+
+QString clsCsvWriter::Field(const QString& text)
+{
+    QString t = text;
+    static const QRegularExpression plainNumber(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?$"));
+    const bool formulaStart = !t.isEmpty() && (t[0] == u'=' || t[0] == u'+' || t[0] == u'-' || t[0] == u'@')
+                              && !plainNumber.match(t).hasMatch();
+    if (formulaStart || t.contains(u'\t') || t.contains(u'\r'))
+        t.prepend(u'\'');
+    if (t.contains(u',') || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r'))
+        t = u'"' + QString(t).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+    return t;
+}
+
+namespace auditexport {
+
+bool WriteAuditGroupCsv(const QString& path, const std::vector<AuditRecord>& records, const QStringList& headers)
+{
+    clsCsvWriter w;
+    if (!w.OpenFile(path))
+        return false;
+    QString header;
+    for (const QString& h : headers)
+        header += u',' + clsCsvWriter::Field(h);
+    w.AppendText(header);
+    int n = 0;
+    for (const AuditRecord& r : records) {
+        if (!w.IsOpen())
+            break;
+        QStringList fields{QString::number(++n)};
+        for (const QString* s : {&r.DateTime, &r.EventText, &r.UserName, &r.FileName, &r.EditTarget, &r.BeforeValue,
+                                 &r.AfterValue})
+            fields << clsCsvWriter::Field(*s);
+        w.AppendText(fields.join(u','));
+    }
+    return w.CloseFile();
+}
+
+} // namespace auditexport

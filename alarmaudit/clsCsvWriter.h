@@ -1,0 +1,44 @@
+#pragma once
+// Writes the lines of a CSV file: UTF-8, each line ended by CR LF, into a temporary file that
+// replaces the target only when the file is complete. Also the field rule of the audit CSV
+// files. No widgets: the save dialog lives with the window that asks for the name.
+#include "common/globals.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QSaveFile;
+
+class clsCsvWriter {
+public:
+    clsCsvWriter();
+    ~clsCsvWriter();
+    bool IsOpen() const { return file_ != nullptr; }
+    // Starts a new file for `path` (written beside it under a temporary name); does nothing
+    // while a file is open. False when the temporary file cannot be made.
+    bool OpenFile(const QString& path);
+    // The line and CR LF. A failed write closes the file and leaves the target as it was.
+    void AppendText(const QString& line);
+    // Puts the complete file in place of the target; false when any write failed or the file
+    // could not be put in place (the target then stays as it was). Harmless when not open.
+    bool CloseFile();
+    bool Failed() const { return failed_; }
+
+    // A field as the audit CSV files write it: a text that a spreadsheet would run as a
+    // formula (=, +, - or @ first and not a plain number, or a TAB or CR in it) gets a leading
+    // apostrophe; a field holding a comma, a double quote or a line break is quoted, its
+    // quotes doubled.
+    static QString Field(const QString& text);
+
+private:
+    std::unique_ptr<QSaveFile> file_;
+    bool failed_ = false;
+};
+
+namespace auditexport {
+// The audit group CSV file: the header line (an empty first field, then the headers) and one
+// line per record, numbered from 1, with the raw date, event, user, file, edit target, before
+// and after texts. False when the file could not be written (the target stays as it was).
+bool WriteAuditGroupCsv(const QString& path, const std::vector<AuditRecord>& records, const QStringList& headers);
+} // namespace auditexport

@@ -1,0 +1,360 @@
+// The audit group window: opened by the main window's audit command through the program's own
+// registration over generated audit files, its seven columns, the filter that hides rows, the
+// detail with the window disabled, the CSV export read back byte for byte, and the release of
+// the group when the window closes.
+#include "tests/mainroad/mainroadfixture.h"
+
+#include "alarmaudit/clsCsvWriter.h"
+#include "alarmaudit/ui/detaildialogs.h"
+#include "alarmaudit/ui/filterdialogs.h"
+#include "alarmaudit/ui/frmAuditTrailGroup.h"
+#include "common/ui/windows.h"
+#include "platform/printer/printers.h"
+#include "platform/seams.h"
+#include "platform/ui/grid/gridview.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QToolBar>
+
+namespace {
+
+gen::AuditPlan event(int32_t code, int32_t number, const QString& user)
+{
+    gen::AuditPlan a;
+    a.time = gen::recorderSeconds(2024, 5, 1, 12, 0, 0) + number;
+    a.code = code;
+    a.group = 255;
+    a.detail1 = 2;
+    a.detail2 = 1;
+    a.user = user;
+    a.number = number;
+    return a;
+}
+
+class AuditGroup : public MainRoadTest {
+protected:
+    void SetUp() override
+    {
+        MainRoadTest::SetUp();
+        startUp(QLocale(QLocale::English, QLocale::UnitedStates));
+        platform::setFileDialogHandler([this](const platform::FileDialogRequest& r) {
+            requests << r.filter;
+            return answer.isEmpty() ? QStringList{} : QStringList{answer};
+        });
+        platform::setDesktopOpener([this](const QString& p) {
+            opened << p;
+            return true;
+        });
+        G.AuditFileNames.clear();
+        G.AuditFileCount = 0;
+        for (int g = 1; g <= kWindowCount; ++g)
+            G.AuditGroupRecords[g] = {};
+    }
+    void TearDown() override
+    {
+        for (auto& w : MainSUB::AuditWindows)
+            if (w)
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::setFileDialogHandler({});
+        platform::setDesktopOpener({});
+        MainRoadTest::TearDown();
+    }
+    QString zta(const QString& name, const QStringList& users, int first)
+    {
+        gen::ZtfPlan p = gen::ztaPlan(gen::Layout::N3V, 4);
+        p.setStart(2024, 5, 1, 12, 0, 0);
+        for (int i = 0; i < users.size(); ++i)
+            p.audits.push_back(event(i % 2 ? 16 : 12, first + i, users[i]));
+        const QString path = tmp.path(name);
+        EXPECT_TRUE(gen::writeZtf(path, p));
+        return path;
+    }
+    frmAuditTrailGroup* group(int g) { return dynamic_cast<frmAuditTrailGroup*>(MainSUB::AuditWindows[g].data()); }
+    struct Answers {
+        std::function<void(QDialog&)> fill;
+        QStringList messages;
+        platform::ScopedModalHandler handler{[this](QDialog& d) {
+            if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+                messages << box->MessageLabel()->text();
+                box->Button(0)->click();
+                return 0;
+            }
+            if (fill)
+                fill(d);
+            return 0;
+        }};
+    };
+
+    QString answer;
+    QStringList requests, opened;
+};
+
+} // namespace
+
+TEST_F(AuditGroup, TheAuditCommandOpensTheGroupWindowOverTheLoadedFiles)
+{
+    Answers answers;
+    frmMain* m = frmMain::ShowMain();
+    settle();
+    G.AuditFileNames = {zta(QStringLiteral("a.ZTA"), {"ann", "", "amy"}, 1), zta(QStringLiteral("b.ZTA"), {"bob"}, 10)};
+    G.AuditFileCount = 2;
+    m->OpenAuditGroup(0);
+    settle();
+    frmAuditTrailGroup* w = group(1);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->parentWidget(), nullptr) << "shown without owner";
+    EXPECT_EQ(w->windowTitle(), Common::GetLangText(707) + QStringLiteral(" [Group1]"));
+    const auto& records = G.AuditGroupRecords[1];
+    ASSERT_EQ(records.size(), 4u);
+    platform::GridModel* grid = w->sprAuditViewer()->grid();
+    ASSERT_EQ(grid->MaxCols(), 7);
+    ASSERT_EQ(grid->MaxRows(), 4);
+    for (int c = 1; c <= 7; ++c)
+        EXPECT_EQ(grid->text(c, 0), Common::GetLangText(std::array{77, 700, 701, 710, 713, 714, 715}[size_t(c - 1)]));
+    EXPECT_EQ(grid->text(3, 1), QStringLiteral("ann"));
+    EXPECT_EQ(grid->text(3, 2), QStringLiteral("---")) << "an empty user";
+    EXPECT_EQ(grid->text(5, 2), QStringLiteral("CH%1-AL%2").arg(records[1].ChannelNo).arg(records[1].AlarmNo));
+    EXPECT_EQ(grid->text(5, 1), QStringLiteral("---")) << "a code outside the edit table";
+    EXPECT_EQ(w->FileProperties().size(), 2u);
+    EXPECT_FALSE(w->Printer.PutFileName);
+    // Nine buttons with a separator before "Property"; every description is a text.
+    for (const char* k : frmAuditTrailGroup::kKeys) {
+        ASSERT_NE(w->Button(QString::fromLatin1(k)), nullptr) << k;
+        EXPECT_FALSE(frmAuditTrailGroup::Description(QString::fromLatin1(k)).isEmpty()) << k;
+    }
+    EXPECT_TRUE(w->tlbMain->actions()[7]->isSeparator());
+
+    // The filter hides the rows of rejected records and keeps every row in the grid.
+    answers.fill = [](QDialog& d) {
+        auto& x = dynamic_cast<frmAuditFilterDialog&>(d);
+        x.chkFilterEnabled->setChecked(true);
+        x.conditions.chkContentEnabled->setChecked(false);
+        x.conditions.chkUserNameEnabled->setChecked(true);
+        x.conditions.txtUserNameFilter->setText(QStringLiteral("b"));
+        x.conditions.period.check->setChecked(false);
+        x.cmdOk->click();
+    };
+    w->tlbMain_ButtonClick(QStringLiteral("filter"));
+    EXPECT_EQ(grid->MaxRows(), 4);
+    EXPECT_TRUE(w->sprAuditViewer()->RowHidden(1));
+    EXPECT_TRUE(w->sprAuditViewer()->RowHidden(2)) << "an empty user is tested as empty";
+    EXPECT_FALSE(w->sprAuditViewer()->RowHidden(4));
+    EXPECT_TRUE(w->Button(QStringLiteral("print"))->isEnabled());
+
+    // Enter on a hidden row's selection opens its record; the window waits for the detail.
+    w->sprAuditViewer()->SelectBlock(1, 2, 7, 2);
+    QKeyEvent shifted(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier);
+    QApplication::sendEvent(w->sprAuditViewer(), &shifted);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w->sprAuditViewer(), &enter);
+    settle();
+    frmDetailDialogGroup* detail = nullptr;
+    int details = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<frmDetailDialogGroup*>(top); d && d->isVisible()) {
+            detail = d;
+            ++details;
+        }
+    ASSERT_EQ(details, 1);
+    EXPECT_EQ(detail->windowTitle(), Common::GetLangText(716));
+    EXPECT_FALSE(w->isEnabled());
+    EXPECT_EQ(detail->sprDetailView->grid()->text(1, 1), records[1].DateTime);
+    detail->close();
+    settle();
+    EXPECT_TRUE(w->isEnabled());
+
+    // A hand-off takes the next free group; closing a window empties its table and the list.
+    G.AuditFileNames = {zta(QStringLiteral("c.ZTA"), {"cy"}, 20)};
+    G.AuditFileCount = 1;
+    m->OpenAuditGroup(1);
+    settle();
+    ASSERT_NE(group(2), nullptr);
+    EXPECT_EQ(group(2)->windowTitle(), Common::GetLangText(707) + QStringLiteral(" [Group2]"));
+    EXPECT_TRUE(group(2)->Printer.PutFileName);
+    EXPECT_EQ(group(2)->Printer.HeaderFileName, QStringLiteral("c.ZTA"));
+    G.AuditFileNames = {QStringLiteral("left.ZTA")};
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(MainSUB::AuditWindows[1].data(), nullptr);
+    EXPECT_TRUE(G.AuditGroupRecords[1].empty());
+    EXPECT_TRUE(G.AuditFileNames.isEmpty());
+    EXPECT_EQ(G.AuditGroupRecords[2].size(), 1u);
+    EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('|').toStdString();
+}
+
+TEST_F(AuditGroup, TheCsvHoldsEveryRecordAsStoredWhateverTheFilter)
+{
+    Answers answers;
+    auto& table = G.AuditGroupRecords[3];
+    AuditRecord a;
+    a.DateTime = QStringLiteral("2024/05/01 12:00:01");
+    a.EventText = QStringLiteral("Setting, changed");
+    a.UserName = QStringLiteral("山田");
+    a.FileName = QStringLiteral("A.ZTA");
+    a.EditTarget = QStringLiteral("=1+1");
+    a.BeforeValue = QStringLiteral("-5");
+    a.AfterValue = QStringLiteral("say \"hi\"");
+    a.EventCode = 999;
+    AuditRecord b;
+    b.DateTime = QStringLiteral("2024/05/01 12:00:02");
+    b.EventText = QStringLiteral("Login");
+    b.EditTarget = QStringLiteral("CH1");
+    b.BeforeValue = QStringLiteral("@SUM(A1)");
+    b.AfterValue = QStringLiteral("a\tb");
+    b.EventCode = 10;
+    table = {a, b};
+    auto* w = new frmAuditTrailGroup;
+    w->SetGroupNo(3);
+    w->SetFileProperty(nullptr);
+    w->show();
+    settle();
+    EXPECT_EQ(w->sprAuditViewer()->grid()->text(5, 2), QStringLiteral("CH1"));
+    EXPECT_EQ(w->sprAuditViewer()->grid()->text(5, 1), QStringLiteral("---"));
+    EXPECT_TRUE(w->FileProperties().empty());
+    // Every row hidden: the CSV still holds both records.
+    answers.fill = [](QDialog& d) {
+        auto& x = dynamic_cast<frmAuditFilterDialog&>(d);
+        x.chkFilterEnabled->setChecked(true);
+        x.conditions.chkContentEnabled->setChecked(true);
+        x.conditions.txtContentFilter->setText(QStringLiteral("nothing"));
+        x.cmdOk->click();
+    };
+    w->EditFilter();
+    EXPECT_TRUE(w->sprAuditViewer()->RowHidden(1) && w->sprAuditViewer()->RowHidden(2));
+
+    answer = tmp.path(QStringLiteral("group"));
+    w->tlbMain_ButtonClick(QStringLiteral("csv"));
+    const QString path = answer + QStringLiteral(".csv");
+    ASSERT_EQ(opened, QStringList{path});
+    ASSERT_EQ(answers.messages, QStringList{Common::GetLangText(563)});
+    EXPECT_TRUE(requests.value(0).contains(QStringLiteral("*.csv")));
+    QString header;
+    for (int n : {77, 700, 701, 710, 713, 714, 715})
+        header += u',' + clsCsvWriter::Field(Common::GetLangText(n));
+    const QByteArray expected = (header + QStringLiteral("\r\n"
+                                                         "1,2024/05/01 12:00:01,\"Setting, changed\",山田,A.ZTA,'=1+1,-5,\"say \"\"hi\"\"\"\r\n"
+                                                         "2,2024/05/01 12:00:02,Login,,,CH1,'@SUM(A1),'a\tb\r\n"))
+                                    .toUtf8();
+    EXPECT_EQ(testutil::readFile(path), expected);
+
+    // An empty group gives the header line only.
+    table.clear();
+    opened.clear();
+    answers.messages.clear();
+    answer = tmp.path(QStringLiteral("empty.csv"));
+    w->ExportCsv();
+    EXPECT_EQ(testutil::readFile(answer), (header + QStringLiteral("\r\n")).toUtf8());
+    // A cancelled dialog writes nothing and says nothing.
+    answers.messages.clear();
+    opened.clear();
+    answer.clear();
+    w->ExportCsv();
+    EXPECT_TRUE(answers.messages.isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+    // A target that cannot be written: the warning names it, no success, nothing opened.
+    answer = tmp.path(QStringLiteral("no/such/folder/x.csv"));
+    w->ExportCsv();
+    ASSERT_EQ(answers.messages.size(), 1);
+    EXPECT_TRUE(answers.messages[0].contains(QStringLiteral("x.csv")));
+    EXPECT_TRUE(answers.messages[0].endsWith(Common::GetLangText(562)));
+    EXPECT_TRUE(opened.isEmpty());
+    w->close();
+}
+
+TEST(CsvField, TheFieldRule)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"plain", "plain"},       {"", ""},
+        {"-5", "-5"},             {"+1.5", "+1.5"},
+        {"-1,5", "\"-1,5\""},     {"=1+1", "'=1+1"},
+        {"-x", "'-x"},            {"@A1", "'@A1"},
+        {"a\tb", "'a\tb"},        {"a\rb", "\"'a\rb\""},
+        {"a\nb", "\"a\nb\""},     {"a,b", "\"a,b\""},
+        {"q\"q", "\"q\"\"q\""},   {"=a,b", "\"'=a,b\""},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(clsCsvWriter::Field(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+}
+
+TEST(CsvWriter, AFailedTargetStaysAsItWas)
+{
+    testutil::TempDir tmp;
+    const QString path = tmp.path(QStringLiteral("kept.csv"));
+    testutil::writeFile(path, QByteArray("old\r\n"));
+    {
+        // An export that never completes leaves the old file.
+        clsCsvWriter w;
+        ASSERT_TRUE(w.OpenFile(path));
+        w.AppendText(QStringLiteral("new"));
+    }
+    EXPECT_EQ(testutil::readFile(path), QByteArray("old\r\n"));
+    clsCsvWriter w;
+    ASSERT_TRUE(w.OpenFile(path));
+    w.AppendText(QStringLiteral("new"));
+    EXPECT_TRUE(w.CloseFile());
+    EXPECT_EQ(testutil::readFile(path), QByteArray("new\r\n"));
+    EXPECT_FALSE(w.IsOpen());
+}
+
+TEST_F(AuditGroup, TheWorkbookHoldsTheGridsTextsAsStrings)
+{
+    Answers answers;
+    auto& table = G.AuditGroupRecords[4];
+    for (int i = 0; i < 3; ++i) {
+        AuditRecord r;
+        r.DateTime = QStringLiteral("2024/05/01 12:00:0%1").arg(i);
+        r.EventText = i == 1 ? QStringLiteral("=1+1") : QStringLiteral("Login");
+        r.UserName = i == 2 ? QString() : QStringLiteral("ユーザー%1").arg(i);
+        r.BeforeValue = QStringLiteral("12");
+        r.EventCode = 16;
+        r.ChannelNo = 3;
+        r.AlarmNo = 2;
+        table.push_back(r);
+    }
+    auto* w = new frmAuditTrailGroup;
+    w->SetGroupNo(4);
+    w->show();
+    settle();
+    w->sprAuditViewer()->SetRowHidden(2, true);
+    answer = tmp.path(QStringLiteral("book"));
+    w->tlbMain_ButtonClick(QStringLiteral("Excel"));
+    const QString path = answer + QStringLiteral(".xlsx");
+    EXPECT_TRUE(requests.value(0).contains(QStringLiteral("xlsx")));
+    ASSERT_EQ(opened, QStringList{path});
+    EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('|').toStdString();
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {QStringLiteral("-c"),
+              QStringLiteral("import sys, openpyxl\n"
+                             "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                             "for row in ws.iter_rows():\n"
+                             "    print('|'.join('' if c.value is None else '%s:%s' % (c.data_type, c.value) for c in row))\n"),
+              path});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    const QStringList rows = QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 4) << qPrintable(QString::fromUtf8(py.readAllStandardError()));
+    QStringList head;
+    for (int n : {77, 700, 701, 710, 713, 714, 715})
+        head << QStringLiteral("s:") + Common::GetLangText(n);
+    EXPECT_EQ(rows[0], head.join(u'|'));
+    EXPECT_EQ(rows[2], QStringLiteral("s:2024/05/01 12:00:01|s:=1+1|s:ユーザー1||s:CH3-AL2|s:12|")) << "the hidden row, a formula kept as text";
+    EXPECT_TRUE(rows[3].contains(QStringLiteral("s:---"))) << qPrintable(rows[3]);
+    for (const QString& r : rows)
+        EXPECT_EQ(r.split(u'|').size(), 7);
+
+    // A target that cannot be written: "EXCEL" and the failure text, nothing opened.
+    opened.clear();
+    answer = tmp.path(QStringLiteral("no/folder/book.xlsx"));
+    w->ExportExcel();
+    ASSERT_EQ(answers.messages.size(), 1);
+    EXPECT_EQ(answers.messages[0], QStringLiteral("EXCEL\n") + Common::GetLangText(562)) << "the box shows CR LF as one break";
+    EXPECT_TRUE(opened.isEmpty());
+    w->close();
+}
