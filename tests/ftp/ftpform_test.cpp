@@ -34,7 +34,8 @@ QString T(int n) { return Common::GetLangText(n); }
 class ManualFtpTest : public ::testing::Test {
 protected:
     testutil::TempDir served, local, work;
-    ShortTimeouts timeouts{3000};
+    // No test here waits for a timeout to run out; a loaded machine can be slow to reply.
+    ShortTimeouts timeouts{15000};
     std::unique_ptr<FtpTestServer> server;
     QStringList messages;
     std::unique_ptr<platform::ScopedModalHandler> answer;
