@@ -44,6 +44,13 @@ struct ToolWindowFactories {
     Dialog frmPrintSet;           // print window (command 13); a FilePropertyReceiver
     // Chart dialogs, opened by the chart commands through RunChartDialog.
     Dialog frmBackStyle; // chart background (chart commands 16 trend chart, 21 bar chart)
+    Dialog frmMrkSet;       // cursor line styles (chart command 9)
+    Dialog frmTrndStyleSet; // channel styles (chart command 10)
+    Dialog frmYAxesStyle;   // Y-axis style (chart commands 11 trend chart, 19 bar chart)
+    Dialog dlgTimeSet;      // displayed span (chart command 12), answers through DisplayRange
+    Dialog frmXlblSet;      // time-axis labels (chart command 13)
+    Dialog frmTitleSet;     // titles (chart commands 14 trend chart, 20 bar chart)
+    Dialog frmLegendSet;    // legend (chart command 15)
     // Program-wide windows shown modeless.
     std::function<QWidget*()> labelform;                 // label tool (command 9)
     std::function<QWidget*(frmScrollTime& f)> frmPrint_wk; // print work window, built from the capture
