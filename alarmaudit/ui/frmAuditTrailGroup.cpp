@@ -233,6 +233,7 @@ void frmAuditTrailGroup::FillGrid()
     m->BeginBatch();
     m->SetMaxRows(0);
     m->SetMaxRows(int(shown.size()));
+    m->ReserveCells(int(shown.size()) * 7);
     for (size_t n = 0; n < shown.size(); ++n) {
         const AuditRecord& r = *shown[n];
         const int row = int(n) + 1;

@@ -9,7 +9,11 @@
 #include "alarmaudit/ui/filterdialogs.h"
 #include "alarmaudit/ui/frmAuditTrailGroup.h"
 #include "common/ui/windows.h"
+#include "common/printsettings.h"
+#include "platform/printer/printer.h"
 #include "platform/printer/printers.h"
+#include "platform/ui/printer/systemprinters.h"
+#include "tests/support/testutil.h"
 #include "platform/seams.h"
 #include "platform/ui/grid/gridview.h"
 
@@ -357,4 +361,69 @@ TEST_F(AuditGroup, TheWorkbookHoldsTheGridsTextsAsStrings)
     EXPECT_EQ(answers.messages[0], QStringLiteral("EXCEL\n") + Common::GetLangText(562)) << "the box shows CR LF as one break";
     EXPECT_TRUE(opened.isEmpty());
     w->close();
+}
+
+// The PDF of a filtered group over two files: the hidden rows keep their place without text,
+// and the last page lists both files.
+TEST_F(AuditGroup, ThePrintoutLeavesHiddenRowsBlankAndListsTheFiles)
+{
+    Answers answers;
+    platform::FakePrinterSetup printers;
+    platform::FakePrinter laser;
+    laser.name = QStringLiteral("Laser");
+    laser.isDefault = true;
+    laser.outputFile = tmp.path(QStringLiteral("Laser.pdf"));
+    printers.printers.push_back(laser);
+    platform::setFakePrinters(printers);
+    etc::InitPrintSettings();
+    frmMain* m = frmMain::ShowMain();
+    settle();
+    G.AuditFileNames = {zta(QStringLiteral("a.ZTA"), {"ann", "", "amy"}, 1), zta(QStringLiteral("b.ZTA"), {"bob"}, 10)};
+    G.AuditFileCount = 2;
+    m->OpenAuditGroup(0);
+    settle();
+    frmAuditTrailGroup* w = group(1);
+    ASSERT_NE(w, nullptr);
+
+    // The y of a word on page 1 of the group's PDF.
+    auto printed = [&](const QString& name) {
+        answer = tmp.path(name);
+        w->Button(QStringLiteral("pdf"))->trigger();
+        return testutil::pdfWords(answer);
+    };
+    auto yOf = [](const std::vector<testutil::PdfWord>& words, const QString& text) {
+        for (const auto& x : words)
+            if (x.page == 1 && x.text == text)
+                return x.yMin;
+        return -1.0;
+    };
+    const auto all = printed(QStringLiteral("all.pdf"));
+    ASSERT_GT(yOf(all, QStringLiteral("bob")), 0);
+    ASSERT_GT(yOf(all, QStringLiteral("ann")), 0);
+
+    answers.fill = [](QDialog& d) {
+        auto& x = dynamic_cast<frmAuditFilterDialog&>(d);
+        x.chkFilterEnabled->setChecked(true);
+        x.conditions.chkContentEnabled->setChecked(false);
+        x.conditions.chkUserNameEnabled->setChecked(true);
+        x.conditions.txtUserNameFilter->setText(QStringLiteral("b"));
+        x.conditions.period.check->setChecked(false);
+        x.cmdOk->click();
+    };
+    w->tlbMain_ButtonClick(QStringLiteral("filter"));
+    const auto some = printed(QStringLiteral("some.pdf"));
+    EXPECT_EQ(yOf(some, QStringLiteral("ann")), -1.0);
+    EXPECT_EQ(yOf(some, QStringLiteral("amy")), -1.0);
+    EXPECT_NEAR(yOf(some, QStringLiteral("bob")), yOf(all, QStringLiteral("bob")), 0.5) << "the hidden rows keep their band";
+
+    // The seven columns take two pages; the file list follows them.
+    const int pages = testutil::pdfInfo(answer).pages;
+    ASSERT_EQ(pages, 3) << testutil::pdfText(answer).toStdString();
+    const QString list = testutil::pdfText(answer, pages, pages);
+    EXPECT_TRUE(list.contains(Common::GetLangText(990))) << list.toStdString();
+    EXPECT_TRUE(list.contains(QStringLiteral("a.ZTA")));
+    EXPECT_TRUE(list.contains(QStringLiteral("b.ZTA")));
+    EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('|').toStdString();
+    w->close();
+    platform::resetPrinters();
 }

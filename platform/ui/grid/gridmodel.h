@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <algorithm>
 #include <QStringList>
 #include <QIcon>
 #include <functional>
@@ -91,6 +92,8 @@ public:
     // Many edits as one: views hear of them once, at EndBatch. Nested calls are one batch.
     void BeginBatch();
     void EndBatch();
+    // Room for `cells` more cells, asked before a bulk fill so the cell table grows once.
+    void ReserveCells(int cells) { cells_.reserve(cells_.size() + std::max(cells, 0)); }
     bool Batching() const { return batching_; }
     // Cell kinds. A picture cell shows picture `kind` (1-based) of the grid's picture list,
     // centred; its kind is what callers compare, never the picture. 0 makes it a text cell.

@@ -1,0 +1,125 @@
+// The audit group window on 100,000 records: opening it (the grid filled once), a filter that
+// hides every second row, and writing the CSV file and the workbook (time, and the workbook's
+// peak memory). Aims: open under 300 ms, filter under 200 ms, CSV under 1 s, workbook under
+// 3 s within 100 MB.
+#include "alarmaudit/ui/filterdialogs.h"
+#include "alarmaudit/ui/frmAuditTrailGroup.h"
+#include "common/globals.h"
+#include "platform/seams.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid/gridview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int kRows = 100'000;
+
+long long statusKb(const char* key)
+{
+    std::ifstream st("/proc/self/status");
+    std::string line;
+    const std::string k = std::string(key) + ":";
+    while (std::getline(st, line))
+        if (line.rfind(k, 0) == 0)
+            return std::stoll(line.substr(k.size()));
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+
+    {
+        // The program's first window pays for fonts, styles and pictures once: not measured.
+        frmAuditTrailGroup warm;
+        warm.show();
+        QApplication::processEvents();
+    }
+    auto& records = G.AuditGroupRecords[1];
+    records.resize(kRows);
+    for (int i = 0; i < kRows; ++i) {
+        AuditRecord& r = records[size_t(i)];
+        r.DateTime = QStringLiteral("2024/06/01 %1:%2:%3").arg(i / 3600 % 24, 2, 10, QLatin1Char('0')).arg(i / 60 % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
+        r.EventCode = i % 2 ? 16 : 12;
+        r.EventText = QStringLiteral("Setting changed %1").arg(i % 50);
+        r.UserName = QStringLiteral("user%1").arg(i % 2);
+        r.FileName = QStringLiteral("AUDIT%1.ZTA").arg(i / 10'000);
+        r.BeforeValue = QString::number(i % 100);
+        r.AfterValue = QString::number(i % 100 + 1);
+        r.EditTarget = QStringLiteral("CH%1").arg(i % 48 + 1);
+    }
+
+    frmAuditTrailGroup w;
+    w.SetGroupNo(1);
+    QElapsedTimer t;
+    t.start();
+    w.show();
+    QApplication::processEvents();
+    const double open = t.nsecsElapsed() / 1e6;
+
+    double filtered = 0;
+    {
+        platform::ScopedModalHandler h([&](QDialog& d) {
+            if (auto* f = dynamic_cast<frmAuditFilterDialog*>(&d)) {
+                f->chkFilterEnabled->setChecked(true);
+                f->conditions.chkContentEnabled->setChecked(false);
+                f->conditions.chkUserNameEnabled->setChecked(true);
+                f->conditions.txtUserNameFilter->setText(QStringLiteral("user1"));
+                f->conditions.period.check->setChecked(false);
+                f->cmdOk->click();
+            }
+            return d.result();
+        });
+        t.restart();
+        w.Button(QStringLiteral("filter"))->trigger();
+        QApplication::processEvents();
+        filtered = t.nsecsElapsed() / 1e6;
+    }
+    int hidden = 0;
+    for (int r = 1; r <= kRows; ++r)
+        hidden += w.sprAuditViewer()->RowHidden(r) ? 1 : 0;
+
+    QString target;
+    platform::setFileDialogHandler([&](const platform::FileDialogRequest&) { return QStringList{target}; });
+    platform::setDesktopOpener([](const QString&) { return true; });
+    platform::ScopedModalHandler quiet([](QDialog& d) { return d.result(); });
+
+    target = dir.filePath(QStringLiteral("group.csv"));
+    t.restart();
+    w.Button(QStringLiteral("csv"))->trigger();
+    const double csv = t.nsecsElapsed() / 1e6;
+    const qint64 csvBytes = QFileInfo(target).size();
+
+    target = dir.filePath(QStringLiteral("group.xlsx"));
+    const long long rssBefore = statusKb("VmRSS");
+    std::ofstream("/proc/self/clear_refs") << "5";
+    t.restart();
+    w.Button(QStringLiteral("Excel"))->trigger();
+    const double xlsx = t.nsecsElapsed() / 1e6;
+    const long long peak = statusKb("VmHWM");
+    const qint64 xlsxBytes = QFileInfo(target).size();
+
+    std::printf("audit group %d records: open %.1f ms (aim < 300), filter hiding %d rows %.1f ms (aim < 200), "
+                "CSV %.1f ms, %lld bytes (aim < 1000), workbook %.1f ms, %lld bytes (aim < 3000), "
+                "peak memory over the workbook %.1f MB (aim < 100)\n",
+                kRows, open, hidden, filtered, csv, (long long)csvBytes, xlsx, (long long)xlsxBytes,
+                (peak - rssBefore) / 1024.0);
+    platform::setFileDialogHandler({});
+    platform::setDesktopOpener({});
+    return 0;
+}
