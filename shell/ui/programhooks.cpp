@@ -27,6 +27,7 @@
 #include "shell/ui/VersionForm.h"
 #include "shell/ui/dlgSelect.h"
 #include "shell/ui/frmMain.h"
+#include "tools/ui/frmSearch.h"
 #include "trend/interaction/ui/cursorreadout.h"
 #include "trend/interaction/ui/multiscalepanel.h"
 #include "trend/window/loaderhooks.h"
@@ -119,6 +120,8 @@ void RegisterProgramHooks()
     ScrollTM::InstallSeriesSteps();
     // Cursors A and B: readout grid, marker list cells and the bar graph.
     ScrollTM::InstallCursorSteps();
+    // The search window of file command 7.
+    search::InstallSearchWindow();
 
     // The older files' markers become comment labels at their records.
     ScrollTM::BinaryFinish().AddCommentLabel = [](frmScrollTime& f, int index, int height, const QString& text) {

@@ -1,0 +1,244 @@
+// The search window as the trend window's command 7 opens it through the program's own
+// registration: one window per trend window, its inputs per kind, a run over a loaded file and
+// the jump to a hit.
+#include "tests/mainroad/mainroadfixture.h"
+
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/ui/frmMessageBox.h"
+#include "common/ui/windows.h"
+#include "platform/chart/chart2d.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid/gridmodel.h"
+#include "platform/ui/grid/gridview.h"
+#include "shell/ui/programhooks.h"
+#include "tests/gen/ztfgen.h"
+#include "tools/ui/frmSearch.h"
+#include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/toolwindows.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimeEdit>
+#include <cmath>
+
+namespace {
+
+class SearchWindowTest : public MainRoadTest {
+protected:
+    void SetUp() override
+    {
+        MainRoadTest::SetUp();
+        startUp(QLocale(QLocale::English, QLocale::UnitedStates));
+        G.MsgShow = -1; // the load's opt-out notice stays away
+    }
+    void TearDown() override
+    {
+        for (auto& s : MainSUB::SearchWindows)
+            if (s)
+                s->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ScrollTM::ToolWindows() = {};
+        MainRoadTest::TearDown();
+    }
+    frmScrollTime& loaded(int, int records)
+    {
+        gen::ZtfPlan s;
+        s.setStart(2024, 6, 1, 8, 0, 0);
+        s.interval = 10;
+        for (int c = 0; c < 2; ++c)
+            s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
+        // Channel 1 peaks at sample indexes 100, 20,000 and 39,900.
+        s.setRecords(records, [](int32_t r, int32_t c) {
+            gen::Sample x;
+            const double v = c == 0 ? ((r == 100 || r == 20000 || r == 39900) ? 90.0 : 10.0 + (r % 7)) : 20.0;
+            x.word[0] = uint16_t(gen::encodeFixed(v, 1));
+            return x;
+        });
+        const QString p = tmp.path(QStringLiteral("search.ztf"));
+        EXPECT_TRUE(gen::writeZtf(p, s));
+        openLikeAUser({p});
+        frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
+        EXPECT_NE(f, nullptr);
+        EXPECT_EQ(f->Data().RecordCount, records);
+        return *f;
+    }
+    frmSearch* open(frmScrollTime& f)
+    {
+        G.CurrentGroupNo = f.WindowNo();
+        f.ExecFileCommand(7);
+        settle();
+        return dynamic_cast<frmSearch*>(MainSUB::SearchWindows[size_t(f.WindowNo())].data());
+    }
+    static void pick(frmSearch* s, int col, int item)
+    {
+        const QStringList items = s->vaSpread2->grid()->ListItems(col, 1);
+        ASSERT_LT(item, items.size());
+        ASSERT_TRUE(s->vaSpread2->grid()->UserEdit(col, 1, items[item])) << "locked: " << s->vaSpread2->grid()->IsLocked(col, 1);
+        ASSERT_EQ(s->vaSpread2->grid()->ListIndex(col, 1), item) << s->vaSpread2->grid()->text(col, 1).toStdString();
+    }
+    static QString T(int n) { return Common::GetLangText(n); }
+};
+
+} // namespace
+
+TEST_F(SearchWindowTest, CommandSevenOpensOneWindowPerTrendWindow)
+{
+    frmScrollTime& f = loaded(1, 400);
+    frmSearch* s = open(f);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(s->parentWidget(), nullptr) << "shown without owner";
+    EXPECT_EQ(s->windowTitle(), T(68));
+    EXPECT_EQ(s->GroupNo, 1);
+    EXPECT_TRUE(s->gamen_1->isChecked()) << "starts in front";
+    EXPECT_EQ(s->Kind(), 0);
+    EXPECT_EQ(s->vaSpread2->grid()->ListItems(2, 1), (QStringList{QStringLiteral("CH1"), QStringLiteral("CH2"), T(91)}));
+    // The date-time grids start at the chart's visible range.
+    EXPECT_EQ(s->vaSpread3[0].date->date(), QDate(2024, 6, 1));
+    EXPECT_EQ(s->vaSpread3[0].time->time(), QTime(8, 0, 0));
+
+    pick(s, 1, 5);
+    s->Text1->setText(QStringLiteral("12"));
+    EXPECT_EQ(open(f), s) << "a second command brings the same window";
+    EXPECT_EQ(s->Kind(), 5);
+    EXPECT_EQ(s->Text1->text(), QStringLiteral("12"));
+    s->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmSearch* again = open(f);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Kind(), 0) << "closed: the next one starts at kind 0";
+}
+
+TEST_F(SearchWindowTest, InputsFollowTheKindAndOption)
+{
+    frmScrollTime& f = loaded(2, 100);
+    frmSearch* s = open(f);
+    ASSERT_NE(s, nullptr);
+    struct Case {
+        int kind;
+        bool col2, text1, date, combo;
+        int options;
+    };
+    const Case cases[] = {
+        {0, true, false, false, false, 0}, {2, true, false, false, false, 3}, {3, true, false, false, false, 2},
+        {5, true, true, false, false, 4},  {6, false, false, true, false, 4}, {7, true, false, false, false, 0},
+        {8, false, true, false, false, 4}, {9, true, false, false, true, 0},
+    };
+    for (const Case& k : cases) {
+        pick(s, 1, k.kind);
+        EXPECT_EQ(!s->vaSpread2->ColHidden(2), k.col2) << k.kind;
+        EXPECT_EQ(s->Text1->isVisibleTo(s), k.text1) << k.kind;
+        EXPECT_EQ(s->vaSpread3[0].box->isVisibleTo(s), k.date) << k.kind;
+        EXPECT_EQ(s->Combo1->isVisibleTo(s), k.combo) << k.kind;
+        int shown = 0;
+        for (QRadioButton* o : s->Option1)
+            shown += o->isVisibleTo(s) ? 1 : 0;
+        EXPECT_EQ(shown, k.options) << k.kind;
+    }
+    // Kind 5, option 3 shows the second value; option 0 hides it again.
+    pick(s, 1, 5);
+    s->Option1[3]->click();
+    EXPECT_TRUE(s->Text2->isVisibleTo(s));
+    EXPECT_TRUE(s->Label2->isVisibleTo(s));
+    EXPECT_EQ(s->Label1->text(), T(83));
+    s->Option1[0]->click();
+    EXPECT_FALSE(s->Text2->isVisibleTo(s));
+    EXPECT_EQ(s->Label1->text(), T(80));
+    // Kind 7, a statistic, then kind 9: the level list comes back.
+    pick(s, 1, 7);
+    EXPECT_EQ(s->vaSpread2->grid()->text(2, 0), T(231));
+    pick(s, 2, 2);
+    EXPECT_EQ(s->Combo1->count(), 3) << "the channel list";
+    EXPECT_EQ(s->Label3->text(), T(70));
+    pick(s, 1, 9);
+    ASSERT_EQ(s->Combo1->count(), 5);
+    EXPECT_EQ(s->Combo1->itemText(0), T(91));
+    EXPECT_EQ(s->Combo1->itemText(4), T(229) + QStringLiteral("4"));
+    EXPECT_EQ(s->Label3->text(), T(83));
+    // A cleared list cell takes its first item back.
+    s->vaSpread2->grid()->UserEdit(1, 1, QString());
+    EXPECT_EQ(s->Kind(), 0);
+    EXPECT_EQ(s->vaSpread2->grid()->ListIndex(1, 1), 0);
+}
+
+TEST_F(SearchWindowTest, ARunListsHitsAndAHitMovesTheTrend)
+{
+    frmScrollTime& f = loaded(3, 40000);
+    frmSearch* s = open(f);
+    ASSERT_NE(s, nullptr);
+    std::vector<QString> messages;
+    platform::ScopedModalHandler answers([&](QDialog& d) {
+        if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+            messages.push_back(box->MessageLabel()->text());
+            box->Button(0)->click();
+        }
+        return 0;
+    });
+    const int idle = s->height();
+    s->Command2[0]->click();
+    settle();
+    ASSERT_TRUE(messages.empty()) << messages.front().toStdString();
+    EXPECT_GT(s->height(), idle) << "the list comes into view";
+    const auto* m = s->vaSpread1->model();
+    ASSERT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(m->columnCount(), 4);
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), T(77));
+    EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString(), T(200));
+    EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("100"));
+    EXPECT_EQ(m->index(1, 1).data().toString(), QStringLiteral("20000"));
+    EXPECT_TRUE(s->vaSpread1->isColumnHidden(1));
+    EXPECT_TRUE(m->index(0, 3).data().toString().startsWith(QStringLiteral("90")));
+
+    chart::Chart2D& c = f.TrendChart();
+    QScrollBar* bar = f.scrGraph;
+    f.Data().DisplayRange = {1001, 2000}; // a thousand records a view
+    f.ZoomToDisplayRange();
+    settle();
+    ASSERT_NE(bar->maximum(), bar->minimum()) << "40,000 records do not fit one view";
+    s->ShowHit(1);
+    EXPECT_EQ(c.marker(QStringLiteral("X"))->value(), 100);
+    EXPECT_TRUE(c.marker(QStringLiteral("X"))->isShown());
+    EXPECT_FALSE(f.lblDateTemp->text().isEmpty());
+    EXPECT_EQ(bar->value(), bar->minimum()) << "near the start: the scroll bar's minimum";
+    s->ShowHit(2);
+    EXPECT_EQ(c.marker(QStringLiteral("X"))->value(), 20000);
+    EXPECT_NEAR(bar->value(), (bar->maximum() + bar->minimum()) / 2.0, (bar->maximum() - bar->minimum()) * 0.05) << "the middle";
+    const double start = c.axis(chart::AxisId::X).min();
+    EXPECT_NEAR(start, 20000 - 500, 60) << "the hit in the middle of the view";
+    s->ShowHit(3);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "near the end: the scroll bar's maximum";
+
+    // The date cells read back as the sample they show: the chart's first record at load.
+    pick(s, 1, 6);
+    s->Option1[0]->click();
+    s->Command2[0]->click();
+    settle();
+    ASSERT_EQ(s->vaSpread1->model()->rowCount(), 1) << s->DateText(0).toStdString() << ' ' << s->TimeText(0).toStdString();
+    EXPECT_EQ(s->vaSpread1->model()->index(0, 1).data().toString(), QStringLiteral("0"));
+    EXPECT_EQ(s->vaSpread1->model()->columnCount(), 3) << "record and time only";
+    s->vaSpread3[0].time->setTime(QTime(8, 0, 30)); // 30 s at one record a second
+    s->Command2[0]->click();
+    settle();
+    ASSERT_EQ(s->vaSpread1->model()->rowCount(), 1);
+    EXPECT_EQ(s->vaSpread1->model()->index(0, 1).data().toString(), QStringLiteral("30"));
+
+    // A search without hits says so and keeps the window small.
+    pick(s, 1, 5);
+    s->Text1->setText(QStringLiteral("12345"));
+    s->Command2[0]->click();
+    settle();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], T(101));
+    EXPECT_EQ(s->height(), idle);
+    s->Text1->setText(QStringLiteral("abc"));
+    s->Command2[0]->click();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], T(102));
+}
