@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QHeaderView>
+#include <QTableView>
 #include <QToolBar>
 
 using ScrollTM::ExistingTrendWindow;
@@ -144,6 +146,9 @@ TEST_F(DataListWindow, OpensFromTheTrendWindowWithItsRows)
     EXPECT_EQ(g.text(2, 0), QStringLiteral("TAG1 [degC]"));
     EXPECT_EQ(g.text(3, 0), QStringLiteral("TAG2"));
     EXPECT_EQ(list->GetChannelHeaders(), (QStringList{"TAG1 [degC]", "TAG2", "TAG3 [kPa]"}));
+    // The frozen time column's rows stay level with the rows beside it.
+    for (QTableView* frozen : list->vaSpread1->findChildren<QTableView*>())
+        EXPECT_EQ(frozen->verticalHeader()->sectionSize(0), list->vaSpread1->rowHeight(0));
     // The grid asks for 40 rows from row 1: 41 are filled, at the top, not at the bottom.
     g.RefreshVirtualBuffer();
     const platform::VirtualReply reply = list->FillRows({1, 40, platform::VirtualRequest::Top});
