@@ -17,6 +17,12 @@ public:
     void RemoveAt(int32_t i);
     void Clear() { items_.clear(); }
     void Reserve(size_t n) { items_.reserve(n); }
+    // Gives back room reserved for rows a filter left out.
+    void Compact()
+    {
+        if (items_.capacity() > items_.size() + items_.size() / 4 + 1024)
+            items_.shrink_to_fit();
+    }
     const std::vector<int32_t>& Items() const { return items_; }
 
 private:

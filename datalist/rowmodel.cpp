@@ -71,6 +71,7 @@ int32_t BuildRowIndex(clsDataListIndexCollection& index, int model, const clsDat
         if (match.Match(q))
             index.AddItem(q);
     }
+    index.Compact();
     return index.count();
 }
 

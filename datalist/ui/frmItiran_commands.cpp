@@ -165,8 +165,7 @@ void frmItiran::ExecToolbarCommand(int button)
     case 8:
         if (gamen_1->isChecked())
             clsCommon::SetWindowPosition(this, -2, 0, 0, 0, 0, 3);
-        // The text export is not part of this build yet.
-        ScrollTM::ShowNotAvailable();
+        ExportListText();
         break;
     case 5:
     case 7:

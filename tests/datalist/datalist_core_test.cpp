@@ -1,9 +1,12 @@
-// The data list's core on a hand-made trend chart: the filter's tests and setters, the row index
-// and the row models.
+// The data list's core on a hand-made trend chart: the filter's tests and setters, the row index,
+// the row models and the text export's bytes.
 #include "tests/datalist/datalistfixture.h"
 
+#include "datalist/listexport.h"
 #include "recorder/recorderenv.h"
 
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -198,4 +201,153 @@ TEST_F(DataListCore, RowModelsBetweenCursorsAndVisibleRange)
     EXPECT_EQ(source().ValueText(1, 5000, datalist::kNoSample), QStringLiteral("*****"));
     EXPECT_EQ(datalist::LastRowOfRequest(1, 40, 1000), 41);
     EXPECT_EQ(datalist::LastRowOfRequest(990, 40, 1000), 1000);
+}
+
+// ---- the text export ------------------------------------------------------------------------------
+
+class ListExport : public DataListCore {
+protected:
+    clsDataListIndexCollection index;
+    datalist::ExportInput in;
+
+    void SetUp() override
+    {
+        DataListCore::SetUp();
+        make(5, 10, [](int c, int32_t p) { return (c == 3 && p == 4) || (c == 4 && p == 7) ? 1e308 : 10 * c + p * 0.5; },
+             1000, 2);
+        TrendWindowData& d = TrendData(W);
+        d.ChannelTable.SetTag(1, QStringLiteral("a,b"));
+        d.ChannelTable.SetTag(3, QStringLiteral("=1+1"));
+        d.vaSpread1.SetText(6, 4, u"OVER");  // channel 3 (source 3), record 4
+        d.vaSpread1.SetText(8, 7, u"12.5");  // channel 4: a number, no status word
+        for (int32_t p = 1; p <= 10; ++p)
+            index.AddItem(p);
+        in.source = source();
+        in.index = &index;
+        in.timeTitle = QStringLiteral("Time");
+        in.channels = {1, 3, 4}; // channels 2 and 5 hidden
+        for (int c : in.channels)
+            in.channelTitles << in.source.ChannelHeader(c);
+        in.skipCount = 2;
+    }
+    void addComments()
+    {
+        chart::ChartLabel& m = chart.addLabel(QStringLiteral("pos"));
+        m.setText(QStringLiteral("V"));
+        chart::ChartLabel& a = chart.addLabel(QStringLiteral("Message"));
+        a.setAttachMethod(chart::AttachDataCoord);
+        a.setAttachDataX(5);
+        a.setText(QStringLiteral("08:00 =Alarm test"));
+        chart::ChartLabel& b = chart.addLabel(QStringLiteral("Dropped"));
+        b.setAttachMethod(chart::AttachDataIndex);
+        b.setAttachPoint(3);
+        b.setText(QStringLiteral("08:00 second"));
+        in.withComments = datalist::WantsCommentBlock(chart.labelCount(), TrendData(W).FileListType);
+        in.comments = commentlabels::CommentRows(chart, in.source.TimeBase(), 1);
+    }
+};
+
+TEST_F(ListExport, CsvAndTxtBytes)
+{
+    const QByteArray csv = ",Time,\"a,b [degC]\",'=1+1,CH4\r\n"
+                           "2024/01/05,8:00:00,10.5,30.5,40.5\r\n"
+                           "2024/01/05,8:00:03,12,OVER,42\r\n"
+                           "2024/01/05,8:00:06,13.5,33.5,*****\r\n"
+                           "2024/01/05,8:00:09,15,35,45\r\n";
+    EXPECT_EQ(datalist::ListFileBytes(1, in), csv);
+    QByteArray txt = csv;
+    txt.replace("\"a,b [degC]\"", "a,b [degC]").replace(',', '\t');
+    txt.replace("a\tb [degC]", "a,b [degC]");
+    EXPECT_EQ(datalist::ListFileBytes(2, in), txt);
+    // Every row, a filtered list and an empty one.
+    in.skipCount = 0;
+    EXPECT_EQ(datalist::ListFileBytes(1, in).count("\r\n"), 11);
+    index.Clear();
+    index.AddItem(3);
+    index.AddItem(8);
+    EXPECT_EQ(datalist::ListFileBytes(1, in), QByteArray(",Time,\"a,b [degC]\",'=1+1,CH4\r\n"
+                                                          "2024/01/05,8:00:02,11.5,31.5,41.5\r\n"
+                                                          "2024/01/05,8:00:07,14,34,44\r\n"));
+    index.Clear();
+    EXPECT_EQ(datalist::ListFileBytes(1, in), QByteArray(",Time,\"a,b [degC]\",'=1+1,CH4\r\n"));
+}
+
+TEST_F(ListExport, CommentBlockSortedByTime)
+{
+    addComments();
+    ASSERT_TRUE(in.withComments);
+    const QByteArray out = datalist::ListFileBytes(1, in);
+    EXPECT_TRUE(out.endsWith("2024/01/05,8:00:09,15,35,45\r\n"
+                             "\r\n"
+                             "Comments\r\n"
+                             "Date,Time,Comment\r\n"
+                             "2024/01/05,08:00:02,second\r\n"
+                             "2024/01/05,08:00:05,'=Alarm test\r\n"))
+        << out.toStdString();
+    // Another file type of the list's own window: no block.
+    EXPECT_FALSE(datalist::WantsCommentBlock(chart.labelCount(), 4));
+    EXPECT_FALSE(datalist::WantsCommentBlock(1, 0));
+}
+
+TEST_F(ListExport, LongDateWithBlanksKeepsTwoParts)
+{
+    recorder::RecorderLocale loc;
+    loc.longDateFormat = QStringLiteral("YYYY MM DD");
+    recorder::setLocale(loc);
+    addComments();
+    const QByteArray out = datalist::ListFileBytes(2, in);
+    EXPECT_TRUE(out.contains("2024 01 05\t8:00:00\t10.5")) << out.toStdString();
+    EXPECT_TRUE(out.endsWith("2024\t01\tsecond\r\n2024\t01\t'=Alarm test\r\n")) << out.toStdString();
+}
+
+TEST_F(ListExport, CommaDecimalsStayInTheirColumn)
+{
+    recorder::RecorderLocale loc;
+    loc.decimalSep = u',';
+    recorder::setLocale(loc);
+    const QByteArray csv = datalist::ListFileBytes(1, in);
+    EXPECT_TRUE(csv.contains("2024/01/05,8:00:00,\"10,5\",\"30,5\",\"40,5\"\r\n")) << csv.toStdString();
+    const QByteArray txt = datalist::ListFileBytes(2, in);
+    EXPECT_TRUE(txt.contains("2024/01/05\t8:00:00\t10,5\t30,5\t40,5\r\n")) << txt.toStdString();
+}
+
+namespace {
+// An index that fails part way, as a list changed under the writer would.
+struct FailingIndex : DataListIndexSource {
+    int32_t count() const override { return 10; }
+    int32_t Item(int32_t i) const override
+    {
+        if (i > 5)
+            throw std::out_of_range("gone");
+        return i;
+    }
+};
+} // namespace
+
+TEST_F(ListExport, FailureKeepsTheOldFile)
+{
+    const QString path = tmp.path(QStringLiteral("old.csv"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old contents");
+    }
+    FailingIndex failing;
+    in.index = &failing;
+    in.skipCount = 0;
+    EXPECT_FALSE(datalist::WriteListFile(1, path, in));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old contents"));
+    EXPECT_EQ(QDir(tmp.path(QString())).entryList(QDir::Files).size(), 1);
+    EXPECT_FALSE(datalist::WriteListFile(1, tmp.path(QStringLiteral("missing/x.csv")), in));
+    in.index = &index;
+    EXPECT_TRUE(datalist::WriteListFile(2, path, in));
+    ASSERT_TRUE(f.seek(0) || true);
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("\tTime\t"));
+    EXPECT_EQ(datalist::ExportKindOfPath(QStringLiteral("a.CsV")), 1);
+    EXPECT_EQ(datalist::ExportKindOfPath(QStringLiteral("a.txt")), 2);
+    EXPECT_EQ(datalist::ExportKindOfPath(QStringLiteral("a.dat")), 0);
 }

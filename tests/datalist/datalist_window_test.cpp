@@ -360,3 +360,50 @@ TEST_F(DataListWindow, ToolbarHintsKeepInFrontCopyAndJump)
     list->ExecToolbarCommand(9);
     EXPECT_TRUE(noticeTexts().contains(Common::GetLangText(1991)));
 }
+
+TEST_F(DataListWindow, TextExportThroughTheToolbar)
+{
+    frmItiran* list = openList();
+    ASSERT_NE(list, nullptr);
+    filterDialog(*list, alarmsOnChannel2);
+    // Cancelled: nothing at all.
+    {
+        Boxes boxes;
+        list->ExecToolbarCommand(8);
+        EXPECT_TRUE(boxes.texts.isEmpty());
+    }
+    ASSERT_EQ(filters.size(), 1);
+    EXPECT_TRUE(filters[0].contains(QStringLiteral("*.csv")));
+    EXPECT_TRUE(filters[0].endsWith(QStringLiteral("|plant")));
+    fileAnswer = tmp.path(QStringLiteral("out.csv"));
+    {
+        Boxes boxes;
+        list->ExecToolbarCommand(8);
+        EXPECT_EQ(boxes.texts, QStringList{Common::GetLangText(563)});
+    }
+    EXPECT_EQ(opened, QStringList{fileAnswer});
+    EXPECT_EQ(list->TopmostOnActivate, -1);
+    QFile f(fileAnswer);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith(",Time,TAG1 [degC],TAG2,TAG3 [kPa]\r\n"
+                                 "01/05/2024,8:01:40,10.1,50,5\r\n"
+                                 "01/05/2024,8:03:24,20.5,50,5\r\n"
+                                 "01/05/2024,8:05:06,30.7,50,5\r\n"))
+        << bytes.toStdString();
+    // An ending that is neither: the path and text 562.
+    fileAnswer = tmp.path(QStringLiteral("out.dat"));
+    {
+        Boxes boxes;
+        list->ExecToolbarCommand(8);
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts[0].startsWith(fileAnswer)) << boxes.texts[0].toStdString();
+        EXPECT_TRUE(boxes.texts[0].endsWith(Common::GetLangText(562))) << boxes.texts[0].toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(fileAnswer));
+    // A decimal comma offers the text file only.
+    DecimalSepCode = 44;
+    fileAnswer.clear();
+    list->ExecToolbarCommand(8);
+    EXPECT_FALSE(filters.last().contains(QStringLiteral("*.csv")));
+}
