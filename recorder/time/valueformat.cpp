@@ -188,6 +188,8 @@ QString GetValueStatusText(const platform::RecordStore& grid, int32_t row, int16
 
 void SetPenViewLookup(PenViewLookup f) { lookup() = std::move(f); }
 
+bool GetPenView(int16_t w, int16_t ch, PenView& out) { return penView(w, ch, out); }
+
 double ValueToPercent(double v, int16_t ch, int16_t w)
 {
     PenView view;

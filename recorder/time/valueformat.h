@@ -56,6 +56,8 @@ struct PenView {
 // there (the conversions then return their input, the status text is text 174).
 using PenViewLookup = std::function<bool(int16_t w, int16_t ch, PenView& out)>;
 void SetPenViewLookup(PenViewLookup lookup);
+// The registered answer for pen ch of window w, for callers that convert many values of one pen.
+bool GetPenView(int16_t w, int16_t ch, PenView& out);
 
 double ValueToPercent(double v, int16_t ch, int16_t w);
 double PercentToValue(double p, int16_t ch, int16_t w);

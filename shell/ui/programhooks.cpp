@@ -11,6 +11,7 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/messagebox.h"
+#include "datalist/ui/frmItiran.h"
 #include "dialogs/appearance/ui/frmBackStyle.h"
 #include "ftp/ui/ftpDataForm.h"
 #include "ftp/ui/ftpForm.h"
@@ -250,6 +251,8 @@ void RegisterProgramHooks()
     // The data list's report command shows the report sheet of the current trend window; the
     // sheet lists what that window's data list lists (its lookup is registered with the list).
     ScrollTM::ToolWindows().ReportSheet = [](QWidget* owner) { frmChyouhyou::ShowReport(owner); };
+    // File command 5: the data list of the trend window (it also answers the report sheet).
+    datalist::InstallDataList();
     // The chart background dialog (chart commands 16 and 21).
     ScrollTM::ToolWindows().frmBackStyle = [](frmScrollTime& f) -> QDialog* { return new frmBackStyle(&f); };
 

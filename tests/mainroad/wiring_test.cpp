@@ -83,6 +83,7 @@ TEST_F(Wiring, EveryHookThatACommandDropOrLoaderCallsIsSet)
         {"chart background dialog", bool(ScrollTM::ToolWindows().frmBackStyle)},
         {"file property sheet", bool(ScrollTM::ToolWindows().frmFilePropertyDialog)},
         {"ReportSheet", bool(ScrollTM::ToolWindows().ReportSheet)},
+        {"data list", bool(ScrollTM::ToolWindows().DataListWindow)},
     };
     for (const auto& x : hooks)
         EXPECT_TRUE(x.set) << x.name;
@@ -107,7 +108,7 @@ TEST_F(Wiring, ATrendWindowCommandNotBuiltYetSaysSo)
             }
         return texts;
     };
-    for (int n : {3, 4, 5}) {
+    for (int n : {3, 4}) { // 5 opens the data list
         frmScrollTime::Hooks().ExecFileCommand(*f, n);
         EXPECT_EQ(notices(), QStringList{notAvailable()}) << n;
     }

@@ -271,6 +271,7 @@ TEST_F(FileCommandTest, CommandsWithoutTheirWindowSayNotAvailableAndZeroOr17DoNo
     ToolWindows().frmPrintSet = {}; // built: the print window's own tests run command 13
     ToolWindows().frmAuditTrail = {}; // built: the list windows' own tests run 14 and 15
     ToolWindows().frmAlarmSummary = {};
+    ToolWindows().DataListWindow = {}; // built: the data list's own tests run 5
     auto notices = [] {
         int n = 0;
         for (QWidget* top : QApplication::topLevelWidgets())

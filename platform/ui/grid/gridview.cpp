@@ -472,6 +472,8 @@ void GridView::SetFrozenCols(int n)
         frozenView_->setFocusPolicy(Qt::NoFocus);
         frozenView_->verticalHeader()->hide();
         frozenView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        // Rows lower than the font's own minimum must stay level with the rows beside them.
+        frozenView_->verticalHeader()->setMinimumSectionSize(1);
         frozenView_->verticalHeader()->setDefaultSectionSize(RowHeightPixels());
         frozenView_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         frozenView_->horizontalHeader()->setSectionsClickable(false);

@@ -1,0 +1,307 @@
+#include "datalist/listexport.h"
+
+#include "common/language.h"
+#include "platform/chart/chart2d.h"
+#include "recorder/recorderenv.h"
+#include "recorder/time/valueformat.h"
+#include "trend/window/trendwindowdata.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+
+namespace datalist {
+
+namespace {
+
+constexpr double kHole = 1e308;
+
+int64_t floorDiv(int64_t a, int64_t b)
+{
+    int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+// Date and time texts of sample k as FormatSampleTime writes them, the date made once a day:
+// for whole-second intervals the time text is built from the numbers, after the day's first
+// record has shown that both ways give the same texts.
+class SampleClock {
+public:
+    explicit SampleClock(const ListSource& s) : s_(s), tb_(s.TimeBase())
+    {
+        byNumber_ = tb_.SampleInterval >= 1000;
+        base_ = etc::DateToSeconds(tb_.StartTime);
+        cls_ = etc::ClassOfInterval(tb_.SampleInterval);
+        sep_ = recorder::locale().timeSep;
+    }
+    void texts(int32_t k, QString& date, QString& time)
+    {
+        if (!byNumber_ || k < 0) {
+            s_.SampleTime(k, date, time);
+            return;
+        }
+        int64_t offset;
+        if (cls_ == etc::IntervalClass::Seconds)
+            offset = int64_t(std::nearbyint((double(tb_.SampleInterval) * k + tb_.StartMsec) / 1000.0));
+        else
+            offset = int64_t(k) * etc::UnitsPerSample(tb_.SampleInterval) * etc::SecondsPerUnit(cls_);
+        const int64_t t = base_ + offset;
+        const int64_t day = floorDiv(t, 86400);
+        const int64_t sod = t - day * 86400;
+        if (day != day_) {
+            const QString mine = clockText(sod);
+            day_ = day;
+            s_.SampleTime(k, dayText_, time);
+            dayChecked_ = time == mine;
+            date = dayText_;
+            return;
+        }
+        if (!dayChecked_) {
+            s_.SampleTime(k, date, time);
+            return;
+        }
+        date = dayText_;
+        auto it = times_.constFind(int(sod));
+        if (it == times_.cend())
+            it = times_.insert(int(sod), clockText(sod));
+        time = *it;
+    }
+
+private:
+    static QString two(int v) { return v < 10 ? QStringLiteral("0") + QString::number(v) : QString::number(v); }
+    QString clockText(int64_t sod) const
+    {
+        QString mine = QString::number(sod / 3600) + sep_ + two(int(sod / 60 % 60));
+        if (cls_ == etc::IntervalClass::Seconds)
+            mine += sep_ + two(int(sod % 60));
+        return mine;
+    }
+    QHash<int, QString> times_; // time text by second of the day
+    const ListSource& s_;
+    etc::SampleTimeBase tb_;
+    bool byNumber_ = false;
+    int64_t base_ = 0;
+    etc::IntervalClass cls_ = etc::IntervalClass::Seconds;
+    QChar sep_;
+    int64_t day_ = INT64_MIN;
+    QString dayText_;
+    bool dayChecked_ = false;
+};
+
+// Value texts of one channel: the same chart value always gives the same text, and recorder
+// values repeat, so each distinct value is formatted once.
+class ValueTexts {
+public:
+    ValueTexts(const ListSource& s, int channel, QChar sep) : s_(s), channel_(channel), sep_(sep)
+    {
+        code_ = s.window && channel >= 1 && channel <= kPenCount ? s.window->ChannelTable[channel].FormatCode : 0;
+    }
+    QString text(double y)
+    {
+        auto it = cache_.constFind(y);
+        if (it != cache_.cend())
+            return *it;
+        QString t = PlainField(etc::FormatValueText(etc::PercentToValue(y, int16_t(channel_), s_.group), code_), sep_);
+        if (cache_.size() < 65536)
+            cache_.insert(y, t);
+        return t;
+    }
+
+private:
+    const ListSource& s_;
+    int channel_;
+    QChar sep_;
+    int16_t code_ = 0;
+    QHash<double, QString> cache_; // the field of each value met
+};
+
+QChar separatorOf(int kind) { return kind == 1 ? u',' : u'\t'; }
+
+bool needsQuotes(const QString& t, QChar sep)
+{
+    for (QChar c : t)
+        if (c == sep || c == u'"' || c == u'\r' || c == u'\n')
+            return true;
+    return false;
+}
+
+QString quoted(const QString& t, QChar sep)
+{
+    if (!needsQuotes(t, sep))
+        return t;
+    QString q = t;
+    q.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+// Writes lines to a sink in blocks.
+template <class Sink>
+bool writeLines(int kind, const ExportInput& in, Sink& sink, const std::function<void(int)>& progress)
+{
+    const QChar S = separatorOf(kind);
+    const QString crlf = QStringLiteral("\r\n");
+    QString line;
+    line.reserve(1024);
+    // Header: an empty first field, the time title, the shown channels' titles.
+    line += TextField(in.timeTitle, S);
+    line.prepend(S);
+    for (const QString& t : in.channelTitles)
+        line += S + TextField(t, S);
+    line += crlf;
+    if (!sink(line))
+        return false;
+
+    const ListSource& src = in.source;
+    const int32_t n = in.index ? in.index->count() : 0;
+    const int32_t step = std::max<int32_t>(in.skipCount, 0) + 1;
+    const bool circular = src.Circular();
+    const int32_t offset = in.recordOffset != 0 ? in.recordOffset : src.TurnOffset();
+    SampleClock clock(src);
+    std::vector<ValueTexts> values;
+    values.reserve(in.channels.size());
+    for (int c : in.channels)
+        values.emplace_back(src, c, S);
+    QString block, date, time;
+    block.reserve(1 << 16);
+    int lastPercent = -1;
+    for (int64_t i = 1; i <= n; i += step) {
+        const int32_t p = int32_t(i) + (circular ? 0 : in.recordOffset);
+        if (p < 1 || p > n)
+            break;
+        const int32_t r = in.index->Item(p);
+        const int32_t k = circular ? src.SampleIndexWith(r, offset) : src.SampleIndexWith(r, 0);
+        clock.texts(k, date, time);
+        block += PlainField(date, S);
+        block += S;
+        block += PlainField(time, S);
+        for (size_t j = 0; j < in.channels.size(); ++j) {
+            const int c = in.channels[j];
+            const double y = src.Y(c, r);
+            block += S;
+            if (y == kHole) {
+                QString status;
+                if (k != kNoSample)
+                    status = etc::GetValueStatusText(src.group, k + 1, int16_t(c));
+                block += TextField(status.isEmpty() ? NoValueText() : status, S);
+            } else {
+                block += values[j].text(y);
+            }
+        }
+        block += crlf;
+        if (block.size() > (1 << 16) - 2048) {
+            if (!sink(block))
+                return false;
+            block.clear();
+        }
+        if (progress && i % 100 == 1) {
+            const int percent = int(int64_t(i) * 100 / std::max<int32_t>(n, 1));
+            if (percent != lastPercent)
+                progress(lastPercent = percent);
+        }
+    }
+    if (in.withComments) {
+        std::vector<commentlabels::CommentRow> rows = in.comments;
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const commentlabels::CommentRow& a, const commentlabels::CommentRow& b) { return a.time < b.time; });
+        block += crlf;
+        block += TextField(Common::GetLangText(292), S) + crlf;
+        block += TextField(Common::GetLangText(220), S) + S + TextField(Common::GetLangText(77), S) + S +
+                 TextField(Common::GetLangText(293), S) + crlf;
+        for (const commentlabels::CommentRow& c : rows) {
+            if (c.time.isEmpty())
+                continue;
+            const QStringList parts = c.time.split(u' ');
+            block += PlainField(parts.value(0), S) + S + PlainField(parts.value(1), S) + S + TextField(c.text, S) + crlf;
+        }
+    }
+    if (!block.isEmpty() && !sink(block))
+        return false;
+    if (progress)
+        progress(100);
+    return true;
+}
+
+} // namespace
+
+int ExportKindOfPath(const QString& path)
+{
+    const QString end = path.right(3).toUpper();
+    if (end == QLatin1String("CSV"))
+        return 1;
+    if (end == QLatin1String("TXT"))
+        return 2;
+    return 0;
+}
+
+QString TextField(const QString& text, QChar sep)
+{
+    QString t = text;
+    if (!t.isEmpty()) {
+        const QChar c = t[0];
+        if (c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r')
+            t.prepend(u'\'');
+    }
+    return quoted(t, sep);
+}
+
+QString PlainField(const QString& text, QChar sep) { return quoted(text, sep); }
+
+bool WantsCommentBlock(int labelCount, int16_t fileListType)
+{
+    return labelCount > 1 && (fileListType == 0 || fileListType == 1 || fileListType == -1);
+}
+
+bool WriteListFile(int kind, const QString& path, const ExportInput& in, const std::function<void(int)>& progress,
+                   QString* error)
+{
+    if (kind != 1 && kind != 2) {
+        if (error)
+            *error = QStringLiteral("unknown file type");
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    auto sink = [&file](const QString& text) {
+        const QByteArray bytes = text.toUtf8();
+        return file.write(bytes) == bytes.size();
+    };
+    bool ok = false;
+    try {
+        ok = writeLines(kind, in, sink, progress);
+    } catch (const std::exception& e) {
+        ok = false;
+    }
+    if (!ok) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QByteArray ListFileBytes(int kind, const ExportInput& in)
+{
+    QByteArray out;
+    auto sink = [&out](const QString& text) {
+        out += text.toUtf8();
+        return true;
+    };
+    writeLines(kind == 1 ? 1 : 2, in, sink, {});
+    return out;
+}
+
+} // namespace datalist

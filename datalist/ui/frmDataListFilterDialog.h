@@ -1,0 +1,63 @@
+#pragma once
+// The data list's filter dialog: a master switch, a value range on one channel, an alarm on/off
+// condition on one channel and a period. Shown modally; the caller reads DialogResult and, on 1,
+// CreateFilter. It validates nothing: bounds are kept exactly as typed.
+#include "datalist/clsDataListFilter.h"
+
+#include <QDialog>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class frmDataListFilterDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmDataListFilterDialog(QWidget* parent = nullptr);
+
+    int32_t DialogResult() const { return dialogResult_; }
+    void Initialize(const QStringList& chanelList);
+    void RestoreProperty(const clsDataListFilter& dataListFilter);
+    // ResultFilter once the dialog has closed; before, a filter from the controls.
+    std::shared_ptr<clsDataListFilter> CreateFilter() const;
+
+    QCheckBox* chkFilterEnabled = nullptr;
+    QCheckBox* chkDataEnabled = nullptr;
+    QLabel* lblDataChanel = nullptr;
+    QComboBox* cboDataChanel = nullptr;
+    QLabel* lblDataMin = nullptr;
+    QLineEdit* txtDataMinFilter = nullptr;
+    QLabel* lblScaleSeparator = nullptr;
+    QLabel* lblDataMax = nullptr;
+    QLineEdit* txtDataMaxFilter = nullptr;
+    QCheckBox* chkAlarmEnabled = nullptr;
+    QLabel* lblAlarmChanel = nullptr;
+    QComboBox* cboAlarmChanel = nullptr;
+    QGroupBox* fraAlarmFilter = nullptr;
+    QRadioButton* optAlarmFilterOn = nullptr;
+    QRadioButton* optAlarmFilterOff = nullptr;
+    QCheckBox* chkPeriodEnabled = nullptr;
+    QLabel* lblPeriodStart = nullptr;
+    QLineEdit* txtPeriodStartFilter = nullptr;
+    QLabel* lblPeriodSeparator = nullptr;
+    QLabel* lblPeriodEnd = nullptr;
+    QLineEdit* txtPeriodEndFilter = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    void done(int r) override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    std::shared_ptr<clsDataListFilter> fromControls() const;
+    int32_t dialogResult_ = 0;
+    std::shared_ptr<clsDataListFilter> resultFilter_;
+    bool ownClose_ = false;
+};

@@ -1,0 +1,119 @@
+#pragma once
+// The data list of one trend window: its records as a table computed from the trend chart on
+// request (a virtual grid: only the rows the grid asks for are formatted), a time column and one
+// column per channel, the row models, the filter and find-next hand-off, the toolbar with its
+// hint line, the keep-in-front menu, the copy popup, the text export and the jump back to the
+// trend chart. The filter and the row index belong to the window number and outlive the window.
+#include "datalist/clsDataListFilter.h"
+#include "datalist/clsDataListIndexCollection.h"
+#include "datalist/listsource.h"
+#include "platform/ui/grid/gridmodel.h"
+#include "trend/window/ui/toolwindows.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class frmDataListSearchDialog;
+class frmScrollTime;
+
+namespace platform {
+class GridView;
+}
+
+class frmItiran : public QWidget, public FilePropertyReceiver {
+    Q_OBJECT
+public:
+    static constexpr int kButtons = 16;
+
+    // Loads the list of trend window CurrentGroupNo (its loading steps run here).
+    explicit frmItiran(QWidget* parent = nullptr);
+    ~frmItiran() override;
+
+    // ---- public members ----
+    void SetFileProperty(std::shared_ptr<FilePropertyCollection> fileProperties) override;
+    void CircleRechange();
+
+    // ---- controls ----
+    QMenuBar* menuBar = nullptr;
+    QMenu* gamen = nullptr;
+    QAction* gamen_1 = nullptr; // keep in front
+    QAction* skipset = nullptr; // row step
+    QMenu* pop1 = nullptr;
+    QAction* pop1_1 = nullptr;  // copy
+    QToolBar* Toolbar1 = nullptr;
+    std::array<QAction*, kButtons + 1> Buttons{}; // 1..16
+    QLabel* Label1 = nullptr;   // hint line
+    platform::GridView* vaSpread1 = nullptr;
+
+    // ---- state ----
+    int16_t ListWindowNo = 0;
+    int16_t RowModel = 1;
+    int32_t ListRecordOffset = 0;
+    int16_t TopmostOnActivate = 0;
+    std::shared_ptr<const clsDataListFilter> ListFilter() const;
+    std::shared_ptr<clsDataListIndexCollection> RowIndex() const { return rowIndex_; }
+    QPointer<frmDataListSearchDialog> SearchDialog;
+    std::shared_ptr<FilePropertyCollection> ListFileProperties;
+
+    // ---- operations of the list ----
+    void BuildGrid();
+    void HideSeriesColumns();
+    void BuildRowIndex(int model);
+    void ChangeRowModel(int model);
+    QStringList GetChannelHeaders() const;
+    void UpdateToolbarState();
+    void OpenFilterDialog();
+    void OpenSearchDialog();
+    void ExecToolbarCommand(int button);
+    void SetCaptions();
+    void JumpToTrend(int row);
+    QString GetDefaultExportName() const;
+    void ExportListText();
+    QString ChooseExportFile();
+    int16_t WriteListText(int kind, const QString& path);
+
+    // The virtual-data request (rows firstRow .. firstRow + rowCount - 1 wanted).
+    platform::VirtualReply FillRows(const platform::VirtualRequest& request);
+    // The cell tip of column j, row r ("" leaves the grid's own choice).
+    QString CellTip(int col, int row) const;
+    // The hint of the toolbar at a point in the toolbar's coordinates.
+    QString HintAt(const QPoint& toolbarPos) const;
+    // Keep in front: a click on gamen_1.
+    void ToggleKeepInFront();
+    // The activation rule: topmost again while keep-in-front is checked.
+    void ApplyTopmostRule();
+    bool IsTopmost() const;
+    // What the list reads of its trend window.
+    datalist::ListSource Source() const;
+    frmScrollTime* TrendWindow() const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void buildControls();
+    void Form_Load();
+    void connectGrid();
+    void gridDblClick(int col, int row);
+    void gridClick(int col, int row);
+    void copyBlock();
+    void setProgress(int percent);
+    std::shared_ptr<clsDataListIndexCollection> rowIndex_;
+    bool unloaded_ = false;
+    bool busy_ = false; // an export runs: the commands wait for it
+};
+
+namespace datalist {
+// Registers the data list with the trend windows and the report sheet (program start-up).
+void InstallDataList();
+} // namespace datalist

@@ -1,0 +1,90 @@
+// frmItiran: the text export of the rows the list shows.
+#include "datalist/ui/frmItiran.h"
+
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/ui/frmSplash.h"
+#include "common/ui/messagebox.h"
+#include "datalist/listexport.h"
+#include "platform/chart/chart2d.h"
+#include "platform/seams.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid/gridview.h"
+#include "trend/window/commentrows.h"
+#include "trend/window/trendwindowdata.h"
+
+#include <QCoreApplication>
+
+void frmItiran::ExportListText()
+{
+    const QString path = ChooseExportFile();
+    if (path.isEmpty())
+        return;
+    TopmostOnActivate = 0;
+    const int kind = datalist::ExportKindOfPath(path);
+    int16_t ok = 0;
+    if (kind != 0) {
+        etc::ShowBusyWindow(-1, ListWindowNo, -1, 0);
+        busy_ = true;
+        ok = WriteListText(kind, path);
+        busy_ = false;
+        etc::ShowBusyWindow(0, ListWindowNo, 0, 0);
+    }
+    if (!ok) {
+        Message::ShowMessage(Message::MsgWarning, path + QStringLiteral("\r\n") + Common::GetLangText(562));
+        TopmostOnActivate = -1;
+        return;
+    }
+    Message::ShowMessage(Message::MsgInformation, QString());
+    platform::openWithDesktop(path);
+    TopmostOnActivate = -1;
+}
+
+QString frmItiran::ChooseExportFile()
+{
+    platform::FileDialogRequest r;
+    r.kind = platform::FileDialogRequest::Kind::Save;
+    r.folder = GetDefaultExportName();
+    const QString txt = Common::GetLangText(275).trimmed() + QStringLiteral(" (*.txt)");
+    if (DecimalSepCode == 44)
+        r.filter = txt;
+    else
+        r.filter = Common::GetLangText(274).trimmed() + QStringLiteral(" (*.csv);;") + txt;
+    try {
+        const QStringList chosen = platform::runFileDialog(this, r);
+        return chosen.isEmpty() ? QString() : chosen.first();
+    } catch (...) {
+        return QString();
+    }
+}
+
+int16_t frmItiran::WriteListText(int kind, const QString& path)
+{
+    datalist::ExportInput in;
+    in.source = Source();
+    in.index = rowIndex_.get();
+    in.recordOffset = ListRecordOffset;
+    in.skipCount = G.PrintSkipCount;
+    const platform::GridModel& g = *vaSpread1->grid();
+    in.timeTitle = g.text(1, 0);
+    for (int c = 1; c <= in.source.ChannelCount(); ++c) {
+        if (vaSpread1->ColHidden(c + 1))
+            continue;
+        in.channels.push_back(c);
+        in.channelTitles << g.text(c + 1, 0);
+    }
+    // The comment block is that of the list's own window and its own file type.
+    if (in.source.chart) {
+        const TrendWindowData& d = TrendData(ListWindowNo);
+        in.withComments = datalist::WantsCommentBlock(in.source.chart->labelCount(), d.FileListType);
+        if (in.withComments)
+            in.comments = commentlabels::CommentRows(*in.source.chart, in.source.TimeBase(), d.CurrentTurn);
+    }
+    setProgress(0);
+    platform::EventPump pump;
+    const bool ok = datalist::WriteListFile(kind, path, in, [&](int percent) {
+        setProgress(percent);
+        pump.poll();
+    });
+    return ok ? -1 : 0;
+}

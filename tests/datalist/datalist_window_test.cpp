@@ -1,0 +1,409 @@
+// The data list as a user reaches it: a generated file opened in trend window 1, file command 5
+// through the program's own registration, the grid filled on request, the toolbar, the dialogs,
+// the text export and the jump back to the trend chart.
+#include "tests/mainroad/mainroadfixture.h"
+
+#include "common/ui/frmMessageBox.h"
+#include "datalist/rowmodel.h"
+#include "datalist/ui/frmDataListFilterDialog.h"
+#include "datalist/ui/frmDataListSearchDialog.h"
+#include "datalist/ui/frmItiran.h"
+#include "platform/chart/chart2d.h"
+#include "platform/seams.h"
+#include "platform/ui/grid/gridview.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QHeaderView>
+#include <QTableView>
+#include <QToolBar>
+
+using ScrollTM::ExistingTrendWindow;
+
+namespace {
+
+constexpr int kRecords = 1000;
+
+gen::ZtfPlan plan()
+{
+    gen::ZtfPlan s;
+    s.setStart(2024, 1, 5, 8, 0, 0);
+    s.interval = 10; // one second
+    s.instrumentName = QStringLiteral("REC");
+    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("TAG1"), QStringLiteral("degC"), 1));
+    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("TAG2"), QString(), 1));
+    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("TAG3"), QStringLiteral("kPa"), 1));
+    s.setRecords(kRecords, [](int32_t r, int32_t c) {
+        gen::Sample x;
+        const int32_t record = r + 1;
+        if (c == 0) {
+            x.word[0] = uint16_t(gen::encodeFixed(record / 10.0, 1));
+        } else if (c == 1) {
+            x.word[0] = uint16_t(gen::encodeFixed(50.0, 1));
+            if (record == 101 || record == 205 || record == 307)
+                x.alarm12 = gen::alarmByte(1, 0);
+        } else {
+            x.word[0] = record == 10 ? uint16_t(gen::statusCode(gen::SampleStatus::Over))
+                                     : uint16_t(gen::encodeFixed(5.0, 1));
+            if (record == 10)
+                x.alarm12 = gen::alarmByte(1, 0);
+        }
+        return x;
+    });
+    return s;
+}
+
+class DataListWindow : public MainRoadTest {
+protected:
+    QStringList opened;
+    QString fileAnswer;
+    QStringList filters;
+
+    void SetUp() override
+    {
+        MainRoadTest::SetUp();
+        datalist::ResetDataListSlots();
+        startUp(QLocale(QLocale::English, QLocale::UnitedStates));
+        platform::setDesktopOpener([this](const QString& p) {
+            opened << p;
+            return true;
+        });
+        platform::setFileDialogHandler([this](const platform::FileDialogRequest& r) {
+            filters << r.filter + u'|' + r.folder;
+            return fileAnswer.isEmpty() ? QStringList{} : QStringList{fileAnswer};
+        });
+        {
+            Boxes loadNotice;
+            openLikeAUser({ztf(QStringLiteral("plant.ztf"), plan())});
+        }
+        ASSERT_NE(ExistingTrendWindow(1), nullptr);
+        ASSERT_EQ(ExistingTrendWindow(1)->Data().RecordCount, kRecords);
+    }
+    void TearDown() override
+    {
+        platform::setDesktopOpener({});
+        platform::setFileDialogHandler({});
+        G.PrintSkipCount = 0;
+        DecimalSepCode = 46;
+        datalist::ResetDataListSlots();
+        MainRoadTest::TearDown();
+    }
+    frmItiran* openList()
+    {
+        ExistingTrendWindow(1)->ExecFileCommand(5);
+        settle();
+        return qobject_cast<frmItiran*>(MainSUB::DataListWindows[1].data());
+    }
+    // A filter accepted in the filter dialog, set up by `edit`.
+    void filterDialog(frmItiran& list, const std::function<void(frmDataListFilterDialog&)>& edit, bool ok = true)
+    {
+        platform::ScopedModalHandler h([&](QDialog& d) {
+            auto* f = dynamic_cast<frmDataListFilterDialog*>(&d);
+            if (!f)
+                return 0;
+            edit(*f);
+            if (ok)
+                f->cmdOK->click();
+            else
+                f->close(); // the close box
+            return 0;
+        });
+        list.ExecToolbarCommand(13);
+    }
+    static void alarmsOnChannel2(frmDataListFilterDialog& f)
+    {
+        f.chkFilterEnabled->setChecked(true);
+        f.chkDataEnabled->setChecked(false);
+        f.chkPeriodEnabled->setChecked(false);
+        f.cboAlarmChanel->setCurrentIndex(1);
+        f.optAlarmFilterOn->setChecked(true);
+    }
+};
+
+} // namespace
+
+TEST_F(DataListWindow, OpensFromTheTrendWindowWithItsRows)
+{
+    frmItiran* list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->windowTitle(), Common::GetLangText(174));
+    EXPECT_EQ(TrendData(1).DataListOpen, -1);
+    EXPECT_TRUE(list->IsTopmost());
+    EXPECT_TRUE(list->gamen_1->isChecked());
+    platform::GridModel& g = *list->vaSpread1->grid();
+    EXPECT_EQ(g.MaxRows(), kRecords);
+    EXPECT_EQ(g.text(1, 0), QStringLiteral("Time"));
+    EXPECT_EQ(g.text(2, 0), QStringLiteral("TAG1 [degC]"));
+    EXPECT_EQ(g.text(3, 0), QStringLiteral("TAG2"));
+    EXPECT_EQ(list->GetChannelHeaders(), (QStringList{"TAG1 [degC]", "TAG2", "TAG3 [kPa]"}));
+    // The frozen time column's rows stay level with the rows beside it.
+    for (QTableView* frozen : list->vaSpread1->findChildren<QTableView*>())
+        EXPECT_EQ(frozen->verticalHeader()->sectionSize(0), list->vaSpread1->rowHeight(0));
+    // The grid asks for 40 rows from row 1: 41 are filled, at the top, not at the bottom.
+    g.RefreshVirtualBuffer();
+    const platform::VirtualReply reply = list->FillRows({1, 40, platform::VirtualRequest::Top});
+    EXPECT_EQ(reply.rowsLoaded, 41);
+    EXPECT_TRUE(reply.atTop);
+    EXPECT_FALSE(reply.atBottom);
+    EXPECT_EQ(g.text(0, 41), QStringLiteral("41"));
+    EXPECT_EQ(g.text(1, 1), QStringLiteral("01/05/2024 8:00:00"));
+    EXPECT_EQ(g.text(2, 5), QStringLiteral("0.5"));
+    // A missing value with the status word "OVER", in red where the record is in alarm.
+    EXPECT_EQ(g.text(4, 10), QStringLiteral("OVER"));
+    EXPECT_EQ(g.ForeColor(4, 10), QColor(255, 0, 0));
+    EXPECT_EQ(g.ForeColor(4, 9), QColor(0, 0, 0));
+    EXPECT_TRUE(list->CellTip(4, 10).startsWith(QStringLiteral("TAG3\r\n") + Common::GetLangText(229) + "1 "));
+    EXPECT_TRUE(list->CellTip(4, 9).isEmpty());
+    EXPECT_TRUE(list->CellTip(1, 10).isEmpty());
+    const platform::VirtualReply end = list->FillRows({990, 40, platform::VirtualRequest::Bottom});
+    EXPECT_EQ(end.rowsLoaded, 11);
+    EXPECT_TRUE(end.atBottom);
+    // Buttons 5 to 10 follow the rows; 3 is shown outside the circular display; 11 stays hidden.
+    EXPECT_TRUE(list->Buttons[8]->isEnabled());
+    EXPECT_TRUE(list->Buttons[3]->isVisible());
+    EXPECT_FALSE(list->Buttons[11]->isVisible());
+    // Command 5 again brings the same list to the front.
+    EXPECT_EQ(openList(), list);
+}
+
+TEST_F(DataListWindow, UndrawnSeriesColumnIsHidden)
+{
+    chart::ChartSeries& s = ExistingTrendWindow(1)->TrendChart().series(2);
+    chart::LineStyle l = s.line();
+    l.pattern = 1;
+    s.setLine(l);
+    chart::SymbolStyle y = s.symbol();
+    y.shape = 1;
+    s.setSymbol(y);
+    frmItiran* list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->vaSpread1->ColHidden(3));
+    EXPECT_FALSE(list->vaSpread1->ColHidden(2));
+    EXPECT_EQ(list->GetChannelHeaders().size(), 3);
+}
+
+TEST_F(DataListWindow, FilterDialogAndAReopenedListKeepingItsFilter)
+{
+    frmItiran* list = openList();
+    ASSERT_NE(list, nullptr);
+    filterDialog(*list, [](frmDataListFilterDialog& f) {
+        // A new list's defaults.
+        EXPECT_FALSE(f.chkFilterEnabled->isChecked());
+        EXPECT_TRUE(f.chkDataEnabled->isChecked() && f.chkAlarmEnabled->isChecked() && f.chkPeriodEnabled->isChecked());
+        EXPECT_EQ(f.cboDataChanel->currentIndex(), 0);
+        EXPECT_EQ(f.cboAlarmChanel->count(), 3);
+        EXPECT_TRUE(f.optAlarmFilterOn->isChecked());
+        EXPECT_TRUE(f.txtDataMinFilter->text().isEmpty());
+        alarmsOnChannel2(f);
+        f.txtDataMinFilter->setText(QStringLiteral(" 1 ")); // kept as typed
+    });
+    ASSERT_EQ(list->RowIndex()->Items(), (std::vector<int32_t>{101, 205, 307}));
+    EXPECT_EQ(list->vaSpread1->grid()->MaxRows(), 3);
+    EXPECT_EQ(list->ListFilter()->DataStartFilter(), QStringLiteral(" 1 "));
+    // The close box keeps the filter.
+    const auto before = list->ListFilter();
+    filterDialog(*list, [](frmDataListFilterDialog& f) { f.chkFilterEnabled->setChecked(false); }, false);
+    EXPECT_EQ(list->ListFilter(), before);
+    // The master switch alone passes nothing: the print and export buttons go off.
+    filterDialog(*list, [](frmDataListFilterDialog& f) {
+        f.chkDataEnabled->setChecked(true);
+        f.chkPeriodEnabled->setChecked(true);
+        f.optAlarmFilterOff->setChecked(true);
+    });
+    EXPECT_FALSE(list->ListFilter()->AlarmFilter());
+    EXPECT_EQ(list->RowIndex()->count(), 0);
+    EXPECT_FALSE(list->Buttons[5]->isEnabled());
+    EXPECT_FALSE(list->Buttons[10]->isEnabled());
+    filterDialog(*list, alarmsOnChannel2);
+    EXPECT_EQ(list->RowIndex()->count(), 3);
+    // Closed and opened again: the same filter, a new find-next dialog.
+    list->ExecToolbarCommand(14);
+    QPointer<frmDataListSearchDialog> search = list->SearchDialog;
+    ASSERT_TRUE(search);
+    list->close();
+    settle();
+    EXPECT_FALSE(search);
+    EXPECT_EQ(TrendData(1).DataListOpen, 0);
+    frmItiran* again = openList();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->RowIndex()->Items(), (std::vector<int32_t>{101, 205, 307}));
+    EXPECT_FALSE(again->SearchDialog);
+}
+
+TEST_F(DataListWindow, FindNextWalksTheRowsAndWraps)
+{
+    frmItiran* list = openList();
+    ASSERT_NE(list, nullptr);
+    filterDialog(*list, alarmsOnChannel2);
+    list->ExecToolbarCommand(14);
+    frmDataListSearchDialog* s = list->SearchDialog;
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->windowTitle(), Common::GetLangText(806));
+    platform::GridView& v = *list->vaSpread1;
+    // Criteria off: the next row at once.
+    v.SetActiveCell(1, 1);
+    s->FindNext();
+    EXPECT_EQ(v.ActiveRow(), 2);
+    // A value met by record 205 only: row 2, found from row 3 after wrapping, the start last.
+    s->chkDataEnabled->setChecked(true);
+    s->txtDataMinFilter->setText(QStringLiteral("20.5"));
+    s->txtDataMaxFilter->setText(QStringLiteral("20.5"));
+    s->cmdNextSearch->setFocus();
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(s->cmdNextSearch, &out); // the criteria are read again
+    for (int start : {3, 1, 2}) {
+        v.SetActiveCell(1, start);
+        s->FindNext();
+        EXPECT_EQ(v.ActiveRow(), 2) << start;
+        EXPECT_EQ(v.SelBlockRow(), 2);
+    }
+    QCoreApplication::sendEvent(s->cmdNextSearch, &out);
+    s->txtDataMinFilter->setText(QStringLiteral("0"));
+    s->txtDataMaxFilter->setText(QStringLiteral("100"));
+    v.SetActiveCell(1, 3);
+    s->FindNext(); // downward from the last row: row 1
+    EXPECT_EQ(v.ActiveRow(), 1);
+    s->optUpwardSearch->setChecked(true);
+    s->FindNext(); // upward from row 1: the last row
+    EXPECT_EQ(v.ActiveRow(), 3);
+    // Not found: text 812 in an OK box; the selection stays.
+    QCoreApplication::sendEvent(s->cmdNextSearch, &out);
+    s->txtDataMinFilter->setText(QStringLiteral("abc"));
+    {
+        Boxes boxes;
+        s->FindNext();
+        EXPECT_EQ(boxes.texts, QStringList{Common::GetLangText(812)});
+    }
+    EXPECT_EQ(v.ActiveRow(), 3);
+    // Close hides the dialog; an empty list does nothing.
+    s->close();
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_TRUE(list->SearchDialog);
+    filterDialog(*list, [](frmDataListFilterDialog& f) { f.chkAlarmEnabled->setChecked(true); f.cboAlarmChanel->setCurrentIndex(0); });
+    ASSERT_EQ(list->RowIndex()->count(), 0);
+    Boxes none;
+    s->FindNext();
+    EXPECT_TRUE(none.texts.isEmpty());
+}
+
+TEST_F(DataListWindow, ToolbarHintsKeepInFrontCopyAndJump)
+{
+    frmItiran* list = openList();
+    ASSERT_NE(list, nullptr);
+    auto centre = [&](int b) { return list->Toolbar1->widgetForAction(list->Buttons[b])->geometry().center(); };
+    EXPECT_EQ(list->HintAt(centre(1)), Common::GetLangText(380));
+    EXPECT_EQ(list->HintAt(centre(14)), Common::GetLangText(805));
+    EXPECT_EQ(list->HintAt(centre(16)), Common::GetLangText(390));
+    EXPECT_TRUE(list->HintAt(centre(4)).isEmpty());
+    EXPECT_TRUE(list->HintAt(QPoint(list->Toolbar1->width() - 2, 5)).isEmpty());
+    // The hint line follows the pointer over the toolbar.
+    QMouseEvent move(QEvent::MouseMove, QPointF(centre(2)), list->Toolbar1->mapToGlobal(QPointF(centre(2))), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->Toolbar1, &move);
+    EXPECT_EQ(list->Label1->text(), Common::GetLangText(381));
+
+    // A click on the time cell of row 5 marks its record on the trend chart; Down moves to row 6.
+    frmScrollTime* trend = ExistingTrendWindow(1);
+    platform::GridView& v = *list->vaSpread1;
+    v.SetActiveCell(1, 5);
+    emit v.Click(1, 5);
+    chart::ChartMarker* x = trend->TrendChart().marker(QStringLiteral("X"));
+    ASSERT_NE(x, nullptr);
+    EXPECT_TRUE(x->isShown());
+    EXPECT_EQ(x->value(), 4.0);
+    EXPECT_EQ(trend->lblDateTemp->text(), QStringLiteral("01/05/2024 8:00:04"));
+    v.setFocus();
+    QTest::keyClick(&v, Qt::Key_Down);
+    EXPECT_EQ(v.ActiveRow(), 6);
+    EXPECT_EQ(x->value(), 5.0);
+    EXPECT_EQ(trend->lblDateTemp->text(), QStringLiteral("01/05/2024 8:00:05"));
+
+    // Copy of a 3 x 3 block.
+    v.SelectBlock(2, 2, 4, 4);
+    list->pop1_1->trigger();
+    const QString copied = QGuiApplication::clipboard()->text();
+    const QStringList lines = copied.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    for (const QString& l : lines)
+        EXPECT_EQ(l.count(u'\t'), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("0.2\t50\t5"));
+
+    // Keep in front: on at load; button 16 clears it and a later activation leaves it off.
+    EXPECT_TRUE(list->IsTopmost());
+    {
+        Boxes boxes; // no manual in the program folder: its message
+        list->ExecToolbarCommand(16);
+    }
+    EXPECT_FALSE(list->gamen_1->isChecked());
+    EXPECT_FALSE(list->IsTopmost());
+    list->ApplyTopmostRule();
+    EXPECT_FALSE(list->IsTopmost());
+    list->gamen_1->trigger();
+    EXPECT_TRUE(list->IsTopmost());
+
+    // Default export names from the trend window's caption.
+    TrendData(1).Caption = QStringLiteral("/data/line 1/plant.ztf");
+    EXPECT_EQ(list->GetDefaultExportName(), QStringLiteral("plant"));
+    TrendData(1).Caption = QStringLiteral("plant");
+    EXPECT_EQ(list->GetDefaultExportName(), QStringLiteral("plant"));
+    // Commands of later parts say so.
+    list->ExecToolbarCommand(9);
+    EXPECT_TRUE(noticeTexts().contains(Common::GetLangText(1991)));
+}
+
+TEST_F(DataListWindow, TextExportThroughTheToolbar)
+{
+    frmItiran* list = openList();
+    ASSERT_NE(list, nullptr);
+    filterDialog(*list, alarmsOnChannel2);
+    // Cancelled: nothing at all.
+    {
+        Boxes boxes;
+        list->ExecToolbarCommand(8);
+        EXPECT_TRUE(boxes.texts.isEmpty());
+    }
+    ASSERT_EQ(filters.size(), 1);
+    EXPECT_TRUE(filters[0].contains(QStringLiteral("*.csv")));
+    EXPECT_TRUE(filters[0].endsWith(QStringLiteral("|plant")));
+    fileAnswer = tmp.path(QStringLiteral("out.csv"));
+    {
+        Boxes boxes;
+        list->ExecToolbarCommand(8);
+        EXPECT_EQ(boxes.texts, QStringList{Common::GetLangText(563)});
+    }
+    EXPECT_EQ(opened, QStringList{fileAnswer});
+    EXPECT_EQ(list->TopmostOnActivate, -1);
+    QFile f(fileAnswer);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith(",Time,TAG1 [degC],TAG2,TAG3 [kPa]\r\n"
+                                 "01/05/2024,8:01:40,10.1,50,5\r\n"
+                                 "01/05/2024,8:03:24,20.5,50,5\r\n"
+                                 "01/05/2024,8:05:06,30.7,50,5\r\n"))
+        << bytes.toStdString();
+    // An ending that is neither: the path and text 562.
+    fileAnswer = tmp.path(QStringLiteral("out.dat"));
+    {
+        Boxes boxes;
+        list->ExecToolbarCommand(8);
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts[0].startsWith(fileAnswer)) << boxes.texts[0].toStdString();
+        EXPECT_TRUE(boxes.texts[0].endsWith(Common::GetLangText(562))) << boxes.texts[0].toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(fileAnswer));
+    // A decimal comma offers the text file only.
+    DecimalSepCode = 44;
+    fileAnswer.clear();
+    list->ExecToolbarCommand(8);
+    EXPECT_FALSE(filters.last().contains(QStringLiteral("*.csv")));
+}
