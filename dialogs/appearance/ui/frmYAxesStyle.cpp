@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -295,6 +296,14 @@ void frmYAxesStyle::InitScaleList()
     g->FitRowHeights();
     g->SetGrayAreaColor(ChartDialogFrame::Background());
     g->setFixedSize(uikit::tw(3200), uikit::tw(4200));
+    // The mark columns share what the number column leaves of the grid's width, so both show
+    // without a scroll bar whatever the font makes of the width units.
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int shown = g->ColHidden(2) ? 1 : 2;
+    const int room = g->width() - 2 * g->frameWidth() - g->verticalHeader()->sizeHint().width()
+                     - g->verticalScrollBar()->sizeHint().width();
+    for (int col = 0; col < shown; ++col)
+        g->setColumnWidth(col, std::max(room / shown, uikit::tw(300)));
 }
 
 void frmYAxesStyle::ReadChartAxis()
