@@ -12,7 +12,10 @@
 #include "common/language.h"
 #include "common/ui/messagebox.h"
 #include "datalist/ui/frmItiran.h"
+#include "common/ui/windows.h"
+#include "dialogs/appearance/ui/frmActionSet.h"
 #include "dialogs/appearance/ui/frmBackStyle.h"
+#include "dialogs/appearance/ui/frmYAxesStyle.h"
 #include "ftp/ui/ftpDataForm.h"
 #include "ftp/ui/ftpForm.h"
 #include "parameters/ui/frmParamList.h"
@@ -83,7 +86,21 @@ void InstallTrendCommandPlaceholders()
             // The chart dialogs already built open from here until the dispatcher takes over.
             if (command == 16 || command == 21)
                 ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmBackStyle, f, command == 21 ? 1 : 0);
-            else
+            else if (command == 11 || command == 19) {
+                if (ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmYAxesStyle, f, command == 19 ? 1 : 0))
+                    f.Form_Resize();
+            } else if (command == 17 || command == 22) {
+                G.ChartIndex = command == 22 ? 1 : 0;
+                QWidget* tool = ScrollTM::ToolWindowOf(MainSUB::ActionWindows, f.WindowNo(),
+                                                       ScrollTM::ToolWindows().ActionWindow);
+                if (!tool) {
+                    ShowNotAvailable();
+                    return;
+                }
+                tool->show();
+                tool->raise();
+                tool->activateWindow();
+            } else
                 ShowNotAvailable();
         };
     if (!h.SwitchDisplayMode)
@@ -255,6 +272,10 @@ void RegisterProgramHooks()
     datalist::InstallDataList();
     // The chart background dialog (chart commands 16 and 21).
     ScrollTM::ToolWindows().frmBackStyle = [](frmScrollTime& f) -> QDialog* { return new frmBackStyle(&f); };
+    // The scale axis dialog (chart commands 11 and 19) and the chart action tool of each trend
+    // window (chart commands 17 and 22), a window of its own without an owner.
+    ScrollTM::ToolWindows().frmYAxesStyle = [](frmScrollTime& f) -> QDialog* { return new frmYAxesStyle(&f); };
+    ScrollTM::ToolWindows().ActionWindow = [](int) -> QWidget* { return new frmActionSet(); };
 
     // Last: whatever no part has filled says that it is not available yet.
     InstallTrendCommandPlaceholders();

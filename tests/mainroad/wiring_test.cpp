@@ -113,7 +113,7 @@ TEST_F(Wiring, ATrendWindowCommandNotBuiltYetSaysSo)
         EXPECT_EQ(notices(), QStringList{notAvailable()}) << n;
     }
     // Every chart command asks.
-    for (int n : {1, 2, 14, 22})
+    for (int n : {1, 2, 14, 13})
         frmScrollTime::Hooks().ExecChartCommand(*f, n);
     EXPECT_EQ(boxes.texts.size(), 4);
     for (const QString& t : boxes.texts)

@@ -1,0 +1,279 @@
+// The chart action tool of a trend window loaded offscreen, made through the program's own
+// registration (chart commands 17 and 22 and the window table): the maps of each option, the
+// window's ActionToolActive, depth and Reset, keep-in-front and help, closing and reopening, and
+// a mouse drag on the chart under the move option.
+#include "tests/trend/trendwindowfixture.h"
+
+#include "common/globals.h"
+#include "common/ui/windows.h"
+#include "dialogs/appearance/axisstyle.h"
+#include "dialogs/appearance/ui/frmActionSet.h"
+#include "platform/chart/chart2d.h"
+#include "platform/ui/chart/chartwidget.h"
+#include "recorder/recorderenv.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/programhooks.h"
+#include "tests/gen/vdgen.h"
+#include "tests/support/testutil.h"
+#include "trend/window/ui/toolwindows.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+
+namespace {
+
+using ScrollTM::TrendWindows;
+using chart::AxisId;
+
+class ActionSetTest : public TrendWindowTest {
+protected:
+    testutil::TempDir dir;
+    void SetUp() override
+    {
+        TrendWindowTest::SetUp();
+        MainSUB::RegisterProgramHooks();
+        recorder::setLangIndex(LangIndex);
+        recorder::setLangCellReader([](int column, int row) { return TrMdiForm::lngset().Text(column, row); });
+    }
+    void TearDown() override
+    {
+        if (frmMain* m = frmMain::Instance())
+            m->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        recorder::setLangCellReader({});
+        recorder::setLangIndex(1);
+        TrendWindowTest::TearDown();
+    }
+    frmScrollTime& load(int w = 3)
+    {
+        gen::VdPlan s;
+        s.magic = "VD3 ";
+        s.instrumentName = "LINE-1";
+        for (int c = 0; c < 2; ++c) {
+            gen::ChannelPlan ch = gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), "degC", 1);
+            ch.scaleLow = 0;
+            ch.scaleHigh = 1000;
+            s.addChannel(ch);
+        }
+        s.setStart(2025, 2, 3, 8, 0, 0);
+        s.interval = 10;
+        s.setRecords(300, [](int32_t r, int32_t c) {
+            return gen::Sample::raw(uint16_t(int16_t(std::lround((50 + 30 * std::sin(r * 0.05) + 5 * c) * 10))), 0);
+        });
+        const QString p = dir.path(QStringLiteral("plain.vd3"));
+        EXPECT_TRUE(gen::writeVd(p, s));
+        frmScrollTime* f = TrendWindows(w);
+        f->resize(1200, 800);
+        f->show();
+        settle();
+        TrendWindowData& d = f->Data();
+        d.FileListNames = QStringList{p};
+        d.FileListCount = 1;
+        TrendLoaders::Loaders().LoadBinaryFiles(w);
+        for (int i = 0; i < 5; ++i)
+            settle();
+        return *f;
+    }
+    // The tool of window f after chart command `cmd`.
+    frmActionSet* tool(frmScrollTime& f, int cmd)
+    {
+        EXPECT_TRUE(frmScrollTime::Hooks().ExecChartCommand);
+        frmScrollTime::Hooks().ExecChartCommand(f, cmd);
+        settle();
+        return qobject_cast<frmActionSet*>(MainSUB::ActionWindows[size_t(f.WindowNo())].data());
+    }
+    static void closeTool(frmActionSet* t)
+    {
+        t->Command1->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
+    static void shot(QWidget& w, const char* name)
+    {
+        if (const QString d = qEnvironmentVariable("TERVO_SHOT_DIR"); !d.isEmpty())
+            w.grab().save(d + u'/' + QLatin1String(name));
+    }
+};
+
+} // namespace
+
+TEST_F(ActionSetTest, EachOptionReplacesTheMapsAndSetsTheWindowsFlag)
+{
+    frmScrollTime& f = load();
+    TrendWindowData& d = f.Data();
+    chart::Chart2D& c = f.TrendChart();
+    c.addActionMap(0x204, 0, 0, 5); // a map the chart carried before the tool
+    frmActionSet* t = tool(f, 17);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->GroupNo, f.WindowNo());
+    EXPECT_EQ(t->ChartNo, 0);
+    EXPECT_TRUE(t->isVisible());
+    EXPECT_EQ(t->windowTitle(), Common::GetLangText(21));
+    EXPECT_EQ(t->HelpContext(), 2023);
+    // Load: option none, no maps, depth 10 in a box that takes no typing, in front.
+    EXPECT_TRUE(t->OPaction[0]->isChecked());
+    EXPECT_TRUE(c.actionMaps().empty());
+    EXPECT_EQ(d.ActionToolActive, 0);
+    EXPECT_EQ(t->txtDepth->text(), QStringLiteral("10"));
+    EXPECT_FALSE(t->Frame2->isEnabled());
+    EXPECT_FALSE(t->cmdReset->isEnabled());
+    EXPECT_FALSE(t->cmdDUP->isEnabled());
+    EXPECT_TRUE(t->gamen_1->isChecked());
+    EXPECT_TRUE(t->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    shot(*t, "actionset.png");
+    for (int option : {1, 2, 3, 4}) {
+        c.addActionMap(0x204, 0, 0, 5);
+        t->OPaction[size_t(option)]->click();
+        EXPECT_EQ(c.actionMaps(), axisstyle::ActionMapsFor(option, false)) << option;
+        EXPECT_EQ(d.ActionToolActive, -1) << option;
+        EXPECT_TRUE(t->cmdReset->isEnabled());
+        EXPECT_EQ(t->cmdDDown->isEnabled(), option == 4) << option;
+    }
+    EXPECT_EQ(c.view3D().depth, 10); // rotate applies the box
+    EXPECT_EQ(c.actionFor(0x202, 0, 0), 2);
+    t->OPaction[3]->click();
+    EXPECT_EQ(c.actionFor(0x202, 0, 0), 12);
+    t->OPaction[0]->click();
+    EXPECT_TRUE(c.actionMaps().empty());
+    EXPECT_EQ(d.ActionToolActive, 0);
+    // Closing after an option removes every map, also one added in the meantime.
+    t->OPaction[1]->click();
+    c.addActionMap(0x204, 0, 0, 5);
+    closeTool(t);
+    EXPECT_TRUE(c.actionMaps().empty());
+    EXPECT_EQ(d.ActionToolActive, 0);
+    EXPECT_TRUE(MainSUB::ActionWindows[size_t(f.WindowNo())].isNull());
+}
+
+TEST_F(ActionSetTest, DepthStopsAtItsLimitsAndResetInRotateLeavesBoxAndChartAtTen)
+{
+    frmScrollTime& f = load();
+    chart::Chart2D& c = f.TrendChart();
+    frmActionSet* t = tool(f, 17);
+    ASSERT_NE(t, nullptr);
+    t->OPaction[4]->click();
+    struct Step {
+        QString start;
+        bool up;
+        QString box;
+        int depth;
+    };
+    const Step steps[] = {{"99", true, "100", 100}, {"100", true, "100", 100}, {"1", false, "0", 0},
+                          {"0", false, "0", 0}, {"10", true, "11", 11}};
+    for (const Step& s : steps) {
+        t->txtDepth->setText(s.start);
+        (s.up ? t->cmdDUP : t->cmdDDown)->click();
+        EXPECT_EQ(t->txtDepth->text(), s.box) << s.start.toStdString();
+        EXPECT_EQ(c.view3D().depth, s.depth) << s.start.toStdString();
+    }
+    c.setView3D({11, 30, -40});
+    t->cmdReset->click();
+    EXPECT_EQ(t->txtDepth->text(), QStringLiteral("10"));
+    EXPECT_EQ(c.view3D(), (chart::View3D{10, 0, 0}));
+    // Another option: only the chart's reset runs; the box stays.
+    t->OPaction[1]->click();
+    t->txtDepth->setText(QStringLiteral("33"));
+    c.setView3D({33, 5, 5});
+    t->cmdReset->click();
+    EXPECT_EQ(t->txtDepth->text(), QStringLiteral("33"));
+    EXPECT_EQ(c.view3D().depth, 33);
+    // Reopened after Close: none, "10", in front; the chart keeps its depth until rotate.
+    closeTool(t);
+    t = tool(f, 17);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->OPaction[0]->isChecked());
+    EXPECT_EQ(t->txtDepth->text(), QStringLiteral("10"));
+    EXPECT_TRUE(t->gamen_1->isChecked());
+    EXPECT_EQ(c.view3D().depth, 33);
+    t->OPaction[4]->click();
+    EXPECT_EQ(c.view3D().depth, 10);
+}
+
+TEST_F(ActionSetTest, KeepInFrontTogglesAndHelpTakesTheToolOutOfTheTopBand)
+{
+    frmScrollTime& f = load();
+    frmActionSet* t = tool(f, 17);
+    ASSERT_NE(t, nullptr);
+    t->gamen_1->trigger();
+    EXPECT_FALSE(t->gamen_1->isChecked());
+    EXPECT_FALSE(t->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    t->gamen_1->trigger();
+    EXPECT_TRUE(t->gamen_1->isChecked());
+    EXPECT_TRUE(t->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    Boxes boxes; // no manual in the test folder: the program says so
+    t->help->trigger();
+    EXPECT_FALSE(t->gamen_1->isChecked());
+    EXPECT_FALSE(t->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(ActionSetTest, TheBarChartToolActsOnTheBarChartAndAShowOnlyBringsItForward)
+{
+    frmScrollTime& f = load();
+    TrendWindowData& d = f.Data();
+    frmActionSet* t = tool(f, 22);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->ChartNo, 1);
+    t->OPaction[2]->click();
+    EXPECT_EQ(f.BarChart().actionMaps(), axisstyle::ActionMapsFor(2, false));
+    EXPECT_TRUE(f.TrendChart().actionMaps().empty());
+    EXPECT_EQ(d.ActionToolActive, -1); // the window's flag, whichever chart
+    // The trend chart's command while the tool is open: the same tool, on the chart of its load.
+    EXPECT_EQ(tool(f, 17), t);
+    EXPECT_EQ(t->ChartNo, 1);
+    EXPECT_TRUE(t->OPaction[2]->isChecked());
+    // The trend window's close takes the tool with it and gives the chart back its mouse.
+    MainSUB::UnloadWindow(MainSUB::TrendWindows[size_t(f.WindowNo())]);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(MainSUB::ActionWindows[3].isNull());
+}
+
+TEST_F(ActionSetTest, TheCircularDisplayHidesRotateAndEndsTheZoomWithEight)
+{
+    frmScrollTime& f = load();
+    chart::Chart2D& c = f.TrendChart();
+    c.setChartType(chart::Polar);
+    frmActionSet* t = tool(f, 17);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->OPaction[4]->isHidden());
+    EXPECT_TRUE(t->frDepth->isHidden());
+    t->OPaction[3]->click();
+    EXPECT_EQ(c.actionFor(0x202, 0, 0), 8);
+}
+
+TEST_F(ActionSetTest, AMoveDragShiftsTheAxesAndPushesNoZoomLevel)
+{
+    frmScrollTime& f = load();
+    TrendWindowData& d = f.Data();
+    chart::Chart2D& c = f.TrendChart();
+    frmActionSet* t = tool(f, 17);
+    ASSERT_NE(t, nullptr);
+    t->OPaction[1]->click();
+    QWidget* w = f.Chart2D1[0];
+    c.layout();
+    const QRectF plot = c.plotRect();
+    ASSERT_FALSE(plot.isEmpty());
+    const double x0 = c.axis(AxisId::X).min(), y0 = c.axis(AxisId::Y).min();
+    const int16_t level = d.ZoomLevel;
+    const QPoint start = plot.center().toPoint();
+    mouse(w, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 5; ++step)
+        mouse(w, QEvent::MouseMove, start + QPoint(-20 * step, 10 * step), Qt::NoButton, Qt::LeftButton);
+    mouse(w, QEvent::MouseButtonRelease, start + QPoint(-100, 50), Qt::LeftButton, Qt::NoButton);
+    settle();
+    EXPECT_GT(c.axis(AxisId::X).min(), x0); // dragged left: later records come in
+    EXPECT_GT(c.axis(AxisId::Y).min(), y0); // dragged down: higher values come in
+    EXPECT_EQ(d.ZoomLevel, level);
+    EXPECT_FALSE(c.isActionRunning());
+    // Reset gives the untransformed view back.
+    t->cmdReset->click();
+    EXPECT_DOUBLE_EQ(c.axis(AxisId::X).min(), x0);
+}
