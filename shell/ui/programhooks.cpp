@@ -12,6 +12,9 @@
 #include "common/language.h"
 #include "common/ui/messagebox.h"
 #include "dialogs/appearance/ui/frmBackStyle.h"
+#include "dialogs/appearance/ui/frmLegendSet.h"
+#include "dialogs/appearance/ui/frmTitleSet.h"
+#include "dialogs/appearance/ui/frmXlblSet.h"
 #include "ftp/ui/ftpDataForm.h"
 #include "ftp/ui/ftpForm.h"
 #include "parameters/ui/frmParamList.h"
@@ -81,6 +84,12 @@ void InstallTrendCommandPlaceholders()
             // The chart dialogs already built open from here until the dispatcher takes over.
             if (command == 16 || command == 21)
                 ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmBackStyle, f, command == 21 ? 1 : 0);
+            else if (command == 14 || command == 20)
+                ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmTitleSet, f, command == 20 ? 1 : 0);
+            else if (command == 13)
+                ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmXlblSet, f, 0);
+            else if (command == 15)
+                ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmLegendSet, f, 0);
             else
                 ShowNotAvailable();
         };
@@ -249,6 +258,10 @@ void RegisterProgramHooks()
     ScrollTM::ToolWindows().ReportSheet = [](QWidget* owner) { frmChyouhyou::ShowReport(owner); };
     // The chart background dialog (chart commands 16 and 21).
     ScrollTM::ToolWindows().frmBackStyle = [](frmScrollTime& f) -> QDialog* { return new frmBackStyle(&f); };
+    // The titles (chart commands 14 and 20), legend (15) and time-axis label (13) dialogs.
+    ScrollTM::ToolWindows().frmTitleSet = [](frmScrollTime& f) -> QDialog* { return new frmTitleSet(&f); };
+    ScrollTM::ToolWindows().frmLegendSet = [](frmScrollTime& f) -> QDialog* { return new frmLegendSet(&f); };
+    ScrollTM::ToolWindows().frmXlblSet = [](frmScrollTime& f) -> QDialog* { return new frmXlblSet(&f); };
 
     // Last: whatever no part has filled says that it is not available yet.
     InstallTrendCommandPlaceholders();
