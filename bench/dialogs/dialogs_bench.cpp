@@ -97,7 +97,7 @@ int main(int argc, char** argv)
         r.X_AxisSet(1);
         c.image();
         const Figures before = scrollSteps(r, st, c);
-        std::vector<double> apply;
+        std::vector<double> apply, rebuild, recolour;
         for (int rep = 0; rep < 9; ++rep) {
             in.Axis = {};
             c.axis(chart::AxisId::X).setLabelSpacingAutomatic(true);
@@ -110,18 +110,22 @@ int main(int argc, char** argv)
                 in.Axis.XLabelSpacing = 5;
                 in.Axis.XTickSpacing = 1;
                 c.axis(chart::AxisId::X).setLabelSpacing(1);
+                const auto t1 = Clock::now();
                 r.X_AxisSet(1);
+                rebuild.push_back(msSince(t1));
+                const auto t2 = Clock::now();
                 titles::RecolourValueLabels(c, QColor(200, 0, 0 + rep));
+                recolour.push_back(msSince(t2));
             }
             c.image();
             apply.push_back(msSince(t0));
         }
-        const Figures a = summarise(apply);
+        const Figures a = summarise(apply), rb = summarise(rebuild), rc = summarise(recolour);
         const Figures after = scrollSteps(r, st, c);
         std::printf("%s: apply (labels every 5, ticks every 1, recolour, repaint) median %.1f, worst %.1f ms "
-                    "(aim < 50 ms), %d value labels; scroll step before median %.1f, worst %.1f ms; after median "
-                    "%.1f, worst %.1f ms\n",
-                    view == 0 ? "whole file" : "one-hour view", a.median, a.worst,
+                    "(aim < 50 ms; of which the label rebuild %.1f and the recolouring %.1f), %d value labels; scroll "
+                    "step before median %.1f, worst %.1f ms; after median %.1f, worst %.1f ms\n",
+                    view == 0 ? "whole file" : "one-hour view", a.median, a.worst, rb.median, rc.median,
                     c.axis(chart::AxisId::X).valueLabelCount(), before.median, before.worst, after.median,
                     after.worst);
     }
