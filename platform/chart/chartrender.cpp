@@ -1457,13 +1457,38 @@ void ChartRenderer::drawPolarFrame(QPainter& p) const
             p.setPen(penFor(ax.gridDefault() ? DefaultGridLine : ax.gridLine()));
             p.drawLine(QPointF(cx, cy), rim);
         }
-        if (ax.isShown()) {
+        // Value labels are drawn at their own angles below.
+        if (ax.isShown() && ax.annotationMethod() != AnnotateValueLabels) {
             const QString tx = ax.formatValue(a);
             const double dx = rim.x() - cx, dy = rim.y() - cy, len = std::hypot(dx, dy);
             const QPointF at = len > 0 ? QPointF(rim.x() + dx / len * (fm.height() * 0.8), rim.y() + dy / len * (fm.height() * 0.8)) : rim;
             p.setPen(ax.lineColor());
             const int w = fm.horizontalAdvance(tx);
             p.drawText(QRectF(at.x() - w / 2.0, at.y() - fm.height() / 2.0, w, fm.height()), Qt::AlignCenter, tx);
+        }
+    }
+    // The time labels around the circle, each in its colour; a label without text is a tick.
+    if (ax.isShown() && ax.annotationMethod() == AnnotateValueLabels) {
+        for (const ValueLabel& l : ax.valueLabels()) {
+            QPointF rim;
+            if (!c_.polarPixel(l.value, ay.effMax_, rim))
+                continue;
+            const double dx = rim.x() - cx, dy = rim.y() - cy, len = std::hypot(dx, dy);
+            if (len <= 0)
+                continue;
+            p.setPen(l.color);
+            if (l.text.isEmpty()) {
+                p.drawLine(rim, QPointF(rim.x() + dx / len * 4, rim.y() + dy / len * 4));
+                continue;
+            }
+            const QStringList lines = textLines(l.text);
+            int w = 0;
+            for (const QString& line : lines)
+                w = std::max(w, fm.horizontalAdvance(line));
+            const double h = fm.height() * double(lines.size());
+            const double out = std::max(double(w), h) / 2.0 + 4;
+            const QPointF at(rim.x() + dx / len * out, rim.y() + dy / len * out);
+            p.drawText(QRectF(at.x() - w / 2.0, at.y() - h / 2.0, w, h), Qt::AlignCenter, lines.join(u'\n'));
         }
     }
     if (ay.isShown()) {

@@ -16,6 +16,9 @@
 #include "dialogs/appearance/ui/frmActionSet.h"
 #include "dialogs/appearance/ui/frmBackStyle.h"
 #include "dialogs/appearance/ui/frmYAxesStyle.h"
+#include "dialogs/appearance/ui/frmLegendSet.h"
+#include "dialogs/appearance/ui/frmTitleSet.h"
+#include "dialogs/appearance/ui/frmXlblSet.h"
 #include "ftp/ui/ftpDataForm.h"
 #include "ftp/ui/ftpForm.h"
 #include "parameters/ui/frmParamList.h"
@@ -100,7 +103,13 @@ void InstallTrendCommandPlaceholders()
                 tool->show();
                 tool->raise();
                 tool->activateWindow();
-            } else
+            } else if (command == 14 || command == 20)
+                ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmTitleSet, f, command == 20 ? 1 : 0);
+            else if (command == 13)
+                ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmXlblSet, f, 0);
+            else if (command == 15)
+                ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmLegendSet, f, 0);
+            else
                 ShowNotAvailable();
         };
     if (!h.SwitchDisplayMode)
@@ -276,6 +285,10 @@ void RegisterProgramHooks()
     // window (chart commands 17 and 22), a window of its own without an owner.
     ScrollTM::ToolWindows().frmYAxesStyle = [](frmScrollTime& f) -> QDialog* { return new frmYAxesStyle(&f); };
     ScrollTM::ToolWindows().ActionWindow = [](int) -> QWidget* { return new frmActionSet(); };
+    // The titles (chart commands 14 and 20), legend (15) and time-axis label (13) dialogs.
+    ScrollTM::ToolWindows().frmTitleSet = [](frmScrollTime& f) -> QDialog* { return new frmTitleSet(&f); };
+    ScrollTM::ToolWindows().frmLegendSet = [](frmScrollTime& f) -> QDialog* { return new frmLegendSet(&f); };
+    ScrollTM::ToolWindows().frmXlblSet = [](frmScrollTime& f) -> QDialog* { return new frmXlblSet(&f); };
 
     // Last: whatever no part has filled says that it is not available yet.
     InstallTrendCommandPlaceholders();

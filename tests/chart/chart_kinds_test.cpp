@@ -210,3 +210,36 @@ TEST(ChartSymbols, PictureSymbolAndBackgroundImage)
     EXPECT_FALSE(near(c.image().pixel(p.toPoint()), QColor(0, 200, 0)));
     Chart2D::setPictureSymbolFile(QString());
 }
+
+TEST(ChartPolar, ValueLabelsStandAtTheirAnglesInTheirColours)
+{
+    Chart2D c;
+    c.setSize({400, 400});
+    c.setChartType(Polar);
+    c.setSeriesCount(1);
+    std::vector<double> xs{0, 90}, ys{50, 50};
+    c.series(1).setXValues(xs.data(), 2);
+    c.series(1).setYValues(ys.data(), 2);
+    c.axis(AxisId::Y).setMin(0);
+    c.axis(AxisId::Y).setMax(100);
+    ChartAxis& x = c.axis(AxisId::X);
+    x.setAnnotationMethod(AnnotateValueLabels);
+    x.setLabelSpacing(1); // labels and ticks every degree: numbers must not ring the circle
+    x.setValueLabels({{90, QStringLiteral("WWWW"), QColor(0, 160, 0)}, {180, QString(), QColor(0, 160, 0)}});
+    const QImage& img = c.image();
+    QPointF rim, centre;
+    ASSERT_TRUE(c.dataToPixel(90, 100, rim));
+    c.dataToPixel(0, 0, centre);
+    // The text stands outside the rim on the label's side, in green; no black numbers elsewhere.
+    int green = 0, black = 0;
+    for (int px = int(rim.x()) + 2; px < std::min(img.width(), int(rim.x()) + 60); ++px)
+        for (int py = int(rim.y()) - 12; py <= int(rim.y()) + 12; ++py)
+            green += near(img.pixel(px, py), QColor(0, 160, 0), 60) ? 1 : 0;
+    QPointF left;
+    c.dataToPixel(270, 100, left);
+    for (int px = std::max(0, int(left.x()) - 30); px < int(left.x()) - 2; ++px)
+        for (int py = int(left.y()) - 10; py <= int(left.y()) + 10; ++py)
+            black += near(img.pixel(px, py), QColor(0, 0, 0), 60) ? 1 : 0;
+    EXPECT_GT(green, 5);
+    EXPECT_EQ(black, 0);
+}

@@ -81,6 +81,9 @@ TEST_F(Wiring, EveryHookThatACommandDropOrLoaderCallsIsSet)
         {"setup MultiScaleDisp", bool(chartsetup::WindowHooks().MultiScaleDisp)},
         {"trend window factory", MainSUB::TrendWindow(5) != nullptr},
         {"chart background dialog", bool(ScrollTM::ToolWindows().frmBackStyle)},
+        {"chart titles dialog", bool(ScrollTM::ToolWindows().frmTitleSet)},
+        {"legend dialog", bool(ScrollTM::ToolWindows().frmLegendSet)},
+        {"time-axis label dialog", bool(ScrollTM::ToolWindows().frmXlblSet)},
         {"file property sheet", bool(ScrollTM::ToolWindows().frmFilePropertyDialog)},
         {"ReportSheet", bool(ScrollTM::ToolWindows().ReportSheet)},
         {"data list", bool(ScrollTM::ToolWindows().DataListWindow)},
@@ -113,7 +116,7 @@ TEST_F(Wiring, ATrendWindowCommandNotBuiltYetSaysSo)
         EXPECT_EQ(notices(), QStringList{notAvailable()}) << n;
     }
     // Every chart command asks.
-    for (int n : {1, 2, 14, 13})
+    for (int n : {1, 2, 18, 3})
         frmScrollTime::Hooks().ExecChartCommand(*f, n);
     EXPECT_EQ(boxes.texts.size(), 4);
     for (const QString& t : boxes.texts)

@@ -1,5 +1,7 @@
 #include "dialogs/appearance/ui/frmBackStyle.h"
 
+#include "dialogs/appearance/ui/sheetlook.h"
+
 #include "common/globals.h"
 #include "common/helpers.h"
 #include "common/language.h"
@@ -32,45 +34,10 @@ namespace {
 constexpr int kHelpContext = 2022;
 constexpr int kCaptionText = 271;
 const QColor kChangedText(0, 0, 255);
+using sheetlook::fitSheet;
+using sheetlook::items;
+using sheetlook::shapeSheet;
 
-// The sheets' common looks: one value column, labels in the row-header column, no header
-// row, no resizing or block selection, sized to the cells.
-void shapeSheet(platform::GridView* g, int rows, double labelUnits, double valueUnits)
-{
-    platform::GridModel* m = g->grid();
-    m->SetMaxCols(1);
-    m->SetMaxRows(rows);
-    m->SetAllLocked(false);
-    g->SetColWidth(0, labelUnits);
-    g->SetColWidth(1, valueUnits);
-    g->horizontalHeader()->setVisible(false);
-    g->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    g->SetBlockSelection(false);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->SetGrayAreaColor(ChartDialogFrame::Background());
-    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    g->setEditTriggers(QAbstractItemView::AllEditTriggers);
-}
-
-// The sheet as large as its cells.
-void fitSheet(platform::GridView* g)
-{
-    g->FitRowHeights();
-    int h = 2 * g->frameWidth();
-    for (int r = 1; r <= g->grid()->MaxRows(); ++r)
-        if (!g->RowHidden(r))
-            h += g->rowHeight(r - 1);
-    g->setFixedSize(g->verticalHeader()->width() + g->columnWidth(0) + 2 * g->frameWidth(), h);
-}
-
-QString items(std::initializer_list<int> texts)
-{
-    QStringList l;
-    for (int t : texts)
-        l << Common::GetLangText(t);
-    return l.join(QLatin1Char('\t'));
-}
 } // namespace
 
 frmBackStyle::frmBackStyle(QWidget* parent) : ChartDialogFrame(parent, kCaptionText, kHelpContext)

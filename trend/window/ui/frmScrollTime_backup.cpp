@@ -129,8 +129,11 @@ void frmScrollTime::ReadChartHeader(int n)
     ChartHeaderRecord r;
     const int set = etc::ParseChartHeader(*bytes, r);
     chart::ChartTitle& h = f->TrendChart().header();
-    if (set >= 1)
+    if (set >= 1) {
         h.setText(r.Text);
+        // The file keeps no shown flag: a header shows exactly when it has a text.
+        h.setShown(!r.Text.isEmpty());
+    }
     if (set >= 2)
         h.setBorderType(r.BorderType);
     if (set >= 3)
