@@ -162,7 +162,6 @@ void frmMarkerGraph::BuildSettingsGrid()
     QFont font = m->DefaultFont();
     font.setPointSizeF(11);
     m->SetDefaultFont(font);
-    vaSpread1->setFont(font);
     static const int captions[kRows] = {173, 57, 60, 63, 42, 136, 281, 131};
     for (int r = 1; r <= kRows; ++r) {
         m->SetText(0, r, GetLangText(captions[r - 1]));

@@ -8,6 +8,7 @@
 #include "platform/chart/chart2d.h"
 #include "platform/ui/chart/chartwidget.h"
 #include "platform/ui/grid/gridview.h"
+#include "trend/interaction/ui/cursorreadout.h"
 #include "trend/window/trendbackup.h"
 
 #include <QFile>
@@ -45,6 +46,8 @@ TEST_F(BarGraphDialogTest, NoPanelOpensNarrowAndTheFirstItemPutsThePanelOnTheLef
 {
     frmScrollTime& f = load();
     TrendWindowData& d = f.Data();
+    // The load leaves the bar chart drawing, for whichever panel shows it.
+    EXPECT_TRUE(f.BarChart().isVisible());
     d.BarPanelPosition = 0;
     f.Form_Resize();
     shot(f, "bargraph-before.png");
@@ -67,6 +70,12 @@ TEST_F(BarGraphDialogTest, NoPanelOpensNarrowAndTheFirstItemPutsThePanelOnTheLef
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(d.BarPanelPosition, 4);
     EXPECT_LT(f.Chart2D1[1]->x(), f.Chart2D1[0]->x());
+    // The bars of two cursors in the panel, for the picture.
+    ScrollTM::SetBarValues(f, 1, 0, 100);
+    ScrollTM::SetBarValues(f, 2, 0, 200);
+    f.BarChart().series(1).setDisplay(chart::Show);
+    f.BarChart().series(2).setDisplay(chart::Show);
+    settle();
     shot(f, "bargraph-after.png");
 }
 

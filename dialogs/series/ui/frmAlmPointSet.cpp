@@ -84,7 +84,7 @@ void frmAlmPointSet::LoadDialog()
     Check1->setChecked(d && d->ShowAlarmPoints == -1);
     Check1_Click();
     vaSpread1->SetGrayAreaColor(Background());
-    resize(std::max(width(), 900), std::max(height(), 420));
+    FitGridMinimum(vaSpread1, 1300, 560);
 }
 
 void frmAlmPointSet::SetCaptions()

@@ -2,6 +2,7 @@
 
 #include "common/globals.h"
 #include "common/language.h"
+#include "dialogs/series/ui/markprogressframe.h"
 #include "platform/chart/chart2d.h"
 #include "platform/ui/chart/chartwidget.h"
 #include "platform/ui/dialogs.h"
@@ -54,6 +55,7 @@ void frmMrkSet::LoadDialog()
     ReadCursorStyles();
     InitGrid();
     vaSpread1->SetGrayAreaColor(Background());
+    FitGridMinimum(vaSpread1, 800, 400);
 }
 
 void frmMrkSet::ReadCursorStyles()

@@ -84,7 +84,7 @@ void frmTrndStyleSet::LoadDialog()
     FillGrid();
     FitRowHeights();
     vaSpread1->SetGrayAreaColor(Background());
-    resize(std::max(width(), 760), std::max(height(), 420));
+    FitGridMinimum(vaSpread1, 1200, 560);
 }
 
 void frmTrndStyleSet::SetCaptions() { Frame6->SetCaption(); }

@@ -1,9 +1,14 @@
 #include "dialogs/series/ui/markprogressframe.h"
 
 #include "common/language.h"
+#include "platform/ui/grid/gridview.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,4 +60,16 @@ MarkRedrawGuard::~MarkRedrawGuard()
         if (widgets_[i])
             widgets_[i]->setEnabled(enabled_[i]);
     busy_ = false;
+}
+
+void FitGridMinimum(platform::GridView* g, int maxWidth, int maxHeight)
+{
+    const int bar = g->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    int w = 2 * g->frameWidth() + g->verticalHeader()->width() + bar;
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        w += g->columnWidth(c);
+    int h = 2 * g->frameWidth() + std::max(g->horizontalHeader()->height(), g->horizontalHeader()->sizeHint().height()) + bar;
+    for (int r = 0; r < g->model()->rowCount(); ++r)
+        h += g->rowHeight(r);
+    g->setMinimumSize(std::min(w, maxWidth), std::min(h, maxHeight));
 }

@@ -10,6 +10,13 @@
 
 class QLabel;
 class QProgressBar;
+namespace platform {
+class GridView;
+}
+
+// Gives a settings grid the minimum size that shows all its columns and rows, within the
+// limits (scroll bars take over beyond them), so the dialog opens large enough for it.
+void FitGridMinimum(platform::GridView* g, int maxWidth, int maxHeight);
 
 class MarkProgressFrame final : public QGroupBox, public etc::MarkProgressHost {
     Q_OBJECT
