@@ -203,6 +203,24 @@ void Chart2D::setSwapped(bool on)
     touch(DirtyData);
 }
 
+void Chart2D::setBarOverlap(int percent)
+{
+    percent = std::clamp(percent, -100, 100);
+    if (percent == barOverlap_)
+        return;
+    barOverlap_ = percent;
+    touch(DirtyImage);
+}
+
+void Chart2D::setBarWidth(int percent)
+{
+    percent = std::clamp(percent, 1, 100);
+    if (percent == barWidth_)
+        return;
+    barWidth_ = percent;
+    touch(DirtyImage);
+}
+
 void Chart2D::setSize(const QSize& s)
 {
     const QSize n(std::max(1, s.width()), std::max(1, s.height()));
@@ -988,10 +1006,14 @@ std::vector<Chart2D::BarBox> Chart2D::barBoxes() const
             shown.push_back(s);
     if (shown.empty())
         return out;
-    // A cluster takes 80 % of one X unit, shared by its bars (stacked bars take all of it).
+    // A cluster takes barWidth % of one X unit (stacked bars take all of it). Side by side, each
+    // next bar starts (100 - overlap) % of a bar after the one before, so n bars span
+    // barW * (1 + (n - 1) * step) of the cluster.
     const double unit = std::fabs(xPos(1.0) - xPos(0.0));
-    const double slot = std::max(1.0, (unit == Hole ? 1.0 : unit) * 0.8);
-    const double barW = stacked ? slot : slot / double(shown.size());
+    const double slot = std::max(1.0, (unit == Hole ? 1.0 : unit) * double(barWidth_) / 100.0);
+    const double step = 1.0 - double(barOverlap_) / 100.0;
+    const double span = 1.0 + double(shown.size() - 1) * step;
+    const double barW = stacked ? slot : std::max(1.0, slot / span);
     std::vector<double> base;
     for (std::size_t k = 0; k < shown.size(); ++k) {
         const int s = shown[k];
@@ -1010,7 +1032,7 @@ std::vector<Chart2D::BarBox> Chart2D::barBoxes() const
             const double centre = xPos(xv), p0 = yPos(from), p1 = yPos(to);
             if (centre == Hole || p0 == Hole || p1 == Hole)
                 continue;
-            const double a0 = centre - slot / 2 + (stacked ? 0.0 : double(k) * barW);
+            const double a0 = stacked ? centre - slot / 2 : centre - barW * span / 2 + double(k) * barW * step;
             BarBox b{s, i + 1, {}, {}};
             if (swapped_) {
                 b.rect = QRectF(QPointF(std::min(p0, p1), a0), QPointF(std::max(p0, p1), a0 + barW));

@@ -124,6 +124,13 @@ public:
     ChartAxis* axis(const QString& name); // "X"/"x", "Y"/"y", "Y2"/"y2"; null otherwise
     bool isSwapped() const { return swapped_; }
     void setSwapped(bool on);
+    // Bars (chart types 2 and 4): how far the bars of one point's series overlap, -100..100 % of
+    // a bar (negative: a gap between them), and the width of a point's bar group, 1..100 % of
+    // the space of one point. Values outside are clamped.
+    int barOverlap() const { return barOverlap_; }
+    void setBarOverlap(int percent);
+    int barWidth() const { return barWidth_; }
+    void setBarWidth(int percent);
 
     // ---- areas ----
     QSize size() const { return size_; }
@@ -196,6 +203,9 @@ public:
 
     // ---- rendering ----
     const QImage& image() const; // the cached chart (without overlays), redrawn when stale
+    // While a batch holds the redrawing: the last drawn image as it is (drawn only when there is
+    // none of the current size yet); otherwise image().
+    const QImage& heldImage() const;
     void render(QPainter& p) const; // the whole chart at size() onto any painter, overlays too
     void paintOverlays(QPainter& p) const;
     long long renderCount() const { return renderCount_; } // full redraws so far
@@ -275,6 +285,8 @@ private:
     mutable ChartSeries dummy_;
     std::unique_ptr<ChartAxis> axes_[3];
     bool swapped_ = false;
+    int barOverlap_ = 0;
+    int barWidth_ = 80;
     QSize size_{640, 480};
     int borderWidth_ = 1;
     struct Inset { int value = 0; bool automatic = true; };

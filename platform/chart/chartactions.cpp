@@ -3,6 +3,7 @@
 #include "platform/chart/chart2d.h"
 
 #include <QCoreApplication>
+#include <QImageReader>
 #include <QMutex>
 #include <algorithm>
 #include <cmath>
@@ -235,6 +236,7 @@ void Chart2D::setBackgroundImage(const BackgroundImage& b)
 }
 
 namespace {
+constexpr int kPictureSymbolLimitMb = 8;
 QMutex pictureLock;
 QString pictureFile;
 QImage pictureImage;
@@ -255,7 +257,14 @@ QImage Chart2D::pictureSymbol()
         const QString f = pictureFile.isEmpty() && QCoreApplication::instance()
                               ? QCoreApplication::applicationDirPath() + QStringLiteral("/image.bmp")
                               : pictureFile;
-        pictureImage = f.isEmpty() ? QImage() : QImage(f); // unreadable = no picture
+        // Read once; an unreadable file, or one that would take more than a small symbol's
+        // memory to decode, gives no picture (the symbol is then not drawn).
+        pictureImage = QImage();
+        if (!f.isEmpty()) {
+            QImageReader reader(f);
+            reader.setAllocationLimit(kPictureSymbolLimitMb);
+            pictureImage = reader.read();
+        }
         pictureLoaded = true;
     }
     return pictureImage;
@@ -274,6 +283,8 @@ void Chart2D::adoptState(Chart2D& o)
         axes_[i]->owner_ = this;
     }
     swapped_ = o.swapped_;
+    barOverlap_ = o.barOverlap_;
+    barWidth_ = o.barWidth_;
     borderWidth_ = o.borderWidth_;
     std::copy(std::begin(o.insets_), std::end(o.insets_), std::begin(insets_));
     controlBg_ = o.controlBg_;

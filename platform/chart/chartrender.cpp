@@ -857,11 +857,9 @@ void ChartRenderer::drawSymbol(QPainter& p, const QPointF& at, const SymbolStyle
         break;
     case SymbolPicture: {
         const QImage pic = Chart2D::pictureSymbol();
-        if (pic.isNull()) {
-            p.drawRect(box); // no picture: a plain box marks the point
-        } else {
+        // A missing or undecodable picture draws no symbol.
+        if (!pic.isNull())
             p.drawImage(QPointF(at.x() - pic.width() / 2.0, at.y() - pic.height() / 2.0), pic);
-        }
         break;
     }
     default: // diagonal cross, and unknown codes
@@ -1651,6 +1649,13 @@ const QImage& Chart2D::image() const
         ++renderCount_;
     }
     return image_;
+}
+
+const QImage& Chart2D::heldImage() const
+{
+    if (batch_ > 0 && !image_.isNull() && image_.size() == size_)
+        return image_;
+    return image();
 }
 
 void Chart2D::render(QPainter& p) const

@@ -418,6 +418,8 @@ QByteArray saveChartState(const Chart2D& c)
     o.text(c.backgroundImage().path);
     o.i(c.backgroundImage().layout);
     o.b(c.backgroundImage().shown);
+    o.i(c.barOverlap());
+    o.i(c.barWidth());
     const auto& v = o.w.data();
     return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
 }
@@ -496,6 +498,10 @@ bool loadChartState(Chart2D& target, const QByteArray& bytes, QString* error)
         bg.layout = in.i(0, 100, "image layout");
         bg.shown = in.b();
         c.setBackgroundImage(bg);
+        if (version >= 3) {
+            c.setBarOverlap(in.i(-100, 100, "bar overlap"));
+            c.setBarWidth(in.i(1, 100, "bar width"));
+        }
         if (in.r.remaining() != 0)
             throw Bad("bytes after the end of the chart state");
     } catch (const std::exception& e) { // a short read or a bad field

@@ -10,7 +10,7 @@ namespace chart {
 class Chart2D;
 
 inline constexpr quint32 StateMagic = 0x48435654; // "TVCH"
-inline constexpr quint16 StateVersion = 2; // 2: the axis grids' default flag
+inline constexpr quint16 StateVersion = 3; // 2: the axis grids' default flag; 3: bar overlap and width
 
 QByteArray saveChartState(const Chart2D& c);
 // False (and a reason) when the bytes are not a whole, valid state of a version we read.

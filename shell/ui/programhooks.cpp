@@ -19,6 +19,12 @@
 #include "dialogs/appearance/ui/frmLegendSet.h"
 #include "dialogs/appearance/ui/frmTitleSet.h"
 #include "dialogs/appearance/ui/frmXlblSet.h"
+#include "dialogs/series/ui/frmAlmPointSet.h"
+#include "dialogs/series/ui/frmMrkSet.h"
+#include "dialogs/series/ui/frmTrndStyleSet.h"
+#include "dialogs/series/ui/markprogressframe.h"
+#include "annotations/ui/frmMarkerGraph.h"
+#include "trend/interaction/ui/seriesstats_window.h"
 #include "ftp/ui/ftpDataForm.h"
 #include "ftp/ui/ftpForm.h"
 #include "parameters/ui/frmParamList.h"
@@ -109,7 +115,13 @@ void InstallTrendCommandPlaceholders()
                 ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmXlblSet, f, 0);
             else if (command == 15)
                 ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmLegendSet, f, 0);
-            else
+            else if (command == 9)
+                ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmMrkSet, f, 0);
+            else if (command == 10) {
+                // Channels now drawn with neither line nor symbol leave the readout, after any close.
+                if (ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmTrndStyleSet, f, 0))
+                    ScrollTM::HideUnshownChannelRows(f);
+            } else
                 ShowNotAvailable();
         };
     if (!h.SwitchDisplayMode)
@@ -289,6 +301,21 @@ void RegisterProgramHooks()
     ScrollTM::ToolWindows().frmTitleSet = [](frmScrollTime& f) -> QDialog* { return new frmTitleSet(&f); };
     ScrollTM::ToolWindows().frmLegendSet = [](frmScrollTime& f) -> QDialog* { return new frmLegendSet(&f); };
     ScrollTM::ToolWindows().frmXlblSet = [](frmScrollTime& f) -> QDialog* { return new frmXlblSet(&f); };
+    // The series dialogs: cursor lines and channel styles (chart commands 9 and 10), alarm-point
+    // marks (file command 11); the style and alarm-point dialogs host the alarm marks' progress.
+    ScrollTM::ToolWindows().frmMrkSet = [](frmScrollTime& f) -> QDialog* { return new frmMrkSet(&f); };
+    ScrollTM::ToolWindows().frmTrndStyleSet = [](frmScrollTime& f) -> QDialog* { return new frmTrndStyleSet(&f); };
+    ScrollTM::ToolWindows().frmAlmPointSet = [](frmScrollTime& f) -> QDialog* { return new frmAlmPointSet(&f); };
+    etc::MarkProgressHosts()[1] = [](frmScrollTime&) -> etc::MarkProgressHost* {
+        frmAlmPointSet* d = frmAlmPointSet::OpenInstance();
+        return d ? d->Frame6 : nullptr;
+    };
+    etc::MarkProgressHosts()[3] = [](frmScrollTime&) -> etc::MarkProgressHost* {
+        frmTrndStyleSet* d = frmTrndStyleSet::OpenInstance();
+        return d ? d->Frame6 : nullptr;
+    };
+    // The bar-graph panel dialog (file command 8).
+    ScrollTM::ToolWindows().frmMarkerGraph = [](frmScrollTime& f) -> QDialog* { return new frmMarkerGraph(&f); };
 
     // Last: whatever no part has filled says that it is not available yet.
     InstallTrendCommandPlaceholders();

@@ -148,7 +148,7 @@ TEST(ChartState, DamagedFilesAreRefusedAndChangeNothing)
         QByteArray patch;
     } cases[] = {
         {"magic", 0, QByteArray("XVCH")},
-        {"newer version", 4, QByteArray("\x03\x00", 2)},
+        {"newer version", 4, QByteArray("\x04\x00", 2)},
         {"chart type", 6, QByteArray("\x03\x00\x00\x00", 4)},
         {"swapped switch", 14, QByteArray("\x07", 1)},
     };

@@ -272,6 +272,8 @@ TEST_F(FileCommandTest, CommandsWithoutTheirWindowSayNotAvailableAndZeroOr17DoNo
     ToolWindows().frmAuditTrail = {}; // built: the list windows' own tests run 14 and 15
     ToolWindows().frmAlarmSummary = {};
     ToolWindows().DataListWindow = {}; // built: the data list's own tests run 5
+    ToolWindows().frmMarkerGraph = {}; // built: the series dialogs' own tests run 8 and 11
+    ToolWindows().frmAlmPointSet = {};
     auto notices = [] {
         int n = 0;
         for (QWidget* top : QApplication::topLevelWidgets())

@@ -43,7 +43,9 @@ int ChartWidget::modifierCode(Qt::KeyboardModifiers m)
 void ChartWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.drawImage(0, 0, chart_.image());
+    // A paint while the chart holds its redrawing (events let through by a long change) shows
+    // the last image; the change draws once when it ends.
+    p.drawImage(0, 0, chart_.heldImage());
     chart_.paintOverlays(p);
 }
 

@@ -113,6 +113,8 @@ public:
     void ShowHourGlass();
     void ReleaseHourGlass();
     void ShowBarPanelContent();
+    // Paints the readout grid's header, area and cell colours from the window's Readout*Color.
+    void PaintReadoutGrid();
     void CloseToolWindows();
     // The trend chart's plot area in chart pixels (also kept in Data().PlotArea).
     PlotAreaBounds GetPlotAreaPixels() const;

@@ -56,6 +56,8 @@ void paintReadoutGrid(platform::GridView& g, const TrendWindowData& d)
 
 } // namespace
 
+void frmScrollTime::PaintReadoutGrid() { paintReadoutGrid(*vaSpread2, Data()); }
+
 void frmScrollTime::ApplyTrendStyle(TrendStyleRecord& record)
 {
     TrendWindowData& d = Data();

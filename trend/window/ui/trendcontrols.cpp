@@ -121,6 +121,8 @@ void ShowTrendControls(frmScrollTime& f)
 {
     f.Chart2D1[0]->show();
     f.TrendChart().setVisible(true);
+    // The bar chart draws again too; whether the panel shows it is the layout's business.
+    f.BarChart().setVisible(true);
     f.Toolbar2->show();
     for (int n = 3; n <= frmScrollTime::kToolbar1Buttons; ++n)
         f.Toolbar1Button(n)->setEnabled(true);

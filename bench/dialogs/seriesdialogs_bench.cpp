@@ -1,0 +1,116 @@
+// One apply of the channel style dialog as its OK runs it: new styles for every channel, the
+// alarm marks cleared and drawn again, and the one repaint of the trend chart, on charts of
+// 10 channels x 360,000 records (1 % of the points in alarm, and about 5,000) and of
+// 372 channels x 9,677 records. Aim: under 200 ms with one repaint. Prints its own figures.
+#include "dialogs/series/seriesstyles.h"
+#include "platform/chart/chart2d.h"
+#include "trend/interaction/alarmmarks.h"
+#include "trend/window/chartsetup/chartdataset.h"
+#include "trend/window/trendwindowdata.h"
+
+#include <QGuiApplication>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+struct Window {
+    std::unique_ptr<TrendWindowData> d = std::make_unique<TrendWindowData>();
+    chart::Chart2D trend{0};
+    int channels, records;
+    Window(int ch, int rec) : channels(ch), records(rec)
+    {
+        d->ChannelCount = int16_t(ch);
+        d->RecordCount = rec;
+        d->ShowAlarmPoints = -1;
+        trend.setSize({1600, 900});
+        chart::ChartBatch b(trend);
+        trend.setSeriesCount(ch);
+        std::mt19937 rng(7);
+        std::normal_distribution<double> noise(0, 1);
+        std::vector<double> ys(static_cast<size_t>(rec));
+        for (int s = 1; s <= ch; ++s) {
+            double v = 10.0 * s;
+            for (int i = 0; i < rec; ++i) {
+                v += noise(rng) * 0.1;
+                ys[size_t(i)] = v;
+            }
+            trend.series(s).setImplicitX(true);
+            trend.series(s).setYValues(ys.data(), rec);
+            trend.series(s).setLine({chart::LineSolid, Qt::blue, 1});
+        }
+        chartsetup::MakerLineSet2(trend, ch);
+    }
+    void alarms(int64_t points)
+    {
+        d->AlarmStates.Reset(channels, records, 4);
+        const int64_t step = std::max<int64_t>(1, int64_t(channels) * records / std::max<int64_t>(points, 1));
+        for (int c = 1; c <= channels; ++c)
+            for (int64_t r = 1 + c; r <= records; r += step)
+                d->AlarmStates.set(c, int32_t(r), 1, 1);
+    }
+    // The OK of the channel style dialog: every channel to line and symbols, the marks, one paint.
+    double apply(int round, int64_t& marked, long long& paints)
+    {
+        etc::AlarmMarkServices s;
+        s.Yield = [] {};
+        s.TooManyMarks = [] {};
+        const long long before = trend.renderCount();
+        const auto t0 = Clock::now();
+        {
+            chart::ChartBatch batch(trend);
+            for (int i = 1; i <= channels; ++i) {
+                seriesstyle::SeriesStyleRow row;
+                row.Kind = 1 + (i + round) % 3;
+                row.LineColor = QColor::fromHsv((i * 37 + round * 11) % 360, 200, 200);
+                row.LineWidth = 1 + (i + round) % 3;
+                row.PatternIndex = (i + round) % 3;
+                row.SymbolColor = Qt::black;
+                row.SymbolSize = 4;
+                row.ShapeIndex = 1 + (i + round) % 9;
+                seriesstyle::ApplySeriesStyle(trend.series(i), row);
+            }
+            marked = etc::RefreshAlarmMarks(*d, trend, s);
+        }
+        trend.image();
+        paints = trend.renderCount() - before;
+        return msSince(t0);
+    }
+};
+
+void run(const char* name, Window& w, int64_t alarmPoints)
+{
+    w.alarms(alarmPoints);
+    double best = 1e9;
+    int64_t marked = 0;
+    long long paints = 0;
+    for (int round = 0; round < 3; ++round)
+        best = std::min(best, w.apply(round, marked, paints));
+    std::printf("%s, %lld points in alarm, %lld marked: apply %.2f ms with %lld repaint(s) (aim < 200 ms, 1)\n", name,
+                (long long)etc::CountAlarmPoints(*w.d, w.trend, 4), (long long)marked, best, paints);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    {
+        Window w(10, 360000);
+        run("10 x 360,000", w, 36000);
+        run("10 x 360,000", w, 5000);
+    }
+    {
+        Window w(372, 9677);
+        run("372 x 9,677", w, 5000);
+    }
+    return 0;
+}

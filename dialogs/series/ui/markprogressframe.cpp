@@ -1,0 +1,75 @@
+#include "dialogs/series/ui/markprogressframe.h"
+
+#include "common/language.h"
+#include "platform/ui/grid/gridview.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kWaitText = 96;
+}
+
+MarkProgressFrame::MarkProgressFrame(QWidget* parent) : QGroupBox(parent)
+{
+    setObjectName(QStringLiteral("Frame6"));
+    Label1 = new QLabel(this);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(Label1);
+    l->addWidget(ProgressBar1);
+    hide();
+}
+
+void MarkProgressFrame::SetCaption() { Label1->setText(Common::GetLangText(kWaitText)); }
+
+void MarkProgressFrame::ShowProgress(int32_t maximum)
+{
+    ++shown_;
+    ProgressBar1->setRange(0, std::max(1, maximum));
+    ProgressBar1->setValue(0);
+    show();
+    raise();
+}
+
+void MarkProgressFrame::SetProgress(int32_t value) { ProgressBar1->setValue(std::min(value, ProgressBar1->maximum())); }
+
+void MarkProgressFrame::HideProgress() { hide(); }
+
+MarkRedrawGuard::MarkRedrawGuard(bool& busy, std::vector<QWidget*> widgets) : busy_(busy)
+{
+    busy_ = true;
+    for (QWidget* w : widgets) {
+        if (!w)
+            continue;
+        widgets_.emplace_back(w);
+        enabled_.push_back(w->isEnabled());
+        w->setEnabled(false);
+    }
+}
+
+MarkRedrawGuard::~MarkRedrawGuard()
+{
+    for (size_t i = 0; i < widgets_.size(); ++i)
+        if (widgets_[i])
+            widgets_[i]->setEnabled(enabled_[i]);
+    busy_ = false;
+}
+
+void FitGridMinimum(platform::GridView* g, int maxWidth, int maxHeight)
+{
+    const int bar = g->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    int w = 2 * g->frameWidth() + g->verticalHeader()->width() + bar;
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        w += g->columnWidth(c);
+    int h = 2 * g->frameWidth() + std::max(g->horizontalHeader()->height(), g->horizontalHeader()->sizeHint().height()) + bar;
+    for (int r = 0; r < g->model()->rowCount(); ++r)
+        h += g->rowHeight(r);
+    g->setMinimumSize(std::min(w, maxWidth), std::min(h, maxHeight));
+}

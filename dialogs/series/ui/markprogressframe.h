@@ -1,0 +1,48 @@
+#pragma once
+// The progress frame (Frame6 with ProgressBar1 and Label1, text 96) that the alarm-mark refresh
+// drives while a series dialog applies or restores, and the guard that keeps the dialog's
+// buttons and grid from starting another apply while the refresh lets events run.
+#include "trend/interaction/alarmmarks.h"
+
+#include <QGroupBox>
+#include <QPointer>
+#include <vector>
+
+class QLabel;
+class QProgressBar;
+namespace platform {
+class GridView;
+}
+
+// Gives a settings grid the minimum size that shows all its columns and rows, within the
+// limits (scroll bars take over beyond them), so the dialog opens large enough for it.
+void FitGridMinimum(platform::GridView* g, int maxWidth, int maxHeight);
+
+class MarkProgressFrame final : public QGroupBox, public etc::MarkProgressHost {
+    Q_OBJECT
+public:
+    explicit MarkProgressFrame(QWidget* parent);
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* Label1 = nullptr;
+    void SetCaption();
+
+    void ShowProgress(int32_t maximum) override;
+    void SetProgress(int32_t value) override;
+    void HideProgress() override;
+    int Shown() const { return shown_; } // how often the refresh showed the frame
+private:
+    int shown_ = 0;
+};
+
+// Disables the given widgets for its scope and marks the dialog busy (close and Escape wait).
+class MarkRedrawGuard {
+public:
+    MarkRedrawGuard(bool& busy, std::vector<QWidget*> widgets);
+    ~MarkRedrawGuard();
+    MarkRedrawGuard(const MarkRedrawGuard&) = delete;
+    MarkRedrawGuard& operator=(const MarkRedrawGuard&) = delete;
+private:
+    bool& busy_;
+    std::vector<QPointer<QWidget>> widgets_;
+    std::vector<bool> enabled_;
+};
