@@ -119,6 +119,8 @@ void RegisterProgramHooks()
     ScrollTM::InstallSeriesSteps();
     // Cursors A and B: readout grid, marker list cells and the bar graph.
     ScrollTM::InstallCursorSteps();
+    // Chart commands, the replay command and the calculated lines of the trend windows.
+    ScrollTM::InstallChartCommands();
 
     // The older files' markers become comment labels at their records.
     ScrollTM::BinaryFinish().AddCommentLabel = [](frmScrollTime& f, int index, int height, const QString& text) {
