@@ -104,7 +104,14 @@ int main(int argc, char** argv)
     std::printf("%d channels x %d records, cursors at %d and %d\n", channels, records, d.MarkerPos[1], d.MarkerPos[2]);
     // Horizontal display: the calculated lines alone, then with the chart drawn again.
     const Figure draw = timed(10, [&] { f->DrawCalcLines(); });
-    std::printf("DrawCalcLines, horizontal          best %7.2f ms  mean %7.2f ms (aim < 20 ms)\n", draw.best, draw.mean);
+    std::printf("DrawCalcLines, horizontal, again    best %7.2f ms  mean %7.2f ms (aim < 20 ms)\n", draw.best, draw.mean);
+    // Cursor B one record further each time: the span's statistics are taken afresh.
+    int32_t moved = d.MarkerPos[2];
+    const Figure drawMoved = timed(10, [&] {
+        d.MarkerPos[2] = ++moved;
+        f->DrawCalcLines();
+    });
+    std::printf("  after a cursor move              best %7.2f ms  mean %7.2f ms\n", drawMoved.best, drawMoved.mean);
     const Figure drawPaint = timed(5, [&] {
         f->DrawCalcLines();
         trend.image();

@@ -262,3 +262,53 @@ TEST(CalcLines, HorizontalSpanLinesRunOverTheCursorSpan)
     EXPECT_DOUBLE_EQ(w.line(10).y(1), 1021);
     EXPECT_EQ(d.MarkerPos[1], 60);
 }
+
+namespace {
+
+// Values read from elsewhere, as the window's channel series read its record store.
+class VectorSource : public chart::SeriesSource {
+public:
+    explicit VectorSource(std::vector<double> v) : v_(std::move(v)) {}
+    int size() const override { return int(v_.size()); }
+    double at(int i) const override { return v_[size_t(i)]; }
+
+private:
+    std::vector<double> v_;
+};
+
+} // namespace
+
+TEST(CalcLines, SpanCopiesOfChannelsReadFromTheirSourceAndStayWhileNothingMoves)
+{
+    Window w(2, 100);
+    TrendWindowData& d = w.data();
+    // Channel 1 reads a source of 100 values, of which 95 are there after a shorter reload.
+    std::vector<double> v(95);
+    for (int i = 0; i < 95; ++i)
+        v[size_t(i)] = i % 7 == 3 ? kHole : 10.0 + i;
+    w.trend.series(1).setYSource(std::make_shared<VectorSource>(v));
+    w.cursorsShown();
+    d.CalcLineSetting = {0, 0, 1};
+    d.MarkerPos = {0, 98, 90};
+    etc::DrawCalcLines(d, w.trend);
+    const chart::ChartSeries& copy = w.trend.series(2 + 14 + 1);
+    ASSERT_EQ(copy.pointCount(), 9);
+    // Records 90..98: values 99..103, a hole in the source (index 94), then past the source.
+    const std::vector<double> expected{99, 100, 101, 102, 103, kHole, kHole, kHole, kHole};
+    EXPECT_EQ(copy.yValues(), expected);
+    EXPECT_EQ(copy.display(), chart::Exclude);
+    EXPECT_DOUBLE_EQ(w.line(9).y(1), 103);
+    EXPECT_DOUBLE_EQ(w.line(10).y(1), 99);
+    // Channel 2 holds its values: its copy is made of them.
+    EXPECT_EQ(w.trend.series(2 + 14 + 2).y(1), 2090);
+
+    // Drawn again with the same cursors: the copy and its statistics stay as they were.
+    const auto revision = copy.revision();
+    etc::DrawCalcLines(d, w.trend);
+    EXPECT_EQ(copy.revision(), revision);
+    // The cursors move: the copy follows.
+    d.MarkerPos = {0, 1, 3};
+    etc::DrawCalcLines(d, w.trend);
+    EXPECT_EQ(copy.yValues(), (std::vector<double>{10, 11, 12}));
+    EXPECT_EQ(d.MarkerPos[1], 1);
+}

@@ -4,6 +4,7 @@
 #include "trend/window/trendwindowdata.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace etc {
@@ -13,6 +14,35 @@ namespace {
 constexpr int kRevolution = 360;
 
 bool isCircular(const chart::Chart2D& trend) { return trend.chartType() == chart::Polar; }
+
+// A span copy of a channel whose values come from a source: a view of points first..first + n - 1
+// (0-based) of that source, so a span costs nothing to copy and its statistics stay cached while
+// the cursors and the channel stay as they are. Points past the source read as holes.
+class SpanView final : public chart::SeriesSource {
+public:
+    SpanView(std::shared_ptr<const chart::SeriesSource> source, int first, int n)
+        : source_(std::move(source)), first_(first), n_(n),
+          have_(std::clamp(source_->size() - first, 0, n))
+    {
+    }
+    int size() const override { return n_; }
+    double at(int i) const override { return i < have_ ? source_->at(first_ + i) : chart::Hole; }
+    void read(int first, int n, double* out) const override
+    {
+        const int inside = std::clamp(have_ - first, 0, n);
+        if (inside > 0)
+            source_->read(first_ + first, inside, out);
+        std::fill(out + inside, out + n, chart::Hole);
+    }
+    bool Shows(const chart::SeriesSource* source, int first, int n) const
+    {
+        return source_.get() == source && first_ == first && n_ == n;
+    }
+
+private:
+    std::shared_ptr<const chart::SeriesSource> source_;
+    int first_, n_, have_;
+};
 
 } // namespace
 
@@ -74,6 +104,14 @@ void CopySpanSeries(TrendWindowData& d, chart::Chart2D& trend, int32_t positionA
         chart::ChartSeries& copy = trend.series(ch + kSpanCopyOffset + j);
         copy.setImplicitX(true); // X of a span copy is never read
         copy.removeAllPointStyles();
+        const chart::ChartSeries& channel = trend.series(j);
+        if (!empty && channel.ySource()) {
+            const auto* view = dynamic_cast<const SpanView*>(copy.ySource());
+            if (!view || !view->Shows(channel.ySource(), start - 1, n))
+                copy.setYSource(std::make_shared<SpanView>(channel.sharedYSource(), start - 1, n));
+            copy.setDisplay(chart::Exclude);
+            continue;
+        }
         if (copy.pointCount() != n || copy.ySource()) {
             copy.setPointCount(0);
             copy.setPointCount(n); // all holes
