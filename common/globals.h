@@ -100,6 +100,8 @@ struct Globals {
     // The list a command or the grid print preview works on: 0 the data list, 1 the marker
     // list, 2 the parameter list.
     int16_t ChartIndex = 0;
+    // The axis the Y-axis style and displayed-span dialogs edit: "Y" or "X".
+    QString AxisName;
     int16_t ModalDialogOpen = 0;
     QPoint CommandCursorPos;
 

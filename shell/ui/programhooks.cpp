@@ -161,6 +161,8 @@ void RegisterProgramHooks()
     ScrollTM::InstallCursorSteps();
     // The search window of file command 7.
     search::InstallSearchWindow();
+    // Chart commands, the replay command and the calculated lines of the trend windows.
+    ScrollTM::InstallChartCommands();
 
     // The older files' markers become comment labels at their records.
     ScrollTM::BinaryFinish().AddCommentLabel = [](frmScrollTime& f, int index, int height, const QString& text) {

@@ -87,6 +87,8 @@ TEST_F(Wiring, EveryHookThatACommandDropOrLoaderCallsIsSet)
         {"file property sheet", bool(ScrollTM::ToolWindows().frmFilePropertyDialog)},
         {"ReportSheet", bool(ScrollTM::ToolWindows().ReportSheet)},
         {"data list", bool(ScrollTM::ToolWindows().DataListWindow)},
+        {"DrawCalcLines", bool(h.DrawCalcLines)},
+        {"RunReplay", bool(ScrollTM::ToolWindows().RunReplay)},
     };
     for (const auto& x : hooks)
         EXPECT_TRUE(x.set) << x.name;
@@ -115,17 +117,25 @@ TEST_F(Wiring, ATrendWindowCommandNotBuiltYetSaysSo)
         frmScrollTime::Hooks().ExecFileCommand(*f, n);
         EXPECT_EQ(notices(), QStringList{notAvailable()}) << n;
     }
-    // Every chart command asks.
-    for (int n : {1, 2, 18, 3})
-        frmScrollTime::Hooks().ExecChartCommand(*f, n);
-    EXPECT_EQ(boxes.texts.size(), 4);
-    for (const QString& t : boxes.texts)
-        EXPECT_EQ(t, notAvailable());
-    // A toolbar button goes the same way as the user's click.
-    boxes.texts.clear();
-    f->Toolbar2Button(1)->trigger();
-    settle();
-    EXPECT_EQ(boxes.texts, QStringList{notAvailable()});
+    // Chart commands whose dialog or tool is not registered yet say so, from the dispatcher and
+    // from the user's click on the toolbar alike.
+    const ScrollTM::ToolWindowFactories& T = ScrollTM::ToolWindows();
+    const struct {
+        int command;
+        bool built;
+    } dialogs[] = {{9, bool(T.frmMrkSet)},    {10, bool(T.frmTrndStyleSet)}, {11, bool(T.frmYAxesStyle)},
+                   {12, bool(T.dlgTimeSet)},  {13, bool(T.frmXlblSet)},      {14, bool(T.frmTitleSet)},
+                   {15, bool(T.frmLegendSet)}, {17, bool(T.ActionWindow)},    {22, bool(T.ActionWindow)}};
+    for (const auto& x : dialogs) {
+        if (x.built)
+            continue;
+        frmScrollTime::Hooks().ExecChartCommand(*f, x.command);
+        EXPECT_EQ(notices(), QStringList{notAvailable()}) << x.command;
+        f->Toolbar2Button(x.command)->trigger();
+        settle();
+        EXPECT_EQ(notices(), QStringList{notAvailable()}) << x.command;
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
 TEST_F(Wiring, ADropOnATrendWindowOfAFileThatIsNoDataFileLoadsNothing)

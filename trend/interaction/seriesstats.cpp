@@ -4,6 +4,7 @@
 #include "trend/window/trendwindowdata.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace etc {
@@ -13,6 +14,35 @@ namespace {
 constexpr int kRevolution = 360;
 
 bool isCircular(const chart::Chart2D& trend) { return trend.chartType() == chart::Polar; }
+
+// A span copy of a channel whose values come from a source: a view of points first..first + n - 1
+// (0-based) of that source, so a span costs nothing to copy and its statistics stay cached while
+// the cursors and the channel stay as they are. Points past the source read as holes.
+class SpanView final : public chart::SeriesSource {
+public:
+    SpanView(std::shared_ptr<const chart::SeriesSource> source, int first, int n)
+        : source_(std::move(source)), first_(first), n_(n),
+          have_(std::clamp(source_->size() - first, 0, n))
+    {
+    }
+    int size() const override { return n_; }
+    double at(int i) const override { return i < have_ ? source_->at(first_ + i) : chart::Hole; }
+    void read(int first, int n, double* out) const override
+    {
+        const int inside = std::clamp(have_ - first, 0, n);
+        if (inside > 0)
+            source_->read(first_ + first, inside, out);
+        std::fill(out + inside, out + n, chart::Hole);
+    }
+    bool Shows(const chart::SeriesSource* source, int first, int n) const
+    {
+        return source_.get() == source && first_ == first && n_ == n;
+    }
+
+private:
+    std::shared_ptr<const chart::SeriesSource> source_;
+    int first_, n_, have_;
+};
 
 } // namespace
 
@@ -74,6 +104,14 @@ void CopySpanSeries(TrendWindowData& d, chart::Chart2D& trend, int32_t positionA
         chart::ChartSeries& copy = trend.series(ch + kSpanCopyOffset + j);
         copy.setImplicitX(true); // X of a span copy is never read
         copy.removeAllPointStyles();
+        const chart::ChartSeries& channel = trend.series(j);
+        if (!empty && channel.ySource()) {
+            const auto* view = dynamic_cast<const SpanView*>(copy.ySource());
+            if (!view || !view->Shows(channel.ySource(), start - 1, n))
+                copy.setYSource(std::make_shared<SpanView>(channel.sharedYSource(), start - 1, n));
+            copy.setDisplay(chart::Exclude);
+            continue;
+        }
         if (copy.pointCount() != n || copy.ySource()) {
             copy.setPointCount(0);
             copy.setPointCount(n); // all holes
@@ -98,35 +136,109 @@ void CopySpanSeries(TrendWindowData& d, chart::Chart2D& trend, int32_t positionA
     d.CalcRange[2] = end - 1;
 }
 
+void FillCalcLine(const TrendWindowData& d, chart::Chart2D& trend, int series, CalcLineGroup group, double v)
+{
+    chart::ChartSeries& line = trend.series(series);
+    line.setPointCount(0);
+    if (isCircular(trend)) {
+        line.setPointCount(kRevolution);
+        if (group == CalcLineGroup::Whole) {
+            // Angles past the last record of the revolution shown stay gaps.
+            const int64_t base = int64_t(d.CurrentTurn - 1) * kRevolution;
+            for (int l = 1; l <= kRevolution; ++l) {
+                line.setX(l, l - 1);
+                line.setY(l, base + l > d.RecordCount ? chart::Hole : v);
+            }
+            return;
+        }
+        // CalcRange holds points of the revolution (0-based): the arc runs over points
+        // CalcRange + 1, so a cursor on the revolution's last record reaches point 360.
+        const int s = std::clamp(d.CalcRange[1] + 1, 1, kRevolution);
+        const int e = std::clamp(d.CalcRange[2] + 1, 1, kRevolution);
+        for (int p = s; p <= e; ++p) {
+            line.setX(p, p - 1);
+            line.setY(p, v);
+        }
+        return;
+    }
+    line.setPointCount(2);
+    if (group == CalcLineGroup::Whole) {
+        line.setX(1, 1);
+        line.setX(2, d.RecordCount);
+    } else {
+        line.setX(1, d.CalcRange[1]);
+        line.setX(2, d.CalcRange[2]);
+    }
+    line.setY(1, v);
+    line.setY(2, v);
+}
+
+bool CalcLineOn(const chart::Chart2D& trend, int series) { return trend.series(series).line().pattern != chart::LineNone; }
+
 void UpdateCalcLines(const TrendWindowData& d, chart::Chart2D& trend)
 {
     const int c = d.CalcLineSetting[2];
     if (c == 0)
         return;
     const int ch = std::max<int>(0, d.ChannelCount);
-    const bool circular = isCircular(trend);
     chart::ChartBatch batch(trend);
-    for (int k = KindMax; k <= KindMedian; ++k) {
-        const int s = ch + k + 6;
-        const double v = SpanStatistic(trend, ch, c + kSpanCopyOffset, k);
-        chart::ChartSeries& line = trend.series(s);
-        if (circular) {
-            // An arc at radius v over the span's points; the rest of the ring stays holes.
-            line.setPointCount(0);
-            line.setPointCount(kRevolution);
-            const int a = std::clamp(d.CalcRange[1] + 1, 1, kRevolution);
-            const int b = std::clamp(d.CalcRange[2] + 1, 1, kRevolution);
-            for (int i = a; i <= b; ++i) {
-                line.setX(i, i - 1);
-                line.setY(i, v);
-            }
-        } else {
-            line.setX(1, d.CalcRange[1]);
-            line.setX(2, d.CalcRange[2]);
-            line.setY(1, v);
-            line.setY(2, v);
+    for (int k = KindMax; k <= KindMedian; ++k)
+        FillCalcLine(d, trend, ch + k + kSpanLineOffset, CalcLineGroup::Span,
+                     SpanStatistic(trend, ch, c + kSpanCopyOffset, k));
+}
+
+namespace {
+
+void switchOff(chart::Chart2D& trend, int series)
+{
+    chart::ChartSeries& s = trend.series(series);
+    chart::LineStyle l = s.line();
+    l.pattern = chart::LineNone;
+    s.setLine(l);
+}
+
+// One group of lines (first = the series of kind 3): kinds 3 to 6 in order, the kind-7 partner
+// following kind 6, then kind 8. `value(kind)` gives the statistic.
+template <class Value>
+void drawGroup(const TrendWindowData& d, chart::Chart2D& trend, int first, CalcLineGroup group, Value value)
+{
+    const auto series = [first](int kind) { return first + kind - KindMax; };
+    for (int k : {int(KindMax), int(KindMin), int(KindMean), int(KindMeanPlusDev), int(KindMedian)}) {
+        const int s = series(k);
+        if (!CalcLineOn(trend, s)) {
+            switchOff(trend, s);
+            if (k == KindMeanPlusDev)
+                switchOff(trend, series(KindMeanMinusDev));
+            continue;
         }
+        FillCalcLine(d, trend, s, group, value(k));
+        if (k == KindMeanPlusDev)
+            FillCalcLine(d, trend, series(KindMeanMinusDev), group, value(KindMeanMinusDev));
     }
+}
+
+} // namespace
+
+void DrawCalcLines(TrendWindowData& d, chart::Chart2D& trend)
+{
+    const int ch = std::max<int>(0, d.ChannelCount);
+    const int c1 = d.CalcLineSetting[1], c2 = d.CalcLineSetting[2];
+    chart::ChartBatch batch(trend);
+    if (c1 > 0)
+        drawGroup(d, trend, ch + KindMax, CalcLineGroup::Whole,
+                  [&](int k) { return SeriesStatistic(trend, c1, k); });
+    if (c2 <= 0)
+        return;
+    const int first = ch + KindMax + kSpanLineOffset;
+    if (trend.series(ch + 1).display() != chart::Show || trend.series(ch + 2).display() != chart::Show) {
+        for (int s = first; s <= first + KindMedian - KindMax; ++s)
+            trend.series(s).setPointCount(0);
+        return;
+    }
+    // The span copy is handed the positions by value: MarkerPos stays absolute.
+    CopySpanSeries(d, trend, d.MarkerPos[1], d.MarkerPos[2]);
+    drawGroup(d, trend, first, CalcLineGroup::Span,
+              [&](int k) { return SpanStatistic(trend, ch, c2 + kSpanCopyOffset, k); });
 }
 
 } // namespace etc

@@ -40,4 +40,30 @@ void CopySpanSeries(TrendWindowData& d, chart::Chart2D& trend, int32_t positionA
 // happens for setting 0.
 void UpdateCalcLines(const TrendWindowData& d, chart::Chart2D& trend);
 
+// ---- calculated lines: the one engine that every drawer of them enters ----
+
+// The two groups of calculated lines: over all data (series n + kind) and between the cursors
+// (series n + kind + 6), kinds 3 to 8.
+enum class CalcLineGroup { Whole, Span };
+constexpr int kSpanLineOffset = 6;
+
+// Fills line `series` with value v in the shape the chart's type asks for. Over all data: a
+// two-point line from X 1 to RecordCount, in circular display a ring of 360 points over the
+// revolution shown whose angles without a record are gaps. Between the cursors: a two-point
+// line over CalcRange, in circular display an arc over its points (none when the span runs
+// backwards). Earlier points go; colour, width and pattern stay.
+void FillCalcLine(const TrendWindowData& d, chart::Chart2D& trend, int series, CalcLineGroup group, double v);
+
+// A calculated line is switched off by the no-line pattern; any other pattern draws it.
+bool CalcLineOn(const chart::Chart2D& trend, int series);
+
+// The trend window's calculated lines drawn again in the shape of the chart, after a display
+// change or a revolution step. The lines over all data take channel CalcLineSetting[1]'s
+// statistics; the lines between the cursors channel CalcLineSetting[2]'s span statistics, and
+// are emptied while a cursor line is not shown (unset, or outside the revolution shown). A
+// switched-off line keeps its points; a switched-off mean + deviation line switches off its
+// mean - deviation partner. The cursor positions stay absolute (the span copy works on
+// copies). Group setting 0 leaves its lines as they are.
+void DrawCalcLines(TrendWindowData& d, chart::Chart2D& trend);
+
 } // namespace etc

@@ -147,7 +147,9 @@ struct TrendWindowData {
     recorder::BinaryWindowFields BinaryLoad; // mark strokes and magic of the last binary load
 
     std::array<int32_t, 3> MarkerPos{};      // 1 cursor A, 2 cursor B (1-based records; 0 unset)
-    std::array<int32_t, 2> DisplayRange{};   // first and last record shown (0-based)
+    // First and last record number (index + 1) that the span dialog or the replay asks for, 0
+    // meaning no request; in circular display entry 0 names a revolution.
+    std::array<int32_t, 2> DisplayRange{};
     std::array<int32_t, 3> CalcRange{};
     std::array<int16_t, 3> CalcLineSetting{};
     int16_t MarkerAutoCalc = 0;

@@ -26,6 +26,9 @@ public:
     virtual ~MarkerListTarget() = default;
     virtual platform::GridView* MarkerGrid() = 0;
     virtual void ToolbarSet(int16_t button) = 0;
+    // Refills the statistics over all data (after a revolution step); a list that shows none
+    // has nothing to refill.
+    virtual void All_Cal_Set() {}
 };
 std::function<MarkerListTarget*(int16_t w)>& MarkerListLookup();
 

@@ -158,6 +158,17 @@ public:
     void ReleaseAuditInstace();
     void ReleaseAlarmSummaryInstance();
 
+    // ---- chart commands (frmScrollTime_chart.cpp) ----
+    // Chart commands 1..22 (toolbar 2, the chart menus, the chart mouse handlers).
+    void ExecChartCommand(int16_t cmd);
+    // File command 12: the replay window modally, then the span or revolution it hands back.
+    void RunReplay();
+    // The calculated lines drawn again in the shape of the chart (the DrawCalcLines hook).
+    void DrawCalcLines();
+    // Circular display: shows revolution `turn` (clamped to the revolutions held) with its time
+    // labels, alarm marks, cursor lines, calculated lines and the labels of `fromTurn` moved.
+    void TurnTo(int32_t turn, int32_t fromTurn);
+
     // ---- backups ----
     void SaveTrendStyle();
     void SaveMultiScale();
@@ -249,5 +260,8 @@ void InstallTrendWindows();
 void InstallMenuHooks();
 // The display switch and the stored trend style as the windows' hooks (InstallTrendWindows).
 void InstallDisplayModes();
+// The chart command dispatcher, the replay command and the calculated lines as the windows'
+// hooks (the program's hook registration calls it).
+void InstallChartCommands();
 
 } // namespace ScrollTM
