@@ -11,16 +11,26 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
 
 frmScrollTime& window(int channels, int records)
 {
@@ -63,29 +73,36 @@ void mouse(int channels, int records)
     TrendWindowData& d = f.Data();
     const double ymid = (t.axis(chart::AxisId::Y).min() + t.axis(chart::AxisId::Y).max()) / 2;
 
-    // Floor: one chart image with nothing but the overlay changed.
+    // Floor: the chart's cached image and its overlays put on the screen once.
     double floor = 1e9;
+    QImage screen(t.size(), QImage::Format_ARGB32_Premultiplied);
     for (int i = 0; i < 5; ++i) {
-        const auto a = Clock::now();
         t.setBand(QRect(10 + i, 10, 100, 100));
-        t.image();
+        const auto a = Clock::now();
+        QPainter p(&screen);
+        p.drawImage(0, 0, t.image());
+        t.paintOverlays(p);
+        p.end();
         floor = std::min(floor, msSince(a));
     }
     t.clearBand();
 
     // Pointer moves.
     double moveWorst = 0;
+    std::vector<double> moves;
     long long renders = t.renderCount();
     for (int i = 0; i < 200; ++i) {
         const QPoint p = pixelOf(t, (i * 1777) % records, ymid);
         const auto a = Clock::now();
         t.mouseMove(0, 0, p.x(), p.y());
-        moveWorst = std::max(moveWorst, msSince(a));
+        moves.push_back(msSince(a));
+        moveWorst = std::max(moveWorst, moves.back());
     }
     const bool moveRedraw = t.renderCount() != renders;
 
     // Band moves and releases.
     double bandWorst = 0, releaseWorst = 0;
+    std::vector<double> bands;
     bool bandRedraw = false;
     for (int i = 0; i < 5; ++i) {
         t.layout();
@@ -98,7 +115,8 @@ void mouse(int channels, int records)
             const int x = a.x() + (b.x() - a.x()) * k / 50;
             const auto s = Clock::now();
             t.mouseMove(1, 0, x, a.y());
-            bandWorst = std::max(bandWorst, msSince(s));
+            bands.push_back(msSince(s));
+            bandWorst = std::max(bandWorst, bands.back());
         }
         bandRedraw = bandRedraw || t.renderCount() != renders;
         const auto s = Clock::now();
@@ -122,11 +140,12 @@ void mouse(int channels, int records)
         clickWorst = std::max(clickWorst, msSince(a));
     }
     d.CursorModeA = 0;
-    std::printf("%d channels x %d records: pointer move worst %.2f ms (aim < 2 ms, series redrawn: %s); band move "
-                "worst %.2f ms (aim < 2 ms, series redrawn: %s); release to its level worst %.1f ms (aim < 16 ms); "
-                "cursor click with redraw worst %.1f ms (aim < 16 ms); floor (chart image, overlay only) %.2f ms\n",
-                channels, records, moveWorst, moveRedraw ? "yes" : "no", bandWorst, bandRedraw ? "yes" : "no",
-                releaseWorst, clickWorst, floor);
+    std::printf("%d channels x %d records: pointer move median %.2f, worst %.2f ms (aim < 2 ms, series redrawn: "
+                "%s); band move median %.2f, worst %.2f ms (aim < 2 ms, series redrawn: %s); release to its level "
+                "worst %.1f ms (aim < 16 ms); cursor click with redraw worst %.1f ms (aim < 16 ms); floor (cached "
+                "image and overlays on the screen) %.2f ms\n",
+                channels, records, median(moves), moveWorst, moveRedraw ? "yes" : "no", median(bands), bandWorst,
+                bandRedraw ? "yes" : "no", releaseWorst, clickWorst, floor);
 }
 
 void readout(int channels, int records)

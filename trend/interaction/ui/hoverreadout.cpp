@@ -15,6 +15,7 @@
 #include "trend/interaction/ui/cursorreadout.h"
 #include "trend/window/ui/frmScrollTime.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -46,6 +47,22 @@ void setPointerShape(QWidget* w, Qt::CursorShape shape)
 {
     if (w->cursor().shape() != shape)
         w->setCursor(shape);
+}
+
+// Two lines a channel within the 360 twips the readout gives each, whatever font the window's
+// set-up gave the box.
+void fitReadoutFont(QLabel* box, double twipsPerPixelY)
+{
+    const int room = int(360 / twipsPerPixelY) - 2 * box->frameWidth() - 2 * box->margin();
+    QFont font = box->font();
+    if (2 * QFontMetrics(font).lineSpacing() <= room)
+        return;
+    for (int px = 12; px >= 7; --px) {
+        font.setPixelSize(px);
+        if (2 * QFontMetrics(font).lineSpacing() <= room)
+            break;
+    }
+    box->setFont(font);
 }
 
 double scaleNumber(const QString& text)
@@ -327,6 +344,7 @@ void ShowHoverReadout(frmScrollTime& f, const QString& date, const QString& time
         pal.setColor(QPalette::Window, ColorOfCode(alarm ? kReadoutRed : kReadoutGreen));
         box->setPalette(pal);
         const double tx = twipsPerPixel(&f, false), ty = twipsPerPixel(&f, true);
+        fitReadoutFont(box, ty);
         if (LangIndex == 0 || LangIndex == 1)
             box->setFixedHeight(int(std::nearbyint(count * (LangIndex == 0 ? 360 : 400) / ty)));
         const QPoint chartPos = f.Chart2D1[0]->pos();

@@ -203,6 +203,7 @@ void frmScrollTime::BuildControls()
     Text1->setFrameShape(QFrame::Box);
     Text1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Text1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Text1->setMargin(0);
     {
         QPalette pal = Text1->palette();
         pal.setColor(QPalette::Window, QColor(0x80, 0xFF, 0x80));
