@@ -3,6 +3,11 @@
 // click with the chart's redraw (aim < 16 ms), a pointer move with its date label and crosshair
 // (aim < 2 ms, no series redraw); and on 372 channels x 9,677 records the hover readout
 // (aim < 10 ms). Worst of each, beside the floor of one chart image. Prints its own figures.
+//
+// A run in the sanitized Debug build on a shared, loaded machine: pointer move median 0.02 ms,
+// worst 1.4 ms; band move worst 0.1 ms, no series redraw; release 7.3 ms; cursor click 13.6 ms;
+// readout over 372 channels 6.5 ms. The value band reads every shown point by value (seconds on
+// 3,600,000 points in that build); it has no aim yet.
 #include "platform/chart/chart2d.h"
 #include "trend/interaction/ui/chartmouse.h"
 #include "trend/interaction/ui/cursorreadout.h"
@@ -127,6 +132,24 @@ void mouse(int channels, int records)
         t.image();
     }
 
+    // Value bands: a right drag between two values of the range shown.
+    double valueWorst = 0;
+    for (int i = 0; i < 5; ++i) {
+        t.layout();
+        const chart::ChartAxis& ay = t.axis(chart::AxisId::Y);
+        const double lo = ay.min() + (ay.max() - ay.min()) * (0.2 + 0.05 * i), hi = ay.max() - (ay.max() - ay.min()) * 0.2;
+        const QPoint a = pixelOf(t, double(records) / 2, lo), b = pixelOf(t, double(records) / 2, hi);
+        t.mouseMove(0, 0, a.x(), a.y());
+        const auto s = Clock::now();
+        t.mousePress(2, 0, a.x(), a.y());
+        t.mouseMove(2, 0, b.x(), b.y());
+        t.mouseRelease(2, 0, b.x(), b.y());
+        t.image();
+        valueWorst = std::max(valueWorst, msSince(s));
+        f.ZoomReset();
+        t.image();
+    }
+
     // Cursor clicks with the chart drawn again.
     d.CursorModeA = -1;
     double clickWorst = 0;
@@ -142,10 +165,10 @@ void mouse(int channels, int records)
     d.CursorModeA = 0;
     std::printf("%d channels x %d records: pointer move median %.2f, worst %.2f ms (aim < 2 ms, series redrawn: "
                 "%s); band move median %.2f, worst %.2f ms (aim < 2 ms, series redrawn: %s); release to its level "
-                "worst %.1f ms (aim < 16 ms); cursor click with redraw worst %.1f ms (aim < 16 ms); floor (cached "
+                "worst %.1f ms (aim < 16 ms); value band press to its level worst %.1f ms; cursor click with redraw worst %.1f ms (aim < 16 ms); floor (cached "
                 "image and overlays on the screen) %.2f ms\n",
                 channels, records, median(moves), moveWorst, moveRedraw ? "yes" : "no", median(bands), bandWorst,
-                bandRedraw ? "yes" : "no", releaseWorst, clickWorst, floor);
+                bandRedraw ? "yes" : "no", releaseWorst, valueWorst, clickWorst, floor);
 }
 
 void readout(int channels, int records)

@@ -426,14 +426,14 @@ void ChartMouseUp(frmScrollTime& f, int index, int button, int x, int y)
         || (button == 2 && d.MultiScaleTable.ScaleType == kMultiScale))
         return;
     try {
-        // A band whose press was taken by the context menu (band mode reset) ends as nothing.
-        if (button == 1 && d.BandLeft >= 0 && d.ChartDoubleClicked == 0 && d.BandMode == 1)
-            endTimeBand(f, x, y);
-        else if (button == 2 && d.BandLeft >= 0 && d.ChartDoubleClicked == 0 && d.BandMode == 2)
-            endValueBand(f, x, y);
-        else {
-            if (d.BandMode == 0)
-                EraseBand(f);
+        // Only one band at a time: a release of the other band's button ends nothing.
+        if (button == 1 && d.BandLeft >= 0 && d.ChartDoubleClicked == 0) {
+            if (d.BandMode != 2)
+                endTimeBand(f, x, y);
+        } else if (button == 2 && d.BandLeft >= 0 && d.ChartDoubleClicked == 0) {
+            if (d.BandMode != 1)
+                endValueBand(f, x, y);
+        } else {
             d.ChartDoubleClicked = 0;
         }
         drawMarkLines(f);
