@@ -957,8 +957,32 @@ NearestPoint Chart2D::nearestPoint(int px, int py, int focus, int firstSeries, i
             q = swapped_ ? QPointF(b, a) : QPointF(a, b);
             return true;
         };
-        const bool bisect = chartType_ != Polar && focus != 2 && !axes_[0]->isLogarithmic_ && se.xMonotone(sx);
-        if (!bisect) {
+        const bool monotone = chartType_ != Polar && !axes_[0]->isLogarithmic_ && se.xMonotone(sx);
+        const int nx = xs.implicitX_ ? cnt : std::min(cnt, int(xs.x_.size()));
+        // First point whose X is not below v (X never decreases).
+        auto firstAtOrAbove = [&](double v) {
+            int lo = 0, hi = nx;
+            while (lo < hi) {
+                const int mid = (lo + hi) / 2;
+                if (xs.rawX(mid) < v)
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            return lo;
+        };
+        if (focus == 2 && monotone) {
+            // By value alone only the points shown count: those within the X axis's range.
+            const ChartAxis& ax = *axes_[0];
+            const int from = firstAtOrAbove(std::min(ax.effMin_, ax.effMax_));
+            for (int i = from; i < nx && xs.rawX(i) <= std::max(ax.effMin_, ax.effMax_); ++i) {
+                QPointF q;
+                if (pixelOf(i, q))
+                    consider(s, i + 1, distanceOf(q));
+            }
+            continue;
+        }
+        if (!monotone || focus == 2) {
             for (int i = 0; i < cnt; ++i) {
                 QPointF q;
                 if (pixelOf(i, q))
@@ -970,15 +994,7 @@ NearestPoint Chart2D::nearestPoint(int px, int py, int focus, int firstSeries, i
         // alone can still beat the best.
         double dx, dy;
         pixelToData(px, py, dx, dy);
-        const int nx = xs.implicitX_ ? cnt : std::min(cnt, int(xs.x_.size()));
-        int lo = 0, hi = nx;
-        while (lo < hi) {
-            const int mid = (lo + hi) / 2;
-            if (xs.rawX(mid) < dx)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
+        const int lo = firstAtOrAbove(dx);
         const double along = swapped_ ? py : px;
         for (int dir = -1; dir <= 1; dir += 2) {
             for (int i = dir < 0 ? lo - 1 : lo; i >= 0 && i < nx; i += dir) {

@@ -369,6 +369,13 @@ TEST(ChartHitTest, NearestPointByFocusAndRange)
     n = c.nearestPoint(int(at.x()), int(at.y()), 2, 1, 1);
     EXPECT_EQ(n.point, 5);
     EXPECT_LT(n.distance, 10);
+    // By Y only the points outside the X range shown do not count.
+    c.axis(AxisId::X).setMin(6);
+    c.dataToPixel(8, 41, at);
+    n = c.nearestPoint(int(at.x()), int(at.y()), 2, 1, 1);
+    EXPECT_EQ(n.point, 7); // 60, not the hidden 40
+    c.axis(AxisId::X).setMin(0);
+    c.dataToPixel(0, 41, at);
     // Hidden and excluded series are never hit.
     c.series(1).setDisplay(Hide);
     c.series(2).setDisplay(Exclude);

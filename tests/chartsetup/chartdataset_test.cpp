@@ -38,7 +38,7 @@ TEST(ChartDataSet, SeriesFromTheGridWithHolesWhereNoNumber)
     }
     EXPECT_EQ(f.trend.series(1).pointCount(), 5);
     EXPECT_EQ(f.d.YAxisMode, 0);
-    EXPECT_EQ(f.state().FreshLoad, -1);
+    EXPECT_EQ(f.state().ViewUntouched, -1);
     EXPECT_EQ(f.d.XGridVisible, -1);
     EXPECT_EQ(f.d.InUpdate, 0);
     EXPECT_EQ(f.host.caption, "/data/file.ztf");
@@ -197,7 +197,7 @@ TEST(ChartDataSet, CancelDuringTheSecondChannelLeavesTheRestUndone)
     EXPECT_GT(f.trend.series(1).memoryBytes(), 0u);
     EXPECT_EQ(f.trend.series(2).memoryBytes(), 0u);
     EXPECT_EQ(f.state().Combo.Count(), 0);
-    EXPECT_EQ(f.state().FreshLoad, 0);
+    EXPECT_EQ(f.state().ViewUntouched, 0);
     EXPECT_EQ(f.d.InUpdate, -1);
     EXPECT_TRUE(f.host.level0.empty());
     EXPECT_FALSE(f.trend.isBatched());

@@ -89,7 +89,7 @@ TEST_F(WindowMenuTest, ContextMenuFollowsTheWindowsToolbarsAndDisplay)
     EXPECT_TRUE(f->Toolbar2Button(3)->isVisible());
     EXPECT_TRUE(f->Toolbar2Button(19)->isVisible());
     f->Toolbar1Button(5)->setEnabled(false);
-    TrendData(1).BandButton = 1;
+    TrendData(1).BandMode = 1;
     QStringList shown;
     TrendCommandBars::SetPopupHandler([&](QMenu& m, const QPoint&) -> QAction* {
         for (QAction* a : m.actions())
@@ -103,7 +103,7 @@ TEST_F(WindowMenuTest, ContextMenuFollowsTheWindowsToolbarsAndDisplay)
     EXPECT_TRUE(b->Item("menubar1", 0)->isEnabled());
     EXPECT_FALSE(b->Item("B_Menu1", 3)->isVisible());
     EXPECT_FALSE(b->Item("topmenu", 4)->isEnabled());
-    EXPECT_EQ(TrendData(1).BandButton, 0);
+    EXPECT_EQ(TrendData(1).BandMode, 0);
     EXPECT_FALSE(shown.contains(QStringLiteral("topmenu(6)")));
     EXPECT_TRUE(shown.contains(QStringLiteral("B_Menu1(2)")));
 

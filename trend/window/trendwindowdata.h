@@ -111,13 +111,31 @@ struct TrendWindowData {
     int32_t ShownFirst = 0;
     int32_t ShownLast = 0;
     int32_t RecordFactor = 1;
-    int16_t BandSuppressed = 0;
-    int16_t BandButton = 0;
-    // Mouse state of the chart handlers, set at the window's load.
-    int16_t MouseDragging = 0;
-    int16_t MouseFlag = -1;
-    int32_t ZoomStep = 1;
-    int16_t DragRasterOp = 10;
+    // The rubber band of the chart's mouse handlers: 0 none, 1 time band (left button), 2 value
+    // band (right button); its rectangle in chart pixels (-1 in all four: no band), the press
+    // that started it and the record found at its ends.
+    int16_t BandMode = 0;
+    int32_t BandLeft = -1;
+    int32_t BandTop = -1;
+    int32_t BandRight = -1;
+    int32_t BandBottom = -1;
+    std::array<int32_t, 4> BandInvertRect{-1, -1, -1, -1}; // left, top, right, bottom
+    int16_t BandRopMode = 10;
+    int32_t PressX = 0;
+    int32_t PressY = 0;
+    int32_t HitSeries = 0;
+    int32_t HitPoint = 0;
+    double HitDistance = 0;
+    // 0 after a left press outside the chart area until the next release: moves do nothing.
+    int16_t MouseTrackingOn = -1;
+    // Hand-over from the mouse-move to the hover timer: the record under the pointer (its
+    // texts and its point on the trend chart, 0 when none) and the pointer in chart pixels.
+    QString HoverDate;
+    QString HoverTime;
+    int16_t HoverTenths = 0;
+    int32_t HoverPoint = 0;
+    int32_t HoverX = 0;
+    int32_t HoverY = 0;
     // Last pointer position over a chart (chart pixels), read by the click, which carries none.
     int32_t PointerX = 0;
     int32_t PointerY = 0;

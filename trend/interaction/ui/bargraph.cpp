@@ -2,6 +2,7 @@
 // the bar chart Chart2D1(1), six channels at a time with the bar scroll bars, and the step that
 // ties the window's readouts and scroll bars to their handlers.
 #include "trend/interaction/ui/cursorreadout.h"
+#include "trend/interaction/ui/chartmouse.h"
 
 #include "common/language.h"
 #include "platform/chart/chart2d.h"
@@ -162,6 +163,8 @@ void InstallCursorSteps()
     chartsetup::SetupWindowHooks& s = chartsetup::WindowHooks();
     s.MakerGraphSet = [](frmScrollTime& f) { MakerGraphSet(f); };
     s.OnBarLabelSet = [](frmScrollTime& f) { AddBarValueLabel(f); };
+    // A load forgets the rubber band.
+    s.ClearRubberBand = [](frmScrollTime& f) { ClearRubberBand(f); };
     ToolWindows().BuildReadoutGrid = [](frmScrollTime& f) { BuildCursorGrid(f); };
     // How the value conversions read a window's pens.
     etc::SetPenViewLookup([](int16_t w, int16_t ch, etc::PenView& out) {

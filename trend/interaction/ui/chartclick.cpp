@@ -3,6 +3,7 @@
 // record; the double-click flag, the pointer position the click uses and the busy flag of the
 // chart's own action.
 #include "trend/interaction/ui/cursorreadout.h"
+#include "trend/interaction/ui/chartmouse.h"
 
 #include "common/ui/frmSplash.h"
 #include "platform/chart/chart2d.h"
@@ -10,7 +11,7 @@
 #include "trend/interaction/seriesstats.h"
 #include "trend/window/ui/frmScrollTime.h"
 
-#include <QRandomGenerator>
+#include <QTimer>
 #include <cmath>
 #include <exception>
 
@@ -79,7 +80,7 @@ void placeCursor(frmScrollTime& f, const chart::HitResult& hit)
 void ChartClick(frmScrollTime& f, int index)
 {
     TrendWindowData& d = f.Data();
-    if (d.ChartActionBusy == -1)
+    if (d.ChartActionBusy == -1 || d.ActionToolActive == -1)
         return;
     try {
         chart::Chart2D& clicked = index == 1 ? f.BarChart() : f.TrendChart();
@@ -87,53 +88,18 @@ void ChartClick(frmScrollTime& f, int index)
         if (index == 1) {
             if (titleRegion(hit.region))
                 runChartCommand(f, kBarTitleCommand);
-            return;
-        }
-        if (titleRegion(hit.region)) {
+        } else if (titleRegion(hit.region)) {
             runChartCommand(f, kTrendTitleCommand);
             return;
+        } else {
+            // The chart's area code covers the axes too: a cursor goes only on the plot itself.
+            const bool onPlot = hit.region == chart::InChartArea && clicked.plotRect().contains(d.PointerX, d.PointerY);
+            if (onPlot && (d.CursorModeA == -1 || d.CursorModeB == -1))
+                placeCursor(f, hit);
         }
-        // The chart's area code covers the axes too: a cursor goes only on the plot itself.
-        const bool onPlot = hit.region == chart::InChartArea && clicked.plotRect().contains(d.PointerX, d.PointerY);
-        if (onPlot && (d.CursorModeA == -1 || d.CursorModeB == -1))
-            placeCursor(f, hit);
+        f.TrendChart().refresh();
     } catch (const std::exception&) {
         // A placement that fails leaves the cursors as they were; the batch has ended.
-    }
-}
-
-void ChartMouseDown(frmScrollTime& f, int index, int button, int x, int y)
-{
-    try {
-        chart::Chart2D& c = index == 1 ? f.BarChart() : f.TrendChart();
-        const chart::HitResult hit = c.hitTest(x, y);
-        // Right press outside the plot: the chart's context menu.
-        if (button == 2) {
-            const bool outsidePlot = hit.region == chart::InChartArea && !c.plotRect().contains(x, y);
-            if (hit.region == chart::Elsewhere || outsidePlot) {
-                if (index == 0)
-                    c.clearBand();
-                f.ShowChartMenu(int16_t(index));
-                return;
-            }
-        }
-        if (index != 1 || hit.region != chart::InChartArea)
-            return;
-        // A press on a bar changes its fill: left a random pattern, right the cursor's own.
-        const chart::NearestPoint np = c.nearestPoint(x, y, 3);
-        if (np.series < 1 || np.point < 1 || np.distance > 5)
-            return;
-        chart::ChartSeries& s = c.series(np.series);
-        chart::PointStyle ps = s.pointStyle(np.point) ? *s.pointStyle(np.point) : chart::PointStyle{};
-        if (button == 1)
-            ps.fillPattern = QRandomGenerator::global()->bounded(1, 18);
-        else if (button == 2)
-            ps.fillPattern = np.series == 1 ? 2 : 8;
-        else
-            return;
-        s.setPointStyle(np.point, ps);
-    } catch (const std::exception&) {
-        // A press that cannot be served changes nothing.
     }
 }
 
@@ -186,18 +152,20 @@ void ChartDrop(frmScrollTime& f, int index, const chart::DropPayload& payload, i
 
 void ConnectChartEvents(frmScrollTime& f)
 {
+    if (f.Timer1)
+        QObject::connect(f.Timer1, &QTimer::timeout, &f, [&f] { HoverTimerTick(f); });
     for (chart::ChartWidget* w : f.Chart2D1) {
         if (!w)
             continue;
         chart::Chart2D* c = &w->chart();
-        QObject::connect(c, &chart::Chart2D::mouseMoved, &f, [&f](int, int, int, int x, int y) {
-            f.Data().PointerX = x;
-            f.Data().PointerY = y;
+        QObject::connect(c, &chart::Chart2D::mouseMoved, &f, [&f](int index, int buttons, int, int x, int y) {
+            ChartMouseMove(f, index, buttons, x, y);
         });
         QObject::connect(c, &chart::Chart2D::mouseDown, &f, [&f](int index, int button, int, int x, int y) {
-            f.Data().PointerX = x;
-            f.Data().PointerY = y;
             ChartMouseDown(f, index, button, x, y);
+        });
+        QObject::connect(c, &chart::Chart2D::mouseUp, &f, [&f](int index, int button, int, int x, int y) {
+            ChartMouseUp(f, index, button, x, y);
         });
         QObject::connect(c, &chart::Chart2D::dropped, &f, [&f](int index, const chart::DropPayload& p, int x, int y) {
             ChartDrop(f, index, p, x, y);
@@ -205,7 +173,7 @@ void ConnectChartEvents(frmScrollTime& f)
         QObject::connect(c, &chart::Chart2D::clicked, &f, [&f](int index) { ChartClick(f, index); });
         QObject::connect(c, &chart::Chart2D::doubleClicked, &f, [&f](int) { f.Data().ChartDoubleClicked = -1; });
         QObject::connect(c, &chart::Chart2D::modifyStart, &f, [&f](int) { f.Data().ChartActionBusy = -1; });
-        QObject::connect(c, &chart::Chart2D::modifyEnd, &f, [&f](int) { f.Data().ChartActionBusy = 0; });
+        QObject::connect(c, &chart::Chart2D::modifyEnd, &f, [&f](int index) { ChartActionEnd(f, index); });
     }
 }
 

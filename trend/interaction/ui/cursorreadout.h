@@ -61,13 +61,11 @@ void AddBarValueLabel(frmScrollTime& f);
 // ---- chart events ----
 // A click on chart `index` (0 trend, 1 bars) at the last pointer position.
 void ChartClick(frmScrollTime& f, int index);
-// A press on chart `index`: a right press outside the plot opens the chart's context menu; a
-// press within 5 pixels of a bar changes its fill pattern.
-void ChartMouseDown(frmScrollTime& f, int index, int button, int x, int y);
 // A text dropped from the label tool: a "Dropped" label at the nearest record within 100
 // pixels, "hh:nn text"; a record that has one gets the new text only.
 void ChartDrop(frmScrollTime& f, int index, const chart::DropPayload& payload, int x, int y);
-// Ties the window's charts' pointer, click, double-click and action events to the handlers.
+// Ties the window's charts' mouse, click, double-click, drop and action events and the hover
+// timer to their handlers (chartmouse.h).
 void ConnectChartEvents(frmScrollTime& f);
 
 // Fills the window steps of the cursors and the bar graph and ties every window's readout tips

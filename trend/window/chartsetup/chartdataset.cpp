@@ -193,7 +193,7 @@ int16_t ChartDataSet(const ChartSetupContext& c)
         return 0;
 
     // 18.-19.
-    st.FreshLoad = -1;
+    st.ViewUntouched = -1;
     d.XGridVisible = trend.axis(chart::AxisId::X).gridDefault() ? -1 : 0;
     ChannelComboSet(c, 0);
     SeriesLabelSet(c);

@@ -39,7 +39,7 @@ struct ChannelCombo {
 };
 
 struct ChartSetupState {
-    int16_t FreshLoad = 0;  // -1 after a set-up until the chart is used
+    int16_t ViewUntouched = 0; // -1 after a set-up until a rubber band starts
     QString StatusCaption;  // caption of the hidden status label ("TAG")
     ChannelCombo Combo;
     AlarmPointStyleTable AlarmPointStyle;

@@ -194,11 +194,31 @@ void frmScrollTime::BuildControls()
     Label1 = new QLabel(Client);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->hide();
+    // The hover readout: light green, 1460 twips wide; the readout sets its text, colour,
+    // height and place.
+    Text1 = new QLabel(Client);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setFixedWidth(tw(1460));
+    Text1->setAutoFillBackground(true);
+    Text1->setFrameShape(QFrame::Box);
+    Text1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Text1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Text1->setMargin(0);
+    {
+        QPalette pal = Text1->palette();
+        pal.setColor(QPalette::Window, QColor(0x80, 0xFF, 0x80));
+        Text1->setPalette(pal);
+    }
+    Text1->hide();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(200);
 
     // Controls that float over the charts stay above them.
     for (QWidget* wdg : {static_cast<QWidget*>(scrGraph), static_cast<QWidget*>(VScroll1),
                          static_cast<QWidget*>(BarGrpHscroll), static_cast<QWidget*>(BarGrpVscroll),
-                         static_cast<QWidget*>(Combo1)})
+                         static_cast<QWidget*>(Combo1), static_cast<QWidget*>(Text1)})
         wdg->raise();
 }
 
@@ -223,11 +243,10 @@ void frmScrollTime::Form_Load()
     d.InFormLoad = -1;
     if (Hooks().CheckZipLibraries)
         Hooks().CheckZipLibraries(*this);
-    d.MouseDragging = 0;
-    d.ZoomStep = 1;
+    d.ChartActionBusy = 0;
     d.LoadIdle = -1;
-    d.DragRasterOp = 10;
-    d.MouseFlag = -1;
+    d.BandRopMode = 10;
+    d.MouseTrackingOn = -1;
     d.RecordFactor = 1;
     etc::ResetTrendWindow(*this);
     d.FileListCount = 0;

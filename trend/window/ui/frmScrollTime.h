@@ -18,6 +18,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QScrollBar;
+class QTimer;
 class QToolBar;
 class TrendCommandBars;
 class frmScrollTime;
@@ -91,6 +92,8 @@ public:
     QComboBox* Combo1 = nullptr;     // Y-axis channel
     QLabel* Commentset = nullptr;    // status line
     QLabel* lblDateTemp = nullptr;   // date-time under the pointer
+    QLabel* Text1 = nullptr;         // hover readout over the charts (hidden until the pointer rests)
+    QTimer* Timer1 = nullptr;        // one-shot hover timer, 200 ms
     std::array<chart::ChartWidget*, 2> Chart2D1{}; // 0 trend chart, 1 bar chart
     platform::GridView* vaSpread2 = nullptr;       // A/B readout grid
     QScrollBar* scrGraph = nullptr;      // horizontal time scroll bar

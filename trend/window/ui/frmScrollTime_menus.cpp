@@ -51,7 +51,7 @@ TrendCommandBars* frmScrollTime::CommandBars()
     commandBars_->SetHelpLabel(Commentset);
     commandBars_->AfterPopup = [self] {
         if (self)
-            self->Data().BandButton = 0; // the release of the opening button starts no rubber band
+            self->Data().BandMode = 0; // the release of the opening button starts no rubber band
     };
     return commandBars_;
 }
