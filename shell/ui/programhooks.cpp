@@ -89,41 +89,6 @@ void InstallTrendCommandPlaceholders()
 {
     // Only hooks that no part of this build has filled: a part that lands later takes its own.
     TrendWindowHooks& h = frmScrollTime::Hooks();
-    if (!h.ExecChartCommand)
-        h.ExecChartCommand = [](frmScrollTime& f, int command) {
-            G.CurrentGroupNo = f.WindowNo();
-            // The chart dialogs already built open from here until the dispatcher takes over.
-            if (command == 16 || command == 21)
-                ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmBackStyle, f, command == 21 ? 1 : 0);
-            else if (command == 11 || command == 19) {
-                if (ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmYAxesStyle, f, command == 19 ? 1 : 0))
-                    f.Form_Resize();
-            } else if (command == 17 || command == 22) {
-                G.ChartIndex = command == 22 ? 1 : 0;
-                QWidget* tool = ScrollTM::ToolWindowOf(MainSUB::ActionWindows, f.WindowNo(),
-                                                       ScrollTM::ToolWindows().ActionWindow);
-                if (!tool) {
-                    ShowNotAvailable();
-                    return;
-                }
-                tool->show();
-                tool->raise();
-                tool->activateWindow();
-            } else if (command == 14 || command == 20)
-                ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmTitleSet, f, command == 20 ? 1 : 0);
-            else if (command == 13)
-                ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmXlblSet, f, 0);
-            else if (command == 15)
-                ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmLegendSet, f, 0);
-            else if (command == 9)
-                ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmMrkSet, f, 0);
-            else if (command == 10) {
-                // Channels now drawn with neither line nor symbol leave the readout, after any close.
-                if (ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmTrndStyleSet, f, 0))
-                    ScrollTM::HideUnshownChannelRows(f);
-            } else
-                ShowNotAvailable();
-        };
     if (!h.SwitchDisplayMode)
         h.SwitchDisplayMode = [](frmScrollTime&, int) { ShowNotAvailable(); };
 
