@@ -156,7 +156,10 @@ void GridPrintEngine::DrawPage(platform::Printer& p, int32_t page) const
         const double x0 = cols.Pos(i), w = cols.Pos(i + 1) - x0;
         for (int32_t j = 1; j < rows.count(); ++j) {
             const int32_t r = rows.Cell(j);
-            QString text = c == 0 ? (r > 0 ? QString::number(r) : QString()) : grid_.Text(c, r);
+            // A row header prints as it shows: its own text, else the row number.
+            QString text = grid_.Text(c, r);
+            if (c == 0 && text.isEmpty() && r > 0)
+                text = QString::number(r);
             if (text.isEmpty())
                 continue;
             const int align = r == 0 || c == 0 ? PrintGridSource::AlignCenter : grid_.TypeHAlign(c, r);
@@ -170,13 +173,14 @@ void GridPrintEngine::DrawPage(platform::Printer& p, int32_t page) const
                         break;
                     width = cols.Pos(k + 1) - x0;
                 }
-            QStringList lines{text};
-            if (cell && grid_.WordWrap(c, r) && p.TextWidth(text) + gridpages::kFitSlack > width) {
-                const double lineHeight = p.TextHeight();
-                const double room = rows.Pos(j + 1) - rows.Pos(j) - kInset;
-                const int fit = lineHeight > 0 ? std::max(1, int(room / lineHeight)) : 1;
+            // A text with line breaks (a unit under a tag, a two-line column title) prints its
+            // lines as far as the row has room for them.
+            const double lineHeight = p.TextHeight();
+            const double room = rows.Pos(j + 1) - rows.Pos(j) - kInset;
+            const int fit = lineHeight > 0 ? std::max(1, int(room / lineHeight)) : 1;
+            QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').split(u'\n').mid(0, fit);
+            if (cell && lines.size() == 1 && grid_.WordWrap(c, r) && p.TextWidth(text) + gridpages::kFitSlack > width)
                 lines = wrapLines(p, text, width).mid(0, fit);
-            }
             double y = rows.Pos(j) + kInset;
             for (QString line : lines) {
                 line = gridpages::FitText(p, line, width, align);

@@ -1,6 +1,7 @@
 #include "shell/ui/programhooks.h"
 
 #include "alarmaudit/ui/dlgAuditFileSelect.h"
+#include "annotations/ui/frmMarkerView.h"
 #include "alarmaudit/ui/dlgAuditGroup.h"
 #include "alarmaudit/auditfileloader.h"
 #include "alarmaudit/ui/auditloadhost.h"
@@ -128,6 +129,8 @@ void RegisterProgramHooks()
     search::InstallSearchWindow();
     // Chart commands, the replay command and the calculated lines of the trend windows.
     ScrollTM::InstallChartCommands();
+    // The marker value list (file command 6), which the cursors fill.
+    markerview::InstallMarkerView();
 
     // The older files' markers become comment labels at their records.
     ScrollTM::BinaryFinish().AddCommentLabel = [](frmScrollTime& f, int index, int height, const QString& text) {
@@ -227,7 +230,9 @@ void RegisterProgramHooks()
     };
     paramPrint.ShowPreview = [](QWidget* owner) { etc::ShowGridPreview(owner); };
     paramPrint.PrintList = [] { etc::PrintSpreadSheet(1, 2); };
-    etc::SetSpreadSheetLookup([](int, int source) -> platform::GridView* {
+    etc::SetSpreadSheetLookup([](int group, int source) -> platform::GridView* {
+        if (source == 1)
+            return markerview::SpreadSheetOf(group);
         frmParamList* list = frmParamList::Instance();
         return source == 2 && list ? list->vaSpread1 : nullptr;
     });

@@ -274,6 +274,7 @@ TEST_F(FileCommandTest, CommandsWithoutTheirWindowSayNotAvailableAndZeroOr17DoNo
     ToolWindows().DataListWindow = {}; // built: the data list's own tests run 5
     ToolWindows().frmMarkerGraph = {}; // built: the series dialogs' own tests run 8 and 11
     ToolWindows().frmAlmPointSet = {};
+    ToolWindows().MarkerView = {}; // built: the marker list's own tests run command 6
     auto notices = [] {
         int n = 0;
         for (QWidget* top : QApplication::topLevelWidgets())

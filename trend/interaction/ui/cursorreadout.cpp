@@ -74,6 +74,14 @@ std::function<MarkerListTarget*(int16_t w)>& MarkerListLookup()
     return lookup;
 }
 
+void MarkerListAllCalSet(int16_t w)
+{
+    if (w < 1 || w > 10 || TrendData(w).MarkerViewOpen != -1 || !MarkerListLookup())
+        return;
+    if (MarkerListTarget* list = MarkerListLookup()(w))
+        list->All_Cal_Set();
+}
+
 void SetCursorCellColor(frmScrollTime& f, int col, int row, int16_t inAlarm)
 {
     f.vaSpread2->grid()->SetForeColor(col, row, inAlarm == -1 ? kRed : kBlack);

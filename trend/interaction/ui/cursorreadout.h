@@ -26,11 +26,13 @@ public:
     virtual ~MarkerListTarget() = default;
     virtual platform::GridView* MarkerGrid() = 0;
     virtual void ToolbarSet(int16_t button) = 0;
-    // Refills the statistics over all data (after a revolution step); a list that shows none
-    // has nothing to refill.
-    virtual void All_Cal_Set() {}
+    // Refills the statistics over all data (after the chart shows another revolution).
+    virtual void All_Cal_Set() = 0;
 };
 std::function<MarkerListTarget*(int16_t w)>& MarkerListLookup();
+// All_Cal_Set of window w's marker list when it is open (the chart command dispatcher's call
+// after a change of revolution).
+void MarkerListAllCalSet(int16_t w);
 
 // ---- readout grid ----
 void BuildCursorGrid(frmScrollTime& f);

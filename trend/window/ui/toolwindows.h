@@ -51,6 +51,7 @@ struct ToolWindowFactories {
     Dialog frmXlblSet;      // time-axis labels (chart command 13)
     Dialog frmTitleSet;     // titles (chart commands 14 trend chart, 20 bar chart)
     Dialog frmLegendSet;    // legend (chart command 15)
+    Dialog frmCalcLineSet;  // calculated lines (the marker list's command 7)
     // Program-wide windows shown modeless.
     std::function<QWidget*()> labelform;                 // label tool (command 9)
     std::function<QWidget*(frmScrollTime& f)> frmPrint_wk; // print work window, built from the capture

@@ -1,0 +1,102 @@
+#pragma once
+// The marker value list of one trend window: the values at cursors A and B, their difference,
+// five statistics over all data and five between the cursors, one row per channel. Its toolbar
+// moves the cursors, recomputes between them, opens the calculated-line dialog and prints,
+// previews and exports the list. The trend window's cursors write its cursor columns through
+// ScrollTM::MarkerListTarget. Not the readout grid beside the chart (trend/interaction).
+#include "annotations/markerlist.h"
+#include "trend/interaction/ui/cursorreadout.h"
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenuBar;
+class QToolBar;
+class frmScrollTime;
+namespace platform {
+class GridView;
+}
+
+class frmMarkerView : public QWidget, public ScrollTM::MarkerListTarget {
+    Q_OBJECT
+public:
+    // Loads the list of trend window G.CurrentGroupNo (Form_Load).
+    explicit frmMarkerView(QWidget* parent = nullptr);
+    ~frmMarkerView() override;
+
+    // MarkerListTarget
+    platform::GridView* MarkerGrid() override { return vaSpread1; }
+    void ToolbarSet(int16_t button) override;
+    void All_Cal_Set() override;
+
+    // Output (print settings, export).
+    void ApplyPrintSettings();
+    void SaveMarkerList();
+    QString AskExportFileName();
+    // What the grid shows, for the export.
+    markerlist::ExportTable ShownTable() const;
+
+    // Hint of the toolbar button under a toolbar position (the hint strip's text).
+    void Toolbar1_MouseMove(const QPoint& pos);
+    // Tip of a grid cell (the cursor and its alarm levels on a red cursor value).
+    QString CellTip(int col, int row) const;
+    // Header double-click: the column fits its widest text.
+    void vaSpread1_DblClick(int col, int row);
+
+    void gamen_1_Click();
+    void disp_1_Click();
+    void disp_2_Click();
+    void CAl_1_Click();
+
+    int16_t WindowNo = 0;
+    platform::GridView* vaSpread1 = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QMenuBar* MenuBar = nullptr;
+    std::array<QAction*, markerlist::kButtonCount + 1> Buttons{}; // 1..15
+    QAction* gamen = nullptr;
+    QAction* disp = nullptr;
+    QAction* CAl = nullptr;
+    QAction* gamen_1 = nullptr;
+    QAction* disp_1 = nullptr;
+    QAction* disp_2 = nullptr;
+    QAction* CAl_1 = nullptr;
+
+    // The list of window w while it is loaded, else null.
+    static frmMarkerView* Of(int w);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    frmScrollTime* Trend() const;
+    void SetCaptions();
+    void SetupGrid();
+    void Span_Cal_Set();
+    void RefreshCursorColumns();
+    void RefreshCalcLines();
+    void SetCursorBars(int k, int32_t position);
+    void HideUnusedRows();
+    void MoveCursor(int k, int step);
+    void RecalculateSpan();
+    void ShowGroup(int first, int last, bool shown);
+    void PreviewList();
+    void PrintList();
+    void Form_Unload();
+    bool unloaded_ = false;
+    bool loading_ = true;
+    bool recalcAsked_ = false;
+};
+
+namespace markerview {
+// Registers the list with the trend windows: file command 6, the cursor columns, the
+// recalculation and the grid printing's source 1 lookup (through SpreadSheetOf).
+void InstallMarkerView();
+// The grid of window w's list for the grid printing (source 1), null when it is not open.
+platform::GridView* SpreadSheetOf(int w);
+} // namespace markerview

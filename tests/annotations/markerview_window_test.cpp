@@ -1,0 +1,595 @@
+// The marker value list offscreen, opened by the trend window's file command 6 as the
+// program's own hook registration wires it: its grid, the cursor commands and their bounds,
+// the recalculation between the cursors, the column groups, tips, the text export through the
+// save dialog and a print to the PDF printer read back.
+#include "tests/trend/trendwindowfixture.h"
+
+#include "tests/gen/ztfgen.h"
+
+#include "annotations/ui/frmMarkerView.h"
+#include "common/globals.h"
+#include "common/helpers.h"
+#include "platform/chart/chart2d.h"
+#include "platform/printer/printer.h"
+#include "platform/seams.h"
+#include "platform/ui/grid/gridview.h"
+#include "platform/ui/printer/systemprinters.h"
+#include "printing/ui/SPRDprint.h"
+#include "printing/ui/sumPrev.h"
+#include "common/printsettings.h"
+#include "recorder/recorderenv.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/programhooks.h"
+#include "trend/interaction/ui/cursorreadout.h"
+#include "trend/window/circular.h"
+#include "trend/window/loaderhooks.h"
+#include "trend/window/ui/toolwindows.h"
+#include "trend/window/ui/ztfload.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QDir>
+#include <QScreen>
+#include <QThread>
+#include <QToolBar>
+#include <cmath>
+
+namespace {
+
+using ScrollTM::TrendWindows;
+
+class MarkerViewTest : public TrendWindowTest {
+protected:
+    void SetUp() override
+    {
+        TrendWindowTest::SetUp();
+        MainSUB::RegisterProgramHooks();
+        recorder::setLocale({});
+        platform::setDesktopOpener([this](const QString& p) {
+            opened << p;
+            return true;
+        });
+        platform::setFileDialogHandler([this](const platform::FileDialogRequest& r) {
+            filters << r.filter;
+            return answer.isEmpty() ? QStringList{} : QStringList{answer};
+        });
+    }
+    void TearDown() override
+    {
+        platform::setDesktopOpener({});
+        platform::setFileDialogHandler({});
+        DecimalSepCode = 46;
+        if (frmMain* m = frmMain::Instance())
+            m->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TrendWindowTest::TearDown();
+    }
+    // Window w loaded as the loaders leave it: cells[ch - 1][r - 1] the value texts.
+    frmScrollTime& loaded(int w, const std::vector<std::vector<QString>>& cells, int32_t interval = 1000)
+    {
+        frmScrollTime* f = TrendWindows(w);
+        f->resize(1000, 700);
+        f->show();
+        settle();
+        TrendWindowData& d = f->Data();
+        const int n = int(cells.size()), records = int(cells[0].size());
+        d.RecordCount = records;
+        d.ChannelCount = int16_t(n);
+        d.SampleInterval = interval;
+        d.StartTime = 45000; // 2023-03-15
+        d.vaSpread1.GrowTo(records, 2 * n);
+        for (int ch = 1; ch <= n; ++ch) {
+            d.ChannelTable.SetTag(ch, QStringLiteral("CH%1").arg(ch));
+            for (int r = 1; r <= records; ++r)
+                if (!cells[size_t(ch - 1)][size_t(r - 1)].isEmpty())
+                    d.vaSpread1.SetText(2 * ch, r, cells[size_t(ch - 1)][size_t(r - 1)]);
+        }
+        d.ChannelTable.SetUnit(1, QStringLiteral("degC"));
+        for (int ch = 1; ch <= n; ++ch)
+            d.PenSettings.Decimals[size_t(ch)] = 2;
+        G.OpenFileCount = 1;
+        G.Windows[w].WindowFileName = QStringLiteral("/data/a.ztf");
+        EXPECT_EQ(ScrollTM::PostLoadSteps().ChartDataSet(int16_t(w)), -1);
+        d.AlarmStates.Reset(n, records, 4);
+        frmScrollTime::Hooks().MakerGraphSet(*f);
+        return *f;
+    }
+    // The list as file command 6 opens it.
+    frmMarkerView& open(frmScrollTime& f)
+    {
+        f.ExecFileCommand(6);
+        settle();
+        frmMarkerView* list = frmMarkerView::Of(f.WindowNo());
+        EXPECT_NE(list, nullptr);
+        EXPECT_EQ(MainSUB::MarkerViews[size_t(f.WindowNo())].data(), list);
+        return *list;
+    }
+    // What a click on the chart does with a cursor: MarkerPos, the line, MarkABset.
+    static void place(frmScrollTime& f, int ab, int32_t pos)
+    {
+        f.Data().MarkerPos[size_t(ab)] = pos;
+        ScrollTM::PlaceMarkerLines(f);
+        ScrollTM::MarkABset(f, int16_t(ab), pos);
+    }
+    static QString cell(frmMarkerView& l, int c, int r) { return l.vaSpread1->grid()->text(c, r); }
+    static std::vector<std::vector<QString>> channels(int n, int records)
+    {
+        std::vector<std::vector<QString>> cells(static_cast<size_t>(n));
+        for (int c = 0; c < n; ++c)
+            for (int r = 0; r < records; ++r)
+                cells[size_t(c)].push_back(QString::number(c * 10 + r));
+        return cells;
+    }
+    QString missing() const { return Common::GetLangText(179); }
+
+    QStringList opened, filters;
+    QString answer;
+};
+
+} // namespace
+
+TEST_F(MarkerViewTest, FileCommandSixOpensTheListWithHeadersAndAllDataStatistics)
+{
+    frmScrollTime& f = loaded(2, {{"12.5", "10.25", "OVER", "4"}, {"1", "2", "3", "4"}, {"OVER", "", "", ""}});
+    frmMarkerView& l = open(f);
+    const platform::GridModel& g = *l.vaSpread1->grid();
+    EXPECT_EQ(f.Data().MarkerViewOpen, -1);
+    EXPECT_EQ(l.windowTitle(), Common::GetLangText(78));
+    EXPECT_EQ(g.MaxCols(), 13);
+    EXPECT_EQ(g.MaxRows(), 4);
+    // Row headers of one and two lines, the time row.
+    EXPECT_EQ(cell(l, 0, 1), Common::GetLangText(77));
+    EXPECT_EQ(cell(l, 0, 2), "CH1\n[degC]");
+    EXPECT_EQ(cell(l, 0, 3), "CH2");
+    EXPECT_GT(l.vaSpread1->RowHeight(2), l.vaSpread1->RowHeight(3));
+    EXPECT_EQ(cell(l, 1, 0), Common::GetLangText(8));
+    EXPECT_EQ(cell(l, 3, 0), "A-B");
+    EXPECT_EQ(cell(l, 4, 0), Common::GetLangText(230) + "\n" + Common::GetLangText(71));
+    EXPECT_EQ(cell(l, 13, 0), Common::GetLangText(78) + "\n" + Common::GetLangText(75));
+    // All data: maximum, minimum, mean, deviation, median; a channel without values gives 179.
+    EXPECT_EQ(cell(l, 4, 2), "12.5");
+    EXPECT_EQ(cell(l, 5, 2), "4");
+    EXPECT_EQ(cell(l, 6, 3), "2.5");
+    EXPECT_EQ(cell(l, 8, 3), "2.5");
+    for (int c = 4; c <= 8; ++c)
+        EXPECT_EQ(cell(l, c, 4), missing()) << c;
+    // No cursor: columns 1 and 2 empty, A-B 179.
+    EXPECT_EQ(cell(l, 1, 2), "");
+    EXPECT_EQ(cell(l, 2, 2), "");
+    EXPECT_EQ(cell(l, 3, 2), missing());
+    // Colours and borders of the statistic blocks; everything locked.
+    EXPECT_EQ(g.BackColor(4, 2), QColor(192, 255, 255));
+    EXPECT_EQ(g.BackColor(9, 2), QColor(192, 255, 192));
+    EXPECT_EQ(g.BorderColor(13, 4), QColor(192, 192, 192));
+    EXPECT_EQ(g.BorderSides(13, 4), 15);
+    EXPECT_TRUE(g.IsLocked(1, 2));
+    EXPECT_TRUE(l.gamen_1->isChecked());
+    EXPECT_TRUE(l.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(l.disp_1->isChecked() && l.disp_2->isChecked());
+    EXPECT_FALSE(l.CAl_1->isChecked());
+
+    // Command 6 again brings the same list to the front.
+    f.ExecFileCommand(6);
+    EXPECT_EQ(frmMarkerView::Of(2), &l);
+    // Closing it lets the cursors write only the readout grid.
+    l.close();
+    settle();
+    EXPECT_EQ(f.Data().MarkerViewOpen, 0);
+    EXPECT_EQ(frmMarkerView::Of(2), nullptr);
+    place(f, 1, 1); // no list to write into
+}
+
+TEST_F(MarkerViewTest, UnsetCursorsWarnWithText565)
+{
+    frmScrollTime& f = loaded(1, channels(2, 5));
+    frmMarkerView& l = open(f);
+    Boxes boxes;
+    for (int b : {1, 2, 4, 5, 8})
+        l.ToolbarSet(int16_t(b));
+    ASSERT_EQ(boxes.texts.size(), 5);
+    for (const QString& t : boxes.texts)
+        EXPECT_EQ(t, Common::GetLangText(565));
+    EXPECT_EQ(f.Data().MarkerPos[1], 0);
+    // Cursor A alone: its moves work, command 8 still warns.
+    place(f, 1, 3);
+    l.ToolbarSet(8);
+    EXPECT_EQ(boxes.texts.size(), 6);
+    EXPECT_EQ(cell(l, 9, 2), "");
+    // A separator or an unknown button does nothing.
+    l.ToolbarSet(3);
+    l.ToolbarSet(99);
+    EXPECT_EQ(boxes.texts.size(), 6);
+}
+
+TEST_F(MarkerViewTest, CursorMovesStopAtTheFirstAndLastRecord)
+{
+    frmScrollTime& f = loaded(1, channels(2, 5));
+    frmMarkerView& l = open(f);
+    TrendWindowData& d = f.Data();
+    place(f, 1, 1);
+    place(f, 2, 5);
+    Boxes boxes;
+    const int n = d.ChannelCount;
+    l.ToolbarSet(1); // A on the first record
+    l.ToolbarSet(5); // B on the last
+    EXPECT_EQ(d.MarkerPos[1], 1);
+    EXPECT_EQ(d.MarkerPos[2], 5);
+    EXPECT_EQ(f.TrendChart().x(n + 1, 1), 0);
+    EXPECT_EQ(f.TrendChart().x(n + 2, 1), 4);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+
+    l.ToolbarSet(2); // A right
+    l.ToolbarSet(4); // B left
+    EXPECT_EQ(d.MarkerPos[1], 2);
+    EXPECT_EQ(d.MarkerPos[2], 4);
+    EXPECT_EQ(f.TrendChart().x(n + 1, 1), 1);
+    EXPECT_EQ(f.TrendChart().x(n + 1, 2), 1);
+    EXPECT_EQ(f.TrendChart().x(n + 2, 2), 3);
+    EXPECT_EQ(cell(l, 1, 2), "1");
+    EXPECT_EQ(cell(l, 2, 3), "13");
+    EXPECT_EQ(cell(l, 3, 3), "-2");
+    // The bar graph follows the moved cursor.
+    EXPECT_EQ(f.BarChart().y(1, 2), 11);
+    EXPECT_EQ(f.BarChart().y(2, 2), 13);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(MarkerViewTest, CircularBoundsAndTheRevolutionStep)
+{
+    std::vector<std::vector<QString>> cells(1);
+    for (int r = 1; r <= 400; ++r)
+        cells[0].push_back(QString::number(r));
+    frmScrollTime& f = loaded(1, cells);
+    TrendWindowData& d = f.Data();
+    chart::Chart2D& trend = f.TrendChart();
+    frmMarkerView& l = open(f);
+    EXPECT_EQ(cell(l, 4, 2), "400");
+
+    trend.setChartType(chart::Polar);
+    ScrollTM::FoldIntoTurns(d, trend);
+    ScrollTM::ShowTurn(d, trend, 1);
+    d.CurrentTurn = 1;
+    ScrollTM::MarkerListAllCalSet(1);
+    EXPECT_EQ(cell(l, 4, 2), "360");
+    EXPECT_EQ(cell(l, 5, 2), "1");
+
+    // The next revolution: records 361..400.
+    ScrollTM::ShowTurn(d, trend, 2);
+    d.CurrentTurn = 2;
+    ScrollTM::MarkerListAllCalSet(1);
+    EXPECT_EQ(cell(l, 4, 2), "400");
+    EXPECT_EQ(cell(l, 5, 2), "361");
+
+    // Cursor A on the revolution's first angle, B on its last record: neither moves further.
+    auto putLine = [&](int k, double angle, int32_t pos) {
+        d.MarkerPos[size_t(k)] = pos;
+        trend.setX(1 + k, 1, 0);
+        trend.setX(1 + k, 2, angle);
+    };
+    putLine(1, 0, 361);
+    putLine(2, 39, 400);
+    Boxes boxes;
+    l.ToolbarSet(1);
+    l.ToolbarSet(5);
+    EXPECT_EQ(d.MarkerPos[1], 361);
+    EXPECT_EQ(d.MarkerPos[2], 400);
+    EXPECT_EQ(trend.x(3, 2), 39);
+    // One step inward moves the angle and the record.
+    l.ToolbarSet(4);
+    EXPECT_EQ(d.MarkerPos[2], 399);
+    EXPECT_EQ(trend.x(3, 2), 38);
+    // At angle 359 of a full revolution a move right stops too.
+    ScrollTM::ShowTurn(d, trend, 1);
+    d.CurrentTurn = 1;
+    putLine(1, 359, 360);
+    l.ToolbarSet(2);
+    EXPECT_EQ(d.MarkerPos[1], 360);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(MarkerViewTest, PercentModeHidesTheDeviationColumnsForGood)
+{
+    frmScrollTime& f = loaded(1, channels(2, 5));
+    f.Data().YAxisMode = -1;
+    frmMarkerView& l = open(f);
+    EXPECT_TRUE(l.vaSpread1->ColHidden(7));
+    EXPECT_TRUE(l.vaSpread1->ColHidden(12));
+    l.disp_1->trigger();
+    for (int c = 4; c <= 8; ++c)
+        EXPECT_TRUE(l.vaSpread1->ColHidden(c)) << c;
+    l.disp_1->trigger();
+    l.disp_2->trigger();
+    l.disp_2->trigger();
+    for (int c = 4; c <= 13; ++c)
+        EXPECT_EQ(l.vaSpread1->ColHidden(c), c == 7 || c == 12) << c;
+}
+
+TEST_F(MarkerViewTest, AutomaticRecalculationWaitsForTheNextPlacement)
+{
+    frmScrollTime& f = loaded(1, {{"1", "2", "3", "4", "5"}, {"OVER", "OVER", "OVER", "OVER", "OVER"}});
+    frmMarkerView& l = open(f);
+    place(f, 1, 2);
+    place(f, 2, 4);
+    EXPECT_EQ(cell(l, 9, 2), "");
+    l.CAl_1->trigger();
+    EXPECT_EQ(f.Data().MarkerAutoCalc, -1);
+    EXPECT_EQ(cell(l, 9, 2), ""); // nothing recomputed yet
+    place(f, 2, 5);
+    EXPECT_EQ(cell(l, 9, 2), "5");
+    EXPECT_EQ(cell(l, 10, 2), "2");
+    EXPECT_EQ(cell(l, 11, 2), "3.5");
+    EXPECT_EQ(cell(l, 13, 2), "3.5");
+    // A channel without values between the cursors: text 179 in every span column.
+    for (int c = 9; c <= 13; ++c)
+        EXPECT_EQ(cell(l, c, 3), missing()) << c;
+    // Off again: a move changes the cursor columns only.
+    l.CAl_1->trigger();
+    l.ToolbarSet(4);
+    EXPECT_EQ(cell(l, 9, 2), "5");
+    l.ToolbarSet(8);
+    EXPECT_EQ(cell(l, 9, 2), "4");
+    // The list remembers the switch for the next opening.
+    EXPECT_EQ(f.Data().MarkerAutoCalc, 0);
+    // Opening with the switch on and both cursors set fills the span columns at once.
+    l.close();
+    settle();
+    f.Data().MarkerAutoCalc = -1;
+    frmMarkerView& again = open(f);
+    EXPECT_TRUE(again.CAl_1->isChecked());
+    EXPECT_EQ(cell(again, 9, 2), "4");
+    EXPECT_EQ(cell(again, 10, 2), "2");
+}
+
+TEST_F(MarkerViewTest, AlarmTipsListEveryLevelInAlarm)
+{
+    frmScrollTime& f = loaded(1, channels(2, 5));
+    TrendWindowData& d = f.Data();
+    d.AlarmStates.set(2, 3, 1, 1);
+    d.AlarmStates.set(2, 3, 4, 2);
+    frmMarkerView& l = open(f);
+    place(f, 1, 3);
+    place(f, 2, 3);
+    EXPECT_EQ(l.vaSpread1->grid()->ForeColor(1, 3), QColor(255, 0, 0));
+    const QString alarm = Common::GetLangText(229);
+    EXPECT_EQ(l.CellTip(1, 3), Common::GetLangText(8) + "\n" + alarm + "1 " + MainSUB::GetAlarmKindText(1) + "\n" +
+                                   alarm + "4 " + MainSUB::GetAlarmKindText(2));
+    EXPECT_EQ(l.CellTip(2, 3).section('\n', 0, 0), Common::GetLangText(9));
+    EXPECT_EQ(l.CellTip(1, 2), ""); // black value
+    EXPECT_EQ(l.CellTip(3, 3), ""); // not a cursor column
+    EXPECT_EQ(l.CellTip(1, 1), ""); // the time row
+}
+
+TEST_F(MarkerViewTest, HintStripAndHeaderDoubleClick)
+{
+    frmScrollTime& f = loaded(1, channels(2, 5));
+    frmMarkerView& l = open(f);
+    l.show();
+    settle();
+    QWidget* b8 = l.Toolbar1->widgetForAction(l.Buttons[8]);
+    ASSERT_NE(b8, nullptr);
+    l.Toolbar1_MouseMove(b8->geometry().center());
+    EXPECT_EQ(l.Label1->text(), Common::GetLangText(407));
+    QWidget* sep = l.Toolbar1->widgetForAction(l.Buttons[9]);
+    if (sep) {
+        l.Toolbar1_MouseMove(sep->geometry().center());
+        EXPECT_EQ(l.Label1->text(), "");
+    }
+    l.Toolbar1_MouseMove(b8->geometry().center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(l.vaSpread1->viewport(), &move);
+    EXPECT_EQ(l.Label1->text(), "");
+
+    l.vaSpread1->SetColWidth(4, 2);
+    l.vaSpread1_DblClick(4, 2); // a data cell: nothing
+    EXPECT_EQ(l.vaSpread1->ColWidth(4), 2);
+    l.vaSpread1_DblClick(4, 0);
+    EXPECT_GT(l.vaSpread1->ColWidth(4), 2);
+}
+
+TEST_F(MarkerViewTest, CalculatedLineCommandOpensTheRegisteredDialogOrSaysNotYet)
+{
+    frmScrollTime& f = loaded(1, channels(2, 5));
+    frmMarkerView& l = open(f);
+    auto& entry = ScrollTM::ToolWindows().frmCalcLineSet;
+    const auto saved = entry;
+    if (!entry) {
+        l.ToolbarSet(7);
+        QStringList notices;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<frmMessageBox*>(top);
+                box && top->objectName() == QLatin1String("TrendNotice") && top->isVisible()) {
+                notices << box->MessageLabel()->text();
+                top->close();
+            }
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_EQ(notices[0], Common::GetLangText(1991));
+    }
+    int shown = 0;
+    entry = [&](frmScrollTime& t) -> QDialog* {
+        EXPECT_EQ(&t, &f);
+        return new QDialog;
+    };
+    {
+        platform::ScopedModalHandler h([&](QDialog&) { return ++shown, 0; });
+        l.ToolbarSet(7);
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(G.ChartIndex, 0);
+    entry = saved;
+}
+
+TEST_F(MarkerViewTest, SaveWritesWhatTheListShowsAndOpensIt)
+{
+    frmScrollTime& f = loaded(1, {{"12.5", "-3", "4"}, {"1", "2", "3"}});
+    f.Data().ChannelTable.SetTag(2, QStringLiteral("=flow"));
+    frmMarkerView& l = open(f);
+    place(f, 1, 1);
+    place(f, 2, 2);
+    l.disp_2->trigger(); // the span group off
+    Boxes boxes;
+    answer = tmp.path("list.CsV");
+    l.ToolbarSet(13);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.texts[0], Common::GetLangText(563));
+    EXPECT_EQ(opened, QStringList{answer});
+    EXPECT_TRUE(filters[0].contains("*.csv"));
+    const QByteArray bytes = testutil::readFile(answer);
+    const QList<QByteArray> lines = bytes.split('\n');
+    EXPECT_TRUE(bytes.startsWith(",Cursor A,Cursor B,A-B,All dataMaximum,All dataMinimum,All dataMean,All "
+                                 "dataStandard deviation,All dataMedian\r\n"))
+        << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("\r\n\"CH1\n[degC]\",12.5,-3,15.5,12.5,-3,4.5,"));
+    EXPECT_TRUE(bytes.contains("\r\n'=flow,1,2,-1,3,1,2,"));
+    // Every line has the header's nine fields.
+    EXPECT_EQ(bytes.count("\r\n"), 4);
+
+    // Another ending: the warning with the name, no file.
+    answer = tmp.path("x.dat");
+    opened.clear();
+    l.ToolbarSet(13);
+    ASSERT_EQ(boxes.texts.size(), 2);
+    EXPECT_EQ(boxes.texts[1], answer + "\n" + Common::GetLangText(562));
+    EXPECT_FALSE(QFile::exists(answer));
+    EXPECT_TRUE(opened.isEmpty());
+
+    // Cancel: nothing at all.
+    answer.clear();
+    l.ToolbarSet(13);
+    EXPECT_EQ(boxes.texts.size(), 2);
+
+    // A decimal comma offers text files only.
+    DecimalSepCode = 44;
+    l.ToolbarSet(13);
+    EXPECT_FALSE(filters.last().contains("csv"));
+    EXPECT_TRUE(filters.last().contains("*.txt"));
+}
+
+TEST_F(MarkerViewTest, PrintSettingsPreviewAndAPrintToThePdfPrinter)
+{
+    const QString savedFont = UIFontName;
+    UIFontName = QStringLiteral("IPAGothic");
+    platform::FakePrinterSetup s;
+    platform::FakePrinter laser;
+    laser.name = QStringLiteral("Laser B");
+    laser.isDefault = true;
+    laser.outputFile = tmp.path("Laser_B.pdf");
+    s.printers.push_back(laser);
+    s.pdfPrinter = true;
+    platform::setFakePrinters(s);
+    etc::InitPrintSettings();
+
+    frmScrollTime& f = loaded(3, {{"12.5", "10.25", "4"}, {"1", "2", "3"}});
+    frmMarkerView& l = open(f);
+    place(f, 1, 1);
+    place(f, 2, 3);
+    l.ToolbarSet(8);
+    EXPECT_EQ(markerview::SpreadSheetOf(3), l.vaSpread1);
+
+    // Print settings: the dialog's OK puts the settings into the grid's print properties.
+    G.PrintSettings.HeaderFontName = QStringLiteral("IPAGothic");
+    G.PrintSettings.HeaderBold = -1;
+    G.PrintSettings.HeaderCenter = QStringLiteral("Marker list");
+    {
+        platform::ScopedModalHandler h([](QDialog& d) {
+            if (auto* dlg = dynamic_cast<SPRDprint*>(&d))
+                dlg->Command1->click();
+            return d.result();
+        });
+        l.ToolbarSet(10);
+    }
+    EXPECT_EQ(l.vaSpread1->PrintProps.Col2, 13);
+    EXPECT_TRUE(l.vaSpread1->PrintProps.PrintHeader.contains("/fb1/fi0/fu0/fk0"));
+
+    // The preview finds this list as source 1 of window 3.
+    int previews = 0;
+    {
+        platform::ScopedModalHandler h([&](QDialog& d) {
+            if (auto* p = dynamic_cast<sumPrev*>(&d)) {
+                ++previews;
+                EXPECT_EQ(p->Grid, l.vaSpread1);
+            }
+            return 0;
+        });
+        l.ToolbarSet(11);
+    }
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(G.ChartIndex, 1);
+    EXPECT_EQ(G.CurrentGroupNo, 3);
+    EXPECT_TRUE(l.vaSpread1->ReDraw());
+
+    // The print goes to the printer of the settings and holds the list.
+    l.ToolbarSet(12);
+    EXPECT_TRUE(l.vaSpread1->ReDraw());
+    const QString text = testutil::pdfText(laser.outputFile);
+    EXPECT_TRUE(text.contains("CH1")) << text.toStdString();
+    EXPECT_TRUE(text.contains("[degC]"));
+    EXPECT_TRUE(text.contains("Maximum"));
+    EXPECT_TRUE(text.contains("12.5"));
+    EXPECT_TRUE(text.contains("10.25"));
+    EXPECT_TRUE(text.contains("Marker list"));
+    UIFontName = savedFont;
+}
+
+TEST_F(MarkerViewTest, AGeneratedFileWithBothCursorsAsTheUserSeesIt)
+{
+    gen::ZtfPlan plan;
+    plan.setStart(2024, 6, 1, 8, 0, 0);
+    plan.interval = 10;
+    plan.instrumentName = QStringLiteral("REC");
+    for (int c = 0; c < 6; ++c)
+        plan.addChannel(gen::ChannelPlan::fixed(QStringLiteral("TIC-10%1").arg(c + 1), c == 5 ? QString() : QStringLiteral("degC"), 1));
+    plan.setRecords(600, [](int32_t r, int32_t c) {
+        gen::Sample x;
+        x.word[0] = uint16_t(gen::encodeFixed(50 + 40 * std::sin((r + 20 * c) / 60.0), 1));
+        return x;
+    });
+    const QString path = tmp.path("demo.ztf");
+    ASSERT_TRUE(gen::writeZtf(path, plan));
+    G.MsgShow = -1; // no verification notice
+    frmScrollTime* f = TrendWindows(1);
+    f->resize(1100, 640);
+    f->move(0, 0);
+    f->show();
+    settle();
+    TrendWindowData& d = f->Data();
+    d.FileListNames = QStringList{path};
+    d.FileListCount = 1;
+    d.ActivatedOnce = -1;
+    TrendLoaders::Loaders().LoadBinaryFiles(1);
+    settle();
+    ASSERT_EQ(d.RecordCount, 600);
+    // The chart steps the main window runs after a load.
+    G.OpenFileCount = 1;
+    G.Windows[1].WindowFileName = path;
+    EXPECT_EQ(ScrollTM::PostLoadSteps().ChartDataSet(1), -1);
+    frmScrollTime::Hooks().MakerGraphSet(*f);
+    ASSERT_GE(f->TrendChart().seriesCount(), 8);
+    place(*f, 1, 120);
+    place(*f, 2, 420);
+    frmMarkerView& l = open(*f);
+    l.CAl_1->trigger();
+    l.ToolbarSet(2); // A one record right, with the recalculation
+    EXPECT_EQ(d.MarkerPos[1], 121);
+    EXPECT_EQ(cell(l, 0, 2), "TIC-101\n[degC]");
+    EXPECT_EQ(cell(l, 0, 7), "TIC-106");
+    for (int c = 1; c <= 13; ++c)
+        EXPECT_FALSE(cell(l, c, 2).isEmpty()) << c;
+    EXPECT_NE(cell(l, 9, 2), cell(l, 4, 2)); // the span's maximum is not the whole file's
+
+    const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    l.move(360, 360);
+    l.resize(1180, 330);
+    l.raise();
+    for (int i = 0; i < 20; ++i) {
+        settle();
+        QThread::msleep(50);
+    }
+    QDir().mkpath(dir);
+    l.grab().save(dir + QStringLiteral("/markerview.png"));
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        screen->grabWindow(0).save(dir + QStringLiteral("/screen.png"));
+}
