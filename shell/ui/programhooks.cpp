@@ -36,6 +36,7 @@
 #include "trend/window/ui/csvloader.h"
 #include "trend/window/ui/dndloader.h"
 #include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/savedviews.h"
 #include "trend/window/ui/toolwindows.h"
 #include "trend/window/ui/trendcontrols.h"
 #include "trend/window/ui/trendlabels.h"
@@ -113,6 +114,8 @@ void RegisterProgramHooks()
     ScrollTM::InstallBinaryLoader();
     ScrollTM::InstallCsvLoader();
     ScrollTM::InstallDndLoader();
+    // Saved views: file commands 2 and 3, and the loader of VDB files.
+    ScrollTM::InstallSavedViews();
     ScrollTM::InstallLabelSteps();
     ScrollTM::InstallFileEventSteps();
     // Span statistics, alarm-point marks and the multi-scale panel of the trend windows.

@@ -83,6 +83,8 @@ TEST_F(Wiring, EveryHookThatACommandDropOrLoaderCallsIsSet)
         {"chart background dialog", bool(ScrollTM::ToolWindows().frmBackStyle)},
         {"file property sheet", bool(ScrollTM::ToolWindows().frmFilePropertyDialog)},
         {"ReportSheet", bool(ScrollTM::ToolWindows().ReportSheet)},
+        {"SaveOrLoadView", bool(ScrollTM::ToolWindows().SaveOrLoadView)},
+        {"CheckZipLibraries", bool(h.CheckZipLibraries)},
     };
     for (const auto& x : hooks)
         EXPECT_TRUE(x.set) << x.name;
@@ -107,10 +109,16 @@ TEST_F(Wiring, ATrendWindowCommandNotBuiltYetSaysSo)
             }
         return texts;
     };
-    for (int n : {3, 4, 5}) {
+    for (int n : {4, 5}) {
         frmScrollTime::Hooks().ExecFileCommand(*f, n);
         EXPECT_EQ(notices(), QStringList{notAvailable()}) << n;
     }
+    // The save command asks for its file: cancelled, it says nothing.
+    platform::setFileDialogHandler([](const platform::FileDialogRequest&) { return QStringList{}; });
+    frmScrollTime::Hooks().ExecFileCommand(*f, 3);
+    platform::setFileDialogHandler({});
+    EXPECT_TRUE(notices().isEmpty());
+    EXPECT_TRUE(boxes.texts.isEmpty());
     // Every chart command asks.
     for (int n : {1, 2, 14, 22})
         frmScrollTime::Hooks().ExecChartCommand(*f, n);
@@ -150,6 +158,23 @@ TEST_F(Wiring, TheMainWindowsSettingCommandOpensTheParameterList)
     delete frmParamList::Instance();
 }
 
+TEST_F(Wiring, TheSavedViewRouteReachesTheSavedViewLoader)
+{
+    frmScrollTime* f = TrendWindows(4);
+    f->show();
+    settle();
+    TrendWindowData& d = f->Data();
+    d.FileListNames = {tmp.path(QStringLiteral("plant.vdb"))};
+    d.FileListCount = 1;
+    Boxes boxes;
+    f->RunLoader(ScrollTM::PendingRoute::SavedView);
+    // The loader's own message for a bundle that is not there; the window stays empty.
+    EXPECT_EQ(boxes.texts, QStringList{etc::GetMessageText(106)});
+    EXPECT_TRUE(noticeTexts().isEmpty());
+    EXPECT_EQ(d.RecordCount, 0);
+    EXPECT_EQ(d.FileListCount, 0);
+}
+
 TEST_F(Wiring, ALoaderNotBuiltYetNamesTheFile)
 {
     frmScrollTime* f = TrendWindows(4);
@@ -158,6 +183,8 @@ TEST_F(Wiring, ALoaderNotBuiltYetNamesTheFile)
     TrendWindowData& d = f->Data();
     d.FileListNames = {tmp.path(QStringLiteral("plant.vdb"))};
     d.FileListCount = 1;
+    // A route whose loader this build would lack: the saved-view route with its entry taken out.
+    TrendLoaders::Loaders().OpenSavedView = nullptr;
     f->RunLoader(ScrollTM::PendingRoute::SavedView);
     const QStringList shown = noticeTexts();
     ASSERT_EQ(shown.size(), 1);
