@@ -75,6 +75,7 @@ struct Snapshot {
     std::vector<double> series1;
     int series = 0;
     double xMin = 0, xMax = 0;
+    double xGrid = 0, xTick = 0, xLabel = 0;
     int16_t mode = 0;
     trend::TimeAxisState axis;
     int scrValue = 0, scrMax = 0;
@@ -96,6 +97,9 @@ struct Snapshot {
         s.series = f.TrendChart().seriesCount();
         s.xMin = f.TrendChart().axis(chart::AxisId::X).min();
         s.xMax = f.TrendChart().axis(chart::AxisId::X).max();
+        s.xGrid = f.TrendChart().axis(chart::AxisId::X).gridSpacing();
+        s.xTick = f.TrendChart().axis(chart::AxisId::X).tickSpacing();
+        s.xLabel = f.TrendChart().axis(chart::AxisId::X).labelSpacing();
         s.mode = f.DisplayMode();
         s.axis = d.TimeAxis;
         s.scrValue = f.scrGraph->value();
@@ -119,6 +123,9 @@ void expectSame(const Snapshot& a, const Snapshot& b)
     EXPECT_EQ(a.series1, b.series1);
     EXPECT_EQ(a.xMin, b.xMin);
     EXPECT_EQ(a.xMax, b.xMax);
+    EXPECT_EQ(a.xGrid, b.xGrid);
+    EXPECT_EQ(a.xTick, b.xTick);
+    EXPECT_EQ(a.xLabel, b.xLabel);
     EXPECT_EQ(a.mode, b.mode);
     EXPECT_EQ(a.axis.ZoomLevel, b.axis.ZoomLevel);
     EXPECT_EQ(a.axis.ZoomRangeStack, b.axis.ZoomRangeStack);

@@ -236,6 +236,9 @@ int16_t openView(frmScrollTime& f, const QString& path)
         f.BarChart().adoptState(*c.BarChart);
         c.TrendChart.reset();
         c.BarChart.reset();
+        // The chart member keeps its time labels but not the time step its automatic grid
+        // is rounded to: one record is one sample interval, as the time labels set it.
+        f.TrendChart().axis(chart::AxisId::X).setTimeUnit(c.Params.SampleInterval > 0 ? double(c.Params.SampleInterval) : 0.0);
         if (f.vaSpread2)
             f.vaSpread2->RestoreState(c.Grid2State);
         const QChar sep = d.vaSpread1.decimalSeparator();
