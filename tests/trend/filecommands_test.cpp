@@ -271,6 +271,7 @@ TEST_F(FileCommandTest, CommandsWithoutTheirWindowSayNotAvailableAndZeroOr17DoNo
     ToolWindows().frmPrintSet = {}; // built: the print window's own tests run command 13
     ToolWindows().frmAuditTrail = {}; // built: the list windows' own tests run 14 and 15
     ToolWindows().frmAlarmSummary = {};
+    ToolWindows().SaveOrLoadView = {}; // built: the saved-view tests run 3
     auto notices = [] {
         int n = 0;
         for (QWidget* top : QApplication::topLevelWidgets())
