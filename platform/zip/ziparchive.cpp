@@ -206,4 +206,10 @@ ReadResult ReadArchiveBytes(const QByteArray& archive, const MemberCaps& allowed
     return r;
 }
 
+QString LibraryVersion()
+{
+    const char* v = zip_libzip_version();
+    return v ? QString::fromLatin1(v) : QString();
+}
+
 } // namespace platform::zip

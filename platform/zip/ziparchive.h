@@ -47,4 +47,7 @@ using MemberCaps = std::map<QString, qint64>;
 ReadResult ReadArchive(const QString& path, const MemberCaps& allowed, qint64 maxArchiveBytes = qint64(1) << 31);
 ReadResult ReadArchiveBytes(const QByteArray& archive, const MemberCaps& allowed);
 
+// The version of the archive library the program runs with; empty when it does not answer.
+QString LibraryVersion();
+
 } // namespace platform::zip

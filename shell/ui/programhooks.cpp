@@ -51,6 +51,7 @@
 #include "trend/window/ui/csvloader.h"
 #include "trend/window/ui/dndloader.h"
 #include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/savedviews.h"
 #include "trend/window/ui/toolwindows.h"
 #include "trend/window/ui/trendcontrols.h"
 #include "trend/window/ui/trendlabels.h"
@@ -119,6 +120,8 @@ void RegisterProgramHooks()
     ScrollTM::InstallBinaryLoader();
     ScrollTM::InstallCsvLoader();
     ScrollTM::InstallDndLoader();
+    // Saved views: file commands 2 and 3, and the loader of VDB files.
+    ScrollTM::InstallSavedViews();
     ScrollTM::InstallLabelSteps();
     ScrollTM::InstallFileEventSteps();
     // Span statistics, alarm-point marks and the multi-scale panel of the trend windows.

@@ -89,6 +89,8 @@ TEST_F(Wiring, EveryHookThatACommandDropOrLoaderCallsIsSet)
         {"data list", bool(ScrollTM::ToolWindows().DataListWindow)},
         {"DrawCalcLines", bool(h.DrawCalcLines)},
         {"RunReplay", bool(ScrollTM::ToolWindows().RunReplay)},
+        {"SaveOrLoadView", bool(ScrollTM::ToolWindows().SaveOrLoadView)},
+        {"CheckZipLibraries", bool(h.CheckZipLibraries)},
     };
     for (const auto& x : hooks)
         EXPECT_TRUE(x.set) << x.name;
@@ -113,10 +115,15 @@ TEST_F(Wiring, ATrendWindowCommandNotBuiltYetSaysSo)
             }
         return texts;
     };
-    for (int n : {3, 4}) { // 5 opens the data list
+    for (int n : {4}) { // 3 saves a view, 5 opens the data list
         frmScrollTime::Hooks().ExecFileCommand(*f, n);
         EXPECT_EQ(notices(), QStringList{notAvailable()}) << n;
     }
+    // The save command asks for its file: cancelled, it says nothing.
+    platform::setFileDialogHandler([](const platform::FileDialogRequest&) { return QStringList{}; });
+    frmScrollTime::Hooks().ExecFileCommand(*f, 3);
+    platform::setFileDialogHandler({});
+    EXPECT_TRUE(notices().isEmpty());
     // Chart commands whose dialog or tool is not registered yet say so, from the dispatcher and
     // from the user's click on the toolbar alike.
     const ScrollTM::ToolWindowFactories& T = ScrollTM::ToolWindows();
@@ -164,6 +171,23 @@ TEST_F(Wiring, TheMainWindowsSettingCommandOpensTheParameterList)
     delete frmParamList::Instance();
 }
 
+TEST_F(Wiring, TheSavedViewRouteReachesTheSavedViewLoader)
+{
+    frmScrollTime* f = TrendWindows(4);
+    f->show();
+    settle();
+    TrendWindowData& d = f->Data();
+    d.FileListNames = {tmp.path(QStringLiteral("plant.vdb"))};
+    d.FileListCount = 1;
+    Boxes boxes;
+    f->RunLoader(ScrollTM::PendingRoute::SavedView);
+    // The loader's own message for a bundle that is not there; the window stays empty.
+    EXPECT_EQ(boxes.texts, QStringList{etc::GetMessageText(106)});
+    EXPECT_TRUE(noticeTexts().isEmpty());
+    EXPECT_EQ(d.RecordCount, 0);
+    EXPECT_EQ(d.FileListCount, 0);
+}
+
 TEST_F(Wiring, ALoaderNotBuiltYetNamesTheFile)
 {
     frmScrollTime* f = TrendWindows(4);
@@ -172,6 +196,8 @@ TEST_F(Wiring, ALoaderNotBuiltYetNamesTheFile)
     TrendWindowData& d = f->Data();
     d.FileListNames = {tmp.path(QStringLiteral("plant.vdb"))};
     d.FileListCount = 1;
+    // A route whose loader this build would lack: the saved-view route with its entry taken out.
+    TrendLoaders::Loaders().OpenSavedView = nullptr;
     f->RunLoader(ScrollTM::PendingRoute::SavedView);
     const QStringList shown = noticeTexts();
     ASSERT_EQ(shown.size(), 1);

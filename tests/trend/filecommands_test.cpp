@@ -275,6 +275,7 @@ TEST_F(FileCommandTest, CommandsWithoutTheirWindowSayNotAvailableAndZeroOr17DoNo
     ToolWindows().frmMarkerGraph = {}; // built: the series dialogs' own tests run 8 and 11
     ToolWindows().frmAlmPointSet = {};
     ToolWindows().MarkerView = {}; // built: the marker list's own tests run command 6
+    ToolWindows().SaveOrLoadView = {}; // built: the saved-view tests run 3
     auto notices = [] {
         int n = 0;
         for (QWidget* top : QApplication::topLevelWidgets())

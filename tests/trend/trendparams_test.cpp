@@ -138,6 +138,13 @@ TEST(TrendParams, ARestoredRecordMustFitItsView)
         c.spoil(p);
         EXPECT_FALSE(p.Plausible(c.circular)) << c.name;
     }
+    // A window of one channel keeps its first Y channels 1 and 2, as every window starts.
+    TrendParameterRecord one = good;
+    one.ChannelCount = 1;
+    one.YAxisChannel = {1, 2};
+    EXPECT_TRUE(one.Plausible(true));
+    one.YAxisChannel = {1, 3};
+    EXPECT_FALSE(one.Plausible(true));
     // Out of circular display an older revolution count is no fault.
     TrendParameterRecord p = good;
     p.TurnCount = 5;

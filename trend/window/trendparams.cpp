@@ -4,6 +4,7 @@
 #include "platform/le.h"
 #include "trend/window/circular.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -169,7 +170,10 @@ bool TrendParameterRecord::Plausible(bool circular) const
             return false;
     if (!in(SampleInterval, 0, INT32_MAX) || !std::isfinite(StartTime) || !in(StartMsec, 0, 999))
         return false;
-    if (!in(BarPanelPosition, 0, 4) || !in(YAxisChannel[0], 0, ChannelCount) || !in(YAxisChannel[1], 0, ChannelCount)
+    // A window keeps its first Y channels 1 and 2 until the user picks others, whatever its
+    // channel count.
+    const int yTop = std::max<int>(ChannelCount, 2);
+    if (!in(BarPanelPosition, 0, 4) || !in(YAxisChannel[0], 0, yTop) || !in(YAxisChannel[1], 0, yTop)
         || !in(YAxisMode, 0, 2) || !in(ScrollScale, 0, 32767))
         return false;
     for (int i = 0; i < kPens; ++i) {

@@ -178,6 +178,14 @@ public:
     void WriteChartHeader(int n);
     void ReadChartHeader(int n);
 
+    // ---- saved views (frmScrollTime_view.cpp) ----
+    // mode 0 saves the window's view, 1 opens one (an empty path asks for it). -1 when the
+    // command ended (also by Cancel), 0 when it failed (and said so).
+    int16_t SaveOrLoadView(int16_t mode, const QString& path);
+    // Sets ZipLibrariesFound: the archive library is part of the program.
+    void CheckZipLibraries();
+    int16_t ZipLibrariesFound = 0;
+
     // ---- menus, context menu and toolbars (frmScrollTime_menus.cpp) ----
     // The window's menu entries and toolbar buttons with their states and commands.
     TrendCommandBars* CommandBars();

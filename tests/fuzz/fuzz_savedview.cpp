@@ -1,0 +1,21 @@
+// The saved-view opener on arbitrary bytes: an archive is refused or comes back with every
+// record of its size and within the view it describes.
+#include "trend/window/savedview.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    ScrollTM::SavedViewContent c;
+    const ScrollTM::ViewOpenResult r = ScrollTM::ReadSavedViewBytes(bytes, platform::CodePage::Cp932, u'.', c);
+    if (!r.ok())
+        return 0;
+    if (c.Params.ChannelCount < 0 || c.Params.ChannelCount > 372 || c.Params.RecordCount < 0
+        || c.Params.RecordCount >= 3600000 || c.View.ZoomLevel < 0 || c.View.ZoomLevel > 100)
+        __builtin_trap();
+    if (c.HasCircularData && c.Polar.Values.size() != size_t(c.Polar.Channels + 1) * size_t(c.Polar.Turns + 1) * 360)
+        __builtin_trap();
+    return 0;
+}

@@ -1,0 +1,391 @@
+// Saved views through the program's own registration: a zoomed window saved by file command 3
+// and opened again by a hand-off, a circular view of more than 32,767 records, a save over an
+// older bundle, cancel and an unwritable folder, and damaged or hostile bundles that say text
+// 106 and leave the window as it was.
+#include "tests/mainroad/mainroadfixture.h"
+
+#include "trend/window/circular.h"
+#include "trend/window/ui/chartsetup_window.h"
+#include "trend/window/ui/savedviews.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QProcess>
+#include <QScrollBar>
+#include <cmath>
+
+using ScrollTM::ExistingTrendWindow;
+using ScrollTM::TrendWindows;
+
+namespace {
+
+QString python(const QString& script, const QStringList& args = {})
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
+    p.waitForFinished(60000);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// The members as Python's zipfile lists them, sorted.
+QStringList members(const QString& path)
+{
+    QStringList names = python(QStringLiteral("import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1])\n"
+                                              "assert z.testzip() is None\nprint('\\n'.join(z.namelist()))"),
+                               {path})
+                            .split(u'\n', Qt::SkipEmptyParts);
+    names.sort();
+    return names;
+}
+
+QStringList sorted(QStringList l)
+{
+    l.sort();
+    return l;
+}
+
+const QStringList kEight = sorted({"chart2d1_0.oc2", "chart2d1_1.oc2", "TrndParaSet.sys", "SaveParaData.sys",
+                                   "FileHeader.sys", "AlmStyle.sys", "sprd1.ss2", "sprd2.ss2"});
+
+gen::ZtfPlan plan(int channels, int records)
+{
+    gen::ZtfPlan s;
+    s.setStart(2024, 6, 1, 8, 0, 0);
+    s.interval = 10;
+    for (int c = 0; c < channels; ++c)
+        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
+    s.setRecords(records, [](int32_t r, int32_t c) {
+        gen::Sample x;
+        x.word[0] = uint16_t(gen::encodeFixed(50 + 40 * std::sin((r + 20 * c) / 37.0), 1));
+        return x;
+    });
+    return s;
+}
+
+// What a user sees of a window, compared between the saved and the opened one.
+struct Snapshot {
+    int32_t records = 0;
+    int16_t channels = 0;
+    double start = 0;
+    int32_t interval = 0;
+    QString tags;
+    QString cells;
+    std::vector<double> series1;
+    int series = 0;
+    double xMin = 0, xMax = 0;
+    double xGrid = 0, xTick = 0, xLabel = 0;
+    int16_t mode = 0;
+    trend::TimeAxisState axis;
+    int scrValue = 0, scrMax = 0;
+    int combo = -1;
+    bool zoomBack = false, zoomReset = false;
+
+    static Snapshot of(frmScrollTime& f)
+    {
+        TrendWindowData& d = f.Data();
+        Snapshot s;
+        s.records = d.RecordCount;
+        s.channels = d.ChannelCount;
+        s.start = d.StartTime;
+        s.interval = d.SampleInterval;
+        for (int c = 1; c <= d.ChannelCount; ++c)
+            s.tags += d.ChannelTable[c].Tag + u'|';
+        s.cells = d.vaSpread1.GetClip(1, 1, 2 * d.ChannelCount + 2, std::min(d.RecordCount, 400));
+        s.series1 = f.TrendChart().series(1).yValues();
+        s.series = f.TrendChart().seriesCount();
+        s.xMin = f.TrendChart().axis(chart::AxisId::X).min();
+        s.xMax = f.TrendChart().axis(chart::AxisId::X).max();
+        s.xGrid = f.TrendChart().axis(chart::AxisId::X).gridSpacing();
+        s.xTick = f.TrendChart().axis(chart::AxisId::X).tickSpacing();
+        s.xLabel = f.TrendChart().axis(chart::AxisId::X).labelSpacing();
+        s.mode = f.DisplayMode();
+        s.axis = d.TimeAxis;
+        s.scrValue = f.scrGraph->value();
+        s.scrMax = f.scrGraph->maximum();
+        s.combo = f.Combo1->currentIndex();
+        s.zoomBack = f.Toolbar2Button(1)->isEnabled();
+        s.zoomReset = f.Toolbar2Button(2)->isEnabled();
+        return s;
+    }
+};
+
+void expectSame(const Snapshot& a, const Snapshot& b)
+{
+    EXPECT_EQ(a.records, b.records);
+    EXPECT_EQ(a.channels, b.channels);
+    EXPECT_EQ(a.start, b.start);
+    EXPECT_EQ(a.interval, b.interval);
+    EXPECT_EQ(a.tags, b.tags);
+    EXPECT_EQ(a.cells, b.cells);
+    EXPECT_EQ(a.series, b.series);
+    EXPECT_EQ(a.series1, b.series1);
+    EXPECT_EQ(a.xMin, b.xMin);
+    EXPECT_EQ(a.xMax, b.xMax);
+    EXPECT_EQ(a.xGrid, b.xGrid);
+    EXPECT_EQ(a.xTick, b.xTick);
+    EXPECT_EQ(a.xLabel, b.xLabel);
+    EXPECT_EQ(a.mode, b.mode);
+    EXPECT_EQ(a.axis.ZoomLevel, b.axis.ZoomLevel);
+    EXPECT_EQ(a.axis.ZoomRangeStack, b.axis.ZoomRangeStack);
+    EXPECT_EQ(a.axis.ZoomAxisStack, b.axis.ZoomAxisStack);
+    EXPECT_EQ(a.axis.ShownFirst, b.axis.ShownFirst);
+    EXPECT_EQ(a.axis.ShownLast, b.axis.ShownLast);
+    EXPECT_EQ(a.scrValue, b.scrValue);
+    EXPECT_EQ(a.scrMax, b.scrMax);
+    EXPECT_EQ(a.combo, b.combo);
+    EXPECT_EQ(a.zoomBack, b.zoomBack);
+    EXPECT_EQ(a.zoomReset, b.zoomReset);
+}
+
+class SavedView : public MainRoadTest {
+protected:
+    void SetUp() override
+    {
+        MainRoadTest::SetUp();
+        startUp(QLocale(QLocale::English, QLocale::UnitedStates));
+        G.MsgShow = 1; // no notice about the files' check after each load
+    }
+    void TearDown() override
+    {
+        platform::setFileDialogHandler({});
+        MainRoadTest::TearDown();
+    }
+    // File command 3 through the window's toolbar, the save dialog answering `path` (empty:
+    // Cancel).
+    void saveByCommand(frmScrollTime& f, const QString& path)
+    {
+        platform::setFileDialogHandler([path](const platform::FileDialogRequest& r) {
+            EXPECT_EQ(r.kind, platform::FileDialogRequest::Kind::Save);
+            EXPECT_TRUE(r.filter.contains(QStringLiteral("*.vdb")));
+            return path.isEmpty() ? QStringList{} : QStringList{path};
+        });
+        f.Toolbar1Button(3)->trigger();
+        settle();
+        platform::setFileDialogHandler({});
+    }
+    // The first trend window with a ZTF file of `channels` x `records` from the command line.
+    frmScrollTime* opened(int channels, int records)
+    {
+        openLikeAUser({ztf(QStringLiteral("plant.ztf"), plan(channels, records))});
+        frmScrollTime* f = ExistingTrendWindow(1);
+        EXPECT_NE(f, nullptr);
+        if (f) {
+            EXPECT_EQ(f->Data().RecordCount, records);
+        }
+        return f;
+    }
+    void handOver(const QString& path)
+    {
+        testutil::writeFile(G.AppFolders[4] + QStringLiteral("D_Click.ini"),
+                            ("FILECOUNT=1\r\nFILETYPE=1\r\nINTVAL=1000\r\nNAME=" + path + "\r\nSTART=0\r\nSTARTMSEC=0\r\n")
+                                .toUtf8());
+        frmMain::Instance()->timDoubleClick_Timer();
+        for (int i = 0; i < 4; ++i)
+            settle();
+    }
+    QString failed() const { return etc::GetMessageText(ScrollTM::kViewFailedText); }
+};
+
+} // namespace
+
+TEST_F(SavedView, AZoomedViewSavedByTheFileCommandOpensAgainFromAHandOff)
+{
+    frmScrollTime* f = opened(4, 1500);
+    ASSERT_NE(f, nullptr);
+    TrendWindowData& d = f->Data();
+    for (std::array<int32_t, 2> r : {std::array<int32_t, 2>{100, 1200}, {200, 900}, {300, 600}}) {
+        d.DisplayRange = r;
+        f->ZoomToDisplayRange();
+    }
+    ASSERT_EQ(d.TimeAxis.ZoomLevel, 3);
+    chartsetup::ChannelComboSet(1, 3);
+    settle();
+    const Snapshot saved = Snapshot::of(*f);
+    ASSERT_EQ(saved.combo, 3);
+
+    Boxes boxes;
+    const QString path = tmp.path(QStringLiteral("view.vdb"));
+    saveByCommand(*f, path);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+    EXPECT_EQ(members(path), kEight);
+    // Saving changed nothing in the window.
+    expectSame(saved, Snapshot::of(*f));
+
+    // The running copy takes the view by a hand-off into its first free window.
+    handOver(path);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+    frmScrollTime* g = ExistingTrendWindow(2);
+    ASSERT_NE(g, nullptr);
+    expectSame(saved, Snapshot::of(*g));
+    EXPECT_EQ(g->Data().ScrollScale, 1500);
+    EXPECT_EQ(g->Data().FileListType, 1);
+    // Zooming back walks the saved history.
+    g->ZoomBack();
+    EXPECT_EQ(g->Data().TimeAxis.ZoomLevel, 2);
+    EXPECT_EQ(g->Data().TimeAxis.ShownFirst, saved.axis.Range(2, 1));
+    EXPECT_EQ(g->Data().TimeAxis.ShownLast, saved.axis.Range(2, 2));
+}
+
+TEST_F(SavedView, ACircularViewOfMoreThan32767RecordsHoldsNineMembersAndOpensInCircularDisplay)
+{
+    frmScrollTime* f = opened(2, 40000);
+    ASSERT_NE(f, nullptr);
+    TrendWindowData& d = f->Data();
+    f->formChange_Click(2);
+    ASSERT_EQ(f->DisplayMode(), 2);
+    f->ShowTurn(100);
+    const ScrollTM::PolarDataTable polar = d.PolarData;
+    const Snapshot saved = Snapshot::of(*f);
+
+    Boxes boxes;
+    const QString path = tmp.path(QStringLiteral("turns.vdb"));
+    saveByCommand(*f, path);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+    EXPECT_EQ(members(path), sorted(kEight + QStringList{QStringLiteral("crlData.sys")}));
+
+    frmScrollTime* g = TrendWindows(3);
+    g->show();
+    settle();
+    g->Data().FileListNames = {path};
+    g->Data().FileListCount = 1;
+    g->RunLoader(ScrollTM::PendingRoute::SavedView, path);
+    settle();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+    TrendWindowData& e = g->Data();
+    EXPECT_EQ(g->DisplayMode(), 2);
+    EXPECT_EQ(e.RecordCount, 40000);
+    EXPECT_EQ(e.TurnCount, ScrollTM::GetTurnCount(40000));
+    EXPECT_EQ(e.CurrentTurn, 100);
+    EXPECT_EQ(e.ScrollScale, 32767);
+    EXPECT_EQ(e.PolarData.Values, polar.Values);
+    EXPECT_EQ(g->TrendChart().series(1).yValues(), saved.series1);
+    // The opened view leaves circular display with every record of its series.
+    g->formChange_Click(0);
+    EXPECT_EQ(int(g->TrendChart().series(1).yValues().size()), 40000);
+
+    // A circular bundle without its values (made before the save below replaces it).
+    const QString without = tmp.path(QStringLiteral("nocrl.vdb"));
+    python(QStringLiteral("import zipfile,sys\na=zipfile.ZipFile(sys.argv[1])\nb=zipfile.ZipFile(sys.argv[2],'w')\n"
+                          "[b.writestr(i,a.read(i)) for i in a.infolist() if i.filename!='crlData.sys']\nb.close()"),
+           {path, without});
+
+    // Saved over in the horizontal display, the bundle is a new archive of eight members.
+    f->formChange_Click(0);
+    saveByCommand(*f, path);
+    EXPECT_EQ(members(path), kEight);
+
+    // The bundle without its circular values opens whole and then says text 106.
+    frmScrollTime* h = TrendWindows(4);
+    h->show();
+    settle();
+    boxes.texts.clear();
+    EXPECT_EQ(h->SaveOrLoadView(1, without), 0);
+    EXPECT_EQ(boxes.texts, QStringList{failed()});
+    EXPECT_EQ(h->Data().RecordCount, 40000);
+    EXPECT_EQ(h->DisplayMode(), 2);
+}
+
+TEST_F(SavedView, CancelSavesNothingAndAFolderThatCannotTakeTheFileSaysSo)
+{
+    frmScrollTime* f = opened(1, 200);
+    ASSERT_NE(f, nullptr);
+    Boxes boxes;
+    saveByCommand(*f, QString());
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_TRUE(QDir(tmp.path()).entryList({QStringLiteral("*.vdb")}).isEmpty());
+
+    const QString nowhere = tmp.path(QStringLiteral("no/such/view.vdb"));
+    platform::setFileDialogHandler([nowhere](const platform::FileDialogRequest&) { return QStringList{nowhere}; });
+    EXPECT_EQ(f->SaveOrLoadView(0, QString()), 0);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(QDir::toNativeSeparators(nowhere))) << qPrintable(boxes.texts[0]);
+    EXPECT_TRUE(boxes.texts[0].contains(etc::GetMessageText(ScrollTM::kViewWriteFailedText)));
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+
+    // A name with a double quote and a leading "-" is just a name.
+    const QString odd = tmp.path(QStringLiteral("-r \"odd\".vdb"));
+    platform::setFileDialogHandler([odd](const platform::FileDialogRequest&) { return QStringList{odd}; });
+    boxes.texts.clear();
+    EXPECT_EQ(f->SaveOrLoadView(0, QString()), -1);
+    EXPECT_EQ(members(odd), kEight);
+    EXPECT_EQ(f->SaveOrLoadView(1, odd), -1);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+    EXPECT_EQ(f->Data().RecordCount, 200);
+
+    // The open dialog's Cancel changes nothing either.
+    platform::setFileDialogHandler([](const platform::FileDialogRequest& r) {
+        EXPECT_EQ(r.kind, platform::FileDialogRequest::Kind::Open);
+        return QStringList{};
+    });
+    boxes.texts.clear();
+    EXPECT_EQ(f->SaveOrLoadView(1, QString()), -1);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_EQ(f->Data().RecordCount, 200);
+}
+
+TEST_F(SavedView, DamagedAndHostileBundlesSay106AndLeaveTheWindowAsItWas)
+{
+    frmScrollTime* f = opened(3, 900);
+    ASSERT_NE(f, nullptr);
+    Boxes boxes;
+    const QString good = tmp.path(QStringLiteral("good.vdb"));
+    saveByCommand(*f, good);
+    ASSERT_EQ(members(good), kEight);
+
+    // A second file in the window, so that a restore would show.
+    TrendWindowData& d = f->Data();
+    d.DisplayRange = {50, 400};
+    f->ZoomToDisplayRange();
+    const Snapshot before = Snapshot::of(*f);
+
+    // Each bundle made from the good one by Python's zipfile.
+    const QString make = QStringLiteral(
+        "import zipfile,sys,struct,warnings\nwarnings.simplefilter('ignore')\n"
+        "src,out,kind=sys.argv[1:4]\na=zipfile.ZipFile(src)\nm={i.filename:a.read(i) for i in a.infolist()}\n"
+        "extra=[]\n"
+        "if kind=='cut':\n  raw=open(src,'rb').read(); open(out,'wb').write(raw[:len(raw)//2]); sys.exit(0)\n"
+        "if kind=='parent': extra.append(('../x',b'1'))\n"
+        "if kind=='absolute': extra.append(('/tmp/x',b'1'))\n"
+        "if kind=='duplicate': extra.append(('TrndParaSet.sys',m['TrndParaSet.sys']))\n"
+        "if kind=='extra': extra.append(('notes.txt',b'1'))\n"
+        "if kind=='bomb': m['TrndParaSet.sys']=b'\\0'*50000000\n"
+        "if kind=='missing': del m['FileHeader.sys']\n"
+        "if kind=='channels':\n  p=bytearray(m['TrndParaSet.sys']); p[26:28]=struct.pack('<h',400); m['TrndParaSet.sys']=bytes(p)\n"
+        "if kind=='zoom':\n  p=bytearray(m['SaveParaData.sys']); p[1214:1216]=struct.pack('<h',101); m['SaveParaData.sys']=bytes(p)\n"
+        "if kind=='records':\n  p=bytearray(m['TrndParaSet.sys']); p[0:4]=struct.pack('<i',3600000); m['TrndParaSet.sys']=bytes(p)\n"
+        "if kind=='short': m['AlmStyle.sys']=m['AlmStyle.sys'][:-1]\n"
+        "if kind=='chart': m['chart2d1_0.oc2']=m['chart2d1_0.oc2'][:len(m['chart2d1_0.oc2'])//2]\n"
+        "if kind=='grid': m['sprd1.ss2']=m['sprd1.ss2'][:100]\n"
+        "if kind=='readout': m['sprd2.ss2']=b'junk'\n"
+        "z=zipfile.ZipFile(out,'w',zipfile.ZIP_DEFLATED)\n"
+        "for n,v in m.items():\n"
+        "  if kind=='link' and n=='sprd2.ss2':\n"
+        "    i=zipfile.ZipInfo(n); i.create_system=3; i.external_attr=(0o120777<<16); z.writestr(i,'/etc/passwd')\n"
+        "  else: z.writestr(n,v)\n"
+        "for n,v in extra: z.writestr(zipfile.ZipInfo(n),v)\n"
+        "z.close()\n");
+    for (const char* kind : {"cut", "parent", "absolute", "duplicate", "extra", "bomb", "missing", "channels", "zoom",
+                             "records", "short", "chart", "grid", "readout", "link"}) {
+        const QString bad = tmp.path(QStringLiteral("%1.vdb").arg(QLatin1String(kind)));
+        python(make, {good, bad, QLatin1String(kind)});
+        boxes.texts.clear();
+        EXPECT_EQ(f->SaveOrLoadView(1, bad), 0) << kind;
+        EXPECT_EQ(boxes.texts, QStringList{failed()}) << kind;
+        expectSame(before, Snapshot::of(*f));
+        if (HasFailure())
+            FAIL() << kind;
+    }
+    // A path that names no file says the same.
+    boxes.texts.clear();
+    EXPECT_EQ(f->SaveOrLoadView(1, tmp.path(QStringLiteral("none.vdb"))), 0);
+    EXPECT_EQ(boxes.texts, QStringList{failed()});
+    expectSame(before, Snapshot::of(*f));
+
+    // The good bundle still opens into the same window.
+    boxes.texts.clear();
+    EXPECT_EQ(f->SaveOrLoadView(1, good), -1);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_EQ(f->Data().TimeAxis.ZoomLevel, 0);
+}

@@ -1,0 +1,87 @@
+#pragma once
+// A saved view (a VDB bundle) as data: the member bytes a save packs, and an open that reads
+// every member of an archive, decodes and checks them all before anything of a window changes.
+// Window-free: the trend window fills the bytes from its controls and puts the content back.
+#include "platform/chart/chart2d.h"
+#include "platform/codepage.h"
+#include "platform/grid/recordstore.h"
+#include "platform/zip/ziparchive.h"
+#include "recorder/loaders/channeltables.h"
+#include "trend/window/chartsetup/setuptypes.h"
+#include "trend/window/polardata.h"
+#include "trend/window/trendparams.h"
+#include "trend/window/viewstate.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace ScrollTM {
+
+// The members by their names in the archive.
+inline const QString kViewTrendChart = QStringLiteral("chart2d1_0.oc2");
+inline const QString kViewBarChart = QStringLiteral("chart2d1_1.oc2");
+inline const QString kViewParams = QStringLiteral("TrndParaSet.sys");
+inline const QString kViewState = QStringLiteral("SaveParaData.sys");
+inline const QString kViewChannels = QStringLiteral("FileHeader.sys");
+inline const QString kViewAlarmStyle = QStringLiteral("AlmStyle.sys");
+inline const QString kViewGrid1 = QStringLiteral("sprd1.ss2");
+inline const QString kViewGrid2 = QStringLiteral("sprd2.ss2");
+inline const QString kViewCircular = QStringLiteral("crlData.sys");
+
+// The eight members every bundle holds, in the order an open looks for them.
+const QStringList& FixedViewMembers();
+// Each member with the most bytes it may inflate to: the four records at their sizes, the rest
+// within what a window may hold.
+platform::zip::MemberCaps ViewMemberCaps();
+
+// What a save packs, each member already encoded.
+struct SavedViewBytes {
+    QByteArray TrendChart, BarChart; // chart states
+    QByteArray Grid1, Grid2;         // hidden data grid, readout grid
+    QByteArray Params, Channels, View, AlarmStyle;
+    bool Circular = false; // in circular display: crlData.sys goes in too
+    QByteArray CircularData;
+};
+// The members in the order they are written: 8, or 9 in circular display.
+std::vector<platform::zip::Member> ViewMembers(const SavedViewBytes& b);
+
+// Why an open failed.
+enum class ViewOpenError { None, Archive, MissingMember, BadMember };
+
+// Everything a bundle holds, decoded and checked.
+struct SavedViewContent {
+    // The charts as loaded; a window takes them over whole (Chart2D::adoptState).
+    std::unique_ptr<chart::Chart2D> TrendChart, BarChart;
+    int TrendChartType = 0; // chart group 1's type of the saved trend chart (9 circular)
+    bool TrendHasPointStyles = false;
+    platform::RecordStore Grid1;
+    QByteArray Grid2State;
+    TrendParameterRecord Params;
+    recorder::ChannelTable Channels;
+    chartsetup::AlarmPointStyleTable AlarmStyle;
+    ViewStateRecord View;
+    // Circular display: the folded values, when the bundle carries them.
+    bool Circular() const { return TrendChartType == chart::Polar; }
+    bool HasCircularData = false;
+    PolarDataTable Polar;
+};
+
+struct ViewOpenResult {
+    ViewOpenError error = ViewOpenError::None;
+    QString member; // the member at fault
+    bool ok() const { return error == ViewOpenError::None; }
+};
+
+// Reads and checks a bundle: only the nine member names, bare and once each, every member within
+// its cap, the eight fixed ones present, every record of its size and within the view it
+// describes, the chart and grid states whole. `out` is filled only when all holds.
+ViewOpenResult ReadSavedView(const QString& path, platform::CodePage cp, QChar decimalSep, SavedViewContent& out);
+ViewOpenResult ReadSavedViewBytes(const QByteArray& archive, platform::CodePage cp, QChar decimalSep,
+                                  SavedViewContent& out);
+// The same on members already taken from an archive.
+ViewOpenResult DecodeSavedView(std::map<QString, QByteArray>& members, platform::CodePage cp, QChar decimalSep,
+                               SavedViewContent& out);
+
+} // namespace ScrollTM

@@ -1,0 +1,339 @@
+// Saved views in the trend window: a save packs the window's charts, grids, per-window arrays
+// and view state into one archive; an open reads and checks the whole archive first and only
+// then puts it into the window, so a bad bundle leaves the window as it was.
+#include "trend/window/ui/savedviews.h"
+
+#include "common/globals.h"
+#include "common/helpers.h"
+#include "common/language.h"
+#include "common/ui/frmSplash.h"
+#include "common/ui/messagebox.h"
+#include "platform/chart/chartstate.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid/gridview.h"
+#include "platform/zip/ziparchive.h"
+#include "recorder/loaders/hiddengrid.h"
+#include "trend/interaction/ui/timeaxiswindow.h"
+#include "trend/window/circular.h"
+#include "trend/window/loaderhooks.h"
+#include "trend/window/savedview.h"
+#include "trend/window/viewmembers.h"
+#include "trend/window/ui/chartsetup_window.h"
+#include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/toolwindows.h"
+#include "trend/window/ui/trendcontrols.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <exception>
+
+namespace ScrollTM {
+
+namespace {
+
+constexpr int16_t kSavedViewType = 1; // the open-file list's type of a VDB file
+
+platform::CodePage textCodePage() { return platform::recorderCodePage(LangIndex); }
+QChar decimalSep() { return DecimalSepCode > 0 ? QChar(DecimalSepCode) : QChar(u'.'); }
+
+void warn(const QString& text) { Message::ShowMessage(Message::MsgWarning, text); }
+void warnFailed() { warn(etc::GetMessageText(kViewFailedText)); }
+
+// Shows the window's busy window (no bar, no Cancel) for a scope.
+class BusyWindow {
+public:
+    explicit BusyWindow(int16_t w) : w_(w) { etc::ShowBusyWindow(-1, w_, 0, 0); }
+    ~BusyWindow() { hide(); }
+    void hide()
+    {
+        if (shown_)
+            etc::ShowBusyWindow(0, w_, 0, 0);
+        shown_ = false;
+    }
+    BusyWindow(const BusyWindow&) = delete;
+    BusyWindow& operator=(const BusyWindow&) = delete;
+
+private:
+    int16_t w_;
+    bool shown_ = true;
+};
+
+ViewScrollBar barOf(const QScrollBar* s)
+{
+    if (!s)
+        return {};
+    return {s->maximum(), s->minimum(), s->pageStep(), s->singleStep(), s->value()};
+}
+
+ViewStateRecord viewStateOf(frmScrollTime& f)
+{
+    TrendWindowData& d = f.Data();
+    trend::TimeAxisState& st = d.TimeAxis;
+    // What older code wrote to the zoom names since the time axis last ran is the state.
+    if (!trend::ZoomFieldsMatch(d, st))
+        trend::AdoptZoomFields(d, st);
+    ViewStateRecord v;
+    v.TakeZoom(st);
+    v.BandSuppressed = d.BandSuppressed;
+    v.FreshLoad = d.ChartSetup.FreshLoad;
+    v.InUpdate = d.InUpdate;
+    v.CursorModeA = d.CursorModeA;
+    v.CursorModeB = d.CursorModeB;
+    v.ChartModifying = d.ChartActionBusy;
+    v.CurrentRevolution = d.CurrentTurn;
+    v.TimeScroll = {st.scrGraph.Max, st.scrGraph.Min, st.scrGraph.LargeChange, st.scrGraph.SmallChange,
+                    st.scrGraph.Value};
+    v.TimeScrollVisible = st.scrGraph.Visible ? -1 : 0;
+    v.VScrollVisible = st.VScroll1.Visible ? -1 : 0;
+    v.BarScroll = barOf(f.BarGrpHscroll);
+    v.BarHScrollVisible = f.BarGrpHscroll && !f.BarGrpHscroll->isHidden() ? -1 : 0;
+    v.BarVScrollVisible = f.BarGrpVscroll && !f.BarGrpVscroll->isHidden() ? -1 : 0;
+    v.BarPanelKind = d.BarPanelKind;
+    v.ComboIndex = int16_t(f.Combo1 ? f.Combo1->currentIndex() : d.ChartSetup.Combo.ListIndex);
+    v.AllowBatchToggle = d.AllowBatchToggle;
+    return v;
+}
+
+// Every member of the window's view; false when one cannot be made (a pen scale that is no number).
+bool viewBytesOf(frmScrollTime& f, SavedViewBytes& b)
+{
+    TrendWindowData& d = f.Data();
+    TrendParameterRecord p;
+    if (!p.Take(d, decimalSep()))
+        return false;
+    b.Params = p.toBytes();
+    b.Channels = ChannelHeaderBytes(d.ChannelTable, textCodePage());
+    b.View = viewStateOf(f).toBytes();
+    b.AlarmStyle = AlarmStyleBytes(d.ChartSetup.AlarmPointStyle);
+    b.Circular = f.TrendChart().chartType() == chart::Polar;
+    if (b.Circular)
+        b.CircularData = CircularDataBytes(d.PolarData, d.RecordCount);
+    b.TrendChart = chart::saveChartState(f.TrendChart());
+    b.BarChart = chart::saveChartState(f.BarChart());
+    b.Grid1 = d.vaSpread1.Serialize();
+    b.Grid2 = f.vaSpread2 ? f.vaSpread2->SaveState() : QByteArray();
+    return !b.TrendChart.isEmpty() && !b.BarChart.isEmpty() && !b.Grid1.isEmpty() && !b.Grid2.isEmpty();
+}
+
+void placeTitleAndFocus(frmScrollTime& f)
+{
+    if (frmScrollTime::Hooks().PlaceTitleLabel)
+        frmScrollTime::Hooks().PlaceTitleLabel(f);
+    f.activateWindow();
+    f.setFocus();
+}
+
+int16_t saveView(frmScrollTime& f, const QString& path)
+{
+    QPointer<frmScrollTime> self(&f);
+    BusyWindow busy(f.WindowNo());
+    SavedViewBytes b;
+    if (!viewBytesOf(f, b)) {
+        busy.hide();
+        warnFailed();
+        return 0;
+    }
+    if (f.ZipLibrariesFound == 0) {
+        busy.hide();
+        warn(QStringLiteral("zip32j.dll\n") + etc::GetMessageText(kViewFailedText));
+        return 0;
+    }
+    // A new archive under a temporary name, renamed over the old bundle only when complete.
+    const bool written = platform::zip::WriteArchive(path, ViewMembers(b), 9);
+    busy.hide();
+    if (!written) {
+        warn(QDir::toNativeSeparators(path) + u'\n' + etc::GetMessageText(kViewWriteFailedText));
+        return 0;
+    }
+    if (self)
+        placeTitleAndFocus(f);
+    return -1;
+}
+
+// The view state's values into the window (time axis, scroll bars, buttons, combo).
+void putViewState(frmScrollTime& f, const ViewStateRecord& v)
+{
+    TrendWindowData& d = f.Data();
+    // Made first: a time axis made on first use takes over the window's older zoom names.
+    trend::TimeAxisWindow& axis = trend::TimeAxisOf(f);
+    d.ChartActionBusy = v.ChartModifying ? -1 : 0;
+    d.BandSuppressed = v.BandSuppressed ? -1 : 0;
+    d.CursorModeA = v.CursorModeA;
+    d.CursorModeB = v.CursorModeB;
+    d.BandButton = 0;
+    trend::TimeAxisState& st = d.TimeAxis;
+    v.PutZoom(st);
+    st.scrGraph.Max = int16_t(v.TimeScroll.Max);
+    st.scrGraph.Min = int16_t(v.TimeScroll.Min);
+    st.scrGraph.LargeChange = int16_t(v.TimeScroll.LargeChange);
+    st.scrGraph.SmallChange = int16_t(v.TimeScroll.SmallChange);
+    st.scrGraph.Value = int16_t(v.TimeScroll.Value);
+    st.scrGraph.Visible = v.TimeScrollVisible != 0;
+    trend::CopyScrollToVertical(st.scrGraph, st.VScroll1);
+    st.VScroll1.Visible = v.VScrollVisible != 0;
+    axis.leave(); // the older zoom names follow the restored history
+    axis.controls().sync();
+
+    d.BarPanelKind = v.BarPanelKind;
+    if (QScrollBar* h = f.BarGrpHscroll) {
+        QSignalBlocker bh(h);
+        h->setRange(std::min(v.BarScroll.Min, v.BarScroll.Max), std::max(v.BarScroll.Min, v.BarScroll.Max));
+        h->setPageStep(std::max(1, v.BarScroll.LargeChange));
+        h->setSingleStep(std::max(1, v.BarScroll.SmallChange));
+        h->setValue(v.BarScroll.Value);
+        h->setVisible(v.BarHScrollVisible != 0);
+        if (QScrollBar* vs = f.BarGrpVscroll) {
+            // The vertical bar runs the other way: its top is the horizontal bar's end.
+            QSignalBlocker bv(vs);
+            vs->setRange(h->minimum(), h->maximum());
+            vs->setPageStep(h->pageStep());
+            vs->setSingleStep(h->singleStep());
+            vs->setValue(vs->maximum() + vs->minimum() - h->value());
+            vs->setVisible(v.BarVScrollVisible != 0);
+        }
+    }
+    d.ChartSetup.FreshLoad = v.FreshLoad ? -1 : 0;
+    d.AllowBatchToggle = v.AllowBatchToggle ? -1 : 0;
+    // The combo's click handling ignores its refill.
+    d.InUpdate = -1;
+    chartsetup::ChannelComboSet(f.WindowNo(), v.ComboIndex);
+    d.InUpdate = 0;
+}
+
+int16_t openView(frmScrollTime& f, const QString& path)
+{
+    if (path.isEmpty() || !MainSUB::IsFileExist(path)) {
+        warnFailed();
+        return 0;
+    }
+    QPointer<frmScrollTime> self(&f);
+    const int16_t w = f.WindowNo();
+    TrendWindowData& d = f.Data();
+    BusyWindow busy(w);
+
+    // Everything is read and checked before the window changes.
+    SavedViewContent c;
+    bool ok = ReadSavedView(path, textCodePage(), decimalSep(), c).ok();
+    if (ok && f.vaSpread2) {
+        platform::GridView probe;
+        ok = probe.RestoreState(c.Grid2State);
+    }
+    if (!ok) {
+        busy.hide();
+        warnFailed();
+        return 0;
+    }
+
+    bool complete = true;
+    {
+        chart::ChartBatch batch(f.TrendChart());
+        f.TrendChart().adoptState(*c.TrendChart);
+        f.BarChart().adoptState(*c.BarChart);
+        c.TrendChart.reset();
+        c.BarChart.reset();
+        // The chart member keeps its time labels but not the time step its automatic grid
+        // is rounded to: one record is one sample interval, as the time labels set it.
+        f.TrendChart().axis(chart::AxisId::X).setTimeUnit(c.Params.SampleInterval > 0 ? double(c.Params.SampleInterval) : 0.0);
+        if (f.vaSpread2)
+            f.vaSpread2->RestoreState(c.Grid2State);
+        const QChar sep = d.vaSpread1.decimalSeparator();
+        d.vaSpread1 = std::move(c.Grid1);
+        d.vaSpread1.setDecimalSeparator(sep);
+
+        c.Params.PutBack(d, decimalSep());
+        d.ChannelTable = c.Channels;
+        const int32_t levels = G.AlarmLevelCount > 0 ? G.AlarmLevelCount : 4;
+        recorder::BuildAlarmStatesFor(d.vaSpread1, d.ChannelCount, d.RecordCount, levels, d.AlarmStates, {});
+        d.ChartSetup.AlarmPointStyle = c.AlarmStyle;
+        if (c.Circular()) {
+            if (c.HasCircularData) {
+                d.PolarData = std::move(c.Polar);
+            } else {
+                // Without its values the circular view opens with holes, and says so at the end.
+                d.PolarData.Allocate(d.ChannelCount, d.TurnCount);
+                std::fill(d.PolarData.Values.begin(), d.PolarData.Values.end(), chart::Hole);
+                complete = false;
+            }
+        } else {
+            d.PolarData.Free();
+        }
+        putViewState(f, c.View);
+        d.ShowAlarmPoints = c.TrendHasPointStyles ? -1 : 0;
+        d.FileListType = kSavedViewType;
+        f.RestoreTrendStyle();
+        // The scales and Y axes of the window's multi-scale backup. In circular display the
+        // chart member's revolution stays as saved: the scales would give the series back
+        // their whole records.
+        if (f.DisplayMode() != 2)
+            chartsetup::ScaleSetAfterLoad(w);
+        if (!self)
+            return 0;
+        etc::UnloadGroupForms(w, 0);
+        etc::ShowTrendControls(f);
+        f.SetCursorButtonStates();
+        f.SetCursorButtonImages();
+        f.Form_Resize();
+        d.ScrollScale = int16_t(std::min<int32_t>(d.RecordCount, 32767));
+        d.DisplayRecordCount = d.RecordCount;
+    }
+    busy.hide();
+    if (!complete) {
+        warnFailed();
+        f.activateWindow();
+        return 0;
+    }
+    placeTitleAndFocus(f);
+    return -1;
+}
+
+} // namespace
+
+void InstallSavedViews()
+{
+    ToolWindows().SaveOrLoadView = [](frmScrollTime& f, int mode, const QString& path) {
+        f.SaveOrLoadView(int16_t(mode), path);
+    };
+    TrendLoaders::Loaders().OpenSavedView = [](int w, const QString& path) {
+        if (frmScrollTime* f = TrendWindows(w))
+            f->SaveOrLoadView(1, path.isEmpty() ? f->Data().FileListNames.value(0) : path);
+    };
+    frmScrollTime::Hooks().CheckZipLibraries = [](frmScrollTime& f) { f.CheckZipLibraries(); };
+}
+
+} // namespace ScrollTM
+
+void frmScrollTime::CheckZipLibraries()
+{
+    ZipLibrariesFound = platform::zip::LibraryVersion().isEmpty() ? 0 : -1;
+}
+
+int16_t frmScrollTime::SaveOrLoadView(int16_t mode, const QString& path)
+{
+    using namespace ScrollTM;
+    QPointer<frmScrollTime> self(this);
+    // Nothing may leave a command: a failure is the saved view's own message.
+    try {
+        QString file = path;
+        if (mode == 0 || file.isEmpty()) {
+            platform::FileDialogRequest r;
+            r.kind = mode == 0 ? platform::FileDialogRequest::Kind::Save : platform::FileDialogRequest::Kind::Open;
+            r.filter = QStringLiteral("(*.vdb)");
+            const QStringList chosen = platform::runFileDialog(this, r);
+            if (!self)
+                return 0;
+            if (chosen.isEmpty())
+                return -1; // cancelled: nothing written or changed
+            file = chosen.first();
+        }
+        return mode == 0 ? saveView(*this, file) : openView(*this, file);
+    } catch (const std::exception&) {
+        if (self)
+            warnFailed();
+        return 0;
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Saved views of the trend windows: file commands 3 (save) and 2 with a VDB file (open), the
+// loader of a VDB named on the command line, dropped or handed over, and the window's check of
+// the archive library at its load.
+
+namespace ScrollTM {
+
+// Texts of the saved-view messages.
+constexpr int kViewFailedText = 106;    // the view could not be saved or opened
+constexpr int kViewWriteFailedText = 562; // the bundle file could not be written
+
+// Registers SaveOrLoadView as the windows' commands and loader and CheckZipLibraries as their
+// Form_Load step (start-up calls it once, before the first window).
+void InstallSavedViews();
+
+} // namespace ScrollTM
