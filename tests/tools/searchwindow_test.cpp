@@ -14,9 +14,11 @@
 #include "shell/ui/programhooks.h"
 #include "tests/gen/ztfgen.h"
 #include "tools/ui/frmSearch.h"
+#include "tools/ui/searchcalendar.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/toolwindows.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -26,6 +28,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <cmath>
 
 namespace {
@@ -241,4 +244,30 @@ TEST_F(SearchWindowTest, ARunListsHitsAndAHitMovesTheTrend)
     s->Command2[0]->click();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1], T(102));
+}
+
+TEST_F(SearchWindowTest, TheCalendarSpeaksTheLanguageTable)
+{
+    frmScrollTime& f = loaded(1, 100);
+    frmSearch* s = open(f);
+    ASSERT_NE(s, nullptr);
+    QString month;
+    QStringList dayLabels;
+    platform::ScopedModalHandler answer([&](QDialog& d) {
+        auto* cal = dynamic_cast<SearchCalendar*>(&d);
+        if (!cal)
+            return 0;
+        month = cal->MonthLabel()->text();
+        for (QLabel* l : cal->findChildren<QLabel*>())
+            if (l != cal->MonthLabel())
+                dayLabels << l->text();
+        cal->Calendar()->setSelectedDate(QDate(2024, 6, 3));
+        cal->OkButton()->click();
+        return int(QDialog::Accepted);
+    });
+    s->vaSpread3[0].calendar->click();
+    EXPECT_EQ(month, T(531) + QStringLiteral(" 2024")) << "June, from the table";
+    EXPECT_EQ(dayLabels, SearchCalendar::ShortDayNames());
+    EXPECT_EQ(dayLabels.value(0), T(500));
+    EXPECT_EQ(s->vaSpread3[0].date->date(), QDate(2024, 6, 3));
 }

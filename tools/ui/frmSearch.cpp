@@ -9,10 +9,12 @@
 #include "common/ui/uikit.h"
 #include "common/ui/windows.h"
 #include "platform/ui/chart/chartwidget.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
 #include "recorder/recorderenv.h"
 #include "tools/ui/hitlistmodel.h"
+#include "tools/ui/searchcalendar.h"
 #include "tools/ui/windowsearchsource.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/toolwindows.h"
@@ -34,6 +36,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <cmath>
 
 namespace {
@@ -118,9 +121,13 @@ frmSearch::frmSearch(int groupNo, QWidget* parent) : QWidget(parent, Qt::Window)
         c.box = new QWidget(this);
         at(c.box, i ? 2400 : 120, 1200, 1800, 675);
         c.date = new QDateEdit(c.box);
-        c.date->setCalendarPopup(true);
         c.date->setDisplayFormat(datePattern());
-        c.date->setGeometry(0, 0, c.box->width(), c.box->height() / 2);
+        const int h = c.box->height() / 2;
+        c.date->setGeometry(0, 0, c.box->width() - h, h);
+        c.calendar = new QToolButton(c.box);
+        c.calendar->setText(QStringLiteral("..."));
+        c.calendar->setGeometry(c.box->width() - h, 0, h, h);
+        connect(c.calendar, &QToolButton::clicked, this, [this, i] { PickDate(i); });
         c.time = new QTimeEdit(c.box);
         c.time->setDisplayFormat(timePattern());
         c.time->setGeometry(0, c.box->height() / 2, c.box->width(), c.box->height() / 2);
@@ -259,11 +266,16 @@ void frmSearch::InitConditions()
 
 void frmSearch::SetCalendarTexts()
 {
-    // The calendars name their days and months in the user's language, as the language
-    // table does; the table's names are used where the popup shows its own texts.
+    // The calendar itself takes the language table's names when it opens (SearchCalendar).
     for (DateTimeCells& c : vaSpread3)
-        if (QCalendarWidget* cal = c.date->calendarWidget())
-            cal->setToolTip(T(46) + QLatin1Char(' ') + T(47).trimmed());
+        c.calendar->setToolTip(T(82));
+}
+
+void frmSearch::PickDate(int i)
+{
+    SearchCalendar cal(vaSpread3[size_t(i)].date->date(), this);
+    if (platform::execModal(cal) == QDialog::Accepted)
+        vaSpread3[size_t(i)].date->setDate(cal.SelectedDate());
 }
 
 void frmSearch::FillLevelList()

@@ -21,6 +21,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QTimeEdit;
+class QToolButton;
 class clsAnimation;
 class frmScrollTime;
 namespace platform {
@@ -51,6 +52,7 @@ public:
         QWidget* box = nullptr;
         QDateEdit* date = nullptr;
         QTimeEdit* time = nullptr;
+        QToolButton* calendar = nullptr; // opens the calendar
     };
     std::array<DateTimeCells, 2> vaSpread3{};
     QComboBox* Combo1 = nullptr;
@@ -81,6 +83,8 @@ public:
     void ShowHit(int row);
     void gamen_1_Click();
     void help_Click();
+    // The calendar of date-time grid i; its choice goes into the date cell.
+    void PickDate(int i);
 
     // Date and time texts of a date-time grid as the search reads them.
     QString DateText(int i) const;

@@ -79,8 +79,8 @@ ViewStateRecord viewStateOf(frmScrollTime& f)
         trend::AdoptZoomFields(d, st);
     ViewStateRecord v;
     v.TakeZoom(st);
-    v.BandSuppressed = d.BandSuppressed;
-    v.FreshLoad = d.ChartSetup.FreshLoad;
+    v.BandSuppressed = d.ChartDoubleClicked;
+    v.FreshLoad = d.ChartSetup.ViewUntouched;
     v.InUpdate = d.InUpdate;
     v.CursorModeA = d.CursorModeA;
     v.CursorModeB = d.CursorModeB;
@@ -162,10 +162,10 @@ void putViewState(frmScrollTime& f, const ViewStateRecord& v)
     // Made first: a time axis made on first use takes over the window's older zoom names.
     trend::TimeAxisWindow& axis = trend::TimeAxisOf(f);
     d.ChartActionBusy = v.ChartModifying ? -1 : 0;
-    d.BandSuppressed = v.BandSuppressed ? -1 : 0;
+    d.ChartDoubleClicked = v.BandSuppressed ? -1 : 0;
     d.CursorModeA = v.CursorModeA;
     d.CursorModeB = v.CursorModeB;
-    d.BandButton = 0;
+    d.BandMode = 0;
     trend::TimeAxisState& st = d.TimeAxis;
     v.PutZoom(st);
     st.scrGraph.Max = int16_t(v.TimeScroll.Max);
@@ -197,7 +197,7 @@ void putViewState(frmScrollTime& f, const ViewStateRecord& v)
             vs->setVisible(v.BarVScrollVisible != 0);
         }
     }
-    d.ChartSetup.FreshLoad = v.FreshLoad ? -1 : 0;
+    d.ChartSetup.ViewUntouched = v.FreshLoad ? -1 : 0;
     d.AllowBatchToggle = v.AllowBatchToggle ? -1 : 0;
     // The combo's click handling ignores its refill.
     d.InUpdate = -1;
