@@ -109,6 +109,9 @@ struct Globals {
     // UseValidation is in Options.sys, shell/settings.h). The language values (UIFontName,
     // LangIndex, ...) are in shell/language.h.
     int32_t MsgShow = 0;
+    // Tools.ini "ShowHiddenTools=1": the trend window's search and text-label buttons and the
+    // data list's report button, which the product keeps hidden, are shown.
+    bool ShowHiddenTools = false;
     int32_t AlarmLevelCount = 0;
     int16_t BuildVariant = 0;
     int16_t SpecialModeFlag = 0;

@@ -68,6 +68,24 @@ bool SaveMsgShow(QString* error)
     return WriteLines(work("MsgShow.ini"), {QStringLiteral("MsgShow=") + QString::number(G.MsgShow)}, error);
 }
 
+void LoadToolSwitches()
+{
+    G.ShowHiddenTools = false;
+    const QString path = work("Tools.ini");
+    if (!QFileInfo(path).isFile())
+        return;
+    const auto lines = ReadLines(path);
+    if (!lines)
+        return;
+    for (const QString& raw : *lines) {
+        const QString line = TrimBlanks(raw);
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0 || TrimBlanks(line.left(eq)).compare(QLatin1String("ShowHiddenTools"), Qt::CaseInsensitive) != 0)
+            continue;
+        G.ShowHiddenTools = TrimBlanks(line.mid(eq + 1)) == QLatin1String("1");
+    }
+}
+
 QString LoadLastDataFolder()
 {
     const QString path = work("DPASS.ini");

@@ -17,6 +17,10 @@ void LoadMsgShow();
 // Writes MsgShow.ini; false (with an error text) when the file could not be written.
 bool SaveMsgShow(QString* error = nullptr);
 
+// Tools.ini: "ShowHiddenTools=1" sets G.ShowHiddenTools; anything else (or no file) clears it.
+// The last matching line wins. Read only.
+void LoadToolSwitches();
+
 // DPASS.ini: the data folder used last by the file-selection dialogs; the program folder when
 // the file is missing, empty or unreadable.
 QString LoadLastDataFolder();

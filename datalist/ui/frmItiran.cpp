@@ -84,7 +84,7 @@ void frmItiran::buildControls()
         Buttons[size_t(b)] = a;
     }
     Buttons[6]->setVisible(false);
-    Buttons[11]->setVisible(false);
+    Buttons[11]->setVisible(G.ShowHiddenTools);
     Toolbar1->installEventFilter(this);
     for (QWidget* child : Toolbar1->findChildren<QWidget*>()) {
         child->setMouseTracking(true);
@@ -156,7 +156,7 @@ void frmItiran::Form_Load()
     } else {
         Buttons[3]->setVisible(true);
     }
-    Buttons[11]->setVisible(false);
+    Buttons[11]->setVisible(G.ShowHiddenTools);
     UpdateToolbarState();
     gamen_1->setChecked(false);
     ToggleKeepInFront();

@@ -102,6 +102,7 @@ bool Main()
     Message::SetWorkingFolder(G.AppFolders[3]);
     InitSharedState();
     LoadGroupNames();
+    LoadToolSwitches();
     RemoveInterruptedWrites();
     DeleteStaleHandOffs();
     TakeArguments(args);

@@ -174,6 +174,14 @@ TEST_F(DataListWindow, OpensFromTheTrendWindowWithItsRows)
     EXPECT_FALSE(list->Buttons[11]->isVisible());
     // Command 5 again brings the same list to the front.
     EXPECT_EQ(openList(), list);
+    // Tools.ini's switch shows the report button in a list opened afterwards.
+    ASSERT_TRUE(list->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    G.ShowHiddenTools = true;
+    frmItiran* again = openList();
+    G.ShowHiddenTools = false;
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->Buttons[11]->isVisible());
 }
 
 TEST_F(DataListWindow, UndrawnSeriesColumnIsHidden)

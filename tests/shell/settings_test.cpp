@@ -19,6 +19,7 @@ using MainSUB::LoadLastDataFolder;
 using MainSUB::SaveLastDataFolder;
 using MainSUB::LoadShownPoints;
 using MainSUB::StoreMessageSwitch;
+using MainSUB::LoadToolSwitches;
 
 class SettingsTest : public ShellFixture {};
 
@@ -98,6 +99,33 @@ TEST_F(SettingsTest, MsgShowReadingRules)
     G.MsgShow = 1;
     ASSERT_TRUE(SaveMsgShow());
     EXPECT_EQ(get("MsgShow.ini"), "MsgShow=1\r\n");
+}
+
+TEST_F(SettingsTest, ToolSwitchShowsTheHiddenToolsOnlyWhenSetToOne)
+{
+    const struct {
+        const char* file; // nullptr: no file
+        bool expected;
+    } cases[] = {
+        {nullptr, false},
+        {"", false},
+        {"ShowHiddenTools=1\r\n", true},
+        {"  showhiddentools = 1 \n", true},
+        {"ShowHiddenTools=0\r\n", false},
+        {"ShowHiddenTools=yes\r\n", false},
+        {"ShowHiddenTools=1\r\nShowHiddenTools=0\r\n", false}, // the last line wins
+        {"Other=1\r\nShowHiddenTools=1", true},
+    };
+    for (const auto& c : cases) {
+        G.ShowHiddenTools = !c.expected;
+        QFile::remove(work("Tools.ini"));
+        if (c.file)
+            put("Tools.ini", c.file);
+        LoadToolSwitches();
+        EXPECT_EQ(G.ShowHiddenTools, c.expected) << (c.file ? c.file : "(none)");
+        EXPECT_EQ(QFileInfo::exists(work("Tools.ini")), c.file != nullptr); // never written
+    }
+    G.ShowHiddenTools = false;
 }
 
 TEST_F(SettingsTest, LastDataFolder)

@@ -226,6 +226,26 @@ TEST_F(TrendWindowTest, AnEmptyWindowShowsOnlyItsFileCommands)
     EXPECT_EQ(f->BarGrpHscroll->maximum(), 32767);
 }
 
+TEST_F(TrendWindowTest, TheToolSwitchShowsSearchAndTheTextLabelTool)
+{
+    frmScrollTime* f = TrendWindows(2);
+    f->show();
+    settle();
+    G.ShowHiddenTools = true;
+    etc::ShowTrendControls(2);
+    EXPECT_TRUE(f->Toolbar1Button(7)->isVisible());
+    EXPECT_TRUE(f->Toolbar1Button(9)->isVisible());
+    etc::ResetTrendWindow(2);
+    EXPECT_TRUE(f->Toolbar1Button(7)->isVisible());
+    EXPECT_FALSE(f->Toolbar1Button(7)->isEnabled()); // an empty window still refuses it
+    G.ShowHiddenTools = false;
+    etc::ShowTrendControls(2);
+    EXPECT_FALSE(f->Toolbar1Button(7)->isVisible());
+    EXPECT_FALSE(f->Toolbar1Button(9)->isVisible());
+    EXPECT_TRUE(f->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(TrendWindowTest, ThePenStoreTakesThePenDialogsGridOrTheDefaultTable)
 {
     TrendWindowData& d = TrendData(2);

@@ -106,6 +106,13 @@ TEST_F(WindowMenuTest, ContextMenuFollowsTheWindowsToolbarsAndDisplay)
     EXPECT_EQ(TrendData(1).BandMode, 0);
     EXPECT_FALSE(shown.contains(QStringLiteral("topmenu(6)")));
     EXPECT_TRUE(shown.contains(QStringLiteral("B_Menu1(2)")));
+    // Tools.ini's switch offers search and the text-label tool as well.
+    G.ShowHiddenTools = true;
+    shown.clear();
+    f->ShowChartMenu(0);
+    G.ShowHiddenTools = false;
+    EXPECT_TRUE(shown.contains(QStringLiteral("topmenu(6)")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("topmenu(8)")));
 
     // The bar chart's menu: its four entries only.
     shown.clear();

@@ -2,6 +2,8 @@
 
 #include "trend/window/menus/menudefs.h"
 
+#include "common/globals.h"
+
 #include <cstring>
 
 namespace TrendMenus {
@@ -141,8 +143,8 @@ void PrepareChartMenu(ContextMenuState& m, int chart, int mode, const ToolbarSta
                 m.topmenu[size_t(j)].visible = true;
         for (int j = 0; j <= 12; ++j)
             m.topmenu[size_t(j)].enabled = tb1.enabled && j + 1 <= tb1.Count() && tb1[j + 1].enabled;
-        m.topmenu[6].visible = false; // search
-        m.topmenu[8].visible = false; // the text-label tool
+        m.topmenu[6].visible = G.ShowHiddenTools; // search
+        m.topmenu[8].visible = G.ShowHiddenTools; // the text-label tool
         for (ItemState& s : m.B_Menu1)
             s.visible = true;
         for (int l = 0; l <= 8; ++l)

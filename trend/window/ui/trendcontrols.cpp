@@ -70,8 +70,8 @@ void ResetTrendWindow(frmScrollTime& f)
     f.Toolbar2->hide();
     for (int n = 3; n <= frmScrollTime::kToolbar1Buttons; ++n)
         f.Toolbar1Button(n)->setEnabled(false);
-    f.Toolbar1Button(7)->setVisible(false);
-    f.Toolbar1Button(9)->setVisible(false);
+    f.Toolbar1Button(7)->setVisible(G.ShowHiddenTools);
+    f.Toolbar1Button(9)->setVisible(G.ShowHiddenTools);
     QAction* last = f.Toolbar1Button(frmScrollTime::kToolbar1Buttons);
     last->setEnabled(true);
     last->setVisible(false);
@@ -126,8 +126,8 @@ void ShowTrendControls(frmScrollTime& f)
     f.Toolbar2->show();
     for (int n = 3; n <= frmScrollTime::kToolbar1Buttons; ++n)
         f.Toolbar1Button(n)->setEnabled(true);
-    f.Toolbar1Button(7)->setVisible(false);
-    f.Toolbar1Button(9)->setVisible(false);
+    f.Toolbar1Button(7)->setVisible(G.ShowHiddenTools);
+    f.Toolbar1Button(9)->setVisible(G.ShowHiddenTools);
     f.Commentset->show();
     f.Combo1->show();
     f.mnuFile->setEnabled(true);
