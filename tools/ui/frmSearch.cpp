@@ -69,7 +69,12 @@ frmSearch::frmSearch(int groupNo, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
-    auto* bar = new QMenuBar(this);
+    bar_ = new QMenuBar(this);
+    QMenuBar* bar = bar_;
+    // Placed below the menu bar, whatever height the bar takes with its captions and font.
+    body_ = new QWidget(this);
+    body_->setMouseTracking(true);
+    body_->show(); // shown with the window; the tests ask isVisibleTo() before that
     QMenu* gamen = bar->addMenu(QString());
     gamen_1 = gamen->addAction(QString());
     gamen_1->setCheckable(true);
@@ -77,14 +82,9 @@ frmSearch::frmSearch(int groupNo, QWidget* parent) : QWidget(parent, Qt::Window)
     connect(gamen_1, &QAction::triggered, this, [this] { gamen_1_Click(); });
     connect(help, &QAction::triggered, this, [this] { help_Click(); });
     gamen->setProperty("langText", 19);
-    const int top = bar->sizeHint().height();
-    auto at = [top](QWidget* w, int l, int t, int width, int h) {
-        QRect r = uikit::twRect(l, t, width, h);
-        r.translate(0, top);
-        w->setGeometry(r);
-    };
+    auto at = [](QWidget* w, int l, int t, int width, int h) { w->setGeometry(uikit::twRect(l, t, width, h)); };
 
-    vaSpread2 = new platform::GridView(this);
+    vaSpread2 = new platform::GridView(body_);
     vaSpread2->grid()->SetMaxCols(2);
     vaSpread2->grid()->SetMaxRows(1);
     vaSpread2->SetColWidth(1, 12);
@@ -103,22 +103,22 @@ frmSearch::frmSearch(int groupNo, QWidget* parent) : QWidget(parent, Qt::Window)
 
     options_ = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
-        Option1[size_t(i)] = new QRadioButton(this);
+        Option1[size_t(i)] = new QRadioButton(body_);
         at(Option1[size_t(i)], 4440, i * 360, 3135, 255);
         options_->addButton(Option1[size_t(i)], i);
         connect(Option1[size_t(i)], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
     }
-    Label1 = new QLabel(this);
+    Label1 = new QLabel(body_);
     at(Label1, 360, 840, 1575, 375);
-    Text1 = new QLineEdit(this);
+    Text1 = new QLineEdit(body_);
     at(Text1, 120, 1320, 1500, 375);
-    Label2 = new QLabel(this);
+    Label2 = new QLabel(body_);
     at(Label2, 1920, 1440, 495, 255);
-    Text2 = new QLineEdit(this);
+    Text2 = new QLineEdit(body_);
     at(Text2, 2280, 1320, 1500, 375);
     for (int i = 0; i < 2; ++i) {
         DateTimeCells& c = vaSpread3[size_t(i)];
-        c.box = new QWidget(this);
+        c.box = new QWidget(body_);
         at(c.box, i ? 2400 : 120, 1200, 1800, 675);
         c.date = new QDateEdit(c.box);
         c.date->setDisplayFormat(datePattern());
@@ -132,18 +132,18 @@ frmSearch::frmSearch(int groupNo, QWidget* parent) : QWidget(parent, Qt::Window)
         c.time->setDisplayFormat(timePattern());
         c.time->setGeometry(0, c.box->height() / 2, c.box->width(), c.box->height() / 2);
     }
-    Label3 = new QLabel(this);
+    Label3 = new QLabel(body_);
     Label3->resize(uikit::tw(1800), uikit::tw(255));
-    Combo1 = new QComboBox(this);
+    Combo1 = new QComboBox(body_);
     Combo1->resize(uikit::tw(2400), uikit::tw(330));
-    Command2[0] = new QPushButton(this);
+    Command2[0] = new QPushButton(body_);
     at(Command2[0], 4440, 1440, 1095, 375);
     connect(Command2[0], &QPushButton::clicked, this, [this] { RunSearch(); });
-    Command1 = new QPushButton(this);
+    Command1 = new QPushButton(body_);
     at(Command1, 5640, 1440, 1215, 375);
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 
-    vaSpread1 = new QTableView(this);
+    vaSpread1 = new QTableView(body_);
     at(vaSpread1, 120, 2040, 7335, 2775);
     model_ = new search::HitListModel(vaSpread1);
     vaSpread1->setModel(model_);
@@ -161,7 +161,7 @@ frmSearch::frmSearch(int groupNo, QWidget* parent) : QWidget(parent, Qt::Window)
     connect(vaSpread1->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
             [this](int c) { vaSpread1->resizeColumnToContents(c); });
 
-    Frame6 = new QFrame(this);
+    Frame6 = new QFrame(body_);
     Frame6->setFrameShape(QFrame::Box);
     at(Frame6, 120, 0, 7335, 735);
     Label16 = new QLabel(Frame6);
@@ -179,6 +179,11 @@ frmSearch::frmSearch(int groupNo, QWidget* parent) : QWidget(parent, Qt::Window)
     InitConditions();
     SetCalendarTexts();
     ChooseKind(1, 1, 0);
+    // The condition grid shows its heading and its one row whole in the window's font.
+    const int gridHeight = vaSpread2->horizontalHeader()->sizeHint().height() + vaSpread2->rowHeight(0) +
+                           2 * vaSpread2->frameWidth();
+    if (gridHeight > vaSpread2->height())
+        vaSpread2->resize(vaSpread2->width(), gridHeight);
     setFixedWidth(uikit::tw(7700));
     setHeightTwips(kHeightIdle);
     animation_ = std::make_unique<clsAnimation>();
@@ -210,6 +215,14 @@ void frmSearch::SetCaptions()
 void frmSearch::setHeightTwips(int twips)
 {
     setFixedHeight(uikit::tw(twips));
+    layoutBar();
+}
+
+void frmSearch::layoutBar()
+{
+    const int h = bar_->sizeHint().height();
+    bar_->setGeometry(0, 0, width(), h);
+    body_->setGeometry(0, h, width(), std::max(0, height() - h));
 }
 
 void frmSearch::setList(int col, const QStringList& items)

@@ -32,6 +32,7 @@ namespace search {
 class HitListModel;
 }
 
+class QMenuBar;
 class frmSearch : public QWidget {
 public:
     explicit frmSearch(int groupNo, QWidget* parent = nullptr);
@@ -104,8 +105,12 @@ private:
     void setHeightTwips(int twips);
     frmScrollTime* trend() const;
 
+    void layoutBar();
+
     std::unique_ptr<clsAnimation> animation_;
     std::unique_ptr<search::SearchSource> source_;
+    QMenuBar* bar_ = nullptr;
+    QWidget* body_ = nullptr; // the controls, below the menu bar
     search::Result result_;
     search::HitListModel* model_ = nullptr;
     QButtonGroup* options_ = nullptr;
