@@ -16,62 +16,21 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmDataListFilterDialog::frmDataListFilterDialog(QWidget* parent) : QDialog(parent)
+frmDataListFilterDialog::frmDataListFilterDialog(QWidget* parent) : DataListConditionDialog(parent)
 {
     setObjectName(QStringLiteral("frmDataListFilterDialog"));
     setWindowTitle(Common::GetLangText(802));
     setWindowIcon(QIcon());
     auto T = [](int n) { return Common::GetLangText(n); };
     chkFilterEnabled = new QCheckBox(T(803), this);
-    chkDataEnabled = new QCheckBox(T(813), this);
-    lblDataChanel = new QLabel(T(817), this);
-    cboDataChanel = new QComboBox(this);
-    lblDataMin = new QLabel(T(818), this);
-    txtDataMinFilter = new QLineEdit(this);
-    lblScaleSeparator = new QLabel(QStringLiteral("～"), this);
-    lblDataMax = new QLabel(T(819), this);
-    txtDataMaxFilter = new QLineEdit(this);
-    chkAlarmEnabled = new QCheckBox(T(814), this);
-    lblAlarmChanel = new QLabel(T(817), this);
-    cboAlarmChanel = new QComboBox(this);
-    fraAlarmFilter = new QGroupBox(this);
-    optAlarmFilterOn = new QRadioButton(T(815), fraAlarmFilter);
-    optAlarmFilterOff = new QRadioButton(T(816), fraAlarmFilter);
-    chkPeriodEnabled = new QCheckBox(T(804), this);
-    lblPeriodStart = new QLabel(T(820), this);
-    txtPeriodStartFilter = new QLineEdit(this);
-    lblPeriodSeparator = new QLabel(QStringLiteral("～"), this);
-    lblPeriodEnd = new QLabel(T(821), this);
-    txtPeriodEndFilter = new QLineEdit(this);
     cmdOK = new QPushButton(T(46), this);
     cmdCancel = new QPushButton(T(47), this);
-    optAlarmFilterOn->setChecked(true);
-
-    auto* alarmBox = new QHBoxLayout(fraAlarmFilter);
-    alarmBox->addWidget(optAlarmFilterOn);
-    alarmBox->addWidget(optAlarmFilterOff);
-
-    auto* g = new QGridLayout;
-    int row = 0;
-    g->addWidget(chkDataEnabled, row++, 0, 1, 6);
-    g->addWidget(lblDataChanel, row, 1);
-    g->addWidget(cboDataChanel, row++, 2, 1, 4);
-    g->addWidget(lblDataMin, row, 1);
-    g->addWidget(txtDataMinFilter, row, 2);
-    g->addWidget(lblScaleSeparator, row, 3);
-    g->addWidget(lblDataMax, row, 4);
-    g->addWidget(txtDataMaxFilter, row++, 5);
-    g->addWidget(chkAlarmEnabled, row++, 0, 1, 6);
-    g->addWidget(lblAlarmChanel, row, 1);
-    g->addWidget(cboAlarmChanel, row++, 2, 1, 4);
-    g->addWidget(fraAlarmFilter, row++, 1, 1, 5);
-    g->addWidget(chkPeriodEnabled, row++, 0, 1, 6);
-    g->addWidget(lblPeriodStart, row, 1);
-    g->addWidget(txtPeriodStartFilter, row, 2);
-    g->addWidget(lblPeriodSeparator, row, 3);
-    g->addWidget(lblPeriodEnd, row, 4);
-    g->addWidget(txtPeriodEndFilter, row++, 5);
-    g->setColumnMinimumWidth(0, 16);
+    // The master switch comes first with the keyboard too, as it does on screen.
+    QWidget* order[] = {chkFilterEnabled, chkDataEnabled, cboDataChanel, txtDataMinFilter, txtDataMaxFilter,
+                        chkAlarmEnabled, cboAlarmChanel, optAlarmFilterOn, optAlarmFilterOff, chkPeriodEnabled,
+                        txtPeriodStartFilter, txtPeriodEndFilter, cmdOK, cmdCancel};
+    for (size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -79,7 +38,7 @@ frmDataListFilterDialog::frmDataListFilterDialog(QWidget* parent) : QDialog(pare
     buttons->addWidget(cmdCancel);
     auto* v = new QVBoxLayout(this);
     v->addWidget(chkFilterEnabled);
-    v->addLayout(g);
+    v->addLayout(ConditionGrid());
     v->addLayout(buttons);
 
     Common::SetFormFont(this);
@@ -99,8 +58,7 @@ frmDataListFilterDialog::frmDataListFilterDialog(QWidget* parent) : QDialog(pare
 
 void frmDataListFilterDialog::Initialize(const QStringList& chanelList)
 {
-    cboDataChanel->addItems(chanelList);
-    cboAlarmChanel->addItems(chanelList);
+    SetChannelLists(chanelList);
 }
 
 void frmDataListFilterDialog::RestoreProperty(const clsDataListFilter& f)
@@ -123,16 +81,7 @@ std::shared_ptr<clsDataListFilter> frmDataListFilterDialog::fromControls() const
 {
     auto f = std::make_shared<clsDataListFilter>();
     f->SetFilterEnabled(chkFilterEnabled->isChecked());
-    f->SetDataEnabled(clsDataListFilter::boolText(chkDataEnabled->isChecked()));
-    f->SetAlarmEnabled(clsDataListFilter::boolText(chkAlarmEnabled->isChecked()));
-    f->SetPeriodEnabled(chkPeriodEnabled->isChecked());
-    f->SetDataFilterChanel(QString::number(std::max(cboDataChanel->currentIndex(), 0)));
-    f->SetAlarmFilterChanel(QString::number(std::max(cboAlarmChanel->currentIndex(), 0)));
-    f->SetDataStartFilter(txtDataMinFilter->text());
-    f->SetDataEndFilter(txtDataMaxFilter->text());
-    f->SetStartTimeFilter(txtPeriodStartFilter->text());
-    f->SetEndTimeFilter(txtPeriodEndFilter->text());
-    f->SetAlarmFilter(optAlarmFilterOn->isChecked());
+    ReadConditions(*f);
     return f;
 }
 

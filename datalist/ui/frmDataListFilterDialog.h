@@ -2,9 +2,8 @@
 // The data list's filter dialog: a master switch, a value range on one channel, an alarm on/off
 // condition on one channel and a period. Shown modally; the caller reads DialogResult and, on 1,
 // CreateFilter. It validates nothing: bounds are kept exactly as typed.
-#include "datalist/clsDataListFilter.h"
+#include "datalist/ui/datalistconditions.h"
 
-#include <QDialog>
 #include <memory>
 
 class QCheckBox;
@@ -15,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class frmDataListFilterDialog : public QDialog {
+class frmDataListFilterDialog : public DataListConditionDialog {
     Q_OBJECT
 public:
     explicit frmDataListFilterDialog(QWidget* parent = nullptr);
@@ -27,26 +26,6 @@ public:
     std::shared_ptr<clsDataListFilter> CreateFilter() const;
 
     QCheckBox* chkFilterEnabled = nullptr;
-    QCheckBox* chkDataEnabled = nullptr;
-    QLabel* lblDataChanel = nullptr;
-    QComboBox* cboDataChanel = nullptr;
-    QLabel* lblDataMin = nullptr;
-    QLineEdit* txtDataMinFilter = nullptr;
-    QLabel* lblScaleSeparator = nullptr;
-    QLabel* lblDataMax = nullptr;
-    QLineEdit* txtDataMaxFilter = nullptr;
-    QCheckBox* chkAlarmEnabled = nullptr;
-    QLabel* lblAlarmChanel = nullptr;
-    QComboBox* cboAlarmChanel = nullptr;
-    QGroupBox* fraAlarmFilter = nullptr;
-    QRadioButton* optAlarmFilterOn = nullptr;
-    QRadioButton* optAlarmFilterOff = nullptr;
-    QCheckBox* chkPeriodEnabled = nullptr;
-    QLabel* lblPeriodStart = nullptr;
-    QLineEdit* txtPeriodStartFilter = nullptr;
-    QLabel* lblPeriodSeparator = nullptr;
-    QLabel* lblPeriodEnd = nullptr;
-    QLineEdit* txtPeriodEndFilter = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 

@@ -3,10 +3,9 @@
 // direction; each press walks the list's rows from the active row, wrapping at the ends and
 // testing the start row last, and selects the first row that meets the criteria. Modeless,
 // owned by the list; closing hides it.
-#include "datalist/clsDataListFilter.h"
 #include "datalist/clsDataListIndexCollection.h"
+#include "datalist/ui/datalistconditions.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <memory>
 
@@ -19,7 +18,7 @@ class QPushButton;
 class QRadioButton;
 class frmItiran;
 
-class frmDataListSearchDialog : public QDialog {
+class frmDataListSearchDialog : public DataListConditionDialog {
     Q_OBJECT
 public:
     explicit frmDataListSearchDialog(QWidget* parent = nullptr);
@@ -31,26 +30,6 @@ public:
     void FindNext();
     const clsDataListFilter* SearchFilter() const { return searchFilter_.get(); }
 
-    QCheckBox* chkDataEnabled = nullptr;
-    QLabel* lblDataChanel = nullptr;
-    QComboBox* cboDataChanel = nullptr;
-    QLabel* lblDataMin = nullptr;
-    QLineEdit* txtDataMinFilter = nullptr;
-    QLabel* lblScaleSeparator = nullptr;
-    QLabel* lblDataMax = nullptr;
-    QLineEdit* txtDataMaxFilter = nullptr;
-    QCheckBox* chkAlarmEnabled = nullptr;
-    QLabel* lblAlarmChanel = nullptr;
-    QComboBox* cboAlarmChanel = nullptr;
-    QGroupBox* fraAlarmFilter = nullptr;
-    QRadioButton* optAlarmFilterOn = nullptr;
-    QRadioButton* optAlarmFilterOff = nullptr;
-    QCheckBox* chkPeriodEnabled = nullptr;
-    QLabel* lblPeriodStart = nullptr;
-    QLineEdit* txtPeriodStartFilter = nullptr;
-    QLabel* lblPeriodSeparator = nullptr;
-    QLabel* lblPeriodEnd = nullptr;
-    QLineEdit* txtPeriodEndFilter = nullptr;
     QGroupBox* fraSerchDirection = nullptr;
     QRadioButton* optUpwardSearch = nullptr;
     QRadioButton* optDownwardSearch = nullptr;
