@@ -10,6 +10,8 @@
 #include "trend/window/ui/toolwindows.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -238,7 +240,7 @@ TEST_F(MultiScaleDialogTest, TheDivisionEditorCorrectsWhatTheUserTypes)
     f.Data().MultiScaleTable.SelectShown = 0;
     open(f, [&](M& dlg) {
         platform::GridView& v = *dlg.vaSpread1;
-        const std::vector<std::pair<const char*, QString>> cases = {{"0", "1"}, {"11", "10"}, {"99", "10"}, {"6", "6"}};
+        const std::vector<std::pair<const char*, QString>> cases = {{"0", "1"}, {"11", "10"}, {"99", "10"}, {"6", "6"}, {"", "1"}};
         int row = 1;
         for (const auto& [typed, kept] : cases) {
             const QModelIndex i = v.model()->index(row - 1, M::kColDiv - 1);
@@ -265,6 +267,22 @@ TEST_F(MultiScaleDialogTest, TheDivisionEditorCorrectsWhatTheUserTypes)
         e->clear();
         QTest::keyClicks(e, "100");
         EXPECT_EQ(e->text(), "10");
+        // Pasted text goes through the same filter.
+        e->clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("7a"));
+        e->paste();
+        EXPECT_EQ(e->text(), "");
+        QGuiApplication::clipboard()->setText(QStringLiteral("8"));
+        e->paste();
+        EXPECT_EQ(e->text(), "8");
+        QTest::keyClick(e, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // A click on a shown box turns it; the fifth clears the highest of the four.
+        v.scrollToTop();
+        const QRect box = v.visualRect(v.model()->index(6, M::kColShown - 1));
+        QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, box.center());
+        EXPECT_EQ(ticked(dlg), (std::vector<int>{1, 2, 3, 7}));
     });
 }
 
