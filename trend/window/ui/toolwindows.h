@@ -52,6 +52,9 @@ struct ToolWindowFactories {
     Dialog frmTitleSet;     // titles (chart commands 14 trend chart, 20 bar chart)
     Dialog frmLegendSet;    // legend (chart command 15)
     Dialog frmCalcLineSet;  // calculated lines (the marker list's command 7)
+    // The data list's row-step dialog (its skip command): belongs to no trend window; a new
+    // instance owned by the caller.
+    std::function<QDialog*(QWidget* owner)> frmSkipSet;
     // Program-wide windows shown modeless.
     std::function<QWidget*()> labelform;                 // label tool (command 9)
     std::function<QWidget*(frmScrollTime& f)> frmPrint_wk; // print work window, built from the capture
