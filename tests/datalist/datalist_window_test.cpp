@@ -461,6 +461,8 @@ TEST_F(DataListWindow, SkipCommandSetsTheRowStepThatTheExportsTake)
         QTest::keyClick(s.Text1, Qt::Key_Return);
         EXPECT_FALSE(s.Unloaded()) << "Enter in the box is inert";
         EXPECT_EQ(s.Text1->text(), QStringLiteral("4"));
+        if (const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR"); !dir.isEmpty())
+            s.grab().save(dir + QStringLiteral("/frmSkipSet.png"));
         s.Command2[0]->click();
     }), 1);
     EXPECT_EQ(G.PrintSkipCount, 4);

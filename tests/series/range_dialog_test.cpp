@@ -317,6 +317,7 @@ TEST_F(RangeDialogTest, DateOrdersSeparatorsAndTheCalendar)
             ok = cal->OkButton()->text();
             cancel = cal->CancelButton()->text();
             cal->Calendar()->setSelectedDate(QDate(2025, 2, 4));
+            shot(*cal, "calendar.png");
             return int(QDialog::Accepted);
         });
         EXPECT_TRUE(d.vaSpread1[1]->PopupCalendar(1, 1));
@@ -345,4 +346,19 @@ TEST_F(RangeDialogTest, WithoutRecordsOkStaysDisabled)
     });
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(f->Data().DisplayRange, (std::array<int32_t, 2>{0, 0}));
+}
+
+TEST_F(RangeDialogTest, NotInCircularDisplay)
+{
+    frmScrollTime& f = load(2, 600);
+    // The circular display's series hold one revolution, not the records.
+    f.TrendChart().setChartType(chart::Polar);
+    command12(f, [&](dlgTimeSet& d) {
+        EXPECT_FALSE(d.Command2[0]->isEnabled());
+        set(d.vaSpread1[0], "2025/02/03", "08:01:00");
+        set(d.vaSpread1[1], "2025/02/03", "08:02:00");
+        EXPECT_EQ(d.CheckRange(), 0);
+    });
+    EXPECT_EQ(f.Data().DisplayRange, (std::array<int32_t, 2>{0, 0}));
+    f.TrendChart().setChartType(chart::Plot);
 }
