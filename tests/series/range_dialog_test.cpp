@@ -19,7 +19,9 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -361,4 +363,36 @@ TEST_F(RangeDialogTest, NotInCircularDisplay)
     });
     EXPECT_EQ(f.Data().DisplayRange, (std::array<int32_t, 2>{0, 0}));
     f.TrendChart().setChartType(chart::Plot);
+}
+
+TEST_F(RangeDialogTest, DateAndTimeCellsTakeWhatTheUserTypesInTheirEditors)
+{
+    frmScrollTime& f = load(2, 600);
+    command12(f, [&](dlgTimeSet& d) {
+        d.show();
+        platform::DateTimeGrid* g = d.vaSpread1[1];
+        struct Typing {
+            int row;
+            const char* keys;
+            const char* cell; // nullptr: refused, the cell keeps its text
+        };
+        for (const Typing& t : {Typing{1, "2025/2/4", "2025/02/04"}, Typing{1, "2025/13/01", nullptr},
+                                Typing{1, "x2025/02/0y5", "2025/02/05"}, Typing{2, "8:1", "08:01:00"},
+                                Typing{2, "24:00:00", nullptr}, Typing{2, "9:05:07", "09:05:07"}}) {
+            const QString before = g->grid()->text(1, t.row);
+            const QModelIndex i = g->model()->index(t.row - 1, 0);
+            g->setCurrentIndex(i);
+            g->edit(i);
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (!editor)
+                editor = g->viewport()->findChild<QLineEdit*>();
+            ASSERT_NE(editor, nullptr) << t.keys;
+            editor->selectAll();
+            QTest::keyClicks(editor, QString::fromLatin1(t.keys));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(g->grid()->text(1, t.row), t.cell ? QString::fromLatin1(t.cell) : before) << t.keys;
+        }
+        d.Command2[1]->click();
+    });
 }
