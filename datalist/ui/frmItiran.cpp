@@ -14,13 +14,16 @@
 #include "datalist/ui/listgrid.h"
 #include "datalist/ui/listicons.h"
 #include "platform/chart/chart2d.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridview.h"
 #include "trend/window/trendwindowdata.h"
 #include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/toolwindows.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -112,8 +115,13 @@ void frmItiran::buildControls()
     });
     connect(skipset, &QAction::triggered, this, [this] {
         G.CommandCursorPos = QCursor::pos();
-        // The row-step dialog is not part of this build: the step stays PrintSkipCount.
-        ScrollTM::ShowNotAvailable();
+        const auto& open = ScrollTM::ToolWindows().frmSkipSet;
+        std::unique_ptr<QDialog> dlg(open ? open(this) : nullptr);
+        if (!dlg) {
+            ScrollTM::ShowNotAvailable();
+            return;
+        }
+        platform::execModal(*dlg);
     });
     connect(pop1_1, &QAction::triggered, this, [this] { copyBlock(); });
     connectGrid();

@@ -20,9 +20,11 @@
 #include "dialogs/appearance/ui/frmLegendSet.h"
 #include "dialogs/appearance/ui/frmTitleSet.h"
 #include "dialogs/appearance/ui/frmXlblSet.h"
+#include "dialogs/series/ui/dlgTimeSet.h"
 #include "dialogs/series/ui/frmAlmPointSet.h"
 #include "dialogs/series/ui/frmMrkSet.h"
 #include "dialogs/series/ui/frmMultiScaleSet.h"
+#include "dialogs/series/ui/frmSkipSet.h"
 #include "dialogs/series/ui/frmTrndStyleSet.h"
 #include "dialogs/series/ui/markprogressframe.h"
 #include "annotations/ui/frmMarkerGraph.h"
@@ -292,6 +294,10 @@ void RegisterProgramHooks()
         frmTrndStyleSet* d = frmTrndStyleSet::OpenInstance();
         return d ? d->Frame6 : nullptr;
     };
+    // The display range (chart command 12).
+    ScrollTM::ToolWindows().dlgTimeSet = [](frmScrollTime& f) -> QDialog* { return new dlgTimeSet(&f); };
+    // The data lists' row step (the list's skip command).
+    ScrollTM::ToolWindows().frmSkipSet = [](QWidget* owner) -> QDialog* { return new frmSkipSet(owner); };
     // The bar-graph panel dialog (file command 8).
     ScrollTM::ToolWindows().frmMarkerGraph = [](frmScrollTime& f) -> QDialog* { return new frmMarkerGraph(&f); };
 

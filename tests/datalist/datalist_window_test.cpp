@@ -8,6 +8,8 @@
 #include "datalist/ui/frmDataListFilterDialog.h"
 #include "datalist/ui/frmDataListSearchDialog.h"
 #include "datalist/ui/frmItiran.h"
+#include "dialogs/series/ui/frmSkipSet.h"
+#include "platform/ui/digitbox.h"
 #include "platform/chart/chart2d.h"
 #include "platform/seams.h"
 #include "platform/ui/grid/gridview.h"
@@ -17,6 +19,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -414,4 +417,115 @@ TEST_F(DataListWindow, TextExportThroughTheToolbar)
     fileAnswer.clear();
     list->ExecToolbarCommand(8);
     EXPECT_FALSE(filters.last().contains(QStringLiteral("*.csv")));
+}
+
+// ---- row step (the skip command) ------------------------------------------------------------
+
+namespace {
+// Works the row-step dialog while the list's skip command shows it.
+int skipDialog(frmItiran& list, const std::function<void(frmSkipSet&)>& act)
+{
+    int shown = 0;
+    platform::ScopedModalHandler h([&](QDialog& d) {
+        auto* s = dynamic_cast<frmSkipSet*>(&d);
+        if (!s)
+            return 0;
+        ++shown;
+        act(*s);
+        if (!s->Unloaded())
+            s->close();
+        return 0;
+    });
+    list.skipset->trigger();
+    return shown;
+}
+} // namespace
+
+TEST_F(DataListWindow, SkipCommandSetsTheRowStepThatTheExportsTake)
+{
+    frmItiran* list = openList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(G.PrintSkipCount, 0);
+    // Opening on 0: all rows, the box disabled and showing 0; letters, signs, Enter and a fifth
+    // digit do not get in.
+    EXPECT_EQ(skipDialog(*list, [](frmSkipSet& s) {
+        EXPECT_EQ(s.windowTitle(), Common::GetLangText(285));
+        EXPECT_EQ(s.Frame1->title(), Common::GetLangText(207) + QStringLiteral(" / CSV / TXT / Excel"));
+        EXPECT_TRUE(s.Option1[0]->isChecked());
+        EXPECT_FALSE(s.Text1->isEnabled());
+        EXPECT_EQ(s.Text1->text(), QStringLiteral("0"));
+        s.Option1[1]->click();
+        EXPECT_TRUE(s.Text1->isEnabled());
+        s.Text1->clear();
+        QTest::keyClicks(s.Text1, QStringLiteral("a-4.+"));
+        QTest::keyClick(s.Text1, Qt::Key_Return);
+        EXPECT_FALSE(s.Unloaded()) << "Enter in the box is inert";
+        EXPECT_EQ(s.Text1->text(), QStringLiteral("4"));
+        if (const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR"); !dir.isEmpty())
+            s.grab().save(dir + QStringLiteral("/frmSkipSet.png"));
+        s.Command2[0]->click();
+    }), 1);
+    EXPECT_EQ(G.PrintSkipCount, 4);
+
+    // The exports take every fifth row.
+    auto exportedLines = [&](const QString& name) {
+        fileAnswer = tmp.path(name);
+        Boxes boxes;
+        list->ExecToolbarCommand(8);
+        QFile f(fileAnswer);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().count("\r\n") : -1;
+    };
+    const auto stepped = exportedLines(QStringLiteral("step.csv"));
+    G.PrintSkipCount = 0;
+    const auto all = exportedLines(QStringLiteral("all.csv"));
+    G.PrintSkipCount = 4;
+    EXPECT_EQ(all - stepped, kRecords - kRecords / 5);
+
+    // Opening on 4; no paste route brings a non-digit, a fifth digit stays out; Cancel keeps 4.
+    skipDialog(*list, [](frmSkipSet& s) {
+        EXPECT_TRUE(s.Option1[1]->isChecked());
+        EXPECT_TRUE(s.Text1->isEnabled());
+        EXPECT_EQ(s.Text1->text(), QStringLiteral("4"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("77"));
+        s.Text1->setFocus();
+        QTest::keyClick(s.Text1, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(s.Text1, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(s.Text1->text(), QStringLiteral("4"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("-3"));
+        s.Text1->paste(); // the context menu's paste
+        EXPECT_EQ(s.Text1->text(), QStringLiteral("4"));
+        QTest::keyClicks(s.Text1, QStringLiteral("12345"));
+        EXPECT_EQ(s.Text1->text(), QStringLiteral("4123"));
+        s.Command2[1]->click();
+    });
+    EXPECT_EQ(G.PrintSkipCount, 4);
+
+    // Texts that are no step store 0 (every row), as do an empty box and 0; the next opening
+    // shows all rows.
+    for (const char* text : {"", "0", "-3", "1e9", "2.5", "5x"}) {
+        G.PrintSkipCount = 4;
+        skipDialog(*list, [&](frmSkipSet& s) {
+            s.Text1->setText(QString::fromLatin1(text)); // whatever route put it there
+            s.Command2[0]->click();
+        });
+        EXPECT_EQ(G.PrintSkipCount, 0) << text;
+    }
+    skipDialog(*list, [](frmSkipSet& s) {
+        EXPECT_TRUE(s.Option1[0]->isChecked());
+        // All rows chosen: the box's number is not taken.
+        s.Text1->setText(QStringLiteral("9"));
+        s.Command2[0]->click();
+    });
+    EXPECT_EQ(G.PrintSkipCount, 0);
+
+    // A decimal comma: the caption lists no CSV output; the close box keeps the value.
+    DecimalSepCode = 44;
+    G.PrintSkipCount = 7;
+    skipDialog(*list, [](frmSkipSet& s) {
+        EXPECT_EQ(s.Frame1->title(), Common::GetLangText(207) + QStringLiteral(" / TXT / Excel"));
+        s.Text1->setText(QStringLiteral("3"));
+        s.close();
+    });
+    EXPECT_EQ(G.PrintSkipCount, 7);
+    EXPECT_EQ(G.ModalDialogOpen, 0);
 }

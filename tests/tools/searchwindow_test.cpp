@@ -14,20 +14,19 @@
 #include "shell/ui/programhooks.h"
 #include "tests/gen/ztfgen.h"
 #include "tools/ui/frmSearch.h"
-#include "tools/ui/searchcalendar.h"
+#include "platform/ui/grid/gridcalendar.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/toolwindows.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTimeEdit>
+#include <QTest>
 #include <QToolButton>
 #include <cmath>
 
@@ -104,8 +103,8 @@ TEST_F(SearchWindowTest, CommandSevenOpensOneWindowPerTrendWindow)
     EXPECT_EQ(s->Kind(), 0);
     EXPECT_EQ(s->vaSpread2->grid()->ListItems(2, 1), (QStringList{QStringLiteral("CH1"), QStringLiteral("CH2"), T(91)}));
     // The date-time grids start at the chart's visible range.
-    EXPECT_EQ(s->vaSpread3[0].date->date(), QDate(2024, 6, 1));
-    EXPECT_EQ(s->vaSpread3[0].time->time(), QTime(8, 0, 0));
+    EXPECT_EQ(s->vaSpread3[0]->Date(), QDate(2024, 6, 1));
+    EXPECT_EQ(s->vaSpread3[0]->Time(), QTime(8, 0, 0));
 
     pick(s, 1, 5);
     s->Text1->setText(QStringLiteral("12"));
@@ -138,7 +137,7 @@ TEST_F(SearchWindowTest, InputsFollowTheKindAndOption)
         pick(s, 1, k.kind);
         EXPECT_EQ(!s->vaSpread2->ColHidden(2), k.col2) << k.kind;
         EXPECT_EQ(s->Text1->isVisibleTo(s), k.text1) << k.kind;
-        EXPECT_EQ(s->vaSpread3[0].box->isVisibleTo(s), k.date) << k.kind;
+        EXPECT_EQ(s->vaSpread3[0]->isVisibleTo(s), k.date) << k.kind;
         EXPECT_EQ(s->Combo1->isVisibleTo(s), k.combo) << k.kind;
         int shown = 0;
         for (QRadioButton* o : s->Option1)
@@ -226,7 +225,7 @@ TEST_F(SearchWindowTest, ARunListsHitsAndAHitMovesTheTrend)
     ASSERT_EQ(s->vaSpread1->model()->rowCount(), 1) << s->DateText(0).toStdString() << ' ' << s->TimeText(0).toStdString();
     EXPECT_EQ(s->vaSpread1->model()->index(0, 1).data().toString(), QStringLiteral("0"));
     EXPECT_EQ(s->vaSpread1->model()->columnCount(), 3) << "record and time only";
-    s->vaSpread3[0].time->setTime(QTime(8, 0, 30)); // 30 s at one record a second
+    s->vaSpread3[0]->SetTime(QTime(8, 0, 30)); // 30 s at one record a second
     s->Command2[0]->click();
     settle();
     ASSERT_EQ(s->vaSpread1->model()->rowCount(), 1);
@@ -252,22 +251,35 @@ TEST_F(SearchWindowTest, TheCalendarSpeaksTheLanguageTable)
     frmSearch* s = open(f);
     ASSERT_NE(s, nullptr);
     QString month;
-    QStringList dayLabels;
+    QStringList dayLabels, dayTips;
+    QString ok, cancel;
     platform::ScopedModalHandler answer([&](QDialog& d) {
-        auto* cal = dynamic_cast<SearchCalendar*>(&d);
+        auto* cal = dynamic_cast<platform::GridCalendar*>(&d);
         if (!cal)
             return 0;
         month = cal->MonthLabel()->text();
-        for (QLabel* l : cal->findChildren<QLabel*>())
-            if (l != cal->MonthLabel())
-                dayLabels << l->text();
+        for (QLabel* l : cal->DayLabels()) {
+            dayLabels << l->text();
+            dayTips << l->toolTip();
+        }
+        ok = cal->OkButton()->text();
+        cancel = cal->CancelButton()->text();
         cal->Calendar()->setSelectedDate(QDate(2024, 6, 3));
         cal->OkButton()->click();
         return int(QDialog::Accepted);
     });
-    s->vaSpread3[0].calendar->click();
+    // The date cell's button opens it.
+    platform::DateTimeGrid* g = s->vaSpread3[0];
+    const QRect button = g->CalendarButtonRect(1, 1);
+    ASSERT_FALSE(button.isEmpty());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, button.center());
     EXPECT_EQ(month, T(531) + QStringLiteral(" 2024")) << "June, from the table";
-    EXPECT_EQ(dayLabels, SearchCalendar::ShortDayNames());
-    EXPECT_EQ(dayLabels.value(0), T(500));
-    EXPECT_EQ(s->vaSpread3[0].date->date(), QDate(2024, 6, 3));
+    ASSERT_EQ(dayLabels.size(), 7);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(dayLabels[i], T(500 + i));
+        EXPECT_EQ(dayTips[i], T(507 + i));
+    }
+    EXPECT_EQ(ok, T(46));
+    EXPECT_EQ(cancel, T(47).trimmed());
+    EXPECT_EQ(s->vaSpread3[0]->Date(), QDate(2024, 6, 3));
 }

@@ -5,6 +5,7 @@
 #include "common/globals.h"
 #include "common/helpers.h"
 #include "common/language.h"
+#include "common/ui/datetimegrid.h"
 #include "common/ui/helpers_ui.h"
 #include "common/ui/uikit.h"
 #include "common/ui/windows.h"
@@ -14,17 +15,14 @@
 #include "platform/ui/grid/gridview.h"
 #include "recorder/recorderenv.h"
 #include "tools/ui/hitlistmodel.h"
-#include "tools/ui/searchcalendar.h"
 #include "tools/ui/windowsearchsource.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/toolwindows.h"
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -35,7 +33,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTimeEdit>
 #include <QToolButton>
 #include <cmath>
 
@@ -44,24 +41,6 @@ namespace {
 QString T(int n) { return Common::GetLangText(n); }
 
 constexpr int kHeightIdle = 2700, kHeightHits = 5800;
-
-// The date cells' field order by the short date pattern, with the user's separator.
-QString datePattern()
-{
-    const QString f = ShortDateFormat.toUpper();
-    const QString sep = DateSeparator.isEmpty() ? QStringLiteral("/") : DateSeparator.left(1);
-    if (f.startsWith(QLatin1String("YY")))
-        return QStringLiteral("yyyy") + sep + QStringLiteral("MM") + sep + QStringLiteral("dd");
-    if (f.startsWith(QLatin1String("MM")))
-        return QStringLiteral("MM") + sep + QStringLiteral("dd") + sep + QStringLiteral("yyyy");
-    return QStringLiteral("dd") + sep + QStringLiteral("MM") + sep + QStringLiteral("yyyy");
-}
-
-QString timePattern()
-{
-    const QChar sep = TimeSepCode > 0 ? QChar(TimeSepCode) : QChar(u':');
-    return QStringLiteral("HH") + sep + QStringLiteral("mm") + sep + QStringLiteral("ss");
-}
 
 } // namespace
 
@@ -117,20 +96,8 @@ frmSearch::frmSearch(int groupNo, QWidget* parent) : QWidget(parent, Qt::Window)
     Text2 = new QLineEdit(body_);
     at(Text2, 2280, 1320, 1500, 375);
     for (int i = 0; i < 2; ++i) {
-        DateTimeCells& c = vaSpread3[size_t(i)];
-        c.box = new QWidget(body_);
-        at(c.box, i ? 2400 : 120, 1200, 1800, 675);
-        c.date = new QDateEdit(c.box);
-        c.date->setDisplayFormat(datePattern());
-        const int h = c.box->height() / 2;
-        c.date->setGeometry(0, 0, c.box->width() - h, h);
-        c.calendar = new QToolButton(c.box);
-        c.calendar->setText(QStringLiteral("..."));
-        c.calendar->setGeometry(c.box->width() - h, 0, h, h);
-        connect(c.calendar, &QToolButton::clicked, this, [this, i] { PickDate(i); });
-        c.time = new QTimeEdit(c.box);
-        c.time->setDisplayFormat(timePattern());
-        c.time->setGeometry(0, c.box->height() / 2, c.box->width(), c.box->height() / 2);
+        vaSpread3[size_t(i)] = new platform::DateTimeGrid(body_);
+        at(vaSpread3[size_t(i)], i ? 2400 : 120, 1200, 1800, 675);
     }
     Label3 = new QLabel(body_);
     Label3->resize(uikit::tw(1800), uikit::tw(255));
@@ -269,27 +236,22 @@ void frmSearch::InitConditions()
             return base.addMSecs(ms);
         };
         const QDateTime a = at(x.min()), b = at(x.max());
-        vaSpread3[0].date->setDate(a.date());
-        vaSpread3[0].time->setTime(QTime(a.time().hour(), a.time().minute(), a.time().second()));
-        vaSpread3[1].date->setDate(b.date());
-        vaSpread3[1].time->setTime(QTime(b.time().hour(), b.time().minute(), b.time().second()));
+        vaSpread3[0]->SetDate(a.date());
+        vaSpread3[0]->SetTime(QTime(a.time().hour(), a.time().minute(), a.time().second()));
+        vaSpread3[1]->SetDate(b.date());
+        vaSpread3[1]->SetTime(QTime(b.time().hour(), b.time().minute(), b.time().second()));
     }
     FillLevelList();
 }
 
 void frmSearch::SetCalendarTexts()
 {
-    // The calendar itself takes the language table's names when it opens (SearchCalendar).
-    for (DateTimeCells& c : vaSpread3)
-        c.calendar->setToolTip(T(82));
+    // Date order and separators from the user's settings; the calendar's names in one call.
+    for (platform::DateTimeGrid* g : vaSpread3)
+        uikit::SetupDateTimeGrid(*g);
 }
 
-void frmSearch::PickDate(int i)
-{
-    SearchCalendar cal(vaSpread3[size_t(i)].date->date(), this);
-    if (platform::execModal(cal) == QDialog::Accepted)
-        vaSpread3[size_t(i)].date->setDate(cal.SelectedDate());
-}
+void frmSearch::PickDate(int i) { vaSpread3[size_t(i)]->PopupCalendar(1, 1); }
 
 void frmSearch::FillLevelList()
 {
@@ -329,8 +291,8 @@ void frmSearch::ShowValueInputs(int k)
     Label1->move(uikit::tw(360), Label1->y());
     Text1->setVisible(value || comment);
     Text2->hide();
-    vaSpread3[0].box->setVisible(time);
-    vaSpread3[1].box->hide();
+    vaSpread3[0]->setVisible(time);
+    vaSpread3[1]->hide();
 }
 
 void frmSearch::ChooseKind(int col, int row, int item)
@@ -416,12 +378,12 @@ void frmSearch::Option1_Click(int index)
     } else if (k == search::Time) {
         Label1->setText(T(index == 3 ? 83 : 82));
         Label2->setVisible(index == 3);
-        vaSpread3[1].box->setVisible(index == 3);
+        vaSpread3[1]->setVisible(index == 3);
     }
 }
 
-QString frmSearch::DateText(int i) const { return vaSpread3[size_t(i)].date->text(); }
-QString frmSearch::TimeText(int i) const { return vaSpread3[size_t(i)].time->text(); }
+QString frmSearch::DateText(int i) const { return vaSpread3[size_t(i)]->DateText(); }
+QString frmSearch::TimeText(int i) const { return vaSpread3[size_t(i)]->TimeText(); }
 
 search::Conditions frmSearch::ReadConditions() const
 {

@@ -12,7 +12,6 @@
 class QAction;
 class QButtonGroup;
 class QComboBox;
-class QDateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -20,13 +19,13 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTableView;
-class QTimeEdit;
 class QToolButton;
 class clsAnimation;
 class frmScrollTime;
 namespace platform {
+class DateTimeGrid;
 class GridView;
-}
+} // namespace platform
 
 namespace search {
 class HitListModel;
@@ -49,13 +48,7 @@ public:
     QLineEdit* Text1 = nullptr;
     QLineEdit* Text2 = nullptr;
     // The date-time grids: the time (or start) and the end of a range.
-    struct DateTimeCells {
-        QWidget* box = nullptr;
-        QDateEdit* date = nullptr;
-        QTimeEdit* time = nullptr;
-        QToolButton* calendar = nullptr; // opens the calendar
-    };
-    std::array<DateTimeCells, 2> vaSpread3{};
+    std::array<platform::DateTimeGrid*, 2> vaSpread3{};
     QComboBox* Combo1 = nullptr;
     std::array<QPushButton*, 1> Command2{};
     QPushButton* Command1 = nullptr;

@@ -461,6 +461,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return c ? c->borderSides : 0;
     case BorderColorRole:
         return c && c->borderColor.isValid() ? QVariant(c->borderColor) : QVariant();
+    case CalendarButtonRole:
+        return EditKindAt(index.column() + 1, index.row() + 1) == EditKind::Date
+               && !IsLocked(index.column() + 1, index.row() + 1);
     default:
         return {};
     }
@@ -591,6 +594,155 @@ void GridModel::SetNumber(int col, int row, double value)
         SetText(col, row, QLocale().toString(value).remove(QLocale().groupSeparator()));
 }
 
+// ---- date and time cells ---------------------------------------------------------------------
+
+namespace {
+// The digit groups of a text split at the separator (or any of "/-.:" and blanks); empty when
+// anything else stands in it.
+QStringList digitGroups(const QString& text, QChar sep)
+{
+    QStringList groups;
+    QString cur;
+    for (const QChar c : text.trimmed()) {
+        if (c.isDigit() && c.unicode() < 128)
+            cur += c;
+        else if (c == sep || c == u'/' || c == u'-' || c == u'.' || c == u':' || c == u' ') {
+            if (cur.isEmpty())
+                return {};
+            groups << cur;
+            cur.clear();
+        } else
+            return {};
+    }
+    if (cur.isEmpty())
+        return {};
+    groups << cur;
+    return groups;
+}
+
+QDate readDate(const QString& text, int order, QChar sep)
+{
+    const QStringList g = digitGroups(text, sep);
+    if (g.size() != 3)
+        return {};
+    int y, m, d;
+    const int yi = order == 3 ? 0 : 2;
+    if (g[yi].size() != 4 || g[(yi + 1) % 3].size() > 2 || g[(yi + 2) % 3].size() > 2)
+        return {};
+    if (order == 3) {
+        y = g[0].toInt(); m = g[1].toInt(); d = g[2].toInt();
+    } else if (order == 2) {
+        m = g[0].toInt(); d = g[1].toInt(); y = g[2].toInt();
+    } else {
+        d = g[0].toInt(); m = g[1].toInt(); y = g[2].toInt();
+    }
+    return QDate(y, m, d);
+}
+
+QTime readTime(const QString& text, QChar sep)
+{
+    const QStringList g = digitGroups(text, sep);
+    if (g.size() < 2 || g.size() > 3)
+        return {};
+    for (const QString& x : g)
+        if (x.size() > 2)
+            return {};
+    return QTime(g[0].toInt(), g[1].toInt(), g.size() == 3 ? g[2].toInt() : 0);
+}
+
+QString timeText(const QTime& t, QChar sep)
+{
+    return t.toString(QStringLiteral("hh") + sep + QStringLiteral("mm") + sep + QStringLiteral("ss"));
+}
+} // namespace
+
+void GridModel::SetDateCell(int col, int row, int order, QChar separator)
+{
+    const QDate had = CellDate(col, row);
+    Edit e;
+    e.kind = EditKind::Date;
+    e.order = order == 2 || order == 3 ? order : 1;
+    e.sep = separator.isNull() ? QChar(u'/') : separator;
+    edits_.insert(key(col, row), e);
+    if (!text(col, row).isEmpty())
+        SetCellDate(col, row, had);
+}
+
+void GridModel::SetTimeCell(int col, int row, QChar separator)
+{
+    const QTime had = CellTime(col, row);
+    Edit e;
+    e.kind = EditKind::Time;
+    e.sep = separator.isNull() ? QChar(u':') : separator;
+    edits_.insert(key(col, row), e);
+    if (!text(col, row).isEmpty())
+        SetCellTime(col, row, had);
+}
+
+int GridModel::DateOrder(int col, int row) const
+{
+    const Edit* e = findEdit(col, row);
+    return e && e->kind == EditKind::Date ? e->order : 0;
+}
+
+QChar GridModel::Separator(int col, int row) const
+{
+    const Edit* e = findEdit(col, row);
+    return e && (e->kind == EditKind::Date || e->kind == EditKind::Time) ? e->sep : QChar();
+}
+
+QDate GridModel::CellDate(int col, int row) const
+{
+    const Edit* e = findEdit(col, row);
+    if (e && e->kind == EditKind::Date)
+        return readDate(text(col, row), e->order, e->sep);
+    return {};
+}
+
+QTime GridModel::CellTime(int col, int row) const
+{
+    const Edit* e = findEdit(col, row);
+    if (e && e->kind == EditKind::Time)
+        return readTime(text(col, row), e->sep);
+    return {};
+}
+
+void GridModel::SetCellDate(int col, int row, const QDate& d)
+{
+    const Edit* e = findEdit(col, row);
+    if (!e || e->kind != EditKind::Date)
+        return;
+    SetText(col, row, d.isValid() ? d.toString(DatePattern(e->order, e->sep)) : QString());
+}
+
+void GridModel::SetCellTime(int col, int row, const QTime& t)
+{
+    const Edit* e = findEdit(col, row);
+    if (!e || e->kind != EditKind::Time)
+        return;
+    SetText(col, row, t.isValid() ? timeText(t, e->sep) : QString());
+}
+
+int GridModel::DateOrderOf(const QString& f)
+{
+    const QString u = f.trimmed().toUpper();
+    if (u == QLatin1String("YY/MM/DD") || u == QLatin1String("YY/DD/MM"))
+        return 3;
+    if (u == QLatin1String("MM/YY/DD") || u == QLatin1String("MM/DD/YY"))
+        return 2;
+    return 1;
+}
+
+QString GridModel::DatePattern(int order, QChar sep)
+{
+    const QString s = sep.isNull() ? QStringLiteral("/") : QString(sep);
+    if (order == 3)
+        return QStringLiteral("yyyy") + s + QStringLiteral("MM") + s + QStringLiteral("dd");
+    if (order == 2)
+        return QStringLiteral("MM") + s + QStringLiteral("dd") + s + QStringLiteral("yyyy");
+    return QStringLiteral("dd") + s + QStringLiteral("MM") + s + QStringLiteral("yyyy");
+}
+
 void GridModel::SetColorCell(int col, int row, const QColor& c)
 {
     SetLocked(col, row, true);
@@ -631,6 +783,18 @@ bool GridModel::UserEdit(int col, int row, const QString& typed)
                                               : loc.toString(v, 'f', e->decimals);
             t.remove(loc.groupSeparator());
         }
+    } else if (e && e->kind == EditKind::Date && !t.trimmed().isEmpty()) {
+        const QDate d = readDate(t, e->order, e->sep);
+        if (!d.isValid())
+            return false;
+        t = d.toString(DatePattern(e->order, e->sep));
+    } else if (e && e->kind == EditKind::Time && !t.trimmed().isEmpty()) {
+        const QTime tm = readTime(t, e->sep);
+        if (!tm.isValid())
+            return false;
+        t = timeText(tm, e->sep);
+    } else if (e && (e->kind == EditKind::Date || e->kind == EditKind::Time)) {
+        t.clear();
     }
     if (const int limit = MaxLength(col, row); limit > 0 && t.size() > limit)
         t.truncate(limit);

@@ -4,6 +4,8 @@
 // columns and rows from 1; column 0 is the row-header column and row 0 the column-header row.
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QDate>
+#include <QTime>
 #include <QFont>
 #include <QHash>
 #include <algorithm>
@@ -37,13 +39,16 @@ enum BorderSide { BorderLeft = 1, BorderTop = 2, BorderRight = 4, BorderBottom =
 
 // How a cell is edited, beside its look: free text (the default), a choose-only list of
 // TAB-separated items, or a whole or real number within limits (spins stop at the limits).
-enum class EditKind { Text = 0, List = 1, Integer = 2, Real = 3 };
+// Date and time cells hold a date with a four-digit year and a time with seconds, each with its
+// own separator (see SetDateCell, SetTimeCell).
+enum class EditKind { Text = 0, List = 1, Integer = 2, Real = 3, Date = 20, Time = 21 };
 
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // Roles the view's cell painter reads besides Qt's own.
-    enum Role { CellTypeRole = Qt::UserRole + 1, WordWrapRole, OverflowRole, BorderSidesRole, BorderColorRole };
+    enum Role { CellTypeRole = Qt::UserRole + 1, WordWrapRole, OverflowRole, BorderSidesRole, BorderColorRole,
+                CalendarButtonRole = Qt::UserRole + 20 };
 
     explicit GridModel(QObject* parent = nullptr);
 
@@ -131,6 +136,24 @@ public:
     // The number of a cell (locale or C form); false when it holds none.
     bool Number(int col, int row, double& value) const;
     void SetNumber(int col, int row, double value);
+    // Date cells: order code 1 day first, 2 month first, 3 year first (DateOrderOf reads it from
+    // a short date pattern), the year with four digits, `separator` between the fields. Time
+    // cells: hours, minutes and seconds with `separator`. A user's text that is no such date or
+    // time is refused; one with single digits or without seconds is written out whole. Empty is
+    // allowed.
+    void SetDateCell(int col, int row, int order, QChar separator);
+    void SetTimeCell(int col, int row, QChar separator);
+    int DateOrder(int col, int row) const;
+    QChar Separator(int col, int row) const;
+    // The cell's date or time; invalid when it holds none.
+    QDate CellDate(int col, int row) const;
+    QTime CellTime(int col, int row) const;
+    void SetCellDate(int col, int row, const QDate& d);
+    void SetCellTime(int col, int row, const QTime& t);
+    // "YY/MM/DD", "YY/DD/MM" give 3; "MM/YY/DD", "MM/DD/YY" give 2; anything else 1.
+    static int DateOrderOf(const QString& shortDateFormat);
+    // The Qt date pattern of an order code: "dd/MM/yyyy", "MM/dd/yyyy" or "yyyy/MM/dd".
+    static QString DatePattern(int order, QChar separator);
     // A colour cell: locked, its background is the value.
     void SetColorCell(int col, int row, const QColor& c);
     // A user's click on a check box cell that is not locked: the box turns, Change and
@@ -201,6 +224,8 @@ private:
         QStringList items;
         double min = 0, max = 0;
         int decimals = 0;
+        int order = 1;  // date cells
+        QChar sep;      // date and time cells
     };
     QHash<quint64, Edit> edits_;
     const Edit* findEdit(int col, int row) const;

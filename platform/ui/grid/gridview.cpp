@@ -1,6 +1,7 @@
 #include "platform/ui/grid/gridview.h"
 
 #include "platform/grid/binio.h"
+#include "platform/ui/dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QStyleOptionComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -42,6 +45,24 @@ public:
         const int sides = index.data(GridModel::BorderSidesRole).toInt();
         const QString text = index.data(Qt::DisplayRole).toString();
         const QModelIndex owner = text.isEmpty() && type == 0 ? runOwner(index) : QModelIndex();
+        if (index.data(GridModel::CalendarButtonRole).toBool()) {
+            // A date cell: its text, and the button that pops up the calendar at its right.
+            const QRect button = calendarButton(option.rect);
+            QStyleOptionViewItem o = option;
+            o.rect.setRight(button.left() - 1);
+            QStyledItemDelegate::paint(p, o, index);
+            QStyleOptionButton b;
+            b.rect = button;
+            b.state = QStyle::State_Enabled | QStyle::State_Raised;
+            QStyle* st = option.widget ? option.widget->style() : QApplication::style();
+            st->drawControl(QStyle::CE_PushButtonBevel, &b, p, option.widget);
+            QStyleOption a;
+            a.rect = button.adjusted(3, 3, -3, -3);
+            a.state = QStyle::State_Enabled;
+            a.palette = option.palette;
+            st->drawPrimitive(QStyle::PE_IndicatorArrowDown, &a, p, option.widget);
+            return;
+        }
         if (type == 0 && !wrap && !overflow && sides == 0 && !owner.isValid()) {
             QStyledItemDelegate::paint(p, option, index);
             return;
@@ -88,6 +109,13 @@ public:
             if (sides & BorderBottom) p->drawLine(r.bottomLeft(), r.bottomRight());
         }
         p->restore();
+    }
+
+    // The calendar button of a date cell in rectangle r: a square at its right edge.
+    static QRect calendarButton(const QRect& r)
+    {
+        const int side = std::min(r.height(), 18);
+        return QRect(r.right() - side + 1, r.top() + (r.height() - side) / 2, side, side);
     }
 
 private:
@@ -160,6 +188,16 @@ public:
             spin->setGroupSeparatorShown(false);
             return spin;
         }
+        case EditKind::Date:
+        case EditKind::Time: {
+            // Digits and separators only; the model reads the date or time when the edit ends.
+            auto* edit = new QLineEdit(parent);
+            const QString sep = QRegularExpression::escape(QString(model_->Separator(c, r)));
+            edit->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[0-9/:.\\- ") + sep + QStringLiteral("]*")), edit));
+            edit->setMaxLength(20);
+            return edit;
+        }
         case EditKind::Text:
             break;
         }
@@ -201,6 +239,11 @@ public:
             model_->UserEdit(c, r, spin->cleanText().trimmed().isEmpty()
                                        ? QString()
                                        : QLocale().toString(spin->value(), 'f', spin->decimals()));
+            return;
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(editor);
+            edit && (model_->EditKindAt(c, r) == EditKind::Date || model_->EditKindAt(c, r) == EditKind::Time)) {
+            model_->UserEdit(c, r, edit->text()); // refused when it is no date or time
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
@@ -650,6 +693,12 @@ void GridView::keyPressEvent(QKeyEvent* e)
         CopySelection();
         return;
     }
+    if ((e->key() == Qt::Key_F4 || (e->key() == Qt::Key_Down && (e->modifiers() & Qt::AltModifier)))
+        && currentIndex().isValid()
+        && model_->EditKindAt(currentIndex().column() + 1, currentIndex().row() + 1) == EditKind::Date) {
+        PopupCalendar(currentIndex().column() + 1, currentIndex().row() + 1);
+        return;
+    }
     QTableView::keyPressEvent(e);
 }
 
@@ -663,7 +712,85 @@ void GridView::mousePressEvent(QMouseEvent* e)
                         e->globalPosition().toPoint());
         return;
     }
+    if (e->button() == Qt::LeftButton) {
+        const QModelIndex i = indexAt(e->position().toPoint());
+        if (i.isValid() && CalendarButtonRect(i.column() + 1, i.row() + 1).contains(e->position().toPoint())) {
+            setCurrentIndex(i);
+            PopupCalendar(i.column() + 1, i.row() + 1);
+            return;
+        }
+    }
     QTableView::mousePressEvent(e);
+}
+
+// ---- date cells' calendar -------------------------------------------------------------------
+
+void GridView::SetCalendarText(const QString& shortDays, const QString& longDays, const QString& shortMonths,
+                               const QString& longMonths, const QString& okText, const QString& cancelText)
+{
+    calendarTexts_ = CalendarTexts{shortDays, longDays, shortMonths, longMonths, okText, cancelText};
+}
+
+QRect GridView::CalendarButtonRect(int col, int row) const
+{
+    if (col < 1 || row < 1 || !model_->data(model_->index(row - 1, col - 1), GridModel::CalendarButtonRole).toBool())
+        return {};
+    const QRect r = visualRect(model_->index(row - 1, col - 1));
+    const int side = std::min(r.height(), 18);
+    return QRect(r.right() - side + 1, r.top() + (r.height() - side) / 2, side, side);
+}
+
+bool GridView::PopupCalendar(int col, int row)
+{
+    if (model_->EditKindAt(col, row) != EditKind::Date || model_->IsLocked(col, row) || !isEnabled())
+        return false;
+    // An open editor would write its text back over the date picked.
+    if (state() == EditingState)
+        setFocus();
+    GridCalendar cal(model_->CellDate(col, row), calendarTexts_, this);
+    if (execModal(cal) != QDialog::Accepted)
+        return false;
+    const QDate d = cal.SelectedDate();
+    return model_->UserEdit(col, row, d.toString(GridModel::DatePattern(model_->DateOrder(col, row), model_->Separator(col, row))));
+}
+
+// ---- date-time entry ------------------------------------------------------------------------
+
+DateTimeGrid::DateTimeGrid(QWidget* parent) : GridView(parent)
+{
+    GridModel* m = grid();
+    m->SetMaxCols(1);
+    m->SetMaxRows(2);
+    m->SetHeadersBlank(true);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(SingleSelection);
+    setEditTriggers(AllEditTriggers);
+    SetFormats(1, QChar(u'/'), QChar(u':'));
+}
+
+void DateTimeGrid::SetFormats(int dateOrder, QChar dateSeparator, QChar timeSeparator)
+{
+    grid()->SetDateCell(1, 1, dateOrder, dateSeparator);
+    grid()->SetTimeCell(1, 2, timeSeparator);
+}
+
+void DateTimeGrid::focusInEvent(QFocusEvent* e)
+{
+    GridView::focusInEvent(e);
+    emit GotFocus();
+}
+
+void DateTimeGrid::resizeEvent(QResizeEvent* e)
+{
+    GridView::resizeEvent(e);
+    // The two rows share the height; the column takes the width.
+    const int w = viewport()->width();
+    setColumnWidth(0, w);
+    const int h = std::max(1, viewport()->height() / 2);
+    verticalHeader()->setDefaultSectionSize(h);
 }
 
 void GridView::mouseDoubleClickEvent(QMouseEvent* e)

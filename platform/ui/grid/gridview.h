@@ -5,6 +5,7 @@
 // click, double-click, right-click, leave-cell and change events with grid coordinates
 // (column 0 / row 0 are the headers).
 #include "platform/grid/gridprintprops.h"
+#include "platform/ui/grid/gridcalendar.h"
 #include "platform/ui/grid/gridmodel.h"
 
 #include <QPointer>
@@ -92,6 +93,18 @@ public:
         QPointer<GridView> v_;
     };
 
+    // The texts of the date cells' calendar, in one call: two sets of seven day names and two
+    // sets of twelve month names (each TAB-separated), the OK and the Cancel caption.
+    void SetCalendarText(const QString& shortDays, const QString& longDays, const QString& shortMonths,
+                         const QString& longMonths, const QString& okText, const QString& cancelText);
+    const CalendarTexts& CalendarText() const { return calendarTexts_; }
+    // Pops up the calendar of date cell (col, row) (also its button, F4 and Alt+Down); the date
+    // picked goes into the cell as the user's edit. False when the cell is no open date cell or
+    // the calendar was cancelled.
+    bool PopupCalendar(int col, int row);
+    // Where the calendar button of a date cell sits in the viewport (empty for other cells).
+    QRect CalendarButtonRect(int col, int row) const;
+
     // What the grid's print engine and preview print with (set by the print-settings transfer).
     GridPrintProperties PrintProps;
 
@@ -138,6 +151,32 @@ private:
     double rowPoints_ = 0;
     QColor grayArea_;
     std::set<int> hiddenRows_, hiddenCols_;
+    CalendarTexts calendarTexts_;
+};
+
+// A date-time entry: a grid of one column and two rows, row 1 a date cell and row 2 a time cell,
+// without headers or scroll bars. GotFocus tells its owner that the grid took the focus.
+class DateTimeGrid : public GridView {
+    Q_OBJECT
+public:
+    explicit DateTimeGrid(QWidget* parent = nullptr);
+    // The date order code (1, 2, 3) and separator of row 1 and the separator of row 2.
+    void SetFormats(int dateOrder, QChar dateSeparator, QChar timeSeparator);
+    QString DateText() const { return grid()->text(1, 1); }
+    QString TimeText() const { return grid()->text(1, 2); }
+    QDate Date() const { return grid()->CellDate(1, 1); }
+    QTime Time() const { return grid()->CellTime(1, 2); }
+    void SetDate(const QDate& d) { grid()->SetCellDate(1, 1, d); }
+    void SetTime(const QTime& t) { grid()->SetCellTime(1, 2, t); }
+    void SetDateText(const QString& t) { grid()->SetText(1, 1, t); }
+    void SetTimeText(const QString& t) { grid()->SetText(1, 2, t); }
+
+signals:
+    void GotFocus();
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 };
 
 } // namespace platform

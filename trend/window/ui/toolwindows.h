@@ -53,6 +53,9 @@ struct ToolWindowFactories {
     Dialog frmLegendSet;    // legend (chart command 15)
     Dialog frmCalcLineSet;  // calculated lines (the marker list's command 7)
     Dialog frmMultiScaleSet; // multi-scale table (the pen dialog's Multi button)
+    // The data list's row-step dialog (its skip command): belongs to no trend window; a new
+    // instance owned by the caller.
+    std::function<QDialog*(QWidget* owner)> frmSkipSet;
     // Program-wide windows shown modeless.
     std::function<QWidget*()> labelform;                 // label tool (command 9)
     std::function<QWidget*(frmScrollTime& f)> frmPrint_wk; // print work window, built from the capture
