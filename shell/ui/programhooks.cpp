@@ -21,6 +21,7 @@
 #include "dialogs/appearance/ui/frmTitleSet.h"
 #include "dialogs/appearance/ui/frmXlblSet.h"
 #include "dialogs/series/ui/frmAlmPointSet.h"
+#include "dialogs/series/ui/frmCalcLineSet.h"
 #include "dialogs/series/ui/frmMrkSet.h"
 #include "dialogs/series/ui/frmTrndStyleSet.h"
 #include "dialogs/series/ui/markprogressframe.h"
@@ -281,6 +282,8 @@ void RegisterProgramHooks()
     ScrollTM::ToolWindows().frmMrkSet = [](frmScrollTime& f) -> QDialog* { return new frmMrkSet(&f); };
     ScrollTM::ToolWindows().frmTrndStyleSet = [](frmScrollTime& f) -> QDialog* { return new frmTrndStyleSet(&f); };
     ScrollTM::ToolWindows().frmAlmPointSet = [](frmScrollTime& f) -> QDialog* { return new frmAlmPointSet(&f); };
+    // The calculated-line dialog (the marker list's command 7).
+    ScrollTM::ToolWindows().frmCalcLineSet = [](frmScrollTime& f) -> QDialog* { return new frmCalcLineSet(&f); };
     etc::MarkProgressHosts()[1] = [](frmScrollTime&) -> etc::MarkProgressHost* {
         frmAlmPointSet* d = frmAlmPointSet::OpenInstance();
         return d ? d->Frame6 : nullptr;
