@@ -398,3 +398,32 @@ TEST_F(CalcLineDialogTest, ChannelsAndSpanSurviveASavedView)
         EXPECT_EQ(opened.xs[i], saved.xs[i]);
     }
 }
+
+// Without cursors the span is empty: the span lines hold the hole value at X 0 and show
+// nothing, while the whole-data lines are drawn.
+TEST_F(CalcLineDialogTest, UnsetCursorsGiveEmptySpanLines)
+{
+    frmScrollTime& f = load(2, 200);
+    TrendWindowData& d = f.Data();
+    chart::Chart2D& c = f.TrendChart();
+    const int ch = d.ChannelCount;
+    d.MarkerPos = {0, 0, 0};
+    viaMarkerList(f, [&](frmCalcLineSet& dlg) {
+        for (int g = 0; g < 2; ++g) {
+            platform::GridModel& m = *dlg.vaSpread1[size_t(g)]->grid();
+            pick(m, 1, 1, 2);
+            if (!checked(m, 4))
+                m.ClickCheck(4, 1);
+        }
+        dlg.Command2[0]->click();
+    });
+    EXPECT_EQ(d.CalcRange[1], 0);
+    EXPECT_EQ(d.CalcRange[2], 0);
+    EXPECT_EQ(d.CalcLineSetting[2], 2);
+    const chart::ChartSeries& span = c.series(ch + 11);
+    ASSERT_EQ(span.pointCount(), 2);
+    EXPECT_EQ(span.x(1), 0);
+    EXPECT_EQ(span.x(2), 0);
+    EXPECT_EQ(span.y(1), kHole);
+    EXPECT_DOUBLE_EQ(c.series(ch + 5).y(1), c.statistic(2, chart::StatMean));
+}
