@@ -54,7 +54,7 @@ struct Lines {
 
 class CalcLineDialogTest : public SeriesDialogTest {
 protected:
-    // Runs the marker list's command 7 on window f and works the dialog with `act`.
+    // Clicks the marker list's toolbar button 7 on window f and works the dialog with `act`.
     int viaMarkerList(frmScrollTime& f, const std::function<void(frmCalcLineSet&)>& act)
     {
         f.ExecFileCommand(6);
@@ -63,7 +63,7 @@ protected:
         EXPECT_NE(list, nullptr);
         if (!list)
             return 0;
-        return run<frmCalcLineSet>([&] { list->ToolbarSet(7); }, act);
+        return run<frmCalcLineSet>([&] { list->Buttons[7]->trigger(); }, act);
     }
     // Every calculated line styled as a user left it earlier: code 3, 6, 2 and 1 (not drawn).
     static void style(chart::Chart2D& c, int ch)
