@@ -20,6 +20,22 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// Channel values read from a compact store, as the loaders' record store serves them.
+class FloatSource final : public chart::SeriesSource {
+public:
+    explicit FloatSource(std::vector<float> v) : v_(std::move(v)) {}
+    int size() const override { return int(v_.size()); }
+    double at(int i) const override { return double(v_[size_t(i)]); }
+    void read(int first, int n, double* out) const override
+    {
+        for (int k = 0; k < n; ++k)
+            out[k] = double(v_[size_t(first + k)]);
+    }
+
+private:
+    std::vector<float> v_;
+};
+
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 etc::CalcLineGroupSpec group(int channel)
@@ -44,15 +60,15 @@ struct Window {
         trend.setSeriesCount(ch);
         std::mt19937 rng(11);
         std::normal_distribution<double> noise(0, 1);
-        std::vector<double> ys(static_cast<size_t>(rec));
         for (int s = 1; s <= ch; ++s) {
+            std::vector<float> ys(static_cast<size_t>(rec));
             double v = 10.0 * s;
             for (int i = 0; i < rec; ++i) {
                 v += noise(rng) * 0.1;
-                ys[size_t(i)] = v;
+                ys[size_t(i)] = float(v);
             }
             trend.series(s).setImplicitX(true);
-            trend.series(s).setYValues(ys.data(), rec);
+            trend.series(s).setYSource(std::make_shared<FloatSource>(std::move(ys)));
         }
         chartsetup::MakerLineSet2(trend, ch);
         trend.image();
