@@ -38,9 +38,9 @@ private:
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
-etc::CalcLineGroupSpec group(int channel)
+etc::CalcLineGroupSettings group(int channel)
 {
-    etc::CalcLineGroupSpec g;
+    etc::CalcLineGroupSettings g;
     g.Channel = channel;
     for (int s = 1; s <= 5; ++s)
         g.Lines[size_t(s)] = {true, {chart::LineSolid, QColor::fromHsv(60 * s, 200, 200), 2}};

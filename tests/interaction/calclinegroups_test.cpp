@@ -50,7 +50,7 @@ struct Window {
         ScrollTM::ShowTurn(*d, trend, turn);
     }
     // OK or Preview of the dialog: the span copy over the cursors, then the lines.
-    void apply(const etc::CalcLineGroupSpec& whole, const etc::CalcLineGroupSpec& span)
+    void apply(const etc::CalcLineGroupSettings& whole, const etc::CalcLineGroupSettings& span)
     {
         etc::CopySpanSeries(*d, trend, d->MarkerPos[1], d->MarkerPos[2]);
         etc::DrawCalcLines(*d, trend, whole, span);
@@ -58,9 +58,9 @@ struct Window {
 };
 
 // A group of `channel` with the statistics in `shown` (1..5) drawn, each in its own style.
-etc::CalcLineGroupSpec group(int channel, std::initializer_list<int> shown = {1, 2, 3, 4, 5})
+etc::CalcLineGroupSettings group(int channel, std::initializer_list<int> shown = {1, 2, 3, 4, 5})
 {
-    etc::CalcLineGroupSpec g;
+    etc::CalcLineGroupSettings g;
     g.Channel = channel;
     for (int s : shown) {
         g.Lines[size_t(s)].Shown = true;

@@ -195,7 +195,7 @@ TEST_F(CalcLineDialogTest, ChannelListAndCellRules)
         EXPECT_EQ(colourDialogs, 2);
 
         // The grid's settings as the lines are drawn from them.
-        const etc::CalcLineGroupSpec g = dlg.GroupSettings(1);
+        const etc::CalcLineGroupSettings g = dlg.GroupSettings(1);
         EXPECT_EQ(g.Channel, 3);
         EXPECT_TRUE(g.Lines[2].Shown);
         EXPECT_FALSE(g.Lines[1].Shown);

@@ -255,13 +255,13 @@ std::array<int, 2> statisticSeries(int first, int s, int& count)
 int statisticKind(int series, int first) { return series - first + KindMax; }
 
 template <class Value>
-void drawSpecGroup(const TrendWindowData& d, chart::Chart2D& trend, int first, CalcLineGroup group,
-                   const CalcLineGroupSpec& spec, bool channelValid, Value value)
+void drawGroupFromSettings(const TrendWindowData& d, chart::Chart2D& trend, int first, CalcLineGroup group,
+                   const CalcLineGroupSettings& spec, bool channelValid, Value value)
 {
     for (int s = 1; s <= 5; ++s) {
         int count = 0;
         const std::array<int, 2> series = statisticSeries(first, s, count);
-        const CalcLineSpec& line = spec.Lines[size_t(s)];
+        const CalcLineSettings& line = spec.Lines[size_t(s)];
         for (int i = 0; i < count; ++i) {
             chart::ChartSeries& target = trend.series(series[size_t(i)]);
             if (!line.Shown || !channelValid) {
@@ -276,8 +276,8 @@ void drawSpecGroup(const TrendWindowData& d, chart::Chart2D& trend, int first, C
 
 } // namespace
 
-void DrawCalcLines(TrendWindowData& d, chart::Chart2D& trend, const CalcLineGroupSpec& whole,
-                   const CalcLineGroupSpec& span)
+void DrawCalcLines(TrendWindowData& d, chart::Chart2D& trend, const CalcLineGroupSettings& whole,
+                   const CalcLineGroupSettings& span)
 {
     const int ch = std::max<int>(0, d.ChannelCount);
     chart::ChartBatch batch(trend);
@@ -287,9 +287,9 @@ void DrawCalcLines(TrendWindowData& d, chart::Chart2D& trend, const CalcLineGrou
     const bool valid2 = c2 >= 1 && c2 <= ch && trend.seriesCount() >= ch + kSpanCopyOffset + c2;
     d.CalcLineSetting[1] = int16_t(valid1 ? c1 : 0);
     d.CalcLineSetting[2] = int16_t(c2 >= 1 && c2 <= ch ? c2 : 0);
-    drawSpecGroup(d, trend, ch + KindMax, CalcLineGroup::Whole, whole, valid1,
+    drawGroupFromSettings(d, trend, ch + KindMax, CalcLineGroup::Whole, whole, valid1,
                   [&](int k) { return SeriesStatistic(trend, c1, k); });
-    drawSpecGroup(d, trend, ch + KindMax + kSpanLineOffset, CalcLineGroup::Span, span, valid2,
+    drawGroupFromSettings(d, trend, ch + KindMax + kSpanLineOffset, CalcLineGroup::Span, span, valid2,
                   [&](int k) { return SpanStatistic(trend, ch, c2 + kSpanCopyOffset, k); });
 }
 

@@ -73,13 +73,13 @@ void DrawCalcLines(TrendWindowData& d, chart::Chart2D& trend);
 // One group of calculated lines as the calculated-line dialog sets it up: its channel (0 none)
 // and, for statistics 1 to 5 (max, min, mean, the mean +/- deviation band, median), whether the
 // line is drawn and its style. Index 0 of Lines is unused.
-struct CalcLineSpec {
+struct CalcLineSettings {
     bool Shown = false;
     chart::LineStyle Style;
 };
-struct CalcLineGroupSpec {
+struct CalcLineGroupSettings {
     int Channel = 0;
-    std::array<CalcLineSpec, 6> Lines{};
+    std::array<CalcLineSettings, 6> Lines{};
 };
 
 // The dialog's entry: both groups drawn from its settings, the channels stored in
@@ -88,8 +88,8 @@ struct CalcLineGroupSpec {
 // The span lines read the span copies and CalcRange as CopySpanSeries left them; in circular
 // display each drawn span line is emptied to 360 points first, so a shorter span leaves no part
 // of a longer one. A channel outside 1..ChannelCount draws nothing. One chart batch.
-void DrawCalcLines(TrendWindowData& d, chart::Chart2D& trend, const CalcLineGroupSpec& whole,
-                   const CalcLineGroupSpec& span);
+void DrawCalcLines(TrendWindowData& d, chart::Chart2D& trend, const CalcLineGroupSettings& whole,
+                   const CalcLineGroupSettings& span);
 
 // The twelve calculated-line series (styles and points) and both CalcLineSetting values, as a
 // dialog takes them when it opens and puts them back when it is left without OK after a

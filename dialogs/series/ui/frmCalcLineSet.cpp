@@ -226,14 +226,14 @@ int frmCalcLineSet::ListIndexToPattern(int entry) { return seriesstyle::ListInde
 
 // ---- apply and restore ----------------------------------------------------------------------
 
-etc::CalcLineGroupSpec frmCalcLineSet::GroupSettings(int grid) const
+etc::CalcLineGroupSettings frmCalcLineSet::GroupSettings(int grid) const
 {
     const platform::GridModel& m = *vaSpread1[size_t(grid)]->grid();
-    etc::CalcLineGroupSpec g;
+    etc::CalcLineGroupSettings g;
     g.Channel = std::max(0, m.ListIndex(1, 1));
     for (int s = 1; s <= kStatColumns; ++s) {
         const int c = s + 1;
-        etc::CalcLineSpec& l = g.Lines[size_t(s)];
+        etc::CalcLineSettings& l = g.Lines[size_t(s)];
         l.Shown = m.text(c, 1).trimmed() == QLatin1String("1");
         l.Style.color = GetCellColor(grid, c);
         l.Style.pattern = ListIndexToPattern(m.ListIndex(c, 3));

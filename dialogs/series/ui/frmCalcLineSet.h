@@ -36,7 +36,7 @@ public:
     // Line-style list entry to pattern code: 0 solid (2), 1 (3), 2 (6); another entry 2.
     static int ListIndexToPattern(int entry);
     // The group's settings as the grid holds them.
-    etc::CalcLineGroupSpec GroupSettings(int grid) const;
+    etc::CalcLineGroupSettings GroupSettings(int grid) const;
     // Computes and draws both groups (the span copied first by the caller).
     void DrawCalcLines();
 
