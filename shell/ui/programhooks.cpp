@@ -22,6 +22,7 @@
 #include "dialogs/appearance/ui/frmXlblSet.h"
 #include "dialogs/series/ui/dlgTimeSet.h"
 #include "dialogs/series/ui/frmAlmPointSet.h"
+#include "dialogs/series/ui/frmCalcLineSet.h"
 #include "dialogs/series/ui/frmMrkSet.h"
 #include "dialogs/series/ui/frmMultiScaleSet.h"
 #include "dialogs/series/ui/frmSkipSet.h"
@@ -286,6 +287,8 @@ void RegisterProgramHooks()
     ScrollTM::ToolWindows().frmAlmPointSet = [](frmScrollTime& f) -> QDialog* { return new frmAlmPointSet(&f); };
     // The multi-scale table, opened by the pen dialog's multi-scale button.
     ScrollTM::ToolWindows().frmMultiScaleSet = [](frmScrollTime& f) -> QDialog* { return new frmMultiScaleSet(f); };
+    // The calculated-line dialog (the marker list's command 7).
+    ScrollTM::ToolWindows().frmCalcLineSet = [](frmScrollTime& f) -> QDialog* { return new frmCalcLineSet(&f); };
     etc::MarkProgressHosts()[1] = [](frmScrollTime&) -> etc::MarkProgressHost* {
         frmAlmPointSet* d = frmAlmPointSet::OpenInstance();
         return d ? d->Frame6 : nullptr;

@@ -241,4 +241,93 @@ void DrawCalcLines(TrendWindowData& d, chart::Chart2D& trend)
               [&](int k) { return SpanStatistic(trend, ch, c2 + kSpanCopyOffset, k); });
 }
 
+namespace {
+
+// Series of statistic s (1..5) of a group whose kind-3 line is `first`: the band has two.
+std::array<int, 2> statisticSeries(int first, int s, int& count)
+{
+    static constexpr int kinds[6] = {0, KindMax, KindMin, KindMean, KindMeanPlusDev, KindMedian};
+    const int k = kinds[s];
+    count = k == KindMeanPlusDev ? 2 : 1;
+    return {first + k - KindMax, first + KindMeanMinusDev - KindMax};
+}
+
+int statisticKind(int series, int first) { return series - first + KindMax; }
+
+template <class Value>
+void drawGroupFromSettings(const TrendWindowData& d, chart::Chart2D& trend, int first, CalcLineGroup group,
+                   const CalcLineGroupSettings& spec, bool channelValid, Value value)
+{
+    for (int s = 1; s <= 5; ++s) {
+        int count = 0;
+        const std::array<int, 2> series = statisticSeries(first, s, count);
+        const CalcLineSettings& line = spec.Lines[size_t(s)];
+        for (int i = 0; i < count; ++i) {
+            chart::ChartSeries& target = trend.series(series[size_t(i)]);
+            if (!line.Shown || !channelValid) {
+                switchOff(trend, series[size_t(i)]);
+                continue;
+            }
+            FillCalcLine(d, trend, series[size_t(i)], group, value(statisticKind(series[size_t(i)], first)));
+            target.setLine(line.Style);
+        }
+    }
+}
+
+} // namespace
+
+void DrawCalcLines(TrendWindowData& d, chart::Chart2D& trend, const CalcLineGroupSettings& whole,
+                   const CalcLineGroupSettings& span)
+{
+    const int ch = std::max<int>(0, d.ChannelCount);
+    chart::ChartBatch batch(trend);
+    const int c1 = whole.Channel, c2 = span.Channel;
+    const bool valid1 = c1 >= 1 && c1 <= ch;
+    // A span copy exists only after CopySpanSeries; without it there is nothing to draw from.
+    const bool valid2 = c2 >= 1 && c2 <= ch && trend.seriesCount() >= ch + kSpanCopyOffset + c2;
+    d.CalcLineSetting[1] = int16_t(valid1 ? c1 : 0);
+    d.CalcLineSetting[2] = int16_t(c2 >= 1 && c2 <= ch ? c2 : 0);
+    drawGroupFromSettings(d, trend, ch + KindMax, CalcLineGroup::Whole, whole, valid1,
+                  [&](int k) { return SeriesStatistic(trend, c1, k); });
+    drawGroupFromSettings(d, trend, ch + KindMax + kSpanLineOffset, CalcLineGroup::Span, span, valid2,
+                  [&](int k) { return SpanStatistic(trend, ch, c2 + kSpanCopyOffset, k); });
+}
+
+CalcLineSnapshot TakeCalcLineSnapshot(const TrendWindowData& d, const chart::Chart2D& trend)
+{
+    CalcLineSnapshot snap;
+    const int ch = std::max<int>(0, d.ChannelCount);
+    for (int i = 0; i < 12; ++i) {
+        const chart::ChartSeries& s = trend.series(ch + KindMax + i);
+        CalcLineSnapshot::Line& l = snap.Lines[size_t(i)];
+        l.Style = s.line();
+        const int n = s.pointCount();
+        l.X.resize(size_t(n));
+        for (int p = 1; p <= n; ++p)
+            l.X[size_t(p - 1)] = s.x(p);
+        l.Y = s.yValues();
+    }
+    snap.Setting = {d.CalcLineSetting[1], d.CalcLineSetting[2]};
+    return snap;
+}
+
+void RestoreCalcLineSnapshot(TrendWindowData& d, chart::Chart2D& trend, const CalcLineSnapshot& snap)
+{
+    const int ch = std::max<int>(0, d.ChannelCount);
+    chart::ChartBatch batch(trend);
+    for (int i = 0; i < 12; ++i) {
+        chart::ChartSeries& s = trend.series(ch + KindMax + i);
+        const CalcLineSnapshot::Line& l = snap.Lines[size_t(i)];
+        s.setLine(l.Style);
+        s.setPointCount(0);
+        s.setPointCount(int(l.Y.size()));
+        if (!l.Y.empty()) {
+            s.setXValues(l.X.data(), int(l.X.size()));
+            s.setYValues(l.Y.data(), int(l.Y.size()));
+        }
+    }
+    d.CalcLineSetting[1] = snap.Setting[0];
+    d.CalcLineSetting[2] = snap.Setting[1];
+}
+
 } // namespace etc

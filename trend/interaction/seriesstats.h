@@ -3,7 +3,11 @@
 // statistics come from the chart's cached per-series statistics (one implementation for every
 // reader); the span copies are excluded series after the calculated lines, one per channel.
 // Core only: the entries by window number are in ui/seriesstats_window.h.
+#include "platform/chart/chartdefs.h"
+
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace chart {
 class Chart2D;
@@ -65,5 +69,40 @@ bool CalcLineOn(const chart::Chart2D& trend, int series);
 // mean - deviation partner. The cursor positions stay absolute (the span copy works on
 // copies). Group setting 0 leaves its lines as they are.
 void DrawCalcLines(TrendWindowData& d, chart::Chart2D& trend);
+
+// One group of calculated lines as the calculated-line dialog sets it up: its channel (0 none)
+// and, for statistics 1 to 5 (max, min, mean, the mean +/- deviation band, median), whether the
+// line is drawn and its style. Index 0 of Lines is unused.
+struct CalcLineSettings {
+    bool Shown = false;
+    chart::LineStyle Style;
+};
+struct CalcLineGroupSettings {
+    int Channel = 0;
+    std::array<CalcLineSettings, 6> Lines{};
+};
+
+// The dialog's entry: both groups drawn from its settings, the channels stored in
+// CalcLineSetting. A line not drawn gets the no-line pattern and keeps its points, colour and
+// width; a drawn one is filled from its statistic (fetched once per line) and takes its style.
+// The span lines read the span copies and CalcRange as CopySpanSeries left them; in circular
+// display each drawn span line is emptied to 360 points first, so a shorter span leaves no part
+// of a longer one. A channel outside 1..ChannelCount draws nothing. One chart batch.
+void DrawCalcLines(TrendWindowData& d, chart::Chart2D& trend, const CalcLineGroupSettings& whole,
+                   const CalcLineGroupSettings& span);
+
+// The twelve calculated-line series (styles and points) and both CalcLineSetting values, as a
+// dialog takes them when it opens and puts them back when it is left without OK after a
+// Preview, so the lines come back exactly as they were.
+struct CalcLineSnapshot {
+    struct Line {
+        chart::LineStyle Style;
+        std::vector<double> X, Y;
+    };
+    std::array<Line, 12> Lines{}; // series ChannelCount + 3 .. + 14
+    std::array<int16_t, 2> Setting{};
+};
+CalcLineSnapshot TakeCalcLineSnapshot(const TrendWindowData& d, const chart::Chart2D& trend);
+void RestoreCalcLineSnapshot(TrendWindowData& d, chart::Chart2D& trend, const CalcLineSnapshot& s);
 
 } // namespace etc

@@ -13,6 +13,7 @@
 #include "platform/ui/grid/gridview.h"
 #include "platform/zip/ziparchive.h"
 #include "recorder/loaders/hiddengrid.h"
+#include "trend/interaction/seriesstats.h"
 #include "trend/interaction/ui/timeaxiswindow.h"
 #include "trend/window/circular.h"
 #include "trend/window/loaderhooks.h"
@@ -269,8 +270,15 @@ int16_t openView(frmScrollTime& f, const QString& path)
         // The scales and Y axes of the window's multi-scale backup. In circular display the
         // chart member's revolution stays as saved: the scales would give the series back
         // their whole records.
-        if (f.DisplayMode() != 2)
+        if (f.DisplayMode() != 2) {
+            // The scale set-up rebuilds the auxiliary series: the calculated lines come back
+            // as the chart member holds them.
+            const etc::CalcLineSnapshot lines = etc::TakeCalcLineSnapshot(d, f.TrendChart());
             chartsetup::ScaleSetAfterLoad(w);
+            if (!self)
+                return 0;
+            etc::RestoreCalcLineSnapshot(d, f.TrendChart(), lines);
+        }
         if (!self)
             return 0;
         etc::UnloadGroupForms(w, 0);
