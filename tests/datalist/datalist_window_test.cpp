@@ -459,6 +459,22 @@ TEST_F(DataListWindow, WorkbookExportThroughTheToolbar)
     EXPECT_EQ(int(b.charts[0].count(QStringLiteral("<c:ser>"))), 3);
     EXPECT_TRUE(b.charts[0].contains(QStringLiteral("$B$2:$B$11<"))) << b.charts[0].toStdString();
 
+    // The chart area takes the colour of the chart the appearance dialogs last styled: here the
+    // bar chart; the sheet is named after the trend header.
+    ExistingTrendWindow(1)->BarChart().setChartAreaBackground(QColor(0x13, 0x57, 0x9B));
+    ExistingTrendWindow(1)->TrendChart().header().setText(QStringLiteral(" Line A "));
+    G.ChartIndex = 1;
+    list->ExecToolbarCommand(9);
+    G.ChartIndex = 0;
+    {
+        const testwb::Book again = testwb::read(path, false);
+        ASSERT_TRUE(again.ok) << again.error.toStdString();
+        EXPECT_EQ(again.names(), QStringList{QStringLiteral("Line A")});
+        ASSERT_EQ(again.charts.size(), 1u);
+        const QString& x = again.charts[0];
+        EXPECT_TRUE(x.mid(x.lastIndexOf(QStringLiteral("</c:chart>"))).contains(QStringLiteral("13579B"))) << x.toStdString();
+    }
+
     // A target that cannot be written: "EXCEL" and the failure text, nothing opened, no file.
     opened.clear();
     fileAnswer = tmp.path(QStringLiteral("no/folder/book.xlsx"));
