@@ -13,6 +13,9 @@
 #include "trend/window/trendwindowdata.h"
 #include "trend/window/ui/frmScrollTime.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 namespace {
 constexpr int kWorkbookFilterText = 1977;
 constexpr int kWriteFailedText = 562;
@@ -81,12 +84,18 @@ int16_t frmItiran::WriteWorkbook(const QString& path)
         in.baseName = G.Windows[ListWindowNo].GroupNames;
     }
     setProgress(0);
-    platform::EventPump pump;
+    // The windows repaint and the bar moves, but clicks and keys wait for the end: a command
+    // that closed the trend window or changed the list would pull the rows from under the writer.
+    QElapsedTimer since;
+    since.start();
     int shown = -1;
     const bool ok = datalist::WriteListWorkbook(path, in, [&](int percent) {
         if (percent != shown)
             setProgress(shown = percent);
-        pump.poll();
+        if (since.elapsed() >= 30) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            since.restart();
+        }
     });
     return ok ? -1 : 0;
 }
