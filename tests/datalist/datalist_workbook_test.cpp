@@ -360,6 +360,7 @@ TEST_F(ListWorkbook, ChartSeriesTakeTheTrendStyles)
     ASSERT_EQ(b.charts.size(), 1u);
     const QString& x = b.charts[0];
     EXPECT_TRUE(x.contains(QStringLiteral("<c:lineChart>")));
+    EXPECT_TRUE(x.contains(QStringLiteral("</c:ser><c:marker val=\"1\"/><c:axId"))) << "a line chart with markers";
     EXPECT_EQ(count(x, QStringLiteral("<c:ser>")), 4) << "series and shown columns stay paired";
     // Series 1: solid, medium, red; hollow circle, size 0 asks for 1, which is refused.
     const QString s1 = seriesXml(x, 1);
