@@ -230,6 +230,7 @@ bool writeSheets(platform::WorkbookWriter& book, const WorkbookInput& in, const 
             chart.firstRow = 1;
             chart.lastRow = n;
             chart.categoryColumn = 1;
+            chart.textCategories = true;
             chart.series.resize(std::min(rows.channels.size(), size_t(platform::kMaxChartSeries)));
             for (size_t j = 0; j < chart.series.size(); ++j)
                 chart.series[j].column = int(j) + 2;

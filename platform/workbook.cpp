@@ -259,6 +259,10 @@ bool WorkbookWriter::InsertChart(const WorkbookChart& c)
             continue;
         chart_series_set_categories(s, sheet.constData(), lxw_row_t(c.firstRow), lxw_col_t(c.categoryColumn),
                                     lxw_row_t(c.lastRow), lxw_col_t(c.categoryColumn));
+        // In constant-memory mode the library cannot look at the cells and would call them
+        // numbers; texts must be referred to as texts or the axis shows 1, 2, 3 ...
+        if (c.textCategories && s->categories)
+            s->categories->has_string_cache = LXW_TRUE;
         chart_series_set_values(s, sheet.constData(), lxw_row_t(c.firstRow), lxw_col_t(d.column),
                                 lxw_row_t(c.lastRow), lxw_col_t(d.column));
         chart_series_set_name_range(s, sheet.constData(), lxw_row_t(c.titleRow), lxw_col_t(d.column));

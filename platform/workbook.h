@@ -64,6 +64,7 @@ struct WorkbookChart {
     // names in titleRow and the data in rows firstRow..lastRow.
     int titleRow = 0, firstRow = 1, lastRow = 1;
     int categoryColumn = 1;
+    bool textCategories = false;        // the category cells hold texts (dates, times)
     std::vector<WorkbookSeries> series; // the first kMaxChartSeries are drawn
     std::optional<QString> title;       // nullopt: no title
     WorkbookFont titleFont;

@@ -154,7 +154,7 @@ TEST_F(ListWorkbook, CellsTitlesSkipAndHiddenChannels)
     EXPECT_EQ(s.rows[4].value(1), QStringLiteral("s:8:00:09"));
     // The chart's range: the time column and the shown channels, without the date column.
     ASSERT_EQ(b.charts.size(), 1u);
-    EXPECT_TRUE(b.charts[0].contains(QStringLiteral("<c:f>Sheet1!$B$2:$B$5</c:f>"))) << b.charts[0].toStdString();
+    EXPECT_TRUE(b.charts[0].contains(QStringLiteral("<c:cat><c:strRef><c:f>Sheet1!$B$2:$B$5</c:f>"))) << b.charts[0].toStdString();
     EXPECT_TRUE(b.charts[0].contains(QStringLiteral("<c:f>Sheet1!$E$2:$E$5</c:f>")));
     EXPECT_TRUE(b.charts[0].contains(QStringLiteral("<c:f>Sheet1!$C$1</c:f>")));
 }
