@@ -456,6 +456,7 @@ TEST_F(DataListWindow, WorkbookExportThroughTheToolbar)
     EXPECT_EQ(s.rows[2].value(1), QStringLiteral("s:8:01:40"));
     EXPECT_EQ(s.rows[10].value(1), QStringLiteral("s:8:15:00"));
     ASSERT_EQ(b.charts.size(), 1u);
+    EXPECT_EQ(s.parsedCharts, 1);
     EXPECT_EQ(int(b.charts[0].count(QStringLiteral("<c:ser>"))), 3);
     EXPECT_TRUE(b.charts[0].contains(QStringLiteral("$B$2:$B$11<"))) << b.charts[0].toStdString();
 

@@ -248,6 +248,8 @@ TEST_F(ListWorkbook, CommentBlockOnEverySheet)
     EXPECT_EQ(full.sheets[2].cell(2, 2), QStringLiteral("s:1:46:40")) << "row 64,001 is sample 64,000";
     // The charts stop before the block.
     EXPECT_TRUE(full.charts[2].contains(QStringLiteral("<c:f>'Group two-3'!$B$2</c:f>"))) << full.charts[2].toStdString();
+    for (const testwb::Sheet& s : full.sheets)
+        EXPECT_EQ(s.parsedCharts, 1) << s.name.toStdString();
 }
 
 TEST_F(ListWorkbook, CircularRevolutionThreeWritesItsOwnSamples)
@@ -503,4 +505,5 @@ TEST_F(ListWorkbook, AChartTakesAtMost255Series)
     ASSERT_EQ(b.charts.size(), 1u);
     EXPECT_EQ(count(b.charts[0], QStringLiteral("<c:ser>")), 255);
     EXPECT_EQ(b.sheets[0].rows[0].size(), 262) << "every shown channel still has its column";
+    EXPECT_EQ(b.sheets[0].parsedCharts, 1);
 }

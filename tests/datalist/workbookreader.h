@@ -17,6 +17,7 @@ struct Sheet {
     int maxCol = 0;
     int formulas = 0;
     bool hasDrawing = false;
+    int parsedCharts = -1; // charts openpyxl read on the sheet ("full" mode)
     // Cells of the rows read ("full" mode): "s:text", "n:value@format", "" for empty.
     std::vector<QStringList> rows;
     QString cell(int row1, int col1) const // 1-based, as the sheet shows them
@@ -71,6 +72,11 @@ for i, ws in enumerate(wb.worksheets, 1):
                 cells.pop()
             s['rows'].append(cells)
     out['sheets'].append(s)
+if full:
+    # The charts as a reader parses them (a part it cannot read raises here).
+    whole = openpyxl.load_workbook(path)
+    for s, ws in zip(out['sheets'], whole.worksheets):
+        s['parsedCharts'] = len(ws._charts)
 charts = sorted([n for n in names if re.match(r'xl/charts/chart\d+\.xml$', n)], key=lambda n: int(re.findall(r'\d+', n)[0]))
 out['charts'] = [z.read(n).decode('utf-8') for n in charts]
 print(json.dumps(out))
@@ -96,6 +102,7 @@ print(json.dumps(out))
         s.maxCol = so.value(QStringLiteral("maxCol")).toInt();
         s.formulas = so.value(QStringLiteral("formulas")).toInt();
         s.hasDrawing = so.value(QStringLiteral("drawing")).toBool();
+        s.parsedCharts = so.value(QStringLiteral("parsedCharts")).toInt(-1);
         for (const QJsonValue& r : so.value(QStringLiteral("rows")).toArray()) {
             QStringList cells;
             for (const QJsonValue& c : r.toArray())
