@@ -475,6 +475,16 @@ TEST_F(DataListWindow, WorkbookExportThroughTheToolbar)
         const QString& x = again.charts[0];
         EXPECT_TRUE(x.mid(x.lastIndexOf(QStringLiteral("</c:chart>"))).contains(QStringLiteral("13579B"))) << x.toStdString();
     }
+    // A chart index naming no chart of the window (the parameter list's preview): the default.
+    G.ChartIndex = 2;
+    list->ExecToolbarCommand(9);
+    G.ChartIndex = 0;
+    {
+        const testwb::Book again = testwb::read(path, false);
+        ASSERT_EQ(again.charts.size(), 1u);
+        const QString& x = again.charts[0];
+        EXPECT_FALSE(x.mid(x.lastIndexOf(QStringLiteral("</c:chart>"))).contains(QStringLiteral("<c:spPr>"))) << x.toStdString();
+    }
 
     // A target that cannot be written: "EXCEL" and the failure text, nothing opened, no file.
     opened.clear();
