@@ -3,8 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QStringList>
 #include <QTemporaryFile>
 #include <clocale>
+#include <cmath>
+#include <cstdio>
 #include <locale.h>
 #include <xlsxwriter.h>
 
@@ -12,23 +16,21 @@ namespace platform {
 
 namespace {
 
-// The writer prints the sheet's numbers (margins, sizes) through the C library, which follows
-// the process locale; a workbook needs '.' decimals whatever the user's locale, so every call
-// into it runs under the "C" numeric locale on this thread.
+// The writer prints numbers (cell values, margins, chart sizes) through the C library, which
+// follows the process locale; a workbook needs '.' decimals whatever the user's locale, so every
+// call into it runs under the "C" numeric locale on this thread. In constant-memory mode a row is
+// printed during a later call, so no call may run outside it.
 class CNumericLocale {
 public:
-    CNumericLocale()
-        : c_(newlocale(LC_NUMERIC_MASK, "C", duplocale(LC_GLOBAL_LOCALE)))
+    explicit CNumericLocale(locale_t c) : c_(c)
     {
         if (c_)
             old_ = uselocale(c_);
     }
     ~CNumericLocale()
     {
-        if (c_) {
+        if (c_)
             uselocale(old_);
-            freelocale(c_);
-        }
     }
     CNumericLocale(const CNumericLocale&) = delete;
     CNumericLocale& operator=(const CNumericLocale&) = delete;
@@ -38,15 +40,75 @@ private:
     locale_t old_ = nullptr;
 };
 
+lxw_color_t rgbOf(const QColor& c)
+{
+    const lxw_color_t rgb = lxw_color_t(c.rgb() & 0xFFFFFF);
+    return rgb == 0 ? LXW_COLOR_BLACK : rgb; // 0 means "not set" to the library
+}
+
+// The library takes a text starting with "=" for a cell reference; a title is text.
+QByteArray titleText(const QString& text)
+{
+    return (text.startsWith(u'=') ? u' ' + text : text).toUtf8();
+}
+
+double pixels(double points) { return points * 96.0 / 72.0; }
+
+uint8_t dashOf(WorkbookLine::Dash d)
+{
+    switch (d) {
+    case WorkbookLine::Dash::RoundDot: return LXW_CHART_LINE_DASH_ROUND_DOT;
+    case WorkbookLine::Dash::DashDot: return LXW_CHART_LINE_DASH_DASH_DOT;
+    default: return LXW_CHART_LINE_DASH_SOLID;
+    }
+}
+
+uint8_t markerOf(WorkbookMarker::Type t)
+{
+    switch (t) {
+    case WorkbookMarker::Type::None: return LXW_CHART_MARKER_NONE;
+    case WorkbookMarker::Type::Circle: return LXW_CHART_MARKER_CIRCLE;
+    case WorkbookMarker::Type::Square: return LXW_CHART_MARKER_SQUARE;
+    case WorkbookMarker::Type::Triangle: return LXW_CHART_MARKER_TRIANGLE;
+    case WorkbookMarker::Type::Diamond: return LXW_CHART_MARKER_DIAMOND;
+    case WorkbookMarker::Type::Star: return LXW_CHART_MARKER_STAR;
+    default: return LXW_CHART_MARKER_AUTOMATIC;
+    }
+}
+
+bool fillArea(const QColor& c, lxw_chart_fill& f)
+{
+    if (!c.isValid())
+        return false;
+    f = {};
+    if (c.alpha() == 0)
+        f.none = LXW_TRUE;
+    else
+        f.color = rgbOf(c);
+    return true;
+}
+
 } // namespace
 
 struct WorkbookWriter::State {
     lxw_workbook* book = nullptr;
     lxw_worksheet* sheet = nullptr;
+    QString sheetName;
+    QStringList sheetNames;
+    QHash<QString, int> formatIds;
+    std::vector<lxw_format*> formats{nullptr}; // 0: general
     QString target, temp;
     QByteArray tempNative;
     QByteArray tmpDir;
+    locale_t cLocale = nullptr;
     bool failed = false;
+
+    ~State()
+    {
+        if (cLocale)
+            freelocale(cLocale);
+    }
+    CNumericLocale numbers() const { return CNumericLocale(cLocale); }
 };
 
 WorkbookWriter::WorkbookWriter() = default;
@@ -54,19 +116,22 @@ WorkbookWriter::WorkbookWriter() = default;
 WorkbookWriter::~WorkbookWriter()
 {
     if (s_ && s_->book) {
-        CNumericLocale numbers;
+        CNumericLocale numbers(s_->cLocale);
         // Not closed: the half-made workbook is written to its temporary name and dropped.
         workbook_close(s_->book);
         QFile::remove(s_->temp);
     }
 }
 
-bool WorkbookWriter::Open(const QString& path)
+bool WorkbookWriter::Open(const QString& path) { return Create(path) && AddSheet(); }
+
+bool WorkbookWriter::Create(const QString& path)
 {
     if (IsOpen())
         return false;
     s_ = std::make_unique<State>();
     s_->target = path;
+    s_->cLocale = newlocale(LC_NUMERIC_MASK, "C", duplocale(LC_GLOBAL_LOCALE));
     // A free name beside the target, so that the rename stays on one file system.
     {
         QTemporaryFile probe(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".workbook-XXXXXX.xlsx")));
@@ -76,36 +141,267 @@ bool WorkbookWriter::Open(const QString& path)
     }
     s_->tempNative = QFile::encodeName(s_->temp);
     s_->tmpDir = QFile::encodeName(QFileInfo(path).absolutePath());
-    CNumericLocale numbers;
+    CNumericLocale numbers(s_->cLocale);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = s_->tmpDir.data();
     s_->book = workbook_new_opt(s_->tempNative.constData(), &options);
-    if (!s_->book)
-        return false;
-    s_->sheet = workbook_add_worksheet(s_->book, nullptr);
-    if (!s_->sheet) {
-        workbook_close(s_->book);
-        s_->book = nullptr;
-        QFile::remove(s_->temp);
-        return false;
-    }
-    return true;
+    return s_->book != nullptr;
 }
 
 bool WorkbookWriter::IsOpen() const { return s_ && s_->book; }
 
-bool WorkbookWriter::WriteString(int row, int col, const QString& text)
+bool WorkbookWriter::SheetNameAllowed(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 31 || name.startsWith(u'\'') || name.endsWith(u'\''))
+        return false;
+    for (QChar c : name)
+        if (c == u'[' || c == u']' || c == u':' || c == u'*' || c == u'?' || c == u'/' || c == u'\\')
+            return false;
+    return true;
+}
+
+bool WorkbookWriter::AddSheet(const QString& name)
 {
     if (!IsOpen())
         return false;
+    auto used = [this](const QString& n) { return s_->sheetNames.contains(n, Qt::CaseInsensitive); };
+    QString chosen = name;
+    if (!SheetNameAllowed(chosen) || used(chosen)) {
+        // The spreadsheet's own default name for the n-th sheet, or the next one that is free.
+        int n = int(s_->sheetNames.size()) + 1;
+        do
+            chosen = QStringLiteral("Sheet%1").arg(n++);
+        while (used(chosen));
+    }
+    const QByteArray utf8 = chosen.toUtf8();
+    CNumericLocale numbers(s_->cLocale);
+    lxw_worksheet* sheet = workbook_add_worksheet(s_->book, utf8.constData());
+    if (!sheet) {
+        s_->failed = true;
+        return false;
+    }
+    s_->sheet = sheet;
+    s_->sheetName = chosen;
+    s_->sheetNames << chosen;
+    return true;
+}
+
+QString WorkbookWriter::SheetName() const { return s_ ? s_->sheetName : QString(); }
+
+int WorkbookWriter::SheetCount() const { return s_ ? int(s_->sheetNames.size()) : 0; }
+
+bool WorkbookWriter::WriteString(int row, int col, const QString& text)
+{
+    if (!IsOpen() || !s_->sheet)
+        return false;
+    if (text.isEmpty())
+        return true;
     const QByteArray utf8 = text.toUtf8();
-    CNumericLocale numbers;
+    CNumericLocale numbers(s_->cLocale);
     if (worksheet_write_string(s_->sheet, lxw_row_t(row), lxw_col_t(col), utf8.constData(), nullptr) != LXW_NO_ERROR) {
         s_->failed = true;
         return false;
     }
     return true;
+}
+
+int WorkbookWriter::NumberFormat(const QString& numberFormat)
+{
+    if (!IsOpen() || numberFormat.isEmpty())
+        return 0;
+    auto it = s_->formatIds.constFind(numberFormat);
+    if (it != s_->formatIds.cend())
+        return *it;
+    CNumericLocale numbers(s_->cLocale);
+    lxw_format* f = workbook_add_format(s_->book);
+    if (!f)
+        return 0;
+    format_set_num_format(f, numberFormat.toUtf8().constData());
+    const int id = int(s_->formats.size());
+    s_->formats.push_back(f);
+    s_->formatIds.insert(numberFormat, id);
+    return id;
+}
+
+bool WorkbookWriter::WriteNumber(int row, int col, double value, int format)
+{
+    if (!IsOpen() || !s_->sheet)
+        return false;
+    if (!std::isfinite(value)) {
+        s_->failed = true;
+        return false;
+    }
+    lxw_format* f = format > 0 && format < int(s_->formats.size()) ? s_->formats[size_t(format)] : nullptr;
+    CNumericLocale numbers(s_->cLocale);
+    if (worksheet_write_number(s_->sheet, lxw_row_t(row), lxw_col_t(col), value, f) != LXW_NO_ERROR) {
+        s_->failed = true;
+        return false;
+    }
+    return true;
+}
+
+bool WorkbookWriter::InsertChart(const WorkbookChart& c)
+{
+    if (!IsOpen() || !s_->sheet || c.series.empty() || c.lastRow < c.firstRow)
+        return false;
+    CNumericLocale numbers(s_->cLocale);
+    lxw_chart* chart = workbook_add_chart(s_->book, LXW_CHART_LINE);
+    if (!chart)
+        return false;
+    const QByteArray sheet = s_->sheetName.toUtf8();
+
+    const size_t count = std::min(c.series.size(), size_t(kMaxChartSeries));
+    for (size_t i = 0; i < count; ++i) {
+        const WorkbookSeries& d = c.series[i];
+        lxw_chart_series* s = chart_add_series(chart, nullptr, nullptr);
+        if (!s)
+            continue;
+        chart_series_set_categories(s, sheet.constData(), lxw_row_t(c.firstRow), lxw_col_t(c.categoryColumn),
+                                    lxw_row_t(c.lastRow), lxw_col_t(c.categoryColumn));
+        // In constant-memory mode the library cannot look at the cells and would call them
+        // numbers; texts must be referred to as texts or the axis shows 1, 2, 3 ...
+        if (c.textCategories && s->categories)
+            s->categories->has_string_cache = LXW_TRUE;
+        chart_series_set_values(s, sheet.constData(), lxw_row_t(c.firstRow), lxw_col_t(d.column),
+                                lxw_row_t(c.lastRow), lxw_col_t(d.column));
+        chart_series_set_name_range(s, sheet.constData(), lxw_row_t(c.titleRow), lxw_col_t(d.column));
+        lxw_chart_line line{};
+        bool anyLine = false;
+        if (d.line.none) {
+            line.none = LXW_TRUE;
+            anyLine = true;
+        } else {
+            if (d.line.width > 0) {
+                line.width = float(d.line.width);
+                anyLine = true;
+            }
+            if (d.line.color.isValid()) {
+                line.color = rgbOf(d.line.color);
+                anyLine = true;
+            }
+            if (d.line.dash != WorkbookLine::Dash::Default) {
+                line.dash_type = dashOf(d.line.dash);
+                anyLine = true;
+            }
+        }
+        if (anyLine)
+            chart_series_set_line(s, &line);
+        const WorkbookMarker& m = d.marker;
+        // A line chart with markers: every series has them unless told otherwise.
+        chart_series_set_marker_type(s, markerOf(m.type));
+        if (m.size >= 2 && m.size <= 72)
+            chart_series_set_marker_size(s, uint8_t(m.size));
+        if (m.lineColor.isValid()) {
+            lxw_chart_line ml{};
+            ml.color = rgbOf(m.lineColor);
+            chart_series_set_marker_line(s, &ml);
+        }
+        if (m.noFill || m.fillColor.isValid()) {
+            lxw_chart_fill mf{};
+            if (m.noFill)
+                mf.none = LXW_TRUE;
+            else
+                mf.color = rgbOf(m.fillColor);
+            chart_series_set_marker_fill(s, &mf);
+        }
+    }
+
+    if (c.title) {
+        const QString text = c.title->trimmed().isEmpty() ? QString() : *c.title;
+        const QByteArray t = titleText(text);
+        if (!t.isEmpty())
+            chart_title_set_name(chart, t.constData());
+        lxw_chart_font font{};
+        const QByteArray fontName = c.titleFont.name.toUtf8();
+        bool anyFont = false;
+        if (!fontName.isEmpty()) {
+            font.name = const_cast<char*>(fontName.constData());
+            anyFont = true;
+        }
+        if (c.titleFont.size >= 1 && c.titleFont.size <= 409) {
+            font.size = c.titleFont.size;
+            anyFont = true;
+        }
+        if (c.titleFont.bold) {
+            // The library writes bold only when set; "not bold" is its unset value.
+            font.bold = *c.titleFont.bold ? LXW_TRUE : LXW_FALSE;
+            anyFont = anyFont || *c.titleFont.bold;
+        }
+        if (c.titleFont.italic && *c.titleFont.italic) {
+            font.italic = LXW_TRUE;
+            anyFont = true;
+        }
+        if (c.titleFont.color.isValid()) {
+            font.color = rgbOf(c.titleFont.color);
+            anyFont = true;
+        }
+        if (anyFont)
+            chart_title_set_name_font(chart, &font);
+    } else {
+        chart_title_off(chart);
+    }
+
+    auto axisSettings = [](lxw_chart_axis* axis, const WorkbookAxis& a) {
+        if (a.title) {
+            const QByteArray t = titleText(*a.title);
+            if (!t.isEmpty())
+                chart_axis_set_name(axis, t.constData());
+        }
+        if (a.max)
+            chart_axis_set_max(axis, *a.max);
+        if (a.min)
+            chart_axis_set_min(axis, *a.min);
+        if (a.reverse)
+            chart_axis_set_reverse(axis);
+        if (a.logarithmic)
+            chart_axis_set_log_base(axis, 10);
+        if (a.noLabels) {
+            chart_axis_set_label_position(axis, LXW_CHART_AXIS_LABEL_POSITION_NONE);
+        } else if (a.labelRotation && *a.labelRotation >= -90 && *a.labelRotation <= 90) {
+            lxw_chart_font f{};
+            // The library turns clockwise, the spreadsheet's orientation counter-clockwise; it
+            // takes 0 for "not set" and 360 for an explicit level text.
+            f.rotation = *a.labelRotation == 0 ? 360 : -*a.labelRotation;
+            chart_axis_set_num_font(axis, &f);
+        }
+        if (a.labelInterval >= 1 && a.labelInterval <= 31999)
+            chart_axis_set_interval_unit(axis, uint16_t(a.labelInterval));
+        if (a.tickInterval >= 1 && a.tickInterval <= 31999)
+            chart_axis_set_interval_tick(axis, uint16_t(a.tickInterval));
+        if (a.crossing && std::isfinite(*a.crossing))
+            chart_axis_set_crossing(axis, *a.crossing);
+    };
+    axisSettings(chart->x_axis, c.category);
+    axisSettings(chart->y_axis, c.value);
+
+    switch (c.legend) {
+    case WorkbookChart::Legend::None: chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE); break;
+    case WorkbookChart::Legend::Right: chart_legend_set_position(chart, LXW_CHART_LEGEND_RIGHT); break;
+    case WorkbookChart::Legend::Left: chart_legend_set_position(chart, LXW_CHART_LEGEND_LEFT); break;
+    case WorkbookChart::Legend::Top: chart_legend_set_position(chart, LXW_CHART_LEGEND_TOP); break;
+    case WorkbookChart::Legend::Bottom: chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM); break;
+    default: break;
+    }
+    if (c.legend != WorkbookChart::Legend::None && c.legendFontColor.isValid()) {
+        lxw_chart_font f{};
+        f.color = rgbOf(c.legendFontColor);
+        chart_legend_set_font(chart, &f);
+    }
+    lxw_chart_fill fill{};
+    if (fillArea(c.plotFill, fill))
+        chart_plotarea_set_fill(chart, &fill);
+    if (fillArea(c.chartFill, fill))
+        chart_chartarea_set_fill(chart, &fill);
+    chart_show_blanks_as(chart, c.blanksAsGaps ? LXW_CHART_BLANKS_AS_GAP : LXW_CHART_BLANKS_AS_ZERO);
+
+    // The library's chart is 480 x 288 pixels at scale 1.
+    lxw_chart_options o{};
+    o.x_offset = int32_t(std::lround(pixels(c.left)));
+    o.y_offset = int32_t(std::lround(pixels(c.top)));
+    o.x_scale = pixels(c.width) / 480.0;
+    o.y_scale = pixels(c.height) / 288.0;
+    return worksheet_insert_chart_opt(s_->sheet, 0, 0, chart, &o) == LXW_NO_ERROR;
 }
 
 bool WorkbookWriter::Close()
@@ -114,7 +410,7 @@ bool WorkbookWriter::Close()
         return false;
     lxw_error err = LXW_NO_ERROR;
     {
-        CNumericLocale numbers;
+        CNumericLocale numbers(s_->cLocale);
         err = workbook_close(s_->book);
     }
     s_->book = nullptr;

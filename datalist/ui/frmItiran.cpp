@@ -292,6 +292,11 @@ void frmItiran::gridClick(int col, int row)
 
 void frmItiran::closeEvent(QCloseEvent* e)
 {
+    // An export reads the list's rows while it pumps events: the list stays until it ends.
+    if (busy_) {
+        e->ignore();
+        return;
+    }
     if (SearchDialog) {
         delete SearchDialog.data();
         SearchDialog = nullptr;

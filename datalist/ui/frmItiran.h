@@ -6,6 +6,7 @@
 // trend chart. The filter and the row index belong to the window number and outlive the window.
 #include "datalist/clsDataListFilter.h"
 #include "datalist/clsDataListIndexCollection.h"
+#include "datalist/listexport.h"
 #include "datalist/listsource.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "trend/window/ui/toolwindows.h"
@@ -78,6 +79,13 @@ public:
     void ExportListText();
     QString ChooseExportFile();
     int16_t WriteListText(int kind, const QString& path);
+    // The workbook export (toolbar button 9): a save dialog, the workbook written beside the
+    // target and put in its place, then opened on the desktop; a failure leaves no file.
+    void ExportWorkbook();
+    QString ChooseWorkbookFile();
+    int16_t WriteWorkbook(const QString& path);
+    // What both exports write: the listed rows, the shown channels and the comment block.
+    datalist::ExportInput ListExportInput() const;
 
     // The virtual-data request (rows firstRow .. firstRow + rowCount - 1 wanted).
     platform::VirtualReply FillRows(const platform::VirtualRequest& request);

@@ -167,13 +167,15 @@ void frmItiran::ExecToolbarCommand(int button)
             clsCommon::SetWindowPosition(this, -2, 0, 0, 0, 0, 3);
         ExportListText();
         break;
+    case 9:
+        if (gamen_1->isChecked())
+            clsCommon::SetWindowPosition(this, -2, 0, 0, 0, 0, 3);
+        ExportWorkbook();
+        break;
     case 5:
     case 7:
-    case 9:
     case 10:
-        // Printing the list and the workbook export are not part of this build.
-        if (button == 9 && gamen_1->isChecked())
-            clsCommon::SetWindowPosition(this, -2, 0, 0, 0, 0, 3);
+        // Printing the list is not part of this build.
         ScrollTM::ShowNotAvailable();
         break;
     case 11:

@@ -1,11 +1,10 @@
-// frmItiran: the text export of the rows the list shows.
+// frmItiran: the text export of the rows the list shows, and the input both exports share.
 #include "datalist/ui/frmItiran.h"
 
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/frmSplash.h"
 #include "common/ui/messagebox.h"
-#include "datalist/listexport.h"
 #include "platform/chart/chart2d.h"
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
@@ -58,7 +57,7 @@ QString frmItiran::ChooseExportFile()
     }
 }
 
-int16_t frmItiran::WriteListText(int kind, const QString& path)
+datalist::ExportInput frmItiran::ListExportInput() const
 {
     datalist::ExportInput in;
     in.source = Source();
@@ -80,6 +79,12 @@ int16_t frmItiran::WriteListText(int kind, const QString& path)
         if (in.withComments)
             in.comments = commentlabels::CommentRows(*in.source.chart, in.source.TimeBase(), d.CurrentTurn);
     }
+    return in;
+}
+
+int16_t frmItiran::WriteListText(int kind, const QString& path)
+{
+    const datalist::ExportInput in = ListExportInput();
     setProgress(0);
     platform::EventPump pump;
     const bool ok = datalist::WriteListFile(kind, path, in, [&](int percent) {

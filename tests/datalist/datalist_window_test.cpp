@@ -2,6 +2,7 @@
 // through the program's own registration, the grid filled on request, the toolbar, the dialogs,
 // the text export and the jump back to the trend chart.
 #include "tests/mainroad/mainroadfixture.h"
+#include "tests/datalist/workbookreader.h"
 
 #include "common/ui/frmMessageBox.h"
 #include "datalist/rowmodel.h"
@@ -368,7 +369,7 @@ TEST_F(DataListWindow, ToolbarHintsKeepInFrontCopyAndJump)
     TrendData(1).Caption = QStringLiteral("plant");
     EXPECT_EQ(list->GetDefaultExportName(), QStringLiteral("plant"));
     // Commands of later parts say so.
-    list->ExecToolbarCommand(9);
+    list->ExecToolbarCommand(10);
     EXPECT_TRUE(noticeTexts().contains(Common::GetLangText(1991)));
 }
 
@@ -528,4 +529,84 @@ TEST_F(DataListWindow, SkipCommandSetsTheRowStepThatTheExportsTake)
     });
     EXPECT_EQ(G.PrintSkipCount, 7);
     EXPECT_EQ(G.ModalDialogOpen, 0);
+TEST_F(DataListWindow, WorkbookExportThroughTheToolbar)
+{
+    frmItiran* list = openList();
+    ASSERT_NE(list, nullptr);
+    G.PrintSkipCount = 99; // every hundredth row: 10 rows
+    // Cancelled: nothing at all.
+    {
+        Boxes boxes;
+        list->ExecToolbarCommand(9);
+        EXPECT_TRUE(boxes.texts.isEmpty());
+    }
+    ASSERT_EQ(filters.size(), 1);
+    EXPECT_TRUE(filters[0].contains(QStringLiteral("(*.xlsx)")));
+    EXPECT_TRUE(filters[0].endsWith(QStringLiteral("|plant.xlsx"))) << filters[0].toStdString();
+    EXPECT_TRUE(opened.isEmpty());
+    // Written without a message and opened on the desktop; the name gets its ending.
+    fileAnswer = tmp.path(QStringLiteral("book"));
+    const QString path = fileAnswer + QStringLiteral(".xlsx");
+    {
+        Boxes boxes;
+        list->ExecToolbarCommand(9);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    }
+    EXPECT_EQ(opened, QStringList{path});
+    EXPECT_EQ(list->TopmostOnActivate, -1);
+    const testwb::Book b = testwb::read(path, true);
+    ASSERT_TRUE(b.ok) << b.error.toStdString();
+    ASSERT_EQ(b.sheets.size(), 1u);
+    const testwb::Sheet& s = b.sheets[0];
+    const QString header = ExistingTrendWindow(1)->TrendChart().header().text().trimmed();
+    EXPECT_EQ(s.name, header.isEmpty() ? G.Windows[1].GroupNames : header);
+    ASSERT_GE(s.rows.size(), 11u);
+    EXPECT_EQ(s.rows[0], (QStringList{QString(), QStringLiteral("s:Time"), QStringLiteral("s:TAG1 [degC]"),
+                                      QStringLiteral("s:TAG2"), QStringLiteral("s:TAG3 [kPa]")}));
+    EXPECT_EQ(s.rows[1], (QStringList{QStringLiteral("s:01/05/2024"), QStringLiteral("s:8:00:00"), QStringLiteral("n:0.1@0.0"),
+                                      QStringLiteral("n:50.0@0"), QStringLiteral("n:5.0@0")}));
+    EXPECT_EQ(s.rows[2].value(1), QStringLiteral("s:8:01:40"));
+    EXPECT_EQ(s.rows[10].value(1), QStringLiteral("s:8:15:00"));
+    ASSERT_EQ(b.charts.size(), 1u);
+    EXPECT_EQ(s.parsedCharts, 1);
+    EXPECT_EQ(int(b.charts[0].count(QStringLiteral("<c:ser>"))), 3);
+    EXPECT_TRUE(b.charts[0].contains(QStringLiteral("$B$2:$B$11<"))) << b.charts[0].toStdString();
+
+    // The chart area takes the colour of the chart the appearance dialogs last styled: here the
+    // bar chart; the sheet is named after the trend header.
+    ExistingTrendWindow(1)->BarChart().setChartAreaBackground(QColor(0x13, 0x57, 0x9B));
+    ExistingTrendWindow(1)->TrendChart().header().setText(QStringLiteral(" Line A "));
+    G.ChartIndex = 1;
+    list->ExecToolbarCommand(9);
+    G.ChartIndex = 0;
+    {
+        const testwb::Book again = testwb::read(path, false);
+        ASSERT_TRUE(again.ok) << again.error.toStdString();
+        EXPECT_EQ(again.names(), QStringList{QStringLiteral("Line A")});
+        ASSERT_EQ(again.charts.size(), 1u);
+        const QString& x = again.charts[0];
+        EXPECT_TRUE(x.mid(x.lastIndexOf(QStringLiteral("</c:chart>"))).contains(QStringLiteral("13579B"))) << x.toStdString();
+    }
+    // A chart index naming no chart of the window (the parameter list's preview): the default.
+    G.ChartIndex = 2;
+    list->ExecToolbarCommand(9);
+    G.ChartIndex = 0;
+    {
+        const testwb::Book again = testwb::read(path, false);
+        ASSERT_EQ(again.charts.size(), 1u);
+        const QString& x = again.charts[0];
+        EXPECT_FALSE(x.mid(x.lastIndexOf(QStringLiteral("</c:chart>"))).contains(QStringLiteral("<c:spPr>"))) << x.toStdString();
+    }
+
+    // A target that cannot be written: "EXCEL" and the failure text, nothing opened, no file.
+    opened.clear();
+    fileAnswer = tmp.path(QStringLiteral("no/folder/book.xlsx"));
+    {
+        Boxes boxes;
+        list->ExecToolbarCommand(9);
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(boxes.texts[0], QStringLiteral("EXCEL\n") + Common::GetLangText(562));
+    }
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(QFile::exists(fileAnswer));
 }

@@ -1,0 +1,101 @@
+// frmItiran: the workbook export of the rows the list shows, with a chart styled from the trend
+// chart on every sheet.
+#include "datalist/ui/frmItiran.h"
+
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/ui/frmSplash.h"
+#include "common/ui/messagebox.h"
+#include "datalist/listworkbook.h"
+#include "platform/chart/chart2d.h"
+#include "platform/seams.h"
+#include "platform/ui/dialogs.h"
+#include "trend/window/trendwindowdata.h"
+#include "trend/window/ui/frmScrollTime.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace {
+constexpr int kWorkbookFilterText = 1977;
+constexpr int kWriteFailedText = 562;
+const QString kSuffix = QStringLiteral(".xlsx");
+} // namespace
+
+void frmItiran::ExportWorkbook()
+{
+    TopmostOnActivate = 0;
+    const QString path = ChooseWorkbookFile();
+    if (path.isEmpty()) {
+        TopmostOnActivate = -1;
+        return;
+    }
+    etc::ShowBusyWindow(-1, ListWindowNo, -1, 0);
+    busy_ = true;
+    const int16_t ok = WriteWorkbook(path);
+    busy_ = false;
+    etc::ShowBusyWindow(0, ListWindowNo, 0, 0);
+    if (!ok) {
+        Message::ShowMessage(Message::MsgWarning, QStringLiteral("EXCEL\r\n") + Common::GetLangText(kWriteFailedText));
+        TopmostOnActivate = -1;
+        return;
+    }
+    platform::openWithDesktop(path);
+    TopmostOnActivate = -1;
+}
+
+QString frmItiran::ChooseWorkbookFile()
+{
+    platform::FileDialogRequest r;
+    r.kind = platform::FileDialogRequest::Kind::Save;
+    r.folder = GetDefaultExportName() + kSuffix;
+    r.filter = Common::GetLangText(kWorkbookFilterText).trimmed() + QStringLiteral(" (*.xlsx)");
+    try {
+        const QStringList chosen = platform::runFileDialog(this, r);
+        if (chosen.isEmpty() || chosen.first().isEmpty())
+            return QString();
+        QString path = chosen.first();
+        if (!path.endsWith(kSuffix, Qt::CaseInsensitive))
+            path += kSuffix;
+        return path;
+    } catch (...) {
+        return QString();
+    }
+}
+
+int16_t frmItiran::WriteWorkbook(const QString& path)
+{
+    datalist::WorkbookInput in;
+    in.rows = ListExportInput();
+    const datalist::ListSource& src = in.rows.source;
+    if (src.chart) {
+        in.logScale = src.chart->axis(chart::AxisId::Y).isLogarithmic();
+        in.baseName = datalist::SheetBaseName(src.chart->header().text(), G.Windows[ListWindowNo].GroupNames);
+        // The chart area takes the colour of the chart the appearance dialogs last styled.
+        const chart::Chart2D* area = nullptr;
+        if (frmScrollTime* f = TrendWindow()) {
+            if (G.ChartIndex == 0)
+                area = &f->TrendChart();
+            else if (G.ChartIndex == 1)
+                area = &f->BarChart();
+        }
+        in.chart = datalist::WorkbookChartOf(src, area, in.rows.channels);
+    } else {
+        in.baseName = G.Windows[ListWindowNo].GroupNames;
+    }
+    setProgress(0);
+    // The windows repaint and the bar moves, but clicks and keys wait for the end: a command
+    // that closed the trend window or changed the list would pull the rows from under the writer.
+    QElapsedTimer since;
+    since.start();
+    int shown = -1;
+    const bool ok = datalist::WriteListWorkbook(path, in, [&](int percent) {
+        if (percent != shown)
+            setProgress(shown = percent);
+        if (since.elapsed() >= 30) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            since.restart();
+        }
+    });
+    return ok ? -1 : 0;
+}
