@@ -529,6 +529,8 @@ TEST_F(DataListWindow, SkipCommandSetsTheRowStepThatTheExportsTake)
     });
     EXPECT_EQ(G.PrintSkipCount, 7);
     EXPECT_EQ(G.ModalDialogOpen, 0);
+}
+
 TEST_F(DataListWindow, WorkbookExportThroughTheToolbar)
 {
     frmItiran* list = openList();
