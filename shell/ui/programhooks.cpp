@@ -41,6 +41,7 @@
 #include "shell/ui/VersionForm.h"
 #include "shell/ui/dlgSelect.h"
 #include "shell/ui/frmMain.h"
+#include "tools/ui/frmRECSUB.h"
 #include "tools/ui/frmSearch.h"
 #include "trend/interaction/ui/cursorreadout.h"
 #include "trend/interaction/ui/multiscalepanel.h"
@@ -287,6 +288,17 @@ void RegisterProgramHooks()
     };
     etc::MarkProgressHosts()[3] = [](frmScrollTime&) -> etc::MarkProgressHost* {
         frmTrndStyleSet* d = frmTrndStyleSet::OpenInstance();
+        return d ? d->Frame6 : nullptr;
+    };
+    // The pen dialog (file command 4): its grid rows feed the pen store, its progress frame
+    // hosts the alarm marks' progress while OK rebuilds the pens.
+    ScrollTM::ToolWindows().frmRECSUB = [](frmScrollTime& f) -> QDialog* { return new frmRECSUB(&f); };
+    ScrollTM::ToolWindows().PenGridRows = []() -> std::vector<ScrollTM::PenGridRow> {
+        const frmRECSUB* d = frmRECSUB::OpenInstance();
+        return d ? d->GridRows() : std::vector<ScrollTM::PenGridRow>{};
+    };
+    etc::MarkProgressHosts()[2] = [](frmScrollTime&) -> etc::MarkProgressHost* {
+        frmRECSUB* d = frmRECSUB::OpenInstance();
         return d ? d->Frame6 : nullptr;
     };
     // The bar-graph panel dialog (file command 8).

@@ -52,6 +52,7 @@ struct ToolWindowFactories {
     Dialog frmTitleSet;     // titles (chart commands 14 trend chart, 20 bar chart)
     Dialog frmLegendSet;    // legend (chart command 15)
     Dialog frmCalcLineSet;  // calculated lines (the marker list's command 7)
+    Dialog frmMultiScaleSet; // multi-scale table (the pen dialog's Multi button)
     // Program-wide windows shown modeless.
     std::function<QWidget*()> labelform;                 // label tool (command 9)
     std::function<QWidget*(frmScrollTime& f)> frmPrint_wk; // print work window, built from the capture
