@@ -6,7 +6,9 @@
 #include "common/globals.h"
 #include "common/ui/uikit.h"
 #include "dialogs/series/ui/markprogressframe.h"
+#include "common/language.h"
 #include "platform/chart/chart2d.h"
+#include "platform/grid/valuetext.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridview.h"
 #include "tools/pengrid.h"
@@ -27,6 +29,16 @@ using namespace pens;
 
 namespace {
 constexpr int kProgressHost = 2;
+
+// A number cell's value as text, without the cell's display decimals ("50" for "50.0"), so a
+// scale that was only shown is stored as it was; other cells as they read.
+QString valueText(const platform::GridModel& m, int col, int row)
+{
+    double v = 0;
+    if (m.EditKindAt(col, row) == platform::EditKind::Real && m.Number(col, row, v))
+        return platform::valuetext::generalText(v, DecimalSepCode > 0 ? QChar(DecimalSepCode) : QChar(u'.'));
+    return m.text(col, row);
+}
 } // namespace
 
 // The window's steps and this dialog's progress bar for the passes.
@@ -78,8 +90,8 @@ std::vector<ScrollTM::PenGridRow> frmRECSUB::GridRows() const
         g.Operator = int16_t(std::max(0, m->ListIndex(kColOperator, r)));
         g.SourceB = int16_t(std::max(0, m->ListIndex(kColSourceB, r)));
         g.Constant = m->text(kColConstant, r);
-        g.ScaleLow = m->text(kColLow, r);
-        g.ScaleHigh = m->text(kColHigh, r);
+        g.ScaleLow = valueText(*m, kColLow, r);
+        g.ScaleHigh = valueText(*m, kColHigh, r);
         g.Decimals = m->text(kColDecimals, r);
     }
     return rows;

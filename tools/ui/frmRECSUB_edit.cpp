@@ -4,6 +4,7 @@
 
 #include "common/language.h"
 #include "common/ui/messagebox.h"
+#include "platform/grid/valuetext.h"
 #include "platform/ui/grid/gridview.h"
 #include "tools/pengrid.h"
 
@@ -14,6 +15,24 @@ using namespace pens;
 namespace {
 const QColor kEdited(0, 0, 255);
 QChar userSep() { return DecimalSepCode > 0 ? QChar(DecimalSepCode) : QChar(u'.'); }
+
+// A cell's number: number cells as the grid reads them, text cells by the user's separator.
+bool cellValue(const platform::GridModel& m, int col, int row, double& v)
+{
+    const platform::EditKind k = m.EditKindAt(col, row);
+    if (k == platform::EditKind::Real || k == platform::EditKind::Integer)
+        return m.Number(col, row, v);
+    return CellNumber(m.text(col, row), v);
+}
+
+// The text the check reads: a number cell's value in the user's form, a text cell as it is.
+QString checkText(const platform::GridModel& m, int col, int row)
+{
+    double v = 0;
+    if (m.EditKindAt(col, row) != platform::EditKind::Text && cellValue(m, col, row, v))
+        return platform::valuetext::generalText(v, userSep());
+    return m.text(col, row);
+}
 } // namespace
 
 int frmRECSUB::SourceIndex(int row) const
@@ -40,7 +59,7 @@ void frmRECSUB::vaSpread1_Change(int col, int row)
     m->SetForeColor(col, row, kEdited);
     if (col == kColDecimals) {
         double c = 0;
-        if (CellNumber(m->text(kColDecimals, row), c)) {
+        if (cellValue(*m, kColDecimals, row, c)) {
             const int decimals = int(c);
             if (StoredValueKind(row) == 1) {
                 // From the stored texts: edits of the two cells made meanwhile are replaced.
@@ -90,7 +109,7 @@ void frmRECSUB::vaSpread1_ListPick(int col, int row, int index)
                 // Row k is pen k, which shows channel k while the pens are one per channel.
                 double v = 0;
                 const QString from = index <= rows_ ? m->text(c, index) : QString();
-                const bool number = CellNumber(from, v);
+                const bool number = index <= rows_ && cellValue(*m, c, index, v);
                 const double fallback = defaults[c - kColLow];
                 if (m->EditKindAt(c, row) == platform::EditKind::Text)
                     m->SetText(c, row, number ? from : QString::number(fallback));
@@ -137,7 +156,7 @@ bool frmRECSUB::ValidatePens()
     for (int r = 1; r <= rows_; ++r) {
         if (SourceIndex(r) < 1)
             continue;
-        const PenRowTexts row{m->text(kColDecimals, r), m->text(kColLow, r), m->text(kColHigh, r)};
+        const PenRowTexts row{checkText(*m, kColDecimals, r), checkText(*m, kColLow, r), checkText(*m, kColHigh, r)};
         if (const int text = CheckPenRow(row, StoredValueKind(r), StoredDecimals(r))) {
             Message::ShowMessage(Message::MsgWarning, PenRowMessage(r, Common::GetLangText(text)));
             return false;
