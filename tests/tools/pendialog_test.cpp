@@ -153,6 +153,12 @@ TEST_F(PenDialogTest, CommandFourShowsTheGridOfTheWindow)
         EXPECT_TRUE(m.IsLocked(kColLow, 1));
         EXPECT_FALSE(m.IsLocked(kColFormat, 1));
         EXPECT_EQ(p.Label14->text(), QStringLiteral("C"));
+        // TERVO_SHOT_DIR=<folder> keeps a picture of the dialog as it opened.
+        if (const QByteArray dir = qgetenv("TERVO_SHOT_DIR"); !dir.isEmpty()) {
+            p.vaSpread1->SetActiveCell(kColSourceA, 3);
+            p.vaSpread1_Click(kColSourceA, 3);
+            p.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/pens.png"));
+        }
         p.Command2->click();
     });
     EXPECT_TRUE(seen);
@@ -497,6 +503,47 @@ TEST_F(PenDialogTest, ScaleTypeTwoAtLoadOnlyPaintsMulti)
     });
     EXPECT_EQ(f.Data().MultiScaleTable.ScaleType, 0);
     EXPECT_EQ(f.Data().YAxisMode, -1);
+}
+
+TEST_F(PenDialogTest, MultiReloadsTheScalesAndCancelKeepsItsAnswer)
+{
+    frmScrollTime& f = loaded();
+    TrendWindowData& d = f.Data();
+    d.PenSettings.Decimals[1] = 2;
+    int tables = 0;
+    // The multi-scale table's contract: it applies its table when it closes, writes the scale
+    // texts of the pens it lists, sets the scale type 2 and answers "TAG".
+    ScrollTM::ToolWindows().frmMultiScaleSet = [&](frmScrollTime& w) -> QDialog* {
+        ++tables;
+        w.Data().PenSettings.ScaleLow[1] = QStringLiteral("10");
+        w.Data().PenSettings.ScaleHigh[1] = QString();
+        w.Data().PenSettings.ScaleLow[2] = QStringLiteral("5");
+        w.Data().PenSettings.ScaleHigh[2] = QStringLiteral("400000"); // beyond the cell's limits
+        w.Data().MultiScaleTable.ScaleType = 2;
+        w.Label1->setText(QStringLiteral("TAG"));
+        return new QDialog;
+    };
+    run(f, [&](frmRECSUB& p) {
+        p.Command3[2]->click();
+        EXPECT_EQ(tables, 1);
+        EXPECT_EQ(p.ScaleFlag, -1);
+        EXPECT_TRUE(grid(p).IsLocked(kColFormat, 1));
+        EXPECT_EQ(valueOf(grid(p).text(kColLow, 1)), 10);
+        EXPECT_EQ(d.PenSettings.ScaleHigh[1], QStringLiteral("100")) << "an empty high becomes 100";
+        EXPECT_EQ(valueOf(grid(p).text(kColHigh, 1)), 100);
+        EXPECT_EQ(grid(p).text(kColDecimals, 1), QStringLiteral("2"));
+        EXPECT_EQ(valueOf(grid(p).text(kColLow, 2)), 5);
+        // A busy dialog cannot be closed.
+        p.Busy = -1;
+        p.close();
+        EXPECT_TRUE(p.isVisible());
+        p.Busy = 0;
+        p.Command2->click();
+    });
+    EXPECT_EQ(d.MultiScaleTable.ScaleType, 0) << "Cancel restores the scale type";
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("TAG")) << "the table's answer stays";
+    EXPECT_EQ(d.PenSettings.ScaleLow[1], QStringLiteral("10")) << "its scale texts stay";
+    EXPECT_EQ(d.YAxisMode, 0);
 }
 
 TEST_F(PenDialogTest, MultiWithoutTheTableSaysNotAvailable)

@@ -20,14 +20,17 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <exception>
 #include <memory>
 
 using namespace pens;
 
 namespace {
+Q_LOGGING_CATEGORY(lcPens, "tervo.pens")
 constexpr int kProgressHost = 2;
 
 // A number cell's value as text, without the cell's display decimals ("50" for "50.0"), so a
@@ -164,18 +167,23 @@ void frmRECSUB::Command1_Click()
     ShowProgress(-1);
     ScrollTM::StorePenRows(*d, GridRows());
     const bool changed = d->YAxisMode != SavedYAxisMode || PensChanged(UndoCopy, d->PenSettings);
-    if (changed) {
-        chart::Chart2D& trend = f->TrendChart();
-        // Channel 1's format as stored before this OK decides the axis presentation.
-        yaxes::SetExponentPresentation(trend.axis(chart::AxisId::Y), d->ChannelTable[1].FormatCode == 1);
-        LabelsToPercent(trend);
-        RecalculatePens();
-        LabelsFromPercent(trend, d->YAxisMode);
-        f->Label1->setText(QStringLiteral("CHSET"));
-    } else {
-        if (AnyScaleTextChanged(UndoCopy, d->PenSettings))
-            RescalePens();
-        f->Label1->setText(QStringLiteral("TAG"));
+    try {
+        if (changed) {
+            chart::Chart2D& trend = f->TrendChart();
+            // Channel 1's format as stored before this OK decides the axis presentation.
+            yaxes::SetExponentPresentation(trend.axis(chart::AxisId::Y), d->ChannelTable[1].FormatCode == 1);
+            LabelsToPercent(trend);
+            RecalculatePens();
+            LabelsFromPercent(trend, d->YAxisMode);
+            f->Label1->setText(QStringLiteral("CHSET"));
+        } else {
+            if (AnyScaleTextChanged(UndoCopy, d->PenSettings))
+                RescalePens();
+            f->Label1->setText(QStringLiteral("TAG"));
+        }
+    } catch (const std::exception& e) {
+        // The pens are stored; the chart keeps what the pass reached, and the dialog still ends.
+        qCWarning(lcPens) << "rebuilding the pens failed:" << e.what();
     }
     if (!self)
         return;
