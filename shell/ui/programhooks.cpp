@@ -22,6 +22,7 @@
 #include "dialogs/appearance/ui/frmXlblSet.h"
 #include "dialogs/series/ui/frmAlmPointSet.h"
 #include "dialogs/series/ui/frmMrkSet.h"
+#include "dialogs/series/ui/frmMultiScaleSet.h"
 #include "dialogs/series/ui/frmTrndStyleSet.h"
 #include "dialogs/series/ui/markprogressframe.h"
 #include "annotations/ui/frmMarkerGraph.h"
@@ -282,6 +283,8 @@ void RegisterProgramHooks()
     ScrollTM::ToolWindows().frmMrkSet = [](frmScrollTime& f) -> QDialog* { return new frmMrkSet(&f); };
     ScrollTM::ToolWindows().frmTrndStyleSet = [](frmScrollTime& f) -> QDialog* { return new frmTrndStyleSet(&f); };
     ScrollTM::ToolWindows().frmAlmPointSet = [](frmScrollTime& f) -> QDialog* { return new frmAlmPointSet(&f); };
+    // The multi-scale table, opened by the pen dialog's multi-scale button.
+    ScrollTM::ToolWindows().frmMultiScaleSet = [](frmScrollTime& f) -> QDialog* { return new frmMultiScaleSet(f); };
     etc::MarkProgressHosts()[1] = [](frmScrollTime&) -> etc::MarkProgressHost* {
         frmAlmPointSet* d = frmAlmPointSet::OpenInstance();
         return d ? d->Frame6 : nullptr;

@@ -85,6 +85,7 @@ TEST_F(Wiring, EveryHookThatACommandDropOrLoaderCallsIsSet)
         {"chart titles dialog", bool(ScrollTM::ToolWindows().frmTitleSet)},
         {"legend dialog", bool(ScrollTM::ToolWindows().frmLegendSet)},
         {"time-axis label dialog", bool(ScrollTM::ToolWindows().frmXlblSet)},
+        {"multi-scale table", bool(ScrollTM::ToolWindows().frmMultiScaleSet)},
         {"file property sheet", bool(ScrollTM::ToolWindows().frmFilePropertyDialog)},
         {"ReportSheet", bool(ScrollTM::ToolWindows().ReportSheet)},
         {"data list", bool(ScrollTM::ToolWindows().DataListWindow)},

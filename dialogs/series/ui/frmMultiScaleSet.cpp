@@ -1,0 +1,289 @@
+#include "dialogs/series/ui/frmMultiScaleSet.h"
+
+#include "common/globals.h"
+#include "common/language.h"
+#include "platform/grid/valuetext.h"
+#include "platform/ui/grid/gridview.h"
+#include "trend/interaction/multiscale.h"
+#include "trend/window/ui/frmScrollTime.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QValidator>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+namespace vt = platform::valuetext;
+
+constexpr int kCaptionText = 461;
+constexpr int kCheckText = 462;
+constexpr int kRowHeaderText = 498;
+constexpr int kLowText = 278, kHighText = 277, kDivText = 457, kSubText = 458, kShownText = 459;
+constexpr int kDivMin = 1, kDivMax = 10;
+constexpr int kShownMax = multiscale::kColumns;
+// The pens' defaults when the table is filled from them.
+constexpr int kDefaultDivisions = 4, kDefaultSubDivisions = 5;
+
+QChar sep() { return QChar(char16_t(DecimalSepCode)); }
+
+// A scale text as a number within the cells' limits; false for an empty, foreign or unset
+// ("1e308") text and for one beyond them.
+bool scaleValue(const QString& text, double& v)
+{
+    return vt::parseNumber(text, v, sep()) && v >= -frmMultiScaleSet::kScaleLimit && v <= frmMultiScaleSet::kScaleLimit;
+}
+
+// Division counts as typed: digits only; out of range while typing, brought to 1..10 when the
+// entry ends (Enter, leaving the cell), as the sheet corrects a rejected entry.
+class DivisionValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        if (input.isEmpty())
+            return Intermediate;
+        if (input.size() > 2 || !std::all_of(input.begin(), input.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
+            return Invalid;
+        const int v = input.toInt();
+        return v >= kDivMin && v <= kDivMax ? Acceptable : Intermediate;
+    }
+    void fixup(QString& input) const override
+    {
+        bool ok = false;
+        const int v = input.toInt(&ok);
+        input = QString::number(ok ? std::clamp(v, kDivMin, kDivMax) : kDivMin);
+    }
+};
+
+class DivisionDelegate : public QStyledItemDelegate {
+public:
+    DivisionDelegate(platform::GridModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* e = new QLineEdit(parent);
+        e->setValidator(new DivisionValidator(e));
+        e->setAlignment(Qt::AlignCenter);
+        return e;
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        auto* e = qobject_cast<QLineEdit*>(editor);
+        if (!e)
+            return;
+        QString t = e->text();
+        if (!t.isEmpty())
+            e->validator()->fixup(t);
+        // An emptied cell reaches the sheet's change handler, which puts the minimum back.
+        model_->UserEdit(index.column() + 1, index.row() + 1, t);
+    }
+
+private:
+    platform::GridModel* model_;
+};
+
+int px(const QWidget* w, int twips) { return int(std::lround(twips * w->logicalDpiX() / 1440.0)); }
+
+} // namespace
+
+frmMultiScaleSet::frmMultiScaleSet(frmScrollTime& owner) : QDialog(&owner), owner_(&owner)
+{
+    setObjectName(QStringLiteral("frmMultiScaleSet"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    Check1 = new QCheckBox(this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    vaSpread1 = new platform::GridView(this);
+    vaSpread1->setObjectName(QStringLiteral("vaSpread1"));
+    setFixedSize(px(this, 8160), px(this, 6525));
+    cmdOK->setGeometry(px(this, 180), px(this, 120), px(this, 1095), px(this, 555));
+    Check1->setGeometry(px(this, 2940), px(this, 120), px(this, 4095), px(this, 555));
+    vaSpread1->setGeometry(px(this, 60), px(this, 900), px(this, 7815), px(this, 6075) - px(this, 450));
+    auto* divisions = new DivisionDelegate(vaSpread1->grid(), vaSpread1);
+    vaSpread1->setItemDelegateForColumn(kColDiv - 1, divisions);
+    vaSpread1->setItemDelegateForColumn(kColSub - 1, divisions);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(vaSpread1, &platform::GridView::CheckClick, this,
+            [this](int c, int r, int state) { vaSpread1_ButtonClicked(c, r, state); });
+    connect(vaSpread1, &platform::GridView::Change, this, [this](int c, int r) { vaSpread1_Change(c, r); });
+    Form_Load();
+}
+
+frmMultiScaleSet::~frmMultiScaleSet() { Form_Unload(); }
+
+void frmMultiScaleSet::Form_Load()
+{
+    WindowNo = owner_ ? owner_->WindowNo() : G.CurrentGroupNo;
+    PenCopy = std::make_unique<PenSettingsRecord>(TrendData(WindowNo).PenSettings);
+    InitForm();
+    InitGrid();
+    Loaded = -1;
+}
+
+void frmMultiScaleSet::InitForm()
+{
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect a = s->availableGeometry();
+        move(a.center() - QPoint(width() / 2, height() / 2));
+    }
+    setWindowTitle(Common::GetLangText(kCaptionText));
+    Check1->setText(Common::GetLangText(kCheckText));
+    vaSpread1->grid()->SetMaxRows(kRows);
+}
+
+void frmMultiScaleSet::FillScaleCell(int col, int row, const QString& text)
+{
+    platform::GridModel& m = *vaSpread1->grid();
+    double v = 0;
+    const int decimals = std::clamp<int>(PenCopy->Decimals[size_t(row)], 0, 4);
+    m.SetText(col, row, scaleValue(text, v) ? vt::fixedText(v, decimals, sep()) : QString());
+    source_[size_t(row)][size_t(col)] = text;
+    filled_[size_t(row)][size_t(col)] = m.text(col, row);
+}
+
+void frmMultiScaleSet::InitGrid()
+{
+    using Common::GetLangText;
+    platform::GridModel& m = *vaSpread1->grid();
+    m.BeginBatch();
+    m.SetMaxCols(kColShown);
+    m.SetMaxRows(kRows);
+    const int headers[] = {kRowHeaderText, kLowText, kHighText, kDivText, kSubText, kShownText};
+    const double widths[] = {11, 12, 12, 8, 8, 13};
+    for (int c = 0; c <= kColShown; ++c)
+        m.SetText(c, 0, GetLangText(headers[c]));
+    for (int r = 1; r <= kRows; ++r) {
+        m.SetText(0, r, QStringLiteral("No.%1").arg(r));
+        const int decimals = std::clamp<int>(PenCopy->Decimals[size_t(r)], 0, 4);
+        m.SetRealCell(kColLow, r, -kScaleLimit, kScaleLimit, decimals);
+        m.SetRealCell(kColHigh, r, -kScaleLimit, kScaleLimit, decimals);
+        for (int c : {kColDiv, kColSub}) {
+            m.SetIntegerCell(c, r, kDivMin, kDivMax);
+            m.SetAlignment(c, r, Qt::AlignCenter);
+        }
+        m.SetCellType(kColShown, r, platform::CellType::CheckBox);
+    }
+    const MultiScaleTableRecord& t = TrendData(WindowNo).MultiScaleTable;
+    if (t.SelectShown == -1) {
+        Check1->setChecked(true);
+        int shown = 0;
+        for (int j = 1; j <= kRows; ++j) {
+            const MultiScaleEntry& e = t.Entries[size_t(j)];
+            FillScaleCell(kColLow, j, e.Low);
+            FillScaleCell(kColHigh, j, e.High);
+            m.SetText(kColDiv, j, QString::number(multiscale::ClampDivisions(e.Divisions)));
+            m.SetText(kColSub, j, QString::number(multiscale::ClampDivisions(e.SubDivisions)));
+            // The panel draws the first four shown entries; the table ticks no more than those.
+            const bool on = e.Shown == -1 && shown < kShownMax;
+            shown += on ? 1 : 0;
+            m.SetText(kColShown, j, on ? QStringLiteral("1") : QStringLiteral("0"));
+        }
+    } else {
+        Check1->setChecked(false);
+        for (int j = 1; j <= kRows; ++j) {
+            const QString& low = PenCopy->ScaleLow[size_t(j)];
+            const QString& high = PenCopy->ScaleHigh[size_t(j)];
+            if (!low.isEmpty()) {
+                FillScaleCell(kColLow, j, low);
+                FillScaleCell(kColHigh, j, high);
+            } else {
+                m.SetText(kColLow, j, QStringLiteral("0"));
+                m.SetText(kColHigh, j, QStringLiteral("0"));
+                source_[size_t(j)] = {QString(), low, high};
+                filled_[size_t(j)] = {QString(), m.text(kColLow, j), m.text(kColHigh, j)};
+            }
+            m.SetText(kColDiv, j, QString::number(kDefaultDivisions));
+            m.SetText(kColSub, j, QString::number(kDefaultSubDivisions));
+            m.SetText(kColShown, j, j <= kShownMax ? QStringLiteral("1") : QStringLiteral("0"));
+        }
+    }
+    m.EndBatch();
+    for (int c = 0; c <= kColShown; ++c)
+        vaSpread1->SetColWidth(c, widths[c]);
+    vaSpread1->SetRowHeights(15);
+}
+
+void frmMultiScaleSet::cmdOK_Click() { accept(); }
+
+void frmMultiScaleSet::vaSpread1_ButtonClicked(int col, int row, int state)
+{
+    if (Loaded != -1 || col != kColShown || state == 0)
+        return;
+    platform::GridModel& m = *vaSpread1->grid();
+    std::vector<int> others;
+    for (int r = 1; r <= kRows; ++r)
+        if (r != row && m.text(kColShown, r).trimmed() == QLatin1String("1"))
+            others.push_back(r);
+    // The highest-numbered of the others gives way, so at most four stay set.
+    while (int(others.size()) >= kShownMax) {
+        m.SetText(kColShown, others.back(), QStringLiteral("0"));
+        others.pop_back();
+    }
+}
+
+void frmMultiScaleSet::vaSpread1_Change(int col, int row)
+{
+    // A division count is read as a whole number when the table closes: an emptied cell takes
+    // the minimum at once.
+    if (Loaded == -1 && (col == kColDiv || col == kColSub) && vaSpread1->grid()->text(col, row).trimmed().isEmpty())
+        vaSpread1->grid()->SetText(col, row, QString::number(kDivMin));
+}
+
+void frmMultiScaleSet::done(int r)
+{
+    Form_Unload();
+    QDialog::done(r);
+}
+
+void frmMultiScaleSet::Form_Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    ApplyTable();
+}
+
+void frmMultiScaleSet::ApplyTable()
+{
+    const platform::GridModel& m = *vaSpread1->grid();
+    TrendWindowData& d = TrendData(WindowNo);
+    MultiScaleTableRecord& t = d.MultiScaleTable;
+    t.ScaleType = 2;
+    t.SelectShown = Check1->isChecked() ? -1 : 0;
+    // The text a scale cell stores: its source while it shows what it was filled with, else
+    // the number typed, with the pen's decimals and the user's separator.
+    auto scaleText = [&](int col, int row) {
+        const QString shown = m.text(col, row);
+        if (shown == filled_[size_t(row)][size_t(col)])
+            return source_[size_t(row)][size_t(col)];
+        double v = 0;
+        if (shown.trimmed().isEmpty() || !m.Number(col, row, v))
+            return QString();
+        return vt::fixedText(std::clamp(v, -kScaleLimit, kScaleLimit), m.NumberDecimals(col, row), sep());
+    };
+    auto division = [&](int col, int row) {
+        bool ok = false;
+        const int v = m.text(col, row).trimmed().toInt(&ok);
+        return int16_t(ok ? std::clamp(v, kDivMin, kDivMax) : kDivMin);
+    };
+    for (int i = 1; i <= kRows; ++i) {
+        MultiScaleEntry& e = t.Entries[size_t(i)];
+        e.Low = scaleText(kColLow, i);
+        d.PenSettings.ScaleLow[size_t(i)] = e.Low;
+        e.High = scaleText(kColHigh, i);
+        d.PenSettings.ScaleHigh[size_t(i)] = e.High;
+        e.Divisions = division(kColDiv, i);
+        e.SubDivisions = division(kColSub, i);
+        e.Shown = m.text(kColShown, i).trimmed() == QLatin1String("1") ? -1 : 0;
+    }
+    if (owner_ && owner_->Label1)
+        owner_->Label1->setText(QStringLiteral("TAG"));
+}

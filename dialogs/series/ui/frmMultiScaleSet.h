@@ -1,0 +1,67 @@
+#pragma once
+// The multi-scale table of one trend window: per pen 1..128 the scale low and high, divisions,
+// subdivisions and whether its column is shown in the window's multi-scale panel (at most four),
+// and the switch that makes the panel show the ticked rows. Every close stores the table and the
+// pens' scale texts (there is no Cancel); the pen dialog opens it from its multi-scale button.
+// Unlike the chart dialogs it sets no font, animation or modal-dialog flag.
+#include "trend/window/trendwindowdata.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QPushButton;
+class frmScrollTime;
+namespace platform {
+class GridView;
+}
+
+class frmMultiScaleSet : public QDialog {
+    Q_OBJECT
+public:
+    // Opens on trend window `owner` (the pen dialog has put its number in CurrentGroupNo).
+    explicit frmMultiScaleSet(frmScrollTime& owner);
+    ~frmMultiScaleSet() override;
+
+    static constexpr int kRows = kMultiScaleEntries;
+    static constexpr int kColLow = 1, kColHigh = 2, kColDiv = 3, kColSub = 4, kColShown = 5;
+    static constexpr double kScaleLimit = 300000;
+
+    int16_t WindowNo = 0;
+    int16_t Loaded = 0; // -1 once the grid is filled
+    // The pens of the window as they were at opening (only the decimals are read).
+    std::unique_ptr<PenSettingsRecord> PenCopy;
+
+    QPushButton* cmdOK = nullptr;
+    QCheckBox* Check1 = nullptr;
+    platform::GridView* vaSpread1 = nullptr;
+
+    bool Unloaded() const { return unloaded_; }
+
+    // Events, also for tests.
+    void cmdOK_Click();
+    void vaSpread1_ButtonClicked(int col, int row, int state);
+    void vaSpread1_Change(int col, int row);
+
+protected:
+    // Every way out (OK, the close box, Escape) comes here and stores the table.
+    void done(int r) override;
+
+private:
+    void Form_Load();
+    void InitForm();
+    void InitGrid();
+    void FillScaleCell(int col, int row, const QString& text);
+    void ApplyTable();
+    void Form_Unload();
+
+    QPointer<frmScrollTime> owner_;
+    bool unloaded_ = false;
+    // Per row and scale column (1 low, 2 high): the text a cell was filled from and the text it
+    // showed then. A cell still showing what it was filled with gives back its source text, so
+    // an unset or out-of-range scale survives opening and closing the table.
+    std::array<std::array<QString, 3>, kRows + 1> source_;
+    std::array<std::array<QString, 3>, kRows + 1> filled_;
+};
