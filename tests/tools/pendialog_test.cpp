@@ -7,6 +7,7 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/frmMessageBox.h"
+#include "dialogs/series/ui/frmMultiScaleSet.h"
 #include "platform/chart/chart2d.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridmodel.h"
@@ -39,6 +40,7 @@ double valueOf(const QString& t) { return QLocale().toDouble(t); }
 class PenDialogTest : public MainRoadTest {
 protected:
     QStringList messages;
+    std::function<void(QDialog&)> other; // any other dialog shown meanwhile
 
     void SetUp() override
     {
@@ -85,6 +87,8 @@ protected:
             }
             if (auto* box = qobject_cast<frmMessageBox*>(&d))
                 messages << box->MessageLabel()->text();
+            else if (other)
+                other(d);
             return int(QDialog::Accepted);
         });
         f.ExecFileCommand(4);
@@ -488,10 +492,7 @@ TEST_F(PenDialogTest, ScaleTypeTwoAtLoadOnlyPaintsMulti)
     f.Data().MultiScaleTable.ScaleType = 2;
     f.Data().YAxisMode = -1;
     int tables = 0;
-    ScrollTM::ToolWindows().frmMultiScaleSet = [&](frmScrollTime&) -> QDialog* {
-        ++tables;
-        return new QDialog;
-    };
+    other = [&](QDialog&) { ++tables; };
     run(f, [&](frmRECSUB& p) {
         EXPECT_TRUE(p.Command3[2]->property("pressedScale").toBool());
         EXPECT_TRUE(grid(p).IsLocked(kColFormat, 1));
@@ -509,30 +510,34 @@ TEST_F(PenDialogTest, MultiReloadsTheScalesAndCancelKeepsItsAnswer)
 {
     frmScrollTime& f = loaded();
     TrendWindowData& d = f.Data();
+    ASSERT_TRUE(ScrollTM::ToolWindows().frmMultiScaleSet) << "the program registers the multi-scale table";
     d.PenSettings.Decimals[1] = 2;
+    d.PenSettings.ScaleLow[1] = QStringLiteral("0");
+    d.PenSettings.ScaleHigh[1] = QString();               // an empty high
+    d.PenSettings.ScaleHigh[3] = QStringLiteral("400000"); // beyond the cell's limits
     int tables = 0;
-    // The multi-scale table's contract: it applies its table when it closes, writes the scale
-    // texts of the pens it lists, sets the scale type 2 and answers "TAG".
-    ScrollTM::ToolWindows().frmMultiScaleSet = [&](frmScrollTime& w) -> QDialog* {
+    other = [&](QDialog& dlg) {
+        auto* table = qobject_cast<frmMultiScaleSet*>(&dlg);
+        ASSERT_NE(table, nullptr);
         ++tables;
-        w.Data().PenSettings.ScaleLow[1] = QStringLiteral("10");
-        w.Data().PenSettings.ScaleHigh[1] = QString();
-        w.Data().PenSettings.ScaleLow[2] = QStringLiteral("5");
-        w.Data().PenSettings.ScaleHigh[2] = QStringLiteral("400000"); // beyond the cell's limits
-        w.Data().MultiScaleTable.ScaleType = 2;
-        w.Label1->setText(QStringLiteral("TAG"));
-        return new QDialog;
+        EXPECT_EQ(table->WindowNo, f.WindowNo());
+        ASSERT_TRUE(table->vaSpread1->grid()->UserEdit(frmMultiScaleSet::kColLow, 2, QStringLiteral("5")));
+        table->cmdOK->click();
     };
     run(f, [&](frmRECSUB& p) {
+        const QString high3 = grid(p).text(kColHigh, 3);
         p.Command3[2]->click();
         EXPECT_EQ(tables, 1);
+        EXPECT_EQ(d.MultiScaleTable.ScaleType, 2) << "applied by the table";
+        EXPECT_EQ(f.Label1->text(), QStringLiteral("TAG"));
         EXPECT_EQ(p.ScaleFlag, -1);
         EXPECT_TRUE(grid(p).IsLocked(kColFormat, 1));
-        EXPECT_EQ(valueOf(grid(p).text(kColLow, 1)), 10);
+        EXPECT_FALSE(grid(p).IsLocked(kColLow, 2));
+        EXPECT_EQ(valueOf(grid(p).text(kColLow, 2)), 5) << "column 6 from the table";
         EXPECT_EQ(d.PenSettings.ScaleHigh[1], QStringLiteral("100")) << "an empty high becomes 100";
         EXPECT_EQ(valueOf(grid(p).text(kColHigh, 1)), 100);
         EXPECT_EQ(grid(p).text(kColDecimals, 1), QStringLiteral("2"));
-        EXPECT_EQ(valueOf(grid(p).text(kColLow, 2)), 5);
+        EXPECT_EQ(grid(p).text(kColHigh, 3), high3) << "a high beyond the limits leaves the cell";
         // A busy dialog cannot be closed.
         p.Busy = -1;
         p.close();
@@ -542,7 +547,9 @@ TEST_F(PenDialogTest, MultiReloadsTheScalesAndCancelKeepsItsAnswer)
     });
     EXPECT_EQ(d.MultiScaleTable.ScaleType, 0) << "Cancel restores the scale type";
     EXPECT_EQ(f.Label1->text(), QStringLiteral("TAG")) << "the table's answer stays";
-    EXPECT_EQ(d.PenSettings.ScaleLow[1], QStringLiteral("10")) << "its scale texts stay";
+    double low2 = 0;
+    EXPECT_TRUE(CellNumber(d.PenSettings.ScaleLow[2], low2));
+    EXPECT_EQ(low2, 5) << "its scale texts stay";
     EXPECT_EQ(d.YAxisMode, 0);
 }
 

@@ -103,8 +103,9 @@ frmRECSUB::frmRECSUB(QWidget* parent) : QDialog(parent)
     okCancel->addWidget(Command4);
     buttons->addLayout(okCancel);
     top->addLayout(buttons);
+    top->setContentsMargins(4, 0, 4, 0);
     auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(4, 4, 0, 0);
+    root->setContentsMargins(0, 4, 0, 0);
     root->addLayout(top);
     root->addWidget(vaSpread1, 1); // to the client's right and bottom edges
 
