@@ -78,6 +78,15 @@ struct PercentOf {
 class Pacer {
 public:
     explicit Pacer(PenPassHost& h) : host_(h) { clock_.start(); }
+    // Events only, by time (steps without a share of the progress).
+    void tick()
+    {
+        const qint64 now = clock_.elapsed();
+        if (now - lastYield_ >= kYieldMs) {
+            lastYield_ = now;
+            host_.Yield();
+        }
+    }
     void step(int64_t done, int64_t total)
     {
         const qint64 now = clock_.elapsed();
@@ -122,6 +131,11 @@ void fillSeries(const TrendWindowData& d, chart::Chart2D& trend, const ScrollTM:
         s.setYValues(block.data(), n, first);
         pace.step(doneBefore + first + n - 1, total);
     }
+    // The envelope the first paint needs, built here where events keep running.
+    s.prepare([&] {
+        pace.tick();
+        return true;
+    });
 }
 
 } // namespace
@@ -197,10 +211,12 @@ void RecalculatePens(int16_t w, TrendWindowData& d, chart::Chart2D& trend, const
         for (int p = 1; p <= N; ++p)
             trend.series(p).setDisplay(chart::Show);
         d.ChannelCount = int16_t(N);
-        RebuildAlarmStates(d, rows, N);
+        RebuildAlarmStates(d, rows, N, [&] { pace.tick(); });
+        pace.tick();
         host.RefreshAlarmMarks();
         yaxes::Y_AxisSet(c, 0, d.YAxisChannel[1], 1);
         yaxes::Y_AxisSet(c, 0, d.YAxisChannel[2], 2);
+        pace.tick();
         host.SetAnswer(QStringLiteral("TAG"));
         chartsetup::MakerLineSet2(trend, N);
         host.MakerGraphSet();
@@ -218,7 +234,8 @@ void RecalculatePens(int16_t w, TrendWindowData& d, chart::Chart2D& trend, const
     trend.axis(AxisId::X).setReversed(false); // the circular display's setting
 }
 
-void RebuildAlarmStates(TrendWindowData& d, const std::vector<ScrollTM::PenGridRow>& rows, int pens)
+void RebuildAlarmStates(TrendWindowData& d, const std::vector<ScrollTM::PenGridRow>& rows, int pens,
+                        const std::function<void()>& tick)
 {
     const int32_t records = std::max(0, d.RecordCount);
     const int32_t levels = std::max<int32_t>(1, G.AlarmLevelCount > 0 ? G.AlarmLevelCount : 4);
@@ -231,6 +248,8 @@ void RebuildAlarmStates(TrendWindowData& d, const std::vector<ScrollTM::PenGridR
         for (int32_t first = 1; first <= records; first += kBlock) {
             const int32_t n = std::min(kBlock, records - first + 1);
             d.vaSpread1.ReadAlarmCodes(2 * a - 1, first, n, codes.data());
+            if (tick)
+                tick();
             for (int32_t i = 0; i < n; ++i) {
                 const uint16_t code = codes[size_t(i)];
                 if (code == platform::alarmcell::kNone || code == platform::alarmcell::kEmpty)
@@ -272,6 +291,10 @@ void RescalePens(int16_t w, TrendWindowData& d, chart::Chart2D& trend, const std
                 s.setYValues(block.data(), n, first);
                 pace.step(int64_t(g - 1) * points + first + n - 1, int64_t(pens) * points);
             }
+            s.prepare([&] {
+                pace.tick();
+                return true;
+            });
         }
         host.SetProgress(100);
     }
@@ -279,6 +302,7 @@ void RescalePens(int16_t w, TrendWindowData& d, chart::Chart2D& trend, const std
     for (int axis = 1; axis <= 2; ++axis) {
         chart::ChartBatch batch(trend);
         yaxes::Y_AxisSet(c, 1, d.YAxisChannel[size_t(axis)], int16_t(axis));
+        pace.tick();
     }
 }
 

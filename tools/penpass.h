@@ -8,6 +8,7 @@
 #include "trend/window/trendwindowdata.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace chart {
@@ -51,7 +52,9 @@ public:
 void RecalculatePens(int16_t w, TrendWindowData& d, chart::Chart2D& trend,
                      const std::vector<ScrollTM::PenGridRow>& rows, bool autoAxis, PenPassHost& host);
 // Alarm states of the pens: pen i carries those of its source A channel; pens without one 0.
-void RebuildAlarmStates(TrendWindowData& d, const std::vector<ScrollTM::PenGridRow>& rows, int pens);
+// `tick` is called between blocks of records (events by time).
+void RebuildAlarmStates(TrendWindowData& d, const std::vector<ScrollTM::PenGridRow>& rows, int pens,
+                        const std::function<void()>& tick = {});
 // Lighter pass: pens 1..ChannelCount whose scale texts differ from `undo` are recomputed.
 void RescalePens(int16_t w, TrendWindowData& d, chart::Chart2D& trend, const std::vector<ScrollTM::PenGridRow>& rows,
                  const PenSettingsRecord& undo, PenPassHost& host);

@@ -312,6 +312,7 @@ void frmRECSUB::SetupPenGrid()
                                                     {7, 15}, {8, 10}, {9, 30}, {10, 15}, {11, 15}};
     for (const auto& [col, units] : widths)
         vaSpread1->SetColWidth(col, units);
+    vaSpread1->SetRowHeights(gf.pointSizeF() * 1.6);
     // The heading row as tall as its two-line texts.
     vaSpread1->SetHeaderRowHeight(2 * gf.pointSizeF() * 1.45 + 4);
     vaSpread1->SetBlockSelection(false);
