@@ -2,12 +2,14 @@
 
 #include "common/globals.h"
 #include "platform/chart/chart2d.h"
+#include "platform/chart/chartseries.h"
 #include "tools/pengrid.h"
 #include "trend/window/chartsetup/chartdataset.h"
 #include "trend/window/chartsetup/yaxes.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace pens {
@@ -112,28 +114,49 @@ const ScrollTM::PenGridRow& rowOf(const std::vector<ScrollTM::PenGridRow>& rows,
     return p >= 1 && p <= int(rows.size()) ? rows[size_t(p - 1)] : none;
 }
 
-// Series p of the trend chart takes the pen's values (as percents when the window plots them).
-void fillSeries(const TrendWindowData& d, chart::Chart2D& trend, const ScrollTM::PenGridRow& pen, int p,
+// A pen's series read from the hidden grid on demand (as the channel series are), so the chart
+// holds no copy of its values: the pen's value, as percent of its scale when the window plots
+// percents.
+class PenSource final : public chart::SeriesSource {
+public:
+    PenSource(const platform::RecordStore& grid, const ScrollTM::PenGridRow& pen, int records, const PercentOf& percent)
+        : grid_(grid), pen_(pen), records_(records), percent_(percent)
+    {
+    }
+    int size() const override { return records_; }
+    double at(int i) const override
+    {
+        double v = kHole;
+        read(i, 1, &v);
+        return v;
+    }
+    void read(int first, int n, double* out) const override
+    {
+        CalculatePenBlock(grid_, pen_, first + 1, n, out);
+        for (int i = 0; i < n; ++i)
+            out[i] = percent_(out[i]);
+    }
+
+private:
+    const platform::RecordStore& grid_;
+    ScrollTM::PenGridRow pen_;
+    int records_;
+    PercentOf percent_;
+};
+
+// Series p of the trend chart takes the pen's values; its envelope is built here, a block at a
+// time between event pumps, so the first paint does not.
+void fillSeries(const TrendWindowData& d, chart::Chart2D& trend, const ScrollTM::PenGridRow& pen, int p, int points,
                 Pacer& pace, int64_t doneBefore, int64_t total)
 {
-    const int32_t records = std::max(0, d.RecordCount);
     chart::ChartSeries& s = trend.series(p);
-    s.setYSource(nullptr);
     s.setImplicitX(true);
-    s.setPointCount(records);
-    const PercentOf percent(d, p);
-    std::vector<double> block(size_t(std::min(records, kBlock)));
-    for (int32_t first = 1; first <= records; first += kBlock) {
-        const int32_t n = std::min(kBlock, records - first + 1);
-        CalculatePenBlock(d.vaSpread1, pen, first, n, block.data());
-        for (int32_t i = 0; i < n; ++i)
-            block[size_t(i)] = percent(block[size_t(i)]);
-        s.setYValues(block.data(), n, first);
-        pace.step(doneBefore + first + n - 1, total);
-    }
-    // The envelope the first paint needs, built here where events keep running.
+    s.setYSource(std::make_shared<PenSource>(d.vaSpread1, pen, std::max(0, points), PercentOf(d, p)));
+    int64_t done = 0;
+    constexpr int64_t kEnvelopeChunk = int64_t(chart::SeriesEnvelope::kBase) * 256;
     s.prepare([&] {
-        pace.tick();
+        done = std::min<int64_t>(points, done + kEnvelopeChunk);
+        pace.step(doneBefore + done, total);
         return true;
     });
 }
@@ -169,10 +192,14 @@ void CalculatePenBlock(const platform::RecordStore& grid, const ScrollTM::PenGri
     }
     grid.ReadNumbers(2 * c.a, first, n, out, kHole);
     if (c.b >= 1) {
-        std::vector<double> b(size_t(std::max(n, 0)));
-        grid.ReadNumbers(2 * c.b, first, n, b.data(), kHole);
-        for (int32_t i = 0; i < n; ++i)
-            out[i] = c(out[i], b[size_t(i)]);
+        constexpr int32_t kChunk = 1024;
+        std::array<double, kChunk> b;
+        for (int32_t k = 0; k < n; k += kChunk) {
+            const int32_t m = std::min(kChunk, n - k);
+            grid.ReadNumbers(2 * c.b, first + k, m, b.data(), kHole);
+            for (int32_t i = 0; i < m; ++i)
+                out[k + i] = c(out[k + i], b[size_t(i)]);
+        }
         return;
     }
     for (int32_t i = 0; i < n; ++i)
@@ -205,8 +232,9 @@ void RecalculatePens(int16_t w, TrendWindowData& d, chart::Chart2D& trend, const
         Pacer pace(host);
         const int64_t total = int64_t(std::max(0, d.RecordCount)) * N;
         trend.setSeriesCount(N); // the marker-line series follow the pens again below
+        const int32_t records = std::max(0, d.RecordCount);
         for (int p = 1; p <= N; ++p)
-            fillSeries(d, trend, rowOf(rows, p), p, pace, int64_t(p - 1) * std::max(0, d.RecordCount), total);
+            fillSeries(d, trend, rowOf(rows, p), p, records, pace, int64_t(p - 1) * records, total);
         host.SetProgress(100);
         for (int p = 1; p <= N; ++p)
             trend.series(p).setDisplay(chart::Show);
@@ -276,25 +304,8 @@ void RescalePens(int16_t w, TrendWindowData& d, chart::Chart2D& trend, const std
         for (int g = 1; g <= pens; ++g) {
             if (!ScaleTextsChanged(undo, d.PenSettings, g))
                 continue;
-            chart::ChartSeries& s = trend.series(g);
-            const int32_t points = s.pointCount();
-            const ScrollTM::PenGridRow& pen = rowOf(rows, g);
-            const PercentOf percent(d, g);
-            std::vector<double> block(size_t(std::min(points, kBlock)));
-            s.setYSource(nullptr);
-            s.setImplicitX(true);
-            for (int32_t first = 1; first <= points; first += kBlock) {
-                const int32_t n = std::min(kBlock, points - first + 1);
-                CalculatePenBlock(d.vaSpread1, pen, first, n, block.data());
-                for (int32_t i = 0; i < n; ++i)
-                    block[size_t(i)] = percent(block[size_t(i)]);
-                s.setYValues(block.data(), n, first);
-                pace.step(int64_t(g - 1) * points + first + n - 1, int64_t(pens) * points);
-            }
-            s.prepare([&] {
-                pace.tick();
-                return true;
-            });
+            const int32_t points = trend.series(g).pointCount();
+            fillSeries(d, trend, rowOf(rows, g), g, points, pace, int64_t(g - 1) * points, int64_t(pens) * points);
         }
         host.SetProgress(100);
     }
