@@ -7,6 +7,7 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/frmMessageBox.h"
+#include "dialogs/series/ui/markprogressframe.h"
 #include "dialogs/series/ui/frmMultiScaleSet.h"
 #include "platform/chart/chart2d.h"
 #include "platform/ui/dialogs.h"
@@ -342,6 +343,8 @@ TEST_F(PenDialogTest, CalculatedPensRebuildTheWindow)
     d.PenSettings.Operator[3] = 1;
     d.PenSettings.Constant[3] = 2.5; // pen 3: channel 3 + 2.5
     d.PenSettings.SourceB[1] = 2;    // pen 1: channel 1 - channel 2
+    d.ShowAlarmPoints = -1;
+    int progressShown = 0;
     run(f, [&](frmRECSUB& p) {
         platform::GridModel& m = grid(p);
         EXPECT_EQ(m.ListIndex(kColSourceB, 1), 2);
@@ -354,7 +357,9 @@ TEST_F(PenDialogTest, CalculatedPensRebuildTheWindow)
         grid(p).ClickCheck(kColOn, 4);
         EXPECT_EQ(m.text(kColOn, 4), QStringLiteral("0"));
         p.Command1->click();
+        progressShown = p.Frame6->Shown();
     });
+    EXPECT_GT(progressShown, 0) << "the alarm marks show their progress in the pen dialog";
     EXPECT_EQ(f.Label1->text(), QStringLiteral("CHSET"));
     EXPECT_EQ(d.ChannelCount, 5);
     EXPECT_EQ(d.SourceChannelCount, kChannels);
@@ -374,6 +379,8 @@ TEST_F(PenDialogTest, CalculatedPensRebuildTheWindow)
     EXPECT_EQ(d.AlarmStates.at(2, 5, 1), 1);
     EXPECT_EQ(d.AlarmStates.at(2, 6, 1), 0);
     EXPECT_EQ(d.AlarmStates.at(1, 5, 1), 0);
+    EXPECT_NE(trend.series(2).pointStyle(5), nullptr) << "the pens' alarm points are marked again";
+    EXPECT_EQ(trend.series(1).pointStyle(5), nullptr);
     EXPECT_EQ(d.PenSettings.SourceA[6], 0);
     EXPECT_EQ(d.PenSettings.PenOn[4], 0);
     EXPECT_EQ(trend.axis(chart::AxisId::X).max(), kRecords - 1);
