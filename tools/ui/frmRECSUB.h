@@ -89,8 +89,9 @@ public:
     bool ScaleTextsChanged(int p) const;
     void StoreChannelNames();
 
-    // Rows 1..RowCount as the pen store reads them.
+    // Rows 1..RowCount (or row r) as the pen store reads them.
     std::vector<ScrollTM::PenGridRow> GridRows() const;
+    ScrollTM::PenGridRow GridRow(int r) const;
 
     void done(int r) override;
 

@@ -82,21 +82,27 @@ private:
     QPointer<frmScrollTime> f_;
 };
 
-std::vector<ScrollTM::PenGridRow> frmRECSUB::GridRows() const
+ScrollTM::PenGridRow frmRECSUB::GridRow(int r) const
 {
     const platform::GridModel* m = vaSpread1->grid();
-    std::vector<ScrollTM::PenGridRow> rows(static_cast<size_t>(rows_));
-    for (int r = 1; r <= rows_; ++r) {
-        ScrollTM::PenGridRow& g = rows[size_t(r - 1)];
-        g.On = m->text(kColOn, r).trimmed() == QLatin1String("1") ? 1 : 0;
-        g.SourceA = int16_t(std::max(0, m->ListIndex(kColSourceA, r)));
-        g.Operator = int16_t(std::max(0, m->ListIndex(kColOperator, r)));
-        g.SourceB = int16_t(std::max(0, m->ListIndex(kColSourceB, r)));
-        g.Constant = m->text(kColConstant, r);
-        g.ScaleLow = valueText(*m, kColLow, r);
-        g.ScaleHigh = valueText(*m, kColHigh, r);
-        g.Decimals = m->text(kColDecimals, r);
-    }
+    ScrollTM::PenGridRow g;
+    g.On = m->text(kColOn, r).trimmed() == QLatin1String("1") ? 1 : 0;
+    g.SourceA = int16_t(std::max(0, m->ListIndex(kColSourceA, r)));
+    g.Operator = int16_t(std::max(0, m->ListIndex(kColOperator, r)));
+    g.SourceB = int16_t(std::max(0, m->ListIndex(kColSourceB, r)));
+    g.Constant = m->text(kColConstant, r);
+    g.ScaleLow = valueText(*m, kColLow, r);
+    g.ScaleHigh = valueText(*m, kColHigh, r);
+    g.Decimals = m->text(kColDecimals, r);
+    return g;
+}
+
+std::vector<ScrollTM::PenGridRow> frmRECSUB::GridRows() const
+{
+    std::vector<ScrollTM::PenGridRow> rows;
+    rows.reserve(size_t(rows_));
+    for (int r = 1; r <= rows_; ++r)
+        rows.push_back(GridRow(r));
     return rows;
 }
 
@@ -105,7 +111,7 @@ double frmRECSUB::CalculatePen(int32_t r, int p) const
     const TrendWindowData* d = Data();
     if (!d || p < 1 || p > rows_)
         return kHole;
-    return pens::CalculatePen(d->vaSpread1, GridRows()[size_t(p - 1)], r);
+    return pens::CalculatePen(d->vaSpread1, GridRow(p), r);
 }
 
 bool frmRECSUB::ScaleTextsChanged(int p) const
