@@ -334,6 +334,38 @@ TEST_F(PenDialogTest, CheckMessagesKeepTheDialogOpen)
     EXPECT_EQ(f.Label1->text(), QStringLiteral("TAG"));
 }
 
+TEST_F(PenDialogTest, ExponentScalesFollowTheDecimalsFromTheStoredTexts)
+{
+    frmScrollTime& f = loaded();
+    TrendWindowData& d = f.Data();
+    d.YAxisMode = -1;
+    for (int p : {2, 4}) {
+        d.PenSettings.ValueKind[size_t(p)] = 1;
+        d.PenSettings.Decimals[size_t(p)] = 1;
+    }
+    d.PenSettings.ScaleLow[2] = QStringLiteral("1.5e+03");
+    d.PenSettings.ScaleHigh[2] = QStringLiteral("2.0E+3");
+    d.PenSettings.ScaleLow[4] = QStringLiteral("100"); // no "E": cannot be rewritten
+    d.PenSettings.ScaleHigh[4] = QStringLiteral("2.0E+03");
+    run(f, [&](frmRECSUB& p) {
+        platform::GridModel& m = grid(p);
+        EXPECT_EQ(m.NumberMax(kColDecimals, 2), 2) << "exponent pens have 0..2 decimals";
+        type(p, kColLow, 2, QStringLiteral("3.3E+03"));
+        type(p, kColDecimals, 2, QStringLiteral("2"));
+        EXPECT_EQ(m.text(kColLow, 2), QStringLiteral("1.50E+03")) << "from the stored text, the edit replaced";
+        EXPECT_EQ(m.text(kColHigh, 2), QStringLiteral("2.00E+3"));
+        type(p, kColDecimals, 2, QStringLiteral("0"));
+        EXPECT_EQ(m.text(kColLow, 2), QStringLiteral("2E+03"));
+        type(p, kColDecimals, 2, QStringLiteral("3"));
+        EXPECT_EQ(m.text(kColDecimals, 2), QStringLiteral("2"));
+        type(p, kColDecimals, 4, QStringLiteral("2"));
+        EXPECT_EQ(m.text(kColLow, 4), QStringLiteral("100")) << "shown as stored";
+        EXPECT_EQ(m.text(kColHigh, 4), QStringLiteral("2.00E+03"));
+        p.Command2->click();
+    });
+    EXPECT_EQ(d.PenSettings.ScaleLow[2], QStringLiteral("1.5e+03")) << "nothing stored before OK";
+}
+
 TEST_F(PenDialogTest, CalculatedPensRebuildTheWindow)
 {
     frmScrollTime& f = loaded();
