@@ -505,6 +505,22 @@ TEST_F(PenDialogTest, AnswersTagWithoutRebuild)
     EXPECT_NEAR(trend.series(6).y(9), sampleOf(9, 6) / 200 * 100, 1e-9);
     EXPECT_EQ(trend.series(7).y(9), before7);
 
+    // Double to multi alone is no change: the answer is "TAG".
+    other = [](QDialog& dlg) {
+        if (auto* table = qobject_cast<frmMultiScaleSet*>(&dlg))
+            table->cmdOK->click();
+    };
+    const double before9 = trend.series(9).y(9);
+    run(f, [&](frmRECSUB& p) {
+        p.Command3[2]->click();
+        p.Command1->click();
+    });
+    other = nullptr;
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("TAG"));
+    EXPECT_EQ(d.MultiScaleTable.ScaleType, 2);
+    EXPECT_EQ(d.YAxisMode, -1);
+    EXPECT_EQ(trend.series(9).y(9), before9);
+
     // A pen switched off: rebuilt, all holes.
     run(f, [&](frmRECSUB& p) {
         grid(p).ClickCheck(kColOn, 8);
