@@ -5,7 +5,6 @@
 // table and rebuilds or rescales the trend chart (tools/penpass.h). It answers through the
 // trend window's Label1: "" nothing applied, "CHSET" rebuilt, "TAG" names or scales only.
 // Modal, one instance at a time; nothing reaches the window before OK.
-#include "tools/penpass.h"
 #include "trend/window/penstore.h"
 #include "trend/window/trendwindowdata.h"
 

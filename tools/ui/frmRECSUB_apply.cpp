@@ -12,6 +12,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridview.h"
 #include "tools/pengrid.h"
+#include "tools/penpass.h"
 #include "trend/interaction/ui/cursorreadout.h"
 #include "trend/interaction/ui/seriesstats_window.h"
 #include "trend/window/chartsetup/yaxes.h"
