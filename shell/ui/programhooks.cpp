@@ -45,6 +45,7 @@
 #include "shell/ui/VersionForm.h"
 #include "shell/ui/dlgSelect.h"
 #include "shell/ui/frmMain.h"
+#include "tools/ui/frmRECSUB.h"
 #include "tools/ui/frmSearch.h"
 #include "trend/interaction/ui/cursorreadout.h"
 #include "trend/interaction/ui/multiscalepanel.h"
@@ -301,6 +302,17 @@ void RegisterProgramHooks()
     ScrollTM::ToolWindows().dlgTimeSet = [](frmScrollTime& f) -> QDialog* { return new dlgTimeSet(&f); };
     // The data lists' row step (the list's skip command).
     ScrollTM::ToolWindows().frmSkipSet = [](QWidget* owner) -> QDialog* { return new frmSkipSet(owner); };
+    // The pen dialog (file command 4): its grid rows feed the pen store, its progress frame
+    // hosts the alarm marks' progress while OK rebuilds the pens.
+    ScrollTM::ToolWindows().frmRECSUB = [](frmScrollTime& f) -> QDialog* { return new frmRECSUB(&f); };
+    ScrollTM::ToolWindows().PenGridRows = []() -> std::vector<ScrollTM::PenGridRow> {
+        const frmRECSUB* d = frmRECSUB::OpenInstance();
+        return d ? d->GridRows() : std::vector<ScrollTM::PenGridRow>{};
+    };
+    etc::MarkProgressHosts()[2] = [](frmScrollTime&) -> etc::MarkProgressHost* {
+        frmRECSUB* d = frmRECSUB::OpenInstance();
+        return d ? d->Frame6 : nullptr;
+    };
     // The bar-graph panel dialog (file command 8).
     ScrollTM::ToolWindows().frmMarkerGraph = [](frmScrollTime& f) -> QDialog* { return new frmMarkerGraph(&f); };
 

@@ -5,6 +5,7 @@
 
 #include "parameters/ui/frmParamList.h"
 #include "recorder/loaders/ztfevents.h"
+#include "trend/interaction/ui/seriesstats_window.h"
 #include "trend/interaction/ui/timeaxiswindow.h"
 #include "trend/window/loaderhooks.h"
 #include "trend/window/ui/binaryloader.h"
@@ -91,6 +92,9 @@ TEST_F(Wiring, EveryHookThatACommandDropOrLoaderCallsIsSet)
         {"DrawCalcLines", bool(h.DrawCalcLines)},
         {"RunReplay", bool(ScrollTM::ToolWindows().RunReplay)},
         {"SaveOrLoadView", bool(ScrollTM::ToolWindows().SaveOrLoadView)},
+        {"pen dialog", bool(ScrollTM::ToolWindows().frmRECSUB)},
+        {"pen grid rows", bool(ScrollTM::ToolWindows().PenGridRows)},
+        {"pen dialog progress host", bool(etc::MarkProgressHosts()[2])},
         {"CheckZipLibraries", bool(h.CheckZipLibraries)},
     };
     for (const auto& x : hooks)
@@ -103,8 +107,8 @@ TEST_F(Wiring, ATrendWindowCommandNotBuiltYetSaysSo)
     f->show();
     settle();
     Boxes boxes;
-    // File commands whose windows are not in this build show the window's notice, which does
-    // not wait for a click.
+    // Every file command has its window now; the notice of a command that has none does not
+    // wait for a click.
     auto notices = [] {
         QStringList texts;
         for (QWidget* top : QApplication::topLevelWidgets())
@@ -116,10 +120,6 @@ TEST_F(Wiring, ATrendWindowCommandNotBuiltYetSaysSo)
             }
         return texts;
     };
-    for (int n : {4}) { // 3 saves a view, 5 opens the data list
-        frmScrollTime::Hooks().ExecFileCommand(*f, n);
-        EXPECT_EQ(notices(), QStringList{notAvailable()}) << n;
-    }
     // The save command asks for its file: cancelled, it says nothing.
     platform::setFileDialogHandler([](const platform::FileDialogRequest&) { return QStringList{}; });
     frmScrollTime::Hooks().ExecFileCommand(*f, 3);

@@ -94,6 +94,12 @@ QString ExponentFormat(int decimals)
     return decimals == 0 ? QStringLiteral("0E+0") : QStringLiteral("0.") + QString(decimals, u'0') + QStringLiteral("E+0");
 }
 
+void SetExponentPresentation(chart::ChartAxis& y, bool on)
+{
+    y.setFormatKind(on ? 9 : 1);
+    y.setNumberFormat(on ? QStringLiteral("0.0E+00") : QString());
+}
+
 bool ScaleNumber(const QString& text, double& out)
 {
     return vt::parseNumber(text, out, sep());

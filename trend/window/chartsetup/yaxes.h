@@ -6,6 +6,10 @@
 
 #include <QString>
 
+namespace chart {
+class ChartAxis;
+}
+
 namespace yaxes {
 
 using chartsetup::ChartSetupContext;
@@ -13,6 +17,10 @@ using chartsetup::ChartSetupContext;
 // Axis number format of the exponent notation with `decimals` mantissa decimals ("0E+0" ..
 // "0.0000E+0"); decimals outside 0..4 count as 0.
 QString ExponentFormat(int decimals);
+// The Y axis's exponent presentation, as the loaders give it when a channel is stored in
+// exponent form and the pen dialog when channel 1 uses the "##E###" format: the exponent
+// number format and label format kind 9, or the plain form (general numbers, kind 1).
+void SetExponentPresentation(chart::ChartAxis& y, bool on);
 // Number of a scale text in the user's locale; false when it is no number.
 bool ScaleNumber(const QString& text, double& out);
 // Shortest text of a number with the user's decimal separator.

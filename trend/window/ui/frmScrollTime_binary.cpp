@@ -17,6 +17,7 @@
 #include "trend/interaction/ui/seriesstats_window.h"
 #include "trend/window/loaderhooks.h"
 #include "trend/window/marklines.h"
+#include "trend/window/chartsetup/yaxes.h"
 #include "trend/window/trendbackup.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/loadframe.h"
@@ -367,11 +368,8 @@ void FinishListLoad(frmScrollTime& f, LoadFrame& frame, const recorder::BinaryLo
     d.MarkTable.MarkCount = marks.MarkCount;
 
     // Y axes of both charts: exponent labels when a channel's samples carry an exponent.
-    for (chart::ChartWidget* cw : f.Chart2D1) {
-        chart::ChartAxis& y = cw->chart().axis(chart::AxisId::Y);
-        y.setNumberFormat(r.ExponentCoded ? QStringLiteral("0.0E+00") : QString());
-        y.setFormatKind(r.ExponentCoded ? 9 : 1);
-    }
+    for (chart::ChartWidget* cw : f.Chart2D1)
+        yaxes::SetExponentPresentation(cw->chart().axis(chart::AxisId::Y), r.ExponentCoded);
     if (frame.Poll() == -1) {
         clearLoadedData(d);
         return;

@@ -9,6 +9,7 @@
 #include "common/ui/windows.h"
 #include "trend/interaction/ui/seriesstats_window.h"
 #include "trend/window/loaderhooks.h"
+#include "trend/window/chartsetup/yaxes.h"
 #include "trend/window/trendbackup.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/trendcontrols.h"
@@ -168,11 +169,8 @@ void WindowHost::FinishLoad(const ZtfLoadSummary& sum)
     frmScrollTime& f = *win_;
     // Y-axis labels in exponent form when some channel is stored that way.
     for (chart::ChartWidget* c : f.Chart2D1) {
-        if (!c)
-            continue;
-        chart::ChartAxis& y = c->chart().axis(chart::AxisId::Y);
-        y.setFormatKind(sum.AnyValueKind ? 9 : 1);
-        y.setNumberFormat(sum.AnyValueKind ? QStringLiteral("0.0E+00") : QString());
+        if (c)
+            yaxes::SetExponentPresentation(c->chart().axis(chart::AxisId::Y), sum.AnyValueKind);
     }
     if (auto& h = ScrollTM::PostLoadSteps().FillScalesFromData)
         h(w_);

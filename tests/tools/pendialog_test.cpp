@@ -1,0 +1,663 @@
+// The pen dialog as the trend window's command 4 opens it through the program's own
+// registration, on a generated window of 20 channels: its rows and lists, the editing rules,
+// the check, and what OK does to the window (calculated series, channel count, alarm states,
+// scales, answers), Cancel, the scale buttons and the exponent presentation.
+#include "tests/mainroad/mainroadfixture.h"
+
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/ui/frmMessageBox.h"
+#include "dialogs/series/ui/markprogressframe.h"
+#include "dialogs/series/ui/frmMultiScaleSet.h"
+#include "platform/chart/chart2d.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid/gridmodel.h"
+#include "platform/ui/grid/gridview.h"
+#include "tests/gen/ztfgen.h"
+#include "tools/pengrid.h"
+#include "tools/penpass.h"
+#include "tools/ui/frmRECSUB.h"
+#include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/toolwindows.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <cmath>
+#include <functional>
+
+using namespace pens;
+
+namespace {
+
+constexpr int kChannels = 20;
+constexpr int kRecords = 200;
+
+// Channel c (1-based) at record r (1-based): c * 10 + (r - 1) % 7 / 10.
+double sampleOf(int r, int c) { return c * 10 + ((r - 1) % 7) / 10.0; }
+// A number cell's text in the user's locale.
+QString num(double v, int decimals) { return QLocale().toString(v, 'f', decimals).remove(QLocale().groupSeparator()); }
+double valueOf(const QString& t) { return QLocale().toDouble(t); }
+
+class PenDialogTest : public MainRoadTest {
+protected:
+    QStringList messages;
+    std::function<void(QDialog&)> other; // any other dialog shown meanwhile
+
+    void SetUp() override
+    {
+        MainRoadTest::SetUp();
+        startUp(QLocale(QLocale::English, QLocale::UnitedStates));
+        G.MsgShow = -1;
+    }
+    void TearDown() override
+    {
+        ScrollTM::ToolWindows() = {};
+        MainRoadTest::TearDown();
+    }
+    frmScrollTime& loaded()
+    {
+        gen::ZtfPlan s;
+        s.setStart(2024, 6, 1, 8, 0, 0);
+        s.interval = 10;
+        for (int c = 0; c < kChannels; ++c)
+            s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
+        // Channel 2 in alarm (level 1, kind 1) at every 25th record.
+        s.setRecords(kRecords, [](int32_t r, int32_t c) {
+            gen::Sample x;
+            x.word[0] = uint16_t(gen::encodeFixed(sampleOf(r + 1, c + 1), 1));
+            if (c == 1 && r % 25 == 4)
+                x.alarm12 = gen::alarmByte(1, 0);
+            return x;
+        });
+        openLikeAUser({ztf(QStringLiteral("pens.ztf"), s)});
+        frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
+        EXPECT_NE(f, nullptr);
+        EXPECT_EQ(f->Data().RecordCount, kRecords);
+        EXPECT_EQ(f->Data().ChannelCount, kChannels);
+        return *f;
+    }
+    // Command 4 with the dialog worked by `act` while it is shown; message boxes are answered
+    // with OK and their texts kept.
+    void run(frmScrollTime& f, const std::function<void(frmRECSUB&)>& act)
+    {
+        G.CurrentGroupNo = f.WindowNo();
+        platform::ScopedModalHandler h([&](QDialog& d) {
+            if (auto* pen = qobject_cast<frmRECSUB*>(&d)) {
+                act(*pen);
+                return pen->result();
+            }
+            if (auto* box = qobject_cast<frmMessageBox*>(&d))
+                messages << box->MessageLabel()->text();
+            else if (other)
+                other(d);
+            return int(QDialog::Accepted);
+        });
+        f.ExecFileCommand(4);
+        settle();
+    }
+    static platform::GridModel& grid(frmRECSUB& p) { return *p.vaSpread1->grid(); }
+    static void pick(frmRECSUB& p, int col, int row, int index)
+    {
+        const QStringList items = grid(p).ListItems(col, row);
+        ASSERT_LT(index, items.size());
+        p.vaSpread1->SetActiveCell(col, row);
+        ASSERT_TRUE(grid(p).UserEdit(col, row, items[index])) << "locked: " << grid(p).IsLocked(col, row);
+    }
+    static void type(frmRECSUB& p, int col, int row, const QString& text)
+    {
+        p.vaSpread1->SetActiveCell(col, row);
+        ASSERT_TRUE(grid(p).UserEdit(col, row, text)) << "locked: " << grid(p).IsLocked(col, row);
+    }
+    static QString T(int n) { return Common::GetLangText(n); }
+};
+
+TEST_F(PenDialogTest, CommandFourShowsTheGridOfTheWindow)
+{
+    frmScrollTime& f = loaded();
+    bool seen = false;
+    run(f, [&](frmRECSUB& p) {
+        seen = true;
+        EXPECT_EQ(frmRECSUB::OpenInstance(), &p);
+        EXPECT_EQ(G.ModalDialogOpen, -1);
+        EXPECT_EQ(p.windowTitle(), T(236));
+        EXPECT_TRUE(p.windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(p.property("helpContext").toInt(), 2005);
+        platform::GridModel& m = grid(p);
+        EXPECT_EQ(p.RowCount(), 128);
+        EXPECT_EQ(m.MaxRows(), 128);
+        EXPECT_EQ(m.MaxCols(), 11);
+        EXPECT_EQ(m.text(0, 0), QStringLiteral("CH"));
+        EXPECT_EQ(m.text(kColSourceA, 0), QStringLiteral("A\r\n") + T(139));
+        EXPECT_EQ(m.text(kColLow, 0), T(107) + QStringLiteral("\r\n") + T(72));
+        EXPECT_EQ(m.text(0, 20), QStringLiteral("No20"));
+        EXPECT_EQ(m.ForeColor(0, 1), QColor(0, 0, 255));
+        EXPECT_EQ(m.ForeColor(0, 20), QColor(0, 0, 255));
+        EXPECT_NE(m.ForeColor(0, 21), QColor(0, 0, 255));
+        QStringList sources{QStringLiteral("---")};
+        for (int n = 1; n <= kChannels; ++n)
+            sources << QStringLiteral("No%1").arg(n);
+        EXPECT_EQ(m.ListItems(kColSourceA, 1), sources);
+        EXPECT_EQ(m.ListItems(kColSourceB, 128), sources);
+        EXPECT_EQ(m.ListItems(kColOperator, 5), (QStringList{"-", "+"}));
+        EXPECT_EQ(m.ListItems(kColFormat, 5), FormatItems(u'.'));
+        // The pens after the load: one per channel, on.
+        EXPECT_EQ(m.ListIndex(kColSourceA, 3), 3);
+        EXPECT_EQ(m.text(kColOn, 3), QStringLiteral("1"));
+        EXPECT_EQ(m.ListIndex(kColSourceA, 21), 0);
+        EXPECT_EQ(m.text(kColTag, 4), QStringLiteral("CH4"));
+        EXPECT_EQ(m.text(kColUnit, 4), QStringLiteral("degC"));
+        EXPECT_EQ(m.MaxLength(kColTag, 4), 16);
+        EXPECT_EQ(m.MaxLength(kColUnit, 4), 8);
+        // Operator, source B and constant are shown, grey and locked.
+        for (int c = kColOperator; c <= kColConstant; ++c) {
+            EXPECT_TRUE(m.IsLocked(c, 2));
+            EXPECT_EQ(m.BackColor(c, 2), QColor(225, 225, 225));
+        }
+        // Single scale at load: the scale columns are locked, the format column is open.
+        EXPECT_EQ(p.ScaleFlag, 0);
+        EXPECT_TRUE(m.IsLocked(kColLow, 1));
+        EXPECT_FALSE(m.IsLocked(kColFormat, 1));
+        EXPECT_EQ(p.Label14->text(), QStringLiteral("C"));
+        // TERVO_SHOT_DIR=<folder> keeps a picture of the dialog as it opened.
+        if (const QByteArray dir = qgetenv("TERVO_SHOT_DIR"); !dir.isEmpty()) {
+            p.vaSpread1->SetActiveCell(kColSourceA, 3);
+            p.vaSpread1_Click(kColSourceA, 3);
+            p.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/pens.png"));
+        }
+        p.Command2->click();
+    });
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(f.Label1->text(), QString()) << "Cancel answers nothing";
+    EXPECT_EQ(G.ModalDialogOpen, 0);
+    EXPECT_EQ(frmRECSUB::OpenInstance(), nullptr);
+}
+
+TEST_F(PenDialogTest, RowCountFollowsTheFirstOpenFile)
+{
+    frmScrollTime& f = loaded();
+    const struct {
+        QStringList names;
+        int rows;
+    } cases[] = {{{QStringLiteral("/data/a.t5w")}, 372}, {{QStringLiteral("/data/A.T5W")}, 372},
+                 {{QStringLiteral("/data/a.ztf"), QStringLiteral("b.t5w")}, 128}, {{}, 128}};
+    for (const auto& c : cases) {
+        G.OpenFileNames = c.names;
+        int rows = 0;
+        run(f, [&](frmRECSUB& p) {
+            rows = grid(p).MaxRows();
+            p.Command2->click();
+        });
+        EXPECT_EQ(rows, c.rows) << c.names.value(0).toStdString();
+    }
+}
+
+TEST_F(PenDialogTest, EditingRules)
+{
+    frmScrollTime& f = loaded();
+    f.Data().YAxisMode = -1; // double scale
+    f.Data().MultiScaleTable.ScaleType = 1;
+    f.Data().PenSettings.ScaleLow[3] = QStringLiteral("0");
+    f.Data().PenSettings.ScaleHigh[3] = QStringLiteral("50");
+    f.Data().PenSettings.Decimals[3] = 1;
+    f.Data().PenSettings.ScaleHigh[10] = QStringLiteral("1e308"); // unset: cells empty
+    f.Data().PenSettings.ScaleLow[10] = QStringLiteral("1e308");
+    run(f, [&](frmRECSUB& p) {
+        platform::GridModel& m = grid(p);
+        EXPECT_EQ(p.ScaleFlag, -1);
+        EXPECT_FALSE(m.IsLocked(kColLow, 3)) << "double scale: a pen with a source edits its scale";
+        EXPECT_EQ(m.text(kColLow, 3), num(0, 1));
+        EXPECT_EQ(m.text(kColHigh, 3), num(50, 1));
+        EXPECT_EQ(m.text(kColDecimals, 3), QStringLiteral("1"));
+        EXPECT_TRUE(m.text(kColLow, 10).isEmpty());
+        EXPECT_TRUE(m.text(kColDecimals, 10).isEmpty()) << "no high: no decimals";
+
+        // Row 10 picks channel 3: its empty scale cells take row 3's.
+        pick(p, kColSourceA, 10, 0);
+        EXPECT_TRUE(m.IsLocked(kColLow, 10));
+        EXPECT_EQ(p.Label14->text(), QStringLiteral("C"));
+        EXPECT_EQ(p.Label16->text(), QStringLiteral("A"));
+        pick(p, kColSourceA, 10, 3);
+        EXPECT_EQ(m.text(kColLow, 10), num(0, 1));
+        EXPECT_EQ(m.text(kColHigh, 10), num(50, 1));
+        EXPECT_EQ(m.text(kColDecimals, 10), QStringLiteral("1"));
+        EXPECT_EQ(m.ForeColor(kColLow, 10), QColor(0, 0, 255));
+        EXPECT_EQ(m.text(kColConstant, 10), QStringLiteral("0"));
+        EXPECT_EQ(p.Label14->text(), QStringLiteral("No10"));
+        EXPECT_EQ(p.Label16->text(), QStringLiteral("No3"));
+        // Cells that hold values keep them.
+        type(p, kColHigh, 11, QStringLiteral("77"));
+        pick(p, kColSourceA, 11, 3);
+        EXPECT_EQ(valueOf(m.text(kColHigh, 11)), 77);
+
+        // "---": operator and B back to the first entries, constant "0", scale emptied and locked.
+        pick(p, kColSourceA, 5, 0);
+        EXPECT_EQ(m.ListIndex(kColOperator, 5), 0);
+        EXPECT_EQ(m.ListIndex(kColSourceB, 5), 0);
+        EXPECT_EQ(m.text(kColConstant, 5), QStringLiteral("0"));
+        for (int c = kColLow; c <= kColDecimals; ++c) {
+            EXPECT_TRUE(m.text(c, 5).isEmpty());
+            EXPECT_TRUE(m.IsLocked(c, 5));
+        }
+        for (QLabel* l : {p.Label14, p.Label15, p.Label16, p.Label17, p.Label18})
+            EXPECT_FALSE(l->text().isEmpty());
+        EXPECT_EQ(p.Label14->text() + p.Label15->text() + p.Label16->text() + p.Label17->text() + p.Label18->text(),
+                  QStringLiteral("C=A-B"));
+
+        // A cleared scale cell reads the upper limit; a cleared decimals cell its own.
+        type(p, kColLow, 3, QString());
+        EXPECT_EQ(m.text(kColLow, 3), num(300000, 1));
+        type(p, kColDecimals, 4, QString());
+        EXPECT_EQ(m.text(kColDecimals, 4), QStringLiteral("3"));
+        EXPECT_EQ(m.NumberDecimals(kColHigh, 4), 3) << "the scale cells show the new decimals";
+
+        // Nothing reaches the window before OK.
+        EXPECT_EQ(f.Data().PenSettings.SourceA[10], 10);
+        EXPECT_EQ(f.Data().PenSettings.SourceA[5], 5);
+        p.Command2->click();
+    });
+    EXPECT_EQ(f.Data().PenSettings.SourceA[5], 5);
+    EXPECT_EQ(f.Data().YAxisMode, -1);
+    EXPECT_EQ(f.Data().MultiScaleTable.ScaleType, 1);
+}
+
+TEST_F(PenDialogTest, CheckMessagesKeepTheDialogOpen)
+{
+    frmScrollTime& f = loaded();
+    f.Data().PenSettings.ValueKind[2] = 1;
+    f.Data().PenSettings.Decimals[2] = 1;
+    f.Data().PenSettings.ScaleLow[2] = QStringLiteral("1.5E+03");
+    f.Data().PenSettings.ScaleHigh[2] = QStringLiteral("2.0E+3");
+    for (int p = 1; p <= kChannels; ++p)
+        if (p != 2) {
+            f.Data().PenSettings.ScaleLow[size_t(p)] = QStringLiteral("0");
+            f.Data().PenSettings.ScaleHigh[size_t(p)] = QStringLiteral("100");
+            f.Data().PenSettings.Decimals[size_t(p)] = 1;
+        }
+    const struct {
+        int row;
+        int col;
+        QString text;
+        int message; // 0: valid
+    } cases[] = {
+        {2, kColLow, QStringLiteral("12.5E+03"), kTextNotNumber},
+        {2, kColLow, QStringLiteral("1.5E03"), kTextNotNumber},
+        {2, kColLow, QStringLiteral("1.5E+16"), kTextNotNumber},
+        {2, kColLow, QStringLiteral("100"), 0},
+        {7, kColHigh, QStringLiteral("0"), kTextHighNotAbove},
+        {7, kColLow, QStringLiteral("100"), kTextHighNotAbove},
+        {2, kColLow, QStringLiteral("1.5E+03"), 0},
+    };
+    ASSERT_FALSE(T(kTextNotNumber).isEmpty());
+    ASSERT_FALSE(T(kTextHighNotAbove).isEmpty());
+    for (const auto& c : cases) {
+        messages.clear();
+        bool stayed = false;
+        run(f, [&](frmRECSUB& p) {
+            p.Command3_Click(1); // double scale
+            EXPECT_EQ(grid(p).EditKindAt(kColLow, 2), platform::EditKind::Text) << "exponent pens edit texts";
+            EXPECT_EQ(grid(p).text(kColHigh, 2), QStringLiteral("2.0E+3")) << "shown as stored";
+            type(p, c.col, c.row, c.text);
+            if (c.row == 7 && c.col == kColLow)
+                type(p, kColHigh, 7, QStringLiteral("100"));
+            p.Command1->click();
+            stayed = p.isVisible() && p.result() == 0;
+            if (stayed) {
+                const QString kept = grid(p).text(c.col, c.row);
+                if (grid(p).EditKindAt(c.col, c.row) == platform::EditKind::Text)
+                    EXPECT_EQ(kept, c.text) << "grid kept";
+                else
+                    EXPECT_EQ(valueOf(kept), c.text.toDouble()) << "grid kept";
+                p.Command2->click();
+            }
+        });
+        if (c.message) {
+            // The box shows the line break as one.
+            EXPECT_EQ(messages.join(u'|').toStdString(), (QStringLiteral("No%1\n").arg(c.row) + T(c.message)).toStdString())
+                << c.text.toStdString();
+            EXPECT_TRUE(stayed);
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << c.text.toStdString() << messages.value(0).toStdString();
+            EXPECT_FALSE(stayed);
+            // Back to single scale for the next case.
+            f.Data().YAxisMode = 0;
+            f.Data().MultiScaleTable.ScaleType = 0;
+        }
+    }
+    // Single scale never warns, whatever the cells hold.
+    messages.clear();
+    f.Data().PenSettings.ScaleHigh[7] = QStringLiteral("0");
+    run(f, [&](frmRECSUB& p) {
+        p.Command3_Click(0);
+        p.Command1->click();
+    });
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("TAG"));
+}
+
+TEST_F(PenDialogTest, ExponentScalesFollowTheDecimalsFromTheStoredTexts)
+{
+    frmScrollTime& f = loaded();
+    TrendWindowData& d = f.Data();
+    d.YAxisMode = -1;
+    for (int p : {2, 4}) {
+        d.PenSettings.ValueKind[size_t(p)] = 1;
+        d.PenSettings.Decimals[size_t(p)] = 1;
+    }
+    d.PenSettings.ScaleLow[2] = QStringLiteral("1.5e+03");
+    d.PenSettings.ScaleHigh[2] = QStringLiteral("2.0E+3");
+    d.PenSettings.ScaleLow[4] = QStringLiteral("100"); // no "E": cannot be rewritten
+    d.PenSettings.ScaleHigh[4] = QStringLiteral("2.0E+03");
+    run(f, [&](frmRECSUB& p) {
+        platform::GridModel& m = grid(p);
+        EXPECT_EQ(m.NumberMax(kColDecimals, 2), 2) << "exponent pens have 0..2 decimals";
+        type(p, kColLow, 2, QStringLiteral("3.3E+03"));
+        type(p, kColDecimals, 2, QStringLiteral("2"));
+        EXPECT_EQ(m.text(kColLow, 2), QStringLiteral("1.50E+03")) << "from the stored text, the edit replaced";
+        EXPECT_EQ(m.text(kColHigh, 2), QStringLiteral("2.00E+3"));
+        type(p, kColDecimals, 2, QStringLiteral("0"));
+        EXPECT_EQ(m.text(kColLow, 2), QStringLiteral("2E+03"));
+        type(p, kColDecimals, 2, QStringLiteral("3"));
+        EXPECT_EQ(m.text(kColDecimals, 2), QStringLiteral("2"));
+        type(p, kColDecimals, 4, QStringLiteral("2"));
+        EXPECT_EQ(m.text(kColLow, 4), QStringLiteral("100")) << "shown as stored";
+        EXPECT_EQ(m.text(kColHigh, 4), QStringLiteral("2.00E+03"));
+        p.Command2->click();
+    });
+    EXPECT_EQ(d.PenSettings.ScaleLow[2], QStringLiteral("1.5e+03")) << "nothing stored before OK";
+}
+
+TEST_F(PenDialogTest, CalculatedPensRebuildTheWindow)
+{
+    frmScrollTime& f = loaded();
+    TrendWindowData& d = f.Data();
+    d.vaSpread1.SetText(2 * 2, 40, QStringLiteral("BURN")); // channel 2, record 40
+    d.vaSpread1.SetText(2 * 1, 41, QStringLiteral("OVER")); // channel 1, record 41
+    d.PenSettings.Operator[3] = 1;
+    d.PenSettings.Constant[3] = 2.5; // pen 3: channel 3 + 2.5
+    d.PenSettings.SourceB[1] = 2;    // pen 1: channel 1 - channel 2
+    d.ShowAlarmPoints = -1;
+    int progressShown = 0;
+    run(f, [&](frmRECSUB& p) {
+        platform::GridModel& m = grid(p);
+        EXPECT_EQ(m.ListIndex(kColSourceB, 1), 2);
+        EXPECT_TRUE(m.text(kColConstant, 1).isEmpty());
+        EXPECT_EQ(m.text(kColConstant, 3), QStringLiteral("2.5"));
+        EXPECT_DOUBLE_EQ(p.CalculatePen(10, 1), sampleOf(10, 1) - sampleOf(10, 2));
+        // Pens 6..20 without a source, pen 4 off: N = 5.
+        for (int r = 6; r <= kChannels; ++r)
+            pick(p, kColSourceA, r, 0);
+        grid(p).ClickCheck(kColOn, 4);
+        EXPECT_EQ(m.text(kColOn, 4), QStringLiteral("0"));
+        p.Command1->click();
+        progressShown = p.Frame6->Shown();
+    });
+    EXPECT_GT(progressShown, 0) << "the alarm marks show their progress in the pen dialog";
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("CHSET"));
+    EXPECT_EQ(d.ChannelCount, 5);
+    EXPECT_EQ(d.SourceChannelCount, kChannels);
+    chart::Chart2D& trend = f.TrendChart();
+    EXPECT_EQ(trend.seriesCount(), 5 + 14);
+    for (int p = 1; p <= 5; ++p)
+        EXPECT_EQ(trend.series(p).pointCount(), kRecords);
+    EXPECT_NEAR(trend.series(1).y(10), sampleOf(10, 1) - sampleOf(10, 2), 1e-9);
+    EXPECT_NEAR(trend.series(1).y(40), sampleOf(40, 1), 1e-9) << "B without a number: A alone";
+    EXPECT_EQ(trend.series(1).y(41), kHole) << "A without a number: a hole";
+    EXPECT_NEAR(trend.series(3).y(17), sampleOf(17, 3) + 2.5, 1e-9);
+    for (int r = 1; r <= kRecords; ++r)
+        ASSERT_EQ(trend.series(4).y(r), kHole) << "a pen that is off is all holes";
+    EXPECT_NEAR(trend.series(2).y(40 + 1), sampleOf(41, 2), 1e-9);
+    // Five pens of alarm states: pen 2 carries channel 2's alarms.
+    EXPECT_EQ(d.AlarmStates.Channels(), 5);
+    EXPECT_EQ(d.AlarmStates.at(2, 5, 1), 1);
+    EXPECT_EQ(d.AlarmStates.at(2, 6, 1), 0);
+    EXPECT_EQ(d.AlarmStates.at(1, 5, 1), 0);
+    EXPECT_NE(trend.series(2).pointStyle(5), nullptr) << "the pens' alarm points are marked again";
+    EXPECT_EQ(trend.series(1).pointStyle(5), nullptr);
+    EXPECT_EQ(d.PenSettings.SourceA[6], 0);
+    EXPECT_EQ(d.PenSettings.PenOn[4], 0);
+    EXPECT_EQ(trend.axis(chart::AxisId::X).max(), kRecords - 1);
+}
+
+TEST_F(PenDialogTest, DoubleScalePlotsPercentsAndKeepsCommentLabels)
+{
+    frmScrollTime& f = loaded();
+    TrendWindowData& d = f.Data();
+    for (int p = 1; p <= kChannels; ++p) {
+        d.PenSettings.ScaleLow[size_t(p)] = QStringLiteral("0");
+        d.PenSettings.ScaleHigh[size_t(p)] = QStringLiteral("400");
+        d.PenSettings.Decimals[size_t(p)] = 1;
+    }
+    chart::Chart2D& trend = f.TrendChart();
+    chart::ChartAxis& y = trend.axis(chart::AxisId::Y);
+    y.setMin(0);
+    y.setMax(200);
+    chart::ChartLabel& shown = trend.addLabel(QStringLiteral("Message"));
+    shown.setAttachDataY(150);
+    chart::ChartLabel& hidden = trend.addLabel(QStringLiteral("Message"));
+    hidden.setAttachDataY(20);
+    hidden.setShown(false);
+    const int shownIndex = trend.labelCount() - 1, hiddenIndex = trend.labelCount();
+    run(f, [&](frmRECSUB& p) {
+        p.Command3[1]->click();
+        EXPECT_EQ(d.MultiScaleTable.ScaleType, 1) << "written at once";
+        EXPECT_FALSE(grid(p).IsLocked(kColLow, 1));
+        EXPECT_TRUE(grid(p).IsLocked(kColLow, 30)) << "no source: locked";
+        p.Command1->click();
+    });
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("CHSET"));
+    EXPECT_EQ(d.YAxisMode, -1);
+    EXPECT_NEAR(trend.series(5).y(3), sampleOf(3, 5) / 400 * 100, 1e-9);
+    EXPECT_EQ(y.min(), 0);
+    EXPECT_EQ(y.max(), 100);
+    EXPECT_FALSE(trend.isBatched());
+    EXPECT_DOUBLE_EQ(trend.label(shownIndex).attachDataY(), 75) << "the label's percent is its place";
+    EXPECT_DOUBLE_EQ(trend.label(hiddenIndex).attachDataY(), 20);
+
+    // Back to single scale: the 75 % label sits at 75 % of the new range.
+    run(f, [&](frmRECSUB& p) {
+        p.Command3[0]->click();
+        p.Command1->click();
+    });
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("CHSET"));
+    EXPECT_EQ(d.YAxisMode, 0);
+    trend.layout();
+    EXPECT_NEAR(trend.label(shownIndex).attachDataY(), y.min() + 0.75 * (y.max() - y.min()), 1e-9);
+    EXPECT_DOUBLE_EQ(trend.label(hiddenIndex).attachDataY(), 20);
+    EXPECT_NEAR(trend.series(5).y(3), sampleOf(3, 5), 1e-9);
+}
+
+TEST_F(PenDialogTest, AnswersTagWithoutRebuild)
+{
+    frmScrollTime& f = loaded();
+    TrendWindowData& d = f.Data();
+    chart::Chart2D& trend = f.TrendChart();
+    for (int p = 1; p <= kChannels; ++p) {
+        d.PenSettings.ScaleLow[size_t(p)] = QStringLiteral("0");
+        d.PenSettings.ScaleHigh[size_t(p)] = QStringLiteral("100");
+        d.PenSettings.Decimals[size_t(p)] = 1;
+    }
+    // Double scale first (a rebuild).
+    run(f, [&](frmRECSUB& p) {
+        p.Command3[1]->click();
+        p.Command1->click();
+    });
+    ASSERT_EQ(f.Label1->text(), QStringLiteral("CHSET"));
+    const double before6 = trend.series(6).y(9);
+
+    // Only a tag: stored, no rebuild.
+    run(f, [&](frmRECSUB& p) {
+        type(p, kColTag, 6, QStringLiteral("  FLOW  "));
+        p.Command1->click();
+    });
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("TAG"));
+    EXPECT_EQ(d.ChannelTable[6].Tag, QStringLiteral("  FLOW").leftJustified(16));
+    EXPECT_EQ(d.ChannelTable[6].Tag.size(), 16);
+    EXPECT_EQ(trend.series(6).y(9), before6);
+
+    // A high in double scale: that pen's series alone is recomputed.
+    const double before7 = trend.series(7).y(9);
+    run(f, [&](frmRECSUB& p) {
+        type(p, kColHigh, 6, QStringLiteral("200"));
+        p.Command1->click();
+    });
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("TAG"));
+    EXPECT_EQ(d.PenSettings.ScaleHigh[6], QStringLiteral("200"));
+    EXPECT_NEAR(trend.series(6).y(9), sampleOf(9, 6) / 200 * 100, 1e-9);
+    EXPECT_EQ(trend.series(7).y(9), before7);
+
+    // Double to multi alone is no change: the answer is "TAG".
+    other = [](QDialog& dlg) {
+        if (auto* table = qobject_cast<frmMultiScaleSet*>(&dlg))
+            table->cmdOK->click();
+    };
+    const double before9 = trend.series(9).y(9);
+    run(f, [&](frmRECSUB& p) {
+        p.Command3[2]->click();
+        p.Command1->click();
+    });
+    other = nullptr;
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("TAG"));
+    EXPECT_EQ(d.MultiScaleTable.ScaleType, 2);
+    EXPECT_EQ(d.YAxisMode, -1);
+    EXPECT_EQ(trend.series(9).y(9), before9);
+
+    // A pen switched off: rebuilt, all holes.
+    run(f, [&](frmRECSUB& p) {
+        grid(p).ClickCheck(kColOn, 8);
+        p.Command1->click();
+    });
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("CHSET"));
+    EXPECT_EQ(trend.series(8).y(9), kHole);
+}
+
+TEST_F(PenDialogTest, TagsAreStoredTrimmedEvenOnCancel)
+{
+    frmScrollTime& f = loaded();
+    f.Data().ChannelTable.SetTag(3, QStringLiteral("   TEMP"));
+    run(f, [&](frmRECSUB& p) {
+        EXPECT_EQ(grid(p).text(kColTag, 3), QStringLiteral("TEMP"));
+        p.Command2->click();
+    });
+    EXPECT_EQ(f.Data().ChannelTable[3].Tag, QStringLiteral("TEMP").leftJustified(16));
+}
+
+TEST_F(PenDialogTest, ScaleTypeTwoAtLoadOnlyPaintsMulti)
+{
+    frmScrollTime& f = loaded();
+    f.Data().MultiScaleTable.ScaleType = 2;
+    f.Data().YAxisMode = -1;
+    int tables = 0;
+    other = [&](QDialog&) { ++tables; };
+    run(f, [&](frmRECSUB& p) {
+        EXPECT_TRUE(p.Command3[2]->property("pressedScale").toBool());
+        EXPECT_TRUE(grid(p).IsLocked(kColFormat, 1));
+        EXPECT_EQ(tables, 0) << "the multi-scale table is not opened at load";
+        // Closing with the close box keeps the scale type; YAxisMode goes back.
+        p.Command3[0]->click();
+        EXPECT_EQ(f.Data().MultiScaleTable.ScaleType, 0);
+        p.close();
+    });
+    EXPECT_EQ(f.Data().MultiScaleTable.ScaleType, 0);
+    EXPECT_EQ(f.Data().YAxisMode, -1);
+}
+
+TEST_F(PenDialogTest, MultiReloadsTheScalesAndCancelKeepsItsAnswer)
+{
+    frmScrollTime& f = loaded();
+    TrendWindowData& d = f.Data();
+    ASSERT_TRUE(ScrollTM::ToolWindows().frmMultiScaleSet) << "the program registers the multi-scale table";
+    d.PenSettings.Decimals[1] = 2;
+    d.PenSettings.ScaleLow[1] = QStringLiteral("0");
+    d.PenSettings.ScaleHigh[1] = QString();               // an empty high
+    d.PenSettings.ScaleHigh[3] = QStringLiteral("400000"); // beyond the cell's limits
+    int tables = 0;
+    other = [&](QDialog& dlg) {
+        auto* table = qobject_cast<frmMultiScaleSet*>(&dlg);
+        ASSERT_NE(table, nullptr);
+        ++tables;
+        EXPECT_EQ(table->WindowNo, f.WindowNo());
+        ASSERT_TRUE(table->vaSpread1->grid()->UserEdit(frmMultiScaleSet::kColLow, 2, QStringLiteral("5")));
+        table->cmdOK->click();
+    };
+    run(f, [&](frmRECSUB& p) {
+        const QString high3 = grid(p).text(kColHigh, 3);
+        p.Command3[2]->click();
+        EXPECT_EQ(tables, 1);
+        EXPECT_EQ(d.MultiScaleTable.ScaleType, 2) << "applied by the table";
+        EXPECT_EQ(f.Label1->text(), QStringLiteral("TAG"));
+        EXPECT_EQ(p.ScaleFlag, -1);
+        EXPECT_TRUE(grid(p).IsLocked(kColFormat, 1));
+        EXPECT_FALSE(grid(p).IsLocked(kColLow, 2));
+        EXPECT_EQ(valueOf(grid(p).text(kColLow, 2)), 5) << "column 6 from the table";
+        EXPECT_EQ(d.PenSettings.ScaleHigh[1], QStringLiteral("100")) << "an empty high becomes 100";
+        EXPECT_EQ(valueOf(grid(p).text(kColHigh, 1)), 100);
+        EXPECT_EQ(grid(p).text(kColDecimals, 1), QStringLiteral("2"));
+        EXPECT_EQ(grid(p).text(kColHigh, 3), high3) << "a high beyond the limits leaves the cell";
+        // A busy dialog cannot be closed.
+        p.Busy = -1;
+        p.close();
+        EXPECT_TRUE(p.isVisible());
+        p.Busy = 0;
+        p.Command2->click();
+    });
+    EXPECT_EQ(d.MultiScaleTable.ScaleType, 0) << "Cancel restores the scale type";
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("TAG")) << "the table's answer stays";
+    double low2 = 0;
+    EXPECT_TRUE(CellNumber(d.PenSettings.ScaleLow[2], low2));
+    EXPECT_EQ(low2, 5) << "its scale texts stay";
+    EXPECT_EQ(d.YAxisMode, 0);
+}
+
+TEST_F(PenDialogTest, MultiWithoutTheTableSaysNotAvailable)
+{
+    frmScrollTime& f = loaded();
+    ScrollTM::ToolWindows().frmMultiScaleSet = nullptr;
+    run(f, [&](frmRECSUB& p) {
+        p.Command3[2]->click();
+        EXPECT_EQ(f.Data().MultiScaleTable.ScaleType, 0) << "nothing changes";
+        EXPECT_EQ(p.ScaleFlag, 0);
+        p.Command2->click();
+    });
+    EXPECT_TRUE(noticeTexts().contains(T(1991)) || messages.contains(T(1991)));
+}
+
+TEST_F(PenDialogTest, ExponentPresentationFollowsChannelOne)
+{
+    frmScrollTime& f = loaded();
+    TrendWindowData& d = f.Data();
+    chart::ChartAxis& y = f.TrendChart().axis(chart::AxisId::Y);
+    d.ChannelTable[1].FormatCode = 1;
+    run(f, [&](frmRECSUB& p) {
+        grid(p).ClickCheck(kColOn, 20); // a pen change: rebuilt in single scale
+        p.Command1->click();
+    });
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("CHSET"));
+    EXPECT_EQ(y.formatKind(), 9);
+    EXPECT_TRUE(y.numberFormat().contains(u'E'));
+
+    for (int p = 1; p <= kChannels; ++p) {
+        d.PenSettings.ScaleLow[size_t(p)] = QStringLiteral("0");
+        d.PenSettings.ScaleHigh[size_t(p)] = QStringLiteral("100");
+        d.PenSettings.Decimals[size_t(p)] = 1;
+    }
+    run(f, [&](frmRECSUB& p) {
+        p.Command3[1]->click();
+        p.Command1->click();
+    });
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("CHSET"));
+    EXPECT_EQ(y.annotationMethod(), chart::AnnotateValueLabels);
+    // The pens' scales as plain value labels, without the exponent form.
+    ASSERT_GT(y.valueLabelCount(), 0);
+    for (const chart::ValueLabel& l : y.valueLabels())
+        EXPECT_FALSE(l.text.contains(u'E')) << l.text.toStdString();
+
+    d.ChannelTable[1].FormatCode = 0;
+    run(f, [&](frmRECSUB& p) {
+        p.Command3[0]->click();
+        p.Command1->click();
+    });
+    EXPECT_EQ(y.formatKind(), 1);
+    EXPECT_TRUE(y.numberFormat().isEmpty());
+}
+
+} // namespace

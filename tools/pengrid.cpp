@@ -1,0 +1,138 @@
+#include "tools/pengrid.h"
+
+#include "common/language.h"
+#include "platform/grid/valuetext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vt = platform::valuetext;
+
+namespace pens {
+
+namespace {
+QChar userSep() { return DecimalSepCode > 0 ? QChar(DecimalSepCode) : QChar(u'.'); }
+} // namespace
+
+int PenRowCount(const QStringList& openFileNames)
+{
+    if (openFileNames.isEmpty())
+        return 128;
+    return openFileNames.first().right(3).toUpper() == QLatin1String("T5W") ? kPenCount : 128;
+}
+
+QStringList SourceItems(int sourceChannels)
+{
+    QStringList items{QStringLiteral("---")};
+    for (int n = 1; n <= sourceChannels; ++n)
+        items << QStringLiteral("No") + QString::number(n);
+    return items;
+}
+
+QStringList FormatItems(QChar d)
+{
+    return {QStringLiteral("---"), QStringLiteral("##E###"), QStringLiteral("##") + d + QStringLiteral("#E###"),
+            QStringLiteral("##") + d + QStringLiteral("##E###"), QStringLiteral("##") + d + QStringLiteral("###E###")};
+}
+
+bool CellNumber(const QString& text, double& out)
+{
+    return vt::parseNumber(text, out, userSep()) && std::isfinite(out);
+}
+
+bool MantissaInRange(double value, int decimals)
+{
+    const double bound = decimals <= 0 ? 9.0 : 10.0 - std::pow(10.0, -std::min(decimals, 15));
+    // The bound as its decimal text says it (9.99 is not quite 9.99 in binary).
+    return std::abs(value) <= bound + 1e-12;
+}
+
+namespace {
+
+// The exponent checks of one scale text of a value-kind-1 pen: true when it passes.
+bool exponentTextValid(const QString& text, int storedDecimals)
+{
+    double v = 0;
+    if (!CellNumber(text, v))
+        return false;
+    const qsizetype e = text.indexOf(u'E');
+    if (e < 0)
+        return true; // a plain number is compared by its value
+    double mantissa = 0;
+    if (!CellNumber(text.left(e), mantissa) || !MantissaInRange(mantissa, storedDecimals))
+        return false;
+    const QString rest = text.mid(e + 1);
+    if (rest.isEmpty() || (rest[0] != u'+' && rest[0] != u'-'))
+        return false;
+    bool ok = false;
+    const int exponent = rest.mid(1).toInt(&ok);
+    return ok && exponent >= 0 && exponent <= 15;
+}
+
+} // namespace
+
+int CheckPenRow(const PenRowTexts& row, int32_t valueKind, int storedDecimals)
+{
+    double d = 0, low = 0, high = 0;
+    if (!CellNumber(row.Decimals, d))
+        return kTextNotNumber;
+    if (valueKind == 1) {
+        if (!exponentTextValid(row.Low.trimmed(), storedDecimals) || !exponentTextValid(row.High.trimmed(), storedDecimals))
+            return kTextNotNumber;
+    }
+    if (!CellNumber(row.Low, low) || !CellNumber(row.High, high))
+        return kTextNotNumber;
+    return high > low ? 0 : kTextHighNotAbove;
+}
+
+QString PenRowMessage(int row, const QString& text)
+{
+    return QStringLiteral("No") + QString::number(row) + QStringLiteral("\r\n") + text;
+}
+
+QString RewriteExponentText(const QString& stored, int decimals, QChar decimalSep)
+{
+    const QString up = stored.toUpper();
+    const qsizetype e = up.indexOf(u'E');
+    double mantissa = 0;
+    if (e < 0 || !vt::parseNumber(up.left(e), mantissa, decimalSep))
+        return stored;
+    return vt::fixedText(mantissa, std::clamp(decimals, 0, 2), decimalSep) + up.mid(e);
+}
+
+bool PensChanged(const PenSettingsRecord& a, const PenSettingsRecord& b)
+{
+    for (size_t i = 1; i <= size_t(kPenCount); ++i)
+        if (a.SourceA[i] != b.SourceA[i] || a.Operator[i] != b.Operator[i] || a.SourceB[i] != b.SourceB[i]
+            || a.Constant[i] != b.Constant[i] || a.PenOn[i] != b.PenOn[i])
+            return true;
+    return false;
+}
+
+bool ScaleTextsChanged(const PenSettingsRecord& a, const PenSettingsRecord& b, int p)
+{
+    if (p < 1 || p > kPenCount)
+        return false;
+    return a.ScaleLow[size_t(p)] != b.ScaleLow[size_t(p)] || a.ScaleHigh[size_t(p)] != b.ScaleHigh[size_t(p)];
+}
+
+bool AnyScaleTextChanged(const PenSettingsRecord& a, const PenSettingsRecord& b)
+{
+    for (int p = 1; p <= kPenCount; ++p)
+        if (ScaleTextsChanged(a, b, p))
+            return true;
+    return false;
+}
+
+void StoreChannelNames(recorder::ChannelTable& table, const std::vector<PenNameRow>& rows)
+{
+    const int n = std::min<int>(int(rows.size()), kPenCount);
+    for (int i = 1; i <= n; ++i) {
+        const PenNameRow& r = rows[size_t(i - 1)];
+        table.SetTag(i, r.Tag);
+        table.SetUnit(i, r.Unit);
+        table[i].FormatCode = int16_t(std::clamp(r.Format, 0, 4));
+    }
+}
+
+} // namespace pens

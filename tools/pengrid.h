@@ -1,0 +1,70 @@
+#pragma once
+// The rules of the pen dialog's grid that need no widgets: its row count, list items and
+// heading texts, the check OK runs before anything is applied, the rewriting of exponent scale
+// texts when the decimals change, and the comparisons that decide what OK must redo.
+// The dialog itself is tools/ui/frmRECSUB.h.
+#include "trend/window/penstore.h"
+#include "trend/window/trendwindowdata.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace pens {
+
+// Grid columns.
+enum PenCol {
+    kColOn = 1, kColSourceA, kColOperator, kColSourceB, kColConstant, kColLow, kColHigh, kColDecimals,
+    kColTag, kColUnit, kColFormat, kPenCols = kColFormat
+};
+constexpr double kScaleLimit = 300000;   // number cells of the scale: -300000..300000
+constexpr int kTextNotNumber = 557;      // a scale that is no number, a bad exponent text
+constexpr int kTextHighNotAbove = 567;   // scale high not above scale low
+
+// 372 rows when the first name of the open-file list ends in "T5W" (any case), else 128 (an
+// empty list too).
+int PenRowCount(const QStringList& openFileNames);
+
+// "---", then "No1" .. "No<n>" (n source channels).
+QStringList SourceItems(int sourceChannels);
+// "---", "##E###", then the three exponent forms with the user's decimal separator.
+QStringList FormatItems(QChar decimalSep);
+
+// A cell text as a number: the user's decimal separator or a point, an optional exponent.
+bool CellNumber(const QString& text, double& out);
+
+// |value| within 9, 9.9, 9.99 ... for 0, 1, 2 ... decimals (bounds included).
+bool MantissaInRange(double value, int decimals);
+
+// The scale cells of one row as the check reads them.
+struct PenRowTexts {
+    QString Decimals;
+    QString Low;
+    QString High;
+};
+// 0 when the row passes, else the language text of the first failure (557 or 567). valueKind
+// and storedDecimals are the pen's stored values (the exponent check uses them).
+int CheckPenRow(const PenRowTexts& row, int32_t valueKind, int storedDecimals);
+// The message of a failed row: "No" & row, CR LF, the text.
+QString PenRowMessage(int row, const QString& text);
+
+// An exponent scale text rewritten for c mantissa decimals ("#######0", "#####0.0",
+// "####0.00"): upper-cased, the part before "E" formatted, "E" and the rest kept. A text
+// without "E", or whose mantissa is no number, comes back as stored.
+QString RewriteExponentText(const QString& stored, int decimals, QChar decimalSep);
+
+// A pen changed when its source A, operator, source B, constant or on flag differs.
+bool PensChanged(const PenSettingsRecord& before, const PenSettingsRecord& after);
+// Pen p's scale low or high text differs.
+bool ScaleTextsChanged(const PenSettingsRecord& before, const PenSettingsRecord& after, int p);
+bool AnyScaleTextChanged(const PenSettingsRecord& before, const PenSettingsRecord& after);
+
+// Tag, unit and format of one row as OK stores them into the channel table.
+struct PenNameRow {
+    QString Tag;
+    QString Unit;
+    int Format = 0;
+};
+// Rows 1.. into slots 1..; tag and unit cut or padded to their widths.
+void StoreChannelNames(recorder::ChannelTable& table, const std::vector<PenNameRow>& rows);
+
+} // namespace pens

@@ -1,0 +1,308 @@
+// The pen dialog's buttons: OK stores the grid and rebuilds or rescales the trend chart, Cancel
+// gives up, the scale buttons choose single, double or multi scale (multi through the
+// multi-scale table of the registry).
+#include "tools/ui/frmRECSUB.h"
+
+#include "common/globals.h"
+#include "common/ui/uikit.h"
+#include "dialogs/series/ui/markprogressframe.h"
+#include "common/language.h"
+#include "platform/chart/chart2d.h"
+#include "platform/grid/valuetext.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid/gridview.h"
+#include "tools/pengrid.h"
+#include "tools/penpass.h"
+#include "trend/interaction/ui/cursorreadout.h"
+#include "trend/interaction/ui/seriesstats_window.h"
+#include "trend/window/chartsetup/yaxes.h"
+#include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/toolwindows.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <exception>
+#include <memory>
+
+using namespace pens;
+
+namespace {
+Q_LOGGING_CATEGORY(lcPens, "tervo.pens")
+constexpr int kProgressHost = 2;
+
+// A number cell's value as text, without the cell's display decimals ("50" for "50.0"), so a
+// scale that was only shown is stored as it was; other cells as they read.
+QString valueText(const platform::GridModel& m, int col, int row)
+{
+    double v = 0;
+    if (m.EditKindAt(col, row) == platform::EditKind::Real && m.Number(col, row, v))
+        return platform::valuetext::generalText(v, DecimalSepCode > 0 ? QChar(DecimalSepCode) : QChar(u'.'));
+    return m.text(col, row);
+}
+} // namespace
+
+// The window's steps and this dialog's progress bar for the passes.
+class frmRECSUB::PassHost final : public pens::PenPassHost {
+public:
+    PassHost(frmRECSUB& dlg, frmScrollTime& f) : dlg_(dlg), f_(&f) {}
+    void ShowProgress() override
+    {
+        dlg_.Frame6->show();
+        dlg_.Frame6->ProgressBar1->setRange(0, 100);
+        dlg_.Frame6->ProgressBar1->show();
+    }
+    void SetProgress(int percent) override { dlg_.Frame6->ProgressBar1->setValue(percent); }
+    void Yield() override { QCoreApplication::processEvents(); }
+    void RefreshAlarmMarks() override
+    {
+        if (f_)
+            etc::RefreshAlarmMarks(*f_, kProgressHost);
+    }
+    void MakerGraphSet() override
+    {
+        if (f_)
+            ScrollTM::MakerGraphSet(*f_);
+    }
+    void Form_Resize() override
+    {
+        if (f_)
+            f_->Form_Resize();
+    }
+    void SetAnswer(const QString& a) override
+    {
+        if (f_)
+            f_->Label1->setText(a);
+    }
+
+private:
+    frmRECSUB& dlg_;
+    QPointer<frmScrollTime> f_;
+};
+
+ScrollTM::PenGridRow frmRECSUB::GridRow(int r) const
+{
+    const platform::GridModel* m = vaSpread1->grid();
+    ScrollTM::PenGridRow g;
+    g.On = m->text(kColOn, r).trimmed() == QLatin1String("1") ? 1 : 0;
+    g.SourceA = int16_t(std::max(0, m->ListIndex(kColSourceA, r)));
+    g.Operator = int16_t(std::max(0, m->ListIndex(kColOperator, r)));
+    g.SourceB = int16_t(std::max(0, m->ListIndex(kColSourceB, r)));
+    g.Constant = m->text(kColConstant, r);
+    g.ScaleLow = valueText(*m, kColLow, r);
+    g.ScaleHigh = valueText(*m, kColHigh, r);
+    g.Decimals = m->text(kColDecimals, r);
+    return g;
+}
+
+std::vector<ScrollTM::PenGridRow> frmRECSUB::GridRows() const
+{
+    std::vector<ScrollTM::PenGridRow> rows;
+    rows.reserve(size_t(rows_));
+    for (int r = 1; r <= rows_; ++r)
+        rows.push_back(GridRow(r));
+    return rows;
+}
+
+double frmRECSUB::CalculatePen(int32_t r, int p) const
+{
+    const TrendWindowData* d = Data();
+    if (!d || p < 1 || p > rows_)
+        return kHole;
+    return pens::CalculatePen(d->vaSpread1, GridRow(p), r);
+}
+
+bool frmRECSUB::ScaleTextsChanged(int p) const
+{
+    const TrendWindowData* d = Data();
+    return d && pens::ScaleTextsChanged(UndoCopy, d->PenSettings, p);
+}
+
+void frmRECSUB::RecalculatePens()
+{
+    frmScrollTime* f = Window();
+    if (!f)
+        return;
+    PassHost host(*this, *f);
+    pens::RecalculatePens(WindowNo, *Data(), f->TrendChart(), GridRows(), AutoAxis != 0, host);
+}
+
+void frmRECSUB::RescalePens()
+{
+    frmScrollTime* f = Window();
+    if (!f)
+        return;
+    PassHost host(*this, *f);
+    pens::RescalePens(WindowNo, *Data(), f->TrendChart(), GridRows(), UndoCopy, host);
+}
+
+void frmRECSUB::RebuildAlarmStates()
+{
+    if (TrendWindowData* d = Data())
+        pens::RebuildAlarmStates(*d, GridRows(), d->ChannelCount);
+}
+
+void frmRECSUB::StoreChannelNames()
+{
+    TrendWindowData* d = Data();
+    if (!d)
+        return;
+    const platform::GridModel* m = vaSpread1->grid();
+    std::vector<PenNameRow> names(static_cast<size_t>(rows_));
+    for (int r = 1; r <= rows_; ++r)
+        names[size_t(r - 1)] = {m->text(kColTag, r), m->text(kColUnit, r), std::max(0, m->ListIndex(kColFormat, r))};
+    pens::StoreChannelNames(d->ChannelTable, names);
+}
+
+// ---- OK and Cancel -------------------------------------------------------------------------------
+
+void frmRECSUB::Command1_Click()
+{
+    if (Busy == -1)
+        return;
+    if (!ValidatePens())
+        return;
+    TrendWindowData* d = Data();
+    frmScrollTime* f = Window();
+    if (!d || !f)
+        return;
+    QPointer<frmRECSUB> self(this);
+    Busy = -1;
+    ShowProgress(-1);
+    ScrollTM::StorePenRows(*d, GridRows());
+    const bool changed = d->YAxisMode != SavedYAxisMode || PensChanged(UndoCopy, d->PenSettings);
+    try {
+        if (changed) {
+            chart::Chart2D& trend = f->TrendChart();
+            // Channel 1's format as stored before this OK decides the axis presentation.
+            yaxes::SetExponentPresentation(trend.axis(chart::AxisId::Y), d->ChannelTable[1].FormatCode == 1);
+            LabelsToPercent(trend);
+            RecalculatePens();
+            LabelsFromPercent(trend, d->YAxisMode);
+            f->Label1->setText(QStringLiteral("CHSET"));
+        } else {
+            if (AnyScaleTextChanged(UndoCopy, d->PenSettings))
+                RescalePens();
+            f->Label1->setText(QStringLiteral("TAG"));
+        }
+    } catch (const std::exception& e) {
+        // The pens are stored; the chart keeps what the pass reached, and the dialog still ends.
+        qCWarning(lcPens) << "rebuilding the pens failed:" << e.what();
+    }
+    if (!self)
+        return;
+    StoreChannelNames();
+    Busy = 0;
+    ShowProgress(0);
+    Applied = -1;
+    accept();
+}
+
+void frmRECSUB::Command2_Click()
+{
+    if (Busy == -1)
+        return;
+    if (TrendWindowData* d = Data())
+        d->MultiScaleTable.ScaleType = SavedScaleType;
+    reject();
+}
+
+// ---- scale buttons -------------------------------------------------------------------------------
+
+void frmRECSUB::PaintScaleButtons(int pressed)
+{
+    for (int i = 0; i < 3; ++i) {
+        QPalette pal = Command3[size_t(i)]->palette();
+        pal.setColor(QPalette::Button, i == pressed ? QColor(255, 128, 128) : uikit::bgr(uikit::kPaleYellow));
+        Command3[size_t(i)]->setPalette(pal);
+        Command3[size_t(i)]->setProperty("pressedScale", i == pressed);
+    }
+}
+
+void frmRECSUB::Command3_Click(int index)
+{
+    TrendWindowData* d = Data();
+    if (!d || Busy == -1)
+        return;
+    if (index == 2 && !ScrollTM::ToolWindows().frmMultiScaleSet) {
+        ScrollTM::ShowNotAvailable();
+        return;
+    }
+    PaintScaleButtons(index);
+    platform::GridModel* m = vaSpread1->grid();
+    if (index == 0) {
+        d->MultiScaleTable.ScaleType = 0;
+        ScaleFlag = 0;
+        platform::GridView::RedrawGuard hold(*vaSpread1);
+        for (int c = kColLow; c <= kColDecimals; ++c)
+            LockColumn(c, -1);
+        LockColumn(kColFormat, 0);
+        return;
+    }
+    ScaleFlag = -1;
+    {
+        platform::GridView::RedrawGuard hold(*vaSpread1);
+        m->BeginBatch();
+        for (int r = 1; r <= rows_; ++r) {
+            const bool none = SourceIndex(r) == 0;
+            for (int c = kColLow; c <= kColDecimals; ++c) {
+                m->SetBackColor(c, r, QColor(255, 255, 255));
+                m->SetLocked(c, r, none);
+            }
+        }
+        m->EndBatch();
+    }
+    if (index == 1) {
+        d->MultiScaleTable.ScaleType = 1;
+        LockColumn(kColFormat, 0);
+        return;
+    }
+    d->MultiScaleTable.ScaleType = 2;
+    LockColumn(kColFormat, -1);
+    frmScrollTime* f = Window();
+    if (!f)
+        return;
+    QPointer<frmRECSUB> self(this);
+    G.CurrentGroupNo = WindowNo;
+    std::unique_ptr<QDialog> table(ScrollTM::ToolWindows().frmMultiScaleSet(*f));
+    if (table)
+        platform::execModal(*table);
+    table.reset();
+    if (self)
+        ReloadScalesAfterMulti();
+}
+
+void frmRECSUB::SetScaleCell(int col, int row, const QString& text)
+{
+    platform::GridModel* m = vaSpread1->grid();
+    double v = 0;
+    if (!CellNumber(text, v) || v < -kScaleLimit || v > kScaleLimit)
+        return;
+    if (m->EditKindAt(col, row) == platform::EditKind::Real)
+        m->SetNumber(col, row, v);
+    else
+        m->SetText(col, row, text);
+}
+
+void frmRECSUB::ReloadScalesAfterMulti()
+{
+    TrendWindowData* d = Data();
+    if (!d)
+        return;
+    platform::GridModel* m = vaSpread1->grid();
+    PenSettingsRecord& p = d->PenSettings;
+    for (int k = 1; k <= std::min(128, rows_); ++k) {
+        const auto i = size_t(k);
+        if (p.ScaleLow[i].isEmpty())
+            continue;
+        SetScaleCell(kColLow, k, p.ScaleLow[i]);
+        if (p.ScaleHigh[i].isEmpty())
+            p.ScaleHigh[i] = QStringLiteral("100");
+        SetScaleCell(kColHigh, k, p.ScaleHigh[i]);
+        if (!m->text(kColHigh, k).isEmpty())
+            m->SetNumber(kColDecimals, k, p.Decimals[i]);
+    }
+}
