@@ -185,6 +185,10 @@ void frmItiran::SetFileProperty(std::shared_ptr<FilePropertyCollection> fileProp
 
 void frmItiran::CircleRechange()
 {
+    if (busy_) {
+        rebuildPending_ = true;
+        return;
+    }
     etc::ShowBusyWindow(-1, ListWindowNo, 0, 0);
     BuildGrid();
     etc::ShowBusyWindow(0, ListWindowNo, 0, 0);
@@ -284,6 +288,11 @@ void frmItiran::gridClick(int col, int row)
 
 void frmItiran::closeEvent(QCloseEvent* e)
 {
+    if (busy_) { // the run on the stack reads the grid: closing waits for its end
+        closePending_ = true;
+        e->ignore();
+        return;
+    }
     if (SearchDialog) {
         delete SearchDialog.data();
         SearchDialog = nullptr;
@@ -301,6 +310,10 @@ void frmItiran::resizeEvent(QResizeEvent* e)
 
 bool frmItiran::event(QEvent* e)
 {
+    if (e->type() == QEvent::DeferredDelete && busy_) {
+        deletePending_ = true;
+        return true;
+    }
     if (e->type() == QEvent::WindowActivate)
         ApplyTopmostRule();
     return QWidget::event(e);

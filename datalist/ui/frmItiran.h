@@ -78,6 +78,13 @@ public:
     void ExportListText();
     QString ChooseExportFile();
     int16_t WriteListText(int kind, const QString& path);
+    // Print setup (button 5): the printer page of the settings dialog, then, unless cancelled,
+    // the settings copied into the list grid's print properties. Nothing prints.
+    void ApplyGridPrintSettings();
+    // The listed rows on the printer of PrintSettings, or on the PDF printer for this run only.
+    void PrintListPages(bool toPdf = false);
+    // A print runs: the list's commands are refused and closing waits for its end.
+    bool Printing() const { return busy_; }
 
     // The virtual-data request (rows firstRow .. firstRow + rowCount - 1 wanted).
     platform::VirtualReply FillRows(const platform::VirtualRequest& request);
@@ -110,10 +117,17 @@ private:
     void setProgress(int percent);
     std::shared_ptr<clsDataListIndexCollection> rowIndex_;
     bool unloaded_ = false;
-    bool busy_ = false; // an export runs: the commands wait for it
+    bool busy_ = false; // an export or a print runs: the commands wait for it
+    // What arrived while a print ran, done after it.
+    bool closePending_ = false, deletePending_ = false, rebuildPending_ = false;
+    void runDeferred();
 };
 
 namespace datalist {
 // Registers the data list with the trend windows and the report sheet (program start-up).
 void InstallDataList();
+// The list's print setup into the grid's print properties from G.PrintSettings: the whole data
+// block (type 1: columns 1 to 7 of the selected rows; type 3: the ordered page range), margins,
+// orientation, grid lines, and header and footer codes when their style flags are 0 or -1.
+void CopyPrintSettingsToGrid(platform::GridView& grid);
 } // namespace datalist

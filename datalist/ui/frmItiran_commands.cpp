@@ -14,7 +14,9 @@
 #include "platform/chart/chart2d.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridview.h"
+#include "platform/seams.h"
 #include "printing/ui/frmChyouhyou.h"
+#include "printing/ui/printchecks.h"
 #include "trend/window/trendwindowdata.h"
 #include "trend/window/ui/frmScrollTime.h"
 
@@ -168,13 +170,28 @@ void frmItiran::ExecToolbarCommand(int button)
         ExportListText();
         break;
     case 5:
+        if (etc::CheckPrinterExists())
+            ApplyGridPrintSettings();
+        break;
     case 7:
+        if (etc::CheckPrinterExists()) {
+            platform::EventPump().pump();
+            PrintListPages(false);
+            if (!unloaded_) {
+                activateWindow();
+                vaSpread1->setFocus();
+            }
+        }
+        break;
     case 9:
-    case 10:
-        // Printing the list and the workbook export are not part of this build.
-        if (button == 9 && gamen_1->isChecked())
+        // The workbook export is not part of this build.
+        if (gamen_1->isChecked())
             clsCommon::SetWindowPosition(this, -2, 0, 0, 0, 0, 3);
         ScrollTM::ShowNotAvailable();
+        break;
+    case 10:
+        if (etc::CheckPdfPrinterExists())
+            PrintListPages(true);
         break;
     case 11:
         if (ScrollTM::ToolWindows().ReportSheet)
