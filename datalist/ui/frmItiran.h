@@ -2,8 +2,8 @@
 // The data list of one trend window: its records as a table computed from the trend chart on
 // request (a virtual grid: only the rows the grid asks for are formatted), a time column and one
 // column per channel, the row models, the filter and find-next hand-off, the toolbar with its
-// hint line, the keep-in-front menu, the copy popup, the text export and the jump back to the
-// trend chart. The filter and the row index belong to the window number and outlive the window.
+// hint line, the keep-in-front menu, the copy popup, the text export, printing and the jump back
+// to the trend chart. The filter and the row index belong to the window number and outlive the window.
 #include "datalist/clsDataListFilter.h"
 #include "datalist/clsDataListIndexCollection.h"
 #include "datalist/listsource.h"
