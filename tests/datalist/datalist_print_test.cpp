@@ -199,6 +199,23 @@ TEST_F(DataListPrint, PrintSetupCopiesTheSettingsIntoTheGridsOwnPrintProperties)
             EXPECT_EQ(p.PrintFooter, QStringLiteral("old footer")) << c.bold << c.italic;
         }
     }
+    // Header and footer are judged each by its own pair.
+    p.PrintHeader = QStringLiteral("old header");
+    p.PrintFooter = QStringLiteral("old footer");
+    s.HeaderBold = s.HeaderItalic = 0;
+    s.FooterBold = 1;
+    s.FooterItalic = 0;
+    click(*list, 5);
+    EXPECT_TRUE(p.PrintHeader.startsWith(QStringLiteral("/fn\"Sans\"")));
+    EXPECT_EQ(p.PrintFooter, QStringLiteral("old footer"));
+    s.HeaderItalic = 3;
+    s.FooterBold = -1;
+    click(*list, 5);
+    EXPECT_TRUE(p.PrintHeader.startsWith(QStringLiteral("/fn\"Sans\"")));
+    EXPECT_TRUE(p.PrintFooter.startsWith(QStringLiteral("/fn\"Serif\"")));
+    p.PrintHeader = QStringLiteral("old header");
+    click(*list, 5);
+    EXPECT_EQ(p.PrintHeader, QStringLiteral("old header"));
     EXPECT_EQ(p.Printorientation, 1);
     EXPECT_EQ(p.PrintMarginTop, 100);
     EXPECT_EQ(p.PrintMarginLeft, 200);
