@@ -193,6 +193,10 @@ void frmItiran::SetFileProperty(std::shared_ptr<FilePropertyCollection> fileProp
 
 void frmItiran::CircleRechange()
 {
+    if (busy_) {
+        rebuildPending_ = true;
+        return;
+    }
     etc::ShowBusyWindow(-1, ListWindowNo, 0, 0);
     BuildGrid();
     etc::ShowBusyWindow(0, ListWindowNo, 0, 0);
@@ -292,8 +296,9 @@ void frmItiran::gridClick(int col, int row)
 
 void frmItiran::closeEvent(QCloseEvent* e)
 {
-    // An export reads the list's rows while it pumps events: the list stays until it ends.
+    // An export or a print reads the list's rows while it pumps events: closing waits for its end.
     if (busy_) {
+        closePending_ = true;
         e->ignore();
         return;
     }
@@ -314,6 +319,10 @@ void frmItiran::resizeEvent(QResizeEvent* e)
 
 bool frmItiran::event(QEvent* e)
 {
+    if (e->type() == QEvent::DeferredDelete && busy_) {
+        deletePending_ = true;
+        return true;
+    }
     if (e->type() == QEvent::WindowActivate)
         ApplyTopmostRule();
     return QWidget::event(e);

@@ -2,8 +2,8 @@
 // The data list of one trend window: its records as a table computed from the trend chart on
 // request (a virtual grid: only the rows the grid asks for are formatted), a time column and one
 // column per channel, the row models, the filter and find-next hand-off, the toolbar with its
-// hint line, the keep-in-front menu, the copy popup, the text export and the jump back to the
-// trend chart. The filter and the row index belong to the window number and outlive the window.
+// hint line, the keep-in-front menu, the copy popup, the text export, printing and the jump back
+// to the trend chart. The filter and the row index belong to the window number and outlive the window.
 #include "datalist/clsDataListFilter.h"
 #include "datalist/clsDataListIndexCollection.h"
 #include "datalist/listexport.h"
@@ -86,6 +86,13 @@ public:
     int16_t WriteWorkbook(const QString& path);
     // What both exports write: the listed rows, the shown channels and the comment block.
     datalist::ExportInput ListExportInput() const;
+    // Print setup (button 5): the printer page of the settings dialog, then, unless cancelled,
+    // the settings copied into the list grid's print properties. Nothing prints.
+    void ApplyGridPrintSettings();
+    // The listed rows on the printer of PrintSettings, or on the PDF printer for this run only.
+    void PrintListPages(bool toPdf = false);
+    // A print runs: the list's commands are refused and closing waits for its end.
+    bool Printing() const { return busy_; }
 
     // The virtual-data request (rows firstRow .. firstRow + rowCount - 1 wanted).
     platform::VirtualReply FillRows(const platform::VirtualRequest& request);
@@ -118,10 +125,17 @@ private:
     void setProgress(int percent);
     std::shared_ptr<clsDataListIndexCollection> rowIndex_;
     bool unloaded_ = false;
-    bool busy_ = false; // an export runs: the commands wait for it
+    bool busy_ = false; // an export or a print runs: the commands wait for it
+    // What arrived while a print ran, done after it.
+    bool closePending_ = false, deletePending_ = false, rebuildPending_ = false;
+    void runDeferred();
 };
 
 namespace datalist {
 // Registers the data list with the trend windows and the report sheet (program start-up).
 void InstallDataList();
+// The list's print setup into the grid's print properties from G.PrintSettings: the whole data
+// block (type 1: columns 1 to 7 of the selected rows; type 3: the ordered page range), margins,
+// orientation, grid lines, and header and footer codes when their style flags are 0 or -1.
+void CopyPrintSettingsToGrid(platform::GridView& grid);
 } // namespace datalist

@@ -14,7 +14,9 @@
 #include "platform/chart/chart2d.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridview.h"
+#include "platform/seams.h"
 #include "printing/ui/frmChyouhyou.h"
+#include "printing/ui/printchecks.h"
 #include "trend/window/trendwindowdata.h"
 #include "trend/window/ui/frmScrollTime.h"
 
@@ -173,10 +175,22 @@ void frmItiran::ExecToolbarCommand(int button)
         ExportWorkbook();
         break;
     case 5:
+        if (etc::CheckPrinterExists())
+            ApplyGridPrintSettings();
+        break;
     case 7:
+        if (etc::CheckPrinterExists()) {
+            platform::EventPump().pump();
+            PrintListPages(false);
+            if (!unloaded_) {
+                activateWindow();
+                vaSpread1->setFocus();
+            }
+        }
+        break;
     case 10:
-        // Printing the list is not part of this build.
-        ScrollTM::ShowNotAvailable();
+        if (etc::CheckPdfPrinterExists())
+            PrintListPages(true);
         break;
     case 11:
         if (ScrollTM::ToolWindows().ReportSheet)

@@ -28,6 +28,7 @@ void frmItiran::ExportListText()
         ok = WriteListText(kind, path);
         busy_ = false;
         etc::ShowBusyWindow(0, ListWindowNo, 0, 0);
+        runDeferred(); // a close or delete is posted: the rest of this run still has the window
     }
     if (!ok) {
         Message::ShowMessage(Message::MsgWarning, path + QStringLiteral("\r\n") + Common::GetLangText(562));

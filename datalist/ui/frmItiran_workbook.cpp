@@ -35,6 +35,7 @@ void frmItiran::ExportWorkbook()
     const int16_t ok = WriteWorkbook(path);
     busy_ = false;
     etc::ShowBusyWindow(0, ListWindowNo, 0, 0);
+    runDeferred(); // a close or delete is posted: the rest of this run still has the window
     if (!ok) {
         Message::ShowMessage(Message::MsgWarning, QStringLiteral("EXCEL\r\n") + Common::GetLangText(kWriteFailedText));
         TopmostOnActivate = -1;

@@ -368,9 +368,6 @@ TEST_F(DataListWindow, ToolbarHintsKeepInFrontCopyAndJump)
     EXPECT_EQ(list->GetDefaultExportName(), QStringLiteral("plant"));
     TrendData(1).Caption = QStringLiteral("plant");
     EXPECT_EQ(list->GetDefaultExportName(), QStringLiteral("plant"));
-    // Commands of later parts say so.
-    list->ExecToolbarCommand(10);
-    EXPECT_TRUE(noticeTexts().contains(Common::GetLangText(1991)));
 }
 
 TEST_F(DataListWindow, TextExportThroughTheToolbar)

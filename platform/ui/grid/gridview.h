@@ -77,6 +77,7 @@ public:
     // returns for (col, row); an empty text shows nothing.
     using TipHandler = std::function<QString(int col, int row)>;
     void SetTextTips(bool on, int delayMs = 500);
+    bool TextTips() const { return tipsOn_; }
     void SetTipHandler(TipHandler h) { tipHandler_ = std::move(h); }
     QString LastTipText() const { return lastTip_; }
 

@@ -1,0 +1,172 @@
+// The data list printed from its own toolbar: a generated file of 100,000 records x 10 channels
+// loaded into trend window 1 (the program's hooks registered as at start-up), the list opened by
+// file command 5, then button 7 on a printer that writes a PDF and times its pages, and button
+// 10 on the built-in PDF printer. Prints the time to the first finished page and in all.
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/printsettings.h"
+#include "common/ui/frmMessageBox.h"
+#include "common/ui/windows.h"
+#include "datalist/ui/frmItiran.h"
+#include "platform/printer/printers.h"
+#include "platform/ui/dialogs.h"
+#include "shell/ui/programhooks.h"
+#include "tests/gen/ztfgen.h"
+#include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/ztfload.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+Clock::time_point g_start;
+double g_firstPage = -1;
+int g_pages = 0;
+
+// A PDF writer that notes when its first page is finished.
+class TimedWriter : public QPdfWriter {
+public:
+    using QPdfWriter::QPdfWriter;
+    bool newPage() override
+    {
+        if (g_pages++ == 0)
+            g_firstPage = msSince(g_start);
+        return QPdfWriter::newPage();
+    }
+};
+
+class TimedDocument : public platform::PrintDocument {
+public:
+    TimedDocument(const QString& path, const QPageLayout& layout) : w_(path)
+    {
+        w_.setResolution(600);
+        w_.setPageLayout(layout);
+    }
+    QPagedPaintDevice* device() override { return &w_; }
+    void finish() override { ++g_pages; }
+    void discard() override {}
+
+private:
+    TimedWriter w_;
+};
+
+class TimedPrinter : public platform::PrinterBackend {
+public:
+    explicit TimedPrinter(QString path) : path_(std::move(path)) {}
+    QString deviceName() const override { return QStringLiteral("Bench printer"); }
+    std::unique_ptr<platform::PrintDocument> open(const QPageLayout& layout) override
+    {
+        return std::make_unique<TimedDocument>(path_, layout);
+    }
+
+private:
+    QString path_;
+};
+
+gen::ZtfPlan plan(int channels, int records)
+{
+    gen::ZtfPlan s;
+    s.setStart(2024, 6, 1, 8, 0, 0);
+    s.interval = 10;
+    s.instrumentName = QStringLiteral("BENCH");
+    for (int c = 0; c < channels; ++c)
+        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
+    s.setRecords(records, [](int32_t r, int32_t c) {
+        gen::Sample x;
+        x.word[0] = r % 97 == 0 ? uint16_t(32767) : uint16_t(gen::encodeFixed(50 + 40 * std::sin(r * 0.01 + c * 0.07), 1));
+        x.alarm12 = r % 50 == 7 ? gen::alarmByte(1, 0) : 0;
+        return x;
+    });
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    QTemporaryDir tmp;
+    QDir dir(tmp.path());
+    for (const char* sub : {"prog", "TERVO-P/TrndSet", "TERVO-P/TrndZip", "TERVO-P/WK"})
+        dir.mkpath(QLatin1String(sub));
+    G.AppFolders = {dir.filePath(QStringLiteral("prog/")), dir.filePath(QStringLiteral("TERVO-P/TrndSet/")),
+                    dir.filePath(QStringLiteral("TERVO-P/TrndZip/")), dir.filePath(QStringLiteral("TERVO-P/WK/")),
+                    dir.filePath(QStringLiteral("TERVO-P/"))};
+    G.MsgShow = 1;
+    TrMdiForm::Load(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath(),
+                    QLocale(QLocale::English, QLocale::UnitedStates));
+    MainSUB::RegisterProgramHooks();
+    platform::ScopedModalHandler answer([](QDialog& d) {
+        if (auto* box = dynamic_cast<frmMessageBox*>(&d))
+            std::printf("  message: %s\n", qPrintable(box->MessageLabel()->text()));
+        return 0;
+    });
+    const QString printed = dir.filePath(QStringLiteral("printer.pdf"));
+    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+    platform::setSystemPrinterProvider([printed] {
+        platform::SystemPrinters s;
+        s.printers.push_back(std::make_shared<TimedPrinter>(printed));
+        s.defaultIndex = 0;
+        return s;
+    });
+    platform::setFileDialogHandler([pdf](const platform::FileDialogRequest&) { return QStringList{pdf}; });
+    etc::InitPrintSettings();
+
+    // BENCH_RECORDS=<n> runs a smaller list (a quick check in a Debug build).
+    const int channels = 10;
+    const int records = qEnvironmentVariableIsSet("BENCH_RECORDS") ? qEnvironmentVariableIntValue("BENCH_RECORDS") : 100000;
+    const QString path = dir.filePath(QStringLiteral("bench.ztf"));
+    if (!gen::writeZtf(path, plan(channels, records))) {
+        std::printf("cannot write %s\n", qPrintable(path));
+        return 1;
+    }
+    frmScrollTime* f = ScrollTM::TrendWindows(1);
+    f->resize(1600, 1000);
+    f->show();
+    f->Data().FileListNames = {path};
+    f->Data().FileListCount = 1;
+    G.OpenFileCount = 1;
+    ScrollTM::LoadZtfFiles(*f);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    f->ExecFileCommand(5);
+    QCoreApplication::processEvents();
+    auto* list = qobject_cast<frmItiran*>(MainSUB::DataListWindows[1].data());
+    if (!list) {
+        std::printf("the data list did not open\n");
+        return 1;
+    }
+    std::printf("== data list of %d records x %d channels: %d rows listed\n", records, channels, list->RowIndex()->count());
+
+    g_start = Clock::now();
+    list->Buttons[7]->trigger();
+    const double all = msSince(g_start);
+    std::printf("print (button 7) to a PDF-writing printer: first page %.0f ms, all %.0f ms, %d pages, %.1f MB "
+                "(%.2f ms a page)\n",
+                g_firstPage, all, g_pages, QFileInfo(printed).size() / 1e6, all / std::max(1, g_pages));
+
+    g_start = Clock::now();
+    list->Buttons[10]->trigger();
+    const double pdfAll = msSince(g_start);
+    std::printf("PDF (button 10) on the built-in PDF printer: all %.0f ms, %.1f MB; printer index %d kept\n", pdfAll,
+                QFileInfo(pdf).size() / 1e6, G.PrintSettings.PrinterIndex);
+    return 0;
+}

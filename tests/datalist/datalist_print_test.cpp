@@ -1,0 +1,429 @@
+// Printing the data list as a user reaches it: the toolbar's print setup, print and PDF buttons
+// of a list opened from a trend window through the program's registration, on fake printers
+// that write PDFs, read back with pdftotext and pdfinfo.
+#include "tests/mainroad/mainroadfixture.h"
+
+#include "common/helpers.h"
+#include "datalist/rowmodel.h"
+#include "datalist/ui/frmDataListFilterDialog.h"
+#include "datalist/ui/frmItiran.h"
+#include "platform/printer/printer.h"
+#include "platform/seams.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid/gridview.h"
+#include "printing/ui/SPRDprint.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using ScrollTM::ExistingTrendWindow;
+
+namespace {
+
+constexpr int kRecords = 30;
+
+// Records 1..30 a second apart from 2024-01-05 08:00:00; channel 2 in alarm at records 5, 12
+// and 20.
+gen::ZtfPlan plan()
+{
+    gen::ZtfPlan s;
+    s.setStart(2024, 1, 5, 8, 0, 0);
+    s.interval = 10;
+    s.instrumentName = QStringLiteral("REC");
+    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("TAG1"), QStringLiteral("degC"), 1));
+    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("TAG2"), QString(), 1));
+    s.setRecords(kRecords, [](int32_t r, int32_t c) {
+        gen::Sample x;
+        const int32_t record = r + 1;
+        x.word[0] = uint16_t(gen::encodeFixed(c == 0 ? record / 10.0 : 50.0, 1));
+        if (c == 1 && (record == 5 || record == 12 || record == 20))
+            x.alarm12 = gen::alarmByte(1, 0);
+        return x;
+    });
+    return s;
+}
+
+QString timeOf(int record) { return QStringLiteral("8:00:%1").arg(record - 1, 2, 10, QLatin1Char('0')); }
+
+class DataListPrint : public MainRoadTest {
+protected:
+    QString pdfAnswer, savedFont;
+    std::function<void(SPRDprint&)> settingsDialog; // answers the print-settings dialog
+
+    void SetUp() override
+    {
+        MainRoadTest::SetUp();
+        datalist::ResetDataListSlots();
+        startUp(QLocale(QLocale::English, QLocale::UnitedStates));
+        // A font whose digits pdftotext reads back (the fallback for the language file's font
+        // draws them without a text mapping here).
+        savedFont = UIFontName;
+        UIFontName = QStringLiteral("DejaVu Sans");
+        platform::setFileDialogHandler([this](const platform::FileDialogRequest&) {
+            return pdfAnswer.isEmpty() ? QStringList{} : QStringList{pdfAnswer};
+        });
+        platform::setClock([] { return QDateTime(QDate(2024, 5, 31), QTime(13, 45, 10)); });
+        {
+            Boxes loadNotice;
+            openLikeAUser({ztf(QStringLiteral("plant.ztf"), plan())});
+        }
+        ASSERT_NE(ExistingTrendWindow(1), nullptr);
+        useFakes(true);
+        etc::InitPrintSettings(); // Laser B (the default), A4 landscape
+        G.PrintSettings.PrinterIndex = 1;
+    }
+    void TearDown() override
+    {
+        platform::setFileDialogHandler({});
+        platform::setEventPumpHook({});
+        platform::setClock({});
+        platform::resetPrinters();
+        UIFontName = savedFont;
+        G.PrintSkipCount = 0;
+        G.PrintSettings = PrintSettingsRecord{};
+        datalist::ResetDataListSlots();
+        MainRoadTest::TearDown();
+    }
+    void useFakes(bool any)
+    {
+        platform::FakePrinterSetup s;
+        if (any)
+            for (const QString& n : {QStringLiteral("Laser A"), QStringLiteral("Laser B")}) {
+                platform::FakePrinter f;
+                f.name = n;
+                f.isDefault = n.endsWith('B');
+                f.outputFile = printed(n);
+                s.printers.push_back(f);
+            }
+        s.pdfPrinter = any;
+        platform::setFakePrinters(s);
+    }
+    QString printed(const QString& printer) { return tmp.path(QString(printer).replace(' ', '_') + QStringLiteral(".pdf")); }
+    frmItiran* openList()
+    {
+        ExistingTrendWindow(1)->ExecFileCommand(5);
+        settle();
+        return qobject_cast<frmItiran*>(MainSUB::DataListWindows[1].data());
+    }
+    // A toolbar button clicked; message boxes are kept, the settings dialog answered.
+    QStringList click(frmItiran& list, int button)
+    {
+        Boxes boxes;
+        platform::ScopedModalHandler inner([&](QDialog& d) {
+            if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+                boxes.texts << box->MessageLabel()->text();
+                box->Button(0)->click();
+            } else if (auto* s = dynamic_cast<SPRDprint*>(&d)) {
+                EXPECT_FALSE(s->Frame1->isVisibleTo(s)) << "the print range is not offered";
+                for (int t = 1; t <= 3; ++t)
+                    EXPECT_FALSE(s->SSTab1->isTabVisible(t)) << t;
+                if (settingsDialog)
+                    settingsDialog(*s);
+                else
+                    s->Command1->click();
+            } else if (auto* f = dynamic_cast<frmDataListFilterDialog*>(&d)) {
+                f->chkFilterEnabled->setChecked(true);
+                f->chkDataEnabled->setChecked(false);
+                f->chkPeriodEnabled->setChecked(false);
+                f->cboAlarmChanel->setCurrentIndex(1);
+                f->optAlarmFilterOn->setChecked(true);
+                f->cmdOK->click();
+            }
+            return 0;
+        });
+        list.Buttons[size_t(button)]->trigger();
+        EXPECT_TRUE(list.vaSpread1->TextTips()) << "tips back on after button " << button;
+        return boxes.texts;
+    }
+    // The words of a PDF's pages.
+    static QStringList words(const QString& pdf, int page = 0)
+    {
+        QStringList out;
+        for (const auto& w : testutil::pdfWords(pdf))
+            if (page == 0 || w.page == page)
+                out << w.text;
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(DataListPrint, PrintSetupCopiesTheSettingsIntoTheGridsOwnPrintProperties)
+{
+    frmItiran* list = openList();
+    ASSERT_NE(list, nullptr);
+    platform::GridPrintProperties& p = list->vaSpread1->PrintProps;
+    PrintSettingsRecord& s = G.PrintSettings;
+    s.HeaderFontName = QStringLiteral("Sans");
+    s.HeaderFontSize = 11;
+    s.HeaderLeft = QStringLiteral("L");
+    s.HeaderCenter = QStringLiteral("C");
+    s.HeaderRight = QStringLiteral("R");
+    s.FooterFontName = QStringLiteral("Serif");
+    s.FooterFontSize = 9;
+    s.FooterRight = QStringLiteral("f");
+    s.MarginTop = 100;
+    s.MarginLeft = 200;
+    s.MarginBottom = 300;
+    s.MarginRight = 400;
+    s.Orientation = 1;
+    struct Case {
+        int16_t bold, italic;
+        const char* style; // nullptr: the code string stays as it was
+    } cases[] = {{0, 0, "/fb0/fi0/fu0/fk0"},  {0, -1, "/fb0/fi1/fu0/fk0"}, {-1, 0, "/fb1/fi0/fu0/fk0"},
+                 {-1, -1, "/fb1/fi1/fu0/fk0"}, {1, 0, nullptr},            {0, 2, nullptr},
+                 {-2, -1, nullptr}};
+    for (const Case& c : cases) {
+        p.PrintHeader = QStringLiteral("old header");
+        p.PrintFooter = QStringLiteral("old footer");
+        s.HeaderBold = c.bold;
+        s.HeaderItalic = c.italic;
+        s.FooterBold = c.italic; // the footer's pair mirrored
+        s.FooterItalic = c.bold;
+        EXPECT_TRUE(click(*list, 5).isEmpty());
+        if (c.style) {
+            EXPECT_EQ(p.PrintHeader, QStringLiteral("/fn\"Sans\"/fz\"11\"") + c.style + "/lL/cC/rR") << c.bold << c.italic;
+            EXPECT_TRUE(p.PrintFooter.startsWith(QStringLiteral("/fn\"Serif\"/fz\"9\"/fb%1/fi%2/fu0/fk0")
+                                                     .arg(c.italic ? 1 : 0)
+                                                     .arg(c.bold ? 1 : 0)))
+                << p.PrintFooter.toStdString();
+            EXPECT_TRUE(p.PrintFooter.endsWith("/l/c/rf"));
+        } else {
+            EXPECT_EQ(p.PrintHeader, QStringLiteral("old header")) << c.bold << c.italic;
+            EXPECT_EQ(p.PrintFooter, QStringLiteral("old footer")) << c.bold << c.italic;
+        }
+    }
+    // Header and footer are judged each by its own pair.
+    p.PrintHeader = QStringLiteral("old header");
+    p.PrintFooter = QStringLiteral("old footer");
+    s.HeaderBold = s.HeaderItalic = 0;
+    s.FooterBold = 1;
+    s.FooterItalic = 0;
+    click(*list, 5);
+    EXPECT_TRUE(p.PrintHeader.startsWith(QStringLiteral("/fn\"Sans\"")));
+    EXPECT_EQ(p.PrintFooter, QStringLiteral("old footer"));
+    s.HeaderItalic = 3;
+    s.FooterBold = -1;
+    click(*list, 5);
+    EXPECT_TRUE(p.PrintHeader.startsWith(QStringLiteral("/fn\"Sans\"")));
+    EXPECT_TRUE(p.PrintFooter.startsWith(QStringLiteral("/fn\"Serif\"")));
+    p.PrintHeader = QStringLiteral("old header");
+    click(*list, 5);
+    EXPECT_EQ(p.PrintHeader, QStringLiteral("old header"));
+    EXPECT_EQ(p.Printorientation, 1);
+    EXPECT_EQ(p.PrintMarginTop, 100);
+    EXPECT_EQ(p.PrintMarginLeft, 200);
+    EXPECT_EQ(p.PrintMarginBottom, 300);
+    EXPECT_EQ(p.PrintMarginRight, 400);
+    EXPECT_TRUE(p.PrintGrid);
+    EXPECT_EQ(p.PrintType, 0);
+    EXPECT_EQ(p.Col, 1);
+    EXPECT_EQ(p.Col2, 3);
+    EXPECT_EQ(p.Row, 1);
+    EXPECT_EQ(p.Row2, kRecords);
+
+    // Type 1: columns 1 to 7 of the selected rows.
+    s.PrintType = 1;
+    list->vaSpread1->SelectBlock(2, 4, 3, 9);
+    click(*list, 5);
+    EXPECT_EQ(p.PrintType, 1);
+    EXPECT_EQ(p.Col, 1);
+    EXPECT_EQ(p.Col2, 7);
+    EXPECT_EQ(p.Row, 4);
+    EXPECT_EQ(p.Row2, 9);
+    // Type 3: the page range in order.
+    s.PrintType = 3;
+    s.PageStart = 5;
+    s.PageEnd = 2;
+    click(*list, 5);
+    EXPECT_EQ(p.PrintType, 3);
+    EXPECT_EQ(p.PrintPageStart, 2);
+    EXPECT_EQ(p.PrintPageEnd, 5);
+
+    // Cancel keeps every property; the settings stay as they were.
+    const platform::GridPrintProperties before = p;
+    s.MarginTop = 999;
+    s.PrintType = 0;
+    settingsDialog = [](SPRDprint& d) { d.Command2->click(); };
+    EXPECT_TRUE(click(*list, 5).isEmpty());
+    EXPECT_EQ(s.DialogCancelled, -1);
+    EXPECT_EQ(p.PrintMarginTop, before.PrintMarginTop);
+    EXPECT_EQ(p.PrintType, 3);
+    EXPECT_EQ(p.PrintHeader, before.PrintHeader);
+    EXPECT_EQ(p.PrintPageStart, 2);
+    // Nothing printed.
+    EXPECT_FALSE(QFile::exists(printed("Laser B")));
+    EXPECT_FALSE(QFile::exists(printed("Laser A")));
+}
+
+TEST_F(DataListPrint, WithoutPrintersTheCommandsWarnAndEnd)
+{
+    frmItiran* list = openList();
+    ASSERT_NE(list, nullptr);
+    useFakes(false);
+    const platform::GridPrintProperties before = list->vaSpread1->PrintProps;
+    bool dialogShown = false;
+    settingsDialog = [&](SPRDprint& d) {
+        dialogShown = true;
+        d.Command1->click();
+    };
+    for (int b : {5, 7})
+        EXPECT_EQ(click(*list, b), QStringList{Common::GetLangText(564)}) << b;
+    EXPECT_FALSE(dialogShown);
+    EXPECT_EQ(list->vaSpread1->PrintProps.PrintHeader, before.PrintHeader);
+    // Without the PDF printer either: its own warning.
+    const QStringList pdf = click(*list, 10);
+    ASSERT_EQ(pdf.size(), 1);
+    EXPECT_TRUE(pdf[0].startsWith(Common::GetLangText(706))) << pdf[0].toStdString();
+}
+
+TEST_F(DataListPrint, PrintsTheListedRowsWithHeaderAndFooter)
+{
+    frmItiran* list = openList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->ListFileProperties);
+    ASSERT_EQ(list->ListFileProperties->size(), 1u);
+
+    // Every third row: records 1, 4, 7 ... 28.
+    G.PrintSkipCount = 2;
+    EXPECT_TRUE(click(*list, 7).isEmpty());
+    const QString out = printed("Laser B");
+    ASSERT_TRUE(QFile::exists(out));
+    QStringList w = words(out);
+    for (int r = 1; r <= kRecords; ++r)
+        EXPECT_EQ(w.contains(timeOf(r)), (r - 1) % 3 == 0) << r;
+    const int pages = testutil::pdfInfo(out).pages;
+    ASSERT_GE(pages, 1);
+    EXPECT_TRUE(w.contains(QStringLiteral("%1/%1").arg(pages)));
+    // The header: print time, the one data file, computer and user; a file-list page.
+    const QString page1 = testutil::pdfPageWords(testutil::pdfWords(out), 1);
+    EXPECT_TRUE(page1.contains(QStringLiteral("2024/05/31 13:45:10"))) << page1.toStdString();
+    EXPECT_TRUE(page1.contains(QStringLiteral("plant.ztf"))) << page1.toStdString();
+    EXPECT_TRUE(page1.contains(Common::GetLangText(991) + QStringLiteral(" : ") + Win32API::GetMachineName()));
+    EXPECT_TRUE(page1.contains(Common::GetLangText(992) + QStringLiteral(" : ") + Win32API::GetLoginUserName()));
+    EXPECT_TRUE(words(out, 1).contains(QStringLiteral("TAG1")));
+    EXPECT_TRUE(words(out, 1).contains(QStringLiteral("TAG2")));
+    EXPECT_GE(pages, 2) << "a page of the data files follows";
+    EXPECT_TRUE(testutil::pdfText(out, pages, pages).contains(QStringLiteral("plant.ztf")));
+
+    // A filter: its three rows only.
+    G.PrintSkipCount = 0;
+    click(*list, 13);
+    ASSERT_EQ(list->RowIndex()->count(), 3);
+    QFile::remove(out);
+    EXPECT_TRUE(click(*list, 7).isEmpty());
+    w = words(out);
+    for (int r = 1; r <= kRecords; ++r)
+        EXPECT_EQ(w.contains(timeOf(r)), r == 5 || r == 12 || r == 20) << r;
+    EXPECT_EQ(list->RowIndex()->count(), 3) << "printing leaves the list's rows alone";
+    EXPECT_FALSE(QFile::exists(printed("Laser A")));
+}
+
+TEST_F(DataListPrint, TwoDataFilesGiveNoFileNameInTheHeaderAndAPageOfBoth)
+{
+    frmItiran* list = openList();
+    ASSERT_NE(list, nullptr);
+    auto files = std::make_shared<FilePropertyCollection>();
+    for (const QString& n : {QStringLiteral("/data/line_1/one.ztf"), QStringLiteral("two.ztf")}) {
+        auto p = std::make_shared<clsDataFileProperty>();
+        p->DataFileName = n;
+        files->push_back(p);
+    }
+    static_cast<FilePropertyReceiver*>(list)->SetFileProperty(files);
+    EXPECT_TRUE(click(*list, 7).isEmpty());
+    const QString out = printed("Laser B");
+    const auto all = testutil::pdfWords(out);
+    const int pages = testutil::pdfInfo(out).pages;
+    ASSERT_GE(pages, 2);
+    const QString page1 = testutil::pdfPageWords(all, 1);
+    EXPECT_FALSE(page1.contains(QStringLiteral("one.ztf")));
+    EXPECT_FALSE(page1.contains(QStringLiteral("two.ztf")));
+    EXPECT_TRUE(page1.contains(QStringLiteral("2024/05/31 13:45:10")));
+    const QString last = testutil::pdfPageWords(all, pages);
+    EXPECT_TRUE(last.contains(QStringLiteral("/data/line_1/one.ztf"))) << last.toStdString();
+    EXPECT_TRUE(last.contains(QStringLiteral("two.ztf")));
+    for (int pg = 1; pg <= pages; ++pg)
+        EXPECT_TRUE(testutil::pdfPageWords(all, pg).contains(QStringLiteral("%1/%2").arg(pg).arg(pages))) << pg;
+
+    // Without file properties: no file page.
+    static_cast<FilePropertyReceiver*>(list)->SetFileProperty(nullptr);
+    QFile::remove(out);
+    click(*list, 7);
+    EXPECT_EQ(testutil::pdfInfo(out).pages, pages - 1);
+}
+
+TEST_F(DataListPrint, PdfRunsOnceOnThePdfPrinterAndKeepsTheUsersPrinter)
+{
+    frmItiran* list = openList();
+    ASSERT_NE(list, nullptr);
+    G.PrintSettings.PrinterIndex = 0; // the user chose Laser A
+    G.PrintSettings.PrinterName = QStringLiteral("Laser A");
+    // Cancel in the PDF file dialog: nothing at all.
+    pdfAnswer.clear();
+    EXPECT_TRUE(click(*list, 10).isEmpty());
+    EXPECT_FALSE(QFile::exists(printed("Laser A")));
+    pdfAnswer = tmp.path(QStringLiteral("list.pdf"));
+    EXPECT_TRUE(click(*list, 10).isEmpty());
+    ASSERT_TRUE(QFile::exists(pdfAnswer));
+    EXPECT_TRUE(words(pdfAnswer).contains(timeOf(kRecords)));
+    EXPECT_EQ(G.PrintSettings.PrinterIndex, 0);
+    EXPECT_EQ(G.PrintSettings.PrinterName, QStringLiteral("Laser A"));
+    EXPECT_FALSE(QFile::exists(printed("Laser A")));
+    // The print command prints on the chosen printer again.
+    QFile::remove(pdfAnswer);
+    EXPECT_TRUE(click(*list, 7).isEmpty());
+    EXPECT_TRUE(QFile::exists(printed("Laser A")));
+    EXPECT_FALSE(QFile::exists(pdfAnswer));
+    EXPECT_FALSE(QFile::exists(printed("Laser B")));
+}
+
+TEST_F(DataListPrint, CommandsArrivingWhileAPrintRunsWaitForIt)
+{
+    frmItiran* list = openList();
+    ASSERT_NE(list, nullptr);
+    QPointer<frmItiran> alive(list);
+    int injected = 0;
+    QStringList late;
+    platform::setEventPumpHook([&] {
+        // The print's busy window is up: the run is on the stack.
+        if (alive && MainSUB::ProgressWindows[1] && injected == 0) {
+            ++injected;
+            // A second print, the filter, a rebuild from the trend window, and the list closed
+            // and unloaded, all while the first print runs.
+            platform::ScopedModalHandler any([&](QDialog& d) {
+                late << d.metaObject()->className();
+                return 0;
+            });
+            alive->Buttons[7]->trigger();
+            alive->Buttons[13]->trigger();
+            alive->Buttons[5]->trigger();
+            alive->CircleRechange();
+            alive->close();
+            MainSUB::UnloadWindow(MainSUB::DataListWindows[1]);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QCoreApplication::processEvents();
+    });
+    EXPECT_TRUE(click(*list, 7).isEmpty());
+    platform::setEventPumpHook({});
+    EXPECT_EQ(injected, 1);
+    EXPECT_TRUE(late.isEmpty()) << late.join(' ').toStdString() << ": no dialog of a refused command";
+    ASSERT_TRUE(alive) << "the list outlives the run that reads it";
+    // One document with every row: the filter did not run into it.
+    const QStringList w = words(printed("Laser B"));
+    EXPECT_TRUE(w.contains(timeOf(1)));
+    EXPECT_TRUE(w.contains(timeOf(kRecords)));
+    EXPECT_EQ(alive->RowIndex()->count(), kRecords);
+    // Afterwards the deferred unload goes through.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(TrendData(1).DataListOpen, 0);
+}
