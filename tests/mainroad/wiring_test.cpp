@@ -91,6 +91,9 @@ TEST_F(Wiring, EveryHookThatACommandDropOrLoaderCallsIsSet)
         {"RunReplay", bool(ScrollTM::ToolWindows().RunReplay)},
         {"SaveOrLoadView", bool(ScrollTM::ToolWindows().SaveOrLoadView)},
         {"CheckZipLibraries", bool(h.CheckZipLibraries)},
+        {"text-label tool", bool(ScrollTM::ToolWindows().labelform)},
+        {"comment list", bool(ScrollTM::ToolWindows().CommentWindow)},
+        {"setup LockCommentButton", bool(chartsetup::WindowHooks().LockCommentButton)},
     };
     for (const auto& x : hooks)
         EXPECT_TRUE(x.set) << x.name;

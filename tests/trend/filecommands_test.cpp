@@ -277,6 +277,8 @@ TEST_F(FileCommandTest, CommandsWithoutTheirWindowSayNotAvailableAndZeroOr17DoNo
     ToolWindows().MarkerView = {}; // built: the marker list's own tests run command 6
     ToolWindows().SaveOrLoadView = {}; // built: the saved-view tests run 3
     ToolWindows().SearchWindow = {}; // built: the search window's tests run 7
+    ToolWindows().labelform = {};     // built: the text-label tool's tests run 9
+    ToolWindows().CommentWindow = {}; // built: the comment list's tests run 10
     auto notices = [] {
         int n = 0;
         for (QWidget* top : QApplication::topLevelWidgets())
