@@ -160,12 +160,12 @@ int Highlight::find(chart::Chart2D& c, const chart::ChartLabel* l, int hint)
 
 void Highlight::restore(chart::Chart2D& c, Saved& s)
 {
-    if (const int i = find(c, s.label, 0))
+    if (const int i = find(c, s.label, s.index))
         c.label(i).setForeground(s.color);
     s = Saved{};
 }
 
-int Highlight::LabelIndex(chart::Chart2D& c) const { return find(c, label_.label, 0); }
+int Highlight::LabelIndex(chart::Chart2D& c) const { return find(c, label_.label, label_.index); }
 
 void Highlight::Set(chart::Chart2D& c, int k)
 {
@@ -175,9 +175,9 @@ void Highlight::Set(chart::Chart2D& c, int k)
     const int m = MarkOf(c, k);
     if (&l != label_.label) {
         Clear(c);
-        label_ = {&l, l.foreground()};
+        label_ = {&l, l.foreground(), k};
         if (m)
-            mark_ = {&c.label(m), c.label(m).foreground()};
+            mark_ = {&c.label(m), c.label(m).foreground(), m};
     }
     l.setForeground(Red());
     if (m)

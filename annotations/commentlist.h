@@ -84,6 +84,7 @@ private:
     struct Saved {
         const chart::ChartLabel* label = nullptr;
         QColor color;
+        int index = 0; // where the label was: looked at first
     };
     Saved label_, mark_;
     static int find(chart::Chart2D& c, const chart::ChartLabel* l, int hint);

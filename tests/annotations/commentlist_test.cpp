@@ -323,3 +323,23 @@ TEST_F(CommentList, DeleteAllTakesCommentsAndTheirMarksOnly)
     EXPECT_TRUE(DeleteComment(c, k));
     EXPECT_EQ(c.labelCount(), 3);
 }
+
+TEST_F(CommentList, ALabelsBoxFollowsItsNewTextAndFont)
+{
+    // The chart keeps each label's measured text between layouts; a new text or font measures
+    // again.
+    c.setSize(QSize(800, 600));
+    const int k = message(10, 40, QStringLiteral("short"));
+    c.layout();
+    const int narrow = c.label(k).box().width();
+    ASSERT_GT(narrow, 0);
+    RowAfterMove(c, k, QStringLiteral("a much longer comment text"), ctx);
+    c.layout();
+    const int wide = c.label(k).box().width();
+    EXPECT_GT(wide, narrow);
+    chart::ChartFont big = c.label(k).font();
+    big.size *= 2;
+    c.label(k).setFont(big);
+    c.layout();
+    EXPECT_GT(c.label(k).box().width(), wide);
+}
