@@ -27,7 +27,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QFontMetrics>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -337,7 +340,7 @@ void frmCommentMove::BuildCommentList()
         v.SetColHidden(ColSeqNo, true);
         v.SetColWidth(ColShown, 5);
         for (int col : {ColTime, ColText, ColValue})
-            v.FitColumnWidth(col, 12);
+            v.SetColWidth(col, WidestTextUnits(col, 12));
         // The first listed row is selected as by a click on its time.
         for (int r = 1; r <= n; ++r)
             if (rows[size_t(r - 1)].listed()) {
@@ -363,7 +366,6 @@ void frmCommentMove::FillRow(int r, const commentlist::Row& row)
     g.SetCellType(ColShown, r, platform::CellType::CheckBox);
     g.SetText(ColShown, r, row.shown ? QStringLiteral("1") : QStringLiteral("0"));
     g.SetText(ColTime, r, row.time);
-    g.SetCellFont(ColTime, r, vaSpread2->font());
     g.SetLocked(ColTime, r, true);
     g.SetText(ColText, r, row.text);
     g.SetLocked(ColText, r, true);
@@ -375,6 +377,48 @@ void frmCommentMove::FillRow(int r, const commentlist::Row& row)
     }
     g.SetRealCell(ColValue, r, -kAnyValue, kAnyValue, 4);
     g.SetText(ColValue, r, commentlist::CellNumber(row.value));
+}
+
+double frmCommentMove::WidestTextUnits(int col, double minUnits) const
+{
+    // As the grid fits a column to its widest text, but with thousands of rows only the few
+    // texts that are widest by their characters' own advances are measured as a whole.
+    const platform::GridModel& g = *vaSpread2->grid();
+    const QFontMetrics fm(vaSpread2->font());
+    std::array<int, 128> ascii{};
+    ascii.fill(-1);
+    auto roughWidth = [&](const QString& t) {
+        int w = 0;
+        for (const QChar ch : t) {
+            const ushort u = ch.unicode();
+            if (u < ascii.size()) {
+                if (ascii[u] < 0)
+                    ascii[u] = fm.horizontalAdvance(ch);
+                w += ascii[u];
+            } else {
+                w += fm.horizontalAdvance(ch);
+            }
+        }
+        return w;
+    };
+    constexpr size_t kMeasured = 8;
+    std::vector<std::pair<int, int>> widest; // rough width, row
+    for (int r = 0; r <= g.MaxRows(); ++r) {
+        const QString t = r == 0 ? g.text(col, 0) : g.text(col, r);
+        if (t.isEmpty())
+            continue;
+        widest.emplace_back(roughWidth(t), r);
+        if (widest.size() > 4 * kMeasured) {
+            std::nth_element(widest.begin(), widest.begin() + kMeasured, widest.end(), std::greater<>());
+            widest.resize(kMeasured);
+        }
+    }
+    int px = 0;
+    for (const auto& [rough, r] : widest)
+        for (const QString& line : g.text(col, r).split(u'\n'))
+            px = std::max(px, fm.horizontalAdvance(line));
+    constexpr int kCellPadding = 8; // the grid's text margins and line
+    return std::max(double(px + kCellPadding) / std::max(1, vaSpread2->fontMetrics().averageCharWidth()), minUnits);
 }
 
 bool frmCommentMove::RowNumeric(int r) const

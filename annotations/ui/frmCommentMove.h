@@ -99,6 +99,7 @@ private:
     void FillRow(int r, const commentlist::Row& row);
     void PaintRow(int r);
     bool RowNumeric(int r) const;
+    double WidestTextUnits(int col, double minUnits) const;
     // A row whose label changed under the list: nothing is done and the list is built anew.
     void StaleRow();
     void SetAllShown(bool shown);
