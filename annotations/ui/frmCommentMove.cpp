@@ -322,6 +322,7 @@ void frmCommentMove::BuildCommentList()
         g.SetMaxCols(kColumns);
         g.SetMaxRows(n);
         g.ReserveCells(n * kColumns);
+        g.SetText(ColShown, 0, Common::GetLangText(127));
         g.SetText(ColTime, 0, ListedChart == 0 ? Common::GetLangText(77) : QStringLiteral("No"));
         g.SetText(ColText, 0, Common::GetLangText(79));
         g.SetText(ColValue, 0, Common::GetLangText(327));
@@ -384,7 +385,8 @@ double frmCommentMove::WidestTextUnits(int col, double minUnits) const
     // As the grid fits a column to its widest text, but with thousands of rows only the few
     // texts that are widest by their characters' own advances are measured as a whole.
     const platform::GridModel& g = *vaSpread2->grid();
-    const QFontMetrics fm(vaSpread2->font());
+    // The cells and the header show in the list's own size.
+    const QFontMetrics fm(g.DefaultFont());
     std::array<int, 128> ascii{};
     ascii.fill(-1);
     auto roughWidth = [&](const QString& t) {

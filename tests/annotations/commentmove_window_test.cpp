@@ -88,6 +88,8 @@ TEST_F(CommentMoveTest, CommandTenListsTheCommentsAndSelectsTheFirst)
     EXPECT_EQ(cell(l, Col::ColValue, d), "2"); // a dropped text's series
     EXPECT_EQ(g.ForeColor(Col::ColText, d), QColor(0, 128, 0));
     EXPECT_EQ(cell(l, Col::ColShown, m1), "1");
+    EXPECT_EQ(cell(l, Col::ColShown, 0), Common::GetLangText(127));
+    EXPECT_EQ(cell(l, Col::ColValue, 0), Common::GetLangText(327));
     EXPECT_EQ(g.CellTypeAt(Col::ColShown, m1), platform::CellType::CheckBox);
     EXPECT_TRUE(g.IsLocked(Col::ColTime, m1) && g.IsLocked(Col::ColText, m1));
     EXPECT_EQ(g.EditKindAt(Col::ColValue, m1), platform::EditKind::Real);

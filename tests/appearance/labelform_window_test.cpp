@@ -9,12 +9,14 @@
 #include "platform/ui/chart/chartwidget.h"
 #include "platform/ui/dialogs.h"
 #include "trend/window/ui/trendcommandbars.h"
+#include "trend/window/ui/trendlabels.h"
 
 #include <QAction>
 #include <QDrag>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -233,4 +235,43 @@ TEST_F(LabelFormTest, MovingOverTheToolResetsTheBusyPointer)
     tool.Command4->click();
     EXPECT_EQ(boxes.texts.size(), 1);
     EXPECT_FALSE(tool.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// With TERVO_SHOT set to a file name: labels dragged from the tool onto a chart and the comment
+// list open beside it, grabbed into that PNG (a look for the eye, nothing checked beyond it).
+TEST_F(LabelFormTest, PictureOfDroppedLabelsWithTheCommentList)
+{
+    const QString out = qEnvironmentVariable("TERVO_SHOT");
+    if (out.isEmpty())
+        GTEST_SKIP() << "TERVO_SHOT not set";
+    frmScrollTime& f = loaded(1, 3, 100);
+    ScrollTM::AddCommentLabel(f, 10, 20, QStringLiteral("Start of batch"));
+    labelform& tool = open(f);
+    tool.Text1->setText(QStringLiteral("PUMP START"));
+    platform::setColorDialogHandler([](const QColor&) -> std::optional<QColor> { return QColor(0, 0, 200); });
+    tool.Command2[0]->click();
+    tool.Check1->click();
+    dragOnto(tool, f, 30, valueAt(30));
+    tool.Text1->setText(QStringLiteral("VALVE 3 OPEN"));
+    platform::setColorDialogHandler([](const QColor&) -> std::optional<QColor> { return QColor(255, 255, 160); });
+    tool.Option1[1]->click();
+    dragOnto(tool, f, 70, valueAt(70));
+    const QPixmap toolPicture = tool.grab();
+    tool.close();
+    settle();
+    f.ExecFileCommand(10);
+    settle();
+    QWidget* list = MainSUB::CommentWindows[1];
+    ASSERT_NE(list, nullptr);
+    settle();
+    const QPixmap trend = f.grab(), listPicture = list->grab(), toolShot = toolPicture;
+    QPixmap all(trend.width() + std::max(listPicture.width(), toolShot.width()) + 10,
+                std::max(trend.height(), listPicture.height() + toolShot.height() + 10));
+    all.fill(Qt::darkGray);
+    QPainter p(&all);
+    p.drawPixmap(0, 0, trend);
+    p.drawPixmap(trend.width() + 10, 0, listPicture);
+    p.drawPixmap(trend.width() + 10, listPicture.height() + 10, toolShot);
+    p.end();
+    EXPECT_TRUE(all.save(out));
 }
