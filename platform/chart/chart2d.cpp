@@ -716,7 +716,12 @@ void Chart2D::layoutLabels() const
         if (!placed)
             continue;
         const int pad = 2 + (l.borderType_ != BorderNone ? l.borderWidth_ : 0);
-        QSize s = textSize(l.text_, l.font_.toQFont()) + QSize(2 * pad, 2 * pad);
+        if (l.sized_.width() < 0 || l.sizedText_ != l.text_ || !(l.sizedFont_ == l.font_)) {
+            l.sized_ = textSize(l.text_, l.font_.toQFont());
+            l.sizedText_ = l.text_;
+            l.sizedFont_ = l.font_;
+        }
+        QSize s = l.sized_ + QSize(2 * pad, 2 * pad);
         if (l.rotation_ == 2 || l.rotation_ == 3)
             s.transpose();
         const int ax = int(std::nearbyint(at.x())), ay = int(std::nearbyint(at.y()));

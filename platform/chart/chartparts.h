@@ -99,6 +99,11 @@ private:
     friend class Chart2D;
     friend class ChartRenderer;
     mutable QRect box_;
+    // The text's size as last measured, kept while text and font stay: measuring is what costs
+    // in a layout of many labels.
+    mutable QString sizedText_;
+    mutable ChartFont sizedFont_;
+    mutable QSize sized_{-1, -1};
     int batch_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "shell/ui/programhooks.h"
 
 #include "alarmaudit/ui/dlgAuditFileSelect.h"
+#include "annotations/ui/frmCommentMove.h"
 #include "annotations/ui/frmMarkerView.h"
 #include "alarmaudit/ui/dlgAuditGroup.h"
 #include "alarmaudit/auditfileloader.h"
@@ -21,6 +22,7 @@
 #include "dialogs/appearance/ui/frmTitleSet.h"
 #include "dialogs/appearance/ui/frmXlblSet.h"
 #include "dialogs/series/ui/dlgTimeSet.h"
+#include "dialogs/appearance/ui/labelform.h"
 #include "dialogs/series/ui/frmAlmPointSet.h"
 #include "dialogs/series/ui/frmCalcLineSet.h"
 #include "dialogs/series/ui/frmMrkSet.h"
@@ -315,6 +317,11 @@ void RegisterProgramHooks()
     };
     // The bar-graph panel dialog (file command 8).
     ScrollTM::ToolWindows().frmMarkerGraph = [](frmScrollTime& f) -> QDialog* { return new frmMarkerGraph(&f); };
+    // The text-label tool (file command 9), one for the program; while it is loaded a trend
+    // window set up after a load disables its own comment-list button (file command 10).
+    ScrollTM::ToolWindows().labelform = []() -> QWidget* { return labelform::Instance(); };
+    chartsetup::WindowHooks().LockCommentButton = [](frmScrollTime& f) { f.LockCommentButton(); };
+    commentmove::InstallCommentList();
 
     // Last: whatever no part has filled says that it is not available yet.
     InstallTrendCommandPlaceholders();

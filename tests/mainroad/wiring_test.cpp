@@ -96,6 +96,9 @@ TEST_F(Wiring, EveryHookThatACommandDropOrLoaderCallsIsSet)
         {"pen grid rows", bool(ScrollTM::ToolWindows().PenGridRows)},
         {"pen dialog progress host", bool(etc::MarkProgressHosts()[2])},
         {"CheckZipLibraries", bool(h.CheckZipLibraries)},
+        {"text-label tool", bool(ScrollTM::ToolWindows().labelform)},
+        {"comment list", bool(ScrollTM::ToolWindows().CommentWindow)},
+        {"setup LockCommentButton", bool(chartsetup::WindowHooks().LockCommentButton)},
     };
     for (const auto& x : hooks)
         EXPECT_TRUE(x.set) << x.name;

@@ -278,6 +278,8 @@ TEST_F(FileCommandTest, CommandsWithoutTheirWindowSayNotAvailableAndZeroOr17DoNo
     ToolWindows().SaveOrLoadView = {}; // built: the saved-view tests run 3
     ToolWindows().SearchWindow = {}; // built: the search window's tests run 7
     ToolWindows().frmRECSUB = {};    // built: the pen dialog's tests run 4
+    ToolWindows().labelform = {};     // built: the text-label tool's tests run 9
+    ToolWindows().CommentWindow = {}; // built: the comment list's tests run 10
     auto notices = [] {
         int n = 0;
         for (QWidget* top : QApplication::topLevelWidgets())

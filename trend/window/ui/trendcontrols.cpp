@@ -126,6 +126,8 @@ void ShowTrendControls(frmScrollTime& f)
     f.Toolbar2->show();
     for (int n = 3; n <= frmScrollTime::kToolbar1Buttons; ++n)
         f.Toolbar1Button(n)->setEnabled(true);
+    // The comment list stays locked while the text-label tool is open.
+    f.LockCommentButton();
     f.Toolbar1Button(7)->setVisible(G.ShowHiddenTools);
     f.Toolbar1Button(9)->setVisible(G.ShowHiddenTools);
     f.Commentset->show();
