@@ -389,6 +389,15 @@ void Chart2D::touchValues(int dirty)
     notify(dirty);
 }
 
+void Chart2D::hiddenValuesChanged()
+{
+    for (const auto& a : axes_)
+        if (a->minAutomatic() || a->maxAutomatic()) {
+            rangesStale_ = true;
+            return;
+        }
+}
+
 void Chart2D::seriesChanged(ChartSeries*, int dirty)
 {
     if (dirty == DirtyData)
