@@ -153,8 +153,7 @@ void ReplayEngine::Load()
     PolarResetPending = -1;
     if (Circular()) {
         AngleStep = 1;
-        const chart::AutoValue sp = trend_.axis(chart::AxisId::X).storedLabelSpacing();
-        TurnLabelSpacing = sp.automatic ? kHole : sp.value;
+        TurnLabelSpacing = NumberingSpacing(trend_.axis(chart::AxisId::X));
         Turn = d_.CurrentTurn > 0 ? d_.CurrentTurn : 1;
     } else {
         SetTimerInterval(0);

@@ -13,6 +13,7 @@
 
 namespace chart {
 class Chart2D;
+class ChartAxis;
 }
 struct TrendWindowData;
 
@@ -145,6 +146,10 @@ private:
     bool inTick_ = false;
     std::vector<double> xs_, ys_; // scratch of a tick
 };
+
+// The X axis numbering spacing: the fixed one, or the one the chart computes; 1e308 when there
+// is none.
+double NumberingSpacing(const chart::ChartAxis& ax);
 
 // The whole part of 1000 / value (strip) or 101 − value (circular).
 int StripInterval(int slider1);

@@ -87,6 +87,13 @@ void placeTitleAt(chart::Chart2D& c, int x)
 
 } // namespace
 
+double NumberingSpacing(const chart::ChartAxis& ax)
+{
+    // An automatic spacing is the one the chart numbers the axis with now.
+    const double v = ax.labelSpacing();
+    return std::isfinite(v) && v > 0 ? v : kHole;
+}
+
 void ReplayEngine::RecordLabelPositions()
 {
     const int n = trend_.labelCount();
@@ -157,8 +164,7 @@ void ReplayEngine::PlaceStripLabels(double xmin, double xmax)
 void ReplayEngine::SetStripTimeLabels()
 {
     chart::ChartAxis& ax = trend_.axis(chart::AxisId::X);
-    const chart::AutoValue sp = ax.storedLabelSpacing();
-    const int32_t b = labelStep(d_.XLabelSpacing == 0, sp.automatic ? kHole : sp.value);
+    const int32_t b = labelStep(d_.XLabelSpacing == 0, NumberingSpacing(ax));
     const int64_t m = nearest(ax.min()), e = nearest(ax.max());
     std::vector<chart::ValueLabel> labels;
     // Only the records in view: the same labels as walking every record from 0 by the step.

@@ -89,6 +89,7 @@ TEST_F(Wiring, EveryHookThatACommandDropOrLoaderCallsIsSet)
         {"data list", bool(ScrollTM::ToolWindows().DataListWindow)},
         {"DrawCalcLines", bool(h.DrawCalcLines)},
         {"RunReplay", bool(ScrollTM::ToolWindows().RunReplay)},
+        {"replay window", bool(ScrollTM::ToolWindows().ReplayWindow)},
         {"SaveOrLoadView", bool(ScrollTM::ToolWindows().SaveOrLoadView)},
         {"CheckZipLibraries", bool(h.CheckZipLibraries)},
     };

@@ -338,6 +338,21 @@ TEST(ReplayView, TimeLabelsBySpacingAndTicks)
         (v.text.isEmpty() ? ticks : texts).push_back(v.value);
     EXPECT_EQ(texts, (std::vector<double>{120, 180}));
     EXPECT_EQ(ticks, (std::vector<double>{100, 110, 130, 140, 150, 160, 170, 190, 200, 210}));
+    // Automatic spacing of the window: the axis numbering's step, every label with its text.
+    g.d.XLabelSpacing = 0;
+    g.trend.axis(chart::AxisId::X).setLabelSpacing(25);
+    g.e->SetStripTimeLabels();
+    texts.clear();
+    for (const chart::ValueLabel& v : g.trend.axis(chart::AxisId::X).valueLabels()) {
+        EXPECT_FALSE(v.text.isEmpty());
+        texts.push_back(v.value);
+    }
+    EXPECT_EQ(texts, (std::vector<double>{100, 125, 150, 175, 200}));
+    g.trend.axis(chart::AxisId::X).setLabelSpacingAutomatic(true);
+    g.e->SetStripTimeLabels();
+    const double step = g.trend.axis(chart::AxisId::X).labelSpacing();
+    ASSERT_GT(step, 1);
+    EXPECT_LT(g.trend.axis(chart::AxisId::X).valueLabelCount(), 120 / step + 2);
     // Circular: the angle of each record of the revolution.
     Rig c(720, 2, true);
     c.d.XLabelSpacing = 90;
