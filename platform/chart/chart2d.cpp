@@ -391,11 +391,11 @@ void Chart2D::touchValues(int dirty)
 
 void Chart2D::hiddenValuesChanged()
 {
-    for (const auto& a : axes_)
-        if (a->minAutomatic() || a->maxAutomatic()) {
-            rangesStale_ = true;
-            return;
-        }
+    // Only automatic ranges follow the values: Y (and Y2 with it), and X unless it is an angle.
+    const ChartAxis& ax = *axes_[0];
+    const ChartAxis& ay = *axes_[1];
+    if (ay.minAutomatic() || ay.maxAutomatic() || (chartType_ != Polar && (ax.minAutomatic() || ax.maxAutomatic())))
+        rangesStale_ = true;
 }
 
 void Chart2D::seriesChanged(ChartSeries*, int dirty)

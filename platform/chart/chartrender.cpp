@@ -1707,10 +1707,11 @@ bool Chart2D::appendShown(int s, int n)
     const int to = se.lastShown();
     ++se.revision_;
     se.stats_.reset();
-    layout();
+    // Values that automatic ranges follow changed: the whole chart is drawn at the next paint
+    // (working the ranges out here for every series appended would cost more than that).
     const bool lines = chartType_ != Bar && chartType_ != StackingBar;
-    const bool canDraw = !imageStale_ && !image_.isNull() && image_.size() == size_ && imageKey_ == rangeKey() &&
-                         visible_ && lines;
+    const bool canDraw = !rangesStale_ && !layoutStale_ && !imageStale_ && !image_.isNull() &&
+                         image_.size() == size_ && imageKey_ == rangeKey() && visible_ && lines;
     if (!canDraw) {
         touchValues(DirtyImage);
         return true;

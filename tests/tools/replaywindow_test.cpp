@@ -8,6 +8,7 @@
 #include "platform/chart/chart2d.h"
 #include "platform/ui/chart/chartwidget.h"
 #include "platform/ui/dialogs.h"
+#include "recorder/time/valueformat.h"
 #include "tests/gen/ztfgen.h"
 #include "tools/ui/frmRenzokuForm.h"
 #include "trend/window/ui/frmScrollTime.h"
@@ -161,4 +162,28 @@ TEST_F(ReplayWindowTest, CircularReplayHandsBackTheRevolution)
         r.Command1_Click();
     });
     EXPECT_EQ(d.CurrentTurn, 2);
+}
+
+TEST_F(ReplayWindowTest, BarChartFollowsTheBarPanelAndShowsTheEdgeValues)
+{
+    frmScrollTime& f = loaded(1000);
+    TrendWindowData& d = f.Data();
+    d.BarPanelPosition = 3; // below
+    d.BarPanelKind = 0;
+    replay(f, [&](frmRenzokuForm& r) {
+        EXPECT_FALSE(r.Chart2D1[1]->isHidden());
+        EXPECT_GT(r.Chart2D1[1]->y(), r.Chart2D1[0]->y());
+        EXPECT_EQ(r.Chart2D1[0]->width(), r.Chart2D1[1]->width());
+        r.Start1->trigger();
+        r.Engine().Timer1Tick();
+        r.Engine().Timer1Tick();
+        // Left edge: record 11 of the trend window's chart, in engineering units.
+        EXPECT_NEAR(r.Chart2D1[1]->chart().y(1, 1), etc::PercentToValue(f.TrendChart().y(1, 11), 1, f.WindowNo()), 1e-9);
+        shot(r, "replay-strip-bars.png");
+    });
+    d.BarPanelKind = 1; // the readout grid: no bar chart in the replay
+    replay(f, [&](frmRenzokuForm& r) {
+        EXPECT_TRUE(r.Chart2D1[1]->isHidden());
+        EXPECT_EQ(r.Chart2D1[0]->y() + r.Chart2D1[0]->height(), r.Chart2D1[0]->parentWidget()->height());
+    });
 }
