@@ -277,6 +277,7 @@ TEST_F(FileCommandTest, CommandsWithoutTheirWindowSayNotAvailableAndZeroOr17DoNo
     ToolWindows().MarkerView = {}; // built: the marker list's own tests run command 6
     ToolWindows().SaveOrLoadView = {}; // built: the saved-view tests run 3
     ToolWindows().SearchWindow = {}; // built: the search window's tests run 7
+    ToolWindows().ReplayWindow = {}; // built: the replay window's tests run 12
     auto notices = [] {
         int n = 0;
         for (QWidget* top : QApplication::topLevelWidgets())
