@@ -66,9 +66,25 @@ ReplayEngine::ReplayEngine(int groupNo, TrendWindowData& d, chart::Chart2D& tren
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { Timer1Tick(); });
+    showTimer_.setSingleShot(true);
+    connect(&showTimer_, &QTimer::timeout, this, [this] { releaseDrawing(); });
 }
 
-ReplayEngine::~ReplayEngine() = default;
+ReplayEngine::~ReplayEngine() { releaseDrawing(); }
+
+namespace {
+constexpr int kShowEveryMs = 16;
+}
+
+void ReplayEngine::releaseDrawing()
+{
+    showTimer_.stop();
+    if (!drawingHeld_)
+        return;
+    drawingHeld_ = false;
+    lastShow_.start();
+    trend_.setBatch(false);
+}
 
 bool ReplayEngine::Circular() const { return trend_.chartType() == chart::Polar; }
 
@@ -211,7 +227,11 @@ void ReplayEngine::OptionClick(int index)
     changed();
 }
 
-void ReplayEngine::Stop() { SetTimerEnabled(false); }
+void ReplayEngine::Stop()
+{
+    SetTimerEnabled(false);
+    releaseDrawing();
+}
 
 void ReplayEngine::Slider1Change(int v)
 {
@@ -328,14 +348,21 @@ void ReplayEngine::Timer1Tick()
     timerEnabled_ = false;
     timer_.stop();
     inTick_ = true;
-    {
-        chart::ChartBatch hold(trend_);
-        if (Circular())
-            CircularTick();
-        else
-            StripTick();
+    if (!drawingHeld_) {
+        trend_.setBatch(true);
+        drawingHeld_ = true;
     }
+    if (Circular())
+        CircularTick();
+    else
+        StripTick();
     inTick_ = false;
+    // What the tick drew is shown now, or with a later tick, but no later than a frame from now.
+    const qint64 since = lastShow_.isValid() ? lastShow_.elapsed() : kShowEveryMs;
+    if (since >= kShowEveryMs || !timerEnabled_)
+        releaseDrawing();
+    else if (!showTimer_.isActive())
+        showTimer_.start(int(kShowEveryMs - since));
     ++TickCount;
     LastTickNs = tickClock_.nsecsElapsed();
     // The next tick falls an interval after this one began (never before this one ended).

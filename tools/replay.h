@@ -133,6 +133,7 @@ private:
     void StripTick();
     void CircularTick();
     void armTimer(int delay);
+    void releaseDrawing(); // ends the drawing suspension held across fast ticks
     void changed();
     int alarmLevels() const;
     TrendWindowData& d_;
@@ -141,6 +142,11 @@ private:
     const chart::Chart2D* source_;
     QTimer timer_;
     QElapsedTimer tickClock_;
+    // Ticks faster than the screen keep the chart's drawing suspended between them and show
+    // what they drew at most about sixty times a second.
+    bool drawingHeld_ = false;
+    QElapsedTimer lastShow_;
+    QTimer showTimer_;
     bool timerEnabled_ = false;
     int timerInterval_ = 0;
     bool inTick_ = false;

@@ -98,6 +98,9 @@ TEST(ReplayStrip, WindowKeepAndScrollByTheSliders)
     g.ticks(1);
     EXPECT_EQ(g.x().min(), 20);
     EXPECT_TRUE(g.e->TimerEnabled());
+    // Fast ticks keep the drawing suspended for at most a frame; a stop shows it at once.
+    g.e->Stop();
+    EXPECT_FALSE(g.trend.isBatched());
     // The bar chart shows the edges of the view.
     EXPECT_EQ(g.bars.y(1, 1), 1021);
     EXPECT_EQ(g.bars.y(2, 1), 1120);
@@ -159,6 +162,7 @@ TEST(ReplayStrip, LoopOffEndsStoppedOnTheLastRecordAndLoopOnStartsAgain)
         g.ticks(1);
     EXPECT_FALSE(g.e->TimerEnabled());
     EXPECT_FALSE(g.e->Controls.StartSelected);
+    EXPECT_FALSE(g.trend.isBatched()); // the last picture is shown
     EXPECT_EQ(g.e->NextRecord, 1000);
     EXPECT_EQ(g.x().max(), 999);
     const int last = g.trend.series(1).lastShown();
