@@ -63,6 +63,7 @@ ReplayEngine::ReplayEngine(int groupNo, TrendWindowData& d, chart::Chart2D& tren
                            const chart::Chart2D* source)
     : GroupNo(groupNo), d_(d), trend_(trend), bars_(bars), source_(source)
 {
+    clock_.start();
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { Timer1Tick(); });
@@ -98,10 +99,13 @@ void ReplayEngine::changed()
 
 void ReplayEngine::armTimer(int delay)
 {
-    if (timerEnabled_ && timerInterval_ > 0)
+    if (timerEnabled_ && timerInterval_ > 0) {
+        if (!inTick_)
+            dueNs_ = clock_.nsecsElapsed() + qint64(delay) * 1000000;
         timer_.start(std::max(0, delay));
-    else
+    } else {
         timer_.stop();
+    }
 }
 
 void ReplayEngine::SetTimerEnabled(bool on)
@@ -345,6 +349,9 @@ void ReplayEngine::Timer1Tick()
     if (inTick_)
         return; // never two at once
     tickClock_.start();
+    const qint64 startNs = clock_.nsecsElapsed(), intervalNs = qint64(timerInterval_) * 1000000;
+    if (startNs - dueNs_ > intervalNs)
+        dueNs_ = startNs; // more than a tick behind: the cadence starts again from here
     timerEnabled_ = false;
     timer_.stop();
     inTick_ = true;
@@ -365,8 +372,13 @@ void ReplayEngine::Timer1Tick()
         showTimer_.start(int(kShowEveryMs - since));
     ++TickCount;
     LastTickNs = tickClock_.nsecsElapsed();
-    // The next tick falls an interval after this one began (never before this one ended).
-    armTimer(timerInterval_ - int(tickClock_.elapsed()));
+    // The next tick falls an interval after this one was due, so the ticks keep their cadence
+    // (never before this one ended).
+    dueNs_ += qint64(timerInterval_) * 1000000;
+    const int delay = int(std::max<qint64>(0, (dueNs_ - clock_.nsecsElapsed() + 500000) / 1000000));
+    inTick_ = true; // armTimer keeps the cadence
+    armTimer(delay);
+    inTick_ = false;
 }
 
 void ReplayEngine::StripTick()

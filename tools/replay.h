@@ -142,6 +142,8 @@ private:
     const chart::Chart2D* source_;
     QTimer timer_;
     QElapsedTimer tickClock_;
+    QElapsedTimer clock_;  // runs from creation
+    qint64 dueNs_ = 0;     // when the tick under way was due (clock_)
     // Ticks faster than the screen keep the chart's drawing suspended between them and show
     // what they drew at most about sixty times a second.
     bool drawingHeld_ = false;
