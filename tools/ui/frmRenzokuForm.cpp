@@ -170,7 +170,11 @@ frmRenzokuForm::frmRenzokuForm(int groupNo, QWidget* parent) : QDialog(parent), 
     if (owner_)
         CopyBarScrollBars(*owner_);
     if (owner_) {
-        setGeometry(owner_->geometry());
+        // Exactly over the trend window, which may sit inside the main window.
+        QRect g = owner_->geometry();
+        if (owner_->parentWidget())
+            g.moveTopLeft(owner_->parentWidget()->mapToGlobal(g.topLeft()));
+        setGeometry(g);
         setWindowState(owner_->windowState());
     } else {
         resize(900, 600);
