@@ -389,6 +389,15 @@ void Chart2D::touchValues(int dirty)
     notify(dirty);
 }
 
+void Chart2D::hiddenValuesChanged()
+{
+    // Only automatic ranges follow the values: Y (and Y2 with it), and X unless it is an angle.
+    const ChartAxis& ax = *axes_[0];
+    const ChartAxis& ay = *axes_[1];
+    if (ay.minAutomatic() || ay.maxAutomatic() || (chartType_ != Polar && (ax.minAutomatic() || ax.maxAutomatic())))
+        rangesStale_ = true;
+}
+
 void Chart2D::seriesChanged(ChartSeries*, int dirty)
 {
     if (dirty == DirtyData)

@@ -181,6 +181,10 @@ public:
     void setBatch(bool on);
     bool isBatched() const { return batch_ > 0; }
     void refresh(); // recompute everything and repaint
+    // Raises the last shown point of series s by n and draws only the added stretch onto the
+    // cached image. True when that could not be done (no image yet, or the axes, the size or
+    // the plot moved): the chart is then drawn whole at the next paint.
+    bool appendShown(int s, int n);
 
     // ---- geometry, conversions, hit tests ----
     void layout() const; // brings ranges, spacings and boxes up to date
@@ -252,6 +256,8 @@ public:
     void seriesChanged(ChartSeries* s, int dirty);
     // Marks the image for a redraw; the frame stays when only values changed.
     void touchValues(int dirty);
+    // Values of points that are not drawn changed: only automatic ranges may follow them.
+    void hiddenValuesChanged();
     void labelBatch(bool on) { setBatch(on); }
 
 signals:
@@ -309,6 +315,8 @@ private:
     // Cache.
     mutable QImage image_;
     mutable bool imageStale_ = true;
+    mutable std::size_t imageKey_ = 0; // rangeKey() of the image
+    std::size_t rangeKey() const;      // axes' ranges and the boxes, after layout()
     mutable long long renderCount_ = 0;
     // The frame (backgrounds, titles, grid, axes) of the last image, reused while nothing it
     // shows has changed; the axes' pixels inside the lines' clip are kept apart to go back on

@@ -1292,6 +1292,10 @@ void ChartRenderer::drawLines(QPainter& p) const
                 i1 = std::clamp(i1, 0, n - 1);
             }
         }
+        i0 = std::max(i0, se.firstShown() - 1);
+        i1 = std::min(i1, se.lastShown() - 1);
+        if (i0 > i1)
+            continue;
         const bool line = se.line().pattern != LineNone && se.line().width > 0;
         bool allPositive = false;
         if (line && xs.implicitX_) {
@@ -1393,6 +1397,34 @@ void ChartRenderer::drawLines(QPainter& p) const
         batch->flush();
     for (std::size_t k = 0; k < kept; ++k)
         std::swap(buffers[k], jobs[k].polys);
+}
+
+void ChartRenderer::drawAppended(QImage& img, int s, int p0, int firstNew, int p1) const
+{
+    const ChartSeries& se = *c_.series_[size_t(s - 1)];
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setClipRect(contentClip());
+    if (se.line().pattern != LineNone && se.line().width > 0) {
+        p.setPen(penFor(se.line()));
+        QPolygonF poly;
+        auto flush = [&] {
+            if (poly.size() > 1)
+                p.drawPolyline(poly);
+            poly.clear();
+        };
+        for (int k = p0; k <= p1; ++k) {
+            QPointF q;
+            if (!c_.pointToPixel(s, k, q)) {
+                flush();
+                continue;
+            }
+            poly.append(q);
+        }
+        flush();
+    }
+    drawSymbols(p, s, firstNew - 1, p1 - 1); // the new points' only
+
 }
 
 void ChartRenderer::drawSymbols(QPainter& p, int s, int i0, int i1) const
@@ -1510,7 +1542,9 @@ void ChartRenderer::drawPolar(QPainter& p) const
         if (se.display() != Show)
             continue;
         const ChartSeries& xs = sx ? *sx : se;
-        const int n = se.pointCount();
+        const int i0 = se.firstShown() - 1, n = se.lastShown();
+        if (i0 >= n)
+            continue;
         if (se.line().pattern != LineNone && se.line().width > 0) {
             p.setPen(penFor(se.line()));
             QPolygonF poly;
@@ -1519,7 +1553,7 @@ void ChartRenderer::drawPolar(QPainter& p) const
                     p.drawPolyline(poly);
                 poly.clear();
             };
-            for (int i = 0; i < n; ++i) {
+            for (int i = i0; i < n; ++i) {
                 QPointF q;
                 const double xv = xs.rawX(i), yv = se.yAt(i);
                 if (isHole(xv) || isHole(yv) || !c_.polarPixel(xv, yv, q)) {
@@ -1531,7 +1565,7 @@ void ChartRenderer::drawPolar(QPainter& p) const
             }
             flush();
         }
-        drawSymbols(p, s, 0, n - 1);
+        drawSymbols(p, s, i0, n - 1);
     }
 }
 
@@ -1544,7 +1578,8 @@ void ChartRenderer::drawBars(QPainter& p) const
         const QColor outline = ps ? ps->lineColor : QColor(Qt::black);
         if (pattern != 1)
             p.fillRect(bar.rect, c_.plotBg_); // hatches show the background between their lines
-        p.fillRect(bar.rect, QBrush(se.fillColor(), brushFor(pattern)));
+        const QColor fill = ps && ps->fillColor.isValid() ? ps->fillColor : se.fillColor();
+        p.fillRect(bar.rect, QBrush(fill, brushFor(pattern)));
         p.setPen(QPen(outline, 1));
         p.setBrush(Qt::NoBrush);
         p.drawRect(bar.rect);
@@ -1641,14 +1676,53 @@ void ChartRenderer::drawOverlays(QPainter& p) const
 const QImage& Chart2D::image() const
 {
     layout();
-    if (imageStale_ || image_.size() != size_) {
+    if (imageStale_ || image_.size() != size_ || imageKey_ != rangeKey()) {
         if (image_.size() != size_)
             image_ = QImage(size_, QImage::Format_ARGB32_Premultiplied);
         ChartRenderer(*this).drawImage(image_);
         imageStale_ = false;
+        imageKey_ = rangeKey();
         ++renderCount_;
     }
     return image_;
+}
+
+std::size_t Chart2D::rangeKey() const
+{
+    std::size_t h = qHashMulti(0, size_.width(), size_.height(), chartType_, swapped_);
+    for (const QRect& r : {areaRect_, plotRect_})
+        h = qHashMulti(h, r.left(), r.top(), r.width(), r.height());
+    for (const auto& a : axes_)
+        h = qHashMulti(h, a->effMin_, a->effMax_);
+    return h;
+}
+
+bool Chart2D::appendShown(int s, int n)
+{
+    if (s < 1 || s > seriesCount() || n <= 0)
+        return false;
+    ChartSeries& se = *series_[size_t(s - 1)];
+    const int from = se.lastShown(); // the last point drawn so far
+    se.lastShown_ = std::max(0, from + n);
+    const int to = se.lastShown();
+    ++se.revision_;
+    se.stats_.reset();
+    // Values that automatic ranges follow changed: the whole chart is drawn at the next paint
+    // (working the ranges out here for every series appended would cost more than that).
+    const bool lines = chartType_ != Bar && chartType_ != StackingBar;
+    const bool canDraw = !rangesStale_ && !layoutStale_ && !imageStale_ && !image_.isNull() &&
+                         image_.size() == size_ && imageKey_ == rangeKey() && visible_ && lines;
+    if (!canDraw) {
+        touchValues(DirtyImage);
+        return true;
+    }
+    if (se.display() == Show && to > from) {
+        // The stretch from the last point drawn (when it is drawn) to the new last one.
+        ChartRenderer(*this).drawAppended(image_, s, std::max(from, se.firstShown()),
+                                          std::max(from + 1, se.firstShown()), to);
+    }
+    notify(DirtyImage);
+    return false;
 }
 
 const QImage& Chart2D::heldImage() const

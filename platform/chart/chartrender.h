@@ -28,6 +28,9 @@ public:
 
     // The chart's own image: the frame from its cache when nothing it shows has changed.
     void drawImage(QImage& img) const;
+    // Points p0..p1 (1-based) of series s as one stretch onto the chart's image, with the
+    // symbols of firstNew..p1.
+    void drawAppended(QImage& img, int s, int p0, int firstNew, int p1) const;
 
 private:
     bool drawFrame(QPainter& p) const; // backgrounds, titles, grid; false when the chart is hidden

@@ -2,6 +2,7 @@
 #include "platform/chart/chart2d.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace chart {
@@ -12,6 +13,60 @@ void ChartSeries::written(int dirty)
     stats_.reset();
     if (owner_)
         owner_->seriesChanged(this, dirty);
+}
+
+void ChartSeries::writtenPoints(int p0, int p1)
+{
+    if (p1 >= firstShown_ && p0 <= lastShown()) {
+        written();
+        return;
+    }
+    // Not drawn: only the caches that read every point go.
+    ++revision_;
+    stats_.reset();
+    if (owner_)
+        owner_->hiddenValuesChanged();
+}
+
+void ChartSeries::setFirstShown(int p)
+{
+    p = std::max(1, p);
+    if (p == firstShown_)
+        return;
+    firstShown_ = p;
+    written();
+}
+
+void ChartSeries::setLastShown(int p)
+{
+    p = std::max(0, p);
+    if (p == lastShown_)
+        return;
+    lastShown_ = p;
+    written();
+}
+
+void ChartSeries::moveBlock(int from, int n, int to)
+{
+    // Keep the block inside the count at both ends.
+    if (from < 1) {
+        n -= 1 - from;
+        to += 1 - from;
+        from = 1;
+    }
+    if (to < 1) {
+        n -= 1 - to;
+        from += 1 - to;
+        to = 1;
+    }
+    n = std::min({n, count_ - from + 1, count_ - to + 1});
+    if (n <= 0 || from == to)
+        return;
+    materialize();
+    std::memmove(y_.data() + (to - 1), y_.data() + (from - 1), size_t(n) * sizeof(double));
+    if (!implicitX_)
+        std::memmove(x_.data() + (to - 1), x_.data() + (from - 1), size_t(n) * sizeof(double));
+    writtenPoints(to, to + n - 1);
 }
 
 void ChartSeries::setPointCount(int n)
@@ -98,7 +153,7 @@ void ChartSeries::setX(int p, double v)
         setImplicitX(false); // an explicit value turns the implicit X into a stored one
     }
     x_[p - 1] = v;
-    written();
+    writtenPoints(p, p);
 }
 
 void ChartSeries::setY(int p, double v)
@@ -107,7 +162,7 @@ void ChartSeries::setY(int p, double v)
         return;
     materialize();
     y_[p - 1] = v;
-    written();
+    writtenPoints(p, p);
 }
 
 void ChartSeries::setYValues(const double* v, int n, int first)
@@ -115,14 +170,18 @@ void ChartSeries::setYValues(const double* v, int n, int first)
     if (n <= 0 || first < 1)
         return;
     materialize();
-    if (first - 1 + n > count_) {
+    const bool grows = first - 1 + n > count_;
+    if (grows) {
         y_.resize(first - 1 + n, Hole);
         count_ = int(y_.size());
         if (!implicitX_)
             x_.resize(y_.size(), Hole);
     }
     std::copy(v, v + n, y_.begin() + (first - 1));
-    written();
+    if (grows)
+        written();
+    else
+        writtenPoints(first, first + n - 1);
 }
 
 void ChartSeries::setXValues(const double* v, int n, int first)
@@ -131,14 +190,18 @@ void ChartSeries::setXValues(const double* v, int n, int first)
         return;
     if (implicitX_)
         setImplicitX(false);
-    if (first - 1 + n > count_) {
+    const bool grows = first - 1 + n > count_;
+    if (grows) {
         materialize();
         y_.resize(first - 1 + n, Hole);
         count_ = int(y_.size());
         x_.resize(y_.size(), Hole);
     }
     std::copy(v, v + n, x_.begin() + (first - 1));
-    written();
+    if (grows)
+        written();
+    else
+        writtenPoints(first, first + n - 1);
 }
 
 void ChartSeries::setImplicitX(bool on)

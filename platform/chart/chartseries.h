@@ -58,6 +58,7 @@ struct PointStyle {
     SymbolStyle symbol;
     int fillPattern = 1;       // bars: 1 solid, 2..17 hatches
     QColor lineColor = Qt::black; // bars: outline
+    QColor fillColor;             // bars: the point's own fill; invalid = the series'
     bool operator==(const PointStyle&) const = default;
 };
 
@@ -76,6 +77,17 @@ public:
     // Bulk writes of n values starting at point `first`; the count grows as needed.
     void setYValues(const double* v, int n, int first = 1);
     void setXValues(const double* v, int n, int first = 1);
+    // Moves points [from, from + n) to [to, to + n) (1-based, X and Y together; the blocks may
+    // overlap). Parts outside the count are left out.
+    void moveBlock(int from, int n, int to);
+
+    // Points drawn: firstShown()..lastShown(), 1-based; the others are kept but not drawn, and
+    // a write to them does not redraw the chart. By default every point is drawn.
+    int firstShown() const { return firstShown_; }
+    int lastShown() const { return lastShown_ < 0 ? count_ : std::min(lastShown_, count_); }
+    void setFirstShown(int p);
+    void setLastShown(int p);
+
     // Every Y value (read from the source when there is one).
     std::vector<double> yValues() const;
     const std::vector<double>& xValues() const { return x_; }
@@ -163,6 +175,7 @@ private:
     friend class Chart2D;
     friend class ChartRenderer;
     void written(int dirty = DirtyData);
+    void writtenPoints(int p0, int p1); // a redraw only when the points are drawn
     void materialize(); // a source's values become stored values
     void scanRaw(int i, int j, double& lo, double& hi) const;
     std::shared_ptr<const SeriesEnvelope> buildEnvelope(const std::function<bool()>& keepGoing) const;
@@ -171,6 +184,8 @@ private:
     Chart2D* owner_ = nullptr;
     std::vector<double> x_, y_;
     int count_ = 0;
+    int firstShown_ = 1;
+    int lastShown_ = -1; // -1: up to the last point
     std::shared_ptr<const SeriesSource> source_;
     mutable std::shared_ptr<const SeriesEnvelope> envelope_;
     mutable unsigned long long envelopeKey_ = 0;

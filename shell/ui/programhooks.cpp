@@ -49,6 +49,7 @@
 #include "shell/ui/frmMain.h"
 #include "tools/ui/frmRECSUB.h"
 #include "tools/ui/frmSearch.h"
+#include "tools/ui/frmRenzokuForm.h"
 #include "trend/interaction/ui/cursorreadout.h"
 #include "trend/interaction/ui/multiscalepanel.h"
 #include "trend/window/loaderhooks.h"
@@ -135,8 +136,9 @@ void RegisterProgramHooks()
     ScrollTM::InstallSeriesSteps();
     // Cursors A and B: readout grid, marker list cells and the bar graph.
     ScrollTM::InstallCursorSteps();
-    // The search window of file command 7.
+    // The search window (file command 7) and the replay window (command 12).
     search::InstallSearchWindow();
+    replay::InstallReplayWindow();
     // Chart commands, the replay command and the calculated lines of the trend windows.
     ScrollTM::InstallChartCommands();
     // The marker value list (file command 6), which the cursors fill.

@@ -91,6 +91,7 @@ TEST_F(Wiring, EveryHookThatACommandDropOrLoaderCallsIsSet)
         {"data list", bool(ScrollTM::ToolWindows().DataListWindow)},
         {"DrawCalcLines", bool(h.DrawCalcLines)},
         {"RunReplay", bool(ScrollTM::ToolWindows().RunReplay)},
+        {"replay window", bool(ScrollTM::ToolWindows().ReplayWindow)},
         {"SaveOrLoadView", bool(ScrollTM::ToolWindows().SaveOrLoadView)},
         {"pen dialog", bool(ScrollTM::ToolWindows().frmRECSUB)},
         {"pen grid rows", bool(ScrollTM::ToolWindows().PenGridRows)},

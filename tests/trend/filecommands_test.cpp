@@ -280,6 +280,7 @@ TEST_F(FileCommandTest, CommandsWithoutTheirWindowSayNotAvailableAndZeroOr17DoNo
     ToolWindows().frmRECSUB = {};    // built: the pen dialog's tests run 4
     ToolWindows().labelform = {};     // built: the text-label tool's tests run 9
     ToolWindows().CommentWindow = {}; // built: the comment list's tests run 10
+    ToolWindows().ReplayWindow = {}; // built: the replay window's tests run 12
     auto notices = [] {
         int n = 0;
         for (QWidget* top : QApplication::topLevelWidgets())
