@@ -1,0 +1,161 @@
+// The search window on a loaded trend window, as a user drives it: the program's own hooks
+// registered as at start-up, a generated file of 1 channel x 3,600,000 records loaded into trend
+// window 1, the search opened by command 7 and run from its button. Prints the time from the
+// click to the first painted screen of the hit list, with few hits and with every record a hit,
+// and the time of a jump to a hit (start, middle, end) with the trend chart painted again.
+// Aims: first screen under 100 ms; a jump under 16 ms.
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/ui/frmMessageBox.h"
+#include "common/ui/windows.h"
+#include "platform/chart/chart2d.h"
+#include "platform/ui/dialogs.h"
+#include "shell/ui/programhooks.h"
+#include "tests/gen/ztfgen.h"
+#include "tools/ui/frmSearch.h"
+#include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/ztfload.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Notes the first paint of a widget after it is armed.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* w) { w->installEventFilter(this); }
+    void arm()
+    {
+        painted_ = -1;
+        clock_.start();
+    }
+    double painted() const { return painted_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && painted_ < 0 && clock_.isValid())
+            painted_ = clock_.nsecsElapsed() / 1e6;
+        return false;
+    }
+
+private:
+    QElapsedTimer clock_;
+    double painted_ = -1;
+};
+
+gen::ZtfPlan plan(int records, bool flat)
+{
+    gen::ZtfPlan s;
+    s.setStart(2024, 6, 1, 8, 0, 0);
+    s.interval = 1;
+    s.instrumentName = QStringLiteral("BENCH");
+    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH1"), QStringLiteral("degC"), 1));
+    // A slow sine reaches its top in few records; a flat line is its own maximum everywhere.
+    s.setRecords(records, [flat](int32_t r, int32_t) {
+        gen::Sample x;
+        x.word[0] = uint16_t(gen::encodeFixed(flat ? 50.0 : 50 + 40 * std::sin(r * 0.00005), 1));
+        return x;
+    });
+    return s;
+}
+
+void run(const QString& path, const char* what)
+{
+    frmScrollTime* f = ScrollTM::TrendWindows(1);
+    f->resize(1600, 1000);
+    f->show();
+    QCoreApplication::processEvents();
+    TrendWindowData& d = f->Data();
+    d.FileListNames = {path};
+    d.FileListCount = 1;
+    G.OpenFileCount = 1;
+    ScrollTM::LoadZtfFiles(*f);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+
+    G.CurrentGroupNo = f->WindowNo();
+    f->ExecFileCommand(7);
+    QCoreApplication::processEvents();
+    auto* s = dynamic_cast<frmSearch*>(MainSUB::SearchWindows[size_t(f->WindowNo())].data());
+    if (!s) {
+        std::printf("  no search window\n");
+        return;
+    }
+    PaintWatch list(s->vaSpread1->viewport());
+    // Kind 0 (largest) over channel 1 is the window's opening choice.
+    list.arm();
+    QElapsedTimer t;
+    t.start();
+    s->Command2[0]->click();
+    const double ran = t.nsecsElapsed() / 1e6;
+    while (list.painted() < 0 && t.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    const int hits = s->vaSpread1->model() ? s->vaSpread1->model()->rowCount() : 0;
+    std::printf("  %-34s %9d hits: run %.1f ms, first painted list screen %.1f ms after the click (aim < 100)\n", what,
+                hits, ran, list.painted());
+    if (hits <= 0)
+        return;
+
+    PaintWatch chart(f->Chart2D1[0]);
+    const int rows[] = {1, (hits + 1) / 2, hits};
+    const char* where[] = {"start", "middle", "end"};
+    for (int i = 0; i < 3; ++i) {
+        chart.arm();
+        QElapsedTimer j;
+        j.start();
+        s->ShowHit(rows[i]);
+        f->Chart2D1[0]->repaint();
+        std::printf("    jump to the hit at the %-6s (record %s): %.2f ms with the chart painted (aim < 16)\n", where[i],
+                    qPrintable(s->vaSpread1->model()->index(rows[i] - 1, 1).data().toString()), j.nsecsElapsed() / 1e6);
+    }
+    s->close();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir tmp;
+    QDir dir(tmp.path());
+    for (const char* sub : {"prog", "TERVO-P/TrndSet", "TERVO-P/TrndZip", "TERVO-P/WK"})
+        dir.mkpath(QLatin1String(sub));
+    G.AppFolders = {dir.filePath(QStringLiteral("prog/")), dir.filePath(QStringLiteral("TERVO-P/TrndSet/")),
+                    dir.filePath(QStringLiteral("TERVO-P/TrndZip/")), dir.filePath(QStringLiteral("TERVO-P/WK/")),
+                    dir.filePath(QStringLiteral("TERVO-P/"))};
+    G.MsgShow = 1;
+    TrMdiForm::Load(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath(),
+                    QLocale(QLocale::English, QLocale::UnitedStates));
+    MainSUB::RegisterProgramHooks();
+    platform::ScopedModalHandler answer([](QDialog& d) {
+        if (auto* box = dynamic_cast<frmMessageBox*>(&d))
+            std::printf("  message: %s\n", qPrintable(box->MessageLabel()->text()));
+        return 0;
+    });
+    std::printf("search window on trend window 1, 1 x 3,600,000 records\n");
+    for (bool flat : {false, true}) {
+        const QString path = dir.filePath(QStringLiteral("search%1.ztf").arg(int(flat)));
+        if (!gen::writeZtf(path, plan(3'600'000, flat))) {
+            std::printf("cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+        run(path, flat ? "every record a hit" : "few hits");
+        QFile::remove(path);
+    }
+    return 0;
+}
