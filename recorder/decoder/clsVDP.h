@@ -14,6 +14,8 @@ public:
     // (1 header, 2 data, 3 marker, 4 audit, 5 alarm summary). A header whose length, section
     // sizes, counts or ends do not fit the file answers with that section's code.
     int32_t SumCheck() const noexcept { return sumCheck(true); }
+    // The same calling `between` after each few megabytes of data records (it may throw to stop).
+    int32_t SumCheck(const std::function<void()>& between) const { return sumCheck(true, between); }
 
     // ---- File sets ----
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <string>
 
 namespace recorder {
@@ -245,7 +246,7 @@ bool RecorderImage::FileHeadCheck(const QString& fileName, int16_t kind)
     return magic == "N2V" || magic == "N3V";
 }
 
-int32_t RecorderImage::sumCheck(bool checkData) const noexcept
+int32_t RecorderImage::sumCheck(bool checkData, const std::function<void()>& between) const
 {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(image_.constData());
     const uint64_t len = uint64_t(image_.size());
@@ -278,8 +279,15 @@ int32_t RecorderImage::sumCheck(bool checkData) const noexcept
         }
         if (size < 2 || (size & 1) || end > len)
             return s.code;
-        if (RecordChecksum::firstBroken(p + pos, size_t(size), size_t(count)) != size_t(count))
-            return s.code;
+        // A large data section is checked a few megabytes at a time, with `between` after each.
+        const uint64_t run = between ? std::max<uint64_t>(1, (uint64_t(4) << 20) / size) : count;
+        for (uint64_t done = 0; done < count; done += run) {
+            const uint64_t n = std::min(run, count - done);
+            if (RecordChecksum::firstBroken(p + pos + done * size, size_t(size), size_t(n)) != size_t(n))
+                return s.code;
+            if (between && done + n < count)
+                between();
+        }
         pos = end;
     }
     return SumOk;

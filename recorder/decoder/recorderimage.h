@@ -66,7 +66,9 @@ public:
 
 protected:
     // Record check of every section; the data records are skipped when checkData is false.
-    int32_t sumCheck(bool checkData) const noexcept;
+    int32_t sumCheck(bool checkData) const noexcept { return sumCheck(checkData, {}); }
+    // The same calling `between` after each few megabytes of data records (it may throw to stop).
+    int32_t sumCheck(bool checkData, const std::function<void()>& between) const;
     uint8_t at(int64_t offset) const { return uint8_t(image_.constData()[offset]); }
 
 private:

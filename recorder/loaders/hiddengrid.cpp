@@ -183,6 +183,35 @@ bool AlarmStates::any(int32_t channel, int32_t record, int32_t levels) const
     return false;
 }
 
+int32_t AlarmStates::nextAlarm(int32_t channel, int32_t from, int32_t to, int32_t levels) const
+{
+    levels = std::min(levels, levels_);
+    if (levels <= 0 || from > to)
+        return std::max(from, to + 1);
+    if (!packed()) {
+        for (int32_t r = from; r <= to; ++r)
+            if (any(channel, r, levels))
+                return r;
+        return to + 1;
+    }
+    const uint16_t mask = uint16_t(0xFFFFu << (16 - 4 * levels));
+    const uint16_t* p = &packed_[cellIndex(channel, from)];
+    const size_t n = size_t(to - from) + 1;
+    // Four cells a step: most records of most channels are in no alarm.
+    const uint64_t mask4 = uint64_t(mask) * 0x0001000100010001ull;
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t w;
+        std::memcpy(&w, p + i, sizeof w);
+        if (w & mask4)
+            break;
+    }
+    for (; i < n; ++i)
+        if (p[i] & mask)
+            return from + int32_t(i);
+    return to + 1;
+}
+
 namespace {
 
 // A byte of an alarm cell code (two characters, digit + 1 or 0 for none) as two state digits.

@@ -67,6 +67,9 @@ public:
     void set(int32_t channel, int32_t record, int32_t level, uint8_t digit);
     // Whether any of levels 1..levels of one channel and record holds an alarm, unchecked.
     bool any(int32_t channel, int32_t record, int32_t levels) const;
+    // The first record of from..to (1-based, inside the table) of one channel for which any
+    // answers true; to + 1 when none. Scans the packed table several records a step.
+    int32_t nextAlarm(int32_t channel, int32_t from, int32_t to, int32_t levels) const;
     size_t MemoryBytes() const { return packed_.size() * sizeof(uint16_t) + bytes_.size(); }
 
 private:

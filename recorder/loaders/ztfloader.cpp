@@ -242,7 +242,7 @@ bool Loader::ReadFile(int32_t i)
         sum_.FailedFile = name;
         return false;
     };
-    if (reader.SumCheck() != SumOk)
+    if (reader.SumCheck([this] { pacer_.Tick(-1); }) != SumOk)
         return damaged();
 
     t_.WindowFileName = FileNameOnly(files_[0]);

@@ -4,6 +4,11 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
+
 using namespace chart;
 
 namespace {
@@ -64,6 +69,47 @@ TEST(ChartStats, CacheFollowsWritesAndRanges)
     // Excluded (span-copy) series keep their statistics.
     c.series(1).setDisplay(Exclude);
     EXPECT_EQ(c.statistic(1, StatMin), 1);
+}
+
+// The median is found without sorting a copy of the whole series: it must still equal the
+// sorted middle (or the mean of the two middle values) for values spread over signs, zeros,
+// repeats, holes and magnitudes, odd and even counts.
+TEST(ChartStats, MedianEqualsSortedMiddle)
+{
+    std::mt19937 rng(7);
+    struct Shape {
+        const char* name;
+        std::function<double(int)> value;
+    } shapes[] = {
+        {"quantized percent", [&](int) { return double(int(rng() % 1001)) / 10.0; }},
+        {"signs and zeros", [&](int i) { return i % 5 == 0 ? (i % 2 ? -0.0 : 0.0) : double(int(rng() % 201) - 100); }},
+        {"wide magnitudes", [&](int) { return std::ldexp(double(rng() % 1000) - 500, int(rng() % 80) - 40); }},
+        {"one value", [](int) { return 42.5; }},
+        {"holes and infinities", [&](int i) { return i % 3 == 0 ? Hole : i % 11 == 0 ? -HUGE_VAL : double(rng() % 50); }},
+    };
+    for (const Shape& sh : shapes)
+        for (int n : {1, 2, 3, 10, 999, 1000, 20001}) {
+            SCOPED_TRACE(std::string(sh.name) + " n=" + std::to_string(n));
+            std::vector<double> v(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i)
+                v[size_t(i)] = sh.value(i);
+            std::vector<double> kept;
+            for (double x : v)
+                if (!isHole(x))
+                    kept.push_back(x);
+            std::sort(kept.begin(), kept.end());
+            const SeriesStats s = computeStats(v.data(), v.size());
+            ASSERT_EQ(s.count, (long long)kept.size());
+            if (kept.empty()) {
+                EXPECT_EQ(s.median, Hole);
+                continue;
+            }
+            const size_t mid = kept.size() / 2;
+            const double want = kept.size() % 2 ? kept[mid] : (kept[mid - 1] + kept[mid]) / 2.0;
+            EXPECT_EQ(s.median, want);
+            EXPECT_EQ(s.min, kept.front());
+            EXPECT_EQ(s.max, kept.back());
+        }
 }
 
 TEST(ChartModel, SeriesAndPoints)

@@ -280,6 +280,22 @@ TEST(AlarmMarks, StopsAfterTheThousandAndFirstMark)
     EXPECT_EQ(w.progress.value, 1000);
 }
 
+TEST(AlarmMarks, CountSkipsQuietRecordsAndStopsPastTheLimit)
+{
+    AlarmWindow w(2, 1003);
+    TrendWindowData& d = w.data();
+    // Alarms at both ends and on either side of the scan's four-record steps; a level-4 alarm
+    // counts only when four levels are in use.
+    for (int r : {1, 4, 5, 8, 9, 1000, 1003})
+        d.AlarmStates.set(1, r, 2, 1);
+    d.AlarmStates.set(2, 7, 4, 1);
+    d.AlarmStates.set(2, 1002, 1, 1);
+    EXPECT_EQ(etc::CountAlarmPoints(d, w.trend, 2), 8);
+    EXPECT_EQ(etc::CountAlarmPoints(d, w.trend, 4), 9);
+    EXPECT_EQ(etc::CountAlarmPoints(d, w.trend, 4, 5), 6); // the first point past the limit ends the count
+    EXPECT_EQ(etc::CountAlarmPoints(d, w.trend, 4, 9), 9);
+}
+
 TEST(AlarmMarks, CircularRevolutionThreeOfAThousandRecords)
 {
     AlarmWindow w(1, 1000);

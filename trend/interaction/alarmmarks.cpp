@@ -70,19 +70,26 @@ struct Scan {
 
 } // namespace
 
-int64_t CountAlarmPoints(const TrendWindowData& d, const chart::Chart2D& trend, int32_t levels)
+int64_t CountAlarmPoints(const TrendWindowData& d, const chart::Chart2D& trend, int32_t levels, int64_t stopAfter)
 {
     if (d.AlarmStates.Levels() <= 0)
         return 0;
     const Scan scan(d, trend, levels);
+    const recorder::AlarmStates& a = d.AlarmStates;
+    const int lastRecord = scan.firstRecord + scan.points - 1;
     int64_t count = 0;
     for (int i = 1; i <= scan.channels(); ++i) {
         const chart::ChartSeries& s = trend.series(i);
         if (!drawn(s))
             continue;
-        for (int j = 1; j <= scan.points; ++j)
-            if (scan.level(i, j, s) != 0)
-                ++count;
+        // Records in no alarm are skipped in the alarm table, without reading their values.
+        for (int r = scan.firstRecord;; ++r) {
+            r = a.nextAlarm(i, r, lastRecord, scan.levels);
+            if (r > lastRecord)
+                break;
+            if (scan.level(i, r - scan.firstRecord + 1, s) != 0 && ++count > stopAfter)
+                return count;
+        }
     }
     return count;
 }

@@ -35,7 +35,9 @@ constexpr int32_t kMarkLimit = 1000;
 
 // Points in alarm on the drawn channel series (a point counts once whatever its levels); holes
 // do not count outside circular display; in circular display the shown revolution's records.
-int64_t CountAlarmPoints(const TrendWindowData& d, const chart::Chart2D& trend, int32_t levels);
+// With stopAfter, the count stops at the first point past it (the answer is then stopAfter + 1).
+int64_t CountAlarmPoints(const TrendWindowData& d, const chart::Chart2D& trend, int32_t levels,
+                         int64_t stopAfter = INT64_MAX);
 
 // Removes every point style of the trend chart and, when ShowAlarmPoints is on, marks the points
 // in alarm. Returns the number of marked points.

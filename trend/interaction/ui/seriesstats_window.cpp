@@ -86,7 +86,10 @@ void UpdateCalcLines(int16_t w)
         UpdateCalcLines(f->Data(), f->TrendChart());
 }
 
-int64_t CountAlarmPoints(frmScrollTime& f) { return CountAlarmPoints(f.Data(), f.TrendChart(), levelsInUse()); }
+int64_t CountAlarmPoints(frmScrollTime& f, int64_t stopAfter)
+{
+    return CountAlarmPoints(f.Data(), f.TrendChart(), levelsInUse(), stopAfter);
+}
 
 int64_t CountAlarmPoints(int16_t w)
 {

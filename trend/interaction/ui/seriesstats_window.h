@@ -20,7 +20,7 @@ void CopySpanSeries(int32_t positionA, int32_t positionB, int16_t w);
 void UpdateCalcLines(int16_t w);
 
 int64_t CountAlarmPoints(int16_t w);
-int64_t CountAlarmPoints(frmScrollTime& f);
+int64_t CountAlarmPoints(frmScrollTime& f, int64_t stopAfter = INT64_MAX);
 // progressHost 0 the window's busy window; 1 the alarm-point dialog, 2 the pen dialog, 3 the
 // series-style dialog (through their registered progress frames; none shown while a dialog has
 // not registered one).

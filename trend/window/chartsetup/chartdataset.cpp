@@ -131,6 +131,14 @@ int16_t ChartDataSet(const ChartSetupContext& c)
             return 0;
         host.SetProgress(50 + ch * 45 / channels);
     }
+    // The readout grid shows every channel's statistics once the load ends; worked out here a
+    // channel at a time between polls, the grid finds them ready instead of holding the events
+    // up for all channels at once.
+    for (int ch = 1; ch <= channels; ++ch) {
+        trend.series(ch).stats();
+        if (host.PollLoadCancel())
+            return 0;
+    }
 
     // 6.
     if (!host.AlarmStateSet())

@@ -230,7 +230,7 @@ void finishLoad(frmScrollTime& f, LoadFrame& frame, const BinaryLoadResult& r)
         }
     }
     // Points in alarm on the series as drawn: their marks only up to 5,000 of them.
-    const int64_t points = etc::CountAlarmPoints(f);
+    const int64_t points = etc::CountAlarmPoints(f, 5000);
     d.ShowAlarmPoints = points >= 1 && points <= 5000 ? -1 : 0;
     if (h.MakerGraphSet)
         h.MakerGraphSet(f);

@@ -197,7 +197,8 @@ void WindowHost::FinishLoad(const ZtfLoadSummary& sum)
         h(f);
     d_.AllowBatchToggle = -1;
     d_.ActivatedOnce = -1;
-    const int64_t alarms = etc::CountAlarmPoints(f);
+    // Marks are shown for 1 to 5,000 points: counting stops past that.
+    const int64_t alarms = etc::CountAlarmPoints(f, 5000);
     d_.ShowAlarmPoints = alarms >= 1 && alarms <= 5000 ? -1 : 0;
 
     TrendStyleRecord style;
