@@ -1,5 +1,5 @@
 // The search window on a loaded trend window, as a user drives it: the program's own hooks
-// registered as at start-up, a generated file of 1 channel x 3,600,000 records loaded into trend
+// registered as at start-up, a generated file of 1 channel x 3,599,999 records (the most a window loads) in trend
 // window 1, the search opened by command 7 and run from its button. Prints the time from the
 // click to the first painted screen of the hit list, with few hits and with every record a hit,
 // and the time of a jump to a hit (start, middle, end) with the trend chart painted again.
@@ -40,6 +40,9 @@ public:
         painted_ = -1;
         clock_.start();
     }
+    // Forgets paints seen so far, keeping the clock: the run pumps events and paints the list
+    // before the hits are in it.
+    void skipEarlierPaints() { painted_ = -1; }
     double painted() const { return painted_; }
 
 protected:
@@ -100,6 +103,7 @@ void run(const QString& path, const char* what)
     t.start();
     s->Command2[0]->click();
     const double ran = t.nsecsElapsed() / 1e6;
+    list.skipEarlierPaints();
     while (list.painted() < 0 && t.elapsed() < 5000)
         QCoreApplication::processEvents();
     const int hits = s->vaSpread1->model() ? s->vaSpread1->model()->rowCount() : 0;
@@ -147,10 +151,10 @@ int main(int argc, char** argv)
             std::printf("  message: %s\n", qPrintable(box->MessageLabel()->text()));
         return 0;
     });
-    std::printf("search window on trend window 1, 1 x 3,600,000 records\n");
+    std::printf("search window on trend window 1, 1 x 3,599,999 records (the most a window loads)\n");
     for (bool flat : {false, true}) {
         const QString path = dir.filePath(QStringLiteral("search%1.ztf").arg(int(flat)));
-        if (!gen::writeZtf(path, plan(3'600'000, flat))) {
+        if (!gen::writeZtf(path, plan(3'599'999, flat))) {
             std::printf("cannot write %s\n", qPrintable(path));
             return 1;
         }
