@@ -256,12 +256,12 @@ int statisticKind(int series, int first) { return series - first + KindMax; }
 
 template <class Value>
 void drawGroupFromSettings(const TrendWindowData& d, chart::Chart2D& trend, int first, CalcLineGroup group,
-                   const CalcLineGroupSettings& spec, bool channelValid, Value value)
+                   const CalcLineGroupSettings& settings, bool channelValid, Value value)
 {
     for (int s = 1; s <= 5; ++s) {
         int count = 0;
         const std::array<int, 2> series = statisticSeries(first, s, count);
-        const CalcLineSettings& line = spec.Lines[size_t(s)];
+        const CalcLineSettings& line = settings.Lines[size_t(s)];
         for (int i = 0; i < count; ++i) {
             chart::ChartSeries& target = trend.series(series[size_t(i)]);
             if (!line.Shown || !channelValid) {
