@@ -291,3 +291,33 @@ TEST(ChartEnvelope, RepaintsFromCachesEqualAFreshDrawing)
             EXPECT_GT(differingPixels(after, before), 0); // the change shows
     }
 }
+
+// Dashes down a dense line go into the image as one patterned run a column; drawn by the
+// painter dash by dash (an image the batch does not write into) they must look the same, in
+// both directions and for every dash pattern, whatever the pen's width.
+TEST(ChartEnvelope, PatternedDashRunsMatchDashesDrawnOneByOne)
+{
+    const int patterns[] = {LineSolid, LineLongDash, LineDotted, LineDashDot, LineDashDotDot};
+    for (int points : {40000, 2500}) { // runs far longer than a dash; runs of a few dashes
+        for (int pattern : patterns) {
+            for (int width : {1, 2, 3}) {
+                SCOPED_TRACE(testing::Message() << points << " points, pattern " << pattern << ", width " << width);
+                const Scene sc{"sine", points, Shape::Sine, 997, 5, false, false, Plot,
+                               {pattern, QColor(200, 0, 0), width}};
+                Chart2D c;
+                setUp(c, sc, false);
+                const QImage batch = c.image().copy();
+                QImage painted(c.size(), QImage::Format_RGB32);
+                {
+                    QPainter p(&painted);
+                    c.render(p);
+                }
+                const QImage plain = painted.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                const int lit = linePixels(batch);
+                ASSERT_GT(lit, 2000);
+                // A shifted or reversed pattern would move whole dashes.
+                EXPECT_LE(differingPixels(batch, plain), lit / 50) << lit;
+            }
+        }
+    }
+}

@@ -1,0 +1,489 @@
+#include "platform/chart/chartraster.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace chart {
+
+QImage* directImage(QPainter& p, QRect& area)
+{
+    if (p.device() == nullptr || p.device()->devType() != QInternal::Image)
+        return nullptr;
+    auto* img = static_cast<QImage*>(p.device());
+    if (img->format() != QImage::Format_ARGB32_Premultiplied || !p.transform().isIdentity() ||
+        p.compositionMode() != QPainter::CompositionMode_SourceOver || p.testRenderHint(QPainter::Antialiasing))
+        return nullptr;
+    area = img->rect();
+    if (p.hasClipping()) {
+        const QRegion clip = p.clipRegion();
+        if (clip.rectCount() != 1)
+            return nullptr;
+        area &= clip.boundingRect();
+    }
+    return img;
+}
+
+// ---------- RectBatch ----------
+
+// The buffers stay with the drawing thread between paints: fresh ones would cost page faults
+// on every paint.
+std::vector<RectBatch::Box>& RectBatch::kept()
+{
+    thread_local std::vector<Box> boxes;
+    return boxes;
+}
+
+RectBatch::RectBatch(QImage& img, const QRect& area, std::size_t expected) : img_(img), area_(area & img.rect())
+{
+    boxes_.swap(kept());
+    boxes_.clear();
+    boxes_.reserve(std::min(expected, kFlushAt));
+}
+
+RectBatch::~RectBatch()
+{
+    flush();
+    boxes_.swap(kept());
+}
+
+int RectBatch::pattern(const std::vector<bool>& lit)
+{
+    for (std::size_t k = 0; k < patterns_.size(); ++k)
+        if (patterns_[k].lit == lit)
+            return int(k);
+    Pattern pt;
+    pt.period = std::max(1, int(lit.size()));
+    pt.lit = lit;
+    // Bit 64 + i holds row index i, for i from -64 to the area's height plus a period and a word.
+    const long total = 64 + long(pt.period) + std::max(0, area_.height()) + 128;
+    pt.bits.assign(std::size_t(total / 64 + 2), 0);
+    for (long q = 0; q < long(pt.bits.size()) * 64; ++q) {
+        const long i = q - 64;
+        const long m = ((i % pt.period) + pt.period) % pt.period;
+        if (!lit.empty() && lit[std::size_t(m)])
+            pt.bits[std::size_t(q >> 6)] |= uint64_t(1) << (q & 63);
+    }
+    patterns_.push_back(std::move(pt));
+    return int(patterns_.size() - 1);
+}
+
+void RectBatch::add(int x0, int y0, int x1, int y1, uint32_t colour, int pattern, int phase)
+{
+    const int cx0 = std::max(x0, area_.left()), cx1 = std::min(x1, area_.right());
+    const int cy0 = std::max(y0, area_.top()), cy1 = std::min(y1, area_.bottom());
+    if (cx0 > cx1 || cy0 > cy1)
+        return;
+    if (pattern >= 0) {
+        const int per = patterns_[std::size_t(pattern)].period;
+        phase = int((((long(phase) + (cy0 - y0)) % per) + per) % per); // rows cut off the top
+    }
+    if (boxes_.size() >= kFlushAt)
+        flush(); // what follows is painted over it, as it would be anyway
+    boxes_.push_back({cx0, cy0, cx1, cy1, colour, pattern, phase});
+    pixels_ += std::int64_t(cx1 - cx0 + 1) * (cy1 - cy0 + 1);
+}
+
+uint64_t RectBatch::patternWord(const Box& b, long row) const
+{
+    const Pattern& pt = patterns_[std::size_t(b.pattern)];
+    const long q = 64 + long(b.phase) + (row - b.y0); // row may lie up to 63 above the box
+    const std::size_t w = std::size_t(q >> 6);
+    const int r = int(q & 63);
+    const uint64_t lo = pt.bits[w] >> r;
+    return r == 0 ? lo : lo | (pt.bits[w + 1] << (64 - r));
+}
+
+// A few boxes between the painter's strokes (a zoomed view): in order, at once.
+void RectBatch::fillInOrder()
+{
+    uchar* bits = img_.bits();
+    const qsizetype stride = img_.bytesPerLine();
+    for (const Box& b : boxes_) {
+        uchar* row = bits + qsizetype(b.y0) * stride;
+        const Pattern* pt = b.pattern >= 0 ? &patterns_[std::size_t(b.pattern)] : nullptr;
+        for (int y = b.y0; y <= b.y1; ++y, row += stride) {
+            if (pt && !pt->lit[std::size_t((b.phase + (y - b.y0)) % pt->period)])
+                continue;
+            auto* line = reinterpret_cast<uint32_t*>(row);
+            std::fill(line + b.x0, line + b.x1 + 1, b.colour);
+        }
+    }
+}
+
+void RectBatch::fillStrip(int k, const std::vector<uint32_t>& start, const std::vector<uint32_t>& order)
+{
+    if (start[std::size_t(k)] == start[std::size_t(k) + 1])
+        return; // nothing in this strip
+    const int top = area_.top();
+    const int words = (area_.height() + 63) / 64;
+    const int sx0 = area_.left() + k * kStrip, sx1 = sx0 + kStrip - 1;
+    thread_local std::vector<uint64_t> covered; // a bit a row, `words` a column of the strip
+    covered.assign(std::size_t(kStrip) * std::size_t(words), 0);
+    uchar* bits = img_.bits();
+    const qsizetype stride = img_.bytesPerLine();
+    for (std::uint32_t o = start[std::size_t(k) + 1]; o-- > start[std::size_t(k)];) {
+        const Box& b = boxes_[order[o]];
+        const int x0 = std::max(b.x0, sx0), x1 = std::min(b.x1, sx1);
+        const int w0 = (b.y0 - top) >> 6, w1 = (b.y1 - top) >> 6;
+        for (int wi = w0; wi <= w1; ++wi) {
+            const long row0 = long(top) + 64L * wi;
+            const int lowBit = std::max(0, int(b.y0 - row0)), highBit = std::min(63, int(b.y1 - row0));
+            uint64_t range = (~uint64_t(0) >> (63 - highBit)) & (~uint64_t(0) << lowBit);
+            if (b.pattern >= 0)
+                range &= patternWord(b, row0);
+            if (range == 0)
+                continue;
+            uchar* base = bits + qsizetype(row0) * stride;
+            for (int x = x0; x <= x1; ++x) {
+                uint64_t& cov = covered[std::size_t(x - sx0) * std::size_t(words) + std::size_t(wi)];
+                uint64_t m = range & ~cov;
+                if (m == 0)
+                    continue;
+                cov |= m;
+                uchar* col = base + qsizetype(x) * 4;
+                while (m) {
+                    const int j = __builtin_ctzll(m);
+                    *reinterpret_cast<uint32_t*>(col + qsizetype(j) * stride) = b.colour;
+                    m &= m - 1;
+                }
+            }
+        }
+    }
+}
+
+void RectBatch::flush()
+{
+    if (boxes_.empty())
+        return;
+    if (boxes_.size() < 256) {
+        fillInOrder();
+        boxes_.clear();
+        pixels_ = 0;
+        return;
+    }
+    const int left = area_.left();
+    const int strips = (area_.width() + kStrip - 1) / kStrip;
+    // Boxes by strip, in their order (a stable counting sort).
+    std::vector<std::uint32_t> start(std::size_t(strips) + 1, 0);
+    for (const Box& b : boxes_)
+        for (int k = (b.x0 - left) / kStrip; k <= (b.x1 - left) / kStrip; ++k)
+            ++start[std::size_t(k) + 1];
+    for (int k = 0; k < strips; ++k)
+        start[std::size_t(k) + 1] += start[std::size_t(k)];
+    thread_local std::vector<std::uint32_t> keptOrder;
+    std::vector<std::uint32_t>& order = keptOrder; // the workers read this thread's
+    order.resize(start.back());
+    std::vector<std::uint32_t> at(start.begin(), start.end() - 1);
+    for (std::uint32_t i = 0; i < boxes_.size(); ++i)
+        for (int k = (boxes_[i].x0 - left) / kStrip; k <= (boxes_[i].x1 - left) / kStrip; ++k)
+            order[at[std::size_t(k)]++] = i;
+    static const unsigned hw = std::max(1u, std::thread::hardware_concurrency()); // reads system files
+    const int threads = pixels_ > 400000 && strips >= 8 ? int(std::min(4u, hw)) : 1;
+    if (threads > 1) {
+        std::atomic<int> next{0};
+        auto worker = [&] {
+            for (int k; (k = next.fetch_add(1)) < strips;)
+                fillStrip(k, start, order);
+        };
+        std::vector<std::thread> pool;
+        for (int t = 1; t < threads; ++t)
+            pool.emplace_back(worker);
+        worker();
+        for (std::thread& t : pool)
+            t.join();
+    } else {
+        for (int k = 0; k < strips; ++k)
+            fillStrip(k, start, order);
+    }
+    boxes_.clear();
+    pixels_ = 0;
+    if (order.capacity() > 4 * kFlushAt)
+        std::vector<std::uint32_t>().swap(order); // wide boxes can sit in many strips
+}
+
+// ---------- LinePainter ----------
+
+LinePainter::LinePainter(QPainter& p, const LineStyle& l, bool swapped, RectBatch* batch)
+    : p_(p), pen_(l.color, std::max(0, l.width), penStyleFor(l.pattern)), swapped_(swapped), w_(std::max(1, l.width)),
+      batch_(batch), direct_(batch && pen_.color().alpha() == 255), colour_(pen_.color().rgba())
+{
+    if (pen_.style() == Qt::SolidLine)
+        return;
+    for (double d : pen_.dashPattern())
+        dash_.push_back(d * w_);
+    for (double d : dash_)
+        period_ += d;
+    if (!(period_ > 0)) {
+        dash_.clear();
+        return;
+    }
+    // Dashes of whole pixels down a column go to the batch as one patterned box a run.
+    bool whole = direct_ && !swapped_ && period_ <= 4096;
+    for (double d : dash_)
+        whole = whole && d == std::floor(d);
+    if (!whole)
+        return;
+    const int per = int(period_);
+    std::vector<bool> on(std::size_t(per), false);
+    int at = 0;
+    for (std::size_t k = 0; k < dash_.size(); ++k) {
+        for (int i = 0; i < int(dash_[k]); ++i, ++at)
+            on[std::size_t(at)] = k % 2 == 0;
+    }
+    // A row spans a pixel of the path: starting inside whole pixel k of the pattern, it also
+    // reaches into pixel k + 1, as the dashes cut one by one light every row they touch.
+    std::vector<bool> touch(std::size_t(per), false);
+    for (int i = 0; i < per; ++i)
+        touch[std::size_t(i)] = on[std::size_t(i)] || on[std::size_t((i + 1) % per)];
+    // A lit row lights the pen's width of rows about it: rows from (w-1)/2 above to w/2 below.
+    std::vector<bool> down(std::size_t(per), false), upByRow(std::size_t(per), false);
+    for (int i = 0; i < per; ++i)
+        for (int off = -(w_ / 2); off <= (w_ - 1) / 2; ++off) {
+            if (touch[std::size_t(((i + off) % per + per) % per)])
+                down[std::size_t(i)] = true;
+            // Going up the index falls as the row grows; the box's row k reads index -k.
+            if (touch[std::size_t(((-i - off) % per + per) % per)])
+                upByRow[std::size_t(i)] = true;
+        }
+    patternDown_ = batch_->pattern(down);
+    patternUp_ = batch_->pattern(upByRow);
+}
+
+void LinePainter::draw(const QPointF* poly, qsizetype size)
+{
+    pos_ = 0; // every polyline starts its dash pattern afresh, as the painter does
+    syncDash();
+    QPolygonF longRun;
+    auto flushLong = [&] {
+        if (longRun.size() > 1) {
+            QPen pen = pen_;
+            if (!dash_.empty())
+                pen.setDashOffset(longStart_ / w_);
+            if (batch_)
+                batch_->flush(); // the series before go first
+            p_.setPen(pen);
+            p_.drawPolyline(longRun);
+            syncDash();
+        }
+        longRun.clear();
+    };
+    for (qsizetype k = 0; k + 1 < size; ++k) {
+        const double a0 = along(poly[k]), c0 = across(poly[k]);
+        const double a1 = along(poly[k + 1]), c1 = across(poly[k + 1]);
+        const long col0 = floorPixel(a0), col1 = floorPixel(a1);
+        // Only a dash pattern needs the path's length.
+        const double len = dash_.empty() ? 0.0
+                           : a1 == a0  ? std::fabs(c1 - c0)
+                                       : std::sqrt((a1 - a0) * (a1 - a0) + (c1 - c0) * (c1 - c0));
+        if (std::labs(col1 - col0) > 1) {
+            if (longRun.isEmpty()) {
+                longRun << poly[k];
+                longStart_ = pos_;
+            }
+            longRun << poly[k + 1];
+            pos_ += len;
+            continue;
+        }
+        flushLong();
+        if (col0 == col1) {
+            run(col0, c0, c1, len);
+        } else {
+            // Into the next column: each side takes its half of the step.
+            const double edge = double(std::max(col0, col1));
+            const double t = a1 != a0 ? std::clamp((edge - a0) / (a1 - a0), 0.0, 1.0) : 0.5;
+            const double mid = c0 + (c1 - c0) * t;
+            run(col0, c0, mid, len * t);
+            run(col1, mid, c1, len * (1 - t));
+        }
+    }
+    if (size == 1)
+        run(floorPixel(along(poly[0])), across(poly[0]), across(poly[0]), 0);
+    flushLong();
+    flushColumn();
+}
+
+void LinePainter::finish()
+{
+    flushColumn();
+    if (rects_.isEmpty())
+        return; // all went to the batch
+    if (batch_)
+        batch_->flush();
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(pen_.color());
+    p_.drawRects(rects_);
+    p_.setBrush(Qt::NoBrush);
+    rects_.clear();
+}
+
+// The path runs along column `col` from `a` to `b` over a length `len`.
+void LinePainter::run(long col, double a, double b, double len)
+{
+    if (dash_.empty()) {
+        cover(col, a, b);
+        pos_ += len;
+        return;
+    }
+    // A dashed run down or up a column (to within half a pixel over its length), longer than
+    // the pattern: one patterned box.
+    if (patternDown_ >= 0 && len >= period_ && len - std::fabs(b - a) < 0.5) {
+        patternRun(col, a, b, len);
+        return;
+    }
+    // The dash pattern walks along with the path: entry di_ has rem_ left of its length.
+    if (len == 0) {
+        if (di_ % 2 == 0)
+            cover(col, a, b);
+        return;
+    }
+    double done = 0;
+    while (done < len) {
+        const double take = std::min(rem_, len - done);
+        if (di_ % 2 == 0 && take > 0)
+            cover(col, a + (b - a) * (done / len), a + (b - a) * ((done + take) / len));
+        done += take;
+        rem_ -= take;
+        if (rem_ <= 0) {
+            di_ = (di_ + 1) % dash_.size();
+            rem_ = dash_[di_];
+        }
+    }
+    pos_ += len;
+}
+
+// A dashed run straight down or up one column, longer than the pattern: one patterned box
+// whose rows are lit where a dash touches them, instead of a box a dash.
+void LinePainter::patternRun(long col, double a, double b, double len)
+{
+    double start = dash_[di_] - rem_; // where along the pattern the run starts
+    for (std::size_t k = 0; k < di_; ++k)
+        start += dash_[k];
+    const long per = long(period_);
+    const long lo = floorPixel(std::min(a, b)), hi = floorPixel(std::max(a, b));
+    const long y0 = lo - (w_ - 1) / 2, y1 = hi + w_ / 2, c0 = col - (w_ - 1) / 2;
+    const long big = 1 << 20; // far outside any chart: the clip takes the rest
+    if (!(c0 > big || c0 < -big || y1 < -big || y0 > big)) {
+        long phase;
+        int id;
+        // The pattern's pixel where row y0 starts: its top going down, its bottom going up.
+        if (b >= a) {
+            phase = floorPixel(start + (double(y0) - a));
+            id = patternDown_;
+        } else {
+            phase = -floorPixel(start + (a - double(y0) - 1));
+            id = patternUp_;
+        }
+        phase = ((phase % per) + per) % per;
+        batch_->add(int(c0), int(std::max(y0, -big)), int(c0 + w_ - 1), int(std::min(y1, big)), colour_, id,
+                    int(phase));
+    }
+    advanceDash(len);
+}
+
+void LinePainter::advanceDash(double len)
+{
+    double start = dash_[di_] - rem_;
+    for (std::size_t k = 0; k < di_; ++k)
+        start += dash_[k];
+    pos_ += len;
+    double phase = std::fmod(start + len, period_);
+    di_ = 0;
+    while (phase >= dash_[di_] && di_ + 1 < dash_.size()) {
+        phase -= dash_[di_];
+        ++di_;
+    }
+    rem_ = dash_[di_] - phase;
+    if (rem_ <= 0) {
+        di_ = (di_ + 1) % dash_.size();
+        rem_ = dash_[di_];
+    }
+}
+
+// Puts the dash pattern where the path's length pos_ falls (after a stretch drawn by the
+// painter).
+void LinePainter::syncDash()
+{
+    if (dash_.empty())
+        return;
+    double phase = std::fmod(pos_, period_);
+    di_ = 0;
+    while (phase >= dash_[di_] && di_ + 1 < dash_.size()) {
+        phase -= dash_[di_];
+        ++di_;
+    }
+    rem_ = dash_[di_] - phase;
+    if (rem_ <= 0) {
+        di_ = (di_ + 1) % dash_.size();
+        rem_ = dash_[di_];
+    }
+}
+
+// Pixels of column `col` from `a` to `b` at the pen's width; a solid pen's runs in one column
+// merge into one rectangle.
+void LinePainter::cover(long col, double a, double b)
+{
+    const long lo = floorPixel(std::min(a, b)), hi = floorPixel(std::max(a, b));
+    if (pending_ && col == col_) {
+        if (lo <= hi_ + 1 && hi >= lo_ - 1) {
+            lo_ = std::min(lo_, lo);
+            hi_ = std::max(hi_, hi);
+        } else {
+            // Another stretch of the same column (dashes, a line doubling back): the column's
+            // stretches are merged before they become rectangles.
+            more_.push_back({lo_, hi_});
+            lo_ = lo;
+            hi_ = hi;
+        }
+        return;
+    }
+    flushColumn();
+    pending_ = true;
+    col_ = col;
+    lo_ = lo;
+    hi_ = hi;
+}
+
+void LinePainter::flushColumn()
+{
+    if (!pending_)
+        return;
+    pending_ = false;
+    if (more_.empty()) {
+        addRect(lo_, hi_);
+        return;
+    }
+    more_.push_back({lo_, hi_});
+    std::sort(more_.begin(), more_.end());
+    // Stretches whose pixels at the pen's width touch become one.
+    long lo = more_[0].first, hi = more_[0].second;
+    for (std::size_t k = 1; k < more_.size(); ++k) {
+        if (more_[k].first <= hi + w_) {
+            hi = std::max(hi, more_[k].second);
+            continue;
+        }
+        addRect(lo, hi);
+        lo = more_[k].first;
+        hi = more_[k].second;
+    }
+    addRect(lo, hi);
+    more_.clear();
+}
+
+void LinePainter::addRect(long lo, long hi)
+{
+    const long c0 = col_ - (w_ - 1) / 2, r0 = lo - (w_ - 1) / 2, r1 = hi + w_ / 2;
+    const long big = 1 << 20; // far outside any chart: the clip takes the rest
+    if (c0 > big || c0 < -big || r1 < -big || r0 > big)
+        return;
+    const int from = int(std::max(r0, -big)), to = int(std::min(r1, big));
+    const QRect r = swapped_ ? QRect(from, int(c0), to - from + 1, w_) : QRect(int(c0), from, w_, to - from + 1);
+    if (direct_)
+        batch_->add(r, colour_); // opaque: premultiplied is the same
+    else
+        rects_.append(r);
+}
+
+} // namespace chart

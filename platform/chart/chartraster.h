@@ -1,0 +1,119 @@
+// Drawing the decimated lines of the chart's series: vertical runs of pixels a column, with
+// dashes walked along the line's length, going straight into the chart's own image where the
+// painter would only add cost (opaque colours, no transform, a rectangle clip).
+#pragma once
+
+#include "platform/chart/chartdefs.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+#include <cstdint>
+#include <vector>
+
+namespace chart {
+
+// Integer floor for values far inside a long's range (the chart clamps its pixels to +-1e5).
+inline long floorPixel(double v)
+{
+    const long i = long(v);
+    return i - (double(i) > v ? 1 : 0);
+}
+
+// The chart's own image behind a painter that puts opaque fills unchanged into its pixels (no
+// transform, plain source-over, no antialiasing, a rectangle clip), with the clip's area; null
+// otherwise.
+QImage* directImage(QPainter& p, QRect& area);
+
+// Boxes of opaque colours going straight into the pixels of the chart's own image, gathered over
+// several series and filled as if painted in their order. A box may carry a repeating on/off
+// pattern down its rows (a dashed run). Filling goes a strip of columns at a time, last box
+// first, each pixel column keeping a bit a row for the rows already painted: a pixel is written
+// once, by the box that would have been painted last over it, however many series overlap.
+class RectBatch {
+public:
+    // `expected` boxes are room made at once; a batch never holds more than kFlushAt.
+    RectBatch(QImage& img, const QRect& area, std::size_t expected);
+    ~RectBatch();
+    RectBatch(const RectBatch&) = delete;
+    RectBatch& operator=(const RectBatch&) = delete;
+
+    // A pattern of `period` rows (lit[k] for row index k), kept for the batch's life; its id.
+    int pattern(const std::vector<bool>& lit);
+    int period(int id) const { return patterns_[std::size_t(id)].period; }
+    void add(const QRect& r, uint32_t colour) { add(r.left(), r.top(), r.right(), r.bottom(), colour, -1, 0); }
+    // Rows y0..y1 lit where the pattern's row (phase + y - y0) mod period is.
+    void add(int x0, int y0, int x1, int y1, uint32_t colour, int pattern, int phase);
+    void flush();
+
+private:
+    static constexpr int kStrip = 64; // columns: 256 bytes of a row
+    static constexpr std::size_t kFlushAt = std::size_t(1) << 18;
+    struct Box {
+        int x0, y0, x1, y1;
+        uint32_t colour;
+        int pattern; // -1: solid
+        int phase;
+    };
+    struct Pattern {
+        int period;
+        std::vector<bool> lit;
+        std::vector<uint64_t> bits; // lit repeated, 64 rows ahead of row 0 and past the area's height
+    };
+    static std::vector<Box>& kept();
+    uint64_t patternWord(const Box& b, long row) const; // the box's bits for rows row..row+63
+    void fillInOrder();
+    void fillStrip(int k, const std::vector<uint32_t>& start, const std::vector<uint32_t>& order);
+
+    QImage& img_;
+    QRect area_;
+    std::vector<Box> boxes_;
+    std::vector<Pattern> patterns_;
+    std::int64_t pixels_ = 0;
+};
+
+// Draws the polylines of a decimated line. Where consecutive points lie in the same or the next
+// pixel column (a dense line) the path becomes vertical runs, one a column, filled as rectangles
+// of the pen's width, with dashes cut along the path's length: the path stroker never sees the
+// zig-zag. Longer segments (a zoomed view) go to the painter with the pen, the dash pattern
+// continuing where the runs left it.
+class LinePainter {
+public:
+    LinePainter(QPainter& p, const LineStyle& l, bool swapped, RectBatch* batch);
+    void draw(const QPointF* poly, qsizetype size);
+    void finish();
+
+private:
+    bool fillDirect();
+    double along(const QPointF& q) const { return swapped_ ? q.y() : q.x(); }
+    double across(const QPointF& q) const { return swapped_ ? q.x() : q.y(); }
+    void run(long col, double a, double b, double len);
+    void patternRun(long col, double a, double b, double len);
+    void advanceDash(double len);
+    void syncDash();
+    void cover(long col, double a, double b);
+    void flushColumn();
+    void addRect(long lo, long hi);
+
+    QPainter& p_;
+    QPen pen_;
+    bool swapped_;
+    int w_;
+    RectBatch* batch_;
+    bool direct_;
+    uint32_t colour_;
+    std::vector<double> dash_;
+    double period_ = 0, pos_ = 0, longStart_ = 0, rem_ = 0;
+    std::size_t di_ = 0;
+    int patternDown_ = -1, patternUp_ = -1; // the dilated dash pattern in the batch, both ways
+    QVector<QRect> rects_;
+    // Kept apart: loading two of them at once right after separate stores stalls the CPU.
+    long lo_ = 0;
+    bool pending_ = false;
+    long col_ = 0;
+    double spare_ = 0;
+    long hi_ = 0;
+    std::vector<std::pair<long, long>> more_;
+};
+
+} // namespace chart
