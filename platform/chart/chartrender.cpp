@@ -487,7 +487,11 @@ void ChartRenderer::buildFrame() const
         return;
     // The axes alone, to find what of them lies inside the lines' clip (their line and ticks
     // along the plot's far edges): those pixels go back over the lines.
-    QImage axes(c_.size_, QImage::Format_ARGB32_Premultiplied);
+    // A scratch picture kept by the drawing thread: a fresh one of this size would be mapped
+    // anew and cost a page fault every 4 KB.
+    thread_local QImage axes;
+    if (axes.size() != c_.size_)
+        axes = QImage(c_.size_, QImage::Format_ARGB32_Premultiplied);
     axes.fill(Qt::transparent);
     {
         QPainter p(&axes);
