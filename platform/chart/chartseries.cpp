@@ -304,15 +304,32 @@ void ChartSeries::removeAllPointStyles()
 
 const SeriesStats& ChartSeries::stats() const
 {
-    if (!stats_) {
-        if (source_) {
-            const std::vector<double> v = yValues();
-            stats_ = computeStats(v.data(), v.size());
-        } else {
-            stats_ = computeStats(y_.data(), y_.size());
-        }
-    }
+    prepareStats();
     return *stats_;
+}
+
+bool ChartSeries::prepareStats(const std::function<bool()>& keepGoing) const
+{
+    if (stats_)
+        return true;
+    if (!source_) {
+        stats_ = computeStats(y_.data(), y_.size());
+        return true;
+    }
+    // The values read a block at a time into memory left unfilled: a filled copy would touch
+    // every page before the read touches it again, all between two polls.
+    const std::size_t n = std::size_t(std::max(0, count_));
+    std::unique_ptr<double[]> v(new double[std::max<std::size_t>(n, 1)]);
+    constexpr int kChunk = 1 << 18;
+    for (int b0 = 0; b0 < count_; b0 += kChunk) {
+        if (keepGoing && b0 > 0 && !keepGoing())
+            return false;
+        source_->read(b0, std::min(kChunk, count_ - b0), v.get() + b0);
+    }
+    if (keepGoing && count_ > kChunk && !keepGoing())
+        return false;
+    stats_ = computeStats(v.get(), n);
+    return true;
 }
 
 SeriesStats ChartSeries::statsRange(int p1, int p2) const

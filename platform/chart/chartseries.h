@@ -144,6 +144,9 @@ public:
 
     // Cached; any write invalidates.
     const SeriesStats& stats() const;
+    // Works the statistics out ahead, reading the values a block at a time; false when
+    // keepGoing says stop between blocks (nothing kept then).
+    bool prepareStats(const std::function<bool()>& keepGoing = {}) const;
     SeriesStats statsRange(int p1, int p2) const;
 
     // Extents of the non-hole points (both X and Y non-hole); false when there are none.

@@ -135,8 +135,7 @@ int16_t ChartDataSet(const ChartSetupContext& c)
     // channel at a time between polls, the grid finds them ready instead of holding the events
     // up for all channels at once.
     for (int ch = 1; ch <= channels; ++ch) {
-        trend.series(ch).stats();
-        if (host.PollLoadCancel())
+        if (host.PollLoadCancel() || !trend.series(ch).prepareStats([&] { return !host.PollLoadCancel(); }))
             return 0;
     }
 
