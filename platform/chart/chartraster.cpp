@@ -1,4 +1,5 @@
 #include "platform/chart/chartraster.h"
+#include "platform/chart/chartpool.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -181,23 +182,8 @@ void RectBatch::flush()
         for (int k = (boxes_[i].x0 - left) / kStrip; k <= (boxes_[i].x1 - left) / kStrip; ++k)
             order[at[std::size_t(k)]++] = i;
     static const unsigned hw = std::max(1u, std::thread::hardware_concurrency()); // reads system files
-    const int threads = pixels_ > 400000 && strips >= 8 ? int(std::min(4u, hw)) : 1;
-    if (threads > 1) {
-        std::atomic<int> next{0};
-        auto worker = [&] {
-            for (int k; (k = next.fetch_add(1)) < strips;)
-                fillStrip(k, start, order);
-        };
-        std::vector<std::thread> pool;
-        for (int t = 1; t < threads; ++t)
-            pool.emplace_back(worker);
-        worker();
-        for (std::thread& t : pool)
-            t.join();
-    } else {
-        for (int k = 0; k < strips; ++k)
-            fillStrip(k, start, order);
-    }
+    const int threads = pixels_ > 150000 && strips >= 8 ? int(std::min(4u, hw)) : 1;
+    parallelFor(strips, threads, [&](int k) { fillStrip(k, start, order); });
     boxes_.clear();
     pixels_ = 0;
     if (order.capacity() > 4 * kFlushAt)
@@ -256,6 +242,77 @@ void LinePainter::draw(const QPointF* poly, qsizetype size)
 {
     pos_ = 0; // every polyline starts its dash pattern afresh, as the painter does
     syncDash();
+    if (dash_.empty() && direct_)
+        drawSolid(poly, size);
+    else
+        drawFrom(poly, size, 0);
+}
+
+// A solid pen into the batch, the common case of a dense line: the column's stretch is kept in
+// locals while the steps stay within a column or go into the next one. At the first longer
+// step the rest goes the general way.
+void LinePainter::drawSolid(const QPointF* poly, qsizetype size)
+{
+    bool pending = pending_;
+    long col = col_, lo = lo_, hi = hi_;
+    auto put = [&](long c, double a, double b) {
+        const long l = floorPixel(std::min(a, b)), h = floorPixel(std::max(a, b));
+        if (pending && c == col) {
+            if (l <= hi + 1 && h >= lo - 1) {
+                lo = std::min(lo, l);
+                hi = std::max(hi, h);
+            } else {
+                more_.push_back({lo, hi});
+                lo = l;
+                hi = h;
+            }
+            return;
+        }
+        if (pending) {
+            col_ = col;
+            lo_ = lo;
+            hi_ = hi;
+            pending_ = true;
+            flushColumn();
+        }
+        pending = true;
+        col = c;
+        lo = l;
+        hi = h;
+    };
+    qsizetype k = 0;
+    for (; k + 1 < size; ++k) {
+        const double a0 = along(poly[k]), c0 = across(poly[k]);
+        const double a1 = along(poly[k + 1]), c1 = across(poly[k + 1]);
+        const long col0 = floorPixel(a0), col1 = floorPixel(a1);
+        if (col0 == col1) {
+            put(col0, c0, c1);
+        } else if (std::labs(col1 - col0) == 1) {
+            const double edge = double(std::max(col0, col1));
+            const double t = std::clamp((edge - a0) / (a1 - a0), 0.0, 1.0);
+            const double mid = c0 + (c1 - c0) * t;
+            put(col0, c0, mid);
+            put(col1, mid, c1);
+        } else {
+            break;
+        }
+    }
+    if (size == 1)
+        put(floorPixel(along(poly[0])), across(poly[0]), across(poly[0]));
+    pending_ = pending;
+    col_ = col;
+    lo_ = lo;
+    hi_ = hi;
+    if (k + 1 < size) {
+        drawFrom(poly, size, k);
+        return;
+    }
+    flushColumn();
+}
+
+// The general way from segment `from` on: long steps go to the painter, dashes are walked.
+void LinePainter::drawFrom(const QPointF* poly, qsizetype size, qsizetype from)
+{
     QPolygonF longRun;
     auto flushLong = [&] {
         if (longRun.size() > 1) {
@@ -270,7 +327,7 @@ void LinePainter::draw(const QPointF* poly, qsizetype size)
         }
         longRun.clear();
     };
-    for (qsizetype k = 0; k + 1 < size; ++k) {
+    for (qsizetype k = from; k + 1 < size; ++k) {
         const double a0 = along(poly[k]), c0 = across(poly[k]);
         const double a1 = along(poly[k + 1]), c1 = across(poly[k + 1]);
         const long col0 = floorPixel(a0), col1 = floorPixel(a1);
@@ -299,7 +356,7 @@ void LinePainter::draw(const QPointF* poly, qsizetype size)
             run(col1, mid, c1, len * (1 - t));
         }
     }
-    if (size == 1)
+    if (size == 1 && from == 0)
         run(floorPixel(along(poly[0])), across(poly[0]), across(poly[0]), 0);
     flushLong();
     flushColumn();

@@ -84,7 +84,8 @@ public:
     void finish();
 
 private:
-    bool fillDirect();
+    void drawSolid(const QPointF* poly, qsizetype size);
+    void drawFrom(const QPointF* poly, qsizetype size, qsizetype from);
     double along(const QPointF& q) const { return swapped_ ? q.y() : q.x(); }
     double across(const QPointF& q) const { return swapped_ ? q.x() : q.y(); }
     void run(long col, double a, double b, double len);

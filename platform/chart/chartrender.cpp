@@ -1,5 +1,6 @@
 #include "platform/chart/chartrender.h"
 #include "platform/chart/chartraster.h"
+#include "platform/chart/chartpool.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -889,22 +890,7 @@ void ChartRenderer::drawLines(QPainter& p) const
     const int threads = work > 400000 && jobs.size() > 1
                             ? int(std::min<std::size_t>({jobs.size(), 4, std::max(1u, std::thread::hardware_concurrency())}))
                             : 1;
-    if (threads > 1) {
-        std::atomic<std::size_t> next{0};
-        auto worker = [&] {
-            for (std::size_t k; (k = next.fetch_add(1)) < jobs.size();)
-                decimate(jobs[k]);
-        };
-        std::vector<std::thread> pool;
-        for (int t = 1; t < threads; ++t)
-            pool.emplace_back(worker);
-        worker();
-        for (std::thread& t : pool)
-            t.join();
-    } else {
-        for (Job& job : jobs)
-            decimate(job);
-    }
+    parallelFor(int(jobs.size()), threads, [&](int k) { decimate(jobs[std::size_t(k)]); });
     QRect direct;
     QImage* img = directImage(p, direct);
     std::optional<RectBatch> batch;
