@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <thread>
 
@@ -188,6 +189,161 @@ void RectBatch::flush()
     pixels_ = 0;
     if (order.capacity() > 4 * kFlushAt)
         std::vector<std::uint32_t>().swap(order); // wide boxes can sit in many strips
+}
+
+// ---------- SpanRaster ----------
+
+bool SpanRaster::build(Series& out, const QPointF* pts, const std::size_t* ends, std::size_t count, int width,
+                       uint32_t colour, const QRect& area)
+{
+    const int w = std::max(1, width);
+    out.w = w;
+    out.colour = colour;
+    // Columns and rows far enough outside the area that the pen's width cannot bring them in.
+    out.c0 = area.left() - w - 1;
+    const int ncols = area.width() + 2 * w + 2;
+    const long rowLo = long(area.top()) - w - 1, rowHi = long(area.bottom()) + w + 1;
+    out.lo.assign(std::size_t(ncols), INT32_MAX);
+    out.hi.assign(std::size_t(ncols), INT32_MIN);
+    out.extra.clear();
+    auto store = [&](long c, long l, long h) {
+        const long idx = c - out.c0;
+        if (idx < 0 || idx >= ncols || h < rowLo || l > rowHi)
+            return;
+        l = std::max(l, rowLo);
+        h = std::min(h, rowHi);
+        int32_t& lo = out.lo[std::size_t(idx)];
+        int32_t& hi = out.hi[std::size_t(idx)];
+        if (lo > hi) {
+            lo = int32_t(l);
+            hi = int32_t(h);
+        } else if (l <= hi + 1L && h >= lo - 1L) {
+            lo = int32_t(std::min<long>(lo, l));
+            hi = int32_t(std::max<long>(hi, h));
+        } else {
+            out.extra.push_back({int32_t(idx), int32_t(l), int32_t(h)});
+        }
+    };
+    std::size_t from = 0;
+    for (std::size_t e = 0; e < count; ++e) {
+        const QPointF* poly = pts + from;
+        const std::size_t size = ends[e] - from;
+        from = ends[e];
+        bool pending = false;
+        long col = 0, lo = 0, hi = 0;
+        auto put = [&](long c, double a, double b) {
+            const long l = floorPixel(std::min(a, b)), h = floorPixel(std::max(a, b));
+            if (pending && c == col) {
+                if (l <= hi + 1 && h >= lo - 1) {
+                    lo = std::min(lo, l);
+                    hi = std::max(hi, h);
+                } else {
+                    store(col, lo, hi);
+                    lo = l;
+                    hi = h;
+                }
+                return;
+            }
+            if (pending)
+                store(col, lo, hi);
+            pending = true;
+            col = c;
+            lo = l;
+            hi = h;
+        };
+        for (std::size_t k = 0; k + 1 < size; ++k) {
+            const double a0 = poly[k].x(), c0 = poly[k].y(), a1 = poly[k + 1].x(), c1 = poly[k + 1].y();
+            const long col0 = floorPixel(a0), col1 = floorPixel(a1);
+            if (col0 == col1) {
+                put(col0, c0, c1);
+            } else if (std::labs(col1 - col0) == 1) {
+                // Into the next column: each side takes its half of the step.
+                const double edge = double(std::max(col0, col1));
+                const double t = std::clamp((edge - a0) / (a1 - a0), 0.0, 1.0);
+                const double mid = c0 + (c1 - c0) * t;
+                put(col0, c0, mid);
+                put(col1, mid, c1);
+            } else {
+                return false;
+            }
+        }
+        if (size == 1)
+            put(floorPixel(poly[0].x()), poly[0].y(), poly[0].y());
+        if (pending)
+            store(col, lo, hi);
+    }
+    std::sort(out.extra.begin(), out.extra.end(), [](const Series::Extra& a, const Series::Extra& b) { return a.col < b.col; });
+    return true;
+}
+
+void SpanRaster::fill(QImage& img, const QRect& clip, const std::vector<const Series*>& series)
+{
+    const QRect area = clip & img.rect();
+    if (area.isEmpty() || series.empty())
+        return;
+    constexpr int kStrip = 64;
+    const int top = area.top(), bottom = area.bottom();
+    const int words = (area.height() + 63) / 64;
+    const int strips = (area.width() + kStrip - 1) / kStrip;
+    uchar* bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
+    auto strip = [&](int k) {
+        const int sx0 = area.left() + k * kStrip, sx1 = std::min(sx0 + kStrip - 1, area.right());
+        thread_local std::vector<uint64_t> covered; // a bit a row, `words` a column of the strip
+        covered.assign(std::size_t(kStrip) * std::size_t(words), 0);
+        // Rows y0..y1 of pixel column x, where no later series has painted.
+        auto paint = [&](int x, long y0, long y1, uint32_t colour) {
+            y0 = std::max<long>(y0, top);
+            y1 = std::min<long>(y1, bottom);
+            if (y0 > y1)
+                return;
+            uint64_t* cov = covered.data() + std::size_t(x - sx0) * std::size_t(words);
+            const int w0 = int(y0 - top) >> 6, w1 = int(y1 - top) >> 6;
+            uchar* col = bits + qsizetype(x) * 4;
+            for (int wi = w0; wi <= w1; ++wi) {
+                const long row0 = long(top) + 64L * wi;
+                const int lowBit = std::max(0, int(y0 - row0)), highBit = std::min(63, int(y1 - row0));
+                uint64_t m = (~uint64_t(0) >> (63 - highBit)) & (~uint64_t(0) << lowBit) & ~cov[wi];
+                if (m == 0)
+                    continue;
+                cov[wi] |= m;
+                uchar* base = col + qsizetype(row0) * stride;
+                while (m) {
+                    const int j = __builtin_ctzll(m);
+                    *reinterpret_cast<uint32_t*>(base + qsizetype(j) * stride) = colour;
+                    m &= m - 1;
+                }
+            }
+        };
+        for (std::size_t s = series.size(); s-- > 0;) {
+            const Series& se = *series[s];
+            const int w = se.w, below = (w - 1) / 2, above = w / 2;
+            const int ncols = int(se.lo.size());
+            for (int x = sx0; x <= sx1; ++x) {
+                // Stretches of columns x - w/2 .. x + (w-1)/2 reach pixel column x.
+                for (int c = x - above; c <= x + below; ++c) {
+                    const int idx = c - se.c0;
+                    if (idx < 0 || idx >= ncols)
+                        continue;
+                    const int32_t lo = se.lo[std::size_t(idx)], hi = se.hi[std::size_t(idx)];
+                    if (lo <= hi)
+                        paint(x, long(lo) - below, long(hi) + above, se.colour);
+                }
+            }
+            if (se.extra.empty())
+                continue;
+            const int firstIdx = sx0 - above - se.c0, lastIdx = sx1 + below - se.c0;
+            auto it = std::lower_bound(se.extra.begin(), se.extra.end(), firstIdx,
+                                       [](const Series::Extra& e, int i) { return e.col < i; });
+            for (; it != se.extra.end() && it->col <= lastIdx; ++it) {
+                const int c = it->col + se.c0;
+                for (int x = std::max(sx0, c - below); x <= std::min(sx1, c + above); ++x)
+                    paint(x, long(it->lo) - below, long(it->hi) + above, se.colour);
+            }
+        }
+    };
+    static const unsigned hw = std::max(1u, std::thread::hardware_concurrency()); // reads system files
+    parallelFor(strips, strips >= 8 ? int(std::min(4u, hw)) : 1, strip);
 }
 
 // ---------- LinePainter ----------

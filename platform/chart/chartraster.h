@@ -72,6 +72,30 @@ private:
     std::int64_t pixels_ = 0;
 };
 
+// Solid opaque dense lines straight into the image: each series' pixels kept as row stretches a
+// pixel column (the line's path at the pen's width is the union of its columns' stretches), then
+// all series filled together a strip of columns at a time, the last series first, each pixel
+// written once. Gives the pixels the line painter gives for the same polylines.
+class SpanRaster {
+public:
+    struct Series {
+        int w = 1;
+        uint32_t colour = 0;
+        int c0 = 0; // the column of index 0
+        std::vector<int32_t> lo, hi; // a column's stretch before the pen's width; lo > hi: none
+        struct Extra {
+            int32_t col, lo, hi;
+        };
+        std::vector<Extra> extra; // further stretches of a column (a line doubling back), by column
+    };
+    // The series' stretches from its polylines (the points of polyline k end before ends[k]);
+    // false when a step reaches past the next column (such a line goes to the line painter).
+    static bool build(Series& out, const QPointF* pts, const std::size_t* ends, std::size_t count, int width,
+                      uint32_t colour, const QRect& area);
+    // Fills the series in `area`, `series` in drawing order.
+    static void fill(QImage& img, const QRect& area, const std::vector<const Series*>& series);
+};
+
 // Draws the polylines of a decimated line. Where consecutive points lie in the same or the next
 // pixel column (a dense line) the path becomes vertical runs, one a column, filled as rectangles
 // of the pen's width, with dashes cut along the path's length: the path stroker never sees the

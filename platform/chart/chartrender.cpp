@@ -887,12 +887,58 @@ void ChartRenderer::drawLines(QPainter& p) const
         }
         d.finish();
     };
-    const int threads = work > 400000 && jobs.size() > 1
+    // Held columns still cost their mapping: a few thousand of them are worth sharing out.
+    work += (long long)jobs.size() * (sw ? pr.height() : pr.width());
+    const int threads = work > 20000 && jobs.size() > 1
                             ? int(std::min<std::size_t>({jobs.size(), 4, std::max(1u, std::thread::hardware_concurrency())}))
                             : 1;
     parallelFor(int(jobs.size()), threads, [&](int k) { decimate(jobs[std::size_t(k)]); });
     QRect direct;
     QImage* img = directImage(p, direct);
+    // Dense solid lines of opaque pens (and no symbols between series): every series' pixel
+    // columns at once, each pixel written once. A line with longer steps goes the general way.
+    auto drawSpans = [&] {
+        for (const Job& job : jobs) {
+            const ChartSeries& se = *c_.series_[job.s - 1];
+            if (se.symbol().shape != SymbolNone || !se.pointStyles().empty())
+                return false;
+            if (job.line && (penStyleFor(se.line().pattern) != Qt::SolidLine || se.line().color.alpha() != 255))
+                return false;
+        }
+        thread_local std::vector<SpanRaster::Series> keptSpans;
+        std::vector<SpanRaster::Series>& spans = keptSpans; // the workers fill this thread's
+        if (spans.size() < jobs.size())
+            spans.resize(jobs.size());
+        std::atomic<bool> ok{true};
+        std::size_t points = 0;
+        for (const Job& job : jobs)
+            points += job.polys.pts.size();
+        const int spanThreads = points > 20000 && jobs.size() > 1 ? 4 : 1;
+        parallelFor(int(jobs.size()), spanThreads, [&](int k) {
+            const Job& job = jobs[std::size_t(k)];
+            if (!job.line || !ok.load(std::memory_order_relaxed))
+                return;
+            const LineStyle& l = c_.series_[job.s - 1]->line();
+            if (!SpanRaster::build(spans[std::size_t(k)], job.polys.pts.data(), job.polys.ends.data(),
+                                   job.polys.ends.size(), l.width, l.color.rgba(), direct))
+                ok = false;
+        });
+        if (!ok)
+            return false;
+        std::vector<const SpanRaster::Series*> order;
+        for (std::size_t k = 0; k < jobs.size(); ++k)
+            if (jobs[k].line)
+                order.push_back(&spans[k]);
+        SpanRaster::fill(*img, direct, order);
+        if (spans.size() > 64)
+            spans.resize(64); // the stretches of hundreds of series are not kept between paints
+        return true;
+    };
+    if (img && !sw && drawSpans()) {
+        for (std::size_t k = 0; k < kept; ++k)
+            std::swap(buffers[k], jobs[k].polys);
+        return;
+    }
     std::optional<RectBatch> batch;
     if (img)
         batch.emplace(*img, direct, jobs.size() * std::size_t(4 * std::max(pr.width(), pr.height()))); // a few runs a column

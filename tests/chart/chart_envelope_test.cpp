@@ -292,17 +292,23 @@ TEST(ChartEnvelope, RepaintsFromCachesEqualAFreshDrawing)
     }
 }
 
-// Dashes down a dense line go into the image as one patterned run a column; drawn by the
-// painter dash by dash (an image the batch does not write into) they must look the same, in
-// both directions and for every dash pattern, whatever the pen's width.
+// Lines drawn straight into the chart's image (solid ones as pixel-column stretches, dashes down
+// a dense line as one patterned run a column) must look as the painter draws the same runs on
+// an image the chart does not write into: in both directions, for every dash pattern and pen
+// width.
 TEST(ChartEnvelope, PatternedDashRunsMatchDashesDrawnOneByOne)
 {
     const int patterns[] = {LineSolid, LineLongDash, LineDotted, LineDashDot, LineDashDotDot};
-    for (int points : {40000, 2500}) { // runs far longer than a dash; runs of a few dashes
+    // Runs far longer than a dash; runs of a few dashes; a point or two a column with holes at
+    // every other point (lines broken and taken up again in the same column).
+    const struct {
+        int points, holeEvery, holeRun;
+    } densities[] = {{40000, 997, 5}, {2500, 997, 5}, {700, 2, 1}};
+    for (const auto& dn : densities) {
         for (int pattern : patterns) {
             for (int width : {1, 2, 3}) {
-                SCOPED_TRACE(testing::Message() << points << " points, pattern " << pattern << ", width " << width);
-                const Scene sc{"sine", points, Shape::Sine, 997, 5, false, false, Plot,
+                SCOPED_TRACE(testing::Message() << dn.points << " points, pattern " << pattern << ", width " << width);
+                const Scene sc{"sine", dn.points, Shape::Sine, dn.holeEvery, dn.holeRun, false, false, Plot,
                                {pattern, QColor(200, 0, 0), width}};
                 Chart2D c;
                 setUp(c, sc, false);
@@ -314,10 +320,42 @@ TEST(ChartEnvelope, PatternedDashRunsMatchDashesDrawnOneByOne)
                 }
                 const QImage plain = painted.convertToFormat(QImage::Format_ARGB32_Premultiplied);
                 const int lit = linePixels(batch);
-                ASSERT_GT(lit, 2000);
-                // A shifted or reversed pattern would move whole dashes.
-                EXPECT_LE(differingPixels(batch, plain), lit / 50) << lit;
+                ASSERT_GT(lit, 500);
+                // A solid line is the same pixel for pixel; a shifted or reversed dash pattern
+                // would move whole dashes.
+                if (pattern == LineSolid)
+                    EXPECT_EQ(differingPixels(batch, plain), 0);
+                else
+                    EXPECT_LE(differingPixels(batch, plain), lit / 50) << lit;
             }
         }
+    }
+    // A dense line whose X goes back and forth: the same pixel columns are crossed again and
+    // again at other heights, as stretches apart from the column's first.
+    for (int width : {1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "back and forth, width " << width);
+        Chart2D c;
+        c.setSize({420, 260});
+        c.setSeriesCount(2);
+        std::vector<double> x, y;
+        for (int i = 0; i < 30000; ++i) {
+            x.push_back(115 + 15 * std::sin(i * 0.002)); // sweeps left and right, a fraction of a pixel a step
+            y.push_back(i * 0.003 + std::sin(i * 0.3));
+        }
+        for (int s = 1; s <= 2; ++s) {
+            c.series(s).setXValues(x.data(), int(x.size()));
+            c.series(s).setYValues(y.data(), int(y.size()));
+            c.series(s).setLine({LineSolid, s == 1 ? QColor(200, 0, 0) : QColor(0, 0, 200), width});
+        }
+        c.axis(AxisId::X).setMin(99);
+        c.axis(AxisId::X).setMax(131);
+        const QImage batch = c.image().copy();
+        QImage painted(c.size(), QImage::Format_RGB32);
+        {
+            QPainter p(&painted);
+            c.render(p);
+        }
+        ASSERT_GT(linePixels(batch), 500);
+        EXPECT_EQ(differingPixels(batch, painted.convertToFormat(QImage::Format_ARGB32_Premultiplied)), 0);
     }
 }
