@@ -10,6 +10,25 @@
 
 namespace chart {
 
+namespace {
+
+// Writes `colour` down the rows of one pixel column that the bits of `m` mark (bit j: row j
+// below `at`), a run of consecutive rows at a time.
+inline void writeRows(uchar* at, qsizetype stride, uint64_t m, uint32_t colour)
+{
+    while (m) {
+        const int j = __builtin_ctzll(m);
+        const uint64_t rest = ~(m >> j);
+        const int len = rest == 0 ? 64 - j : std::min(64 - j, __builtin_ctzll(rest));
+        uchar* row = at + qsizetype(j) * stride;
+        for (int k = 0; k < len; ++k, row += stride)
+            *reinterpret_cast<uint32_t*>(row) = colour;
+        m = len + j >= 64 ? 0 : m & (~uint64_t(0) << (j + len));
+    }
+}
+
+} // namespace
+
 QImage* directImage(QPainter& p, QRect& area)
 {
     if (p.device() == nullptr || p.device()->devType() != QInternal::Image)
@@ -72,20 +91,42 @@ int RectBatch::pattern(const std::vector<bool>& lit)
     return int(patterns_.size() - 1);
 }
 
+bool RectBatch::clip(Box& b) const
+{
+    const int cx0 = std::max(b.x0, area_.left()), cx1 = std::min(b.x1, area_.right());
+    const int cy0 = std::max(b.y0, area_.top()), cy1 = std::min(b.y1, area_.bottom());
+    if (cx0 > cx1 || cy0 > cy1)
+        return false;
+    if (b.pattern >= 0) {
+        const int per = patterns_[std::size_t(b.pattern)].period;
+        b.phase = int((((long(b.phase) + (cy0 - b.y0)) % per) + per) % per); // rows cut off the top
+    }
+    b.x0 = cx0;
+    b.x1 = cx1;
+    b.y0 = cy0;
+    b.y1 = cy1;
+    return true;
+}
+
 void RectBatch::add(int x0, int y0, int x1, int y1, uint32_t colour, int pattern, int phase)
 {
-    const int cx0 = std::max(x0, area_.left()), cx1 = std::min(x1, area_.right());
-    const int cy0 = std::max(y0, area_.top()), cy1 = std::min(y1, area_.bottom());
-    if (cx0 > cx1 || cy0 > cy1)
+    Box b{x0, y0, x1, y1, colour, pattern, phase};
+    if (!clip(b))
         return;
-    if (pattern >= 0) {
-        const int per = patterns_[std::size_t(pattern)].period;
-        phase = int((((long(phase) + (cy0 - y0)) % per) + per) % per); // rows cut off the top
-    }
     if (boxes_.size() >= kFlushAt)
         flush(); // what follows is painted over it, as it would be anyway
-    boxes_.push_back({cx0, cy0, cx1, cy1, colour, pattern, phase});
-    pixels_ += std::int64_t(cx1 - cx0 + 1) * (cy1 - cy0 + 1);
+    boxes_.push_back(b);
+    pixels_ += std::int64_t(b.x1 - b.x0 + 1) * (b.y1 - b.y0 + 1);
+}
+
+void RectBatch::append(const std::vector<Box>& boxes)
+{
+    for (const Box& b : boxes) {
+        if (boxes_.size() >= kFlushAt)
+            flush();
+        boxes_.push_back(b);
+        pixels_ += std::int64_t(b.x1 - b.x0 + 1) * (b.y1 - b.y0 + 1);
+    }
 }
 
 uint64_t RectBatch::patternWord(const Box& b, long row) const
@@ -146,11 +187,7 @@ void RectBatch::fillStrip(int k, const std::vector<uint32_t>& start, const std::
                     continue;
                 cov |= m;
                 uchar* col = base + qsizetype(x) * 4;
-                while (m) {
-                    const int j = __builtin_ctzll(m);
-                    *reinterpret_cast<uint32_t*>(col + qsizetype(j) * stride) = b.colour;
-                    m &= m - 1;
-                }
+                writeRows(col, stride, m, b.colour);
             }
         }
     }
@@ -276,7 +313,8 @@ bool SpanRaster::build(Series& out, const QPointF* pts, const std::size_t* ends,
     return true;
 }
 
-void SpanRaster::fill(QImage& img, const QRect& clip, const std::vector<const Series*>& series)
+void SpanRaster::fill(QImage& img, const QRect& clip, const std::vector<const Series*>& series,
+                      const RectBatch* patterns)
 {
     const QRect area = clip & img.rect();
     if (area.isEmpty() || series.empty())
@@ -308,15 +346,45 @@ void SpanRaster::fill(QImage& img, const QRect& clip, const std::vector<const Se
                     continue;
                 cov[wi] |= m;
                 uchar* base = col + qsizetype(row0) * stride;
-                while (m) {
-                    const int j = __builtin_ctzll(m);
-                    *reinterpret_cast<uint32_t*>(base + qsizetype(j) * stride) = colour;
-                    m &= m - 1;
-                }
+                writeRows(base, stride, m, colour);
             }
         };
         for (std::size_t s = series.size(); s-- > 0;) {
             const Series& se = *series[s];
+            if (se.boxed) {
+                // Boxes by left edge, none wider than the pen: those reaching into the strip.
+                auto it = std::lower_bound(se.boxes.begin(), se.boxes.end(), sx0 - se.w + 1,
+                                           [](const RectBatch::Box& b, int x) { return b.x0 < x; });
+                for (; it != se.boxes.end() && it->x0 <= sx1; ++it) {
+                    const RectBatch::Box& b = *it;
+                    if (b.pattern < 0 || !patterns) {
+                        for (int x = std::max(b.x0, sx0); x <= std::min(b.x1, sx1); ++x)
+                            paint(x, b.y0, b.y1, b.colour);
+                        continue;
+                    }
+                    const int x0 = std::max(b.x0, sx0), x1 = std::min(b.x1, sx1);
+                    const int w0 = (b.y0 - top) >> 6, w1 = (b.y1 - top) >> 6;
+                    for (int wi = w0; wi <= w1; ++wi) {
+                        const long row0 = long(top) + 64L * wi;
+                        const int lowBit = std::max(0, int(b.y0 - row0)), highBit = std::min(63, int(b.y1 - row0));
+                        const uint64_t range = (~uint64_t(0) >> (63 - highBit)) & (~uint64_t(0) << lowBit) &
+                                               patterns->patternWord(b, row0);
+                        if (range == 0)
+                            continue;
+                        uchar* base = bits + qsizetype(row0) * stride;
+                        for (int x = x0; x <= x1; ++x) {
+                            uint64_t& cov = covered[std::size_t(x - sx0) * std::size_t(words) + std::size_t(wi)];
+                            uint64_t m = range & ~cov;
+                            if (m == 0)
+                                continue;
+                            cov |= m;
+                            uchar* col = base + qsizetype(x) * 4;
+                            writeRows(col, stride, m, b.colour);
+                        }
+                    }
+                }
+                continue;
+            }
             const int w = se.w, below = (w - 1) / 2, above = w / 2;
             const int ncols = int(se.lo.size());
             for (int x = sx0; x <= sx1; ++x) {
@@ -349,8 +417,20 @@ void SpanRaster::fill(QImage& img, const QRect& clip, const std::vector<const Se
 // ---------- LinePainter ----------
 
 LinePainter::LinePainter(QPainter& p, const LineStyle& l, bool swapped, RectBatch* batch)
-    : p_(p), pen_(l.color, std::max(0, l.width), penStyleFor(l.pattern)), swapped_(swapped), w_(std::max(1, l.width)),
+    : p_(&p), pen_(l.color, std::max(0, l.width), penStyleFor(l.pattern)), swapped_(swapped), w_(std::max(1, l.width)),
       batch_(batch), direct_(batch && pen_.color().alpha() == 255), colour_(pen_.color().rgba())
+{
+    setUpDashes();
+}
+
+LinePainter::LinePainter(const LineStyle& l, RectBatch* batch, std::vector<RectBatch::Box>* sink)
+    : p_(nullptr), pen_(l.color, std::max(0, l.width), penStyleFor(l.pattern)), swapped_(false),
+      w_(std::max(1, l.width)), batch_(batch), sink_(sink), direct_(true), colour_(pen_.color().rgba())
+{
+    setUpDashes();
+}
+
+void LinePainter::setUpDashes()
 {
     if (pen_.style() == Qt::SolidLine)
         return;
@@ -396,6 +476,8 @@ LinePainter::LinePainter(QPainter& p, const LineStyle& l, bool swapped, RectBatc
 
 void LinePainter::draw(const QPointF* poly, qsizetype size)
 {
+    if (failed_)
+        return;
     pos_ = 0; // every polyline starts its dash pattern afresh, as the painter does
     syncDash();
     if (dash_.empty() && direct_)
@@ -472,13 +554,18 @@ void LinePainter::drawFrom(const QPointF* poly, qsizetype size, qsizetype from)
     QPolygonF longRun;
     auto flushLong = [&] {
         if (longRun.size() > 1) {
+            if (!p_) {
+                failed_ = true; // collecting: this line needs the painter
+                longRun.clear();
+                return;
+            }
             QPen pen = pen_;
             if (!dash_.empty())
                 pen.setDashOffset(longStart_ / w_);
             if (batch_)
                 batch_->flush(); // the series before go first
-            p_.setPen(pen);
-            p_.drawPolyline(longRun);
+            p_->setPen(pen);
+            p_->drawPolyline(longRun);
             syncDash();
         }
         longRun.clear();
@@ -525,10 +612,10 @@ void LinePainter::finish()
         return; // all went to the batch
     if (batch_)
         batch_->flush();
-    p_.setPen(Qt::NoPen);
-    p_.setBrush(pen_.color());
-    p_.drawRects(rects_);
-    p_.setBrush(Qt::NoBrush);
+    p_->setPen(Qt::NoPen);
+    p_->setBrush(pen_.color());
+    p_->drawRects(rects_);
+    p_->setBrush(Qt::NoBrush);
     rects_.clear();
 }
 
@@ -590,8 +677,7 @@ void LinePainter::patternRun(long col, double a, double b, double len)
             id = patternUp_;
         }
         phase = ((phase % per) + per) % per;
-        batch_->add(int(c0), int(std::max(y0, -big)), int(c0 + w_ - 1), int(std::min(y1, big)), colour_, id,
-                    int(phase));
+        addBox(int(c0), int(std::max(y0, -big)), int(c0 + w_ - 1), int(std::min(y1, big)), id, int(phase));
     }
     advanceDash(len);
 }
@@ -694,9 +780,20 @@ void LinePainter::addRect(long lo, long hi)
     const int from = int(std::max(r0, -big)), to = int(std::min(r1, big));
     const QRect r = swapped_ ? QRect(from, int(c0), to - from + 1, w_) : QRect(int(c0), from, w_, to - from + 1);
     if (direct_)
-        batch_->add(r, colour_); // opaque: premultiplied is the same
+        addBox(r.left(), r.top(), r.right(), r.bottom(), -1, 0); // opaque: premultiplied is the same
     else
         rects_.append(r);
+}
+
+void LinePainter::addBox(int x0, int y0, int x1, int y1, int pattern, int phase)
+{
+    if (!sink_) {
+        batch_->add(x0, y0, x1, y1, colour_, pattern, phase);
+        return;
+    }
+    RectBatch::Box b{x0, y0, x1, y1, colour_, pattern, phase};
+    if (batch_->clip(b))
+        sink_->push_back(b);
 }
 
 } // namespace chart

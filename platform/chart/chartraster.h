@@ -38,30 +38,36 @@ public:
     RectBatch(const RectBatch&) = delete;
     RectBatch& operator=(const RectBatch&) = delete;
 
-    // A pattern of `period` rows (lit[k] for row index k), kept for the batch's life; its id.
-    int pattern(const std::vector<bool>& lit);
-    int period(int id) const { return patterns_[std::size_t(id)].period; }
-    void add(const QRect& r, uint32_t colour) { add(r.left(), r.top(), r.right(), r.bottom(), colour, -1, 0); }
-    // Rows y0..y1 lit where the pattern's row (phase + y - y0) mod period is.
-    void add(int x0, int y0, int x1, int y1, uint32_t colour, int pattern, int phase);
-    void flush();
-
-private:
-    static constexpr int kStrip = 64; // columns: 256 bytes of a row
-    static constexpr std::size_t kFlushAt = std::size_t(1) << 18;
     struct Box {
         int x0, y0, x1, y1;
         uint32_t colour;
         int pattern; // -1: solid
         int phase;
     };
+    // A pattern of `period` rows (lit[k] for row index k), kept for the batch's life; its id.
+    int pattern(const std::vector<bool>& lit);
+    int period(int id) const { return patterns_[std::size_t(id)].period; }
+    void add(const QRect& r, uint32_t colour) { add(r.left(), r.top(), r.right(), r.bottom(), colour, -1, 0); }
+    // Rows y0..y1 lit where the pattern's row (phase + y - y0) mod period is.
+    void add(int x0, int y0, int x1, int y1, uint32_t colour, int pattern, int phase);
+    // The box cut to the batch's area (the pattern's phase following the rows cut off the top);
+    // false when nothing is left.
+    bool clip(Box& b) const;
+    // Boxes made elsewhere (already cut), in their order.
+    void append(const std::vector<Box>& boxes);
+    void flush();
+    const QRect& area() const { return area_; }
+    uint64_t patternWord(const Box& b, long row) const; // the box's bits for rows row..row+63
+
+private:
+    static constexpr int kStrip = 64; // columns: 256 bytes of a row
+    static constexpr std::size_t kFlushAt = std::size_t(1) << 18;
     struct Pattern {
         int period;
         std::vector<bool> lit;
         std::vector<uint64_t> bits; // lit repeated, 64 rows ahead of row 0 and past the area's height
     };
     static std::vector<Box>& kept();
-    uint64_t patternWord(const Box& b, long row) const; // the box's bits for rows row..row+63
     void fillInOrder();
     void fillStrip(int k, const std::vector<uint32_t>& start, const std::vector<uint32_t>& order);
 
@@ -87,13 +93,18 @@ public:
             int32_t col, lo, hi;
         };
         std::vector<Extra> extra; // further stretches of a column (a line doubling back), by column
+        // A dashed line: its boxes instead (by left edge, none wider than w), patterns in `batch`.
+        bool boxed = false;
+        std::vector<RectBatch::Box> boxes;
     };
     // The series' stretches from its polylines (the points of polyline k end before ends[k]);
     // false when a step reaches past the next column (such a line goes to the line painter).
     static bool build(Series& out, const QPointF* pts, const std::size_t* ends, std::size_t count, int width,
                       uint32_t colour, const QRect& area);
-    // Fills the series in `area`, `series` in drawing order.
-    static void fill(QImage& img, const QRect& area, const std::vector<const Series*>& series);
+    // Fills the series in `area`, `series` in drawing order; boxed series read their patterns
+    // from `patterns`.
+    static void fill(QImage& img, const QRect& area, const std::vector<const Series*>& series,
+                     const RectBatch* patterns = nullptr);
 };
 
 // Draws the polylines of a decimated line. Where consecutive points lie in the same or the next
@@ -104,8 +115,12 @@ public:
 class LinePainter {
 public:
     LinePainter(QPainter& p, const LineStyle& l, bool swapped, RectBatch* batch);
+    // Collects the boxes of an opaque line into `sink` (cut to the batch's area) instead of
+    // drawing: no painter, so a step past the next column fails the line (failed()).
+    LinePainter(const LineStyle& l, RectBatch* batch, std::vector<RectBatch::Box>* sink);
     void draw(const QPointF* poly, qsizetype size);
     void finish();
+    bool failed() const { return failed_; }
 
 private:
     void drawSolid(const QPointF* poly, qsizetype size);
@@ -120,11 +135,16 @@ private:
     void flushColumn();
     void addRect(long lo, long hi);
 
-    QPainter& p_;
+    void addBox(int x0, int y0, int x1, int y1, int pattern, int phase);
+    void setUpDashes();
+
+    QPainter* p_;
     QPen pen_;
     bool swapped_;
     int w_;
     RectBatch* batch_;
+    std::vector<RectBatch::Box>* sink_ = nullptr;
+    bool failed_ = false;
     bool direct_;
     uint32_t colour_;
     std::vector<double> dash_;

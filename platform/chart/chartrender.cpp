@@ -895,20 +895,33 @@ void ChartRenderer::drawLines(QPainter& p) const
     parallelFor(int(jobs.size()), threads, [&](int k) { decimate(jobs[std::size_t(k)]); });
     QRect direct;
     QImage* img = directImage(p, direct);
-    // Dense solid lines of opaque pens (and no symbols between series): every series' pixel
-    // columns at once, each pixel written once. A line with longer steps goes the general way.
+    // Dense lines of opaque pens (and no symbols between series): every series worked out on
+    // the worker threads, solid ones as row stretches a pixel column, dashed ones as boxes, then
+    // all filled at once, each pixel written once. A line with a step past the next column
+    // needs the painter: then all go the general way.
     auto drawSpans = [&] {
         for (const Job& job : jobs) {
             const ChartSeries& se = *c_.series_[job.s - 1];
             if (se.symbol().shape != SymbolNone || !se.pointStyles().empty())
                 return false;
-            if (job.line && (penStyleFor(se.line().pattern) != Qt::SolidLine || se.line().color.alpha() != 255))
+            if (job.line && se.line().color.alpha() != 255)
                 return false;
         }
         thread_local std::vector<SpanRaster::Series> keptSpans;
         std::vector<SpanRaster::Series>& spans = keptSpans; // the workers fill this thread's
         if (spans.size() < jobs.size())
             spans.resize(jobs.size());
+        RectBatch patterns(*img, direct, 0); // the dash patterns and the area boxes are cut to
+        std::vector<std::optional<LinePainter>> painters(jobs.size());
+        for (std::size_t k = 0; k < jobs.size(); ++k) {
+            const LineStyle& l = c_.series_[jobs[k].s - 1]->line();
+            spans[k].boxed = jobs[k].line && penStyleFor(l.pattern) != Qt::SolidLine;
+            if (spans[k].boxed) {
+                spans[k].boxes.clear();
+                spans[k].w = std::max(1, l.width);
+                painters[k].emplace(l, &patterns, &spans[k].boxes);
+            }
+        }
         std::atomic<bool> ok{true};
         std::size_t points = 0;
         for (const Job& job : jobs)
@@ -918,9 +931,27 @@ void ChartRenderer::drawLines(QPainter& p) const
             const Job& job = jobs[std::size_t(k)];
             if (!job.line || !ok.load(std::memory_order_relaxed))
                 return;
+            SpanRaster::Series& out = spans[std::size_t(k)];
+            if (out.boxed) {
+                LinePainter& lp = *painters[std::size_t(k)];
+                std::size_t from = 0;
+                for (std::size_t end : job.polys.ends) {
+                    lp.draw(job.polys.pts.data() + from, qsizetype(end - from));
+                    from = end;
+                }
+                lp.finish();
+                if (lp.failed()) {
+                    ok = false;
+                    return;
+                }
+                auto byLeft = [](const RectBatch::Box& a, const RectBatch::Box& b) { return a.x0 < b.x0; };
+                if (!std::is_sorted(out.boxes.begin(), out.boxes.end(), byLeft))
+                    std::sort(out.boxes.begin(), out.boxes.end(), byLeft); // one colour: order is free
+                return;
+            }
             const LineStyle& l = c_.series_[job.s - 1]->line();
-            if (!SpanRaster::build(spans[std::size_t(k)], job.polys.pts.data(), job.polys.ends.data(),
-                                   job.polys.ends.size(), l.width, l.color.rgba(), direct))
+            if (!SpanRaster::build(out, job.polys.pts.data(), job.polys.ends.data(), job.polys.ends.size(), l.width,
+                                   l.color.rgba(), direct))
                 ok = false;
         });
         if (!ok)
@@ -929,7 +960,7 @@ void ChartRenderer::drawLines(QPainter& p) const
         for (std::size_t k = 0; k < jobs.size(); ++k)
             if (jobs[k].line)
                 order.push_back(&spans[k]);
-        SpanRaster::fill(*img, direct, order);
+        SpanRaster::fill(*img, direct, order, &patterns);
         if (spans.size() > 64)
             spans.resize(64); // the stretches of hundreds of series are not kept between paints
         return true;
