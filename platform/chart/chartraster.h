@@ -107,6 +107,24 @@ public:
                      const RectBatch* patterns = nullptr);
 };
 
+// What a solid line's stretches were worked out for: the values, the view, the mappings, the
+// pen's width and the area. A repaint with the same key draws the kept stretches again.
+struct SpanKey {
+    unsigned long long revision = 0, xRevision = 0; // the series' and a shared X series'
+    int i0 = 0, i1 = -1;
+    double xa0 = 0, xa1 = 0, ya0 = 0, ya1 = 0;
+    bool ylog = false, allPositive = false;
+    int width = 0, mode = -1;
+    QRect area;
+    bool operator==(const SpanKey&) const = default;
+};
+
+struct SpanCacheEntry {
+    SpanKey key;
+    bool valid = false;
+    SpanRaster::Series spans;
+};
+
 // Draws the polylines of a decimated line. Where consecutive points lie in the same or the next
 // pixel column (a dense line) the path becomes vertical runs, one a column, filled as rectangles
 // of the pen's width, with dashes cut along the path's length: the path stroker never sees the

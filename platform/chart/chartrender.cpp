@@ -800,6 +800,7 @@ void ChartRenderer::drawLines(QPainter& p) const
         bool line;
         bool allPositive;
         Polylines polys;
+        bool held = false; // its stretches are kept from an earlier paint: no decimation
     };
     std::vector<Job> jobs;
     long long work = 0;
@@ -843,6 +844,23 @@ void ChartRenderer::drawLines(QPainter& p) const
         if (line && !held)
             work += i1 - i0 + 1;
     }
+    // A solid line whose values, view, mappings and pen width are those of its kept stretches
+    // is drawn from them (a repaint for a title, a colour, a label, another series).
+    QRect direct;
+    QImage* img = directImage(p, direct);
+    const int mode = int(decimationMode());
+    auto spanKey = [&](const Job& job) {
+        const ChartSeries& se = *c_.series_[job.s - 1];
+        return SpanKey{se.revision(), sx ? sx->revision() : 0, job.i0, job.i1, mx.a0, mx.a1, my.a0, my.a1, my.log,
+                       job.allPositive, std::max(1, se.line().width), mode, direct};
+    };
+    if (img && !sw)
+        for (Job& job : jobs) {
+            const ChartSeries& se = *c_.series_[job.s - 1];
+            const std::shared_ptr<SpanCacheEntry>& e = se.spanCache();
+            job.held = job.line && e && e->valid && penStyleFor(se.line().pattern) == Qt::SolidLine &&
+                       se.line().color.alpha() == 255 && e->key == spanKey(job);
+        }
     // The polyline buffers stay with the drawing thread between paints: fresh ones would cost
     // page faults on every paint.
     thread_local std::vector<Polylines> buffers;
@@ -855,7 +873,7 @@ void ChartRenderer::drawLines(QPainter& p) const
         std::swap(buffers[k], jobs[k].polys);
     }
     auto decimate = [&](Job& job) {
-        if (!job.line)
+        if (!job.line || job.held)
             return;
         const ChartSeries& se = *c_.series_[job.s - 1];
         const ChartSeries& xs = sx ? *sx : se;
@@ -893,8 +911,6 @@ void ChartRenderer::drawLines(QPainter& p) const
                             ? int(std::min<std::size_t>({jobs.size(), 4, std::max(1u, std::thread::hardware_concurrency())}))
                             : 1;
     parallelFor(int(jobs.size()), threads, [&](int k) { decimate(jobs[std::size_t(k)]); });
-    QRect direct;
-    QImage* img = directImage(p, direct);
     // Dense lines of opaque pens (and no symbols between series): every series worked out on
     // the worker threads, solid ones as row stretches a pixel column, dashed ones as boxes, then
     // all filled at once, each pixel written once. A line with a step past the next column
@@ -949,17 +965,28 @@ void ChartRenderer::drawLines(QPainter& p) const
                     std::sort(out.boxes.begin(), out.boxes.end(), byLeft); // one colour: order is free
                 return;
             }
-            const LineStyle& l = c_.series_[job.s - 1]->line();
-            if (!SpanRaster::build(out, job.polys.pts.data(), job.polys.ends.data(), job.polys.ends.size(), l.width,
-                                   l.color.rgba(), direct))
+            const ChartSeries& se = *c_.series_[job.s - 1];
+            std::shared_ptr<SpanCacheEntry>& e = se.spanCache();
+            if (!e)
+                e = std::make_shared<SpanCacheEntry>();
+            e->spans.colour = se.line().color.rgba(); // the colour is not part of the key
+            if (job.held)
+                return;
+            e->valid = false;
+            if (!SpanRaster::build(e->spans, job.polys.pts.data(), job.polys.ends.data(), job.polys.ends.size(),
+                                   se.line().width, se.line().color.rgba(), direct)) {
                 ok = false;
+                return;
+            }
+            e->key = spanKey(job);
+            e->valid = true;
         });
         if (!ok)
             return false;
         std::vector<const SpanRaster::Series*> order;
         for (std::size_t k = 0; k < jobs.size(); ++k)
             if (jobs[k].line)
-                order.push_back(&spans[k]);
+                order.push_back(spans[k].boxed ? &spans[k] : &c_.series_[jobs[k].s - 1]->spanCache()->spans);
         SpanRaster::fill(*img, direct, order, &patterns);
         if (spans.size() > 64)
             spans.resize(64); // the stretches of hundreds of series are not kept between paints
@@ -970,6 +997,12 @@ void ChartRenderer::drawLines(QPainter& p) const
             std::swap(buffers[k], jobs[k].polys);
         return;
     }
+    // The general way needs every line's polylines.
+    for (Job& job : jobs)
+        if (job.held) {
+            job.held = false;
+            decimate(job);
+        }
     std::optional<RectBatch> batch;
     if (img)
         batch.emplace(*img, direct, jobs.size() * std::size_t(4 * std::max(pr.width(), pr.height()))); // a few runs a column

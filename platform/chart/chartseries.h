@@ -14,6 +14,7 @@
 namespace chart {
 
 class Chart2D;
+struct SpanCacheEntry; // the pixel stretches of the series' last solid line (chartraster.h)
 
 // Y values held elsewhere in a compact form (a window's record store) and read on demand, so a
 // long series is not copied into doubles. The values must not change while a series reads them;
@@ -173,6 +174,7 @@ public:
         std::vector<ColumnRun> runs;
     };
     ColumnCache& columnCache() const { return columns_; }
+    std::shared_ptr<SpanCacheEntry>& spanCache() const { return spans_; }
 
 private:
     friend class Chart2D;
@@ -205,6 +207,7 @@ private:
     mutable std::optional<Extents> extents_;
     mutable unsigned long long extentsKey_ = 0, extentsKeyX_ = 0;
     mutable ColumnCache columns_;
+    mutable std::shared_ptr<SpanCacheEntry> spans_;
     mutable int monotone_ = -1; // -1 unknown
     mutable unsigned long long monotoneKey_ = 0, monotoneKeyX_ = 0;
 };

@@ -268,6 +268,7 @@ TEST(ChartEnvelope, RepaintsFromCachesEqualAFreshDrawing)
              c.refresh();
          }},
         {"dashed pen", [&] { c.series(3).setLine({LineLongDash, QColor(0, 0, 200), 2}); }},
+        {"pen colour", [&] { c.series(2).setLine({LineSolid, QColor(0, 150, 0), 2}); }},
         {"scrolled", [&] {
              c.axis(AxisId::X).setMin(5000);
              c.axis(AxisId::X).setMax(20000);
@@ -357,5 +358,49 @@ TEST(ChartEnvelope, PatternedDashRunsMatchDashesDrawnOneByOne)
         }
         ASSERT_GT(linePixels(batch), 500);
         EXPECT_EQ(differingPixels(batch, painted.convertToFormat(QImage::Format_ARGB32_Premultiplied)), 0);
+    }
+}
+
+// A solid line's pixel stretches are kept for the next paint of the same values and view: a
+// title, a colour or another series drawn again must reuse them rightly, a pen width or a view
+// must not.
+TEST(ChartEnvelope, KeptLineStretchesFollowWidthColourAndView)
+{
+    auto fresh = [](const Chart2D& c) {
+        setDecimationMode(DecimationMode::Points);
+        QImage img(c.size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&img);
+        c.render(p);
+        setDecimationMode(DecimationMode::Envelope);
+        return img;
+    };
+    const Scene sc{"sine, a few points a column", 2000, Shape::Sine, 0, 0, false, false, Plot,
+                   {LineSolid, QColor(200, 0, 0), 1}};
+    Chart2D c;
+    setUp(c, sc, true);
+    c.image();
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } steps[] = {
+        {"title", [&] { c.header().setText("Kept"); c.header().setShown(true); }},
+        {"width", [&] { c.series(2).setLine({LineSolid, QColor(0, 150, 0), 3}); }},
+        {"colour", [&] { c.series(2).setLine({LineSolid, QColor(0, 0, 250), 3}); }},
+        {"width back", [&] { c.series(2).setLine({LineSolid, QColor(0, 0, 250), 1}); }},
+        {"view", [&] { c.axis(AxisId::X).setMin(300); }},
+        {"Y mapping", [&] { c.axis(AxisId::Y).setMax(200); }},
+        {"values", [&] {
+             const std::vector<double> flat(300, 55.0);
+             c.series(2).setYValues(flat.data(), int(flat.size()), 900);
+         }},
+    };
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.name);
+        c.refresh(); // drawn again here, so the stretches kept are this view's
+        const QImage before = c.image().copy();
+        st.change();
+        const QImage after = c.image().copy();
+        EXPECT_EQ(differingPixels(after, fresh(c)), 0);
+        EXPECT_GT(differingPixels(after, before), 0);
     }
 }
