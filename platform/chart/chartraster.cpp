@@ -359,7 +359,7 @@ void SpanRaster::fill(QImage& img, const QRect& clip, const std::vector<const Se
                     const RectBatch::Box& b = *it;
                     if (b.pattern < 0 || !patterns) {
                         for (int x = std::max(b.x0, sx0); x <= std::min(b.x1, sx1); ++x)
-                            paint(x, b.y0, b.y1, b.colour);
+                            paint(x, b.y0, b.y1, se.colour);
                         continue;
                     }
                     const int x0 = std::max(b.x0, sx0), x1 = std::min(b.x1, sx1);
@@ -379,7 +379,7 @@ void SpanRaster::fill(QImage& img, const QRect& clip, const std::vector<const Se
                                 continue;
                             cov |= m;
                             uchar* col = base + qsizetype(x) * 4;
-                            writeRows(col, stride, m, b.colour);
+                            writeRows(col, stride, m, se.colour);
                         }
                     }
                 }

@@ -107,14 +107,15 @@ public:
                      const RectBatch* patterns = nullptr);
 };
 
-// What a solid line's stretches were worked out for: the values, the view, the mappings, the
-// pen's width and the area. A repaint with the same key draws the kept stretches again.
+// What a line's stretches (or a dashed line's boxes) were worked out for: the values, the view,
+// the mappings, the pen's width and dash pattern and the area. A repaint with the same key draws
+// the kept ones again, in the pen's colour of the day.
 struct SpanKey {
     unsigned long long revision = 0, xRevision = 0; // the series' and a shared X series'
     int i0 = 0, i1 = -1;
     double xa0 = 0, xa1 = 0, ya0 = 0, ya1 = 0;
     bool ylog = false, allPositive = false;
-    int width = 0, mode = -1;
+    int width = 0, style = 0, mode = -1;
     QRect area;
     bool operator==(const SpanKey&) const = default;
 };
@@ -123,6 +124,7 @@ struct SpanCacheEntry {
     SpanKey key;
     bool valid = false;
     SpanRaster::Series spans;
+    int patternDown = -1, patternUp = -1; // a dashed line's patterns as its boxes name them
 };
 
 // Draws the polylines of a decimated line. Where consecutive points lie in the same or the next
@@ -139,6 +141,8 @@ public:
     void draw(const QPointF* poly, qsizetype size);
     void finish();
     bool failed() const { return failed_; }
+    int patternDown() const { return patternDown_; }
+    int patternUp() const { return patternUp_; }
 
 private:
     void drawSolid(const QPointF* poly, qsizetype size);

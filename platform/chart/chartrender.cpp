@@ -844,22 +844,22 @@ void ChartRenderer::drawLines(QPainter& p) const
         if (line && !held)
             work += i1 - i0 + 1;
     }
-    // A solid line whose values, view, mappings and pen width are those of its kept stretches
-    // is drawn from them (a repaint for a title, a colour, a label, another series).
+    // A line whose values, view, mappings and pen are those of its kept stretches or boxes is
+    // drawn from them (a repaint for a title, a colour, a label, another series).
     QRect direct;
     QImage* img = directImage(p, direct);
     const int mode = int(decimationMode());
     auto spanKey = [&](const Job& job) {
         const ChartSeries& se = *c_.series_[job.s - 1];
         return SpanKey{se.revision(), sx ? sx->revision() : 0, job.i0, job.i1, mx.a0, mx.a1, my.a0, my.a1, my.log,
-                       job.allPositive, std::max(1, se.line().width), mode, direct};
+                       job.allPositive, std::max(1, se.line().width), int(penStyleFor(se.line().pattern)), mode,
+                       direct};
     };
     if (img && !sw)
         for (Job& job : jobs) {
             const ChartSeries& se = *c_.series_[job.s - 1];
             const std::shared_ptr<SpanCacheEntry>& e = se.spanCache();
-            job.held = job.line && e && e->valid && penStyleFor(se.line().pattern) == Qt::SolidLine &&
-                       se.line().color.alpha() == 255 && e->key == spanKey(job);
+            job.held = job.line && e && e->valid && se.line().color.alpha() == 255 && e->key == spanKey(job);
         }
     // The polyline buffers stay with the drawing thread between paints: fresh ones would cost
     // page faults on every paint.
@@ -923,20 +923,28 @@ void ChartRenderer::drawLines(QPainter& p) const
             if (job.line && se.line().color.alpha() != 255)
                 return false;
         }
-        thread_local std::vector<SpanRaster::Series> keptSpans;
-        std::vector<SpanRaster::Series>& spans = keptSpans; // the workers fill this thread's
-        if (spans.size() < jobs.size())
-            spans.resize(jobs.size());
-        RectBatch patterns(*img, direct, 0); // the dash patterns and the area boxes are cut to
+        RectBatch patterns(*img, direct, 0); // the dash patterns, and the area boxes are cut to
         std::vector<std::optional<LinePainter>> painters(jobs.size());
         for (std::size_t k = 0; k < jobs.size(); ++k) {
-            const LineStyle& l = c_.series_[jobs[k].s - 1]->line();
-            spans[k].boxed = jobs[k].line && penStyleFor(l.pattern) != Qt::SolidLine;
-            if (spans[k].boxed) {
-                spans[k].boxes.clear();
-                spans[k].w = std::max(1, l.width);
-                painters[k].emplace(l, &patterns, &spans[k].boxes);
+            if (!jobs[k].line)
+                continue;
+            const ChartSeries& se = *c_.series_[jobs[k].s - 1];
+            std::shared_ptr<SpanCacheEntry>& e = se.spanCache();
+            if (!e)
+                e = std::make_shared<SpanCacheEntry>();
+            e->spans.colour = se.line().color.rgba(); // the colour is not part of the key
+            if (penStyleFor(se.line().pattern) == Qt::SolidLine)
+                continue;
+            // A dashed line's painter is made here: it enters its patterns in the batch.
+            const LinePainter& lp = painters[k].emplace(se.line(), &patterns, &e->spans.boxes);
+            if (jobs[k].held && (lp.patternDown() != e->patternDown || lp.patternUp() != e->patternUp)) {
+                // Kept boxes name the patterns as an earlier paint numbered them.
+                for (RectBatch::Box& b : e->spans.boxes)
+                    if (b.pattern >= 0)
+                        b.pattern = b.pattern == e->patternDown ? lp.patternDown() : lp.patternUp();
             }
+            e->patternDown = lp.patternDown();
+            e->patternUp = lp.patternUp();
         }
         std::atomic<bool> ok{true};
         std::size_t points = 0;
@@ -945,10 +953,16 @@ void ChartRenderer::drawLines(QPainter& p) const
         const int spanThreads = points > 20000 && jobs.size() > 1 ? 4 : 1;
         parallelFor(int(jobs.size()), spanThreads, [&](int k) {
             const Job& job = jobs[std::size_t(k)];
-            if (!job.line || !ok.load(std::memory_order_relaxed))
+            if (!job.line || job.held || !ok.load(std::memory_order_relaxed))
                 return;
-            SpanRaster::Series& out = spans[std::size_t(k)];
-            if (out.boxed) {
+            const ChartSeries& se = *c_.series_[job.s - 1];
+            SpanCacheEntry& e = *se.spanCache();
+            e.valid = false;
+            if (painters[std::size_t(k)]) {
+                SpanRaster::Series& out = e.spans;
+                out.boxed = true;
+                out.w = std::max(1, se.line().width);
+                out.boxes.clear();
                 LinePainter& lp = *painters[std::size_t(k)];
                 std::size_t from = 0;
                 for (std::size_t end : job.polys.ends) {
@@ -963,33 +977,25 @@ void ChartRenderer::drawLines(QPainter& p) const
                 auto byLeft = [](const RectBatch::Box& a, const RectBatch::Box& b) { return a.x0 < b.x0; };
                 if (!std::is_sorted(out.boxes.begin(), out.boxes.end(), byLeft))
                     std::sort(out.boxes.begin(), out.boxes.end(), byLeft); // one colour: order is free
-                return;
+            } else {
+                e.spans.boxed = false;
+                e.spans.boxes.clear();
+                if (!SpanRaster::build(e.spans, job.polys.pts.data(), job.polys.ends.data(), job.polys.ends.size(),
+                                       se.line().width, se.line().color.rgba(), direct)) {
+                    ok = false;
+                    return;
+                }
             }
-            const ChartSeries& se = *c_.series_[job.s - 1];
-            std::shared_ptr<SpanCacheEntry>& e = se.spanCache();
-            if (!e)
-                e = std::make_shared<SpanCacheEntry>();
-            e->spans.colour = se.line().color.rgba(); // the colour is not part of the key
-            if (job.held)
-                return;
-            e->valid = false;
-            if (!SpanRaster::build(e->spans, job.polys.pts.data(), job.polys.ends.data(), job.polys.ends.size(),
-                                   se.line().width, se.line().color.rgba(), direct)) {
-                ok = false;
-                return;
-            }
-            e->key = spanKey(job);
-            e->valid = true;
+            e.key = spanKey(job);
+            e.valid = true;
         });
         if (!ok)
             return false;
         std::vector<const SpanRaster::Series*> order;
-        for (std::size_t k = 0; k < jobs.size(); ++k)
-            if (jobs[k].line)
-                order.push_back(spans[k].boxed ? &spans[k] : &c_.series_[jobs[k].s - 1]->spanCache()->spans);
+        for (const Job& job : jobs)
+            if (job.line)
+                order.push_back(&c_.series_[job.s - 1]->spanCache()->spans);
         SpanRaster::fill(*img, direct, order, &patterns);
-        if (spans.size() > 64)
-            spans.resize(64); // the stretches of hundreds of series are not kept between paints
         return true;
     };
     if (img && !sw && drawSpans()) {

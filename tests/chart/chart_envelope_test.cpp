@@ -374,7 +374,7 @@ TEST(ChartEnvelope, KeptLineStretchesFollowWidthColourAndView)
         setDecimationMode(DecimationMode::Envelope);
         return img;
     };
-    const Scene sc{"sine, a few points a column", 2000, Shape::Sine, 0, 0, false, false, Plot,
+    const Scene sc{"sine, long runs down a column", 6000, Shape::Sine, 0, 0, false, false, Plot,
                    {LineSolid, QColor(200, 0, 0), 1}};
     Chart2D c;
     setUp(c, sc, true);
@@ -387,6 +387,11 @@ TEST(ChartEnvelope, KeptLineStretchesFollowWidthColourAndView)
         {"width", [&] { c.series(2).setLine({LineSolid, QColor(0, 150, 0), 3}); }},
         {"colour", [&] { c.series(2).setLine({LineSolid, QColor(0, 0, 250), 3}); }},
         {"width back", [&] { c.series(2).setLine({LineSolid, QColor(0, 0, 250), 1}); }},
+        {"dashed", [&] { c.series(2).setLine({LineLongDash, QColor(0, 0, 250), 2}); }},
+        {"dashed colour", [&] { c.series(2).setLine({LineLongDash, QColor(250, 0, 250), 2}); }},
+        // Another dashed line entered first numbers the patterns anew.
+        {"other dashes first", [&] { c.series(1).setLine({LineDotted, QColor(0, 120, 120), 2}); }},
+        {"first hidden", [&] { c.series(1).setDisplay(Hide); }},
         {"view", [&] { c.axis(AxisId::X).setMin(300); }},
         {"Y mapping", [&] { c.axis(AxisId::Y).setMax(200); }},
         {"values", [&] {
