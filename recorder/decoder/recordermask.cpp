@@ -10,6 +10,9 @@
 #include <cstring>
 #include <string_view>
 #include <utility>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace RecorderMask {
 namespace {
@@ -156,6 +159,46 @@ template <size_t W> size_t firstBrokenFixed(const uint8_t* p, size_t count)
     return count;
 }
 
+#ifdef __SSE2__
+// Records of up to 8 words, one a 16-byte load: the words times (1, ..., 1, -1, 0, ...) summed
+// (pmaddwd) give zero mod 65536 for an intact record; four records' sums at a time, or-ed.
+size_t firstBrokenNarrow(const uint8_t* p, size_t w, size_t count)
+{
+    alignas(16) int16_t weights[8] = {};
+    for (size_t k = 0; k + 1 < w; ++k)
+        weights[k] = 1;
+    weights[w - 1] = -1;
+    const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(weights));
+    const __m128i low = _mm_set1_epi32(0xFFFF);
+    const size_t rec = 2 * w, bytes = count * rec;
+    // Records whose 16 bytes lie inside the records; the rest are checked one by one.
+    const size_t loadable = bytes >= 16 ? (bytes - 16) / rec + 1 : 0;
+    auto load = [&](const uint8_t* q) {
+        return _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), c);
+    };
+    constexpr size_t kRun = 256;
+    for (size_t r0 = 0; r0 < count; r0 += kRun) {
+        const size_t end = std::min(count, r0 + kRun);
+        __m128i bad = _mm_setzero_si128();
+        size_t r = r0;
+        for (; r + 4 <= end && r + 4 <= loadable; r += 4) {
+            const uint8_t* q = p + r * rec;
+            const __m128i a = load(q), b = load(q + rec), d = load(q + 2 * rec), e = load(q + 3 * rec);
+            const __m128i ab = _mm_add_epi32(_mm_unpacklo_epi32(a, b), _mm_unpackhi_epi32(a, b));
+            const __m128i de = _mm_add_epi32(_mm_unpacklo_epi32(d, e), _mm_unpackhi_epi32(d, e));
+            const __m128i sums = _mm_add_epi32(_mm_unpacklo_epi64(ab, de), _mm_unpackhi_epi64(ab, de));
+            bad = _mm_or_si128(bad, _mm_and_si128(sums, low));
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(bad, _mm_setzero_si128())) != 0xFFFF)
+            r = r0; // one of these is broken: find the first
+        for (; r < end; ++r)
+            if (!intact(p + r * rec, rec))
+                return r;
+    }
+    return count;
+}
+#endif
+
 template <size_t... W> size_t dispatch(const uint8_t* p, size_t size, size_t count, std::index_sequence<W...>)
 {
     size_t out = SIZE_MAX;
@@ -169,8 +212,13 @@ size_t firstBroken(const uint8_t* records, size_t size, size_t count)
 {
     if (size < 2 || (size & 1))
         return 0;
-    // Narrow records (up to 64 bytes) get a loop of their own width; wide ones sum a record at
-    // a time, which is already a long stream.
+    // Records of up to 16 bytes are checked four at a time in vector registers, others up to
+    // 64 bytes get a loop of their own width; wide ones sum a record at a time, which is already
+    // a long stream.
+#ifdef __SSE2__
+    if (size <= 16)
+        return firstBrokenNarrow(records, size / 2, count);
+#endif
     if (size <= 64) {
         const size_t r = dispatch(records, size, count, std::make_index_sequence<32>{});
         if (r != SIZE_MAX)
