@@ -2,6 +2,9 @@
 // random-walk data and on the dense sine of the generated files, at 1x to 64x the data, each
 // printed beside the pixel floor measured in the same run (fill the chart's pixels and show
 // them); then overlay moves and statistics of a long series. Prints its own figures.
+// A full redraw here keeps the values and the view, so the lines' pixel stretches kept from the
+// paint before are filled again; bench_interaction measures the zoom and scroll steps, where
+// they are worked out anew from the envelopes.
 #include "platform/chart/chart2d.h"
 
 #include <QGuiApplication>
