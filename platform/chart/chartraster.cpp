@@ -27,6 +27,112 @@ inline void writeRows(uchar* at, qsizetype stride, uint64_t m, uint32_t colour)
     }
 }
 
+// The runs of a line down its pixel columns, merged while they touch: a stretch goes to
+// done(col, lo, hi) once the next run leaves it (another column, or a gap in the same one).
+template <class Done> class ColumnRuns {
+public:
+    explicit ColumnRuns(Done done) : done_(std::move(done)) {}
+    void put(long c, double a, double b)
+    {
+        const long l = floorPixel(std::min(a, b)), h = floorPixel(std::max(a, b));
+        if (pending_ && c == col_ && l <= hi_ + 1 && h >= lo_ - 1) {
+            lo_ = std::min(lo_, l);
+            hi_ = std::max(hi_, h);
+            return;
+        }
+        finish();
+        pending_ = true;
+        col_ = c;
+        lo_ = l;
+        hi_ = h;
+    }
+    void finish()
+    {
+        if (pending_)
+            done_(col_, lo_, hi_);
+        pending_ = false;
+    }
+
+private:
+    Done done_;
+    bool pending_ = false;
+    long col_ = 0, lo_ = 0, hi_ = 0;
+};
+
+// Walks a polyline while its steps stay within a pixel column or go into the next, handing the
+// runs down a column to put(col, a, b), a step into the next column split at the edge. Returns
+// the index of the first step past the next column; size - 1 (or 0) when there is none.
+template <class Put> qsizetype walkColumns(const QPointF* poly, qsizetype size, bool swapped, Put&& put)
+{
+    auto along = [swapped](const QPointF& q) { return swapped ? q.y() : q.x(); };
+    auto across = [swapped](const QPointF& q) { return swapped ? q.x() : q.y(); };
+    qsizetype k = 0;
+    for (; k + 1 < size; ++k) {
+        const double a0 = along(poly[k]), c0 = across(poly[k]);
+        const double a1 = along(poly[k + 1]), c1 = across(poly[k + 1]);
+        const long col0 = floorPixel(a0), col1 = floorPixel(a1);
+        if (col0 == col1) {
+            put(col0, c0, c1);
+        } else if (std::labs(col1 - col0) == 1) {
+            // Into the next column: each side takes its half of the step.
+            const double edge = double(std::max(col0, col1));
+            const double t = std::clamp((edge - a0) / (a1 - a0), 0.0, 1.0);
+            const double mid = c0 + (c1 - c0) * t;
+            put(col0, c0, mid);
+            put(col1, mid, c1);
+        } else {
+            return k;
+        }
+    }
+    if (size == 1)
+        put(floorPixel(along(poly[0])), across(poly[0]), across(poly[0]));
+    return k;
+}
+
+// A strip of columns of the image being filled last box first: a bit a row for each column of
+// the strip says the row is painted already.
+class StripCover {
+public:
+    StripCover(QImage& img, const QRect& area, int sx0, int columns)
+        : bits_(img.bits()), stride_(img.bytesPerLine()), top_(area.top()), words_((area.height() + 63) / 64), sx0_(sx0)
+    {
+        thread_local std::vector<uint64_t> covered;
+        covered.assign(std::size_t(columns) * std::size_t(words_), 0);
+        covered_ = covered.data();
+    }
+    // Rows y0..y1 (inside the area) of columns x0..x1 (inside the strip) not painted yet, those
+    // a patterned box lights (its pattern from `patterns`; none for a solid one).
+    void paint(int x0, int x1, long y0, long y1, uint32_t colour, const RectBatch::Box* patterned = nullptr,
+               const RectBatch* patterns = nullptr)
+    {
+        const int w0 = int(y0 - top_) >> 6, w1 = int(y1 - top_) >> 6;
+        for (int wi = w0; wi <= w1; ++wi) {
+            const long row0 = long(top_) + 64L * wi;
+            const int lowBit = std::max(0, int(y0 - row0)), highBit = std::min(63, int(y1 - row0));
+            uint64_t range = (~uint64_t(0) >> (63 - highBit)) & (~uint64_t(0) << lowBit);
+            if (patterned)
+                range &= patterns->patternWord(*patterned, row0);
+            if (range == 0)
+                continue;
+            uchar* base = bits_ + qsizetype(row0) * stride_;
+            for (int x = x0; x <= x1; ++x) {
+                uint64_t& cov = covered_[std::size_t(x - sx0_) * std::size_t(words_) + std::size_t(wi)];
+                const uint64_t m = range & ~cov;
+                if (m == 0)
+                    continue;
+                cov |= m;
+                writeRows(base + qsizetype(x) * 4, stride_, m, colour);
+            }
+        }
+    }
+
+private:
+    uchar* bits_;
+    qsizetype stride_;
+    int top_, words_, sx0_;
+    uint64_t* covered_;
+};
+
 } // namespace
 
 QImage* directImage(QPainter& p, QRect& area)
@@ -160,36 +266,12 @@ void RectBatch::fillStrip(int k, const std::vector<uint32_t>& start, const std::
 {
     if (start[std::size_t(k)] == start[std::size_t(k) + 1])
         return; // nothing in this strip
-    const int top = area_.top();
-    const int words = (area_.height() + 63) / 64;
     const int sx0 = area_.left() + k * kStrip, sx1 = sx0 + kStrip - 1;
-    thread_local std::vector<uint64_t> covered; // a bit a row, `words` a column of the strip
-    covered.assign(std::size_t(kStrip) * std::size_t(words), 0);
-    uchar* bits = img_.bits();
-    const qsizetype stride = img_.bytesPerLine();
+    StripCover strip(img_, area_, sx0, kStrip);
     for (std::uint32_t o = start[std::size_t(k) + 1]; o-- > start[std::size_t(k)];) {
         const Box& b = boxes_[order[o]];
-        const int x0 = std::max(b.x0, sx0), x1 = std::min(b.x1, sx1);
-        const int w0 = (b.y0 - top) >> 6, w1 = (b.y1 - top) >> 6;
-        for (int wi = w0; wi <= w1; ++wi) {
-            const long row0 = long(top) + 64L * wi;
-            const int lowBit = std::max(0, int(b.y0 - row0)), highBit = std::min(63, int(b.y1 - row0));
-            uint64_t range = (~uint64_t(0) >> (63 - highBit)) & (~uint64_t(0) << lowBit);
-            if (b.pattern >= 0)
-                range &= patternWord(b, row0);
-            if (range == 0)
-                continue;
-            uchar* base = bits + qsizetype(row0) * stride;
-            for (int x = x0; x <= x1; ++x) {
-                uint64_t& cov = covered[std::size_t(x - sx0) * std::size_t(words) + std::size_t(wi)];
-                uint64_t m = range & ~cov;
-                if (m == 0)
-                    continue;
-                cov |= m;
-                uchar* col = base + qsizetype(x) * 4;
-                writeRows(col, stride, m, b.colour);
-            }
-        }
+        strip.paint(std::max(b.x0, sx0), std::min(b.x1, sx1), b.y0, b.y1, b.colour, b.pattern >= 0 ? &b : nullptr,
+                    this);
     }
 }
 
@@ -266,48 +348,11 @@ bool SpanRaster::build(Series& out, const QPointF* pts, const std::size_t* ends,
         const QPointF* poly = pts + from;
         const std::size_t size = ends[e] - from;
         from = ends[e];
-        bool pending = false;
-        long col = 0, lo = 0, hi = 0;
-        auto put = [&](long c, double a, double b) {
-            const long l = floorPixel(std::min(a, b)), h = floorPixel(std::max(a, b));
-            if (pending && c == col) {
-                if (l <= hi + 1 && h >= lo - 1) {
-                    lo = std::min(lo, l);
-                    hi = std::max(hi, h);
-                } else {
-                    store(col, lo, hi);
-                    lo = l;
-                    hi = h;
-                }
-                return;
-            }
-            if (pending)
-                store(col, lo, hi);
-            pending = true;
-            col = c;
-            lo = l;
-            hi = h;
-        };
-        for (std::size_t k = 0; k + 1 < size; ++k) {
-            const double a0 = poly[k].x(), c0 = poly[k].y(), a1 = poly[k + 1].x(), c1 = poly[k + 1].y();
-            const long col0 = floorPixel(a0), col1 = floorPixel(a1);
-            if (col0 == col1) {
-                put(col0, c0, c1);
-            } else if (std::labs(col1 - col0) == 1) {
-                // Into the next column: each side takes its half of the step.
-                const double edge = double(std::max(col0, col1));
-                const double t = std::clamp((edge - a0) / (a1 - a0), 0.0, 1.0);
-                const double mid = c0 + (c1 - c0) * t;
-                put(col0, c0, mid);
-                put(col1, mid, c1);
-            } else {
-                return false;
-            }
-        }
-        if (size == 1)
-            put(floorPixel(poly[0].x()), poly[0].y(), poly[0].y());
-        if (pending)
-            store(col, lo, hi);
+        ColumnRuns runs([&](long c, long l, long h) { store(c, l, h); });
+        if (walkColumns(poly, qsizetype(size), false, [&](long c, double a, double b) { runs.put(c, a, b); }) + 1 <
+            qsizetype(size))
+            return false;
+        runs.finish();
     }
     std::sort(out.extra.begin(), out.extra.end(), [](const Series::Extra& a, const Series::Extra& b) { return a.col < b.col; });
     return true;
@@ -321,33 +366,16 @@ void SpanRaster::fill(QImage& img, const QRect& clip, const std::vector<const Se
         return;
     constexpr int kStrip = 64;
     const int top = area.top(), bottom = area.bottom();
-    const int words = (area.height() + 63) / 64;
     const int strips = (area.width() + kStrip - 1) / kStrip;
-    uchar* bits = img.bits();
-    const qsizetype stride = img.bytesPerLine();
     auto strip = [&](int k) {
         const int sx0 = area.left() + k * kStrip, sx1 = std::min(sx0 + kStrip - 1, area.right());
-        thread_local std::vector<uint64_t> covered; // a bit a row, `words` a column of the strip
-        covered.assign(std::size_t(kStrip) * std::size_t(words), 0);
+        StripCover cover(img, area, sx0, kStrip);
         // Rows y0..y1 of pixel column x, where no later series has painted.
         auto paint = [&](int x, long y0, long y1, uint32_t colour) {
             y0 = std::max<long>(y0, top);
             y1 = std::min<long>(y1, bottom);
-            if (y0 > y1)
-                return;
-            uint64_t* cov = covered.data() + std::size_t(x - sx0) * std::size_t(words);
-            const int w0 = int(y0 - top) >> 6, w1 = int(y1 - top) >> 6;
-            uchar* col = bits + qsizetype(x) * 4;
-            for (int wi = w0; wi <= w1; ++wi) {
-                const long row0 = long(top) + 64L * wi;
-                const int lowBit = std::max(0, int(y0 - row0)), highBit = std::min(63, int(y1 - row0));
-                uint64_t m = (~uint64_t(0) >> (63 - highBit)) & (~uint64_t(0) << lowBit) & ~cov[wi];
-                if (m == 0)
-                    continue;
-                cov[wi] |= m;
-                uchar* base = col + qsizetype(row0) * stride;
-                writeRows(base, stride, m, colour);
-            }
+            if (y0 <= y1)
+                cover.paint(x, x, y0, y1, colour);
         };
         for (std::size_t s = series.size(); s-- > 0;) {
             const Series& se = *series[s];
@@ -357,31 +385,9 @@ void SpanRaster::fill(QImage& img, const QRect& clip, const std::vector<const Se
                                            [](const RectBatch::Box& b, int x) { return b.x0 < x; });
                 for (; it != se.boxes.end() && it->x0 <= sx1; ++it) {
                     const RectBatch::Box& b = *it;
-                    if (b.pattern < 0 || !patterns) {
-                        for (int x = std::max(b.x0, sx0); x <= std::min(b.x1, sx1); ++x)
-                            paint(x, b.y0, b.y1, se.colour);
-                        continue;
-                    }
-                    const int x0 = std::max(b.x0, sx0), x1 = std::min(b.x1, sx1);
-                    const int w0 = (b.y0 - top) >> 6, w1 = (b.y1 - top) >> 6;
-                    for (int wi = w0; wi <= w1; ++wi) {
-                        const long row0 = long(top) + 64L * wi;
-                        const int lowBit = std::max(0, int(b.y0 - row0)), highBit = std::min(63, int(b.y1 - row0));
-                        const uint64_t range = (~uint64_t(0) >> (63 - highBit)) & (~uint64_t(0) << lowBit) &
-                                               patterns->patternWord(b, row0);
-                        if (range == 0)
-                            continue;
-                        uchar* base = bits + qsizetype(row0) * stride;
-                        for (int x = x0; x <= x1; ++x) {
-                            uint64_t& cov = covered[std::size_t(x - sx0) * std::size_t(words) + std::size_t(wi)];
-                            uint64_t m = range & ~cov;
-                            if (m == 0)
-                                continue;
-                            cov |= m;
-                            uchar* col = base + qsizetype(x) * 4;
-                            writeRows(col, stride, m, se.colour);
-                        }
-                    }
+                    const bool patterned = b.pattern >= 0 && patterns;
+                    cover.paint(std::max(b.x0, sx0), std::min(b.x1, sx1), b.y0, b.y1, se.colour,
+                                patterned ? &b : nullptr, patterns);
                 }
                 continue;
             }
@@ -491,56 +497,20 @@ void LinePainter::draw(const QPointF* poly, qsizetype size)
 // step the rest goes the general way.
 void LinePainter::drawSolid(const QPointF* poly, qsizetype size)
 {
-    bool pending = pending_;
-    long col = col_, lo = lo_, hi = hi_;
-    auto put = [&](long c, double a, double b) {
-        const long l = floorPixel(std::min(a, b)), h = floorPixel(std::max(a, b));
-        if (pending && c == col) {
-            if (l <= hi + 1 && h >= lo - 1) {
-                lo = std::min(lo, l);
-                hi = std::max(hi, h);
-            } else {
-                more_.push_back({lo, hi});
-                lo = l;
-                hi = h;
-            }
+    // Stretches of one column are merged when the column is done.
+    ColumnRuns runs([this](long c, long l, long h) {
+        if (pending_ && c == col_) {
+            more_.push_back({l, h});
             return;
         }
-        if (pending) {
-            col_ = col;
-            lo_ = lo;
-            hi_ = hi;
-            pending_ = true;
-            flushColumn();
-        }
-        pending = true;
-        col = c;
-        lo = l;
-        hi = h;
-    };
-    qsizetype k = 0;
-    for (; k + 1 < size; ++k) {
-        const double a0 = along(poly[k]), c0 = across(poly[k]);
-        const double a1 = along(poly[k + 1]), c1 = across(poly[k + 1]);
-        const long col0 = floorPixel(a0), col1 = floorPixel(a1);
-        if (col0 == col1) {
-            put(col0, c0, c1);
-        } else if (std::labs(col1 - col0) == 1) {
-            const double edge = double(std::max(col0, col1));
-            const double t = std::clamp((edge - a0) / (a1 - a0), 0.0, 1.0);
-            const double mid = c0 + (c1 - c0) * t;
-            put(col0, c0, mid);
-            put(col1, mid, c1);
-        } else {
-            break;
-        }
-    }
-    if (size == 1)
-        put(floorPixel(along(poly[0])), across(poly[0]), across(poly[0]));
-    pending_ = pending;
-    col_ = col;
-    lo_ = lo;
-    hi_ = hi;
+        flushColumn();
+        pending_ = true;
+        col_ = c;
+        lo_ = l;
+        hi_ = h;
+    });
+    const qsizetype k = walkColumns(poly, size, swapped_, [&](long c, double a, double b) { runs.put(c, a, b); });
+    runs.finish();
     if (k + 1 < size) {
         drawFrom(poly, size, k);
         return;
@@ -658,9 +628,7 @@ void LinePainter::run(long col, double a, double b, double len)
 // whose rows are lit where a dash touches them, instead of a box a dash.
 void LinePainter::patternRun(long col, double a, double b, double len)
 {
-    double start = dash_[di_] - rem_; // where along the pattern the run starts
-    for (std::size_t k = 0; k < di_; ++k)
-        start += dash_[k];
+    const double start = dashPhase(); // where along the pattern the run starts
     const long per = long(period_);
     const long lo = floorPixel(std::min(a, b)), hi = floorPixel(std::max(a, b));
     const long y0 = lo - (w_ - 1) / 2, y1 = hi + w_ / 2, c0 = col - (w_ - 1) / 2;
@@ -682,13 +650,18 @@ void LinePainter::patternRun(long col, double a, double b, double len)
     advanceDash(len);
 }
 
-void LinePainter::advanceDash(double len)
+// Where along the dash pattern the path is now.
+double LinePainter::dashPhase() const
 {
-    double start = dash_[di_] - rem_;
+    double at = dash_[di_] - rem_;
     for (std::size_t k = 0; k < di_; ++k)
-        start += dash_[k];
-    pos_ += len;
-    double phase = std::fmod(start + len, period_);
+        at += dash_[k];
+    return at;
+}
+
+// Puts the dash pattern `phase` along its period.
+void LinePainter::setDashPhase(double phase)
+{
     di_ = 0;
     while (phase >= dash_[di_] && di_ + 1 < dash_.size()) {
         phase -= dash_[di_];
@@ -701,23 +674,19 @@ void LinePainter::advanceDash(double len)
     }
 }
 
+void LinePainter::advanceDash(double len)
+{
+    const double start = dashPhase();
+    pos_ += len;
+    setDashPhase(std::fmod(start + len, period_));
+}
+
 // Puts the dash pattern where the path's length pos_ falls (after a stretch drawn by the
 // painter).
 void LinePainter::syncDash()
 {
-    if (dash_.empty())
-        return;
-    double phase = std::fmod(pos_, period_);
-    di_ = 0;
-    while (phase >= dash_[di_] && di_ + 1 < dash_.size()) {
-        phase -= dash_[di_];
-        ++di_;
-    }
-    rem_ = dash_[di_] - phase;
-    if (rem_ <= 0) {
-        di_ = (di_ + 1) % dash_.size();
-        rem_ = dash_[di_];
-    }
+    if (!dash_.empty())
+        setDashPhase(std::fmod(pos_, period_));
 }
 
 // Pixels of column `col` from `a` to `b` at the pen's width; a solid pen's runs in one column

@@ -151,6 +151,8 @@ private:
     double across(const QPointF& q) const { return swapped_ ? q.x() : q.y(); }
     void run(long col, double a, double b, double len);
     void patternRun(long col, double a, double b, double len);
+    double dashPhase() const;
+    void setDashPhase(double phase);
     void advanceDash(double len);
     void syncDash();
     void cover(long col, double a, double b);

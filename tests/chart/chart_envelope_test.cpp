@@ -125,6 +125,17 @@ int linePixels(const QImage& a)
     return n;
 }
 
+// Drawn without the chart's caches: point by point, onto a painter of its own.
+QImage freshPicture(const Chart2D& c)
+{
+    setDecimationMode(DecimationMode::Points);
+    QImage img(c.size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&img);
+    c.render(p);
+    setDecimationMode(DecimationMode::Envelope);
+    return img;
+}
+
 } // namespace
 
 TEST(ChartEnvelope, SpanEqualsAPlainWalkOverTheValues)
@@ -230,15 +241,6 @@ TEST(ChartEnvelope, PicturesEqualThoseDrawnFromEveryValue)
 // between paints; after every kind of change it must still equal a picture drawn afresh.
 TEST(ChartEnvelope, RepaintsFromCachesEqualAFreshDrawing)
 {
-    // Drawn without either cache: point by point, onto a painter of its own.
-    auto fresh = [](const Chart2D& c) {
-        setDecimationMode(DecimationMode::Points);
-        QImage img(c.size(), QImage::Format_ARGB32_Premultiplied);
-        QPainter p(&img);
-        c.render(p);
-        setDecimationMode(DecimationMode::Envelope);
-        return img;
-    };
     const Scene sc{"walk crossing the plot's edges", 30000, Shape::Walk, 401, 3, false, false, Plot,
                    {LineSolid, QColor(200, 0, 0), 2}};
     Chart2D c;
@@ -249,7 +251,7 @@ TEST(ChartEnvelope, RepaintsFromCachesEqualAFreshDrawing)
     c.axis(AxisId::Y2).setShown(true);
     c.axis(AxisId::X).setLineWidth(3);
     c.axis(AxisId::Y).setGridShown(true);
-    EXPECT_EQ(differingPixels(c.image(), fresh(c)), 0);
+    EXPECT_EQ(differingPixels(c.image(), freshPicture(c)), 0);
 
     struct Step {
         const char* name;
@@ -287,7 +289,7 @@ TEST(ChartEnvelope, RepaintsFromCachesEqualAFreshDrawing)
         const QImage before = c.image().copy();
         st.change();
         const QImage after = c.image().copy();
-        EXPECT_EQ(differingPixels(after, fresh(c)), 0);
+        EXPECT_EQ(differingPixels(after, freshPicture(c)), 0);
         if (std::string(st.name) != "refresh alone" && after.size() == before.size())
             EXPECT_GT(differingPixels(after, before), 0); // the change shows
     }
@@ -366,14 +368,6 @@ TEST(ChartEnvelope, PatternedDashRunsMatchDashesDrawnOneByOne)
 // must not.
 TEST(ChartEnvelope, KeptLineStretchesFollowWidthColourAndView)
 {
-    auto fresh = [](const Chart2D& c) {
-        setDecimationMode(DecimationMode::Points);
-        QImage img(c.size(), QImage::Format_ARGB32_Premultiplied);
-        QPainter p(&img);
-        c.render(p);
-        setDecimationMode(DecimationMode::Envelope);
-        return img;
-    };
     const Scene sc{"sine, long runs down a column", 6000, Shape::Sine, 0, 0, false, false, Plot,
                    {LineSolid, QColor(200, 0, 0), 1}};
     Chart2D c;
@@ -405,7 +399,7 @@ TEST(ChartEnvelope, KeptLineStretchesFollowWidthColourAndView)
         const QImage before = c.image().copy();
         st.change();
         const QImage after = c.image().copy();
-        EXPECT_EQ(differingPixels(after, fresh(c)), 0);
+        EXPECT_EQ(differingPixels(after, freshPicture(c)), 0);
         EXPECT_GT(differingPixels(after, before), 0);
     }
 }
