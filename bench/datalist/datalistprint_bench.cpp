@@ -2,6 +2,7 @@
 // loaded into trend window 1 (the program's hooks registered as at start-up), the list opened by
 // file command 5, then button 7 on a printer that writes a PDF and times its pages, and button
 // 10 on the built-in PDF printer. Prints the time to the first finished page and in all.
+#include "bench/common/benchprogram.h"
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/printsettings.h"
@@ -78,23 +79,6 @@ private:
     QString path_;
 };
 
-gen::ZtfPlan plan(int channels, int records)
-{
-    gen::ZtfPlan s;
-    s.setStart(2024, 6, 1, 8, 0, 0);
-    s.interval = 10;
-    s.instrumentName = QStringLiteral("BENCH");
-    for (int c = 0; c < channels; ++c)
-        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
-    s.setRecords(records, [](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = r % 97 == 0 ? uint16_t(32767) : uint16_t(gen::encodeFixed(50 + 40 * std::sin(r * 0.01 + c * 0.07), 1));
-        x.alarm12 = r % 50 == 7 ? gen::alarmByte(1, 0) : 0;
-        return x;
-    });
-    return s;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -103,24 +87,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    QTemporaryDir tmp;
-    QDir dir(tmp.path());
-    for (const char* sub : {"prog", "TERVO-P/TrndSet", "TERVO-P/TrndZip", "TERVO-P/WK"})
-        dir.mkpath(QLatin1String(sub));
-    G.AppFolders = {dir.filePath(QStringLiteral("prog/")), dir.filePath(QStringLiteral("TERVO-P/TrndSet/")),
-                    dir.filePath(QStringLiteral("TERVO-P/TrndZip/")), dir.filePath(QStringLiteral("TERVO-P/WK/")),
-                    dir.filePath(QStringLiteral("TERVO-P/"))};
-    G.MsgShow = 1;
-    TrMdiForm::Load(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath(),
-                    QLocale(QLocale::English, QLocale::UnitedStates));
-    MainSUB::RegisterProgramHooks();
-    platform::ScopedModalHandler answer([](QDialog& d) {
-        if (auto* box = dynamic_cast<frmMessageBox*>(&d))
-            std::printf("  message: %s\n", qPrintable(box->MessageLabel()->text()));
-        return 0;
-    });
-    const QString printed = dir.filePath(QStringLiteral("printer.pdf"));
-    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+    const BenchProgram program;
+    const QString printed = program.path(QStringLiteral("printer.pdf"));
+    const QString pdf = program.path(QStringLiteral("list.pdf"));
     platform::setSystemPrinterProvider([printed] {
         platform::SystemPrinters s;
         s.printers.push_back(std::make_shared<TimedPrinter>(printed));
@@ -133,8 +102,8 @@ int main(int argc, char** argv)
     // BENCH_RECORDS=<n> runs a smaller list (a quick check in a Debug build).
     const int channels = 10;
     const int records = qEnvironmentVariableIsSet("BENCH_RECORDS") ? qEnvironmentVariableIntValue("BENCH_RECORDS") : 100000;
-    const QString path = dir.filePath(QStringLiteral("bench.ztf"));
-    if (!gen::writeZtf(path, plan(channels, records))) {
+    const QString path = program.path(QStringLiteral("bench.ztf"));
+    if (!gen::writeZtf(path, benchSinePlan(channels, records, 10))) {
         std::printf("cannot write %s\n", qPrintable(path));
         return 1;
     }

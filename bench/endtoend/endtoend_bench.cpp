@@ -4,6 +4,8 @@
 // events are processed) and the peak memory, for 3.6 million and for 36 million values (the load
 // limit). Aims: first paint of 3.6 M values under 400 ms; no stretch over 50 ms; peak memory at
 // 36 M values under 450 MB. BENCH_SHOT=<folder> saves a picture of the window after each load.
+#include "bench/common/benchmemory.h"
+#include "bench/common/benchprogram.h"
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/frmMessageBox.h"
@@ -32,36 +34,6 @@
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-long statusMb(const char* key)
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    while (std::getline(f, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(std::string(key).size())) / 1024;
-    return -1;
-}
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-gen::ZtfPlan plan(int channels, int records)
-{
-    gen::ZtfPlan s;
-    s.setStart(2024, 6, 1, 8, 0, 0);
-    s.interval = 1;
-    s.instrumentName = QStringLiteral("BENCH");
-    for (int c = 0; c < channels; ++c)
-        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
-    // The generated files' shape: a sine a channel, every 97th sample a status, every 50th an
-    // alarm.
-    s.setRecords(records, [](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = r % 97 == 0 ? uint16_t(32767) : uint16_t(gen::encodeFixed(50 + 40 * std::sin(r * 0.01 + c * 0.07), 1));
-        x.alarm12 = r % 50 == 7 ? gen::alarmByte(1, 0) : 0;
-        return x;
-    });
-    return s;
-}
 
 void run(const QString& path, int channels, int records)
 {
@@ -96,8 +68,8 @@ void run(const QString& path, int channels, int records)
         }
     });
     QCoreApplication::processEvents();
-    resetPeak();
-    const long before = statusMb("VmRSS:");
+    benchResetPeak();
+    const long before = benchStatusKb("VmRSS") / 1024;
     ticker.start();
     const Clock::time_point t0 = Clock::now();
     last = t0;
@@ -125,8 +97,8 @@ void run(const QString& path, int channels, int records)
     std::printf("%d x %d = %.1f M values: loaded and set up %.0f ms, first paint %.0f ms (aim for 3.6 M: < 400 ms); "
                 "longest stretch without an event pump %.1f ms (aim < 50 ms); peak %ld MB (%ld before), %.1f bytes a "
                 "value over the start\n",
-                channels, records, double(channels) * records / 1e6, loaded, painted2, longest, statusMb("VmHWM:"), before,
-                double(statusMb("VmHWM:") - before) * 1048576.0 / (double(channels) * records));
+                channels, records, double(channels) * records / 1e6, loaded, painted2, longest, benchStatusKb("VmHWM") / 1024, before,
+                double(benchStatusKb("VmHWM") / 1024 - before) * 1048576.0 / (double(channels) * records));
     std::printf("  the longest stretch began %.0f ms after the start\n",
                 std::chrono::duration<double, std::milli>(longestAt - t0).count());
     std::printf("  series %d, points %d, y(1,100) %g, display %d, pattern %d, ymin %g ymax %g, xmin %g xmax %g\n",
@@ -145,24 +117,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir tmp;
-    QDir dir(tmp.path());
-    for (const char* sub : {"prog", "TERVO-P/TrndSet", "TERVO-P/TrndZip", "TERVO-P/WK"})
-        dir.mkpath(QLatin1String(sub));
-    G.AppFolders = {dir.filePath(QStringLiteral("prog/")), dir.filePath(QStringLiteral("TERVO-P/TrndSet/")),
-                    dir.filePath(QStringLiteral("TERVO-P/TrndZip/")), dir.filePath(QStringLiteral("TERVO-P/WK/")),
-                    dir.filePath(QStringLiteral("TERVO-P/"))};
-    G.MsgShow = 1; // no notice after the load
-    // The language files sit beside the program, one folder up from the benchmarks.
-    TrMdiForm::Load(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath(),
-                    QLocale(QLocale::English, QLocale::UnitedStates));
-    MainSUB::RegisterProgramHooks();
-    // Any dialog (there should be none) is answered at once.
-    platform::ScopedModalHandler answer([](QDialog& d) {
-        if (auto* box = dynamic_cast<frmMessageBox*>(&d))
-            std::printf("  message: %s\n", qPrintable(box->MessageLabel()->text()));
-        return 0;
-    });
+    const BenchProgram program;
 
     struct Case {
         int channels, records;
@@ -173,8 +128,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsSet("BENCH_BIG_ONLY"))
         cases.erase(cases.begin());
     for (const Case& c : cases) {
-        const QString path = dir.filePath(QStringLiteral("bench%1.ztf").arg(c.channels));
-        if (!gen::writeZtf(path, plan(c.channels, c.records))) {
+        const QString path = program.path(QStringLiteral("bench%1.ztf").arg(c.channels));
+        if (!gen::writeZtf(path, benchSinePlan(c.channels, c.records, 1))) {
             std::printf("cannot write %s\n", qPrintable(path));
             return 1;
         }

@@ -3,12 +3,12 @@
 // rescale of one 3.6 M-record pen, beside the floor of one plain read of the same cells. Prints
 // the time, the peak memory the pass adds and the longest gap between two event pumps.
 // Aims: full pass under 600 ms, rescale under 150 ms, gaps under 100 ms.
+#include "bench/common/benchmemory.h"
 #include "common/globals.h"
 #include "platform/chart/chart2d.h"
 #include "tools/penpass.h"
 #include "trend/window/trendwindowdata.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <algorithm>
 #include <chrono>
@@ -21,24 +21,6 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
-
-// Peak resident memory in kB since the last reset (Linux).
-long peakKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
 
 class GapHost final : public pens::PenPassHost {
 public:
@@ -107,8 +89,8 @@ void fullPass(int channels, int records)
         w.d->vaSpread1.ReadNumbers(2 * c, 1, records, out.data(), pens::kHole);
     const double floor = msSince(f0);
     GapHost host;
-    resetPeak();
-    const long before = peakKb();
+    benchResetPeak();
+    const long before = benchStatusKb("VmHWM");
     host.start();
     const auto t0 = Clock::now();
     pens::RecalculatePens(1, *w.d, w.trend, w.rows, true, host);
@@ -117,7 +99,7 @@ void fullPass(int channels, int records)
     std::printf("full pass, %d pen(s) x %d records: %.1f ms (aim < 600 ms; floor, one read of the cells: %.1f ms)\n"
                 "  peak memory added: %.1f MB; longest gap between event pumps: %.1f ms (aim < 100 ms), %d pumps, "
                 "%d progress updates\n",
-                channels, records, ms, floor, (peakKb() - before) / 1024.0, host.longest, host.pumps, host.progress);
+                channels, records, ms, floor, (benchStatusKb("VmHWM") - before) / 1024.0, host.longest, host.pumps, host.progress);
 }
 
 void rescale(int records)
@@ -127,8 +109,8 @@ void rescale(int records)
     pens::RecalculatePens(1, *w.d, w.trend, w.rows, true, host);
     const PenSettingsRecord undo = w.d->PenSettings;
     w.d->PenSettings.ScaleHigh[1] = QStringLiteral("2000");
-    resetPeak();
-    const long before = peakKb();
+    benchResetPeak();
+    const long before = benchStatusKb("VmHWM");
     host.start();
     const auto t0 = Clock::now();
     pens::RescalePens(1, *w.d, w.trend, w.rows, undo, host);
@@ -136,7 +118,7 @@ void rescale(int records)
     const double ms = msSince(t0);
     std::printf("rescale of one pen of %d records: %.1f ms (aim < 150 ms); peak memory added: %.1f MB; "
                 "longest gap: %.1f ms\n",
-                records, ms, (peakKb() - before) / 1024.0, host.longest);
+                records, ms, (benchStatusKb("VmHWM") - before) / 1024.0, host.longest);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // click to the first painted screen of the hit list, with few hits and with every record a hit,
 // and the time of a jump to a hit (start, middle, end) with the trend chart painted again.
 // Aims: first screen under 100 ms; a jump under 16 ms.
+#include "bench/common/benchprogram.h"
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/frmMessageBox.h"
@@ -135,25 +136,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir tmp;
-    QDir dir(tmp.path());
-    for (const char* sub : {"prog", "TERVO-P/TrndSet", "TERVO-P/TrndZip", "TERVO-P/WK"})
-        dir.mkpath(QLatin1String(sub));
-    G.AppFolders = {dir.filePath(QStringLiteral("prog/")), dir.filePath(QStringLiteral("TERVO-P/TrndSet/")),
-                    dir.filePath(QStringLiteral("TERVO-P/TrndZip/")), dir.filePath(QStringLiteral("TERVO-P/WK/")),
-                    dir.filePath(QStringLiteral("TERVO-P/"))};
-    G.MsgShow = 1;
-    TrMdiForm::Load(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath(),
-                    QLocale(QLocale::English, QLocale::UnitedStates));
-    MainSUB::RegisterProgramHooks();
-    platform::ScopedModalHandler answer([](QDialog& d) {
-        if (auto* box = dynamic_cast<frmMessageBox*>(&d))
-            std::printf("  message: %s\n", qPrintable(box->MessageLabel()->text()));
-        return 0;
-    });
+    const BenchProgram program;
     std::printf("search window on trend window 1, 1 x 3,599,999 records (the most a window loads)\n");
     for (bool flat : {false, true}) {
-        const QString path = dir.filePath(QStringLiteral("search%1.ztf").arg(int(flat)));
+        const QString path = program.path(QStringLiteral("search%1.ztf").arg(int(flat)));
         if (!gen::writeZtf(path, plan(3'599'999, flat))) {
             std::printf("cannot write %s\n", qPrintable(path));
             return 1;
