@@ -225,16 +225,6 @@ void RectBatch::add(int x0, int y0, int x1, int y1, uint32_t colour, int pattern
     pixels_ += std::int64_t(b.x1 - b.x0 + 1) * (b.y1 - b.y0 + 1);
 }
 
-void RectBatch::append(const std::vector<Box>& boxes)
-{
-    for (const Box& b : boxes) {
-        if (boxes_.size() >= kFlushAt)
-            flush();
-        boxes_.push_back(b);
-        pixels_ += std::int64_t(b.x1 - b.x0 + 1) * (b.y1 - b.y0 + 1);
-    }
-}
-
 uint64_t RectBatch::patternWord(const Box& b, long row) const
 {
     const Pattern& pt = patterns_[std::size_t(b.pattern)];

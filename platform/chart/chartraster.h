@@ -46,17 +46,13 @@ public:
     };
     // A pattern of `period` rows (lit[k] for row index k), kept for the batch's life; its id.
     int pattern(const std::vector<bool>& lit);
-    int period(int id) const { return patterns_[std::size_t(id)].period; }
     void add(const QRect& r, uint32_t colour) { add(r.left(), r.top(), r.right(), r.bottom(), colour, -1, 0); }
     // Rows y0..y1 lit where the pattern's row (phase + y - y0) mod period is.
     void add(int x0, int y0, int x1, int y1, uint32_t colour, int pattern, int phase);
     // The box cut to the batch's area (the pattern's phase following the rows cut off the top);
     // false when nothing is left.
     bool clip(Box& b) const;
-    // Boxes made elsewhere (already cut), in their order.
-    void append(const std::vector<Box>& boxes);
     void flush();
-    const QRect& area() const { return area_; }
     uint64_t patternWord(const Box& b, long row) const; // the box's bits for rows row..row+63
 
 private:
