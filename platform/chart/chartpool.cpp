@@ -1,6 +1,7 @@
 #include "platform/chart/chartpool.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -32,6 +33,7 @@ public:
             return;
         }
         const int helpers = std::min(threads, n) - 1;
+        bool sleepers;
         {
             std::lock_guard<std::mutex> lock(m_);
             while (int(workers_.size()) < helpers)
@@ -41,12 +43,14 @@ public:
             next_.store(0);
             wanted_ = helpers;
             running_ = 0;
-            ++generation_;
+            generation_.fetch_add(1, std::memory_order_release);
+            sleepers = sleeping_ > 0;
         }
-        wake_.notify_all();
+        if (sleepers)
+            wake_.notify_all();
         share();
         std::unique_lock<std::mutex> lock(m_);
-        wanted_ = 0; // the work is handed out: helpers not yet awake stay asleep
+        wanted_ = 0; // the work is handed out: helpers not yet awake stay out
         done_.wait(lock, [this] { return running_ == 0; });
         work_ = nullptr;
     }
@@ -57,15 +61,40 @@ private:
         for (int k; (k = next_.fetch_add(1)) < n_;)
             (*work_)(k);
     }
+    // A paint shares out work several times in a row, and waking a sleeping thread costs tens
+    // of microseconds (more on a virtual machine): a helper watches for the next call a little
+    // while before it sleeps.
+    void watch(unsigned long long seen) const
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
+        for (int k = 1;; ++k) {
+            if (generation_.load(std::memory_order_acquire) != seen || stop_.load(std::memory_order_relaxed))
+                return;
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#else
+            std::this_thread::yield();
+#endif
+            if (k % 64 == 0 && std::chrono::steady_clock::now() > until)
+                return;
+        }
+    }
     void loop()
     {
         unsigned long long seen = 0;
-        std::unique_lock<std::mutex> lock(m_);
         for (;;) {
-            wake_.wait(lock, [&] { return stop_ || (generation_ != seen && wanted_ > 0); });
+            watch(seen);
+            std::unique_lock<std::mutex> lock(m_);
+            if (!stop_ && generation_.load() == seen) {
+                ++sleeping_;
+                wake_.wait(lock, [&] { return stop_ || generation_.load() != seen; });
+                --sleeping_;
+            }
             if (stop_)
                 return;
-            seen = generation_;
+            seen = generation_.load();
+            if (wanted_ == 0)
+                continue; // that call's work is handed out already
             --wanted_;
             ++running_;
             lock.unlock();
@@ -80,10 +109,10 @@ private:
     std::condition_variable wake_, done_;
     std::vector<std::thread> workers_;
     const std::function<void(int)>* work_ = nullptr;
-    int n_ = 0, wanted_ = 0, running_ = 0;
+    int n_ = 0, wanted_ = 0, running_ = 0, sleeping_ = 0;
     std::atomic<int> next_{0};
-    unsigned long long generation_ = 0;
-    bool stop_ = false;
+    std::atomic<unsigned long long> generation_{0};
+    std::atomic<bool> stop_{false};
 };
 
 } // namespace

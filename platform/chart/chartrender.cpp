@@ -524,7 +524,19 @@ void ChartRenderer::drawImage(QImage& img) const
         img = QImage(c_.size_, QImage::Format_ARGB32_Premultiplied);
     const QImage& f = c_.frame_;
     const qsizetype bytes = std::min(img.sizeInBytes(), f.sizeInBytes());
-    std::memcpy(img.bits(), f.constBits(), size_t(bytes));
+    {
+        // A window-sized copy goes faster shared out: one core does not reach the memory's speed.
+        uchar* to = img.bits();
+        const uchar* from = f.constBits();
+        static const unsigned hw = std::max(1u, std::thread::hardware_concurrency()); // reads system files
+        const int parts = bytes >= (qsizetype(1) << 20) ? 8 : 1;
+        const qsizetype chunk = (bytes / parts + 63) / 64 * 64;
+        parallelFor(parts, int(std::min(4u, hw)), [&](int k) {
+            const qsizetype at = k * chunk;
+            if (at < bytes)
+                std::memcpy(to + at, from + at, size_t(std::min(chunk, bytes - at)));
+        });
+    }
     if (!c_.visible_)
         return;
     QPainter p(&img);
