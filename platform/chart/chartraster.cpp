@@ -6,15 +6,19 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <thread>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace chart {
 
 namespace {
 
-// Writes `colour` down the rows of one pixel column that the bits of `m` mark (bit j: row j
-// below `at`), a run of consecutive rows at a time.
-inline void writeRows(uchar* at, qsizetype stride, uint64_t m, uint32_t colour)
+// Writes `value` (a pixel, or two side by side) down the rows of a pixel column that the bits
+// of `m` mark (bit j: row j below `at`), a run of consecutive rows at a time.
+template <class Value> inline void writeRows(uchar* at, qsizetype stride, uint64_t m, Value value)
 {
     while (m) {
         const int j = __builtin_ctzll(m);
@@ -22,9 +26,22 @@ inline void writeRows(uchar* at, qsizetype stride, uint64_t m, uint32_t colour)
         const int len = rest == 0 ? 64 - j : std::min(64 - j, __builtin_ctzll(rest));
         uchar* row = at + qsizetype(j) * stride;
         for (int k = 0; k < len; ++k, row += stride)
-            *reinterpret_cast<uint32_t*>(row) = colour;
+            std::memcpy(row, &value, sizeof value);
         m = len + j >= 64 ? 0 : m & (~uint64_t(0) << (j + len));
     }
+}
+
+// Writes `colour` to n pixels of a row, four at a time where it can.
+inline void fillRun(uint32_t* at, int n, uint32_t colour)
+{
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i v = _mm_set1_epi32(int(colour));
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), v);
+#endif
+    for (; i < n; ++i)
+        at[i] = colour;
 }
 
 // The runs of a line down its pixel columns, merged while they touch: a stretch goes to
@@ -89,48 +106,156 @@ template <class Put> qsizetype walkColumns(const QPointF* poly, qsizetype size, 
     return k;
 }
 
+// a[r] bit c becomes a[c] bit r: a block of 64 x 64 pixels turned from columns to rows.
+void transposeBits(uint64_t a[64])
+{
+    uint64_t m = 0x00000000FFFFFFFFull;
+    for (int j = 32; j != 0; j >>= 1, m ^= m << j) {
+        for (int k = 0; k < 64; k = ((k | j) + 1) & ~j) {
+            const uint64_t t = ((a[k] >> j) ^ a[k | j]) & m;
+            a[k] ^= t << j;
+            a[k | j] ^= t;
+        }
+    }
+}
+
+// Pixels of one colour in a block of 64 rows (own[c] bit r: row r of column c, rows from
+// `base`, columns from sx0) written down the columns or along the rows, whichever takes fewer
+// runs and stores: a steep line is a column's run, a flat one or a band of dense lines a row's.
+// Counting bits is a single instruction on most machines: a copy of this is made for them.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+void writeBlock(const uint64_t* own, uint64_t columns, uchar* base, qsizetype stride, int sx0, uint32_t colour)
+{
+    // Runs down the columns start where a bit's row above is clear, runs along the rows where
+    // the bit's column to the left is.
+    int pixels = 0, columnRuns = 0, rowRuns = 0;
+    for (uint64_t cs = columns; cs; cs &= cs - 1) {
+        const int c = __builtin_ctzll(cs);
+        const uint64_t m = own[c];
+        pixels += __builtin_popcountll(m);
+        columnRuns += __builtin_popcountll(m & ~(m << 1));
+        rowRuns += __builtin_popcountll(m & ~(c > 0 ? own[c - 1] : 0));
+    }
+    // Rough costs in cycles: turning the block, a run's set-up, a store of four pixels along a
+    // row, a store a pixel down a column.
+    if (700 + 12 * rowRuns + pixels / 4 >= 8 * columnRuns + 3 * pixels / 2) {
+        // Two columns at a time: rows both have take one store (a 2 px line, a band).
+        const uint64_t pair = uint64_t(colour) << 32 | colour;
+        for (uint64_t ps = (columns | columns >> 1) & 0x5555555555555555ull; ps; ps &= ps - 1) {
+            const int c = __builtin_ctzll(ps);
+            const uint64_t m0 = own[c], m1 = own[c + 1], both = m0 & m1;
+            uchar* at = base + qsizetype(sx0 + c) * 4;
+            if (both)
+                writeRows(at, stride, both, pair);
+            if (m0 & ~both)
+                writeRows(at, stride, m0 & ~both, colour);
+            if (m1 & ~both)
+                writeRows(at + 4, stride, m1 & ~both, colour);
+        }
+        return;
+    }
+    uint64_t a[64];
+    std::memcpy(a, own, sizeof a);
+    transposeBits(a);
+    for (int r = 0; r < 64; ++r) {
+        uint64_t m = a[r];
+        if (!m)
+            continue; // also every row past the area's bottom
+        auto* row = reinterpret_cast<uint32_t*>(base + qsizetype(r) * stride) + sx0;
+        while (m) {
+            const int j = __builtin_ctzll(m);
+            const uint64_t rest = ~(m >> j);
+            const int len = rest == 0 ? 64 - j : __builtin_ctzll(rest);
+            fillRun(row + j, len, colour);
+            m = j + len >= 64 ? 0 : m & (~uint64_t(0) << (j + len));
+        }
+    }
+}
+
 // A strip of columns of the image being filled last box first: a bit a row for each column of
-// the strip says the row is painted already.
+// the strip says the row is painted already. The pixels one colour owns are gathered as bits a
+// column and written when the colour changes, a block of 64 rows at a time turned into rows:
+// runs along the rows are written several pixels a store, where going down the columns would
+// take a store (and a cache line) a pixel.
 class StripCover {
 public:
     StripCover(QImage& img, const QRect& area, int sx0, int columns)
         : bits_(img.bits()), stride_(img.bytesPerLine()), top_(area.top()), words_((area.height() + 63) / 64), sx0_(sx0)
     {
-        thread_local std::vector<uint64_t> covered;
+        thread_local std::vector<uint64_t> covered, owned, touched;
         covered.assign(std::size_t(columns) * std::size_t(words_), 0);
+        owned.assign(std::size_t(words_) * 64, 0);
+        touched.assign(std::size_t(words_), 0);
         covered_ = covered.data();
+        owned_ = owned.data();
+        columns_ = touched.data();
     }
+    ~StripCover() { write(); }
+    StripCover(const StripCover&) = delete;
+    StripCover& operator=(const StripCover&) = delete;
+
     // Rows y0..y1 (inside the area) of columns x0..x1 (inside the strip) not painted yet, those
     // a patterned box lights (its pattern from `patterns`; none for a solid one).
     void paint(int x0, int x1, long y0, long y1, uint32_t colour, const RectBatch::Box* patterned = nullptr,
                const RectBatch* patterns = nullptr)
     {
+        if (colour != colour_) {
+            write();
+            colour_ = colour;
+        }
         const int w0 = int(y0 - top_) >> 6, w1 = int(y1 - top_) >> 6;
         for (int wi = w0; wi <= w1; ++wi) {
             const long row0 = long(top_) + 64L * wi;
             const int lowBit = std::max(0, int(y0 - row0)), highBit = std::min(63, int(y1 - row0));
             uint64_t range = (~uint64_t(0) >> (63 - highBit)) & (~uint64_t(0) << lowBit);
-            if (patterned)
+            // Rows every column has painted already need no pattern worked out (under a few
+            // dense lines most of them).
+            uint64_t allCovered = ~uint64_t(0);
+            for (int c = x0 - sx0_; c <= x1 - sx0_; ++c)
+                allCovered &= covered_[std::size_t(c) * std::size_t(words_) + std::size_t(wi)];
+            range &= ~allCovered;
+            if (range && patterned)
                 range &= patterns->patternWord(*patterned, row0);
             if (range == 0)
                 continue;
-            uchar* base = bits_ + qsizetype(row0) * stride_;
-            for (int x = x0; x <= x1; ++x) {
-                uint64_t& cov = covered_[std::size_t(x - sx0_) * std::size_t(words_) + std::size_t(wi)];
+            uint64_t* own = owned_ + std::size_t(wi) * 64;
+            uint64_t columns = 0;
+            for (int c = x0 - sx0_; c <= x1 - sx0_; ++c) {
+                uint64_t& cov = covered_[std::size_t(c) * std::size_t(words_) + std::size_t(wi)];
                 const uint64_t m = range & ~cov;
-                if (m == 0)
-                    continue;
                 cov |= m;
-                writeRows(base + qsizetype(x) * 4, stride_, m, colour);
+                own[c] |= m;
+                columns |= uint64_t(m != 0) << c;
             }
+            columns_[wi] |= columns;
         }
     }
 
 private:
+    // The pixels gathered for the current colour.
+    void write()
+    {
+        for (int wi = 0; wi < words_; ++wi) {
+            const uint64_t columns = columns_[wi];
+            if (!columns)
+                continue;
+            columns_[wi] = 0;
+            uint64_t* own = owned_ + std::size_t(wi) * 64;
+            writeBlock(own, columns, bits_ + qsizetype(top_ + 64L * wi) * stride_, stride_, sx0_, colour_);
+            for (uint64_t cs = columns; cs; cs &= cs - 1)
+                own[__builtin_ctzll(cs)] = 0;
+        }
+    }
+
     uchar* bits_;
     qsizetype stride_;
     int top_, words_, sx0_;
     uint64_t* covered_;
+    uint64_t* owned_;
+    uint64_t* columns_; // a block's columns with pixels owed
+    uint32_t colour_ = 0;
 };
 
 } // namespace
@@ -223,16 +348,6 @@ void RectBatch::add(int x0, int y0, int x1, int y1, uint32_t colour, int pattern
         flush(); // what follows is painted over it, as it would be anyway
     boxes_.push_back(b);
     pixels_ += std::int64_t(b.x1 - b.x0 + 1) * (b.y1 - b.y0 + 1);
-}
-
-uint64_t RectBatch::patternWord(const Box& b, long row) const
-{
-    const Pattern& pt = patterns_[std::size_t(b.pattern)];
-    const long q = 64 + long(b.phase) + (row - b.y0); // row may lie up to 63 above the box
-    const std::size_t w = std::size_t(q >> 6);
-    const int r = int(q & 63);
-    const uint64_t lo = pt.bits[w] >> r;
-    return r == 0 ? lo : lo | (pt.bits[w + 1] << (64 - r));
 }
 
 // A few boxes between the painter's strokes (a zoomed view): in order, at once.
@@ -384,15 +499,28 @@ void SpanRaster::fill(QImage& img, const QRect& clip, const std::vector<const Se
             const int w = se.w, below = (w - 1) / 2, above = w / 2;
             const int ncols = int(se.lo.size());
             for (int x = sx0; x <= sx1; ++x) {
-                // Stretches of columns x - w/2 .. x + (w-1)/2 reach pixel column x.
+                // Stretches of columns x - w/2 .. x + (w-1)/2 reach pixel column x; those that
+                // meet (the usual case along a line) are painted as one.
+                long lo = 1, hi = 0;
                 for (int c = x - above; c <= x + below; ++c) {
                     const int idx = c - se.c0;
                     if (idx < 0 || idx >= ncols)
                         continue;
-                    const int32_t lo = se.lo[std::size_t(idx)], hi = se.hi[std::size_t(idx)];
+                    const long l = long(se.lo[std::size_t(idx)]) - below, h = long(se.hi[std::size_t(idx)]) + above;
+                    if (l > h)
+                        continue;
+                    if (lo <= hi && l <= hi + 1 && h >= lo - 1) {
+                        lo = std::min(lo, l);
+                        hi = std::max(hi, h);
+                        continue;
+                    }
                     if (lo <= hi)
-                        paint(x, long(lo) - below, long(hi) + above, se.colour);
+                        paint(x, lo, hi, se.colour);
+                    lo = l;
+                    hi = h;
                 }
+                if (lo <= hi)
+                    paint(x, lo, hi, se.colour);
             }
             if (se.extra.empty())
                 continue;

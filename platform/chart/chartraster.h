@@ -74,6 +74,16 @@ private:
     std::int64_t pixels_ = 0;
 };
 
+inline uint64_t RectBatch::patternWord(const Box& b, long row) const
+{
+    const Pattern& pt = patterns_[std::size_t(b.pattern)];
+    const long q = 64 + long(b.phase) + (row - b.y0); // row may lie up to 63 above the box
+    const std::size_t w = std::size_t(q >> 6);
+    const int r = int(q & 63);
+    const uint64_t lo = pt.bits[w] >> r;
+    return r == 0 ? lo : lo | (pt.bits[w + 1] << (64 - r));
+}
+
 // Solid opaque dense lines straight into the image: each series' pixels kept as row stretches a
 // pixel column (the line's path at the pen's width is the union of its columns' stretches), then
 // all series filled together a strip of columns at a time, the last series first, each pixel

@@ -363,6 +363,46 @@ TEST(ChartEnvelope, PatternedDashRunsMatchDashesDrawnOneByOne)
     }
 }
 
+// Many dense lines over one another: the pixels each line still owns are written along the
+// rows where they form bands and down the columns where they are steep. Either way the picture
+// must be the painter's; the chart's odd size leaves part blocks at its right and bottom edges.
+TEST(ChartEnvelope, DenseBandsOfManyLinesMatchThePainter)
+{
+    for (int pattern : {LineSolid, LineLongDash}) {
+        for (int width : {1, 2, 3}) {
+            for (int points : {60000, 4000}) { // full-height runs a column; steep slopes
+                SCOPED_TRACE(testing::Message() << "pattern " << pattern << ", width " << width << ", " << points);
+                Chart2D c;
+                c.setSize({421, 263});
+                c.setSeriesCount(8);
+                for (int s = 1; s <= 8; ++s) {
+                    std::vector<double> v(static_cast<std::size_t>(points));
+                    for (int i = 0; i < points; ++i)
+                        v[std::size_t(i)] = (i % 97 == 0) ? Hole : 50 + 40 * std::sin(i * 0.05 + s * 0.4);
+                    c.series(s).setImplicitX(true);
+                    c.series(s).setYValues(v.data(), points);
+                    c.series(s).setLine({pattern, QColor::fromHsv(s * 40, 255, 200), width});
+                }
+                c.axis(AxisId::X).setMin(0);
+                c.axis(AxisId::X).setMax(points - 1);
+                const QImage batch = c.image().copy();
+                QImage painted(c.size(), QImage::Format_RGB32);
+                {
+                    QPainter p(&painted);
+                    c.render(p);
+                }
+                const QImage plain = painted.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                const int lit = linePixels(batch);
+                ASSERT_GT(lit, 20000);
+                if (pattern == LineSolid)
+                    EXPECT_EQ(differingPixels(batch, plain), 0);
+                else
+                    EXPECT_LE(differingPixels(batch, plain), lit / 50) << lit;
+            }
+        }
+    }
+}
+
 // A solid line's pixel stretches are kept for the next paint of the same values and view: a
 // title, a colour or another series drawn again must reuse them rightly, a pen width or a view
 // must not.
