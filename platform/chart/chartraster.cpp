@@ -470,11 +470,22 @@ void SpanRaster::fill(QImage& img, const QRect& clip, const std::vector<const Se
     if (area.isEmpty() || series.empty())
         return;
     constexpr int kStrip = 64;
-    const int top = area.top(), bottom = area.bottom();
     const int strips = (area.width() + kStrip - 1) / kStrip;
-    auto strip = [&](int k) {
+    // A tall area is also cut across, into bands of whole blocks: more pieces of work than
+    // threads keeps them all busy to the end.
+    static const unsigned hw = std::max(1u, std::thread::hardware_concurrency()); // reads system files
+    const int threads = strips >= 8 ? int(std::min(4u, hw)) : 1;
+    const int blocks = (area.height() + 63) / 64;
+    const int bands = threads > 1 ? std::clamp(4 * threads / strips + 1, 1, std::max(1, blocks / 2)) : 1;
+    const int bandRows = (blocks + bands - 1) / bands * 64;
+    auto strip = [&](int task) {
+        const int k = task % strips;
+        const QRect part = area & QRect(area.left(), area.top() + task / strips * bandRows, area.width(), bandRows);
+        if (part.isEmpty())
+            return;
+        const int top = part.top(), bottom = part.bottom();
         const int sx0 = area.left() + k * kStrip, sx1 = std::min(sx0 + kStrip - 1, area.right());
-        StripCover cover(img, area, sx0, kStrip);
+        StripCover cover(img, part, sx0, kStrip);
         // Rows y0..y1 of pixel column x, where no later series has painted.
         auto paint = [&](int x, long y0, long y1, uint32_t colour) {
             y0 = std::max<long>(y0, top);
@@ -490,9 +501,11 @@ void SpanRaster::fill(QImage& img, const QRect& clip, const std::vector<const Se
                                            [](const RectBatch::Box& b, int x) { return b.x0 < x; });
                 for (; it != se.boxes.end() && it->x0 <= sx1; ++it) {
                     const RectBatch::Box& b = *it;
+                    if (b.y1 < top || b.y0 > bottom)
+                        continue;
                     const bool patterned = b.pattern >= 0 && patterns;
-                    cover.paint(std::max(b.x0, sx0), std::min(b.x1, sx1), b.y0, b.y1, se.colour,
-                                patterned ? &b : nullptr, patterns);
+                    cover.paint(std::max(b.x0, sx0), std::min(b.x1, sx1), std::max(b.y0, top), std::min(b.y1, bottom),
+                                se.colour, patterned ? &b : nullptr, patterns); // the pattern counts from b.y0
                 }
                 continue;
             }
@@ -534,8 +547,7 @@ void SpanRaster::fill(QImage& img, const QRect& clip, const std::vector<const Se
             }
         }
     };
-    static const unsigned hw = std::max(1u, std::thread::hardware_concurrency()); // reads system files
-    parallelFor(strips, strips >= 8 ? int(std::min(4u, hw)) : 1, strip);
+    parallelFor(strips * bands, threads, strip);
 }
 
 // ---------- LinePainter ----------
