@@ -233,6 +233,21 @@ public:
         }
     }
 
+    // The rows of `rows` (a word of the strip's rows) in column x not painted yet.
+    void paintWord(int x, int wi, uint64_t rows, uint32_t colour)
+    {
+        if (colour != colour_) {
+            write();
+            colour_ = colour;
+        }
+        const int c = x - sx0_;
+        uint64_t& cov = covered_[std::size_t(c) * std::size_t(words_) + std::size_t(wi)];
+        const uint64_t m = rows & ~cov;
+        cov |= m;
+        owned_[std::size_t(wi) * 64 + std::size_t(c)] |= m;
+        columns_[wi] |= uint64_t(m != 0) << c;
+    }
+
 private:
     // The pixels gathered for the current colour.
     void write()
@@ -463,8 +478,36 @@ bool SpanRaster::build(Series& out, const QPointF* pts, const std::size_t* ends,
     return true;
 }
 
-void SpanRaster::fill(QImage& img, const QRect& clip, const std::vector<const Series*>& series,
-                      const RectBatch* patterns)
+void SpanRaster::inkBoxes(Series& out, const RectBatch& patterns, const QRect& area)
+{
+    const int columns = std::max(0, area.width()), words = (std::max(0, area.height()) + 63) / 64;
+    thread_local std::vector<uint64_t> grid; // column by column, a word of rows at a time
+    grid.assign(std::size_t(columns) * std::size_t(words), 0);
+    for (const RectBatch::Box& b : out.boxes) {
+        const int w0 = (b.y0 - area.top()) >> 6, w1 = (b.y1 - area.top()) >> 6;
+        for (int wi = w0; wi <= w1; ++wi) {
+            const long row0 = long(area.top()) + 64L * wi;
+            const int lowBit = std::max(0, int(b.y0 - row0)), highBit = std::min(63, int(b.y1 - row0));
+            uint64_t range = (~uint64_t(0) >> (63 - highBit)) & (~uint64_t(0) << lowBit);
+            if (b.pattern >= 0)
+                range &= patterns.patternWord(b, row0);
+            for (int x = b.x0; x <= b.x1; ++x)
+                grid[std::size_t(x - area.left()) * std::size_t(words) + std::size_t(wi)] |= range;
+        }
+    }
+    out.inkAt.assign(std::size_t(columns) + 1, 0);
+    out.ink.clear();
+    for (int c = 0; c < columns; ++c) {
+        const uint64_t* col = &grid[std::size_t(c) * std::size_t(words)];
+        for (int wi = 0; wi < words; ++wi)
+            if (col[wi])
+                out.ink.push_back({wi, col[wi]});
+        out.inkAt[std::size_t(c) + 1] = uint32_t(out.ink.size());
+    }
+    out.boxes.clear();
+}
+
+void SpanRaster::fill(QImage& img, const QRect& clip, const std::vector<const Series*>& series)
 {
     const QRect area = clip & img.rect();
     if (area.isEmpty() || series.empty())
@@ -496,16 +539,19 @@ void SpanRaster::fill(QImage& img, const QRect& clip, const std::vector<const Se
         for (std::size_t s = series.size(); s-- > 0;) {
             const Series& se = *series[s];
             if (se.boxed) {
-                // Boxes by left edge, none wider than the pen: those reaching into the strip.
-                auto it = std::lower_bound(se.boxes.begin(), se.boxes.end(), sx0 - se.w + 1,
-                                           [](const RectBatch::Box& b, int x) { return b.x0 < x; });
-                for (; it != se.boxes.end() && it->x0 <= sx1; ++it) {
-                    const RectBatch::Box& b = *it;
-                    if (b.y1 < top || b.y0 > bottom)
-                        continue;
-                    const bool patterned = b.pattern >= 0 && patterns;
-                    cover.paint(std::max(b.x0, sx0), std::min(b.x1, sx1), std::max(b.y0, top), std::min(b.y1, bottom),
-                                se.colour, patterned ? &b : nullptr, patterns); // the pattern counts from b.y0
+                // The words of the band's rows in each column of the strip.
+                const int wordsFrom = (top - area.top()) / 64, wordsTo = (bottom - area.top()) / 64;
+                for (int x = sx0; x <= sx1; ++x) {
+                    const std::size_t k = std::size_t(x - area.left());
+                    if (k + 1 >= se.inkAt.size())
+                        break;
+                    for (uint32_t i = se.inkAt[k]; i < se.inkAt[k + 1]; ++i) {
+                        const Series::Ink& in = se.ink[i];
+                        if (in.word > wordsTo)
+                            break;
+                        if (in.word >= wordsFrom)
+                            cover.paintWord(x, in.word - wordsFrom, in.rows, se.colour);
+                    }
                 }
                 continue;
             }

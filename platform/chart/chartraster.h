@@ -99,18 +99,27 @@ public:
             int32_t col, lo, hi;
         };
         std::vector<Extra> extra; // further stretches of a column (a line doubling back), by column
-        // A dashed line: its boxes instead (by left edge, none wider than w), patterns in `batch`.
+        // A dashed line: its boxes (none wider than w, patterns in the painter's batch) as
+        // worked out; then the pixels they light, a word of 64 rows at a time down each column
+        // of the area (column k's words: ink[inkAt[k]] up to ink[inkAt[k + 1]], top word first).
         bool boxed = false;
         std::vector<RectBatch::Box> boxes;
+        struct Ink {
+            int32_t word;
+            uint64_t rows;
+        };
+        std::vector<uint32_t> inkAt;
+        std::vector<Ink> ink;
     };
     // The series' stretches from its polylines (the points of polyline k end before ends[k]);
     // false when a step reaches past the next column (such a line goes to the line painter).
     static bool build(Series& out, const QPointF* pts, const std::size_t* ends, std::size_t count, int width,
                       uint32_t colour, const QRect& area);
-    // Fills the series in `area`, `series` in drawing order; boxed series read their patterns
-    // from `patterns`.
-    static void fill(QImage& img, const QRect& area, const std::vector<const Series*>& series,
-                     const RectBatch* patterns = nullptr);
+    // A dashed line's boxes (cut to `area`) turned into the pixels they light; the boxes are
+    // let go.
+    static void inkBoxes(Series& out, const RectBatch& patterns, const QRect& area);
+    // Fills the series in `area`, `series` in drawing order.
+    static void fill(QImage& img, const QRect& area, const std::vector<const Series*>& series);
 };
 
 // What a line's stretches (or a dashed line's boxes) were worked out for: the values, the view,
@@ -130,7 +139,6 @@ struct SpanCacheEntry {
     SpanKey key;
     bool valid = false;
     SpanRaster::Series spans;
-    int patternDown = -1, patternUp = -1; // a dashed line's patterns as its boxes name them
 };
 
 // Draws the polylines of a decimated line. Where consecutive points lie in the same or the next
@@ -147,8 +155,6 @@ public:
     void draw(const QPointF* poly, qsizetype size);
     void finish();
     bool failed() const { return failed_; }
-    int patternDown() const { return patternDown_; }
-    int patternUp() const { return patternUp_; }
 
 private:
     void drawSolid(const QPointF* poly, qsizetype size);

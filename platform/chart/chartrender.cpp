@@ -945,18 +945,10 @@ void ChartRenderer::drawLines(QPainter& p) const
             if (!e)
                 e = std::make_shared<SpanCacheEntry>();
             e->spans.colour = se.line().color.rgba(); // the colour is not part of the key
-            if (penStyleFor(se.line().pattern) == Qt::SolidLine)
+            if (penStyleFor(se.line().pattern) == Qt::SolidLine || jobs[k].held)
                 continue;
             // A dashed line's painter is made here: it enters its patterns in the batch.
-            const LinePainter& lp = painters[k].emplace(se.line(), &patterns, &e->spans.boxes);
-            if (jobs[k].held && (lp.patternDown() != e->patternDown || lp.patternUp() != e->patternUp)) {
-                // Kept boxes name the patterns as an earlier paint numbered them.
-                for (RectBatch::Box& b : e->spans.boxes)
-                    if (b.pattern >= 0)
-                        b.pattern = b.pattern == e->patternDown ? lp.patternDown() : lp.patternUp();
-            }
-            e->patternDown = lp.patternDown();
-            e->patternUp = lp.patternUp();
+            painters[k].emplace(se.line(), &patterns, &e->spans.boxes);
         }
         std::atomic<bool> ok{true};
         std::size_t points = 0;
@@ -986,12 +978,12 @@ void ChartRenderer::drawLines(QPainter& p) const
                     ok = false;
                     return;
                 }
-                auto byLeft = [](const RectBatch::Box& a, const RectBatch::Box& b) { return a.x0 < b.x0; };
-                if (!std::is_sorted(out.boxes.begin(), out.boxes.end(), byLeft))
-                    std::sort(out.boxes.begin(), out.boxes.end(), byLeft); // one colour: order is free
+                SpanRaster::inkBoxes(out, patterns, direct); // one colour: the boxes' order is free
             } else {
                 e.spans.boxed = false;
                 e.spans.boxes.clear();
+                e.spans.ink.clear();
+                e.spans.inkAt.clear();
                 if (!SpanRaster::build(e.spans, job.polys.pts.data(), job.polys.ends.data(), job.polys.ends.size(),
                                        se.line().width, se.line().color.rgba(), direct)) {
                     ok = false;
@@ -1007,7 +999,7 @@ void ChartRenderer::drawLines(QPainter& p) const
         for (const Job& job : jobs)
             if (job.line)
                 order.push_back(&c_.series_[job.s - 1]->spanCache()->spans);
-        SpanRaster::fill(*img, direct, order, &patterns);
+        SpanRaster::fill(*img, direct, order);
         return true;
     };
     if (img && !sw && drawSpans()) {
