@@ -63,9 +63,13 @@ private:
     }
     // A paint shares out work several times in a row, and waking a sleeping thread costs tens
     // of microseconds (more on a virtual machine): a helper watches for the next call a little
-    // while before it sleeps.
+    // while before it sleeps. Not on one or two cores, where the watching would take the time
+    // of the program's other threads.
     void watch(unsigned long long seen) const
     {
+        static const bool cores = std::thread::hardware_concurrency() > 2; // reads system files
+        if (!cores)
+            return;
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
         for (int k = 1;; ++k) {
             if (generation_.load(std::memory_order_acquire) != seen || stop_.load(std::memory_order_relaxed))
