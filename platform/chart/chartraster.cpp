@@ -519,7 +519,7 @@ void SpanRaster::fill(QImage& img, const QRect& clip, const std::vector<const Se
     static const unsigned hw = std::max(1u, std::thread::hardware_concurrency()); // reads system files
     const int threads = strips >= 8 ? int(std::min(4u, hw)) : 1;
     const int blocks = (area.height() + 63) / 64;
-    const int bands = threads > 1 ? std::clamp(4 * threads / strips + 1, 1, std::max(1, blocks / 2)) : 1;
+    const int bands = threads > 1 ? std::clamp((8 * threads + strips - 1) / strips, 1, std::max(1, blocks / 2)) : 1;
     const int bandRows = (blocks + bands - 1) / bands * 64;
     auto strip = [&](int task) {
         const int k = task % strips;

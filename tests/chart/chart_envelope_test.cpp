@@ -290,8 +290,9 @@ TEST(ChartEnvelope, RepaintsFromCachesEqualAFreshDrawing)
         st.change();
         const QImage after = c.image().copy();
         EXPECT_EQ(differingPixels(after, freshPicture(c)), 0);
-        if (std::string(st.name) != "refresh alone" && after.size() == before.size())
+        if (std::string(st.name) != "refresh alone" && after.size() == before.size()) {
             EXPECT_GT(differingPixels(after, before), 0); // the change shows
+        }
     }
 }
 
@@ -365,7 +366,8 @@ TEST(ChartEnvelope, PatternedDashRunsMatchDashesDrawnOneByOne)
 
 // Many dense lines over one another: the pixels each line still owns are written along the
 // rows where they form bands and down the columns where they are steep. Either way the picture
-// must be the painter's; the chart's odd size leaves part blocks at its right and bottom edges.
+// must be the painter's. The chart's odd size leaves part blocks at its right and bottom edges,
+// and it is wide and tall enough to be filled by several threads, in bands across.
 TEST(ChartEnvelope, DenseBandsOfManyLinesMatchThePainter)
 {
     for (int pattern : {LineSolid, LineLongDash}) {
@@ -373,7 +375,7 @@ TEST(ChartEnvelope, DenseBandsOfManyLinesMatchThePainter)
             for (int points : {60000, 4000}) { // full-height runs a column; steep slopes
                 SCOPED_TRACE(testing::Message() << "pattern " << pattern << ", width " << width << ", " << points);
                 Chart2D c;
-                c.setSize({421, 263});
+                c.setSize({601, 423});
                 c.setSeriesCount(8);
                 for (int s = 1; s <= 8; ++s) {
                     std::vector<double> v(static_cast<std::size_t>(points));
