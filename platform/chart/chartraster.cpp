@@ -478,12 +478,13 @@ bool SpanRaster::build(Series& out, const QPointF* pts, const std::size_t* ends,
     return true;
 }
 
-void SpanRaster::inkBoxes(Series& out, const RectBatch& patterns, const QRect& area)
+void SpanRaster::inkBoxes(Series& out, const std::vector<RectBatch::Box>& boxes, const RectBatch& patterns,
+                          const QRect& area)
 {
     const int columns = std::max(0, area.width()), words = (std::max(0, area.height()) + 63) / 64;
     thread_local std::vector<uint64_t> grid; // column by column, a word of rows at a time
     grid.assign(std::size_t(columns) * std::size_t(words), 0);
-    for (const RectBatch::Box& b : out.boxes) {
+    for (const RectBatch::Box& b : boxes) {
         const int w0 = (b.y0 - area.top()) >> 6, w1 = (b.y1 - area.top()) >> 6;
         for (int wi = w0; wi <= w1; ++wi) {
             const long row0 = long(area.top()) + 64L * wi;
@@ -504,7 +505,6 @@ void SpanRaster::inkBoxes(Series& out, const RectBatch& patterns, const QRect& a
                 out.ink.push_back({wi, col[wi]});
         out.inkAt[std::size_t(c) + 1] = uint32_t(out.ink.size());
     }
-    out.boxes.clear();
 }
 
 void SpanRaster::fill(QImage& img, const QRect& clip, const std::vector<const Series*>& series)

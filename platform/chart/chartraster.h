@@ -99,11 +99,10 @@ public:
             int32_t col, lo, hi;
         };
         std::vector<Extra> extra; // further stretches of a column (a line doubling back), by column
-        // A dashed line: its boxes (none wider than w, patterns in the painter's batch) as
-        // worked out; then the pixels they light, a word of 64 rows at a time down each column
-        // of the area (column k's words: ink[inkAt[k]] up to ink[inkAt[k + 1]], top word first).
+        // A dashed line: the pixels its boxes light instead, a word of 64 rows at a time down
+        // each column of the area (column k's words: ink[inkAt[k]] up to ink[inkAt[k + 1]], top
+        // word first).
         bool boxed = false;
-        std::vector<RectBatch::Box> boxes;
         struct Ink {
             int32_t word;
             uint64_t rows;
@@ -115,14 +114,14 @@ public:
     // false when a step reaches past the next column (such a line goes to the line painter).
     static bool build(Series& out, const QPointF* pts, const std::size_t* ends, std::size_t count, int width,
                       uint32_t colour, const QRect& area);
-    // A dashed line's boxes (cut to `area`) turned into the pixels they light; the boxes are
-    // let go.
-    static void inkBoxes(Series& out, const RectBatch& patterns, const QRect& area);
+    // A dashed line's boxes (cut to `area`, patterns in `patterns`) as the pixels they light.
+    static void inkBoxes(Series& out, const std::vector<RectBatch::Box>& boxes, const RectBatch& patterns,
+                         const QRect& area);
     // Fills the series in `area`, `series` in drawing order.
     static void fill(QImage& img, const QRect& area, const std::vector<const Series*>& series);
 };
 
-// What a line's stretches (or a dashed line's boxes) were worked out for: the values, the view,
+// What a line's stretches (or a dashed line's pixels) were worked out for: the values, the view,
 // the mappings, the pen's width and dash pattern and the area. A repaint with the same key draws
 // the kept ones again, in the pen's colour of the day.
 struct SpanKey {

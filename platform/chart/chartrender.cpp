@@ -856,7 +856,7 @@ void ChartRenderer::drawLines(QPainter& p) const
         if (line && !held)
             work += i1 - i0 + 1;
     }
-    // A line whose values, view, mappings and pen are those of its kept stretches or boxes is
+    // A line whose values, view, mappings and pen are those of its kept stretches or pixels is
     // drawn from them (a repaint for a title, a colour, a label, another series).
     QRect direct;
     QImage* img = directImage(p, direct);
@@ -924,8 +924,8 @@ void ChartRenderer::drawLines(QPainter& p) const
                             : 1;
     parallelFor(int(jobs.size()), threads, [&](int k) { decimate(jobs[std::size_t(k)]); });
     // Dense lines of opaque pens (and no symbols between series): every series worked out on
-    // the worker threads, solid ones as row stretches a pixel column, dashed ones as boxes, then
-    // all filled at once, each pixel written once. A line with a step past the next column
+    // the worker threads, solid ones as row stretches a pixel column, dashed ones as boxes turned
+    // into the pixels they light, then all filled at once, each pixel written once. A line with a step past the next column
     // needs the painter: then all go the general way.
     auto drawSpans = [&] {
         for (const Job& job : jobs) {
@@ -937,6 +937,7 @@ void ChartRenderer::drawLines(QPainter& p) const
         }
         RectBatch patterns(*img, direct, 0); // the dash patterns, and the area boxes are cut to
         std::vector<std::optional<LinePainter>> painters(jobs.size());
+        std::vector<std::vector<RectBatch::Box>> boxes(jobs.size()); // a dashed line's, for this paint
         for (std::size_t k = 0; k < jobs.size(); ++k) {
             if (!jobs[k].line)
                 continue;
@@ -948,7 +949,7 @@ void ChartRenderer::drawLines(QPainter& p) const
             if (penStyleFor(se.line().pattern) == Qt::SolidLine || jobs[k].held)
                 continue;
             // A dashed line's painter is made here: it enters its patterns in the batch.
-            painters[k].emplace(se.line(), &patterns, &e->spans.boxes);
+            painters[k].emplace(se.line(), &patterns, &boxes[k]);
         }
         std::atomic<bool> ok{true};
         std::size_t points = 0;
@@ -966,7 +967,6 @@ void ChartRenderer::drawLines(QPainter& p) const
                 SpanRaster::Series& out = e.spans;
                 out.boxed = true;
                 out.w = std::max(1, se.line().width);
-                out.boxes.clear();
                 LinePainter& lp = *painters[std::size_t(k)];
                 std::size_t from = 0;
                 for (std::size_t end : job.polys.ends) {
@@ -978,12 +978,11 @@ void ChartRenderer::drawLines(QPainter& p) const
                     ok = false;
                     return;
                 }
-                SpanRaster::inkBoxes(out, patterns, direct); // one colour: the boxes' order is free
+                SpanRaster::inkBoxes(out, boxes[std::size_t(k)], patterns, direct); // one colour: any order
             } else {
                 e.spans.boxed = false;
-                e.spans.boxes.clear();
-                e.spans.ink.clear();
-                e.spans.inkAt.clear();
+                std::vector<SpanRaster::Series::Ink>().swap(e.spans.ink);
+                std::vector<uint32_t>().swap(e.spans.inkAt);
                 if (!SpanRaster::build(e.spans, job.polys.pts.data(), job.polys.ends.data(), job.polys.ends.size(),
                                        se.line().width, se.line().color.rgba(), direct)) {
                     ok = false;
