@@ -181,8 +181,10 @@ void writeBlock(const uint64_t* own, uint64_t columns, uchar* base, qsizetype st
 // take a store (and a cache line) a pixel.
 class StripCover {
 public:
-    StripCover(QImage& img, const QRect& area, int sx0, int columns)
-        : bits_(img.bits()), stride_(img.bytesPerLine()), top_(area.top()), words_((area.height() + 63) / 64), sx0_(sx0)
+    // `bits` and `stride`: the image's pixels, taken once on the drawing thread (asking the image
+    // for them from every worker would have each mark it changed at once).
+    StripCover(uchar* bits, qsizetype stride, const QRect& area, int sx0, int columns)
+        : bits_(bits), stride_(stride), top_(area.top()), words_((area.height() + 63) / 64), sx0_(sx0)
     {
         thread_local std::vector<uint64_t> covered, owned, touched;
         covered.assign(std::size_t(columns) * std::size_t(words_), 0);
@@ -382,12 +384,13 @@ void RectBatch::fillInOrder()
     }
 }
 
-void RectBatch::fillStrip(int k, const std::vector<uint32_t>& start, const std::vector<uint32_t>& order)
+void RectBatch::fillStrip(int k, const std::vector<uint32_t>& start, const std::vector<uint32_t>& order,
+                          uchar* bits)
 {
     if (start[std::size_t(k)] == start[std::size_t(k) + 1])
         return; // nothing in this strip
     const int sx0 = area_.left() + k * kStrip, sx1 = sx0 + kStrip - 1;
-    StripCover strip(img_, area_, sx0, kStrip);
+    StripCover strip(bits, img_.bytesPerLine(), area_, sx0, kStrip);
     for (std::uint32_t o = start[std::size_t(k) + 1]; o-- > start[std::size_t(k)];) {
         const Box& b = boxes_[order[o]];
         strip.paint(std::max(b.x0, sx0), std::min(b.x1, sx1), b.y0, b.y1, b.colour, b.pattern >= 0 ? &b : nullptr,
@@ -423,7 +426,8 @@ void RectBatch::flush()
             order[at[std::size_t(k)]++] = i;
     static const unsigned hw = std::max(1u, std::thread::hardware_concurrency()); // reads system files
     const int threads = pixels_ > 150000 && strips >= 8 ? int(std::min(4u, hw)) : 1;
-    parallelFor(strips, threads, [&](int k) { fillStrip(k, start, order); });
+    uchar* bits = img_.bits();
+    parallelFor(strips, threads, [&](int k) { fillStrip(k, start, order, bits); });
     boxes_.clear();
     pixels_ = 0;
     if (order.capacity() > 4 * kFlushAt)
@@ -521,6 +525,8 @@ void SpanRaster::fill(QImage& img, const QRect& clip, const std::vector<const Se
     const int blocks = (area.height() + 63) / 64;
     const int bands = threads > 1 ? std::clamp((8 * threads + strips - 1) / strips, 1, std::max(1, blocks / 2)) : 1;
     const int bandRows = (blocks + bands - 1) / bands * 64;
+    uchar* bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
     auto strip = [&](int task) {
         const int k = task % strips;
         const QRect part = area & QRect(area.left(), area.top() + task / strips * bandRows, area.width(), bandRows);
@@ -528,7 +534,7 @@ void SpanRaster::fill(QImage& img, const QRect& clip, const std::vector<const Se
             return;
         const int top = part.top(), bottom = part.bottom();
         const int sx0 = area.left() + k * kStrip, sx1 = std::min(sx0 + kStrip - 1, area.right());
-        StripCover cover(img, part, sx0, kStrip);
+        StripCover cover(bits, stride, part, sx0, kStrip);
         // Rows y0..y1 of pixel column x, where no later series has painted.
         auto paint = [&](int x, long y0, long y1, uint32_t colour) {
             y0 = std::max<long>(y0, top);

@@ -65,7 +65,7 @@ private:
     };
     static std::vector<Box>& kept();
     void fillInOrder();
-    void fillStrip(int k, const std::vector<uint32_t>& start, const std::vector<uint32_t>& order);
+    void fillStrip(int k, const std::vector<uint32_t>& start, const std::vector<uint32_t>& order, uchar* bits);
 
     QImage& img_;
     QRect area_;
