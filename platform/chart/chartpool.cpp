@@ -1,5 +1,6 @@
 #include "platform/chart/chartpool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -10,6 +11,12 @@
 namespace chart {
 
 namespace {
+
+unsigned machineThreads()
+{
+    static const unsigned n = std::max(1u, std::thread::hardware_concurrency()); // reads system files
+    return n;
+}
 
 class Pool {
 public:
@@ -67,8 +74,7 @@ private:
     // of the program's other threads.
     void watch(unsigned long long seen) const
     {
-        static const bool cores = std::thread::hardware_concurrency() > 2; // reads system files
-        if (!cores)
+        if (machineThreads() <= 2)
             return;
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
         for (int k = 1;; ++k) {
@@ -125,6 +131,11 @@ void parallelFor(int n, int threads, const std::function<void(int)>& work)
 {
     static Pool pool;
     pool.run(n, threads, work);
+}
+
+int drawingThreads()
+{
+    return int(std::min(4u, machineThreads()));
 }
 
 } // namespace chart

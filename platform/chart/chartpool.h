@@ -10,4 +10,7 @@ namespace chart {
 // when all are done. A call made while another runs works alone.
 void parallelFor(int n, int threads, const std::function<void(int)>& work);
 
+// The threads a paint shares its work out to: up to four, no more than the machine has.
+int drawingThreads();
+
 } // namespace chart

@@ -7,7 +7,6 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <thread>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -104,6 +103,13 @@ template <class Put> qsizetype walkColumns(const QPointF* poly, qsizetype size, 
     if (size == 1)
         put(floorPixel(along(poly[0])), across(poly[0]), across(poly[0]));
     return k;
+}
+
+// Rows y0..y1 as the bits of the word of 64 rows from row0 (some of them at least lie in it).
+inline uint64_t rowBits(long y0, long y1, long row0)
+{
+    const int lowBit = std::max(0, int(y0 - row0)), highBit = std::min(63, int(y1 - row0));
+    return (~uint64_t(0) >> (63 - highBit)) & (~uint64_t(0) << lowBit);
 }
 
 // a[r] bit c becomes a[c] bit r: a block of 64 x 64 pixels turned from columns to rows.
@@ -203,15 +209,11 @@ public:
     void paint(int x0, int x1, long y0, long y1, uint32_t colour, const RectBatch::Box* patterned = nullptr,
                const RectBatch* patterns = nullptr)
     {
-        if (colour != colour_) {
-            write();
-            colour_ = colour;
-        }
+        setColour(colour);
         const int w0 = int(y0 - top_) >> 6, w1 = int(y1 - top_) >> 6;
         for (int wi = w0; wi <= w1; ++wi) {
             const long row0 = long(top_) + 64L * wi;
-            const int lowBit = std::max(0, int(y0 - row0)), highBit = std::min(63, int(y1 - row0));
-            uint64_t range = (~uint64_t(0) >> (63 - highBit)) & (~uint64_t(0) << lowBit);
+            uint64_t range = rowBits(y0, y1, row0);
             // Rows every column has painted already need no pattern worked out (under a few
             // dense lines most of them).
             uint64_t allCovered = ~uint64_t(0);
@@ -222,27 +224,29 @@ public:
                 range &= patterns->patternWord(*patterned, row0);
             if (range == 0)
                 continue;
-            uint64_t* own = owned_ + std::size_t(wi) * 64;
-            uint64_t columns = 0;
-            for (int c = x0 - sx0_; c <= x1 - sx0_; ++c) {
-                uint64_t& cov = covered_[std::size_t(c) * std::size_t(words_) + std::size_t(wi)];
-                const uint64_t m = range & ~cov;
-                cov |= m;
-                own[c] |= m;
-                columns |= uint64_t(m != 0) << c;
-            }
-            columns_[wi] |= columns;
+            for (int c = x0 - sx0_; c <= x1 - sx0_; ++c)
+                claim(c, wi, range);
         }
     }
 
     // The rows of `rows` (a word of the strip's rows) in column x not painted yet.
     void paintWord(int x, int wi, uint64_t rows, uint32_t colour)
     {
+        setColour(colour);
+        claim(x - sx0_, wi, rows);
+    }
+
+private:
+    void setColour(uint32_t colour)
+    {
         if (colour != colour_) {
             write();
             colour_ = colour;
         }
-        const int c = x - sx0_;
+    }
+    // The rows of word wi in the strip's column c not painted yet, owed in the current colour.
+    void claim(int c, int wi, uint64_t rows)
+    {
         uint64_t& cov = covered_[std::size_t(c) * std::size_t(words_) + std::size_t(wi)];
         const uint64_t m = rows & ~cov;
         cov |= m;
@@ -250,7 +254,6 @@ public:
         columns_[wi] |= uint64_t(m != 0) << c;
     }
 
-private:
     // The pixels gathered for the current colour.
     void write()
     {
@@ -424,8 +427,7 @@ void RectBatch::flush()
     for (std::uint32_t i = 0; i < boxes_.size(); ++i)
         for (int k = (boxes_[i].x0 - left) / kStrip; k <= (boxes_[i].x1 - left) / kStrip; ++k)
             order[at[std::size_t(k)]++] = i;
-    static const unsigned hw = std::max(1u, std::thread::hardware_concurrency()); // reads system files
-    const int threads = pixels_ > 150000 && strips >= 8 ? int(std::min(4u, hw)) : 1;
+    const int threads = pixels_ > 150000 && strips >= 8 ? drawingThreads() : 1;
     uchar* bits = img_.bits();
     parallelFor(strips, threads, [&](int k) { fillStrip(k, start, order, bits); });
     boxes_.clear();
@@ -492,8 +494,7 @@ void SpanRaster::inkBoxes(Series& out, const std::vector<RectBatch::Box>& boxes,
         const int w0 = (b.y0 - area.top()) >> 6, w1 = (b.y1 - area.top()) >> 6;
         for (int wi = w0; wi <= w1; ++wi) {
             const long row0 = long(area.top()) + 64L * wi;
-            const int lowBit = std::max(0, int(b.y0 - row0)), highBit = std::min(63, int(b.y1 - row0));
-            uint64_t range = (~uint64_t(0) >> (63 - highBit)) & (~uint64_t(0) << lowBit);
+            uint64_t range = rowBits(b.y0, b.y1, row0);
             if (b.pattern >= 0)
                 range &= patterns.patternWord(b, row0);
             for (int x = b.x0; x <= b.x1; ++x)
@@ -520,8 +521,7 @@ void SpanRaster::fill(QImage& img, const QRect& clip, const std::vector<const Se
     const int strips = (area.width() + kStrip - 1) / kStrip;
     // A tall area is also cut across, into bands of whole blocks: more pieces of work than
     // threads keeps them all busy to the end.
-    static const unsigned hw = std::max(1u, std::thread::hardware_concurrency()); // reads system files
-    const int threads = strips >= 8 ? int(std::min(4u, hw)) : 1;
+    const int threads = strips >= 8 ? drawingThreads() : 1;
     const int blocks = (area.height() + 63) / 64;
     const int bands = threads > 1 ? std::clamp((8 * threads + strips - 1) / strips, 1, std::max(1, blocks / 2)) : 1;
     const int bandRows = (blocks + bands - 1) / bands * 64;

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
-#include <thread>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -528,10 +527,9 @@ void ChartRenderer::drawImage(QImage& img) const
         // A window-sized copy goes faster shared out: one core does not reach the memory's speed.
         uchar* to = img.bits();
         const uchar* from = f.constBits();
-        static const unsigned hw = std::max(1u, std::thread::hardware_concurrency()); // reads system files
         const int parts = bytes >= (qsizetype(1) << 20) ? 8 : 1;
         const qsizetype chunk = (bytes / parts + 63) / 64 * 64;
-        parallelFor(parts, int(std::min(4u, hw)), [&](int k) {
+        parallelFor(parts, drawingThreads(), [&](int k) {
             const qsizetype at = k * chunk;
             if (at < bytes)
                 std::memcpy(to + at, from + at, size_t(std::min(chunk, bytes - at)));
@@ -919,9 +917,7 @@ void ChartRenderer::drawLines(QPainter& p) const
     };
     // Held columns still cost their mapping: a few thousand of them are worth sharing out.
     work += (long long)jobs.size() * (sw ? pr.height() : pr.width());
-    const int threads = work > 20000 && jobs.size() > 1
-                            ? int(std::min<std::size_t>({jobs.size(), 4, std::max(1u, std::thread::hardware_concurrency())}))
-                            : 1;
+    const int threads = work > 20000 && jobs.size() > 1 ? drawingThreads() : 1;
     parallelFor(int(jobs.size()), threads, [&](int k) { decimate(jobs[std::size_t(k)]); });
     // Dense lines of opaque pens (and no symbols between series): every series worked out on
     // the worker threads, solid ones as row stretches a pixel column, dashed ones as boxes turned
@@ -955,7 +951,7 @@ void ChartRenderer::drawLines(QPainter& p) const
         std::size_t points = 0;
         for (const Job& job : jobs)
             points += job.polys.pts.size();
-        const int spanThreads = points > 20000 && jobs.size() > 1 ? 4 : 1;
+        const int spanThreads = points > 20000 && jobs.size() > 1 ? drawingThreads() : 1;
         parallelFor(int(jobs.size()), spanThreads, [&](int k) {
             const Job& job = jobs[std::size_t(k)];
             if (!job.line || job.held || !ok.load(std::memory_order_relaxed))
@@ -966,7 +962,6 @@ void ChartRenderer::drawLines(QPainter& p) const
             if (painters[std::size_t(k)]) {
                 SpanRaster::Series& out = e.spans;
                 out.boxed = true;
-                out.w = std::max(1, se.line().width);
                 LinePainter& lp = *painters[std::size_t(k)];
                 std::size_t from = 0;
                 for (std::size_t end : job.polys.ends) {
