@@ -136,6 +136,27 @@ QImage freshPicture(const Chart2D& c)
     return img;
 }
 
+// Drawn by the painter alone: onto an image the chart does not write into itself.
+QImage painterPicture(const Chart2D& c)
+{
+    QImage painted(c.size(), QImage::Format_RGB32);
+    {
+        QPainter p(&painted);
+        c.render(p);
+    }
+    return painted.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// A solid line is the painter's pixel for pixel; a shifted or reversed dash pattern would move
+// whole dashes, far more than the few pixels a dash may end apart.
+void expectAsPainted(const QImage& batch, const QImage& plain, int pattern, int lit)
+{
+    if (pattern == LineSolid)
+        EXPECT_EQ(differingPixels(batch, plain), 0);
+    else
+        EXPECT_LE(differingPixels(batch, plain), lit / 50) << lit;
+}
+
 } // namespace
 
 TEST(ChartEnvelope, SpanEqualsAPlainWalkOverTheValues)
@@ -317,20 +338,9 @@ TEST(ChartEnvelope, PatternedDashRunsMatchDashesDrawnOneByOne)
                 Chart2D c;
                 setUp(c, sc, false);
                 const QImage batch = c.image().copy();
-                QImage painted(c.size(), QImage::Format_RGB32);
-                {
-                    QPainter p(&painted);
-                    c.render(p);
-                }
-                const QImage plain = painted.convertToFormat(QImage::Format_ARGB32_Premultiplied);
                 const int lit = linePixels(batch);
                 ASSERT_GT(lit, 500);
-                // A solid line is the same pixel for pixel; a shifted or reversed dash pattern
-                // would move whole dashes.
-                if (pattern == LineSolid)
-                    EXPECT_EQ(differingPixels(batch, plain), 0);
-                else
-                    EXPECT_LE(differingPixels(batch, plain), lit / 50) << lit;
+                expectAsPainted(batch, painterPicture(c), pattern, lit);
             }
         }
     }
@@ -354,13 +364,8 @@ TEST(ChartEnvelope, PatternedDashRunsMatchDashesDrawnOneByOne)
         c.axis(AxisId::X).setMin(99);
         c.axis(AxisId::X).setMax(131);
         const QImage batch = c.image().copy();
-        QImage painted(c.size(), QImage::Format_RGB32);
-        {
-            QPainter p(&painted);
-            c.render(p);
-        }
         ASSERT_GT(linePixels(batch), 500);
-        EXPECT_EQ(differingPixels(batch, painted.convertToFormat(QImage::Format_ARGB32_Premultiplied)), 0);
+        EXPECT_EQ(differingPixels(batch, painterPicture(c)), 0);
     }
 }
 
@@ -388,18 +393,9 @@ TEST(ChartEnvelope, DenseBandsOfManyLinesMatchThePainter)
                 c.axis(AxisId::X).setMin(0);
                 c.axis(AxisId::X).setMax(points - 1);
                 const QImage batch = c.image().copy();
-                QImage painted(c.size(), QImage::Format_RGB32);
-                {
-                    QPainter p(&painted);
-                    c.render(p);
-                }
-                const QImage plain = painted.convertToFormat(QImage::Format_ARGB32_Premultiplied);
                 const int lit = linePixels(batch);
                 ASSERT_GT(lit, 20000);
-                if (pattern == LineSolid)
-                    EXPECT_EQ(differingPixels(batch, plain), 0);
-                else
-                    EXPECT_LE(differingPixels(batch, plain), lit / 50) << lit;
+                expectAsPainted(batch, painterPicture(c), pattern, lit);
             }
         }
     }
