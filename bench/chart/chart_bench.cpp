@@ -87,11 +87,15 @@ void setPens(Chart2D& c, int width, int pattern)
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 // Median milliseconds of a full redraw shown on a window-sized surface (the machine may be
-// shared, so several runs).
-double redrawMs(Chart2D& c, QImage& screen, int runs = 9)
+// shared, so several runs, after a few unmeasured ones).
+double redrawMs(Chart2D& c, QImage& screen, int runs = 15)
 {
     std::vector<double> t;
     c.image(); // warm caches (envelopes, extents, fonts)
+    for (int r = 0; r < 3; ++r) {
+        c.refresh();
+        c.image(); // and the drawing threads' scratch memory
+    }
     for (int r = 0; r < runs; ++r) {
         c.refresh();
         const auto t0 = Clock::now();

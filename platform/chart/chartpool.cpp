@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -48,17 +49,17 @@ public:
             work_ = &work;
             n_ = n;
             next_.store(0);
-            wanted_ = helpers;
-            running_ = 0;
+            gate_.store(uint64_t(helpers) << 32);
             generation_.fetch_add(1, std::memory_order_release);
             sleepers = sleeping_ > 0;
         }
         if (sleepers)
             wake_.notify_all();
         share();
+        gate_.fetch_and(kRunning); // the work is handed out: helpers not yet awake stay out
+        watch([this] { return (gate_.load(std::memory_order_acquire) & kRunning) == 0; });
         std::unique_lock<std::mutex> lock(m_);
-        wanted_ = 0; // the work is handed out: helpers not yet awake stay out
-        done_.wait(lock, [this] { return running_ == 0; });
+        done_.wait(lock, [this] { return (gate_.load() & kRunning) == 0; });
         work_ = nullptr;
     }
 
@@ -69,17 +70,15 @@ private:
             (*work_)(k);
     }
     // A paint shares out work several times in a row, and waking a sleeping thread costs tens
-    // of microseconds (more on a virtual machine): a helper watches for the next call a little
-    // while before it sleeps. Not on one or two cores, where the watching would take the time
-    // of the program's other threads.
-    void watch(unsigned long long seen) const
+    // of microseconds (more on a virtual machine): a helper watches for the next call, and the
+    // caller for the helpers' last pieces, a little while before sleeping. Not on one or two
+    // cores, where the watching would take the time of the program's other threads.
+    template <class Done> static void watch(Done done)
     {
         if (machineThreads() <= 2)
             return;
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
-        for (int k = 1;; ++k) {
-            if (generation_.load(std::memory_order_acquire) != seen || stop_.load(std::memory_order_relaxed))
-                return;
+        for (int k = 1; !done(); ++k) {
 #if defined(__x86_64__) || defined(__i386__)
             __builtin_ia32_pause();
 #else
@@ -93,25 +92,31 @@ private:
     {
         unsigned long long seen = 0;
         for (;;) {
-            watch(seen);
-            std::unique_lock<std::mutex> lock(m_);
-            if (!stop_ && generation_.load() == seen) {
-                ++sleeping_;
-                wake_.wait(lock, [&] { return stop_ || generation_.load() != seen; });
-                --sleeping_;
+            watch([&] { return generation_.load(std::memory_order_acquire) != seen || stop_.load(); });
+            if (generation_.load() == seen && !stop_) {
+                std::unique_lock<std::mutex> lock(m_);
+                if (!stop_ && generation_.load() == seen) {
+                    ++sleeping_;
+                    wake_.wait(lock, [&] { return stop_ || generation_.load() != seen; });
+                    --sleeping_;
+                }
             }
             if (stop_)
                 return;
             seen = generation_.load();
-            if (wanted_ == 0)
+            // A place among the call's helpers, if one is left; taken without the lock, which
+            // every helper waking at once would queue on.
+            uint64_t g = gate_.load();
+            bool joined = false;
+            while ((g >> 32) != 0 && !joined)
+                joined = gate_.compare_exchange_weak(g, g - (uint64_t(1) << 32) + 1);
+            if (!joined)
                 continue; // that call's work is handed out already
-            --wanted_;
-            ++running_;
-            lock.unlock();
             share();
-            lock.lock();
-            if (--running_ == 0)
+            if ((gate_.fetch_sub(1) & kRunning) == 1) {
+                std::lock_guard<std::mutex> lock(m_); // the caller may be on its way to sleep
                 done_.notify_all();
+            }
         }
     }
 
@@ -119,7 +124,10 @@ private:
     std::condition_variable wake_, done_;
     std::vector<std::thread> workers_;
     const std::function<void(int)>* work_ = nullptr;
-    int n_ = 0, wanted_ = 0, running_ = 0, sleeping_ = 0;
+    int n_ = 0, sleeping_ = 0;
+    // The helpers a call still wants (high half) and those working on it (low half).
+    static constexpr uint64_t kRunning = 0xffffffffu;
+    std::atomic<uint64_t> gate_{0};
     std::atomic<int> next_{0};
     std::atomic<unsigned long long> generation_{0};
     std::atomic<bool> stop_{false};

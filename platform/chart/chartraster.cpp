@@ -16,9 +16,17 @@ namespace chart {
 namespace {
 
 // Writes `value` (a pixel, or two side by side) down the rows of a pixel column that the bits
-// of `m` mark (bit j: row j below `at`), a run of consecutive rows at a time.
+// of `m` mark (bit j: row j below `at`).
 template <class Value> inline void writeRows(uchar* at, qsizetype stride, uint64_t m, Value value)
 {
+    const uint64_t low = m & (~m + 1);
+    if (((m + low) & m) != 0) {
+        // Several runs (a dashed line): a store a bit. A loop a run would have its end guessed
+        // wrong once a run, which costs more than the store.
+        for (; m; m &= m - 1)
+            std::memcpy(at + qsizetype(__builtin_ctzll(m)) * stride, &value, sizeof value);
+        return;
+    }
     while (m) {
         const int j = __builtin_ctzll(m);
         const uint64_t rest = ~(m >> j);
@@ -147,18 +155,21 @@ void writeBlock(const uint64_t* own, uint64_t columns, uchar* base, qsizetype st
     // Rough costs in cycles: turning the block, a run's set-up, a store of four pixels along a
     // row, a store a pixel down a column.
     if (700 + 12 * rowRuns + pixels / 4 >= 8 * columnRuns + 3 * pixels / 2) {
-        // Two columns at a time: rows both have take one store (a 2 px line, a band).
+        // Two columns at a time where a column's rows are also the next one's (a 2 px line, a
+        // band), whichever columns they are.
         const uint64_t pair = uint64_t(colour) << 32 | colour;
-        for (uint64_t ps = (columns | columns >> 1) & 0x5555555555555555ull; ps; ps &= ps - 1) {
-            const int c = __builtin_ctzll(ps);
-            const uint64_t m0 = own[c], m1 = own[c + 1], both = m0 & m1;
+        uint64_t done = 0; // rows of column c written with the column before
+        int last = -2;
+        for (uint64_t cs = columns; cs; cs &= cs - 1) {
+            const int c = __builtin_ctzll(cs);
+            const uint64_t m = own[c] & ~(c == last + 1 ? done : 0);
+            last = c;
+            done = c < 63 ? m & own[c + 1] : 0;
             uchar* at = base + qsizetype(sx0 + c) * 4;
-            if (both)
-                writeRows(at, stride, both, pair);
-            if (m0 & ~both)
-                writeRows(at, stride, m0 & ~both, colour);
-            if (m1 & ~both)
-                writeRows(at + 4, stride, m1 & ~both, colour);
+            if (done)
+                writeRows(at, stride, done, pair);
+            if (m & ~done)
+                writeRows(at, stride, m & ~done, colour);
         }
         return;
     }
