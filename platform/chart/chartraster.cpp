@@ -1,5 +1,6 @@
 #include "platform/chart/chartraster.h"
 #include "platform/chart/chartpool.h"
+#include "platform/chart/charttiles.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -210,8 +212,15 @@ public:
         covered_ = covered.data();
         owned_ = owned.data();
         columns_ = touched.data();
+        if (tiledFill())
+            tiles_.emplace(words_);
     }
-    ~StripCover() { write(); }
+    ~StripCover()
+    {
+        write();
+        if (tiles_)
+            tiles_->write(bits_ + qsizetype(top_) * stride_, stride_, sx0_);
+    }
     StripCover(const StripCover&) = delete;
     StripCover& operator=(const StripCover&) = delete;
 
@@ -274,7 +283,8 @@ private:
                 continue;
             columns_[wi] = 0;
             uint64_t* own = owned_ + std::size_t(wi) * 64;
-            writeBlock(own, columns, bits_ + qsizetype(top_ + 64L * wi) * stride_, stride_, sx0_, colour_);
+            if (!tiles_ || !tiles_->add(wi, own, columns, colour_))
+                writeBlock(own, columns, bits_ + qsizetype(top_ + 64L * wi) * stride_, stride_, sx0_, colour_);
             for (uint64_t cs = columns; cs; cs &= cs - 1)
                 own[__builtin_ctzll(cs)] = 0;
         }
@@ -287,6 +297,7 @@ private:
     uint64_t* owned_;
     uint64_t* columns_; // a block's columns with pixels owed
     uint32_t colour_ = 0;
+    std::optional<BlockTiles> tiles_; // where the processor has them: the pixels go through tiles
 };
 
 } // namespace
@@ -513,13 +524,16 @@ void SpanRaster::inkBoxes(Series& out, const std::vector<RectBatch::Box>& boxes,
         }
     }
     out.inkAt.assign(std::size_t(columns) + 1, 0);
-    out.ink.clear();
+    out.inkWord.clear();
+    out.inkRows.clear();
     for (int c = 0; c < columns; ++c) {
         const uint64_t* col = &grid[std::size_t(c) * std::size_t(words)];
         for (int wi = 0; wi < words; ++wi)
-            if (col[wi])
-                out.ink.push_back({wi, col[wi]});
-        out.inkAt[std::size_t(c) + 1] = uint32_t(out.ink.size());
+            if (col[wi]) {
+                out.inkWord.push_back(uint16_t(wi));
+                out.inkRows.push_back(col[wi]);
+            }
+        out.inkAt[std::size_t(c) + 1] = uint32_t(out.inkRows.size());
     }
 }
 
@@ -562,12 +576,12 @@ void SpanRaster::fill(QImage& img, const QRect& clip, const std::vector<const Se
                     const std::size_t k = std::size_t(x - area.left());
                     if (k + 1 >= se.inkAt.size())
                         break;
-                    for (uint32_t i = se.inkAt[k]; i < se.inkAt[k + 1]; ++i) {
-                        const Series::Ink& in = se.ink[i];
-                        if (in.word > wordsTo)
+                    for (uint32_t i = se.inkAt[k], end = se.inkAt[k + 1]; i < end; ++i) {
+                        const int word = se.inkWord[i];
+                        if (word > wordsTo)
                             break;
-                        if (in.word >= wordsFrom)
-                            cover.paintWord(x, in.word - wordsFrom, in.rows, se.colour);
+                        if (word >= wordsFrom)
+                            cover.paintWord(x, word - wordsFrom, se.inkRows[i], se.colour);
                     }
                 }
                 continue;

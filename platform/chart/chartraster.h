@@ -100,15 +100,13 @@ public:
         };
         std::vector<Extra> extra; // further stretches of a column (a line doubling back), by column
         // A dashed line: the pixels its boxes light instead, a word of 64 rows at a time down
-        // each column of the area (column k's words: ink[inkAt[k]] up to ink[inkAt[k + 1]], top
-        // word first).
+        // each column of the area (column k's words: entries inkAt[k] up to inkAt[k + 1], top
+        // word first, each the word's number and its rows). Kept apart, the numbers are read
+        // past quickly by a fill that wants only some of the words.
         bool boxed = false;
-        struct Ink {
-            int32_t word;
-            uint64_t rows;
-        };
         std::vector<uint32_t> inkAt;
-        std::vector<Ink> ink;
+        std::vector<uint16_t> inkWord;
+        std::vector<uint64_t> inkRows;
     };
     // The series' stretches from its polylines (the points of polyline k end before ends[k]);
     // false when a step reaches past the next column (such a line goes to the line painter).

@@ -976,7 +976,8 @@ void ChartRenderer::drawLines(QPainter& p) const
                 SpanRaster::inkBoxes(out, boxes[std::size_t(k)], patterns, direct); // one colour: any order
             } else {
                 e.spans.boxed = false;
-                std::vector<SpanRaster::Series::Ink>().swap(e.spans.ink);
+                std::vector<uint16_t>().swap(e.spans.inkWord);
+                std::vector<uint64_t>().swap(e.spans.inkRows);
                 std::vector<uint32_t>().swap(e.spans.inkAt);
                 if (!SpanRaster::build(e.spans, job.polys.pts.data(), job.polys.ends.data(), job.polys.ends.size(),
                                        se.line().width, se.line().color.rgba(), direct)) {

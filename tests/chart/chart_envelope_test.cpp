@@ -2,6 +2,7 @@
 // and the pictures it draws against the ones drawn from every value.
 #include "platform/chart/chart2d.h"
 #include "platform/chart/chartrender.h"
+#include "platform/chart/charttiles.h"
 
 #include <QPainter>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
+#include <set>
 
 using namespace chart;
 
@@ -155,6 +157,21 @@ void expectAsPainted(const QImage& batch, const QImage& plain, int pattern, int 
         EXPECT_EQ(differingPixels(batch, plain), 0);
     else
         EXPECT_LE(differingPixels(batch, plain), lit / 50) << lit;
+}
+
+// The most colours seen in one block of 64 x 64 pixels of the plot area.
+int mostColoursInABlock(const QImage& img, const QRect& plot)
+{
+    int most = 0;
+    for (int by = plot.top(); by <= plot.bottom(); by += 64)
+        for (int bx = plot.left(); bx <= plot.right(); bx += 64) {
+            std::set<QRgb> colours;
+            for (int y = by; y < std::min(by + 64, img.height()); ++y)
+                for (int x = bx; x < std::min(bx + 64, img.width()); ++x)
+                    colours.insert(img.pixel(x, y));
+            most = std::max(most, int(colours.size()));
+        }
+    return most;
 }
 
 } // namespace
@@ -370,32 +387,51 @@ TEST(ChartEnvelope, PatternedDashRunsMatchDashesDrawnOneByOne)
 }
 
 // Many dense lines over one another: the pixels each line still owns are written along the
-// rows where they form bands and down the columns where they are steep. Either way the picture
-// must be the painter's. The chart's odd size leaves part blocks at its right and bottom edges,
-// and it is wide and tall enough to be filled by several threads, in bands across.
+// rows where they form bands and down the columns where they are steep, or gathered in tiles a
+// block of 64 x 64 at a time (on processors that have the vector instructions; 31 colours a
+// block, further ones the other way). Every way the picture must be the painter's. The chart's
+// odd size leaves part blocks at its right and bottom edges, and it is wide and tall enough to be
+// filled by several threads, in bands across.
 TEST(ChartEnvelope, DenseBandsOfManyLinesMatchThePainter)
 {
-    for (int pattern : {LineSolid, LineLongDash}) {
-        for (int width : {1, 2, 3}) {
-            for (int points : {60000, 4000}) { // full-height runs a column; steep slopes
-                SCOPED_TRACE(testing::Message() << "pattern " << pattern << ", width " << width << ", " << points);
-                Chart2D c;
-                c.setSize({601, 423});
-                c.setSeriesCount(8);
-                for (int s = 1; s <= 8; ++s) {
-                    std::vector<double> v(static_cast<std::size_t>(points));
-                    for (int i = 0; i < points; ++i)
-                        v[std::size_t(i)] = (i % 97 == 0) ? Hole : 50 + 40 * std::sin(i * 0.05 + s * 0.4);
-                    c.series(s).setImplicitX(true);
-                    c.series(s).setYValues(v.data(), points);
-                    c.series(s).setLine({pattern, QColor::fromHsv(s * 40, 255, 200), width});
-                }
-                c.axis(AxisId::X).setMin(0);
-                c.axis(AxisId::X).setMax(points - 1);
-                const QImage batch = c.image().copy();
-                const int lit = linePixels(batch);
-                ASSERT_GT(lit, 20000);
-                expectAsPainted(batch, painterPicture(c), pattern, lit);
+    struct Case {
+        int pattern, width, points, series;
+    };
+    std::vector<Case> cases;
+    for (int pattern : {LineSolid, LineLongDash})
+        for (int width : {1, 2, 3})
+            for (int points : {60000, 4000}) // full-height runs a column; steep slopes
+                cases.push_back({pattern, width, points, 8});
+    for (int pattern : {LineSolid, LineLongDash})
+        cases.push_back({pattern, 1, 4000, 48}); // more colours in a block than the tiles take
+    struct Restore {
+        ~Restore() { setTiledFill(true); }
+    } restore;
+    for (bool tiled : {true, false}) {
+        setTiledFill(tiled);
+        for (const Case& k : cases) {
+            SCOPED_TRACE(testing::Message() << (tiled ? "tiles" : "columns") << ", pattern " << k.pattern << ", width "
+                                            << k.width << ", " << k.points << " points, " << k.series << " series");
+            Chart2D c;
+            c.setSize({601, 423});
+            c.setSeriesCount(k.series);
+            const double phase = k.series > 8 ? 0.13 : 0.4;
+            for (int s = 1; s <= k.series; ++s) {
+                std::vector<double> v(static_cast<std::size_t>(k.points));
+                for (int i = 0; i < k.points; ++i)
+                    v[std::size_t(i)] = (i % 97 == 0) ? Hole : 50 + 40 * std::sin(i * 0.05 + s * phase);
+                c.series(s).setImplicitX(true);
+                c.series(s).setYValues(v.data(), k.points);
+                c.series(s).setLine({k.pattern, QColor::fromHsv(s * 40 % 360, 255, 100 + s * 3), k.width});
+            }
+            c.axis(AxisId::X).setMin(0);
+            c.axis(AxisId::X).setMax(k.points - 1);
+            const QImage batch = c.image().copy();
+            const int lit = linePixels(batch);
+            ASSERT_GT(lit, 20000);
+            expectAsPainted(batch, painterPicture(c), k.pattern, lit);
+            if (k.series > 31) { // a block with more line colours than the tiles take (and the frame's)
+                EXPECT_GT(mostColoursInABlock(batch, c.plotRect()), 34) << "most " << mostColoursInABlock(batch, c.plotRect());
             }
         }
     }
