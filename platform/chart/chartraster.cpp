@@ -249,11 +249,51 @@ public:
         }
     }
 
-    // The rows of `rows` (a word of the strip's rows) in column x not painted yet.
-    void paintWord(int x, int wi, uint64_t rows, uint32_t colour)
+    // Rows y0..y1 (inside the area) of column x not painted yet: paint() for one column, with
+    // what every word needs kept at hand.
+    void paintColumn(int x, long y0, long y1, uint32_t colour)
     {
         setColour(colour);
-        claim(x - sx0_, wi, rows);
+        const int c = x - sx0_;
+        const int w0 = int(y0 - top_) >> 6, w1 = int(y1 - top_) >> 6;
+        uint64_t* cov = covered_ + std::size_t(c) * std::size_t(words_);
+        uint64_t* own = owned_ + c;
+        const uint64_t bit = uint64_t(1) << c;
+        long row0 = long(top_) + 64L * w0;
+        for (int wi = w0; wi <= w1; ++wi, row0 += 64) {
+            const uint64_t m = rowBits(y0, y1, row0) & ~cov[wi];
+            if (!m)
+                continue; // under the lines after it (most words, where dense lines cross)
+            cov[wi] |= m;
+            own[std::size_t(wi) * 64] |= m;
+            columns_[wi] |= m ? bit : 0;
+        }
+    }
+
+    // A dashed line's words of rows in column x (numbers word[i] and rows rows[i], i < n, top
+    // word first), those of words first..last (numbered from the strip's top: less `first`).
+    void paintWords(int x, const uint16_t* word, const uint64_t* rows, uint32_t n, int first, int last,
+                    uint32_t colour)
+    {
+        setColour(colour);
+        const int c = x - sx0_;
+        uint64_t* cov = covered_ + std::size_t(c) * std::size_t(words_) - first;
+        uint64_t* own = owned_ + c - std::size_t(first) * 64;
+        uint64_t* columns = columns_ - first;
+        const uint64_t bit = uint64_t(1) << c;
+        for (uint32_t i = 0; i < n; ++i) {
+            const int wi = word[i];
+            if (wi > last)
+                break;
+            if (wi < first)
+                continue;
+            const uint64_t m = rows[i] & ~cov[wi];
+            if (!m)
+                continue;
+            cov[wi] |= m;
+            own[std::size_t(wi) * 64] |= m;
+            columns[wi] |= m ? bit : 0;
+        }
     }
 
 private:
@@ -565,7 +605,7 @@ void SpanRaster::fill(QImage& img, const QRect& clip, const std::vector<const Se
             y0 = std::max<long>(y0, top);
             y1 = std::min<long>(y1, bottom);
             if (y0 <= y1)
-                cover.paint(x, x, y0, y1, colour);
+                cover.paintColumn(x, y0, y1, colour);
         };
         for (std::size_t s = series.size(); s-- > 0;) {
             const Series& se = *series[s];
@@ -576,13 +616,9 @@ void SpanRaster::fill(QImage& img, const QRect& clip, const std::vector<const Se
                     const std::size_t k = std::size_t(x - area.left());
                     if (k + 1 >= se.inkAt.size())
                         break;
-                    for (uint32_t i = se.inkAt[k], end = se.inkAt[k + 1]; i < end; ++i) {
-                        const int word = se.inkWord[i];
-                        if (word > wordsTo)
-                            break;
-                        if (word >= wordsFrom)
-                            cover.paintWord(x, word - wordsFrom, se.inkRows[i], se.colour);
-                    }
+                    const uint32_t from = se.inkAt[k];
+                    cover.paintWords(x, se.inkWord.data() + from, se.inkRows.data() + from, se.inkAt[k + 1] - from,
+                                     wordsFrom, wordsTo, se.colour);
                 }
                 continue;
             }
