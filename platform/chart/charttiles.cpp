@@ -1,7 +1,6 @@
 #include "platform/chart/charttiles.h"
 
 #include <atomic>
-#include <cstring>
 #include <vector>
 #if defined(__x86_64__) && defined(__GNUC__)
 // The vector headers' own "undefined" registers set off this warning in some compilers.
@@ -64,7 +63,7 @@ TILES_TARGET void markColumns(uint8_t* tile, const uint64_t* own, uint64_t colum
     }
 }
 
-// 16 pixels of row `row` from the colour numbers in the low 16 bytes of x.
+// 16 pixels of a row from the colour numbers in x (0: the pixel stays as it is).
 TILES_TARGET inline void writeRow(__m128i x, __m512i pal0, __m512i pal1, uchar* at)
 {
     const __m512i number = _mm512_cvtepu8_epi32(x);
@@ -73,17 +72,21 @@ TILES_TARGET inline void writeRow(__m128i x, __m512i pal0, __m512i pal1, uchar* 
         _mm512_mask_storeu_epi32(at, lit, _mm512_permutex2var_epi32(pal0, number, pal1));
 }
 
-// A block's tile (column by column) written into the image along its rows, 16 columns at a time.
-TILES_TARGET void writeTile(const uint8_t* tile, const uint32_t* palette, uint64_t columns, uchar* base,
-                            qsizetype stride, int x0)
+// A block's tile (column by column) written into the image along its rows, 16 columns at a time,
+// and emptied as it is read.
+TILES_TARGET void writeTile(uint8_t* tile, const uint32_t* palette, uint64_t columns, uchar* base, qsizetype stride,
+                            int x0)
 {
     const __m512i pal0 = _mm512_loadu_si512(palette), pal1 = _mm512_loadu_si512(palette + 16);
     for (int g = 0; g < 4; ++g) {
         if (((columns >> (16 * g)) & 0xffff) == 0)
             continue;
         __m512i z[16];
-        for (int i = 0; i < 16; ++i)
-            z[i] = _mm512_loadu_si512(tile + 64 * (16 * g + i));
+        for (int i = 0; i < 16; ++i) {
+            uint8_t* column = tile + 64 * (16 * g + i);
+            z[i] = _mm512_loadu_si512(column);
+            _mm512_storeu_si512(column, _mm512_setzero_si512());
+        }
         transpose16(z); // z[k], lane l: row 16 l + k, the 16 columns
         uchar* at = base + qsizetype(x0 + 16 * g) * 4;
         for (int k = 0; k < 16; ++k) {
@@ -103,7 +106,7 @@ void setTiledFill(bool on) { gTiled.store(on, std::memory_order_relaxed); }
 
 BlockTiles::BlockTiles(int blocks) : blocks_(blocks)
 {
-    // Kept empty between uses: a strip only clears the columns it used.
+    // Kept empty between uses: writing a block empties the columns it used.
     thread_local std::vector<uint8_t> tiles;
     thread_local std::vector<uint32_t> palette;
     thread_local std::vector<uint8_t> used;
@@ -152,8 +155,6 @@ void BlockTiles::write(uchar* base, qsizetype stride, int x0)
             continue;
         uint8_t* tile = tiles_ + std::size_t(b) * 4096;
         writeTile(tile, palette_ + 32 * b, columns, base + qsizetype(64) * b * stride, stride, x0);
-        for (uint64_t cs = columns; cs; cs &= cs - 1)
-            std::memset(tile + 64 * __builtin_ctzll(cs), 0, 64);
         columnsUsed_[b] = 0;
         used_[b] = 0;
     }
