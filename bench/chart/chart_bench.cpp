@@ -11,6 +11,9 @@
 #include <QPainter>
 #include <algorithm>
 #include <chrono>
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -88,7 +91,7 @@ double msSince(Clock::time_point t0) { return std::chrono::duration<double, std:
 
 // Median milliseconds of a full redraw shown on a window-sized surface (the machine may be
 // shared, so several runs, after a few unmeasured ones).
-double redrawMs(Chart2D& c, QImage& screen, int runs = 15)
+double redrawMs(Chart2D& c, QImage& screen, int runs = 31)
 {
     std::vector<double> t;
     c.image(); // warm caches (envelopes, extents, fonts)
@@ -114,7 +117,7 @@ double floorMs(QImage& screen)
 {
     QImage img(kSize, QImage::Format_ARGB32_Premultiplied);
     std::vector<double> t;
-    for (int r = 0; r < 15; ++r) {
+    for (int r = 0; r < 31; ++r) {
         const auto t0 = Clock::now();
         img.fill(QColor(250, 250, 250 - r));
         QPainter p(&screen);
@@ -173,6 +176,13 @@ void fullRedraws(QImage& screen)
 
 int main(int argc, char** argv)
 {
+#ifdef M_MMAP_THRESHOLD
+    // Every window-sized picture a fresh mapping, as the first one is: otherwise the C library
+    // moves them onto its heap after the first is freed, and where a picture then lies against
+    // the screen's pixels changes what showing it costs (by a quarter here) from run to run,
+    // for the floor and the chart alike.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
