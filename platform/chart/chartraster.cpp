@@ -260,14 +260,8 @@ public:
         uint64_t* own = owned_ + c;
         const uint64_t bit = uint64_t(1) << c;
         long row0 = long(top_) + 64L * w0;
-        for (int wi = w0; wi <= w1; ++wi, row0 += 64) {
-            const uint64_t m = rowBits(y0, y1, row0) & ~cov[wi];
-            if (!m)
-                continue; // under the lines after it (most words, where dense lines cross)
-            cov[wi] |= m;
-            own[std::size_t(wi) * 64] |= m;
-            columns_[wi] |= m ? bit : 0;
-        }
+        for (int wi = w0; wi <= w1; ++wi, row0 += 64)
+            take(cov[wi], own[std::size_t(wi) * 64], columns_[wi], bit, rowBits(y0, y1, row0));
     }
 
     // A dashed line's words of rows in column x (numbers word[i] and rows rows[i], i < n, top
@@ -285,14 +279,8 @@ public:
             const int wi = word[i];
             if (wi > last)
                 break;
-            if (wi < first)
-                continue;
-            const uint64_t m = rows[i] & ~cov[wi];
-            if (!m)
-                continue;
-            cov[wi] |= m;
-            own[std::size_t(wi) * 64] |= m;
-            columns[wi] |= m ? bit : 0;
+            if (wi >= first)
+                take(cov[wi], own[std::size_t(wi) * 64], columns[wi], bit, rows[i]);
         }
     }
 
@@ -304,14 +292,23 @@ private:
             colour_ = colour;
         }
     }
+    // The rows of a word of a column not painted yet (cov: the word's rows painted, own: those
+    // owed in the current colour, columns: the block's columns owed, bit: this column's) become
+    // painted and owed. Most words under dense lines have nothing left.
+    static void take(uint64_t& cov, uint64_t& own, uint64_t& columns, uint64_t bit, uint64_t rows)
+    {
+        const uint64_t m = rows & ~cov;
+        if (!m)
+            return;
+        cov |= m;
+        own |= m;
+        columns |= bit;
+    }
     // The rows of word wi in the strip's column c not painted yet, owed in the current colour.
     void claim(int c, int wi, uint64_t rows)
     {
-        uint64_t& cov = covered_[std::size_t(c) * std::size_t(words_) + std::size_t(wi)];
-        const uint64_t m = rows & ~cov;
-        cov |= m;
-        owned_[std::size_t(wi) * 64 + std::size_t(c)] |= m;
-        columns_[wi] |= uint64_t(m != 0) << c;
+        take(covered_[std::size_t(c) * std::size_t(words_) + std::size_t(wi)],
+             owned_[std::size_t(wi) * 64 + std::size_t(c)], columns_[wi], uint64_t(1) << c, rows);
     }
 
     // The pixels gathered for the current colour.

@@ -921,8 +921,8 @@ void ChartRenderer::drawLines(QPainter& p) const
     parallelFor(int(jobs.size()), threads, [&](int k) { decimate(jobs[std::size_t(k)]); });
     // Dense lines of opaque pens (and no symbols between series): every series worked out on
     // the worker threads, solid ones as row stretches a pixel column, dashed ones as boxes turned
-    // into the pixels they light, then all filled at once, each pixel written once. A line with a step past the next column
-    // needs the painter: then all go the general way.
+    // into the pixels they light, then all filled at once, each pixel written once. A line with a
+    // step past the next column needs the painter: then all go the general way.
     auto drawSpans = [&] {
         for (const Job& job : jobs) {
             const ChartSeries& se = *c_.series_[job.s - 1];

@@ -431,7 +431,7 @@ TEST(ChartEnvelope, DenseBandsOfManyLinesMatchThePainter)
             ASSERT_GT(lit, 20000);
             expectAsPainted(batch, painterPicture(c), k.pattern, lit);
             if (k.series > 31) { // a block with more line colours than the tiles take (and the frame's)
-                EXPECT_GT(mostColoursInABlock(batch, c.plotRect()), 34) << "most " << mostColoursInABlock(batch, c.plotRect());
+                EXPECT_GT(mostColoursInABlock(batch, c.plotRect()), 34);
             }
         }
     }
