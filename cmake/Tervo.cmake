@@ -4,9 +4,65 @@
 #   Builds a static library from every .cpp/.h below the current folder, except those in a
 #   folder named ui/. With UI, a second library <name>_ui is built from the ui/ folders and
 #   links Qt Widgets; the core library never does, so decoders and data link without a GUI.
+#   The libraries are static, or shared with TERVO_SHARED_LIBS (the test build).
 #   Libraries are listed in TERVO_PROGRAM_LIBS from the top layer down, so the program's link
 #   line needs no rescanning as long as every library names what it uses in DEPS.
 set(TERVO_PROGRAM_LIBS "" CACHE INTERNAL "")
+set(TERVO_CORE_LIBS "" CACHE INTERNAL "")
+
+# Shared libraries in the test build: a hundred test programs then link a few dozen libraries
+# each in a fraction of the time that pulling the objects out of static ones takes.
+if(TERVO_SHARED_LIBS)
+  set(TERVO_LIB_KIND SHARED)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+else()
+  set(TERVO_LIB_KIND STATIC)
+endif()
+if(TERVO_PCH)
+  # Programs compiled as position-independent code the way libraries are, so that one
+  # precompiled header serves both.
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  set(CMAKE_CXX_COMPILE_OPTIONS_PIE ${CMAKE_CXX_COMPILE_OPTIONS_PIC})
+endif()
+
+# tervo_precompiled_headers()
+#   With TERVO_PCH, three precompiled headers (cmake/pch/): core for the widget-free libraries,
+#   ui for the widget libraries, exe for tests, benchmarks and programs. Each is compiled once
+#   and reused by every target of its kind (tervo_use_pch).
+function(tervo_precompiled_headers)
+  if(NOT TERVO_PCH)
+    return()
+  endif()
+  set(dir ${CMAKE_SOURCE_DIR}/cmake/pch)
+  add_library(tervo_pch_core OBJECT ${dir}/empty.cpp)
+  target_link_libraries(tervo_pch_core PRIVATE Qt6::Core Qt6::Gui)
+  target_precompile_headers(tervo_pch_core PRIVATE ${dir}/core.h)
+  add_library(tervo_pch_ui OBJECT ${dir}/empty.cpp)
+  target_link_libraries(tervo_pch_ui PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
+  target_precompile_headers(tervo_pch_ui PRIVATE ${dir}/ui.h)
+  find_package(GTest REQUIRED)
+  add_library(tervo_pch_exe OBJECT ${dir}/empty.cpp)
+  target_link_libraries(tervo_pch_exe PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport GTest::gtest)
+  target_precompile_headers(tervo_pch_exe PRIVATE ${dir}/exe.h)
+  foreach(t tervo_pch_core tervo_pch_ui tervo_pch_exe)
+    set_target_properties(${t} PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ON)
+  endforeach()
+endfunction()
+
+# tervo_use_pch(<target> core|ui|exe)
+function(tervo_use_pch target kind)
+  if(TERVO_PCH)
+    target_precompile_headers(${target} REUSE_FROM tervo_pch_${kind})
+  endif()
+endfunction()
+
+function(tervo_lib_properties target kind)
+  tervo_use_pch(${target} ${kind})
+  if(TERVO_SHARED_LIBS)
+    # No <target>_EXPORTS macro: nothing uses it, and it would differ from the shared headers'.
+    set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+  endif()
+endfunction()
 
 function(tervo_library name)
   cmake_parse_arguments(T "UI" "" "DEPS;UI_DEPS" ${ARGN})
@@ -16,15 +72,18 @@ function(tervo_library name)
   list(FILTER core_src EXCLUDE REGEX "/ui/")
   list(FILTER core_src EXCLUDE REGEX "\\.qrc$")
   list(FILTER core_src EXCLUDE REGEX "/main\\.cpp$")
-  add_library(${name} STATIC ${core_src})
+  add_library(${name} ${TERVO_LIB_KIND} ${core_src})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui ${T_DEPS})
+  tervo_lib_properties(${name} core)
   set(libs ${name} ${TERVO_PROGRAM_LIBS})
-  if(T_UI AND NOT TERVO_FUZZ)
+  set(TERVO_CORE_LIBS ${name} ${TERVO_CORE_LIBS} CACHE INTERNAL "")
+  if(T_UI)
     set(ui_src ${all_src})
     list(FILTER ui_src INCLUDE REGEX "/ui/")
-    add_library(${name}_ui STATIC ${ui_src})
+    add_library(${name}_ui ${TERVO_LIB_KIND} ${ui_src})
     target_link_libraries(${name}_ui PUBLIC ${name} Qt6::Widgets Qt6::PrintSupport ${T_UI_DEPS})
+    tervo_lib_properties(${name}_ui ui)
     set(libs ${name}_ui ${libs})
   endif()
   set(TERVO_PROGRAM_LIBS ${libs} CACHE INTERNAL "")
@@ -36,6 +95,7 @@ function(tervo_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} tervo_test_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TERVO_BIN_DIR})
+  tervo_use_pch(${name} exe)
   # Leak checks skip the dynamic TLS blocks: with some locales a loaded module leaves a range
   # there that makes the leak checker itself crash at exit.
   # The labels come first: the discovery step splits the property list at every ';', so the
@@ -53,4 +113,5 @@ function(tervo_bench name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TERVO_BIN_DIR}/bench)
+  tervo_use_pch(${name} exe)
 endfunction()

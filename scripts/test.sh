@@ -1,45 +1,73 @@
 #!/usr/bin/env bash
-# Builds a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test,
-# then builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default 10).
+# Builds one sanitizer build (clang, AddressSanitizer and UndefinedBehaviorSanitizer) of every
+# library, test program, fuzz target and benchmark, runs every test, then runs each fuzz target
+# for FUZZ_SECONDS (default 10). The time of each stage is printed at the end.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+build="$top/build-test"
+jobs=$(nproc)
+
+stages=()
+stage_start=$SECONDS
+stage() { stages+=("$(printf '%-28s %5d s' "$1" $((SECONDS - stage_start)))"); stage_start=$SECONDS; }
+report() {
+  echo "== stage times"
+  printf '%s\n' "${stages[@]}"
+  printf '%-28s %5d s\n' "total" "$SECONDS"
+}
+trap report EXIT
+
 bash "$top/scripts/deps.sh"
+stage "packages"
 # The layer table of the README holds before anything builds.
 python3 "$top/scripts/check-layers.py"
-jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then export XDG_RUNTIME_DIR=$(mktemp -d); chmod 700 "$XDG_RUNTIME_DIR"; fi
-cmake -S "$top" -B "$top/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTERVO_SANITIZE=ON -DTERVO_BENCH=ON >/dev/null
-cmake --build "$top/build-test" -j "$jobs"
-# The whole suite under C.UTF-8; the suites that read or write dates, times and numbers again
-# under Japanese and under German (day first, ',' decimals): each must read its texts back.
-# A test that fails is run once more before it counts: the leak checker's tracer now and then
-# crashes at the exit of a test that passed (its own fault, not the test's); a real failure
-# fails both times.
+
+# The compiler cache is optional; when it is there, paths inside the checkout are hashed relative
+# to it, so another clone of the same sources hits the same entries.
+export CCACHE_BASEDIR="$top" CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+linker=""
+for l in mold lld; do command -v "ld.$l" >/dev/null && { linker=$l; break; }; done
+CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
+    -DTERVO_SANITIZE=ON -DTERVO_FUZZ=ON -DTERVO_BENCH=ON -DTERVO_SHARED_LIBS=ON -DTERVO_PCH=ON \
+    -DTERVO_LINKER="$linker" >/dev/null
+cmake --build "$build" -j "$jobs"
+stage "build"
+
+# The whole suite under C.UTF-8; the tests labelled locale (they read or write dates, times or
+# numbers) again under Japanese and under German (day first, ',' decimals): each must read its
+# texts back. A test that fails is run once more before it counts: the leak checker's tracer now
+# and then crashes at the exit of a test that passed (its own fault, not the test's); a real
+# failure fails both times.
 run_ctest() {
   local loc=$1; shift
   echo "ctest under $loc $*"
-  (cd "$top/build-test" && LANG=$loc LC_ALL=$loc ctest --output-on-failure -j "$jobs" --timeout 600 \
+  (cd "$build" && LANG=$loc LC_ALL=$loc ctest --output-on-failure -j "$jobs" --timeout 600 \
      --repeat until-pass:2 "$@")
 }
 run_ctest C.UTF-8
+stage "ctest C.UTF-8"
 for loc in ja_JP.UTF-8 de_DE.UTF-8; do
-  run_ctest "$loc" -L 'locale|recorder|alarmaudit|shell|interaction|grid|trend'
+  run_ctest "$loc" -L locale
+  stage "ctest $loc"
 done
 
-if [ -f "$top/tests/fuzz/CMakeLists.txt" ]; then
-  CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DTERVO_FUZZ=ON -DTERVO_TESTS=OFF -DTERVO_BENCH=OFF >/dev/null
-  cmake --build "$top/build-fuzz" -j "$jobs"
-  secs=${FUZZ_SECONDS:-10}
-  for f in "$top"/build-fuzz/bin/fuzz_*; do
-    [ -x "$f" ] || continue
-    name=$(basename "$f")
-    corpus="$top/build-fuzz/corpus/$name"; mkdir -p "$corpus"
-    seeds="$top/tests/fuzz/seeds/${name#fuzz_}"
-    echo "fuzzing $name for ${secs}s"
-    args=("$corpus"); [ -d "$seeds" ] && args+=("$seeds")
-    "$f" -max_total_time="$secs" -print_final_stats=0 "${args[@]}" 2>"$top/build-fuzz/$name.log" \
-      || { tail -50 "$top/build-fuzz/$name.log"; echo "fuzz target $name found a fault"; exit 1; }
-  done
-fi
+# Each fuzz target on its seeds and a corpus of its own, as many at once as there are cores.
+secs=${FUZZ_SECONDS:-10}
+fuzz_one() {
+  local f=$1 top=$2 build=$3 secs=$4
+  local name; name=$(basename "$f")
+  local corpus="$build/corpus/$name"; mkdir -p "$corpus"
+  local seeds="$top/tests/fuzz/seeds/${name#fuzz_}"
+  local args=("$corpus"); [ -d "$seeds" ] && args+=("$seeds")
+  echo "fuzzing $name for ${secs}s"
+  "$f" -max_total_time="$secs" -print_final_stats=0 "${args[@]}" 2>"$build/$name.log" \
+    || { tail -50 "$build/$name.log"; echo "fuzz target $name found a fault"; return 1; }
+}
+export -f fuzz_one
+find "$build/bin/fuzz" -maxdepth 1 -name 'fuzz_*' -type f -perm -u+x | sort \
+  | xargs -r -P "$jobs" -I{} bash -c 'fuzz_one "$@"' _ {} "$top" "$build" "$secs"
+stage "fuzz"

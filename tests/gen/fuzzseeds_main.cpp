@@ -25,7 +25,7 @@ void put32(QByteArray& b, int64_t at, uint32_t v)
     if (at < 0 || at + 4 > b.size())
         return;
     for (int i = 0; i < 4; ++i)
-        b[at + i] = char(v >> (8 * i) & 0xFF);
+        b.data()[at + i] = char(v >> (8 * i) & 0xFF);
 }
 
 bool write(const QString& folder, const QString& name, const QByteArray& bytes)
@@ -88,7 +88,7 @@ std::vector<Damage> ztfDamages()
         {"header", "header_length_past_end", [](QByteArray& b, const gen::SectionOffsets&) { put32(b, Hdr::HeaderLength, 0x7FFF0000); }},
         {"header", "zeroed", [](QByteArray& b, const gen::SectionOffsets& o) {
              for (int64_t i = 8; i < o.data && i < b.size(); ++i)
-                 b[i] = 0;
+                 b.data()[i] = 0;
              put32(b, Hdr::HeaderLength, uint32_t(o.data));
          }},
         {"header", "interval_zero", [](QByteArray& b, const gen::SectionOffsets&) { put32(b, Hdr::Interval, 0); }},
@@ -100,9 +100,9 @@ std::vector<Damage> ztfDamages()
         {"truncation", "in_header", [](QByteArray& b, const gen::SectionOffsets&) { b.truncate(600); }},
         {"truncation", "in_records", [](QByteArray& b, const gen::SectionOffsets& o) { b.truncate(qsizetype(o.data + o.dataSize * 7 + 3)); }},
         {"truncation", "in_markers", [](QByteArray& b, const gen::SectionOffsets& o) { b.truncate(qsizetype(o.markers + 10)); }},
-        {"checksums", "header_word", [](QByteArray& b, const gen::SectionOffsets& o) { b[o.data - 1] = char(b[o.data - 1] ^ 0x5A); }, false},
-        {"checksums", "record_word", [](QByteArray& b, const gen::SectionOffsets& o) { b[o.data + o.dataSize * 4] = char(b[o.data + o.dataSize * 4] ^ 1); }, false},
-        {"checksums", "audit_word", [](QByteArray& b, const gen::SectionOffsets& o) { b[o.audit + 3] = char(b[o.audit + 3] ^ 1); }, false},
+        {"checksums", "header_word", [](QByteArray& b, const gen::SectionOffsets& o) { b.data()[o.data - 1] = char(b.data()[o.data - 1] ^ 0x5A); }, false},
+        {"checksums", "record_word", [](QByteArray& b, const gen::SectionOffsets& o) { b.data()[o.data + o.dataSize * 4] = char(b.data()[o.data + o.dataSize * 4] ^ 1); }, false},
+        {"checksums", "audit_word", [](QByteArray& b, const gen::SectionOffsets& o) { b.data()[o.audit + 3] = char(b.data()[o.audit + 3] ^ 1); }, false},
         {"trailing", "bytes_after_end", [](QByteArray& b, const gen::SectionOffsets&) { b.append("appended bytes"); }},
     };
 }

@@ -13,8 +13,8 @@ namespace {
 
 void putBe16(QByteArray& b, int64_t at, uint16_t v)
 {
-    b[at] = char(v >> 8);
-    b[at + 1] = char(v);
+    b.data()[at] = char(v >> 8);
+    b.data()[at + 1] = char(v);
 }
 void putBe32(QByteArray& b, int64_t at, uint32_t v)
 {
@@ -24,7 +24,7 @@ void putBe32(QByteArray& b, int64_t at, uint32_t v)
 void putLe32(QByteArray& b, int64_t at, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
-        b[at + i] = char(v >> (8 * i));
+        b.data()[at + i] = char(v >> (8 * i));
 }
 void putBytes(QByteArray& b, int64_t at, const QByteArray& s) { std::memcpy(b.data() + at, s.constData(), size_t(s.size())); }
 

@@ -504,7 +504,7 @@ TEST_F(ChartCommandTest, ReplayHandsBackASpanOrARevolution)
     ASSERT_EQ(d.CurrentTurn, 1);
     for (const auto& [asked, shown] : {std::pair{2, 2}, std::pair{9, 3}, std::pair{0, 3}, std::pair{1, 1}}) {
         SCOPED_TRACE(asked);
-        answer = [asked](frmScrollTime& w) { w.Data().DisplayRange = {asked, 0}; };
+        answer = [span = asked](frmScrollTime& w) { w.Data().DisplayRange = {span, 0}; };
         f.ExecFileCommand(12);
         EXPECT_EQ(d.CurrentTurn, shown);
         EXPECT_EQ(d.ZoomLevel, 0);

@@ -1,0 +1,1 @@
+// Empty: the target exists to compile its precompiled header.
