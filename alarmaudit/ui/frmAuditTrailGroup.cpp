@@ -1,4 +1,5 @@
 #include "alarmaudit/ui/frmAuditTrailGroup.h"
+#include "alarmaudit/ui/listwindow.h"
 
 #include "alarmaudit/clsCsvWriter.h"
 #include "alarmaudit/ui/clsExcelWriter.h"
@@ -181,6 +182,7 @@ void frmAuditTrailGroup::Form_Load()
         }
     }
     SetupGrid();
+    auditui::WidenToShowColumns(*this, *grid_);
     FillGrid();
     UpdateToolbarState();
     Form_Resize();
