@@ -416,7 +416,7 @@ void frmAuditTrailGroup::ExportExcel()
     writer.DoOutputRowHeader = true;
     writer.Spread(grid_);
     if (writer.Export(path))
-        platform::openWithDesktop(path);
+        etc::OpenWrittenFile(path);
 }
 
 void frmAuditTrailGroup::ShowFileProperties()

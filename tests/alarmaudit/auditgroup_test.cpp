@@ -369,6 +369,20 @@ TEST_F(AuditGroup, TheWorkbookHoldsTheGridsTextsAsStrings)
     ASSERT_EQ(answers.messages.size(), 1);
     EXPECT_EQ(answers.messages[0], QStringLiteral("EXCEL\n") + Common::GetLangText(562)) << "the box shows CR LF as one break";
     EXPECT_TRUE(opened.isEmpty());
+
+    // Written on a desktop that has no program for workbooks: the user is told where the file is.
+    platform::setDesktopOpener([this](const QString& p) {
+        opened << p;
+        return false;
+    });
+    answers.messages.clear();
+    answer = tmp.path(QStringLiteral("unopened.xlsx"));
+    w->ExportExcel();
+    ASSERT_EQ(answers.messages.size(), 1);
+    EXPECT_EQ(answers.messages[0], Common::GetLangText(1969) + u'\n' + QDir::toNativeSeparators(answer));
+    EXPECT_FALSE(Common::GetLangText(1969).isEmpty());
+    EXPECT_EQ(opened, QStringList{answer});
+    EXPECT_TRUE(QFile::exists(answer));
     w->close();
 }
 
