@@ -136,6 +136,14 @@ void clsVDS::DecodeBody(const std::vector<uint8_t>& image)
     } catch (const DecodeStop& s) {
         decodeEnd_ = s.reason == DecodeStop::DecimalCount ? DecodeEnd::DecimalCount : DecodeEnd::PastEnd;
         decodeStopOffset_ = s.offset;
+        // The fields from the stop on are not in the file: a second pass reads them as zero bytes,
+        // so each getter gives what its own rule makes of an empty field ("0", "1", "00:00",
+        // "----" for a PLC text), and the fields before the stop come out as they did.
+        try {
+            if (s.offset >= 0)
+                Decoder(*this, image, s.offset).run();
+        } catch (const DecodeStop&) {
+        }
     }
 }
 

@@ -5,12 +5,22 @@
 
 #include <QStringList>
 
-clsVDS::Decoder::Decoder(clsVDS& target, const std::vector<uint8_t>& image)
+clsVDS::Decoder::Decoder(clsVDS& target, const std::vector<uint8_t>& image, int32_t zeroFrom)
     : o_(target), r_(image, platform::recorderCodePage(LangIndex), &vdstexts::paramText)
 {
+    if (zeroFrom >= 0)
+        r_.ReadZerosFrom(zeroFrom);
 }
 
-QString clsVDS::Decoder::code(int32_t table) { return o_.getStr(r_.ReadValue(pos_, 1), table); }
+QString clsVDS::Decoder::code(int32_t table)
+{
+    // A code past the point where the file stopped has no text, as a field never decoded.
+    if (r_.Zeroed(pos_, 1)) {
+        skip(1);
+        return {};
+    }
+    return o_.getStr(r_.ReadValue(pos_, 1), table);
+}
 int32_t clsVDS::Decoder::byte() { return r_.ReadValue(pos_, 1); }
 QString clsVDS::Decoder::byteText() { return QString::number(byte()); }
 void clsVDS::Decoder::skip(int32_t width) { r_.ReadValue(pos_, width); }

@@ -8,7 +8,9 @@
 
 class clsVDS::Decoder {
 public:
-    Decoder(clsVDS& target, const std::vector<uint8_t>& image);
+    // With `zeroFrom` at or above 0 every byte from that offset on reads as 0 and the pass
+    // never stops: the second pass over a file whose first pass stopped there.
+    Decoder(clsVDS& target, const std::vector<uint8_t>& image, int32_t zeroFrom = -1);
     // Throws DecodeStop at the first field that cannot be read.
     void run();
 

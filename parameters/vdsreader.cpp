@@ -1,5 +1,7 @@
 #include "parameters/vdsreader.h"
 
+#include "recorder/recorderenv.h"
+
 #include <QStringList>
 #include <array>
 #include <mutex>
@@ -42,6 +44,13 @@ VdsReader::VdsReader(std::span<const uint8_t> image, platform::CodePage cp, std:
 
 const uint8_t* VdsReader::take(int32_t& pos, int32_t width)
 {
+    if (zeroFrom_ >= 0 && pos >= 0 && width >= 0 && int64_t(pos) + width > zeroFrom_) {
+        zeros_.assign(size_t(width), 0);
+        for (int64_t i = pos; i < zeroFrom_ && i < int64_t(image_.size()); ++i)
+            zeros_[size_t(i - pos)] = image_[size_t(i)];
+        pos += width;
+        return zeros_.data();
+    }
     if (pos < 0 || width < 0 || int64_t(pos) + width > int64_t(image_.size()))
         throw DecodeStop{DecodeStop::PastEnd, pos};
     const uint8_t* p = image_.data() + pos;
@@ -95,6 +104,10 @@ QString VdsReader::ReadWordText(int32_t& pos, int32_t width)
 
 QString VdsReader::ReadDecimal(int32_t& pos)
 {
+    if (Zeroed(pos, 4)) {
+        pos += 4;
+        return {};
+    }
     const int32_t at = pos;
     const uint8_t* p = take(pos, 4);
     try {
@@ -109,6 +122,10 @@ QString VdsReader::ReadScaledValue(int32_t& pos, int32_t displayKind)
 {
     if (displayKind == 0)
         return ReadDecimal(pos);
+    if (Zeroed(pos, 4)) {
+        pos += 4;
+        return {};
+    }
     const int32_t at = pos;
     const uint8_t* p = take(pos, 4);
     const uint16_t w = uint16_t(p[0] << 8 | p[1]);
@@ -124,16 +141,31 @@ QString VdsReader::ReadScaledValue(int32_t& pos, int32_t displayKind)
     }
 }
 
-QString VdsReader::ReadTime(int32_t& pos) { return FormatTime(ReadValue(pos, 2)); }
+QString VdsReader::ReadTime(int32_t& pos)
+{
+    if (Zeroed(pos, 2)) {
+        pos += 2;
+        return {};
+    }
+    return FormatTime(ReadValue(pos, 2));
+}
 
 QString VdsReader::ReadDottedQuad(int32_t& pos)
 {
+    if (Zeroed(pos, 4)) {
+        pos += 4;
+        return {};
+    }
     const uint8_t* p = take(pos, 4);
     return QStringLiteral("%1.%2.%3.%4").arg(p[0]).arg(p[1]).arg(p[2]).arg(p[3]);
 }
 
 QString VdsReader::ReadHexText(int32_t& pos, int32_t width)
 {
+    if (Zeroed(pos, width)) {
+        take(pos, width);
+        return {};
+    }
     const uint8_t* p = take(pos, width);
     QString out;
     for (int32_t i = 0; i < width; ++i)
@@ -159,7 +191,7 @@ QString VdsReader::FormatDecimal(int32_t value, int32_t decimals)
         return QString::number(value);
     static const int32_t scale[] = {1, 10, 100, 1000, 10000, 100000};
     const int64_t a = value < 0 ? -int64_t(value) : int64_t(value);
-    const QString text = QString::number(a / scale[decimals]) + QLatin1Char('.')
+    const QString text = QString::number(a / scale[decimals]) + recorder::locale().decimalSep
                          + QString::number(a % scale[decimals]).rightJustified(decimals, QLatin1Char('0'));
     return value < 0 ? QLatin1Char('-') + text : text;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 // Thrown by a reader to end the decoding at the field it was asked for.
 struct DecodeStop {
@@ -34,10 +35,17 @@ public:
     QString ReadWeekdays(int32_t& pos);
     // Moves over a field without turning it into text (secrets are never decoded).
     void Skip(int32_t& pos, int32_t width);
+    // From now on every byte at `offset` or later reads as 0 and no read stops: the fields after
+    // the point where a decoding stopped take the values their rules give an empty field.
+    // Fields read whole as texts (table texts, decimals, times, addresses) stay empty there,
+    // as a field that was never decoded is; numbers read as 0.
+    void ReadZerosFrom(int32_t offset) { zeroFrom_ = offset; }
+    bool Zeroed(int32_t pos, int32_t width) const { return zeroFrom_ >= 0 && int64_t(pos) + width > zeroFrom_; }
 
     int32_t size() const { return int32_t(image_.size()); }
 
-    // Text builders. FormatDecimal throws DecodeStop{DecimalCount} for a count outside 0..5.
+    // Text builders. FormatDecimal throws DecodeStop{DecimalCount} for a count outside 0..5; its
+    // decimal separator is the user's (the recorder locale's).
     static QString FormatDecimal(int32_t value, int32_t decimals);
     static QString FormatTime(int32_t value);
     // a, b, c as stored (year, month, day) in the order named by a table-67 text.
@@ -55,4 +63,6 @@ private:
     std::span<const uint8_t> image_;
     platform::CodePage cp_;
     std::function<QString(int)> paramText_;
+    int32_t zeroFrom_ = -1;
+    std::vector<uint8_t> zeros_; // a field read in the zero part
 };

@@ -2,6 +2,10 @@
 
 namespace report {
 
+namespace {
+constexpr int kAverageCells = 10; // cells of a channel column between its lines
+}
+
 int CharCellCount(char32_t ch)
 {
     // Half-width katakana are single-byte characters of the Japanese code page.
@@ -134,7 +138,10 @@ void SheetDrawer::DrawSheetPage(platform::Printer& t, const ReportPage* page, in
         const size_t q = size_t(k - 1);
         PrintCellText(t, ChannelCol(k), 38, page->MinText[q], 0, 0);
         PrintCellText(t, ChannelCol(k), 39, page->MaxText[q], 0, 0);
-        PrintCellText(t, ChannelCol(k), 40, page->AveText[q], 1, 7);
+        // The average is cut to the cells its column holds between its lines (10 of 11): the
+        // widest exponent form, "-0.000E+00", keeps its exponent whole, where a cut to 7 turned
+        // 7.32E+01 into 7.32E+0.
+        PrintCellText(t, ChannelCol(k), 40, page->AveText[q], 1, kAverageCells);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "alarmaudit/ui/frmAuditTrailGroup.h"
+#include "alarmaudit/ui/listwindow.h"
 
 #include "alarmaudit/clsCsvWriter.h"
 #include "alarmaudit/ui/clsExcelWriter.h"
@@ -181,6 +182,7 @@ void frmAuditTrailGroup::Form_Load()
         }
     }
     SetupGrid();
+    auditui::WidenToShowColumns(*this, *grid_);
     FillGrid();
     UpdateToolbarState();
     Form_Resize();
@@ -414,7 +416,7 @@ void frmAuditTrailGroup::ExportExcel()
     writer.DoOutputRowHeader = true;
     writer.Spread(grid_);
     if (writer.Export(path))
-        platform::openWithDesktop(path);
+        etc::OpenWrittenFile(path);
 }
 
 void frmAuditTrailGroup::ShowFileProperties()

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
@@ -93,6 +94,16 @@ ListWindow::ListWindow(bool separatorBeforeHelp, QWidget* owner) : QWidget(owner
 
 ListWindow::~ListWindow() = default;
 
+void WidenToShowColumns(QWidget& window, const platform::GridView& grid)
+{
+    // The grid starts at the window's left edge and takes its whole width.
+    int w = std::max(window.width(), grid.WidthForAllColumns());
+    if (const QScreen* s = window.screen())
+        w = std::min(w, s->availableGeometry().width());
+    if (w > window.width())
+        window.resize(w, window.height());
+}
+
 QAction* ListWindow::Button(const QString& key) const
 {
     for (QAction* a : buttons_)
@@ -139,6 +150,7 @@ void ListWindow::Form_Load()
     lblDescription->setFont(f);
     ShowButtonDescription(-1, -1);
     SetupGrid();
+    WidenToShowColumns(*this, *grid_);
     FillGrid();
     UpdateToolbarState();
     Form_Resize();

@@ -23,6 +23,10 @@ class GridView;
 
 namespace auditui {
 
+// Widens a window whose grid spans its width until the grid shows every column whole (a header
+// centred in a column cut by the window's edge would not show), within the screen's width.
+void WidenToShowColumns(QWidget& window, const platform::GridView& grid);
+
 class ListWindow : public QWidget, public FilePropertyReceiver {
     Q_OBJECT
 public:

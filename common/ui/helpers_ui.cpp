@@ -57,6 +57,10 @@ void SetFormFont(QWidget* form)
 
 namespace etc {
 
+namespace {
+constexpr int kWrittenNotOpenedText = 1969; // the file is written, the desktop cannot open it
+}
+
 void ClearTopMost(QWidget* form) { clsCommon::SetWindowPosition(form, -2, 0, 0, 0, 0, 3); }
 
 void OpenManual()
@@ -73,6 +77,15 @@ void OpenManual()
     // The message names the files looked for, so that the user knows what to install where.
     Message::ShowMessage(Message::MsgError, Common::GetLangText(560) + QLatin1Char('\n') + looked.join(QLatin1Char('\n')),
                          QString());
+}
+
+bool OpenWrittenFile(const QString& path)
+{
+    if (platform::openWithDesktop(path))
+        return true;
+    Message::ShowMessage(Message::MsgInformation,
+                         Common::GetLangText(kWrittenNotOpenedText) + QStringLiteral("\r\n") + QDir::toNativeSeparators(path));
+    return false;
 }
 
 } // namespace etc

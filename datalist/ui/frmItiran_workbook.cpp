@@ -5,6 +5,7 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/frmSplash.h"
+#include "common/ui/helpers_ui.h"
 #include "common/ui/messagebox.h"
 #include "datalist/listworkbook.h"
 #include "platform/chart/chart2d.h"
@@ -41,7 +42,7 @@ void frmItiran::ExportWorkbook()
         TopmostOnActivate = -1;
         return;
     }
-    platform::openWithDesktop(path);
+    etc::OpenWrittenFile(path);
     TopmostOnActivate = -1;
 }
 

@@ -605,8 +605,8 @@ void Chart2D::computeLayout() const
         const int swatch = 24;
         int w = 0, n = 0;
         for (const auto& sp : series_)
-            if (sp->display_ == Show && !sp->label_.isEmpty()) {
-                w = std::max(w, fm.horizontalAdvance(sp->label_));
+            if (sp->display_ == Show && !sp->legendText().isEmpty()) {
+                w = std::max(w, fm.horizontalAdvance(sp->legendText()));
                 ++n;
             }
         if (!lg.text_.isEmpty())

@@ -637,7 +637,7 @@ void ChartRenderer::drawLegend(QPainter& p) const
         y += fm.height();
     }
     for (const auto& sp : c_.series_) {
-        if (sp->display() != Show || sp->label().isEmpty())
+        if (sp->display() != Show || sp->legendText().isEmpty())
             continue;
         if (y + fm.height() > lg.box_.bottom())
             break;
@@ -649,7 +649,7 @@ void ChartRenderer::drawLegend(QPainter& p) const
         drawSymbol(p, QPointF(x0 + 10, mid), sp->symbol());
         p.setPen(lg.foreground());
         p.drawText(QRect(x0 + 24, y, lg.box_.right() - x0 - 24 - pad, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   sp->label());
+                   sp->legendText());
         y += fm.height();
     }
 }

@@ -134,6 +134,13 @@ public:
     QColor fillColor() const { return fillColor_; }
     void setFillColor(const QColor& c);
     QString label() const { return label_; } // legend text
+    // The label as the legend shows it: up to its first NUL character (a recorder tag padded with
+    // NUL bytes keeps them in the label, and a NUL has no picture).
+    QString legendText() const
+    {
+        const qsizetype end = label_.indexOf(QChar(0));
+        return end < 0 ? label_ : label_.left(end);
+    }
     void setLabel(const QString& t);
 
     // Point styles, kept only for the points that have one.

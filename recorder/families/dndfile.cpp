@@ -36,7 +36,9 @@ DndFault DndFile::ReadHeader()
     if (len < h_.HeaderLength)
         return DndFault::Unreadable;
     h_.WholeRecords = int32_t((len - h_.HeaderLength) / h_.RecordSize);
-    h_.PartialRecord = (len - h_.HeaderLength) % h_.RecordSize != 0;
+    // The file's length counts its records rounded (halves to even): spare bytes under half a
+    // record leave no record out.
+    h_.PartialRecord = std::nearbyint(double(len - h_.HeaderLength) / double(h_.RecordSize)) > double(h_.WholeRecords);
     for (int32_t k = 1; k <= h_.Channels; ++k) {
         const int32_t d = img_.ReadSingleAsLong(at32(62 + 28 * n + 4 * (int64_t(k) - 1)));
         if (d < 0 || d > 4)

@@ -32,7 +32,7 @@ struct DndHeader {
     int64_t HeaderLength = 0;   // 64 + 32N
     int64_t RecordSize = 0;     // 4N + 8
     int32_t WholeRecords = 0;   // data records whole in the file
-    bool PartialRecord = false; // bytes after the last whole record
+    bool PartialRecord = false; // the length counts a record that is not whole
 };
 
 class DndFile {

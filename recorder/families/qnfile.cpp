@@ -200,7 +200,9 @@ QnFault QnFile::ReadHeader(bool needInterval)
     if (len > h_.HeaderLength) {
         const int64_t body = len - h_.HeaderLength;
         h_.WholeRecords = int32_t(body / h_.RecordSize);
-        h_.PartialRecord = body % h_.RecordSize != 0;
+        // The file's length counts its records rounded (halves to even): spare bytes under half
+        // a record leave no record out.
+        h_.PartialRecord = std::nearbyint(double(body) / double(h_.RecordSize)) > double(h_.WholeRecords);
     }
     return QnFault::None;
 }

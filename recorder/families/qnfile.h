@@ -43,7 +43,7 @@ struct QnHeader {
     int32_t Columns = 0;           // 2C with data kind 4, else C
     int32_t RecordSize = 0;        // 2 bytes a column
     int32_t WholeRecords = 0;      // records whole in the file
-    bool PartialRecord = false;    // bytes after the last whole record
+    bool PartialRecord = false; // the length counts a record that is not whole
     std::array<int16_t, 31> ChannelNumbers{}; // QnChannelNumbers: 1..C, entry 0 stays 0
 };
 

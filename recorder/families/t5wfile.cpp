@@ -53,7 +53,8 @@ T5wFault T5wFile::ReadHeader(bool needInterval)
     if (int64_t(h_.RecordSize) != 4 + int64_t(h_.SampleSize) * columns)
         return T5wFault::RecordSizeMismatch;
     const int64_t whole = (len - h_.HeaderLength) / h_.RecordSize;
-    h_.PartialRecord = (len - h_.HeaderLength) % h_.RecordSize != 0;
+    // Without a count in the header the length counts the records, rounded (halves to even).
+    h_.PartialRecord = std::nearbyint(double(len - h_.HeaderLength) / double(h_.RecordSize)) > double(whole);
     h_.RecordCount = h_.Version > 2 ? img_.ReadUInt32BE(20) : int32_t(whole);
     h_.WholeRecords = int32_t(std::min<int64_t>(h_.RecordCount, whole));
 

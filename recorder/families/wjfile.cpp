@@ -1,5 +1,6 @@
 #include "recorder/families/wjfile.h"
 
+#include <cmath>
 #include <QtAlgorithms>
 #include <climits>
 
@@ -106,7 +107,9 @@ WjFault WjFile::ReadHeader(WjChannelMap& map, bool needInterval)
     h_.StartDate = etc::SecondsToDate(etc::RecorderSeconds(h_.StartSeconds));
     const int64_t body = len - kWjHeaderLength;
     h_.WholeRecords = int32_t(body / h_.RecordSize);
-    h_.PartialRecord = body % h_.RecordSize != 0;
+    // The record count is the length past byte 207 over the record size, rounded (halves to
+    // even): a record that count takes in and the file does not hold whole was left out.
+    h_.PartialRecord = std::nearbyint(double(body + 1) / double(h_.RecordSize)) > double(h_.WholeRecords);
     return WjFault::None;
 }
 

@@ -48,7 +48,7 @@ constexpr int kTooManyChannels = 492;
 constexpr int kTooLarge = 578;    // records or values beyond what a window holds
 // Reasons that follow the file name.
 constexpr int kUnreadable = 1961;
-constexpr int kHeader = 1999;
+constexpr int kHeader = 1968;
 constexpr int kMoment = 1998;
 constexpr int kShortLine = 1997;
 constexpr int kInterval = 1996;

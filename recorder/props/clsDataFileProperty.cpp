@@ -85,8 +85,12 @@ std::shared_ptr<clsDataFileProperty> makeProperty(const ztf::ZtfFile& file, cons
 {
     const ztf::ZtfHeader& h = file.header();
     auto p = std::make_shared<clsDataFileProperty>();
-    // A start of 0 seconds is the date-time 0, as the window's start time is.
-    const int64_t start = etc::DateToSeconds(h.startTime);
+    // A data file's start of 0 seconds is the date-time 0, as the window's start time is; an
+    // audit file's start is its header number of seconds taken as it stands (0 is the
+    // recorder's first second, a number of 2^31 or more reads as 0).
+    int64_t start = etc::DateToSeconds(h.startTime);
+    if (auditFile && (h.startTime == 0 || start < 0 || start > INT32_MAX))
+        start = 0;
     p->StartDate = LongDateTimeText(start);
     int64_t span = 0;
     if (auditFile) {

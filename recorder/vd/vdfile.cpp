@@ -63,8 +63,14 @@ VdFault VdFile::ReadHeader(bool needInterval)
     const int64_t events = h_.HasEvents ? int64_t(kEventSize) * h_.EventCount : 0;
     if (h_.MarkerCount > 0 || events > 0) {
         const int64_t end = RecordsEnd() + int64_t(kMarkerSize) * h_.MarkerCount + events;
-        if (end != len)
-            return VdFault::CountsMismatch;
+        if (end != len) {
+            // A file cut inside its records has lost the markers and events after them: its
+            // whole records are shown (the loader names it as short) and nothing past them read.
+            if (len >= RecordsEnd())
+                return VdFault::CountsMismatch;
+            h_.MarkerCount = 0;
+            h_.EventCount = 0;
+        }
     }
     const int64_t whole = (len - h_.HeaderLength) / h_.RecordSize;
     h_.WholeRecords = int32_t(std::min<int64_t>(h_.RecordCount, whole));

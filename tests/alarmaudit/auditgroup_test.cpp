@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolBar>
 
 namespace {
@@ -122,6 +123,14 @@ TEST_F(AuditGroup, TheAuditCommandOpensTheGroupWindowOverTheLoadedFiles)
     ASSERT_EQ(grid->MaxRows(), 4);
     for (int c = 1; c <= 7; ++c)
         EXPECT_EQ(grid->text(c, 0), Common::GetLangText(std::array{77, 700, 701, 710, 713, 714, 715}[size_t(c - 1)]));
+    // The window opens wide enough for its columns, within the screen: the fourth header ("File"),
+    // centred in its column, is no longer beyond the window's edge.
+    platform::GridView* view = w->sprAuditViewer();
+    const int screenWidth = w->screen()->availableGeometry().width();
+    EXPECT_GE(w->width(), std::min(view->WidthForAllColumns(), screenWidth));
+    if (view->WidthForAllColumns() <= screenWidth)
+        for (int c = 0; c < 7; ++c)
+            EXPECT_LE(view->columnViewportPosition(c) + view->columnWidth(c), view->viewport()->width()) << c;
     EXPECT_EQ(grid->text(3, 1), QStringLiteral("ann"));
     EXPECT_EQ(grid->text(3, 2), QStringLiteral("---")) << "an empty user";
     EXPECT_EQ(grid->text(5, 2), QStringLiteral("CH%1-AL%2").arg(records[1].ChannelNo).arg(records[1].AlarmNo));
@@ -360,6 +369,20 @@ TEST_F(AuditGroup, TheWorkbookHoldsTheGridsTextsAsStrings)
     ASSERT_EQ(answers.messages.size(), 1);
     EXPECT_EQ(answers.messages[0], QStringLiteral("EXCEL\n") + Common::GetLangText(562)) << "the box shows CR LF as one break";
     EXPECT_TRUE(opened.isEmpty());
+
+    // Written on a desktop that has no program for workbooks: the user is told where the file is.
+    platform::setDesktopOpener([this](const QString& p) {
+        opened << p;
+        return false;
+    });
+    answers.messages.clear();
+    answer = tmp.path(QStringLiteral("unopened.xlsx"));
+    w->ExportExcel();
+    ASSERT_EQ(answers.messages.size(), 1);
+    EXPECT_EQ(answers.messages[0], Common::GetLangText(1969) + u'\n' + QDir::toNativeSeparators(answer));
+    EXPECT_FALSE(Common::GetLangText(1969).isEmpty());
+    EXPECT_EQ(opened, QStringList{answer});
+    EXPECT_TRUE(QFile::exists(answer));
     w->close();
 }
 

@@ -183,6 +183,9 @@ TEST_F(ListWindowTest, AlarmSummaryFillsThroughItsFilterAndKeepsItsFindDialog)
     EXPECT_GE(g->y(), platform::twipsToPixels(1080));
     for (const char* key : {"config", "print", "pdf", "filter", "search", "help"})
         EXPECT_TRUE(enabled(w, key)) << key;
+    // The window opens wide enough for every column, so no header is cut ("Kind" showed as "K").
+    for (int c = 0; c < 4; ++c)
+        EXPECT_LE(g->columnViewportPosition(c) + g->columnWidth(c), g->viewport()->width()) << c;
 
     // The description of each button, and none over the free area.
     const int texts[] = {384, 386, 702, 801, 805, 390};

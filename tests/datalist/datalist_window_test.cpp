@@ -608,4 +608,20 @@ TEST_F(DataListWindow, WorkbookExportThroughTheToolbar)
     }
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(QFile::exists(fileAnswer));
+
+    // A desktop with no program for workbooks: the file is written and the user is told where.
+    platform::setDesktopOpener([this](const QString& p) {
+        opened << p;
+        return false;
+    });
+    fileAnswer = tmp.path(QStringLiteral("unopened.xlsx"));
+    {
+        Boxes boxes;
+        list->ExecToolbarCommand(9);
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(boxes.texts[0], Common::GetLangText(1969) + u'\n' + QDir::toNativeSeparators(fileAnswer));
+        EXPECT_FALSE(Common::GetLangText(1969).isEmpty());
+    }
+    EXPECT_EQ(opened, QStringList{fileAnswer});
+    EXPECT_TRUE(testwb::read(fileAnswer, false).ok);
 }

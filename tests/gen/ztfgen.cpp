@@ -349,6 +349,10 @@ QByteArray buildDamagedZta(const ZtfPlan& plan, ZtaDamage damage)
         if (!p.audits.empty())
             bytesOf(img)[o.audit + Audit::User] ^= 0x21;
         break;
+    case ZtaDamage::MarkerByte:
+        if (!p.markers.empty())
+            bytesOf(img)[o.markers + 4] ^= 0x21;
+        break;
     case ZtaDamage::DataByte:
         if (p.recordCount > 0 && o.dataSize > 0)
             bytesOf(img)[o.data] ^= 0x21;

@@ -186,6 +186,7 @@ ZtfPlan ztaPlan(Layout layout, int32_t dataRecords = 0, int32_t fillerSize = 0);
 // Damaged audit files made from a sound plan.
 enum class ZtaDamage {
     AuditByte,     // one byte of the first audit record flipped (its check word fails)
+    MarkerByte,    // one byte of the first marker record flipped (its check word fails)
     DataByte,      // one byte of the first data record flipped (data records are not checked)
     OtherMagic,    // "VD1 " in place of the magic
     Truncated,     // the last audit record cut in half

@@ -41,6 +41,11 @@ TEST(MultiScaleLabels, DivisionTextsFollowTheLowTextsDecimals)
     EXPECT_EQ(middleTexts(entry("0.0", "2", 3)), (QStringList{"0.6", "1.3"}));
     // The user's separator.
     EXPECT_EQ(middleTexts(entry("0,50", "2,50", 4), u','), (QStringList{"1,00", "1,50", "2,00"}));
+    // An exponent low text: the digits behind its separator count, its exponent does not (the
+    // middle of 1.00E+1 and 2.00E+1 was 15.00000).
+    EXPECT_EQ(middleTexts(entry("1.00E+1", "2.00E+1", 2)), (QStringList{"15.00"}));
+    EXPECT_EQ(middleTexts(entry("1,5E+1", "2,5E+1", 2), u','), (QStringList{"20,0"}));
+    EXPECT_EQ(middleTexts(entry("1E+1", "3E+1", 2)), (QStringList{"20"}));
     // Ends as they stand, at the bottom and the top.
     const std::vector<Label> l = ScaleLabels(entry("0.50", "2.50", 4), u'.');
     EXPECT_EQ(l.front().text, "0.50");
@@ -52,6 +57,15 @@ TEST(MultiScaleLabels, DivisionTextsFollowTheLowTextsDecimals)
     EXPECT_EQ(middleTexts(entry("abc", "10", 4)), QStringList{});
     EXPECT_EQ(middleTexts(entry("0", "10", 0)).size(), 0);
     EXPECT_EQ(middleTexts(entry("0", "10", 500)).size(), 9);
+}
+
+TEST(MultiScaleLabels, AWideLabelIsSqueezedToItsColumn)
+{
+    EXPECT_EQ(LabelSqueeze(20, 30), 1.0);
+    EXPECT_EQ(LabelSqueeze(30, 30), 1.0);
+    EXPECT_DOUBLE_EQ(LabelSqueeze(40, 30), 0.75);
+    EXPECT_DOUBLE_EQ(LabelSqueeze(300, 30), 1.0 / 3.0);
+    EXPECT_EQ(LabelSqueeze(40, 0), 1.0);
 }
 
 TEST(MultiScaleLabels, Ticks)

@@ -270,7 +270,7 @@ TEST_P(VdsBody, AFileCutInsideTheReservedAreaKeepsEverythingBeforeIt)
         EXPECT_EQ(v.getDispGr(1, g, 0), QString()) << g;
         EXPECT_EQ(v.getDispGr(2, g, 0), QString()) << g;
         EXPECT_EQ(v.GetFile(11, g), QString()) << g;
-        EXPECT_EQ(v.GetFile(0, g), QString()) << g;
+        EXPECT_EQ(v.GetFile(0, g), QStringLiteral("0")) << g; // a number past the stop reads 0
     }
     EXPECT_EQ(v.getCount(0), 5);
     EXPECT_THROW(v.getBldCOM2Up(0, 5), std::out_of_range);

@@ -132,12 +132,13 @@ TEST_F(VdsFile, AShortFileShowsItsHeadAndRecordsWhereItStopped)
     EXPECT_EQ(v.DecodeStopOffset(), 70);
     EXPECT_EQ(v.FileLength(), 100);
 
-    // Cut inside the byte at 116 (offset 48 of the block, the time field): nothing from there.
+    // Cut inside the byte at 116 (offset 48 of the block, the time field): nothing read from
+    // there; the time text stays empty and the byte after it reads as 0.
     p.length = 117;
     v.LoadFile(write(p));
     EXPECT_EQ(v.getOther(13), v.getStr(byteAt(bOther, 0, 47), 9));
     EXPECT_EQ(v.getOther(14), QString());
-    EXPECT_EQ(v.getOther(15), QString());
+    EXPECT_EQ(v.getOther(15), QStringLiteral("0"));
     EXPECT_EQ(v.DecodeStopOffset(), 116);
 }
 
@@ -158,8 +159,11 @@ TEST_F(VdsFile, ASecondShorterFileKeepsNothingOfTheFirst)
     EXPECT_EQ(v.N3VLayout, 0);
     EXPECT_EQ(v.getCount(1), 44);
     EXPECT_EQ(v.getDisplay(5), QStringLiteral("OTHER"));
-    for (int ex = 0; ex < 16; ++ex)
-        EXPECT_EQ(v.getOther(ex), QString()) << ex;
+    // Texts and table texts empty, numbers 0: nothing of the first file.
+    for (int ex = 0; ex < 16; ++ex) {
+        const bool number = ex == 2 || ex == 3 || ex == 6 || ex == 7 || ex == 15;
+        EXPECT_EQ(v.getOther(ex), number ? QStringLiteral("0") : QString()) << ex;
+    }
     EXPECT_TRUE(v.DecodeStoppedEarly());
 }
 

@@ -401,6 +401,38 @@ TEST(ReportDrawing, CutToCellsCountsDoubleByteCharactersAsTwoCells)
             << c.text << " " << c.width;
 }
 
+// An exponent average keeps its whole exponent (a cut to 7 cells turned 7.32E+01 into 7.32E+0,
+// a tenth of the value); the widest form fits its column.
+TEST(ReportDrawing, AnExponentAverageKeepsItsWholeExponent)
+{
+    useLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    testutil::TempDir tmp;
+    platform::FakePrinterSetup s;
+    platform::FakePrinter f;
+    f.name = QStringLiteral("Laser");
+    f.isDefault = true;
+    f.outputFile = tmp.path(QStringLiteral("ave.pdf"));
+    s.printers = {f};
+    platform::setFakePrinters(s);
+    report::ReportPage page;
+    page.AveText[0] = QStringLiteral("7.32E+01");
+    page.AveText[1] = QStringLiteral("-7.325E+01");
+    page.AveText[2] = QStringLiteral("12.5");
+    {
+        platform::Printer p(platform::Printers::Backend(0));
+        p.SetPaperSize(9);
+        p.SetOrientation(2);
+        report::SheetDrawer d;
+        d.DrawSheetFrame(p, true, 0, QStringLiteral("H"), QStringLiteral("2024/01/05 10:00"));
+        d.DrawSheetPage(p, &page, 1, QStringLiteral("plant.ztf"));
+        p.EndDoc();
+    }
+    platform::resetPrinters();
+    const QString text = testutil::pdfPageWords(testutil::pdfWords(f.outputFile), 1);
+    for (const char* seen : {"7.32E+01", "-7.325E+01", "12.5"})
+        EXPECT_TRUE(text.contains(QLatin1String(seen))) << seen << " in " << text.toStdString();
+}
+
 TEST(ReportDrawing, AnEmptyPageShowsTheFormTheCutFileNameAndThePageNumber)
 {
     useLocale(QLocale(QLocale::English, QLocale::UnitedStates));

@@ -313,7 +313,8 @@ TEST(VdFile, Markers)
 
     // These files carry no check words: with markers after the records, counts that do not end
     // at the file's end (cut short, a count far beyond the file, or one too many or too few)
-    // are refused rather than read as markers or records.
+    // are refused rather than read as markers or records. A file cut inside its records is
+    // not refused: its whole records load (shortfiles_test).
     const gen::VdOffsets o = gen::vdOffsets(s);
     struct Cut {
         const char* name;
@@ -324,8 +325,7 @@ TEST(VdFile, Markers)
                         {"marker count far beyond the file", o.markers + 44 * 2 + 6, 0x7FFFFFFF, -1},
                         {"one marker too many", -1, 4, -1},
                         {"one record too many", -1, -1, 13},
-                        {"one record too few", -1, -1, 11},
-                        {"cut inside the records", o.records + 12 * 5, -1, -1}};
+                        {"one record too few", -1, -1, 11}};
     for (const Cut& c : cuts) {
         SCOPED_TRACE(c.name);
         VdPlan cut = s;

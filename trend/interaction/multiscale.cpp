@@ -11,11 +11,17 @@ namespace vt = platform::valuetext;
 
 namespace {
 
-// Digits after the separator in a text (0 when it has none).
+// Digits after the separator in a text (0 when it has none); an exponent part that follows
+// them is not counted.
 int decimalsOf(const QString& text, QChar sep)
 {
     const qsizetype i = text.indexOf(sep);
-    return i < 0 ? 0 : int(text.size() - i - 1);
+    if (i < 0)
+        return 0;
+    int n = 0;
+    while (i + 1 + n < text.size() && text[i + 1 + n].isDigit())
+        ++n;
+    return n;
 }
 
 // Cuts a number text after `decimals` digits behind the separator and pads up to `maxPad`
@@ -114,6 +120,13 @@ std::vector<Label> ScaleLabels(const MultiScaleEntry& e, QChar sep)
     }
     labels.push_back({1000, e.High});
     return labels;
+}
+
+double LabelSqueeze(double textWidth, double room)
+{
+    if (!(textWidth > room) || !(room > 0))
+        return 1.0;
+    return std::max(room / textWidth, 1.0 / 3.0);
 }
 
 QString RestoreText(float v, int decimals, QChar sep)

@@ -44,9 +44,14 @@ struct Label {
     QString text;
 };
 std::vector<Label> ScaleLabels(const MultiScaleEntry& e, QChar sep);
-// Text of an inner division's value: as many decimals as the low text has (cut, not rounded),
-// the single digit 0 for zero, the shortest text when the low text has none.
+// Text of an inner division's value: as many decimals as the low text has digits after its
+// separator (cut, not rounded; an exponent part is no decimal), the single digit 0 for zero, the
+// shortest text when the low text has none.
 QString DivisionText(const QString& lowText, float v, QChar sep);
+
+// The horizontal scale a label is drawn at so that it fits `room` pixels: 1 when it fits, less
+// for a wider one (an exponent text in a 555-twip column), never below a third.
+double LabelSqueeze(double textWidth, double room);
 
 // A saved value as the table's text: the shortest text of the float cut after `decimals`
 // digits behind the separator and padded with up to three zeros; 0 drops the separator on.

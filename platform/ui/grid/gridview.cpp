@@ -329,6 +329,17 @@ void GridView::SetColWidth(int col, double units)
     syncFrozenColumns();
 }
 
+int GridView::WidthForAllColumns() const
+{
+    const QHeaderView* rows = verticalHeader();
+    int w = 0;
+    if (!rows->isHidden())
+        w += rows->minimumWidth() == rows->maximumWidth() ? rows->minimumWidth() : rows->sizeHint().width();
+    for (int c = 0; c < model_->MaxCols(); ++c)
+        w += columnWidth(c);
+    return w + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+}
+
 double GridView::ColWidth(int col) const
 {
     int px = col == 0 ? verticalHeader()->width() : columnWidth(col - 1);

@@ -42,6 +42,9 @@ public:
     void SetHeaderRowHeight(double points);
     // Sizes in twips for printouts: column 0 is the row-header column, row 0 the header row.
     double ColWidthTwips(int col) const;
+    // Pixels the view needs to show its row numbers and every column whole, with its frame and a
+    // vertical scroll bar.
+    int WidthForAllColumns() const;
     double RowHeightTwips(int row) const;
     // Sets the width of a column to its widest text (header and loaded rows), at least minUnits.
     void FitColumnWidth(int col, double minUnits = 0);

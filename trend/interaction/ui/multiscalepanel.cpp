@@ -63,10 +63,16 @@ private:
             for (size_t i = 0; i < d.labels.size(); ++i) {
                 const multiscale::Label& l = d.labels[i];
                 const double x = X(10);
-                if (i + 1 == d.labels.size() && d.labels.size() > 1)
-                    p.drawText(QPointF(x, Y(1000) + fm.ascent()), l.text); // top on the top edge
-                else
-                    p.drawText(QPointF(x, Y(l.pos) - fm.descent()), l.text); // bottom on the tick
+                const double y = i + 1 == d.labels.size() && d.labels.size() > 1
+                                     ? Y(1000) + fm.ascent()    // top on the top edge
+                                     : Y(l.pos) - fm.descent(); // bottom on the tick
+                // A label wider than the column up to its axis line is drawn narrower to fit.
+                const double squeeze = multiscale::LabelSqueeze(fm.horizontalAdvance(l.text), X(98) - x - 1);
+                p.save();
+                p.translate(x, y);
+                p.scale(squeeze, 1.0);
+                p.drawText(QPointF(0, 0), l.text);
+                p.restore();
             }
         } else {
             // x 0..1000 left to right, y 0..100 bottom to top.
