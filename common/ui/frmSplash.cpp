@@ -9,6 +9,7 @@
 #include "common/ui/windows.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,7 +21,11 @@ frmSplash::frmSplash(QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowTitle(QStringLiteral("  "));
+    // Shown over the window that works without taking its focus: a question or file dialog
+    // of that work opens over the window that asked, not over this box.
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    // A title that says whose box it is (a bare box reads as a hung program).
+    setWindowTitle(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     Label1 = new QLabel(this);
     Label1->setGeometry(uikit::twRect(240, 120, 3735, 855));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
