@@ -43,7 +43,8 @@ void SheetDrawer::PrintCellText(platform::Printer& target, int c, int r, const Q
         return;
     target.CurrentX = SheetLeftMargin + c * CharPitch + offset;
     target.CurrentY = SheetTopMargin + r * LinePitch;
-    target.PrintInline(t);
+    // Between the rules of its line (RowY), whatever the font's ascent and descent.
+    target.PrintOnBaseline(t, target.BandBaseline(RowY(r), RowY(r + 1), LinePitch / 20));
 }
 
 void SheetDrawer::box(platform::Printer& t, int c1, int s1, int r1, int c2, int s2, int r2)

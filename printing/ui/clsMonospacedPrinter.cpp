@@ -92,8 +92,10 @@ int clsMonospacedPrinter::PrintCell(int column, int row, const QString& text, in
     platform::Printer& p = printer();
     p.CurrentX = charWidth_ * column + leftMargin_;
     p.CurrentY = lineHeight_ * row + topMargin_;
-    // Drawn where it stands: the sheets are laid out by row, never by the printer's line flow.
-    p.PrintInline(text);
+    // Drawn where it stands: the sheets are laid out by row, never by the printer's line flow;
+    // the text stands between the rules of its row's frame, whatever the font's ascent.
+    const double top = lineHeight_ * row + topMargin_ - lineHeight_ / 10;
+    p.PrintOnBaseline(text, p.BandBaseline(top, top + lineHeight_, lineHeight_ / 20));
     if (framed) {
         const double x1 = charWidth_ * column + leftMargin_ - halfCharWidth_;
         const double x2 = charWidth_ * (column + width) + leftMargin_ + halfCharWidth_;
