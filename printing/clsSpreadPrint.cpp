@@ -8,6 +8,7 @@
 #include "printing/spreadcells.h"
 
 #include <cmath>
+#include <map>
 #include <limits>
 
 using platform::Printer;
@@ -113,16 +114,16 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
 
     // The cells print in the font the header and footer leave set: found on a scratch sheet,
     // so that a column is never narrower than its header text in that font.
-    QFont cellFont;
+    QFont codesFont;
     {
         const auto scratch = Printer::ForImage(p.PaperSize(), p.Orientation(), 72);
         scratch->SetScaleMode(scaleMode_);
         spreadcells::PreparePage(*scratch);
         HeaderFooterCodes::RenderHeaderFooter(*scratch, headerTokens, footerTokens, rs, 1, 1);
-        cellFont = scratch->Font();
+        codesFont = scratch->Font();
     }
     const QFont pageFont = p.Font();
-    p.SetFont(cellFont);
+    p.SetFont(codesFont);
     auto printWidth = [&](int32_t c) {
         const double w = colWidth(p, c);
         if (w <= 0 || FixColWidthMode)
@@ -325,6 +326,7 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
             spreadcells::PreparePage(p);
             HeaderFooterCodes::RenderHeaderFooter(p, headerTokens, footerTokens, rs, i, T);
             const QFont cellFont = p.Font();
+            std::map<double, QFont> fitted;
             p.ForeColor = Qt::black;
             p.DrawWidth = 4;
             p.Line(LeftMargin, TopMargin, LeftMargin, Bt, Qt::black);
@@ -345,9 +347,19 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
                 p.DrawWidth = j == firstRow ? 4 : 2;
                 p.Line(LeftMargin, RowTop[size_t(j)], R, RowTop[size_t(j)], Qt::black);
             }
-            p.SetFont(cellFont);
-            for (const CellOut& c : cells)
+            // A row lower than the font's lines gets the font made to fit it, so its text
+            // stays between the row's rules.
+            for (const CellOut& c : cells) {
+                const double h = c.geometry.bottom - c.geometry.y;
+                auto fit = fitted.find(h);
+                if (fit == fitted.end()) {
+                    p.SetFont(cellFont);
+                    fit = fitted.emplace(h, p.FontFittingBand(h, CellPadY)).first;
+                }
+                p.SetFont(fit->second);
                 spreadcells::PrintGridCell(p, c.geometry, c.align, c.text, c.red);
+            }
+            p.SetFont(cellFont);
             if (i != T)
                 p.NewPage();
             if (Host)

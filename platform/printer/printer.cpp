@@ -228,8 +228,9 @@ void Printer::PrintInline(const QString& text) { drawTextAt(CurrentX, toDevY(Cur
 const QRectF& Printer::ink() const
 {
     if (!inkValid_ || !(inkFont_ == font_)) {
-        // Digits, capitals, brackets, descenders and two ideographs: what table cells hold.
-        static const QString sample = QString::fromUtf8("0123456789AHMQW[]()bdfgjpqyあ漢");
+        // Digits, capitals, brackets, slashes (dates, paths), descenders and two ideographs:
+        // what table cells hold.
+        static const QString sample = QString::fromUtf8("0123456789AHMQW[]()/|bdfgjpqyあ漢");
         inkFont_ = font_;
         ink_ = metrics().tightBoundingRect(sample);
         if (ink_.height() <= 0) // a font that draws nothing: its ascent and descent
@@ -248,6 +249,18 @@ double Printer::BandBaseline(double top, double bottom, double inset) const
     if (top + inset + a + d + inset <= bottom)
         return top + inset + a;
     return top + (bottom - top - a - d) / 2 + a;
+}
+
+QFont Printer::FontFittingBand(double height, double inset) const
+{
+    const double ink = InkAscent() + InkDescent(), room = height - 2 * inset;
+    if (ink <= room || room <= 0 || ink <= 0)
+        return font_;
+    QFont f = font_;
+    const double points = font_.pointSizeF() > 0 ? font_.pointSizeF() : font_.pixelSize() * 72.0 / dpi_;
+    // Quarter points down, so the glyphs' rounding at the device never takes it past the room.
+    f.setPointSizeF(std::max(1.0, std::floor(points * room / ink * 4) / 4));
+    return f;
 }
 
 void Printer::PrintOnBaseline(const QString& text, double baseline) { drawTextAt(CurrentX, toDevY(baseline), text); }

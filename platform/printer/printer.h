@@ -93,6 +93,9 @@ public:
     // (a table row): the ink's top `inset` below `top` when the ink fits with `inset` free
     // above and below it, else the ink centred in the band.
     double BandBaseline(double top, double bottom, double inset) const;
+    // The current font, made smaller when its ink does not fit a band `height` high with
+    // `inset` free above and below it (a row lower than the font's lines); else unchanged.
+    QFont FontFittingBand(double height, double inset) const;
     // Draws at CurrentX with the baseline at `baseline`, advancing CurrentX by the width.
     void PrintOnBaseline(const QString& text, double baseline);
 
