@@ -1,6 +1,7 @@
 #include "common/ui/frmSplash.h"
 
 #include "platform/seams.h"
+#include "platform/ui/dialogs.h"
 #include "common/globals.h"
 #include "common/helpers.h"
 #include "common/language.h"
@@ -80,7 +81,9 @@ void ShowBusyWindow(short show, short group, short withProgress, short withCance
         auto* w = qobject_cast<frmSplash*>(slot.data());
         if (!w) {
             MainSUB::UnloadWindow(slot);
-            w = new frmSplash;
+            // Over the window whose work it shows: the window manager keeps it in front of that
+            // window, also while that window has the focus and it has none.
+            w = new frmSplash(platform::dialogParent());
             slot = w;
         }
         w->SetGroupNo(group);
