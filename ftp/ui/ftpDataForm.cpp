@@ -180,6 +180,7 @@ bool ftpDataForm::ReadRowWithTries(int i, bool pauseAfterLast)
     const int wait = FtpSettings.Wait * 10000;
     const auto pause = std::chrono::milliseconds(wait > 0 ? wait : 1000);
     bool read = false;
+    QString reason;
     for (int t = 0; t < tries; ++t) {
         if (objFtp && objFtp->GetFile(i, false, 0) == 1) {
             SetStatus(i, Common::GetLangText(13), true);
@@ -187,6 +188,8 @@ bool ftpDataForm::ReadRowWithTries(int i, bool pauseAfterLast)
             read = true;
             break;
         }
+        if (objFtp)
+            reason = objFtp->LastFailure;
         if (FtpBusyRow != i)
             break;
         if (pauseAfterLast || t + 1 < tries)
@@ -196,11 +199,17 @@ bool ftpDataForm::ReadRowWithTries(int i, bool pauseAfterLast)
             break;
     }
     if (!read) {
-        SetStatus(i, Common::GetLangText(496), true);
+        SetStatus(i, NotReadText(reason), true);
         m.SetText(6, i, timeText(FtpSettings.Time[i]));
     }
     m.SetBackColor(5, i, Qt::white);
     return read;
+}
+
+QString ftpDataForm::NotReadText(const QString& reason)
+{
+    const QString status = Common::GetLangText(496);
+    return reason.isEmpty() ? status : status + QStringLiteral(": ") + reason;
 }
 
 void ftpDataForm::cmdGet_Click()
@@ -323,10 +332,11 @@ void ftpDataForm::showModeless(int modal, QWidget* fOwner, FTPFile& oobjFtp)
     f.activateWindow();
 }
 
-void ftpDataForm::RunAutomaticCollection(FTPFile& objFtp)
+QList<int> ftpDataForm::RunAutomaticCollection(FTPFile& objFtp, const std::function<void(int row)>& onRow)
 {
+    QList<int> failed;
     if (FtpRunActive > 0)
-        return;
+        return failed;
     ++FtpRunActive;
     ftpDataForm& f = Instance();
     f.objFtp = &objFtp;
@@ -350,15 +360,19 @@ void ftpDataForm::RunAutomaticCollection(FTPFile& objFtp)
         FtpBusyRow = i;
         f.SetStatus(i, Common::GetLangText(495), true);
         m.SetText(6, i, QString());
+        if (onRow)
+            onRow(i);
         if (objFtp.GetFile(i, false, 0) == 1) {
             f.SetStatus(i, Common::GetLangText(13), true);
             FtpSettings.Time[i] = nowText();
             m.SetText(6, i, FtpSettings.Time[i]);
         } else {
-            f.SetStatus(i, Common::GetLangText(496), true);
+            f.SetStatus(i, NotReadText(objFtp.LastFailure), true);
             m.SetText(6, i, timeText(FtpSettings.Time[i]));
+            failed << i;
         }
         m.SetBackColor(5, i, Qt::white);
     }
     objFtp.FTPConectClose();
+    return failed;
 }

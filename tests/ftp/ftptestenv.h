@@ -34,7 +34,7 @@ struct ShortTimeouts {
         platform::ftp::Timeouts t;
         t.connectMs = ms;
         t.replyMs = ms;
-        t.stallSeconds = std::max(1, ms / 1000);
+        t.stallWindowMs = std::max(1000, ms);
         platform::ftp::setTimeouts(t);
     }
     ~ShortTimeouts() { platform::ftp::setTimeouts(saved); }
