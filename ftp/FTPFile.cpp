@@ -5,6 +5,7 @@
 #include "common/textfile.h"
 
 #include "platform/ftp/ftplist.h"
+#include "platform/ftp/ftpsession.h"
 #include "platform/seams.h"
 
 #include <QCoreApplication>
@@ -259,7 +260,8 @@ int FTPFile::GetFile(int lRow, bool bFailExt, int nTransfer)
     if (closePending_)
         return 0;
     if (!c.hFTP()) {
-        fail(FtpSettings.IPAddress[lRow].simplified());
+        const auto host = platform::ftp::normaliseHost(FtpSettings.IPAddress[lRow]);
+        fail(host ? QString::fromLatin1(*host) : FtpSettings.IPAddress[lRow].simplified());
         return 0;
     }
     // Folders level by level; a part the recorder refuses ends the row, so files of another
