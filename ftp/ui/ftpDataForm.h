@@ -54,6 +54,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     explicit ftpDataForm(QWidget* parent = nullptr);
@@ -64,4 +65,6 @@ private:
     bool ReadRowWithTries(int i, bool pauseAfterLast);
     void SetStatus(int row, const QString& text, bool reading);
     void StopRunFirst();
+    void FitStatusColumn();
+    double statusUnits_ = 0; // the status column's own width, the least it gets
 };

@@ -29,6 +29,8 @@ def main():
     ap.add_argument("--trickle", action="append", default=[], help="a name sent at --rate bytes a second")
     ap.add_argument("--rate", type=int, default=100)
     ap.add_argument("--silent", action="store_true")
+    ap.add_argument("--host", default="127.0.0.1", help="a loopback address to listen on")
+    ap.add_argument("--port", type=int, default=0, help="0: a free port")
     ap.add_argument("--listing", help="a file whose bytes answer every LIST")
     args = ap.parse_args()
 
@@ -117,7 +119,9 @@ def main():
     Handler.authorizer = auth
     Handler.banner = "recorder ready"
     Handler.auth_failed_timeout = 0.1
-    server = FTPServer(("127.0.0.1", 0), Handler)
+    if not args.host.startswith("127."):
+        sys.exit("loopback addresses only")
+    server = FTPServer((args.host, args.port), Handler)
     server.max_cons = 64
     print("PORT %d" % server.address[1], flush=True)
     server.serve_forever(handle_exit=True)
