@@ -155,7 +155,7 @@ TEST_F(FtpCollectionWiring, AnAutomaticCollectionWithARefusedRowShowsTheListWith
     EXPECT_EQ(list.vaSpread1->grid()->text(5, 1), "Done");
     EXPECT_EQ(list.vaSpread1->grid()->text(5, 2), "Not read: 127.0.0.1: 530 Authentication failed.");
     EXPECT_EQ(list.vaSpread1->grid()->text(5, 3), "Done");
-    EXPECT_EQ(m->HintText->text(), "FTP collection: 1 row(s) not read (see the FTP collection list)");
+    EXPECT_EQ(m->HintText->text(), "FTP collection: 1 row(s) not read (reasons in the Status column)");
     // A run where every row is read leaves the list hidden and the hint bar empty.
     delete &list;
     FtpSettings.Password[2] = QStringLiteral("rec");
