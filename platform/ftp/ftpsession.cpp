@@ -6,6 +6,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -177,9 +178,19 @@ struct Session::Core {
     // passed since the transfer began).
     bool stalledNow(qint64 moved)
     {
-        if (!dataStarted || limits.stallWindowMs <= 0 || limits.stallFloorBytesPerSecond <= 0)
+        if (limits.stallWindowMs <= 0 || limits.stallFloorBytesPerSecond <= 0)
             return false;
         const auto now = std::chrono::steady_clock::now();
+        if (!dataStarted) {
+            // A server that sends data without its 125 or 150 reply: the window counts from
+            // the first bytes.
+            if (moved <= 0)
+                return false;
+            dataStarted = true;
+            dataStart = now;
+            samples.clear();
+            samples.emplace_back(now, 0);
+        }
         const auto window = std::chrono::milliseconds(limits.stallWindowMs);
         samples.emplace_back(now, moved);
         if (now - dataStart < window)
@@ -271,10 +282,10 @@ struct Session::Core {
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(t.connectMs));
         curl_easy_setopt(easy, CURLOPT_ACCEPTTIMEOUT_MS, long(t.connectMs));
         curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(std::max(1, (t.replyMs + 999) / 1000)));
-        // The stall rule runs in the progress callback (onProgress); libcurl's own low-speed
-        // check is not used.
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 0L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, 0L);
+        // The stall rule runs in the progress callback (onProgress); libcurl's own check stays
+        // behind it for a transfer that moves nothing at all over the window.
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(std::max(1, (t.stallWindowMs + 999) / 1000)));
         limits = t;
         dataStarted = false;
         samples.clear();
