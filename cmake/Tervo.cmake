@@ -46,23 +46,22 @@ function(tervo_precompiled_headers)
   list(APPEND flags ${opts} ${CMAKE_CXX20_STANDARD_COMPILE_OPTION} ${CMAKE_CXX_COMPILE_OPTIONS_PIC}
        -Xclang -fno-pch-timestamp)
   foreach(kind core ui exe)
-    set(includes "")
     set(deps Qt6::Core Qt6::Gui)
     if(NOT kind STREQUAL "core")
       list(APPEND deps Qt6::Widgets Qt6::PrintSupport)
     endif()
+    set(dirs "")
     foreach(dep IN LISTS deps)
-      get_target_property(dirs ${dep} INTERFACE_INCLUDE_DIRECTORIES)
-      foreach(d IN LISTS dirs)
-        list(APPEND includes -isystem ${d})
-      endforeach()
+      get_target_property(d ${dep} INTERFACE_INCLUDE_DIRECTORIES)
+      list(APPEND dirs ${d})
     endforeach()
-    list(REMOVE_DUPLICATES includes)
+    list(REMOVE_DUPLICATES dirs)
+    list(TRANSFORM dirs PREPEND "-isystem;")
     set(src ${CMAKE_SOURCE_DIR}/cmake/pch/${kind}.h)
     set(out ${CMAKE_BINARY_DIR}/pch/${kind}.pch)
     # The header is read from standard input with the root folder as working folder: no file
     # name of this checkout or build goes into it.
-    set(cmd cd / && ${CMAKE_CXX_COMPILER} ${flags} ${includes} -x c++-header - -o - < ${src} > ${out}.part
+    set(cmd cd / && ${CMAKE_CXX_COMPILER} ${flags} ${dirs} -x c++-header - -o - < ${src} > ${out}.part
             && mv ${out}.part ${out})
     list(JOIN cmd " " cmd)
     add_custom_command(OUTPUT ${out}
