@@ -29,9 +29,9 @@ endif()
 #   With TERVO_PCH (clang), three precompiled headers of cmake/pch/: core for the widget-free
 #   libraries, ui for the widget libraries, exe for tests, benchmarks and programs. Each is compiled
 #   once a build and used by every target of its kind (tervo_use_pch). They name only system
-#   headers and are compiled from standard input in the root folder, so a header holds no path of
-#   the checkout or the build: the same sources in another clone give the same bytes, and the
-#   compiler cache, which hashes a precompiled header with the sources that use it, hits there too.
+#   headers, so a compiled header holds no path of the checkout or the build: the same sources in
+#   another clone give the same bytes, and the compiler cache, which hashes a precompiled header
+#   with the sources that use it, hits there too.
 function(tervo_precompiled_headers)
   if(NOT TERVO_PCH)
     return()
@@ -59,9 +59,16 @@ function(tervo_precompiled_headers)
     list(TRANSFORM dirs PREPEND "-isystem;")
     set(src ${CMAKE_SOURCE_DIR}/cmake/pch/${kind}.h)
     set(out ${CMAKE_BINARY_DIR}/pch/${kind}.pch)
-    # The header is read from standard input with the root folder as working folder: no file
-    # name of this checkout or build goes into it.
-    set(cmd cd / && ${CMAKE_CXX_COMPILER} ${flags} ${dirs} -x c++-header - -o - < ${src} > ${out}.part
+    file(STRINGS ${src} lines REGEX "^#include <[^>]+>")
+    set(headers "")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^#include <([^>]+)>.*" "\\1" h "${line}")
+      list(APPEND headers -include ${h})
+    endforeach()
+    # The headers are named as forced includes of an empty main file, from the root folder and
+    # written to standard output: no file name of this checkout or build goes into the result,
+    # and the compiler cache can still preprocess what uses it.
+    set(cmd cd / && ${CMAKE_CXX_COMPILER} ${flags} ${dirs} -x c++-header /dev/null ${headers} -o - > ${out}.part
             && mv ${out}.part ${out})
     list(JOIN cmd " " cmd)
     add_custom_command(OUTPUT ${out}
