@@ -160,9 +160,7 @@ void frmScrollTime::ExecFileCommand(int16_t cmd)
         PenCommand();
         break;
     case 5:
-        if (T.ShowDataList)
-            T.ShowDataList(w);
-        else if (d.DataListOpen == -1 && MainSUB::DataListWindows[size_t(w)])
+        if (d.DataListOpen == -1 && MainSUB::DataListWindows[size_t(w)])
             showFront(MainSUB::DataListWindows[size_t(w)]);
         else if (QWidget* list = ScrollTM::ToolWindowOf(MainSUB::DataListWindows, w, T.DataListWindow)) {
             handProperties(list, d);
