@@ -226,6 +226,16 @@ void frmSearch::InitConditions()
     f.setPointSize(11);
     vaSpread2->setFont(f);
     vaSpread2->FitRowHeights();
+    // In that font, column 1 holds its heading and its longest kind beside the list's button;
+    // column 2 takes the rest of the grid.
+    const QFontMetrics fm(f);
+    int kindWidth = fm.horizontalAdvance(T(69));
+    for (const QString& k : kinds)
+        kindWidth = std::max(kindWidth, fm.horizontalAdvance(k));
+    kindWidth += fm.height() + 12;
+    const int inner = vaSpread2->width() - 2 * vaSpread2->frameWidth() - vaSpread2->verticalHeader()->sizeHint().width();
+    vaSpread2->setColumnWidth(0, kindWidth);
+    vaSpread2->setColumnWidth(1, std::max(inner - kindWidth, fm.horizontalAdvance(T(70)) + 12));
     // The date-time grids start at the chart's visible range.
     if (frmScrollTime* t = trend()) {
         const TrendWindowData& d = t->Data();

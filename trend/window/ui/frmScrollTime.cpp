@@ -274,8 +274,14 @@ void frmScrollTime::PlaceFromBackup()
     const QRect stored(platform::twipsToPixels(p.Left, dpi), platform::twipsToPixels(p.Top, dpi),
                        platform::twipsToPixels(p.Width, dpi), platform::twipsToPixels(p.Height, dpi));
     if (empty || (p.WindowState != 1 && !etc::OnAnyScreen(stored))) {
-        // New windows cascade from the corner instead of covering each other.
-        const QRect area = etc::AvailableAreaFor(QRect(QPoint(0, 0), size()));
+        // New windows cascade from the corner instead of covering each other, below a window of
+        // the program that already holds the corner (the main window on a first start).
+        QRect area = etc::AvailableAreaFor(QRect(QPoint(0, 0), size()));
+        for (const QWidget* top : QApplication::topLevelWidgets())
+            if (top != this && top->isVisible() && !qobject_cast<const frmScrollTime*>(top) &&
+                top->windowType() != Qt::Popup && top->windowType() != Qt::ToolTip &&
+                top->frameGeometry().contains(area.topLeft()) && top->frameGeometry().bottom() < area.center().y())
+                area.setTop(top->frameGeometry().bottom() + 1);
         resize(etc::FitClientInside(QRect(QPoint(0, 0), size()), frame, area).size());
         move(etc::CascadePosition(windowNo_, this, area));
         return;
