@@ -18,6 +18,9 @@
 
 namespace {
 
+// The status of a row read completely (text 13 is also the menus' "Exit").
+constexpr int kReadText = 3030;
+
 int px(int twips) { return platform::twipsToPixels(twips); }
 constexpr int kMargin = 120;
 const QColor kReading(0x00, 0xFF, 0x00);
@@ -182,7 +185,7 @@ bool ftpDataForm::ReadRowWithTries(int i, bool pauseAfterLast)
     bool read = false;
     for (int t = 0; t < tries; ++t) {
         if (objFtp && objFtp->GetFile(i, false, 0) == 1) {
-            SetStatus(i, Common::GetLangText(13), true);
+            SetStatus(i, Common::GetLangText(kReadText), true);
             m.SetText(6, i, nowText());
             read = true;
             break;
@@ -351,7 +354,7 @@ void ftpDataForm::RunAutomaticCollection(FTPFile& objFtp)
         f.SetStatus(i, Common::GetLangText(495), true);
         m.SetText(6, i, QString());
         if (objFtp.GetFile(i, false, 0) == 1) {
-            f.SetStatus(i, Common::GetLangText(13), true);
+            f.SetStatus(i, Common::GetLangText(kReadText), true);
             FtpSettings.Time[i] = nowText();
             m.SetText(6, i, FtpSettings.Time[i]);
         } else {

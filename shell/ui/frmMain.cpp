@@ -313,6 +313,13 @@ void frmMain::mouseMoveEvent(QMouseEvent* e)
     QWidget::mouseMoveEvent(e);
 }
 
+void frmMain::leaveEvent(QEvent* e)
+{
+    // The pointer has left the window: no button is under it, so no hint stays.
+    HintText->clear();
+    QWidget::leaveEvent(e);
+}
+
 void frmMain::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);

@@ -104,11 +104,11 @@ TEST_F(CollectionWindowTest, ReadAllTriesEachRowAndWaitsAfterEveryFailedTry)
     EXPECT_FALSE(form().IsConfigured(4));
     EXPECT_EQ(form().vaSpread1->grid()->Picture(2, 4), 0);
     form().cmdGet_Click();
-    EXPECT_EQ(cell(5, 1), T(13));
+    EXPECT_EQ(cell(5, 1), T(3030));
     EXPECT_EQ(cell(6, 1), "2026.05.06 07:08");
     EXPECT_EQ(cell(5, 2), T(496));
     EXPECT_EQ(cell(6, 2), "2020.01.02 10:00");
-    EXPECT_EQ(cell(5, 3), T(13));
+    EXPECT_EQ(cell(5, 3), T(3030));
     EXPECT_EQ(cell(5, 5), T(496));
     EXPECT_EQ(cell(5, 4), "");
     // Retry 3: four tries of the refused row and of the closed port, 10 s after each.
@@ -137,7 +137,7 @@ TEST_F(CollectionWindowTest, ReadClickWaitsOnlyBetweenTriesAndKeepsItsTime)
     form().vaSpread1_Click(4, 2);
     EXPECT_EQ(waits, std::vector<int>{1000});
     form().vaSpread1_Click(4, 1);
-    EXPECT_EQ(cell(5, 1), T(13));
+    EXPECT_EQ(cell(5, 1), T(3030));
     EXPECT_EQ(FtpSettings.Time[1], "2026.05.06 07:08"); // stored at once
     form().cmdCancel_Click();
     EXPECT_EQ(FtpSettings.Time[1], "2026.05.06 07:08");
@@ -166,7 +166,7 @@ TEST_F(CollectionWindowTest, StopDuringTheSecondTryEndsTheRunAndNothingNestsMean
     };
     form().cmdGet_Click();
     EXPECT_EQ(nestedWait, 1);
-    EXPECT_EQ(cell(5, 1), T(13));
+    EXPECT_EQ(cell(5, 1), T(3030));
     EXPECT_EQ(cell(5, 2), T(496));
     EXPECT_EQ(cell(6, 3), "2020.01.03 10:00"); // never read
     EXPECT_FALSE(QFileInfo::exists(local.path("pc3/c.ZTF")));
@@ -214,8 +214,8 @@ TEST_F(CollectionWindowTest, TimeThatIsNotADateShowsAsStoredAndAFolderThatCannot
 TEST_F(CollectionWindowTest, AutomaticCollectionReadsEachConfiguredRowOnce)
 {
     ftpDataForm::RunAutomaticCollection(files);
-    EXPECT_EQ(cell(5, 1), T(13));
-    EXPECT_EQ(FtpSettings.Status[1], T(13));
+    EXPECT_EQ(cell(5, 1), T(3030));
+    EXPECT_EQ(FtpSettings.Status[1], T(3030));
     EXPECT_EQ(FtpSettings.Time[1], "2026.05.06 07:08");
     EXPECT_EQ(FtpSettings.Time[2], "2020.01.02 10:00");
     EXPECT_EQ(cell(5, 2), T(496));

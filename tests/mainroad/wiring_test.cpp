@@ -440,3 +440,23 @@ TEST_F(Wiring, TheReadoutGridShowsAPlacedCursorsColumnAndWholeChannelLabels)
             << "cursor " << k << " at " << cell.left() << " of " << v.viewport()->width();
     }
 }
+
+TEST_F(Wiring, TextsThatServeTwoPlacesReadRightInBoth)
+{
+    // The program's own language table, in English (the Japanese texts read right already).
+    const QString preview = Common::GetLangText(45);     // print preview window and chart dialogs' Preview
+    const QString size = Common::GetLangText(149);       // paper list and symbol sizes
+    const QString entry = Common::GetLangText(557);      // a bad number, an empty date, a reversed span
+    const QString points = Common::GetLangText(176);     // beside the record count of the replay strip
+    EXPECT_FALSE(preview.contains(QStringLiteral("Print"))) << qPrintable(preview);
+    EXPECT_FALSE(size.contains(QStringLiteral("Paper"))) << qPrintable(size);
+    EXPECT_FALSE(points.contains(u'%')) << qPrintable(points);
+    EXPECT_TRUE(entry.contains(QStringLiteral("start"))) << qPrintable(entry);
+    // Second uses with rows of their own: the menus' Exit is no collection status, and the
+    // label tool and the comment list are no joined files.
+    EXPECT_NE(Common::GetLangText(13), Common::GetLangText(3030));
+    EXPECT_NE(Common::GetLangText(6), Common::GetLangText(1976));
+    EXPECT_NE(Common::GetLangText(6), Common::GetLangText(1982));
+    for (int row : {1976, 1982, 3030})
+        EXPECT_FALSE(Common::GetLangText(row).isEmpty()) << row;
+}

@@ -321,6 +321,12 @@ TEST_F(MainWindowTest, ToolbarHintsAndLogo)
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(m->StatusBar1, &move);
     EXPECT_TRUE(m->HintText->text().isEmpty());
+    // The pointer leaving the window takes the hint with it.
+    m->ShowButtonHint(c.x(), c.y());
+    ASSERT_EQ(m->HintText->text(), m->Buttons[10].Tag);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(m, &leave);
+    EXPECT_TRUE(m->HintText->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, PlacementRoundTripAndUnloadFiles)

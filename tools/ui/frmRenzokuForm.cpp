@@ -209,14 +209,14 @@ void frmRenzokuForm::SetCaptions()
     lblScroll->setText(T(178));
     lblIntervalPoints->setText(T(177));
     lblPoints->setText(T(176));
-    bar_->actions().at(0)->setText(T(270) + QStringLiteral("(&M)"));
-    Start1->setText(T(167) + QStringLiteral("(&S)"));
-    end1->setText(T(168) + QStringLiteral("(&E)"));
+    bar_->actions().at(0)->setText(Common::WithMnemonic(T(270), u'M'));
+    Start1->setText(Common::WithMnemonic(T(167), u'S'));
+    end1->setText(Common::WithMnemonic(T(168), u'E'));
     if (auto* mode = bar_->findChild<QMenu*>(QStringLiteral("mode")))
-        mode->setTitle(T(172) + QStringLiteral("(&M)"));
+        mode->setTitle(Common::WithMnemonic(T(172), u'M'));
     mode_1->setText(T(169));
-    Close1->setText(T(18) + QStringLiteral("(&X)"));
-    help->setText(T(241) + QStringLiteral("(&H)"));
+    Close1->setText(Common::WithMnemonic(T(18), u'X'));
+    help->setText(Common::WithMnemonic(T(241), u'H'));
 }
 
 void frmRenzokuForm::CopyBarScrollBars(frmScrollTime& f)

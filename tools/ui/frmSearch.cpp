@@ -170,9 +170,9 @@ void frmSearch::SetCaptions()
     setWindowTitle(T(68));
     Command2[0]->setText(T(68));
     if (auto* bar = findChild<QMenuBar*>())
-        bar->actions().first()->setText(T(19) + QStringLiteral("(&S)"));
+        bar->actions().first()->setText(Common::WithMnemonic(T(19), u'S'));
     gamen_1->setText(T(20));
-    help->setText(T(241) + QStringLiteral("(&H)"));
+    help->setText(Common::WithMnemonic(T(241), u'H'));
     Command1->setText(T(18));
     Label2->setText(T(90));
     Label16->setText(T(95));

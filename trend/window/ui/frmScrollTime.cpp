@@ -229,10 +229,10 @@ void frmScrollTime::Form_Load()
     d.WindowNo = int16_t(w);
     Common::SetFormFont(this);
     // Top menu captions; the menu items and their captions are added by the menu set-up.
-    mnuFile->setTitle(Common::GetLangText(105) + QStringLiteral("(&F)"));
-    menuzoom->setTitle(Common::GetLangText(14) + QStringLiteral("(&T)"));
-    Form1->setTitle(Common::GetLangText(232) + QStringLiteral("(&W)"));
-    Help1->setTitle(Common::GetLangText(240) + QStringLiteral("(&H)"));
+    mnuFile->setTitle(Common::WithMnemonic(Common::GetLangText(105), u'F'));
+    menuzoom->setTitle(Common::WithMnemonic(Common::GetLangText(14), u'T'));
+    Form1->setTitle(Common::WithMnemonic(Common::GetLangText(232), u'W'));
+    Help1->setTitle(Common::WithMnemonic(Common::GetLangText(240), u'H'));
     if (Hooks().SetMenuCaptions)
         Hooks().SetMenuCaptions(*this);
     d.ActionToolActive = 0;
