@@ -320,6 +320,10 @@ void frmScrollTime::PenCommand()
     const ScrollTM::ToolWindowFactories& T = ToolWindows();
     QPointer<frmScrollTime> self(this);
     Label1->clear(); // the dialog answers through it
+    // A rebuild of the pens lays the series out over the whole file: a circular display folds
+    // them again afterwards, at the revolution it showed.
+    const bool circular = TrendChart().chartType() == chart::Polar;
+    const int32_t turn = d.CurrentTurn;
     if (!runDialog(T.frmRECSUB, *this)) {
         ScrollTM::ShowNotAvailable();
         return;
@@ -340,6 +344,11 @@ void frmScrollTime::PenCommand()
         chartsetup::ChannelComboSet(int16_t(w), Combo1 ? Combo1->currentIndex() : 0);
         chartsetup::SetLegendTexts(int16_t(w));
         d.InUpdate = 0;
+        if (circular && TrendChart().chartType() != chart::Polar) {
+            SwitchDisplayMode(2);
+            if (turn > 1 && d.CurrentTurn != turn)
+                TurnTo(turn, d.CurrentTurn);
+        }
     } else if (answer == QLatin1String("TAG")) {
         d.InUpdate = -1;
         chartsetup::ChannelComboSet(int16_t(w), Combo1 ? Combo1->currentIndex() : 0);
