@@ -187,3 +187,33 @@ TEST_F(ReplayWindowTest, BarChartFollowsTheBarPanelAndShowsTheEdgeValues)
         EXPECT_EQ(r.Chart2D1[0]->y() + r.Chart2D1[0]->height(), r.Chart2D1[0]->parentWidget()->height());
     });
 }
+
+TEST_F(ReplayWindowTest, TheTitleStandsWhereTheFirstScrollPutsItFromTheStart)
+{
+    frmScrollTime& f = loaded(1000);
+    G.CurrentGroupNo = f.WindowNo();
+    int before = -1, after = -2, width = 0;
+    platform::ScopedModalHandler modal([&](QDialog& d) {
+        auto* r = dynamic_cast<frmRenzokuForm*>(&d);
+        if (!r)
+            return 1;
+        // Shown as it was laid out over the trend window, nothing resized after.
+        r->show();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        chart::Chart2D& c = r->Chart2D1[0]->chart();
+        const int i = c.findLabel(QStringLiteral("Title"));
+        if (i == 0)
+            return 0;
+        before = c.label(i).attachPixel().x();
+        width = c.size().width();
+        r->Engine().RefreshStripView();
+        after = c.label(i).attachPixel().x();
+        r->reject();
+        return r->result();
+    });
+    f.ExecFileCommand(12);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_GT(width, 0);
+    EXPECT_EQ(before, after) << "chart width " << width;
+}

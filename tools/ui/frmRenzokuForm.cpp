@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <algorithm>
@@ -273,6 +274,16 @@ void frmRenzokuForm::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
     Form_Resize();
+}
+
+void frmRenzokuForm::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // The charts learn their sizes only as they show: the title is placed again on them.
+    QTimer::singleShot(0, this, [this] {
+        if (engine_ && Loading == 0)
+            engine_->PlaceTitle();
+    });
 }
 
 void frmRenzokuForm::Form_Resize()
