@@ -126,6 +126,10 @@ TEST_F(ReplayWindowTest, CloseLeavesTheViewAndSliderChangesShowInTheLabels)
     replay(f, [&](frmRenzokuForm& r) {
         r.Slider4->setValue(20);
         EXPECT_EQ(r.lblArraySize->text(), "200");
+        // The scroll-back share beside its caption follows its slider and shows whole.
+        r.Slider2->setValue(100);
+        EXPECT_EQ(r.lblScrollPercent->text(), "100");
+        EXPECT_GE(r.lblScrollPercent->width(), r.lblScrollPercent->fontMetrics().horizontalAdvance(QStringLiteral("100")));
         r.Slider3->setValue(400);
         EXPECT_EQ(r.Slider3->value(), 200);
         EXPECT_EQ(r.lblNumPoints->text(), "200");

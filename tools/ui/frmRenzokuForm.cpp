@@ -81,7 +81,9 @@ frmRenzokuForm::frmRenzokuForm(int groupNo, QWidget* parent) : QDialog(parent), 
     lblScroll = new QLabel(body_);
     place(lblScroll, 7440, 0, 2055, 255);
     lblScrollPercent = new QLabel(QStringLiteral("10"), body_);
-    place(lblScrollPercent, 7080, 0, 180, 195);
+    // Wide enough for "100", right next to its caption; it shows the scroll-back slider's value.
+    place(lblScrollPercent, 6960, 0, 450, 255);
+    lblScrollPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Slider2 = makeSlider(body_, 1, 100, 10, 10, 5, 1);
     place(Slider2, 6840, 240, 2295, 375);
     lblIntervalPoints = new QLabel(body_);
@@ -151,6 +153,7 @@ frmRenzokuForm::frmRenzokuForm(int groupNo, QWidget* parent) : QDialog(parent), 
     };
     slider(Slider1, &replay::ReplayEngine::Slider1Change);
     slider(Slider2, &replay::ReplayEngine::Slider2Change);
+    connect(Slider2, &QSlider::valueChanged, this, [this](int v) { lblScrollPercent->setText(QString::number(v)); });
     slider(Slider3, &replay::ReplayEngine::Slider3Change);
     slider(Slider4, &replay::ReplayEngine::Slider4Change);
     connect(BarGrpHscroll, &QScrollBar::valueChanged, this, [this](int v) {
@@ -266,6 +269,7 @@ void frmRenzokuForm::SyncControls()
     Command1->setEnabled(c.Command1Enabled);
     lblNumPoints->setText(c.lblNumPoints);
     lblArraySize->setText(c.lblArraySize);
+    lblScrollPercent->setText(QString::number(c.Slider2));
     if (mode_1->isChecked() != c.LoopOn)
         mode_1->setChecked(c.LoopOn);
 }
