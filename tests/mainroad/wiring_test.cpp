@@ -116,6 +116,7 @@ TEST_F(Wiring, EveryHookThatACommandDropOrLoaderCallsIsSet)
         {"ExecChartCommand", bool(h.ExecChartCommand)},
         {"FileDragDropVDP", bool(h.FileDragDropVDP)},
         {"SwitchDisplayMode", bool(h.SwitchDisplayMode)},
+        {"PlaceMarkerLines", bool(h.PlaceMarkerLines)},
         {"ApplyTrendStyle", bool(h.ApplyTrendStyle)},
         {"TakePendingKind", bool(h.TakePendingKind)},
         {"ShowVersion", bool(h.ShowVersion)},
