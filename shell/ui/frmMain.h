@@ -126,6 +126,9 @@ private:
     void Form_Unload();
     // The stored client position (none: the top left corner), brought inside the screen.
     void PlaceFromBackup(bool empty);
+    // Fits the window into the screen once the desktop's frame around it is known.
+    void KeepOnScreenOnceFramed();
+    int keepOnScreenTries_ = 0;
     void SetCaptions();
     void SetToolbarImages();
     void ShowLogo();

@@ -277,11 +277,22 @@ void frmScrollTime::PlaceFromBackup()
         // New windows cascade from the corner instead of covering each other, below a window of
         // the program that already holds the corner (the main window on a first start).
         QRect area = etc::AvailableAreaFor(QRect(QPoint(0, 0), size()));
-        for (const QWidget* top : QApplication::topLevelWidgets())
-            if (top != this && top->isVisible() && !qobject_cast<const frmScrollTime*>(top) &&
-                top->windowType() != Qt::Popup && top->windowType() != Qt::ToolTip &&
-                top->frameGeometry().contains(area.topLeft()) && top->frameGeometry().bottom() < area.center().y())
-                area.setTop(top->frameGeometry().bottom() + 1);
+        for (const QWidget* top : QApplication::topLevelWidgets()) {
+            if (top == this || !top->isVisible() || qobject_cast<const frmScrollTime*>(top) ||
+                top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip)
+                continue;
+            QRect f = top->frameGeometry();
+            if (f == top->geometry()) {
+                // Its frame is not known yet: it will come, and the window will move down to
+                // keep its title bar on the screen.
+                const QMargins m = etc::WindowFrameMargins(nullptr);
+                const QRect g = top->geometry();
+                f = QRect(QPoint(g.left() - m.left(), std::max(g.top(), area.top() + m.top()) - m.top()),
+                          g.size().grownBy(m));
+            }
+            if (f.contains(area.topLeft()) && f.bottom() < area.center().y())
+                area.setTop(f.bottom() + 1);
+        }
         resize(etc::FitClientInside(QRect(QPoint(0, 0), size()), frame, area).size());
         move(etc::CascadePosition(windowNo_, this, area));
         return;
