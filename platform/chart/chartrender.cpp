@@ -1284,6 +1284,15 @@ void ChartRenderer::drawOverlays(QPainter& p) const
     if (c_.chartType_ != Polar) {
         markerLine(c_.markerX_, true);
         markerLine(c_.markerY_, false);
+    } else if (c_.markerX_.isShown() && c_.markerX_.line().pattern != LineNone) {
+        // On the circular chart the X marker is the spoke at its angle.
+        const ChartAxis& ay = *c_.axes_[1];
+        QPointF centre, rim;
+        if (c_.polarPixel(c_.markerX_.value(), ay.effMin_, centre) &&
+            c_.polarPixel(c_.markerX_.value(), ay.effMax_, rim)) {
+            p.setPen(penFor(c_.markerX_.line()));
+            p.drawLine(centre, rim);
+        }
     }
     for (const auto* list : {&c_.markLines_, &c_.hoverLines_}) {
         for (const OverlayStroke& s : *list) {

@@ -124,12 +124,16 @@ protected:
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
 
 private:
     void Form_Load();
     void Form_Unload();
     // The stored client position (none: the top left corner), brought inside the screen.
     void PlaceFromBackup(bool empty);
+    // Fits the window into the screen once the desktop's frame around it is known.
+    void KeepOnScreenOnceFramed();
+    int keepOnScreenTries_ = 0;
     void SetCaptions();
     void SetToolbarImages();
     void ShowLogo();

@@ -527,3 +527,26 @@ TEST(ChartEvents, CarryTheIndex)
     EXPECT_EQ(back, pl);
     EXPECT_FALSE(DropPayload::fromBytes(pl.toBytes().left(9), back));
 }
+
+TEST(ChartModel, SwappingTheAxesKeepsTheAutomaticRanges)
+{
+    // The same values drawn along the other screen direction keep their automatic Y range and
+    // X range: the swapped display shows what the horizontal one does, turned.
+    for (const QSize size : {QSize(800, 560), QSize(1400, 500), QSize(600, 900), QSize(600, 300)})
+        for (const double lo : {7.0, 10.3, 23.0, 45.0, -41.0}) {
+        Chart2D c;
+        c.setSize(size);
+        std::vector<double> ys;
+        for (int i = 0; i < 1000; ++i)
+            ys.push_back(lo + (93.0 - lo) * (0.5 + 0.5 * std::sin(i / 50.0)));
+        fill(c, 1, ys);
+        const double ymin = c.axis(AxisId::Y).min(), ymax = c.axis(AxisId::Y).max();
+        const double xmin = c.axis(AxisId::X).min(), xmax = c.axis(AxisId::X).max();
+        c.setSwapped(true);
+        fill(c, 1, ys); // the same values again: the ranges are worked out anew
+        EXPECT_EQ(c.axis(AxisId::Y).min(), ymin) << size.width() << "x" << size.height();
+        EXPECT_EQ(c.axis(AxisId::Y).max(), ymax) << size.width() << "x" << size.height();
+        EXPECT_EQ(c.axis(AxisId::X).min(), xmin) << size.width() << "x" << size.height();
+        EXPECT_EQ(c.axis(AxisId::X).max(), xmax) << size.width() << "x" << size.height();
+    }
+}

@@ -245,3 +245,29 @@ TEST(ChartWidget, PaintsAndForwardsMouse)
     w.chart().dataToPixel(5, 50, a);
     EXPECT_TRUE(redNear(g, a));
 }
+
+TEST(ChartRender, TheXMarkerIsASpokeOnTheCircularChart)
+{
+    Chart2D c;
+    c.setSize({400, 400});
+    c.setChartType(Polar);
+    c.setSeriesCount(1);
+    std::vector<double> ys(360, 50.0);
+    c.series(1).setImplicitX(true);
+    c.series(1).setYValues(ys.data(), int(ys.size()));
+    c.axis(AxisId::Y).setMin(0);
+    c.axis(AxisId::Y).setMax(100);
+    c.marker("X")->setValue(90);
+    c.marker("X")->setShown(true);
+    QImage shown = c.image().copy();
+    {
+        QPainter p(&shown);
+        c.paintOverlays(p);
+    }
+    // Half way out along the spoke at 90 degrees the marker's colour shows.
+    QPointF inner, outer;
+    ASSERT_TRUE(c.dataToPixel(90, 25, inner));
+    ASSERT_TRUE(c.dataToPixel(90, 75, outer));
+    EXPECT_TRUE(redNear(shown, inner)) << inner.x() << "," << inner.y();
+    EXPECT_TRUE(redNear(shown, outer)) << outer.x() << "," << outer.y();
+}

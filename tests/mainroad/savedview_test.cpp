@@ -221,6 +221,8 @@ TEST_F(SavedView, AZoomedViewSavedByTheFileCommandOpensAgainFromAHandOff)
     expectSame(saved, Snapshot::of(*g));
     EXPECT_EQ(g->Data().ScrollScale, 1500);
     EXPECT_EQ(g->Data().FileListType, 1);
+    // Its window is named by the view, not by the program.
+    EXPECT_EQ(g->windowTitle(), QStringLiteral("view.vdb"));
     // Zooming back walks the saved history.
     g->ZoomBack();
     EXPECT_EQ(g->Data().TimeAxis.ZoomLevel, 2);

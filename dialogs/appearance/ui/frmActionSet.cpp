@@ -155,9 +155,9 @@ void frmActionSet::SetActionCaptions()
     frDepth->setTitle(GetLangText(27));
     cmdReset->setText(GetLangText(11));
     Command1->setText(GetLangText(18));
-    gamen->setTitle(GetLangText(19) + QStringLiteral("(&S)"));
+    gamen->setTitle(Common::WithMnemonic(GetLangText(19), u'S'));
     gamen_1->setText(GetLangText(20));
-    help->setText(GetLangText(241) + QStringLiteral("(&H)"));
+    help->setText(Common::WithMnemonic(GetLangText(241), u'H'));
 }
 
 void frmActionSet::Form_Unload()

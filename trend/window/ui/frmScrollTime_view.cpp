@@ -307,8 +307,16 @@ void InstallSavedViews()
         f.SaveOrLoadView(int16_t(mode), path);
     };
     TrendLoaders::Loaders().OpenSavedView = [](int w, const QString& path) {
-        if (frmScrollTime* f = TrendWindows(w))
-            f->SaveOrLoadView(1, path.isEmpty() ? f->Data().FileListNames.value(0) : path);
+        QPointer<frmScrollTime> f = TrendWindows(w);
+        if (!f)
+            return;
+        const QString file = path.isEmpty() ? f->Data().FileListNames.value(0) : path;
+        f->SaveOrLoadView(1, file);
+        // A view handed over or dropped names its window as the open command does: by the view.
+        if (f && f->Data().RecordCount > 0 && f->Data().Caption.isEmpty()) {
+            G.Windows[w].WindowFileName = QFileInfo(file).fileName();
+            f->SetCaption(G.Windows[w].WindowFileName);
+        }
     };
     frmScrollTime::Hooks().CheckZipLibraries = [](frmScrollTime& f) { f.CheckZipLibraries(); };
 }
