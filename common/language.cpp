@@ -191,6 +191,13 @@ QString LangCell(int n)
 
 namespace Common {
 QString GetLangText(int n) { return LangCell(n); }
+QString WriteFailedText(const QString& path, const QString& reason)
+{
+    QString t = QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + LangCell(562);
+    if (!reason.isEmpty())
+        t += QStringLiteral("\r\n") + reason;
+    return t;
+}
 } // namespace Common
 namespace etc {
 QString GetMessageText(int n) { return LangCell(n); }

@@ -46,6 +46,8 @@ QString LanguageIdText(const QLocale& locale);
 
 namespace Common {
 QString GetLangText(int n);
+// The message of a file that could not be written: its name, text 562 and the reason.
+QString WriteFailedText(const QString& path, const QString& reason);
 }
 namespace etc {
 QString GetMessageText(int n);

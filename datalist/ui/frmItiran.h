@@ -84,6 +84,7 @@ public:
     void ExportWorkbook();
     QString ChooseWorkbookFile();
     int16_t WriteWorkbook(const QString& path);
+    QString writeError_; // why the last text or workbook export failed
     // What both exports write: the listed rows, the shown channels and the comment block.
     datalist::ExportInput ListExportInput() const;
     // Print setup (button 5): the printer page of the settings dialog, then, unless cancelled,

@@ -18,7 +18,6 @@
 
 namespace {
 constexpr int kWorkbookFilterText = 1977;
-constexpr int kWriteFailedText = 562;
 const QString kSuffix = QStringLiteral(".xlsx");
 } // namespace
 
@@ -37,7 +36,7 @@ void frmItiran::ExportWorkbook()
     etc::ShowBusyWindow(0, ListWindowNo, 0, 0);
     runDeferred(); // a close or delete is posted: the rest of this run still has the window
     if (!ok) {
-        Message::ShowMessage(Message::MsgWarning, QStringLiteral("EXCEL\r\n") + Common::GetLangText(kWriteFailedText));
+        Message::ShowMessage(Message::MsgWarning, QStringLiteral("EXCEL\r\n") + Common::WriteFailedText(path, writeError_));
         TopmostOnActivate = -1;
         return;
     }
@@ -90,6 +89,7 @@ int16_t frmItiran::WriteWorkbook(const QString& path)
     QElapsedTimer since;
     since.start();
     int shown = -1;
+    writeError_.clear();
     const bool ok = datalist::WriteListWorkbook(path, in, [&](int percent) {
         if (percent != shown)
             setProgress(shown = percent);
@@ -97,6 +97,6 @@ int16_t frmItiran::WriteWorkbook(const QString& path)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             since.restart();
         }
-    });
+    }, &writeError_);
     return ok ? -1 : 0;
 }

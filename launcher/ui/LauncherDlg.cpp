@@ -397,9 +397,11 @@ void CLauncherDlg::OnDestroy()
     if (!m_bNoEdit)
         WriteMainWindow();
     SaveItems();
-    if (!m_bNoEdit && !m_profile.save()) {
-        // The edits of the whole session would be lost without a word.
-        AfxMessageBox(text::format(text::kSaveFailed, {m_profile.path()}), QMessageBox::Critical);
+    QString why;
+    if (!m_bNoEdit && !m_profile.save(&why)) {
+        // The edits of the whole session would be lost without a word; the file keeps its
+        // earlier contents.
+        AfxMessageBox(text::format(text::kSaveFailed, {m_profile.path()}) + u'\n' + why, QMessageBox::Critical);
     }
 }
 
