@@ -12,6 +12,7 @@
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmMain_hooks.h"
 #include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/trendcontrols.h"
 #include "common/ui/messagebox.h"
 #include "common/ui/windows.h"
 
@@ -204,10 +205,17 @@ void frmMain::OpenQueuedTrendHandOff(const QStringList& names, const std::vector
     G.OpenFileCount = count;
     G.OpenFileType = type;
     G.OpenFileInterval = interval;
-    // Any process of this user can write the file: its files are checked as a command line's.
+    // Any process of this user can write the file: its files are checked as a command line's,
+    // and those it leaves out are named with their reasons, also when none opens.
     MainSUB::TakeNotOpenedFiles(); // the start-up's files were named at the first activation
     MainSUB::RecheckOpenFileList();
-    const auto named = qScopeGuard([this] { ShowNotOpenedFiles(); });
+    const QStringList notOpened = MainSUB::TakeNotOpenedFiles();
+    for (const QString& f : notOpened)
+        qCInfo(lcHandOff, "hand-off: not opened (text %d): %s", MainSUB::NotOpenedReason(f), qUtf8Printable(f));
+    const auto named = qScopeGuard([notOpened] {
+        if (!notOpened.isEmpty())
+            ScrollTM::ShowNotice(MainSUB::NotOpenedFilesText(notOpened));
+    });
     if (G.OpenFileCount <= 0) {
         qCInfo(lcHandOff, "hand-off named no file that can be opened");
         return;

@@ -298,6 +298,47 @@ TEST(StartUpProcess, TwoSecondStartsTenMillisecondsApartBothOpen)
     stop(first);
 }
 
+// A second start whose files the command line's rules leave out still hands them over: the
+// running copy names each with its reason (a damaged file, the audit files after the first
+// one), and a CSV file handed over alone opens in a trend window.
+TEST(StartUpProcess, ASecondStartLeavesNoFileUnsaid)
+{
+    Program prog;
+    QDir().mkpath(prog.data("WK"));
+    testutil::writeFile(prog.data("WK/MsgShow.ini"), "MsgShow=1\r\n");
+    testutil::TempDir files;
+    testutil::writeFile(files.path("bad.ztf"), "not a recorder file");
+    const QByteArray audit = gen::buildZtf(gen::ztaPlan(gen::Layout::N3V));
+    testutil::writeFile(files.path("x.ZTA"), audit);
+    testutil::writeFile(files.path("y.ZTA"), audit);
+    testutil::writeFile(files.path("c.csv"), "Date,Time,CH1\r\n2024/01/01,00:00:00,1.0\r\n2024/01/01,00:00:01,2.0\r\n");
+
+    QProcess first;
+    prog.startLogged(first);
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(prog.data("TERVO-P.lock")); }, &first));
+
+    EXPECT_EQ(prog.runToEnd({files.path("bad.ztf")}), 0);
+    EXPECT_TRUE(waitFor([&] {
+        return logOf(first).contains("hand-off: not opened (text 1983): " + files.path("bad.ztf").toUtf8());
+    }, &first)) << logOf(first).constData();
+    EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(prog.data("D_Click.ini")); }, &first));
+
+    EXPECT_EQ(prog.runToEnd({files.path("x.ZTA"), files.path("y.ZTA")}), 0);
+    EXPECT_TRUE(waitFor([&] {
+        return logOf(first).contains("hand-off: not opened (text 3044): " + files.path("y.ZTA").toUtf8());
+    }, &first)) << logOf(first).constData();
+    EXPECT_FALSE(logOf(first).contains("not opened (text 3044): " + files.path("x.ZTA").toUtf8()));
+    EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(prog.data("D_Click.ini")); }, &first));
+    EXPECT_EQ(prog.runToEnd({files.path("c.csv")}), 0);
+    EXPECT_TRUE(waitFor([&] {
+        return logOf(first).contains("type 5, interval 0, 1 file(s): " + files.path("c.csv").toUtf8());
+    }, &first)) << logOf(first).constData();
+
+    EXPECT_EQ(first.state(), QProcess::Running);
+    stop(first);
+}
+
 // A file-manager open of a file whose name is not UTF-8 (written on another system): the second
 // start hands it over through a link named in readable text, and the running copy opens it.
 TEST(StartUpProcess, ANameThatIsNotUtf8IsHandedOverAndOpens)
