@@ -50,7 +50,7 @@ bool CMyBmpButton::LoadPicture(int i)
     QImageReader r(m_pMainDlg->ResolvePath(path));
     const QImage img = r.read();
     if (img.isNull()) {
-        AfxMessageBox(text::format(text::kPictureFailed, {path}), QMessageBox::Critical);
+        AfxMessageBox(text::format(text::InUiLanguage(text::kPictureFailed), {path}), QMessageBox::Critical);
         path.clear();
         return false;
     }
