@@ -341,6 +341,7 @@ void frmMain::Form_Activate()
         const auto c = frmMainLogic::DecideFirstCommand(G.OpenFileNames, G.OpenFileCount,
                                                         G.AuditFileNames, G.AuditFileCount);
         Label2->setText(c.pendingKind);
+        StartUpFilesGiven();
         ExecToolbarCommand(c.command);
         // The files of the command line that are not opened are named once the first command
         // has run (its window loads the others meanwhile).

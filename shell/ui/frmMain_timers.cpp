@@ -135,9 +135,11 @@ void frmMain::timDoubleClick_Timer()
     // be taken before it writes the next.
     step("trend hand-off", [this] { TakeTrendHandOff(); });
     step("audit hand-off", [this] { TakeAuditHandOff(); });
-    // Opened only while no dialog waits for the user (the message box does not mark
-    // ModalDialogOpen) and no queued hand-off is being opened.
-    if (openingHandOff() || G.ModalDialogOpen == -1 || QApplication::activeModalWidget())
+    // Opened only after the first activation has given the start-up's own files to their
+    // window (a second start racing this one's start must not take their place), while no
+    // dialog waits for the user (the message box does not mark ModalDialogOpen) and no queued
+    // hand-off is being opened.
+    if (FirstActivation == -1 || openingHandOff() || G.ModalDialogOpen == -1 || QApplication::activeModalWidget())
         return;
     // The trend window given the last hand-off takes its pending kind when it is first
     // activated; the next hand-off must not replace it before.
@@ -270,6 +272,14 @@ void frmMain::OpenQueuedAuditHandOff(const QStringList& names, int32_t count)
     G.AuditFileNames = names;
     G.AuditFileCount = count;
     OpenAuditGroup(1);
+}
+
+void frmMain::StartUpFilesGiven()
+{
+    qCInfo(lcHandOff, "start-up: pending \"%s\", %d file(s): %s", qUtf8Printable(Label2 ? Label2->text() : QString()),
+           int(G.OpenFileCount), qUtf8Printable(G.OpenFileNames.mid(0, G.OpenFileCount).join(QLatin1String(" | "))));
+    if (Label2 && !Label2->text().isEmpty())
+        lastOpened().start();
 }
 
 void frmMain::OpenHandOffFiles(int16_t group)

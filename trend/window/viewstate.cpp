@@ -127,6 +127,9 @@ bool ViewStateRecord::Plausible(int32_t records, int32_t turns, int32_t comboEnt
         return false;
     if (!sixteenBit(TimeScroll) || !sixteenBit(BarScroll))
         return false;
+    // The bar panel shows the bar chart (0) or the readout grid (1).
+    if (BarPanelKind < 0 || BarPanelKind > 1)
+        return false;
     return ComboIndex >= -1 && ComboIndex < comboEntries;
 }
 
