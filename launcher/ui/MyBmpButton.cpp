@@ -136,7 +136,10 @@ void CMyBmpButton::OnTimer()
 void CMyBmpButton::mousePressEvent(QMouseEvent* e)
 {
     if (m_pMainDlg->m_bDesignMode) {
-        m_pMainDlg->SelectItem(this, e->position().toPoint());
+        // Only the left button selects and drags; the right one leaves the item to its menu.
+        if (e->button() == Qt::LeftButton)
+            m_pMainDlg->SelectItem(this, e->position().toPoint());
+        e->accept();
         return;
     }
     m_bPressed = e->button() == Qt::LeftButton;
