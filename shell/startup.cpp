@@ -184,6 +184,11 @@ void RemoveInterruptedWrites()
     }
 }
 
+void RemoveOldNameLinks(const QStringList& ownArguments)
+{
+    platform::RemoveOldFileNameLinks(dataFolder() + QLatin1String("names/"), ownArguments);
+}
+
 void ReleaseInstanceLock() { heldLock().reset(); }
 
 QStringList HandOffSecondStart(const QStringList& args, std::chrono::milliseconds wait)

@@ -239,6 +239,34 @@ bool writeRaw(const QByteArray& path, const QByteArray& bytes)
 
 } // namespace
 
+// The links go at a later start: all but the start's own and those a second start made or used
+// within the grace time; a folder that holds anything but links stays.
+TEST(FileNames, OldLinksAreRemoved)
+{
+    testutil::TempDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QString links = dir.path("names/");
+    QStringList made;
+    for (const char* base : {"a\xE9.ztf", "b\xE9.ztf", "c\xE9.ztf"}) {
+        const QByteArray raw = folder + '/' + base;
+        ASSERT_TRUE(writeRaw(raw, "x"));
+        made << platform::OpenableFileName(raw, links);
+        ASSERT_TRUE(made.last().startsWith(links));
+    }
+    auto folderOf = [&](const QString& link) { return QFileInfo(link).absolutePath(); };
+    testutil::writeFile(folderOf(made[2]) + "/own.txt", "not a link");
+    // Within the grace time nothing goes.
+    EXPECT_EQ(platform::RemoveOldFileNameLinks(links, {}), 0);
+    // Past it: the start's own link and the folder with a file stay.
+    EXPECT_EQ(platform::RemoveOldFileNameLinks(links, {made[0]}, 0), 1);
+    EXPECT_TRUE(QFileInfo(made[0]).isSymLink());
+    EXPECT_FALSE(QFileInfo(made[1]).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(folderOf(made[1])));
+    EXPECT_TRUE(QFileInfo(made[2]).isSymLink());
+    for (const char* base : {"a\xE9.ztf", "b\xE9.ztf", "c\xE9.ztf"})
+        std::remove((folder + '/' + base).constData());
+}
+
 TEST(FileNames, NamesThatAreNotUtf8OpenThroughALinkOfText)
 {
     testutil::TempDir dir;
