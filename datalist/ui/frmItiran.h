@@ -127,6 +127,19 @@ private:
     std::shared_ptr<clsDataListIndexCollection> rowIndex_;
     bool unloaded_ = false;
     bool busy_ = false; // an export or a print runs: the commands wait for it
+    // While the list reads the trend window's records (a print or an export that pumps events),
+    // that window's commands, drops and closing wait as during a load.
+    class TrendWindowHold {
+    public:
+        explicit TrendWindowHold(frmScrollTime* trend);
+        ~TrendWindowHold();
+        TrendWindowHold(const TrendWindowHold&) = delete;
+        TrendWindowHold& operator=(const TrendWindowHold&) = delete;
+
+    private:
+        QPointer<frmScrollTime> trend_;
+        bool held_ = false;
+    };
     // What arrived while a print ran, done after it.
     bool closePending_ = false, deletePending_ = false, rebuildPending_ = false;
     void runDeferred();

@@ -26,7 +26,10 @@ void frmItiran::ExportListText()
     if (kind != 0) {
         etc::ShowBusyWindow(-1, ListWindowNo, -1, 0);
         busy_ = true;
-        ok = WriteListText(kind, path);
+        {
+            const TrendWindowHold hold(TrendWindow());
+            ok = WriteListText(kind, path);
+        }
         busy_ = false;
         etc::ShowBusyWindow(0, ListWindowNo, 0, 0);
         runDeferred(); // a close or delete is posted: the rest of this run still has the window

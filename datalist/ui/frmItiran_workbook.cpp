@@ -31,7 +31,11 @@ void frmItiran::ExportWorkbook()
     }
     etc::ShowBusyWindow(-1, ListWindowNo, -1, 0);
     busy_ = true;
-    const int16_t ok = WriteWorkbook(path);
+    int16_t ok = 0;
+    {
+        const TrendWindowHold hold(TrendWindow());
+        ok = WriteWorkbook(path);
+    }
     busy_ = false;
     etc::ShowBusyWindow(0, ListWindowNo, 0, 0);
     runDeferred(); // a close or delete is posted: the rest of this run still has the window
