@@ -13,6 +13,15 @@
 namespace platform {
 
 namespace {
+// Why a call on `f` failed: the system's own reason when the call set one (the file device's
+// text is often only "Unknown error" for a failed write), else the device's text.
+QString failureReason(const QFileDevice& f, int savedErrno)
+{
+    if (savedErrno != 0)
+        return QString::fromLocal8Bit(std::strerror(savedErrno));
+    return f.errorString();
+}
+
 std::function<QString(const QString&)>& writeFault()
 {
     static std::function<QString(const QString&)> f;
@@ -160,9 +169,10 @@ bool AtomicFile::write(const QByteArray& data)
     if (!file_)
         return fail(error_);
     for (qint64 done = 0; done < data.size();) {
+        errno = 0;
         const qint64 n = file_->write(data.constData() + done, data.size() - done);
         if (n <= 0)
-            return fail(file_->errorString());
+            return fail(failureReason(*file_, errno));
         done += n;
     }
     return true;
@@ -179,8 +189,9 @@ bool AtomicFile::commit()
         return fail(why);
     // The save file's commit does not see a failure of its own final flush (a full disk shows
     // there, after every write call has succeeded): flush and sync here and look at both.
+    errno = 0;
     if (!file_->flush() || file_->error() != QFileDevice::NoError)
-        return fail(file_->errorString());
+        return fail(failureReason(*file_, errno));
     if (file_->handle() >= 0 && ::fsync(file_->handle()) != 0) {
         const int e = errno;
         return fail(QString::fromLocal8Bit(std::strerror(e)));

@@ -254,13 +254,17 @@ bool ProfileFile::save(QString* error) const
     };
     if (!f.open(QIODevice::WriteOnly))
         return fail(f.errorString());
+    // The system's reason when a call set one (the file's own text is often "Unknown error").
+    auto reason = [&f](int e) { return e != 0 ? QString::fromLocal8Bit(std::strerror(e)) : f.errorString(); };
     const QByteArray bytes = toBytes();
+    errno = 0;
     if (f.write(bytes) != bytes.size())
-        return fail(f.errorString());
+        return fail(reason(errno));
     // The save file's commit does not see a failure of its own final flush (a full disk shows
     // there): flush and sync here and look at both.
+    errno = 0;
     if (!f.flush() || f.error() != QFileDevice::NoError)
-        return fail(f.errorString());
+        return fail(reason(errno));
     if (f.handle() >= 0 && ::fsync(f.handle()) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
     if (!f.commit()) {

@@ -138,6 +138,7 @@ TEST(KobriteProfile, SaveGoesThroughATemporaryFileAndFailsCleanly)
         ::signal(SIGXFSZ, handler);
         EXPECT_FALSE(saved);
         EXPECT_FALSE(why.isEmpty());
+        EXPECT_NE(why, QStringLiteral("Unknown error")) << "the system's reason";
     }
     f.close();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

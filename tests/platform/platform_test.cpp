@@ -162,6 +162,7 @@ TEST(Files, StreamingWriterOnAFullDiskKeepsTheOldFile)
         EXPECT_TRUE(f.write("0123456789"));
         EXPECT_FALSE(f.commit());
         EXPECT_FALSE(f.error().isEmpty());
+        EXPECT_NE(f.error(), QStringLiteral("Unknown error")) << "the system's reason";
     }
     AtomicFile f(p);
     ASSERT_TRUE(f.open());
