@@ -206,6 +206,14 @@ QString WithMnemonic(const QString& text, QChar key)
         out.insert(at, QLatin1Char('&'));
     return out;
 }
+
+QString WriteFailedText(const QString& path, const QString& reason)
+{
+    QString t = QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + LangCell(562);
+    if (!reason.isEmpty())
+        t += QStringLiteral("\r\n") + reason;
+    return t;
+}
 } // namespace Common
 namespace etc {
 QString GetMessageText(int n) { return LangCell(n); }

@@ -4,13 +4,13 @@
 
 #include "common/language.h"
 #include "platform/chart/chart2d.h"
+#include "platform/files.h"
 #include "recorder/recorderenv.h"
 #include "recorder/time/valueformat.h"
 #include "trend/window/trendwindowdata.h"
 
 #include <QDate>
 #include <QHash>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -191,34 +191,27 @@ bool WriteListFile(int kind, const QString& path, const ExportInput& in, const s
             *error = QStringLiteral("unknown file type");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    platform::AtomicFile file(path);
+    auto failed = [&](const QString& why) {
         if (error)
-            *error = file.errorString();
+            *error = why.isEmpty() ? file.error() : why;
+        file.cancel();
         return false;
-    }
-    auto sink = [&file](const QString& text) {
-        const QByteArray bytes = text.toUtf8();
-        return file.write(bytes) == bytes.size();
     };
+    if (!file.open())
+        return failed(QString());
+    auto sink = [&file](const QString& text) { return file.write(text.toUtf8()); };
     bool ok = false;
+    QString why;
     try {
         ok = writeLines(kind, in, sink, progress);
     } catch (const std::exception& e) {
         ok = false;
+        why = QString::fromLocal8Bit(e.what());
     }
-    if (!ok) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    if (!ok)
+        return failed(file.failed() ? QString() : why);
+    return file.commit() || failed(QString());
 }
 
 QByteArray ListFileBytes(int kind, const ExportInput& in)

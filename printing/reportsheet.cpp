@@ -6,7 +6,6 @@
 #include "recorder/time/valueformat.h"
 
 #include <QElapsedTimer>
-#include <QSaveFile>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -196,14 +195,14 @@ QString CsvField(const QString& text)
 
 namespace {
 
-// Lines go out in blocks to a save file, which is renamed over the target only when complete.
+// Lines go out in blocks to the checked atomic writer: the target is replaced only when complete.
 class CsvOut {
 public:
     explicit CsvOut(const QString& path) : file_(path) {}
     bool open()
     {
-        if (!file_.open(QIODevice::WriteOnly))
-            return fail(file_.errorString());
+        if (!file_.open())
+            return fail();
         buffer_.reserve(kBlock + 4096);
         return true;
     }
@@ -217,37 +216,23 @@ public:
     {
         if (buffer_.isEmpty())
             return true;
-        if (file_.write(buffer_) != buffer_.size())
-            return fail(file_.errorString());
+        if (!file_.write(buffer_))
+            return fail();
         buffer_.clear();
         return true;
     }
-    bool commit(const QString& path)
-    {
-        if (!flush())
-            return false;
-        const QString why = platform::writeFaultReason(path);
-        if (!why.isEmpty())
-            return fail(why);
-        if (!file_.flush() || file_.error() != QFileDevice::NoError)
-            return fail(file_.errorString());
-        if (file_.handle() >= 0 && ::fsync(file_.handle()) != 0)
-            return fail(QString::fromLocal8Bit(std::strerror(errno)));
-        if (!file_.commit())
-            return fail(file_.errorString());
-        return true;
-    }
+    bool commit(const QString&) { return (flush() && file_.commit()) || fail(); }
     QString error;
 
 private:
-    bool fail(const QString& why)
+    bool fail()
     {
-        error = why.isEmpty() ? QStringLiteral("write error") : why;
-        file_.cancelWriting();
+        error = file_.error();
+        file_.cancel();
         return false;
     }
     static constexpr qsizetype kBlock = 1 << 20;
-    QSaveFile file_;
+    platform::AtomicFile file_;
     QByteArray buffer_;
 };
 

@@ -9,6 +9,7 @@
 #include "ftp/McWinFTP.h"
 #include "ftp/ui/frmIPset.h"
 #include "ftp/ui/remotelist.h"
+#include "platform/files.h"
 #include "platform/twips.h"
 #include "platform/ui/grid/gridview.h"
 
@@ -194,11 +195,11 @@ void ftpForm::ReadLoginDefault()
     // The default password lives in a small file of its own, made with the factory value.
     const QString path = LoginPath();
     if (!QFileInfo::exists(path)) {
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            f.write(QByteArray("Password=") + kDefaultPassword + "\r\n");
-        }
+        // Readable by the user only from its first byte; a file that cannot be made is named.
+        QString why;
+        if (!platform::writeFileAtomic(path, QByteArray("Password=") + kDefaultPassword + "\r\n", &why,
+                                       QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            Message::ShowMessage(Message::MsgWarning, Common::WriteFailedText(path, why));
     }
     if (const auto lines = settingsio::ReadLines(path)) {
         for (const QString& line : *lines) {

@@ -188,6 +188,9 @@ int dlgSelect::ShowModal(QWidget* parent, int16_t window)
 
 void dlgSelect::done(int r)
 {
+    // The close box and Escape cancel as the Cancel button does: no file list is handed on.
+    if (r != QDialog::Accepted)
+        G.OpenFileCount = 0;
     Form_Unload();
     QDialog::done(r);
 }

@@ -371,6 +371,7 @@ void frmMain::Form_Activate()
         Label2->setText(c.pendingKind);
         // The height is final before the first trend window takes its place below this one.
         FitHeight();
+        StartUpFilesGiven();
         ExecToolbarCommand(c.command);
         // The files of the command line that are not opened are named once the first command
         // has run (its window loads the others meanwhile).

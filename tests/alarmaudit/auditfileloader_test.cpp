@@ -211,14 +211,15 @@ TEST_P(AuditLoader, ADamagedFileIsReportedAndSkipped)
     gen::ZtfPlan second = plan(5, 8);
     second.audits = {event(12, 3)};
     const QString a = write("a.zta", good), b = write("b.zta", second);
+    // An unreadable file gets a reason line, as the data loaders give it.
     const struct {
         gen::ZtaDamage damage;
-        int kind, text;
+        int kind, text, reason;
     } cases[] = {
-        {gen::ZtaDamage::AuditByte, auditfiles::MsgError, 705},
-        {gen::ZtaDamage::OtherMagic, auditfiles::MsgWarning, 553},
-        {gen::ZtaDamage::Truncated, auditfiles::MsgError, 560},
-        {gen::ZtaDamage::CountPastEnd, auditfiles::MsgError, 560},
+        {gen::ZtaDamage::AuditByte, auditfiles::MsgError, 705, 0},
+        {gen::ZtaDamage::OtherMagic, auditfiles::MsgWarning, 553, 0},
+        {gen::ZtaDamage::Truncated, auditfiles::MsgError, 560, 1986},
+        {gen::ZtaDamage::CountPastEnd, auditfiles::MsgError, 560, 1986},
     };
     for (const auto& c : cases) {
         host.messages.clear();
@@ -229,7 +230,10 @@ TEST_P(AuditLoader, ADamagedFileIsReportedAndSkipped)
         EXPECT_EQ(props[1]->DataFileName, QStringLiteral("b.zta"));
         ASSERT_EQ(table.size(), 3u) << int(c.damage);
         EXPECT_EQ(table[2].RecordNumber, 3);
-        EXPECT_EQ(host.messages, QStringList{msg(c.kind, c.text, QStringLiteral("bad.zta"))}) << int(c.damage);
+        QString expected = msg(c.kind, c.text, QStringLiteral("bad.zta"));
+        if (c.reason)
+            expected += QStringLiteral("\r\n") + Common::GetLangText(c.reason);
+        EXPECT_EQ(host.messages, QStringList{expected}) << int(c.damage);
         // A bad first file: the later files load, nothing of the bad one is kept.
         host.messages.clear();
         const auto first = load({bad, b});
@@ -286,10 +290,18 @@ TEST_P(AuditLoader, UnreadableShortAndHostileFilesGiveOneMessage)
         EXPECT_TRUE(table.empty()) << i;
         ASSERT_EQ(host.messages.size(), 1) << i;
         EXPECT_TRUE(host.messages[0].startsWith(QStringLiteral("3:"))) << i;
+        // The file's name and a reason line after it.
+        const QStringList lines = host.messages[0].split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 3) << host.messages[0].toStdString();
+        EXPECT_EQ(lines[1], name);
+        EXPECT_TRUE(lines[2] == Common::GetLangText(1962) || lines[2] == Common::GetLangText(1963) ||
+                    lines[2] == Common::GetLangText(1986))
+            << lines[2].toStdString();
     }
     host.messages.clear();
     EXPECT_TRUE(load({dir.filePath("missing.zta")}).empty());
-    EXPECT_EQ(host.messages, QStringList{msg(auditfiles::MsgError, 560, QStringLiteral("missing.zta"))});
+    EXPECT_EQ(host.messages, QStringList{msg(auditfiles::MsgError, 560, QStringLiteral("missing.zta")) +
+                                         QStringLiteral("\r\n") + Common::GetLangText(1961)});
 }
 
 TEST_P(AuditLoader, EveryLoadStartsFromAnEmptyTable)

@@ -342,6 +342,15 @@ TEST_F(ListExport, FailureKeepsTheOldFile)
     EXPECT_EQ(QDir(tmp.path(QString())).entryList(QDir::Files).size(), 1);
     EXPECT_FALSE(datalist::WriteListFile(1, tmp.path(QStringLiteral("missing/x.csv")), in));
     in.index = &index;
+    // A full disk: the old file stays, and the caller learns why.
+    {
+        testutil::FullDisk noRoom(4);
+        QString why;
+        EXPECT_FALSE(datalist::WriteListFile(1, path, in, {}, &why));
+        EXPECT_FALSE(why.isEmpty());
+    }
+    EXPECT_EQ(testutil::readFile(path), QByteArray("old contents"));
+    EXPECT_EQ(QDir(tmp.path(QString())).entryList(QDir::Files).size(), 1);
     EXPECT_TRUE(datalist::WriteListFile(2, path, in));
     ASSERT_TRUE(f.seek(0) || true);
     f.close();

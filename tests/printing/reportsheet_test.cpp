@@ -371,6 +371,12 @@ TEST_P(ReportCsvTest, WideListsMarkersFormulaTextsAndFailures)
     EXPECT_FALSE(WriteReportCsv(tmp.path("new.csv"), book(s), x, &error));
     EXPECT_FALSE(QFile::exists(tmp.path("new.csv")));
     platform::setWriteFault({});
+    {
+        testutil::FullDisk noRoom(4);
+        EXPECT_FALSE(WriteReportCsv(path, book(s), x, &error));
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(testutil::readFile(path), before);
     EXPECT_FALSE(WriteReportCsv(tmp.path("no/such/folder.csv"), book(s), x, &error));
     EXPECT_FALSE(error.isEmpty());
 }

@@ -394,6 +394,8 @@ void frmScrollTime::DropFiles(const QStringList& files)
     if (files.isEmpty() || !Hooks().FileDragDropVDP)
         return;
     TrendWindowData& d = Data();
+    if (d.LoadIdle == 0)
+        return; // a load, or a list reading the records, runs: the drop is not taken
     d.DropHandedToOpen = 0;
     if (!Hooks().FileDragDropVDP(*this, files))
         return;
