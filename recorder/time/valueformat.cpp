@@ -202,6 +202,42 @@ double PercentToValue(double p, int16_t ch, int16_t w)
     return penView(w, ch, view) ? PercentToValue(p, view.Scale, view.YAxisMode == -1) : p;
 }
 
+PercentScale::PercentScale(int16_t ch, int16_t w)
+{
+    PenView view;
+    if (penView(w, ch, view))
+        set(view.Scale, view.YAxisMode == -1);
+}
+
+PercentScale::PercentScale(const PenScale& pen, bool percentMode) { set(pen, percentMode); }
+
+void PercentScale::set(const PenScale& pen, bool percentMode)
+{
+    known_ = true;
+    decimals_ = decimalsOf(pen);
+    if (percentMode) {
+        percent_ = scaleEnds(pen, low_, high_);
+        unread_ = !percent_;
+    }
+}
+
+double PercentScale::ValueOf(double p)
+{
+    if (!known_)
+        return p;
+    double value = p;
+    if (percent_ || unread_) {
+        if (p == kMissing)
+            return kMissing;
+        if (unread_)
+            return p;
+        value = (high_ - low_) * p / 100 + low_;
+        if (!std::isfinite(value))
+            return p;
+    }
+    return rounded_.get(value, [this](double v) { return roundTo(v, decimals_); });
+}
+
 double PercentToSpan(double p, int16_t ch, int16_t w)
 {
     PenView view;

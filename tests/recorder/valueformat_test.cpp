@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <map>
+#include <vector>
 
 using namespace etc;
 
@@ -99,6 +102,28 @@ TEST(PercentScaling, PercentToValueAndSpan)
     EXPECT_TRUE(std::isfinite(PercentToSpan(10, scale("-1.7E+308", "1.7E+308"), true)));
 }
 
+// The one-pen converter gives bit for bit what the function gives, for every kind of pen (plain,
+// percent, unreadable or zero-span scale, bad decimals) and for values met again (remembered).
+TEST(PercentScaling, OnePenConverterSameAsFunction)
+{
+    const std::pair<PenScale, bool> pens[] = {
+        {scale("0", "200", 1), true},       {scale("0", "200", 0), false},  {scale("-50", "1.7E+3", 4), true},
+        {scale("x", "10", 2), true},        {scale("5", "5", 2), true},     {scale("0", "1", 9), false},
+        {scale("1E+308", "-1E+308", 2), true}, {scale("-1.7E+308", "1.7E+308", 3), true}};
+    std::vector<double> ps = {0, -0.0, 2.5, -2.5, 1.005, 33.333, 1e308, -1e308, 99.99999, 1e-9, 12345.678,
+                              std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    for (int i = 0; i < 20000; ++i)
+        ps.push_back((i * 7919 % 20011) / 100.0 - 50); // many values, each twice below
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (a != a && b != b); };
+    for (const auto& [pen, percent] : pens) {
+        PercentScale conv(pen, percent);
+        for (int pass = 0; pass < 2; ++pass)
+            for (double p : ps)
+                ASSERT_TRUE(same(conv.ValueOf(p), PercentToValue(p, pen, percent)))
+                    << qPrintable(pen.ScaleLow) << " " << qPrintable(pen.ScaleHigh) << " " << percent << " " << p;
+    }
+}
+
 TEST(PercentScaling, ThroughTheWindowLookup)
 {
     platform::RecordStore grid;
@@ -123,6 +148,9 @@ TEST(PercentScaling, ThroughTheWindowLookup)
     EXPECT_EQ(ValueToPercent(50, 2, 3), 50);      // YAxisMode 0
     EXPECT_DOUBLE_EQ(PercentToValue(33.333, 1, 3), 66.7);
     EXPECT_EQ(PercentToValue(2.5, 2, 3), 3);       // plain mode still rounds
+    EXPECT_DOUBLE_EQ(PercentScale(1, 3).ValueOf(33.333), 66.7);
+    EXPECT_EQ(PercentScale(2, 3).ValueOf(2.5), 3);
+    EXPECT_EQ(PercentScale(1, 4).ValueOf(2.5), 2.5); // no such window: unchanged
     EXPECT_DOUBLE_EQ(PercentToSpan(10, 1, 3), 20);
     EXPECT_EQ(ValueToPercent(50, 1, 4), 50);       // no such window
 
