@@ -12,7 +12,11 @@ namespace chart {
 
 void ChartPart::touched(int dirty)
 {
-    if (owner_ && dirty)
+    if (!owner_ || !dirty)
+        return;
+    if (dirty == DirtyLabel) // only labels' own settings say so
+        owner_->labelTouched(static_cast<const ChartLabel&>(*this));
+    else
         owner_->touch(dirty);
 }
 
@@ -378,6 +382,14 @@ void Chart2D::touch(int dirty)
     touchValues(dirty);
 }
 
+void Chart2D::labelTouched(const ChartLabel& l)
+{
+    l.repaint_ = true;
+    labelsStale_ = labelsLayoutStale_ = true;
+    keepLabelBase_ = true;
+    notify(DirtyLabel);
+}
+
 void Chart2D::touchValues(int dirty)
 {
     if (dirty & DirtyData)
@@ -426,6 +438,8 @@ void Chart2D::layout() const
         computeRanges();
     if (layoutStale_)
         computeLayout();
+    else if (labelsLayoutStale_)
+        layoutLabels();
 }
 
 namespace {
@@ -710,6 +724,7 @@ void Chart2D::computeLayout() const
 
 void Chart2D::layoutLabels() const
 {
+    labelsLayoutStale_ = false;
     for (const auto& lp : labels_) {
         ChartLabel& l = *lp;
         l.box_ = QRect();
