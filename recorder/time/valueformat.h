@@ -24,6 +24,9 @@ namespace etc {
 // is numeric when the text reads as a number.
 QString FormatValueText(const QVariant& value, int16_t format);
 QString FormatValueText(double value, int16_t format);
+// Whether v is the number of a decimal of at most four places and fifteen digits, at least
+// 1E-04 in size (digits x 10^-places): then its text under format 0 reads back as v itself.
+bool DecimalOfFewPlaces(double v, int64_t& digits, int& places);
 
 // A pen's scale as its pen settings hold it: texts of the engineering values at 0 % and 100 %
 // (1E+308 / -1E+308 when unset) and its decimals (0..4; anything else counts as 0).

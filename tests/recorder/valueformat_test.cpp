@@ -1,5 +1,6 @@
 // Value formats, percent conversions, the grid's status words and the small text helpers.
 #include "platform/grid/recordstore.h"
+#include "platform/grid/valuetext.h"
 #include "recorder/recorderenv.h"
 #include "recorder/time/valueformat.h"
 
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <random>
 #include <vector>
 
 using namespace etc;
@@ -61,6 +63,46 @@ TEST(FormatValueText, CommaLocale)
     // Code 7 reads the own text "12,75" locale-independently: only the digits before the ",".
     EXPECT_EQ(FormatValueText(12.75, 7), "12");
     EXPECT_EQ(FormatValueText(QVariant(QString("0,5")), 0), "0,5");
+}
+
+// A value of few decimal places gets its text straight from its digits: the same text as the
+// general way for every value (decimals of 0..6 places at every size, both sides of 1E-04 and
+// 1E+15, halves, random bit patterns, negatives, zero of either sign), with either separator;
+// and the text of such a value reads back as the value itself.
+TEST(FormatValueText, FewPlacesSameAsTheGeneralWay)
+{
+    std::vector<double> vs = {0.0, -0.0, 1e-4, 0.00015, 9.9999e-5, 1e15 - 1, 1e15, 999999999999999.9, 0.5, 2.675,
+                              1.005, 123456789012345.0, 12345678901234.5, 0.1 + 0.2, 1.0 / 3, 100, 0.0001234};
+    std::mt19937_64 rng(5);
+    for (int i = 0; i < 30000; ++i) {
+        const int places = int(rng() % 7);
+        const int64_t m = int64_t(rng() % 2000000000000000ull) >> (rng() % 50);
+        double p = 1;
+        for (int k = 0; k < places; ++k)
+            p *= 10;
+        vs.push_back(double(m) / p);
+        vs.push_back(double(m % 100000) / p);
+        uint64_t bits = rng();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v))
+            vs.push_back(v);
+    }
+    for (QChar sep : {QChar(u'.'), QChar(u',')}) {
+        SepGuard guard(sep);
+        for (double v : vs)
+            for (double w : {v, -v}) {
+                const QString fast = FormatValueText(w, 0);
+                ASSERT_EQ(fast, FormatValueText(QVariant(w), 0)) << w;
+                int64_t digits = 0;
+                int places = 0;
+                if (DecimalOfFewPlaces(w, digits, places)) {
+                    double back = 0;
+                    ASSERT_TRUE(platform::valuetext::parseNumber(fast, back, sep)) << w;
+                    ASSERT_EQ(back, w) << w;
+                }
+            }
+    }
 }
 
 TEST(PercentScaling, ValueToPercent)
