@@ -1013,11 +1013,20 @@ NearestPoint Chart2D::nearestPoint(int px, int py, int focus, int firstSeries, i
                 else
                     hi = mid;
             }
+            // Points a..b-1 one by one, their values read as one block.
+            std::vector<double> scratch;
             auto scan = [&](int a, int b) {
+                if (a >= b)
+                    return;
+                const double* ys = se.yBlock(a, b - a, scratch);
                 for (int i = a; i < b; ++i) {
-                    QPointF q;
-                    if (pixelOf(i, q))
-                        consider(s, i + 1, distanceOf(q));
+                    const double xv = xs.rawX(i), yv = ys[i - a];
+                    if (isHole(yv) || isHole(xv))
+                        continue;
+                    const double xp = xPos(xv), yp = yPos(yv);
+                    if (xp == Hole || yp == Hole)
+                        continue;
+                    consider(s, i + 1, distanceOf(swapped_ ? QPointF(yp, xp) : QPointF(xp, yp)));
                 }
             };
             if (axes_[int(AxisId::Y)]->isLogarithmic_) {
