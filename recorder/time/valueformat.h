@@ -89,7 +89,8 @@ private:
     bool unread_ = false;  // percent plot whose scale ends do not read: p unchanged
     double low_ = 0, high_ = 0;
     int decimals_ = 0;
-    platform::ValueMemo<double> rounded_; // by the value before rounding
+    // By the value before rounding; bounded, as a window may convert 372 pens at once.
+    platform::ValueMemo<double> rounded_{4096};
 };
 double PercentToSpan(double p, int16_t ch, int16_t w);
 QString GetValueStatusText(int16_t w, int32_t row, int16_t ch);
