@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace datalist {
 
@@ -135,7 +136,7 @@ QString quoted(const QString& t, QChar sep)
     return u'"' + q + u'"';
 }
 
-// Writes lines to a sink in blocks of UTF-8 bytes.
+// Writes lines to a sink in blocks of UTF-8 bytes; the sink may take a block's bytes over.
 template <class Sink>
 bool writeLines(int kind, const ExportInput& in, Sink& sink, const std::function<void(int)>& progress)
 {
@@ -150,7 +151,8 @@ bool writeLines(int kind, const ExportInput& in, Sink& sink, const std::function
     for (const QString& t : in.channelTitles)
         line += S + TextField(t, S);
     line += crlf;
-    if (!sink(line.toUtf8()))
+    std::string head = line.toStdString();
+    if (!sink(head))
         return false;
 
     const ListSource& src = in.source;
@@ -164,7 +166,14 @@ bool writeLines(int kind, const ExportInput& in, Sink& sink, const std::function
     constexpr size_t kBlock = 1 << 16;
     std::string block;
     block.reserve(kBlock + 4096);
-    auto flush = [&] { return sink(QByteArray(block.data(), qsizetype(block.size()))); };
+    auto flush = [&] {
+        if (!sink(block))
+            return false;
+        block.clear();
+        if (block.capacity() < kBlock)
+            block.reserve(kBlock + 4096);
+        return true;
+    };
     QString date, time;
     int lastPercent = -1;
     for (int64_t i = 1; i <= n; i += step) {
@@ -189,11 +198,8 @@ bool writeLines(int kind, const ExportInput& in, Sink& sink, const std::function
             }
         }
         block += "\r\n";
-        if (block.size() > kBlock - 2048) {
-            if (!flush())
-                return false;
-            block.clear();
-        }
+        if (block.size() > kBlock - 2048 && !flush())
+            return false;
         if (progress && i % 100 == 1) {
             const int percent = int(int64_t(i) * 100 / std::max<int32_t>(n, 1));
             if (percent != lastPercent)
@@ -268,7 +274,9 @@ bool WriteListFile(int kind, const QString& path, const ExportInput& in, const s
             *error = file.errorString();
         return false;
     }
-    auto sink = [&file](const QByteArray& bytes) { return file.write(bytes) == bytes.size(); };
+    auto sink = [&file](const std::string& bytes) {
+        return file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+    };
     bool ok = false;
     try {
         ok = writeLines(kind, in, sink, progress);
@@ -291,12 +299,23 @@ bool WriteListFile(int kind, const QString& path, const ExportInput& in, const s
 
 QByteArray ListFileBytes(int kind, const ExportInput& in)
 {
-    QByteArray out;
-    auto sink = [&out](const QByteArray& bytes) {
-        out += bytes;
+    // The blocks are taken over as they come and joined once at the end.
+    std::vector<std::string> blocks;
+    auto sink = [&blocks](std::string& bytes) {
+        blocks.push_back(std::move(bytes));
+        bytes = std::string();
         return true;
     };
     writeLines(kind == 1 ? 1 : 2, in, sink, {});
+    qsizetype total = 0;
+    for (const std::string& b : blocks)
+        total += qsizetype(b.size());
+    QByteArray out(total, Qt::Uninitialized);
+    char* to = out.data();
+    for (const std::string& b : blocks) {
+        std::memcpy(to, b.data(), b.size());
+        to += b.size();
+    }
     return out;
 }
 
