@@ -41,50 +41,56 @@ void appendUtf8(std::string& out, QStringView t)
 
 // Field bytes of the exported channels' values. The same chart value of a channel always gives
 // the same field, recorder values repeat and channels often share a scale and a format: the
-// channels of one scale share one converter, and each distinct value's field of a format is
-// made once (remembered by the bits of the value).
+// channels of one scale and format share one table of fields, in which each distinct chart value
+// is converted and formatted once (remembered by its bits).
 class ValueFields {
 public:
     ValueFields(const ListSource& s, const std::vector<int>& channels, QChar sep) : sep_(sep)
     {
-        std::vector<std::shared_ptr<etc::PercentScale>> scales;
+        // The channels' kinds first, then each kind's tables, sized so that all of them stay
+        // within about a quarter million fields however many kinds there are.
+        struct Found {
+            int channel;
+            etc::PercentScale scale;
+            int16_t code;
+        };
+        std::vector<Found> found;
+        std::vector<size_t> kindOf;
         for (int c : channels) {
-            auto scale = std::make_shared<etc::PercentScale>(int16_t(c), s.group);
-            const auto same = std::find_if(scales.begin(), scales.end(), [&](const auto& m) { return m->SameAs(*scale); });
-            if (same != scales.end())
-                scale = *same;
-            else
-                scales.push_back(scale);
+            etc::PercentScale scale(int16_t(c), s.group, 0);
             const int16_t code = s.window && c >= 1 && c <= kPenCount ? s.window->ChannelTable[c].FormatCode : 0;
-            auto fields = std::find_if(fields_.begin(), fields_.end(), [&](const Fields& f) { return f.code == code; });
-            if (fields == fields_.end())
-                fields = fields_.insert(fields_.end(), Fields{code, std::make_shared<platform::ValueMemo<QByteArray>>()});
-            channels_.push_back({scale, code, fields->memo});
+            const auto same = std::find_if(found.begin(), found.end(),
+                                           [&](const Found& f) { return f.code == code && f.scale.SameAs(scale); });
+            kindOf.push_back(size_t(same - found.begin()));
+            if (same == found.end())
+                found.push_back({c, std::move(scale), code});
         }
+        const size_t each = std::clamp<size_t>((size_t(1) << 18) / std::max<size_t>(found.size(), 1), 256, 65536);
+        for (const Found& f : found)
+            kinds_.push_back(std::make_unique<Kind>(etc::PercentScale(int16_t(f.channel), s.group, each), f.code, each));
+        for (size_t k : kindOf)
+            channels_.push_back(kinds_[k].get());
     }
     // The field of the j-th exported channel's chart value y.
     void append(std::string& out, size_t j, double y)
     {
-        Channel& c = channels_[j];
-        const QByteArray& f = c.fields->get(c.scale->ValueOf(y), [&](double v) {
-            return PlainField(etc::FormatValueText(v, c.code), sep_).toUtf8();
+        Kind& k = *channels_[j];
+        const QByteArray& f = k.fields.get(y, [&](double p) {
+            return PlainField(etc::FormatValueText(k.scale.ValueOf(p), k.code), sep_).toUtf8();
         });
         out.append(f.constData(), size_t(f.size()));
     }
 
 private:
-    struct Fields {
+    struct Kind {
+        Kind(etc::PercentScale s, int16_t c, size_t remembered) : scale(std::move(s)), code(c), fields(remembered) {}
+        etc::PercentScale scale;
         int16_t code;
-        std::shared_ptr<platform::ValueMemo<QByteArray>> memo; // the field of each value met
-    };
-    struct Channel {
-        std::shared_ptr<etc::PercentScale> scale;
-        int16_t code;
-        std::shared_ptr<platform::ValueMemo<QByteArray>> fields;
+        platform::ValueMemo<QByteArray> fields; // by the chart value
     };
     QChar sep_;
-    std::vector<Fields> fields_; // one per format code
-    std::vector<Channel> channels_; // by exported channel
+    std::vector<std::unique_ptr<Kind>> kinds_; // one per scale and format
+    std::vector<Kind*> channels_;              // by exported channel
 };
 
 // Date and time fields of consecutive rows: a date changes once a day, so its field is made

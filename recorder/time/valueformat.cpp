@@ -254,14 +254,17 @@ double PercentToValue(double p, int16_t ch, int16_t w)
     return penView(w, ch, view) ? PercentToValue(p, view.Scale, view.YAxisMode == -1) : p;
 }
 
-PercentScale::PercentScale(int16_t ch, int16_t w)
+PercentScale::PercentScale(int16_t ch, int16_t w, size_t remembered) : rounded_(remembered)
 {
     PenView view;
     if (penView(w, ch, view))
         set(view.Scale, view.YAxisMode == -1);
 }
 
-PercentScale::PercentScale(const PenScale& pen, bool percentMode) { set(pen, percentMode); }
+PercentScale::PercentScale(const PenScale& pen, bool percentMode, size_t remembered) : rounded_(remembered)
+{
+    set(pen, percentMode);
+}
 
 void PercentScale::set(const PenScale& pen, bool percentMode)
 {

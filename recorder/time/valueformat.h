@@ -72,8 +72,9 @@ double PercentToValue(double p, int16_t ch, int16_t w);
 // Gives exactly what the functions above give while the pen stays as it was when made.
 class PercentScale {
 public:
-    PercentScale(int16_t ch, int16_t w);
-    PercentScale(const PenScale& pen, bool percentMode);
+    // `remembered`: how many roundings it keeps in mind at most.
+    PercentScale(int16_t ch, int16_t w, size_t remembered = 4096);
+    PercentScale(const PenScale& pen, bool percentMode, size_t remembered = 4096);
     double ValueOf(double p);
     // Both convert every percent alike (the same pen settings).
     bool SameAs(const PercentScale& o) const
@@ -89,8 +90,7 @@ private:
     bool unread_ = false;  // percent plot whose scale ends do not read: p unchanged
     double low_ = 0, high_ = 0;
     int decimals_ = 0;
-    // By the value before rounding; bounded, as a window may convert 372 pens at once.
-    platform::ValueMemo<double> rounded_{4096};
+    platform::ValueMemo<double> rounded_; // by the value before rounding
 };
 double PercentToSpan(double p, int16_t ch, int16_t w);
 QString GetValueStatusText(int16_t w, int32_t row, int16_t ch);

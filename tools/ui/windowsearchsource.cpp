@@ -48,7 +48,8 @@ double WindowSearchSource::PercentToValue(double v, int ch) const
 }
 std::function<double(double)> WindowSearchSource::ValueConverter(int ch) const
 {
-    auto scale = std::make_shared<etc::PercentScale>(int16_t(ch), f_.WindowNo());
+    // One channel at a time: room for every value a recorder channel holds.
+    auto scale = std::make_shared<etc::PercentScale>(int16_t(ch), f_.WindowNo(), size_t(1) << 16);
     return [scale](double v) { return v == kHole ? v : scale->ValueOf(v); };
 }
 double WindowSearchSource::PercentToSpan(double v, int ch) const
