@@ -45,11 +45,20 @@ QString withName(int text, const QString& name) { return recorder::langText(text
 
 void TextPool::share(QString& s)
 {
+    if (s.isEmpty())
+        return;
+    // A text that already is one of the pool's (a literal, a table's text met before) is known
+    // by where its characters are: the pool keeps them alive, so no other text can be there.
+    const size_t slot = (reinterpret_cast<uintptr_t>(s.constData()) >> 4) % recent_.size();
+    if (recent_[slot].first == s.constData() && recent_[slot].second == s.size())
+        return;
     const auto it = texts_.constFind(s);
     if (it != texts_.constEnd())
         s = it.value();
     else
         texts_.insert(s, s);
+    const size_t own = (reinterpret_cast<uintptr_t>(s.constData()) >> 4) % recent_.size();
+    recent_[own] = {s.constData(), s.size()};
 }
 
 AuditFileStatus ReadAuditImage(QByteArray bytes, const QString& fileName, const clsVDS& texts, TextPool& pool,

@@ -9,7 +9,9 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class clsVDS;
@@ -45,6 +47,7 @@ public:
 
 private:
     QHash<QString, QString> texts_;
+    std::array<std::pair<const QChar*, qsizetype>, 256> recent_{}; // the characters of pooled texts met lately
 };
 
 // One file image as read from disk: mask removed, checked, decoded. On Loaded the file's events

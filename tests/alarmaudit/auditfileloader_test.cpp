@@ -350,6 +350,39 @@ TEST_P(AuditLoader, RepeatedTextsShareStorage)
     EXPECT_TRUE(table[1].EventText.isSharedWith(table[5].EventText));
 }
 
+// The pool gives every text back with its own characters, shared with the first equal text it
+// met: fresh copies, literals, copies of pooled texts and more texts than it keeps in mind.
+TEST(TextPool, SharesEqualTextsAndKeepsEveryText)
+{
+    auditfiles::TextPool pool;
+    std::vector<QString> first, again;
+    for (int i = 0; i < 600; ++i) {
+        first.push_back(QStringLiteral("USER%1").arg(i % 300));
+        pool.share(first.back());
+    }
+    for (int i = 0; i < 600; ++i) {
+        QString t = QStringLiteral("USER%1").arg(i % 300);
+        pool.share(t);
+        again.push_back(t);
+        EXPECT_EQ(t, QStringLiteral("USER%1").arg(i % 300));
+        EXPECT_TRUE(t.isSharedWith(first[size_t(i % 300)])) << i;
+    }
+    QString copy = again[7], literal = QStringLiteral("---"), literal2 = QStringLiteral("---"), empty;
+    pool.share(copy);
+    pool.share(literal);
+    pool.share(literal2);
+    pool.share(empty);
+    EXPECT_TRUE(copy.isSharedWith(first[7]));
+    EXPECT_EQ(literal2, QStringLiteral("---"));
+    EXPECT_TRUE(empty.isEmpty());
+    // A pooled text cut short is a text of its own.
+    QString cut = first[10];
+    cut.chop(1);
+    pool.share(cut);
+    EXPECT_EQ(cut, QStringLiteral("USER1"));
+    EXPECT_TRUE(cut.isSharedWith(first[1]));
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, AuditLoader, ::testing::Values(Layout::N2V, Layout::N3V),
                          [](const auto& info) { return info.param == Layout::N2V ? "N2V" : "N3V"; });
 

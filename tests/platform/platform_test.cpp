@@ -4,14 +4,17 @@
 #include "platform/le.h"
 #include "platform/oadate.h"
 #include "platform/twips.h"
+#include "platform/valuememo.h"
 #include "tests/support/testutil.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <tuple>
 
 using namespace platform;
@@ -314,4 +317,31 @@ TEST(FileNames, NamesThatAreNotUtf8OpenThroughALinkOfText)
     ASSERT_TRUE(writeRaw(QFile::encodeName(dir.path("blocker")), "file"));
     const QString fallback = platform::OpenableFileName(folder + "/caf\xE9.ztf", dir.path("blocker/names/"));
     EXPECT_TRUE(fallback.contains(QChar::ReplacementCharacter));
+}
+
+// Remembered answers: each value worked out once while there is room, the right answer always
+// (also past the room), zero and minus zero and every NaN bit pattern told apart by their bits.
+TEST(ValueMemo, RemembersByBitsWithinItsRoom)
+{
+    platform::ValueMemo<QString> memo(8);
+    int made = 0;
+    auto text = [&](double v) {
+        ++made;
+        return std::signbit(v) ? QStringLiteral("-%1").arg(std::fabs(v)) : QString::number(v);
+    };
+    for (int pass = 0; pass < 3; ++pass)
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(memo.get(i * 0.5, text), QString::number(i * 0.5));
+    EXPECT_EQ(made, 8);
+    EXPECT_EQ(memo.get(0.0, text), "0");
+    EXPECT_EQ(memo.get(-0.0, text), "-0");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(memo.get(nan, text), "nan");
+    // Past its room it keeps answering rightly, working the answers out again.
+    made = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 100; i < 140; ++i)
+            EXPECT_EQ(memo.get(i, text), QString::number(i));
+    EXPECT_GT(made, 40);
+    EXPECT_EQ(memo.get(1.5, text), "1.5");
 }
