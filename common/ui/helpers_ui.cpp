@@ -5,6 +5,7 @@
 #include "common/globals.h"
 #include "common/helpers.h"
 #include "common/language.h"
+#include "common/manual.h"
 #include "common/ui/messagebox.h"
 
 #include <QDir>
@@ -59,13 +60,13 @@ namespace etc {
 
 void ClearTopMost(QWidget* form) { clsCommon::SetWindowPosition(form, -2, 0, 0, 0, 0, 3); }
 
-void OpenManual()
+void OpenManual(const QString& chapter)
 {
     QStringList looked;
-    for (const char* name : {"TERVO-P(Japanese).pdf", "TERVO-P(English).pdf"}) {
-        const QString path = G.AppFolders[0] + QLatin1String(name);
+    for (const QString& name : Manual::FileNames(LangIndex)) {
+        const QString path = G.AppFolders[0] + name;
         if (MainSUB::IsFileExist(path) == -1) {
-            platform::openWithDesktop(path);
+            platform::openWithDesktop(Manual::ManualAddress(path, Manual::ChapterPage(path, chapter)));
             return;
         }
         looked << QDir::toNativeSeparators(path);

@@ -1,5 +1,7 @@
 #pragma once
 // Shared procedures that act on windows.
+#include <QString>
+
 class QWidget;
 
 namespace Common {
@@ -10,7 +12,8 @@ void SetFormFont(QWidget* form);
 namespace etc {
 // The window leaves the keep-on-top band without moving or resizing.
 void ClearTopMost(QWidget* form);
-// Opens the Japanese user manual of the program folder, else the English one, through the
-// desktop; with neither, shows error text 560.
-void OpenManual();
+// Opens the user manual of the user's language from the program folder through the desktop,
+// the other language's when that one is missing, at the chapter's page where known (chapters:
+// common/manual.h); with neither manual, shows error text 560 naming the files looked for.
+void OpenManual(const QString& chapter = QString());
 } // namespace etc

@@ -293,7 +293,7 @@ void frmPrintSet::ExecPrintCommand(int button)
         break;
     case 9:
         etc::ClearTopMost(this);
-        etc::OpenManual();
+        etc::OpenManual(QStringLiteral("printing"));
         break;
     default:
         break;
