@@ -13,11 +13,13 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
 #include <QAbstractTextDocumentLayout>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -46,6 +48,50 @@ QMap<QString, int> anchorPages(QTextDocument& doc, double pageHeight)
                     pages.insert(name, page);
     }
     return pages;
+}
+
+int pageOf(QTextDocument& doc, const QTextBlock& b, double pageHeight)
+{
+    return int(doc.documentLayout()->blockBoundingRect(b).top() / pageHeight);
+}
+
+// The source with a page break before the headings numbered in `breaks` (in source order).
+QString withBreaks(const QString& html, const QSet<int>& breaks)
+{
+    static const QRegularExpression heading(QStringLiteral("<h[1-6]"));
+    QString out;
+    qsizetype at = 0;
+    int n = 0;
+    for (auto it = heading.globalMatch(html); it.hasNext(); ++n) {
+        const auto m = it.next();
+        out += html.mid(at, m.capturedEnd() - at);
+        if (breaks.contains(n))
+            out += QStringLiteral(" style=\"page-break-before: always\"");
+        at = m.capturedEnd();
+    }
+    return out + html.mid(at);
+}
+
+// Lays the source out so that no heading is left alone at the foot of a page: such a heading
+// starts the next page instead. Each break moves what follows, so the layout is made again
+// from the source (an edit of a laid-out document is laid out only in part) until none is left.
+void layOut(QTextDocument& doc, const QString& html, double pageHeight)
+{
+    QSet<int> breaks;
+    for (int pass = 0; pass < 100; ++pass) {
+        doc.setHtml(withBreaks(html, breaks));
+        int n = 0, orphan = -1;
+        for (QTextBlock b = doc.begin(); b.isValid() && orphan < 0; b = b.next()) {
+            if (b.blockFormat().headingLevel() == 0)
+                continue;
+            if (b.next().isValid() && pageOf(doc, b, pageHeight) != pageOf(doc, b.next(), pageHeight))
+                orphan = n;
+            ++n;
+        }
+        if (orphan < 0 || breaks.contains(orphan))
+            return;
+        breaks.insert(orphan);
+    }
 }
 
 // "%%page:anchor%%" in the source becomes the anchor's page (the table of contents).
@@ -92,7 +138,9 @@ int main(int argc, char** argv)
     pdf.setCreator(QStringLiteral("TERVO-P"));
 
     const QRectF paint = pdf.pageLayout().paintRect(QPageLayout::Inch);
-    const QSizeF page(paint.width() * kLayoutDpi, paint.height() * kLayoutDpi - kFooterPx);
+    // Whole pixels: the layout breaks pages at whole-pixel heights, so a fraction would move every
+    // later page's break against the painted pages.
+    const QSizeF page(std::floor(paint.width() * kLayoutDpi), std::floor(paint.height() * kLayoutDpi - kFooterPx));
 
     QTextDocument doc;
     doc.setBaseUrl(QUrl::fromLocalFile(QFileInfo(source).absolutePath() + QLatin1Char('/')));
@@ -103,14 +151,13 @@ int main(int argc, char** argv)
     doc.setPageSize(page);
     // First pass for the pages of the anchors, second with them in the table of contents (page
     // numbers are as wide as their placeholders' lines allow, so the layout does not move).
-    doc.setHtml(html);
+    layOut(doc, html, page.height());
     const QMap<QString, int> first = anchorPages(doc, page.height());
-    doc.setHtml(withPageNumbers(html, first));
+    layOut(doc, withPageNumbers(html, first), page.height());
     const QMap<QString, int> pages = anchorPages(doc, page.height());
     if (pages.isEmpty())
         return fail(source + QStringLiteral(": no chapter anchors"));
     pdf.setTitle(doc.metaInformation(QTextDocument::DocumentTitle));
-
     QPainter p;
     if (!p.begin(&pdf))
         return fail(output + QStringLiteral(": the PDF could not be started"));
@@ -124,20 +171,20 @@ int main(int argc, char** argv)
         p.save();
         p.scale(scale, scale);
         p.translate(0, -i * page.height());
-        const QRectF clip(0, i * page.height(), page.width(), page.height());
+        // A hair short of the page: the scaled picture of an object that starts the next page
+        // must not bleed a line into this one.
+        const QRectF clip(0, i * page.height(), page.width(), page.height() - 1);
         QAbstractTextDocumentLayout::PaintContext ctx;
         ctx.clip = clip;
         p.setClipRect(clip);
         doc.documentLayout()->draw(&p, ctx);
         p.restore();
-        p.save();
-        p.scale(scale, scale);
+        // The footer in the writer's own units, so that its font size is in true points.
         p.setFont(footer);
         p.setPen(Qt::darkGray);
-        const QRectF foot(0, page.height(), page.width(), kFooterPx);
+        const QRectF foot(0, page.height() * scale, page.width() * scale, kFooterPx * scale);
         p.drawText(foot, Qt::AlignLeft | Qt::AlignBottom, pdf.title());
         p.drawText(foot, Qt::AlignRight | Qt::AlignBottom, QString::number(i + 1) + QStringLiteral(" / ") + QString::number(count));
-        p.restore();
     }
     if (!p.end())
         return fail(output + QStringLiteral(": the PDF could not be finished"));
