@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QStringList>
 #include <QWidget>
+#include <QWindow>
 
 void clsCommon::SetupFont(QWidget* oForm) const { Common::SetFormFont(oForm); }
 
@@ -22,10 +23,15 @@ int32_t clsCommon::SetWindowPosition(QWidget* hWnd, int32_t hWndInsertAfter, int
     if (hWndInsertAfter == -1 || hWndInsertAfter == -2) {
         const bool top = hWndInsertAfter == -1;
         if (hWnd->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != top) {
-            const bool shown = hWnd->isVisible();
-            hWnd->setWindowFlag(Qt::WindowStaysOnTopHint, top); // hides a shown window
-            if (shown)
-                hWnd->show();
+            const Qt::WindowFlags flags = hWnd->windowFlags().setFlag(Qt::WindowStaysOnTopHint, top);
+            if (hWnd->isVisible() && hWnd->windowHandle()) {
+                // A shown window changes its band in place: setWindowFlags would hide it, and a
+                // modal dialog hidden in its exec() closes (Help would close the dialog it serves).
+                hWnd->overrideWindowFlags(flags);
+                hWnd->windowHandle()->setFlags(flags);
+            } else {
+                hWnd->setWindowFlags(flags);
+            }
         }
     } else if (hWndInsertAfter == 0) {
         hWnd->raise();
@@ -66,7 +72,10 @@ void OpenManual(const QString& chapter)
     for (const QString& name : Manual::FileNames(LangIndex)) {
         const QString path = G.AppFolders[0] + name;
         if (MainSUB::IsFileExist(path) == -1) {
-            platform::openWithDesktop(Manual::ManualAddress(path, Manual::ChapterPage(path, chapter)));
+            // No program of the desktop took it (no PDF viewer): say so rather than nothing.
+            if (!platform::openWithDesktop(Manual::ManualAddress(path, Manual::ChapterPage(path, chapter))))
+                Message::ShowMessage(Message::MsgError,
+                                     Common::GetLangText(560) + QLatin1Char('\n') + QDir::toNativeSeparators(path), QString());
             return;
         }
         looked << QDir::toNativeSeparators(path);

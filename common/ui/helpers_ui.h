@@ -14,6 +14,7 @@ namespace etc {
 void ClearTopMost(QWidget* form);
 // Opens the user manual of the user's language from the program folder through the desktop,
 // the other language's when that one is missing, at the chapter's page where known (chapters:
-// common/manual.h); with neither manual, shows error text 560 naming the files looked for.
+// common/manual.h); with neither manual, shows error text 560 naming the files looked for, and
+// when the desktop has no program to open it, text 560 naming the manual.
 void OpenManual(const QString& chapter = QString());
 } // namespace etc

@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -222,6 +223,13 @@ TEST_F(ManualHelp, AMissingManualFallsBackToTheOtherLanguageThenToTheMessage)
     etc::OpenManual(QStringLiteral("trend"));
     EXPECT_EQ(opened, QStringList{prog.path("TERVO-P(Japanese).pdf")});
     EXPECT_EQ(boxes.texts.size(), 1);
+
+    // A desktop without a PDF viewer: the message names the manual instead of nothing happening.
+    platform::setDesktopOpener([](const QString&) { return false; });
+    etc::OpenManual(QStringLiteral("trend"));
+    ASSERT_EQ(boxes.texts.size(), 2);
+    EXPECT_TRUE(boxes.texts[1].startsWith(Common::GetLangText(560)));
+    EXPECT_TRUE(boxes.texts[1].contains(QDir::toNativeSeparators(prog.path("TERVO-P(Japanese).pdf"))));
 }
 
 // The page index beside a manual: a missing index, an unknown chapter, a bad page or a broken
@@ -246,4 +254,27 @@ TEST(ManualIndex, ChapterPagesAndAddresses)
 
     EXPECT_EQ(Manual::FileNames(0), QStringList({"TERVO-P(Japanese).pdf", "TERVO-P(English).pdf"}));
     EXPECT_EQ(Manual::FileNames(1), QStringList({"TERVO-P(English).pdf", "TERVO-P(Japanese).pdf"}));
+}
+
+// Help in a chart dialog that runs modally for real: the dialog leaves the keep-in-front band and
+// stays open over the manual, its exec() still running, until the user closes it.
+TEST_F(ManualHelp, AChartDialogStaysOpenAfterItsHelp)
+{
+    frmScrollTime& f = load(5);
+    bool openAfterHelp = false, inFrontAfterHelp = true;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<frmTitleSet*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_TRUE(dlg->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        dlg->Command3->click();
+        QTimer::singleShot(50, [&, dlg] {
+            openAfterHelp = dlg->isVisible() && QApplication::activeModalWidget() == dlg;
+            inFrontAfterHelp = dlg->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            dlg->reject();
+        });
+    });
+    ASSERT_TRUE(ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmTitleSet, f, 0));
+    EXPECT_TRUE(openAfterHelp);
+    EXPECT_FALSE(inFrontAfterHelp);
+    EXPECT_EQ(opened, QStringList{at(false, "chartdialogs")});
 }
