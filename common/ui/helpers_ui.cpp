@@ -66,6 +66,9 @@ namespace etc {
 
 void ClearTopMost(QWidget* form) { clsCommon::SetWindowPosition(form, -2, 0, 0, 0, 0, 3); }
 
+// "No program opened the user manual. Install a PDF viewer."
+constexpr int kNoViewerText = 1993;
+
 void OpenManual(const QString& chapter)
 {
     QStringList looked;
@@ -75,7 +78,8 @@ void OpenManual(const QString& chapter)
             // No program of the desktop took it (no PDF viewer): say so rather than nothing.
             if (!platform::openWithDesktop(Manual::ManualAddress(path, Manual::ChapterPage(path, chapter))))
                 Message::ShowMessage(Message::MsgError,
-                                     Common::GetLangText(560) + QLatin1Char('\n') + QDir::toNativeSeparators(path), QString());
+                                     Common::GetLangText(kNoViewerText) + QLatin1Char('\n') + QDir::toNativeSeparators(path),
+                                     QString());
             return;
         }
         looked << QDir::toNativeSeparators(path);

@@ -15,6 +15,6 @@ void ClearTopMost(QWidget* form);
 // Opens the user manual of the user's language from the program folder through the desktop,
 // the other language's when that one is missing, at the chapter's page where known (chapters:
 // common/manual.h); with neither manual, shows error text 560 naming the files looked for, and
-// when the desktop has no program to open it, text 560 naming the manual.
+// when the desktop has no program to open it, text 1993 naming the manual.
 void OpenManual(const QString& chapter = QString());
 } // namespace etc

@@ -228,7 +228,8 @@ TEST_F(ManualHelp, AMissingManualFallsBackToTheOtherLanguageThenToTheMessage)
     platform::setDesktopOpener([](const QString&) { return false; });
     etc::OpenManual(QStringLiteral("trend"));
     ASSERT_EQ(boxes.texts.size(), 2);
-    EXPECT_TRUE(boxes.texts[1].startsWith(Common::GetLangText(560)));
+    EXPECT_TRUE(boxes.texts[1].startsWith(Common::GetLangText(1993)));
+    EXPECT_FALSE(Common::GetLangText(1993).isEmpty());
     EXPECT_TRUE(boxes.texts[1].contains(QDir::toNativeSeparators(prog.path("TERVO-P(Japanese).pdf"))));
 }
 
