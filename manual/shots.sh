@@ -14,12 +14,13 @@ work=$(mktemp -d)
 Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 sleep 1
+kill -0 "$xvfb" 2>/dev/null || { echo "shots.sh: the display $display is in use; name a free one" >&2; exit 1; }
 DISPLAY=$display openbox >/dev/null 2>&1 &
 wm=$!
 trap 'kill $wm $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 sleep 1
 
-files=$work/data/recorders/LINE-1
+files=$work/pc/op/data/L1
 mkdir -p "$files"
 "$build/bin/ztfgen" --channels 6 --records 3000 --markers 4 --audits 12 --alarms 8 --instrument LINE-1 \
     --serial S0001 --settings LINE-1.ZTS --signer Operator "$files/LINE-1.ZTF" >/dev/null
