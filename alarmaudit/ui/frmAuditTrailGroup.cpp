@@ -361,7 +361,7 @@ void frmAuditTrailGroup::tlbMain_ButtonClick(const QString& key)
         ShowFileProperties();
     else if (key == QLatin1String("help")) {
         etc::ClearTopMost(this);
-        etc::OpenManual();
+        etc::OpenManual(QStringLiteral("auditgroups"));
     }
 }
 

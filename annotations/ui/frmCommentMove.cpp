@@ -1,4 +1,5 @@
 #include "annotations/ui/frmCommentMove.h"
+#include "common/manual.h"
 
 #include "common/clsCommon.h"
 #include "common/globals.h"
@@ -599,7 +600,7 @@ void frmCommentMove::gamen_1_Click()
 void frmCommentMove::help_Click()
 {
     etc::ClearTopMost(this);
-    etc::OpenManual();
+    etc::OpenManual(Manual::ChapterOfHelpContext(HelpContext()));
     gamen_1->setChecked(false);
 }
 

@@ -201,7 +201,7 @@ frmMarkerView::frmMarkerView(QWidget* parent) : QWidget(parent, Qt::Window)
     installEventFilter(this);
     // Help context 2007: the manual.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [] { etc::OpenManual(); });
+    connect(help, &QShortcut::activated, this, [] { etc::OpenManual(QStringLiteral("markers")); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -514,7 +514,7 @@ void frmMarkerView::ToolbarSet(int16_t button)
     case 13: SaveMarkerList(); break;
     case 15:
         etc::ClearTopMost(this);
-        etc::OpenManual();
+        etc::OpenManual(QStringLiteral("markers"));
         gamen_1->setChecked(false);
         break;
     default: break;

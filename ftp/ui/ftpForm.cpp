@@ -279,7 +279,7 @@ void ftpForm::ToolbarCommand(int index)
         break;
     case 6:
         etc::ClearTopMost(this);
-        etc::OpenManual();
+        etc::OpenManual(QStringLiteral("ftp"));
         break;
     default:
         break;
@@ -378,7 +378,7 @@ void ftpForm::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F1) {
         etc::ClearTopMost(this);
-        etc::OpenManual();
+        etc::OpenManual(QStringLiteral("ftp"));
         return;
     }
     QWidget::keyPressEvent(e);

@@ -299,7 +299,7 @@ void frmPrintSet::ExecPrintCommand(int button)
         break;
     case 9:
         etc::ClearTopMost(this);
-        etc::OpenManual();
+        etc::OpenManual(QStringLiteral("printing"));
         break;
     default:
         break;

@@ -1,4 +1,5 @@
 #include "shell/ui/dlgSelect.h"
+#include "common/manual.h"
 
 #include "common/ui/drivefolder.h"
 
@@ -441,7 +442,7 @@ void dlgSelect::Form_Resize()
 void dlgSelect::Command3_Click()
 {
     etc::ClearTopMost(this);
-    etc::OpenManual();
+    etc::OpenManual(Manual::ChapterOfHelpContext(kHelpContext));
 }
 
 // ---------------------------------------------------------------- buttons

@@ -1,5 +1,6 @@
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmMain_hooks.h"
+#include "common/manual.h"
 
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
@@ -418,7 +419,7 @@ void frmMain::ExecToolbarCommand(int index)
         if (handlers()[index])
             handlers()[index](*this);
         else if (index == 11)
-            etc::OpenManual();
+            etc::OpenManual(Manual::ChapterOfHelpContext(property("helpContext").toInt()));
         else
             ShowNotAvailable();
         return;

@@ -1,4 +1,5 @@
 #include "tools/ui/frmRenzokuForm.h"
+#include "common/manual.h"
 
 #include "common/clsCommon.h"
 #include "common/globals.h"
@@ -143,7 +144,7 @@ frmRenzokuForm::frmRenzokuForm(int groupNo, QWidget* parent) : QDialog(parent), 
     });
     connect(help, &QAction::triggered, this, [this] {
         etc::ClearTopMost(this);
-        etc::OpenManual();
+        etc::OpenManual(Manual::ChapterOfHelpContext(kHelpContext));
     });
     auto slider = [this](QSlider* s, void (replay::ReplayEngine::*f)(int)) {
         connect(s, &QSlider::valueChanged, this, [this, f](int v) {

@@ -527,7 +527,7 @@ void frmSearch::gamen_1_Click()
 void frmSearch::help_Click()
 {
     etc::ClearTopMost(this);
-    etc::OpenManual();
+    etc::OpenManual(QStringLiteral("search"));
     gamen_1->setChecked(false);
 }
 

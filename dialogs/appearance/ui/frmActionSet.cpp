@@ -1,4 +1,5 @@
 #include "dialogs/appearance/ui/frmActionSet.h"
+#include "common/manual.h"
 
 #include "common/clsCommon.h"
 #include "common/globals.h"
@@ -279,6 +280,6 @@ void frmActionSet::gamen_1_Click()
 void frmActionSet::help_Click()
 {
     etc::ClearTopMost(this);
-    etc::OpenManual();
+    etc::OpenManual(Manual::ChapterOfHelpContext(HelpContext()));
     gamen_1->setChecked(false);
 }
