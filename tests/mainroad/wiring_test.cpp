@@ -47,17 +47,38 @@ protected:
     QString notAvailable() const { return Common::GetLangText(1991); }
 };
 
+// Member i of a hook table by its name, or by its place ("#7") where the compiler cannot name it.
+template <class Table>
+QString entryName(size_t i)
+{
+    const auto names = fieldvisit::fieldNames<Table>();
+    if (names[i].empty())
+        return QStringLiteral("#%1").arg(i);
+    return QString::fromLatin1(names[i].data(), qsizetype(names[i].size()));
+}
+
 // The entries of a hook table that hold nothing, by name.
 template <class Table>
 QStringList unsetEntries(const Table& table)
 {
-    const auto names = fieldvisit::fieldNames<Table>();
     QStringList unset;
     fieldvisit::forEachField(const_cast<Table&>(table), [&](size_t i, const auto& entry) {
         if (!entry)
-            unset << QString::fromLatin1(names[i].data(), qsizetype(names[i].size()));
+            unset << entryName<Table>(i);
     });
     return unset;
+}
+
+// The name unsetEntries() gives the member of table at address member.
+template <class Table, class Member>
+QString nameOf(Table& table, const Member* member)
+{
+    QString name;
+    fieldvisit::forEachField(table, [&](size_t i, const auto& entry) {
+        if (static_cast<const void*>(&entry) == static_cast<const void*>(member))
+            name = entryName<Table>(i);
+    });
+    return name;
 }
 
 } // namespace
@@ -98,11 +119,15 @@ TEST_F(Wiring, EveryEntryOfEveryHookTableAndToolWindowRegistryIsSet)
     // The enumeration sees an entry that is cleared, by its name.
     TrendWindowHooks copy = frmScrollTime::Hooks();
     copy.PlaceMarkerLines = nullptr;
-    EXPECT_EQ(unsetEntries(copy), QStringList{QStringLiteral("PlaceMarkerLines")});
+    EXPECT_EQ(unsetEntries(copy), QStringList{nameOf(copy, &copy.PlaceMarkerLines)});
     ScrollTM::ToolWindowFactories tools = ScrollTM::ToolWindows();
     tools.ReportSheet = nullptr;
     tools.SearchWindow = nullptr;
-    EXPECT_EQ(unsetEntries(tools), (QStringList{QStringLiteral("SearchWindow"), QStringLiteral("ReportSheet")}));
+    EXPECT_EQ(unsetEntries(tools), (QStringList{nameOf(tools, &tools.SearchWindow), nameOf(tools, &tools.ReportSheet)}));
+    if (fieldvisit::kHasNames) {
+        EXPECT_EQ(nameOf(copy, &copy.PlaceMarkerLines), QStringLiteral("PlaceMarkerLines"));
+        EXPECT_EQ(nameOf(tools, &tools.ReportSheet), QStringLiteral("ReportSheet"));
+    }
 }
 
 TEST_F(Wiring, EveryHookThatACommandDropOrLoaderCallsIsSet)

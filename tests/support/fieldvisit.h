@@ -1,7 +1,9 @@
 #pragma once
 // The members of a plain struct of hooks, visited in order with their names, so a test can look
 // at every entry of a hook table without listing them (a member added later is visited too).
-// Works on aggregates of up to 48 members without base classes.
+// Works on aggregates of up to 48 members without base classes. Names need a compiler that takes
+// the address of a member of an object as a template argument (GCC; clang from 17): elsewhere
+// fieldName() is empty and a caller names a member by its place.
 #include <cstddef>
 #include <string_view>
 #include <array>
@@ -456,11 +458,21 @@ void forEach(T& t, V&& v)
 }
 } // namespace detail
 
-// The name of member I of T ("SetMenuCaptions").
+#if defined(__clang__) && __clang_major__ < 17
+inline constexpr bool kHasNames = false;
+#else
+inline constexpr bool kHasNames = true;
+#endif
+
+// The name of member I of T ("SetMenuCaptions"), empty where the compiler cannot tell.
 template <class T, std::size_t I>
 constexpr std::string_view fieldName()
 {
+#if defined(__clang__) && __clang_major__ < 17
+    return {};
+#else
     return detail::memberName(detail::rawName<std::get<I>(detail::tieFake<T>())>());
+#endif
 }
 
 // Calls v(index, member) for every member of t in order.
