@@ -1,5 +1,7 @@
 // The alarm summary and audit trail windows on 100,000 rows: the first fill as the window
-// opens, and the refill after a filter change (aim under 300 ms each).
+// opens, and the refill after a filter change (aim under 150 ms each), beside the floor of the
+// same run: a bare table view opened over a model that serves the same texts, and the machine's
+// load.
 #include "alarmaudit/clsAlmSmry.h"
 #include "alarmaudit/ui/filterdialogs.h"
 #include "alarmaudit/ui/frmAlarmSummary.h"
@@ -12,14 +14,58 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractTableModel>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <vector>
+#include <array>
 #include <cstdio>
 
 namespace {
 
 constexpr int kRows = 100'000;
+
+// The rows as plain texts behind Qt's own table view: the floor of opening a list of them.
+class PlainRows : public QAbstractTableModel
+{
+public:
+    explicit PlainRows(std::vector<std::array<QString, 4>> rows) : rows_(std::move(rows)) {}
+    int rowCount(const QModelIndex& = {}) const override { return int(rows_.size()); }
+    int columnCount(const QModelIndex& = {}) const override { return 4; }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (role != Qt::DisplayRole || !i.isValid())
+            return {};
+        return rows_[size_t(i.row())][size_t(i.column())];
+    }
+
+private:
+    std::vector<std::array<QString, 4>> rows_;
+};
+
+double floorOpen(std::vector<std::array<QString, 4>> rows)
+{
+    PlainRows model(std::move(rows));
+    QTableView v;
+    v.resize(800, 600);
+    QElapsedTimer t;
+    t.start();
+    v.setModel(&model);
+    v.show();
+    QApplication::processEvents();
+    return t.nsecsElapsed() / 1e6;
+}
+
+QString machineLoad()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
+}
 
 template <class Window, class Dialog>
 double refill(Window& w, const std::function<void(Dialog&)>& set)
@@ -50,14 +96,19 @@ int main(int argc, char** argv)
         warm.show();
         QApplication::processEvents();
     }
+    std::printf("machine load %s\n", qPrintable(machineLoad()));
     clsAlmSmry table;
+    std::vector<std::array<QString, 4>> plain(kRows);
     for (int i = 0; i < kRows; ++i) {
-        table.setValue(i, 0, QStringLiteral("2024/06/01 %1:%2:00").arg(i / 3600 % 24, 2, 10, QLatin1Char('0')).arg(i / 60 % 60, 2, 10, QLatin1Char('0')));
-        table.setValue(i, 1, i % 7 ? QStringLiteral("2024/06/02 00:00:00") : QString());
-        table.setValue(i, 2, QString::number(i % 48 + 1));
-        table.setValue(i, 3, QString::number(i % 64));
+        auto& r = plain[size_t(i)];
+        r = {QStringLiteral("2024/06/01 %1:%2:00").arg(i / 3600 % 24, 2, 10, QLatin1Char('0')).arg(i / 60 % 60, 2, 10, QLatin1Char('0')),
+             i % 7 ? QStringLiteral("2024/06/02 00:00:00") : QString(), QString::number(i % 48 + 1),
+             QString::number(i % 64)};
+        for (int c = 0; c < 4; ++c)
+            table.setValue(i, c, r[size_t(c)]);
     }
     {
+        const double floor = floorOpen(plain);
         frmAlarmSummary w;
         w.SetSummaryData(&table);
         QElapsedTimer t;
@@ -75,9 +126,9 @@ int main(int argc, char** argv)
             d.conditions.occurrence.check->setChecked(false);
             d.conditions.restoration.check->setChecked(false);
         });
-        std::printf("alarm summary %d rows: open %.1f ms (aim < 300), refill after a filter change %.1f ms (aim < 300), "
-                    "%d rows kept\n",
-                    kRows, open, filtered, w.Grid()->grid()->MaxRows());
+        std::printf("alarm summary %d rows: open %.1f ms (aim < 150), refill after a filter change %.1f ms (aim < 150), "
+                    "%d rows kept; floor: a bare table view over the same texts %.1f ms\n",
+                    kRows, open, filtered, w.Grid()->grid()->MaxRows(), floor);
     }
 
     G.CurrentGroupNo = 1;
@@ -87,8 +138,10 @@ int main(int argc, char** argv)
         records[size_t(i)].DateTime = QStringLiteral("2024/06/01 %1:%2:00").arg(i / 3600 % 24, 2, 10, QLatin1Char('0')).arg(i / 60 % 60, 2, 10, QLatin1Char('0'));
         records[size_t(i)].EventText = QStringLiteral("Setting changed %1").arg(i % 50);
         records[size_t(i)].UserName = QStringLiteral("user%1").arg(i % 9);
+        plain[size_t(i)] = {records[size_t(i)].DateTime, records[size_t(i)].EventText, records[size_t(i)].UserName, QString()};
     }
     {
+        const double floor = floorOpen(plain);
         frmAuditTrail w;
         QElapsedTimer t;
         t.start();
@@ -101,9 +154,9 @@ int main(int argc, char** argv)
             d.conditions.txtUserNameFilter->setText(QStringLiteral("user3"));
             d.conditions.period.check->setChecked(false);
         });
-        std::printf("audit trail %d rows: open %.1f ms (aim < 300), refill after a filter change %.1f ms (aim < 300), "
-                    "%d rows kept\n",
-                    kRows, open, filtered, w.Grid()->grid()->MaxRows());
+        std::printf("audit trail %d rows: open %.1f ms (aim < 150), refill after a filter change %.1f ms (aim < 150), "
+                    "%d rows kept; floor: a bare table view over the same texts %.1f ms\n",
+                    kRows, open, filtered, w.Grid()->grid()->MaxRows(), floor);
     }
     return 0;
 }
