@@ -69,6 +69,9 @@ ReplayEngine::ReplayEngine(int groupNo, TrendWindowData& d, chart::Chart2D& tren
     connect(&timer_, &QTimer::timeout, this, [this] { Timer1Tick(); });
     showTimer_.setSingleShot(true);
     connect(&showTimer_, &QTimer::timeout, this, [this] { releaseDrawing(); });
+    // The strip moves by whole windows' shares: its picture scrolls and only the new stretch
+    // is drawn.
+    trend_.setScrollByColumns(true);
 }
 
 ReplayEngine::~ReplayEngine() { releaseDrawing(); }
@@ -283,6 +286,7 @@ void ReplayEngine::Slider4Change(int v)
     NextRecord = 0;
     {
         chart::ChartBatch hold(trend_);
+        trend_.forgetKeptLines();
         trend_.axis(chart::AxisId::X).setMin(0);
         trend_.axis(chart::AxisId::X).setMax(WindowPoints - 1);
         RefreshStripView();
@@ -302,6 +306,7 @@ void ReplayEngine::Slider4Change(int v)
 void ReplayEngine::SetupStrip()
 {
     chart::ChartBatch hold(trend_);
+    trend_.forgetKeptLines();
     for (int c = 1; c <= d_.ChannelCount; ++c) {
         chart::ChartSeries& s = trend_.series(c);
         s.setPointCount(WindowPoints);
@@ -316,6 +321,7 @@ void ReplayEngine::RestartStrip()
     NextRecord = 0;
     {
         chart::ChartBatch hold(trend_);
+        trend_.forgetKeptLines();
         trend_.axis(chart::AxisId::X).setMin(0);
         trend_.axis(chart::AxisId::X).setMax(WindowPoints - 1);
         for (int c = 1; c <= d_.ChannelCount; ++c) {
@@ -412,6 +418,12 @@ void ReplayEngine::StripTick()
         const double mn = ax.min() + WindowPoints - KeepPoints;
         ax.setMin(mn);
         ax.setMax(mn + WindowPoints - 1);
+        // The kept points stay where they were in time: their picture scrolls.
+        const double keptX = KeepPoints > 0 ? trend_.series(1).x(KeepPoints) : chart::Hole;
+        if (chart::isHole(keptX))
+            trend_.forgetKeptLines();
+        else
+            trend_.keepLinesBelow(keptX);
         LastTick.move = part.nsecsElapsed();
         part.start();
         RefreshStripView();

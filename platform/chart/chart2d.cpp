@@ -372,6 +372,7 @@ void Chart2D::setBatch(bool on)
 
 void Chart2D::refresh()
 {
+    keptBelow_.reset();
     touchValues(DirtyData);
 }
 

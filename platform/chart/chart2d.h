@@ -186,6 +186,21 @@ public:
     // cached image. True when that could not be done (no image yet, or the axes, the size or
     // the plot moved): the chart is then drawn whole at the next paint.
     bool appendShown(int s, int n);
+    // A strip that scrolls: the lines are drawn on a layer of their own that starts on a whole
+    // pixel, so that a move of the X axis by the same scale shifts the layer by whole pixel
+    // columns and only the columns around changed points are drawn again, with the same pixels
+    // as a whole drawing. Only for line charts of opaque solid pens without symbols (a dash
+    // pattern runs on from a line's start, a translucent pen blends with what lies under it):
+    // others are drawn whole. Off by default.
+    void setScrollByColumns(bool on);
+    bool scrollByColumns() const { return scrollByColumns_; }
+    // The caller's word that, until the next picture, no line point with X from the axis
+    // minimum to below x changes (its value, its X, whether it is shown); points left of the
+    // view may. Lowered by each call (and by appendShown); forgotten after every picture and by
+    // forgetKeptLines().
+    void keepLinesBelow(double x);
+    void forgetKeptLines();
+    long long scrollCount() const { return scrollCount_; } // pictures scrolled instead of drawn whole
 
     // ---- geometry, conversions, hit tests ----
     void layout() const; // brings ranges, spacings and boxes up to date
@@ -326,6 +341,14 @@ private:
     mutable std::size_t imageKey_ = 0; // rangeKey() of the image
     std::size_t rangeKey() const;      // axes' ranges and the boxes, after layout()
     mutable long long renderCount_ = 0;
+    // The lines' layer of a scrolling strip (see setScrollByColumns): what it was drawn for
+    // (everything but the X origin and the points) and its X origin, a whole pixel.
+    bool scrollByColumns_ = false;
+    mutable std::optional<double> keptBelow_;
+    mutable QImage lineLayer_;
+    mutable std::size_t lineLayerKey_ = 0;
+    mutable double lineLayerA0_ = 0;
+    mutable long long scrollCount_ = 0;
     // Label-only changes: the image as it was before the labels went on (kept once a label
     // changed on its own), the painter's hints they were drawn with, and whether the labels'
     // places must be worked out again.

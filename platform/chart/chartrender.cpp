@@ -1,6 +1,7 @@
 #include "platform/chart/chartrender.h"
 
 #include "platform/chart/chartraster.h"
+#include "platform/chart/chartmap.h"
 #include "platform/chart/chartpool.h"
 
 #include <QPainter>
@@ -49,44 +50,6 @@ void drawBoxText(QPainter& p, const QRect& box, const QString& text, const QFont
     p.drawText(box, align, textLines(text).join(QLatin1Char('\n')));
 }
 
-// Linear map of data values to pixels along one direction (log axes map log10 of the value).
-struct Map {
-    double a0 = 0, a1 = 1;
-    bool log = false;
-    bool ok = true;
-    Map(const ChartAxis& ax, double mn, double mx, double p0, double p1)
-    {
-        log = ax.isLogarithmic();
-        double lo = mn, hi = mx;
-        if (log) {
-            if (!(mn > 0) || !(mx > 0)) {
-                ok = false;
-                return;
-            }
-            lo = std::log10(mn);
-            hi = std::log10(mx);
-        }
-        if (hi == lo) {
-            ok = false;
-            return;
-        }
-        if (ax.isReversed())
-            std::swap(p0, p1);
-        a1 = (p1 - p0) / (hi - lo);
-        a0 = p0 - lo * a1;
-    }
-    // false for values a log axis cannot place
-    bool map(double v, double& out) const
-    {
-        if (log) {
-            if (!(v > 0))
-                return false;
-            v = std::log10(v);
-        }
-        out = a0 + a1 * v;
-        return true;
-    }
-};
 
 // Collects the polylines of one series. The points of one pixel column merge into the column's
 // two extremes, entered from the side nearer its first value, so every column shows the rows the
@@ -513,7 +476,7 @@ void ChartRenderer::buildFrame() const
     }
 }
 
-void ChartRenderer::drawImage(QImage& img) const
+bool ChartRenderer::drawImage(QImage& img) const
 {
     c_.layout();
     const std::size_t key = frameKey();
@@ -538,10 +501,28 @@ void ChartRenderer::drawImage(QImage& img) const
         });
     }
     if (!c_.visible_)
-        return;
+        return false;
+    bool scrolled = false;
+    if (linesOnLayer()) {
+        // The lines' layer over the frame: its pens are opaque, so a drawn pixel replaces the
+        // frame's as drawing the lines straight onto it would.
+        scrolled = drawLineLayer();
+        const QImage& layer = c_.lineLayer_;
+        const QRect clip = contentClip() & img.rect();
+        for (int y = clip.top(); y <= clip.bottom(); ++y) {
+            const auto* from = reinterpret_cast<const uint32_t*>(layer.constScanLine(y));
+            auto* to = reinterpret_cast<uint32_t*>(img.scanLine(y));
+            for (int x = clip.left(); x <= clip.right(); ++x)
+                if (from[x] != 0)
+                    to[x] = from[x];
+        }
+    } else {
+        c_.lineLayer_ = QImage();
+    }
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, false);
-    drawContent(p);
+    if (!linesOnLayer())
+        drawContent(p);
     // The axes over the lines where both fall: only pixels the lines changed need it.
     for (const auto& ap : c_.frameAxisPixels_) {
         auto* out = reinterpret_cast<uint32_t*>(img.scanLine(ap.y)) + ap.x0;
@@ -572,6 +553,7 @@ void ChartRenderer::drawImage(QImage& img) const
         c_.labelHints_ = p.renderHints();
     }
     drawLabels(p);
+    return scrolled;
 }
 
 void ChartRenderer::drawLabelsAgain(QImage& img, const QImage& base, const QRegion& dirty) const
@@ -812,21 +794,40 @@ void ChartRenderer::drawAxis(QPainter& p, const ChartAxis& a, bool vertical, boo
     }
 }
 
-void ChartRenderer::drawLines(QPainter& p) const
+std::pair<Map, Map> ChartRenderer::lineMaps() const
 {
     const QRect pr = c_.plotRect_;
     const bool sw = c_.swapped_;
     const ChartAxis& ax = *c_.axes_[0];
     const ChartAxis& ay = *c_.axes_[1];
     // X runs left to right, or bottom to top with swapped axes; Y the other way.
-    const Map mx = sw ? Map(ax, ax.effMin_, ax.effMax_, pr.top() + pr.height(), pr.top())
-                      : Map(ax, ax.effMin_, ax.effMax_, pr.left(), pr.left() + pr.width());
+    Map mx = sw ? Map(ax, ax.effMin_, ax.effMax_, pr.top() + pr.height(), pr.top())
+                : Map(ax, ax.effMin_, ax.effMax_, pr.left(), pr.left() + pr.width());
     const Map my = sw ? Map(ay, ay.effMin_, ay.effMax_, pr.left(), pr.left() + pr.width())
                       : Map(ay, ay.effMin_, ay.effMax_, pr.top() + pr.height(), pr.top());
+    // Lines on their own layer start on a whole pixel, so that a move of the axis by the same
+    // scale moves them by whole pixel columns.
+    if (mx.ok && linesOnLayer())
+        mx.a0 = std::floor(mx.a0 + 0.5);
+    return {mx, my};
+}
+
+void ChartRenderer::drawLines(QPainter& p, const std::pair<double, double>* xWindow) const
+{
+    const QRect pr = c_.plotRect_;
+    const bool sw = c_.swapped_;
+    const ChartAxis& ax = *c_.axes_[0];
+    const std::pair<Map, Map> maps = lineMaps();
+    const Map& mx = maps.first;
+    const Map& my = maps.second;
     if (!mx.ok || !my.ok)
         return;
     const ChartSeries* sx = c_.sharedX();
-    const double xlo = std::min(ax.effMin_, ax.effMax_), xhi = std::max(ax.effMin_, ax.effMax_);
+    double xlo = std::min(ax.effMin_, ax.effMax_), xhi = std::max(ax.effMin_, ax.effMax_);
+    if (xWindow) {
+        xlo = std::max(xlo, xWindow->first);
+        xhi = std::min(xhi, xWindow->second);
+    }
     // First the visible index range of every series (here: the lookups fill caches), then the
     // decimation (in parallel when there is much of it), then the drawing in series order.
     struct Job {
@@ -859,6 +860,14 @@ void ChartRenderer::drawLines(QPainter& p) const
                 i0 = std::clamp(i0, 0, n - 1);
                 i1 = std::clamp(i1, 0, n - 1);
             }
+        }
+        if (xWindow && se.xMonotone(sx)) {
+            // Part of the plot: whole pixel columns, so that each is reduced as in a whole drawing.
+            auto col = [&](int i) { return floorPixel(mx.a0 + mx.a1 * xs.rawX(i)); };
+            while (i0 > 0 && col(i0 - 1) == col(i0))
+                --i0;
+            while (i1 < n - 1 && col(i1 + 1) == col(i1))
+                ++i1;
         }
         i0 = std::max(i0, se.firstShown() - 1);
         i1 = std::min(i1, se.lastShown() - 1);
@@ -1348,10 +1357,12 @@ const QImage& Chart2D::image() const
     if (whole || (labelsStale_ && !patchLabels())) {
         if (image_.size() != size_)
             image_ = QImage(size_, QImage::Format_ARGB32_Premultiplied);
-        ChartRenderer(*this).drawImage(image_);
+        if (ChartRenderer(*this).drawImage(image_))
+            ++scrollCount_;
+        else
+            ++renderCount_;
         imageStale_ = false;
         imageKey_ = rangeKey();
-        ++renderCount_;
         for (const auto& l : labels_) {
             l->painted_ = labelPaintRect(*l);
             l->repaint_ = false;
@@ -1444,6 +1455,15 @@ bool Chart2D::appendShown(int s, int n)
     const bool lines = chartType_ != Bar && chartType_ != StackingBar;
     const bool canDraw = !rangesStale_ && !layoutStale_ && !imageStale_ && !image_.isNull() &&
                          image_.size() == size_ && imageKey_ == rangeKey() && visible_ && lines;
+    if (scrollByColumns_ && (canDraw || keptBelow_) && ChartRenderer(*this).linesOnLayer()) {
+        // The lines' layer is drawn again from the last point drawn so far on, as a whole drawing
+        // draws it.
+        const ChartSeries& xs = sharedX() ? *sharedX() : se;
+        const double x = from >= se.firstShown() ? xs.rawX(from - 1) : -std::numeric_limits<double>::infinity();
+        keepLinesBelow(isHole(x) ? -std::numeric_limits<double>::infinity() : x);
+        touchValues(DirtyImage);
+        return false;
+    }
     if (!canDraw) {
         touchValues(DirtyImage);
         return true;

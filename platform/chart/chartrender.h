@@ -2,10 +2,14 @@
 // Drawing of a chart; used by Chart2D only.
 #include "platform/chart/chart2d.h"
 
+#include <utility>
+
 class QPainter;
 class QRegion;
 
 namespace chart {
+
+struct Map;
 
 // How a dense line is reduced to pixel columns: through the series' envelope (the normal way),
 // by reading every value of every column, or point by point. All three draw the same picture;
@@ -27,8 +31,12 @@ public:
     static void drawSymbol(QPainter& p, const QPointF& at, const SymbolStyle& s);
     static Qt::BrushStyle brushFor(int fillPattern);
 
-    // The chart's own image: the frame from its cache when nothing it shows has changed.
-    void drawImage(QImage& img) const;
+    // The chart's own image: the frame from its cache when nothing it shows has changed. True
+    // when the lines' layer was scrolled and only some of its columns drawn again.
+    bool drawImage(QImage& img) const;
+    // Whether the chart's lines are drawn on a layer of their own that can scroll by whole
+    // pixel columns: asked for, a line chart of opaque solid pens without symbols.
+    bool linesOnLayer() const;
     // Points p0..p1 (1-based) of series s as one stretch onto the chart's image, with the
     // symbols of firstNew..p1.
     void drawAppended(QImage& img, int s, int p0, int firstNew, int p1) const;
@@ -48,7 +56,15 @@ private:
     void drawGrid(QPainter& p) const;
     void drawAxes(QPainter& p) const;
     void drawAxis(QPainter& p, const ChartAxis& a, bool vertical, bool farSide) const;
-    void drawLines(QPainter& p) const;
+    // The maps of X and Y values to pixels for the lines.
+    std::pair<Map, Map> lineMaps() const;
+    // The lines; with a window only the points between its X values (widened to whole pixel
+    // columns, one more either side).
+    void drawLines(QPainter& p, const std::pair<double, double>* xWindow = nullptr) const;
+    // The lines' layer brought up to date: scrolled with only the changed columns drawn again
+    // when the chart was told which points stayed (true), or drawn whole.
+    bool drawLineLayer() const;
+    void drawLineColumns(int c0, int c1) const;
     void drawPolar(QPainter& p) const;
     void drawPolarFrame(QPainter& p) const;
     void drawBars(QPainter& p) const;

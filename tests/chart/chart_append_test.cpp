@@ -3,6 +3,8 @@
 #include "platform/chart/chart2d.h"
 
 #include <QSignalSpy>
+#include <cmath>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace chart;
@@ -195,4 +197,140 @@ TEST(ChartAppend, BlockMoveCarriesXAndYAndStaysInside)
     EXPECT_EQ(d.y(1, 1), 4);
     EXPECT_EQ(d.y(1, 2), 5);
     EXPECT_EQ(d.x(1, 1), 0);
+}
+
+namespace {
+
+// A strip like the replay's: `window` points of `series` lines with stored X values (records),
+// the X axis over the window, moved on by `step` points at a time with the rest kept.
+struct ScrollStrip {
+    Chart2D c;
+    int window, step, series, next = 0;
+    std::vector<double> xs, ys;
+
+    ScrollStrip(QSize size, int window_, int step_, int series_, const std::vector<LineStyle>& pens)
+        : window(window_), step(step_), series(series_)
+    {
+        c.setSize(size);
+        c.setSeriesCount(series);
+        for (int s = 1; s <= series; ++s) {
+            c.series(s).setPointCount(window);
+            c.series(s).setLine(pens[size_t(s - 1) % pens.size()]);
+            c.series(s).setLastShown(0);
+        }
+        c.axis(AxisId::X).setMin(0);
+        c.axis(AxisId::X).setMax(window - 1);
+        c.axis(AxisId::Y).setMin(0);
+        c.axis(AxisId::Y).setMax(100);
+        c.addLabel(QStringLiteral("Title"));
+        c.setScrollByColumns(true);
+    }
+    static double value(int s, int r)
+    {
+        if (s == 2 && r % 97 >= 90)
+            return Hole; // gaps in one line
+        if (s == 3)
+            return (r / 7) % 2 ? 90 : 10; // steps
+        return 50 + 40 * std::sin((r + 37 * s) / (3.0 + s));
+    }
+    // Feeds n records from point `at` on and shows them.
+    void feed(int at, int n)
+    {
+        xs.resize(size_t(n));
+        ys.resize(size_t(n));
+        for (int s = 1; s <= series; ++s) {
+            for (int k = 0; k < n; ++k) {
+                xs[size_t(k)] = next + k;
+                ys[size_t(k)] = value(s, next + k);
+            }
+            c.series(s).setXValues(xs.data(), n, at);
+            c.series(s).setYValues(ys.data(), n, at);
+            c.appendShown(s, n);
+        }
+        next += n;
+    }
+    // One tick once the window is full: the kept points to the front, the axis on, new points.
+    void tick()
+    {
+        const int keep = window - step;
+        for (int s = 1; s <= series; ++s)
+            c.series(s).moveBlock(step + 1, keep, 1);
+        ChartAxis& ax = c.axis(AxisId::X);
+        const double mn = ax.min() + step;
+        ax.setMin(mn);
+        ax.setMax(mn + window - 1);
+        c.keepLinesBelow(c.series(1).x(keep));
+        for (int s = 1; s <= series; ++s)
+            c.series(s).setLastShown(keep);
+        feed(keep + 1, step);
+    }
+};
+
+} // namespace
+
+TEST(ChartScroll, AScrolledStripEqualsAWholeDrawingPixelForPixel)
+{
+    // Points wider and narrower than a pixel, lines of one and three pixels, gaps and steps,
+    // steps that move the picture by a fraction of a pixel and by whole ones.
+    const std::vector<LineStyle> pens = {{LineSolid, QColor(200, 0, 0), 1},
+                                         {LineSolid, QColor(0, 120, 0), 3},
+                                         {LineSolid, QColor(0, 0, 220), 1},
+                                         {LineSolid, QColor(90, 60, 0), 2}};
+    struct Case {
+        QSize size;
+        int window, step, series;
+    } cases[] = {{{400, 300}, 100, 13, 4}, {{640, 240}, 968, 97, 6}, {{300, 200}, 2000, 150, 3}, {{500, 300}, 400, 1, 4}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.window);
+        ScrollStrip st(k.size, k.window, k.step, k.series, pens);
+        st.c.image();
+        st.feed(1, k.window / 2);
+        st.c.image();
+        st.feed(k.window / 2 + 1, k.window - k.window / 2);
+        st.c.image();
+        const long long whole = st.c.renderCount();
+        for (int t = 0; t < 8; ++t) {
+            st.tick();
+            if (t % 3 == 1)
+                st.tick(); // two ticks between pictures
+            const QImage scrolled = st.c.image().copy();
+            ASSERT_GT(st.c.scrollCount(), t);
+            st.c.refresh();
+            const QImage full = st.c.image().copy();
+            ASSERT_EQ(scrolled.size(), full.size());
+            int diff = 0;
+            for (int y = 0; y < full.height(); ++y)
+                for (int x = 0; x < full.width(); ++x)
+                    diff += scrolled.pixel(x, y) != full.pixel(x, y);
+            ASSERT_EQ(diff, 0) << "tick " << t;
+        }
+        EXPECT_EQ(st.c.renderCount(), whole + 8); // the whole drawings asked for by refresh only
+    }
+}
+
+TEST(ChartScroll, OtherPensAndUntoldChangesAreDrawnWhole)
+{
+    // A dash pattern runs on from its line's start and a translucent pen blends with what lies
+    // under it: those strips are drawn whole.
+    for (const LineStyle& pen : {LineStyle{LineLongDash, QColor(200, 0, 0), 1}, LineStyle{LineSolid, QColor(200, 0, 0, 120), 1}}) {
+        ScrollStrip st({400, 300}, 100, 13, 2, {pen});
+        st.feed(1, 100);
+        st.c.image();
+        st.tick();
+        st.c.image();
+        EXPECT_EQ(st.c.scrollCount(), 0);
+    }
+    // Without the caller's word an axis move draws the whole picture.
+    ScrollStrip st({400, 300}, 100, 13, 2, {{LineSolid, QColor(200, 0, 0), 1}});
+    st.feed(1, 100);
+    st.c.image();
+    st.c.axis(AxisId::X).setMin(5);
+    st.c.axis(AxisId::X).setMax(104);
+    st.c.image();
+    EXPECT_EQ(st.c.scrollCount(), 0);
+    // Told, then forgotten.
+    st.tick();
+    st.c.forgetKeptLines();
+    st.c.image();
+    EXPECT_EQ(st.c.scrollCount(), 0);
 }
