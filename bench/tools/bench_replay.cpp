@@ -2,8 +2,11 @@
 // window, 100 points a tick, 10 ms), strip 372 x 9,677 (500 points a tick) and circular 372
 // channels at 1 ms. Prints ticks a second against the interval (the replay's own timer over a
 // few seconds), the mean and worst tick with its parts (feed, move, refresh) and the paint that
-// follows it, full redraws and memory. Aims: strip >= 95 ticks/s at 10 ms and no tick over
-// 16 ms; circular >= 500 steps/s; a scroll under 16 ms. Run under Xvfb and offscreen.
+// follows it, full redraws and scrolled pictures, and memory; the strips drawn whole at every
+// move (as before the scrolling) and scrolled, in turns. Aims: strip >= 95 ticks/s at 10 ms
+// and no tick over 16 ms; circular >= 500 steps/s; a scroll under 16 ms. Beside them the floor of the same run:
+// a widget of the same size showing a ready picture, and the machine's load. Run under Xvfb and
+// offscreen.
 #include "platform/chart/chart2d.h"
 #include "platform/ui/chart/chartwidget.h"
 #include "tools/replay.h"
@@ -13,7 +16,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QPainter>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +39,45 @@ long rssKb()
     return 0;
 }
 
+QString machineLoad()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+// A widget that shows a ready picture.
+class Picture : public QWidget
+{
+public:
+    QImage image;
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.drawImage(0, 0, image);
+    }
+};
+
+// The floor: a repaint of a widget of the trend's size that shows a ready picture (ms).
+double floorPaint()
+{
+    Picture w;
+    w.resize(1200, 600);
+    w.image = QImage(w.size(), QImage::Format_ARGB32_Premultiplied);
+    w.image.fill(Qt::white);
+    w.show();
+    QApplication::processEvents();
+    constexpr int n = 300;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < n; ++i) {
+        w.image.setPixel(i % 1200, 10, 0xff000000u + uint(i)); // a changed picture each time
+        w.repaint();
+    }
+    return t.nsecsElapsed() / 1e6 / n;
+}
+
 struct Case {
     const char* name;
     int channels;
@@ -43,7 +87,9 @@ struct Case {
     int slider3; // points a tick
 };
 
-void run(const Case& k)
+// scroll: the strip's picture scrolls (as the replay has it); otherwise it is drawn whole at
+// every move, as before, for the comparison.
+void run(const Case& k, bool scroll = true)
 {
     const long rss0 = rssKb();
     TrendWindowData d;
@@ -85,6 +131,7 @@ void run(const Case& k)
     barsW.resize(1200, 200);
     trendW.show();
     ReplayEngine e(1, d, trendW.chart(), barsW.chart(), &src);
+    trendW.chart().setScrollByColumns(scroll);
     e.CopyTrendCharts(&src, &sourceBars.chart());
     e.Load();
     e.Slider1Change(k.slider1);
@@ -98,7 +145,7 @@ void run(const Case& k)
     const int n = k.circular ? 2000 : 600;
     long long sumTick = 0, worstTick = 0, sumPaint = 0, worstPaint = 0, worstScroll = 0;
     long long feed = 0, move = 0, refresh = 0;
-    const long long redraws0 = trendW.chart().renderCount();
+    const long long redraws0 = trendW.chart().renderCount(), scrolls0 = trendW.chart().scrollCount();
     for (int i = 0; i < n; ++i) {
         e.Timer1Tick();
         QElapsedTimer p;
@@ -117,6 +164,7 @@ void run(const Case& k)
         e.SetTimerEnabled(false);
     }
     const long long redraws = trendW.chart().renderCount() - redraws0;
+    const long long scrolls = trendW.chart().scrollCount() - scrolls0;
     // 2. The replay's own timer for two seconds.
     e.SetTimerEnabled(true);
     const long long ticks0 = e.TickCount;
@@ -129,12 +177,12 @@ void run(const Case& k)
     const double rate = (e.TickCount - ticks0) / secs;
     e.Stop();
     const int interval = e.TimerInterval();
-    std::printf("%-34s interval %4d ms: %7.1f ticks/s (ideal %6.1f); tick mean %.2f ms worst %.2f ms "
+    std::printf("%-34s %-7s interval %4d ms: %7.1f ticks/s (ideal %6.1f); tick mean %.2f ms worst %.2f ms "
                 "(feed %.2f, move %.2f, refresh %.2f ms mean); paint mean %.2f worst %.2f ms; worst scroll "
-                "%.2f ms; full redraws %lld of %d; memory +%ld KB\n",
-                k.name, interval, rate, interval > 0 ? 1000.0 / interval : 0.0, sumTick / 1e6 / n,
+                "%.2f ms; full redraws %lld, scrolled %lld of %d; memory +%ld KB\n",
+                k.name, k.circular ? "" : scroll ? "scroll" : "whole", interval, rate, interval > 0 ? 1000.0 / interval : 0.0, sumTick / 1e6 / n,
                 worstTick / 1e6, feed / 1e6 / n, move / 1e6 / n, refresh / 1e6 / n, sumPaint / 1e6 / n,
-                worstPaint / 1e6, worstScroll / 1e6, redraws, n, rssKb() - rss0);
+                worstPaint / 1e6, worstScroll / 1e6, redraws, scrolls, n, rssKb() - rss0);
 }
 
 } // namespace
@@ -143,9 +191,17 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
-    run({"strip 16 x 100,000, 100 a tick", 16, 100000, false, 100, 100});
-    run({"strip 372 x 9,677, 500 a tick", 372, 9677, false, 100, 500});
+    std::printf("platform %s, machine load %s\n", qPrintable(QGuiApplication::platformName()),
+                qPrintable(machineLoad()));
+    std::printf("floor: a ready picture of 1200 x 600 shown %.2f ms a paint\n", floorPaint());
+    // Drawn whole and scrolled in turns, twice each.
+    for (int round = 0; round < 2; ++round)
+        for (bool scroll : {false, true}) {
+            run({"strip 16 x 100,000, 100 a tick", 16, 100000, false, 100, 100}, scroll);
+            run({"strip 372 x 9,677, 500 a tick", 372, 9677, false, 100, 500}, scroll);
+        }
     run({"circular 372 channels", 372, 9677, true, 100, 0});
+    std::printf("floor: a ready picture of 1200 x 600 shown %.2f ms a paint; machine load %s\n", floorPaint(),
+                qPrintable(machineLoad()));
     return 0;
 }
