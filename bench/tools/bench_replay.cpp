@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -67,6 +68,11 @@ double floorPaint()
     w.image = QImage(w.size(), QImage::Format_ARGB32_Premultiplied);
     w.image.fill(Qt::white);
     w.show();
+    // Measured once the window is on the screen (a repaint before that draws nothing).
+    QElapsedTimer wait;
+    wait.start();
+    while ((!w.windowHandle() || !w.windowHandle()->isExposed()) && wait.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
     QApplication::processEvents();
     constexpr int n = 300;
     QElapsedTimer t;
