@@ -25,10 +25,7 @@ public:
     bool CloseFile();
     bool Failed() const { return failed_; }
 
-    // A field as the audit CSV files write it: a text that a spreadsheet would run as a
-    // formula (=, +, - or @ first and not a plain number, or a TAB or CR in it) gets a leading
-    // apostrophe; a field holding a comma, a double quote or a line break is quoted, its
-    // quotes doubled.
+    // A field as the audit CSV files write it: platform::csv::TextField with a comma.
     static QString Field(const QString& text);
 
 private:

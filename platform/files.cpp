@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -127,6 +128,25 @@ bool writeFileAtomic(const QString& path, const QByteArray& data, QString* error
         return false;
     }
     return true;
+}
+
+QStringList usableMountPoints()
+{
+    static const QStringList pseudo = {"proc", "sysfs", "devpts", "cgroup", "cgroup2", "mqueue", "debugfs",
+                                       "tracefs", "securityfs", "pstore", "bpf", "configfs", "fusectl",
+                                       "hugetlbfs", "autofs", "binfmt_misc", "nsfs", "devtmpfs", "efivarfs"};
+    QStringList out;
+    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
+        const QString root = s.rootPath();
+        if (!s.isValid() || !s.isReady() || pseudo.contains(QString::fromLatin1(s.fileSystemType())))
+            continue;
+        if (root.startsWith(u"/proc") || root.startsWith(u"/sys") || root.startsWith(u"/dev"))
+            continue;
+        if (!out.contains(root))
+            out << root;
+    }
+    out.sort();
+    return out;
 }
 
 } // namespace platform

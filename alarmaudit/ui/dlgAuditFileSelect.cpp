@@ -9,6 +9,7 @@
 #include "common/ui/uikit.h"
 #include "platform/ui/dialogs.h"
 #include "recorder/fileset/filelistrows.h"
+#include "recorder/ui/treefilerows.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -58,47 +59,19 @@ QString fileDateText(const QFileInfo& fi)
     }
 }
 
-// The chooser's lists as the file-set members see them; the selected list gets its keys.
-class ListRows : public recorder::FileListRows {
-public:
-    ListRows(QTreeWidget* tree, bool selected) : tree_(tree), selected_(selected) {}
-    int rowCount() const override { return tree_->topLevelItemCount(); }
-    recorder::FileListRow row(int r) const override
-    {
-        const QTreeWidgetItem* it = tree_->topLevelItem(r - 1);
-        recorder::FileListRow out;
-        if (!it)
-            return out;
-        out.text = it->text(0);
-        for (int c = 1; c < std::min(it->columnCount(), 7); ++c)
-            out.subItems << it->text(c);
-        out.selected = it->isSelected();
-        return out;
-    }
-    void appendRow(const recorder::FileListRow& row) override
-    {
-        auto* it = new QTreeWidgetItem(tree_);
-        it->setText(0, row.text);
-        for (int k = 1; k <= row.subItems.size(); ++k)
-            it->setText(k, row.subItems[k - 1]);
-        it->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        if (selected_) {
-            const QFileInfo fi(row.subItem(recorder::ColPath));
-            it->setText(kSelSizeKey, filebrowse::SizeKey(fi.size()));
-            it->setText(kSelDateKey, dateKey(fi));
-            // The start as ten-thousandths of a day, the number the row's text was made from.
-            bool ok = false;
-            QString start = row.subItem(recorder::ColStart);
-            start.replace(recorder::locale().decimalSep, u'.');
-            const double v = start.toDouble(&ok);
-            it->setText(kSelStartKey, ok ? filebrowse::NumberKey(int64_t(std::nearbyint(v * 10000.0))) : QString());
-        }
-    }
-
-private:
-    QTreeWidget* tree_;
-    bool selected_;
-};
+// The selected list's hidden keys of an appended row: size, date and start.
+void selectedKeys(QTreeWidgetItem* it, const recorder::FileListRow& row)
+{
+    const QFileInfo fi(row.subItem(recorder::ColPath));
+    it->setText(kSelSizeKey, filebrowse::SizeKey(fi.size()));
+    it->setText(kSelDateKey, dateKey(fi));
+    // The start as ten-thousandths of a day, the number the row's text was made from.
+    bool ok = false;
+    QString start = row.subItem(recorder::ColStart);
+    start.replace(recorder::locale().decimalSep, u'.');
+    const double v = start.toDouble(&ok);
+    it->setText(kSelStartKey, ok ? filebrowse::NumberKey(int64_t(std::nearbyint(v * 10000.0))) : QString());
+}
 
 } // namespace
 
@@ -337,13 +310,8 @@ bool dlgAuditFileSelect::eventFilter(QObject* watched, QEvent* event)
                 Drive1_GotFocus();
             else if (watched == Dir1)
                 Dir1_GotFocus();
-        } else if (watched == picSplit) {
-            if (event->type() == QEvent::MouseButtonPress)
-                picSplit_MouseDown();
-            else if (event->type() == QEvent::MouseMove)
-                picSplit_MouseMove(int(static_cast<QMouseEvent*>(event)->position().x()));
-            else if (event->type() == QEvent::MouseButtonRelease)
-                picSplit_MouseUp();
+        } else if (browser_->SplitterMouse(watched, event, fraFileType->x() - tw(1500), [this] { Form_Resize(); })) {
+            // the splitter dragged
         } else if (event->type() == QEvent::WindowActivate && watched == this) {
             Form_Activate();
         }
@@ -364,17 +332,7 @@ void dlgAuditFileSelect::picSplit_MouseMove(int x)
 
 void dlgAuditFileSelect::picSplit_MouseUp() { browser_->SplitterUp(); }
 
-void dlgAuditFileSelect::Form_Resize()
-{
-    browser_->FitToSplitter();
-    QTreeWidget* files = ListView1[0];
-    files->move(picSplit->x() + picSplit->width(), files->y());
-    files->resize(fraFileType->x() - files->x() - tw(60), files->height());
-    // The name column gives way so that the size stays in view; the date scrolls in.
-    const int room = files->width() - 2 * files->frameWidth() -
-                     files->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - files->columnWidth(1);
-    files->setColumnWidth(0, std::clamp(room, tw(1200), tw(4586)));
-}
+void dlgAuditFileSelect::Form_Resize() { browser_->FitFileList(ListView1[0], fraFileType->x()); }
 
 // ---------------------------------------------------------------- buttons
 
@@ -389,7 +347,7 @@ void dlgAuditFileSelect::cmdSelect_Click()
     try {
         if (!zta_)
             zta_ = std::make_unique<clsZTA>();
-        ListRows files(ListView1[0], false), selected(ListView1[1], true);
+        recorder::ui::TreeFileRows files(ListView1[0]), selected(ListView1[1], selectedKeys);
         zta_->Select_FileSet(files, withSlash(browser_->Path()), selected, [](int n) {
             Message::ShowMessage(Message::MsgWarning, etc::GetMessageText(n), Common::GetLangText(217));
         });

@@ -4,12 +4,14 @@
 #include "common/language.h"
 #include "common/ui/messagebox.h"
 #include "common/ui/uikit.h"
+#include "platform/files.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
@@ -21,25 +23,6 @@ namespace {
 constexpr int kPathRole = Qt::UserRole + 1;   // folder item's full path
 constexpr int kFilledRole = Qt::UserRole + 2; // folder item's children listed
 } // namespace
-
-QStringList UsableDrives()
-{
-    static const QStringList pseudo = {"proc", "sysfs", "devpts", "cgroup", "cgroup2", "mqueue", "debugfs",
-                                       "tracefs", "securityfs", "pstore", "bpf", "configfs", "fusectl",
-                                       "hugetlbfs", "autofs", "binfmt_misc", "nsfs", "devtmpfs", "efivarfs"};
-    QStringList out;
-    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
-        const QString root = s.rootPath();
-        if (!s.isValid() || !s.isReady() || pseudo.contains(QString::fromLatin1(s.fileSystemType())))
-            continue;
-        if (root.startsWith(u"/proc") || root.startsWith(u"/sys") || root.startsWith(u"/dev"))
-            continue;
-        if (!out.contains(root))
-            out << root;
-    }
-    out.sort();
-    return out;
-}
 
 QString SizeKey(int64_t bytes) { return QString::number(bytes).rightJustified(13, u' '); }
 
@@ -75,7 +58,7 @@ void FolderBrowser::FillDrives()
 {
     QSignalBlocker block(Drive1);
     Drive1->clear();
-    Drive1->addItems(UsableDrives());
+    Drive1->addItems(platform::usableMountPoints());
     lastGoodDrive_ = Drive1->currentText();
 }
 
@@ -198,6 +181,35 @@ void FolderBrowser::FitToSplitter()
     const int split = picSplit->x();
     Drive1->resize(split - Drive1->x(), Drive1->height());
     Dir1->resize(split - Dir1->x(), Dir1->height());
+}
+
+bool FolderBrowser::SplitterMouse(QObject* watched, QEvent* event, int maxLeft, const std::function<void()>& layout)
+{
+    if (watched != picSplit)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        SplitterDown();
+        return true;
+    case QEvent::MouseMove:
+        SplitterMove(int(static_cast<QMouseEvent*>(event)->position().x()), uikit::tw(795), maxLeft, layout);
+        return true;
+    case QEvent::MouseButtonRelease:
+        SplitterUp();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FolderBrowser::FitFileList(QTreeWidget* files, int rightEdge)
+{
+    FitToSplitter();
+    files->move(picSplit->x() + picSplit->width(), files->y());
+    files->resize(rightEdge - files->x() - uikit::tw(60), files->height());
+    const int room = files->width() - 2 * files->frameWidth() -
+                     files->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - files->columnWidth(1);
+    files->setColumnWidth(0, std::clamp(room, uikit::tw(1200), uikit::tw(4586)));
 }
 
 QTreeWidget* MakeList(QWidget* parent, int columns, const std::vector<int>& widths)

@@ -18,8 +18,6 @@ class QWidget;
 
 namespace filebrowse {
 
-// Mount points a user can browse: real volumes, not the kernel's pseudo file systems.
-QStringList UsableDrives();
 // The file length right-aligned in 13 characters: a text key that sorts as the number.
 QString SizeKey(int64_t bytes);
 // A whole number right-aligned in 20 characters, for keys that may be negative or large
@@ -58,6 +56,12 @@ public:
     bool Dragging() const { return dragging_; }
     // Drive list and folder tree end at the splitter.
     void FitToSplitter();
+    // picSplit's mouse events as SplitterDown, SplitterMove (kept between 795 twips and
+    // `maxLeft` pixels, then `layout`) and SplitterUp; true when `event` on `watched` was one.
+    bool SplitterMouse(QObject* watched, QEvent* event, int maxLeft, const std::function<void()>& layout);
+    // FitToSplitter, then the file list from the splitter to 60 twips before `rightEdge`; its
+    // name column gives way so that the size stays in view (the date scrolls in).
+    void FitFileList(QTreeWidget* files, int rightEdge);
 
 private:
     void RebuildFolderTree();

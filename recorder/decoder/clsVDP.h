@@ -3,12 +3,12 @@
 // record checks and the magic test; and the file-set members that the file-selection dialog,
 // the command line and the drops use to test and list files of one recorder.
 #include "recorder/decoder/recorderimage.h"
-#include "recorder/fileset/filelistrows.h"
+#include "recorder/fileset/filesetbook.h"
 
 #include <functional>
 #include <vector>
 
-class clsVDP : public recorder::RecorderImage {
+class clsVDP : public recorder::RecorderImage, public recorder::fileset::FileSetBook {
 public:
     // 0 when every record check word is intact, else the code of the first failing section
     // (1 header, 2 data, 3 marker, 4 audit, 5 alarm summary). A header whose length, section
@@ -49,13 +49,9 @@ public:
     // Records the file's last-modified date-time text as FileTimeTexts(index) (names ending
     // "ZTF" only). Throws ReadError for a missing file.
     void SelectFileSetGetStr(int32_t index, const QString& fileName);
-    QString getStartTimeStr(int32_t index) const { return FileTimeTexts.at(size_t(index)); }
     // Records the held image's start time, record count and interval as file entry `index`;
     // entries above it are dropped.
     void SetFileInfo(int32_t index);
-    double getFileTime(int32_t index) const { return FileStartTimes.at(size_t(index)); }
-    int32_t getFileDataCount(int32_t index) const { return FileRecordCounts.at(size_t(index)); }
-    int32_t getFileInterval(int32_t index) const { return FileIntervals.at(size_t(index)); }
     // Appends the selected-list row of a file (row is not used: the row goes to the end).
     // Throws ReadError for a missing file.
     void SelectFileSetNippo(int32_t row, const QString& fileName, int64_t start, int32_t interval,
@@ -68,14 +64,6 @@ public:
     // The held image replaced by the unmasked header of a masked data file (read-only, only
     // kSummaryHeaderBytes bytes). False when the file cannot be read that far.
     bool LoadSummaryHeader(const QString& path);
-
-    // Per-file bookkeeping, entry 0 unused.
-    const recorder::FileListRows* SourceFileList = nullptr;
-    int32_t SelectedRowCount = 0;
-    std::vector<double> FileStartTimes;
-    std::vector<int32_t> FileRecordCounts;
-    std::vector<int32_t> FileIntervals; // tenths of a second, as stored
-    std::vector<QString> FileTimeTexts;
 };
 
 namespace recorder {

@@ -1,12 +1,12 @@
 #pragma once
 // Decoder of masked ZTA audit files: the members of clsVDP with two differences.
 #include "recorder/decoder/recorderimage.h"
-#include "recorder/fileset/filelistrows.h"
+#include "recorder/fileset/filesetbook.h"
 
 #include <functional>
 #include <vector>
 
-class clsZTA : public recorder::RecorderImage {
+class clsZTA : public recorder::RecorderImage, public recorder::fileset::FileSetBook {
 public:
     // As clsVDP::getDec2, but any failure gives "*****".
     QString getDec2(int32_t offset, int32_t n = 4) const noexcept;
@@ -41,18 +41,7 @@ public:
     void SelectFileSetGet(const QString& fileName, int64_t& start, int16_t& startMsec, int32_t& interval,
                           int32_t& recordCount) const;
     void SelectFileSetGetStr(int32_t index, const QString& fileName);
-    QString getStartTimeStr(int32_t index) const { return FileTimeTexts.at(size_t(index)); }
     void SetFileInfo(int32_t index);
-    double getFileTime(int32_t index) const { return FileStartTimes.at(size_t(index)); }
-    int32_t getFileDataCount(int32_t index) const { return FileRecordCounts.at(size_t(index)); }
-    int32_t getFileInterval(int32_t index) const { return FileIntervals.at(size_t(index)); }
     void SelectFileSetNippo(int32_t row, const QString& fileName, int64_t start, int32_t interval,
                             int16_t startMsec, recorder::FileListRows& selected) const;
-
-    const recorder::FileListRows* SourceFileList = nullptr;
-    int32_t SelectedRowCount = 0;
-    std::vector<double> FileStartTimes;
-    std::vector<int32_t> FileRecordCounts;
-    std::vector<int32_t> FileIntervals;
-    std::vector<QString> FileTimeTexts;
 };

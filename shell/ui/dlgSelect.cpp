@@ -4,6 +4,7 @@
 
 #include "platform/ui/dialogs.h"
 #include "recorder/decoder/clsVDP.h"
+#include "recorder/ui/treefilerows.h"
 #include "common/helpers.h"
 #include "common/language.h"
 #include "common/openfiles.h"
@@ -45,41 +46,13 @@ constexpr int kJoinPath = 3, kJoinSizeKey = 4, kJoinDateKey = 5, kJoinColumns = 
 // A sortable date text of a file's last change (year first).
 QString dateKey(const QFileInfo& fi) { return fi.lastModified().toString(QStringLiteral("yyyyMMddHHmmss")); }
 
-// The dialog's list controls as the file-set members see them.
-class ListRows : public recorder::FileListRows {
-public:
-    ListRows(QTreeWidget* tree, bool keys) : tree_(tree), keys_(keys) {}
-    int rowCount() const override { return tree_->topLevelItemCount(); }
-    FileListRow row(int r) const override
-    {
-        const QTreeWidgetItem* it = tree_->topLevelItem(r - 1);
-        FileListRow out;
-        if (!it)
-            return out;
-        out.text = it->text(0);
-        for (int c = 1; c < std::min(it->columnCount(), 7); ++c)
-            out.subItems << it->text(c);
-        out.selected = it->isSelected();
-        return out;
-    }
-    void appendRow(const FileListRow& row) override
-    {
-        auto* it = new QTreeWidgetItem(tree_);
-        it->setText(0, row.text);
-        for (int k = 1; k <= row.subItems.size(); ++k)
-            it->setText(k, row.subItems[k - 1]);
-        it->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        if (keys_) {
-            const QFileInfo fi(row.subItem(recorder::ColPath));
-            it->setText(kSelSizeKey, SelectFiles::SizeKey(fi.size()));
-            it->setText(kSelDateKey, dateKey(fi));
-        }
-    }
-
-private:
-    QTreeWidget* tree_;
-    bool keys_;
-};
+// The selected list's hidden size and date keys of an appended row.
+void selectedKeys(QTreeWidgetItem* it, const FileListRow& row)
+{
+    const QFileInfo fi(row.subItem(recorder::ColPath));
+    it->setText(kSelSizeKey, SelectFiles::SizeKey(fi.size()));
+    it->setText(kSelDateKey, dateKey(fi));
+}
 
 QString withSlash(const QString& path) { return path.endsWith(u'/') ? path : path + u'/'; }
 
@@ -395,13 +368,8 @@ bool dlgSelect::eventFilter(QObject* watched, QEvent* event)
                 Drive1_GotFocus();
             else if (watched == Dir1)
                 Dir1_GotFocus();
-        } else if (watched == picSplit) {
-            if (event->type() == QEvent::MouseButtonPress)
-                picSplit_MouseDown();
-            else if (event->type() == QEvent::MouseMove)
-                picSplit_MouseMove(int(static_cast<QMouseEvent*>(event)->position().x()));
-            else if (event->type() == QEvent::MouseButtonRelease)
-                picSplit_MouseUp();
+        } else if (browser_->SplitterMouse(watched, event, Frame2->x() - tw(1500), [this] { Form_Resize(); })) {
+            // the splitter dragged
         } else if (event->type() == QEvent::WindowActivate && watched == this) {
             Form_Activate();
         }
@@ -422,18 +390,7 @@ void dlgSelect::picSplit_MouseMove(int x)
 
 void dlgSelect::picSplit_MouseUp() { browser_->SplitterUp(); }
 
-void dlgSelect::Form_Resize()
-{
-    browser_->FitToSplitter();
-    const int split = picSplit->x();
-    QTreeWidget* files = ListView1[0];
-    files->move(split + picSplit->width(), files->y());
-    files->resize(Frame2->x() - files->x() - tw(60), files->height());
-    // The name column gives way so that the size stays in view; the date scrolls in.
-    const int room = files->width() - 2 * files->frameWidth() -
-                     files->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - files->columnWidth(1);
-    files->setColumnWidth(0, std::clamp(room, tw(1200), tw(4586)));
-}
+void dlgSelect::Form_Resize() { browser_->FitFileList(ListView1[0], Frame2->x()); }
 
 void dlgSelect::Command3_Click()
 {
@@ -454,7 +411,7 @@ void dlgSelect::Command1_Click(int index)
     try {
         switch (index) {
         case 0: {
-            ListRows files(ListView1[0], false), selected(ListView1[1], true);
+            recorder::ui::TreeFileRows files(ListView1[0]), selected(ListView1[1], selectedKeys);
             try {
                 recorder::RecorderFileReader().Select_FileSet(windowNo_, files, folderText_, selected, [](int n) {
                     Message::ShowMessage(Message::MsgWarning, etc::GetMessageText(n), Common::GetLangText(217));
@@ -501,7 +458,7 @@ bool dlgSelect::AddSelectedRow(const QString& path)
     const std::optional<SelectFiles::FileSummary> s = SelectFiles::GetFileSummary(path);
     if (s) {
         try {
-            ListRows selected(ListView1[1], true);
+            recorder::ui::TreeFileRows selected(ListView1[1], selectedKeys);
             recorder::RecorderFileReader().SelectFileSetNippo(0, path, s->Start, s->Interval, s->StartMsec, selected);
             SortList(1);
             return true;
