@@ -262,7 +262,7 @@ TEST_F(ActionSetTest, AMoveDragShiftsTheAxesAndPushesNoZoomLevel)
     const QRectF plot = c.plotRect();
     ASSERT_FALSE(plot.isEmpty());
     const double x0 = c.axis(AxisId::X).min(), y0 = c.axis(AxisId::Y).min();
-    const int16_t level = d.ZoomLevel;
+    const int16_t level = d.TimeAxis.ZoomLevel;
     const QPoint start = plot.center().toPoint();
     mouse(w, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
     for (int step = 1; step <= 5; ++step)
@@ -271,7 +271,7 @@ TEST_F(ActionSetTest, AMoveDragShiftsTheAxesAndPushesNoZoomLevel)
     settle();
     EXPECT_GT(c.axis(AxisId::X).min(), x0); // dragged left: later records come in
     EXPECT_GT(c.axis(AxisId::Y).min(), y0); // dragged down: higher values come in
-    EXPECT_EQ(d.ZoomLevel, level);
+    EXPECT_EQ(d.TimeAxis.ZoomLevel, level);
     EXPECT_FALSE(c.isActionRunning());
     // Reset gives the untransformed view back.
     t->cmdReset->click();

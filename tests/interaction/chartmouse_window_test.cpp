@@ -161,7 +161,7 @@ TEST_F(ChartMouseTest, TimeBandPushesOneLevelWithTheValuesKept)
     EXPECT_EQ(zoom(f).Axis(1, 2), ymax);
     EXPECT_EQ(zoom(f).ShownFirst, 3);
     EXPECT_EQ(zoom(f).ShownLast, 10);
-    EXPECT_EQ(d.ZoomLevel, 1); // the older name follows
+    EXPECT_EQ(d.TimeAxis.ZoomLevel, 1); // the older name follows
     EXPECT_TRUE(f.Toolbar2Button(1)->isEnabled());
     EXPECT_TRUE(f.Toolbar2Button(2)->isEnabled());
     EXPECT_TRUE(t.band().isEmpty());
@@ -239,7 +239,7 @@ TEST_F(ChartMouseTest, HistoryLimitAndBandsThatDoNotStart)
     t.mousePress(1, 0, a.x(), a.y());
     EXPECT_EQ(st.ZoomLimitReached, -1);
     EXPECT_EQ(d.BandMode, 0);
-    EXPECT_EQ(d.ZoomHistoryFull, -1);
+    EXPECT_EQ(d.TimeAxis.ZoomLimitReached, -1);
     t.mouseMove(1, 0, b.x(), b.y());
     EXPECT_EQ(d.PointerX, b.x());
     t.mouseRelease(1, 0, b.x(), b.y());

@@ -140,7 +140,7 @@ TEST_F(DisplayModeTest, CircularDisplayFoldsAndTheWayBackUnfolds)
     EXPECT_EQ(c.axis(chart::AxisId::X).max(), 1999);
     EXPECT_FALSE(c.axis(chart::AxisId::X).isReversed());
     EXPECT_EQ(message.attachDataX(), 999);
-    EXPECT_EQ(d.ZoomLevel, 0);
+    EXPECT_EQ(d.TimeAxis.ZoomLevel, 0);
     EXPECT_FALSE(f->scrGraph->isVisible());
 }
 
@@ -152,12 +152,12 @@ TEST_F(DisplayModeTest, CircularChosenAgainChangesOnlyTheZoomFields)
     f->formChange_Click(2);
     f->ShowTurn(2);
     const std::vector<double> shown = c.series(1).yValues();
-    d.ZoomLevel = 3;
-    d.ZoomHistoryFull = -1;
+    d.TimeAxis.ZoomLevel = 3;
+    d.TimeAxis.ZoomLimitReached = -1;
     std::vector<QPointer<QWidget>> tools = toolWindows(3);
     f->formChange_Click(2);
-    EXPECT_EQ(d.ZoomLevel, 0);
-    EXPECT_EQ(d.ZoomHistoryFull, 0);
+    EXPECT_EQ(d.TimeAxis.ZoomLevel, 0);
+    EXPECT_EQ(d.TimeAxis.ZoomLimitReached, 0);
     EXPECT_EQ(d.CurrentTurn, 2);
     EXPECT_EQ(c.series(1).yValues(), shown);
     EXPECT_EQ(alive(tools), 6);
@@ -172,7 +172,7 @@ TEST_F(DisplayModeTest, AZoomedViewKeepsItsLevelWhenTheAxesSwap)
     d.DisplayRange = {100, 500};
     f->ZoomToDisplayRange();
     f->Form_Resize();
-    ASSERT_EQ(d.ZoomLevel, 1);
+    ASSERT_EQ(d.TimeAxis.ZoomLevel, 1);
     EXPECT_TRUE(f->scrGraph->isVisible());
     EXPECT_FALSE(f->VScroll1->isVisible());
     const double xmin = c.axis(chart::AxisId::X).min(), xmax = c.axis(chart::AxisId::X).max();
@@ -181,7 +181,7 @@ TEST_F(DisplayModeTest, AZoomedViewKeepsItsLevelWhenTheAxesSwap)
     f->formChange_Click(1);
     EXPECT_EQ(f->DisplayMode(), 1);
     EXPECT_TRUE(c.isSwapped());
-    EXPECT_EQ(d.ZoomLevel, 1);
+    EXPECT_EQ(d.TimeAxis.ZoomLevel, 1);
     EXPECT_FALSE(f->scrGraph->isVisible());
     EXPECT_TRUE(f->VScroll1->isVisible());
     EXPECT_EQ(c.axis(chart::AxisId::X).min(), xmin);
@@ -190,7 +190,7 @@ TEST_F(DisplayModeTest, AZoomedViewKeepsItsLevelWhenTheAxesSwap)
     f->formChange_Click(0);
     EXPECT_TRUE(f->scrGraph->isVisible());
     EXPECT_FALSE(f->VScroll1->isVisible());
-    EXPECT_EQ(d.ZoomLevel, 1);
+    EXPECT_EQ(d.TimeAxis.ZoomLevel, 1);
 }
 
 TEST_F(DisplayModeTest, AFixedMaximumWithAnAutomaticMinimumEndsBothFixed)

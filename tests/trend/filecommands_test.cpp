@@ -213,14 +213,14 @@ TEST_F(FileCommandTest, PenAnswersChsetTagAndCancel)
         scaleApplied = 0;
         y.setMin(12.5);
         y.setMax(87.5);
-        f.Data().ZoomYRanges[0][1] = f.Data().ZoomYRanges[0][2] = 0;
+        f.Data().TimeAxis.Axis(0, 1) = f.Data().TimeAxis.Axis(0, 2) = 0;
         platform::ScopedModalHandler run([](QDialog& d) {
             d.done(QDialog::Accepted);
             return int(QDialog::Accepted);
         });
         f.ExecFileCommand(4);
         EXPECT_EQ(f.Label1->text(), c.answer);
-        EXPECT_EQ(f.Data().ZoomYRanges[0][1] == 12.5 && f.Data().ZoomYRanges[0][2] == 87.5, c.levelZero)
+        EXPECT_EQ(f.Data().TimeAxis.Axis(0, 1) == 12.5 && f.Data().TimeAxis.Axis(0, 2) == 87.5, c.levelZero)
             << c.answer.toStdString();
         EXPECT_EQ(scaleApplied, c.readout) << c.answer.toStdString();
         EXPECT_EQ(f.Data().InUpdate, 0);

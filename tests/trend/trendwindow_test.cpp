@@ -73,8 +73,9 @@ TEST_F(TrendWindowTest, ClosingFreesTheNumberAndReopeningKeepsTheData)
     d.FileListNames = QStringList{"a.ztf"};
     d.FileListType = 0;
     d.FileListCount = 1;
-    d.ZoomLevel = 1;
-    d.ZoomRanges[1] = {0, 11, 40};
+    d.TimeAxis.ZoomLevel = 1;
+    d.TimeAxis.Range(1, 1) = 11;
+    d.TimeAxis.Range(1, 2) = 40;
     G.Windows[2].WindowFileName = "a.ztf";
     d.MarkTable.MarkCount = 4;
     f->show();
