@@ -39,8 +39,6 @@ constexpr int kHelpContext = 2004;
 constexpr int kFileSizeKey = 3, kFileDateKey = 4, kFileColumns = 5;
 constexpr int kSelPath = 3, kSelSizeKey = 7, kSelDateKey = 8, kSelStartKey = 9, kSelColumns = 10;
 
-QString withSlash(const QString& path) { return path.endsWith(u'/') ? path : path + u'/'; }
-
 QString dateKey(const QFileInfo& fi)
 {
     const QDateTime t = fi.lastModified();
@@ -133,16 +131,7 @@ dlgAuditFileSelect::dlgAuditFileSelect(QWidget* parent)
     ListView1[1] = filebrowse::MakeList(fraSelectedFile, kSelColumns, {2400, 1000, 2600, 3600});
     ListView1[1]->setObjectName(QStringLiteral("ListView1_1"));
 
-    for (int i = 0; i < 2; ++i) {
-        ListView1[size_t(i)]->installEventFilter(this);
-        connect(ListView1[size_t(i)]->header(), &QHeaderView::sectionClicked, this,
-                [this, i](int section) { ListView1_ColumnClick(i, section + 1); });
-    }
-    Drive1->installEventFilter(this);
-    Dir1->installEventFilter(this);
-    picSplit->installEventFilter(this);
-    installEventFilter(this);
-    connect(Drive1, &QComboBox::activated, this, [this](int) { Drive1_Change(); });
+    browser_->Wire(this, filebrowse::StepsOf(this, [this] { return fraFileType->x() - tw(1500); }));
 
     // 2. Centred; 3. the drives and the last good one.
     uikit::CentreOnScreen(this);
@@ -239,7 +228,7 @@ void dlgAuditFileSelect::Dir1_Change()
 {
     QTreeWidget* list = ListView1[0];
     list->clear();
-    const QString folder = withSlash(browser_->Path());
+    const QString folder = filebrowse::WithSlash(browser_->Path());
     if (browser_->Path().isEmpty())
         return;
     QDir dir(folder);
@@ -253,25 +242,10 @@ void dlgAuditFileSelect::Dir1_Change()
         return;
     }
     lastGoodFolder_ = browser_->Path();
-    dir.setNameFilters({QStringLiteral("*.zta")}); // any letter case
-    dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
-    dir.setSorting(QDir::Unsorted);
-    QList<QTreeWidgetItem*> rows;
-    for (const QFileInfo& fi : dir.entryInfoList()) {
-        auto* it = new QTreeWidgetItem;
-        // A file whose length or date cannot be read is listed with what could be read.
-        const int64_t size = fi.size();
-        it->setText(0, fi.fileName());
-        it->setText(1, QString::number(size / 1024) + QStringLiteral(" KB"));
-        it->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        it->setText(2, fileDateText(fi));
-        it->setText(kFileSizeKey, filebrowse::SizeKey(size));
-        it->setText(kFileDateKey, dateKey(fi));
-        rows << it;
-    }
-    list->addTopLevelItems(rows);
+    static_assert(kFileSizeKey == 3 && kFileDateKey == 4, "the key columns of filebrowse::FileRows");
+    list->addTopLevelItems(filebrowse::FileRows(folder, QStringLiteral("*.zta"), fileDateText, dateKey));
     sort_[0].Apply(list);
-    G.SelectFolder = withSlash(browser_->Path().trimmed());
+    G.SelectFolder = filebrowse::WithSlash(browser_->Path().trimmed());
 }
 
 void dlgAuditFileSelect::ListView1_ColumnClick(int index, int column)
@@ -299,36 +273,11 @@ void dlgAuditFileSelect::ListView1_GotFocus(int index)
     cmdUnselect->setEnabled(index == 1);
 }
 
-bool dlgAuditFileSelect::eventFilter(QObject* watched, QEvent* event)
-{
-    try {
-        if (event->type() == QEvent::FocusIn) {
-            for (int i = 0; i < 2; ++i)
-                if (watched == ListView1[size_t(i)])
-                    ListView1_GotFocus(i);
-            if (watched == Drive1)
-                Drive1_GotFocus();
-            else if (watched == Dir1)
-                Dir1_GotFocus();
-        } else if (browser_->SplitterMouse(watched, event, fraFileType->x() - tw(1500), [this] { Form_Resize(); })) {
-            // the splitter dragged
-        } else if (event->type() == QEvent::WindowActivate && watched == this) {
-            Form_Activate();
-        }
-    } catch (...) {
-        // A handler failing must not take the dialog down.
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 // ---------------------------------------------------------------- splitter and layout
 
 void dlgAuditFileSelect::picSplit_MouseDown() { browser_->SplitterDown(); }
 
-void dlgAuditFileSelect::picSplit_MouseMove(int x)
-{
-    browser_->SplitterMove(x, tw(795), fraFileType->x() - tw(1500), [this] { Form_Resize(); });
-}
+void dlgAuditFileSelect::picSplit_MouseMove(int x) { browser_->SplitterDrag(x); }
 
 void dlgAuditFileSelect::picSplit_MouseUp() { browser_->SplitterUp(); }
 
@@ -348,7 +297,7 @@ void dlgAuditFileSelect::cmdSelect_Click()
         if (!zta_)
             zta_ = std::make_unique<clsZTA>();
         recorder::ui::TreeFileRows files(ListView1[0]), selected(ListView1[1], selectedKeys);
-        zta_->Select_FileSet(files, withSlash(browser_->Path()), selected, [](int n) {
+        zta_->Select_FileSet(files, filebrowse::WithSlash(browser_->Path()), selected, [](int n) {
             Message::ShowMessage(Message::MsgWarning, etc::GetMessageText(n), Common::GetLangText(217));
         });
         sort_[1].Apply(ListView1[1]);
@@ -371,7 +320,7 @@ void dlgAuditFileSelect::cmdUnselect_Click()
 
 void dlgAuditFileSelect::PrepareSelectedFiles()
 {
-    G.SelectFolder = withSlash(browser_->Path().trimmed());
+    G.SelectFolder = filebrowse::WithSlash(browser_->Path().trimmed());
     // In the order of the files' start times (a number, whatever the locale's date order).
     if (ListView1[1]->topLevelItemCount() > 0)
         sort_[1].Set(ListView1[1], kSelStartKey);

@@ -24,6 +24,8 @@ constexpr int kPathRole = Qt::UserRole + 1;   // folder item's full path
 constexpr int kFilledRole = Qt::UserRole + 2; // folder item's children listed
 } // namespace
 
+QString WithSlash(const QString& path) { return path.endsWith(u'/') ? path : path + u'/'; }
+
 QString SizeKey(int64_t bytes) { return QString::number(bytes).rightJustified(13, u' '); }
 
 QString NumberKey(int64_t value) { return QString::number(value).rightJustified(20, u' '); }
@@ -183,6 +185,59 @@ void FolderBrowser::FitToSplitter()
     Dir1->resize(split - Dir1->x(), Dir1->height());
 }
 
+void FolderBrowser::Wire(QWidget* form, ChooserSteps steps)
+{
+    form_ = form;
+    steps_ = std::move(steps);
+    for (int i = 0; i < int(steps_.Lists.size()); ++i) {
+        QTreeWidget* list = steps_.Lists[size_t(i)];
+        list->installEventFilter(this);
+        connect(list->header(), &QHeaderView::sectionClicked, this, [this, i](int section) {
+            if (steps_.ColumnClick)
+                steps_.ColumnClick(i, section + 1);
+        });
+    }
+    Drive1->installEventFilter(this);
+    Dir1->installEventFilter(this);
+    picSplit->installEventFilter(this);
+    form->installEventFilter(this);
+    connect(Drive1, &QComboBox::activated, this, [this](int) {
+        if (steps_.DriveChanged)
+            steps_.DriveChanged();
+    });
+}
+
+void FolderBrowser::SplitterDrag(int x)
+{
+    SplitterMove(x, uikit::tw(795), steps_.SplitterLimit ? steps_.SplitterLimit() : 0, steps_.Layout);
+}
+
+bool FolderBrowser::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto run = [](const std::function<void()>& step) {
+        if (step)
+            step();
+    };
+    try {
+        if (event->type() == QEvent::FocusIn) {
+            for (int i = 0; i < int(steps_.Lists.size()); ++i)
+                if (watched == steps_.Lists[size_t(i)] && steps_.ListFocus)
+                    steps_.ListFocus(i);
+            if (watched == Drive1)
+                run(steps_.DriveFocus);
+            else if (watched == Dir1)
+                run(steps_.DirFocus);
+        } else if (watched == picSplit) {
+            SplitterMouse(watched, event, steps_.SplitterLimit ? steps_.SplitterLimit() : 0, steps_.Layout);
+        } else if (event->type() == QEvent::WindowActivate && watched == form_) {
+            run(steps_.Activated);
+        }
+    } catch (...) {
+        // A step failing must not take the chooser down.
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 bool FolderBrowser::SplitterMouse(QObject* watched, QEvent* event, int maxLeft, const std::function<void()>& layout)
 {
     if (watched != picSplit)
@@ -210,6 +265,29 @@ void FolderBrowser::FitFileList(QTreeWidget* files, int rightEdge)
     const int room = files->width() - 2 * files->frameWidth() -
                      files->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - files->columnWidth(1);
     files->setColumnWidth(0, std::clamp(room, uikit::tw(1200), uikit::tw(4586)));
+}
+
+QList<QTreeWidgetItem*> FileRows(const QString& folder, const QString& pattern,
+                                 const std::function<QString(const QFileInfo&)>& dateText,
+                                 const std::function<QString(const QFileInfo&)>& dateKey)
+{
+    QDir dir(folder);
+    dir.setNameFilters({pattern});
+    dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
+    dir.setSorting(QDir::Unsorted);
+    QList<QTreeWidgetItem*> rows;
+    for (const QFileInfo& fi : dir.entryInfoList()) {
+        auto* it = new QTreeWidgetItem;
+        const int64_t size = fi.size();
+        it->setText(0, fi.fileName());
+        it->setText(1, QString::number(size / 1024) + QStringLiteral(" KB"));
+        it->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        it->setText(2, dateText(fi));
+        it->setText(3, SizeKey(size));
+        it->setText(4, dateKey(fi));
+        rows << it;
+    }
+    return rows;
 }
 
 QTreeWidget* MakeList(QWidget* parent, int columns, const std::vector<int>& widths)

@@ -21,8 +21,6 @@ namespace {
 
 QString twoDigits(int v) { return QString::number(v).rightJustified(2, u'0'); }
 
-bool isZtfName(const QString& fileName) { return etc::FileExtension3(fileName) == u"ZTF"; }
-
 } // namespace
 
 namespace recorder::fileset {
@@ -113,11 +111,7 @@ clsVDP::FileCheck clsVDP::CheckSelectedFile(const QString& path, const FileListR
             return {false, 553};
         if (!LoadSummaryHeader(path))
             return {};
-        int64_t start = 0;
-        int16_t startMsec = 0;
-        int32_t interval = 0, recordCount = 0;
-        SelectFileSetGet(path, start, startMsec, interval, recordCount);
-        SetFileInfo(SelectedRowCount + 1);
+        const int32_t interval = RecordHeldFile(path);
         // The reference interval is the first selected row's, whoever recorded entry 1 last.
         bool haveReference = false;
         int32_t reference = 0;
@@ -139,28 +133,6 @@ int clsVDP::Select_FileSet(int16_t, const FileListRows& files, const QString& fo
                            const MessageSink& warn)
 {
     return recorder::fileset::SelectFiles(*this, files, folder, selected, warn);
-}
-
-void clsVDP::SelectFileSetGet(const QString& fileName, int64_t& start, int16_t& startMsec, int32_t& interval,
-                              int32_t& recordCount) const
-{
-    if (!isZtfName(fileName))
-        return;
-    recorder::fileset::ReadHeaderSummary(*this, start, startMsec, interval, recordCount);
-}
-
-void clsVDP::SelectFileSetGetStr(int32_t index, const QString& fileName)
-{
-    if (isZtfName(fileName))
-        RecordTimeText(index, fileName);
-}
-
-void clsVDP::SetFileInfo(int32_t index) { RecordFileInfo(index, *this); }
-
-void clsVDP::SelectFileSetNippo(int32_t, const QString& fileName, int64_t start, int32_t interval, int16_t startMsec,
-                                FileListRows& selected) const
-{
-    selected.appendRow(recorder::fileset::SelectedRow(fileName, start, interval, startMsec));
 }
 
 void clsVDP::FileSetChGet(const QString& fileName, int16_t& channelCount) const

@@ -9,10 +9,6 @@
 
 using recorder::FileListRows;
 
-namespace {
-bool isZtaName(const QString& fileName) { return etc::FileExtension3(fileName) == u"ZTA"; }
-} // namespace
-
 clsZTA::FileCheck clsZTA::CheckSelectedFile(const QString& path, const FileListRows& selected)
 {
     try {
@@ -27,11 +23,7 @@ clsZTA::FileCheck clsZTA::CheckSelectedFile(const QString& path, const FileListR
                 return {};
         if (!LoadHeaderPrefix(path, kSummaryHeaderBytes) || size() < size_t(kSummaryHeaderBytes))
             return {};
-        int64_t start = 0;
-        int16_t startMsec = 0;
-        int32_t interval = 0, recordCount = 0;
-        SelectFileSetGet(path, start, startMsec, interval, recordCount);
-        SetFileInfo(SelectedRowCount + 1);
+        RecordHeldFile(path);
         return {true, 0};
     } catch (...) {
         return {};
@@ -42,25 +34,4 @@ int clsZTA::Select_FileSet(const FileListRows& files, const QString& folder, Fil
                            const MessageSink& warn)
 {
     return recorder::fileset::SelectFiles(*this, files, folder, selected, warn);
-}
-
-void clsZTA::SelectFileSetGet(const QString& fileName, int64_t& start, int16_t& startMsec, int32_t& interval,
-                              int32_t& recordCount) const
-{
-    if (isZtaName(fileName))
-        recorder::fileset::ReadHeaderSummary(*this, start, startMsec, interval, recordCount);
-}
-
-void clsZTA::SelectFileSetGetStr(int32_t index, const QString& fileName)
-{
-    if (isZtaName(fileName))
-        RecordTimeText(index, fileName);
-}
-
-void clsZTA::SetFileInfo(int32_t index) { RecordFileInfo(index, *this); }
-
-void clsZTA::SelectFileSetNippo(int32_t, const QString& fileName, int64_t start, int32_t interval, int16_t startMsec,
-                                FileListRows& selected) const
-{
-    selected.appendRow(recorder::fileset::SelectedRow(fileName, start, interval, startMsec));
 }

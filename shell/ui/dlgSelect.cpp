@@ -54,8 +54,6 @@ void selectedKeys(QTreeWidgetItem* it, const FileListRow& row)
     it->setText(kSelDateKey, dateKey(fi));
 }
 
-QString withSlash(const QString& path) { return path.endsWith(u'/') ? path : path + u'/'; }
-
 } // namespace
 
 // ---------------------------------------------------------------- opening
@@ -114,16 +112,7 @@ dlgSelect::dlgSelect(QWidget* parent)
     ListView1[2] = filebrowse::MakeList(Frame3, kJoinColumns, {5292, 1764, 9878});
     ListView1[2]->setGeometry(uikit::twRect(120, 240, 9795, 855));
 
-    for (int i = 0; i < 3; ++i) {
-        ListView1[size_t(i)]->installEventFilter(this);
-        connect(ListView1[size_t(i)]->header(), &QHeaderView::sectionClicked, this,
-                [this, i](int section) { ListView1_ColumnClick(i, section + 1); });
-    }
-    Drive1->installEventFilter(this);
-    Dir1->installEventFilter(this);
-    picSplit->installEventFilter(this);
-    installEventFilter(this);
-    connect(Drive1, &QComboBox::activated, this, [this](int) { Drive1_Change(); });
+    browser_->Wire(this, filebrowse::StepsOf(this, [this] { return Frame2->x() - tw(1500); }));
     browser_->FolderChanged = [this] { Dir1_Change(); };
 
     // 2. Centred; 3. the window it works for.
@@ -261,28 +250,15 @@ void dlgSelect::Dir1_Change()
 {
     QTreeWidget* list = ListView1[0];
     list->clear();
-    const QString folder = withSlash(browser_->Path());
-    QDir dir(folder);
-    dir.setNameFilters({SelectFiles::FilePattern(dispType_)});
-    dir.setFilter(QDir::Files | QDir::NoDotAndDotDot); // no folders, hidden or system files
-    dir.setSorting(QDir::Unsorted);
-    QList<QTreeWidgetItem*> rows;
-    for (const QFileInfo& fi : dir.entryInfoList()) {
-        auto* it = new QTreeWidgetItem;
-        it->setText(0, fi.fileName());
-        // A file whose length or date cannot be read still gets its row.
-        const int64_t size = fi.size();
-        const QString when = fi.lastModified().isValid() ? SelectFiles::FileTimeText(fi.lastModified()) : QString();
-        it->setText(1, SelectFiles::SizeKbText(size));
-        it->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        it->setText(2, when);
-        it->setText(kFileSizeKey, SelectFiles::SizeKey(size));
-        it->setText(kFileDateKey, when);
-        rows << it;
-    }
-    list->addTopLevelItems(rows);
+    const QString folder = filebrowse::WithSlash(browser_->Path());
+    static_assert(kFileSizeKey == 3 && kFileDateKey == 4, "the key columns of filebrowse::FileRows");
+    // The date text is also its sort key.
+    const auto when = [](const QFileInfo& fi) {
+        return fi.lastModified().isValid() ? SelectFiles::FileTimeText(fi.lastModified()) : QString();
+    };
+    list->addTopLevelItems(filebrowse::FileRows(folder, SelectFiles::FilePattern(dispType_), when, when));
     SortList(0);
-    G.SelectFolder = withSlash(folder.trimmed());
+    G.SelectFolder = filebrowse::WithSlash(folder.trimmed());
     folderText_ = G.SelectFolder;
 }
 
@@ -357,36 +333,11 @@ void dlgSelect::ListView1_GotFocus(int index)
     focusedList_ = int16_t(index);
 }
 
-bool dlgSelect::eventFilter(QObject* watched, QEvent* event)
-{
-    try {
-        if (event->type() == QEvent::FocusIn) {
-            for (int i = 0; i < 3; ++i)
-                if (watched == ListView1[size_t(i)])
-                    ListView1_GotFocus(i);
-            if (watched == Drive1)
-                Drive1_GotFocus();
-            else if (watched == Dir1)
-                Dir1_GotFocus();
-        } else if (browser_->SplitterMouse(watched, event, Frame2->x() - tw(1500), [this] { Form_Resize(); })) {
-            // the splitter dragged
-        } else if (event->type() == QEvent::WindowActivate && watched == this) {
-            Form_Activate();
-        }
-    } catch (...) {
-        // A handler failing must not take the dialog down.
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 // ---------------------------------------------------------------- splitter and layout
 
 void dlgSelect::picSplit_MouseDown() { browser_->SplitterDown(); }
 
-void dlgSelect::picSplit_MouseMove(int x)
-{
-    browser_->SplitterMove(x, tw(795), Frame2->x() - tw(1500), [this] { Form_Resize(); });
-}
+void dlgSelect::picSplit_MouseMove(int x) { browser_->SplitterDrag(x); }
 
 void dlgSelect::picSplit_MouseUp() { browser_->SplitterUp(); }
 
@@ -513,7 +464,7 @@ void dlgSelect::RemoveSelectedFiles()
 
 bool dlgSelect::RegisterFiles()
 {
-    G.SelectFolder = withSlash(browser_->Path().trimmed());
+    G.SelectFolder = filebrowse::WithSlash(browser_->Path().trimmed());
     QTreeWidget* tree = ListView1[1];
     if (tree->topLevelItemCount() == 0)
         return false;
