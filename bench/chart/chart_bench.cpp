@@ -5,6 +5,8 @@
 // A full redraw here keeps the values and the view, so the lines' pixel stretches kept from the
 // paint before are filled again; bench_interaction measures the zoom and scroll steps, where
 // they are worked out anew from the envelopes.
+#include "bench/common/benchsupport.h"
+
 #include "platform/chart/chart2d.h"
 
 #include <QGuiApplication>
@@ -20,7 +22,7 @@
 #include <random>
 
 using namespace chart;
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
 
@@ -86,8 +88,6 @@ void setPens(Chart2D& c, int width, int pattern)
     for (int s = 1; s <= c.seriesCount(); ++s)
         c.series(s).setLine({pattern, QColor::fromHsv((s * 37) % 360, 255, 200), width});
 }
-
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 // Median milliseconds of a full redraw shown on a window-sized surface (the machine may be
 // shared, so several runs, after a few unmeasured ones).

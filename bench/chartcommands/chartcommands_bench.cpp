@@ -2,6 +2,9 @@
 // calculated line on and the cursors 100,000 records apart: a revolution step of the circular
 // display with its calculated lines (aim under 30 ms), and the calculated lines drawn again in
 // the horizontal display (aim under 20 ms), each beside a floor measured in the same run.
+#include "bench/common/benchsupport.h"
+#include "bench/common/benchtrend.h"
+
 #include "common/globals.h"
 #include "common/language.h"
 #include "platform/chart/chart2d.h"
@@ -20,11 +23,9 @@
 #include <functional>
 #include <vector>
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
-
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 // Best and mean of `runs` timings of op.
 struct Figure {
@@ -49,43 +50,16 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    TrMdiForm::Load(QCoreApplication::applicationDirPath() + QStringLiteral("/.."), QLocale(QLocale::English));
-    QTemporaryDir work;
-    for (QString& folder : G.AppFolders)
-        folder = work.path() + QLatin1Char('/');
-    ScrollTM::InstallTrendWindows();
-    chartsetup::InstallChartSetup();
+    BenchTrendStart work;
     const int channels = 10, records = 360'000;
     TrendWindowData& d = TrendData(1);
-    platform::RecordStore& grid = d.vaSpread1;
-    grid.GrowTo(records, 2 * channels);
-    {
-        platform::RecordPaste paste(grid, 1, 0, channels);
-        std::vector<uint16_t> alarms(channels, platform::alarmcell::kNone);
-        std::vector<platform::RecordCell> cells(channels);
-        for (int k = 0; k < records; ++k) {
-            for (int c = 0; c < channels; ++c)
-                cells[size_t(c)] = platform::RecordCell::sampleWord(uint16_t(500 + 400 * std::sin((k + 90 * c) / 500.0)), 1);
-            paste.addRecord(alarms.data(), cells.data());
-        }
-        paste.finish();
-    }
-    d.RecordCount = records;
-    d.ChannelCount = channels;
-    G.OpenFileCount = 1;
-    G.Windows[1].WindowFileName = QStringLiteral("bench.ztf");
-    frmScrollTime* f = ScrollTM::TrendWindows(1);
-    f->resize(1200, 800);
-    f->show();
-    QApplication::processEvents();
-    d.InUpdate = -1;
-    if (ScrollTM::PostLoadSteps().ChartDataSet(1) != -1) {
+    benchFillSines(d, channels, records);
+    frmScrollTime* f = benchShowTrendWindow(1);
+    if (!f) {
         std::printf("set-up failed\n");
         return 1;
     }
     d.InUpdate = 0;
-    d.FileListCount = 1;
-    d.DisplayRecordCount = records;
     d.AlarmStates.Reset(channels, records, 4);
     chart::Chart2D& trend = f->TrendChart();
     trend.setVisible(true);

@@ -1,6 +1,8 @@
 // The chart action tool's drags on a large chart: 10 series x 360,000 points, each mouse step of
 // a move, a scale and a zoom drag through the maps the tool installs, with the redraw that shows
 // it, printed beside the pixel floor measured in the same run (aim: every step under 30 ms).
+#include "bench/common/benchsupport.h"
+
 #include "dialogs/appearance/axisstyle.h"
 #include "platform/chart/chart2d.h"
 
@@ -14,7 +16,7 @@
 #include <vector>
 
 using namespace chart;
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
 
@@ -35,8 +37,6 @@ public:
 private:
     std::vector<float> v_;
 };
-
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 void show(Chart2D& c, QImage& screen)
 {

@@ -3,6 +3,8 @@
 // time labels, the recolouring of every value label and the one repaint, at the whole file and
 // at a one-hour view; then a scroll step afterwards against one before. Aim: the apply under
 // 50 ms, the scroll step as fast as before. Prints its own figures.
+#include "bench/common/benchsupport.h"
+
 #include "dialogs/appearance/titles.h"
 #include "platform/chart/chart2d.h"
 #include "platform/oadate.h"
@@ -16,14 +18,12 @@
 #include <cstdio>
 #include <vector>
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
 
 constexpr int kChannels = 10;
 constexpr int kRecords = 360000;
-
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 void build(chart::Chart2D& c)
 {

@@ -1,6 +1,8 @@
 // Drop figures: 1,000 masked ZTF files of 5 MB each (sparse beyond their headers) dropped on a
 // trend window whose open command is answered with Cancel. Prints the time of the drop and the
 // bytes the process read meanwhile (aim: under 1 s; only header bytes).
+#include "bench/common/benchsupport.h"
+
 #include "common/globals.h"
 #include "platform/ui/dialogs.h"
 #include "tests/gen/ztfgen.h"
@@ -16,7 +18,7 @@
 #include <fstream>
 #include <string>
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
 

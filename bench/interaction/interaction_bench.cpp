@@ -3,6 +3,8 @@
 // with the program's pens (2 px, and 2 px long dash) on random-walk data and on the dense sine
 // of the generated files, beside the pixel floor of the same run (fill the chart's pixels and
 // show them). Aim: every step (the worst, not the median) under 16 ms. Prints its own figures.
+#include "bench/common/benchsupport.h"
+
 #include "platform/chart/chart2d.h"
 #include "platform/oadate.h"
 #include "recorder/recorderenv.h"
@@ -17,7 +19,7 @@
 #include <random>
 #include <vector>
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
 
@@ -50,8 +52,6 @@ void build(chart::Chart2D& c, Shape shape, int width, int pattern)
     }
 }
 
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
-
 // The pixel floor: fill the chart's pixels and show them.
 double floorMs()
 {
@@ -78,7 +78,6 @@ Figures summarise(std::vector<double> t)
     std::sort(t.begin(), t.end());
     return {t[t.size() / 2], t.back()};
 }
-
 
 void run(Shape shape, int width, int pattern)
 {

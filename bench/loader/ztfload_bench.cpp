@@ -4,6 +4,8 @@
 // (c) a year-long gap between two files, refused before the grid grows.
 // Prints wall time per stage, the peak memory of the load and the longest gap between two
 // cancel polls. Aims: (a) and (b) under 1.5 s and 250 MB, gaps under 100 ms.
+#include "bench/common/benchsupport.h"
+
 #include "recorder/loaders/ztfloader.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/recorder/ztfloadhost.h"
@@ -17,7 +19,7 @@
 #include <string>
 
 using namespace recorder;
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
 
