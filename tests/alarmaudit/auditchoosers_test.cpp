@@ -14,7 +14,7 @@
 #include "recorder/recorderenv.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/recorder/recorderenvguard.h"
-#include "tests/shell/fixture.h"
+#include "tests/support/shellfixture.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // 14 as the program wires them, on generated ZTF files with alarms and audit records: filling
 // through the filter, the toolbar's states and descriptions, the find dialog kept, details by
 // row under a filter, two trend windows, and the printouts read back from PDFs.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 
 #include "alarmaudit/detailrecords.h"
 #include "alarmaudit/ui/detaildialogs.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Trend windows with their program hooks registered as the program does it, loaded with a few
 // channels, for the text-label tool and the comment list.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 
 #include "common/globals.h"
 #include "platform/chart/chart2d.h"

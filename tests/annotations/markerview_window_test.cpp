@@ -2,7 +2,7 @@
 // program's own hook registration wires it: its grid, the cursor commands and their bounds,
 // the recalculation between the cursors, the column groups, tips, the text export through the
 // save dialog and a print to the PDF printer read back.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 
 #include "tests/gen/ztfgen.h"
 

@@ -1,6 +1,6 @@
 // The chart set-up in a trend window offscreen: reached by window number as the loaders reach
 // it, the combo box mirrored from the window data, and a click on it choosing a channel.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 
 #include "platform/chart/chart2d.h"
 #include "trend/interaction/ui/timeaxiswindow.h"

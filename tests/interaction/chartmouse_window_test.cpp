@@ -2,7 +2,7 @@
 // bands of time and values with their refusals and the history limit, the chart's own zoom drag,
 // swapped axes, the band's picture, bad drops and clicks, and the hover readout (record under
 // the pointer, crosshair, pointer shapes, the box of near channels, the bar value label).
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 
 #include "common/globals.h"
 #include "common/language.h"

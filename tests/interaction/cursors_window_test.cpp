@@ -2,7 +2,7 @@
 // readout grid after a load, the cursor columns with span, differences, alarm colours, tips and
 // status words, the marker list's cells through a stand-in grid, and the bar graph at the
 // cursors with its scroll bars.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 
 #include "common/globals.h"
 #include "common/helpers.h"

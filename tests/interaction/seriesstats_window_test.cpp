@@ -2,7 +2,7 @@
 // by the program's own hook registration: a generated file with markers loads in percent mode
 // with four scale columns and its alarm points marked; the panel's columns and rows; the warning
 // after the last mark allowed.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/registeredwindows.h"
 
 #include "common/globals.h"
 #include "platform/chart/chart2d.h"
@@ -22,42 +22,12 @@ namespace {
 
 using ScrollTM::TrendWindows;
 
-class SeriesWindowTest : public TrendWindowTest {
+class SeriesWindowTest : public RegisteredWindowTest {
 protected:
-    testutil::TempDir dir;
-    void SetUp() override
-    {
-        TrendWindowTest::SetUp();
-        MainSUB::RegisterProgramHooks();
-        recorder::setLangIndex(LangIndex);
-        recorder::setLangCellReader([](int column, int row) { return TrMdiForm::lngset().Text(column, row); });
-    }
-    void TearDown() override
-    {
-        if (frmMain* m = frmMain::Instance())
-            m->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        recorder::setLangCellReader({});
-        recorder::setLangIndex(1);
-        TrendWindowTest::TearDown();
-    }
     // A second start handing one file over to window w.
     frmScrollTime& handOver(const QString& path, int w = 2)
     {
-        frmMain* m = frmMain::Instance() ? frmMain::Instance() : frmMain::ShowMain();
-        settle();
-        G.OpenFileNames = QStringList{path};
-        G.OpenFileCount = 1;
-        G.OpenFileStarts.assign(1, 0);
-        G.OpenFileStartMsecs.assign(1, 0);
-        G.OpenFileType = 0;
-        m->Label2->setText(QStringLiteral("ZTF"));
-        frmScrollTime* f = TrendWindows(w);
-        f->resize(1200, 800);
-        f->show();
-        for (int i = 0; i < 5; ++i)
-            settle();
-        return *f;
+        return RegisteredWindowTest::handOver(path, w, 0, QStringLiteral("ZTF"), QSize(1200, 800));
     }
     // A VD3 file of 4 channels x 600 records with markers and mark strokes (so it shows in
     // percent mode); channel 1 in alarm every 50 records.

@@ -1,6 +1,6 @@
 // The time axis in a real trend window: the window's members, its scroll bars and zoom buttons,
 // the older zoom names of the window data, and pictures of the time labels.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 
 #include "platform/oadate.h"
 #include "trend/interaction/ui/timeaxiswindow.h"

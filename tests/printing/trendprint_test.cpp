@@ -2,7 +2,7 @@
 // program wires it: the work form's cut of the capture, the page report on the PDF printer and
 // on a printer of the list (read back with pdftotext and pdfimages), copy and save of the
 // captured picture or of a chart, hints, and the failures.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 
 #include "common/globals.h"
 #include "common/language.h"

@@ -1,7 +1,7 @@
 // The file-selection dialog offscreen on folders of generated recorder files: the file list and
 // its sorting, Select, Deselect, Register with its size question, Cancel, the joined-file list,
 // the remembered folder and the hand-over of the open-file list to and from a window.
-#include "fixture.h"
+#include "tests/support/shellfixture.h"
 
 #include "platform/oadate.h"
 #include "platform/ui/dialogs.h"

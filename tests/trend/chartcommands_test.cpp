@@ -2,7 +2,7 @@
 // registration: zoom back and reset, revolution steps at both ends, the two cursor placement
 // modes, the chart dialogs of the registry (stand-in dialogs, and the real background dialog),
 // the commands that do nothing, and the replay command with its span or revolution.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 
 #include "common/globals.h"
 #include "platform/chart/chart2d.h"

@@ -1,7 +1,7 @@
 // The display modes of a loaded trend window offscreen: the switch into and out of circular
 // display, the swapped axes with a zoomed view, the Y range kept, the tool windows closed, two
 // windows in circular display, the stored trend style and the mark lines after each switch.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 
 #include "recorder/recorderenv.h"
 #include "tests/gen/ztfgen.h"

@@ -2,7 +2,7 @@
 // ZTF files and stand-in windows in the registry: close with Yes and No, open and Cancel, the pen
 // dialog's answers, the data list, audit trail and alarm summary, the print capture, commands
 // without a window, and drops of every kind.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 
 #include "common/globals.h"
 #include "common/language.h"

@@ -1,6 +1,6 @@
 // The trend window offscreen: numbering, reopening, placement, the closing lock, the layout of
 // an empty window, the pending files and the cancel poll.
-#include "trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 
 #include "common/ui/screenfit.h"
 #include "platform/le.h"

@@ -1,7 +1,7 @@
 // The ZTF loader in a trend window offscreen: the window's data, caption and controls after a
 // load, the notice and its switch, a failed check, an abandoned load, and a picture of the
 // loaded window.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 
 #include "recorder/loaders/ztfevents.h"
 #include "tests/gen/ztfgen.h"

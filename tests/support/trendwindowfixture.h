@@ -1,7 +1,7 @@
 #pragma once
 // Trend windows offscreen: a fresh program state, the language table, the trend windows
 // installed into the main window's table, and every window closed after each test.
-#include "tests/shell/fixture.h"
+#include "tests/support/shellfixture.h"
 
 #include "platform/ui/dialogs.h"
 #include "common/helpers.h"
