@@ -2,7 +2,7 @@
 // bands of time and values with their refusals and the history limit, the chart's own zoom drag,
 // swapped axes, the band's picture, bad drops and clicks, and the hover readout (record under
 // the pointer, crosshair, pointer shapes, the box of near channels, the bar value label).
-#include "tests/support/trendwindowfixture.h"
+#include "tests/support/registeredwindows.h"
 
 #include "common/globals.h"
 #include "common/language.h"
@@ -30,13 +30,11 @@ namespace {
 
 using ScrollTM::TrendWindows;
 
-class ChartMouseTest : public TrendWindowTest {
+class ChartMouseTest : public CellsWindowTest {
 protected:
     void SetUp() override
     {
-        TrendWindowTest::SetUp();
-        MainSUB::RegisterProgramHooks();
-        recorder::setLocale({});
+        CellsWindowTest::SetUp();
         savedLang_ = LangIndex;
         savedLevels_ = G.AlarmLevelCount;
         ScrollTM::HoverAnchorPos() = QPoint(-1000, -1000);
@@ -47,43 +45,16 @@ protected:
         LangIndex = savedLang_;
         G.AlarmLevelCount = savedLevels_;
         recorder::setLocale({});
-        if (frmMain* m = frmMain::Instance())
-            m->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TrendWindowTest::TearDown();
+        CellsWindowTest::TearDown();
     }
     // Window w as the loaders leave it: cells[ch - 1][r - 1] the value texts (empty: a hole).
     frmScrollTime& loaded(int w, const std::vector<std::vector<QString>>& cells, int32_t interval = 1000)
     {
-        frmScrollTime* f = TrendWindows(w);
-        f->resize(1000, 700);
-        f->show();
-        settle();
-        TrendWindowData& d = f->Data();
-        const int n = int(cells.size()), records = int(cells[0].size());
-        d.RecordCount = records;
-        d.ChannelCount = int16_t(n);
-        d.SampleInterval = interval;
-        d.StartTime = 45000; // 2023-03-15 00:00
-        d.vaSpread1.GrowTo(records, 2 * n);
-        for (int ch = 1; ch <= n; ++ch) {
-            d.ChannelTable.SetTag(ch, QStringLiteral("CH%1").arg(ch));
-            for (int r = 1; r <= records; ++r)
-                if (!cells[size_t(ch - 1)][size_t(r - 1)].isEmpty())
-                    d.vaSpread1.SetText(2 * ch, r, cells[size_t(ch - 1)][size_t(r - 1)]);
-        }
-        d.ChannelTable.SetUnit(1, QStringLiteral("degC"));
-        for (int ch = 1; ch <= n; ++ch)
-            d.PenSettings.Decimals[size_t(ch)] = 2;
-        G.OpenFileCount = 1;
-        G.Windows[w].WindowFileName = QStringLiteral("/data/a.ztf");
-        EXPECT_EQ(ScrollTM::PostLoadSteps().ChartDataSet(int16_t(w)), -1);
-        d.AlarmStates.Reset(n, records, 4);
-        frmScrollTime::Hooks().MakerGraphSet(*f);
-        etc::ShowTrendControls(*f);
-        d.InUpdate = 0;
-        f->TrendChart().layout();
-        return *f;
+        frmScrollTime& f = CellsWindowTest::loaded(w, cells, interval);
+        etc::ShowTrendControls(f);
+        f.Data().InUpdate = 0;
+        f.TrendChart().layout();
+        return f;
     }
     static std::vector<QString> ramp(int records, double start, double step)
     {

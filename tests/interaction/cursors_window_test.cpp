@@ -2,7 +2,7 @@
 // readout grid after a load, the cursor columns with span, differences, alarm colours, tips and
 // status words, the marker list's cells through a stand-in grid, and the bar graph at the
 // cursors with its scroll bars.
-#include "tests/support/trendwindowfixture.h"
+#include "tests/support/registeredwindows.h"
 
 #include "common/globals.h"
 #include "common/helpers.h"
@@ -35,52 +35,18 @@ struct StandInMarkerList : ScrollTM::MarkerListTarget {
     void All_Cal_Set() override {}
 };
 
-class CursorWindowTest : public TrendWindowTest {
+class CursorWindowTest : public CellsWindowTest {
 protected:
     void SetUp() override
     {
-        TrendWindowTest::SetUp();
-        MainSUB::RegisterProgramHooks();
-        recorder::setLocale({});
+        CellsWindowTest::SetUp();
     }
     void TearDown() override
     {
         ScrollTM::MarkerListLookup() = {};
-        if (frmMain* m = frmMain::Instance())
-            m->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TrendWindowTest::TearDown();
+        CellsWindowTest::TearDown();
     }
     // Window w loaded as the loaders leave it: cells[ch - 1][r - 1] the value texts, interval ms.
-    frmScrollTime& loaded(int w, const std::vector<std::vector<QString>>& cells, int32_t interval = 1000)
-    {
-        frmScrollTime* f = TrendWindows(w);
-        f->resize(1000, 700);
-        f->show();
-        settle();
-        TrendWindowData& d = f->Data();
-        const int n = int(cells.size()), records = int(cells[0].size());
-        d.RecordCount = records;
-        d.ChannelCount = int16_t(n);
-        d.SampleInterval = interval;
-        d.StartTime = 45000; // 2023-03-15
-        d.vaSpread1.GrowTo(records, 2 * n);
-        for (int ch = 1; ch <= n; ++ch) {
-            d.ChannelTable.SetTag(ch, QStringLiteral("CH%1").arg(ch));
-            for (int r = 1; r <= records; ++r)
-                if (!cells[size_t(ch - 1)][size_t(r - 1)].isEmpty())
-                    d.vaSpread1.SetText(2 * ch, r, cells[size_t(ch - 1)][size_t(r - 1)]);
-        }
-        d.ChannelTable.SetUnit(1, QStringLiteral("degC"));
-        for (int ch = 1; ch <= n; ++ch)
-            d.PenSettings.Decimals[size_t(ch)] = 2; // values are shown rounded to the pen's decimals
-        G.OpenFileCount = 1;
-        G.Windows[w].WindowFileName = QStringLiteral("/data/a.ztf");
-        EXPECT_EQ(ScrollTM::PostLoadSteps().ChartDataSet(int16_t(w)), -1);
-        d.AlarmStates.Reset(n, records, 4);
-        frmScrollTime::Hooks().MakerGraphSet(*f);
-        return *f;
-    }
     // What a cursor placement does: MarkerPos, the marker lines, MarkABset.
     static void place(frmScrollTime& f, int ab, int32_t pos)
     {

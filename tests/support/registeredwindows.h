@@ -12,6 +12,7 @@
 #include "shell/ui/programhooks.h"
 #include "tests/gen/vdgen.h"
 #include "tests/support/testutil.h"
+#include "trend/window/ui/ztfload.h"
 
 #include <QColor>
 #include <QFont>
@@ -56,6 +57,57 @@ inline void shot(QWidget& w, const QString& name)
 }
 
 } // namespace testsupport
+
+// A trend window test of value texts set straight into the window (no file): the program's hooks
+// registered and the recorder's default locale; the main window closed after each test.
+class CellsWindowTest : public TrendWindowTest {
+protected:
+    void SetUp() override
+    {
+        TrendWindowTest::SetUp();
+        MainSUB::RegisterProgramHooks();
+        recorder::setLocale({});
+    }
+    void TearDown() override
+    {
+        if (frmMain* m = frmMain::Instance())
+            m->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TrendWindowTest::TearDown();
+    }
+    // Window w (1000 x 700) as the loaders leave it: cells[ch - 1][r - 1] the value texts (empty:
+    // a hole), channels "CHn" (channel 1 in degC) with two decimals, every `interval` ms from
+    // 2023-03-15 00:00, the chart's data set made and the cursors placed.
+    frmScrollTime& loaded(int w, const std::vector<std::vector<QString>>& cells, int32_t interval = 1000)
+    {
+        frmScrollTime* f = ScrollTM::TrendWindows(w);
+        f->resize(1000, 700);
+        f->show();
+        settle();
+        TrendWindowData& d = f->Data();
+        const int n = int(cells.size()), records = int(cells[0].size());
+        d.RecordCount = records;
+        d.ChannelCount = int16_t(n);
+        d.SampleInterval = interval;
+        d.StartTime = 45000; // 2023-03-15 00:00
+        d.vaSpread1.GrowTo(records, 2 * n);
+        for (int ch = 1; ch <= n; ++ch) {
+            d.ChannelTable.SetTag(ch, QStringLiteral("CH%1").arg(ch));
+            for (int r = 1; r <= records; ++r)
+                if (!cells[size_t(ch - 1)][size_t(r - 1)].isEmpty())
+                    d.vaSpread1.SetText(2 * ch, r, cells[size_t(ch - 1)][size_t(r - 1)]);
+        }
+        d.ChannelTable.SetUnit(1, QStringLiteral("degC"));
+        for (int ch = 1; ch <= n; ++ch)
+            d.PenSettings.Decimals[size_t(ch)] = 2; // values are shown rounded to the pen's decimals
+        G.OpenFileCount = 1;
+        G.Windows[w].WindowFileName = QStringLiteral("/data/a.ztf");
+        EXPECT_EQ(ScrollTM::PostLoadSteps().ChartDataSet(int16_t(w)), -1);
+        d.AlarmStates.Reset(n, records, 4);
+        frmScrollTime::Hooks().MakerGraphSet(*f);
+        return *f;
+    }
+};
 
 class RegisteredWindowTest : public TrendWindowTest {
 protected:
