@@ -110,25 +110,8 @@ protected:
                 top->close();
         TrendWindowTest::TearDown();
     }
-    QString file(const QString& name, const gen::ZtfPlan& s)
-    {
-        const QString p = tmp.path(name);
-        EXPECT_TRUE(gen::writeZtf(p, s));
-        return p;
-    }
-    frmScrollTime& loaded(int w, const QStringList& files)
-    {
-        frmScrollTime* f = TrendWindows(w);
-        f->show();
-        settle();
-        TrendWindowData& d = f->Data();
-        d.FileListNames = files;
-        d.FileListCount = int32_t(files.size());
-        d.ActivatedOnce = -1;
-        TrendLoaders::Loaders().LoadBinaryFiles(w);
-        settle();
-        return *f;
-    }
+    QString file(const QString& name, const gen::ZtfPlan& s) { return writeZtfFile(name, s); }
+    frmScrollTime& loaded(int w, const QStringList& files) { return loadActivated(w, files); }
     frmAlarmSummary* summary(frmScrollTime& f)
     {
         G.CurrentGroupNo = f.WindowNo();
@@ -158,7 +141,6 @@ protected:
     }
     static bool enabled(auditui::ListWindow* w, const char* key) { return w->Button(QLatin1String(key))->isEnabled(); }
 
-    testutil::TempDir tmp;
     QString pdf;
 };
 

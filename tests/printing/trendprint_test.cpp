@@ -115,26 +115,8 @@ protected:
         ToolWindows() = {};
         TrendWindowTest::TearDown();
     }
-    QString file(const QString& name, const gen::ZtfPlan& s)
-    {
-        const QString p = tmp.path(name);
-        EXPECT_TRUE(gen::writeZtf(p, s));
-        return p;
-    }
-    frmScrollTime& loaded(int w, const QStringList& files)
-    {
-        frmScrollTime* f = TrendWindows(w);
-        f->resize(900, 600);
-        f->show();
-        settle();
-        TrendWindowData& d = f->Data();
-        d.FileListNames = files;
-        d.FileListCount = int32_t(files.size());
-        d.ActivatedOnce = -1;
-        TrendLoaders::Loaders().LoadBinaryFiles(w);
-        settle();
-        return *f;
-    }
+    QString file(const QString& name, const gen::ZtfPlan& s) { return writeZtfFile(name, s); }
+    frmScrollTime& loaded(int w, const QStringList& files) { return loadActivated(w, files, QSize(900, 600)); }
     frmScrollTime& threeFiles()
     {
         return loaded(1, {file(QStringLiteral("a.ztf"), plan({"Alice", "Bob"})),
@@ -167,7 +149,6 @@ protected:
     }
     QString laserB() const { return tmp.path(QStringLiteral("Laser_B.pdf")); }
 
-    testutil::TempDir tmp;
     QString answer;
     QStringList requests, opened, messages, settingsShown;
     int printWindows = 0;

@@ -60,7 +60,6 @@ public:
 };
 
 struct FileCommandTest : TrendWindowTest {
-    testutil::TempDir tmp;
     QStringList shown; // names of dialogs run modally
     void SetUp() override
     {
@@ -76,25 +75,8 @@ struct FileCommandTest : TrendWindowTest {
                 top->close();
         TrendWindowTest::TearDown();
     }
-    QString file(const QString& name, const gen::ZtfPlan& s)
-    {
-        const QString p = tmp.path(name);
-        EXPECT_TRUE(gen::writeZtf(p, s));
-        return p;
-    }
-    frmScrollTime& loaded(int w, const QStringList& files)
-    {
-        frmScrollTime* f = TrendWindows(w);
-        f->show();
-        settle();
-        TrendWindowData& d = f->Data();
-        d.FileListNames = files;
-        d.FileListCount = int32_t(files.size());
-        d.ActivatedOnce = -1;
-        TrendLoaders::Loaders().LoadBinaryFiles(w);
-        settle();
-        return *f;
-    }
+    QString file(const QString& name, const gen::ZtfPlan& s) { return writeZtfFile(name, s); }
+    frmScrollTime& loaded(int w, const QStringList& files) { return loadActivated(w, files); }
     // Every dialog of the registry as a FakeTool that records its modal run.
     void registerDialogs()
     {
