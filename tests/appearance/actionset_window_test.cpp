@@ -58,11 +58,7 @@ protected:
         QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
         QCoreApplication::sendEvent(w, &e);
     }
-    static void shot(QWidget& w, const char* name)
-    {
-        if (const QString d = qEnvironmentVariable("TERVO_SHOT_DIR"); !d.isEmpty())
-            w.grab().save(d + u'/' + QLatin1String(name));
-    }
+    static void shot(QWidget& w, const char* name) { testsupport::shot(w, QLatin1String(name)); }
 };
 
 } // namespace

@@ -45,28 +45,12 @@ protected:
     // Runs chart command `command` of window f; `act` works the dialog while it is shown.
     void open(frmScrollTime& f, int command, const std::function<void(frmBackStyle&)>& act)
     {
-        int shown = 0;
-        platform::ScopedModalHandler h([&](QDialog& d) {
-            auto* dlg = dynamic_cast<frmBackStyle*>(&d);
-            if (!dlg)
-                return 0;
-            ++shown;
-            EXPECT_EQ(G.ModalDialogOpen, -1);
-            act(*dlg);
-            if (!dlg->Unloaded())
-                dlg->close();
-            return 0;
-        });
         ASSERT_TRUE(frmScrollTime::Hooks().ExecChartCommand);
-        frmScrollTime::Hooks().ExecChartCommand(f, command);
-        EXPECT_EQ(shown, 1);
-        EXPECT_EQ(G.ModalDialogOpen, 0);
+        EXPECT_EQ(testsupport::answerDialog<frmBackStyle>(
+                      [&] { frmScrollTime::Hooks().ExecChartCommand(f, command); }, act),
+                  1);
     }
-    static void shot(QWidget& w, const char* name)
-    {
-        if (const QString d = qEnvironmentVariable("TERVO_SHOT_DIR"); !d.isEmpty())
-            w.grab().save(d + u'/' + QLatin1String(name));
-    }
+    static void shot(QWidget& w, const char* name) { testsupport::shot(w, QLatin1String(name)); }
     static platform::GridModel& sheet(frmBackStyle& d, int i) { return *d.vaSpread1[size_t(i)]->grid(); }
 };
 

@@ -53,22 +53,10 @@ protected:
     void run(const ScrollTM::ToolWindowFactories::Dialog& factory, frmScrollTime& f, int chartIndex,
              const std::function<void(D&)>& act)
     {
-        int shown = 0;
-        platform::ScopedModalHandler h([&](QDialog& d) {
-            auto* dlg = dynamic_cast<D*>(&d);
-            if (!dlg)
-                return 0;
-            ++shown;
-            EXPECT_EQ(G.ModalDialogOpen, -1);
-            act(*dlg);
-            if (!dlg->Unloaded())
-                dlg->close();
-            return 0;
-        });
         ASSERT_TRUE(factory);
-        EXPECT_TRUE(ScrollTM::RunChartDialog(factory, f, chartIndex));
-        EXPECT_EQ(shown, 1);
-        EXPECT_EQ(G.ModalDialogOpen, 0);
+        EXPECT_EQ(testsupport::answerDialog<D>(
+                      [&] { EXPECT_TRUE(ScrollTM::RunChartDialog(factory, f, chartIndex)); }, act),
+                  1);
     }
     void titles(frmScrollTime& f, int chartIndex, const std::function<void(frmTitleSet&)>& act)
     {
@@ -82,11 +70,7 @@ protected:
     {
         run<frmXlblSet>(ScrollTM::ToolWindows().frmXlblSet, f, 0, act);
     }
-    static void shot(QWidget& w, const char* name)
-    {
-        if (const QString d = qEnvironmentVariable("TERVO_SHOT_DIR"); !d.isEmpty())
-            w.grab().save(d + u'/' + QLatin1String(name));
-    }
+    static void shot(QWidget& w, const char* name) { testsupport::shot(w, QLatin1String(name)); }
     static QColor textColour(QLineEdit* e) { return e->palette().color(QPalette::Text); }
 };
 

@@ -67,37 +67,14 @@ protected:
     }
     void run(const std::function<void(frmYAxesStyle&)>& act, const std::function<void()>& how)
     {
-        int shown = 0;
-        platform::ScopedModalHandler h([&](QDialog& d) {
-            if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
-                warnings << box->MessageLabel()->text();
-                box->Button(0)->click();
-                return 0;
-            }
-            auto* dlg = dynamic_cast<frmYAxesStyle*>(&d);
-            if (!dlg)
-                return 0;
-            ++shown;
-            EXPECT_EQ(G.ModalDialogOpen, -1);
-            act(*dlg);
-            if (!dlg->Unloaded())
-                dlg->close();
-            return 0;
-        });
-        how();
-        EXPECT_EQ(shown, 1);
-        EXPECT_EQ(G.ModalDialogOpen, 0);
+        EXPECT_EQ(testsupport::answerDialog<frmYAxesStyle>(how, act, &warnings), 1);
     }
     QStringList warnings; // texts of the message boxes shown meanwhile, answered with OK
     static platform::GridModel& sheet(frmYAxesStyle& d) { return *d.vaSpread1->grid(); }
     static platform::GridModel& list(frmYAxesStyle& d) { return *d.vaSpread2->grid(); }
     static QString num(double v) { return QLocale().toString(v); }
     static QString item(platform::GridModel& m, int row, int i) { return m.ListItems(1, row)[i]; }
-    static void shot(QWidget& w, const char* name)
-    {
-        if (const QString d = qEnvironmentVariable("TERVO_SHOT_DIR"); !d.isEmpty())
-            w.grab().save(d + u'/' + QLatin1String(name));
-    }
+    static void shot(QWidget& w, const char* name) { testsupport::shot(w, QLatin1String(name)); }
 };
 
 } // namespace

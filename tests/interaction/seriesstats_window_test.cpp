@@ -79,11 +79,7 @@ protected:
             settle();
         return *f;
     }
-    static void shot(QWidget& w, const char* name)
-    {
-        if (const QString d = qEnvironmentVariable("TERVO_SHOT_DIR"); !d.isEmpty())
-            w.grab().save(d + u'/' + QLatin1String(name));
-    }
+    static void shot(QWidget& w, const char* name) { testsupport::shot(w, QLatin1String(name)); }
     static int visibleBoxes(frmScrollTime& f)
     {
         int n = 0;

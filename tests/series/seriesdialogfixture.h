@@ -38,25 +38,7 @@ protected:
     template <class D>
     int run(const std::function<void()>& trigger, const std::function<void(D&)>& act)
     {
-        int shown = 0;
-        platform::ScopedModalHandler h([&](QDialog& dlg) {
-            auto* d = dynamic_cast<D*>(&dlg);
-            if (!d)
-                return 0;
-            ++shown;
-            EXPECT_EQ(G.ModalDialogOpen, -1);
-            act(*d);
-            if (!d->Unloaded())
-                d->close();
-            return 0;
-        });
-        trigger();
-        EXPECT_EQ(G.ModalDialogOpen, 0);
-        return shown;
+        return testsupport::answerDialog<D>(trigger, act);
     }
-    static void shot(QWidget& w, const char* name)
-    {
-        if (const QString d = qEnvironmentVariable("TERVO_SHOT_DIR"); !d.isEmpty())
-            w.grab().save(d + u'/' + QLatin1String(name));
-    }
+    static void shot(QWidget& w, const char* name) { testsupport::shot(w, QLatin1String(name)); }
 };

@@ -56,6 +56,35 @@ inline void shot(QWidget& w, const QString& name)
         w.grab().save(d + u'/' + name);
 }
 
+// The modal answerer: runs `trigger` and works the modal dialog D with `act` while it is shown
+// (closed by its frame when `act` leaves it open), checking that the program holds its modal
+// flag meanwhile and not after. A message box met meanwhile is answered with its first button
+// and its text kept in `boxes` when that is given. Returns how often D was shown.
+template <class D>
+int answerDialog(const std::function<void()>& trigger, const std::function<void(D&)>& act, QStringList* boxes = nullptr)
+{
+    int shown = 0;
+    platform::ScopedModalHandler h([&](QDialog& d) {
+        if (auto* box = boxes ? dynamic_cast<frmMessageBox*>(&d) : nullptr) {
+            *boxes << box->MessageLabel()->text();
+            box->Button(0)->click();
+            return 0;
+        }
+        auto* dlg = dynamic_cast<D*>(&d);
+        if (!dlg)
+            return 0;
+        ++shown;
+        EXPECT_EQ(G.ModalDialogOpen, -1);
+        act(*dlg);
+        if (!dlg->Unloaded())
+            dlg->close();
+        return 0;
+    });
+    trigger();
+    EXPECT_EQ(G.ModalDialogOpen, 0);
+    return shown;
+}
+
 } // namespace testsupport
 
 // A trend window test of value texts set straight into the window (no file): the program's hooks
