@@ -109,8 +109,9 @@ struct Globals {
     // UseValidation is in Options.sys, shell/settings.h). The language values (UIFontName,
     // LangIndex, ...) are in shell/language.h.
     int32_t MsgShow = 0;
-    // Tools.ini "ShowHiddenTools=1": the trend window's search and text-label buttons and the
-    // data list's report button, which the product keeps hidden, are shown.
+    // Tools.ini "ShowHiddenTools=1": every entry the product keeps hidden over a built window is
+    // shown (the trend window's search and text-label tool, its context menu's "save the view",
+    // the data list's report, the main window's "ftp" and "data"); the README lists them.
     bool ShowHiddenTools = false;
     int32_t AlarmLevelCount = 0;
     int16_t BuildVariant = 0;

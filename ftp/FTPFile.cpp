@@ -5,6 +5,7 @@
 #include "common/textfile.h"
 
 #include "platform/ftp/ftplist.h"
+#include "platform/ftp/ftpsession.h"
 #include "platform/seams.h"
 
 #include <QCoreApplication>
@@ -208,8 +209,28 @@ void FTPFile::FTPConect(int row)
     c.CloseSession();
 }
 
+bool FTPFile::EnterFolder(McWinFTP& c, const QString& part)
+{
+    bool ascii = true;
+    for (QChar ch : part)
+        ascii = ascii && ch.unicode() < 0x80;
+    if (!ascii) {
+        // The folder text was taken from a listing (or typed as it reads there): send the
+        // listed bytes, whatever code page the recorder names its folders in.
+        c.FindFile(QStringLiteral("*.*"));
+        for (int guard = 0; !c.RemoteFile().SearchEnd && guard < 1000000; ++guard) {
+            const FtpRemoteRecord& e = c.RemoteFile();
+            if ((e.FileType == 16 || e.IsLink) && e.FileName == part)
+                return c.SetCurDirRaw(e.RawName);
+            c.NextFile();
+        }
+    }
+    return c.SetCurDir(part);
+}
+
 int FTPFile::GetFile(int lRow, bool bFailExt, int nTransfer)
 {
+    LastFailure.clear();
     if (lRow < 1 || lRow > FtpSettingsRecord::kRows)
         return 0;
     // One call chain per client: a row asked for while another is read starts nothing.
@@ -224,55 +245,87 @@ int FTPFile::GetFile(int lRow, bool bFailExt, int nTransfer)
         }
     });
     McWinFTP& c = Client();
+    // The client's reason for the step that failed, after `what` when given.
+    const auto fail = [this, &c](const QString& what, const QString& reason = QString()) {
+        const QString why = reason.isEmpty() ? c.LastErrString : reason;
+        LastFailure = what.isEmpty() ? why : what + QStringLiteral(": ") + why;
+    };
+    c.LastErrString.clear();
     c.SetRemotePort(PortOf(lRow));
     c.SetRemoteHost(FtpSettings.IPAddress[lRow]);
     c.SetUser(QStringLiteral("anonymous"));
     c.SetPassword(FtpSettings.Password[lRow]);
     c.SetPassiveFlag(false);
     c.OpenSession();
-    if (!c.hFTP() || closePending_)
+    if (closePending_)
         return 0;
+    if (!c.hFTP()) {
+        const auto host = platform::ftp::normaliseHost(FtpSettings.IPAddress[lRow]);
+        fail(host ? QString::fromLatin1(*host) : FtpSettings.IPAddress[lRow].simplified());
+        return 0;
+    }
     // Folders level by level; a part the recorder refuses ends the row, so files of another
     // folder are never collected in its place. Empty parts (from "/a/", "a//b") change nothing.
     for (const QString& part : FtpSettings.VDDir[lRow].split(QLatin1Char('/'))) {
         if (part.isEmpty() || part == QLatin1String("\\"))
             continue;
-        if (!c.SetCurDir(part) || closePending_) {
+        c.LastErrString.clear();
+        const bool entered = EnterFolder(c, part);
+        if (closePending_)
+            return 0;
+        if (!entered) {
+            fail(part);
             c.CloseSession();
             return 0;
         }
     }
     const QString folder = FtpSettings.PCDir[lRow];
     if (folder.isEmpty() || (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) || !QFileInfo(folder).isDir()) {
+        fail(folder, Common::GetLangText(3011));
         c.CloseSession();
         return 0;
     }
     platform::sleep(kPause);
+    c.LastErrString.clear();
     c.FindFile(QStringLiteral("*.*"));
+    if (c.RemoteFile().SearchEnd)
+        fail(QString(), c.LastErrString.isEmpty() ? Common::GetLangText(3012) : QString());
     int result = 0;
     while (!c.RemoteFile().SearchEnd) {
         const FtpRemoteRecord entry = c.RemoteFile();
         QCoreApplication::processEvents();
         if (FtpStopRequest == -1 || closePending_) {
             // A stopped row leaves no connection behind.
+            LastFailure.clear();
             c.CloseSession();
             return 0;
         }
         platform::sleep(kPause);
-        // A listed name is used only as one plain file name inside the local folder.
-        if (platform::ftp::isPlainName(entry.RawName) &&
-            platform::ftp::isPlainName(QFile::encodeName(entry.FileName)))
+        // A listed name is used only as one plain file name inside the local folder; it is
+        // fetched by its own bytes and judged by what the server sends for it (a link's listed
+        // size is the link's own).
+        c.LastErrString.clear();
+        if (McWinFTP::IsRemoteFileName(entry.RawName) &&
+            platform::ftp::isPlainName(QFile::encodeName(entry.FileName))) {
             result = c.GetFileRaw(entry.RawName, QDir(folder).filePath(entry.FileName), bFailExt, nTransfer,
-                                  entry.FileType == 16 ? -1 : entry.FileSize);
-        else
+                                  entry.ExpectedSize());
+            if (result == 0)
+                fail(entry.FileName);
+        } else {
             result = 0;
+            fail(entry.FileName, Common::GetLangText(3013));
+        }
         platform::sleep(kPause);
         if (result == 0 || closePending_)
             break;
         c.NextFile();
     }
-    if (closePending_)
+    if (closePending_) {
+        LastFailure.clear();
         return 0;
+    }
     c.CloseSession();
+    if (result == 1)
+        LastFailure.clear();
     return result;
 }

@@ -59,6 +59,9 @@ public:
     // stay); a refused folder change, a local folder that cannot be made, an invalid address or
     // an empty recorder folder give 0. FtpStopRequest is honoured between files.
     int GetFile(int lRow, bool bFailExt, int nTransfer);
+    // Why the last GetFile gave 0, in a line for the collection list (the entry and the
+    // server's or the client's reason); empty after a success or a stop.
+    QString LastFailure;
     // Lists the client's current folder into Listing and hands it to the folder browser's view
     // (ListingShown), when one is open.
     void MakeFileList();
@@ -87,6 +90,9 @@ public:
     static int PortOf(int row);
 
 private:
+    // Enters one folder level; a name that is not ASCII is matched against the listing and
+    // entered by its listed bytes.
+    bool EnterFolder(McWinFTP& c, const QString& part);
     std::unique_ptr<McWinFTP> ftp_;
     int running_ = 0;           // GetFile calls under way (events run between files)
     bool closePending_ = false; // FTPConectClose asked for during a row

@@ -2,6 +2,7 @@
 
 #include "common/language.h"
 #include "platform/codepage.h"
+#include "platform/filenames.h"
 #include "platform/ftp/ftplist.h"
 #include "platform/ftp/ftpsession.h"
 
@@ -97,8 +98,19 @@ QString McWinFTP::DecodeName(const QByteArray& raw)
     const QString s = utf8(raw);
     if (!utf8.hasError())
         return s;
-    return platform::decode(std::string_view(raw.constData(), size_t(raw.size())),
-                            platform::recorderCodePage(LangIndex));
+    return platform::ReadableFileName(raw);
+}
+
+bool McWinFTP::IsRemoteFileName(const QByteArray& raw)
+{
+    if (raw.isEmpty() || raw == "." || raw == "..")
+        return false;
+    for (char ch : raw) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (u < 0x20 || u == 0x7F || ch == '/')
+            return false;
+    }
+    return true;
 }
 
 QByteArray McWinFTP::EncodeName(const QString& text)
@@ -152,6 +164,15 @@ QString McWinFTP::ErrorText(const ftp::Result& r, int* number)
     case ftp::Status::Short:
         e = 12030;
         break;
+    case ftp::Status::Stalled: {
+        // Named with the floor and window in force.
+        const ftp::Timeouts t = ftp::timeouts();
+        e = 12002;
+        text = Common::GetLangText(3010)
+                   .arg(QString::number(double(t.stallFloorBytesPerSecond) / 1024.0, 'g', 3),
+                        QString::number(double(t.stallWindowMs) / 1000.0, 'g', 3));
+        break;
+    }
     default:
         e = 12000 + r.curlCode;
         break;
@@ -301,13 +322,18 @@ bool McWinFTP::SetCurDirRaw(const QByteArray& dirIn)
 
 int McWinFTP::PutFile(const QString& localFile, const QString& remoteFile, int nTransfer)
 {
+    return PutFileRaw(localFile, EncodeName(remoteFile), nTransfer);
+}
+
+int McWinFTP::PutFileRaw(const QString& localFile, const QByteArray& remoteFile, int nTransfer)
+{
     const int fd = ::open(QFile::encodeName(localFile).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         ReportError(2, {});
         return 0;
     }
     const auto alive = alive_;
-    const ftp::Result r = session_->store(dir_, EncodeName(remoteFile), fd, nTransfer == 1);
+    const ftp::Result r = session_->store(dir_, remoteFile, fd, nTransfer == 1);
     ::close(fd);
     if (!*alive)
         return 0;
@@ -398,6 +424,7 @@ void McWinFTP::FillRemoteFile(const ftp::ListEntry& e)
     rec.FileDate = e.date;
     rec.FileSize = e.size;
     rec.FileType = e.isDir ? 16 : 0;
+    rec.IsLink = e.isLink;
 }
 
 void McWinFTP::FindFile(const QString& searchString)

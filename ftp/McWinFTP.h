@@ -25,7 +25,11 @@ struct FtpRemoteRecord {
     QDateTime FileDate; // the time as the server lists it
     int FileType = 0;   // 16 for a folder, 0 otherwise
     bool SearchEnd = false;
-    QByteArray RawName; // the listed bytes, sent back unchanged for RETR, CWD and DELE
+    QByteArray RawName; // the listed bytes, sent back unchanged for SIZE, RETR, CWD and DELE
+    bool IsLink = false; // listed as a symbolic link: FileSize is the link's, not its file's
+    // The size a download of this entry must reach; -1 when the listing cannot tell (a folder,
+    // a link: the server's SIZE of the name, or the transfer's own end, decides).
+    qint64 ExpectedSize() const { return FileType == 16 || IsLink ? -1 : FileSize; }
 };
 
 class McWinFTP {
@@ -72,6 +76,7 @@ public:
     void CloseSession();
 
     int PutFile(const QString& localFile, const QString& remoteFile, int nTransfer);
+    int PutFileRaw(const QString& localFile, const QByteArray& remoteFile, int nTransfer);
     // 1 when the file arrived whole; tries a refused download 5 times in all, each afresh. The
     // file goes to a temporary name in the target folder and replaces the target only once it is
     // complete (and of `expectedSize` when that is known); on failure the old file stays.
@@ -89,6 +94,10 @@ public:
     void FindFile(const QString& searchString);
     void NextFile();
 
+    // True when listed bytes can name one remote file: not empty, not "." or "..", no "/" and
+    // no control characters (a "\\" byte is allowed: it is the second byte of CP932 characters).
+    static bool IsRemoteFileName(const QByteArray& raw);
+
     // Raised for every failure except the end of a listing.
     std::function<void(int errNumber, const QString& errString)> FtpError;
     int LastErrNumber = 0;
@@ -98,8 +107,11 @@ public:
     void Abort();
     bool Busy() const;
 
-    // Name bytes <-> text: listed names decode as UTF-8 when they are valid UTF-8, else in the
-    // recorders' code page; texts we send are encoded in that code page (ASCII stays ASCII).
+    // Name bytes <-> text: listed names decode as UTF-8 when they are valid UTF-8, else as the
+    // program reads every file name that is not UTF-8 (CP932, else CP1252; see
+    // platform::ReadableFileName); that text is also the local file's name. Texts typed by the
+    // user are encoded in the recorders' code page (ASCII stays ASCII); a listed name is always
+    // sent back as its own bytes (the *Raw members).
     static QString DecodeName(const QByteArray& raw);
     static QByteArray EncodeName(const QString& text);
     // The texts of the error numbers (12007 and the fallback are fixed).

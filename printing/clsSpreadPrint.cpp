@@ -8,6 +8,7 @@
 #include "printing/spreadcells.h"
 
 #include <cmath>
+#include <map>
 #include <limits>
 
 using platform::Printer;
@@ -102,6 +103,34 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
     CellPadY = p.ScaleY(0.2, platform::ScaleMillimeters, scaleMode_);
     const double sw = p.ScaleWidth(), sh = p.ScaleHeight();
 
+    const auto headerTokens = HeaderFooterCodes::ParseHeaderFooter(PrintHeader);
+    const auto footerTokens = HeaderFooterCodes::ParseHeaderFooter(PrintFooter);
+    HeaderFooterCodes::RenderState rs;
+    rs.headerMargin = HeaderMargin;
+    rs.footerMargin = FooterMargin;
+    rs.printDate = PrintDate;
+    rs.uiFontName = UIFontName;
+    rs.shortDateFormat = ShortDateFormat;
+
+    // The cells print in the font the header and footer leave set: found on a scratch sheet,
+    // so that a column is never narrower than its header text in that font.
+    QFont codesFont;
+    {
+        const auto scratch = Printer::ForImage(p.PaperSize(), p.Orientation(), 72);
+        scratch->SetScaleMode(scaleMode_);
+        spreadcells::PreparePage(*scratch);
+        HeaderFooterCodes::RenderHeaderFooter(*scratch, headerTokens, footerTokens, rs, 1, 1);
+        codesFont = scratch->Font();
+    }
+    const QFont pageFont = p.Font();
+    p.SetFont(codesFont);
+    auto printWidth = [&](int32_t c) {
+        const double w = colWidth(p, c);
+        if (w <= 0 || FixColWidthMode)
+            return w;
+        return std::max(w, p.TextWidth(Spread->Text(c, 0)) + 2 * CellPadX);
+    };
+
     // Columns.
     const int32_t maxCols = Spread->MaxCols();
     const int32_t frozen = std::max(0, std::min(Spread->ColsFrozen(), maxCols));
@@ -111,7 +140,7 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
     ColLeft[0] = LeftMargin;
     for (int32_t m = 1; m <= maxCols + 1; ++m) {
         const int32_t c = m - 1;
-        const double w = colWidth(p, c);
+        const double w = printWidth(c);
         double x = ColLeft[size_t(c)] + w;
         if (x > sw - RightMargin && c > frozen) {
             const double start = ColLeft[size_t(frozen) + 1];
@@ -128,6 +157,36 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
         }
     }
     const int32_t B = int32_t(ColPageRight.size()) - 1;
+    p.SetFont(pageFont);
+
+    // Every column page spans the printable width up to the right margin: the room left of
+    // it goes to the page's own columns by their widths (the row header and the frozen
+    // columns keep their place on every page).
+    for (int32_t m = 1; m <= B; ++m) {
+        const int32_t first = m == 1 ? frozen + 1 : ColPageLast[size_t(m) - 1] + 1;
+        const int32_t last = ColPageLast[size_t(m)];
+        const double slack = sw - RightMargin - ColPageRight[size_t(m)];
+        if (first > last || slack <= 0)
+            continue;
+        std::vector<double> widths;
+        double total = 0;
+        for (int32_t k = first; k <= last; ++k) {
+            const double right = k == last ? ColPageRight[size_t(m)] : ColLeft[size_t(k) + 1];
+            widths.push_back(std::max(0.0, right - ColLeft[size_t(k)]));
+            total += widths.back();
+        }
+        if (total <= 0)
+            continue;
+        double x = ColLeft[size_t(first)];
+        for (int32_t k = first; k <= last; ++k) {
+            const double w = widths[size_t(k - first)];
+            ColLeft[size_t(k)] = x;
+            x += w + slack * w / total;
+        }
+        ColPageRight[size_t(m)] = x;
+        if (m == B)
+            ColLeft[size_t(last) + 1] = x;
+    }
 
     // Rows.
     const int32_t rowsFrozen = 0; // the data list has no frozen rows
@@ -194,14 +253,6 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
         throw PrinterError(PrinterError::Overflow, QStringLiteral("Overflow"));
     SheetTotal = T;
 
-    const auto headerTokens = HeaderFooterCodes::ParseHeaderFooter(PrintHeader);
-    const auto footerTokens = HeaderFooterCodes::ParseHeaderFooter(PrintFooter);
-    HeaderFooterCodes::RenderState rs;
-    rs.headerMargin = HeaderMargin;
-    rs.footerMargin = FooterMargin;
-    rs.printDate = PrintDate;
-    rs.uiFontName = UIFontName;
-    rs.shortDateFormat = ShortDateFormat;
     if (Host) {
         Host->ShowBusy(true, GrpNo);
         Host->SetProgress(0);
@@ -216,11 +267,14 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
             cols.push_back(k);
         for (int32_t k = firstCol; k <= ColPageLast[size_t(m)]; ++k)
             cols.push_back(k);
-        auto geometry = [&](int32_t k, double y) {
+        auto geometry = [&](int32_t k, double y, double h) {
             spreadcells::CellGeometry g;
             g.x = ColLeft[size_t(k)];
-            g.right = ColLeft[size_t(k)] > ColLeft[size_t(k) + 1] ? R : ColLeft[size_t(k) + 1];
+            // The page's last column ends at the page's edge (the entry after it may already
+            // hold the next page's start, at or left of this column's own).
+            g.right = k == ColPageLast[size_t(m)] || ColLeft[size_t(k)] >= ColLeft[size_t(k) + 1] ? R : ColLeft[size_t(k) + 1];
             g.y = y;
+            g.bottom = y + h;
             g.padX = CellPadX;
             g.padY = CellPadY;
             g.zeroWidth = colWidth(p, k) == 0;
@@ -242,13 +296,13 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
                 QString t = Spread->Text(k, 0);
                 if (t.isEmpty())
                     continue;
-                cells.push_back({geometry(k, RowTop[0]), Spread->TypeHAlign(k, 0), t, false});
+                cells.push_back({geometry(k, RowTop[0], rowHeight(0)), Spread->TypeHAlign(k, 0), t, false});
             }
             for (int32_t r = firstRow; r <= RowPageLast[size_t(n)]; ++r) {
                 if (!printed(r))
                     continue;
                 const int32_t rec = list.Item(r);
-                const double y = RowTop[size_t(r)];
+                const double y = RowTop[size_t(r)], h = rowHeight(r);
                 int32_t s = RowStartNo;
                 for (int32_t k = 0; k <= frozen; ++k) {
                     QString text = QString::number(int64_t(RowStartNo) + r);
@@ -259,19 +313,20 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
                         s = RowStartNo + x1;
                         text = data.SampleTimeText(s);
                     }
-                    cells.push_back({geometry(k, y), Spread->TypeHAlign(k, r), text, false});
+                    cells.push_back({geometry(k, y, h), Spread->TypeHAlign(k, r), text, false});
                 }
                 for (int32_t k = firstCol; k <= ColPageLast[size_t(m)]; ++k) {
                     const int32_t ch = k - 1;
                     const double v = data.Circular() ? data.Y(ch, rec + RowStartNo % 360) : data.Y(ch, s + 1);
                     const QString text = v >= 1e308 ? data.StatusText(s + 1, ch) : data.ValueText(v, ch);
-                    cells.push_back({geometry(k, y), Spread->TypeHAlign(k, r), text, data.InAlarm(ch, s + 1)});
+                    cells.push_back({geometry(k, y, h), Spread->TypeHAlign(k, r), text, data.InAlarm(ch, s + 1)});
                 }
             }
 
             spreadcells::PreparePage(p);
             HeaderFooterCodes::RenderHeaderFooter(p, headerTokens, footerTokens, rs, i, T);
             const QFont cellFont = p.Font();
+            std::map<double, QFont> fitted;
             p.ForeColor = Qt::black;
             p.DrawWidth = 4;
             p.Line(LeftMargin, TopMargin, LeftMargin, Bt, Qt::black);
@@ -292,9 +347,19 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
                 p.DrawWidth = j == firstRow ? 4 : 2;
                 p.Line(LeftMargin, RowTop[size_t(j)], R, RowTop[size_t(j)], Qt::black);
             }
-            p.SetFont(cellFont);
-            for (const CellOut& c : cells)
+            // A row lower than the font's lines gets the font made to fit it, so its text
+            // stays between the row's rules.
+            for (const CellOut& c : cells) {
+                const double h = c.geometry.bottom - c.geometry.y;
+                auto fit = fitted.find(h);
+                if (fit == fitted.end()) {
+                    p.SetFont(cellFont);
+                    fit = fitted.emplace(h, p.FontFittingBand(h, CellPadY)).first;
+                }
+                p.SetFont(fit->second);
                 spreadcells::PrintGridCell(p, c.geometry, c.align, c.text, c.red);
+            }
+            p.SetFont(cellFont);
             if (i != T)
                 p.NewPage();
             if (Host)
@@ -341,8 +406,7 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
                 }
                 text = text.left(lo);
                 p.CurrentX = row == 0 ? left + w / 2 - p.TextWidth(text) / 2 : left + 0.5;
-                p.CurrentY = rows.Pos(j) + 0.5;
-                p.PrintInline(text);
+                p.PrintOnBaseline(text, p.BandBaseline(rows.Pos(j), rows.Pos(j + 1), 0.5));
             }
             OutputFooter(p, QString::number(i) + QLatin1Char('/') + QString::number(T));
             ++i;

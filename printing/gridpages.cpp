@@ -73,6 +73,50 @@ clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, double 
                       [&](int32_t c) { return grid.ColWidthTwips(c); });
 }
 
+QFont GridPrintFont()
+{
+    QFont f(QStringLiteral("MS UI Gothic"));
+    f.setPointSizeF(9);
+    f.setWeight(QFont::Normal);
+    return f;
+}
+
+clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, Printer& p)
+{
+    const QFont saved = p.Font();
+    const int mode = p.ScaleMode();
+    p.SetFont(GridPrintFont());
+    p.SetScaleMode(platform::ScaleTwips);
+    const double scaleWidth = p.ScaleWidth();
+    std::vector<double> widths(size_t(std::max(0, grid.MaxCols())) + 1);
+    for (int32_t c = 0; c <= grid.MaxCols(); ++c) {
+        const double w = grid.ColWidthTwips(c);
+        const QString header = c == 0 ? QString() : grid.Text(c, 0);
+        widths[size_t(c)] = w <= 0 || header.isEmpty() ? w : std::max(w, p.TextWidth(header) + kFitSlack + 1);
+    }
+    p.SetFont(saved);
+    p.SetScaleMode(mode);
+    return BuildPages(grid.MaxCols(), grid.ColsFrozen(), kLeft, scaleWidth, kRightReserve,
+                      [&](int32_t c) { return widths[size_t(c)]; });
+}
+
+void SpanPage(clsPrintEntryCollection& page, int32_t frozen, double right)
+{
+    // Entries frozen + 2 .. count - 1 are the page's own columns; the last entry closes it.
+    const int32_t first = frozen + 2, closing = page.count();
+    if (first >= closing)
+        return;
+    const double start = page.Pos(first), slack = right - page.Pos(closing);
+    const double total = page.Pos(closing) - start;
+    if (slack <= 0 || total <= 0)
+        return;
+    std::vector<double> edges;
+    for (int32_t k = first; k <= closing; ++k)
+        edges.push_back(start + (page.Pos(k) - start) * (total + slack) / total);
+    for (int32_t k = first + 1; k <= closing; ++k)
+        page.Item(k)->LinePosition = float(edges[size_t(k - first)]);
+}
+
 clsPrintEntryJagCollection BuildRowPages(const PrintGridSource& grid, double scaleHeight)
 {
     return BuildPages(grid.MaxRows(), grid.RowsFrozen(), kGridTop, scaleHeight, kBottomReserve,
@@ -222,9 +266,9 @@ void PrintData(const PrintGridSource& grid, Printer& p, const clsPrintEntryColle
                 x = left + w - kInset - tw;
             else if (align == PrintGridSource::AlignCenter)
                 x = left + w / 2 - tw / 2;
+            // The row's text between its rules, whatever the font's ascent and descent.
             p.CurrentX = x;
-            p.CurrentY = rows.Pos(j) + kInset;
-            p.PrintInline(text);
+            p.PrintOnBaseline(text, p.BandBaseline(rows.Pos(j), rows.Pos(j + 1), kInset));
         }
     }
 }
@@ -240,8 +284,7 @@ void PrintFileList(Printer& p, const QStringList& files, const clsPrintEntryColl
         text = FitText(p, text, w, 0);
         const double x = r == 0 ? left + w / 2 - p.TextWidth(text) / 2 : left + kInset;
         p.CurrentX = x;
-        p.CurrentY = rows.Pos(j) + kInset;
-        p.PrintInline(text);
+        p.PrintOnBaseline(text, p.BandBaseline(rows.Pos(j), rows.Pos(j + 1), kInset));
     }
 }
 
@@ -251,10 +294,7 @@ void setUp(Printer& p, const PrintSettingsRecord& s)
     p.SetOrientation(s.Orientation);
     p.SetPaperSize(etc::GetPaperSizeCode(s.PaperIndex));
     p.SetScaleMode(platform::ScaleTwips);
-    QFont f(QStringLiteral("MS UI Gothic"));
-    f.setPointSizeF(9);
-    f.setWeight(QFont::Normal);
-    p.SetFont(f);
+    p.SetFont(GridPrintFont());
 }
 
 int64_t total(int64_t b, int64_t f, int64_t g, int64_t h)
@@ -268,7 +308,7 @@ int64_t total(int64_t b, int64_t f, int64_t g, int64_t h)
 
 int64_t SheetCount(Printer& p, const PrintGridSource& grid, const std::optional<QStringList>& files)
 {
-    const auto cols = BuildColumnPages(grid, p.ScaleWidth());
+    const auto cols = BuildColumnPages(grid, p);
     const auto rows = BuildRowPages(grid, p.ScaleHeight());
     const int64_t h = files ? BuildFileListRows(p.ScaleHeight(), int32_t(files->size())).count() : 0;
     return total(cols.count(), rows.count(), files ? 1 : 0, h);
@@ -279,7 +319,11 @@ void PrintSpreadPages(Printer& p, const PrintGridSource& grid, const QString& ti
                       const PrintSettingsRecord& settings)
 {
     setUp(p, settings);
-    const auto cols = BuildColumnPages(grid, p.ScaleWidth());
+    const auto cols = BuildColumnPages(grid, p);
+    // Each column page reaches the right reserve (its own entries only: the row header and
+    // frozen entries are shared by every page).
+    for (int32_t m = 1; m <= cols.count(); ++m)
+        SpanPage(*cols.Item(m), grid.ColsFrozen(), p.ScaleWidth() - kRightReserve);
     const auto rows = BuildRowPages(grid, p.ScaleHeight());
     clsPrintEntryJagCollection fileCols, fileRows;
     if (files) {

@@ -36,6 +36,15 @@ clsPrintEntryJagCollection BuildPagesOf(const std::vector<int32_t>& cells, int32
                                         const std::function<double(int32_t)>& size);
 // Column pages from x = 600; a column must end at or before scaleWidth - 480.
 clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, double scaleWidth);
+// The same for printing on `p`: a column that has a width is never narrower than its header
+// text in the printout's font (9-point MS UI Gothic) with FitText's slack, so no header is cut.
+clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, platform::Printer& p);
+// Spreads the room between a column page's right edge and `right` over the page's own
+// columns (after the row header and the `frozen` columns, which keep their place on every
+// page) by their widths, so the table spans the printable width.
+void SpanPage(clsPrintEntryCollection& page, int32_t frozen, double right);
+// The cells' font of the grid page printers: 9-point MS UI Gothic, regular.
+QFont GridPrintFont();
 // Row pages from y = 1080; a row must end at or before scaleHeight - 960.
 clsPrintEntryJagCollection BuildRowPages(const PrintGridSource& grid, double scaleHeight);
 clsPrintEntryJagCollection BuildFileListColumns(double scaleWidth);

@@ -4,6 +4,7 @@
 #include "platform/seams.h"
 #include "printing/gridpages.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -102,7 +103,23 @@ void GridPrintEngine::Layout(platform::Printer& p)
     const double left = props_.PrintMarginLeft, right = p.ScaleWidth() - props_.PrintMarginRight;
     const double top = props_.PrintMarginTop + headerHeight;
     const double bottom = p.ScaleHeight() - props_.PrintMarginBottom - footerHeight_;
-    columnPages_ = gridpages::BuildPagesOf(cols, frozenCols_, left, right, [&](int32_t c) { return grid_.ColWidthTwips(c); });
+    // A column that has a width is never narrower than its header text in the cells' font; each
+    // column page then spans the width between the margins.
+    const QFont saved = p.Font();
+    p.SetFont(gridpages::GridPrintFont());
+    columnPages_ = gridpages::BuildPagesOf(cols, frozenCols_, left, right, [&](int32_t c) {
+        const double w = grid_.ColWidthTwips(c);
+        if (w <= 0 || c == 0)
+            return w;
+        double widest = 0; // a two-line title by its longer line
+        for (const QString& line : grid_.Text(c, 0).split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+            if (!line.isEmpty())
+                widest = std::max(widest, p.TextWidth(line) + gridpages::kFitSlack + 1);
+        return std::max(w, widest);
+    });
+    p.SetFont(saved);
+    for (int32_t m = 1; m <= columnPages_.count(); ++m)
+        gridpages::SpanPage(*columnPages_.Item(m), frozenCols_, right);
     rowPages_ = gridpages::BuildPagesOf(rows, frozenRows_, top, bottom, [&](int32_t r) { return grid_.RowHeightTwips(r); });
 }
 
@@ -148,9 +165,7 @@ void GridPrintEngine::DrawPage(platform::Printer& p, int32_t page) const
         for (int32_t k = 1; k <= rows.count(); ++k)
             p.Line(leftX, rows.Pos(k), rightX, rows.Pos(k));
     }
-    QFont f(QStringLiteral("MS UI Gothic"));
-    f.setPointSizeF(9);
-    p.SetFont(f);
+    p.SetFont(gridpages::GridPrintFont());
     for (int32_t i = 1; i < cols.count(); ++i) {
         const int32_t c = cols.Cell(i);
         const double x0 = cols.Pos(i), w = cols.Pos(i + 1) - x0;
@@ -181,7 +196,9 @@ void GridPrintEngine::DrawPage(platform::Printer& p, int32_t page) const
             QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').split(u'\n').mid(0, fit);
             if (cell && lines.size() == 1 && grid_.WordWrap(c, r) && p.TextWidth(text) + gridpages::kFitSlack > width)
                 lines = wrapLines(p, text, width).mid(0, fit);
-            double y = rows.Pos(j) + kInset;
+            // One line stands between the row's rules; more lines run down from the top inset.
+            double y = lines.size() == 1 ? p.BandBaseline(rows.Pos(j), rows.Pos(j + 1), kInset)
+                                         : rows.Pos(j) + kInset + p.InkAscent();
             for (QString line : lines) {
                 line = gridpages::FitText(p, line, width, align);
                 if (!line.isEmpty()) {
@@ -192,8 +209,7 @@ void GridPrintEngine::DrawPage(platform::Printer& p, int32_t page) const
                     else if (align == PrintGridSource::AlignCenter)
                         x = x0 + (width - tw) / 2;
                     p.CurrentX = x;
-                    p.CurrentY = y;
-                    p.PrintInline(line);
+                    p.PrintOnBaseline(line, y);
                 }
                 y += p.TextHeight();
             }

@@ -1,5 +1,7 @@
 #include "printing/reportdrawing.h"
 
+#include <cmath>
+
 namespace report {
 
 namespace {
@@ -47,7 +49,8 @@ void SheetDrawer::PrintCellText(platform::Printer& target, int c, int r, const Q
         return;
     target.CurrentX = SheetLeftMargin + c * CharPitch + offset;
     target.CurrentY = SheetTopMargin + r * LinePitch;
-    target.PrintInline(t);
+    // Between the rules of its line (RowY), whatever the font's ascent and descent.
+    target.PrintOnBaseline(t, target.BandBaseline(RowY(r), RowY(r + 1), LinePitch / 10));
 }
 
 void SheetDrawer::box(platform::Printer& t, int c1, int s1, int r1, int c2, int s2, int r2)
@@ -74,6 +77,12 @@ void SheetDrawer::DrawSheetFrame(platform::Printer& t, bool isPrinter, int langI
     LinePitch = t.TextHeight(QStringLiteral("W"));
     t.SetFontSize(FontSizePt);
     CharPitch = t.TextWidth(QStringLiteral("W"));
+    // On a sheet narrower than the form (Letter), the cells narrow so the form's right edge
+    // stays on the printable area.
+    if (const double room = t.ScaleWidth() - SheetLeftMargin; isPrinter && ColumnX(155, +1) > t.ScaleWidth() && CharPitch > 0) {
+        t.SetFontSize(std::floor(FontSizePt * room / (ColumnX(155, +1) - SheetLeftMargin) * 4) / 4);
+        CharPitch = t.TextWidth(QStringLiteral("W"));
+    }
     if (!isPrinter)
         t.Cls();
     t.ForeColor = Qt::black;

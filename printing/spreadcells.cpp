@@ -15,7 +15,8 @@ void PreparePage(platform::Printer& p)
     p.SetFont(f);
 }
 
-void PrintClippedText(platform::Printer& p, double x, double y, QString& text, bool red)
+namespace {
+bool clip(platform::Printer& p, double x, double y, QString& text)
 {
     const double w = p.TextWidth(text), h = p.TextHeight();
     if (x < 0 || x + w > p.ScaleWidth()) {
@@ -30,15 +31,33 @@ void PrintClippedText(platform::Printer& p, double x, double y, QString& text, b
                 hi = mid;
         }
         if (lo < 0 || lo == len)
-            return;
+            return false;
         text = text.left(lo);
     }
     if (y < 0 || y + h > p.ScaleHeight())
+        return false;
+    return true;
+}
+} // namespace
+
+void PrintClippedText(platform::Printer& p, double x, double y, QString& text, bool red)
+{
+    if (!clip(p, x, y, text))
         return;
     p.CurrentX = x;
     p.CurrentY = y;
     p.ForeColor = red ? QColor(255, 0, 0) : QColor(0, 0, 0);
     p.PrintInline(text);
+}
+
+void PrintClippedText(platform::Printer& p, double x, double y, double baseline, QString& text, bool red)
+{
+    if (!clip(p, x, y, text))
+        return;
+    p.CurrentX = x;
+    p.CurrentY = y;
+    p.ForeColor = red ? QColor(255, 0, 0) : QColor(0, 0, 0);
+    p.PrintOnBaseline(text, baseline);
 }
 
 void PrintGridCell(platform::Printer& p, const CellGeometry& g, int a, QString text, bool red)
@@ -72,7 +91,10 @@ void PrintGridCell(platform::Printer& p, const CellGeometry& g, int a, QString t
     case 2: x = tw < room ? g.x + (room - tw) / 2 : g.x; break;
     default: return;
     }
-    PrintClippedText(p, x, g.y + g.padY, text, red);
+    if (g.bottom > g.y)
+        PrintClippedText(p, x, g.y + g.padY, p.BandBaseline(g.y, g.bottom, g.padY), text, red);
+    else
+        PrintClippedText(p, x, g.y + g.padY, text, red);
 }
 
 } // namespace spreadcells

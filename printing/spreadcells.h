@@ -12,16 +12,21 @@ void PreparePage(platform::Printer& p);
 // loses characters at its end; one starting left of the area, or not fitting vertically,
 // prints nothing. Red or black; the colour stays set.
 void PrintClippedText(platform::Printer& p, double x, double y, QString& text, bool red);
+// The same with the text's baseline given (a cell's text set between its row's rules); y is
+// still the line's top for the fit test.
+void PrintClippedText(platform::Printer& p, double x, double y, double baseline, QString& text, bool red);
 
 struct CellGeometry {
     double x = 0;         // the column's left edge
     double right = 0;     // the column's right edge (the page's right edge for its last column)
     double y = 0;         // the row's top edge
+    double bottom = -1;   // the row's bottom edge; below y: the text's top stands at y + padY
     double padX = 0, padY = 0;
     bool zeroWidth = false;
 };
 // Fits and places a cell's text by its alignment (0 left, 1 right, 2 centre). A right-aligned
-// text that does not fit prints "###", never a value without its leading digits.
+// text that does not fit prints "###", never a value without its leading digits. With the row's
+// bottom given, the text's ink stands between the row's rules (Printer::BandBaseline).
 void PrintGridCell(platform::Printer& p, const CellGeometry& g, int alignment, QString text, bool red);
 
 } // namespace spreadcells

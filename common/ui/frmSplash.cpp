@@ -1,6 +1,7 @@
 #include "common/ui/frmSplash.h"
 
 #include "platform/seams.h"
+#include "platform/ui/dialogs.h"
 #include "common/globals.h"
 #include "common/helpers.h"
 #include "common/language.h"
@@ -9,6 +10,7 @@
 #include "common/ui/windows.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,7 +22,11 @@ frmSplash::frmSplash(QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowTitle(QStringLiteral("  "));
+    // Shown over the window that works without taking its focus: a question or file dialog
+    // of that work opens over the window that asked, not over this box.
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    // A title that says whose box it is (a bare box reads as a hung program).
+    setWindowTitle(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     Label1 = new QLabel(this);
     Label1->setGeometry(uikit::twRect(240, 120, 3735, 855));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -75,7 +81,9 @@ void ShowBusyWindow(short show, short group, short withProgress, short withCance
         auto* w = qobject_cast<frmSplash*>(slot.data());
         if (!w) {
             MainSUB::UnloadWindow(slot);
-            w = new frmSplash;
+            // Over the window whose work it shows: the window manager keeps it in front of that
+            // window, also while that window has the focus and it has none.
+            w = new frmSplash(platform::dialogParent());
             slot = w;
         }
         w->SetGroupNo(group);

@@ -4,7 +4,10 @@
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,6 +85,25 @@ bool frmIPset::eventFilter(QObject* o, QEvent* e)
                             k->matches(QKeySequence::Paste) || k->matches(QKeySequence::SelectAll);
         if (!digit && !backspace && !moving)
             return true;
+        const int i = int(std::find(Text1.begin(), Text1.end(), box) - Text1.begin());
+        if (digit && i < 4) {
+            // A digit typed over the correction's "0" replaces it ("0", then 1 2 7, gives 127).
+            if (placedZero_[size_t(i)] && box->text() == QLatin1String("0")) {
+                placedZero_[size_t(i)] = false;
+                box->setText(t); // a typed "0" is the user's own
+                return true;
+            }
+            // The text this key would give; over 255 the key is refused, nothing changes.
+            QString next = box->text();
+            if (box->hasSelectedText())
+                next.replace(box->selectionStart(), box->selectedText().size(), t);
+            else if (next.size() < box->maxLength())
+                next.insert(box->cursorPosition(), t);
+            if (next.toInt() > 255) {
+                QApplication::beep();
+                return true;
+            }
+        }
     }
     if (box && e->type() == QEvent::FocusIn)
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
@@ -101,8 +123,10 @@ void frmIPset::Text1_Change(int i)
     // Each correction is itself a change and passes the rules again.
     if (!number || !digitsOnly || v < 0) {
         box->setText(QStringLiteral("0"));
+        placedZero_[size_t(i)] = true;
         return;
     }
+    placedZero_[size_t(i)] = false;
     if (v > 255) {
         box->setText(QStringLiteral("255"));
         return;

@@ -1,7 +1,9 @@
 #pragma once
 // Address entry: four boxes of 0..255 for a recorder's IPv4 address. Only digits and Backspace
 // are typed; a change is corrected at once ("0" for no number, "255" above it) and a third
-// digit moves on. The parts outlive the dialog, so Cancel returns the address handed in.
+// digit moves on. What the user types is what is dialled: a typed digit replaces a "0" that the
+// correction put in, and a digit that would make the part exceed 255 is refused. The parts
+// outlive the dialog, so Cancel returns the address handed in.
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -37,4 +39,6 @@ private:
     void cmdSet_Click();
     bool loading_ = true;
     bool correcting_ = false;
+    // The box holds the "0" put in by the correction, not one the user typed.
+    std::array<bool, 4> placedZero_{};
 };

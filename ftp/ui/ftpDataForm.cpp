@@ -13,7 +13,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QHelpEvent>
 #include <QScreen>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QStyle>
 
 namespace {
@@ -96,6 +99,7 @@ void ftpDataForm::InitControls()
     connect(cmdOK, &QPushButton::clicked, this, &ftpDataForm::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &ftpDataForm::cmdCancel_Click);
     connect(vaSpread1, &platform::GridView::Click, this, &ftpDataForm::vaSpread1_Click);
+    vaSpread1->viewport()->installEventFilter(this);
 }
 
 void ftpDataForm::InitGrid()
@@ -119,7 +123,11 @@ void ftpDataForm::InitGrid()
     vaSpread1->SetColWidth(2, 3.5);
     vaSpread1->SetColWidth(3, 20);
     vaSpread1->SetColWidth(4, 3.5);
-    vaSpread1->SetColWidth(6, 15);
+    // 15 units, or what a time "yyyy.mm.dd hh:nn" needs in the font in use, so it is never cut.
+    const QFontMetrics fm = vaSpread1->fontMetrics();
+    const double timeUnits = (fm.horizontalAdvance(QStringLiteral("0000.00.00 00:00")) + 4.0 * fm.averageCharWidth()) /
+                             std::max(1, fm.averageCharWidth());
+    vaSpread1->SetColWidth(6, std::max(15.0, timeUnits));
 }
 
 void ftpDataForm::LoadSettings()
@@ -180,6 +188,7 @@ bool ftpDataForm::ReadRowWithTries(int i, bool pauseAfterLast)
     const int wait = FtpSettings.Wait * 10000;
     const auto pause = std::chrono::milliseconds(wait > 0 ? wait : 1000);
     bool read = false;
+    QString reason;
     for (int t = 0; t < tries; ++t) {
         if (objFtp && objFtp->GetFile(i, false, 0) == 1) {
             SetStatus(i, Common::GetLangText(13), true);
@@ -187,6 +196,8 @@ bool ftpDataForm::ReadRowWithTries(int i, bool pauseAfterLast)
             read = true;
             break;
         }
+        if (objFtp)
+            reason = objFtp->LastFailure;
         if (FtpBusyRow != i)
             break;
         if (pauseAfterLast || t + 1 < tries)
@@ -196,11 +207,17 @@ bool ftpDataForm::ReadRowWithTries(int i, bool pauseAfterLast)
             break;
     }
     if (!read) {
-        SetStatus(i, Common::GetLangText(496), true);
+        SetStatus(i, NotReadText(reason), true);
         m.SetText(6, i, timeText(FtpSettings.Time[i]));
     }
     m.SetBackColor(5, i, Qt::white);
     return read;
+}
+
+QString ftpDataForm::NotReadText(const QString& reason)
+{
+    const QString status = Common::GetLangText(496);
+    return reason.isEmpty() ? status : status + QStringLiteral(": ") + reason;
 }
 
 void ftpDataForm::cmdGet_Click()
@@ -306,6 +323,37 @@ void ftpDataForm::resizeEvent(QResizeEvent* e)
     cmdOK->move(cmdCancel->x() - cmdOK->width() - m, cmdStop->y());
     const int top = cmdGet->y() + cmdGet->height() + m;
     vaSpread1->setGeometry(m, top, std::max(0, W - 2 * m), std::max(0, cmdStop->y() - m - top));
+    FitStatusColumn();
+}
+
+void ftpDataForm::FitStatusColumn()
+{
+    // The status column takes the width the others leave, so a reason shows as far as it can;
+    // the whole text is its tool tip.
+    if (statusUnits_ <= 0)
+        statusUnits_ = vaSpread1->ColWidth(5);
+    double others = 0;
+    for (int c : {0, 1, 2, 3, 4, 6})
+        others += vaSpread1->ColWidth(c);
+    const double unitPx = std::max(1, vaSpread1->fontMetrics().averageCharWidth());
+    const int inner =
+        vaSpread1->width() - 2 * vaSpread1->frameWidth() - vaSpread1->verticalScrollBar()->sizeHint().width();
+    vaSpread1->SetColWidth(5, std::max(statusUnits_, inner / unitPx - others - 0.5));
+}
+
+bool ftpDataForm::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == vaSpread1->viewport() && e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QModelIndex at = vaSpread1->indexAt(help->pos());
+        const QString text = at.isValid() ? vaSpread1->grid()->text(at.column() + 1, at.row() + 1) : QString();
+        if (!text.isEmpty() && at.column() + 1 == 5)
+            QToolTip::showText(help->globalPos(), text, vaSpread1);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void ftpDataForm::showModeless(int modal, QWidget* fOwner, FTPFile& oobjFtp)
@@ -323,10 +371,11 @@ void ftpDataForm::showModeless(int modal, QWidget* fOwner, FTPFile& oobjFtp)
     f.activateWindow();
 }
 
-void ftpDataForm::RunAutomaticCollection(FTPFile& objFtp)
+QList<int> ftpDataForm::RunAutomaticCollection(FTPFile& objFtp, const std::function<void(int row)>& onRow)
 {
+    QList<int> failed;
     if (FtpRunActive > 0)
-        return;
+        return failed;
     ++FtpRunActive;
     ftpDataForm& f = Instance();
     f.objFtp = &objFtp;
@@ -350,15 +399,19 @@ void ftpDataForm::RunAutomaticCollection(FTPFile& objFtp)
         FtpBusyRow = i;
         f.SetStatus(i, Common::GetLangText(495), true);
         m.SetText(6, i, QString());
+        if (onRow)
+            onRow(i);
         if (objFtp.GetFile(i, false, 0) == 1) {
             f.SetStatus(i, Common::GetLangText(13), true);
             FtpSettings.Time[i] = nowText();
             m.SetText(6, i, FtpSettings.Time[i]);
         } else {
-            f.SetStatus(i, Common::GetLangText(496), true);
+            f.SetStatus(i, NotReadText(objFtp.LastFailure), true);
             m.SetText(6, i, timeText(FtpSettings.Time[i]));
+            failed << i;
         }
         m.SetBackColor(5, i, Qt::white);
     }
     objFtp.FTPConectClose();
+    return failed;
 }

@@ -3,7 +3,9 @@
 // time. Read all, a read click per row, Stop, the local folder opened on the desktop, the
 // start-up switch and the recorder list editor. One program-wide instance; the automatic
 // collection uses its grid (loaded hidden when the window is not open).
+#include <QList>
 #include <QPointer>
+#include <functional>
 #include <QWidget>
 
 class FTPFile;
@@ -21,8 +23,11 @@ public:
     static bool IsLoaded();
     // Shows the window (modal when `modal` is 1) owned by fOwner, with the collection manager.
     static void showModeless(int modal, QWidget* fOwner, FTPFile& oobjFtp);
-    // The automatic collection: every configured row once, in order, until a stop.
-    static void RunAutomaticCollection(FTPFile& objFtp);
+    // The automatic collection: every configured row once, in order, until a stop. `onRow` is
+    // told each row as its read begins. Gives the rows that were not read (a stop included).
+    static QList<int> RunAutomaticCollection(FTPFile& objFtp, const std::function<void(int row)>& onRow = {});
+    // The status text of a row that was not read: text 496 and the reason, when there is one.
+    static QString NotReadText(const QString& reason);
 
     platform::GridView* vaSpread1 = nullptr;
     QPushButton* cmdGet = nullptr;
@@ -49,6 +54,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     explicit ftpDataForm(QWidget* parent = nullptr);
@@ -59,4 +65,6 @@ private:
     bool ReadRowWithTries(int i, bool pauseAfterLast);
     void SetStatus(int row, const QString& text, bool reading);
     void StopRunFirst();
+    void FitStatusColumn();
+    double statusUnits_ = 0; // the status column's own width, the least it gets
 };

@@ -65,9 +65,12 @@ void ftpForm::Get()
         const FtpRemoteRecord entry = Entries.value(name);
         ShowTransferPanel(2, name);
         const QString local = QDir(Dir->path()).filePath(name);
-        // A name the recorder lists is used only as one plain file name in the local folder.
-        const bool plain = platform::ftp::isPlainName(entry.RawName) && platform::ftp::isPlainName(QFile::encodeName(name));
-        if (!plain || !clsFtp->GetFileRaw(entry.RawName, local, false, 0, entry.FileSize)) {
+        // A name the recorder lists is used only as one plain file name in the local folder; it is
+        // fetched by its own bytes and judged by what the server sends (a link's listed size is
+        // the link's own).
+        const bool plain =
+            McWinFTP::IsRemoteFileName(entry.RawName) && platform::ftp::isPlainName(QFile::encodeName(name));
+        if (!plain || !clsFtp->GetFileRaw(entry.RawName, local, false, 0, entry.ExpectedSize())) {
             ShowTransferPanel(10, {});
             Message::ShowMessage(Message::MsgWarning, name + QStringLiteral("\r\n") + Common::GetLangText(570));
             return;
@@ -99,7 +102,11 @@ void ftpForm::Put()
             continue;
         const QString name = item->text();
         ShowTransferPanel(1, name);
-        if (!clsFtp->PutFile(QDir(Dir->path()).filePath(name), name, 0)) {
+        // Over a listed file of the same name: that file's own bytes.
+        const auto listed = Entries.constFind(name);
+        const QByteArray remote =
+            listed != Entries.constEnd() && listed->FileType != 16 ? listed->RawName : McWinFTP::EncodeName(name);
+        if (!clsFtp->PutFileRaw(QDir(Dir->path()).filePath(name), remote, 0)) {
             ShowTransferPanel(10, {});
             Message::ShowMessage(Message::MsgWarning, name + QStringLiteral("\r\n") + Common::GetLangText(570));
             return;

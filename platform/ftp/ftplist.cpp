@@ -138,6 +138,7 @@ bool parseUnix(const QByteArray& line, const QDate& today, ListEntry& out)
         out.size = size;
         out.date = when;
         out.isDir = perms[0] == 'd' || perms[0] == 'D';
+        out.isLink = perms[0] == 'l';
         return true;
     }
     return false;

@@ -14,6 +14,7 @@ struct ListEntry {
     qint64 size = 0;
     QDateTime date;     // the time as the server lists it, no zone conversion
     bool isDir = false;
+    bool isLink = false; // a symbolic link: `size` is the link's own, not the file's it names
 };
 
 // Parses a whole listing. Lines that fit neither layout ("total 12", banners) are skipped, as

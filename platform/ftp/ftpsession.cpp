@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
-#include <QUrl>
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <sys/stat.h>
@@ -34,17 +36,34 @@ void globalInit()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Each byte once: letters, digits and "-._~" as they are, every other byte as %XX, so libcurl
+// sends the name's own bytes (whatever code page the recorder names its files in).
+QByteArray encodeName(const QByteArray& name)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray out;
+    out.reserve(name.size() * 3);
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+            c == '_' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
 QByteArray folderUrl(const QByteArray& host, int port, const std::vector<QByteArray>& path)
 {
     QByteArray url = "ftp://" + host + ':' + QByteArray::number(port) + '/';
     for (const QByteArray& part : path)
-        url += QUrl::toPercentEncoding(QString::fromLatin1(part)) + '/';
+        url += encodeName(part) + '/';
     return url;
 }
-
-// Latin-1 round trip keeps the bytes: each byte becomes one character and is percent-encoded
-// back to the same byte.
-QByteArray encodeName(const QByteArray& name) { return QUrl::toPercentEncoding(QString::fromLatin1(name)); }
 
 } // namespace
 
@@ -68,6 +87,13 @@ struct Session::Core {
     qint64 moved = 0;
     bool localFailed = false;
     curl_slist* commands = nullptr;
+    // The stall rule: samples of the bytes moved since the data transfer began (the server's
+    // 125 or 150 reply), kept for one window.
+    Timeouts limits;
+    bool dataStarted = false;
+    std::chrono::steady_clock::time_point dataStart;
+    std::deque<std::pair<std::chrono::steady_clock::time_point, qint64>> samples;
+    bool stalled = false;
 
     // One worker thread per session runs the calls; it holds no reference to the core, so the
     // core always ends on a caller's thread, which stops and joins it.
@@ -135,14 +161,58 @@ struct Session::Core {
             return 0;
         c->lastReply = line;
         if (line.size() >= 3 && std::isdigit(uchar(line[0])) && std::isdigit(uchar(line[1])) &&
-            std::isdigit(uchar(line[2])))
+            std::isdigit(uchar(line[2]))) {
             c->lastCode = line.left(3).toInt();
+            // "125" or "150": the data transfer begins; the stall window counts from here.
+            if ((c->lastCode == 125 || c->lastCode == 150) && !c->dataStarted) {
+                c->dataStarted = true;
+                c->dataStart = std::chrono::steady_clock::now();
+                c->samples.clear();
+                c->samples.emplace_back(c->dataStart, 0);
+            }
+        }
         return 0;
     }
 
-    static int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    // True when the bytes moved over the last window lie below the floor (the window must have
+    // passed since the transfer began).
+    bool stalledNow(qint64 moved)
     {
-        return static_cast<Core*>(user)->abort.load() ? 1 : 0;
+        if (limits.stallWindowMs <= 0 || limits.stallFloorBytesPerSecond <= 0)
+            return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (!dataStarted) {
+            // A server that sends data without its 125 or 150 reply: the window counts from
+            // the first bytes.
+            if (moved <= 0)
+                return false;
+            dataStarted = true;
+            dataStart = now;
+            samples.clear();
+            samples.emplace_back(now, 0);
+        }
+        const auto window = std::chrono::milliseconds(limits.stallWindowMs);
+        samples.emplace_back(now, moved);
+        if (now - dataStart < window)
+            return false;
+        // The newest sample at or before the window's start is the base.
+        while (samples.size() > 1 && samples[1].first <= now - window)
+            samples.pop_front();
+        const qint64 base = samples.front().second;
+        const double seconds = std::chrono::duration<double>(now - samples.front().first).count();
+        return double(moved - base) < double(limits.stallFloorBytesPerSecond) * seconds;
+    }
+
+    static int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow)
+    {
+        auto* c = static_cast<Core*>(user);
+        if (c->abort.load())
+            return 1;
+        if (c->stalledNow(qint64(dlnow) + qint64(ulnow))) {
+            c->stalled = true;
+            return 1;
+        }
+        return 0;
     }
 
     static size_t onWriteFd(char* data, size_t size, size_t n, void* user)
@@ -212,8 +282,14 @@ struct Session::Core {
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(t.connectMs));
         curl_easy_setopt(easy, CURLOPT_ACCEPTTIMEOUT_MS, long(t.connectMs));
         curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(std::max(1, (t.replyMs + 999) / 1000)));
+        // The stall rule runs in the progress callback (onProgress); libcurl's own check stays
+        // behind it for a transfer that moves nothing at all over the window.
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(t.stallSeconds));
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(std::max(1, (t.stallWindowMs + 999) / 1000)));
+        limits = t;
+        dataStarted = false;
+        samples.clear();
+        stalled = false;
         // Active mode by PORT only, as the recorders expect; PASV only when asked.
         if (passive) {
             curl_easy_setopt(easy, CURLOPT_FTPPORT, nullptr);
@@ -282,7 +358,7 @@ struct Session::Core {
             r.status = Status::Timeout;
             break;
         case CURLE_ABORTED_BY_CALLBACK:
-            r.status = Status::Aborted;
+            r.status = stalled ? Status::Stalled : Status::Aborted;
             break;
         case CURLE_PARTIAL_FILE:
             r.status = Status::Short;

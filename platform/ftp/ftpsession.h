@@ -29,6 +29,7 @@ enum class Status {
     BadInput,    // a name or address that may not reach the server
     LocalFile,   // writing or reading the local file failed
     Short,       // the transfer ended before the size the server gave
+    Stalled,     // the transfer's average over the stall window fell below the floor
     Other,
 };
 
@@ -40,12 +41,14 @@ struct Result {
     bool ok() const { return status == Status::Ok; }
 };
 
-// Timeouts of every session. Defaults bound a silent recorder: 15 s to connect or accept the
-// data connection, 30 s for a reply, a transfer that moves nothing for 30 s fails.
+// Timeouts of every session. Defaults bound a silent or trickling recorder: 15 s to connect or
+// accept the data connection, 30 s for a reply, and a transfer whose average over its last 30 s
+// falls below 1 KB/s (no working recorder link goes that slow) fails as stalled.
 struct Timeouts {
     int connectMs = 15000;
     int replyMs = 30000;
-    int stallSeconds = 30;
+    int stallWindowMs = 30000;
+    qint64 stallFloorBytesPerSecond = 1024;
 };
 void setTimeouts(const Timeouts& t);
 Timeouts timeouts();
@@ -77,6 +80,7 @@ public:
     // LIST of the folder, at most `limit` bytes.
     Result list(const std::vector<QByteArray>& path, QByteArray& out, qint64 limit = 64 << 20);
     // RETR of `name` in `path` into the open file descriptor; `expectedSize` (-1 unknown) must match.
+    // Names are bytes: each byte of a name or folder reaches the server as it is (SIZE, RETR, CWD).
     Result retrieve(const std::vector<QByteArray>& path, const QByteArray& name, int fd, bool ascii,
                     qint64 expectedSize = -1);
     // STOR of the open file descriptor as `name` in `path`.

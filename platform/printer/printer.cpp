@@ -209,7 +209,7 @@ QPainter& Printer::painter()
     return *painter_;
 }
 
-void Printer::PrintInline(const QString& text)
+void Printer::drawTextAt(double x, double deviceBaseline, const QString& text)
 {
     QPainter& p = painter();
     if (!painterFontSet_ || !(painterFont_ == font_)) {
@@ -219,10 +219,51 @@ void Printer::PrintInline(const QString& text)
     }
     if (p.pen().color() != ForeColor || p.pen().widthF() != 0)
         p.setPen(QPen(ForeColor, 0));
-    const QFontMetricsF& fm = metrics();
-    p.drawText(QPointF(toDevX(CurrentX), toDevY(CurrentY) + fm.ascent()), text);
-    CurrentX += fm.horizontalAdvance(text) * 1440.0 / dpi_ / unitTwipsX(scaleMode_);
+    p.drawText(QPointF(toDevX(x), deviceBaseline), text);
+    CurrentX += metrics().horizontalAdvance(text) * 1440.0 / dpi_ / unitTwipsX(scaleMode_);
 }
+
+void Printer::PrintInline(const QString& text) { drawTextAt(CurrentX, toDevY(CurrentY) + metrics().ascent(), text); }
+
+const QRectF& Printer::ink() const
+{
+    if (!inkValid_ || !(inkFont_ == font_)) {
+        // Digits, capitals, brackets, slashes (dates, paths), descenders and two ideographs:
+        // what table cells hold.
+        static const QString sample = QString::fromUtf8("0123456789AHMQW[]()/|bdfgjpqyあ漢");
+        inkFont_ = font_;
+        ink_ = metrics().tightBoundingRect(sample);
+        if (ink_.height() <= 0) // a font that draws nothing: its ascent and descent
+            ink_ = QRectF(0, -metrics().ascent(), 1, metrics().ascent() + metrics().descent());
+        inkValid_ = true;
+    }
+    return ink_;
+}
+
+double Printer::InkAscent() const { return -ink().top() * 1440.0 / dpi_ / unitTwipsY(scaleMode_); }
+double Printer::InkDescent() const { return ink().bottom() * 1440.0 / dpi_ / unitTwipsY(scaleMode_); }
+
+double Printer::BandBaseline(double top, double bottom, double inset) const
+{
+    const double a = InkAscent(), d = InkDescent();
+    if (top + inset + a + d + inset <= bottom)
+        return top + inset + a;
+    return top + (bottom - top - a - d) / 2 + a;
+}
+
+QFont Printer::FontFittingBand(double height, double inset) const
+{
+    const double ink = InkAscent() + InkDescent(), room = height - 2 * inset;
+    if (ink <= room || room <= 0 || ink <= 0)
+        return font_;
+    QFont f = font_;
+    const double points = font_.pointSizeF() > 0 ? font_.pointSizeF() : font_.pixelSize() * 72.0 / dpi_;
+    // Quarter points down, so the glyphs' rounding at the device never takes it past the room.
+    f.setPointSizeF(std::max(1.0, std::floor(points * room / ink * 4) / 4));
+    return f;
+}
+
+void Printer::PrintOnBaseline(const QString& text, double baseline) { drawTextAt(CurrentX, toDevY(baseline), text); }
 
 void Printer::Print(const QString& text)
 {

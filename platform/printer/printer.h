@@ -83,6 +83,22 @@ public:
     // Draws at (CurrentX, CurrentY) and leaves CurrentY, advancing CurrentX by the width.
     void PrintInline(const QString& text);
 
+    // The ink of the current font's lines, in the current unit: how far capitals, digits,
+    // brackets and ideographs reach above the baseline and descenders below it (measured on
+    // the glyphs at the printer's resolution, so fonts with a tall ascent or deep descent
+    // are placed by what they draw).
+    double InkAscent() const;
+    double InkDescent() const;
+    // The baseline that sets a line of the current font inside the band from `top` to `bottom`
+    // (a table row): the ink's top `inset` below `top` when the ink fits with `inset` free
+    // above and below it, else the ink centred in the band.
+    double BandBaseline(double top, double bottom, double inset) const;
+    // The current font, made smaller when its ink does not fit a band `height` high with
+    // `inset` free above and below it (a row lower than the font's lines); else unchanged.
+    QFont FontFittingBand(double height, double inset) const;
+    // Draws at CurrentX with the baseline at `baseline`, advancing CurrentX by the width.
+    void PrintOnBaseline(const QString& text, double baseline);
+
     QColor ForeColor = Qt::black;
     int DrawWidth = 1; // printer pixels
     void Line(double x1, double y1, double x2, double y2);
@@ -131,6 +147,11 @@ private:
     mutable std::unique_ptr<QImage> metricsDevice_;
     mutable std::unique_ptr<QFontMetricsF> metrics_;
     mutable QFont metricsFont_;
+    const QRectF& ink() const;
+    mutable QFont inkFont_;
+    mutable QRectF ink_;
+    mutable bool inkValid_ = false;
+    void drawTextAt(double x, double deviceBaseline, const QString& text);
     QFont painterFont_;
     bool painterFontSet_ = false;
 };

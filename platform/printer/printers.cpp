@@ -93,6 +93,7 @@ public:
         // Landscape turns the sheet a quarter to the left: the portrait top strip is on the left.
         return orientation == 2 ? QMarginsF(m.top(), m.right(), m.bottom(), m.left()) : m;
     }
+    int resolution() const override { return f_.resolution; }
     std::unique_ptr<PrintDocument> open(const QPageLayout& layout) override
     {
         return openPdfDocument(f_.outputFile, layout, resolution());

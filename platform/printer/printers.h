@@ -76,6 +76,7 @@ struct FakePrinter {
     std::set<int> refusedOrientations;
     QString outputFile;
     bool isDefault = false;
+    int resolution = 600; // printer pixels per inch
 };
 struct FakePrinterSetup {
     std::vector<FakePrinter> printers;

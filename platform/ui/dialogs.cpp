@@ -1,9 +1,11 @@
 #include "platform/ui/dialogs.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QPointer>
 
 namespace platform {
 namespace {
@@ -46,28 +48,74 @@ void setModalHandler(ModalHandler handler) { modalFn() = std::move(handler); }
 ScopedModalHandler::ScopedModalHandler(ModalHandler h) : previous_(modalFn()) { modalFn() = std::move(h); }
 ScopedModalHandler::~ScopedModalHandler() { modalFn() = std::move(previous_); }
 
-QStringList runFileDialog(QWidget* parent, const FileDialogRequest& r)
+namespace {
+// A window that a dialog may stand on: shown, on the screen, and one that takes the focus (a
+// progress window shown without it is gone when its work ends).
+bool canOwnDialogs(const QWidget* w)
 {
+    return w && w->isVisible() && !w->testAttribute(Qt::WA_ShowWithoutActivating) &&
+           !w->testAttribute(Qt::WA_DontShowOnScreen);
+}
+} // namespace
+
+QWidget* dialogParent(QWidget* asking)
+{
+    if (asking)
+        return asking->window();
+    if (QWidget* modal = QApplication::activeModalWidget(); canOwnDialogs(modal))
+        return modal;
+    if (QWidget* active = QApplication::activeWindow(); active && canOwnDialogs(active->window()))
+        return active->window();
+    // Nothing that can own it has the focus (the window manager has not activated the window
+    // yet): the visible modal dialog, else the last window shown that is not always on top.
+    QWidget* last = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!canOwnDialogs(w))
+            continue;
+        if (w->isModal())
+            return w;
+        if (!w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            last = w;
+    }
+    return last;
+}
+
+QStringList runFileDialog(QWidget* parent, const FileDialogRequest& request)
+{
+    FileDialogRequest r = request;
+    r.parent = dialogParent(parent);
     if (fileFn())
         return fileFn()(r);
     using K = FileDialogRequest::Kind;
+    // On the heap and watched: the window it stands on may close while it is open.
+    QPointer<QFileDialog> dlg = new QFileDialog(r.parent, r.caption, r.folder, r.filter);
+    // Modal to the whole program and, like the message box, above the always-on-top progress
+    // window that a print or export shows while it asks.
+    dlg->setWindowModality(Qt::ApplicationModal);
+    dlg->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     switch (r.kind) {
-    case K::Open: {
-        const QString f = QFileDialog::getOpenFileName(parent, r.caption, r.folder, r.filter);
-        return f.isEmpty() ? QStringList{} : QStringList{f};
+    case K::Open: dlg->setFileMode(QFileDialog::ExistingFile); break;
+    case K::OpenMany: dlg->setFileMode(QFileDialog::ExistingFiles); break;
+    case K::Save:
+        dlg->setFileMode(QFileDialog::AnyFile);
+        dlg->setAcceptMode(QFileDialog::AcceptSave);
+        break;
+    case K::Folder:
+        dlg->setFileMode(QFileDialog::Directory);
+        dlg->setOption(QFileDialog::ShowDirsOnly, true);
+        break;
     }
-    case K::OpenMany:
-        return QFileDialog::getOpenFileNames(parent, r.caption, r.folder, r.filter);
-    case K::Save: {
-        const QString f = QFileDialog::getSaveFileName(parent, r.caption, r.folder, r.filter);
-        return f.isEmpty() ? QStringList{} : QStringList{f};
-    }
-    case K::Folder: {
-        const QString f = QFileDialog::getExistingDirectory(parent, r.caption, r.folder);
-        return f.isEmpty() ? QStringList{} : QStringList{f};
-    }
-    }
-    return {};
+    dlg->show();
+    dlg->raise();
+    dlg->activateWindow();
+    const int result = execModal(*dlg);
+    if (!dlg)
+        return {};
+    const QStringList chosen = result == QDialog::Accepted ? dlg->selectedFiles() : QStringList{};
+    delete dlg.data();
+    if (r.kind == K::OpenMany)
+        return chosen;
+    return chosen.isEmpty() || chosen.first().isEmpty() ? QStringList{} : QStringList{chosen.first()};
 }
 
 void setFileDialogHandler(FileDialogHandler handler) { fileFn() = std::move(handler); }
@@ -76,7 +124,7 @@ std::optional<QColor> runColorDialog(QWidget* parent, const QColor& start)
 {
     if (colorFn())
         return colorFn()(start);
-    QColorDialog dlg(start, parent);
+    QColorDialog dlg(start, dialogParent(parent));
     dlg.setOption(QColorDialog::DontUseNativeDialog);
     if (execModal(dlg) != QDialog::Accepted || !dlg.selectedColor().isValid())
         return std::nullopt;
@@ -89,7 +137,7 @@ std::optional<QFont> runFontDialog(QWidget* parent, const QFont& start)
 {
     if (fontFn())
         return fontFn()(start);
-    QFontDialog dlg(start, parent);
+    QFontDialog dlg(start, dialogParent(parent));
     dlg.setOption(QFontDialog::DontUseNativeDialog);
     if (execModal(dlg) != QDialog::Accepted)
         return std::nullopt;

@@ -30,13 +30,22 @@ private:
     ModalHandler previous_;
 };
 
+// The window that a file dialog, message or progress question of a command belongs to: the
+// window of `asking` when given, else the window of the modal dialog in front, else the active
+// window (a window shown without taking the focus, such as a progress window, never is one).
+// A dialog made with it as parent opens in front of that window and modal to it.
+QWidget* dialogParent(QWidget* asking = nullptr);
+
 struct FileDialogRequest {
     enum class Kind { Open, OpenMany, Save, Folder } kind = Kind::Open;
     QString caption;
     QString folder;   // starting folder or file
     QString filter;   // "Text (*.txt);;All (*)"
+    QWidget* parent = nullptr; // set by runFileDialog: the window the dialog opens over
 };
-// Returns the chosen paths; empty when the user cancelled.
+// Returns the chosen paths; empty when the user cancelled. The dialog opens modal, in front of
+// dialogParent(parent) and above any always-on-top progress window; with a modal handler and
+// no file-dialog handler it goes through execModal, so tests can see it.
 QStringList runFileDialog(QWidget* parent, const FileDialogRequest& request);
 using FileDialogHandler = std::function<QStringList(const FileDialogRequest&)>;
 void setFileDialogHandler(FileDialogHandler handler); // empty restores the real dialogs

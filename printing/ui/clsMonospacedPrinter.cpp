@@ -9,6 +9,8 @@
 #include "platform/seams.h"
 #include "printing/gridpages.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr int kPaperA4 = 9, kPaperLetter = 1, kLandscape = 2;
@@ -84,6 +86,13 @@ void clsMonospacedPrinter::SetupMonospacedFont()
     lineHeight_ = p.TextHeight(QStringLiteral("W"));
     p.SetFontSize(s.printSize);
     charWidth_ = p.TextWidth(QStringLiteral("W"));
+    // On a sheet narrower than the layout's widest line (the header ends at column 192), the
+    // characters narrow so every table and the header stay on the printable area.
+    constexpr int kLastColumn = 192;
+    if (const double room = p.ScaleWidth() - 2 * leftMargin_; charWidth_ * kLastColumn > room && charWidth_ > 0) {
+        p.SetFontSize(std::floor(s.printSize * room / (charWidth_ * kLastColumn) * 4) / 4);
+        charWidth_ = p.TextWidth(QStringLiteral("W"));
+    }
     halfCharWidth_ = charWidth_ / 2;
 }
 
@@ -92,8 +101,10 @@ int clsMonospacedPrinter::PrintCell(int column, int row, const QString& text, in
     platform::Printer& p = printer();
     p.CurrentX = charWidth_ * column + leftMargin_;
     p.CurrentY = lineHeight_ * row + topMargin_;
-    // Drawn where it stands: the sheets are laid out by row, never by the printer's line flow.
-    p.PrintInline(text);
+    // Drawn where it stands: the sheets are laid out by row, never by the printer's line flow;
+    // the text stands between the rules of its row's frame, whatever the font's ascent.
+    const double top = lineHeight_ * row + topMargin_ - lineHeight_ / 10;
+    p.PrintOnBaseline(text, p.BandBaseline(top, top + lineHeight_, lineHeight_ / 10));
     if (framed) {
         const double x1 = charWidth_ * column + leftMargin_ - halfCharWidth_;
         const double x2 = charWidth_ * (column + width) + leftMargin_ + halfCharWidth_;

@@ -243,8 +243,16 @@ void frmMain::SetToolbarImages()
     for (int i = 1; i <= kButtonCount; ++i)
         if (!Buttons[i].action->isSeparator())
             Buttons[i].action->setIcon(artwork::ToolbarIcon(Buttons[i].key, size));
-    Buttons[8].action->setVisible(false);
-    Buttons[9].action->setVisible(false);
+    // "ftp" and "data" are hidden tools: shown only with the one switch for them all.
+    Buttons[8].action->setVisible(G.ShowHiddenTools);
+    Buttons[9].action->setVisible(G.ShowHiddenTools);
+}
+
+void frmMain::ShowCollectionHint(const QString& text)
+{
+    CollectionHint = text;
+    HintText->setText(text);
+    HintText->repaint();
 }
 
 void frmMain::FitHeight()
@@ -301,7 +309,7 @@ bool frmMain::eventFilter(QObject* o, QEvent* e)
             const QPoint p = w == Toolbar1 ? pos.toPoint() : w->mapTo(Toolbar1, pos.toPoint());
             ShowButtonHint(p.x(), p.y());
         } else {
-            HintText->clear();
+            HintText->setText(CollectionHint);
         }
     }
     return QWidget::eventFilter(o, e);

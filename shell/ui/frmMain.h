@@ -97,8 +97,13 @@ public:
     QDateTime LastFtpTick;
     QDate LastFtpRun;
 
-    // The layout pass: button pictures, hidden FTP buttons and the window height.
+    // The layout pass: button pictures, the FTP buttons (hidden unless WK/Tools.ini
+    // ShowHiddenTools=1) and the window height.
     void FitHeight();
+    // What the hint bar says while an FTP collection runs (empty: nothing); button hints still
+    // show while the mouse is over a button.
+    void ShowCollectionHint(const QString& text);
+    QString CollectionHint;
     void ShowButtonHint(int x, int y);
     void Form_Activate();
 

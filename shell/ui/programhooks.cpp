@@ -183,9 +183,25 @@ void RegisterProgramHooks()
     });
     // Toolbar command 8 "ftp": the manual FTP window, modeless and without an owner.
     frmMain::SetCommandHandler(8, [](frmMain&) { ftpForm::ShowWindow(); });
+    // The automatic and daily collection: the hint bar names the row being read; rows that were
+    // not read are shown in the collection list, their reasons in its status column.
     frmMain::SetFtpCollection([](frmMain& m) {
-        if (m.objFtp)
-            ftpDataForm::RunAutomaticCollection(*m.objFtp);
+        if (!m.objFtp)
+            return;
+        const QPointer<frmMain> main(&m);
+        const QList<int> failed = ftpDataForm::RunAutomaticCollection(*m.objFtp, [main](int row) {
+            if (main)
+                main->ShowCollectionHint(
+                    Common::GetLangText(1972).arg(row).arg(FtpSettings.Tag[size_t(row)].trimmed()).trimmed());
+        });
+        if (!main)
+            return;
+        if (failed.isEmpty()) {
+            main->ShowCollectionHint(QString());
+            return;
+        }
+        main->ShowCollectionHint(Common::GetLangText(1973).arg(failed.size()));
+        ftpDataForm::showModeless(0, main, *main->objFtp);
     });
 
     // File command 16: the file property sheet over the window's collection, owned by the window.

@@ -1,3 +1,4 @@
+#include "common/language.h"
 #include "ftp/McWinFTP.h"
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -379,4 +380,32 @@ TEST_F(FtpClientTest, UploadRenameDeleteAndFolders)
     EXPECT_TRUE(QFileInfo::exists(served.path("up.txt")));
     EXPECT_EQ(c.GetFile(QStringLiteral("up.txt"), local.path(".."), false, 0), 0);
     EXPECT_TRUE(server->log().isEmpty());
+}
+
+TEST_F(FtpClientTest, ATricklingTransferFailsAsStalledAndKeepsTheOldFile)
+{
+    TrMdiForm::Load(testutil::sourceDir() + QStringLiteral("/lang"), QLocale(QLocale::English, QLocale::UnitedStates));
+    put(served.path("slow.ZTF"), randomBytes(50000, 3));
+    const QByteArray fast = randomBytes(400000, 4);
+    put(served.path("fast.ZTF"), fast);
+    put(local.path("slow.ZTF"), "old local copy");
+    serve({.trickle = {"slow.ZTF"}, .rate = 100});
+    // The rule with a window of 2 s: a trickle of about 100 bytes a second stays under 1 KB/s.
+    platform::ftp::Timeouts t = platform::ftp::timeouts();
+    t.stallWindowMs = 2000;
+    ASSERT_EQ(t.stallFloorBytesPerSecond, 1024); // the floor as shipped
+    platform::ftp::setTimeouts(t);
+    McWinFTP c;
+    connect(c);
+    EXPECT_EQ(c.GetFile(QStringLiteral("slow.ZTF"), local.path("slow.ZTF"), false, 0), 0);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].first, 12002);
+    EXPECT_EQ(errors[0].second, "Transfer stalled (under 1 KB/s over 2 s)");
+    EXPECT_EQ(testutil::readFile(local.path("slow.ZTF")), "old local copy");
+    EXPECT_TRUE(leftovers().isEmpty());
+    EXPECT_EQ(withCommand(server->log(), "RETR").size(), 1); // a stall is not tried again
+    // A file that moves at full speed from the same server arrives whole.
+    connect(c);
+    EXPECT_EQ(c.GetFile(QStringLiteral("fast.ZTF"), local.path("fast.ZTF"), false, 0), 1);
+    EXPECT_EQ(testutil::readFile(local.path("fast.ZTF")), fast);
 }

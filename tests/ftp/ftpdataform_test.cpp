@@ -94,6 +94,13 @@ protected:
     ftpDataForm& form() { return ftpDataForm::Instance(); }
     QString cell(int col, int row) { return form().vaSpread1->grid()->text(col, row); }
     int logins() { return server->commands().count("USER"); }
+    // A row that was not read shows text 496 followed by the reason.
+    ::testing::AssertionResult notRead(const QString& status, const QString& why)
+    {
+        if (status.startsWith(T(496) + QStringLiteral(": ")) && status.contains(why))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << status.toStdString() << " lacks " << why.toStdString();
+    }
 };
 
 } // namespace
@@ -106,10 +113,10 @@ TEST_F(CollectionWindowTest, ReadAllTriesEachRowAndWaitsAfterEveryFailedTry)
     form().cmdGet_Click();
     EXPECT_EQ(cell(5, 1), T(13));
     EXPECT_EQ(cell(6, 1), "2026.05.06 07:08");
-    EXPECT_EQ(cell(5, 2), T(496));
+    EXPECT_TRUE(notRead(cell(5, 2), "530 "));
     EXPECT_EQ(cell(6, 2), "2020.01.02 10:00");
     EXPECT_EQ(cell(5, 3), T(13));
-    EXPECT_EQ(cell(5, 5), T(496));
+    EXPECT_TRUE(notRead(cell(5, 5), "127.0.0.1: "));
     EXPECT_EQ(cell(5, 4), "");
     // Retry 3: four tries of the refused row and of the closed port, 10 s after each.
     EXPECT_EQ(waits, std::vector<int>(8, 10000));
@@ -123,7 +130,7 @@ TEST_F(CollectionWindowTest, ReadAllTriesEachRowAndWaitsAfterEveryFailedTry)
     // Cancel keeps the old times; the grid had the new one.
     form().cmdCancel_Click();
     EXPECT_EQ(FtpSettings.Time[1], "2020.01.01 10:00");
-    EXPECT_EQ(FtpSettings.Status[2], T(496));
+    EXPECT_TRUE(notRead(FtpSettings.Status[2], "530 "));
 }
 
 TEST_F(CollectionWindowTest, ReadClickWaitsOnlyBetweenTriesAndKeepsItsTime)
@@ -167,7 +174,7 @@ TEST_F(CollectionWindowTest, StopDuringTheSecondTryEndsTheRunAndNothingNestsMean
     form().cmdGet_Click();
     EXPECT_EQ(nestedWait, 1);
     EXPECT_EQ(cell(5, 1), T(13));
-    EXPECT_EQ(cell(5, 2), T(496));
+    EXPECT_TRUE(notRead(cell(5, 2), "530 "));
     EXPECT_EQ(cell(6, 3), "2020.01.03 10:00"); // never read
     EXPECT_FALSE(QFileInfo::exists(local.path("pc3/c.ZTF")));
     EXPECT_EQ(logins(), 1 + 2);
@@ -208,17 +215,25 @@ TEST_F(CollectionWindowTest, TimeThatIsNotADateShowsAsStoredAndAFolderThatCannot
     form().LoadSettings();
     form().cmdGet_Click();
     EXPECT_EQ(cell(6, 2), "yesterday");
-    EXPECT_EQ(cell(5, 1), T(496));
+    EXPECT_TRUE(notRead(cell(5, 1), T(3011)));
 }
 
 TEST_F(CollectionWindowTest, AutomaticCollectionReadsEachConfiguredRowOnce)
 {
-    ftpDataForm::RunAutomaticCollection(files);
+    QList<int> told;
+    const QList<int> failed = ftpDataForm::RunAutomaticCollection(files, [&](int row) {
+        told << row;
+        EXPECT_EQ(FtpBusyRow, row);
+    });
+    EXPECT_EQ(told, (QList<int>{1, 2, 3, 5}));
+    EXPECT_EQ(failed, (QList<int>{2, 5}));
     EXPECT_EQ(cell(5, 1), T(13));
+    EXPECT_EQ(T(13), "Done"); // the status reads right in English (the same row is the exit command)
     EXPECT_EQ(FtpSettings.Status[1], T(13));
     EXPECT_EQ(FtpSettings.Time[1], "2026.05.06 07:08");
     EXPECT_EQ(FtpSettings.Time[2], "2020.01.02 10:00");
-    EXPECT_EQ(cell(5, 2), T(496));
+    EXPECT_TRUE(notRead(cell(5, 2), "127.0.0.1: 530 "));
+    EXPECT_TRUE(notRead(cell(5, 5), "127.0.0.1: "));
     EXPECT_EQ(logins(), 1 + 1 + 1);
     EXPECT_TRUE(waits.empty());
     EXPECT_EQ(FtpBusyRow, 0);

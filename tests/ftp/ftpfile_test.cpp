@@ -1,11 +1,17 @@
 #include "ftp/FTPFile.h"
+#include "common/language.h"
 #include "platform/seams.h"
 #include "tests/ftp/ftptestenv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
@@ -260,4 +266,88 @@ TEST_F(FtpCollectionTest, ConnectTestAndCurrentFolder)
     EXPECT_EQ(files.CurDir(), "/d/e");
     files.FTPConectClose();
     EXPECT_FALSE(files.HasClient());
+}
+
+TEST_F(FtpCollectionTest, RecorderNamesTravelAsTheirBytesAndLinksAsTheirFiles)
+{
+    // A recorder folder named in CP932 holding names of three code pages and a link to a file
+    // elsewhere (listed with the link's own size, not the 3,003 bytes it names).
+    const QByteArray folder = "\x8C\x76\x91\xAA"; // 計測
+    const QByteArray inServed = QFile::encodeName(served.path()) + '/' + folder;
+    ASSERT_EQ(::mkdir(inServed.constData(), 0755), 0);
+    // Names that are not UTF-8 are removed here: the temporary folder's own removal reads names
+    // as text.
+    const auto cleanup = qScopeGuard([inServed] {
+        for (const NamedBytes& n : recorderNames())
+            ::unlink((inServed + '/' + n.raw).constData());
+        ::unlink((inServed + "/link.ZTF").constData());
+        ::rmdir(inServed.constData());
+    });
+    int seed = 1;
+    for (const NamedBytes& n : recorderNames()) {
+        const QByteArray path = inServed + '/' + n.raw;
+        const QByteArray data = randomBytes(1000 + seed, quint32(seed));
+        ++seed;
+        FILE* f = std::fopen(path.constData(), "wb");
+        ASSERT_TRUE(f);
+        std::fwrite(data.constData(), 1, size_t(data.size()), f);
+        std::fclose(f);
+    }
+    const QByteArray linked = randomBytes(3003, 99);
+    put(served.path("store/big.bin"), linked);
+    ASSERT_EQ(::symlink("../store/big.bin", (inServed + "/link.ZTF").constData()), 0);
+    serve();
+    row(1, QStringLiteral("/計測/"), local.path("r1"));
+    ASSERT_EQ(files.GetFile(1, false, 0), 1) << files.LastFailure.toStdString();
+    EXPECT_TRUE(files.LastFailure.isEmpty());
+
+    // Stored under the names as they read (CP932, else CP1252; UTF-8 as it is), byte-identical.
+    QStringList expected{QStringLiteral("link.ZTF")};
+    seed = 1;
+    for (const NamedBytes& n : recorderNames()) {
+        expected << n.text;
+        EXPECT_EQ(testutil::readFile(local.path("r1/" + n.text)), randomBytes(1000 + seed, quint32(seed))) << n.raw.toHex().constData();
+        ++seed;
+    }
+    EXPECT_EQ(testutil::readFile(local.path("r1/link.ZTF")), linked);
+    expected.sort();
+    EXPECT_EQ(localNames(local.path("r1")), expected); // no temporaries
+    EXPECT_EQ(localNames(local.path()), QStringList());
+    EXPECT_EQ(QDir(local.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"r1"});
+
+    // On the wire: each name's own bytes, once, for CWD, SIZE and RETR.
+    const QList<QByteArray> wire = server->rawLog();
+    EXPECT_TRUE(wire.contains("CWD " + folder)) << server->log().join('|').toStdString();
+    for (const NamedBytes& n : recorderNames()) {
+        EXPECT_EQ(wire.count("RETR " + n.raw), 1) << n.raw.toHex().constData();
+        EXPECT_TRUE(wire.contains("SIZE " + n.raw)) << n.raw.toHex().constData();
+    }
+    EXPECT_EQ(wire.count("RETR link.ZTF"), 1);
+    for (const QByteArray& line : wire)
+        EXPECT_FALSE(line.contains("\xC2\x8C") || line.contains("\xC3\xA9") || line.contains("\xC2\x83"))
+            << "a byte sent as two: " << line.toHex().constData();
+}
+
+TEST_F(FtpCollectionTest, ARowNotReadSaysWhy)
+{
+    put(served.path("r1/a.ZTF"), "a");
+    QDir().mkpath(served.path("empty"));
+    serve({.refuse = {"a.ZTF"}});
+    const struct {
+        const char* what;
+        QString vd, pc, password;
+        QString why; // contained in LastFailure
+    } cases[] = {
+        {"refused login", "r1", local.path("p1"), "wrong", "127.0.0.1: 530 "},
+        {"refused folder", "r1/nope", local.path("p2"), "rec", "nope: 550 "},
+        {"refused file", "r1", local.path("p3"), "rec", "a.ZTF: 550 Refused by the test server."},
+        {"empty folder", "empty", local.path("p4"), "rec", "The recorder folder holds no files"},
+        {"local folder", "r1", local.path("no/such/p5"), "rec", "p5: The local folder cannot be made"},
+    };
+    TrMdiForm::Load(testutil::sourceDir() + QStringLiteral("/lang"), QLocale(QLocale::English, QLocale::UnitedStates));
+    for (const auto& c : cases) {
+        row(1, c.vd, c.pc, c.password);
+        EXPECT_EQ(files.GetFile(1, false, 0), 0) << c.what;
+        EXPECT_TRUE(files.LastFailure.contains(c.why)) << c.what << ": " << files.LastFailure.toStdString();
+    }
 }

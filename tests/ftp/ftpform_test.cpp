@@ -20,7 +20,12 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
@@ -307,4 +312,67 @@ TEST_F(ManualFtpTest, UserBoxAndEmptyAddress)
         EXPECT_EQ(messages, QStringList{T(569)});
         EXPECT_TRUE(f.Button[3]->isEnabled());
     }
+}
+
+TEST_F(ManualFtpTest, RecorderNamesAreSentAsTheirBytesForFolderGetPutAndDelete)
+{
+    const QByteArray folder = "\x8C\x76\x91\xAA"; // 計測, CP932
+    const QByteArray inServed = QFile::encodeName(served.path()) + '/' + folder;
+    ASSERT_EQ(::mkdir(inServed.constData(), 0755), 0);
+    const auto cleanup = qScopeGuard([inServed] {
+        for (const NamedBytes& n : recorderNames())
+            ::unlink((inServed + '/' + n.raw).constData());
+        ::unlink((inServed + "/link.ZTF").constData());
+        ::rmdir(inServed.constData());
+    });
+    for (const NamedBytes& n : recorderNames()) {
+        FILE* fp = std::fopen((inServed + '/' + n.raw).constData(), "wb");
+        ASSERT_TRUE(fp);
+        std::fwrite(n.raw.constData(), 1, size_t(n.raw.size()), fp); // each file holds its name's bytes
+        std::fclose(fp);
+    }
+    const QByteArray linked = randomBytes(3003, 5);
+    put(served.path("store/big.bin"), linked);
+    ASSERT_EQ(::symlink("../store/big.bin", (inServed + "/link.ZTF").constData()), 0);
+    serve();
+    ftpForm& f = connected();
+    f.Navigate(column(f, 2).indexOf(QStringLiteral("計測")) + 1);
+    QStringList shown{QStringLiteral("link.ZTF")};
+    for (const NamedBytes& n : recorderNames())
+        shown << n.text;
+    for (const QString& name : shown)
+        EXPECT_TRUE(column(f, 2).contains(name)) << name.toStdString() << " in " << column(f, 2).join('|').toStdString();
+
+    // Get: stored under the names as they read, each file whole; the link as the file it names.
+    select(f, shown);
+    f.Get();
+    EXPECT_EQ(messages, QStringList{T(571)});
+    for (const NamedBytes& n : recorderNames())
+        EXPECT_EQ(testutil::readFile(local.path(n.text)), n.raw) << n.raw.toHex().constData();
+    EXPECT_EQ(testutil::readFile(local.path("link.ZTF")), linked);
+
+    // Put over a listed name: its own bytes; Delete: the listed bytes.
+    put(local.path(QStringLiteral("計測.ZTF")), "changed here");
+    f.RefreshFileList();
+    auto items = f.File->findItems(QStringLiteral("計測.ZTF"), Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    items[0]->setSelected(true);
+    f.Put();
+    {
+        FILE* fp = std::fopen((inServed + '/' + recorderNames()[0].raw).constData(), "rb");
+        ASSERT_TRUE(fp);
+        char buf[64] = {};
+        const size_t n = std::fread(buf, 1, sizeof buf, fp);
+        std::fclose(fp);
+        EXPECT_EQ(QByteArray(buf, qsizetype(n)), "changed here");
+    }
+    select(f, {QStringLiteral("Café.ZTF")});
+    f.DeleteFiles();
+    EXPECT_NE(::access((inServed + "/Caf\xE9.ZTF").constData(), F_OK), 0);
+    const QList<QByteArray> wire = server->rawLog();
+    EXPECT_TRUE(wire.contains("CWD " + folder));
+    EXPECT_TRUE(wire.contains("STOR \x8C\x76\x91\xAA.ZTF"));
+    EXPECT_TRUE(wire.contains("DELE Caf\xE9.ZTF"));
+    for (const NamedBytes& n : recorderNames())
+        EXPECT_EQ(wire.count("RETR " + n.raw), 1) << n.raw.toHex().constData();
 }

@@ -9,6 +9,8 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace ftptest {
 
 inline QByteArray randomBytes(int n, quint32 seed)
@@ -26,6 +28,22 @@ inline void put(const QString& path, const QByteArray& data)
     testutil::writeFile(path, data);
 }
 
+// Recorder names in three code pages, with the texts they read as here.
+struct NamedBytes {
+    QByteArray raw;
+    QString text;
+};
+inline const std::vector<NamedBytes>& recorderNames()
+{
+    static const std::vector<NamedBytes> names = {
+        {"\x8C\x76\x91\xAA.ZTF", QStringLiteral("計測.ZTF")}, // CP932
+        {"\x83\x5C" "1.ZTF", QStringLiteral("ソ1.ZTF")},     // CP932 whose second byte is "\\"
+        {"Caf\xE9.ZTF", QStringLiteral("Café.ZTF")},          // CP1252
+        {"\xE7\x82\x89.ZTF", QStringLiteral("炉.ZTF")},       // UTF-8
+    };
+    return names;
+}
+
 // Fast timeouts so that a silent server costs a second or two.
 struct ShortTimeouts {
     platform::ftp::Timeouts saved = platform::ftp::timeouts();
@@ -34,7 +52,7 @@ struct ShortTimeouts {
         platform::ftp::Timeouts t;
         t.connectMs = ms;
         t.replyMs = ms;
-        t.stallSeconds = std::max(1, ms / 1000);
+        t.stallWindowMs = std::max(1000, ms);
         platform::ftp::setTimeouts(t);
     }
     ~ShortTimeouts() { platform::ftp::setTimeouts(saved); }

@@ -406,6 +406,58 @@ TEST_F(FtpWindowsTest, AddressEntryKeysPasteAndFocus)
     EXPECT_EQ(next(f.cmdSet), f.cmdCancel);
 }
 
+TEST_F(FtpWindowsTest, AddressEntryDialsWhatIsTyped)
+{
+    // Keys typed into one box, from the text it shows and the cursor at its end.
+    const struct {
+        const char* start;
+        const char* keys; // "<" is Backspace
+        const char* shown;
+    } cases[] = {
+        {"7", "<127", "127"},   // Backspace leaves the correction's "0"; typed digits replace it
+        {"", "127", "127"},     // an empty part shows "0" and is typed over
+        {"0", "0", "00"},       // a "0" the user typed is the user's: digits follow it
+        {"12", "<<5", "5"},
+        {"25", "6", "25"},      // 256 is refused: the key changes nothing
+        {"30", "0", "30"},
+        {"25", "5", "255"},
+        {"1", "0", "10"},
+    };
+    for (const auto& c : cases) {
+        frmIPset::AddressParts() = {QString::fromLatin1(c.start), {}, {}, {}};
+        frmIPset f;
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QLineEdit* b = f.Text1[0];
+        b->setFocus();
+        b->deselect();
+        b->end(false);
+        for (const char* k = c.keys; *k; ++k) {
+            if (*k == '<')
+                QTest::keyClick(b, Qt::Key_Backspace);
+            else
+                QTest::keyClick(b, *k);
+        }
+        EXPECT_EQ(b->text(), c.shown) << c.start << " + " << c.keys;
+    }
+    // The whole address as typed reaches the caller.
+    frmIPset::AddressParts() = {};
+    platform::ScopedModalHandler typed([](QDialog& d) {
+        auto* f = qobject_cast<frmIPset*>(&d);
+        const char* parts[] = {"127", "0", "0", "1"};
+        for (int i = 0; i < 4; ++i) {
+            QLineEdit* b = f->Text1[size_t(i)];
+            b->setFocus();
+            b->selectAll(); // as the focus leaves it
+            QTest::keyClick(b, Qt::Key_Backspace);
+            QTest::keyClicks(b, QString::fromLatin1(parts[i]));
+        }
+        f->cmdSet->click();
+        return 1;
+    });
+    EXPECT_EQ(frmIPset::ShowModeress(1, nullptr, QStringLiteral("192.168.  1. 10")), "127.0.0.1");
+}
+
 TEST_F(FtpWindowsTest, AddressEntryCaptionsFromAbsoluteRows)
 {
     testutil::TempDir langDir;

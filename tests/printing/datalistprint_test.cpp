@@ -172,6 +172,16 @@ TEST_F(DataListPrintTest, SkipCircularEmptyAndNarrowColumns)
     EXPECT_TRUE(testutil::pdfText(laserB()).contains("1/1"));
 
     g.SetColWidth(2, 500); // room for "###" but for no value
+    {
+        // The last column takes the rest of the sheet, so the page has no room to give column 2
+        // (a page's columns are spread to the right margin).
+        platform::Printer sheet(platform::Printers::Backend(platform::Printers::IndexOf(QStringLiteral("Laser B"))));
+        sheet.SetOrientation(G.PrintSettings.Orientation);
+        sheet.SetPaperSize(etc::GetPaperSizeCode(G.PrintSettings.PaperIndex));
+        sheet.SetScaleMode(platform::ScaleTwips);
+        const double tenMm = sheet.ScaleY(10, platform::ScaleMillimeters, platform::ScaleTwips);
+        g.SetColWidth(3, std::floor(sheet.ScaleWidth() - tenMm - 700 - 2600 - tenMm - 500 - 300));
+    }
     print(g, 3);
     text = testutil::pdfText(laserB());
     EXPECT_TRUE(text.contains("###"));

@@ -161,10 +161,20 @@ TEST_F(GridPrinterTest, FittingHiddenRowsAndRightAlignedOverflow)
     TableGridSource g(3, 4);
     g.SetColWidth(1, 700);
     g.SetColWidth(2, 700);
-    g.SetColWidth(3, 3000);
+    // The last column takes the rest of the sheet, so the page has no room to give the narrow
+    // ones (a page's columns are spread to its right reserve).
+    {
+        platform::Printer sheet(platform::Printers::Backend(platform::Printers::IndexOf(QStringLiteral("Laser B"))));
+        sheet.SetOrientation(G.PrintSettings.Orientation);
+        sheet.SetPaperSize(etc::GetPaperSizeCode(G.PrintSettings.PaperIndex));
+        sheet.SetScaleMode(platform::ScaleTwips);
+        g.SetColWidth(3, std::floor(sheet.ScaleWidth() - gridpages::kRightReserve - gridpages::kLeft - 1200 - 1400));
+    }
     g.hiddenRow = [](int32_t r) { return r == 3; };
     g.align = [](int32_t c, int32_t) { return c == 1 ? PrintGridSource::AlignRight : PrintGridSource::AlignLeft; };
     g.text = [](int32_t c, int32_t r) {
+        if (r == 0)
+            return QStringLiteral("H%1").arg(c); // short titles: the columns stay narrow
         if (c == 1)
             return r == 1 ? QStringLiteral("-12345.6") : QStringLiteral("7");
         if (c == 2)

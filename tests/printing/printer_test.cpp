@@ -2,13 +2,20 @@
 // and millimetres from the printable corner, failures, and the print settings' procedures.
 #include "common/helpers.h"
 #include "common/printsettings.h"
+#include "common/ui/frmSplash.h"
+#include "common/ui/windows.h"
 #include "platform/printer/papers.h"
+#include "printing/ui/datalistprint.h"
 #include "printing/ui/printchecks.h"
 #include "shell/ui/programhooks.h"
 #include "tests/printing/printfixture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 
 using platform::Printer;
 using platform::PrinterError;
@@ -276,4 +283,88 @@ TEST_F(PrinterTest, ARunFindsItsPrinterByNameWhenTheListChanged)
     EXPECT_EQ(etc::FindSettingsPrinter(s), 1);
     s.PrinterIndex = 7;
     EXPECT_EQ(etc::FindSettingsPrinter(s), -1);
+}
+
+namespace {
+struct TwoRows : DataListIndexSource {
+    int32_t count() const override { return 2; }
+    int32_t Item(int32_t pos) const override { return pos; }
+};
+struct FewValues : SpreadValueSource {
+    double X(int32_t point) const override { return point - 1; }
+    double Y(int32_t ch, int32_t row) const override { return ch + row; }
+    QString SampleTimeText(int32_t s) const override { return QStringLiteral("2024/05/31 10:00:%1").arg(s); }
+    QString ValueText(double v, int32_t) const override { return QString::number(v); }
+    QString StatusText(int32_t, int32_t) const override { return QString(); }
+    bool InAlarm(int32_t, int32_t) const override { return false; }
+};
+} // namespace
+
+// The PDF printer's file question during a data list run stands on the window that asked (the
+// active one), never on the progress window the run shows, which has a title and takes no
+// focus. The real dialog is modal to the program, always on top like the progress window, and
+// the active window.
+TEST_F(PrinterTest, FileQuestionsStandOnTheWindowThatAsked)
+{
+    MainSUB::RegisterProgramHooks();
+    QWidget asker;
+    asker.setWindowTitle(QStringLiteral("Data list"));
+    asker.resize(400, 300);
+    auto* button = new QPushButton(QStringLiteral("PDF"), &asker);
+    asker.show();
+    asker.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &asker);
+
+    QWidget* parent = nullptr;
+    frmSplash* busy = nullptr;
+    platform::setFileDialogHandler([&](const platform::FileDialogRequest& r) {
+        parent = r.parent;
+        busy = qobject_cast<frmSplash*>(MainSUB::ProgressWindows[1].data());
+        if (busy) {
+            EXPECT_TRUE(busy->isVisible());
+            EXPECT_TRUE(busy->testAttribute(Qt::WA_ShowWithoutActivating));
+            EXPECT_FALSE(busy->windowTitle().trimmed().isEmpty()) << "the progress window says whose it is";
+        }
+        return QStringList{pdfAnswer};
+    });
+    TableGridSource g(2, 2);
+    g.colsFrozen = 1;
+    etc::PrintDataList(1, true, g, 0, TwoRows(), FewValues(), {}, 0);
+    EXPECT_NE(busy, nullptr) << "the run shows its progress window";
+    EXPECT_EQ(parent, &asker);
+    EXPECT_TRUE(exists(pdfAnswer));
+    EXPECT_TRUE(messages.isEmpty());
+
+    // The real dialog, asked from a control inside the window.
+    platform::setFileDialogHandler({});
+    const QString chosen = tmp.path(QStringLiteral("chosen.pdf"));
+    bool shown = false;
+    {
+        platform::ScopedModalHandler modal([&](QDialog& d) {
+            auto* dialog = qobject_cast<QFileDialog*>(&d);
+            EXPECT_NE(dialog, nullptr);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            shown = true;
+            QApplication::processEvents();
+            EXPECT_EQ(dialog->parentWidget(), &asker);
+            EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+            EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            EXPECT_EQ(QApplication::activeWindow(), dialog);
+            // The user types the name and presses Save.
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            EXPECT_NE(name, nullptr);
+            if (name)
+                name->setText(chosen);
+            QMetaObject::invokeMethod(dialog, "accept");
+            return dialog->result();
+        });
+        platform::FileDialogRequest r;
+        r.kind = platform::FileDialogRequest::Kind::Save;
+        r.filter = QStringLiteral("PDF (*.pdf)");
+        EXPECT_EQ(platform::runFileDialog(button, r), QStringList{chosen});
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(platform::dialogParent(button), &asker);
 }

@@ -415,3 +415,24 @@ TEST_F(TrendPrintTest, AnEmptyCaptureEndsThePrintCommandWithTheMessage)
     EXPECT_EQ(dlg, nullptr);
     EXPECT_EQ(messages, QStringList{QString::fromUtf8("取得できませんでした。")});
 }
+
+// A window with marks is captured on the whole screen for the print and given back as it was:
+// a maximised window stays maximised, a normal one gets its place back.
+TEST_F(TrendPrintTest, TheCaptureGivesTheWindowBackAsItWas)
+{
+    frmScrollTime& f = threeFiles();
+    f.Data().MarkTable.HasMarks = -1;
+    f.showMaximized();
+    settle();
+    printCommand(f, [](frmPrintSet&) {});
+    EXPECT_EQ(printWindows, 1);
+    EXPECT_TRUE(f.windowState().testFlag(Qt::WindowMaximized));
+
+    f.showNormal();
+    f.setGeometry(QRect(40, 50, 820, 560));
+    settle();
+    const QRect before = f.geometry();
+    printCommand(f, [](frmPrintSet&) {});
+    EXPECT_FALSE(f.windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_EQ(f.geometry(), before);
+}

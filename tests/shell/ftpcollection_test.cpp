@@ -4,12 +4,16 @@
 
 #include "ftp/FTPFile.h"
 #include "ftp/ui/ftpDataForm.h"
+#include "ftp/ui/ftpForm.h"
 #include "platform/seams.h"
 #include "platform/ui/grid/gridview.h"
 #include "shell/ui/programhooks.h"
 #include "tests/support/ftpserver.h"
 
+#include <QAction>
 #include <QFileInfo>
+#include <QLabel>
+#include <QToolBar>
 
 namespace {
 
@@ -19,6 +23,9 @@ protected:
     {
         if (ftpDataForm::IsLoaded())
             delete &ftpDataForm::Instance();
+        if (ftpForm::IsLoaded())
+            delete &ftpForm::Instance();
+        G.ShowHiddenTools = false;
         frmMain::SetFtpCollection({});
         for (int i = 1; i <= frmMain::kButtonCount; ++i)
             frmMain::SetCommandHandler(i, {});
@@ -78,4 +85,81 @@ TEST_F(FtpCollectionWiring, DailyCollectionAndTheDataCommandThroughTheProgramHoo
     EXPECT_TRUE(ftpDataForm::Instance().isVisible());
     EXPECT_EQ(ftpDataForm::Instance().parentWidget(), m);
     EXPECT_EQ(ftpDataForm::Instance().objFtp, m->objFtp.get());
+}
+
+TEST_F(FtpCollectionWiring, TheHiddenToolsSwitchShowsTheFtpButtonsAndTheyOpenTheirWindows)
+{
+    MainSUB::RegisterProgramHooks();
+    G.ShowHiddenTools = false;
+    frmMain* m = frmMain::ShowMain();
+    settle();
+    EXPECT_FALSE(m->Buttons[8].action->isVisible());
+    EXPECT_FALSE(m->Buttons[9].action->isVisible());
+    // Every layout pass applies the switch.
+    G.ShowHiddenTools = true;
+    m->FitHeight();
+    settle();
+    for (int i : {8, 9}) {
+        EXPECT_TRUE(m->Buttons[i].action->isVisible()) << i;
+        // On the toolbar itself, not in an overflow menu.
+        QWidget* w = m->Toolbar1->widgetForAction(m->Buttons[i].action);
+        ASSERT_TRUE(w) << i;
+        EXPECT_TRUE(w->isVisible()) << i;
+        EXPECT_TRUE(m->Toolbar1->rect().contains(w->geometry())) << i;
+    }
+    m->Buttons[8].action->trigger();
+    ASSERT_TRUE(ftpForm::IsLoaded());
+    EXPECT_TRUE(ftpForm::Instance().isVisible());
+    m->Buttons[9].action->trigger();
+    ASSERT_TRUE(ftpDataForm::IsLoaded());
+    EXPECT_TRUE(ftpDataForm::Instance().isVisible());
+    EXPECT_EQ(ftpDataForm::Instance().objFtp, m->objFtp.get());
+    delete &ftpForm::Instance();
+    G.ShowHiddenTools = false;
+    m->FitHeight();
+    EXPECT_FALSE(m->Buttons[8].action->isVisible());
+    EXPECT_FALSE(m->Buttons[9].action->isVisible());
+}
+
+TEST_F(FtpCollectionWiring, AnAutomaticCollectionWithARefusedRowShowsTheListWithTheReason)
+{
+    MainSUB::RegisterProgramHooks();
+    frmMain* m = frmMain::ShowMain();
+    settle();
+    testutil::TempDir served, local;
+    testutil::writeFile(served.path("a.ZTF"), "recorded");
+    testutil::FtpTestServer::Options o;
+    o.root = served.path();
+    o.password = QStringLiteral("rec");
+    testutil::FtpTestServer server(o);
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    FTPFile::SetPort(server.port());
+    QStringList hints; // what the hint bar said during the run
+    platform::setSleeper([&](std::chrono::milliseconds) { hints << m->HintText->text(); });
+    for (int r : {1, 2, 3}) {
+        FtpSettings.IPAddress[r] = QStringLiteral("127.0.0.1");
+        FtpSettings.Password[r] = QStringLiteral("rec");
+        FtpSettings.Tag[r] = QStringLiteral("Kiln %1").arg(r);
+        FtpSettings.PCDir[r] = local.path(QStringLiteral("pc%1").arg(r));
+    }
+    FtpSettings.Password[2] = QStringLiteral("wrong");
+    m->RunFtpCollection();
+    EXPECT_TRUE(hints.contains("FTP collection running: row 1 Kiln 1")) << hints.join('|').toStdString();
+    EXPECT_TRUE(hints.contains("FTP collection running: row 3 Kiln 3")) << hints.join('|').toStdString();
+    EXPECT_EQ(testutil::readFile(local.path("pc3/a.ZTF")), "recorded");
+    // The list comes up, owned by the main window, its status column saying which row and why.
+    ASSERT_TRUE(ftpDataForm::IsLoaded());
+    ftpDataForm& list = ftpDataForm::Instance();
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_EQ(list.parentWidget(), m);
+    EXPECT_EQ(list.vaSpread1->grid()->text(5, 1), "Done");
+    EXPECT_EQ(list.vaSpread1->grid()->text(5, 2), "Not read: 127.0.0.1: 530 Authentication failed.");
+    EXPECT_EQ(list.vaSpread1->grid()->text(5, 3), "Done");
+    EXPECT_EQ(m->HintText->text(), "FTP collection: 1 row(s) not read (reasons in the Status column)");
+    // A run where every row is read leaves the list hidden and the hint bar empty.
+    delete &list;
+    FtpSettings.Password[2] = QStringLiteral("rec");
+    m->RunFtpCollection();
+    EXPECT_FALSE(ftpDataForm::Instance().isVisible());
+    EXPECT_TRUE(m->HintText->text().isEmpty());
 }

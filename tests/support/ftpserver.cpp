@@ -29,6 +29,9 @@ bool FtpTestServer::start()
         args << QStringLiteral("--refuse") << n;
     for (const QString& n : options_.cut)
         args << QStringLiteral("--cut") << n;
+    for (const QString& n : options_.trickle)
+        args << QStringLiteral("--trickle") << n;
+    args << QStringLiteral("--rate") << QString::number(options_.rate);
     if (!options_.listing.isEmpty())
         args << QStringLiteral("--listing") << options_.listing;
     if (options_.silent)
@@ -67,6 +70,16 @@ QStringList FtpTestServer::log() const
     if (!f.open(QIODevice::ReadOnly))
         return {};
     QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines;
+}
+
+QList<QByteArray> FtpTestServer::rawLog() const
+{
+    QFile f(logDir_.filePath(QStringLiteral("log.txt")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QList<QByteArray> lines = f.readAll().split('\n');
+    lines.removeAll(QByteArray());
     return lines;
 }
 

@@ -17,6 +17,8 @@ public:
         QStringList users;             // further "name:password" logins
         QStringList refuse;            // names whose RETR is answered with 550
         QStringList cut;               // names sent only half
+        QStringList trickle;           // names sent at `rate` bytes a second
+        int rate = 100;
         bool silent = false;           // accept connections and never answer
         QString listing;               // a file whose bytes answer every LIST
     };
@@ -28,6 +30,8 @@ public:
     QString error() const { return error_; }
     // The commands received so far, one "CMD arg" each (PASS without its argument).
     QStringList log() const;
+    // The same lines as the bytes received (names that are not UTF-8 as they came).
+    QList<QByteArray> rawLog() const;
     // Only the command words.
     QStringList commands() const;
     void clearLog();

@@ -2,8 +2,9 @@
 """A recorder-like FTP server on 127.0.0.1 for the tests (pyftpdlib).
 
 Logs every command it receives (PASS without its argument) to --log, checks the anonymous
-password, and can refuse a RETR, cut a transfer short or stay silent. Prints "PORT <n>" once it
-listens on a free port.
+password, and can refuse a RETR, cut a transfer short, send a file as a trickle or stay silent.
+Names are bytes: a command's bytes that are not UTF-8 reach the file system (and the log) as
+they came. Prints "PORT <n>" once it listens on a free port.
 """
 import argparse
 import os
@@ -12,7 +13,8 @@ import sys
 import time
 
 from pyftpdlib.authorizers import AuthenticationFailed, DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib import handlers
+from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -24,7 +26,11 @@ def main():
     ap.add_argument("--log", required=True)
     ap.add_argument("--refuse", action="append", default=[])
     ap.add_argument("--cut", action="append", default=[])
+    ap.add_argument("--trickle", action="append", default=[], help="a name sent at --rate bytes a second")
+    ap.add_argument("--rate", type=int, default=100)
     ap.add_argument("--silent", action="store_true")
+    ap.add_argument("--host", default="127.0.0.1", help="a loopback address to listen on")
+    ap.add_argument("--port", type=int, default=0, help="0: a free port")
     ap.add_argument("--listing", help="a file whose bytes answer every LIST")
     args = ap.parse_args()
 
@@ -59,11 +65,27 @@ def main():
 
     refuse = set(args.refuse)
     cut = set(args.cut)
+    trickle = set(args.trickle)
+
+    class TrickleDTP(ThrottledDTPHandler):
+        # Only the named files are throttled; the rest go at full speed.
+        write_limit = args.rate
+
+        def send(self, data):
+            fo = getattr(self, "file_obj", None)
+            if fo is not None and os.path.basename(getattr(fo, "name", "")) in trickle:
+                return ThrottledDTPHandler.send(self, data)
+            return DTPHandler.send(self, data)
 
     class Handler(FTPHandler):
         use_gmt_times = False
         # Names are bytes on the wire; keep them as they come.
         encoding = "utf-8"
+        unicode_errors = "surrogateescape"
+
+        def push(self, s):
+            # Replies name paths as their bytes too.
+            handlers.asynchat.async_chat.push(self, s.encode("utf8", "surrogateescape"))
 
         def pre_process_command(self, line, cmd, arg):
             if cmd == "PASS":
@@ -92,10 +114,14 @@ def main():
                 return
             return FTPHandler.ftp_RETR(self, file)
 
+    if trickle:
+        Handler.dtp_handler = TrickleDTP
     Handler.authorizer = auth
     Handler.banner = "recorder ready"
     Handler.auth_failed_timeout = 0.1
-    server = FTPServer(("127.0.0.1", 0), Handler)
+    if not args.host.startswith("127."):
+        sys.exit("loopback addresses only")
+    server = FTPServer((args.host, args.port), Handler)
     server.max_cons = 64
     print("PORT %d" % server.address[1], flush=True)
     server.serve_forever(handle_exit=True)

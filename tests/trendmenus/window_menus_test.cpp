@@ -105,6 +105,7 @@ TEST_F(WindowMenuTest, ContextMenuFollowsTheWindowsToolbarsAndDisplay)
     EXPECT_FALSE(b->Item("topmenu", 4)->isEnabled());
     EXPECT_EQ(TrendData(1).BandMode, 0);
     EXPECT_FALSE(shown.contains(QStringLiteral("topmenu(6)")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("topmenu(2)")));
     EXPECT_TRUE(shown.contains(QStringLiteral("B_Menu1(2)")));
     // Tools.ini's switch offers search and the text-label tool as well.
     G.ShowHiddenTools = true;
@@ -113,6 +114,7 @@ TEST_F(WindowMenuTest, ContextMenuFollowsTheWindowsToolbarsAndDisplay)
     G.ShowHiddenTools = false;
     EXPECT_TRUE(shown.contains(QStringLiteral("topmenu(6)")));
     EXPECT_TRUE(shown.contains(QStringLiteral("topmenu(8)")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("topmenu(2)"))); // save the view
 
     // The bar chart's menu: its four entries only.
     shown.clear();

@@ -145,6 +145,7 @@ void PrepareChartMenu(ContextMenuState& m, int chart, int mode, const ToolbarSta
             m.topmenu[size_t(j)].enabled = tb1.enabled && j + 1 <= tb1.Count() && tb1[j + 1].enabled;
         m.topmenu[6].visible = G.ShowHiddenTools; // search
         m.topmenu[8].visible = G.ShowHiddenTools; // the text-label tool
+        m.topmenu[2].visible = G.ShowHiddenTools; // save the view (toolbar button 3 runs it too)
         for (ItemState& s : m.B_Menu1)
             s.visible = true;
         for (int l = 0; l <= 8; ++l)

@@ -384,8 +384,10 @@ void frmScrollTime::PrintCommand()
         ScrollTM::CaptureTrendWindow();
         if (Hooks().MarkLineDraw)
             Hooks().MarkLineDraw(*this);
-        setWindowState(state & ~Qt::WindowMaximized);
-        setGeometry(before);
+        // Back as it was: a maximised window stays maximised, any other gets its place back.
+        setWindowState(state);
+        if (!(state & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            setGeometry(before);
         QCoreApplication::processEvents();
         if (!self)
             return;
