@@ -54,6 +54,17 @@ long benchStatusKb(const char* key)
 
 void benchResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+long long benchBytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long v = 0;
+    while (io >> key >> v)
+        if (key == "rchar:")
+            return v;
+    return -1;
+}
+
 long peakRssMb()
 {
     rusage u{};

@@ -27,6 +27,8 @@ double median(std::vector<double> v);
 long benchStatusKb(const char* key);
 // Starts the peak resident figure (VmHWM) again from what is resident now.
 void benchResetPeak();
+// Bytes the process has read so far (rchar of /proc/self/io); -1 when it cannot be read.
+long long benchBytesRead();
 // The process's peak resident size so far in MB (getrusage).
 long peakRssMb();
 
