@@ -63,9 +63,7 @@ template <class F> double timed(F&& f, double* alone = nullptr)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    BenchTrendStart start;
+    BenchTrendApp start(argc, argv);
     commentmove::InstallCommentList();
 
     frmScrollTime* f = ScrollTM::TrendWindows(1);

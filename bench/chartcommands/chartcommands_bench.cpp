@@ -25,36 +25,12 @@
 
 using Clock = BenchClock;
 
-namespace {
-
-// Best and mean of `runs` timings of op.
-struct Figure {
-    double best, mean;
-};
-Figure timed(int runs, const std::function<void()>& op)
-{
-    double best = 1e300, sum = 0;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = Clock::now();
-        op();
-        const double ms = msSince(t0);
-        best = std::min(best, ms);
-        sum += ms;
-    }
-    return {best, sum / runs};
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    BenchTrendStart work;
+    BenchTrendApp work(argc, argv);
     const int channels = 10, records = 360'000;
     TrendWindowData& d = TrendData(1);
-    benchFillSines(d, channels, records);
-    frmScrollTime* f = benchShowTrendWindow(1);
+    frmScrollTime* f = benchSineWindow(1, channels, records);
     if (!f) {
         std::printf("set-up failed\n");
         return 1;
@@ -77,16 +53,16 @@ int main(int argc, char** argv)
 
     std::printf("%d channels x %d records, cursors at %d and %d\n", channels, records, d.MarkerPos[1], d.MarkerPos[2]);
     // Horizontal display: the calculated lines alone, then with the chart drawn again.
-    const Figure draw = timed(10, [&] { f->DrawCalcLines(); });
+    const BenchTiming draw = timeRuns(10, [&] { f->DrawCalcLines(); });
     std::printf("DrawCalcLines, horizontal, again    best %7.2f ms  mean %7.2f ms (aim < 20 ms)\n", draw.best, draw.mean);
     // Cursor B one record further each time: the span's statistics are taken afresh.
     int32_t moved = d.MarkerPos[2];
-    const Figure drawMoved = timed(10, [&] {
+    const BenchTiming drawMoved = timeRuns(10, [&] {
         d.MarkerPos[2] = ++moved;
         f->DrawCalcLines();
     });
     std::printf("  after a cursor move              best %7.2f ms  mean %7.2f ms\n", drawMoved.best, drawMoved.mean);
-    const Figure drawPaint = timed(5, [&] {
+    const BenchTiming drawPaint = timeRuns(5, [&] {
         f->DrawCalcLines();
         trend.image();
     });
@@ -94,7 +70,7 @@ int main(int argc, char** argv)
     // Floor: the span of the chosen channel read once, which no span line can do without.
     std::vector<double> scratch;
     double sink = 0;
-    const Figure floor = timed(10, [&] {
+    const BenchTiming floor = timeRuns(10, [&] {
         const double* v = trend.series(7).yBlock(100'000, 100'000, scratch);
         sink += v[99'999];
     });
@@ -107,13 +83,13 @@ int main(int argc, char** argv)
     trend.image();
     std::printf("circular display: revolution %d of %d\n", d.CurrentTurn, d.TurnCount);
     int step = 4;
-    const Figure turn = timed(20, [&] {
+    const BenchTiming turn = timeRuns(20, [&] {
         f->ExecChartCommand(int16_t(step));
         step = step == 4 ? 3 : 4; // back and forth between 300 and 301
         trend.image();
     });
     std::printf("revolution step with calc lines    best %7.2f ms  mean %7.2f ms (aim < 30 ms)\n", turn.best, turn.mean);
-    const Figure turnFloor = timed(20, [&] {
+    const BenchTiming turnFloor = timeRuns(20, [&] {
         chart::ChartBatch batch(trend);
         f->ShowTurn(step == 4 ? 301 : 300);
         step = step == 4 ? 3 : 4;

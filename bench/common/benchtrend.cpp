@@ -59,6 +59,12 @@ void benchFillTextSines(frmScrollTime& f, int channels, int records, const QStri
     chartsetup::ChartDataSet(f.WindowNo());
 }
 
+frmScrollTime* benchSineWindow(int w, int channels, int records)
+{
+    benchFillSines(TrendData(w), channels, records);
+    return benchShowTrendWindow(w);
+}
+
 frmScrollTime* benchShowTrendWindow(int w)
 {
     TrendWindowData& d = TrendData(w);

@@ -3,6 +3,7 @@
 
 #include "bench/common/benchsupport.h"
 
+#include <QApplication>
 #include <QString>
 
 class frmScrollTime;
@@ -20,6 +21,22 @@ private:
     BenchWorkFolders work_;
 };
 
+// The offscreen application of a trend benchmark with the trend start-up (BenchTrendStart).
+class BenchTrendApp {
+public:
+    BenchTrendApp(int& argc, char** argv) : app_(offscreen(argc), argv) {}
+    QString path() const { return start_.path(); }
+
+private:
+    static int& offscreen(int& argc)
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return argc;
+    }
+    QApplication app_;
+    BenchTrendStart start_;
+};
+
 // Fills the window data's record store with `records` records of `channels` sines (500 +/- 400
 // counts, one decimal, channel c shifted by 90 c records, no alarms) and sets its record and
 // channel counts.
@@ -32,3 +49,5 @@ void benchFillTextSines(frmScrollTime& f, int channels, int records, const QStri
 // "bench.ztf": the chart's data set made (InUpdate left at -1), the file and display counts
 // set, the layout done. nullptr when the data set fails.
 frmScrollTime* benchShowTrendWindow(int w);
+// Both: window w over `records` records of `channels` sines.
+frmScrollTime* benchSineWindow(int w, int channels, int records);

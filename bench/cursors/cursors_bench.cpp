@@ -73,9 +73,7 @@ void run(int channels, int records)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    BenchTrendStart start;
+    BenchTrendApp start(argc, argv);
     ScrollTM::InstallCursorSteps();
     run(372, 9677);
     run(10, 360000);

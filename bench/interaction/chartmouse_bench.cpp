@@ -174,9 +174,7 @@ void readout(int channels, int records)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    BenchTrendStart start;
+    BenchTrendApp start(argc, argv);
     ScrollTM::InstallCursorSteps();
     mouse(10, 360000);
     readout(372, 9677);

@@ -21,13 +21,10 @@ using Clock = BenchClock;
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    BenchTrendStart work;
+    BenchTrendApp work(argc, argv);
     const int channels = 10, records = 360'000;
     TrendWindowData& d = TrendData(1);
-    benchFillSines(d, channels, records);
-    frmScrollTime* f = benchShowTrendWindow(1);
+    frmScrollTime* f = benchSineWindow(1, channels, records);
     if (!f) {
         std::printf("set-up failed\n");
         return 1;

@@ -50,9 +50,7 @@ frmScrollTime* filledWindow(int w, int channels, int records)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    BenchTrendStart work;
+    BenchTrendApp work(argc, argv);
     ScrollTM::InstallSavedViews();
     int messages = 0;
     platform::setModalHandler([&messages](QDialog& d) {
