@@ -4,6 +4,7 @@
 // of the generated files, beside the pixel floor of the same run (fill the chart's pixels and
 // show them). Aim: every step (the worst, not the median) under 16 ms. Prints its own figures.
 #include "bench/common/benchsupport.h"
+#include "bench/common/benchtimeaxis.h"
 
 #include "platform/chart/chart2d.h"
 #include "platform/oadate.h"
@@ -83,21 +84,9 @@ void run(Shape shape, int width, int pattern)
 {
     chart::Chart2D c;
     build(c, shape, width, pattern);
-    trend::TimeAxisState st;
-    trend::TimeWindowInputs in;
-    in.RecordCount = kRecords;
-    in.ScrollScale = trend::ScrollScaleFor(kRecords);
-    double start = 0;
-    platform::oaFromParts(2026, 12, 12, 8, 0, 0, start);
-    in.Time = {1000, start, 0};
-    trend::TimeRangeHooks h;
-    h.Inputs = [&] { return in; };
-    h.LangText = [](int) { return QStringLiteral("-"); };
-    trend::TimeRange r(st, c, h);
-    st.scrGraph.Min = 1;
-    st.scrGraph.Max = in.ScrollScale;
-    r.X_AxisSet(0);
-    r.ShowWholeFile(0, 200);
+    BenchTimeAxis axis(c, kRecords);
+    trend::TimeAxisState& st = axis.st;
+    trend::TimeRange& r = axis.range;
     c.image();
 
     // Full view to the first redraw.
