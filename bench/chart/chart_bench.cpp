@@ -115,18 +115,7 @@ double redrawMs(Chart2D& c, QImage& screen, int runs = 31)
 // The pixel floor: fill the chart's pixels and show them, as a redraw at least must.
 double floorMs(QImage& screen)
 {
-    QImage img(kSize, QImage::Format_ARGB32_Premultiplied);
-    std::vector<double> t;
-    for (int r = 0; r < 31; ++r) {
-        const auto t0 = Clock::now();
-        img.fill(QColor(250, 250, 250 - r));
-        QPainter p(&screen);
-        p.drawImage(0, 0, img);
-        p.end();
-        t.push_back(msSince(t0));
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return benchPixelFloor(screen, kSize, 31, [](int r) { return QColor(250, 250, 250 - r); });
 }
 
 void fullRedraws(QImage& screen)

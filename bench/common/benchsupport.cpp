@@ -5,6 +5,7 @@
 #include "common/language.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <algorithm>
 #include <fstream>
 #include <string>
@@ -53,6 +54,21 @@ long benchStatusKb(const char* key)
 }
 
 void benchResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+double benchPixelFloor(QImage& screen, QSize size, int runs, const std::function<QColor(int run)>& fill)
+{
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> t;
+    for (int r = 0; r < runs; ++r) {
+        const auto t0 = BenchClock::now();
+        img.fill(fill(r));
+        QPainter p(&screen);
+        p.drawImage(0, 0, img);
+        p.end();
+        t.push_back(msSince(t0));
+    }
+    return median(std::move(t));
+}
 
 long long benchBytesRead()
 {

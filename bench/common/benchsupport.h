@@ -3,7 +3,10 @@
 // folders of its own, the language tables beside the program).
 #pragma once
 
+#include <QColor>
+#include <QImage>
 #include <QLocale>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 #include <chrono>
@@ -22,6 +25,10 @@ struct BenchTiming {
 BenchTiming timeRuns(int runs, const std::function<void()>& op);
 // The middle value (the upper of the two middle ones); 0 for none.
 double median(std::vector<double> v);
+
+// The pixel floor of a chart redraw: the median of `runs` fills of a picture of `size` (colour
+// `fill(r)` on run r) shown on `screen`, as a redraw at least must do (ms).
+double benchPixelFloor(QImage& screen, QSize size, int runs, const std::function<QColor(int run)>& fill);
 
 // A figure of /proc/self/status in kB ("VmRSS", "VmHWM"); -1 when it cannot be read.
 long benchStatusKb(const char* key);

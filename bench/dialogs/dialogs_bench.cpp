@@ -47,18 +47,7 @@ void show(Chart2D& c, QImage& screen)
 
 double floorMs(QImage& screen)
 {
-    QImage img(kSize, QImage::Format_ARGB32_Premultiplied);
-    std::vector<double> t;
-    for (int r = 0; r < 15; ++r) {
-        const auto t0 = Clock::now();
-        img.fill(Qt::white);
-        QPainter p(&screen);
-        p.drawImage(0, 0, img);
-        p.end();
-        t.push_back(msSince(t0));
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return benchPixelFloor(screen, kSize, 15, [](int) { return QColor(Qt::white); });
 }
 
 // One drag of `steps` mouse steps under the maps of `option`; the median and worst step.

@@ -56,18 +56,8 @@ void build(chart::Chart2D& c, Shape shape, int width, int pattern)
 // The pixel floor: fill the chart's pixels and show them.
 double floorMs()
 {
-    QImage img(1600, 900, QImage::Format_ARGB32_Premultiplied), screen(1600, 900, QImage::Format_ARGB32_Premultiplied);
-    std::vector<double> t;
-    for (int r = 0; r < 15; ++r) {
-        const auto t0 = Clock::now();
-        img.fill(QColor(250, 250, 250 - r));
-        QPainter p(&screen);
-        p.drawImage(0, 0, img);
-        p.end();
-        t.push_back(msSince(t0));
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    QImage screen(1600, 900, QImage::Format_ARGB32_Premultiplied);
+    return benchPixelFloor(screen, screen.size(), 15, [](int r) { return QColor(250, 250, 250 - r); });
 }
 
 struct Figures {
