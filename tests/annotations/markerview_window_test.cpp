@@ -72,23 +72,7 @@ protected:
         EXPECT_EQ(MainSUB::MarkerViews[size_t(f.WindowNo())].data(), list);
         return *list;
     }
-    // What a click on the chart does with a cursor: MarkerPos, the line, MarkABset.
-    static void place(frmScrollTime& f, int ab, int32_t pos)
-    {
-        f.Data().MarkerPos[size_t(ab)] = pos;
-        ScrollTM::PlaceMarkerLines(f);
-        ScrollTM::MarkABset(f, int16_t(ab), pos);
-    }
     static QString cell(frmMarkerView& l, int c, int r) { return l.vaSpread1->grid()->text(c, r); }
-    static std::vector<std::vector<QString>> channels(int n, int records)
-    {
-        std::vector<std::vector<QString>> cells(static_cast<size_t>(n));
-        for (int c = 0; c < n; ++c)
-            for (int r = 0; r < records; ++r)
-                cells[size_t(c)].push_back(QString::number(c * 10 + r));
-        return cells;
-    }
-    QString missing() const { return Common::GetLangText(179); }
 
     QStringList opened, filters;
     QString answer;

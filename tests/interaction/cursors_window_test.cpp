@@ -47,24 +47,8 @@ protected:
         CellsWindowTest::TearDown();
     }
     // Window w loaded as the loaders leave it: cells[ch - 1][r - 1] the value texts, interval ms.
-    // What a cursor placement does: MarkerPos, the marker lines, MarkABset.
-    static void place(frmScrollTime& f, int ab, int32_t pos)
-    {
-        f.Data().MarkerPos[size_t(ab)] = pos;
-        ScrollTM::PlaceMarkerLines(f);
-        ScrollTM::MarkABset(f, int16_t(ab), pos);
-    }
     static QString cell(frmScrollTime& f, int c, int r) { return f.vaSpread2->grid()->text(c, r); }
     static QColor color(frmScrollTime& f, int c, int r) { return f.vaSpread2->grid()->ForeColor(c, r); }
-    static std::vector<std::vector<QString>> channels(int n, int records)
-    {
-        std::vector<std::vector<QString>> cells(static_cast<size_t>(n));
-        for (int c = 0; c < n; ++c)
-            for (int r = 0; r < records; ++r)
-                cells[size_t(c)].push_back(QString::number(c * 10 + r));
-        return cells;
-    }
-    QString missing() const { return Common::GetLangText(179); }
 };
 
 } // namespace

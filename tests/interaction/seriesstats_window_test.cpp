@@ -33,19 +33,7 @@ protected:
     // percent mode); channel 1 in alarm every 50 records.
     QString markedFile()
     {
-        gen::VdPlan s;
-        s.magic = "VD3 ";
-        s.instrumentName = "LINE-3";
-        for (int c = 0; c < 4; ++c) {
-            gen::ChannelPlan ch = gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), "degC", 1);
-            ch.color = uint8_t(c + 1);
-            ch.scaleLow = 0;
-            ch.scaleHigh = 1000;
-            s.addChannel(ch);
-        }
-        s.setStart(2025, 2, 3, 8, 0, 0);
-        s.interval = 10;
-        s.setRecords(600, [](int32_t r, int32_t c) {
+        gen::VdPlan s = testsupport::vdPlan(4, 600, "LINE-3", [](int32_t r, int32_t c) {
             const double v = 50 + 35 * std::sin((r + 60 * c) * 0.02) + 4 * c;
             return gen::Sample::raw(uint16_t(int16_t(std::lround(v * 10))), c == 0 && r % 50 == 7 ? gen::alarmByte(1, 0) : 0);
         });
@@ -61,24 +49,9 @@ protected:
             e.penWidth = 2;
             s.events.push_back(e);
         }
-        const QString p = dir.path(QStringLiteral("marked.vd3"));
-        EXPECT_TRUE(gen::writeVd(p, s));
-        return p;
+        return writeVd(s, QStringLiteral("marked.vd3"));
     }
-    frmScrollTime& load(const QString& path, int w = 2)
-    {
-        frmScrollTime* f = TrendWindows(w);
-        f->resize(1200, 800);
-        f->show();
-        settle();
-        TrendWindowData& d = f->Data();
-        d.FileListNames = QStringList{path};
-        d.FileListCount = 1;
-        TrendLoaders::Loaders().LoadBinaryFiles(w);
-        for (int i = 0; i < 5; ++i)
-            settle();
-        return *f;
-    }
+    frmScrollTime& load(const QString& path, int w = 2) { return loadFiles({path}, w); }
     static void shot(QWidget& w, const char* name) { testsupport::shot(w, QLatin1String(name)); }
     static int visibleBoxes(frmScrollTime& f)
     {

@@ -12,6 +12,7 @@
 #include "shell/ui/programhooks.h"
 #include "tests/gen/vdgen.h"
 #include "tests/support/testutil.h"
+#include "trend/interaction/ui/cursorreadout.h"
 #include "trend/window/ui/ztfload.h"
 
 #include <QColor>
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace testsupport {
 
@@ -136,6 +138,24 @@ protected:
         frmScrollTime::Hooks().MakerGraphSet(*f);
         return *f;
     }
+    // What a cursor placement does: MarkerPos, the marker lines, MarkABset.
+    static void place(frmScrollTime& f, int ab, int32_t pos)
+    {
+        f.Data().MarkerPos[size_t(ab)] = pos;
+        ScrollTM::PlaceMarkerLines(f);
+        ScrollTM::MarkABset(f, int16_t(ab), pos);
+    }
+    // `n` channels of `records` value texts: channel c (from 0), record r (from 0) is 10 c + r.
+    static std::vector<std::vector<QString>> channels(int n, int records)
+    {
+        std::vector<std::vector<QString>> cells(static_cast<size_t>(n));
+        for (int c = 0; c < n; ++c)
+            for (int r = 0; r < records; ++r)
+                cells[size_t(c)].push_back(QString::number(c * 10 + r));
+        return cells;
+    }
+    // The text of a value that is not there.
+    static QString missing() { return Common::GetLangText(179); }
 };
 
 class RegisteredWindowTest : public TrendWindowTest {
