@@ -17,6 +17,7 @@
 #include "trend/window/ui/trendcommandbars.h"
 #include "trend/window/ui/trendcontrols.h"
 #include "trend/window/ui/ztfload.h"
+#include "tests/support/localeguard.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -644,9 +645,7 @@ TEST_F(ChartMouseTest, SubSecondRecordsUnderACommaLocale)
         SCOPED_TRACE(interval);
         frmScrollTime& f = loaded(1, {ramp(40, 0, 1)}, interval);
         chart::Chart2D& t = f.TrendChart();
-        recorder::RecorderLocale loc;
-        loc.decimalSep = u',';
-        recorder::setLocale(loc);
+        recorder::setLocale(testsupport::localeWithDecimalSep(u','));
         t.axis(chart::AxisId::Y).setMin(0);
         t.axis(chart::AxisId::Y).setMax(40);
         t.layout();

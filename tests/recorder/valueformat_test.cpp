@@ -2,6 +2,7 @@
 #include "platform/grid/recordstore.h"
 #include "recorder/recorderenv.h"
 #include "recorder/time/valueformat.h"
+#include "tests/support/localeguard.h"
 
 #include <QVariant>
 #include <gtest/gtest.h>
@@ -13,15 +14,7 @@ using namespace etc;
 
 namespace {
 
-struct SepGuard {
-    explicit SepGuard(QChar sep)
-    {
-        recorder::RecorderLocale l;
-        l.decimalSep = sep;
-        recorder::setLocale(l);
-    }
-    ~SepGuard() { recorder::setLocale(recorder::RecorderLocale()); }
-};
+using SepGuard = testsupport::DecimalSepScope;
 
 PenScale scale(const char* low, const char* high, int16_t dec = 0) { return {low, high, dec}; }
 
