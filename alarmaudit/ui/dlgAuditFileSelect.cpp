@@ -206,11 +206,7 @@ void dlgAuditFileSelect::ApplyCaptions()
 
 // ---------------------------------------------------------------- folders and lists
 
-void dlgAuditFileSelect::Drive1_Change()
-{
-    if (browser_->ChangeDrive())
-        Dir1_Change();
-}
+void dlgAuditFileSelect::Drive1_Change() { browser_->ChangeDrive(); }
 
 void dlgAuditFileSelect::Drive1_GotFocus()
 {

@@ -93,6 +93,8 @@ bool FolderBrowser::ChangeDrive()
         path_ = QDir::cleanPath(drive);
         RebuildFolderTree();
         lastGoodDrive_ = drive;
+        if (FolderChanged)
+            FolderChanged();
         return true;
     }
     Message::ShowMessage(Message::MsgError, Common::GetLangText(576), QString());

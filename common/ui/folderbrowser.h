@@ -61,8 +61,9 @@ public:
     QString LastGoodDrive() const { return lastGoodDrive_; }
     // Shows a folder in the tree (opening the folders on the way), without FolderChanged.
     void ShowFolder(const QString& folder);
-    // Drive1_Change: the chosen drive's root is shown (true), or, when it cannot be read,
-    // text 576 is shown and the drive list returns to the last good drive (false).
+    // Drive1_Change: the chosen drive's root is shown and FolderChanged runs (true), or, when
+    // it cannot be read, text 576 is shown and the drive list returns to the last good drive
+    // (false).
     bool ChangeDrive();
 
     // Routes the events of the chooser's parts to `steps`: focus of a list, Drive1 or Dir1, a

@@ -104,11 +104,8 @@ bool clsVDP::LoadSummaryHeader(const QString& path)
 clsVDP::FileCheck clsVDP::CheckSelectedFile(const QString& path, const FileListRows& selected)
 {
     try {
-        SelectedRowCount = selected.rowCount();
-        if (!QFileInfo(path).isFile())
-            return {};
-        if (!FileHeadCheck(path, 0))
-            return {false, 553};
+        if (const std::optional<FileCheck> refused = FirstChecks(path, selected))
+            return *refused;
         if (!LoadSummaryHeader(path))
             return {};
         const int32_t interval = RecordHeldFile(path);

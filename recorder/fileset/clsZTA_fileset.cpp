@@ -12,11 +12,8 @@ using recorder::FileListRows;
 clsZTA::FileCheck clsZTA::CheckSelectedFile(const QString& path, const FileListRows& selected)
 {
     try {
-        SelectedRowCount = selected.rowCount();
-        if (!QFileInfo(path).isFile())
-            return {};
-        if (!FileHeadCheck(path, 0))
-            return {false, 553};
+        if (const std::optional<FileCheck> refused = FirstChecks(path, selected))
+            return *refused;
         // A file already chosen is not chosen twice (its events would be listed twice).
         for (int r = 1; r <= SelectedRowCount; ++r)
             if (selected.row(r).subItem(recorder::ColPath) == path)

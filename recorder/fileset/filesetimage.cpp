@@ -3,6 +3,7 @@
 
 #include "recorder/detect/filedetect.h"
 
+#include <QFileInfo>
 #include <stdexcept>
 
 namespace recorder::fileset {
@@ -10,6 +11,16 @@ namespace recorder::fileset {
 bool FileSetImage::ownsName(const QString& fileName) const
 {
     return etc::FileExtension3(fileName) == QLatin1String(extension_);
+}
+
+std::optional<FileSetImage::FileCheck> FileSetImage::FirstChecks(const QString& path, const FileListRows& selected)
+{
+    SelectedRowCount = selected.rowCount();
+    if (!QFileInfo(path).isFile())
+        return FileCheck{};
+    if (!FileHeadCheck(path, 0))
+        return FileCheck{false, 553};
+    return std::nullopt;
 }
 
 int32_t FileSetImage::RecordHeldFile(const QString& path)

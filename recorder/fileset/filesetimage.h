@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace recorder::fileset {
@@ -60,6 +61,10 @@ protected:
     // `extension`: the three letters (upper case) of the names this reader lists.
     explicit FileSetImage(const char* extension) : extension_(extension) {}
     bool ownsName(const QString& fileName) const;
+    // The tests every reader makes first: the selected list's row count noted, the file there
+    // (else refused without a message) and of a known recorder line (else message 553).
+    // nullopt when the file passes them.
+    std::optional<FileCheck> FirstChecks(const QString& path, const FileListRows& selected);
     // The held header of `path` becomes file entry SelectedRowCount + 1; returns its interval
     // (ms; 0 for a name of another extension).
     int32_t RecordHeldFile(const QString& path);

@@ -224,11 +224,7 @@ void dlgSelect::SaveJoinedFiles()
 
 void dlgSelect::SetDrive(const QString& path) { browser_->SetDrive(path); }
 
-void dlgSelect::Drive1_Change()
-{
-    if (browser_->ChangeDrive())
-        Dir1_Change();
-}
+void dlgSelect::Drive1_Change() { browser_->ChangeDrive(); }
 
 void dlgSelect::Drive1_GotFocus()
 {
