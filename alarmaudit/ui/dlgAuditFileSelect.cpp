@@ -85,12 +85,10 @@ dlgAuditFileSelect::dlgAuditFileSelect(QWidget* parent)
     setFixedSize(tw(10290), tw(7335));
 
     browser_ = new filebrowse::FolderBrowser(this);
+    browser_->PlaceParts();
     Drive1 = browser_->Drive1;
-    Drive1->setGeometry(uikit::twRect(60, 60, 2355, 345));
     Dir1 = browser_->Dir1;
-    Dir1->setGeometry(uikit::twRect(60, 480, 2355, 2385));
     picSplit = browser_->picSplit;
-    picSplit->setGeometry(uikit::twRect(2400, 60, 75, 2835));
     browser_->FolderChanged = [this] { Dir1_Change(); };
 
     ListView1[0] = filebrowse::MakeList(this, kFileColumns, {4586, 1587, 4057, 0, 0});
@@ -119,12 +117,7 @@ dlgAuditFileSelect::dlgAuditFileSelect(QWidget* parent)
     connect(cmdUnselect, &QPushButton::clicked, this, [this] { cmdUnselect_Click(); });
     connect(cmdRead, &QPushButton::clicked, this, [this] { cmdRead_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    cmdHelp = new QToolButton(this);
-    cmdHelp->setGeometry(uikit::twRect(6600, 3060, 550, 550));
-    cmdHelp->setText(QStringLiteral("?"));
-    cmdHelp->setToolTip(QStringLiteral("F1"));
-    cmdHelp->setShortcut(QKeySequence::HelpContents);
-    connect(cmdHelp, &QToolButton::clicked, this, [this] { cmdHelp_Click(); });
+    cmdHelp = filebrowse::MakeHelpButton(this, QRect(6600, 3060, 550, 550), [this] { cmdHelp_Click(); });
 
     fraSelectedFile = new QGroupBox(this);
     fraSelectedFile->setObjectName(QStringLiteral("fraSelectedFile"));
@@ -214,11 +207,7 @@ void dlgAuditFileSelect::Drive1_GotFocus()
     cmdUnselect->setEnabled(false);
 }
 
-void dlgAuditFileSelect::SetDir1Path(const QString& path)
-{
-    browser_->ShowFolder(path);
-    Dir1_Change();
-}
+void dlgAuditFileSelect::SetDir1Path(const QString& path) { browser_->OpenFolder(path); }
 
 void dlgAuditFileSelect::Dir1_Change()
 {

@@ -11,10 +11,12 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace filebrowse {
@@ -84,6 +86,13 @@ void FolderBrowser::ShowFolder(const QString& folder)
     SetDrive(folder);
     path_ = QDir::cleanPath(folder);
     RebuildFolderTree();
+}
+
+void FolderBrowser::PlaceParts()
+{
+    Drive1->setGeometry(uikit::twRect(60, 60, 2355, 345));
+    Dir1->setGeometry(uikit::twRect(60, 480, 2355, 2385));
+    picSplit->setGeometry(uikit::twRect(2400, 60, 75, 2835));
 }
 
 bool FolderBrowser::ChangeDrive()
@@ -290,6 +299,17 @@ QList<QTreeWidgetItem*> FileRows(const QString& folder, const QString& pattern,
         rows << it;
     }
     return rows;
+}
+
+QToolButton* MakeHelpButton(QWidget* form, const QRect& twips, const std::function<void()>& help)
+{
+    auto* b = new QToolButton(form);
+    b->setGeometry(uikit::twRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    b->setText(QStringLiteral("?"));
+    b->setToolTip(QStringLiteral("F1"));
+    b->setShortcut(QKeySequence::HelpContents);
+    QObject::connect(b, &QToolButton::clicked, form, help);
+    return b;
 }
 
 QTreeWidget* MakeList(QWidget* parent, int columns, const std::vector<int>& widths)

@@ -14,6 +14,8 @@
 class QComboBox;
 class QFileInfo;
 class QFrame;
+class QRect;
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -50,6 +52,9 @@ public:
     QTreeWidget* Dir1 = nullptr;
     QFrame* picSplit = nullptr;
 
+    // The choosers' places of the drive list, the folder tree and the splitter beside them.
+    void PlaceParts();
+
     // Called when the user picks another folder in the tree (Dir1_Change of the form).
     std::function<void()> FolderChanged;
 
@@ -61,6 +66,13 @@ public:
     QString LastGoodDrive() const { return lastGoodDrive_; }
     // Shows a folder in the tree (opening the folders on the way), without FolderChanged.
     void ShowFolder(const QString& folder);
+    // The same, then FolderChanged, as a click in the tree does.
+    void OpenFolder(const QString& folder)
+    {
+        ShowFolder(folder);
+        if (FolderChanged)
+            FolderChanged();
+    }
     // Drive1_Change: the chosen drive's root is shown and FolderChanged runs (true), or, when
     // it cannot be read, text 576 is shown and the drive list returns to the last good drive
     // (false).
@@ -128,6 +140,9 @@ ChooserSteps StepsOf(Chooser* c, std::function<int()> limit)
 QList<QTreeWidgetItem*> FileRows(const QString& folder, const QString& pattern,
                                  const std::function<QString(const QFileInfo&)>& dateText,
                                  const std::function<QString(const QFileInfo&)>& dateKey);
+
+// A chooser's help button at `twips` on `form`: "?", its tip and shortcut F1, `help` on a click.
+QToolButton* MakeHelpButton(QWidget* form, const QRect& twips, const std::function<void()>& help);
 
 // A report-style list: whole rows selected, several at once; columns with a width of 0 twips
 // are hidden (sort keys).

@@ -67,12 +67,10 @@ dlgSelect::dlgSelect(QWidget* parent)
     setObjectName(QStringLiteral("dlgSelect"));
 
     browser_ = new filebrowse::FolderBrowser(this);
+    browser_->PlaceParts();
     Drive1 = browser_->Drive1;
-    Drive1->setGeometry(uikit::twRect(60, 60, 2355, 345));
     Dir1 = browser_->Dir1;
-    Dir1->setGeometry(uikit::twRect(60, 480, 2355, 2385));
     picSplit = browser_->picSplit;
-    picSplit->setGeometry(uikit::twRect(2400, 60, 75, 2835));
 
     ListView1[0] = filebrowse::MakeList(this, 5, {4586, 1587, 4057, 0, 0});
     ListView1[0]->setGeometry(uikit::twRect(2580, 60, 5895, 2835));
@@ -96,12 +94,7 @@ dlgSelect::dlgSelect(QWidget* parent)
     Command1[1]->setGeometry(uikit::twRect(4980, 3060, 1200, 675));
     for (QPushButton* b : Command1)
         b->setAutoDefault(false);
-    Command3 = new QToolButton(this);
-    Command3->setGeometry(uikit::twRect(6600, 3060, 550, 550));
-    Command3->setText(QStringLiteral("?"));
-    Command3->setToolTip(QStringLiteral("F1"));
-    Command3->setShortcut(QKeySequence::HelpContents);
-    connect(Command3, &QToolButton::clicked, this, [this] { Command3_Click(); });
+    Command3 = filebrowse::MakeHelpButton(this, QRect(6600, 3060, 550, 550), [this] { Command3_Click(); });
 
     Frame1 = new QGroupBox(this);
     Frame1->setGeometry(uikit::twRect(60, 4020, 10035, 1935));
@@ -236,10 +229,8 @@ void dlgSelect::Dir1_GotFocus() { Drive1_GotFocus(); }
 
 void dlgSelect::SetDir1Path(const QString& path)
 {
-    if (!MainSUB::IsFolderExist(path))
-        return;
-    browser_->ShowFolder(path);
-    Dir1_Change();
+    if (MainSUB::IsFolderExist(path))
+        browser_->OpenFolder(path);
 }
 
 void dlgSelect::Dir1_Change()
