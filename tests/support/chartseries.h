@@ -17,4 +17,15 @@ inline void fillSeries(chart::Chart2D& c, int series, const std::vector<double>&
     s.setYValues(ys.data(), int(ys.size()));
 }
 
+// Values read from elsewhere, as the window's channel series read its record store.
+class VectorSource : public chart::SeriesSource {
+public:
+    explicit VectorSource(std::vector<double> v) : v_(std::move(v)) {}
+    int size() const override { return int(v_.size()); }
+    double at(int i) const override { return v_[size_t(i)]; }
+
+private:
+    std::vector<double> v_;
+};
+
 } // namespace testsupport

@@ -81,13 +81,8 @@ protected:
     {
         const QString p = files.path(QStringLiteral("w%1.ZTF").arg(w));
         EXPECT_TRUE(gen::writeZtf(p, plan(channels, records)));
-        frmScrollTime* f = TrendWindows(w);
-        f->resize(1000, 700);
-        f->show();
-        settle();
+        frmScrollTime* f = &withFiles(w, {p}, QSize(1000, 700));
         TrendWindowData& d = f->Data();
-        d.FileListNames = QStringList{p};
-        d.FileListCount = 1;
         G.MsgShow = 1;
         G.OpenFileCount = 1;
         {
