@@ -2,7 +2,7 @@
 // 14 as the program wires them, on generated ZTF files with alarms and audit records: filling
 // through the filter, the toolbar's states and descriptions, the find dialog kept, details by
 // row under a filter, two trend windows, and the printouts read back from PDFs.
-#include "tests/support/trendwindowfixture.h"
+#include "tests/support/registeredwindows.h"
 
 #include "alarmaudit/detailrecords.h"
 #include "alarmaudit/ui/detaildialogs.h"
@@ -78,14 +78,11 @@ QString cell(platform::GridView* g, int col, int row)
 
 } // namespace
 
-class ListWindowTest : public TrendWindowTest {
+class ListWindowTest : public RegisteredWindowTest {
 protected:
     void SetUp() override
     {
-        TrendWindowTest::SetUp();
-        MainSUB::RegisterProgramHooks();
-        recorder::setLangIndex(LangIndex);
-        recorder::setLangCellReader([](int column, int row) { return TrMdiForm::lngset().Text(column, row); });
+        RegisteredWindowTest::SetUp();
         G.MsgShow = -1;
         platform::FakePrinterSetup s;
         platform::FakePrinter f;
@@ -100,15 +97,12 @@ protected:
     }
     void TearDown() override
     {
-        platform::setFileDialogHandler({});
         platform::resetPrinters();
-        recorder::setLangCellReader({});
-        recorder::setLangIndex(1);
         ScrollTM::ToolWindows() = {};
         for (QWidget* top : QApplication::topLevelWidgets())
             if (dynamic_cast<frmDetailDialog*>(top))
                 top->close();
-        TrendWindowTest::TearDown();
+        RegisteredWindowTest::TearDown();
     }
     QString file(const QString& name, const gen::ZtfPlan& s) { return writeZtfFile(name, s); }
     frmScrollTime& loaded(int w, const QStringList& files) { return loadActivated(w, files); }
