@@ -16,6 +16,21 @@ namespace auditfiles {
 namespace {
 
 constexpr int kTextUnreadable = 560, kTextNotAudit = 553, kTextChecksum = 705;
+// Reasons of an unreadable file, as the data loaders give them.
+constexpr int kReasonNotRead = 1961, kReasonHeader = 1962, kReasonRecordSize = 1963, kReasonCounts = 1986;
+
+int reasonOf(recorder::ztf::ZtfError e)
+{
+    using recorder::ztf::ZtfError;
+    switch (e) {
+    case ZtfError::DataRecordSize: return kReasonRecordSize;
+    case ZtfError::DataSection:
+    case ZtfError::MarkerSection:
+    case ZtfError::AuditSection:
+    case ZtfError::AlarmSection: return kReasonCounts;
+    default: return kReasonHeader;
+    }
+}
 
 // The pointer is the default again on every way out of a load.
 struct WaitPointer {
@@ -30,15 +45,25 @@ QString withName(int text, const QString& name) { return recorder::langText(text
 
 void TextPool::share(QString& s)
 {
+    if (s.isEmpty())
+        return;
+    // A text that already is one of the pool's (a literal, a table's text met before) is known
+    // by where its characters are: the pool keeps them alive, so no other text can be there.
+    const size_t slot = (reinterpret_cast<uintptr_t>(s.constData()) >> 4) % recent_.size();
+    if (recent_[slot].first == s.constData() && recent_[slot].second == s.size())
+        return;
     const auto it = texts_.constFind(s);
     if (it != texts_.constEnd())
         s = it.value();
     else
         texts_.insert(s, s);
+    const size_t own = (reinterpret_cast<uintptr_t>(s.constData()) >> 4) % recent_.size();
+    recent_[own] = {s.constData(), s.size()};
 }
 
 AuditFileStatus ReadAuditImage(QByteArray bytes, const QString& fileName, const clsVDS& texts, TextPool& pool,
-                               std::vector<AuditRecord>& records, std::shared_ptr<clsDataFileProperty>& property)
+                               std::vector<AuditRecord>& records, std::shared_ptr<clsDataFileProperty>& property,
+                               int* reason)
 {
     // The magic is in the clear part of the header.
     const QByteArray magic = bytes.left(3);
@@ -50,8 +75,11 @@ AuditFileStatus ReadAuditImage(QByteArray bytes, const QString& fileName, const 
     // Structure before check words: every size, count and the header length are tested
     // against the file length (64-bit) before a record is read or a table reserved.
     recorder::ztf::ZtfFile file;
-    if (file.decode(image, recorder::ztf::DecodeMode::Audit) != recorder::ztf::ZtfError::None)
+    if (const auto err = file.decode(image, recorder::ztf::DecodeMode::Audit); err != recorder::ztf::ZtfError::None) {
+        if (reason)
+            *reason = reasonOf(err);
         return AuditFileStatus::Unreadable;
+    }
     if (image.SumCheck() != recorder::SumOk)
         return AuditFileStatus::Checksum;
 
@@ -114,11 +142,13 @@ FilePropertyCollection LoadAuditFiles(const QStringList& paths, std::vector<Audi
         const QString name = QFileInfo(path).fileName();
         std::shared_ptr<clsDataFileProperty> property;
         AuditFileStatus status = AuditFileStatus::Unreadable;
+        int reason = kReasonNotRead;
         try {
             if (std::optional<QByteArray> bytes = platform::readWholeFile(path))
-                status = ReadAuditImage(std::move(*bytes), name, texts, pool, table, property);
+                status = ReadAuditImage(std::move(*bytes), name, texts, pool, table, property, &reason);
         } catch (...) {
             status = AuditFileStatus::Unreadable;
+            reason = kReasonHeader; // a record the decoder could not take
         }
         switch (status) {
         case AuditFileStatus::Loaded:
@@ -131,7 +161,7 @@ FilePropertyCollection LoadAuditFiles(const QStringList& paths, std::vector<Audi
             host.ShowMessage(MsgWarning, withName(kTextNotAudit, name));
             break;
         case AuditFileStatus::Unreadable:
-            host.ShowMessage(MsgError, withName(kTextUnreadable, name));
+            host.ShowMessage(MsgError, withName(kTextUnreadable, name) + QStringLiteral("\r\n") + recorder::langText(reason));
             break;
         }
     }

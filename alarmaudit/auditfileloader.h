@@ -9,7 +9,9 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class clsVDS;
@@ -45,13 +47,16 @@ public:
 
 private:
     QHash<QString, QString> texts_;
+    std::array<std::pair<const QChar*, qsizetype>, 256> recent_{}; // the characters of pooled texts met lately
 };
 
 // One file image as read from disk: mask removed, checked, decoded. On Loaded the file's events
 // are appended to `records` in file order and `property` holds its properties; otherwise both
-// are untouched.
+// are untouched, and `reason` (when given) gets the language text of why an Unreadable file
+// cannot be read, as the data loaders name it.
 AuditFileStatus ReadAuditImage(QByteArray bytes, const QString& fileName, const clsVDS& texts, TextPool& pool,
-                               std::vector<AuditRecord>& records, std::shared_ptr<clsDataFileProperty>& property);
+                               std::vector<AuditRecord>& records, std::shared_ptr<clsDataFileProperty>& property,
+                               int* reason = nullptr);
 
 // Loads `paths` into `table` (emptied first): every file that passes its checks adds its
 // events in list order and its property object; a file that fails is reported and skipped.

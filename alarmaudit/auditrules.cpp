@@ -107,8 +107,26 @@ QString GeneratedSettingsName(double date)
 {
     const etc::RecorderSeconds s = etc::DateToSeconds(date);
     const int64_t t = secondsOfDay(s);
-    return etc::FormatDatePattern(s, QStringLiteral("YYYYMMDD")) + two(int(t / 3600)) + two(int(t / 60 % 60)) +
-           two(int(t % 60)) + QStringLiteral(".zts");
+    // Consecutive events mostly share their day: the last day's text is kept.
+    thread_local int64_t lastDay = INT64_MIN;
+    thread_local QString lastText;
+    const int64_t day = (s - t) / 86400;
+    if (day != lastDay) {
+        lastText = etc::FormatDatePattern(s, QStringLiteral("YYYYMMDD"));
+        lastDay = day;
+    }
+    const int parts[3] = {int(t / 3600), int(t / 60 % 60), int(t % 60)};
+    QChar clock[6];
+    for (int i = 0; i < 3; ++i) {
+        clock[2 * i] = QChar(u'0' + parts[i] / 10);
+        clock[2 * i + 1] = QChar(u'0' + parts[i] % 10);
+    }
+    QString out;
+    out.reserve(lastText.size() + 10);
+    out += lastText;
+    out.append(clock, 6);
+    out += QLatin1String(".zts");
+    return out;
 }
 
 bool ValueTextToCode(const QString& text, int32_t& code)

@@ -1,25 +1,22 @@
 #include "alarmaudit/clsCsvWriter.h"
 
 #include "platform/csvfield.h"
-
-#include <QSaveFile>
+#include "platform/files.h"
 
 clsCsvWriter::clsCsvWriter() = default;
-clsCsvWriter::~clsCsvWriter()
-{
-    // An export that never closed its file leaves the target alone.
-    if (file_)
-        file_->cancelWriting();
-}
+// An export that never closed its file leaves the target alone.
+clsCsvWriter::~clsCsvWriter() = default;
 
 bool clsCsvWriter::OpenFile(const QString& path)
 {
     if (file_)
         return true;
     failed_ = false;
-    auto f = std::make_unique<QSaveFile>(path);
-    if (!f->open(QIODevice::WriteOnly)) {
+    error_.clear();
+    auto f = std::make_unique<platform::AtomicFile>(path);
+    if (!f->open()) {
         failed_ = true;
+        error_ = f->error();
         return false;
     }
     file_ = std::move(f);
@@ -30,10 +27,9 @@ void clsCsvWriter::AppendText(const QString& line)
 {
     if (!file_)
         return;
-    const QByteArray bytes = line.toUtf8() + "\r\n";
-    if (file_->write(bytes) != bytes.size()) {
+    if (!file_->write(line.toUtf8() + "\r\n")) {
         failed_ = true;
-        file_->cancelWriting();
+        error_ = file_->error();
         file_.reset();
     }
 }
@@ -43,9 +39,11 @@ bool clsCsvWriter::CloseFile()
     if (!file_)
         return !failed_;
     const bool ok = file_->commit();
-    file_.reset();
-    if (!ok)
+    if (!ok) {
         failed_ = true;
+        error_ = file_->error();
+    }
+    file_.reset();
     return ok && !failed_;
 }
 
@@ -53,11 +51,17 @@ QString clsCsvWriter::Field(const QString& text) { return platform::csv::TextFie
 
 namespace auditexport {
 
-bool WriteAuditGroupCsv(const QString& path, const std::vector<AuditRecord>& records, const QStringList& headers)
+bool WriteAuditGroupCsv(const QString& path, const std::vector<AuditRecord>& records, const QStringList& headers,
+                        QString* error)
 {
     clsCsvWriter w;
-    if (!w.OpenFile(path))
+    auto failed = [&] {
+        if (error)
+            *error = w.Error();
         return false;
+    };
+    if (!w.OpenFile(path))
+        return failed();
     QString header;
     for (const QString& h : headers)
         header += u',' + clsCsvWriter::Field(h);
@@ -72,7 +76,7 @@ bool WriteAuditGroupCsv(const QString& path, const std::vector<AuditRecord>& rec
             fields << clsCsvWriter::Field(*s);
         w.AppendText(fields.join(u','));
     }
-    return w.CloseFile();
+    return w.CloseFile() || failed();
 }
 
 } // namespace auditexport

@@ -8,7 +8,9 @@
 #include <memory>
 #include <vector>
 
-class QSaveFile;
+namespace platform {
+class AtomicFile;
+}
 
 class clsCsvWriter {
 public:
@@ -24,18 +26,23 @@ public:
     // could not be put in place (the target then stays as it was). Harmless when not open.
     bool CloseFile();
     bool Failed() const { return failed_; }
+    // Why the file could not be written (the system's reason); empty while nothing failed.
+    QString Error() const { return error_; }
 
     // A field as the audit CSV files write it: platform::csv::TextField with a comma.
     static QString Field(const QString& text);
 
 private:
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<platform::AtomicFile> file_;
     bool failed_ = false;
+    QString error_;
 };
 
 namespace auditexport {
 // The audit group CSV file: the header line (an empty first field, then the headers) and one
 // line per record, numbered from 1, with the raw date, event, user, file, edit target, before
 // and after texts. False when the file could not be written (the target stays as it was).
-bool WriteAuditGroupCsv(const QString& path, const std::vector<AuditRecord>& records, const QStringList& headers);
+// `error` gets the reason of a failure.
+bool WriteAuditGroupCsv(const QString& path, const std::vector<AuditRecord>& records, const QStringList& headers,
+                        QString* error = nullptr);
 } // namespace auditexport

@@ -2,10 +2,12 @@
 
 #include "common/language.h"
 #include "platform/csvfield.h"
+#include "platform/files.h"
 #include "recorder/time/valueformat.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 
 namespace markerlist {
 
@@ -123,19 +125,18 @@ QByteArray ExportText(const ExportTable& table, int16_t kind)
     return out.toUtf8();
 }
 
-int16_t MarkerListExportFile(int16_t kind, const QString& fileName, const ExportTable& table)
+int16_t MarkerListExportFile(int16_t kind, const QString& fileName, const ExportTable& table, QString* error)
 {
-    if (fileName.isEmpty() || QFileInfo(fileName).isDir())
-        return 0;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return 0;
-    const QByteArray bytes = ExportText(table, kind);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    if (fileName.isEmpty() || QFileInfo(fileName).isDir()) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(EISDIR));
         return 0;
     }
-    return file.commit() ? -1 : 0;
+    platform::AtomicFile file(fileName);
+    const bool ok = file.open() && file.write(ExportText(table, kind)) && file.commit();
+    if (!ok && error)
+        *error = file.error();
+    return ok ? -1 : 0;
 }
 
 } // namespace markerlist

@@ -62,7 +62,8 @@ QString ExportField(const QString& text, QChar separator);
 // the same columns; fields joined by "," (kind 1) or TAB (else), lines ended by CR LF, UTF-8.
 QByteArray ExportText(const ExportTable& table, int16_t kind);
 // Writes the file through a temporary file that takes the name only when complete, so a
-// failure keeps any old file. -1 written, 0 failed.
-int16_t MarkerListExportFile(int16_t kind, const QString& fileName, const ExportTable& table);
+// failure keeps any old file. -1 written, 0 failed (`error` gets the reason).
+int16_t MarkerListExportFile(int16_t kind, const QString& fileName, const ExportTable& table,
+                             QString* error = nullptr);
 
 } // namespace markerlist

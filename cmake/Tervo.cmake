@@ -26,33 +26,65 @@ if(TERVO_PCH)
 endif()
 
 # tervo_precompiled_headers()
-#   With TERVO_PCH, three precompiled headers (cmake/pch/): core for the widget-free libraries,
-#   ui for the widget libraries, exe for tests, benchmarks and programs. Each is compiled once
-#   and reused by every target of its kind (tervo_use_pch).
+#   With TERVO_PCH (clang), three precompiled headers of cmake/pch/: core for the widget-free
+#   libraries, ui for the widget libraries, exe for tests, benchmarks and programs. Each is compiled
+#   once a build and used by every target of its kind (tervo_use_pch). They name only system
+#   headers, so a compiled header holds no path of the checkout or the build: the same sources in
+#   another clone give the same bytes, and the compiler cache, which hashes a precompiled header
+#   with the sources that use it, hits there too.
 function(tervo_precompiled_headers)
   if(NOT TERVO_PCH)
     return()
   endif()
-  set(dir ${CMAKE_SOURCE_DIR}/cmake/pch)
-  add_library(tervo_pch_core OBJECT ${dir}/empty.cpp)
-  target_link_libraries(tervo_pch_core PRIVATE Qt6::Core Qt6::Gui)
-  target_precompile_headers(tervo_pch_core PRIVATE ${dir}/core.h)
-  add_library(tervo_pch_ui OBJECT ${dir}/empty.cpp)
-  target_link_libraries(tervo_pch_ui PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
-  target_precompile_headers(tervo_pch_ui PRIVATE ${dir}/ui.h)
-  find_package(GTest REQUIRED)
-  add_library(tervo_pch_exe OBJECT ${dir}/empty.cpp)
-  target_link_libraries(tervo_pch_exe PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport GTest::gtest)
-  target_precompile_headers(tervo_pch_exe PRIVATE ${dir}/exe.h)
-  foreach(t tervo_pch_core tervo_pch_ui tervo_pch_exe)
-    set_target_properties(${t} PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ON)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TERVO_PCH needs clang")
+  endif()
+  # Every target's own options, so that the header matches the sources that use it.
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" cfg)
+  separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${cfg}}")
+  get_directory_property(opts COMPILE_OPTIONS)
+  list(APPEND flags ${opts} ${CMAKE_CXX20_STANDARD_COMPILE_OPTION} ${CMAKE_CXX_COMPILE_OPTIONS_PIC}
+       -Xclang -fno-pch-timestamp)
+  foreach(kind core ui exe)
+    set(deps Qt6::Core Qt6::Gui)
+    if(NOT kind STREQUAL "core")
+      list(APPEND deps Qt6::Widgets Qt6::PrintSupport)
+    endif()
+    set(dirs "")
+    foreach(dep IN LISTS deps)
+      get_target_property(d ${dep} INTERFACE_INCLUDE_DIRECTORIES)
+      list(APPEND dirs ${d})
+    endforeach()
+    list(REMOVE_DUPLICATES dirs)
+    list(TRANSFORM dirs PREPEND "-isystem;")
+    set(src ${CMAKE_SOURCE_DIR}/cmake/pch/${kind}.h)
+    set(out ${CMAKE_BINARY_DIR}/pch/${kind}.pch)
+    file(STRINGS ${src} lines REGEX "^#include <[^>]+>")
+    set(headers "")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^#include <([^>]+)>.*" "\\1" h "${line}")
+      list(APPEND headers -include ${h})
+    endforeach()
+    # The headers are named as forced includes of an empty main file, from the root folder and
+    # written to standard output: no file name of this checkout or build goes into the result,
+    # and the compiler cache can still preprocess what uses it.
+    set(cmd cd / && ${CMAKE_CXX_COMPILER} ${flags} ${dirs} -x c++-header /dev/null ${headers} -o - > ${out}.part
+            && mv ${out}.part ${out})
+    list(JOIN cmd " " cmd)
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/pch
+      COMMAND sh -c "${cmd}"
+      DEPENDS ${src}
+      COMMENT "Precompiling the ${kind} headers" VERBATIM)
+    add_custom_target(tervo_pch_${kind} DEPENDS ${out})
   endforeach()
 endfunction()
 
 # tervo_use_pch(<target> core|ui|exe)
 function(tervo_use_pch target kind)
   if(TERVO_PCH)
-    target_precompile_headers(${target} REUSE_FROM tervo_pch_${kind})
+    target_compile_options(${target} PRIVATE "SHELL:-include-pch ${CMAKE_BINARY_DIR}/pch/${kind}.pch")
+    add_dependencies(${target} tervo_pch_${kind})
   endif()
 endfunction()
 

@@ -191,6 +191,29 @@ QString LangCell(int n)
 
 namespace Common {
 QString GetLangText(int n) { return LangCell(n); }
+
+QString WithMnemonic(const QString& text, QChar key)
+{
+    QString out = text;
+    out.replace(QLatin1Char('&'), QStringLiteral("&&")); // a "&" of the text shows as itself
+    if (LangIndex == 0)
+        return out + QStringLiteral("(&") + key + QLatin1Char(')');
+    qsizetype at = out.indexOf(key, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        for (at = 0; at < out.size() && !out[at].isLetterOrNumber(); ++at) {
+        }
+    if (at < out.size())
+        out.insert(at, QLatin1Char('&'));
+    return out;
+}
+
+QString WriteFailedText(const QString& path, const QString& reason)
+{
+    QString t = QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + LangCell(562);
+    if (!reason.isEmpty())
+        t += QStringLiteral("\r\n") + reason;
+    return t;
+}
 } // namespace Common
 namespace etc {
 QString GetMessageText(int n) { return LangCell(n); }

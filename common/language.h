@@ -46,6 +46,12 @@ QString LanguageIdText(const QLocale& locale);
 
 namespace Common {
 QString GetLangText(int n);
+// A menu or button caption with its access key: in Japanese the text followed by "(&K)", as
+// the recorders' users know it; in other languages the key marked inside the text ("&File",
+// "E&xit"), or on its first letter when the text has no such letter.
+QString WithMnemonic(const QString& text, QChar key);
+// The message of a file that could not be written: its name, text 562 and the reason.
+QString WriteFailedText(const QString& path, const QString& reason);
 }
 namespace etc {
 QString GetMessageText(int n);

@@ -3,17 +3,22 @@
 #include "datalist/sampleclock.h"
 
 #include "common/language.h"
+#include "platform/valuememo.h"
 #include "platform/chart/chart2d.h"
 #include "platform/csvfield.h"
+#include "platform/files.h"
 #include "recorder/recorderenv.h"
 #include "recorder/time/valueformat.h"
 #include "trend/window/trendwindowdata.h"
 
 #include <QDate>
 #include <QHash>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace datalist {
 
@@ -21,40 +26,113 @@ namespace {
 
 constexpr double kHole = 1e308;
 
-// Value texts of one channel: the same chart value always gives the same text, and recorder
-// values repeat, so each distinct value is formatted once.
-class ValueTexts {
-public:
-    ValueTexts(const ListSource& s, int channel, QChar sep) : s_(s), channel_(channel), sep_(sep)
-    {
-        code_ = s.window && channel >= 1 && channel <= kPenCount ? s.window->ChannelTable[channel].FormatCode : 0;
+// Appends a text as UTF-8; ASCII (all the numbers, dates and times) without a converter.
+void appendUtf8(std::string& out, QStringView t)
+{
+    const size_t at = out.size();
+    for (const QChar ch : t) {
+        if (ch.unicode() >= 0x80) {
+            out.resize(at);
+            const QByteArray u = t.toUtf8();
+            out.append(u.constData(), size_t(u.size()));
+            return;
+        }
+        out.push_back(char(ch.unicode()));
     }
-    QString text(double y)
+}
+
+// Field bytes of the exported channels' values. The same chart value of a channel always gives
+// the same field, recorder values repeat and channels often share a scale and a format: the
+// channels of one scale and format share one table of fields, in which each distinct chart value
+// is converted and formatted once (remembered by its bits).
+class ValueFields {
+public:
+    ValueFields(const ListSource& s, const std::vector<int>& channels, QChar sep) : sep_(sep)
     {
-        auto it = cache_.constFind(y);
-        if (it != cache_.cend())
-            return *it;
-        QString t = PlainField(etc::FormatValueText(etc::PercentToValue(y, int16_t(channel_), s_.group), code_), sep_);
-        if (cache_.size() < 65536)
-            cache_.insert(y, t);
-        return t;
+        // The channels' kinds first, then each kind's tables, sized so that all of them stay
+        // within about a quarter million fields however many kinds there are.
+        struct Found {
+            int channel;
+            etc::PercentScale scale;
+            int16_t code;
+        };
+        std::vector<Found> found;
+        std::vector<size_t> kindOf;
+        for (int c : channels) {
+            etc::PercentScale scale(int16_t(c), s.group, 0);
+            const int16_t code = s.window && c >= 1 && c <= kPenCount ? s.window->ChannelTable[c].FormatCode : 0;
+            const auto same = std::find_if(found.begin(), found.end(),
+                                           [&](const Found& f) { return f.code == code && f.scale.SameAs(scale); });
+            kindOf.push_back(size_t(same - found.begin()));
+            if (same == found.end())
+                found.push_back({c, std::move(scale), code});
+        }
+        const size_t each = std::clamp<size_t>((size_t(1) << 18) / std::max<size_t>(found.size(), 1), 256, 65536);
+        for (const Found& f : found)
+            kinds_.push_back(std::make_unique<Kind>(etc::PercentScale(int16_t(f.channel), s.group, each), f.code, each));
+        for (size_t k : kindOf)
+            channels_.push_back(kinds_[k].get());
+    }
+    // The field of the j-th exported channel's chart value y.
+    void append(std::string& out, size_t j, double y)
+    {
+        Kind& k = *channels_[j];
+        const QByteArray& f = k.fields.get(y, [&](double p) {
+            return PlainField(etc::FormatValueText(k.scale.ValueOf(p), k.code), sep_).toUtf8();
+        });
+        out.append(f.constData(), size_t(f.size()));
     }
 
 private:
-    const ListSource& s_;
-    int channel_;
+    struct Kind {
+        Kind(etc::PercentScale s, int16_t c, size_t remembered) : scale(std::move(s)), code(c), fields(remembered) {}
+        etc::PercentScale scale;
+        int16_t code;
+        platform::ValueMemo<QByteArray> fields; // by the chart value
+    };
     QChar sep_;
-    int16_t code_ = 0;
-    QHash<double, QString> cache_; // the field of each value met
+    std::vector<std::unique_ptr<Kind>> kinds_; // one per scale and format
+    std::vector<Kind*> channels_;              // by exported channel
+};
+
+// Date and time fields of consecutive rows: a date changes once a day, so its field is made
+// when its text changes; a time is quoted only when it holds the separator (never, in practice).
+class ClockFields {
+public:
+    explicit ClockFields(QChar sep) : sep_(sep) {}
+    void append(std::string& out, const QString& date, const QString& time)
+    {
+        const bool sameDate =
+            date.size() == lastDate_.size() && (date.constData() == lastDate_.constData() || date == lastDate_);
+        if (!sameDate) {
+            lastDate_ = date;
+            dateField_ = PlainField(date, sep_).toUtf8();
+        }
+        out.append(dateField_.constData(), size_t(dateField_.size()));
+        out.push_back(char(sep_.unicode()));
+        bool plain = true;
+        for (QChar c : time)
+            plain = plain && c != sep_ && c != u'"' && c != u'\r' && c != u'\n';
+        if (plain)
+            appendUtf8(out, time);
+        else
+            appendUtf8(out, PlainField(time, sep_));
+    }
+
+private:
+    QChar sep_;
+    QString lastDate_;
+    QByteArray dateField_;
 };
 
 QChar separatorOf(int kind) { return kind == 1 ? u',' : u'\t'; }
 
-// Writes lines to a sink in blocks.
+// Writes lines to a sink in blocks of UTF-8 bytes; the sink may take a block's bytes over.
 template <class Sink>
 bool writeLines(int kind, const ExportInput& in, Sink& sink, const std::function<void(int)>& progress)
 {
     const QChar S = separatorOf(kind);
+    const char s8 = char(S.unicode());
     const QString crlf = QStringLiteral("\r\n");
     QString line;
     line.reserve(1024);
@@ -64,7 +142,8 @@ bool writeLines(int kind, const ExportInput& in, Sink& sink, const std::function
     for (const QString& t : in.channelTitles)
         line += S + TextField(t, S);
     line += crlf;
-    if (!sink(line))
+    std::string head = line.toStdString();
+    if (!sink(head))
         return false;
 
     const ListSource& src = in.source;
@@ -73,12 +152,20 @@ bool writeLines(int kind, const ExportInput& in, Sink& sink, const std::function
     const bool circular = src.Circular();
     const int32_t offset = in.recordOffset != 0 ? in.recordOffset : src.TurnOffset();
     SampleClock clock(src);
-    std::vector<ValueTexts> values;
-    values.reserve(in.channels.size());
-    for (int c : in.channels)
-        values.emplace_back(src, c, S);
-    QString block, date, time;
-    block.reserve(1 << 16);
+    ClockFields clockFields(S);
+    ValueFields values(src, in.channels, S);
+    constexpr size_t kBlock = 1 << 16;
+    std::string block;
+    block.reserve(kBlock + 4096);
+    auto flush = [&] {
+        if (!sink(block))
+            return false;
+        block.clear();
+        if (block.capacity() < kBlock)
+            block.reserve(kBlock + 4096);
+        return true;
+    };
+    QString date, time;
     int lastPercent = -1;
     for (int64_t i = 1; i <= n; i += step) {
         const int32_t p = int32_t(i) + (circular ? 0 : in.recordOffset);
@@ -87,28 +174,23 @@ bool writeLines(int kind, const ExportInput& in, Sink& sink, const std::function
         const int32_t r = in.index->Item(p);
         const int32_t k = circular ? src.SampleIndexWith(r, offset) : src.SampleIndexWith(r, 0);
         clock.texts(k, date, time);
-        block += PlainField(date, S);
-        block += S;
-        block += PlainField(time, S);
+        clockFields.append(block, date, time);
         for (size_t j = 0; j < in.channels.size(); ++j) {
             const int c = in.channels[j];
             const double y = src.Y(c, r);
-            block += S;
+            block.push_back(s8);
             if (y == kHole) {
                 QString status;
                 if (k != kNoSample)
                     status = etc::GetValueStatusText(src.group, k + 1, int16_t(c));
-                block += TextField(status.isEmpty() ? NoValueText() : status, S);
+                appendUtf8(block, TextField(status.isEmpty() ? NoValueText() : status, S));
             } else {
-                block += values[j].text(y);
+                values.append(block, j, y);
             }
         }
-        block += crlf;
-        if (block.size() > (1 << 16) - 2048) {
-            if (!sink(block))
-                return false;
-            block.clear();
-        }
+        block += "\r\n";
+        if (block.size() > kBlock - 2048 && !flush())
+            return false;
         if (progress && i % 100 == 1) {
             const int percent = int(int64_t(i) * 100 / std::max<int32_t>(n, 1));
             if (percent != lastPercent)
@@ -119,18 +201,20 @@ bool writeLines(int kind, const ExportInput& in, Sink& sink, const std::function
         std::vector<commentlabels::CommentRow> rows = in.comments;
         std::stable_sort(rows.begin(), rows.end(),
                          [](const commentlabels::CommentRow& a, const commentlabels::CommentRow& b) { return a.time < b.time; });
-        block += crlf;
-        block += TextField(Common::GetLangText(292), S) + crlf;
-        block += TextField(Common::GetLangText(220), S) + S + TextField(Common::GetLangText(77), S) + S +
-                 TextField(Common::GetLangText(293), S) + crlf;
+        QString tail;
+        tail += crlf;
+        tail += TextField(Common::GetLangText(292), S) + crlf;
+        tail += TextField(Common::GetLangText(220), S) + S + TextField(Common::GetLangText(77), S) + S +
+                TextField(Common::GetLangText(293), S) + crlf;
         for (const commentlabels::CommentRow& c : rows) {
             if (c.time.isEmpty())
                 continue;
             const QStringList parts = c.time.split(u' ');
-            block += PlainField(parts.value(0), S) + S + PlainField(parts.value(1), S) + S + TextField(c.text, S) + crlf;
+            tail += PlainField(parts.value(0), S) + S + PlainField(parts.value(1), S) + S + TextField(c.text, S) + crlf;
         }
+        appendUtf8(block, tail);
     }
-    if (!block.isEmpty() && !sink(block))
+    if (!block.empty() && !flush())
         return false;
     if (progress)
         progress(100);
@@ -166,44 +250,50 @@ bool WriteListFile(int kind, const QString& path, const ExportInput& in, const s
             *error = QStringLiteral("unknown file type");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    platform::AtomicFile file(path);
+    auto failed = [&](const QString& why) {
         if (error)
-            *error = file.errorString();
+            *error = why.isEmpty() ? file.error() : why;
+        file.cancel();
         return false;
-    }
-    auto sink = [&file](const QString& text) {
-        const QByteArray bytes = text.toUtf8();
-        return file.write(bytes) == bytes.size();
+    };
+    if (!file.open())
+        return failed(QString());
+    auto sink = [&file](const std::string& bytes) {
+        return file.write(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
     };
     bool ok = false;
+    QString why;
     try {
         ok = writeLines(kind, in, sink, progress);
     } catch (const std::exception& e) {
         ok = false;
+        why = QString::fromLocal8Bit(e.what());
     }
-    if (!ok) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    if (!ok)
+        return failed(file.failed() ? QString() : why);
+    return file.commit() || failed(QString());
 }
 
 QByteArray ListFileBytes(int kind, const ExportInput& in)
 {
-    QByteArray out;
-    auto sink = [&out](const QString& text) {
-        out += text.toUtf8();
+    // The blocks are taken over as they come and joined once at the end.
+    std::vector<std::string> blocks;
+    auto sink = [&blocks](std::string& bytes) {
+        blocks.push_back(std::move(bytes));
+        bytes = std::string();
         return true;
     };
     writeLines(kind == 1 ? 1 : 2, in, sink, {});
+    qsizetype total = 0;
+    for (const std::string& b : blocks)
+        total += qsizetype(b.size());
+    QByteArray out(total, Qt::Uninitialized);
+    char* to = out.data();
+    for (const std::string& b : blocks) {
+        std::memcpy(to, b.data(), b.size());
+        to += b.size();
+    }
     return out;
 }
 

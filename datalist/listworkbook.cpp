@@ -420,20 +420,28 @@ platform::WorkbookChart WorkbookChartOf(const ListSource& source, const chart::C
     return out;
 }
 
-bool WriteListWorkbook(const QString& path, const WorkbookInput& in, const std::function<void(int)>& progress)
+bool WriteListWorkbook(const QString& path, const WorkbookInput& in, const std::function<void(int)>& progress,
+                       QString* error)
 {
     platform::WorkbookWriter book;
-    if (!book.Create(path))
+    auto failed = [&](const QString& fallback) {
+        if (error)
+            *error = book.Error().isEmpty() ? fallback : book.Error();
         return false;
+    };
+    if (!book.Create(path))
+        return failed(QString());
     bool ok = false;
+    QString why;
     try {
         ok = writeSheets(book, in, progress);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         ok = false;
+        why = QString::fromLocal8Bit(e.what());
     }
     if (!ok)
-        return false; // the writer drops the unfinished workbook; the target stays as it was
-    return book.Close();
+        return failed(why); // the writer drops the unfinished workbook; the target stays as it was
+    return book.Close() || failed(QString());
 }
 
 } // namespace datalist

@@ -64,7 +64,8 @@ platform::WorkbookChart WorkbookChartOf(const ListSource& source, const chart::C
 
 // Writes the workbook; false when it could not be written (the target then stays as it was).
 // `progress` gets 0..100 every few hundred rows and may pump events.
+// `error` gets the reason of a failure.
 bool WriteListWorkbook(const QString& path, const WorkbookInput& in,
-                       const std::function<void(int percent)>& progress = {});
+                       const std::function<void(int percent)>& progress = {}, QString* error = nullptr);
 
 } // namespace datalist

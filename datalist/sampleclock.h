@@ -70,13 +70,24 @@ public:
     }
 
 private:
-    static QString two(int v) { return v < 10 ? QStringLiteral("0") + QString::number(v) : QString::number(v); }
+    // The hour without a leading zero, minutes and seconds with two digits (sod is 0..86399).
     QString clockText(int64_t sod) const
     {
-        QString mine = QString::number(sod / 3600) + sep_ + two(int(sod / 60 % 60));
-        if (cls_ == etc::IntervalClass::Seconds)
-            mine += sep_ + two(int(sod % 60));
-        return mine;
+        const int h = int(sod / 3600), m = int(sod / 60 % 60), s = int(sod % 60);
+        QChar t[8];
+        int n = 0;
+        if (h >= 10)
+            t[n++] = QChar(u'0' + h / 10);
+        t[n++] = QChar(u'0' + h % 10);
+        t[n++] = sep_;
+        t[n++] = QChar(u'0' + m / 10);
+        t[n++] = QChar(u'0' + m % 10);
+        if (cls_ == etc::IntervalClass::Seconds) {
+            t[n++] = sep_;
+            t[n++] = QChar(u'0' + s / 10);
+            t[n++] = QChar(u'0' + s % 10);
+        }
+        return QString(t, n);
     }
     QHash<int, QString> times_; // time text by second of the day
     const ListSource& s_;

@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QUrl>
+#include <QFileInfo>
 #include <cerrno>
+#include <ctime>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,8 +114,11 @@ QString OpenableFileName(const QByteArray& raw, const QString& linkRoot)
             return link;
         if (errno != EEXIST)
             return fallback;
-        if (linkTarget(linkBytes) == target)
+        if (linkTarget(linkBytes) == target) {
+            // In use again: the folder's time tells the start-up's clean-up so.
+            ::utimensat(AT_FDCWD, QFile::encodeName(root + hash).constData(), nullptr, 0);
             return link;
+        }
         ::unlink(linkBytes.constData()); // a link left by an older file of this name
     }
     return fallback;
@@ -125,6 +131,44 @@ QStringList OpenableFileNames(const QList<QByteArray>& raw, const QString& linkR
     for (const QByteArray& r : raw)
         out << OpenableFileName(r, linkRoot);
     return out;
+}
+
+int RemoveOldFileNameLinks(const QString& linkRoot, const QStringList& keep, int graceSeconds)
+{
+    QString root = linkRoot;
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    QStringList kept;
+    for (const QString& k : keep)
+        if (k.startsWith(root))
+            kept << root + k.mid(root.size()).section(QLatin1Char('/'), 0, 0);
+    const time_t now = ::time(nullptr);
+    int removed = 0;
+    const QDir dir(root);
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks)) {
+        const QString folder = root + name;
+        const QByteArray folderBytes = QFile::encodeName(folder);
+        struct stat st {};
+        if (kept.contains(folder) || ::lstat(folderBytes.constData(), &st) != 0 || !S_ISDIR(st.st_mode)
+            || st.st_uid != ::getuid() || now - st.st_mtime < graceSeconds)
+            continue;
+        bool onlyLinks = true;
+        std::vector<QByteArray> links;
+        for (const QFileInfo& e : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+            if (!e.isSymLink()) {
+                onlyLinks = false;
+                break;
+            }
+            links.push_back(QFile::encodeName(e.absoluteFilePath()));
+        }
+        if (!onlyLinks)
+            continue;
+        for (const QByteArray& l : links)
+            ::unlink(l.constData());
+        if (::rmdir(folderBytes.constData()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 QByteArray LocalFileBytes(const QByteArray& encodedUrl)

@@ -28,6 +28,12 @@ QString OpenableFileName(const QByteArray& raw, const QString& linkRoot);
 // OpenableFileName for each argument.
 QStringList OpenableFileNames(const QList<QByteArray>& raw, const QString& linkRoot);
 
+// Removes the links under `linkRoot` that OpenableFileName made and no one uses any more: every
+// link folder except those of the names in `keep` and those made or used in the last
+// `graceSeconds` (a second start may be handing one over right now). Only folders holding
+// nothing but links go. Returns how many folders went.
+int RemoveOldFileNameLinks(const QString& linkRoot, const QStringList& keep, int graceSeconds = 60);
+
 // The raw bytes of a local file URL's path (percent codes undone byte by byte); empty when the
 // URL is no local file.
 QByteArray LocalFileBytes(const QByteArray& encodedUrl);

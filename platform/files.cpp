@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
@@ -13,6 +14,15 @@
 namespace platform {
 
 namespace {
+// Why a call on `f` failed: the system's own reason when the call set one (the file device's
+// text is often only "Unknown error" for a failed write), else the device's text.
+QString failureReason(const QFileDevice& f, int savedErrno)
+{
+    if (savedErrno != 0)
+        return QString::fromLocal8Bit(std::strerror(savedErrno));
+    return f.errorString();
+}
+
 std::function<QString(const QString&)>& writeFault()
 {
     static std::function<QString(const QString&)> f;
@@ -89,44 +99,145 @@ std::optional<QByteArray> readWholeFile(const QString& path)
     return data;
 }
 
-bool writeFileAtomic(const QString& path, const QByteArray& data, QString* error, QFileDevice::Permissions permissions)
+// What a picture or PDF writer writes into: every byte reaches the file or the write fails (a
+// short write of a disk filling up is never taken as done), and the first failure is kept.
+class AtomicFile::Sink : public QIODevice {
+public:
+    explicit Sink(AtomicFile& owner) : owner_(owner) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        if (!owner_.write(QByteArray::fromRawData(data, qsizetype(len))))
+            return -1;
+        return len;
+    }
+
+private:
+    AtomicFile& owner_;
+};
+
+AtomicFile::AtomicFile(const QString& path, QFileDevice::Permissions permissions)
+    : path_(path), permissions_(permissions)
 {
-    QSaveFile f(path);
-    // A save file that is not committed is removed when it goes out of scope: the old file stays.
-    auto fail = [&](const QString& why) {
-        if (error)
-            *error = why.isEmpty() ? QStringLiteral("write error") : why;
-        f.cancelWriting();
-        return false;
-    };
-    if (!f.open(QIODevice::WriteOnly))
-        return fail(f.errorString());
-    if (permissions && !f.setPermissions(permissions))
-        return fail(f.errorString());
+}
+
+AtomicFile::~AtomicFile() { cancel(); }
+
+bool AtomicFile::fail(const QString& why)
+{
+    if (error_.isEmpty())
+        error_ = why.isEmpty() ? QStringLiteral("write error") : why;
+    cancel();
+    return false;
+}
+
+void AtomicFile::cancel()
+{
+    // A save file that is not committed is removed when it goes: the old file stays.
+    if (file_ && !done_)
+        file_->cancelWriting();
+    file_.reset();
+}
+
+bool AtomicFile::open()
+{
+    if (file_ || done_)
+        return !failed();
+    error_.clear();
+    if (path_.isEmpty())
+        return fail(QStringLiteral("no file name"));
+    file_ = std::make_unique<QSaveFile>(path_);
+    if (!file_->open(QIODevice::WriteOnly))
+        return fail(file_->errorString());
+    if (permissions_ && !file_->setPermissions(permissions_))
+        return fail(file_->errorString());
+    return true;
+}
+
+QIODevice* AtomicFile::device()
+{
+    if (failed() || !file_)
+        return nullptr;
+    if (!sink_)
+        sink_ = std::make_unique<Sink>(*this);
+    return sink_.get();
+}
+
+bool AtomicFile::write(const QByteArray& data)
+{
+    if (!file_)
+        return fail(error_);
     for (qint64 done = 0; done < data.size();) {
-        const qint64 n = f.write(data.constData() + done, data.size() - done);
+        errno = 0;
+        const qint64 n = file_->write(data.constData() + done, data.size() - done);
         if (n <= 0)
-            return fail(f.errorString());
+            return fail(failureReason(*file_, errno));
         done += n;
     }
-    if (const auto& fault = writeFault()) {
-        const QString why = fault(path);
-        if (!why.isEmpty())
-            return fail(why);
-    }
+    return true;
+}
+
+bool AtomicFile::commit()
+{
+    if (!file_)
+        return fail(error_);
+    // A write through device() that failed shows only here.
+    if (file_->error() != QFileDevice::NoError)
+        return fail(file_->errorString());
+    if (const QString why = writeFaultReason(path_); !why.isEmpty())
+        return fail(why);
     // The save file's commit does not see a failure of its own final flush (a full disk shows
     // there, after every write call has succeeded): flush and sync here and look at both.
-    if (!f.flush() || f.error() != QFileDevice::NoError)
-        return fail(f.errorString());
-    if (f.handle() >= 0 && ::fsync(f.handle()) != 0) {
+    errno = 0;
+    if (!file_->flush() || file_->error() != QFileDevice::NoError)
+        return fail(failureReason(*file_, errno));
+    if (file_->handle() >= 0 && ::fsync(file_->handle()) != 0) {
         const int e = errno;
         return fail(QString::fromLocal8Bit(std::strerror(e)));
     }
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
+    if (!file_->commit()) {
+        const QString why = file_->errorString();
+        file_.reset();
+        return fail(why);
     }
+    done_ = true;
+    file_.reset();
+    return true;
+}
+
+bool writeFileAtomic(const QString& path, const QByteArray& data, QString* error, QFileDevice::Permissions permissions)
+{
+    AtomicFile f(path, permissions);
+    if (f.open() && f.write(data) && f.commit())
+        return true;
+    if (error)
+        *error = f.error();
+    return false;
+}
+
+bool replaceWithTempFile(const QString& temp, const QString& target, QString* error)
+{
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why.isEmpty() ? QStringLiteral("write error") : why;
+        QFile::remove(temp);
+        return false;
+    };
+    const QByteArray tempName = QFile::encodeName(temp);
+    const int fd = ::open(tempName.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    const int synced = ::fsync(fd);
+    const int e = errno;
+    ::close(fd);
+    if (synced != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(e)));
+    if (const QString why = writeFaultReason(target); !why.isEmpty())
+        return fail(why);
+    if (std::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
     return true;
 }
 

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QSaveFile;
 
 namespace platform {
 
@@ -18,6 +21,46 @@ std::optional<QByteArray> readWholeFile(const QString& path);
 // `permissions`, when given, are those of the new file (set before any byte is written).
 bool writeFileAtomic(const QString& path, const QByteArray& data, QString* error = nullptr,
                      QFileDevice::Permissions permissions = {});
+
+// The one checked writer of whole files, for writers that stream (exports, pictures, PDF): a
+// temporary file beside the target that replaces it only when every byte was written, flushed
+// and synced. Any failing step leaves the old file (or no file) and keeps the first reason.
+class AtomicFile {
+public:
+    explicit AtomicFile(const QString& path, QFileDevice::Permissions permissions = {});
+    ~AtomicFile(); // not committed: the temporary file goes, the target stays as it was
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    bool open();
+    // The device to stream into (an image or PDF writer); null before open() or after a failure.
+    QIODevice* device();
+    // Appends every byte; false (and the reason kept) at the first write that fails.
+    bool write(const QByteArray& bytes);
+    // Checks every write, flushes, syncs and renames over the target. False with the reason
+    // when any step failed: the target then stays as it was.
+    bool commit();
+    void cancel();
+    bool failed() const { return !error_.isEmpty(); }
+    // Why the write failed (the system's reason); empty while nothing failed.
+    QString error() const { return error_; }
+    QString path() const { return path_; }
+
+private:
+    bool fail(const QString& why);
+    class Sink;
+    QString path_;
+    QFileDevice::Permissions permissions_;
+    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<Sink> sink_;
+    QString error_;
+    bool done_ = false;
+};
+
+// For a writer that makes its own temporary file beside `target` (the workbook library): syncs
+// `temp` and renames it over `target`. On any failure `temp` is removed, `target` stays, and
+// `error` gets the reason.
+bool replaceWithTempFile(const QString& temp, const QString& target, QString* error = nullptr);
 
 // Opens an existing regular file for reading into `f` (unbuffered when asked). Paths longer than
 // the system's limit for one call (4,096 bytes) are opened folder by folder. False for a folder,

@@ -1,5 +1,7 @@
 #include "platform/workbook.h"
 
+#include "platform/files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -102,6 +104,15 @@ struct WorkbookWriter::State {
     QByteArray tmpDir;
     locale_t cLocale = nullptr;
     bool failed = false;
+    QString error; // the first reason of a failure
+
+    void fail(const QString& why)
+    {
+        failed = true;
+        if (error.isEmpty())
+            error = why;
+    }
+    void fail(lxw_error e) { fail(QString::fromUtf8(lxw_strerror(e))); }
 
     ~State()
     {
@@ -135,8 +146,10 @@ bool WorkbookWriter::Create(const QString& path)
     // A free name beside the target, so that the rename stays on one file system.
     {
         QTemporaryFile probe(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".workbook-XXXXXX.xlsx")));
-        if (!probe.open())
+        if (!probe.open()) {
+            s_->fail(probe.errorString());
             return false;
+        }
         s_->temp = probe.fileName();
     }
     s_->tempNative = QFile::encodeName(s_->temp);
@@ -146,6 +159,8 @@ bool WorkbookWriter::Create(const QString& path)
     options.constant_memory = LXW_TRUE;
     options.tmpdir = s_->tmpDir.data();
     s_->book = workbook_new_opt(s_->tempNative.constData(), &options);
+    if (!s_->book)
+        s_->fail(QStringLiteral("the workbook cannot be started"));
     return s_->book != nullptr;
 }
 
@@ -178,7 +193,7 @@ bool WorkbookWriter::AddSheet(const QString& name)
     CNumericLocale numbers(s_->cLocale);
     lxw_worksheet* sheet = workbook_add_worksheet(s_->book, utf8.constData());
     if (!sheet) {
-        s_->failed = true;
+        s_->fail(QStringLiteral("no sheet can be added"));
         return false;
     }
     s_->sheet = sheet;
@@ -199,8 +214,9 @@ bool WorkbookWriter::WriteString(int row, int col, const QString& text)
         return true;
     const QByteArray utf8 = text.toUtf8();
     CNumericLocale numbers(s_->cLocale);
-    if (worksheet_write_string(s_->sheet, lxw_row_t(row), lxw_col_t(col), utf8.constData(), nullptr) != LXW_NO_ERROR) {
-        s_->failed = true;
+    if (const lxw_error e = worksheet_write_string(s_->sheet, lxw_row_t(row), lxw_col_t(col), utf8.constData(), nullptr);
+        e != LXW_NO_ERROR) {
+        s_->fail(e);
         return false;
     }
     return true;
@@ -229,13 +245,14 @@ bool WorkbookWriter::WriteNumber(int row, int col, double value, int format)
     if (!IsOpen() || !s_->sheet)
         return false;
     if (!std::isfinite(value)) {
-        s_->failed = true;
+        s_->fail(QStringLiteral("a value is not a number"));
         return false;
     }
     lxw_format* f = format > 0 && format < int(s_->formats.size()) ? s_->formats[size_t(format)] : nullptr;
     CNumericLocale numbers(s_->cLocale);
-    if (worksheet_write_number(s_->sheet, lxw_row_t(row), lxw_col_t(col), value, f) != LXW_NO_ERROR) {
-        s_->failed = true;
+    if (const lxw_error e = worksheet_write_number(s_->sheet, lxw_row_t(row), lxw_col_t(col), value, f);
+        e != LXW_NO_ERROR) {
+        s_->fail(e);
         return false;
     }
     return true;
@@ -414,16 +431,21 @@ bool WorkbookWriter::Close()
         err = workbook_close(s_->book);
     }
     s_->book = nullptr;
-    if (err != LXW_NO_ERROR || s_->failed) {
+    if (err != LXW_NO_ERROR)
+        s_->fail(err);
+    if (s_->failed) {
         QFile::remove(s_->temp);
         return false;
     }
-    // The finished workbook replaces the target in one step.
-    if (std::rename(s_->tempNative.constData(), QFile::encodeName(s_->target).constData()) != 0) {
-        QFile::remove(s_->temp);
+    // The finished workbook, synced, replaces the target in one step.
+    QString why;
+    if (!replaceWithTempFile(s_->temp, s_->target, &why)) {
+        s_->fail(why);
         return false;
     }
     return true;
 }
+
+QString WorkbookWriter::Error() const { return s_ ? s_->error : QString(); }
 
 } // namespace platform

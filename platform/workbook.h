@@ -112,6 +112,8 @@ public:
     // Writes the workbook and puts it in place of the target; false when anything failed (the
     // target then stays as it was). An open workbook not closed is dropped with its file.
     bool Close();
+    // Why the workbook could not be written (the first failure's reason); empty while none.
+    QString Error() const;
 
 private:
     struct State;

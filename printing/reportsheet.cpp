@@ -7,7 +7,6 @@
 #include "recorder/time/valueformat.h"
 
 #include <QElapsedTimer>
-#include <QSaveFile>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -26,7 +25,13 @@ ReportError subscriptError() { return ReportError(9, QStringLiteral("Subscript o
 void ColumnStatistic::Add(const QString& text, QChar decimalSep)
 {
     double v = 0;
-    if (platform::valuetext::parseNumber(text, v, decimalSep)) {
+    const bool numeric = platform::valuetext::parseNumber(text, v, decimalSep);
+    Add(text, numeric, v);
+}
+
+void ColumnStatistic::Add(const QString& text, bool numeric, double v)
+{
+    if (numeric) {
         if (NoNumberYet) {
             NoNumberYet = false;
             OnlyStarTexts = false;
@@ -122,6 +127,43 @@ QString ReportBook::ValueText(int32_t channel, int32_t point, int32_t sample) co
     return etc::FormatValueText(src_.PercentToValue(y, channel), src_.FormatCode(channel));
 }
 
+bool ReportBook::knownNumber(double v, int16_t format, double& number) const
+{
+    if (format != 0 || recorder::locale().decimalSep != sep_)
+        return false;
+    int64_t digits = 0;
+    int places = 0;
+    if (v != 0 && !etc::DecimalOfFewPlaces(v, digits, places))
+        return false;
+    number = v == 0 ? 0.0 : v; // the text "0" reads as zero without a sign
+    return true;
+}
+
+bool ReportBook::ValueNumber(int32_t channel, int32_t point, double& number) const
+{
+    const double y = src_.Y(channel, point);
+    return y < kNoValue && knownNumber(src_.PercentToValue(y, channel), src_.FormatCode(channel), number);
+}
+
+QString ReportBook::ValueText(int32_t channel, int32_t point, int32_t sample, bool& numeric, double& number) const
+{
+    const double y = src_.Y(channel, point);
+    QString text;
+    if (y >= kNoValue) {
+        text = ValueText(channel, point, sample);
+    } else {
+        const double v = src_.PercentToValue(y, channel);
+        const int16_t format = src_.FormatCode(channel);
+        text = etc::FormatValueText(v, format);
+        if (knownNumber(v, format, number)) {
+            numeric = true;
+            return text;
+        }
+    }
+    numeric = platform::valuetext::parseNumber(text, number, sep_);
+    return text;
+}
+
 ReportPage ReportBook::Page(int32_t page) const
 {
     if (page < 1 || page > pageCount_)
@@ -156,8 +198,10 @@ ReportPage ReportBook::Page(int32_t page) const
             const int32_t c = first + q;
             if (c > channels_)
                 continue;
-            row.Value[size_t(q)] = ValueText(c, point, x);
-            stats[size_t(q)].Add(row.Value[size_t(q)], sep_);
+            bool numeric = false;
+            double number = 0;
+            row.Value[size_t(q)] = ValueText(c, point, x, numeric, number);
+            stats[size_t(q)].Add(row.Value[size_t(q)], numeric, number);
         }
         p.Rows.push_back(std::move(row));
     }
@@ -177,14 +221,14 @@ QString CsvField(const QString& text) { return platform::csv::Quoted(text, u',')
 
 namespace {
 
-// Lines go out in blocks to a save file, which is renamed over the target only when complete.
+// Lines go out in blocks to the checked atomic writer: the target is replaced only when complete.
 class CsvOut {
 public:
     explicit CsvOut(const QString& path) : file_(path) {}
     bool open()
     {
-        if (!file_.open(QIODevice::WriteOnly))
-            return fail(file_.errorString());
+        if (!file_.open())
+            return fail();
         buffer_.reserve(kBlock + 4096);
         return true;
     }
@@ -198,37 +242,23 @@ public:
     {
         if (buffer_.isEmpty())
             return true;
-        if (file_.write(buffer_) != buffer_.size())
-            return fail(file_.errorString());
+        if (!file_.write(buffer_))
+            return fail();
         buffer_.clear();
         return true;
     }
-    bool commit(const QString& path)
-    {
-        if (!flush())
-            return false;
-        const QString why = platform::writeFaultReason(path);
-        if (!why.isEmpty())
-            return fail(why);
-        if (!file_.flush() || file_.error() != QFileDevice::NoError)
-            return fail(file_.errorString());
-        if (file_.handle() >= 0 && ::fsync(file_.handle()) != 0)
-            return fail(QString::fromLocal8Bit(std::strerror(errno)));
-        if (!file_.commit())
-            return fail(file_.errorString());
-        return true;
-    }
+    bool commit(const QString&) { return (flush() && file_.commit()) || fail(); }
     QString error;
 
 private:
-    bool fail(const QString& why)
+    bool fail()
     {
-        error = why.isEmpty() ? QStringLiteral("write error") : why;
-        file_.cancelWriting();
+        error = file_.error();
+        file_.cancel();
         return false;
     }
     static constexpr qsizetype kBlock = 1 << 20;
-    QSaveFile file_;
+    platform::AtomicFile file_;
     QByteArray buffer_;
 };
 
@@ -276,8 +306,10 @@ bool WriteReportCsv(const QString& path, const ReportBook& book, const ReportCsv
         src.SampleTime(x, date, time);
         l = QString::number(i) + comma + CsvField(date.left(10)) + comma + CsvField(time.left(5));
         for (int32_t c = 1; c <= C; ++c) {
-            const QString v = book.ValueText(c, point, x);
-            stats[size_t(c)].Add(v, sep);
+            bool numeric = false;
+            double number = 0;
+            const QString v = book.ValueText(c, point, x, numeric, number);
+            stats[size_t(c)].Add(v, numeric, number);
             l += comma;
             l += CsvField(v);
         }

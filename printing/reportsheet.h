@@ -70,6 +70,8 @@ struct ColumnStatistic {
     bool OnlyStarTexts = true;
 
     void Add(const QString& text, QChar decimalSep);
+    // The same for a text already read: `numeric` and `number` say what it reads as.
+    void Add(const QString& text, bool numeric, double number);
     // "****" for star texts only; the formatted numbers when one was seen; else empty texts.
     // The average is rounded to the channel's decimals (0..4) before its format is applied.
     void Texts(int16_t formatCode, int16_t decimals, QChar decimalSep, QString& minText, QString& maxText,
@@ -99,11 +101,17 @@ public:
     // the value text of channel c.
     int32_t SampleOf(int32_t listed, int32_t& point) const;
     QString ValueText(int32_t channel, int32_t point, int32_t sample) const;
+    // The same text, with whether it reads as a number and which (what the statistics count).
+    QString ValueText(int32_t channel, int32_t point, int32_t sample, bool& numeric, double& number) const;
+    // The number the value's text reads as, from the value alone, when that is known without
+    // the text (a decimal of few places in the natural format); false when the text must be read.
+    bool ValueNumber(int32_t channel, int32_t point, double& number) const;
     const ReportSource& Source() const { return src_; }
     QChar DecimalSep() const { return sep_; }
 
 private:
     QString tagOf(int32_t c) const;
+    bool knownNumber(double value, int16_t format, double& number) const;
     const ReportSource& src_;
     int32_t step_ = 1;
     int32_t listed_ = 0;

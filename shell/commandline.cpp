@@ -7,7 +7,7 @@
 #include "shell/startup.h"
 
 #include <QDir>
-
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -19,6 +19,10 @@ namespace {
 
 // Text heading the names of the files that were not opened.
 constexpr int kNotOpenedText = 1967;
+// Why a file was not opened.
+constexpr int kNotRecorderFileText = 1983, kDoesNotFitText = 1992, kMissingText = 3040, kFolderText = 3041,
+              kNoRightText = 3042, kEmptyText = 3043, kAuditAloneText = 3044, kViewAloneText = 3045,
+              kCsvText = 3046;
 
 QStringList& notOpened()
 {
@@ -65,17 +69,30 @@ struct Scan {
     QStringList names;
     Kind kind = Kind::None;
     QString token;
-    bool stop = false;
+    bool stop = false; // a saved view or an audit file was taken: it opens alone
 
     // Classifies the ended token; `auditEnding` is ".ZTA" in blank mode, "ZTA" in quoted mode.
     void classify(const QString& auditEnding)
     {
         const QString upper = token.toUpper();
         const QString name = token.trimmed();
+        // Each argument is named on its own: what follows the file that opens alone is not
+        // opened, and every one of them is named with its reason.
+        if (stop) {
+            if (!name.isEmpty())
+                notOpened() << name;
+            token.clear();
+            return;
+        }
         if (upper.endsWith(auditEnding)) {
-            // The token stays: the next argument is appended to it.
+            token.clear();
+            if (kind != Kind::None) {
+                notOpened() << name; // data files came first: they open, the audit file does not
+                return;
+            }
             names << name;
             kind = Kind::Audit;
+            stop = true;
             return;
         }
         if (upper.endsWith(QLatin1String("VDB"))) {
@@ -175,13 +192,39 @@ QStringList TakeNotOpenedFiles()
     return files;
 }
 
+int NotOpenedReason(const QString& name)
+{
+    const QFileInfo info(name);
+    if (!info.exists())
+        return kMissingText;
+    if (info.isDir())
+        return kFolderText;
+    {
+        QFile f(name);
+        if (!f.open(QIODevice::ReadOnly))
+            return kNoRightText;
+    }
+    if (info.size() == 0)
+        return kEmptyText;
+    const QString upper = name.toUpper();
+    if (upper.endsWith(QLatin1String("ZTA")))
+        return kAuditAloneText;
+    if (upper.endsWith(QLatin1String("VDB")))
+        return kViewAloneText;
+    if (upper.endsWith(QLatin1String(".CSV")))
+        return kCsvText;
+    if (etc::CheckFileMagic(name, FileTypeByName(upper)) != -1)
+        return kNotRecorderFileText;
+    return kDoesNotFitText;
+}
+
 QString NotOpenedFilesText(const QStringList& files)
 {
     if (files.isEmpty())
         return {};
     QStringList lines{Common::GetLangText(kNotOpenedText)};
     for (const QString& f : files)
-        lines << QDir::toNativeSeparators(f);
+        lines << QDir::toNativeSeparators(f) + QStringLiteral(": ") + Common::GetLangText(NotOpenedReason(f)).trimmed();
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -212,7 +255,7 @@ void ParseCommandLine(const QString& line)
     Scan s;
     const QString auditEnding = quoted ? QStringLiteral("ZTA") : QStringLiteral(".ZTA");
     bool open = false;
-    for (qsizetype i = 0; i < line.size() && !s.stop; ++i) {
+    for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line.at(i);
         if (!quoted) {
             const bool last = i == line.size() - 1;
@@ -256,8 +299,6 @@ void ParseArguments(const QStringList& args)
     Scan s;
     const QString auditEnding = blank ? QStringLiteral("ZTA") : QStringLiteral(".ZTA");
     for (const QString& n : names) {
-        if (s.stop)
-            break;
         s.token = n;
         s.classify(auditEnding);
     }
@@ -277,7 +318,6 @@ void takeScan(Scan& s)
         break;
     case Kind::Audit:
         G.AuditFileNames = {s.names.first()}; // only the first audit file is handed on
-        notOpened() << s.names.mid(1);
         G.AuditFileCount = 1;
         break;
     default:
@@ -295,7 +335,7 @@ void RecheckOpenFileList()
 {
     QStringList names;
     for (const QString& n : G.OpenFileNames.mid(0, std::max(G.OpenFileCount, 0)))
-        if (QFileInfo(n).isAbsolute() && !n.toUpper().endsWith(QLatin1String("ZTA")))
+        if (QFileInfo(n).isAbsolute())
             names << n;
     // A hand-off of one CSV data file opens it in the CSV loader (the command line itself drops
     // CSV files): it stays when it is a readable file.
@@ -317,7 +357,13 @@ void RecheckOpenFileList()
     G.OpenFileCount = 0;
     G.OpenFileInterval = 0;
     G.OpenFileType = -1;
+    // An audit file among the names came with its own hand-off, which opens it: this parse only
+    // names the files after it as not opened, as the second start's own parse did.
+    const QStringList auditNames = G.AuditFileNames;
+    const int32_t auditCount = G.AuditFileCount;
     ParseArguments(names);
+    G.AuditFileNames = auditNames;
+    G.AuditFileCount = auditCount;
 }
 
 } // namespace MainSUB

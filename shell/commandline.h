@@ -21,15 +21,21 @@ void ParseCommandLine(const QString& commandLine);
 // The files that the parses since the last call left out (in the order given), and the list
 // emptied. The caller names them to the user.
 QStringList TakeNotOpenedFiles();
-// The one message that names the files not opened (nothing when the list is empty).
+// The one message that names the files not opened (nothing when the list is empty): the
+// heading, then each file on a line of its own with the reason it was not opened.
 QString NotOpenedFilesText(const QStringList& files);
+// The text number of the reason why `name` was not opened, read from the file as it is now:
+// missing, a folder, no right, empty, a kind that opens alone or not from here, not a recorder
+// file, else one that does not fit the files before it.
+int NotOpenedReason(const QString& name);
 // The program's arguments into the lists as ParseCommandLine(BuildCommandLine(args)) takes
 // them; names that hold a double quote (which no quoted command line can carry) are taken whole.
 void ParseArguments(const QStringList& args);
 
 // The open-file list read from a hand-off file, checked again as the command line checks it:
 // its names are parsed anew (existing files, extension, magic, interval and start from the files
-// themselves), so nothing but the names is taken from the file. Audit names are left out. An
+// themselves), so nothing but the names is taken from the file. An audit file opens by its own
+// hand-off only (the audit-file list stays as it was); the names after it are not opened. An
 // empty result leaves OpenFileCount at 0.
 void RecheckOpenFileList();
 

@@ -1,5 +1,6 @@
 #include "shell/MainSUB.h"
 #include "shell/ui/programhooks.h"
+#include "shell/ui/screenshots.h"
 
 #include <QApplication>
 
@@ -9,6 +10,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("TERVO-P"));
     QApplication::setOrganizationName(QString());
     MainSUB::RegisterProgramHooks();
+    // Pictures of the windows, only when the environment asks for them (README, "Window pictures").
+    screenshots::InstallFromEnvironment();
     // The application has taken its own options out of argv; file names keep their bytes.
     QList<QByteArray> args;
     for (int i = 1; i < argc; ++i)

@@ -184,6 +184,11 @@ void RemoveInterruptedWrites()
     }
 }
 
+void RemoveOldNameLinks(const QStringList& ownArguments)
+{
+    platform::RemoveOldFileNameLinks(dataFolder() + QLatin1String("names/"), ownArguments);
+}
+
 void ReleaseInstanceLock() { heldLock().reset(); }
 
 QStringList HandOffSecondStart(const QStringList& args, std::chrono::milliseconds wait)
@@ -191,7 +196,22 @@ QStringList HandOffSecondStart(const QStringList& args, std::chrono::millisecond
     QStringList notTaken;
     if (args.isEmpty())
         return notTaken;
+    TakeNotOpenedFiles(); // what earlier parses of this process left
     TakeArguments(args);
+    if (!TakeNotOpenedFiles().isEmpty()) {
+        // The running copy checks a hand-off's names again by the command line's rules and
+        // names each file it does not open with the reason, where the user looks: so with any
+        // file left out, every argument goes over in its order (the audit file that opens
+        // goes by its own hand-off as well; the running copy leaves it to that one).
+        QStringList all;
+        for (const QString& a : args)
+            if (!a.isEmpty())
+                all << QFileInfo(a).absoluteFilePath();
+        G.OpenFileNames = all;
+        G.OpenFileCount = int32_t(all.size());
+        G.OpenFileStarts.assign(size_t(all.size()), 0);
+        G.OpenFileStartMsecs.assign(size_t(all.size()), 0);
+    }
     if (G.OpenFileCount > 0 && !WriteTrendHandOff(nullptr, wait))
         notTaken << G.OpenFileNames.mid(0, G.OpenFileCount);
     if (G.AuditFileCount > 0 && !WriteAuditHandOff(nullptr, wait))

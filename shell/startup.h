@@ -27,6 +27,9 @@ QString InstanceLockProblem();
 // Removes the temporary files of settings writes that were cut off (WK/NAME.XXXXXX and the like
 // in the working folders).
 void RemoveInterruptedWrites();
+// The links made for file names that are not UTF-8 (`TERVO-P/names/`) that this start's own
+// arguments do not use and no second start made or used in the last minute.
+void RemoveOldNameLinks(const QStringList& ownArguments);
 // Lets go of the lock (for tests that start several times in one process).
 void ReleaseInstanceLock();
 // How long a second start waits for the running copy to take an earlier hand-off.

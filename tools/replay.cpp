@@ -139,6 +139,9 @@ void ReplayEngine::CopyTrendCharts(const chart::Chart2D* sourceTrend, const char
         const QByteArray bytes = chart::saveChartState(*from[i]);
         if (!bytes.isEmpty())
             chart::loadChartState(*to[i], bytes); // a failed load changes nothing
+        // The time a record stands for is no part of the chart's state: without it the copy
+        // would number its time axis by round record counts instead of round times.
+        to[i]->axis(chart::AxisId::X).setTimeUnit(from[i]->axis(chart::AxisId::X).timeUnit());
     }
 }
 

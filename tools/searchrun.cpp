@@ -4,6 +4,8 @@
 #include "recorder/recorderenv.h"
 #include "recorder/time/valueformat.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,23 +13,28 @@ namespace search {
 
 namespace {
 
-// Progress reported only when the whole percent changes: a run over millions of records
-// must not spend its time in the progress bar.
+// Progress reported only when the whole percent changes, and then at most about 20 times a
+// second (and at 100): a run over millions of records must not spend its time in the progress bar.
 class Progress {
 public:
     explicit Progress(const std::function<void(int)>& f) : f_(f) {}
     void set(double percent)
     {
         const int p = std::clamp(int(percent), 0, 100);
-        if (f_ && p != last_) {
-            last_ = p;
-            f_(p);
-        }
+        if (!f_ || p == seen_)
+            return;
+        seen_ = p;
+        if (last_ >= 0 && p < 100 && clock_.elapsed() < 50)
+            return;
+        last_ = p;
+        clock_.start();
+        f_(p);
     }
 
 private:
     const std::function<void(int)>& f_;
-    int last_ = -1;
+    int last_ = -1, seen_ = -1; // the last percent reported, and the last one met
+    QElapsedTimer clock_;
 };
 
 QString numberText(double v) { return etc::FormatValueText(v, 0); }
@@ -104,13 +111,19 @@ void valueKinds(Conditions& c, SearchSource& src, Progress& p, Result& r)
         double limit = typed;
         if (c.kind != Value && !threshold(c.kind, j, j, src, c, r, limit))
             continue;
+        const std::function<double(double)> valueOf = src.ValueConverter(j);
+        constexpr int32_t kBlock = 4096;
+        std::vector<double> ys(size_t(std::min(n, kBlock)));
         for (int32_t k = 1; k <= n; ++k) {
             const int32_t rec = first + k;
             if (rec > records) {
                 p.set(100);
                 break;
             }
-            const double value = src.PercentToValue(src.Y(j, k), j);
+            const int32_t at = (k - 1) % kBlock;
+            if (at == 0)
+                src.YBlock(j, k, std::min(kBlock, n - k + 1), ys.data());
+            const double value = valueOf(ys[size_t(at)]);
             if (test(c.kind, c, value, limit))
                 r.hits.push_back({rec, j, value});
             p.set(double(k) / n * 100);

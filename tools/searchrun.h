@@ -58,10 +58,21 @@ public:
     // Y of point k of series j (the hole value where none); X of a point.
     virtual double Y(int j, int k) const = 0;
     virtual double X(int j, int k) const = 0;
+    // Y of points first .. first + n - 1 of series j, for runs that read a block at a time.
+    virtual void YBlock(int j, int first, int n, double* out) const
+    {
+        for (int i = 0; i < n; ++i)
+            out[i] = Y(j, first + i);
+    }
     virtual bool Shown(int j) const = 0;
     // Statistic kind 1..5 (largest, smallest, average, deviation, median) of series j.
     virtual double Statistic(int j, int kind) const = 0;
     virtual double PercentToValue(double v, int ch) const = 0;
+    // PercentToValue of channel ch for a run over many of its points (the pen read once).
+    virtual std::function<double(double)> ValueConverter(int ch) const
+    {
+        return [this, ch](double v) { return PercentToValue(v, ch); };
+    }
     virtual double PercentToSpan(double v, int ch) const = 0;
     virtual int AlarmLevels() const = 0;
     // Alarm digit of level, record (1-based) and channel; 0 none.

@@ -5,9 +5,6 @@
 #include "platform/workbook.h"
 #include "platform/ui/grid/gridview.h"
 
-namespace {
-constexpr int kWriteFailedText = 562;
-}
 
 bool clsExcelWriter::Export(const QString& path)
 {
@@ -24,6 +21,6 @@ bool clsExcelWriter::Export(const QString& path)
             ok = book.WriteString(r - firstRow, c - firstCol, m->text(c, r));
     ok = book.Close() && ok;
     if (!ok)
-        Message::ShowMessage(Message::MsgWarning, QStringLiteral("EXCEL\r\n") + Common::GetLangText(kWriteFailedText));
+        Message::ShowMessage(Message::MsgWarning, QStringLiteral("EXCEL\r\n") + Common::WriteFailedText(path, book.Error()));
     return ok;
 }

@@ -337,7 +337,7 @@ void dlgAuditFileSelect::cmdCancel_Click()
 void dlgAuditFileSelect::cmdHelp_Click()
 {
     etc::ClearTopMost(this);
-    etc::OpenManual();
+    etc::OpenManual(QStringLiteral("auditgroups"));
 }
 
 void dlgAuditFileSelect::Form_Unload()

@@ -38,7 +38,6 @@ constexpr int kWidthTwips = 13500, kHeightTwips = 6000;
 constexpr int kCaptionText = 707;
 constexpr int kDetailCaptionText = 716;
 constexpr int kCsvFilterText = 274;
-constexpr int kWriteFailedText = 562;
 constexpr int kDoneText = 563;
 
 // A sheet with a coloured band and a short word: the CSV and workbook exports.
@@ -362,7 +361,7 @@ void frmAuditTrailGroup::tlbMain_ButtonClick(const QString& key)
         ShowFileProperties();
     else if (key == QLatin1String("help")) {
         etc::ClearTopMost(this);
-        etc::OpenManual();
+        etc::OpenManual(QStringLiteral("auditgroups"));
     }
 }
 
@@ -392,8 +391,9 @@ void frmAuditTrailGroup::ExportCsv()
         headers << text(n);
     static const std::vector<AuditRecord> none;
     const auto* all = records();
-    if (!auditexport::WriteAuditGroupCsv(path, all ? *all : none, headers)) {
-        Message::ShowMessage(Message::MsgWarning, QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + text(kWriteFailedText));
+    QString why;
+    if (!auditexport::WriteAuditGroupCsv(path, all ? *all : none, headers, &why)) {
+        Message::ShowMessage(Message::MsgWarning, Common::WriteFailedText(path, why));
         return;
     }
     Message::ShowMessage(Message::MsgInformation, text(kDoneText));

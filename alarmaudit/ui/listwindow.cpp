@@ -208,7 +208,7 @@ void ListWindow::tlbMain_ButtonClick(const QString& key)
         ShowSearchDialog();
     } else if (key == QLatin1String("help")) {
         etc::ClearTopMost(this);
-        etc::OpenManual();
+        etc::OpenManual(QStringLiteral("alarmaudit"));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "annotations/ui/frmCommentMove.h"
+#include "common/manual.h"
 
 #include "common/clsCommon.h"
 #include "common/globals.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/chart/chartwidget.h"
 #include "platform/ui/grid/gridview.h"
 #include "trend/window/commentlabels.h"
+#include "trend/window/menus/menudefs.h"
 #include "trend/window/trendwindowdata.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/toolwindows.h"
@@ -202,18 +204,18 @@ void frmCommentMove::Form_Load()
 void frmCommentMove::SetCaptions()
 {
     using Common::GetLangText;
-    setWindowTitle(GetLangText(6));
+    setWindowTitle(GetLangText(TrendMenus::kCommentsText));
     cmdClose->setText(GetLangText(18));
     fraIchi->setTitle(GetLangText(328));
     fraIkkatuSousa->setTitle(GetLangText(329));
     cmdIkkatuOn->setText(GetLangText(127));
     cmdIkkatuOff->setText(GetLangText(128));
-    gamen->setTitle(GetLangText(19) + QStringLiteral("(&S)"));
+    gamen->setTitle(Common::WithMnemonic(GetLangText(19), u'S'));
     gamen_1->setText(GetLangText(20));
-    disp->setTitle(GetLangText(173) + QStringLiteral("(&G)"));
-    trndG[0]->setText(GetLangText(210) + QStringLiteral("(&T)"));
-    trndG[1]->setText(GetLangText(262) + QStringLiteral("(&B)"));
-    help->setText(GetLangText(241) + QStringLiteral("(&H)"));
+    disp->setTitle(Common::WithMnemonic(GetLangText(173), u'G'));
+    trndG[0]->setText(Common::WithMnemonic(GetLangText(210), u'T'));
+    trndG[1]->setText(Common::WithMnemonic(GetLangText(262), u'B'));
+    help->setText(Common::WithMnemonic(GetLangText(241), u'H'));
     Command3[0]->setToolTip(GetLangText(51));
     Command3[1]->setToolTip(GetLangText(52));
 }
@@ -598,7 +600,7 @@ void frmCommentMove::gamen_1_Click()
 void frmCommentMove::help_Click()
 {
     etc::ClearTopMost(this);
-    etc::OpenManual();
+    etc::OpenManual(Manual::ChapterOfHelpContext(HelpContext()));
     gamen_1->setChecked(false);
 }
 

@@ -201,7 +201,7 @@ frmMarkerView::frmMarkerView(QWidget* parent) : QWidget(parent, Qt::Window)
     installEventFilter(this);
     // Help context 2007: the manual.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [] { etc::OpenManual(); });
+    connect(help, &QShortcut::activated, this, [] { etc::OpenManual(QStringLiteral("markers")); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -275,12 +275,12 @@ frmScrollTime* frmMarkerView::Trend() const { return ScrollTM::ExistingTrendWind
 void frmMarkerView::SetCaptions()
 {
     setWindowTitle(Common::GetLangText(78));
-    gamen->setText(Common::GetLangText(19) + QStringLiteral("(&S)"));
+    gamen->setText(Common::WithMnemonic(Common::GetLangText(19), u'S'));
     gamen_1->setText(Common::GetLangText(20));
-    disp->setText(Common::GetLangText(127) + QStringLiteral("(&D)"));
+    disp->setText(Common::WithMnemonic(Common::GetLangText(127), u'D'));
     disp_1->setText(Common::GetLangText(65));
     disp_2->setText(Common::GetLangText(66));
-    CAl->setText(Common::GetLangText(161) + QStringLiteral("(&A)"));
+    CAl->setText(Common::WithMnemonic(Common::GetLangText(161), u'A'));
     CAl_1->setText(Common::GetLangText(161));
     for (int b = 1; b <= kButtonCount; ++b)
         if (const int t = HintText(b))
@@ -514,7 +514,7 @@ void frmMarkerView::ToolbarSet(int16_t button)
     case 13: SaveMarkerList(); break;
     case 15:
         etc::ClearTopMost(this);
-        etc::OpenManual();
+        etc::OpenManual(QStringLiteral("markers"));
         gamen_1->setChecked(false);
         break;
     default: break;

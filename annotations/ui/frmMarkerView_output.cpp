@@ -73,13 +73,14 @@ void frmMarkerView::SaveMarkerList()
         return;
     const int16_t kind = markerlist::ExportKindOf(name);
     etc::ShowBusyWindow(-1, WindowNo, 0, 0);
-    const int16_t result = kind == 0 ? int16_t(0) : markerlist::MarkerListExportFile(kind, name, ShownTable());
+    QString why;
+    const int16_t result = kind == 0 ? int16_t(0) : markerlist::MarkerListExportFile(kind, name, ShownTable(), &why);
     etc::ShowBusyWindow(0, WindowNo, 0, 0);
     if (result == -1) {
         Message::ShowMessage(Message::MsgInformation, QString());
         platform::openWithDesktop(name);
     } else {
-        Message::ShowMessage(Message::MsgWarning, name + u'\n' + Common::GetLangText(markerlist::kWriteFailedText));
+        Message::ShowMessage(Message::MsgWarning, Common::WriteFailedText(name, why));
     }
 }
 

@@ -193,7 +193,7 @@ int main(int argc, char** argv)
     FilePropertyCollection props;
     const double loadMs = millis([&] { props = auditfiles::LoadAuditFiles(paths, table, host); });
     const long long peak = benchStatusKb("VmHWM");
-    std::printf("%-36s %9.1f ms  (aim < 1000 ms)\n", "load into one group", loadMs);
+    std::printf("%-36s %9.1f ms  (aim < 400 ms)\n", "load into one group", loadMs);
     std::printf("%-36s %9.0f bytes a record at peak (aim < 600); %zu records, %zu files, %d messages\n",
                 "memory", double(peak - before) * 1024.0 / records, table.size(), props.size(), host.messages);
 

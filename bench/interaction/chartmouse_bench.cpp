@@ -6,8 +6,8 @@
 //
 // A run in the sanitized Debug build on a shared, loaded machine: pointer move median 0.02 ms,
 // worst 1.4 ms; band move worst 0.1 ms, no series redraw; release 7.3 ms; cursor click 13.6 ms;
-// readout over 372 channels 6.5 ms. The value band reads every shown point by value (seconds on
-// 3,600,000 points in that build); it has no aim yet.
+// readout over 372 channels 6.5 ms. The value band finds the point nearest by value from the
+// series' envelopes, passing over blocks that cannot hold a nearer point (aim < 16 ms).
 #include "bench/common/benchsupport.h"
 #include "bench/common/benchtrend.h"
 
@@ -131,6 +131,17 @@ void mouse(int channels, int records)
         t.image();
     }
 
+    // The value band's look-up alone: the point nearest by value among every shown point.
+    double lookupWorst = 0;
+    for (int i = 0; i < 20; ++i) {
+        t.layout();
+        const chart::ChartAxis& ay = t.axis(chart::AxisId::Y);
+        const QPoint a = pixelOf(t, double(records) / 2, ay.min() + (ay.max() - ay.min()) * (0.05 * i));
+        const auto s = Clock::now();
+        const chart::NearestPoint np = t.nearestPoint(a.x(), a.y(), 2, 1, channels);
+        lookupWorst = std::max(lookupWorst, msSince(s) + (np.series < 0 ? 1 : 0));
+    }
+
     // Cursor clicks with the chart drawn again.
     d.CursorModeA = -1;
     double clickWorst = 0;
@@ -146,10 +157,11 @@ void mouse(int channels, int records)
     d.CursorModeA = 0;
     std::printf("%d channels x %d records: pointer move median %.2f, worst %.2f ms (aim < 2 ms, series redrawn: "
                 "%s); band move median %.2f, worst %.2f ms (aim < 2 ms, series redrawn: %s); release to its level "
-                "worst %.1f ms (aim < 16 ms); value band press to its level worst %.1f ms; cursor click with redraw worst %.1f ms (aim < 16 ms); floor (cached "
+                "worst %.1f ms (aim < 16 ms); value band press to its level worst %.1f ms (aim < 16 ms; its look-up by value "
+                "over every shown point worst %.2f ms); cursor click with redraw worst %.1f ms (aim < 16 ms); floor (cached "
                 "image and overlays on the screen) %.2f ms\n",
                 channels, records, median(moves), moveWorst, moveRedraw ? "yes" : "no", median(bands), bandWorst,
-                bandRedraw ? "yes" : "no", releaseWorst, valueWorst, clickWorst, floor);
+                bandRedraw ? "yes" : "no", releaseWorst, valueWorst, lookupWorst, clickWorst, floor);
 }
 
 void readout(int channels, int records)

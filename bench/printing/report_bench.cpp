@@ -1,5 +1,6 @@
 // Report sheet figures on 100,000 records x 36 channels (3.6 million values): opening on page
-// 1, a page change, the statistics over every value beside the floor of parsing the same texts,
+// 1, a page change, the statistics over every value from the values beside the floor of reading
+// them once (and from their texts, as before),
 // the whole CSV, and pages printed per second to the PDF printer.
 #include "platform/grid/valuetext.h"
 #include "platform/printer/printer.h"
@@ -102,8 +103,34 @@ int main(int argc, char** argv)
             sum += v;
     }
     const double floorMs = ms(t);
-    std::printf("  statistics over all values: %.1f ms (floor, parsing the texts: %.1f ms; aim < 100 ms)\n", statMs,
-                floorMs);
+    // The same statistics from the values: a value whose text is known to read back as the value
+    // itself is counted as it is; only the others' texts are made and read.
+    t.restart();
+    std::vector<report::ColumnStatistic> fromValues(kChannels + 1);
+    for (int32_t p = 1; p <= kRecords; ++p)
+        for (int32_t c = 1; c <= kChannels; ++c) {
+            double n = 0;
+            if (book.ValueNumber(c, p, n))
+                fromValues[size_t(c)].Add(QString(), true, n);
+            else
+                fromValues[size_t(c)].Add(book.ValueText(c, p, p - 1), u'.');
+        }
+    const double valuesMs = ms(t);
+    t.restart();
+    double read = 0;
+    for (int32_t p = 1; p <= kRecords; ++p)
+        for (int32_t c = 1; c <= kChannels; ++c)
+            read += src.Y(c, p) < 1e308 ? src.Y(c, p) : 0;
+    const double readMs = ms(t);
+    bool same = true;
+    for (int32_t c = 1; c <= kChannels; ++c) {
+        const report::ColumnStatistic &a = stats[size_t(c)], &b = fromValues[size_t(c)];
+        same = same && a.MinValue == b.MinValue && a.MaxValue == b.MaxValue && a.SumValue == b.SumValue &&
+               a.ValueCount == b.ValueCount && a.NoNumberYet == b.NoNumberYet && a.OnlyStarTexts == b.OnlyStarTexts;
+    }
+    std::printf("  statistics over all values from the values: %.1f ms (aim < 50 ms; floor, reading every value once: "
+                "%.1f ms; from their texts made beforehand %.1f ms, parsing those texts alone %.1f ms; results %s)\n",
+                valuesMs, readMs + (read < 0 ? 1 : 0), statMs, floorMs, same ? "the same" : "DIFFER");
     t.restart();
     size_t made = 0;
     for (int32_t p = 1; p <= kRecords; ++p)
@@ -118,7 +145,7 @@ int main(int argc, char** argv)
     report::ReportCsvExtras x;
     x.WindowFileName = QStringLiteral("plant.ztf");
     const bool ok = report::WriteReportCsv(csv, book, x, &error);
-    std::printf("  CSV: %.1f ms, %.1f MB%s (aim < 1.5 s)\n", ms(t), QFileInfo(csv).size() / 1e6,
+    std::printf("  CSV: %.1f ms, %.1f MB%s (aim < 0.5 s)\n", ms(t), QFileInfo(csv).size() / 1e6,
                 ok ? "" : " FAILED");
 
     // Printing: 200 pages to the PDF printer.
@@ -136,7 +163,7 @@ int main(int argc, char** argv)
         printer.NewPage();
     }
     printer.EndDoc();
-    std::printf("  printing: %.0f pages/s (%d pages, %.1f MB; aim >= 200 pages/s)\n", pages / (ms(t) / 1000), pages,
+    std::printf("  printing: %.0f pages/s (%d pages, %.1f MB; aim >= 300 pages/s)\n", pages / (ms(t) / 1000), pages,
                 QFileInfo(pdf).size() / 1e6);
     return (sum >= 0 && made > 0) ? 0 : 1;
 }

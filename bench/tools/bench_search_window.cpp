@@ -3,7 +3,8 @@
 // window 1, the search opened by command 7 and run from its button. Prints the time from the
 // click to the first painted screen of the hit list, with few hits and with every record a hit,
 // and the time of a jump to a hit (start, middle, end) with the trend chart painted again.
-// Aims: first screen under 100 ms; a jump under 16 ms.
+// Aims: first screen under 100 ms; a jump under 16 ms. The floor beside the first screen reads
+// every value of the channel once, in the same run.
 #include "bench/common/benchprogram.h"
 #include "common/globals.h"
 #include "common/language.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/dialogs.h"
 #include "shell/ui/programhooks.h"
 #include "tests/gen/ztfgen.h"
+#include "tools/searchrun.h"
 #include "tools/ui/frmSearch.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/ztfload.h"
@@ -27,8 +29,10 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -97,6 +101,19 @@ void run(const QString& path, const char* what)
         std::printf("  no search window\n");
         return;
     }
+    // The floor: every value of the channel read once, a block at a time, as any search must.
+    QElapsedTimer ft;
+    ft.start();
+    const chart::ChartSeries& series = f->TrendChart().series(1);
+    std::vector<double> scratch;
+    double sum = 0;
+    for (int first = 0; first < series.pointCount(); first += 4096) {
+        const int n = std::min(4096, series.pointCount() - first);
+        const double* v = series.yBlock(first, n, scratch);
+        for (int i = 0; i < n; ++i)
+            sum += v[i];
+    }
+    const double floorMs = ft.nsecsElapsed() / 1e6;
     PaintWatch list(s->vaSpread1->viewport());
     // Kind 0 (largest) over channel 1 is the window's opening choice.
     list.arm();
@@ -108,8 +125,9 @@ void run(const QString& path, const char* what)
     while (list.painted() < 0 && t.elapsed() < 5000)
         QCoreApplication::processEvents();
     const int hits = s->vaSpread1->model() ? s->vaSpread1->model()->rowCount() : 0;
-    std::printf("  %-34s %9d hits: run %.1f ms, first painted list screen %.1f ms after the click (aim < 100)\n", what,
-                hits, ran, list.painted());
+    std::printf("  %-34s %9d hits: run %.1f ms, first painted list screen %.1f ms after the click (aim < 100; "
+                "floor, reading every value once: %.1f ms%s)\n",
+                what, hits, ran, list.painted(), floorMs, sum == 0.5 ? " " : "");
     if (hits <= 0)
         return;
 
@@ -137,7 +155,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const BenchProgram program;
-    std::printf("search window on trend window 1, 1 x 3,599,999 records (the most a window loads)\n");
+    std::printf("search window on trend window 1, 1 x 3,599,999 records (the most a window loads); a hit %zu bytes "
+                "(aim <= 16)\n",
+                sizeof(search::Hit));
     for (bool flat : {false, true}) {
         const QString path = program.path(QStringLiteral("search%1.ztf").arg(int(flat)));
         if (!gen::writeZtf(path, plan(3'599'999, flat))) {

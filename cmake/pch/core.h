@@ -1,5 +1,5 @@
-// Headers most of the widget-free libraries include, compiled once a build (TERVO_PCH).
-#pragma once
+// Headers most of the widget-free libraries include, compiled once a build (TERVO_PCH). System
+// headers only, so the compiled header holds no path of the checkout.
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "common/ui/chartdialogframe.h"
+#include "common/manual.h"
 
 #include "common/globals.h"
 #include "common/language.h"
@@ -114,7 +115,9 @@ void ChartDialogFrame::Command2_Click(int index)
 void ChartDialogFrame::Command3_Click()
 {
     etc::ClearTopMost(this);
-    etc::OpenManual();
+    // The dialogs without a context number of their own are chart dialogs all the same.
+    const QString chapter = Manual::ChapterOfHelpContext(helpContext_);
+    etc::OpenManual(chapter.isEmpty() ? QStringLiteral("chartdialogs") : chapter);
 }
 
 void ChartDialogFrame::done(int r)

@@ -182,7 +182,10 @@ void frmMessageBox::Layout(const QString& prompt, int style, const QString& titl
     int wPx = 0;
     for (const auto& l : lines)
         wPx = std::max(wPx, fm.horizontalAdvance(l));
-    const int hPx = int(lines.size()) * fm.lineSpacing();
+    // The label's own layout can need more than the line spacing a line (a font's leading and
+    // fallback fonts, a Japanese line among Latin ones): its size hint keeps the last line whole.
+    const int hPx = std::max(int(lines.size()) * fm.lineSpacing(), lblMessage_->sizeHint().height());
+    wPx = std::max(wPx, lblMessage_->sizeHint().width());
     labelWidthTw_ = tw(wPx);
     const int labelLeft = kIconLeft + 1000;
     lblMessage_->setGeometry(px(labelLeft), px(kLabelTop), wPx, hPx);

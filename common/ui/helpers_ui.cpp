@@ -5,11 +5,13 @@
 #include "common/globals.h"
 #include "common/helpers.h"
 #include "common/language.h"
+#include "common/manual.h"
 #include "common/ui/messagebox.h"
 
 #include <QDir>
 #include <QStringList>
 #include <QWidget>
+#include <QWindow>
 
 void clsCommon::SetupFont(QWidget* oForm) const { Common::SetFormFont(oForm); }
 
@@ -21,10 +23,15 @@ int32_t clsCommon::SetWindowPosition(QWidget* hWnd, int32_t hWndInsertAfter, int
     if (hWndInsertAfter == -1 || hWndInsertAfter == -2) {
         const bool top = hWndInsertAfter == -1;
         if (hWnd->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != top) {
-            const bool shown = hWnd->isVisible();
-            hWnd->setWindowFlag(Qt::WindowStaysOnTopHint, top); // hides a shown window
-            if (shown)
-                hWnd->show();
+            const Qt::WindowFlags flags = hWnd->windowFlags().setFlag(Qt::WindowStaysOnTopHint, top);
+            if (hWnd->isVisible() && hWnd->windowHandle()) {
+                // A shown window changes its band in place: setWindowFlags would hide it, and a
+                // modal dialog hidden in its exec() closes (Help would close the dialog it serves).
+                hWnd->overrideWindowFlags(flags);
+                hWnd->windowHandle()->setFlags(flags);
+            } else {
+                hWnd->setWindowFlags(flags);
+            }
         }
     } else if (hWndInsertAfter == 0) {
         hWnd->raise();
@@ -63,13 +70,20 @@ constexpr int kWrittenNotOpenedText = 1969; // the file is written, the desktop 
 
 void ClearTopMost(QWidget* form) { clsCommon::SetWindowPosition(form, -2, 0, 0, 0, 0, 3); }
 
-void OpenManual()
+// "No program opened the user manual. Install a PDF viewer."
+constexpr int kNoViewerText = 1993;
+
+void OpenManual(const QString& chapter)
 {
     QStringList looked;
-    for (const char* name : {"TERVO-P(Japanese).pdf", "TERVO-P(English).pdf"}) {
-        const QString path = G.AppFolders[0] + QLatin1String(name);
+    for (const QString& name : Manual::FileNames(LangIndex)) {
+        const QString path = G.AppFolders[0] + name;
         if (MainSUB::IsFileExist(path) == -1) {
-            platform::openWithDesktop(path);
+            // No program of the desktop took it (no PDF viewer): say so rather than nothing.
+            if (!platform::openWithDesktop(Manual::ManualAddress(path, Manual::ChapterPage(path, chapter))))
+                Message::ShowMessage(Message::MsgError,
+                                     Common::GetLangText(kNoViewerText) + QLatin1Char('\n') + QDir::toNativeSeparators(path),
+                                     QString());
             return;
         }
         looked << QDir::toNativeSeparators(path);

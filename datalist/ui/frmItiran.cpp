@@ -176,6 +176,20 @@ void frmItiran::Form_Load()
 
 frmScrollTime* frmItiran::TrendWindow() const { return ScrollTM::ExistingTrendWindow(ListWindowNo); }
 
+frmItiran::TrendWindowHold::TrendWindowHold(frmScrollTime* trend) : trend_(trend)
+{
+    if (trend_ && trend_->Data().LoadIdle == -1) {
+        trend_->EnableLoadControls(0);
+        held_ = true;
+    }
+}
+
+frmItiran::TrendWindowHold::~TrendWindowHold()
+{
+    if (held_ && trend_)
+        trend_->EnableLoadControls(-1);
+}
+
 datalist::ListSource frmItiran::Source() const
 {
     datalist::ListSource s;

@@ -84,6 +84,7 @@ public:
     void ExportWorkbook();
     QString ChooseWorkbookFile();
     int16_t WriteWorkbook(const QString& path);
+    QString writeError_; // why the last text or workbook export failed
     // What both exports write: the listed rows, the shown channels and the comment block.
     datalist::ExportInput ListExportInput() const;
     // Print setup (button 5): the printer page of the settings dialog, then, unless cancelled,
@@ -126,6 +127,19 @@ private:
     std::shared_ptr<clsDataListIndexCollection> rowIndex_;
     bool unloaded_ = false;
     bool busy_ = false; // an export or a print runs: the commands wait for it
+    // While the list reads the trend window's records (a print or an export that pumps events),
+    // that window's commands, drops and closing wait as during a load.
+    class TrendWindowHold {
+    public:
+        explicit TrendWindowHold(frmScrollTime* trend);
+        ~TrendWindowHold();
+        TrendWindowHold(const TrendWindowHold&) = delete;
+        TrendWindowHold& operator=(const TrendWindowHold&) = delete;
+
+    private:
+        QPointer<frmScrollTime> trend_;
+        bool held_ = false;
+    };
     // What arrived while a print ran, done after it.
     bool closePending_ = false, deletePending_ = false, rebuildPending_ = false;
     void runDeferred();

@@ -206,7 +206,7 @@ void frmItiran::ExecToolbarCommand(int button)
         break;
     case 16:
         etc::ClearTopMost(this);
-        etc::OpenManual();
+        etc::OpenManual(QStringLiteral("datalist"));
         gamen_1->setChecked(false);
         break;
     default:

@@ -22,16 +22,20 @@ void frmItiran::ExportListText()
     TopmostOnActivate = 0;
     const int kind = datalist::ExportKindOfPath(path);
     int16_t ok = 0;
+    writeError_.clear();
     if (kind != 0) {
         etc::ShowBusyWindow(-1, ListWindowNo, -1, 0);
         busy_ = true;
-        ok = WriteListText(kind, path);
+        {
+            const TrendWindowHold hold(TrendWindow());
+            ok = WriteListText(kind, path);
+        }
         busy_ = false;
         etc::ShowBusyWindow(0, ListWindowNo, 0, 0);
         runDeferred(); // a close or delete is posted: the rest of this run still has the window
     }
     if (!ok) {
-        Message::ShowMessage(Message::MsgWarning, path + QStringLiteral("\r\n") + Common::GetLangText(562));
+        Message::ShowMessage(Message::MsgWarning, Common::WriteFailedText(path, writeError_));
         TopmostOnActivate = -1;
         return;
     }
@@ -88,9 +92,10 @@ int16_t frmItiran::WriteListText(int kind, const QString& path)
     const datalist::ExportInput in = ListExportInput();
     setProgress(0);
     platform::EventPump pump;
+    writeError_.clear();
     const bool ok = datalist::WriteListFile(kind, path, in, [&](int percent) {
         setProgress(percent);
         pump.poll();
-    });
+    }, &writeError_);
     return ok ? -1 : 0;
 }

@@ -78,7 +78,10 @@ void frmItiran::PrintListPages(bool toPdf)
     // trend window wait until the run is over.
     busy_ = true;
     const std::shared_ptr<clsDataListIndexCollection> index = rowIndex_;
-    etc::PrintDataList(ListWindowNo, toPdf, grid, ListRecordOffset, *index, data, files, G.PrintSkipCount);
+    {
+        const TrendWindowHold hold(trend);
+        etc::PrintDataList(ListWindowNo, toPdf, grid, ListRecordOffset, *index, data, files, G.PrintSkipCount);
+    }
     busy_ = false;
     runDeferred();
 }

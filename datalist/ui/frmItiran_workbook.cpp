@@ -19,7 +19,6 @@
 
 namespace {
 constexpr int kWorkbookFilterText = 1977;
-constexpr int kWriteFailedText = 562;
 const QString kSuffix = QStringLiteral(".xlsx");
 } // namespace
 
@@ -33,12 +32,16 @@ void frmItiran::ExportWorkbook()
     }
     etc::ShowBusyWindow(-1, ListWindowNo, -1, 0);
     busy_ = true;
-    const int16_t ok = WriteWorkbook(path);
+    int16_t ok = 0;
+    {
+        const TrendWindowHold hold(TrendWindow());
+        ok = WriteWorkbook(path);
+    }
     busy_ = false;
     etc::ShowBusyWindow(0, ListWindowNo, 0, 0);
     runDeferred(); // a close or delete is posted: the rest of this run still has the window
     if (!ok) {
-        Message::ShowMessage(Message::MsgWarning, QStringLiteral("EXCEL\r\n") + Common::GetLangText(kWriteFailedText));
+        Message::ShowMessage(Message::MsgWarning, QStringLiteral("EXCEL\r\n") + Common::WriteFailedText(path, writeError_));
         TopmostOnActivate = -1;
         return;
     }
@@ -91,6 +94,7 @@ int16_t frmItiran::WriteWorkbook(const QString& path)
     QElapsedTimer since;
     since.start();
     int shown = -1;
+    writeError_.clear();
     const bool ok = datalist::WriteListWorkbook(path, in, [&](int percent) {
         if (percent != shown)
             setProgress(shown = percent);
@@ -98,6 +102,6 @@ int16_t frmItiran::WriteWorkbook(const QString& path)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             since.restart();
         }
-    });
+    }, &writeError_);
     return ok ? -1 : 0;
 }

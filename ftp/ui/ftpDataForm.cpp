@@ -21,6 +21,10 @@
 
 namespace {
 
+// The status of a row read completely; the same text closes a trend window from its menu, so it
+// is worded to read right in both places.
+constexpr int kReadText = 13;
+
 int px(int twips) { return platform::twipsToPixels(twips); }
 constexpr int kMargin = 120;
 const QColor kReading(0x00, 0xFF, 0x00);
@@ -191,7 +195,7 @@ bool ftpDataForm::ReadRowWithTries(int i, bool pauseAfterLast)
     QString reason;
     for (int t = 0; t < tries; ++t) {
         if (objFtp && objFtp->GetFile(i, false, 0) == 1) {
-            SetStatus(i, Common::GetLangText(13), true);
+            SetStatus(i, Common::GetLangText(kReadText), true);
             m.SetText(6, i, nowText());
             read = true;
             break;
@@ -402,7 +406,7 @@ QList<int> ftpDataForm::RunAutomaticCollection(FTPFile& objFtp, const std::funct
         if (onRow)
             onRow(i);
         if (objFtp.GetFile(i, false, 0) == 1) {
-            f.SetStatus(i, Common::GetLangText(13), true);
+            f.SetStatus(i, Common::GetLangText(kReadText), true);
             FtpSettings.Time[i] = nowText();
             m.SetText(6, i, FtpSettings.Time[i]);
         } else {

@@ -9,6 +9,7 @@
 #include "ftp/McWinFTP.h"
 #include "ftp/ui/frmIPset.h"
 #include "ftp/ui/remotelist.h"
+#include "platform/files.h"
 #include "platform/twips.h"
 #include "platform/ui/grid/gridview.h"
 
@@ -194,11 +195,11 @@ void ftpForm::ReadLoginDefault()
     // The default password lives in a small file of its own, made with the factory value.
     const QString path = LoginPath();
     if (!QFileInfo::exists(path)) {
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            f.write(QByteArray("Password=") + kDefaultPassword + "\r\n");
-        }
+        // Readable by the user only from its first byte; a file that cannot be made is named.
+        QString why;
+        if (!platform::writeFileAtomic(path, QByteArray("Password=") + kDefaultPassword + "\r\n", &why,
+                                       QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            Message::ShowMessage(Message::MsgWarning, Common::WriteFailedText(path, why));
     }
     if (const auto lines = settingsio::ReadLines(path)) {
         for (const QString& line : *lines) {
@@ -278,7 +279,7 @@ void ftpForm::ToolbarCommand(int index)
         break;
     case 6:
         etc::ClearTopMost(this);
-        etc::OpenManual();
+        etc::OpenManual(QStringLiteral("ftp"));
         break;
     default:
         break;
@@ -377,7 +378,7 @@ void ftpForm::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F1) {
         etc::ClearTopMost(this);
-        etc::OpenManual();
+        etc::OpenManual(QStringLiteral("ftp"));
         return;
     }
     QWidget::keyPressEvent(e);

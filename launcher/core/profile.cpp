@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 #include <QStringDecoder>
 #include <iconv.h>
 
@@ -240,17 +243,36 @@ QByteArray ProfileFile::toBytes() const
     return out;
 }
 
-bool ProfileFile::save() const
+bool ProfileFile::save(QString* error) const
 {
     QSaveFile f(path_);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = toBytes();
-    if (f.write(bytes) != bytes.size()) {
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why.isEmpty() ? QStringLiteral("write error") : why;
         f.cancelWriting();
         return false;
+    };
+    if (!f.open(QIODevice::WriteOnly))
+        return fail(f.errorString());
+    // The system's reason when a call set one (the file's own text is often "Unknown error").
+    auto reason = [&f](int e) { return e != 0 ? QString::fromLocal8Bit(std::strerror(e)) : f.errorString(); };
+    const QByteArray bytes = toBytes();
+    errno = 0;
+    if (f.write(bytes) != bytes.size())
+        return fail(reason(errno));
+    // The save file's commit does not see a failure of its own final flush (a full disk shows
+    // there): flush and sync here and look at both.
+    errno = 0;
+    if (!f.flush() || f.error() != QFileDevice::NoError)
+        return fail(reason(errno));
+    if (f.handle() >= 0 && ::fsync(f.handle()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
     }
-    return f.commit();
+    return true;
 }
 
 } // namespace kobrite

@@ -39,7 +39,10 @@ public:
     QByteArray toBytes() const;
     // Writes the whole file through a temporary file renamed over it. Returns false, and leaves
     // the old file untouched, when that fails.
-    bool save() const;
+    // Written whole or not at all: a temporary file beside it, every byte written, flushed and
+    // synced, then renamed over it. False with the system's reason when any step failed (the
+    // file then keeps its earlier contents).
+    bool save(QString* error = nullptr) const;
 
     // The integer reader's rule: optional sign, decimal digits or "0x" hexadecimal, stopping at
     // the first other character; no digits give 0.

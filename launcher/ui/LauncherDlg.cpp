@@ -242,7 +242,7 @@ bool CLauncherDlg::LoadBackgroundImage()
     QImageReader r(ResolvePath(m_strImagePath));
     const QImage img = r.read();
     if (img.isNull()) {
-        AfxMessageBox(text::format(text::kPictureFailed, {m_strImagePath}), QMessageBox::Critical);
+        AfxMessageBox(text::format(text::InUiLanguage(text::kPictureFailed), {m_strImagePath}), QMessageBox::Critical);
         return false;
     }
     m_pBackground = QPixmap::fromImage(img);
@@ -314,7 +314,7 @@ void CLauncherDlg::OnHelp()
 {
     const QString page = HelpPagePath(m_programPath);
     if (!QFileInfo::exists(page) || !OpenWithDesktop(page))
-        AfxMessageBox(text::format(text::kHelpMissing, {page}), QMessageBox::Critical);
+        AfxMessageBox(text::format(text::InUiLanguage(text::kHelpMissing), {page}), QMessageBox::Critical);
 }
 
 void CLauncherDlg::done(int r)
@@ -397,9 +397,11 @@ void CLauncherDlg::OnDestroy()
     if (!m_bNoEdit)
         WriteMainWindow();
     SaveItems();
-    if (!m_bNoEdit && !m_profile.save()) {
-        // The edits of the whole session would be lost without a word.
-        AfxMessageBox(text::format(text::kSaveFailed, {m_profile.path()}), QMessageBox::Critical);
+    QString why;
+    if (!m_bNoEdit && !m_profile.save(&why)) {
+        // The edits of the whole session would be lost without a word; the file keeps its
+        // earlier contents.
+        AfxMessageBox(text::format(text::InUiLanguage(text::kSaveFailed), {m_profile.path()}) + u'\n' + why, QMessageBox::Critical);
     }
 }
 

@@ -145,8 +145,9 @@ int CLauncherDlg::RunCommand(const QString& verb, const QString& command, const 
         emit commandRun(command);
         return 1;
     }
+    // The entry is named below the reason, in the user interface language.
     if (m_bShowError)
-        AfxMessageBox(shellErrorText(result), QMessageBox::Critical);
+        AfxMessageBox(text::InUiLanguage(shellErrorText(result)) + u'\n' + command, QMessageBox::Critical);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace kobrite {
 
@@ -65,16 +66,23 @@ void CLauncherDlg::OnLButtonDown(QPoint point)
         return;
     update(t.GetTrueRect());
     t.Clear();
-    QWidget* item = t.m_pSelected;
+    // The item may go while the tracker follows the mouse (its own loop runs every event):
+    // it is looked at again only when it is still there.
+    QPointer<QWidget> item = t.m_pSelected;
     t.m_rect = snap::Rect::from(item->geometry());
     // An image button takes the size of its picture: it can only be moved.
-    t.m_bHandles = qobject_cast<CMyBmpButton*>(item) == nullptr;
+    t.m_bHandles = qobject_cast<CMyBmpButton*>(item.data()) == nullptr;
     update(t.GetTrueRect());
     item->setFocus();
     if (t.HitTest(point) >= 0) {
         const QRect old = t.GetTrueRect();
-        if (t.Track(this, point)) {
-            if (auto* b = qobject_cast<CMyBmpButton*>(item))
+        const bool moved = t.Track(this, point);
+        if (!item) {
+            ClearSelection();
+            return;
+        }
+        if (moved) {
+            if (auto* b = qobject_cast<CMyBmpButton*>(item.data()))
                 b->move(t.m_rect.L, t.m_rect.T);
             else
                 item->setGeometry(t.m_rect.toQRect());

@@ -50,7 +50,7 @@ bool CMyBmpButton::LoadPicture(int i)
     QImageReader r(m_pMainDlg->ResolvePath(path));
     const QImage img = r.read();
     if (img.isNull()) {
-        AfxMessageBox(text::format(text::kPictureFailed, {path}), QMessageBox::Critical);
+        AfxMessageBox(text::format(text::InUiLanguage(text::kPictureFailed), {path}), QMessageBox::Critical);
         path.clear();
         return false;
     }
@@ -136,7 +136,10 @@ void CMyBmpButton::OnTimer()
 void CMyBmpButton::mousePressEvent(QMouseEvent* e)
 {
     if (m_pMainDlg->m_bDesignMode) {
-        m_pMainDlg->SelectItem(this, e->position().toPoint());
+        // Only the left button selects and drags; the right one leaves the item to its menu.
+        if (e->button() == Qt::LeftButton)
+            m_pMainDlg->SelectItem(this, e->position().toPoint());
+        e->accept();
         return;
     }
     m_bPressed = e->button() == Qt::LeftButton;

@@ -205,7 +205,10 @@ void CMyColorButton::OnClicked()
 void CMyColorButton::mousePressEvent(QMouseEvent* e)
 {
     if (m_pMainDlg->m_bDesignMode) {
-        m_pMainDlg->SelectItem(this, e->position().toPoint());
+        // Only the left button selects and drags; the right one leaves the item to its menu.
+        if (e->button() == Qt::LeftButton)
+            m_pMainDlg->SelectItem(this, e->position().toPoint());
+        e->accept();
         return; // the button does not press in design mode
     }
     CMyColorButtonBase::mousePressEvent(e);

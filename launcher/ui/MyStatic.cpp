@@ -80,7 +80,10 @@ void CMyStatic::paintEvent(QPaintEvent*)
 void CMyStatic::mousePressEvent(QMouseEvent* e)
 {
     if (m_pMainDlg->m_bDesignMode) {
-        m_pMainDlg->SelectItem(this, e->position().toPoint());
+        // Only the left button selects and drags; the right one leaves the item to its menu.
+        if (e->button() == Qt::LeftButton)
+            m_pMainDlg->SelectItem(this, e->position().toPoint());
+        e->accept();
         return;
     }
     e->accept(); // a click on a text does nothing and goes no further

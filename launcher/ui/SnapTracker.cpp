@@ -58,6 +58,9 @@ public:
                 loop.quit();
             return true;
         }
+        // No menu opens while the mouse is followed (a right button during the drag).
+        if (e->type() == QEvent::ContextMenu)
+            return true;
         if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
             t_.m_rect = start_;
             w_->update();

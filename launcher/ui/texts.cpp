@@ -1,5 +1,7 @@
 #include "launcher/ui/texts.h"
 
+#include <QHash>
+#include <QLocale>
 #include <QStringList>
 
 namespace kobrite::text {
@@ -25,6 +27,42 @@ QString format(QString pattern, const QStringList& args)
         out += pattern[i];
     }
     return out;
+}
+
+bool JapaneseUi() { return QLocale().language() == QLocale::Japanese; }
+
+QString InUiLanguage(const QString& japanese)
+{
+    if (JapaneseUi())
+        return japanese;
+    static const QHash<QString, QString> english{
+        {kPictureFailed, QStringLiteral("%s could not be opened.\nThe file is damaged or its picture format is not supported.")},
+        {kCommandFailed, QStringLiteral("The command could not be run.")},
+        {kHelpMissing, QStringLiteral("%s was not found or could not be opened.")},
+        {kSaveFailed, QStringLiteral("The settings could not be saved to %s.")},
+        {QStringLiteral("メモリまたはリソースが不足しています。"), QStringLiteral("The system is out of memory or resources.")},
+        {QStringLiteral("指定されたファイルが見つかりませんでした。"), QStringLiteral("The file was not found.")},
+        {QStringLiteral("指定されたパスが見つかりませんでした。"), QStringLiteral("The path was not found.")},
+        {QStringLiteral("オペレーティングシステムが、指定されたファイルへのアクセスを拒否しました。"),
+         QStringLiteral("The system denied access to the file.")},
+        {QStringLiteral("操作を完了するのに十分なメモリがありません。"),
+         QStringLiteral("There is not enough memory to complete the operation.")},
+        {QStringLiteral(".exe ファイルが無効です。Win32 の .exe ではないか、.exe イメージ内にエラーがあります。"),
+         QStringLiteral("The program file is not valid.")},
+        {QStringLiteral("共有違反が発生しました。"), QStringLiteral("A sharing violation occurred.")},
+        {QStringLiteral("ファイル名の関連付けが不完全または無効です。"),
+         QStringLiteral("The file name association is incomplete or not valid.")},
+        {QStringLiteral("要求がタイムアウトしたので、DDE トランザクションを完了できませんでした。"),
+         QStringLiteral("The DDE transaction could not be completed because the request timed out.")},
+        {QStringLiteral("DDE トランザクションが失敗しました。"), QStringLiteral("The DDE transaction failed.")},
+        {QStringLiteral("ほかの DDE トランザクションが現在処理中なので、DDE トランザクションを完了できませんでした。"),
+         QStringLiteral("The DDE transaction could not be completed because other DDE transactions were being processed.")},
+        {QStringLiteral("指定されたファイル拡張子に関連付けられたアプリケーションがありません。"),
+         QStringLiteral("No program is associated with the file's extension.")},
+        {QStringLiteral("指定されたダイナミックリンクライブラリ（DLL）が見つかりませんでした。"),
+         QStringLiteral("A library the program needs was not found.")},
+    };
+    return english.value(japanese, japanese);
 }
 
 } // namespace kobrite::text

@@ -1,6 +1,7 @@
 #pragma once
 // The launcher's fixed texts. It has no language table: menus, messages and captions are its own
-// Japanese texts, kept as they stand.
+// Japanese texts, kept as they stand; its messages show in English outside a Japanese session
+// (InUiLanguage).
 #include <QString>
 
 namespace kobrite::text {
@@ -35,5 +36,12 @@ inline const QString kConfirm = QStringLiteral("確認");
 
 // Fills "%s" and "%lu" places in order, as the fixed texts use them.
 QString format(QString pattern, const QStringList& args);
+
+// Whether the user interface language (the locale's) is Japanese.
+bool JapaneseUi();
+// A message text in the user interface language: the fixed Japanese text itself in a Japanese
+// session, its English form in any other (a message the user cannot read tells nothing).
+// Menus and captions stay as they are.
+QString InUiLanguage(const QString& japanese);
 
 } // namespace kobrite::text

@@ -112,6 +112,8 @@ frmParamList::frmParamList(QWidget* parent) : QWidget(parent)
     InitParamListWindow();
     SetParamListToolbar();
     ResetParamGrid();
+    // No file is filled in yet: the empty grid draws (held, it would show no picture at all).
+    vaSpread1->SetReDraw(true);
     Form_Resize();
 }
 

@@ -15,7 +15,11 @@ namespace chart {
 
 void ChartPart::touched(int dirty)
 {
-    if (owner_ && dirty)
+    if (!owner_ || !dirty)
+        return;
+    if (dirty == DirtyLabel) // only labels' own settings say so
+        owner_->labelTouched(static_cast<const ChartLabel&>(*this));
+    else
         owner_->touch(dirty);
 }
 
@@ -379,6 +383,14 @@ void Chart2D::touch(int dirty)
     if (dirty & ~DirtyOverlay)
         ++frameRevision_;
     touchValues(dirty);
+}
+
+void Chart2D::labelTouched(const ChartLabel& l)
+{
+    l.repaint_ = true;
+    labelsStale_ = labelsLayoutStale_ = true;
+    keepLabelBase_ = true;
+    notify(DirtyLabel);
 }
 
 void Chart2D::touchValues(int dirty)

@@ -11,6 +11,7 @@
 #include "platform/chart/chartseries.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QObject>
 #include <QPolygon>
 #include <QSize>
@@ -259,6 +260,9 @@ public:
     // Values of points that are not drawn changed: only automatic ranges may follow them.
     void hiddenValuesChanged();
     void labelBatch(bool on) { setBatch(on); }
+    // A label's own setting changed: its place is laid out again and only the labels it covers
+    // are drawn again on the cached image.
+    void labelTouched(const ChartLabel& l);
 
 signals:
     void repaintNeeded();   // the cached image changed
@@ -278,6 +282,10 @@ private:
     void computeRanges() const;
     void computeLayout() const;
     void layoutLabels() const;
+    // The pixels a label draws in the image (its box, its line to the point, their edges).
+    QRect labelPaintRect(const ChartLabel& l) const;
+    // Draws again only what changed labels cover; false when the image must be drawn whole.
+    bool patchLabels() const;
     void notify(int dirty);
     // Position along the X axis / Y axis in pixels (horizontal or vertical by orientation).
     double xPos(double x) const;
@@ -318,6 +326,12 @@ private:
     mutable std::size_t imageKey_ = 0; // rangeKey() of the image
     std::size_t rangeKey() const;      // axes' ranges and the boxes, after layout()
     mutable long long renderCount_ = 0;
+    // Label-only changes: the image as it was before the labels went on (kept once a label
+    // changed on its own), the painter's hints they were drawn with, and whether the labels'
+    // places must be worked out again.
+    mutable QImage labelBase_;
+    mutable bool keepLabelBase_ = false, labelsStale_ = false, labelsLayoutStale_ = false;
+    mutable QPainter::RenderHints labelHints_;
     // The frame (backgrounds, titles, grid, axes) of the last image, reused while nothing it
     // shows has changed; the axes' pixels inside the lines' clip are kept apart to go back on
     // top of the lines.

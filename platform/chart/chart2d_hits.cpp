@@ -117,10 +117,75 @@ NearestPoint Chart2D::nearestPoint(int px, int py, int focus, int firstSeries, i
             // By value alone only the points shown count: those within the X axis's range.
             const ChartAxis& ax = *axes_[0];
             const int from = firstAtOrAbove(std::min(ax.effMin_, ax.effMax_));
-            for (int i = from; i < nx && xs.rawX(i) <= std::max(ax.effMin_, ax.effMax_); ++i) {
-                QPointF q;
-                if (pixelOf(i, q))
-                    consider(s, i + 1, distanceOf(q));
+            const double xEnd = std::max(ax.effMin_, ax.effMax_);
+            int end = from, hi = nx; // the first point past the range (X never decreases)
+            while (end < hi) {
+                const int mid = (end + hi) / 2;
+                if (xs.rawX(mid) <= xEnd)
+                    end = mid + 1;
+                else
+                    hi = mid;
+            }
+            // Points a..b-1 one by one, their values read as one block.
+            std::vector<double> scratch;
+            auto scan = [&](int a, int b) {
+                if (a >= b)
+                    return;
+                const double* ys = se.yBlock(a, b - a, scratch);
+                for (int i = a; i < b; ++i) {
+                    const double xv = xs.rawX(i), yv = ys[i - a];
+                    if (isHole(yv) || isHole(xv))
+                        continue;
+                    const double xp = xPos(xv), yp = yPos(yv);
+                    if (xp == Hole || yp == Hole)
+                        continue;
+                    consider(s, i + 1, distanceOf(swapped_ ? QPointF(yp, xp) : QPointF(xp, yp)));
+                }
+            };
+            if (axes_[int(AxisId::Y)]->isLogarithmic_) {
+                scan(from, end);
+                continue;
+            }
+            // A block of the envelope whose smallest and largest values both lie farther from
+            // the pointer than the best point so far holds no better point (the pixel of a value
+            // moves one way with the value): it is passed over whole, the largest block first.
+            const SeriesEnvelope& env = se.envelope();
+            const double along = swapped_ ? px : py;
+            auto cannotBeat = [&](int level, int64_t block) {
+                const uint32_t imn = env.minIndex(level)[size_t(block)], imx = env.maxIndex(level)[size_t(block)];
+                if (imn == SeriesEnvelope::kNone)
+                    return true; // holes only
+                const double a = yPos(se.yAt(int(imn))), b = yPos(se.yAt(int(imx)));
+                if (a == Hole || b == Hole || a != a || b != b)
+                    return false;
+                const double lo = std::min(a, b), hi = std::max(a, b);
+                const double nearest = along < lo ? lo - along : along > hi ? along - hi : 0.0;
+                return nearest >= best.distance;
+            };
+            int i = from;
+            while (i < end) {
+                const int base = SeriesEnvelope::kBase;
+                if (i % base != 0) {
+                    const int stop = std::min(end, (i / base + 1) * base);
+                    scan(i, stop);
+                    i = stop;
+                    continue;
+                }
+                bool passed = false;
+                for (int level = env.levels() - 1; level >= 0 && !passed; --level) {
+                    const int64_t size = int64_t(base) << level;
+                    if (i % size != 0 || i + size > end)
+                        continue;
+                    if (cannotBeat(level, i / size)) {
+                        i = int(i + size);
+                        passed = true;
+                    }
+                }
+                if (!passed) {
+                    const int stop = std::min(end, i + base);
+                    scan(i, stop);
+                    i = stop;
+                }
             }
             continue;
         }

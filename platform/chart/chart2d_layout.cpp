@@ -18,6 +18,8 @@ void Chart2D::layout() const
         computeRanges();
     if (layoutStale_)
         computeLayout();
+    else if (labelsLayoutStale_)
+        layoutLabels();
 }
 
 namespace {
@@ -84,8 +86,10 @@ void Chart2D::computeRanges() const
         xmin -= 0.5;
         xmax += 0.5;
     }
+    // The automatic ranges and spacings follow the chart's size as the horizontal display lays
+    // the axes out, also with the axes swapped: the same values get the same ranges turned.
     const double w = size_.width() * 0.8, h = size_.height() * 0.75;
-    const double lenX = swapped_ ? h : w, lenY = swapped_ ? w : h;
+    const double lenX = w, lenY = h;
 
     auto solve = [&](ChartAxis& a, bool haveData, double lo, double hi, double posMin, double len, bool alongX,
                      bool exact) {
@@ -302,6 +306,7 @@ void Chart2D::computeLayout() const
 
 void Chart2D::layoutLabels() const
 {
+    labelsLayoutStale_ = false;
     for (const auto& lp : labels_) {
         ChartLabel& l = *lp;
         l.box_ = QRect();

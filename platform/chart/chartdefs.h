@@ -13,7 +13,8 @@ inline constexpr double Hole = 1e308;
 inline bool isHole(double v) { return v >= Hole || v != v; }
 
 // Kind of change the chart must react to (a bigger one implies the smaller ones).
-enum Dirty : int { DirtyOverlay = 1, DirtyImage = 2, DirtyLayout = 4, DirtyData = 8 };
+// DirtyLabel: a chart label's own setting; only the labels it covers are drawn again.
+enum Dirty : int { DirtyOverlay = 1, DirtyImage = 2, DirtyLayout = 4, DirtyData = 8, DirtyLabel = 16 };
 
 // Chart type of a chart group.
 enum ChartType : int { Plot = 1, Bar = 2, StackingBar = 4, Polar = 9 };

@@ -67,23 +67,23 @@ class ChartLabel : public ChartPart {
 public:
     using ChartPart::ChartPart;
     CHART_PROP(QString, name, setName, 0);
-    CHART_PROP(QString, text, setText, 6); // CR LF or LF separate lines
-    CHART_PROP(int, anchor, setAnchor, 6) = AnchorAuto;
-    CHART_PROP(int, rotation, setRotation, 6) = 1; // 1 horizontal, 2 rotated 90 degrees, 3 270
-    CHART_PROP(int, attachMethod, setAttachMethod, 6) = AttachPixel;
-    CHART_PROP(QPoint, attachPixel, setAttachPixel, 6);
-    CHART_PROP(double, attachDataX, setAttachDataX, 6) = 0;
-    CHART_PROP(double, attachDataY, setAttachDataY, 6) = 0;
-    CHART_PROP(int, attachSeries, setAttachSeries, 6) = 1;
-    CHART_PROP(int, attachPoint, setAttachPoint, 6) = 1;
-    CHART_PROP(int, offset, setOffset, 6) = 0;
-    CHART_PROP(bool, isConnected, setConnected, 6) = false;
-    CHART_PROP(int, borderType, setBorderType, 6) = BorderNone;
-    CHART_PROP(int, borderWidth, setBorderWidth, 6) = 1;
-    CHART_PROP(ChartFont, font, setFont, 6);
-    CHART_PROP(QColor, foreground, setForeground, 6) = QColor(Qt::black);
-    CHART_PROP(QColor, background, setBackground, 6) = QColor(Qt::transparent); // transparent = none
-    CHART_PROP(bool, isShown, setShown, 6) = true;
+    CHART_PROP(QString, text, setText, DirtyLabel); // CR LF or LF separate lines
+    CHART_PROP(int, anchor, setAnchor, DirtyLabel) = AnchorAuto;
+    CHART_PROP(int, rotation, setRotation, DirtyLabel) = 1; // 1 horizontal, 2 rotated 90 degrees, 3 270
+    CHART_PROP(int, attachMethod, setAttachMethod, DirtyLabel) = AttachPixel;
+    CHART_PROP(QPoint, attachPixel, setAttachPixel, DirtyLabel);
+    CHART_PROP(double, attachDataX, setAttachDataX, DirtyLabel) = 0;
+    CHART_PROP(double, attachDataY, setAttachDataY, DirtyLabel) = 0;
+    CHART_PROP(int, attachSeries, setAttachSeries, DirtyLabel) = 1;
+    CHART_PROP(int, attachPoint, setAttachPoint, DirtyLabel) = 1;
+    CHART_PROP(int, offset, setOffset, DirtyLabel) = 0;
+    CHART_PROP(bool, isConnected, setConnected, DirtyLabel) = false;
+    CHART_PROP(int, borderType, setBorderType, DirtyLabel) = BorderNone;
+    CHART_PROP(int, borderWidth, setBorderWidth, DirtyLabel) = 1;
+    CHART_PROP(ChartFont, font, setFont, DirtyLabel);
+    CHART_PROP(QColor, foreground, setForeground, DirtyLabel) = QColor(Qt::black);
+    CHART_PROP(QColor, background, setBackground, DirtyLabel) = QColor(Qt::transparent); // transparent = none
+    CHART_PROP(bool, isShown, setShown, DirtyLabel) = true;
 
 public:
     // Attach to a data point (series, point) or data coordinates in one step.
@@ -104,6 +104,10 @@ private:
     mutable QString sizedText_;
     mutable ChartFont sizedFont_;
     mutable QSize sized_{-1, -1};
+    // Where the label was drawn in the chart's image, and whether a setting of its own changed
+    // since: the pixels a label-only change draws again.
+    mutable QRect painted_;
+    mutable bool repaint_ = false;
     int batch_ = 0;
 };
 

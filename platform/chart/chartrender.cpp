@@ -2,11 +2,13 @@
 // frame and its traces, bars, labels and overlays, and the Chart2D entry points that draw; the
 // line traces and their decimation are in chartrender_lines.cpp.
 #include "platform/chart/chartrender.h"
+
 #include "platform/chart/chartraster.h"
 #include "platform/chart/chartpool.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -286,7 +288,29 @@ void ChartRenderer::drawImage(QImage& img) const
         }
     }
     drawLegend(p);
+    if (c_.keepLabelBase_) {
+        // Kept for label-only changes: the image before the labels go on.
+        if (c_.labelBase_.size() != img.size() || c_.labelBase_.format() != img.format())
+            c_.labelBase_ = QImage(img.size(), img.format());
+        std::memcpy(c_.labelBase_.bits(), img.constBits(), size_t(std::min(img.sizeInBytes(), c_.labelBase_.sizeInBytes())));
+        c_.labelHints_ = p.renderHints();
+    }
     drawLabels(p);
+}
+
+void ChartRenderer::drawLabelsAgain(QImage& img, const QImage& base, const QRegion& dirty) const
+{
+    const int bpp = img.depth() / 8;
+    for (const QRect& r : dirty) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(img.scanLine(y) + qsizetype(r.left()) * bpp, base.constScanLine(y) + qsizetype(r.left()) * bpp,
+                        size_t(r.width()) * size_t(bpp));
+    }
+    QPainter p(&img);
+    p.setRenderHints(p.renderHints(), false);
+    p.setRenderHints(c_.labelHints_, true);
+    p.setClipRegion(dirty);
+    drawLabels(p, &dirty);
 }
 
 // The picture of a plot-area background: only a regular file is read (a device, FIFO or socket
@@ -644,11 +668,13 @@ void ChartRenderer::drawBars(QPainter& p) const
     }
 }
 
-void ChartRenderer::drawLabels(QPainter& p) const
+void ChartRenderer::drawLabels(QPainter& p, const QRegion* only) const
 {
     for (const auto& lp : c_.labels_) {
         const ChartLabel& l = *lp;
         if (l.box_.isEmpty())
+            continue;
+        if (only && !only->intersects(l.painted_))
             continue;
         if (l.isConnected()) {
             QPointF at;
@@ -707,6 +733,15 @@ void ChartRenderer::drawOverlays(QPainter& p) const
     if (c_.chartType_ != Polar) {
         markerLine(c_.markerX_, true);
         markerLine(c_.markerY_, false);
+    } else if (c_.markerX_.isShown() && c_.markerX_.line().pattern != LineNone) {
+        // On the circular chart the X marker is the spoke at its angle.
+        const ChartAxis& ay = *c_.axes_[1];
+        QPointF centre, rim;
+        if (c_.polarPixel(c_.markerX_.value(), ay.effMin_, centre) &&
+            c_.polarPixel(c_.markerX_.value(), ay.effMax_, rim)) {
+            p.setPen(penFor(c_.markerX_.line()));
+            p.drawLine(centre, rim);
+        }
     }
     for (const auto* list : {&c_.markLines_, &c_.hoverLines_}) {
         for (const OverlayStroke& s : *list) {
@@ -732,15 +767,79 @@ void ChartRenderer::drawOverlays(QPainter& p) const
 const QImage& Chart2D::image() const
 {
     layout();
-    if (imageStale_ || image_.size() != size_ || imageKey_ != rangeKey()) {
+    const bool whole = imageStale_ || image_.size() != size_ || imageKey_ != rangeKey();
+    if (whole || (labelsStale_ && !patchLabels())) {
         if (image_.size() != size_)
             image_ = QImage(size_, QImage::Format_ARGB32_Premultiplied);
         ChartRenderer(*this).drawImage(image_);
         imageStale_ = false;
         imageKey_ = rangeKey();
         ++renderCount_;
+        for (const auto& l : labels_) {
+            l->painted_ = labelPaintRect(*l);
+            l->repaint_ = false;
+        }
+        labelsStale_ = false;
     }
     return image_;
+}
+
+QRect Chart2D::labelPaintRect(const ChartLabel& l) const
+{
+    if (l.box_.isEmpty())
+        return {};
+    QRect r = l.box_;
+    if (l.isConnected_) {
+        QPointF at;
+        bool ok = true;
+        if (l.attachMethod_ == AttachDataCoord)
+            ok = dataToPixel(l.attachDataX_, l.attachDataY_, at);
+        else if (l.attachMethod_ == AttachDataIndex)
+            ok = pointToPixel(l.attachSeries_, l.attachPoint_, at);
+        else
+            at = l.attachPixel_;
+        if (ok) {
+            // The line from the point to the box's nearest edge (far points kept in reach).
+            const double big = 1e6;
+            const QPointF a(std::clamp(at.x(), -big, big), std::clamp(at.y(), -big, big));
+            r |= QRectF(a, QPointF(std::clamp(a.x(), double(r.left()), double(r.right())),
+                                   std::clamp(a.y(), double(r.top()), double(r.bottom()))))
+                     .normalized()
+                     .toAlignedRect();
+        }
+    }
+    const int m = 3 + std::max(0, l.borderWidth_); // antialiased edges, borders, glyphs' overhang
+    return r.adjusted(-m, -m, m, m);
+}
+
+bool Chart2D::patchLabels() const
+{
+    constexpr int kMostChanged = 64; // beyond that, drawing the image whole is as quick
+    if (!visible_ || labelBase_.size() != image_.size() || labelBase_.format() != image_.format())
+        return false;
+    std::vector<QRect> now(labels_.size());
+    std::vector<QRect> changed;
+    for (size_t i = 0; i < labels_.size(); ++i) {
+        const ChartLabel& l = *labels_[i];
+        now[i] = labelPaintRect(l);
+        if (l.repaint_ || now[i] != l.painted_) {
+            if (int(changed.size()) >= 2 * kMostChanged)
+                return false;
+            changed.push_back(l.painted_);
+            changed.push_back(now[i]);
+        }
+    }
+    QRegion dirty;
+    for (const QRect& r : changed)
+        dirty += r.intersected(QRect(QPoint(0, 0), size_));
+    for (size_t i = 0; i < labels_.size(); ++i) {
+        labels_[i]->painted_ = now[i];
+        labels_[i]->repaint_ = false;
+    }
+    labelsStale_ = false;
+    if (!dirty.isEmpty())
+        ChartRenderer(*this).drawLabelsAgain(image_, labelBase_, dirty);
+    return true;
 }
 
 std::size_t Chart2D::rangeKey() const
@@ -776,6 +875,7 @@ bool Chart2D::appendShown(int s, int n)
         // The stretch from the last point drawn (when it is drawn) to the new last one.
         ChartRenderer(*this).drawAppended(image_, s, std::max(from, se.firstShown()),
                                           std::max(from + 1, se.firstShown()), to);
+        labelBase_ = QImage(); // no longer the image under the labels
     }
     notify(DirtyImage);
     return false;

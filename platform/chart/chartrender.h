@@ -3,6 +3,7 @@
 #include "platform/chart/chart2d.h"
 
 class QPainter;
+class QRegion;
 
 namespace chart {
 
@@ -34,6 +35,9 @@ public:
     // Points p0..p1 (1-based) of series s as one stretch onto the chart's image, with the
     // symbols of firstNew..p1.
     void drawAppended(QImage& img, int s, int p0, int firstNew, int p1) const;
+    // The chart's image under the labels (`base`) put back inside `dirty`, and the labels that
+    // reach there drawn again, clipped to it: the same pixels as drawing the image whole.
+    void drawLabelsAgain(QImage& img, const QImage& base, const QRegion& dirty) const;
 
 private:
     bool drawFrame(QPainter& p) const; // backgrounds, titles, grid; false when the chart is hidden
@@ -51,7 +55,8 @@ private:
     void drawPolar(QPainter& p) const;
     void drawPolarFrame(QPainter& p) const;
     void drawBars(QPainter& p) const;
-    void drawLabels(QPainter& p) const;
+    // Every label, or only those whose drawn place meets `only`.
+    void drawLabels(QPainter& p, const QRegion* only = nullptr) const;
     void drawSymbols(QPainter& p, int s, int i0, int i1) const;
 
     const Chart2D& c_;

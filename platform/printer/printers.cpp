@@ -3,9 +3,11 @@
 #include "platform/printer/papers.h"
 #include "platform/printer/printer.h"
 
+#include "platform/files.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace platform {
 
@@ -13,13 +15,20 @@ bool PrinterBackend::acceptsPaper(int code) const { return pageSizeOfCode(code).
 
 namespace {
 
+// The file access failure names the file and the system's reason on lines of their own.
+PrinterError fileAccessError(const QString& path, const QString& why)
+{
+    return PrinterError(PrinterError::FileAccess, QStringLiteral("Path/File access error\r\n")
+                                                      + QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + why);
+}
+
 class PdfDocument : public PrintDocument {
 public:
     PdfDocument(const QString& path, const QPageLayout& layout, int resolution) : file_(path)
     {
-        if (!file_.open(QIODevice::WriteOnly))
-            throw PrinterError(PrinterError::FileAccess, QStringLiteral("Path/File access error"));
-        writer_ = std::make_unique<QPdfWriter>(&file_);
+        if (!file_.open())
+            throw fileAccessError(path, file_.error());
+        writer_ = std::make_unique<QPdfWriter>(file_.device());
         writer_->setResolution(resolution);
         writer_->setCreator(QStringLiteral("TERVO-P"));
         if (!writer_->setPageLayout(layout))
@@ -29,7 +38,7 @@ public:
     {
         writer_.reset();
         if (!done_)
-            file_.cancelWriting();
+            file_.cancel();
     }
     QPagedPaintDevice* device() override { return writer_.get(); }
     void finish() override
@@ -37,17 +46,17 @@ public:
         writer_.reset();
         done_ = true;
         if (!file_.commit())
-            throw PrinterError(PrinterError::FileAccess, QStringLiteral("Path/File access error"));
+            throw fileAccessError(file_.path(), file_.error());
     }
     void discard() override
     {
         writer_.reset();
         done_ = true;
-        file_.cancelWriting();
+        file_.cancel();
     }
 
 private:
-    QSaveFile file_;
+    AtomicFile file_;
     std::unique_ptr<QPdfWriter> writer_;
     bool done_ = false;
 };

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kCaption = 591, kPrint = 207, kCsv = 590, kClose = 18, kPageUp = 250, kPageDown = 251;
-constexpr int kCsvFilter = 274, kWriteFailed = 562;
+constexpr int kCsvFilter = 274;
 
 frmChyouhyou::ListLookup& listLookup()
 {
@@ -386,10 +386,11 @@ void frmChyouhyou::cmdCsvEx_Click()
     if (name.isEmpty())
         return;
     setBusy(true);
-    const int failed = WriteReportCsv(name);
+    QString why;
+    const int failed = WriteReportCsv(name, &why);
     setBusy(false);
     if (failed == 0)
         Message::ShowMessage(Message::MsgInformation, QString(), QString());
     else
-        Message::ShowMessage(Message::MsgWarning, name + QStringLiteral("\r\n") + Common::GetLangText(kWriteFailed));
+        Message::ShowMessage(Message::MsgWarning, Common::WriteFailedText(name, why));
 }

@@ -7,6 +7,7 @@
 #include "common/ui/helpers_ui.h"
 #include "common/ui/messagebox.h"
 #include "platform/chart/chart2d.h"
+#include "platform/files.h"
 #include "platform/printer/printer.h"
 #include "platform/seams.h"
 #include "platform/twips.h"
@@ -29,7 +30,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -62,14 +62,16 @@ QString pictureFile(const QString& chosen, QByteArray& format)
 }
 
 // Writes the picture whole or not at all: an existing file is replaced only by a finished one.
-bool writePicture(const QImage& picture, const QString& path, const QByteArray& format)
+bool writePicture(const QImage& picture, const QString& path, const QByteArray& format, QString& error)
 {
     if (picture.isNull())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    platform::AtomicFile file(path);
+    if (!file.open()) {
+        error = file.error();
         return false;
-    QImageWriter writer(&file, format);
+    }
+    QImageWriter writer(file.device(), format);
     if (format == "JPG") {
         writer.setQuality(kJpegQuality);
         writer.setOptimizedWrite(true);       // smoothed Huffman tables
@@ -80,10 +82,14 @@ bool writePicture(const QImage& picture, const QString& path, const QByteArray& 
     if (format == "JPG" && image.hasAlphaChannel())
         image = image.convertToFormat(QImage::Format_RGB32);
     if (!writer.write(image)) {
-        file.cancelWriting();
+        error = file.failed() ? file.error() : writer.errorString();
         return false;
     }
-    return file.commit();
+    if (!file.commit()) {
+        error = file.error();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -293,7 +299,7 @@ void frmPrintSet::ExecPrintCommand(int button)
         break;
     case 9:
         etc::ClearTopMost(this);
-        etc::OpenManual();
+        etc::OpenManual(QStringLiteral("printing"));
         break;
     default:
         break;
@@ -414,8 +420,9 @@ void frmPrintSet::SaveOrCopyPicture(int command, int chart)
     QByteArray format;
     const QString path = pictureFile(chosen.first(), format);
     const QImage picture = captured ? capture : ChartPicture(chart);
-    if (!writePicture(picture, path, format)) {
-        Message::ShowMessage(Message::MsgWarning, path + QStringLiteral("\r\n") + Common::GetLangText(562));
+    QString why;
+    if (!writePicture(picture, path, format, why)) {
+        Message::ShowMessage(Message::MsgWarning, Common::WriteFailedText(path, why));
         return;
     }
     if (captured)

@@ -100,9 +100,9 @@ sumPrev::sumPrev(QWidget* parent)
     outer->addWidget(Prev, 1);
     Common::SetFormFont(this);
     setWindowTitle(Common::GetLangText(45));
-    cmdPrint->setText(Common::GetLangText(207) + QStringLiteral("(&P)"));
-    cmdSetting->setText(Common::GetLangText(249) + QStringLiteral("(&S)"));
-    cmdClose->setText(Common::GetLangText(18) + QStringLiteral("(&C)"));
+    cmdPrint->setText(Common::WithMnemonic(Common::GetLangText(207), u'P'));
+    cmdSetting->setText(Common::WithMnemonic(Common::GetLangText(249), u'S'));
+    cmdClose->setText(Common::WithMnemonic(Common::GetLangText(18), u'C'));
     back[0]->setText(Common::GetLangText(250));
     back[1]->setText(Common::GetLangText(251));
     Source = G.ChartIndex;

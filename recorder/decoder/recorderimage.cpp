@@ -58,18 +58,28 @@ QString RecorderImage::FormatDecimals(int32_t value, int dp)
 {
     if (dp < 0 || dp > 5)
         throw ReadError("decimal places out of range");
-    if (dp == 0)
-        return QString::number(value);
-    static const int64_t pow10[] = {1, 10, 100, 1000, 10000, 100000};
+    // Written in place (event lists format two a record): the digits of |value|, at least
+    // dp + 1 of them, the decimal separator before the last dp.
     const int64_t v = value;
-    const int64_t a = v < 0 ? -v : v;
-    QString out;
+    uint64_t a = uint64_t(v < 0 ? -v : v);
+    char16_t digits[16];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + a % 10);
+        a /= 10;
+    } while (a != 0);
+    while (n < dp + 1)
+        digits[n++] = u'0';
+    QChar out[20];
+    int k = 0;
     if (v < 0)
-        out += u'-';
-    out += QString::number(a / pow10[dp]);
-    out += locale().decimalSep;
-    out += QString::number(a % pow10[dp]).rightJustified(dp, u'0');
-    return out;
+        out[k++] = u'-';
+    for (int i = n - 1; i >= 0; --i) {
+        if (i == dp - 1)
+            out[k++] = locale().decimalSep;
+        out[k++] = QChar(digits[i]);
+    }
+    return QString(out, k);
 }
 
 QString RecorderImage::getDec2(int32_t offset, int32_t) const

@@ -138,7 +138,59 @@ QString FormatValueText(const QVariant& value, int16_t format)
     return vt::generalText(readNumberPrefix(own), sep());
 }
 
-QString FormatValueText(double value, int16_t format) { return FormatValueText(QVariant(value), format); }
+bool DecimalOfFewPlaces(double v, int64_t& digits, int& places)
+{
+    const double a = std::fabs(v);
+    if (!(a >= 1e-4 && a < 1e15))
+        return false;
+    static constexpr double kTens[] = {1, 10, 100, 1000, 10000};
+    for (int d = 0; d <= 4; ++d) {
+        // The division reads the decimal m / 10^d exactly as the number reader would.
+        const double m = std::nearbyint(v * kTens[d]);
+        if (std::fabs(m) >= 1e15)
+            return false;
+        if (m / kTens[d] == v) {
+            digits = int64_t(m);
+            places = d;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString FormatValueText(double value, int16_t format)
+{
+    int64_t m = 0;
+    int d = 0;
+    if (format == 0 && value == 0)
+        return QStringLiteral("0");
+    if (format != 0 || !DecimalOfFewPlaces(value, m, d))
+        return FormatValueText(QVariant(value), format);
+    // A decimal of at most four places and fifteen digits: its general text is its own digits,
+    // the fraction without trailing zeros (also below 1, where the text keeps those places).
+    char16_t digits[24];
+    int n = 0;
+    uint64_t a = uint64_t(m < 0 ? -m : m);
+    do {
+        digits[n++] = char16_t(u'0' + a % 10);
+        a /= 10;
+    } while (a != 0);
+    while (n < d + 1)
+        digits[n++] = u'0';
+    int cut = 0; // trailing zeros of the fraction
+    while (cut < d && digits[cut] == u'0')
+        ++cut;
+    QChar out[32];
+    int k = 0;
+    if (m < 0)
+        out[k++] = u'-';
+    for (int i = n - 1; i >= cut; --i) {
+        if (i == d - 1)
+            out[k++] = sep();
+        out[k++] = QChar(digits[i]);
+    }
+    return QString(out, k);
+}
 
 double ValueToPercent(double v, const PenScale& pen, bool percentMode)
 {
@@ -200,6 +252,45 @@ double PercentToValue(double p, int16_t ch, int16_t w)
 {
     PenView view;
     return penView(w, ch, view) ? PercentToValue(p, view.Scale, view.YAxisMode == -1) : p;
+}
+
+PercentScale::PercentScale(int16_t ch, int16_t w, size_t remembered) : rounded_(remembered)
+{
+    PenView view;
+    if (penView(w, ch, view))
+        set(view.Scale, view.YAxisMode == -1);
+}
+
+PercentScale::PercentScale(const PenScale& pen, bool percentMode, size_t remembered) : rounded_(remembered)
+{
+    set(pen, percentMode);
+}
+
+void PercentScale::set(const PenScale& pen, bool percentMode)
+{
+    known_ = true;
+    decimals_ = decimalsOf(pen);
+    if (percentMode) {
+        percent_ = scaleEnds(pen, low_, high_);
+        unread_ = !percent_;
+    }
+}
+
+double PercentScale::ValueOf(double p)
+{
+    if (!known_)
+        return p;
+    double value = p;
+    if (percent_ || unread_) {
+        if (p == kMissing)
+            return kMissing;
+        if (unread_)
+            return p;
+        value = (high_ - low_) * p / 100 + low_;
+        if (!std::isfinite(value))
+            return p;
+    }
+    return rounded_.get(value, [this](double v) { return roundTo(v, decimals_); });
 }
 
 double PercentToSpan(double p, int16_t ch, int16_t w)

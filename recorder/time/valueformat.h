@@ -3,11 +3,13 @@
 // values and percent of a pen's scale, and the status word of a sample in the hidden data grid.
 // Number texts use the user's decimal separator (recorder::locale()); the five fixed patterns
 // and the exponent patterns round halves away from zero on the value's 15-digit decimal form.
+#include "platform/valuememo.h"
 #include "recorder/time/utf8text.h"
 
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 
 namespace platform {
@@ -22,6 +24,9 @@ namespace etc {
 // is numeric when the text reads as a number.
 QString FormatValueText(const QVariant& value, int16_t format);
 QString FormatValueText(double value, int16_t format);
+// Whether v is the number of a decimal of at most four places and fifteen digits, at least
+// 1E-04 in size (digits x 10^-places): then its text under format 0 reads back as v itself.
+bool DecimalOfFewPlaces(double v, int64_t& digits, int& places);
 
 // A pen's scale as its pen settings hold it: texts of the engineering values at 0 % and 100 %
 // (1E+308 / -1E+308 when unset) and its decimals (0..4; anything else counts as 0).
@@ -61,6 +66,32 @@ bool GetPenView(int16_t w, int16_t ch, PenView& out);
 
 double ValueToPercent(double v, int16_t ch, int16_t w);
 double PercentToValue(double p, int16_t ch, int16_t w);
+
+// PercentToValue of one pen for a run over many of its points: the pen is asked for and its scale
+// read once, and the rounding of each distinct value is worked out once (recorder values repeat).
+// Gives exactly what the functions above give while the pen stays as it was when made.
+class PercentScale {
+public:
+    // `remembered`: how many roundings it keeps in mind at most.
+    PercentScale(int16_t ch, int16_t w, size_t remembered = 4096);
+    PercentScale(const PenScale& pen, bool percentMode, size_t remembered = 4096);
+    double ValueOf(double p);
+    // Both convert every percent alike (the same pen settings).
+    bool SameAs(const PercentScale& o) const
+    {
+        return known_ == o.known_ && percent_ == o.percent_ && unread_ == o.unread_ && decimals_ == o.decimals_ &&
+               std::memcmp(&low_, &o.low_, sizeof low_) == 0 && std::memcmp(&high_, &o.high_, sizeof high_) == 0;
+    }
+
+private:
+    void set(const PenScale& pen, bool percentMode);
+    bool known_ = false;   // a pen answered: else p comes back unchanged
+    bool percent_ = false; // percent plot with readable scale ends
+    bool unread_ = false;  // percent plot whose scale ends do not read: p unchanged
+    double low_ = 0, high_ = 0;
+    int decimals_ = 0;
+    platform::ValueMemo<double> rounded_; // by the value before rounding
+};
 double PercentToSpan(double p, int16_t ch, int16_t w);
 QString GetValueStatusText(int16_t w, int32_t row, int16_t ch);
 

@@ -104,6 +104,7 @@ bool Main()
     LoadGroupNames();
     LoadToolSwitches();
     RemoveInterruptedWrites();
+    RemoveOldNameLinks(args);
     DeleteStaleHandOffs();
     TakeArguments(args);
     frmMain::ShowMain();

@@ -1,4 +1,5 @@
 #include "shell/ui/dlgSelect.h"
+#include "common/manual.h"
 
 #include "common/ui/drivefolder.h"
 
@@ -143,6 +144,9 @@ int dlgSelect::ShowModal(QWidget* parent, int16_t window)
 
 void dlgSelect::done(int r)
 {
+    // The close box and Escape cancel as the Cancel button does: no file list is handed on.
+    if (r != QDialog::Accepted)
+        G.OpenFileCount = 0;
     Form_Unload();
     QDialog::done(r);
 }
@@ -333,7 +337,7 @@ void dlgSelect::Form_Resize() { browser_->FitFileList(ListView1[0], Frame2->x())
 void dlgSelect::Command3_Click()
 {
     etc::ClearTopMost(this);
-    etc::OpenManual();
+    etc::OpenManual(Manual::ChapterOfHelpContext(kHelpContext));
 }
 
 // ---------------------------------------------------------------- buttons

@@ -1,5 +1,6 @@
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmMain_hooks.h"
+#include "common/manual.h"
 
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
@@ -321,17 +322,37 @@ void frmMain::mouseMoveEvent(QMouseEvent* e)
     QWidget::mouseMoveEvent(e);
 }
 
+void frmMain::leaveEvent(QEvent* e)
+{
+    // The pointer has left the window: no button is under it, so no hint stays.
+    HintText->clear();
+    QWidget::leaveEvent(e);
+}
+
 void frmMain::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     // Once the desktop has put its frame around the window, the whole of it must be in view.
-    QTimer::singleShot(0, this, [this] { etc::KeepOnScreen(this); });
+    // The frame is known only some moments after the window shows: until then (a few tries)
+    // the client area alone would be fitted and the title bar left above the screen.
+    keepOnScreenTries_ = 20;
+    QTimer::singleShot(0, this, [this] { KeepOnScreenOnceFramed(); });
     // A minimised start or a window manager that does not activate still runs the first activation.
     if (FirstActivation == -1)
         QTimer::singleShot(0, this, [this] {
             if (FirstActivation == -1)
                 Form_Activate();
         });
+}
+
+void frmMain::KeepOnScreenOnceFramed()
+{
+    const bool framed = frameGeometry() != geometry();
+    if (!framed && --keepOnScreenTries_ > 0 && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        QTimer::singleShot(50, this, [this] { KeepOnScreenOnceFramed(); });
+        return;
+    }
+    etc::KeepOnScreen(this);
 }
 
 void frmMain::changeEvent(QEvent* e)
@@ -349,6 +370,9 @@ void frmMain::Form_Activate()
         const auto c = frmMainLogic::DecideFirstCommand(G.OpenFileNames, G.OpenFileCount,
                                                         G.AuditFileNames, G.AuditFileCount);
         Label2->setText(c.pendingKind);
+        // The height is final before the first trend window takes its place below this one.
+        FitHeight();
+        StartUpFilesGiven();
         ExecToolbarCommand(c.command);
         // The files of the command line that are not opened are named once the first command
         // has run (its window loads the others meanwhile).
@@ -395,7 +419,7 @@ void frmMain::ExecToolbarCommand(int index)
         if (handlers()[index])
             handlers()[index](*this);
         else if (index == 11)
-            etc::OpenManual();
+            etc::OpenManual(Manual::ChapterOfHelpContext(property("helpContext").toInt()));
         else
             ShowNotAvailable();
         return;

@@ -10,6 +10,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <QLoggingCategory>
+
+// What the hand-offs and the start-up give the trend windows (QT_LOGGING_RULES="tervo.handoff.info=true").
+Q_DECLARE_LOGGING_CATEGORY(lcHandOff)
 
 class QAction;
 class QLabel;
@@ -90,6 +94,8 @@ public:
     QTimer* timFTP = nullptr;         // 1 s: the daily collection time
     int16_t Timer2Group = 0;          // the group the last hand-off opened
     void timDoubleClick_Timer();
+    // The start-up's own files were given to a trend window: hand-offs wait until it took them.
+    void StartUpFilesGiven();
     void OpenHandOffFiles(int16_t group);
     void Timer2_Timer();
     void timFTP_Timer();
@@ -124,12 +130,16 @@ protected:
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
 
 private:
     void Form_Load();
     void Form_Unload();
     // The stored client position (none: the top left corner), brought inside the screen.
     void PlaceFromBackup(bool empty);
+    // Fits the window into the screen once the desktop's frame around it is known.
+    void KeepOnScreenOnceFramed();
+    int keepOnScreenTries_ = 0;
     void SetCaptions();
     void SetToolbarImages();
     void ShowLogo();

@@ -12,6 +12,7 @@
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmMain_hooks.h"
 #include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/trendcontrols.h"
 #include "common/ui/messagebox.h"
 #include "common/ui/windows.h"
 
@@ -134,9 +135,11 @@ void frmMain::timDoubleClick_Timer()
     // be taken before it writes the next.
     step("trend hand-off", [this] { TakeTrendHandOff(); });
     step("audit hand-off", [this] { TakeAuditHandOff(); });
-    // Opened only while no dialog waits for the user (the message box does not mark
-    // ModalDialogOpen) and no queued hand-off is being opened.
-    if (openingHandOff() || G.ModalDialogOpen == -1 || QApplication::activeModalWidget())
+    // Opened only after the first activation has given the start-up's own files to their
+    // window (a second start racing this one's start must not take their place), while no
+    // dialog waits for the user (the message box does not mark ModalDialogOpen) and no queued
+    // hand-off is being opened.
+    if (FirstActivation == -1 || openingHandOff() || G.ModalDialogOpen == -1 || QApplication::activeModalWidget())
         return;
     // The trend window given the last hand-off takes its pending kind when it is first
     // activated; the next hand-off must not replace it before.
@@ -204,10 +207,17 @@ void frmMain::OpenQueuedTrendHandOff(const QStringList& names, const std::vector
     G.OpenFileCount = count;
     G.OpenFileType = type;
     G.OpenFileInterval = interval;
-    // Any process of this user can write the file: its files are checked as a command line's.
+    // Any process of this user can write the file: its files are checked as a command line's,
+    // and those it leaves out are named with their reasons, also when none opens.
     MainSUB::TakeNotOpenedFiles(); // the start-up's files were named at the first activation
     MainSUB::RecheckOpenFileList();
-    const auto named = qScopeGuard([this] { ShowNotOpenedFiles(); });
+    const QStringList notOpened = MainSUB::TakeNotOpenedFiles();
+    for (const QString& f : notOpened)
+        qCInfo(lcHandOff, "hand-off: not opened (text %d): %s", MainSUB::NotOpenedReason(f), qUtf8Printable(f));
+    const auto named = qScopeGuard([notOpened] {
+        if (!notOpened.isEmpty())
+            ScrollTM::ShowNotice(MainSUB::NotOpenedFilesText(notOpened));
+    });
     if (G.OpenFileCount <= 0) {
         qCInfo(lcHandOff, "hand-off named no file that can be opened");
         return;
@@ -262,6 +272,14 @@ void frmMain::OpenQueuedAuditHandOff(const QStringList& names, int32_t count)
     G.AuditFileNames = names;
     G.AuditFileCount = count;
     OpenAuditGroup(1);
+}
+
+void frmMain::StartUpFilesGiven()
+{
+    qCInfo(lcHandOff, "start-up: pending \"%s\", %d file(s): %s", qUtf8Printable(Label2 ? Label2->text() : QString()),
+           int(G.OpenFileCount), qUtf8Printable(G.OpenFileNames.mid(0, G.OpenFileCount).join(QLatin1String(" | "))));
+    if (Label2 && !Label2->text().isEmpty())
+        lastOpened().start();
 }
 
 void frmMain::OpenHandOffFiles(int16_t group)

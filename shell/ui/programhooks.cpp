@@ -159,6 +159,10 @@ void RegisterProgramHooks()
             return QString();
         const QString kind = m->Label2->text();
         m->Label2->clear();
+        if (!kind.isEmpty())
+            qCInfo(lcHandOff, "pending taken: trend window %d, \"%s\", %d file(s): %s", int(G.CurrentGroupNo),
+                   qUtf8Printable(kind), int(G.OpenFileCount),
+                   qUtf8Printable(G.OpenFileNames.mid(0, G.OpenFileCount).join(QLatin1String(" | "))));
         return kind;
     };
     // The file-selection dialog of a trend window's open command.

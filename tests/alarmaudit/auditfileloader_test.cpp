@@ -211,14 +211,15 @@ TEST_P(AuditLoader, ADamagedFileIsReportedAndSkipped)
     gen::ZtfPlan second = plan(5, 8);
     second.audits = {event(12, 3)};
     const QString a = write("a.zta", good), b = write("b.zta", second);
+    // An unreadable file gets a reason line, as the data loaders give it.
     const struct {
         gen::ZtaDamage damage;
-        int kind, text;
+        int kind, text, reason;
     } cases[] = {
-        {gen::ZtaDamage::AuditByte, auditfiles::MsgError, 705},
-        {gen::ZtaDamage::OtherMagic, auditfiles::MsgWarning, 553},
-        {gen::ZtaDamage::Truncated, auditfiles::MsgError, 560},
-        {gen::ZtaDamage::CountPastEnd, auditfiles::MsgError, 560},
+        {gen::ZtaDamage::AuditByte, auditfiles::MsgError, 705, 0},
+        {gen::ZtaDamage::OtherMagic, auditfiles::MsgWarning, 553, 0},
+        {gen::ZtaDamage::Truncated, auditfiles::MsgError, 560, 1986},
+        {gen::ZtaDamage::CountPastEnd, auditfiles::MsgError, 560, 1986},
     };
     for (const auto& c : cases) {
         host.messages.clear();
@@ -229,7 +230,10 @@ TEST_P(AuditLoader, ADamagedFileIsReportedAndSkipped)
         EXPECT_EQ(props[1]->DataFileName, QStringLiteral("b.zta"));
         ASSERT_EQ(table.size(), 3u) << int(c.damage);
         EXPECT_EQ(table[2].RecordNumber, 3);
-        EXPECT_EQ(host.messages, QStringList{msg(c.kind, c.text, QStringLiteral("bad.zta"))}) << int(c.damage);
+        QString expected = msg(c.kind, c.text, QStringLiteral("bad.zta"));
+        if (c.reason)
+            expected += QStringLiteral("\r\n") + Common::GetLangText(c.reason);
+        EXPECT_EQ(host.messages, QStringList{expected}) << int(c.damage);
         // A bad first file: the later files load, nothing of the bad one is kept.
         host.messages.clear();
         const auto first = load({bad, b});
@@ -286,10 +290,18 @@ TEST_P(AuditLoader, UnreadableShortAndHostileFilesGiveOneMessage)
         EXPECT_TRUE(table.empty()) << i;
         ASSERT_EQ(host.messages.size(), 1) << i;
         EXPECT_TRUE(host.messages[0].startsWith(QStringLiteral("3:"))) << i;
+        // The file's name and a reason line after it.
+        const QStringList lines = host.messages[0].split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 3) << host.messages[0].toStdString();
+        EXPECT_EQ(lines[1], name);
+        EXPECT_TRUE(lines[2] == Common::GetLangText(1962) || lines[2] == Common::GetLangText(1963) ||
+                    lines[2] == Common::GetLangText(1986))
+            << lines[2].toStdString();
     }
     host.messages.clear();
     EXPECT_TRUE(load({dir.filePath("missing.zta")}).empty());
-    EXPECT_EQ(host.messages, QStringList{msg(auditfiles::MsgError, 560, QStringLiteral("missing.zta"))});
+    EXPECT_EQ(host.messages, QStringList{msg(auditfiles::MsgError, 560, QStringLiteral("missing.zta")) +
+                                         QStringLiteral("\r\n") + Common::GetLangText(1961)});
 }
 
 TEST_P(AuditLoader, EveryLoadStartsFromAnEmptyTable)
@@ -336,6 +348,39 @@ TEST_P(AuditLoader, RepeatedTextsShareStorage)
     EXPECT_TRUE(table[0].UserName.isSharedWith(table[2].UserName));
     EXPECT_TRUE(table[0].UserName.isSharedWith(table[6].UserName));
     EXPECT_TRUE(table[1].EventText.isSharedWith(table[5].EventText));
+}
+
+// The pool gives every text back with its own characters, shared with the first equal text it
+// met: fresh copies, literals, copies of pooled texts and more texts than it keeps in mind.
+TEST(TextPool, SharesEqualTextsAndKeepsEveryText)
+{
+    auditfiles::TextPool pool;
+    std::vector<QString> first, again;
+    for (int i = 0; i < 600; ++i) {
+        first.push_back(QStringLiteral("USER%1").arg(i % 300));
+        pool.share(first.back());
+    }
+    for (int i = 0; i < 600; ++i) {
+        QString t = QStringLiteral("USER%1").arg(i % 300);
+        pool.share(t);
+        again.push_back(t);
+        EXPECT_EQ(t, QStringLiteral("USER%1").arg(i % 300));
+        EXPECT_TRUE(t.isSharedWith(first[size_t(i % 300)])) << i;
+    }
+    QString copy = again[7], literal = QStringLiteral("---"), literal2 = QStringLiteral("---"), empty;
+    pool.share(copy);
+    pool.share(literal);
+    pool.share(literal2);
+    pool.share(empty);
+    EXPECT_TRUE(copy.isSharedWith(first[7]));
+    EXPECT_EQ(literal2, QStringLiteral("---"));
+    EXPECT_TRUE(empty.isEmpty());
+    // A pooled text cut short is a text of its own.
+    QString cut = first[10];
+    cut.chop(1);
+    pool.share(cut);
+    EXPECT_EQ(cut, QStringLiteral("USER1"));
+    EXPECT_TRUE(cut.isSharedWith(first[1]));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, AuditLoader, ::testing::Values(Layout::N2V, Layout::N3V),

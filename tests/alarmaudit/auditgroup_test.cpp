@@ -275,8 +275,12 @@ TEST_F(AuditGroup, TheCsvHoldsEveryRecordAsStoredWhateverTheFilter)
     answer = tmp.path(QStringLiteral("no/such/folder/x.csv"));
     w->ExportCsv();
     ASSERT_EQ(answers.messages.size(), 1);
-    EXPECT_TRUE(answers.messages[0].contains(QStringLiteral("x.csv")));
-    EXPECT_TRUE(answers.messages[0].endsWith(Common::GetLangText(562)));
+    // The file, text 562 and the system's reason, one a line.
+    const QStringList lines = answers.messages[0].split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << answers.messages[0].toStdString();
+    EXPECT_EQ(lines[0], answer);
+    EXPECT_EQ(lines[1], Common::GetLangText(562));
+    EXPECT_FALSE(lines[2].isEmpty());
     EXPECT_TRUE(opened.isEmpty());
     w->close();
 }
@@ -314,6 +318,18 @@ TEST(CsvWriter, AFailedTargetStaysAsItWas)
     EXPECT_TRUE(w.CloseFile());
     EXPECT_EQ(testutil::readFile(path), QByteArray("new\r\n"));
     EXPECT_FALSE(w.IsOpen());
+
+    // A full disk: the group file keeps its earlier contents and the reason comes back.
+    {
+        testutil::FullDisk noRoom(2);
+        QString why;
+        AuditRecord r;
+        r.DateTime = QStringLiteral("2024/05/01 12:00:00");
+        EXPECT_FALSE(auditexport::WriteAuditGroupCsv(path, {r}, {QStringLiteral("No.")}, &why));
+        EXPECT_FALSE(why.isEmpty());
+    }
+    EXPECT_EQ(testutil::readFile(path), QByteArray("new\r\n"));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.csv")});
 }
 
 TEST_F(AuditGroup, TheWorkbookHoldsTheGridsTextsAsStrings)
@@ -362,12 +378,18 @@ TEST_F(AuditGroup, TheWorkbookHoldsTheGridsTextsAsStrings)
     for (const QString& r : rows)
         EXPECT_EQ(r.split(u'|').size(), 7);
 
-    // A target that cannot be written: "EXCEL" and the failure text, nothing opened.
+    // A target that cannot be written: "EXCEL", the file, the failure text and the reason,
+    // nothing opened.
     opened.clear();
     answer = tmp.path(QStringLiteral("no/folder/book.xlsx"));
     w->ExportExcel();
     ASSERT_EQ(answers.messages.size(), 1);
-    EXPECT_EQ(answers.messages[0], QStringLiteral("EXCEL\n") + Common::GetLangText(562)) << "the box shows CR LF as one break";
+    const QStringList lines = answers.messages[0].split(u'\n');
+    ASSERT_EQ(lines.size(), 4) << "the box shows CR LF as one break: " << answers.messages[0].toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("EXCEL"));
+    EXPECT_EQ(lines[1], answer);
+    EXPECT_EQ(lines[2], Common::GetLangText(562));
+    EXPECT_FALSE(lines[3].isEmpty());
     EXPECT_TRUE(opened.isEmpty());
 
     // Written on a desktop that has no program for workbooks: the user is told where the file is.

@@ -41,6 +41,17 @@ TEST_F(AuditRules, CommonFields)
     EXPECT_EQ(a.UserName, QStringLiteral("operator"));
     EXPECT_EQ(a.RecordNumber, 42);
     EXPECT_EQ(auditrules::GeneratedSettingsName(kWhen), QStringLiteral("20240501123456.zts"));
+    // The day's text is kept between calls: the next day, a day before, midnight and the day's last second.
+    const struct {
+        int y, mo, d, h, mi, s;
+        const char* name;
+    } names[] = {{2024, 5, 2, 0, 0, 0, "20240502000000.zts"},  {2024, 4, 30, 23, 59, 59, "20240430235959.zts"},
+                 {2024, 4, 30, 7, 5, 9, "20240430070509.zts"}, {1999, 12, 31, 10, 0, 1, "19991231100001.zts"},
+                 {2024, 5, 1, 12, 34, 56, "20240501123456.zts"}};
+    for (const auto& n : names) {
+        const double when = etc::SecondsToDate(gen::recorderSeconds(n.y, n.mo, n.d, n.h, n.mi, n.s));
+        EXPECT_EQ(auditrules::GeneratedSettingsName(when), QString::fromLatin1(n.name)) << n.name;
+    }
     EXPECT_EQ(auditrules::EventTimeText(0), QString());
 }
 

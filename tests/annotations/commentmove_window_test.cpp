@@ -71,7 +71,7 @@ TEST_F(CommentMoveTest, CommandTenListsTheCommentsAndSelectsTheFirst)
     const int m2 = t.labelCount();
     const int d = dropped(t, 2, 51, QStringLiteral("00:00 tank"), QColor(0, 128, 0));
     frmCommentMove& l = open(f);
-    EXPECT_EQ(l.windowTitle(), Common::GetLangText(6));
+    EXPECT_EQ(l.windowTitle(), Common::GetLangText(1976));
     EXPECT_EQ(l.HelpContext(), 2011);
     const platform::GridModel& g = *l.vaSpread2->grid();
     ASSERT_EQ(g.MaxRows(), t.labelCount());

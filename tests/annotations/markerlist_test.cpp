@@ -6,6 +6,7 @@
 #include "common/language.h"
 #include "tests/support/testutil.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -128,6 +129,17 @@ TEST_F(MarkerListTest, WrittenFilesReplaceAndFailedOnesKeepTheOld)
     EXPECT_EQ(MarkerListExportFile(1, tmp.path(), table()), 0);
     EXPECT_EQ(MarkerListExportFile(1, tmp.path("none/list.csv"), table()), 0);
     EXPECT_FALSE(QFile::exists(tmp.path("none")));
+
+    // A disk with no room for the small file: the failure shows only in the final flush, and
+    // still the old file stays and the reason is given.
+    {
+        testutil::FullDisk noRoom(4);
+        QString why;
+        EXPECT_EQ(MarkerListExportFile(1, path, table(), &why), 0);
+        EXPECT_FALSE(why.isEmpty());
+    }
+    EXPECT_EQ(testutil::readFile(path), ExportText(table(), 1));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"list.csv"});
 
     // A disk that fills up during the write keeps the old file whole.
     testutil::SmallDisk disk(64);

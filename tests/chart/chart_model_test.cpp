@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 
 using namespace chart;
@@ -429,6 +430,82 @@ TEST(ChartHitTest, NearestPointByFocusAndRange)
     EXPECT_EQ(n.point, 8);
 }
 
+// By value alone the chart passes over blocks of points whose extremes cannot come nearer than
+// the best point so far; the point found is the one every point looked at gives: the same
+// series, point and distance (the first of equals), with holes, blocks of holes, NaN, minus
+// infinity, flat stretches, a reversed or swapped axis, part of X shown and values off the plot.
+TEST(ChartHits, ValueFocusFindsWhatEveryPointGives)
+{
+    const int n = 20000;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(0, 1);
+    Chart2D c;
+    c.setSize({900, 600});
+    for (int s = 1; s <= 3; ++s) {
+        std::vector<double> ys(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            double v = 50 + 45 * std::sin(i * 0.0007 * s) + 3 * u(rng);
+            if (s == 2 && (i / 500) % 7 == 3)
+                v = Hole; // whole blocks of holes
+            if (s == 3 && i % 1000 < 200)
+                v = 42.0; // a flat stretch: equal distances
+            if (i == 777 * s)
+                v = std::nan("");
+            if (i == 1234 * s)
+                v = -std::numeric_limits<double>::infinity();
+            ys[size_t(i)] = v;
+        }
+        fill(c, s, ys);
+    }
+    auto everyPoint = [&](int px, int py) {
+        NearestPoint best;
+        for (int s = 1; s <= c.seriesCount(); ++s) {
+            if (c.series(s).display() != Show)
+                continue;
+            const ChartAxis& ax = c.axis(AxisId::X);
+            for (int p = 1; p <= c.series(s).pointCount(); ++p) {
+                const double x = c.x(s, p);
+                if (x < std::min(ax.min(), ax.max()) || x > std::max(ax.min(), ax.max()))
+                    continue;
+                QPointF q;
+                if (!c.pointToPixel(s, p, q))
+                    continue;
+                const double d = std::fabs(c.isSwapped() ? q.x() - px : q.y() - py);
+                if (d < best.distance) {
+                    best.distance = d;
+                    best.series = s;
+                    best.point = p;
+                }
+            }
+        }
+        return best;
+    };
+    struct Case {
+        double xMin, xMax, yMin, yMax;
+        bool reversed, swapped;
+    } cases[] = {{0, n - 1, 0, 100, false, false},  {1001.5, 15000, 0, 100, false, false},
+                 {0, n - 1, 40, 60, false, false},  {37, 19000, 0, 100, true, false},
+                 {0, n - 1, 0, 100, false, true},   {5000, 5040, 30, 70, false, false}};
+    for (const Case& k : cases) {
+        c.axis(AxisId::X).setMin(k.xMin);
+        c.axis(AxisId::X).setMax(k.xMax);
+        c.axis(AxisId::Y).setMin(k.yMin);
+        c.axis(AxisId::Y).setMax(k.yMax);
+        c.axis(AxisId::Y).setReversed(k.reversed);
+        c.setSwapped(k.swapped);
+        c.layout();
+        for (int step = -2; step <= 32; ++step) {
+            const int along = -40 + step * 20;
+            const int px = k.swapped ? along : 450, py = k.swapped ? 300 : along;
+            const NearestPoint want = everyPoint(px, py);
+            const NearestPoint got = c.nearestPoint(px, py, 2, 1, 3);
+            EXPECT_EQ(got.series, want.series) << k.xMin << " " << k.yMin << " " << along;
+            EXPECT_EQ(got.point, want.point) << k.xMin << " " << k.yMin << " " << along;
+            EXPECT_EQ(got.distance, want.distance) << k.xMin << " " << k.yMin << " " << along;
+        }
+    }
+}
+
 TEST(ChartLabels, LayoutBoxesAndNames)
 {
     Chart2D c;
@@ -519,4 +596,27 @@ TEST(ChartEvents, CarryTheIndex)
     ASSERT_TRUE(DropPayload::fromBytes(pl.toBytes(), back));
     EXPECT_EQ(back, pl);
     EXPECT_FALSE(DropPayload::fromBytes(pl.toBytes().left(9), back));
+}
+
+TEST(ChartModel, SwappingTheAxesKeepsTheAutomaticRanges)
+{
+    // The same values drawn along the other screen direction keep their automatic Y range and
+    // X range: the swapped display shows what the horizontal one does, turned.
+    for (const QSize size : {QSize(800, 560), QSize(1400, 500), QSize(600, 900), QSize(600, 300)})
+        for (const double lo : {7.0, 10.3, 23.0, 45.0, -41.0}) {
+        Chart2D c;
+        c.setSize(size);
+        std::vector<double> ys;
+        for (int i = 0; i < 1000; ++i)
+            ys.push_back(lo + (93.0 - lo) * (0.5 + 0.5 * std::sin(i / 50.0)));
+        fill(c, 1, ys);
+        const double ymin = c.axis(AxisId::Y).min(), ymax = c.axis(AxisId::Y).max();
+        const double xmin = c.axis(AxisId::X).min(), xmax = c.axis(AxisId::X).max();
+        c.setSwapped(true);
+        fill(c, 1, ys); // the same values again: the ranges are worked out anew
+        EXPECT_EQ(c.axis(AxisId::Y).min(), ymin) << size.width() << "x" << size.height();
+        EXPECT_EQ(c.axis(AxisId::Y).max(), ymax) << size.width() << "x" << size.height();
+        EXPECT_EQ(c.axis(AxisId::X).min(), xmin) << size.width() << "x" << size.height();
+        EXPECT_EQ(c.axis(AxisId::X).max(), xmax) << size.width() << "x" << size.height();
+    }
 }

@@ -3,6 +3,9 @@
 #include "platform/ui/chart/chartwidget.h"
 
 #include <QPainter>
+#include <cmath>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <QSignalSpy>
 #include <QTest>
@@ -228,6 +231,81 @@ TEST(ChartRender, RenderToAnyPainter)
     EXPECT_EQ(img, c.image().convertToFormat(QImage::Format_RGB32));
 }
 
+// A change of labels' own settings draws again only the labels it covers, over the image kept
+// from under the labels: the picture is pixel for pixel the one a whole redraw gives, for moves,
+// colours, texts, borders, fills, rotation, lines to points, hiding and showing, labels over
+// each other, after values were appended, and for many changes at once (drawn whole).
+TEST(ChartRender, LabelChangesDrawTheSamePictureAsAWholeRedraw)
+{
+    std::vector<double> ys(2000);
+    for (size_t i = 0; i < ys.size(); ++i)
+        ys[i] = 50 + 40 * std::sin(double(i) * 0.01);
+    Chart2D c;
+    plain(c, ys, 1999);
+    c.setSize({700, 420});
+    for (int i = 0; i < 120; ++i) {
+        ChartLabel& l = c.addLabel(QStringLiteral("L%1").arg(i));
+        l.setAttachMethod(i % 3 == 0 ? AttachDataIndex : AttachDataCoord);
+        l.setAttachSeries(1);
+        l.setAttachPoint(1 + i * 16);
+        l.setAttachDataX(i * 16.5);
+        l.setAttachDataY(10 + (i * 37) % 80);
+        l.setText(i % 5 == 0 ? QStringLiteral("two\nlines %1").arg(i) : QStringLiteral("label %1").arg(i));
+        l.setConnected(i % 4 == 0);
+        l.setOffset(i % 4 == 0 ? 25 : 0);
+        l.setAnchor(i % 4 == 0 ? AnchorNorth : AnchorAuto);
+        l.setRotation(i % 11 == 0 ? 2 : i % 13 == 0 ? 3 : 1);
+        l.setBorderType(i % 6 == 0 ? 1 : BorderNone);
+        l.setBorderWidth(1 + i % 3);
+        l.setBackground(i % 7 == 0 ? QColor(255, 255, 200) : QColor(Qt::transparent));
+        l.setForeground(QColor::fromHsv((i * 29) % 360, 220, 160));
+        l.setFont(ChartFont{QStringLiteral("Sans Serif"), 8.0 + i % 5, i % 2 == 0, i % 3 == 0});
+    }
+    auto whole = [&] {
+        const QImage patched = c.image().copy();
+        c.refresh();
+        return patched == c.image();
+    };
+    ASSERT_FALSE(c.image().isNull());
+    const std::function<void()> edits[] = {
+        [&] { c.label(5).setForeground(Qt::red); },
+        [&] { c.label(8).setAttachDataX(700); },
+        [&] { c.label(9).setText(QStringLiteral("a much longer text than before")); },
+        [&] { c.label(12).setShown(false); },
+        [&] { c.label(12).setShown(true); },
+        [&] { c.label(13).setRotation(1); },
+        [&] { c.label(16).setAttachPoint(1990); }, // a line to its point across the chart
+        [&] { c.label(20).setBorderType(1); c.label(20).setBorderWidth(3); },
+        [&] { c.label(21).setBackground(QColor(200, 230, 255)); },
+        [&] { c.label(30).setAttachDataX(c.label(31).attachDataX()); c.label(30).setAttachDataY(c.label(31).attachDataY()); },
+        [&] { c.label(33).setAttachDataY(1e6); }, // far above the plot
+        [&] { c.label(1).setConnected(false); },
+    };
+    for (size_t k = 0; k < std::size(edits); ++k) {
+        const long long before = c.renderCount();
+        {
+            ChartBatch batch(c);
+            edits[k]();
+        }
+        const QImage patched = c.image().copy();
+        EXPECT_EQ(c.renderCount(), before) << "edit " << k << ": only the labels drawn again";
+        c.refresh();
+        EXPECT_TRUE(patched == c.image()) << "edit " << k;
+    }
+    // After values were appended onto the image, and with many labels changed at once.
+    c.series(1).setLastShown(1500);
+    c.image();
+    c.appendShown(1, 300);
+    c.label(40).setForeground(Qt::blue);
+    EXPECT_TRUE(whole());
+    {
+        ChartBatch batch(c);
+        for (int i = 1; i <= 100; ++i)
+            c.label(i).setAttachDataY(c.label(i).attachDataY() + 3);
+    }
+    EXPECT_TRUE(whole());
+}
+
 TEST(ChartWidget, PaintsAndForwardsMouse)
 {
     ChartWidget w(1);
@@ -244,4 +322,30 @@ TEST(ChartWidget, PaintsAndForwardsMouse)
     QPointF a;
     w.chart().dataToPixel(5, 50, a);
     EXPECT_TRUE(redNear(g, a));
+}
+
+TEST(ChartRender, TheXMarkerIsASpokeOnTheCircularChart)
+{
+    Chart2D c;
+    c.setSize({400, 400});
+    c.setChartType(Polar);
+    c.setSeriesCount(1);
+    std::vector<double> ys(360, 50.0);
+    c.series(1).setImplicitX(true);
+    c.series(1).setYValues(ys.data(), int(ys.size()));
+    c.axis(AxisId::Y).setMin(0);
+    c.axis(AxisId::Y).setMax(100);
+    c.marker("X")->setValue(90);
+    c.marker("X")->setShown(true);
+    QImage shown = c.image().copy();
+    {
+        QPainter p(&shown);
+        c.paintOverlays(p);
+    }
+    // Half way out along the spoke at 90 degrees the marker's colour shows.
+    QPointF inner, outer;
+    ASSERT_TRUE(c.dataToPixel(90, 25, inner));
+    ASSERT_TRUE(c.dataToPixel(90, 75, outer));
+    EXPECT_TRUE(redNear(shown, inner)) << inner.x() << "," << inner.y();
+    EXPECT_TRUE(redNear(shown, outer)) << outer.x() << "," << outer.y();
 }

@@ -341,6 +341,15 @@ TEST_F(ListExport, FailureKeepsTheOldFile)
     EXPECT_EQ(QDir(tmp.path(QString())).entryList(QDir::Files).size(), 1);
     EXPECT_FALSE(datalist::WriteListFile(1, tmp.path(QStringLiteral("missing/x.csv")), in));
     in.index = &index;
+    // A full disk: the old file stays, and the caller learns why.
+    {
+        testutil::FullDisk noRoom(4);
+        QString why;
+        EXPECT_FALSE(datalist::WriteListFile(1, path, in, {}, &why));
+        EXPECT_FALSE(why.isEmpty());
+    }
+    EXPECT_EQ(testutil::readFile(path), QByteArray("old contents"));
+    EXPECT_EQ(QDir(tmp.path(QString())).entryList(QDir::Files).size(), 1);
     EXPECT_TRUE(datalist::WriteListFile(2, path, in));
     ASSERT_TRUE(f.seek(0) || true);
     f.close();
@@ -349,4 +358,82 @@ TEST_F(ListExport, FailureKeepsTheOldFile)
     EXPECT_EQ(datalist::ExportKindOfPath(QStringLiteral("a.CsV")), 1);
     EXPECT_EQ(datalist::ExportKindOfPath(QStringLiteral("a.txt")), 2);
     EXPECT_EQ(datalist::ExportKindOfPath(QStringLiteral("a.dat")), 0);
+}
+
+namespace {
+// The export's lines the plain way: every field from the list's own texts (ValueText, SampleTime).
+QByteArray plainExport(const datalist::ExportInput& in, QChar S)
+{
+    QString out = S + datalist::TextField(in.timeTitle, S);
+    for (const QString& t : in.channelTitles)
+        out += S + datalist::TextField(t, S);
+    out += QStringLiteral("\r\n");
+    const datalist::ListSource& src = in.source;
+    const int32_t n = in.index->count();
+    for (int32_t i = 1; i <= n; i += in.skipCount + 1) {
+        const int32_t r = in.index->Item(i);
+        const int32_t k = src.SampleIndex(r);
+        QString date, time;
+        src.SampleTime(k, date, time);
+        out += datalist::PlainField(date, S) + S + datalist::PlainField(time, S);
+        for (int c : in.channels) {
+            const QString v = src.ValueText(c, r, k);
+            out += S + (src.Y(c, r) == 1e308 ? datalist::TextField(v, S) : datalist::PlainField(v, S));
+        }
+        out += QStringLiteral("\r\n");
+    }
+    return out.toUtf8();
+}
+} // namespace
+
+// The export's bytes are the list's own texts, field by field, over many rows: remembered value
+// fields, channels sharing or not sharing a scale and a
+// number format, percent plots, holes with and without status words, a title and a status word
+// that are not ASCII, whole-second and sub-second intervals, comma decimals.
+TEST_F(DataListCore, ExportBytesAreTheListTextsFieldByField)
+{
+    struct Case {
+        int32_t intervalMs;
+        QChar decimal;
+        int16_t yAxisMode;
+    } cases[] = {{1000, u'.', 0}, {60000, u',', -1}, {250, u'.', -1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.intervalMs);
+        recorder::RecorderLocale loc;
+        loc.decimalSep = k.decimal;
+        recorder::setLocale(loc);
+        constexpr int32_t records = 12000;
+        make(5, records, [](int c, int32_t p) {
+            if (c == 2 && p % 97 == 0)
+                return 1e308;
+            if (c == 5)
+                return p * 0.001234 - 20; // nearly every value distinct
+            return double((p * 7 + c * 13) % 1000) / 10.0 - 5;
+        }, k.intervalMs, 1);
+        TrendWindowData& d = TrendData(W);
+        d.YAxisMode = k.yAxisMode;
+        d.ChannelTable[3].FormatCode = 2;
+        d.ChannelTable[4].FormatCode = 9;
+        d.PenSettings.ScaleHigh[4] = QStringLiteral("50");
+        d.PenSettings.Decimals[5] = 3;
+        d.ChannelTable.SetTag(2, QStringLiteral("温度,1"));
+        for (int32_t p = 194; p <= records; p += 970)
+            d.vaSpread1.SetText(4, p, u"過大");
+        clsDataListIndexCollection index;
+        datalist::BuildRowIndex(index, datalist::AllRecords, clsDataListFilter(), source());
+        datalist::ExportInput in;
+        in.source = source();
+        in.index = &index;
+        in.timeTitle = QStringLiteral("Time");
+        in.channels = {5, 1, 2, 3, 4};
+        for (int c : in.channels)
+            in.channelTitles << in.source.ChannelHeader(c);
+        for (int kind : {1, 2}) {
+            in.skipCount = kind == 1 ? 0 : 2;
+            const QByteArray got = datalist::ListFileBytes(kind, in), want = plainExport(in, kind == 1 ? u',' : u'\t');
+            ASSERT_EQ(got.size(), want.size()) << kind;
+            EXPECT_TRUE(got == want) << kind;
+            EXPECT_TRUE(got.contains("過大")) << kind;
+        }
+    }
 }

@@ -383,6 +383,35 @@ TEST_F(DataListPrint, PdfRunsOnceOnThePdfPrinterAndKeepsTheUsersPrinter)
     EXPECT_FALSE(QFile::exists(printed("Laser B")));
 }
 
+// The trend window whose records a list print reads is neither closed nor given new files
+// while the print pumps events; afterwards it closes as usual.
+TEST_F(DataListPrint, TheTrendWindowWaitsForARunningListPrint)
+{
+    frmItiran* list = openList();
+    ASSERT_NE(list, nullptr);
+    QPointer<frmScrollTime> trend(ExistingTrendWindow(1));
+    ASSERT_TRUE(trend);
+    bool closed = true;
+    int injected = 0;
+    platform::setEventPumpHook([&] {
+        if (trend && MainSUB::ProgressWindows[1] && injected == 0) {
+            ++injected;
+            closed = trend->close();
+            trend->DropFiles({QStringLiteral("/nowhere/other.ztf")});
+        }
+        QCoreApplication::processEvents();
+    });
+    EXPECT_TRUE(click(*list, 7).isEmpty());
+    platform::setEventPumpHook({});
+    EXPECT_EQ(injected, 1);
+    EXPECT_FALSE(closed) << "closing waits for the print";
+    ASSERT_TRUE(trend);
+    EXPECT_EQ(trend->Data().LoadIdle, -1) << "the window's commands are back";
+    const QStringList w = words(printed("Laser B"));
+    EXPECT_TRUE(w.contains(timeOf(kRecords)));
+    EXPECT_TRUE(trend->close());
+}
+
 TEST_F(DataListPrint, CommandsArrivingWhileAPrintRunsWaitForIt)
 {
     frmItiran* list = openList();

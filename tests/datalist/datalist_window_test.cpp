@@ -604,7 +604,12 @@ TEST_F(DataListWindow, WorkbookExportThroughTheToolbar)
         Boxes boxes;
         list->ExecToolbarCommand(9);
         ASSERT_EQ(boxes.texts.size(), 1);
-        EXPECT_EQ(boxes.texts[0], QStringLiteral("EXCEL\n") + Common::GetLangText(562));
+        const QStringList lines = boxes.texts[0].split(u'\n');
+        ASSERT_EQ(lines.size(), 4) << boxes.texts[0].toStdString();
+        EXPECT_EQ(lines[0], QStringLiteral("EXCEL"));
+        EXPECT_EQ(lines[1], fileAnswer);
+        EXPECT_EQ(lines[2], Common::GetLangText(562));
+        EXPECT_FALSE(lines[3].isEmpty());
     }
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(QFile::exists(fileAnswer));

@@ -306,8 +306,17 @@ TEST_F(ListWorkbook, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary)
     // A folder that does not exist.
     EXPECT_FALSE(datalist::WriteListWorkbook(tmp.path(QStringLiteral("missing/x.xlsx")), in));
     EXPECT_FALSE(QFile::exists(tmp.path(QStringLiteral("missing/x.xlsx"))));
-    // A sound export over the old file replaces it.
+    // A full disk: the old file stays, no temporary file is left, and the reason is given.
     in.rows.channelTitles[1] = QStringLiteral("CH2");
+    {
+        testutil::FullDisk noRoom(100);
+        QString why;
+        EXPECT_FALSE(datalist::WriteListWorkbook(path, in, {}, &why));
+        EXPECT_FALSE(why.isEmpty());
+    }
+    EXPECT_EQ(testutil::readFile(path), QByteArray("OLD"));
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.xlsx")});
+    // A sound export over the old file replaces it.
     EXPECT_TRUE(datalist::WriteListWorkbook(path, in));
     const testwb::Book b = testwb::read(path, true);
     ASSERT_TRUE(b.ok) << b.error.toStdString();

@@ -242,6 +242,22 @@ TEST_F(ManualFtpTest, DeleteAsksAndStopsAtAFolderRow)
     EXPECT_FALSE(server->commands().contains("LIST"));
 }
 
+// The login default cannot be made on a full disk: no half file stays that a later start
+// would read as an empty password, and the message names the file.
+TEST_F(ManualFtpTest, ALoginDefaultThatCannotBeWrittenIsNamed)
+{
+    QFile::remove(ftpForm::LoginPath());
+    {
+        testutil::FullDisk noRoom(4);
+        ftpForm& f = ftpForm::Instance();
+        f.close();
+    }
+    EXPECT_FALSE(QFileInfo::exists(ftpForm::LoginPath()));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(ftpForm::LoginPath()))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(Common::GetLangText(562)));
+}
+
 TEST_F(ManualFtpTest, SettingsFileAndLoginRows)
 {
     // A missing file is made empty; a lower-case key with blanks reads.

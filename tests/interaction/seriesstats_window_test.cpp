@@ -208,10 +208,12 @@ TEST_F(SeriesWindowTest, MarksStopAfterTheThousandAndFirstWithTheWarning)
         for (int r = 1; r <= 600; ++r)
             d.AlarmStates.set(c, r, 1, 1);
     d.ShowAlarmPoints = -1;
+    G.Windows[f.WindowNo()].WindowFileName = QStringLiteral("plant.ztf");
     Boxes boxes;
     frmScrollTime::Hooks().RefreshAlarmMarks(f);
     ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_EQ(boxes.texts[0], Common::GetLangText(581));
+    // The text and the window's file.
+    EXPECT_EQ(boxes.texts[0], Common::GetLangText(581) + u'\n' + QStringLiteral("plant.ztf"));
     EXPECT_EQ(boxes.titles[0], Common::GetLangText(268));
     EXPECT_FALSE(Common::GetLangText(581).isEmpty());
     const chart::Chart2D& t = f.TrendChart();

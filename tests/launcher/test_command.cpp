@@ -173,13 +173,23 @@ TEST_F(KobriteCommand, FailureMessagesOnlyWithShowError)
         messages.clear();
         EXPECT_EQ(dlg->RunCommand(c.verb, c.command, "", 0), 0) << c.command;
         ASSERT_EQ(messages.size(), 1) << c.command;
-        EXPECT_EQ(messages[0].text, ShellErrorText(c.result)) << c.command;
+        // The reason in the user interface language, then the entry's command.
+        EXPECT_EQ(messages[0].text, text::InUiLanguage(ShellErrorText(c.result)) + u'\n' + c.command) << c.command;
         EXPECT_EQ(messages[0].caption, text::kAppTitle);
         EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
     }
     EXPECT_EQ(ShellErrorText(2), QStringLiteral("指定されたファイルが見つかりませんでした。"));
     EXPECT_EQ(ShellErrorText(31), QStringLiteral("指定されたファイル拡張子に関連付けられたアプリケーションがありません。"));
     EXPECT_EQ(ShellErrorText(7), QStringLiteral("コマンドの実行に失敗しました。"));
+    // A Japanese session reads the fixed texts, any other one English.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    EXPECT_EQ(text::InUiLanguage(ShellErrorText(2)), ShellErrorText(2));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(text::InUiLanguage(ShellErrorText(2)), QStringLiteral("The file was not found."));
+    for (int r : {0, 2, 3, 5, 8, 11, 26, 27, 28, 29, 30, 31, 32, 7})
+        EXPECT_NE(text::InUiLanguage(ShellErrorText(r)), ShellErrorText(r)) << r;
+    QLocale::setDefault(before);
     dlg->m_bShowError = false;
     messages.clear();
     EXPECT_EQ(dlg->RunCommand("", "missing.exe", "", 0), 0);

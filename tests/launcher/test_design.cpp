@@ -128,6 +128,69 @@ TEST_F(KobriteDesign, DraggingSnapsAndImageButtonsOnlyMove)
     EXPECT_EQ(dlg->m_tracker.m_rect, (snap::Rect{-10, -10, -10, -10}));
 }
 
+// In design mode a right click on an item opens its menu and never starts a drag: the press
+// returns at once, nothing follows the mouse, and the item's menu comes up.
+TEST_F(KobriteDesign, ARightClickOpensTheItemsMenuWithoutADrag)
+{
+    writePicture("p.png", QSize(33, 17), Qt::red);
+    start("[Settings]\nColorButton=1\nImageButton=1\nStatic=1\n[ColorButton0]\nRect=0,0,100,25\n"
+          "[ImageButton0]\nImagePath0=p.png\nPosition=200,200\n[Static0]\nRect=0,100,100,125\n");
+    dlg->show();
+    dlg->OnDesignMode();
+    const QList<QWidget*> items{dlg->m_colorButtons[0], dlg->m_imageButtons[0], dlg->m_texts[0]};
+    for (QWidget* item : items) {
+        SCOPED_TRACE(item->metaObject()->className());
+        const QRect before = item->geometry();
+        bool inLoop = false;
+        // Were a drag started, this would run inside its loop and move the mouse away.
+        QTimer::singleShot(0, item, [&] {
+            inLoop = true;
+            QMouseEvent up(QEvent::MouseButtonRelease, QPointF(5, 5), item->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                           Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(dlg, &up);
+        });
+        QMouseEvent down(QEvent::MouseButtonPress, QPointF(5, 5), item->mapToGlobal(QPointF(5, 5)), Qt::RightButton,
+                         Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(item, &down);
+        EXPECT_FALSE(inLoop) << "the right button started a drag";
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(item->geometry(), before);
+        lastMenu.clear();
+        openMenu(item);
+        EXPECT_FALSE(lastMenu.isEmpty()) << "the item's menu opens";
+    }
+}
+
+// An item deleted while the tracker follows the mouse (its loop runs every event) is not
+// touched afterwards, and the launcher closes and writes its file.
+TEST_F(KobriteDesign, AnItemThatGoesDuringADragIsLeftAlone)
+{
+    start("[Settings]\nColorButton=2\n[ColorButton0]\nRect=0,0,100,25\n[ColorButton1]\nRect=0,50,100,75\n");
+    dlg->show();
+    dlg->OnDesignMode();
+    CMyColorButton* b = dlg->m_colorButtons[0];
+    QTimer::singleShot(0, b, [this, b] {
+        b->OnDelete();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(60, 30), dlg->mapToGlobal(QPointF(60, 30)), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(dlg, &up);
+    });
+    QPointer<CMyColorButton> gone(b);
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(50, 12), b->mapToGlobal(QPointF(50, 12)), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(b, &down);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_EQ(dlg->m_tracker.m_pSelected, nullptr);
+    EXPECT_EQ(dlg->m_colorButtons.size(), 1);
+    EXPECT_EQ(dlg->m_colorButtons[0]->geometry(), QRect(0, 50, 100, 25));
+    app.reset(); // closes and writes the file
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 TEST_F(KobriteDesign, GridDotsInGridColour)
 {
     start("[MainWindow]\nWidth=200\nHeight=100\nGridColor=0x0000FF\nGridWidth=20\nBGColor=0xFFFFFF\n");

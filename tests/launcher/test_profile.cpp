@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace kobrite;
 
@@ -119,6 +121,29 @@ TEST(KobriteProfile, SaveGoesThroughATemporaryFileAndFailsCleanly)
     ProfileFile bad(dir.path() + "/missing/k.dat");
     bad.WriteProfileInt("S", "A", 1);
     EXPECT_FALSE(bad.save());
+
+    // A full disk: the menu file keeps its contents (the final flush fails, not a write call),
+    // and the reason comes back.
+    p.WriteProfileInt("S", "B", 2);
+    {
+        struct rlimit old {};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        struct rlimit tiny = old;
+        tiny.rlim_cur = 4;
+        void (*handler)(int) = ::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+        QString why;
+        const bool saved = p.save(&why);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        ::signal(SIGXFSZ, handler);
+        EXPECT_FALSE(saved);
+        EXPECT_FALSE(why.isEmpty());
+        EXPECT_NE(why, QStringLiteral("Unknown error")) << "the system's reason";
+    }
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[S]\r\nA=1\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"k.dat"});
 }
 
 TEST(KobriteValueForms, ColourCaptionRectPosition)

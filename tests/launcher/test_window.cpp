@@ -112,7 +112,7 @@ TEST_F(KobriteWindow, PictureThatDoesNotLoadIsReported)
     f.close();
     start("[MainWindow]\nImagePath=broken.bmp\n");
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].text, text::format(text::kPictureFailed, {"broken.bmp"}));
+    EXPECT_EQ(messages[0].text, text::format(text::InUiLanguage(text::kPictureFailed), {"broken.bmp"}));
     EXPECT_EQ(messages[0].caption, text::kAppTitle);
     EXPECT_EQ(dlg->GetBackgroundImageSize(), QSize(0, 0));
     // The background path stays as it was.
@@ -233,7 +233,7 @@ TEST_F(KobriteWindow, ImageThatFailsIsReportedAndWrittenEmpty)
     writePicture("a.png", QSize(30, 20), Qt::red);
     start("[Settings]\nImageButton=1\n[ImageButton0]\nImagePath0=missing.png\nImagePath1=a.png\n");
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].text, text::format(text::kPictureFailed, {"missing.png"}));
+    EXPECT_EQ(messages[0].text, text::format(text::InUiLanguage(text::kPictureFailed), {"missing.png"}));
     CMyBmpButton* b = dlg->m_imageButtons[0];
     EXPECT_EQ(b->size(), QSize(100, 25));
     EXPECT_EQ(b->ImageInfoText(), QStringLiteral("なし\n\n【マウス ポインタが上にきた時】\nファイル名: a.png\nサイズ: (30, 20)\n\n"));
@@ -302,7 +302,7 @@ TEST_F(KobriteWindow, F1HandsTheHelpPageToTheOpener)
     QFile::remove(folder() + "/kobrite.html");
     QTest::keyClick(dlg, Qt::Key_F1);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].text, text::format(text::kHelpMissing, {folder() + "/kobrite.html"}));
+    EXPECT_EQ(messages[0].text, text::format(text::InUiLanguage(text::kHelpMissing), {folder() + "/kobrite.html"}));
 }
 
 TEST_F(KobriteWindow, EnterClicksOnlyTheFocusedColourButtonAndIsConsumed)
@@ -448,7 +448,10 @@ TEST_F(KobriteWindow, FailedWriteAtCloseNamesTheFile)
     dlg = app->CreateMainWindow();
     app.reset();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].text, text::format(text::kSaveFailed, {folder() + "/nowhere/menu.dat"}));
+    // The file, then the system's reason on a line of its own.
+    const QString head = text::format(text::InUiLanguage(text::kSaveFailed), {folder() + "/nowhere/menu.dat"}) + u'\n';
+    EXPECT_TRUE(messages[0].text.startsWith(head)) << messages[0].text.toStdString();
+    EXPECT_GT(messages[0].text.size(), head.size());
     EXPECT_EQ(messages[0].caption, text::kAppTitle);
 }
 

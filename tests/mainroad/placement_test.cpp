@@ -110,3 +110,17 @@ TEST_F(Placement, NewTrendWindowsCascadeInsideTheScreen)
         seen << f->geometry().topLeft();
     }
 }
+
+TEST_F(Placement, OnAFirstStartTrendWindowOneOpensBelowTheMainWindow)
+{
+    Boxes boxes;
+    frmMain* m = openLikeAUser({});
+    frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(m->isVisible() && f->isVisible());
+    EXPECT_TRUE(inside(m));
+    EXPECT_TRUE(inside(f));
+    // Neither covers the other: the main window's toolbar stays in reach.
+    EXPECT_FALSE(m->frameGeometry().intersects(f->frameGeometry()))
+        << m->frameGeometry().bottom() << " " << f->frameGeometry().top();
+}

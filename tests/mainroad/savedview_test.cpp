@@ -81,6 +81,8 @@ struct Snapshot {
     int scrValue = 0, scrMax = 0;
     int combo = -1;
     bool zoomBack = false, zoomReset = false;
+    QString yFormat; // the Y axis's value labels
+    int yKind = 0;
 
     static Snapshot of(frmScrollTime& f)
     {
@@ -107,6 +109,8 @@ struct Snapshot {
         s.combo = f.Combo1->currentIndex();
         s.zoomBack = f.Toolbar2Button(1)->isEnabled();
         s.zoomReset = f.Toolbar2Button(2)->isEnabled();
+        s.yFormat = f.TrendChart().axis(chart::AxisId::Y).numberFormat();
+        s.yKind = f.TrendChart().axis(chart::AxisId::Y).formatKind();
         return s;
     }
 };
@@ -127,6 +131,8 @@ void expectSame(const Snapshot& a, const Snapshot& b)
     EXPECT_EQ(a.xTick, b.xTick);
     EXPECT_EQ(a.xLabel, b.xLabel);
     EXPECT_EQ(a.mode, b.mode);
+    EXPECT_EQ(a.yFormat, b.yFormat);
+    EXPECT_EQ(a.yKind, b.yKind);
     EXPECT_EQ(a.axis.ZoomLevel, b.axis.ZoomLevel);
     EXPECT_EQ(a.axis.ZoomRangeStack, b.axis.ZoomRangeStack);
     EXPECT_EQ(a.axis.ZoomAxisStack, b.axis.ZoomAxisStack);
@@ -201,9 +207,13 @@ TEST_F(SavedView, AZoomedViewSavedByTheFileCommandOpensAgainFromAHandOff)
     }
     ASSERT_EQ(d.TimeAxis.ZoomLevel, 3);
     chartsetup::ChannelComboSet(1, 3);
+    // Value labels in exponent form (5.0E+02, not 500).
+    f->TrendChart().axis(chart::AxisId::Y).setFormatKind(9);
+    f->TrendChart().axis(chart::AxisId::Y).setNumberFormat(QStringLiteral("0.0E+00"));
     settle();
     const Snapshot saved = Snapshot::of(*f);
     ASSERT_EQ(saved.combo, 3);
+    ASSERT_EQ(saved.yFormat, QStringLiteral("0.0E+00"));
 
     Boxes boxes;
     const QString path = tmp.path(QStringLiteral("view.vdb"));
@@ -221,6 +231,8 @@ TEST_F(SavedView, AZoomedViewSavedByTheFileCommandOpensAgainFromAHandOff)
     expectSame(saved, Snapshot::of(*g));
     EXPECT_EQ(g->Data().ScrollScale, 1500);
     EXPECT_EQ(g->Data().FileListType, 1);
+    // Its window is named by the view, not by the program.
+    EXPECT_EQ(g->windowTitle(), QStringLiteral("view.vdb"));
     // Zooming back walks the saved history.
     g->ZoomBack();
     EXPECT_EQ(g->Data().TimeAxis.ZoomLevel, 2);

@@ -2,8 +2,17 @@
 // drop or loader calls is set, and a command whose window is not built yet says text 1991
 // instead of doing nothing.
 #include "tests/mainroad/mainroadfixture.h"
+#include "tests/support/fieldvisit.h"
 
+#include "alarmaudit/ui/frmAuditTrailGroup.h"
+#include "alarmaudit/ui/frmFilePropertyDialog.h"
 #include "parameters/ui/frmParamList.h"
+#include "platform/ui/grid/gridview.h"
+#include "printing/ui/frmChyouhyou.h"
+#include "printing/ui/gridprinting.h"
+#include "recorder/time/valueformat.h"
+#include "shell/ui/frmMain_hooks.h"
+#include "trend/interaction/ui/cursorreadout.h"
 #include "recorder/loaders/ztfevents.h"
 #include "trend/interaction/ui/seriesstats_window.h"
 #include "trend/interaction/ui/timeaxiswindow.h"
@@ -16,6 +25,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -36,7 +47,88 @@ protected:
     QString notAvailable() const { return Common::GetLangText(1991); }
 };
 
+// Member i of a hook table by its name, or by its place ("#7") where the compiler cannot name it.
+template <class Table>
+QString entryName(size_t i)
+{
+    const auto names = fieldvisit::fieldNames<Table>();
+    if (names[i].empty())
+        return QStringLiteral("#%1").arg(i);
+    return QString::fromLatin1(names[i].data(), qsizetype(names[i].size()));
+}
+
+// The entries of a hook table that hold nothing, by name.
+template <class Table>
+QStringList unsetEntries(const Table& table)
+{
+    QStringList unset;
+    fieldvisit::forEachField(const_cast<Table&>(table), [&](size_t i, const auto& entry) {
+        if (!entry)
+            unset << entryName<Table>(i);
+    });
+    return unset;
+}
+
+// The name unsetEntries() gives the member of table at address member.
+template <class Table, class Member>
+QString nameOf(Table& table, const Member* member)
+{
+    QString name;
+    fieldvisit::forEachField(table, [&](size_t i, const auto& entry) {
+        if (static_cast<const void*>(&entry) == static_cast<const void*>(member))
+            name = entryName<Table>(i);
+    });
+    return name;
+}
+
 } // namespace
+
+TEST_F(Wiring, EveryEntryOfEveryHookTableAndToolWindowRegistryIsSet)
+{
+    // Every member of every table, also one added later: the program's own registration must
+    // fill it (a command without its window says text 1991 through a registered entry).
+    const struct {
+        const char* table;
+        QStringList unset;
+    } tables[] = {
+        {"TrendWindowHooks", unsetEntries(frmScrollTime::Hooks())},
+        {"ToolWindowFactories", unsetEntries(ScrollTM::ToolWindows())},
+        {"LoaderHooks", unsetEntries(TrendLoaders::Loaders())},
+        {"PostLoadHooks", unsetEntries(ScrollTM::PostLoadSteps())},
+        {"BinaryFinishHooks", unsetEntries(ScrollTM::BinaryFinish())},
+        {"SetupWindowHooks", unsetEntries(chartsetup::WindowHooks())},
+        {"ZtfEventHooks", unsetEntries(recorder::ZtfEvents())},
+        {"frmMain::AuditHooks", unsetEntries(frmMainHooks::audit())},
+        {"frmFilePropertyDialog::PrintHooks", unsetEntries(frmFilePropertyDialog::Printing())},
+        {"frmAuditTrailGroup::Hooks", unsetEntries(frmAuditTrailGroup::Parents())},
+        {"frmParamList::PrintHooks", unsetEntries(frmParamList::Printing())},
+    };
+    for (const auto& t : tables)
+        EXPECT_TRUE(t.unset.isEmpty()) << t.table << ": " << t.unset.join(QStringLiteral(", ")).toStdString();
+    // The single entries and the numbered ones.
+    EXPECT_TRUE(bool(ScrollTM::MarkerListLookup()));
+    EXPECT_TRUE(bool(trend::ApplyZoomYRangeStep()));
+    for (int host = 1; host <= 3; ++host)
+        EXPECT_TRUE(bool(etc::MarkProgressHosts()[size_t(host)])) << "progress host " << host;
+    for (int command : {2, 8, 9})
+        EXPECT_TRUE(bool(frmMainHooks::handlers()[size_t(command)])) << "main command " << command;
+    EXPECT_TRUE(bool(frmMainHooks::ftpCollection()));
+    EXPECT_TRUE(bool(frmMainHooks::drop()));
+    EXPECT_TRUE(MainSUB::TrendWindow(5) != nullptr);
+
+    // The enumeration sees an entry that is cleared, by its name.
+    TrendWindowHooks copy = frmScrollTime::Hooks();
+    copy.PlaceMarkerLines = nullptr;
+    EXPECT_EQ(unsetEntries(copy), QStringList{nameOf(copy, &copy.PlaceMarkerLines)});
+    ScrollTM::ToolWindowFactories tools = ScrollTM::ToolWindows();
+    tools.ReportSheet = nullptr;
+    tools.SearchWindow = nullptr;
+    EXPECT_EQ(unsetEntries(tools), (QStringList{nameOf(tools, &tools.SearchWindow), nameOf(tools, &tools.ReportSheet)}));
+    if (fieldvisit::kHasNames) {
+        EXPECT_EQ(nameOf(copy, &copy.PlaceMarkerLines), QStringLiteral("PlaceMarkerLines"));
+        EXPECT_EQ(nameOf(tools, &tools.ReportSheet), QStringLiteral("ReportSheet"));
+    }
+}
 
 TEST_F(Wiring, EveryHookThatACommandDropOrLoaderCallsIsSet)
 {
@@ -49,6 +141,7 @@ TEST_F(Wiring, EveryHookThatACommandDropOrLoaderCallsIsSet)
         {"ExecChartCommand", bool(h.ExecChartCommand)},
         {"FileDragDropVDP", bool(h.FileDragDropVDP)},
         {"SwitchDisplayMode", bool(h.SwitchDisplayMode)},
+        {"PlaceMarkerLines", bool(h.PlaceMarkerLines)},
         {"ApplyTrendStyle", bool(h.ApplyTrendStyle)},
         {"TakePendingKind", bool(h.TakePendingKind)},
         {"ShowVersion", bool(h.ShowVersion)},
@@ -131,22 +224,28 @@ TEST_F(Wiring, ATrendWindowCommandNotBuiltYetSaysSo)
     EXPECT_TRUE(notices().isEmpty());
     // Chart commands whose dialog or tool is not registered yet say so, from the dispatcher and
     // from the user's click on the toolbar alike.
-    const ScrollTM::ToolWindowFactories& T = ScrollTM::ToolWindows();
+    // Every dialog is registered now: each entry is taken out in turn, as a build without it
+    // would lack it.
+    ScrollTM::ToolWindowFactories& T = ScrollTM::ToolWindows();
+    const ScrollTM::ToolWindowFactories registered = T;
     const struct {
         int command;
-        bool built;
-    } dialogs[] = {{9, bool(T.frmMrkSet)},    {10, bool(T.frmTrndStyleSet)}, {11, bool(T.frmYAxesStyle)},
-                   {12, bool(T.dlgTimeSet)},  {13, bool(T.frmXlblSet)},      {14, bool(T.frmTitleSet)},
-                   {15, bool(T.frmLegendSet)}, {17, bool(T.ActionWindow)},    {22, bool(T.ActionWindow)}};
+        std::function<void()> takeOut;
+    } dialogs[] = {{9, [&] { T.frmMrkSet = nullptr; }},    {10, [&] { T.frmTrndStyleSet = nullptr; }},
+                   {11, [&] { T.frmYAxesStyle = nullptr; }}, {12, [&] { T.dlgTimeSet = nullptr; }},
+                   {13, [&] { T.frmXlblSet = nullptr; }},    {14, [&] { T.frmTitleSet = nullptr; }},
+                   {15, [&] { T.frmLegendSet = nullptr; }},  {17, [&] { T.ActionWindow = nullptr; }},
+                   {22, [&] { T.ActionWindow = nullptr; }}};
     for (const auto& x : dialogs) {
-        if (x.built)
-            continue;
+        T = registered;
+        x.takeOut();
         frmScrollTime::Hooks().ExecChartCommand(*f, x.command);
         EXPECT_EQ(notices(), QStringList{notAvailable()}) << x.command;
         f->Toolbar2Button(x.command)->trigger();
         settle();
         EXPECT_EQ(notices(), QStringList{notAvailable()}) << x.command;
     }
+    T = registered;
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
@@ -260,4 +359,130 @@ TEST_F(Wiring, TheDisplayMenuSwitchesAnOpenedFileBetweenItsModes)
     f->menubar1_Click(0);
     EXPECT_EQ(f->DisplayMode(), 0);
     EXPECT_FALSE(boxes.texts.contains(notAvailable()));
+}
+
+TEST_F(Wiring, CursorsAndTheirReadoutComeBackFromARoundTripThroughEveryDisplayMode)
+{
+    Boxes boxes;
+    gen::ZtfPlan p;
+    p.setStart(2024, 6, 1, 8, 0, 0);
+    p.interval = 10;
+    p.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH1"), QStringLiteral("degC"), 1));
+    p.setRecords(800, [](int32_t r, int32_t) {
+        gen::Sample x;
+        x.word[0] = uint16_t(gen::encodeFixed(20.0 + r % 50, 1));
+        return x;
+    });
+    openLikeAUser({ztf(QStringLiteral("round.ztf"), p)});
+    frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->Data().RecordCount, 800);
+    TrendWindowData& d = f->Data();
+    const int n = d.ChannelCount;
+    // The cursors placed as the marker list's buttons place them: position, line, readout.
+    for (const auto& [k, pos] : {std::pair{1, 500}, std::pair{2, 700}}) {
+        d.MarkerPos[size_t(k)] = pos;
+        ScrollTM::PlaceMarkerLines(*f);
+        ScrollTM::MarkABset(*f, int16_t(k), pos);
+    }
+    const platform::GridModel& g = *f->vaSpread2->grid();
+    auto readout = [&] {
+        QStringList cells;
+        for (int c = 6; c <= 8; ++c)
+            for (int r = 1; r <= n + 2; ++r)
+                cells << g.text(c, r);
+        return cells;
+    };
+    const QStringList placed = readout();
+    ASSERT_FALSE(g.text(6, 3).isEmpty());
+    ASSERT_FALSE(g.text(7, 3).isEmpty());
+    auto expectLinesAtTheCursors = [&](const char* where) {
+        chart::Chart2D& trend = f->TrendChart();
+        for (const auto& [k, pos] : {std::pair{1, 500}, std::pair{2, 700}}) {
+            const chart::ChartSeries& line = trend.series(n + k);
+            EXPECT_EQ(line.display(), chart::Show) << where << " cursor " << k;
+            EXPECT_EQ(line.x(1), pos - 1) << where << " cursor " << k;
+            EXPECT_EQ(line.x(2), pos - 1) << where << " cursor " << k;
+            EXPECT_EQ(d.MarkerPos[size_t(k)], pos) << where;
+        }
+        EXPECT_EQ(readout(), placed) << where;
+    };
+    auto mode = [&](int m) {
+        f->CommandBars()->Item("formChange", m)->trigger();
+        settle();
+        ASSERT_EQ(f->DisplayMode(), m);
+    };
+    // Circular, the next revolutions (both cursors lie in the second), then every other mode.
+    mode(2);
+    f->TurnTo(2, 1);
+    f->TurnTo(3, 2);
+    mode(0);
+    expectLinesAtTheCursors("horizontal after circular");
+    mode(1);
+    expectLinesAtTheCursors("swapped");
+    mode(2);
+    f->TurnTo(2, 1);
+    mode(1);
+    expectLinesAtTheCursors("swapped after circular");
+    mode(0);
+    expectLinesAtTheCursors("horizontal");
+    EXPECT_FALSE(boxes.texts.contains(notAvailable()));
+}
+
+TEST_F(Wiring, TheReadoutGridShowsAPlacedCursorsColumnAndWholeChannelLabels)
+{
+    Boxes boxes;
+    gen::ZtfPlan p;
+    p.setStart(2024, 6, 1, 8, 0, 0);
+    p.interval = 10;
+    for (int c = 1; c <= 3; ++c)
+        p.addChannel(gen::ChannelPlan::fixed(QStringLiteral("TEMP%1").arg(c), QStringLiteral("degC"), 1));
+    p.setRecords(300, [](int32_t r, int32_t c) {
+        gen::Sample x;
+        x.word[0] = uint16_t(gen::encodeFixed(20.0 + (r + c) % 50, 1));
+        return x;
+    });
+    openLikeAUser({ztf(QStringLiteral("readout.ztf"), p)});
+    frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    f->resize(900, 650);
+    settle();
+    platform::GridView& v = *f->vaSpread2;
+    ASSERT_TRUE(v.isVisible());
+    // A channel's label is its tag over its unit: the row holds both lines.
+    const QFontMetrics header(v.verticalHeader()->font());
+    for (int r = 3; r <= 5; ++r)
+        EXPECT_GE(v.rowHeight(r - 1), 2 * header.height()) << r;
+    // The five statistics columns come first; a placed cursor's column is scrolled into view.
+    for (int k : {1, 2}) {
+        f->Data().MarkerPos[size_t(k)] = 100 * k;
+        ScrollTM::PlaceMarkerLines(*f);
+        ScrollTM::MarkABset(*f, int16_t(k), 100 * k);
+        settle();
+        const int col = 5 + k - 1; // the view's 0-based column of grid column 5 + k
+        const QRect cell = v.visualRect(v.grid()->index(2, col));
+        // Its start is in view (a narrow grid may not hold the whole column).
+        EXPECT_TRUE(cell.left() >= 0 && cell.left() < v.viewport()->width())
+            << "cursor " << k << " at " << cell.left() << " of " << v.viewport()->width();
+    }
+}
+
+TEST_F(Wiring, TextsThatServeTwoPlacesReadRightInBoth)
+{
+    // The program's own language table, in English (the Japanese texts read right already).
+    const QString preview = Common::GetLangText(45);     // print preview window and chart dialogs' Preview
+    const QString size = Common::GetLangText(149);       // paper list and symbol sizes
+    const QString entry = Common::GetLangText(557);      // a bad number, an empty date, a reversed span
+    const QString points = Common::GetLangText(176);     // beside the record count of the replay strip
+    EXPECT_FALSE(preview.contains(QStringLiteral("Print"))) << qPrintable(preview);
+    EXPECT_FALSE(size.contains(QStringLiteral("Paper"))) << qPrintable(size);
+    EXPECT_FALSE(points.contains(u'%')) << qPrintable(points);
+    EXPECT_TRUE(entry.contains(QStringLiteral("start"))) << qPrintable(entry);
+    // Second uses with rows of their own: the label tool and the comment list are no joined
+    // files. Text 13 closes a trend window and is a collection row's status: one wording serves both.
+    EXPECT_EQ(Common::GetLangText(13), QStringLiteral("Done"));
+    EXPECT_NE(Common::GetLangText(6), Common::GetLangText(1976));
+    EXPECT_NE(Common::GetLangText(6), Common::GetLangText(1982));
+    for (int row : {1976, 1982})
+        EXPECT_FALSE(Common::GetLangText(row).isEmpty()) << row;
 }

@@ -434,3 +434,10 @@ TEST_F(ParamWindow, DebugModeScreenshot)
     if (!out.isEmpty())
         shot.save(QDir(out).filePath(QStringLiteral("paramlist-debug.png")));
 }
+
+TEST_F(ParamWindow, BeforeAnyFileTheEmptyGridDraws)
+{
+    // A grid whose drawing stayed held from the reset shows no picture at all (a black area).
+    EXPECT_TRUE(w->vaSpread1->ReDraw());
+    EXPECT_TRUE(w->vaSpread1->updatesEnabled());
+}

@@ -4,13 +4,17 @@
 #include "platform/le.h"
 #include "platform/oadate.h"
 #include "platform/twips.h"
+#include "platform/valuememo.h"
 #include "tests/support/testutil.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstdio>
+#include <functional>
+#include <limits>
 #include <tuple>
 
 using namespace platform;
@@ -121,6 +125,86 @@ TEST(Files, FullDiskKeepsTheOldFileAndFails)
     EXPECT_EQ(readWholeFile(small).value(), QByteArray("after"));
 }
 
+// The streaming writer (exports, pictures, PDF) on a disk that fills up: every way of writing
+// into it ends in a failure with the system's reason, the old file whole and no file left over.
+TEST(Files, StreamingWriterOnAFullDiskKeepsTheOldFile)
+{
+    testutil::TempDir t;
+    const QString p = t.path("list.csv");
+    const QByteArray old(50000, 'o');
+    ASSERT_TRUE(writeFileAtomic(p, old));
+    const struct {
+        const char* what;
+        std::function<bool(AtomicFile&)> write;
+    } ways[] = {
+        {"one small write, failing in the final flush", [](AtomicFile& f) { return f.write("0123456789"); }},
+        {"many writes", [](AtomicFile& f) {
+             for (int i = 0; i < 100; ++i)
+                 if (!f.write(QByteArray(1000, 'n')))
+                     return false;
+             return true;
+         }},
+        {"through the device", [](AtomicFile& f) { return f.device()->write(QByteArray(40000, 'd')) > 0; }},
+    };
+    for (const auto& w : ways) {
+        {
+            testutil::FullDisk full(4);
+            AtomicFile f(p);
+            ASSERT_TRUE(f.open());
+            const bool wrote = w.write(f);
+            EXPECT_FALSE(wrote && f.commit()) << w.what;
+        }
+        EXPECT_EQ(readWholeFile(p).value_or("gone"), old) << w.what;
+        EXPECT_EQ(QDir(t.path()).entryList(QDir::Files), QStringList{"list.csv"}) << w.what;
+    }
+    // The reason is kept, and the write goes through once there is room.
+    {
+        testutil::FullDisk full(4);
+        AtomicFile f(p);
+        ASSERT_TRUE(f.open());
+        EXPECT_TRUE(f.write("0123456789"));
+        EXPECT_FALSE(f.commit());
+        EXPECT_FALSE(f.error().isEmpty());
+        EXPECT_NE(f.error(), QStringLiteral("Unknown error")) << "the system's reason";
+    }
+    AtomicFile f(p);
+    ASSERT_TRUE(f.open());
+    ASSERT_TRUE(f.write("new"));
+    ASSERT_TRUE(f.commit()) << f.error().toStdString();
+    EXPECT_EQ(readWholeFile(p).value(), QByteArray("new"));
+    // Not committed: the target stays.
+    {
+        AtomicFile g(p);
+        ASSERT_TRUE(g.open());
+        g.write("dropped");
+    }
+    EXPECT_EQ(readWholeFile(p).value(), QByteArray("new"));
+    // A folder that does not exist is a reason too.
+    AtomicFile h(t.path("missing/x.csv"));
+    EXPECT_FALSE(h.open());
+    EXPECT_FALSE(h.error().isEmpty());
+}
+
+// A writer with its own temporary file (the workbook library) hands it over synced: the seam's
+// failure keeps the target and removes the temporary file.
+TEST(Files, TemporaryFileReplacesTheTargetOnlyWhenItCan)
+{
+    testutil::TempDir t;
+    const QString target = t.path("book.xlsx"), temp = t.path(".book-1.xlsx");
+    ASSERT_TRUE(writeFileAtomic(target, "old"));
+    ASSERT_TRUE(writeFileAtomic(temp, "new"));
+    setWriteFault([](const QString&) { return QStringLiteral("No space left on device"); });
+    QString error;
+    EXPECT_FALSE(replaceWithTempFile(temp, target, &error));
+    setWriteFault({});
+    EXPECT_EQ(error, "No space left on device");
+    EXPECT_EQ(readWholeFile(target).value(), QByteArray("old"));
+    EXPECT_FALSE(QFile::exists(temp));
+    ASSERT_TRUE(writeFileAtomic(temp, "new"));
+    EXPECT_TRUE(replaceWithTempFile(temp, target, &error));
+    EXPECT_EQ(readWholeFile(target).value(), QByteArray("new"));
+}
+
 // The writer's fault seam fails a write the way a full disk does, for tests of the callers.
 TEST(Files, WriteFaultSeamKeepsTheOldFile)
 {
@@ -158,6 +242,34 @@ bool writeRaw(const QByteArray& path, const QByteArray& bytes)
 }
 
 } // namespace
+
+// The links go at a later start: all but the start's own and those a second start made or used
+// within the grace time; a folder that holds anything but links stays.
+TEST(FileNames, OldLinksAreRemoved)
+{
+    testutil::TempDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QString links = dir.path("names/");
+    QStringList made;
+    for (const char* base : {"a\xE9.ztf", "b\xE9.ztf", "c\xE9.ztf"}) {
+        const QByteArray raw = folder + '/' + base;
+        ASSERT_TRUE(writeRaw(raw, "x"));
+        made << platform::OpenableFileName(raw, links);
+        ASSERT_TRUE(made.last().startsWith(links));
+    }
+    auto folderOf = [&](const QString& link) { return QFileInfo(link).absolutePath(); };
+    testutil::writeFile(folderOf(made[2]) + "/own.txt", "not a link");
+    // Within the grace time nothing goes.
+    EXPECT_EQ(platform::RemoveOldFileNameLinks(links, {}), 0);
+    // Past it: the start's own link and the folder with a file stay.
+    EXPECT_EQ(platform::RemoveOldFileNameLinks(links, {made[0]}, 0), 1);
+    EXPECT_TRUE(QFileInfo(made[0]).isSymLink());
+    EXPECT_FALSE(QFileInfo(made[1]).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(folderOf(made[1])));
+    EXPECT_TRUE(QFileInfo(made[2]).isSymLink());
+    for (const char* base : {"a\xE9.ztf", "b\xE9.ztf", "c\xE9.ztf"})
+        std::remove((folder + '/' + base).constData());
+}
 
 TEST(FileNames, NamesThatAreNotUtf8OpenThroughALinkOfText)
 {
@@ -205,4 +317,31 @@ TEST(FileNames, NamesThatAreNotUtf8OpenThroughALinkOfText)
     ASSERT_TRUE(writeRaw(QFile::encodeName(dir.path("blocker")), "file"));
     const QString fallback = platform::OpenableFileName(folder + "/caf\xE9.ztf", dir.path("blocker/names/"));
     EXPECT_TRUE(fallback.contains(QChar::ReplacementCharacter));
+}
+
+// Remembered answers: each value worked out once while there is room, the right answer always
+// (also past the room), zero and minus zero and every NaN bit pattern told apart by their bits.
+TEST(ValueMemo, RemembersByBitsWithinItsRoom)
+{
+    platform::ValueMemo<QString> memo(8);
+    int made = 0;
+    auto text = [&](double v) {
+        ++made;
+        return std::signbit(v) ? QStringLiteral("-%1").arg(std::fabs(v)) : QString::number(v);
+    };
+    for (int pass = 0; pass < 3; ++pass)
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(memo.get(i * 0.5, text), QString::number(i * 0.5));
+    EXPECT_EQ(made, 8);
+    EXPECT_EQ(memo.get(0.0, text), "0");
+    EXPECT_EQ(memo.get(-0.0, text), "-0");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(memo.get(nan, text), "nan");
+    // Past its room it keeps answering rightly, working the answers out again.
+    made = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 100; i < 140; ++i)
+            EXPECT_EQ(memo.get(i, text), QString::number(i));
+    EXPECT_GT(made, 40);
+    EXPECT_EQ(memo.get(1.5, text), "1.5");
 }

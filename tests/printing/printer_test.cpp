@@ -176,6 +176,31 @@ TEST_F(PrinterTest, RefusedSettingsAndUnwritableFolderGiveErrorsAndNoFile)
     EXPECT_FALSE(exists(f.outputFile));
 }
 
+// A PDF that cannot be finished on a full disk: the old file stays, and the failure names the
+// file and the reason.
+TEST_F(PrinterTest, APdfOnAFullDiskKeepsTheOldFileAndNamesIt)
+{
+    platform::FakePrinter f = fake("Full");
+    useFakes({f});
+    testutil::writeFile(f.outputFile, "old pdf");
+    Printer p(platform::Printers::Backend(0));
+    p.Print(QStringLiteral("page"));
+    QString text;
+    {
+        testutil::FullDisk noRoom(100);
+        try {
+            p.EndDoc();
+        } catch (const PrinterError& e) {
+            text = e.text();
+        }
+    }
+    EXPECT_TRUE(text.startsWith(QStringLiteral("75:"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(f.outputFile))) << text.toStdString();
+    EXPECT_GT(text.split(QStringLiteral("\r\n")).size(), 2) << "a line with the reason";
+    EXPECT_EQ(testutil::readFile(f.outputFile), QByteArray("old pdf"));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), 1);
+}
+
 TEST_F(PrinterTest, PdfPrinterAsksForItsFileAndForcesPdf)
 {
     MainSUB::RegisterProgramHooks(); // the program's own wiring installs the file question

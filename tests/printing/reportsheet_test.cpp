@@ -215,6 +215,58 @@ TEST_F(ReportPagesTest, StatisticsRulesAndRoundedAverage)
     }
 }
 
+// The statistics count a value whose text is known to read back as the value itself without
+// reading the text: the same minimum, maximum, sum, count and star rules as reading every text,
+// for every format code, both separators, values of many places, holes with and without status
+// words (a status word that reads as a number counts as one), and the same texts besides.
+TEST_F(ReportPagesTest, StatisticsFromTheValuesAsFromTheTexts)
+{
+    FakeSource s;
+    s.rows = 400;
+    s.channels = 6;
+    s.y = [](int32_t c, int32_t p) {
+        if (p % 37 == 0)
+            return 1e308;
+        switch (c) {
+        case 1: return (p * 31 % 1000) / 10.0 - 20;
+        case 2: return p * 0.0001234;     // places beyond four: read from the text
+        case 3: return (p % 7) * 1e-5;    // below 1E-04: exponent texts
+        case 4: return 1e14 + p * 0.25;   // fifteen digits and more
+        case 5: return -0.0 * p;          // zero of either sign
+        default: return (p % 11) / 4.0;
+        }
+    };
+    for (int p = 37; p <= 400; p += 74)
+        s.status[{p, 1}] = QStringLiteral("OVER");
+    s.status[{111, 2}] = QStringLiteral("12.5");
+    for (QChar sep : {QChar(u'.'), QChar(u',')})
+        for (int16_t format : {0, 2, 7}) {
+            recorder::RecorderLocale loc = recorder::locale();
+            loc.decimalSep = sep;
+            recorder::setLocale(loc);
+            s.format = format;
+            const ReportBook b = book(s);
+            for (int32_t c = 1; c <= s.channels; ++c) {
+                ColumnStatistic texts, values;
+                for (int32_t p = 1; p <= s.rows; ++p) {
+                    const QString t = b.ValueText(c, p, p - 1);
+                    texts.Add(t, sep);
+                    bool numeric = false;
+                    double number = 0;
+                    ASSERT_EQ(b.ValueText(c, p, p - 1, numeric, number), t);
+                    values.Add(t, numeric, number);
+                }
+                SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(sep).arg(format).arg(c).toStdString());
+                EXPECT_EQ(texts.MinValue, values.MinValue);
+                EXPECT_EQ(texts.MaxValue, values.MaxValue);
+                EXPECT_EQ(texts.SumValue, values.SumValue);
+                EXPECT_EQ(texts.ValueCount, values.ValueCount);
+                EXPECT_EQ(texts.NoNumberYet, values.NoNumberYet);
+                EXPECT_EQ(texts.OnlyStarTexts, values.OnlyStarTexts);
+            }
+        }
+}
+
 TEST_F(ReportPagesTest, DateFormsAndPagesFarPast999)
 {
     FakeSource s;
@@ -371,6 +423,12 @@ TEST_P(ReportCsvTest, WideListsMarkersFormulaTextsAndFailures)
     EXPECT_FALSE(WriteReportCsv(tmp.path("new.csv"), book(s), x, &error));
     EXPECT_FALSE(QFile::exists(tmp.path("new.csv")));
     platform::setWriteFault({});
+    {
+        testutil::FullDisk noRoom(4);
+        EXPECT_FALSE(WriteReportCsv(path, book(s), x, &error));
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(testutil::readFile(path), before);
     EXPECT_FALSE(WriteReportCsv(tmp.path("no/such/folder.csv"), book(s), x, &error));
     EXPECT_FALSE(error.isEmpty());
 }

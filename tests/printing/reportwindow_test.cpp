@@ -236,7 +236,12 @@ TEST_F(ReportWindow, FailuresAreShownAndLeaveNothingHalfDone)
         w.cmdCsvEx->click();
     });
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0], csvAnswer + "\n" + Common::GetLangText(562));
+    // The file, text 562 and the system's reason, one a line.
+    const QStringList lines = boxes[0].split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << boxes[0].toStdString();
+    EXPECT_EQ(lines[0], csvAnswer);
+    EXPECT_EQ(lines[1], Common::GetLangText(562));
+    EXPECT_FALSE(lines[2].isEmpty());
     EXPECT_TRUE(QDir(tmp.path()).entryList({QStringLiteral("*.csv")}).isEmpty());
 
     // Decimals outside 0 to 4 end the load in its error box; the action buttons are off.

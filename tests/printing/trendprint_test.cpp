@@ -295,6 +295,12 @@ TEST_F(TrendPrintTest, SaveAndCopyTheChartOrTheCapturedPicture)
         // A folder that does not exist: the name, CR LF and text 562.
         answer = tmp.path(QStringLiteral("nowhere/chart.bmp"));
         w.ExecPrintCommand(5);
+        // A full disk: the picture saved before stays, and the message names it and says why.
+        {
+            testutil::FullDisk noRoom(100);
+            answer = tmp.path(QStringLiteral("chart.jpg"));
+            w.ExecPrintCommand(5);
+        }
         QGuiApplication::clipboard()->clear();
         w.ExecPrintCommand(3);
         EXPECT_EQ(QGuiApplication::clipboard()->image().size(), chart);
@@ -320,9 +326,18 @@ TEST_F(TrendPrintTest, SaveAndCopyTheChartOrTheCapturedPicture)
     EXPECT_EQ(opened, (QStringList{tmp.path(QStringLiteral("chart.jpg")), tmp.path(QStringLiteral("chart.bmp"))}));
     EXPECT_TRUE(requests.first().contains(QStringLiteral("*.bmp")) && requests.first().contains(QStringLiteral("*.jpg")));
     const QString done = Common::GetLangText(563);
-    EXPECT_EQ(messages, (QStringList{done, done, tmp.path(QStringLiteral("nowhere/chart.bmp")) + QStringLiteral("\n") +
-                                                     Common::GetLangText(562),
-                                     done}));
+    ASSERT_EQ(messages.size(), 5);
+    EXPECT_EQ(messages[0], done);
+    EXPECT_EQ(messages[1], done);
+    EXPECT_EQ(messages[4], done);
+    // The file, text 562 and the system's reason, one a line.
+    for (const QString name : {QStringLiteral("nowhere/chart.bmp"), QStringLiteral("chart.jpg")}) {
+        const QStringList lines = messages[name == QStringLiteral("chart.jpg") ? 3 : 2].split(u'\n');
+        ASSERT_EQ(lines.size(), 3) << lines.join(u'|').toStdString();
+        EXPECT_EQ(lines[0], tmp.path(name));
+        EXPECT_EQ(lines[1], Common::GetLangText(562));
+        EXPECT_FALSE(lines[2].isEmpty());
+    }
 }
 
 TEST_F(TrendPrintTest, WithTheBarPanelTheChartIsAskedFor)

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 
 using recorder::ReadError;
@@ -70,6 +71,34 @@ TEST(RecorderReaders, ValueFields)
     RecorderEnvGuard guard;
     recorder::setLocale(testsupport::localeWithDecimalSep(u','));
     EXPECT_EQ(imageOf("2EFB0200").getDec2(0, 4), QStringLiteral("-12,34"));
+}
+
+// The digits written in place are the number texts: the whole part, the separator and the
+// fraction padded to its decimals, for every decimals count and the ends of the range.
+TEST(RecorderReaders, DecimalsWrittenInPlace)
+{
+    auto plain = [](int32_t value, int dp, QChar sep) {
+        if (dp == 0)
+            return QString::number(value);
+        const int64_t v = value, a = v < 0 ? -v : v;
+        int64_t p = 1;
+        for (int i = 0; i < dp; ++i)
+            p *= 10;
+        return (v < 0 ? QStringLiteral("-") : QString()) + QString::number(a / p) + sep +
+               QString::number(a % p).rightJustified(dp, u'0');
+    };
+    RecorderEnvGuard guard;
+    for (QChar sep : {QChar(u'.'), QChar(u',')}) {
+        recorder::RecorderLocale loc;
+        loc.decimalSep = sep;
+        recorder::setLocale(loc);
+        for (int32_t v : {0, 1, -1, 9, 10, -10, 99999, 100000, -100001, 32767, -32768, 1023,
+                          std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()})
+            for (int dp = 0; dp <= 5; ++dp)
+                EXPECT_EQ(recorder::RecorderImage::FormatDecimals(v, dp), plain(v, dp, sep)) << v << " " << dp;
+    }
+    EXPECT_THROW(recorder::RecorderImage::FormatDecimals(1, -1), ReadError);
+    EXPECT_THROW(recorder::RecorderImage::FormatDecimals(1, 6), ReadError);
 }
 
 TEST(RecorderReaders, TextFields)

@@ -1,5 +1,6 @@
 // Value formats, percent conversions, the grid's status words and the small text helpers.
 #include "platform/grid/recordstore.h"
+#include "platform/grid/valuetext.h"
 #include "recorder/recorderenv.h"
 #include "recorder/time/valueformat.h"
 #include "tests/support/localeguard.h"
@@ -8,7 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <map>
+#include <random>
+#include <vector>
 
 using namespace etc;
 
@@ -53,6 +58,46 @@ TEST(FormatValueText, CommaLocale)
     EXPECT_EQ(FormatValueText(QVariant(QString("0,5")), 0), "0,5");
 }
 
+// A value of few decimal places gets its text straight from its digits: the same text as the
+// general way for every value (decimals of 0..6 places at every size, both sides of 1E-04 and
+// 1E+15, halves, random bit patterns, negatives, zero of either sign), with either separator;
+// and the text of such a value reads back as the value itself.
+TEST(FormatValueText, FewPlacesSameAsTheGeneralWay)
+{
+    std::vector<double> vs = {0.0, -0.0, 1e-4, 0.00015, 9.9999e-5, 1e15 - 1, 1e15, 999999999999999.9, 0.5, 2.675,
+                              1.005, 123456789012345.0, 12345678901234.5, 0.1 + 0.2, 1.0 / 3, 100, 0.0001234};
+    std::mt19937_64 rng(5);
+    for (int i = 0; i < 30000; ++i) {
+        const int places = int(rng() % 7);
+        const int64_t m = int64_t(rng() % 2000000000000000ull) >> (rng() % 50);
+        double p = 1;
+        for (int k = 0; k < places; ++k)
+            p *= 10;
+        vs.push_back(double(m) / p);
+        vs.push_back(double(m % 100000) / p);
+        uint64_t bits = rng();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v))
+            vs.push_back(v);
+    }
+    for (QChar sep : {QChar(u'.'), QChar(u',')}) {
+        SepGuard guard(sep);
+        for (double v : vs)
+            for (double w : {v, -v}) {
+                const QString fast = FormatValueText(w, 0);
+                ASSERT_EQ(fast, FormatValueText(QVariant(w), 0)) << w;
+                int64_t digits = 0;
+                int places = 0;
+                if (DecimalOfFewPlaces(w, digits, places)) {
+                    double back = 0;
+                    ASSERT_TRUE(platform::valuetext::parseNumber(fast, back, sep)) << w;
+                    ASSERT_EQ(back, w) << w;
+                }
+            }
+    }
+}
+
 TEST(PercentScaling, ValueToPercent)
 {
     const PenScale s = scale("0", "200", 1);
@@ -92,6 +137,28 @@ TEST(PercentScaling, PercentToValueAndSpan)
     EXPECT_TRUE(std::isfinite(PercentToSpan(10, scale("-1.7E+308", "1.7E+308"), true)));
 }
 
+// The one-pen converter gives bit for bit what the function gives, for every kind of pen (plain,
+// percent, unreadable or zero-span scale, bad decimals) and for values met again (remembered).
+TEST(PercentScaling, OnePenConverterSameAsFunction)
+{
+    const std::pair<PenScale, bool> pens[] = {
+        {scale("0", "200", 1), true},       {scale("0", "200", 0), false},  {scale("-50", "1.7E+3", 4), true},
+        {scale("x", "10", 2), true},        {scale("5", "5", 2), true},     {scale("0", "1", 9), false},
+        {scale("1E+308", "-1E+308", 2), true}, {scale("-1.7E+308", "1.7E+308", 3), true}};
+    std::vector<double> ps = {0, -0.0, 2.5, -2.5, 1.005, 33.333, 1e308, -1e308, 99.99999, 1e-9, 12345.678,
+                              std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    for (int i = 0; i < 20000; ++i)
+        ps.push_back((i * 7919 % 20011) / 100.0 - 50); // many values, each twice below
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (a != a && b != b); };
+    for (const auto& [pen, percent] : pens) {
+        PercentScale conv(pen, percent);
+        for (int pass = 0; pass < 2; ++pass)
+            for (double p : ps)
+                ASSERT_TRUE(same(conv.ValueOf(p), PercentToValue(p, pen, percent)))
+                    << qPrintable(pen.ScaleLow) << " " << qPrintable(pen.ScaleHigh) << " " << percent << " " << p;
+    }
+}
+
 TEST(PercentScaling, ThroughTheWindowLookup)
 {
     platform::RecordStore grid;
@@ -116,6 +183,9 @@ TEST(PercentScaling, ThroughTheWindowLookup)
     EXPECT_EQ(ValueToPercent(50, 2, 3), 50);      // YAxisMode 0
     EXPECT_DOUBLE_EQ(PercentToValue(33.333, 1, 3), 66.7);
     EXPECT_EQ(PercentToValue(2.5, 2, 3), 3);       // plain mode still rounds
+    EXPECT_DOUBLE_EQ(PercentScale(1, 3).ValueOf(33.333), 66.7);
+    EXPECT_EQ(PercentScale(2, 3).ValueOf(2.5), 3);
+    EXPECT_EQ(PercentScale(1, 4).ValueOf(2.5), 2.5); // no such window: unchanged
     EXPECT_DOUBLE_EQ(PercentToSpan(10, 1, 3), 20);
     EXPECT_EQ(ValueToPercent(50, 1, 4), 50);       // no such window
 

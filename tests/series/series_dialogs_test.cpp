@@ -403,3 +403,19 @@ TEST_F(SeriesDialogTest, CursorLinesInCircularDisplayHideACursorOutsideTheRevolu
         }
     }
 }
+
+TEST_F(SeriesDialogTest, AlarmPointStyleColumnsShowTheirLongestStyleWhole)
+{
+    frmScrollTime& f = load();
+    run<frmAlmPointSet>([&] { f.ExecFileCommand(11); }, [&](frmAlmPointSet& dlg) {
+        platform::GridView& v = *dlg.vaSpread1;
+        const QFontMetrics fm(v.font());
+        int widest = 0;
+        for (const QString& s : v.grid()->ListItems(1, 1))
+            widest = std::max(widest, fm.horizontalAdvance(s));
+        ASSERT_GT(widest, 0);
+        for (int c = 1; c <= v.grid()->MaxCols(); c += 3)
+            EXPECT_GE(v.columnWidth(c - 1), widest + fm.height()) << "style column " << c;
+        dlg.Command2[1]->click();
+    });
+}

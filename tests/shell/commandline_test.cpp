@@ -1,6 +1,7 @@
 // The command line over generated recorder files, and the hand-off files read back.
 #include "shell/commandline.h"
 #include "common/globals.h"
+#include "common/language.h"
 #include "shell/startup.h"
 #include "tests/gen/headergen.h"
 #include "tests/gen/ztfgen.h"
@@ -97,7 +98,7 @@ TEST_F(CommandLine, ParseTable)
         {d + "a.ztf " + d + "w1.wjf", {"a.ztf"}, 0, 1000, {}},
         {d + "a.ztf " + d + "v.vdb " + d + "b.ZTF", {"v.vdb"}, 1, 0, {}},
         {d + "x.zta " + d + "y.ZTA", {}, -1, 0, {"x.zta"}},
-        {d + "x.zta " + d + "a.ztf", {}, -1, 0, {"x.zta"}}, // the argument after an audit file joins it
+        {d + "x.zta " + d + "a.ztf", {}, -1, 0, {"x.zta"}}, // an audit file opens alone
         {q + d + "x.zta" + q + " " + q + d + "y.ZTA" + q, {}, -1, 0, {"x.zta"}},
         {d + "c.csv", {}, -1, 0, {}},
         {d + "d.dnd", {"d.dnd"}, 6, 10000, {}},
@@ -132,6 +133,59 @@ TEST_F(CommandLine, ParseTable)
             EXPECT_EQ(G.OpenFileStarts.size(), size_t(c.open.size()));
             EXPECT_EQ(G.OpenFileStartMsecs.size(), size_t(c.open.size()));
         }
+    }
+}
+
+// Every argument that is not opened is named on its own, with the reason read from the file:
+// audit files after the first each with their own name (never run together), the files after
+// a saved view, a CSV file, a damaged one, a folder, an empty or missing file.
+TEST_F(CommandLine, FilesNotOpenedAreNamedOneALineWithTheirReason)
+{
+    TrMdiForm::Load(testutil::sourceDir() + "/lang", QLocale(QLocale::English, QLocale::UnitedStates));
+    testutil::writeFile(p("empty.ztf"), QByteArray());
+    testutil::writeFile(p("bad.ztf"), "not a recorder file at all");
+    ASSERT_TRUE(QDir().mkpath(p("folder.ztf")));
+    const QString d = dir.path() + '/';
+    const QString q = "\"";
+    const struct {
+        QString line;
+        QStringList notOpened; // name and reason row
+        std::vector<int> reasons;
+    } cases[] = {
+        {d + "x.zta " + d + "y.ZTA " + d + "a.ztf", {"y.ZTA", "a.ztf"}, {3044, 1992}},
+        {q + d + "x.zta" + q + " " + q + d + "y.ZTA" + q, {"y.ZTA"}, {3044}},
+        {d + "a.ztf " + d + "x.zta", {"x.zta"}, {3044}},
+        {d + "a.ztf " + d + "v.vdb " + d + "b.ZTF", {"a.ztf", "b.ZTF"}, {1992, 1992}},
+        {d + "c.csv", {"c.csv"}, {3046}},
+        {d + "a.ztf " + d + "w1.wjf", {"w1.wjf"}, {1992}},
+        {d + "missing.ztf " + d + "empty.ztf " + d + "bad.ztf " + d + "folder.ztf", {"missing.ztf", "empty.ztf", "bad.ztf", "folder.ztf"},
+         {3040, 3043, 1983, 3041}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        G = Globals{};
+        TakeNotOpenedFiles();
+        ParseCommandLine(c.line);
+        const QStringList files = TakeNotOpenedFiles();
+        QStringList names;
+        std::vector<int> reasons;
+        for (const QString& f : files) {
+            names << QString(f).remove(d);
+            reasons.push_back(NotOpenedReason(f));
+        }
+        EXPECT_EQ(names, c.notOpened);
+        EXPECT_EQ(reasons, c.reasons);
+        // The message: the heading, then one line a file with its reason.
+        const QStringList lines = NotOpenedFilesText(files).split(u'\n');
+        ASSERT_EQ(lines.size(), files.size() + 1);
+        for (qsizetype i = 0; i < files.size(); ++i)
+            EXPECT_EQ(lines[i + 1], files[i] + ": " + Common::GetLangText(c.reasons[size_t(i)]));
+    }
+    // Every reason has its text in both languages.
+    for (const char* locale : {"en_US", "ja_JP"}) {
+        TrMdiForm::Load(testutil::sourceDir() + "/lang", QLocale(QString::fromLatin1(locale)));
+        for (int row : {1983, 1992, 3040, 3041, 3042, 3043, 3044, 3045, 3046})
+            EXPECT_FALSE(Common::GetLangText(row).trimmed().isEmpty()) << locale << " " << row;
     }
 }
 

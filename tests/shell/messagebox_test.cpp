@@ -217,13 +217,16 @@ TEST_F(MessageBoxTest, TheBoxFitsATextOfSeveralLines)
 {
     for (const bool optOut : {false, true}) {
         for (const int lines : {1, 3, 12}) {
-            QStringList text{QStringLiteral("The file cannot be read.")};
+            // A Japanese first line among Latin ones lays out in a fallback font of its own.
+            QStringList text{QString::fromUtf8("エラーが発生しました。 The file cannot be read.")};
             for (int i = 1; i < lines; ++i)
                 text << QStringLiteral("/data/plant/line%1.ztf").arg(i);
             const int kind = optOut ? Message::MsgInformationOptOut : Message::MsgWarning;
             platform::ScopedModalHandler h([&](QDialog& d) {
                 auto& box = dynamic_cast<frmMessageBox&>(d);
                 const QRect label = box.MessageLabel()->geometry();
+                // The label holds its laid-out text.
+                EXPECT_GE(label.height(), box.MessageLabel()->sizeHint().height()) << lines;
                 for (int i = 0; i < 3; ++i)
                     if (!box.Button(i)->isHidden()) {
                         EXPECT_GT(box.Button(i)->geometry().top(), label.bottom()) << lines;

@@ -11,6 +11,8 @@
 #include "shell/ui/dlgSelect.h"
 #include "common/ui/frmMessageBox.h"
 #include "shell/ui/selectfiles.h"
+
+#include <QTest>
 #include "common/ui/uikit.h"
 #include "tests/gen/headergen.h"
 #include "tests/gen/ztfgen.h"
@@ -504,6 +506,27 @@ TEST_F(SelectDialogTest, ShownModallyForAWindow)
     EXPECT_EQ(G.ModalDialogOpen, 0);
     EXPECT_EQ(G.OpenFileCount, 1);
     EXPECT_EQ(G.Windows[4].WindowFileName, QStringLiteral("a.ztf"));
+}
+
+// The close box and Escape cancel like the Cancel button: the window's files are not handed on.
+TEST_F(SelectDialogTest, TheCloseBoxAndEscapeCancel)
+{
+    put(QStringLiteral("a.ztf"), gen::buildZtf(ztf(2, 5, 3, 0)));
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "close box");
+        give({file("a.ztf")}, 0);
+        ASSERT_EQ(G.OpenFileCount, 1);
+        platform::ScopedModalHandler h([&](QDialog& dlg) {
+            if (escape)
+                QTest::keyClick(&dlg, Qt::Key_Escape);
+            else
+                dlg.close();
+            return dlg.result();
+        });
+        EXPECT_EQ(dlgSelect::ShowModal(nullptr, 4), QDialog::Rejected);
+        EXPECT_EQ(G.OpenFileCount, 0);
+        EXPECT_EQ(G.ModalDialogOpen, 0);
+    }
 }
 
 TEST_F(SelectDialogTest, HandOverBothWays)

@@ -298,6 +298,88 @@ TEST(StartUpProcess, TwoSecondStartsTenMillisecondsApartBothOpen)
     stop(first);
 }
 
+// Two starts at the same moment, each with its own file, again and again: the one that wins the
+// lock opens its own file in trend window 1, the one that loses hands its file over, and the
+// winner opens that one in a window of its own.
+TEST(StartUpProcess, TwoStartsAtOnceEachGetTheirOwnFile)
+{
+    testutil::TempDir files;
+    writeDataFile(files.path("one.ztf"), 1);
+    writeDataFile(files.path("two.ztf"), 2);
+    const QByteArray names[2] = {files.path("one.ztf").toUtf8(), files.path("two.ztf").toUtf8()};
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        Program prog;
+        QDir().mkpath(prog.data("WK"));
+        testutil::writeFile(prog.data("WK/MsgShow.ini"), "MsgShow=1\r\n");
+        QProcess starts[2];
+        for (int i = 0; i < 2; ++i) {
+            prog.setUp(starts[i], {QString::fromUtf8(names[i])});
+            starts[i].setProcessChannelMode(QProcess::MergedChannels);
+        }
+        starts[0].start();
+        starts[1].start();
+        ASSERT_TRUE(starts[0].waitForStarted() && starts[1].waitForStarted());
+        // The one that loses ends by itself.
+        int winner = -1;
+        ASSERT_TRUE(waitFor([&] {
+            for (int i = 0; i < 2; ++i)
+                if (starts[i].waitForFinished(20) || starts[i].state() == QProcess::NotRunning)
+                    winner = 1 - i;
+            return winner >= 0;
+        }));
+        QProcess& w = starts[winner];
+        EXPECT_EQ(starts[1 - winner].exitCode(), 0);
+        // Each window takes the files meant for it.
+        const QByteArray own = "pending taken: trend window 1, \"ZTF\", 1 file(s): " + names[winner];
+        const QByteArray other = "pending taken: trend window 2, \"ZTF\", 1 file(s): " + names[1 - winner];
+        EXPECT_TRUE(waitFor([&] { return logOf(w).contains(own) && logOf(w).contains(other); }, &w))
+            << logOf(w).constData();
+        stop(w);
+    }
+}
+
+// A second start whose files the command line's rules leave out still hands them over: the
+// running copy names each with its reason (a damaged file, the audit files after the first
+// one), and a CSV file handed over alone opens in a trend window.
+TEST(StartUpProcess, ASecondStartLeavesNoFileUnsaid)
+{
+    Program prog;
+    QDir().mkpath(prog.data("WK"));
+    testutil::writeFile(prog.data("WK/MsgShow.ini"), "MsgShow=1\r\n");
+    testutil::TempDir files;
+    testutil::writeFile(files.path("bad.ztf"), "not a recorder file");
+    const QByteArray audit = gen::buildZtf(gen::ztaPlan(gen::Layout::N3V));
+    testutil::writeFile(files.path("x.ZTA"), audit);
+    testutil::writeFile(files.path("y.ZTA"), audit);
+    testutil::writeFile(files.path("c.csv"), "Date,Time,CH1\r\n2024/01/01,00:00:00,1.0\r\n2024/01/01,00:00:01,2.0\r\n");
+
+    QProcess first;
+    prog.startLogged(first);
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(prog.data("TERVO-P.lock")); }, &first));
+
+    EXPECT_EQ(prog.runToEnd({files.path("bad.ztf")}), 0);
+    EXPECT_TRUE(waitFor([&] {
+        return logOf(first).contains("hand-off: not opened (text 1983): " + files.path("bad.ztf").toUtf8());
+    }, &first)) << logOf(first).constData();
+    EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(prog.data("D_Click.ini")); }, &first));
+
+    EXPECT_EQ(prog.runToEnd({files.path("x.ZTA"), files.path("y.ZTA")}), 0);
+    EXPECT_TRUE(waitFor([&] {
+        return logOf(first).contains("hand-off: not opened (text 3044): " + files.path("y.ZTA").toUtf8());
+    }, &first)) << logOf(first).constData();
+    EXPECT_FALSE(logOf(first).contains("not opened (text 3044): " + files.path("x.ZTA").toUtf8()));
+    EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(prog.data("D_Click.ini")); }, &first));
+    EXPECT_EQ(prog.runToEnd({files.path("c.csv")}), 0);
+    EXPECT_TRUE(waitFor([&] {
+        return logOf(first).contains("type 5, interval 0, 1 file(s): " + files.path("c.csv").toUtf8());
+    }, &first)) << logOf(first).constData();
+
+    EXPECT_EQ(first.state(), QProcess::Running);
+    stop(first);
+}
+
 // A file-manager open of a file whose name is not UTF-8 (written on another system): the second
 // start hands it over through a link named in readable text, and the running copy opens it.
 TEST(StartUpProcess, ANameThatIsNotUtf8IsHandedOverAndOpens)

@@ -253,11 +253,14 @@ TEST(StartUp, WindowHelpers)
     EXPECT_EQ(clsCommon::SetWindowPosition(nullptr, -1, 0, 0, 0, 0, 3), 0);
 }
 
-TEST(StartUp, OpenManualPrefersJapanese)
+// The manual of the user's language first (Japanese is LangIndex 0), the other one when that is
+// missing, the message naming both only when neither exists.
+TEST(StartUp, OpenManualPrefersTheUsersLanguage)
 {
     testutil::TempDir t;
     G = Globals{};
     G.AppFolders[0] = t.path() + "/";
+    const int16_t savedLang = LangIndex;
     QStringList opened;
     platform::setDesktopOpener([&](const QString& p) { opened << p; return true; });
     int messages = 0;
@@ -269,18 +272,26 @@ TEST(StartUp, OpenManualPrefersJapanese)
         return int(QMessageBox::Ok);
     });
 
+    LangIndex = 1;
     etc::OpenManual(); // neither manual: the error message names both files looked for
     EXPECT_EQ(messages, 1);
     EXPECT_TRUE(text.contains(QDir::toNativeSeparators(t.path("TERVO-P(Japanese).pdf")))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QDir::toNativeSeparators(t.path("TERVO-P(English).pdf")))) << qPrintable(text);
     EXPECT_TRUE(opened.isEmpty());
     testutil::writeFile(t.path("TERVO-P(English).pdf"), "%PDF");
+    LangIndex = 0; // a Japanese user gets the English manual while the Japanese one is missing
     etc::OpenManual();
     testutil::writeFile(t.path("TERVO-P(Japanese).pdf"), "%PDF");
     etc::OpenManual();
-    EXPECT_EQ(opened, QStringList({t.path("TERVO-P(English).pdf"), t.path("TERVO-P(Japanese).pdf")}));
+    LangIndex = 1; // an English user gets the English one although the Japanese one exists
+    etc::OpenManual();
+    LangIndex = 2; // any other language reads English
+    etc::OpenManual();
+    EXPECT_EQ(opened, QStringList({t.path("TERVO-P(English).pdf"), t.path("TERVO-P(Japanese).pdf"),
+                                   t.path("TERVO-P(English).pdf"), t.path("TERVO-P(English).pdf")}));
     EXPECT_EQ(messages, 1);
     platform::setDesktopOpener({});
+    LangIndex = savedLang;
     G = Globals{};
 }
 

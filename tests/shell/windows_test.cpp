@@ -303,6 +303,23 @@ TEST_F(MainWindowTest, ToolbarHintsAndLogo)
     EXPECT_EQ(m->width(), tw(5625));
     ASSERT_TRUE(QFileInfo::exists(G.AppFolders[0] + "logo.jpg"));
     EXPECT_FALSE(m->LogoPanel->pixmap().isNull());
+    // The banner carries the program's name only, no words of one language: right of the name
+    // each column of the picture is one colour from top to bottom.
+    {
+        const QImage logo(G.AppFolders[0] + "logo.jpg");
+        ASSERT_GT(logo.width(), 300);
+        int written = 0;
+        for (int x = 220; x < logo.width(); ++x) {
+            int lo = 255, hi = 0;
+            for (int y = 2; y < logo.height() - 2; ++y) {
+                const int v = qGray(logo.pixel(x, y));
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+            written += hi - lo > 40 ? 1 : 0;
+        }
+        EXPECT_EQ(written, 0) << "columns with writing right of the name";
+    }
     // The picture symbol of the trend style ships beside the program and reads as a picture.
     ASSERT_TRUE(QFileInfo::exists(G.AppFolders[0] + "image.bmp"));
     EXPECT_FALSE(QImage(G.AppFolders[0] + "image.bmp").isNull());
@@ -320,6 +337,12 @@ TEST_F(MainWindowTest, ToolbarHintsAndLogo)
     EXPECT_EQ(m->HintText->text(), m->Buttons[10].Tag);
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(m->StatusBar1, &move);
+    EXPECT_TRUE(m->HintText->text().isEmpty());
+    // The pointer leaving the window takes the hint with it.
+    m->ShowButtonHint(c.x(), c.y());
+    ASSERT_EQ(m->HintText->text(), m->Buttons[10].Tag);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(m, &leave);
     EXPECT_TRUE(m->HintText->text().isEmpty());
 }
 

@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QTreeWidget>
 #include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/mount.h>
@@ -56,6 +58,25 @@ SmallDisk::~SmallDisk()
 {
     if (mounted_)
         ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+}
+
+FullDisk::FullDisk(long bytes)
+{
+    struct rlimit r {};
+    ::getrlimit(RLIMIT_FSIZE, &r);
+    soft_ = r.rlim_cur;
+    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    r.rlim_cur = rlim_t(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &r);
+}
+
+FullDisk::~FullDisk()
+{
+    struct rlimit r {};
+    ::getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = rlim_t(soft_);
+    ::setrlimit(RLIMIT_FSIZE, &r);
+    ::signal(SIGXFSZ, oldHandler_);
 }
 
 bool SmallDisk::fill()

@@ -42,6 +42,22 @@ private:
     bool mounted_ = false;
 };
 
+// A disk that runs out of room after `bytes` bytes of any file this process writes, for every
+// user and file system: the process's file size limit, with its signal ignored, so a write past
+// it fails as a full disk's does (EFBIG instead of ENOSPC), also inside a final flush. Lifted
+// again at the end of the scope.
+class FullDisk {
+public:
+    explicit FullDisk(long bytes = 0);
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    unsigned long long soft_ = 0;
+    void (*oldHandler_)(int) = nullptr;
+};
+
 // Writes `data` as `name` in a chain of folders below `base` whose full path is longer than
 // `minBytes` (past the 4,096 bytes one system call takes), made folder by folder. Returns the
 // file's full path, or an empty string on failure.

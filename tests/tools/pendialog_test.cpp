@@ -661,3 +661,22 @@ TEST_F(PenDialogTest, ExponentPresentationFollowsChannelOne)
 }
 
 } // namespace
+
+TEST_F(PenDialogTest, OkInCircularDisplayKeepsTheCircularDisplay)
+{
+    frmScrollTime& f = loaded();
+    TrendWindowData& d = f.Data();
+    f.formChange_Click(2);
+    settle();
+    ASSERT_EQ(f.DisplayMode(), 2);
+    const int32_t turn = d.CurrentTurn;
+    run(f, [&](frmRECSUB& p) {
+        grid(p).ClickCheck(kColOn, 4); // a pen switched off: the chart is rebuilt
+        p.Command1->click();
+    });
+    ASSERT_EQ(f.Label1->text(), QStringLiteral("CHSET"));
+    EXPECT_EQ(f.DisplayMode(), 2);
+    EXPECT_EQ(f.TrendChart().chartType(), chart::Polar);
+    EXPECT_EQ(d.CurrentTurn, turn);
+    EXPECT_EQ(f.TrendChart().series(1).pointCount(), 360) << "one revolution shown";
+}

@@ -435,3 +435,15 @@ TEST(ReplayView, BarsInEngineeringUnitsUnderPercent)
     ASSERT_NE(ps, nullptr);
     EXPECT_EQ(ps->fillColor, g.source.series(1).line().color);
 }
+
+TEST(ReplayStrip, TheCopyNumbersItsTimeAxisByRoundTimesAsTheTrendWindowDoes)
+{
+    // The trend window's time axis knows that a record is one sample interval (10 s here).
+    chart::Chart2D source;
+    source.axis(chart::AxisId::X).setTimeUnit(10000);
+    TrendWindowData d;
+    chart::Chart2D trend, bars;
+    ReplayEngine e(1, d, trend, bars, &source);
+    e.CopyTrendCharts(&source, nullptr);
+    EXPECT_EQ(trend.axis(chart::AxisId::X).timeUnit(), 10000);
+}

@@ -126,6 +126,10 @@ TEST_F(ReplayWindowTest, CloseLeavesTheViewAndSliderChangesShowInTheLabels)
     replay(f, [&](frmRenzokuForm& r) {
         r.Slider4->setValue(20);
         EXPECT_EQ(r.lblArraySize->text(), "200");
+        // The scroll-back share beside its caption follows its slider and shows whole.
+        r.Slider2->setValue(100);
+        EXPECT_EQ(r.lblScrollPercent->text(), "100");
+        EXPECT_GE(r.lblScrollPercent->width(), r.lblScrollPercent->fontMetrics().horizontalAdvance(QStringLiteral("100")));
         r.Slider3->setValue(400);
         EXPECT_EQ(r.Slider3->value(), 200);
         EXPECT_EQ(r.lblNumPoints->text(), "200");
@@ -186,4 +190,34 @@ TEST_F(ReplayWindowTest, BarChartFollowsTheBarPanelAndShowsTheEdgeValues)
         EXPECT_TRUE(r.Chart2D1[1]->isHidden());
         EXPECT_EQ(r.Chart2D1[0]->y() + r.Chart2D1[0]->height(), r.Chart2D1[0]->parentWidget()->height());
     });
+}
+
+TEST_F(ReplayWindowTest, TheTitleStandsWhereTheFirstScrollPutsItFromTheStart)
+{
+    frmScrollTime& f = loaded(1000);
+    G.CurrentGroupNo = f.WindowNo();
+    int before = -1, after = -2, width = 0;
+    platform::ScopedModalHandler modal([&](QDialog& d) {
+        auto* r = dynamic_cast<frmRenzokuForm*>(&d);
+        if (!r)
+            return 1;
+        // Shown as it was laid out over the trend window, nothing resized after.
+        r->show();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        chart::Chart2D& c = r->Chart2D1[0]->chart();
+        const int i = c.findLabel(QStringLiteral("Title"));
+        if (i == 0)
+            return 0;
+        before = c.label(i).attachPixel().x();
+        width = c.size().width();
+        r->Engine().RefreshStripView();
+        after = c.label(i).attachPixel().x();
+        r->reject();
+        return r->result();
+    });
+    f.ExecFileCommand(12);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_GT(width, 0);
+    EXPECT_EQ(before, after) << "chart width " << width;
 }

@@ -20,6 +20,7 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -282,4 +283,21 @@ TEST_F(SearchWindowTest, TheCalendarSpeaksTheLanguageTable)
     EXPECT_EQ(ok, T(46));
     EXPECT_EQ(cancel, T(47).trimmed());
     EXPECT_EQ(s->vaSpread3[0]->Date(), QDate(2024, 6, 3));
+}
+
+TEST_F(SearchWindowTest, TheConditionGridShowsItsHeadingsAndItsLongestKindWhole)
+{
+    frmScrollTime& f = loaded(1, 400);
+    frmSearch* s = open(f);
+    ASSERT_NE(s, nullptr);
+    platform::GridView& g = *s->vaSpread2;
+    const QFontMetrics fm(g.font());
+    int longest = fm.horizontalAdvance(T(69));
+    for (const QString& k : g.grid()->ListItems(1, 1))
+        longest = std::max(longest, fm.horizontalAdvance(k));
+    // The kind's column holds the longest kind beside the list's button; the channel column
+    // its heading; both lie inside the grid.
+    EXPECT_GE(g.columnWidth(0), longest + fm.height());
+    EXPECT_GE(g.columnWidth(1), fm.horizontalAdvance(T(70)));
+    EXPECT_LE(g.columnWidth(0) + g.columnWidth(1), g.viewport()->width());
 }

@@ -300,7 +300,7 @@ TEST_F(BinaryLoaderTest, MaskedListGoesToTheZtfLoader)
 
 TEST_F(BinaryLoaderTest, ChartRefusalAndCancel)
 {
-    const QString p = file("big.vd2", recorderFile("VD2 ", "A", 4, 200000, 0));
+    const QString p = file("big.vd2", recorderFile("VD2 ", "A", 4, 800000, 0));
     // The chart set-up refuses the size: text 578 and an empty window.
     ScrollTM::BinaryFinish().ChartDataSet = [](frmScrollTime& f) {
         f.Data().LoadRefused = -1;
@@ -331,16 +331,17 @@ TEST_F(BinaryLoaderTest, ChartRefusalAndCancel)
 
 TEST_F(BinaryLoaderTest, WindowClosedWhileTheLoadRuns)
 {
-    const QString p = file("big.vd2", recorderFile("VD2 ", "A", 4, 200000, 0));
+    const QString p = file("big.vd2", recorderFile("VD2 ", "A", 4, 800000, 0));
     frmScrollTime* f = TrendWindows(7);
     TrendWindowData& d = f->Data();
     d.FileListNames = {p};
     d.FileListCount = 1;
     QPointer<frmScrollTime> window(f);
-    // Closed at the fifth pump of events, while the records are placed.
-    int pumps = 0;
+    // Closed at the first pump of events while the records are placed: some are in the store,
+    // their count not yet set. (Which pump that is follows the machine's speed; the file is long
+    // enough for pumps to fall among the records.)
     platform::setEventPumpHook([&] {
-        if (++pumps == 5)
+        if (window && TrendData(7).vaSpread1.DataRowCnt() > 0 && TrendData(7).RecordCount == 0)
             delete window.data();
         QCoreApplication::processEvents();
     });

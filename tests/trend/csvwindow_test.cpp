@@ -123,6 +123,7 @@ TEST_F(CsvWindowTest, MoreThan128ChannelsAreCutOnlyWhenTheUserAgrees)
         frmScrollTime& f = handOver(path, 2);
         ASSERT_EQ(no.texts.size(), 1);
         EXPECT_TRUE(no.texts[0].contains(Common::GetLangText(492)));
+        EXPECT_TRUE(no.texts[0].contains(QStringLiteral("wide.csv"))) << "the file is named";
         EXPECT_TRUE(no.texts[0].contains(Common::GetLangText(490)));
         EXPECT_EQ(f.Data().ChannelCount, 0);
     }

@@ -168,6 +168,7 @@ TEST_F(FamilyWindowTest, ADndFileShowsItsTrendAndTheChannelCut)
         // After the load: only the notice that the channels after the 128th were left out.
         ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("|").toStdString();
         EXPECT_TRUE(boxes.texts[0].contains(Common::GetLangText(492)));
+        EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("wide.dnd"))) << "the file is named";
         EXPECT_EQ(d.RecordCount, 40);
         EXPECT_EQ(d.ChannelCount, 128);
         EXPECT_EQ(d.SampleInterval, 10000);

@@ -132,6 +132,10 @@ TEST(TrendParams, ARestoredRecordMustFitItsView)
         {"NaN scale", [](TrendParameterRecord& p) { p.ScaleHigh[9] = NAN; }, false},
         {"milliseconds 1000", [](TrendParameterRecord& p) { p.StartMsec = 1000; }, false},
         {"panel position 5", [](TrendParameterRecord& p) { p.BarPanelPosition = 5; }, false},
+        {"sampling interval 0", [](TrendParameterRecord& p) { p.SampleInterval = 0; }, false},
+        {"start 1e308", [](TrendParameterRecord& p) { p.StartTime = 1e308; }, false},
+        {"start before the year 100", [](TrendParameterRecord& p) { p.StartTime = -700000; }, false},
+        {"start after 9999", [](TrendParameterRecord& p) { p.StartTime = 2958466.5; }, false},
     };
     for (const auto& c : cases) {
         TrendParameterRecord p = good;

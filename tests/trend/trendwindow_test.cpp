@@ -201,7 +201,7 @@ TEST_F(TrendWindowTest, AnEmptyWindowShowsOnlyItsFileCommands)
     EXPECT_FALSE(f->menuzoom->isEnabled());
     EXPECT_TRUE(f->Form1->isEnabled());
     EXPECT_TRUE(f->Help1->isEnabled());
-    EXPECT_EQ(f->mnuFile->title(), Common::GetLangText(105) + "(&F)");
+    EXPECT_EQ(f->mnuFile->title(), Common::WithMnemonic(Common::GetLangText(105), u'F'));
 
     etc::ShowTrendControls(1);
     EXPECT_TRUE(f->Toolbar2->isVisible());

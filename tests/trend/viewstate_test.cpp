@@ -110,6 +110,12 @@ TEST(ViewState, ARestoredRecordMustFitTheView)
         {"revolution 7 of 6", [](ViewStateRecord& v) { v.CurrentRevolution = 7; }},
         {"scroll value beyond 16 bits", [](ViewStateRecord& v) { v.TimeScroll.Max = 40000; }},
         {"combo entry 4 of 4", [](ViewStateRecord& v) { v.ComboIndex = 4; }},
+        {"bar panel kind 99", [](ViewStateRecord& v) { v.BarPanelKind = 99; }},
+        {"bar panel kind -1", [](ViewStateRecord& v) { v.BarPanelKind = -1; }},
+        {"shown span past the data", [](ViewStateRecord& v) { v.ShownLast = 2001; }},
+        {"shown span backwards", [](ViewStateRecord& v) { v.ShownFirst = 401; }},
+        {"scroll bar shown 2", [](ViewStateRecord& v) { v.TimeScrollVisible = 2; }},
+        {"zoom back enabled 7", [](ViewStateRecord& v) { v.ZoomBackEnabled = 7; }},
     };
     for (const auto& c : cases) {
         ViewStateRecord v = sample();

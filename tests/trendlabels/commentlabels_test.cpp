@@ -46,7 +46,7 @@ TEST_F(Trend, CommentLabelIsAMarkAndAText)
     const chart::ChartLabel& mark = c.label(1);
     const chart::ChartLabel& text = c.label(2);
     EXPECT_EQ(mark.name(), QStringLiteral("pos"));
-    EXPECT_EQ(mark.text(), QStringLiteral("V"));
+    EXPECT_EQ(mark.text(), QString::fromUtf8("\u25BC")) << "the triangle, not a letter";
     EXPECT_EQ(mark.anchor(), chart::AnchorCenter);
     EXPECT_EQ(mark.borderType(), chart::BorderNone);
     EXPECT_EQ(text.name(), QStringLiteral("Message"));

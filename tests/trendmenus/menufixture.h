@@ -19,7 +19,7 @@
 inline void LoadTestLanguage(const testutil::TempDir& dir, const char* locale)
 {
     QByteArray t = "<<VD>>\n";
-    for (int n = 1; n <= 1000; ++n)
+    for (int n = 1; n <= 1999; ++n) // the program's own texts included
         t += QByteArray::number(n) + "\tJ" + QByteArray::number(n) + "\tE" + QByteArray::number(n) + "\n";
     testutil::writeFile(dir.path(QStringLiteral("langVD.txt")), t);
     TrMdiForm::Load(dir.path(), QLocale(QString::fromLatin1(locale)));

@@ -34,8 +34,8 @@ const Expected kCaptions[] = {
     {"menubar", 2, "E240(&H)"},       {"menubar3", 0, "E241(&H)"},     {"menubar3", 1, "E242(&A)"},
     {"topmenu", 0, "E5"},             {"topmenu", 1, "E217"},          {"topmenu", 2, "E103"},
     {"topmenu", 3, "E236"},           {"topmenu", 4, "E174"},          {"topmenu", 5, "E231"},
-    {"topmenu", 6, "E68"},            {"topmenu", 7, "E262"},          {"topmenu", 8, "E6"},
-    {"topmenu", 9, "E6[E7]"},         {"topmenu", 10, "E228"},         {"topmenu", 11, "E166"},
+    {"topmenu", 6, "E68"},            {"topmenu", 7, "E262"},          {"topmenu", 8, "E1982"},
+    {"topmenu", 9, "E1976[E7]"},         {"topmenu", 10, "E228"},         {"topmenu", 11, "E166"},
     {"topmenu", 12, "E206"},          {"B_Menu1", 0, "E78"},           {"B_Menu1", 1, "E210"},
     {"B_Menu1", 2, "E32"},            {"B_Menu1", 3, "E31"},           {"B_Menu1", 4, "E189"},
     {"B_Menu1", 5, "E118"},           {"B_Menu1", 6, "E211"},          {"B_Menu1", 7, "E271"},
@@ -60,6 +60,10 @@ TEST_F(MenuFixture, CaptionsAndAccessKeysInEitherLanguage)
         for (const Expected& e : kCaptions) {
             QString want = QString::fromLatin1(e.caption);
             want.replace(QLatin1Char('E'), column);
+            // English captions carry no "(&K)": the key marks a letter of the text itself (the
+            // test texts "E105" have no such letter: their first letter).
+            if (column == QLatin1Char('E') && want.endsWith(QLatin1Char(')')))
+                want = QLatin1Char('&') + want.left(want.indexOf(QLatin1Char('(')));
             QAction* a = item(e.name, e.index);
             ASSERT_NE(a, nullptr);
             EXPECT_EQ(Shown(a), want) << e.name << "(" << e.index << ") " << locale;
@@ -293,4 +297,21 @@ TEST_F(MenuFixture, MenuPictures)
         seen.insert(QByteArray(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes()));
     }
     EXPECT_EQ(seen.size(), TrendPictures::kMenuPictureCount);
+}
+
+TEST(Mnemonics, EnglishCaptionsMarkALetterAndJapaneseOnesKeepTheirSuffix)
+{
+    const int16_t saved = LangIndex;
+    LangIndex = 1;
+    const struct {
+        const char* text;
+        char key;
+        const char* shown;
+    } english[] = {{"File", 'F', "&File"},        {"Exit", 'X', "E&xit"},   {"Display", 'T', "&Display"},
+                   {"Save & close", 'C', "Save && &close"}, {"", 'F', ""}, {"3-D view", 'V', "3-D &view"}};
+    for (const auto& c : english)
+        EXPECT_EQ(Common::WithMnemonic(QString::fromUtf8(c.text), QLatin1Char(c.key)), QString::fromUtf8(c.shown)) << c.text;
+    LangIndex = 0;
+    EXPECT_EQ(Common::WithMnemonic(QStringLiteral("ファイル"), QLatin1Char('F')), QStringLiteral("ファイル(&F)"));
+    LangIndex = saved;
 }

@@ -278,7 +278,7 @@ TEST(CommandBarsOnOwnControls, FillsTheWindowsBarMenusAndButtons)
     bars->SetMenuCaptions();
     EXPECT_EQ(bars->MenuBar, own.bar);
     EXPECT_EQ(bars->Menu("menuzoom"), own.menus[1]);
-    EXPECT_EQ(own.menus[0]->title(), QStringLiteral("E105(&F)"));
+    EXPECT_EQ(own.menus[0]->title(), QStringLiteral("&E105"));
     EXPECT_EQ(own.menus[0]->actions().size(), 4);
     EXPECT_EQ(bars->Button(2, 9), own.buttons2[9]);
     for (int n : {5, 8, 18, 23})

@@ -49,10 +49,10 @@ TEST_F(WindowMenuTest, TheWindowCarriesTheMenusAndPictures)
     settle();
     TrendCommandBars* b = f->CommandBars();
     EXPECT_EQ(b->MenuBar, f->MenuBar);
-    EXPECT_EQ(f->mnuFile->title(), QStringLiteral("E105(&F)"));
-    EXPECT_EQ(f->Help1->title(), QStringLiteral("E240(&H)"));
-    EXPECT_EQ(b->Item("Trndsaveload", 1)->text(), QStringLiteral("E104(&L)"));
-    EXPECT_EQ(b->Item("topmenu", 9)->text(), QStringLiteral("E6[E7]"));
+    EXPECT_EQ(f->mnuFile->title(), QStringLiteral("&E105"));
+    EXPECT_EQ(f->Help1->title(), QStringLiteral("&E240"));
+    EXPECT_EQ(b->Item("Trndsaveload", 1)->text(), QStringLiteral("&E104"));
+    EXPECT_EQ(b->Item("topmenu", 9)->text(), QStringLiteral("E1976[E7]"));
     EXPECT_FALSE(b->Item("Trndsaveload", 1)->icon().isNull());
     EXPECT_FALSE(f->Toolbar1Button(2)->icon().isNull());
     EXPECT_TRUE(f->Toolbar2Button(5)->isSeparator());

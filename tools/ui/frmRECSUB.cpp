@@ -1,6 +1,7 @@
 // The pen dialog's window: load, grid set-up and fill, formula line, progress frame, layout
 // and unload. Editing is in frmRECSUB_edit.cpp, the buttons in frmRECSUB_apply.cpp.
 #include "tools/ui/frmRECSUB.h"
+#include "common/manual.h"
 
 #include "common/clsCommon.h"
 #include "common/globals.h"
@@ -265,7 +266,7 @@ void frmRECSUB::PlaceProgressFrame()
 void frmRECSUB::Command4_Click()
 {
     etc::ClearTopMost(this);
-    etc::OpenManual();
+    etc::OpenManual(Manual::ChapterOfHelpContext(kHelpContext));
 }
 
 // ---- grid set-up -------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "tools/ui/frmRenzokuForm.h"
+#include "common/manual.h"
 
 #include "common/clsCommon.h"
 #include "common/globals.h"
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <algorithm>
@@ -80,7 +82,9 @@ frmRenzokuForm::frmRenzokuForm(int groupNo, QWidget* parent) : QDialog(parent), 
     lblScroll = new QLabel(body_);
     place(lblScroll, 7440, 0, 2055, 255);
     lblScrollPercent = new QLabel(QStringLiteral("10"), body_);
-    place(lblScrollPercent, 7080, 0, 180, 195);
+    // Wide enough for "100", right next to its caption; it shows the scroll-back slider's value.
+    place(lblScrollPercent, 6960, 0, 450, 255);
+    lblScrollPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Slider2 = makeSlider(body_, 1, 100, 10, 10, 5, 1);
     place(Slider2, 6840, 240, 2295, 375);
     lblIntervalPoints = new QLabel(body_);
@@ -140,7 +144,7 @@ frmRenzokuForm::frmRenzokuForm(int groupNo, QWidget* parent) : QDialog(parent), 
     });
     connect(help, &QAction::triggered, this, [this] {
         etc::ClearTopMost(this);
-        etc::OpenManual();
+        etc::OpenManual(Manual::ChapterOfHelpContext(kHelpContext));
     });
     auto slider = [this](QSlider* s, void (replay::ReplayEngine::*f)(int)) {
         connect(s, &QSlider::valueChanged, this, [this, f](int v) {
@@ -150,6 +154,7 @@ frmRenzokuForm::frmRenzokuForm(int groupNo, QWidget* parent) : QDialog(parent), 
     };
     slider(Slider1, &replay::ReplayEngine::Slider1Change);
     slider(Slider2, &replay::ReplayEngine::Slider2Change);
+    connect(Slider2, &QSlider::valueChanged, this, [this](int v) { lblScrollPercent->setText(QString::number(v)); });
     slider(Slider3, &replay::ReplayEngine::Slider3Change);
     slider(Slider4, &replay::ReplayEngine::Slider4Change);
     connect(BarGrpHscroll, &QScrollBar::valueChanged, this, [this](int v) {
@@ -209,14 +214,14 @@ void frmRenzokuForm::SetCaptions()
     lblScroll->setText(T(178));
     lblIntervalPoints->setText(T(177));
     lblPoints->setText(T(176));
-    bar_->actions().at(0)->setText(T(270) + QStringLiteral("(&M)"));
-    Start1->setText(T(167) + QStringLiteral("(&S)"));
-    end1->setText(T(168) + QStringLiteral("(&E)"));
+    bar_->actions().at(0)->setText(Common::WithMnemonic(T(270), u'M'));
+    Start1->setText(Common::WithMnemonic(T(167), u'S'));
+    end1->setText(Common::WithMnemonic(T(168), u'E'));
     if (auto* mode = bar_->findChild<QMenu*>(QStringLiteral("mode")))
-        mode->setTitle(T(172) + QStringLiteral("(&M)"));
+        mode->setTitle(Common::WithMnemonic(T(172), u'M'));
     mode_1->setText(T(169));
-    Close1->setText(T(18) + QStringLiteral("(&X)"));
-    help->setText(T(241) + QStringLiteral("(&H)"));
+    Close1->setText(Common::WithMnemonic(T(18), u'X'));
+    help->setText(Common::WithMnemonic(T(241), u'H'));
 }
 
 void frmRenzokuForm::CopyBarScrollBars(frmScrollTime& f)
@@ -265,6 +270,7 @@ void frmRenzokuForm::SyncControls()
     Command1->setEnabled(c.Command1Enabled);
     lblNumPoints->setText(c.lblNumPoints);
     lblArraySize->setText(c.lblArraySize);
+    lblScrollPercent->setText(QString::number(c.Slider2));
     if (mode_1->isChecked() != c.LoopOn)
         mode_1->setChecked(c.LoopOn);
 }
@@ -273,6 +279,16 @@ void frmRenzokuForm::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
     Form_Resize();
+}
+
+void frmRenzokuForm::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // The charts learn their sizes only as they show: the title is placed again on them.
+    QTimer::singleShot(0, this, [this] {
+        if (engine_ && Loading == 0)
+            engine_->PlaceTitle();
+    });
 }
 
 void frmRenzokuForm::Form_Resize()

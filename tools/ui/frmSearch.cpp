@@ -170,9 +170,9 @@ void frmSearch::SetCaptions()
     setWindowTitle(T(68));
     Command2[0]->setText(T(68));
     if (auto* bar = findChild<QMenuBar*>())
-        bar->actions().first()->setText(T(19) + QStringLiteral("(&S)"));
+        bar->actions().first()->setText(Common::WithMnemonic(T(19), u'S'));
     gamen_1->setText(T(20));
-    help->setText(T(241) + QStringLiteral("(&H)"));
+    help->setText(Common::WithMnemonic(T(241), u'H'));
     Command1->setText(T(18));
     Label2->setText(T(90));
     Label16->setText(T(95));
@@ -226,6 +226,16 @@ void frmSearch::InitConditions()
     f.setPointSize(11);
     vaSpread2->setFont(f);
     vaSpread2->FitRowHeights();
+    // In that font, column 1 holds its heading and its longest kind beside the list's button;
+    // column 2 takes the rest of the grid.
+    const QFontMetrics fm(f);
+    int kindWidth = fm.horizontalAdvance(T(69));
+    for (const QString& k : kinds)
+        kindWidth = std::max(kindWidth, fm.horizontalAdvance(k));
+    kindWidth += fm.height() + 12;
+    const int inner = vaSpread2->width() - 2 * vaSpread2->frameWidth() - vaSpread2->verticalHeader()->sizeHint().width();
+    vaSpread2->setColumnWidth(0, kindWidth);
+    vaSpread2->setColumnWidth(1, std::max(inner - kindWidth, fm.horizontalAdvance(T(70)) + 12));
     // The date-time grids start at the chart's visible range.
     if (frmScrollTime* t = trend()) {
         const TrendWindowData& d = t->Data();
@@ -517,7 +527,7 @@ void frmSearch::gamen_1_Click()
 void frmSearch::help_Click()
 {
     etc::ClearTopMost(this);
-    etc::OpenManual();
+    etc::OpenManual(QStringLiteral("search"));
     gamen_1->setChecked(false);
 }
 

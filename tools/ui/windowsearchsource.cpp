@@ -9,6 +9,9 @@
 #include "trend/interaction/ui/seriesstats_window.h"
 #include "trend/window/ui/frmScrollTime.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace search {
 
 int32_t WindowSearchSource::RecordCount() const { return f_.Data().RecordCount; }
@@ -17,6 +20,18 @@ bool WindowSearchSource::Circular() const { return f_.TrendChart().chartType() =
 int32_t WindowSearchSource::CurrentTurn() const { return std::max<int32_t>(f_.Data().CurrentTurn, 1); }
 double WindowSearchSource::Y(int j, int k) const { return f_.TrendChart().y(j, k); }
 double WindowSearchSource::X(int j, int k) const { return f_.TrendChart().x(j, k); }
+void WindowSearchSource::YBlock(int j, int first, int n, double* out) const
+{
+    // The points the series holds come from its values a block at a time; the others are holes.
+    const chart::ChartSeries& s = f_.TrendChart().series(j);
+    const int from = std::max(first, 1), to = std::min(first + n - 1, s.pointCount());
+    std::fill(out, out + n, kHole);
+    if (from > to)
+        return;
+    std::vector<double> scratch;
+    const double* v = s.yBlock(from - 1, to - from + 1, scratch);
+    std::copy(v, v + (to - from + 1), out + (from - first));
+}
 bool WindowSearchSource::Shown(int j) const
 {
     const chart::Chart2D& c = f_.TrendChart();
@@ -30,6 +45,12 @@ double WindowSearchSource::Statistic(int j, int kind) const
 double WindowSearchSource::PercentToValue(double v, int ch) const
 {
     return v == kHole ? v : etc::PercentToValue(v, int16_t(ch), f_.WindowNo());
+}
+std::function<double(double)> WindowSearchSource::ValueConverter(int ch) const
+{
+    // One channel at a time: room for every value a recorder channel holds.
+    auto scale = std::make_shared<etc::PercentScale>(int16_t(ch), f_.WindowNo(), size_t(1) << 16);
+    return [scale](double v) { return v == kHole ? v : scale->ValueOf(v); };
 }
 double WindowSearchSource::PercentToSpan(double v, int ch) const
 {

@@ -15,9 +15,11 @@ public:
     int32_t CurrentTurn() const override;
     double Y(int j, int k) const override;
     double X(int j, int k) const override;
+    void YBlock(int j, int first, int n, double* out) const override;
     bool Shown(int j) const override;
     double Statistic(int j, int kind) const override;
     double PercentToValue(double v, int ch) const override;
+    std::function<double(double)> ValueConverter(int ch) const override;
     double PercentToSpan(double v, int ch) const override;
     int AlarmLevels() const override;
     uint8_t AlarmState(int level, int32_t record, int ch) const override;

@@ -55,7 +55,9 @@ void AddCommentLabelAt(chart::Chart2D& trend, int32_t x, double Y, const QString
     chart::ChartLabel& mark = trend.addLabel();
     mark.setBatch(true);
     mark.setName(kMarkName);
-    mark.setText(ctx.langIndex == 0 ? QString::fromUtf8("\u25BC") : QStringLiteral("V"));
+    // The downward triangle in every language: the fonts here all have it, and a letter "V" in
+    // its place reads as the first letter of the comment.
+    mark.setText(QString::fromUtf8("\u25BC"));
     mark.setBorderType(kBorderNone);
     mark.setBorderWidth(1);
     mark.setAnchor(chart::AnchorCenter);

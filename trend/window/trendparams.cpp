@@ -154,6 +154,11 @@ bool TrendParameterRecord::Take(const TrendWindowData& d, QChar sep, int* badPen
     return true;
 }
 
+namespace {
+constexpr double kFirstAutomationDay = -657434; // 100-01-01
+constexpr double kLastAutomationDay = 2958465;  // 9999-12-31
+} // namespace
+
 bool TrendParameterRecord::Plausible(bool circular) const
 {
     auto in = [](int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <= hi; };
@@ -168,7 +173,10 @@ bool TrendParameterRecord::Plausible(bool circular) const
     for (int32_t v : {CalcRange[0], CalcRange[1], MarkerPos[0], MarkerPos[1], DisplayRange[0], DisplayRange[1]})
         if (!in(v, 0, RecordCount))
             return false;
-    if (!in(SampleInterval, 0, INT32_MAX) || !std::isfinite(StartTime) || !in(StartMsec, 0, 999))
+    // A record is one sampling interval (never 0, which would draw the base chart), and the
+    // start a date the time axis can show: years 100 to 9999 as automation dates.
+    if (!in(SampleInterval, 1, INT32_MAX) || !std::isfinite(StartTime) || StartTime < kFirstAutomationDay
+        || StartTime >= kLastAutomationDay + 1 || !in(StartMsec, 0, 999))
         return false;
     // A window keeps its first Y channels 1 and 2 until the user picks others, whatever its
     // channel count.

@@ -127,6 +127,17 @@ bool ViewStateRecord::Plausible(int32_t records, int32_t turns, int32_t comboEnt
         return false;
     if (!sixteenBit(TimeScroll) || !sixteenBit(BarScroll))
         return false;
+    // The bar panel shows the bar chart (0) or the readout grid (1).
+    if (BarPanelKind < 0 || BarPanelKind > 1)
+        return false;
+    // The shown span lies in the data; the switches are true (-1 or 1) or false (0).
+    if (ShownFirst < 0 || ShownFirst > ShownLast || ShownLast > last)
+        return false;
+    for (int16_t flag : {ZoomHistoryFull, BandSuppressed, FreshLoad, InUpdate, ChartModifying, TimeScrollVisible,
+                         VScrollVisible, BarHScrollVisible, BarVScrollVisible, ZoomBackEnabled, ZoomResetEnabled,
+                         AllowBatchToggle})
+        if (flag < -1 || flag > 1)
+            return false;
     return ComboIndex >= -1 && ComboIndex < comboEntries;
 }
 

@@ -1,4 +1,5 @@
 #include "dialogs/appearance/ui/frmActionSet.h"
+#include "common/manual.h"
 
 #include "common/clsCommon.h"
 #include "common/globals.h"
@@ -155,9 +156,9 @@ void frmActionSet::SetActionCaptions()
     frDepth->setTitle(GetLangText(27));
     cmdReset->setText(GetLangText(11));
     Command1->setText(GetLangText(18));
-    gamen->setTitle(GetLangText(19) + QStringLiteral("(&S)"));
+    gamen->setTitle(Common::WithMnemonic(GetLangText(19), u'S'));
     gamen_1->setText(GetLangText(20));
-    help->setText(GetLangText(241) + QStringLiteral("(&H)"));
+    help->setText(Common::WithMnemonic(GetLangText(241), u'H'));
 }
 
 void frmActionSet::Form_Unload()
@@ -279,6 +280,6 @@ void frmActionSet::gamen_1_Click()
 void frmActionSet::help_Click()
 {
     etc::ClearTopMost(this);
-    etc::OpenManual();
+    etc::OpenManual(Manual::ChapterOfHelpContext(HelpContext()));
     gamen_1->setChecked(false);
 }

@@ -1,4 +1,5 @@
 #include "dialogs/appearance/ui/labelform.h"
+#include "common/manual.h"
 
 #include "common/clsCommon.h"
 #include "common/globals.h"
@@ -287,7 +288,7 @@ void labelform::Option1_Click(int index)
 void labelform::Command4_Click()
 {
     etc::ClearTopMost(this);
-    etc::OpenManual();
+    etc::OpenManual(Manual::ChapterOfHelpContext(HelpContext()));
 }
 
 chart::DropPayload labelform::Payload() const

@@ -12,6 +12,8 @@
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/toolwindows.h"
 
+#include <QFontMetrics>
+#include <algorithm>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -112,8 +114,14 @@ void frmAlmPointSet::SetupGrid()
         m->SetText(3 * L, 0, head + GetLangText(149));
     }
     // Each column as wide as its header, before the cells are filled.
+    // The style columns hold their longest style name beside the list's button as well.
+    const QFontMetrics fm(vaSpread1->font());
+    int widest = 0;
+    for (const QString& s : shapes)
+        widest = std::max(widest, fm.horizontalAdvance(s));
+    const double styleUnits = double(widest + fm.height() + 8) / std::max(1, fm.averageCharWidth());
     for (int c = 1; c <= 3 * levels_; ++c)
-        vaSpread1->FitColumnWidth(c);
+        vaSpread1->FitColumnWidth(c, c % 3 == 1 ? styleUnits : 0.0);
     vaSpread1->SetColWidth(0, 20);
     for (int r = 1; r <= channels_; ++r) {
         m->SetText(0, r, d->ChannelTable[std::clamp(r, 1, 372)].Tag.trimmed());

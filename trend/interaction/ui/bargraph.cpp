@@ -154,6 +154,8 @@ void InstallCursorSteps()
 {
     TrendWindowHooks& h = frmScrollTime::Hooks();
     h.MakerGraphSet = [](frmScrollTime& f) { MakerGraphSet(f); };
+    // The display switch puts the cursor lines back at their records.
+    h.PlaceMarkerLines = [](frmScrollTime& f) { PlaceMarkerLines(f); };
     auto before = h.WindowCreated;
     h.WindowCreated = [before](frmScrollTime& f) {
         if (before)

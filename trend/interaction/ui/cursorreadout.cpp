@@ -11,6 +11,7 @@
 #include "trend/window/ui/frmScrollTime.h"
 
 #include <QColor>
+#include <algorithm>
 #include <QFont>
 #include <QHeaderView>
 
@@ -165,15 +166,10 @@ void BuildCursorGrid(frmScrollTime& f)
         v.SetColWidth(c, 12);
     for (int c = 1; c <= 5; ++c)
         v.FitColumnWidth(c);
-    for (int r = 0; r <= n + 2; ++r) {
-        const double h = v.MaxTextRowHeight(r);
-        if (h > 0) {
-            if (r == 0)
-                v.SetHeaderRowHeight(h);
-            else
-                v.SetRowHeight(r, h);
-        }
-    }
+    if (const double h = v.MaxTextRowHeight(0); h > 0)
+        v.SetHeaderRowHeight(h);
+    // Each row as high as its tallest text, the two-line channel label (tag over unit) included.
+    v.FitRowHeights();
     DataList_disp_check(f);
     v.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     v.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -210,6 +206,9 @@ void FillCursorColumn(frmScrollTime& f, int16_t ab, int32_t index)
     }
     widenToText(v, col);
     HideUnshownChannelRows(f);
+    // The statistics columns come first: the grid scrolls sideways so that the cursor's column
+    // shows, the rows staying where the user has them.
+    v.scrollTo(g.index(std::max(0, v.rowAt(0)), col - 1));
 }
 
 QString CursorCellTip(frmScrollTime& f, int col, int row)

@@ -109,8 +109,10 @@ void RefreshAlarmMarks(frmScrollTime& f, int16_t progressHost)
     }
     platform::EventPump pump;
     s.Yield = [&pump] { pump.pump(); };
-    s.TooManyMarks = [] {
-        Message::ShowMessage(Message::MsgWarning, Common::GetLangText(kTooManyMarksText),
+    // The window's file is named: several windows may mark their alarms at once.
+    s.TooManyMarks = [name = G.Windows[f.WindowNo()].WindowFileName] {
+        Message::ShowMessage(Message::MsgWarning,
+                             Common::GetLangText(kTooManyMarksText) + (name.isEmpty() ? QString() : u'\n' + name),
                              Common::GetLangText(kWarningTitleText));
     };
     RefreshAlarmMarks(f.Data(), f.TrendChart(), s);

@@ -56,8 +56,10 @@ std::vector<Entry> buildContextMenu()
     m.push_back(head("menubar", 1, 232, "(&W)", windowItems("menubar2")));
     m.push_back(head("menubar", 2, 240, "(&H)", helpItems("menubar3")));
     m.push_back(separator("kugirisen", 0));
-    // File commands j + 1; the caption of item 9 is built from item 8's text (see Caption).
-    static const int kFileTexts[13] = {5, 217, 103, 236, 174, 231, 68, 262, 6, 6, 228, 166, 206};
+    // File commands j + 1; the caption of item 9 is built from the comment text (see Caption).
+    // The label tool and the comment list have texts of their own: text 6 names the joined
+    // files of the file selection.
+    static const int kFileTexts[13] = {5, 217, 103, 236, 174, 231, 68, 262, kLabelToolText, kCommentsText, 228, 166, 206};
     for (int j = 0; j < 13; ++j) {
         Entry e = item("topmenu", j, kFileTexts[j], "", Run::FileCommand, j + 1);
         e.hidden = j == 2; // saving the view is never offered here
@@ -112,8 +114,12 @@ QString Caption(const Entry& e)
     if (e.separator || e.text == 0)
         return QString();
     if (QLatin1String(e.name) == QLatin1String("topmenu") && e.index == 9)
-        return Common::GetLangText(6) + QLatin1Char('[') + Common::GetLangText(7) + QLatin1Char(']');
-    return Common::GetLangText(e.text) + QLatin1String(e.suffix);
+        return Common::GetLangText(kCommentsText) + QLatin1Char('[') + Common::GetLangText(7) + QLatin1Char(']');
+    const QLatin1String suffix(e.suffix);
+    // "(&K)": the entry's access key.
+    if (suffix.size() == 4 && suffix.startsWith(QLatin1String("(&")))
+        return Common::WithMnemonic(Common::GetLangText(e.text), QChar(suffix[2]));
+    return Common::GetLangText(e.text) + suffix;
 }
 
 const std::array<ToolButtonDef, kToolbar1Count>& Toolbar1Buttons()

@@ -51,6 +51,9 @@ struct ToolButtonDef {
     bool separator = false;
     int picture = 0;      // picture number in the window's menu picture list (0: own picture)
 };
+// Texts of the label tool's and the comment list's entries (the comment list window's caption too).
+constexpr int kLabelToolText = 1982;
+constexpr int kCommentsText = 1976;
 constexpr int kToolbar1Count = 17;
 constexpr int kToolbar2Count = 23;
 // Buttons 1..count in index order (entry i is button i + 1).

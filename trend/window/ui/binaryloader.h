@@ -38,8 +38,7 @@ struct BinaryFinishHooks {
     std::function<bool(frmScrollTime&)> ChartDataSet;
     std::function<void(frmScrollTime&)> AutoScaleRanges;
     std::function<void(frmScrollTime&)> SetUpYAxesAfterLoad;
-    std::function<void(frmScrollTime&)> MakerGraphSet;
-    std::function<void(frmScrollTime&)> RefreshAlarmMarks;
+    // (The cursor lines and the alarm marks are the window's own steps, frmScrollTime::Hooks().)
     // A comment label at record index (0-based) and height (percent of the Y range).
     std::function<void(frmScrollTime&, int index, int height, const QString& text)> AddCommentLabel;
 };

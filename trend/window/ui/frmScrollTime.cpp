@@ -229,10 +229,10 @@ void frmScrollTime::Form_Load()
     d.WindowNo = int16_t(w);
     Common::SetFormFont(this);
     // Top menu captions; the menu items and their captions are added by the menu set-up.
-    mnuFile->setTitle(Common::GetLangText(105) + QStringLiteral("(&F)"));
-    menuzoom->setTitle(Common::GetLangText(14) + QStringLiteral("(&T)"));
-    Form1->setTitle(Common::GetLangText(232) + QStringLiteral("(&W)"));
-    Help1->setTitle(Common::GetLangText(240) + QStringLiteral("(&H)"));
+    mnuFile->setTitle(Common::WithMnemonic(Common::GetLangText(105), u'F'));
+    menuzoom->setTitle(Common::WithMnemonic(Common::GetLangText(14), u'T'));
+    Form1->setTitle(Common::WithMnemonic(Common::GetLangText(232), u'W'));
+    Help1->setTitle(Common::WithMnemonic(Common::GetLangText(240), u'H'));
     if (Hooks().SetMenuCaptions)
         Hooks().SetMenuCaptions(*this);
     d.ActionToolActive = 0;
@@ -274,8 +274,25 @@ void frmScrollTime::PlaceFromBackup()
     const QRect stored(platform::twipsToPixels(p.Left, dpi), platform::twipsToPixels(p.Top, dpi),
                        platform::twipsToPixels(p.Width, dpi), platform::twipsToPixels(p.Height, dpi));
     if (empty || (p.WindowState != 1 && !etc::OnAnyScreen(stored))) {
-        // New windows cascade from the corner instead of covering each other.
-        const QRect area = etc::AvailableAreaFor(QRect(QPoint(0, 0), size()));
+        // New windows cascade from the corner instead of covering each other, below a window of
+        // the program that already holds the corner (the main window on a first start).
+        QRect area = etc::AvailableAreaFor(QRect(QPoint(0, 0), size()));
+        for (const QWidget* top : QApplication::topLevelWidgets()) {
+            if (top == this || !top->isVisible() || qobject_cast<const frmScrollTime*>(top) ||
+                top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip)
+                continue;
+            QRect f = top->frameGeometry();
+            if (f == top->geometry()) {
+                // Its frame is not known yet: it will come, and the window will move down to
+                // keep its title bar on the screen.
+                const QMargins m = etc::WindowFrameMargins(nullptr);
+                const QRect g = top->geometry();
+                f = QRect(QPoint(g.left() - m.left(), std::max(g.top(), area.top() + m.top()) - m.top()),
+                          g.size().grownBy(m));
+            }
+            if (f.contains(area.topLeft()) && f.bottom() < area.center().y())
+                area.setTop(f.bottom() + 1);
+        }
         resize(etc::FitClientInside(QRect(QPoint(0, 0), size()), frame, area).size());
         move(etc::CascadePosition(windowNo_, this, area));
         return;
@@ -377,6 +394,8 @@ void frmScrollTime::DropFiles(const QStringList& files)
     if (files.isEmpty() || !Hooks().FileDragDropVDP)
         return;
     TrendWindowData& d = Data();
+    if (d.LoadIdle == 0)
+        return; // a load, or a list reading the records, runs: the drop is not taken
     d.DropHandedToOpen = 0;
     if (!Hooks().FileDragDropVDP(*this, files))
         return;

@@ -180,7 +180,6 @@ void finishLoad(frmScrollTime& f, LoadFrame& frame, const BinaryLoadResult& r)
 {
     const int w = f.WindowNo();
     TrendWindowData& d = f.Data();
-    const BinaryFinishHooks& h = BinaryFinish();
     chart::Chart2D& trend = f.TrendChart();
     d.YAxisColor = ColorCode(trend.axis(chart::AxisId::Y).lineColor());
     if (frmScrollTime::Hooks().MarkLineDraw)
@@ -232,14 +231,12 @@ void finishLoad(frmScrollTime& f, LoadFrame& frame, const BinaryLoadResult& r)
     // Points in alarm on the series as drawn: their marks only up to 5,000 of them.
     const int64_t points = etc::CountAlarmPoints(f, 5000);
     d.ShowAlarmPoints = points >= 1 && points <= 5000 ? -1 : 0;
-    if (h.MakerGraphSet)
-        h.MakerGraphSet(f);
-    else if (frmScrollTime::Hooks().MakerGraphSet)
+    if (frmScrollTime::Hooks().MakerGraphSet)
         frmScrollTime::Hooks().MakerGraphSet(f);
     f.Form_Resize();
     setProgress(w, 100);
     if (d.ShowAlarmPoints == -1) {
-        const auto& refresh = h.RefreshAlarmMarks ? h.RefreshAlarmMarks : frmScrollTime::Hooks().RefreshAlarmMarks;
+        const auto& refresh = frmScrollTime::Hooks().RefreshAlarmMarks;
         if (refresh) {
             chart::ChartBatch batch(trend);
             refresh(f);

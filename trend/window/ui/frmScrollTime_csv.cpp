@@ -86,9 +86,9 @@ void loadCsv(frmScrollTime& f, const QString& file)
     etc::SampleTimeBase tb{d.SampleInterval, d.StartTime, d.StartMsec};
     recorder::CsvLoadTarget target{d.vaSpread1, d.ChannelTable, d.QnScaleTable, d.PenSettings.ScaleFields(), tb};
     recorder::CsvLoadHooks hooks;
-    hooks.AskChannelCut = [](int) {
-        const QString text = etc::GetMessageText(recorder::csvtext::kTooManyChannels) + QStringLiteral("\n\n")
-                             + etc::GetMessageText(recorder::csvtext::kCutQuestion);
+    hooks.AskChannelCut = [caption](int) {
+        const QString text = etc::GetMessageText(recorder::csvtext::kTooManyChannels) + u'\n' + caption
+                             + QStringLiteral("\n\n") + etc::GetMessageText(recorder::csvtext::kCutQuestion);
         return Message::ShowMessage(Message::MsgQuestionYesNo, text, Common::GetLangText(kQuestionTitle))
                == Message::IdYes;
     };

@@ -99,8 +99,10 @@ void loadDnd(frmScrollTime& f)
 
     FinishListLoad(f, frame, r, tb, caption);
     // Only after a load that reached the chart: the file's channels after the 128th are not shown.
+    // The file whose channels set the window's is named.
     if (window && r.ChannelLimit && d.RecordCount > 0)
-        Message::ShowMessage(Message::MsgInformation, etc::GetMessageText(recorder::dndtext::kLimit));
+        Message::ShowMessage(Message::MsgInformation, etc::GetMessageText(recorder::dndtext::kLimit) + u'\n'
+                                                          + QFileInfo(files.first()).fileName());
 }
 
 } // namespace

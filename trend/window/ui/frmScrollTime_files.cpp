@@ -160,9 +160,7 @@ void frmScrollTime::ExecFileCommand(int16_t cmd)
         PenCommand();
         break;
     case 5:
-        if (T.ShowDataList)
-            T.ShowDataList(w);
-        else if (d.DataListOpen == -1 && MainSUB::DataListWindows[size_t(w)])
+        if (d.DataListOpen == -1 && MainSUB::DataListWindows[size_t(w)])
             showFront(MainSUB::DataListWindows[size_t(w)]);
         else if (QWidget* list = ScrollTM::ToolWindowOf(MainSUB::DataListWindows, w, T.DataListWindow)) {
             handProperties(list, d);
@@ -322,6 +320,10 @@ void frmScrollTime::PenCommand()
     const ScrollTM::ToolWindowFactories& T = ToolWindows();
     QPointer<frmScrollTime> self(this);
     Label1->clear(); // the dialog answers through it
+    // A rebuild of the pens lays the series out over the whole file: a circular display folds
+    // them again afterwards, at the revolution it showed.
+    const bool circular = TrendChart().chartType() == chart::Polar;
+    const int32_t turn = d.CurrentTurn;
     if (!runDialog(T.frmRECSUB, *this)) {
         ScrollTM::ShowNotAvailable();
         return;
@@ -342,6 +344,11 @@ void frmScrollTime::PenCommand()
         chartsetup::ChannelComboSet(int16_t(w), Combo1 ? Combo1->currentIndex() : 0);
         chartsetup::SetLegendTexts(int16_t(w));
         d.InUpdate = 0;
+        if (circular && TrendChart().chartType() != chart::Polar) {
+            SwitchDisplayMode(2);
+            if (turn > 1 && d.CurrentTurn != turn)
+                TurnTo(turn, d.CurrentTurn);
+        }
     } else if (answer == QLatin1String("TAG")) {
         d.InUpdate = -1;
         chartsetup::ChannelComboSet(int16_t(w), Combo1 ? Combo1->currentIndex() : 0);

@@ -32,6 +32,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace ScrollTM {
 
@@ -269,11 +270,25 @@ int16_t openView(frmScrollTime& f, const QString& path)
         if (f.DisplayMode() != 2) {
             // The scale set-up rebuilds the auxiliary series: the calculated lines come back
             // as the chart member holds them.
+            // The value-label format of the Y axes is the view's too (the scale set-up would
+            // put the plain numbers back).
             const etc::CalcLineSnapshot lines = etc::TakeCalcLineSnapshot(d, f.TrendChart());
+            struct LabelFormat {
+                chart::AxisId axis;
+                QString number;
+                int kind;
+            };
+            std::vector<LabelFormat> formats;
+            for (chart::AxisId a : {chart::AxisId::Y, chart::AxisId::Y2})
+                formats.push_back({a, f.TrendChart().axis(a).numberFormat(), f.TrendChart().axis(a).formatKind()});
             chartsetup::ScaleSetAfterLoad(w);
             if (!self)
                 return 0;
             etc::RestoreCalcLineSnapshot(d, f.TrendChart(), lines);
+            for (const LabelFormat& l : formats) {
+                f.TrendChart().axis(l.axis).setNumberFormat(l.number);
+                f.TrendChart().axis(l.axis).setFormatKind(l.kind);
+            }
         }
         if (!self)
             return 0;
@@ -303,8 +318,16 @@ void InstallSavedViews()
         f.SaveOrLoadView(int16_t(mode), path);
     };
     TrendLoaders::Loaders().OpenSavedView = [](int w, const QString& path) {
-        if (frmScrollTime* f = TrendWindows(w))
-            f->SaveOrLoadView(1, path.isEmpty() ? f->Data().FileListNames.value(0) : path);
+        QPointer<frmScrollTime> f = TrendWindows(w);
+        if (!f)
+            return;
+        const QString file = path.isEmpty() ? f->Data().FileListNames.value(0) : path;
+        f->SaveOrLoadView(1, file);
+        // A view handed over or dropped names its window as the open command does: by the view.
+        if (f && f->Data().RecordCount > 0 && f->Data().Caption.isEmpty()) {
+            G.Windows[w].WindowFileName = QFileInfo(file).fileName();
+            f->SetCaption(G.Windows[w].WindowFileName);
+        }
     };
     frmScrollTime::Hooks().CheckZipLibraries = [](frmScrollTime& f) { f.CheckZipLibraries(); };
 }

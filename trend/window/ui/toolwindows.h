@@ -71,7 +71,6 @@ struct ToolWindowFactories {
     std::function<int(QWidget* parent, int w)> SelectFiles;
 
     // Whole command bodies, when a part takes over a command.
-    std::function<void(int w)> ShowDataList; // command 5
     std::function<void(frmScrollTime& f, int mode, const QString& path)> SaveOrLoadView; // commands 2, 3
     std::function<void(frmScrollTime& f)> RunReplay;      // command 12
     std::function<void(frmScrollTime& f)> BuildReadoutGrid; // after a pen change of names only

@@ -486,7 +486,7 @@ void Help1_1_Click(int index, QWidget* parent)
 {
     G.CommandCursorPos = QCursor::pos();
     if (index == 0) {
-        etc::OpenManual();
+        etc::OpenManual(QStringLiteral("trend"));
     } else if (index == 1) {
         if (frmScrollTime::Hooks().ShowVersion)
             frmScrollTime::Hooks().ShowVersion(parent);

@@ -1,1 +1,0 @@
-// Empty: the target exists to compile its precompiled header.

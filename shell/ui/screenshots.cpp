@@ -1,0 +1,275 @@
+#include "shell/ui/screenshots.h"
+
+#include "platform/files.h"
+#include "platform/seams.h"
+#include "platform/ui/dialogs.h"
+#include "shell/ui/frmMain.h"
+#include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/trendcommandbars.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QHash>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTimer>
+#include <QToolBar>
+
+namespace screenshots {
+namespace {
+
+// How long a window is given to lay itself out before its picture is taken, and how long a step
+// waits for what it opened.
+constexpr int kSettleMs = 300;
+constexpr int kStepMs = 600;
+
+QString safeName(QString s)
+{
+    s.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_()-]+")), QStringLiteral("_"));
+    return s.left(60);
+}
+
+bool isPictureWindow(const QWidget* w)
+{
+    if (!w || !w->isWindow() || !w->isVisible())
+        return false;
+    const Qt::WindowType t = w->windowType();
+    return t != Qt::Popup && t != Qt::ToolTip && t != Qt::Desktop;
+}
+
+void pump(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+class Camera : public QObject {
+public:
+    explicit Camera(QString folder) : folder_(std::move(folder)) { QDir().mkpath(folder_); }
+
+    QString step; // the walk's current step, part of the picture's name
+
+    // Saves the window as it is now; the index lists every picture with its window's title.
+    void Shoot(QWidget* w, const QString& suffix = QString())
+    {
+        if (!isPictureWindow(w))
+            return;
+        const QImage image = w->grab().toImage();
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        const QString window = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                         : w->objectName();
+        const QString name = QStringLiteral("%1-%2-%3%4.png")
+                                 .arg(++count_, 3, 10, QLatin1Char('0'))
+                                 .arg(safeName(step.isEmpty() ? QStringLiteral("shown") : step), safeName(window),
+                                      suffix);
+        QString error;
+        if (!platform::writeFileAtomic(QDir(folder_).filePath(name), png, &error))
+            qWarning("screenshot %s not saved: %s", qPrintable(name), qPrintable(error));
+        index_ += QStringLiteral("%1\t%2\t%3\t%4x%5\n")
+                      .arg(name, QString::fromLatin1(w->metaObject()->className()), w->windowTitle())
+                      .arg(w->width())
+                      .arg(w->height());
+        platform::writeFileAtomic(QDir(folder_).filePath(QStringLiteral("index.txt")), index_.toUtf8());
+        last_[w] = image;
+    }
+
+    // Saves a window already pictured only when it looks different now.
+    void ShootIfChanged(QWidget* w, const QString& suffix)
+    {
+        if (isPictureWindow(w) && last_.value(w) != w->grab().toImage())
+            Shoot(w, suffix);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow())
+                QTimer::singleShot(kSettleMs, this, [this, p = QPointer<QWidget>(w)] {
+                    if (p)
+                        Shoot(p);
+                });
+        }
+        return false;
+    }
+
+private:
+    QString folder_;
+    QString index_;
+    int count_ = 0;
+    QHash<QWidget*, QImage> last_;
+};
+
+QList<QWidget*> pictureWindows()
+{
+    QList<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (isPictureWindow(w))
+            out << w;
+    return out;
+}
+
+// The entries a window offers from its menu bars, toolbars and (for a trend window) context menu.
+void collectMenu(QMenu* menu, const QString& prefix, QList<QPair<QString, QPointer<QAction>>>& out)
+{
+    int n = 0;
+    for (QAction* a : menu->actions()) {
+        ++n;
+        const QString name = prefix + QLatin1Char('.') + (a->objectName().isEmpty() ? QString::number(n) : a->objectName());
+        if (a->menu())
+            collectMenu(a->menu(), name, out);
+        else if (!a->isSeparator())
+            out.append({name, a});
+    }
+}
+
+QList<QPair<QString, QPointer<QAction>>> entriesOf(QWidget* w)
+{
+    QList<QPair<QString, QPointer<QAction>>> out;
+    for (QMenuBar* bar : w->findChildren<QMenuBar*>())
+        for (QAction* top : bar->actions())
+            if (top->menu())
+                collectMenu(top->menu(), top->objectName(), out);
+    if (auto* f = qobject_cast<frmScrollTime*>(w))
+        if (f->CommandBars() && f->CommandBars()->Rmenu)
+            collectMenu(f->CommandBars()->Rmenu, QStringLiteral("Rmenu"), out);
+    for (QToolBar* tb : w->findChildren<QToolBar*>()) {
+        int n = 0;
+        for (QAction* a : tb->actions()) {
+            ++n;
+            if (!a->isSeparator())
+                out.append({tb->objectName() + QLatin1Char('.') +
+                                (a->objectName().isEmpty() ? QString::number(n) : a->objectName()),
+                            a});
+        }
+    }
+    return out;
+}
+
+class Walk : public QObject {
+public:
+    explicit Walk(Camera& camera) : camera_(camera) {}
+
+    void Start()
+    {
+        auto* poll = new QTimer(this);
+        poll->setInterval(250);
+        connect(poll, &QTimer::timeout, this, [this, poll] {
+            ++polls_;
+            frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
+            const bool loaded = f && f->isVisible() && f->Data().RecordCount > 0;
+            // Without a file the walk still runs over the empty window, after 30 s.
+            if (!loaded && (polls_ < 120 || !f || !f->isVisible()))
+                return;
+            poll->stop();
+            QTimer::singleShot(1000, this, [this] { Run(); });
+        });
+        poll->start();
+    }
+
+private:
+    void Run()
+    {
+        // Every question is answered with Cancel or nothing; nothing leaves the program.
+        platform::setModalHandler([](QDialog&) {
+            pump(kSettleMs * 2);
+            return int(QDialog::Rejected);
+        });
+        platform::setFileDialogHandler([](const platform::FileDialogRequest&) { return QStringList{}; });
+        platform::setColorDialogHandler([](const QColor&) { return std::optional<QColor>{}; });
+        platform::setFontDialogHandler([](const QFont&) { return std::optional<QFont>{}; });
+        platform::setDesktopOpener([](const QString&) { return true; });
+
+        frmMain* main = frmMain::Instance();
+        frmScrollTime* trend = ScrollTM::ExistingTrendWindow(1);
+        base_ = {main, trend};
+        camera_.step = QStringLiteral("start");
+        for (QWidget* w : base_)
+            camera_.Shoot(w);
+        if (main)
+            for (const auto& [name, a] : entriesOf(main))
+                RunEntry(QStringLiteral("main.") + name, a, 1);
+        if (trend)
+            for (const auto& [name, a] : entriesOf(trend))
+                RunEntry(QStringLiteral("trend.") + name, a, 1);
+        camera_.step = QStringLiteral("end");
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    }
+
+    void RunEntry(const QString& name, QAction* a, int depth)
+    {
+        if (!a || !a->isVisible() || !a->isEnabled() || a->objectName() == QLatin1String("mnuExit"))
+            return;
+        const QList<QWidget*> before = pictureWindows();
+        camera_.step = name;
+        a->trigger();
+        pump(kStepMs);
+        QList<QPointer<QWidget>> opened;
+        for (QWidget* w : pictureWindows())
+            if (!before.contains(w))
+                opened << w;
+        // One level further: the entries of the windows this one opened.
+        if (depth == 1)
+            for (const QPointer<QWidget>& w : opened)
+                if (w)
+                    for (const auto& [sub, b] : entriesOf(w))
+                        if (w && w->isVisible())
+                            RunEntry(name + QLatin1Char('/') + sub, b, depth + 1);
+        // Close what the step opened, and what closing opened in turn.
+        for (int round = 0; round < 5; ++round) {
+            bool any = false;
+            for (QWidget* w : pictureWindows())
+                if (!before.contains(w)) {
+                    any = true;
+                    if (auto* d = qobject_cast<QDialog*>(w))
+                        d->reject();
+                    else
+                        w->close();
+                }
+            if (!any)
+                break;
+            pump(kSettleMs);
+        }
+        camera_.step = name;
+        for (QWidget* w : base_)
+            if (w)
+                camera_.ShootIfChanged(w, QStringLiteral("-after"));
+    }
+
+    Camera& camera_;
+    QList<QPointer<QWidget>> base_;
+    int polls_ = 0;
+};
+
+} // namespace
+
+void InstallFromEnvironment()
+{
+    const QString folder = qEnvironmentVariable("TERVO_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    auto* camera = new Camera(QDir(folder).absolutePath());
+    camera->setParent(qApp);
+    qApp->installEventFilter(camera);
+    if (qEnvironmentVariable("TERVO_SCREENSHOT_WALK") == QLatin1String("1")) {
+        auto* walk = new Walk(*camera);
+        walk->setParent(qApp);
+        walk->Start();
+    }
+}
+
+} // namespace screenshots

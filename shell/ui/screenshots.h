@@ -1,0 +1,19 @@
+#pragma once
+// Pictures of the program's windows for checking the layout and for the user manual. Nothing
+// happens unless the environment asks for it:
+//   TERVO_SCREENSHOTS=<folder>     every window and dialog is saved as a PNG when it shows;
+//   TERVO_SCREENSHOT_WALK=1        with it, every entry of the main window's toolbar and of
+//                                  trend window 1's menus, context menu and toolbars (and of the
+//                                  toolbars and menus of the windows they open) is run in turn
+//                                  once the window has loaded its file, each window and dialog
+//                                  saved and closed again, and the program ends.
+// Not for ordinary use: the walk answers every dialog with Cancel and every file question with
+// nothing, and opens nothing through the desktop.
+class QString;
+
+namespace screenshots {
+
+// Reads the environment; call once after the QApplication exists and before the main window.
+void InstallFromEnvironment();
+
+} // namespace screenshots
