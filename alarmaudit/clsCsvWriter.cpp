@@ -1,6 +1,6 @@
 #include "alarmaudit/clsCsvWriter.h"
 
-#include <QRegularExpression>
+#include "platform/csvfield.h"
 #include "platform/files.h"
 
 clsCsvWriter::clsCsvWriter() = default;
@@ -47,18 +47,7 @@ bool clsCsvWriter::CloseFile()
     return ok && !failed_;
 }
 
-QString clsCsvWriter::Field(const QString& text)
-{
-    QString t = text;
-    static const QRegularExpression plainNumber(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?$"));
-    const bool formulaStart = !t.isEmpty() && (t[0] == u'=' || t[0] == u'+' || t[0] == u'-' || t[0] == u'@')
-                              && !plainNumber.match(t).hasMatch();
-    if (formulaStart || t.contains(u'\t') || t.contains(u'\r'))
-        t.prepend(u'\'');
-    if (t.contains(u',') || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r'))
-        t = u'"' + QString(t).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
-    return t;
-}
+QString clsCsvWriter::Field(const QString& text) { return platform::csv::TextField(text, u','); }
 
 namespace auditexport {
 

@@ -29,10 +29,7 @@ public:
     // Why the file could not be written (the system's reason); empty while nothing failed.
     QString Error() const { return error_; }
 
-    // A field as the audit CSV files write it: a text that a spreadsheet would run as a
-    // formula (=, +, - or @ first and not a plain number, or a TAB or CR in it) gets a leading
-    // apostrophe; a field holding a comma, a double quote or a line break is quoted, its
-    // quotes doubled.
+    // A field as the audit CSV files write it: platform::csv::TextField with a comma.
     static QString Field(const QString& text);
 
 private:

@@ -1,11 +1,11 @@
 #include "annotations/markerlist.h"
 
 #include "common/language.h"
+#include "platform/csvfield.h"
 #include "platform/files.h"
 #include "recorder/time/valueformat.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 
@@ -16,13 +16,6 @@ namespace {
 constexpr double kHole = 1e308;
 
 bool isHole(double v) { return v >= kHole || v != v; }
-
-// A number as the list writes one: sign, digits with '.' or ',' decimals, an exponent.
-bool isNumber(const QString& text)
-{
-    static const QRegularExpression re(QStringLiteral(R"(^\s*[+-]?(\d+([.,]\d*)?|[.,]\d+)([eE][+-]?\d+)?\s*$)"));
-    return re.match(text).hasMatch();
-}
 
 } // namespace
 
@@ -105,20 +98,7 @@ int16_t ExportKindOf(const QString& fileName)
     return 0;
 }
 
-QString ExportField(const QString& text, QChar separator)
-{
-    QString field = text;
-    if (!field.isEmpty() && !isNumber(field)) {
-        const QChar first = field.at(0);
-        if (first == u'=' || first == u'+' || first == u'-' || first == u'@')
-            field.prepend(u'\'');
-    }
-    if (field.contains(separator) || field.contains(u'"') || field.contains(u'\n') || field.contains(u'\r')) {
-        field.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-        field = u'"' + field + u'"';
-    }
-    return field;
-}
+QString ExportField(const QString& text, QChar separator) { return platform::csv::TextField(text, separator); }
 
 QByteArray ExportText(const ExportTable& table, int16_t kind)
 {

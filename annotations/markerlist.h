@@ -55,9 +55,8 @@ struct ExportTable {
 
 // Export kind by the name's last three characters: 1 "CSV", 2 "TXT", 0 any other.
 int16_t ExportKindOf(const QString& fileName);
-// One field as written: a text a spreadsheet would take for a formula (=, +, - or @ first and
-// no number) gets an apostrophe; a field holding the separator, a quote or a line break is
-// quoted with its quotes doubled.
+// One field as written: platform::csv::TextField (a would-be formula gets an apostrophe, a
+// field holding the separator, a quote or a line break is quoted).
 QString ExportField(const QString& text, QChar separator);
 // The whole file: the header naming exactly the visible columns, then every visible row with
 // the same columns; fields joined by "," (kind 1) or TAB (else), lines ended by CR LF, UTF-8.

@@ -5,6 +5,7 @@
 #include "common/language.h"
 #include "platform/valuememo.h"
 #include "platform/chart/chart2d.h"
+#include "platform/csvfield.h"
 #include "platform/files.h"
 #include "recorder/recorderenv.h"
 #include "recorder/time/valueformat.h"
@@ -126,23 +127,6 @@ private:
 
 QChar separatorOf(int kind) { return kind == 1 ? u',' : u'\t'; }
 
-bool needsQuotes(const QString& t, QChar sep)
-{
-    for (QChar c : t)
-        if (c == sep || c == u'"' || c == u'\r' || c == u'\n')
-            return true;
-    return false;
-}
-
-QString quoted(const QString& t, QChar sep)
-{
-    if (!needsQuotes(t, sep))
-        return t;
-    QString q = t;
-    q.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + q + u'"';
-}
-
 // Writes lines to a sink in blocks of UTF-8 bytes; the sink may take a block's bytes over.
 template <class Sink>
 bool writeLines(int kind, const ExportInput& in, Sink& sink, const std::function<void(int)>& progress)
@@ -249,18 +233,9 @@ int ExportKindOfPath(const QString& path)
     return 0;
 }
 
-QString TextField(const QString& text, QChar sep)
-{
-    QString t = text;
-    if (!t.isEmpty()) {
-        const QChar c = t[0];
-        if (c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r')
-            t.prepend(u'\'');
-    }
-    return quoted(t, sep);
-}
+QString TextField(const QString& text, QChar sep) { return platform::csv::TextField(text, sep); }
 
-QString PlainField(const QString& text, QChar sep) { return quoted(text, sep); }
+QString PlainField(const QString& text, QChar sep) { return platform::csv::Quoted(text, sep); }
 
 bool WantsCommentBlock(int labelCount, int16_t fileListType)
 {

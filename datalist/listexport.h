@@ -17,8 +17,8 @@ namespace datalist {
 // 1 comma, 2 TAB, 0 any other ending (last three characters, any case).
 int ExportKindOfPath(const QString& path);
 
-// A text field: a leading =, +, -, @, TAB or CR gets an apostrophe, so a spreadsheet never runs
-// it; then quoted (quotes doubled) when it holds the separator, a quote or a line break.
+// A text field: platform::csv::TextField, so a spreadsheet never runs it; then quoted (quotes
+// doubled) when it holds the separator, a quote or a line break.
 QString TextField(const QString& text, QChar sep);
 // A number or time field: only quoted when it holds the separator (a decimal comma in a CSV).
 QString PlainField(const QString& text, QChar sep);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <cerrno>
 #include <cstdio>
 #include <climits>
@@ -238,6 +239,25 @@ bool replaceWithTempFile(const QString& temp, const QString& target, QString* er
     if (std::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
     return true;
+}
+
+QStringList usableMountPoints()
+{
+    static const QStringList pseudo = {"proc", "sysfs", "devpts", "cgroup", "cgroup2", "mqueue", "debugfs",
+                                       "tracefs", "securityfs", "pstore", "bpf", "configfs", "fusectl",
+                                       "hugetlbfs", "autofs", "binfmt_misc", "nsfs", "devtmpfs", "efivarfs"};
+    QStringList out;
+    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
+        const QString root = s.rootPath();
+        if (!s.isValid() || !s.isReady() || pseudo.contains(QString::fromLatin1(s.fileSystemType())))
+            continue;
+        if (root.startsWith(u"/proc") || root.startsWith(u"/sys") || root.startsWith(u"/dev"))
+            continue;
+        if (!out.contains(root))
+            out << root;
+    }
+    out.sort();
+    return out;
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,5 +72,9 @@ bool openRegularFile(QFile& f, const QString& path, bool unbuffered = false);
 void setWriteFault(std::function<QString(const QString& path)> fault);
 // The seam's answer for `path` (empty when none is set): streaming writers ask it before commit.
 QString writeFaultReason(const QString& path);
+
+// The mount points a user can browse, sorted: real volumes, not the kernel's pseudo file
+// systems (proc, sysfs, cgroup, ...) nor anything under /proc, /sys or /dev.
+QStringList usableMountPoints();
 
 } // namespace platform

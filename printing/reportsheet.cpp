@@ -1,5 +1,6 @@
 #include "printing/reportsheet.h"
 
+#include "platform/csvfield.h"
 #include "platform/files.h"
 #include "platform/grid/valuetext.h"
 #include "recorder/recorderenv.h"
@@ -214,29 +215,9 @@ ReportPage ReportBook::Page(int32_t page) const
     return p;
 }
 
-QString CsvTextField(const QString& text)
-{
-    if (!text.isEmpty()) {
-        const QChar first = text.front();
-        double v = 0;
-        if ((first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') ||
-             first == QLatin1Char('@')) &&
-            !platform::valuetext::parseNumber(text, v, recorder::locale().decimalSep))
-            return CsvField(QLatin1Char('\'') + text);
-    }
-    return CsvField(text);
-}
+QString CsvTextField(const QString& text) { return platform::csv::TextField(text, u','); }
 
-QString CsvField(const QString& text)
-{
-    for (QChar ch : text)
-        if (ch == QLatin1Char(',') || ch == QLatin1Char('"') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
-            QString q = text;
-            q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-            return QLatin1Char('"') + q + QLatin1Char('"');
-        }
-    return text;
-}
+QString CsvField(const QString& text) { return platform::csv::Quoted(text, u','); }
 
 namespace {
 

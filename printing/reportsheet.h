@@ -133,9 +133,9 @@ struct ReportCsvExtras {
     const TextTable* Markers = nullptr; // the window's marker rows: date-time, ms, text
 };
 
-// A field as the CSV writes it: a text that a spreadsheet would take for a formula (leading
-// =, +, - or @ and no plain number) gets an apostrophe first; a field holding a comma, a
-// quote or a line break is quoted.
+// A field as the CSV writes it: a text goes through platform::csv::TextField (a would-be
+// formula gets an apostrophe), a number or time only through platform::csv::Quoted; a field
+// holding a comma, a quote or a line break is quoted.
 QString CsvTextField(const QString& text);
 QString CsvField(const QString& text);
 

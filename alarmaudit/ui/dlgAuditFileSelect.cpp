@@ -9,6 +9,7 @@
 #include "common/ui/uikit.h"
 #include "platform/ui/dialogs.h"
 #include "recorder/fileset/filelistrows.h"
+#include "recorder/ui/treefilerows.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -38,8 +39,6 @@ constexpr int kHelpContext = 2004;
 constexpr int kFileSizeKey = 3, kFileDateKey = 4, kFileColumns = 5;
 constexpr int kSelPath = 3, kSelSizeKey = 7, kSelDateKey = 8, kSelStartKey = 9, kSelColumns = 10;
 
-QString withSlash(const QString& path) { return path.endsWith(u'/') ? path : path + u'/'; }
-
 QString dateKey(const QFileInfo& fi)
 {
     const QDateTime t = fi.lastModified();
@@ -58,47 +57,19 @@ QString fileDateText(const QFileInfo& fi)
     }
 }
 
-// The chooser's lists as the file-set members see them; the selected list gets its keys.
-class ListRows : public recorder::FileListRows {
-public:
-    ListRows(QTreeWidget* tree, bool selected) : tree_(tree), selected_(selected) {}
-    int rowCount() const override { return tree_->topLevelItemCount(); }
-    recorder::FileListRow row(int r) const override
-    {
-        const QTreeWidgetItem* it = tree_->topLevelItem(r - 1);
-        recorder::FileListRow out;
-        if (!it)
-            return out;
-        out.text = it->text(0);
-        for (int c = 1; c < std::min(it->columnCount(), 7); ++c)
-            out.subItems << it->text(c);
-        out.selected = it->isSelected();
-        return out;
-    }
-    void appendRow(const recorder::FileListRow& row) override
-    {
-        auto* it = new QTreeWidgetItem(tree_);
-        it->setText(0, row.text);
-        for (int k = 1; k <= row.subItems.size(); ++k)
-            it->setText(k, row.subItems[k - 1]);
-        it->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        if (selected_) {
-            const QFileInfo fi(row.subItem(recorder::ColPath));
-            it->setText(kSelSizeKey, filebrowse::SizeKey(fi.size()));
-            it->setText(kSelDateKey, dateKey(fi));
-            // The start as ten-thousandths of a day, the number the row's text was made from.
-            bool ok = false;
-            QString start = row.subItem(recorder::ColStart);
-            start.replace(recorder::locale().decimalSep, u'.');
-            const double v = start.toDouble(&ok);
-            it->setText(kSelStartKey, ok ? filebrowse::NumberKey(int64_t(std::nearbyint(v * 10000.0))) : QString());
-        }
-    }
-
-private:
-    QTreeWidget* tree_;
-    bool selected_;
-};
+// The selected list's hidden keys of an appended row: size, date and start.
+void selectedKeys(QTreeWidgetItem* it, const recorder::FileListRow& row)
+{
+    const QFileInfo fi(row.subItem(recorder::ColPath));
+    it->setText(kSelSizeKey, filebrowse::SizeKey(fi.size()));
+    it->setText(kSelDateKey, dateKey(fi));
+    // The start as ten-thousandths of a day, the number the row's text was made from.
+    bool ok = false;
+    QString start = row.subItem(recorder::ColStart);
+    start.replace(recorder::locale().decimalSep, u'.');
+    const double v = start.toDouble(&ok);
+    it->setText(kSelStartKey, ok ? filebrowse::NumberKey(int64_t(std::nearbyint(v * 10000.0))) : QString());
+}
 
 } // namespace
 
@@ -114,12 +85,10 @@ dlgAuditFileSelect::dlgAuditFileSelect(QWidget* parent)
     setFixedSize(tw(10290), tw(7335));
 
     browser_ = new filebrowse::FolderBrowser(this);
+    browser_->PlaceParts();
     Drive1 = browser_->Drive1;
-    Drive1->setGeometry(uikit::twRect(60, 60, 2355, 345));
     Dir1 = browser_->Dir1;
-    Dir1->setGeometry(uikit::twRect(60, 480, 2355, 2385));
     picSplit = browser_->picSplit;
-    picSplit->setGeometry(uikit::twRect(2400, 60, 75, 2835));
     browser_->FolderChanged = [this] { Dir1_Change(); };
 
     ListView1[0] = filebrowse::MakeList(this, kFileColumns, {4586, 1587, 4057, 0, 0});
@@ -148,28 +117,14 @@ dlgAuditFileSelect::dlgAuditFileSelect(QWidget* parent)
     connect(cmdUnselect, &QPushButton::clicked, this, [this] { cmdUnselect_Click(); });
     connect(cmdRead, &QPushButton::clicked, this, [this] { cmdRead_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    cmdHelp = new QToolButton(this);
-    cmdHelp->setGeometry(uikit::twRect(6600, 3060, 550, 550));
-    cmdHelp->setText(QStringLiteral("?"));
-    cmdHelp->setToolTip(QStringLiteral("F1"));
-    cmdHelp->setShortcut(QKeySequence::HelpContents);
-    connect(cmdHelp, &QToolButton::clicked, this, [this] { cmdHelp_Click(); });
+    cmdHelp = filebrowse::MakeHelpButton(this, QRect(6600, 3060, 550, 550), [this] { cmdHelp_Click(); });
 
     fraSelectedFile = new QGroupBox(this);
     fraSelectedFile->setObjectName(QStringLiteral("fraSelectedFile"));
     ListView1[1] = filebrowse::MakeList(fraSelectedFile, kSelColumns, {2400, 1000, 2600, 3600});
     ListView1[1]->setObjectName(QStringLiteral("ListView1_1"));
 
-    for (int i = 0; i < 2; ++i) {
-        ListView1[size_t(i)]->installEventFilter(this);
-        connect(ListView1[size_t(i)]->header(), &QHeaderView::sectionClicked, this,
-                [this, i](int section) { ListView1_ColumnClick(i, section + 1); });
-    }
-    Drive1->installEventFilter(this);
-    Dir1->installEventFilter(this);
-    picSplit->installEventFilter(this);
-    installEventFilter(this);
-    connect(Drive1, &QComboBox::activated, this, [this](int) { Drive1_Change(); });
+    browser_->Wire(this, filebrowse::StepsOf(this, [this] { return fraFileType->x() - tw(1500); }));
 
     // 2. Centred; 3. the drives and the last good one.
     uikit::CentreOnScreen(this);
@@ -244,11 +199,7 @@ void dlgAuditFileSelect::ApplyCaptions()
 
 // ---------------------------------------------------------------- folders and lists
 
-void dlgAuditFileSelect::Drive1_Change()
-{
-    if (browser_->ChangeDrive())
-        Dir1_Change();
-}
+void dlgAuditFileSelect::Drive1_Change() { browser_->ChangeDrive(); }
 
 void dlgAuditFileSelect::Drive1_GotFocus()
 {
@@ -256,17 +207,13 @@ void dlgAuditFileSelect::Drive1_GotFocus()
     cmdUnselect->setEnabled(false);
 }
 
-void dlgAuditFileSelect::SetDir1Path(const QString& path)
-{
-    browser_->ShowFolder(path);
-    Dir1_Change();
-}
+void dlgAuditFileSelect::SetDir1Path(const QString& path) { browser_->OpenFolder(path); }
 
 void dlgAuditFileSelect::Dir1_Change()
 {
     QTreeWidget* list = ListView1[0];
     list->clear();
-    const QString folder = withSlash(browser_->Path());
+    const QString folder = filebrowse::WithSlash(browser_->Path());
     if (browser_->Path().isEmpty())
         return;
     QDir dir(folder);
@@ -280,25 +227,10 @@ void dlgAuditFileSelect::Dir1_Change()
         return;
     }
     lastGoodFolder_ = browser_->Path();
-    dir.setNameFilters({QStringLiteral("*.zta")}); // any letter case
-    dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
-    dir.setSorting(QDir::Unsorted);
-    QList<QTreeWidgetItem*> rows;
-    for (const QFileInfo& fi : dir.entryInfoList()) {
-        auto* it = new QTreeWidgetItem;
-        // A file whose length or date cannot be read is listed with what could be read.
-        const int64_t size = fi.size();
-        it->setText(0, fi.fileName());
-        it->setText(1, QString::number(size / 1024) + QStringLiteral(" KB"));
-        it->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        it->setText(2, fileDateText(fi));
-        it->setText(kFileSizeKey, filebrowse::SizeKey(size));
-        it->setText(kFileDateKey, dateKey(fi));
-        rows << it;
-    }
-    list->addTopLevelItems(rows);
+    static_assert(kFileSizeKey == 3 && kFileDateKey == 4, "the key columns of filebrowse::FileRows");
+    list->addTopLevelItems(filebrowse::FileRows(folder, QStringLiteral("*.zta"), fileDateText, dateKey));
     sort_[0].Apply(list);
-    G.SelectFolder = withSlash(browser_->Path().trimmed());
+    G.SelectFolder = filebrowse::WithSlash(browser_->Path().trimmed());
 }
 
 void dlgAuditFileSelect::ListView1_ColumnClick(int index, int column)
@@ -326,55 +258,15 @@ void dlgAuditFileSelect::ListView1_GotFocus(int index)
     cmdUnselect->setEnabled(index == 1);
 }
 
-bool dlgAuditFileSelect::eventFilter(QObject* watched, QEvent* event)
-{
-    try {
-        if (event->type() == QEvent::FocusIn) {
-            for (int i = 0; i < 2; ++i)
-                if (watched == ListView1[size_t(i)])
-                    ListView1_GotFocus(i);
-            if (watched == Drive1)
-                Drive1_GotFocus();
-            else if (watched == Dir1)
-                Dir1_GotFocus();
-        } else if (watched == picSplit) {
-            if (event->type() == QEvent::MouseButtonPress)
-                picSplit_MouseDown();
-            else if (event->type() == QEvent::MouseMove)
-                picSplit_MouseMove(int(static_cast<QMouseEvent*>(event)->position().x()));
-            else if (event->type() == QEvent::MouseButtonRelease)
-                picSplit_MouseUp();
-        } else if (event->type() == QEvent::WindowActivate && watched == this) {
-            Form_Activate();
-        }
-    } catch (...) {
-        // A handler failing must not take the dialog down.
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 // ---------------------------------------------------------------- splitter and layout
 
 void dlgAuditFileSelect::picSplit_MouseDown() { browser_->SplitterDown(); }
 
-void dlgAuditFileSelect::picSplit_MouseMove(int x)
-{
-    browser_->SplitterMove(x, tw(795), fraFileType->x() - tw(1500), [this] { Form_Resize(); });
-}
+void dlgAuditFileSelect::picSplit_MouseMove(int x) { browser_->SplitterDrag(x); }
 
 void dlgAuditFileSelect::picSplit_MouseUp() { browser_->SplitterUp(); }
 
-void dlgAuditFileSelect::Form_Resize()
-{
-    browser_->FitToSplitter();
-    QTreeWidget* files = ListView1[0];
-    files->move(picSplit->x() + picSplit->width(), files->y());
-    files->resize(fraFileType->x() - files->x() - tw(60), files->height());
-    // The name column gives way so that the size stays in view; the date scrolls in.
-    const int room = files->width() - 2 * files->frameWidth() -
-                     files->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - files->columnWidth(1);
-    files->setColumnWidth(0, std::clamp(room, tw(1200), tw(4586)));
-}
+void dlgAuditFileSelect::Form_Resize() { browser_->FitFileList(ListView1[0], fraFileType->x()); }
 
 // ---------------------------------------------------------------- buttons
 
@@ -389,8 +281,8 @@ void dlgAuditFileSelect::cmdSelect_Click()
     try {
         if (!zta_)
             zta_ = std::make_unique<clsZTA>();
-        ListRows files(ListView1[0], false), selected(ListView1[1], true);
-        zta_->Select_FileSet(files, withSlash(browser_->Path()), selected, [](int n) {
+        recorder::ui::TreeFileRows files(ListView1[0]), selected(ListView1[1], selectedKeys);
+        zta_->Select_FileSet(files, filebrowse::WithSlash(browser_->Path()), selected, [](int n) {
             Message::ShowMessage(Message::MsgWarning, etc::GetMessageText(n), Common::GetLangText(217));
         });
         sort_[1].Apply(ListView1[1]);
@@ -413,7 +305,7 @@ void dlgAuditFileSelect::cmdUnselect_Click()
 
 void dlgAuditFileSelect::PrepareSelectedFiles()
 {
-    G.SelectFolder = withSlash(browser_->Path().trimmed());
+    G.SelectFolder = filebrowse::WithSlash(browser_->Path().trimmed());
     // In the order of the files' start times (a number, whatever the locale's date order).
     if (ListView1[1]->topLevelItemCount() > 0)
         sort_[1].Set(ListView1[1], kSelStartKey);

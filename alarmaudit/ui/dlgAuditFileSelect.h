@@ -62,9 +62,6 @@ public:
 
     void done(int r) override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void RestoreLastFolder();
     void ApplyCaptions();

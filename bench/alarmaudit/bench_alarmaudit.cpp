@@ -3,6 +3,8 @@
 // filters with every test on over 100,000 rows and a find without a hit over a 100,000-row
 // grid, beside the floor of one text test a row; selecting 200 audit files of 20 MB each in
 // the audit-file chooser (time and bytes read).
+#include "bench/common/benchsupport.h"
+
 #include "alarmaudit/auditfileloader.h"
 #include "alarmaudit/rowfilters.h"
 #include "alarmaudit/ui/searchdialogs.h"
@@ -27,23 +29,6 @@ namespace {
 constexpr int kFiles = 50;
 constexpr int kEvents = 10'000;
 
-// A /proc/self/status figure in kB.
-long long statusKb(const char* key)
-{
-    std::ifstream st("/proc/self/status");
-    std::string line;
-    const std::string k = std::string(key) + ":";
-    while (std::getline(st, line))
-        if (line.rfind(k, 0) == 0)
-            return std::stoll(line.substr(k.size()));
-    return -1;
-}
-
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 template <class F>
 double millis(F&& f)
 {
@@ -56,17 +41,6 @@ struct QuietHost : auditfiles::AuditLoadHost {
     int messages = 0;
     void ShowMessage(int, const QString&) override { ++messages; }
 };
-
-long long bytesReadSoFar()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long v = 0;
-    while (io >> key >> v)
-        if (key == "rchar:")
-            return v;
-    return -1;
-}
 
 void benchSelect()
 {
@@ -87,10 +61,10 @@ void benchSelect()
     }
     recorder::FileListTable selected;
     clsZTA z;
-    const long long r0 = bytesReadSoFar();
+    const long long r0 = benchBytesRead();
     const double ms = millis([&] { z.Select_FileSet(files, dir.path(), selected); });
     std::printf("\n%-36s %9.1f ms  (aim < 200 ms), %lld bytes read, %zu rows\n", "select 200 audit files of 20 MB", ms,
-                bytesReadSoFar() - r0, selected.rows.size());
+                benchBytesRead() - r0, selected.rows.size());
 }
 
 struct Grid : AuditViewer {
@@ -214,11 +188,11 @@ int main(int argc, char** argv)
 
     std::vector<AuditRecord> table;
     QuietHost host;
-    resetPeak();
-    const long long before = statusKb("VmRSS");
+    benchResetPeak();
+    const long long before = benchStatusKb("VmRSS");
     FilePropertyCollection props;
     const double loadMs = millis([&] { props = auditfiles::LoadAuditFiles(paths, table, host); });
-    const long long peak = statusKb("VmHWM");
+    const long long peak = benchStatusKb("VmHWM");
     std::printf("%-36s %9.1f ms  (aim < 400 ms)\n", "load into one group", loadMs);
     std::printf("%-36s %9.0f bytes a record at peak (aim < 600); %zu records, %zu files, %d messages\n",
                 "memory", double(peak - before) * 1024.0 / records, table.size(), props.size(), host.messages);

@@ -2,6 +2,8 @@
 // hides every second row, and writing the CSV file and the workbook (time, and the workbook's
 // peak memory). Aims: open under 300 ms, filter under 200 ms, CSV under 1 s, workbook under
 // 3 s within 100 MB.
+#include "bench/common/benchsupport.h"
+
 #include "alarmaudit/ui/filterdialogs.h"
 #include "alarmaudit/ui/frmAuditTrailGroup.h"
 #include "common/globals.h"
@@ -24,17 +26,6 @@
 namespace {
 
 constexpr int kRows = 100'000;
-
-long long statusKb(const char* key)
-{
-    std::ifstream st("/proc/self/status");
-    std::string line;
-    const std::string k = std::string(key) + ":";
-    while (std::getline(st, line))
-        if (line.rfind(k, 0) == 0)
-            return std::stoll(line.substr(k.size()));
-    return -1;
-}
 
 } // namespace
 
@@ -106,12 +97,12 @@ int main(int argc, char** argv)
     const qint64 csvBytes = QFileInfo(target).size();
 
     target = dir.filePath(QStringLiteral("group.xlsx"));
-    const long long rssBefore = statusKb("VmRSS");
+    const long long rssBefore = benchStatusKb("VmRSS");
     std::ofstream("/proc/self/clear_refs") << "5";
     t.restart();
     w.Button(QStringLiteral("Excel"))->trigger();
     const double xlsx = t.nsecsElapsed() / 1e6;
-    const long long peak = statusKb("VmHWM");
+    const long long peak = benchStatusKb("VmHWM");
     const qint64 xlsxBytes = QFileInfo(target).size();
 
     std::printf("audit group %d records: open %.1f ms (aim < 300), filter hiding %d rows %.1f ms (aim < 200), "

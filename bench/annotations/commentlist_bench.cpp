@@ -4,6 +4,9 @@
 // they cause. Aims: the build under 200 ms; a click or a move under 16 ms; batch show or hide
 // under 100 ms with one repaint. Floors from the same run: the row query alone for the build,
 // one chart repaint for the click and the move. Prints its own figures.
+#include "bench/common/benchsupport.h"
+#include "bench/common/benchtrend.h"
+
 #include "annotations/ui/frmCommentMove.h"
 #include "common/globals.h"
 #include "platform/chart/chart2d.h"
@@ -18,30 +21,16 @@
 #include <cmath>
 #include <cstdio>
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
-
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 constexpr int kChannels = 10, kRecords = 20000, kComments = 5000, kDropped = 5000;
 
 void fill(frmScrollTime& f)
 {
+    benchFillTextSines(f, kChannels, kRecords);
     TrendWindowData& d = f.Data();
-    d.ChannelCount = kChannels;
-    d.RecordCount = kRecords;
-    d.SampleInterval = 1000;
-    d.StartTime = 45000;
-    d.vaSpread1.GrowTo(kRecords, 2 * kChannels);
-    for (int ch = 1; ch <= kChannels; ++ch) {
-        d.ChannelTable.SetTag(ch, QStringLiteral("CH%1").arg(ch));
-        d.PenSettings.Decimals[size_t(ch)] = 1;
-        for (int r = 1; r <= kRecords; ++r)
-            d.vaSpread1.SetValue(2 * ch, r, d.vaSpread1.CellOfText(QString::number(50 + 40 * std::sin((r + ch) * 0.01), 'f', 1)));
-    }
-    G.OpenFileCount = 1;
-    chartsetup::ChartDataSet(f.WindowNo());
     chart::Chart2D& t = f.TrendChart();
     chart::ChartBatch batch(t);
     commentlabels::CommentContext ctx;
@@ -74,10 +63,7 @@ template <class F> double timed(F&& f, double* alone = nullptr)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ScrollTM::InstallTrendWindows();
-    chartsetup::InstallChartSetup();
+    BenchTrendApp start(argc, argv);
     commentmove::InstallCommentList();
 
     frmScrollTime* f = ScrollTM::TrendWindows(1);

@@ -3,6 +3,9 @@
 // whole file (span copy and statistics), the span copy alone as its floor, and a cursor move
 // with automatic recalculation over 10,000 records. Aims: opening under 100 ms; command 8
 // under 150 ms with statistics under 100 ms; a move under 30 ms. Prints its own figures.
+#include "bench/common/benchsupport.h"
+#include "bench/common/benchtrend.h"
+
 #include "annotations/ui/frmMarkerView.h"
 #include "common/globals.h"
 #include "platform/chart/chart2d.h"
@@ -16,29 +19,14 @@
 #include <cmath>
 #include <cstdio>
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
 
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
-
 void fill(frmScrollTime& f, int channels, int records)
 {
+    benchFillTextSines(f, channels, records, QStringLiteral("degC"));
     TrendWindowData& d = f.Data();
-    d.ChannelCount = int16_t(channels);
-    d.RecordCount = records;
-    d.SampleInterval = 1000;
-    d.StartTime = 45000;
-    d.vaSpread1.GrowTo(records, 2 * channels);
-    for (int ch = 1; ch <= channels; ++ch) {
-        d.ChannelTable.SetTag(ch, QStringLiteral("CH%1").arg(ch));
-        d.ChannelTable.SetUnit(ch, QStringLiteral("degC"));
-        d.PenSettings.Decimals[size_t(ch)] = 1;
-        for (int r = 1; r <= records; ++r)
-            d.vaSpread1.SetValue(2 * ch, r, d.vaSpread1.CellOfText(QString::number(50 + 40 * std::sin((r + ch) * 0.01), 'f', 1)));
-    }
-    G.OpenFileCount = 1;
-    chartsetup::ChartDataSet(f.WindowNo());
     d.AlarmStates.Reset(channels, records, 4);
 }
 
@@ -102,10 +90,7 @@ void run(int channels, int records)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ScrollTM::InstallTrendWindows();
-    chartsetup::InstallChartSetup();
+    BenchTrendApp start(argc, argv);
     ScrollTM::InstallCursorSteps();
     markerview::InstallMarkerView();
     run(10, 360000);

@@ -2,6 +2,8 @@
 // the DND list loader into the record store. Prints the plain read of the bytes (the floor),
 // the time of the header stage and of the whole load, the peak memory and the longest gap
 // between two event polls.
+#include "bench/common/benchload.h"
+
 #include "platform/grid/recordstore.h"
 #include "recorder/loaders/dndload.h"
 #include "recorder/recorderenv.h"
@@ -18,20 +20,7 @@
 #include <sys/resource.h>
 
 using namespace recorder;
-using Clock = std::chrono::steady_clock;
-
-namespace {
-
-double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-long peakRssMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
-}
-
-} // namespace
+using Clock = BenchClock;
 
 int main()
 {
@@ -55,49 +44,32 @@ int main()
     gen::writeBytes(path, gen::buildDnd(p));
     const qint64 bytes = QFileInfo(path).size();
 
+    const double floor = benchReadFloor(path);
     auto t0 = Clock::now();
-    {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        volatile qsizetype n = f.readAll().size();
-        (void)n;
-    }
-    const double floor = secondsSince(t0);
 
-    platform::RecordStore grid;
-    ChannelTable table;
-    QnSpanTable qn;
-    std::array<QString, kChannelSlots + 1> lo, hi;
-    std::array<int16_t, kChannelSlots + 1> dec{};
-    MarkStrokeTable marks;
-    etc::SampleTimeBase tb;
-    QString magic, caption;
-    BinaryLoadTarget t{grid, table, qn, {lo, hi, dec}, marks, tb, magic, caption};
+    BenchLoadTarget load;
+    platform::RecordStore& grid = load.grid;
+    BinaryLoadTarget& t = load.target;
     BinaryLoadHooks h;
-    QElapsedTimer sincePoll;
-    qint64 longestGap = 0;
+    BenchPollGaps gaps;
     double firstProgress = -1;
-    h.Poll = [&] {
-        longestGap = std::max(longestGap, sincePoll.elapsed());
-        sincePoll.restart();
-        return false;
-    };
+    h.Poll = [&] { return gaps.poll(); };
     h.Progress = [&](double) {
         if (firstProgress < 0)
             firstProgress = secondsSince(t0);
     };
     t0 = Clock::now();
-    sincePoll.start();
+    gaps.start();
     const BinaryLoadResult r = LoadDndFiles({path}, t, h);
     const double total = secondsSince(t0);
-    longestGap = std::max(longestGap, sincePoll.elapsed());
+    gaps.finish();
     const bool ok = r.End == BinaryLoadEnd::Loaded && r.RecordCount == kRecords && r.ChannelCount == kChannels;
     std::printf("dnd load: %d channels x %d records (%.1f MB), %s\n", kChannels, kRecords, bytes / 1e6,
                 ok ? "loaded" : "FAILED");
     std::printf("  plain read of the bytes (floor): %.3f s\n", floor);
     std::printf("  read, header and first records:  %.3f s\n", firstProgress);
     std::printf("  whole load into the store:       %.3f s  (aim under 0.5 s)\n", total);
-    std::printf("  longest gap between polls:       %lld ms (aim under 100 ms)\n", static_cast<long long>(longestGap));
+    std::printf("  longest gap between polls:       %lld ms (aim under 100 ms)\n", static_cast<long long>(gaps.longest));
     std::printf("  store: %.2f bytes a value; peak memory %ld MB\n",
                 double(grid.MemoryBytes()) / (double(kChannels) * kRecords), peakRssMb());
     return ok ? 0 : 1;

@@ -3,6 +3,8 @@
 // records, each written to disk and loaded
 // through the binary list loader into the record store. Prints the time of each stage, the
 // peak memory and the longest gap between two event polls.
+#include "bench/common/benchload.h"
+
 #include "platform/grid/recordstore.h"
 #include "recorder/loaders/binaryload.h"
 #include "recorder/recorderenv.h"
@@ -20,62 +22,36 @@
 #include <sys/resource.h>
 
 using namespace recorder;
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
-
-double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-long peakRssMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
-}
 
 bool run(const char* name, const QString& path, int columns, int records)
 {
     const qint64 bytes = QFileInfo(path).size();
+    const double floor = benchReadFloor(path);
     auto t0 = Clock::now();
-    {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        volatile qsizetype n = f.readAll().size();
-        (void)n;
-    }
-    const double floor = secondsSince(t0);
 
-    platform::RecordStore grid;
-    ChannelTable table;
-    QnSpanTable qn;
-    std::array<QString, kChannelSlots + 1> lo, hi;
-    std::array<int16_t, kChannelSlots + 1> dec{};
-    MarkStrokeTable marks;
-    etc::SampleTimeBase tb;
-    QString magic, caption;
-    BinaryLoadTarget t{grid, table, qn, {lo, hi, dec}, marks, tb, magic, caption};
+    BenchLoadTarget load;
+    platform::RecordStore& grid = load.grid;
+    BinaryLoadTarget& t = load.target;
     BinaryLoadHooks h;
-    QElapsedTimer sincePoll;
-    qint64 longestGap = 0;
+    BenchPollGaps gaps;
     double headerDone = 0;
-    h.Poll = [&] {
-        longestGap = std::max(longestGap, sincePoll.elapsed());
-        sincePoll.restart();
-        return false;
-    };
+    h.Poll = [&] { return gaps.poll(); };
     h.ResetMarkers = [&] { headerDone = secondsSince(t0); };
     t0 = Clock::now();
-    sincePoll.start();
+    gaps.start();
     const BinaryLoadResult r = LoadBinaryFileList({path}, t, h);
     const double total = secondsSince(t0);
-    longestGap = std::max(longestGap, sincePoll.elapsed());
+    gaps.finish();
     const bool ok = r.End == BinaryLoadEnd::Loaded && r.RecordCount == records;
     std::printf("%s: %d columns x %d records (%.1f MB), %s\n", name, columns, records, bytes / 1e6,
                 ok ? "loaded" : "FAILED");
     std::printf("  plain read of the bytes (floor): %.3f s\n", floor);
     std::printf("  read and header:                 %.3f s\n", headerDone);
     std::printf("  whole load into the store:       %.3f s  (aim under 0.5 s)\n", total);
-    std::printf("  longest gap between polls:       %lld ms (aim under 100 ms)\n", static_cast<long long>(longestGap));
+    std::printf("  longest gap between polls:       %lld ms (aim under 100 ms)\n", static_cast<long long>(gaps.longest));
     std::printf("  store: %.2f bytes a value; peak memory %ld MB\n",
                 double(grid.MemoryBytes()) / (double(columns) * records), peakRssMb());
     return ok;

@@ -2,6 +2,8 @@
 // each (the window keeps 372 channels, 3.6 million values), loaded as one list from disk into the
 // record store. Prints the time of the whole load, the longest gap between two cancel polls,
 // the peak memory and the store's bytes per value.
+#include "bench/common/benchload.h"
+
 #include "platform/grid/recordstore.h"
 #include "recorder/loaders/binaryload.h"
 #include "tests/gen/vdgen.h"
@@ -13,20 +15,7 @@
 #include <sys/resource.h>
 
 using namespace recorder;
-using Clock = std::chrono::steady_clock;
-
-namespace {
-
-double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-long peakRssMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
-}
-
-} // namespace
+using Clock = BenchClock;
 
 int main()
 {
@@ -48,15 +37,9 @@ int main()
         gen::writeVd(files.last(), s);
     }
 
-    platform::RecordStore grid;
-    ChannelTable table;
-    QnSpanTable qn;
-    std::array<QString, kChannelSlots + 1> lo, hi;
-    std::array<int16_t, kChannelSlots + 1> dec{};
-    MarkStrokeTable strokes;
-    etc::SampleTimeBase tb;
-    QString magic, caption;
-    BinaryLoadTarget t{grid, table, qn, {lo, hi, dec}, strokes, tb, magic, caption};
+    BenchLoadTarget load;
+    platform::RecordStore& grid = load.grid;
+    BinaryLoadTarget& t = load.target;
     BinaryLoadHooks hooks;
     Clock::time_point lastPoll = Clock::now();
     double longestGap = 0;

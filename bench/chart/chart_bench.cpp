@@ -5,6 +5,8 @@
 // A full redraw here keeps the values and the view, so the lines' pixel stretches kept from the
 // paint before are filled again; bench_interaction measures the zoom and scroll steps, where
 // they are worked out anew from the envelopes.
+#include "bench/common/benchsupport.h"
+
 #include "platform/chart/chart2d.h"
 
 #include <QGuiApplication>
@@ -20,7 +22,7 @@
 #include <random>
 
 using namespace chart;
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
 
@@ -87,8 +89,6 @@ void setPens(Chart2D& c, int width, int pattern)
         c.series(s).setLine({pattern, QColor::fromHsv((s * 37) % 360, 255, 200), width});
 }
 
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
-
 // Median milliseconds of a full redraw shown on a window-sized surface (the machine may be
 // shared, so several runs, after a few unmeasured ones).
 double redrawMs(Chart2D& c, QImage& screen, int runs = 31)
@@ -115,18 +115,7 @@ double redrawMs(Chart2D& c, QImage& screen, int runs = 31)
 // The pixel floor: fill the chart's pixels and show them, as a redraw at least must.
 double floorMs(QImage& screen)
 {
-    QImage img(kSize, QImage::Format_ARGB32_Premultiplied);
-    std::vector<double> t;
-    for (int r = 0; r < 31; ++r) {
-        const auto t0 = Clock::now();
-        img.fill(QColor(250, 250, 250 - r));
-        QPainter p(&screen);
-        p.drawImage(0, 0, img);
-        p.end();
-        t.push_back(msSince(t0));
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return benchPixelFloor(screen, kSize, 31, [](int r) { return QColor(250, 250, 250 - r); });
 }
 
 void fullRedraws(QImage& screen)

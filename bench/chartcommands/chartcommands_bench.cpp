@@ -2,6 +2,9 @@
 // calculated line on and the cursors 100,000 records apart: a revolution step of the circular
 // display with its calculated lines (aim under 30 ms), and the calculated lines drawn again in
 // the horizontal display (aim under 20 ms), each beside a floor measured in the same run.
+#include "bench/common/benchsupport.h"
+#include "bench/common/benchtrend.h"
+
 #include "common/globals.h"
 #include "common/language.h"
 #include "platform/chart/chart2d.h"
@@ -20,72 +23,19 @@
 #include <functional>
 #include <vector>
 
-using Clock = std::chrono::steady_clock;
-
-namespace {
-
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
-
-// Best and mean of `runs` timings of op.
-struct Figure {
-    double best, mean;
-};
-Figure timed(int runs, const std::function<void()>& op)
-{
-    double best = 1e300, sum = 0;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = Clock::now();
-        op();
-        const double ms = msSince(t0);
-        best = std::min(best, ms);
-        sum += ms;
-    }
-    return {best, sum / runs};
-}
-
-} // namespace
+using Clock = BenchClock;
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    TrMdiForm::Load(QCoreApplication::applicationDirPath() + QStringLiteral("/.."), QLocale(QLocale::English));
-    QTemporaryDir work;
-    for (QString& folder : G.AppFolders)
-        folder = work.path() + QLatin1Char('/');
-    ScrollTM::InstallTrendWindows();
-    chartsetup::InstallChartSetup();
+    BenchTrendApp work(argc, argv);
     const int channels = 10, records = 360'000;
     TrendWindowData& d = TrendData(1);
-    platform::RecordStore& grid = d.vaSpread1;
-    grid.GrowTo(records, 2 * channels);
-    {
-        platform::RecordPaste paste(grid, 1, 0, channels);
-        std::vector<uint16_t> alarms(channels, platform::alarmcell::kNone);
-        std::vector<platform::RecordCell> cells(channels);
-        for (int k = 0; k < records; ++k) {
-            for (int c = 0; c < channels; ++c)
-                cells[size_t(c)] = platform::RecordCell::sampleWord(uint16_t(500 + 400 * std::sin((k + 90 * c) / 500.0)), 1);
-            paste.addRecord(alarms.data(), cells.data());
-        }
-        paste.finish();
-    }
-    d.RecordCount = records;
-    d.ChannelCount = channels;
-    G.OpenFileCount = 1;
-    G.Windows[1].WindowFileName = QStringLiteral("bench.ztf");
-    frmScrollTime* f = ScrollTM::TrendWindows(1);
-    f->resize(1200, 800);
-    f->show();
-    QApplication::processEvents();
-    d.InUpdate = -1;
-    if (ScrollTM::PostLoadSteps().ChartDataSet(1) != -1) {
+    frmScrollTime* f = benchSineWindow(1, channels, records);
+    if (!f) {
         std::printf("set-up failed\n");
         return 1;
     }
     d.InUpdate = 0;
-    d.FileListCount = 1;
-    d.DisplayRecordCount = records;
     d.AlarmStates.Reset(channels, records, 4);
     chart::Chart2D& trend = f->TrendChart();
     trend.setVisible(true);
@@ -103,16 +53,16 @@ int main(int argc, char** argv)
 
     std::printf("%d channels x %d records, cursors at %d and %d\n", channels, records, d.MarkerPos[1], d.MarkerPos[2]);
     // Horizontal display: the calculated lines alone, then with the chart drawn again.
-    const Figure draw = timed(10, [&] { f->DrawCalcLines(); });
+    const BenchTiming draw = timeRuns(10, [&] { f->DrawCalcLines(); });
     std::printf("DrawCalcLines, horizontal, again    best %7.2f ms  mean %7.2f ms (aim < 20 ms)\n", draw.best, draw.mean);
     // Cursor B one record further each time: the span's statistics are taken afresh.
     int32_t moved = d.MarkerPos[2];
-    const Figure drawMoved = timed(10, [&] {
+    const BenchTiming drawMoved = timeRuns(10, [&] {
         d.MarkerPos[2] = ++moved;
         f->DrawCalcLines();
     });
     std::printf("  after a cursor move              best %7.2f ms  mean %7.2f ms\n", drawMoved.best, drawMoved.mean);
-    const Figure drawPaint = timed(5, [&] {
+    const BenchTiming drawPaint = timeRuns(5, [&] {
         f->DrawCalcLines();
         trend.image();
     });
@@ -120,7 +70,7 @@ int main(int argc, char** argv)
     // Floor: the span of the chosen channel read once, which no span line can do without.
     std::vector<double> scratch;
     double sink = 0;
-    const Figure floor = timed(10, [&] {
+    const BenchTiming floor = timeRuns(10, [&] {
         const double* v = trend.series(7).yBlock(100'000, 100'000, scratch);
         sink += v[99'999];
     });
@@ -133,13 +83,13 @@ int main(int argc, char** argv)
     trend.image();
     std::printf("circular display: revolution %d of %d\n", d.CurrentTurn, d.TurnCount);
     int step = 4;
-    const Figure turn = timed(20, [&] {
+    const BenchTiming turn = timeRuns(20, [&] {
         f->ExecChartCommand(int16_t(step));
         step = step == 4 ? 3 : 4; // back and forth between 300 and 301
         trend.image();
     });
     std::printf("revolution step with calc lines    best %7.2f ms  mean %7.2f ms (aim < 30 ms)\n", turn.best, turn.mean);
-    const Figure turnFloor = timed(20, [&] {
+    const BenchTiming turnFloor = timeRuns(20, [&] {
         chart::ChartBatch batch(trend);
         f->ShowTurn(step == 4 ? 301 : 300);
         step = step == 4 ? 3 : 4;

@@ -2,6 +2,8 @@
 // columns, about 1 % status words) loaded from disk into the record store. Prints the time of
 // each stage, the ratio to a plain read of the same bytes measured in the same run, the peak
 // memory and the longest gap between two event polls.
+#include "bench/common/benchsupport.h"
+
 #include "platform/grid/recordstore.h"
 #include "recorder/csv/clsCSV.h"
 #include "recorder/loaders/csvload.h"
@@ -18,20 +20,7 @@
 #include <sys/resource.h>
 
 using namespace recorder;
-using Clock = std::chrono::steady_clock;
-
-namespace {
-
-double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-long peakRssMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
-}
-
-} // namespace
+using Clock = BenchClock;
 
 int main()
 {

@@ -3,6 +3,9 @@
 // 10 channels x 360,000 records, beside the floor of one chart image drawn with nothing changed
 // but the cursor line. Aims: a placement under 16 ms; MakerGraphSet with 372 rows under 150 ms.
 // Prints its own figures.
+#include "bench/common/benchsupport.h"
+#include "bench/common/benchtrend.h"
+
 #include "platform/chart/chart2d.h"
 #include "trend/interaction/ui/cursorreadout.h"
 #include "trend/window/ui/chartsetup_window.h"
@@ -13,28 +16,14 @@
 #include <cmath>
 #include <cstdio>
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
 
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
-
 void fill(frmScrollTime& f, int channels, int records)
 {
+    benchFillTextSines(f, channels, records);
     TrendWindowData& d = f.Data();
-    d.ChannelCount = int16_t(channels);
-    d.RecordCount = records;
-    d.SampleInterval = 1000;
-    d.StartTime = 45000;
-    d.vaSpread1.GrowTo(records, 2 * channels);
-    for (int ch = 1; ch <= channels; ++ch) {
-        d.ChannelTable.SetTag(ch, QStringLiteral("CH%1").arg(ch));
-        d.PenSettings.Decimals[size_t(ch)] = 1;
-        for (int r = 1; r <= records; ++r)
-            d.vaSpread1.SetValue(2 * ch, r, d.vaSpread1.CellOfText(QString::number(50 + 40 * std::sin((r + ch) * 0.01), 'f', 1)));
-    }
-    G.OpenFileCount = 1;
-    chartsetup::ChartDataSet(f.WindowNo());
     d.AlarmStates.Reset(channels, records, 4);
 }
 
@@ -84,10 +73,7 @@ void run(int channels, int records)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ScrollTM::InstallTrendWindows();
-    chartsetup::InstallChartSetup();
+    BenchTrendApp start(argc, argv);
     ScrollTM::InstallCursorSteps();
     run(372, 9677);
     run(10, 360000);

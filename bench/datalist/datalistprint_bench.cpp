@@ -2,6 +2,7 @@
 // loaded into trend window 1 (the program's hooks registered as at start-up), the list opened by
 // file command 5, then button 7 on a printer that writes a PDF and times its pages, and button
 // 10 on the built-in PDF printer. Prints the time to the first finished page and in all.
+#include "bench/common/benchsupport.h"
 #include "bench/common/benchprogram.h"
 #include "common/globals.h"
 #include "common/language.h"
@@ -29,11 +30,9 @@
 #include <cmath>
 #include <cstdio>
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
-
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 Clock::time_point g_start;
 double g_firstPage = -1;

@@ -2,6 +2,8 @@
 // sheets of 20,000 rows, a chart on each), cells a second and the peak memory the export adds,
 // which must not grow with the rows; beside it the floor: the same cells as plain numbers written
 // straight through the workbook layer, without texts, formats or charts.
+#include "bench/common/benchsupport.h"
+
 #include "common/globals.h"
 #include "datalist/clsDataListIndexCollection.h"
 #include "datalist/listworkbook.h"
@@ -21,20 +23,6 @@
 namespace {
 
 constexpr int kChannels = 10;
-
-long long statusKb(const char* key)
-{
-    std::ifstream st("/proc/self/status");
-    std::string line;
-    const std::string k = std::string(key) + ":";
-    while (std::getline(st, line))
-        if (line.rfind(k, 0) == 0)
-            return std::stoll(line.substr(k.size()));
-    return -1;
-}
-
-// The peak resident memory from now on starts again at the current one.
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void fill(chart::Chart2D& chart, int32_t records)
 {
@@ -89,13 +77,13 @@ void run(const QString& folder, int32_t records, bool quiet = false)
     const double cells = double(records) * (kChannels + 2);
 
     const QString path = folder + QStringLiteral("/list%1.xlsx").arg(records);
-    const long long before = statusKb("VmRSS");
-    resetPeak();
+    const long long before = benchStatusKb("VmRSS");
+    benchResetPeak();
     QElapsedTimer t;
     t.start();
     const bool ok = datalist::WriteListWorkbook(path, in);
     const double secs = double(t.nsecsElapsed()) / 1e9;
-    const long long peak = statusKb("VmHWM");
+    const long long peak = benchStatusKb("VmHWM");
     if (quiet) {
         QFile::remove(path);
         return;

@@ -3,6 +3,8 @@
 // lines alone, drawn again from the chart's cached statistics, in horizontal and in circular
 // display. Aims: OK under 150 ms; the lines alone under 20 ms (horizontal) and 30 ms
 // (circular), each with one repaint. Prints its own figures.
+#include "bench/common/benchsupport.h"
+
 #include "platform/chart/chart2d.h"
 #include "trend/interaction/seriesstats.h"
 #include "trend/window/chartsetup/chartdataset.h"
@@ -16,7 +18,7 @@
 #include <random>
 #include <vector>
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
 
@@ -35,8 +37,6 @@ public:
 private:
     std::vector<float> v_;
 };
-
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 etc::CalcLineGroupSettings group(int channel)
 {

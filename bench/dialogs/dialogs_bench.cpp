@@ -1,6 +1,8 @@
 // The chart action tool's drags on a large chart: 10 series x 360,000 points, each mouse step of
 // a move, a scale and a zoom drag through the maps the tool installs, with the redraw that shows
 // it, printed beside the pixel floor measured in the same run (aim: every step under 30 ms).
+#include "bench/common/benchsupport.h"
+
 #include "dialogs/appearance/axisstyle.h"
 #include "platform/chart/chart2d.h"
 
@@ -14,7 +16,7 @@
 #include <vector>
 
 using namespace chart;
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
 
@@ -36,8 +38,6 @@ private:
     std::vector<float> v_;
 };
 
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
-
 void show(Chart2D& c, QImage& screen)
 {
     const QImage& img = c.image();
@@ -47,18 +47,7 @@ void show(Chart2D& c, QImage& screen)
 
 double floorMs(QImage& screen)
 {
-    QImage img(kSize, QImage::Format_ARGB32_Premultiplied);
-    std::vector<double> t;
-    for (int r = 0; r < 15; ++r) {
-        const auto t0 = Clock::now();
-        img.fill(Qt::white);
-        QPainter p(&screen);
-        p.drawImage(0, 0, img);
-        p.end();
-        t.push_back(msSince(t0));
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return benchPixelFloor(screen, kSize, 15, [](int) { return QColor(Qt::white); });
 }
 
 // One drag of `steps` mouse steps under the maps of `option`; the median and worst step.

@@ -2,6 +2,8 @@
 // alarm marks cleared and drawn again, and the one repaint of the trend chart, on charts of
 // 10 channels x 360,000 records (1 % of the points in alarm, and about 5,000) and of
 // 372 channels x 9,677 records. Aim: under 200 ms with one repaint. Prints its own figures.
+#include "bench/common/benchsupport.h"
+
 #include "dialogs/series/seriesstyles.h"
 #include "platform/chart/chart2d.h"
 #include "trend/interaction/alarmmarks.h"
@@ -15,11 +17,9 @@
 #include <random>
 #include <vector>
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
-
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 struct Window {
     std::unique_ptr<TrendWindowData> d = std::make_unique<TrendWindowData>();

@@ -3,6 +3,9 @@
 // time labels, the recolouring of every value label and the one repaint, at the whole file and
 // at a one-hour view; then a scroll step afterwards against one before. Aim: the apply under
 // 50 ms, the scroll step as fast as before. Prints its own figures.
+#include "bench/common/benchsupport.h"
+#include "bench/common/benchtimeaxis.h"
+
 #include "dialogs/appearance/titles.h"
 #include "platform/chart/chart2d.h"
 #include "platform/oadate.h"
@@ -16,14 +19,12 @@
 #include <cstdio>
 #include <vector>
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
 
 constexpr int kChannels = 10;
 constexpr int kRecords = 360000;
-
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 void build(chart::Chart2D& c)
 {
@@ -71,21 +72,10 @@ int main(int argc, char** argv)
     recorder::setLocale({});
     chart::Chart2D c;
     build(c);
-    trend::TimeAxisState st;
-    trend::TimeWindowInputs in;
-    in.RecordCount = kRecords;
-    in.ScrollScale = trend::ScrollScaleFor(kRecords);
-    double start = 0;
-    platform::oaFromParts(2026, 12, 12, 8, 0, 0, start);
-    in.Time = {1000, start, 0};
-    trend::TimeRangeHooks h;
-    h.Inputs = [&] { return in; };
-    h.LangText = [](int) { return QStringLiteral("-"); };
-    trend::TimeRange r(st, c, h);
-    st.scrGraph.Min = 1;
-    st.scrGraph.Max = in.ScrollScale;
-    r.X_AxisSet(0);
-    r.ShowWholeFile(0, 200);
+    BenchTimeAxis axis(c, kRecords);
+    trend::TimeAxisState& st = axis.st;
+    trend::TimeWindowInputs& in = axis.in;
+    trend::TimeRange& r = axis.range;
     c.image();
     std::printf("%d channels x %d records, chart 1600x900\n", kChannels, kRecords);
 

@@ -1,6 +1,8 @@
 // Drop figures: 1,000 masked ZTF files of 5 MB each (sparse beyond their headers) dropped on a
 // trend window whose open command is answered with Cancel. Prints the time of the drop and the
 // bytes the process read meanwhile (aim: under 1 s; only header bytes).
+#include "bench/common/benchsupport.h"
+
 #include "common/globals.h"
 #include "platform/ui/dialogs.h"
 #include "tests/gen/ztfgen.h"
@@ -16,22 +18,11 @@
 #include <fstream>
 #include <string>
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
 
 // Bytes this process has read through system calls so far.
-long long bytesRead()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:")
-            return value;
-    return -1;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -73,11 +64,11 @@ int main(int argc, char** argv)
     platform::ScopedModalHandler answer([](QDialog&) { return 1; });
     frmScrollTime* w = ScrollTM::TrendWindows(1);
     int16_t accepted = 0;
-    const long long before = bytesRead();
+    const long long before = benchBytesRead();
     const auto t0 = Clock::now();
     w->FileDragDropVDP(files, accepted);
     const double secs = std::chrono::duration<double>(Clock::now() - t0).count();
-    const long long read = bytesRead() - before;
+    const long long read = benchBytesRead() - before;
     std::printf("drop of 1,000 ZTF files of 5 MB: %.3f s (aim under 1 s), %lld bytes read (%.1f a file; "
                 "the files hold %.1f GB)\n",
                 secs, read, double(read) / 1000.0, 1000.0 * double(kSize) / 1e9);

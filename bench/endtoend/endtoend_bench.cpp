@@ -4,7 +4,7 @@
 // events are processed) and the peak memory, for 3.6 million and for 36 million values (the load
 // limit). Aims: first paint of 3.6 M values under 400 ms; no stretch over 50 ms; peak memory at
 // 36 M values under 450 MB. BENCH_SHOT=<folder> saves a picture of the window after each load.
-#include "bench/common/benchmemory.h"
+#include "bench/common/benchsupport.h"
 #include "bench/common/benchprogram.h"
 #include "common/globals.h"
 #include "common/language.h"
@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
 

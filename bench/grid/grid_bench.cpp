@@ -1,6 +1,8 @@
 // Record store and virtual grid figures: fills and reads 3.6 million channel values (10 channels
 // x 360,000 records, each an alarm cell and a value cell) and scrolls virtual grids of growing
 // row counts. Prints bytes per value, fill and text rates, and the scroll cost per step.
+#include "bench/common/benchsupport.h"
+
 #include "platform/grid/recordstore.h"
 #include "platform/ui/grid/gridview.h"
 
@@ -11,10 +13,9 @@
 #include <random>
 
 using namespace platform;
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
-double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
 void storeFigures()
 {

@@ -8,6 +8,9 @@
 // worst 1.4 ms; band move worst 0.1 ms, no series redraw; release 7.3 ms; cursor click 13.6 ms;
 // readout over 372 channels 6.5 ms. The value band finds the point nearest by value from the
 // series' envelopes, passing over blocks that cannot hold a nearer point (aim < 16 ms).
+#include "bench/common/benchsupport.h"
+#include "bench/common/benchtrend.h"
+
 #include "platform/chart/chart2d.h"
 #include "trend/interaction/ui/chartmouse.h"
 #include "trend/interaction/ui/cursorreadout.h"
@@ -23,19 +26,9 @@
 #include <cstdio>
 #include <vector>
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
-
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
 
 frmScrollTime& window(int channels, int records)
 {
@@ -43,20 +36,8 @@ frmScrollTime& window(int channels, int records)
     f->resize(1600, 1000);
     f->show();
     QApplication::processEvents();
+    benchFillTextSines(*f, channels, records);
     TrendWindowData& d = f->Data();
-    d.ChannelCount = int16_t(channels);
-    d.RecordCount = records;
-    d.SampleInterval = 1000;
-    d.StartTime = 45000;
-    d.vaSpread1.GrowTo(records, 2 * channels);
-    for (int ch = 1; ch <= channels; ++ch) {
-        d.ChannelTable.SetTag(ch, QStringLiteral("CH%1").arg(ch));
-        d.PenSettings.Decimals[size_t(ch)] = 1;
-        for (int r = 1; r <= records; ++r)
-            d.vaSpread1.SetValue(2 * ch, r, d.vaSpread1.CellOfText(QString::number(50 + 40 * std::sin((r + ch) * 0.01), 'f', 1)));
-    }
-    G.OpenFileCount = 1;
-    chartsetup::ChartDataSet(f->WindowNo());
     d.AlarmStates.Reset(channels, records, 4);
     ScrollTM::MakerGraphSet(*f);
     d.InUpdate = 0;
@@ -205,10 +186,7 @@ void readout(int channels, int records)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ScrollTM::InstallTrendWindows();
-    chartsetup::InstallChartSetup();
+    BenchTrendApp start(argc, argv);
     ScrollTM::InstallCursorSteps();
     mouse(10, 360000);
     readout(372, 9677);

@@ -3,6 +3,9 @@
 // with the program's pens (2 px, and 2 px long dash) on random-walk data and on the dense sine
 // of the generated files, beside the pixel floor of the same run (fill the chart's pixels and
 // show them). Aim: every step (the worst, not the median) under 16 ms. Prints its own figures.
+#include "bench/common/benchsupport.h"
+#include "bench/common/benchtimeaxis.h"
+
 #include "platform/chart/chart2d.h"
 #include "platform/oadate.h"
 #include "recorder/recorderenv.h"
@@ -17,7 +20,7 @@
 #include <random>
 #include <vector>
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
 
@@ -50,23 +53,11 @@ void build(chart::Chart2D& c, Shape shape, int width, int pattern)
     }
 }
 
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
-
 // The pixel floor: fill the chart's pixels and show them.
 double floorMs()
 {
-    QImage img(1600, 900, QImage::Format_ARGB32_Premultiplied), screen(1600, 900, QImage::Format_ARGB32_Premultiplied);
-    std::vector<double> t;
-    for (int r = 0; r < 15; ++r) {
-        const auto t0 = Clock::now();
-        img.fill(QColor(250, 250, 250 - r));
-        QPainter p(&screen);
-        p.drawImage(0, 0, img);
-        p.end();
-        t.push_back(msSince(t0));
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    QImage screen(1600, 900, QImage::Format_ARGB32_Premultiplied);
+    return benchPixelFloor(screen, screen.size(), 15, [](int r) { return QColor(250, 250, 250 - r); });
 }
 
 struct Figures {
@@ -79,26 +70,13 @@ Figures summarise(std::vector<double> t)
     return {t[t.size() / 2], t.back()};
 }
 
-
 void run(Shape shape, int width, int pattern)
 {
     chart::Chart2D c;
     build(c, shape, width, pattern);
-    trend::TimeAxisState st;
-    trend::TimeWindowInputs in;
-    in.RecordCount = kRecords;
-    in.ScrollScale = trend::ScrollScaleFor(kRecords);
-    double start = 0;
-    platform::oaFromParts(2026, 12, 12, 8, 0, 0, start);
-    in.Time = {1000, start, 0};
-    trend::TimeRangeHooks h;
-    h.Inputs = [&] { return in; };
-    h.LangText = [](int) { return QStringLiteral("-"); };
-    trend::TimeRange r(st, c, h);
-    st.scrGraph.Min = 1;
-    st.scrGraph.Max = in.ScrollScale;
-    r.X_AxisSet(0);
-    r.ShowWholeFile(0, 200);
+    BenchTimeAxis axis(c, kRecords);
+    trend::TimeAxisState& st = axis.st;
+    trend::TimeRange& r = axis.range;
     c.image();
 
     // Full view to the first redraw.

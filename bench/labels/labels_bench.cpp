@@ -1,5 +1,7 @@
 // Comment labels of many markers: turning the marker grid into labels, fitting them at the right
 // edge, and a redraw with all of them, against the number of markers. Prints its own figures.
+#include "bench/common/benchsupport.h"
+
 #include "platform/chart/chart2d.h"
 #include "recorder/time/timebase.h"
 #include "common/TextTable.h"
@@ -9,7 +11,7 @@
 #include <chrono>
 #include <cstdio>
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
 

@@ -2,6 +2,8 @@
 // SampleWord plus two alarm bytes, as a ZTF data section holds them) and stores them in the hidden
 // grid with the paste placement; then rebuilds AlarmStates and reads every value back as the
 // chart set-up does. The same for SampleCode and float samples. Prints time and bytes per value.
+#include "bench/common/benchsupport.h"
+
 #include "platform/grid/recordstore.h"
 #include "recorder/loaders/fileimage.h"
 #include "recorder/loaders/hiddengrid.h"
@@ -17,21 +19,12 @@
 using namespace recorder;
 using platform::RecordCell;
 using platform::RecordStore;
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
 
 constexpr int kChannels = 372, kRecords = 9678;
 constexpr double kValues = double(kChannels) * kRecords;
-
-double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-long peakRssMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
-}
 
 enum class Kind { Word, Code, Float };
 

@@ -4,6 +4,8 @@
 // (c) a year-long gap between two files, refused before the grid grows.
 // Prints wall time per stage, the peak memory of the load and the longest gap between two
 // cancel polls. Aims: (a) and (b) under 1.5 s and 250 MB, gaps under 100 ms.
+#include "bench/common/benchsupport.h"
+
 #include "recorder/loaders/ztfloader.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/recorder/ztfloadhost.h"
@@ -17,32 +19,9 @@
 #include <string>
 
 using namespace recorder;
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
-
-double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-// Peak resident memory (MB) since the last reset.
-long peakMb()
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    while (std::getline(f, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6)) / 1024;
-    return -1;
-}
-long residentMb()
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    while (std::getline(f, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6)) / 1024;
-    return -1;
-}
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // The test window with the gaps between polls measured.
 struct TimedWindow : FakeZtfWindow {
@@ -83,17 +62,17 @@ gen::ZtfPlan plan(const QString& instrument, int channels, int records, etc::Rec
 void run(const char* name, const QStringList& files, double values)
 {
     TimedWindow w;
-    resetPeak();
-    const long before = residentMb();
+    benchResetPeak();
+    const long before = benchStatusKb("VmRSS") / 1024;
     const Clock::time_point t0 = Clock::now();
     const ZtfLoadSummary sum = LoadZtfFiles(files, w);
-    const double total = since(t0);
+    const double total = secondsSince(t0);
     w.longestGap = std::max(w.longestGap, std::chrono::duration<double>(Clock::now() - w.last).count());
     std::printf("%-34s outcome %d  %d x %d  total %.3f s  (read %.3f, unmask and check %.3f, decode into "
                 "store %.3f)  peak %ld MB (+%ld over %ld before)  store %.1f MB  %.1f B/value  polls %d, "
                 "longest gap %.1f ms\n",
                 name, int(sum.Outcome), w.ChannelCount, w.RecordCount, total, sum.ReadSeconds, sum.CheckSeconds,
-                sum.DecodeSeconds, peakMb(), peakMb() - before, before, double(w.Grid.MemoryBytes()) / 1048576.0,
+                sum.DecodeSeconds, benchStatusKb("VmHWM") / 1024, benchStatusKb("VmHWM") / 1024 - before, before, double(w.Grid.MemoryBytes()) / 1048576.0,
                 values > 0 ? double(w.Grid.MemoryBytes()) / values : 0.0, w.polls, w.longestGap * 1000);
 }
 

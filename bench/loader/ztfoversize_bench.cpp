@@ -3,6 +3,8 @@
 // the load must refuse each from its header and size alone, so the peak should stay near the
 // header's size, not the file's. Prints, per file, its size, the peak memory the load added and
 // the bytes it read, beside a floor: the same figures for opening the file and reading its header.
+#include "bench/common/benchsupport.h"
+
 #include "recorder/decoder/clsVDP.h"
 #include "recorder/loaders/ztfloader.h"
 #include "recorder/ztf/ztflayout.h"
@@ -19,28 +21,6 @@
 using namespace recorder;
 
 namespace {
-
-long statusKb(const char* key)
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    const std::string k(key);
-    while (std::getline(f, line))
-        if (line.rfind(k, 0) == 0)
-            return std::stol(line.substr(k.size()));
-    return -1;
-}
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-long long bytesRead()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long v = 0;
-    while (io >> key >> v)
-        if (key == "rchar:")
-            return v;
-    return -1;
-}
 
 // A masked file whose header counts `records` records of `channels` channels, extended (sparse)
 // to the size those records take.
@@ -87,23 +67,23 @@ int main(int argc, char** argv)
         const double mb = double(QFile(path).size()) / (1 << 20);
 
         // Floor: open the file and read its header, as the loader must.
-        resetPeak();
-        long base = statusKb("VmRSS:");
-        long long r0 = bytesRead();
+        benchResetPeak();
+        long base = benchStatusKb("VmRSS");
+        long long r0 = benchBytesRead();
         {
             clsVDP head;
             head.LoadSummaryHeader(path);
         }
-        const long floorPeak = statusKb("VmHWM:") - base;
-        const long long floorRead = bytesRead() - r0;
+        const long floorPeak = benchStatusKb("VmHWM") - base;
+        const long long floorRead = benchBytesRead() - r0;
 
         FakeZtfWindow w;
-        resetPeak();
-        base = statusKb("VmRSS:");
-        r0 = bytesRead();
+        benchResetPeak();
+        base = benchStatusKb("VmRSS");
+        r0 = benchBytesRead();
         const ZtfLoadSummary sum = LoadZtfFiles({path}, w);
-        const long peak = statusKb("VmHWM:") - base;
-        const long long read = bytesRead() - r0;
+        const long peak = benchStatusKb("VmHWM") - base;
+        const long long read = benchBytesRead() - r0;
         std::printf("%-24s %10.0f %14ld %14lld %14ld %14lld  %s\n", c.name, mb, peak, read, floorPeak, floorRead,
                     sum.Outcome == ZtfLoadOutcome::Refused ? "refused" : "NOT REFUSED");
         QFile::remove(path);

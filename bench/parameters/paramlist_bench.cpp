@@ -2,6 +2,8 @@
 // fill, the row-height fit alone, and the first paint of the filled grid; beside them a floor,
 // the same number of plain texts written into a grid without looks; and the section jump of the
 // window's tree (jump and repaint), the slowest of the twenty.
+#include "bench/common/benchsupport.h"
+
 #include "common/language.h"
 #include "parameters/ui/frmParamList.h"
 #include "tests/gen/ztsgen.h"
@@ -13,7 +15,7 @@
 #include <chrono>
 #include <cstdio>
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
 double ms(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
@@ -86,7 +88,7 @@ void figures(gen::zts::Line line, bool extension, const char* name)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    TrMdiForm::Load(QCoreApplication::applicationDirPath() + QStringLiteral("/.."), QLocale(QLocale::English));
+    loadBenchLanguage();
     figures(gen::zts::Line::Standard, false, "standard");
     figures(gen::zts::Line::N3V, false, "N3V");
     figures(gen::zts::Line::N3V, true, "N3V+ext");

@@ -1,6 +1,8 @@
 // The file-selection dialog's per-click work over large files: selecting 20 masked data files
 // of 50 MB each, and the summaries and channel counts of 20 files of each unmasked family.
 // Prints the time and the bytes read from files (rchar of /proc/self/io) per click.
+#include "bench/common/benchsupport.h"
+
 #include "recorder/decoder/clsVDP.h"
 #include "recorder/detect/filedetect.h"
 #include "tests/gen/headergen.h"
@@ -19,17 +21,6 @@ namespace {
 constexpr int kFiles = 20;
 constexpr qint64 kFileBytes = 50LL << 20;
 
-long long bytesReadSoFar()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long v = 0;
-    while (io >> key >> v)
-        if (key == "rchar:")
-            return v;
-    return -1;
-}
-
 // Writes the header bytes and extends the file to its full size (sparse).
 void writeLarge(const QString& path, const QByteArray& head)
 {
@@ -41,11 +32,11 @@ void writeLarge(const QString& path, const QByteArray& head)
 template <class F>
 void measure(const char* what, F&& f)
 {
-    const long long r0 = bytesReadSoFar();
+    const long long r0 = benchBytesRead();
     const auto t0 = std::chrono::steady_clock::now();
     f();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("%-34s %8.2f ms  %10lld bytes read\n", what, ms, bytesReadSoFar() - r0);
+    std::printf("%-34s %8.2f ms  %10lld bytes read\n", what, ms, benchBytesRead() - r0);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // Mask removal and record checks over a 100 MB image beside a plain copy of it, and the decode
 // rate of a ZTF file of 3.6 million values (10 channels x 360,000 records).
+#include "bench/common/benchsupport.h"
+
 #include "recorder/decoder/clsVDP.h"
 #include "recorder/ztf/ztffile.h"
 #include "tests/gen/ztfgen.h"
@@ -13,7 +15,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 template <class F>
 double bestSeconds(int reps, F&& f)

@@ -3,6 +3,8 @@
 // pass over the same values. Aims: count under 20 ms (1 % of the points in alarm), a refresh
 // with 5,000 alarm points under 100 ms, the span copy with all statistics under 150 ms.
 // Prints its own figures.
+#include "bench/common/benchsupport.h"
+
 #include "platform/chart/chart2d.h"
 #include "trend/interaction/alarmmarks.h"
 #include "trend/interaction/seriesstats.h"
@@ -16,14 +18,12 @@
 #include <random>
 #include <vector>
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
 
 constexpr int kChannels = 10;
 constexpr int kRecords = 360000;
-
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 struct Window {
     std::unique_ptr<TrendWindowData> d = std::make_unique<TrendWindowData>();

@@ -3,7 +3,8 @@
 // rescale of one 3.6 M-record pen, beside the floor of one plain read of the same cells. Prints
 // the time, the peak memory the pass adds and the longest gap between two event pumps.
 // Aims: full pass under 600 ms, rescale under 150 ms, gaps under 100 ms.
-#include "bench/common/benchmemory.h"
+#include "bench/common/benchsupport.h"
+
 #include "common/globals.h"
 #include "platform/chart/chart2d.h"
 #include "tools/penpass.h"
@@ -16,11 +17,9 @@
 #include <memory>
 #include <vector>
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
-
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 class GapHost final : public pens::PenPassHost {
 public:

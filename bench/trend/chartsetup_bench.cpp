@@ -1,6 +1,8 @@
 // Post-load chart set-up figures: a window of 10 channels x 360,000 records (3.6 million values,
 // about 1 % of them status words) is set up from its typed grid: series fill, pens, zoom level 0,
 // axes, combo and legend. Prints the set-up time (aim: under 300 ms) and the percent feed.
+#include "bench/common/benchsupport.h"
+
 #include "platform/chart/chart2d.h"
 #include "platform/grid/recordstore.h"
 #include "common/globals.h"
@@ -13,11 +15,7 @@
 #include <cstdio>
 #include <random>
 
-using Clock = std::chrono::steady_clock;
-
-namespace {
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
-}
+using Clock = BenchClock;
 
 int main(int argc, char** argv)
 {

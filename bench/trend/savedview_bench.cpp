@@ -3,6 +3,9 @@
 // display. Prints the save and open times and the bundle's size beside the time the archive
 // alone takes to pack and unpack the same members (the floor). Aims: save under 3 s, open
 // under 2 s.
+#include "bench/common/benchsupport.h"
+#include "bench/common/benchtrend.h"
+
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/frmMessageBox.h"
@@ -24,31 +27,14 @@
 #include <cmath>
 #include <cstdio>
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
-
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 frmScrollTime* filledWindow(int w, int channels, int records)
 {
     TrendWindowData& d = TrendData(w);
-    platform::RecordStore& grid = d.vaSpread1;
-    grid.GrowTo(records, 2 * channels);
-    {
-        platform::RecordPaste paste(grid, 1, 0, channels);
-        std::vector<uint16_t> alarms(static_cast<size_t>(channels), platform::alarmcell::kNone);
-        std::vector<platform::RecordCell> cells(static_cast<size_t>(channels));
-        for (int k = 0; k < records; ++k) {
-            for (int c = 0; c < channels; ++c)
-                cells[size_t(c)] =
-                    platform::RecordCell::sampleWord(uint16_t(500 + 400 * std::sin((k + 90 * c) / 500.0)), 1);
-            paste.addRecord(alarms.data(), cells.data());
-        }
-        paste.finish();
-    }
-    d.RecordCount = records;
-    d.ChannelCount = int16_t(channels);
+    benchFillSines(d, channels, records);
     d.SourceChannelCount = int16_t(channels);
     d.SampleInterval = 1000;
     for (int c = 1; c <= channels; ++c)
@@ -57,33 +43,14 @@ frmScrollTime* filledWindow(int w, int channels, int records)
         d.PenSettings.ScaleLow[p] = QStringLiteral("0");
         d.PenSettings.ScaleHigh[p] = QStringLiteral("1000");
     }
-    G.OpenFileCount = 1;
-    G.Windows[w].WindowFileName = QStringLiteral("bench.ztf");
-    frmScrollTime* f = ScrollTM::TrendWindows(w);
-    f->resize(1200, 800);
-    f->show();
-    QApplication::processEvents();
-    d.InUpdate = -1;
-    if (ScrollTM::PostLoadSteps().ChartDataSet(int16_t(w)) != -1)
-        return nullptr;
-    d.FileListCount = 1;
-    d.DisplayRecordCount = records;
-    f->Form_Resize();
-    return f;
+    return benchShowTrendWindow(w);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    TrMdiForm::Load(QCoreApplication::applicationDirPath() + QStringLiteral("/.."), QLocale(QLocale::English));
-    QTemporaryDir work;
-    for (QString& folder : G.AppFolders)
-        folder = work.path() + QLatin1Char('/');
-    ScrollTM::InstallTrendWindows();
-    chartsetup::InstallChartSetup();
+    BenchTrendApp work(argc, argv);
     ScrollTM::InstallSavedViews();
     int messages = 0;
     platform::setModalHandler([&messages](QDialog& d) {

@@ -1,5 +1,7 @@
 #include "common/ui/drivefolder.h"
 
+#include "platform/files.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +20,7 @@ DriveFolderPicker::DriveFolderPicker(QWidget* parent) : QWidget(parent)
     Dir1 = new QTreeView(this);
     lay->addWidget(Drive1);
     lay->addWidget(Dir1, 1);
-    Drive1->addItems(UsableDrives());
+    Drive1->addItems(platform::usableMountPoints());
     model_ = new QFileSystemModel(this);
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     model_->setRootPath(QString());
@@ -32,25 +34,6 @@ DriveFolderPicker::DriveFolderPicker(QWidget* parent) : QWidget(parent)
         emit folderChanged(path_);
     });
     openFolder(QDir::currentPath());
-}
-
-QStringList DriveFolderPicker::UsableDrives()
-{
-    static const QStringList pseudo = {"proc", "sysfs", "devpts", "cgroup", "cgroup2", "mqueue", "debugfs",
-                                       "tracefs", "securityfs", "pstore", "bpf", "configfs", "fusectl",
-                                       "hugetlbfs", "autofs", "binfmt_misc", "nsfs", "devtmpfs", "efivarfs"};
-    QStringList out;
-    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
-        const QString root = s.rootPath();
-        if (!s.isValid() || !s.isReady() || pseudo.contains(QString::fromLatin1(s.fileSystemType())))
-            continue;
-        if (root.startsWith(u"/proc") || root.startsWith(u"/sys") || root.startsWith(u"/dev"))
-            continue;
-        if (!out.contains(root))
-            out << root;
-    }
-    out.sort();
-    return out;
 }
 
 QString DriveFolderPicker::mountPointOf(const QString& path) const

@@ -19,8 +19,6 @@ public:
     // Opens the folder (its mount point becomes the drive); false, and nothing changes, when it
     // cannot be read.
     bool openFolder(const QString& folder);
-    // The mounted file systems a user can pick (pseudo file systems left out), sorted.
-    static QStringList UsableDrives();
     // The mount point of a path.
     QString mountPointOf(const QString& path) const;
 

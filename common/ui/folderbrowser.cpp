@@ -4,15 +4,19 @@
 #include "common/language.h"
 #include "common/ui/messagebox.h"
 #include "common/ui/uikit.h"
+#include "platform/files.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeySequence>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace filebrowse {
@@ -22,24 +26,7 @@ constexpr int kPathRole = Qt::UserRole + 1;   // folder item's full path
 constexpr int kFilledRole = Qt::UserRole + 2; // folder item's children listed
 } // namespace
 
-QStringList UsableDrives()
-{
-    static const QStringList pseudo = {"proc", "sysfs", "devpts", "cgroup", "cgroup2", "mqueue", "debugfs",
-                                       "tracefs", "securityfs", "pstore", "bpf", "configfs", "fusectl",
-                                       "hugetlbfs", "autofs", "binfmt_misc", "nsfs", "devtmpfs", "efivarfs"};
-    QStringList out;
-    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
-        const QString root = s.rootPath();
-        if (!s.isValid() || !s.isReady() || pseudo.contains(QString::fromLatin1(s.fileSystemType())))
-            continue;
-        if (root.startsWith(u"/proc") || root.startsWith(u"/sys") || root.startsWith(u"/dev"))
-            continue;
-        if (!out.contains(root))
-            out << root;
-    }
-    out.sort();
-    return out;
-}
+QString WithSlash(const QString& path) { return path.endsWith(u'/') ? path : path + u'/'; }
 
 QString SizeKey(int64_t bytes) { return QString::number(bytes).rightJustified(13, u' '); }
 
@@ -75,7 +62,7 @@ void FolderBrowser::FillDrives()
 {
     QSignalBlocker block(Drive1);
     Drive1->clear();
-    Drive1->addItems(UsableDrives());
+    Drive1->addItems(platform::usableMountPoints());
     lastGoodDrive_ = Drive1->currentText();
 }
 
@@ -101,6 +88,13 @@ void FolderBrowser::ShowFolder(const QString& folder)
     RebuildFolderTree();
 }
 
+void FolderBrowser::PlaceParts()
+{
+    Drive1->setGeometry(uikit::twRect(60, 60, 2355, 345));
+    Dir1->setGeometry(uikit::twRect(60, 480, 2355, 2385));
+    picSplit->setGeometry(uikit::twRect(2400, 60, 75, 2835));
+}
+
 bool FolderBrowser::ChangeDrive()
 {
     const QString drive = Drive1->currentText();
@@ -108,6 +102,8 @@ bool FolderBrowser::ChangeDrive()
         path_ = QDir::cleanPath(drive);
         RebuildFolderTree();
         lastGoodDrive_ = drive;
+        if (FolderChanged)
+            FolderChanged();
         return true;
     }
     Message::ShowMessage(Message::MsgError, Common::GetLangText(576), QString());
@@ -198,6 +194,122 @@ void FolderBrowser::FitToSplitter()
     const int split = picSplit->x();
     Drive1->resize(split - Drive1->x(), Drive1->height());
     Dir1->resize(split - Dir1->x(), Dir1->height());
+}
+
+void FolderBrowser::Wire(QWidget* form, ChooserSteps steps)
+{
+    form_ = form;
+    steps_ = std::move(steps);
+    for (int i = 0; i < int(steps_.Lists.size()); ++i) {
+        QTreeWidget* list = steps_.Lists[size_t(i)];
+        list->installEventFilter(this);
+        connect(list->header(), &QHeaderView::sectionClicked, this, [this, i](int section) {
+            if (steps_.ColumnClick)
+                steps_.ColumnClick(i, section + 1);
+        });
+    }
+    Drive1->installEventFilter(this);
+    Dir1->installEventFilter(this);
+    picSplit->installEventFilter(this);
+    form->installEventFilter(this);
+    connect(Drive1, &QComboBox::activated, this, [this](int) {
+        if (steps_.DriveChanged)
+            steps_.DriveChanged();
+    });
+}
+
+void FolderBrowser::SplitterDrag(int x)
+{
+    SplitterMove(x, uikit::tw(795), steps_.SplitterLimit ? steps_.SplitterLimit() : 0, steps_.Layout);
+}
+
+bool FolderBrowser::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto run = [](const std::function<void()>& step) {
+        if (step)
+            step();
+    };
+    try {
+        if (event->type() == QEvent::FocusIn) {
+            for (int i = 0; i < int(steps_.Lists.size()); ++i)
+                if (watched == steps_.Lists[size_t(i)] && steps_.ListFocus)
+                    steps_.ListFocus(i);
+            if (watched == Drive1)
+                run(steps_.DriveFocus);
+            else if (watched == Dir1)
+                run(steps_.DirFocus);
+        } else if (watched == picSplit) {
+            SplitterMouse(watched, event, steps_.SplitterLimit ? steps_.SplitterLimit() : 0, steps_.Layout);
+        } else if (event->type() == QEvent::WindowActivate && watched == form_) {
+            run(steps_.Activated);
+        }
+    } catch (...) {
+        // A step failing must not take the chooser down.
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool FolderBrowser::SplitterMouse(QObject* watched, QEvent* event, int maxLeft, const std::function<void()>& layout)
+{
+    if (watched != picSplit)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        SplitterDown();
+        return true;
+    case QEvent::MouseMove:
+        SplitterMove(int(static_cast<QMouseEvent*>(event)->position().x()), uikit::tw(795), maxLeft, layout);
+        return true;
+    case QEvent::MouseButtonRelease:
+        SplitterUp();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FolderBrowser::FitFileList(QTreeWidget* files, int rightEdge)
+{
+    FitToSplitter();
+    files->move(picSplit->x() + picSplit->width(), files->y());
+    files->resize(rightEdge - files->x() - uikit::tw(60), files->height());
+    const int room = files->width() - 2 * files->frameWidth() -
+                     files->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - files->columnWidth(1);
+    files->setColumnWidth(0, std::clamp(room, uikit::tw(1200), uikit::tw(4586)));
+}
+
+QList<QTreeWidgetItem*> FileRows(const QString& folder, const QString& pattern,
+                                 const std::function<QString(const QFileInfo&)>& dateText,
+                                 const std::function<QString(const QFileInfo&)>& dateKey)
+{
+    QDir dir(folder);
+    dir.setNameFilters({pattern});
+    dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
+    dir.setSorting(QDir::Unsorted);
+    QList<QTreeWidgetItem*> rows;
+    for (const QFileInfo& fi : dir.entryInfoList()) {
+        auto* it = new QTreeWidgetItem;
+        const int64_t size = fi.size();
+        it->setText(0, fi.fileName());
+        it->setText(1, QString::number(size / 1024) + QStringLiteral(" KB"));
+        it->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        it->setText(2, dateText(fi));
+        it->setText(3, SizeKey(size));
+        it->setText(4, dateKey(fi));
+        rows << it;
+    }
+    return rows;
+}
+
+QToolButton* MakeHelpButton(QWidget* form, const QRect& twips, const std::function<void()>& help)
+{
+    auto* b = new QToolButton(form);
+    b->setGeometry(uikit::twRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    b->setText(QStringLiteral("?"));
+    b->setToolTip(QStringLiteral("F1"));
+    b->setShortcut(QKeySequence::HelpContents);
+    QObject::connect(b, &QToolButton::clicked, form, help);
+    return b;
 }
 
 QTreeWidget* MakeList(QWidget* parent, int columns, const std::vector<int>& widths)

@@ -18,15 +18,6 @@
 namespace kobrite {
 
 namespace {
-QDialogButtonBox* okCancel(QDialog* dlg, Qt::Orientation o = Qt::Horizontal)
-{
-    auto* box = new QDialogButtonBox(o, dlg);
-    box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    box->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    QObject::connect(box, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
-    QObject::connect(box, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
-    return box;
-}
 constexpr int kCommandRole = Qt::UserRole + 1;
 } // namespace
 
@@ -79,7 +70,7 @@ CCommandDlg::CCommandDlg(const QString& settingsFile, QWidget* parent)
     og->addWidget(new QLabel(QStringLiteral("メッセージ:")), 2, 0);
     og->addWidget(m_editMsgText, 2, 1);
     v->addWidget(opt);
-    v->addWidget(okCancel(this));
+    v->addWidget(OkCancel(this));
 }
 
 void CCommandDlg::OnInitDialog()
@@ -144,7 +135,7 @@ CAdvancedCommandDlg::CAdvancedCommandDlg(QWidget* parent) : LauncherDialog(paren
     note->setWordWrap(true);
     vg->addWidget(note, 1, 0, 1, 2);
     top->addWidget(verb, 1);
-    top->addWidget(okCancel(this, Qt::Vertical), 0, Qt::AlignTop);
+    top->addWidget(OkCancel(this, Qt::Vertical), 0, Qt::AlignTop);
     v->addLayout(top);
 
     auto* look = new QGroupBox(QStringLiteral("拡張子の実行可能な操作の調査ツール"), this);

@@ -16,18 +16,6 @@
 
 namespace kobrite {
 
-namespace {
-QDialogButtonBox* okCancel(QDialog* dlg)
-{
-    auto* box = new QDialogButtonBox(dlg);
-    box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    box->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    QObject::connect(box, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
-    QObject::connect(box, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
-    return box;
-}
-} // namespace
-
 int CButtonDesignDlg::IndexFromStyle(int style) { return style == 0 ? 1 : style == 2 ? 2 : 0; }
 int CButtonDesignDlg::StyleFromIndex(int index) { return index == 1 ? 0 : index == 2 ? 2 : 1; }
 
@@ -71,30 +59,10 @@ CButtonDesignDlg::CButtonDesignDlg(QWidget* parent) : LauncherDialog(parent)
     colg->addWidget(m_sample, 0, 2, 2, 1);
     v->addWidget(col);
 
-    auto* pos = new QGroupBox(QStringLiteral("位置とサイズ"), this);
-    auto* pg = new QGridLayout(pos);
-    m_editLeft = new SpinEdit(pos);
-    m_editTop = new SpinEdit(pos);
-    m_editWidth = new SpinEdit(pos);
-    m_editHeight = new SpinEdit(pos);
-    pg->addWidget(new QLabel(QStringLiteral("位置:")), 0, 0);
-    pg->addWidget(new QLabel(QStringLiteral("左:")), 0, 1);
-    pg->addWidget(m_editLeft, 0, 2);
-    pg->addWidget(new QLabel(QStringLiteral("上:")), 0, 3);
-    pg->addWidget(m_editTop, 0, 4);
-    pg->addWidget(new QLabel(QStringLiteral("サイズ:")), 1, 0);
-    pg->addWidget(new QLabel(QStringLiteral("幅:")), 1, 1);
-    pg->addWidget(m_editWidth, 1, 2);
-    pg->addWidget(new QLabel(QStringLiteral("高さ:")), 1, 3);
-    pg->addWidget(m_editHeight, 1, 4);
-    v->addWidget(pos);
+    v->addWidget(PositionSizeGroup(this, m_editLeft, m_editTop, m_editWidth, m_editHeight));
 
-    auto* tip = new QGroupBox(QStringLiteral("ツール チップ"), this);
-    auto* tg = new QVBoxLayout(tip);
-    m_editHint = new QLineEdit(tip);
-    tg->addWidget(m_editHint);
-    v->addWidget(tip);
-    v->addWidget(okCancel(this));
+    m_editHint = AddToolTipGroup(this, v);
+    v->addWidget(OkCancel(this));
 
     m_nTimer.setInterval(500);
     connect(&m_nTimer, &QTimer::timeout, this, &CButtonDesignDlg::OnTimer);
@@ -114,10 +82,7 @@ void CButtonDesignDlg::OnInitDialog()
         setWindowTitle(QStringLiteral("テキストのデザイン"));
         m_editHint->setEnabled(false);
     }
-    m_editLeft->setSpinRange(-32768, 32767);
-    m_editTop->setSpinRange(-32768, 32767);
-    m_editWidth->setSpinRange(1, 32767);
-    m_editHeight->setSpinRange(1, 32767);
+    SetPositionSizeRanges(m_editLeft, m_editTop, m_editWidth, m_editHeight);
     m_pickerBack->SetColor(m_crBack);
     m_pickerText->SetColor(m_crText);
     m_staticFont->setText(FontDescription(m_logFont, ScreenDpi()));
@@ -208,17 +173,10 @@ CImageButtonDlg::CImageButtonDlg(const QString& settingsFile, QWidget* parent)
     auto* pg = new QGridLayout(pos);
     m_editLeft = new SpinEdit(pos);
     m_editTop = new SpinEdit(pos);
-    pg->addWidget(new QLabel(QStringLiteral("左:")), 0, 0);
-    pg->addWidget(m_editLeft, 0, 1);
-    pg->addWidget(new QLabel(QStringLiteral("上:")), 0, 2);
-    pg->addWidget(m_editTop, 0, 3);
+    AddPairRow(pg, 0, QString(), QStringLiteral("左:"), m_editLeft, QStringLiteral("上:"), m_editTop);
     v->addWidget(pos);
-    auto* tip = new QGroupBox(QStringLiteral("ツール チップ"), this);
-    auto* tg = new QVBoxLayout(tip);
-    m_editHint = new QLineEdit(tip);
-    tg->addWidget(m_editHint);
-    v->addWidget(tip);
-    v->addWidget(okCancel(this));
+    m_editHint = AddToolTipGroup(this, v);
+    v->addWidget(OkCancel(this));
 }
 
 void CImageButtonDlg::OnInitDialog()
@@ -228,8 +186,7 @@ void CImageButtonDlg::OnInitDialog()
     m_editPath1->setText(m_strImagePath1);
     m_editLeft->setValue(m_nLeft);
     m_editTop->setValue(m_nTop);
-    m_editLeft->setSpinRange(-32768, 32767);
-    m_editTop->setSpinRange(-32768, 32767);
+    SetPositionSizeRanges(m_editLeft, m_editTop);
     LimitText(m_editHint, 255);
     LimitText(m_editPath0, 260);
     LimitText(m_editPath1, 260);

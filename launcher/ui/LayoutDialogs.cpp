@@ -13,15 +13,6 @@
 namespace kobrite {
 
 namespace {
-QDialogButtonBox* okCancel(QDialog* dlg)
-{
-    auto* box = new QDialogButtonBox(dlg);
-    box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    box->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    QObject::connect(box, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
-    QObject::connect(box, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
-    return box;
-}
 constexpr int kItemRole = Qt::UserRole + 1;
 } // namespace
 
@@ -39,7 +30,7 @@ CTabOrderDlg::CTabOrderDlg(QWidget* parent) : LauncherDialog(parent)
     g->addWidget(new QLabel(QStringLiteral("上へ")), 0, 2);
     g->addWidget(down, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("下へ")), 1, 2);
-    g->addWidget(okCancel(this), 3, 0, 1, 3);
+    g->addWidget(OkCancel(this), 3, 0, 1, 3);
 }
 
 void CTabOrderDlg::OnInitDialog()
@@ -104,7 +95,7 @@ CButtonPosDlg::CButtonPosDlg(QWidget* parent) : LauncherDialog(parent)
     auto* note = new QLabel(QStringLiteral("All ボタンを押すと全てのボタンが同じ値になります。"), this);
     note->setAlignment(Qt::AlignCenter);
     g->addWidget(note, 4, 0, 1, 4);
-    g->addWidget(okCancel(this), 5, 0, 1, 4);
+    g->addWidget(OkCancel(this), 5, 0, 1, 4);
     connect(m_list, &QListWidget::currentRowChanged, this, &CButtonPosDlg::LoadSelected);
 }
 

@@ -141,29 +141,8 @@ CMovieSettingsDlg::CMovieSettingsDlg(const QString& settingsFile, QWidget* paren
     fg->addWidget(new QLabel(QStringLiteral("モード:")), 1, 0);
     fg->addWidget(m_listMode, 1, 1);
     v->addWidget(file);
-    auto* pos = new QGroupBox(QStringLiteral("位置とサイズ"), this);
-    auto* pg = new QGridLayout(pos);
-    m_editLeft = new SpinEdit(pos);
-    m_editTop = new SpinEdit(pos);
-    m_editWidth = new SpinEdit(pos);
-    m_editHeight = new SpinEdit(pos);
-    pg->addWidget(new QLabel(QStringLiteral("位置:")), 0, 0);
-    pg->addWidget(new QLabel(QStringLiteral("左:")), 0, 1);
-    pg->addWidget(m_editLeft, 0, 2);
-    pg->addWidget(new QLabel(QStringLiteral("上:")), 0, 3);
-    pg->addWidget(m_editTop, 0, 4);
-    pg->addWidget(new QLabel(QStringLiteral("サイズ:")), 1, 0);
-    pg->addWidget(new QLabel(QStringLiteral("幅:")), 1, 1);
-    pg->addWidget(m_editWidth, 1, 2);
-    pg->addWidget(new QLabel(QStringLiteral("高さ:")), 1, 3);
-    pg->addWidget(m_editHeight, 1, 4);
-    v->addWidget(pos);
-    auto* box = new QDialogButtonBox(this);
-    box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    box->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    v->addWidget(box);
+    v->addWidget(PositionSizeGroup(this, m_editLeft, m_editTop, m_editWidth, m_editHeight));
+    v->addWidget(OkCancel(this));
 }
 
 void CMovieSettingsDlg::OnInitDialog()
@@ -174,10 +153,7 @@ void CMovieSettingsDlg::OnInitDialog()
     m_editTop->setValue(m_nTop);
     m_editWidth->setValue(m_nWidth);
     m_listMode->setCurrentIndex(m_nMode >= 0 && m_nMode <= 2 ? m_nMode : 0);
-    m_editHeight->setSpinRange(1, 32767);
-    m_editWidth->setSpinRange(1, 32767);
-    m_editLeft->setSpinRange(-32768, 32767);
-    m_editTop->setSpinRange(-32768, 32767);
+    SetPositionSizeRanges(m_editLeft, m_editTop, m_editWidth, m_editHeight);
     LimitText(m_editFile, 260);
 }
 

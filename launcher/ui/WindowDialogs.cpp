@@ -13,18 +13,6 @@
 
 namespace kobrite {
 
-namespace {
-QDialogButtonBox* okCancel(QDialog* dlg, Qt::Orientation o = Qt::Horizontal)
-{
-    auto* box = new QDialogButtonBox(o, dlg);
-    box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    box->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    QObject::connect(box, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
-    QObject::connect(box, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
-    return box;
-}
-} // namespace
-
 CMainSettingsDlg::CMainSettingsDlg(const QString& settingsFile, QWidget* parent)
     : LauncherDialog(parent), m_settingsFile(settingsFile)
 {
@@ -47,11 +35,7 @@ CMainSettingsDlg::CMainSettingsDlg(const QString& settingsFile, QWidget* parent)
     wg->addWidget(bIcon, 2, 4);
     m_editWidth = new SpinEdit(win);
     m_editHeight = new SpinEdit(win);
-    wg->addWidget(new QLabel(QStringLiteral("サイズ:")), 3, 0);
-    wg->addWidget(new QLabel(QStringLiteral("幅:")), 3, 1);
-    wg->addWidget(m_editWidth, 3, 2);
-    wg->addWidget(new QLabel(QStringLiteral("高さ:")), 3, 3);
-    wg->addWidget(m_editHeight, 3, 4);
+    AddPairRow(wg, 3, QStringLiteral("サイズ:"), QStringLiteral("幅:"), m_editWidth, QStringLiteral("高さ:"), m_editHeight);
     m_staticFont = new QLabel(win);
     m_staticFont->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     auto* bFont = new QPushButton(QStringLiteral("フォント設定 ..."), win);
@@ -64,11 +48,8 @@ CMainSettingsDlg::CMainSettingsDlg(const QString& settingsFile, QWidget* parent)
     m_pickerButtonText = new ColorPicker(win);
     m_pickerButtonBack = new ColorPicker(win);
     m_checkSameColor = new QCheckBox(QStringLiteral("ボタンの色を統一する"), win);
-    wg->addWidget(new QLabel(QStringLiteral("ボタン:")), 6, 0);
-    wg->addWidget(new QLabel(QStringLiteral("テキスト:")), 6, 1);
-    wg->addWidget(m_pickerButtonText, 6, 2);
-    wg->addWidget(new QLabel(QStringLiteral("背景:")), 6, 3);
-    wg->addWidget(m_pickerButtonBack, 6, 4);
+    AddPairRow(wg, 6, QStringLiteral("ボタン:"), QStringLiteral("テキスト:"), m_pickerButtonText, QStringLiteral("背景:"),
+               m_pickerButtonBack);
     wg->addWidget(m_checkSameColor, 7, 1, 1, 4);
     v->addWidget(win);
 
@@ -85,13 +66,9 @@ CMainSettingsDlg::CMainSettingsDlg(const QString& settingsFile, QWidget* parent)
     bgl->addWidget(bImage, 1, 4);
     m_editImageLeft = new SpinEdit(bg);
     m_editImageTop = new SpinEdit(bg);
-    bgl->addWidget(new QLabel(QStringLiteral("位置:")), 2, 0);
-    bgl->addWidget(new QLabel(QStringLiteral("左:")), 2, 1);
-    bgl->addWidget(m_editImageLeft, 2, 2);
-    bgl->addWidget(new QLabel(QStringLiteral("上:")), 2, 3);
-    bgl->addWidget(m_editImageTop, 2, 4);
+    AddPairRow(bgl, 2, QStringLiteral("位置:"), QStringLiteral("左:"), m_editImageLeft, QStringLiteral("上:"), m_editImageTop);
     v->addWidget(bg);
-    v->addWidget(okCancel(this));
+    v->addWidget(OkCancel(this));
 }
 
 void CMainSettingsDlg::OnInitDialog()
@@ -107,10 +84,7 @@ void CMainSettingsDlg::OnInitDialog()
     m_checkSameFont->setChecked(m_bSameFont != 0);
     m_checkMinBox->setChecked(m_bMinBox != 0);
     m_checkSameColor->setChecked(m_bSameColor != 0);
-    m_editWidth->setSpinRange(1, 32767);
-    m_editHeight->setSpinRange(1, 32767);
-    m_editImageLeft->setSpinRange(-32768, 32767);
-    m_editImageTop->setSpinRange(-32768, 32767);
+    SetPositionSizeRanges(m_editImageLeft, m_editImageTop, m_editWidth, m_editHeight);
     m_pickerBackground->SetColor(m_crBackground);
     m_pickerButtonBack->SetColor(m_crButtonBack);
     m_pickerButtonText->SetColor(m_crButtonText);
@@ -176,7 +150,7 @@ CGridSettingsDlg::CGridSettingsDlg(QWidget* parent) : LauncherDialog(parent)
     g->addWidget(new QLabel(QStringLiteral("色:")), 1, 0);
     g->addWidget(m_pickerGrid, 1, 1);
     h->addLayout(g);
-    h->addWidget(okCancel(this, Qt::Vertical));
+    h->addWidget(OkCancel(this, Qt::Vertical));
 }
 
 void CGridSettingsDlg::OnInitDialog()

@@ -5,6 +5,10 @@
 #include "launcher/ui/seams.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <algorithm>
 #include <QDir>
 #include <QFileDialog>
@@ -290,6 +294,60 @@ QString BrowseRelative(QWidget* parent, const QString& settingsFile, const QStri
     if (chosen.isEmpty())
         return current;
     return RelativeToSettings(settingsFile, chosen);
+}
+
+QDialogButtonBox* OkCancel(QDialog* dlg, Qt::Orientation o)
+{
+    auto* box = new QDialogButtonBox(o, dlg);
+    box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    box->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+    QObject::connect(box, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
+    return box;
+}
+
+void AddPairRow(QGridLayout* g, int row, const QString& caption, const QString& a, QWidget* fa, const QString& b,
+                QWidget* fb)
+{
+    if (!caption.isEmpty())
+        g->addWidget(new QLabel(caption), row, 0);
+    g->addWidget(new QLabel(a), row, 1);
+    g->addWidget(fa, row, 2);
+    g->addWidget(new QLabel(b), row, 3);
+    g->addWidget(fb, row, 4);
+}
+
+QGroupBox* PositionSizeGroup(QWidget* parent, SpinEdit*& left, SpinEdit*& top, SpinEdit*& width, SpinEdit*& height)
+{
+    auto* pos = new QGroupBox(QStringLiteral("位置とサイズ"), parent);
+    auto* pg = new QGridLayout(pos);
+    left = new SpinEdit(pos);
+    top = new SpinEdit(pos);
+    width = new SpinEdit(pos);
+    height = new SpinEdit(pos);
+    AddPairRow(pg, 0, QStringLiteral("位置:"), QStringLiteral("左:"), left, QStringLiteral("上:"), top);
+    AddPairRow(pg, 1, QStringLiteral("サイズ:"), QStringLiteral("幅:"), width, QStringLiteral("高さ:"), height);
+    return pos;
+}
+
+QLineEdit* AddToolTipGroup(QWidget* parent, QVBoxLayout* v)
+{
+    auto* tip = new QGroupBox(QStringLiteral("ツール チップ"), parent);
+    auto* tg = new QVBoxLayout(tip);
+    auto* edit = new QLineEdit(tip);
+    tg->addWidget(edit);
+    v->addWidget(tip);
+    return edit;
+}
+
+void SetPositionSizeRanges(SpinEdit* left, SpinEdit* top, SpinEdit* width, SpinEdit* height)
+{
+    for (SpinEdit* e : {left, top})
+        if (e)
+            e->setSpinRange(-32768, 32767);
+    for (SpinEdit* e : {width, height})
+        if (e)
+            e->setSpinRange(1, 32767);
 }
 
 } // namespace kobrite

@@ -11,8 +11,12 @@
 #include <functional>
 #include <optional>
 
+class QDialogButtonBox;
+class QGridLayout;
+class QGroupBox;
 class QToolButton;
 class QPlainTextEdit;
+class QVBoxLayout;
 
 namespace kobrite {
 
@@ -94,6 +98,20 @@ private:
     void choose();
     COLORREF color_ = 0;
 };
+
+// The field set-up the dialogs share.
+// OK (the default) and "キャンセル", accepting and rejecting `dlg`.
+QDialogButtonBox* OkCancel(QDialog* dlg, Qt::Orientation o = Qt::Horizontal);
+// One grid row: `caption` in column 0, then label `a` and field `fa`, label `b` and field `fb`
+// in columns 1 to 4 (an empty caption leaves column 0 free).
+void AddPairRow(QGridLayout* g, int row, const QString& caption, const QString& a, QWidget* fa, const QString& b,
+                QWidget* fb);
+// The "位置とサイズ" group: position (left, top) and size (width, height) rows of new fields.
+QGroupBox* PositionSizeGroup(QWidget* parent, SpinEdit*& left, SpinEdit*& top, SpinEdit*& width, SpinEdit*& height);
+// The "ツール チップ" group with its one edit, added to `v`; returns the edit.
+QLineEdit* AddToolTipGroup(QWidget* parent, QVBoxLayout* v);
+// Spin ranges of a position (-32768..32767) and a size (1..32767); a null field is passed over.
+void SetPositionSizeRanges(SpinEdit* left, SpinEdit* top, SpinEdit* width = nullptr, SpinEdit* height = nullptr);
 
 // "%s, %ldpt" of a font at a screen resolution.
 QString FontDescription(const LOGFONT& lf, int dpi);

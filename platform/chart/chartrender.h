@@ -18,6 +18,9 @@ void setDecimationMode(DecimationMode m);
 // unreadable, too large, or a format without a reader such as WMF).
 QImage readBackgroundImage(const QString& path);
 
+// The pen that draws a line style.
+QPen penFor(const LineStyle& l);
+
 class ChartRenderer {
 public:
     explicit ChartRenderer(const Chart2D& c) : c_(c) {}

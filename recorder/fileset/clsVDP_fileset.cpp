@@ -21,8 +21,6 @@ namespace {
 
 QString twoDigits(int v) { return QString::number(v).rightJustified(2, u'0'); }
 
-bool isZtfName(const QString& fileName) { return etc::FileExtension3(fileName) == u"ZTF"; }
-
 } // namespace
 
 namespace recorder::fileset {
@@ -87,7 +85,6 @@ FileListRow SelectedRow(const QString& fileName, int64_t start, int32_t interval
 
 } // namespace recorder::fileset
 
-using recorder::fileset::FileTimeText;
 
 bool clsVDP::LoadSummaryHeader(const QString& path)
 {
@@ -107,18 +104,11 @@ bool clsVDP::LoadSummaryHeader(const QString& path)
 clsVDP::FileCheck clsVDP::CheckSelectedFile(const QString& path, const FileListRows& selected)
 {
     try {
-        SelectedRowCount = selected.rowCount();
-        if (!QFileInfo(path).isFile())
-            return {};
-        if (!FileHeadCheck(path, 0))
-            return {false, 553};
+        if (const std::optional<FileCheck> refused = FirstChecks(path, selected))
+            return *refused;
         if (!LoadSummaryHeader(path))
             return {};
-        int64_t start = 0;
-        int16_t startMsec = 0;
-        int32_t interval = 0, recordCount = 0;
-        SelectFileSetGet(path, start, startMsec, interval, recordCount);
-        SetFileInfo(SelectedRowCount + 1);
+        const int32_t interval = RecordHeldFile(path);
         // The reference interval is the first selected row's, whoever recorded entry 1 last.
         bool haveReference = false;
         int32_t reference = 0;
@@ -139,73 +129,7 @@ clsVDP::FileCheck clsVDP::CheckSelectedFile(const QString& path, const FileListR
 int clsVDP::Select_FileSet(int16_t, const FileListRows& files, const QString& folder, FileListRows& selected,
                            const MessageSink& warn)
 {
-    SourceFileList = &files;
-    QString dir = folder;
-    if (!dir.endsWith(u'/'))
-        dir += u'/';
-    int n = 1;
-    for (int i = 1; i <= files.rowCount(); ++i) {
-        const FileListRow item = files.row(i);
-        if (!item.selected)
-            continue;
-        const QString path = dir + item.text;
-        const FileCheck check = CheckSelectedFile(path, selected);
-        if (!check.accepted) {
-            if (check.message && warn)
-                warn(check.message);
-            continue;
-        }
-        try {
-            int64_t start = 0;
-            int16_t startMsec = 0;
-            int32_t interval = 0, recordCount = 0;
-            SelectFileSetGet(path, start, startMsec, interval, recordCount);
-            SelectFileSetGetStr(n, path);
-            SelectFileSetNippo(n, path, start, interval, startMsec, selected);
-            ++n;
-        } catch (const ReadError&) {
-            // The file vanished after its test: it gets no row, the others still do.
-        }
-    }
-    return n - 1;
-}
-
-void clsVDP::SelectFileSetGet(const QString& fileName, int64_t& start, int16_t& startMsec, int32_t& interval,
-                              int32_t& recordCount) const
-{
-    if (!isZtfName(fileName))
-        return;
-    recorder::fileset::ReadHeaderSummary(*this, start, startMsec, interval, recordCount);
-}
-
-void clsVDP::SelectFileSetGetStr(int32_t index, const QString& fileName)
-{
-    if (!isZtfName(fileName))
-        return;
-    if (index < 0)
-        throw std::out_of_range("file entry below 0");
-    const QString text = FileTimeText(fileName);
-    FileTimeTexts.resize(size_t(index) + 1);
-    FileTimeTexts[size_t(index)] = text;
-}
-
-void clsVDP::SetFileInfo(int32_t index)
-{
-    if (index < 0)
-        throw std::out_of_range("file entry below 0");
-    const double time = getByteTime(32, 4);
-    FileStartTimes.resize(size_t(index) + 1);
-    FileRecordCounts.resize(size_t(index) + 1);
-    FileIntervals.resize(size_t(index) + 1);
-    FileStartTimes[size_t(index)] = time;
-    FileRecordCounts[size_t(index)] = getByteLong(20, 4);
-    FileIntervals[size_t(index)] = getByteLong(40, 4);
-}
-
-void clsVDP::SelectFileSetNippo(int32_t, const QString& fileName, int64_t start, int32_t interval, int16_t startMsec,
-                                FileListRows& selected) const
-{
-    selected.appendRow(recorder::fileset::SelectedRow(fileName, start, interval, startMsec));
+    return recorder::fileset::SelectFiles(*this, files, folder, selected, warn);
 }
 
 void clsVDP::FileSetChGet(const QString& fileName, int16_t& channelCount) const

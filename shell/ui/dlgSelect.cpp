@@ -5,6 +5,7 @@
 
 #include "platform/ui/dialogs.h"
 #include "recorder/decoder/clsVDP.h"
+#include "recorder/ui/treefilerows.h"
 #include "common/helpers.h"
 #include "common/language.h"
 #include "common/openfiles.h"
@@ -46,43 +47,13 @@ constexpr int kJoinPath = 3, kJoinSizeKey = 4, kJoinDateKey = 5, kJoinColumns = 
 // A sortable date text of a file's last change (year first).
 QString dateKey(const QFileInfo& fi) { return fi.lastModified().toString(QStringLiteral("yyyyMMddHHmmss")); }
 
-// The dialog's list controls as the file-set members see them.
-class ListRows : public recorder::FileListRows {
-public:
-    ListRows(QTreeWidget* tree, bool keys) : tree_(tree), keys_(keys) {}
-    int rowCount() const override { return tree_->topLevelItemCount(); }
-    FileListRow row(int r) const override
-    {
-        const QTreeWidgetItem* it = tree_->topLevelItem(r - 1);
-        FileListRow out;
-        if (!it)
-            return out;
-        out.text = it->text(0);
-        for (int c = 1; c < std::min(it->columnCount(), 7); ++c)
-            out.subItems << it->text(c);
-        out.selected = it->isSelected();
-        return out;
-    }
-    void appendRow(const FileListRow& row) override
-    {
-        auto* it = new QTreeWidgetItem(tree_);
-        it->setText(0, row.text);
-        for (int k = 1; k <= row.subItems.size(); ++k)
-            it->setText(k, row.subItems[k - 1]);
-        it->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        if (keys_) {
-            const QFileInfo fi(row.subItem(recorder::ColPath));
-            it->setText(kSelSizeKey, SelectFiles::SizeKey(fi.size()));
-            it->setText(kSelDateKey, dateKey(fi));
-        }
-    }
-
-private:
-    QTreeWidget* tree_;
-    bool keys_;
-};
-
-QString withSlash(const QString& path) { return path.endsWith(u'/') ? path : path + u'/'; }
+// The selected list's hidden size and date keys of an appended row.
+void selectedKeys(QTreeWidgetItem* it, const FileListRow& row)
+{
+    const QFileInfo fi(row.subItem(recorder::ColPath));
+    it->setText(kSelSizeKey, SelectFiles::SizeKey(fi.size()));
+    it->setText(kSelDateKey, dateKey(fi));
+}
 
 } // namespace
 
@@ -97,12 +68,10 @@ dlgSelect::dlgSelect(QWidget* parent)
     setObjectName(QStringLiteral("dlgSelect"));
 
     browser_ = new filebrowse::FolderBrowser(this);
+    browser_->PlaceParts();
     Drive1 = browser_->Drive1;
-    Drive1->setGeometry(uikit::twRect(60, 60, 2355, 345));
     Dir1 = browser_->Dir1;
-    Dir1->setGeometry(uikit::twRect(60, 480, 2355, 2385));
     picSplit = browser_->picSplit;
-    picSplit->setGeometry(uikit::twRect(2400, 60, 75, 2835));
 
     ListView1[0] = filebrowse::MakeList(this, 5, {4586, 1587, 4057, 0, 0});
     ListView1[0]->setGeometry(uikit::twRect(2580, 60, 5895, 2835));
@@ -126,12 +95,7 @@ dlgSelect::dlgSelect(QWidget* parent)
     Command1[1]->setGeometry(uikit::twRect(4980, 3060, 1200, 675));
     for (QPushButton* b : Command1)
         b->setAutoDefault(false);
-    Command3 = new QToolButton(this);
-    Command3->setGeometry(uikit::twRect(6600, 3060, 550, 550));
-    Command3->setText(QStringLiteral("?"));
-    Command3->setToolTip(QStringLiteral("F1"));
-    Command3->setShortcut(QKeySequence::HelpContents);
-    connect(Command3, &QToolButton::clicked, this, [this] { Command3_Click(); });
+    Command3 = filebrowse::MakeHelpButton(this, QRect(6600, 3060, 550, 550), [this] { Command3_Click(); });
 
     Frame1 = new QGroupBox(this);
     Frame1->setGeometry(uikit::twRect(60, 4020, 10035, 1935));
@@ -142,16 +106,7 @@ dlgSelect::dlgSelect(QWidget* parent)
     ListView1[2] = filebrowse::MakeList(Frame3, kJoinColumns, {5292, 1764, 9878});
     ListView1[2]->setGeometry(uikit::twRect(120, 240, 9795, 855));
 
-    for (int i = 0; i < 3; ++i) {
-        ListView1[size_t(i)]->installEventFilter(this);
-        connect(ListView1[size_t(i)]->header(), &QHeaderView::sectionClicked, this,
-                [this, i](int section) { ListView1_ColumnClick(i, section + 1); });
-    }
-    Drive1->installEventFilter(this);
-    Dir1->installEventFilter(this);
-    picSplit->installEventFilter(this);
-    installEventFilter(this);
-    connect(Drive1, &QComboBox::activated, this, [this](int) { Drive1_Change(); });
+    browser_->Wire(this, filebrowse::StepsOf(this, [this] { return Frame2->x() - tw(1500); }));
     browser_->FolderChanged = [this] { Dir1_Change(); };
 
     // 2. Centred; 3. the window it works for.
@@ -266,11 +221,7 @@ void dlgSelect::SaveJoinedFiles()
 
 void dlgSelect::SetDrive(const QString& path) { browser_->SetDrive(path); }
 
-void dlgSelect::Drive1_Change()
-{
-    if (browser_->ChangeDrive())
-        Dir1_Change();
-}
+void dlgSelect::Drive1_Change() { browser_->ChangeDrive(); }
 
 void dlgSelect::Drive1_GotFocus()
 {
@@ -282,38 +233,23 @@ void dlgSelect::Dir1_GotFocus() { Drive1_GotFocus(); }
 
 void dlgSelect::SetDir1Path(const QString& path)
 {
-    if (!MainSUB::IsFolderExist(path))
-        return;
-    browser_->ShowFolder(path);
-    Dir1_Change();
+    if (MainSUB::IsFolderExist(path))
+        browser_->OpenFolder(path);
 }
 
 void dlgSelect::Dir1_Change()
 {
     QTreeWidget* list = ListView1[0];
     list->clear();
-    const QString folder = withSlash(browser_->Path());
-    QDir dir(folder);
-    dir.setNameFilters({SelectFiles::FilePattern(dispType_)});
-    dir.setFilter(QDir::Files | QDir::NoDotAndDotDot); // no folders, hidden or system files
-    dir.setSorting(QDir::Unsorted);
-    QList<QTreeWidgetItem*> rows;
-    for (const QFileInfo& fi : dir.entryInfoList()) {
-        auto* it = new QTreeWidgetItem;
-        it->setText(0, fi.fileName());
-        // A file whose length or date cannot be read still gets its row.
-        const int64_t size = fi.size();
-        const QString when = fi.lastModified().isValid() ? SelectFiles::FileTimeText(fi.lastModified()) : QString();
-        it->setText(1, SelectFiles::SizeKbText(size));
-        it->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        it->setText(2, when);
-        it->setText(kFileSizeKey, SelectFiles::SizeKey(size));
-        it->setText(kFileDateKey, when);
-        rows << it;
-    }
-    list->addTopLevelItems(rows);
+    const QString folder = filebrowse::WithSlash(browser_->Path());
+    static_assert(kFileSizeKey == 3 && kFileDateKey == 4, "the key columns of filebrowse::FileRows");
+    // The date text is also its sort key.
+    const auto when = [](const QFileInfo& fi) {
+        return fi.lastModified().isValid() ? SelectFiles::FileTimeText(fi.lastModified()) : QString();
+    };
+    list->addTopLevelItems(filebrowse::FileRows(folder, SelectFiles::FilePattern(dispType_), when, when));
     SortList(0);
-    G.SelectFolder = withSlash(folder.trimmed());
+    G.SelectFolder = filebrowse::WithSlash(folder.trimmed());
     folderText_ = G.SelectFolder;
 }
 
@@ -388,56 +324,15 @@ void dlgSelect::ListView1_GotFocus(int index)
     focusedList_ = int16_t(index);
 }
 
-bool dlgSelect::eventFilter(QObject* watched, QEvent* event)
-{
-    try {
-        if (event->type() == QEvent::FocusIn) {
-            for (int i = 0; i < 3; ++i)
-                if (watched == ListView1[size_t(i)])
-                    ListView1_GotFocus(i);
-            if (watched == Drive1)
-                Drive1_GotFocus();
-            else if (watched == Dir1)
-                Dir1_GotFocus();
-        } else if (watched == picSplit) {
-            if (event->type() == QEvent::MouseButtonPress)
-                picSplit_MouseDown();
-            else if (event->type() == QEvent::MouseMove)
-                picSplit_MouseMove(int(static_cast<QMouseEvent*>(event)->position().x()));
-            else if (event->type() == QEvent::MouseButtonRelease)
-                picSplit_MouseUp();
-        } else if (event->type() == QEvent::WindowActivate && watched == this) {
-            Form_Activate();
-        }
-    } catch (...) {
-        // A handler failing must not take the dialog down.
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 // ---------------------------------------------------------------- splitter and layout
 
 void dlgSelect::picSplit_MouseDown() { browser_->SplitterDown(); }
 
-void dlgSelect::picSplit_MouseMove(int x)
-{
-    browser_->SplitterMove(x, tw(795), Frame2->x() - tw(1500), [this] { Form_Resize(); });
-}
+void dlgSelect::picSplit_MouseMove(int x) { browser_->SplitterDrag(x); }
 
 void dlgSelect::picSplit_MouseUp() { browser_->SplitterUp(); }
 
-void dlgSelect::Form_Resize()
-{
-    browser_->FitToSplitter();
-    const int split = picSplit->x();
-    QTreeWidget* files = ListView1[0];
-    files->move(split + picSplit->width(), files->y());
-    files->resize(Frame2->x() - files->x() - tw(60), files->height());
-    // The name column gives way so that the size stays in view; the date scrolls in.
-    const int room = files->width() - 2 * files->frameWidth() -
-                     files->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - files->columnWidth(1);
-    files->setColumnWidth(0, std::clamp(room, tw(1200), tw(4586)));
-}
+void dlgSelect::Form_Resize() { browser_->FitFileList(ListView1[0], Frame2->x()); }
 
 void dlgSelect::Command3_Click()
 {
@@ -458,7 +353,7 @@ void dlgSelect::Command1_Click(int index)
     try {
         switch (index) {
         case 0: {
-            ListRows files(ListView1[0], false), selected(ListView1[1], true);
+            recorder::ui::TreeFileRows files(ListView1[0]), selected(ListView1[1], selectedKeys);
             try {
                 recorder::RecorderFileReader().Select_FileSet(windowNo_, files, folderText_, selected, [](int n) {
                     Message::ShowMessage(Message::MsgWarning, etc::GetMessageText(n), Common::GetLangText(217));
@@ -505,7 +400,7 @@ bool dlgSelect::AddSelectedRow(const QString& path)
     const std::optional<SelectFiles::FileSummary> s = SelectFiles::GetFileSummary(path);
     if (s) {
         try {
-            ListRows selected(ListView1[1], true);
+            recorder::ui::TreeFileRows selected(ListView1[1], selectedKeys);
             recorder::RecorderFileReader().SelectFileSetNippo(0, path, s->Start, s->Interval, s->StartMsec, selected);
             SortList(1);
             return true;
@@ -560,7 +455,7 @@ void dlgSelect::RemoveSelectedFiles()
 
 bool dlgSelect::RegisterFiles()
 {
-    G.SelectFolder = withSlash(browser_->Path().trimmed());
+    G.SelectFolder = filebrowse::WithSlash(browser_->Path().trimmed());
     QTreeWidget* tree = ListView1[1];
     if (tree->topLevelItemCount() == 0)
         return false;

@@ -72,9 +72,6 @@ public:
 
     void done(int r) override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void SetCaptions();
     void SetThirdColumnHeader();

@@ -14,7 +14,7 @@
 #include "recorder/recorderenv.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/recorder/recorderenvguard.h"
-#include "tests/shell/fixture.h"
+#include "tests/support/shellfixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -81,20 +81,8 @@ protected:
         p.audits.push_back({});
         put(name, gen::buildZtf(p));
     }
-    static QStringList column(QTreeWidget* t, int c)
-    {
-        QStringList out;
-        for (int r = 0; r < t->topLevelItemCount(); ++r)
-            out << t->topLevelItem(r)->text(c);
-        return out;
-    }
-    static void select(QTreeWidget* t, const QStringList& names)
-    {
-        t->clearSelection();
-        for (int r = 0; r < t->topLevelItemCount(); ++r)
-            if (names.contains(t->topLevelItem(r)->text(0)))
-                t->topLevelItem(r)->setSelected(true);
-    }
+    static QStringList column(QTreeWidget* t, int c) { return testutil::treeColumn(t, c); }
+    static void select(QTreeWidget* t, const QStringList& names) { testutil::selectTreeRows(t, names); }
     RecorderEnvGuard env;
     QString data;
 };

@@ -5,6 +5,7 @@
 #include "recorder/ztf/ztffile.h"
 #include "tests/alarmaudit/eventfixture.h"
 #include "tests/gen/ztfgen.h"
+#include "tests/support/localeguard.h"
 
 using RawAudit = recorder::ztf::AuditRecord;
 
@@ -297,9 +298,7 @@ TEST_F(AuditRules, ValueTextToCode)
     EXPECT_EQ(v, 1200);
     EXPECT_FALSE(auditrules::ValueTextToCode(QStringLiteral("*****"), v));
     EXPECT_FALSE(auditrules::ValueTextToCode(QStringLiteral("9E+15"), v));
-    recorder::RecorderLocale loc;
-    loc.decimalSep = u',';
-    recorder::setLocale(loc);
+    recorder::setLocale(testsupport::localeWithDecimalSep(u','));
     EXPECT_TRUE(auditrules::ValueTextToCode(QStringLiteral("6,0"), v));
     EXPECT_EQ(v, 6);
 }

@@ -2,7 +2,7 @@
 // 14 as the program wires them, on generated ZTF files with alarms and audit records: filling
 // through the filter, the toolbar's states and descriptions, the find dialog kept, details by
 // row under a filter, two trend windows, and the printouts read back from PDFs.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/registeredwindows.h"
 
 #include "alarmaudit/detailrecords.h"
 #include "alarmaudit/ui/detaildialogs.h"
@@ -78,14 +78,11 @@ QString cell(platform::GridView* g, int col, int row)
 
 } // namespace
 
-class ListWindowTest : public TrendWindowTest {
+class ListWindowTest : public RegisteredWindowTest {
 protected:
     void SetUp() override
     {
-        TrendWindowTest::SetUp();
-        MainSUB::RegisterProgramHooks();
-        recorder::setLangIndex(LangIndex);
-        recorder::setLangCellReader([](int column, int row) { return TrMdiForm::lngset().Text(column, row); });
+        RegisteredWindowTest::SetUp();
         G.MsgShow = -1;
         platform::FakePrinterSetup s;
         platform::FakePrinter f;
@@ -100,35 +97,15 @@ protected:
     }
     void TearDown() override
     {
-        platform::setFileDialogHandler({});
         platform::resetPrinters();
-        recorder::setLangCellReader({});
-        recorder::setLangIndex(1);
         ScrollTM::ToolWindows() = {};
         for (QWidget* top : QApplication::topLevelWidgets())
             if (dynamic_cast<frmDetailDialog*>(top))
                 top->close();
-        TrendWindowTest::TearDown();
+        RegisteredWindowTest::TearDown();
     }
-    QString file(const QString& name, const gen::ZtfPlan& s)
-    {
-        const QString p = tmp.path(name);
-        EXPECT_TRUE(gen::writeZtf(p, s));
-        return p;
-    }
-    frmScrollTime& loaded(int w, const QStringList& files)
-    {
-        frmScrollTime* f = TrendWindows(w);
-        f->show();
-        settle();
-        TrendWindowData& d = f->Data();
-        d.FileListNames = files;
-        d.FileListCount = int32_t(files.size());
-        d.ActivatedOnce = -1;
-        TrendLoaders::Loaders().LoadBinaryFiles(w);
-        settle();
-        return *f;
-    }
+    QString file(const QString& name, const gen::ZtfPlan& s) { return writeZtfFile(name, s); }
+    frmScrollTime& loaded(int w, const QStringList& files) { return loadActivated(w, files); }
     frmAlarmSummary* summary(frmScrollTime& f)
     {
         G.CurrentGroupNo = f.WindowNo();
@@ -158,7 +135,6 @@ protected:
     }
     static bool enabled(auditui::ListWindow* w, const char* key) { return w->Button(QLatin1String(key))->isEnabled(); }
 
-    testutil::TempDir tmp;
     QString pdf;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // Trend windows with their program hooks registered as the program does it, loaded with a few
 // channels, for the text-label tool and the comment list.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/registeredwindows.h"
 
 #include "common/globals.h"
 #include "platform/chart/chart2d.h"
@@ -12,23 +12,14 @@
 #include "trend/window/ui/trendcontrols.h"
 #include "trend/window/ui/ztfload.h"
 
-class LabelsTest : public TrendWindowTest {
+class LabelsTest : public CellsWindowTest {
 protected:
-    void SetUp() override
-    {
-        TrendWindowTest::SetUp();
-        MainSUB::RegisterProgramHooks();
-        recorder::setLocale({});
-    }
     void TearDown() override
     {
-        if (frmMain* m = frmMain::Instance())
-            m->close();
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->objectName() == QLatin1String("labelform"))
                 top->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TrendWindowTest::TearDown();
+        CellsWindowTest::TearDown();
     }
     // Window w as the loaders leave it: `channels` channels of `records` records (one a second
     // from 2023-03-15 00:00:00), values rising from 0 to 100.

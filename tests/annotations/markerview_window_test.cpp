@@ -2,7 +2,7 @@
 // program's own hook registration wires it: its grid, the cursor commands and their bounds,
 // the recalculation between the cursors, the column groups, tips, the text export through the
 // save dialog and a print to the PDF printer read back.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/registeredwindows.h"
 
 #include "tests/gen/ztfgen.h"
 
@@ -40,13 +40,11 @@ namespace {
 
 using ScrollTM::TrendWindows;
 
-class MarkerViewTest : public TrendWindowTest {
+class MarkerViewTest : public CellsWindowTest {
 protected:
     void SetUp() override
     {
-        TrendWindowTest::SetUp();
-        MainSUB::RegisterProgramHooks();
-        recorder::setLocale({});
+        CellsWindowTest::SetUp();
         platform::setDesktopOpener([this](const QString& p) {
             opened << p;
             return true;
@@ -61,41 +59,9 @@ protected:
         platform::setDesktopOpener({});
         platform::setFileDialogHandler({});
         DecimalSepCode = 46;
-        if (frmMain* m = frmMain::Instance())
-            m->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TrendWindowTest::TearDown();
+        CellsWindowTest::TearDown();
     }
     // Window w loaded as the loaders leave it: cells[ch - 1][r - 1] the value texts.
-    frmScrollTime& loaded(int w, const std::vector<std::vector<QString>>& cells, int32_t interval = 1000)
-    {
-        frmScrollTime* f = TrendWindows(w);
-        f->resize(1000, 700);
-        f->show();
-        settle();
-        TrendWindowData& d = f->Data();
-        const int n = int(cells.size()), records = int(cells[0].size());
-        d.RecordCount = records;
-        d.ChannelCount = int16_t(n);
-        d.SampleInterval = interval;
-        d.StartTime = 45000; // 2023-03-15
-        d.vaSpread1.GrowTo(records, 2 * n);
-        for (int ch = 1; ch <= n; ++ch) {
-            d.ChannelTable.SetTag(ch, QStringLiteral("CH%1").arg(ch));
-            for (int r = 1; r <= records; ++r)
-                if (!cells[size_t(ch - 1)][size_t(r - 1)].isEmpty())
-                    d.vaSpread1.SetText(2 * ch, r, cells[size_t(ch - 1)][size_t(r - 1)]);
-        }
-        d.ChannelTable.SetUnit(1, QStringLiteral("degC"));
-        for (int ch = 1; ch <= n; ++ch)
-            d.PenSettings.Decimals[size_t(ch)] = 2;
-        G.OpenFileCount = 1;
-        G.Windows[w].WindowFileName = QStringLiteral("/data/a.ztf");
-        EXPECT_EQ(ScrollTM::PostLoadSteps().ChartDataSet(int16_t(w)), -1);
-        d.AlarmStates.Reset(n, records, 4);
-        frmScrollTime::Hooks().MakerGraphSet(*f);
-        return *f;
-    }
     // The list as file command 6 opens it.
     frmMarkerView& open(frmScrollTime& f)
     {
@@ -106,23 +72,7 @@ protected:
         EXPECT_EQ(MainSUB::MarkerViews[size_t(f.WindowNo())].data(), list);
         return *list;
     }
-    // What a click on the chart does with a cursor: MarkerPos, the line, MarkABset.
-    static void place(frmScrollTime& f, int ab, int32_t pos)
-    {
-        f.Data().MarkerPos[size_t(ab)] = pos;
-        ScrollTM::PlaceMarkerLines(f);
-        ScrollTM::MarkABset(f, int16_t(ab), pos);
-    }
     static QString cell(frmMarkerView& l, int c, int r) { return l.vaSpread1->grid()->text(c, r); }
-    static std::vector<std::vector<QString>> channels(int n, int records)
-    {
-        std::vector<std::vector<QString>> cells(static_cast<size_t>(n));
-        for (int c = 0; c < n; ++c)
-            for (int r = 0; r < records; ++r)
-                cells[size_t(c)].push_back(QString::number(c * 10 + r));
-        return cells;
-    }
-    QString missing() const { return Common::GetLangText(179); }
 
     QStringList opened, filters;
     QString answer;

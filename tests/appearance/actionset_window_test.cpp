@@ -2,7 +2,7 @@
 // registration (chart commands 17 and 22 and the window table): the maps of each option, the
 // window's ActionToolActive, depth and Reset, keep-in-front and help, closing and reopening, and
 // a mouse drag on the chart under the move option.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/registeredwindows.h"
 
 #include "common/globals.h"
 #include "common/ui/windows.h"
@@ -30,54 +30,15 @@ namespace {
 using ScrollTM::TrendWindows;
 using chart::AxisId;
 
-class ActionSetTest : public TrendWindowTest {
+class ActionSetTest : public RegisteredWindowTest {
 protected:
-    testutil::TempDir dir;
-    void SetUp() override
-    {
-        TrendWindowTest::SetUp();
-        MainSUB::RegisterProgramHooks();
-        recorder::setLangIndex(LangIndex);
-        recorder::setLangCellReader([](int column, int row) { return TrMdiForm::lngset().Text(column, row); });
-    }
-    void TearDown() override
-    {
-        if (frmMain* m = frmMain::Instance())
-            m->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        recorder::setLangCellReader({});
-        recorder::setLangIndex(1);
-        TrendWindowTest::TearDown();
-    }
     frmScrollTime& load(int w = 3)
     {
-        gen::VdPlan s;
-        s.magic = "VD3 ";
-        s.instrumentName = "LINE-1";
-        for (int c = 0; c < 2; ++c) {
-            gen::ChannelPlan ch = gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), "degC", 1);
-            ch.scaleLow = 0;
-            ch.scaleHigh = 1000;
-            s.addChannel(ch);
-        }
-        s.setStart(2025, 2, 3, 8, 0, 0);
-        s.interval = 10;
-        s.setRecords(300, [](int32_t r, int32_t c) {
-            return gen::Sample::raw(uint16_t(int16_t(std::lround((50 + 30 * std::sin(r * 0.05) + 5 * c) * 10))), 0);
-        });
-        const QString p = dir.path(QStringLiteral("plain.vd3"));
-        EXPECT_TRUE(gen::writeVd(p, s));
-        frmScrollTime* f = TrendWindows(w);
-        f->resize(1200, 800);
-        f->show();
-        settle();
-        TrendWindowData& d = f->Data();
-        d.FileListNames = QStringList{p};
-        d.FileListCount = 1;
-        TrendLoaders::Loaders().LoadBinaryFiles(w);
-        for (int i = 0; i < 5; ++i)
-            settle();
-        return *f;
+        gen::VdPlan s = testsupport::vdPlan(2, 300);
+        for (gen::ChannelPlan& ch : s.channels)
+            ch.color = 0; // the recorder's own colours
+        const QString p = writeVd(s);
+        return loadFiles({p}, w);
     }
     // The tool of window f after chart command `cmd`.
     frmActionSet* tool(frmScrollTime& f, int cmd)
@@ -97,11 +58,7 @@ protected:
         QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
         QCoreApplication::sendEvent(w, &e);
     }
-    static void shot(QWidget& w, const char* name)
-    {
-        if (const QString d = qEnvironmentVariable("TERVO_SHOT_DIR"); !d.isEmpty())
-            w.grab().save(d + u'/' + QLatin1String(name));
-    }
+    static void shot(QWidget& w, const char* name) { testsupport::shot(w, QLatin1String(name)); }
 };
 
 } // namespace
@@ -262,7 +219,7 @@ TEST_F(ActionSetTest, AMoveDragShiftsTheAxesAndPushesNoZoomLevel)
     const QRectF plot = c.plotRect();
     ASSERT_FALSE(plot.isEmpty());
     const double x0 = c.axis(AxisId::X).min(), y0 = c.axis(AxisId::Y).min();
-    const int16_t level = d.ZoomLevel;
+    const int16_t level = d.TimeAxis.ZoomLevel;
     const QPoint start = plot.center().toPoint();
     mouse(w, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
     for (int step = 1; step <= 5; ++step)
@@ -271,7 +228,7 @@ TEST_F(ActionSetTest, AMoveDragShiftsTheAxesAndPushesNoZoomLevel)
     settle();
     EXPECT_GT(c.axis(AxisId::X).min(), x0); // dragged left: later records come in
     EXPECT_GT(c.axis(AxisId::Y).min(), y0); // dragged down: higher values come in
-    EXPECT_EQ(d.ZoomLevel, level);
+    EXPECT_EQ(d.TimeAxis.ZoomLevel, level);
     EXPECT_FALSE(c.isActionRunning());
     // Reset gives the untransformed view back.
     t->cmdReset->click();

@@ -1,7 +1,7 @@
 // The chart background dialog on trend windows loaded offscreen from generated files, opened by
 // the chart commands 16 and 21 through the program's own hook registration: the colour sheet,
 // the background image, the two grid-line sheets and their apply, Preview, OK and Cancel.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/registeredwindows.h"
 
 #include "common/globals.h"
 #include "dialogs/appearance/backstyle.h"
@@ -31,97 +31,26 @@ namespace {
 using ScrollTM::TrendWindows;
 using chart::AxisId;
 
-class BackStyleTest : public TrendWindowTest {
+class BackStyleTest : public RegisteredWindowTest {
 protected:
-    testutil::TempDir dir;
-    void SetUp() override
-    {
-        TrendWindowTest::SetUp();
-        MainSUB::RegisterProgramHooks();
-        recorder::setLangIndex(LangIndex);
-        recorder::setLangCellReader([](int column, int row) { return TrMdiForm::lngset().Text(column, row); });
-        platform::setColorDialogHandler([this](const QColor& start) -> std::optional<QColor> {
-            ++colourDialogs;
-            colourStart = start;
-            return nextColour;
-        });
-    }
-    void TearDown() override
-    {
-        platform::setColorDialogHandler({});
-        platform::setFileDialogHandler({});
-        if (frmMain* m = frmMain::Instance())
-            m->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        recorder::setLangCellReader({});
-        recorder::setLangIndex(1);
-        TrendWindowTest::TearDown();
-    }
-    int colourDialogs = 0;
-    QColor colourStart;
-    std::optional<QColor> nextColour;
-
     // A VD3 file of two channels and 300 records.
     QString plainFile()
     {
-        gen::VdPlan s;
-        s.magic = "VD3 ";
-        s.instrumentName = "LINE-1";
-        for (int c = 0; c < 2; ++c) {
-            gen::ChannelPlan ch = gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), "degC", 1);
-            ch.color = uint8_t(c + 1);
-            ch.scaleLow = 0;
-            ch.scaleHigh = 1000;
-            s.addChannel(ch);
-        }
-        s.setStart(2025, 2, 3, 8, 0, 0);
-        s.interval = 10;
-        s.setRecords(300, [](int32_t r, int32_t c) {
-            return gen::Sample::raw(uint16_t(int16_t(std::lround((50 + 30 * std::sin(r * 0.05) + 5 * c) * 10))), 0);
-        });
-        const QString p = dir.path(QStringLiteral("plain.vd3"));
-        EXPECT_TRUE(gen::writeVd(p, s));
-        return p;
+        return writeVd(testsupport::vdPlan(2, 300));
     }
     frmScrollTime& load(int w = 2)
     {
-        frmScrollTime* f = TrendWindows(w);
-        f->resize(1200, 800);
-        f->show();
-        settle();
-        TrendWindowData& d = f->Data();
-        d.FileListNames = QStringList{plainFile()};
-        d.FileListCount = 1;
-        TrendLoaders::Loaders().LoadBinaryFiles(w);
-        for (int i = 0; i < 5; ++i)
-            settle();
-        return *f;
+        return loadFiles({plainFile()}, w);
     }
     // Runs chart command `command` of window f; `act` works the dialog while it is shown.
     void open(frmScrollTime& f, int command, const std::function<void(frmBackStyle&)>& act)
     {
-        int shown = 0;
-        platform::ScopedModalHandler h([&](QDialog& d) {
-            auto* dlg = dynamic_cast<frmBackStyle*>(&d);
-            if (!dlg)
-                return 0;
-            ++shown;
-            EXPECT_EQ(G.ModalDialogOpen, -1);
-            act(*dlg);
-            if (!dlg->Unloaded())
-                dlg->close();
-            return 0;
-        });
         ASSERT_TRUE(frmScrollTime::Hooks().ExecChartCommand);
-        frmScrollTime::Hooks().ExecChartCommand(f, command);
-        EXPECT_EQ(shown, 1);
-        EXPECT_EQ(G.ModalDialogOpen, 0);
+        EXPECT_EQ(testsupport::answerDialog<frmBackStyle>(
+                      [&] { frmScrollTime::Hooks().ExecChartCommand(f, command); }, act),
+                  1);
     }
-    static void shot(QWidget& w, const char* name)
-    {
-        if (const QString d = qEnvironmentVariable("TERVO_SHOT_DIR"); !d.isEmpty())
-            w.grab().save(d + u'/' + QLatin1String(name));
-    }
+    static void shot(QWidget& w, const char* name) { testsupport::shot(w, QLatin1String(name)); }
     static platform::GridModel& sheet(frmBackStyle& d, int i) { return *d.vaSpread1[size_t(i)]->grid(); }
 };
 

@@ -1,7 +1,7 @@
 // The chart titles, legend and time-axis label dialogs on trend windows loaded offscreen from
 // generated files, through the program's own registration (RunChartDialog on the registry's
 // entries, and the chart commands 13, 14, 15 and 20): what they show, apply, and put back.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/registeredwindows.h"
 
 #include "common/globals.h"
 #include "dialogs/appearance/titles.h"
@@ -36,102 +36,27 @@ using namespace titles;
 
 const QColor kBlue(0, 0, 255);
 
-class TitlesTest : public TrendWindowTest {
+class TitlesTest : public RegisteredWindowTest {
 protected:
-    testutil::TempDir dir;
-    void SetUp() override
-    {
-        TrendWindowTest::SetUp();
-        MainSUB::RegisterProgramHooks();
-        recorder::setLangIndex(LangIndex);
-        recorder::setLangCellReader([](int column, int row) { return TrMdiForm::lngset().Text(column, row); });
-        platform::setColorDialogHandler([this](const QColor& start) -> std::optional<QColor> {
-            ++colourDialogs;
-            colourStart = start;
-            return nextColour;
-        });
-        platform::setFontDialogHandler([this](const QFont& start) -> std::optional<QFont> {
-            ++fontDialogs;
-            fontStart = start;
-            return nextFont;
-        });
-    }
-    void TearDown() override
-    {
-        platform::setColorDialogHandler({});
-        platform::setFontDialogHandler({});
-        if (frmMain* m = frmMain::Instance())
-            m->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        recorder::setLangCellReader({});
-        recorder::setLangIndex(1);
-        TrendWindowTest::TearDown();
-    }
-    int colourDialogs = 0, fontDialogs = 0;
-    QColor colourStart;
-    QFont fontStart;
-    std::optional<QColor> nextColour;
-    std::optional<QFont> nextFont;
-
     // A VD3 file of two channels and `records` records.
     QString plainFile(int records = 300)
     {
-        gen::VdPlan s;
-        s.magic = "VD3 ";
-        s.instrumentName = "LINE-1";
-        for (int c = 0; c < 2; ++c) {
-            gen::ChannelPlan ch = gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), "degC", 1);
-            ch.color = uint8_t(c + 1);
-            ch.scaleLow = 0;
-            ch.scaleHigh = 1000;
-            s.addChannel(ch);
-        }
-        s.setStart(2025, 2, 3, 8, 0, 0);
-        s.interval = 10;
-        s.setRecords(records, [](int32_t r, int32_t c) {
-            return gen::Sample::raw(uint16_t(int16_t(std::lround((50 + 30 * std::sin(r * 0.05) + 5 * c) * 10))), 0);
-        });
         const QString p = dir.path(QStringLiteral("plain%1.vd3").arg(records));
-        if (!QFileInfo::exists(p)) {
-            EXPECT_TRUE(gen::writeVd(p, s));
-        }
-        return p;
+        return QFileInfo::exists(p) ? p : writeVd(testsupport::vdPlan(2, records), QFileInfo(p).fileName());
     }
     frmScrollTime& load(int w = 2, int records = 300)
     {
-        frmScrollTime* f = TrendWindows(w);
-        f->resize(1200, 800);
-        f->show();
-        settle();
-        TrendWindowData& d = f->Data();
-        d.FileListNames = QStringList{plainFile(records)};
-        d.FileListCount = 1;
-        TrendLoaders::Loaders().LoadBinaryFiles(w);
-        for (int i = 0; i < 5; ++i)
-            settle();
-        return *f;
+        return loadFiles({plainFile(records)}, w);
     }
     // Runs the registered dialog `factory` on chart `chartIndex` of f; `act` works it while shown.
     template <class D>
     void run(const ScrollTM::ToolWindowFactories::Dialog& factory, frmScrollTime& f, int chartIndex,
              const std::function<void(D&)>& act)
     {
-        int shown = 0;
-        platform::ScopedModalHandler h([&](QDialog& d) {
-            auto* dlg = dynamic_cast<D*>(&d);
-            if (!dlg)
-                return 0;
-            ++shown;
-            EXPECT_EQ(G.ModalDialogOpen, -1);
-            act(*dlg);
-            if (!dlg->Unloaded())
-                dlg->close();
-            return 0;
-        });
         ASSERT_TRUE(factory);
-        EXPECT_TRUE(ScrollTM::RunChartDialog(factory, f, chartIndex));
-        EXPECT_EQ(shown, 1);
-        EXPECT_EQ(G.ModalDialogOpen, 0);
+        EXPECT_EQ(testsupport::answerDialog<D>(
+                      [&] { EXPECT_TRUE(ScrollTM::RunChartDialog(factory, f, chartIndex)); }, act),
+                  1);
     }
     void titles(frmScrollTime& f, int chartIndex, const std::function<void(frmTitleSet&)>& act)
     {
@@ -145,11 +70,7 @@ protected:
     {
         run<frmXlblSet>(ScrollTM::ToolWindows().frmXlblSet, f, 0, act);
     }
-    static void shot(QWidget& w, const char* name)
-    {
-        if (const QString d = qEnvironmentVariable("TERVO_SHOT_DIR"); !d.isEmpty())
-            w.grab().save(d + u'/' + QLatin1String(name));
-    }
+    static void shot(QWidget& w, const char* name) { testsupport::shot(w, QLatin1String(name)); }
     static QColor textColour(QLineEdit* e) { return e->palette().color(QPalette::Text); }
 };
 

@@ -2,7 +2,7 @@
 // files, opened through the program's own registration (the registered dialog run on a chart,
 // and chart commands 11 and 19): the axis sheet, the check, Preview, OK and Cancel, the percent,
 // bar-chart and circular variants and the channels of the two scale axes.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/registeredwindows.h"
 
 #include "common/globals.h"
 #include "dialogs/appearance/ui/frmYAxesStyle.h"
@@ -28,44 +28,12 @@ namespace {
 using ScrollTM::TrendWindows;
 using chart::AxisId;
 
-class YAxesStyleTest : public TrendWindowTest {
+class YAxesStyleTest : public RegisteredWindowTest {
 protected:
-    testutil::TempDir dir;
-    void SetUp() override
-    {
-        TrendWindowTest::SetUp();
-        MainSUB::RegisterProgramHooks();
-        recorder::setLangIndex(LangIndex);
-        recorder::setLangCellReader([](int column, int row) { return TrMdiForm::lngset().Text(column, row); });
-    }
-    void TearDown() override
-    {
-        if (frmMain* m = frmMain::Instance())
-            m->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        recorder::setLangCellReader({});
-        recorder::setLangIndex(1);
-        TrendWindowTest::TearDown();
-    }
-
     // A VD3 file of `channels` channels x 300 records; with marks it opens in the percent display.
     QString file(int channels, bool marks)
     {
-        gen::VdPlan s;
-        s.magic = "VD3 ";
-        s.instrumentName = "LINE-1";
-        for (int c = 0; c < channels; ++c) {
-            gen::ChannelPlan ch = gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), "degC", 1);
-            ch.color = uint8_t(c + 1);
-            ch.scaleLow = 0;
-            ch.scaleHigh = 1000;
-            s.addChannel(ch);
-        }
-        s.setStart(2025, 2, 3, 8, 0, 0);
-        s.interval = 10;
-        s.setRecords(300, [](int32_t r, int32_t c) {
-            return gen::Sample::raw(uint16_t(int16_t(std::lround((50 + 30 * std::sin(r * 0.05) + 5 * c) * 10))), 0);
-        });
+        gen::VdPlan s = testsupport::vdPlan(channels, 300);
         if (marks) {
             const etc::RecorderSeconds t0 = gen::recorderSeconds(2025, 2, 3, 8, 0, 0);
             s.markers = {{t0 + 120, 0, "BURNER ON", {}, 10}};
@@ -78,23 +46,11 @@ protected:
             e.penWidth = 2;
             s.events.push_back(e);
         }
-        const QString p = dir.path(marks ? QStringLiteral("marked.vd3") : QStringLiteral("plain.vd3"));
-        EXPECT_TRUE(gen::writeVd(p, s));
-        return p;
+        return writeVd(s, marks ? QStringLiteral("marked.vd3") : QStringLiteral("plain.vd3"));
     }
     frmScrollTime& load(const QString& path, int w = 2)
     {
-        frmScrollTime* f = TrendWindows(w);
-        f->resize(1200, 800);
-        f->show();
-        settle();
-        TrendWindowData& d = f->Data();
-        d.FileListNames = QStringList{path};
-        d.FileListCount = 1;
-        TrendLoaders::Loaders().LoadBinaryFiles(w);
-        for (int i = 0; i < 5; ++i)
-            settle();
-        return *f;
+        return loadFiles({path}, w);
     }
     // Runs the registered dialog on chart `chart` of f; `act` works it while it is shown.
     void open(frmScrollTime& f, int chart, const std::function<void(frmYAxesStyle&)>& act)
@@ -111,37 +67,14 @@ protected:
     }
     void run(const std::function<void(frmYAxesStyle&)>& act, const std::function<void()>& how)
     {
-        int shown = 0;
-        platform::ScopedModalHandler h([&](QDialog& d) {
-            if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
-                warnings << box->MessageLabel()->text();
-                box->Button(0)->click();
-                return 0;
-            }
-            auto* dlg = dynamic_cast<frmYAxesStyle*>(&d);
-            if (!dlg)
-                return 0;
-            ++shown;
-            EXPECT_EQ(G.ModalDialogOpen, -1);
-            act(*dlg);
-            if (!dlg->Unloaded())
-                dlg->close();
-            return 0;
-        });
-        how();
-        EXPECT_EQ(shown, 1);
-        EXPECT_EQ(G.ModalDialogOpen, 0);
+        EXPECT_EQ(testsupport::answerDialog<frmYAxesStyle>(how, act, &warnings), 1);
     }
     QStringList warnings; // texts of the message boxes shown meanwhile, answered with OK
     static platform::GridModel& sheet(frmYAxesStyle& d) { return *d.vaSpread1->grid(); }
     static platform::GridModel& list(frmYAxesStyle& d) { return *d.vaSpread2->grid(); }
     static QString num(double v) { return QLocale().toString(v); }
     static QString item(platform::GridModel& m, int row, int i) { return m.ListItems(1, row)[i]; }
-    static void shot(QWidget& w, const char* name)
-    {
-        if (const QString d = qEnvironmentVariable("TERVO_SHOT_DIR"); !d.isEmpty())
-            w.grab().save(d + u'/' + QLatin1String(name));
-    }
+    static void shot(QWidget& w, const char* name) { testsupport::shot(w, QLatin1String(name)); }
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The legend's text of a series label, apart from the chart model's other tests so that it runs
 // under every test locale.
 #include "platform/chart/chart2d.h"
+#include "tests/support/chartseries.h"
 
 #include <QImage>
 #include <algorithm>
@@ -10,14 +11,7 @@ using namespace chart;
 
 namespace {
 
-void fill(Chart2D& c, int series, const std::vector<double>& ys)
-{
-    c.setSeriesCount(std::max(c.seriesCount(), series));
-    ChartSeries& s = c.series(series);
-    s.setImplicitX(true);
-    s.setPointCount(0);
-    s.setYValues(ys.data(), int(ys.size()));
-}
+void fill(Chart2D& c, int series, const std::vector<double>& ys) { testsupport::fillSeries(c, series, ys); }
 
 } // namespace
 

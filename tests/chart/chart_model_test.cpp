@@ -1,5 +1,6 @@
 // Model, ranges, conversions, hit tests and statistics of the chart layer.
 #include "platform/chart/chart2d.h"
+#include "tests/support/chartseries.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -14,15 +15,7 @@ using namespace chart;
 
 namespace {
 
-// A chart of `n` channel series with implicit X and the given Y values.
-void fill(Chart2D& c, int series, const std::vector<double>& ys)
-{
-    c.setSeriesCount(std::max(c.seriesCount(), series));
-    ChartSeries& s = c.series(series);
-    s.setImplicitX(true);
-    s.setPointCount(0);
-    s.setYValues(ys.data(), int(ys.size()));
-}
+void fill(Chart2D& c, int series, const std::vector<double>& ys) { testsupport::fillSeries(c, series, ys); }
 
 } // namespace
 

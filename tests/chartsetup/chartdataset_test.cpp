@@ -104,7 +104,7 @@ TEST(ChartDataSet, ZoomLevelZeroInTwoPasses)
     for (const Case& k : cases) {
         SetupFixture f({column({"10", "15", "20", "12"})});
         f.d.MarkTable.HasMarks = k.marks;
-        f.d.RecordFactor = int32_t(k.factor);
+        f.d.TimeAxis.RecordXScale = int32_t(k.factor);
         f.host.hasBackup = k.backup;
         f.host.backup.SelectShown = -1;
         ASSERT_EQ(ChartDataSet(f.c), -1) << k.name;

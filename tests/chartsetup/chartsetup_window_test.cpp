@@ -1,6 +1,6 @@
 // The chart set-up in a trend window offscreen: reached by window number as the loaders reach
 // it, the combo box mirrored from the window data, and a click on it choosing a channel.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 
 #include "platform/chart/chart2d.h"
 #include "trend/interaction/ui/timeaxiswindow.h"
@@ -142,7 +142,7 @@ TEST_F(ChartSetupWindowTest, ZoomLevelsPutTheirYRangeOnTheAxis)
     TrendData(1).ScrollScale = 4;
     ASSERT_EQ(chartsetup::ChartDataSet(1), -1);
     TrendWindowData& d = TrendData(1);
-    EXPECT_EQ(d.ZoomLevel, 0);
+    EXPECT_EQ(d.TimeAxis.ZoomLevel, 0);
     EXPECT_EQ(d.TimeAxis.Range(0, 1), 1);
     EXPECT_EQ(d.TimeAxis.Range(0, 2), 4);
     chart::ChartAxis& y = f->TrendChart().axis(chart::AxisId::Y);

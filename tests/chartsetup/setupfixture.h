@@ -33,7 +33,7 @@ struct RecordingHost : chartsetup::ChartSetupHost {
     {
         zooms.push_back(level);
         if (level == 0)
-            level0.push_back({d->ZoomRanges[0][1], d->ZoomRanges[0][2], d->ZoomYRanges[0][1], d->ZoomYRanges[0][2]});
+            level0.push_back({d->TimeAxis.Range(0, 1), d->TimeAxis.Range(0, 2), d->TimeAxis.Axis(0, 1), d->TimeAxis.Axis(0, 2)});
     }
     void ResetTrendWindow() override { ++resets; }
     void SetCaption(const QString& t) override { caption = t; }

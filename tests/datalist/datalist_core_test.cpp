@@ -4,6 +4,7 @@
 
 #include "datalist/listexport.h"
 #include "recorder/recorderenv.h"
+#include "tests/support/localeguard.h"
 
 #include <QDir>
 #include <QFile>
@@ -302,9 +303,7 @@ TEST_F(ListExport, LongDateWithBlanksKeepsTwoParts)
 
 TEST_F(ListExport, CommaDecimalsStayInTheirColumn)
 {
-    recorder::RecorderLocale loc;
-    loc.decimalSep = u',';
-    recorder::setLocale(loc);
+    recorder::setLocale(testsupport::localeWithDecimalSep(u','));
     const QByteArray csv = datalist::ListFileBytes(1, in);
     EXPECT_TRUE(csv.contains("2024/01/05,8:00:00,\"10,5\",\"30,5\",\"40,5\"\r\n")) << csv.toStdString();
     const QByteArray txt = datalist::ListFileBytes(2, in);

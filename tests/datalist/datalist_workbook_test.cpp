@@ -6,6 +6,7 @@
 
 #include "datalist/listworkbook.h"
 #include "recorder/recorderenv.h"
+#include "tests/support/localeguard.h"
 
 #include <QDir>
 #include <QFile>
@@ -190,9 +191,7 @@ TEST_F(ListWorkbook, StrictNumbersOnly)
 
 TEST_F(ListWorkbook, DecimalCommaValuesAreStillNumbers)
 {
-    recorder::RecorderLocale loc;
-    loc.decimalSep = u',';
-    recorder::setLocale(loc);
+    recorder::setLocale(testsupport::localeWithDecimalSep(u','));
     make(1, 3, [](int, int32_t p) { return p + 0.25; }, 1000, 2);
     input({1});
     const testwb::Book b = write(QStringLiteral("comma.xlsx"), true);

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t flags = in.byte();
     d->MultiScaleTable.SelectShown = (flags & 1) ? -1 : 0;
     d->MarkTable.HasMarks = (flags & 2) ? -1 : 0;
-    d->RecordFactor = 1 + (flags >> 6);
+    d->TimeAxis.RecordXScale = 1 + (flags >> 6);
     G.OpenFileCount = 1;
 
     chart::Chart2D trend(0);

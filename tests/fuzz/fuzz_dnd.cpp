@@ -5,6 +5,7 @@
 #include "recorder/loaders/dndload.h"
 #include "recorder/loaders/fileimage.h"
 #include "recorder/recorderenv.h"
+#include "tests/support/loadwindow.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -48,16 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             out.write(bytes);
             out.close();
-            platform::RecordStore grid;
-            ChannelTable table;
-            QnSpanTable qn;
-            std::array<QString, kChannelSlots + 1> lo, hi;
-            std::array<int16_t, kChannelSlots + 1> dec{};
-            MarkStrokeTable strokes;
-            etc::SampleTimeBase tb;
-            QString magic, caption;
-            BinaryLoadTarget t{grid, table, qn, {lo, hi, dec}, strokes, tb, magic, caption};
-            LoadDndFiles({path, path}, t, {});
+            testsupport::LoadWindow w;
+            LoadDndFiles({path, path}, w.target, {});
         }
     }
     return 0;

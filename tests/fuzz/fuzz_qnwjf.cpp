@@ -8,6 +8,7 @@
 #include "recorder/loaders/channeltables.h"
 #include "recorder/loaders/fileimage.h"
 #include "recorder/recorderenv.h"
+#include "tests/support/loadwindow.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -86,20 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             out.write(bytes);
             out.close();
-            platform::RecordStore grid;
-            ChannelTable table;
-            QnSpanTable qn;
-            std::array<QString, kChannelSlots + 1> lo, hi;
-            std::array<int16_t, kChannelSlots + 1> dec{};
-            MarkStrokeTable strokes;
-            etc::SampleTimeBase tb;
-            QString magic, caption;
-            BinaryLoadTarget t{grid, table, qn, {lo, hi, dec}, strokes, tb, magic, caption};
+            testsupport::LoadWindow w;
             BinaryLoadHooks hooks;
             hooks.JoinedFiles = {path};
             hooks.AddMarker = [](const vd::VdMarker& m) { vd::GeneralDateText(m.Date); };
             try {
-                LoadBinaryFileList({path, path}, t, hooks);
+                LoadBinaryFileList({path, path}, w.target, hooks);
             } catch (const std::bad_alloc&) {
             }
         }

@@ -6,6 +6,7 @@
 #include "trend/window/chartsetup/chartdataset.h"
 #include "trend/window/circular.h"
 #include "trend/window/trendwindowdata.h"
+#include "tests/support/chartseries.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -265,16 +266,7 @@ TEST(CalcLines, HorizontalSpanLinesRunOverTheCursorSpan)
 
 namespace {
 
-// Values read from elsewhere, as the window's channel series read its record store.
-class VectorSource : public chart::SeriesSource {
-public:
-    explicit VectorSource(std::vector<double> v) : v_(std::move(v)) {}
-    int size() const override { return int(v_.size()); }
-    double at(int i) const override { return v_[size_t(i)]; }
-
-private:
-    std::vector<double> v_;
-};
+using testsupport::VectorSource;
 
 } // namespace
 

@@ -2,7 +2,7 @@
 // bands of time and values with their refusals and the history limit, the chart's own zoom drag,
 // swapped axes, the band's picture, bad drops and clicks, and the hover readout (record under
 // the pointer, crosshair, pointer shapes, the box of near channels, the bar value label).
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/registeredwindows.h"
 
 #include "common/globals.h"
 #include "common/language.h"
@@ -17,6 +17,7 @@
 #include "trend/window/ui/trendcommandbars.h"
 #include "trend/window/ui/trendcontrols.h"
 #include "trend/window/ui/ztfload.h"
+#include "tests/support/localeguard.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -30,13 +31,11 @@ namespace {
 
 using ScrollTM::TrendWindows;
 
-class ChartMouseTest : public TrendWindowTest {
+class ChartMouseTest : public CellsWindowTest {
 protected:
     void SetUp() override
     {
-        TrendWindowTest::SetUp();
-        MainSUB::RegisterProgramHooks();
-        recorder::setLocale({});
+        CellsWindowTest::SetUp();
         savedLang_ = LangIndex;
         savedLevels_ = G.AlarmLevelCount;
         ScrollTM::HoverAnchorPos() = QPoint(-1000, -1000);
@@ -47,43 +46,16 @@ protected:
         LangIndex = savedLang_;
         G.AlarmLevelCount = savedLevels_;
         recorder::setLocale({});
-        if (frmMain* m = frmMain::Instance())
-            m->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TrendWindowTest::TearDown();
+        CellsWindowTest::TearDown();
     }
     // Window w as the loaders leave it: cells[ch - 1][r - 1] the value texts (empty: a hole).
     frmScrollTime& loaded(int w, const std::vector<std::vector<QString>>& cells, int32_t interval = 1000)
     {
-        frmScrollTime* f = TrendWindows(w);
-        f->resize(1000, 700);
-        f->show();
-        settle();
-        TrendWindowData& d = f->Data();
-        const int n = int(cells.size()), records = int(cells[0].size());
-        d.RecordCount = records;
-        d.ChannelCount = int16_t(n);
-        d.SampleInterval = interval;
-        d.StartTime = 45000; // 2023-03-15 00:00
-        d.vaSpread1.GrowTo(records, 2 * n);
-        for (int ch = 1; ch <= n; ++ch) {
-            d.ChannelTable.SetTag(ch, QStringLiteral("CH%1").arg(ch));
-            for (int r = 1; r <= records; ++r)
-                if (!cells[size_t(ch - 1)][size_t(r - 1)].isEmpty())
-                    d.vaSpread1.SetText(2 * ch, r, cells[size_t(ch - 1)][size_t(r - 1)]);
-        }
-        d.ChannelTable.SetUnit(1, QStringLiteral("degC"));
-        for (int ch = 1; ch <= n; ++ch)
-            d.PenSettings.Decimals[size_t(ch)] = 2;
-        G.OpenFileCount = 1;
-        G.Windows[w].WindowFileName = QStringLiteral("/data/a.ztf");
-        EXPECT_EQ(ScrollTM::PostLoadSteps().ChartDataSet(int16_t(w)), -1);
-        d.AlarmStates.Reset(n, records, 4);
-        frmScrollTime::Hooks().MakerGraphSet(*f);
-        etc::ShowTrendControls(*f);
-        d.InUpdate = 0;
-        f->TrendChart().layout();
-        return *f;
+        frmScrollTime& f = CellsWindowTest::loaded(w, cells, interval);
+        etc::ShowTrendControls(f);
+        f.Data().InUpdate = 0;
+        f.TrendChart().layout();
+        return f;
     }
     static std::vector<QString> ramp(int records, double start, double step)
     {
@@ -161,7 +133,7 @@ TEST_F(ChartMouseTest, TimeBandPushesOneLevelWithTheValuesKept)
     EXPECT_EQ(zoom(f).Axis(1, 2), ymax);
     EXPECT_EQ(zoom(f).ShownFirst, 3);
     EXPECT_EQ(zoom(f).ShownLast, 10);
-    EXPECT_EQ(d.ZoomLevel, 1); // the older name follows
+    EXPECT_EQ(d.TimeAxis.ZoomLevel, 1); // the older name follows
     EXPECT_TRUE(f.Toolbar2Button(1)->isEnabled());
     EXPECT_TRUE(f.Toolbar2Button(2)->isEnabled());
     EXPECT_TRUE(t.band().isEmpty());
@@ -239,7 +211,7 @@ TEST_F(ChartMouseTest, HistoryLimitAndBandsThatDoNotStart)
     t.mousePress(1, 0, a.x(), a.y());
     EXPECT_EQ(st.ZoomLimitReached, -1);
     EXPECT_EQ(d.BandMode, 0);
-    EXPECT_EQ(d.ZoomHistoryFull, -1);
+    EXPECT_EQ(d.TimeAxis.ZoomLimitReached, -1);
     t.mouseMove(1, 0, b.x(), b.y());
     EXPECT_EQ(d.PointerX, b.x());
     t.mouseRelease(1, 0, b.x(), b.y());
@@ -673,9 +645,7 @@ TEST_F(ChartMouseTest, SubSecondRecordsUnderACommaLocale)
         SCOPED_TRACE(interval);
         frmScrollTime& f = loaded(1, {ramp(40, 0, 1)}, interval);
         chart::Chart2D& t = f.TrendChart();
-        recorder::RecorderLocale loc;
-        loc.decimalSep = u',';
-        recorder::setLocale(loc);
+        recorder::setLocale(testsupport::localeWithDecimalSep(u','));
         t.axis(chart::AxisId::Y).setMin(0);
         t.axis(chart::AxisId::Y).setMax(40);
         t.layout();

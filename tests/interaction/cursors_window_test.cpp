@@ -2,7 +2,7 @@
 // readout grid after a load, the cursor columns with span, differences, alarm colours, tips and
 // status words, the marker list's cells through a stand-in grid, and the bar graph at the
 // cursors with its scroll bars.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/registeredwindows.h"
 
 #include "common/globals.h"
 #include "common/helpers.h"
@@ -35,70 +35,20 @@ struct StandInMarkerList : ScrollTM::MarkerListTarget {
     void All_Cal_Set() override {}
 };
 
-class CursorWindowTest : public TrendWindowTest {
+class CursorWindowTest : public CellsWindowTest {
 protected:
     void SetUp() override
     {
-        TrendWindowTest::SetUp();
-        MainSUB::RegisterProgramHooks();
-        recorder::setLocale({});
+        CellsWindowTest::SetUp();
     }
     void TearDown() override
     {
         ScrollTM::MarkerListLookup() = {};
-        if (frmMain* m = frmMain::Instance())
-            m->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TrendWindowTest::TearDown();
+        CellsWindowTest::TearDown();
     }
     // Window w loaded as the loaders leave it: cells[ch - 1][r - 1] the value texts, interval ms.
-    frmScrollTime& loaded(int w, const std::vector<std::vector<QString>>& cells, int32_t interval = 1000)
-    {
-        frmScrollTime* f = TrendWindows(w);
-        f->resize(1000, 700);
-        f->show();
-        settle();
-        TrendWindowData& d = f->Data();
-        const int n = int(cells.size()), records = int(cells[0].size());
-        d.RecordCount = records;
-        d.ChannelCount = int16_t(n);
-        d.SampleInterval = interval;
-        d.StartTime = 45000; // 2023-03-15
-        d.vaSpread1.GrowTo(records, 2 * n);
-        for (int ch = 1; ch <= n; ++ch) {
-            d.ChannelTable.SetTag(ch, QStringLiteral("CH%1").arg(ch));
-            for (int r = 1; r <= records; ++r)
-                if (!cells[size_t(ch - 1)][size_t(r - 1)].isEmpty())
-                    d.vaSpread1.SetText(2 * ch, r, cells[size_t(ch - 1)][size_t(r - 1)]);
-        }
-        d.ChannelTable.SetUnit(1, QStringLiteral("degC"));
-        for (int ch = 1; ch <= n; ++ch)
-            d.PenSettings.Decimals[size_t(ch)] = 2; // values are shown rounded to the pen's decimals
-        G.OpenFileCount = 1;
-        G.Windows[w].WindowFileName = QStringLiteral("/data/a.ztf");
-        EXPECT_EQ(ScrollTM::PostLoadSteps().ChartDataSet(int16_t(w)), -1);
-        d.AlarmStates.Reset(n, records, 4);
-        frmScrollTime::Hooks().MakerGraphSet(*f);
-        return *f;
-    }
-    // What a cursor placement does: MarkerPos, the marker lines, MarkABset.
-    static void place(frmScrollTime& f, int ab, int32_t pos)
-    {
-        f.Data().MarkerPos[size_t(ab)] = pos;
-        ScrollTM::PlaceMarkerLines(f);
-        ScrollTM::MarkABset(f, int16_t(ab), pos);
-    }
     static QString cell(frmScrollTime& f, int c, int r) { return f.vaSpread2->grid()->text(c, r); }
     static QColor color(frmScrollTime& f, int c, int r) { return f.vaSpread2->grid()->ForeColor(c, r); }
-    static std::vector<std::vector<QString>> channels(int n, int records)
-    {
-        std::vector<std::vector<QString>> cells(static_cast<size_t>(n));
-        for (int c = 0; c < n; ++c)
-            for (int r = 0; r < records; ++r)
-                cells[size_t(c)].push_back(QString::number(c * 10 + r));
-        return cells;
-    }
-    QString missing() const { return Common::GetLangText(179); }
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "recorder/recorderenv.h"
 #include "trend/interaction/cursorvalues.h"
 #include "trend/window/trendwindowdata.h"
+#include "tests/support/localeguard.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -55,9 +56,7 @@ TEST_F(CursorValues, DifferenceAndItsFormat)
     EXPECT_EQ(cursors::GetDiffFormat("1.5", "2.125"), "###0.000");
     EXPECT_EQ(cursors::GetDiffFormat("1", "2"), "#######0");
     EXPECT_EQ(cursors::GetDiffFormat("1.123456", "2"), "##0.0000");
-    recorder::RecorderLocale de;
-    de.decimalSep = u',';
-    recorder::setLocale(de);
+    recorder::setLocale(testsupport::localeWithDecimalSep(u','));
     EXPECT_EQ(cursors::DiffText("12,5", "10,25", 0, negative), "2,25");
 }
 

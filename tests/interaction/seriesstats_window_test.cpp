@@ -2,7 +2,7 @@
 // by the program's own hook registration: a generated file with markers loads in percent mode
 // with four scale columns and its alarm points marked; the panel's columns and rows; the warning
 // after the last mark allowed.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/registeredwindows.h"
 
 #include "common/globals.h"
 #include "platform/chart/chart2d.h"
@@ -22,60 +22,18 @@ namespace {
 
 using ScrollTM::TrendWindows;
 
-class SeriesWindowTest : public TrendWindowTest {
+class SeriesWindowTest : public RegisteredWindowTest {
 protected:
-    testutil::TempDir dir;
-    void SetUp() override
-    {
-        TrendWindowTest::SetUp();
-        MainSUB::RegisterProgramHooks();
-        recorder::setLangIndex(LangIndex);
-        recorder::setLangCellReader([](int column, int row) { return TrMdiForm::lngset().Text(column, row); });
-    }
-    void TearDown() override
-    {
-        if (frmMain* m = frmMain::Instance())
-            m->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        recorder::setLangCellReader({});
-        recorder::setLangIndex(1);
-        TrendWindowTest::TearDown();
-    }
     // A second start handing one file over to window w.
     frmScrollTime& handOver(const QString& path, int w = 2)
     {
-        frmMain* m = frmMain::Instance() ? frmMain::Instance() : frmMain::ShowMain();
-        settle();
-        G.OpenFileNames = QStringList{path};
-        G.OpenFileCount = 1;
-        G.OpenFileStarts.assign(1, 0);
-        G.OpenFileStartMsecs.assign(1, 0);
-        G.OpenFileType = 0;
-        m->Label2->setText(QStringLiteral("ZTF"));
-        frmScrollTime* f = TrendWindows(w);
-        f->resize(1200, 800);
-        f->show();
-        for (int i = 0; i < 5; ++i)
-            settle();
-        return *f;
+        return RegisteredWindowTest::handOver(path, w, 0, QStringLiteral("ZTF"), QSize(1200, 800));
     }
     // A VD3 file of 4 channels x 600 records with markers and mark strokes (so it shows in
     // percent mode); channel 1 in alarm every 50 records.
     QString markedFile()
     {
-        gen::VdPlan s;
-        s.magic = "VD3 ";
-        s.instrumentName = "LINE-3";
-        for (int c = 0; c < 4; ++c) {
-            gen::ChannelPlan ch = gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), "degC", 1);
-            ch.color = uint8_t(c + 1);
-            ch.scaleLow = 0;
-            ch.scaleHigh = 1000;
-            s.addChannel(ch);
-        }
-        s.setStart(2025, 2, 3, 8, 0, 0);
-        s.interval = 10;
-        s.setRecords(600, [](int32_t r, int32_t c) {
+        gen::VdPlan s = testsupport::vdPlan(4, 600, "LINE-3", [](int32_t r, int32_t c) {
             const double v = 50 + 35 * std::sin((r + 60 * c) * 0.02) + 4 * c;
             return gen::Sample::raw(uint16_t(int16_t(std::lround(v * 10))), c == 0 && r % 50 == 7 ? gen::alarmByte(1, 0) : 0);
         });
@@ -91,29 +49,10 @@ protected:
             e.penWidth = 2;
             s.events.push_back(e);
         }
-        const QString p = dir.path(QStringLiteral("marked.vd3"));
-        EXPECT_TRUE(gen::writeVd(p, s));
-        return p;
+        return writeVd(s, QStringLiteral("marked.vd3"));
     }
-    frmScrollTime& load(const QString& path, int w = 2)
-    {
-        frmScrollTime* f = TrendWindows(w);
-        f->resize(1200, 800);
-        f->show();
-        settle();
-        TrendWindowData& d = f->Data();
-        d.FileListNames = QStringList{path};
-        d.FileListCount = 1;
-        TrendLoaders::Loaders().LoadBinaryFiles(w);
-        for (int i = 0; i < 5; ++i)
-            settle();
-        return *f;
-    }
-    static void shot(QWidget& w, const char* name)
-    {
-        if (const QString d = qEnvironmentVariable("TERVO_SHOT_DIR"); !d.isEmpty())
-            w.grab().save(d + u'/' + QLatin1String(name));
-    }
+    frmScrollTime& load(const QString& path, int w = 2) { return loadFiles({path}, w); }
+    static void shot(QWidget& w, const char* name) { testsupport::shot(w, QLatin1String(name)); }
     static int visibleBoxes(frmScrollTime& f)
     {
         int n = 0;

@@ -1,6 +1,6 @@
 // The time axis in a real trend window: the window's members, its scroll bars and zoom buttons,
 // the older zoom names of the window data, and pictures of the time labels.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 
 #include "platform/oadate.h"
 #include "trend/interaction/ui/timeaxiswindow.h"
@@ -75,9 +75,8 @@ TEST_F(TimeAxisWindowTest, LoadedWindowAtLevelZero)
     EXPECT_FALSE(f->Toolbar2Button(2)->isEnabled());
     EXPECT_EQ(f->TrendChart().axis(chart::AxisId::X).annotationMethod(), chart::AnnotateValueLabels);
     EXPECT_GT(f->TrendChart().axis(chart::AxisId::X).valueLabelCount(), 2);
-    // The older names follow.
-    EXPECT_EQ(d.ZoomRanges[0][2], 20000);
-    EXPECT_EQ(d.ShownLast, 20000);
+    EXPECT_EQ(d.TimeAxis.Range(0, 2), 20000);
+    EXPECT_EQ(d.TimeAxis.ShownLast, 20000);
 }
 
 TEST_F(TimeAxisWindowTest, ZoomScrollBackAndReset)
@@ -93,13 +92,13 @@ TEST_F(TimeAxisWindowTest, ZoomScrollBackAndReset)
     EXPECT_TRUE(f->Toolbar2Button(2)->isEnabled());
     EXPECT_EQ(f->scrGraph->value(), 101);
     EXPECT_EQ(f->scrGraph->maximum(), 19900);
-    EXPECT_EQ(d.ZoomLevel, 1);
-    EXPECT_EQ(d.ZoomRanges[1][1], 101);
+    EXPECT_EQ(d.TimeAxis.ZoomLevel, 1);
+    EXPECT_EQ(d.TimeAxis.Range(1, 1), 101);
 
     // The user drags the thumb to the right end: the last record shows.
     f->scrGraph->setValue(f->scrGraph->maximum());
     EXPECT_EQ(d.TimeAxis.ShownLast, 20000);
-    EXPECT_EQ(d.ShownLast, 20000);
+    EXPECT_EQ(d.TimeAxis.ShownLast, 20000);
     EXPECT_EQ(f->TrendChart().axis(chart::AxisId::X).max(), 19999);
 
     f->ZoomBack();
@@ -113,12 +112,11 @@ TEST_F(TimeAxisWindowTest, ZoomScrollBackAndReset)
     EXPECT_FALSE(f->Toolbar2Button(1)->isEnabled());
 }
 
-TEST_F(TimeAxisWindowTest, LevelZeroWrittenUnderTheOlderNamesIsTakenOver)
+TEST_F(TimeAxisWindowTest, LevelZeroWrittenToTheStateIsShown)
 {
     frmScrollTime* f = loaded(1, 20000);
     TrendWindowData& d = f->Data();
-    d.ZoomRanges[0] = {0, 1, 5000};
-    d.ZoomYRanges[0] = {0, -1, 1};
+    d.TimeAxis.StoreLevel(0, 1, 5000, -1, 1);
     f->SetZoom(0);
     EXPECT_EQ(d.TimeAxis.Range(0, 2), 5000);
     EXPECT_EQ(d.TimeAxis.ShownLast, 5000);

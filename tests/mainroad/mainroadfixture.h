@@ -2,7 +2,7 @@
 // The program's own wiring offscreen: the language table read under a chosen locale, the
 // locale values handed to the decoders as start-up hands them, the program's hook registration,
 // and the message boxes answered and kept.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 
 #include "common/globals.h"
 #include "common/ui/frmMessageBox.h"

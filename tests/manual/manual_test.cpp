@@ -2,7 +2,7 @@
 // chapter's title (pdftotext), with a page for each chapter Help names; and Help in the main
 // window, the trend window and a chart dialog opens the manual of the session's language at
 // its chapter, through the program's own registration and the desktop seam.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 
 #include "common/globals.h"
 #include "common/manual.h"

@@ -2,7 +2,7 @@
 // program wires it: the work form's cut of the capture, the page report on the PDF printer and
 // on a printer of the list (read back with pdftotext and pdfimages), copy and save of the
 // captured picture or of a chart, hints, and the failures.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/registeredwindows.h"
 
 #include "common/globals.h"
 #include "common/language.h"
@@ -72,14 +72,11 @@ bool hasRange(const QString& text)
 
 } // namespace
 
-class TrendPrintTest : public TrendWindowTest {
+class TrendPrintTest : public RegisteredWindowTest {
 protected:
     void SetUp() override
     {
-        TrendWindowTest::SetUp();
-        MainSUB::RegisterProgramHooks();
-        recorder::setLangIndex(LangIndex);
-        recorder::setLangCellReader([](int column, int row) { return TrMdiForm::lngset().Text(column, row); });
+        RegisteredWindowTest::SetUp();
         G.MsgShow = -1; // no verification notice after loads
         platform::FakePrinterSetup s;
         for (const char* name : {"Laser A", "Laser B"}) {
@@ -105,36 +102,15 @@ protected:
     void TearDown() override
     {
         frmPrintSet::SetPopupHandler({});
-        platform::setFileDialogHandler({});
         platform::setDesktopOpener({});
         platform::setClock({});
         platform::resetPrinters();
-        recorder::setLangCellReader({});
-        recorder::setLangIndex(1);
         SPRDprint::PdfMode = 0;
         ToolWindows() = {};
-        TrendWindowTest::TearDown();
+        RegisteredWindowTest::TearDown();
     }
-    QString file(const QString& name, const gen::ZtfPlan& s)
-    {
-        const QString p = tmp.path(name);
-        EXPECT_TRUE(gen::writeZtf(p, s));
-        return p;
-    }
-    frmScrollTime& loaded(int w, const QStringList& files)
-    {
-        frmScrollTime* f = TrendWindows(w);
-        f->resize(900, 600);
-        f->show();
-        settle();
-        TrendWindowData& d = f->Data();
-        d.FileListNames = files;
-        d.FileListCount = int32_t(files.size());
-        d.ActivatedOnce = -1;
-        TrendLoaders::Loaders().LoadBinaryFiles(w);
-        settle();
-        return *f;
-    }
+    QString file(const QString& name, const gen::ZtfPlan& s) { return writeZtfFile(name, s); }
+    frmScrollTime& loaded(int w, const QStringList& files) { return loadActivated(w, files, QSize(900, 600)); }
     frmScrollTime& threeFiles()
     {
         return loaded(1, {file(QStringLiteral("a.ztf"), plan({"Alice", "Bob"})),
@@ -167,7 +143,6 @@ protected:
     }
     QString laserB() const { return tmp.path(QStringLiteral("Laser_B.pdf")); }
 
-    testutil::TempDir tmp;
     QString answer;
     QStringList requests, opened, messages, settingsShown;
     int printWindows = 0;

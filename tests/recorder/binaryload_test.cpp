@@ -6,6 +6,7 @@
 #include "tests/gen/vdgen.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/recorder/recorderenvguard.h"
+#include "tests/support/loadwindow.h"
 #include "tests/support/testutil.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +17,7 @@ using gen::VdPlan;
 
 namespace {
 
-struct Window {
-    platform::RecordStore grid;
-    ChannelTable channels;
-    QnSpanTable qn;
-    std::array<QString, kChannelSlots + 1> low, high;
-    std::array<int16_t, kChannelSlots + 1> decimals{};
-    MarkStrokeTable marks;
-    etc::SampleTimeBase timeBase;
-    QString magic, caption;
-    BinaryLoadTarget target{grid, channels, qn, {low, high, decimals}, marks, timeBase, magic, caption};
+struct Window : testsupport::LoadWindow {
     std::vector<vd::VdMarker> markers;
     int polls = 0;
     int cancelAt = -1;

@@ -5,6 +5,7 @@
 #include "tests/gen/ztfgen.h"
 #include "tests/recorder/recorderenvguard.h"
 #include "tests/support/testutil.h"
+#include "tests/support/localeguard.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -68,9 +69,7 @@ TEST(RecorderReaders, ValueFields)
     EXPECT_EQ(z.getDec2(0, 4), QStringLiteral("-12.34"));
 
     RecorderEnvGuard guard;
-    recorder::RecorderLocale comma;
-    comma.decimalSep = u',';
-    recorder::setLocale(comma);
+    recorder::setLocale(testsupport::localeWithDecimalSep(u','));
     EXPECT_EQ(imageOf("2EFB0200").getDec2(0, 4), QStringLiteral("-12,34"));
 }
 

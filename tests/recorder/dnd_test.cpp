@@ -8,6 +8,7 @@
 #include "tests/gen/headergen.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/recorder/recorderenvguard.h"
+#include "tests/support/loadwindow.h"
 #include "tests/support/testutil.h"
 
 #include <QProcess>
@@ -20,22 +21,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct Window {
-    platform::RecordStore grid;
-    ChannelTable channels;
-    QnSpanTable qn;
-    std::array<QString, kChannelSlots + 1> low, high;
-    std::array<int16_t, kChannelSlots + 1> decimals{};
-    MarkStrokeTable marks;
-    etc::SampleTimeBase timeBase;
-    QString magic, caption;
-    BinaryLoadTarget target{grid, channels, qn, {low, high, decimals}, marks, timeBase, magic, caption};
+struct Window : testsupport::LoadWindow {
     BinaryLoadResult load(const QStringList& files, const BinaryLoadHooks& hooks = {})
     {
         return LoadDndFiles(files, target, hooks);
     }
-    QString value(int col, int row) const { return grid.text(2 * col, row).replace(u',', u'.'); }
-    QString alarm(int col, int row) const { return grid.text(2 * col - 1, row); }
 };
 
 gen::DndTime at(int h, int mi, int s, int day = 1) { return {24, uint8_t(day), 1, uint8_t(h), uint8_t(mi), uint8_t(s)}; }

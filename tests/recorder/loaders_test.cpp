@@ -5,6 +5,7 @@
 #include "recorder/loaders/hiddengrid.h"
 #include "recorder/recorderenv.h"
 #include "recorder/time/timebase.h"
+#include "tests/support/localeguard.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>
@@ -32,9 +33,7 @@ struct EnvGuard {
     EnvGuard(int lang = 1, QChar sep = u'.')
     {
         setLangIndex(lang);
-        RecorderLocale l;
-        l.decimalSep = sep;
-        setLocale(l);
+        setLocale(testsupport::localeWithDecimalSep(sep));
     }
     ~EnvGuard()
     {

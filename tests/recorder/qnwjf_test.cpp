@@ -13,6 +13,7 @@
 #include "tests/gen/qngen.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/recorder/recorderenvguard.h"
+#include "tests/support/loadwindow.h"
 #include "tests/support/testutil.h"
 
 #include <gtest/gtest.h>
@@ -21,17 +22,8 @@ using namespace recorder;
 
 namespace {
 
-struct Window {
-    platform::RecordStore grid;
-    ChannelTable channels;
-    QnSpanTable qn;
-    std::array<QString, kChannelSlots + 1> low, high;
-    std::array<int16_t, kChannelSlots + 1> decimals{};
+struct Window : testsupport::LoadWindow {
     std::array<int32_t, kChannelSlots + 1> valueKind{};
-    MarkStrokeTable marks;
-    etc::SampleTimeBase timeBase;
-    QString magic, caption;
-    BinaryLoadTarget target{grid, channels, qn, {low, high, decimals}, marks, timeBase, magic, caption};
     std::vector<vd::VdMarker> markers;
     QStringList joined;
     int polls = 0;
@@ -51,9 +43,6 @@ struct Window {
         return h;
     }
     BinaryLoadResult load(const QStringList& files) { return LoadBinaryFileList(files, target, hooks()); }
-    // Value cell with "." as the point (the cells follow the user's number format).
-    QString value(int col, int row) const { return grid.text(2 * col, row).replace(u',', u'.'); }
-    QString alarm(int col, int row) const { return grid.text(2 * col - 1, row); }
 };
 
 QString write(testutil::TempDir& d, const QString& name, const QByteArray& bytes)

@@ -5,6 +5,7 @@
 #include "recorder/recorderenv.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/recorder/recorderenvguard.h"
+#include "tests/support/localeguard.h"
 
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -140,9 +141,7 @@ TEST(ScaleMerge, ExponentFormTextsForAnyDecimals)
     EXPECT_EQ(p.dec[1], 4);
     EXPECT_EQ(p.kind[1], 1);
 
-    RecorderLocale comma;
-    comma.decimalSep = u',';
-    setLocale(comma);
+    setLocale(testsupport::localeWithDecimalSep(u','));
     EXPECT_EQ(ExponentScaleText(expWord(123, 2, false), 1), QStringLiteral("12,3E+2"));
     EXPECT_DOUBLE_EQ(number(QStringLiteral("12,3E+2")), 1230);
 }

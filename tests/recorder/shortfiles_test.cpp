@@ -11,6 +11,7 @@
 #include "tests/gen/vdgen.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/recorder/recorderenvguard.h"
+#include "tests/support/loadwindow.h"
 #include "tests/support/testutil.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +20,7 @@ using namespace recorder;
 
 namespace {
 
-struct Window {
-    platform::RecordStore grid;
-    ChannelTable channels;
-    QnSpanTable qn;
-    std::array<QString, kChannelSlots + 1> low, high;
-    std::array<int16_t, kChannelSlots + 1> decimals{};
-    MarkStrokeTable marks;
-    etc::SampleTimeBase timeBase;
-    QString magic, caption;
-    BinaryLoadTarget target{grid, channels, qn, {low, high, decimals}, marks, timeBase, magic, caption};
+struct Window : testsupport::LoadWindow {
     std::vector<vd::VdMarker> markers;
     BinaryLoadHooks hooks()
     {
@@ -39,8 +31,6 @@ struct Window {
     }
     BinaryLoadResult load(const QStringList& files) { return LoadBinaryFileList(files, target, hooks()); }
     BinaryLoadResult loadDnd(const QStringList& files) { return LoadDndFiles(files, target, hooks()); }
-    // Value of record `row`, column `col`, with '.' for the locale's separator.
-    QString value(int col, int row) const { return grid.text(2 * col, row).replace(u',', u'.'); }
 };
 
 QString write(testutil::TempDir& d, const QString& name, const QByteArray& bytes)

@@ -8,6 +8,7 @@
 #include "tests/gen/qngen.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/recorder/recorderenvguard.h"
+#include "tests/support/loadwindow.h"
 #include "tests/support/testutil.h"
 
 #include <gtest/gtest.h>
@@ -16,19 +17,8 @@ using namespace recorder;
 
 namespace {
 
-struct Window {
-    platform::RecordStore grid;
-    ChannelTable channels;
-    QnSpanTable qn;
-    std::array<QString, kChannelSlots + 1> low, high;
-    std::array<int16_t, kChannelSlots + 1> decimals{};
-    MarkStrokeTable marks;
-    etc::SampleTimeBase timeBase;
-    QString magic, caption;
-    BinaryLoadTarget target{grid, channels, qn, {low, high, decimals}, marks, timeBase, magic, caption};
+struct Window : testsupport::LoadWindow {
     BinaryLoadResult load(const QStringList& files) { return LoadBinaryFileList(files, target, {}); }
-    QString value(int col, int row) const { return grid.text(2 * col, row).replace(u',', u'.'); }
-    QString alarm(int col, int row) const { return grid.text(2 * col - 1, row); }
 };
 
 gen::T5wFilePlan plan(int16_t version, int channels, int records)

@@ -3,6 +3,7 @@
 #include "platform/grid/valuetext.h"
 #include "recorder/recorderenv.h"
 #include "recorder/time/valueformat.h"
+#include "tests/support/localeguard.h"
 
 #include <QVariant>
 #include <gtest/gtest.h>
@@ -18,15 +19,7 @@ using namespace etc;
 
 namespace {
 
-struct SepGuard {
-    explicit SepGuard(QChar sep)
-    {
-        recorder::RecorderLocale l;
-        l.decimalSep = sep;
-        recorder::setLocale(l);
-    }
-    ~SepGuard() { recorder::setLocale(recorder::RecorderLocale()); }
-};
+using SepGuard = testsupport::DecimalSepScope;
 
 PenScale scale(const char* low, const char* high, int16_t dec = 0) { return {low, high, dec}; }
 

@@ -9,6 +9,7 @@
 #include "tests/recorder/recorderenvguard.h"
 #include "tests/recorder/ztfloadhost.h"
 #include "tests/support/testutil.h"
+#include "tests/support/localeguard.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -420,9 +421,7 @@ TEST(FileProperty, IntervalTexts)
                                                      {600, "1<196>"}, {900, "1.5<196>"}, {36000, "60<196>"}};
     for (const auto& [tenths, text] : cases)
         EXPECT_EQ(FormatIntervalText(tenths), QString::fromLatin1(text)) << tenths;
-    RecorderLocale l;
-    l.decimalSep = u',';
-    setLocale(l);
+    setLocale(testsupport::localeWithDecimalSep(u','));
     EXPECT_EQ(FormatIntervalText(5), QStringLiteral("0,5<195>"));
 }
 

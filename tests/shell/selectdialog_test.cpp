@@ -1,7 +1,7 @@
 // The file-selection dialog offscreen on folders of generated recorder files: the file list and
 // its sorting, Select, Deselect, Register with its size question, Cancel, the joined-file list,
 // the remembered folder and the hand-over of the open-file list to and from a window.
-#include "fixture.h"
+#include "tests/support/shellfixture.h"
 
 #include "platform/oadate.h"
 #include "platform/ui/dialogs.h"
@@ -98,20 +98,8 @@ protected:
     }
     QString file(const QString& name) const { return data + u'/' + name; }
     void put(const QString& name, const QByteArray& bytes) const { ASSERT_TRUE(gen::writeBytes(file(name), bytes)); }
-    static QStringList column(QTreeWidget* t, int c)
-    {
-        QStringList out;
-        for (int r = 0; r < t->topLevelItemCount(); ++r)
-            out << t->topLevelItem(r)->text(c);
-        return out;
-    }
-    static void selectOnly(QTreeWidget* t, const QString& name)
-    {
-        t->clearSelection();
-        for (int r = 0; r < t->topLevelItemCount(); ++r)
-            if (t->topLevelItem(r)->text(0) == name)
-                t->topLevelItem(r)->setSelected(true);
-    }
+    static QStringList column(QTreeWidget* t, int c) { return testutil::treeColumn(t, c); }
+    static void selectOnly(QTreeWidget* t, const QString& name) { testutil::selectTreeRows(t, {name}); }
     // The window's files as the open command gives them to the dialog.
     static void give(const QStringList& names, int16_t type)
     {

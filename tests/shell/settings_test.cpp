@@ -1,5 +1,5 @@
 // Settings files, window placement, FTP settings file and the main window's decisions.
-#include "fixture.h"
+#include "tests/support/shellfixture.h"
 
 #include "ftp/FTPFile.h"
 #include "common/language.h"

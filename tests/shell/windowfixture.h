@@ -1,7 +1,7 @@
 #pragma once
 // The shell's windows offscreen: a fresh state, the language table, and every window closed
 // after each test.
-#include "fixture.h"
+#include "tests/support/shellfixture.h"
 
 #include "common/helpers.h"
 #include "common/language.h"

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSet>
+#include <QTreeWidget>
 #include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
@@ -12,6 +13,22 @@
 #include <unistd.h>
 
 namespace testutil {
+
+QStringList treeColumn(const QTreeWidget* t, int c)
+{
+    QStringList out;
+    for (int r = 0; r < t->topLevelItemCount(); ++r)
+        out << t->topLevelItem(r)->text(c);
+    return out;
+}
+
+void selectTreeRows(QTreeWidget* t, const QStringList& names)
+{
+    t->clearSelection();
+    for (int r = 0; r < t->topLevelItemCount(); ++r)
+        if (names.contains(t->topLevelItem(r)->text(0)))
+            t->topLevelItem(r)->setSelected(true);
+}
 
 QByteArray readFile(const QString& path)
 {

@@ -3,8 +3,11 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <vector>
+
+class QTreeWidget;
 
 namespace testutil {
 
@@ -59,6 +62,11 @@ private:
 // `minBytes` (past the 4,096 bytes one system call takes), made folder by folder. Returns the
 // file's full path, or an empty string on failure.
 QString writeAtLongPath(const QString& base, int minBytes, const QString& name, const QByteArray& data);
+
+// The texts of column `c` of a tree list's top-level rows, in order.
+QStringList treeColumn(const QTreeWidget* t, int c);
+// Selects exactly the top-level rows of a tree list whose first column is one of `names`.
+void selectTreeRows(QTreeWidget* t, const QStringList& names);
 
 // Distinct colours of every second pixel of every second row: a drawn window has many, a blank
 // one a few.

@@ -111,9 +111,9 @@ TEST_F(ReplayWindowTest, StripReplayHandsBackTheSpanOnScreen)
     });
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(G.ModalDialogOpen, 0);
-    EXPECT_EQ(d.ZoomLevel, 1);
-    EXPECT_EQ(d.ZoomRanges[1][1], 21);
-    EXPECT_EQ(d.ZoomRanges[1][2], 120);
+    EXPECT_EQ(d.TimeAxis.ZoomLevel, 1);
+    EXPECT_EQ(d.TimeAxis.Range(1, 1), 21);
+    EXPECT_EQ(d.TimeAxis.Range(1, 2), 120);
     EXPECT_FALSE(MainSUB::ReplayWindows[1]);
     // The trend window's own chart is untouched by the replay.
     EXPECT_EQ(f.TrendChart().series(1).lastShown(), f.TrendChart().series(1).pointCount());
@@ -139,7 +139,7 @@ TEST_F(ReplayWindowTest, CloseLeavesTheViewAndSliderChangesShowInTheLabels)
         EXPECT_FALSE(r.Engine().TimerEnabled());
     });
     EXPECT_EQ(d.DisplayRange, (std::array<int32_t, 2>{0, 0}));
-    EXPECT_EQ(d.ZoomLevel, 0);
+    EXPECT_EQ(d.TimeAxis.ZoomLevel, 0);
     EXPECT_EQ(G.ModalDialogOpen, 0);
 }
 

@@ -1,7 +1,7 @@
 // The binary loader in a trend window: generated VD2 and VD3 files loaded through the window's
 // file list, the window's counts, time base, cells, instrument columns, joins, markers and
 // events; damaged and cut files; hand-over of masked lists; cancel.
-#include "trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 
 #include "platform/seams.h"
 #include "recorder/loaders/binaryload.h"

@@ -2,7 +2,7 @@
 // registration: zoom back and reset, revolution steps at both ends, the two cursor placement
 // modes, the chart dialogs of the registry (stand-in dialogs, and the real background dialog),
 // the commands that do nothing, and the replay command with its span or revolution.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 
 #include "common/globals.h"
 #include "platform/chart/chart2d.h"
@@ -81,13 +81,8 @@ protected:
     {
         const QString p = files.path(QStringLiteral("w%1.ZTF").arg(w));
         EXPECT_TRUE(gen::writeZtf(p, plan(channels, records)));
-        frmScrollTime* f = TrendWindows(w);
-        f->resize(1000, 700);
-        f->show();
-        settle();
+        frmScrollTime* f = &withFiles(w, {p}, QSize(1000, 700));
         TrendWindowData& d = f->Data();
-        d.FileListNames = QStringList{p};
-        d.FileListCount = 1;
         G.MsgShow = 1;
         G.OpenFileCount = 1;
         {
@@ -161,7 +156,7 @@ protected:
     static View view(frmScrollTime& f)
     {
         const chart::ChartAxis& x = f.TrendChart().axis(chart::AxisId::X);
-        return {x.min(), x.max(), f.Data().ZoomLevel};
+        return {x.min(), x.max(), f.Data().TimeAxis.ZoomLevel};
     }
 };
 
@@ -299,22 +294,22 @@ TEST_F(ChartCommandTest, ZoomBackAndResetFollowTheHistory)
     const View first = view(f);
     d.DisplayRange = {151, 200};
     f.ZoomToDisplayRange();
-    ASSERT_EQ(d.ZoomLevel, 2);
-    d.ZoomHistoryFull = -1;
+    ASSERT_EQ(d.TimeAxis.ZoomLevel, 2);
+    d.TimeAxis.ZoomLimitReached = -1;
 
     run(f, 1);
     EXPECT_EQ(view(f), first);
-    EXPECT_EQ(d.ZoomHistoryFull, 0);
+    EXPECT_EQ(d.TimeAxis.ZoomLimitReached, 0);
     EXPECT_EQ(d.AllowBatchToggle, -1);
     EXPECT_FALSE(f.TrendChart().isBatched());
 
     d.DisplayRange = {151, 200};
     f.ZoomToDisplayRange();
-    d.ZoomHistoryFull = -1;
+    d.TimeAxis.ZoomLimitReached = -1;
     d.AllowBatchToggle = 0;
     run(f, 2);
     EXPECT_EQ(view(f), whole);
-    EXPECT_EQ(d.ZoomHistoryFull, 0);
+    EXPECT_EQ(d.TimeAxis.ZoomLimitReached, 0);
     EXPECT_EQ(d.AllowBatchToggle, -1);
     EXPECT_TRUE(f.TrendChart().marker(QStringLiteral("x"))->isShown());
     EXPECT_FALSE(f.Toolbar2Button(1)->isEnabled());
@@ -424,13 +419,13 @@ TEST_F(ChartCommandTest, DialogFollowUpsAndMissingDialogs)
     run(f, 12);
     EXPECT_EQ(d.DisplayRange, (std::array<int32_t, 2>{0, 0}));
     EXPECT_EQ(view(f), v);
-    EXPECT_EQ(d.ZoomRanges[1][1], 0);
+    EXPECT_EQ(d.TimeAxis.Range(1, 1), 0);
     answer = [](frmScrollTime& w) { w.Data().DisplayRange = {21, 60}; };
     d.AllowBatchToggle = 0;
     run(f, 12);
-    EXPECT_EQ(d.ZoomLevel, 1);
-    EXPECT_EQ(d.ZoomRanges[1][1], 21);
-    EXPECT_EQ(d.ZoomRanges[1][2], 60);
+    EXPECT_EQ(d.TimeAxis.ZoomLevel, 1);
+    EXPECT_EQ(d.TimeAxis.Range(1, 1), 21);
+    EXPECT_EQ(d.TimeAxis.Range(1, 2), 60);
     EXPECT_EQ(d.AllowBatchToggle, -1);
     EXPECT_FALSE(c.isBatched());
     run(f, 1);
@@ -492,9 +487,9 @@ TEST_F(ChartCommandTest, ReplayHandsBackASpanOrARevolution)
     // A span: one new zoom level; zoom back returns to the view before the replay.
     answer = [](frmScrollTime& w) { w.Data().DisplayRange = {101, 400}; };
     f.ExecFileCommand(12);
-    EXPECT_EQ(d.ZoomLevel, 1);
-    EXPECT_EQ(d.ZoomRanges[1][1], 101);
-    EXPECT_EQ(d.ZoomRanges[1][2], 400);
+    EXPECT_EQ(d.TimeAxis.ZoomLevel, 1);
+    EXPECT_EQ(d.TimeAxis.Range(1, 1), 101);
+    EXPECT_EQ(d.TimeAxis.Range(1, 2), 400);
     EXPECT_FALSE(f.TrendChart().isBatched());
     run(f, 1);
     EXPECT_EQ(view(f), before);
@@ -507,7 +502,7 @@ TEST_F(ChartCommandTest, ReplayHandsBackASpanOrARevolution)
         answer = [span = asked](frmScrollTime& w) { w.Data().DisplayRange = {span, 0}; };
         f.ExecFileCommand(12);
         EXPECT_EQ(d.CurrentTurn, shown);
-        EXPECT_EQ(d.ZoomLevel, 0);
+        EXPECT_EQ(d.TimeAxis.ZoomLevel, 0);
         EXPECT_DOUBLE_EQ(f.TrendChart().y(1, 1), 1 + 36.0 * (shown - 1));
     }
     EXPECT_TRUE(notices().isEmpty());

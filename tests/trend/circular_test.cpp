@@ -4,6 +4,7 @@
 #include "platform/chart/chart2d.h"
 #include "trend/window/circular.h"
 #include "trend/window/commentlabels.h"
+#include "tests/support/chartseries.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -12,16 +13,7 @@ using namespace ScrollTM;
 
 namespace {
 
-// Values read from elsewhere, as the window's channel series read its record store.
-class VectorSource : public chart::SeriesSource {
-public:
-    explicit VectorSource(std::vector<double> v) : v_(std::move(v)) {}
-    int size() const override { return int(v_.size()); }
-    double at(int i) const override { return v_[size_t(i)]; }
-
-private:
-    std::vector<double> v_;
-};
+using testsupport::VectorSource;
 
 double valueOf(int c, int r)
 {

@@ -1,7 +1,7 @@
 // The CSV loader in a trend window, wired as the program wires it: a hand-off naming one CSV file
 // opens it with its trend and comment labels; the 128-channel question; failures name the file
 // and the reason and leave an empty window.
-#include "trendwindowfixture.h"
+#include "tests/support/registeredwindows.h"
 
 #include "common/globals.h"
 #include "common/language.h"
@@ -20,24 +20,8 @@ namespace {
 
 using ScrollTM::TrendWindows;
 
-class CsvWindowTest : public TrendWindowTest {
+class CsvWindowTest : public RegisteredWindowTest {
 protected:
-    void SetUp() override
-    {
-        TrendWindowTest::SetUp();
-        MainSUB::RegisterProgramHooks();
-        recorder::setLangIndex(LangIndex);
-        recorder::setLangCellReader([](int column, int row) { return TrMdiForm::lngset().Text(column, row); });
-    }
-    void TearDown() override
-    {
-        if (frmMain* m = frmMain::Instance())
-            m->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        recorder::setLangCellReader({});
-        recorder::setLangIndex(1);
-        TrendWindowTest::TearDown();
-    }
     QString write(const QString& name, const gen::CsvPlan& p)
     {
         const QString path = tmp.path(name);
@@ -47,19 +31,7 @@ protected:
     // A second start handing one file over: the main window's pending list, then window w shown.
     frmScrollTime& handOver(const QString& path, int w = 2)
     {
-        frmMain* m = frmMain::Instance() ? frmMain::Instance() : frmMain::ShowMain();
-        settle();
-        G.OpenFileNames = QStringList{path};
-        G.OpenFileCount = 1;
-        G.OpenFileStarts.assign(1, 0);
-        G.OpenFileStartMsecs.assign(1, 0);
-        G.OpenFileType = 5;
-        m->Label2->setText(QStringLiteral("CSV"));
-        frmScrollTime* f = TrendWindows(w);
-        f->show();
-        for (int i = 0; i < 5; ++i)
-            settle();
-        return *f;
+        return RegisteredWindowTest::handOver(path, w, 5, QStringLiteral("CSV"));
     }
     static gen::CsvPlan plan(int channels, int records)
     {

@@ -1,7 +1,7 @@
 // The display modes of a loaded trend window offscreen: the switch into and out of circular
 // display, the swapped axes with a zoomed view, the Y range kept, the tool windows closed, two
 // windows in circular display, the stored trend style and the mark lines after each switch.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 
 #include "recorder/recorderenv.h"
 #include "tests/gen/ztfgen.h"
@@ -57,13 +57,8 @@ struct DisplayModeTest : TrendWindowTest {
     {
         const QString p = files.path(QStringLiteral("w%1.ZTF").arg(w));
         EXPECT_TRUE(gen::writeZtf(p, plan(3, records, phase)));
-        frmScrollTime* f = TrendWindows(w);
-        f->resize(1000, 700);
-        f->show();
-        settle();
+        frmScrollTime* f = &withFiles(w, {p}, QSize(1000, 700));
         TrendWindowData& d = f->Data();
-        d.FileListNames = QStringList{p};
-        d.FileListCount = 1;
         G.MsgShow = 1;
         G.OpenFileCount = 1; // files handed over: the set-up keeps what it built
         ScrollTM::LoadZtfFiles(*f);
@@ -140,7 +135,7 @@ TEST_F(DisplayModeTest, CircularDisplayFoldsAndTheWayBackUnfolds)
     EXPECT_EQ(c.axis(chart::AxisId::X).max(), 1999);
     EXPECT_FALSE(c.axis(chart::AxisId::X).isReversed());
     EXPECT_EQ(message.attachDataX(), 999);
-    EXPECT_EQ(d.ZoomLevel, 0);
+    EXPECT_EQ(d.TimeAxis.ZoomLevel, 0);
     EXPECT_FALSE(f->scrGraph->isVisible());
 }
 
@@ -152,12 +147,12 @@ TEST_F(DisplayModeTest, CircularChosenAgainChangesOnlyTheZoomFields)
     f->formChange_Click(2);
     f->ShowTurn(2);
     const std::vector<double> shown = c.series(1).yValues();
-    d.ZoomLevel = 3;
-    d.ZoomHistoryFull = -1;
+    d.TimeAxis.ZoomLevel = 3;
+    d.TimeAxis.ZoomLimitReached = -1;
     std::vector<QPointer<QWidget>> tools = toolWindows(3);
     f->formChange_Click(2);
-    EXPECT_EQ(d.ZoomLevel, 0);
-    EXPECT_EQ(d.ZoomHistoryFull, 0);
+    EXPECT_EQ(d.TimeAxis.ZoomLevel, 0);
+    EXPECT_EQ(d.TimeAxis.ZoomLimitReached, 0);
     EXPECT_EQ(d.CurrentTurn, 2);
     EXPECT_EQ(c.series(1).yValues(), shown);
     EXPECT_EQ(alive(tools), 6);
@@ -172,7 +167,7 @@ TEST_F(DisplayModeTest, AZoomedViewKeepsItsLevelWhenTheAxesSwap)
     d.DisplayRange = {100, 500};
     f->ZoomToDisplayRange();
     f->Form_Resize();
-    ASSERT_EQ(d.ZoomLevel, 1);
+    ASSERT_EQ(d.TimeAxis.ZoomLevel, 1);
     EXPECT_TRUE(f->scrGraph->isVisible());
     EXPECT_FALSE(f->VScroll1->isVisible());
     const double xmin = c.axis(chart::AxisId::X).min(), xmax = c.axis(chart::AxisId::X).max();
@@ -181,7 +176,7 @@ TEST_F(DisplayModeTest, AZoomedViewKeepsItsLevelWhenTheAxesSwap)
     f->formChange_Click(1);
     EXPECT_EQ(f->DisplayMode(), 1);
     EXPECT_TRUE(c.isSwapped());
-    EXPECT_EQ(d.ZoomLevel, 1);
+    EXPECT_EQ(d.TimeAxis.ZoomLevel, 1);
     EXPECT_FALSE(f->scrGraph->isVisible());
     EXPECT_TRUE(f->VScroll1->isVisible());
     EXPECT_EQ(c.axis(chart::AxisId::X).min(), xmin);
@@ -190,7 +185,7 @@ TEST_F(DisplayModeTest, AZoomedViewKeepsItsLevelWhenTheAxesSwap)
     f->formChange_Click(0);
     EXPECT_TRUE(f->scrGraph->isVisible());
     EXPECT_FALSE(f->VScroll1->isVisible());
-    EXPECT_EQ(d.ZoomLevel, 1);
+    EXPECT_EQ(d.TimeAxis.ZoomLevel, 1);
 }
 
 TEST_F(DisplayModeTest, AFixedMaximumWithAnAutomaticMinimumEndsBothFixed)

@@ -1,7 +1,7 @@
 // QN family and WJF files in a trend window, wired as the program wires it: a hand-off naming one
 // file loads it through the binary loader; a QN load merges the window's event companion files
 // into comment labels; a damaged file names the file and the reason and leaves an empty window.
-#include "trendwindowfixture.h"
+#include "tests/support/registeredwindows.h"
 
 #include "common/globals.h"
 #include "common/language.h"
@@ -17,24 +17,8 @@ namespace {
 
 using ScrollTM::TrendWindows;
 
-class FamilyWindowTest : public TrendWindowTest {
+class FamilyWindowTest : public RegisteredWindowTest {
 protected:
-    void SetUp() override
-    {
-        TrendWindowTest::SetUp();
-        MainSUB::RegisterProgramHooks();
-        recorder::setLangIndex(LangIndex);
-        recorder::setLangCellReader([](int column, int row) { return TrMdiForm::lngset().Text(column, row); });
-    }
-    void TearDown() override
-    {
-        if (frmMain* m = frmMain::Instance())
-            m->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        recorder::setLangCellReader({});
-        recorder::setLangIndex(1);
-        TrendWindowTest::TearDown();
-    }
     QString write(const QString& name, const QByteArray& bytes)
     {
         const QString path = tmp.path(name);
@@ -44,19 +28,7 @@ protected:
     // A second start handing one file over: the main window's pending list, then window w shown.
     frmScrollTime& handOver(const QString& path, int w = 2, const QString& kind = QStringLiteral("ZTF"))
     {
-        frmMain* m = frmMain::Instance() ? frmMain::Instance() : frmMain::ShowMain();
-        settle();
-        G.OpenFileNames = QStringList{path};
-        G.OpenFileCount = 1;
-        G.OpenFileStarts.assign(1, 0);
-        G.OpenFileStartMsecs.assign(1, 0);
-        G.OpenFileType = 0;
-        m->Label2->setText(kind);
-        frmScrollTime* f = TrendWindows(w);
-        f->show();
-        for (int i = 0; i < 5; ++i)
-            settle();
-        return *f;
+        return RegisteredWindowTest::handOver(path, w, 0, kind);
     }
     static int commentLabels(frmScrollTime& f)
     {

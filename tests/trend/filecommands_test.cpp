@@ -2,7 +2,7 @@
 // ZTF files and stand-in windows in the registry: close with Yes and No, open and Cancel, the pen
 // dialog's answers, the data list, audit trail and alarm summary, the print capture, commands
 // without a window, and drops of every kind.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 
 #include "common/globals.h"
 #include "common/language.h"
@@ -60,7 +60,6 @@ public:
 };
 
 struct FileCommandTest : TrendWindowTest {
-    testutil::TempDir tmp;
     QStringList shown; // names of dialogs run modally
     void SetUp() override
     {
@@ -76,25 +75,8 @@ struct FileCommandTest : TrendWindowTest {
                 top->close();
         TrendWindowTest::TearDown();
     }
-    QString file(const QString& name, const gen::ZtfPlan& s)
-    {
-        const QString p = tmp.path(name);
-        EXPECT_TRUE(gen::writeZtf(p, s));
-        return p;
-    }
-    frmScrollTime& loaded(int w, const QStringList& files)
-    {
-        frmScrollTime* f = TrendWindows(w);
-        f->show();
-        settle();
-        TrendWindowData& d = f->Data();
-        d.FileListNames = files;
-        d.FileListCount = int32_t(files.size());
-        d.ActivatedOnce = -1;
-        TrendLoaders::Loaders().LoadBinaryFiles(w);
-        settle();
-        return *f;
-    }
+    QString file(const QString& name, const gen::ZtfPlan& s) { return writeZtfFile(name, s); }
+    frmScrollTime& loaded(int w, const QStringList& files) { return loadActivated(w, files); }
     // Every dialog of the registry as a FakeTool that records its modal run.
     void registerDialogs()
     {
@@ -213,14 +195,14 @@ TEST_F(FileCommandTest, PenAnswersChsetTagAndCancel)
         scaleApplied = 0;
         y.setMin(12.5);
         y.setMax(87.5);
-        f.Data().ZoomYRanges[0][1] = f.Data().ZoomYRanges[0][2] = 0;
+        f.Data().TimeAxis.Axis(0, 1) = f.Data().TimeAxis.Axis(0, 2) = 0;
         platform::ScopedModalHandler run([](QDialog& d) {
             d.done(QDialog::Accepted);
             return int(QDialog::Accepted);
         });
         f.ExecFileCommand(4);
         EXPECT_EQ(f.Label1->text(), c.answer);
-        EXPECT_EQ(f.Data().ZoomYRanges[0][1] == 12.5 && f.Data().ZoomYRanges[0][2] == 87.5, c.levelZero)
+        EXPECT_EQ(f.Data().TimeAxis.Axis(0, 1) == 12.5 && f.Data().TimeAxis.Axis(0, 2) == 87.5, c.levelZero)
             << c.answer.toStdString();
         EXPECT_EQ(scaleApplied, c.readout) << c.answer.toStdString();
         EXPECT_EQ(f.Data().InUpdate, 0);

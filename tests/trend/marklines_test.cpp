@@ -33,7 +33,8 @@ struct Fixture {
         chart.axis(chart::AxisId::X).setMax(100);
         d->SampleInterval = 1000;
         d->StartTime = etc::SecondsToDate(etc::DateToSeconds(45658.0)); // 2025-01-01 00:00:00
-        d->ZoomRanges[0] = {0, 1, 101};
+        d->TimeAxis.Range(0, 1) = 1;
+        d->TimeAxis.Range(0, 2) = 101;
         d->MarkTable.MarkCount = 3;
         d->MarkTable.ScaleLow1 = 0;
         d->MarkTable.ScaleHigh1 = 100;
@@ -87,6 +88,7 @@ TEST(MarkLines, StrokesInChartPixels)
     f.d->MarkTable.MarkCount = 0;
     EXPECT_TRUE(MarkStrokeLines(*f.d, f.chart).empty());
     f.d->MarkTable.MarkCount = 3;
-    f.d->ZoomRanges[0] = {0, 5, 5}; // no records in the zoom range: nothing placed
+    f.d->TimeAxis.Range(0, 1) = 5;
+    f.d->TimeAxis.Range(0, 2) = 5; // no records in the zoom range: nothing placed
     EXPECT_TRUE(MarkStrokeLines(*f.d, f.chart).empty());
 }

@@ -1,5 +1,5 @@
 // The per-window backup files: their bytes, names, empty and damaged files.
-#include "tests/shell/fixture.h"
+#include "tests/support/shellfixture.h"
 
 #include "platform/le.h"
 #include "trend/window/trendbackup.h"

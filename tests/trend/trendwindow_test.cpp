@@ -1,6 +1,6 @@
 // The trend window offscreen: numbering, reopening, placement, the closing lock, the layout of
 // an empty window, the pending files and the cancel poll.
-#include "trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 
 #include "common/ui/screenfit.h"
 #include "platform/le.h"
@@ -76,8 +76,9 @@ TEST_F(TrendWindowTest, ClosingFreesTheNumberAndReopeningKeepsTheData)
     d.FileListNames = QStringList{"a.ztf"};
     d.FileListType = 0;
     d.FileListCount = 1;
-    d.ZoomLevel = 1;
-    d.ZoomRanges[1] = {0, 11, 40};
+    d.TimeAxis.ZoomLevel = 1;
+    d.TimeAxis.Range(1, 1) = 11;
+    d.TimeAxis.Range(1, 2) = 40;
     G.Windows[2].WindowFileName = "a.ztf";
     d.MarkTable.MarkCount = 4;
     f->show();

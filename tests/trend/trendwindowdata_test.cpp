@@ -106,13 +106,15 @@ TEST(TrendLayoutRules, TimeScrollBarsFollowTheView)
     EXPECT_TRUE(TrendLayout::TimeScrollBars(d, false, false).keep);
     d.FileListCount = 1;
     d.RecordCount = d.DisplayRecordCount = 100;
-    d.ZoomRanges[0] = {0, 0, 99};
+    d.TimeAxis.Range(0, 1) = 0;
+    d.TimeAxis.Range(0, 2) = 99;
     auto v = TrendLayout::TimeScrollBars(d, false, false);
     EXPECT_FALSE(v.keep);
     EXPECT_FALSE(v.horizontal);
     EXPECT_FALSE(v.vertical);
-    d.ZoomLevel = 1;
-    d.ZoomRanges[1] = {0, 10, 50};
+    d.TimeAxis.ZoomLevel = 1;
+    d.TimeAxis.Range(1, 1) = 10;
+    d.TimeAxis.Range(1, 2) = 50;
     v = TrendLayout::TimeScrollBars(d, false, false);
     EXPECT_TRUE(v.horizontal);
     EXPECT_FALSE(v.vertical);
@@ -121,7 +123,7 @@ TEST(TrendLayoutRules, TimeScrollBarsFollowTheView)
     EXPECT_TRUE(v.vertical);
     v = TrendLayout::TimeScrollBars(d, true, false);
     EXPECT_FALSE(v.keep || v.horizontal || v.vertical);
-    d.ZoomLevel = 0;
+    d.TimeAxis.ZoomLevel = 0;
     d.DisplayRecordCount = 60;
     EXPECT_TRUE(TrendLayout::TimeScrollBars(d, false, false).horizontal);
 }

@@ -1,7 +1,7 @@
 // The ZTF loader in a trend window offscreen: the window's data, caption and controls after a
 // load, the notice and its switch, a failed check, an abandoned load, and a picture of the
 // loaded window.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 
 #include "recorder/loaders/ztfevents.h"
 #include "tests/gen/ztfgen.h"
@@ -35,23 +35,8 @@ gen::ZtfPlan plan(const QString& instrument, int channels, int records)
 }
 
 struct ZtfWindowTest : TrendWindowTest {
-    testutil::TempDir tmp;
-    QString file(const QString& name, const gen::ZtfPlan& s)
-    {
-        const QString p = tmp.path(name);
-        EXPECT_TRUE(gen::writeZtf(p, s));
-        return p;
-    }
-    frmScrollTime* window(int w, const QStringList& files)
-    {
-        frmScrollTime* f = TrendWindows(w);
-        f->show();
-        settle();
-        TrendWindowData& d = f->Data();
-        d.FileListNames = files;
-        d.FileListCount = int32_t(files.size());
-        return f;
-    }
+    QString file(const QString& name, const gen::ZtfPlan& s) { return writeZtfFile(name, s); }
+    frmScrollTime* window(int w, const QStringList& files) { return &withFiles(w, files); }
 };
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "recorder/time/timebase.h"
 #include "common/helpers.h"
 #include "trend/window/ui/trendcontrols.h"
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 #include "trend/window/ui/trendlabels.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // A generated data file with markers, audit records and alarm-summary records loaded into a
 // trend window offscreen: the window's event tables and the comment labels on its trend.
 // The picture of the window goes to TERVO_SHOTS_DIR when that is set.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 
 #include "recorder/loaders/ztfevents.h"
 #include "tests/gen/ztfgen.h"

@@ -1,6 +1,6 @@
 // The menus and toolbars on a real trend window: captions from the language file, the commands
 // reaching the window's dispatchers, the context menu, hover help and the scale type.
-#include "tests/trend/trendwindowfixture.h"
+#include "tests/support/trendwindowfixture.h"
 #include "tests/trendmenus/menufixture.h"
 
 #include "platform/chart/chart2d.h"

@@ -75,8 +75,8 @@ std::vector<chart::OverlayStroke> MarkStrokeLines(const TrendWindowData& d, cons
     const double vStart = vertical ? plot.left() : plot.top();
     const double off = vertical ? (axisLow - markLow) * V / (markHigh - markLow)
                                 : std::fabs((axisHigh - markHigh) * V / (markHigh - markLow));
-    const int level = std::clamp<int>(d.ZoomLevel, 0, kZoomLevels);
-    const double span = double(d.ZoomRanges[size_t(level)][2]) - d.ZoomRanges[size_t(level)][1];
+    const int level = std::clamp<int>(d.TimeAxis.ZoomLevel, 0, kZoomLevels);
+    const double span = double(d.TimeAxis.Range(level, 2)) - d.TimeAxis.Range(level, 1);
     if (span == 0)
         return out;
     const double pxRec = T / span;

@@ -45,8 +45,8 @@ ScrollBarVisibility TimeScrollBars(const TrendWindowData& d, bool circular, bool
         v.keep = true;
         return v;
     }
-    const int level = std::clamp<int>(d.ZoomLevel, 0, kZoomLevels);
-    const bool partial = d.ZoomRanges[level][1] != d.ZoomRanges[0][1] || d.ZoomRanges[level][2] != d.ZoomRanges[0][2]
+    const int level = std::clamp<int>(d.TimeAxis.ZoomLevel, 0, kZoomLevels);
+    const bool partial = d.TimeAxis.Range(level, 1) != d.TimeAxis.Range(0, 1) || d.TimeAxis.Range(level, 2) != d.TimeAxis.Range(0, 2)
                          || d.DisplayRecordCount < d.RecordCount;
     if (swapped)
         v.vertical = partial;

@@ -103,14 +103,6 @@ struct TrendWindowData {
     WindowPlacementRecord WindowPlacement;
     PlotAreaBounds PlotArea;
 
-    // Zoom history: level 0..100 × column 0..2 (1 first, 2 last record / Y min, Y max).
-    int16_t ZoomLevel = 0;
-    std::array<std::array<int32_t, 3>, kZoomLevels + 1> ZoomRanges{};
-    std::array<std::array<double, 3>, kZoomLevels + 1> ZoomYRanges{};
-    int16_t ZoomHistoryFull = 0;
-    int32_t ShownFirst = 0;
-    int32_t ShownLast = 0;
-    int32_t RecordFactor = 1;
     // The rubber band of the chart's mouse handlers: 0 none, 1 time band (left button), 2 value
     // band (right button); its rectangle in chart pixels (-1 in all four: no band), the press
     // that started it and the record found at its ends.
@@ -141,8 +133,8 @@ struct TrendWindowData {
     int32_t PointerY = 0;
     int16_t ChartActionBusy = 0;    // -1 while the chart's own action (zoom drag) runs
     int16_t ChartDoubleClicked = 0; // -1 after a double-click, until the mouse handlers take it
-    // The time axis: zoom history (ZoomRangeStack, ZoomAxisStack ...), the range shown and the
-    // time scroll bars. The zoom fields above follow it (trend/interaction/ui/timeaxiswindow.h).
+    // The time axis: zoom history (ZoomLevel, Range, Axis, ZoomLimitReached), the range shown
+    // (ShownFirst, ShownLast, RecordXScale) and the time scroll bars; read and written there only.
     trend::TimeAxisState TimeAxis;
 
     // ---- per-window tables ----

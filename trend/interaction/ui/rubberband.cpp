@@ -25,16 +25,14 @@ constexpr int kZoomResetCommand = 2;
 constexpr int kBandLevelLimit = 99; // a band never makes level 100
 constexpr int kMultiScale = 2;
 
-// Zoom fields edited here go to the time axis's state and are mirrored on every exit.
+// Zoom fields edited here: the time axis's state (its window made first).
 class ZoomEdit {
 public:
-    explicit ZoomEdit(frmScrollTime& f) : t_(trend::TimeAxisOf(f)), st_(f.Data().TimeAxis) { t_.enter(); }
-    ~ZoomEdit() { t_.leave(); }
+    explicit ZoomEdit(frmScrollTime& f) : st_(f.Data().TimeAxis) { trend::TimeAxisOf(f); }
     trend::TimeAxisState* operator->() { return &st_; }
     trend::TimeAxisState& operator*() { return st_; }
 
 private:
-    trend::TimeAxisWindow& t_;
     trend::TimeAxisState& st_;
 };
 

@@ -30,48 +30,6 @@ TimeWindowInputs TimeInputsOf(const TrendWindowData& d)
     return in;
 }
 
-bool ZoomFieldsMatch(const TrendWindowData& d, const TimeAxisState& st)
-{
-    if (d.ZoomLevel != st.ZoomLevel || d.ZoomHistoryFull != st.ZoomLimitReached || d.ShownFirst != st.ShownFirst
-        || d.ShownLast != st.ShownLast || d.RecordFactor != st.RecordXScale)
-        return false;
-    for (int L = 0; L <= kTopZoomLevel; ++L)
-        for (int k = 0; k <= 2; ++k)
-            if (d.ZoomRanges[size_t(L)][size_t(k)] != st.Range(L, k)
-                || d.ZoomYRanges[size_t(L)][size_t(k)] != st.Axis(L, k))
-                return false;
-    return true;
-}
-
-void AdoptZoomFields(const TrendWindowData& d, TimeAxisState& st)
-{
-    st.ZoomLevel = int16_t(std::clamp<int>(d.ZoomLevel, 0, kTopZoomLevel));
-    for (int L = 0; L <= kTopZoomLevel; ++L)
-        for (int k = 0; k <= 2; ++k) {
-            st.Range(L, k) = d.ZoomRanges[size_t(L)][size_t(k)];
-            st.Axis(L, k) = d.ZoomYRanges[size_t(L)][size_t(k)];
-        }
-    st.ZoomLimitReached = d.ZoomHistoryFull;
-    st.ShownFirst = d.ShownFirst;
-    st.ShownLast = d.ShownLast;
-    st.RecordXScale = d.RecordFactor;
-}
-
-void MirrorZoomFields(TrendWindowData& d)
-{
-    const TimeAxisState& st = d.TimeAxis;
-    d.ZoomLevel = st.ZoomLevel;
-    for (int L = 0; L <= kTopZoomLevel; ++L)
-        for (int k = 0; k <= 2; ++k) {
-            d.ZoomRanges[size_t(L)][size_t(k)] = st.Range(L, k);
-            d.ZoomYRanges[size_t(L)][size_t(k)] = st.Axis(L, k);
-        }
-    d.ZoomHistoryFull = st.ZoomLimitReached;
-    d.ShownFirst = st.ShownFirst;
-    d.ShownLast = st.ShownLast;
-    d.RecordFactor = st.RecordXScale;
-}
-
 TimeAxisWindow::TimeAxisWindow(frmScrollTime& f) : QObject(&f), f_(f)
 {
     setObjectName(QStringLiteral("TimeAxis"));
@@ -110,7 +68,6 @@ TimeAxisWindow::TimeAxisWindow(frmScrollTime& f) : QObject(&f), f_(f)
             ApplyDefaultZoomYRange(f_.TrendChart(), a, b, level, f_.Data().YAxisMode);
     };
     h.ControlsChanged = [this] {
-        leave();
         if (controls_)
             controls_->sync();
     };
@@ -120,22 +77,6 @@ TimeAxisWindow::TimeAxisWindow(frmScrollTime& f) : QObject(&f), f_(f)
     controls_ = std::make_unique<TimeAxisControls>(*range_, f_.scrGraph, f_.VScroll1, f_.Toolbar2Button(1),
                                                    f_.Toolbar2Button(2), nullptr, false);
     controls_->setTwipsPerPixel(kTwipsPerPixel, kTwipsPerPixel);
-    mirrored_ = f_.Data().TimeAxis;
-    enter();
-}
-
-void TimeAxisWindow::enter()
-{
-    TrendWindowData& d = f_.Data();
-    if (!ZoomFieldsMatch(d, mirrored_))
-        AdoptZoomFields(d, d.TimeAxis);
-}
-
-void TimeAxisWindow::leave()
-{
-    TrendWindowData& d = f_.Data();
-    MirrorZoomFields(d);
-    mirrored_ = d.TimeAxis;
 }
 
 std::function<void(frmScrollTime&, double, double, int)>& ApplyZoomYRangeStep()
@@ -160,10 +101,7 @@ namespace {
 template <class F>
 void withTimeAxis(frmScrollTime& f, F&& op)
 {
-    trend::TimeAxisWindow& t = trend::TimeAxisOf(f);
-    t.enter();
-    op(t.range());
-    t.leave();
+    op(trend::TimeAxisOf(f).range());
 }
 
 } // namespace

@@ -19,14 +19,9 @@ public:
     explicit TimeAxisWindow(frmScrollTime& f);
     TimeRange& range() { return *range_; }
     TimeAxisControls& controls() { return *controls_; }
-    // Before an operation: takes over what was written to the older zoom names since the last
-    // mirror. After it: mirrors the state to them.
-    void enter();
-    void leave();
 
 private:
     frmScrollTime& f_;
-    TimeAxisState mirrored_;
     std::unique_ptr<TimeRange> range_;
     std::unique_ptr<TimeAxisControls> controls_;
 };
@@ -40,11 +35,5 @@ std::function<void(frmScrollTime&, double a, double b, int level)>& ApplyZoomYRa
 
 // What the window's tables give the time axis.
 TimeWindowInputs TimeInputsOf(const TrendWindowData& d);
-// The older names of the zoom history in the window data (ZoomRanges, ZoomYRanges, ...) follow
-// the time axis's state, for the code that still uses them (the layout, the visible-record count
-// kept at close); what is written to them outside is taken over at the next operation.
-void MirrorZoomFields(TrendWindowData& d);
-bool ZoomFieldsMatch(const TrendWindowData& d, const TimeAxisState& st);
-void AdoptZoomFields(const TrendWindowData& d, TimeAxisState& st);
 
 } // namespace trend

@@ -158,12 +158,12 @@ int16_t ChartDataSet(const ChartSetupContext& c)
 
     // 10.-11. Zoom level 0 in two passes: the second takes the axis as the first left it.
     chart::ChartAxis& y = trend.axis(chart::AxisId::Y);
-    const int32_t last = int32_t(double(records) * double(d.RecordFactor));
+    const int32_t last = int32_t(double(records) * double(d.TimeAxis.RecordXScale));
     auto level0 = [&](double ymin, double ymax) {
-        d.ZoomRanges[0][1] = 1;
-        d.ZoomRanges[0][2] = last;
-        d.ZoomYRanges[0][1] = ymin;
-        d.ZoomYRanges[0][2] = ymax;
+        d.TimeAxis.Range(0, 1) = 1;
+        d.TimeAxis.Range(0, 2) = last;
+        d.TimeAxis.Axis(0, 1) = ymin;
+        d.TimeAxis.Axis(0, 2) = ymax;
     };
     if (backup.SelectShown == -1 || d.MarkTable.HasMarks == -1)
         level0(0, 100);
@@ -172,7 +172,7 @@ int16_t ChartDataSet(const ChartSetupContext& c)
     host.SetZoom(0);
     level0(y.min(), y.max());
     host.SetZoom(0);
-    d.ZoomLevel = 0;
+    d.TimeAxis.ZoomLevel = 0;
 
     // 13. Plot-area bounds in chart pixels.
     const QRect area = trend.chartAreaRect();

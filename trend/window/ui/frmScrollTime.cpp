@@ -237,7 +237,7 @@ void frmScrollTime::Form_Load()
     if (Hooks().SetMenuCaptions)
         Hooks().SetMenuCaptions(*this);
     d.ActionToolActive = 0;
-    d.ZoomHistoryFull = 0;
+    d.TimeAxis.ZoomLimitReached = 0;
     G.Windows[w].GroupInUse = -1;
     d.InUpdate = -1;
     d.ActivatedOnce = 0;
@@ -248,7 +248,7 @@ void frmScrollTime::Form_Load()
     d.LoadIdle = -1;
     d.BandRopMode = 10;
     d.MouseTrackingOn = -1;
-    d.RecordFactor = 1;
+    d.TimeAxis.RecordXScale = 1;
     etc::ResetTrendWindow(*this);
     d.FileListCount = 0;
     PlaceFromBackup();
@@ -434,8 +434,8 @@ bool frmScrollTime::Form_Unload()
     SaveMultiScale();
     // One report for every backup that failed; the window closes all the same.
     ScrollTM::ReportBackupWriteFailures(backupFailures_);
-    const int level = std::clamp<int>(d.ZoomLevel, 0, kZoomLevels);
-    G.Windows[w].ShownPoints = d.ZoomRanges[size_t(level)][2] - d.ZoomRanges[size_t(level)][1] + 1;
+    const int level = std::clamp<int>(d.TimeAxis.ZoomLevel, 0, kZoomLevels);
+    G.Windows[w].ShownPoints = d.TimeAxis.Range(level, 2) - d.TimeAxis.Range(level, 1) + 1;
     return true;
 }
 

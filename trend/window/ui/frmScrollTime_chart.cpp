@@ -68,7 +68,7 @@ void frmScrollTime::ExecChartCommand(int16_t cmd)
     case 2: // zoom reset; the time axis hides its marker line meanwhile and clears the full flag
         d.AllowBatchToggle = 0;
         ZoomReset();
-        d.ZoomHistoryFull = 0;
+        d.TimeAxis.ZoomLimitReached = 0;
         d.AllowBatchToggle = -1;
         break;
     case 3:

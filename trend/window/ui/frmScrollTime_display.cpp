@@ -33,8 +33,8 @@ void runStep(const TrendWindowHooks::Step& step, frmScrollTime& f)
 // The current zoom level shows less than the whole data (level 0).
 bool zoomedIn(const TrendWindowData& d)
 {
-    const size_t level = size_t(std::clamp<int>(d.ZoomLevel, 0, kZoomLevels));
-    return d.ZoomRanges[level][1] != d.ZoomRanges[0][1] || d.ZoomRanges[level][2] != d.ZoomRanges[0][2];
+    const size_t level = size_t(std::clamp<int>(d.TimeAxis.ZoomLevel, 0, kZoomLevels));
+    return d.TimeAxis.Range(level, 1) != d.TimeAxis.Range(0, 1) || d.TimeAxis.Range(level, 2) != d.TimeAxis.Range(0, 2);
 }
 
 } // namespace
@@ -69,8 +69,8 @@ void frmScrollTime::SwitchDisplayMode(int16_t index)
     {
         chart::ChartBatch batch(trend);
         if (index == 2) {
-            d.ZoomHistoryFull = 0;
-            d.ZoomLevel = 0;
+            d.TimeAxis.ZoomLimitReached = 0;
+            d.TimeAxis.ZoomLevel = 0;
             d.TimeAxis.ZoomLimitReached = 0;
             d.TimeAxis.ZoomLevel = 0;
             if (trend.chartType() == chart::Polar)

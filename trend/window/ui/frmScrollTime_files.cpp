@@ -334,8 +334,8 @@ void frmScrollTime::PenCommand()
     if (answer == QLatin1String("CHSET")) {
         // The Y range after the dialog becomes zoom level 0's, so every zoom reset keeps it.
         const chart::ChartAxis& y = TrendChart().axis(chart::AxisId::Y);
-        d.ZoomYRanges[0][1] = y.min();
-        d.ZoomYRanges[0][2] = y.max();
+        d.TimeAxis.Axis(0, 1) = y.min();
+        d.TimeAxis.Axis(0, 2) = y.max();
         if (Hooks().ExecChartCommand)
             Hooks().ExecChartCommand(*this, 2);
         else

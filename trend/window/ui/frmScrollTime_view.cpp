@@ -76,9 +76,6 @@ ViewStateRecord viewStateOf(frmScrollTime& f)
 {
     TrendWindowData& d = f.Data();
     trend::TimeAxisState& st = d.TimeAxis;
-    // What older code wrote to the zoom names since the time axis last ran is the state.
-    if (!trend::ZoomFieldsMatch(d, st))
-        trend::AdoptZoomFields(d, st);
     ViewStateRecord v;
     v.TakeZoom(st);
     v.BandSuppressed = d.ChartDoubleClicked;
@@ -161,7 +158,7 @@ int16_t saveView(frmScrollTime& f, const QString& path)
 void putViewState(frmScrollTime& f, const ViewStateRecord& v)
 {
     TrendWindowData& d = f.Data();
-    // Made first: a time axis made on first use takes over the window's older zoom names.
+    // Made first, so that its making does not reset what is put below.
     trend::TimeAxisWindow& axis = trend::TimeAxisOf(f);
     d.ChartActionBusy = v.ChartModifying ? -1 : 0;
     d.ChartDoubleClicked = v.BandSuppressed ? -1 : 0;
@@ -178,7 +175,6 @@ void putViewState(frmScrollTime& f, const ViewStateRecord& v)
     st.scrGraph.Visible = v.TimeScrollVisible != 0;
     trend::CopyScrollToVertical(st.scrGraph, st.VScroll1);
     st.VScroll1.Visible = v.VScrollVisible != 0;
-    axis.leave(); // the older zoom names follow the restored history
     axis.controls().sync();
 
     d.BarPanelKind = v.BarPanelKind;

@@ -1,13 +1,14 @@
 #pragma once
 // Trend windows offscreen: a fresh program state, the language table, the trend windows
 // installed into the main window's table, and every window closed after each test.
-#include "tests/shell/fixture.h"
+#include "tests/support/shellfixture.h"
 
 #include "platform/ui/dialogs.h"
 #include "common/helpers.h"
 #include "common/language.h"
 #include "common/ui/frmMessageBox.h"
 #include "common/ui/windows.h"
+#include "tests/gen/ztfgen.h"
 #include "trend/window/loaderhooks.h"
 #include "trend/window/ui/frmScrollTime.h"
 
@@ -44,6 +45,35 @@ protected:
         TrendLoaders::Loaders() = {};
         MainSUB::ResetMousePointer();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Writes `plan` as `name` in the test's folder.
+    QString writeZtfFile(const QString& name, const gen::ZtfPlan& plan)
+    {
+        const QString p = tmp.path(name);
+        EXPECT_TRUE(gen::writeZtf(p, plan));
+        return p;
+    }
+    // Window w (at `size` when one is given) shown with `files` as its file list.
+    frmScrollTime& withFiles(int w, const QStringList& files, QSize size = {})
+    {
+        frmScrollTime* f = ScrollTM::TrendWindows(w);
+        if (size.isValid())
+            f->resize(size);
+        f->show();
+        settle();
+        TrendWindowData& d = f->Data();
+        d.FileListNames = files;
+        d.FileListCount = int32_t(files.size());
+        return *f;
+    }
+    // The same, then the files loaded through the trend loaders into the activated window.
+    frmScrollTime& loadActivated(int w, const QStringList& files, QSize size = {})
+    {
+        frmScrollTime& f = withFiles(w, files, size);
+        f.Data().ActivatedOnce = -1;
+        TrendLoaders::Loaders().LoadBinaryFiles(w);
+        settle();
+        return f;
     }
     static void settle()
     {

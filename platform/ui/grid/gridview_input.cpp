@@ -1,0 +1,294 @@
+// The grid view's input: the selection and the clipboard, keys and mouse, the date cells'
+// calendar, the date-time entry grid and the text tips.
+#include "platform/ui/grid/gridview.h"
+
+#include "platform/grid/binio.h"
+#include "platform/ui/dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLocale>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QStyleOptionComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+#include <cmath>
+
+namespace platform {
+
+// ---- selection and clipboard ----------------------------------------------------------------
+
+void GridView::SetBlockSelection(bool on)
+{
+    setSelectionMode(on ? ContiguousSelection : NoSelection);
+    if (frozenView_)
+        frozenView_->setSelectionMode(selectionMode());
+}
+
+void GridView::SetActiveCell(int col, int row)
+{
+    QModelIndex i = model_->index(row - 1, col - 1);
+    if (!i.isValid())
+        return;
+    setCurrentIndex(i);
+    scrollTo(i);
+}
+
+int GridView::ActiveCol() const { return currentIndex().isValid() ? currentIndex().column() + 1 : 0; }
+int GridView::ActiveRow() const { return currentIndex().isValid() ? currentIndex().row() + 1 : 0; }
+
+void GridView::SelectBlock(int col1, int row1, int col2, int row2)
+{
+    QModelIndex a = model_->index(std::min(row1, row2) - 1, std::min(col1, col2) - 1);
+    QModelIndex b = model_->index(std::max(row1, row2) - 1, std::max(col1, col2) - 1);
+    if (!a.isValid() || !b.isValid())
+        return;
+    selectionModel()->select(QItemSelection(a, b), QItemSelectionModel::ClearAndSelect);
+}
+
+int GridView::SelBlockRow() const
+{
+    const QItemSelection s = selectionModel()->selection();
+    int r = 0;
+    for (const QItemSelectionRange& g : s)
+        r = r == 0 ? g.top() + 1 : std::min(r, g.top() + 1);
+    return r;
+}
+
+int GridView::SelBlockRow2() const
+{
+    int r = 0;
+    for (const QItemSelectionRange& g : selectionModel()->selection())
+        r = std::max(r, g.bottom() + 1);
+    return r;
+}
+
+QString GridView::SelectionText() const
+{
+    const QItemSelection s = selectionModel()->selection();
+    if (s.isEmpty())
+        return {};
+    int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
+    for (const QItemSelectionRange& g : s) {
+        top = std::min(top, g.top());
+        left = std::min(left, g.left());
+        bottom = std::max(bottom, g.bottom());
+        right = std::max(right, g.right());
+    }
+    QString out;
+    for (int r = top; r <= bottom; ++r) {
+        if (RowHidden(r + 1))
+            continue;
+        bool first = true;
+        for (int c = left; c <= right; ++c) {
+            if (ColHidden(c + 1))
+                continue;
+            if (!first)
+                out += u'\t';
+            first = false;
+            if (selectionModel()->isSelected(model_->index(r, c))) {
+                model_->EnsureRow(r + 1);
+                // A password never leaves its cell.
+                if (!model_->IsPassword(c + 1, r + 1))
+                    out += model_->text(c + 1, r + 1);
+            }
+        }
+        out += QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+void GridView::CopySelection()
+{
+    QString t = SelectionText();
+    if (!t.isEmpty())
+        QApplication::clipboard()->setText(t);
+}
+
+void GridView::keyPressEvent(QKeyEvent* e)
+{
+    if (e->matches(QKeySequence::Copy)) {
+        CopySelection();
+        return;
+    }
+    if ((e->key() == Qt::Key_F4 || (e->key() == Qt::Key_Down && (e->modifiers() & Qt::AltModifier)))
+        && currentIndex().isValid()
+        && model_->EditKindAt(currentIndex().column() + 1, currentIndex().row() + 1) == EditKind::Date) {
+        PopupCalendar(currentIndex().column() + 1, currentIndex().row() + 1);
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+// ---- events ---------------------------------------------------------------------------------
+
+void GridView::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::RightButton) {
+        QModelIndex i = indexAt(e->position().toPoint());
+        emit RightClick(i.isValid() ? i.column() + 1 : 0, i.isValid() ? i.row() + 1 : 0,
+                        e->globalPosition().toPoint());
+        return;
+    }
+    if (e->button() == Qt::LeftButton) {
+        const QModelIndex i = indexAt(e->position().toPoint());
+        if (i.isValid() && CalendarButtonRect(i.column() + 1, i.row() + 1).contains(e->position().toPoint())) {
+            setCurrentIndex(i);
+            PopupCalendar(i.column() + 1, i.row() + 1);
+            return;
+        }
+    }
+    QTableView::mousePressEvent(e);
+}
+
+// ---- date cells' calendar -------------------------------------------------------------------
+
+void GridView::SetCalendarText(const QString& shortDays, const QString& longDays, const QString& shortMonths,
+                               const QString& longMonths, const QString& okText, const QString& cancelText)
+{
+    calendarTexts_ = CalendarTexts{shortDays, longDays, shortMonths, longMonths, okText, cancelText};
+}
+
+QRect GridView::CalendarButtonRect(int col, int row) const
+{
+    if (col < 1 || row < 1 || !model_->data(model_->index(row - 1, col - 1), GridModel::CalendarButtonRole).toBool())
+        return {};
+    const QRect r = visualRect(model_->index(row - 1, col - 1));
+    const int side = std::min(r.height(), 18);
+    return QRect(r.right() - side + 1, r.top() + (r.height() - side) / 2, side, side);
+}
+
+bool GridView::PopupCalendar(int col, int row)
+{
+    if (model_->EditKindAt(col, row) != EditKind::Date || model_->IsLocked(col, row) || !isEnabled())
+        return false;
+    // An open editor would write its text back over the date picked.
+    if (state() == EditingState)
+        setFocus();
+    GridCalendar cal(model_->CellDate(col, row), calendarTexts_, this);
+    if (execModal(cal) != QDialog::Accepted)
+        return false;
+    const QDate d = cal.SelectedDate();
+    return model_->UserEdit(col, row, d.toString(GridModel::DatePattern(model_->DateOrder(col, row), model_->Separator(col, row))));
+}
+
+// ---- date-time entry ------------------------------------------------------------------------
+
+DateTimeGrid::DateTimeGrid(QWidget* parent) : GridView(parent)
+{
+    GridModel* m = grid();
+    m->SetMaxCols(1);
+    m->SetMaxRows(2);
+    m->SetHeadersBlank(true);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(SingleSelection);
+    setEditTriggers(AllEditTriggers);
+    SetFormats(1, QChar(u'/'), QChar(u':'));
+}
+
+void DateTimeGrid::SetFormats(int dateOrder, QChar dateSeparator, QChar timeSeparator)
+{
+    grid()->SetDateCell(1, 1, dateOrder, dateSeparator);
+    grid()->SetTimeCell(1, 2, timeSeparator);
+}
+
+void DateTimeGrid::focusInEvent(QFocusEvent* e)
+{
+    GridView::focusInEvent(e);
+    emit GotFocus();
+}
+
+void DateTimeGrid::resizeEvent(QResizeEvent* e)
+{
+    GridView::resizeEvent(e);
+    // The two rows share the height; the column takes the width.
+    const int w = viewport()->width();
+    setColumnWidth(0, w);
+    const int h = std::max(1, viewport()->height() / 2);
+    verticalHeader()->setDefaultSectionSize(h);
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QModelIndex i = indexAt(e->position().toPoint());
+    if (i.isValid())
+        emit DblClick(i.column() + 1, i.row() + 1);
+    QTableView::mouseDoubleClickEvent(e);
+}
+
+bool GridView::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(e);
+        int col = -1, row = -1;
+        if (o == horizontalHeader()->viewport()) {
+            int s = horizontalHeader()->logicalIndexAt(me->position().toPoint());
+            col = s + 1;
+            row = 0;
+        } else if (o == verticalHeader()->viewport()) {
+            int s = verticalHeader()->logicalIndexAt(me->position().toPoint());
+            col = 0;
+            row = s + 1;
+        } else if (qobject_cast<QAbstractButton*>(o)) {
+            col = row = 0;
+        }
+        if (col >= 0 && row >= 0) {
+            if (e->type() == QEvent::MouseButtonDblClick)
+                emit DblClick(col, row);
+            else if (me->button() == Qt::RightButton)
+                emit RightClick(col, row, me->globalPosition().toPoint());
+            else
+                emit Click(col, row);
+            if (qobject_cast<QAbstractButton*>(o))
+                return true; // the corner never selects the sheet
+        }
+    }
+    if (o == viewport() && tipsOn_) {
+        if (e->type() == QEvent::MouseMove) {
+            tipPos_ = static_cast<QMouseEvent*>(e)->position().toPoint();
+            QToolTip::hideText();
+            tipTimer_.start();
+        } else if (e->type() == QEvent::Leave) {
+            tipTimer_.stop();
+            QToolTip::hideText();
+        } else if (e->type() == QEvent::ToolTip) {
+            return true; // our own delay decides
+        }
+    }
+    return QTableView::eventFilter(o, e);
+}
+
+void GridView::SetTextTips(bool on, int delayMs)
+{
+    tipsOn_ = on;
+    tipTimer_.setInterval(std::max(delayMs, 0));
+    if (!on)
+        tipTimer_.stop();
+}
+
+void GridView::showTip()
+{
+    QModelIndex i = indexAt(tipPos_);
+    lastTip_.clear();
+    if (!i.isValid() || !tipHandler_)
+        return;
+    QString t = tipHandler_(i.column() + 1, i.row() + 1).trimmed();
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lastTip_ = t;
+    if (!t.isEmpty())
+        QToolTip::showText(viewport()->mapToGlobal(tipPos_), t, viewport());
+}
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+// Chart series for the chart tests.
+#include "platform/chart/chart2d.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace testsupport {
+
+// Series `series` of chart c (added when missing) with implicit X and the Y values `ys`.
+inline void fillSeries(chart::Chart2D& c, int series, const std::vector<double>& ys)
+{
+    c.setSeriesCount(std::max(c.seriesCount(), series));
+    chart::ChartSeries& s = c.series(series);
+    s.setImplicitX(true);
+    s.setPointCount(0);
+    s.setYValues(ys.data(), int(ys.size()));
+}
+
+// Values read from elsewhere, as the window's channel series read its record store.
+class VectorSource : public chart::SeriesSource {
+public:
+    explicit VectorSource(std::vector<double> v) : v_(std::move(v)) {}
+    int size() const override { return int(v_.size()); }
+    double at(int i) const override { return v_[size_t(i)]; }
+
+private:
+    std::vector<double> v_;
+};
+
+} // namespace testsupport
