@@ -607,6 +607,42 @@ TEST_F(MainWindowTest, HandOffsDuringAMessageBoxAllOpenAfterIt)
     (void)m;
 }
 
+// Two starts at once, each with a file: the loser's hand-off can arrive before the winner's first
+// activation has given its own file to trend window 1. The hand-off waits for it, so window 1
+// shows the winner's file and the handed-over one goes to window 2.
+TEST_F(MainWindowTest, AHandOffBeforeTheFirstActivationWaitsForTheStartsOwnFile)
+{
+    std::vector<std::pair<int, std::string>> opened; // trend window, first file it was given
+    SetTrendWindowFactory([&](int g) {
+        opened.emplace_back(g, G.OpenFileCount > 0 ? QFileInfo(G.OpenFileNames.value(0)).fileName().toStdString() : std::string());
+        G.Windows[g].GroupInUse = -1;
+        frmMain::Instance()->Label2->clear(); // the window takes its pending kind
+        return new QWidget;
+    });
+    G.OpenFileNames = {dataFile(tmp, "own.ztf", 1)};
+    G.OpenFileStarts = {0};
+    G.OpenFileStartMsecs = {0};
+    G.OpenFileCount = 1;
+    G.OpenFileType = 0;
+    G.OpenFileInterval = 1000;
+    // No question comes up (window 1 taken by the handed-over file would make the first command ask).
+    QStringList asked;
+    platform::ScopedModalHandler questions([&](QDialog& d) {
+        asked << d.metaObject()->className();
+        return 0;
+    });
+    frmMain* m = frmMain::ShowMain(); // shown: its first activation is still to come
+    const QString bytes = "FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=" + dataFile(tmp, "other.ztf", 2) + "\r\n";
+    ASSERT_TRUE(platform::writeFileAtomic(G.AppFolders[4] + "D_Click.ini", bytes.toUtf8()));
+    m->timDoubleClick_Timer();
+    settle();
+    spinUntil([&] { return opened.size() >= 2; });
+    m->timDoubleClick_Timer();
+    const std::vector<std::pair<int, std::string>> expected{{1, "own.ztf"}, {2, "other.ztf"}};
+    EXPECT_EQ(opened, expected);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(' ').toStdString();
+}
+
 // A second start never replaces a hand-off the running copy has not taken: it waits for it to
 // go (bounded), then writes its own; past the wait it leaves the earlier one and says so.
 TEST_F(MainWindowTest, SecondStartWaitsForTheEarlierHandOff)

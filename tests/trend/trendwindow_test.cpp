@@ -19,7 +19,10 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
@@ -779,6 +782,40 @@ TEST_F(TrendWindowTest, BackupsThatCannotBeWrittenAreReportedOnceAndTheWindowClo
     EXPECT_GT(f->pos().y(), 0);
     for (const char* name : {"WindBak5.sys", "TrndBak5.sys", "MultiScaleBak5.sys"})
         wk.rmdir(name);
+}
+
+// A close on a full file system: every backup keeps its earlier bytes, no temporary file is left,
+// and the one message names each file with the system's reason.
+TEST_F(TrendWindowTest, AFullDiskCloseKeepsEveryBackupAndSaysWhyForEach)
+{
+    frmScrollTime* f = TrendWindows(6);
+    f->show();
+    settle();
+    etc::ShowTrendControls(*f);
+    f->TrendChart().header().setText("New header");
+    const QStringList names{"WindBak6.sys", "TrndBak6.sys", "MultiScaleBak6.sys", "ChartHeader_6.Dat"};
+    for (const QString& n : names)
+        put(n, "old " + n.toUtf8() + QByteArray(200, 'x'));
+    const int before = int(QDir(G.AppFolders[3]).entryList(QDir::Files).size());
+    Boxes boxes;
+    {
+        testutil::FullDisk full;
+        EXPECT_TRUE(f->close());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ScrollTM::ExistingTrendWindow(6), nullptr);
+    for (const QString& n : names)
+        EXPECT_EQ(get(n), "old " + n.toUtf8() + QByteArray(200, 'x')) << n.toStdString();
+    EXPECT_EQ(QDir(G.AppFolders[3]).entryList(QDir::Files).size(), before);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    const QStringList lines = boxes.texts[0].split('\n');
+    EXPECT_EQ(lines[0], etc::GetMessageText(ScrollTM::kBackupWriteText));
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    for (const QString& n : names) {
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(n); });
+        ASSERT_NE(line, lines.end()) << n.toStdString();
+        EXPECT_TRUE(line->endsWith(" (" + reason + ")")) << line->toStdString();
+    }
 }
 
 TEST_F(TrendWindowTest, DroppedFilesGoToTheDropHandlerAndLoadOnce)

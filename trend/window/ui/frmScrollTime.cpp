@@ -13,6 +13,7 @@
 #include "common/ui/screenfit.h"
 #include "common/ui/uikit.h"
 #include "common/ui/windows.h"
+#include "common/ui/writefailures.h"
 #include "trend/window/busypointer.h"
 #include "trend/window/loaderhooks.h"
 #include "trend/window/trendbackup.h"
@@ -455,8 +456,8 @@ void frmScrollTime::StorePlacement()
         p.Height = platform::pixelsToTwips(height(), dpi);
         p.Width = platform::pixelsToTwips(width(), dpi);
     }
-    if (!etc::WriteWindowPlacement(windowNo_, p))
-        backupFailures_ << etc::WindowPlacementPath(windowNo_);
+    if (QString why; !etc::WriteWindowPlacement(windowNo_, p, &why))
+        backupFailures_ << etc::WriteFailureLine(etc::WindowPlacementPath(windowNo_), why);
 }
 
 void frmScrollTime::ShowBarPanelContent()

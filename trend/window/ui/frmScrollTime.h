@@ -253,7 +253,7 @@ private:
 
     int16_t windowNo_ = 0;
     bool unloaded_ = false;
-    QStringList backupFailures_; // backup files that could not be written at this close
+    QStringList backupFailures_; // backups not written at this close: each file with its reason
     std::array<QAction*, kToolbar1Buttons + 1> toolbar1_{};
     std::array<QAction*, kToolbar2Buttons + 1> toolbar2_{};
     TrendCommandBars* commandBars_ = nullptr; // a child of the window

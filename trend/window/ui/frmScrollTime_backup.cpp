@@ -3,6 +3,7 @@
 
 #include "platform/files.h"
 #include "common/language.h"
+#include "common/ui/writefailures.h"
 #include "trend/window/trendbackup.h"
 
 #include <QToolBar>
@@ -64,8 +65,8 @@ void frmScrollTime::SaveTrendStyle()
     r.YChannel = d.YAxisChannel[1];
     r.Y2Channel = d.YAxisChannel[2];
     r.Y2AxisLineColor = ColorCode(trend.axis(chart::AxisId::Y2).lineColor());
-    if (!etc::WriteTrendStyle(w, r))
-        backupFailures_ << etc::TrendStylePath(w);
+    if (QString why; !etc::WriteTrendStyle(w, r, &why))
+        backupFailures_ << etc::WriteFailureLine(etc::TrendStylePath(w), why);
     WriteChartHeader(w);
 }
 
@@ -98,8 +99,8 @@ void frmScrollTime::SaveMultiScale()
             b.Shown = x.Shown;
         }
     }
-    if (!etc::WriteMultiScale(w, r))
-        backupFailures_ << etc::MultiScalePath(w);
+    if (QString why; !etc::WriteMultiScale(w, r, &why))
+        backupFailures_ << etc::WriteFailureLine(etc::MultiScalePath(w), why);
 }
 
 void frmScrollTime::WriteChartHeader(int n)
@@ -114,8 +115,8 @@ void frmScrollTime::WriteChartHeader(int n)
     r.BorderWidth = h.borderWidth();
     r.BackColor = ColorCode(h.background());
     r.ForeColor = ColorCode(h.foreground());
-    if (!platform::writeFileAtomic(etc::ChartHeaderPath(n), etc::ChartHeaderBytes(r)))
-        backupFailures_ << etc::ChartHeaderPath(n);
+    if (QString why; !platform::writeFileAtomic(etc::ChartHeaderPath(n), etc::ChartHeaderBytes(r), &why))
+        backupFailures_ << etc::WriteFailureLine(etc::ChartHeaderPath(n), why);
 }
 
 void frmScrollTime::ReadChartHeader(int n)
