@@ -10,7 +10,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("TERVO-P"));
     QApplication::setOrganizationName(QString());
     MainSUB::RegisterProgramHooks();
-    // Pictures of the windows, only when the environment asks for them (README, "Window pictures").
+    // Pictures of the windows and the drawn-trend signal, only when the environment asks for them
+    // (README, "Window pictures").
     screenshots::InstallFromEnvironment();
     // The application has taken its own options out of argv; file names keep their bytes.
     QList<QByteArray> args;

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/seams.h"
+#include "platform/ui/chart/chartwidget.h"
 #include "platform/ui/dialogs.h"
 #include "shell/ui/frmMain.h"
 #include "trend/window/ui/frmScrollTime.h"
@@ -23,6 +24,10 @@
 #include <QSet>
 #include <QTimer>
 #include <QToolBar>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace screenshots {
 namespace {
@@ -255,10 +260,72 @@ private:
     int polls_ = 0;
 };
 
+// Tells an outside process, through a file descriptor it handed down, when trend window 1 has
+// first painted the data it loaded: one line, written once the paint has reached the screen.
+class DrawnSignal : public QObject {
+public:
+    explicit DrawnSignal(int fd) : fd_(fd) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Paint || written_)
+            return false;
+        frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
+        if (!f || o != f->Chart2D1[0])
+            return false;
+        const TrendWindowData& d = f->Data();
+        const chart::Chart2D& chart = f->TrendChart();
+        // The load sets the chart up whole before anything of it is painted.
+        if (d.RecordCount <= 0 || chart.seriesCount() == 0 || chart.series(1).pointCount() == 0)
+            return false;
+        written_ = true;
+        const QByteArray line = QStringLiteral("trend window 1 drawn: %1 channels, %2 records\n")
+                                    .arg(d.ChannelCount)
+                                    .arg(d.RecordCount)
+                                    .toUtf8();
+        // The paint and the flush to the screen finish before the next turn of the event loop.
+        QTimer::singleShot(0, this, [this, line] {
+            qApp->removeEventFilter(this);
+            qsizetype done = 0;
+            while (done < line.size()) {
+                const ssize_t n = ::write(fd_, line.constData() + done, size_t(line.size() - done));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break; // the reader has gone: nobody waits for the line
+                done += n;
+            }
+            ::close(fd_);
+            deleteLater();
+        });
+        return false;
+    }
+
+private:
+    int fd_;
+    bool written_ = false;
+};
+
+void InstallDrawnSignal()
+{
+    bool ok = false;
+    const int fd = qEnvironmentVariable("TERVO_TREND_DRAWN_FD").toInt(&ok);
+    if (!ok || fd < 0 || ::fcntl(fd, F_GETFD) == -1)
+        return;
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC); // not handed on to what the program starts
+    // A reader that has gone must not end the program with the line.
+    std::signal(SIGPIPE, SIG_IGN);
+    auto* signal = new DrawnSignal(fd);
+    signal->setParent(qApp);
+    qApp->installEventFilter(signal);
+}
+
 } // namespace
 
 void InstallFromEnvironment()
 {
+    InstallDrawnSignal();
     const QString folder = qEnvironmentVariable("TERVO_SCREENSHOTS");
     if (folder.isEmpty())
         return;
