@@ -88,6 +88,15 @@ long peakRssMb()
     return u.ru_maxrss / 1024;
 }
 
+QString benchMachineLoad()
+{
+    std::ifstream f("/proc/loadavg");
+    std::string one, five, fifteen;
+    if (!(f >> one >> five >> fifteen))
+        return QStringLiteral("?");
+    return QString::fromStdString(one + " " + five + " " + fifteen);
+}
+
 BenchWorkFolders::BenchWorkFolders()
 {
     for (QString& folder : G.AppFolders)

@@ -39,6 +39,10 @@ long long benchBytesRead();
 // The process's peak resident size so far in MB (getrusage).
 long peakRssMb();
 
+// The machine's load averages over 1, 5 and 15 minutes (/proc/loadavg), "?" when unknown: printed
+// with the figures, which a busy machine stretches.
+QString benchMachineLoad();
+
 // Every working folder of the program (G.AppFolders) in a temporary folder of the run's own,
 // removed at the end.
 class BenchWorkFolders {
