@@ -1,6 +1,7 @@
 #include "trend/window/chartsetup/chartdataset.h"
 
 #include "platform/chart/chart2d.h"
+#include "platform/chart/chartpool.h"
 #include "platform/grid/recordstore.h"
 #include "recorder/loaders/channeltables.h"
 #include "common/globals.h"
@@ -13,6 +14,10 @@
 namespace chartsetup {
 
 namespace {
+
+// A channel of up to this many records has its envelope or its statistics worked out well within
+// the stretch between two polls (about 10 ms), so a group of them on as many threads is too.
+constexpr int kGroupedRecords = 1 << 20;
 
 
 // Step 8: the multi-scale texts go to the pens of the channels that have an entry.
@@ -126,17 +131,43 @@ int16_t ChartDataSet(const ChartSetupContext& c)
         }
     }
     host.YieldOnce();
-    for (int ch = 1; ch <= channels; ++ch) {
-        if (host.PollLoadCancel() || !trend.series(ch).prepare([&] { return !host.PollLoadCancel(); }))
+    // The readout grid shows every channel's statistics once the load ends; worked out here
+    // between polls, the grid finds them ready instead of holding the events up for all
+    // channels at once. Every channel has a poll before it. Channels short enough are worked
+    // out several at once, one a thread, once the polls before them have passed; a longer one
+    // alone, with polls of its own between its blocks. A cancel leaves the channels from its
+    // poll on undone.
+    const int threads = chart::drawingThreads();
+    if (threads > 1 && records <= kGroupedRecords) {
+        auto grouped = [&](auto&& work, bool progress) {
+            for (int first = 1; first <= channels; first += threads) {
+                const int want = std::min(threads, channels - first + 1);
+                int n = 0;
+                while (n < want && !host.PollLoadCancel())
+                    ++n;
+                if (n > 0)
+                    chart::parallelFor(n, n, [&](int k) { work(trend.series(first + k)); });
+                if (progress)
+                    for (int ch = first; ch < first + n; ++ch)
+                        host.SetProgress(50 + ch * 45 / channels);
+                if (n < want)
+                    return false;
+            }
+            return true;
+        };
+        if (!grouped([](const chart::ChartSeries& s) { s.prepare(); }, true) ||
+            !grouped([](const chart::ChartSeries& s) { s.prepareStats(); }, false))
             return 0;
-        host.SetProgress(50 + ch * 45 / channels);
-    }
-    // The readout grid shows every channel's statistics once the load ends; worked out here a
-    // channel at a time between polls, the grid finds them ready instead of holding the events
-    // up for all channels at once.
-    for (int ch = 1; ch <= channels; ++ch) {
-        if (host.PollLoadCancel() || !trend.series(ch).prepareStats([&] { return !host.PollLoadCancel(); }))
-            return 0;
+    } else {
+        for (int ch = 1; ch <= channels; ++ch) {
+            if (host.PollLoadCancel() || !trend.series(ch).prepare([&] { return !host.PollLoadCancel(); }))
+                return 0;
+            host.SetProgress(50 + ch * 45 / channels);
+        }
+        for (int ch = 1; ch <= channels; ++ch) {
+            if (host.PollLoadCancel() || !trend.series(ch).prepareStats([&] { return !host.PollLoadCancel(); }))
+                return 0;
+        }
     }
 
     // 6.
