@@ -72,6 +72,19 @@ bool validAlarmBits(uint16_t a)
     return true;
 }
 
+// validAlarmBits(a) && a != kAlarmOverflow for every code, a bit each, for block writes.
+bool plainAlarmBits(uint16_t a)
+{
+    static const std::vector<uint64_t> plain = [] {
+        std::vector<uint64_t> t(65536 / 64, 0);
+        for (uint32_t c = 0; c < 65536; ++c)
+            if (validAlarmBits(uint16_t(c)) && c != kAlarmOverflow)
+                t[c >> 6] |= uint64_t(1) << (c & 63);
+        return t;
+    }();
+    return plain[a >> 6] >> (a & 63) & 1;
+}
+
 } // namespace
 
 // ---- cells ----------------------------------------------------------------------------------
@@ -81,7 +94,7 @@ RecordCell RecordCell::sampleWord(uint16_t word, int decimals)
     return RecordCell(SampleWord | uint64_t(word) << 8 | uint64_t(uint16_t(int16_t(decimals))) << 24);
 }
 
-RecordCell RecordCell::sampleCode(int32_t code, int decimals)
+RecordCell RecordCell::sampleCodeChecked(int32_t code, int decimals)
 {
     int st = vt::sampleCodeStatus(code);
     if (st >= 0)
@@ -468,7 +481,7 @@ void RecordStore::WriteAlarms(int col, int firstRow, int n, const uint16_t* src,
     bool anyEmpty = false;
     for (int r = firstRow + skip; r <= last && plain; ++r) {
         const uint16_t c = src[size_t(r - firstRow) * stride];
-        plain = validAlarmBits(c) && c != kAlarmOverflow;
+        plain = plainAlarmBits(c);
         if (c)
             lastSet = r;
         else

@@ -26,7 +26,14 @@ public:
     // Text of decodeSampleWord(word, decimals).
     static RecordCell sampleWord(uint16_t word, int decimals);
     // Text of formatSampleCode(code, decimals); throws std::invalid_argument as that does.
-    static RecordCell sampleCode(int32_t code, int decimals);
+    // A value with its decimals in range is made here, for the loaders' loops; the rest below.
+    static RecordCell sampleCode(int32_t code, int decimals)
+    {
+        if (code >= -32760 && code <= 32760 && decimals >= 0 && decimals <= 4)
+            return RecordCell(SampleCode | uint64_t(uint16_t(int16_t(code))) << 8 | uint64_t(decimals) << 24);
+        return sampleCodeChecked(code, decimals);
+    }
+    static RecordCell sampleCodeChecked(int32_t code, int decimals);
     // Text of floatStatusText(v).
     static RecordCell floatSample(float v);
 

@@ -59,6 +59,14 @@ uint16_t alarmCodeOfBytes(uint8_t levels12, uint8_t levels34)
                                            digits[2 * levels34], digits[2 * levels34 + 1]);
 }
 
+AlarmByteCodes::AlarmByteCodes()
+{
+    // Level 1-2 digits are the cell's high byte, level 3-4 digits its low byte, each from its
+    // own alarm byte alone.
+    for (int b = 0; b < 256; ++b)
+        half_[size_t(b)] = uint8_t(alarmCodeOfBytes(uint8_t(b), 0) >> 8);
+}
+
 void ResetGrid(RecordStore& grid)
 {
     grid.Reset();

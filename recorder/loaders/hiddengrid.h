@@ -7,6 +7,7 @@
 #include "recorder/ztf/samplevalue.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +29,19 @@ int storeStatus(SampleStatus s);
 // Alarm cell of the two alarm bytes of a ZTF sample (levels 1-2, then 3-4), each byte read as
 // ReadAlarmDigits reads it.
 uint16_t alarmCodeOfBytes(uint8_t levels12, uint8_t levels34);
+// The same for a loop over many samples: each byte's half of the cell looked up in a table made
+// once from alarmCodeOfBytes.
+class AlarmByteCodes {
+public:
+    AlarmByteCodes();
+    uint16_t code(uint8_t levels12, uint8_t levels34) const
+    {
+        return uint16_t(half_[levels12] << 8 | half_[levels34]);
+    }
+
+private:
+    std::array<uint8_t, 256> half_;
+};
 
 // Step 5 of the paste protocol: the first file of a load starts from the empty grid.
 void ResetGrid(platform::RecordStore& grid);

@@ -387,6 +387,7 @@ void Loader::WriteRecords(const ztf::ZtfFile& f, const QByteArray& image, int32_
         const ztf::ChannelInfo& ch = h.channels[size_t(c)];
         cols.push_back({c, slot, slot == 0, ch.valueKind != 0, ch.decimals});
     }
+    const AlarmByteCodes alarmCodes;
     std::vector<uint16_t> alarms(static_cast<size_t>(columns));
     std::vector<platform::RecordCell> values(static_cast<size_t>(columns));
     const float share = 50.0f / float(total_);
@@ -397,7 +398,7 @@ void Loader::WriteRecords(const ztf::ZtfFile& f, const QByteArray& image, int32_
             const uint16_t w = s.word[col.slot];
             values[size_t(q)] = col.word ? platform::RecordCell::sampleWord(w, col.decimals)
                                          : platform::RecordCell::sampleCode(int16_t(w), col.decimals);
-            alarms[size_t(q)] = col.alarms ? alarmCodeOfBytes(s.alarm12, s.alarm34) : platform::alarmcell::kEmpty;
+            alarms[size_t(q)] = col.alarms ? alarmCodes.code(s.alarm12, s.alarm34) : platform::alarmcell::kEmpty;
         }
         writer.AddRecord(alarms.data(), values.data());
         if ((k & 15) == 15)

@@ -30,6 +30,41 @@ RecordStore sampleStore()
 }
 } // namespace
 
+// The value cells made inline are the cells the checked form makes, for every code; decimals
+// out of range are refused for values, statuses keep theirs.
+TEST(RecordStore, SampleCodeCellsOfEveryCode)
+{
+    for (int dec = -1; dec <= 5; ++dec) {
+        const bool valid = dec >= 0 && dec <= 4;
+        for (int32_t code = -32768; code <= 32767; code += valid ? 1 : 7) {
+            const bool value = code >= -32760 && code <= 32760;
+            if (!valid && value) {
+                EXPECT_THROW(RecordCell::sampleCode(code, dec), std::invalid_argument) << code;
+                continue;
+            }
+            ASSERT_EQ(RecordCell::sampleCode(code, dec), RecordCell::sampleCodeChecked(code, dec)) << code << "," << dec;
+            ASSERT_EQ(RecordCell::sampleCode(code, dec).kind(), value ? RecordCell::SampleCode : RecordCell::Status);
+        }
+    }
+}
+
+// A block write of alarm codes stores what single writes store, for every code (a valid one
+// takes the block path, any other falls back to the single writes).
+TEST(RecordStore, AlarmBlockWritesOfEveryCode)
+{
+    RecordStore block, single;
+    block.GrowTo(65536, 2);
+    single.GrowTo(65536, 2);
+    for (uint32_t c = 0; c < 65536; ++c) {
+        const uint16_t code = uint16_t(c);
+        block.WriteAlarms(1, int(c) + 1, 1, &code, 1);
+        single.SetAlarm(1, int(c) + 1, code);
+    }
+    for (int row = 1; row <= 65536; ++row)
+        ASSERT_EQ(block.text(1, row), single.text(1, row)) << row;
+    EXPECT_EQ(block.DataRowCnt(), single.DataRowCnt());
+}
+
 TEST(RecordStore, TypedCellsShowTheLoadersTexts)
 {
     RecordStore s;

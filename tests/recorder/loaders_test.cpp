@@ -211,6 +211,15 @@ TEST(HiddenGrid, AlarmCodesOfZtfBytes)
     }
 }
 
+// The table the loaders' loops use gives the cell of every pair of alarm bytes.
+TEST(HiddenGrid, AlarmByteCodesMatchEveryPair)
+{
+    const AlarmByteCodes table;
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b)
+            ASSERT_EQ(table.code(uint8_t(a), uint8_t(b)), alarmCodeOfBytes(uint8_t(a), uint8_t(b))) << a << "," << b;
+}
+
 namespace {
 
 // Writes `records` records of `channels` channels from firstRow; value = (row % 300) * 100 + channel.
