@@ -2,11 +2,13 @@
 // ZTF data file and nothing more. It reads the file, takes the mask off, finds the data records
 // from the header's sizes and counts, decodes every sample of every channel (fixed point with the
 // channel's decimals; status codes are no values), reduces each channel to a minimum and a
-// maximum a pixel column, and paints the lines in a top-level window. Its first paint is told
-// through TERVO_TREND_DRAWN_FD as the program tells its own.
+// maximum a pixel column, and paints each column's run from the one to the other into a picture
+// shown in a top-level window, each step the quick way a lean viewer would take. Its first paint
+// is told through TERVO_TREND_DRAWN_FD as the program tells its own.
 //
 //   bench_startup_bare FILE WIDTH HEIGHT MASK_MULTIPLIER
 #include <QApplication>
+#include <QImage>
 #include <QFile>
 #include <QPainter>
 #include <QTimer>
@@ -42,12 +44,25 @@ bool readFile(const char* path, int columns, int multiplier, Envelope& out)
     if (len < 48)
         return false;
     auto* b = reinterpret_cast<uint8_t*>(bytes.data());
-    // The mask: every byte from offset 12 XORed with (offset * M + key) mod 256.
+    // The mask: every byte from offset 12 XORed with (offset * M + key) mod 256, which repeats
+    // every 256 bytes: whole 256-byte blocks are XORed eight bytes at a time.
     const uint8_t key = b[8];
-    uint8_t table[256];
+    alignas(8) uint8_t table[256];
     for (int i = 0; i < 256; ++i)
         table[i] = uint8_t(i * multiplier + key);
-    for (qsizetype p = 12; p < len; ++p)
+    qsizetype p = 12;
+    for (; p < len && (p & 255) != 0; ++p)
+        b[p] ^= table[p & 255];
+    uint64_t words[32];
+    std::memcpy(words, table, sizeof words);
+    for (; p + 256 <= len; p += 256)
+        for (int w = 0; w < 32; ++w) {
+            uint64_t v;
+            std::memcpy(&v, b + p + 8 * w, 8);
+            v ^= words[w];
+            std::memcpy(b + p + 8 * w, &v, 8);
+        }
+    for (; p < len; ++p)
         b[p] ^= table[p & 255];
     const bool n3v = std::memcmp(b, "N3V", 3) == 0;
     if (!n3v && std::memcmp(b, "N2V", 3) != 0)
@@ -113,25 +128,33 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::white);
+        // Each channel's column is one vertical run from its minimum to its maximum, written
+        // straight into a picture that is then shown.
+        QImage img(size(), QImage::Format_RGB32);
+        img.fill(Qt::white);
         const QRect plot = rect().adjusted(40, 20, -20, -30);
-        p.setPen(Qt::black);
-        p.drawRect(plot);
         const double span = e_.max > e_.min ? double(e_.max) - e_.min : 1;
-        auto y = [&](float v) { return plot.bottom() - (double(v) - e_.min) / span * plot.height(); };
+        auto y = [&](float v) {
+            return std::clamp(int(plot.bottom() - (double(v) - e_.min) / span * plot.height() + 0.5), plot.top(),
+                              plot.bottom());
+        };
+        auto* bits = reinterpret_cast<uint32_t*>(img.bits());
+        const qsizetype stride = img.bytesPerLine() / 4;
         for (int c = 0; c < e_.channels; ++c) {
-            p.setPen(QColor::fromHsv(c * 360 / e_.channels, 255, 200));
-            QPolygonF line;
-            line.reserve(2 * e_.columns);
-            for (int x = 0; x < e_.columns; ++x) {
+            const uint32_t rgb = QColor::fromHsv(c * 360 / e_.channels, 255, 200).rgb();
+            for (int x = 0; x < e_.columns && plot.left() + x <= plot.right(); ++x) {
                 const size_t i = size_t(c) * size_t(e_.columns) + size_t(x);
                 if (e_.lo[i] > e_.hi[i])
                     continue;
-                line << QPointF(plot.left() + x, y(e_.lo[i])) << QPointF(plot.left() + x, y(e_.hi[i]));
+                uint32_t* px = bits + plot.left() + x;
+                for (int row = y(e_.hi[i]), end = y(e_.lo[i]); row <= end; ++row)
+                    px[row * stride] = rgb;
             }
-            p.drawPolyline(line);
         }
+        QPainter p(this);
+        p.drawImage(0, 0, img);
+        p.setPen(Qt::black);
+        p.drawRect(plot);
         if (!told_) {
             told_ = true;
             // The paint reaches the screen before the next turn of the event loop.

@@ -3,8 +3,8 @@
 // trend window 1 has painted the file's data (the program says so through TERVO_TREND_DRAWN_FD,
 // README "Window pictures"). Every run starts afresh: its own settings and data folders and
 // working folder. The floor is bench_startup_bare, a plain Qt program that reads the same file,
-// decodes every sample, reduces it to a minimum and a maximum a pixel column and paints the lines
-// in a top-level window of trend window 1's size, timed from its spawn to its first paint. The
+// decodes every sample, reduces it to a minimum and a maximum a pixel column and paints the
+// columns in a top-level window of trend window 1's size, timed from its spawn to its first paint. The
 // two run in turns, BENCH_ROUNDS (7) rounds, the first of each a warm-up left out. Aim: the
 // program within 2.5 times the floor.
 #include "bench/common/benchprogram.h"
