@@ -837,6 +837,21 @@ void RecordPaste::flush()
     blockStart_ = nextRow_;
 }
 
+void RecordPaste::addColumns(int rows, const uint16_t* const* alarms, const RecordCell* const* values)
+{
+    if (rows <= 0)
+        return;
+    if (!alarms_.empty())
+        flush();
+    for (int c = 0; c < channels_; ++c) {
+        const int col = 2 * (offset_ + c) + 1;
+        store_.WriteAlarms(col, nextRow_, rows, alarms[c], 1);
+        store_.WriteValues(col + 1, nextRow_, rows, values[c], 1);
+    }
+    nextRow_ += rows;
+    blockStart_ = nextRow_;
+}
+
 int RecordPaste::finish()
 {
     if (!alarms_.empty())

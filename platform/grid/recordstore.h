@@ -185,6 +185,10 @@ public:
     RecordPaste(RecordStore& store, int firstRow, int columnOffset, int channels);
     // One record: `alarms` and `values` hold one entry a channel (alarm code, value cell).
     void addRecord(const uint16_t* alarms, const RecordCell* values);
+    // `rows` records at once, a column a channel: alarms[c] and values[c] hold channel c's
+    // entries of every record. A pending block is written first; the records are placed where
+    // as many addRecord calls would place them, and appear together.
+    void addColumns(int rows, const uint16_t* const* alarms, const RecordCell* const* values);
     // Writes the remainder block; returns the last row written.
     int finish();
 

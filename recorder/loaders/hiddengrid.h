@@ -57,6 +57,11 @@ public:
                    int32_t columnOffset, int32_t channels);
     // One record: one alarm code and one value cell a channel.
     void AddRecord(const uint16_t* alarms, const platform::RecordCell* values);
+    // `records` records at once, a column a channel (RecordPaste::addColumns).
+    void AddColumns(int32_t records, const uint16_t* const* alarms, const platform::RecordCell* const* values)
+    {
+        paste_.addColumns(records, alarms, values);
+    }
     // Writes the remainder block; returns the last row written (firstRow - 1 when none).
     int32_t Finish();
     int32_t Channels() const { return channels_; }

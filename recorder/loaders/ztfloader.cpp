@@ -6,11 +6,13 @@
 #include "recorder/recorderenv.h"
 #include "recorder/time/timebase.h"
 #include "recorder/ztf/ztffile.h"
+#include "platform/chart/chartpool.h"
 #include "platform/files.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <chrono>
+#include <exception>
 #include <optional>
 #include <cmath>
 #include <vector>
@@ -47,6 +49,9 @@ int reasonOf(ztf::ZtfError e)
     }
     return ztftext::kHeader;
 }
+
+// Records are decoded in chunks of about this many values, between two polls.
+constexpr int32_t kChunkValues = 1 << 18;
 
 // Files are read whole: one the 32-bit offsets of the format cannot address is past the limits.
 constexpr qint64 kMaxFileBytes = INT32_MAX;
@@ -388,23 +393,51 @@ void Loader::WriteRecords(const ztf::ZtfFile& f, const QByteArray& image, int32_
         cols.push_back({c, slot, slot == 0, ch.valueKind != 0, ch.decimals});
     }
     const AlarmByteCodes alarmCodes;
-    std::vector<uint16_t> alarms(static_cast<size_t>(columns));
-    std::vector<platform::RecordCell> values(static_cast<size_t>(columns));
     const float share = 50.0f / float(total_);
-    for (int32_t k = 0; k < count; ++k) {
-        for (int32_t q = 0; q < columns; ++q) {
-            const Column& col = cols[size_t(q)];
-            const ztf::RawSample s = f.sample(k, col.channel);
-            const uint16_t w = s.word[col.slot];
-            values[size_t(q)] = col.word ? platform::RecordCell::sampleWord(w, col.decimals)
-                                         : platform::RecordCell::sampleCode(int16_t(w), col.decimals);
-            alarms[size_t(q)] = col.alarms ? alarmCodes.code(s.alarm12, s.alarm34) : platform::alarmcell::kEmpty;
-        }
-        writer.AddRecord(alarms.data(), values.data());
-        if ((k & 15) == 15)
-            pacer_.Tick(float(k + 1) / float(count) * share + share * float(i - 1));
-        if ((k & 0xFFFF) == 0xFFFF)
-            release.Upto(k + 1);
+    // The records are decoded a chunk at a time into a column a channel, parts of the chunk on
+    // several threads, and each chunk is then written to the grid whole, with a poll after it.
+    const int32_t chunk = std::max<int32_t>(kChunkValues / columns / 10 * 10, 10);
+    std::vector<std::vector<uint16_t>> alarms(static_cast<size_t>(columns),
+                                              std::vector<uint16_t>(static_cast<size_t>(std::min(chunk, count))));
+    std::vector<std::vector<platform::RecordCell>> values(
+        static_cast<size_t>(columns), std::vector<platform::RecordCell>(static_cast<size_t>(std::min(chunk, count))));
+    std::vector<const uint16_t*> alarmColumns(static_cast<size_t>(columns));
+    std::vector<const platform::RecordCell*> valueColumns(static_cast<size_t>(columns));
+    for (int32_t q = 0; q < columns; ++q) {
+        alarmColumns[size_t(q)] = alarms[size_t(q)].data();
+        valueColumns[size_t(q)] = values[size_t(q)].data();
+    }
+    auto decode = [&](int32_t k0, int32_t k1, int32_t base) {
+        for (int32_t k = k0; k < k1; ++k)
+            for (int32_t q = 0; q < columns; ++q) {
+                const Column& col = cols[size_t(q)];
+                const ztf::RawSample s = f.sample(k, col.channel);
+                const uint16_t w = s.word[col.slot];
+                values[size_t(q)][size_t(k - base)] = col.word ? platform::RecordCell::sampleWord(w, col.decimals)
+                                                               : platform::RecordCell::sampleCode(int16_t(w), col.decimals);
+                alarms[size_t(q)][size_t(k - base)] =
+                    col.alarms ? alarmCodes.code(s.alarm12, s.alarm34) : platform::alarmcell::kEmpty;
+            }
+    };
+    const int parts = chart::drawingThreads();
+    for (int32_t k0 = 0; k0 < count; k0 += chunk) {
+        const int32_t n = std::min(chunk, count - k0);
+        // A failure on a thread (a channel's decimals out of range) fails the file as it would
+        // have on this one.
+        std::vector<std::exception_ptr> failed(static_cast<size_t>(parts));
+        chart::parallelFor(parts, parts, [&](int p) {
+            try {
+                decode(k0 + int32_t(int64_t(n) * p / parts), k0 + int32_t(int64_t(n) * (p + 1) / parts), k0);
+            } catch (...) {
+                failed[size_t(p)] = std::current_exception();
+            }
+        });
+        for (const std::exception_ptr& e : failed)
+            if (e)
+                std::rethrow_exception(e);
+        writer.AddColumns(n, alarmColumns.data(), valueColumns.data());
+        release.Upto(k0 + n);
+        pacer_.Tick(float(k0 + n) / float(count) * share + share * float(i - 1));
     }
     writer.Finish();
 }
