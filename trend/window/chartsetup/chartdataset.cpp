@@ -16,8 +16,9 @@ namespace chartsetup {
 namespace {
 
 // A channel of up to this many records has its envelope or its statistics worked out well within
-// the stretch between two polls (about 10 ms), so a group of them on as many threads is too.
-constexpr int kGroupedRecords = 1 << 20;
+// the stretch between two polls (about 10 ms), so a group of them on as many threads is too; the
+// values a group's statistics hold at once stay small beside the grid's own.
+constexpr int kGroupedRecords = 1 << 19;
 
 
 // Step 8: the multi-scale texts go to the pens of the channels that have an entry.
