@@ -19,6 +19,8 @@ namespace {
 // the stretch between two polls (about 10 ms), so a group of them on as many threads is too; the
 // values a group's statistics hold at once stay small beside the grid's own.
 constexpr int kGroupedRecords = 1 << 19;
+// Values of the channels a group works out between two polls.
+constexpr int kGroupValues = 4 << 20;
 
 
 // Step 8: the multi-scale texts go to the pens of the channels that have an entry.
@@ -135,30 +137,31 @@ int16_t ChartDataSet(const ChartSetupContext& c)
     // The readout grid shows every channel's statistics once the load ends; worked out here
     // between polls, the grid finds them ready instead of holding the events up for all
     // channels at once. Every channel has a poll before it. Channels short enough are worked
-    // out several at once, one a thread, once the polls before them have passed; a longer one
-    // alone, with polls of its own between its blocks. A cancel leaves the channels from its
-    // poll on undone.
+    // out in groups of about kGroupValues values, their envelopes and statistics shared out
+    // over the threads once the polls before them have passed; a longer one alone, with polls
+    // of its own between its blocks. A cancel leaves the channels from its poll on undone.
     const int threads = chart::drawingThreads();
     if (threads > 1 && records <= kGroupedRecords) {
-        auto grouped = [&](auto&& work, bool progress) {
-            for (int first = 1; first <= channels; first += threads) {
-                const int want = std::min(threads, channels - first + 1);
-                int n = 0;
-                while (n < want && !host.PollLoadCancel())
-                    ++n;
-                if (n > 0)
-                    chart::parallelFor(n, n, [&](int k) { work(trend.series(first + k)); });
-                if (progress)
-                    for (int ch = first; ch < first + n; ++ch)
-                        host.SetProgress(50 + ch * 45 / channels);
-                if (n < want)
-                    return false;
-            }
-            return true;
-        };
-        if (!grouped([](const chart::ChartSeries& s) { s.prepare(); }, true) ||
-            !grouped([](const chart::ChartSeries& s) { s.prepareStats(); }, false))
-            return 0;
+        const int perGroup = std::clamp(kGroupValues / std::max(records, 1), 1, std::max(channels, 1));
+        for (int first = 1; first <= channels; first += perGroup) {
+            const int want = std::min(perGroup, channels - first + 1);
+            int n = 0;
+            while (n < want && !host.PollLoadCancel())
+                ++n;
+            // The statistics (the longer tasks) first, then the envelopes.
+            if (n > 0)
+                chart::parallelFor(2 * n, threads, [&](int k) {
+                    const chart::ChartSeries& series = trend.series(first + k % n);
+                    if (k < n)
+                        series.prepareStats();
+                    else
+                        series.prepare();
+                });
+            for (int ch = first; ch < first + n; ++ch)
+                host.SetProgress(50 + ch * 45 / channels);
+            if (n < want)
+                return 0;
+        }
     } else {
         for (int ch = 1; ch <= channels; ++ch) {
             if (host.PollLoadCancel() || !trend.series(ch).prepare([&] { return !host.PollLoadCancel(); }))
