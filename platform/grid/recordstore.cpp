@@ -467,75 +467,122 @@ static int fastNumber(uint64_t b, double& value)
     }
 }
 
-void RecordStore::WriteAlarms(int col, int firstRow, int n, const uint16_t* src, size_t stride)
+RecordStore::BlockWrite RecordStore::writeAlarmCells(int col, int firstRow, int n, const uint16_t* src, size_t stride)
 {
     if (n <= 0 || col < 1 || col > maxCols_)
-        return;
+        return {};
     // Rows inside the extents only.
     const int skip = std::max(0, 1 - firstRow);
     const int last = std::min(firstRow + n - 1, maxRows_);
     if (firstRow + skip > last)
-        return;
+        return {};
     bool plain = isAlarmCol(col) && alarmText_.isEmpty();
-    int lastSet = 0; // last row with a non-empty code
-    bool anyEmpty = false;
+    BlockWrite w;
     for (int r = firstRow + skip; r <= last && plain; ++r) {
         const uint16_t c = src[size_t(r - firstRow) * stride];
         plain = plainAlarmBits(c);
         if (c)
-            lastSet = r;
+            w.lastSet = r; // last row with a non-empty code
         else
-            anyEmpty = true;
+            w.anyEmpty = true;
     }
-    if (!plain) {
-        for (int r = firstRow + skip; r <= last; ++r)
-            SetAlarm(col, r, src[size_t(r - firstRow) * stride]);
-        return;
-    }
+    if (!plain)
+        return {false, 0, false};
     auto& a = cols_[size_t(col - 1)].alarm;
-    if (lastSet)
-        grow(a, lastSet);
+    if (w.lastSet)
+        grow(a, w.lastSet);
     // Empty cells past the stored rows stay unstored, as single writes leave them.
     const int stored = std::min(last, int(a.size()));
     for (int r = firstRow + skip; r <= stored; ++r)
         a[size_t(r - 1)] = src[size_t(r - firstRow) * stride];
-    if (anyEmpty)
+    return w;
+}
+
+RecordStore::BlockWrite RecordStore::writeValueCells(int col, int firstRow, int n, const RecordCell* src, size_t stride)
+{
+    if (n <= 0 || col < 1 || col > maxCols_)
+        return {};
+    const int skip = std::max(0, 1 - firstRow);
+    const int last = std::min(firstRow + n - 1, maxRows_);
+    if (firstRow + skip > last)
+        return {};
+    if (isAlarmCol(col))
+        return {false, 0, false};
+    BlockWrite w;
+    for (int r = firstRow + skip; r <= last; ++r) {
+        if (src[size_t(r - firstRow) * stride].bits())
+            w.lastSet = r;
+        else
+            w.anyEmpty = true;
+    }
+    auto& v = cols_[size_t(col - 1)].value;
+    if (w.lastSet)
+        grow(v, w.lastSet);
+    const int stored = std::min(last, int(v.size()));
+    for (int r = firstRow + skip; r <= stored; ++r)
+        v[size_t(r - 1)] = pack(src[size_t(r - firstRow) * stride].bits());
+    return w;
+}
+
+void RecordStore::noteBlock(int col, const BlockWrite& w)
+{
+    if (w.anyEmpty)
         dirty_ = true;
-    if (lastSet)
-        noteWrite(col, lastSet, false);
+    if (w.lastSet)
+        noteWrite(col, w.lastSet, false);
+}
+
+void RecordStore::WriteAlarms(int col, int firstRow, int n, const uint16_t* src, size_t stride)
+{
+    const BlockWrite w = writeAlarmCells(col, firstRow, n, src, stride);
+    if (w.written) {
+        noteBlock(col, w);
+        return;
+    }
+    for (int r = std::max(firstRow, 1), last = std::min(firstRow + n - 1, maxRows_); r <= last; ++r)
+        SetAlarm(col, r, src[size_t(r - firstRow) * stride]);
 }
 
 void RecordStore::WriteValues(int col, int firstRow, int n, const RecordCell* src, size_t stride)
 {
-    if (n <= 0 || col < 1 || col > maxCols_)
-        return;
-    const int skip = std::max(0, 1 - firstRow);
-    const int last = std::min(firstRow + n - 1, maxRows_);
-    if (firstRow + skip > last)
-        return;
-    if (isAlarmCol(col)) {
-        for (int r = firstRow + skip; r <= last; ++r)
-            SetValue(col, r, src[size_t(r - firstRow) * stride]);
+    const BlockWrite w = writeValueCells(col, firstRow, n, src, stride);
+    if (w.written) {
+        noteBlock(col, w);
         return;
     }
-    int lastSet = 0;
-    bool anyEmpty = false;
-    for (int r = firstRow + skip; r <= last; ++r) {
-        if (src[size_t(r - firstRow) * stride].bits())
-            lastSet = r;
+    for (int r = std::max(firstRow, 1), last = std::min(firstRow + n - 1, maxRows_); r <= last; ++r)
+        SetValue(col, r, src[size_t(r - firstRow) * stride]);
+}
+
+void RecordStore::WriteColumnPairs(int firstCol, int pairs, int firstRow, int n, const uint16_t* const* alarms,
+                                   const RecordCell* const* values, const Parallel& parallel)
+{
+    if (pairs <= 0)
+        return;
+    // Each pair's columns are its own: their cells are written apart; the counts, and every
+    // cell-by-cell write, in order afterwards.
+    std::vector<BlockWrite> a(static_cast<size_t>(pairs)), v(static_cast<size_t>(pairs));
+    auto pair = [&](int k) {
+        const int col = firstCol + 2 * k;
+        a[size_t(k)] = writeAlarmCells(col, firstRow, n, alarms[k], 1);
+        v[size_t(k)] = writeValueCells(col + 1, firstRow, n, values[k], 1);
+    };
+    if (parallel)
+        parallel(pairs, pair);
+    else
+        for (int k = 0; k < pairs; ++k)
+            pair(k);
+    for (int k = 0; k < pairs; ++k) {
+        const int col = firstCol + 2 * k;
+        if (a[size_t(k)].written)
+            noteBlock(col, a[size_t(k)]);
         else
-            anyEmpty = true;
+            WriteAlarms(col, firstRow, n, alarms[k], 1);
+        if (v[size_t(k)].written)
+            noteBlock(col + 1, v[size_t(k)]);
+        else
+            WriteValues(col + 1, firstRow, n, values[k], 1);
     }
-    auto& v = cols_[size_t(col - 1)].value;
-    if (lastSet)
-        grow(v, lastSet);
-    const int stored = std::min(last, int(v.size()));
-    for (int r = firstRow + skip; r <= stored; ++r)
-        v[size_t(r - 1)] = pack(src[size_t(r - firstRow) * stride].bits());
-    if (anyEmpty)
-        dirty_ = true;
-    if (lastSet)
-        noteWrite(col, lastSet, false);
 }
 
 bool RecordStore::GetNumber(int col, int row, double& value) const
@@ -837,17 +884,14 @@ void RecordPaste::flush()
     blockStart_ = nextRow_;
 }
 
-void RecordPaste::addColumns(int rows, const uint16_t* const* alarms, const RecordCell* const* values)
+void RecordPaste::addColumns(int rows, const uint16_t* const* alarms, const RecordCell* const* values,
+                             const RecordStore::Parallel& parallel)
 {
     if (rows <= 0)
         return;
     if (!alarms_.empty())
         flush();
-    for (int c = 0; c < channels_; ++c) {
-        const int col = 2 * (offset_ + c) + 1;
-        store_.WriteAlarms(col, nextRow_, rows, alarms[c], 1);
-        store_.WriteValues(col + 1, nextRow_, rows, values[c], 1);
-    }
+    store_.WriteColumnPairs(2 * offset_ + 1, channels_, nextRow_, rows, alarms, values, parallel);
     nextRow_ += rows;
     blockStart_ = nextRow_;
 }

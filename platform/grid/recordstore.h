@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -122,6 +123,15 @@ public:
     // extents dropped).
     void WriteAlarms(int col, int firstRow, int n, const uint16_t* src, size_t stride);
     void WriteValues(int col, int firstRow, int n, const RecordCell* src, size_t stride);
+    // Runs work(0) .. work(n - 1), on several threads or one.
+    using Parallel = std::function<void(int n, const std::function<void(int)>& work)>;
+    // Block writes of `pairs` column pairs from column firstCol on (alarm column, then value
+    // column), alarms[k] and values[k] the entries of pair k, as WriteAlarms and WriteValues of
+    // one pair after the other would write them. The cells of the pairs are written through
+    // `parallel`, every pair's on one thread; what a pair leaves to the store's own counts, and a
+    // pair that must go cell by cell, follow on this thread in the pairs' order.
+    void WriteColumnPairs(int firstCol, int pairs, int firstRow, int n, const uint16_t* const* alarms,
+                          const RecordCell* const* values, const Parallel& parallel);
 
     // Paste of a clip text (cells by TAB, rows by CR, CR LF or LF) into the block col1..col2 x
     // row1..row2: cells outside the block or the extents are dropped, block cells without text
@@ -152,6 +162,16 @@ private:
     static uint64_t key(int col, int row) { return uint64_t(uint32_t(col)) << 32 | uint32_t(row); }
     bool inside(int col, int row) const { return col >= 1 && row >= 1 && col <= maxCols_ && row <= maxRows_; }
     template <class V> void grow(V& v, int row);
+    // What a block write of one column leaves to the store's counts; `written` false when the
+    // block was not written because it must go cell by cell.
+    struct BlockWrite {
+        bool written = true;
+        int lastSet = 0;
+        bool anyEmpty = false;
+    };
+    BlockWrite writeAlarmCells(int col, int firstRow, int n, const uint16_t* src, size_t stride);
+    BlockWrite writeValueCells(int col, int firstRow, int n, const RecordCell* src, size_t stride);
+    void noteBlock(int col, const BlockWrite& w);
     void storeValue(int col, int row, uint64_t bits);
     void storeAlarm(int col, int row, uint16_t code);
     void storeText(int col, int row, QStringView text);
@@ -187,8 +207,10 @@ public:
     void addRecord(const uint16_t* alarms, const RecordCell* values);
     // `rows` records at once, a column a channel: alarms[c] and values[c] hold channel c's
     // entries of every record. A pending block is written first; the records are placed where
-    // as many addRecord calls would place them, and appear together.
-    void addColumns(int rows, const uint16_t* const* alarms, const RecordCell* const* values);
+    // as many addRecord calls would place them, and appear together. The channels' cells may be
+    // written through `parallel` (RecordStore::WriteColumnPairs).
+    void addColumns(int rows, const uint16_t* const* alarms, const RecordCell* const* values,
+                    const RecordStore::Parallel& parallel = {});
     // Writes the remainder block; returns the last row written.
     int finish();
 

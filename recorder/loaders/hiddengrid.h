@@ -58,9 +58,10 @@ public:
     // One record: one alarm code and one value cell a channel.
     void AddRecord(const uint16_t* alarms, const platform::RecordCell* values);
     // `records` records at once, a column a channel (RecordPaste::addColumns).
-    void AddColumns(int32_t records, const uint16_t* const* alarms, const platform::RecordCell* const* values)
+    void AddColumns(int32_t records, const uint16_t* const* alarms, const platform::RecordCell* const* values,
+                    const platform::RecordStore::Parallel& parallel = {})
     {
-        paste_.addColumns(records, alarms, values);
+        paste_.addColumns(records, alarms, values, parallel);
     }
     // Writes the remainder block; returns the last row written (firstRow - 1 when none).
     int32_t Finish();

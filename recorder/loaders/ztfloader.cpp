@@ -435,7 +435,8 @@ void Loader::WriteRecords(const ztf::ZtfFile& f, const QByteArray& image, int32_
         for (const std::exception_ptr& e : failed)
             if (e)
                 std::rethrow_exception(e);
-        writer.AddColumns(n, alarmColumns.data(), valueColumns.data());
+        writer.AddColumns(n, alarmColumns.data(), valueColumns.data(),
+                          [parts](int pairs, const std::function<void(int)>& work) { chart::parallelFor(pairs, parts, work); });
         release.Upto(k0 + n);
         pacer_.Tick(float(k0 + n) / float(count) * share + share * float(i - 1));
     }

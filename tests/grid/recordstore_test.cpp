@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <thread>
 
 using namespace platform;
 namespace vt = platform::valuetext;
@@ -204,58 +206,69 @@ TEST(RecordStore, PasteProtocolPlacement)
 }
 
 // Records given a column a channel land where the same records one at a time land, also after
-// and before records given one at a time, with empty, alarm-text and status cells among them.
+// and before records given one at a time, with empty, invalid and status cells among them, the
+// channels written on this thread or each on a thread of its own.
 TEST(RecordStore, PasteOfColumnsPlacesWhatRecordsPlace)
 {
-    const int first = 3, offset = 2, channels = 3, records = 47;
-    auto alarmOf = [](int k, int c) {
-        return k % 11 == 0 ? alarmcell::kEmpty : k % 13 == 0 ? uint16_t(0xFFFF) : alarmcell::fromDigits(k % 3, c, 0, 1);
+    const RecordStore::Parallel onThreads = [](int n, const std::function<void(int)>& work) {
+        std::vector<std::thread> threads;
+        for (int k = 0; k < n; ++k)
+            threads.emplace_back([&work, k] { work(k); });
+        for (std::thread& t : threads)
+            t.join();
     };
-    auto valueOf = [](int k, int c) {
-        return k % 7 == 0 ? RecordCell::empty() : RecordCell::sampleCode(k % 17 == 0 ? 32767 : k * 13 - 300 + c, 1);
-    };
-    RecordStore one, cols;
-    one.GrowTo(first + records, 2 * (offset + channels));
-    cols.GrowTo(first + records, 2 * (offset + channels));
-    RecordPaste byRecord(one, first, offset, channels), byColumn(cols, first, offset, channels);
-    std::vector<uint16_t> a(channels);
-    std::vector<RecordCell> v(channels);
-    for (int k = 1; k <= records; ++k) {
+    for (const RecordStore::Parallel& parallel : {RecordStore::Parallel{}, onThreads}) {
+        const int first = 3, offset = 2, channels = 3, records = 47;
+        auto alarmOf = [](int k, int c) {
+            return k % 11 == 0 ? alarmcell::kEmpty : k % 13 == 0 ? uint16_t(0xFFFF) : alarmcell::fromDigits(k % 3, c, 0, 1);
+        };
+        auto valueOf = [](int k, int c) {
+            return k % 7 == 0 ? RecordCell::empty() : RecordCell::sampleCode(k % 17 == 0 ? 32767 : k * 13 - 300 + c, 1);
+        };
+        RecordStore one, cols;
+        one.GrowTo(first + records, 2 * (offset + channels));
+        cols.GrowTo(first + records, 2 * (offset + channels));
+        RecordPaste byRecord(one, first, offset, channels), byColumn(cols, first, offset, channels);
+        std::vector<uint16_t> a(channels);
+        std::vector<RecordCell> v(channels);
+        for (int k = 1; k <= records; ++k) {
+            for (int c = 0; c < channels; ++c) {
+                a[size_t(c)] = alarmOf(k, c);
+                v[size_t(c)] = valueOf(k, c);
+            }
+            byRecord.addRecord(a.data(), v.data());
+        }
+        // Records 1-4 one at a time (a pending block), 5-44 as columns, 45-47 one at a time.
+        auto add = [&](int k) {
+            for (int c = 0; c < channels; ++c) {
+                a[size_t(c)] = alarmOf(k, c);
+                v[size_t(c)] = valueOf(k, c);
+            }
+            byColumn.addRecord(a.data(), v.data());
+        };
+        for (int k = 1; k <= 4; ++k)
+            add(k);
+        std::vector<std::vector<uint16_t>> ac(channels);
+        std::vector<std::vector<RecordCell>> vc(channels);
+        std::vector<const uint16_t*> ap;
+        std::vector<const RecordCell*> vp;
         for (int c = 0; c < channels; ++c) {
-            a[size_t(c)] = alarmOf(k, c);
-            v[size_t(c)] = valueOf(k, c);
+            for (int k = 5; k <= 44; ++k) {
+                ac[size_t(c)].push_back(alarmOf(k, c));
+                vc[size_t(c)].push_back(valueOf(k, c));
+            }
+            ap.push_back(ac[size_t(c)].data());
+            vp.push_back(vc[size_t(c)].data());
         }
-        byRecord.addRecord(a.data(), v.data());
+        byColumn.addColumns(40, ap.data(), vp.data(), parallel);
+        for (int k = 45; k <= records; ++k)
+            add(k);
+        EXPECT_EQ(byColumn.finish(), byRecord.finish());
+        EXPECT_EQ(cols.GetClip(1, 1, 2 * (offset + channels), first + records),
+                  one.GetClip(1, 1, 2 * (offset + channels), first + records));
+        EXPECT_EQ(cols.DataRowCnt(), one.DataRowCnt());
+        EXPECT_EQ(cols.DataColCnt(), one.DataColCnt());
     }
-    // Records 1-4 one at a time (a pending block), 5-44 as columns, 45-47 one at a time.
-    auto add = [&](int k) {
-        for (int c = 0; c < channels; ++c) {
-            a[size_t(c)] = alarmOf(k, c);
-            v[size_t(c)] = valueOf(k, c);
-        }
-        byColumn.addRecord(a.data(), v.data());
-    };
-    for (int k = 1; k <= 4; ++k)
-        add(k);
-    std::vector<std::vector<uint16_t>> ac(channels);
-    std::vector<std::vector<RecordCell>> vc(channels);
-    std::vector<const uint16_t*> ap;
-    std::vector<const RecordCell*> vp;
-    for (int c = 0; c < channels; ++c) {
-        for (int k = 5; k <= 44; ++k) {
-            ac[size_t(c)].push_back(alarmOf(k, c));
-            vc[size_t(c)].push_back(valueOf(k, c));
-        }
-        ap.push_back(ac[size_t(c)].data());
-        vp.push_back(vc[size_t(c)].data());
-    }
-    byColumn.addColumns(40, ap.data(), vp.data());
-    for (int k = 45; k <= records; ++k)
-        add(k);
-    EXPECT_EQ(byColumn.finish(), byRecord.finish());
-    EXPECT_EQ(cols.GetClip(1, 1, 2 * (offset + channels), first + records), one.GetClip(1, 1, 2 * (offset + channels), first + records));
-    EXPECT_EQ(cols.DataRowCnt(), one.DataRowCnt());
-    EXPECT_EQ(cols.DataColCnt(), one.DataColCnt());
 }
 
 TEST(RecordStore, ClipTextIsClippedToBlockAndExtents)
