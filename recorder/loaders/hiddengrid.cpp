@@ -8,6 +8,7 @@
 #include "recorder/loaders/fieldreaders.h"
 #include "recorder/recorderenv.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -246,18 +247,24 @@ bool textStates(const QString& t, int32_t levels, AlarmStates& states, int32_t c
 } // namespace
 
 // Fills the states of channels 1..channels and records 1..records from the grid, a block of
-// each alarm column at a time.
+// each alarm column at a time. With `parallel`, channels of up to kParallelRecords records are
+// filled in groups of about kGroupCells cells, each group's channels a thread each, `keepGoing`
+// asked before each group instead of each block.
 bool fillAlarmStates(const RecordStore& grid, int32_t channels, int32_t records, int32_t levels, AlarmStates& states,
-                     const std::function<bool()>& keepGoing)
+                     const std::function<bool()>& keepGoing, const RecordStore::Parallel& parallel)
 {
     constexpr int32_t kBlock = 65536;
+    constexpr int32_t kParallelRecords = 1 << 19;
+    constexpr int64_t kGroupCells = 4 << 20;
     // Characters past the last level fail the build: the nibbles below level `levels`.
     const uint16_t beyond = levels >= 4 ? 0 : uint16_t(0xFFFF >> (4 * levels));
-    std::vector<uint16_t> codes(size_t(std::min(records, kBlock)));
-    for (int32_t c = 1; c <= channels; ++c) {
+    // One channel's states; false when a cell has more characters than levels, or when
+    // `ask` says no before a block.
+    auto fillChannel = [&](int32_t c, const std::function<bool()>& ask) {
+        std::vector<uint16_t> codes(size_t(std::min(records, kBlock)));
         const int col = 2 * c - 1;
         for (int32_t r0 = 1; r0 <= records; r0 += kBlock) {
-            if (keepGoing && !keepGoing())
+            if (ask && !ask())
                 return false;
             const int32_t n = std::min(kBlock, records - r0 + 1);
             grid.ReadAlarmCodes(col, r0, n, codes.data());
@@ -283,6 +290,24 @@ bool fillAlarmStates(const RecordStore& grid, int32_t channels, int32_t records,
                 }
             }
         }
+        return true;
+    };
+    if (!parallel || records > kParallelRecords) {
+        for (int32_t c = 1; c <= channels; ++c)
+            if (!fillChannel(c, keepGoing))
+                return false;
+        return true;
+    }
+    // Each channel's states are its own part of the table.
+    const int32_t perGroup = int32_t(std::clamp<int64_t>(kGroupCells / std::max(records, 1), 1, std::max(channels, 1)));
+    for (int32_t first = 1; first <= channels; first += perGroup) {
+        const int32_t n = std::min(perGroup, channels - first + 1);
+        if (keepGoing && !keepGoing())
+            return false;
+        std::vector<char> filled(static_cast<size_t>(n), 0);
+        parallel(n, [&](int k) { filled[size_t(k)] = fillChannel(first + k, {}) ? 1 : 0; });
+        if (std::find(filled.begin(), filled.end(), 0) != filled.end())
+            return false;
     }
     return true;
 }
@@ -295,7 +320,7 @@ bool BuildAlarmStates(const RecordStore& grid, int32_t channelCount, int32_t rec
         return false;
     // Odd columns 1..MaxCols: an odd last column still belongs to channel (k + 1) / 2.
     const int32_t channels = (grid.MaxCols() + 1) / 2;
-    if (!fillAlarmStates(grid, channels, grid.MaxRows(), levels, states, {})) {
+    if (!fillAlarmStates(grid, channels, grid.MaxRows(), levels, states, {}, {})) {
         states.Reset(channelCount, recordCount, levels);
         return false;
     }
@@ -303,10 +328,11 @@ bool BuildAlarmStates(const RecordStore& grid, int32_t channelCount, int32_t rec
 }
 
 bool BuildAlarmStatesFor(const RecordStore& grid, int32_t channelCount, int32_t recordCount,
-                         int32_t levels, AlarmStates& states, const std::function<bool()>& keepGoing)
+                         int32_t levels, AlarmStates& states, const std::function<bool()>& keepGoing,
+                         const RecordStore::Parallel& parallel)
 {
     states.Reset(channelCount, recordCount, levels);
-    if (!fillAlarmStates(grid, channelCount, recordCount, levels, states, keepGoing)) {
+    if (!fillAlarmStates(grid, channelCount, recordCount, levels, states, keepGoing, parallel)) {
         states.Reset(channelCount, recordCount, levels);
         return false;
     }

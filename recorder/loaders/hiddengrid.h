@@ -94,7 +94,7 @@ public:
 
 private:
     friend bool fillAlarmStates(const platform::RecordStore&, int32_t, int32_t, int32_t, AlarmStates&,
-                                const std::function<bool()>&);
+                                const std::function<bool()>&, const platform::RecordStore::Parallel&);
     size_t index(int32_t channel, int32_t record, int32_t level) const;
     size_t cellIndex(int32_t channel, int32_t record) const { return size_t(channel - 1) * size_t(records_) + size_t(record - 1); }
     bool packed() const { return levels_ <= 4; }
@@ -134,8 +134,10 @@ bool BuildAlarmStates(const platform::RecordStore& grid, int32_t channelCount, i
 // The same, walking channels 1..channelCount and records 1..recordCount instead of the grid's
 // extents; fails only on an alarm cell longer than `levels` characters. The cells are read a
 // column block at a time; `keepGoing` is asked between blocks, and when it says no the build
-// stops (false, every state 0).
+// stops (false, every state 0). With `parallel`, channels of up to 512 K records are built a
+// group at a time, a channel a thread, `keepGoing` asked before each group.
 bool BuildAlarmStatesFor(const platform::RecordStore& grid, int32_t channelCount, int32_t recordCount,
-                         int32_t levels, AlarmStates& states, const std::function<bool()>& keepGoing = {});
+                         int32_t levels, AlarmStates& states, const std::function<bool()>& keepGoing = {},
+                         const platform::RecordStore::Parallel& parallel = {});
 
 } // namespace recorder

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <functional>
+#include <thread>
 #include <vector>
 
 using namespace recorder;
@@ -393,6 +395,40 @@ TEST(AlarmStatesBuild, MoreThanFourLevelsAndAbandonedBuilds)
     EXPECT_EQ(polls, 3);
     EXPECT_EQ(st.at(1, 1, 2), 0);
     EXPECT_EQ(st.Records(), 70000);
+}
+
+// Built a channel a thread, the states are those of the build on one thread, for packed and
+// byte-a-level tables, text cells among the codes, and a cell too long for the levels.
+TEST(AlarmStatesBuild, OnThreadsAsOnOne)
+{
+    const platform::RecordStore::Parallel onThreads = [](int n, const std::function<void(int)>& work) {
+        std::vector<std::thread> threads;
+        for (int k = 0; k < n; ++k)
+            threads.emplace_back([&work, k] { work(k); });
+        for (std::thread& t : threads)
+            t.join();
+    };
+    constexpr int kChannels = 5, kRecords = 70000;
+    RecordStore grid;
+    ResetGrid(grid);
+    SetGridExtents(grid, kRecords, kChannels);
+    for (int c = 1; c <= kChannels; ++c)
+        for (int r = c; r <= kRecords; r += 97 + c)
+            grid.SetAlarm(2 * c - 1, r, platform::alarmcell::fromDigits(r % 10, c, (r / 7) % 10, 0));
+    grid.SetText(5, 12345, u"7x1");
+    for (int levels : {4, 6, 3}) {
+        if (levels == 3)
+            grid.SetText(7, 500, u"1234"); // four characters: too long for three levels
+        AlarmStates one, threads;
+        const bool a = BuildAlarmStatesFor(grid, kChannels, kRecords, levels, one);
+        const bool b = BuildAlarmStatesFor(grid, kChannels, kRecords, levels, threads, {}, onThreads);
+        EXPECT_EQ(a, b) << levels;
+        EXPECT_EQ(a, levels != 3);
+        for (int c = 1; c <= kChannels; ++c)
+            for (int r = 1; r <= kRecords; ++r)
+                for (int l = 1; l <= levels; ++l)
+                    ASSERT_EQ(one.at(c, r, l), threads.at(c, r, l)) << levels << ":" << c << "," << r << "," << l;
+    }
 }
 
 // A copy of the states is a table of its own.

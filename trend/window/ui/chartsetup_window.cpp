@@ -1,6 +1,7 @@
 #include "trend/window/ui/chartsetup_window.h"
 
 #include "platform/chart/chart2d.h"
+#include "platform/chart/chartpool.h"
 #include "recorder/loaders/hiddengrid.h"
 #include "common/globals.h"
 #include "common/ui/frmSplash.h"
@@ -61,7 +62,10 @@ public:
                 abandoned = abandoned || f_.PollLoadCancel() == -1;
                 return !abandoned;
             };
-        recorder::BuildAlarmStatesFor(d.vaSpread1, d.ChannelCount, d.RecordCount, levels, d.AlarmStates, keepGoing);
+        recorder::BuildAlarmStatesFor(d.vaSpread1, d.ChannelCount, d.RecordCount, levels, d.AlarmStates, keepGoing,
+                                      [](int n, const std::function<void(int)>& work) {
+                                          chart::parallelFor(n, chart::drawingThreads(), work);
+                                      });
         return !abandoned;
     }
     void RefreshAlarmMarks() override { call(WindowHooks().RefreshAlarmMarks); }
