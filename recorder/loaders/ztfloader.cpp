@@ -3,6 +3,7 @@
 #include "recorder/decoder/clsVDP.h"
 #include "recorder/loaders/fileimage.h"
 #include "recorder/loaders/hiddengrid.h"
+#include "recorder/loaders/preread.h"
 #include "recorder/recorderenv.h"
 #include "recorder/time/timebase.h"
 #include "recorder/ztf/ztffile.h"
@@ -225,7 +226,10 @@ bool Loader::ReadFile(int32_t i)
     if (!platform::openRegularFile(in, path))
         throw LoadFailed{ztftext::kUnreadable};
     CheckBeforeReading(in, path);
-    QByteArray bytes = readWhole(in, ok, pacer_);
+    // The file named at start-up may have been read already while the windows were built.
+    std::optional<QByteArray> ahead = TakePreread(path, in);
+    QByteArray bytes = ahead ? std::move(*ahead) : readWhole(in, ok, pacer_);
+    ok = ok || ahead.has_value();
     in.close();
     if (!ok)
         throw LoadFailed{ztftext::kUnreadable};

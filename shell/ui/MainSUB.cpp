@@ -7,6 +7,7 @@
 #include "shell/startup.h"
 #include "shell/ui/frmMain.h"
 #include "common/ui/messagebox.h"
+#include "recorder/loaders/preread.h"
 #include "recorder/recorderenv.h"
 
 #include <QApplication>
@@ -107,6 +108,9 @@ bool Main()
     RemoveOldNameLinks(args);
     DeleteStaleHandOffs();
     TakeArguments(args);
+    // The first data file of the command line is read while the windows are built.
+    if (G.OpenFileCount > 0 && G.OpenFileNames.value(0).right(4).compare(QLatin1String(".ztf"), Qt::CaseInsensitive) == 0)
+        recorder::StartPreread(G.OpenFileNames.value(0));
     frmMain::ShowMain();
     FinishStartUp();
     LoadMsgShow();
