@@ -73,8 +73,11 @@ struct JoinAtExit {
 
 void StartPreread(const QString& path)
 {
-    static JoinAtExit joinAtExit; // the reader never outlives the program's statics
+    // The reader never outlives the program's statics: the join at exit is set up after the
+    // statics it uses, so it runs before they go.
     std::lock_guard<std::mutex> lock(guard());
+    current();
+    static JoinAtExit joinAtExit;
     finish();
     auto p = std::make_unique<Preread>();
     p->path = QFileInfo(path).absoluteFilePath();
