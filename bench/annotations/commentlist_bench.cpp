@@ -66,10 +66,7 @@ int main(int argc, char** argv)
     BenchTrendApp start(argc, argv);
     commentmove::InstallCommentList();
 
-    frmScrollTime* f = ScrollTM::TrendWindows(1);
-    f->resize(1400, 900);
-    f->show();
-    QApplication::processEvents();
+    frmScrollTime* f = &benchShownWindow(1, {1400, 900});
     fill(*f);
     etc::ShowTrendControls(*f);
     chart::Chart2D& t = f->TrendChart();

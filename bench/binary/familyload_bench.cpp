@@ -29,31 +29,19 @@ namespace {
 bool run(const char* name, const QString& path, int columns, int records)
 {
     const qint64 bytes = QFileInfo(path).size();
-    const double floor = benchReadFloor(path);
-    auto t0 = Clock::now();
-
-    BenchLoadTarget load;
-    platform::RecordStore& grid = load.grid;
-    BinaryLoadTarget& t = load.target;
-    BinaryLoadHooks h;
-    BenchPollGaps gaps;
+    BenchLoadRun timed(path);
     double headerDone = 0;
-    h.Poll = [&] { return gaps.poll(); };
-    h.ResetMarkers = [&] { headerDone = secondsSince(t0); };
-    t0 = Clock::now();
-    gaps.start();
-    const BinaryLoadResult r = LoadBinaryFileList({path}, t, h);
-    const double total = secondsSince(t0);
-    gaps.finish();
+    timed.hooks.ResetMarkers = [&] { headerDone = timed.sinceStart(); };
+    const BinaryLoadResult& r = timed.run([&](BinaryLoadTarget& t, BinaryLoadHooks& h) { return LoadBinaryFileList({path}, t, h); });
     const bool ok = r.End == BinaryLoadEnd::Loaded && r.RecordCount == records;
     std::printf("%s: %d columns x %d records (%.1f MB), %s\n", name, columns, records, bytes / 1e6,
                 ok ? "loaded" : "FAILED");
-    std::printf("  plain read of the bytes (floor): %.3f s\n", floor);
+    std::printf("  plain read of the bytes (floor): %.3f s\n", timed.floor);
     std::printf("  read and header:                 %.3f s\n", headerDone);
-    std::printf("  whole load into the store:       %.3f s  (aim under 0.5 s)\n", total);
-    std::printf("  longest gap between polls:       %lld ms (aim under 100 ms)\n", static_cast<long long>(gaps.longest));
+    std::printf("  whole load into the store:       %.3f s  (aim under 0.5 s)\n", timed.total);
+    std::printf("  longest gap between polls:       %lld ms (aim under 100 ms)\n", static_cast<long long>(timed.gaps.longest));
     std::printf("  store: %.2f bytes a value; peak memory %ld MB\n",
-                double(grid.MemoryBytes()) / (double(columns) * records), peakRssMb());
+                double(timed.load.grid.MemoryBytes()) / (double(columns) * records), peakRssMb());
     return ok;
 }
 

@@ -30,17 +30,13 @@ int main(int argc, char** argv)
     BenchTrendApp work(argc, argv);
     const int channels = 10, records = 360'000;
     TrendWindowData& d = TrendData(1);
-    frmScrollTime* f = benchSineWindow(1, channels, records);
-    if (!f) {
-        std::printf("set-up failed\n");
+    frmScrollTime* f = benchSineWindowOrSay(1, channels, records);
+    if (!f)
         return 1;
-    }
     d.InUpdate = 0;
     d.AlarmStates.Reset(channels, records, 4);
     chart::Chart2D& trend = f->TrendChart();
-    trend.setVisible(true);
-    f->Chart2D1[0]->show();
-    f->Form_Resize();
+    benchShowTrendChart(*f);
 
     // Every calculated line on, over channel 3 and between the cursors of channel 7.
     for (int i = 3; i <= 14; ++i)

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 BenchTrendStart::BenchTrendStart()
@@ -80,5 +81,38 @@ frmScrollTime* benchShowTrendWindow(int w)
     d.FileListCount = 1;
     d.DisplayRecordCount = d.RecordCount;
     f->Form_Resize();
+    return f;
+}
+
+frmScrollTime& benchShownWindow(int w, QSize size, int rounds)
+{
+    frmScrollTime* f = ScrollTM::TrendWindows(w);
+    f->resize(size);
+    f->show();
+    for (int i = 0; i < rounds; ++i)
+        QApplication::processEvents();
+    return *f;
+}
+
+frmScrollTime& benchTextSineWindow(int channels, int records, QSize size, const QString& unit)
+{
+    frmScrollTime& f = benchShownWindow(1, size);
+    benchFillTextSines(f, channels, records, unit);
+    f.Data().AlarmStates.Reset(channels, records, 4);
+    return f;
+}
+
+void benchShowTrendChart(frmScrollTime& f)
+{
+    f.TrendChart().setVisible(true);
+    f.Chart2D1[0]->show();
+    f.Form_Resize();
+}
+
+frmScrollTime* benchSineWindowOrSay(int w, int channels, int records)
+{
+    frmScrollTime* f = benchSineWindow(w, channels, records);
+    if (!f)
+        std::printf("set-up failed\n");
     return f;
 }

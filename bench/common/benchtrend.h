@@ -4,6 +4,7 @@
 #include "bench/common/benchsupport.h"
 
 #include <QApplication>
+#include <QSize>
 #include <QString>
 
 class frmScrollTime;
@@ -45,6 +46,16 @@ void benchFillSines(TrendWindowData& d, int channels, int records);
 // (50 +/- 40, one decimal, every second; tags "CHn", `unit` when given) and makes the chart's
 // data set.
 void benchFillTextSines(frmScrollTime& f, int channels, int records, const QString& unit = {});
+// Trend window w shown offscreen at `size`, the events that brings processed `rounds` times.
+frmScrollTime& benchShownWindow(int w, QSize size, int rounds = 1);
+// Trend window 1 shown at `size` over `records` records of `channels` text sines
+// (benchFillTextSines, `unit` when given), the alarm states of that size made, none set.
+frmScrollTime& benchTextSineWindow(int channels, int records, QSize size, const QString& unit = {});
+// Shows the trend chart of window f over its whole client area (its frame shown, the layout
+// done again), as a bench that draws the chart itself wants it.
+void benchShowTrendChart(frmScrollTime& f);
+// benchSineWindow, saying "set-up failed" when it fails.
+frmScrollTime* benchSineWindowOrSay(int w, int channels, int records);
 // Shows trend window `w` (1200 x 800) over the records its data holds, as after a load of
 // "bench.ztf": the chart's data set made (InUpdate left at -1), the file and display counts
 // set, the layout done. nullptr when the data set fails.

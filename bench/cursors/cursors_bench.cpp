@@ -20,20 +20,9 @@ using Clock = BenchClock;
 
 namespace {
 
-void fill(frmScrollTime& f, int channels, int records)
-{
-    benchFillTextSines(f, channels, records);
-    TrendWindowData& d = f.Data();
-    d.AlarmStates.Reset(channels, records, 4);
-}
-
 void run(int channels, int records)
 {
-    frmScrollTime* f = ScrollTM::TrendWindows(1);
-    f->resize(1400, 900);
-    f->show();
-    QApplication::processEvents();
-    fill(*f, channels, records);
+    frmScrollTime* f = &benchTextSineWindow(channels, records, {1400, 900});
     f->TrendChart().image();
     const auto t0 = Clock::now();
     ScrollTM::MakerGraphSet(*f);

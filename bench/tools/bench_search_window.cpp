@@ -6,6 +6,7 @@
 // Aims: first screen under 100 ms; a jump under 16 ms. The floor beside the first screen reads
 // every value of the channel once, in the same run.
 #include "bench/common/benchprogram.h"
+#include "bench/common/benchtrend.h"
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/frmMessageBox.h"
@@ -81,10 +82,7 @@ gen::ZtfPlan plan(int records, bool flat)
 
 void run(const QString& path, const char* what)
 {
-    frmScrollTime* f = ScrollTM::TrendWindows(1);
-    f->resize(1600, 1000);
-    f->show();
-    QCoreApplication::processEvents();
+    frmScrollTime* f = &benchShownWindow(1, {1600, 1000});
     TrendWindowData& d = f->Data();
     d.FileListNames = {path};
     d.FileListCount = 1;
@@ -151,10 +149,7 @@ void run(const QString& path, const char* what)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const BenchProgram program;
+    const BenchProgramApp program(argc, argv);
     std::printf("search window on trend window 1, 1 x 3,599,999 records (the most a window loads); a hit %zu bytes "
                 "(aim <= 16)\n",
                 sizeof(search::Hit));

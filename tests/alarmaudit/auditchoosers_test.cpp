@@ -15,6 +15,7 @@
 #include "tests/gen/ztfgen.h"
 #include "tests/recorder/recorderenvguard.h"
 #include "tests/support/shellfixture.h"
+#include "tests/support/splitterdrag.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -255,19 +256,7 @@ TEST_F(Choosers, CancelRememberedFolderAndSplitter)
         d.SetDir1Path(other);
         EXPECT_EQ(d.ListView1[0]->topLevelItemCount(), 0);
         // The splitter stops at its limits.
-        const int start = d.picSplit->x();
-        d.picSplit_MouseDown();
-        d.picSplit_MouseMove(tw(795) - start - 1);
-        EXPECT_EQ(d.picSplit->x(), start);
-        d.picSplit_MouseMove(d.fraFileType->x() - tw(1500) - start + 1);
-        EXPECT_EQ(d.picSplit->x(), start);
-        d.picSplit_MouseMove(tw(1000) - start);
-        EXPECT_EQ(d.picSplit->x(), tw(1000));
-        EXPECT_EQ(d.Dir1->width(), tw(1000) - d.Dir1->x());
-        EXPECT_EQ(d.ListView1[0]->x(), tw(1000) + d.picSplit->width());
-        d.picSplit_MouseUp();
-        d.picSplit_MouseMove(50);
-        EXPECT_EQ(d.picSplit->x(), tw(1000));
+        testsupport::expectSplitterLimits(d, *d.fraFileType);
         // Cancel: no files, even with a selected row.
         EXPECT_EQ(d.ListView1[1]->topLevelItemCount(), 1);
         d.cmdCancel_Click();

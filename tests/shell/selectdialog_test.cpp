@@ -2,6 +2,7 @@
 // its sorting, Select, Deselect, Register with its size question, Cancel, the joined-file list,
 // the remembered folder and the hand-over of the open-file list to and from a window.
 #include "tests/support/shellfixture.h"
+#include "tests/support/splitterdrag.h"
 
 #include "platform/oadate.h"
 #include "platform/ui/dialogs.h"
@@ -214,21 +215,10 @@ TEST_F(SelectDialogTest, OpeningLayoutAndTypes)
         EXPECT_FALSE(d.Frame3->isHidden());
         EXPECT_EQ(d.ListView1[1]->height(), tw(1560));
 
-        // The splitter keeps 795 twips from the left and 1500 from the type frame.
-        const int start = d.picSplit->x();
-        d.picSplit_MouseDown();
-        d.picSplit_MouseMove(tw(795) - start - 1);
-        EXPECT_EQ(d.picSplit->x(), start);
-        d.picSplit_MouseMove(d.Frame2->x() - tw(1500) - start + 1);
-        EXPECT_EQ(d.picSplit->x(), start);
-        d.picSplit_MouseMove(tw(1000) - start);
-        EXPECT_EQ(d.picSplit->x(), tw(1000));
-        EXPECT_EQ(d.Dir1->width(), tw(1000) - d.Dir1->x());
-        EXPECT_EQ(d.ListView1[0]->x(), tw(1000) + d.picSplit->width());
+        // The splitter keeps 795 twips from the left and 1500 from the type frame; the file list
+        // ends 60 twips before that frame.
+        testsupport::expectSplitterLimits(d, *d.Frame2);
         EXPECT_EQ(d.ListView1[0]->x() + d.ListView1[0]->width(), d.Frame2->x() - tw(60));
-        d.picSplit_MouseUp();
-        d.picSplit_MouseMove(50);
-        EXPECT_EQ(d.picSplit->x(), tw(1000));
         d.close();
     }
     EXPECT_EQ(G.ModalDialogOpen, 0);

@@ -141,17 +141,7 @@ TEST_F(FamilyWindowTest, ADamagedQnFileIsNamedWithItsReasonAndTheWindowStaysEmpt
 // channel c of record r holds r + c / 10 with 1 decimal.
 gen::DndPlan dndPlan(int channels, int records)
 {
-    gen::DndPlan p;
-    p.channelField = float(channels);
-    p.recordCount = records;
-    p.start = {24, 1, 1, 10, 0, 0};
-    p.stepSeconds = 10;
-    for (int c = 1; c <= channels; ++c) {
-        p.tags.push_back("DND" + QByteArray::number(c));
-        p.units.push_back("degC");
-        p.highs.push_back(1000);
-        p.decimals.push_back(1);
-    }
+    gen::DndPlan p = gen::dndPlan(channels, records, {24, 1, 1, 10, 0, 0}, 10, "DND");
     p.valueFn = [](int32_t r, int32_t c) { return float(r + c / 10.0); };
     return p;
 }
