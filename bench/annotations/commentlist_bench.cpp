@@ -122,7 +122,6 @@ int main(int argc, char** argv)
                 hide, hideRepaints, show, showRepaints);
     list->close();
     delete list;
-    f->close();
-    delete f;
+    benchCloseWindow(f);
     return 0;
 }

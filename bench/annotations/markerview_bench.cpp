@@ -71,8 +71,7 @@ void run(int channels, int records)
                 channels, records, open, command8, std::max(0.0, command8 - copyFloor), copyFloor, b - a + 1, worst);
     list->close();
     delete list;
-    f->close();
-    delete f;
+    benchCloseWindow(f);
 }
 
 } // namespace

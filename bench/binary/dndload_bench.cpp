@@ -44,11 +44,6 @@ int main()
     const bool ok = r.End == BinaryLoadEnd::Loaded && r.RecordCount == kRecords && r.ChannelCount == kChannels;
     std::printf("dnd load: %d channels x %d records (%.1f MB), %s\n", kChannels, kRecords, bytes / 1e6,
                 ok ? "loaded" : "FAILED");
-    std::printf("  plain read of the bytes (floor): %.3f s\n", timed.floor);
-    std::printf("  read, header and first records:  %.3f s\n", firstProgress);
-    std::printf("  whole load into the store:       %.3f s  (aim under 0.5 s)\n", timed.total);
-    std::printf("  longest gap between polls:       %lld ms (aim under 100 ms)\n", static_cast<long long>(timed.gaps.longest));
-    std::printf("  store: %.2f bytes a value; peak memory %ld MB\n",
-                double(timed.load.grid.MemoryBytes()) / (double(kChannels) * kRecords), peakRssMb());
+    timed.print("  read, header and first records:  ", firstProgress, double(kChannels) * kRecords);
     return ok ? 0 : 1;
 }

@@ -36,12 +36,7 @@ bool run(const char* name, const QString& path, int columns, int records)
     const bool ok = r.End == BinaryLoadEnd::Loaded && r.RecordCount == records;
     std::printf("%s: %d columns x %d records (%.1f MB), %s\n", name, columns, records, bytes / 1e6,
                 ok ? "loaded" : "FAILED");
-    std::printf("  plain read of the bytes (floor): %.3f s\n", timed.floor);
-    std::printf("  read and header:                 %.3f s\n", headerDone);
-    std::printf("  whole load into the store:       %.3f s  (aim under 0.5 s)\n", timed.total);
-    std::printf("  longest gap between polls:       %lld ms (aim under 100 ms)\n", static_cast<long long>(timed.gaps.longest));
-    std::printf("  store: %.2f bytes a value; peak memory %ld MB\n",
-                double(timed.load.grid.MemoryBytes()) / (double(columns) * records), peakRssMb());
+    timed.print("  read and header:                 ", headerDone, double(columns) * records);
     return ok;
 }
 

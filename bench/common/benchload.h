@@ -12,6 +12,7 @@
 #include <QFile>
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 // Seconds to read the whole file once (the floor a load is measured against).
 inline double benchReadFloor(const QString& path)
@@ -71,5 +72,16 @@ struct BenchLoadRun {
         total = secondsSince(t0);
         gaps.finish();
         return result;
+    }
+    // Prints the floor, the stage (`stageLine` then its seconds), the whole load, the longest gap
+    // between polls, the store's bytes a value of `values` values and the peak memory.
+    void print(const char* stageLine, double stage, double values) const
+    {
+        std::printf("  plain read of the bytes (floor): %.3f s\n", floor);
+        std::printf("%s%.3f s\n", stageLine, stage);
+        std::printf("  whole load into the store:       %.3f s  (aim under 0.5 s)\n", total);
+        std::printf("  longest gap between polls:       %lld ms (aim under 100 ms)\n", static_cast<long long>(gaps.longest));
+        std::printf("  store: %.2f bytes a value; peak memory %ld MB\n", double(load.grid.MemoryBytes()) / values,
+                    peakRssMb());
     }
 };

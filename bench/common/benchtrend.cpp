@@ -102,17 +102,23 @@ frmScrollTime& benchTextSineWindow(int channels, int records, QSize size, const 
     return f;
 }
 
-void benchShowTrendChart(frmScrollTime& f)
-{
-    f.TrendChart().setVisible(true);
-    f.Chart2D1[0]->show();
-    f.Form_Resize();
-}
-
-frmScrollTime* benchSineWindowOrSay(int w, int channels, int records)
+frmScrollTime* benchChartWindow(int w, int channels, int records, const std::function<void(TrendWindowData&)>& prepare)
 {
     frmScrollTime* f = benchSineWindow(w, channels, records);
-    if (!f)
+    if (!f) {
         std::printf("set-up failed\n");
+        return nullptr;
+    }
+    if (prepare)
+        prepare(f->Data());
+    f->TrendChart().setVisible(true);
+    f->Chart2D1[0]->show();
+    f->Form_Resize();
     return f;
+}
+
+void benchCloseWindow(frmScrollTime* f)
+{
+    f->close();
+    delete f;
 }

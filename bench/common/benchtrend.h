@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 class frmScrollTime;
 struct TrendWindowData;
@@ -51,11 +52,14 @@ frmScrollTime& benchShownWindow(int w, QSize size, int rounds = 1);
 // Trend window 1 shown at `size` over `records` records of `channels` text sines
 // (benchFillTextSines, `unit` when given), the alarm states of that size made, none set.
 frmScrollTime& benchTextSineWindow(int channels, int records, QSize size, const QString& unit = {});
-// Shows the trend chart of window f over its whole client area (its frame shown, the layout
-// done again), as a bench that draws the chart itself wants it.
-void benchShowTrendChart(frmScrollTime& f);
-// benchSineWindow, saying "set-up failed" when it fails.
-frmScrollTime* benchSineWindowOrSay(int w, int channels, int records);
+// Window w over `records` records of `channels` sines (benchSineWindow), `prepare` run on its
+// data, then its trend chart shown over the whole client area (its frame shown, the layout done
+// again), as a benchmark that draws the chart itself wants it. nullptr, and "set-up failed"
+// said, when the chart's data set fails.
+frmScrollTime* benchChartWindow(int w, int channels, int records,
+                                const std::function<void(TrendWindowData&)>& prepare = {});
+// Closes trend window f as its frame's close does and deletes it.
+void benchCloseWindow(frmScrollTime* f);
 // Shows trend window `w` (1200 x 800) over the records its data holds, as after a load of
 // "bench.ztf": the chart's data set made (InUpdate left at -1), the file and display counts
 // set, the layout done. nullptr when the data set fails.

@@ -54,8 +54,7 @@ void run(int channels, int records)
     std::printf("%d channels x %d records: MakerGraphSet %.1f ms (aim < 150 ms); cursor placement worst %.1f ms "
                 "(aim < 16 ms); floor (chart image after a line moved) %.1f ms; chart renders %lld\n",
                 channels, records, graph, worst, floor, t.renderCount());
-    f->close();
-    delete f;
+    benchCloseWindow(f);
 }
 
 } // namespace

@@ -184,9 +184,7 @@ int main(int argc, char** argv)
     ScrollTM::InstallCursorSteps();
     mouse(10, 360000);
     readout(372, 9677);
-    if (frmScrollTime* f = ScrollTM::ExistingTrendWindow(1)) {
-        f->close();
-        delete f;
-    }
+    if (frmScrollTime* f = ScrollTM::ExistingTrendWindow(1))
+        benchCloseWindow(f);
     return 0;
 }

@@ -66,17 +66,11 @@ private:
 
 gen::ZtfPlan plan(int records, bool flat)
 {
-    gen::ZtfPlan s;
-    s.setStart(2024, 6, 1, 8, 0, 0);
-    s.interval = 1;
-    s.instrumentName = QStringLiteral("BENCH");
-    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH1"), QStringLiteral("degC"), 1));
     // A slow sine reaches its top in few records; a flat line is its own maximum everywhere.
-    s.setRecords(records, [flat](int32_t r, int32_t) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(flat ? 50.0 : 50 + 40 * std::sin(r * 0.00005), 1));
-        return x;
-    });
+    gen::ZtfPlan s = gen::plantPlan(
+        1, records, [flat](int32_t r, int32_t) { return flat ? 50.0 : 50 + 40 * std::sin(r * 0.00005); },
+        QStringLiteral("BENCH"));
+    s.interval = 1;
     return s;
 }
 

@@ -23,12 +23,11 @@ int main(int argc, char** argv)
 {
     BenchTrendApp work(argc, argv);
     const int channels = 10, records = 360'000;
-    TrendWindowData& d = TrendData(1);
-    frmScrollTime* f = benchSineWindowOrSay(1, channels, records);
+    frmScrollTime* f = benchChartWindow(1, channels, records);
     if (!f)
         return 1;
+    TrendWindowData& d = f->Data();
     chart::Chart2D& trend = f->TrendChart();
-    benchShowTrendChart(*f);
     trend.image();
 
     auto timed = [&](const char* what, const std::function<void()>& op) {

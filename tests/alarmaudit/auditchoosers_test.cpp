@@ -14,7 +14,8 @@
 #include "recorder/recorderenv.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/recorder/recorderenvguard.h"
-#include "tests/support/shellfixture.h"
+#include "tests/support/chooserfixture.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/splitterdrag.h"
 
 #include <QApplication>
@@ -36,43 +37,15 @@ namespace {
 
 using uikit::tw;
 
-struct Boxes {
-    Boxes()
-        : handler_([this](QDialog& d) {
-              auto& box = dynamic_cast<frmMessageBox&>(d);
-              texts << box.MessageLabel()->text();
-              titles << box.windowTitle();
-              box.Button(0)->click();
-              return 0;
-          })
-    {
-    }
-    QStringList texts, titles;
+using Boxes = testsupport::MessageBoxes;
 
-private:
-    platform::ScopedModalHandler handler_;
-};
-
-class Choosers : public ShellFixture {
+class Choosers : public ChooserFixture {
 protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::English, QLocale::UnitedStates));
-        data = tmp.path("data");
-        QDir().mkpath(data);
-        MainSUB::SaveLastDataFolder(data);
-    }
     void TearDown() override
     {
         for (auto& w : MainSUB::AuditWindows)
             delete w.data();
-        ShellFixture::TearDown();
-    }
-    QString file(const QString& name) const { return data + u'/' + name; }
-    void put(const QString& name, const QByteArray& bytes) const
-    {
-        ASSERT_TRUE(platform::writeFileAtomic(file(name), bytes));
+        ChooserFixture::TearDown();
     }
     // An audit file started on 2024-01-<day>.
     void audit(const QString& name, int day)
@@ -82,10 +55,7 @@ protected:
         p.audits.push_back({});
         put(name, gen::buildZtf(p));
     }
-    static QStringList column(QTreeWidget* t, int c) { return testutil::treeColumn(t, c); }
     static void select(QTreeWidget* t, const QStringList& names) { testutil::selectTreeRows(t, names); }
-    RecorderEnvGuard env;
-    QString data;
 };
 
 TEST_F(Choosers, GroupChooserGreysOpenGroups)

@@ -38,16 +38,7 @@ namespace {
 
 gen::ZtfPlan plan(int minute, int alarms, const QStringList& users)
 {
-    gen::ZtfPlan s;
-    s.setStart(2024, 6, 1, 8, minute, 0);
-    s.interval = 10;
-    for (int c = 0; c < 3; ++c)
-        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
-    s.setRecords(60, [](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(50 + 40 * std::sin((r + 20 * c) / 30.0), 1));
-        return x;
-    });
+    gen::ZtfPlan s = gen::plantPlan(3, 60, {}, {}, minute);
     for (int i = 0; i < alarms; ++i) {
         gen::AlarmSummaryPlan a;
         a.on = s.start + 10 * (i + 1);

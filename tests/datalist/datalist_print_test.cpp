@@ -36,8 +36,8 @@ gen::ZtfPlan plan()
     s.setStart(2024, 1, 5, 8, 0, 0);
     s.interval = 10;
     s.instrumentName = QStringLiteral("REC");
-    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("TAG1"), QStringLiteral("degC"), 1));
-    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("TAG2"), QString(), 1));
+    gen::addFixedChannels(s, 2, QStringLiteral("TAG"));
+    s.channels[1].unit.clear();
     s.setRecords(kRecords, [](int32_t r, int32_t c) {
         gen::Sample x;
         const int32_t record = r + 1;

@@ -43,9 +43,9 @@ gen::ZtfPlan plan()
     s.setStart(2024, 1, 5, 8, 0, 0);
     s.interval = 10; // one second
     s.instrumentName = QStringLiteral("REC");
-    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("TAG1"), QStringLiteral("degC"), 1));
-    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("TAG2"), QString(), 1));
-    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("TAG3"), QStringLiteral("kPa"), 1));
+    gen::addFixedChannels(s, 3, QStringLiteral("TAG"));
+    s.channels[1].unit.clear();
+    s.channels[2].unit = QStringLiteral("kPa");
     s.setRecords(kRecords, [](int32_t r, int32_t c) {
         gen::Sample x;
         const int32_t record = r + 1;

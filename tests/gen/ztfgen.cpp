@@ -170,6 +170,19 @@ ZtfPlan& ZtfPlan::setStart(int y, int mo, int d, int h, int mi, int s, uint8_t t
     return *this;
 }
 
+ZtfPlan plantPlan(int channels, int32_t records, std::function<double(int32_t r, int32_t c)> value,
+                  const QString& instrument, int minute)
+{
+    ZtfPlan s;
+    s.setStart(2024, 6, 1, 8, minute, 0);
+    s.interval = 10;
+    s.instrumentName = instrument;
+    addFixedChannels(s, channels);
+    if (!value)
+        value = [](int32_t r, int32_t c) { return 50 + 40 * std::sin((r + 20 * c) / 30.0); };
+    return setFixedRecords(s, records, std::move(value));
+}
+
 Sample ZtfPlan::sampleAt(int32_t r, int32_t c) const
 {
     const size_t n = channels.size();

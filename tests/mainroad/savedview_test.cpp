@@ -51,17 +51,7 @@ const QStringList kEight = sorted({"chart2d1_0.oc2", "chart2d1_1.oc2", "TrndPara
 
 gen::ZtfPlan plan(int channels, int records)
 {
-    gen::ZtfPlan s;
-    s.setStart(2024, 6, 1, 8, 0, 0);
-    s.interval = 10;
-    for (int c = 0; c < channels; ++c)
-        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
-    s.setRecords(records, [](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(50 + 40 * std::sin((r + 20 * c) / 37.0), 1));
-        return x;
-    });
-    return s;
+    return gen::plantPlan(channels, records, [](int32_t r, int32_t c) { return 50 + 40 * std::sin((r + 20 * c) / 37.0); });
 }
 
 // What a user sees of a window, compared between the saved and the opened one.

@@ -329,15 +329,7 @@ TEST_F(Wiring, TheDndLoaderNamesAFileItCannotRead)
 TEST_F(Wiring, TheDisplayMenuSwitchesAnOpenedFileBetweenItsModes)
 {
     Boxes boxes;
-    gen::ZtfPlan p;
-    p.setStart(2024, 6, 1, 8, 0, 0);
-    p.interval = 10;
-    p.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH1"), QStringLiteral("degC"), 1));
-    p.setRecords(800, [](int32_t r, int32_t) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(20.0 + r % 50, 1));
-        return x;
-    });
+    const gen::ZtfPlan p = gen::plantPlan(1, 800, [](int32_t r, int32_t) { return 20.0 + r % 50; });
     const QString path = tmp.path(QStringLiteral("turns.ztf"));
     ASSERT_TRUE(gen::writeZtf(path, p));
     openLikeAUser({path});
@@ -364,15 +356,7 @@ TEST_F(Wiring, TheDisplayMenuSwitchesAnOpenedFileBetweenItsModes)
 TEST_F(Wiring, CursorsAndTheirReadoutComeBackFromARoundTripThroughEveryDisplayMode)
 {
     Boxes boxes;
-    gen::ZtfPlan p;
-    p.setStart(2024, 6, 1, 8, 0, 0);
-    p.interval = 10;
-    p.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH1"), QStringLiteral("degC"), 1));
-    p.setRecords(800, [](int32_t r, int32_t) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(20.0 + r % 50, 1));
-        return x;
-    });
+    const gen::ZtfPlan p = gen::plantPlan(1, 800, [](int32_t r, int32_t) { return 20.0 + r % 50; });
     openLikeAUser({ztf(QStringLiteral("round.ztf"), p)});
     frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
     ASSERT_NE(f, nullptr);
@@ -435,13 +419,8 @@ TEST_F(Wiring, TheReadoutGridShowsAPlacedCursorsColumnAndWholeChannelLabels)
     gen::ZtfPlan p;
     p.setStart(2024, 6, 1, 8, 0, 0);
     p.interval = 10;
-    for (int c = 1; c <= 3; ++c)
-        p.addChannel(gen::ChannelPlan::fixed(QStringLiteral("TEMP%1").arg(c), QStringLiteral("degC"), 1));
-    p.setRecords(300, [](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(20.0 + (r + c) % 50, 1));
-        return x;
-    });
+    gen::addFixedChannels(p, 3, QStringLiteral("TEMP"));
+    gen::setFixedRecords(p, 300, [](int32_t r, int32_t c) { return 20.0 + (r + c) % 50; });
     openLikeAUser({ztf(QStringLiteral("readout.ztf"), p)});
     frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
     ASSERT_NE(f, nullptr);

@@ -25,23 +25,10 @@ gen::ZtfPlan plan()
     s.setStart(2024, 1, 5, 8, 0, 0);
     s.interval = 5; // half a second
     s.instrumentName = QStringLiteral("REC");
-    for (int c = 0; c < kChannels; ++c)
-        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("TAG%1").arg(c + 1), QStringLiteral("degC"), 1));
-    s.setRecords(kRecords, [](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(10 * (c + 1) + r / 10.0, 1));
-        return x;
-    });
-    gen::MarkerPlan a;
-    a.time = gen::recorderSeconds(2024, 1, 5, 8, 0, 3);
-    a.tenths = 5;
-    a.text = QStringLiteral("=Batch start");
-    a.number = 50;
-    gen::MarkerPlan b = a;
-    b.time = gen::recorderSeconds(2024, 1, 5, 8, 0, 9);
-    b.tenths = 0;
-    b.text = QStringLiteral("Batch end");
-    s.markers = {a, b};
+    gen::addFixedChannels(s, kChannels, QStringLiteral("TAG"));
+    gen::setFixedRecords(s, kRecords, [](int32_t r, int32_t c) { return 10 * (c + 1) + r / 10.0; });
+    s.markers = {{gen::recorderSeconds(2024, 1, 5, 8, 0, 3), 5, QStringLiteral("=Batch start"), {}, 50},
+                 {gen::recorderSeconds(2024, 1, 5, 8, 0, 9), 0, QStringLiteral("Batch end"), {}, 50}};
     return s;
 }
 

@@ -37,17 +37,7 @@ namespace {
 
 gen::ZtfPlan plan(const QStringList& signers, int minute = 0)
 {
-    gen::ZtfPlan s;
-    s.setStart(2024, 6, 1, 8, minute, 0);
-    s.interval = 10;
-    s.instrumentName = QStringLiteral("REC");
-    for (int c = 0; c < 2; ++c)
-        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
-    s.setRecords(60, [](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(50 + 40 * std::sin((r + 20 * c) / 30.0), 1));
-        return x;
-    });
+    gen::ZtfPlan s = gen::plantPlan(2, 60, {}, QStringLiteral("REC"), minute);
     for (int i = 0; i < signers.size() && i < 4; ++i)
         s.signatures[size_t(i)].signer = signers[i];
     return s;

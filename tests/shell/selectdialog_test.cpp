@@ -1,7 +1,8 @@
 // The file-selection dialog offscreen on folders of generated recorder files: the file list and
 // its sorting, Select, Deselect, Register with its size question, Cancel, the joined-file list,
 // the remembered folder and the hand-over of the open-file list to and from a window.
-#include "tests/support/shellfixture.h"
+#include "tests/support/chooserfixture.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/splitterdrag.h"
 
 #include "platform/oadate.h"
@@ -67,39 +68,17 @@ QByteArray qn(int32_t records)
 }
 
 // Message boxes shown while a block runs: their texts, answered with one button.
-struct Boxes {
-    explicit Boxes(int button = 0)
-        : handler_([this, button](QDialog& d) {
-              auto& box = dynamic_cast<frmMessageBox&>(d);
-              texts << box.MessageLabel()->text();
-              titles << box.windowTitle();
-              box.Button(button)->click();
-              return 0;
-          })
-    {
-    }
-    QStringList texts, titles;
+using Boxes = testsupport::MessageBoxes;
 
-private:
-    platform::ScopedModalHandler handler_;
-};
-
-class SelectDialogTest : public ShellFixture {
+class SelectDialogTest : public ChooserFixture {
 protected:
     void SetUp() override
     {
-        ShellFixture::SetUp();
-        TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::English, QLocale::UnitedStates));
-        data = tmp.path("data");
-        QDir().mkpath(data);
-        MainSUB::SaveLastDataFolder(data);
+        ChooserFixture::SetUp();
         G.CurrentGroupNo = 1;
         G.OpenFileType = -1;
         G.OpenFileInterval = 0;
     }
-    QString file(const QString& name) const { return data + u'/' + name; }
-    void put(const QString& name, const QByteArray& bytes) const { ASSERT_TRUE(gen::writeBytes(file(name), bytes)); }
-    static QStringList column(QTreeWidget* t, int c) { return testutil::treeColumn(t, c); }
     static void selectOnly(QTreeWidget* t, const QString& name) { testutil::selectTreeRows(t, {name}); }
     // The window's files as the open command gives them to the dialog.
     static void give(const QStringList& names, int16_t type)
@@ -112,8 +91,6 @@ protected:
         w.FileListType = type;
         OpenFiles::GiveOpenFileList(w);
     }
-    RecorderEnvGuard env;
-    QString data;
 };
 
 } // namespace

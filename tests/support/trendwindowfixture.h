@@ -9,6 +9,7 @@
 #include "common/ui/frmMessageBox.h"
 #include "common/ui/windows.h"
 #include "tests/gen/ztfgen.h"
+#include "tests/support/messageboxes.h"
 #include "trend/window/loaderhooks.h"
 #include "trend/window/ui/frmScrollTime.h"
 
@@ -80,19 +81,6 @@ protected:
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
-    // Message boxes shown while the handler is installed: their texts, answered with `button`
-    // (0 the first button, 1 the second).
-    struct Boxes {
-        QStringList texts, titles;
-        std::function<int(int index)> answer = [](int) { return 0; };
-        platform::ScopedModalHandler handler{[this](QDialog& d) {
-            auto* box = dynamic_cast<frmMessageBox*>(&d);
-            if (!box)
-                return 0;
-            texts << box->MessageLabel()->text();
-            titles << box->windowTitle();
-            box->Button(answer(int(texts.size()) - 1))->click();
-            return 0;
-        }};
-    };
+    // Message boxes shown while one lives: their texts, each answered by `answer`.
+    using Boxes = testsupport::MessageBoxes;
 };

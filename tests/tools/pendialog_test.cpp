@@ -56,15 +56,10 @@ protected:
     }
     frmScrollTime& loaded()
     {
-        gen::ZtfPlan s;
-        s.setStart(2024, 6, 1, 8, 0, 0);
-        s.interval = 10;
-        for (int c = 0; c < kChannels; ++c)
-            s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
+        gen::ZtfPlan s = gen::plantPlan(kChannels, kRecords);
         // Channel 2 in alarm (level 1, kind 1) at every 25th record.
         s.setRecords(kRecords, [](int32_t r, int32_t c) {
-            gen::Sample x;
-            x.word[0] = uint16_t(gen::encodeFixed(sampleOf(r + 1, c + 1), 1));
+            gen::Sample x = gen::fixedSample(sampleOf(r + 1, c + 1));
             if (c == 1 && r % 25 == 4)
                 x.alarm12 = gen::alarmByte(1, 0);
             return x;

@@ -52,17 +52,9 @@ protected:
     }
     frmScrollTime& loaded(int, int records)
     {
-        gen::ZtfPlan s;
-        s.setStart(2024, 6, 1, 8, 0, 0);
-        s.interval = 10;
-        for (int c = 0; c < 2; ++c)
-            s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
         // Channel 1 peaks at sample indexes 100, 20,000 and 39,900.
-        s.setRecords(records, [](int32_t r, int32_t c) {
-            gen::Sample x;
-            const double v = c == 0 ? ((r == 100 || r == 20000 || r == 39900) ? 90.0 : 10.0 + (r % 7)) : 20.0;
-            x.word[0] = uint16_t(gen::encodeFixed(v, 1));
-            return x;
+        const gen::ZtfPlan s = gen::plantPlan(2, records, [](int32_t r, int32_t c) {
+            return c == 0 ? ((r == 100 || r == 20000 || r == 39900) ? 90.0 : 10.0 + (r % 7)) : 20.0;
         });
         const QString p = tmp.path(QStringLiteral("search.ztf"));
         EXPECT_TRUE(gen::writeZtf(p, s));

@@ -28,19 +28,9 @@ constexpr double kHole = 1e308;
 
 gen::ZtfPlan plan(int channels, int records)
 {
-    gen::ZtfPlan s;
-    s.setStart(2024, 6, 1, 8, 0, 0);
-    s.interval = 10;
-    s.instrumentName = QStringLiteral("REC");
-    for (int c = 0; c < channels; ++c)
-        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
     // Channel c (from 1) at record r (from 1) reads c + (r - 1) / 10.
-    s.setRecords(records, [](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(1 + c + r / 10.0, 1));
-        return x;
-    });
-    return s;
+    return gen::plantPlan(
+        channels, records, [](int32_t r, int32_t c) { return 1 + c + r / 10.0; }, QStringLiteral("REC"));
 }
 
 // The marker list as a revolution step reaches it.

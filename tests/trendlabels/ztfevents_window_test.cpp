@@ -16,17 +16,8 @@ namespace {
 
 gen::ZtfPlan plant()
 {
-    gen::ZtfPlan s;
-    s.setStart(2024, 6, 1, 8, 0, 0);
-    s.interval = 10;
-    s.instrumentName = QStringLiteral("REC");
-    for (int c = 0; c < 3; ++c)
-        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
-    s.setRecords(600, [](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(50 + 35 * std::sin((r + 40 * c) / 45.0), 1));
-        return x;
-    });
+    gen::ZtfPlan s = gen::plantPlan(
+        3, 600, [](int32_t r, int32_t c) { return 50 + 35 * std::sin((r + 40 * c) / 45.0); }, QStringLiteral("REC"));
     s.markers.push_back({s.start - 60, 0, QStringLiteral("Before the record"), {}, 7});
     s.markers.push_back({s.start + 45, 0, QStringLiteral("Batch start"), {}, 12});
     s.markers.push_back({s.start + 230, 0, QStringLiteral("Valve open"), {}, 4});
