@@ -13,6 +13,7 @@
 #include "platform/printer/printer.h"
 #include "platform/printer/printers.h"
 #include "platform/ui/printer/systemprinters.h"
+#include "tests/support/fakeprinters.h"
 #include "tests/support/testutil.h"
 #include "platform/seams.h"
 #include "platform/ui/grid/gridview.h"
@@ -413,13 +414,7 @@ TEST_F(AuditGroup, TheWorkbookHoldsTheGridsTextsAsStrings)
 TEST_F(AuditGroup, ThePrintoutLeavesHiddenRowsBlankAndListsTheFiles)
 {
     Answers answers;
-    platform::FakePrinterSetup printers;
-    platform::FakePrinter laser;
-    laser.name = QStringLiteral("Laser");
-    laser.isDefault = true;
-    laser.outputFile = tmp.path(QStringLiteral("Laser.pdf"));
-    printers.printers.push_back(laser);
-    platform::setFakePrinters(printers);
+    testsupport::useOnePrinter(tmp.path(QStringLiteral("Laser.pdf")));
     etc::InitPrintSettings();
     frmMain* m = frmMain::ShowMain();
     settle();

@@ -3,6 +3,7 @@
 // through the filter, the toolbar's states and descriptions, the find dialog kept, details by
 // row under a filter, two trend windows, and the printouts read back from PDFs.
 #include "tests/support/registeredwindows.h"
+#include "tests/support/fakeprinters.h"
 
 #include "alarmaudit/detailrecords.h"
 #include "alarmaudit/ui/detaildialogs.h"
@@ -75,13 +76,7 @@ protected:
     {
         RegisteredWindowTest::SetUp();
         G.MsgShow = -1;
-        platform::FakePrinterSetup s;
-        platform::FakePrinter f;
-        f.name = QStringLiteral("Laser");
-        f.isDefault = true;
-        f.outputFile = tmp.path(QStringLiteral("Laser.pdf"));
-        s.printers.push_back(f);
-        platform::setFakePrinters(s);
+        testsupport::useOnePrinter(tmp.path(QStringLiteral("Laser.pdf")));
         etc::InitPrintSettings();
         platform::setFileDialogHandler([this](const platform::FileDialogRequest&) { return QStringList{pdf}; });
         pdf = tmp.path(QStringLiteral("list.pdf"));

@@ -206,22 +206,11 @@ TEST_F(Wiring, ATrendWindowCommandNotBuiltYetSaysSo)
     Boxes boxes;
     // Every file command has its window now; the notice of a command that has none does not
     // wait for a click.
-    auto notices = [] {
-        QStringList texts;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == QLatin1String("TrendNotice") && top->isVisible()) {
-                for (QLabel* l : top->findChildren<QLabel*>())
-                    if (!l->text().isEmpty())
-                        texts << l->text();
-                top->close();
-            }
-        return texts;
-    };
     // The save command asks for its file: cancelled, it says nothing.
     platform::setFileDialogHandler([](const platform::FileDialogRequest&) { return QStringList{}; });
     frmScrollTime::Hooks().ExecFileCommand(*f, 3);
     platform::setFileDialogHandler({});
-    EXPECT_TRUE(notices().isEmpty());
+    EXPECT_TRUE(takeNotices().isEmpty());
     // Chart commands whose dialog or tool is not registered yet say so, from the dispatcher and
     // from the user's click on the toolbar alike.
     // Every dialog is registered now: each entry is taken out in turn, as a build without it
@@ -240,10 +229,10 @@ TEST_F(Wiring, ATrendWindowCommandNotBuiltYetSaysSo)
         T = registered;
         x.takeOut();
         frmScrollTime::Hooks().ExecChartCommand(*f, x.command);
-        EXPECT_EQ(notices(), QStringList{notAvailable()}) << x.command;
+        EXPECT_EQ(takeNotices(), QStringList{notAvailable()}) << x.command;
         f->Toolbar2Button(x.command)->trigger();
         settle();
-        EXPECT_EQ(notices(), QStringList{notAvailable()}) << x.command;
+        EXPECT_EQ(takeNotices(), QStringList{notAvailable()}) << x.command;
     }
     T = registered;
     EXPECT_TRUE(boxes.texts.isEmpty());

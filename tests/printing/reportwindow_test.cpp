@@ -8,6 +8,7 @@
 #include "platform/ui/printer/systemprinters.h"
 #include "printing/ui/frmChyouhyou.h"
 #include "trend/window/ui/toolwindows.h"
+#include "tests/support/fakeprinters.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -50,13 +51,7 @@ protected:
     void open(const QLocale& locale)
     {
         startUp(locale);
-        platform::FakePrinterSetup s;
-        platform::FakePrinter f;
-        f.name = QStringLiteral("Laser");
-        f.isDefault = true;
-        f.outputFile = tmp.path(QStringLiteral("laser.pdf"));
-        s.printers = {f};
-        platform::setFakePrinters(s);
+        testsupport::useOnePrinter(tmp.path(QStringLiteral("laser.pdf")));
         platform::setFileDialogHandler([this](const platform::FileDialogRequest& r) {
             filters << r.filter;
             return csvAnswer.isEmpty() ? QStringList{} : QStringList{csvAnswer};
@@ -250,17 +245,12 @@ TEST_F(ReportWindow, FailuresAreShownAndLeaveNothingHalfDone)
 
     // A printer that refuses to start a document: the print is cancelled and the error shown.
     boxes.clear();
-    platform::FakePrinterSetup s;
-    platform::FakePrinter f;
-    f.name = QStringLiteral("Broken");
-    f.isDefault = true;
-    f.outputFile = tmp.path(QStringLiteral("no/such/folder/broken.pdf"));
-    s.printers = {f};
-    platform::setFakePrinters(s);
+    const QString broken = tmp.path(QStringLiteral("no/such/folder/broken.pdf"));
+    testsupport::useOnePrinter(broken, QStringLiteral("Broken"));
     report([&](frmChyouhyou& w) { w.cmdPrint->click(); });
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith("Error No.=")) << boxes[0].toStdString();
-    EXPECT_FALSE(QFile::exists(f.outputFile));
+    EXPECT_FALSE(QFile::exists(broken));
 
     // No printer at all: the command says so and shows no window.
     boxes.clear();

@@ -28,4 +28,18 @@ private:
     std::vector<double> v_;
 };
 
+// A label dropped on point `point` of series `series` (attached to that data index) with `text`
+// in `color`, as the label tools drop it under `name`; its index.
+inline int addDroppedLabel(chart::Chart2D& c, const QString& name, int series, int point, const QString& text,
+                           const QColor& color)
+{
+    chart::ChartLabel& l = c.addLabel(name);
+    l.setAttachMethod(chart::AttachDataIndex);
+    l.setAttachSeries(series);
+    l.setAttachPoint(point);
+    l.setText(text);
+    l.setForeground(color);
+    return c.labelCount();
+}
+
 } // namespace testsupport

@@ -89,9 +89,9 @@ int answerDialog(const std::function<void()>& trigger, const std::function<void(
 
 } // namespace testsupport
 
-// A trend window test of value texts set straight into the window (no file): the program's hooks
-// registered and the recorder's default locale; the main window closed after each test.
-class CellsWindowTest : public TrendWindowTest {
+// A trend window test through the program's hooks with the recorder's default locale; the main
+// window closed after each test.
+class HookedWindowTest : public TrendWindowTest {
 protected:
     void SetUp() override
     {
@@ -106,6 +106,11 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         TrendWindowTest::TearDown();
     }
+};
+
+// A trend window test of value texts set straight into the window (no file), on HookedWindowTest.
+class CellsWindowTest : public HookedWindowTest {
+protected:
     // Window w (1000 x 700) as the loaders leave it: cells[ch - 1][r - 1] the value texts (empty:
     // a hole), channels "CHn" (channel 1 in degC) with two decimals, every `interval` ms from
     // 2023-03-15 00:00, the chart's data set made and the cursors placed.

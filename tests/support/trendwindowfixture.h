@@ -47,6 +47,20 @@ protected:
         MainSUB::ResetMousePointer();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // The texts of the trend windows' notices on the screen (their labels that say something),
+    // each notice closed.
+    static QStringList takeNotices()
+    {
+        QStringList texts;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("TrendNotice") && top->isVisible()) {
+                for (QLabel* l : top->findChildren<QLabel*>())
+                    if (!l->text().isEmpty())
+                        texts << l->text();
+                top->close();
+            }
+        return texts;
+    }
     // Writes `plan` as `name` in the test's folder.
     QString writeZtfFile(const QString& name, const gen::ZtfPlan& plan)
     {
