@@ -61,14 +61,11 @@ int main()
     gen::QnFilePlan q;
     q.magic = "QN11";
     q.widthCode = '1';
-    for (int c = 1; c <= 30; ++c) {
-        gen::QnChannelPlan ch;
-        ch.number = c;
-        ch.type = c <= 6 ? '0' : '3'; // entries of later channels would overlap the blocks
+    q.addChannels(30, [](gen::QnChannelPlan& ch) {
+        ch.type = ch.number <= 6 ? '0' : '3'; // entries of later channels would overlap the blocks
         ch.spanHigh = "100.00";
         ch.spanLow = "-20.00";
-        q.channels.push_back(ch);
-    }
+    });
     q.recordCount = kRecords;
     q.sampleFn = [](int32_t r, int32_t col) {
         return (r * 31 + col) % 100 == 0 ? int16_t(32700) : int16_t(std::lround(20000 * std::sin(r * 0.01 + col)));

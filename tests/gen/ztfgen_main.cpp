@@ -162,15 +162,12 @@ int writeFamilyFile(const QString& out, const QByteArray& qn, const gen::ZtfPlan
         p.startDigits = start.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
         p.intervalText = QByteArray::number(s.interval).rightJustified(5, '0');
         p.widthCode = s.dataKind == 4 ? '1' : '0';
-        for (int c = 1; c <= channels; ++c) {
-            gen::QnChannelPlan ch;
-            ch.number = c;
-            ch.tag = QByteArray("TAG") + QByteArray::number(c);
-            ch.color = char('0' + c % 10);
+        p.addChannels(channels, [decimals](gen::QnChannelPlan& ch) {
+            ch.tag = QByteArray("TAG") + QByteArray::number(ch.number);
+            ch.color = char('0' + ch.number % 10);
             ch.spanHigh = decimals > 0 ? QByteArray("100.") + QByteArray(std::min(decimals, 2), '0') : "100";
             ch.spanLow = decimals > 0 ? QByteArray("0.") + QByteArray(std::min(decimals, 2), '0') : "0";
-            p.channels.push_back(ch);
-        }
+        });
         p.recordCount = s.recordCount;
         const bool two = p.widthCode == '1';
         p.sampleFn = [two](int32_t r, int32_t q) -> int16_t {

@@ -266,12 +266,8 @@ TEST_F(Wiring, TheMainWindowsSettingCommandOpensTheParameterList)
 
 TEST_F(Wiring, TheSavedViewRouteReachesTheSavedViewLoader)
 {
-    frmScrollTime* f = TrendWindows(4);
-    f->show();
-    settle();
+    frmScrollTime* f = &withFiles(4, {tmp.path(QStringLiteral("plant.vdb"))});
     TrendWindowData& d = f->Data();
-    d.FileListNames = {tmp.path(QStringLiteral("plant.vdb"))};
-    d.FileListCount = 1;
     Boxes boxes;
     f->RunLoader(ScrollTM::PendingRoute::SavedView);
     // The loader's own message for a bundle that is not there; the window stays empty.
@@ -283,12 +279,8 @@ TEST_F(Wiring, TheSavedViewRouteReachesTheSavedViewLoader)
 
 TEST_F(Wiring, ALoaderNotBuiltYetNamesTheFile)
 {
-    frmScrollTime* f = TrendWindows(4);
-    f->show();
-    settle();
+    frmScrollTime* f = &withFiles(4, {tmp.path(QStringLiteral("plant.vdb"))});
     TrendWindowData& d = f->Data();
-    d.FileListNames = {tmp.path(QStringLiteral("plant.vdb"))};
-    d.FileListCount = 1;
     // A route whose loader this build would lack: the saved-view route with its entry taken out.
     TrendLoaders::Loaders().OpenSavedView = nullptr;
     f->RunLoader(ScrollTM::PendingRoute::SavedView);

@@ -59,23 +59,14 @@ bool hasRed(const QImage& img, QRect r)
 
 } // namespace
 
-class DataListPrintTest : public PrintFixture {
+class DataListPrintTest : public LaserBFixture {
 protected:
     void SetUp() override
     {
-        PrintFixture::SetUp();
-        savedFont = UIFontName;
+        LaserBFixture::SetUp();
         UIFontName = QStringLiteral("IPAPGothic");
-        etc::InitPrintSettings(); // Laser B, A4 landscape
-        platform::setClock([] { return QDateTime(QDate(2024, 5, 31), QTime(13, 45, 10)); });
+        etc::InitPrintSettings(); // again with that font: Laser B, A4 landscape
     }
-    void TearDown() override
-    {
-        UIFontName = savedFont;
-        platform::setClock({});
-        PrintFixture::TearDown();
-    }
-    QString laserB() const { return out(QStringLiteral("Laser_B.pdf")); }
     void print(const TableGridSource& g, int32_t n, const QStringList& files = {}, int skip = 0, int32_t rowStart = 0,
                bool pdf = false)
     {
@@ -83,7 +74,6 @@ protected:
         list.n = n;
         etc::PrintDataList(1, pdf, g, rowStart, list, data, files, skip);
     }
-    QString savedFont;
     Data data;
 };
 

@@ -180,22 +180,8 @@ struct DataListRun {
 
 } // namespace
 
-class PrintPictureTest : public PrintFixture {
+class PrintPictureTest : public LaserBFixture {
 protected:
-    void SetUp() override
-    {
-        PrintFixture::SetUp();
-        savedFont = UIFontName;
-        etc::InitPrintSettings(); // Laser B
-        platform::setClock([] { return QDateTime(QDate(2024, 5, 31), QTime(13, 45, 10)); });
-    }
-    void TearDown() override
-    {
-        UIFontName = savedFont;
-        platform::setClock({});
-        PrintFixture::TearDown();
-    }
-    QString laserB() const { return out(QStringLiteral("Laser_B.pdf")); }
     void useResolution(int dpi)
     {
         auto b = fake(QStringLiteral("Laser B"), true);
@@ -244,7 +230,6 @@ protected:
             EXPECT_TRUE(messages.isEmpty()) << what;
         }
     }
-    QString savedFont;
 };
 
 // The interface font (a tall ascent and deep descent) on both papers both ways.

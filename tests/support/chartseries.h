@@ -42,4 +42,16 @@ inline int addDroppedLabel(chart::Chart2D& c, const QString& name, int series, i
     return c.labelCount();
 }
 
+// Chart c at 300 x 200 with one series of three points at 50 (Y from 0 to 100) drawn as picture
+// symbols of `color` only, no line.
+inline void pictureSymbolChart(chart::Chart2D& c, const QColor& color)
+{
+    c.setSize({300, 200});
+    fillSeries(c, 1, {50, 50, 50});
+    c.series(1).setLine({chart::LineNone, color, 1});
+    c.series(1).setSymbol({chart::SymbolPicture, color, 5});
+    c.axis(chart::AxisId::Y).setMin(0);
+    c.axis(chart::AxisId::Y).setMax(100);
+}
+
 } // namespace testsupport

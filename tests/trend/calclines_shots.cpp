@@ -8,6 +8,7 @@
 #include "platform/chart/chart2d.h"
 #include "shell/ui/programhooks.h"
 #include "tests/gen/ztfgen.h"
+#include "tests/support/shotprogram.h"
 #include "trend/interaction/ui/cursorreadout.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/ztfload.h"
@@ -35,12 +36,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("calclines.png");
-    TrMdiForm::Load(QStringLiteral(TERVO_SOURCE_DIR "/lang"), QLocale(QStringLiteral("en_US")));
-    QTemporaryDir scratch;
-    for (const char* sub : {"TrndSet", "TrndZip", "WK"})
-        QDir(scratch.path()).mkpath(QLatin1String(sub));
-    G.AppFolders = {QStringLiteral(TERVO_SOURCE_DIR "/lang/"), scratch.path() + "/TrndSet/", scratch.path() + "/TrndZip/",
-                    scratch.path() + "/WK/", scratch.path() + "/"};
+    const testsupport::ShotProgram scratch;
     MainSUB::RegisterProgramHooks();
 
     gen::ZtfPlan plan = gen::plantPlan(

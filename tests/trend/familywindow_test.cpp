@@ -69,12 +69,7 @@ TEST_F(FamilyWindowTest, AQnLoadMergesItsEventFilesIntoLabels)
     gen::QnFilePlan p;
     p.magic = "QN11";
     p.startDigits = "20240301120000";
-    for (int c = 1; c <= 4; ++c) {
-        gen::QnChannelPlan ch;
-        ch.number = c;
-        ch.tag = "T" + QByteArray::number(c);
-        p.channels.push_back(ch);
-    }
+    p.addChannels(4, [](gen::QnChannelPlan& ch) { ch.tag = "T" + QByteArray::number(ch.number); });
     p.recordCount = 200;
     p.sampleFn = [](int32_t r, int32_t q) { return int16_t(-25000 + 100 * r + q); };
     const QString data = write("plant.qn", gen::buildQnFile(p));
