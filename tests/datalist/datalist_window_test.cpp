@@ -3,6 +3,7 @@
 // the text export and the jump back to the trend chart.
 #include "tests/mainroad/mainroadfixture.h"
 #include "tests/datalist/workbookreader.h"
+#include "tests/support/modalanswer.h"
 
 #include "common/ui/frmMessageBox.h"
 #include "datalist/rowmodel.h"
@@ -423,19 +424,7 @@ namespace {
 // Works the row-step dialog while the list's skip command shows it.
 int skipDialog(frmItiran& list, const std::function<void(frmSkipSet&)>& act)
 {
-    int shown = 0;
-    platform::ScopedModalHandler h([&](QDialog& d) {
-        auto* s = dynamic_cast<frmSkipSet*>(&d);
-        if (!s)
-            return 0;
-        ++shown;
-        act(*s);
-        if (!s->Unloaded())
-            s->close();
-        return 0;
-    });
-    list.skipset->trigger();
-    return shown;
+    return testsupport::workDialog<frmSkipSet>([&] { list.skipset->trigger(); }, act);
 }
 } // namespace
 

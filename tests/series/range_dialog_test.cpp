@@ -56,24 +56,8 @@ protected:
     // collected (and answered), a dialog left open is closed by its close box.
     void command12(frmScrollTime& f, const std::function<void(dlgTimeSet&)>& act)
     {
-        platform::ScopedModalHandler h([&](QDialog& dlg) {
-            if (auto* box = dynamic_cast<frmMessageBox*>(&dlg)) {
-                warnings << box->MessageLabel()->text();
-                box->Button(0)->click();
-                return 0;
-            }
-            auto* d = dynamic_cast<dlgTimeSet*>(&dlg);
-            if (!d)
-                return 0;
-            ++opened;
-            EXPECT_EQ(G.ModalDialogOpen, -1);
-            act(*d);
-            if (!d->Unloaded())
-                d->close();
-            return 0;
-        });
-        frmScrollTime::Hooks().ExecChartCommand(f, 12);
-        EXPECT_EQ(G.ModalDialogOpen, 0);
+        opened += testsupport::answerDialog<dlgTimeSet>([&] { frmScrollTime::Hooks().ExecChartCommand(f, 12); }, act,
+                                                        &warnings);
     }
     static void set(platform::DateTimeGrid* g, const char* date, const char* time)
     {

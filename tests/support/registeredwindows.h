@@ -3,7 +3,8 @@
 // TrendWindowTest: the hooks registered and the recorder's language cells read from the table
 // (undone after each test, the main window closed); the colour and font dialogs answered by the
 // test; generated VD3 files of sines; a trend window loaded from files through the trend
-// loaders, or handed a file by a second start; pictures saved where TERVO_SHOT_DIR asks.
+// loaders, or handed a file by a second start; pictures saved where TERVO_SHOT_DIR asks; the
+// modal answerer (modalanswer.h).
 #include "tests/support/trendwindowfixture.h"
 
 #include "platform/ui/dialogs.h"
@@ -11,6 +12,7 @@
 #include "shell/ui/frmMain.h"
 #include "shell/ui/programhooks.h"
 #include "tests/gen/vdgen.h"
+#include "tests/support/modalanswer.h"
 #include "tests/support/testutil.h"
 #include "trend/interaction/ui/cursorreadout.h"
 #include "trend/window/ui/ztfload.h"
@@ -56,35 +58,6 @@ inline void shot(QWidget& w, const QString& name)
 {
     if (const QString d = qEnvironmentVariable("TERVO_SHOT_DIR"); !d.isEmpty())
         w.grab().save(d + u'/' + name);
-}
-
-// The modal answerer: runs `trigger` and works the modal dialog D with `act` while it is shown
-// (closed by its frame when `act` leaves it open), checking that the program holds its modal
-// flag meanwhile and not after. A message box met meanwhile is answered with its first button
-// and its text kept in `boxes` when that is given. Returns how often D was shown.
-template <class D>
-int answerDialog(const std::function<void()>& trigger, const std::function<void(D&)>& act, QStringList* boxes = nullptr)
-{
-    int shown = 0;
-    platform::ScopedModalHandler h([&](QDialog& d) {
-        if (auto* box = boxes ? dynamic_cast<frmMessageBox*>(&d) : nullptr) {
-            *boxes << box->MessageLabel()->text();
-            box->Button(0)->click();
-            return 0;
-        }
-        auto* dlg = dynamic_cast<D*>(&d);
-        if (!dlg)
-            return 0;
-        ++shown;
-        EXPECT_EQ(G.ModalDialogOpen, -1);
-        act(*dlg);
-        if (!dlg->Unloaded())
-            dlg->close();
-        return 0;
-    });
-    trigger();
-    EXPECT_EQ(G.ModalDialogOpen, 0);
-    return shown;
 }
 
 } // namespace testsupport
