@@ -7,6 +7,7 @@
 #include "trend/window/circular.h"
 #include "trend/window/ui/chartsetup_window.h"
 #include "trend/window/ui/savedviews.h"
+#include "tests/support/python.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,14 +21,7 @@ using ScrollTM::TrendWindows;
 
 namespace {
 
-QString python(const QString& script, const QStringList& args = {})
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
-    p.waitForFinished(60000);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
+using testsupport::python;
 
 // The members as Python's zipfile lists them, sorted.
 QStringList members(const QString& path)

@@ -54,4 +54,14 @@ inline void pictureSymbolChart(chart::Chart2D& c, const QColor& color)
     c.axis(chart::AxisId::Y).setMax(100);
 }
 
+// The indexes of chart c's labels named `name`, in order.
+inline std::vector<int> labelsNamed(chart::Chart2D& c, const QString& name)
+{
+    std::vector<int> out;
+    for (int i = 1; i <= c.labelCount(); ++i)
+        if (c.label(i).name() == name)
+            out.push_back(i);
+    return out;
+}
+
 } // namespace testsupport

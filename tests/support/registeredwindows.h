@@ -89,10 +89,7 @@ protected:
     // 2023-03-15 00:00, the chart's data set made and the cursors placed.
     frmScrollTime& loaded(int w, const std::vector<std::vector<QString>>& cells, int32_t interval = 1000)
     {
-        frmScrollTime* f = ScrollTM::TrendWindows(w);
-        f->resize(1000, 700);
-        f->show();
-        settle();
+        frmScrollTime* f = &shownWindow(w, {1000, 700});
         TrendWindowData& d = f->Data();
         const int n = int(cells.size()), records = int(cells[0].size());
         d.RecordCount = records;
@@ -187,13 +184,7 @@ protected:
     // Trend window w (1200 x 800, shown) with `paths` loaded through the trend loaders.
     frmScrollTime& loadFiles(const QStringList& paths, int w = 2)
     {
-        frmScrollTime* f = ScrollTM::TrendWindows(w);
-        f->resize(1200, 800);
-        f->show();
-        settle();
-        TrendWindowData& d = f->Data();
-        d.FileListNames = paths;
-        d.FileListCount = int32_t(paths.size());
+        frmScrollTime* f = &withFiles(w, paths, {1200, 800});
         TrendLoaders::Loaders().LoadBinaryFiles(w);
         for (int i = 0; i < 5; ++i)
             settle();

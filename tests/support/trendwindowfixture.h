@@ -68,14 +68,20 @@ protected:
         EXPECT_TRUE(gen::writeZtf(p, plan));
         return p;
     }
-    // Window w (at `size` when one is given) shown with `files` as its file list.
-    frmScrollTime& withFiles(int w, const QStringList& files, QSize size = {})
+    // Window w shown (at `size` when one is given), the events that brings processed.
+    static frmScrollTime& shownWindow(int w, QSize size = {})
     {
         frmScrollTime* f = ScrollTM::TrendWindows(w);
         if (size.isValid())
             f->resize(size);
         f->show();
         settle();
+        return *f;
+    }
+    // Window w (at `size` when one is given) shown with `files` as its file list.
+    frmScrollTime& withFiles(int w, const QStringList& files, QSize size = {})
+    {
+        frmScrollTime* f = &shownWindow(w, size);
         TrendWindowData& d = f->Data();
         d.FileListNames = files;
         d.FileListCount = int32_t(files.size());

@@ -5,6 +5,7 @@
 
 #include "recorder/loaders/ztfevents.h"
 #include "tests/gen/ztfgen.h"
+#include "tests/support/chartseries.h"
 #include "tests/support/testutil.h"
 #include "trend/window/ui/trendlabels.h"
 #include "trend/window/ui/ztfload.h"
@@ -98,14 +99,7 @@ struct ZtfEventsWindow : TrendWindowTest {
         settle();
         return f;
     }
-    static std::vector<int> labelsNamed(chart::Chart2D& c, const QString& name)
-    {
-        std::vector<int> out;
-        for (int i = 1; i <= c.labelCount(); ++i)
-            if (c.label(i).name() == name)
-                out.push_back(i);
-        return out;
-    }
+    static std::vector<int> labelsNamed(chart::Chart2D& c, const QString& name) { return testsupport::labelsNamed(c, name); }
 };
 
 TEST_F(ZtfEventsWindow, EventsAndCommentLabelsOfALoadedFile)
