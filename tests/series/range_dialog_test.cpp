@@ -2,6 +2,7 @@
 // on a trend window loaded offscreen from a generated file: 600 records a second apart from
 // 2025-02-03 08:00:00.
 #include "tests/series/seriesdialogfixture.h"
+#include "tests/support/calendaranswer.h"
 
 #include "common/language.h"
 #include "common/ui/frmMessageBox.h"
@@ -288,36 +289,15 @@ TEST_F(RangeDialogTest, DateOrdersSeparatorsAndTheCalendar)
     }
     // The calendar of a date cell: the language table's names, OK and Cancel in one call.
     frmScrollTime& f = load(2, 600);
-    QStringList days, tips;
-    QString month, ok, cancel;
     command12(f, [&](dlgTimeSet& d) {
-        platform::ScopedModalHandler inner([&](QDialog& dlg) {
-            auto* cal = dynamic_cast<platform::GridCalendar*>(&dlg);
-            if (!cal)
-                return 0;
-            month = cal->MonthLabel()->text();
-            for (QLabel* l : cal->DayLabels()) {
-                days << l->text();
-                tips << l->toolTip();
-            }
-            ok = cal->OkButton()->text();
-            cancel = cal->CancelButton()->text();
-            cal->Calendar()->setSelectedDate(QDate(2025, 2, 4));
-            shot(*cal, "calendar.png");
-            return int(QDialog::Accepted);
-        });
+        const testsupport::CalendarAnswer seen(QDate(2025, 2, 4),
+                                               [](platform::GridCalendar& cal) { shot(cal, "calendar.png"); });
         EXPECT_TRUE(d.vaSpread1[1]->PopupCalendar(1, 1));
         EXPECT_EQ(d.vaSpread1[1]->Date(), QDate(2025, 2, 4));
+        seen.expectTableTexts();
+        EXPECT_EQ(seen.month, T(527) + QStringLiteral(" 2025"));
         d.Command2[1]->click();
     });
-    ASSERT_EQ(days.size(), 7);
-    for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(days[i], T(500 + i));
-        EXPECT_EQ(tips[i], T(507 + i));
-    }
-    EXPECT_EQ(month, T(527) + QStringLiteral(" 2025"));
-    EXPECT_EQ(ok, T(46));
-    EXPECT_EQ(cancel, T(47).trimmed());
 }
 
 TEST_F(RangeDialogTest, WithoutRecordsOkStaysDisabled)
