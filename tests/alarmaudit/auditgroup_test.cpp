@@ -14,6 +14,7 @@
 #include "platform/printer/printers.h"
 #include "platform/ui/printer/systemprinters.h"
 #include "tests/support/fakeprinters.h"
+#include "tests/support/fileanswers.h"
 #include "tests/support/testutil.h"
 #include "platform/seams.h"
 #include "platform/ui/grid/gridview.h"
@@ -42,20 +43,13 @@ gen::AuditPlan event(int32_t code, int32_t number, const QString& user)
     return a;
 }
 
-class AuditGroup : public MainRoadTest {
+class AuditGroup : public MainRoadTest, protected testsupport::FileAnswers {
 protected:
     void SetUp() override
     {
         MainRoadTest::SetUp();
         startUp(QLocale(QLocale::English, QLocale::UnitedStates));
-        platform::setFileDialogHandler([this](const platform::FileDialogRequest& r) {
-            requests << r.filter;
-            return answer.isEmpty() ? QStringList{} : QStringList{answer};
-        });
-        platform::setDesktopOpener([this](const QString& p) {
-            opened << p;
-            return true;
-        });
+        answerFileQuestions();
         G.AuditFileNames.clear();
         G.AuditFileCount = 0;
         for (int g = 1; g <= kWindowCount; ++g)
@@ -67,8 +61,7 @@ protected:
             if (w)
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform::setFileDialogHandler({});
-        platform::setDesktopOpener({});
+        releaseFileQuestions();
         MainRoadTest::TearDown();
     }
     QString zta(const QString& name, const QStringList& users, int first)
@@ -97,8 +90,6 @@ protected:
         }};
     };
 
-    QString answer;
-    QStringList requests, opened;
 };
 
 } // namespace

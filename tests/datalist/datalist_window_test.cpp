@@ -2,6 +2,7 @@
 // through the program's own registration, the grid filled on request, the toolbar, the dialogs,
 // the text export and the jump back to the trend chart.
 #include "tests/mainroad/mainroadfixture.h"
+#include "tests/datalist/listplan.h"
 #include "tests/datalist/workbookreader.h"
 #include "tests/support/modalanswer.h"
 
@@ -40,14 +41,7 @@ constexpr int kRecords = 1000;
 
 gen::ZtfPlan plan()
 {
-    gen::ZtfPlan s;
-    s.setStart(2024, 1, 5, 8, 0, 0);
-    s.interval = 10; // one second
-    s.instrumentName = QStringLiteral("REC");
-    gen::addFixedChannels(s, 3, QStringLiteral("TAG"));
-    s.channels[1].unit.clear();
-    s.channels[2].unit = QStringLiteral("kPa");
-    s.setRecords(kRecords, [](int32_t r, int32_t c) {
+    gen::ZtfPlan s = listPlan(3, kRecords, [](int32_t r, int32_t c) {
         gen::Sample x;
         const int32_t record = r + 1;
         if (c == 0) {
@@ -64,6 +58,7 @@ gen::ZtfPlan plan()
         }
         return x;
     });
+    s.channels[2].unit = QStringLiteral("kPa");
     return s;
 }
 

@@ -20,6 +20,7 @@
 #include "printing/ui/frmPrint_wk.h"
 #include "shell/ui/programhooks.h"
 #include "tests/gen/ztfgen.h"
+#include "tests/support/fileanswers.h"
 #include "trend/window/ui/toolwindows.h"
 
 #include <QClipboard>
@@ -62,7 +63,7 @@ bool hasRange(const QString& text)
 
 } // namespace
 
-class TrendPrintTest : public RegisteredWindowTest {
+class TrendPrintTest : public RegisteredWindowTest, protected testsupport::FileAnswers {
 protected:
     void SetUp() override
     {
@@ -79,20 +80,13 @@ protected:
         platform::setFakePrinters(s);
         etc::InitPrintSettings();
         platform::setClock([] { return QDateTime(QDate(2024, 5, 31), QTime(13, 45, 10)); });
-        platform::setFileDialogHandler([this](const platform::FileDialogRequest& r) {
-            requests << r.filter;
-            return answer.isEmpty() ? QStringList{} : QStringList{answer};
-        });
-        platform::setDesktopOpener([this](const QString& path) {
-            opened << path;
-            return true;
-        });
+        answerFileQuestions();
         answer = tmp.path(QStringLiteral("trend.pdf"));
     }
     void TearDown() override
     {
         frmPrintSet::SetPopupHandler({});
-        platform::setDesktopOpener({});
+        releaseFileQuestions();
         platform::setClock({});
         platform::resetPrinters();
         SPRDprint::PdfMode = 0;
@@ -133,8 +127,7 @@ protected:
     }
     QString laserB() const { return tmp.path(QStringLiteral("Laser_B.pdf")); }
 
-    QString answer;
-    QStringList requests, opened, messages, settingsShown;
+    QStringList messages, settingsShown;
     int printWindows = 0;
     bool cancelSettings = false;
 };

@@ -211,4 +211,12 @@ protected:
             settle();
         return *f;
     }
+    // handOver, expecting no message box on the way.
+    frmScrollTime& handOverQuietly(const QString& path, int w, int16_t type, const QString& kind)
+    {
+        Boxes boxes;
+        frmScrollTime& f = handOver(path, w, type, kind);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+        return f;
+    }
 };
