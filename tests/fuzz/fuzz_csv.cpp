@@ -4,6 +4,7 @@
 #include "recorder/csv/clsCSV.h"
 #include "recorder/loaders/csvload.h"
 #include "recorder/recorderenv.h"
+#include "tests/support/fuzzfile.h"
 #include "tests/support/loadwindow.h"
 
 #include <QCoreApplication>
@@ -27,13 +28,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const QString path =
-        QDir::tempPath() + QStringLiteral("/fuzz_csv_%1.csv").arg(QCoreApplication::applicationPid());
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const QString path = testsupport::fuzzInputFile("fuzz_csv", "csv", data, size);
+    if (path.isEmpty())
         return 0;
-    out.write(reinterpret_cast<const char*>(data), qsizetype(size));
-    out.close();
 
     clsCSV csv;
     // The members with the program's names, in the loader's order.
