@@ -14,6 +14,7 @@
 #include "printing/ui/clsPrinter.h"
 #include "printing/ui/datalistprint.h"
 #include "tests/printing/printfixture.h"
+#include "tests/support/printgrid.h"
 
 #include <QFontDatabase>
 
@@ -156,14 +157,9 @@ struct Values : SpreadValueSource {
 // recorder titles them; rows of the screen's height.
 TableGridSource dataListGrid(int channels, int rows)
 {
-    TableGridSource g(1 + channels, rows);
-    g.colsFrozen = 1;
+    TableGridSource g = testsupport::frozenGrid(1 + channels, rows, 700, 2600, 1000);
     g.rowHeight = 240;
     g.headerHeight = 300;
-    g.SetColWidth(0, 700);
-    g.SetColWidth(1, 2600);
-    for (int c = 2; c <= 1 + channels; ++c)
-        g.SetColWidth(c, 1000);
     g.text = [](int32_t c, int32_t r) {
         if (r == 0 && c == 1)
             return QStringLiteral("Time");
@@ -255,13 +251,8 @@ TEST_F(PrintPictureTest, DataListRowsReadCleanlyInTheOtherFontAndResolutions)
 // The alarm summary and the audit lists print through the grid page printer.
 TEST_F(PrintPictureTest, GridPagePrinterRowsReadCleanly)
 {
-    TableGridSource g(6, 70);
-    g.colsFrozen = 1;
+    TableGridSource g = testsupport::frozenGrid(6, 70, 500, 2200, 1100);
     g.rowHeight = 225;
-    g.SetColWidth(0, 500);
-    g.SetColWidth(1, 2200);
-    for (int c = 2; c <= 6; ++c)
-        g.SetColWidth(c, 1100);
     g.text = [](int32_t c, int32_t r) {
         if (r == 0)
             return c == 1 ? QStringLiteral("Date and time") : QStringLiteral("Event kind %1").arg(c);
