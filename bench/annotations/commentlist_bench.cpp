@@ -63,8 +63,7 @@ template <class F> double timed(F&& f, double* alone = nullptr)
 
 int main(int argc, char** argv)
 {
-    BenchTrendApp start(argc, argv);
-    commentmove::InstallCommentList();
+    BenchTrendApp start(argc, argv, {commentmove::InstallCommentList});
 
     frmScrollTime* f = &benchShownWindow(1, {1400, 900});
     fill(*f);

@@ -78,9 +78,7 @@ void run(int channels, int records)
 
 int main(int argc, char** argv)
 {
-    BenchTrendApp start(argc, argv);
-    ScrollTM::InstallCursorSteps();
-    markerview::InstallMarkerView();
+    BenchTrendApp start(argc, argv, {ScrollTM::InstallCursorSteps, markerview::InstallMarkerView});
     run(10, 360000);
     run(372, 9677);
     return 0;

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 class frmScrollTime;
 struct TrendWindowData;
@@ -23,10 +24,16 @@ private:
     BenchWorkFolders work_;
 };
 
-// The offscreen application of a trend benchmark with the trend start-up (BenchTrendStart).
+// The offscreen application of a trend benchmark with the trend start-up (BenchTrendStart), then
+// the installs the benchmark names, in order.
 class BenchTrendApp {
 public:
-    BenchTrendApp(int& argc, char** argv) : app_(offscreen(argc), argv) {}
+    BenchTrendApp(int& argc, char** argv, std::initializer_list<void (*)()> installs = {})
+        : app_(offscreen(argc), argv)
+    {
+        for (void (*install)() : installs)
+            install();
+    }
     QString path() const { return start_.path(); }
 
 private:

@@ -61,8 +61,7 @@ void run(int channels, int records)
 
 int main(int argc, char** argv)
 {
-    BenchTrendApp start(argc, argv);
-    ScrollTM::InstallCursorSteps();
+    BenchTrendApp start(argc, argv, {ScrollTM::InstallCursorSteps});
     run(372, 9677);
     run(10, 360000);
     return 0;

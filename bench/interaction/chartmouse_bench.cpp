@@ -180,8 +180,7 @@ void readout(int channels, int records)
 
 int main(int argc, char** argv)
 {
-    BenchTrendApp start(argc, argv);
-    ScrollTM::InstallCursorSteps();
+    BenchTrendApp start(argc, argv, {ScrollTM::InstallCursorSteps});
     mouse(10, 360000);
     readout(372, 9677);
     if (frmScrollTime* f = ScrollTM::ExistingTrendWindow(1))
