@@ -43,6 +43,18 @@ gen::AuditPlan event(int32_t code, int32_t number, const QString& user)
     return a;
 }
 
+// The filter dialog's answer that keeps the records of users whose names hold "b".
+void usersWithB(QDialog& d)
+{
+    auto& x = dynamic_cast<frmAuditFilterDialog&>(d);
+    x.chkFilterEnabled->setChecked(true);
+    x.conditions.chkContentEnabled->setChecked(false);
+    x.conditions.chkUserNameEnabled->setChecked(true);
+    x.conditions.txtUserNameFilter->setText(QStringLiteral("b"));
+    x.conditions.period.check->setChecked(false);
+    x.cmdOk->click();
+}
+
 class AuditGroup : public MainRoadTest, protected testsupport::FileAnswers {
 protected:
     void SetUp() override
@@ -137,15 +149,7 @@ TEST_F(AuditGroup, TheAuditCommandOpensTheGroupWindowOverTheLoadedFiles)
     EXPECT_TRUE(w->tlbMain->actions()[7]->isSeparator());
 
     // The filter hides the rows of rejected records and keeps every row in the grid.
-    answers.fill = [](QDialog& d) {
-        auto& x = dynamic_cast<frmAuditFilterDialog&>(d);
-        x.chkFilterEnabled->setChecked(true);
-        x.conditions.chkContentEnabled->setChecked(false);
-        x.conditions.chkUserNameEnabled->setChecked(true);
-        x.conditions.txtUserNameFilter->setText(QStringLiteral("b"));
-        x.conditions.period.check->setChecked(false);
-        x.cmdOk->click();
-    };
+    answers.fill = usersWithB;
     w->tlbMain_ButtonClick(QStringLiteral("filter"));
     EXPECT_EQ(grid->MaxRows(), 4);
     EXPECT_TRUE(w->sprAuditViewer()->RowHidden(1));
@@ -432,15 +436,7 @@ TEST_F(AuditGroup, ThePrintoutLeavesHiddenRowsBlankAndListsTheFiles)
     ASSERT_GT(yOf(all, QStringLiteral("bob")), 0);
     ASSERT_GT(yOf(all, QStringLiteral("ann")), 0);
 
-    answers.fill = [](QDialog& d) {
-        auto& x = dynamic_cast<frmAuditFilterDialog&>(d);
-        x.chkFilterEnabled->setChecked(true);
-        x.conditions.chkContentEnabled->setChecked(false);
-        x.conditions.chkUserNameEnabled->setChecked(true);
-        x.conditions.txtUserNameFilter->setText(QStringLiteral("b"));
-        x.conditions.period.check->setChecked(false);
-        x.cmdOk->click();
-    };
+    answers.fill = usersWithB;
     w->tlbMain_ButtonClick(QStringLiteral("filter"));
     const auto some = printed(QStringLiteral("some.pdf"));
     EXPECT_EQ(yOf(some, QStringLiteral("ann")), -1.0);
