@@ -63,13 +63,9 @@ template <class F> double timed(F&& f, double* alone = nullptr)
 
 int main(int argc, char** argv)
 {
-    BenchTrendApp start(argc, argv);
-    commentmove::InstallCommentList();
+    BenchTrendApp start(argc, argv, {commentmove::InstallCommentList});
 
-    frmScrollTime* f = ScrollTM::TrendWindows(1);
-    f->resize(1400, 900);
-    f->show();
-    QApplication::processEvents();
+    frmScrollTime* f = &benchShownWindow(1, {1400, 900});
     fill(*f);
     etc::ShowTrendControls(*f);
     chart::Chart2D& t = f->TrendChart();
@@ -125,7 +121,6 @@ int main(int argc, char** argv)
                 hide, hideRepaints, show, showRepaints);
     list->close();
     delete list;
-    f->close();
-    delete f;
+    benchCloseWindow(f);
     return 0;
 }

@@ -23,20 +23,9 @@ using Clock = BenchClock;
 
 namespace {
 
-void fill(frmScrollTime& f, int channels, int records)
-{
-    benchFillTextSines(f, channels, records, QStringLiteral("degC"));
-    TrendWindowData& d = f.Data();
-    d.AlarmStates.Reset(channels, records, 4);
-}
-
 void run(int channels, int records)
 {
-    frmScrollTime* f = ScrollTM::TrendWindows(1);
-    f->resize(1400, 900);
-    f->show();
-    QApplication::processEvents();
-    fill(*f, channels, records);
+    frmScrollTime* f = &benchTextSineWindow(channels, records, {1400, 900}, QStringLiteral("degC"));
     ScrollTM::MakerGraphSet(*f);
     TrendWindowData& d = f->Data();
     chart::Chart2D& t = f->TrendChart();
@@ -82,17 +71,14 @@ void run(int channels, int records)
                 channels, records, open, command8, std::max(0.0, command8 - copyFloor), copyFloor, b - a + 1, worst);
     list->close();
     delete list;
-    f->close();
-    delete f;
+    benchCloseWindow(f);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    BenchTrendApp start(argc, argv);
-    ScrollTM::InstallCursorSteps();
-    markerview::InstallMarkerView();
+    BenchTrendApp start(argc, argv, {ScrollTM::InstallCursorSteps, markerview::InstallMarkerView});
     run(10, 360000);
     run(372, 9677);
     return 0;

@@ -26,17 +26,7 @@ int main()
 {
     constexpr int kChannels = 128, kRecords = 28000;
     QTemporaryDir dir;
-    gen::DndPlan p;
-    p.channelField = kChannels;
-    p.recordCount = kRecords;
-    p.start = {24, 1, 1, 0, 0, 0};
-    p.stepSeconds = 1;
-    for (int c = 1; c <= kChannels; ++c) {
-        p.tags.push_back("CH" + QByteArray::number(c));
-        p.units.push_back("degC");
-        p.highs.push_back(1000);
-        p.decimals.push_back(1);
-    }
+    gen::DndPlan p = gen::dndPlan(kChannels, kRecords, {24, 1, 1, 0, 0, 0}, 1);
     p.valueFn = [](int32_t r, int32_t c) {
         return (r * 31 + c) % 100 == 0 ? 3276.7f : float(50.0 + 40.0 * std::sin(r * 0.01 + c));
     };
@@ -44,33 +34,16 @@ int main()
     gen::writeBytes(path, gen::buildDnd(p));
     const qint64 bytes = QFileInfo(path).size();
 
-    const double floor = benchReadFloor(path);
-    auto t0 = Clock::now();
-
-    BenchLoadTarget load;
-    platform::RecordStore& grid = load.grid;
-    BinaryLoadTarget& t = load.target;
-    BinaryLoadHooks h;
-    BenchPollGaps gaps;
+    BenchLoadRun timed(path);
     double firstProgress = -1;
-    h.Poll = [&] { return gaps.poll(); };
-    h.Progress = [&](double) {
+    timed.hooks.Progress = [&](double) {
         if (firstProgress < 0)
-            firstProgress = secondsSince(t0);
+            firstProgress = timed.sinceStart();
     };
-    t0 = Clock::now();
-    gaps.start();
-    const BinaryLoadResult r = LoadDndFiles({path}, t, h);
-    const double total = secondsSince(t0);
-    gaps.finish();
+    const BinaryLoadResult& r = timed.run([&](BinaryLoadTarget& t, BinaryLoadHooks& h) { return LoadDndFiles({path}, t, h); });
     const bool ok = r.End == BinaryLoadEnd::Loaded && r.RecordCount == kRecords && r.ChannelCount == kChannels;
     std::printf("dnd load: %d channels x %d records (%.1f MB), %s\n", kChannels, kRecords, bytes / 1e6,
                 ok ? "loaded" : "FAILED");
-    std::printf("  plain read of the bytes (floor): %.3f s\n", floor);
-    std::printf("  read, header and first records:  %.3f s\n", firstProgress);
-    std::printf("  whole load into the store:       %.3f s  (aim under 0.5 s)\n", total);
-    std::printf("  longest gap between polls:       %lld ms (aim under 100 ms)\n", static_cast<long long>(gaps.longest));
-    std::printf("  store: %.2f bytes a value; peak memory %ld MB\n",
-                double(grid.MemoryBytes()) / (double(kChannels) * kRecords), peakRssMb());
+    timed.print("  read, header and first records:  ", firstProgress, double(kChannels) * kRecords);
     return ok ? 0 : 1;
 }

@@ -29,31 +29,14 @@ namespace {
 bool run(const char* name, const QString& path, int columns, int records)
 {
     const qint64 bytes = QFileInfo(path).size();
-    const double floor = benchReadFloor(path);
-    auto t0 = Clock::now();
-
-    BenchLoadTarget load;
-    platform::RecordStore& grid = load.grid;
-    BinaryLoadTarget& t = load.target;
-    BinaryLoadHooks h;
-    BenchPollGaps gaps;
+    BenchLoadRun timed(path);
     double headerDone = 0;
-    h.Poll = [&] { return gaps.poll(); };
-    h.ResetMarkers = [&] { headerDone = secondsSince(t0); };
-    t0 = Clock::now();
-    gaps.start();
-    const BinaryLoadResult r = LoadBinaryFileList({path}, t, h);
-    const double total = secondsSince(t0);
-    gaps.finish();
+    timed.hooks.ResetMarkers = [&] { headerDone = timed.sinceStart(); };
+    const BinaryLoadResult& r = timed.run([&](BinaryLoadTarget& t, BinaryLoadHooks& h) { return LoadBinaryFileList({path}, t, h); });
     const bool ok = r.End == BinaryLoadEnd::Loaded && r.RecordCount == records;
     std::printf("%s: %d columns x %d records (%.1f MB), %s\n", name, columns, records, bytes / 1e6,
                 ok ? "loaded" : "FAILED");
-    std::printf("  plain read of the bytes (floor): %.3f s\n", floor);
-    std::printf("  read and header:                 %.3f s\n", headerDone);
-    std::printf("  whole load into the store:       %.3f s  (aim under 0.5 s)\n", total);
-    std::printf("  longest gap between polls:       %lld ms (aim under 100 ms)\n", static_cast<long long>(gaps.longest));
-    std::printf("  store: %.2f bytes a value; peak memory %ld MB\n",
-                double(grid.MemoryBytes()) / (double(columns) * records), peakRssMb());
+    timed.print("  read and header:                 ", headerDone, double(columns) * records);
     return ok;
 }
 
@@ -78,14 +61,11 @@ int main()
     gen::QnFilePlan q;
     q.magic = "QN11";
     q.widthCode = '1';
-    for (int c = 1; c <= 30; ++c) {
-        gen::QnChannelPlan ch;
-        ch.number = c;
-        ch.type = c <= 6 ? '0' : '3'; // entries of later channels would overlap the blocks
+    q.addChannels(30, [](gen::QnChannelPlan& ch) {
+        ch.type = ch.number <= 6 ? '0' : '3'; // entries of later channels would overlap the blocks
         ch.spanHigh = "100.00";
         ch.spanLow = "-20.00";
-        q.channels.push_back(ch);
-    }
+    });
     q.recordCount = kRecords;
     q.sampleFn = [](int32_t r, int32_t col) {
         return (r * 31 + col) % 100 == 0 ? int16_t(32700) : int16_t(std::lround(20000 * std::sin(r * 0.01 + col)));

@@ -29,18 +29,14 @@ int main(int argc, char** argv)
 {
     BenchTrendApp work(argc, argv);
     const int channels = 10, records = 360'000;
-    TrendWindowData& d = TrendData(1);
-    frmScrollTime* f = benchSineWindow(1, channels, records);
-    if (!f) {
-        std::printf("set-up failed\n");
+    frmScrollTime* f = benchChartWindow(1, channels, records, [&](TrendWindowData& data) {
+        data.InUpdate = 0;
+        data.AlarmStates.Reset(channels, records, 4);
+    });
+    if (!f)
         return 1;
-    }
-    d.InUpdate = 0;
-    d.AlarmStates.Reset(channels, records, 4);
+    TrendWindowData& d = f->Data();
     chart::Chart2D& trend = f->TrendChart();
-    trend.setVisible(true);
-    f->Chart2D1[0]->show();
-    f->Form_Resize();
 
     // Every calculated line on, over channel 3 and between the cursors of channel 7.
     for (int i = 3; i <= 14; ++i)

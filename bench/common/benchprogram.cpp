@@ -33,12 +33,8 @@ BenchProgram::BenchProgram()
 
 gen::ZtfPlan benchSinePlan(int channels, int records, int interval)
 {
-    gen::ZtfPlan s;
-    s.setStart(2024, 6, 1, 8, 0, 0);
+    gen::ZtfPlan s = gen::plantPlan(channels, 0, {}, QStringLiteral("BENCH"));
     s.interval = interval;
-    s.instrumentName = QStringLiteral("BENCH");
-    for (int c = 0; c < channels; ++c)
-        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
     s.setRecords(records, [](int32_t r, int32_t c) {
         gen::Sample x;
         x.word[0] = r % 97 == 0 ? uint16_t(32767) : uint16_t(gen::encodeFixed(50 + 40 * std::sin(r * 0.01 + c * 0.07), 1));

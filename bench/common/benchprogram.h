@@ -6,6 +6,7 @@
 #include "platform/ui/dialogs.h"
 #include "tests/gen/ztfgen.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
@@ -19,6 +20,24 @@ private:
     QTemporaryDir tmp_;
     QDir dir_;
     platform::ScopedModalHandler answer_;
+};
+
+// A benchmark's application, offscreen unless QT_QPA_PLATFORM names a platform, with the
+// program's start (BenchProgram).
+class BenchProgramApp {
+public:
+    BenchProgramApp(int& argc, char** argv) : app_(platform(argc), argv) {}
+    QString path(const QString& name) const { return program_.path(name); }
+
+private:
+    static int& platform(int& argc)
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return argc;
+    }
+    QApplication app_;
+    BenchProgram program_;
 };
 
 // A file of the generated files' shape: a sine a channel, every 97th sample a status, every

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 BenchTrendStart::BenchTrendStart()
@@ -81,4 +82,43 @@ frmScrollTime* benchShowTrendWindow(int w)
     d.DisplayRecordCount = d.RecordCount;
     f->Form_Resize();
     return f;
+}
+
+frmScrollTime& benchShownWindow(int w, QSize size, int rounds)
+{
+    frmScrollTime* f = ScrollTM::TrendWindows(w);
+    f->resize(size);
+    f->show();
+    for (int i = 0; i < rounds; ++i)
+        QApplication::processEvents();
+    return *f;
+}
+
+frmScrollTime& benchTextSineWindow(int channels, int records, QSize size, const QString& unit)
+{
+    frmScrollTime& f = benchShownWindow(1, size);
+    benchFillTextSines(f, channels, records, unit);
+    f.Data().AlarmStates.Reset(channels, records, 4);
+    return f;
+}
+
+frmScrollTime* benchChartWindow(int w, int channels, int records, const std::function<void(TrendWindowData&)>& prepare)
+{
+    frmScrollTime* f = benchSineWindow(w, channels, records);
+    if (!f) {
+        std::printf("set-up failed\n");
+        return nullptr;
+    }
+    if (prepare)
+        prepare(f->Data());
+    f->TrendChart().setVisible(true);
+    f->Chart2D1[0]->show();
+    f->Form_Resize();
+    return f;
+}
+
+void benchCloseWindow(frmScrollTime* f)
+{
+    f->close();
+    delete f;
 }

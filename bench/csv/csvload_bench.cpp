@@ -8,6 +8,7 @@
 #include "recorder/csv/clsCSV.h"
 #include "recorder/loaders/csvload.h"
 #include "recorder/recorderenv.h"
+#include "tests/support/loadwindow.h"
 #include "tests/gen/csvgen.h"
 
 #include <QElapsedTimer>
@@ -56,13 +57,8 @@ int main()
     }
     const double floor = secondsSince(t0);
 
-    platform::RecordStore grid;
-    ChannelTable table;
-    QnSpanTable qn;
-    std::array<QString, kChannelSlots + 1> lo, hi;
-    std::array<int16_t, kChannelSlots + 1> dec{};
-    etc::SampleTimeBase tb;
-    CsvLoadTarget t{grid, table, qn, {lo, hi, dec}, tb};
+    testsupport::LoadTables tables;
+    CsvLoadTarget t = tables.csvTarget();
     CsvLoadHooks h;
     QElapsedTimer sincePoll;
     qint64 longestGap = 0;
@@ -93,6 +89,6 @@ int main()
                 total / std::max(floor, 1e-9));
     std::printf("  longest gap between polls:       %lld ms (aim under 100 ms)\n", static_cast<long long>(longestGap));
     std::printf("  store: %.2f bytes a value; peak memory %ld MB\n",
-                double(grid.MemoryBytes()) / (double(kChannels) * kRecords), peakRssMb());
+                double(tables.grid.MemoryBytes()) / (double(kChannels) * kRecords), peakRssMb());
     return r.End == CsvLoadEnd::Loaded ? 0 : 1;
 }

@@ -20,20 +20,9 @@ using Clock = BenchClock;
 
 namespace {
 
-void fill(frmScrollTime& f, int channels, int records)
-{
-    benchFillTextSines(f, channels, records);
-    TrendWindowData& d = f.Data();
-    d.AlarmStates.Reset(channels, records, 4);
-}
-
 void run(int channels, int records)
 {
-    frmScrollTime* f = ScrollTM::TrendWindows(1);
-    f->resize(1400, 900);
-    f->show();
-    QApplication::processEvents();
-    fill(*f, channels, records);
+    frmScrollTime* f = &benchTextSineWindow(channels, records, {1400, 900});
     f->TrendChart().image();
     const auto t0 = Clock::now();
     ScrollTM::MakerGraphSet(*f);
@@ -65,16 +54,14 @@ void run(int channels, int records)
     std::printf("%d channels x %d records: MakerGraphSet %.1f ms (aim < 150 ms); cursor placement worst %.1f ms "
                 "(aim < 16 ms); floor (chart image after a line moved) %.1f ms; chart renders %lld\n",
                 channels, records, graph, worst, floor, t.renderCount());
-    f->close();
-    delete f;
+    benchCloseWindow(f);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    BenchTrendApp start(argc, argv);
-    ScrollTM::InstallCursorSteps();
+    BenchTrendApp start(argc, argv, {ScrollTM::InstallCursorSteps});
     run(372, 9677);
     run(10, 360000);
     return 0;

@@ -2,6 +2,8 @@
 // value, alarm and period tests (beside the same tests the plain way on a slice), opening the
 // list to its first painted screen, a page scroll and a jump to the last row, the text export's
 // speed and a find-next that finds nothing; the index's bytes a row.
+#include "bench/common/benchdatalist.h"
+
 #include "common/globals.h"
 #include "datalist/listexport.h"
 #include "datalist/rowmodel.h"
@@ -21,33 +23,13 @@ namespace {
 
 double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
+// The data list's window, channel 1 in alarm at every 97th record.
 void fill(chart::Chart2D& chart, int channels, int32_t records)
 {
-    TrendWindowData& d = TrendData(1);
-    d = TrendWindowData{};
-    d.ChannelCount = int16_t(channels);
-    d.RecordCount = records;
-    d.SampleInterval = 1000;
-    platform::oaFromParts(2024, 1, 5, 8, 0, 0, d.StartTime);
-    d.CurrentTurn = 1;
+    TrendWindowData& d = benchDataListWindow(chart, channels, records);
     d.AlarmStates.Reset(channels, records, 4);
-    for (int c = 1; c <= channels; ++c) {
-        d.ChannelTable.SetTag(c, QStringLiteral("CH%1").arg(c));
-        d.PenSettings.Decimals[size_t(c)] = 1;
-        d.PenSettings.ScaleLow[size_t(c)] = QStringLiteral("0");
-        d.PenSettings.ScaleHigh[size_t(c)] = QStringLiteral("100");
-        d.PenSettings.SourceA[size_t(c)] = int16_t(c);
-    }
     for (int32_t r = 1; r <= records; r += 97)
         d.AlarmStates.set(1, r, 1, 1);
-    chart.setSeriesCount(channels + 2);
-    std::vector<double> y(static_cast<size_t>(records));
-    for (int c = 1; c <= channels; ++c) {
-        for (int32_t p = 0; p < records; ++p)
-            y[size_t(p)] = double((p * 7 + c * 13) % 1000) / 10.0;
-        chart.series(c).setImplicitX(true);
-        chart.series(c).setYValues(y.data(), records);
-    }
 }
 
 clsDataListFilter allTests()

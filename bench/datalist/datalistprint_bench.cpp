@@ -82,11 +82,8 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    const BenchProgram program;
+    const BenchProgramApp program(argc, argv);
     const QString printed = program.path(QStringLiteral("printer.pdf"));
     const QString pdf = program.path(QStringLiteral("list.pdf"));
     platform::setSystemPrinterProvider([printed] {

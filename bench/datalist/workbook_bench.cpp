@@ -2,6 +2,7 @@
 // sheets of 20,000 rows, a chart on each), cells a second and the peak memory the export adds,
 // which must not grow with the rows; beside it the floor: the same cells as plain numbers written
 // straight through the workbook layer, without texts, formats or charts.
+#include "bench/common/benchdatalist.h"
 #include "bench/common/benchsupport.h"
 
 #include "common/globals.h"
@@ -24,29 +25,11 @@ namespace {
 
 constexpr int kChannels = 10;
 
+// The data list's window, each channel's line and symbols styled, a header and the legend.
 void fill(chart::Chart2D& chart, int32_t records)
 {
-    TrendWindowData& d = TrendData(1);
-    d = TrendWindowData{};
-    d.ChannelCount = kChannels;
-    d.RecordCount = records;
-    d.SampleInterval = 1000;
-    platform::oaFromParts(2024, 1, 5, 8, 0, 0, d.StartTime);
-    d.CurrentTurn = 1;
+    benchDataListWindow(chart, kChannels, records);
     for (int c = 1; c <= kChannels; ++c) {
-        d.ChannelTable.SetTag(c, QStringLiteral("CH%1").arg(c));
-        d.PenSettings.Decimals[size_t(c)] = 1;
-        d.PenSettings.ScaleLow[size_t(c)] = QStringLiteral("0");
-        d.PenSettings.ScaleHigh[size_t(c)] = QStringLiteral("100");
-        d.PenSettings.SourceA[size_t(c)] = int16_t(c);
-    }
-    chart.setSeriesCount(kChannels + 2);
-    std::vector<double> y(static_cast<size_t>(records));
-    for (int c = 1; c <= kChannels; ++c) {
-        for (int32_t p = 0; p < records; ++p)
-            y[size_t(p)] = double((p * 7 + c * 13) % 1000) / 10.0;
-        chart.series(c).setImplicitX(true);
-        chart.series(c).setYValues(y.data(), records);
         chart.series(c).setLine(chart::LineStyle{2, QColor(30 * c, 0, 0), 1});
         chart.series(c).setSymbol(chart::SymbolStyle{c % 2 ? 2 : 10, Qt::blue, 5});
     }

@@ -3,6 +3,7 @@
 // lines alone, drawn again from the chart's cached statistics, in horizontal and in circular
 // display. Aims: OK under 150 ms; the lines alone under 20 ms (horizontal) and 30 ms
 // (circular), each with one repaint. Prints its own figures.
+#include "bench/common/benchchart.h"
 #include "bench/common/benchsupport.h"
 
 #include "platform/chart/chart2d.h"
@@ -22,22 +23,6 @@ using Clock = BenchClock;
 
 namespace {
 
-// Channel values read from a compact store, as the loaders' record store serves them.
-class FloatSource final : public chart::SeriesSource {
-public:
-    explicit FloatSource(std::vector<float> v) : v_(std::move(v)) {}
-    int size() const override { return int(v_.size()); }
-    double at(int i) const override { return double(v_[size_t(i)]); }
-    void read(int first, int n, double* out) const override
-    {
-        for (int k = 0; k < n; ++k)
-            out[k] = double(v_[size_t(first + k)]);
-    }
-
-private:
-    std::vector<float> v_;
-};
-
 etc::CalcLineGroupSettings group(int channel)
 {
     etc::CalcLineGroupSettings g;
@@ -47,32 +32,8 @@ etc::CalcLineGroupSettings group(int channel)
     return g;
 }
 
-struct Window {
-    std::unique_ptr<TrendWindowData> d = std::make_unique<TrendWindowData>();
-    chart::Chart2D trend{0};
-    int channels, records;
-    Window(int ch, int rec) : channels(ch), records(rec)
-    {
-        d->ChannelCount = int16_t(ch);
-        d->RecordCount = rec;
-        trend.setSize({1600, 900});
-        chart::ChartBatch b(trend);
-        trend.setSeriesCount(ch);
-        std::mt19937 rng(11);
-        std::normal_distribution<double> noise(0, 1);
-        for (int s = 1; s <= ch; ++s) {
-            std::vector<float> ys(static_cast<size_t>(rec));
-            double v = 10.0 * s;
-            for (int i = 0; i < rec; ++i) {
-                v += noise(rng) * 0.1;
-                ys[size_t(i)] = float(v);
-            }
-            trend.series(s).setImplicitX(true);
-            trend.series(s).setYSource(std::make_shared<FloatSource>(std::move(ys)));
-        }
-        chartsetup::MakerLineSet2(trend, ch);
-        trend.image();
-    }
+struct Window : BenchWalkChart {
+    Window(int ch, int rec) : BenchWalkChart(ch, rec, {.seed = 11, .floats = true, .line = {}}) { trend.image(); }
     // One OK: span copy, both groups, one repaint. Returns ms; `paints` the repaints.
     double ok(int32_t a, int32_t b, long long& paints)
     {

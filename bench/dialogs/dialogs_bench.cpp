@@ -1,6 +1,7 @@
 // The chart action tool's drags on a large chart: 10 series x 360,000 points, each mouse step of
 // a move, a scale and a zoom drag through the maps the tool installs, with the redraw that shows
 // it, printed beside the pixel floor measured in the same run (aim: every step under 30 ms).
+#include "bench/common/benchchart.h"
 #include "bench/common/benchsupport.h"
 
 #include "dialogs/appearance/axisstyle.h"
@@ -22,21 +23,6 @@ namespace {
 
 constexpr QSize kSize(1600, 900);
 constexpr int kSeries = 10, kPoints = 360000;
-
-class FloatSource : public SeriesSource {
-public:
-    explicit FloatSource(std::vector<float> v) : v_(std::move(v)) {}
-    int size() const override { return int(v_.size()); }
-    double at(int i) const override { return double(v_[size_t(i)]); }
-    void read(int first, int n, double* out) const override
-    {
-        for (int k = 0; k < n; ++k)
-            out[k] = at(first + k);
-    }
-
-private:
-    std::vector<float> v_;
-};
 
 void show(Chart2D& c, QImage& screen)
 {
@@ -89,7 +75,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < kPoints; ++i)
             v[size_t(i)] = float(50.0 + 40.0 * std::sin(i * 0.01 + s * 0.07));
         c.series(s).setImplicitX(true);
-        c.series(s).setYSource(std::make_shared<FloatSource>(std::move(v)));
+        c.series(s).setYSource(std::make_shared<BenchFloatSource>(std::move(v)));
         c.series(s).setLine({LineSolid, QColor::fromHsv(s * 30, 200, 200), 1});
     }
     QImage screen(kSize, QImage::Format_ARGB32_Premultiplied);

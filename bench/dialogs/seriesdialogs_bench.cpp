@@ -2,6 +2,7 @@
 // alarm marks cleared and drawn again, and the one repaint of the trend chart, on charts of
 // 10 channels x 360,000 records (1 % of the points in alarm, and about 5,000) and of
 // 372 channels x 9,677 records. Aim: under 200 ms with one repaint. Prints its own figures.
+#include "bench/common/benchchart.h"
 #include "bench/common/benchsupport.h"
 
 #include "dialogs/series/seriesstyles.h"
@@ -21,32 +22,10 @@ using Clock = BenchClock;
 
 namespace {
 
-struct Window {
-    std::unique_ptr<TrendWindowData> d = std::make_unique<TrendWindowData>();
-    chart::Chart2D trend{0};
-    int channels, records;
-    Window(int ch, int rec) : channels(ch), records(rec)
+struct Window : BenchWalkChart {
+    Window(int ch, int rec) : BenchWalkChart(ch, rec, {.seed = 7, .line = chart::LineStyle{chart::LineSolid, Qt::blue, 1}})
     {
-        d->ChannelCount = int16_t(ch);
-        d->RecordCount = rec;
         d->ShowAlarmPoints = -1;
-        trend.setSize({1600, 900});
-        chart::ChartBatch b(trend);
-        trend.setSeriesCount(ch);
-        std::mt19937 rng(7);
-        std::normal_distribution<double> noise(0, 1);
-        std::vector<double> ys(static_cast<size_t>(rec));
-        for (int s = 1; s <= ch; ++s) {
-            double v = 10.0 * s;
-            for (int i = 0; i < rec; ++i) {
-                v += noise(rng) * 0.1;
-                ys[size_t(i)] = v;
-            }
-            trend.series(s).setImplicitX(true);
-            trend.series(s).setYValues(ys.data(), rec);
-            trend.series(s).setLine({chart::LineSolid, Qt::blue, 1});
-        }
-        chartsetup::MakerLineSet2(trend, ch);
     }
     void alarms(int64_t points)
     {

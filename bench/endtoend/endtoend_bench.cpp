@@ -6,6 +6,7 @@
 // 36 M values under 450 MB. BENCH_SHOT=<folder> saves a picture of the window after each load.
 #include "bench/common/benchsupport.h"
 #include "bench/common/benchprogram.h"
+#include "bench/common/benchtrend.h"
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/frmMessageBox.h"
@@ -37,11 +38,7 @@ namespace {
 
 void run(const QString& path, int channels, int records)
 {
-    frmScrollTime* f = ScrollTM::TrendWindows(1);
-    f->resize(1600, 1000);
-    f->show();
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
+    frmScrollTime* f = &benchShownWindow(1, {1600, 1000}, 5);
     TrendWindowData& d = f->Data();
     const chart::Chart2D& chart = f->TrendChart();
 
@@ -114,10 +111,7 @@ void run(const QString& path, int channels, int records)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const BenchProgram program;
+    const BenchProgramApp program(argc, argv);
 
     struct Case {
         int channels, records;

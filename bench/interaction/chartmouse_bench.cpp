@@ -32,17 +32,11 @@ namespace {
 
 frmScrollTime& window(int channels, int records)
 {
-    frmScrollTime* f = ScrollTM::TrendWindows(1);
-    f->resize(1600, 1000);
-    f->show();
-    QApplication::processEvents();
-    benchFillTextSines(*f, channels, records);
-    TrendWindowData& d = f->Data();
-    d.AlarmStates.Reset(channels, records, 4);
-    ScrollTM::MakerGraphSet(*f);
-    d.InUpdate = 0;
-    f->TrendChart().image();
-    return *f;
+    frmScrollTime& f = benchTextSineWindow(channels, records, {1600, 1000});
+    ScrollTM::MakerGraphSet(f);
+    f.Data().InUpdate = 0;
+    f.TrendChart().image();
+    return f;
 }
 
 QPoint pixelOf(const chart::Chart2D& c, double x, double y)
@@ -186,13 +180,10 @@ void readout(int channels, int records)
 
 int main(int argc, char** argv)
 {
-    BenchTrendApp start(argc, argv);
-    ScrollTM::InstallCursorSteps();
+    BenchTrendApp start(argc, argv, {ScrollTM::InstallCursorSteps});
     mouse(10, 360000);
     readout(372, 9677);
-    if (frmScrollTime* f = ScrollTM::ExistingTrendWindow(1)) {
-        f->close();
-        delete f;
-    }
+    if (frmScrollTime* f = ScrollTM::ExistingTrendWindow(1))
+        benchCloseWindow(f);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "printing/clsSpreadPrint.h"
 #include "printing/trendpage.h"
 #include "platform/seams.h"
+#include "tests/support/printgrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -205,12 +206,7 @@ void dataList(const QString& folder, int skip)
 {
     const QString path = folder + QStringLiteral("/datalist.pdf");
     platform::setPdfFileChooser([&](const QString&) { return path; });
-    TableGridSource g(13, 100000);
-    g.colsFrozen = 1;
-    g.SetColWidth(0, 900);
-    g.SetColWidth(1, 2600);
-    for (int c = 2; c <= 13; ++c)
-        g.SetColWidth(c, 1100);
+    TableGridSource g = testsupport::frozenGrid(13, 100000, 900, 2600, 1100);
     g.align = [](int32_t c, int32_t) { return c >= 2 ? PrintGridSource::AlignRight : PrintGridSource::AlignLeft; };
     g.text = [](int32_t c, int32_t r) { return r == 0 && c > 1 ? QStringLiteral("CH%1").arg(c - 1) : QString(); };
     platform::Printer p(platform::Printers::Backend(platform::Printers::IndexOf(platform::kPdfPrinterName)));

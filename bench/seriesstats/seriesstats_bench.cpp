@@ -3,6 +3,7 @@
 // pass over the same values. Aims: count under 20 ms (1 % of the points in alarm), a refresh
 // with 5,000 alarm points under 100 ms, the span copy with all statistics under 150 ms.
 // Prints its own figures.
+#include "bench/common/benchchart.h"
 #include "bench/common/benchsupport.h"
 
 #include "platform/chart/chart2d.h"
@@ -25,30 +26,11 @@ namespace {
 constexpr int kChannels = 10;
 constexpr int kRecords = 360000;
 
-struct Window {
-    std::unique_ptr<TrendWindowData> d = std::make_unique<TrendWindowData>();
-    chart::Chart2D trend{0};
+struct Window : BenchWalkChart {
     Window()
+        : BenchWalkChart(kChannels, kRecords,
+                         {.seed = 5, .holeEvery = 1000, .line = chart::LineStyle{chart::LineSolid, Qt::blue, 2}})
     {
-        d->ChannelCount = kChannels;
-        d->RecordCount = kRecords;
-        trend.setSize({1600, 900});
-        chart::ChartBatch b(trend);
-        trend.setSeriesCount(kChannels);
-        std::mt19937 rng(5);
-        std::normal_distribution<double> noise(0, 1);
-        std::vector<double> ys(kRecords);
-        for (int s = 1; s <= kChannels; ++s) {
-            double v = 10.0 * s;
-            for (int i = 0; i < kRecords; ++i) {
-                v += noise(rng) * 0.1;
-                ys[size_t(i)] = i % 1000 == 3 ? chart::Hole : v;
-            }
-            trend.series(s).setImplicitX(true);
-            trend.series(s).setYValues(ys.data(), kRecords);
-            trend.series(s).setLine({chart::LineSolid, Qt::blue, 2});
-        }
-        chartsetup::MakerLineSet2(trend, kChannels);
         d->AlarmStates.Reset(kChannels, kRecords, 4);
     }
     // Every `step`-th record of every channel in alarm at level 1 (and some at 2).

@@ -6,6 +6,7 @@
 // Aims: first screen under 100 ms; a jump under 16 ms. The floor beside the first screen reads
 // every value of the channel once, in the same run.
 #include "bench/common/benchprogram.h"
+#include "bench/common/benchtrend.h"
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/frmMessageBox.h"
@@ -65,26 +66,17 @@ private:
 
 gen::ZtfPlan plan(int records, bool flat)
 {
-    gen::ZtfPlan s;
-    s.setStart(2024, 6, 1, 8, 0, 0);
-    s.interval = 1;
-    s.instrumentName = QStringLiteral("BENCH");
-    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH1"), QStringLiteral("degC"), 1));
     // A slow sine reaches its top in few records; a flat line is its own maximum everywhere.
-    s.setRecords(records, [flat](int32_t r, int32_t) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(flat ? 50.0 : 50 + 40 * std::sin(r * 0.00005), 1));
-        return x;
-    });
+    gen::ZtfPlan s = gen::plantPlan(
+        1, records, [flat](int32_t r, int32_t) { return flat ? 50.0 : 50 + 40 * std::sin(r * 0.00005); },
+        QStringLiteral("BENCH"));
+    s.interval = 1;
     return s;
 }
 
 void run(const QString& path, const char* what)
 {
-    frmScrollTime* f = ScrollTM::TrendWindows(1);
-    f->resize(1600, 1000);
-    f->show();
-    QCoreApplication::processEvents();
+    frmScrollTime* f = &benchShownWindow(1, {1600, 1000});
     TrendWindowData& d = f->Data();
     d.FileListNames = {path};
     d.FileListCount = 1;
@@ -151,10 +143,7 @@ void run(const QString& path, const char* what)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const BenchProgram program;
+    const BenchProgramApp program(argc, argv);
     std::printf("search window on trend window 1, 1 x 3,599,999 records (the most a window loads); a hit %zu bytes "
                 "(aim <= 16)\n",
                 sizeof(search::Hit));

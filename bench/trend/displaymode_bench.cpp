@@ -23,16 +23,11 @@ int main(int argc, char** argv)
 {
     BenchTrendApp work(argc, argv);
     const int channels = 10, records = 360'000;
-    TrendWindowData& d = TrendData(1);
-    frmScrollTime* f = benchSineWindow(1, channels, records);
-    if (!f) {
-        std::printf("set-up failed\n");
+    frmScrollTime* f = benchChartWindow(1, channels, records);
+    if (!f)
         return 1;
-    }
+    TrendWindowData& d = f->Data();
     chart::Chart2D& trend = f->TrendChart();
-    trend.setVisible(true);
-    f->Chart2D1[0]->show();
-    f->Form_Resize();
     trend.image();
 
     auto timed = [&](const char* what, const std::function<void()>& op) {

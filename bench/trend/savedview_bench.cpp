@@ -50,8 +50,7 @@ frmScrollTime* filledWindow(int w, int channels, int records)
 
 int main(int argc, char** argv)
 {
-    BenchTrendApp work(argc, argv);
-    ScrollTM::InstallSavedViews();
+    BenchTrendApp work(argc, argv, {ScrollTM::InstallSavedViews});
     int messages = 0;
     platform::setModalHandler([&messages](QDialog& d) {
         if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {

@@ -14,7 +14,9 @@
 #include "recorder/recorderenv.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/recorder/recorderenvguard.h"
-#include "tests/support/shellfixture.h"
+#include "tests/support/chooserfixture.h"
+#include "tests/support/messageboxes.h"
+#include "tests/support/splitterdrag.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,43 +37,15 @@ namespace {
 
 using uikit::tw;
 
-struct Boxes {
-    Boxes()
-        : handler_([this](QDialog& d) {
-              auto& box = dynamic_cast<frmMessageBox&>(d);
-              texts << box.MessageLabel()->text();
-              titles << box.windowTitle();
-              box.Button(0)->click();
-              return 0;
-          })
-    {
-    }
-    QStringList texts, titles;
+using Boxes = testsupport::MessageBoxes;
 
-private:
-    platform::ScopedModalHandler handler_;
-};
-
-class Choosers : public ShellFixture {
+class Choosers : public ChooserFixture {
 protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::English, QLocale::UnitedStates));
-        data = tmp.path("data");
-        QDir().mkpath(data);
-        MainSUB::SaveLastDataFolder(data);
-    }
     void TearDown() override
     {
         for (auto& w : MainSUB::AuditWindows)
             delete w.data();
-        ShellFixture::TearDown();
-    }
-    QString file(const QString& name) const { return data + u'/' + name; }
-    void put(const QString& name, const QByteArray& bytes) const
-    {
-        ASSERT_TRUE(platform::writeFileAtomic(file(name), bytes));
+        ChooserFixture::TearDown();
     }
     // An audit file started on 2024-01-<day>.
     void audit(const QString& name, int day)
@@ -81,10 +55,7 @@ protected:
         p.audits.push_back({});
         put(name, gen::buildZtf(p));
     }
-    static QStringList column(QTreeWidget* t, int c) { return testutil::treeColumn(t, c); }
     static void select(QTreeWidget* t, const QStringList& names) { testutil::selectTreeRows(t, names); }
-    RecorderEnvGuard env;
-    QString data;
 };
 
 TEST_F(Choosers, GroupChooserGreysOpenGroups)
@@ -255,19 +226,7 @@ TEST_F(Choosers, CancelRememberedFolderAndSplitter)
         d.SetDir1Path(other);
         EXPECT_EQ(d.ListView1[0]->topLevelItemCount(), 0);
         // The splitter stops at its limits.
-        const int start = d.picSplit->x();
-        d.picSplit_MouseDown();
-        d.picSplit_MouseMove(tw(795) - start - 1);
-        EXPECT_EQ(d.picSplit->x(), start);
-        d.picSplit_MouseMove(d.fraFileType->x() - tw(1500) - start + 1);
-        EXPECT_EQ(d.picSplit->x(), start);
-        d.picSplit_MouseMove(tw(1000) - start);
-        EXPECT_EQ(d.picSplit->x(), tw(1000));
-        EXPECT_EQ(d.Dir1->width(), tw(1000) - d.Dir1->x());
-        EXPECT_EQ(d.ListView1[0]->x(), tw(1000) + d.picSplit->width());
-        d.picSplit_MouseUp();
-        d.picSplit_MouseMove(50);
-        EXPECT_EQ(d.picSplit->x(), tw(1000));
+        testsupport::expectSplitterLimits(d, *d.fraFileType);
         // Cancel: no files, even with a selected row.
         EXPECT_EQ(d.ListView1[1]->topLevelItemCount(), 1);
         d.cmdCancel_Click();

@@ -13,6 +13,8 @@
 #include "platform/printer/printer.h"
 #include "platform/printer/printers.h"
 #include "platform/ui/printer/systemprinters.h"
+#include "tests/support/fakeprinters.h"
+#include "tests/support/fileanswers.h"
 #include "tests/support/testutil.h"
 #include "platform/seams.h"
 #include "platform/ui/grid/gridview.h"
@@ -41,20 +43,25 @@ gen::AuditPlan event(int32_t code, int32_t number, const QString& user)
     return a;
 }
 
-class AuditGroup : public MainRoadTest {
+// The filter dialog's answer that keeps the records of users whose names hold "b".
+void usersWithB(QDialog& d)
+{
+    auto& x = dynamic_cast<frmAuditFilterDialog&>(d);
+    x.chkFilterEnabled->setChecked(true);
+    x.conditions.chkContentEnabled->setChecked(false);
+    x.conditions.chkUserNameEnabled->setChecked(true);
+    x.conditions.txtUserNameFilter->setText(QStringLiteral("b"));
+    x.conditions.period.check->setChecked(false);
+    x.cmdOk->click();
+}
+
+class AuditGroup : public MainRoadTest, protected testsupport::FileAnswers {
 protected:
     void SetUp() override
     {
         MainRoadTest::SetUp();
         startUp(QLocale(QLocale::English, QLocale::UnitedStates));
-        platform::setFileDialogHandler([this](const platform::FileDialogRequest& r) {
-            requests << r.filter;
-            return answer.isEmpty() ? QStringList{} : QStringList{answer};
-        });
-        platform::setDesktopOpener([this](const QString& p) {
-            opened << p;
-            return true;
-        });
+        answerFileQuestions();
         G.AuditFileNames.clear();
         G.AuditFileCount = 0;
         for (int g = 1; g <= kWindowCount; ++g)
@@ -66,8 +73,7 @@ protected:
             if (w)
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform::setFileDialogHandler({});
-        platform::setDesktopOpener({});
+        releaseFileQuestions();
         MainRoadTest::TearDown();
     }
     QString zta(const QString& name, const QStringList& users, int first)
@@ -96,8 +102,6 @@ protected:
         }};
     };
 
-    QString answer;
-    QStringList requests, opened;
 };
 
 } // namespace
@@ -145,15 +149,7 @@ TEST_F(AuditGroup, TheAuditCommandOpensTheGroupWindowOverTheLoadedFiles)
     EXPECT_TRUE(w->tlbMain->actions()[7]->isSeparator());
 
     // The filter hides the rows of rejected records and keeps every row in the grid.
-    answers.fill = [](QDialog& d) {
-        auto& x = dynamic_cast<frmAuditFilterDialog&>(d);
-        x.chkFilterEnabled->setChecked(true);
-        x.conditions.chkContentEnabled->setChecked(false);
-        x.conditions.chkUserNameEnabled->setChecked(true);
-        x.conditions.txtUserNameFilter->setText(QStringLiteral("b"));
-        x.conditions.period.check->setChecked(false);
-        x.cmdOk->click();
-    };
+    answers.fill = usersWithB;
     w->tlbMain_ButtonClick(QStringLiteral("filter"));
     EXPECT_EQ(grid->MaxRows(), 4);
     EXPECT_TRUE(w->sprAuditViewer()->RowHidden(1));
@@ -413,13 +409,7 @@ TEST_F(AuditGroup, TheWorkbookHoldsTheGridsTextsAsStrings)
 TEST_F(AuditGroup, ThePrintoutLeavesHiddenRowsBlankAndListsTheFiles)
 {
     Answers answers;
-    platform::FakePrinterSetup printers;
-    platform::FakePrinter laser;
-    laser.name = QStringLiteral("Laser");
-    laser.isDefault = true;
-    laser.outputFile = tmp.path(QStringLiteral("Laser.pdf"));
-    printers.printers.push_back(laser);
-    platform::setFakePrinters(printers);
+    testsupport::useOnePrinter(tmp.path(QStringLiteral("Laser.pdf")));
     etc::InitPrintSettings();
     frmMain* m = frmMain::ShowMain();
     settle();
@@ -446,15 +436,7 @@ TEST_F(AuditGroup, ThePrintoutLeavesHiddenRowsBlankAndListsTheFiles)
     ASSERT_GT(yOf(all, QStringLiteral("bob")), 0);
     ASSERT_GT(yOf(all, QStringLiteral("ann")), 0);
 
-    answers.fill = [](QDialog& d) {
-        auto& x = dynamic_cast<frmAuditFilterDialog&>(d);
-        x.chkFilterEnabled->setChecked(true);
-        x.conditions.chkContentEnabled->setChecked(false);
-        x.conditions.chkUserNameEnabled->setChecked(true);
-        x.conditions.txtUserNameFilter->setText(QStringLiteral("b"));
-        x.conditions.period.check->setChecked(false);
-        x.cmdOk->click();
-    };
+    answers.fill = usersWithB;
     w->tlbMain_ButtonClick(QStringLiteral("filter"));
     const auto some = printed(QStringLiteral("some.pdf"));
     EXPECT_EQ(yOf(some, QStringLiteral("ann")), -1.0);

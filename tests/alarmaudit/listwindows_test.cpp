@@ -3,6 +3,7 @@
 // through the filter, the toolbar's states and descriptions, the find dialog kept, details by
 // row under a filter, two trend windows, and the printouts read back from PDFs.
 #include "tests/support/registeredwindows.h"
+#include "tests/support/fakeprinters.h"
 
 #include "alarmaudit/detailrecords.h"
 #include "alarmaudit/ui/detaildialogs.h"
@@ -38,16 +39,7 @@ namespace {
 
 gen::ZtfPlan plan(int minute, int alarms, const QStringList& users)
 {
-    gen::ZtfPlan s;
-    s.setStart(2024, 6, 1, 8, minute, 0);
-    s.interval = 10;
-    for (int c = 0; c < 3; ++c)
-        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
-    s.setRecords(60, [](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(50 + 40 * std::sin((r + 20 * c) / 30.0), 1));
-        return x;
-    });
+    gen::ZtfPlan s = gen::plantPlan(3, 60, {}, {}, minute);
     for (int i = 0; i < alarms; ++i) {
         gen::AlarmSummaryPlan a;
         a.on = s.start + 10 * (i + 1);
@@ -84,13 +76,7 @@ protected:
     {
         RegisteredWindowTest::SetUp();
         G.MsgShow = -1;
-        platform::FakePrinterSetup s;
-        platform::FakePrinter f;
-        f.name = QStringLiteral("Laser");
-        f.isDefault = true;
-        f.outputFile = tmp.path(QStringLiteral("Laser.pdf"));
-        s.printers.push_back(f);
-        platform::setFakePrinters(s);
+        testsupport::useOnePrinter(tmp.path(QStringLiteral("Laser.pdf")));
         etc::InitPrintSettings();
         platform::setFileDialogHandler([this](const platform::FileDialogRequest&) { return QStringList{pdf}; });
         pdf = tmp.path(QStringLiteral("list.pdf"));

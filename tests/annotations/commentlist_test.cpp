@@ -5,6 +5,7 @@
 
 #include "platform/chart/chart2d.h"
 #include "recorder/recorderenv.h"
+#include "tests/support/chartseries.h"
 #include "trend/window/commentlabels.h"
 
 #include <gtest/gtest.h>
@@ -37,13 +38,7 @@ protected:
     }
     int dropped(int series, int point, const QString& text, const QColor& color = Qt::blue)
     {
-        chart::ChartLabel& l = c.addLabel(kDroppedName);
-        l.setAttachMethod(chart::AttachDataIndex);
-        l.setAttachSeries(series);
-        l.setAttachPoint(point);
-        l.setText(text);
-        l.setForeground(color);
-        return c.labelCount();
+        return testsupport::addDroppedLabel(c, kDroppedName, series, point, text, color);
     }
     int other(const QString& name)
     {

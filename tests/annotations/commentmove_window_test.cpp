@@ -7,6 +7,7 @@
 #include "annotations/ui/frmCommentMove.h"
 #include "common/language.h"
 #include "platform/ui/grid/gridview.h"
+#include "tests/support/chartseries.h"
 #include "trend/window/commentlabels.h"
 #include "trend/window/ui/trendlabels.h"
 
@@ -34,13 +35,7 @@ protected:
     }
     static int dropped(chart::Chart2D& c, int series, int point, const QString& text, const QColor& color = Qt::blue)
     {
-        chart::ChartLabel& l = c.addLabel(kDroppedName);
-        l.setAttachMethod(chart::AttachDataIndex);
-        l.setAttachSeries(series);
-        l.setAttachPoint(point);
-        l.setText(text);
-        l.setForeground(color);
-        return c.labelCount();
+        return testsupport::addDroppedLabel(c, kDroppedName, series, point, text, color);
     }
     static QString cell(frmCommentMove& l, int col, int row) { return l.vaSpread2->grid()->text(col, row); }
     // The rows the user sees.

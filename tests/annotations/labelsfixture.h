@@ -25,10 +25,7 @@ protected:
     // from 2023-03-15 00:00:00), values rising from 0 to 100.
     frmScrollTime& loaded(int w, int channels = 3, int records = 100, int32_t interval = 1000)
     {
-        frmScrollTime* f = ScrollTM::TrendWindows(w);
-        f->resize(1000, 700);
-        f->show();
-        settle();
+        frmScrollTime* f = &shownWindow(w, {1000, 700});
         TrendWindowData& d = f->Data();
         d.RecordCount = records;
         d.ChannelCount = int16_t(channels);

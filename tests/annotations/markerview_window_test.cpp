@@ -490,11 +490,7 @@ TEST_F(MarkerViewTest, AGeneratedFileWithBothCursorsAsTheUserSeesIt)
     plan.instrumentName = QStringLiteral("REC");
     for (int c = 0; c < 6; ++c)
         plan.addChannel(gen::ChannelPlan::fixed(QStringLiteral("TIC-10%1").arg(c + 1), c == 5 ? QString() : QStringLiteral("degC"), 1));
-    plan.setRecords(600, [](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(50 + 40 * std::sin((r + 20 * c) / 60.0), 1));
-        return x;
-    });
+    gen::setFixedRecords(plan, 600, [](int32_t r, int32_t c) { return 50 + 40 * std::sin((r + 20 * c) / 60.0); });
     const QString path = tmp.path("demo.ztf");
     ASSERT_TRUE(gen::writeZtf(path, plan));
     G.MsgShow = -1; // no verification notice

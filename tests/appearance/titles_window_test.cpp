@@ -275,18 +275,12 @@ TEST_F(TitlesTest, TheBarChartCommandEditsTheBarChartOnly)
 {
     frmScrollTime& f = load();
     ASSERT_TRUE(frmScrollTime::Hooks().ExecChartCommand);
-    int shown = 0;
-    platform::ScopedModalHandler h([&](QDialog& d) {
-        auto* dlg = dynamic_cast<frmTitleSet*>(&d);
-        if (!dlg)
-            return 0;
-        ++shown;
-        EXPECT_EQ(dlg->ChartIndex, 1);
-        dlg->Text1[TitleHeader]->setText(QStringLiteral("Bars"));
-        dlg->Command2[0]->click();
-        return 0;
-    });
-    frmScrollTime::Hooks().ExecChartCommand(f, 20);
+    const int shown = testsupport::workDialog<frmTitleSet>([&] { frmScrollTime::Hooks().ExecChartCommand(f, 20); },
+                                                           [](frmTitleSet& dlg) {
+                                                               EXPECT_EQ(dlg.ChartIndex, 1);
+                                                               dlg.Text1[TitleHeader]->setText(QStringLiteral("Bars"));
+                                                               dlg.Command2[0]->click();
+                                                           });
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(f.BarChart().header().text(), QStringLiteral("Bars"));
     EXPECT_TRUE(f.BarChart().header().isShown());
@@ -449,19 +443,13 @@ TEST_F(TitlesTest, LegendCheckBoxSaysAriInJapaneseAndOpensFromChartCommand15)
     frmScrollTime& f = load();
     const int16_t lang = LangIndex;
     LangIndex = 0;
-    int shown = 0;
-    platform::ScopedModalHandler h([&](QDialog& d) {
-        auto* dlg = dynamic_cast<frmLegendSet*>(&d);
-        if (!dlg)
-            return 0;
-        ++shown;
-        EXPECT_TRUE(dlg->Check1->text().endsWith(QStringLiteral("あり")));
-        dlg->Check1->setChecked(!dlg->Check1->isChecked());
-        EXPECT_TRUE(dlg->Check1->text().endsWith(QStringLiteral("あり")));
-        dlg->Command2[1]->click();
-        return 0;
-    });
-    frmScrollTime::Hooks().ExecChartCommand(f, 15);
+    const int shown = testsupport::workDialog<frmLegendSet>([&] { frmScrollTime::Hooks().ExecChartCommand(f, 15); },
+                                                            [](frmLegendSet& dlg) {
+                                                                EXPECT_TRUE(dlg.Check1->text().endsWith(QStringLiteral("あり")));
+                                                                dlg.Check1->setChecked(!dlg.Check1->isChecked());
+                                                                EXPECT_TRUE(dlg.Check1->text().endsWith(QStringLiteral("あり")));
+                                                                dlg.Command2[1]->click();
+                                                            });
     LangIndex = lang;
     EXPECT_EQ(shown, 1);
 }
@@ -719,17 +707,15 @@ TEST_F(TitlesTest, TimeLabelsWithoutValueLabelsOrPointsShowBlackAndNoSample)
 TEST_F(TitlesTest, TimeLabelsOpenFromChartCommand13)
 {
     frmScrollTime& f = load();
-    int shown = 0;
-    platform::ScopedModalHandler h([&](QDialog& d) {
-        if (auto* dlg = dynamic_cast<frmXlblSet*>(&d)) {
-            ++shown;
-            EXPECT_EQ(dlg->GroupNo, f.WindowNo());
-            dlg->Command2[1]->click();
-        }
-        return 0;
-    });
-    frmScrollTime::Hooks().ExecChartCommand(f, 13);
-    frmScrollTime::Hooks().ExecChartCommand(f, 14);
+    const int shown = testsupport::workDialog<frmXlblSet>(
+        [&] {
+            frmScrollTime::Hooks().ExecChartCommand(f, 13);
+            frmScrollTime::Hooks().ExecChartCommand(f, 14);
+        },
+        [&](frmXlblSet& dlg) {
+            EXPECT_EQ(dlg.GroupNo, f.WindowNo());
+            dlg.Command2[1]->click();
+        });
     EXPECT_EQ(shown, 1);
 }
 

@@ -1,6 +1,7 @@
 // Bar overlap and width (drawn and kept in the state file) and the picture symbol's limits.
 #include "platform/chart/chart2d.h"
 #include "platform/chart/chartstate.h"
+#include "tests/support/chartseries.h"
 #include "tests/support/testutil.h"
 
 #include <QFile>
@@ -96,15 +97,7 @@ TEST(ChartBars, AMissingUndecodableOrHugePictureDrawsNoSymbol)
 {
     testutil::TempDir dir;
     Chart2D c;
-    c.setSize({300, 200});
-    c.setSeriesCount(1);
-    c.series(1).setImplicitX(true);
-    const double ys[] = {50, 50, 50};
-    c.series(1).setYValues(ys, 3);
-    c.series(1).setLine({LineNone, Qt::red, 1});
-    c.series(1).setSymbol({SymbolPicture, Qt::red, 5});
-    c.axis(AxisId::Y).setMin(0);
-    c.axis(AxisId::Y).setMax(100);
+    testsupport::pictureSymbolChart(c, Qt::red);
     QPointF p;
     c.dataToPixel(1, 50, p);
     // What the chart looks like without any symbol.

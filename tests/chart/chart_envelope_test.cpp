@@ -3,6 +3,7 @@
 #include "platform/chart/chart2d.h"
 #include "platform/chart/chartrender.h"
 #include "platform/chart/charttiles.h"
+#include "tests/support/chartseries.h"
 
 #include <QPainter>
 #include <cmath>
@@ -16,16 +17,7 @@ using namespace chart;
 
 namespace {
 
-// Values held outside the series, as a record store holds them.
-class VectorSource : public SeriesSource {
-public:
-    explicit VectorSource(std::vector<double> v) : v_(std::move(v)) {}
-    int size() const override { return int(v_.size()); }
-    double at(int i) const override { return v_[size_t(i)]; }
-
-private:
-    std::vector<double> v_;
-};
+using testsupport::VectorSource;
 
 enum class Shape { Walk, Sine, Steps };
 

@@ -1,6 +1,7 @@
 // Polar and bar charts, point styles, the picture symbol and the background image, checked by
 // pixel probes on rendered images.
 #include "platform/chart/chart2d.h"
+#include "tests/support/chartseries.h"
 #include "tests/support/testutil.h"
 
 #include <QImage>
@@ -185,15 +186,7 @@ TEST(ChartSymbols, PictureSymbolAndBackgroundImage)
 
     Chart2D::setPictureSymbolFile(dir.path("image.bmp"));
     Chart2D c;
-    c.setSize({300, 200});
-    c.setSeriesCount(1);
-    c.series(1).setImplicitX(true);
-    const double ys[] = {50, 50, 50};
-    c.series(1).setYValues(ys, 3);
-    c.series(1).setLine({LineNone, Red, 1});
-    c.series(1).setSymbol({SymbolPicture, Red, 5});
-    c.axis(AxisId::Y).setMin(0);
-    c.axis(AxisId::Y).setMax(100);
+    testsupport::pictureSymbolChart(c, Red);
     c.setBackgroundImage({dir.path("back.png"), 2, true});
     QPointF p;
     c.dataToPixel(1, 50, p);

@@ -2,6 +2,7 @@
 // of a list opened from a trend window through the program's registration, on fake printers
 // that write PDFs, read back with pdftotext and pdfinfo.
 #include "tests/mainroad/mainroadfixture.h"
+#include "tests/datalist/listplan.h"
 
 #include "common/helpers.h"
 #include "datalist/rowmodel.h"
@@ -32,21 +33,13 @@ constexpr int kRecords = 30;
 // and 20.
 gen::ZtfPlan plan()
 {
-    gen::ZtfPlan s;
-    s.setStart(2024, 1, 5, 8, 0, 0);
-    s.interval = 10;
-    s.instrumentName = QStringLiteral("REC");
-    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("TAG1"), QStringLiteral("degC"), 1));
-    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("TAG2"), QString(), 1));
-    s.setRecords(kRecords, [](int32_t r, int32_t c) {
-        gen::Sample x;
+    return listPlan(2, kRecords, [](int32_t r, int32_t c) {
         const int32_t record = r + 1;
-        x.word[0] = uint16_t(gen::encodeFixed(c == 0 ? record / 10.0 : 50.0, 1));
+        gen::Sample x = gen::fixedSample(c == 0 ? record / 10.0 : 50.0);
         if (c == 1 && (record == 5 || record == 12 || record == 20))
             x.alarm12 = gen::alarmByte(1, 0);
         return x;
     });
-    return s;
 }
 
 QString timeOf(int record) { return QStringLiteral("8:00:%1").arg(record - 1, 2, 10, QLatin1Char('0')); }

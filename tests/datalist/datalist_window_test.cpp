@@ -2,7 +2,9 @@
 // through the program's own registration, the grid filled on request, the toolbar, the dialogs,
 // the text export and the jump back to the trend chart.
 #include "tests/mainroad/mainroadfixture.h"
+#include "tests/datalist/listplan.h"
 #include "tests/datalist/workbookreader.h"
+#include "tests/support/modalanswer.h"
 
 #include "common/ui/frmMessageBox.h"
 #include "datalist/rowmodel.h"
@@ -39,14 +41,7 @@ constexpr int kRecords = 1000;
 
 gen::ZtfPlan plan()
 {
-    gen::ZtfPlan s;
-    s.setStart(2024, 1, 5, 8, 0, 0);
-    s.interval = 10; // one second
-    s.instrumentName = QStringLiteral("REC");
-    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("TAG1"), QStringLiteral("degC"), 1));
-    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("TAG2"), QString(), 1));
-    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("TAG3"), QStringLiteral("kPa"), 1));
-    s.setRecords(kRecords, [](int32_t r, int32_t c) {
+    gen::ZtfPlan s = listPlan(3, kRecords, [](int32_t r, int32_t c) {
         gen::Sample x;
         const int32_t record = r + 1;
         if (c == 0) {
@@ -63,6 +58,7 @@ gen::ZtfPlan plan()
         }
         return x;
     });
+    s.channels[2].unit = QStringLiteral("kPa");
     return s;
 }
 
@@ -423,19 +419,7 @@ namespace {
 // Works the row-step dialog while the list's skip command shows it.
 int skipDialog(frmItiran& list, const std::function<void(frmSkipSet&)>& act)
 {
-    int shown = 0;
-    platform::ScopedModalHandler h([&](QDialog& d) {
-        auto* s = dynamic_cast<frmSkipSet*>(&d);
-        if (!s)
-            return 0;
-        ++shown;
-        act(*s);
-        if (!s->Unloaded())
-            s->close();
-        return 0;
-    });
-    list.skipset->trigger();
-    return shown;
+    return testsupport::workDialog<frmSkipSet>([&] { list.skipset->trigger(); }, act);
 }
 } // namespace
 

@@ -272,30 +272,10 @@ TEST_F(FtpCollectionTest, RecorderNamesTravelAsTheirBytesAndLinksAsTheirFiles)
 {
     // A recorder folder named in CP932 holding names of three code pages and a link to a file
     // elsewhere (listed with the link's own size, not the 3,003 bytes it names).
-    const QByteArray folder = "\x8C\x76\x91\xAA"; // 計測
-    const QByteArray inServed = QFile::encodeName(served.path()) + '/' + folder;
-    ASSERT_EQ(::mkdir(inServed.constData(), 0755), 0);
-    // Names that are not UTF-8 are removed here: the temporary folder's own removal reads names
-    // as text.
-    const auto cleanup = qScopeGuard([inServed] {
-        for (const NamedBytes& n : recorderNames())
-            ::unlink((inServed + '/' + n.raw).constData());
-        ::unlink((inServed + "/link.ZTF").constData());
-        ::rmdir(inServed.constData());
-    });
-    int seed = 1;
-    for (const NamedBytes& n : recorderNames()) {
-        const QByteArray path = inServed + '/' + n.raw;
-        const QByteArray data = randomBytes(1000 + seed, quint32(seed));
-        ++seed;
-        FILE* f = std::fopen(path.constData(), "wb");
-        ASSERT_TRUE(f);
-        std::fwrite(data.constData(), 1, size_t(data.size()), f);
-        std::fclose(f);
-    }
-    const QByteArray linked = randomBytes(3003, 99);
-    put(served.path("store/big.bin"), linked);
-    ASSERT_EQ(::symlink("../store/big.bin", (inServed + "/link.ZTF").constData()), 0);
+    const RecorderFolder recorder(
+        served.path(), [](int i, const NamedBytes&) { return randomBytes(1000 + i + 1, quint32(i + 1)); }, 99);
+    ASSERT_TRUE(recorder.made);
+    const QByteArray folder = RecorderFolder::kName, &linked = recorder.linked;
     serve();
     row(1, QStringLiteral("/計測/"), local.path("r1"));
     ASSERT_EQ(files.GetFile(1, false, 0), 1) << files.LastFailure.toStdString();
@@ -303,7 +283,7 @@ TEST_F(FtpCollectionTest, RecorderNamesTravelAsTheirBytesAndLinksAsTheirFiles)
 
     // Stored under the names as they read (CP932, else CP1252; UTF-8 as it is), byte-identical.
     QStringList expected{QStringLiteral("link.ZTF")};
-    seed = 1;
+    int seed = 1;
     for (const NamedBytes& n : recorderNames()) {
         expected << n.text;
         EXPECT_EQ(testutil::readFile(local.path("r1/" + n.text)), randomBytes(1000 + seed, quint32(seed))) << n.raw.toHex().constData();

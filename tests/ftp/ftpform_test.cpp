@@ -332,24 +332,10 @@ TEST_F(ManualFtpTest, UserBoxAndEmptyAddress)
 
 TEST_F(ManualFtpTest, RecorderNamesAreSentAsTheirBytesForFolderGetPutAndDelete)
 {
-    const QByteArray folder = "\x8C\x76\x91\xAA"; // 計測, CP932
-    const QByteArray inServed = QFile::encodeName(served.path()) + '/' + folder;
-    ASSERT_EQ(::mkdir(inServed.constData(), 0755), 0);
-    const auto cleanup = qScopeGuard([inServed] {
-        for (const NamedBytes& n : recorderNames())
-            ::unlink((inServed + '/' + n.raw).constData());
-        ::unlink((inServed + "/link.ZTF").constData());
-        ::rmdir(inServed.constData());
-    });
-    for (const NamedBytes& n : recorderNames()) {
-        FILE* fp = std::fopen((inServed + '/' + n.raw).constData(), "wb");
-        ASSERT_TRUE(fp);
-        std::fwrite(n.raw.constData(), 1, size_t(n.raw.size()), fp); // each file holds its name's bytes
-        std::fclose(fp);
-    }
-    const QByteArray linked = randomBytes(3003, 5);
-    put(served.path("store/big.bin"), linked);
-    ASSERT_EQ(::symlink("../store/big.bin", (inServed + "/link.ZTF").constData()), 0);
+    // Each file holds its name's bytes.
+    const RecorderFolder recorder(served.path(), [](int, const NamedBytes& n) { return n.raw; }, 5);
+    ASSERT_TRUE(recorder.made);
+    const QByteArray folder = RecorderFolder::kName, &inServed = recorder.path, &linked = recorder.linked;
     serve();
     ftpForm& f = connected();
     f.Navigate(column(f, 2).indexOf(QStringLiteral("計測")) + 1);

@@ -9,6 +9,10 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace ftptest {
@@ -43,6 +47,51 @@ inline const std::vector<NamedBytes>& recorderNames()
     };
     return names;
 }
+
+// A recorder folder in the served tree, named in CP932 ("計測"), holding a file under each
+// recorder name (its bytes content(index, name)) and "link.ZTF", a link to store/big.bin that
+// holds `linked`. What has a name that is not UTF-8 is removed again at its end: the temporary
+// folder's own removal reads names as text.
+struct RecorderFolder {
+    static constexpr const char* kName = "\x8C\x76\x91\xAA";
+    const QByteArray path;
+    const QByteArray linked;
+    bool made = false; // every file and the link in place
+
+    RecorderFolder(const QString& served, const std::function<QByteArray(int index, const NamedBytes&)>& content,
+                   quint32 linkSeed)
+        : path(QFile::encodeName(served) + '/' + kName), linked(randomBytes(3003, linkSeed))
+    {
+        folderMade_ = ::mkdir(path.constData(), 0755) == 0;
+        if (!folderMade_)
+            return;
+        int index = 0;
+        for (const NamedBytes& n : recorderNames()) {
+            const QByteArray data = content(index++, n);
+            FILE* f = std::fopen((path + '/' + n.raw).constData(), "wb");
+            if (!f)
+                return;
+            std::fwrite(data.constData(), 1, size_t(data.size()), f);
+            std::fclose(f);
+        }
+        put(served + QStringLiteral("/store/big.bin"), linked);
+        made = ::symlink("../store/big.bin", (path + "/link.ZTF").constData()) == 0;
+    }
+    ~RecorderFolder()
+    {
+        if (!folderMade_)
+            return;
+        for (const NamedBytes& n : recorderNames())
+            ::unlink((path + '/' + n.raw).constData());
+        ::unlink((path + "/link.ZTF").constData());
+        ::rmdir(path.constData());
+    }
+    RecorderFolder(const RecorderFolder&) = delete;
+    RecorderFolder& operator=(const RecorderFolder&) = delete;
+
+private:
+    bool folderMade_ = false;
+};
 
 // Fast timeouts so that a silent server costs a second or two.
 struct ShortTimeouts {

@@ -4,6 +4,8 @@
 #include "recorder/csv/clsCSV.h"
 #include "recorder/loaders/csvload.h"
 #include "recorder/recorderenv.h"
+#include "tests/support/fuzzfile.h"
+#include "tests/support/loadwindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,13 +28,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const QString path =
-        QDir::tempPath() + QStringLiteral("/fuzz_csv_%1.csv").arg(QCoreApplication::applicationPid());
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const QString path = testsupport::fuzzInputFile("fuzz_csv", "csv", data, size);
+    if (path.isEmpty())
         return 0;
-    out.write(reinterpret_cast<const char*>(data), qsizetype(size));
-    out.close();
 
     clsCSV csv;
     // The members with the program's names, in the loader's order.
@@ -55,13 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     csv.AlmDataCnv(QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(std::min<size_t>(size, 64))));
 
     // The whole load.
-    platform::RecordStore grid;
-    ChannelTable table;
-    QnSpanTable qn;
-    std::array<QString, kChannelSlots + 1> lo, hi;
-    std::array<int16_t, kChannelSlots + 1> dec{};
-    etc::SampleTimeBase tb;
-    CsvLoadTarget t{grid, table, qn, {lo, hi, dec}, tb};
+    testsupport::LoadTables tables;
+    CsvLoadTarget t = tables.csvTarget();
     CsvLoadHooks h;
     h.AskChannelCut = [size](int) { return size % 2 == 0; };
     h.AddMarker = [](const QString&, int, const QString&, int) {};

@@ -5,6 +5,7 @@
 #include "recorder/loaders/dndload.h"
 #include "recorder/loaders/fileimage.h"
 #include "recorder/recorderenv.h"
+#include "tests/support/fuzzfile.h"
 #include "tests/support/loadwindow.h"
 
 #include <QByteArray>
@@ -44,11 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     if (size <= 40000) {
-        static const QString path = QDir::tempPath() + QStringLiteral("/fuzz_dnd_%1.dnd").arg(QCoreApplication::applicationPid());
-        QFile out(path);
-        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            out.write(bytes);
-            out.close();
+        const QString path = testsupport::fuzzInputFile("fuzz_dnd", "dnd", data, size);
+        if (!path.isEmpty()) {
             testsupport::LoadWindow w;
             LoadDndFiles({path, path}, w.target, {});
         }

@@ -2,6 +2,7 @@
 // answer or throw, and never read outside the bytes. The first byte picks the family.
 #include "recorder/detect/filedetect.h"
 #include "recorder/detect/headersource.h"
+#include "tests/support/headerprobe.h"
 
 #include <QString>
 #include <cstddef>
@@ -21,22 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int16_t k : {0, 1, 2, 3, 4, 5, 6, 99})
         etc::MagicFitsKind(magic, k);
 
-    etc::RecorderSeconds start = 0;
-    int16_t msec = 0;
-    int32_t interval = 0, count = -1;
-    try {
-        if (ext == u"DND")
-            recorder::detect::SummarizeDndHeader(src, start, msec, interval, count);
-        else
-            recorder::detect::SummarizeDataHeader(ext, src, start, msec, interval, count);
-    } catch (const std::exception&) {
-    }
-    if (count < -1)
+    if (testsupport::probeHeader(ext, src).records < -1)
         __builtin_trap();
-    int16_t channels = 0;
-    try {
-        recorder::detect::CountChannels(ext, src, channels);
-    } catch (const std::exception&) {
-    }
     return 0;
 }

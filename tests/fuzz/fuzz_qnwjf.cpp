@@ -8,6 +8,7 @@
 #include "recorder/loaders/channeltables.h"
 #include "recorder/loaders/fileimage.h"
 #include "recorder/recorderenv.h"
+#include "tests/support/fuzzfile.h"
 #include "tests/support/loadwindow.h"
 
 #include <QByteArray>
@@ -82,11 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The whole load of the file twice (a join), with itself as its event file.
     if (size <= 40000) {
-        static const QString path = QDir::tempPath() + QStringLiteral("/fuzz_qnwjf_%1.bin").arg(QCoreApplication::applicationPid());
-        QFile out(path);
-        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            out.write(bytes);
-            out.close();
+        const QString path = testsupport::fuzzInputFile("fuzz_qnwjf", "bin", data, size);
+        if (!path.isEmpty()) {
             testsupport::LoadWindow w;
             BinaryLoadHooks hooks;
             hooks.JoinedFiles = {path};

@@ -5,6 +5,8 @@
 #include "recorder/loaders/fileimage.h"
 #include "recorder/recorderenv.h"
 #include "recorder/vd/vdfile.h"
+#include "tests/support/fuzzfile.h"
+#include "tests/support/loadwindow.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -48,22 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The whole load of the file twice (a join, or a second instrument's columns).
     if (int64_t(h.WholeRecords) * std::min(h.Columns, 744) <= 20000 && h.EventCount <= 2000) {
-        static const QString path = QDir::tempPath() + QStringLiteral("/fuzz_vdfile_%1.vd2").arg(QCoreApplication::applicationPid());
-        QFile out(path);
-        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            out.write(reinterpret_cast<const char*>(data), qsizetype(size));
-            out.close();
-            platform::RecordStore grid;
-            QnSpanTable qn;
-            std::array<QString, kChannelSlots + 1> lo, hi;
-            std::array<int16_t, kChannelSlots + 1> dec{};
-            MarkStrokeTable strokes;
-            etc::SampleTimeBase tb;
-            QString magic, caption;
-            BinaryLoadTarget t{grid, table, qn, {lo, hi, dec}, strokes, tb, magic, caption};
+        const QString path = testsupport::fuzzInputFile("fuzz_vdfile", "vd2", data, size);
+        if (!path.isEmpty()) {
+            testsupport::LoadWindow w;
+            w.channels = table; // the load starts from the columns' table read above
             BinaryLoadHooks hooks;
             hooks.AddMarker = [](const vd::VdMarker& m) { vd::GeneralDateText(m.Date); };
-            LoadBinaryFileList({path, path}, t, hooks);
+            LoadBinaryFileList({path, path}, w.target, hooks);
         }
     }
     return 0;

@@ -127,6 +127,24 @@ DndTime dndTimeAfter(const DndTime& t, int64_t seconds)
     return r;
 }
 
+DndPlan dndPlan(int channels, int32_t records, const DndTime& start, int32_t stepSeconds, const QByteArray& tag,
+                const QByteArray& unit, float high, float decimals)
+{
+    DndPlan p;
+    p.channelField = float(channels);
+    p.recordCount = records;
+    p.start = start;
+    p.stepSeconds = stepSeconds;
+    for (int c = 1; c <= channels; ++c) {
+        p.tags.push_back(tag + QByteArray::number(c));
+        p.units.push_back(unit);
+        p.lows.push_back(0);
+        p.highs.push_back(high);
+        p.decimals.push_back(decimals);
+    }
+    return p;
+}
+
 QByteArray buildDnd(const DndPlan& s)
 {
     const int64_t n = s.channels();

@@ -77,6 +77,10 @@ struct DndPlan {
     int32_t stepSeconds = 0;
 };
 QByteArray buildDnd(const DndPlan& s);
+// A plan of `channels` channels "<tag>1".. in `unit` (scale 0 to `high` as stored, `decimals`
+// decimals) and `records` records every `stepSeconds` from `start`; no values yet.
+DndPlan dndPlan(int channels, int32_t records, const DndTime& start, int32_t stepSeconds, const QByteArray& tag = "CH",
+                const QByteArray& unit = "degC", float high = 1000, float decimals = 1);
 // The stamp `seconds` after `t` (whole calendar arithmetic).
 DndTime dndTimeAfter(const DndTime& t, int64_t seconds);
 

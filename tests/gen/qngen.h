@@ -37,6 +37,17 @@ struct QnFilePlan {
     int32_t extraBytes = 0;   // a partial record after the last
     int64_t truncateTo = -1;  // the file cut to this many bytes
 
+    // Adds channels numbered 1..n, each as `edit` makes it from the default plan.
+    QnFilePlan& addChannels(int n, const std::function<void(QnChannelPlan&)>& edit)
+    {
+        for (int c = 1; c <= n; ++c) {
+            QnChannelPlan ch;
+            ch.number = c;
+            edit(ch);
+            channels.push_back(ch);
+        }
+        return *this;
+    }
     int32_t headerLength() const { return magic.startsWith("QN1") ? 4360 : 4000; }
     int16_t family() const { return magic.startsWith("QN1") ? 12 : 6; }
     int32_t columns() const { return int32_t(channels.size()) * (widthCode == '1' ? 2 : 1); }

@@ -1,6 +1,7 @@
 #include "tests/gen/vdgen.h"
 
 #include "platform/files.h"
+#include "tests/gen/genbytes.h"
 
 #include <cstring>
 
@@ -17,21 +18,9 @@ struct Tables {
 constexpr Tables k44{44, 88, 792, 8, 1188, 1892, 1980};
 constexpr Tables k56{56, 100, 996, 9, 1500, 2396, 2508};
 
-void put8(QByteArray& a, int64_t at, uint8_t v)
-{
-    if (at >= 0 && at < a.size())
-        a[qsizetype(at)] = char(v);
-}
-void put16(QByteArray& a, int64_t at, uint16_t v)
-{
-    put8(a, at, uint8_t(v));
-    put8(a, at + 1, uint8_t(v >> 8));
-}
-void put32(QByteArray& a, int64_t at, uint32_t v)
-{
-    put16(a, at, uint16_t(v));
-    put16(a, at + 2, uint16_t(v >> 16));
-}
+using bytes::put16;
+using bytes::put32;
+using bytes::put8;
 void putBytes(QByteArray& a, int64_t at, int width, const QByteArray& bytes)
 {
     for (int i = 0; i < width && i < bytes.size(); ++i)

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "recorder/decoder/recordermask.h"
+#include "tests/gen/genbytes.h"
 
 #include <QDate>
 #include <cmath>
@@ -15,17 +16,9 @@ namespace {
 
 uint8_t* bytesOf(QByteArray& a) { return reinterpret_cast<uint8_t*>(a.data()); }
 
-void put8(QByteArray& a, int64_t at, uint8_t v) { bytesOf(a)[at] = v; }
-void put16(QByteArray& a, int64_t at, uint16_t v)
-{
-    put8(a, at, uint8_t(v));
-    put8(a, at + 1, uint8_t(v >> 8));
-}
-void put32(QByteArray& a, int64_t at, uint32_t v)
-{
-    put16(a, at, uint16_t(v));
-    put16(a, at + 2, uint16_t(v >> 16));
-}
+using bytes::put16;
+using bytes::put32;
+using bytes::put8;
 uint32_t get32(const QByteArray& a, int64_t at)
 {
     const auto* p = reinterpret_cast<const uint8_t*>(a.constData()) + at;
@@ -168,6 +161,19 @@ ZtfPlan& ZtfPlan::setStart(int y, int mo, int d, int h, int mi, int s, uint8_t t
     start = recorderSeconds(y, mo, d, h, mi, s);
     startTenths = tenths;
     return *this;
+}
+
+ZtfPlan plantPlan(int channels, int32_t records, std::function<double(int32_t r, int32_t c)> value,
+                  const QString& instrument, int minute)
+{
+    ZtfPlan s;
+    s.setStart(2024, 6, 1, 8, minute, 0);
+    s.interval = 10;
+    s.instrumentName = instrument;
+    addFixedChannels(s, channels);
+    if (!value)
+        value = [](int32_t r, int32_t c) { return 50 + 40 * std::sin((r + 20 * c) / 30.0); };
+    return setFixedRecords(s, records, std::move(value));
 }
 
 Sample ZtfPlan::sampleAt(int32_t r, int32_t c) const

@@ -166,6 +166,38 @@ struct ZtfPlan {
 // Recorder seconds of a calendar time.
 etc::RecorderSeconds recorderSeconds(int y, int mo, int d, int h, int mi, int s);
 
+// A sample of one fixed-point value with `decimals` decimals, no alarm.
+inline Sample fixedSample(double value, int decimals = 1)
+{
+    Sample x;
+    x.word[0] = uint16_t(encodeFixed(value, decimals));
+    return x;
+}
+// Adds `n` fixed-point channels "<tag>1".."<tag>n" in `unit` with `decimals` decimals to a ZTF
+// or VD plan.
+template <class Plan>
+Plan& addFixedChannels(Plan& s, int n, const QString& tag = QStringLiteral("CH"),
+                       const QString& unit = QStringLiteral("degC"), int decimals = 1)
+{
+    for (int c = 0; c < n; ++c)
+        s.addChannel(ChannelPlan::fixed(tag + QString::number(c + 1), unit, decimals));
+    return s;
+}
+// Fills `count` records of a ZTF or VD plan with fixed-point values value(r, c) (both from 0)
+// of `decimals` decimals, no alarms.
+template <class Plan>
+Plan& setFixedRecords(Plan& s, int32_t count, std::function<double(int32_t r, int32_t c)> value, int decimals = 1)
+{
+    return s.setRecords(count, [value = std::move(value), decimals](int32_t r, int32_t c) {
+        return fixedSample(value(r, c), decimals);
+    });
+}
+// The plant file the window tests open: `channels` fixed-point channels "CH1".. (degC, one
+// decimal) of instrument `instrument`, one record a second from 2024-06-01 08:<minute>:00 and
+// `records` records of value(r, c) (none: 50 + 40 sin((r + 20 c) / 30)), no alarms.
+ZtfPlan plantPlan(int channels, int32_t records, std::function<double(int32_t r, int32_t c)> value = {},
+                  const QString& instrument = {}, int minute = 0);
+
 // The clear image with every check word written.
 QByteArray buildClear(const ZtfPlan& plan);
 // The file as a recorder writes it: clear image, check words, mask.

@@ -162,15 +162,12 @@ int writeFamilyFile(const QString& out, const QByteArray& qn, const gen::ZtfPlan
         p.startDigits = start.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
         p.intervalText = QByteArray::number(s.interval).rightJustified(5, '0');
         p.widthCode = s.dataKind == 4 ? '1' : '0';
-        for (int c = 1; c <= channels; ++c) {
-            gen::QnChannelPlan ch;
-            ch.number = c;
-            ch.tag = QByteArray("TAG") + QByteArray::number(c);
-            ch.color = char('0' + c % 10);
+        p.addChannels(channels, [decimals](gen::QnChannelPlan& ch) {
+            ch.tag = QByteArray("TAG") + QByteArray::number(ch.number);
+            ch.color = char('0' + ch.number % 10);
             ch.spanHigh = decimals > 0 ? QByteArray("100.") + QByteArray(std::min(decimals, 2), '0') : "100";
             ch.spanLow = decimals > 0 ? QByteArray("0.") + QByteArray(std::min(decimals, 2), '0') : "0";
-            p.channels.push_back(ch);
-        }
+        });
         p.recordCount = s.recordCount;
         const bool two = p.widthCode == '1';
         p.sampleFn = [two](int32_t r, int32_t q) -> int16_t {
@@ -333,20 +330,12 @@ int main(int argc, char** argv)
             return 2;
         }
         const QDateTime start = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC).addSecs(s.start);
-        gen::DndPlan p;
-        p.channelField = float(channels);
-        p.recordCount = s.recordCount;
-        p.start = {uint8_t(start.date().year() - 2000), uint8_t(start.date().day()), uint8_t(start.date().month()),
-                   uint8_t(start.time().hour()), uint8_t(start.time().minute()), uint8_t(start.time().second())};
-        p.stepSeconds = int32_t(std::max<uint32_t>(1, s.interval / 10));
         const double scale = std::pow(10.0, decimals);
-        for (int c = 1; c <= channels; ++c) {
-            p.tags.push_back("CH" + QByteArray::number(c));
-            p.units.push_back("degC");
-            p.lows.push_back(0);
-            p.highs.push_back(float(100 * scale));
-            p.decimals.push_back(float(decimals));
-        }
+        gen::DndPlan p = gen::dndPlan(
+            channels, s.recordCount,
+            {uint8_t(start.date().year() - 2000), uint8_t(start.date().day()), uint8_t(start.date().month()),
+             uint8_t(start.time().hour()), uint8_t(start.time().minute()), uint8_t(start.time().second())},
+            int32_t(std::max<uint32_t>(1, s.interval / 10)), "CH", "degC", float(100 * scale), float(decimals));
         p.valueFn = [](int32_t r, int32_t c) { return float(50.0 + 40.0 * std::sin(r * 0.01 + c * 0.07)); };
         if (!gen::writeBytes(out, gen::buildDnd(p))) {
             std::fprintf(stderr, "ztfgen: cannot write %s\n", qPrintable(out));

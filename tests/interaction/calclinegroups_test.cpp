@@ -7,6 +7,7 @@
 #include "trend/window/chartsetup/chartdataset.h"
 #include "trend/window/circular.h"
 #include "trend/window/trendwindowdata.h"
+#include "tests/support/calclinewindow.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -19,36 +20,8 @@ namespace {
 constexpr double kHole = 1e308;
 
 // Channel c holds value(c, r) at record r (1-based), then the 14 auxiliary series.
-struct Window {
-    std::unique_ptr<TrendWindowData> d = std::make_unique<TrendWindowData>();
-    chart::Chart2D trend{0};
-    int n;
-
-    Window(int channels, int records, const std::function<double(int, int)>& value) : n(channels)
-    {
-        d->ChannelCount = int16_t(channels);
-        d->RecordCount = records;
-        trend.setSeriesCount(channels);
-        for (int c = 1; c <= channels; ++c) {
-            std::vector<double> v(static_cast<size_t>(records));
-            for (int r = 1; r <= records; ++r)
-                v[size_t(r - 1)] = value(c, r);
-            chart::ChartSeries& s = trend.series(c);
-            s.setImplicitX(true);
-            s.setYValues(v.data(), records);
-        }
-        chartsetup::MakerLineSet2(trend, channels);
-    }
-    TrendWindowData& data() { return *d; }
-    chart::ChartSeries& line(int i) { return trend.series(n + i); } // i = 3..14
-    void circular(int32_t turn)
-    {
-        if (trend.chartType() != chart::Polar) {
-            ScrollTM::FoldIntoTurns(*d, trend);
-            trend.setChartType(chart::Polar);
-        }
-        ScrollTM::ShowTurn(*d, trend, turn);
-    }
+struct Window : testsupport::CalcLineWindow {
+    using CalcLineWindow::CalcLineWindow;
     // OK or Preview of the dialog: the span copy over the cursors, then the lines.
     void apply(const etc::CalcLineGroupSettings& whole, const etc::CalcLineGroupSettings& span)
     {

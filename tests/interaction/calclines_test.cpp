@@ -6,6 +6,7 @@
 #include "trend/window/chartsetup/chartdataset.h"
 #include "trend/window/circular.h"
 #include "trend/window/trendwindowdata.h"
+#include "tests/support/calclinewindow.h"
 #include "tests/support/chartseries.h"
 
 #include <gtest/gtest.h>
@@ -19,25 +20,10 @@ constexpr double kHole = 1e308;
 
 // Channel c holds c * 1000 + r at record r (1-based); the 14 auxiliary series follow, every
 // calculated line switched on (solid).
-struct Window {
-    std::unique_ptr<TrendWindowData> d = std::make_unique<TrendWindowData>();
-    chart::Chart2D trend{0};
-    int n;
-
-    Window(int channels, int records) : n(channels)
+struct Window : testsupport::CalcLineWindow {
+    Window(int channels, int records)
+        : CalcLineWindow(channels, records, [](int c, int r) { return c * 1000.0 + r; })
     {
-        d->ChannelCount = int16_t(channels);
-        d->RecordCount = records;
-        trend.setSeriesCount(channels);
-        for (int c = 1; c <= channels; ++c) {
-            std::vector<double> v(static_cast<size_t>(records));
-            for (int r = 1; r <= records; ++r)
-                v[size_t(r - 1)] = c * 1000.0 + r;
-            chart::ChartSeries& s = trend.series(c);
-            s.setImplicitX(true);
-            s.setYValues(v.data(), records);
-        }
-        chartsetup::MakerLineSet2(trend, channels);
         for (int i = 3; i <= 14; ++i) {
             chart::LineStyle l = trend.series(n + i).line();
             l.pattern = chart::LineSolid;
@@ -46,8 +32,6 @@ struct Window {
         trend.axis(chart::AxisId::X).setMin(0);
         trend.axis(chart::AxisId::X).setMax(records - 1);
     }
-    TrendWindowData& data() { return *d; }
-    chart::ChartSeries& line(int i) { return trend.series(n + i); } // i = 3..14
     void switchOff(int i)
     {
         chart::LineStyle l = line(i).line();
@@ -57,11 +41,7 @@ struct Window {
     // Circular display on revolution `turn` with the cursor lines of that revolution.
     void circular(int32_t turn)
     {
-        if (trend.chartType() != chart::Polar) {
-            ScrollTM::FoldIntoTurns(*d, trend);
-            trend.setChartType(chart::Polar);
-        }
-        ScrollTM::ShowTurn(*d, trend, turn);
+        CalcLineWindow::circular(turn);
         ScrollTM::ShowTurnCursorLines(*d, trend);
     }
     // Cursor lines shown (as the horizontal display places them).

@@ -1,5 +1,4 @@
-#include <QApplication>
-#include <gtest/gtest.h>
+#include "tests/support/gtestmain.h"
 
 // Allocations that the platform and media libraries keep until the process ends.
 extern "C" const char* __lsan_default_suppressions()
@@ -9,11 +8,4 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libgst\nleak:libav\nleak:libqoffscreen\nleak:libqxcb\n";
 }
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return testsupport::runAllTests(argc, argv); }

@@ -18,29 +18,11 @@ double valueOf(int32_t r, int32_t c) { return 50.0 + 10.0 * c + 0.5 * (r % 20); 
 
 gen::ZtfPlan ztfPlan()
 {
-    gen::ZtfPlan s;
-    s.setStart(2024, 6, 1, 8, 0, 0);
-    s.interval = 10; // one second
-    s.instrumentName = QStringLiteral("REC");
-    for (int c = 0; c < 2; ++c)
-        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
-    s.setRecords(kRecords, [](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(valueOf(r, c), 1));
-        return x;
-    });
+    gen::ZtfPlan s = gen::plantPlan(2, kRecords, valueOf, QStringLiteral("REC"));
     // Two markers inside the file; the second one's sub-second field has its top bit set, which
     // reads as 0 (the readers' rule), not as its low byte.
-    gen::MarkerPlan a;
-    a.time = gen::recorderSeconds(2024, 6, 1, 8, 0, 30);
-    a.tenths = 5;
-    a.text = QStringLiteral("Batch start");
-    a.number = 50;
-    gen::MarkerPlan b = a;
-    b.time = gen::recorderSeconds(2024, 6, 1, 8, 1, 10);
-    b.tenths = 0x80000005u;
-    b.text = QStringLiteral("Batch end");
-    s.markers = {a, b};
+    s.markers = {{gen::recorderSeconds(2024, 6, 1, 8, 0, 30), 5, QStringLiteral("Batch start"), {}, 50},
+                 {gen::recorderSeconds(2024, 6, 1, 8, 1, 10), 0x80000005u, QStringLiteral("Batch end"), {}, 50}};
     return s;
 }
 
@@ -51,18 +33,9 @@ gen::VdPlan vdPlan()
     s.setStart(2024, 6, 1, 8, 0, 0);
     s.interval = 10;
     s.instrumentName = QStringLiteral("OLD");
-    for (int c = 0; c < 2; ++c)
-        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
-    s.setRecords(kRecords, [](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(valueOf(r, c), 1));
-        return x;
-    });
-    gen::MarkerPlan a;
-    a.time = gen::recorderSeconds(2024, 6, 1, 8, 0, 30);
-    a.text = QStringLiteral("Batch start");
-    a.number = 50;
-    s.markers = {a};
+    gen::addFixedChannels(s, 2);
+    gen::setFixedRecords(s, kRecords, valueOf);
+    s.markers = {{gen::recorderSeconds(2024, 6, 1, 8, 0, 30), 0, QStringLiteral("Batch start"), {}, 50}};
     return s;
 }
 

@@ -15,16 +15,7 @@ namespace {
 
 gen::ZtfPlan plan(int startMinute)
 {
-    gen::ZtfPlan s;
-    s.setStart(2024, 6, 1, 8, startMinute, 0);
-    s.interval = 10;
-    s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH1"), QStringLiteral("degC"), 1));
-    s.setRecords(60, [](int32_t r, int32_t) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(20 + r % 10, 1));
-        return x;
-    });
-    return s;
+    return gen::plantPlan(1, 60, [](int32_t r, int32_t) { return 20 + r % 10; }, {}, startMinute);
 }
 
 class PendingFiles : public MainRoadTest {

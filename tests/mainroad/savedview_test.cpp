@@ -7,6 +7,7 @@
 #include "trend/window/circular.h"
 #include "trend/window/ui/chartsetup_window.h"
 #include "trend/window/ui/savedviews.h"
+#include "tests/support/python.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,14 +21,7 @@ using ScrollTM::TrendWindows;
 
 namespace {
 
-QString python(const QString& script, const QStringList& args = {})
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
-    p.waitForFinished(60000);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
+using testsupport::python;
 
 // The members as Python's zipfile lists them, sorted.
 QStringList members(const QString& path)
@@ -51,17 +45,7 @@ const QStringList kEight = sorted({"chart2d1_0.oc2", "chart2d1_1.oc2", "TrndPara
 
 gen::ZtfPlan plan(int channels, int records)
 {
-    gen::ZtfPlan s;
-    s.setStart(2024, 6, 1, 8, 0, 0);
-    s.interval = 10;
-    for (int c = 0; c < channels; ++c)
-        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
-    s.setRecords(records, [](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(50 + 40 * std::sin((r + 20 * c) / 37.0), 1));
-        return x;
-    });
-    return s;
+    return gen::plantPlan(channels, records, [](int32_t r, int32_t c) { return 50 + 40 * std::sin((r + 20 * c) / 37.0); });
 }
 
 // What a user sees of a window, compared between the saved and the opened one.

@@ -206,22 +206,11 @@ TEST_F(Wiring, ATrendWindowCommandNotBuiltYetSaysSo)
     Boxes boxes;
     // Every file command has its window now; the notice of a command that has none does not
     // wait for a click.
-    auto notices = [] {
-        QStringList texts;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == QLatin1String("TrendNotice") && top->isVisible()) {
-                for (QLabel* l : top->findChildren<QLabel*>())
-                    if (!l->text().isEmpty())
-                        texts << l->text();
-                top->close();
-            }
-        return texts;
-    };
     // The save command asks for its file: cancelled, it says nothing.
     platform::setFileDialogHandler([](const platform::FileDialogRequest&) { return QStringList{}; });
     frmScrollTime::Hooks().ExecFileCommand(*f, 3);
     platform::setFileDialogHandler({});
-    EXPECT_TRUE(notices().isEmpty());
+    EXPECT_TRUE(takeNotices().isEmpty());
     // Chart commands whose dialog or tool is not registered yet say so, from the dispatcher and
     // from the user's click on the toolbar alike.
     // Every dialog is registered now: each entry is taken out in turn, as a build without it
@@ -240,10 +229,10 @@ TEST_F(Wiring, ATrendWindowCommandNotBuiltYetSaysSo)
         T = registered;
         x.takeOut();
         frmScrollTime::Hooks().ExecChartCommand(*f, x.command);
-        EXPECT_EQ(notices(), QStringList{notAvailable()}) << x.command;
+        EXPECT_EQ(takeNotices(), QStringList{notAvailable()}) << x.command;
         f->Toolbar2Button(x.command)->trigger();
         settle();
-        EXPECT_EQ(notices(), QStringList{notAvailable()}) << x.command;
+        EXPECT_EQ(takeNotices(), QStringList{notAvailable()}) << x.command;
     }
     T = registered;
     EXPECT_TRUE(boxes.texts.isEmpty());
@@ -277,12 +266,8 @@ TEST_F(Wiring, TheMainWindowsSettingCommandOpensTheParameterList)
 
 TEST_F(Wiring, TheSavedViewRouteReachesTheSavedViewLoader)
 {
-    frmScrollTime* f = TrendWindows(4);
-    f->show();
-    settle();
+    frmScrollTime* f = &withFiles(4, {tmp.path(QStringLiteral("plant.vdb"))});
     TrendWindowData& d = f->Data();
-    d.FileListNames = {tmp.path(QStringLiteral("plant.vdb"))};
-    d.FileListCount = 1;
     Boxes boxes;
     f->RunLoader(ScrollTM::PendingRoute::SavedView);
     // The loader's own message for a bundle that is not there; the window stays empty.
@@ -294,12 +279,8 @@ TEST_F(Wiring, TheSavedViewRouteReachesTheSavedViewLoader)
 
 TEST_F(Wiring, ALoaderNotBuiltYetNamesTheFile)
 {
-    frmScrollTime* f = TrendWindows(4);
-    f->show();
-    settle();
+    frmScrollTime* f = &withFiles(4, {tmp.path(QStringLiteral("plant.vdb"))});
     TrendWindowData& d = f->Data();
-    d.FileListNames = {tmp.path(QStringLiteral("plant.vdb"))};
-    d.FileListCount = 1;
     // A route whose loader this build would lack: the saved-view route with its entry taken out.
     TrendLoaders::Loaders().OpenSavedView = nullptr;
     f->RunLoader(ScrollTM::PendingRoute::SavedView);
@@ -329,15 +310,7 @@ TEST_F(Wiring, TheDndLoaderNamesAFileItCannotRead)
 TEST_F(Wiring, TheDisplayMenuSwitchesAnOpenedFileBetweenItsModes)
 {
     Boxes boxes;
-    gen::ZtfPlan p;
-    p.setStart(2024, 6, 1, 8, 0, 0);
-    p.interval = 10;
-    p.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH1"), QStringLiteral("degC"), 1));
-    p.setRecords(800, [](int32_t r, int32_t) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(20.0 + r % 50, 1));
-        return x;
-    });
+    const gen::ZtfPlan p = gen::plantPlan(1, 800, [](int32_t r, int32_t) { return 20.0 + r % 50; });
     const QString path = tmp.path(QStringLiteral("turns.ztf"));
     ASSERT_TRUE(gen::writeZtf(path, p));
     openLikeAUser({path});
@@ -364,15 +337,7 @@ TEST_F(Wiring, TheDisplayMenuSwitchesAnOpenedFileBetweenItsModes)
 TEST_F(Wiring, CursorsAndTheirReadoutComeBackFromARoundTripThroughEveryDisplayMode)
 {
     Boxes boxes;
-    gen::ZtfPlan p;
-    p.setStart(2024, 6, 1, 8, 0, 0);
-    p.interval = 10;
-    p.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH1"), QStringLiteral("degC"), 1));
-    p.setRecords(800, [](int32_t r, int32_t) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(20.0 + r % 50, 1));
-        return x;
-    });
+    const gen::ZtfPlan p = gen::plantPlan(1, 800, [](int32_t r, int32_t) { return 20.0 + r % 50; });
     openLikeAUser({ztf(QStringLiteral("round.ztf"), p)});
     frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
     ASSERT_NE(f, nullptr);
@@ -435,13 +400,8 @@ TEST_F(Wiring, TheReadoutGridShowsAPlacedCursorsColumnAndWholeChannelLabels)
     gen::ZtfPlan p;
     p.setStart(2024, 6, 1, 8, 0, 0);
     p.interval = 10;
-    for (int c = 1; c <= 3; ++c)
-        p.addChannel(gen::ChannelPlan::fixed(QStringLiteral("TEMP%1").arg(c), QStringLiteral("degC"), 1));
-    p.setRecords(300, [](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(20.0 + (r + c) % 50, 1));
-        return x;
-    });
+    gen::addFixedChannels(p, 3, QStringLiteral("TEMP"));
+    gen::setFixedRecords(p, 300, [](int32_t r, int32_t c) { return 20.0 + (r + c) % 50; });
     openLikeAUser({ztf(QStringLiteral("readout.ztf"), p)});
     frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
     ASSERT_NE(f, nullptr);

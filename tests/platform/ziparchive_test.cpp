@@ -3,6 +3,7 @@
 // duplicates, links, directories, extra and encrypted members, an inflation bomb, a cut
 // archive) refused before anything is handed out.
 #include "platform/zip/ziparchive.h"
+#include "tests/support/python.h"
 #include "tests/support/testutil.h"
 
 #include <QProcess>
@@ -13,15 +14,7 @@ using namespace platform::zip;
 
 namespace {
 
-// Runs Debian's Python with a script; its standard output.
-QString python(const QString& script, const QStringList& args = {})
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
-    p.waitForFinished(30000);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
+using testsupport::python;
 
 const MemberCaps kCaps = {{QStringLiteral("A.sys"), 100}, {QStringLiteral("b.oc2"), 1 << 20}};
 

@@ -6,6 +6,7 @@
 #include "printing/clsSpreadPrint.h"
 #include "printing/ui/datalistprint.h"
 #include "tests/printing/printfixture.h"
+#include "tests/support/printgrid.h"
 
 namespace {
 
@@ -35,12 +36,7 @@ struct Data : SpreadValueSource {
 
 TableGridSource listGrid(int channels)
 {
-    TableGridSource g(1 + channels, 1);
-    g.colsFrozen = 1;
-    g.SetColWidth(0, 700);
-    g.SetColWidth(1, 2600);
-    for (int c = 2; c <= 1 + channels; ++c)
-        g.SetColWidth(c, 1400);
+    TableGridSource g = testsupport::frozenGrid(1 + channels, 1, 700, 2600, 1400);
     g.align = [](int32_t c, int32_t r) { return c >= 2 && r > 0 ? PrintGridSource::AlignRight : PrintGridSource::AlignLeft; };
     g.text = [](int32_t c, int32_t r) { return r == 0 && c > 1 ? QStringLiteral("CH%1").arg(c - 1) : QString(); };
     return g;
@@ -59,23 +55,14 @@ bool hasRed(const QImage& img, QRect r)
 
 } // namespace
 
-class DataListPrintTest : public PrintFixture {
+class DataListPrintTest : public LaserBFixture {
 protected:
     void SetUp() override
     {
-        PrintFixture::SetUp();
-        savedFont = UIFontName;
+        LaserBFixture::SetUp();
         UIFontName = QStringLiteral("IPAPGothic");
-        etc::InitPrintSettings(); // Laser B, A4 landscape
-        platform::setClock([] { return QDateTime(QDate(2024, 5, 31), QTime(13, 45, 10)); });
+        etc::InitPrintSettings(); // again with that font: Laser B, A4 landscape
     }
-    void TearDown() override
-    {
-        UIFontName = savedFont;
-        platform::setClock({});
-        PrintFixture::TearDown();
-    }
-    QString laserB() const { return out(QStringLiteral("Laser_B.pdf")); }
     void print(const TableGridSource& g, int32_t n, const QStringList& files = {}, int skip = 0, int32_t rowStart = 0,
                bool pdf = false)
     {
@@ -83,7 +70,6 @@ protected:
         list.n = n;
         etc::PrintDataList(1, pdf, g, rowStart, list, data, files, skip);
     }
-    QString savedFont;
     Data data;
 };
 

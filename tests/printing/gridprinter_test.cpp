@@ -7,6 +7,7 @@
 #include "printing/ui/clsPrinter.h"
 #include "printing/ui/gridviewsource.h"
 #include "tests/printing/printfixture.h"
+#include "tests/support/printgrid.h"
 
 namespace {
 
@@ -14,12 +15,7 @@ namespace {
 // twips: 2 row pages.
 TableGridSource sixSheets()
 {
-    TableGridSource g(11, 60);
-    g.colsFrozen = 1;
-    g.SetColWidth(0, 600);
-    g.SetColWidth(1, 1000);
-    for (int c = 2; c <= 11; ++c)
-        g.SetColWidth(c, 3000);
+    TableGridSource g = testsupport::frozenGrid(11, 60, 600, 1000, 3000);
     g.text = [](int32_t c, int32_t r) {
         if (r == 0)
             return QStringLiteral("Head%1").arg(c);

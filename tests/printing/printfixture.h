@@ -5,10 +5,12 @@
 #include "common/language.h"
 #include "common/ui/frmMessageBox.h"
 #include "platform/printer/printer.h"
+#include "platform/seams.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/printer/systemprinters.h"
 #include "tests/support/testutil.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -69,4 +71,25 @@ protected:
     QStringList fileRequests;
     QStringList messages;
     std::function<int(QDialog&)> dialogHandler;
+};
+
+// Printing on "Laser B", the default printer, at a fixed clock (2024-05-31 13:45:10); the UI
+// font given back after each test.
+class LaserBFixture : public PrintFixture {
+protected:
+    void SetUp() override
+    {
+        PrintFixture::SetUp();
+        savedFont = UIFontName;
+        etc::InitPrintSettings(); // Laser B
+        platform::setClock([] { return QDateTime(QDate(2024, 5, 31), QTime(13, 45, 10)); });
+    }
+    void TearDown() override
+    {
+        UIFontName = savedFont;
+        platform::setClock({});
+        PrintFixture::TearDown();
+    }
+    QString laserB() const { return out(QStringLiteral("Laser_B.pdf")); }
+    QString savedFont;
 };

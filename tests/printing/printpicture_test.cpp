@@ -14,6 +14,7 @@
 #include "printing/ui/clsPrinter.h"
 #include "printing/ui/datalistprint.h"
 #include "tests/printing/printfixture.h"
+#include "tests/support/printgrid.h"
 
 #include <QFontDatabase>
 
@@ -156,14 +157,9 @@ struct Values : SpreadValueSource {
 // recorder titles them; rows of the screen's height.
 TableGridSource dataListGrid(int channels, int rows)
 {
-    TableGridSource g(1 + channels, rows);
-    g.colsFrozen = 1;
+    TableGridSource g = testsupport::frozenGrid(1 + channels, rows, 700, 2600, 1000);
     g.rowHeight = 240;
     g.headerHeight = 300;
-    g.SetColWidth(0, 700);
-    g.SetColWidth(1, 2600);
-    for (int c = 2; c <= 1 + channels; ++c)
-        g.SetColWidth(c, 1000);
     g.text = [](int32_t c, int32_t r) {
         if (r == 0 && c == 1)
             return QStringLiteral("Time");
@@ -180,22 +176,8 @@ struct DataListRun {
 
 } // namespace
 
-class PrintPictureTest : public PrintFixture {
+class PrintPictureTest : public LaserBFixture {
 protected:
-    void SetUp() override
-    {
-        PrintFixture::SetUp();
-        savedFont = UIFontName;
-        etc::InitPrintSettings(); // Laser B
-        platform::setClock([] { return QDateTime(QDate(2024, 5, 31), QTime(13, 45, 10)); });
-    }
-    void TearDown() override
-    {
-        UIFontName = savedFont;
-        platform::setClock({});
-        PrintFixture::TearDown();
-    }
-    QString laserB() const { return out(QStringLiteral("Laser_B.pdf")); }
     void useResolution(int dpi)
     {
         auto b = fake(QStringLiteral("Laser B"), true);
@@ -244,7 +226,6 @@ protected:
             EXPECT_TRUE(messages.isEmpty()) << what;
         }
     }
-    QString savedFont;
 };
 
 // The interface font (a tall ascent and deep descent) on both papers both ways.
@@ -270,13 +251,8 @@ TEST_F(PrintPictureTest, DataListRowsReadCleanlyInTheOtherFontAndResolutions)
 // The alarm summary and the audit lists print through the grid page printer.
 TEST_F(PrintPictureTest, GridPagePrinterRowsReadCleanly)
 {
-    TableGridSource g(6, 70);
-    g.colsFrozen = 1;
+    TableGridSource g = testsupport::frozenGrid(6, 70, 500, 2200, 1100);
     g.rowHeight = 225;
-    g.SetColWidth(0, 500);
-    g.SetColWidth(1, 2200);
-    for (int c = 2; c <= 6; ++c)
-        g.SetColWidth(c, 1100);
     g.text = [](int32_t c, int32_t r) {
         if (r == 0)
             return c == 1 ? QStringLiteral("Date and time") : QStringLiteral("Event kind %1").arg(c);

@@ -8,6 +8,7 @@
 #include "printing/reportsheet.h"
 #include "recorder/recorderenv.h"
 #include "recorder/time/timebase.h"
+#include "tests/support/fakeprinters.h"
 #include "tests/support/testutil.h"
 
 #include <QDate>
@@ -465,13 +466,8 @@ TEST(ReportDrawing, AnExponentAverageKeepsItsWholeExponent)
 {
     useLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     testutil::TempDir tmp;
-    platform::FakePrinterSetup s;
-    platform::FakePrinter f;
-    f.name = QStringLiteral("Laser");
-    f.isDefault = true;
-    f.outputFile = tmp.path(QStringLiteral("ave.pdf"));
-    s.printers = {f};
-    platform::setFakePrinters(s);
+    const QString pdf = tmp.path(QStringLiteral("ave.pdf"));
+    testsupport::useOnePrinter(pdf);
     report::ReportPage page;
     page.AveText[0] = QStringLiteral("7.32E+01");
     page.AveText[1] = QStringLiteral("-7.325E+01");
@@ -486,7 +482,7 @@ TEST(ReportDrawing, AnExponentAverageKeepsItsWholeExponent)
         p.EndDoc();
     }
     platform::resetPrinters();
-    const QString text = testutil::pdfPageWords(testutil::pdfWords(f.outputFile), 1);
+    const QString text = testutil::pdfPageWords(testutil::pdfWords(pdf), 1);
     for (const char* seen : {"7.32E+01", "-7.325E+01", "12.5"})
         EXPECT_TRUE(text.contains(QLatin1String(seen))) << seen << " in " << text.toStdString();
 }
@@ -495,13 +491,8 @@ TEST(ReportDrawing, AnEmptyPageShowsTheFormTheCutFileNameAndThePageNumber)
 {
     useLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     testutil::TempDir tmp;
-    platform::FakePrinterSetup s;
-    platform::FakePrinter f;
-    f.name = QStringLiteral("Laser");
-    f.isDefault = true;
-    f.outputFile = tmp.path(QStringLiteral("sheet.pdf"));
-    s.printers = {f};
-    platform::setFakePrinters(s);
+    const QString pdf = tmp.path(QStringLiteral("sheet.pdf"));
+    testsupport::useOnePrinter(pdf);
     {
         platform::Printer p(platform::Printers::Backend(0));
         p.SetPaperSize(9);
@@ -514,7 +505,7 @@ TEST(ReportDrawing, AnEmptyPageShowsTheFormTheCutFileNameAndThePageNumber)
         p.EndDoc();
     }
     platform::resetPrinters();
-    const auto words = testutil::pdfWords(f.outputFile);
+    const auto words = testutil::pdfWords(pdf);
     const QString text = testutil::pdfPageWords(words, 1);
     for (const char* seen : {"PLANT NAME:", "PAGE:7", "NO.", "DATE", "TIME", "TAG NAME", "UNIT", "MIN:", "MAX:",
                              "AVE:", "SUMMARY:", "REMARK:", "CHECKED BY:", "2024/01/05 10:00"})

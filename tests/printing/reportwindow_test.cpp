@@ -8,6 +8,7 @@
 #include "platform/ui/printer/systemprinters.h"
 #include "printing/ui/frmChyouhyou.h"
 #include "trend/window/ui/toolwindows.h"
+#include "tests/support/fakeprinters.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -25,23 +26,10 @@ gen::ZtfPlan plan()
     s.setStart(2024, 1, 5, 8, 0, 0);
     s.interval = 5; // half a second
     s.instrumentName = QStringLiteral("REC");
-    for (int c = 0; c < kChannels; ++c)
-        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("TAG%1").arg(c + 1), QStringLiteral("degC"), 1));
-    s.setRecords(kRecords, [](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(10 * (c + 1) + r / 10.0, 1));
-        return x;
-    });
-    gen::MarkerPlan a;
-    a.time = gen::recorderSeconds(2024, 1, 5, 8, 0, 3);
-    a.tenths = 5;
-    a.text = QStringLiteral("=Batch start");
-    a.number = 50;
-    gen::MarkerPlan b = a;
-    b.time = gen::recorderSeconds(2024, 1, 5, 8, 0, 9);
-    b.tenths = 0;
-    b.text = QStringLiteral("Batch end");
-    s.markers = {a, b};
+    gen::addFixedChannels(s, kChannels, QStringLiteral("TAG"));
+    gen::setFixedRecords(s, kRecords, [](int32_t r, int32_t c) { return 10 * (c + 1) + r / 10.0; });
+    s.markers = {{gen::recorderSeconds(2024, 1, 5, 8, 0, 3), 5, QStringLiteral("=Batch start"), {}, 50},
+                 {gen::recorderSeconds(2024, 1, 5, 8, 0, 9), 0, QStringLiteral("Batch end"), {}, 50}};
     return s;
 }
 
@@ -63,13 +51,7 @@ protected:
     void open(const QLocale& locale)
     {
         startUp(locale);
-        platform::FakePrinterSetup s;
-        platform::FakePrinter f;
-        f.name = QStringLiteral("Laser");
-        f.isDefault = true;
-        f.outputFile = tmp.path(QStringLiteral("laser.pdf"));
-        s.printers = {f};
-        platform::setFakePrinters(s);
+        testsupport::useOnePrinter(tmp.path(QStringLiteral("laser.pdf")));
         platform::setFileDialogHandler([this](const platform::FileDialogRequest& r) {
             filters << r.filter;
             return csvAnswer.isEmpty() ? QStringList{} : QStringList{csvAnswer};
@@ -263,17 +245,12 @@ TEST_F(ReportWindow, FailuresAreShownAndLeaveNothingHalfDone)
 
     // A printer that refuses to start a document: the print is cancelled and the error shown.
     boxes.clear();
-    platform::FakePrinterSetup s;
-    platform::FakePrinter f;
-    f.name = QStringLiteral("Broken");
-    f.isDefault = true;
-    f.outputFile = tmp.path(QStringLiteral("no/such/folder/broken.pdf"));
-    s.printers = {f};
-    platform::setFakePrinters(s);
+    const QString broken = tmp.path(QStringLiteral("no/such/folder/broken.pdf"));
+    testsupport::useOnePrinter(broken, QStringLiteral("Broken"));
     report([&](frmChyouhyou& w) { w.cmdPrint->click(); });
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith("Error No.=")) << boxes[0].toStdString();
-    EXPECT_FALSE(QFile::exists(f.outputFile));
+    EXPECT_FALSE(QFile::exists(broken));
 
     // No printer at all: the command says so and shows no window.
     boxes.clear();

@@ -20,6 +20,7 @@
 #include "printing/ui/frmPrint_wk.h"
 #include "shell/ui/programhooks.h"
 #include "tests/gen/ztfgen.h"
+#include "tests/support/fileanswers.h"
 #include "trend/window/ui/toolwindows.h"
 
 #include <QClipboard>
@@ -37,17 +38,7 @@ namespace {
 
 gen::ZtfPlan plan(const QStringList& signers, int minute = 0)
 {
-    gen::ZtfPlan s;
-    s.setStart(2024, 6, 1, 8, minute, 0);
-    s.interval = 10;
-    s.instrumentName = QStringLiteral("REC");
-    for (int c = 0; c < 2; ++c)
-        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
-    s.setRecords(60, [](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(50 + 40 * std::sin((r + 20 * c) / 30.0), 1));
-        return x;
-    });
+    gen::ZtfPlan s = gen::plantPlan(2, 60, {}, QStringLiteral("REC"), minute);
     for (int i = 0; i < signers.size() && i < 4; ++i)
         s.signatures[size_t(i)].signer = signers[i];
     return s;
@@ -72,7 +63,7 @@ bool hasRange(const QString& text)
 
 } // namespace
 
-class TrendPrintTest : public RegisteredWindowTest {
+class TrendPrintTest : public RegisteredWindowTest, protected testsupport::FileAnswers {
 protected:
     void SetUp() override
     {
@@ -89,20 +80,13 @@ protected:
         platform::setFakePrinters(s);
         etc::InitPrintSettings();
         platform::setClock([] { return QDateTime(QDate(2024, 5, 31), QTime(13, 45, 10)); });
-        platform::setFileDialogHandler([this](const platform::FileDialogRequest& r) {
-            requests << r.filter;
-            return answer.isEmpty() ? QStringList{} : QStringList{answer};
-        });
-        platform::setDesktopOpener([this](const QString& path) {
-            opened << path;
-            return true;
-        });
+        answerFileQuestions();
         answer = tmp.path(QStringLiteral("trend.pdf"));
     }
     void TearDown() override
     {
         frmPrintSet::SetPopupHandler({});
-        platform::setDesktopOpener({});
+        releaseFileQuestions();
         platform::setClock({});
         platform::resetPrinters();
         SPRDprint::PdfMode = 0;
@@ -143,8 +127,7 @@ protected:
     }
     QString laserB() const { return tmp.path(QStringLiteral("Laser_B.pdf")); }
 
-    QString answer;
-    QStringList requests, opened, messages, settingsShown;
+    QStringList messages, settingsShown;
     int printWindows = 0;
     bool cancelSettings = false;
 };

@@ -7,6 +7,7 @@
 #include "recorder/loaders/csvload.h"
 #include "recorder/loaders/ztfloader.h"
 #include "tests/gen/csvgen.h"
+#include "tests/support/loadwindow.h"
 #include "tests/support/testutil.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ struct Markers {
     int resets = 0;
 };
 
-class CsvTest : public ::testing::Test {
+class CsvTest : public ::testing::Test, protected testsupport::LoadTables {
 protected:
     void SetUp() override { installKindWords(); }
 
@@ -62,7 +63,7 @@ protected:
     }
     recorder::CsvLoadResult load(const QString& path, bool answerCut = true)
     {
-        recorder::CsvLoadTarget t{store, channels, qn, {low, high, decimals}, timeBase};
+        recorder::CsvLoadTarget t = csvTarget();
         recorder::CsvLoadHooks h;
         h.AskChannelCut = [this, answerCut](int n) {
             asked = n;
@@ -81,12 +82,6 @@ protected:
     RecorderEnvGuard env;
     testutil::TempDir tmp;
     clsCSV csv;
-    platform::RecordStore store;
-    recorder::ChannelTable channels;
-    recorder::QnSpanTable qn;
-    std::array<QString, recorder::kChannelSlots + 1> low, high;
-    std::array<int16_t, recorder::kChannelSlots + 1> decimals{};
-    etc::SampleTimeBase timeBase;
     Markers markers;
     int asked = 0;
 };
@@ -198,12 +193,12 @@ TEST_F(CsvTest, LoadedCellsReadBackAsTheFilesFields)
     ASSERT_EQ(r.End, recorder::CsvLoadEnd::Loaded);
     EXPECT_EQ(r.RecordCount, 25);
     EXPECT_EQ(r.ChannelCount, 3);
-    EXPECT_EQ(store.DataRowCnt(), 25);
-    EXPECT_EQ(store.DataColCnt(), 6);
+    EXPECT_EQ(grid.DataRowCnt(), 25);
+    EXPECT_EQ(grid.DataColCnt(), 6);
     for (int32_t row = 0; row < 25; ++row)
         for (int c = 0; c < 3; ++c) {
-            EXPECT_EQ(store.text(2 * c + 2, row + 1), p.valueFn(row, c)) << row << "," << c;
-            EXPECT_EQ(store.text(2 * c + 1, row + 1), row == 7 && c == 2 ? "1200" : "0000");
+            EXPECT_EQ(grid.text(2 * c + 2, row + 1), p.valueFn(row, c)) << row << "," << c;
+            EXPECT_EQ(grid.text(2 * c + 1, row + 1), row == 7 && c == 2 ? "1200" : "0000");
         }
     EXPECT_EQ(channels[2].Tag, recorder::FixedText("CH2", recorder::kTagWidth));
     EXPECT_EQ(channels[1].Unit, recorder::FixedText("degC", recorder::kUnitWidth));
@@ -257,18 +252,18 @@ TEST_F(CsvTest, MoreThan128ChannelsAskAndKeepTheAlarmsAligned)
     EXPECT_EQ(load(path, false).End, recorder::CsvLoadEnd::Declined);
     EXPECT_EQ(asked, 129);
     ASSERT_EQ(load(path, true).End, recorder::CsvLoadEnd::Loaded);
-    EXPECT_EQ(store.DataColCnt(), 256);
-    EXPECT_EQ(store.text(2 * 5 - 1, 1), "0300"); // channel 5's alarm, not channel 133's value
-    EXPECT_EQ(store.text(2 * 6 - 1, 1), "0000");
-    EXPECT_EQ(store.text(256, 2), "1271");
+    EXPECT_EQ(grid.DataColCnt(), 256);
+    EXPECT_EQ(grid.text(2 * 5 - 1, 1), "0300"); // channel 5's alarm, not channel 133's value
+    EXPECT_EQ(grid.text(2 * 6 - 1, 1), "0000");
+    EXPECT_EQ(grid.text(256, 2), "1271");
 }
 
 TEST_F(CsvTest, ANarrowLoadAfterAWideOneLeavesNoGhostChannels)
 {
     ASSERT_EQ(load(write("wide.csv", plan(10, 20))).End, recorder::CsvLoadEnd::Loaded);
     ASSERT_EQ(load(write("narrow.csv", plan(2, 5))).End, recorder::CsvLoadEnd::Loaded);
-    EXPECT_EQ(store.DataColCnt(), 4);
-    EXPECT_EQ(store.DataRowCnt(), 5);
+    EXPECT_EQ(grid.DataColCnt(), 4);
+    EXPECT_EQ(grid.DataRowCnt(), 5);
     EXPECT_EQ(channels[3].Tag, recorder::FixedText("CH3", recorder::kTagWidth)); // reset, not "CH3" of the file
     EXPECT_EQ(low[3], "1E+308");
 }
@@ -324,7 +319,7 @@ TEST_F(CsvTest, ValuesBeyondTheWindowsLimitAreRefusedBeforeTheStoreGrows)
     const recorder::CsvLoadResult r = load(writeBytes("huge.csv", bytes));
     EXPECT_EQ(r.End, recorder::CsvLoadEnd::Failed);
     EXPECT_EQ(r.Message, recorder::csvtext::kTooLarge);
-    EXPECT_EQ(store.DataRowCnt(), 0);
+    EXPECT_EQ(grid.DataRowCnt(), 0);
 }
 
 } // namespace

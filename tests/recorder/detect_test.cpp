@@ -3,6 +3,7 @@
 #include "recorder/detect/headersource.h"
 #include "tests/gen/headergen.h"
 #include "tests/gen/ztfgen.h"
+#include "tests/support/headerprobe.h"
 #include "tests/support/testutil.h"
 
 #include <QDir>
@@ -443,22 +444,7 @@ TEST(FileSummaries, TruncatedAndCorruptedHeaders)
                         bytes[i] = char(0xFF - bytes[i]);
                 recorder::detect::MemoryHeader src(
                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())));
-                RecorderSeconds st = 0;
-                int16_t ms = 0;
-                int32_t iv = 0, n = -1;
-                try {
-                    if (ext == u"DND")
-                        recorder::detect::SummarizeDndHeader(src, st, ms, iv, n);
-                    else
-                        recorder::detect::SummarizeDataHeader(ext, src, st, ms, iv, n);
-                } catch (const std::exception&) {
-                }
-                EXPECT_GE(n, -1) << ext.toStdString() << " length " << len;
-                int16_t ch = 0;
-                try {
-                    recorder::detect::CountChannels(ext, src, ch);
-                } catch (const std::exception&) {
-                }
+                EXPECT_GE(testsupport::probeHeader(ext, src).records, -1) << ext.toStdString() << " length " << len;
             }
         }
     }

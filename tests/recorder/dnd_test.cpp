@@ -321,12 +321,12 @@ TEST(DndLoad, GeneratorFrontEnd)
 {
     testutil::TempDir dir;
     const QString out = dir.path("gen.dnd");
-    QProcess p;
-    p.start(testutil::binDir() + QStringLiteral("/ztfgen"),
-            {QStringLiteral("--dnd"), QStringLiteral("--channels"), QStringLiteral("130"), QStringLiteral("--records"),
-             QStringLiteral("40"), QStringLiteral("--interval"), QStringLiteral("20"), out});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    const testutil::ProgramRun p = testutil::runBeside(
+        QStringLiteral("ztfgen"), {QStringLiteral("--dnd"), QStringLiteral("--channels"), QStringLiteral("130"),
+                                   QStringLiteral("--records"), QStringLiteral("40"), QStringLiteral("--interval"),
+                                   QStringLiteral("20"), out});
+    ASSERT_TRUE(p.finished);
+    ASSERT_EQ(p.exitCode, 0) << p.err.constData();
     FileImage img(testutil::readFile(out));
     dnd::DndFile f(img);
     ASSERT_EQ(f.ReadHeader(), dnd::DndFault::None);

@@ -426,13 +426,13 @@ TEST(VdFile, CommandLineWriterOfOlderFiles)
     RecorderEnvGuard env;
     testutil::TempDir dir;
     const QString out = dir.path("gen.vd3");
-    QProcess p;
-    p.start(testutil::binDir() + QStringLiteral("/ztfgen"),
-            {QStringLiteral("--vd"), QStringLiteral("VD3"), QStringLiteral("--channels"), QStringLiteral("50"),
-             QStringLiteral("--records"), QStringLiteral("200"), QStringLiteral("--markers"), QStringLiteral("2"),
-             QStringLiteral("--events"), QStringLiteral("8"), out});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    testutil::ProgramRun p = testutil::runBeside(
+        QStringLiteral("ztfgen"), {QStringLiteral("--vd"), QStringLiteral("VD3"), QStringLiteral("--channels"),
+                                   QStringLiteral("50"), QStringLiteral("--records"), QStringLiteral("200"),
+                                   QStringLiteral("--markers"), QStringLiteral("2"), QStringLiteral("--events"),
+                                   QStringLiteral("8"), out});
+    ASSERT_TRUE(p.finished);
+    ASSERT_EQ(p.exitCode, 0) << p.err.constData();
     FileImage img(testutil::readFile(out));
     VdFile f(img);
     ASSERT_EQ(f.ReadHeader(true), VdFault::None);
@@ -446,7 +446,7 @@ TEST(VdFile, CommandLineWriterOfOlderFiles)
     ASSERT_EQ(marks.Files[1].size(), 3u); // two strokes of four points and the empty slot
     EXPECT_EQ(marks.Files[1][1].size(), 4u);
 
-    p.start(testutil::binDir() + QStringLiteral("/ztfgen"), {QStringLiteral("--vd"), QStringLiteral("VD9"), out});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 2);
+    p = testutil::runBeside(QStringLiteral("ztfgen"), {QStringLiteral("--vd"), QStringLiteral("VD9"), out});
+    ASSERT_TRUE(p.finished);
+    EXPECT_EQ(p.exitCode, 2);
 }

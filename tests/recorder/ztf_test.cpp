@@ -341,14 +341,14 @@ TEST(ZtfGenerator, CommandLineFrontEndWritesADecodableFile)
 {
     testutil::TempDir dir;
     const QString out = dir.path("gen.ztf");
-    QProcess p;
-    p.start(testutil::binDir() + QStringLiteral("/ztfgen"),
-            {QStringLiteral("--layout"), QStringLiteral("N2V"), QStringLiteral("--channels"), QStringLiteral("5"),
-             QStringLiteral("--records"), QStringLiteral("300"), QStringLiteral("--kind"), QStringLiteral("4"),
-             QStringLiteral("--markers"), QStringLiteral("2"), QStringLiteral("--audits"), QStringLiteral("3"),
-             QStringLiteral("--alarms"), QStringLiteral("4"), QStringLiteral("--signer"), QStringLiteral("QA"), out});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    testutil::ProgramRun p = testutil::runBeside(
+        QStringLiteral("ztfgen"),
+        {QStringLiteral("--layout"), QStringLiteral("N2V"), QStringLiteral("--channels"), QStringLiteral("5"),
+         QStringLiteral("--records"), QStringLiteral("300"), QStringLiteral("--kind"), QStringLiteral("4"),
+         QStringLiteral("--markers"), QStringLiteral("2"), QStringLiteral("--audits"), QStringLiteral("3"),
+         QStringLiteral("--alarms"), QStringLiteral("4"), QStringLiteral("--signer"), QStringLiteral("QA"), out});
+    ASSERT_TRUE(p.finished);
+    ASSERT_EQ(p.exitCode, 0) << p.err.constData();
     ZtfFile z;
     ASSERT_EQ(z.load(testutil::readFile(out)), ZtfError::None);
     EXPECT_EQ(z.header().layout, Layout::N2V);
@@ -360,7 +360,7 @@ TEST(ZtfGenerator, CommandLineFrontEndWritesADecodableFile)
     EXPECT_EQ(z.header().signatures[0].signer, QStringLiteral("QA"));
     EXPECT_EQ(z.value(96, 0).status, SampleStatus::Over); // every 97th sample
 
-    p.start(testutil::binDir() + QStringLiteral("/ztfgen"), {QStringLiteral("--channels"), QStringLiteral("99"), out});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 2); // more channels than slots
+    p = testutil::runBeside(QStringLiteral("ztfgen"), {QStringLiteral("--channels"), QStringLiteral("99"), out});
+    ASSERT_TRUE(p.finished);
+    EXPECT_EQ(p.exitCode, 2); // more channels than slots
 }

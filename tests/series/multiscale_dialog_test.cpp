@@ -28,28 +28,22 @@ protected:
     // when `act` leaves it open.
     int open(frmScrollTime& f, const std::function<void(M&)>& act)
     {
-        int shown = 0;
-        platform::ScopedModalHandler h([&](QDialog& dlg) {
-            auto* d = dynamic_cast<M*>(&dlg);
-            if (!d)
-                return 0;
-            ++shown;
-            d->show();
-            QCoreApplication::processEvents();
-            act(*d);
-            if (!d->Unloaded())
-                d->close();
-            return 0;
-        });
         const auto& factory = ScrollTM::ToolWindows().frmMultiScaleSet;
         EXPECT_TRUE(factory);
         if (!factory)
             return 0;
-        f.Data().MultiScaleTable.ScaleType = 2;
-        G.CurrentGroupNo = f.WindowNo();
-        std::unique_ptr<QDialog> dlg(factory(f));
-        platform::execModal(*dlg);
-        return shown;
+        return testsupport::workDialog<M>(
+            [&] {
+                f.Data().MultiScaleTable.ScaleType = 2;
+                G.CurrentGroupNo = f.WindowNo();
+                std::unique_ptr<QDialog> dlg(factory(f));
+                platform::execModal(*dlg);
+            },
+            [&](M& d) {
+                d.show();
+                QCoreApplication::processEvents();
+                act(d);
+            });
     }
     static platform::GridModel& grid(M& d) { return *d.vaSpread1->grid(); }
     static QString cell(M& d, int col, int row) { return grid(d).text(col, row); }

@@ -2,6 +2,7 @@
 // on a trend window loaded offscreen from a generated file: 600 records a second apart from
 // 2025-02-03 08:00:00.
 #include "tests/series/seriesdialogfixture.h"
+#include "tests/support/calendaranswer.h"
 
 #include "common/language.h"
 #include "common/ui/frmMessageBox.h"
@@ -56,24 +57,8 @@ protected:
     // collected (and answered), a dialog left open is closed by its close box.
     void command12(frmScrollTime& f, const std::function<void(dlgTimeSet&)>& act)
     {
-        platform::ScopedModalHandler h([&](QDialog& dlg) {
-            if (auto* box = dynamic_cast<frmMessageBox*>(&dlg)) {
-                warnings << box->MessageLabel()->text();
-                box->Button(0)->click();
-                return 0;
-            }
-            auto* d = dynamic_cast<dlgTimeSet*>(&dlg);
-            if (!d)
-                return 0;
-            ++opened;
-            EXPECT_EQ(G.ModalDialogOpen, -1);
-            act(*d);
-            if (!d->Unloaded())
-                d->close();
-            return 0;
-        });
-        frmScrollTime::Hooks().ExecChartCommand(f, 12);
-        EXPECT_EQ(G.ModalDialogOpen, 0);
+        opened += testsupport::answerDialog<dlgTimeSet>([&] { frmScrollTime::Hooks().ExecChartCommand(f, 12); }, act,
+                                                        &warnings);
     }
     static void set(platform::DateTimeGrid* g, const char* date, const char* time)
     {
@@ -304,36 +289,15 @@ TEST_F(RangeDialogTest, DateOrdersSeparatorsAndTheCalendar)
     }
     // The calendar of a date cell: the language table's names, OK and Cancel in one call.
     frmScrollTime& f = load(2, 600);
-    QStringList days, tips;
-    QString month, ok, cancel;
     command12(f, [&](dlgTimeSet& d) {
-        platform::ScopedModalHandler inner([&](QDialog& dlg) {
-            auto* cal = dynamic_cast<platform::GridCalendar*>(&dlg);
-            if (!cal)
-                return 0;
-            month = cal->MonthLabel()->text();
-            for (QLabel* l : cal->DayLabels()) {
-                days << l->text();
-                tips << l->toolTip();
-            }
-            ok = cal->OkButton()->text();
-            cancel = cal->CancelButton()->text();
-            cal->Calendar()->setSelectedDate(QDate(2025, 2, 4));
-            shot(*cal, "calendar.png");
-            return int(QDialog::Accepted);
-        });
+        const testsupport::CalendarAnswer seen(QDate(2025, 2, 4),
+                                               [](platform::GridCalendar& cal) { shot(cal, "calendar.png"); });
         EXPECT_TRUE(d.vaSpread1[1]->PopupCalendar(1, 1));
         EXPECT_EQ(d.vaSpread1[1]->Date(), QDate(2025, 2, 4));
+        seen.expectTableTexts();
+        EXPECT_EQ(seen.month, T(527) + QStringLiteral(" 2025"));
         d.Command2[1]->click();
     });
-    ASSERT_EQ(days.size(), 7);
-    for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(days[i], T(500 + i));
-        EXPECT_EQ(tips[i], T(507 + i));
-    }
-    EXPECT_EQ(month, T(527) + QStringLiteral(" 2025"));
-    EXPECT_EQ(ok, T(46));
-    EXPECT_EQ(cancel, T(47).trimmed());
 }
 
 TEST_F(RangeDialogTest, WithoutRecordsOkStaysDisabled)

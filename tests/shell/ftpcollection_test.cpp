@@ -36,21 +36,32 @@ protected:
         FtpRunActive = 0;
         MainWindowTest::TearDown();
     }
+    // The main window shown through the program's own hook registration.
+    frmMain* wiredMain()
+    {
+        MainSUB::RegisterProgramHooks();
+        frmMain* m = frmMain::ShowMain();
+        settle();
+        return m;
+    }
+    // A loopback server's options (password "rec") serving `served`, which holds a.ZTF.
+    static testutil::FtpTestServer::Options recordedFile(const testutil::TempDir& served)
+    {
+        testutil::writeFile(served.path("a.ZTF"), "recorded");
+        testutil::FtpTestServer::Options o;
+        o.root = served.path();
+        o.password = QStringLiteral("rec");
+        return o;
+    }
 };
 
 } // namespace
 
 TEST_F(FtpCollectionWiring, DailyCollectionAndTheDataCommandThroughTheProgramHooks)
 {
-    MainSUB::RegisterProgramHooks();
-    frmMain* m = frmMain::ShowMain();
-    settle();
+    frmMain* m = wiredMain();
     testutil::TempDir served, local;
-    testutil::writeFile(served.path("a.ZTF"), "recorded");
-    testutil::FtpTestServer::Options o;
-    o.root = served.path();
-    o.password = QStringLiteral("rec");
-    testutil::FtpTestServer server(o);
+    testutil::FtpTestServer server(recordedFile(served));
     ASSERT_TRUE(server.start()) << server.error().toStdString();
     FTPFile::SetPort(server.port());
     platform::setSleeper([](std::chrono::milliseconds) {});
@@ -123,15 +134,9 @@ TEST_F(FtpCollectionWiring, TheHiddenToolsSwitchShowsTheFtpButtonsAndTheyOpenThe
 
 TEST_F(FtpCollectionWiring, AnAutomaticCollectionWithARefusedRowShowsTheListWithTheReason)
 {
-    MainSUB::RegisterProgramHooks();
-    frmMain* m = frmMain::ShowMain();
-    settle();
+    frmMain* m = wiredMain();
     testutil::TempDir served, local;
-    testutil::writeFile(served.path("a.ZTF"), "recorded");
-    testutil::FtpTestServer::Options o;
-    o.root = served.path();
-    o.password = QStringLiteral("rec");
-    testutil::FtpTestServer server(o);
+    testutil::FtpTestServer server(recordedFile(served));
     ASSERT_TRUE(server.start()) << server.error().toStdString();
     FTPFile::SetPort(server.port());
     QStringList hints; // what the hint bar said during the run

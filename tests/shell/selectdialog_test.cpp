@@ -1,7 +1,9 @@
 // The file-selection dialog offscreen on folders of generated recorder files: the file list and
 // its sorting, Select, Deselect, Register with its size question, Cancel, the joined-file list,
 // the remembered folder and the hand-over of the open-file list to and from a window.
-#include "tests/support/shellfixture.h"
+#include "tests/support/chooserfixture.h"
+#include "tests/support/messageboxes.h"
+#include "tests/support/splitterdrag.h"
 
 #include "platform/oadate.h"
 #include "platform/ui/dialogs.h"
@@ -66,39 +68,17 @@ QByteArray qn(int32_t records)
 }
 
 // Message boxes shown while a block runs: their texts, answered with one button.
-struct Boxes {
-    explicit Boxes(int button = 0)
-        : handler_([this, button](QDialog& d) {
-              auto& box = dynamic_cast<frmMessageBox&>(d);
-              texts << box.MessageLabel()->text();
-              titles << box.windowTitle();
-              box.Button(button)->click();
-              return 0;
-          })
-    {
-    }
-    QStringList texts, titles;
+using Boxes = testsupport::MessageBoxes;
 
-private:
-    platform::ScopedModalHandler handler_;
-};
-
-class SelectDialogTest : public ShellFixture {
+class SelectDialogTest : public ChooserFixture {
 protected:
     void SetUp() override
     {
-        ShellFixture::SetUp();
-        TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::English, QLocale::UnitedStates));
-        data = tmp.path("data");
-        QDir().mkpath(data);
-        MainSUB::SaveLastDataFolder(data);
+        ChooserFixture::SetUp();
         G.CurrentGroupNo = 1;
         G.OpenFileType = -1;
         G.OpenFileInterval = 0;
     }
-    QString file(const QString& name) const { return data + u'/' + name; }
-    void put(const QString& name, const QByteArray& bytes) const { ASSERT_TRUE(gen::writeBytes(file(name), bytes)); }
-    static QStringList column(QTreeWidget* t, int c) { return testutil::treeColumn(t, c); }
     static void selectOnly(QTreeWidget* t, const QString& name) { testutil::selectTreeRows(t, {name}); }
     // The window's files as the open command gives them to the dialog.
     static void give(const QStringList& names, int16_t type)
@@ -111,8 +91,6 @@ protected:
         w.FileListType = type;
         OpenFiles::GiveOpenFileList(w);
     }
-    RecorderEnvGuard env;
-    QString data;
 };
 
 } // namespace
@@ -214,21 +192,10 @@ TEST_F(SelectDialogTest, OpeningLayoutAndTypes)
         EXPECT_FALSE(d.Frame3->isHidden());
         EXPECT_EQ(d.ListView1[1]->height(), tw(1560));
 
-        // The splitter keeps 795 twips from the left and 1500 from the type frame.
-        const int start = d.picSplit->x();
-        d.picSplit_MouseDown();
-        d.picSplit_MouseMove(tw(795) - start - 1);
-        EXPECT_EQ(d.picSplit->x(), start);
-        d.picSplit_MouseMove(d.Frame2->x() - tw(1500) - start + 1);
-        EXPECT_EQ(d.picSplit->x(), start);
-        d.picSplit_MouseMove(tw(1000) - start);
-        EXPECT_EQ(d.picSplit->x(), tw(1000));
-        EXPECT_EQ(d.Dir1->width(), tw(1000) - d.Dir1->x());
-        EXPECT_EQ(d.ListView1[0]->x(), tw(1000) + d.picSplit->width());
+        // The splitter keeps 795 twips from the left and 1500 from the type frame; the file list
+        // ends 60 twips before that frame.
+        testsupport::expectSplitterLimits(d, *d.Frame2);
         EXPECT_EQ(d.ListView1[0]->x() + d.ListView1[0]->width(), d.Frame2->x() - tw(60));
-        d.picSplit_MouseUp();
-        d.picSplit_MouseMove(50);
-        EXPECT_EQ(d.picSplit->x(), tw(1000));
         d.close();
     }
     EXPECT_EQ(G.ModalDialogOpen, 0);

@@ -3,7 +3,8 @@
 // TrendWindowTest: the hooks registered and the recorder's language cells read from the table
 // (undone after each test, the main window closed); the colour and font dialogs answered by the
 // test; generated VD3 files of sines; a trend window loaded from files through the trend
-// loaders, or handed a file by a second start; pictures saved where TERVO_SHOT_DIR asks.
+// loaders, or handed a file by a second start; pictures saved where TERVO_SHOT_DIR asks; the
+// modal answerer (modalanswer.h).
 #include "tests/support/trendwindowfixture.h"
 
 #include "platform/ui/dialogs.h"
@@ -11,6 +12,7 @@
 #include "shell/ui/frmMain.h"
 #include "shell/ui/programhooks.h"
 #include "tests/gen/vdgen.h"
+#include "tests/support/modalanswer.h"
 #include "tests/support/testutil.h"
 #include "trend/interaction/ui/cursorreadout.h"
 #include "trend/window/ui/ztfload.h"
@@ -58,40 +60,11 @@ inline void shot(QWidget& w, const QString& name)
         w.grab().save(d + u'/' + name);
 }
 
-// The modal answerer: runs `trigger` and works the modal dialog D with `act` while it is shown
-// (closed by its frame when `act` leaves it open), checking that the program holds its modal
-// flag meanwhile and not after. A message box met meanwhile is answered with its first button
-// and its text kept in `boxes` when that is given. Returns how often D was shown.
-template <class D>
-int answerDialog(const std::function<void()>& trigger, const std::function<void(D&)>& act, QStringList* boxes = nullptr)
-{
-    int shown = 0;
-    platform::ScopedModalHandler h([&](QDialog& d) {
-        if (auto* box = boxes ? dynamic_cast<frmMessageBox*>(&d) : nullptr) {
-            *boxes << box->MessageLabel()->text();
-            box->Button(0)->click();
-            return 0;
-        }
-        auto* dlg = dynamic_cast<D*>(&d);
-        if (!dlg)
-            return 0;
-        ++shown;
-        EXPECT_EQ(G.ModalDialogOpen, -1);
-        act(*dlg);
-        if (!dlg->Unloaded())
-            dlg->close();
-        return 0;
-    });
-    trigger();
-    EXPECT_EQ(G.ModalDialogOpen, 0);
-    return shown;
-}
-
 } // namespace testsupport
 
-// A trend window test of value texts set straight into the window (no file): the program's hooks
-// registered and the recorder's default locale; the main window closed after each test.
-class CellsWindowTest : public TrendWindowTest {
+// A trend window test through the program's hooks with the recorder's default locale; the main
+// window closed after each test.
+class HookedWindowTest : public TrendWindowTest {
 protected:
     void SetUp() override
     {
@@ -106,15 +79,17 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         TrendWindowTest::TearDown();
     }
+};
+
+// A trend window test of value texts set straight into the window (no file), on HookedWindowTest.
+class CellsWindowTest : public HookedWindowTest {
+protected:
     // Window w (1000 x 700) as the loaders leave it: cells[ch - 1][r - 1] the value texts (empty:
     // a hole), channels "CHn" (channel 1 in degC) with two decimals, every `interval` ms from
     // 2023-03-15 00:00, the chart's data set made and the cursors placed.
     frmScrollTime& loaded(int w, const std::vector<std::vector<QString>>& cells, int32_t interval = 1000)
     {
-        frmScrollTime* f = ScrollTM::TrendWindows(w);
-        f->resize(1000, 700);
-        f->show();
-        settle();
+        frmScrollTime* f = &shownWindow(w, {1000, 700});
         TrendWindowData& d = f->Data();
         const int n = int(cells.size()), records = int(cells[0].size());
         d.RecordCount = records;
@@ -209,13 +184,7 @@ protected:
     // Trend window w (1200 x 800, shown) with `paths` loaded through the trend loaders.
     frmScrollTime& loadFiles(const QStringList& paths, int w = 2)
     {
-        frmScrollTime* f = ScrollTM::TrendWindows(w);
-        f->resize(1200, 800);
-        f->show();
-        settle();
-        TrendWindowData& d = f->Data();
-        d.FileListNames = paths;
-        d.FileListCount = int32_t(paths.size());
+        frmScrollTime* f = &withFiles(w, paths, {1200, 800});
         TrendLoaders::Loaders().LoadBinaryFiles(w);
         for (int i = 0; i < 5; ++i)
             settle();
@@ -241,5 +210,13 @@ protected:
         for (int i = 0; i < 5; ++i)
             settle();
         return *f;
+    }
+    // handOver, expecting no message box on the way.
+    frmScrollTime& handOverQuietly(const QString& path, int w, int16_t type, const QString& kind)
+    {
+        Boxes boxes;
+        frmScrollTime& f = handOver(path, w, type, kind);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+        return f;
     }
 };

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
 #include <QTreeWidget>
 #include <cerrno>
@@ -129,6 +130,17 @@ QString writeAtLongPath(const QString& base, int minBytes, const QString& name, 
 
 QString sourceDir() { return QStringLiteral(TERVO_SOURCE_DIR); }
 QString binDir() { return QCoreApplication::applicationDirPath(); }
+
+ProgramRun runBeside(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(binDir() + u'/' + program, args);
+    ProgramRun r;
+    r.finished = p.waitForFinished(30000);
+    r.exitCode = p.exitCode();
+    r.err = p.readAllStandardError();
+    return r;
+}
 
 int distinctColours(const QImage& img)
 {

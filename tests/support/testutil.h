@@ -23,6 +23,15 @@ void writeFile(const QString& path, const QByteArray& data);
 QString sourceDir();
 QString binDir();
 
+// A run of one of the programs beside the tests (the generator ztfgen, ...) to its end: whether
+// it ended within 30 s, its exit code and what it wrote to its error output.
+struct ProgramRun {
+    bool finished = false;
+    int exitCode = -1;
+    QByteArray err;
+};
+ProgramRun runBeside(const QString& program, const QStringList& args);
+
 // A file system of a few kilobytes (tmpfs) mounted on a fresh folder for one test, so that a
 // write runs out of space for real. Mounting needs root: ok() is false (and the test skips)
 // where it cannot be made.

@@ -9,6 +9,7 @@
 #include "common/ui/frmMessageBox.h"
 #include "common/ui/windows.h"
 #include "tests/gen/ztfgen.h"
+#include "tests/support/messageboxes.h"
 #include "trend/window/loaderhooks.h"
 #include "trend/window/ui/frmScrollTime.h"
 
@@ -46,6 +47,20 @@ protected:
         MainSUB::ResetMousePointer();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // The texts of the trend windows' notices on the screen (their labels that say something),
+    // each notice closed.
+    static QStringList takeNotices()
+    {
+        QStringList texts;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("TrendNotice") && top->isVisible()) {
+                for (QLabel* l : top->findChildren<QLabel*>())
+                    if (!l->text().isEmpty())
+                        texts << l->text();
+                top->close();
+            }
+        return texts;
+    }
     // Writes `plan` as `name` in the test's folder.
     QString writeZtfFile(const QString& name, const gen::ZtfPlan& plan)
     {
@@ -53,14 +68,20 @@ protected:
         EXPECT_TRUE(gen::writeZtf(p, plan));
         return p;
     }
-    // Window w (at `size` when one is given) shown with `files` as its file list.
-    frmScrollTime& withFiles(int w, const QStringList& files, QSize size = {})
+    // Window w shown (at `size` when one is given), the events that brings processed.
+    static frmScrollTime& shownWindow(int w, QSize size = {})
     {
         frmScrollTime* f = ScrollTM::TrendWindows(w);
         if (size.isValid())
             f->resize(size);
         f->show();
         settle();
+        return *f;
+    }
+    // Window w (at `size` when one is given) shown with `files` as its file list.
+    frmScrollTime& withFiles(int w, const QStringList& files, QSize size = {})
+    {
+        frmScrollTime* f = &shownWindow(w, size);
         TrendWindowData& d = f->Data();
         d.FileListNames = files;
         d.FileListCount = int32_t(files.size());
@@ -80,19 +101,6 @@ protected:
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
-    // Message boxes shown while the handler is installed: their texts, answered with `button`
-    // (0 the first button, 1 the second).
-    struct Boxes {
-        QStringList texts, titles;
-        std::function<int(int index)> answer = [](int) { return 0; };
-        platform::ScopedModalHandler handler{[this](QDialog& d) {
-            auto* box = dynamic_cast<frmMessageBox*>(&d);
-            if (!box)
-                return 0;
-            texts << box->MessageLabel()->text();
-            titles << box->windowTitle();
-            box->Button(answer(int(texts.size()) - 1))->click();
-            return 0;
-        }};
-    };
+    // Message boxes shown while one lives: their texts, each answered by `answer`.
+    using Boxes = testsupport::MessageBoxes;
 };

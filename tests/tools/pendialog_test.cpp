@@ -37,6 +37,15 @@ double sampleOf(int r, int c) { return c * 10 + ((r - 1) % 7) / 10.0; }
 // A number cell's text in the user's locale.
 QString num(double v, int decimals) { return QLocale().toString(v, 'f', decimals).remove(QLocale().groupSeparator()); }
 double valueOf(const QString& t) { return QLocale().toDouble(t); }
+// Every pen's scale 0 to 100 with one decimal.
+void scalesOf0To100(TrendWindowData& d)
+{
+    for (int p = 1; p <= kChannels; ++p) {
+        d.PenSettings.ScaleLow[size_t(p)] = QStringLiteral("0");
+        d.PenSettings.ScaleHigh[size_t(p)] = QStringLiteral("100");
+        d.PenSettings.Decimals[size_t(p)] = 1;
+    }
+}
 
 class PenDialogTest : public MainRoadTest {
 protected:
@@ -56,15 +65,10 @@ protected:
     }
     frmScrollTime& loaded()
     {
-        gen::ZtfPlan s;
-        s.setStart(2024, 6, 1, 8, 0, 0);
-        s.interval = 10;
-        for (int c = 0; c < kChannels; ++c)
-            s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
+        gen::ZtfPlan s = gen::plantPlan(kChannels, kRecords);
         // Channel 2 in alarm (level 1, kind 1) at every 25th record.
         s.setRecords(kRecords, [](int32_t r, int32_t c) {
-            gen::Sample x;
-            x.word[0] = uint16_t(gen::encodeFixed(sampleOf(r + 1, c + 1), 1));
+            gen::Sample x = gen::fixedSample(sampleOf(r + 1, c + 1));
             if (c == 1 && r % 25 == 4)
                 x.alarm12 = gen::alarmByte(1, 0);
             return x;
@@ -471,11 +475,7 @@ TEST_F(PenDialogTest, AnswersTagWithoutRebuild)
     frmScrollTime& f = loaded();
     TrendWindowData& d = f.Data();
     chart::Chart2D& trend = f.TrendChart();
-    for (int p = 1; p <= kChannels; ++p) {
-        d.PenSettings.ScaleLow[size_t(p)] = QStringLiteral("0");
-        d.PenSettings.ScaleHigh[size_t(p)] = QStringLiteral("100");
-        d.PenSettings.Decimals[size_t(p)] = 1;
-    }
+    scalesOf0To100(d);
     // Double scale first (a rebuild).
     run(f, [&](frmRECSUB& p) {
         p.Command3[1]->click();
@@ -635,11 +635,7 @@ TEST_F(PenDialogTest, ExponentPresentationFollowsChannelOne)
     EXPECT_EQ(y.formatKind(), 9);
     EXPECT_TRUE(y.numberFormat().contains(u'E'));
 
-    for (int p = 1; p <= kChannels; ++p) {
-        d.PenSettings.ScaleLow[size_t(p)] = QStringLiteral("0");
-        d.PenSettings.ScaleHigh[size_t(p)] = QStringLiteral("100");
-        d.PenSettings.Decimals[size_t(p)] = 1;
-    }
+    scalesOf0To100(d);
     run(f, [&](frmRECSUB& p) {
         p.Command3[1]->click();
         p.Command1->click();

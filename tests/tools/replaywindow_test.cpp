@@ -37,16 +37,8 @@ protected:
     }
     frmScrollTime& loaded(int records)
     {
-        gen::ZtfPlan s;
-        s.setStart(2024, 6, 1, 8, 0, 0);
-        s.interval = 10;
-        for (int c = 0; c < 2; ++c)
-            s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
-        s.setRecords(records, [](int32_t r, int32_t c) {
-            gen::Sample x;
-            x.word[0] = uint16_t(gen::encodeFixed(c == 0 ? 10.0 + (r % 50) : 60.0 - (r % 30), 1));
-            return x;
-        });
+        const gen::ZtfPlan s =
+            gen::plantPlan(2, records, [](int32_t r, int32_t c) { return c == 0 ? 10.0 + (r % 50) : 60.0 - (r % 30); });
         openLikeAUser({ztf(QStringLiteral("replay.ztf"), s)});
         frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
         EXPECT_NE(f, nullptr);

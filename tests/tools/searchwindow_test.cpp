@@ -2,6 +2,7 @@
 // registration: one window per trend window, its inputs per kind, a run over a loaded file and
 // the jump to a hit.
 #include "tests/mainroad/mainroadfixture.h"
+#include "tests/support/calendaranswer.h"
 
 #include "common/globals.h"
 #include "common/language.h"
@@ -52,17 +53,9 @@ protected:
     }
     frmScrollTime& loaded(int, int records)
     {
-        gen::ZtfPlan s;
-        s.setStart(2024, 6, 1, 8, 0, 0);
-        s.interval = 10;
-        for (int c = 0; c < 2; ++c)
-            s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
         // Channel 1 peaks at sample indexes 100, 20,000 and 39,900.
-        s.setRecords(records, [](int32_t r, int32_t c) {
-            gen::Sample x;
-            const double v = c == 0 ? ((r == 100 || r == 20000 || r == 39900) ? 90.0 : 10.0 + (r % 7)) : 20.0;
-            x.word[0] = uint16_t(gen::encodeFixed(v, 1));
-            return x;
+        const gen::ZtfPlan s = gen::plantPlan(2, records, [](int32_t r, int32_t c) {
+            return c == 0 ? ((r == 100 || r == 20000 || r == 39900) ? 90.0 : 10.0 + (r % 7)) : 20.0;
         });
         const QString p = tmp.path(QStringLiteral("search.ztf"));
         EXPECT_TRUE(gen::writeZtf(p, s));
@@ -251,37 +244,14 @@ TEST_F(SearchWindowTest, TheCalendarSpeaksTheLanguageTable)
     frmScrollTime& f = loaded(1, 100);
     frmSearch* s = open(f);
     ASSERT_NE(s, nullptr);
-    QString month;
-    QStringList dayLabels, dayTips;
-    QString ok, cancel;
-    platform::ScopedModalHandler answer([&](QDialog& d) {
-        auto* cal = dynamic_cast<platform::GridCalendar*>(&d);
-        if (!cal)
-            return 0;
-        month = cal->MonthLabel()->text();
-        for (QLabel* l : cal->DayLabels()) {
-            dayLabels << l->text();
-            dayTips << l->toolTip();
-        }
-        ok = cal->OkButton()->text();
-        cancel = cal->CancelButton()->text();
-        cal->Calendar()->setSelectedDate(QDate(2024, 6, 3));
-        cal->OkButton()->click();
-        return int(QDialog::Accepted);
-    });
+    testsupport::CalendarAnswer answer(QDate(2024, 6, 3), [](platform::GridCalendar& cal) { cal.OkButton()->click(); });
     // The date cell's button opens it.
     platform::DateTimeGrid* g = s->vaSpread3[0];
     const QRect button = g->CalendarButtonRect(1, 1);
     ASSERT_FALSE(button.isEmpty());
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, button.center());
-    EXPECT_EQ(month, T(531) + QStringLiteral(" 2024")) << "June, from the table";
-    ASSERT_EQ(dayLabels.size(), 7);
-    for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(dayLabels[i], T(500 + i));
-        EXPECT_EQ(dayTips[i], T(507 + i));
-    }
-    EXPECT_EQ(ok, T(46));
-    EXPECT_EQ(cancel, T(47).trimmed());
+    EXPECT_EQ(answer.month, T(531) + QStringLiteral(" 2024")) << "June, from the table";
+    answer.expectTableTexts();
     EXPECT_EQ(s->vaSpread3[0]->Date(), QDate(2024, 6, 3));
 }
 

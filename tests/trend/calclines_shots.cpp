@@ -8,6 +8,7 @@
 #include "platform/chart/chart2d.h"
 #include "shell/ui/programhooks.h"
 #include "tests/gen/ztfgen.h"
+#include "tests/support/shotprogram.h"
 #include "trend/interaction/ui/cursorreadout.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/ztfload.h"
@@ -35,25 +36,13 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("calclines.png");
-    TrMdiForm::Load(QStringLiteral(TERVO_SOURCE_DIR "/lang"), QLocale(QStringLiteral("en_US")));
-    QTemporaryDir scratch;
-    for (const char* sub : {"TrndSet", "TrndZip", "WK"})
-        QDir(scratch.path()).mkpath(QLatin1String(sub));
-    G.AppFolders = {QStringLiteral(TERVO_SOURCE_DIR "/lang/"), scratch.path() + "/TrndSet/", scratch.path() + "/TrndZip/",
-                    scratch.path() + "/WK/", scratch.path() + "/"};
+    const testsupport::ShotProgram scratch;
     MainSUB::RegisterProgramHooks();
 
-    gen::ZtfPlan plan;
-    plan.setStart(2024, 6, 1, 8, 0, 0);
+    gen::ZtfPlan plan = gen::plantPlan(
+        3, 1000, [](int32_t r, int32_t c) { return 50 + (20 + 10 * c) * std::sin((r + 40 * c) / 25.0); },
+        QStringLiteral("REC"));
     plan.interval = 1000;
-    plan.instrumentName = QStringLiteral("REC");
-    for (int c = 0; c < 3; ++c)
-        plan.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
-    plan.setRecords(1000, [](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(50 + (20 + 10 * c) * std::sin((r + 40 * c) / 25.0), 1));
-        return x;
-    });
     const QString file = scratch.filePath(QStringLiteral("calc.ZTF"));
     if (!gen::writeZtf(file, plan))
         return 1;

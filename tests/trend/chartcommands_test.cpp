@@ -2,7 +2,7 @@
 // registration: zoom back and reset, revolution steps at both ends, the two cursor placement
 // modes, the chart dialogs of the registry (stand-in dialogs, and the real background dialog),
 // the commands that do nothing, and the replay command with its span or revolution.
-#include "tests/support/trendwindowfixture.h"
+#include "tests/support/registeredwindows.h"
 
 #include "common/globals.h"
 #include "platform/chart/chart2d.h"
@@ -28,19 +28,9 @@ constexpr double kHole = 1e308;
 
 gen::ZtfPlan plan(int channels, int records)
 {
-    gen::ZtfPlan s;
-    s.setStart(2024, 6, 1, 8, 0, 0);
-    s.interval = 10;
-    s.instrumentName = QStringLiteral("REC");
-    for (int c = 0; c < channels; ++c)
-        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
     // Channel c (from 1) at record r (from 1) reads c + (r - 1) / 10.
-    s.setRecords(records, [](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(1 + c + r / 10.0, 1));
-        return x;
-    });
-    return s;
+    return gen::plantPlan(
+        channels, records, [](int32_t r, int32_t c) { return 1 + c + r / 10.0; }, QStringLiteral("REC"));
 }
 
 // The marker list as a revolution step reaches it.
@@ -59,22 +49,13 @@ struct Opened {
     QString axis;
 };
 
-class ChartCommandTest : public TrendWindowTest {
+class ChartCommandTest : public HookedWindowTest {
 protected:
-    void SetUp() override
-    {
-        TrendWindowTest::SetUp();
-        MainSUB::RegisterProgramHooks();
-        recorder::setLocale({});
-    }
     void TearDown() override
     {
         ScrollTM::MarkerListLookup() = {};
         ScrollTM::ToolWindows() = {};
-        if (frmMain* m = frmMain::Instance())
-            m->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TrendWindowTest::TearDown();
+        HookedWindowTest::TearDown();
     }
     testutil::TempDir files;
     frmScrollTime& loaded(int w, int records, int channels = 2)
@@ -128,18 +109,6 @@ protected:
         };
     }
     static void run(frmScrollTime& f, int cmd) { frmScrollTime::Hooks().ExecChartCommand(f, cmd); }
-    static QStringList notices()
-    {
-        QStringList texts;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == QLatin1String("TrendNotice") && top->isVisible()) {
-                for (QLabel* l : top->findChildren<QLabel*>())
-                    if (!l->text().isEmpty())
-                        texts << l->text();
-                top->close();
-            }
-        return texts;
-    }
     static std::vector<unsigned long long> revisions(chart::Chart2D& c)
     {
         std::vector<unsigned long long> r;
@@ -336,7 +305,7 @@ TEST_F(ChartCommandTest, CommandsWithoutActionOnlyNameTheWindow)
         EXPECT_EQ(d.CursorModeB, 0);
     }
     EXPECT_TRUE(opened.empty());
-    EXPECT_TRUE(notices().isEmpty());
+    EXPECT_TRUE(takeNotices().isEmpty());
     EXPECT_EQ(revisions(f.TrendChart()), before);
 }
 
@@ -371,7 +340,7 @@ TEST_F(ChartCommandTest, DialogCommandsOpenTheirDialogsOnTheirChart)
             EXPECT_EQ(G.ChartIndex, t.chart == -1 ? start : t.chart); // kept after the dialog closed
         }
     }
-    EXPECT_TRUE(notices().isEmpty());
+    EXPECT_TRUE(takeNotices().isEmpty());
 }
 
 TEST_F(ChartCommandTest, DialogFollowUpsAndMissingDialogs)
@@ -384,7 +353,7 @@ TEST_F(ChartCommandTest, DialogFollowUpsAndMissingDialogs)
     ScrollTM::ToolWindows() = {};
     for (int cmd : {9, 13, 17, 22}) {
         run(f, cmd);
-        EXPECT_EQ(notices(), QStringList{Common::GetLangText(1991)}) << cmd;
+        EXPECT_EQ(takeNotices(), QStringList{Common::GetLangText(1991)}) << cmd;
     }
     EXPECT_TRUE(opened.empty());
 
@@ -447,7 +416,7 @@ TEST_F(ChartCommandTest, DialogFollowUpsAndMissingDialogs)
     run(f, 22);
     EXPECT_EQ(G.ChartIndex, 1);
     EXPECT_EQ(made, 1);
-    EXPECT_TRUE(notices().isEmpty());
+    EXPECT_TRUE(takeNotices().isEmpty());
 }
 
 TEST_F(ChartCommandTest, TheRealBackgroundDialogOpensOnEitherChart)
@@ -464,7 +433,7 @@ TEST_F(ChartCommandTest, TheRealBackgroundDialogOpensOnEitherChart)
         EXPECT_EQ(opened[0].chartIndex, cmd == 16 ? 0 : 1);
         EXPECT_EQ(opened[0].group, 5);
     }
-    EXPECT_TRUE(notices().isEmpty());
+    EXPECT_TRUE(takeNotices().isEmpty());
 }
 
 TEST_F(ChartCommandTest, ReplayHandsBackASpanOrARevolution)
@@ -505,12 +474,12 @@ TEST_F(ChartCommandTest, ReplayHandsBackASpanOrARevolution)
         EXPECT_EQ(d.TimeAxis.ZoomLevel, 0);
         EXPECT_DOUBLE_EQ(f.TrendChart().y(1, 1), 1 + 36.0 * (shown - 1));
     }
-    EXPECT_TRUE(notices().isEmpty());
+    EXPECT_TRUE(takeNotices().isEmpty());
 
     // Without a replay window the command says so.
     ScrollTM::ToolWindows().ReplayWindow = {};
     opened.clear();
     f.ExecFileCommand(12);
     EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(notices(), QStringList{Common::GetLangText(1991)});
+    EXPECT_EQ(takeNotices(), QStringList{Common::GetLangText(1991)});
 }

@@ -33,6 +33,8 @@ protected:
     {
         return RegisteredWindowTest::handOver(path, w, 5, QStringLiteral("CSV"));
     }
+    // The same, expecting no message box.
+    frmScrollTime& quietHandOver(const QString& path) { return handOverQuietly(path, 2, 5, QStringLiteral("CSV")); }
     static gen::CsvPlan plan(int channels, int records)
     {
         gen::CsvPlan p;
@@ -49,10 +51,8 @@ TEST_F(CsvWindowTest, AHandOffNamingOneCsvFileShowsItsTrendAndLabels)
     p.markers = {{p.start + 10, -1, "start pump"}, {p.start + 100, 5, "stop pump"}, {p.start - 5, -1, "too early"}};
     p.alarmFn = [](int32_t r, int32_t c) { return r == 20 && c == 1 ? QStringLiteral("AL1H") : QString(); };
     const QString path = write("plant.csv", p);
-    Boxes boxes;
-    frmScrollTime& f = handOver(path);
+    frmScrollTime& f = quietHandOver(path);
     const TrendWindowData& d = f.Data();
-    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
     EXPECT_EQ(d.RecordCount, 300);
     EXPECT_EQ(d.ChannelCount, 4);
     EXPECT_EQ(d.FileListType, 5);

@@ -24,18 +24,9 @@ namespace {
 
 gen::ZtfPlan plan(int channels, int records, double phase)
 {
-    gen::ZtfPlan s;
-    s.setStart(2024, 6, 1, 8, 0, 0);
-    s.interval = 10;
-    s.instrumentName = QStringLiteral("REC");
-    for (int c = 0; c < channels; ++c)
-        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
-    s.setRecords(records, [phase](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(50 + 40 * std::sin((r + 20 * c) / phase), 1));
-        return x;
-    });
-    return s;
+    return gen::plantPlan(
+        channels, records, [phase](int32_t r, int32_t c) { return 50 + 40 * std::sin((r + 20 * c) / phase); },
+        QStringLiteral("REC"));
 }
 
 struct DisplayModeTest : TrendWindowTest {

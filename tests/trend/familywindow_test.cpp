@@ -30,6 +30,8 @@ protected:
     {
         return RegisteredWindowTest::handOver(path, w, 0, kind);
     }
+    // The same, expecting no message box.
+    frmScrollTime& quietHandOver(const QString& path) { return handOverQuietly(path, 2, 0, QStringLiteral("ZTF")); }
     static int commentLabels(frmScrollTime& f)
     {
         int labels = 0;
@@ -49,10 +51,8 @@ TEST_F(FamilyWindowTest, AWjfFileShowsItsTrend)
     p.valueFn = [](int32_t r, int32_t c) { return int16_t(r + 10 * c); };
     p.alarmFn = [](int32_t r, int u, int) -> uint16_t { return r == 20 && u == 1 ? 0x0002 : 0; };
     const QString path = write("plant.wjf", gen::buildWjfFile(p));
-    Boxes boxes;
-    frmScrollTime& f = handOver(path);
+    frmScrollTime& f = quietHandOver(path);
     const TrendWindowData& d = f.Data();
-    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
     EXPECT_EQ(d.RecordCount, 300);
     EXPECT_EQ(d.ChannelCount, 14);
     EXPECT_EQ(d.SampleInterval, 1000);
@@ -69,12 +69,7 @@ TEST_F(FamilyWindowTest, AQnLoadMergesItsEventFilesIntoLabels)
     gen::QnFilePlan p;
     p.magic = "QN11";
     p.startDigits = "20240301120000";
-    for (int c = 1; c <= 4; ++c) {
-        gen::QnChannelPlan ch;
-        ch.number = c;
-        ch.tag = "T" + QByteArray::number(c);
-        p.channels.push_back(ch);
-    }
+    p.addChannels(4, [](gen::QnChannelPlan& ch) { ch.tag = "T" + QByteArray::number(ch.number); });
     p.recordCount = 200;
     p.sampleFn = [](int32_t r, int32_t q) { return int16_t(-25000 + 100 * r + q); };
     const QString data = write("plant.qn", gen::buildQnFile(p));
@@ -82,10 +77,8 @@ TEST_F(FamilyWindowTest, AQnLoadMergesItsEventFilesIntoLabels)
                                                                    {"230101000000", "BEFORE"}}, "QN1M"));
     G.Windows[2].JoinedFiles.Names = {events};
     G.Windows[2].JoinedFiles.Count = 1;
-    Boxes boxes;
-    frmScrollTime& f = handOver(data);
+    frmScrollTime& f = quietHandOver(data);
     const TrendWindowData& d = f.Data();
-    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
     EXPECT_EQ(d.RecordCount, 200);
     EXPECT_EQ(d.ChannelCount, 4);
     EXPECT_EQ(d.ChannelTable[2].Tag.trimmed(), "T2");
@@ -110,10 +103,8 @@ TEST_F(FamilyWindowTest, AT5wFileShowsItsTrend)
     p.valueFn = [](int32_t r, int32_t q) { return int16_t(10 * r + q); };
     p.statusFn = [](int32_t r, int32_t q) -> uint8_t { return r == 5 && q == 0 ? 0x01 : 0; };
     const QString path = write("line.t5w", gen::buildT5wFile(p));
-    Boxes boxes;
-    frmScrollTime& f = handOver(path);
+    frmScrollTime& f = quietHandOver(path);
     const TrendWindowData& d = f.Data();
-    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
     EXPECT_EQ(d.RecordCount, 120);
     EXPECT_EQ(d.ChannelCount, 5);
     EXPECT_EQ(d.ChannelTable[2].Tag.trimmed(), "LINE2");
@@ -141,17 +132,7 @@ TEST_F(FamilyWindowTest, ADamagedQnFileIsNamedWithItsReasonAndTheWindowStaysEmpt
 // channel c of record r holds r + c / 10 with 1 decimal.
 gen::DndPlan dndPlan(int channels, int records)
 {
-    gen::DndPlan p;
-    p.channelField = float(channels);
-    p.recordCount = records;
-    p.start = {24, 1, 1, 10, 0, 0};
-    p.stepSeconds = 10;
-    for (int c = 1; c <= channels; ++c) {
-        p.tags.push_back("DND" + QByteArray::number(c));
-        p.units.push_back("degC");
-        p.highs.push_back(1000);
-        p.decimals.push_back(1);
-    }
+    gen::DndPlan p = gen::dndPlan(channels, records, {24, 1, 1, 10, 0, 0}, 10, "DND");
     p.valueFn = [](int32_t r, int32_t c) { return float(r + c / 10.0); };
     return p;
 }

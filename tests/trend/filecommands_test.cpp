@@ -28,17 +28,8 @@ namespace {
 
 gen::ZtfPlan plan(int channels, int records, uint32_t interval = 10, int minute = 0)
 {
-    gen::ZtfPlan s;
-    s.setStart(2024, 6, 1, 8, minute, 0);
+    gen::ZtfPlan s = gen::plantPlan(channels, records, {}, QStringLiteral("REC"), minute);
     s.interval = interval;
-    s.instrumentName = QStringLiteral("REC");
-    for (int c = 0; c < channels; ++c)
-        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
-    s.setRecords(records, [](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(50 + 40 * std::sin((r + 20 * c) / 30.0), 1));
-        return x;
-    });
     return s;
 }
 

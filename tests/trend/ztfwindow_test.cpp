@@ -19,15 +19,9 @@ namespace {
 
 gen::ZtfPlan plan(const QString& instrument, int channels, int records)
 {
-    gen::ZtfPlan s;
-    s.setStart(2024, 6, 1, 8, 0, 0);
-    s.interval = 10;
-    s.instrumentName = instrument;
-    for (int c = 0; c < channels; ++c)
-        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
+    gen::ZtfPlan s = gen::plantPlan(channels, records, {}, instrument);
     s.setRecords(records, [](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(50 + 40 * std::sin((r + 20 * c) / 30.0), 1));
+        gen::Sample x = gen::fixedSample(50 + 40 * std::sin((r + 20 * c) / 30.0));
         x.alarm12 = r % 50 == 7 ? gen::alarmByte(1, 0) : 0;
         return x;
     });

@@ -1,5 +1,6 @@
 #include "platform/chart/chart2d.h"
 #include "recorder/recorderenv.h"
+#include "tests/support/chartseries.h"
 #include "trend/window/commentlabels.h"
 
 #include <gtest/gtest.h>
@@ -29,14 +30,7 @@ struct Trend : ::testing::Test {
         ctx.time.StartTime = etc::SecondsToDate(((24 * 365 + 6 + 59) * 86400LL) + 13 * 3600 + 5 * 60 + 30);
         ctx.fontName = QStringLiteral("Sans Serif");
     }
-    std::vector<int> labelsNamed(const QString& name)
-    {
-        std::vector<int> out;
-        for (int i = 1; i <= c.labelCount(); ++i)
-            if (c.label(i).name() == name)
-                out.push_back(i);
-        return out;
-    }
+    std::vector<int> labelsNamed(const QString& name) { return testsupport::labelsNamed(c, name); }
 };
 
 TEST_F(Trend, CommentLabelIsAMarkAndAText)

@@ -5,6 +5,7 @@
 
 #include "recorder/loaders/ztfevents.h"
 #include "tests/gen/ztfgen.h"
+#include "tests/support/chartseries.h"
 #include "tests/support/testutil.h"
 #include "trend/window/ui/trendlabels.h"
 #include "trend/window/ui/ztfload.h"
@@ -16,17 +17,8 @@ namespace {
 
 gen::ZtfPlan plant()
 {
-    gen::ZtfPlan s;
-    s.setStart(2024, 6, 1, 8, 0, 0);
-    s.interval = 10;
-    s.instrumentName = QStringLiteral("REC");
-    for (int c = 0; c < 3; ++c)
-        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
-    s.setRecords(600, [](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(50 + 35 * std::sin((r + 40 * c) / 45.0), 1));
-        return x;
-    });
+    gen::ZtfPlan s = gen::plantPlan(
+        3, 600, [](int32_t r, int32_t c) { return 50 + 35 * std::sin((r + 40 * c) / 45.0); }, QStringLiteral("REC"));
     s.markers.push_back({s.start - 60, 0, QStringLiteral("Before the record"), {}, 7});
     s.markers.push_back({s.start + 45, 0, QStringLiteral("Batch start"), {}, 12});
     s.markers.push_back({s.start + 230, 0, QStringLiteral("Valve open"), {}, 4});
@@ -107,14 +99,7 @@ struct ZtfEventsWindow : TrendWindowTest {
         settle();
         return f;
     }
-    static std::vector<int> labelsNamed(chart::Chart2D& c, const QString& name)
-    {
-        std::vector<int> out;
-        for (int i = 1; i <= c.labelCount(); ++i)
-            if (c.label(i).name() == name)
-                out.push_back(i);
-        return out;
-    }
+    static std::vector<int> labelsNamed(chart::Chart2D& c, const QString& name) { return testsupport::labelsNamed(c, name); }
 };
 
 TEST_F(ZtfEventsWindow, EventsAndCommentLabelsOfALoadedFile)

@@ -8,6 +8,7 @@
 #include "platform/chart/chart2d.h"
 #include "trend/window/ui/menupictures.h"
 #include "trend/window/ui/trendcommandbars.h"
+#include "tests/support/shotprogram.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,14 +45,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(out);
-    TrMdiForm::Load(QStringLiteral(TERVO_SOURCE_DIR "/lang"), QLocale(QStringLiteral("en_US")));
-
     // A real trend window with its controls shown as after a load, in a scratch working folder.
-    QTemporaryDir scratch;
-    for (const char* sub : {"TrndSet", "TrndZip", "WK"})
-        QDir(scratch.path()).mkpath(QLatin1String(sub));
-    G.AppFolders = {QStringLiteral(TERVO_SOURCE_DIR "/lang/"), scratch.path() + "/TrndSet/", scratch.path() + "/TrndZip/",
-                    scratch.path() + "/WK/", scratch.path() + "/"};
+    const testsupport::ShotProgram scratch;
     ScrollTM::InstallTrendWindows();
     G.CurrentGroupNo = 1;
     frmScrollTime* f = ScrollTM::TrendWindows(1);
