@@ -1,6 +1,9 @@
 #include "recorder/loaders/preread.h"
 
 #include "platform/files.h"
+#include "recorder/decoder/clsVDP.h"
+#include "recorder/decoder/recordermask.h"
+#include "recorder/ztf/ztffile.h"
 
 #include <QFileInfo>
 #include <memory>
@@ -32,11 +35,39 @@ std::optional<Identity> identityOf(int fd)
     return Identity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
+// The records of a data file's image decoded into its grid columns, from an unmasked copy; nothing
+// for a file too large for it or one the decoder refuses (the load says why).
+std::unique_ptr<DecodedZtfColumns> decodeAhead(const QByteArray& bytes, int multiplier)
+{
+    if (bytes.size() <= qsizetype(RecorderMask::kDataMaskStart))
+        return nullptr;
+    try {
+        QByteArray copy(bytes.constData(), bytes.size());
+        std::span<uint8_t> img(reinterpret_cast<uint8_t*>(copy.data()), size_t(copy.size()));
+        RecorderMask::applyMask(img, RecorderMask::kDataMaskStart, img[RecorderMask::kDataKeyOffset], multiplier);
+        clsVDP image;
+        image.iniByteArry(std::move(copy));
+        ztf::ZtfFile file;
+        if (file.decode(image) != ztf::ZtfError::None || !ztf::HeaderDescribesData(file.header()))
+            return nullptr;
+        const ztf::ZtfHeader& h = file.header();
+        const int64_t values = int64_t(h.data.count) * (h.twoValues() ? 2 : 1) * h.channelCount;
+        if (values <= 0 || values > kMaxDecodeAheadValues)
+            return nullptr;
+        auto d = std::make_unique<DecodedZtfColumns>(DecodeAllZtfColumns(file));
+        d->maskMultiplier = multiplier;
+        return d;
+    } catch (...) {
+        return nullptr; // the load meets the same fault and reports it
+    }
+}
+
 struct Preread {
     QString path;
     std::thread reader;
     // Written by the reader only, read after it has been joined.
     QByteArray bytes;
+    std::unique_ptr<DecodedZtfColumns> columns;
     std::optional<Identity> identity;
 };
 
@@ -82,7 +113,8 @@ void StartPreread(const QString& path)
     auto p = std::make_unique<Preread>();
     p->path = QFileInfo(path).absoluteFilePath();
     Preread* self = p.get();
-    p->reader = std::thread([self, path] {
+    const int multiplier = RecorderMask::MaskMultiplier(); // read here, not on the reader
+    p->reader = std::thread([self, path, multiplier] {
         QFile f;
         if (!platform::openRegularFile(f, path))
             return;
@@ -100,13 +132,14 @@ void StartPreread(const QString& path)
         // A file that changed while it was read is left to the load.
         if (!f.atEnd() || identityOf(f.handle()) != before)
             return;
+        self->columns = decodeAhead(bytes, multiplier);
         self->bytes = std::move(bytes);
         self->identity = before;
     });
     current() = std::move(p);
 }
 
-std::optional<QByteArray> TakePreread(const QString& path, QFile& file)
+std::optional<PrereadFile> TakePreread(const QString& path, QFile& file)
 {
     std::unique_ptr<Preread> p;
     {
@@ -118,7 +151,7 @@ std::optional<QByteArray> TakePreread(const QString& path, QFile& file)
     const std::optional<Identity> open = identityOf(file.handle());
     if (!open || !(*open == *p->identity))
         return std::nullopt;
-    return std::move(p->bytes);
+    return PrereadFile{std::move(p->bytes), std::move(p->columns)};
 }
 
 } // namespace recorder

@@ -2,10 +2,15 @@
 // A data file named at start-up read in the background while the windows are built, so that its
 // load finds the bytes in memory instead of reading them then. Only the very file that was read
 // is handed over: the same device, inode, size and modification time as the one the load has
-// open, before and after the read.
+// open, before and after the read. A file of up to kMaxDecodeAheadValues values is then decoded
+// into its grid columns as well, from a copy of its bytes, which the load writes as they are when
+// it finds the same columns.
+#include "recorder/loaders/ztfcolumns.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace recorder {
@@ -13,12 +18,22 @@ namespace recorder {
 // Files larger than this are left to the load.
 constexpr qint64 kMaxPrereadBytes = qint64(512) << 20;
 
+// Files with more values than this are decoded by the load (the cells decoded ahead take ten
+// bytes a value until the load has written them).
+constexpr int64_t kMaxDecodeAheadValues = int64_t(8) << 20;
+
+struct PrereadFile {
+    QByteArray bytes; // as read: still masked
+    // Its records decoded, when the file was small enough and decoded without fault.
+    std::unique_ptr<DecodedZtfColumns> columns;
+};
+
 // Starts reading `path` in the background (a regular file of up to kMaxPrereadBytes); a read
 // started before is let go.
 void StartPreread(const QString& path);
-// The bytes read ahead when `file` (open for reading) is the file read from `path`; nothing
+// The bytes read (and the records decoded) ahead when `file` (open for reading) is the file read from `path`; nothing
 // otherwise. Waits for the read to end. The bytes are handed over once; whatever was read ahead
 // is let go either way.
-std::optional<QByteArray> TakePreread(const QString& path, QFile& file);
+std::optional<PrereadFile> TakePreread(const QString& path, QFile& file);
 
 } // namespace recorder

@@ -4,6 +4,8 @@
 #include "recorder/loaders/fileimage.h"
 #include "recorder/loaders/hiddengrid.h"
 #include "recorder/loaders/preread.h"
+#include "recorder/loaders/ztfcolumns.h"
+#include "recorder/decoder/recordermask.h"
 #include "recorder/recorderenv.h"
 #include "recorder/time/timebase.h"
 #include "recorder/ztf/ztffile.h"
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <chrono>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <cmath>
 #include <vector>
@@ -197,6 +200,7 @@ private:
     int32_t total_ = 0;          // files of this load
     QString current_;            // name of the file being read
     MarkScaleRange mark_;
+    std::unique_ptr<DecodedZtfColumns> decodedAhead_; // of the file being read, when decoded ahead
 };
 
 ZtfLoadOutcome Loader::ReadFiles()
@@ -227,9 +231,10 @@ bool Loader::ReadFile(int32_t i)
         throw LoadFailed{ztftext::kUnreadable};
     CheckBeforeReading(in, path);
     // The file named at start-up may have been read already while the windows were built.
-    std::optional<QByteArray> ahead = TakePreread(path, in);
-    QByteArray bytes = ahead ? std::move(*ahead) : readWhole(in, ok, pacer_);
+    std::optional<PrereadFile> ahead = TakePreread(path, in);
+    QByteArray bytes = ahead ? std::move(ahead->bytes) : readWhole(in, ok, pacer_);
     ok = ok || ahead.has_value();
+    decodedAhead_ = ahead ? std::move(ahead->columns) : nullptr;
     in.close();
     if (!ok)
         throw LoadFailed{ztftext::kUnreadable};
@@ -381,49 +386,51 @@ void Loader::WriteRecords(const ztf::ZtfFile& f, const QByteArray& image, int32_
         return;
     ImageRelease release(image, h.data.offset, h.data.size);
     GridFileWriter writer(t_.Grid, S + 1, S + count, offset, columns);
-    struct Column {
-        int32_t channel;
-        int slot;
-        bool alarms;
-        bool word;
-        int decimals;
-    };
-    std::vector<Column> cols;
-    cols.reserve(size_t(columns));
-    for (int32_t q = 0; q < columns; ++q) {
-        const int32_t c = h.twoValues() ? q / 2 : q;
-        const int slot = h.twoValues() ? q % 2 : 0;
-        const ztf::ChannelInfo& ch = h.channels[size_t(c)];
-        cols.push_back({c, slot, slot == 0, ch.valueKind != 0, ch.decimals});
-    }
-    const AlarmByteCodes alarmCodes;
+    const std::vector<ZtfColumn> plan = ZtfColumnPlan(h);
     const float share = 50.0f / float(total_);
+    const int parts = chart::drawingThreads();
+    auto addColumns = [&](int32_t k0, int32_t n, const uint16_t* const* alarmColumns,
+                          const platform::RecordCell* const* valueColumns) {
+        writer.AddColumns(n, alarmColumns, valueColumns,
+                          [parts](int pairs, const std::function<void(int)>& work) { chart::parallelFor(pairs, parts, work); });
+        release.Upto(k0 + n);
+        pacer_.Tick(float(k0 + n) / float(count) * share + share * float(i - 1));
+    };
+    const int32_t chunk = std::max<int32_t>(kChunkValues / columns / 10 * 10, 10);
+
+    // The file decoded ahead of its load (the very bytes, the same mask and columns): its cells are
+    // written as they are, a chunk at a time as below.
+    std::unique_ptr<DecodedZtfColumns> ahead = std::move(decodedAhead_);
+    if (ahead && ahead->records == count && ahead->plan == plan &&
+        ahead->maskMultiplier == RecorderMask::MaskMultiplier()) {
+        std::vector<const uint16_t*> alarmColumns(static_cast<size_t>(columns));
+        std::vector<const platform::RecordCell*> valueColumns(static_cast<size_t>(columns));
+        for (int32_t k0 = 0; k0 < count; k0 += chunk) {
+            const int32_t n = std::min(chunk, count - k0);
+            for (int32_t q = 0; q < columns; ++q) {
+                alarmColumns[size_t(q)] = ahead->alarms[size_t(q)].data() + k0;
+                valueColumns[size_t(q)] = ahead->values[size_t(q)].data() + k0;
+            }
+            addColumns(k0, n, alarmColumns.data(), valueColumns.data());
+        }
+        writer.Finish();
+        return;
+    }
+    ahead.reset();
+
+    const AlarmByteCodes alarmCodes;
     // The records are decoded a chunk at a time into a column a channel, parts of the chunk on
     // several threads, and each chunk is then written to the grid whole, with a poll after it.
-    const int32_t chunk = std::max<int32_t>(kChunkValues / columns / 10 * 10, 10);
     std::vector<std::vector<uint16_t>> alarms(static_cast<size_t>(columns),
                                               std::vector<uint16_t>(static_cast<size_t>(std::min(chunk, count))));
     std::vector<std::vector<platform::RecordCell>> values(
         static_cast<size_t>(columns), std::vector<platform::RecordCell>(static_cast<size_t>(std::min(chunk, count))));
-    std::vector<const uint16_t*> alarmColumns(static_cast<size_t>(columns));
-    std::vector<const platform::RecordCell*> valueColumns(static_cast<size_t>(columns));
+    std::vector<uint16_t*> alarmColumns(static_cast<size_t>(columns));
+    std::vector<platform::RecordCell*> valueColumns(static_cast<size_t>(columns));
     for (int32_t q = 0; q < columns; ++q) {
         alarmColumns[size_t(q)] = alarms[size_t(q)].data();
         valueColumns[size_t(q)] = values[size_t(q)].data();
     }
-    auto decode = [&](int32_t k0, int32_t k1, int32_t base) {
-        for (int32_t k = k0; k < k1; ++k)
-            for (int32_t q = 0; q < columns; ++q) {
-                const Column& col = cols[size_t(q)];
-                const ztf::RawSample s = f.sample(k, col.channel);
-                const uint16_t w = s.word[col.slot];
-                values[size_t(q)][size_t(k - base)] = col.word ? platform::RecordCell::sampleWord(w, col.decimals)
-                                                               : platform::RecordCell::sampleCode(int16_t(w), col.decimals);
-                alarms[size_t(q)][size_t(k - base)] =
-                    col.alarms ? alarmCodes.code(s.alarm12, s.alarm34) : platform::alarmcell::kEmpty;
-            }
-    };
-    const int parts = chart::drawingThreads();
     for (int32_t k0 = 0; k0 < count; k0 += chunk) {
         const int32_t n = std::min(chunk, count - k0);
         // A failure on a thread (a channel's decimals out of range) fails the file as it would
@@ -431,7 +438,9 @@ void Loader::WriteRecords(const ztf::ZtfFile& f, const QByteArray& image, int32_
         std::vector<std::exception_ptr> failed(static_cast<size_t>(parts));
         chart::parallelFor(parts, parts, [&](int p) {
             try {
-                decode(k0 + int32_t(int64_t(n) * p / parts), k0 + int32_t(int64_t(n) * (p + 1) / parts), k0);
+                DecodeZtfColumns(f, plan, alarmCodes, k0 + int32_t(int64_t(n) * p / parts),
+                                 k0 + int32_t(int64_t(n) * (p + 1) / parts), k0, valueColumns.data(),
+                                 alarmColumns.data());
             } catch (...) {
                 failed[size_t(p)] = std::current_exception();
             }
@@ -439,10 +448,7 @@ void Loader::WriteRecords(const ztf::ZtfFile& f, const QByteArray& image, int32_
         for (const std::exception_ptr& e : failed)
             if (e)
                 std::rethrow_exception(e);
-        writer.AddColumns(n, alarmColumns.data(), valueColumns.data(),
-                          [parts](int pairs, const std::function<void(int)>& work) { chart::parallelFor(pairs, parts, work); });
-        release.Upto(k0 + n);
-        pacer_.Tick(float(k0 + n) / float(count) * share + share * float(i - 1));
+        addColumns(k0, n, alarmColumns.data(), valueColumns.data());
     }
     writer.Finish();
 }

@@ -16,7 +16,11 @@ std::optional<QByteArray> take(const QString& asked, const QString& opened)
     QFile f;
     if (!platform::openRegularFile(f, opened))
         return std::nullopt;
-    return TakePreread(asked, f);
+    std::optional<recorder::PrereadFile> got = TakePreread(asked, f);
+    if (!got)
+        return std::nullopt;
+    EXPECT_FALSE(got->columns); // no data file: nothing decoded
+    return std::move(got->bytes);
 }
 
 QByteArray pattern(int size, int step)

@@ -1,0 +1,44 @@
+#pragma once
+// How the records of a ZTF data file become grid columns: one column a value (two a channel in
+// data kind 4), a value cell and an alarm cell a record. Shared by the load and by the decode
+// ahead of it at start-up, so that both write the very same cells.
+#include "platform/grid/recordstore.h"
+#include "recorder/loaders/hiddengrid.h"
+#include "recorder/ztf/ztffile.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace recorder {
+
+struct ZtfColumn {
+    int32_t channel; // 0-based
+    int slot;        // the channel's first or second value
+    bool alarms;     // the alarm cells of the channel go with its first value
+    bool word;       // SampleWord values, else fixed point
+    int decimals;
+    bool operator==(const ZtfColumn&) const = default;
+};
+
+// The columns of a file's records, in grid order.
+std::vector<ZtfColumn> ZtfColumnPlan(const ztf::ZtfHeader& h);
+
+// Decodes records k0 .. k1 - 1 into values[q][k - base] and alarms[q][k - base] for every
+// column q of `plan`. Throws std::invalid_argument for decimals out of range, as the cell does.
+void DecodeZtfColumns(const ztf::ZtfFile& f, const std::vector<ZtfColumn>& plan, const AlarmByteCodes& codes,
+                      int32_t k0, int32_t k1, int32_t base, platform::RecordCell* const* values,
+                      uint16_t* const* alarms);
+
+// Every record of a file decoded into its columns.
+struct DecodedZtfColumns {
+    int32_t records = 0;
+    int maskMultiplier = 0; // the mask the image was taken off with
+    std::vector<ZtfColumn> plan;
+    std::vector<std::vector<platform::RecordCell>> values;
+    std::vector<std::vector<uint16_t>> alarms;
+};
+
+// Decodes the records of `f` whole; throws as DecodeZtfColumns.
+DecodedZtfColumns DecodeAllZtfColumns(const ztf::ZtfFile& f);
+
+} // namespace recorder
