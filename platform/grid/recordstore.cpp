@@ -585,6 +585,70 @@ void RecordStore::WriteColumnPairs(int firstCol, int pairs, int firstRow, int n,
     }
 }
 
+void RecordStore::PackedPair::append(const uint16_t* alarms, const RecordCell* values, int n)
+{
+    if (n <= 0)
+        return;
+    alarm_.insert(alarm_.end(), alarms, alarms + n);
+    const size_t at = value_.size();
+    value_.resize(at + size_t(n));
+    std::array<uint16_t, 3>* out = value_.data() + at;
+    bool plain = plain_;
+    for (int k = 0; k < n; ++k) {
+        const uint16_t a = alarms[k];
+        const uint64_t b = values[k].bits();
+        const int row = rows_ + k + 1;
+        if (a)
+            alarmLast_ = row;
+        else
+            alarmEmpty_ = true;
+        plain = plain && plainAlarmBits(a);
+        if (b)
+            valueLast_ = row;
+        else
+            valueEmpty_ = true;
+        out[k] = pack(b);
+    }
+    plain_ = plain;
+    rows_ += n;
+}
+
+void RecordStore::PackedPair::read(int first, int n, uint16_t* alarms, RecordCell* values) const
+{
+    for (int k = 0; k < n; ++k) {
+        alarms[k] = alarm_[size_t(first + k)];
+        values[k] = RecordCell::fromBits(unpack(value_[size_t(first + k)]));
+    }
+}
+
+bool RecordStore::AdoptColumnPairs(int firstCol, std::vector<PackedPair>& pairs)
+{
+    if (pairs.empty() || !isAlarmCol(firstCol) || firstCol < 1 ||
+        int64_t(firstCol) + 2 * int64_t(pairs.size()) - 1 > maxCols_ || !alarmText_.isEmpty())
+        return false;
+    for (size_t k = 0; k < pairs.size(); ++k) {
+        const PackedPair& p = pairs[k];
+        const size_t col = size_t(firstCol) + 2 * k;
+        if (p.rows_ <= 0 || p.rows_ > maxRows_ || !p.plain_ || p.rows_ != pairs[0].rows_ ||
+            !cols_[col - 1].alarm.empty() || !cols_[col].value.empty())
+            return false;
+    }
+    // What the block writes of the same cells leave: each column holds its rows up to its last
+    // cell that is not empty, and the counts follow in the pairs' order.
+    for (size_t k = 0; k < pairs.size(); ++k) {
+        PackedPair& p = pairs[k];
+        const int col = firstCol + 2 * int(k);
+        p.alarm_.resize(size_t(p.alarmLast_));
+        p.value_.resize(size_t(p.valueLast_));
+        cols_[size_t(col - 1)].alarm = std::move(p.alarm_);
+        cols_[size_t(col)].value = std::move(p.value_);
+        noteBlock(col, BlockWrite{true, p.alarmLast_, p.alarmEmpty_});
+        noteBlock(col + 1, BlockWrite{true, p.valueLast_, p.valueEmpty_});
+        p = PackedPair();
+    }
+    return true;
+}
+
 bool RecordStore::GetNumber(int col, int row, double& value) const
 {
     if (!inside(col, row))
@@ -894,6 +958,18 @@ void RecordPaste::addColumns(int rows, const uint16_t* const* alarms, const Reco
     store_.WriteColumnPairs(2 * offset_ + 1, channels_, nextRow_, rows, alarms, values, parallel);
     nextRow_ += rows;
     blockStart_ = nextRow_;
+}
+
+bool RecordPaste::adoptColumns(std::vector<RecordStore::PackedPair>& pairs)
+{
+    if (nextRow_ != 1 || !alarms_.empty() || int(pairs.size()) != channels_)
+        return false;
+    const int rows = pairs.front().rows();
+    if (!store_.AdoptColumnPairs(2 * offset_ + 1, pairs))
+        return false;
+    nextRow_ += rows;
+    blockStart_ = nextRow_;
+    return true;
 }
 
 int RecordPaste::finish()

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -133,6 +134,37 @@ public:
     void WriteColumnPairs(int firstCol, int pairs, int firstRow, int n, const uint16_t* const* alarms,
                           const RecordCell* const* values, const Parallel& parallel);
 
+    // The cells of one column pair (alarm column, value column) packed as the store holds them,
+    // made away from any store (on any thread) and then taken over whole by AdoptColumnPairs.
+    class PackedPair {
+    public:
+        // Room for this many rows in all.
+        void reserve(int rows)
+        {
+            alarm_.reserve(size_t(std::max(rows, 0)));
+            value_.reserve(size_t(std::max(rows, 0)));
+        }
+        // Appends n rows: n alarm codes and n value cells.
+        void append(const uint16_t* alarms, const RecordCell* values, int n);
+        int rows() const { return rows_; }
+        // Rows first .. first + n - 1 (counted from 0) as they were appended.
+        void read(int first, int n, uint16_t* alarms, RecordCell* values) const;
+
+    private:
+        friend class RecordStore;
+        std::vector<uint16_t> alarm_;
+        std::vector<std::array<uint16_t, 3>> value_;
+        int rows_ = 0;
+        int alarmLast_ = 0, valueLast_ = 0;         // last rows (from 1) with a cell that is not empty
+        bool alarmEmpty_ = false, valueEmpty_ = false; // an empty cell among the rows
+        bool plain_ = true;                           // every alarm code has its compact form
+    };
+    // Takes `pairs` over as the column pairs from firstCol (an alarm column) on, from row 1 on:
+    // the store is left as WriteColumnPairs of the same cells leaves it. Only when those columns
+    // hold nothing yet, the pairs' columns and rows lie inside the extents, no alarm cell holds
+    // a text and every code is compact; false, and nothing taken, otherwise.
+    bool AdoptColumnPairs(int firstCol, std::vector<PackedPair>& pairs);
+
     // Paste of a clip text (cells by TAB, rows by CR, CR LF or LF) into the block col1..col2 x
     // row1..row2: cells outside the block or the extents are dropped, block cells without text
     // stay as they were. Returns the number of cells written.
@@ -211,6 +243,10 @@ public:
     // written through `parallel` (RecordStore::WriteColumnPairs).
     void addColumns(int rows, const uint16_t* const* alarms, const RecordCell* const* values,
                     const RecordStore::Parallel& parallel = {});
+    // The records of every channel at once, packed (one pair a channel), when they are the first
+    // records of the paste and the store can take them over (RecordStore::AdoptColumnPairs);
+    // false, and nothing written, otherwise.
+    bool adoptColumns(std::vector<RecordStore::PackedPair>& pairs);
     // Writes the remainder block; returns the last row written.
     int finish();
 

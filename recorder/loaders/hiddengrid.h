@@ -63,6 +63,9 @@ public:
     {
         paste_.addColumns(records, alarms, values, parallel);
     }
+    // Every record of the file at once, packed (RecordPaste::adoptColumns); false, and nothing
+    // written, when the grid cannot take them over as they are.
+    bool AdoptColumns(std::vector<platform::RecordStore::PackedPair>& pairs) { return paste_.adoptColumns(pairs); }
     // Writes the remainder block; returns the last row written (firstRow - 1 when none).
     int32_t Finish();
     int32_t Channels() const { return channels_; }

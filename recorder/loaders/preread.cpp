@@ -35,6 +35,10 @@ std::optional<Identity> identityOf(int fd)
     return Identity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
+// The reader and two threads of its own decode the records; the windows being built meanwhile
+// keep a core of their own on any machine of four or more.
+constexpr int kDecodeAheadThreads = 3;
+
 // The records of a data file's image decoded into its grid columns, from an unmasked copy; nothing
 // for a file too large for it or one the decoder refuses (the load says why).
 std::unique_ptr<DecodedZtfColumns> decodeAhead(const QByteArray& bytes, int multiplier)
@@ -54,7 +58,7 @@ std::unique_ptr<DecodedZtfColumns> decodeAhead(const QByteArray& bytes, int mult
         const int64_t values = int64_t(h.data.count) * (h.twoValues() ? 2 : 1) * h.channelCount;
         if (values <= 0 || values > kMaxDecodeAheadValues)
             return nullptr;
-        auto d = std::make_unique<DecodedZtfColumns>(DecodeAllZtfColumns(file));
+        auto d = std::make_unique<DecodedZtfColumns>(DecodeAllZtfColumns(file, kDecodeAheadThreads));
         d->maskMultiplier = multiplier;
         return d;
     } catch (...) {

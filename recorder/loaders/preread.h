@@ -18,8 +18,8 @@ namespace recorder {
 // Files larger than this are left to the load.
 constexpr qint64 kMaxPrereadBytes = qint64(512) << 20;
 
-// Files with more values than this are decoded by the load (the cells decoded ahead take ten
-// bytes a value until the load has written them).
+// Files with more values than this are decoded by the load (the cells decoded ahead take eight
+// bytes a value until the grid takes them over).
 constexpr int64_t kMaxDecodeAheadValues = int64_t(8) << 20;
 
 struct PrereadFile {

@@ -1,5 +1,9 @@
 #include "recorder/loaders/ztfcolumns.h"
 
+#include <algorithm>
+#include <exception>
+#include <thread>
+
 namespace recorder {
 
 std::vector<ZtfColumn> ZtfColumnPlan(const ztf::ZtfHeader& h)
@@ -32,21 +36,59 @@ void DecodeZtfColumns(const ztf::ZtfFile& f, const std::vector<ZtfColumn>& plan,
         }
 }
 
-DecodedZtfColumns DecodeAllZtfColumns(const ztf::ZtfFile& f)
+DecodedZtfColumns DecodeAllZtfColumns(const ztf::ZtfFile& f, int threads)
 {
     DecodedZtfColumns d;
     d.records = std::max<int32_t>(f.header().data.count, 0);
     d.plan = ZtfColumnPlan(f.header());
     const size_t columns = d.plan.size();
-    d.values.assign(columns, std::vector<platform::RecordCell>(size_t(d.records)));
-    d.alarms.assign(columns, std::vector<uint16_t>(size_t(d.records)));
-    std::vector<platform::RecordCell*> v(columns);
-    std::vector<uint16_t*> a(columns);
-    for (size_t q = 0; q < columns; ++q) {
-        v[q] = d.values[q].data();
-        a[q] = d.alarms[q].data();
+    d.pairs.resize(columns);
+    for (platform::RecordStore::PackedPair& p : d.pairs)
+        p.reserve(d.records);
+    const AlarmByteCodes codes;
+    // The columns shared out over the threads; each decodes a few thousand records of its own
+    // columns at a time into small columns, then packs them.
+    auto part = [&](size_t q0, size_t q1) {
+        constexpr int32_t kChunk = 4096;
+        const std::vector<ZtfColumn> plan(d.plan.begin() + std::ptrdiff_t(q0), d.plan.begin() + std::ptrdiff_t(q1));
+        std::vector<std::vector<platform::RecordCell>> values(plan.size(), std::vector<platform::RecordCell>(kChunk));
+        std::vector<std::vector<uint16_t>> alarms(plan.size(), std::vector<uint16_t>(kChunk));
+        std::vector<platform::RecordCell*> v(plan.size());
+        std::vector<uint16_t*> a(plan.size());
+        for (size_t q = 0; q < plan.size(); ++q) {
+            v[q] = values[q].data();
+            a[q] = alarms[q].data();
+        }
+        for (int32_t k0 = 0; k0 < d.records; k0 += kChunk) {
+            const int32_t n = std::min(kChunk, d.records - k0);
+            DecodeZtfColumns(f, plan, codes, k0, k0 + n, k0, v.data(), a.data());
+            for (size_t q = 0; q < plan.size(); ++q)
+                d.pairs[q0 + q].append(a[q], v[q], n);
+        }
+    };
+    const size_t parts = std::clamp<size_t>(size_t(std::max(threads, 1)), 1, std::max<size_t>(columns, 1));
+    std::vector<std::thread> helpers;
+    std::vector<std::exception_ptr> failed(parts);
+    auto run = [&](size_t p) {
+        try {
+            part(columns * p / parts, columns * (p + 1) / parts);
+        } catch (...) {
+            failed[p] = std::current_exception();
+        }
+    };
+    for (size_t p = 1; p < parts; ++p) {
+        try {
+            helpers.emplace_back(run, p);
+        } catch (...) {
+            run(p); // no thread to be had: this one does the part
+        }
     }
-    DecodeZtfColumns(f, d.plan, AlarmByteCodes(), 0, d.records, 0, v.data(), a.data());
+    run(0);
+    for (std::thread& t : helpers)
+        t.join();
+    for (const std::exception_ptr& e : failed)
+        if (e)
+            std::rethrow_exception(e);
     return d;
 }
 

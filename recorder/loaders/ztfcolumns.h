@@ -29,16 +29,17 @@ void DecodeZtfColumns(const ztf::ZtfFile& f, const std::vector<ZtfColumn>& plan,
                       int32_t k0, int32_t k1, int32_t base, platform::RecordCell* const* values,
                       uint16_t* const* alarms);
 
-// Every record of a file decoded into its columns.
+// Every record of a file decoded into its columns, packed as the grid holds them (a column
+// pair a column of the plan).
 struct DecodedZtfColumns {
     int32_t records = 0;
     int maskMultiplier = 0; // the mask the image was taken off with
     std::vector<ZtfColumn> plan;
-    std::vector<std::vector<platform::RecordCell>> values;
-    std::vector<std::vector<uint16_t>> alarms;
+    std::vector<platform::RecordStore::PackedPair> pairs;
 };
 
-// Decodes the records of `f` whole; throws as DecodeZtfColumns.
-DecodedZtfColumns DecodeAllZtfColumns(const ztf::ZtfFile& f);
+// Decodes the records of `f` whole, its columns shared out over `threads` threads (this one and
+// threads - 1 of its own, joined before it returns); throws as DecodeZtfColumns.
+DecodedZtfColumns DecodeAllZtfColumns(const ztf::ZtfFile& f, int threads = 1);
 
 } // namespace recorder

@@ -398,23 +398,18 @@ void Loader::WriteRecords(const ztf::ZtfFile& f, const QByteArray& image, int32_
     };
     const int32_t chunk = std::max<int32_t>(kChunkValues / columns / 10 * 10, 10);
 
-    // The file decoded ahead of its load (the very bytes, the same mask and columns): its cells are
-    // written as they are, a chunk at a time as below.
+    // The file decoded ahead of its load (the very bytes, the same mask and columns): the grid
+    // takes its columns over as they are, the progress where the last chunk below leaves it.
     std::unique_ptr<DecodedZtfColumns> ahead = std::move(decodedAhead_);
     if (ahead && ahead->records == count && ahead->plan == plan &&
         ahead->maskMultiplier == RecorderMask::MaskMultiplier()) {
-        std::vector<const uint16_t*> alarmColumns(static_cast<size_t>(columns));
-        std::vector<const platform::RecordCell*> valueColumns(static_cast<size_t>(columns));
-        for (int32_t k0 = 0; k0 < count; k0 += chunk) {
-            const int32_t n = std::min(chunk, count - k0);
-            for (int32_t q = 0; q < columns; ++q) {
-                alarmColumns[size_t(q)] = ahead->alarms[size_t(q)].data() + k0;
-                valueColumns[size_t(q)] = ahead->values[size_t(q)].data() + k0;
-            }
-            addColumns(k0, n, alarmColumns.data(), valueColumns.data());
+        if (writer.AdoptColumns(ahead->pairs)) {
+            release.Upto(count);
+            pacer_.Tick(share + share * float(i - 1));
+            writer.Finish();
+            return;
         }
-        writer.Finish();
-        return;
+        // Columns the grid cannot take over as they are: decoded again below.
     }
     ahead.reset();
 

@@ -363,3 +363,94 @@ TEST(RecordStore, BlockReadsEqualTheCellReads)
     s.ReadNumbers(1, 3, 1, got.data(), -7);
     EXPECT_EQ(got[0], 120);
 }
+
+// Column pairs packed away from the store and taken over whole leave what the same records
+// written one by one leave; a store that cannot take them as they are refuses and keeps them.
+TEST(RecordStore, AdoptedColumnPairsHoldWhatTheirRecordsWrite)
+{
+    const int offset = 1, channels = 3, records = 40;
+    auto alarmOf = [](int k, int c, bool odd) {
+        return k > 37 || k % 11 == 0 ? alarmcell::kEmpty
+               : odd && k == 9 ? uint16_t(0xFFFF)
+                               : alarmcell::fromDigits(k % 3, c, 0, 1);
+    };
+    auto valueOf = [](int k, int c) {
+        return k > 38 - c || k % 7 == 0 ? RecordCell::empty() : RecordCell::sampleCode(k % 17 == 0 ? 32767 : k * 13 - 300 + c, 1);
+    };
+    auto packed = [&](bool odd) {
+        std::vector<RecordStore::PackedPair> pairs(channels);
+        for (int c = 0; c < channels; ++c) {
+            std::vector<uint16_t> a;
+            std::vector<RecordCell> v;
+            for (int k = 1; k <= records; ++k) {
+                a.push_back(alarmOf(k, c, odd));
+                v.push_back(valueOf(k, c));
+            }
+            pairs[size_t(c)].reserve(records);
+            pairs[size_t(c)].append(a.data(), v.data(), 25); // in two parts
+            pairs[size_t(c)].append(a.data() + 25, v.data() + 25, records - 25);
+        }
+        return pairs;
+    };
+    const int cols = 2 * (offset + channels);
+    auto clip = [&](const RecordStore& s) { return s.GetClip(1, 1, cols, records + 2); };
+
+    // Taken over: the records written one by one leave the same cells and counts.
+    {
+        RecordStore one, adopted;
+        one.GrowTo(records, cols);
+        adopted.GrowTo(records, cols);
+        RecordPaste byRecord(one, 1, offset, channels), whole(adopted, 1, offset, channels);
+        std::vector<uint16_t> a(channels);
+        std::vector<RecordCell> v(channels);
+        for (int k = 1; k <= records; ++k) {
+            for (int c = 0; c < channels; ++c) {
+                a[size_t(c)] = alarmOf(k, c, false);
+                v[size_t(c)] = valueOf(k, c);
+            }
+            byRecord.addRecord(a.data(), v.data());
+        }
+        std::vector<RecordStore::PackedPair> pairs = packed(false);
+        ASSERT_TRUE(whole.adoptColumns(pairs));
+        EXPECT_EQ(whole.finish(), byRecord.finish());
+        EXPECT_EQ(clip(adopted), clip(one));
+        EXPECT_EQ(adopted.DataRowCnt(), one.DataRowCnt());
+        EXPECT_EQ(adopted.DataColCnt(), one.DataColCnt());
+    }
+
+    // Refused, the store untouched and the pairs kept.
+    struct Case {
+        const char* name;
+        bool odd;           // a code without a compact form
+        int firstRow;       // where the paste starts
+        int rows;           // the store's extent
+        std::function<void(RecordStore&)> before;
+    };
+    const Case refused[] = {
+        {"a code without a compact form", true, 1, records, {}},
+        {"not the first rows", false, 2, records + 1, {}},
+        {"rows past the extent", false, 1, records - 1, {}},
+        {"a column that holds a cell", false, 1, records, [](RecordStore& s) { s.SetText(4, 30, u"1.5"); }},
+        {"an alarm cell with a text", false, 1, records, [](RecordStore& s) { s.SetText(1, 2, u"abc"); }},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        RecordStore s;
+        s.SetMaxRows(c.rows);
+        s.SetMaxCols(cols);
+        if (c.before)
+            c.before(s);
+        const QString was = clip(s);
+        RecordPaste paste(s, c.firstRow, offset, channels);
+        std::vector<RecordStore::PackedPair> pairs = packed(c.odd);
+        EXPECT_FALSE(paste.adoptColumns(pairs));
+        EXPECT_EQ(clip(s), was);
+        ASSERT_EQ(pairs.size(), size_t(channels));
+        uint16_t a = 0;
+        RecordCell v;
+        pairs[1].read(records - 3, 1, &a, &v);
+        EXPECT_EQ(pairs[1].rows(), records);
+        EXPECT_EQ(a, alarmOf(records - 2, 1, c.odd));
+        EXPECT_EQ(v, valueOf(records - 2, 1));
+    }
+}
