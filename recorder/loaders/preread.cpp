@@ -6,6 +6,8 @@
 #include "recorder/ztf/ztffile.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
@@ -35,13 +37,18 @@ std::optional<Identity> identityOf(int fd)
     return Identity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
-// The reader and two threads of its own decode the records; the windows being built meanwhile
-// keep a core of their own on any machine of four or more.
-constexpr int kDecodeAheadThreads = 3;
+// The reader and up to two threads of its own decode the records, leaving the windows being
+// built meanwhile a core of their own.
+int decodeAheadThreads()
+{
+    const unsigned cores = std::thread::hardware_concurrency(); // 0 when unknown
+    return int(std::clamp(cores, 2u, 4u)) - 1;
+}
 
 // The records of a data file's image decoded into its grid columns, from an unmasked copy; nothing
 // for a file too large for it or one the decoder refuses (the load says why).
-std::unique_ptr<DecodedZtfColumns> decodeAhead(const QByteArray& bytes, int multiplier)
+std::unique_ptr<DecodedZtfColumns> decodeAhead(const QByteArray& bytes, int multiplier,
+                                               const std::atomic<bool>& abandoned)
 {
     if (bytes.size() <= qsizetype(RecorderMask::kDataMaskStart))
         return nullptr;
@@ -58,7 +65,7 @@ std::unique_ptr<DecodedZtfColumns> decodeAhead(const QByteArray& bytes, int mult
         const int64_t values = int64_t(h.data.count) * (h.twoValues() ? 2 : 1) * h.channelCount;
         if (values <= 0 || values > kMaxDecodeAheadValues)
             return nullptr;
-        auto d = std::make_unique<DecodedZtfColumns>(DecodeAllZtfColumns(file, kDecodeAheadThreads));
+        auto d = std::make_unique<DecodedZtfColumns>(DecodeAllZtfColumns(file, decodeAheadThreads(), &abandoned));
         d->maskMultiplier = multiplier;
         return d;
     } catch (...) {
@@ -73,6 +80,9 @@ struct Preread {
     QByteArray bytes;
     std::unique_ptr<DecodedZtfColumns> columns;
     std::optional<Identity> identity;
+    // Set when nobody will take the read any more (a new read, the program's end): the reader
+    // stops at its next chunk.
+    std::atomic<bool> abandoned{false};
 };
 
 std::mutex& guard()
@@ -87,10 +97,12 @@ std::unique_ptr<Preread>& current()
     return p;
 }
 
-// Joins the reader and takes the read away.
-std::unique_ptr<Preread> finish()
+// Joins the reader and takes the read away; an abandoned read is stopped first.
+std::unique_ptr<Preread> finish(bool abandon = false)
 {
     std::unique_ptr<Preread> p = std::move(current());
+    if (p && abandon)
+        p->abandoned = true;
     if (p && p->reader.joinable())
         p->reader.join();
     return p;
@@ -100,7 +112,7 @@ struct JoinAtExit {
     ~JoinAtExit()
     {
         std::lock_guard<std::mutex> lock(guard());
-        finish();
+        finish(true);
     }
 };
 
@@ -113,7 +125,7 @@ void StartPreread(const QString& path)
     std::lock_guard<std::mutex> lock(guard());
     current();
     static JoinAtExit joinAtExit;
-    finish();
+    finish(true);
     auto p = std::make_unique<Preread>();
     p->path = QFileInfo(path).absoluteFilePath();
     Preread* self = p.get();
@@ -128,6 +140,8 @@ void StartPreread(const QString& path)
         QByteArray bytes(qsizetype(before->size), Qt::Uninitialized);
         qint64 done = 0;
         while (done < before->size) {
+            if (self->abandoned)
+                return;
             const qint64 got = f.read(bytes.data() + done, before->size - done);
             if (got <= 0)
                 return;
@@ -136,7 +150,7 @@ void StartPreread(const QString& path)
         // A file that changed while it was read is left to the load.
         if (!f.atEnd() || identityOf(f.handle()) != before)
             return;
-        self->columns = decodeAhead(bytes, multiplier);
+        self->columns = decodeAhead(bytes, multiplier, self->abandoned);
         self->bytes = std::move(bytes);
         self->identity = before;
     });

@@ -36,7 +36,7 @@ void DecodeZtfColumns(const ztf::ZtfFile& f, const std::vector<ZtfColumn>& plan,
         }
 }
 
-DecodedZtfColumns DecodeAllZtfColumns(const ztf::ZtfFile& f, int threads)
+DecodedZtfColumns DecodeAllZtfColumns(const ztf::ZtfFile& f, int threads, const std::atomic<bool>* abandoned)
 {
     DecodedZtfColumns d;
     d.records = std::max<int32_t>(f.header().data.count, 0);
@@ -60,6 +60,8 @@ DecodedZtfColumns DecodeAllZtfColumns(const ztf::ZtfFile& f, int threads)
             a[q] = alarms[q].data();
         }
         for (int32_t k0 = 0; k0 < d.records; k0 += kChunk) {
+            if (abandoned && abandoned->load(std::memory_order_relaxed))
+                throw DecodeAbandoned();
             const int32_t n = std::min(kChunk, d.records - k0);
             DecodeZtfColumns(f, plan, codes, k0, k0 + n, k0, v.data(), a.data());
             for (size_t q = 0; q < plan.size(); ++q)

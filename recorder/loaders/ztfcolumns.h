@@ -6,6 +6,7 @@
 #include "recorder/loaders/hiddengrid.h"
 #include "recorder/ztf/ztffile.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -39,7 +40,10 @@ struct DecodedZtfColumns {
 };
 
 // Decodes the records of `f` whole, its columns shared out over `threads` threads (this one and
-// threads - 1 of its own, joined before it returns); throws as DecodeZtfColumns.
-DecodedZtfColumns DecodeAllZtfColumns(const ztf::ZtfFile& f, int threads = 1);
+// threads - 1 of its own, joined before it returns); throws as DecodeZtfColumns, and
+// DecodeAbandoned when `abandoned` is set before the end.
+struct DecodeAbandoned {};
+DecodedZtfColumns DecodeAllZtfColumns(const ztf::ZtfFile& f, int threads = 1,
+                                      const std::atomic<bool>* abandoned = nullptr);
 
 } // namespace recorder
