@@ -69,7 +69,8 @@ TEST(Preread, AFileRewrittenMeanwhileIsNeverHandedOverStale)
         const QByteArray now = pattern(150000 + round, 5);
         testutil::writeFile(a, now);
         const std::optional<QByteArray> got = take(a, a);
-        if (got)
+        if (got) {
             EXPECT_EQ(*got, now) << round;
+        }
     }
 }
