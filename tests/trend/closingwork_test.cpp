@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 
 using ScrollTM::TrendWindows;
 
@@ -203,4 +204,29 @@ TEST_F(ClosingWorkTest, TheProgramsEndAtAnyPumpOfALoadLeavesNothingBehind)
         EXPECT_EQ(G.Windows[2].GroupInUse, 0);
     }
     platform::setEventPumpHook({});
+}
+
+// The main window's own work lets events run too: an audit group loading its files. The
+// program's end (the main window's close box) meanwhile deletes the main window only once the
+// command is over, and the group window the command made is not left open behind it.
+TEST_F(ClosingWorkTest, TheProgramsEndDuringAnAuditLoadLeavesNoWindowBehind)
+{
+    const QByteArray audit = gen::buildZtf(gen::ztaPlan(gen::Layout::N3V));
+    const QString a = tmp.path(QStringLiteral("a.ZTA")), b = tmp.path(QStringLiteral("b.ZTA"));
+    testutil::writeFile(a, audit);
+    testutil::writeFile(b, audit);
+    QPointer<frmMain> m = frmMain::ShowMain();
+    settle();
+    G.AuditFileNames = QStringList{a, b};
+    G.AuditFileCount = 2;
+    // The close box is clicked while the loader lets events run before its first file; the
+    // loader's next pump runs the deletion that the close posted.
+    QTimer::singleShot(0, m.data(), [m] { m->close(); });
+    m->OpenAuditGroup(1);
+    settleAll();
+    EXPECT_TRUE(m.isNull());
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->isVisible()) << top->metaObject()->className();
+    for (int g = 1; g <= kWindowCount; ++g)
+        EXPECT_TRUE(MainSUB::AuditWindows[g].isNull()) << g;
 }
