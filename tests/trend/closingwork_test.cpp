@@ -130,6 +130,33 @@ TEST_F(ClosingWorkTest, AWindowAskedToGoWhileItsWorkRunsGoesWhenTheWorkIsOver)
     }
 }
 
+// A command of the window's toolbar lets events run (a busy window, a mark pass); the program
+// ends meanwhile. The window waits for the command to end.
+TEST_F(ClosingWorkTest, TheProgramsEndDuringAWindowCommandWaitsForTheCommand)
+{
+    QPointer<frmMain> main = frmMain::ShowMain();
+    settle();
+    QPointer<frmScrollTime> f = TrendWindows(3);
+    f->show();
+    settle();
+    bool aliveToTheEnd = false;
+    frmScrollTime::Hooks().ExecChartCommand = [&](frmScrollTime& w, int) {
+        chart::ChartBatch batch(w.TrendChart());
+        main->close();
+        pumpLikeTheLoop();
+        pumpLikeTheLoop();
+        aliveToTheEnd = !f.isNull();
+    };
+    f->Toolbar2Button(1)->setEnabled(true);
+    f->Toolbar2Button(1)->trigger();
+    EXPECT_TRUE(aliveToTheEnd);
+    settleAll();
+    EXPECT_TRUE(f.isNull());
+    EXPECT_TRUE(main.isNull());
+    EXPECT_EQ(G.Windows[3].GroupInUse, 0);
+    EXPECT_EQ(get(QStringLiteral("WindBak3.sys")).size(), 18);
+}
+
 // A data file handed over by a second start loads through the program's own hooks; the program
 // ends at its first pump. The load stops there without asking whether to cancel, nothing of it
 // runs on a deleted window, and the window closes.

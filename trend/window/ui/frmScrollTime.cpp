@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QThread>
@@ -58,6 +59,15 @@ double screenDpi()
 
 void frmScrollTime::RunCommand(const std::function<void()>& command)
 {
+    // A command lets events run with the window on its stack (a busy window, a mark pass): a
+    // deletion asked for meanwhile waits for its end.
+    ++commandDepth_;
+    const auto done = qScopeGuard([self = QPointer<frmScrollTime>(this)] {
+        if (self) {
+            --self->commandDepth_;
+            self->ResumeHeldDeletion();
+        }
+    });
     // A failing command must not leave the event handler: the user gets the general error.
     try {
         command();
@@ -426,7 +436,7 @@ bool frmScrollTime::event(QEvent* e)
 bool frmScrollTime::WorkRuns() const
 {
     const TrendWindowData& d = Data();
-    return d.LoadIdle == 0 || d.BusyCount > 0;
+    return commandDepth_ > 0 || d.LoadIdle == 0 || d.BusyCount > 0;
 }
 
 void frmScrollTime::ResumeHeldDeletion()
