@@ -109,6 +109,8 @@ public:
     // What the hint bar says while an FTP collection runs (empty: nothing); button hints still
     // show while the mouse is over a button.
     void ShowCollectionHint(const QString& text);
+    // True once the window has closed (the program is ending).
+    bool Unloaded() const { return unloaded_; }
     QString CollectionHint;
     void ShowButtonHint(int x, int y);
     void Form_Activate();
@@ -125,6 +127,7 @@ public:
     WindowPlacementRecord Placement;
 
 protected:
+    bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -159,4 +162,20 @@ private:
     void OpenQueuedAuditHandOff(const QStringList& names, int32_t count);
     bool HandleDrop(QObject* target, QEvent* e);
     bool unloaded_ = false;
+    // A command of this window that lets events run (an audit group loading its files, the FTP
+    // collection) has the window on its stack: a deletion asked for meanwhile (its close box)
+    // waits for its end.
+    int work_ = 0;
+    bool deletionHeld_ = false;
+    void EndWork();
+    class WorkScope {
+    public:
+        explicit WorkScope(frmMain& m) : m_(m) { ++m_.work_; }
+        ~WorkScope() { m_.EndWork(); }
+        WorkScope(const WorkScope&) = delete;
+        WorkScope& operator=(const WorkScope&) = delete;
+
+    private:
+        frmMain& m_;
+    };
 };

@@ -13,8 +13,10 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -82,8 +84,32 @@ void frmMain::ReleaseAuditInstace(QWidget* window)
     }
 }
 
+void frmMain::EndWork()
+{
+    if (--work_ > 0 || !deletionHeld_)
+        return;
+    deletionHeld_ = false;
+    // From the event loop, once the command has left the stack.
+    QTimer::singleShot(0, qApp, [m = QPointer<frmMain>(this)] {
+        if (m && m->work_ == 0)
+            delete m.data();
+        else if (m)
+            m->deletionHeld_ = true;
+    });
+}
+
+bool frmMain::event(QEvent* e)
+{
+    if (e->type() == QEvent::DeferredDelete && work_ > 0) {
+        deletionHeld_ = true;
+        return true;
+    }
+    return QWidget::event(e);
+}
+
 void frmMain::OpenAuditGroup(int16_t handOff)
 {
+    const WorkScope work(*this);
     const AuditHooks& h = frmMainHooks::audit();
     if (!h.ChooseFiles || !h.ChooseGroup || (handOff != 0 && !h.OpenGroup)) {
         ShowNotAvailable();
@@ -117,7 +143,12 @@ void frmMain::OpenAuditGroup(int16_t handOff)
             const int g = int(G.AuditGroupNo);
             if (QWidget* w = h.OpenGroup(*this, g, G.AuditFileNames)) {
                 MainSUB::AuditWindows[g] = w;
-                w->show();
+                // The load lets events run: when this window closed meanwhile the program is
+                // ending, and the group's window goes with the others instead of showing.
+                if (unloaded_)
+                    MainSUB::UnloadWindow(MainSUB::AuditWindows[g]);
+                else
+                    w->show();
             }
         }
     } catch (...) {

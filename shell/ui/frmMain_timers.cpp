@@ -338,6 +338,8 @@ void frmMain::timFTP_Timer()
 
 void frmMain::RunFtpCollection()
 {
+    // The collection lets events run with this window's FTP object on the stack.
+    const WorkScope work(*this);
     const auto done = qScopeGuard([] { FtpBusyRow = 0; });
     auto& collect = frmMainHooks::ftpCollection();
     if (!collect)

@@ -198,7 +198,7 @@ void RegisterProgramHooks()
                 main->ShowCollectionHint(
                     Common::GetLangText(1972).arg(row).arg(FtpSettings.Tag[size_t(row)].trimmed()).trimmed());
         });
-        if (!main)
+        if (!main || main->Unloaded()) // the program ended meanwhile
             return;
         if (failed.isEmpty()) {
             main->ShowCollectionHint(QString());

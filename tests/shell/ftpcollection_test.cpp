@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QToolBar>
 
 namespace {
@@ -167,4 +168,48 @@ TEST_F(FtpCollectionWiring, AnAutomaticCollectionWithARefusedRowShowsTheListWith
     m->RunFtpCollection();
     EXPECT_FALSE(ftpDataForm::Instance().isVisible());
     EXPECT_TRUE(m->HintText->text().isEmpty());
+}
+
+TEST_F(FtpCollectionWiring, TheMainWindowClosedDuringACollectionGoesWhenTheCollectionHasStopped)
+{
+    // The close box is clicked while the collection lets events run; the deletion the close
+    // posts is carried out at once, as the collection's next pump would. The window's FTP
+    // object is still in use then: the window waits for the collection, which stops at the end
+    // of its row, and no list of rows comes up after the program's end.
+    MainSUB::RegisterProgramHooks();
+    QPointer<frmMain> m = frmMain::ShowMain();
+    settle();
+    testutil::TempDir served, local;
+    testutil::writeFile(served.path("a.ZTF"), "recorded");
+    testutil::writeFile(served.path("b.ZTF"), "recorded too");
+    testutil::FtpTestServer::Options o;
+    o.root = served.path();
+    o.password = QStringLiteral("rec");
+    testutil::FtpTestServer server(o);
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    FTPFile::SetPort(server.port());
+    int pauses = 0;
+    platform::setSleeper([&](std::chrono::milliseconds) {
+        if (++pauses == 1 && m) {
+            m->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    });
+    for (int r : {1, 2}) {
+        FtpSettings.IPAddress[r] = QStringLiteral("127.0.0.1");
+        FtpSettings.Password[r] = QStringLiteral("wrong"); // row 1 not read: the list would come up
+        FtpSettings.Tag[r] = QStringLiteral("Kiln %1").arg(r);
+        FtpSettings.PCDir[r] = local.path(QStringLiteral("pc%1").arg(r));
+    }
+    FtpSettings.Password[2] = QStringLiteral("rec");
+    m->RunFtpCollection();
+    EXPECT_GE(pauses, 1);
+    ASSERT_FALSE(m.isNull()) << "deleted while its collection ran";
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(m.isNull());
+    EXPECT_FALSE(ftpDataForm::IsLoaded() && ftpDataForm::Instance().isVisible());
+    EXPECT_TRUE(QFileInfo::exists(G.AppFolders[3] + QStringLiteral("FTPDataSet.ini")));
 }

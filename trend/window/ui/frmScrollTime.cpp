@@ -32,8 +32,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -57,6 +59,15 @@ double screenDpi()
 
 void frmScrollTime::RunCommand(const std::function<void()>& command)
 {
+    // A command lets events run with the window on its stack (a busy window, a mark pass): a
+    // deletion asked for meanwhile waits for its end.
+    ++commandDepth_;
+    const auto done = qScopeGuard([self = QPointer<frmScrollTime>(this)] {
+        if (self) {
+            --self->commandDepth_;
+            self->ResumeHeldDeletion();
+        }
+    });
     // A failing command must not leave the event handler: the user gets the general error.
     try {
         command();
@@ -352,7 +363,11 @@ void frmScrollTime::Form_Activate()
 
 void frmScrollTime::ShowHourGlass() { ScrollTM::ShowHourGlass(Data()); }
 
-void frmScrollTime::ReleaseHourGlass() { ScrollTM::ReleaseHourGlass(Data()); }
+void frmScrollTime::ReleaseHourGlass()
+{
+    ScrollTM::ReleaseHourGlass(Data());
+    ResumeHeldDeletion();
+}
 
 void frmScrollTime::mouseMoveEvent(QMouseEvent* e)
 {
@@ -404,6 +419,57 @@ void frmScrollTime::DropFiles(const QStringList& files)
         RunLoader(ScrollTM::PendingRoute::Ztf);
     if (Hooks().FitMessageLabels)
         Hooks().FitMessageLabels(*this);
+}
+
+bool frmScrollTime::event(QEvent* e)
+{
+    // Work of this window lets events run while it has the window on its stack: the deletion
+    // that the program's end, the unloading of the window's number or the window's own close
+    // asks for meanwhile waits until that work is over (a load is abandoned at its next poll).
+    if (e->type() == QEvent::DeferredDelete && WorkRuns()) {
+        deletionHeld_ = true;
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+bool frmScrollTime::WorkRuns() const
+{
+    const TrendWindowData& d = Data();
+    return commandDepth_ > 0 || d.LoadIdle == 0 || d.BusyCount > 0;
+}
+
+void frmScrollTime::ResumeHeldDeletion()
+{
+    if (!deletionHeld_ || WorkRuns())
+        return;
+    deletionHeld_ = false;
+    // From the program's own event loop, once the frames of the work have left the stack (a
+    // message box the work shows at its end runs a loop of its own): the window closes as it
+    // would have, its backups written and its number freed, and goes.
+    struct Retry {
+        static void after(QPointer<frmScrollTime> self, int ms)
+        {
+            QTimer::singleShot(ms, qApp, [self] {
+                if (!self)
+                    return;
+                if (self->WorkRuns()) {
+                    self->deletionHeld_ = true; // new work began: it resumes the deletion
+                    return;
+                }
+                if (QThread::currentThread()->loopLevel() > 1) {
+                    after(self, 100);
+                    return;
+                }
+                if (!self->unloaded_)
+                    self->close();
+                // Qt takes a second deleteLater for a repeat of the one held back: the window
+                // is deleted here, from the event loop, with no work of its own left.
+                delete self.data();
+            });
+        }
+    };
+    Retry::after(QPointer<frmScrollTime>(this), 0);
 }
 
 void frmScrollTime::closeEvent(QCloseEvent* e)

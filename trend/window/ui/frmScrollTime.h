@@ -229,6 +229,7 @@ public:
     void mnuExit_Click();
 
 protected:
+    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -250,9 +251,17 @@ private:
     void PrintCommand();
     void LayoutSteps();
     void StorePlacement();
+    // True while work of this window that lets events run is on the stack: a command of its
+    // menus or toolbars runs, a load (or a list reading the window's records) holds the load
+    // lock, a busy step the hourglass.
+    bool WorkRuns() const;
+    // Once that work is over, the deletion held back meanwhile is carried out.
+    void ResumeHeldDeletion();
 
     int16_t windowNo_ = 0;
     bool unloaded_ = false;
+    bool deletionHeld_ = false; // a deletion arrived while work ran
+    int commandDepth_ = 0;      // commands of the window under way
     QStringList backupFailures_; // backups not written at this close: each file with its reason
     std::array<QAction*, kToolbar1Buttons + 1> toolbar1_{};
     std::array<QAction*, kToolbar2Buttons + 1> toolbar2_{};

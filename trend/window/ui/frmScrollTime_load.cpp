@@ -176,6 +176,8 @@ void frmScrollTime::EnableLoadControls(int16_t enable)
     Form1->setEnabled(on);
     Help1->setEnabled(on);
     Data().LoadIdle = enable;
+    if (on)
+        ResumeHeldDeletion();
 }
 
 int16_t frmScrollTime::PollLoadCancel(bool force)
@@ -191,16 +193,21 @@ int16_t frmScrollTime::PollLoadCancel(bool force)
     if (!self)
         return -1;
     WindowSlot& slot = G.Windows[w];
-    if (slot.LoadCancel != -1)
-        return 0;
-    slot.LoadCancel = 0;
-    const int answer = Message::ShowMessage(Message::MsgQuestionOkCancel, etc::GetMessageText(ScrollTM::kCancelLoadText));
-    if (answer == Message::IdCancel) {
-        // The message box took the busy pointer away; the load goes on under it.
-        if (Data().BusyCount > 0)
-            ScrollTM::SetScreenPointer(ScrollTM::kPointerHourglass);
-        return 0;
+    // The window is to go (the program ends): the load is abandoned without a question.
+    if (!deletionHeld_) {
+        if (slot.LoadCancel != -1)
+            return 0;
+        slot.LoadCancel = 0;
+        const int answer =
+            Message::ShowMessage(Message::MsgQuestionOkCancel, etc::GetMessageText(ScrollTM::kCancelLoadText));
+        if (answer == Message::IdCancel) {
+            // The message box took the busy pointer away; the load goes on under it.
+            if (Data().BusyCount > 0)
+                ScrollTM::SetScreenPointer(ScrollTM::kPointerHourglass);
+            return 0;
+        }
     }
+    slot.LoadCancel = 0;
     TrendWindowData& d = Data();
     slot.JoinedFiles.Clear();
     d.FileListCount = 0;
