@@ -237,10 +237,15 @@ private:
         // Close what the step opened, and what closing opened in turn.
         for (int round = 0; round < 5; ++round) {
             bool any = false;
+            // Closing one window may take others with it: each is checked again before it is closed.
+            QList<QPointer<QWidget>> open;
             for (QWidget* w : pictureWindows())
-                if (!before.contains(w)) {
+                if (!before.contains(w))
+                    open << w;
+            for (const QPointer<QWidget>& w : open)
+                if (w) {
                     any = true;
-                    if (auto* d = qobject_cast<QDialog*>(w))
+                    if (auto* d = qobject_cast<QDialog*>(w.data()))
                         d->reject();
                     else
                         w->close();
