@@ -17,17 +17,7 @@ namespace {
 
 gen::ZtfPlan threeChannels()
 {
-    gen::ZtfPlan s;
-    s.setStart(2024, 6, 1, 8, 0, 0);
-    s.interval = 10;
-    for (int c = 0; c < 3; ++c)
-        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
-    s.setRecords(500, [](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = uint16_t(gen::encodeFixed(20.0 + c + 0.1 * (r % 50), 1));
-        return x;
-    });
-    return s;
+    return gen::plantPlan(3, 500, [](int32_t r, int32_t c) { return 20.0 + c + 0.1 * (r % 50); });
 }
 
 // The pipe the program is handed: its writing end under TERVO_TREND_DRAWN_FD while the

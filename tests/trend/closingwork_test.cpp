@@ -55,14 +55,9 @@ protected:
     // (the load marks those points on the chart, letting events run as it goes).
     QString alarmFile()
     {
-        gen::ZtfPlan s;
-        s.setStart(2024, 6, 1, 8, 0, 0);
-        s.interval = 10;
-        for (int c = 0; c < 4; ++c)
-            s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c + 1), QStringLiteral("degC"), 1));
+        gen::ZtfPlan s = gen::plantPlan(4, 0);
         s.setRecords(600, [](int32_t r, int32_t c) {
-            gen::Sample x;
-            x.word[0] = uint16_t(gen::encodeFixed(50 + 40 * std::sin((r + 20 * c) / 30.0), 1));
+            gen::Sample x = gen::fixedSample(50 + 40 * std::sin((r + 20 * c) / 30.0));
             x.alarm12 = r % 50 == 7 ? gen::alarmByte(1, 0) : 0;
             return x;
         });
