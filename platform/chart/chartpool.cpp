@@ -1,5 +1,8 @@
 #include "platform/chart/chartpool.h"
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -13,9 +16,17 @@ namespace chart {
 
 namespace {
 
+// The cores this process may run on (fewer than the machine's when it is bound to some).
 unsigned machineThreads()
 {
-    static const unsigned n = std::max(1u, std::thread::hardware_concurrency()); // reads system files
+    static const unsigned n = [] {
+#if defined(__linux__)
+        cpu_set_t set;
+        if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+            return unsigned(CPU_COUNT(&set));
+#endif
+        return std::max(1u, std::thread::hardware_concurrency()); // reads system files
+    }();
     return n;
 }
 
@@ -144,6 +155,11 @@ void parallelFor(int n, int threads, const std::function<void(int)>& work)
 int drawingThreads()
 {
     return int(std::min(4u, machineThreads()));
+}
+
+int computeThreads()
+{
+    return int(machineThreads());
 }
 
 } // namespace chart

@@ -12,5 +12,8 @@ void parallelFor(int n, int threads, const std::function<void(int)>& work);
 
 // The threads a paint shares its work out to: up to four, no more than the machine has.
 int drawingThreads();
+// The threads a one-off pass over a file's channels (their envelopes and statistics at a load)
+// shares its work out to: as many as the machine has.
+int computeThreads();
 
 } // namespace chart

@@ -316,19 +316,30 @@ bool ChartSeries::prepareStats(const std::function<bool()>& keepGoing) const
         stats_ = computeStats(y_.data(), y_.size());
         return true;
     }
-    // The values read a block at a time into memory left unfilled: a filled copy would touch
-    // every page before the read touches it again, all between two polls.
-    const std::size_t n = std::size_t(std::max(0, count_));
-    std::unique_ptr<double[]> v(new double[std::max<std::size_t>(n, 1)]);
-    constexpr int kChunk = 1 << 18;
-    for (int b0 = 0; b0 < count_; b0 += kChunk) {
-        if (keepGoing && b0 > 0 && !keepGoing())
+    // Two reads of the values a block at a time: no copy of them whole.
+    StatsBuilder stats;
+    std::vector<double> block;
+    for (int b0 = 0; b0 < count_; b0 += kStatsChunk) {
+        if (keepGoing && b0 > 0 && b0 % kStatsPoll == 0 && !keepGoing())
             return false;
-        source_->read(b0, std::min(kChunk, count_ - b0), v.get() + b0);
+        const int m = std::min(kStatsChunk, count_ - b0);
+        stats.add(yBlock(b0, m, block), std::size_t(m));
     }
-    if (keepGoing && count_ > kChunk && !keepGoing())
+    if (!revisitStats(stats, keepGoing))
         return false;
-    stats_ = computeStats(v.get(), n);
+    stats_ = stats.result();
+    return true;
+}
+
+bool ChartSeries::revisitStats(StatsBuilder& stats, const std::function<bool()>& keepGoing) const
+{
+    std::vector<double> block;
+    for (int b0 = 0; b0 < count_; b0 += kStatsChunk) {
+        if (keepGoing && b0 % kStatsPoll == 0 && !keepGoing())
+            return false;
+        const int m = std::min(kStatsChunk, count_ - b0);
+        stats.revisit(yBlock(b0, m, block), std::size_t(m));
+    }
     return true;
 }
 
@@ -438,7 +449,44 @@ bool ChartSeries::prepare(const std::function<bool()>& keepGoing) const
     return true;
 }
 
-std::shared_ptr<const SeriesEnvelope> ChartSeries::buildEnvelope(const std::function<bool()>& keepGoing) const
+bool ChartSeries::prepareAll(const std::function<bool()>& keepGoing) const
+{
+    const bool envelopeDone = envelope_ && envelopeKey_ == revision_;
+    if (!source_ || stats_ || envelopeDone) {
+        // Values held in memory are read in place; one part done leaves the other to its own.
+        return prepare(keepGoing) && prepareStats(keepGoing);
+    }
+    StatsBuilder stats;
+    auto env = buildEnvelope(keepGoing, &stats);
+    if (!env || !revisitStats(stats, keepGoing))
+        return false;
+    envelope_ = std::move(env);
+    envelopeKey_ = revision_;
+    extents(nullptr);
+    stats_ = stats.result();
+    return true;
+}
+
+std::optional<PreparedSeries> ChartSeries::prepared() const
+{
+    if (!envelope_ || envelopeKey_ != revision_ || !stats_)
+        return std::nullopt;
+    return PreparedSeries{count_, envelope_, *stats_};
+}
+
+bool ChartSeries::adoptPrepared(const PreparedSeries& p) const
+{
+    if (p.count != count_ || !p.envelope)
+        return false;
+    envelope_ = p.envelope;
+    envelopeKey_ = revision_;
+    stats_ = p.stats;
+    extents(nullptr);
+    return true;
+}
+
+std::shared_ptr<const SeriesEnvelope> ChartSeries::buildEnvelope(const std::function<bool()>& keepGoing,
+                                                                 StatsBuilder* stats) const
 {
     auto env = std::make_shared<SeriesEnvelope>();
     const int n = count_;
@@ -455,6 +503,8 @@ std::shared_ptr<const SeriesEnvelope> ChartSeries::buildEnvelope(const std::func
                 return nullptr;
             const int m = std::min(kChunk, n - b0);
             const double* v = yBlock(b0, m, scratch);
+            if (stats)
+                stats->add(v, std::size_t(m));
             for (int k = 0; k < m; k += SeriesEnvelope::kBase) {
                 const int e = std::min(m, k + SeriesEnvelope::kBase);
                 uint32_t imn = SeriesEnvelope::kNone, imx = SeriesEnvelope::kNone;

@@ -63,6 +63,14 @@ struct PointStyle {
     bool operator==(const PointStyle&) const = default;
 };
 
+// A series' envelope and statistics as prepareAll() left them, for another series over the same
+// values to take over (worked out away from the chart, on another thread).
+struct PreparedSeries {
+    int count = 0; // the values they describe
+    std::shared_ptr<const SeriesEnvelope> envelope;
+    SeriesStats stats{};
+};
+
 class ChartSeries {
 public:
     ChartSeries() = default;
@@ -152,9 +160,18 @@ public:
 
     // Cached; any write invalidates.
     const SeriesStats& stats() const;
-    // Works the statistics out ahead, reading the values a block at a time; false when
-    // keepGoing says stop between blocks (nothing kept then).
+    // Works the statistics out ahead, reading the values twice a block at a time (no copy of
+    // them whole); false when keepGoing says stop between blocks (nothing kept then).
     bool prepareStats(const std::function<bool()>& keepGoing = {}) const;
+    // prepare() and prepareStats() in one: the values are read once, and each block goes to
+    // the envelope and to the statistics while it is in the cache. The same envelope and
+    // statistics as the two calls give; false (nothing kept) when keepGoing says stop.
+    bool prepareAll(const std::function<bool()>& keepGoing = {}) const;
+    // What prepareAll() worked out; nothing while the envelope or the statistics are not there.
+    std::optional<PreparedSeries> prepared() const;
+    // Takes over what another series worked out over these very values (the caller's word):
+    // false, and nothing taken, when they describe another count of values.
+    bool adoptPrepared(const PreparedSeries& p) const;
     SeriesStats statsRange(int p1, int p2) const;
 
     // Extents of the non-hole points (both X and Y non-hole); false when there are none.
@@ -190,7 +207,14 @@ private:
     void writtenPoints(int p0, int p1); // a redraw only when the points are drawn
     void materialize(); // a source's values become stored values
     void scanRaw(int i, int j, double& lo, double& hi) const;
-    std::shared_ptr<const SeriesEnvelope> buildEnvelope(const std::function<bool()>& keepGoing) const;
+    // With `stats`, every block of values is handed to its first pass in order as well.
+    std::shared_ptr<const SeriesEnvelope> buildEnvelope(const std::function<bool()>& keepGoing,
+                                                        StatsBuilder* stats = nullptr) const;
+    // The statistics' second pass over the values; false when keepGoing says stop.
+    bool revisitStats(StatsBuilder& stats, const std::function<bool()>& keepGoing) const;
+    // Blocks of the statistics' reads (in the cache), and how often they poll.
+    static constexpr int kStatsChunk = 1 << 13;
+    static constexpr int kStatsPoll = 1 << 18;
     double rawX(int i) const { return implicitX_ ? double(i) : (i < int(x_.size()) ? x_[i] : Hole); }
 
     Chart2D* owner_ = nullptr;

@@ -22,61 +22,20 @@ inline std::uint64_t orderKey(double v)
     return (u >> 63) ? ~u : u | (std::uint64_t(1) << 63);
 }
 
-// The values of ranks lo and hi (lo <= hi, both < count) among the non-hole values, as a sort
-// by operator< would place them. A histogram of the keys' top 16 bits finds the buckets of the
-// two ranks; only those values are copied and partly sorted, so the series is not copied whole.
-std::pair<double, double> ranked(const double* values, std::size_t n, std::size_t lo, std::size_t hi)
-{
-    constexpr int kShift = 48;
-    std::vector<std::uint32_t> hist(std::size_t(1) << (64 - kShift), 0);
-    for (std::size_t i = 0; i < n; ++i)
-        if (!isHole(values[i]))
-            ++hist[orderKey(values[i]) >> kShift];
-    std::size_t below = 0, bLo = 0, bHi = 0, belowLo = 0;
-    bool foundLo = false;
-    for (std::size_t b = 0; b < hist.size(); ++b) {
-        const std::size_t next = below + hist[b];
-        if (!foundLo && lo < next) {
-            bLo = b;
-            belowLo = below;
-            foundLo = true;
-        }
-        if (hi < next) {
-            bHi = b;
-            break;
-        }
-        below = next;
-    }
-    std::vector<double> part;
-    std::size_t want = 0;
-    for (std::size_t b = bLo; b <= bHi; ++b)
-        want += hist[b];
-    part.reserve(want);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double v = values[i];
-        if (isHole(v))
-            continue;
-        const std::size_t b = std::size_t(orderKey(v) >> kShift);
-        if (b >= bLo && b <= bHi)
-            part.push_back(v);
-    }
-    const std::size_t kHi = hi - belowLo, kLo = lo - belowLo;
-    std::nth_element(part.begin(), part.begin() + std::ptrdiff_t(kHi), part.end());
-    const double vHi = part[kHi];
-    if (kLo == kHi)
-        return {vHi, vHi};
-    // Consecutive ranks: the largest value below rank hi is rank lo.
-    const double vLo = *std::max_element(part.begin(), part.begin() + std::ptrdiff_t(kHi));
-    return {vLo, vHi};
-}
+constexpr int kRankShift = 48;
+constexpr std::size_t kRankBuckets = std::size_t(1) << (64 - kRankShift);
 
 } // namespace
 
-SeriesStats computeStats(const double* values, std::size_t n)
+// A histogram of the keys' top 16 bits finds the buckets of the median's ranks; only those
+// values are copied and partly sorted, so the series is not copied whole.
+StatsBuilder::StatsBuilder() : hist_(kRankBuckets, 0) {}
+
+void StatsBuilder::add(const double* values, std::size_t n)
 {
-    SeriesStats s{Hole, Hole, Hole, Hole, Hole, 0};
-    double lo = 0, hi = 0, sum = 0;
-    std::size_t kept = 0;
+    double lo = lo_, hi = hi_, sum = sum_;
+    std::size_t kept = kept_;
+    std::uint32_t* hist = hist_.data();
     for (std::size_t i = 0; i < n; ++i) {
         const double v = values[i];
         if (isHole(v))
@@ -89,28 +48,96 @@ SeriesStats computeStats(const double* values, std::size_t n)
         }
         sum += v;
         ++kept;
+        ++hist[orderKey(v) >> kRankShift];
     }
-    if (kept == 0)
-        return s;
-    const double cnt = double(kept);
-    const double mean = sum / cnt;
-    // Second pass on the deviations keeps the result exact for large offsets.
-    double sq = 0;
+    lo_ = lo;
+    hi_ = hi;
+    sum_ = sum;
+    kept_ = kept;
+}
+
+void StatsBuilder::startRevisit()
+{
+    revisiting_ = true;
+    if (kept_ == 0)
+        return;
+    mean_ = sum_ / double(kept_);
+    // Odd counts take the middle value, even ones the mean of the two middle values.
+    const std::size_t mid = kept_ / 2;
+    rankLo_ = kept_ % 2 == 0 ? mid - 1 : mid;
+    rankHi_ = mid;
+    std::size_t below = 0;
+    bool foundLo = false;
+    for (std::size_t b = 0; b < hist_.size(); ++b) {
+        const std::size_t next = below + hist_[b];
+        if (!foundLo && rankLo_ < next) {
+            bucketLo_ = b;
+            belowLo_ = below;
+            foundLo = true;
+        }
+        if (rankHi_ < next) {
+            bucketHi_ = b;
+            break;
+        }
+        below = next;
+    }
+    std::size_t want = 0;
+    for (std::size_t b = bucketLo_; b <= bucketHi_; ++b)
+        want += hist_[b];
+    part_.reserve(want);
+}
+
+void StatsBuilder::revisit(const double* values, std::size_t n)
+{
+    if (!revisiting_)
+        startRevisit();
+    if (kept_ == 0)
+        return;
+    // The deviations from the mean keep the result exact for large offsets; the median's
+    // buckets are gathered on the way.
+    const double mean = mean_;
+    const std::size_t bLo = bucketLo_, bHi = bucketHi_;
+    double sq = sq_;
     for (std::size_t i = 0; i < n; ++i) {
         const double v = values[i];
-        if (!isHole(v))
-            sq += (v - mean) * (v - mean);
+        if (isHole(v))
+            continue;
+        sq += (v - mean) * (v - mean);
+        const std::size_t b = std::size_t(orderKey(v) >> kRankShift);
+        if (b >= bLo && b <= bHi)
+            part_.push_back(v);
     }
-    s.max = hi;
-    s.min = lo;
-    s.mean = mean;
-    s.stdDev = std::sqrt(sq / cnt);
-    s.count = (long long)kept;
-    const std::size_t mid = kept / 2;
-    // Odd counts: the middle value; even ones: the mean of the two middle values.
-    const auto [a, b] = ranked(values, n, kept % 2 == 0 ? mid - 1 : mid, mid);
-    s.median = kept % 2 == 0 ? (a + b) / 2.0 : b;
+    sq_ = sq;
+}
+
+SeriesStats StatsBuilder::result()
+{
+    if (!revisiting_)
+        startRevisit();
+    SeriesStats s{Hole, Hole, Hole, Hole, Hole, 0};
+    if (kept_ == 0)
+        return s;
+    const double cnt = double(kept_);
+    s.max = hi_;
+    s.min = lo_;
+    s.mean = mean_;
+    s.stdDev = std::sqrt(sq_ / cnt);
+    s.count = (long long)kept_;
+    const std::size_t kHi = rankHi_ - belowLo_, kLo = rankLo_ - belowLo_;
+    std::nth_element(part_.begin(), part_.begin() + std::ptrdiff_t(kHi), part_.end());
+    const double vHi = part_[kHi];
+    // Consecutive ranks: the largest value below rank hi is rank lo.
+    const double vLo = kLo == kHi ? vHi : *std::max_element(part_.begin(), part_.begin() + std::ptrdiff_t(kHi));
+    s.median = kept_ % 2 == 0 ? (vLo + vHi) / 2.0 : vHi;
     return s;
+}
+
+SeriesStats computeStats(const double* values, std::size_t n)
+{
+    StatsBuilder b;
+    b.add(values, n);
+    b.revisit(values, n);
+    return b.result();
 }
 
 double statValue(const SeriesStats& s, int kind)

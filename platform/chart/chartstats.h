@@ -2,6 +2,8 @@
 // Statistics of a series over its non-hole values. One implementation serves every reader
 // (readout grid, calculated lines, marker list, search).
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace chart {
 
@@ -19,6 +21,31 @@ enum StatKind : int { StatMax = 1, StatMin = 2, StatMean = 3, StatStdDev = 4, St
 
 // All five over values[0..n); holes (1e308) are skipped; with no value each is 1e308.
 SeriesStats computeStats(const double* values, std::size_t n);
+
+// The same statistics worked out in two passes over the values instead of four, each pass a
+// block at a time, so that neither needs the values whole in memory: add() takes every block in
+// order while it is in the cache (the extremes, the sum and the rank histogram), revisit() then
+// takes the same blocks once more in the same order (the deviations and the median's bucket),
+// and result() ends it. Bit for bit computeStats' result over the same values.
+class StatsBuilder {
+public:
+    StatsBuilder();
+    void add(const double* values, std::size_t n);
+    void revisit(const double* values, std::size_t n);
+    SeriesStats result();
+
+private:
+    void startRevisit();
+    std::vector<std::uint32_t> hist_;
+    double lo_ = 0, hi_ = 0, sum_ = 0, mean_ = 0, sq_ = 0;
+    std::size_t kept_ = 0;
+    // The median's ranks, the buckets they fall in, the values below the first, and the values
+    // of those buckets gathered on the second pass.
+    bool revisiting_ = false;
+    std::size_t rankLo_ = 0, rankHi_ = 0, bucketLo_ = 0, bucketHi_ = 0, belowLo_ = 0;
+    std::vector<double> part_;
+};
+
 double statValue(const SeriesStats& s, int kind);
 
 } // namespace chart

@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
@@ -231,6 +232,60 @@ TEST(ChartEnvelope, IsSmallAndFollowsWrites)
     EXPECT_EQ(se.span(0, 99999).lo, *std::min_element(v.begin(), v.end()));
     EXPECT_EQ(se.y(5001), 1000.0);
     EXPECT_EQ(se.y(5000), v[4999]);
+}
+
+// The envelope and the statistics worked out from one read of the values equal the ones the two
+// separate passes give, bit for bit: lengths around the block and chunk sizes, holes and NaN,
+// negative values and zeros, odd and even counts, and a stop asked for half-way.
+TEST(ChartEnvelope, OneReadGivesTheEnvelopeAndStatisticsOfTwo)
+{
+    struct Case {
+        int n, holeEvery, holeRun;
+        Shape shape;
+        double base;
+    };
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const Case& k : {Case{1, 0, 0, Shape::Walk, 50}, Case{32, 0, 0, Shape::Steps, 50}, Case{33, 5, 2, Shape::Walk, 50},
+                          Case{8191, 0, 0, Shape::Sine, 0}, Case{8192, 100, 100, Shape::Sine, -20},
+                          Case{8193, 0, 0, Shape::Steps, 50}, Case{70001, 1000, 3, Shape::Sine, 1e9},
+                          Case{4000, 1, 1, Shape::Walk, 50}}) {
+        SCOPED_TRACE(k.n);
+        const std::vector<double> v = makeValues(k.shape, k.n, k.holeEvery, k.holeRun, 11, k.base);
+        ChartSeries apart, joint;
+        for (ChartSeries* se : {&apart, &joint}) {
+            se->setImplicitX(true);
+            se->setYSource(std::make_shared<VectorSource>(v));
+        }
+        ASSERT_TRUE(apart.prepare());
+        ASSERT_TRUE(apart.prepareStats());
+        ASSERT_TRUE(joint.prepareAll());
+        ASSERT_EQ(joint.envelope().levels(), apart.envelope().levels());
+        for (int l = 0; l < apart.envelope().levels(); ++l) {
+            EXPECT_EQ(joint.envelope().minIndex(l), apart.envelope().minIndex(l)) << "level " << l;
+            EXPECT_EQ(joint.envelope().maxIndex(l), apart.envelope().maxIndex(l)) << "level " << l;
+        }
+        const SeriesStats a = apart.stats(), j = joint.stats();
+        EXPECT_EQ(j.count, a.count);
+        for (int kind = StatMax; kind <= StatMedian; ++kind)
+            EXPECT_TRUE(same(statValue(j, kind), statValue(a, kind)))
+                << "kind " << kind << ": " << statValue(j, kind) << " vs " << statValue(a, kind);
+        const ChartSeries::Extents& ea = apart.extents(nullptr);
+        const ChartSeries::Extents& ej = joint.extents(nullptr);
+        EXPECT_EQ(ej.any, ea.any);
+        EXPECT_TRUE(same(ej.ymin, ea.ymin) && same(ej.ymax, ea.ymax));
+
+        // Stopped half-way: nothing is kept, and a later call works everything out.
+        if (k.n > 8192) {
+            ChartSeries stopped;
+            stopped.setImplicitX(true);
+            stopped.setYSource(std::make_shared<VectorSource>(v));
+            int polls = 0;
+            EXPECT_FALSE(stopped.prepareAll([&] { return ++polls < 2; }));
+            EXPECT_TRUE(stopped.prepareAll());
+            EXPECT_TRUE(same(stopped.stats().median, a.median));
+            EXPECT_EQ(stopped.envelope().minIndex(0), apart.envelope().minIndex(0));
+        }
+    }
 }
 
 TEST(ChartEnvelope, PicturesEqualThoseDrawnFromEveryValue)

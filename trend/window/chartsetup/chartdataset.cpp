@@ -15,9 +15,9 @@ namespace chartsetup {
 
 namespace {
 
-// A channel of up to this many records has its envelope or its statistics worked out well within
-// the stretch between two polls (about 10 ms), so a group of them on as many threads is too; the
-// values a group's statistics hold at once stay small beside the grid's own.
+// A channel of up to this many records has its envelope and its statistics worked out well
+// within the stretch between two polls (about 10 ms), so a group of them on as many threads is
+// too.
 constexpr int kGroupedRecords = 1 << 19;
 // Values of the channels a group works out between two polls.
 constexpr int kGroupValues = 4 << 20;
@@ -140,7 +140,7 @@ int16_t ChartDataSet(const ChartSetupContext& c)
     // out in groups of about kGroupValues values, their envelopes and statistics shared out
     // over the threads once the polls before them have passed; a longer one alone, with polls
     // of its own between its blocks. A cancel leaves the channels from its poll on undone.
-    const int threads = chart::drawingThreads();
+    const int threads = chart::computeThreads();
     if (threads > 1 && records <= kGroupedRecords) {
         const int perGroup = std::clamp(kGroupValues / std::max(records, 1), 1, std::max(channels, 1));
         for (int first = 1; first <= channels; first += perGroup) {
@@ -148,29 +148,20 @@ int16_t ChartDataSet(const ChartSetupContext& c)
             int n = 0;
             while (n < want && !host.PollLoadCancel())
                 ++n;
-            // The statistics (the longer tasks) first, then the envelopes.
+            // A channel's envelope and statistics from one read of its values.
             if (n > 0)
-                chart::parallelFor(2 * n, threads, [&](int k) {
-                    const chart::ChartSeries& series = trend.series(first + k % n);
-                    if (k < n)
-                        series.prepareStats();
-                    else
-                        series.prepare();
-                });
-            for (int ch = first; ch < first + n; ++ch)
-                host.SetProgress(50 + ch * 45 / channels);
+                chart::parallelFor(n, threads, [&](int k) { trend.series(first + k).prepareAll(); });
+            // The group's channels are done at once: the bar moves once for them all.
+            if (n > 0)
+                host.SetProgress(50 + (first + n - 1) * 45 / channels);
             if (n < want)
                 return 0;
         }
     } else {
         for (int ch = 1; ch <= channels; ++ch) {
-            if (host.PollLoadCancel() || !trend.series(ch).prepare([&] { return !host.PollLoadCancel(); }))
+            if (host.PollLoadCancel() || !trend.series(ch).prepareAll([&] { return !host.PollLoadCancel(); }))
                 return 0;
             host.SetProgress(50 + ch * 45 / channels);
-        }
-        for (int ch = 1; ch <= channels; ++ch) {
-            if (host.PollLoadCancel() || !trend.series(ch).prepareStats([&] { return !host.PollLoadCancel(); }))
-                return 0;
         }
     }
 
