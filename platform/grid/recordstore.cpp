@@ -621,6 +621,23 @@ void RecordStore::PackedPair::read(int first, int n, uint16_t* alarms, RecordCel
     }
 }
 
+bool RecordStore::PackedPair::ReadNumbers(int first, int n, double* out, double none) const
+{
+    for (int k = 0; k < n; ++k) {
+        const int row = first + k;
+        if (row < 0 || row >= rows_) {
+            out[k] = none;
+            continue;
+        }
+        const int r = fastNumber(unpack(value_[size_t(row)]), out[k]);
+        if (r < 0)
+            return false;
+        if (r == 0)
+            out[k] = none;
+    }
+    return true;
+}
+
 bool RecordStore::AdoptColumnPairs(int firstCol, std::vector<PackedPair>& pairs)
 {
     if (pairs.empty() || !isAlarmCol(firstCol) || firstCol < 1 ||

@@ -149,6 +149,11 @@ public:
         int rows() const { return rows_; }
         // Rows first .. first + n - 1 (counted from 0) as they were appended.
         void read(int first, int n, uint16_t* alarms, RecordCell* values) const;
+        // The numbers of the value cells of those rows, as the store's ReadNumbers gives them
+        // once it has taken the pair over (`none` for a cell without one and for rows beyond
+        // the pair's); false when a cell's number can only be read from its text, which
+        // depends on the store's decimal separator.
+        bool ReadNumbers(int first, int n, double* out, double none) const;
 
     private:
         friend class RecordStore;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <random>
 #include <thread>
@@ -453,4 +454,56 @@ TEST(RecordStore, AdoptedColumnPairsHoldWhatTheirRecordsWrite)
         EXPECT_EQ(a, alarmOf(records - 2, 1, c.odd));
         EXPECT_EQ(v, valueOf(records - 2, 1));
     }
+}
+
+// A pair's numbers read before the store takes it over are the numbers the store reads from it
+// afterwards, bit for bit: samples of both kinds over their decimals and exponents, status
+// words, empty cells, rows beyond the pair. A cell only its text can give a number (a float
+// sample) makes the pair say so instead of guessing.
+TEST(RecordStore, PackedPairNumbersAreTheStoresOnceTakenOver)
+{
+    std::vector<RecordCell> values;
+    for (int w : {0, 1, 31, 32, 0x7FFF, 0x8000, 0xFFDF, 0x1234, 0xFE1F})
+        for (int d : {0, 1, 4})
+            values.push_back(RecordCell::sampleWord(uint16_t(w), d));
+    for (int code : {-32760, -301, -1, 0, 7, 999, 32760})
+        for (int d : {0, 2, 4})
+            values.push_back(RecordCell::sampleCode(code, d));
+    values.push_back(RecordCell::status(valuetext::Status(1)));
+    values.push_back(RecordCell::empty());
+    values.push_back(RecordCell::sampleCode(12, 1));
+    const int rows = int(values.size());
+    const std::vector<uint16_t> alarms(values.size(), alarmcell::kEmpty);
+
+    std::vector<RecordStore::PackedPair> pairs(1);
+    pairs[0].append(alarms.data(), values.data(), rows);
+    const int beyond = 3;
+    std::vector<double> fromPair(size_t(rows + beyond)), fromStore(size_t(rows + beyond));
+    ASSERT_TRUE(pairs[0].ReadNumbers(0, rows + beyond, fromPair.data(), -7));
+
+    RecordStore s;
+    s.SetMaxRows(rows);
+    s.SetMaxCols(2);
+    RecordPaste paste(s, 1, 0, 1);
+    ASSERT_TRUE(paste.adoptColumns(pairs));
+    paste.finish();
+    s.ReadNumbers(2, 1, rows + beyond, fromStore.data(), -7);
+    for (int k = 0; k < rows + beyond; ++k)
+        EXPECT_EQ(std::memcmp(&fromPair[size_t(k)], &fromStore[size_t(k)], sizeof(double)), 0)
+            << "row " << k + 1 << ": " << fromPair[size_t(k)] << " vs " << fromStore[size_t(k)];
+    // Part way through, as a reader in blocks asks.
+    std::vector<double> part(5);
+    RecordStore::PackedPair again;
+    again.append(alarms.data(), values.data(), rows);
+    ASSERT_TRUE(again.ReadNumbers(10, 5, part.data(), -7));
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(std::memcmp(&part[size_t(k)], &fromStore[size_t(10 + k)], sizeof(double)), 0);
+
+    RecordStore::PackedPair textual;
+    const RecordCell f[] = {RecordCell::sampleCode(5, 0), RecordCell::floatSample(1.5f)};
+    const uint16_t a[] = {alarmcell::kEmpty, alarmcell::kEmpty};
+    textual.append(a, f, 2);
+    double v[2];
+    EXPECT_TRUE(textual.ReadNumbers(0, 1, v, -7));
+    EXPECT_FALSE(textual.ReadNumbers(0, 2, v, -7));
 }
