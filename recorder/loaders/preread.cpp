@@ -67,6 +67,8 @@ std::unique_ptr<DecodedZtfColumns> decodeAhead(const QByteArray& bytes, int mult
             return nullptr;
         auto d = std::make_unique<DecodedZtfColumns>(DecodeAllZtfColumns(file, decodeAheadThreads(), &abandoned));
         d->maskMultiplier = multiplier;
+        // The channels' envelopes and statistics too, which the load would work out next.
+        PrepareZtfColumnSeries(*d, decodeAheadThreads(), &abandoned);
         return d;
     } catch (...) {
         return nullptr; // the load meets the same fault and reports it

@@ -4,7 +4,8 @@
 // is handed over: the same device, inode, size and modification time as the one the load has
 // open, before and after the read. A file of up to kMaxDecodeAheadValues values is then decoded
 // into its grid columns as well, from a copy of its bytes, which the load writes as they are when
-// it finds the same columns.
+// it finds the same columns; and its channels' envelopes and statistics are worked out from those
+// columns, which the chart set-up takes over when the grid's channels are that file's alone.
 #include "recorder/loaders/ztfcolumns.h"
 
 #include <QByteArray>

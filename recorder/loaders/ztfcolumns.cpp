@@ -6,6 +6,66 @@
 
 namespace recorder {
 
+namespace {
+
+// Runs part(q0, q1) over the columns 0 .. columns - 1 shared out over up to `threads` threads,
+// this one and others of its own, joined before it returns; a part's exception is thrown here.
+template <class Part> void runParts(int threads, size_t columns, const Part& part)
+{
+    const size_t parts = std::clamp<size_t>(size_t(std::max(threads, 1)), 1, std::max<size_t>(columns, 1));
+    std::vector<std::thread> helpers;
+    std::vector<std::exception_ptr> failed(parts);
+    auto run = [&](size_t p) {
+        try {
+            part(columns * p / parts, columns * (p + 1) / parts);
+        } catch (...) {
+            failed[p] = std::current_exception();
+        }
+    };
+    for (size_t p = 1; p < parts; ++p) {
+        try {
+            helpers.emplace_back(run, p);
+        } catch (...) {
+            run(p); // no thread to be had: this one does the part
+        }
+    }
+    run(0);
+    for (std::thread& t : helpers)
+        t.join();
+    for (const std::exception_ptr& e : failed)
+        if (e)
+            std::rethrow_exception(e);
+}
+
+// A pair's value column read as numbers, as the grid reads it once it holds the pair.
+class PairNumbers : public chart::SeriesSource {
+public:
+    PairNumbers(const platform::RecordStore::PackedPair& pair, int records) : pair_(pair), records_(records) {}
+    int size() const override { return records_; }
+    double at(int i) const override
+    {
+        double v;
+        read(i, 1, &v);
+        return v;
+    }
+    void read(int first, int n, double* out) const override
+    {
+        if (!pair_.ReadNumbers(first, n, out, chart::Hole)) {
+            textual_ = true;
+            std::fill(out, out + n, chart::Hole);
+        }
+    }
+    // A cell was met whose number only its text gives.
+    bool textual() const { return textual_; }
+
+private:
+    const platform::RecordStore::PackedPair& pair_;
+    int records_;
+    mutable bool textual_ = false;
+};
+
+} // namespace
+
 std::vector<ZtfColumn> ZtfColumnPlan(const ztf::ZtfHeader& h)
 {
     const int32_t columns = h.twoValues() ? 2 * h.channelCount : h.channelCount;
@@ -68,30 +128,33 @@ DecodedZtfColumns DecodeAllZtfColumns(const ztf::ZtfFile& f, int threads, const 
                 d.pairs[q0 + q].append(a[q], v[q], n);
         }
     };
-    const size_t parts = std::clamp<size_t>(size_t(std::max(threads, 1)), 1, std::max<size_t>(columns, 1));
-    std::vector<std::thread> helpers;
-    std::vector<std::exception_ptr> failed(parts);
-    auto run = [&](size_t p) {
-        try {
-            part(columns * p / parts, columns * (p + 1) / parts);
-        } catch (...) {
-            failed[p] = std::current_exception();
+    runParts(threads, columns, part);
+    return d;
+}
+
+void PrepareZtfColumnSeries(DecodedZtfColumns& d, int threads, const std::atomic<bool>* abandoned)
+{
+    std::vector<std::optional<chart::PreparedSeries>> prepared(d.pairs.size());
+    // A channel series over the records: X is the record's index.
+    auto part = [&](size_t q0, size_t q1) {
+        for (size_t q = q0; q < q1; ++q) {
+            auto source = std::make_shared<PairNumbers>(d.pairs[q], d.records);
+            chart::ChartSeries series;
+            series.setImplicitX(true);
+            series.setYSource(source);
+            const bool done = series.prepareAll([abandoned] { return !(abandoned && abandoned->load(std::memory_order_relaxed)); });
+            if (!done)
+                throw DecodeAbandoned();
+            if (!source->textual())
+                prepared[q] = series.prepared();
         }
     };
-    for (size_t p = 1; p < parts; ++p) {
-        try {
-            helpers.emplace_back(run, p);
-        } catch (...) {
-            run(p); // no thread to be had: this one does the part
-        }
+    try {
+        runParts(threads, d.pairs.size(), part);
+    } catch (const DecodeAbandoned&) {
+        return;
     }
-    run(0);
-    for (std::thread& t : helpers)
-        t.join();
-    for (const std::exception_ptr& e : failed)
-        if (e)
-            std::rethrow_exception(e);
-    return d;
+    d.prepared = std::move(prepared);
 }
 
 } // namespace recorder

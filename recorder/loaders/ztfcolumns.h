@@ -2,11 +2,13 @@
 // How the records of a ZTF data file become grid columns: one column a value (two a channel in
 // data kind 4), a value cell and an alarm cell a record. Shared by the load and by the decode
 // ahead of it at start-up, so that both write the very same cells.
+#include "platform/chart/chartseries.h"
 #include "platform/grid/recordstore.h"
 #include "recorder/loaders/hiddengrid.h"
 #include "recorder/ztf/ztffile.h"
 
 #include <atomic>
+#include <optional>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +39,10 @@ struct DecodedZtfColumns {
     int maskMultiplier = 0; // the mask the image was taken off with
     std::vector<ZtfColumn> plan;
     std::vector<platform::RecordStore::PackedPair> pairs;
+    // The envelope and statistics of each pair's value column as a channel series over the
+    // records reads them (holes for cells without a number), when worked out ahead; empty, or
+    // nothing for a column whose numbers need their texts.
+    std::vector<std::optional<chart::PreparedSeries>> prepared;
 };
 
 // Decodes the records of `f` whole, its columns shared out over `threads` threads (this one and
@@ -45,5 +51,9 @@ struct DecodedZtfColumns {
 struct DecodeAbandoned {};
 DecodedZtfColumns DecodeAllZtfColumns(const ztf::ZtfFile& f, int threads = 1,
                                       const std::atomic<bool>* abandoned = nullptr);
+
+// Fills d.prepared, the columns shared out over `threads` threads as above; leaves it empty when
+// `abandoned` is set before the end.
+void PrepareZtfColumnSeries(DecodedZtfColumns& d, int threads = 1, const std::atomic<bool>* abandoned = nullptr);
 
 } // namespace recorder

@@ -5,12 +5,15 @@
 // their own. The loader works on the window's data through ZtfLoadTarget and reaches the
 // window itself (busy pointer, progress, cancel poll, messages, chart set-up, finishing
 // steps) through ZtfLoadHost, so it runs and is tested without widgets.
+#include "platform/chart/chartseries.h"
 #include "platform/grid/recordstore.h"
 #include "recorder/loaders/channeltables.h"
 #include "recorder/loaders/scalemerge.h"
 #include "recorder/props/clsDataFileProperty.h"
 #include "recorder/recorderenv.h"
 
+#include <vector>
+#include <optional>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -69,6 +72,9 @@ struct ZtfLoadTarget {
     int16_t& SourceChannelCount;
     int32_t& RecordCount;
     int16_t& ScrollScale;
+    // The channel series' envelopes and statistics when they were worked out ahead of the load
+    // over the very values the grid holds (channel n at n - 1), else empty.
+    std::vector<std::optional<chart::PreparedSeries>>& PreparedSeries;
 };
 
 // What one load ended with.

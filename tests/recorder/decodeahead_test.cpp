@@ -1,6 +1,7 @@
 // The start-up file decoded ahead of its load: the grid it leaves is the one the load leaves by
 // itself, cell for cell, and a file the decoder refuses fails as it does without it.
 #include "platform/files.h"
+#include "platform/chart/chartseries.h"
 #include "recorder/loaders/preread.h"
 #include "recorder/loaders/ztfloader.h"
 #include "tests/gen/ztfgen.h"
@@ -49,6 +50,27 @@ gen::ZtfPlan plan(int channels, int records, int32_t kind, gen::Layout layout, i
     });
     return s;
 }
+
+// A channel series over the loaded grid, as the chart set-up makes it: value column 2n, a hole
+// for a cell without a number.
+class GridChannel : public chart::SeriesSource {
+public:
+    GridChannel(const platform::RecordStore& g, int channel, int records) : g_(g), col_(2 * channel), records_(records) {}
+    int size() const override { return records_; }
+    double at(int i) const override
+    {
+        double v;
+        read(i, 1, &v);
+        return v;
+    }
+    void read(int first, int n, double* out) const override { g_.ReadNumbers(col_, first + 1, n, out, chart::Hole); }
+
+private:
+    const platform::RecordStore& g_;
+    int col_, records_;
+};
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Every cell of the grid: texts where they are few, numbers and alarm codes otherwise.
 void expectSameGrid(const platform::RecordStore& a, const platform::RecordStore& b)
@@ -121,6 +143,87 @@ TEST(DecodeAhead, TheLoadLeavesTheSameGridCellForCell)
         EXPECT_EQ(ahead.Messages, own.Messages);
         expectSameGrid(own.Grid, ahead.Grid);
     }
+}
+
+// The channels' envelopes and statistics worked out ahead reach the chart set-up, and are the very
+// ones the set-up works out from the grid itself: holes where status words stand, negative
+// values, two values a channel, the older layout. A load of several files, or one without the
+// read-ahead, hands nothing over; nor does the next load.
+TEST(DecodeAhead, TheChannelSeriesFindTheirEnvelopesAndStatisticsReady)
+{
+    LangTexts env;
+    struct Case {
+        const char* name;
+        gen::ZtfPlan plan;
+    };
+    const Case cases[] = {
+        {"one value a channel", plan(5, 9000, 0, gen::Layout::N3V)},
+        {"two values a channel", plan(3, 70, 4, gen::Layout::N3V)},
+        {"older layout", plan(2, 33, 0, gen::Layout::N2V)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testutil::TempDir tmp;
+        const QString path = tmp.path(QStringLiteral("data.ztf"));
+        ASSERT_TRUE(gen::writeZtf(path, c.plan));
+        FakeZtfWindow w;
+        StartPreread(path);
+        ASSERT_EQ(LoadZtfFiles({path}, w).Outcome, ZtfLoadOutcome::Complete);
+        EXPECT_TRUE(w.PreparedSeries.empty()); // not kept past the load
+        ASSERT_EQ(int(w.PreparedAtSetUp.size()), int(w.ChannelCount));
+        for (int ch = 1; ch <= w.ChannelCount; ++ch) {
+            SCOPED_TRACE(ch);
+            const std::optional<chart::PreparedSeries>& p = w.PreparedAtSetUp[size_t(ch - 1)];
+            ASSERT_TRUE(p.has_value());
+            chart::ChartSeries own;
+            own.setImplicitX(true);
+            own.setYSource(std::make_shared<GridChannel>(w.Grid, ch, w.RecordCount));
+            ASSERT_TRUE(own.prepareAll());
+            const chart::SeriesEnvelope& e = own.envelope();
+            ASSERT_EQ(p->count, w.RecordCount);
+            ASSERT_EQ(p->envelope->levels(), e.levels());
+            for (int l = 0; l < e.levels(); ++l) {
+                EXPECT_EQ(p->envelope->minIndex(l), e.minIndex(l));
+                EXPECT_EQ(p->envelope->maxIndex(l), e.maxIndex(l));
+            }
+            const chart::SeriesStats& st = own.stats();
+            EXPECT_EQ(p->stats.count, st.count);
+            for (int kind = chart::StatMax; kind <= chart::StatMedian; ++kind)
+                EXPECT_TRUE(sameBits(chart::statValue(p->stats, kind), chart::statValue(st, kind))) << kind;
+
+            // A series that takes them over draws and reports as one that worked them out.
+            chart::ChartSeries taken;
+            taken.setImplicitX(true);
+            taken.setYSource(std::make_shared<GridChannel>(w.Grid, ch, w.RecordCount));
+            ASSERT_TRUE(taken.adoptPrepared(*p));
+            const chart::ChartSeries::Span a = taken.span(0, w.RecordCount - 1), b = own.span(0, w.RecordCount - 1);
+            EXPECT_EQ(a.first, b.first);
+            EXPECT_EQ(a.last, b.last);
+            EXPECT_TRUE(sameBits(a.lo, b.lo) && sameBits(a.hi, b.hi));
+            EXPECT_TRUE(sameBits(taken.stats().median, st.median));
+            // Another count of values is not taken.
+            chart::ChartSeries shorter;
+            shorter.setImplicitX(true);
+            shorter.setYSource(std::make_shared<GridChannel>(w.Grid, ch, w.RecordCount - 1));
+            EXPECT_FALSE(shorter.adoptPrepared(*p));
+        }
+        // The next load of the same window, without a read-ahead: nothing.
+        ASSERT_EQ(LoadZtfFiles({path}, w).Outcome, ZtfLoadOutcome::Complete);
+        EXPECT_TRUE(w.PreparedAtSetUp.empty());
+    }
+
+    // Two files in one load: the grid's channels are not the first file's alone.
+    testutil::TempDir tmp;
+    const QString first = tmp.path(QStringLiteral("a.ztf")), second = tmp.path(QStringLiteral("b.ztf"));
+    ASSERT_TRUE(gen::writeZtf(first, plan(2, 40, 0, gen::Layout::N3V)));
+    gen::ZtfPlan later = plan(2, 40, 0, gen::Layout::N3V);
+    later.start = kT0 + 400;
+    ASSERT_TRUE(gen::writeZtf(second, later));
+    FakeZtfWindow w;
+    StartPreread(first);
+    const ZtfLoadSummary s = LoadZtfFiles({first, second}, w);
+    EXPECT_NE(s.Outcome, ZtfLoadOutcome::Failed);
+    EXPECT_TRUE(w.PreparedAtSetUp.empty());
 }
 
 // Decimals the cells cannot hold: nothing is decoded ahead, and the load fails as it does alone.

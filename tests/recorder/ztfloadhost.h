@@ -37,12 +37,14 @@ struct FakeZtfWindow : recorder::ZtfLoadHost {
     std::function<bool(int poll)> CancelAt; // true: the user abandons at this poll
     bool RefuseSetUp = false;
     int32_t MsgShowValue = 0;
+    std::vector<std::optional<chart::PreparedSeries>> PreparedSeries;
+    std::vector<std::optional<chart::PreparedSeries>> PreparedAtSetUp;
 
     recorder::ZtfLoadTarget Target() override
     {
         return {StartTime, StartMsec, SampleInterval, WindowFileName, FileMagic, Channels, Qn,
                 {{ScaleLow, ScaleHigh, Decimals}, ValueKind}, MarkHigh, MarkLow, Grid, FileProperties,
-                ChannelCount, SourceChannelCount, RecordCount, ScrollScale};
+                ChannelCount, SourceChannelCount, RecordCount, ScrollScale, PreparedSeries};
     }
     void ShowHourGlass() override { ++BusyCount; }
     void ReleaseHourGlass() override { --BusyCount; }
@@ -81,6 +83,7 @@ struct FakeZtfWindow : recorder::ZtfLoadHost {
     bool ChartDataSet() override
     {
         ++SetUps;
+        PreparedAtSetUp = PreparedSeries; // what the chart set-up finds
         return !RefuseSetUp;
     }
     bool LoadRefused() const override { return RefuseSetUp; }

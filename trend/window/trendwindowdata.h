@@ -150,6 +150,9 @@ struct TrendWindowData {
     recorder::ChannelTable ChannelTable;
     recorder::QnSpanTable QnScaleTable;
     platform::RecordStore vaSpread1; // the hidden data grid
+    // What a load found worked out ahead for its channel series (channel n at n - 1), taken
+    // over by the chart set-up that follows it; empty otherwise.
+    std::vector<std::optional<chart::PreparedSeries>> PreparedSeries;
     recorder::AlarmStates AlarmStates;
     PenSettingsRecord PenSettings;
     MultiScaleTableRecord MultiScaleTable;

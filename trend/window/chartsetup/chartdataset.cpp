@@ -133,6 +133,14 @@ int16_t ChartDataSet(const ChartSetupContext& c)
                                                                    StoreChannelSource::Percent{}));
         }
     }
+    // What the read-ahead of the file worked out over these very values is taken over: those
+    // channels need nothing more below.
+    static_assert(kHole == chart::Hole, "the series' holes are the chart's");
+    if (c.D->PreparedSeries.size() >= size_t(channels))
+        for (int s = 1; s <= channels; ++s)
+            if (const std::optional<chart::PreparedSeries>& p = c.D->PreparedSeries[size_t(s - 1)])
+                trend.series(s).adoptPrepared(*p);
+    c.D->PreparedSeries.clear();
     host.YieldOnce();
     // The readout grid shows every channel's statistics once the load ends; worked out here
     // between polls, the grid finds them ready instead of holding the events up for all

@@ -43,7 +43,8 @@ public:
                 d_.ChannelCount,
                 d_.SourceChannelCount,
                 d_.RecordCount,
-                d_.ScrollScale};
+                d_.ScrollScale,
+                d_.PreparedSeries};
     }
     void ShowHourGlass() override
     {
