@@ -3,6 +3,7 @@
 #include "common/language.h"
 #include "platform/codepage.h"
 #include "platform/filenames.h"
+#include "platform/ftp/curlapi.h"
 #include "platform/ftp/ftplist.h"
 #include "platform/ftp/ftpsession.h"
 
@@ -10,8 +11,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
-
-#include <curl/curl.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -178,7 +177,7 @@ QString McWinFTP::ErrorText(const ftp::Result& r, int* number)
         break;
     }
     if (text.isEmpty() && r.curlCode != 0)
-        text = QString::fromUtf8(curl_easy_strerror(CURLcode(r.curlCode)));
+        text = QString::fromUtf8(platform::curlapi::easy_strerror(CURLcode(r.curlCode)));
     if (text.isEmpty())
         text = QStringLiteral("エラーが発生しています。");
     if (number)

@@ -1,10 +1,10 @@
 #include "platform/ftp/ftpsession.h"
+#include "platform/ftp/curlapi.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
 
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,8 +32,7 @@ Timeouts& timeoutsValue()
 
 void globalInit()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    curlapi::Load(); // once; a failure shows in every call's result
 }
 
 // Each byte once: letters, digits and "-._~" as they are, every other byte as %XX, so libcurl
@@ -140,9 +139,9 @@ struct Session::Core {
         if (worker.joinable())
             worker.join();
         if (easy)
-            curl_easy_cleanup(easy);
+            curlapi::easy_cleanup(easy);
         if (commands)
-            curl_slist_free_all(commands);
+            curlapi::slist_free_all(commands);
     }
 
     static int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user)
@@ -269,57 +268,57 @@ struct Session::Core {
     {
         globalInit();
         if (!easy) {
-            easy = curl_easy_init();
+            easy = curlapi::easy_init();
             entry.clear();
         }
         const Timeouts t = timeouts();
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_PROXY, "");
-        curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+        curlapi::easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curlapi::easy_setopt(easy, CURLOPT_PROXY, "");
+        curlapi::easy_setopt(easy, CURLOPT_NOPROXY, "*");
 #if LIBCURL_VERSION_NUM >= 0x075500
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
+        curlapi::easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
 #endif
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(t.connectMs));
-        curl_easy_setopt(easy, CURLOPT_ACCEPTTIMEOUT_MS, long(t.connectMs));
-        curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(std::max(1, (t.replyMs + 999) / 1000)));
+        curlapi::easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(t.connectMs));
+        curlapi::easy_setopt(easy, CURLOPT_ACCEPTTIMEOUT_MS, long(t.connectMs));
+        curlapi::easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(std::max(1, (t.replyMs + 999) / 1000)));
         // The stall rule runs in the progress callback (onProgress); libcurl's own check stays
         // behind it for a transfer that moves nothing at all over the window.
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(std::max(1, (t.stallWindowMs + 999) / 1000)));
+        curlapi::easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curlapi::easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(std::max(1, (t.stallWindowMs + 999) / 1000)));
         limits = t;
         dataStarted = false;
         samples.clear();
         stalled = false;
         // Active mode by PORT only, as the recorders expect; PASV only when asked.
         if (passive) {
-            curl_easy_setopt(easy, CURLOPT_FTPPORT, nullptr);
+            curlapi::easy_setopt(easy, CURLOPT_FTPPORT, nullptr);
         } else {
-            curl_easy_setopt(easy, CURLOPT_FTPPORT, "-");
+            curlapi::easy_setopt(easy, CURLOPT_FTPPORT, "-");
         }
-        curl_easy_setopt(easy, CURLOPT_FTP_USE_EPRT, 0L);
-        curl_easy_setopt(easy, CURLOPT_FTP_USE_EPSV, 0L);
-        curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
-        curl_easy_setopt(easy, CURLOPT_FTP_CREATE_MISSING_DIRS, 0L);
-        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 512L * 1024);
-        curl_easy_setopt(easy, CURLOPT_USERNAME, user ? user->constData() : nullptr);
-        curl_easy_setopt(easy, CURLOPT_PASSWORD, password ? password->constData() : (user ? "" : nullptr));
-        curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
-        curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &Core::onDebug);
-        curl_easy_setopt(easy, CURLOPT_DEBUGDATA, this);
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Core::onProgress);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+        curlapi::easy_setopt(easy, CURLOPT_FTP_USE_EPRT, 0L);
+        curlapi::easy_setopt(easy, CURLOPT_FTP_USE_EPSV, 0L);
+        curlapi::easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
+        curlapi::easy_setopt(easy, CURLOPT_FTP_CREATE_MISSING_DIRS, 0L);
+        curlapi::easy_setopt(easy, CURLOPT_BUFFERSIZE, 512L * 1024);
+        curlapi::easy_setopt(easy, CURLOPT_USERNAME, user ? user->constData() : nullptr);
+        curlapi::easy_setopt(easy, CURLOPT_PASSWORD, password ? password->constData() : (user ? "" : nullptr));
+        curlapi::easy_setopt(easy, CURLOPT_VERBOSE, 1L);
+        curlapi::easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &Core::onDebug);
+        curlapi::easy_setopt(easy, CURLOPT_DEBUGDATA, this);
+        curlapi::easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curlapi::easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Core::onProgress);
+        curlapi::easy_setopt(easy, CURLOPT_XFERINFODATA, this);
         // Per call.
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 0L);
-        curl_easy_setopt(easy, CURLOPT_UPLOAD, 0L);
-        curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, 0L);
-        curl_easy_setopt(easy, CURLOPT_DIRLISTONLY, 0L);
-        curl_easy_setopt(easy, CURLOPT_POSTQUOTE, nullptr);
-        curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(-1));
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Core::onDiscard);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(easy, CURLOPT_READFUNCTION, &Core::onReadFd);
-        curl_easy_setopt(easy, CURLOPT_READDATA, this);
+        curlapi::easy_setopt(easy, CURLOPT_NOBODY, 0L);
+        curlapi::easy_setopt(easy, CURLOPT_UPLOAD, 0L);
+        curlapi::easy_setopt(easy, CURLOPT_TRANSFERTEXT, 0L);
+        curlapi::easy_setopt(easy, CURLOPT_DIRLISTONLY, 0L);
+        curlapi::easy_setopt(easy, CURLOPT_POSTQUOTE, nullptr);
+        curlapi::easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(-1));
+        curlapi::easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Core::onDiscard);
+        curlapi::easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        curlapi::easy_setopt(easy, CURLOPT_READFUNCTION, &Core::onReadFd);
+        curlapi::easy_setopt(easy, CURLOPT_READDATA, this);
         lastReply.clear();
         lastCode = 0;
         fd = -1;
@@ -327,15 +326,15 @@ struct Session::Core {
         moved = 0;
         localFailed = false;
         if (commands) {
-            curl_slist_free_all(commands);
+            curlapi::slist_free_all(commands);
             commands = nullptr;
         }
     }
 
     Result perform(const QByteArray& url)
     {
-        curl_easy_setopt(easy, CURLOPT_URL, url.constData());
-        const CURLcode rc = curl_easy_perform(easy);
+        curlapi::easy_setopt(easy, CURLOPT_URL, url.constData());
+        const CURLcode rc = curlapi::easy_perform(easy);
         Result r;
         r.curlCode = int(rc);
         r.reply = lastReply;
@@ -378,7 +377,7 @@ struct Session::Core {
             connected = true;
             if (entry.isEmpty()) {
                 char* ep = nullptr;
-                if (curl_easy_getinfo(easy, CURLINFO_FTP_ENTRY_PATH, &ep) == CURLE_OK && ep)
+                if (curlapi::easy_getinfo(easy, CURLINFO_FTP_ENTRY_PATH, &ep) == CURLE_OK && ep)
                     entry = QByteArray(ep);
             }
         } else {
@@ -390,7 +389,7 @@ struct Session::Core {
     void shut()
     {
         if (easy) {
-            curl_easy_cleanup(easy); // sends QUIT on a live connection
+            curlapi::easy_cleanup(easy); // sends QUIT on a live connection
             easy = nullptr;
         }
         connected = false;
@@ -542,7 +541,7 @@ Result Session::connect()
         c.abort = false;
         c.prepare();
         c.entry.clear();
-        curl_easy_setopt(c.easy, CURLOPT_NOBODY, 1L);
+        curlapi::easy_setopt(c.easy, CURLOPT_NOBODY, 1L);
         return c.perform(folderUrl(c.host, c.port, {}));
     });
 }
@@ -557,7 +556,7 @@ Result Session::checkFolder(const std::vector<QByteArray>& path)
     return run(core_, [path](Core& c) {
         c.abort = false;
         c.prepare();
-        curl_easy_setopt(c.easy, CURLOPT_NOBODY, 1L);
+        curlapi::easy_setopt(c.easy, CURLOPT_NOBODY, 1L);
         return c.perform(folderUrl(c.host, c.port, path));
     });
 }
@@ -573,7 +572,7 @@ Result Session::list(const std::vector<QByteArray>& path, QByteArray& out, qint6
         c.prepare();
         c.sink = buffer.get();
         c.limit = limit;
-        curl_easy_setopt(c.easy, CURLOPT_WRITEFUNCTION, &Core::onWriteBuffer);
+        curlapi::easy_setopt(c.easy, CURLOPT_WRITEFUNCTION, &Core::onWriteBuffer);
         return c.perform(folderUrl(c.host, c.port, path));
     });
     out = *buffer;
@@ -592,8 +591,8 @@ Result Session::retrieve(const std::vector<QByteArray>& path, const QByteArray& 
         c.abort = false;
         c.prepare();
         c.fd = fd;
-        curl_easy_setopt(c.easy, CURLOPT_WRITEFUNCTION, &Core::onWriteFd);
-        curl_easy_setopt(c.easy, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
+        curlapi::easy_setopt(c.easy, CURLOPT_WRITEFUNCTION, &Core::onWriteFd);
+        curlapi::easy_setopt(c.easy, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
         Result r = c.perform(folderUrl(c.host, c.port, path) + encodeName(name));
         if (r.ok() && expectedSize >= 0 && c.moved != expectedSize)
             r.status = Status::Short;
@@ -614,9 +613,9 @@ Result Session::store(const std::vector<QByteArray>& path, const QByteArray& nam
         c.abort = false;
         c.prepare();
         c.fd = fd;
-        curl_easy_setopt(c.easy, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(c.easy, CURLOPT_INFILESIZE_LARGE, size);
-        curl_easy_setopt(c.easy, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
+        curlapi::easy_setopt(c.easy, CURLOPT_UPLOAD, 1L);
+        curlapi::easy_setopt(c.easy, CURLOPT_INFILESIZE_LARGE, size);
+        curlapi::easy_setopt(c.easy, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
         return c.perform(folderUrl(c.host, c.port, path) + encodeName(name));
     });
 }
@@ -633,10 +632,10 @@ Result Session::command(const std::vector<QByteArray>& path, const std::vector<Q
         c.abort = false;
         c.prepare();
         for (const auto& cmd : commands)
-            c.commands = curl_slist_append(c.commands, cmd.constData());
+            c.commands = curlapi::slist_append(c.commands, cmd.constData());
         // After the folder changes, in that folder.
-        curl_easy_setopt(c.easy, CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(c.easy, CURLOPT_POSTQUOTE, c.commands);
+        curlapi::easy_setopt(c.easy, CURLOPT_NOBODY, 1L);
+        curlapi::easy_setopt(c.easy, CURLOPT_POSTQUOTE, c.commands);
         return c.perform(folderUrl(c.host, c.port, path));
     });
 }

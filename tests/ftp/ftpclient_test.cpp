@@ -2,6 +2,7 @@
 #include "ftp/McWinFTP.h"
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include "platform/ftp/curlapi.h"
 #include "platform/ftp/ftpsession.h"
 #include "tests/ftp/ftptestenv.h"
 
@@ -70,6 +71,8 @@ TEST_F(FtpClientTest, ListsAndFetchesByteIdenticalFilesInActiveBinaryMode)
     connect(c);
     ASSERT_NE(c.hFTP(), 0);
     EXPECT_EQ(c.CurDir(), "/");
+    // The FTP library was opened for the session (a start does not open it).
+    EXPECT_TRUE(platform::curlapi::Loaded()) << qPrintable(platform::curlapi::Error());
 
     c.FindFile(QStringLiteral("*.*"));
     struct Seen {

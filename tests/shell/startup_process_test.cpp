@@ -17,8 +17,11 @@
 #include <QThread>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -418,4 +421,36 @@ TEST(StartUpProcess, ANameThatIsNotUtf8IsHandedOverAndOpens)
     EXPECT_EQ(first.state(), QProcess::Running);
     stop(first);
     std::remove((QFile::encodeName(files.path()) + "/caf\xE9.ztf").constData());
+}
+
+// The FTP library and the many libraries it brings are opened when a transfer first needs them:
+// a start that opens a data file and draws its trend has none of them mapped.
+TEST(StartUpProcess, TheFirstTrendIsDrawnWithoutTheFtpLibrary)
+{
+    Program prog;
+    const QString file = prog.home.path("plant.ztf");
+    ASSERT_TRUE(gen::writeZtf(file, gen::plantPlan(3, 400)));
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    ::fcntl(fds[1], F_SETFD, 0); // the program keeps the writing end
+    QProcess p;
+    prog.setUp(p, {file});
+    auto env = p.processEnvironment();
+    env.insert("TERVO_TREND_DRAWN_FD", QString::number(fds[1]));
+    p.setProcessEnvironment(env);
+    p.start();
+    ::close(fds[1]);
+    const auto closeRead = qScopeGuard([&] { ::close(fds[0]); });
+    ASSERT_TRUE(p.waitForStarted(30000));
+    const auto end = qScopeGuard([&] { stop(p); });
+    pollfd pf{fds[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&pf, 1, 60000), 1) << "no drawn trend within 60 s";
+    char line[256] = {};
+    ASSERT_GT(::read(fds[0], line, sizeof line - 1), 0);
+    EXPECT_TRUE(QByteArray(line).startsWith("trend window 1 drawn: 3 channels, 400 records")) << line;
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(p.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_TRUE(mapped.contains("libQt6Widgets")) << "not the program's own map";
+    EXPECT_FALSE(mapped.contains("libcurl"));
 }
