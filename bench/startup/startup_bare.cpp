@@ -11,7 +11,7 @@
 #include <QImage>
 #include <QFile>
 #include <QPainter>
-#include <QTimer>
+#include <QEvent>
 #include <QWidget>
 #include <algorithm>
 #include <cerrno>
@@ -155,16 +155,40 @@ protected:
         p.drawImage(0, 0, img);
         p.setPen(Qt::black);
         p.drawRect(plot);
-        if (!told_) {
-            told_ = true;
-            // The paint reaches the screen before the next turn of the event loop.
-            QTimer::singleShot(0, [] { tellDrawn(); });
-        }
+        painted_ = true;
     }
+
+public:
+    bool painted_ = false;
 
 private:
     const Envelope& e_;
-    bool told_ = false;
+};
+
+// The window's expose and update requests paint it and send the picture to the screen before
+// they return: the end of the first one that painted is told, as the program tells its own.
+class DrawnTeller : public QObject {
+public:
+    explicit DrawnTeller(const Lines& w) : w_(w) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (told_ || handling_ || (e->type() != QEvent::UpdateRequest && e->type() != QEvent::Expose))
+            return false;
+        handling_ = true;
+        QCoreApplication::sendEvent(o, e);
+        handling_ = false;
+        if (w_.painted_) {
+            told_ = true;
+            tellDrawn();
+        }
+        return true;
+    }
+
+private:
+    const Lines& w_;
+    bool handling_ = false, told_ = false;
 };
 
 } // namespace
@@ -185,6 +209,8 @@ int main(int argc, char** argv)
     Lines w(e);
     w.resize(width, height);
     w.setWindowTitle(QStringLiteral("bare"));
+    DrawnTeller teller(w);
+    app.installEventFilter(&teller);
     w.show();
     return QApplication::exec();
 }

@@ -267,6 +267,10 @@ private:
 
 // Tells an outside process, through a file descriptor it handed down, when trend window 1 has
 // first painted the data it loaded: one line, written once the paint has reached the screen.
+// A paint runs inside its window's update request or expose event, which sends the painted
+// picture to the screen before it returns: the line goes out when that event has been handled.
+// A paint outside them (a repaint made at once) has been flushed by the next turn of the event
+// loop.
 class DrawnSignal : public QObject {
 public:
     explicit DrawnSignal(int fd) : fd_(fd) {}
@@ -274,7 +278,18 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() != QEvent::Paint || written_)
+        if (written_)
+            return false;
+        if ((e->type() == QEvent::UpdateRequest || e->type() == QEvent::Expose) && !handling_) {
+            // The event handled here, through the usual delivery, so that its end is seen.
+            handling_ = true;
+            QCoreApplication::sendEvent(o, e);
+            handling_ = false;
+            if (painted_ && !written_)
+                write();
+            return true;
+        }
+        if (e->type() != QEvent::Paint || painted_)
             return false;
         frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
         if (!f || o != f->Chart2D1[0])
@@ -284,31 +299,41 @@ protected:
         // The load sets the chart up whole before anything of it is painted.
         if (d.RecordCount <= 0 || chart.seriesCount() == 0 || chart.series(1).pointCount() == 0)
             return false;
-        written_ = true;
-        const QByteArray line = QStringLiteral("trend window 1 drawn: %1 channels, %2 records\n")
-                                    .arg(d.ChannelCount)
-                                    .arg(d.RecordCount)
-                                    .toUtf8();
-        // The paint and the flush to the screen finish before the next turn of the event loop.
-        QTimer::singleShot(0, this, [this, line] {
-            qApp->removeEventFilter(this);
-            qsizetype done = 0;
-            while (done < line.size()) {
-                const ssize_t n = ::write(fd_, line.constData() + done, size_t(line.size() - done));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    break; // the reader has gone: nobody waits for the line
-                done += n;
-            }
-            ::close(fd_);
-            deleteLater();
-        });
+        painted_ = true;
+        line_ = QStringLiteral("trend window 1 drawn: %1 channels, %2 records\n")
+                    .arg(d.ChannelCount)
+                    .arg(d.RecordCount)
+                    .toUtf8();
+        if (!handling_)
+            QTimer::singleShot(0, this, [this] {
+                if (!written_)
+                    write();
+            });
         return false;
     }
 
 private:
+    void write()
+    {
+        written_ = true;
+        qApp->removeEventFilter(this);
+        qsizetype done = 0;
+        while (done < line_.size()) {
+            const ssize_t n = ::write(fd_, line_.constData() + done, size_t(line_.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break; // the reader has gone: nobody waits for the line
+            done += n;
+        }
+        ::close(fd_);
+        deleteLater();
+    }
+
     int fd_;
+    QByteArray line_;
+    bool handling_ = false; // inside an update request or expose event this filter delivers
+    bool painted_ = false;
     bool written_ = false;
 };
 
