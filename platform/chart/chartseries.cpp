@@ -316,17 +316,22 @@ bool ChartSeries::prepareStats(const std::function<bool()>& keepGoing) const
         stats_ = computeStats(y_.data(), y_.size());
         return true;
     }
-    // Two reads of the values a block at a time: no copy of them whole.
+    // The values read once, a block at a time, into memory left unfilled (a filled copy would
+    // touch every page before the read touches it again); the first pass takes each block as it
+    // comes in, the second reads the copy.
+    const std::size_t n = std::size_t(std::max(0, count_));
+    std::unique_ptr<double[]> v(new double[std::max<std::size_t>(n, 1)]);
     StatsBuilder stats;
-    std::vector<double> block;
     for (int b0 = 0; b0 < count_; b0 += kStatsChunk) {
         if (keepGoing && b0 > 0 && b0 % kStatsPoll == 0 && !keepGoing())
             return false;
         const int m = std::min(kStatsChunk, count_ - b0);
-        stats.add(yBlock(b0, m, block), std::size_t(m));
+        source_->read(b0, m, v.get() + b0);
+        stats.add(v.get() + b0, std::size_t(m));
     }
-    if (!revisitStats(stats, keepGoing))
+    if (keepGoing && count_ > kStatsPoll && !keepGoing())
         return false;
+    stats.revisit(v.get(), n);
     stats_ = stats.result();
     return true;
 }

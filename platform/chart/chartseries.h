@@ -160,12 +160,14 @@ public:
 
     // Cached; any write invalidates.
     const SeriesStats& stats() const;
-    // Works the statistics out ahead, reading the values twice a block at a time (no copy of
-    // them whole); false when keepGoing says stop between blocks (nothing kept then).
+    // Works the statistics out ahead, reading the values a block at a time; false when
+    // keepGoing says stop between blocks (nothing kept then).
     bool prepareStats(const std::function<bool()>& keepGoing = {}) const;
-    // prepare() and prepareStats() in one: the values are read once, and each block goes to
-    // the envelope and to the statistics while it is in the cache. The same envelope and
-    // statistics as the two calls give; false (nothing kept) when keepGoing says stop.
+    // prepare() and prepareStats() in one, holding no copy of the values (several channels are
+    // worked out at once at a load): each block read goes to the envelope and to the
+    // statistics' first pass while it is in the cache, and the statistics' second pass reads the
+    // values again. The same envelope and statistics as the two calls give; false (nothing
+    // kept) when keepGoing says stop.
     bool prepareAll(const std::function<bool()>& keepGoing = {}) const;
     // What prepareAll() worked out; nothing while the envelope or the statistics are not there.
     std::optional<PreparedSeries> prepared() const;
