@@ -1,6 +1,7 @@
 // The chart's hit tests: what lies under a pixel, the nearest point of the series to a pixel,
 // and the boxes of the bars.
 #include "platform/chart/chart2d.h"
+#include "platform/chart/chartpool.h"
 
 #include <QDataStream>
 #include <QFontMetrics>
@@ -9,6 +10,11 @@
 #include <cmath>
 
 namespace chart {
+
+namespace {
+// Points shown on the series below which a search by value runs on this thread alone.
+constexpr int64_t kParallelNearestPoints = 200000;
+} // namespace
 
 // ---------- hit tests ----------
 
@@ -61,13 +67,14 @@ NearestPoint Chart2D::nearestPoint(int px, int py, int focus, int firstSeries, i
         const bool alongHorizontal = (focus == 1) != swapped_;
         return std::fabs(alongHorizontal ? dx : dy);
     };
-    auto consider = [&](int s, int p, double d) {
-        if (d < best.distance) {
-            best.distance = d;
-            best.series = s;
-            best.point = p;
+    auto considerIn = [](NearestPoint& b, int s, int p, double d) {
+        if (d < b.distance) {
+            b.distance = d;
+            b.series = s;
+            b.point = p;
         }
     };
+    auto consider = [&](int s, int p, double d) { considerIn(best, s, p, d); };
     const bool bars = chartType_ == Bar || chartType_ == StackingBar;
     if (bars) {
         // Distance to a bar: zero inside it; by focus along X, along Y or both.
@@ -81,10 +88,14 @@ NearestPoint Chart2D::nearestPoint(int px, int py, int focus, int firstSeries, i
         }
         return best;
     }
-    for (int s = s1; s <= s2; ++s) {
+    // One series' nearest point into `found`, which holds the best one so far: a point is taken
+    // only when strictly nearer, so of equal ones the first series' first point stays.
+    auto search = [&](int s, NearestPoint& found) {
+        auto consider = [&](int series, int p, double d) { considerIn(found, series, p, d); };
+        NearestPoint& best = found;
         const ChartSeries& se = *series_[s - 1];
         if (se.display_ != Show)
-            continue;
+            return;
         const int cnt = se.pointCount();
         const ChartSeries& xs = sx ? *sx : se;
         auto pixelOf = [&](int i, QPointF& q) {
@@ -144,7 +155,7 @@ NearestPoint Chart2D::nearestPoint(int px, int py, int focus, int firstSeries, i
             };
             if (axes_[int(AxisId::Y)]->isLogarithmic_) {
                 scan(from, end);
-                continue;
+                return;
             }
             // A block of the envelope whose smallest and largest values both lie farther from
             // the pointer than the best point so far holds no better point (the pixel of a value
@@ -187,7 +198,7 @@ NearestPoint Chart2D::nearestPoint(int px, int py, int focus, int firstSeries, i
                     i = stop;
                 }
             }
-            continue;
+            return;
         }
         if (!monotone || focus == 2) {
             for (int i = 0; i < cnt; ++i) {
@@ -195,7 +206,7 @@ NearestPoint Chart2D::nearestPoint(int px, int py, int focus, int firstSeries, i
                 if (pixelOf(i, q))
                     consider(s, i + 1, distanceOf(q));
             }
-            continue;
+            return;
         }
         // X never decreases: start at the pointer's X and walk outwards while the X distance
         // alone can still beat the best.
@@ -213,7 +224,27 @@ NearestPoint Chart2D::nearestPoint(int px, int py, int focus, int firstSeries, i
                     consider(s, i + 1, distanceOf(q));
             }
         }
+    };
+    // By value every point shown can be the nearest: the series are searched side by side, each
+    // from no point, and taken in their order, which gives the point a search of one series
+    // after the other gives. The caches a search fills are its own series'.
+    int shown = 0;
+    int64_t points = 0;
+    for (int s = s1; s <= s2; ++s)
+        if (series_[s - 1]->display_ == Show) {
+            ++shown;
+            points += series_[s - 1]->pointCount();
+        }
+    if (focus == 2 && shown > 1 && points >= kParallelNearestPoints) {
+        std::vector<NearestPoint> found(size_t(s2 - s1 + 1));
+        parallelFor(s2 - s1 + 1, drawingThreads(), [&](int k) { search(s1 + k, found[size_t(k)]); });
+        for (const NearestPoint& f : found)
+            if (f.series > 0)
+                considerIn(best, f.series, f.point, f.distance);
+        return best;
     }
+    for (int s = s1; s <= s2; ++s)
+        search(s, best);
     return best;
 }
 

@@ -430,13 +430,18 @@ TEST(ChartHitTest, NearestPointByFocusAndRange)
     EXPECT_EQ(n.point, 8);
 }
 
-// By value alone the chart passes over blocks of points whose extremes cannot come nearer than
-// the best point so far; the point found is the one every point looked at gives: the same
-// series, point and distance (the first of equals), with holes, blocks of holes, NaN, minus
-// infinity, flat stretches, a reversed or swapped axis, part of X shown and values off the plot.
-TEST(ChartHits, ValueFocusFindsWhatEveryPointGives)
+namespace {
+
+struct ValueFocusCase {
+    double xMin, xMax, yMin, yMax;
+    bool reversed, swapped;
+};
+
+// Three series of n points each (holes, blocks of holes, NaN, minus infinity, and the same flat
+// stretch in series 1 and 3, so that points of two series lie at one distance), searched by
+// value at pointer rows every `stride` steps, against every point looked at.
+void expectValueFocusAsEveryPoint(int n, const std::vector<ValueFocusCase>& cases, int stride)
 {
-    const int n = 20000;
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> u(0, 1);
     Chart2D c;
@@ -447,7 +452,7 @@ TEST(ChartHits, ValueFocusFindsWhatEveryPointGives)
             double v = 50 + 45 * std::sin(i * 0.0007 * s) + 3 * u(rng);
             if (s == 2 && (i / 500) % 7 == 3)
                 v = Hole; // whole blocks of holes
-            if (s == 3 && i % 1000 < 200)
+            if (s != 2 && i % 1000 < 200)
                 v = 42.0; // a flat stretch: equal distances
             if (i == 777 * s)
                 v = std::nan("");
@@ -480,13 +485,7 @@ TEST(ChartHits, ValueFocusFindsWhatEveryPointGives)
         }
         return best;
     };
-    struct Case {
-        double xMin, xMax, yMin, yMax;
-        bool reversed, swapped;
-    } cases[] = {{0, n - 1, 0, 100, false, false},  {1001.5, 15000, 0, 100, false, false},
-                 {0, n - 1, 40, 60, false, false},  {37, 19000, 0, 100, true, false},
-                 {0, n - 1, 0, 100, false, true},   {5000, 5040, 30, 70, false, false}};
-    for (const Case& k : cases) {
+    for (const ValueFocusCase& k : cases) {
         c.axis(AxisId::X).setMin(k.xMin);
         c.axis(AxisId::X).setMax(k.xMax);
         c.axis(AxisId::Y).setMin(k.yMin);
@@ -494,16 +493,47 @@ TEST(ChartHits, ValueFocusFindsWhatEveryPointGives)
         c.axis(AxisId::Y).setReversed(k.reversed);
         c.setSwapped(k.swapped);
         c.layout();
-        for (int step = -2; step <= 32; ++step) {
+        for (int step = -2; step <= 32; step += stride) {
             const int along = -40 + step * 20;
             const int px = k.swapped ? along : 450, py = k.swapped ? 300 : along;
             const NearestPoint want = everyPoint(px, py);
             const NearestPoint got = c.nearestPoint(px, py, 2, 1, 3);
-            EXPECT_EQ(got.series, want.series) << k.xMin << " " << k.yMin << " " << along;
-            EXPECT_EQ(got.point, want.point) << k.xMin << " " << k.yMin << " " << along;
-            EXPECT_EQ(got.distance, want.distance) << k.xMin << " " << k.yMin << " " << along;
+            EXPECT_EQ(got.series, want.series) << n << ": " << k.xMin << " " << k.yMin << " " << along;
+            EXPECT_EQ(got.point, want.point) << n << ": " << k.xMin << " " << k.yMin << " " << along;
+            EXPECT_EQ(got.distance, want.distance) << n << ": " << k.xMin << " " << k.yMin << " " << along;
+        }
+        // The flat stretch's row: series 1 and 3 hold points at one distance, series 1's first wins.
+        QPointF at;
+        if (!k.swapped && c.dataToPixel(k.xMin, 42.0, at)) {
+            const NearestPoint want = everyPoint(450, int(at.y()));
+            const NearestPoint got = c.nearestPoint(450, int(at.y()), 2, 1, 3);
+            EXPECT_EQ(got.series, want.series) << n << ": the flat stretch";
+            EXPECT_EQ(got.point, want.point) << n << ": the flat stretch";
         }
     }
+}
+
+} // namespace
+
+// By value the envelope passes over blocks of points whose extremes lie farther from the pointer than
+// the best point so far, and series with many points shown are searched side by side; the point
+// found is the one every point looked at gives: the same series, point and distance (the first
+// of equals, across series too), with holes, blocks of holes, NaN, minus infinity, flat
+// stretches, a reversed or swapped axis, part of X shown and values off the plot.
+TEST(ChartHits, ValueFocusFindsWhatEveryPointGives)
+{
+    const int n = 20000;
+    expectValueFocusAsEveryPoint(n,
+                                 {{0, n - 1, 0, 100, false, false},
+                                  {1001.5, 15000, 0, 100, false, false},
+                                  {0, n - 1, 40, 60, false, false},
+                                  {37, 19000, 0, 100, true, false},
+                                  {0, n - 1, 0, 100, false, true},
+                                  {5000, 5040, 30, 70, false, false}},
+                                 1);
+    // Enough points for the side-by-side search.
+    const int many = 70000;
+    expectValueFocusAsEveryPoint(many, {{1001.5, 65000, 40, 60, true, false}}, 4);
 }
 
 TEST(ChartLabels, LayoutBoxesAndNames)
