@@ -25,17 +25,53 @@ inline std::uint64_t orderKey(double v)
 constexpr int kRankShift = 48;
 constexpr std::size_t kRankBuckets = std::size_t(1) << (64 - kRankShift);
 
+struct RankScratch {
+    std::unique_ptr<std::uint32_t[]> hist;
+    bool inUse = false;
+};
+
+RankScratch& rankScratch()
+{
+    static thread_local RankScratch s;
+    return s;
+}
+
 } // namespace
 
 // A histogram of the keys' top 16 bits finds the buckets of the median's ranks; only those
 // values are copied and partly sorted, so the series is not copied whole.
-StatsBuilder::StatsBuilder() : hist_(kRankBuckets, 0) {}
+StatsBuilder::StatsBuilder()
+{
+    RankScratch& s = rankScratch();
+    if (!s.inUse) {
+        if (!s.hist)
+            s.hist.reset(new std::uint32_t[kRankBuckets]());
+        s.inUse = true;
+        borrowed_ = &s.inUse;
+        hist_ = s.hist.get();
+    } else {
+        own_.reset(new std::uint32_t[kRankBuckets]());
+        hist_ = own_.get();
+    }
+}
+
+StatsBuilder::~StatsBuilder()
+{
+    if (!borrowed_)
+        return;
+    // Every value counted lies between the smallest and the largest: so do their buckets.
+    if (kept_ > 0) {
+        const std::size_t first = std::size_t(orderKey(lo_) >> kRankShift), last = std::size_t(orderKey(hi_) >> kRankShift);
+        std::fill(hist_ + first, hist_ + last + 1, 0u);
+    }
+    *borrowed_ = false;
+}
 
 void StatsBuilder::add(const double* values, std::size_t n)
 {
     double lo = lo_, hi = hi_, sum = sum_;
     std::size_t kept = kept_;
-    std::uint32_t* hist = hist_.data();
+    std::uint32_t* hist = hist_;
     for (std::size_t i = 0; i < n; ++i) {
         const double v = values[i];
         if (isHole(v))
@@ -68,7 +104,10 @@ void StatsBuilder::startRevisit()
     rankHi_ = mid;
     std::size_t below = 0;
     bool foundLo = false;
-    for (std::size_t b = 0; b < hist_.size(); ++b) {
+    // No bucket below the smallest value's or above the largest's holds a count.
+    const std::size_t firstBucket = std::size_t(orderKey(lo_) >> kRankShift);
+    const std::size_t lastBucket = std::size_t(orderKey(hi_) >> kRankShift);
+    for (std::size_t b = firstBucket; b <= lastBucket; ++b) {
         const std::size_t next = below + hist_[b];
         if (!foundLo && rankLo_ < next) {
             bucketLo_ = b;

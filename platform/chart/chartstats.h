@@ -3,6 +3,7 @@
 // (readout grid, calculated lines, marker list, search).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace chart {
@@ -30,13 +31,21 @@ SeriesStats computeStats(const double* values, std::size_t n);
 class StatsBuilder {
 public:
     StatsBuilder();
+    ~StatsBuilder();
+    StatsBuilder(const StatsBuilder&) = delete;
+    StatsBuilder& operator=(const StatsBuilder&) = delete;
     void add(const double* values, std::size_t n);
     void revisit(const double* values, std::size_t n);
     SeriesStats result();
 
 private:
     void startRevisit();
-    std::vector<std::uint32_t> hist_;
+    // The rank histogram: the thread's own, kept zero between uses (only the buckets from the
+    // smallest to the largest value are touched, and cleared again at the end), so that the
+    // many small ranges a window works out do not each fill and scan a fresh one.
+    std::uint32_t* hist_ = nullptr;
+    std::unique_ptr<std::uint32_t[]> own_; // while the thread's is in use by another builder
+    bool* borrowed_ = nullptr; // the thread's histogram's "in use", while this builder has it
     double lo_ = 0, hi_ = 0, sum_ = 0, mean_ = 0, sq_ = 0;
     std::size_t kept_ = 0;
     // The median's ranks, the buckets they fall in, the values below the first, and the values

@@ -106,6 +106,31 @@ TEST(ChartStats, MedianEqualsSortedMiddle)
         }
 }
 
+// Statistics worked out one after the other on one thread, and one while another is under way,
+// each count only their own values: wide and narrow ranges in turn, negative and positive.
+TEST(ChartStats, BuildersOnOneThreadCountOnlyTheirOwnValues)
+{
+    const std::vector<double> wide = {-1e6, 3, 7, 1e6, 0.5, -2, 9};
+    const std::vector<double> narrow = {41.5, 41.25, 41.75, 41.5};
+    const SeriesStats w1 = computeStats(wide.data(), wide.size());
+    const SeriesStats n1 = computeStats(narrow.data(), narrow.size());
+    EXPECT_EQ(w1.median, 3);
+    EXPECT_EQ(n1.median, 41.5);
+    {
+        StatsBuilder outer; // holds the thread's histogram
+        outer.add(wide.data(), wide.size());
+        const SeriesStats inner = computeStats(narrow.data(), narrow.size());
+        EXPECT_EQ(inner.median, 41.5);
+        EXPECT_EQ(inner.count, 4);
+        outer.revisit(wide.data(), wide.size());
+        EXPECT_EQ(outer.result().median, 3);
+    }
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(computeStats(narrow.data(), narrow.size()).median, 41.5);
+        EXPECT_EQ(computeStats(wide.data(), wide.size()).median, 3);
+    }
+}
+
 TEST(ChartModel, SeriesAndPoints)
 {
     Chart2D c;
