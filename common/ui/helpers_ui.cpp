@@ -1,6 +1,7 @@
 #include "common/ui/helpers_ui.h"
 
 #include "platform/seams.h"
+#include "platform/ui/grid/gridview.h"
 #include "common/clsCommon.h"
 #include "common/globals.h"
 #include "common/helpers.h"
@@ -53,6 +54,8 @@ void SetFormFont(QWidget* form)
         return;
     QList<QWidget*> all = form->findChildren<QWidget*>();
     all.prepend(form);
+    // Each font set reaches the grids below it: they lay out once, with the last.
+    const platform::GridView::GeometryBatch batch;
     for (QWidget* w : all) {
         QFont f = w->font();
         f.setFamily(UIFontName);

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace platform;
 
@@ -360,4 +361,55 @@ TEST(GridView, RowsHiddenBeforeTheGridShrankAreShownAgain)
         EXPECT_FALSE(v.RowHidden(r)) << r;
         EXPECT_FALSE(v.isRowHidden(r - 1)) << r;
     }
+}
+
+// A font set on each widget of a form in turn, with the grids laying out once at the end of the
+// batch: the grid ends laid out exactly as when it laid out at every step (header sizes, the
+// viewport, the scroll ranges, the picture), and it is laid out by then.
+TEST(GridView, GeometryBatchLaysOutOnceAsEveryStepWould)
+{
+    auto makeForm = [] {
+        auto* form = new QWidget;
+        form->resize(420, 300);
+        auto* grid = new GridView(form);
+        grid->setObjectName(QStringLiteral("grid"));
+        grid->setGeometry(10, 10, 400, 280);
+        GridModel& g = *grid->grid();
+        g.SetMaxCols(6);
+        g.SetMaxRows(40);
+        g.SetText(0, 3, QStringLiteral("CH1\n[degC]"));
+        g.SetText(2, 0, QStringLiteral("All data\nMaximum"));
+        g.SetText(2, 5, QStringLiteral("123.45"));
+        grid->SetColWidth(0, 14);
+        return form;
+    };
+    auto setFonts = [](QWidget* form) {
+        QList<QWidget*> all = form->findChildren<QWidget*>();
+        all.prepend(form);
+        for (QWidget* w : all) {
+            QFont f = w->font();
+            f.setFamily(QStringLiteral("DejaVu Serif"));
+            f.setPointSize(11);
+            w->setFont(f);
+        }
+    };
+    std::unique_ptr<QWidget> stepwise(makeForm()), batched(makeForm());
+    setFonts(stepwise.get());
+    int heightInside = -1;
+    {
+        const GridView::GeometryBatch batch;
+        setFonts(batched.get());
+        heightInside = batched->findChild<GridView*>()->horizontalHeader()->height();
+    }
+    GridView* a = stepwise->findChild<GridView*>();
+    GridView* b = batched->findChild<GridView*>();
+    EXPECT_EQ(b->horizontalHeader()->height(), a->horizontalHeader()->height());
+    EXPECT_NE(heightInside, a->horizontalHeader()->height()) << "the batch held the layout back";
+    EXPECT_EQ(b->verticalHeader()->width(), a->verticalHeader()->width());
+    EXPECT_EQ(b->viewport()->geometry(), a->viewport()->geometry());
+    EXPECT_EQ(b->verticalScrollBar()->maximum(), a->verticalScrollBar()->maximum());
+    EXPECT_EQ(b->horizontalScrollBar()->maximum(), a->horizontalScrollBar()->maximum());
+    stepwise->show();
+    batched->show();
+    EXPECT_EQ(b->grab().toImage(), a->grab().toImage());
 }

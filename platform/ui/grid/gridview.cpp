@@ -23,6 +23,7 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -590,8 +591,38 @@ void GridView::resizeEvent(QResizeEvent* e)
     layoutFrozen();
 }
 
+namespace {
+int& geometryBatchDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+QList<QPointer<GridView>>& geometryPending()
+{
+    static QList<QPointer<GridView>> pending;
+    return pending;
+}
+} // namespace
+
+GridView::GeometryBatch::GeometryBatch() { ++geometryBatchDepth(); }
+
+GridView::GeometryBatch::~GeometryBatch()
+{
+    if (--geometryBatchDepth() > 0)
+        return;
+    const QList<QPointer<GridView>> pending = std::exchange(geometryPending(), {});
+    for (const QPointer<GridView>& v : pending)
+        if (v)
+            v->updateGeometries();
+}
+
 void GridView::updateGeometries()
 {
+    if (geometryBatchDepth() > 0) {
+        if (!geometryPending().contains(this))
+            geometryPending().append(this);
+        return;
+    }
     QTableView::updateGeometries();
     layoutFrozen();
 }

@@ -97,6 +97,17 @@ public:
         QPointer<GridView> v_;
     };
 
+    // While one lives, the grids lay out their headers and scroll bars once at its end instead of
+    // at every change in between (a font set on each widget of a form in turn makes every grid's
+    // headers measure their titles again at each step). Nests.
+    class GeometryBatch {
+    public:
+        GeometryBatch();
+        ~GeometryBatch();
+        GeometryBatch(const GeometryBatch&) = delete;
+        GeometryBatch& operator=(const GeometryBatch&) = delete;
+    };
+
     // The texts of the date cells' calendar, in one call: two sets of seven day names and two
     // sets of twelve month names (each TAB-separated), the OK and the Cancel caption.
     void SetCalendarText(const QString& shortDays, const QString& longDays, const QString& shortMonths,
