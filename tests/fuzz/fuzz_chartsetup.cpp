@@ -11,6 +11,10 @@
 #include <cstdlib>
 #include <memory>
 
+// The chart's font look-ups keep fontconfig's caches for the life of the process: not ours to
+// free (the same for the header-code target).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace {
 
 struct Reader {
