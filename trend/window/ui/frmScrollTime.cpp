@@ -88,8 +88,12 @@ frmScrollTime::frmScrollTime(int w, QWidget* parent) : QWidget(parent, Qt::Windo
     setObjectName(QStringLiteral("frmScrollTime"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
-    BuildControls();
-    Form_Load();
+    {
+        // The grids lay out once, as built and given their fonts.
+        const platform::GridView::GeometryBatch batch;
+        BuildControls();
+        Form_Load();
+    }
     if (Hooks().WindowCreated)
         Hooks().WindowCreated(*this);
 }
