@@ -234,6 +234,11 @@ QByteArray RecorderImage::MaskCancel(const std::function<void()>& between)
                 between();
         }
     }
+    return MaskCancelledAhead();
+}
+
+QByteArray RecorderImage::MaskCancelledAhead()
+{
     // Diagnostic dump, only when the file is already there.
     const QString dump = QDir(programFolder()).filePath(QStringLiteral("NoMask.bin"));
     if (QFileInfo::exists(dump)) {

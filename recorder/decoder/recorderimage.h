@@ -58,6 +58,9 @@ public:
     // The same a block at a time, calling `between` after each block (it may throw to stop:
     // the image is then partly unmasked and of no further use).
     QByteArray MaskCancel(const std::function<void()>& between);
+    // For an image handed over with its mask already taken off (with the multiplier in force):
+    // what MaskCancel does besides.
+    QByteArray MaskCancelledAhead();
     // 1 when the first three bytes of the file are "N2V" or "N3V" and kind is 0.
     static bool FileHeadCheck(const QString& fileName, int16_t kind);
 

@@ -1,5 +1,6 @@
 #include "recorder/loaders/preread.h"
 
+#include "platform/chart/chartpool.h"
 #include "platform/files.h"
 #include "recorder/decoder/clsVDP.h"
 #include "recorder/decoder/recordermask.h"
@@ -37,27 +38,29 @@ std::optional<Identity> identityOf(int fd)
     return Identity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
-// The reader and up to two threads of its own decode the records, leaving the windows being
-// built meanwhile a core of their own.
-int decodeAheadThreads()
-{
-    const unsigned cores = std::thread::hardware_concurrency(); // 0 when unknown
-    return int(std::clamp(cores, 2u, 4u)) - 1;
-}
+// The reader and threads of its own decode the records, on every core the process may use but
+// one, which the windows being built meanwhile keep.
+int decodeAheadThreads() { return std::clamp(chart::computeThreads() - 1, 1, 8); }
 
-// The records of a data file's image decoded into its grid columns, from an unmasked copy; nothing
-// for a file too large for it or one the decoder refuses (the load says why).
-std::unique_ptr<DecodedZtfColumns> decodeAhead(const QByteArray& bytes, int multiplier,
-                                               const std::atomic<bool>& abandoned)
+// Takes the mask off an image (or puts it back on: the mask is its own inverse) as the load does.
+void flipMask(QByteArray& bytes, int multiplier)
 {
     if (bytes.size() <= qsizetype(RecorderMask::kDataMaskStart))
+        return;
+    std::span<uint8_t> img(reinterpret_cast<uint8_t*>(bytes.data()), size_t(bytes.size()));
+    RecorderMask::applyMask(img, RecorderMask::kDataMaskStart, img[RecorderMask::kDataKeyOffset], multiplier);
+}
+
+// The records of a data file's unmasked image decoded into its grid columns; nothing for a file
+// too large for it or one the decoder refuses (the load says why).
+std::unique_ptr<DecodedZtfColumns> decodeAhead(const QByteArray& clear, int multiplier,
+                                               const std::atomic<bool>& abandoned)
+{
+    if (clear.size() <= qsizetype(RecorderMask::kDataMaskStart))
         return nullptr;
     try {
-        QByteArray copy(bytes.constData(), bytes.size());
-        std::span<uint8_t> img(reinterpret_cast<uint8_t*>(copy.data()), size_t(copy.size()));
-        RecorderMask::applyMask(img, RecorderMask::kDataMaskStart, img[RecorderMask::kDataKeyOffset], multiplier);
         clsVDP image;
-        image.iniByteArry(std::move(copy));
+        image.iniByteArry(clear); // shared, only read
         ztf::ZtfFile file;
         if (file.decode(image) != ztf::ZtfError::None || !ztf::HeaderDescribesData(file.header()))
             return nullptr;
@@ -80,6 +83,7 @@ struct Preread {
     std::thread reader;
     // Written by the reader only, read after it has been joined.
     QByteArray bytes;
+    int clearWith = 0;
     std::unique_ptr<DecodedZtfColumns> columns;
     std::optional<Identity> identity;
     // Set when nobody will take the read any more (a new read, the program's end): the reader
@@ -127,9 +131,12 @@ void StartPreread(const QString& path)
     std::lock_guard<std::mutex> lock(guard());
     current();
     static JoinAtExit joinAtExit;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (current() && current()->path == absolute)
+        return; // that very read is under way, or done and not taken yet
     finish(true);
     auto p = std::make_unique<Preread>();
-    p->path = QFileInfo(path).absoluteFilePath();
+    p->path = absolute;
     Preread* self = p.get();
     const int multiplier = RecorderMask::MaskMultiplier(); // read here, not on the reader
     p->reader = std::thread([self, path, multiplier] {
@@ -152,8 +159,11 @@ void StartPreread(const QString& path)
         // A file that changed while it was read is left to the load.
         if (!f.atEnd() || identityOf(f.handle()) != before)
             return;
+        // The load would take the mask off next: done here, on the very bytes it is handed.
+        flipMask(bytes, multiplier);
         self->columns = decodeAhead(bytes, multiplier, self->abandoned);
         self->bytes = std::move(bytes);
+        self->clearWith = multiplier;
         self->identity = before;
     });
     current() = std::move(p);
@@ -171,7 +181,18 @@ std::optional<PrereadFile> TakePreread(const QString& path, QFile& file)
     const std::optional<Identity> open = identityOf(file.handle());
     if (!open || !(*open == *p->identity))
         return std::nullopt;
-    return PrereadFile{std::move(p->bytes), std::move(p->columns)};
+    if (p->clearWith != RecorderMask::MaskMultiplier()) {
+        // Unmasked with a mask no longer in force: the bytes as read, decoded by the load.
+        flipMask(p->bytes, p->clearWith);
+        return PrereadFile{std::move(p->bytes), false, nullptr};
+    }
+    return PrereadFile{std::move(p->bytes), true, std::move(p->columns)};
+}
+
+void StopPreread()
+{
+    std::lock_guard<std::mutex> lock(guard());
+    finish(true);
 }
 
 } // namespace recorder

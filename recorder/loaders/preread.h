@@ -1,11 +1,12 @@
 #pragma once
 // A data file named at start-up read in the background while the windows are built, so that its
-// load finds the bytes in memory instead of reading them then. Only the very file that was read
-// is handed over: the same device, inode, size and modification time as the one the load has
-// open, before and after the read. A file of up to kMaxDecodeAheadValues values is then decoded
-// into its grid columns as well, from a copy of its bytes, which the load writes as they are when
-// it finds the same columns; and its channels' envelopes and statistics are worked out from those
-// columns, which the chart set-up takes over when the grid's channels are that file's alone.
+// load finds the bytes in memory, their mask already taken off, instead of reading them then.
+// Only the very file that was read is handed over: the same device, inode, size and modification
+// time as the one the load has open, before and after the read. A file of up to
+// kMaxDecodeAheadValues values is then decoded into its grid columns as well, which the load
+// writes as they are when it finds the same columns; and its channels' envelopes and statistics
+// are worked out from those columns, which the chart set-up takes over when the grid's channels
+// are that file's alone.
 #include "recorder/loaders/ztfcolumns.h"
 
 #include <QByteArray>
@@ -24,14 +25,19 @@ constexpr qint64 kMaxPrereadBytes = qint64(512) << 20;
 constexpr int64_t kMaxDecodeAheadValues = int64_t(8) << 20;
 
 struct PrereadFile {
-    QByteArray bytes; // as read: still masked
+    QByteArray bytes;
+    // The mask is taken off the bytes already (with the mask in force when they are taken);
+    // otherwise they are as read.
+    bool unmasked = false;
     // Its records decoded, when the file was small enough and decoded without fault.
     std::unique_ptr<DecodedZtfColumns> columns;
 };
 
 // Starts reading `path` in the background (a regular file of up to kMaxPrereadBytes); a read
-// started before is let go.
+// of another file started before is let go, one of the same file goes on.
 void StartPreread(const QString& path);
+// Lets go of any read started and not taken.
+void StopPreread();
 // The bytes read (and the records decoded) ahead when `file` (open for reading) is the file read from `path`; nothing
 // otherwise. Waits for the read to end. The bytes are handed over once; whatever was read ahead
 // is let go either way.

@@ -234,6 +234,7 @@ bool Loader::ReadFile(int32_t i)
     std::optional<PrereadFile> ahead = TakePreread(path, in);
     QByteArray bytes = ahead ? std::move(ahead->bytes) : readWhole(in, ok, pacer_);
     ok = ok || ahead.has_value();
+    const bool unmasked = ahead && ahead->unmasked;
     decodedAhead_ = ahead ? std::move(ahead->columns) : nullptr;
     in.close();
     if (!ok)
@@ -249,7 +250,10 @@ bool Loader::ReadFile(int32_t i)
         clsVDP& r;
         ~Release() { r.iniByteArry(QByteArray()); }
     } release{reader};
-    reader.MaskCancel([this] { pacer_.Tick(-1); });
+    if (unmasked)
+        reader.MaskCancelledAhead();
+    else
+        reader.MaskCancel([this] { pacer_.Tick(-1); });
     pacer_.Poll(); // unmasking, checking and decoding a large file each take a while
     auto damaged = [&] {
         host_.ShowMessage(MsgError, host_.Text(ztftext::kDamaged) + QStringLiteral("\r\n") + name, QString());

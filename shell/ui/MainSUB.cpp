@@ -65,6 +65,8 @@ bool reportNotTaken(const QStringList& files)
     return false;
 }
 
+bool isZtfName(const QString& name) { return name.endsWith(QLatin1String(".ztf"), Qt::CaseInsensitive); }
+
 } // namespace
 
 void ApplyRecorderEnvironment()
@@ -96,6 +98,10 @@ bool Main()
             return reportNotTaken(notTaken);
         return false;
     }
+    // The first file named is read (and decoded) while the start-up goes on; the files the
+    // command line opens are known below, and the read follows them.
+    if (!args.isEmpty() && isZtfName(args.first()))
+        recorder::StartPreread(args.first());
     if (!reportFolders(SetAppFolders()))
         return false;
     TrMdiForm::Load(G.AppFolders[0]);
@@ -109,8 +115,10 @@ bool Main()
     DeleteStaleHandOffs();
     TakeArguments(args);
     // The first data file of the command line is read while the windows are built.
-    if (G.OpenFileCount > 0 && G.OpenFileNames.value(0).right(4).compare(QLatin1String(".ztf"), Qt::CaseInsensitive) == 0)
+    if (G.OpenFileCount > 0 && isZtfName(G.OpenFileNames.value(0)))
         recorder::StartPreread(G.OpenFileNames.value(0));
+    else
+        recorder::StopPreread();
     frmMain::ShowMain();
     FinishStartUp();
     LoadMsgShow();

@@ -1,6 +1,9 @@
-// The start-up file read ahead: handed over once, and only as the file the load has open is.
+// The start-up file read ahead: handed over once, and only as the file the load has open is; its
+// mask taken off as the load would.
 #include "platform/files.h"
+#include "recorder/decoder/recordermask.h"
 #include "recorder/loaders/preread.h"
+#include "tests/recorder/recorderenvguard.h"
 #include "tests/support/testutil.h"
 
 #include <QFile>
@@ -11,16 +14,30 @@ using recorder::TakePreread;
 
 namespace {
 
-std::optional<QByteArray> take(const QString& asked, const QString& opened)
+std::optional<recorder::PrereadFile> takeFile(const QString& asked, const QString& opened)
 {
     QFile f;
     if (!platform::openRegularFile(f, opened))
         return std::nullopt;
     std::optional<recorder::PrereadFile> got = TakePreread(asked, f);
+    if (got)
+        EXPECT_FALSE(got->columns); // no data file: nothing decoded
+    return got;
+}
+
+// The bytes handed over, put back as the file holds them.
+std::optional<QByteArray> take(const QString& asked, const QString& opened)
+{
+    std::optional<recorder::PrereadFile> got = takeFile(asked, opened);
     if (!got)
         return std::nullopt;
-    EXPECT_FALSE(got->columns); // no data file: nothing decoded
-    return std::move(got->bytes);
+    EXPECT_TRUE(got->unmasked);
+    QByteArray& b = got->bytes;
+    std::span<uint8_t> img(reinterpret_cast<uint8_t*>(b.data()), size_t(b.size()));
+    if (img.size() > RecorderMask::kDataMaskStart)
+        RecorderMask::applyMask(img, RecorderMask::kDataMaskStart, img[RecorderMask::kDataKeyOffset],
+                                RecorderMask::MaskMultiplier());
+    return std::move(b);
 }
 
 QByteArray pattern(int size, int step)
@@ -42,10 +59,22 @@ TEST(Preread, TheFileReadAheadIsHandedOverOnce)
     testutil::writeFile(b, bytes);
 
     StartPreread(a);
+    StartPreread(a); // the same file again: the read goes on
     std::optional<QByteArray> got = take(a, a);
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(*got, bytes);
     EXPECT_FALSE(take(a, a).has_value()); // once
+
+    // Let go: nothing is handed over.
+    StartPreread(a);
+    recorder::StopPreread();
+    EXPECT_FALSE(take(a, a).has_value());
+
+    // A file too short to carry a mask comes as it is.
+    const QString tiny = tmp.path("tiny.ztf");
+    testutil::writeFile(tiny, "N3V");
+    StartPreread(tiny);
+    ASSERT_EQ(take(tiny, tiny), QByteArray("N3V"));
 
     // Another name, or another file open under the name: nothing, and the read is let go.
     StartPreread(a);
@@ -73,4 +102,23 @@ TEST(Preread, AFileRewrittenMeanwhileIsNeverHandedOverStale)
             EXPECT_EQ(*got, now) << round;
         }
     }
+}
+
+// The mask in force changed between the read and the load: the bytes come as read, for the load
+// to unmask with the mask it has.
+TEST(Preread, AMaskChangedMeanwhileLeavesTheBytesAsRead)
+{
+    RecorderEnvGuard guard;
+    testutil::TempDir tmp;
+    guard.programFolder(tmp.path());
+    const QString a = tmp.path("a.ztf");
+    const QByteArray bytes = pattern(70000, 11);
+    testutil::writeFile(a, bytes);
+    StartPreread(a);
+    testutil::writeFile(tmp.path("recorder.ini"), "MaskMultiplier=31\r\n");
+    RecorderMask::reloadMaskMultiplier();
+    std::optional<recorder::PrereadFile> got = takeFile(a, a);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_FALSE(got->unmasked);
+    EXPECT_EQ(got->bytes, bytes);
 }
