@@ -621,6 +621,14 @@ void RecordStore::PackedPair::read(int first, int n, uint16_t* alarms, RecordCel
     }
 }
 
+void RecordStore::PackedPair::ReadAlarmCodes(int first, int n, uint16_t* out) const
+{
+    for (int k = 0; k < n; ++k) {
+        const int row = first + k;
+        out[k] = row >= 0 && row < rows_ ? alarm_[size_t(row)] : alarmcell::kEmpty;
+    }
+}
+
 bool RecordStore::PackedPair::ReadNumbers(int first, int n, double* out, double none) const
 {
     for (int k = 0; k < n; ++k) {

@@ -154,6 +154,9 @@ public:
         // the pair's); false when a cell's number can only be read from its text, which
         // depends on the store's decimal separator.
         bool ReadNumbers(int first, int n, double* out, double none) const;
+        // The alarm codes of those rows, as the store's ReadAlarmCodes gives them once it has
+        // taken the pair over (alarmcell::kEmpty beyond the pair's rows).
+        void ReadAlarmCodes(int first, int n, uint16_t* out) const;
 
     private:
         friend class RecordStore;

@@ -246,51 +246,62 @@ bool textStates(const QString& t, int32_t levels, AlarmStates& states, int32_t c
 
 } // namespace
 
+// Fills the states of channel c, records 1..records, from its alarm codes (read(firstRow, n, out)
+// a block at a time; text(row) for a code that stands for a text): false when a cell has more
+// characters than levels, or when `ask` says no before a block.
+template <class ReadCodes, class TextOf>
+bool fillChannelStates(const ReadCodes& read, const TextOf& text, int32_t c, int32_t records, int32_t levels,
+                       AlarmStates& states, const std::function<bool()>& ask)
+{
+    constexpr int32_t kBlock = 65536;
+    // Characters past the last level fail the build: the nibbles below level `levels`.
+    const uint16_t beyond = levels >= 4 ? 0 : uint16_t(0xFFFF >> (4 * levels));
+    std::vector<uint16_t> codes(size_t(std::clamp(records, 0, kBlock)));
+    for (int32_t r0 = 1; r0 <= records; r0 += kBlock) {
+        if (ask && !ask())
+            return false;
+        const int32_t n = std::min(kBlock, records - r0 + 1);
+        read(r0, n, codes.data());
+        for (int32_t k = 0; k < n; ++k) {
+            const uint16_t code = codes[size_t(k)];
+            if (code == platform::alarmcell::kEmpty)
+                continue;
+            const int32_t r = r0 + k;
+            if (code == platform::alarmcell::kText) {
+                if (!textStates(text(r), levels, states, c, r))
+                    return false;
+                continue;
+            }
+            if (code & beyond)
+                return false; // more characters than levels
+            const uint16_t digits = uint16_t(kStateByte[code >> 8] << 8 | kStateByte[code & 0xFF]);
+            if (states.packed()) {
+                states.packed_[states.cellIndex(c, r)] = uint16_t(digits & ~beyond);
+            } else {
+                for (int l = 1; l <= 4; ++l)
+                    if (const uint8_t d = uint8_t(digits >> (16 - 4 * l) & 15))
+                        states.set(c, r, l, d);
+            }
+        }
+    }
+    return true;
+}
+
 // Fills the states of channels 1..channels and records 1..records from the grid, a block of
 // each alarm column at a time. With `parallel`, channels of up to kParallelRecords records are
 // filled in groups of about kGroupCells cells, each group's channels a thread each, `keepGoing`
 // asked before each group instead of each block.
-bool fillAlarmStates(const RecordStore& grid, int32_t channels, int32_t records, int32_t levels, AlarmStates& states,
+static bool fillAlarmStates(const RecordStore& grid, int32_t channels, int32_t records, int32_t levels, AlarmStates& states,
                      const std::function<bool()>& keepGoing, const RecordStore::Parallel& parallel)
 {
-    constexpr int32_t kBlock = 65536;
     constexpr int32_t kParallelRecords = 1 << 19;
     constexpr int64_t kGroupCells = 4 << 20;
-    // Characters past the last level fail the build: the nibbles below level `levels`.
-    const uint16_t beyond = levels >= 4 ? 0 : uint16_t(0xFFFF >> (4 * levels));
     // One channel's states; false when a cell has more characters than levels, or when
     // `ask` says no before a block.
     auto fillChannel = [&](int32_t c, const std::function<bool()>& ask) {
-        std::vector<uint16_t> codes(size_t(std::min(records, kBlock)));
         const int col = 2 * c - 1;
-        for (int32_t r0 = 1; r0 <= records; r0 += kBlock) {
-            if (ask && !ask())
-                return false;
-            const int32_t n = std::min(kBlock, records - r0 + 1);
-            grid.ReadAlarmCodes(col, r0, n, codes.data());
-            for (int32_t k = 0; k < n; ++k) {
-                const uint16_t code = codes[size_t(k)];
-                if (code == platform::alarmcell::kEmpty)
-                    continue;
-                const int32_t r = r0 + k;
-                if (code == platform::alarmcell::kText) {
-                    if (!textStates(grid.text(col, r), levels, states, c, r))
-                        return false;
-                    continue;
-                }
-                if (code & beyond)
-                    return false; // more characters than levels
-                const uint16_t digits = uint16_t(kStateByte[code >> 8] << 8 | kStateByte[code & 0xFF]);
-                if (states.packed()) {
-                    states.packed_[states.cellIndex(c, r)] = uint16_t(digits & ~beyond);
-                } else {
-                    for (int l = 1; l <= 4; ++l)
-                        if (const uint8_t d = uint8_t(digits >> (16 - 4 * l) & 15))
-                            states.set(c, r, l, d);
-                }
-            }
-        }
-        return true;
+        return fillChannelStates([&](int32_t r0, int32_t n, uint16_t* out) { grid.ReadAlarmCodes(col, r0, n, out); },
+                                 [&](int32_t r) { return grid.text(col, r); }, c, records, levels, states, ask);
     };
     if (!parallel || records > kParallelRecords) {
         for (int32_t c = 1; c <= channels; ++c)
@@ -325,6 +336,28 @@ bool BuildAlarmStates(const RecordStore& grid, int32_t channelCount, int32_t rec
         return false;
     }
     return true;
+}
+
+bool FillAlarmStatesOfPair(const RecordStore::PackedPair& pair, int32_t channel, int32_t levels, AlarmStates& states)
+{
+    if (channel < 1 || channel > states.Channels() || pair.rows() != states.Records() || levels != states.Levels())
+        return false;
+    // A pair holds compact codes only, never a text.
+    return fillChannelStates([&](int32_t r0, int32_t n, uint16_t* out) { pair.ReadAlarmCodes(r0 - 1, n, out); },
+                             [](int32_t) { return QString(); }, channel, pair.rows(), levels, states, {});
+}
+
+bool TakeAlarmStatesOrBuild(std::optional<AlarmStates>& ahead, const RecordStore& grid, int32_t channelCount,
+                            int32_t recordCount, int32_t levels, AlarmStates& states,
+                            const std::function<bool()>& keepGoing, const RecordStore::Parallel& parallel)
+{
+    std::optional<AlarmStates> taken = std::move(ahead);
+    ahead.reset();
+    if (taken && taken->Channels() == channelCount && taken->Records() == recordCount && taken->Levels() == levels) {
+        states = std::move(*taken);
+        return true;
+    }
+    return BuildAlarmStatesFor(grid, channelCount, recordCount, levels, states, keepGoing, parallel);
 }
 
 bool BuildAlarmStatesFor(const RecordStore& grid, int32_t channelCount, int32_t recordCount,

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -96,8 +97,9 @@ public:
     size_t MemoryBytes() const { return packed_.size() * sizeof(uint16_t) + bytes_.size(); }
 
 private:
-    friend bool fillAlarmStates(const platform::RecordStore&, int32_t, int32_t, int32_t, AlarmStates&,
-                                const std::function<bool()>&, const platform::RecordStore::Parallel&);
+    template <class ReadCodes, class TextOf>
+    friend bool fillChannelStates(const ReadCodes&, const TextOf&, int32_t, int32_t, int32_t, AlarmStates&,
+                                  const std::function<bool()>&);
     size_t index(int32_t channel, int32_t record, int32_t level) const;
     size_t cellIndex(int32_t channel, int32_t record) const { return size_t(channel - 1) * size_t(records_) + size_t(record - 1); }
     bool packed() const { return levels_ <= 4; }
@@ -142,5 +144,21 @@ bool BuildAlarmStates(const platform::RecordStore& grid, int32_t channelCount, i
 bool BuildAlarmStatesFor(const platform::RecordStore& grid, int32_t channelCount, int32_t recordCount,
                          int32_t levels, AlarmStates& states, const std::function<bool()>& keepGoing = {},
                          const platform::RecordStore::Parallel& parallel = {});
+
+// Fills the states of `channel` (records 1..the pair's rows) from a decoded column pair, as
+// BuildAlarmStatesFor fills them from a grid whose alarm column 2 x channel - 1 is the pair's;
+// `states` is Reset for the pair's rows and `levels` already, and other threads may fill other
+// channels meanwhile. False when a code has more characters than levels (the channel's states
+// are then of no use) or the table does not fit the pair.
+bool FillAlarmStatesOfPair(const platform::RecordStore::PackedPair& pair, int32_t channel, int32_t levels,
+                           AlarmStates& states);
+
+// BuildAlarmStatesFor, unless `ahead` holds states worked out ahead for the very cells of the
+// grid, with channelCount channels, recordCount records and `levels` levels: those are taken
+// instead. `ahead` is left empty either way.
+bool TakeAlarmStatesOrBuild(std::optional<AlarmStates>& ahead, const platform::RecordStore& grid,
+                            int32_t channelCount, int32_t recordCount, int32_t levels, AlarmStates& states,
+                            const std::function<bool()>& keepGoing = {},
+                            const platform::RecordStore::Parallel& parallel = {});
 
 } // namespace recorder

@@ -135,9 +135,13 @@ DecodedZtfColumns DecodeAllZtfColumns(const ztf::ZtfFile& f, int threads, const 
 void PrepareZtfColumnSeries(DecodedZtfColumns& d, int threads, const std::atomic<bool>* abandoned)
 {
     std::vector<std::optional<chart::PreparedSeries>> prepared(d.pairs.size());
+    AlarmStates states;
+    states.Reset(int32_t(d.pairs.size()), d.records, kAheadAlarmLevels);
+    std::vector<char> statesFilled(d.pairs.size(), 0);
     // A channel series over the records: X is the record's index.
     auto part = [&](size_t q0, size_t q1) {
         for (size_t q = q0; q < q1; ++q) {
+            statesFilled[q] = FillAlarmStatesOfPair(d.pairs[q], int32_t(q + 1), kAheadAlarmLevels, states) ? 1 : 0;
             auto source = std::make_shared<PairNumbers>(d.pairs[q], d.records);
             chart::ChartSeries series;
             series.setImplicitX(true);
@@ -155,6 +159,8 @@ void PrepareZtfColumnSeries(DecodedZtfColumns& d, int threads, const std::atomic
         return;
     }
     d.prepared = std::move(prepared);
+    if (std::find(statesFilled.begin(), statesFilled.end(), 0) == statesFilled.end())
+        d.alarmStates = std::move(states);
 }
 
 } // namespace recorder

@@ -43,7 +43,13 @@ struct DecodedZtfColumns {
     // records reads them (holes for cells without a number), when worked out ahead; empty, or
     // nothing for a column whose numbers need their texts.
     std::vector<std::optional<chart::PreparedSeries>> prepared;
+    // The alarm states of the pairs' channels (pair k as channel k + 1) at kAheadAlarmLevels
+    // levels, when worked out ahead without fault.
+    std::optional<AlarmStates> alarmStates;
 };
+
+// The alarm levels the states worked out ahead have: the windows' four.
+constexpr int32_t kAheadAlarmLevels = 4;
 
 // Decodes the records of `f` whole, its columns shared out over `threads` threads (this one and
 // threads - 1 of its own, joined before it returns); throws as DecodeZtfColumns, and
@@ -52,8 +58,8 @@ struct DecodeAbandoned {};
 DecodedZtfColumns DecodeAllZtfColumns(const ztf::ZtfFile& f, int threads = 1,
                                       const std::atomic<bool>* abandoned = nullptr);
 
-// Fills d.prepared, the columns shared out over `threads` threads as above; leaves it empty when
-// `abandoned` is set before the end.
+// Fills d.prepared and d.alarmStates, the columns shared out over `threads` threads as above;
+// leaves them empty when `abandoned` is set before the end.
 void PrepareZtfColumnSeries(DecodedZtfColumns& d, int threads = 1, const std::atomic<bool>* abandoned = nullptr);
 
 } // namespace recorder

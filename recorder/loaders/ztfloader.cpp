@@ -410,8 +410,10 @@ void Loader::WriteRecords(const ztf::ZtfFile& f, const QByteArray& image, int32_
         if (writer.AdoptColumns(ahead->pairs)) {
             // The grid's channels are then this file's columns alone, from its first row on:
             // what was worked out ahead for them holds for the channel series too.
-            if (total_ == 1 && i == 1 && S == 0 && offset == 0)
+            if (total_ == 1 && i == 1 && S == 0 && offset == 0) {
                 t_.PreparedSeries = std::move(ahead->prepared);
+                t_.PreparedAlarmStates = std::move(ahead->alarmStates);
+            }
             release.Upto(count);
             pacer_.Tick(share + share * float(i - 1));
             writer.Finish();
@@ -488,10 +490,16 @@ ZtfLoadSummary LoadZtfFiles(const QStringList& files, ZtfLoadHost& host)
     t.FileProperties = std::make_shared<FilePropertyCollection>();
     // Worked out ahead for this load's set-up only: gone once the load ends, whichever way.
     t.PreparedSeries.clear();
+    t.PreparedAlarmStates.reset();
     struct ClearPrepared {
         std::vector<std::optional<chart::PreparedSeries>>& prepared;
-        ~ClearPrepared() { prepared.clear(); }
-    } clearPrepared{t.PreparedSeries};
+        std::optional<AlarmStates>& alarmStates;
+        ~ClearPrepared()
+        {
+            prepared.clear();
+            alarmStates.reset();
+        }
+    } clearPrepared{t.PreparedSeries, t.PreparedAlarmStates};
     host.ClearFileEvents();
 
     // Every way out but the cancel poll's (which has done it) leaves through here once.

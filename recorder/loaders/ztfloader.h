@@ -8,6 +8,7 @@
 #include "platform/chart/chartseries.h"
 #include "platform/grid/recordstore.h"
 #include "recorder/loaders/channeltables.h"
+#include "recorder/loaders/hiddengrid.h"
 #include "recorder/loaders/scalemerge.h"
 #include "recorder/props/clsDataFileProperty.h"
 #include "recorder/recorderenv.h"
@@ -75,6 +76,8 @@ struct ZtfLoadTarget {
     // The channel series' envelopes and statistics when they were worked out ahead of the load
     // over the very values the grid holds (channel n at n - 1), else empty.
     std::vector<std::optional<chart::PreparedSeries>>& PreparedSeries;
+    // Their alarm states, worked out ahead the same way (recorder::TakeAlarmStatesOrBuild).
+    std::optional<AlarmStates>& PreparedAlarmStates;
 };
 
 // What one load ended with.

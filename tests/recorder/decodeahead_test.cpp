@@ -94,6 +94,21 @@ void expectSameGrid(const platform::RecordStore& a, const platform::RecordStore&
     }
 }
 
+void expectSameStates(const AlarmStates& a, const AlarmStates& b)
+{
+    ASSERT_EQ(a.Channels(), b.Channels());
+    ASSERT_EQ(a.Records(), b.Records());
+    ASSERT_EQ(a.Levels(), b.Levels());
+    int alarms = 0;
+    for (int32_t c = 1; c <= a.Channels(); ++c)
+        for (int32_t r = 1; r <= a.Records(); ++r)
+            for (int32_t l = 1; l <= a.Levels(); ++l) {
+                ASSERT_EQ(a.at(c, r, l), b.at(c, r, l)) << c << " " << r << " " << l;
+                alarms += a.at(c, r, l) != 0;
+            }
+    EXPECT_GT(alarms, 0); // the plans raise alarms
+}
+
 } // namespace
 
 TEST(DecodeAhead, TheLoadLeavesTheSameGridCellForCell)
@@ -207,9 +222,30 @@ TEST(DecodeAhead, TheChannelSeriesFindTheirEnvelopesAndStatisticsReady)
             shorter.setYSource(std::make_shared<GridChannel>(w.Grid, ch, w.RecordCount - 1));
             EXPECT_FALSE(shorter.adoptPrepared(*p));
         }
+        // The alarm states: those the chart set-up builds from the grid, state for state.
+        ASSERT_TRUE(w.AlarmStatesAtSetUp.has_value());
+        EXPECT_FALSE(w.PreparedAlarmStates.has_value()); // not kept past the load
+        AlarmStates built;
+        ASSERT_TRUE(BuildAlarmStatesFor(w.Grid, w.ChannelCount, w.RecordCount, 4, built));
+        expectSameStates(*w.AlarmStatesAtSetUp, built);
+        // Taken only for the very table the set-up would build.
+        std::optional<AlarmStates> ahead = w.AlarmStatesAtSetUp;
+        AlarmStates got;
+        ASSERT_TRUE(TakeAlarmStatesOrBuild(ahead, w.Grid, w.ChannelCount, w.RecordCount, 4, got));
+        EXPECT_FALSE(ahead.has_value());
+        expectSameStates(got, built);
+        ahead = w.AlarmStatesAtSetUp;
+        // Other levels: built from the grid, whose cells have more levels than three.
+        EXPECT_FALSE(TakeAlarmStatesOrBuild(ahead, w.Grid, w.ChannelCount, w.RecordCount, 3, got));
+        EXPECT_EQ(got.Levels(), 3);
+        ahead = w.AlarmStatesAtSetUp;
+        ASSERT_TRUE(TakeAlarmStatesOrBuild(ahead, w.Grid, w.ChannelCount - 1, w.RecordCount, 4, got));
+        EXPECT_EQ(got.Channels(), w.ChannelCount - 1);
+
         // The next load of the same window, without a read-ahead: nothing.
         ASSERT_EQ(LoadZtfFiles({path}, w).Outcome, ZtfLoadOutcome::Complete);
         EXPECT_TRUE(w.PreparedAtSetUp.empty());
+        EXPECT_FALSE(w.AlarmStatesAtSetUp.has_value());
     }
 
     // Two files in one load: the grid's channels are not the first file's alone.
@@ -224,6 +260,7 @@ TEST(DecodeAhead, TheChannelSeriesFindTheirEnvelopesAndStatisticsReady)
     const ZtfLoadSummary s = LoadZtfFiles({first, second}, w);
     EXPECT_NE(s.Outcome, ZtfLoadOutcome::Failed);
     EXPECT_TRUE(w.PreparedAtSetUp.empty());
+    EXPECT_FALSE(w.AlarmStatesAtSetUp.has_value());
 }
 
 // Decimals the cells cannot hold: nothing is decoded ahead, and the load fails as it does alone.

@@ -39,12 +39,14 @@ struct FakeZtfWindow : recorder::ZtfLoadHost {
     int32_t MsgShowValue = 0;
     std::vector<std::optional<chart::PreparedSeries>> PreparedSeries;
     std::vector<std::optional<chart::PreparedSeries>> PreparedAtSetUp;
+    std::optional<recorder::AlarmStates> PreparedAlarmStates;
+    std::optional<recorder::AlarmStates> AlarmStatesAtSetUp;
 
     recorder::ZtfLoadTarget Target() override
     {
         return {StartTime, StartMsec, SampleInterval, WindowFileName, FileMagic, Channels, Qn,
                 {{ScaleLow, ScaleHigh, Decimals}, ValueKind}, MarkHigh, MarkLow, Grid, FileProperties,
-                ChannelCount, SourceChannelCount, RecordCount, ScrollScale, PreparedSeries};
+                ChannelCount, SourceChannelCount, RecordCount, ScrollScale, PreparedSeries, PreparedAlarmStates};
     }
     void ShowHourGlass() override { ++BusyCount; }
     void ReleaseHourGlass() override { --BusyCount; }
@@ -84,6 +86,7 @@ struct FakeZtfWindow : recorder::ZtfLoadHost {
     {
         ++SetUps;
         PreparedAtSetUp = PreparedSeries; // what the chart set-up finds
+        AlarmStatesAtSetUp = PreparedAlarmStates;
         return !RefuseSetUp;
     }
     bool LoadRefused() const override { return RefuseSetUp; }

@@ -153,6 +153,7 @@ struct TrendWindowData {
     // What a load found worked out ahead for its channel series (channel n at n - 1), taken
     // over by the chart set-up that follows it; empty otherwise.
     std::vector<std::optional<chart::PreparedSeries>> PreparedSeries;
+    std::optional<recorder::AlarmStates> PreparedAlarmStates; // the same for the alarm states
     recorder::AlarmStates AlarmStates;
     PenSettingsRecord PenSettings;
     MultiScaleTableRecord MultiScaleTable;

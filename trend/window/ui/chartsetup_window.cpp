@@ -62,10 +62,10 @@ public:
                 abandoned = abandoned || f_.PollLoadCancel() == -1;
                 return !abandoned;
             };
-        recorder::BuildAlarmStatesFor(d.vaSpread1, d.ChannelCount, d.RecordCount, levels, d.AlarmStates, keepGoing,
-                                      [](int n, const std::function<void(int)>& work) {
-                                          chart::parallelFor(n, chart::drawingThreads(), work);
-                                      });
+        recorder::TakeAlarmStatesOrBuild(d.PreparedAlarmStates, d.vaSpread1, d.ChannelCount, d.RecordCount, levels,
+                                         d.AlarmStates, keepGoing, [](int n, const std::function<void(int)>& work) {
+                                             chart::parallelFor(n, chart::drawingThreads(), work);
+                                         });
         return !abandoned;
     }
     void RefreshAlarmMarks() override { call(WindowHooks().RefreshAlarmMarks); }

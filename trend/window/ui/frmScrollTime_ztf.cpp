@@ -44,7 +44,8 @@ public:
                 d_.SourceChannelCount,
                 d_.RecordCount,
                 d_.ScrollScale,
-                d_.PreparedSeries};
+                d_.PreparedSeries,
+                d_.PreparedAlarmStates};
     }
     void ShowHourGlass() override
     {
