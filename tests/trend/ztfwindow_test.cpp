@@ -3,6 +3,7 @@
 // loaded window.
 #include "tests/support/trendwindowfixture.h"
 
+#include "recorder/loaders/preread.h"
 #include "recorder/loaders/ztfevents.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/support/testutil.h"
@@ -91,6 +92,47 @@ TEST_F(ZtfWindowTest, AFileLoadsIntoTheWindow)
     f->resize(1000, 640);
     settle();
     f->grab().save(QStringLiteral("/work/shots/issue13/loaded-window.png"));
+}
+
+// The start-up file read and worked out ahead: the window ends with the alarm states the chart
+// set-up builds from its grid, and keeps nothing of what was handed over.
+TEST_F(ZtfWindowTest, AFileReadAheadLeavesTheSameAlarmStates)
+{
+    chartsetup::InstallChartSetup();
+    G.MsgShow = 1;
+    G.OpenFileCount = 1;
+    const QString path = file(QStringLiteral("ahead.ZTF"), plan(QStringLiteral("REC"), 4, 600));
+    frmScrollTime* f = window(3, {path});
+    recorder::StartPreread(path);
+    ScrollTM::LoadZtfFiles(*f);
+    ScrollTM::PostLoadSteps() = {};
+    trend::ApplyZoomYRangeStep() = {};
+    {
+        QFile open(path); // the load took the read
+        ASSERT_TRUE(open.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(recorder::TakePreread(path, open).has_value());
+    }
+
+    const TrendWindowData& d = f->Data();
+    ASSERT_EQ(d.RecordCount, 600);
+    ASSERT_EQ(d.ChannelCount, 4);
+    EXPECT_FALSE(d.PreparedAlarmStates.has_value());
+    EXPECT_TRUE(d.PreparedSeries.empty());
+    recorder::AlarmStates built;
+    ASSERT_TRUE(recorder::BuildAlarmStatesFor(d.vaSpread1, d.ChannelCount, d.RecordCount, 4, built));
+    ASSERT_EQ(d.AlarmStates.Channels(), built.Channels());
+    ASSERT_EQ(d.AlarmStates.Records(), built.Records());
+    ASSERT_EQ(d.AlarmStates.Levels(), built.Levels());
+    int alarms = 0;
+    for (int32_t c = 1; c <= built.Channels(); ++c)
+        for (int32_t r = 1; r <= built.Records(); ++r)
+            for (int32_t l = 1; l <= built.Levels(); ++l) {
+                ASSERT_EQ(d.AlarmStates.at(c, r, l), built.at(c, r, l)) << c << " " << r << " " << l;
+                alarms += built.at(c, r, l) != 0;
+            }
+    EXPECT_EQ(alarms, 48);
+    EXPECT_EQ(d.ShowAlarmPoints, -1);
+    G.MsgShow = 0;
 }
 
 TEST_F(ZtfWindowTest, AFailedCheckLeavesAnEmptyWindow)
