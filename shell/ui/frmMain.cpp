@@ -240,10 +240,14 @@ int frmMain::StatusBarHeight() const { return frmMainLogic::StatusBarHeightTwips
 
 void frmMain::SetToolbarImages()
 {
+    // Drawn once for their size, not again at every activation.
     const int size = Toolbar1->iconSize().width();
-    for (int i = 1; i <= kButtonCount; ++i)
-        if (!Buttons[i].action->isSeparator())
-            Buttons[i].action->setIcon(artwork::ToolbarIcon(Buttons[i].key, size));
+    if (size != toolbarImagesSize_) {
+        for (int i = 1; i <= kButtonCount; ++i)
+            if (!Buttons[i].action->isSeparator())
+                Buttons[i].action->setIcon(artwork::ToolbarIcon(Buttons[i].key, size));
+        toolbarImagesSize_ = size;
+    }
     // "ftp" and "data" are hidden tools: shown only with the one switch for them all.
     Buttons[8].action->setVisible(G.ShowHiddenTools);
     Buttons[9].action->setVisible(G.ShowHiddenTools);

@@ -143,6 +143,7 @@ private:
     // Fits the window into the screen once the desktop's frame around it is known.
     void KeepOnScreenOnceFramed();
     int keepOnScreenTries_ = 0;
+    int toolbarImagesSize_ = 0; // the size the toolbar's pictures were drawn at
     void SetCaptions();
     void SetToolbarImages();
     void ShowLogo();
