@@ -84,6 +84,7 @@ struct Preread {
     // Written by the reader only, read after it has been joined.
     QByteArray bytes;
     int clearWith = 0;
+    int32_t sumCheck = 0;
     std::unique_ptr<DecodedZtfColumns> columns;
     std::optional<Identity> identity;
     // Set when nobody will take the read any more (a new read, the program's end): the reader
@@ -159,8 +160,14 @@ void StartPreread(const QString& path)
         // A file that changed while it was read is left to the load.
         if (!f.atEnd() || identityOf(f.handle()) != before)
             return;
-        // The load would take the mask off next: done here, on the very bytes it is handed.
+        // The load would take the mask off and test the check words next: done here, on the
+        // very bytes it is handed.
         flipMask(bytes, multiplier);
+        {
+            clsVDP image;
+            image.iniByteArry(bytes); // shared, only read
+            self->sumCheck = image.SumCheck();
+        }
         self->columns = decodeAhead(bytes, multiplier, self->abandoned);
         self->bytes = std::move(bytes);
         self->clearWith = multiplier;
@@ -184,9 +191,9 @@ std::optional<PrereadFile> TakePreread(const QString& path, QFile& file)
     if (p->clearWith != RecorderMask::MaskMultiplier()) {
         // Unmasked with a mask no longer in force: the bytes as read, decoded by the load.
         flipMask(p->bytes, p->clearWith);
-        return PrereadFile{std::move(p->bytes), false, nullptr};
+        return PrereadFile{std::move(p->bytes), false, 0, nullptr};
     }
-    return PrereadFile{std::move(p->bytes), true, std::move(p->columns)};
+    return PrereadFile{std::move(p->bytes), true, p->sumCheck, std::move(p->columns)};
 }
 
 void StopPreread()

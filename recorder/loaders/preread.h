@@ -29,6 +29,7 @@ struct PrereadFile {
     // The mask is taken off the bytes already (with the mask in force when they are taken);
     // otherwise they are as read.
     bool unmasked = false;
+    int32_t sumCheck = 0; // clsVDP::SumCheck of the unmasked bytes
     // Its records decoded, when the file was small enough and decoded without fault.
     std::unique_ptr<DecodedZtfColumns> columns;
 };

@@ -235,6 +235,7 @@ bool Loader::ReadFile(int32_t i)
     QByteArray bytes = ahead ? std::move(ahead->bytes) : readWhole(in, ok, pacer_);
     ok = ok || ahead.has_value();
     const bool unmasked = ahead && ahead->unmasked;
+    const int32_t sumAhead = unmasked ? ahead->sumCheck : 0;
     decodedAhead_ = ahead ? std::move(ahead->columns) : nullptr;
     in.close();
     if (!ok)
@@ -260,7 +261,7 @@ bool Loader::ReadFile(int32_t i)
         sum_.FailedFile = name;
         return false;
     };
-    if (reader.SumCheck([this] { pacer_.Tick(-1); }) != SumOk)
+    if ((unmasked ? sumAhead : reader.SumCheck([this] { pacer_.Tick(-1); })) != SumOk)
         return damaged();
 
     t_.WindowFileName = FileNameOnly(files_[0]);

@@ -286,3 +286,35 @@ TEST(DecodeAhead, AFileTheCellsRefuseFailsAsWithout)
     EXPECT_EQ(s2.FailureReason, s1.FailureReason);
     EXPECT_EQ(ahead.Messages, own.Messages);
 }
+
+// Check words broken in the data records or in the header: the load read ahead finds the file
+// damaged as the load alone does, with the same outcome and messages.
+TEST(DecodeAhead, ADamagedFileFailsAsWithout)
+{
+    LangTexts env;
+    struct Case {
+        const char* name;
+        int offset; // from the end of the file when negative
+    };
+    const Case cases[] = {{"a data record", -40}, {"the header", 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testutil::TempDir tmp;
+        const QString path = tmp.path(QStringLiteral("damaged.ztf"));
+        ASSERT_TRUE(gen::writeZtf(path, plan(3, 500, 0, gen::Layout::N3V)));
+        QByteArray b = testutil::readFile(path);
+        const int at = c.offset < 0 ? int(b.size()) + c.offset : c.offset;
+        b[at] = char(b[at] ^ 0x10);
+        testutil::writeFile(path, b);
+        FakeZtfWindow own, ahead;
+        const ZtfLoadSummary s1 = LoadZtfFiles({path}, own);
+        StartPreread(path);
+        const ZtfLoadSummary s2 = LoadZtfFiles({path}, ahead);
+        EXPECT_NE(s1.Outcome, ZtfLoadOutcome::Complete);
+        EXPECT_EQ(s2.Outcome, s1.Outcome);
+        EXPECT_EQ(s2.FailureReason, s1.FailureReason);
+        EXPECT_EQ(ahead.Messages, own.Messages);
+        EXPECT_FALSE(ahead.Messages.isEmpty());
+        EXPECT_EQ(ahead.RecordCount, own.RecordCount);
+    }
+}
