@@ -29,6 +29,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    BenchWorkFolders folders; // the window's placement backup goes there, not into the working folder
     QTemporaryDir dir;
     gen::ZtfPlan s;
     s.setStart(2024, 1, 1, 0, 0, 0);
