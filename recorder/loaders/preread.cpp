@@ -39,8 +39,10 @@ std::optional<Identity> identityOf(int fd)
 }
 
 // The reader and threads of its own decode the records, on every core the process may use but
-// one, which the windows being built meanwhile keep.
-int decodeAheadThreads() { return std::clamp(chart::computeThreads() - 1, 1, 8); }
+// one, which the windows being built meanwhile keep; on two cores, two all the same (the windows
+// spend much of their time waiting for the display, and one thread alone would finish after
+// the windows are up).
+int decodeAheadThreads() { return std::clamp(chart::computeThreads() - 1, 2, 8); }
 
 // Takes the mask off an image (or puts it back on: the mask is its own inverse) as the load does.
 void flipMask(QByteArray& bytes, int multiplier)
