@@ -117,9 +117,10 @@ TEST_F(ReportWindow, SheetPagesPrintAndCsvInEnglish)
         EXPECT_NEAR(double(sheet.width()) / sheet.height(), 11.0 / 8.5, 0.01);
         EXPECT_GT(testutil::distinctColours(sheet), 1);
         EXPECT_GT(w.vsbDraw->maximum(), 0);
-        QDir().mkpath(QStringLiteral("/work/shots/report"));
-        w.grab().save(QStringLiteral("/work/shots/report/report-window.png"));
-        sheet.save(QStringLiteral("/work/shots/report/report-sheet-page1.png"));
+        if (const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR"); !dir.isEmpty()) {
+            w.grab().save(dir + QStringLiteral("/report-window.png"));
+            sheet.save(dir + QStringLiteral("/report-sheet-page1.png"));
+        }
 
         for (int p = 2; p <= 4; ++p)
             w.cmdPageDown->click();

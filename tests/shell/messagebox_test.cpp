@@ -298,7 +298,7 @@ TEST_F(MessageBoxTest, OptOutBoxWritesTheSwitchAtEachClick)
 namespace {
 
 // A kind-5 question and a kind-10 notice as the user sees them, in English and in Japanese. With
-// TERVO_SHOTS_DIR set (run under a real X server) the pictures are kept there.
+// TERVO_SHOT_DIR set (run under a real X server) the pictures are kept there.
 TEST(MessageBoxPicture, QuestionInEnglishAndJapanese)
 {
     const struct {
@@ -310,7 +310,7 @@ TEST(MessageBoxPicture, QuestionInEnglishAndJapanese)
         {"ja_JP", 5, QStringLiteral("ファイルの読み込みを中止しますか?"), QStringLiteral("msgbox-kind5-ja.png")},
         {"ja_JP", 10, QStringLiteral("ファイルが変更されています。\r\n2行目"), QStringLiteral("msgbox-kind10-ja.png")},
     };
-    const QString keep = qEnvironmentVariable("TERVO_SHOTS_DIR");
+    const QString keep = qEnvironmentVariable("TERVO_SHOT_DIR");
     for (const auto& c : cases) {
         TrMdiForm::Load(testutil::binDir(), QLocale(QString::fromLatin1(c.locale)));
         QImage shot;

@@ -547,10 +547,10 @@ TEST_F(SelectDialogTest, HandOverBothWays)
 }
 
 // Pictures of the dialog in English and Japanese, with files selected and, for the QN family, the
-// joined-file list. With TERVO_SHOTS_DIR set (run under a real X server) they are kept there.
+// joined-file list. With TERVO_SHOT_DIR set (run under a real X server) they are kept there.
 TEST_F(SelectDialogTest, DialogPictures)
 {
-    const QString keep = qEnvironmentVariable("TERVO_SHOTS_DIR");
+    const QString keep = qEnvironmentVariable("TERVO_SHOT_DIR");
     put(QStringLiteral("Furnace_20260101.ztf"), gen::buildZtf(ztf(4, 400, 3, 0)));
     put(QStringLiteral("Furnace_20260102.ztf"), gen::buildZtf(ztf(4, 900, 4, 0)));
     put(QStringLiteral("Furnace_20260103.ztf"), gen::buildZtf(ztf(4, 2000, 5, 0)));

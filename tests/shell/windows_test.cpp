@@ -429,11 +429,11 @@ TEST_F(MainWindowTest, FirstActivationOpensTrendWindowOneWithThePendingKind)
     EXPECT_EQ(made, 1);
 }
 
-// Pictures of the shell's windows in English and Japanese. With TERVO_SHOTS_DIR set (run under
+// Pictures of the shell's windows in English and Japanese. With TERVO_SHOT_DIR set (run under
 // a real X server) they are kept there.
 TEST_F(MainWindowTest, WindowPictures)
 {
-    const QString keep = qEnvironmentVariable("TERVO_SHOTS_DIR");
+    const QString keep = qEnvironmentVariable("TERVO_SHOT_DIR");
     auto save = [&](QWidget& w, const QString& name) {
         w.show();
         settle();

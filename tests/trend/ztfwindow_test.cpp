@@ -88,10 +88,12 @@ TEST_F(ZtfWindowTest, AFileLoadsIntoTheWindow)
     EXPECT_EQ(d.RecordCount, 600);
     G.MsgShow = 0;
 
-    QDir().mkpath(QStringLiteral("/work/shots/issue13"));
-    f->resize(1000, 640);
-    settle();
-    f->grab().save(QStringLiteral("/work/shots/issue13/loaded-window.png"));
+    // A picture of the loaded window for a person to look at, when asked for (TERVO_SHOT_DIR).
+    if (const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR"); !dir.isEmpty()) {
+        f->resize(1000, 640);
+        settle();
+        f->grab().save(dir + QStringLiteral("/loaded-window.png"));
+    }
 }
 
 // The start-up file read and worked out ahead: the window ends with the alarm states the chart

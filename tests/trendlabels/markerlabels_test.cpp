@@ -1,5 +1,5 @@
 // A generated data file with markers, decoded and drawn: its markers stand as comment labels on
-// the trend. The picture goes to TERVO_SHOTS_DIR when that is set.
+// the trend. The picture goes to TERVO_SHOT_DIR when that is set.
 #include "alarmaudit/clsAlmSmry.h"
 #include "alarmaudit/ztfevents.h"
 #include "platform/chart/chart2d.h"
@@ -87,7 +87,7 @@ TEST(MarkerLabels, GeneratedFileShowsItsMarkers)
     QPainter p(&img);
     c.render(p);
     p.end();
-    const QString dir = qEnvironmentVariable("TERVO_SHOTS_DIR");
+    const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR");
     if (!dir.isEmpty()) {
         QDir().mkpath(dir);
         EXPECT_TRUE(img.save(dir + QStringLiteral("/marker-labels-chart.png")));

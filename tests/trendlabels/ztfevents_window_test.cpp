@@ -1,6 +1,6 @@
 // A generated data file with markers, audit records and alarm-summary records loaded into a
 // trend window offscreen: the window's event tables and the comment labels on its trend.
-// The picture of the window goes to TERVO_SHOTS_DIR when that is set.
+// The picture of the window goes to TERVO_SHOT_DIR when that is set.
 #include "tests/support/trendwindowfixture.h"
 
 #include "recorder/loaders/ztfevents.h"
@@ -133,7 +133,7 @@ TEST_F(ZtfEventsWindow, EventsAndCommentLabelsOfALoadedFile)
     EXPECT_EQ(c.label(messages[0]).anchor(), chart::AnchorEast);
     EXPECT_EQ(c.label(messages[2]).anchor(), chart::AnchorWest);
 
-    const QString shots = qEnvironmentVariable("TERVO_SHOTS_DIR");
+    const QString shots = qEnvironmentVariable("TERVO_SHOT_DIR");
     if (!shots.isEmpty()) {
         QDir().mkpath(shots);
         EXPECT_TRUE(f->grab().save(shots + QStringLiteral("/loaded-window-comment-labels.png")));
