@@ -25,6 +25,11 @@ if(TERVO_PCH)
   set(CMAKE_CXX_COMPILE_OPTIONS_PIE ${CMAKE_CXX_COMPILE_OPTIONS_PIC})
 endif()
 
+# GoogleTest's package gives its users GTEST_HAS_PTHREAD=1 on the command line; the header of
+# the test programs is compiled with it, and so is everything that uses that header, or every test
+# source would redefine the macro that the compiled header defined otherwise.
+set(TERVO_EXE_PCH_DEFINES GTEST_HAS_PTHREAD=1)
+
 # tervo_precompiled_headers()
 #   With TERVO_PCH (clang), three precompiled headers of cmake/pch/: core for the widget-free
 #   libraries, ui for the widget libraries, exe for tests, benchmarks and programs. Each is compiled
@@ -57,6 +62,11 @@ function(tervo_precompiled_headers)
     endforeach()
     list(REMOVE_DUPLICATES dirs)
     list(TRANSFORM dirs PREPEND "-isystem;")
+    if(kind STREQUAL "exe")
+      foreach(def IN LISTS TERVO_EXE_PCH_DEFINES)
+        list(APPEND dirs -D${def})
+      endforeach()
+    endif()
     set(src ${CMAKE_SOURCE_DIR}/cmake/pch/${kind}.h)
     set(out ${CMAKE_BINARY_DIR}/pch/${kind}.pch)
     file(STRINGS ${src} lines REGEX "^#include <[^>]+>")
@@ -84,6 +94,9 @@ endfunction()
 function(tervo_use_pch target kind)
   if(TERVO_PCH)
     target_compile_options(${target} PRIVATE "SHELL:-include-pch ${CMAKE_BINARY_DIR}/pch/${kind}.pch")
+    if(kind STREQUAL "exe")
+      target_compile_definitions(${target} PRIVATE ${TERVO_EXE_PCH_DEFINES})
+    endif()
     add_dependencies(${target} tervo_pch_${kind})
   endif()
 endfunction()

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr double kHole = 1e308;
-
 bool numericText(const QString& text, double& out)
 {
     return platform::valuetext::parseNumber(text, out, recorder::locale().decimalSep);

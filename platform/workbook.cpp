@@ -45,7 +45,7 @@ private:
 lxw_color_t rgbOf(const QColor& c)
 {
     const lxw_color_t rgb = lxw_color_t(c.rgb() & 0xFFFFFF);
-    return rgb == 0 ? LXW_COLOR_BLACK : rgb; // 0 means "not set" to the library
+    return rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : rgb; // 0 means "not set" to the library
 }
 
 // The library takes a text starting with "=" for a cell reference; a title is text.

@@ -23,13 +23,6 @@ struct CellOut {
     bool red = false;
 };
 
-QString headerLetters(int32_t j)
-{
-    if (j < 27)
-        return QString(QChar(64 + j));
-    return QString(QChar((j - 1) / 26 + 64)) + QChar((j - 1) % 26 + 65);
-}
-
 } // namespace
 
 clsSpreadPrint::clsSpreadPrint()

@@ -41,10 +41,10 @@ public:
 class SpreadPrintHost {
 public:
     virtual ~SpreadPrintHost() = default;
-    virtual void ShowBusy(bool show, int group) {}
-    virtual void SetProgress(int percent) {}
+    virtual void ShowBusy(bool /*show*/, int /*group*/) {}
+    virtual void SetProgress(int /*percent*/) {}
     virtual void PumpEvents() {}
-    virtual void ShowError(const QString& text) {}
+    virtual void ShowError(const QString& /*text*/) {}
 };
 
 class clsSpreadPrint {

@@ -20,12 +20,12 @@ public:
     virtual double ColWidthTwips(int32_t col) const = 0;
     virtual double RowHeightTwips(int32_t row) const = 0;
     virtual QString Text(int32_t col, int32_t row) const = 0;
-    virtual int TypeHAlign(int32_t col, int32_t row) const { return AlignLeft; }
+    virtual int TypeHAlign(int32_t /*col*/, int32_t /*row*/) const { return AlignLeft; }
     // A text that runs on into the empty cells to its right; a text wrapped inside its cell.
-    virtual bool Overflow(int32_t col, int32_t row) const { return false; }
-    virtual bool WordWrap(int32_t col, int32_t row) const { return false; }
-    virtual bool RowHidden(int32_t row) const { return false; }
-    virtual bool ColHidden(int32_t col) const { return false; }
+    virtual bool Overflow(int32_t /*col*/, int32_t /*row*/) const { return false; }
+    virtual bool WordWrap(int32_t /*col*/, int32_t /*row*/) const { return false; }
+    virtual bool RowHidden(int32_t /*row*/) const { return false; }
+    virtual bool ColHidden(int32_t /*col*/) const { return false; }
     // First and last selected row (0 when nothing is selected).
     virtual int32_t SelBlockRow() const { return 0; }
     virtual int32_t SelBlockRow2() const { return 0; }

@@ -32,7 +32,7 @@ linker=""
 for l in mold lld; do command -v "ld.$l" >/dev/null && { linker=$l; break; }; done
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
-    -DTERVO_SANITIZE=ON -DTERVO_FUZZ=ON -DTERVO_BENCH=ON -DTERVO_SHARED_LIBS=ON -DTERVO_PCH=ON \
+    -DTERVO_SANITIZE=ON -DTERVO_FUZZ=ON -DTERVO_BENCH=ON -DTERVO_SHARED_LIBS=ON -DTERVO_PCH=ON -DTERVO_WERROR=ON \
     -DTERVO_LINKER="$linker" >/dev/null
 cmake --build "$build" -j "$jobs"
 stage "build"

@@ -251,7 +251,7 @@ void frmMarkerGraph::OnListChoice(int col, int row, int index)
         return;
     platform::GridModel* m = vaSpread1->grid();
     platform::GridView::RedrawGuard redraw(*vaSpread1);
-    auto showImages = [this](std::array<QLabel*, 5>& images, bool on) {
+    auto showImages = [](std::array<QLabel*, 5>& images, bool on) {
         for (int i = 1; i <= 4; ++i)
             images[size_t(i)]->setVisible(on);
     };

@@ -46,7 +46,7 @@ void ftpDir::resizeEvent(QResizeEvent* e)
     cmd0->move(cmd1->x() - cmd0->width() - 4, 6);
 }
 
-void ftpDir::vaSpread1_DblClick(int col, int row)
+void ftpDir::vaSpread1_DblClick(int /*col*/, int row)
 {
     const int kind = RemoteList::RowKind(*vaSpread1, row);
     if (kind == RemoteList::Folder) {

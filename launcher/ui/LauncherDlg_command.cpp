@@ -122,7 +122,7 @@ void CLauncherDlg::ClickSequence(QWidget* item, const ItemCommandFields& cmd)
 }
 
 int CLauncherDlg::RunCommand(const QString& verb, const QString& command, const QString& parameters,
-                             int show)
+                             int /*show*/)
 {
     if (command.startsWith(u'#')) {
         const QString c = command.toLower();

@@ -99,7 +99,7 @@ bool SpinEdit::eventFilter(QObject* o, QEvent* e)
 }
 
 namespace {
-bool fail(QWidget* owner, QWidget* field, const QString& msg)
+bool fail(QWidget* field, const QString& msg)
 {
     AfxMessageBox(msg, QMessageBox::Warning);
     if (field) {
@@ -116,9 +116,9 @@ void Validator::addInt(SpinEdit* f, int* target, int lo, int hi)
     checks_.push_back([f, target, lo, hi] {
         const auto v = ddx::parseInt(f->text());
         if (!v || *v < INT32_MIN || *v > INT32_MAX)
-            return fail(nullptr, f->edit(), ddx::kNotInteger);
+            return fail(f->edit(), ddx::kNotInteger);
         if (*v < lo || *v > hi)
-            return fail(nullptr, f->edit(), ddx::kRange.arg(lo).arg(hi));
+            return fail(f->edit(), ddx::kRange.arg(lo).arg(hi));
         *target = int(*v);
         return true;
     });
@@ -129,9 +129,9 @@ void Validator::addUnsigned(SpinEdit* f, unsigned* target, unsigned lo, unsigned
     checks_.push_back([f, target, lo, hi] {
         const auto v = ddx::parseInt(f->text());
         if (!v || *v < 0 || *v > 0xFFFFFFFFLL)
-            return fail(nullptr, f->edit(), ddx::kNotUnsigned);
+            return fail(f->edit(), ddx::kNotUnsigned);
         if (*v < lo || *v > hi)
-            return fail(nullptr, f->edit(), ddx::kRange.arg(lo).arg(hi));
+            return fail(f->edit(), ddx::kRange.arg(lo).arg(hi));
         *target = unsigned(*v);
         return true;
     });
@@ -147,7 +147,7 @@ void Validator::addText(QLineEdit* f, QString* target, int maxChars)
 {
     checks_.push_back([f, target, maxChars] {
         if (f->text().size() > maxChars)
-            return fail(nullptr, f, ddx::kMaxChars.arg(maxChars));
+            return fail(f, ddx::kMaxChars.arg(maxChars));
         *target = f->text();
         return true;
     });
@@ -157,7 +157,7 @@ void Validator::addText(QPlainTextEdit* f, QString* target, int maxChars)
 {
     checks_.push_back([f, target, maxChars] {
         if (f->toPlainText().size() > maxChars)
-            return fail(nullptr, f, ddx::kMaxChars.arg(maxChars));
+            return fail(f, ddx::kMaxChars.arg(maxChars));
         *target = f->toPlainText();
         return true;
     });

@@ -458,7 +458,7 @@ void Chart2D::setHoverLines(std::vector<OverlayStroke> lines)
 
 // ---------- input ----------
 
-void Chart2D::mouseDoubleClick(int button, int modifiers, int x, int y)
+void Chart2D::mouseDoubleClick(int /*button*/, int /*modifiers*/, int /*x*/, int /*y*/)
 {
     emit doubleClicked(index_);
 }

@@ -189,7 +189,7 @@ private:
     long lo_ = 0;
     bool pending_ = false;
     long col_ = 0;
-    double spare_ = 0;
+    [[maybe_unused]] double spare_ = 0;
     long hi_ = 0;
     std::vector<std::pair<long, long>> more_;
 };

@@ -3,8 +3,11 @@
 #include <atomic>
 #include <vector>
 #if defined(__x86_64__) && defined(__GNUC__)
-// The vector headers' own "undefined" registers set off this warning in some compilers.
+// The vector headers' own "undefined" registers set off this warning in gcc (clang has no such
+// warning).
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 #define CHART_TILES 1
 #endif

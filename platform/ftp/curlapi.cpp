@@ -115,7 +115,7 @@ CURL* easy_init()
     return a ? a->easy_init() : nullptr;
 }
 
-CURLcode easy_setopt(CURL* easy, CURLoption option, ...)
+CURLcode easy_setopt(CURL* easy, int option, ...)
 {
     const Api* a = api();
     if (!a)
@@ -123,7 +123,7 @@ CURLcode easy_setopt(CURL* easy, CURLoption option, ...)
     va_list args;
     va_start(args, option);
     const CURLcode rc = forwardOne(
-        [a](CURL* e, int o, auto v) { return a->easy_setopt(e, CURLoption(o), v); }, easy, int(option), args);
+        [a](CURL* e, int o, auto v) { return a->easy_setopt(e, CURLoption(o), v); }, easy, option, args);
     va_end(args);
     return rc;
 }
@@ -134,7 +134,7 @@ CURLcode easy_perform(CURL* easy)
     return a ? a->easy_perform(easy) : CURLE_FAILED_INIT;
 }
 
-CURLcode easy_getinfo(CURL* easy, CURLINFO info, ...)
+CURLcode easy_getinfo(CURL* easy, int info, ...)
 {
     const Api* a = api();
     if (!a)
@@ -144,7 +144,7 @@ CURLcode easy_getinfo(CURL* easy, CURLINFO info, ...)
     va_start(args, info);
     void* out = va_arg(args, void*);
     va_end(args);
-    return a->easy_getinfo(easy, info, out);
+    return a->easy_getinfo(easy, CURLINFO(info), out);
 }
 
 void easy_cleanup(CURL* easy)

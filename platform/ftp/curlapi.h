@@ -19,9 +19,11 @@ QString Error();
 bool Loaded();
 
 CURL* easy_init();
-CURLcode easy_setopt(CURL* easy, CURLoption option, ...);
+// The option and the info are taken as int: the last named parameter before "..." must keep its
+// type under default argument promotion, which an enum need not.
+CURLcode easy_setopt(CURL* easy, int option, ...);
 CURLcode easy_perform(CURL* easy);
-CURLcode easy_getinfo(CURL* easy, CURLINFO info, ...);
+CURLcode easy_getinfo(CURL* easy, int info, ...);
 void easy_cleanup(CURL* easy);
 const char* easy_strerror(CURLcode code);
 curl_slist* slist_append(curl_slist* list, const char* text);

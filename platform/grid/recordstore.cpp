@@ -940,7 +940,7 @@ bool RecordStore::Load(const QString& path, QString* error) { return binio::load
 // ---- paste protocol -------------------------------------------------------------------------
 
 RecordPaste::RecordPaste(RecordStore& store, int firstRow, int columnOffset, int channels)
-    : store_(store), firstRow_(firstRow), offset_(columnOffset), channels_(channels),
+    : store_(store), offset_(columnOffset), channels_(channels),
       nextRow_(firstRow), blockStart_(firstRow)
 {
     alarms_.reserve(size_t(channels) * kBlockRows);

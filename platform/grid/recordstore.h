@@ -262,7 +262,7 @@ private:
     static constexpr int kBlockRows = 10; // rows appear ten at a time, as the paste showed them
     void flush();
     RecordStore& store_;
-    int firstRow_, offset_, channels_;
+    int offset_, channels_;
     int nextRow_;     // row of the next record
     int blockStart_;  // first row of the pending block
     std::vector<uint16_t> alarms_;

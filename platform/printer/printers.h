@@ -43,7 +43,7 @@ public:
     virtual bool acceptsOrientation(int orientation) const { return orientation == 1 || orientation == 2; }
     // Unprintable strips of the sheet, millimetres (left, top, right, bottom) for the layout's
     // orientation.
-    virtual QMarginsF unprintableMm(int orientation) const { return {}; }
+    virtual QMarginsF unprintableMm(int /*orientation*/) const { return {}; }
     // Printer pixels per inch: DrawWidth and pixel scale modes count in these.
     virtual int resolution() const { return 600; }
     // Starts a document with the layout (margins = the unprintable strips). Throws PrinterError;

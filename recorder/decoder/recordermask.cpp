@@ -202,7 +202,7 @@ size_t firstBrokenNarrow(const uint8_t* p, size_t w, size_t count)
 template <size_t... W> size_t dispatch(const uint8_t* p, size_t size, size_t count, std::index_sequence<W...>)
 {
     size_t out = SIZE_MAX;
-    ((size == 2 * (W + 1) ? (out = firstBrokenFixed<W + 1>(p, count), true) : false) || ...);
+    (void)((size == 2 * (W + 1) ? (out = firstBrokenFixed<W + 1>(p, count), true) : false) || ...);
     return out;
 }
 

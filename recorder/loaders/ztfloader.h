@@ -135,8 +135,8 @@ public:
     // File events: cleared when a load starts; the markers, then the audit records and
     // alarm-summary rows of each file as it is read (list entry i, 1-based).
     virtual void ClearFileEvents() {}
-    virtual void AddMarkers(const ztf::ZtfFile&, int32_t entry) {}
-    virtual void AddAuditAndAlarms(const ztf::ZtfFile&, int32_t entry) {}
+    virtual void AddMarkers(const ztf::ZtfFile&, int32_t /*entry*/) {}
+    virtual void AddAuditAndAlarms(const ztf::ZtfFile&, int32_t /*entry*/) {}
     // Companion event files of the list (QN), merged after the last file.
     virtual void MergeJoinedFiles() {}
 

@@ -6,8 +6,6 @@
 
 namespace {
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 clsAlarmSummaryFilter alarmOnly(const QString& channel, bool channelOn, const QString& kind, bool kindOn)
 {
     clsAlarmSummaryFilter f;

@@ -66,7 +66,7 @@ TEST_F(VdsFile, FilesThatCannotBeReadFailAndKeepThePreviousFile)
     testutil::writeFile(tmp.path(QStringLiteral("seven.zts")), QByteArrayLiteral("\1\2\0\x5AN3V"));
     testutil::writeFile(tmp.path(QStringLiteral("empty.zts")), QByteArray());
     testutil::writeFile(tmp.path(QStringLiteral("four.zts")), QByteArrayLiteral("\1\2\0\x5A"));
-    for (const QString name : {QStringLiteral("seven.zts"), QStringLiteral("empty.zts"), QStringLiteral("four.zts"),
+    for (const QString& name : {QStringLiteral("seven.zts"), QStringLiteral("empty.zts"), QStringLiteral("four.zts"),
                                QStringLiteral("missing.zts"), QString()}) {
         EXPECT_THROW(v.LoadFile(name.isEmpty() ? tmp.path() : tmp.path(name)), VdsLoadError) << name.toStdString();
         EXPECT_EQ(v.getDisplay(5), head);

@@ -314,7 +314,7 @@ TEST_F(TrendPrintTest, SaveAndCopyTheChartOrTheCapturedPicture)
     EXPECT_EQ(messages[1], done);
     EXPECT_EQ(messages[4], done);
     // The file, text 562 and the system's reason, one a line.
-    for (const QString name : {QStringLiteral("nowhere/chart.bmp"), QStringLiteral("chart.jpg")}) {
+    for (const QString& name : {QStringLiteral("nowhere/chart.bmp"), QStringLiteral("chart.jpg")}) {
         const QStringList lines = messages[name == QStringLiteral("chart.jpg") ? 3 : 2].split(u'\n');
         ASSERT_EQ(lines.size(), 3) << lines.join(u'|').toStdString();
         EXPECT_EQ(lines[0], tmp.path(name));

@@ -66,7 +66,7 @@ VdPlan threeChannels(const QByteArray& magic)
 TEST(VdFile, HeaderOfBothLayouts)
 {
     RecorderEnvGuard env;
-    for (const QByteArray magic : {QByteArray("VD3 "), QByteArray("VD1 "), QByteArray("ABCD")}) {
+    for (const QByteArray& magic : {QByteArray("VD3 "), QByteArray("VD1 "), QByteArray("ABCD")}) {
         SCOPED_TRACE(magic.constData());
         FileImage img(gen::buildVd(threeChannels(magic)));
         VdFile f(img);

@@ -140,7 +140,7 @@ gen::DndPlan dndPlan(int channels, int records)
 TEST_F(FamilyWindowTest, ADndFileShowsItsTrendAndTheChannelCut)
 {
     // Handed over as the binary loader's list and as a DND list: the same load.
-    for (const QString kind : {QStringLiteral("ZTF"), QStringLiteral("DND")}) {
+    for (const QString& kind : {QStringLiteral("ZTF"), QStringLiteral("DND")}) {
         SCOPED_TRACE(kind.toStdString());
         const QString path = write("wide.dnd", gen::buildDnd(dndPlan(130, 40)));
         Boxes boxes;

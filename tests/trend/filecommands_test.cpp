@@ -71,8 +71,8 @@ struct FileCommandTest : TrendWindowTest {
     // Every dialog of the registry as a FakeTool that records its modal run.
     void registerDialogs()
     {
-        auto dialog = [this](const char* name) {
-            return [this, name](frmScrollTime&) -> QDialog* { return new FakeTool(QString::fromLatin1(name)); };
+        auto dialog = [](const char* name) {
+            return [name](frmScrollTime&) -> QDialog* { return new FakeTool(QString::fromLatin1(name)); };
         };
         ToolWindows().frmMarkerGraph = dialog("frmMarkerGraph");
         ToolWindows().frmAlmPointSet = dialog("frmAlmPointSet");

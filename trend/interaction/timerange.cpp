@@ -76,6 +76,15 @@ TimeRange::TimeRange(TimeAxisState& state, chart::Chart2D& chart, TimeRangeHooks
 
 TimeWindowInputs TimeRange::inputs() const { return hooks_.Inputs ? hooks_.Inputs() : TimeWindowInputs{}; }
 
+TimeWindowInputs TimeRange::inputsOrDefaults() const
+{
+    try {
+        return inputs();
+    } catch (...) {
+        return {};
+    }
+}
+
 QString TimeRange::lang(int n) const { return hooks_.LangText ? hooks_.LangText(n) : Common::GetLangText(n); }
 
 void TimeRange::changed()
@@ -150,8 +159,7 @@ void TimeRange::SetZoom(int32_t level)
 {
     if (level < 0 || level > kTopZoomLevel)
         return; // no stored level: nothing to show
-    TimeWindowInputs in;
-    step([&] { in = inputs(); });
+    const TimeWindowInputs in = inputsOrDefaults();
     const bool ownBatch = in.BulkUpdating == 0;
     if (ownBatch)
         chart_.setBatch(true);
@@ -271,8 +279,7 @@ void TimeRange::TimeScrollChanged(int32_t value)
 {
     if (st_.RangeUpdating == -1)
         return;
-    TimeWindowInputs in;
-    step([&] { in = inputs(); });
+    const TimeWindowInputs in = inputsOrDefaults();
     st_.scrGraph.Value = int16_t(std::clamp<int32_t>(value, -32768, 32767));
     // The span of the range shown stays as it is while the bar moves it.
     int32_t span = st_.ShownLast - st_.ShownFirst + 1;

@@ -96,6 +96,8 @@ public:
 
 private:
     TimeWindowInputs inputs() const;
+    // The inputs, or the defaults when the window cannot give them (a sequence goes on).
+    TimeWindowInputs inputsOrDefaults() const;
     QString lang(int n) const;
     void placeScrollBars(const TimeWindowInputs& in);
     void changed();

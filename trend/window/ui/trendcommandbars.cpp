@@ -390,7 +390,7 @@ QString TrendCommandBars::ToolbarHelpText(int toolbar, double x, double y) const
     return textNo ? Common::GetLangText(textNo) : QString();
 }
 
-void TrendCommandBars::ShowToolbarHelp(int toolbar, int button, double x, double y)
+void TrendCommandBars::ShowToolbarHelp(int toolbar, int /*button*/, double x, double y)
 {
     if (!Commentset)
         return;
