@@ -134,28 +134,51 @@ function(tervo_library name)
   set(TERVO_PROGRAM_LIBS ${libs} CACHE INTERNAL "")
 endfunction()
 
-# tervo_test(<name> SOURCES files... LIBS libs... [LABELS labels...])
+# tervo_program_test(<program> [SHARDS n] [LABELS labels...] [ENVIRONMENT items...])
+#   Runs a GoogleTest program as one test of ctest: one process runs all its tests, in their
+#   order, and a failure's output (printed by ctest --output-on-failure) names each failed test.
+#   A test program under AddressSanitizer costs about a second of start-up and leak check on a
+#   machine where fresh memory is slow to touch; one process a program instead of one a test
+#   saves most of the suite's time, and no discovery run at build time is needed.
+#   SHARDS splits a long program into n processes (<program>/1 .. <program>/n, GoogleTest's own
+#   sharding, every test in exactly one), so that on many cores it does not end the run alone;
+#   they are started first.
+#   Whatever the tests write goes under the build folder or a temporary folder: the user's
+#   configuration and cache folders (Qt's file dialog history, GStreamer's registry) are the
+#   build folder's own.
+function(tervo_program_test name)
+  cmake_parse_arguments(T "" "SHARDS" "LABELS;ENVIRONMENT" ${ARGN})
+  set(home ${CMAKE_BINARY_DIR}/test-home)
+  file(MAKE_DIRECTORY ${home}/config ${home}/cache ${home}/data)
+  set(env "QT_QPA_PLATFORM=offscreen"
+          "XDG_CONFIG_HOME=${home}/config" "XDG_CACHE_HOME=${home}/cache" "XDG_DATA_HOME=${home}/data"
+          "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
+          ${T_ENVIRONMENT})
+  if(NOT T_SHARDS OR T_SHARDS LESS 2)
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}")
+    return()
+  endif()
+  foreach(k RANGE 1 ${T_SHARDS})
+    math(EXPR index "${k} - 1")
+    add_test(NAME ${name}/${k} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${name}/${k} PROPERTIES LABELS "${T_LABELS}" COST 1000
+      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
+endfunction()
+
+# tervo_test(<name> SOURCES files... LIBS libs... [LABELS labels...] [SHARDS n])
 function(tervo_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} tervo_test_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TERVO_BIN_DIR})
   tervo_use_pch(${name} exe)
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60)
-  # The discovery step writes its properties out flat, so a list value (two labels, several
-  # environment items) would fall apart there; the properties are set instead by a file that
-  # ctest reads after the discovered tests, on the list of their names.
   # Leak checks skip the dynamic TLS blocks: with some locales a loaded module leaves a range
   # there that makes the leak checker itself crash at exit.
-  set(env "QT_QPA_PLATFORM=offscreen"
-          "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0"
-          "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
-          "TERVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
-  set(props ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
-  file(WRITE ${props} "if(DEFINED ${name}_TESTS)\n"
-       "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${T_LABELS}\" ENVIRONMENT \"${env}\")\n"
-       "endif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props})
+  tervo_program_test(${name} SHARDS "${T_SHARDS}" LABELS ${T_LABELS}
+                     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0"
+                                 "TERVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # tervo_bench(<name> SOURCES files... LIBS libs...)

@@ -37,15 +37,16 @@ CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Deb
 cmake --build "$build" -j "$jobs"
 stage "build"
 
-# The whole suite under C.UTF-8; the tests labelled locale (they read or write dates, times or
-# numbers) again under Japanese and under German (day first, ',' decimals): each must read its
-# texts back. A test that fails is run once more before it counts: the leak checker's tracer now
-# and then crashes at the exit of a test that passed (its own fault, not the test's); a real
-# failure fails both times.
+# The whole suite under C.UTF-8; the test programs labelled locale (they read or write dates,
+# times or numbers) again under Japanese and under German (day first, ',' decimals): each must read
+# its texts back. Each test program runs as one process (a long one as a few shards); a failure
+# prints the program's output, which names every failed test. A program that fails is run once
+# more before it counts: the leak checker's tracer now and then crashes at the exit of a program
+# whose tests passed (its own fault, not the tests'); a real failure fails both times.
 run_ctest() {
   local loc=$1; shift
   echo "ctest under $loc $*"
-  (cd "$build" && LANG=$loc LC_ALL=$loc ctest --output-on-failure -j "$jobs" --timeout 600 \
+  (cd "$build" && LANG=$loc LC_ALL=$loc ctest --output-on-failure -j "$jobs" --timeout 1800 \
      --repeat until-pass:2 "$@")
 }
 run_ctest C.UTF-8
