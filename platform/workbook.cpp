@@ -8,9 +8,11 @@
 #include <QHash>
 #include <QStringList>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <locale.h>
 #include <xlsxwriter.h>
 
@@ -95,6 +97,7 @@ bool fillArea(const QColor& c, lxw_chart_fill& f)
 struct WorkbookWriter::State {
     lxw_workbook* book = nullptr;
     lxw_worksheet* sheet = nullptr;
+    std::vector<lxw_worksheet*> sheets;
     QString sheetName;
     QStringList sheetNames;
     QHash<QString, int> formatIds;
@@ -113,6 +116,48 @@ struct WorkbookWriter::State {
             error = why;
     }
     void fail(lxw_error e) { fail(QString::fromUtf8(lxw_strerror(e))); }
+    // A file step of the library that failed with `e`: the system's reason when the step left
+    // one in errno (a full disk, no right), the library's own text otherwise. A stream's first
+    // write leaves ENOTTY behind from its terminal check, which is no reason.
+    void fail(lxw_error e, int savedErrno)
+    {
+        const bool fileStep = e == LXW_ERROR_CREATING_XLSX_FILE || e == LXW_ERROR_CREATING_TMPFILE ||
+                              e == LXW_ERROR_READING_TMPFILE || e == LXW_ERROR_ZIP_FILE_OPERATION ||
+                              e == LXW_ERROR_ZIP_FILE_ADD || e == LXW_ERROR_ZIP_CLOSE;
+        if (fileStep && savedErrno != 0 && savedErrno != ENOTTY)
+            fail(QString::fromLocal8Bit(std::strerror(savedErrno)));
+        else
+            fail(e);
+    }
+    void failWrite(int savedErrno)
+    {
+        fail(savedErrno != 0 && savedErrno != ENOTTY ? QString::fromLocal8Bit(std::strerror(savedErrno))
+                                                     : QStringLiteral("write error"));
+    }
+    // In constant-memory mode the library writes each finished row into a temporary file of
+    // its sheet without looking at the result: a full disk would leave rows out of the
+    // workbook unseen. The stream's error flag is looked at after each write instead.
+    bool rowsLost(int savedErrno)
+    {
+        if (!sheet || !sheet->optimize_tmpfile || !std::ferror(sheet->optimize_tmpfile))
+            return false;
+        failWrite(savedErrno);
+        return true;
+    }
+    // Flushes every sheet's row file: the last rows of a sheet are still in its buffer.
+    bool flushRows()
+    {
+        for (lxw_worksheet* s : sheets) {
+            if (!s->optimize_tmpfile)
+                continue;
+            errno = 0;
+            if (std::fflush(s->optimize_tmpfile) != 0 || std::ferror(s->optimize_tmpfile)) {
+                failWrite(errno);
+                return false;
+            }
+        }
+        return true;
+    }
 
     ~State()
     {
@@ -197,6 +242,7 @@ bool WorkbookWriter::AddSheet(const QString& name)
         return false;
     }
     s_->sheet = sheet;
+    s_->sheets.push_back(sheet);
     s_->sheetName = chosen;
     s_->sheetNames << chosen;
     return true;
@@ -214,12 +260,13 @@ bool WorkbookWriter::WriteString(int row, int col, const QString& text)
         return true;
     const QByteArray utf8 = text.toUtf8();
     CNumericLocale numbers(s_->cLocale);
+    errno = 0;
     if (const lxw_error e = worksheet_write_string(s_->sheet, lxw_row_t(row), lxw_col_t(col), utf8.constData(), nullptr);
         e != LXW_NO_ERROR) {
         s_->fail(e);
         return false;
     }
-    return true;
+    return !s_->rowsLost(errno);
 }
 
 int WorkbookWriter::NumberFormat(const QString& numberFormat)
@@ -250,12 +297,13 @@ bool WorkbookWriter::WriteNumber(int row, int col, double value, int format)
     }
     lxw_format* f = format > 0 && format < int(s_->formats.size()) ? s_->formats[size_t(format)] : nullptr;
     CNumericLocale numbers(s_->cLocale);
+    errno = 0;
     if (const lxw_error e = worksheet_write_number(s_->sheet, lxw_row_t(row), lxw_col_t(col), value, f);
         e != LXW_NO_ERROR) {
         s_->fail(e);
         return false;
     }
-    return true;
+    return !s_->rowsLost(errno);
 }
 
 bool WorkbookWriter::InsertChart(const WorkbookChart& c)
@@ -426,13 +474,21 @@ bool WorkbookWriter::Close()
     if (!IsOpen())
         return false;
     lxw_error err = LXW_NO_ERROR;
+    int closeErrno = 0;
     {
         CNumericLocale numbers(s_->cLocale);
+        s_->flushRows();
+        // The library leaves the system's reason of a failed file call in errno (its own text
+        // only names the step that failed).
+        errno = 0;
         err = workbook_close(s_->book);
+        closeErrno = errno;
     }
     s_->book = nullptr;
+    s_->sheet = nullptr;
+    s_->sheets.clear();
     if (err != LXW_NO_ERROR)
-        s_->fail(err);
+        s_->fail(err, closeErrno);
     if (s_->failed) {
         QFile::remove(s_->temp);
         return false;

@@ -21,6 +21,6 @@ bool clsExcelWriter::Export(const QString& path)
             ok = book.WriteString(r - firstRow, c - firstCol, m->text(c, r));
     ok = book.Close() && ok;
     if (!ok)
-        Message::ShowMessage(Message::MsgWarning, QStringLiteral("EXCEL\r\n") + Common::WriteFailedText(path, book.Error()));
+        Message::ShowMessage(Message::MsgWarning, Common::WriteFailedText(path, book.Error()));
     return ok;
 }

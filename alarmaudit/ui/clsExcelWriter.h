@@ -1,7 +1,7 @@
 #pragma once
 // Copies the cell texts of a grid into the first sheet of a new workbook file: the header row
 // and the row-header column when asked, hidden rows and columns like the others, texts only.
-// A failure shows "EXCEL" and the write-failure text; nothing is left at the target.
+// A failure shows the file, that it could not be written and why; nothing is left at the target.
 #include <QString>
 
 namespace platform {

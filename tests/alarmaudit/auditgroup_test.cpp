@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QToolBar>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -374,19 +376,40 @@ TEST_F(AuditGroup, TheWorkbookHoldsTheGridsTextsAsStrings)
     for (const QString& r : rows)
         EXPECT_EQ(r.split(u'|').size(), 7);
 
-    // A target that cannot be written: "EXCEL", the file, the failure text and the reason,
-    // nothing opened.
-    opened.clear();
-    answer = tmp.path(QStringLiteral("no/folder/book.xlsx"));
-    w->ExportExcel();
-    ASSERT_EQ(answers.messages.size(), 1);
-    const QStringList lines = answers.messages[0].split(u'\n');
-    ASSERT_EQ(lines.size(), 4) << "the box shows CR LF as one break: " << answers.messages[0].toStdString();
-    EXPECT_EQ(lines[0], QStringLiteral("EXCEL"));
-    EXPECT_EQ(lines[1], answer);
-    EXPECT_EQ(lines[2], Common::GetLangText(562));
-    EXPECT_FALSE(lines[3].isEmpty());
-    EXPECT_TRUE(opened.isEmpty());
+    // A target that cannot be written (no such folder, a full disk): the file, the failure text
+    // and the system's reason, as every writer says it; nothing opened, the old file kept.
+    testutil::SmallDisk disk(256);
+    bool diskOk = disk.ok();
+    if (diskOk) {
+        testutil::writeFile(disk.path("full.xlsx"), "OLD");
+        diskOk = disk.fill();
+    }
+    const struct {
+        QString target, reason;
+    } failures[] = {
+        {tmp.path(QStringLiteral("no/folder/book.xlsx")), QString()},
+        {diskOk ? disk.path(QStringLiteral("full.xlsx")) : QString(), QString::fromLocal8Bit(std::strerror(ENOSPC))},
+    };
+    for (const auto& f : failures) {
+        if (f.target.isEmpty())
+            continue; // no small disk can be mounted here
+        opened.clear();
+        answers.messages.clear();
+        answer = f.target;
+        w->ExportExcel();
+        ASSERT_EQ(answers.messages.size(), 1);
+        const QStringList lines = answers.messages[0].split(u'\n');
+        ASSERT_EQ(lines.size(), 3) << "the box shows CR LF as one break: " << answers.messages[0].toStdString();
+        EXPECT_EQ(lines[0], answer);
+        EXPECT_EQ(lines[1], Common::GetLangText(562));
+        if (f.reason.isEmpty())
+            EXPECT_FALSE(lines[2].isEmpty());
+        else
+            EXPECT_EQ(lines[2], f.reason);
+        EXPECT_TRUE(opened.isEmpty());
+    }
+    if (diskOk)
+        EXPECT_EQ(testutil::readFile(disk.path("full.xlsx")), QByteArray("OLD"));
 
     // Written on a desktop that has no program for workbooks: the user is told where the file is.
     platform::setDesktopOpener([this](const QString& p) {

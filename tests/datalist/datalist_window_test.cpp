@@ -32,6 +32,8 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QToolBar>
+#include <cerrno>
+#include <cstring>
 
 using ScrollTM::ExistingTrendWindow;
 
@@ -581,7 +583,8 @@ TEST_F(DataListWindow, WorkbookExportThroughTheToolbar)
         EXPECT_FALSE(x.mid(x.lastIndexOf(QStringLiteral("</c:chart>"))).contains(QStringLiteral("<c:spPr>"))) << x.toStdString();
     }
 
-    // A target that cannot be written: "EXCEL" and the failure text, nothing opened, no file.
+    // A target that cannot be written: the file, the failure text and the system's reason, as
+    // every writer says it; nothing opened, no file.
     opened.clear();
     fileAnswer = tmp.path(QStringLiteral("no/folder/book.xlsx"));
     {
@@ -589,14 +592,28 @@ TEST_F(DataListWindow, WorkbookExportThroughTheToolbar)
         list->ExecToolbarCommand(9);
         ASSERT_EQ(boxes.texts.size(), 1);
         const QStringList lines = boxes.texts[0].split(u'\n');
-        ASSERT_EQ(lines.size(), 4) << boxes.texts[0].toStdString();
-        EXPECT_EQ(lines[0], QStringLiteral("EXCEL"));
-        EXPECT_EQ(lines[1], fileAnswer);
-        EXPECT_EQ(lines[2], Common::GetLangText(562));
-        EXPECT_FALSE(lines[3].isEmpty());
+        ASSERT_EQ(lines.size(), 3) << boxes.texts[0].toStdString();
+        EXPECT_EQ(lines[0], fileAnswer);
+        EXPECT_EQ(lines[1], Common::GetLangText(562));
+        EXPECT_FALSE(lines[2].isEmpty());
     }
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(QFile::exists(fileAnswer));
+    // A full disk: the system's reason, the old file whole and nothing left beside it.
+    if (testutil::SmallDisk disk(256); disk.ok()) {
+        fileAnswer = disk.path(QStringLiteral("full.xlsx"));
+        testutil::writeFile(fileAnswer, "OLD");
+        ASSERT_TRUE(disk.fill());
+        Boxes boxes;
+        list->ExecToolbarCommand(9);
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(boxes.texts[0], fileAnswer + u'\n' + Common::GetLangText(562) + u'\n' +
+                                      QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        EXPECT_EQ(testutil::readFile(fileAnswer), QByteArray("OLD"));
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("filler"), QStringLiteral("full.xlsx")}));
+        EXPECT_TRUE(opened.isEmpty());
+    }
 
     // A desktop with no program for workbooks: the file is written and the user is told where.
     platform::setDesktopOpener([this](const QString& p) {

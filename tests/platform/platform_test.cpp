@@ -5,14 +5,17 @@
 #include "platform/oadate.h"
 #include "platform/twips.h"
 #include "platform/valuememo.h"
+#include "platform/workbook.h"
 #include "tests/support/testutil.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <tuple>
@@ -183,6 +186,76 @@ TEST(Files, StreamingWriterOnAFullDiskKeepsTheOldFile)
     AtomicFile h(t.path("missing/x.csv"));
     EXPECT_FALSE(h.open());
     EXPECT_FALSE(h.error().isEmpty());
+}
+
+// A workbook that runs out of room says why as the system gives it, as every other writer does,
+// not with the library's own error text: a disk that is full from the start (the rows are kept in
+// a temporary file beside the target) and one that fills while the archive is written.
+TEST(Files, AWorkbookOnAFullDiskGivesTheSystemsReason)
+{
+    const auto reason = [](int e) { return QString::fromLocal8Bit(std::strerror(e)); };
+    const auto write = [](const QString& path, int rows, QString* why) {
+        WorkbookWriter book;
+        bool ok = book.Open(path);
+        for (int r = 0; ok && r < rows; ++r)
+            for (int c = 0; ok && c < 8; ++c)
+                ok = c == 0 ? book.WriteString(r, c, QStringLiteral("2024/05/01 12:00:%1").arg(r % 60))
+                            : book.WriteNumber(r, c, r * 0.25 + c);
+        ok = book.Close() && ok;
+        *why = book.Error();
+        return ok;
+    };
+    const auto leftOver = [](const QString& dir) {
+        QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+        names.removeAll(QStringLiteral("filler"));
+        return names;
+    };
+
+    testutil::SmallDisk disk(256);
+    if (disk.ok()) {
+        const QString path = disk.path("book.xlsx");
+        ASSERT_TRUE(writeFileAtomic(path, "OLD"));
+        ASSERT_TRUE(disk.fill());
+        for (int rows : {10, 20000}) {
+            QString why;
+            EXPECT_FALSE(write(path, rows, &why)) << rows;
+            EXPECT_EQ(why, reason(ENOSPC)) << rows << ": " << why.toStdString();
+            EXPECT_EQ(readWholeFile(path).value_or("gone"), QByteArray("OLD"));
+            EXPECT_EQ(leftOver(disk.path()), QStringList{"book.xlsx"}) << rows;
+        }
+        // Rows that found no room are never left out of a workbook unseen: the cell that
+        // could not be written fails, and so does the workbook once room came back.
+        WorkbookWriter book;
+        ASSERT_TRUE(book.Open(path));
+        int failedAt = -1;
+        for (int r = 0; r < 20000 && failedAt < 0; ++r)
+            if (!book.WriteNumber(r, 0, r))
+                failedAt = r;
+        EXPECT_GE(failedAt, 0);
+        EXPECT_EQ(book.Error(), reason(ENOSPC));
+        ASSERT_TRUE(QFile::remove(disk.path("filler")));
+        EXPECT_FALSE(book.Close());
+        EXPECT_EQ(readWholeFile(path).value_or("gone"), QByteArray("OLD"));
+        EXPECT_EQ(leftOver(disk.path()), QStringList{"book.xlsx"});
+    }
+
+    // Every user: a file size limit stops the write as a full disk would (the system's "file
+    // too large"); the reason is the system's as well.
+    testutil::TempDir t;
+    const QString path = t.path("book.xlsx");
+    ASSERT_TRUE(writeFileAtomic(path, "OLD"));
+    for (int rows : {10, 20000}) {
+        QString why;
+        {
+            testutil::FullDisk full(4096);
+            EXPECT_FALSE(write(path, rows, &why)) << rows;
+        }
+        EXPECT_EQ(why, reason(EFBIG)) << rows << ": " << why.toStdString();
+        EXPECT_EQ(readWholeFile(path).value_or("gone"), QByteArray("OLD"));
+        EXPECT_EQ(leftOver(t.path()), QStringList{"book.xlsx"}) << rows;
+    }
+    QString why;
+    EXPECT_TRUE(write(path, 10, &why)) << why.toStdString();
 }
 
 // A writer with its own temporary file (the workbook library) hands it over synced: the seam's
