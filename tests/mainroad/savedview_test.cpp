@@ -14,7 +14,10 @@
 #include <QDir>
 #include <QProcess>
 #include <QScrollBar>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 using ScrollTM::ExistingTrendWindow;
 using ScrollTM::TrendWindows;
@@ -299,6 +302,38 @@ TEST_F(SavedView, CancelSavesNothingAndAFolderThatCannotTakeTheFileSaysSo)
     EXPECT_TRUE(boxes.texts[0].contains(QDir::toNativeSeparators(nowhere))) << qPrintable(boxes.texts[0]);
     EXPECT_TRUE(boxes.texts[0].contains(etc::GetMessageText(ScrollTM::kViewWriteFailedText)));
     EXPECT_FALSE(QFileInfo::exists(nowhere));
+
+    // A full disk: the file, that it could not be written and the system's reason; the older
+    // bundle stays whole. (A limit on the file size stands in where no small disk can be made:
+    // the system's reason is then "file too large".)
+    {
+        const QString kept = tmp.path(QStringLiteral("kept.vdb"));
+        saveByCommand(*f, kept);
+        const QByteArray old = testutil::readFile(kept);
+        ASSERT_FALSE(old.isEmpty());
+        testutil::SmallDisk disk(64);
+        QString target = kept;
+        int reason = EFBIG;
+        if (disk.ok()) {
+            target = disk.path(QStringLiteral("view.vdb"));
+            testutil::writeFile(target, old);
+            ASSERT_TRUE(disk.fill());
+            reason = ENOSPC;
+        }
+        platform::setFileDialogHandler([target](const platform::FileDialogRequest&) { return QStringList{target}; });
+        boxes.texts.clear();
+        {
+            std::optional<testutil::FullDisk> limit;
+            if (!disk.ok())
+                limit.emplace(1024);
+            EXPECT_EQ(f->SaveOrLoadView(0, QString()), 0);
+        }
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(boxes.texts[0], QDir::toNativeSeparators(target) + u'\n' +
+                                      etc::GetMessageText(ScrollTM::kViewWriteFailedText) + u'\n' +
+                                      QString::fromLocal8Bit(std::strerror(reason)));
+        EXPECT_EQ(testutil::readFile(target), old);
+    }
 
     // A name with a double quote and a leading "-" is just a name.
     const QString odd = tmp.path(QStringLiteral("-r \"odd\".vdb"));

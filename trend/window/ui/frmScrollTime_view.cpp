@@ -25,7 +25,6 @@
 #include "trend/window/ui/trendcontrols.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QScrollBar>
@@ -143,10 +142,11 @@ int16_t saveView(frmScrollTime& f, const QString& path)
         return 0;
     }
     // A new archive under a temporary name, renamed over the old bundle only when complete.
-    const bool written = platform::zip::WriteArchive(path, ViewMembers(b), 9);
+    QString why;
+    const bool written = platform::zip::WriteArchive(path, ViewMembers(b), 9, &why);
     busy.hide();
     if (!written) {
-        warn(QDir::toNativeSeparators(path) + u'\n' + etc::GetMessageText(kViewWriteFailedText));
+        warn(Common::WriteFailedText(path, why));
         return 0;
     }
     if (self)
