@@ -8,6 +8,25 @@
 
 namespace Message {
 
+namespace {
+// The default titles say what the icon says.
+constexpr int kInformationTitle = 268, kErrorTitle = 269, kWarningTitle = 3024, kQuestionTitle = 3025;
+} // namespace
+
+QString DefaultTitle(int kind)
+{
+    switch (kind) {
+    case MsgQuestionYesNo:
+    case MsgQuestionOkCancel:
+    case MsgConfirmYesNo: return Common::GetLangText(kQuestionTitle);
+    case MsgWarning: return Common::GetLangText(kWarningTitle);
+    case MsgError: return Common::GetLangText(kErrorTitle);
+    case MsgInformation:
+    case MsgInformationOptOut: return Common::GetLangText(kInformationTitle);
+    default: return QString();
+    }
+}
+
 int ShowMessage(int kind, const QString& text, const QString& title)
 {
     // A busy pointer never stays over a message.
@@ -15,25 +34,22 @@ int ShowMessage(int kind, const QString& text, const QString& title)
         QGuiApplication::restoreOverrideCursor();
 
     frmMessageBox box;
-    QString msg, defaultTitle;
+    QString msg;
     int style = 0;
     switch (kind) {
     case MsgQuestionYesNo:
         msg = text.isEmpty() ? QStringLiteral("\r\n") : text;
         style = frmMessageBox::IconQuestion + frmMessageBox::SetYesNo;
-        defaultTitle = Common::GetLangText(268);
         break;
     case MsgWarning: {
         const QString t561 = Common::GetLangText(561);
         msg = text.isEmpty() ? t561 + QStringLiteral("\r\n") : text;
         style = frmMessageBox::IconExclamation + frmMessageBox::SetOk;
-        defaultTitle = Common::GetLangText(268);
         break;
     }
     case MsgError:
         msg = text.isEmpty() ? QStringLiteral("\r\n") : text;
         style = frmMessageBox::IconCritical + frmMessageBox::SetOk;
-        defaultTitle = Common::GetLangText(269);
         break;
     case MsgInformationOptOut:
         box.ShowOptOutBox();
@@ -41,17 +57,14 @@ int ShowMessage(int kind, const QString& text, const QString& title)
     case MsgInformation:
         msg = text.isEmpty() ? Common::GetLangText(563) : text;
         style = frmMessageBox::IconInformation + frmMessageBox::SetOk;
-        defaultTitle = Common::GetLangText(268);
         break;
     case MsgQuestionOkCancel:
         msg = text.isEmpty() ? QStringLiteral("\r\n") : text;
         style = frmMessageBox::IconQuestion + frmMessageBox::SetOkCancel;
-        defaultTitle = Common::GetLangText(268);
         break;
     case MsgConfirmYesNo:
         msg = text + QStringLiteral("\r\n") + Common::GetLangText(577);
         style = frmMessageBox::IconQuestion + frmMessageBox::SetYesNo;
-        defaultTitle = Common::GetLangText(268);
         break;
     default:
         // Any other kind: an empty box with OK and no icon; text and title are ignored and the
@@ -60,7 +73,7 @@ int ShowMessage(int kind, const QString& text, const QString& title)
         return int16_t(box.MsgBox(QString(), frmMessageBox::SetOk, QString()));
     }
     QApplication::beep();
-    return int16_t(box.MsgBox(msg, style, title.isEmpty() ? defaultTitle : title));
+    return int16_t(box.MsgBox(msg, style, title.isEmpty() ? DefaultTitle(kind) : title));
 }
 
 } // namespace Message

@@ -23,4 +23,8 @@ enum ButtonCode : int { IdOk = 1, IdCancel = 2, IdAbort = 3, IdRetry = 4, IdIgno
 // writes Message::MsgShow and its files (shell/MessageSwitch.h).
 int ShowMessage(int kind, const QString& text, const QString& title = QString());
 
+// The title a box of `kind` gets when the caller gives none: it says what the icon says
+// (information, warning, error, question), in the user's language.
+QString DefaultTitle(int kind);
+
 } // namespace Message

@@ -5,6 +5,7 @@
 #include "tests/support/registeredwindows.h"
 
 #include "common/globals.h"
+#include "common/ui/messagebox.h"
 #include "platform/chart/chart2d.h"
 #include "recorder/recorderenv.h"
 #include "shell/ui/frmMain.h"
@@ -214,7 +215,7 @@ TEST_F(SeriesWindowTest, MarksStopAfterTheThousandAndFirstWithTheWarning)
     ASSERT_EQ(boxes.texts.size(), 1);
     // The text and the window's file.
     EXPECT_EQ(boxes.texts[0], Common::GetLangText(581) + u'\n' + QStringLiteral("plant.ztf"));
-    EXPECT_EQ(boxes.titles[0], Common::GetLangText(268));
+    EXPECT_EQ(boxes.titles[0], Message::DefaultTitle(Message::MsgWarning)) << "a warning, titled as one";
     EXPECT_FALSE(Common::GetLangText(581).isEmpty());
     const chart::Chart2D& t = f.TrendChart();
     EXPECT_EQ(t.series(1).pointStyles().size() + t.series(2).pointStyles().size(), 1001u);

@@ -67,7 +67,6 @@ struct MessageBoxTest : ::testing::Test {
 
 TEST_F(MessageBoxTest, KindsShowTheirIconButtonsTextAndTitle)
 {
-    const QString info = Common::GetLangText(268), error = Common::GetLangText(269);
     const QStringList ok{QStringLiteral("OK")}, okCancel{QStringLiteral("OK"), QStringLiteral("Cancel")},
         yesNo{QStringLiteral("Yes"), QStringLiteral("No")};
     const struct {
@@ -75,17 +74,17 @@ TEST_F(MessageBoxTest, KindsShowTheirIconButtonsTextAndTitle)
         QString text;
         int icon;
         QStringList captions;
-        QString shownText, title;
+        QString shownText;
     } cases[] = {
-        {1, "", 1, yesNo, "\n", info},
-        {1, "Delete?", 1, yesNo, "Delete?", info},
-        {2, "", 2, ok, Common::GetLangText(561) + "\n", info},
-        {2, "Careful", 2, ok, "Careful", info},
-        {3, "", 0, ok, "\n", error},
-        {4, "", 3, ok, Common::GetLangText(563), info},
-        {5, "", 1, okCancel, "\n", info},
-        {6, "Many records", 1, yesNo, "Many records\n" + Common::GetLangText(577), info},
-        {10, "", 3, ok, Common::GetLangText(563), info},
+        {1, "", 1, yesNo, "\n"},
+        {1, "Delete?", 1, yesNo, "Delete?"},
+        {2, "", 2, ok, Common::GetLangText(561) + "\n"},
+        {2, "Careful", 2, ok, "Careful"},
+        {3, "", 0, ok, "\n"},
+        {4, "", 3, ok, Common::GetLangText(563)},
+        {5, "", 1, okCancel, "\n"},
+        {6, "Many records", 1, yesNo, "Many records\n" + Common::GetLangText(577)},
+        {10, "", 3, ok, Common::GetLangText(563)},
     };
     for (const auto& c : cases) {
         Seen s;
@@ -93,7 +92,6 @@ TEST_F(MessageBoxTest, KindsShowTheirIconButtonsTextAndTitle)
         EXPECT_EQ(s.icon, c.icon) << c.kind;
         EXPECT_EQ(s.captions, c.captions) << c.kind;
         EXPECT_EQ(s.text, c.shownText) << c.kind;
-        EXPECT_EQ(s.title, c.title) << c.kind;
         EXPECT_EQ(s.optOut, c.kind == 10) << c.kind;
         EXPECT_EQ(s.heightTw, c.kind == 10 ? 2820 : 2040) << c.kind;
         EXPECT_EQ(s.defaultButton, 0) << c.kind;
@@ -101,8 +99,31 @@ TEST_F(MessageBoxTest, KindsShowTheirIconButtonsTextAndTitle)
         Answer(c.kind, c.text, QStringLiteral("Mine"), Click(0), &s);
         EXPECT_EQ(s.title, QStringLiteral("Mine"));
     }
-    EXPECT_FALSE(info.isEmpty());
-    EXPECT_FALSE(error.isEmpty());
+}
+
+// The default title says what the icon says, in the user's language: a warning is never titled
+// "Information".
+TEST_F(MessageBoxTest, TheTitleFollowsTheIcon)
+{
+    const struct {
+        const char* locale;
+        QString error, question, warning, information;
+    } languages[] = {
+        {"en_US", QStringLiteral("Error"), QStringLiteral("Question"), QStringLiteral("Warning"), QStringLiteral("Information")},
+        {"ja_JP", QStringLiteral("エラー"), QStringLiteral("確認"), QStringLiteral("警告"), QStringLiteral("情報")},
+    };
+    for (const auto& l : languages) {
+        TrMdiForm::Load(testutil::binDir(), QLocale(QString::fromLatin1(l.locale)));
+        // By the icon each kind shows (0 critical, 1 question, 2 exclamation, 3 information).
+        const QString byIcon[4] = {l.error, l.question, l.warning, l.information};
+        for (int kind : {1, 2, 3, 4, 5, 6, 10}) {
+            Seen s;
+            Answer(kind, QStringLiteral("x"), QString(), Click(0), &s);
+            ASSERT_GE(s.icon, 0) << kind;
+            EXPECT_EQ(s.title, byIcon[s.icon]) << l.locale << " kind " << kind;
+        }
+    }
+    TrMdiForm::Load(testutil::binDir(), QLocale(QStringLiteral("en_US")));
 }
 
 TEST_F(MessageBoxTest, BusyPointerIsClearedFirst)

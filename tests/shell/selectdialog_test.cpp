@@ -12,6 +12,7 @@
 #include "common/settings.h"
 #include "shell/ui/dlgSelect.h"
 #include "common/ui/frmMessageBox.h"
+#include "common/ui/messagebox.h"
 #include "shell/ui/selectfiles.h"
 
 #include <QTest>
@@ -279,7 +280,7 @@ TEST_F(SelectDialogTest, DeselectAndEmptyRegister)
         d.Command1_Click(2);
         ASSERT_EQ(boxes.texts.size(), 1);
         EXPECT_EQ(boxes.texts[0].trimmed(), Common::GetLangText(561));
-        EXPECT_EQ(boxes.titles, QStringList(Common::GetLangText(268)));
+        EXPECT_EQ(boxes.titles, QStringList(Message::DefaultTitle(Message::MsgWarning)));
     }
     EXPECT_TRUE(d.isVisible() || d.result() == 0);
     EXPECT_EQ(G.OpenFileCount, 2); // the window's own files stay until Cancel
@@ -318,7 +319,7 @@ TEST_F(SelectDialogTest, LargeSetAsksAndNoKeepsTheDialog)
         const QString expected = Common::GetLangText(230) + QStringLiteral(" : 3600001\n") + Common::GetLangText(577);
         ASSERT_EQ(no.texts.size(), 1);
         EXPECT_EQ(no.texts[0].replace(QStringLiteral("\r\n"), QStringLiteral("\n")), expected);
-        EXPECT_EQ(no.titles, QStringList(Common::GetLangText(268)));
+        EXPECT_EQ(no.titles, QStringList(Message::DefaultTitle(Message::MsgConfirmYesNo)));
     }
     EXPECT_NE(d.result(), QDialog::Accepted);
     EXPECT_EQ(G.ModalDialogOpen, -1); // still open

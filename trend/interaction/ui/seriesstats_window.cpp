@@ -15,7 +15,6 @@ namespace etc {
 namespace {
 
 constexpr int kTooManyMarksText = 581;
-constexpr int kWarningTitleText = 268;
 
 // Host 0: the window's busy window with its bar, no Cancel.
 class BusyWindowProgress final : public MarkProgressHost {
@@ -112,8 +111,7 @@ void RefreshAlarmMarks(frmScrollTime& f, int16_t progressHost)
     // The window's file is named: several windows may mark their alarms at once.
     s.TooManyMarks = [name = G.Windows[f.WindowNo()].WindowFileName] {
         Message::ShowMessage(Message::MsgWarning,
-                             Common::GetLangText(kTooManyMarksText) + (name.isEmpty() ? QString() : u'\n' + name),
-                             Common::GetLangText(kWarningTitleText));
+                             Common::GetLangText(kTooManyMarksText) + (name.isEmpty() ? QString() : u'\n' + name));
     };
     RefreshAlarmMarks(f.Data(), f.TrendChart(), s);
 }

@@ -28,8 +28,6 @@ namespace ScrollTM {
 
 namespace {
 
-constexpr int kQuestionTitle = 268;
-
 // One reader a window, kept from its first CSV load on.
 clsCSV& readerOf(int w)
 {
@@ -89,7 +87,7 @@ void loadCsv(frmScrollTime& f, const QString& file)
     hooks.AskChannelCut = [caption](int) {
         const QString text = etc::GetMessageText(recorder::csvtext::kTooManyChannels) + u'\n' + caption
                              + QStringLiteral("\n\n") + etc::GetMessageText(recorder::csvtext::kCutQuestion);
-        return Message::ShowMessage(Message::MsgQuestionYesNo, text, Common::GetLangText(kQuestionTitle))
+        return Message::ShowMessage(Message::MsgQuestionYesNo, text)
                == Message::IdYes;
     };
     hooks.Poll = [&frame] { return frame.Poll(true) == -1; };

@@ -163,7 +163,7 @@ void ShowNotice(const QString& text, const QString& title)
     box->setObjectName(QStringLiteral("TrendNotice"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->Layout(text, frmMessageBox::IconExclamation + frmMessageBox::SetOk,
-                title.isEmpty() ? Common::GetLangText(268) : title);
+                title.isEmpty() ? Message::DefaultTitle(Message::MsgWarning) : title);
     box->setModal(false);
     box->show();
     box->raise();
