@@ -9,6 +9,7 @@ PACKAGES=(
   xvfb xauth x11-utils imagemagick shared-mime-info desktop-file-utils libglib2.0-bin
   python3 locales poppler-utils fonts-liberation2 fonts-ipafont-gothic python3-pyftpdlib libcurl4-openssl-dev libzip-dev
   libxlsxwriter-dev python3-openpyxl
+  qt6-translations-l10n libc-l10n
   qt6-multimedia-dev libqt6multimedia6 libqt6multimediawidgets6
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav ffmpeg
 )

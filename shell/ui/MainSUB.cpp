@@ -7,6 +7,7 @@
 #include "shell/startup.h"
 #include "shell/ui/frmMain.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/toolkitlanguage.h"
 #include "recorder/loaders/preread.h"
 #include "recorder/recorderenv.h"
 
@@ -105,6 +106,8 @@ bool Main()
     if (!reportFolders(SetAppFolders()))
         return false;
     TrMdiForm::Load(G.AppFolders[0]);
+    // File dialogs, standard buttons and the system's reasons speak the program's language.
+    uikit::ApplyToolkitLanguage(QLocale::system());
     ApplyRecorderEnvironment();
     Message::SetWorkingFolder(G.AppFolders[3]);
     InitSharedState();

@@ -6,11 +6,15 @@
 #include "common/MessageSwitch.h"
 #include "shell/startup.h"
 #include "common/ui/helpers_ui.h"
+#include "common/ui/toolkitlanguage.h"
 #include "platform/seams.h"
 #include "tests/support/testutil.h"
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -20,6 +24,9 @@
 #include <QMessageBox>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
 
 using namespace MainSUB;
 
@@ -215,6 +222,7 @@ TEST(StartUp, UnwritableFolderEndsStartUpWithAMessage)
 
 TEST(StartUp, MainRunsAFirstStart)
 {
+    const QByteArray messages = std::setlocale(LC_MESSAGES, nullptr);
     DataHome h;
     testutil::writeFile(h.tmp.path("x"), "");
     QDir().mkpath(h.prog());
@@ -231,6 +239,49 @@ TEST(StartUp, MainRunsAFirstStart)
     EXPECT_EQ(Message::WorkingFolder(), h.prog("WK/"));
     EXPECT_EQ(UIFontName, Common::GetLangText(2)); // the language table has loaded
     EXPECT_EQ(G.PrintSettings.HeaderFontName, UIFontName);
+    // The toolkit's standard buttons speak the program's language from the start on.
+    EXPECT_EQ(QDialogButtonBox(QDialogButtonBox::Cancel).buttons().value(0)->text(),
+              LangIndex == 0 ? QStringLiteral("キャンセル") : QStringLiteral("Cancel"));
+    uikit::ApplyToolkitLanguage(QLocale(QLocale::English, QLocale::UnitedStates));
+    std::setlocale(LC_MESSAGES, messages.constData());
+}
+
+// File dialogs, standard buttons and the system's reasons in the language the program speaks: a
+// Japanese user reads Japanese, a German one English, as the program's own texts are (the table
+// has no German column).
+TEST(StartUp, TheToolkitSpeaksTheProgramsLanguage)
+{
+    const QByteArray messages = std::setlocale(LC_MESSAGES, nullptr);
+    const struct {
+        QLocale session;
+        QString saveAs, open, cancel;
+    } cases[] = {
+        {QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("名前を付けて保存"), QStringLiteral("開く"),
+         QStringLiteral("キャンセル")},
+        {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("Save As"), QStringLiteral("Open"), QStringLiteral("Cancel")},
+        {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("Save As"), QStringLiteral("Open"),
+         QStringLiteral("Cancel")},
+    };
+    for (const auto& c : cases) {
+        TrMdiForm::Load(testutil::binDir(), c.session);
+        uikit::ApplyToolkitLanguage(c.session);
+        const QString name = c.session.name();
+        QFileDialog save;
+        save.setOption(QFileDialog::DontUseNativeDialog);
+        save.setAcceptMode(QFileDialog::AcceptSave);
+        EXPECT_EQ(save.windowTitle(), c.saveAs) << qPrintable(name);
+        QFileDialog open;
+        open.setOption(QFileDialog::DontUseNativeDialog);
+        open.setFileMode(QFileDialog::ExistingFile);
+        EXPECT_EQ(open.windowTitle(), c.open) << qPrintable(name);
+        EXPECT_EQ(QDialogButtonBox(QDialogButtonBox::Cancel).buttons().value(0)->text(), c.cancel) << qPrintable(name);
+        if (c.session.language() != QLocale::Japanese)
+            EXPECT_EQ(QString::fromLocal8Bit(std::strerror(ENOSPC)), QStringLiteral("No space left on device"))
+                << qPrintable(name);
+    }
+    TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::English, QLocale::UnitedStates));
+    uikit::ApplyToolkitLanguage(QLocale(QLocale::English, QLocale::UnitedStates));
+    std::setlocale(LC_MESSAGES, messages.constData());
 }
 
 TEST(StartUp, WindowHelpers)
