@@ -39,6 +39,7 @@ int hintText(int button)
     case 8: return 387;
     case 9: return 388;
     case 10: return 702;
+    case 11: return 591; // the report sheet, shown with the hidden tools
     case 13: return 801;
     case 14: return 805;
     case 16: return 390;
@@ -128,9 +129,9 @@ void frmItiran::OpenSearchDialog()
 void frmItiran::SetCaptions()
 {
     setWindowTitle(Common::GetLangText(174));
-    gamen->setTitle(Common::GetLangText(19) + QStringLiteral("(&D)"));
+    gamen->setTitle(Common::WithMnemonic(Common::GetLangText(19), u'D'));
     gamen_1->setText(Common::GetLangText(20));
-    skipset->setText(Common::GetLangText(285) + QStringLiteral("(&S)"));
+    skipset->setText(Common::WithMnemonic(Common::GetLangText(285), u'S'));
     pop1_1->setText(Common::GetLangText(209));
     for (int b = 1; b <= kButtons; ++b)
         if (hintText(b) && Buttons[size_t(b)])

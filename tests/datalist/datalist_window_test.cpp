@@ -306,6 +306,21 @@ TEST_F(DataListWindow, FindNextWalksTheRowsAndWraps)
     EXPECT_TRUE(none.texts.isEmpty());
 }
 
+// The menus mark their keys as every English menu of the program does ("Win&dow"); Japanese
+// keeps the key after the text ("画面(&D)").
+TEST_F(DataListWindow, MenuKeysFollowTheLanguage)
+{
+    frmItiran* list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->gamen->title(), QStringLiteral("Win&dow"));
+    EXPECT_EQ(list->skipset->text(), QStringLiteral("Row &step"));
+    TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::Japanese, QLocale::Japan));
+    list->SetCaptions();
+    EXPECT_EQ(list->gamen->title(), QStringLiteral("画面(&D)"));
+    EXPECT_EQ(list->skipset->text(), QStringLiteral("間引き設定(&S)"));
+    TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
 TEST_F(DataListWindow, ToolbarHintsKeepInFrontCopyAndJump)
 {
     frmItiran* list = openList();
@@ -316,6 +331,15 @@ TEST_F(DataListWindow, ToolbarHintsKeepInFrontCopyAndJump)
     EXPECT_EQ(list->HintAt(centre(16)), Common::GetLangText(390));
     EXPECT_TRUE(list->HintAt(centre(4)).isEmpty());
     EXPECT_TRUE(list->HintAt(QPoint(list->Toolbar1->width() - 2, 5)).isEmpty());
+    // The report sheet's button, shown with the hidden tools, has its hint as the others do.
+    G.ShowHiddenTools = true;
+    list->Buttons[11]->setVisible(true);
+    settle();
+    EXPECT_EQ(list->HintAt(centre(11)), Common::GetLangText(591));
+    EXPECT_FALSE(Common::GetLangText(591).isEmpty());
+    list->Buttons[11]->setVisible(false);
+    G.ShowHiddenTools = false;
+    settle();
     // The hint line follows the pointer over the toolbar.
     QMouseEvent move(QEvent::MouseMove, QPointF(centre(2)), list->Toolbar1->mapToGlobal(QPointF(centre(2))), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
