@@ -295,7 +295,10 @@ bool CLauncherDlg::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress && ownsWidget(watched)) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        // A message box or dialog over the launcher is a window of its own: Return answers it.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const bool ownWindow = widget && widget->window() == this;
+        if (ownWindow && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
             // Enter clicks the focused colour button and never acts as a default button.
             if (!m_bDesignMode)
                 if (auto* b = qobject_cast<CMyColorButton*>(QApplication::focusWidget()); b && ownsWidget(b))

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 
 using namespace kobrite;
 using namespace kobrite::test;
@@ -324,6 +325,37 @@ TEST_F(KobriteWindow, EnterClicksOnlyTheFocusedColourButtonAndIsConsumed)
     EXPECT_EQ(messages.size(), 1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(dlg->isVisible()); // No: nothing ran and Exit did not close
+}
+
+// A message box over the launcher (here the missing help page's) closes with Return like any
+// other: the launcher keeps Return from acting as a default button only in its own window.
+TEST_F(KobriteWindow, ReturnClosesAMessageBoxOverTheLauncher)
+{
+    start("[Settings]\nColorButton=1\n");
+    dlg->show();
+    setMessageBoxHook({}); // the real box
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QApplication::setActiveWindow(dlg);
+        bool closedByKey = false, parentedToLauncher = false;
+        QTimer::singleShot(100, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            parentedToLauncher = box->parentWidget() == dlg;
+            QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+            QTest::keyClick(target, key);
+            QCoreApplication::processEvents();
+            closedByKey = !box->isVisible();
+            if (!closedByKey)
+                box->reject(); // do not hang the test
+        });
+        QTest::keyClick(dlg, Qt::Key_F1); // no kobrite.html: the box says so
+        EXPECT_TRUE(parentedToLauncher) << key;
+        EXPECT_TRUE(closedByKey) << key;
+    }
+    // Return in the launcher's own window still clicks nothing but a focused colour button.
+    QTest::keyClick(dlg, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dlg->isVisible());
 }
 
 TEST_F(KobriteWindow, CtrlDragMovesOnlyABareWindow)
