@@ -10,6 +10,7 @@
 #include "platform/seams.h"
 #include "tests/support/testutil.h"
 
+#include <QAbstractFileIconProvider>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -255,13 +256,18 @@ TEST(StartUp, TheToolkitSpeaksTheProgramsLanguage)
     const struct {
         QLocale session;
         QString saveAs, open, cancel;
+        QStringList types; // a folder, the root, a link whose target is gone
     } cases[] = {
         {QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("名前を付けて保存"), QStringLiteral("開く"),
-         QStringLiteral("キャンセル")},
-        {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("Save As"), QStringLiteral("Open"), QStringLiteral("Cancel")},
+         QStringLiteral("キャンセル"), {QStringLiteral("フォルダ"), QStringLiteral("ドライブ"), QStringLiteral("ショートカット")}},
+        {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("Save As"), QStringLiteral("Open"), QStringLiteral("Cancel"),
+         {QStringLiteral("Folder"), QStringLiteral("Drive"), QStringLiteral("Shortcut")}},
         {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("Save As"), QStringLiteral("Open"),
-         QStringLiteral("Cancel")},
+         QStringLiteral("Cancel"), {QStringLiteral("Folder"), QStringLiteral("Drive"), QStringLiteral("Shortcut")}},
     };
+    testutil::TempDir folder;
+    const QString gone = folder.path(QStringLiteral("gone"));
+    ASSERT_TRUE(QFile::link(folder.path(QStringLiteral("nothing")), gone));
     for (const auto& c : cases) {
         TrMdiForm::Load(testutil::binDir(), c.session);
         uikit::ApplyToolkitLanguage(c.session);
@@ -275,6 +281,12 @@ TEST(StartUp, TheToolkitSpeaksTheProgramsLanguage)
         open.setFileMode(QFileDialog::ExistingFile);
         EXPECT_EQ(open.windowTitle(), c.open) << qPrintable(name);
         EXPECT_EQ(QDialogButtonBox(QDialogButtonBox::Cancel).buttons().value(0)->text(), c.cancel) << qPrintable(name);
+        // The detail list's types that Qt's own Japanese texts leave in English.
+        const QAbstractFileIconProvider types;
+        EXPECT_EQ((QStringList{types.type(QFileInfo(folder.path())), types.type(QFileInfo(QStringLiteral("/"))),
+                               types.type(QFileInfo(gone))}),
+                  c.types)
+            << qPrintable(name);
         if (c.session.language() != QLocale::Japanese)
             EXPECT_EQ(QString::fromLocal8Bit(std::strerror(ENOSPC)), QStringLiteral("No space left on device"))
                 << qPrintable(name);
