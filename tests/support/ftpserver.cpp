@@ -34,6 +34,14 @@ bool FtpTestServer::start()
     args << QStringLiteral("--rate") << QString::number(options_.rate);
     if (!options_.listing.isEmpty())
         args << QStringLiteral("--listing") << options_.listing;
+    if (!options_.greeting.isEmpty())
+        args << QStringLiteral("--greeting") << options_.greeting;
+    if (!options_.listReply.isEmpty())
+        args << QStringLiteral("--list-reply") << options_.listReply;
+    for (const QString& n : options_.abort)
+        args << QStringLiteral("--abort") << n;
+    for (const QString& n : options_.drop)
+        args << QStringLiteral("--drop") << n;
     if (options_.silent)
         args << QStringLiteral("--silent");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

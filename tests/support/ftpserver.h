@@ -21,6 +21,10 @@ public:
         int rate = 100;
         bool silent = false;           // accept connections and never answer
         QString listing;               // a file whose bytes answer every LIST
+        QString greeting;              // a reply line instead of the greeting, then the server closes
+        QString listReply;             // a reply line that answers every LIST
+        QStringList abort;             // names sent half, then "426"
+        QStringList drop;              // names sent half, then both connections closed
     };
     explicit FtpTestServer(Options options);
     ~FtpTestServer();

@@ -2,7 +2,9 @@
 """A recorder-like FTP server on 127.0.0.1 for the tests (pyftpdlib).
 
 Logs every command it receives (PASS without its argument) to --log, checks the anonymous
-password, and can refuse a RETR, cut a transfer short, send a file as a trickle or stay silent.
+password, and can refuse a RETR, cut a transfer short, send a file as a trickle or stay silent;
+it can also greet with a refusal, refuse every LIST, end a RETR half way with a 426 reply, or drop
+the whole connection half way through a RETR.
 Names are bytes: a command's bytes that are not UTF-8 reach the file system (and the log) as
 they came. Prints "PORT <n>" once it listens on a free port.
 """
@@ -32,15 +34,21 @@ def main():
     ap.add_argument("--host", default="127.0.0.1", help="a loopback address to listen on")
     ap.add_argument("--port", type=int, default=0, help="0: a free port")
     ap.add_argument("--listing", help="a file whose bytes answer every LIST")
+    ap.add_argument("--greeting", help="a reply line sent instead of the 220 greeting (then the server closes)")
+    ap.add_argument("--list-reply", help="a reply line that answers every LIST")
+    ap.add_argument("--abort", action="append", default=[], help="a name sent half, then 426")
+    ap.add_argument("--drop", action="append", default=[], help="a name sent half, then both connections closed")
     args = ap.parse_args()
 
     log = open(args.log, "a", buffering=1, encoding="utf-8", errors="surrogateescape")
+    if not args.host.startswith("127."):
+        sys.exit("loopback addresses only")
 
     if args.silent:
         # Accepts connections and never answers: a recorder that hangs.
         s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        s.bind(("127.0.0.1", 0))
+        s.bind((args.host, args.port))
         s.listen(16)
         print("PORT %d" % s.getsockname()[1], flush=True)
         held = []
@@ -66,8 +74,30 @@ def main():
     refuse = set(args.refuse)
     cut = set(args.cut)
     trickle = set(args.trickle)
+    abort = set(args.abort)
+    drop = set(args.drop)
 
-    class TrickleDTP(ThrottledDTPHandler):
+    class Faults:
+        def handle_close(self):
+            # A transfer ended on purpose half way: a 426 reply, or no reply and no connection.
+            fault = getattr(self.cmd_channel, "fault", None)
+            if fault is None or self._closed:
+                return super().handle_close()
+            self.cmd_channel.fault = None
+            if fault == "abort":
+                self.transfer_finished = False
+                self._resp = ("426 Connection closed; transfer aborted.", lambda *a: None)
+                self.close()
+                return
+            self._resp = None
+            cmd = self.cmd_channel
+            self.close()
+            cmd.close()
+
+    class FaultDTP(Faults, DTPHandler):
+        pass
+
+    class TrickleDTP(Faults, ThrottledDTPHandler):
         # Only the named files are throttled; the rest go at full speed.
         write_limit = args.rate
 
@@ -94,7 +124,19 @@ def main():
                 log.write(("%s %s" % (cmd, arg)).rstrip() + "\n")
             return FTPHandler.pre_process_command(self, line, cmd, arg)
 
+        fault = None
+
+        def handle(self):
+            if args.greeting:
+                self.respond(args.greeting)
+                self.close_when_done()
+                return
+            return FTPHandler.handle(self)
+
         def ftp_LIST(self, path):
+            if args.list_reply:
+                self.respond(args.list_reply)
+                return
             if args.listing:
                 with open(args.listing, "rb") as f:
                     data = f.read()
@@ -107,20 +149,18 @@ def main():
             if name in refuse:
                 self.respond("550 Refused by the test server.")
                 return
-            if name in cut:
+            if name in cut or name in abort or name in drop:
                 with open(file, "rb") as f:
                     data = f.read()
+                self.fault = "abort" if name in abort else "drop" if name in drop else None
                 self.push_dtp_data(data[: len(data) // 2], isproducer=False, cmd="RETR")
                 return
             return FTPHandler.ftp_RETR(self, file)
 
-    if trickle:
-        Handler.dtp_handler = TrickleDTP
+    Handler.dtp_handler = TrickleDTP if trickle else FaultDTP
     Handler.authorizer = auth
     Handler.banner = "recorder ready"
     Handler.auth_failed_timeout = 0.1
-    if not args.host.startswith("127."):
-        sys.exit("loopback addresses only")
     server = FTPServer((args.host, args.port), Handler)
     server.max_cons = 64
     print("PORT %d" % server.address[1], flush=True)
