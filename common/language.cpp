@@ -1,5 +1,7 @@
 #include "common/language.h"
 
+#include "platform/filenames.h"
+
 #include <QDir>
 
 int32_t LangRowBase = 0;
@@ -65,6 +67,8 @@ void SetLanguageAndFont(const QLocale& locale)
 {
     const QString id = LanguageIdText(locale);
     LangIndex = LanguageSet(id.mid(2, 2));
+    // File names that are not UTF-8 read in the session's code page first.
+    platform::SetFileNameCodePage(platform::recorderCodePage(LangIndex));
     QString font;
     UIFontName = g_lngset.GetText(LangIndex + 2, LangRowBase + 2, &font) ? font : QStringLiteral("Ms Sans Serif");
 }

@@ -108,10 +108,11 @@ public:
     bool Busy() const;
 
     // Name bytes <-> text: listed names decode as UTF-8 when they are valid UTF-8, else as the
-    // program reads every file name that is not UTF-8 (CP932, else CP1252; see
-    // platform::ReadableFileName); that text is also the local file's name. Texts typed by the
-    // user are encoded in the recorders' code page (ASCII stays ASCII); a listed name is always
-    // sent back as its own bytes (the *Raw members).
+    // program reads every file name that is not UTF-8 (the session's code page, CP932 for
+    // Japanese and CP1252 otherwise, then the other; see platform::ReadableFileName); that text
+    // is also the local file's name. Texts typed by the user are encoded in the recorders' code
+    // page (ASCII stays ASCII); a listed name is always sent back as its own bytes (the *Raw
+    // members).
     static QString DecodeName(const QByteArray& raw);
     static QByteArray EncodeName(const QString& text);
     // The texts of the error numbers (12007 and the fallback are fixed).

@@ -3,10 +3,12 @@
 #include "platform/codepage.h"
 
 #include <QCryptographicHash>
+#include <QLocale>
 #include <QDir>
 #include <QFile>
 #include <QUrl>
 #include <QFileInfo>
+#include <atomic>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -71,12 +73,30 @@ bool IsTextFileName(const QByteArray& raw)
     return !text.contains(QChar::ReplacementCharacter) && QFile::encodeName(text) == raw;
 }
 
+namespace {
+std::atomic<int>& fileNameCodePage()
+{
+    static std::atomic<int> cp{
+        int(QLocale::system().language() == QLocale::Japanese ? CodePage::Cp932 : CodePage::Cp1252)};
+    return cp;
+}
+} // namespace
+
+void SetFileNameCodePage(CodePage first) { fileNameCodePage() = int(first); }
+
+CodePage FileNameCodePage() { return CodePage(fileNameCodePage().load()); }
+
 QString ReadableFileName(const QByteArray& rawBaseName)
 {
     const std::string_view bytes(rawBaseName.constData(), size_t(rawBaseName.size()));
-    QString name = decode(bytes, CodePage::Cp932);
-    if (name.contains(QChar::ReplacementCharacter))
-        name = decode(bytes, CodePage::Cp1252);
+    const CodePage first = FileNameCodePage() == CodePage::Cp932 ? CodePage::Cp932 : CodePage::Cp1252;
+    QString name = decode(bytes, first);
+    if (const qsizetype faults = name.count(QChar::ReplacementCharacter); faults > 0) {
+        // The other code page where the first cannot read the name (and reads it better).
+        const QString other = decode(bytes, first == CodePage::Cp932 ? CodePage::Cp1252 : CodePage::Cp932);
+        if (other.count(QChar::ReplacementCharacter) < faults)
+            name = other;
+    }
     for (QChar& c : name)
         if (c == QChar::ReplacementCharacter || c == QLatin1Char('/') || c.unicode() < 0x20)
             c = QLatin1Char('_');

@@ -2,6 +2,8 @@
 // File names that reach the program as raw bytes (command line, drops) and are not UTF-8: the
 // rest of the program names files by text, so such a file is reached through a link whose name
 // is text. Not a file-name sanitiser: names that are UTF-8 pass unchanged.
+#include "platform/codepage.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -13,9 +15,15 @@ namespace platform {
 // UTF-8 and encode back to the same bytes).
 bool IsTextFileName(const QByteArray& raw);
 
-// The readable form of a file name that is not UTF-8: read as CP932 when it reads so without a
-// fault, else as CP1252; characters that still do not read become "_". Only the last part of
-// the path is given.
+// The code page a name that is not UTF-8 is read in first: CP932 in a Japanese session, CP1252
+// in any other (the program sets it with its language). Until it is set, the system's language
+// decides.
+void SetFileNameCodePage(CodePage first);
+CodePage FileNameCodePage();
+
+// The readable form of a file name that is not UTF-8: read in FileNameCodePage() when it reads
+// so without a fault, else in the other of CP932 and CP1252; characters that still do not read
+// become "_". Only the last part of the path is given.
 QString ReadableFileName(const QByteArray& rawBaseName);
 
 // A name the program can open for the file named by `raw`: the name itself when it is text;

@@ -31,6 +31,7 @@ protected:
 
     void SetUp() override
     {
+        loadLanguage(QLocale::English);
         files.FTPDataInit();
         FtpStopRequest = 0;
         platform::setSleeper([this](std::chrono::milliseconds ms) {
@@ -61,6 +62,11 @@ protected:
         FtpSettings.Password[r] = password;
         FtpSettings.VDDir[r] = vd;
         FtpSettings.PCDir[r] = pc;
+    }
+    static void loadLanguage(QLocale::Language language)
+    {
+        TrMdiForm::Load(testutil::sourceDir() + QStringLiteral("/lang"),
+                        QLocale(language, language == QLocale::Japanese ? QLocale::Japan : QLocale::UnitedStates));
     }
     QStringList localNames(const QString& folder) const
     {
@@ -277,6 +283,8 @@ TEST_F(FtpCollectionTest, RecorderNamesTravelAsTheirBytesAndLinksAsTheirFiles)
     ASSERT_TRUE(recorder.made);
     const QByteArray folder = RecorderFolder::kName, &linked = recorder.linked;
     serve();
+    // A Japanese session: CP932 first.
+    loadLanguage(QLocale::Japanese);
     row(1, QStringLiteral("/計測/"), local.path("r1"));
     ASSERT_EQ(files.GetFile(1, false, 0), 1) << files.LastFailure.toStdString();
     EXPECT_TRUE(files.LastFailure.isEmpty());
@@ -306,6 +314,18 @@ TEST_F(FtpCollectionTest, RecorderNamesTravelAsTheirBytesAndLinksAsTheirFiles)
     for (const QByteArray& line : wire)
         EXPECT_FALSE(line.contains("\xC2\x8C") || line.contains("\xC3\xA9") || line.contains("\xC2\x83"))
             << "a byte sent as two: " << line.toHex().constData();
+}
+
+// Listed names that are not UTF-8 read in the session's code page first, the other one only
+// where the first cannot read them.
+TEST_F(FtpCollectionTest, ListedNamesReadInTheSessionsCodePage)
+{
+    for (const QLocale::Language language : {QLocale::Japanese, QLocale::English}) {
+        loadLanguage(language);
+        for (const NamedBytes& n : recorderNames())
+            EXPECT_EQ(McWinFTP::DecodeName(n.raw), language == QLocale::Japanese ? n.text : n.english)
+                << n.raw.toHex().constData();
+    }
 }
 
 TEST_F(FtpCollectionTest, ARowNotReadSaysWhy)

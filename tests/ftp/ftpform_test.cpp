@@ -337,6 +337,16 @@ TEST_F(ManualFtpTest, RecorderNamesAreSentAsTheirBytesForFolderGetPutAndDelete)
     ASSERT_TRUE(recorder.made);
     const QByteArray folder = RecorderFolder::kName, &inServed = recorder.path, &linked = recorder.linked;
     serve();
+    // In an English session the names that are not UTF-8 read as CP1252 where they can.
+    {
+        ftpForm& f = connected();
+        f.Navigate(column(f, 2).indexOf(QStringLiteral("Œv‘ª")) + 1);
+        for (const NamedBytes& n : recorderNames())
+            EXPECT_TRUE(column(f, 2).contains(n.english)) << n.english.toStdString();
+        f.close();
+    }
+    // The rest in a Japanese session: CP932 first.
+    TrMdiForm::Load(testutil::sourceDir() + QStringLiteral("/lang"), QLocale(QLocale::Japanese, QLocale::Japan));
     ftpForm& f = connected();
     f.Navigate(column(f, 2).indexOf(QStringLiteral("計測")) + 1);
     QStringList shown{QStringLiteral("link.ZTF")};

@@ -32,18 +32,21 @@ inline void put(const QString& path, const QByteArray& data)
     testutil::writeFile(path, data);
 }
 
-// Recorder names in three code pages, with the texts they read as here.
+// Recorder names in three code pages, with the texts they read as in a Japanese session (CP932
+// first) and in any other (CP1252 first).
 struct NamedBytes {
     QByteArray raw;
-    QString text;
+    QString text;    // in a Japanese session
+    QString english; // in any other
 };
 inline const std::vector<NamedBytes>& recorderNames()
 {
     static const std::vector<NamedBytes> names = {
-        {"\x8C\x76\x91\xAA.ZTF", QStringLiteral("計測.ZTF")}, // CP932
-        {"\x83\x5C" "1.ZTF", QStringLiteral("ソ1.ZTF")},     // CP932 whose second byte is "\\"
-        {"Caf\xE9.ZTF", QStringLiteral("Café.ZTF")},          // CP1252
-        {"\xE7\x82\x89.ZTF", QStringLiteral("炉.ZTF")},       // UTF-8
+        {"\x8C\x76\x91\xAA.ZTF", QStringLiteral("計測.ZTF"), QStringLiteral("Œv‘ª.ZTF")}, // CP932
+        {"\x83\x5C" "1.ZTF", QStringLiteral("ソ1.ZTF"), QStringLiteral("ƒ\\1.ZTF")}, // CP932, second byte "\\"
+        {"Caf\xE9.ZTF", QStringLiteral("Café.ZTF"), QStringLiteral("Café.ZTF")},             // CP1252
+        {"\xE7\x82\x89.ZTF", QStringLiteral("炉.ZTF"), QStringLiteral("炉.ZTF")},            // UTF-8
+        {"\x83\x66\x81\x5B\x83\x5E.ZTF", QStringLiteral("データ.ZTF"), QStringLiteral("データ.ZTF")}, // CP932 that CP1252 cannot read
     };
     return names;
 }

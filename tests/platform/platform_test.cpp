@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <cmath>
@@ -344,11 +345,42 @@ TEST(FileNames, OldLinksAreRemoved)
         std::remove((folder + '/' + base).constData());
 }
 
+// A name that is not UTF-8 reads in the session's code page first (CP932 for Japanese, CP1252
+// otherwise), the other one only where the first cannot read it.
+TEST(FileNames, NamesThatAreNotUtf8ReadInTheSessionsCodePage)
+{
+    const platform::CodePage saved = platform::FileNameCodePage();
+    struct Case {
+        const char* what;
+        QByteArray base;
+        QString japanese, other;
+    };
+    const Case cases[] = {
+        {"CP1252 (Latin)", QByteArray("caf\xE9.ztf"), QString::fromUtf8("café.ztf"), QString::fromUtf8("café.ztf")},
+        {"CP932 that CP1252 reads too", QByteArray("\x93\xFA\x96\x7B\x8C\xEA.ztf"), QString::fromUtf8("日本語.ztf"),
+         QString::fromUtf8("“ú–{Œê.ztf")},
+        {"CP932 that CP1252 cannot read", QByteArray("\x83\x66\x81\x5B\x83\x5E.ztf"), QString::fromUtf8("データ.ztf"),
+         QString::fromUtf8("データ.ztf")},
+        {"CP1252 that CP932 reads too", QByteArray("\xC4rger.ztf"), QString::fromUtf8("ﾄrger.ztf"), QString::fromUtf8("Ärger.ztf")},
+        {"bytes neither reads whole", QByteArray("x\xFF\x81.ztf"), QString::fromUtf8("xÿ_.ztf"), QString::fromUtf8("xÿ_.ztf")},
+    };
+    for (const platform::CodePage first : {platform::CodePage::Cp932, platform::CodePage::Cp1252}) {
+        platform::SetFileNameCodePage(first);
+        for (const Case& c : cases)
+            EXPECT_EQ(platform::ReadableFileName(c.base), first == platform::CodePage::Cp932 ? c.japanese : c.other)
+                << c.what;
+    }
+    platform::SetFileNameCodePage(saved);
+}
+
 TEST(FileNames, NamesThatAreNotUtf8OpenThroughALinkOfText)
 {
     testutil::TempDir dir;
     const QByteArray folder = QFile::encodeName(dir.path());
     const QString links = dir.path("names/");
+    const platform::CodePage saved = platform::FileNameCodePage();
+    const auto restore = qScopeGuard([saved] { platform::SetFileNameCodePage(saved); });
+    platform::SetFileNameCodePage(platform::CodePage::Cp932); // a Japanese session
     struct Case {
         const char* what;
         QByteArray base;

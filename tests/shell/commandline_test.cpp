@@ -371,7 +371,8 @@ TEST_F(HandOffFiles, NamesWithQuotesAndBlanksOpen)
 }
 
 // Names that are not UTF-8, as the system hands them over, open from the command line and
-// through a hand-off: the program reaches them through a link named in readable text.
+// through a hand-off: the program reaches them through a link named in readable text, read in
+// the session's code page first (CP932 for Japanese, CP1252 otherwise).
 TEST_F(HandOffFiles, NamesThatAreNotUtf8Open)
 {
     const QByteArray folder = QFile::encodeName(dir.path("with blank"));
@@ -383,8 +384,14 @@ TEST_F(HandOffFiles, NamesThatAreNotUtf8Open)
         ASSERT_EQ(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f), size_t(bytes.size()));
         ASSERT_EQ(std::fclose(f), 0);
     }
+    TrMdiForm::Load(testutil::sourceDir() + "/lang", QLocale(QLocale::English, QLocale::UnitedStates));
     G = Globals{};
-    const QStringList names = ArgumentFileNames(raw);
+    QStringList names = ArgumentFileNames(raw);
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_EQ(QFileInfo(names[0]).fileName(), QString::fromUtf8("café.ztf"));
+    EXPECT_EQ(QFileInfo(names[1]).fileName(), QString::fromUtf8("“ú–{.ZTF"));
+    TrMdiForm::Load(testutil::sourceDir() + "/lang", QLocale(QLocale::Japanese, QLocale::Japan));
+    names = ArgumentFileNames(raw);
     ASSERT_EQ(names.size(), 2);
     EXPECT_EQ(QFileInfo(names[0]).fileName(), QString::fromUtf8("café.ztf"));
     EXPECT_EQ(QFileInfo(names[1]).fileName(), QString::fromUtf8("日本.ZTF"));
@@ -404,6 +411,7 @@ TEST_F(HandOffFiles, NamesThatAreNotUtf8Open)
     EXPECT_EQ(G.OpenFileCount, 2);
     for (const QByteArray& r : raw)
         std::remove(r.constData()); // names the temporary folder's own removal cannot spell
+    TrMdiForm::Load(testutil::sourceDir() + "/lang", QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 // A file whose full path is longer than one system call takes (4,096 bytes) opens from the

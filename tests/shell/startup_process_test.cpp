@@ -384,7 +384,9 @@ TEST(StartUpProcess, ASecondStartLeavesNoFileUnsaid)
 }
 
 // A file-manager open of a file whose name is not UTF-8 (written on another system): the second
-// start hands it over through a link named in readable text, and the running copy opens it.
+// start hands it over through a link named in readable text, and the running copy opens it. The
+// name reads in the session's code page first: the program runs in an English session (C.UTF-8),
+// where "\xC4rger.ztf" is "Ärger.ztf" (CP1252), not "ﾄrger.ztf" (CP932).
 TEST(StartUpProcess, ANameThatIsNotUtf8IsHandedOverAndOpens)
 {
     Program prog;
@@ -392,10 +394,9 @@ TEST(StartUpProcess, ANameThatIsNotUtf8IsHandedOverAndOpens)
     testutil::writeFile(prog.data("WK/MsgShow.ini"), "MsgShow=1\r\n");
     testutil::TempDir files;
     writeDataFile(files.path("plain.ztf"), 3);
-    // The name's bytes are Latin-1: "café.ztf".
-    ASSERT_EQ(::rename(QFile::encodeName(files.path("plain.ztf")).constData(),
-                       (QFile::encodeName(files.path()) + "/caf\xE9.ztf").constData()),
-              0);
+    const QByteArray raw = QFile::encodeName(files.path()) + "/\xC4rger.ztf";
+    ASSERT_EQ(::rename(QFile::encodeName(files.path("plain.ztf")).constData(), raw.constData()), 0);
+    const QString readable = QStringLiteral("Ärger.ztf");
 
     QProcess first;
     prog.startLogged(first);
@@ -403,24 +404,25 @@ TEST(StartUpProcess, ANameThatIsNotUtf8IsHandedOverAndOpens)
     ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(prog.data("TERVO-P.lock")); }, &first));
     // The shell passes the name's bytes as they are, named from the file's folder.
     QProcess second;
-    prog.setUp(second, {"-c", "exec \"$0\" \"$(printf 'caf\\351.ztf')\"", testutil::binDir() + "/TERVO-P"},
+    prog.setUp(second, {"-c", "exec \"$0\" \"$(printf '\\304rger.ztf')\"", testutil::binDir() + "/TERVO-P"},
                files.path());
     second.setProgram("/bin/sh");
     second.start();
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitCode(), 0);
-    const QRegularExpression taken(R"(hand-off: trend window 1, type 0, interval 1000, 1 file\(s\): (\S+/names/\S+/café\.ztf))");
+    const QRegularExpression taken(R"(hand-off: trend window 1, type 0, interval 1000, 1 file\(s\): (\S+/names/\S+/)" +
+                                   QRegularExpression::escape(readable) + ")");
     QRegularExpressionMatch m;
     ASSERT_TRUE(waitFor([&] {
         m = taken.match(QString::fromUtf8(logOf(first)));
         return m.hasMatch();
     }, &first)) << logOf(first).constData();
     EXPECT_TRUE(m.captured(1).startsWith(prog.data("names/")));
-    EXPECT_EQ(QFileInfo(m.captured(1)).symLinkTarget(), QFile::decodeName(QFile::encodeName(files.path()) + "/caf\xE9.ztf"));
+    EXPECT_EQ(QFileInfo(m.captured(1)).symLinkTarget(), QFile::decodeName(raw));
     EXPECT_TRUE(QFileInfo(m.captured(1)).isFile()); // the link reaches the file
     EXPECT_EQ(first.state(), QProcess::Running);
     stop(first);
-    std::remove((QFile::encodeName(files.path()) + "/caf\xE9.ztf").constData());
+    std::remove(raw.constData());
 }
 
 // The FTP library and the many libraries it brings are opened when a transfer first needs them:
