@@ -21,9 +21,8 @@
 
 namespace {
 
-// The status of a row read completely; the same text closes a trend window from its menu, so it
-// is worded to read right in both places.
-constexpr int kReadText = 13;
+// The status of a row read completely.
+constexpr int kReadText = 3014;
 
 int px(int twips) { return platform::twipsToPixels(twips); }
 constexpr int kMargin = 120;

@@ -111,11 +111,11 @@ TEST_F(CollectionWindowTest, ReadAllTriesEachRowAndWaitsAfterEveryFailedTry)
     EXPECT_FALSE(form().IsConfigured(4));
     EXPECT_EQ(form().vaSpread1->grid()->Picture(2, 4), 0);
     form().cmdGet_Click();
-    EXPECT_EQ(cell(5, 1), T(13));
+    EXPECT_EQ(cell(5, 1), T(3014));
     EXPECT_EQ(cell(6, 1), "2026.05.06 07:08");
     EXPECT_TRUE(notRead(cell(5, 2), "530 "));
     EXPECT_EQ(cell(6, 2), "2020.01.02 10:00");
-    EXPECT_EQ(cell(5, 3), T(13));
+    EXPECT_EQ(cell(5, 3), T(3014));
     EXPECT_TRUE(notRead(cell(5, 5), "127.0.0.1: "));
     EXPECT_EQ(cell(5, 4), "");
     // Retry 3: four tries of the refused row and of the closed port, 10 s after each.
@@ -144,7 +144,7 @@ TEST_F(CollectionWindowTest, ReadClickWaitsOnlyBetweenTriesAndKeepsItsTime)
     form().vaSpread1_Click(4, 2);
     EXPECT_EQ(waits, std::vector<int>{1000});
     form().vaSpread1_Click(4, 1);
-    EXPECT_EQ(cell(5, 1), T(13));
+    EXPECT_EQ(cell(5, 1), T(3014));
     EXPECT_EQ(FtpSettings.Time[1], "2026.05.06 07:08"); // stored at once
     form().cmdCancel_Click();
     EXPECT_EQ(FtpSettings.Time[1], "2026.05.06 07:08");
@@ -173,7 +173,7 @@ TEST_F(CollectionWindowTest, StopDuringTheSecondTryEndsTheRunAndNothingNestsMean
     };
     form().cmdGet_Click();
     EXPECT_EQ(nestedWait, 1);
-    EXPECT_EQ(cell(5, 1), T(13));
+    EXPECT_EQ(cell(5, 1), T(3014));
     EXPECT_TRUE(notRead(cell(5, 2), "530 "));
     EXPECT_EQ(cell(6, 3), "2020.01.03 10:00"); // never read
     EXPECT_FALSE(QFileInfo::exists(local.path("pc3/c.ZTF")));
@@ -227,9 +227,10 @@ TEST_F(CollectionWindowTest, AutomaticCollectionReadsEachConfiguredRowOnce)
     });
     EXPECT_EQ(told, (QList<int>{1, 2, 3, 5}));
     EXPECT_EQ(failed, (QList<int>{2, 5}));
-    EXPECT_EQ(cell(5, 1), T(13));
-    EXPECT_EQ(T(13), "Done"); // the status reads right in English (the same row is the exit command)
-    EXPECT_EQ(FtpSettings.Status[1], T(13));
+    EXPECT_EQ(cell(5, 1), T(3014));
+    EXPECT_EQ(T(3014), "Done"); // a row of its own: text 13 is the menus' exit
+    EXPECT_EQ(T(13), "Exit");
+    EXPECT_EQ(FtpSettings.Status[1], T(3014));
     EXPECT_EQ(FtpSettings.Time[1], "2026.05.06 07:08");
     EXPECT_EQ(FtpSettings.Time[2], "2020.01.02 10:00");
     EXPECT_TRUE(notRead(cell(5, 2), "127.0.0.1: 530 "));

@@ -439,8 +439,9 @@ TEST_F(Wiring, TextsThatServeTwoPlacesReadRightInBoth)
     EXPECT_FALSE(points.contains(u'%')) << qPrintable(points);
     EXPECT_TRUE(entry.contains(QStringLiteral("start"))) << qPrintable(entry);
     // Second uses with rows of their own: the label tool and the comment list are no joined
-    // files. Text 13 closes a trend window and is a collection row's status: one wording serves both.
-    EXPECT_EQ(Common::GetLangText(13), QStringLiteral("Done"));
+    // files; text 13 is the menus' exit and a collection row read whole says text 3014.
+    EXPECT_EQ(Common::GetLangText(13), QStringLiteral("Exit"));
+    EXPECT_EQ(Common::GetLangText(3014), QStringLiteral("Done"));
     EXPECT_NE(Common::GetLangText(6), Common::GetLangText(1976));
     EXPECT_NE(Common::GetLangText(6), Common::GetLangText(1982));
     for (int row : {1976, 1982})
