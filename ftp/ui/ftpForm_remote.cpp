@@ -13,6 +13,7 @@ void ftpForm::ClearRemoteList()
     m.SetMaxCols(0);
     m.SetMaxRows(0);
     RemoteList::SetUp(*vaSpread1);
+    vaSpread1->ClearSelectionForNewRows();
     Entries.clear();
 }
 
@@ -37,7 +38,9 @@ void ftpForm::RefreshRemoteList()
     if (!anyFile)
         vaSpread1->grid()->SetMaxCols(2);
     vaSpread1->FitAllColumns(3);
-    vaSpread1->clearSelection();
+    // Get and Delete act on the selected rows: none is selected in a fresh list, whatever the
+    // mouse that asked for it does next.
+    vaSpread1->ClearSelectionForNewRows();
 }
 
 int ftpForm::RowKind(int row) const { return RemoteList::RowKind(*vaSpread1, row); }

@@ -151,7 +151,9 @@ void Fill(platform::GridView& grid, const RemoteListing& listing)
         ++row;
     }
     grid.FitAllColumns(3);
-    grid.clearSelection();
+    // No row of a fresh list is selected, also when the double click that opened the folder
+    // is still under way.
+    grid.ClearSelectionForNewRows();
 }
 
 int RowKind(const platform::GridView& grid, int row)

@@ -165,6 +165,56 @@ TEST_F(ManualFtpTest, ConnectListsTheLoginFolderAndSortsByText)
     EXPECT_EQ(server->commands().last(), "QUIT");
 }
 
+// A double click that opens a folder leaves no row selected in the new list, whatever the mouse
+// does before it lets go: Get then fetches nothing.
+TEST_F(ManualFtpTest, DoubleClickIntoAFolderSelectsNothing)
+{
+    putServed("top.ZTF", "top");
+    for (const char* name : {"sub/a.ZTF", "sub/b.ZTF", "sub/c.ZTF", "sub/d.ZTF", "sub/e.ZTF", "sub/g.ZTF"})
+        putServed(name, name);
+    serve();
+    ftpForm& f = connected();
+    f.show();
+    QCoreApplication::processEvents();
+    QWidget* view = f.vaSpread1->viewport();
+    platform::GridModel& m = *f.vaSpread1->grid();
+    auto at = [&](const QString& name) {
+        const int row = column(f, 2).indexOf(name) + 1;
+        return f.vaSpread1->visualRect(m.index(row - 1, 1)).center();
+    };
+    // As the window system delivers a double click: press, release, press, double click, release.
+    auto doubleClick = [&](QPoint p, std::function<void()> beforeRelease = {}) {
+        QTest::mousePress(view, Qt::LeftButton, {}, p);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, p);
+        QTest::mousePress(view, Qt::LeftButton, {}, p);
+        QTest::mouseDClick(view, Qt::LeftButton, {}, p);
+        if (beforeRelease)
+            beforeRelease();
+        QTest::mouseRelease(view, Qt::LeftButton, {}, p);
+    };
+    const QPoint sub = at("sub");
+    doubleClick(sub);
+    ASSERT_EQ(f.clsFtp->CurDir(), "/sub");
+    EXPECT_NE(RemoteList::RowKind(*f.vaSpread1, f.vaSpread1->rowAt(sub.y()) + 1), RemoteList::Folder); // a file there now
+    EXPECT_TRUE(f.vaSpread1->selectionModel()->selectedRows().isEmpty());
+    server->clearLog();
+    f.Get();
+    EXPECT_TRUE(withCommand(server->log(), "RETR").isEmpty()) << server->log().join('|').toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+
+    // Up again and back down with a drag over the new rows before the button comes up.
+    doubleClick(f.vaSpread1->visualRect(m.index(0, 1)).center());
+    ASSERT_EQ(f.clsFtp->CurDir(), "/");
+    doubleClick(at("sub"), [&] { QTest::mouseMove(view, f.vaSpread1->visualRect(m.index(4, 1)).center()); });
+    ASSERT_EQ(f.clsFtp->CurDir(), "/sub");
+    EXPECT_TRUE(f.vaSpread1->selectionModel()->selectedRows().isEmpty());
+    // A click after it selects as ever.
+    QTest::mouseClick(view, Qt::LeftButton, {}, at("c.ZTF"));
+    EXPECT_EQ(f.vaSpread1->selectionModel()->selectedRows().size(), 1);
+    f.Get();
+    EXPECT_EQ(withCommand(server->log(), "RETR"), QStringList{"RETR c.ZTF"});
+}
+
 TEST_F(ManualFtpTest, GetStopsAtTheFirstFailureAndSetsTheListedTime)
 {
     putServed("a.ZTF", "first");

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -156,6 +158,36 @@ TEST_F(FtpWindowsTest, ConnectionTestFillsTheBrowserAndOkWritesTheFolder)
     EXPECT_EQ(written, "a/b");
     files.FTPConectClose();
     EXPECT_EQ(server->commands().last(), "QUIT");
+}
+
+// A double click that enters a folder leaves no row of the new list selected, also when the
+// button comes up over a new row.
+TEST_F(FtpWindowsTest, BrowserDoubleClickIntoAFolderSelectsNothing)
+{
+    for (const char* name : {"d/a.ZTF", "d/b.ZTF", "d/c.ZTF", "d/e.ZTF"})
+        put(served.path(name), name);
+    serve();
+    ASSERT_TRUE(files.FTPConectTEST(QStringLiteral("127.0.0.1"), QStringLiteral("rec")));
+    ftpDir browser(nullptr, files, [](const QString&) {});
+    browser.show();
+    QCoreApplication::processEvents();
+    platform::GridModel& m = *browser.vaSpread1->grid();
+    QWidget* view = browser.vaSpread1->viewport();
+    int row = 0;
+    for (int r = 2; r <= m.MaxRows(); ++r)
+        if (m.text(2, r) == "d")
+            row = r;
+    ASSERT_GT(row, 0);
+    const QPoint p = browser.vaSpread1->visualRect(m.index(row - 1, 1)).center();
+    QTest::mousePress(view, Qt::LeftButton, {}, p);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, p);
+    QTest::mousePress(view, Qt::LeftButton, {}, p);
+    QTest::mouseDClick(view, Qt::LeftButton, {}, p);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, p);
+    EXPECT_EQ(files.CurDir(), "/d");
+    EXPECT_GE(m.MaxRows(), row); // a row of the new list under the pointer
+    EXPECT_TRUE(browser.vaSpread1->selectionModel()->selectedRows().isEmpty());
+    files.FTPConectClose();
 }
 
 TEST_F(FtpWindowsTest, EditorConnectionTestOfADefaultRowShows569WithoutTraffic)

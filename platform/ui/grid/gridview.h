@@ -68,6 +68,10 @@ public:
     int ActiveCol() const;
     int ActiveRow() const;
     void SelectBlock(int col1, int row1, int col2, int row2);
+    // Clears the selection and the active cell for rows that were just filled anew. A mouse
+    // button still held from the press that led here (the double click that opened a folder)
+    // selects nothing among the new rows: its drag and its release are let go unseen.
+    void ClearSelectionForNewRows();
     // First and last row of the selected block (0 when nothing is selected).
     int SelBlockRow() const;
     int SelBlockRow2() const;
@@ -140,6 +144,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -167,6 +173,7 @@ private:
     QColor grayArea_;
     std::set<int> hiddenRows_, hiddenCols_;
     CalendarTexts calendarTexts_;
+    bool pressForgotten_ = false; // the held button's press belongs to rows that are gone
 };
 
 // A date-time entry: a grid of one column and two rows, row 1 a date cell and row 2 a time cell,

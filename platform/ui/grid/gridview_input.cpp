@@ -131,8 +131,37 @@ void GridView::keyPressEvent(QKeyEvent* e)
 
 // ---- events ---------------------------------------------------------------------------------
 
+void GridView::ClearSelectionForNewRows()
+{
+    clearSelection();
+    if (selectionModel())
+        selectionModel()->clearCurrentIndex();
+    pressForgotten_ = true;
+}
+
+void GridView::mouseMoveEvent(QMouseEvent* e)
+{
+    // A drag of a press made on the rows before a refill would select new rows.
+    if (pressForgotten_ && e->buttons() != Qt::NoButton)
+        return;
+    QTableView::mouseMoveEvent(e);
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (pressForgotten_) {
+        // The release of that press: it selects nothing and clicks nothing.
+        pressForgotten_ = false;
+        stopAutoScroll();
+        setState(NoState);
+        return;
+    }
+    QTableView::mouseReleaseEvent(e);
+}
+
 void GridView::mousePressEvent(QMouseEvent* e)
 {
+    pressForgotten_ = false;
     if (e->button() == Qt::RightButton) {
         QModelIndex i = indexAt(e->position().toPoint());
         emit RightClick(i.isValid() ? i.column() + 1 : 0, i.isValid() ? i.row() + 1 : 0,
@@ -223,8 +252,13 @@ void DateTimeGrid::resizeEvent(QResizeEvent* e)
 void GridView::mouseDoubleClickEvent(QMouseEvent* e)
 {
     QModelIndex i = indexAt(e->position().toPoint());
+    pressForgotten_ = false;
     if (i.isValid())
         emit DblClick(i.column() + 1, i.row() + 1);
+    // A handler that filled the rows anew: the view would take this click for a press on the
+    // new row under the pointer and select it.
+    if (pressForgotten_)
+        return;
     QTableView::mouseDoubleClickEvent(e);
 }
 
