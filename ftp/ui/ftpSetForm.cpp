@@ -112,6 +112,17 @@ void ftpSetForm::InitGrid()
     const double widths[] = {10, 12, 12, 3, 20, 3, 20};
     for (int c = 1; c <= 7; ++c)
         vaSpread1->SetColWidth(c, widths[c - 1]);
+    // The address column holds the widest address whole, in the font in use.
+    const QFontMetrics fm = vaSpread1->fontMetrics();
+    const int widest = std::max(fm.horizontalAdvance(QStringLiteral("000.000.000.000")),
+                                fm.horizontalAdvance(Common::GetLangText(243)));
+    const double unit = std::max(1, fm.averageCharWidth());
+    vaSpread1->SetColWidth(2, std::max(widths[1], (widest + 2.0 * unit) / unit));
+    // A tag or an address longer than its cell shows whole as the cell's tip.
+    vaSpread1->SetTipHandler([this](int col, int row) {
+        return (col == 1 || col == 2) && row >= 1 ? vaSpread1->grid()->text(col, row) : QString();
+    });
+    vaSpread1->SetTextTips(true);
 }
 
 void ftpSetForm::LoadSettings()

@@ -547,3 +547,29 @@ TEST_F(FtpWindowsTest, LocalFolderPicker)
     }
     EXPECT_EQ(editor.vaSpread1->grid()->text(7, 5), local.path("one"));
 }
+
+// The address column holds a whole address in the font in use; tag and address show whole as
+// the cell's tip.
+TEST_F(FtpWindowsTest, EditorShowsWholeAddresses)
+{
+    FtpSettings.IPAddress[1] = QStringLiteral("127.  0.  0.  1");
+    FtpSettings.IPAddress[2] = QStringLiteral("255.255.255.255");
+    FtpSettings.Tag[2] = QStringLiteral("Boiler house, line 2, 192.168.100.200");
+    ftpSetForm editor(nullptr, files);
+    editor.show();
+    QCoreApplication::processEvents();
+    platform::GridView& grid = *editor.vaSpread1;
+    const QFontMetrics fm = grid.fontMetrics();
+    for (int r : {1, 2})
+        EXPECT_GE(grid.columnWidth(1), fm.horizontalAdvance(grid.grid()->text(2, r)) + 4) << r;
+    auto tipAt = [&](int col, int row) {
+        const QPoint at = grid.visualRect(grid.grid()->index(row - 1, col - 1)).center();
+        QMouseEvent move(QEvent::MouseMove, at, grid.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid.viewport(), &move);
+        QTest::qWait(600);
+        return grid.LastTipText();
+    };
+    EXPECT_EQ(tipAt(2, 2), "255.255.255.255");
+    EXPECT_EQ(tipAt(1, 2), "Boiler house, line 2, 192.168.100.200");
+    EXPECT_EQ(tipAt(3, 2), ""); // never a password
+}
