@@ -25,6 +25,21 @@ int& portValue()
     return port;
 }
 constexpr std::chrono::milliseconds kPause{100};
+
+// An address as the row names it in a reason: its parts without their blanks ("127.0.0.1");
+// an address of blanks only names nothing.
+QString addressText(const QString& stored)
+{
+    if (const auto host = platform::ftp::normaliseHost(stored))
+        return QString::fromLatin1(*host);
+    QStringList parts = stored.split(QLatin1Char('.'));
+    bool blank = true;
+    for (QString& p : parts) {
+        p.remove(QLatin1Char(' '));
+        blank = blank && p.isEmpty();
+    }
+    return blank ? QString() : parts.join(QLatin1Char('.'));
+}
 } // namespace
 
 FtpSettingsRecord FtpSettings;
@@ -145,6 +160,12 @@ McWinFTP& FTPFile::Client()
     return *ftp_;
 }
 
+void FTPFile::StopTransfer()
+{
+    if (running_ > 0 && ftp_)
+        ftp_->Abort();
+}
+
 void FTPFile::FTPConectClose()
 {
     if (running_ > 0) {
@@ -181,6 +202,7 @@ bool FTPFile::FTPConectTEST(const QString& add, const QString& Pass)
         return false;
     QCoreApplication::processEvents();
     McWinFTP& c = Client();
+    c.LastErrString.clear();
     c.SetRemotePort(Port());
     c.SetRemoteHost(add);
     c.SetUser(QStringLiteral("anonymous"));
@@ -260,8 +282,7 @@ int FTPFile::GetFile(int lRow, bool bFailExt, int nTransfer)
     if (closePending_)
         return 0;
     if (!c.hFTP()) {
-        const auto host = platform::ftp::normaliseHost(FtpSettings.IPAddress[lRow]);
-        fail(host ? QString::fromLatin1(*host) : FtpSettings.IPAddress[lRow].simplified());
+        fail(addressText(FtpSettings.IPAddress[lRow]));
         return 0;
     }
     // Folders level by level; a part the recorder refuses ends the row, so files of another
@@ -295,8 +316,8 @@ int FTPFile::GetFile(int lRow, bool bFailExt, int nTransfer)
         const FtpRemoteRecord entry = c.RemoteFile();
         QCoreApplication::processEvents();
         if (FtpStopRequest == -1 || closePending_) {
-            // A stopped row leaves no connection behind.
-            LastFailure.clear();
+            // A stopped row leaves no connection behind, and says it was stopped.
+            LastFailure = closePending_ ? QString() : McWinFTP::StoppedText();
             c.CloseSession();
             return 0;
         }

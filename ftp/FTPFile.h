@@ -54,13 +54,16 @@ public:
     // Closes the connection and releases the client; the next use makes a new one. Called while
     // a row is being read, it stops that row and the close follows when the row returns.
     void FTPConectClose();
+    // Ends the transfer of the row being read at once (the Stop button): the row ends as
+    // stopped, its old local copy stays. Nothing happens while no row is read.
+    void StopTransfer();
     // Downloads every entry of recorder row lRow's folder into its local folder, in listing
     // order; 1 when all arrived. The first failed entry ends the row (files already stored
     // stay); a refused folder change, a local folder that cannot be made, an invalid address or
     // an empty recorder folder give 0. FtpStopRequest is honoured between files.
     int GetFile(int lRow, bool bFailExt, int nTransfer);
     // Why the last GetFile gave 0, in a line for the collection list (the entry and the
-    // server's or the client's reason); empty after a success or a stop.
+    // server's or the client's reason, or that the row was stopped); empty after a success.
     QString LastFailure;
     // Lists the client's current folder into Listing and hands it to the folder browser's view
     // (ListingShown), when one is open.

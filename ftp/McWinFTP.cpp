@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +29,19 @@ constexpr int kErrExtended = 12003;
 constexpr int kErrNameNotResolved = 12007;
 constexpr int kGetTries = 5;
 
+// Reasons a failure is told by when the server gave no reply of its own.
+constexpr int kTextCouldNotConnect = 569;
+constexpr int kTextFailed = 570; // the transfer failed
+constexpr int kTextStalled = 3010;
+constexpr int kTextNotPlainName = 3013;
+constexpr int kTextNoAddress = 3015;
+constexpr int kTextNotResolved = 3016;
+constexpr int kTextConnectionRefused = 3017;
+constexpr int kTextUnreachable = 3018;
+constexpr int kTextNoAnswer = 3019;
+constexpr int kTextStopped = 3020;
+constexpr int kTextCutOff = 3021;
+
 // A temporary file beside the target, made with O_EXCL; removed unless committed.
 class PartFile {
 public:
@@ -37,6 +51,8 @@ public:
         fd_ = ::mkstemps(tmpl.data(), 5);
         if (fd_ >= 0)
             path_ = tmpl;
+        else
+            error_ = errno;
     }
     ~PartFile()
     {
@@ -46,20 +62,24 @@ public:
             ::unlink(path_.constData());
     }
     int fd() const { return fd_; }
+    int error() const { return error_; }
     // Replaces the target (a symlink there is replaced, never followed).
     bool commit(const QString& target)
     {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         ::fchmod(fd_, 0666 & ~mask);
-        if (::rename(path_.constData(), QFile::encodeName(target).constData()) != 0)
+        if (::rename(path_.constData(), QFile::encodeName(target).constData()) != 0) {
+            error_ = errno;
             return false;
+        }
         committed_ = true;
         return true;
     }
 
 private:
     int fd_ = -1;
+    int error_ = 0;
     QByteArray path_;
     bool committed_ = false;
 };
@@ -124,21 +144,20 @@ QByteArray McWinFTP::EncodeName(const QString& text)
     return QByteArray(s.data(), qsizetype(s.size()));
 }
 
-QString McWinFTP::ErrorText(const ftp::Result& r, int* number)
+QString McWinFTP::ErrorText(const ftp::Result& r, int* number, int fallbackText)
 {
     int e = 0;
-    QString text;
     switch (r.status) {
     case ftp::Status::Refused:
         // The server's own reply holds the reason; its code replaces the number.
         e = r.replyCode ? r.replyCode : kErrExtended;
-        text = DecodeName(r.reply);
         break;
     case ftp::Status::Resolve:
+    case ftp::Status::NoAddress:
         e = kErrNameNotResolved;
-        text = QStringLiteral("サーバー名を解決できませんでした。");
         break;
     case ftp::Status::Timeout:
+    case ftp::Status::Stalled:
         e = 12002;
         break;
     case ftp::Status::Connect:
@@ -146,7 +165,6 @@ QString McWinFTP::ErrorText(const ftp::Result& r, int* number)
         break;
     case ftp::Status::Login:
         e = 12014;
-        text = DecodeName(r.reply);
         break;
     case ftp::Status::Aborted:
         e = 12017;
@@ -163,27 +181,62 @@ QString McWinFTP::ErrorText(const ftp::Result& r, int* number)
     case ftp::Status::Short:
         e = 12030;
         break;
-    case ftp::Status::Stalled: {
-        // Named with the floor and window in force.
-        const ftp::Timeouts t = ftp::timeouts();
-        e = 12002;
-        text = Common::GetLangText(3010)
-                   .arg(QString::number(double(t.stallFloorBytesPerSecond) / 1024.0, 'g', 3),
-                        QString::number(double(t.stallWindowMs) / 1000.0, 'g', 3));
-        break;
-    }
     default:
         e = 12000 + r.curlCode;
         break;
     }
-    if (text.isEmpty() && r.curlCode != 0)
-        text = QString::fromUtf8(platform::curlapi::easy_strerror(CURLcode(r.curlCode)));
-    if (text.isEmpty())
-        text = QStringLiteral("エラーが発生しています。");
     if (number)
         *number = e;
-    return text;
+    return ReasonText(r, fallbackText);
 }
+
+QString McWinFTP::ReasonText(const ftp::Result& r, int fallbackText)
+{
+    switch (r.status) {
+    case ftp::Status::Aborted:
+        return Common::GetLangText(kTextStopped);
+    case ftp::Status::Stalled: {
+        // Named with the floor and window in force.
+        const ftp::Timeouts t = ftp::timeouts();
+        return Common::GetLangText(kTextStalled)
+            .arg(QString::number(double(t.stallFloorBytesPerSecond) / 1024.0, 'g', 3),
+                 QString::number(double(t.stallWindowMs) / 1000.0, 'g', 3));
+    }
+    case ftp::Status::NoAddress:
+        return Common::GetLangText(kTextNoAddress);
+    case ftp::Status::LocalFile:
+        if (r.osErrno != 0)
+            return SystemReason(r.osErrno);
+        break;
+    default:
+        break;
+    }
+    // Whatever libcurl made of it (a "421" greeting is a timeout to it), a refusal by the
+    // server is told in the server's own words.
+    if (r.replyCode >= 400 && !r.reply.isEmpty())
+        return DecodeName(r.reply);
+    switch (r.status) {
+    case ftp::Status::Resolve:
+        return Common::GetLangText(kTextNotResolved);
+    case ftp::Status::Connect:
+        return Common::GetLangText(r.osErrno == ECONNREFUSED ? kTextConnectionRefused : kTextUnreachable);
+    case ftp::Status::Timeout:
+        return Common::GetLangText(kTextNoAnswer);
+    case ftp::Status::Short:
+        return Common::GetLangText(kTextCutOff);
+    case ftp::Status::Other:
+        if (r.curlCode == CURLE_RECV_ERROR || r.curlCode == CURLE_SEND_ERROR || r.curlCode == CURLE_GOT_NOTHING)
+            return Common::GetLangText(kTextCutOff);
+        break;
+    default:
+        break;
+    }
+    return Common::GetLangText(fallbackText);
+}
+
+QString McWinFTP::SystemReason(int osErrno) { return QString::fromLocal8Bit(std::strerror(osErrno)); }
+
+QString McWinFTP::StoppedText() { return Common::GetLangText(kTextStopped); }
 
 void McWinFTP::ReportError(int number, const QString& text)
 {
@@ -192,15 +245,15 @@ void McWinFTP::ReportError(int number, const QString& text)
         return;
     }
     LastErrNumber = number;
-    LastErrString = text.isEmpty() ? QStringLiteral("エラーが発生しています。") : text;
+    LastErrString = text.isEmpty() ? Common::GetLangText(kTextFailed) : text;
     if (FtpError)
         FtpError(LastErrNumber, LastErrString);
 }
 
-void McWinFTP::Report(const ftp::Result& r)
+void McWinFTP::Report(const ftp::Result& r, int fallbackText)
 {
     int e = 0;
-    const QString text = ErrorText(r, &e);
+    const QString text = ErrorText(r, &e, fallbackText);
     ReportError(e, text);
 }
 
@@ -220,7 +273,7 @@ void McWinFTP::OpenSession()
     const auto host = ftp::normaliseHost(RemoteHost());
     if (!host) {
         ftp::Result r;
-        r.status = ftp::Status::Resolve;
+        r.status = ftp::Status::NoAddress;
         Report(r);
         return;
     }
@@ -232,7 +285,7 @@ void McWinFTP::OpenSession()
         return;
     if (!r.ok()) {
         hFTP_ = 0;
-        Report(r);
+        Report(r, kTextCouldNotConnect);
         return;
     }
     static int counter = 0;
@@ -265,7 +318,7 @@ QString McWinFTP::CurDir()
     if (!hFTP_) {
         ftp::Result r;
         r.status = ftp::Status::Other;
-        Report(r);
+        Report(r, kTextCouldNotConnect);
         return {};
     }
     QByteArray path = session_->entryPath();
@@ -328,7 +381,7 @@ int McWinFTP::PutFileRaw(const QString& localFile, const QByteArray& remoteFile,
 {
     const int fd = ::open(QFile::encodeName(localFile).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        ReportError(2, {});
+        ReportError(2, SystemReason(errno));
         return 0;
     }
     const auto alive = alive_;
@@ -353,12 +406,16 @@ int McWinFTP::GetFileRaw(const QByteArray& remoteFile, const QString& localFile,
 {
     const QFileInfo target(localFile);
     const QString folder = target.absolutePath();
-    if (!QFileInfo(folder).isDir() || !ftp::isPlainName(QFile::encodeName(target.fileName()))) {
-        ReportError(3, {});
+    if (!ftp::isPlainName(QFile::encodeName(target.fileName()))) {
+        ReportError(3, Common::GetLangText(kTextNotPlainName));
+        return 0;
+    }
+    if (!QFileInfo(folder).isDir()) {
+        ReportError(3, SystemReason(QFileInfo::exists(folder) ? ENOTDIR : ENOENT));
         return 0;
     }
     if (bFailExists && (target.exists() || target.isSymLink())) {
-        ReportError(kErrFileExists, {});
+        ReportError(kErrFileExists, SystemReason(EEXIST));
         return 0;
     }
     const auto alive = alive_;
@@ -366,7 +423,7 @@ int McWinFTP::GetFileRaw(const QByteArray& remoteFile, const QString& localFile,
     for (int n = 1; n <= kGetTries; ++n) {
         PartFile part(folder);
         if (part.fd() < 0) {
-            ReportError(29, {});
+            ReportError(29, SystemReason(part.error()));
             return 0;
         }
         last = session_->retrieve(dir_, remoteFile, part.fd(), nTransfer == 1, expectedSize);
@@ -374,7 +431,7 @@ int McWinFTP::GetFileRaw(const QByteArray& remoteFile, const QString& localFile,
             return 0;
         if (last.ok()) {
             if (!part.commit(target.absoluteFilePath())) {
-                ReportError(29, {});
+                ReportError(29, SystemReason(part.error()));
                 return 0;
             }
             return 1;
@@ -434,7 +491,7 @@ void McWinFTP::FindFile(const QString& searchString)
     if (!hFTP_) {
         ftp::Result r;
         r.status = ftp::Status::Other;
-        Report(r);
+        Report(r, kTextCouldNotConnect);
         remote_->SearchEnd = true;
         return;
     }

@@ -103,7 +103,7 @@ public:
     int LastErrNumber = 0;
     QString LastErrString;
 
-    // Makes a running call end soon as a failure.
+    // Makes a running call end at once as a failure (callable while the call runs).
     void Abort();
     bool Busy() const;
 
@@ -115,13 +115,21 @@ public:
     // members).
     static QString DecodeName(const QByteArray& raw);
     static QByteArray EncodeName(const QString& text);
-    // The texts of the error numbers (12007 and the fallback are fixed).
-    static QString ErrorText(const platform::ftp::Result& r, int* number);
+    // The error number of a result and its reason in the user's language: the server's reply
+    // when it refused (whatever the status), else a text for what happened (no address, a name
+    // that does not resolve, a refused or unreachable connection, no answer in time, a
+    // connection cut off, a stall, a stop), else text `fallbackText`.
+    static QString ErrorText(const platform::ftp::Result& r, int* number, int fallbackText = 570);
+    static QString ReasonText(const platform::ftp::Result& r, int fallbackText = 570);
+    // The system's text for an error number.
+    static QString SystemReason(int osErrno);
+    // What a row or a transfer that was stopped says.
+    static QString StoppedText();
 
 private:
     int RunCommands(const std::vector<QByteArray>& commands);
     void ReportError(int number, const QString& text);
-    void Report(const platform::ftp::Result& r);
+    void Report(const platform::ftp::Result& r, int fallbackText = 570);
     void FillRemoteFile(const platform::ftp::ListEntry& e);
     void CloseFind();
 

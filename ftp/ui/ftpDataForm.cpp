@@ -278,6 +278,9 @@ void ftpDataForm::cmdStop_Click()
     FtpStopRequest = -1;
     FtpBusyRow = 0;
     cmdSet->setEnabled(true);
+    // A file under way ends now, not at the end of its transfer.
+    if (objFtp)
+        objFtp->StopTransfer();
 }
 
 void ftpDataForm::StopRunFirst()

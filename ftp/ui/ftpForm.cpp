@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -180,6 +181,30 @@ ftpForm::ftpForm() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
 
 ftpForm::~ftpForm() = default;
 
+ftpForm::BusyScope::BusyScope(ftpForm& f) : f_(&f) { ++f.busy_; }
+
+ftpForm::BusyScope::~BusyScope()
+{
+    if (!f_ || --f_->busy_ > 0 || !f_->closeAsked_)
+        return;
+    QTimer::singleShot(0, f_.data(), [f = f_] {
+        if (f)
+            f->close();
+    });
+}
+
+QString ftpForm::WithReason(const QString& text) const
+{
+    const QString reason = clsFtp ? clsFtp->LastErrString : QString();
+    return reason.isEmpty() ? text : text + QStringLiteral("\r\n") + reason;
+}
+
+void ftpForm::ShowReason()
+{
+    if (clsFtp && !clsFtp->LastErrString.isEmpty() && !closeAsked_)
+        StatusBar1->showMessage(clsFtp->LastErrString);
+}
+
 void ftpForm::SetCaptions()
 {
     setWindowTitle(Common::GetLangText(244));
@@ -296,11 +321,12 @@ void ftpForm::Connect()
         Message::ShowMessage(Message::MsgWarning, Common::GetLangText(568));
         return;
     }
-    ++busy_;
+    BusyScope busy(*this);
     Frame1->move((width() - Frame1->width()) / 2, (height() - Frame1->height()) / 2);
     Frame1->show();
     Frame1->raise();
     QCoreApplication::processEvents();
+    clsFtp->LastErrString.clear();
     clsFtp->SetRemoteHost(address);
     clsFtp->SetUser(TUserID->text().trimmed().isEmpty() ? QStringLiteral("anonymous") : TUserID->text());
     clsFtp->SetPassword(TPassword->text());
@@ -308,6 +334,8 @@ void ftpForm::Connect()
     clsFtp->SetRemotePort(FTPFile::Port());
     clsFtp->OpenSession();
     const bool connected = clsFtp->hFTP() != 0;
+    if (closeAsked_)
+        return;
     if (connected) {
         RefreshRemoteList();
         Button[3]->setEnabled(false);
@@ -318,15 +346,15 @@ void ftpForm::Connect()
         CGet->setEnabled(true);
     }
     Frame1->hide();
-    --busy_;
     if (!connected)
-        Message::ShowMessage(Message::MsgWarning, Common::GetLangText(569));
+        Message::ShowMessage(Message::MsgWarning, WithReason(Common::GetLangText(569)));
 }
 
 void ftpForm::Disconnect()
 {
     if (Busy())
         return;
+    BusyScope busy(*this);
     clsFtp->CloseSession();
     ClearRemoteList();
     Button[3]->setEnabled(true);
@@ -422,8 +450,12 @@ bool ftpForm::eventFilter(QObject* o, QEvent* e)
 
 void ftpForm::closeEvent(QCloseEvent* e)
 {
-    // A running transfer finishes first: closing waits for it.
+    // A command under way ends at once (a transfer leaves no partial file, the old copy stays);
+    // the window closes when it has returned.
     if (Busy()) {
+        closeAsked_ = true;
+        if (clsFtp)
+            clsFtp->Abort();
         e->ignore();
         return;
     }

@@ -78,6 +78,8 @@ public:
     void DeleteFiles();
     void RefreshFileList();
     bool Busy() const { return busy_ > 0; }
+    // A close was asked for while a command ran: the command ends at once and says nothing.
+    bool Closing() const { return closeAsked_; }
     // Local files and their listed entries (by the name shown in column 2).
     QHash<QString, FtpRemoteRecord> Entries;
     bool RowSelected(int row) const;
@@ -96,5 +98,23 @@ private:
     void ShowTransferPanel(int mode, const QString& name);
     static bool SetLocalFileTime(const QString& path, const QDateTime& date);
     void ReadLoginDefault();
+    // The client's reason for the step that just failed, on a line after `text`.
+    QString WithReason(const QString& text) const;
+    // A failure the window has no message for (a folder not entered, a listing or a delete
+    // refused): its reason in the status bar.
+    void ShowReason();
+    // Held by every command that talks to the recorder: the window stays until the command has
+    // returned, and a close asked for meanwhile follows then.
+    class BusyScope {
+    public:
+        explicit BusyScope(ftpForm& f);
+        ~BusyScope();
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        QPointer<ftpForm> f_;
+    };
     int busy_ = 0;
+    bool closeAsked_ = false;
 };

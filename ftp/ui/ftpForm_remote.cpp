@@ -5,6 +5,7 @@
 #include "platform/ui/grid/gridview.h"
 
 #include <QItemSelectionModel>
+#include <QStatusBar>
 #include <algorithm>
 
 void ftpForm::ClearRemoteList()
@@ -19,8 +20,16 @@ void ftpForm::ClearRemoteList()
 
 void ftpForm::RefreshRemoteList()
 {
+    if (closeAsked_)
+        return;
+    BusyScope busy(*this);
     RemoteListing listing;
+    clsFtp->LastErrString.clear();
     clsFtp->FindFile(QStringLiteral("*.*"));
+    if (clsFtp->LastErrString.isEmpty())
+        StatusBar1->clearMessage(); // a reason of an earlier step no longer holds
+    else
+        ShowReason();
     // A failed current-folder read gives the empty text: the parent row then shows its picture.
     listing.atRoot = clsFtp->CurDir() == QLatin1String("/");
     for (int guard = 0; !clsFtp->RemoteFile().SearchEnd && guard < 1000000; ++guard) {
@@ -87,17 +96,22 @@ void ftpForm::Navigate(int row)
 {
     if (row < 1 || Busy() || !clsFtp || !clsFtp->hFTP())
         return;
+    BusyScope busy(*this);
     const int kind = RowKind(row);
+    bool entered = true;
+    clsFtp->LastErrString.clear();
     if (kind == RemoteList::Folder) {
         const QString name = vaSpread1->grid()->text(2, row).trimmed();
         const auto it = Entries.constFind(name);
-        if (it != Entries.constEnd())
-            clsFtp->SetCurDirRaw(it->RawName);
-        else
-            clsFtp->SetCurDir(name);
-        RefreshRemoteList();
+        entered = it != Entries.constEnd() ? clsFtp->SetCurDirRaw(it->RawName) : clsFtp->SetCurDir(name);
     } else if (kind == RemoteList::Parent) {
-        clsFtp->SetCurDir(QStringLiteral("../"));
-        RefreshRemoteList();
+        entered = clsFtp->SetCurDir(QStringLiteral("../"));
+    } else {
+        return;
     }
+    const QString refused = entered ? QString() : clsFtp->LastErrString;
+    RefreshRemoteList();
+    // The folder that was not entered is the news, not the listing of the one still shown.
+    if (!refused.isEmpty() && !closeAsked_)
+        StatusBar1->showMessage(refused);
 }

@@ -14,9 +14,11 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
-#include <QScopeGuard>
+#include <QStatusBar>
 
 namespace {
+constexpr int kNotPlainNameText = 3013;
+
 bool isFileKind(int kind)
 {
     return kind == RemoteList::File || kind == RemoteList::SettingsFile || kind == RemoteList::DataFile;
@@ -54,11 +56,10 @@ void ftpForm::Get()
 {
     if (Busy() || !clsFtp || clsFtp->hFTP() == 0)
         return;
-    ++busy_;
-    const auto done = qScopeGuard([this] { --busy_; });
+    BusyScope busy(*this);
     const int count = vaSpread1->grid()->MaxRows();
     bool outcome = false;
-    for (int r = 2; r <= count; ++r) {
+    for (int r = 2; r <= count && !closeAsked_; ++r) {
         if (!RowSelected(r) || !isFileKind(RowKind(r)))
             continue;
         const QString name = vaSpread1->grid()->text(2, r);
@@ -70,9 +71,12 @@ void ftpForm::Get()
         // the link's own).
         const bool plain =
             McWinFTP::IsRemoteFileName(entry.RawName) && platform::ftp::isPlainName(QFile::encodeName(name));
+        clsFtp->LastErrString = plain ? QString() : Common::GetLangText(kNotPlainNameText);
         if (!plain || !clsFtp->GetFileRaw(entry.RawName, local, false, 0, entry.ExpectedSize())) {
             ShowTransferPanel(10, {});
-            Message::ShowMessage(Message::MsgWarning, name + QStringLiteral("\r\n") + Common::GetLangText(570));
+            if (!closeAsked_)
+                Message::ShowMessage(Message::MsgWarning,
+                                     WithReason(name + QStringLiteral("\r\n") + Common::GetLangText(570)));
             return;
         }
         // The listed time, taken from the entry rather than parsed back from its text.
@@ -80,7 +84,7 @@ void ftpForm::Get()
         outcome = true;
     }
     ShowTransferPanel(10, {});
-    if (outcome) {
+    if (outcome && !closeAsked_) {
         RefreshFileList();
         Message::ShowMessage(Message::MsgInformation, Common::GetLangText(571));
     }
@@ -90,10 +94,9 @@ void ftpForm::Put()
 {
     if (Busy() || !clsFtp || clsFtp->hFTP() == 0)
         return;
-    ++busy_;
-    const auto done = qScopeGuard([this] { --busy_; });
+    BusyScope busy(*this);
     bool outcome = false;
-    for (int i = 0; i < File->count(); ++i) {
+    for (int i = 0; i < File->count() && !closeAsked_; ++i) {
         // Never into the recorder's root folder.
         if (vaSpread1->grid()->text(1, 1) == QLatin1String(". "))
             return;
@@ -106,15 +109,18 @@ void ftpForm::Put()
         const auto listed = Entries.constFind(name);
         const QByteArray remote =
             listed != Entries.constEnd() && listed->FileType != 16 ? listed->RawName : McWinFTP::EncodeName(name);
+        clsFtp->LastErrString.clear();
         if (!clsFtp->PutFileRaw(QDir(Dir->path()).filePath(name), remote, 0)) {
             ShowTransferPanel(10, {});
-            Message::ShowMessage(Message::MsgWarning, name + QStringLiteral("\r\n") + Common::GetLangText(570));
+            if (!closeAsked_)
+                Message::ShowMessage(Message::MsgWarning,
+                                     WithReason(name + QStringLiteral("\r\n") + Common::GetLangText(570)));
             return;
         }
         outcome = true;
     }
     ShowTransferPanel(10, {});
-    if (outcome) {
+    if (outcome && !closeAsked_) {
         RefreshRemoteList();
         Message::ShowMessage(Message::MsgInformation, Common::GetLangText(571));
     }
@@ -126,20 +132,29 @@ void ftpForm::DeleteFiles()
         return;
     if (Message::ShowMessage(Message::MsgQuestionOkCancel, Common::GetLangText(572)) != Message::IdOk)
         return;
-    ++busy_;
-    const auto done = qScopeGuard([this] { --busy_; });
+    BusyScope busy(*this);
     const int count = vaSpread1->grid()->MaxRows();
-    for (int r = 2; r <= count; ++r) {
+    QString refused;
+    for (int r = 2; r <= count && !closeAsked_; ++r) {
         if (!RowSelected(r))
             continue;
         const int kind = RowKind(r);
-        if (kind == RemoteList::Folder || kind == RemoteList::Parent)
+        if (kind == RemoteList::Folder || kind == RemoteList::Parent) {
+            if (!refused.isEmpty())
+                StatusBar1->showMessage(refused);
             return; // ends at once, unrefreshed
+        }
         if (isFileKind(kind)) {
             const QString name = vaSpread1->grid()->text(2, r);
             const auto it = Entries.constFind(name);
-            clsFtp->DeleteFileRaw(it != Entries.constEnd() ? it->RawName : McWinFTP::EncodeName(name));
+            clsFtp->LastErrString.clear();
+            if (!clsFtp->DeleteFileRaw(it != Entries.constEnd() ? it->RawName : McWinFTP::EncodeName(name)) &&
+                refused.isEmpty())
+                refused = name + QStringLiteral(": ") + clsFtp->LastErrString;
         }
     }
     RefreshRemoteList();
+    // The refused delete is the news; the list shows the file still there.
+    if (!refused.isEmpty() && !closeAsked_)
+        StatusBar1->showMessage(refused);
 }

@@ -194,9 +194,12 @@ void ftpSetForm::vaSpread1_Click(int col, int row)
         if (ok) {
             ftpDir::ShowModless(1, this, objFtp_, [&m, row](const QString& folder) { m.SetText(5, row, folder); });
         } else {
-            // The plain box: the text, OK and the program's name.
+            // The plain box: the text with its reason, OK and the program's name.
+            const QString reason = objFtp_.HasClient() ? objFtp_.Client().LastErrString : QString();
             frmMessageBox box(this);
-            box.MsgBox(Common::GetLangText(569), frmMessageBox::SetOk, QStringLiteral("TERVO-P"));
+            const QString text = Common::GetLangText(569);
+            box.MsgBox(reason.isEmpty() ? text : text + QStringLiteral("\r\n") + reason, frmMessageBox::SetOk,
+                       QStringLiteral("TERVO-P"));
         }
         objFtp_.FTPConectClose();
     } else if (col == 6) {

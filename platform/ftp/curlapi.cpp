@@ -25,6 +25,14 @@ struct Api {
     const char* (*easy_strerror)(CURLcode) = nullptr;
     curl_slist* (*slist_append)(curl_slist*, const char*) = nullptr;
     void (*slist_free_all)(curl_slist*) = nullptr;
+    CURLM* (*multi_init)() = nullptr;
+    CURLMcode (*multi_cleanup)(CURLM*) = nullptr;
+    CURLMcode (*multi_add_handle)(CURLM*, CURL*) = nullptr;
+    CURLMcode (*multi_remove_handle)(CURLM*, CURL*) = nullptr;
+    CURLMcode (*multi_perform)(CURLM*, int*) = nullptr;
+    CURLMcode (*multi_poll)(CURLM*, curl_waitfd*, unsigned, int, int*) = nullptr;
+    CURLMcode (*multi_wakeup)(CURLM*) = nullptr;
+    CURLMsg* (*multi_info_read)(CURLM*, int*) = nullptr;
 };
 
 struct State {
@@ -71,6 +79,14 @@ const Api* api()
         ok = bind(lib, "curl_easy_strerror", a.easy_strerror, s.error) && ok;
         ok = bind(lib, "curl_slist_append", a.slist_append, s.error) && ok;
         ok = bind(lib, "curl_slist_free_all", a.slist_free_all, s.error) && ok;
+        ok = bind(lib, "curl_multi_init", a.multi_init, s.error) && ok;
+        ok = bind(lib, "curl_multi_cleanup", a.multi_cleanup, s.error) && ok;
+        ok = bind(lib, "curl_multi_add_handle", a.multi_add_handle, s.error) && ok;
+        ok = bind(lib, "curl_multi_remove_handle", a.multi_remove_handle, s.error) && ok;
+        ok = bind(lib, "curl_multi_perform", a.multi_perform, s.error) && ok;
+        ok = bind(lib, "curl_multi_poll", a.multi_poll, s.error) && ok;
+        ok = bind(lib, "curl_multi_wakeup", a.multi_wakeup, s.error) && ok;
+        ok = bind(lib, "curl_multi_info_read", a.multi_info_read, s.error) && ok;
         if (!ok)
             return;
         if (a.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
@@ -170,6 +186,54 @@ void slist_free_all(curl_slist* list)
 {
     if (const Api* a = api())
         a->slist_free_all(list);
+}
+
+CURLM* multi_init()
+{
+    const Api* a = api();
+    return a ? a->multi_init() : nullptr;
+}
+
+CURLMcode multi_cleanup(CURLM* multi)
+{
+    const Api* a = api();
+    return a ? a->multi_cleanup(multi) : CURLM_BAD_HANDLE;
+}
+
+CURLMcode multi_add_handle(CURLM* multi, CURL* easy)
+{
+    const Api* a = api();
+    return a ? a->multi_add_handle(multi, easy) : CURLM_BAD_HANDLE;
+}
+
+CURLMcode multi_remove_handle(CURLM* multi, CURL* easy)
+{
+    const Api* a = api();
+    return a ? a->multi_remove_handle(multi, easy) : CURLM_BAD_HANDLE;
+}
+
+CURLMcode multi_perform(CURLM* multi, int* running)
+{
+    const Api* a = api();
+    return a ? a->multi_perform(multi, running) : CURLM_BAD_HANDLE;
+}
+
+CURLMcode multi_poll(CURLM* multi, int timeoutMs)
+{
+    const Api* a = api();
+    return a ? a->multi_poll(multi, nullptr, 0, timeoutMs, nullptr) : CURLM_BAD_HANDLE;
+}
+
+CURLMcode multi_wakeup(CURLM* multi)
+{
+    const Api* a = api();
+    return a ? a->multi_wakeup(multi) : CURLM_BAD_HANDLE;
+}
+
+CURLMsg* multi_info_read(CURLM* multi, int* left)
+{
+    const Api* a = api();
+    return a ? a->multi_info_read(multi, left) : nullptr;
 }
 
 } // namespace platform::curlapi

@@ -28,5 +28,13 @@ void easy_cleanup(CURL* easy);
 const char* easy_strerror(CURLcode code);
 curl_slist* slist_append(curl_slist* list, const char* text);
 void slist_free_all(curl_slist* list);
+CURLM* multi_init();
+CURLMcode multi_cleanup(CURLM* multi);
+CURLMcode multi_add_handle(CURLM* multi, CURL* easy);
+CURLMcode multi_remove_handle(CURLM* multi, CURL* easy);
+CURLMcode multi_perform(CURLM* multi, int* running);
+CURLMcode multi_poll(CURLM* multi, int timeoutMs);
+CURLMcode multi_wakeup(CURLM* multi);
+CURLMsg* multi_info_read(CURLM* multi, int* left);
 
 } // namespace platform::curlapi

@@ -7,11 +7,16 @@
 
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -29,6 +34,12 @@ Timeouts& timeoutsValue()
     static Timeouts t;
     return t;
 }
+
+// How long a QUIT sent over a dropped control connection waits for its reply.
+constexpr int kQuitWaitMs = 500;
+// The longest wait between two looks at a stop request while a call runs (a stop also wakes
+// the wait at once).
+constexpr int kPollMs = 1000;
 
 void globalInit()
 {
@@ -68,6 +79,10 @@ QByteArray folderUrl(const QByteArray& host, int port, const std::vector<QByteAr
 
 struct Session::Core {
     CURL* easy = nullptr;
+    // The connections live in the multi handle between calls; a stop wakes its wait.
+    CURLM* multi = nullptr;
+    std::mutex multiMutex;
+    bool performing = false;
     QByteArray host;
     int port = 21;
     std::optional<QByteArray> user;
@@ -85,6 +100,7 @@ struct Session::Core {
     qint64 limit = 0;
     qint64 moved = 0;
     bool localFailed = false;
+    int localErrno = 0;
     curl_slist* commands = nullptr;
     // The stall rule: samples of the bytes moved since the data transfer began (the server's
     // 125 or 150 reply), kept for one window.
@@ -140,6 +156,8 @@ struct Session::Core {
             worker.join();
         if (easy)
             curlapi::easy_cleanup(easy);
+        if (multi)
+            curlapi::multi_cleanup(multi);
         if (commands)
             curlapi::slist_free_all(commands);
     }
@@ -225,6 +243,7 @@ struct Session::Core {
                 if (errno == EINTR)
                     continue;
                 c->localFailed = true;
+                c->localErrno = errno;
                 return 0;
             }
             done += size_t(w);
@@ -256,12 +275,89 @@ struct Session::Core {
             }
             if (errno != EINTR) {
                 c->localFailed = true;
+                c->localErrno = errno;
                 return CURL_READFUNC_ABORT;
             }
         }
     }
 
     static size_t onDiscard(char*, size_t size, size_t n, void*) { return size * n; }
+
+    // libcurl drops a control connection that it takes for unusable after a failed call (a
+    // transfer cut off half way, a stall, a stop) without logging off, and the recorder keeps
+    // that session until its own timeout. Such a connection is closed with QUIT here, as every
+    // other one is; connections closed between calls have had their QUIT from libcurl.
+    static int onCloseSocket(void* user, curl_socket_t fd)
+    {
+        auto* c = static_cast<Core*>(user);
+        if (c->performing && c->isControlConnection(fd))
+            c->quit(fd);
+        return ::close(fd);
+    }
+
+    // The control connection is the one to the server's port; data connections and the
+    // listening socket of active mode are not (the latter has no peer).
+    bool isControlConnection(int fd) const
+    {
+        sockaddr_storage peer{};
+        socklen_t len = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) != 0)
+            return false;
+        int peerPort = -1;
+        if (peer.ss_family == AF_INET)
+            peerPort = ntohs(reinterpret_cast<const sockaddr_in*>(&peer)->sin_port);
+        else if (peer.ss_family == AF_INET6)
+            peerPort = ntohs(reinterpret_cast<const sockaddr_in6*>(&peer)->sin6_port);
+        return peerPort == port;
+    }
+
+    // Sends QUIT and reads the replies up to its "221", the end of the connection or a short
+    // wait. An error reply among them (the "426" of a transfer cut off) is the call's reply when
+    // the call had none.
+    void quit(int fd)
+    {
+        static const char kQuit[] = "QUIT\r\n";
+        if (::send(fd, kQuit, sizeof kQuit - 1, MSG_NOSIGNAL) != ssize_t(sizeof kQuit - 1))
+            return;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kQuitWaitMs);
+        QByteArray pending;
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return;
+            pollfd p{fd, POLLIN, 0};
+            const int n = ::poll(&p, 1, int(left.count()));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return;
+            char buf[512];
+            const ssize_t r = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+            if (r < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+                continue;
+            if (r <= 0)
+                return;
+            pending.append(buf, qsizetype(r));
+            for (qsizetype nl = pending.indexOf('\n'); nl >= 0; nl = pending.indexOf('\n')) {
+                QByteArray line = pending.left(nl);
+                pending.remove(0, nl + 1);
+                while (line.endsWith('\r'))
+                    line.chop(1);
+                const bool final = line.size() >= 4 && std::isdigit(uchar(line[0])) && std::isdigit(uchar(line[1])) &&
+                                   std::isdigit(uchar(line[2])) && line[3] == ' ';
+                if (!final)
+                    continue;
+                const int code = line.left(3).toInt();
+                if (code == 221)
+                    return;
+                if (code >= 400 && lastCode < 400) {
+                    lastCode = code;
+                    lastReply = line;
+                }
+            }
+        }
+    }
 
     // The options every call shares; the per-call ones are reset each time.
     void prepare()
@@ -319,26 +415,75 @@ struct Session::Core {
         curlapi::easy_setopt(easy, CURLOPT_WRITEDATA, this);
         curlapi::easy_setopt(easy, CURLOPT_READFUNCTION, &Core::onReadFd);
         curlapi::easy_setopt(easy, CURLOPT_READDATA, this);
+        curlapi::easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &Core::onCloseSocket);
+        curlapi::easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
         lastReply.clear();
         lastCode = 0;
         fd = -1;
         sink = nullptr;
         moved = 0;
         localFailed = false;
+        localErrno = 0;
         if (commands) {
             curlapi::slist_free_all(commands);
             commands = nullptr;
         }
     }
 
+    // Runs the transfer set up on the easy handle to its end, or until abort() asks for a stop:
+    // the transfer is then left where it stands (its connection closed with QUIT).
+    CURLcode transfer()
+    {
+        {
+            std::lock_guard<std::mutex> lock(multiMutex);
+            if (!multi)
+                multi = curlapi::multi_init();
+        }
+        if (!multi || curlapi::multi_add_handle(multi, easy) != CURLM_OK)
+            return CURLE_FAILED_INIT;
+        performing = true;
+        CURLcode result = CURLE_FAILED_INIT;
+        for (;;) {
+            int running = 0;
+            if (curlapi::multi_perform(multi, &running) != CURLM_OK)
+                break;
+            bool finished = false;
+            int left = 0;
+            while (CURLMsg* m = curlapi::multi_info_read(multi, &left)) {
+                if (m->msg == CURLMSG_DONE && m->easy_handle == easy) {
+                    result = m->data.result;
+                    finished = true;
+                }
+            }
+            if (finished || running == 0)
+                break;
+            if (abort.load()) {
+                result = CURLE_ABORTED_BY_CALLBACK;
+                break;
+            }
+            if (curlapi::multi_poll(multi, kPollMs) != CURLM_OK)
+                break;
+        }
+        curlapi::multi_remove_handle(multi, easy);
+        performing = false;
+        return result;
+    }
+
     Result perform(const QByteArray& url)
     {
         curlapi::easy_setopt(easy, CURLOPT_URL, url.constData());
-        const CURLcode rc = curlapi::easy_perform(easy);
+        const CURLcode rc = transfer();
         Result r;
         r.curlCode = int(rc);
         r.reply = lastReply;
         r.replyCode = lastCode;
+        if (localFailed) {
+            r.osErrno = localErrno;
+        } else {
+            long osErrno = 0;
+            if (curlapi::easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno) == CURLE_OK)
+                r.osErrno = int(osErrno);
+        }
         switch (rc) {
         case CURLE_OK:
             r.status = Status::Ok;
@@ -389,11 +534,26 @@ struct Session::Core {
     void shut()
     {
         if (easy) {
-            curlapi::easy_cleanup(easy); // sends QUIT on a live connection
+            curlapi::easy_cleanup(easy);
             easy = nullptr;
+        }
+        {
+            // The connections are the multi handle's: its end sends QUIT on a live one.
+            std::lock_guard<std::mutex> lock(multiMutex);
+            if (multi) {
+                curlapi::multi_cleanup(multi);
+                multi = nullptr;
+            }
         }
         connected = false;
         entry.clear();
+    }
+
+    void wake()
+    {
+        std::lock_guard<std::mutex> lock(multiMutex);
+        if (multi)
+            curlapi::multi_wakeup(multi);
     }
 };
 
@@ -515,6 +675,7 @@ Session::Session() : core_(std::make_shared<Core>()) {}
 Session::~Session()
 {
     core_->abort = true;
+    core_->wake();
     // A running call keeps the core alive; its end closes the connection.
     if (!core_->busy.load())
         core_->shut();
@@ -534,8 +695,9 @@ void Session::setServer(const QByteArray& host, int port, const std::optional<QB
 
 Result Session::connect()
 {
-    if (!isCommandSafe(core_->user.value_or(QByteArray())) || !isCommandSafe(core_->password.value_or(QByteArray())) ||
-        core_->host.isEmpty())
+    if (core_->host.isEmpty())
+        return refused(Status::NoAddress);
+    if (!isCommandSafe(core_->user.value_or(QByteArray())) || !isCommandSafe(core_->password.value_or(QByteArray())))
         return refused(Status::BadInput);
     return run(core_, [](Core& c) {
         c.abort = false;
@@ -573,7 +735,11 @@ Result Session::list(const std::vector<QByteArray>& path, QByteArray& out, qint6
         c.sink = buffer.get();
         c.limit = limit;
         curlapi::easy_setopt(c.easy, CURLOPT_WRITEFUNCTION, &Core::onWriteBuffer);
-        return c.perform(folderUrl(c.host, c.port, path));
+        Result r = c.perform(folderUrl(c.host, c.port, path));
+        // libcurl takes a LIST answered with 450 for an empty folder; the server refused it.
+        if (r.ok() && r.replyCode >= 400)
+            r.status = Status::Refused;
+        return r;
     });
     out = *buffer;
     return r;
@@ -652,7 +818,11 @@ void Session::close()
     });
 }
 
-void Session::abort() { core_->abort = true; }
+void Session::abort()
+{
+    core_->abort = true;
+    core_->wake();
+}
 bool Session::busy() const { return core_->busy.load(); }
 bool Session::connected() const { return core_->connected; }
 

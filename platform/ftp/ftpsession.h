@@ -30,6 +30,7 @@ enum class Status {
     LocalFile,   // writing or reading the local file failed
     Short,       // the transfer ended before the size the server gave
     Stalled,     // the transfer's average over the stall window fell below the floor
+    NoAddress,   // no address to connect to (blank, 0.0.0.0, not an address at all)
     Other,
 };
 
@@ -38,6 +39,7 @@ struct Result {
     int curlCode = 0;
     int replyCode = 0;   // the server's last reply code
     QByteArray reply;    // the server's last reply line (never a line we sent)
+    int osErrno = 0;     // the system's error number: of the connect, or of the local file (LocalFile)
     bool ok() const { return status == Status::Ok; }
 };
 
@@ -87,9 +89,11 @@ public:
     Result store(const std::vector<QByteArray>& path, const QByteArray& name, int fd, bool ascii);
     // Commands sent one after another in `path`, e.g. {"DELE x"} or {"RNFR a", "RNTO b"}.
     Result command(const std::vector<QByteArray>& path, const std::vector<QByteArray>& commands);
-    // Sends QUIT and drops the connection; the next call connects again.
+    // Sends QUIT and drops the connection; the next call connects again. A control connection
+    // that a failed call leaves behind (a transfer cut off, a stall, a stop) is closed with QUIT
+    // as well, at the end of that call.
     void close();
-    // Makes a running call fail soon (Status::Aborted).
+    // Makes a running call fail at once (Status::Aborted); callable from any thread.
     void abort();
     bool busy() const;
     // True once a login has succeeded and close() has not been called since.

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 using namespace ftptest;
@@ -26,6 +28,10 @@ protected:
     std::unique_ptr<FtpTestServer> server;
     std::vector<std::pair<int, QString>> errors;
 
+    void SetUp() override
+    {
+        TrMdiForm::Load(testutil::sourceDir() + QStringLiteral("/lang"), QLocale(QLocale::English, QLocale::UnitedStates));
+    }
     void serve(FtpTestServer::Options o = {})
     {
         o.root = served.path();
@@ -273,24 +279,133 @@ TEST_F(FtpClientTest, InvalidAddressesFailWithoutTraffic)
         EXPECT_EQ(c.hFTP(), 0) << address;
         ASSERT_EQ(errors.size(), 1u) << address;
         EXPECT_EQ(errors[0].first, 12007);
-        EXPECT_EQ(errors[0].second, QStringLiteral("サーバー名を解決できませんでした。"));
+        EXPECT_EQ(errors[0].second, "No valid address is set") << address;
     }
     EXPECT_TRUE(server->log().isEmpty());
-    // The texts of the error kinds.
+}
+
+// Every failure says why in the user's language: the server's reply when it gave one (whatever
+// libcurl made of it), else what happened.
+TEST(FtpReasons, TheServersReplyElseATextInTheUsersLanguage)
+{
+    using platform::ftp::Status;
+    struct Case {
+        const char* what;
+        Status status;
+        int curlCode, replyCode, osErrno;
+        QByteArray reply;
+        QString english, japanese; // empty: the reply itself
+    };
+    const Case cases[] = {
+        {"no address", Status::NoAddress, 0, 0, 0, {}, "No valid address is set", "有効なアドレスが設定されていません"},
+        {"a name that does not resolve", Status::Resolve, 6, 0, 0, {}, "The server name could not be resolved.",
+         "サーバー名を解決できませんでした。"},
+        {"a closed port", Status::Connect, 7, 0, ECONNREFUSED, {}, "The recorder refused the connection",
+         "レコーダーが接続を拒否しました"},
+        {"no route", Status::Connect, 7, 0, EHOSTUNREACH, {}, "The recorder cannot be reached",
+         "レコーダーに接続できません (経路がありません)"},
+        {"a network that is down", Status::Connect, 7, 0, ENETUNREACH, {}, "The recorder cannot be reached",
+         "レコーダーに接続できません (経路がありません)"},
+        {"no answer", Status::Timeout, 28, 0, 0, {}, "The recorder did not answer in time",
+         "レコーダーが時間内に応答しませんでした"},
+        {"no answer after a positive reply", Status::Timeout, 28, 150, 0, "150 Opening data connection.",
+         "The recorder did not answer in time", "レコーダーが時間内に応答しませんでした"},
+        {"a 421 greeting (a timeout to libcurl)", Status::Timeout, 28, 421, 0, "421 Service not available", {}, {}},
+        {"a refused login", Status::Login, 67, 530, 0, "530 Login incorrect.", {}, {}},
+        {"a refused file", Status::Refused, 78, 550, 0, "550 No such file.", {}, {}},
+        {"a transfer cut off with 426", Status::Short, 18, 426, 0, "426 Connection closed; transfer aborted.", {}, {}},
+        {"a transfer cut off after 226", Status::Short, 18, 226, 0, "226 Transfer complete.", "The connection broke off",
+         "接続が途中で切れました"},
+        {"a connection lost", Status::Other, 56, 125, 0, "125 Data connection already open.", "The connection broke off",
+         "接続が途中で切れました"},
+        {"a stop with a reply", Status::Aborted, 42, 426, 0, "426 Transfer aborted.", "Stopped", "中止しました"},
+        {"anything else", Status::Other, 8, 0, 0, {}, "The transfer failed.", "転送できませんでした。"},
+    };
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Japanese, QLocale::Japan)}) {
+        TrMdiForm::Load(testutil::sourceDir() + QStringLiteral("/lang"), locale);
+        const bool japanese = locale.language() == QLocale::Japanese;
+        for (const Case& c : cases) {
+            platform::ftp::Result r;
+            r.status = c.status;
+            r.curlCode = c.curlCode;
+            r.replyCode = c.replyCode;
+            r.reply = c.reply;
+            r.osErrno = c.osErrno;
+            const QString want = (japanese ? c.japanese : c.english).isEmpty() ? QString::fromLatin1(c.reply)
+                                                                               : (japanese ? c.japanese : c.english);
+            int e = 0;
+            EXPECT_EQ(McWinFTP::ErrorText(r, &e), want) << c.what;
+        }
+        // A local file that cannot be written: the system's reason.
+        platform::ftp::Result local;
+        local.status = Status::LocalFile;
+        local.osErrno = ENOSPC;
+        EXPECT_EQ(McWinFTP::ErrorText(local, nullptr), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        // A connection that failed before the login says so.
+        platform::ftp::Result other;
+        other.status = Status::Other;
+        EXPECT_EQ(McWinFTP::ErrorText(other, nullptr, 569), Common::GetLangText(569));
+    }
+    TrMdiForm::Load(testutil::sourceDir() + QStringLiteral("/lang"), QLocale(QLocale::English, QLocale::UnitedStates));
     platform::ftp::Result r;
-    r.status = platform::ftp::Status::Resolve;
-    r.curlCode = 6;
-    int e = 0;
-    EXPECT_EQ(McWinFTP::ErrorText(r, &e), QStringLiteral("サーバー名を解決できませんでした。"));
-    EXPECT_EQ(e, 12007);
-    r = {};
-    r.status = platform::ftp::Status::BadInput;
-    EXPECT_EQ(McWinFTP::ErrorText(r, &e), QStringLiteral("エラーが発生しています。"));
     r.status = platform::ftp::Status::Refused;
     r.replyCode = 550;
     r.reply = "550 No such file.";
-    EXPECT_EQ(McWinFTP::ErrorText(r, &e), "550 No such file.");
+    int e = 0;
+    McWinFTP::ErrorText(r, &e);
     EXPECT_EQ(e, 550);
+    r.status = platform::ftp::Status::NoAddress;
+    McWinFTP::ErrorText(r, &e);
+    EXPECT_EQ(e, 12007);
+}
+
+// Servers that fail on purpose: the reason is the server's reply where it gave one, and a
+// session still connected after a failed transfer is logged off with QUIT at once.
+TEST_F(FtpClientTest, ServerFaultsAreToldAndTheSessionLogsOff)
+{
+    put(served.path("a.ZTF"), randomBytes(100000, 11));
+    put(local.path("a.ZTF"), "old local copy");
+    const struct {
+        const char* what;
+        FtpTestServer::Options options;
+        const char* connectReason; // empty: the login works
+        const char* listReason;
+        const char* getReason;
+        bool quitAfterGet;
+    } cases[] = {
+        {"421 greeting", {.greeting = "421 Service not available"}, "421 Service not available", "", "", false},
+        {"450 listing", {.listReply = "450 Listing not available."}, "", "450 Listing not available.", "", false},
+        {"426 half way", {.abort = {"a.ZTF"}}, "", "", "426 Connection closed; transfer aborted.", true},
+        {"cut short", {.cut = {"a.ZTF"}}, "", "", "The connection broke off", true},
+        {"connection dropped", {.drop = {"a.ZTF"}}, "", "", "The connection broke off", false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        serve(k.options);
+        McWinFTP c;
+        errors.clear();
+        connect(c);
+        if (*k.connectReason) {
+            EXPECT_EQ(c.hFTP(), 0);
+            EXPECT_EQ(c.LastErrString, k.connectReason);
+            continue;
+        }
+        ASSERT_NE(c.hFTP(), 0);
+        c.FindFile(QStringLiteral("*.*"));
+        if (*k.listReason) {
+            EXPECT_TRUE(c.RemoteFile().SearchEnd);
+            EXPECT_EQ(c.LastErrString, k.listReason);
+            continue;
+        }
+        ASSERT_FALSE(c.RemoteFile().SearchEnd);
+        EXPECT_EQ(c.GetFileRaw("a.ZTF", local.path("a.ZTF"), false, 0, 100000), 0);
+        EXPECT_EQ(c.LastErrString, k.getReason);
+        EXPECT_EQ(testutil::readFile(local.path("a.ZTF")), "old local copy");
+        EXPECT_TRUE(leftovers().isEmpty());
+        // Before the client closes anything itself.
+        if (k.quitAfterGet)
+            EXPECT_EQ(server->commands().last(), "QUIT") << server->log().join('|').toStdString();
+    }
 }
 
 TEST_F(FtpClientTest, ClosedPortAndSilentServerFailWithinTheTimeouts)
@@ -407,8 +522,10 @@ TEST_F(FtpClientTest, ATricklingTransferFailsAsStalledAndKeepsTheOldFile)
     EXPECT_EQ(testutil::readFile(local.path("slow.ZTF")), "old local copy");
     EXPECT_TRUE(leftovers().isEmpty());
     EXPECT_EQ(withCommand(server->log(), "RETR").size(), 1); // a stall is not tried again
+    EXPECT_EQ(server->commands().last(), "QUIT"); // logged off at once
     // A file that moves at full speed from the same server arrives whole.
     connect(c);
     EXPECT_EQ(c.GetFile(QStringLiteral("fast.ZTF"), local.path("fast.ZTF"), false, 0), 1);
     EXPECT_EQ(testutil::readFile(local.path("fast.ZTF")), fast);
 }
+

@@ -8,7 +8,9 @@
 #include "tests/ftp/ftptestenv.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -240,4 +242,117 @@ TEST_F(CollectionWindowTest, AutomaticCollectionReadsEachConfiguredRowOnce)
     EXPECT_EQ(FtpBusyRow, 0);
     EXPECT_TRUE(form().cmdSet->isEnabled());
     EXPECT_FALSE(form().isVisible());
+}
+
+// A collection of many rows against servers that fail in every way: each row not read says why,
+// in the server's words where it gave any, else in the user's language.
+TEST_F(CollectionWindowTest, EveryRowNotReadSaysWhyInTheUsersLanguage)
+{
+    ShortTimeouts quick(1000); // the silent server and the stall cost a second each
+    testutil::TempDir faults;
+    put(faults.path("ok/a.ZTF"), "a");
+    put(faults.path("r550/b.ZTF"), "b");
+    put(faults.path("r426/c.ZTF"), randomBytes(60000, 1));
+    put(faults.path("rcut/d.ZTF"), randomBytes(60000, 2));
+    put(faults.path("rstall/e.ZTF"), randomBytes(30000, 3));
+    QDir().mkpath(faults.path("empty"));
+    FtpTestServer a({.root = faults.path(), .password = "rec", .refuse = {"b.ZTF"}, .cut = {"d.ZTF"},
+                     .trickle = {"e.ZTF"}, .rate = 100, .abort = {"c.ZTF"}});
+    FtpTestServer greeting({.root = faults.path(), .greeting = "421 Service not available"});
+    FtpTestServer listing({.root = faults.path(), .password = "rec", .listReply = "450 Listing not available."});
+    FtpTestServer silent({.root = faults.path(), .silent = true});
+    for (FtpTestServer* s : {&a, &greeting, &listing, &silent})
+        ASSERT_TRUE(s->start()) << s->error().toStdString();
+    struct Row {
+        int port;
+        const char* address;
+        const char* vd;
+        const char* password;
+        QString english; // the status the row shows
+    };
+    const QString notRead = T(496) + QStringLiteral(": ");
+    const std::vector<Row> rows = {
+        {a.port(), "127.  0.  0.  1", "ok", "rec", T(3014)},
+        {a.port(), "   .   .   .   ", "ok", "rec", notRead + "No valid address is set"},
+        {a.port(), "  0.  0.  0.  0", "ok", "rec", notRead + "0.0.0.0: No valid address is set"},
+        {closedPort, "127.0.0.1", "ok", "rec", notRead + "127.0.0.1: The recorder refused the connection"},
+        {greeting.port(), "127.0.0.1", "ok", "rec", notRead + "127.0.0.1: 421 Service not available"},
+        {a.port(), "127.0.0.1", "ok", "wrong", notRead + "127.0.0.1: 530 Authentication failed."},
+        {a.port(), "127.0.0.1", "nope", "rec", notRead + "nope: 550 No such file or directory."},
+        {listing.port(), "127.0.0.1", "ok", "rec", notRead + "450 Listing not available."},
+        {a.port(), "127.0.0.1", "r550", "rec", notRead + "b.ZTF: 550 Refused by the test server."},
+        {a.port(), "127.0.0.1", "r426", "rec", notRead + "c.ZTF: 426 Connection closed; transfer aborted."},
+        {a.port(), "127.0.0.1", "rcut", "rec", notRead + "d.ZTF: The connection broke off"},
+        {a.port(), "127.0.0.1", "rstall", "rec", notRead + "e.ZTF: Transfer stalled (under 1 KB/s over 1 s)"},
+        {silent.port(), "127.0.0.1", "ok", "rec", notRead + "127.0.0.1: The recorder did not answer in time"},
+        {a.port(), "127.0.0.1", "empty", "rec", notRead + "The recorder folder holds no files"},
+    };
+    files.FTPDataInit();
+    FtpSettings.Retry = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int r = int(i) + 1;
+        FtpSettings.IPAddress[r] = QString::fromLatin1(rows[i].address);
+        FtpSettings.VDDir[r] = QString::fromLatin1(rows[i].vd);
+        FtpSettings.Password[r] = QString::fromLatin1(rows[i].password);
+        FtpSettings.PCDir[r] = local.path(QStringLiteral("f%1").arg(r));
+        FtpSettings.Tag[r] = QStringLiteral("F%1").arg(r);
+    }
+    FTPFile::SetRowPort([&rows](int row) { return row >= 1 && row <= int(rows.size()) ? rows[size_t(row - 1)].port : 21; });
+    form().LoadSettings();
+    form().cmdGet_Click();
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(cell(5, int(i) + 1), rows[i].english) << "row " << i + 1;
+    EXPECT_EQ(FtpSettings.Status[13], rows[12].english);
+
+    // A Japanese session: the texts are Japanese, the servers' replies stay theirs.
+    TrMdiForm::Load(testutil::sourceDir() + QStringLiteral("/lang"), QLocale(QLocale::Japanese, QLocale::Japan));
+    for (int r : {12, 13})
+        FtpSettings.PCDir[r].clear(); // the slow ones once are enough
+    form().LoadSettings();
+    form().cmdGet_Click();
+    const QString notReadJa = QStringLiteral("未読込: ");
+    EXPECT_EQ(cell(5, 1), QStringLiteral("終了"));
+    EXPECT_EQ(cell(5, 2), notReadJa + QStringLiteral("有効なアドレスが設定されていません"));
+    EXPECT_EQ(cell(5, 4), notReadJa + QStringLiteral("127.0.0.1: レコーダーが接続を拒否しました"));
+    EXPECT_EQ(cell(5, 5), notReadJa + QStringLiteral("127.0.0.1: 421 Service not available"));
+    EXPECT_EQ(cell(5, 11), notReadJa + QStringLiteral("d.ZTF: 接続が途中で切れました"));
+    EXPECT_EQ(cell(5, 14), notReadJa + QStringLiteral("レコーダーのフォルダーにファイルがありません"));
+}
+
+// Stop ends the file under way at once: its old local copy stays, no partial file is left, the
+// session logs off and the row says it was stopped.
+TEST_F(CollectionWindowTest, StopEndsTheFileUnderWayAtOnce)
+{
+    testutil::TempDir slowServed;
+    put(slowServed.path("slow/s.ZTF"), randomBytes(200000, 5));
+    // Above the stall floor, so only a stop ends it early (it would take close to a minute).
+    FtpTestServer slow({.root = slowServed.path(), .password = "rec", .trickle = {"s.ZTF"}, .rate = 4000});
+    ASSERT_TRUE(slow.start()) << slow.error().toStdString();
+    platform::ftp::Timeouts t = platform::ftp::timeouts(); // the fixture puts the old ones back
+    t.stallWindowMs = 30000;
+    platform::ftp::setTimeouts(t);
+    files.FTPDataInit();
+    FtpSettings.Retry = 3;
+    FtpSettings.IPAddress[1] = QStringLiteral("127.0.0.1");
+    FtpSettings.Password[1] = QStringLiteral("rec");
+    FtpSettings.VDDir[1] = QStringLiteral("slow");
+    FtpSettings.PCDir[1] = local.path("pc1");
+    put(local.path("pc1/s.ZTF"), "old local copy");
+    FTPFile::SetRowPort([&slow](int) { return slow.port(); });
+    form().LoadSettings();
+    QElapsedTimer clock;
+    QTimer::singleShot(1000, [&] {
+        clock.start();
+        form().cmdStop_Click();
+    });
+    form().cmdGet_Click();
+    ASSERT_TRUE(clock.isValid());
+    EXPECT_LT(clock.elapsed(), 5000); // the transfer alone would take 50 s
+    EXPECT_EQ(cell(5, 1), T(496) + QStringLiteral(": s.ZTF: ") + T(3020));
+    EXPECT_EQ(T(3020), "Stopped");
+    EXPECT_EQ(testutil::readFile(local.path("pc1/s.ZTF")), "old local copy");
+    EXPECT_EQ(QDir(local.path("pc1")).entryList(QDir::Files | QDir::Hidden), QStringList{"s.ZTF"});
+    EXPECT_EQ(withCommand(slow.log(), "RETR"), QStringList{"RETR s.ZTF"}); // no further try
+    EXPECT_EQ(slow.commands().last(), "QUIT");
+    EXPECT_EQ(FtpStopRequest, 0);
 }

@@ -164,6 +164,7 @@ TEST_F(FtpCollectionTest, StopBetweenFilesEndsTheRowAndClosesTheConnection)
             FtpStopRequest = -1;
     };
     EXPECT_EQ(files.GetFile(1, false, 0), 0);
+    EXPECT_EQ(files.LastFailure, "Stopped");
     EXPECT_EQ(withCommand(server->log(), "RETR"), QStringList{"RETR 1"});
     EXPECT_EQ(localNames(local.path("r1")), QStringList{"1"});
     EXPECT_EQ(server->commands().last(), "QUIT");
@@ -235,12 +236,22 @@ TEST_F(FtpCollectionTest, RowsThatCannotBeReadFailAtOnce)
 {
     put(served.path("a"), "a");
     serve();
-    // The default address, blanks and zeros: nothing reaches the network.
+    // The default address, blanks and zeros: nothing reaches the network. A blank address is
+    // named as nothing, not as its points.
     FtpSettings.PCDir[1] = local.path("r1");
     EXPECT_EQ(files.GetFile(1, false, 0), 0);
+    EXPECT_EQ(files.LastFailure, "No valid address is set");
     row(2, QString(), local.path("r2"));
     FtpSettings.IPAddress[2] = QStringLiteral("  0.  0.  0.  0");
     EXPECT_EQ(files.GetFile(2, false, 0), 0);
+    EXPECT_EQ(files.LastFailure, "0.0.0.0: No valid address is set");
+    FtpSettings.IPAddress[2] = QStringLiteral("127.   .  0.  1");
+    EXPECT_EQ(files.GetFile(2, false, 0), 0);
+    EXPECT_EQ(files.LastFailure, "127..0.1: No valid address is set");
+    loadLanguage(QLocale::Japanese);
+    EXPECT_EQ(files.GetFile(1, false, 0), 0);
+    EXPECT_EQ(files.LastFailure, QStringLiteral("有効なアドレスが設定されていません"));
+    loadLanguage(QLocale::English);
     EXPECT_TRUE(server->log().isEmpty());
     // A local folder whose parent is missing cannot be made.
     row(3, QString(), local.path("no/such/r3"));

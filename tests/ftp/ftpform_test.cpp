@@ -20,7 +20,10 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
+#include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QStatusBar>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -229,8 +232,8 @@ TEST_F(ManualFtpTest, GetStopsAtTheFirstFailureAndSetsTheListedTime)
     EXPECT_EQ(QFileInfo(local.path("a.ZTF")).lastModified(), QDateTime(listed.date(), QTime(10, 20, 0)));
     EXPECT_FALSE(QFileInfo::exists(local.path("b.ZTF")));
     EXPECT_FALSE(QFileInfo::exists(local.path("c.ZTF")));
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("b.ZTF") && messages[0].endsWith(T(570))) << messages[0].toStdString();
+    // The file, what failed and the server's reply, each on a line (the box shows line ends as LF).
+    EXPECT_EQ(messages, QStringList{"b.ZTF\n" + T(570) + "\n550 Refused by the test server."});
     EXPECT_FALSE(withCommand(server->log(), "RETR").contains("RETR c.ZTF"));
     EXPECT_TRUE(QDir(local.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_FALSE(f.Frame1->isVisible());
@@ -372,10 +375,10 @@ TEST_F(ManualFtpTest, UserBoxAndEmptyAddress)
         EXPECT_NE(f.clsFtp->hFTP(), 0) << messages.join('|').toStdString();
         EXPECT_TRUE(server->log().value(0).startsWith("USER  bob")) << server->log().value(0).toStdString();
         f.Disconnect();
-        // A failed login shows 569 and stays disconnected.
+        // A failed login shows 569 with the server's reply and stays disconnected.
         f.TPassword->setText(QStringLiteral("wrong"));
         f.Connect();
-        EXPECT_EQ(messages, QStringList{T(569)});
+        EXPECT_EQ(messages, QStringList{T(569) + "\n530 Authentication failed."});
         EXPECT_TRUE(f.Button[3]->isEnabled());
     }
 }
@@ -437,4 +440,89 @@ TEST_F(ManualFtpTest, RecorderNamesAreSentAsTheirBytesForFolderGetPutAndDelete)
     EXPECT_TRUE(wire.contains("DELE Caf\xE9.ZTF"));
     for (const NamedBytes& n : recorderNames())
         EXPECT_EQ(wire.count("RETR " + n.raw), 1) << n.raw.toHex().constData();
+}
+
+// Every failure of the window says why: the server's reply, else a text in the user's language.
+TEST_F(ManualFtpTest, FailuresSayWhy)
+{
+    int closedPort = 0;
+    {
+        FtpTestServer probe({.root = served.path()});
+        ASSERT_TRUE(probe.start());
+        closedPort = probe.port();
+    }
+    ftpForm& f = ftpForm::Instance();
+    f.Dir->openFolder(local.path());
+    auto connectTo = [&](const QString& address, int port) {
+        messages.clear();
+        FTPFile::SetPort(port);
+        f.TAddress->setText(address);
+        f.Connect();
+    };
+    connectTo(QStringLiteral("0.0.0.0"), closedPort);
+    EXPECT_EQ(messages, QStringList{T(569) + "\nNo valid address is set"});
+    connectTo(QStringLiteral("127.0.0.1"), closedPort);
+    EXPECT_EQ(messages, QStringList{T(569) + "\nThe recorder refused the connection"});
+    {
+        FtpTestServer greeting({.root = served.path(), .greeting = "421 Service not available"});
+        ASSERT_TRUE(greeting.start());
+        connectTo(QStringLiteral("127.0.0.1"), greeting.port());
+        EXPECT_EQ(messages, QStringList{T(569) + "\n421 Service not available"});
+    }
+    {
+        // A listing refused: the list is empty and the status bar says why.
+        FtpTestServer listing({.root = served.path(), .password = "dravo", .listReply = "450 Listing not available."});
+        ASSERT_TRUE(listing.start());
+        connectTo(QStringLiteral("127.0.0.1"), listing.port());
+        EXPECT_TRUE(messages.isEmpty());
+        EXPECT_EQ(f.StatusBar1->currentMessage(), "450 Listing not available.");
+        f.Disconnect();
+    }
+    {
+        // A listed folder the server does not let in.
+        testutil::TempDir listingDir;
+        put(listingDir.path("listing"), "drwxr-xr-x 1 o g 0 Jan 02 10:20 ghost\r\n");
+        FtpTestServer ghost({.root = served.path(), .password = "dravo", .listing = listingDir.path("listing")});
+        ASSERT_TRUE(ghost.start());
+        connectTo(QStringLiteral("127.0.0.1"), ghost.port());
+        ASSERT_NE(f.clsFtp->hFTP(), 0);
+        EXPECT_TRUE(f.StatusBar1->currentMessage().isEmpty());
+        f.Navigate(column(f, 2).indexOf("ghost") + 1);
+        EXPECT_EQ(f.clsFtp->CurDir(), "/");
+        EXPECT_TRUE(f.StatusBar1->currentMessage().startsWith("550 ")) << f.StatusBar1->currentMessage().toStdString();
+        f.Disconnect();
+    }
+    // In a Japanese session the window's own texts are Japanese.
+    TrMdiForm::Load(testutil::sourceDir() + QStringLiteral("/lang"), QLocale(QLocale::Japanese, QLocale::Japan));
+    connectTo(QStringLiteral("127.0.0.1"), closedPort);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("接続できませんでした。\nレコーダーが接続を拒否しました")});
+}
+
+// Closing the window during a Get ends the transfer at once: no message, the old local copy
+// stays, no partial file is left and the session logs off.
+TEST_F(ManualFtpTest, ClosingDuringAGetEndsItAtOnce)
+{
+    putServed("slow.ZTF", randomBytes(200000, 8));
+    put(local.path("slow.ZTF"), "old local copy");
+    // Above the stall floor: only the close ends it early (it would take close to a minute).
+    serve({.trickle = {"slow.ZTF"}, .rate = 4000});
+    ftpForm& f = connected();
+    select(f, {"slow.ZTF"});
+    QElapsedTimer clock;
+    QTimer::singleShot(1000, [&] {
+        clock.start();
+        f.close();
+    });
+    f.Get();
+    ASSERT_TRUE(clock.isValid());
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(testutil::readFile(local.path("slow.ZTF")), "old local copy");
+    EXPECT_TRUE(QDir(local.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(server->commands().last(), "QUIT");
+    // The close follows once the command has returned.
+    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ftpForm::IsLoaded());
+    EXPECT_EQ(testutil::readFile(ftpForm::SettingsPath()).split('\n').value(0), "IPaddress=127.0.0.1\r");
 }

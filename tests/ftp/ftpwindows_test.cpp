@@ -207,6 +207,7 @@ TEST_F(FtpWindowsTest, EditorConnectionTestOfADefaultRowShows569WithoutTraffic)
     }
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(shown.contains(T(569))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("No valid address is set")) << shown.toStdString();
     EXPECT_TRUE(server->log().isEmpty());
     EXPECT_FALSE(files.HasClient());
 }
