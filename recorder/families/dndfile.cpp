@@ -20,7 +20,7 @@ DndFault DndFile::ReadHeader()
     scales_.clear();
     const int64_t len = img_.Size();
     if (len < 4 || len > INT32_MAX)
-        return DndFault::Unreadable;
+        return DndFault::HeaderCut;
     const float field = img_.ReadSingleLE(0);
     // A count beyond what a file under 2 GB can hold is damage, not channels.
     if (!std::isfinite(field) || field < 0.5f || field > float(INT32_MAX / 64))
@@ -34,7 +34,7 @@ DndFault DndFile::ReadHeader()
     h_.HeaderLength = 64 + 32 * n;
     h_.RecordSize = 4 * n + 8;
     if (len < h_.HeaderLength)
-        return DndFault::Unreadable;
+        return DndFault::HeaderCut;
     h_.WholeRecords = int32_t((len - h_.HeaderLength) / h_.RecordSize);
     // The file's length counts its records rounded (halves to even): spare bytes under half a
     // record leave no record out.

@@ -20,7 +20,7 @@ constexpr int32_t kMaxLoadedChannels = 128;
 
 enum class DndFault {
     None,
-    Unreadable,    // shorter than its header
+    HeaderCut,     // shorter than its header
     HeaderDamaged, // a channel count that is no whole positive number
     BadDecimals,   // a loaded channel with decimals outside 0..4
 };

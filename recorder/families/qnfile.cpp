@@ -176,9 +176,10 @@ QnFault QnFile::ReadHeader(bool needInterval)
         h_.Family = FamilyQn1;
         h_.HeaderLength = 4360;
     }
-    // The header's fields lie before the channel blocks; a file without them is no QN file.
-    if (len < 118 || len > INT32_MAX)
-        return QnFault::Unreadable;
+    // The channel blocks fill the header up to its end: a file cut anywhere inside it has lost
+    // some of them (or the fields before them).
+    if (len < h_.HeaderLength || len > INT32_MAX)
+        return QnFault::HeaderCut;
     if (!ReadQnStartTime(img_, h_.StartSeconds))
         return QnFault::BadStart;
     h_.StartDate = etc::SecondsToDate(h_.StartSeconds);

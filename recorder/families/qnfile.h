@@ -24,7 +24,7 @@ constexpr int32_t kQnMaxChannels = 30;
 
 enum class QnFault {
     None,
-    Unreadable,  // shorter than its header
+    HeaderCut,   // shorter than its header
     BadStart,    // start digits that are not digits, or no valid date
     BadWidth,    // a sample width code other than "0" or "1"
     NoChannels,  // an empty channel list: records of 0 bytes

@@ -21,7 +21,7 @@ constexpr int32_t kMaxLoadedColumns = 372;
 
 enum class T5wFault {
     None,
-    Unreadable,         // shorter than its header fields or its first time stamp
+    HeaderCut,          // shorter than its header fields or its first time stamp
     HeaderDamaged,      // header length or sizes that cannot be right
     RecordSizeMismatch, // record size is not 4 + sample size x columns
     BadInterval,        // an interval of 0 where the window takes its interval from the file

@@ -66,7 +66,7 @@ WjFault WjFile::ReadHeader(WjChannelMap& map, bool needInterval)
     const int64_t len = img_.Size();
     h_.Magic = img_.ReadMagic4(0);
     if (len < kWjHeaderLength || len > INT32_MAX)
-        return WjFault::Unreadable;
+        return WjFault::HeaderCut;
     BuildWjChannelMap(img_, map);
     h_.RecordSize = img_.ReadUInt16BE(30) + 8;
     h_.IntervalMs = img_.ReadUInt32BE(32);
@@ -102,7 +102,7 @@ WjFault WjFile::ReadHeader(WjChannelMap& map, bool needInterval)
     if (h_.RecordSize < 8 + 2 * i + a)
         return WjFault::RecordSizeMismatch;
     if (len < kWjHeaderLength + 8)
-        return WjFault::Unreadable; // no first record: no start
+        return WjFault::HeaderCut; // no first record: no start
     h_.StartSeconds = uint32_t(img_.ReadInt32BE(212));
     h_.StartDate = etc::SecondsToDate(etc::RecorderSeconds(h_.StartSeconds));
     const int64_t body = len - kWjHeaderLength;

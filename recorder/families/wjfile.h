@@ -43,7 +43,7 @@ void BuildWjChannelMap(const FileImage& img, WjChannelMap& map);
 
 enum class WjFault {
     None,
-    Unreadable,         // shorter than the header and the first record's time stamp
+    HeaderCut,          // shorter than the header and the first record's time stamp
     RecordSizeMismatch, // a record too small for its channels and alarm words
     BadInterval,        // an interval of 0 where the window takes its interval from the file
     BadDecimals,        // a channel with decimals outside 0..4

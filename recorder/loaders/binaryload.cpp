@@ -39,10 +39,10 @@ int32_t sampleIndexOf(const Placed& p, const etc::SampleTimeBase& tb)
 int reasonOf(VdFault f)
 {
     switch (f) {
-    case VdFault::Unreadable: return binarytext::kUnreadable;
     case VdFault::RecordSizeMismatch: return binarytext::kRecordSize;
     case VdFault::BadDecimals: return binarytext::kDecimals;
     case VdFault::CountsMismatch: return binarytext::kCounts;
+    case VdFault::HeaderCut: // read, but its header is not whole
     case VdFault::HeaderDamaged:
     case VdFault::BadInterval:
     case VdFault::None: break;

@@ -38,8 +38,8 @@ BinaryLoadResult ended(BinaryLoadEnd e)
 int reasonOf(dnd::DndFault f)
 {
     switch (f) {
-    case dnd::DndFault::Unreadable: return binarytext::kUnreadable;
     case dnd::DndFault::BadDecimals: return binarytext::kDecimals;
+    case dnd::DndFault::HeaderCut: // read, but its header is not whole
     case dnd::DndFault::HeaderDamaged:
     case dnd::DndFault::None: break;
     }

@@ -78,7 +78,8 @@ int reasonOf(qn::QnFault f)
     switch (f) {
     case qn::QnFault::BadStart: return familytext::kStartDigits;
     case qn::QnFault::BadWidth: return familytext::kWidthCode;
-    case qn::QnFault::Unreadable: return binarytext::kUnreadable;
+    // A file cut inside its header was read all right: what it lacks is the rest of its header.
+    case qn::QnFault::HeaderCut:
     case qn::QnFault::NoChannels:
     case qn::QnFault::BadInterval:
     case qn::QnFault::None: break;
@@ -89,9 +90,9 @@ int reasonOf(qn::QnFault f)
 int reasonOf(t5w::T5wFault f)
 {
     switch (f) {
-    case t5w::T5wFault::Unreadable: return binarytext::kUnreadable;
     case t5w::T5wFault::RecordSizeMismatch: return binarytext::kRecordSize;
     case t5w::T5wFault::BadDecimals: return binarytext::kDecimals;
+    case t5w::T5wFault::HeaderCut:
     case t5w::T5wFault::HeaderDamaged:
     case t5w::T5wFault::BadInterval:
     case t5w::T5wFault::None: break;
@@ -102,9 +103,9 @@ int reasonOf(t5w::T5wFault f)
 int reasonOf(wj::WjFault f)
 {
     switch (f) {
-    case wj::WjFault::Unreadable: return binarytext::kUnreadable;
     case wj::WjFault::RecordSizeMismatch: return binarytext::kRecordSize;
     case wj::WjFault::BadDecimals: return binarytext::kDecimals;
+    case wj::WjFault::HeaderCut:
     case wj::WjFault::BadInterval:
     case wj::WjFault::None: break;
     }

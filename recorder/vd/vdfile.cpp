@@ -24,13 +24,13 @@ VdFault VdFile::ReadHeader(bool needInterval)
     h_ = VdHeader();
     const int64_t len = img_.Size();
     if (len < 4 || len > INT32_MAX)
-        return VdFault::Unreadable;
+        return VdFault::HeaderCut;
     h_.Magic = img_.ReadMagic4(0);
     h_.Wide = h_.Magic.startsWith(u"VD3");
     h_.HasEvents = h_.Wide;
     const VdLayout& L = h_.layout();
     if (len < L.headerEnd)
-        return VdFault::Unreadable;
+        return VdFault::HeaderCut;
 
     h_.HeaderLength = img_.ReadUInt32LE(4);
     h_.ChannelCount = img_.ReadUInt32LE(8);

@@ -35,7 +35,7 @@ constexpr int32_t kMarkerSize = 44, kEventSize = 14;
 // Why a file is refused.
 enum class VdFault {
     None,
-    Unreadable,         // empty, or shorter than its header fields
+    HeaderCut,          // empty, or shorter than its header fields
     HeaderDamaged,      // header length, channel count or sizes that cannot be right
     RecordSizeMismatch, // record size is not 4 (6 with data kind 4) bytes a channel
     BadInterval,        // a sampling interval of 0

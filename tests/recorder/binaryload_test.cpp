@@ -280,7 +280,7 @@ TEST(BinaryLoad, DamagedFilesEndTheLoad)
         {"record size", [](VdPlan& s) { s.recordSize = 12; }, binarytext::kRecordSize},
         {"header length", [](VdPlan& s) { s.headerLength = 10; }, binarytext::kDamaged},
         {"decimals", [](VdPlan& s) { s.channels[0].decimals = 6; }, binarytext::kDecimals},
-        {"cut header", [](VdPlan& s) { s.truncateTo = 1000; }, binarytext::kUnreadable},
+        {"cut header", [](VdPlan& s) { s.truncateTo = 1000; }, binarytext::kDamaged},
         {"before the first file", [](VdPlan& s) { s.setStart(2024, 5, 6, 11, 0, 0); }, binarytext::kBeforeStart},
     };
     for (const Case& c : cases) {

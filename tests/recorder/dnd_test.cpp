@@ -262,8 +262,8 @@ TEST(DndLoad, RefusedFilesNameTheFileAndTheReason)
         {"nan count", bytesOf(nan), binarytext::kError, binarytext::kDamaged},
         {"no channels", bytesOf(none), binarytext::kError, binarytext::kDamaged},
         {"huge value", bytesOf(huge), binarytext::kError, dndtext::kValue},
-        {"header cut", sound.left(100), binarytext::kError, binarytext::kUnreadable},
-        {"three bytes", sound.left(3), binarytext::kError, binarytext::kUnreadable},
+        {"header cut", sound.left(100), binarytext::kError, binarytext::kDamaged},
+        {"three bytes", sound.left(3), binarytext::kError, binarytext::kDamaged},
         {"records cut", sound.left(160 + 20 * 2 + 7), binarytext::kError, dndtext::kStamp},
         {"empty", QByteArray(), binarytext::kError, binarytext::kUnreadable},
     };

@@ -257,7 +257,7 @@ TEST(QnLoad, DamagedFilesNameTheFileAndTheReason)
         {"no channels", [](gen::QnFilePlan& p) { p.channelList = "  "; }, binarytext::kDamaged},
         {"interval 0", [](gen::QnFilePlan& p) { p.intervalText = "00000"; }, binarytext::kDamaged},
         {"cut in the header", [](gen::QnFilePlan& p) { p.truncateTo = 600; }, binarytext::kDamaged},
-        {"cut before the channel list", [](gen::QnFilePlan& p) { p.truncateTo = 60; }, binarytext::kUnreadable},
+        {"cut before the channel list", [](gen::QnFilePlan& p) { p.truncateTo = 60; }, binarytext::kDamaged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -361,7 +361,7 @@ TEST(WjfLoad, DamagedAndShortFiles)
         {"decimals 5", [](gen::WjfFilePlan& p) { p.decimals[24] = 5; }, binarytext::kDecimals},
         {"record too small", [](gen::WjfFilePlan& p) { p.recordSizeField = 4; }, binarytext::kRecordSize},
         {"interval 0", [](gen::WjfFilePlan& p) { p.intervalMs = 0; }, binarytext::kDamaged},
-        {"cut in the header", [](gen::WjfFilePlan& p) { p.truncateTo = 100; }, binarytext::kUnreadable},
+        {"cut in the header", [](gen::WjfFilePlan& p) { p.truncateTo = 100; }, binarytext::kDamaged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -134,7 +134,7 @@ TEST(T5wLoad, DamagedAndShortFiles)
         {"record size", [](gen::T5wFilePlan& p) { p.recordSizeField = 20; }, binarytext::kRecordSize},
         {"decimals 7", [](gen::T5wFilePlan& p) { p.channels[1].decimals = 7; }, binarytext::kDecimals},
         {"interval 0", [](gen::T5wFilePlan& p) { p.intervalTenths = 0; }, binarytext::kDamaged},
-        {"cut in the header", [](gen::T5wFilePlan& p) { p.truncateTo = 1000; }, binarytext::kUnreadable},
+        {"cut in the header", [](gen::T5wFilePlan& p) { p.truncateTo = 1000; }, binarytext::kDamaged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

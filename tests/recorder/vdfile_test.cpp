@@ -213,10 +213,10 @@ TEST(VdFile, RefusedHeaders)
         VdFault fault;
     };
     const std::vector<Case> cases = {
-        {"empty file", [](VdPlan& s) { s.truncateTo = 0; }, VdFault::Unreadable},
-        {"cut inside the header", [](VdPlan& s) { s.truncateTo = 1500; }, VdFault::Unreadable},
+        {"empty file", [](VdPlan& s) { s.truncateTo = 0; }, VdFault::HeaderCut},
+        {"cut inside the header", [](VdPlan& s) { s.truncateTo = 1500; }, VdFault::HeaderCut},
         {"VD3 cut before its event count", [](VdPlan& s) { s.magic = "VD3 "; s.truncateTo = 2520; },
-         VdFault::Unreadable},
+         VdFault::HeaderCut},
         {"header length past the end", [](VdPlan& s) { s.headerLength = 900000; s.truncateTo = 4000; },
          VdFault::HeaderDamaged},
         {"header length inside the tables", [](VdPlan& s) { s.headerLength = 100; }, VdFault::HeaderDamaged},

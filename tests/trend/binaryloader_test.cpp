@@ -216,7 +216,7 @@ TEST_F(BinaryLoaderTest, DamagedFilesLeaveAnEmptyWindow)
     };
     const std::vector<Case> cases = {
         {"record size", [](VdPlan& s) { s.recordSize = 10; }, recorder::binarytext::kRecordSize},
-        {"cut header", [](VdPlan& s) { s.truncateTo = 700; }, recorder::binarytext::kUnreadable},
+        {"cut header", [](VdPlan& s) { s.truncateTo = 700; }, recorder::binarytext::kDamaged},
         {"header length", [](VdPlan& s) { s.headerLength = 5000000; s.truncateTo = 3000; },
          recorder::binarytext::kDamaged},
         {"decimals", [](VdPlan& s) { s.channels[1].decimals = 9; }, recorder::binarytext::kDecimals},

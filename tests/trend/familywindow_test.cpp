@@ -1,11 +1,14 @@
 // QN family and WJF files in a trend window, wired as the program wires it: a hand-off naming one
 // file loads it through the binary loader; a QN load merges the window's event companion files
-// into comment labels; a damaged file names the file and the reason and leaves an empty window.
+// into comment labels; a damaged file, or one of any family cut inside its header, names the
+// file and the reason and leaves an empty window.
 #include "tests/support/registeredwindows.h"
 
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/windows.h"
+#include "recorder/families/wjfile.h"
+#include "recorder/loaders/csvload.h"
 #include "recorder/recorderenv.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/programhooks.h"
@@ -32,6 +35,23 @@ protected:
     }
     // The same, expecting no message box.
     frmScrollTime& quietHandOver(const QString& path) { return handOverQuietly(path, 2, 0, QStringLiteral("ZTF")); }
+    // handOver to window 2, which takes the file at once when it is open already.
+    frmScrollTime& handOverAgain(const QString& path, int16_t type, const QString& kind)
+    {
+        frmScrollTime* open = ScrollTM::ExistingTrendWindow(2);
+        if (!open || !open->isVisible() || open->Data().ActivatedOnce != -1)
+            return RegisteredWindowTest::handOver(path, 2, type, kind);
+        G.OpenFileNames = QStringList{path};
+        G.OpenFileCount = 1;
+        G.OpenFileStarts.assign(1, 0);
+        G.OpenFileStartMsecs.assign(1, 0);
+        G.OpenFileType = type;
+        frmMain::Instance()->Label2->setText(kind);
+        open->OpenPendingFiles();
+        settle();
+        settle();
+        return *open;
+    }
     static int commentLabels(frmScrollTime& f)
     {
         int labels = 0;
@@ -180,7 +200,7 @@ TEST_F(FamilyWindowTest, DndFilesThatFailNameTheFileAndLeaveTheWindowEmpty)
         int text, reason;
     } cases[] = {
         {"uneven.dnd", gen::buildDnd(uneven), 493, 0},
-        {"cut.dnd", sound.left(120), 560, 1961},
+        {"cut.dnd", sound.left(120), 560, 1962},
         {"short.dnd", sound.left(160 + 2 * 20), 560, 1978},
     };
     for (const Case& c : cases) {
@@ -199,6 +219,94 @@ TEST_F(FamilyWindowTest, DndFilesThatFailNameTheFileAndLeaveTheWindowEmpty)
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         f.close();
         settle();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A file of every family cut at points all over its header (the magic alone, an eighth of the
+// header after another, its last byte missing): each is named with its reason, and the window
+// stays empty. The unmasked families say the header is damaged; a masked data file fails its
+// check words, and a CSV file says its header line cannot be read.
+TEST_F(FamilyWindowTest, AFileCutInsideItsHeaderIsNamedWithItsReason)
+{
+    struct Family {
+        const char* name;  // the file's name
+        QByteArray whole;  // the sound file
+        int64_t header;    // bytes of its header
+        const char* kind;  // the pending kind of its hand-off
+    };
+    std::vector<Family> families;
+    for (gen::Layout layout : {gen::Layout::N2V, gen::Layout::N3V}) {
+        gen::ZtfPlan p = gen::plantPlan(3, 40);
+        p.layout = layout;
+        families.push_back({layout == gen::Layout::N2V ? "n2v.ztf" : "n3v.ztf", gen::buildZtf(p),
+                            gen::sectionOffsets(p).data, "ZTF"});
+    }
+    for (const char* magic : {"VD1 ", "VD2 ", "VD3 "}) {
+        gen::VdPlan p = testsupport::vdPlan(3, 40);
+        p.magic = magic;
+        families.push_back({magic[2] == '1' ? "vd1.ztf" : magic[2] == '2' ? "vd2.ztf" : "vd3.ztf", gen::buildVd(p),
+                            gen::vdOffsets(p).records, "ZTF"});
+    }
+    for (const char* magic : {"QN00", "QN01", "QN10", "QN11"}) {
+        gen::QnFilePlan p;
+        p.magic = magic;
+        p.addChannels(3, [](gen::QnChannelPlan&) {});
+        p.recordCount = 40;
+        static const char* names[] = {"qn00.qn", "qn01.qn", "qn10.qn", "qn11.qn"};
+        families.push_back({names[(magic[2] - '0') * 2 + (magic[3] - '0')], gen::buildQnFile(p), p.headerLength(), "ZTF"});
+    }
+    {
+        gen::WjfFilePlan p;
+        p.decimals.fill(1);
+        p.start = gen::recorderSeconds(2024, 3, 1, 12, 0, 0);
+        p.recordCount = 40;
+        families.push_back({"plant.wjf", gen::buildWjfFile(p), recorder::wj::kWjHeaderLength, "ZTF"});
+    }
+    for (int16_t version : {int16_t(1), int16_t(3)}) {
+        gen::T5wFilePlan p;
+        p.version = version;
+        for (int c = 1; c <= 3; ++c) {
+            gen::T5wChannelPlan ch;
+            ch.number = c;
+            p.channels.push_back(ch);
+        }
+        p.recordCount = 40;
+        families.push_back({version == 1 ? "v1.t5w" : "v3.t5w", gen::buildT5wFile(p), p.headerLength(), "ZTF"});
+    }
+    families.push_back({"plant.dnd", gen::buildDnd(dndPlan(3, 40)), 64 + 32 * 3, "DND"});
+    const QByteArray csv = "Date,Time,CH1 [degC],CH2 [degC]\r\n2024/03/01,12:00:00,1.0,2.0\r\n2024/03/01,12:00:01,1.5,2.5\r\n";
+    families.push_back({"plant.csv", csv, csv.indexOf('\n') + 1, "CSV"});
+
+    const auto said = [](std::initializer_list<QString> lines) { return QStringList(lines).join(u'\n'); };
+    for (const Family& fam : families) {
+        std::vector<int64_t> cuts{1, 4, fam.header - 1};
+        for (int part = 1; part < 8; ++part)
+            cuts.push_back(fam.header * part / 8);
+        for (const int64_t cut : cuts) {
+            SCOPED_TRACE(std::string(fam.name) + " cut at " + std::to_string(cut));
+            const QString name = QString::fromLatin1(fam.name);
+            const QString path = write(name, fam.whole.left(cut));
+            const bool csvFile = name.endsWith(u".csv");
+            Boxes boxes;
+            // Handed to window 2 as the running copy hands a second start's file to a window
+            // that is open already and holds no data.
+            frmScrollTime& f = handOverAgain(path, csvFile ? 5 : 0, fam.kind);
+            QString expected = said({Common::GetLangText(560), name, Common::GetLangText(1962)});
+            if (name.endsWith(u".ztf") && name.startsWith(u'n') && cut >= 4) // the magic tells a masked file
+                expected = said({Common::GetLangText(705), name});
+            if (csvFile)
+                expected = said({Common::GetLangText(recorder::csvtext::kReadFailed), name,
+                                 Common::GetLangText(recorder::csvtext::kHeader) + " (1)"});
+            ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("|").toStdString();
+            EXPECT_EQ(QString(boxes.texts[0]).replace("\r\n", "\n").toStdString(), expected.toStdString());
+            EXPECT_EQ(f.Data().RecordCount, 0);
+            EXPECT_EQ(f.Data().vaSpread1.DataRowCnt(), 0);
+            EXPECT_TRUE(G.Windows[2].WindowFileName.isEmpty());
+        }
     }
 }
 
