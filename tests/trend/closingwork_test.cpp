@@ -1,11 +1,16 @@
 // A trend window asked to go while work of its own lets events run: the program's end (the
 // main window's unload) during a load, and the window's own close during a busy step. The
 // window stays until the work is over, a load is abandoned at its next poll without a
-// question, and the window then closes with its backups written and its number freed.
+// question, and the window then closes with its backups written and its number freed. A window
+// closed, emptied or abandoned after a load keeps nothing of that load.
 #include "tests/support/registeredwindows.h"
 
 #include "platform/chart/chart2d.h"
 #include "platform/seams.h"
+#include "tests/gen/csvgen.h"
+#include "tests/gen/headergen.h"
+#include "tests/gen/qngen.h"
+#include "trend/window/trendbackup.h"
 #include "shell/ui/frmMain.h"
 #include "trend/window/ui/loadframe.h"
 
@@ -28,7 +33,8 @@ protected:
     }
     // A second start's file handed to window w through the main window, as handOver does, with
     // the window followed from the start (it may go inside the events that load it).
-    QPointer<frmScrollTime> handOverFollowed(const QString& path, int w)
+    QPointer<frmScrollTime> handOverFollowed(const QString& path, int w, int16_t type = 0,
+                                             const QString& kind = QStringLiteral("ZTF"))
     {
         if (!frmMain::Instance())
             frmMain::ShowMain();
@@ -40,8 +46,8 @@ protected:
         G.OpenFileCount = 1;
         G.OpenFileStarts.assign(1, 0);
         G.OpenFileStartMsecs.assign(1, 0);
-        G.OpenFileType = 0;
-        m->Label2->setText(QStringLiteral("ZTF"));
+        G.OpenFileType = type;
+        m->Label2->setText(kind);
         QPointer<frmScrollTime> f = ScrollTM::TrendWindows(w);
         f->show();
         return f;
@@ -251,4 +257,140 @@ TEST_F(ClosingWorkTest, TheProgramsEndDuringAnAuditLoadLeavesNoWindowBehind)
         EXPECT_FALSE(top->isVisible()) << top->metaObject()->className();
     for (int g = 1; g <= kWindowCount; ++g)
         EXPECT_TRUE(MainSUB::AuditWindows[g].isNull()) << g;
+}
+
+namespace {
+
+// Nothing a load wrote stays in window w's data: its records, counts, alarm states, marks,
+// markers, file properties and audit records.
+void expectNothingOfALoad(int w)
+{
+    const TrendWindowData& d = TrendData(w);
+    EXPECT_EQ(d.vaSpread1.DataRowCnt(), 0);
+    EXPECT_EQ(d.vaSpread1.DataColCnt(), 0);
+    EXPECT_EQ(d.RecordCount, 0);
+    EXPECT_EQ(d.DisplayRecordCount, 0);
+    EXPECT_EQ(d.ChannelCount, 0);
+    EXPECT_EQ(d.SourceChannelCount, 0);
+    EXPECT_EQ(d.ScrollScale, 0);
+    EXPECT_EQ(d.AlarmStates.Records(), 0);
+    EXPECT_TRUE(d.PreparedSeries.empty());
+    EXPECT_FALSE(d.PreparedAlarmStates.has_value());
+    EXPECT_TRUE(d.PolarData.Empty());
+    EXPECT_EQ(d.MarkerRows.DataRowCount(), 0);
+    EXPECT_EQ(d.MarkTable.HasMarks, 0);
+    EXPECT_EQ(d.MarkTable.MarkCount, 0);
+    EXPECT_EQ(d.BinaryLoad.MarkStrokes.MarkCount, 0);
+    EXPECT_TRUE(!d.Ztf.FileProperties || d.Ztf.FileProperties->empty());
+    EXPECT_TRUE(G.Windows[w].AuditRecords.empty());
+    EXPECT_TRUE(G.Windows[w].WindowFileName.isEmpty());
+}
+
+} // namespace
+
+// A file of each family loaded whole, then the window closed by its close box, emptied by the
+// close command, or the load abandoned once its records are in: the window's data keep nothing
+// of it, whatever the loader.
+TEST_F(ClosingWorkTest, AWindowClosedOrEmptiedAfterALoadKeepsNothingOfIt)
+{
+    struct File {
+        const char* name;
+        QByteArray bytes;
+        int16_t type; // the hand-off's file type
+        const char* kind;
+        int32_t records;
+    };
+    std::vector<File> files;
+    {
+        gen::ZtfPlan p = gen::plantPlan(4, 0);
+        p.setRecords(60, [](int32_t r, int32_t c) {
+            gen::Sample x = gen::fixedSample(50 + 40 * std::sin((r + 20 * c) / 30.0));
+            x.alarm12 = r % 20 == 7 ? gen::alarmByte(1, 0) : 0;
+            return x;
+        });
+        p.markers = {{p.start + 20, 0, QStringLiteral("VALVE"), {}, 7}};
+        files.push_back({"plant.ztf", gen::buildZtf(p), 0, "ZTF", 60});
+    }
+    for (const char* magic : {"VD2 ", "VD3 "}) {
+        gen::VdPlan p = testsupport::vdPlan(3, 60, "LINE", [](int32_t r, int32_t c) {
+            return gen::Sample::raw(uint16_t(100 * c + r), r % 20 == 3 ? gen::alarmByte(1, 0) : 0);
+        });
+        p.magic = magic;
+        p.markers = {{p.start + 20, 0, QStringLiteral("BURNER ON"), {}, 7}};
+        if (magic[2] == '3') {
+            gen::VdEventPlan e;
+            e.field0 = uint32_t(p.start + 10);
+            e.y = 250;
+            e.orientation = 1;
+            p.events = {e};
+        }
+        files.push_back({magic[2] == '2' ? "line.vd2" : "line.vd3", gen::buildVd(p), 0, "ZTF", 60});
+    }
+    {
+        gen::QnFilePlan p;
+        p.addChannels(3, [](gen::QnChannelPlan&) {});
+        p.recordCount = 60;
+        p.sampleFn = [](int32_t r, int32_t q) { return int16_t(-25000 + 100 * r + q); };
+        files.push_back({"line.qn", gen::buildQnFile(p), 0, "ZTF", 60});
+    }
+    {
+        gen::DndPlan p = gen::dndPlan(3, 60, {24, 1, 1, 10, 0, 0}, 10, "DND");
+        p.valueFn = [](int32_t r, int32_t c) { return float(r + c / 10.0); };
+        files.push_back({"line.dnd", gen::buildDnd(p), 0, "DND", 60});
+    }
+    {
+        gen::CsvPlan p;
+        p.setChannels(3).setStart(2024, 3, 1, 12, 0, 0);
+        p.records = 60;
+        p.valueFn = [](int32_t r, int32_t c) { return gen::csvSine(r, c, 1); };
+        files.push_back({"line.csv", gen::buildCsv(p), 5, "CSV", 60});
+    }
+    enum class End { CloseBox, CloseCommand, Abandoned };
+    G.MsgShow = 1;
+    for (const File& file : files) {
+        const QString path = tmp.path(QString::fromLatin1(file.name));
+        testutil::writeFile(path, file.bytes);
+        for (End end : {End::CloseBox, End::CloseCommand, End::Abandoned}) {
+            SCOPED_TRACE(std::string(file.name) + (end == End::CloseBox       ? " closed by its close box"
+                                                   : end == End::CloseCommand ? " emptied by the close command"
+                                                                              : " abandoned"));
+            // Abandoned: Cancel is pressed once the records are in the window (the next pump
+            // asks, and the answer OK ends the load).
+            bool pressed = false;
+            platform::setEventPumpHook([&] {
+                if (end == End::Abandoned && !pressed && TrendData(2).vaSpread1.DataRowCnt() > 0) {
+                    G.Windows[2].LoadCancel = -1;
+                    pressed = true;
+                }
+                pumpLikeTheLoop();
+            });
+            // Each load into a window without the style the last close stored: its readout grid
+            // is not what this is about, and it takes long to paint.
+            QFile::remove(etc::TrendStylePath(2));
+            Boxes boxes;
+            QPointer<frmScrollTime> f = handOverFollowed(path, 2, file.type, file.kind);
+            settleAll();
+
+            platform::setEventPumpHook({});
+            ASSERT_FALSE(f.isNull());
+            if (end == End::Abandoned) {
+                EXPECT_TRUE(pressed);
+                EXPECT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'|').toStdString();
+            } else {
+                ASSERT_EQ(f->Data().RecordCount, file.records);
+                ASSERT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+                EXPECT_GT(TrendData(2).AlarmStates.Records(), 0);
+                if (end == End::CloseBox)
+                    f->close();
+                else
+                    f->Toolbar1Button(1)->trigger(); // "close": Yes to its question
+                settleAll();
+            }
+            expectNothingOfALoad(2);
+            if (f)
+                f->close();
+            settleAll();
+        }
+    }
+    G.MsgShow = 0;
 }

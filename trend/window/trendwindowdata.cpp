@@ -46,3 +46,23 @@ void StoreDefaultPens(TrendWindowData& d)
         p.SourceA[size_t(i)] = int16_t(i);
     }
 }
+
+void ForgetLoadedData(int w)
+{
+    TrendWindowData& d = TrendData(w);
+    d.vaSpread1.Reset();
+    d.RecordCount = d.DisplayRecordCount = 0;
+    d.ChannelCount = d.SourceChannelCount = 0;
+    d.ScrollScale = 0;
+    d.PreparedSeries.clear();
+    d.PreparedAlarmStates.reset();
+    d.AlarmStates = recorder::AlarmStates();
+    d.PolarData.Free();
+    d.MarkTable.HasMarks = 0;
+    d.MarkTable.MarkCount = 0;
+    d.BinaryLoad.MarkStrokes.Reset();
+    d.MarkerRows.Reset();
+    d.Ztf.FileProperties = std::make_shared<FilePropertyCollection>();
+    G.Windows[w].AuditRecords.clear();
+    G.Windows[w].WindowFileName.clear();
+}

@@ -212,3 +212,9 @@ void StoreDefaultPens(TrendWindowData& d);
 TrendWindowData& TrendData(int w);
 // The whole table (tests reset it).
 PerWindow<TrendWindowData>& TrendDataTable();
+
+// Everything a load wrote into window w's data goes: its records, counts, alarm states and
+// what was worked out ahead, the folded values, marks, markers, file properties, audit records
+// and file name. A window closed, emptied, or whose load failed or was abandoned keeps nothing
+// that a later command (or a tool opened later) could read as its data.
+void ForgetLoadedData(int w);

@@ -506,6 +506,8 @@ bool frmScrollTime::Form_Unload()
     ScrollTM::ReportBackupWriteFailures(backupFailures_);
     const int level = std::clamp<int>(d.TimeAxis.ZoomLevel, 0, kZoomLevels);
     G.Windows[w].ShownPoints = d.TimeAxis.Range(level, 2) - d.TimeAxis.Range(level, 1) + 1;
+    // The data stay with the window number, not with the window: a closed window leaves none.
+    ForgetLoadedData(w);
     return true;
 }
 

@@ -104,17 +104,10 @@ void setUpYAxesAfterLoad(frmScrollTime& f)
 }
 
 // What the load wrote goes back to the empty state, so no later command reads half a load.
-void clearLoadedData(TrendWindowData& d)
+void clearLoadedData(int w)
 {
-    d.vaSpread1.Reset();
-    d.RecordCount = d.DisplayRecordCount = 0;
-    d.ChannelCount = d.SourceChannelCount = 0;
-    d.ScrollScale = 0;
-    d.MarkTable.HasMarks = 0;
-    d.MarkTable.MarkCount = 0;
-    d.BinaryLoad.MarkStrokes.Reset();
+    ForgetLoadedData(w);
     resetMarkerRows();
-    d.MarkerRows.Reset();
 }
 
 // The end of a load that brought nothing: the frame released, the window empty.
@@ -123,7 +116,7 @@ void endEmpty(frmScrollTime& f, LoadFrame& frame, bool report, const QString& er
     frame.Release();
     if (report)
         Message::ShowMessage(Message::MsgError, error);
-    clearLoadedData(f.Data());
+    clearLoadedData(f.WindowNo());
     etc::ResetTrendWindow(f);
 }
 
@@ -139,7 +132,7 @@ void handOn(frmScrollTime& f, LoadFrame* frame, const std::function<void(int)>& 
     }
     TrendWindowData& d = f.Data();
     const QString name = QFileInfo(d.FileListNames.value(0)).fileName();
-    clearLoadedData(d);
+    clearLoadedData(w);
     etc::ResetTrendWindow(f);
     // Not modal, as the window's own no-loader notice: hand-offs keep arriving meanwhile.
     ShowNotice(etc::GetMessageText(kNoLoaderText) + u'\n' + name, Common::GetLangText(217));
@@ -218,8 +211,10 @@ void finishLoad(frmScrollTime& f, LoadFrame& frame, const BinaryLoadResult& r)
         // colour as the column before it) is drawn dash-dotted.
         chart::ChartBatch batch(trend);
         for (int i = 1; i <= d.ChannelCount && i <= trend.seriesCount(); ++i) {
-            if (frame.Poll() == -1)
+            if (frame.Poll() == -1) {
+                clearLoadedData(w); // the poll has emptied the window
                 return;
+            }
             const int32_t color = d.ChannelTable[i].Color;
             const bool second = i % 2 == 0 && color == d.ChannelTable[i - 1].Color;
             trend.series(i).setLine({second ? chart::LineDashDot : chart::LineSolid, ColorOfCode(color), 2});
@@ -319,7 +314,7 @@ void loadBinaryFiles(frmScrollTime& f)
     }
     switch (r.End) {
     case BinaryLoadEnd::Cancelled:
-        clearLoadedData(d); // the poll has released the frame and reset the window
+        clearLoadedData(w); // the poll has released the frame and reset the window
         return;
     case BinaryLoadEnd::SavedView:
         handOn(f, &frame, {});
@@ -368,13 +363,13 @@ void FinishListLoad(frmScrollTime& f, LoadFrame& frame, const recorder::BinaryLo
     for (chart::ChartWidget* cw : f.Chart2D1)
         yaxes::SetExponentPresentation(cw->chart().axis(chart::AxisId::Y), r.ExponentCoded);
     if (frame.Poll() == -1) {
-        clearLoadedData(d);
+        clearLoadedData(w);
         return;
     }
     d.LoadRefused = 0;
     const bool built = chartDataSet(f);
     if (!window || d.LoadIdle == -1) {
-        clearLoadedData(d); // abandoned in the set-up's own poll: the window is already empty
+        clearLoadedData(w); // abandoned in the set-up's own poll: the window is already empty
         return;
     }
     if (built) {
@@ -409,7 +404,7 @@ void LoadBinaryFiles(frmScrollTime& f)
         if (!window)
             return;
         Message::ShowMessage(Message::MsgError, etc::GetMessageText(recorder::binarytext::kError));
-        clearLoadedData(f.Data());
+        clearLoadedData(f.WindowNo());
         etc::ResetTrendWindow(f);
     }
 }

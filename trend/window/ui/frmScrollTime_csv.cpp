@@ -103,11 +103,14 @@ void loadCsv(frmScrollTime& f, const QString& file)
         r.Message = recorder::csvtext::kReadFailed;
     }
     readerOf(w).FileCloseCSV();
-    if (!window)
+    if (!window) {
+        ForgetLoadedData(w);
         return;
+    }
     switch (r.End) {
     case recorder::CsvLoadEnd::Cancelled:
-        return; // the poll has given the frame back and emptied the window
+        ForgetLoadedData(w); // the poll has given the frame back and emptied the window
+        return;
     case recorder::CsvLoadEnd::Declined:
         EndEmptyLoad(f, frame, QString());
         return;
@@ -143,6 +146,7 @@ void LoadFileDataCsv(frmScrollTime& f, const QString& file)
         Message::ShowMessage(Message::MsgError, etc::GetMessageText(recorder::csvtext::kReadFailed) + u'\n'
                                                     + QFileInfo(file).fileName());
         etc::ResetTrendWindow(f);
+        ForgetLoadedData(f.WindowNo());
     }
 }
 

@@ -79,8 +79,10 @@ void loadDnd(frmScrollTime& f)
         r = BinaryLoadResult();
         r.Message = recorder::binarytext::kError;
     }
-    if (!window)
+    if (!window) {
+        ForgetLoadedData(w);
         return;
+    }
     switch (r.End) {
     case BinaryLoadEnd::Cancelled:
         EndEmptyLoad(f, frame, QString()); // the poll has given the frame back
@@ -118,6 +120,7 @@ void LoadDndFiles(frmScrollTime& f)
             return;
         Message::ShowMessage(Message::MsgError, etc::GetMessageText(recorder::binarytext::kError));
         etc::ResetTrendWindow(f);
+        ForgetLoadedData(f.WindowNo());
     }
 }
 

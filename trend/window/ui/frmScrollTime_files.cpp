@@ -255,21 +255,12 @@ void frmScrollTime::CloseFiles()
     etc::ResetTrendWindow(*this);
     // The data go with the files, so no tool opened later reads them; the alarm summary keeps
     // its rows for the window that stays open.
-    d.vaSpread1.Reset();
-    d.RecordCount = d.DisplayRecordCount = 0;
-    d.ChannelCount = d.SourceChannelCount = 0;
-    d.ScrollScale = 0;
-    d.MarkTable.HasMarks = 0;
-    d.MarkTable.MarkCount = 0;
-    d.BinaryLoad.MarkStrokes.Reset();
-    G.Windows[w].AuditRecords.clear();
+    ForgetLoadedData(w);
     G.Windows[w].JoinedFiles.Clear();
     d.FileListCount = 0;
     d.FileListNames.clear();
     d.FileListStarts.clear();
     d.FileListStartMsecs.clear();
-    d.Ztf.FileProperties.reset();
-    G.Windows[w].WindowFileName.clear();
     SetCaption(QString());
 }
 

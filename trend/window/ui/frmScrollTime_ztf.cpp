@@ -109,12 +109,7 @@ public:
         if (win_)
             etc::ResetTrendWindow(*win_);
         // Nothing of the failed load stays for the window's other commands.
-        d_.vaSpread1.Reset();
-        d_.RecordCount = 0;
-        d_.ChannelCount = 0;
-        d_.SourceChannelCount = 0;
-        d_.ScrollScale = 0;
-        d_.Ztf.FileProperties = std::make_shared<FilePropertyCollection>();
+        ForgetLoadedData(w_);
     }
     void ClearFileEvents() override
     {
@@ -245,8 +240,12 @@ PostLoadHooks& PostLoadSteps()
 void LoadZtfFiles(frmScrollTime& f)
 {
     TrendWindowData& d = f.Data();
+    const int w = f.WindowNo();
     WindowHost host(f);
-    recorder::LoadZtfFiles(d.FileListNames.mid(0, d.FileListCount), host);
+    const ZtfLoadSummary sum = recorder::LoadZtfFiles(d.FileListNames.mid(0, d.FileListCount), host);
+    // The cancel poll has emptied the window; what the load had written goes as well.
+    if (sum.Outcome == recorder::ZtfLoadOutcome::Cancelled)
+        ForgetLoadedData(w);
 }
 
 void InstallZtfLoader()
