@@ -44,6 +44,7 @@ public:
 };
 
 namespace recorder {
-// The program-wide reader shared by the command line, the file-selection dialog and the drops.
+// The program-wide reader of the command line and the file-selection dialog, which read a
+// file's header into it and use it at once. No load uses it: each holds its own file's image.
 clsVDP& RecorderFileReader();
 } // namespace recorder

@@ -245,12 +245,10 @@ bool Loader::ReadFile(int32_t i)
     pacer_.Poll(); // a large file takes a while to read and to check
     t1 = Clock::now();
 
-    clsVDP& reader = RecorderFileReader();
+    // The file's image is this load's own, held until the file is in the grid: a load of another
+    // window that runs inside one of the polls below has its own and cannot replace or empty it.
+    clsVDP reader;
     reader.iniByteArry(std::move(bytes));
-    struct Release { // the image is not kept once the file is in the grid
-        clsVDP& r;
-        ~Release() { r.iniByteArry(QByteArray()); }
-    } release{reader};
     if (unmasked)
         reader.MaskCancelledAhead();
     else
@@ -530,7 +528,6 @@ ZtfLoadSummary LoadZtfFiles(const QStringList& files, ZtfLoadHost& host)
     } catch (const Cancelled&) {
         // The poll has given back the pointer and the lock and emptied the window.
         sum.Outcome = ZtfLoadOutcome::Cancelled;
-        RecorderFileReader().iniByteArry(QByteArray());
         host.SetInUpdate(false);
         return sum;
     } catch (const Refused&) {

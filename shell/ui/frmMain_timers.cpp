@@ -11,6 +11,7 @@
 #include "shell/startup.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmMain_hooks.h"
+#include "trend/window/loadturn.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/trendcontrols.h"
 #include "common/ui/messagebox.h"
@@ -137,9 +138,11 @@ void frmMain::timDoubleClick_Timer()
     step("audit hand-off", [this] { TakeAuditHandOff(); });
     // Opened only after the first activation has given the start-up's own files to their
     // window (a second start racing this one's start must not take their place), while no
-    // dialog waits for the user (the message box does not mark ModalDialogOpen) and no queued
-    // hand-off is being opened.
-    if (FirstActivation == -1 || openingHandOff() || G.ModalDialogOpen == -1 || QApplication::activeModalWidget())
+    // dialog waits for the user (the message box does not mark ModalDialogOpen), no queued
+    // hand-off is being opened and no trend window's load runs (its polls run this timer: the
+    // hand-off's load waits until that one has ended).
+    if (FirstActivation == -1 || openingHandOff() || G.ModalDialogOpen == -1 || QApplication::activeModalWidget() ||
+        ScrollTM::LoadRunning())
         return;
     // The trend window given the last hand-off takes its pending kind when it is first
     // activated; the next hand-off must not replace it before.

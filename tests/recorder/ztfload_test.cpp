@@ -1,6 +1,7 @@
 // End-to-end loads of generated ZTF files: counts, start, interval, caption, the join rule and
 // the time-grid placement, the second data kind, checksum failures, the file limit, the value
-// limit, cancel, the message switch; and the file properties with their signature lines.
+// limit, cancel, the message switch, a load of another window inside a poll; and the file
+// properties with their signature lines.
 #include "recorder/loaders/ztfloader.h"
 #include "recorder/props/clsDataFileProperty.h"
 #include "recorder/time/timebase.h"
@@ -118,6 +119,54 @@ TEST(ZtfLoad, OneFileFillsTheWindow)
     EXPECT_EQ(w.MarkerEntries, QList<int32_t>({1}));
     EXPECT_EQ(w.Messages, QStringList({QStringLiteral("10:<579>")}));
     EXPECT_TRUE(w.Balanced());
+}
+
+// A load of another window that runs inside one of this load's polls (a hand-off taken while
+// events run), at each of its polls in turn: each load holds its own file to the end, and both
+// end with their own files whole and "verified".
+TEST(ZtfLoad, ALoadRunInsideAnotherLoadsPollChangesNothingOfIt)
+{
+    LangTexts env;
+    Files f;
+    const QString first = f.add(QStringLiteral("first.ztf"), dataPlan(QStringLiteral("A"), 3, 3000, kT0));
+    const QString second = f.add(QStringLiteral("second.ztf"), dataPlan(QStringLiteral("B"), 2, 30, kT0, 500));
+    int polls = 0;
+    {
+        FakeZtfWindow w;
+        ASSERT_EQ(LoadZtfFiles({first}, w).Outcome, ZtfLoadOutcome::Complete);
+        polls = w.Polls;
+    }
+    ASSERT_GE(polls, 5);
+    for (int at = 1; at <= polls; ++at) {
+        SCOPED_TRACE(at);
+        FakeZtfWindow outer, inner;
+        ZtfLoadSummary nested;
+        bool ran = false;
+        outer.CancelAt = [&](int poll) {
+            if (poll == at) {
+                nested = LoadZtfFiles({second}, inner);
+                ran = true;
+            }
+            return false;
+        };
+        const ZtfLoadSummary sum = LoadZtfFiles({first}, outer);
+        // The polls inside the record loop come with the clock: a later one may not come again.
+        if (at <= 5)
+            EXPECT_TRUE(ran);
+        if (ran) {
+            EXPECT_EQ(nested.Outcome, ZtfLoadOutcome::Complete);
+            EXPECT_EQ(inner.Messages, QStringList({QStringLiteral("10:<579>")}));
+            EXPECT_EQ(inner.RecordCount, 30);
+            EXPECT_EQ(value(inner, 1, 30).toStdString(), "529.0");
+            EXPECT_EQ(inner.Caption, QStringLiteral("second.ztf"));
+        }
+        ASSERT_EQ(sum.Outcome, ZtfLoadOutcome::Complete) << outer.Messages.join(u'|').toStdString();
+        EXPECT_EQ(outer.Messages, QStringList({QStringLiteral("10:<579>")}));
+        EXPECT_EQ(outer.RecordCount, 3000);
+        EXPECT_EQ(outer.ChannelCount, 3);
+        EXPECT_EQ(value(outer, 3, 1000).toStdString(), "999.2");
+        EXPECT_EQ(outer.Caption, QStringLiteral("first.ztf"));
+    }
 }
 
 TEST(ZtfLoad, MessageSwitchAndNonZtfNames)

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStandardPaths>
 #include <QThread>
 #include <cmath>
@@ -338,6 +339,80 @@ TEST(StartUpProcess, TwoStartsAtOnceEachGetTheirOwnFile)
         const QByteArray other = "pending taken: trend window 2, \"ZTF\", 1 file(s): " + names[1 - winner];
         EXPECT_TRUE(waitFor([&] { return logOf(w).contains(own) && logOf(w).contains(other); }, &w))
             << logOf(w).constData();
+        stop(w);
+    }
+}
+
+// Two and three starts at the same moment, each with its own good file, a few milliseconds
+// apart or none, in a fresh data folder and in one used before: the copy that wins the lock opens
+// every file, each in a window of its own and each "verified" (a load asked for while another
+// runs waits for it), and the others end by themselves.
+TEST(StartUpProcess, StartsAtTheSameMomentOpenEveryFileVerified)
+{
+    testutil::TempDir files;
+    QStringList names;
+    for (int i = 0; i < 3; ++i) {
+        names << files.path(QStringLiteral("plant%1.ztf").arg(i + 1));
+        ASSERT_TRUE(gen::writeZtf(names.last(), gen::plantPlan(6, 5000, {}, QStringLiteral("REC%1").arg(i + 1))));
+    }
+    Program used;
+    QDir().mkpath(used.data("WK"));
+    testutil::writeFile(used.data("WK/MsgShow.ini"), "MsgShow=1\r\n");
+    for (int round = 0; round < 4; ++round) {
+        const int copies = 2 + round % 2;
+        const int apartMs = round * 30; // 0 to 90
+        SCOPED_TRACE(QStringLiteral("round %1: %2 starts %3 ms apart").arg(round).arg(copies).arg(apartMs).toStdString());
+        Program fresh;
+        const Program& prog = round < 2 ? fresh : used;
+        QDir().mkpath(prog.data("WK"));
+        testutil::writeFile(prog.data("WK/MsgShow.ini"), "MsgShow=1\r\n");
+        QProcess starts[3];
+        for (int i = 0; i < copies; ++i) {
+            prog.setUp(starts[i], {names[i]});
+            auto env = starts[i].processEnvironment();
+            env.insert("QT_LOGGING_RULES", "tervo.handoff.info=true;tervo.loads.info=true");
+            starts[i].setProcessEnvironment(env);
+            starts[i].setProcessChannelMode(QProcess::MergedChannels);
+            logOf(starts[i]).clear(); // another round's process had this address
+        }
+        for (int i = 0; i < copies; ++i) {
+            starts[i].start();
+            if (apartMs > 0)
+                QThread::msleep(apartMs);
+        }
+        for (int i = 0; i < copies; ++i)
+            ASSERT_TRUE(starts[i].waitForStarted());
+        // All but one end by themselves.
+        int winner = -1;
+        ASSERT_TRUE(waitFor([&] {
+            int running = 0;
+            for (int i = 0; i < copies; ++i)
+                if (!starts[i].waitForFinished(10) && starts[i].state() != QProcess::NotRunning) {
+                    ++running;
+                    winner = i;
+                }
+            return running == 1;
+        }));
+        for (int i = 0; i < copies; ++i)
+            if (i != winner)
+                EXPECT_EQ(starts[i].exitCode(), 0) << starts[i].readAll().constData();
+        QProcess& w = starts[winner];
+        // Each file in a window of its own, verified.
+        EXPECT_TRUE(waitFor([&] {
+            for (int i = 0; i < copies; ++i)
+                if (!logOf(w).contains(": " + names[i].toUtf8() + ": verified"))
+                    return false;
+            return true;
+        }, &w)) << logOf(w).constData();
+        const QByteArray log = logOf(w);
+        for (const char* wrong : {"damaged", "not loaded", "refused", "cancelled"})
+            EXPECT_FALSE(log.contains(wrong)) << wrong << "\n" << log.constData();
+        QList<QByteArray> windows;
+        for (const QByteArray& line : log.split('\n'))
+            if (line.contains(": verified"))
+                windows << line.left(line.indexOf(':', line.indexOf("trend window")));
+        EXPECT_EQ(windows.size(), copies) << log.constData();
+        EXPECT_EQ(QSet<QByteArray>(windows.begin(), windows.end()).size(), copies) << log.constData();
         stop(w);
     }
 }

@@ -16,6 +16,7 @@
 #include "common/ui/writefailures.h"
 #include "trend/window/busypointer.h"
 #include "trend/window/loaderhooks.h"
+#include "trend/window/loadturn.h"
 #include "trend/window/trendbackup.h"
 #include "trend/window/trendlayout.h"
 #include "trend/window/ui/trendcontrols.h"
@@ -416,6 +417,11 @@ void frmScrollTime::DropFiles(const QStringList& files)
     TrendWindowData& d = Data();
     if (d.LoadIdle == 0)
         return; // a load, or a list reading the records, runs: the drop is not taken
+    if (ScrollTM::LoadRunning(windowNo_)) {
+        // Another window loads: the drop is taken once that load has ended.
+        QTimer::singleShot(ScrollTM::kLoadTurnRetryMs, this, [this, files] { DropFiles(files); });
+        return;
+    }
     d.DropHandedToOpen = 0;
     if (!Hooks().FileDragDropVDP(*this, files))
         return;

@@ -10,6 +10,7 @@
 #include "platform/chart/chart2d.h"
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
+#include "trend/window/loadturn.h"
 #include "trend/window/ui/chartsetup_window.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/trendcontrols.h"
@@ -20,6 +21,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPixmap>
+#include <QTimer>
 
 namespace ScrollTM {
 
@@ -271,6 +273,12 @@ void frmScrollTime::OpenFiles()
         ScrollTM::ShowNotAvailable();
         return;
     }
+    // Another window's load runs: the command waits until it has ended (the dialog fills the
+    // program's open-file list, which that load may still read).
+    if (ScrollTM::LoadRunning(windowNo_)) {
+        QTimer::singleShot(ScrollTM::kLoadTurnRetryMs, this, [this] { OpenFiles(); });
+        return;
+    }
     TrendWindowData& d = Data();
     QPointer<frmScrollTime> self(this);
     setEnabled(false);
@@ -279,6 +287,7 @@ void frmScrollTime::OpenFiles()
     if (!self)
         return;
     if (G.OpenFileCount > 0) {
+        const ScrollTM::LoadTurn turn(windowNo_);
         etc::ResetTrendWindow(*this);
         d.ActivatedOnce = -1;
         TakeOpenFileList();

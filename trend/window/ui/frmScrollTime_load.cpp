@@ -10,6 +10,7 @@
 #include "common/ui/messagebox.h"
 #include "trend/window/busypointer.h"
 #include "trend/window/loaderhooks.h"
+#include "trend/window/loadturn.h"
 #include "trend/window/ui/trendcontrols.h"
 
 #include <QComboBox>
@@ -62,6 +63,12 @@ void frmScrollTime::OpenPendingFiles()
 
 void frmScrollTime::OpenPendingKind(const QString& kind)
 {
+    // Another window's load runs (this window was shown from inside one of its polls): this one
+    // waits until it has ended.
+    if (ScrollTM::LoadRunning()) {
+        QTimer::singleShot(ScrollTM::kLoadTurnRetryMs, this, [this, kind] { OpenPendingKind(kind); });
+        return;
+    }
     TrendWindowData& d = Data();
     const QString title = Common::GetLangText(217);
     const QString noFile = Common::GetLangText(561);
@@ -96,6 +103,7 @@ void frmScrollTime::RunLoader(ScrollTM::PendingRoute route, const QString& path)
     d.ActivatedOnce = -1;
     bool ran = true;
     QPointer<frmScrollTime> self(this);
+    const ScrollTM::LoadTurn turn(w);
     // A load that failed, was cancelled or refused leaves nothing: no file list and an empty
     // caption, so the window does not pass for the failed file's window and takes the next files.
     const auto emptyCaption = qScopeGuard([self, w] {

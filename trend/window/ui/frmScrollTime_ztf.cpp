@@ -15,8 +15,13 @@
 #include "trend/window/ui/trendcontrols.h"
 #include "trend/window/ui/ztfload.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QProgressBar>
+
+// Off unless enabled (QT_LOGGING_RULES="tervo.loads.info=true"): what each data-file load of a
+// trend window ended with.
+Q_LOGGING_CATEGORY(lcLoads, "tervo.loads", QtWarningMsg)
 
 namespace {
 
@@ -237,15 +242,42 @@ PostLoadHooks& PostLoadSteps()
     return hooks;
 }
 
+namespace {
+// What a load ended with, in a word or two and the file concerned.
+QString outcomeText(const ZtfLoadSummary& sum)
+{
+    using recorder::ZtfLoadOutcome;
+    switch (sum.Outcome) {
+    case ZtfLoadOutcome::Complete:
+        return sum.TrailingBytes.isEmpty() ? QStringLiteral("verified")
+                                           : QLatin1String("altered: ") + sum.TrailingBytes.join(QLatin1String(", "));
+    case ZtfLoadOutcome::Partial:
+        return QStringLiteral("%1 file(s) loaded, the rest not").arg(sum.FilesRead) +
+               (sum.FailedFile.isEmpty() ? QString() : QLatin1String(": damaged ") + sum.FailedFile);
+    case ZtfLoadOutcome::ChecksumFailed: return QLatin1String("damaged: ") + sum.FailedFile;
+    case ZtfLoadOutcome::Refused: return QLatin1String("refused (past the limits): ") + sum.FailedFile;
+    case ZtfLoadOutcome::Failed:
+        return QStringLiteral("not loaded (text %1): %2").arg(sum.FailureReason).arg(sum.FailedFile);
+    case ZtfLoadOutcome::Cancelled: return QStringLiteral("cancelled");
+    case ZtfLoadOutcome::NotZtf: break;
+    }
+    return QStringLiteral("not a masked data file list");
+}
+} // namespace
+
 void LoadZtfFiles(frmScrollTime& f)
 {
     TrendWindowData& d = f.Data();
     const int w = f.WindowNo();
     WindowHost host(f);
-    const ZtfLoadSummary sum = recorder::LoadZtfFiles(d.FileListNames.mid(0, d.FileListCount), host);
+    const QStringList files = d.FileListNames.mid(0, d.FileListCount);
+    const ZtfLoadSummary sum = recorder::LoadZtfFiles(files, host);
     // The cancel poll has emptied the window; what the load had written goes as well.
     if (sum.Outcome == recorder::ZtfLoadOutcome::Cancelled)
         ForgetLoadedData(w);
+    if (lcLoads().isInfoEnabled())
+        qCInfo(lcLoads, "trend window %d: %s: %s", w, qUtf8Printable(files.join(QLatin1String(" | "))),
+               qUtf8Printable(outcomeText(sum)));
 }
 
 void InstallZtfLoader()
