@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "recorder/decoder/clsVDP.h"
 #include "recorder/decoder/recordermask.h"
+#include "recorder/loaders/ztfloader.h"
 #include "recorder/ztf/ztffile.h"
 
 #include <QFileInfo>
@@ -149,12 +150,21 @@ void StartPreread(const QString& path)
         const std::optional<Identity> before = identityOf(f.handle());
         if (!before || before->size > kMaxPrereadBytes)
             return;
+        // The header first: only a masked data file the load would read whole is read further.
+        const QByteArray head = f.read(std::min<qint64>(before->size, clsVDP::kSummaryHeaderBytes));
+        if (head.size() < 3 || !(head.startsWith("N2V") || head.startsWith("N3V")))
+            return;
+        QByteArray clearHead = head;
+        flipMask(clearHead, multiplier);
+        if (RefusedByHeader(clearHead, before->size))
+            return;
         QByteArray bytes(qsizetype(before->size), Qt::Uninitialized);
-        qint64 done = 0;
+        std::copy(head.begin(), head.end(), bytes.begin());
+        qint64 done = head.size();
         while (done < before->size) {
             if (self->abandoned)
                 return;
-            const qint64 got = f.read(bytes.data() + done, before->size - done);
+            const qint64 got = f.read(bytes.data() + done, std::min(kPrereadPiece, before->size - done));
             if (got <= 0)
                 return;
             done += got;
@@ -200,8 +210,19 @@ std::optional<PrereadFile> TakePreread(const QString& path, QFile& file)
 
 void StopPreread()
 {
+    std::unique_ptr<Preread> gone;
+    {
+        std::lock_guard<std::mutex> lock(guard());
+        gone = finish(true);
+    }
+}
+
+void LetGoOfPreread(const QString& path)
+{
+    std::unique_ptr<Preread> gone;
     std::lock_guard<std::mutex> lock(guard());
-    finish(true);
+    if (current() && current()->path == QFileInfo(path).absoluteFilePath())
+        gone = finish(true);
 }
 
 } // namespace recorder

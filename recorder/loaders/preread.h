@@ -19,6 +19,8 @@ namespace recorder {
 
 // Files larger than this are left to the load.
 constexpr qint64 kMaxPrereadBytes = qint64(512) << 20;
+// Read in pieces of this size, so that a read let go stops soon.
+constexpr qint64 kPrereadPiece = qint64(8) << 20;
 
 // Files with more values than this are decoded by the load (the cells decoded ahead take eight
 // bytes a value until the grid takes them over).
@@ -34,11 +36,16 @@ struct PrereadFile {
     std::unique_ptr<DecodedZtfColumns> columns;
 };
 
-// Starts reading `path` in the background (a regular file of up to kMaxPrereadBytes); a read
-// of another file started before is let go, one of the same file goes on.
+// Starts reading `path` in the background (a regular masked data file of up to
+// kMaxPrereadBytes); a read of another file started before is let go, one of the same file goes
+// on. Its header is read first: a file the load would refuse from its header and size (the
+// load limits, the 2 GB rule) is read no further, and nothing of it is kept.
 void StartPreread(const QString& path);
-// Lets go of any read started and not taken.
+// Lets go of any read started and not taken (its memory goes at once).
 void StopPreread();
+// The same for the read of `path` only (the load has refused that file); a read of another file
+// goes on.
+void LetGoOfPreread(const QString& path);
 // The bytes read (and the records decoded) ahead when `file` (open for reading) is the file read from `path`; nothing
 // otherwise. Waits for the read to end. The bytes are handed over once; whatever was read ahead
 // is let go either way.

@@ -57,9 +57,6 @@ int reasonOf(ztf::ZtfError e)
 // Records are decoded in chunks of about this many values, between two polls.
 constexpr int32_t kChunkValues = 1 << 18;
 
-// Files are read whole: one the 32-bit offsets of the format cannot address is past the limits.
-constexpr qint64 kMaxFileBytes = INT32_MAX;
-
 // The throttled cancel poll and progress of one load.
 class Pacer {
 public:
@@ -149,11 +146,8 @@ private:
 struct HeaderCounts {
     int64_t headerLength = 0, recordSize = 0, records = 0, columns = 0;
 };
-std::optional<HeaderCounts> readHeaderCounts(const QString& path)
+HeaderCounts countsOf(const clsVDP& head)
 {
-    clsVDP head;
-    if (!head.LoadSummaryHeader(path))
-        return std::nullopt;
     HeaderCounts c;
     c.headerLength = head.getByteLong(4, 4);
     c.recordSize = head.getByteLong(16, 4);
@@ -161,6 +155,30 @@ std::optional<HeaderCounts> readHeaderCounts(const QString& path)
     const int64_t channels = head.getByteLong(10, 2) & 0xFF;
     c.columns = head.getByteLong(12, 4) == 4 ? 2 * channels : channels;
     return c;
+}
+std::optional<HeaderCounts> readHeaderCounts(const QString& path)
+{
+    clsVDP head;
+    if (!head.LoadSummaryHeader(path))
+        return std::nullopt;
+    return countsOf(head);
+}
+
+// The limits against the size and the header's counts (nullopt: too short for them).
+bool pastLimits(const std::optional<HeaderCounts>& c, qint64 size, int64_t plannedRows, int64_t plannedColumns)
+{
+    if (size > kMaxLoadFileBytes)
+        return true;
+    if (!c)
+        return false; // too short for the counts: the checks say what is wrong
+    // Counts the file cannot hold are damage, not size: the check words will tell.
+    if (c->records <= 0 || c->recordSize <= 0 || c->headerLength <= 0 ||
+        c->headerLength + c->recordSize * c->records > size)
+        return false;
+    // The rows and columns this file needs at least, wherever it lands.
+    const int64_t rows = std::max(plannedRows, c->records);
+    const int64_t columns = std::min<int64_t>(std::max(plannedColumns, c->columns), kMaxGridChannels);
+    return rows >= kMaxLoadRecords || rows * columns > kMaxLoadValues;
 }
 
 // One list entry as the join rule and the placement need it.
@@ -364,20 +382,12 @@ bool Loader::ReadFile(int32_t i)
 void Loader::CheckBeforeReading(QFile& f, const QString& path)
 {
     const qint64 size = f.size();
-    if (size > kMaxFileBytes)
+    if (pastLimits(size > kMaxLoadFileBytes ? std::nullopt : readHeaderCounts(path), size, plannedRows_,
+                   plannedColumns_)) {
+        // Nothing of a file refused stays: a read of it ahead of the load is let go now.
+        LetGoOfPreread(path);
         throw Refused();
-    const auto c = readHeaderCounts(path);
-    if (!c)
-        return; // too short for the counts: the checks say what is wrong
-    // Counts the file cannot hold are damage, not size: the check words will tell.
-    if (c->records <= 0 || c->recordSize <= 0 || c->headerLength <= 0 ||
-        c->headerLength + c->recordSize * c->records > size)
-        return;
-    // The rows and columns this file needs at least, wherever it lands.
-    const int64_t rows = std::max(plannedRows_, c->records);
-    const int64_t columns = std::min<int64_t>(std::max(plannedColumns_, c->columns), kMaxGridChannels);
-    if (rows >= kMaxLoadRecords || rows * columns > kMaxLoadValues)
-        throw Refused();
+    }
 }
 
 void Loader::WriteRecords(const ztf::ZtfFile& f, const QByteArray& image, int32_t i, int32_t S, int32_t offset,
@@ -474,6 +484,17 @@ void Loader::Complete()
 } // namespace
 
 QString FileNameOnly(const QString& path) { return QFileInfo(path).fileName(); }
+
+bool RefusedByHeader(const QByteArray& clearHead, qint64 size, int64_t rows, int64_t columns)
+{
+    std::optional<HeaderCounts> c;
+    if (clearHead.size() >= clsVDP::kSummaryHeaderBytes) {
+        clsVDP head;
+        head.iniByteArry(clearHead);
+        c = countsOf(head);
+    }
+    return pastLimits(c, size, rows, columns);
+}
 
 ZtfLoadSummary LoadZtfFiles(const QStringList& files, ZtfLoadHost& host)
 {

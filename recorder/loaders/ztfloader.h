@@ -152,6 +152,16 @@ public:
     virtual int32_t MsgShow() const = 0;
 };
 
+// Files are read whole: one the 32-bit offsets of the format cannot address (over 2 GB) is past
+// the limits.
+constexpr qint64 kMaxLoadFileBytes = INT32_MAX;
+
+// True when a masked data file of `size` bytes whose first FileSetImage::kSummaryHeaderBytes
+// bytes, unmasked, are `clearHead` is refused before it is read: over 2 GB, or a header whose
+// records (with the `rows` rows and `columns` channel columns the files before it hold) go past
+// the record or value limit. A header whose counts do not fit the file is left to the checks.
+bool RefusedByHeader(const QByteArray& clearHead, qint64 size, int64_t rows = 0, int64_t columns = 0);
+
 // Loads entries 1..min(count, 1000) of `files` into the host's window.
 ZtfLoadSummary LoadZtfFiles(const QStringList& files, ZtfLoadHost& host);
 

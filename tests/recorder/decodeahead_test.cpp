@@ -1,15 +1,18 @@
 // The start-up file decoded ahead of its load: the grid it leaves is the one the load leaves by
-// itself, cell for cell, and a file the decoder refuses fails as it does without it.
+// itself, cell for cell, a file the decoder refuses fails as it does without it, and a file its
+// header refuses is read no further.
 #include "platform/files.h"
 #include "platform/chart/chartseries.h"
 #include "recorder/loaders/preread.h"
 #include "recorder/loaders/ztfloader.h"
+#include "recorder/ztf/ztflayout.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/recorder/recorderenvguard.h"
 #include "tests/recorder/ztfloadhost.h"
 #include "tests/support/testutil.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -316,5 +319,87 @@ TEST(DecodeAhead, ADamagedFileFailsAsWithout)
         EXPECT_EQ(ahead.Messages, own.Messages);
         EXPECT_FALSE(ahead.Messages.isEmpty());
         EXPECT_EQ(ahead.RecordCount, own.RecordCount);
+    }
+}
+
+namespace {
+
+// A masked file of `channels` channels whose header counts `records` records, extended (sparse)
+// to the size those records take: only its header holds anything.
+bool writeSparse(const QString& path, int64_t records, int channels)
+{
+    gen::ZtfPlan s;
+    for (int c = 0; c < channels; ++c)
+        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("T%1").arg(c), QStringLiteral("C"), 1));
+    s.setRecords(1, [](int32_t, int32_t) { return gen::Sample::raw(1); });
+    QByteArray clear = gen::buildClear(s);
+    const auto at = gen::sectionOffsets(s);
+    for (int i = 0; i < 4; ++i)
+        clear[ztf::Hdr::DataCount + i] = char(uint32_t(records) >> (8 * i) & 0xFF);
+    QByteArray head = clear.left(int(at.data));
+    gen::maskImage(head, s.key);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(head) == head.size() &&
+           f.resize(at.data + int64_t(at.dataSize) * records);
+}
+
+// Bytes this process has read so far (rchar of /proc/self/io).
+long long bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+} // namespace
+
+// A start-up file whose header the load refuses (past the record or the value limit) is read no
+// further than its header ahead of the load, and nothing of it is kept; one inside the limits is
+// read whole as before. The load then refuses the first from its header as it does alone.
+TEST(DecodeAhead, AFileItsHeaderRefusesIsReadNoFurther)
+{
+    LangTexts env;
+    struct Case {
+        const char* name;
+        int64_t records;
+        int channels;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"past the record limit", kMaxLoadRecords + 100000, 1, true},
+        {"past the value limit", 2'000'000, 20, true},
+        {"inside the limits", 400'000, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testutil::TempDir tmp;
+        const QString path = tmp.path(QStringLiteral("big.ztf"));
+        ASSERT_TRUE(writeSparse(path, c.records, c.channels));
+        const qint64 size = QFileInfo(path).size();
+        ASSERT_LE(size, kMaxPrereadBytes);
+        const long long before = bytesRead();
+        StartPreread(path);
+        QFile f;
+        ASSERT_TRUE(platform::openRegularFile(f, path));
+        std::optional<PrereadFile> ahead = TakePreread(path, f); // waits for the read to end
+        const long long read = bytesRead() - before;
+        if (c.refused) {
+            EXPECT_FALSE(ahead.has_value());
+            EXPECT_LT(read, 1 << 20) << "of " << size;
+            StartPreread(path);
+            FakeZtfWindow w;
+            const ZtfLoadSummary s = LoadZtfFiles({path}, w);
+            EXPECT_EQ(s.Outcome, ZtfLoadOutcome::Refused);
+            EXPECT_EQ(w.Messages, QStringList({QStringLiteral("3:<578>\r\nbig.ztf")}));
+            EXPECT_FALSE(TakePreread(path, f).has_value());
+        } else {
+            ASSERT_TRUE(ahead.has_value());
+            EXPECT_EQ(ahead->bytes.size(), size);
+            EXPECT_GE(read, size);
+        }
     }
 }

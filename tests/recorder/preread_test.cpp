@@ -40,11 +40,13 @@ std::optional<QByteArray> take(const QString& asked, const QString& opened)
     return std::move(b);
 }
 
+// Bytes of a masked data file's magic and then a pattern.
 QByteArray pattern(int size, int step)
 {
     QByteArray b(size, '\0');
     for (int i = 0; i < size; ++i)
         b[i] = char(i * step);
+    b.replace(0, 3, "N3V");
     return b;
 }
 

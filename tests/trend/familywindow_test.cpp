@@ -9,6 +9,7 @@
 #include "common/ui/windows.h"
 #include "recorder/families/wjfile.h"
 #include "recorder/loaders/csvload.h"
+#include "recorder/loaders/preread.h"
 #include "recorder/recorderenv.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/programhooks.h"
@@ -311,3 +312,21 @@ TEST_F(FamilyWindowTest, AFileCutInsideItsHeaderIsNamedWithItsReason)
 }
 
 } // namespace
+
+// A start-up file read ahead that no load takes (the window that loads takes another file, of
+// another family) is let go when that load ends: nothing of it stays for the session.
+TEST_F(FamilyWindowTest, AFileReadAheadThatNoLoadTakesIsLetGoWhenALoadEnds)
+{
+    const QString ahead = tmp.path("ahead.ztf");
+    ASSERT_TRUE(gen::writeZtf(ahead, gen::plantPlan(3, 200)));
+    gen::QnFilePlan p;
+    p.addChannels(2, [](gen::QnChannelPlan&) {});
+    p.recordCount = 20;
+    const QString other = write("other.qn", gen::buildQnFile(p));
+    recorder::StartPreread(ahead);
+    frmScrollTime& f = quietHandOver(other);
+    EXPECT_EQ(f.Data().RecordCount, 20);
+    QFile open(ahead);
+    ASSERT_TRUE(open.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(recorder::TakePreread(ahead, open).has_value());
+}

@@ -8,6 +8,7 @@
 #include "common/openfiles.h"
 #include "common/ui/frmSplash.h"
 #include "common/ui/messagebox.h"
+#include "recorder/loaders/preread.h"
 #include "trend/window/busypointer.h"
 #include "trend/window/loaderhooks.h"
 #include "trend/window/loadturn.h"
@@ -104,6 +105,9 @@ void frmScrollTime::RunLoader(ScrollTM::PendingRoute route, const QString& path)
     bool ran = true;
     QPointer<frmScrollTime> self(this);
     const ScrollTM::LoadTurn turn(w);
+    // A file read ahead at the start that this load did not take (it failed before it, or read
+    // other files) is taken by nobody any more: its memory goes when the load ends.
+    const auto letGo = qScopeGuard([] { recorder::StopPreread(); });
     // A load that failed, was cancelled or refused leaves nothing: no file list and an empty
     // caption, so the window does not pass for the failed file's window and takes the next files.
     const auto emptyCaption = qScopeGuard([self, w] {
