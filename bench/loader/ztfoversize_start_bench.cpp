@@ -140,11 +140,14 @@ int main(int argc, char** argv)
         int64_t bytes;
         QString path;
     } files[] = {{"525 MB past the value limit", 525'000'000, tmp.filePath(QStringLiteral("big525.ztf"))},
-                 {"600 MB past the value limit", 600'000'000, tmp.filePath(QStringLiteral("big600.ztf"))}};
-    constexpr int kChannels = 20;
+                 {"600 MB past the limits", 600'000'000, tmp.filePath(QStringLiteral("big600.ztf"))}};
+    // Fewer records than the record limit in 525 MB, and more values than the value limit.
+    constexpr int kChannels = 40;
     for (File& f : files) {
         const int64_t records = writeOversized(f.path, f.bytes, kChannels);
-        if (records <= 0 || records >= recorder::kMaxLoadRecords || records * kChannels <= recorder::kMaxLoadValues) {
+        const bool valuesOnly = &f == &files[0];
+        if (records <= 0 || (valuesOnly && records >= recorder::kMaxLoadRecords) ||
+            records * kChannels <= recorder::kMaxLoadValues) {
             std::printf("cannot write %s (%lld records)\n", f.name, static_cast<long long>(records));
             return 1;
         }
