@@ -160,7 +160,10 @@ int main(int argc, char** argv)
         if (auto mb = peakOfStart(program, {}, "start-up: pending"))
             none.push_back(*mb);
         for (size_t i = 0; i < std::size(files); ++i)
-            if (auto mb = peakOfStart(program, {files[i].path}, "refused (past the limits)"))
+            // The limit message waits for the user inside the load, so the load's own answer
+            // comes only after it: the start is measured once window 1 has taken the file and
+            // the process has come to rest.
+            if (auto mb = peakOfStart(program, {files[i].path}, "pending taken: trend window 1"))
                 refused[i].push_back(*mb);
     }
     if (none.empty()) {
