@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <vector>
 
 namespace {
 
@@ -173,6 +174,59 @@ TEST_F(RangeDialogTest, RangeAndSpanModeChecks)
     EXPECT_EQ(displayrange::CheckSpan({"2025/02/03", "08:00:10"}, "1", 0,
                                       {{10000, f.Data().StartTime, 0}, 600, 599}).message,
               558);
+}
+
+// The two modes and the four units are choices of their own: a mode picked and picked back
+// leaves one mode and the unit selected, and OK checks the mode that shows selected.
+TEST_F(RangeDialogTest, ModesSwitchedBackAndForthKeepOneModeAndTheUnit)
+{
+    frmScrollTime& f = load(2, 600);
+    struct Case {
+        const char* what;
+        std::vector<int> modes; // Option1 clicked in this order
+        int message;            // 0: the range is stored
+    };
+    const Case cases[] = {
+        {"span, range: the range is checked", {0, 1}, 0},
+        {"span, range, span: the empty length is refused", {0, 1, 0}, 557},
+        {"range, span, range, span, range", {1, 0, 1, 0, 1}, 0},
+    };
+    for (const Case& c : cases) {
+        warnings.clear();
+        command12(f, [&](dlgTimeSet& d) {
+            set(d.vaSpread1[0], "2025/02/03", "08:00:10");
+            set(d.vaSpread1[1], "2025/02/03", "08:01:40");
+            bool unitPicked = false;
+            for (int mode : c.modes) {
+                d.Option1[size_t(mode)]->click();
+                EXPECT_TRUE(d.Option1[size_t(mode)]->isChecked()) << c.what;
+                EXPECT_FALSE(d.Option1[size_t(1 - mode)]->isChecked()) << c.what << ": one mode at a time";
+                EXPECT_EQ(d.vaSpread1[0]->isEnabled(), mode == 1) << c.what;
+                if (mode == 0 && !unitPicked) {
+                    d.Option2[2]->click(); // hours
+                    unitPicked = true;
+                    EXPECT_TRUE(d.Option1[0]->isChecked()) << c.what << ": a unit leaves the mode";
+                }
+                EXPECT_EQ(d.Option2[unitPicked ? 2 : 0]->isChecked(), true) << c.what << ": the unit stays";
+                int units = 0;
+                for (QRadioButton* b : d.Option2)
+                    units += b->isChecked() ? 1 : 0;
+                EXPECT_EQ(units, 1) << c.what;
+            }
+            d.Command2[0]->click();
+            EXPECT_EQ(d.Unloaded(), c.message == 0) << c.what;
+            if (c.message)
+                d.Command2[1]->click();
+        });
+        if (c.message) {
+            EXPECT_EQ(warnings, QStringList{T(c.message)}) << c.what;
+            EXPECT_EQ(f.Data().DisplayRange, (std::array<int32_t, 2>{0, 0})) << c.what;
+        } else {
+            EXPECT_TRUE(warnings.isEmpty()) << c.what << ": " << warnings.join('|').toStdString();
+            EXPECT_EQ(f.Data().DisplayRange, (std::array<int32_t, 2>{11, 101})) << c.what;
+            f.ExecChartCommand(2); // zoom reset for the next case
+        }
+    }
 }
 
 TEST_F(RangeDialogTest, ZoomBackReturnsFromAPushedRange)

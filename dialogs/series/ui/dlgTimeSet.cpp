@@ -14,6 +14,7 @@
 #include "trend/window/trendwindowdata.h"
 #include "trend/window/ui/frmScrollTime.h"
 
+#include <QButtonGroup>
 #include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -79,16 +80,23 @@ dlgTimeSet::dlgTimeSet(QWidget* parent) : ChartDialogFrame(parent, kCaptionText,
     at(Frame1[1], 60, 3375, 4995, 1290);
     at(Option1[0], 300, 1120, 2100, 255);
     at(Option1[1], 300, 3300, 2100, 255);
+    // The two modes and the four units are choices of their own: left to Qt's exclusivity by
+    // parent, a mode button would take the unit buttons of its frame for its own.
+    modeGroup_ = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i)
+        modeGroup_->addButton(Option1[size_t(i)], i);
 
     // Span mode: the start on the left, the four units on the right.
     Label1[4] = new QLabel(Frame1[0]);
     at(Label1[4], 240, 765, 1800, 255);
     static const int rowY[4] = {315, 735, 1155, 1560};
+    unitGroup_ = new QButtonGroup(this);
     for (int k = 0; k < 4; ++k) {
         Option2[size_t(k)] = new QRadioButton(Frame1[0]);
         at(Option2[size_t(k)], 2535, rowY[k] + 60, 300, 255);
         connect(Option2[size_t(k)], &QRadioButton::clicked, this, [this, k] { Option2_Click(k); });
         Option2[size_t(k)]->installEventFilter(this);
+        unitGroup_->addButton(Option2[size_t(k)], k);
         Text1[size_t(k)] = new platform::DigitBox(Frame1[0]);
         Text1[size_t(k)]->setObjectName(QStringLiteral("Text1_%1").arg(k));
         at(Text1[size_t(k)], 2865, rowY[k], 975, 375);

@@ -7,6 +7,7 @@
 
 #include <array>
 
+class QButtonGroup;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
@@ -59,4 +60,6 @@ private:
     void ApplyMode();
     int SelectedUnit() const;
     bool shrinking_ = false;
+    QButtonGroup* modeGroup_ = nullptr; // Option1
+    QButtonGroup* unitGroup_ = nullptr; // Option2
 };
