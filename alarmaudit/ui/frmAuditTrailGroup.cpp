@@ -13,6 +13,7 @@
 #include "common/language.h"
 #include "common/ui/helpers_ui.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/screenfit.h"
 #include "platform/seams.h"
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
@@ -101,6 +102,8 @@ frmAuditTrailGroup::frmAuditTrailGroup(QWidget* owner)
     : QWidget(owner, Qt::Window), filter_(std::make_shared<clsAuditFilter>()),
       files_(std::make_shared<FilePropertyCollection>())
 {
+    // A list window opens wholly on the screen, wherever the desktop puts it.
+    etc::KeepOnScreenWhenShown(this);
     setObjectName(QStringLiteral("frmAuditTrailGroup"));
     setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);

@@ -3,6 +3,7 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/helpers_ui.h"
+#include "common/ui/screenfit.h"
 #include "platform/twips.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
@@ -44,6 +45,8 @@ QIcon pictureOf(int index, int size)
 
 ListWindow::ListWindow(bool separatorBeforeHelp, QWidget* owner) : QWidget(owner, Qt::Window)
 {
+    // A list window opens wholly on the screen, wherever the desktop puts it.
+    etc::KeepOnScreenWhenShown(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
     QPalette pal = palette();

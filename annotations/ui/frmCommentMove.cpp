@@ -6,6 +6,7 @@
 #include "common/helpers.h"
 #include "common/language.h"
 #include "common/ui/helpers_ui.h"
+#include "common/ui/screenfit.h"
 #include "common/ui/uikit.h"
 #include "common/ui/windows.h"
 #include "platform/chart/chart2d.h"
@@ -59,6 +60,8 @@ constexpr double kAnyValue = 1e300;
 
 frmCommentMove::frmCommentMove(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    // A list window opens wholly on the screen, wherever the desktop puts it.
+    etc::KeepOnScreenWhenShown(this);
     setObjectName(QStringLiteral("frmCommentMove"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));

@@ -6,6 +6,7 @@
 #include "common/ui/helpers_ui.h"
 #include "common/ui/messagebox.h"
 #include "common/ui/frmSplash.h"
+#include "common/ui/screenfit.h"
 #include "platform/chart/chart2d.h"
 #include "platform/ui/grid/gridview.h"
 #include "trend/interaction/ui/seriesstats_window.h"
@@ -136,6 +137,8 @@ frmMarkerView* frmMarkerView::Of(int w)
 
 frmMarkerView::frmMarkerView(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    // A list window opens wholly on the screen, wherever the desktop puts it.
+    etc::KeepOnScreenWhenShown(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmMarkerView"));
     MainSUB::ResetMousePointer();

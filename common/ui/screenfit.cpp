@@ -1,9 +1,12 @@
 #include "common/ui/screenfit.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -70,6 +73,49 @@ void KeepOnScreen(QWidget* w)
     if (fitted.size() != client.size())
         w->resize(fitted.size().expandedTo(w->minimumSize()).boundedTo(w->maximumSize()));
     w->setGeometry(QRect(fitted.topLeft(), w->size()));
+}
+
+namespace {
+
+// The frame is known only some moments after a window shows: until then (a few tries) the
+// client area alone would be fitted and the title bar left above the screen.
+constexpr int kFrameTries = 20;
+constexpr int kFrameTryMs = 50;
+
+void keepOnScreenOnceFramed(QPointer<QWidget> w, int tries)
+{
+    if (!w || !w->isVisible() || !w->isWindow())
+        return;
+    const bool framed = w->frameGeometry() != w->geometry();
+    if (!framed && tries > 1 && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        QTimer::singleShot(kFrameTryMs, w, [w, tries] { keepOnScreenOnceFramed(w, tries - 1); });
+        return;
+    }
+    KeepOnScreen(w);
+}
+
+class OnScreenKeeper final : public QObject {
+public:
+    explicit OnScreenKeeper(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o == parent()) {
+            QPointer<QWidget> w(static_cast<QWidget*>(o));
+            QTimer::singleShot(0, w, [w] { keepOnScreenOnceFramed(w, kFrameTries); });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void KeepOnScreenWhenShown(QWidget* w)
+{
+    static const char* const kKept = "tervoKeptOnScreen";
+    if (!w || w->property(kKept).toBool())
+        return;
+    w->setProperty(kKept, true);
+    new OnScreenKeeper(w);
 }
 
 QPoint CascadePosition(int n, const QWidget* w, const QRect& area)

@@ -19,6 +19,9 @@ QMargins WindowFrameMargins(const QWidget* w);
 QRect AvailableAreaFor(const QRect& client);
 // Moves and, when needed, shrinks the window so that it lies inside its screen's available area.
 void KeepOnScreen(QWidget* w);
+// Every time the window shows, once the desktop has framed it (or after a few tries without a
+// frame), KeepOnScreen: a window the desktop places partly off the screen comes back whole.
+void KeepOnScreenWhenShown(QWidget* w);
 // The frame position of new window number `n` (1, 2, ...) in a cascade from the top left corner
 // of the area: each one a title bar lower and to the right of the one before.
 QPoint CascadePosition(int n, const QWidget* w, const QRect& area);

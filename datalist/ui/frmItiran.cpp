@@ -7,6 +7,7 @@
 #include "common/language.h"
 #include "common/ui/frmSplash.h"
 #include "common/ui/helpers_ui.h"
+#include "common/ui/screenfit.h"
 #include "common/ui/uikit.h"
 #include "common/ui/windows.h"
 #include "datalist/rowmodel.h"
@@ -41,6 +42,8 @@ const QColor kRed(255, 0, 0);
 
 frmItiran::frmItiran(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    // A list window opens wholly on the screen, wherever the desktop puts it.
+    etc::KeepOnScreenWhenShown(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmItiran"));
     buildControls();

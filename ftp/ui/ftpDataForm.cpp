@@ -1,6 +1,7 @@
 #include "ftp/ui/ftpDataForm.h"
 
 #include "common/language.h"
+#include "common/ui/screenfit.h"
 #include "ftp/FTPFile.h"
 #include "ftp/ui/ftpSetForm.h"
 #include "platform/seams.h"
@@ -72,6 +73,8 @@ bool ftpDataForm::IsLoaded() { return !instance().isNull(); }
 
 ftpDataForm::ftpDataForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    // A list window opens wholly on the screen, wherever the desktop puts it.
+    etc::KeepOnScreenWhenShown(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
     InitControls();
     InitGrid();

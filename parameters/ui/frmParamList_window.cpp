@@ -4,6 +4,7 @@
 #include "common/language.h"
 #include "common/ui/frmMessageBox.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/screenfit.h"
 #include "parameters/paramtexts.h"
 #include "parameters/ui/frmParamList.h"
 #include "platform/ui/dialogs.h"
@@ -90,6 +91,8 @@ QString frmParamList::Literal2(const char* japanese, const char* english)
 
 frmParamList::frmParamList(QWidget* parent) : QWidget(parent)
 {
+    // A list window opens wholly on the screen, wherever the desktop puts it.
+    etc::KeepOnScreenWhenShown(this);
     setObjectName(QStringLiteral("frmParamList"));
     tlbMain = new QToolBar(this);
     tlbMain->setObjectName(QStringLiteral("tlbMain"));

@@ -132,7 +132,8 @@ TEST_F(AuditGroup, TheAuditCommandOpensTheGroupWindowOverTheLoadedFiles)
     // The window opens wide enough for its columns, within the screen: the fourth header ("File"),
     // centred in its column, is no longer beyond the window's edge.
     platform::GridView* view = w->sprAuditViewer();
-    const int screenWidth = w->screen()->availableGeometry().width();
+    // The screen's width less the window's frame: the window opens wholly on the screen.
+    const int screenWidth = w->screen()->availableGeometry().width() - (w->frameGeometry().width() - w->width());
     EXPECT_GE(w->width(), std::min(view->WidthForAllColumns(), screenWidth));
     if (view->WidthForAllColumns() <= screenWidth)
         for (int c = 0; c < 7; ++c)

@@ -30,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSet>
 #include <QToolBar>
 #include <cmath>
 
@@ -346,4 +348,46 @@ TEST_F(ListWindowTest, TwoFilesAddTheFileListSheet)
     EXPECT_TRUE(list.contains(Common::GetLangText(990))) << list.toStdString();
     EXPECT_TRUE(list.contains(QStringLiteral("first.ztf")));
     EXPECT_TRUE(list.contains(QStringLiteral("second.ztf")));
+}
+
+// Wherever the desktop puts a list window when it opens (here partly below and right of the
+// screen), it comes up wholly on the screen; the trend window's other list windows alike.
+TEST_F(ListWindowTest, ListWindowsOpenWhollyOnTheScreen)
+{
+    frmScrollTime& f = loaded(1, {file(QStringLiteral("place.ztf"), plan(0, 3, {"ann"}))});
+    const QRect screen = f.screen()->availableGeometry();
+    ScrollTM::ToolWindowFactories& T = ScrollTM::ToolWindows();
+    // Each window the registry makes is first put where it would hang over the screen's corner.
+    auto offCorner = [screen](QWidget* w) {
+        if (w)
+            w->move(screen.right() - 100, screen.bottom() - 80);
+        return w;
+    };
+    const auto summaryOf = T.frmAlarmSummary, auditOf = T.frmAuditTrail;
+    const auto dataListOf = T.DataListWindow, markersOf = T.MarkerView, commentsOf = T.CommentWindow;
+    ASSERT_TRUE(summaryOf && auditOf && dataListOf && markersOf && commentsOf);
+    T.frmAlarmSummary = [&](frmScrollTime& t) { return offCorner(summaryOf(t)); };
+    T.frmAuditTrail = [&](frmScrollTime& t) { return offCorner(auditOf(t)); };
+    T.DataListWindow = [&](int w) { return offCorner(dataListOf(w)); };
+    T.MarkerView = [&](int w) { return offCorner(markersOf(w)); };
+    T.CommentWindow = [&](int w) { return offCorner(commentsOf(w)); };
+    const std::pair<int, const char*> commands[] = {
+        {15, "alarm summary"}, {14, "audit trail"}, {5, "data list"}, {6, "marker list"}, {10, "comment list"}};
+    for (const auto& [command, what] : commands) {
+        QSet<QWidget*> before;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible())
+                before.insert(top);
+        G.CurrentGroupNo = f.WindowNo();
+        f.ExecFileCommand(int16_t(command));
+        settle();
+        QWidget* opened = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && !before.contains(top) && top->isWindow() && !qobject_cast<QDialog*>(top))
+                opened = top;
+        ASSERT_NE(opened, nullptr) << what;
+        EXPECT_TRUE(screen.contains(opened->frameGeometry())) << what << " at " << opened->frameGeometry().x() << ','
+                                                              << opened->frameGeometry().y() << ' '
+                                                              << opened->width() << 'x' << opened->height();
+    }
 }

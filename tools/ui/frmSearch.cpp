@@ -7,6 +7,7 @@
 #include "common/language.h"
 #include "common/ui/datetimegrid.h"
 #include "common/ui/helpers_ui.h"
+#include "common/ui/screenfit.h"
 #include "common/ui/uikit.h"
 #include "common/ui/windows.h"
 #include "platform/ui/chart/chartwidget.h"
@@ -46,6 +47,8 @@ constexpr int kHeightIdle = 2700, kHeightHits = 5800;
 
 frmSearch::frmSearch(int groupNo, QWidget* parent) : QWidget(parent, Qt::Window), GroupNo(groupNo)
 {
+    // A list window opens wholly on the screen, wherever the desktop puts it.
+    etc::KeepOnScreenWhenShown(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
     bar_ = new QMenuBar(this);
