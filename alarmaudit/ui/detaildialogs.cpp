@@ -87,11 +87,26 @@ frmDetailDialogGroup::frmDetailDialogGroup(QWidget* parent) : frmDetailDialog(pa
 
 frmDetailDialogGroup::~frmDetailDialogGroup() { releaseOwner(); }
 
+frmDetailDialogGroup* frmDetailDialogGroup::ShowFor(QWidget* owner, std::shared_ptr<clsDetailCollection> details,
+                                                   const QString& caption)
+{
+    auto* dlg = new frmDetailDialogGroup;
+    dlg->SetDetailData(std::move(details));
+    dlg->showModeless(1, owner);
+    dlg->setWindowTitle(caption);
+    return dlg;
+}
+
 void frmDetailDialogGroup::showModeless(int16_t modal, QWidget* owner)
 {
+    if (owner_ != owner && owner_)
+        disconnect(owner_, nullptr, this, nullptr);
     owner_ = owner;
-    if (owner)
+    if (owner) {
         owner->setEnabled(modal == 0);
+        // Not the owner's child, so its life is tied to the owner's by hand.
+        connect(owner, &QObject::destroyed, this, &QWidget::close, Qt::UniqueConnection);
+    }
     show();
     // Owned (kept above the owner) without being its child, so a disabled owner leaves the
     // detail usable.

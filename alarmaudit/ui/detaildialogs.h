@@ -33,12 +33,17 @@ private:
 };
 
 // The audit group window's twin: shown by showModeless, which keeps its owner disabled until
-// the detail closes when `modal` is set.
+// the detail closes when `modal` is set. The detail is never a child of its owner (a disabled
+// owner would disable it too): it is kept above the owner and closes when the owner goes.
 class frmDetailDialogGroup : public frmDetailDialog {
 public:
     explicit frmDetailDialogGroup(QWidget* parent = nullptr);
     ~frmDetailDialogGroup() override;
     void showModeless(int16_t modal, QWidget* owner);
+    // The group window's sequence: a new detail of `details`, shown modeless over `owner` with
+    // the owner disabled, then its caption. It deletes itself when closed.
+    static frmDetailDialogGroup* ShowFor(QWidget* owner, std::shared_ptr<clsDetailCollection> details,
+                                         const QString& caption);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -282,11 +282,7 @@ void frmAuditTrailGroup::ShowDetail(int index)
     const auto* all = records();
     if (!all || index < 0 || index >= int(all->size()))
         return;
-    auto* dlg = new frmDetailDialogGroup(this);
-    dlg->setAttribute(Qt::WA_DeleteOnClose);
-    dlg->SetDetailData(frmAuditTrail::BuildDetail((*all)[size_t(index)]));
-    dlg->setWindowTitle(text(kDetailCaptionText));
-    dlg->showModeless(1, this);
+    frmDetailDialogGroup::ShowFor(this, frmAuditTrail::BuildDetail((*all)[size_t(index)]), text(kDetailCaptionText));
 }
 
 void frmAuditTrailGroup::ShowSearchDialog()

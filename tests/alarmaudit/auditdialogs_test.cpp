@@ -329,16 +329,29 @@ TEST_F(AuditDialogs, GroupDetailKeepsItsOwnerDisabledUntilItCloses)
 {
     QWidget owner;
     owner.show();
-    auto* d = new frmDetailDialogGroup;
-    d->SetDetailData(details({{"User", "ann"}}));
-    d->showModeless(1, &owner);
+    // As the group window opens it: the detail stays usable while its owner is disabled.
+    frmDetailDialogGroup* d = frmDetailDialogGroup::ShowFor(&owner, details({{"User", "ann"}}), QStringLiteral("Detail"));
     EXPECT_FALSE(owner.isEnabled());
     EXPECT_TRUE(d->isEnabled());
+    EXPECT_TRUE(d->sprDetailView->isEnabled()) << "its grid takes input";
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->parent(), nullptr) << "owned, not a child";
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Detail"));
     QPointer<frmDetailDialogGroup> alive(d);
     d->close();
     EXPECT_TRUE(owner.isEnabled());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
+
+    // A detail still open when its owner goes is closed with it.
+    {
+        auto gone = std::make_unique<QWidget>();
+        gone->show();
+        QPointer<frmDetailDialogGroup> left = frmDetailDialogGroup::ShowFor(gone.get(), details({}), QString());
+        gone.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(left.isNull());
+    }
 
     auto* free = new frmDetailDialogGroup;
     free->SetDetailData(details({}));

@@ -177,6 +177,9 @@ TEST_F(AuditGroup, TheAuditCommandOpensTheGroupWindowOverTheLoadedFiles)
     ASSERT_EQ(details, 1);
     EXPECT_EQ(detail->windowTitle(), Common::GetLangText(716));
     EXPECT_FALSE(w->isEnabled());
+    EXPECT_TRUE(detail->isEnabled()) << "the detail takes input while the group window waits";
+    EXPECT_TRUE(detail->sprDetailView->isEnabled());
+    EXPECT_EQ(detail->parent(), nullptr) << "owned, not a child";
     EXPECT_EQ(detail->sprDetailView->grid()->text(1, 1), records[1].DateTime);
     detail->close();
     settle();
