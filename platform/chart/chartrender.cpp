@@ -485,6 +485,9 @@ void ChartRenderer::drawAxis(QPainter& p, const ChartAxis& a, bool vertical, boo
     p.setFont(font);
     const int tick = std::max(0, a.tickLength());
     const int sign = farSide ? -1 : 1; // labels outwards
+    // An axis in the chart area's own colour is one the chart is not to show (the multi-scale
+    // panel stands in for it): it keeps its place but draws no label either.
+    const bool blanked = a.lineColor() == c_.areaBg_;
     int extent = 0;
     for (const auto& [v, text] : a.annotations()) {
         const double pos = a.id() == AxisId::X ? c_.xPos(v) : c_.yPos(v, a.id());
@@ -504,7 +507,7 @@ void ChartRenderer::drawAxis(QPainter& p, const ChartAxis& a, bool vertical, boo
         if (vertical) {
             const double x0 = farSide ? right + lw : left - lw;
             p.drawLine(QPointF(x0, pos), QPointF(x0 - sign * tick, pos));
-            if (text.isEmpty())
+            if (text.isEmpty() || blanked)
                 continue;
             const double tx = farSide ? x0 + tick + 2 : x0 - tick - 2 - tw;
             p.setPen(textColor);
@@ -514,7 +517,7 @@ void ChartRenderer::drawAxis(QPainter& p, const ChartAxis& a, bool vertical, boo
         } else {
             const double y0 = farSide ? top - lw : bottom + lw;
             p.drawLine(QPointF(pos, y0), QPointF(pos, y0 + sign * tick));
-            if (text.isEmpty())
+            if (text.isEmpty() || blanked)
                 continue;
             p.setPen(textColor);
             const double ty = farSide ? y0 - tick - 2 - th : y0 + tick + 2;
@@ -535,7 +538,7 @@ void ChartRenderer::drawAxis(QPainter& p, const ChartAxis& a, bool vertical, boo
             }
         }
     }
-    if (a.title().isEmpty())
+    if (a.title().isEmpty() || blanked)
         return;
     const QFont tf = a.titleFont().toQFont();
     const QFontMetrics tfm(tf);

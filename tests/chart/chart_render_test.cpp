@@ -165,6 +165,34 @@ TEST(ChartRender, ExcludedAndHiddenSeriesAreNotDrawn)
     }
 }
 
+// An axis in the chart area's own colour (the multi-scale panel stands in for the Y axis) keeps
+// its place but draws neither line nor labels: the strip beside the plot is bare, also above
+// the plot where the top label's half would reach out.
+TEST(ChartRender, AnAxisInTheChartAreasColourDrawsNoLabel)
+{
+    Chart2D c;
+    plain(c, {10, 90, 50}, 2);
+    c.axis(AxisId::Y).setMin(0);
+    c.axis(AxisId::Y).setMax(3.1e8);
+    c.axis(AxisId::Y).setNumberFormat(QStringLiteral("0.0E+0"));
+    c.axis(AxisId::Y).setTitle(QStringLiteral("Scale"));
+    auto inkBesideThePlot = [&c] {
+        const QImage& img = c.image();
+        const QRect area = c.chartAreaRect(), plot = c.plotRect();
+        int ink = 0;
+        // Down to the plot's foot (the time axis's labels lie below it).
+        for (int y = area.top(); y < plot.bottom(); ++y)
+            for (int x = area.left(); x < plot.left() - 2; ++x)
+                ink += qGray(img.pixel(x, y)) < 150 ? 1 : 0;
+        return ink;
+    };
+    ASSERT_GT(inkBesideThePlot(), 50) << "labels and title drawn";
+    const QRect plotBefore = c.plotRect();
+    c.axis(AxisId::Y).setLineColor(c.chartAreaBackground());
+    EXPECT_EQ(inkBesideThePlot(), 0);
+    EXPECT_EQ(c.plotRect(), plotBefore) << "the axis keeps its place";
+}
+
 TEST(ChartRender, SymbolsAndPointStyles)
 {
     Chart2D c;
