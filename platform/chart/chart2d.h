@@ -304,6 +304,9 @@ private:
     void notify(int dirty);
     // Position along the X axis / Y axis in pixels (horizontal or vertical by orientation).
     double xPos(double x) const;
+    // Whether the renderer draws the lines on their own layer (a scrolling strip), worked out
+    // again after any change of style or layout.
+    bool linesOnOwnLayer() const;
     double yPos(double y, AxisId a = AxisId::Y) const;
     bool polarPixel(double x, double y, QPointF& out) const;
 
@@ -359,6 +362,9 @@ private:
     // shows has changed; the axes' pixels inside the lines' clip are kept apart to go back on
     // top of the lines.
     unsigned long long frameRevision_ = 1; // every change but data writes and refresh
+    mutable unsigned long long layoutGeneration_ = 0; // each layout worked out
+    mutable unsigned long long layerCheckRevision_ = 0, layerCheckLayout_ = ~0ULL;
+    mutable bool linesOnLayer_ = false;
     mutable QImage frame_;
     mutable std::size_t frameKey_ = 0;
     struct AxisPixels { int y, x0; std::vector<uint32_t> argb; };

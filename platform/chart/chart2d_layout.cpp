@@ -1,6 +1,8 @@
 // The chart's ranges and layout (axis ranges and steps, the plot area and the text around it,
 // the labels' places) and the conversions between data values and pixels.
 #include "platform/chart/chart2d.h"
+#include "platform/chart/chartmap.h"
+#include "platform/chart/chartrender.h"
 
 #include <QDataStream>
 #include <QFontMetrics>
@@ -172,6 +174,7 @@ QSize textSize(const QString& text, const QFont& font)
 void Chart2D::computeLayout() const
 {
     layoutStale_ = false;
+    ++layoutGeneration_;
     QRect rest(0, 0, size_.width(), size_.height());
     auto titleBox = [&](const ChartTitle& t, bool top) {
         t.box_ = QRect();
@@ -399,6 +402,16 @@ bool Chart2D::polarPixel(double x, double y, QPointF& out) const
     return true;
 }
 
+bool Chart2D::linesOnOwnLayer() const
+{
+    if (layerCheckRevision_ != frameRevision_ || layerCheckLayout_ != layoutGeneration_) {
+        layerCheckRevision_ = frameRevision_;
+        layerCheckLayout_ = layoutGeneration_;
+        linesOnLayer_ = ChartRenderer(*this).linesOnLayer();
+    }
+    return linesOnLayer_;
+}
+
 double Chart2D::xPos(double x) const
 {
     const ChartAxis& a = *axes_[0];
@@ -408,6 +421,14 @@ double Chart2D::xPos(double x) const
         return Hole;
     if (swapped_)
         return plotRect_.top() + plotRect_.height() - f * plotRect_.height();
+    if (scrollByColumns_ && linesOnOwnLayer()) {
+        // A scrolling strip's lines start on a whole pixel (their own layer, which moves by whole
+        // columns): whatever else is placed along the axis (labels, marks, ticks) sits on the
+        // same pixels as the lines.
+        const Map m(a, a.effMin_, a.effMax_, plotRect_.left(), plotRect_.left() + plotRect_.width());
+        if (m.ok)
+            return std::floor(m.a0 + 0.5) + m.a1 * x;
+    }
     return plotRect_.left() + f * plotRect_.width();
 }
 

@@ -185,7 +185,7 @@ void ChartRenderer::drawBase(QPainter& p) const
 std::size_t ChartRenderer::frameKey() const
 {
     std::size_t h = qHashMulti(0, c_.frameRevision_, c_.size_.width(), c_.size_.height(), c_.visible_,
-                               c_.chartType_, c_.swapped_);
+                               c_.chartType_, c_.swapped_, c_.scrollByColumns_ && c_.linesOnOwnLayer());
     for (const QRect& r : {c_.areaRect_, c_.plotRect_})
         h = qHashMulti(h, r.left(), r.top(), r.width(), r.height());
     for (const auto& a : c_.axes_) {

@@ -334,3 +334,51 @@ TEST(ChartScroll, OtherPensAndUntoldChangesAreDrawnWhole)
     st.c.image();
     EXPECT_EQ(st.c.scrollCount(), 0);
 }
+
+// On a scrolling strip the lines start on a whole pixel; labels, marks and ticks placed along the
+// time axis (all through the chart's data-to-pixel mapping) sit on the same pixels: a point's
+// pixel is where its line's corner is drawn, also after the strip moved on by a fraction of a
+// pixel.
+TEST(ChartScroll, WhatIsPlacedAlongTheAxisSitsOnTheLinesPixels)
+{
+    Chart2D c;
+    c.setSize({400, 300});
+    c.setSeriesCount(1);
+    ChartSeries& s = c.series(1);
+    s.setLine({LineSolid, QColor(200, 0, 0), 1});
+    constexpr int kPoints = 200;
+    std::vector<double> xs(kPoints), ys(kPoints, 10);
+    for (int k = 0; k < kPoints; ++k)
+        xs[size_t(k)] = k;
+    s.setPointCount(kPoints);
+    s.setXValues(xs.data(), kPoints);
+    c.axis(AxisId::Y).setMin(0);
+    c.axis(AxisId::Y).setMax(100);
+    c.setScrollByColumns(true);
+    c.layout();
+    // Four pixels a record, the axis starting a fraction of a record on.
+    const double span = c.plotRect().width() / 4.0;
+    for (double start : {0.0, 0.1, 0.3, 0.45, 0.7, 13.6}) {
+        SCOPED_TRACE(start);
+        std::fill(ys.begin(), ys.end(), 10.0);
+        const int peak = int(std::ceil(start)) + 20; // a spike to 90 at this record
+        ys[size_t(peak)] = 90;
+        s.setYValues(ys.data(), kPoints);
+        c.axis(AxisId::X).setMin(start);
+        c.axis(AxisId::X).setMax(start + span);
+        const QImage img = c.image().copy();
+        // The spike's top: the topmost red pixel.
+        QPoint top(-1, img.height());
+        for (int x = 0; x < img.width(); ++x)
+            for (int y = 0; y < top.y(); ++y)
+                if (qRed(img.pixel(x, y)) > 150 && qGreen(img.pixel(x, y)) < 80) {
+                    top = QPoint(x, y);
+                    break;
+                }
+        ASSERT_GE(top.x(), 0);
+        QPointF at;
+        ASSERT_TRUE(c.dataToPixel(peak, 90, at));
+        EXPECT_DOUBLE_EQ(at.x(), std::floor(at.x())) << "a whole pixel, as the line's corner";
+        EXPECT_EQ(int(at.x()), top.x());
+    }
+}
