@@ -237,6 +237,15 @@ void Chart2D::setSize(const QSize& s)
     touch(DirtyData); // automatic spacings follow the length of the axes
 }
 
+void Chart2D::setReservedBottom(int px)
+{
+    px = std::max(0, px);
+    if (px == reservedBottom_)
+        return;
+    reservedBottom_ = px;
+    touch(DirtyData); // as a change of size
+}
+
 void Chart2D::setBorderWidth(int w)
 {
     w = std::clamp(w, 0, 100);

@@ -136,6 +136,10 @@ public:
     // ---- areas ----
     QSize size() const { return size_; }
     void setSize(const QSize& s);
+    // Room along the bottom of the control that the chart leaves free for a control laid over
+    // it there (a scroll bar), in pixels; 0 by default. Not part of the chart's state.
+    int reservedBottom() const { return reservedBottom_; }
+    void setReservedBottom(int px);
     QRect chartAreaRect() const; // chart area within the control
     int borderWidth() const { return borderWidth_; }
     void setBorderWidth(int w);
@@ -320,6 +324,7 @@ private:
     int barOverlap_ = 0;
     int barWidth_ = 80;
     QSize size_{640, 480};
+    int reservedBottom_ = 0;
     int borderWidth_ = 1;
     struct Inset { int value = 0; bool automatic = true; };
     Inset insets_[4];

@@ -175,7 +175,7 @@ void Chart2D::computeLayout() const
 {
     layoutStale_ = false;
     ++layoutGeneration_;
-    QRect rest(0, 0, size_.width(), size_.height());
+    QRect rest(0, 0, size_.width(), std::max(1, size_.height() - reservedBottom_));
     auto titleBox = [&](const ChartTitle& t, bool top) {
         t.box_ = QRect();
         if (!t.isShown_ || t.text_.isEmpty())

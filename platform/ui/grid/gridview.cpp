@@ -450,15 +450,18 @@ void GridView::FitColumnWidth(int col, double minUnits)
 {
     if (col < 0 || col > model_->MaxCols())
         return;
-    QFontMetrics fm(font());
+    // Each text in the font it is drawn with: the header's, and the cells' own (which may be
+    // larger than the grid's, as a 12-point readout is).
+    const QFontMetrics headerFm(col == 0 ? verticalHeader()->font() : horizontalHeader()->font());
+    const QFontMetrics cellFm(col == 0 ? verticalHeader()->font() : model_->DefaultFont().resolve(font()));
     int widest = 0;
-    auto measure = [&](const QString& t) {
+    auto measureWith = [&](const QFontMetrics& fm, const QString& t) {
         for (const QString& line : t.split(u'\n'))
             widest = std::max(widest, fm.horizontalAdvance(line));
     };
     if (col > 0)
-        measure(model_->headerData(col - 1, Qt::Horizontal, Qt::DisplayRole).toString());
-    model_->ForEachLoadedText(col, measure);
+        measureWith(headerFm, model_->headerData(col - 1, Qt::Horizontal, Qt::DisplayRole).toString());
+    model_->ForEachLoadedText(col, [&](const QString& t) { measureWith(cellFm, t); });
     double units = (widest + kCellPadding) / unitPixels();
     SetColWidth(col, std::max(units, minUnits));
 }

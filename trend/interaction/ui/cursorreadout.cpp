@@ -20,6 +20,7 @@ namespace ScrollTM {
 namespace {
 
 constexpr int kColA = 6, kColB = 7, kColDiff = 8;
+constexpr double kRowHeaderUnits = 16;
 constexpr int kMissingText = 179;
 constexpr int kDayText = 183;
 const QColor kRed(255, 0, 0), kBlack(0, 0, 0);
@@ -161,10 +162,12 @@ void BuildCursorGrid(frmScrollTime& f)
     for (int c = 0; c <= kColDiff; ++c)
         for (int r = 0; r <= n + 2; ++r)
             g.SetAlignment(c, r, Qt::AlignVCenter | (c == 0 ? Qt::AlignLeft : Qt::AlignRight));
-    v.SetColWidth(0, 16);
-    for (int c : {kColA, kColB, kColDiff})
-        v.SetColWidth(c, 12);
-    for (int c = 1; c <= 5; ++c)
+    // The row headers and the cursor columns as wide as their texts (the row headers at most
+    // 16 units), so that both cursors' values fit beside the channel names in a narrow panel.
+    v.FitColumnWidth(0);
+    if (v.ColWidth(0) > kRowHeaderUnits)
+        v.SetColWidth(0, kRowHeaderUnits);
+    for (int c = 1; c <= kColDiff; ++c)
         v.FitColumnWidth(c);
     if (const double h = v.MaxTextRowHeight(0); h > 0)
         v.SetHeaderRowHeight(h);
@@ -205,10 +208,14 @@ void FillCursorColumn(frmScrollTime& f, int16_t ab, int32_t index)
         writeDiff(g, kColDiff, row, g.text(kColA, row), g.text(kColB, row), formatCode(d, ch));
     }
     widenToText(v, col);
+    widenToText(v, kColDiff);
     HideUnshownChannelRows(f);
-    // The statistics columns come first: the grid scrolls sideways so that the cursor's column
-    // shows, the rows staying where the user has them.
-    v.scrollTo(g.index(std::max(0, v.rowAt(0)), col - 1));
+    // The statistics columns come first: the grid scrolls sideways so that both cursors'
+    // columns show (A, then B with as much before it as fits), the rows staying where the user
+    // has them.
+    const int top = std::max(0, v.rowAt(0));
+    v.scrollTo(g.index(top, kColA - 1));
+    v.scrollTo(g.index(top, kColB - 1));
 }
 
 QString CursorCellTip(frmScrollTime& f, int col, int row)

@@ -187,11 +187,14 @@ void frmScrollTime::LayoutSteps()
     if (position < 1 || position > 4) {
         BarGrpHscroll->hide();
         BarGrpVscroll->hide();
+        bars.setReservedBottom(0);
     } else {
         if (d.BarPanelKind != 0) {
             BarGrpHscroll->hide();
             BarGrpVscroll->hide();
         }
+        // The horizontal bar lies over the foot of the bar chart, below its channel labels.
+        bars.setReservedBottom(BarGrpHscroll->isHidden() ? 0 : BarGrpHscroll->height());
         bars.layout();
         const QRect ba = bars.chartAreaRect();
         const double hH = t.ty(BarGrpHscroll->height());
