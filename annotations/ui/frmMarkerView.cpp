@@ -441,7 +441,11 @@ void frmMarkerView::MoveCursor(int k, int step)
     const int n = d.ChannelCount;
     chart::ChartSeries& line = trend.series(n + k);
     const bool circular = trend.chartType() == chart::Polar;
-    const double x = circular ? line.x(2) : line.x(1);
+    // The cursor's record is the one fact: the line is drawn from it, never from what the line
+    // series holds (a rebuild of the chart lays the series out anew).
+    const int64_t position = d.MarkerPos[size_t(k)];
+    const double x = circular ? double(position - int64_t(std::max(1, d.CurrentTurn) - 1) * kRevolution - 1)
+                              : trend.x(1, int(position));
     if (step < 0 && !(x >= 1))
         return;
     if (step > 0) {

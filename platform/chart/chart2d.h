@@ -246,6 +246,7 @@ public:
     void mouseMove(int buttons, int modifiers, int x, int y);
     void mouseRelease(int button, int modifiers, int x, int y);
     void mouseDoubleClick(int button, int modifiers, int x, int y);
+    void mouseLeave(); // the pointer has left the control
     void keyPress(int key, int modifiers);
     void drop(const DropPayload& payload, int x, int y);
 
@@ -291,6 +292,7 @@ signals:
     void mouseDown(int index, int button, int modifiers, int x, int y);
     void mouseMoved(int index, int buttons, int modifiers, int x, int y);
     void mouseUp(int index, int button, int modifiers, int x, int y);
+    void mouseLeft(int index);
     void dropped(int index, const chart::DropPayload& payload, int x, int y);
     void modifyStart(int index);
     void modifyEnd(int index);

@@ -213,6 +213,8 @@ void Chart2D::mouseRelease(int button, int modifiers, int x, int y)
         emit clicked(index_);
 }
 
+void Chart2D::mouseLeave() { emit mouseLeft(index_); }
+
 void Chart2D::keyPress(int key, int modifiers)
 {
     runMapped(MsgKeyDown, buttonFlags(buttonsDown_) | keyFlags(modifiers), key, actionLast_.x(), actionLast_.y());

@@ -186,6 +186,31 @@ TEST_F(MarkerViewTest, CursorMovesStopAtTheFirstAndLastRecord)
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
+// A move steps from the cursor's record, whatever its line series holds (a rebuild of the chart
+// lays the series out anew at X = 0): the line comes to the record the readout shows.
+TEST_F(MarkerViewTest, AMoveStepsFromTheCursorsRecordWhateverItsLineHolds)
+{
+    frmScrollTime& f = loaded(1, channels(2, 5));
+    frmMarkerView& l = open(f);
+    TrendWindowData& d = f.Data();
+    chart::Chart2D& t = f.TrendChart();
+    const int n = d.ChannelCount;
+    place(f, 2, 4);
+    t.setX(n + 2, 1, 0);
+    t.setX(n + 2, 2, 0);
+    l.ToolbarSet(4); // B left
+    EXPECT_EQ(d.MarkerPos[2], 3);
+    EXPECT_EQ(t.x(n + 2, 1), 2);
+    EXPECT_EQ(t.x(n + 2, 2), 2);
+    EXPECT_EQ(cell(l, 2, 3), "12"); // channel 2 at record 3
+    t.setX(n + 2, 1, 0);
+    t.setX(n + 2, 2, 0);
+    l.ToolbarSet(5); // B right
+    EXPECT_EQ(d.MarkerPos[2], 4);
+    EXPECT_EQ(t.x(n + 2, 1), 3);
+    EXPECT_EQ(f.vaSpread2->grid()->text(7, 4), "13");
+}
+
 TEST_F(MarkerViewTest, CircularBoundsAndTheRevolutionStep)
 {
     std::vector<std::vector<QString>> cells(1);

@@ -7,6 +7,7 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "platform/chart/chart2d.h"
+#include "platform/ui/grid/gridview.h"
 #include "recorder/recorderenv.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/programhooks.h"
@@ -443,6 +444,96 @@ TEST_F(ChartMouseTest, BadDropsAndClicksWhileTheActionToolIsOn)
     f.Data().ActionToolActive = 0;
     ScrollTM::ChartClick(f, 0);
     EXPECT_EQ(f.Data().MarkerPos[1], 6);
+}
+
+// The right button inside the plot never places or moves a cursor, whatever cursor mode is on:
+// its press, moves and release leave both cursors, their lines and the readout as they were, and
+// nothing in a cursor's colour stands across the plot but that cursor's line (the crosshair,
+// drawn as the cursor's line, does not stay where the right button pressed, nor once the pointer
+// has left the chart). Without a cursor mode the same drag is a value band.
+TEST_F(ChartMouseTest, TheRightButtonNeverPlacesOrMovesACursor)
+{
+    frmScrollTime& f = loaded(1, {ramp(200, 0, 1), ramp(200, 100, -0.25)});
+    chart::Chart2D& t = f.TrendChart();
+    TrendWindowData& d = f.Data();
+    const int n = d.ChannelCount;
+    QAction* modeA = f.Toolbar2Button(6);
+    QAction* modeB = f.Toolbar2Button(7);
+    auto click = [&](int32_t record) {
+        const QPoint p = pixelOf(t, record - 1, t.y(1, record));
+        t.mouseMove(0, 0, p.x(), p.y());
+        t.mousePress(1, 0, p.x(), p.y());
+        t.mouseRelease(1, 0, p.x(), p.y());
+    };
+    modeA->trigger();
+    click(50);
+    modeB->trigger();
+    click(120);
+    ASSERT_EQ(d.MarkerPos[1], 50);
+    ASSERT_EQ(d.MarkerPos[2], 120);
+    platform::GridModel& g = *f.vaSpread2->grid();
+    const QString timeA = g.text(6, 2), timeB = g.text(7, 2);
+    ASSERT_FALSE(timeA.isEmpty());
+    ASSERT_FALSE(timeB.isEmpty());
+    // Columns of the plot in which colour c runs down most of the plot.
+    auto columnsOf = [&](const QColor& c) {
+        const QImage img = picture(t);
+        const QRect plot = t.plotRect();
+        std::vector<int> columns;
+        for (int x = plot.left(); x <= plot.right(); ++x) {
+            int run = 0;
+            for (int y = plot.top(); y <= plot.bottom(); ++y)
+                run += img.pixelColor(x, y) == c ? 1 : 0;
+            if (run > plot.height() * 3 / 4)
+                columns.push_back(x);
+        }
+        return columns;
+    };
+    auto onlyAt = [&](const QColor& c, int32_t record, const std::string& what) {
+        const double at = pixelOf(t, record - 1, t.y(1, record)).x();
+        const std::vector<int> columns = columnsOf(c);
+        EXPECT_FALSE(columns.empty()) << what;
+        for (int x : columns)
+            EXPECT_LE(std::abs(x - at), 2) << what << ": a line in the cursor's colour at " << x << ", the cursor at " << at;
+    };
+    const double ymin = t.axis(chart::AxisId::Y).min(), ymax = t.axis(chart::AxisId::Y).max();
+    for (QAction* mode : {modeA, modeB}) {
+        if (!mode->isChecked())
+            mode->trigger();
+        const std::string what = mode == modeA ? "cursor mode A" : "cursor mode B";
+        // Press at record 80, move with the button down to record 90, release there.
+        const QPoint from = pixelOf(t, 79, ymin + (ymax - ymin) * 0.7), to = pixelOf(t, 89, ymin + (ymax - ymin) * 0.3);
+        t.mouseMove(0, 0, from.x(), from.y());
+        t.mousePress(2, 0, from.x(), from.y());
+        t.mouseMove(2, 0, (from.x() + to.x()) / 2, (from.y() + to.y()) / 2);
+        t.mouseMove(2, 0, to.x(), to.y());
+        t.mouseRelease(2, 0, to.x(), to.y());
+        EXPECT_EQ(d.MarkerPos[1], 50) << what;
+        EXPECT_EQ(d.MarkerPos[2], 120) << what;
+        EXPECT_EQ(t.x(n + 1, 1), 49) << what;
+        EXPECT_EQ(t.x(n + 2, 1), 119) << what;
+        EXPECT_EQ(g.text(6, 2), timeA) << what;
+        EXPECT_EQ(g.text(7, 2), timeB) << what;
+        EXPECT_EQ(zoom(f).ZoomLevel, 0) << what << ": no band in a cursor mode";
+        onlyAt(t.series(n + 1).line().color, 50, what + ", line A");
+        onlyAt(t.series(n + 2).line().color, 120, what + ", line B");
+    }
+    // The crosshair follows the pointer over the chart and goes when it leaves.
+    const QPoint over = pixelOf(t, 99, (ymin + ymax) / 2);
+    t.mouseMove(0, 0, over.x(), over.y());
+    ASSERT_TRUE(t.marker(QStringLiteral("X"))->isShown());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(f.Chart2D1[0], &leave);
+    EXPECT_FALSE(t.marker(QStringLiteral("X"))->isShown());
+    onlyAt(t.series(n + 2).line().color, 120, "after the pointer left");
+
+    // No cursor mode: the right drag inside the plot is a value band.
+    modeB->trigger();
+    ASSERT_FALSE(modeA->isChecked() || modeB->isChecked());
+    drag(t, 2, pixelOf(t, 79, ymin + (ymax - ymin) * 0.7), pixelOf(t, 89, ymin + (ymax - ymin) * 0.3));
+    EXPECT_EQ(zoom(f).ZoomLevel, 1);
+    EXPECT_EQ(d.MarkerPos[1], 50);
+    EXPECT_EQ(d.MarkerPos[2], 120);
 }
 
 TEST_F(ChartMouseTest, ACursorClickOnTheThirdRevolution)

@@ -366,6 +366,12 @@ TEST_F(SeriesDialogTest, CursorLinesBothOffBlankTheReadoutAndOneOffKeepsTheOther
         dlg.Command2[0]->click();
     });
     EXPECT_EQ(c.series(ch + 2).display(), chart::Show);
+    // The line shown stands at the record its column shows (not where the chart's set-up left
+    // the series).
+    EXPECT_EQ(c.x(ch + 2, 1), 199);
+    EXPECT_EQ(c.x(ch + 2, 2), 199);
+    EXPECT_EQ(c.y(ch + 2, 1), c.axis(chart::AxisId::Y).min());
+    EXPECT_EQ(c.y(ch + 2, 2), c.axis(chart::AxisId::Y).max());
     EXPECT_FALSE(g.text(7, 3).isEmpty());
     EXPECT_TRUE(g.text(6, 3).isEmpty());
     EXPECT_EQ(g.text(8, 3), missing);

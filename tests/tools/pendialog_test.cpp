@@ -16,10 +16,13 @@
 #include "tests/gen/ztfgen.h"
 #include "tools/pengrid.h"
 #include "tools/penpass.h"
+#include "platform/ui/chart/chartwidget.h"
+#include "recorder/time/timebase.h"
 #include "tools/ui/frmRECSUB.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/toolwindows.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <cmath>
@@ -675,4 +678,127 @@ TEST_F(PenDialogTest, OkInCircularDisplayKeepsTheCircularDisplay)
     EXPECT_EQ(f.TrendChart().chartType(), chart::Polar);
     EXPECT_EQ(d.CurrentTurn, turn);
     EXPECT_EQ(f.TrendChart().series(1).pointCount(), 360) << "one revolution shown";
+}
+
+namespace {
+
+// The share (0..1) of the trend chart's picture along the cursor line at data X `x` that is in
+// the line's colour: down the plot, across it with swapped axes, from the centre to the rim in
+// circular display (a pixel either side of the line counts).
+double lineCover(chart::Chart2D& t, double x, const QColor& colour)
+{
+    const QImage img = t.image().copy();
+    const chart::ChartAxis& y = t.axis(chart::AxisId::Y);
+    auto near = [&](QPoint q) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (img.rect().contains(q + QPoint(dx, dy)) && img.pixelColor(q + QPoint(dx, dy)) == colour)
+                    return true;
+        return false;
+    };
+    QPointF from, to;
+    if (!t.dataToPixel(x, y.min(), from) || !t.dataToPixel(x, y.max(), to))
+        return 0;
+    constexpr int kSteps = 40;
+    int hits = 0;
+    for (int k = 1; k < kSteps; ++k)
+        hits += near((from + (to - from) * (double(k) / kSteps)).toPoint()) ? 1 : 0;
+    return double(hits) / (kSteps - 1);
+}
+
+} // namespace
+
+// Cursors A and B placed by clicks on the chart, then the pen dialog's OK for every scale choice
+// in every display mode: both lines come back at their records (in the series and in the
+// picture), the readout shows those records, and a zoom stays unless the answer rebuilds the
+// chart (whose zoom reset the window's command runs).
+TEST_F(PenDialogTest, OkGivesBothCursorLinesBackAtTheirRecords)
+{
+    frmScrollTime& f = loaded();
+    TrendWindowData& d = f.Data();
+    chart::Chart2D& t = f.TrendChart();
+    scalesOf0To100(d);
+    other = [](QDialog& dlg) {
+        if (auto* table = qobject_cast<frmMultiScaleSet*>(&dlg))
+            table->cmdOK->click();
+    };
+    constexpr int32_t kA = 40, kB = 150;
+    auto click = [&](int cursor, int32_t record) {
+        QAction* mode = f.Toolbar2Button(cursor == 1 ? 6 : 7);
+        mode->trigger();
+        ASSERT_TRUE(mode->isChecked());
+        t.layout();
+        // On the last channel's trace, far from the centre of the circular display, where the
+        // records lie far enough apart for a click to tell them.
+        QPointF p;
+        ASSERT_TRUE(t.dataToPixel(record - 1, t.y(kChannels, record), p));
+        const QPoint at = p.toPoint();
+        t.mouseMove(0, 0, at.x(), at.y());
+        t.mousePress(1, 0, at.x(), at.y());
+        t.mouseRelease(1, 0, at.x(), at.y());
+        mode->trigger(); // the mode off again
+        ASSERT_FALSE(mode->isChecked());
+    };
+    const etc::SampleTimeBase time{d.SampleInterval, d.StartTime, d.StartMsec};
+    auto timeOf = [&](int32_t record) {
+        QString date, clock, label, plain, hour;
+        etc::FormatSampleTime(record - 1, time, date, clock, label, plain, hour);
+        return clock;
+    };
+    struct Step {
+        const char* what;
+        int scale;     // the scale button pressed; -1 none (only a tag typed)
+        bool rebuilt; // "CHSET"
+    };
+    const Step steps[] = {{"single to double", 1, true},
+                          {"double to multi", 2, false},
+                          {"multi to single", 0, true},
+                          {"a tag only", -1, false}};
+    for (int mode : {0, 1, 2}) {
+        f.formChange_Click(int16_t(mode));
+        settle();
+        ASSERT_EQ(f.DisplayMode(), mode);
+        click(1, kA);
+        click(2, kB);
+        ASSERT_EQ(d.MarkerPos[1], kA);
+        ASSERT_EQ(d.MarkerPos[2], kB);
+        for (const Step& st : steps) {
+            const std::string what = std::string(st.what) + " in display mode " + std::to_string(mode);
+            const bool circular = mode == 2;
+            if (!circular && d.TimeAxis.ZoomLevel == 0) {
+                d.DisplayRange = {20, 180};
+                f.ZoomToDisplayRange();
+            }
+            if (!circular)
+                ASSERT_EQ(d.TimeAxis.ZoomLevel, 1) << what;
+            run(f, [&](frmRECSUB& p) {
+                if (st.scale >= 0)
+                    p.Command3[size_t(st.scale)]->click();
+                else
+                    type(p, kColTag, 1, QStringLiteral("FLOW"));
+                p.Command1->click();
+            });
+            ASSERT_EQ(f.Label1->text(), st.rebuilt ? QStringLiteral("CHSET") : QStringLiteral("TAG")) << what;
+            ASSERT_EQ(f.DisplayMode(), mode) << what;
+            EXPECT_EQ(d.MarkerPos[1], kA) << what;
+            EXPECT_EQ(d.MarkerPos[2], kB) << what;
+            const int n = d.ChannelCount;
+            for (int k = 1; k <= 2; ++k) {
+                const int32_t record = k == 1 ? kA : kB;
+                const chart::ChartSeries& line = t.series(n + k);
+                EXPECT_EQ(line.display(), chart::Show) << what << ": line " << k;
+                EXPECT_EQ(line.x(2), record - 1) << what << ": line " << k;
+                if (!circular)
+                    EXPECT_EQ(line.x(1), record - 1) << what << ": line " << k;
+                EXPECT_GE(lineCover(t, record - 1, line.line().color), 0.9) << what << ": line " << k << " drawn";
+                // The readout shows the record the line stands at.
+                EXPECT_EQ(f.vaSpread2->grid()->text(5 + k, 2), timeOf(record)) << what << ": readout " << k;
+            }
+            EXPECT_EQ(f.vaSpread2->grid()->text(6, 3), QStringLiteral("10.4")) << what; // channel 1 at A
+            EXPECT_EQ(f.vaSpread2->grid()->text(7, 3), QStringLiteral("10.2")) << what; // and at B
+            if (!circular)
+                EXPECT_EQ(d.TimeAxis.ZoomLevel, st.rebuilt ? 0 : 1) << what << ": a rebuild resets the zoom";
+        }
+    }
+    other = nullptr;
 }

@@ -166,6 +166,9 @@ void frmMrkSet::ApplyCursorStyles()
         const int16_t state = seriesstyle::CursorDisplayState(s.DisplayState, circular, d.CurrentTurn,
                                                              d.MarkerPos[size_t(i)]);
         line.setDisplay(state);
+        // A line shown stands at its cursor's record (a rebuilt chart holds no place for it).
+        if (!circular && state == chart::Show)
+            ScrollTM::PlaceMarkerLine(*f, int16_t(i));
         if (bars.chartType() == chart::Polar)
             bars.series(i).setDisplay(circular ? state : int16_t(2));
         else

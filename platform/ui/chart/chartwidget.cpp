@@ -78,6 +78,12 @@ void ChartWidget::mouseDoubleClickEvent(QMouseEvent* e)
     chart_.mouseDoubleClick(buttonCode(e->button()), modifierCode(e->modifiers()), pt.x(), pt.y());
 }
 
+void ChartWidget::leaveEvent(QEvent* e)
+{
+    chart_.mouseLeave();
+    QWidget::leaveEvent(e);
+}
+
 void ChartWidget::keyPressEvent(QKeyEvent* e)
 {
     // Window key codes: Escape is 27 as the action maps store it.

@@ -167,6 +167,7 @@ void ConnectChartEvents(frmScrollTime& f)
         QObject::connect(c, &chart::Chart2D::mouseUp, &f, [&f](int index, int button, int, int x, int y) {
             ChartMouseUp(f, index, button, x, y);
         });
+        QObject::connect(c, &chart::Chart2D::mouseLeft, &f, [&f](int index) { ChartMouseLeave(f, index); });
         QObject::connect(c, &chart::Chart2D::dropped, &f, [&f](int index, const chart::DropPayload& p, int x, int y) {
             ChartDrop(f, index, p, x, y);
         });

@@ -37,6 +37,9 @@ QPoint& HoverAnchorPos();
 int16_t& HoverPointerStill();
 // Step 1 of every move that passes the handler's gate: screen position of the pointer.
 void TrackHover(frmScrollTime& f, const QPoint& screenPos);
+// The pointer has left chart `index`: the trend chart's crosshair, which marks the record under
+// the pointer (drawn as the cursor's line in a cursor mode), goes with it.
+void ChartMouseLeave(frmScrollTime& f, int index);
 // The trend chart's readout branch: time label, PointerX/Y, crosshair, pointer shape. Returns
 // the record's time text (empty when none) and sets `date` and `point` (0 when none).
 QString TrendReadoutBranch(frmScrollTime& f, int x, int y, QString& date, int32_t& point);

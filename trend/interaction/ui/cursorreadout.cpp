@@ -272,6 +272,22 @@ void MarkABset(frmScrollTime& f, int16_t ab, int32_t index)
         list->ToolbarSet(8);
 }
 
+void PlaceMarkerLine(frmScrollTime& f, int16_t k)
+{
+    const TrendWindowData& d = f.Data();
+    chart::Chart2D& trend = f.TrendChart();
+    if (k < 1 || k > 2 || trend.chartType() == chart::Polar)
+        return;
+    const chart::ChartAxis& y = trend.axis(chart::AxisId::Y);
+    chart::ChartBatch batch(trend);
+    chart::ChartSeries& s = trend.series(d.ChannelCount + k);
+    const double x = d.MarkerPos[size_t(k)] - 1;
+    s.setX(1, x);
+    s.setX(2, x);
+    s.setY(1, y.min());
+    s.setY(2, y.max());
+}
+
 void PlaceMarkerLines(frmScrollTime& f)
 {
     const TrendWindowData& d = f.Data();
@@ -288,6 +304,46 @@ void PlaceMarkerLines(frmScrollTime& f)
         s.setY(2, y.max());
         s.setDisplay(chart::Show);
     }
+}
+
+std::array<bool, 3> CursorLinesHiddenByUser(frmScrollTime& f)
+{
+    std::array<bool, 3> hidden{};
+    const TrendWindowData& d = f.Data();
+    const chart::Chart2D& trend = f.TrendChart();
+    // In circular display the lines come and go with the revolution shown.
+    if (trend.chartType() == chart::Polar)
+        return hidden;
+    for (int k = 1; k <= 2; ++k) {
+        const int s = d.ChannelCount + k;
+        hidden[size_t(k)] = d.MarkerPos[size_t(k)] > 0 && s <= trend.seriesCount()
+                            && trend.series(s).display() != chart::Show;
+    }
+    return hidden;
+}
+
+void ShowCursorsAfterPens(frmScrollTime& f, bool rebuilt, const std::array<bool, 3>& hiddenByUser)
+{
+    TrendWindowData& d = f.Data();
+    chart::Chart2D& trend = f.TrendChart();
+    const int n = d.ChannelCount;
+    if (trend.seriesCount() < n + 2)
+        return;
+    if (trend.chartType() != chart::Polar) {
+        // The circular display places its spokes for the revolution it shows.
+        chart::ChartBatch batch(trend);
+        std::array<chart::Display, 3> before{};
+        for (int k = 1; k <= 2; ++k)
+            before[size_t(k)] = chart::Display(trend.series(n + k).display());
+        PlaceMarkerLines(f);
+        for (int k = 1; k <= 2; ++k) {
+            if (rebuilt ? hiddenByUser[size_t(k)] : before[size_t(k)] != chart::Show)
+                trend.series(n + k).setDisplay(rebuilt ? chart::Exclude : before[size_t(k)]);
+        }
+    }
+    for (int k = 1; k <= 2; ++k)
+        if (d.MarkerPos[size_t(k)] > 0 && trend.series(n + k).display() == chart::Show)
+            MarkABset(f, int16_t(k), d.MarkerPos[size_t(k)]);
 }
 
 } // namespace ScrollTM

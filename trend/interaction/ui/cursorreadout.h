@@ -3,6 +3,7 @@
 // statistics and cursor columns, the marker list's cursor cells, and the bar graph of the values
 // at a cursor on the bar chart Chart2D1(1).
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -49,6 +50,16 @@ QString CursorCellTip(frmScrollTime& f, int col, int row);
 void MarkABset(frmScrollTime& f, int16_t ab, int32_t index);
 // Both marker lines from MarkerPos (an unset cursor at X = -1).
 void PlaceMarkerLines(frmScrollTime& f);
+// The line of cursor k (1 A, 2 B) at its record, across the value axis, as it is shown or not
+// (outside the circular display, which places its own spokes).
+void PlaceMarkerLine(frmScrollTime& f, int16_t k);
+// Cursors A and B (index 1, 2) whose line the user has hidden (the cursor line style dialog):
+// taken before the pens are rebuilt, which lays the lines out anew.
+std::array<bool, 3> CursorLinesHiddenByUser(frmScrollTime& f);
+// After the pen dialog: the cursor lines back at the cursors' records, spanning the value axis
+// as it is now (after a rebuild of the pens, `rebuilt`, which laid them out anew, every line but
+// one the user had hidden), and the readout's cursor columns filled from the pens as they are.
+void ShowCursorsAfterPens(frmScrollTime& f, bool rebuilt, const std::array<bool, 3>& hiddenByUser);
 void SetMarkerListColor(platform::GridView& grid, int col, int row, int16_t inAlarm);
 
 // ---- bar graph ----

@@ -131,6 +131,14 @@ void TrackHover(frmScrollTime& f, const QPoint& screenPos)
         f.Text1->hide();
 }
 
+void ChartMouseLeave(frmScrollTime& f, int index)
+{
+    if (index != 0)
+        return;
+    if (chart::ChartMarker* m = f.TrendChart().marker(QStringLiteral("X")))
+        m->setShown(false);
+}
+
 QString TrendReadoutBranch(frmScrollTime& f, int x, int y, QString& date, int32_t& point)
 {
     TrendWindowData& d = f.Data();

@@ -350,6 +350,12 @@ void ChartMouseDown(frmScrollTime& f, int index, int button, int x, int y)
             return;
         }
         chart::Chart2D& t = f.TrendChart();
+        if (button == 2 && cursorMode(d)) {
+            // The right button never places a cursor: the crosshair, drawn as the cursor's line,
+            // is not left standing where it pressed (the next move brings it back).
+            setMarkerShown(t, "X", false);
+            return;
+        }
         if (cursorMode(d) || t.chartType() == chart::Polar
             || (button == 2 && d.MultiScaleTable.ScaleType == kMultiScale))
             return;

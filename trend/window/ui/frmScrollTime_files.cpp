@@ -10,6 +10,7 @@
 #include "platform/chart/chart2d.h"
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
+#include "trend/interaction/ui/cursorreadout.h"
 #include "trend/window/loadturn.h"
 #include "trend/window/ui/chartsetup_window.h"
 #include "trend/window/ui/frmScrollTime.h"
@@ -324,6 +325,7 @@ void frmScrollTime::PenCommand()
     // them again afterwards, at the revolution it showed.
     const bool circular = TrendChart().chartType() == chart::Polar;
     const int32_t turn = d.CurrentTurn;
+    const std::array<bool, 3> hiddenLines = ScrollTM::CursorLinesHiddenByUser(*this);
     if (!runDialog(T.frmRECSUB, *this)) {
         ScrollTM::ShowNotAvailable();
         return;
@@ -358,6 +360,9 @@ void frmScrollTime::PenCommand()
         d.InUpdate = 0;
     }
     ApplyScaleType();
+    // The cursors stay where they were: their lines and readout follow the pens as they are now.
+    if (answer == QLatin1String("CHSET") || answer == QLatin1String("TAG"))
+        ScrollTM::ShowCursorsAfterPens(*this, answer == QLatin1String("CHSET"), hiddenLines);
 }
 
 void frmScrollTime::PrintCommand()
