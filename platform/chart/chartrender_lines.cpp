@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -568,14 +569,67 @@ void ChartRenderer::drawAppended(QImage& img, int s, int p0, int firstNew, int p
 
 }
 
+namespace {
+
+// The pixels a series' symbols stand on so far in one paint: one symbol a pixel is enough, and a
+// dense series puts hundreds of points in each pixel column, most of them on a pixel one of its
+// symbols stands on already. The bits stay with the drawing thread between paints (fresh ones
+// would cost page faults every paint); those set are cleared again at the end.
+class PixelsTaken {
+public:
+    explicit PixelsTaken(const QPainter& p)
+    {
+        // A page at print resolution keeps the old way: its bits would outweigh the gain.
+        if (p.device() != nullptr && int64_t(p.device()->width()) * p.device()->height() <= kMostPixels)
+            size_ = QSize(p.device()->width(), p.device()->height());
+        const std::size_t words = (std::size_t(size_.width()) * std::size_t(std::max(size_.height(), 0)) + 63) / 64;
+        if (bits().size() < words)
+            bits().resize(words, 0);
+    }
+    ~PixelsTaken()
+    {
+        for (const std::size_t k : set_)
+            bits()[k / 64] = 0;
+    }
+    PixelsTaken(const PixelsTaken&) = delete;
+    PixelsTaken& operator=(const PixelsTaken&) = delete;
+    // True the first time `r` is asked for; always for a place off the device.
+    bool take(const QPoint& r)
+    {
+        if (r.x() < 0 || r.y() < 0 || r.x() >= size_.width() || r.y() >= size_.height())
+            return true;
+        const std::size_t k = std::size_t(r.y()) * std::size_t(size_.width()) + std::size_t(r.x());
+        uint64_t& w = bits()[k / 64];
+        const uint64_t bit = uint64_t(1) << (k % 64);
+        if (w & bit)
+            return false;
+        w |= bit;
+        set_.push_back(k);
+        return true;
+    }
+
+private:
+    static constexpr int64_t kMostPixels = 8 << 20;
+    static std::vector<uint64_t>& bits()
+    {
+        thread_local std::vector<uint64_t> kept;
+        return kept;
+    }
+    QSize size_{0, 0};
+    std::vector<std::size_t> set_;
+};
+
+} // namespace
+
 void ChartRenderer::drawSymbols(QPainter& p, int s, int i0, int i1) const
 {
     const ChartSeries& se = *c_.series_[s - 1];
     const auto& styles = se.pointStyles();
-    const bool seriesSymbol = se.symbol().shape != SymbolNone;
+    const bool seriesSymbol = se.symbol().shape != SymbolNone && se.symbol().size > 0;
     if (!seriesSymbol && styles.empty())
         return;
     if (seriesSymbol) {
+        PixelsTaken taken(p);
         QPoint last(INT_MIN, INT_MIN);
         for (int i = i0; i <= i1; ++i) {
             if (!styles.empty() && styles.count(i + 1))
@@ -585,9 +639,10 @@ void ChartRenderer::drawSymbols(QPainter& p, int s, int i0, int i1) const
                 continue;
             const QPoint r = q.toPoint();
             if (r == last)
-                continue; // one symbol a pixel is enough
+                continue; // the commonest repeat, cheapest told
             last = r;
-            drawSymbol(p, q, se.symbol());
+            if (taken.take(r))
+                drawSymbol(p, q, se.symbol());
         }
     }
     for (auto it = styles.lower_bound(i0 + 1); it != styles.end() && it->first <= i1 + 1; ++it) {

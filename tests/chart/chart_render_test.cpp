@@ -210,6 +210,31 @@ TEST(ChartRender, SymbolsAndPointStyles)
     EXPECT_EQ(QColor(img.pixel(b.toPoint())), QColor(0, 200, 0)); // the point's style replaces the symbol
 }
 
+// One symbol a pixel: points that come back to a pixel a symbol of their series stands on
+// already (here every other point, the ones between on another pixel) stamp nothing more, which
+// a translucent symbol shows. The same picture as the points' first visits alone.
+TEST(ChartRender, PointsBackOnAPixelStampNoSecondSymbol)
+{
+    auto draw = [](const std::vector<double>& ys) {
+        Chart2D c;
+        plain(c, ys, 1e6); // every point in the plot's first pixel column
+        c.series(1).setLine({LineNone, Qt::red, 1});
+        c.series(1).setSymbol({SymbolBox, QColor(0, 0, 255, 90), 5});
+        return std::pair(c.image().copy(), c.plotRect());
+    };
+    const auto [once, plot] = draw({30, 70});
+    const auto [back, plotBack] = draw({30, 70, 30, 70, 30, 70});
+    ASSERT_EQ(plot, plotBack);
+    int differ = 0, ink = 0;
+    for (int y = plot.top(); y <= plot.bottom(); ++y)
+        for (int x = plot.left(); x <= plot.left() + 8; ++x) {
+            differ += once.pixel(x, y) != back.pixel(x, y);
+            ink += QColor(once.pixel(x, y)).blue() > QColor(once.pixel(x, y)).red() + 40;
+        }
+    EXPECT_GT(ink, 10) << "the symbols drawn";
+    EXPECT_EQ(differ, 0);
+}
+
 TEST(ChartRender, OverlaysDoNotRedrawSeries)
 {
     Chart2D c;
