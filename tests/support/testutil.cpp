@@ -240,10 +240,11 @@ QImage pdfPage(const QString& path, int page, int dpi)
 {
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("page"));
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+    // A plain pixel map: compressing and reading back a PNG costs several times the rendering.
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
                                      QString::number(page), QStringLiteral("-l"), QString::number(page),
                                      QStringLiteral("-singlefile"), path, base});
-    return QImage(base + QStringLiteral(".png"));
+    return QImage(base + QStringLiteral(".ppm"));
 }
 
 } // namespace testutil
