@@ -193,6 +193,10 @@ void Printer::begin()
     }
     // The printer object is shared by every printout: each document starts in black.
     ForeColor = Qt::black;
+    // The painter starts with a pen that its PDF device has not taken yet; a first line in that
+    // very pen would then not set it, and the sheet's first rules would come out as the device's
+    // own faint hairline instead of the pen: no pen until a drawing call sets its own.
+    painter_->setPen(Qt::NoPen);
     drawnOnPage_ = false;
 }
 

@@ -5,6 +5,7 @@
 #include "tests/support/registeredwindows.h"
 
 #include "tests/gen/ztfgen.h"
+#include "tests/support/pagepicture.h"
 
 #include "annotations/ui/frmMarkerView.h"
 #include "common/globals.h"
@@ -504,6 +505,20 @@ TEST_F(MarkerViewTest, PrintSettingsPreviewAndAPrintToThePdfPrinter)
     EXPECT_TRUE(text.contains("12.5"));
     EXPECT_TRUE(text.contains("10.25"));
     EXPECT_TRUE(text.contains("Marker list"));
+
+    // Without a header the first sheet's rules are its first marks: they are black, as on
+    // every later sheet, not a grey hairline.
+    G.PrintSettings.HeaderCenter.clear();
+    l.ToolbarSet(12);
+    const int pages = testutil::pdfInfo(laser.outputFile).pages;
+    ASSERT_GE(pages, 1);
+    for (int page = 1; page <= pages; ++page) {
+        const std::vector<testsupport::PageRule> rules =
+            testsupport::horizontalRules(testsupport::pagePicture(laser.outputFile, page, 150));
+        ASSERT_GE(rules.size(), 3u) << "page " << page;
+        for (const testsupport::PageRule& r : rules)
+            EXPECT_LT(r.ink, 128) << "the rule at row " << r.y0 << " of page " << page;
+    }
     UIFontName = savedFont;
 }
 
