@@ -23,6 +23,8 @@ struct CellOut {
     bool red = false;
 };
 
+constexpr int kFrameWidth = 4; // printer pixels: the frame and the thick rules
+
 } // namespace
 
 clsSpreadPrint::clsSpreadPrint()
@@ -154,11 +156,13 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
 
     // Every column page spans the printable width up to the right margin: the room left of
     // it goes to the page's own columns by their widths (the row header and the frozen
-    // columns keep their place on every page).
+    // columns keep their place on every page). With no right margin the frame's thick line
+    // stands whole on the printable area, not half past its edge.
+    const double frameEdge = std::min(sw - RightMargin, sw - p.ScaleX(kFrameWidth / 2.0, platform::ScalePixels, scaleMode_));
     for (int32_t m = 1; m <= B; ++m) {
         const int32_t first = m == 1 ? frozen + 1 : ColPageLast[size_t(m) - 1] + 1;
         const int32_t last = ColPageLast[size_t(m)];
-        const double slack = sw - RightMargin - ColPageRight[size_t(m)];
+        const double slack = frameEdge - ColPageRight[size_t(m)];
         if (first > last || slack <= 0)
             continue;
         std::vector<double> widths;
@@ -321,23 +325,23 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
             const QFont cellFont = p.Font();
             std::map<double, QFont> fitted;
             p.ForeColor = Qt::black;
-            p.DrawWidth = 4;
+            p.DrawWidth = kFrameWidth;
             p.Line(LeftMargin, TopMargin, LeftMargin, Bt, Qt::black);
             p.Line(LeftMargin, TopMargin, R, TopMargin, Qt::black);
             p.Line(LeftMargin, Bt, R, Bt, Qt::black);
             p.Line(R, TopMargin, R, Bt, Qt::black);
             for (int32_t j = 0; j <= frozen; ++j) {
-                p.DrawWidth = j == 1 ? 4 : 2;
+                p.DrawWidth = j == 1 ? kFrameWidth : 2;
                 p.Line(ColLeft[size_t(j)], TopMargin, ColLeft[size_t(j)], Bt, Qt::black);
             }
             for (int32_t j = firstCol; j <= ColPageLast[size_t(m)]; ++j) {
-                p.DrawWidth = j == firstCol ? 4 : 2;
+                p.DrawWidth = j == firstCol ? kFrameWidth : 2;
                 p.Line(ColLeft[size_t(j)], TopMargin, ColLeft[size_t(j)], Bt, Qt::black);
             }
-            p.DrawWidth = 4;
+            p.DrawWidth = kFrameWidth;
             p.Line(LeftMargin, RowTop[1], R, RowTop[1], Qt::black);
             for (int32_t j = firstRow; j <= RowPageLast[size_t(n)]; ++j) {
-                p.DrawWidth = j == firstRow ? 4 : 2;
+                p.DrawWidth = j == firstRow ? kFrameWidth : 2;
                 p.Line(LeftMargin, RowTop[size_t(j)], R, RowTop[size_t(j)], Qt::black);
             }
             // A row lower than the font's lines gets the font made to fit it, so its text
@@ -386,6 +390,10 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
             p.DrawWidth = 2;
             gridpages::DrawPageLines(p, 0, 0, fileCols, rows);
             const double left = fileCols.Pos(1), w = fileCols.Pos(2) - left;
+            // The rows are lower than the sheets' font (5 units): the names print in the font
+            // made small enough to stand between the rules, as the sheets' cells do.
+            const QFont sheetFont = p.Font();
+            p.SetFont(p.FontFittingBand(5, 0.5));
             for (int32_t j = 1; j < rows.count(); ++j) {
                 const int32_t row = rows.Cell(j);
                 QString text = row == 0 ? Common::GetLangText(990) : files->value(row - 1);
@@ -401,6 +409,7 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
                 p.CurrentX = row == 0 ? left + w / 2 - p.TextWidth(text) / 2 : left + 0.5;
                 p.PrintOnBaseline(text, p.BandBaseline(rows.Pos(j), rows.Pos(j + 1), 0.5));
             }
+            p.SetFont(sheetFont);
             OutputFooter(p, QString::number(i) + QLatin1Char('/') + QString::number(T));
             ++i;
             p.NewPage();

@@ -36,13 +36,14 @@ Printer::Printer(std::shared_ptr<PrinterBackend> backend) : backend_(std::move(b
     font_.setPointSizeF(10);
 }
 
-std::unique_ptr<Printer> Printer::ForImage(int paperCode, int orientation, int dpi)
+std::unique_ptr<Printer> Printer::ForImage(int paperCode, int orientation, int dpi, const QMarginsF& unprintableMm)
 {
     installFontSubstitutes();
     std::unique_ptr<Printer> p(new Printer());
     p->paper_ = pageSizeOfCode(paperCode).isValid() ? paperCode : PaperA4;
     p->orientation_ = orientation == 2 ? 2 : 1;
     p->dpi_ = dpi;
+    p->imageStripsMm_ = unprintableMm;
     p->font_ = QFont(QStringLiteral("Ms Sans Serif"));
     p->font_.setPointSizeF(10);
     p->image_ = QImage(QSize(int(std::lround(p->Width() * dpi / 1440)), int(std::lround(p->Height() * dpi / 1440))),
@@ -68,7 +69,7 @@ QPageLayout Printer::layout() const
     QPageSize size = pageSizeOfCode(paper_);
     if (!size.isValid())
         size = QPageSize(QPageSize::A4);
-    const QMarginsF m = backend_ ? backend_->unprintableMm(orientation_) : QMarginsF();
+    const QMarginsF m = backend_ ? backend_->unprintableMm(orientation_) : imageStripsMm_;
     return QPageLayout(size, orientation_ == 2 ? QPageLayout::Landscape : QPageLayout::Portrait, m,
                        QPageLayout::Millimeter, m);
 }
@@ -101,6 +102,8 @@ QRectF Printer::printableTwips() const
     return QRectF(m.left() * k, m.top() * k, std::max(0.0, full.width() - m.left() - m.right()) * k,
                   std::max(0.0, full.height() - m.top() - m.bottom()) * k);
 }
+
+QMarginsF Printer::UnprintableMm() const { return layout().margins(QPageLayout::Millimeter); }
 
 double Printer::Width() const { return layout().fullRect(QPageLayout::Millimeter).width() * 1440 / 25.4; }
 double Printer::Height() const { return layout().fullRect(QPageLayout::Millimeter).height() * 1440 / 25.4; }
@@ -177,6 +180,9 @@ void Printer::begin()
             painter_ = std::make_unique<QPainter>(&image_);
             painterFontSet_ = false;
             imagePainter_ = true;
+            // Drawing starts at the printable area's corner, as on the printer.
+            const QRectF area = printableTwips();
+            painter_->translate(area.left() * dpi_ / 1440, area.top() * dpi_ / 1440);
         }
         return;
     }

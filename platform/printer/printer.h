@@ -31,7 +31,10 @@ public:
     // A printer object on the printer at `backend`; paper and orientation start as that printer's.
     explicit Printer(std::shared_ptr<PrinterBackend> backend);
     // A printer object that draws on an image the size of the paper (`dpi` pixels per inch).
-    static std::unique_ptr<Printer> ForImage(int paperCode, int orientation, int dpi = 96);
+    // With unprintable strips (millimetres, as UnprintableMm gives them) it draws the sheet as a
+    // printer with those strips prints it: the same printable area, at the same place.
+    static std::unique_ptr<Printer> ForImage(int paperCode, int orientation, int dpi = 96,
+                                             const QMarginsF& unprintableMm = {});
     ~Printer();
     Printer(const Printer&) = delete;
     Printer& operator=(const Printer&) = delete;
@@ -44,6 +47,8 @@ public:
     int PaperSize() const { return paper_; }
     void SetOrientation(int orientation); // 1 portrait, 2 landscape
     int Orientation() const { return orientation_; }
+    // The unprintable strips of the sheet (left, top, right, bottom) in millimetres.
+    QMarginsF UnprintableMm() const;
     // Physical sheet in twips.
     double Width() const;
     double Height() const;
@@ -131,6 +136,7 @@ private:
     QRectF printableTwips() const;
 
     std::shared_ptr<PrinterBackend> backend_;
+    QMarginsF imageStripsMm_; // an image's unprintable strips
     int paper_ = 9;
     int orientation_ = 1;
     int scaleMode_ = ScaleTwips;

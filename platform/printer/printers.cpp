@@ -70,6 +70,14 @@ PdfFileChooser& chooserFn()
 class BuiltinPdfPrinter : public PrinterBackend {
 public:
     QString deviceName() const override { return kPdfPrinterName; }
+    // The printable area of a common office printer, the same strip on every edge in either
+    // orientation: a PDF printed later on paper loses nothing at its edges. The page itself
+    // stays the whole sheet.
+    QMarginsF unprintableMm(int) const override
+    {
+        const double m = kPdfPrinterUnprintableMm;
+        return {m, m, m, m};
+    }
     std::unique_ptr<PrintDocument> open(const QPageLayout& layout) override
     {
         if (!chooserFn())

@@ -19,6 +19,8 @@ namespace platform {
 
 // The built-in PDF printer's device name.
 inline const QString kPdfPrinterName = QStringLiteral("Adobe PDF");
+// The strip that the built-in PDF printer keeps clear on every edge of the sheet: 1/6 inch.
+inline constexpr double kPdfPrinterUnprintableMm = 25.4 / 6;
 
 // One open document on a printer: a paged device to draw on, ended or discarded once.
 class PrintDocument {

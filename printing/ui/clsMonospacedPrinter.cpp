@@ -84,6 +84,10 @@ void clsMonospacedPrinter::SetupMonospacedFont()
     p.SetFontName(s.font);
     p.SetFontSize(s.measureSize);
     lineHeight_ = p.TextHeight(QStringLiteral("W"));
+    // On a sheet whose printable area is lower than the layout (the footer row and its line
+    // below the top margin), the rows come closer so the footer stays on the printable area.
+    if (const double room = p.ScaleHeight() - topMargin_; lineHeight_ * (kFooterRow + 1) > room && room > 0)
+        lineHeight_ = room / (kFooterRow + 1);
     p.SetFontSize(s.printSize);
     charWidth_ = p.TextWidth(QStringLiteral("W"));
     // On a sheet narrower than the layout's widest line (the header ends at column 192), the

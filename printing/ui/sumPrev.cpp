@@ -26,11 +26,13 @@ GridPreviewPage::GridPreviewPage(QWidget* parent) : QWidget(parent)
     setPalette(QPalette(Qt::gray));
 }
 
-void GridPreviewPage::Link(std::shared_ptr<GridPrintEngine> engine, int paperCode, int orientation)
+void GridPreviewPage::Link(std::shared_ptr<GridPrintEngine> engine, int paperCode, int orientation,
+                           const QMarginsF& unprintableMm)
 {
     engine_ = std::move(engine);
     paper_ = paperCode;
     orientation_ = orientation;
+    strips_ = unprintableMm;
     imagePage_ = 0;
     image_ = QImage();
     update();
@@ -50,7 +52,7 @@ void GridPreviewPage::render()
     if (!engine_ || (imagePage_ == page_ && !image_.isNull()))
         return;
     // Only the page shown is drawn; the engine's layout already knows where every page begins.
-    auto img = platform::Printer::ForImage(paper_, orientation_, 72);
+    auto img = platform::Printer::ForImage(paper_, orientation_, 72, strips_);
     engine_->DrawPage(*img, engine_->FirstPage() + page_ - 1);
     image_ = img->Picture();
     imagePage_ = page_;
@@ -144,7 +146,8 @@ void sumPrev::Form_Activate()
         auto engine = std::make_shared<GridPrintEngine>(*source_, Grid->PrintProps);
         engine->Layout(platform::CurrentPrinter());
         engine_ = engine;
-        Prev->Link(engine_, platform::CurrentPrinter().PaperSize(), platform::CurrentPrinter().Orientation());
+        const platform::Printer& printer = platform::CurrentPrinter();
+        Prev->Link(engine_, printer.PaperSize(), printer.Orientation(), printer.UnprintableMm());
         if (Prev->PageCurrent() > std::max(1, PageCount()))
             Prev->SetPageCurrent(1);
         const int page = Prev->PageCurrent();

@@ -4,6 +4,7 @@
 // previous and next. The page view draws only the page it shows.
 #include <QDialog>
 #include <QImage>
+#include <QMarginsF>
 #include <array>
 #include <memory>
 
@@ -20,7 +21,8 @@ class GridPreviewPage : public QWidget {
     Q_OBJECT
 public:
     explicit GridPreviewPage(QWidget* parent = nullptr);
-    void Link(std::shared_ptr<GridPrintEngine> engine, int paperCode, int orientation);
+    // The pages are drawn as the printer of `unprintableMm` prints them (its printable area).
+    void Link(std::shared_ptr<GridPrintEngine> engine, int paperCode, int orientation, const QMarginsF& unprintableMm);
     int PageCurrent() const { return page_; }
     void SetPageCurrent(int page);
     // The page shown, as drawn (for tests and screenshots).
@@ -37,6 +39,7 @@ private:
     void render();
     std::shared_ptr<GridPrintEngine> engine_;
     int paper_ = 9, orientation_ = 1;
+    QMarginsF strips_;
     int page_ = 1;
     QImage image_;
     int imagePage_ = 0;

@@ -8,6 +8,7 @@
 #include "printing/ui/SPRDprint.h"
 #include "printing/ui/sumPrev.h"
 #include "tests/printing/printfixture.h"
+#include "tests/support/pagepicture.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -238,6 +239,32 @@ TEST_F(GridEngineTest, PreviewPagesButtonsAndSettings)
     EXPECT_EQ(one.PageCount(), 1);
     EXPECT_FALSE(one.back[0]->isEnabled());
     EXPECT_FALSE(one.back[1]->isEnabled());
+}
+
+// The preview draws a page where the printer prints it: inside the printer's printable area,
+// not from the sheet's corner.
+TEST_F(GridEngineTest, PreviewShowsThePageWhereThePrinterPrintsIt)
+{
+    auto strips = fake("Laser B", true);
+    strips.unprintableMm = QMarginsF(12, 9, 7, 15);
+    useFakes({fake("Laser A"), strips});
+    etc::InitPrintSettings();
+    G.PrintSettings.FooterRight = QStringLiteral("/p");
+    G.CurrentGroupNo = 2;
+    G.ChartIndex = 1;
+    sumPrev prev;
+    prev.Form_Activate();
+    ASSERT_EQ(prev.PageCount(), 3);
+    const testsupport::PagePicture shown{prev.Prev->PageImage().convertToFormat(QImage::Format_Grayscale8)};
+    prev.cmdPrint->click();
+    const testsupport::PagePicture printed = testsupport::pagePicture(laserB(), 1, 72);
+    ASSERT_EQ(shown.grey.size(), printed.grey.size());
+    const QRect a = testsupport::inkBox(shown), b = testsupport::inkBox(printed);
+    ASSERT_FALSE(a.isNull());
+    EXPECT_NEAR(a.left(), b.left(), 2);
+    EXPECT_NEAR(a.top(), b.top(), 2);
+    EXPECT_NEAR(a.right(), b.right(), 2);
+    EXPECT_NEAR(a.bottom(), b.bottom(), 2) << "the footer at the foot of the printable area";
 }
 
 TEST_F(GridEngineTest, PreviewAsksOnARefusedPaper)

@@ -126,6 +126,50 @@ TEST_F(PrinterTest, TextLandsWhereTwipsAndMillimetresPutItFromThePrintableCorner
     EXPECT_NEAR(c->xMax, (210 - 4) * mmPt, 1.0); // the measured width ends at the printable edge
 }
 
+// The built-in PDF printer reports an office printer's printable area: 1/6 inch (12 points,
+// 240 twips) inside every edge of the sheet, both orientations; its page is the whole sheet,
+// and drawing starts at the printable area's corner.
+TEST_F(PrinterTest, PdfPrinterKeepsAnOfficePrintersStripOnEveryEdge)
+{
+    useFakes({});
+    struct Case {
+        int code, orientation;
+        double w, h; // points
+    } cases[] = {{9, 1, 595.3, 841.9}, {9, 2, 841.9, 595.3}, {1, 1, 612, 792}, {1, 2, 792, 612}};
+    for (const Case& c : cases) {
+        Printer p(platform::Printers::Backend(platform::Printers::IndexOf(QStringLiteral("Adobe PDF"))));
+        p.SetPaperSize(c.code);
+        p.SetOrientation(c.orientation);
+        const std::string what = std::to_string(c.code) + (c.orientation == 1 ? " portrait" : " landscape");
+        EXPECT_NEAR(p.Width(), c.w * 20, 2) << what;
+        EXPECT_NEAR(p.Height(), c.h * 20, 2) << what;
+        EXPECT_NEAR(p.ScaleWidth(), p.Width() - 480, 0.01) << what;
+        EXPECT_NEAR(p.ScaleHeight(), p.Height() - 480, 0.01) << what;
+        EXPECT_NEAR(p.UnprintableTopPixels(), 100, 0.01) << what; // at 600 dpi
+        EXPECT_NEAR(p.UnprintableBottomPixels(), 100, 0.01) << what;
+        p.SetFontName(QStringLiteral("Courier New"));
+        p.SetFontSize(12);
+        p.PrintInline(QStringLiteral("Corner"));
+        p.CurrentX = p.ScaleWidth() - p.TextWidth(QStringLiteral("Edge"));
+        p.CurrentY = p.ScaleHeight() - p.TextHeight();
+        p.PrintInline(QStringLiteral("Edge"));
+        p.EndDoc();
+
+        const auto info = testutil::pdfInfo(pdfAnswer);
+        ASSERT_TRUE(info.ok) << what;
+        EXPECT_NEAR(info.widthPt, c.w, 0.6) << what << ": the page is the whole sheet";
+        EXPECT_NEAR(info.heightPt, c.h, 0.6) << what;
+        const auto words = testutil::pdfWords(pdfAnswer);
+        const auto* corner = findWord(words, QStringLiteral("Corner"));
+        const auto* edge = findWord(words, QStringLiteral("Edge"));
+        ASSERT_TRUE(corner && edge) << what;
+        EXPECT_NEAR(corner->xMin, 12, 1.0) << what;
+        EXPECT_NEAR(corner->yMin, 12, 2.0) << what;
+        EXPECT_NEAR(edge->xMax, c.w - 12, 1.0) << what;
+        EXPECT_NEAR(edge->yMax, c.h - 12, 2.0) << what;
+    }
+}
+
 TEST_F(PrinterTest, DocumentLife)
 {
     Printer p(platform::Printers::Backend(0));
