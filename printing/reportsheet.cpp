@@ -75,6 +75,15 @@ void ColumnStatistic::Texts(int16_t formatCode, int16_t decimals, QChar decimalS
 
 QString ChannelLabel(int32_t channel) { return QStringLiteral("CH") + QString::number(channel); }
 
+QString HourMinuteText(const QString& time)
+{
+    qsizetype hourDigits = 0;
+    while (hourDigits < time.size() && time[hourDigits].isDigit())
+        ++hourDigits;
+    // The hour, the time separator and the minute's two digits.
+    return time.left(hourDigits + 3);
+}
+
 ReportBook::ReportBook(const ReportSource& source, int32_t printSkipCount, QString missingText, QString longDateFormat)
     : src_(source), missing_(std::move(missingText)), yearFirst_(longDateFormat == QLatin1String("YYYY/MM/DD")),
       sep_(recorder::locale().decimalSep)
@@ -193,7 +202,7 @@ ReportPage ReportBook::Page(int32_t page) const
         row.No = QString::number(listNo);
         // Two-digit year, the date's order kept.
         row.Date = yearFirst_ ? date.mid(2, 8) : date.left(6) + date.mid(8, 2);
-        row.Time = time.left(5);
+        row.Time = HourMinuteText(time);
         for (int q = 0; q < kSlotsPerPage; ++q) {
             const int32_t c = first + q;
             if (c > channels_)
@@ -304,7 +313,7 @@ bool WriteReportCsv(const QString& path, const ReportBook& book, const ReportCsv
         const int32_t x = book.SampleOf(i, point);
         QString date, time;
         src.SampleTime(x, date, time);
-        l = QString::number(i) + comma + CsvField(date.left(10)) + comma + CsvField(time.left(5));
+        l = QString::number(i) + comma + CsvField(date.left(10)) + comma + CsvField(HourMinuteText(time));
         for (int32_t c = 1; c <= C; ++c) {
             bool numeric = false;
             double number = 0;

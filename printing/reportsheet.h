@@ -81,6 +81,11 @@ struct ColumnStatistic {
 // "CH" and the channel number without leading zeros or blanks.
 QString ChannelLabel(int32_t channel);
 
+// The hour and minute of a record's time text, as the sheet's TIME column and the CSV show
+// them: "0:05" of "0:05:30", "13:45" of "13:45:00.5". The hour has no leading zero, so the
+// time's first five characters would end in the separator before the seconds for hours 0 to 9.
+QString HourMinuteText(const QString& time);
+
 // The pages of a report: channel groups of 12 one after another, each over the same listed
 // records (position 1, 1 + Step, ... with Step = PrintSkipCount + 1), 30 records a page.
 class ReportBook {

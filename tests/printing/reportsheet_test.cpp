@@ -29,6 +29,7 @@ struct FakeSource : ReportSource {
     std::map<std::pair<int32_t, int32_t>, QString> status; // (row, channel) -> word
     int16_t decimals = 0, format = 0;
     int32_t interval = 1000;
+    double startHours = 10; // the first sample's time of day on 2024-01-05
     std::map<int32_t, QString> tags, units;
 
     int32_t ListRows() const override { return rows; }
@@ -40,7 +41,7 @@ struct FakeSource : ReportSource {
     {
         etc::SampleTimeBase b;
         b.SampleInterval = interval;
-        b.StartTime = QDate(1899, 12, 30).daysTo(QDate(2024, 1, 5)) + 10.0 / 24;
+        b.StartTime = QDate(1899, 12, 30).daysTo(QDate(2024, 1, 5)) + startHours / 24;
         QString l, pl, h;
         etc::FormatSampleTime(sample, b, date, time, l, pl, h);
     }
@@ -432,6 +433,51 @@ TEST_P(ReportCsvTest, WideListsMarkersFormulaTextsAndFailures)
     EXPECT_EQ(testutil::readFile(path), before);
     EXPECT_FALSE(WriteReportCsv(tmp.path("no/such/folder.csv"), book(s), x, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// The TIME column holds the hour and minute of each record whatever the hour: on the sheet
+// (the page the screen and the printer draw), in the CSV and on the printed page. The hour has
+// no leading zero, so "the first five characters" of 0:05:30 would read "0:05:".
+TEST_P(ReportCsvTest, TimesAreHourAndMinuteWhateverTheHour)
+{
+    FakeSource s;
+    s.channels = 1;
+    s.startHours = 5.5 / 60; // 0:05:30, one sample a second
+    const int32_t hour = 3600;
+    s.index = {1, 1 + 9 * hour, 1 + 10 * hour, 1 + 23 * hour + 40 * 60};
+    s.rows = int32_t(s.index.size());
+    const char* expected[] = {"0:05", "9:05", "10:05", "23:45"};
+    const QChar sep = recorder::locale().timeSep;
+    auto want = [&](int i) { return QString::fromLatin1(expected[i]).replace(u':', sep); };
+
+    const ReportPage page = book(s).Page(1);
+    ASSERT_EQ(page.Rows.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(page.Rows[size_t(i)].Time, want(i)) << "sheet row " << i + 1;
+
+    const QString path = tmp.path("times.csv");
+    ASSERT_TRUE(WriteReportCsv(path, book(s), ReportCsvExtras{}, nullptr));
+    const QStringList all = lines(path);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(csvFields(all[5 + i]).value(2), want(i)) << "CSV record " << i + 1;
+
+    const QString pdf = tmp.path(QStringLiteral("times.pdf"));
+    testsupport::useOnePrinter(pdf);
+    {
+        platform::Printer p(platform::Printers::Backend(0));
+        p.SetPaperSize(9);
+        p.SetOrientation(2);
+        report::SheetDrawer d;
+        d.DrawSheetFrame(p, true, 0, QStringLiteral("H"), QStringLiteral("2024/01/05")); // only the rows hold times
+        d.DrawSheetPage(p, &page, 1, QStringLiteral("plant.ztf"));
+        p.EndDoc();
+    }
+    platform::resetPrinters();
+    QStringList times; // the printed words of the TIME column, top to bottom
+    for (const testutil::PdfWord& w : testutil::pdfWords(pdf))
+        if (w.page == 1 && w.text.contains(sep) && w.text.size() <= 6 && w.text[0].isDigit())
+            times << w.text;
+    EXPECT_EQ(times, (QStringList{want(0), want(1), want(2), want(3)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, ReportCsvTest, ::testing::Values("C", "ja_JP", "de_DE"),

@@ -110,6 +110,9 @@ TEST_F(ReportWindow, SheetPagesPrintAndCsvInEnglish)
         EXPECT_EQ(w.PaperCode, 1) << "Letter for any language but Japanese";
         // 13 channels over 40 records: two channel groups of two pages.
         ASSERT_EQ(w.PageCount, 4);
+        // The screen draws the book's page: the hour and minute of the record's time.
+        ASSERT_NE(w.Book(), nullptr);
+        EXPECT_EQ(w.Book()->Page(1).Rows.at(0).Time, "8:00");
         EXPECT_FALSE(w.cmdPageUp->isEnabled());
         EXPECT_TRUE(w.cmdPageDown->isEnabled());
         // The sheet is the paper at screen size and scrolls in its frame.
@@ -150,8 +153,9 @@ TEST_F(ReportWindow, SheetPagesPrintAndCsvInEnglish)
     const QString page1 = testutil::pdfPageWords(words, 1);
     for (const char* seen : {"PLANT NAME:", "FILE NAME:plant.ztf", "PAGE:1", "CH1", "CH12", "TAG1", "degC", "MIN:",
                              "MAX:", "AVE:", "SUMMARY:", "REMARK:", "CHECKED BY:", "NO.", "DATE", "TIME", "01/05/24",
-                             "8:00:", "10.1", "120", "12.9"})
+                             "8:00", "10.1", "120", "12.9"})
         EXPECT_TRUE(page1.contains(QLatin1String(seen))) << seen;
+    EXPECT_FALSE(page1.contains("8:00:")) << "the TIME column shows the hour and minute alone";
     EXPECT_TRUE(testutil::pdfPageWords(words, 2).contains("PAGE:2"));
     const QString page3 = testutil::pdfPageWords(words, 3);
     EXPECT_TRUE(page3.contains("CH13"));
@@ -165,10 +169,10 @@ TEST_F(ReportWindow, SheetPagesPrintAndCsvInEnglish)
     const QStringList lines = QString::fromUtf8(csv).split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines[0], "FILE NAME:plant.ztf");
     EXPECT_TRUE(lines[2].endsWith(",CH12,CH13"));
-    // The time's first five characters as the user's locale writes it; natural number texts.
-    EXPECT_EQ(lines[5], "1,01/05/2024,8:00:,10,20,30,40,50,60,70,80,90,100,110,120,130");
-    EXPECT_EQ(lines[6], "2,01/05/2024,8:00:,10.1,20.1,30.1,40.1,50.1,60.1,70.1,80.1,90.1,100.1,110.1,120.1,130.1");
-    EXPECT_EQ(lines[4 + kRecords].section(u',', 0, 4), "40,01/05/2024,8:00:,13.9,23.9");
+    // The hour and minute of each record as the user's locale writes them; natural number texts.
+    EXPECT_EQ(lines[5], "1,01/05/2024,8:00,10,20,30,40,50,60,70,80,90,100,110,120,130");
+    EXPECT_EQ(lines[6], "2,01/05/2024,8:00,10.1,20.1,30.1,40.1,50.1,60.1,70.1,80.1,90.1,100.1,110.1,120.1,130.1");
+    EXPECT_EQ(lines[4 + kRecords].section(u',', 0, 4), "40,01/05/2024,8:00,13.9,23.9");
     EXPECT_EQ(lines[5 + kRecords], "MIN:,,,10,20,30,40,50,60,70,80,90,100,110,120,130");
     EXPECT_EQ(lines[6 + kRecords].section(u',', 0, 4), "MAX:,,,13.9,23.9");
     // The average of 10.0 .. 13.9 rounded to one decimal: 11.95 -> 12.0, shown in its natural form.
