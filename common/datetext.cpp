@@ -1,5 +1,6 @@
 #include "common/datetext.h"
 
+#include "common/language.h"
 #include "platform/oadate.h"
 
 #include <QLocale>
@@ -14,6 +15,8 @@ enum class Order { YMD, MDY, DMY };
 
 Order localeOrder()
 {
+    if (TrMdiForm::WritesRecorderDates(QLocale()))
+        return Order::YMD;
     const QString f = QLocale().dateFormat(QLocale::ShortFormat);
     const qsizetype y = f.indexOf(QLatin1Char('y')), m = f.indexOf(QLatin1Char('M')),
                     d = f.indexOf(QLatin1Char('d'));

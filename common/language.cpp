@@ -103,6 +103,12 @@ void SetNumberSeparators(const QLocale& locale)
 
 void SetDateFormats(const QLocale& locale)
 {
+    if (WritesRecorderDates(locale)) {
+        DateSeparator = QStringLiteral("/");
+        LongDateFormat = QStringLiteral("YYYY/MM/DD");
+        ShortDateFormat = QStringLiteral("YY/MM/DD");
+        return;
+    }
     const QString pattern = locale.dateFormat(QLocale::ShortFormat);
     DateSeparator = SeparatorAfterFirstField(pattern, QStringLiteral("yMd"));
     if (DateSeparator.isEmpty())
@@ -133,6 +139,8 @@ void SetDateFormats(const QLocale& locale)
 }
 
 } // namespace
+
+bool WritesRecorderDates(const QLocale& locale) { return locale.language() == QLocale::C; }
 
 TextTable& lngset() { return g_lngset; }
 TextTable& lngPas() { return g_lngPas; }

@@ -25,6 +25,10 @@ namespace TrMdiForm {
 void Load(const QString& programFolder);
 void Load(const QString& programFolder, const QLocale& locale);
 
+// True for the C/POSIX locale, which names no date form of its own: dates are then written
+// as the recorders write them, year first with "/" (2024/05/10), and read back in that order.
+bool WritesRecorderDates(const QLocale& locale);
+
 // The hidden tables.
 TextTable& lngset();     // the language table (langVD.txt)
 TextTable& lngPas();     // the second language file (lang.txt)

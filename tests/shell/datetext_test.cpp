@@ -44,6 +44,9 @@ TEST(DateText, ParsesInTheUsersLocale)
         {QLocale(QLocale::English, QLocale::UnitedStates), "2023/02/29 00:00:00", false, 0},
         {QLocale::c(), "2024/01/15 24:00:00", false, 0},
         {QLocale::c(), "2024/01-15 10:20:30", false, 0},
+        // The C locale writes dates year first, the short form with a two-digit year.
+        {QLocale::c(), "2024/05/10 13:45", true, oa(2024, 5, 10, 13, 45)},
+        {QLocale::c(), "24/05/10 0:05", true, oa(2024, 5, 10, 0, 5)},
     };
     for (const auto& c : cases) {
         LocaleGuard g(c.loc);

@@ -104,6 +104,9 @@ TEST_F(LanguageFixture, NumberAndDateSettings)
         {"ja_JP", 46, 58, "/", "YYYY/MM/DD", "YY/MM/DD"},
         {"sv_SE", 44, 58, "-", "YYYY/MM/DD", "YY/MM/DD"},
         {"fi_FI", 44, 46, ".", "DD/MM/YYYY", "DD/MM/YY"},
+        // The C/POSIX locale has no date form of its own: the recorders' form, not blanks.
+        {"C", 46, 58, "/", "YYYY/MM/DD", "YY/MM/DD"},
+        {"POSIX", 46, 58, "/", "YYYY/MM/DD", "YY/MM/DD"},
     };
     for (const auto& c : cases) {
         Load(FullTable(), c.locale);
