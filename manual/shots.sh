@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Takes the manual's pictures of the windows (manual/pictures/<language>/) from the program
 # itself: a generated data file and settings file opened by the real start-up under a virtual
-# X server with openbox, once in English and once in Japanese, each window grabbed as it shows
-# (tests/manual/manualshots.cpp), then made small (at most 560 pixels wide, a palette of 48
-# colours). Re-run it after a window changes, then rebuild: the manuals pick the pictures up.
+# X server with openbox, once in English (en_US.UTF-8) and once in Japanese (ja_JP.UTF-8), each
+# window grabbed as it shows (tests/manual/manualshots.cpp), then made small (at most 560
+# pixels wide, a palette of 48 colours). Re-run it after a window changes, then rebuild: the
+# manuals pick the pictures up.
 #   bash manual/shots.sh [build folder, default build-rel] [X display, default :95]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,7 +28,9 @@ mkdir -p "$files"
 "$build/bin/ztsgen" "$files/LINE-1.ZTS" >/dev/null
 
 for lang in en ja; do
-  case $lang in en) loc=C.UTF-8 ;; ja) loc=ja_JP.UTF-8 ;; esac
+  # Each language under a locale of its own users, so dates and numbers read as theirs do
+  # (scripts/deps.sh generates both).
+  case $lang in en) loc=en_US.UTF-8 ;; ja) loc=ja_JP.UTF-8 ;; esac
   mkdir -p "$work/$lang/data/TERVO-P/WK" "$work/$lang/config" "$work/$lang/raw" "$top/manual/pictures/$lang"
   rm -f "$top/manual/pictures/$lang"/*.png
   # The file selection starts in the data files' folder.

@@ -25,7 +25,8 @@ if ((${#missing[@]})); then
 fi
 
 # The tests run under these locales besides C.UTF-8: Japanese, and German (day first, ',' decimals).
-LOCALES=(ja_JP.UTF-8 de_DE.UTF-8)
+# The manual's English pictures are taken under US English (manual/shots.sh).
+LOCALES=(ja_JP.UTF-8 de_DE.UTF-8 en_US.UTF-8)
 have=$(locale -a 2>/dev/null | tr 'A-Z' 'a-z' | sed 's/utf-8/utf8/')
 wanted=()
 for l in "${LOCALES[@]}"; do
