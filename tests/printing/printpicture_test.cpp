@@ -105,11 +105,11 @@ struct Language {
 };
 const Language kLanguages[] = {{0, "Japanese"}, {1, "English"}};
 
-// Renders a page; PRINT_PICTURES=<folder> keeps it for a person to look at.
+// Renders a page; TERVO_SHOT_DIR=<folder> keeps it for a person to look at.
 PagePicture render(const QString& pdf, int page, const std::string& what)
 {
     const PagePicture img = testsupport::pagePicture(pdf, page, kDpi);
-    if (const QString keep = qEnvironmentVariable("PRINT_PICTURES"); !keep.isEmpty() && !img.isNull())
+    if (const QString keep = qEnvironmentVariable("TERVO_SHOT_DIR"); !keep.isEmpty() && !img.isNull())
         img.grey.save(QStringLiteral("%1/%2-p%3.png").arg(keep, QString::fromStdString(what).replace(u' ', u'_')).arg(page));
     return img;
 }
@@ -386,7 +386,7 @@ TEST_F(PrintPictureTest, GridEngineRowsReadCleanly)
     etc::SetSpreadSheetLookup([&](int, int) { return list.get(); });
     for (const Language& l : kLanguages) {
         useLanguage(l.index);
-        // Few columns: page 1 is the whole printout. A wide list: a later page too.
+        // Few columns: page 1 is the whole printout. A wide list: its first and a later page.
         list = listGrid(5, 20);
         for (const Sheet& s : kSheets) {
             useSheet(s);
@@ -394,6 +394,14 @@ TEST_F(PrintPictureTest, GridEngineRowsReadCleanly)
             etc::PrintSpreadSheet(1, 1);
             ASSERT_EQ(testutil::pdfInfo(pdfAnswer).pages, 1) << what;
             expectCleanPages(pdfAnswer, -1, what, {1});
+        }
+        list = listGrid(24, 12);
+        for (const Sheet& s : kSheets) {
+            useSheet(s);
+            const std::string what = std::string("wide marker list ") + l.name + " " + s.name;
+            etc::PrintSpreadSheet(1, 1);
+            ASSERT_GT(testutil::pdfInfo(pdfAnswer).pages, 1) << what;
+            expectCleanPages(pdfAnswer, -1, what, {1, 0});
         }
         list = listGrid(13, 80);
         G.PrintSettings.HeaderCenter = QStringLiteral("Parameter list gjpq");
