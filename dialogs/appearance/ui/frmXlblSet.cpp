@@ -343,13 +343,12 @@ void frmXlblSet::ApplyDialog()
 
     const std::optional<double> n = WholeNumber(Text1[1]->text());
     const std::optional<int32_t> ni = n ? WholeInt32(*n) : std::nullopt;
-    if (Option2[0]->isChecked() || !ni) {
-        d.XLabelSpacing = 0;
+    const bool automaticLabels = Option2[0]->isChecked() || !ni.has_value();
+    d.XLabelSpacing = automaticLabels ? 0 : ni.value_or(0);
+    if (automaticLabels)
         x.setLabelSpacingAutomatic(true);
-    } else {
-        d.XLabelSpacing = *ni;
-        x.setLabelSpacing(*ni);
-    }
+    else
+        x.setLabelSpacing(d.XLabelSpacing);
     const std::optional<double> m = WholeNumber(Text1[6]->text());
     const std::optional<int32_t> mi = m ? WholeInt32(*m) : std::nullopt;
     if (Option2[5]->isChecked() || !mi) {
