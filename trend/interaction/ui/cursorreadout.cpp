@@ -210,12 +210,15 @@ void FillCursorColumn(frmScrollTime& f, int16_t ab, int32_t index)
     widenToText(v, col);
     widenToText(v, kColDiff);
     HideUnshownChannelRows(f);
-    // The statistics columns come first: the grid scrolls sideways so that both cursors'
-    // columns show (A, then B with as much before it as fits), the rows staying where the user
-    // has them.
+    // The statistics columns come first: the grid scrolls sideways so that cursor A's column
+    // shows whole at its left edge with B beside it (or, when everything from A on fits, as far
+    // right as that takes), the rows staying where the user has them. Scrolled the other way,
+    // to B's right edge, a narrow panel would cut A's texts.
+    // The widths just set first give the scroll bar its range.
+    v.doItemsLayout();
     const int top = std::max(0, v.rowAt(0));
+    v.scrollTo(g.index(top, kColDiff - 1));
     v.scrollTo(g.index(top, kColA - 1));
-    v.scrollTo(g.index(top, kColB - 1));
 }
 
 QString CursorCellTip(frmScrollTime& f, int col, int row)
