@@ -205,6 +205,12 @@ void finishLoad(frmScrollTime& f, LoadFrame& frame, const BinaryLoadResult& r)
     }
     f.ReadChartHeader(w);
     setUpYAxesAfterLoad(f);
+    // The Y-axis set-up builds the alarm states and asks for a cancel while it does: a load
+    // abandoned there has already reset the window, and nothing of it may stay.
+    if (d.LoadIdle == -1) {
+        clearLoadedData(w);
+        return;
+    }
     // After the Y-axis set-up, which feeds the series.
     {
         // One line style for every series; the second column of a two-value channel (same
