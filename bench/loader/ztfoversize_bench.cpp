@@ -20,30 +20,6 @@
 
 using namespace recorder;
 
-namespace {
-
-// A masked file whose header counts `records` records of `channels` channels, extended (sparse)
-// to the size those records take.
-bool writeOversized(const QString& path, int64_t records, int channels)
-{
-    gen::ZtfPlan s;
-    for (int c = 0; c < channels; ++c)
-        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("T%1").arg(c), QStringLiteral("C"), 1));
-    s.setRecords(1, [](int32_t, int32_t) { return gen::Sample::raw(1); });
-    QByteArray clear = gen::buildClear(s);
-    const auto at = gen::sectionOffsets(s);
-    const int64_t size = at.data + int64_t(at.dataSize) * records;
-    const uint32_t n = uint32_t(std::min<int64_t>(records, INT32_MAX));
-    for (int i = 0; i < 4; ++i)
-        clear[ztf::Hdr::DataCount + i] = char(n >> (8 * i) & 0xFF);
-    QByteArray head = clear.left(int(at.data));
-    gen::maskImage(head, s.key);
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(head) == head.size() && f.resize(size);
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -60,7 +36,7 @@ int main(int argc, char** argv)
                 "floor peak +KB", "floor read B");
     for (const Case& c : cases) {
         const QString path = dir.filePath(QStringLiteral("big.ztf"));
-        if (!writeOversized(path, c.records, c.channels)) {
+        if (!gen::writeSparseZtf(path, c.records, c.channels)) {
             std::fprintf(stderr, "cannot write %s\n", c.name);
             return 1;
         }

@@ -28,28 +28,6 @@ namespace {
 
 constexpr int64_t kAimMb = 60;
 
-// A masked file of `channels` channels whose header counts as many records as `bytes` bytes
-// take, extended (sparse) to that size. Returns the record count, 0 on failure.
-int64_t writeOversized(const QString& path, int64_t bytes, int channels)
-{
-    gen::ZtfPlan s;
-    for (int c = 0; c < channels; ++c)
-        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("T%1").arg(c), QStringLiteral("C"), 1));
-    s.setRecords(1, [](int32_t, int32_t) { return gen::Sample::raw(1); });
-    QByteArray clear = gen::buildClear(s);
-    const auto at = gen::sectionOffsets(s);
-    const int64_t records = (bytes - at.data) / at.dataSize;
-    for (int i = 0; i < 4; ++i)
-        clear[recorder::ztf::Hdr::DataCount + i] = char(uint32_t(records) >> (8 * i) & 0xFF);
-    QByteArray head = clear.left(int(at.data));
-    gen::maskImage(head, s.key);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(head) != head.size() ||
-        !f.resize(at.data + int64_t(at.dataSize) * records))
-        return 0;
-    return records;
-}
-
 // A figure of /proc/<pid>/status in kB; -1 when it cannot be read.
 long statusKb(qint64 pid, const char* key)
 {
@@ -144,7 +122,9 @@ int main(int argc, char** argv)
     // Fewer records than the record limit in 525 MB, and more values than the value limit.
     constexpr int kChannels = 40;
     for (File& f : files) {
-        const int64_t records = writeOversized(f.path, f.bytes, kChannels);
+        int64_t records = gen::sparseZtfRecords(f.bytes, kChannels);
+        if (!gen::writeSparseZtf(f.path, records, kChannels))
+            records = 0;
         const bool valuesOnly = &f == &files[0];
         if (records <= 0 || (valuesOnly && records >= recorder::kMaxLoadRecords) ||
             records * kChannels <= recorder::kMaxLoadValues) {

@@ -5,6 +5,9 @@
 #include "tests/gen/genbytes.h"
 
 #include <QDate>
+#include <QFile>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -380,6 +383,38 @@ QByteArray buildDamagedZta(const ZtfPlan& plan, ZtaDamage damage)
 bool writeZtf(const QString& path, const ZtfPlan& plan)
 {
     return platform::writeFileAtomic(path, buildZtf(plan));
+}
+
+namespace {
+
+ZtfPlan sparsePlan(int channels)
+{
+    ZtfPlan s;
+    for (int c = 0; c < channels; ++c)
+        s.addChannel(ChannelPlan::fixed(QStringLiteral("T%1").arg(c), QStringLiteral("C"), 1));
+    s.setRecords(1, [](int32_t, int32_t) { return Sample::raw(1); });
+    return s;
+}
+
+} // namespace
+
+bool writeSparseZtf(const QString& path, int64_t records, int channels)
+{
+    const ZtfPlan s = sparsePlan(channels);
+    QByteArray clear = buildClear(s);
+    const SectionOffsets at = sectionOffsets(s);
+    put32(clear, Hdr::DataCount, uint32_t(std::min<int64_t>(records, INT32_MAX)));
+    QByteArray head = clear.left(int(at.data));
+    maskImage(head, s.key);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(head) == head.size() &&
+           f.resize(at.data + int64_t(at.dataSize) * records);
+}
+
+int64_t sparseZtfRecords(int64_t bytes, int channels)
+{
+    const SectionOffsets at = sectionOffsets(sparsePlan(channels));
+    return (bytes - at.data) / at.dataSize;
 }
 
 } // namespace gen

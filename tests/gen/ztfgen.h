@@ -211,6 +211,13 @@ struct SectionOffsets {
 };
 SectionOffsets sectionOffsets(const ZtfPlan& plan);
 
+// A large file without writing it: a masked header of `channels` fixed-point channels counting
+// `records` records (at most INT32_MAX in the header), extended sparse to the size all of them
+// take, so that only the header holds anything. False when it cannot be written.
+bool writeSparseZtf(const QString& path, int64_t records, int channels);
+// How many records of `channels` channels such a file of `bytes` bytes holds.
+int64_t sparseZtfRecords(int64_t bytes, int channels);
+
 // ZTA audit files: the data file's header and sections without channels. The data records
 // only move the later sections: `dataRecords` filler records of `fillerSize` bytes, or, with
 // fillerSize 0, a data section of size 0 with that count.

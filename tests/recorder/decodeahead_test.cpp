@@ -324,25 +324,6 @@ TEST(DecodeAhead, ADamagedFileFailsAsWithout)
 
 namespace {
 
-// A masked file of `channels` channels whose header counts `records` records, extended (sparse)
-// to the size those records take: only its header holds anything.
-bool writeSparse(const QString& path, int64_t records, int channels)
-{
-    gen::ZtfPlan s;
-    for (int c = 0; c < channels; ++c)
-        s.addChannel(gen::ChannelPlan::fixed(QStringLiteral("T%1").arg(c), QStringLiteral("C"), 1));
-    s.setRecords(1, [](int32_t, int32_t) { return gen::Sample::raw(1); });
-    QByteArray clear = gen::buildClear(s);
-    const auto at = gen::sectionOffsets(s);
-    for (int i = 0; i < 4; ++i)
-        clear[ztf::Hdr::DataCount + i] = char(uint32_t(records) >> (8 * i) & 0xFF);
-    QByteArray head = clear.left(int(at.data));
-    gen::maskImage(head, s.key);
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(head) == head.size() &&
-           f.resize(at.data + int64_t(at.dataSize) * records);
-}
-
 // Bytes this process has read so far (rchar of /proc/self/io).
 long long bytesRead()
 {
@@ -378,7 +359,7 @@ TEST(DecodeAhead, AFileItsHeaderRefusesIsReadNoFurther)
         SCOPED_TRACE(c.name);
         testutil::TempDir tmp;
         const QString path = tmp.path(QStringLiteral("big.ztf"));
-        ASSERT_TRUE(writeSparse(path, c.records, c.channels));
+        ASSERT_TRUE(gen::writeSparseZtf(path, c.records, c.channels));
         const qint64 size = QFileInfo(path).size();
         ASSERT_LE(size, kMaxPrereadBytes);
         const long long before = bytesRead();
