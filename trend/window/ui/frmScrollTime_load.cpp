@@ -197,9 +197,11 @@ int16_t frmScrollTime::PollLoadCancel(bool force)
     const int w = windowNo_;
     platform::EventPump& pump = pumpOf(w);
     QPointer<frmScrollTime> self(this);
+    // Too soon for events to run again, a poll still answers a Cancel pressed while they last
+    // ran elsewhere: a load that ends before its next pump would drop it otherwise.
     if (force)
         pump.pump();
-    else if (!pump.poll())
+    else if (!pump.poll() && G.Windows[w].LoadCancel != -1)
         return 0;
     // The program may have ended while events ran: a window that is gone abandons its load.
     if (!self)
