@@ -51,6 +51,10 @@ function(tervo_precompiled_headers)
   list(APPEND flags ${opts} ${CMAKE_CXX20_STANDARD_COMPILE_OPTION} ${CMAKE_CXX_COMPILE_OPTIONS_PIC}
        -Xclang -fno-pch-timestamp)
   foreach(kind core ui exe)
+    set(kind_flags ${flags})
+    if(kind STREQUAL "core")
+      list(APPEND kind_flags ${TERVO_COVERAGE_OPTIONS})
+    endif()
     set(deps Qt6::Core Qt6::Gui)
     if(NOT kind STREQUAL "core")
       list(APPEND deps Qt6::Widgets Qt6::PrintSupport)
@@ -78,7 +82,7 @@ function(tervo_precompiled_headers)
     # The headers are named as forced includes of an empty main file, from the root folder and
     # written to standard output: no file name of this checkout or build goes into the result,
     # and the compiler cache can still preprocess what uses it.
-    set(cmd cd / && ${CMAKE_CXX_COMPILER} ${flags} ${dirs} -x c++-header /dev/null ${headers} -o - > ${out}.part
+    set(cmd cd / && ${CMAKE_CXX_COMPILER} ${kind_flags} ${dirs} -x c++-header /dev/null ${headers} -o - > ${out}.part
             && mv ${out}.part ${out})
     list(JOIN cmd " " cmd)
     add_custom_command(OUTPUT ${out}
@@ -91,7 +95,12 @@ function(tervo_precompiled_headers)
 endfunction()
 
 # tervo_use_pch(<target> core|ui|exe)
+#   core is the kind of the code the fuzz targets run: it is compiled with their coverage hooks
+#   (TERVO_FUZZ), and so is its header.
 function(tervo_use_pch target kind)
+  if(kind STREQUAL "core")
+    target_compile_options(${target} PRIVATE ${TERVO_COVERAGE_OPTIONS})
+  endif()
   if(TERVO_PCH)
     target_compile_options(${target} PRIVATE "SHELL:-include-pch ${CMAKE_BINARY_DIR}/pch/${kind}.pch")
     if(kind STREQUAL "exe")
