@@ -762,6 +762,8 @@ TEST_F(PenDialogTest, OkGivesBothCursorLinesBackAtTheirRecords)
         click(2, kB);
         ASSERT_EQ(d.MarkerPos[1], kA);
         ASSERT_EQ(d.MarkerPos[2], kB);
+        ASSERT_DOUBLE_EQ(f.BarChart().y(1, 1), 10.4);
+        ASSERT_DOUBLE_EQ(f.BarChart().y(2, 1), 10.2);
         for (const Step& st : steps) {
             const std::string what = std::string(st.what) + " in display mode " + std::to_string(mode);
             const bool circular = mode == 2;
@@ -796,6 +798,9 @@ TEST_F(PenDialogTest, OkGivesBothCursorLinesBackAtTheirRecords)
             }
             EXPECT_EQ(f.vaSpread2->grid()->text(6, 3), QStringLiteral("10.4")) << what; // channel 1 at A
             EXPECT_EQ(f.vaSpread2->grid()->text(7, 3), QStringLiteral("10.2")) << what; // and at B
+            // The bar chart shows the same values at both cursors.
+            EXPECT_DOUBLE_EQ(f.BarChart().y(1, 1), 10.4) << what << ": bar A";
+            EXPECT_DOUBLE_EQ(f.BarChart().y(2, 1), 10.2) << what << ": bar B";
             if (!circular)
                 EXPECT_EQ(d.TimeAxis.ZoomLevel, st.rebuilt ? 0 : 1) << what << ": a rebuild resets the zoom";
         }

@@ -8,6 +8,7 @@
 #include "recorder/time/timebase.h"
 #include "recorder/time/valueformat.h"
 #include "trend/interaction/cursorvalues.h"
+#include "trend/interaction/seriesstats.h"
 #include "trend/window/ui/frmScrollTime.h"
 
 #include <QColor>
@@ -347,6 +348,13 @@ void ShowCursorsAfterPens(frmScrollTime& f, bool rebuilt, const std::array<bool,
     for (int k = 1; k <= 2; ++k)
         if (d.MarkerPos[size_t(k)] > 0 && trend.series(n + k).display() == chart::Show)
             MarkABset(f, int16_t(k), d.MarkerPos[size_t(k)]);
+    // The bars at the cursors: a rebuilt chart starts with none, and new scales change them.
+    const bool circular = trend.chartType() == chart::Polar;
+    for (int k = 1; k <= 2; ++k) {
+        const int32_t position = d.MarkerPos[size_t(k)];
+        if (position > 0)
+            SetBarValues(f, int16_t(k), 0, circular ? etc::PointInRevolution(position) : position);
+    }
 }
 
 } // namespace ScrollTM
