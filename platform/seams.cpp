@@ -49,6 +49,33 @@ void sleep(std::chrono::milliseconds duration)
     QTimer::singleShot(duration, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
 }
+void sleepUntil(std::chrono::milliseconds duration, const std::function<bool()>& ended)
+{
+    if (sleeperFn()) {
+        sleeperFn()(duration);
+        return;
+    }
+    constexpr std::chrono::milliseconds kAsk{50};
+    if (duration.count() <= 0 || (ended && ended()))
+        return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        const auto end = std::chrono::steady_clock::now() + duration;
+        for (auto left = duration; left.count() > 0 && !(ended && ended());
+             left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()))
+            std::this_thread::sleep_for(std::min(left, kAsk));
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(duration, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    QTimer ask;
+    QObject::connect(&ask, &QTimer::timeout, &loop, [&] {
+        if (ended && ended())
+            loop.quit();
+    });
+    ask.start(kAsk);
+    loop.exec();
+}
 void setSleeper(std::function<void(std::chrono::milliseconds)> sleeper) { sleeperFn() = std::move(sleeper); }
 
 QDateTime now() { return clockFn() ? clockFn()() : QDateTime::currentDateTime(); }

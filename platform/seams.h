@@ -39,6 +39,10 @@ private:
 // Pauses the caller for the given time while its thread keeps serving events (a window stays
 // live through a wait between tries). Tests replace it to count the pauses instead of waiting.
 void sleep(std::chrono::milliseconds duration);
+// sleep() that ends early once `ended` answers true; it is asked at the start and every 50 ms
+// (a Stop pressed during a wait between tries ends the wait). A test's sleeper stands in for it
+// as for sleep().
+void sleepUntil(std::chrono::milliseconds duration, const std::function<bool()>& ended);
 void setSleeper(std::function<void(std::chrono::milliseconds)> sleeper); // empty restores the real one
 
 // What one pump does; tests may count or replace it.

@@ -206,9 +206,9 @@ bool ftpDataForm::ReadRowWithTries(int i, bool pauseAfterLast)
             reason = objFtp->LastFailure;
         if (FtpBusyRow != i)
             break;
+        // A stop pressed during the pause ends it, and the run, at once.
         if (pauseAfterLast || t + 1 < tries)
-            platform::sleep(pause);
-        // A stop pressed during the pause is honoured before the next try.
+            platform::sleepUntil(pause, [i] { return FtpBusyRow != i; });
         if (FtpBusyRow != i)
             break;
     }

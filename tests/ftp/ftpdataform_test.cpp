@@ -185,6 +185,23 @@ TEST_F(CollectionWindowTest, StopDuringTheSecondTryEndsTheRunAndNothingNestsMean
     EXPECT_FALSE(files.HasClient());
 }
 
+// With the real pause: Stop ends a wait of 100 s between tries at once, and no try follows.
+TEST_F(CollectionWindowTest, StopEndsTheWaitBetweenTries)
+{
+    platform::setSleeper({});
+    FtpSettings.Retry = 1;
+    FtpSettings.Wait = 10;
+    QTimer::singleShot(300, &form(), [this] { form().cmdStop_Click(); });
+    QElapsedTimer t;
+    t.start();
+    form().vaSpread1_Click(4, 2);
+    EXPECT_LT(t.elapsed(), 50000);
+    EXPECT_EQ(logins(), 1);
+    EXPECT_TRUE(notRead(cell(5, 2), "530 "));
+    EXPECT_EQ(FtpRunActive, 0);
+    EXPECT_TRUE(form().cmdSet->isEnabled());
+}
+
 TEST_F(CollectionWindowTest, StopWhileIdleEndsTheNextReadAllAtOnce)
 {
     form().cmdStop_Click();
