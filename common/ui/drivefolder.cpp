@@ -4,11 +4,14 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QStorageInfo>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -33,6 +36,25 @@ DriveFolderPicker::DriveFolderPicker(QWidget* parent) : QWidget(parent)
         path_ = model_->filePath(i);
         emit folderChanged(path_);
     });
+    // The folders beside and above the open one are read, and sorted, after it was opened: the
+    // rows move under the view. Until the user takes the tree in hand, the open folder is
+    // brought into view again after each such change.
+    const auto follow = [this] {
+        if (!following_ || revealPending_)
+            return;
+        revealPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            revealPending_ = false;
+            if (following_)
+                revealFolder();
+        });
+    };
+    connect(model_, &QAbstractItemModel::rowsInserted, this, follow);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, follow);
+    connect(model_, &QFileSystemModel::directoryLoaded, this, follow);
+    Dir1->viewport()->installEventFilter(this);
+    Dir1->installEventFilter(this);
+    Dir1->verticalScrollBar()->installEventFilter(this);
     openFolder(QDir::currentPath());
 }
 
@@ -68,12 +90,45 @@ bool DriveFolderPicker::openFolder(const QString& folder)
             lastDrive_ = d;
         }
     }
+    path_ = abs;
+    following_ = true;
+    revealFolder();
+    emit folderChanged(path_);
+    return true;
+}
+
+bool DriveFolderPicker::eventFilter(QObject* watched, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        following_ = false;
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void DriveFolderPicker::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (following_)
+        QTimer::singleShot(0, this, [this] {
+            if (following_)
+                revealFolder();
+        });
+}
+
+void DriveFolderPicker::revealFolder()
+{
+    const QModelIndex idx = model_->index(path_);
+    if (!idx.isValid())
+        return;
     Dir1->setCurrentIndex(idx);
     Dir1->scrollTo(idx);
     Dir1->expand(idx);
-    path_ = abs;
-    emit folderChanged(path_);
-    return true;
 }
 
 void DriveFolderPicker::driveChosen(int index)

@@ -29,6 +29,12 @@ signals:
 
 private:
     void driveChosen(int index);
+    // The open folder chosen and shown in the tree.
+    void revealFolder();
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool following_ = false;     // the tree keeps the open folder in view
+    bool revealPending_ = false;
     QFileSystemModel* model_ = nullptr;
     QString path_;
     int lastDrive_ = -1;

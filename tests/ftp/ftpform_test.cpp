@@ -20,6 +20,12 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
+#include <QFileSystemModel>
+#include <QDeadlineTimer>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <functional>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QStatusBar>
@@ -352,6 +358,48 @@ TEST_F(ManualFtpTest, SettingsFileAndLoginRows)
         EXPECT_NE(f.Dir->path(), local.path("gone"));
         f.close();
     }
+}
+
+// The local tree shows the saved folder chosen and in view, also while the folders beside it are
+// still being read; once the user scrolls the tree, it stays where the user put it.
+TEST_F(ManualFtpTest, TheLocalTreeKeepsTheSavedFolderInViewUntilTheUserScrollsIt)
+{
+    const QString saved = local.path("zz-saved");
+    QDir().mkpath(saved);
+    testutil::writeFile(ftpForm::SettingsPath(), "PASSNAME=" + saved.toUtf8() + "\r\n");
+    ftpForm& f = ftpForm::Instance();
+    f.show();
+    QTreeView* tree = f.Dir->Dir1;
+    QFileSystemModel* model = qobject_cast<QFileSystemModel*>(tree->model());
+    ASSERT_TRUE(model);
+    auto inView = [&] {
+        const QModelIndex i = tree->currentIndex();
+        return i.isValid() && model->filePath(i) == saved && tree->viewport()->rect().contains(tree->visualRect(i));
+    };
+    auto waitFor = [](const std::function<bool()>& done) {
+        QDeadlineTimer deadline(20000);
+        while (!done() && !deadline.hasExpired())
+            QTest::qWait(20);
+        return done();
+    };
+    ASSERT_TRUE(waitFor(inView));
+    // Folders that sort before it come in: the rows move under the view.
+    for (int k = 0; k < 200; ++k)
+        QDir().mkpath(local.path(QStringLiteral("a%1").arg(k, 3, 10, QLatin1Char('0'))));
+    const QModelIndex parent = model->index(local.path());
+    ASSERT_TRUE(waitFor([&] { return model->rowCount(parent) == 201; }));
+    QTest::qWait(50);
+    EXPECT_TRUE(inView());
+    // The user scrolls to the top; folders coming in later leave the tree there.
+    QWheelEvent wheel(QPointF(5, 5), tree->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(tree->viewport(), &wheel);
+    tree->verticalScrollBar()->setValue(0);
+    QDir().mkpath(local.path("a200"));
+    ASSERT_TRUE(waitFor([&] { return model->rowCount(parent) == 202; }));
+    QTest::qWait(50);
+    EXPECT_EQ(tree->verticalScrollBar()->value(), 0);
+    f.close();
 }
 
 TEST_F(ManualFtpTest, UserBoxAndEmptyAddress)
