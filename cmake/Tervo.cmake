@@ -176,6 +176,11 @@ function(tervo_program_test name)
   endforeach()
 endfunction()
 
+# Freed memory that AddressSanitizer holds back to catch a later use: 16 MB a test process instead
+# of 256. A use right after a free is still caught; each process touches far less fresh memory,
+# which on a machine where that is slow takes a good part of the suite's time.
+set(TERVO_TEST_QUARANTINE "quarantine_size_mb=16")
+
 # tervo_test(<name> SOURCES files... LIBS libs... [LABELS labels...] [SHARDS n])
 function(tervo_test name)
   cmake_parse_arguments(T "" "SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -186,7 +191,7 @@ function(tervo_test name)
   # Leak checks skip the dynamic TLS blocks: with some locales a loaded module leaves a range
   # there that makes the leak checker itself crash at exit.
   tervo_program_test(${name} SHARDS "${T_SHARDS}" LABELS ${T_LABELS}
-                     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0"
+                     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0:${TERVO_TEST_QUARANTINE}"
                                  "TERVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
