@@ -32,23 +32,7 @@ std::function<void(std::chrono::milliseconds)>& sleeperFn()
 }
 } // namespace
 
-void sleep(std::chrono::milliseconds duration)
-{
-    if (sleeperFn()) {
-        sleeperFn()(duration);
-        return;
-    }
-    if (duration.count() <= 0)
-        return;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread()) {
-        std::this_thread::sleep_for(duration);
-        return;
-    }
-    QEventLoop loop;
-    QTimer::singleShot(duration, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+void sleep(std::chrono::milliseconds duration) { sleepUntil(duration, {}); }
 void sleepUntil(std::chrono::milliseconds duration, const std::function<bool()>& ended)
 {
     if (sleeperFn()) {
@@ -61,7 +45,11 @@ void sleepUntil(std::chrono::milliseconds duration, const std::function<bool()>&
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread()) {
         const auto end = std::chrono::steady_clock::now() + duration;
-        for (auto left = duration; left.count() > 0 && !(ended && ended());
+        if (!ended) {
+            std::this_thread::sleep_for(duration);
+            return;
+        }
+        for (auto left = duration; left.count() > 0 && !ended();
              left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()))
             std::this_thread::sleep_for(std::min(left, kAsk));
         return;
@@ -69,11 +57,13 @@ void sleepUntil(std::chrono::milliseconds duration, const std::function<bool()>&
     QEventLoop loop;
     QTimer::singleShot(duration, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     QTimer ask;
-    QObject::connect(&ask, &QTimer::timeout, &loop, [&] {
-        if (ended && ended())
-            loop.quit();
-    });
-    ask.start(kAsk);
+    if (ended) {
+        QObject::connect(&ask, &QTimer::timeout, &loop, [&] {
+            if (ended())
+                loop.quit();
+        });
+        ask.start(kAsk);
+    }
     loop.exec();
 }
 void setSleeper(std::function<void(std::chrono::milliseconds)> sleeper) { sleeperFn() = std::move(sleeper); }
