@@ -135,9 +135,10 @@ TEST_F(AuditGroup, TheAuditCommandOpensTheGroupWindowOverTheLoadedFiles)
     // The screen's width less the window's frame: the window opens wholly on the screen.
     const int screenWidth = w->screen()->availableGeometry().width() - (w->frameGeometry().width() - w->width());
     EXPECT_GE(w->width(), std::min(view->WidthForAllColumns(), screenWidth));
-    if (view->WidthForAllColumns() <= screenWidth)
+    if (view->WidthForAllColumns() <= screenWidth) {
         for (int c = 0; c < 7; ++c)
             EXPECT_LE(view->columnViewportPosition(c) + view->columnWidth(c), view->viewport()->width()) << c;
+    }
     EXPECT_EQ(grid->text(3, 1), QStringLiteral("ann"));
     EXPECT_EQ(grid->text(3, 2), QStringLiteral("---")) << "an empty user";
     EXPECT_EQ(grid->text(5, 2), QStringLiteral("CH%1-AL%2").arg(records[1].ChannelNo).arg(records[1].AlarmNo));
@@ -412,8 +413,9 @@ TEST_F(AuditGroup, TheWorkbookHoldsTheGridsTextsAsStrings)
             EXPECT_EQ(lines[2], f.reason);
         EXPECT_TRUE(opened.isEmpty());
     }
-    if (diskOk)
+    if (diskOk) {
         EXPECT_EQ(testutil::readFile(disk.path("full.xlsx")), QByteArray("OLD"));
+    }
 
     // Written on a desktop that has no program for workbooks: the user is told where the file is.
     platform::setDesktopOpener([this](const QString& p) {

@@ -111,8 +111,9 @@ TEST_F(DataListCore, PeriodTestReadsTheRecordTimes)
         const std::vector<int32_t> slow = matching(f, W, chart, 300);
         EXPECT_EQ(rows(datalist::AllRecords, f), slow);
         EXPECT_FALSE(slow.empty());
-        if (interval == 1000)
+        if (interval == 1000) {
             EXPECT_EQ(slow, ([] { std::vector<int32_t> r; for (int p = 3; p <= 241; ++p) r.push_back(p); return r; }()));
+        }
         f.SetEndTimeFilter(QString());
         EXPECT_TRUE(rows(datalist::AllRecords, f).empty());
         EXPECT_TRUE(matching(f, W, chart, 300).empty());

@@ -403,8 +403,9 @@ TEST_F(FtpClientTest, ServerFaultsAreToldAndTheSessionLogsOff)
         EXPECT_EQ(testutil::readFile(local.path("a.ZTF")), "old local copy");
         EXPECT_TRUE(leftovers().isEmpty());
         // Before the client closes anything itself.
-        if (k.quitAfterGet)
+        if (k.quitAfterGet) {
             EXPECT_EQ(server->commands().last(), "QUIT") << server->log().join('|').toStdString();
+        }
     }
 }
 

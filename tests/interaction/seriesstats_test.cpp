@@ -90,9 +90,10 @@ TEST(SpanSeries, CursorOrderUnsetAndEqual)
         EXPECT_EQ(etc::SpanStatistic(w.trend, ch, 1 + 14, 4), c.min);
         EXPECT_EQ(d.CalcRange[1], c.from);
         EXPECT_EQ(d.CalcRange[2], c.to);
-        if (c.max == kHole)
+        if (c.max == kHole) {
             for (int kind = 3; kind <= 8; ++kind)
                 EXPECT_EQ(etc::SpanStatistic(w.trend, ch, 2 + 14, kind), kHole) << kind;
+        }
     }
     etc::CopySpanSeries(d, w.trend, 4, 4);
     for (int kind : {3, 4, 5, 8})

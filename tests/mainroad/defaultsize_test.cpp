@@ -112,8 +112,9 @@ TEST_P(DefaultSizeRoad, BothCursorValuesOfTheFirstChannelShowInTheReadout)
         // Where the cell is drawn, as far as the grid shows it without scrolling.
         QRect cell = v.visualRect(g.index(2, col - 1));
         cell.translate(viewport.topLeft());
-        if (k == 1) // cursor A's column whole, none of its texts cut at the grid's left edge
+        if (k == 1) { // cursor A's column whole, none of its texts cut at the grid's left edge
             EXPECT_GE(cell.left(), viewport.left()) << GetParam() << ": cursor A's column starts left of the grid";
+        }
         const QRect shown = cell.intersected(viewport).adjusted(-2, -2, 2, 2);
         const testsupport::TextHit hit = testsupport::FindInk(shot, shown, asTheGridDrawsIt(text));
         EXPECT_TRUE(hit.found) << GetParam() << ": cursor " << k << "'s value \"" << text.toStdString()

@@ -105,8 +105,9 @@ TEST_F(Placement, NewTrendWindowsCascadeInsideTheScreen)
         settle();
         EXPECT_TRUE(inside(f)) << w;
         EXPECT_FALSE(seen.contains(f->geometry().topLeft())) << w;
-        if (!seen.isEmpty())
+        if (!seen.isEmpty()) {
             EXPECT_GT(f->geometry().top(), seen.last().y()) << w;
+        }
         seen << f->geometry().topLeft();
     }
 }

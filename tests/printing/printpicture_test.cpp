@@ -137,8 +137,9 @@ void expectCleanPages(const QString& pdf, int right, const std::string& what, st
         EXPECT_LT(f.palestRule, kDarkRule) << what << " page " << page << ": every rule in dark ink";
         EXPECT_TRUE(f.crossings.isEmpty())
             << what << " page " << page << ": ink on a rule at " << f.crossings.join(QLatin1Char(' ')).toStdString();
-        if (right >= 0)
+        if (right >= 0) {
             EXPECT_NEAR(f.tableRight, right, 3) << what << " page " << page << ": the table reaches the right margin";
+        }
         expectClearEdges(img, what, page);
     }
 }

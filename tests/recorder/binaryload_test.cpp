@@ -122,10 +122,12 @@ TEST(BinaryLoad, JoinAtTheLastRecordOrAtOwnStart)
         EXPECT_EQ(r.ChannelCount, 2);
         EXPECT_EQ(cell(w, 1, c.firstRow), QStringLiteral("100.0"));
         EXPECT_EQ(cell(w, 2, c.firstRow + 6), QStringLiteral("106.1"));
-        if (c.firstRow > 100)
+        if (c.firstRow > 100) {
             EXPECT_EQ(cell(w, 1, 100), QStringLiteral("99.0"));
-        if (c.firstRow > 101)
+        }
+        if (c.firstRow > 101) {
             EXPECT_EQ(cell(w, 1, 101), QString());
+        }
     }
 }
 

@@ -70,8 +70,9 @@ TEST(FileSetMessages, SelectShowsOneWarningPerRefusedFile)
     for (size_t i = 0; i < shown.size(); ++i) {
         EXPECT_FALSE(etc::GetMessageText(expected[i]).isEmpty());
         EXPECT_TRUE(shown[i].contains(etc::GetMessageText(expected[i]))) << expected[i];
-        if (!Common::GetLangText(217).isEmpty())
+        if (!Common::GetLangText(217).isEmpty()) {
             EXPECT_EQ(shown[i].value(0), Common::GetLangText(217));
+        }
     }
     EXPECT_EQ(selected.rowCount(), 1);
 }

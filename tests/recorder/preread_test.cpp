@@ -20,9 +20,10 @@ std::optional<recorder::PrereadFile> takeFile(const QString& asked, const QStrin
     if (!platform::openRegularFile(f, opened))
         return std::nullopt;
     std::optional<recorder::PrereadFile> got = TakePreread(asked, f);
-    if (got)
+    if (got) {
         EXPECT_FALSE(got->columns); // no data file: nothing decoded
     return got;
+    }
 }
 
 // The bytes handed over, put back as the file holds them.

@@ -144,8 +144,9 @@ TEST_P(ZtfRoundTrip, EveryFieldComesBack)
             const RawSample s = z.sample(r, c);
             EXPECT_EQ(s.alarm12, r % 5 == 0 ? 0x05 : 0);
             EXPECT_EQ(s.alarm34, r % 9 == 0 ? 0xF0 : 0);
-            if (two)
+            if (two) {
                 EXPECT_EQ(z.value(r, c, 1).status, r % 2 ? SampleStatus::Under : SampleStatus::Over);
+            }
         }
     }
     std::vector<double> col(60);

@@ -151,8 +151,9 @@ TEST(ZtfLoad, ALoadRunInsideAnotherLoadsPollChangesNothingOfIt)
         };
         const ZtfLoadSummary sum = LoadZtfFiles({first}, outer);
         // The polls inside the record loop come with the clock: a later one may not come again.
-        if (at <= 5)
+        if (at <= 5) {
             EXPECT_TRUE(ran);
+        }
         if (ran) {
             EXPECT_EQ(nested.Outcome, ZtfLoadOutcome::Complete);
             EXPECT_EQ(inner.Messages, QStringList({QStringLiteral("10:<579>")}));

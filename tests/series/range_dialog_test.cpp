@@ -261,8 +261,9 @@ TEST_F(RangeDialogTest, LengthBoxesShrinkToTheirUnitsAndTakeDigitsOnly)
             platform::DigitBox* b = d.Text1[size_t(t.unit)];
             EXPECT_TRUE(b->isEnabled());
             for (int k = 0; k < 4; ++k)
-                if (k != t.unit)
+                if (k != t.unit) {
                     EXPECT_FALSE(d.Text1[size_t(k)]->isEnabled());
+                }
             b->clear();
             QTest::keyClicks(b, QString::fromLatin1(t.keys));
             EXPECT_EQ(b->text(), QString::fromLatin1(t.stays)) << t.unit << ' ' << t.keys;

@@ -308,8 +308,9 @@ TEST_F(HandOffFiles, TrendReaderResults)
         G.OpenFileNames.clear();
         trend(c.bytes);
         EXPECT_EQ(ReadTrendHandOff(), c.result) << c.what;
-        if (!c.names.isEmpty())
+        if (!c.names.isEmpty()) {
             EXPECT_EQ(G.OpenFileNames.mid(0, c.names.size()), c.names) << c.what;
+        }
     }
     QFile::remove(G.AppFolders[4] + "D_Click.ini");
     EXPECT_EQ(ReadTrendHandOff(), 0); // missing

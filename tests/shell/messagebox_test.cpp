@@ -257,8 +257,9 @@ TEST_F(MessageBoxTest, TheBoxFitsATextOfSeveralLines)
                     EXPECT_GT(box.OptOutBox()->geometry().top(), label.bottom()) << lines;
                     EXPECT_LE(box.OptOutBox()->geometry().bottom(), box.height()) << lines;
                 }
-                if (lines == 1)
+                if (lines == 1) {
                     EXPECT_EQ(box.OuterHeightTwips(), optOut ? frmMessageBox::kOptOutHeight : frmMessageBox::kDesignHeight);
+                }
                 box.Button(0)->click();
                 return 0;
             });

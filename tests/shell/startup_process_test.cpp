@@ -239,8 +239,9 @@ TEST(StartUpProcess, DesktopEntryOpensRecorderFiles)
         << testutil::readFile(log).constData();
     const QByteArray entry = testutil::readFile(prog.home.path("applications/tervo-p.desktop"));
     EXPECT_TRUE(entry.contains("Exec=\"" + (testutil::binDir() + "/TERVO-P").toUtf8() + "\" %F")) << entry.constData();
-    if (!QStandardPaths::findExecutable("desktop-file-validate").isEmpty())
+    if (!QStandardPaths::findExecutable("desktop-file-validate").isEmpty()) {
         EXPECT_EQ(run("desktop-file-validate", {prog.home.path("applications/tervo-p.desktop")}), 0);
+    }
 
     // No notice after a load: it would wait for a click while the next hand-off waits for it.
     QDir().mkpath(prog.data("WK"));
@@ -394,8 +395,9 @@ TEST(StartUpProcess, StartsAtTheSameMomentOpenEveryFileVerified)
             return running == 1;
         }));
         for (int i = 0; i < copies; ++i)
-            if (i != winner)
+            if (i != winner) {
                 EXPECT_EQ(starts[i].exitCode(), 0) << starts[i].readAll().constData();
+            }
         QProcess& w = starts[winner];
         // Each file in a window of its own, verified.
         EXPECT_TRUE(waitFor([&] {

@@ -287,9 +287,10 @@ TEST(StartUp, TheToolkitSpeaksTheProgramsLanguage)
                                types.type(QFileInfo(gone))}),
                   c.types)
             << qPrintable(name);
-        if (c.session.language() != QLocale::Japanese)
+        if (c.session.language() != QLocale::Japanese) {
             EXPECT_EQ(QString::fromLocal8Bit(std::strerror(ENOSPC)), QStringLiteral("No space left on device"))
                 << qPrintable(name);
+        }
     }
     TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::English, QLocale::UnitedStates));
     uikit::ApplyToolkitLanguage(QLocale(QLocale::English, QLocale::UnitedStates));

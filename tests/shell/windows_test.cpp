@@ -295,8 +295,9 @@ TEST_F(MainWindowTest, ToolbarHintsAndLogo)
     ASSERT_EQ(actions.size(), 11);
     for (int i = 1; i <= 11; ++i) {
         EXPECT_EQ(m->Buttons[i].action->isVisible(), i != 8 && i != 9) << i;
-        if (i != 7)
+        if (i != 7) {
             EXPECT_FALSE(m->Buttons[i].action->icon().isNull()) << i;
+        }
     }
     EXPECT_EQ(m->Buttons[2].Tag, Common::GetLangText(770));
     EXPECT_EQ(m->StatusBar1->height(), tw(frmMainLogic::StatusBarHeightTwips(uikit::twipsPerPixelY())));
@@ -441,8 +442,9 @@ TEST_F(MainWindowTest, WindowPictures)
         ASSERT_FALSE(img.isNull());
         // Not blank: a drawn window has many colours.
         EXPECT_GT(testutil::distinctColours(img), 8) << name.toStdString();
-        if (!keep.isEmpty())
+        if (!keep.isEmpty()) {
             EXPECT_TRUE(img.save(QDir(keep).filePath(name)));
+        }
     };
     for (const auto& [locale, suffix] : {std::pair{QLocale(QLocale::English, QLocale::UnitedStates), "en"},
                                          std::pair{QLocale(QLocale::Japanese, QLocale::Japan), "ja"}}) {

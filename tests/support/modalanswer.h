@@ -30,16 +30,18 @@ int runDialog(const std::function<void()>& trigger, const std::function<void(D&)
         if (!dlg)
             return 0;
         ++shown;
-        if (checkModalFlag)
+        if (checkModalFlag) {
             EXPECT_EQ(G.ModalDialogOpen, -1);
+        }
         act(*dlg);
         if (!dlg->Unloaded())
             dlg->close();
         return 0;
     });
     trigger();
-    if (checkModalFlag)
+    if (checkModalFlag) {
         EXPECT_EQ(G.ModalDialogOpen, 0);
+    }
     return shown;
 }
 

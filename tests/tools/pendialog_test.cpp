@@ -771,8 +771,9 @@ TEST_F(PenDialogTest, OkGivesBothCursorLinesBackAtTheirRecords)
                 d.DisplayRange = {20, 180};
                 f.ZoomToDisplayRange();
             }
-            if (!circular)
+            if (!circular) {
                 ASSERT_EQ(d.TimeAxis.ZoomLevel, 1) << what;
+            }
             run(f, [&](frmRECSUB& p) {
                 if (st.scale >= 0)
                     p.Command3[size_t(st.scale)]->click();
@@ -790,8 +791,9 @@ TEST_F(PenDialogTest, OkGivesBothCursorLinesBackAtTheirRecords)
                 const chart::ChartSeries& line = t.series(n + k);
                 EXPECT_EQ(line.display(), chart::Show) << what << ": line " << k;
                 EXPECT_EQ(line.x(2), record - 1) << what << ": line " << k;
-                if (!circular)
+                if (!circular) {
                     EXPECT_EQ(line.x(1), record - 1) << what << ": line " << k;
+                }
                 EXPECT_GE(lineCover(t, record - 1, line.line().color), 0.9) << what << ": line " << k << " drawn";
                 // The readout shows the record the line stands at.
                 EXPECT_EQ(f.vaSpread2->grid()->text(5 + k, 2), timeOf(record)) << what << ": readout " << k;
@@ -801,8 +803,9 @@ TEST_F(PenDialogTest, OkGivesBothCursorLinesBackAtTheirRecords)
             // The bar chart shows the same values at both cursors.
             EXPECT_DOUBLE_EQ(f.BarChart().y(1, 1), 10.4) << what << ": bar A";
             EXPECT_DOUBLE_EQ(f.BarChart().y(2, 1), 10.2) << what << ": bar B";
-            if (!circular)
+            if (!circular) {
                 EXPECT_EQ(d.TimeAxis.ZoomLevel, st.rebuilt ? 0 : 1) << what << ": a rebuild resets the zoom";
+            }
         }
     }
     other = nullptr;

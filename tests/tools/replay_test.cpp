@@ -293,8 +293,9 @@ TEST(ReplayLayout, PositionsKindAndClamp)
     for (auto c : cases) {
         const ReplayLayout r = LayoutCharts(W, H, D, c.pos, 0);
         EXPECT_EQ(r.Trend, c.trend) << c.pos;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(r.Bars, c.bars) << c.pos;
+        }
         EXPECT_EQ(r.BarsShown, c.shown) << c.pos;
     }
     const ReplayLayout k = LayoutCharts(W, H, D, 2, 1);

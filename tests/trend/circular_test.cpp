@@ -102,8 +102,9 @@ TEST(Circular, FoldingAndUnfoldingGiveTheSeriesBackUnchanged)
         for (int k = filled + 1; k <= 360; ++k)
             ASSERT_EQ(w.d->PolarData.At(3, last, k), chart::Hole) << k;
         EXPECT_EQ(w.d->PolarData.At(3, last, filled), valueOf(3, records));
-        if (records == 721)
+        if (records == 721) {
             EXPECT_EQ(w.d->PolarData.At(1, 3, 1), valueOf(1, 721));
+        }
 
         UnfoldTurns(*w.d, w.chart);
         EXPECT_TRUE(w.d->PolarData.Empty());
@@ -154,11 +155,12 @@ TEST(Circular, CursorLinesShowForEveryRecordOfTheRevolution)
         ShowTurnCursorLines(*w.d, w.chart);
         EXPECT_EQ(w.chart.series(3).display() == chart::Show, c.shown) << c.p;
         EXPECT_EQ(w.chart.series(4).display(), chart::Show);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(w.chart.x(3, 2), c.p - 361) << c.p; // the spoke at its position
     }
     // The cursor positions themselves stay absolute.
     EXPECT_EQ(w.d->MarkerPos[2], 400);
+        }
 }
 
 TEST(Circular, LabelsFollowTheRevolutionShown)

@@ -212,8 +212,9 @@ TEST_F(FamilyWindowTest, DndFilesThatFailNameTheFileAndLeaveTheWindowEmpty)
         ASSERT_EQ(boxes.texts.size(), 1);
         EXPECT_TRUE(boxes.texts[0].contains(Common::GetLangText(c.text))) << boxes.texts[0].toStdString();
         EXPECT_TRUE(boxes.texts[0].contains(QString::fromLatin1(c.name)));
-        if (c.reason)
+        if (c.reason) {
             EXPECT_TRUE(boxes.texts[0].contains(Common::GetLangText(c.reason)));
+        }
         EXPECT_EQ(f.Data().RecordCount, 0);
         EXPECT_EQ(f.Data().vaSpread1.DataRowCnt(), 0);
         EXPECT_EQ(f.Data().LoadIdle, -1);

@@ -206,8 +206,9 @@ TEST_F(MenuFixture, FileEntriesAreEnabledLikeTheirToolbarButtons)
     OpenChartMenu(0);
     for (int j = 0; j <= 12; ++j) {
         EXPECT_EQ(bars->ContextState().topmenu[size_t(j)].enabled, j != 4 && j != 9) << j;
-        if (item("topmenu", j)->isVisible())
+        if (item("topmenu", j)->isVisible()) {
             EXPECT_EQ(item("topmenu", j)->isEnabled(), j != 4 && j != 9) << j;
+        }
     }
     bars->Button(1, 5)->setEnabled(true);
     OpenChartMenu(0);

@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""Compiles every source of the tree once with gcc, without precompiled headers and with warnings as
+errors, syntax only: a file that leans on a header it does not include, or a warning that only gcc
+gives, fails here although the clang test build (which hands every file its precompiled headers)
+passes.
+
+Usage: check-includes.py BUILD_DIR [JOBS [PATH...]]
+BUILD_DIR is a gcc configuration of the tree (compile_commands.json, no TERVO_PCH). The fuzz
+targets, which only the clang sanitizer build makes, are checked with the flags of the widget-free
+libraries they link. PATHs (parts of a source's path) check only the sources that name one. Prints each failing file's diagnostics and exits 1 when any file fails.
+"""
+import json
+import os
+import shlex
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+
+def syntax_only(args, source):
+    """The compile command of `source` with its output dropped: -fsyntax-only instead of -o/-c."""
+    out = []
+    skip = False
+    for a in args:
+        if skip:
+            skip = False
+            continue
+        if a == "-o":
+            skip = True
+            continue
+        if a in ("-c", source):
+            continue
+        out.append(a)
+    return out + ["-Werror", "-fsyntax-only", source]
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    build = os.path.abspath(sys.argv[1])
+    jobs = int(sys.argv[2]) if len(sys.argv) > 2 else os.cpu_count() or 1
+    top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
+        entries = json.load(f)
+
+    commands = []
+    core_args = None
+    for e in entries:
+        source = os.path.normpath(os.path.join(e["directory"], e["file"]))
+        if source.startswith(build + os.sep):
+            continue  # the meta-object compiler's output: generated, not ours
+        args = e["arguments"] if "arguments" in e else shlex.split(e["command"])
+        if "-include-pch" in " ".join(args):
+            sys.exit(f"{build} is configured with precompiled headers: it cannot check includes")
+        commands.append((e["directory"], source, syntax_only(args, source)))
+        if core_args is None and os.sep + "recorder" + os.sep in source and os.sep + "ui" + os.sep not in source:
+            core_args = (e["directory"], source, args)
+
+    only = sys.argv[3:]
+    fuzz = os.path.join(top, "tests", "fuzz")
+    if core_args and os.path.isdir(fuzz):
+        directory, core_source, args = core_args
+        for name in sorted(os.listdir(fuzz)):
+            if name.endswith(".cpp"):
+                source = os.path.join(fuzz, name)
+                commands.append((directory, source, syntax_only(args, core_source)[:-1] + [source]))
+
+    if only:
+        commands = [c for c in commands if any(p in c[1] for p in only)]
+
+    def run(cmd):
+        directory, source, args = cmd
+        r = subprocess.run(args, cwd=directory, capture_output=True, text=True)
+        return source, r.returncode, r.stdout + r.stderr
+
+    failed = []
+    with ThreadPoolExecutor(max_workers=jobs) as pool:
+        for source, code, text in pool.map(run, commands):
+            if code != 0 or text.strip():
+                failed.append(source)
+                sys.stdout.write(text)
+    print(f"gcc without precompiled headers: {len(commands)} files checked, {len(failed)} failing")
+    for source in failed:
+        print(f"  {os.path.relpath(source, top)}")
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()
