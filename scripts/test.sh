@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds one sanitizer build (clang, AddressSanitizer and UndefinedBehaviorSanitizer) of every
+# Checks that every source compiles with gcc without precompiled headers and without a warning,
+# builds one sanitizer build (clang, AddressSanitizer and UndefinedBehaviorSanitizer) of every
 # library, test program, fuzz target and benchmark, runs every test, then runs each fuzz target
 # for FUZZ_SECONDS (default 10). The time of each stage is printed at the end.
 set -euo pipefail
@@ -30,6 +31,13 @@ export CCACHE_BASEDIR="$top" CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 linker=""
 for l in mold lld; do command -v "ld.$l" >/dev/null && { linker=$l; break; }; done
+# Every file includes what it uses and gives gcc no warning: each source of every target compiled
+# once by gcc, syntax only, without the precompiled headers that the build below hands every file.
+CC=gcc CXX=g++ cmake -S "$top" -B "$top/build-check" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DTERVO_TESTS=ON -DTERVO_BENCH=ON -DTERVO_PCH=OFF >/dev/null
+python3 "$top/scripts/check-includes.py" "$top/build-check" "$jobs"
+stage "gcc include check"
+
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
     -DTERVO_SANITIZE=ON -DTERVO_FUZZ=ON -DTERVO_BENCH=ON -DTERVO_SHARED_LIBS=ON -DTERVO_PCH=ON -DTERVO_WERROR=ON \
