@@ -22,8 +22,8 @@ std::optional<recorder::PrereadFile> takeFile(const QString& asked, const QStrin
     std::optional<recorder::PrereadFile> got = TakePreread(asked, f);
     if (got) {
         EXPECT_FALSE(got->columns); // no data file: nothing decoded
-    return got;
     }
+    return got;
 }
 
 // The bytes handed over, put back as the file holds them.

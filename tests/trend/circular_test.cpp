@@ -157,10 +157,10 @@ TEST(Circular, CursorLinesShowForEveryRecordOfTheRevolution)
         EXPECT_EQ(w.chart.series(4).display(), chart::Show);
         if (c.shown) {
             EXPECT_EQ(w.chart.x(3, 2), c.p - 361) << c.p; // the spoke at its position
+        }
     }
     // The cursor positions themselves stay absolute.
     EXPECT_EQ(w.d->MarkerPos[2], 400);
-        }
 }
 
 TEST(Circular, LabelsFollowTheRevolutionShown)
