@@ -41,7 +41,7 @@ T5wFault T5wFile::ReadHeader(bool needInterval)
     if (h_.HeaderLength < 2236 || h_.HeaderLength > len)
         return T5wFault::HeaderDamaged;
     if (len < int64_t(h_.HeaderLength) + 4)
-        return T5wFault::HeaderCut; // no first time stamp
+        return T5wFault::NoRecord; // no first time stamp
     h_.ChannelCount = h_.Version > 2 ? img_.ReadUInt32BE(8) : int32_t(std::nearbyint(sizeField / 4.0));
     h_.BlockSize = h_.Version > 2 ? img_.ReadUInt16BE(h_.TableOffset + 14) : 52;
     h_.SampleSize = h_.DataKind == 2 ? 6 : 4;

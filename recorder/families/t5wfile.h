@@ -21,7 +21,8 @@ constexpr int32_t kMaxLoadedColumns = 372;
 
 enum class T5wFault {
     None,
-    HeaderCut,          // shorter than its header fields or its first time stamp
+    HeaderCut,          // shorter than its header fields
+    NoRecord,           // a whole header, but not the first record's time stamp (the start)
     HeaderDamaged,      // header length or sizes that cannot be right
     RecordSizeMismatch, // record size is not 4 + sample size x columns
     BadInterval,        // an interval of 0 where the window takes its interval from the file

@@ -102,7 +102,7 @@ WjFault WjFile::ReadHeader(WjChannelMap& map, bool needInterval)
     if (h_.RecordSize < 8 + 2 * i + a)
         return WjFault::RecordSizeMismatch;
     if (len < kWjHeaderLength + 8)
-        return WjFault::HeaderCut; // no first record: no start
+        return WjFault::NoRecord; // no first record: no start
     h_.StartSeconds = uint32_t(img_.ReadInt32BE(212));
     h_.StartDate = etc::SecondsToDate(etc::RecorderSeconds(h_.StartSeconds));
     const int64_t body = len - kWjHeaderLength;

@@ -43,7 +43,8 @@ void BuildWjChannelMap(const FileImage& img, WjChannelMap& map);
 
 enum class WjFault {
     None,
-    HeaderCut,          // shorter than the header and the first record's time stamp
+    HeaderCut,          // shorter than the header
+    NoRecord,           // a whole header, but not the first record's time stamp (the start)
     RecordSizeMismatch, // a record too small for its channels and alarm words
     BadInterval,        // an interval of 0 where the window takes its interval from the file
     BadDecimals,        // a channel with decimals outside 0..4

@@ -212,10 +212,11 @@ BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const B
             return ended(BinaryLoadEnd::Cancelled);
 
         // Placed start: a file that starts within a second of the previous file's last record
-        // continues on that record's row; any other starts at its own time.
+        // continues on that record's row; any other starts at its own time, as does a file after
+        // one without a record.
         const etc::RecorderSeconds own = etc::DateToSeconds(h.StartDate);
         Placed placed{own, h.StartMsec};
-        if (k > 1) {
+        if (k > 1 && previousRecords > 0) {
             const int64_t lastMs = previous.seconds * 1000 + previous.msec
                 + (int64_t(previousRecords) - 1) * t.TimeBase.SampleInterval;
             const Placed last{(lastMs - ((lastMs % 1000) + 1000) % 1000) / 1000, int32_t(((lastMs % 1000) + 1000) % 1000)};
@@ -226,8 +227,7 @@ BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const B
         const int32_t N = h.WholeRecords;
         if (S < 0 || int64_t(S) + N > platform::RecordStore::kMaxRows)
             return failed(path, binarytext::kBeforeStart);
-        if (N < h.RecordCount)
-            result.ShortFiles << path;
+        NoteFileRecords(path, N, N < h.RecordCount, result);
 
         const int32_t cols = int32_t(columns.size());
         // What the window would hold with this file, checked before the store grows.
@@ -272,6 +272,8 @@ BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const B
     }
 
     SetEndOfLoadCounts(t.Grid, result);
+    if (result.End != BinaryLoadEnd::Loaded)
+        return result;
     if (files.first().right(3).toUpper() == u"ZTF" && t.Marks.HasMarks == -1) {
         result.RecordCount = std::max(result.RecordCount, 300);
         result.DisplayRecordCount = 300;
@@ -283,6 +285,14 @@ BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const B
 }
 } // namespace
 
+void NoteFileRecords(const QString& path, int32_t wholeRecords, bool recordsLeftOut, BinaryLoadResult& result)
+{
+    if (wholeRecords <= 0)
+        result.EmptyFiles << path;
+    else if (recordsLeftOut)
+        result.ShortFiles << path;
+}
+
 void SetEndOfLoadCounts(platform::RecordStore& g, BinaryLoadResult& result)
 {
     // The grid ends at its last row and column that hold data.
@@ -292,6 +302,10 @@ void SetEndOfLoadCounts(platform::RecordStore& g, BinaryLoadResult& result)
     result.SourceChannelCount = result.ChannelCount;
     result.RecordCount = result.DisplayRecordCount = g.MaxRows();
     result.ScrollScale = result.RecordCount < 32768 ? result.RecordCount : 32767;
+    if (result.RecordCount == 0 && !result.EmptyFiles.isEmpty()) {
+        const QString first = result.EmptyFiles.first();
+        result = failed(first, binarytext::kNoRecord);
+    }
 }
 
 } // namespace recorder

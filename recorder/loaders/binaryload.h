@@ -80,6 +80,8 @@ constexpr int kDecimals = 1964;     // decimals outside 0..4
 constexpr int kBeforeStart = 1965;  // starts before the first file, or beyond the grid
 constexpr int kShortFiles = 1966;   // notice: records that are not whole were left out
 constexpr int kCounts = 1986;       // record, marker and event counts do not fit the file's size
+constexpr int kNoRecord = 3034;     // a whole header, but not one whole record after it
+constexpr int kNoRecordFiles = 3035; // notice: files without a whole record were left out
 constexpr int kNotAvailable = 1991; // a family or loader not in this program yet
 } // namespace binarytext
 
@@ -90,6 +92,8 @@ struct BinaryLoadResult {
     QString FileName; // the file that failed
     // Files of which only the whole records were loaded (their headers count more).
     QStringList ShortFiles;
+    // Files whose header is whole but which hold no whole record: nothing of them was loaded.
+    QStringList EmptyFiles;
     bool ExponentCoded = false;
     int32_t RecordCount = 0, DisplayRecordCount = 0, ScrollScale = 0;
     int32_t ChannelCount = 0, SourceChannelCount = 0;
@@ -102,9 +106,14 @@ struct BinaryLoadResult {
 // loader's).
 int16_t BinaryFamilyOf(const QString& magic);
 
+// What of file `path` reaches the window, for the notice at the end of the load: a file with
+// no whole record is named as empty, one that left records out (`recordsLeftOut`) as short.
+void NoteFileRecords(const QString& path, int32_t wholeRecords, bool recordsLeftOut, BinaryLoadResult& result);
+
 // The counts at the end of a list load from the grid: its extents cut to the last row and
 // column that hold data (744 columns at most), channels, records, display records and the
-// scroll scale.
+// scroll scale. A list that brought no record at all fails instead, naming its first file
+// without a whole record: an empty chart would say nothing of why.
 void SetEndOfLoadCounts(platform::RecordStore& grid, BinaryLoadResult& result);
 
 BinaryLoadResult LoadBinaryFileList(const QStringList& files, BinaryLoadTarget& target,

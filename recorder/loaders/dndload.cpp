@@ -77,13 +77,21 @@ BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const B
         if (const dnd::DndFault f = file.ReadHeader(); f != dnd::DndFault::None)
             return fail(path, reasonOf(f));
         const dnd::DndHeader& h = file.Header();
+        // The time of a file is that of its first record: a file without a whole record has
+        // none, adds nothing and is named at the end; the next file takes its place.
+        if (h.WholeRecords == 0) {
+            NoteFileRecords(path, 0, h.PartialRecord, result);
+            img.Erase();
+            continue;
+        }
         const int32_t C = h.Channels;
         result.ChannelLimit = result.ChannelLimit || h.ChannelLimit;
         const std::optional<etc::RecorderSeconds> own = file.RecordSeconds(1);
         if (!own)
             return fail(path, dndtext::kStamp);
 
-        if (j == 1) {
+        const bool first = result.FilesLoaded == 0;
+        if (first) {
             // The interval is that of records 2 and 3: record 1 may stand apart.
             const std::optional<etc::RecorderSeconds> s2 = file.RecordSeconds(2), s3 = file.RecordSeconds(3);
             if (!s2 || !s3)
@@ -103,15 +111,14 @@ BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const B
         // Placed start: a file whose first record is within a second of the previous file's
         // last record continues on that record's row; any other starts at its own time.
         etc::RecorderSeconds placed = *own;
-        if (j > 1) {
+        if (!first) {
             const etc::RecorderSeconds last =
                 previousStart + (int64_t(previousRecords) - 1) * (t.TimeBase.SampleInterval / 1000);
             if (std::llabs(*own - last) <= 1)
                 placed = last;
         }
         const int32_t R = h.WholeRecords;
-        if (h.PartialRecord)
-            result.ShortFiles << path;
+        NoteFileRecords(path, R, h.PartialRecord, result);
         if (poll())
             return ended(BinaryLoadEnd::Cancelled);
 
@@ -169,6 +176,9 @@ BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const B
         ++result.FilesLoaded;
     }
 
+    // No file placed a record: what the grid holds is an earlier load's.
+    if (result.FilesLoaded == 0)
+        ResetGrid(t.Grid);
     SetEndOfLoadCounts(t.Grid, result);
     return result;
 }

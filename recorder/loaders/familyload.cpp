@@ -92,6 +92,7 @@ int reasonOf(t5w::T5wFault f)
     switch (f) {
     case t5w::T5wFault::RecordSizeMismatch: return binarytext::kRecordSize;
     case t5w::T5wFault::BadDecimals: return binarytext::kDecimals;
+    case t5w::T5wFault::NoRecord: return binarytext::kNoRecord;
     case t5w::T5wFault::HeaderCut:
     case t5w::T5wFault::HeaderDamaged:
     case t5w::T5wFault::BadInterval:
@@ -105,6 +106,7 @@ int reasonOf(wj::WjFault f)
     switch (f) {
     case wj::WjFault::RecordSizeMismatch: return binarytext::kRecordSize;
     case wj::WjFault::BadDecimals: return binarytext::kDecimals;
+    case wj::WjFault::NoRecord: return binarytext::kNoRecord;
     case wj::WjFault::HeaderCut:
     case wj::WjFault::BadInterval:
     case wj::WjFault::None: break;
@@ -218,8 +220,7 @@ BinaryLoadResult LoadFamilyFile(const QString& path, int32_t k, const FileImage&
     const int64_t width = std::max<int64_t>(cols, (t.Grid.DataColCnt() + 1) / 2);
     if (rows >= kMaxLoadRecords || rows * width > kMaxLoadValues)
         return fail(path, familytext::kTooLarge, 0);
-    if (partial)
-        result.ShortFiles << path;
+    NoteFileRecords(path, records, partial, result);
 
     if (cols > 0 && records > 0) {
         GridFileWriter writer(t.Grid, S + 1, S + records, 0, cols);

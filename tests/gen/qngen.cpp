@@ -222,8 +222,11 @@ QByteArray buildT5wFile(const T5wFilePlan& p)
         be16t(b, k + 42, c.decimals);
         be16t(b, k + 48, c.decimals);
         be16t(b, k + 50, c.color);
-        be32t(b, k + 56, uint32_t(int32_t(c.low)));
-        be32t(b, k + 60, uint32_t(int32_t(c.high)));
+        // Past a short block of a header that ends right after the table, these fields have no room.
+        if (k + 64 <= b.size()) {
+            be32t(b, k + 56, uint32_t(int32_t(c.low)));
+            be32t(b, k + 60, uint32_t(int32_t(c.high)));
+        }
     }
     b.reserve(qsizetype(H + int64_t(R) * p.recordCount + p.extraBytes));
     QByteArray rec(R, '\0');

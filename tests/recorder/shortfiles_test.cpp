@@ -1,7 +1,7 @@
 // Files that end before their last record: an older unmasked file cut inside its records shows
 // its whole records with the short-file notice, and the families whose length counts their
 // records (rounded, halves to even) name a file only when a record that count takes in is
-// not whole.
+// not whole; a file of any family with a whole header and no whole record is named.
 #include "platform/grid/recordstore.h"
 #include "recorder/loaders/binaryload.h"
 #include "recorder/loaders/dndload.h"
@@ -15,6 +15,8 @@
 #include "tests/support/testutil.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace recorder;
 
@@ -146,5 +148,97 @@ TEST(ShortFiles, ANoticeOnlyWhenTheCountedRecordIsNotWhole)
         ASSERT_EQ(r.End, BinaryLoadEnd::Loaded) << r.Reason;
         EXPECT_EQ(r.RecordCount, 4);
         EXPECT_EQ(r.ShortFiles, c.second ? QStringList{path} : QStringList());
+    }
+}
+
+namespace {
+
+// A sound file of each family and version: where its records start, the bytes of the first
+// record that its header needs (the start time of the WJF and T5W families) and its record size.
+struct FamilyFile {
+    const char* name;
+    QByteArray bytes;
+    int64_t records, stamp, record;
+    bool dnd = false;
+};
+
+std::vector<FamilyFile> familyFiles()
+{
+    std::vector<FamilyFile> out;
+    for (const char* magic : {"VD1 ", "VD2 ", "VD3 "}) {
+        gen::VdPlan s = vdPlan(magic);
+        s.markers.clear();
+        s.events.clear();
+        const gen::VdOffsets o = gen::vdOffsets(s);
+        static const char* names[] = {"vd1.ztf", "vd2.ztf", "vd3.ztf"};
+        out.push_back({names[magic[2] - '1'], gen::buildVd(s), o.records, 0, (o.markers - o.records) / 12});
+    }
+    for (const char* magic : {"QN00", "QN01", "QN10", "QN11"}) {
+        gen::QnFilePlan p;
+        p.magic = magic;
+        p.addChannels(3, [](gen::QnChannelPlan&) {});
+        p.recordCount = 12;
+        static const char* names[] = {"qn00.qn", "qn01.qn", "qn10.qn", "qn11.qn"};
+        out.push_back({names[(magic[2] - '0') * 2 + (magic[3] - '0')], gen::buildQnFile(p), p.headerLength(), 0,
+                       2 * p.columns()});
+    }
+    {
+        gen::WjfFilePlan p;
+        p.start = gen::recorderSeconds(2024, 3, 1, 12, 0, 0);
+        p.recordCount = 12;
+        out.push_back({"plant.wjf", gen::buildWjfFile(p), 208, 8, p.recordSize()});
+    }
+    for (int16_t version : {int16_t(1), int16_t(2), int16_t(3)}) {
+        gen::T5wFilePlan p;
+        p.version = version;
+        for (int c = 1; c <= 3; ++c) {
+            gen::T5wChannelPlan ch;
+            ch.number = c;
+            p.channels.push_back(ch);
+        }
+        p.recordCount = 12;
+        static const char* names[] = {"v1.t5w", "v2.t5w", "v3.t5w"};
+        out.push_back({names[version - 1], gen::buildT5wFile(p), p.headerLength(), 4, 4 + p.sampleSize() * p.columns()});
+    }
+    out.push_back({"plant.dnd", gen::buildDnd(gen::dndPlan(3, 12, {24, 1, 1, 10, 0, 0}, 10, "DND")), 64 + 32 * 3, 0,
+                   4 * 3 + 8, true});
+    return out;
+}
+
+} // namespace
+
+// A file of any family whose header is whole but which holds no whole record (cut right after
+// its header, a byte later, or a byte short of its first record) is named: alone, the load
+// fails with that reason; beside a file with records, before it or after it, those load and
+// the file is named for the notice.
+TEST(ShortFiles, AFileWithoutAWholeRecordIsNamed)
+{
+    RecorderEnvGuard env;
+    testutil::TempDir d;
+    for (const FamilyFile& fam : familyFiles()) {
+        const QString good = write(d, QStringLiteral("good-") + fam.name, fam.bytes);
+        const int64_t whole = fam.records + fam.stamp;
+        for (const int64_t cut : {whole, whole + 1, fam.records + fam.record - 1}) {
+            SCOPED_TRACE(std::string(fam.name) + " cut at " + std::to_string(cut));
+            ASSERT_LT(cut, fam.records + fam.record);
+            const QString path = write(d, QString::fromLatin1(fam.name), fam.bytes.left(cut));
+            const auto load = [&](const QStringList& files) {
+                Window w;
+                return fam.dnd ? w.loadDnd(files) : w.load(files);
+            };
+            BinaryLoadResult r = load({path});
+            EXPECT_EQ(r.End, BinaryLoadEnd::Failed);
+            EXPECT_EQ(r.Message, binarytext::kError);
+            EXPECT_EQ(r.Reason, binarytext::kNoRecord);
+            EXPECT_EQ(r.FileName, path);
+            for (const QStringList& files : {QStringList{good, path}, QStringList{path, good}}) {
+                SCOPED_TRACE(files.first().toStdString());
+                r = load(files);
+                ASSERT_EQ(r.End, BinaryLoadEnd::Loaded) << r.Reason;
+                EXPECT_EQ(r.RecordCount, 12);
+                EXPECT_EQ(r.EmptyFiles, QStringList{path});
+                EXPECT_TRUE(r.ShortFiles.isEmpty());
+            }
+        }
     }
 }

@@ -261,6 +261,28 @@ TEST_F(BinaryLoaderTest, CutFileLoadsItsWholeRecordsWithANotice)
     expectFrameReleased(4);
 }
 
+// Beside a file that loads, a file cut short and one cut right after its header are both named
+// in the one notice, each under its own text; the window shows the records of the first.
+TEST_F(BinaryLoaderTest, FilesWithoutAWholeRecordAreNamedBesideTheLoadedOnes)
+{
+    const QString good = file("good.vd2", recorderFile("VD2 ", "A", 2, 10, 0));
+    VdPlan s = recorderFile("VD2 ", "A", 2, 10, 0);
+    s.setStart(2025, 2, 3, 14, 0, 20);
+    s.truncateTo = gen::vdOffsets(s).records + 8 * 3 + 2;
+    const QString cut = file("cut.vd2", s);
+    s.setStart(2025, 2, 3, 14, 0, 40);
+    s.truncateTo = gen::vdOffsets(s).records + 3;
+    const QString none = file("none.vd2", s);
+    Boxes boxes;
+    const TrendWindowData& d = load(4, {good, cut, none}).Data();
+    EXPECT_EQ(d.RecordCount, 13);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.texts[0], etc::GetMessageText(recorder::binarytext::kShortFiles) + "\ncut.vd2\n\n"
+                                  + etc::GetMessageText(recorder::binarytext::kNoRecordFiles) + "\nnone.vd2");
+    EXPECT_FALSE(etc::GetMessageText(recorder::binarytext::kNoRecordFiles).isEmpty());
+    expectFrameReleased(4);
+}
+
 TEST_F(BinaryLoaderTest, MaskedListGoesToTheZtfLoader)
 {
     const QString vd = file("a.vd2", recorderFile("VD2 ", "A", 2, 10, 0));

@@ -1,13 +1,14 @@
 // QN family and WJF files in a trend window, wired as the program wires it: a hand-off naming one
 // file loads it through the binary loader; a QN load merges the window's event companion files
-// into comment labels; a damaged file, or one of any family cut inside its header, names the
-// file and the reason and leaves an empty window.
+// into comment labels; a damaged file, or one of any family cut inside its header or before its
+// first record is whole, names the file and the reason and leaves an empty window.
 #include "tests/support/registeredwindows.h"
 
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/windows.h"
 #include "recorder/families/wjfile.h"
+#include "recorder/loaders/binaryload.h"
 #include "recorder/loaders/csvload.h"
 #include "recorder/loaders/preread.h"
 #include "recorder/recorderenv.h"
@@ -229,29 +230,35 @@ TEST_F(FamilyWindowTest, DndFilesThatFailNameTheFileAndLeaveTheWindowEmpty)
 namespace {
 
 // A file of every family cut at points all over its header (the magic alone, an eighth of the
-// header after another, its last byte missing): each is named with its reason, and the window
-// stays empty. The unmasked families say the header is damaged; a masked data file fails its
-// check words, and a CSV file says its header line cannot be read.
-TEST_F(FamilyWindowTest, AFileCutInsideItsHeaderIsNamedWithItsReason)
+// header after another, its last byte missing), or after its whole header but before the end of
+// its first record: each is named with its reason, and the window stays empty. The unmasked
+// families say the header is damaged, or that the file holds no complete record; a masked data
+// file fails its check words, and a CSV file says its header line or first data line cannot
+// be read.
+TEST_F(FamilyWindowTest, AFileCutInsideItsHeaderOrFirstRecordIsNamedWithItsReason)
 {
     struct Family {
         const char* name;  // the file's name
         QByteArray whole;  // the sound file
         int64_t header;    // bytes of its header
         const char* kind;  // the pending kind of its hand-off
+        int64_t record;    // bytes of a record
+        int64_t stamp = 0; // bytes of the first record the header needs (its start time)
     };
     std::vector<Family> families;
     for (gen::Layout layout : {gen::Layout::N2V, gen::Layout::N3V}) {
         gen::ZtfPlan p = gen::plantPlan(3, 40);
         p.layout = layout;
-        families.push_back({layout == gen::Layout::N2V ? "n2v.ztf" : "n3v.ztf", gen::buildZtf(p),
-                            gen::sectionOffsets(p).data, "ZTF"});
+        const gen::SectionOffsets at = gen::sectionOffsets(p);
+        families.push_back({layout == gen::Layout::N2V ? "n2v.ztf" : "n3v.ztf", gen::buildZtf(p), at.data, "ZTF",
+                            at.dataSize});
     }
     for (const char* magic : {"VD1 ", "VD2 ", "VD3 "}) {
         gen::VdPlan p = testsupport::vdPlan(3, 40);
         p.magic = magic;
+        const gen::VdOffsets at = gen::vdOffsets(p);
         families.push_back({magic[2] == '1' ? "vd1.ztf" : magic[2] == '2' ? "vd2.ztf" : "vd3.ztf", gen::buildVd(p),
-                            gen::vdOffsets(p).records, "ZTF"});
+                            at.records, "ZTF", (at.markers - at.records) / 40});
     }
     for (const char* magic : {"QN00", "QN01", "QN10", "QN11"}) {
         gen::QnFilePlan p;
@@ -259,16 +266,17 @@ TEST_F(FamilyWindowTest, AFileCutInsideItsHeaderIsNamedWithItsReason)
         p.addChannels(3, [](gen::QnChannelPlan&) {});
         p.recordCount = 40;
         static const char* names[] = {"qn00.qn", "qn01.qn", "qn10.qn", "qn11.qn"};
-        families.push_back({names[(magic[2] - '0') * 2 + (magic[3] - '0')], gen::buildQnFile(p), p.headerLength(), "ZTF"});
+        families.push_back({names[(magic[2] - '0') * 2 + (magic[3] - '0')], gen::buildQnFile(p), p.headerLength(), "ZTF",
+                            2 * p.columns()});
     }
     {
         gen::WjfFilePlan p;
         p.decimals.fill(1);
         p.start = gen::recorderSeconds(2024, 3, 1, 12, 0, 0);
         p.recordCount = 40;
-        families.push_back({"plant.wjf", gen::buildWjfFile(p), recorder::wj::kWjHeaderLength, "ZTF"});
+        families.push_back({"plant.wjf", gen::buildWjfFile(p), recorder::wj::kWjHeaderLength, "ZTF", p.recordSize(), 8});
     }
-    for (int16_t version : {int16_t(1), int16_t(3)}) {
+    for (int16_t version : {int16_t(1), int16_t(2), int16_t(3)}) {
         gen::T5wFilePlan p;
         p.version = version;
         for (int c = 1; c <= 3; ++c) {
@@ -277,17 +285,26 @@ TEST_F(FamilyWindowTest, AFileCutInsideItsHeaderIsNamedWithItsReason)
             p.channels.push_back(ch);
         }
         p.recordCount = 40;
-        families.push_back({version == 1 ? "v1.t5w" : "v3.t5w", gen::buildT5wFile(p), p.headerLength(), "ZTF"});
+        static const char* names[] = {"v1.t5w", "v2.t5w", "v3.t5w"};
+        families.push_back({names[version - 1], gen::buildT5wFile(p), p.headerLength(), "ZTF",
+                            4 + p.sampleSize() * p.columns(), 4});
     }
-    families.push_back({"plant.dnd", gen::buildDnd(dndPlan(3, 40)), 64 + 32 * 3, "DND"});
+    families.push_back({"plant.dnd", gen::buildDnd(dndPlan(3, 40)), 64 + 32 * 3, "DND", 4 * 3 + 8});
     const QByteArray csv = "Date,Time,CH1 [degC],CH2 [degC]\r\n2024/03/01,12:00:00,1.0,2.0\r\n2024/03/01,12:00:01,1.5,2.5\r\n";
-    families.push_back({"plant.csv", csv, csv.indexOf('\n') + 1, "CSV"});
+    const int64_t csvHeader = csv.indexOf('\n') + 1;
+    families.push_back({"plant.csv", csv, csvHeader, "CSV", csv.indexOf('\n', csvHeader) + 1 - csvHeader});
 
     const auto said = [](std::initializer_list<QString> lines) { return QStringList(lines).join(u'\n'); };
     for (const Family& fam : families) {
         std::vector<int64_t> cuts{1, 4, fam.header - 1};
         for (int part = 1; part < 8; ++part)
             cuts.push_back(fam.header * part / 8);
+        // The header whole, and the first record's start time with it where the header takes
+        // its start from there: not one whole record.
+        const int64_t whole = fam.header + fam.stamp;
+        for (const int64_t cut : {whole, whole + 1, fam.header + fam.record - 1})
+            if (cut >= whole && cut < fam.header + fam.record)
+                cuts.push_back(cut);
         for (const int64_t cut : cuts) {
             SCOPED_TRACE(std::string(fam.name) + " cut at " + std::to_string(cut));
             const QString name = QString::fromLatin1(fam.name);
@@ -297,12 +314,20 @@ TEST_F(FamilyWindowTest, AFileCutInsideItsHeaderIsNamedWithItsReason)
             // Handed to window 2 as the running copy hands a second start's file to a window
             // that is open already and holds no data.
             frmScrollTime& f = handOverAgain(path, csvFile ? 5 : 0, fam.kind);
-            QString expected = said({Common::GetLangText(560), name, Common::GetLangText(1962)});
+            const bool headerWhole = cut >= fam.header + fam.stamp;
+            QString expected = said({Common::GetLangText(560), name,
+                                     Common::GetLangText(headerWhole ? recorder::binarytext::kNoRecord : 1962)});
             if (name.endsWith(u".ztf") && name.startsWith(u'n') && cut >= 4) // the magic tells a masked file
                 expected = said({Common::GetLangText(705), name});
-            if (csvFile)
-                expected = said({Common::GetLangText(recorder::csvtext::kReadFailed), name,
-                                 Common::GetLangText(recorder::csvtext::kHeader) + " (1)"});
+            // A CSV file's header is its first line: with no whole data line after it, the
+            // first data line is missing (1), cannot be read (2), or gives no second moment for
+            // the interval (2).
+            if (csvFile) {
+                const QString reason = cut <= fam.header ? Common::GetLangText(recorder::csvtext::kHeader) + " (1)"
+                    : cut == fam.header + 1              ? Common::GetLangText(recorder::csvtext::kHeader) + " (2)"
+                                                         : Common::GetLangText(recorder::csvtext::kMoment) + " (2)";
+                expected = said({Common::GetLangText(recorder::csvtext::kReadFailed), name, reason});
+            }
             ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("|").toStdString();
             EXPECT_EQ(QString(boxes.texts[0]).replace("\r\n", "\n").toStdString(), expected.toStdString());
             EXPECT_EQ(f.Data().RecordCount, 0);

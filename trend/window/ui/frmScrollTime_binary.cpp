@@ -245,13 +245,20 @@ void finishLoad(frmScrollTime& f, LoadFrame& frame, const BinaryLoadResult& r)
     }
     etc::ShowTrendControls(f);
     frame.Release();
-    if (!r.ShortFiles.isEmpty()) {
-        QStringList names;
-        for (const QString& p : r.ShortFiles)
-            names << QFileInfo(p).fileName();
-        Message::ShowMessage(Message::MsgInformation,
-                             etc::GetMessageText(recorder::binarytext::kShortFiles) + u'\n' + names.join(u'\n'));
-    }
+    // One notice names the files that were not loaded whole, each list under its own text.
+    QStringList notice;
+    const auto list = [&notice](int text, const QStringList& files) {
+        if (files.isEmpty())
+            return;
+        QStringList lines{etc::GetMessageText(text)};
+        for (const QString& p : files)
+            lines << QFileInfo(p).fileName();
+        notice << lines.join(u'\n');
+    };
+    list(recorder::binarytext::kShortFiles, r.ShortFiles);
+    list(recorder::binarytext::kNoRecordFiles, r.EmptyFiles);
+    if (!notice.isEmpty())
+        Message::ShowMessage(Message::MsgInformation, notice.join(QStringLiteral("\n\n")));
 }
 
 void loadBinaryFiles(frmScrollTime& f)
