@@ -85,7 +85,8 @@ void frmCommentMove::Command3_Click(int index)
     if (!c)
         return;
     if (index == 1) {
-        if (Message::ShowMessage(Message::MsgQuestionYesNo, Common::GetLangText(kDeleteAllQuestion)) != Message::IdYes)
+        if (Message::ShowMessageOver(this, Message::MsgQuestionYesNo, Common::GetLangText(kDeleteAllQuestion)) !=
+            Message::IdYes)
             return;
         chart::ChartBatch batch(*c);
         ClearHighlight();

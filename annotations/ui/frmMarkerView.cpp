@@ -434,7 +434,7 @@ void frmMarkerView::MoveCursor(int k, int step)
         return;
     TrendWindowData& d = f->Data();
     if (d.MarkerPos[size_t(k)] < 1) {
-        Message::ShowMessage(Message::MsgWarning, Common::GetLangText(kNoCursorText), QString());
+        Message::ShowMessageOver(this, Message::MsgWarning, Common::GetLangText(kNoCursorText), QString());
         return;
     }
     chart::Chart2D& trend = f->TrendChart();
@@ -486,7 +486,7 @@ void frmMarkerView::RecalculateSpan()
         return;
     TrendWindowData& d = f->Data();
     if (d.MarkerPos[2] < 1 || d.MarkerPos[1] < 1) {
-        Message::ShowMessage(Message::MsgWarning, Common::GetLangText(kNoCursorText), QString());
+        Message::ShowMessageOver(this, Message::MsgWarning, Common::GetLangText(kNoCursorText), QString());
         return;
     }
     etc::ShowBusyWindow(-1, WindowNo, 0, 0);
@@ -512,7 +512,7 @@ void frmMarkerView::ToolbarSet(int16_t button)
     case 5: MoveCursor(2, +1); break;
     case 7:
         if (frmScrollTime* f = Trend())
-            ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmCalcLineSet, *f, 0);
+            ScrollTM::RunChartDialog(ScrollTM::ToolWindows().frmCalcLineSet, *f, 0, this);
         break;
     case 8: RecalculateSpan(); break;
     case 10: ApplyPrintSettings(); break;

@@ -21,7 +21,7 @@ void frmMarkerView::ApplyPrintSettings()
     if (!etc::CheckPrinterExists())
         return;
     {
-        SPRDprint dlg;
+        SPRDprint dlg(this);
         dlg.Show();
     }
     if (G.PrintSettings.DialogCancelled == -1)
@@ -77,10 +77,10 @@ void frmMarkerView::SaveMarkerList()
     const int16_t result = kind == 0 ? int16_t(0) : markerlist::MarkerListExportFile(kind, name, ShownTable(), &why);
     etc::ShowBusyWindow(0, WindowNo, 0, 0);
     if (result == -1) {
-        Message::ShowMessage(Message::MsgInformation, QString());
+        Message::ShowMessageOver(this, Message::MsgInformation, QString());
         platform::openWithDesktop(name);
     } else {
-        Message::ShowMessage(Message::MsgWarning, Common::WriteFailedText(name, why));
+        Message::ShowMessageOver(this, Message::MsgWarning, Common::WriteFailedText(name, why));
     }
 }
 

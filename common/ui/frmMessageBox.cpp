@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -232,7 +233,12 @@ int frmMessageBox::MsgBox(const QString& prompt, int style, const QString& title
 {
     Layout(prompt, style, title);
     activateWindow();
+    // The window the box stands on may close while it is open, and the box with it.
+    const int cancel = cancelCode_;
+    const QPointer<frmMessageBox> self(this);
     platform::execModal(*this);
+    if (!self)
+        return cancel;
     if (pressedButton_ < 0)
         return cancelCode_;
     return codes_[size_t(pressedButton_)];

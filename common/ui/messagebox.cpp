@@ -2,9 +2,11 @@
 
 #include "common/language.h"
 #include "common/ui/frmMessageBox.h"
+#include "platform/ui/dialogs.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 
 namespace Message {
 
@@ -27,15 +29,21 @@ QString DefaultTitle(int kind)
     }
 }
 
-int ShowMessage(int kind, const QString& text, const QString& title)
+int ShowMessage(int kind, const QString& text, const QString& title) { return ShowMessageOver(nullptr, kind, text, title); }
+
+int ShowMessageOver(QWidget* asking, int kind, const QString& text, const QString& title)
 {
     // A busy pointer never stays over a message.
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
 
-    frmMessageBox box;
+    // Over the window that asked, modal to it; on the heap and watched, since that window may
+    // close while the box is open.
+    const QPointer<frmMessageBox> box = new frmMessageBox;
+    platform::setDialogOwner(*box, asking);
     QString msg;
     int style = 0;
+    bool plain = false;
     switch (kind) {
     case MsgQuestionYesNo:
         msg = text.isEmpty() ? QStringLiteral("\r\n") : text;
@@ -52,7 +60,7 @@ int ShowMessage(int kind, const QString& text, const QString& title)
         style = frmMessageBox::IconCritical + frmMessageBox::SetOk;
         break;
     case MsgInformationOptOut:
-        box.ShowOptOutBox();
+        box->ShowOptOutBox();
         [[fallthrough]];
     case MsgInformation:
         msg = text.isEmpty() ? Common::GetLangText(563) : text;
@@ -69,11 +77,15 @@ int ShowMessage(int kind, const QString& text, const QString& title)
     default:
         // Any other kind: an empty box with OK and no icon; text and title are ignored and the
         // window takes the program's name.
-        QApplication::beep();
-        return int16_t(box.MsgBox(QString(), frmMessageBox::SetOk, QString()));
+        plain = true;
+        style = frmMessageBox::SetOk;
+        break;
     }
     QApplication::beep();
-    return int16_t(box.MsgBox(msg, style, title.isEmpty() ? DefaultTitle(kind) : title));
+    const QString caption = plain ? QString() : title.isEmpty() ? DefaultTitle(kind) : title;
+    const int answer = box->MsgBox(msg, style, caption);
+    delete box.data();
+    return int16_t(answer);
 }
 
 } // namespace Message

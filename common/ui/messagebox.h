@@ -2,6 +2,8 @@
 // The program's message box: every message, warning, error and question goes through here.
 #include <QString>
 
+class QWidget;
+
 namespace Message {
 
 enum MessageKind : short {
@@ -22,6 +24,10 @@ enum ButtonCode : int { IdOk = 1, IdCancel = 2, IdAbort = 3, IdRetry = 4, IdIgno
 // an empty box with OK under the program's name. Kind 10 adds the do-not-show-again box, which
 // writes Message::MsgShow and its files (shell/MessageSwitch.h).
 int ShowMessage(int kind, const QString& text, const QString& title = QString());
+// The same box over the window of `asking`, modal to it: for a window kept in front, which
+// another window may have the focus beside. ShowMessage stands over the modal dialog or the
+// window in front (platform::dialogParent).
+int ShowMessageOver(QWidget* asking, int kind, const QString& text, const QString& title = QString());
 
 // The title a box of `kind` gets when the caller gives none: it says what the icon says
 // (information, warning, error, question), in the user's language.

@@ -35,11 +35,11 @@ void frmItiran::ExportListText()
         runDeferred(); // a close or delete is posted: the rest of this run still has the window
     }
     if (!ok) {
-        Message::ShowMessage(Message::MsgWarning, Common::WriteFailedText(path, writeError_));
+        Message::ShowMessageOver(this, Message::MsgWarning, Common::WriteFailedText(path, writeError_));
         TopmostOnActivate = -1;
         return;
     }
-    Message::ShowMessage(Message::MsgInformation, QString());
+    Message::ShowMessageOver(this, Message::MsgInformation, QString());
     platform::openWithDesktop(path);
     TopmostOnActivate = -1;
 }

@@ -41,7 +41,7 @@ void frmItiran::ExportWorkbook()
     etc::ShowBusyWindow(0, ListWindowNo, 0, 0);
     runDeferred(); // a close or delete is posted: the rest of this run still has the window
     if (!ok) {
-        Message::ShowMessage(Message::MsgWarning, Common::WriteFailedText(path, writeError_));
+        Message::ShowMessageOver(this, Message::MsgWarning, Common::WriteFailedText(path, writeError_));
         TopmostOnActivate = -1;
         return;
     }

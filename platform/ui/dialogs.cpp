@@ -80,6 +80,20 @@ QWidget* dialogParent(QWidget* asking)
     return last;
 }
 
+void setDialogOwner(QWidget& dialog, QWidget* asking)
+{
+    QWidget* owner = dialogParent(asking);
+    if (!owner || owner == &dialog)
+        return;
+    Qt::WindowFlags flags = dialog.windowFlags();
+    if (owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        flags |= Qt::WindowStaysOnTopHint;
+    if (dialog.parentWidget() != owner)
+        dialog.setParent(owner, flags);
+    else if (flags != dialog.windowFlags())
+        dialog.setWindowFlags(flags);
+}
+
 QStringList runFileDialog(QWidget* parent, const FileDialogRequest& request)
 {
     FileDialogRequest r = request;

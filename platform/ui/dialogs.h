@@ -36,6 +36,13 @@ private:
 // A dialog made with it as parent opens in front of that window and modal to it.
 QWidget* dialogParent(QWidget* asking = nullptr);
 
+// Makes `dialog`, not shown yet, a dialog of dialogParent(asking): that window becomes its
+// parent (the dialog's own window flags kept), and the dialog is kept on top when that window
+// is, so a window kept in front never hides a dialog it opened. A dialog made for another
+// window than the one that asked (a trend window's dialog opened from its marker list) goes
+// through here before it shows.
+void setDialogOwner(QWidget& dialog, QWidget* asking);
+
 struct FileDialogRequest {
     enum class Kind { Open, OpenMany, Save, Folder } kind = Kind::Open;
     QString caption;

@@ -5,6 +5,7 @@
 #include "common/ui/messagebox.h"
 #include "platform/printer/printer.h"
 #include "platform/seams.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridview.h"
 #include "printing/gridprintengine.h"
 #include "printing/ui/SPRDprint.h"
@@ -151,7 +152,7 @@ void ApplySpreadSheetSettings(platform::GridView& grid, bool fullDialog)
     if (!CheckPrinterExists())
         return;
     {
-        SPRDprint dlg;
+        SPRDprint dlg(platform::dialogParent(&grid));
         if (!fullDialog)
             dlg.ShowPrinterPageOnly();
         dlg.Show();

@@ -35,6 +35,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QToolBar>
+#include <QWindow>
 #include <cmath>
 
 namespace {
@@ -394,6 +395,46 @@ TEST_F(MarkerViewTest, CalculatedLineCommandOpensTheRegisteredDialogOrSaysNotYet
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(G.ChartIndex, 0);
     entry = saved;
+}
+
+TEST_F(MarkerViewTest, DialogsAndMessagesOfTheListKeptInFrontStandOverIt)
+{
+    frmScrollTime& f = loaded(1, channels(2, 5));
+    frmMarkerView& l = open(f);
+    ASSERT_TRUE(l.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // The trend window has the focus beside the list kept in front of it.
+    f.activateWindow();
+    struct Shown {
+        QString kind;
+        QWidget* parent;
+        Qt::WindowModality modality;
+        bool onTop;
+        QWindow* over; // what the window manager keeps it in front of
+    };
+    std::vector<Shown> shown;
+    {
+        platform::ScopedModalHandler h([&](QDialog& d) {
+            shown.push_back({QString::fromLatin1(d.metaObject()->className()), d.parentWidget(), d.windowModality(),
+                             d.windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+                             d.windowHandle() ? d.windowHandle()->transientParent() : nullptr});
+            return 0;
+        });
+        l.ToolbarSet(7); // the calculated-line dialog of the trend window
+        answer = tmp.path("list.csv");
+        l.ToolbarSet(13); // saved: the information box
+        l.ToolbarSet(8);  // no cursor: the warning
+    }
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].kind, "frmCalcLineSet");
+    EXPECT_EQ(shown[1].kind, "frmMessageBox");
+    EXPECT_EQ(shown[2].kind, "frmMessageBox");
+    for (const Shown& s : shown) {
+        EXPECT_EQ(s.parent, &l) << s.kind.toStdString();
+        EXPECT_NE(s.modality, Qt::NonModal) << s.kind.toStdString();
+        EXPECT_TRUE(s.onTop) << s.kind.toStdString();
+        EXPECT_EQ(s.over, l.windowHandle()) << s.kind.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(answer));
 }
 
 TEST_F(MarkerViewTest, SaveWritesWhatTheListShowsAndOpensIt)

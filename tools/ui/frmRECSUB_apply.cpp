@@ -268,8 +268,14 @@ void frmRECSUB::Command3_Click(int index)
     QPointer<frmRECSUB> self(this);
     G.CurrentGroupNo = WindowNo;
     std::unique_ptr<QDialog> table(ScrollTM::ToolWindows().frmMultiScaleSet(*f));
-    if (table)
+    if (table) {
+        // Over this dialog, which is kept in front, not over the trend window behind it.
+        platform::setDialogOwner(*table, this);
+        const QPointer<QDialog> guard(table.get());
         platform::execModal(*table);
+        if (!guard)
+            (void)table.release();
+    }
     table.reset();
     if (self)
         ReloadScalesAfterMulti();

@@ -330,7 +330,7 @@ void frmRenzokuForm::Command1_Click()
     TrendWindowData& d = TrendData(std::clamp(GroupNo, 1, 10));
     const replay::OkResult r = engine_->Ok();
     if (!r.ok) {
-        Message::ShowMessage(2, T(558), QString());
+        Message::ShowMessageOver(this, 2, T(558), QString());
         return;
     }
     if (engine_->Circular()) {

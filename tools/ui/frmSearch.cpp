@@ -437,9 +437,9 @@ void frmSearch::ReportNoHit(int informative)
     ShowProgress(1);
     setHeightTwips(kHeightIdle);
     if (informative)
-        Message::ShowMessage(Message::MsgInformation, T(101), T(68));
+        Message::ShowMessageOver(this, Message::MsgInformation, T(101), T(68));
     else
-        Message::ShowMessage(Message::MsgWarning, T(102), T(68));
+        Message::ShowMessageOver(this, Message::MsgWarning, T(102), T(68));
 }
 
 void frmSearch::RunSearch()
@@ -461,7 +461,7 @@ void frmSearch::RunSearch()
     case search::Outcome::Hits: presentHits(); break;
     case search::Outcome::NotANumber: ReportNoHit(0); break;
     case search::Outcome::CursorUnset:
-        Message::ShowMessage(Message::MsgWarning, T(565));
+        Message::ShowMessageOver(this, Message::MsgWarning, T(565));
         ShowProgress(1);
         break;
     case search::Outcome::NoHit: ReportNoHit(-1); break;

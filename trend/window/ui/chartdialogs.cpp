@@ -4,11 +4,12 @@
 #include "trend/window/ui/toolwindows.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <memory>
 
 namespace ScrollTM {
 
-bool RunChartDialog(const ToolWindowFactories::Dialog& factory, frmScrollTime& f, int chartIndex)
+bool RunChartDialog(const ToolWindowFactories::Dialog& factory, frmScrollTime& f, int chartIndex, QWidget* asking)
 {
     if (!factory) {
         ShowNotAvailable();
@@ -21,7 +22,12 @@ bool RunChartDialog(const ToolWindowFactories::Dialog& factory, frmScrollTime& f
         ShowNotAvailable();
         return false;
     }
+    platform::setDialogOwner(*dlg, asking ? asking : &f);
+    // The window it stands on may close while it is open, and the dialog with it.
+    const QPointer<QDialog> guard(dlg.get());
     platform::execModal(*dlg);
+    if (!guard)
+        (void)dlg.release();
     return true;
 }
 

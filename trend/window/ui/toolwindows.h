@@ -86,8 +86,10 @@ QWidget* ToolWindowOf(std::array<QPointer<QWidget>, 11>& table, int w, const Too
 
 // Runs a chart dialog of the registry on chart `chartIndex` (0 trend, 1 bar chart) of window f:
 // CurrentGroupNo and ChartIndex are set where the dialog reads them, the dialog is shown
-// modally and released. Without a registered dialog it says so (text 1991); false then.
-bool RunChartDialog(const ToolWindowFactories::Dialog& factory, frmScrollTime& f, int chartIndex);
+// modally over the window that asked (`asking`, else f) and released. Without a registered
+// dialog it says so (text 1991); false then.
+bool RunChartDialog(const ToolWindowFactories::Dialog& factory, frmScrollTime& f, int chartIndex,
+                    QWidget* asking = nullptr);
 
 // The notice of a command whose window is not in this program yet.
 void ShowNotAvailable();
