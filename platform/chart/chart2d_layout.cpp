@@ -38,7 +38,8 @@ void Chart2D::computeRanges() const
 {
     rangesStale_ = false;
     layoutStale_ = true;
-    // Extents of every series that counts (shown or hidden; never excluded).
+    // Extents of every series that counts (shown or hidden; never excluded, never a line across
+    // the plot, which follows the range instead).
     bool any = false;
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
     double posYmin = Hole, posXmin = Hole; // smallest positive values, for log axes
@@ -46,7 +47,7 @@ void Chart2D::computeRanges() const
     const bool stacked = chartType_ == StackingBar;
     std::vector<double> stackSum;
     for (const auto& sp : series_) {
-        if (sp->display_ == Exclude)
+        if (sp->display_ == Exclude || sp->acrossPlot_)
             continue;
         const ChartSeries::Extents& e = sp->extents(sx);
         if (!e.any)
@@ -155,6 +156,9 @@ void Chart2D::computeRanges() const
     solve(ay, any, ymin, ymax, posYmin, lenY, false, false);
     // Y2 shows the Y range unless fixed.
     solve(ay2, true, ay.effMin_, ay.effMax_, ay.effMin_, lenY, false, true);
+    for (const auto& sp : series_)
+        if (sp->acrossPlot_)
+            sp->spanValueAxis(ay.effMin_, ay.effMax_);
 }
 
 namespace {

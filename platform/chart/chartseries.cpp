@@ -111,6 +111,29 @@ void ChartSeries::materialize()
     y_ = std::move(v);
 }
 
+void ChartSeries::setAcrossPlot(bool on)
+{
+    if (on == acrossPlot_)
+        return;
+    acrossPlot_ = on;
+    written();
+}
+
+void ChartSeries::spanValueAxis(double lo, double hi)
+{
+    if (count_ < 1)
+        return;
+    materialize();
+    const bool same = y_.front() == lo && (count_ < 2 || y_.back() == hi);
+    if (same)
+        return;
+    y_.front() = lo;
+    if (count_ >= 2)
+        y_.back() = hi;
+    ++revision_;
+    stats_.reset();
+}
+
 std::vector<double> ChartSeries::yValues() const
 {
     if (!source_)

@@ -133,6 +133,12 @@ public:
     int display() const { return display_; }
     void setDisplay(int d);
 
+    // A line across the plot (a cursor line): it counts in no automatic range, and the chart
+    // keeps its first point at the Y axis's minimum and its last at the maximum, whatever the
+    // scale, so that it spans the plot (from the centre to the rim in a polar chart).
+    bool acrossPlot() const { return acrossPlot_; }
+    void setAcrossPlot(bool on);
+
     const LineStyle& line() const { return line_; }
     void setLine(const LineStyle& l);
     const SymbolStyle& symbol() const { return symbol_; }
@@ -208,6 +214,9 @@ private:
     void written(int dirty = DirtyData);
     void writtenPoints(int p0, int p1); // a redraw only when the points are drawn
     void materialize(); // a source's values become stored values
+    // Puts the first point at lo and the last at hi (acrossPlot), without telling the chart:
+    // the chart calls it while it works its ranges out.
+    void spanValueAxis(double lo, double hi);
     void scanRaw(int i, int j, double& lo, double& hi) const;
     // With `stats`, every block of values is handed to its first pass in order as well.
     std::shared_ptr<const SeriesEnvelope> buildEnvelope(const std::function<bool()>& keepGoing,
@@ -229,6 +238,7 @@ private:
     mutable unsigned long long envelopeKey_ = 0;
     bool implicitX_ = false;
     int display_ = Show;
+    bool acrossPlot_ = false;
     LineStyle line_;
     SymbolStyle symbol_;
     int fillPattern_ = 1;

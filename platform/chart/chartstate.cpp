@@ -420,6 +420,14 @@ QByteArray saveChartState(const Chart2D& c)
     o.b(c.backgroundImage().shown);
     o.i(c.barOverlap());
     o.i(c.barWidth());
+    // The lines across the plot, by series number.
+    std::vector<int> across;
+    for (int s = 1; s <= c.seriesCount(); ++s)
+        if (c.series(s).acrossPlot())
+            across.push_back(s);
+    o.w.u32(quint32(across.size()));
+    for (int s : across)
+        o.i(s);
     const auto& v = o.w.data();
     return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
 }
@@ -501,6 +509,15 @@ bool loadChartState(Chart2D& target, const QByteArray& bytes, QString* error)
         if (version >= 3) {
             c.setBarOverlap(in.i(-100, 100, "bar overlap"));
             c.setBarWidth(in.i(1, 100, "bar width"));
+        }
+        if (version >= 4) {
+            const quint32 across = in.count(n, 4, "lines across the plot");
+            int last = 0;
+            for (quint32 k = 0; k < across; ++k) {
+                const int s = in.i(last + 1, int(n), "line across the plot");
+                c.series(s).setAcrossPlot(true);
+                last = s;
+            }
         }
         if (in.r.remaining() != 0)
             throw Bad("bytes after the end of the chart state");

@@ -10,7 +10,8 @@ namespace chart {
 class Chart2D;
 
 inline constexpr quint32 StateMagic = 0x48435654; // "TVCH"
-inline constexpr quint16 StateVersion = 3; // 2: the axis grids' default flag; 3: bar overlap and width
+// 2: the axis grids' default flag; 3: bar overlap and width; 4: the series' across-the-plot flag.
+inline constexpr quint16 StateVersion = 4;
 
 QByteArray saveChartState(const Chart2D& c);
 // False (and a reason) when the bytes are not a whole, valid state of a version we read.

@@ -76,8 +76,9 @@ TEST(ChartBars, OverlapAndWidthSurviveTheStateFileAndOldFilesKeepTheDefaults)
     EXPECT_EQ(d.barOverlap(), -30);
     EXPECT_EQ(d.barWidth(), 55);
 
-    // A version 2 file (without the two fields) loads with the defaults.
-    QByteArray old = bytes.left(bytes.size() - 8);
+    // A version 2 file (without the two fields, nor the later list of lines across the plot)
+    // loads with the defaults.
+    QByteArray old = bytes.left(bytes.size() - 12);
     old[4] = 2;
     old[5] = 0;
     Chart2D e;
@@ -87,7 +88,7 @@ TEST(ChartBars, OverlapAndWidthSurviveTheStateFileAndOldFilesKeepTheDefaults)
     EXPECT_EQ(e.barOverlap(), 0);
     // Out-of-range values are refused.
     QByteArray bad = bytes;
-    bad[bad.size() - 1] = char(0x7F);
+    bad[bad.size() - 5] = char(0x7F);
     QString why;
     EXPECT_FALSE(loadChartState(e, bad, &why));
     EXPECT_TRUE(why.contains(QStringLiteral("bar width")));

@@ -229,6 +229,61 @@ TEST(ChartAxes, AutomaticRangeSkipsHolesAndExcluded)
     EXPECT_EQ(empty.axis(AxisId::Y).max(), 1);
 }
 
+TEST(ChartAxes, ALineAcrossThePlotSpansItAtEveryScaleAndLeavesTheRangesAlone)
+{
+    for (const int type : {int(Plot), int(Polar)}) {
+        SCOPED_TRACE(type);
+        Chart2D c;
+        c.setSize({800, 600});
+        c.setChartType(type);
+        fill(c, 1, {12, 31, 18, 25});
+        const ChartAxis& x = c.axis(AxisId::X);
+        const ChartAxis& y = c.axis(AxisId::Y);
+        const double x0 = x.min(), x1 = x.max(), lo = y.min(), hi = y.max();
+        // A cursor line written with stale ends far outside the data, at an X outside it too.
+        c.setSeriesCount(2);
+        ChartSeries& line = c.series(2);
+        line.setPointCount(2);
+        line.setX(1, -1);
+        line.setX(2, 2);
+        line.setY(1, -500);
+        line.setY(2, 2000);
+        line.setAcrossPlot(true);
+        EXPECT_EQ(y.min(), lo);
+        EXPECT_EQ(y.max(), hi);
+        EXPECT_EQ(x.min(), x0);
+        EXPECT_EQ(x.max(), x1);
+        EXPECT_EQ(line.y(1), lo);
+        EXPECT_EQ(line.y(2), hi);
+        // A fixed scale, then another size: the ends follow the axis.
+        c.axis(AxisId::Y).setMax(100);
+        EXPECT_EQ(y.max(), 100);
+        EXPECT_EQ(line.y(2), 100);
+        c.axis(AxisId::Y).setMaxAutomatic(true);
+        c.setSize({300, 120});
+        const double small = y.max();
+        EXPECT_EQ(line.y(1), y.min());
+        EXPECT_EQ(line.y(2), small);
+        // Drawn from edge to edge: the plot's bottom and top (the centre and the rim).
+        QPointF a, b;
+        ASSERT_TRUE(c.dataToPixel(line.x(1), line.y(1), a));
+        ASSERT_TRUE(c.dataToPixel(line.x(2), line.y(2), b));
+        const QRect pr = c.plotRect();
+        if (type == Plot) {
+            EXPECT_NEAR(a.y(), pr.bottom() + 1, 1.0);
+            EXPECT_NEAR(b.y(), pr.top(), 1.0);
+        } else {
+            EXPECT_NEAR(a.x(), pr.center().x(), 1.0);
+            EXPECT_NEAR(a.y(), pr.center().y(), 1.0);
+            EXPECT_NEAR(std::hypot(b.x() - a.x(), b.y() - a.y()), std::min(pr.width(), pr.height()) / 2.0, 2.0);
+        }
+        // Off again, it is data like any other.
+        line.setAcrossPlot(false);
+        line.setY(2, 2000);
+        EXPECT_GE(y.max(), 2000);
+    }
+}
+
 TEST(ChartAxes, SpacingReadBack)
 {
     Chart2D c;

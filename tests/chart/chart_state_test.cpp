@@ -48,6 +48,7 @@ void complexChart(Chart2D& c)
     c.series(2).setDisplay(Hide);
     c.series(3).setDisplay(Exclude);
     c.series(4).setFillPattern(12);
+    c.series(2).setAcrossPlot(true);
     ChartAxis& x = c.axis(AxisId::X);
     x.setMin(-1);
     x.setMax(9);
@@ -104,6 +105,8 @@ TEST(ChartState, ExactRoundTrip)
     EXPECT_EQ(b.y(1, 2), Hole);
     EXPECT_EQ(b.y(1, 4), 1e-300);
     EXPECT_EQ(b.series(1).pointStyle(3)->symbol.shape, SymbolStar);
+    EXPECT_TRUE(b.series(2).acrossPlot());
+    EXPECT_FALSE(b.series(1).acrossPlot());
     EXPECT_EQ(b.labelCount(), 3);
     EXPECT_EQ(b.label(2).name(), "Dropped");
     EXPECT_EQ(b.header().text(), "Line 1\r\nLine 2 ü");
@@ -148,7 +151,7 @@ TEST(ChartState, DamagedFilesAreRefusedAndChangeNothing)
         QByteArray patch;
     } cases[] = {
         {"magic", 0, QByteArray("XVCH")},
-        {"newer version", 4, QByteArray("\x04\x00", 2)},
+        {"newer version", 4, QByteArray("\x05\x00", 2)},
         {"chart type", 6, QByteArray("\x03\x00\x00\x00", 4)},
         {"swapped switch", 14, QByteArray("\x07", 1)},
     };

@@ -353,6 +353,45 @@ TEST_F(CursorWindowTest, ClicksOnTheTrendChart)
     EXPECT_TRUE(commands.empty()); // the pointer is not on the bar chart's title
 }
 
+TEST_F(CursorWindowTest, CursorLinesSpanThePlotAndLeaveTheAutomaticRangeAlone)
+{
+    frmScrollTime& f = loaded(2, {{"120", "610", "1490", "20", "900"}, {"10", "20", "1300", "40", "50"}});
+    TrendWindowData& d = f.Data();
+    chart::Chart2D& t = f.TrendChart();
+    const chart::ChartAxis& y = t.axis(chart::AxisId::Y);
+    ASSERT_TRUE(y.minAutomatic() && y.maxAutomatic());
+    const double lo = y.min(), hi = y.max();
+    auto spans = [&](int k) {
+        const chart::ChartSeries& line = t.series(d.ChannelCount + k);
+        EXPECT_EQ(line.display(), chart::Show) << k;
+        EXPECT_EQ(line.y(1), y.min()) << k;
+        EXPECT_EQ(line.y(2), y.max()) << k;
+    };
+    // Cursor A placed by a click: the scale stays where the data put it.
+    d.CursorModeA = -1;
+    const QPoint atTwo = pixelOf(t, 1, 600);
+    clickAt(t, atTwo.x(), atTwo.y());
+    ASSERT_EQ(d.MarkerPos[1], 2);
+    EXPECT_EQ(y.min(), lo);
+    EXPECT_EQ(y.max(), hi);
+    spans(1);
+    // Cursor B placed on a fixed scale far above the data, then the scale automatic again: both
+    // lines follow it, and the range is the data's once more.
+    t.axis(chart::AxisId::Y).setMax(5000);
+    d.CursorModeA = 0;
+    d.CursorModeB = -1;
+    const QPoint atFour = pixelOf(t, 3, 600);
+    clickAt(t, atFour.x(), atFour.y());
+    ASSERT_EQ(d.MarkerPos[2], 4);
+    spans(1);
+    spans(2);
+    t.axis(chart::AxisId::Y).setMaxAutomatic(true);
+    EXPECT_EQ(y.min(), lo);
+    EXPECT_EQ(y.max(), hi);
+    spans(1);
+    spans(2);
+}
+
 TEST_F(CursorWindowTest, RightPressOutsideThePlotOpensTheMenuAndBarPressesChangeTheFill)
 {
     frmScrollTime& f = loaded(2, {{"1", "2", "3"}, {"10", "20", "30"}});

@@ -69,6 +69,8 @@ void MakerLineSet2(chart::Chart2D& trend, int channels)
         else if (i == 2)
             line.color = QColor(255, 0, 255);
         s.setLine(line);
+        // The cursor lines span the plot at every scale and leave the automatic range alone.
+        s.setAcrossPlot(i <= 2);
         if (i <= 2)
             s.setDisplay(chart::Exclude);
     }
