@@ -33,10 +33,16 @@ linker=""
 for l in mold lld; do command -v "ld.$l" >/dev/null && { linker=$l; break; }; done
 # Every file includes what it uses and gives gcc no warning: each source of every target compiled
 # once by gcc, syntax only, without the precompiled headers that the build below hands every file.
-CC=gcc CXX=g++ cmake -S "$top" -B "$top/build-check" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# It runs beside the build and the tests at the lowest priority: they come first, and it takes the
+# cores they leave idle (the tests wait on timers and servers much of the time). Its verdict is
+# read at the end.
+check="$top/build-check"
+CC=gcc CXX=g++ cmake -S "$top" -B "$check" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DTERVO_TESTS=ON -DTERVO_BENCH=ON -DTERVO_PCH=OFF >/dev/null
-python3 "$top/scripts/check-includes.py" "$top/build-check" "$jobs"
-stage "gcc include check"
+check_start=$SECONDS
+nice -n 19 python3 "$top/scripts/check-includes.py" "$check" "$jobs" >"$check/check.log" 2>&1 &
+check_pid=$!
+trap 'kill $check_pid 2>/dev/null; report' EXIT
 
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
@@ -80,3 +86,9 @@ export -f fuzz_one
 find "$build/bin/fuzz" -maxdepth 1 -name 'fuzz_*' -type f -perm -u+x | sort \
   | xargs -r -P "$jobs" -I{} bash -c 'fuzz_one "$@"' _ {} "$top" "$build" "$secs"
 stage "fuzz"
+
+if wait $check_pid; then check_ok=1; else check_ok=0; fi
+cat "$check/check.log"
+echo "the gcc include check took $((SECONDS - check_start)) s beside the other stages"
+stage "gcc include check (rest)"
+((check_ok))
