@@ -42,7 +42,7 @@ CC=gcc CXX=g++ cmake -S "$top" -B "$check" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 check_start=$SECONDS
 nice -n 19 python3 "$top/scripts/check-includes.py" "$check" "$jobs" >"$check/check.log" 2>&1 &
 check_pid=$!
-trap 'kill $check_pid 2>/dev/null; report' EXIT
+trap 'kill $check_pid 2>/dev/null || true; report' EXIT
 
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
