@@ -253,6 +253,41 @@ TEST(GridView, StateRoundTripWithLooksAndLayout)
     EXPECT_EQ(n.text(2, 4), "12.5"); // unchanged after the bad loads
 }
 
+// A view whose own font differs from the application's: the cells' fonts (the default one
+// with only a size set, a cell's with only bold) come back as this view drew them, also in a
+// view that has the application's font.
+TEST(GridView, StateKeepsTheFontsAsTheViewDrewThem)
+{
+    GridView v;
+    QFont own = v.font();
+    own.setFamily(own.family() == QLatin1String("Monospace") ? QStringLiteral("Serif") : QStringLiteral("Monospace"));
+    own.setPointSize(7);
+    v.setFont(own);
+    GridModel& m = *v.grid();
+    m.SetMaxRows(2);
+    m.SetMaxCols(2);
+    m.SetText(1, 1, "12.5");
+    QFont size12;
+    size12.setPointSize(12);
+    m.SetDefaultFont(size12);
+    QFont bold;
+    bold.setBold(true);
+    m.SetCellFont(2, 2, bold);
+    const QFont drawn = size12.resolve(v.font());
+    const QFont drawnBold = bold.resolve(v.font());
+    ASSERT_NE(drawn.family(), QFont().family());
+
+    GridView w;
+    ASSERT_TRUE(w.RestoreState(v.SaveState()));
+    const QFont back = w.grid()->DefaultFont().resolve(w.font());
+    EXPECT_EQ(back.family().toStdString(), drawn.family().toStdString());
+    EXPECT_EQ(back.pointSize(), 12);
+    const QFont backBold = w.grid()->CellFont(2, 2).value_or(QFont()).resolve(w.font());
+    EXPECT_EQ(backBold.family().toStdString(), drawnBold.family().toStdString());
+    EXPECT_EQ(backBold.pointSize(), 7);
+    EXPECT_TRUE(backBold.bold());
+}
+
 TEST(GridView, FitColumnWidthToWidestText)
 {
     GridView v;

@@ -525,14 +525,15 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const
 
 // ---- state ----------------------------------------------------------------------------------
 
-QByteArray GridModel::SaveState() const
+QByteArray GridModel::SaveState(const QFont* shownOver) const
 {
+    auto shown = [shownOver](const QFont& f) { return shownOver ? f.resolve(*shownOver) : f; };
     LeWriter w;
     binio::putMagic(w, kMagic, kVersion);
     w.u32(uint32_t(maxRows_));
     w.u32(uint32_t(maxCols_));
     putColor(w, defaultBack_);
-    binio::putString(w, defaultFont_.toString());
+    binio::putString(w, shown(defaultFont_).toString());
     w.u8(allLocked_ ? 1 : 0);
     std::vector<quint64> keys(cells_.keyBegin(), cells_.keyEnd());
     std::sort(keys.begin(), keys.end());
@@ -544,7 +545,7 @@ QByteArray GridModel::SaveState() const
         binio::putString(w, c.text);
         putColor(w, c.fore);
         putColor(w, c.back);
-        binio::putString(w, c.font ? c.font->toString() : QString());
+        binio::putString(w, c.font ? shown(*c.font).toString() : QString());
         w.i32(c.align);
         w.i32(c.locked);
         w.i32(c.type);

@@ -184,8 +184,10 @@ public:
     // virtual mode (fitting widths measures loaded rows only).
     void ForEachLoadedText(int col, const std::function<void(const QString&)>& f) const;
 
-    // The grid's content and looks as bytes (magic and version); RestoreState validates.
-    QByteArray SaveState() const;
+    // The grid's content and looks as bytes (magic and version); RestoreState validates. With
+    // `shownOver` (the font of the view that draws the cells), the fonts are stored as the cells
+    // are drawn: what a font leaves unset taken from that one, so that they read back the same.
+    QByteArray SaveState(const QFont* shownOver = nullptr) const;
     bool RestoreState(const QByteArray& data);
 
     // Qt model interface.

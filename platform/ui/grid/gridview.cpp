@@ -676,7 +676,10 @@ QByteArray GridView::SaveState() const
 {
     LeWriter w;
     binio::putMagic(w, kMagic, kVersion);
-    QByteArray m = model_->SaveState();
+    // The fonts as this view draws them: a font read back sets every attribute, so one that left
+    // the family to the view would come back in another.
+    const QFont drawnOver = font();
+    QByteArray m = model_->SaveState(&drawnOver);
     w.u32(uint32_t(m.size()));
     w.bytes(binio::span(m));
     w.u8(frozen_ ? 1 : 0);
