@@ -212,9 +212,12 @@ void frmMain::PlaceFromBackup(bool empty)
         move(etc::AvailableAreaFor(QRect(QPoint(0, 0), size())).topLeft());
         return;
     }
-    // Partly off the screen or above its top edge: brought inside with the title bar in view.
-    const QRect client = etc::FitClientInside(stored, etc::WindowFrameMargins(this), etc::AvailableAreaFor(stored));
+    // Partly off the screen: brought inside. The frame the desktop draws is known only once the
+    // window shows: fitted with a frame guessed now, a place beside the screen's edge would move
+    // by the guess's excess at every start; the title bar comes into view with the real one.
+    const QRect client = etc::FitClientInside(stored, QMargins(), etc::AvailableAreaFor(stored));
     setGeometry(QRect(client.topLeft(), size()));
+    etc::KeepOnScreenWhenShown(this);
 }
 
 void frmMain::SetCaptions()

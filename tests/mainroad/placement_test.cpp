@@ -125,3 +125,29 @@ TEST_F(Placement, OnAFirstStartTrendWindowOneOpensBelowTheMainWindow)
     EXPECT_FALSE(m->frameGeometry().intersects(f->frameGeometry()))
         << m->frameGeometry().bottom() << " " << f->frameGeometry().top();
 }
+
+// Windows placed on a first start, each at the corner its frame takes, are where they were at
+// every start after it: the frame is not counted into the position a second time.
+TEST_F(Placement, WindowsPlacedOnAFirstStartStayThereFromTheFirstRestartOn)
+{
+    QPoint main, trend;
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        frmMain* m = openLikeAUser({});
+        frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
+        ASSERT_NE(f, nullptr);
+        settle();
+        if (start == 1) {
+            main = m->geometry().topLeft();
+            trend = f->geometry().topLeft();
+        }
+        EXPECT_EQ(m->geometry().topLeft(), main);
+        EXPECT_EQ(f->geometry().topLeft(), trend);
+        EXPECT_TRUE(inside(m));
+        EXPECT_TRUE(inside(f));
+        ASSERT_TRUE(f->close());
+        m->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(frmMain::Instance(), nullptr);
+    }
+}

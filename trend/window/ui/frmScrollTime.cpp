@@ -321,8 +321,11 @@ void frmScrollTime::PlaceFromBackup()
         move(scr.left() + (scr.width() - width()) / 2, scr.top() + (scr.height() - height()) / 2);
         return;
     }
-    // The placement holds the client area.
-    setGeometry(etc::FitClientInside(stored, frame, etc::AvailableAreaFor(stored)));
+    // The placement holds the client area. The frame the desktop draws is known only once the
+    // window shows: fitted with a frame guessed now, a place beside the screen's edge would move
+    // by the guess's excess at every start; the title bar comes into view with the real one.
+    setGeometry(etc::FitClientInside(stored, QMargins(), etc::AvailableAreaFor(stored)));
+    etc::KeepOnScreenWhenShown(this);
     if (p.WindowState == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
