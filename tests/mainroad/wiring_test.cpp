@@ -159,6 +159,7 @@ TEST_F(Wiring, EveryHookThatACommandDropOrLoaderCallsIsSet)
         {"OpenSavedView", bool(TrendLoaders::Loaders().OpenSavedView)},
         {"ztf ChartDataSet", bool(ScrollTM::PostLoadSteps().ChartDataSet)},
         {"ztf FillScalesFromData", bool(ScrollTM::PostLoadSteps().FillScalesFromData)},
+        {"ztf ApplySavedScales", bool(ScrollTM::PostLoadSteps().ApplySavedScales)},
         {"binary ChartDataSet", bool(ScrollTM::BinaryFinish().ChartDataSet)},
         {"binary AutoScaleRanges", bool(ScrollTM::BinaryFinish().AutoScaleRanges)},
         {"binary SetUpYAxesAfterLoad", bool(ScrollTM::BinaryFinish().SetUpYAxesAfterLoad)},

@@ -673,7 +673,8 @@ TEST_F(TrendWindowTest, TheCancelPollLetsEventsRunByTimeNotByCall)
 
 TEST_F(TrendWindowTest, ClosingStoresTheBackupsOfTheNumber)
 {
-    // Without data: the placement only; the multi-scale file becomes the defaults when it is new.
+    // Without data: the placement only; the multi-scale file becomes the defaults when it is new
+    // and stays as it is when it exists (no table of this run to keep).
     frmScrollTime* f = TrendWindows(3);
     f->show();
     settle();
@@ -684,10 +685,14 @@ TEST_F(TrendWindowTest, ClosingStoresTheBackupsOfTheNumber)
     MultiScaleBackupRecord defaults;
     etc::SetMultiScaleDefaults(defaults);
     EXPECT_EQ(get("MultiScaleBak3.sys"), defaults.toBytes());
-    // ... and all zero when it existed.
+    MultiScaleBackupRecord multi;
+    multi.ScaleType = 2;
+    multi.SelectShown = -1;
+    multi.Entries[1] = {-20.0f, 80.0f, 0, 4, 5, -1};
+    ASSERT_TRUE(etc::WriteMultiScale(3, multi));
     f = TrendWindows(3);
     closeAndDelete(f);
-    EXPECT_EQ(get("MultiScaleBak3.sys"), QByteArray(2052, '\0'));
+    EXPECT_EQ(get("MultiScaleBak3.sys"), multi.toBytes());
 
     // With data: style, header and the multi-scale table.
     f = TrendWindows(3);

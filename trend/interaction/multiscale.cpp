@@ -147,6 +147,53 @@ bool BackupUsable(const MultiScaleBackupRecord& r)
     return true;
 }
 
+namespace {
+
+// A scale text as a Single: the user's decimal separator or a point; false when it is no number.
+bool scaleNumber(const QString& text, QChar sep, float& out)
+{
+    QString t = text.trimmed();
+    if (sep != u'.')
+        t.replace(sep, QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || std::abs(v) > 3.4028235e38)
+        return false;
+    out = float(v);
+    return true;
+}
+
+} // namespace
+
+MultiScaleBackupRecord BackupOf(const MultiScaleTableRecord& m, QChar sep)
+{
+    MultiScaleBackupRecord r;
+    r.ScaleType = m.ScaleType;
+    r.SelectShown = m.SelectShown;
+    if (m.Entries[1].Low.isEmpty())
+        return r;
+    for (int e = 1; e <= kMultiScaleEntries; ++e) {
+        const MultiScaleEntry& x = m.Entries[size_t(e)];
+        MultiScaleBackupEntry& b = r.Entries[size_t(e)];
+        float v = 0;
+        if (scaleNumber(x.Low, sep, v))
+            b.Low = v;
+        if (scaleNumber(x.High, sep, v))
+            b.High = v;
+        if (b.Low == b.High) {
+            b.Low = 0;
+            b.High = 1000;
+        }
+        // Characters after the first separator; a text without one counts whole.
+        const int at = int(x.Low.indexOf(sep)) + 1;
+        b.Decimals = int16_t(x.Low.size() - at);
+        b.Divisions = x.Divisions;
+        b.SubDivisions = x.SubDivisions;
+        b.Shown = x.Shown;
+    }
+    return r;
+}
+
 void MultiScaleRestore(MultiScaleTableRecord& t, const MultiScaleBackupRecord& backup, QChar sep)
 {
     t.SelectShown = backup.SelectShown;

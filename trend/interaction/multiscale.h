@@ -61,6 +61,12 @@ QString RestoreText(float v, int decimals, QChar sep);
 // finite numbers. A record that fails counts as not stored.
 bool BackupUsable(const MultiScaleBackupRecord& r);
 
+// The table as its backup keeps it: the scale type, the select flag and every entry with its
+// texts as numbers (a text that is none gives 0; equal ends give 0 and 1000), the decimals of
+// its low text, divisions, subdivisions and shown flag. The entries of a table never filled (no
+// low text in entry 1) stay zero.
+MultiScaleBackupRecord BackupOf(const MultiScaleTableRecord& t, QChar sep);
+
 // Copies a backup into the table: select flag, scale type (the backup's when its flag is on,
 // else 0), every entry's texts by its decimals, divisions and subdivisions clamped to 1..10.
 void MultiScaleRestore(MultiScaleTableRecord& t, const MultiScaleBackupRecord& backup, QChar sep);

@@ -318,6 +318,14 @@ void ScaleSetAfterLoad(const ChartSetupContext& c)
     c.host().DisplayModeSet();
 }
 
+void ApplySavedScales(const ChartSetupContext& c)
+{
+    ::MultiScaleBackupRecord rec;
+    const bool restore = c.host().ReadMultiScale(rec) && rec.SelectShown == -1;
+    if (restore || c.D->MarkTable.HasMarks == -1)
+        ScaleSetAfterLoad(c);
+}
+
 void AutoScaleRange(const ChartSetupContext& c)
 {
     auto fromSeries = [&](int i) {

@@ -34,6 +34,10 @@ void Y_AxisSet(const ChartSetupContext& c, int16_t No, int16_t chno, int16_t Yax
 
 // After a load (data-file loaders and saved-view opener): picks the mode and feeds the chart.
 void ScaleSetAfterLoad(const ChartSetupContext& c);
+// The same step after a load whose chart set-up has fed the series in single scale (the ZTF
+// loader): it runs only when it changes that, for a saved table to restore or a file with marks,
+// so that the series the set-up prepared are not fed a second time.
+void ApplySavedScales(const ChartSetupContext& c);
 void FillEmptyBackupRanges(const ChartSetupContext& c, ::MultiScaleBackupRecord& r);
 void TrendDataSet(const ChartSetupContext& c);
 void TrendValueReset(const ChartSetupContext& c);

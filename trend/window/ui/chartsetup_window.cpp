@@ -182,6 +182,9 @@ void InstallChartSetup()
     ScrollTM::PostLoadHooks& ztf = ScrollTM::PostLoadSteps();
     ztf.ChartDataSet = [](int16_t w) { return chartsetup::ChartDataSet(w); };
     ztf.FillScalesFromData = [](int16_t w) { chartsetup::AutoScaleRange(w); };
+    ztf.ApplySavedScales = [](int16_t w) {
+        withWindow(w, [](const ChartSetupContext& c) { yaxes::ApplySavedScales(c); });
+    };
     ScrollTM::BinaryFinishHooks& bin = ScrollTM::BinaryFinish();
     bin.ChartDataSet = [](frmScrollTime& f) { return chartsetup::ChartDataSet(f.WindowNo()) == -1; };
     bin.AutoScaleRanges = [](frmScrollTime& f) { chartsetup::AutoScaleRange(f.WindowNo()); };

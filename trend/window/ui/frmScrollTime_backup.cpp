@@ -4,27 +4,12 @@
 #include "platform/files.h"
 #include "common/language.h"
 #include "common/ui/writefailures.h"
+#include "trend/interaction/multiscale.h"
 #include "trend/window/trendbackup.h"
 
+#include <QFileInfo>
 #include <QToolBar>
 
-namespace {
-
-// A scale text as a Single: the user's decimal separator or a point; false when it is no number.
-bool scaleNumber(const QString& text, float& out)
-{
-    QString t = text.trimmed();
-    if (DecimalSepCode != '.')
-        t.replace(QChar(DecimalSepCode), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || std::abs(v) > 3.4028235e38)
-        return false;
-    out = float(v);
-    return true;
-}
-
-} // namespace
 
 void frmScrollTime::SaveTrendStyle()
 {
@@ -74,31 +59,12 @@ void frmScrollTime::SaveMultiScale()
 {
     const int w = windowNo_;
     const MultiScaleTableRecord& m = Data().MultiScaleTable;
-    MultiScaleBackupRecord r;
-    if (!m.Entries[1].Low.isEmpty()) {
-        r.ScaleType = m.ScaleType;
-        r.SelectShown = m.SelectShown;
-        const QChar sep(DecimalSepCode);
-        for (int e = 1; e <= kMultiScaleEntries; ++e) {
-            const MultiScaleEntry& x = m.Entries[size_t(e)];
-            MultiScaleBackupEntry& b = r.Entries[size_t(e)];
-            float v = 0;
-            if (scaleNumber(x.Low, v))
-                b.Low = v;
-            if (scaleNumber(x.High, v))
-                b.High = v;
-            if (b.Low == b.High) {
-                b.Low = 0;
-                b.High = 1000;
-            }
-            // Characters after the first separator; a text without one counts whole.
-            const int at = int(x.Low.indexOf(sep)) + 1;
-            b.Decimals = int16_t(x.Low.size() - at);
-            b.Divisions = x.Divisions;
-            b.SubDivisions = x.SubDivisions;
-            b.Shown = x.Shown;
-        }
-    }
+    // A window that showed no data (none loaded, or only a view that was refused) and never
+    // filled its table has nothing of this run to keep: the table stored before stays for the
+    // next load. A missing file gets the defaults.
+    if (Toolbar2->isHidden() && m.Entries[1].Low.isEmpty() && QFileInfo::exists(etc::MultiScalePath(w)))
+        return;
+    MultiScaleBackupRecord r = multiscale::BackupOf(m, QChar(DecimalSepCode));
     if (QString why; !etc::WriteMultiScale(w, r, &why))
         backupFailures_ << etc::WriteFailureLine(etc::MultiScalePath(w), why);
 }

@@ -215,6 +215,12 @@ void WindowHost::FinishLoad(const ZtfLoadSummary& sum)
         d_.BarPanelPosition = kBarPanelLeft;
     }
     f.ReadChartHeader(w_);
+    // The multi-scale table the window kept at its last close comes back with the scales it
+    // was drawn in, as after every other loader's load.
+    if (auto& h = ScrollTM::PostLoadSteps().ApplySavedScales)
+        h(w_);
+    if (!win_)
+        return;
     if (auto& h = frmScrollTime::Hooks().MakerGraphSet)
         h(f);
     f.Form_Resize();

@@ -11,6 +11,7 @@ namespace ScrollTM {
 struct PostLoadHooks {
     std::function<int16_t(int16_t w)> ChartDataSet;    // -1 done; 0 refused (LoadRefused) or cancelled
     std::function<void(int16_t w)> FillScalesFromData; // scales of the pens the files left unset
+    std::function<void(int16_t w)> ApplySavedScales;   // the window's saved multi-scale table
 };
 PostLoadHooks& PostLoadSteps();
 
