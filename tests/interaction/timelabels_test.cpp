@@ -252,3 +252,39 @@ TEST(TimeLabels, TheChartsOwnStepOnATimeAxisIsRound)
     ASSERT_GE(labels.size(), 2u);
     EXPECT_EQ(labels[1].first - labels[0].first, step);
 }
+
+// Labels made in one session's forms are written again in another's at the same records: a
+// label that showed its month and day keeps them, every other one stays a time, ticks stay
+// empty; in circular display the records of the revolution shown.
+TEST(TimeLabels, RetextedInTheFormsOfTheSession)
+{
+    const etc::SampleTimeBase time{10000, oa(2026, 12, 12, 22, 0, 0), 0};
+    recorder::RecorderLocale dotted;
+    dotted.dateSep = QStringLiteral(".");
+    dotted.longDateFormat = QStringLiteral("DD/MM/YYYY");
+    for (bool circular : {false, true}) {
+        SCOPED_TRACE(circular ? "circular" : "horizontal");
+        TimeLabelInput in = input(2000, 10000, time.StartTime, 0, 1999, 360);
+        in.Circular = circular;
+        in.CurrentTurn = 2;
+        chart::Chart2D c(0);
+        c.setChartType(circular ? chart::Polar : chart::Plot);
+        std::vector<chart::ValueLabel> made = BuildTimeLabels(in).Labels;
+        made.push_back({made.back().value + 1, QString()}); // a tick
+        c.axis(chart::AxisId::X).setValueLabels(made);
+        recorder::setLocale(dotted);
+        RetextTimeLabels(c, time, 2);
+        const std::vector<chart::ValueLabel> expected = BuildTimeLabels(in).Labels;
+        const std::vector<chart::ValueLabel>& got = c.axis(chart::AxisId::X).valueLabels();
+        ASSERT_EQ(got.size(), expected.size() + 1);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(got[i].value, expected[i].value);
+            EXPECT_EQ(got[i].text, expected[i].text) << i;
+        }
+        EXPECT_EQ(got.back().text, QString());
+        if (!circular) {
+            EXPECT_EQ(got[1].text, "12.12\r\n 23:00:00");
+        }
+        recorder::setLocale({});
+    }
+}

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace trend {
 
@@ -23,6 +24,15 @@ SampleTexts textsOf(int32_t index, const etc::SampleTimeBase& time)
 }
 
 QString dateOf(int32_t index, const etc::SampleTimeBase& time) { return textsOf(index, time).date; }
+
+// The month and day of the record, then its time on a second line.
+QString datedText(const SampleTexts& here)
+{
+    const std::optional<etc::RecorderSeconds> t = etc::ParseDateTime(here.date);
+    // "/" in the pattern is the locale's date separator.
+    const QString md = t ? etc::FormatDatePattern(*t, QStringLiteral("MM/DD")) : QString();
+    return md + QStringLiteral("\r\n ") + here.label;
+}
 
 int32_t roundToInt32(double v)
 {
@@ -65,13 +75,21 @@ QString TimeLabelText(int32_t x, int32_t n, int32_t s, int32_t recordCount, cons
         dated = dateOf(int32_t(int64_t(x) + n), time) != here.date;
     if (!dated && int64_t(x) - s >= 0)
         dated = dateOf(int32_t(int64_t(x) - n), time) != here.date;
-    if (!dated)
-        return here.label;
-    // Month and day of the record, then the time on a second line.
-    const std::optional<etc::RecorderSeconds> t = etc::ParseDateTime(here.date);
-    // "/" in the pattern is the locale's date separator.
-    const QString md = t ? etc::FormatDatePattern(*t, QStringLiteral("MM/DD")) : QString();
-    return md + QStringLiteral("\r\n ") + here.label;
+    return dated ? datedText(here) : here.label;
+}
+
+void RetextTimeLabels(chart::Chart2D& chart, const etc::SampleTimeBase& time, int32_t currentTurn)
+{
+    chart::ChartAxis& ax = chart.axis(chart::AxisId::X);
+    const int64_t first = chart.chartType() == chart::Polar ? (int64_t(std::max(currentTurn, 1)) - 1) * 360 : 0;
+    std::vector<chart::ValueLabel> labels = ax.valueLabels();
+    for (chart::ValueLabel& l : labels) {
+        if (l.text.isEmpty())
+            continue; // a tick
+        const SampleTexts here = textsOf(roundToInt32(double(first) + l.value), time);
+        l.text = l.text.contains(QLatin1Char('\n')) ? datedText(here) : here.label;
+    }
+    ax.setValueLabels(std::move(labels));
 }
 
 TimeLabels BuildTimeLabels(const TimeLabelInput& in)

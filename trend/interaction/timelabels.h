@@ -48,6 +48,11 @@ TimeLabels BuildTimeLabels(const TimeLabelInput& in);
 // neighbour at step s lies inside the file).
 QString TimeLabelText(int32_t x, int32_t n, int32_t s, int32_t recordCount, const etc::SampleTimeBase& time);
 
+// The texts of the time labels the chart's axis holds, written again in the session's forms:
+// the same records labelled, a label that shows its month and day keeping them (a saved view
+// brings its labels in the forms of the session that saved it).
+void RetextTimeLabels(chart::Chart2D& chart, const etc::SampleTimeBase& time, int32_t currentTurn);
+
 // Rebuilds the time axis of `chart` (X_AxisSet): flag 0 also switches the axis to value labels.
 void ApplyTimeLabels(chart::Chart2D& chart, int16_t flag, int32_t recordCount, const etc::SampleTimeBase& time,
                      const TimeAxisSettings& settings, int32_t currentTurn);
