@@ -1,10 +1,11 @@
 // Saved views through the program's own registration: a zoomed window saved by file command 3
 // and opened again by a hand-off, a circular view of more than 32,767 records, a save over an
 // older bundle, cancel and an unwritable folder, and damaged or hostile bundles that say text
-// 106 and leave the window as it was.
+// 106 with the bundle's name and the reason and leave the window as it was.
 #include "tests/mainroad/mainroadfixture.h"
 
 #include "trend/window/circular.h"
+#include "trend/window/trendbackup.h"
 #include "trend/window/ui/chartsetup_window.h"
 #include "trend/window/ui/savedviews.h"
 #include "tests/support/python.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScrollBar>
 #include <cerrno>
@@ -45,6 +47,8 @@ QStringList sorted(QStringList l)
 
 const QStringList kEight = sorted({"chart2d1_0.oc2", "chart2d1_1.oc2", "TrndParaSet.sys", "SaveParaData.sys",
                                    "FileHeader.sys", "AlmStyle.sys", "sprd1.ss2", "sprd2.ss2"});
+// The eight the Parts name and the window's multi-scale table.
+const QStringList kNine = sorted(kEight + QStringList{QStringLiteral("MultiScale.sys")});
 
 gen::ZtfPlan plan(int channels, int records)
 {
@@ -179,6 +183,12 @@ protected:
             settle();
     }
     QString failed() const { return etc::GetMessageText(ScrollTM::kViewFailedText); }
+    // The view message as a box shows it: the bundle, text 106 and the reason.
+    QString failedFor(const QString& path, const QString& reason) const
+    {
+        return QDir::toNativeSeparators(path) + u'\n' + failed() + u'\n' + reason;
+    }
+    static QString damaged() { return etc::GetMessageText(ScrollTM::kViewDamagedText); }
 };
 
 } // namespace
@@ -206,7 +216,7 @@ TEST_F(SavedView, AZoomedViewSavedByTheFileCommandOpensAgainFromAHandOff)
     const QString path = tmp.path(QStringLiteral("view.vdb"));
     saveByCommand(*f, path);
     EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
-    EXPECT_EQ(members(path), kEight);
+    EXPECT_EQ(members(path), kNine);
     // Saving changed nothing in the window.
     expectSame(saved, Snapshot::of(*f));
 
@@ -227,7 +237,7 @@ TEST_F(SavedView, AZoomedViewSavedByTheFileCommandOpensAgainFromAHandOff)
     EXPECT_EQ(g->Data().TimeAxis.ShownLast, saved.axis.Range(2, 2));
 }
 
-TEST_F(SavedView, ACircularViewOfMoreThan32767RecordsHoldsNineMembersAndOpensInCircularDisplay)
+TEST_F(SavedView, ACircularViewOfMoreThan32767RecordsHoldsTenMembersAndOpensInCircularDisplay)
 {
     frmScrollTime* f = opened(2, 40000);
     ASSERT_NE(f, nullptr);
@@ -242,7 +252,7 @@ TEST_F(SavedView, ACircularViewOfMoreThan32767RecordsHoldsNineMembersAndOpensInC
     const QString path = tmp.path(QStringLiteral("turns.vdb"));
     saveByCommand(*f, path);
     EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
-    EXPECT_EQ(members(path), sorted(kEight + QStringList{QStringLiteral("crlData.sys")}));
+    EXPECT_EQ(members(path), sorted(kNine + QStringList{QStringLiteral("crlData.sys")}));
 
     frmScrollTime* g = TrendWindows(3);
     g->show();
@@ -273,7 +283,7 @@ TEST_F(SavedView, ACircularViewOfMoreThan32767RecordsHoldsNineMembersAndOpensInC
     // Saved over in the horizontal display, the bundle is a new archive of eight members.
     f->formChange_Click(0);
     saveByCommand(*f, path);
-    EXPECT_EQ(members(path), kEight);
+    EXPECT_EQ(members(path), kNine);
 
     // The bundle without its circular values opens whole and then says text 106.
     frmScrollTime* h = TrendWindows(4);
@@ -281,7 +291,7 @@ TEST_F(SavedView, ACircularViewOfMoreThan32767RecordsHoldsNineMembersAndOpensInC
     settle();
     boxes.texts.clear();
     EXPECT_EQ(h->SaveOrLoadView(1, without), 0);
-    EXPECT_EQ(boxes.texts, QStringList{failed()});
+    EXPECT_EQ(boxes.texts, QStringList{failedFor(without, etc::GetMessageText(ScrollTM::kViewNoCircularText))});
     EXPECT_EQ(h->Data().RecordCount, 40000);
     EXPECT_EQ(h->DisplayMode(), 2);
 }
@@ -340,7 +350,7 @@ TEST_F(SavedView, CancelSavesNothingAndAFolderThatCannotTakeTheFileSaysSo)
     platform::setFileDialogHandler([odd](const platform::FileDialogRequest&) { return QStringList{odd}; });
     boxes.texts.clear();
     EXPECT_EQ(f->SaveOrLoadView(0, QString()), -1);
-    EXPECT_EQ(members(odd), kEight);
+    EXPECT_EQ(members(odd), kNine);
     EXPECT_EQ(f->SaveOrLoadView(1, odd), -1);
     EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
     EXPECT_EQ(f->Data().RecordCount, 200);
@@ -363,7 +373,7 @@ TEST_F(SavedView, DamagedAndHostileBundlesSay106AndLeaveTheWindowAsItWas)
     Boxes boxes;
     const QString good = tmp.path(QStringLiteral("good.vdb"));
     saveByCommand(*f, good);
-    ASSERT_EQ(members(good), kEight);
+    ASSERT_EQ(members(good), kNine);
 
     // A second file in the window, so that a restore would show.
     TrendWindowData& d = f->Data();
@@ -387,6 +397,8 @@ TEST_F(SavedView, DamagedAndHostileBundlesSay106AndLeaveTheWindowAsItWas)
         "if kind=='zoom':\n  p=bytearray(m['SaveParaData.sys']); p[1214:1216]=struct.pack('<h',101); m['SaveParaData.sys']=bytes(p)\n"
         "if kind=='records':\n  p=bytearray(m['TrndParaSet.sys']); p[0:4]=struct.pack('<i',3600000); m['TrndParaSet.sys']=bytes(p)\n"
         "if kind=='short': m['AlmStyle.sys']=m['AlmStyle.sys'][:-1]\n"
+        "if kind=='scales':\n  p=bytearray(m['MultiScale.sys']); p[2:4]=struct.pack('<h',5); m['MultiScale.sys']=bytes(p)\n"
+        "if kind=='scalesshort': m['MultiScale.sys']=m['MultiScale.sys'][:-1]\n"
         "if kind=='chart': m['chart2d1_0.oc2']=m['chart2d1_0.oc2'][:len(m['chart2d1_0.oc2'])//2]\n"
         "if kind=='grid': m['sprd1.ss2']=m['sprd1.ss2'][:100]\n"
         "if kind=='readout': m['sprd2.ss2']=b'junk'\n"
@@ -398,12 +410,12 @@ TEST_F(SavedView, DamagedAndHostileBundlesSay106AndLeaveTheWindowAsItWas)
         "for n,v in extra: z.writestr(zipfile.ZipInfo(n),v)\n"
         "z.close()\n");
     for (const char* kind : {"cut", "parent", "absolute", "duplicate", "extra", "bomb", "missing", "channels", "zoom",
-                             "records", "short", "chart", "grid", "readout", "link"}) {
+                             "records", "short", "scales", "scalesshort", "chart", "grid", "readout", "link"}) {
         const QString bad = tmp.path(QStringLiteral("%1.vdb").arg(QLatin1String(kind)));
         python(make, {good, bad, QLatin1String(kind)});
         boxes.texts.clear();
         EXPECT_EQ(f->SaveOrLoadView(1, bad), 0) << kind;
-        EXPECT_EQ(boxes.texts, QStringList{failed()}) << kind;
+        EXPECT_EQ(boxes.texts, QStringList{failedFor(bad, damaged())}) << kind;
         expectSame(before, Snapshot::of(*f));
         if (HasFailure())
             FAIL() << kind;
@@ -411,7 +423,7 @@ TEST_F(SavedView, DamagedAndHostileBundlesSay106AndLeaveTheWindowAsItWas)
     // A path that names no file says the same.
     boxes.texts.clear();
     EXPECT_EQ(f->SaveOrLoadView(1, tmp.path(QStringLiteral("none.vdb"))), 0);
-    EXPECT_EQ(boxes.texts, QStringList{failed()});
+    EXPECT_EQ(boxes.texts, QStringList{failedFor(tmp.path(QStringLiteral("none.vdb")), QString::fromLocal8Bit(std::strerror(ENOENT)))});
     expectSame(before, Snapshot::of(*f));
 
     // The good bundle still opens into the same window.
@@ -419,4 +431,29 @@ TEST_F(SavedView, DamagedAndHostileBundlesSay106AndLeaveTheWindowAsItWas)
     EXPECT_EQ(f->SaveOrLoadView(1, good), -1);
     EXPECT_TRUE(boxes.texts.isEmpty());
     EXPECT_EQ(f->Data().TimeAxis.ZoomLevel, 0);
+}
+
+// A view refused at the start (the command line named it) leaves the window empty and its
+// backups as they were: closing the window keeps the multi-scale table stored before and
+// writes no style.
+TEST_F(SavedView, ARefusedViewLeavesTheWindowsBackupsAsTheyWere)
+{
+    MultiScaleBackupRecord multi;
+    multi.ScaleType = 2;
+    multi.SelectShown = -1;
+    for (int e = 1; e <= 4; ++e)
+        multi.Entries[size_t(e)] = {0.0f, 100.0f * float(e), 0, 4, 5, -1};
+    ASSERT_TRUE(etc::WriteMultiScale(1, multi));
+    const QString bad = tmp.path(QStringLiteral("bad.vdb"));
+    testutil::writeFile(bad, QByteArrayLiteral("PK\x03\x04 not a view"));
+    Boxes boxes;
+    openLikeAUser({bad});
+    frmScrollTime* f = ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Data().RecordCount, 0);
+    EXPECT_EQ(boxes.texts, QStringList{failedFor(bad, damaged())});
+    ASSERT_TRUE(f->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(testutil::readFile(etc::MultiScalePath(1)), multi.toBytes());
+    EXPECT_FALSE(QFileInfo::exists(etc::TrendStylePath(1)));
 }

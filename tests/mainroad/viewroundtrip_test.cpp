@@ -1,5 +1,9 @@
-// What a window shows comes back: a window closed in multi scale is drawn in its scales at the
-// next load of its file.
+// Saved views of every kind come back: a window in single scale, single with a fixed range,
+// double, multi, circular and styled display, each saved by file command 3 and opened again by
+// a hand-off into a window of its own, shows what it showed (scale type, scale panel, axes,
+// series, cursor lines, the marker list's cursor columns, the readout grid's font and widths),
+// except what opening a view resets on purpose: a single axis goes back to its automatic range
+// and a view taken in circular display comes back horizontal in a window with a style backup.
 #include "tests/mainroad/mainroadfixture.h"
 
 #include "annotations/ui/frmMarkerView.h"
@@ -99,6 +103,35 @@ struct Drawn {
         return s;
     }
 };
+
+void expectSame(const Drawn& a, const Drawn& b, const char* what)
+{
+    SCOPED_TRACE(what);
+    EXPECT_EQ(a.yMode, b.yMode);
+    EXPECT_EQ(a.scaleType, b.scaleType);
+    EXPECT_EQ(a.display, b.display);
+    EXPECT_EQ(a.panel, b.panel);
+    EXPECT_EQ(a.y2Shown, b.y2Shown);
+    EXPECT_EQ(a.yMin, b.yMin);
+    EXPECT_EQ(a.yMax, b.yMax);
+    EXPECT_EQ(a.yLabels.join(u'|').toStdString(), b.yLabels.join(u'|').toStdString());
+    EXPECT_EQ(a.y2Labels.join(u'|').toStdString(), b.y2Labels.join(u'|').toStdString());
+    EXPECT_EQ(a.series, b.series);
+    EXPECT_TRUE(a.seriesLines == b.seriesLines);
+    EXPECT_EQ(a.seriesSymbols, b.seriesSymbols);
+    EXPECT_EQ(a.plot, b.plot);
+    EXPECT_EQ(a.legend, b.legend);
+    EXPECT_EQ(a.markerPos, b.markerPos);
+    for (size_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(a.cursors[k].display, b.cursors[k].display) << "cursor " << k;
+        EXPECT_EQ(a.cursors[k].x, b.cursors[k].x) << "cursor " << k;
+        EXPECT_EQ(a.cursors[k].y, b.cursors[k].y) << "cursor " << k;
+        EXPECT_EQ(a.cursors[k].style, b.cursors[k].style) << "cursor " << k;
+    }
+    EXPECT_EQ(a.readoutFont.toStdString(), b.readoutFont.toStdString());
+    EXPECT_EQ(a.readoutWidths, b.readoutWidths);
+    EXPECT_EQ(a.readoutCursorCells.join(u'|').toStdString(), b.readoutCursorCells.join(u'|').toStdString());
+}
 
 class ViewRoundTrip : public MainRoadTest {
 protected:
@@ -208,6 +241,172 @@ protected:
 };
 
 } // namespace
+
+TEST_F(ViewRoundTrip, EveryScaleDisplayAndStyleComesBackAsItWasSaved)
+{
+    Boxes boxes;
+    frmScrollTime* f = opened();
+    ASSERT_NE(f, nullptr);
+    chart::Chart2D& t = f->TrendChart();
+    // Both cursors on, A styled wide and green as the cursor-line dialog leaves it.
+    placeCursor(*f, 1, 120);
+    placeCursor(*f, 2, 410);
+    chart::LineStyle wide = t.series(f->Data().ChannelCount + 1).line();
+    wide.width = 5;
+    wide.color = QColor(0, 160, 0);
+    t.series(f->Data().ChannelCount + 1).setLine(wide);
+    ASSERT_NEAR(f->Data().MarkerPos[1], 120, 2);
+    ASSERT_NEAR(f->Data().MarkerPos[2], 410, 2);
+
+    const struct {
+        const char* name;
+        std::function<void(frmScrollTime&)> set;
+        bool automaticY; // a single axis comes back to its automatic range
+    } cases[] = {
+        {"single", [](frmScrollTime&) {}, false},
+        {"single with a fixed range",
+         [](frmScrollTime& w) {
+             chart::ChartAxis& y = w.TrendChart().axis(chart::AxisId::Y);
+             y.setMin(-50);
+             y.setMax(300);
+             w.TrendChart().refresh();
+         },
+         true},
+        {"double", [this](frmScrollTime& w) { scaleType(w, 1); }, false},
+        {"multi", [this](frmScrollTime& w) { scaleType(w, 2); }, false},
+        {"vertical", [](frmScrollTime& w) { w.formChange_Click(1); }, false},
+        {"multi in vertical display",
+         [this](frmScrollTime& w) {
+             w.formChange_Click(1);
+             scaleType(w, 2);
+         },
+         false},
+        {"circular", [](frmScrollTime& w) { w.formChange_Click(2); }, false},
+        {"styled",
+         [](frmScrollTime& w) {
+             // As the series style, background and legend dialogs leave them.
+             chart::Chart2D& c = w.TrendChart();
+             chart::LineStyle l = c.series(2).line();
+             l.width = 4;
+             l.pattern = chart::LineLongDash;
+             c.series(2).setLine(l);
+             chart::SymbolStyle m = c.series(3).symbol();
+             m.shape = 2;
+             c.series(3).setSymbol(m);
+             c.setPlotBackground(QColor(255, 255, 200));
+             c.legend().setShown(false);
+             c.refresh();
+         },
+         false},
+    };
+    int window = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set(*f);
+        settle();
+        // The marker list first: opening it fills the readout's cursor columns as well.
+        const QStringList savedList = markerListCursors(*f);
+        const Drawn saved = Drawn::of(*f);
+        const QString path = tmp.path(QStringLiteral("%1.vdb").arg(window));
+        boxes.texts.clear();
+        saveByCommand(*f, path);
+        ASSERT_TRUE(QFileInfo::exists(path));
+        frmScrollTime* g = handOver(path, window);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(g->Data().RecordCount, 600);
+        Drawn expected = saved;
+        // The window's style is its own: without a style backup of its number it shows the
+        // legend whatever the view's chart held.
+        expected.legend = true;
+        if (c.automaticY) {
+            const chart::ChartAxis& y = g->TrendChart().axis(chart::AxisId::Y);
+            EXPECT_TRUE(y.minAutomatic() && y.maxAutomatic());
+            expected.yMin = y.min();
+            expected.yMax = y.max();
+            EXPECT_FALSE(expected.yMin == -50 && expected.yMax == 300);
+            EXPECT_EQ(saved.yMin, -50);
+            // The cursor lines span the axis as it is.
+            for (Drawn::Line& l : expected.cursors)
+                l.y = {expected.yMin, expected.yMax};
+        }
+        expectSame(expected, Drawn::of(*g), c.name);
+        EXPECT_EQ(markerListCursors(*g).join(u'|').toStdString(), savedList.join(u'|').toStdString());
+        expectSame(expected, Drawn::of(*g), c.name);
+        ++window;
+        if (HasFailure())
+            return;
+        // Back to single scale and the horizontal display for the next case.
+        if (c.automaticY) {
+            t.axis(chart::AxisId::Y).setMinAutomatic(true);
+            t.axis(chart::AxisId::Y).setMaxAutomatic(true);
+        }
+        if (f->Data().MultiScaleTable.ScaleType != 0)
+            scaleType(*f, 0);
+        if (f->DisplayMode() != 0)
+            f->formChange_Click(0);
+    }
+
+    // Opened into a window whose style backup was taken in circular display, a circular view
+    // comes back horizontal, as every opened view takes the window's style.
+    f->formChange_Click(2);
+    const QString circular = tmp.path(QStringLiteral("circular.vdb"));
+    saveByCommand(*f, circular);
+    TrendStyleRecord style;
+    style.TrendChartType = chart::Polar;
+    ASSERT_TRUE(etc::WriteTrendStyle(window, style));
+    frmScrollTime* g = handOver(circular, window);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->DisplayMode(), 0);
+    EXPECT_EQ(g->Data().RecordCount, 600);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+}
+
+// A view saved in an English session opened in a Japanese one: the chart's title and time
+// labels and the readout's cursor dates read as the same file loaded in that session reads.
+TEST_F(ViewRoundTrip, AViewOpensWithTheDatesOfTheSessionItOpensIn)
+{
+    Boxes boxes;
+    frmScrollTime* f = opened();
+    ASSERT_NE(f, nullptr);
+    placeCursor(*f, 1, 200);
+    const int32_t a = f->Data().MarkerPos[1];
+    ASSERT_GT(a, 0);
+    const QString english = f->vaSpread2->grid()->text(6, 1);
+    ASSERT_TRUE(english.startsWith(QStringLiteral("06/01/2024"))) << english.toStdString();
+    const QString path = tmp.path(QStringLiteral("english.vdb"));
+    saveByCommand(*f, path);
+
+    TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::Japanese, QLocale::Japan));
+    MainSUB::ApplyRecorderEnvironment();
+    frmScrollTime* g = handOver(path, 2);
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+    // The same file loaded in the Japanese session, its cursor A on the same record.
+    frmScrollTime& h = loadActivated(3, {tmp.path(QStringLiteral("plant.ztf"))});
+    ASSERT_EQ(h.Data().RecordCount, 600);
+    h.Data().MarkerPos[1] = a;
+    ScrollTM::PlaceMarkerLine(h, 1);
+    ScrollTM::MarkABset(h, 1, a);
+
+    auto labels = [](frmScrollTime& w) {
+        QStringList l;
+        for (const chart::ValueLabel& v : w.TrendChart().axis(chart::AxisId::X).valueLabels())
+            l << v.text;
+        return l.join(u'|').toStdString();
+    };
+    auto title = [](frmScrollTime& w) {
+        const int i = trend::FindTitleLabel(w.TrendChart());
+        return i ? w.TrendChart().label(i).text().toStdString() : std::string();
+    };
+    EXPECT_EQ(title(*g), title(h));
+    EXPECT_EQ(title(*g), "2024/06/01");
+    // The labels where the saved window had them (the label spacing is the chart's own).
+    EXPECT_EQ(labels(*g), labels(*f));
+    for (int r : {1, 2})
+        EXPECT_EQ(g->vaSpread2->grid()->text(6, r).toStdString(), h.vaSpread2->grid()->text(6, r).toStdString()) << r;
+    EXPECT_TRUE(g->vaSpread2->grid()->text(6, 1).startsWith(QStringLiteral("2024/06/01")));
+}
 
 // A window left in multi scale (the ticked scales shown) and closed comes back in it when the
 // same file is loaded into the window of its number: the table, the panel and every series in

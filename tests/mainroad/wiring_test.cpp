@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QLabel>
@@ -271,8 +272,11 @@ TEST_F(Wiring, TheSavedViewRouteReachesTheSavedViewLoader)
     TrendWindowData& d = f->Data();
     Boxes boxes;
     f->RunLoader(ScrollTM::PendingRoute::SavedView);
-    // The loader's own message for a bundle that is not there; the window stays empty.
-    EXPECT_EQ(boxes.texts, QStringList{etc::GetMessageText(106)});
+    // The loader's own message for a bundle that is not there, naming it; the window stays empty.
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith(QDir::toNativeSeparators(tmp.path(QStringLiteral("plant.vdb"))) + u'\n'
+                                          + etc::GetMessageText(106)))
+        << boxes.texts[0].toStdString();
     EXPECT_TRUE(noticeTexts().isEmpty());
     EXPECT_EQ(d.RecordCount, 0);
     EXPECT_EQ(d.FileListCount, 0);

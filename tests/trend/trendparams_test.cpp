@@ -136,6 +136,8 @@ TEST(TrendParams, ARestoredRecordMustFitItsView)
         {"start 1e308", [](TrendParameterRecord& p) { p.StartTime = 1e308; }, false},
         {"start before the year 100", [](TrendParameterRecord& p) { p.StartTime = -700000; }, false},
         {"start after 9999", [](TrendParameterRecord& p) { p.StartTime = 2958466.5; }, false},
+        {"Y axis mode 1", [](TrendParameterRecord& p) { p.YAxisMode = 1; }, false},
+        {"Y axis mode -2", [](TrendParameterRecord& p) { p.YAxisMode = -2; }, false},
     };
     for (const auto& c : cases) {
         TrendParameterRecord p = good;
@@ -149,6 +151,14 @@ TEST(TrendParams, ARestoredRecordMustFitItsView)
     EXPECT_TRUE(one.Plausible(true));
     one.YAxisChannel = {1, 3};
     EXPECT_FALSE(one.Plausible(true));
+    // The single axis (0) and the double and multi-scale types (-1, every pen in percent of its
+    // scale) are what the program writes.
+    for (int16_t mode : {0, -1}) {
+        TrendParameterRecord m = good;
+        m.YAxisMode = mode;
+        EXPECT_TRUE(m.Plausible(false)) << mode;
+        EXPECT_TRUE(m.Plausible(true)) << mode;
+    }
     // Out of circular display an older revolution count is no fault.
     TrendParameterRecord p = good;
     p.TurnCount = 5;

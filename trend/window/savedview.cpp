@@ -2,6 +2,7 @@
 
 #include "platform/chart/chartstate.h"
 #include "recorder/loaders/ztfloader.h"
+#include "trend/interaction/multiscale.h"
 #include "trend/window/circular.h"
 #include "trend/window/viewmembers.h"
 
@@ -40,7 +41,7 @@ platform::zip::MemberCaps ViewMemberCaps()
             {kViewParams, TrendParameterRecord::kSize}, {kViewState, ViewStateRecord::kSize},
             {kViewChannels, kChannelHeaderSize}, {kViewAlarmStyle, kAlarmStyleSize},
             {kViewGrid1, kValueMemberCap}, {kViewGrid2, kReadoutCap},
-            {kViewCircular, kCircularCap}};
+            {kViewCircular, kCircularCap}, {kViewScales, MultiScaleBackupRecord::kSize}};
 }
 
 std::vector<platform::zip::Member> ViewMembers(const SavedViewBytes& b)
@@ -54,6 +55,8 @@ std::vector<platform::zip::Member> ViewMembers(const SavedViewBytes& b)
     m.push_back({kViewBarChart, b.BarChart});
     m.push_back({kViewGrid1, b.Grid1});
     m.push_back({kViewGrid2, b.Grid2});
+    if (!b.Scales.isEmpty())
+        m.push_back({kViewScales, b.Scales});
     return m;
 }
 
@@ -99,6 +102,12 @@ ViewOpenResult DecodeSavedView(std::map<QString, QByteArray>& members, platform:
         || !c.View.Plausible(c.Params.RecordCount, std::max(turns, c.Params.TurnCount), c.Params.ChannelCount + 1))
         return bad(kViewState);
 
+    if (auto it = members.find(kViewScales); it != members.end()) {
+        if (it->second.size() != MultiScaleBackupRecord::kSize || !c.Scales.fromBytes(it->second)
+            || !multiscale::BackupUsable(c.Scales))
+            return bad(kViewScales);
+        c.HasScales = true;
+    }
     if (c.Circular()) {
         auto it = members.find(kViewCircular);
         if (it != members.end()) {

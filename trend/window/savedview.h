@@ -9,6 +9,7 @@
 #include "recorder/loaders/channeltables.h"
 #include "trend/window/chartsetup/setuptypes.h"
 #include "trend/window/polardata.h"
+#include "trend/window/trendbackup.h"
 #include "trend/window/trendparams.h"
 #include "trend/window/viewstate.h"
 
@@ -29,6 +30,9 @@ inline const QString kViewAlarmStyle = QStringLiteral("AlmStyle.sys");
 inline const QString kViewGrid1 = QStringLiteral("sprd1.ss2");
 inline const QString kViewGrid2 = QStringLiteral("sprd2.ss2");
 inline const QString kViewCircular = QStringLiteral("crlData.sys");
+// The window's multi-scale table (scale type, select flag, the entries), in the record of its
+// backup file: views saved before it was added open without it.
+inline const QString kViewScales = QStringLiteral("MultiScale.sys");
 
 // The eight members every bundle holds, in the order an open looks for them.
 const QStringList& FixedViewMembers();
@@ -43,8 +47,9 @@ struct SavedViewBytes {
     QByteArray Params, Channels, View, AlarmStyle;
     bool Circular = false; // in circular display: crlData.sys goes in too
     QByteArray CircularData;
+    QByteArray Scales; // the multi-scale table
 };
-// The members in the order they are written: 8, or 9 in circular display.
+// The members in the order they are written: 9, or 10 in circular display.
 std::vector<platform::zip::Member> ViewMembers(const SavedViewBytes& b);
 
 // Why an open failed.
@@ -66,6 +71,9 @@ struct SavedViewContent {
     bool Circular() const { return TrendChartType == chart::Polar; }
     bool HasCircularData = false;
     PolarDataTable Polar;
+    // The multi-scale table, when the bundle carries it.
+    bool HasScales = false;
+    MultiScaleBackupRecord Scales;
 };
 
 struct ViewOpenResult {
@@ -74,7 +82,7 @@ struct ViewOpenResult {
     bool ok() const { return error == ViewOpenError::None; }
 };
 
-// Reads and checks a bundle: only the nine member names, bare and once each, every member within
+// Reads and checks a bundle: only the ten member names, bare and once each, every member within
 // its cap, the eight fixed ones present, every record of its size and within the view it
 // describes, the chart and grid states whole. `out` is filled only when all holds.
 ViewOpenResult ReadSavedView(const QString& path, platform::CodePage cp, QChar decimalSep, SavedViewContent& out);

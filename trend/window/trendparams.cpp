@@ -179,10 +179,11 @@ bool TrendParameterRecord::Plausible(bool circular) const
         || StartTime >= kLastAutomationDay + 1 || !in(StartMsec, 0, 999))
         return false;
     // A window keeps its first Y channels 1 and 2 until the user picks others, whatever its
-    // channel count.
+    // channel count. The Y axis is single (0) or in percent of each pen's scale (-1: the double
+    // and multi-scale types).
     const int yTop = std::max<int>(ChannelCount, 2);
     if (!in(BarPanelPosition, 0, 4) || !in(YAxisChannel[0], 0, yTop) || !in(YAxisChannel[1], 0, yTop)
-        || !in(YAxisMode, 0, 2) || !in(ScrollScale, 0, 32767))
+        || !in(YAxisMode, -1, 0) || !in(ScrollScale, 0, 32767))
         return false;
     for (int i = 0; i < kPens; ++i) {
         const auto k = size_t(i);

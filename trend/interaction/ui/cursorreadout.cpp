@@ -222,6 +222,28 @@ void FillCursorColumn(frmScrollTime& f, int16_t ab, int32_t index)
     v.scrollTo(g.index(top, kColA - 1));
 }
 
+void RefreshCursorTimes(frmScrollTime& f)
+{
+    const TrendWindowData& d = f.Data();
+    platform::GridView& v = *f.vaSpread2;
+    platform::GridModel& g = *v.grid();
+    if (g.MaxCols() < kColDiff || g.MaxRows() < 2)
+        return;
+    platform::GridView::RedrawGuard redraw(v);
+    for (int k = 1; k <= 2; ++k) {
+        const int col = k == 1 ? kColA : kColB;
+        const int32_t index = d.MarkerPos[size_t(k)];
+        if (index <= 0 || g.text(col, 2).isEmpty())
+            continue;
+        QString date, time;
+        dateAndTime(d, cursors::SampleIndex(f.TrendChart(), index), date, time);
+        g.SetText(col, 1, date);
+        g.SetText(col, 2, time);
+    }
+    if (!g.text(kColA, 2).isEmpty() && !g.text(kColB, 2).isEmpty())
+        g.SetText(kColDiff, 2, spanText(d));
+}
+
 QString CursorCellTip(frmScrollTime& f, int col, int row)
 {
     if ((col != kColA && col != kColB) || row < 3)

@@ -326,6 +326,24 @@ void ApplySavedScales(const ChartSetupContext& c)
         ScaleSetAfterLoad(c);
 }
 
+void ApplyViewScales(const ChartSetupContext& c)
+{
+    chart::ChartBatch batch(*c.Trend);
+    if (c.D->YAxisMode == 0) {
+        TrendDataSet(c);
+        TrendValueReset(c);
+        return;
+    }
+    c.D->YAxisMode = -1;
+    if (c.D->MultiScaleTable.ScaleType == 2) {
+        c.host().DisplayModeSet();
+        c.host().MultiScaleDisp(c.Trend->isSwapped() ? -1 : 0);
+    }
+    TrendDataSet(c);
+    TrendValueReset(c);
+    c.host().DisplayModeSet();
+}
+
 void AutoScaleRange(const ChartSetupContext& c)
 {
     auto fromSeries = [&](int i) {

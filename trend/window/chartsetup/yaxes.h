@@ -38,6 +38,10 @@ void ScaleSetAfterLoad(const ChartSetupContext& c);
 // loader): it runs only when it changes that, for a saved table to restore or a file with marks,
 // so that the series the set-up prepared are not fed a second time.
 void ApplySavedScales(const ChartSetupContext& c);
+// After a saved view that carries its multi-scale table has put the table, the pens and the Y
+// axis mode back: single scale on its automatic range, or the double or multi-scale type with
+// the table's panel, every pen in percent of the view's own scales.
+void ApplyViewScales(const ChartSetupContext& c);
 void FillEmptyBackupRanges(const ChartSetupContext& c, ::MultiScaleBackupRecord& r);
 void TrendDataSet(const ChartSetupContext& c);
 void TrendValueReset(const ChartSetupContext& c);

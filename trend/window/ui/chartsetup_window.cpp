@@ -213,6 +213,10 @@ void ScaleSetAfterLoad(int16_t w)
 {
     withWindow(w, [](const ChartSetupContext& c) { yaxes::ScaleSetAfterLoad(c); });
 }
+void ApplyViewScales(int16_t w)
+{
+    withWindow(w, [](const ChartSetupContext& c) { yaxes::ApplyViewScales(c); });
+}
 void ChannelComboSet(int16_t w, int listIndex)
 {
     withWindow(w, [listIndex](const ChartSetupContext& c) { chartsetup::ChannelComboSet(c, listIndex); });

@@ -33,6 +33,7 @@ void SyncComboBox(frmScrollTime& f);
 int16_t ChartDataSet(int16_t w);
 void AutoScaleRange(int16_t w);
 void ScaleSetAfterLoad(int16_t w);
+void ApplyViewScales(int16_t w);
 void ChannelComboSet(int16_t w, int listIndex);
 void SeriesLabelSet(int16_t w);
 void SetLegendTexts(int16_t w);

@@ -13,7 +13,11 @@
 #include "platform/ui/grid/gridview.h"
 #include "platform/zip/ziparchive.h"
 #include "recorder/loaders/hiddengrid.h"
+#include "trend/interaction/multiscale.h"
 #include "trend/interaction/seriesstats.h"
+#include "trend/interaction/timelabels.h"
+#include "trend/interaction/timerange.h"
+#include "trend/interaction/ui/cursorreadout.h"
 #include "trend/interaction/ui/timeaxiswindow.h"
 #include "trend/window/circular.h"
 #include "trend/window/loaderhooks.h"
@@ -25,11 +29,17 @@
 #include "trend/window/ui/trendcontrols.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <array>
+#include <cmath>
 #include <exception>
 #include <vector>
 
@@ -43,7 +53,26 @@ platform::CodePage textCodePage() { return platform::recorderCodePage(LangIndex)
 QChar decimalSep() { return DecimalSepCode > 0 ? QChar(DecimalSepCode) : QChar(u'.'); }
 
 void warn(const QString& text) { Message::ShowMessage(Message::MsgWarning, text); }
-void warnFailed() { warn(etc::GetMessageText(kViewFailedText)); }
+// The view's own message, naming the bundle and, where it is known, why.
+void warnFailed(const QString& path, const QString& reason = QString())
+{
+    QString text = etc::GetMessageText(kViewFailedText);
+    if (!path.isEmpty())
+        text = QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + text;
+    if (!reason.isEmpty())
+        text += QStringLiteral("\r\n") + reason;
+    warn(text);
+}
+
+// Why a bundle that could not be read is none: the system's reason when the file cannot be
+// read at all, else that it is damaged or no view of this program.
+QString unreadableReason(const QString& path)
+{
+    QFile probe(path);
+    if (!probe.open(QIODevice::ReadOnly))
+        return probe.errorString();
+    return etc::GetMessageText(kViewDamagedText);
+}
 
 // Shows the window's busy window (no bar, no Cancel) for a scope.
 class BusyWindow {
@@ -115,6 +144,7 @@ bool viewBytesOf(frmScrollTime& f, SavedViewBytes& b)
     b.BarChart = chart::saveChartState(f.BarChart());
     b.Grid1 = d.vaSpread1.Serialize();
     b.Grid2 = f.vaSpread2 ? f.vaSpread2->SaveState() : QByteArray();
+    b.Scales = multiscale::BackupOf(d.MultiScaleTable, decimalSep()).toBytes();
     return !b.TrendChart.isEmpty() && !b.BarChart.isEmpty() && !b.Grid1.isEmpty() && !b.Grid2.isEmpty();
 }
 
@@ -133,7 +163,7 @@ int16_t saveView(frmScrollTime& f, const QString& path)
     SavedViewBytes b;
     if (!viewBytesOf(f, b)) {
         busy.hide();
-        warnFailed();
+        warnFailed(path);
         return 0;
     }
     if (f.ZipLibrariesFound == 0) {
@@ -153,6 +183,58 @@ int16_t saveView(frmScrollTime& f, const QString& path)
         placeTitleAndFocus(f);
     return -1;
 }
+
+// The lines of cursors A and B as the chart member holds them: the scale set-up lays the
+// auxiliary series out anew (unstyled and excluded), which would leave the placed cursors
+// without their lines.
+struct CursorLines {
+    struct Line {
+        chart::LineStyle Style;
+        chart::SymbolStyle Symbol;
+        int Display = chart::Exclude;
+        std::vector<double> X, Y;
+    };
+    std::array<Line, 2> Lines;
+
+    static CursorLines of(const TrendWindowData& d, const chart::Chart2D& trend)
+    {
+        CursorLines c;
+        for (int k = 0; k < 2; ++k) {
+            const int s = d.ChannelCount + 1 + k;
+            if (s < 1 || s > trend.seriesCount())
+                continue;
+            const chart::ChartSeries& from = trend.series(s);
+            Line& l = c.Lines[size_t(k)];
+            l.Style = from.line();
+            l.Symbol = from.symbol();
+            l.Display = from.display();
+            for (int p = 1; p <= from.pointCount(); ++p) {
+                l.X.push_back(from.x(p));
+                l.Y.push_back(from.y(p));
+            }
+        }
+        return c;
+    }
+    void putBack(const TrendWindowData& d, chart::Chart2D& trend) const
+    {
+        chart::ChartBatch batch(trend);
+        for (int k = 0; k < 2; ++k) {
+            const int s = d.ChannelCount + 1 + k;
+            if (s < 1 || s > trend.seriesCount())
+                continue;
+            chart::ChartSeries& to = trend.series(s);
+            const Line& l = Lines[size_t(k)];
+            to.setLine(l.Style);
+            to.setSymbol(l.Symbol);
+            to.setPointCount(int(l.Y.size()));
+            if (!l.Y.empty()) {
+                to.setXValues(l.X.data(), int(l.X.size()));
+                to.setYValues(l.Y.data(), int(l.Y.size()));
+            }
+            to.setDisplay(chart::Display(l.Display));
+        }
+    }
+};
 
 // The view state's values into the window (time axis, scroll bars, buttons, combo).
 void putViewState(frmScrollTime& f, const ViewStateRecord& v)
@@ -203,10 +285,42 @@ void putViewState(frmScrollTime& f, const ViewStateRecord& v)
     d.InUpdate = 0;
 }
 
+// The view's multi-scale table into the window. A single-scale view of a window whose table
+// was never filled carries none: the window keeps its own entries.
+void putViewScales(TrendWindowData& d, const MultiScaleBackupRecord& r)
+{
+    MultiScaleTableRecord& t = d.MultiScaleTable;
+    if (r.Entries != MultiScaleBackupRecord{}.Entries)
+        multiscale::MultiScaleRestore(t, r, decimalSep());
+    t.ScaleType = r.ScaleType;
+    t.SelectShown = r.SelectShown;
+}
+
+// What the view holds as texts of its own session (the time labels, the title's dates, the
+// readout's cursor columns) made again in the forms of this one. The cursor lines span the
+// value axis as the scales left it, with the bars at the cursors; in circular display the
+// readout keeps the values it was saved with, as its spokes do.
+void showInSessionForms(frmScrollTime& f)
+{
+    chart::Chart2D& t = f.TrendChart();
+    const TrendWindowData& d = f.Data();
+    trend::TimeRange& r = trend::TimeAxisOf(f).range();
+    trend::RetextTimeLabels(t, {d.SampleInterval, d.StartTime, d.StartMsec}, d.CurrentTurn);
+    if (t.chartType() == chart::Polar) {
+        RefreshCursorTimes(f);
+        return;
+    }
+    if (const int title = trend::FindTitleLabel(t)) {
+        const chart::ChartAxis& x = t.axis(chart::AxisId::X);
+        t.label(title).setText(r.TitleText(int32_t(std::nearbyint(x.min())), int32_t(std::nearbyint(x.max()))));
+    }
+    ShowCursorsAfterPens(f, false, {});
+}
+
 int16_t openView(frmScrollTime& f, const QString& path)
 {
     if (path.isEmpty() || !MainSUB::IsFileExist(path)) {
-        warnFailed();
+        warnFailed(path, path.isEmpty() ? QString() : QString::fromLocal8Bit(std::strerror(QFileInfo(path).isDir() ? EISDIR : ENOENT)));
         return 0;
     }
     QPointer<frmScrollTime> self(&f);
@@ -223,7 +337,7 @@ int16_t openView(frmScrollTime& f, const QString& path)
     }
     if (!ok) {
         busy.hide();
-        warnFailed();
+        warnFailed(path, unreadableReason(path));
         return 0;
     }
 
@@ -273,6 +387,7 @@ int16_t openView(frmScrollTime& f, const QString& path)
             // The value-label format of the Y axes is the view's too (the scale set-up would
             // put the plain numbers back).
             const etc::CalcLineSnapshot lines = etc::TakeCalcLineSnapshot(d, f.TrendChart());
+            const CursorLines cursors = CursorLines::of(d, f.TrendChart());
             struct LabelFormat {
                 chart::AxisId axis;
                 QString number;
@@ -281,10 +396,18 @@ int16_t openView(frmScrollTime& f, const QString& path)
             std::vector<LabelFormat> formats;
             for (chart::AxisId a : {chart::AxisId::Y, chart::AxisId::Y2})
                 formats.push_back({a, f.TrendChart().axis(a).numberFormat(), f.TrendChart().axis(a).formatKind()});
-            chartsetup::ScaleSetAfterLoad(w);
+            // A view that carries its multi-scale table comes back in the scale type it was
+            // saved in; an older one takes the window's backup as the loads do.
+            if (c.HasScales) {
+                putViewScales(d, c.Scales);
+                chartsetup::ApplyViewScales(w);
+            } else {
+                chartsetup::ScaleSetAfterLoad(w);
+            }
             if (!self)
                 return 0;
             etc::RestoreCalcLineSnapshot(d, f.TrendChart(), lines);
+            cursors.putBack(d, f.TrendChart());
             for (const LabelFormat& l : formats) {
                 f.TrendChart().axis(l.axis).setNumberFormat(l.number);
                 f.TrendChart().axis(l.axis).setFormatKind(l.kind);
@@ -297,12 +420,14 @@ int16_t openView(frmScrollTime& f, const QString& path)
         f.SetCursorButtonStates();
         f.SetCursorButtonImages();
         f.Form_Resize();
+        // Laid out first: the time labels are spaced by the chart's size.
+        showInSessionForms(f);
         d.ScrollScale = int16_t(std::min<int32_t>(d.RecordCount, 32767));
         d.DisplayRecordCount = d.RecordCount;
     }
     busy.hide();
     if (!complete) {
-        warnFailed();
+        warnFailed(path, etc::GetMessageText(kViewNoCircularText));
         f.activateWindow();
         return 0;
     }
@@ -360,7 +485,7 @@ int16_t frmScrollTime::SaveOrLoadView(int16_t mode, const QString& path)
         return mode == 0 ? saveView(*this, file) : openView(*this, file);
     } catch (const std::exception&) {
         if (self)
-            warnFailed();
+            warnFailed(path);
         return 0;
     }
 }
