@@ -315,6 +315,11 @@ private:
     bool linesOnOwnLayer() const;
     double yPos(double y, AxisId a = AxisId::Y) const;
     bool polarPixel(double x, double y, QPointF& out) const;
+    // Where a label's line meets its point: data labels stand inside the plot (see
+    // layoutLabels); false when the label has no place to stand.
+    bool labelPoint(const ChartLabel& l, QPointF& at) const;
+    // Centre and radius of a polar chart's circle.
+    void polarCircle(double& cx, double& cy, double& radius) const;
 
     int index_;
     int chartType_ = Plot;

@@ -280,8 +280,27 @@ void Chart2D::computeLayout() const
     int autoIn[4];
     const int lineH = QFontMetrics(ax.font_.toQFont()).height();
     if (chartType_ == Polar) {
-        autoIn[int(Side::Top)] = autoIn[int(Side::Bottom)] = lineH + 6;
-        autoIn[int(Side::Left)] = autoIn[int(Side::Right)] = lineH + 6;
+        // Room around the rim for the labels of the angles, whatever angle each stands at: the
+        // gap it keeps from the rim and half its size, as the frame places them.
+        int across = lineH + 6, along = lineH + 6; // left and right, top and bottom
+        auto room = [&](double out, QSize s) {
+            across = std::max(across, int(std::ceil(out + s.width() / 2.0)) + 2);
+            along = std::max(along, int(std::ceil(out + s.height() / 2.0)) + 2);
+        };
+        if (ax.isShown_ && ax.annotationMethod_ == AnnotateValueLabels) {
+            for (const ValueLabel& v : ax.valueLabels_)
+                if (!v.text.isEmpty()) {
+                    const QSize ts = textSize(v.text, ax.font_.toQFont());
+                    room(std::max(ts.width(), ts.height()) / 2.0 + 4, ts);
+                }
+        } else if (ax.isShown_) {
+            const QFontMetrics fm(ax.font_.toQFont());
+            const double step = ax.effLabel_ > 0 ? ax.effLabel_ : 30;
+            for (double a = 0; a < 360 - 1e-9 && step >= 1; a += step)
+                room(fm.height() * 0.8, QSize(fm.horizontalAdvance(ax.formatValue(a)), fm.height()));
+        }
+        autoIn[int(Side::Top)] = autoIn[int(Side::Bottom)] = along;
+        autoIn[int(Side::Left)] = autoIn[int(Side::Right)] = across;
     } else if (!swapped_) {
         autoIn[int(Side::Bottom)] = std::max(8, labelExtent(ax, true));
         autoIn[int(Side::Left)] = std::max(8, labelExtent(ay, false));
@@ -320,13 +339,7 @@ void Chart2D::layoutLabels() const
         if (!l.isShown_)
             continue;
         QPointF at;
-        bool placed = true;
-        switch (l.attachMethod_) {
-        case AttachDataCoord: placed = dataToPixel(l.attachDataX_, l.attachDataY_, at); break;
-        case AttachDataIndex: placed = pointToPixel(l.attachSeries_, l.attachPoint_, at); break;
-        default: at = l.attachPixel_; break;
-        }
-        if (!placed)
+        if (!labelPoint(l, at))
             continue;
         const int pad = 2 + (l.borderType_ != BorderNone ? l.borderWidth_ : 0);
         if (l.sized_.width() < 0 || l.sizedText_ != l.text_ || !(l.sizedFont_ == l.font_)) {
@@ -352,6 +365,37 @@ void Chart2D::layoutLabels() const
         }
         l.box_ = QRect(QPoint(left, top), s);
     }
+}
+
+bool Chart2D::labelPoint(const ChartLabel& l, QPointF& at) const
+{
+    double x = 0, y = 0;
+    switch (l.attachMethod_) {
+    case AttachDataCoord:
+        x = l.attachDataX_;
+        y = l.attachDataY_;
+        break;
+    case AttachDataIndex:
+        if (l.attachSeries_ < 1 || l.attachSeries_ > int(series_.size()))
+            return false;
+        x = this->x(l.attachSeries_, l.attachPoint_);
+        y = this->y(l.attachSeries_, l.attachPoint_);
+        break;
+    default: at = l.attachPixel_; return true;
+    }
+    if (isHole(x) || isHole(y))
+        return false;
+    // A label of the data stands inside the plot, as its point's line would: one whose point lies
+    // outside the ranges shown is clipped away; in a polar chart, where every angle is shown, one
+    // beyond the value axis stands at the rim or the centre, at its point's angle.
+    const ChartAxis& ax = *axes_[0];
+    const ChartAxis& ay = *axes_[1];
+    const double ylo = std::min(ay.effMin_, ay.effMax_), yhi = std::max(ay.effMin_, ay.effMax_);
+    if (chartType_ == Polar)
+        y = std::clamp(y, ylo, yhi);
+    else if (x < std::min(ax.effMin_, ax.effMax_) || x > std::max(ax.effMin_, ax.effMax_) || y < ylo || y > yhi)
+        return false;
+    return dataToPixel(x, y, at);
 }
 
 // ---------- conversions ----------
@@ -389,15 +433,24 @@ double fractionValue(const ChartAxis& a, double f, double mn, double mx)
 
 } // namespace
 
+void Chart2D::polarCircle(double& cx, double& cy, double& radius) const
+{
+    const double l = plotRect_.left(), r = l + plotRect_.width(), t = plotRect_.top(), b = t + plotRect_.height();
+    cx = std::nearbyint((r - l) / 2 + l);
+    cy = std::nearbyint((b - t) / 2 + t);
+    radius = std::min(b - cy, cx - l);
+}
+
 bool Chart2D::polarPixel(double x, double y, QPointF& out) const
 {
     const ChartAxis& ax = *axes_[0];
     const ChartAxis& ay = *axes_[1];
-    const double l = plotRect_.left(), r = l + plotRect_.width(), t = plotRect_.top(), b = t + plotRect_.height();
-    const double cx = std::nearbyint((r - l) / 2 + l), cy = std::nearbyint((b - t) / 2 + t);
-    const double radius = std::min(b - cy, cx - l);
+    double cx = 0, cy = 0, radius = 0;
+    polarCircle(cx, cy, radius);
     bool ok = false;
-    const double f = axisFraction(ay, y, ay.effMin_, ay.effMax_, ok);
+    // Below the axis's minimum is the centre: a radius below zero would stand on the opposite
+    // side. Beyond the maximum lies outside the rim, where the drawing is clipped.
+    const double f = std::max(0.0, axisFraction(ay, y, ay.effMin_, ay.effMax_, ok));
     if (!ok)
         return false;
     const double deg = ax.polarStart_ + (ax.polarClockwise_ ? -x : x);

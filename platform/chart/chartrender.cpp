@@ -560,12 +560,10 @@ void ChartRenderer::drawAxis(QPainter& p, const ChartAxis& a, bool vertical, boo
 
 void ChartRenderer::drawPolarFrame(QPainter& p) const
 {
-    const QRect pr = c_.plotRect_;
     const ChartAxis& ax = *c_.axes_[0];
     const ChartAxis& ay = *c_.axes_[1];
-    const double l = pr.left(), t = pr.top(), r = l + pr.width(), b = t + pr.height();
-    const double cx = std::nearbyint((r - l) / 2 + l), cy = std::nearbyint((b - t) / 2 + t);
-    const double radius = std::min(b - cy, cx - l);
+    double cx = 0, cy = 0, radius = 0;
+    c_.polarCircle(cx, cy, radius);
     p.setPen(Qt::NoPen);
     p.setBrush(c_.plotBg_);
     p.drawEllipse(QPointF(cx, cy), radius, radius);
@@ -639,6 +637,14 @@ void ChartRenderer::drawPolarFrame(QPainter& p) const
 void ChartRenderer::drawPolar(QPainter& p) const
 {
     const ChartSeries* sx = c_.sharedX();
+    // Values beyond the axis's maximum lie outside the rim: the circle clips them as the plot
+    // area clips a line chart (a line on the rim itself stays whole).
+    double cx = 0, cy = 0, radius = 0;
+    c_.polarCircle(cx, cy, radius);
+    QPainterPath circle;
+    circle.addEllipse(QPointF(cx, cy), radius + 2, radius + 2);
+    p.save();
+    p.setClipPath(circle, Qt::IntersectClip);
     for (int s = 1; s <= int(c_.series_.size()); ++s) {
         const ChartSeries& se = *c_.series_[s - 1];
         if (se.display() != Show)
@@ -669,6 +675,7 @@ void ChartRenderer::drawPolar(QPainter& p) const
         }
         drawSymbols(p, s, i0, n - 1);
     }
+    p.restore();
 }
 
 void ChartRenderer::drawBars(QPainter& p) const
@@ -700,14 +707,7 @@ void ChartRenderer::drawLabels(QPainter& p, const QRegion* only) const
             continue;
         if (l.isConnected()) {
             QPointF at;
-            bool ok = true;
-            if (l.attachMethod() == AttachDataCoord)
-                ok = c_.dataToPixel(l.attachDataX(), l.attachDataY(), at);
-            else if (l.attachMethod() == AttachDataIndex)
-                ok = c_.pointToPixel(l.attachSeries(), l.attachPoint(), at);
-            else
-                at = l.attachPixel();
-            if (ok) {
+            if (c_.labelPoint(l, at)) {
                 const QRectF b = l.box_;
                 const QPointF edge(std::clamp(at.x(), b.left(), b.right()), std::clamp(at.y(), b.top(), b.bottom()));
                 p.setPen(QPen(l.foreground(), 1));
@@ -815,14 +815,7 @@ QRect Chart2D::labelPaintRect(const ChartLabel& l) const
     QRect r = l.box_;
     if (l.isConnected_) {
         QPointF at;
-        bool ok = true;
-        if (l.attachMethod_ == AttachDataCoord)
-            ok = dataToPixel(l.attachDataX_, l.attachDataY_, at);
-        else if (l.attachMethod_ == AttachDataIndex)
-            ok = pointToPixel(l.attachSeries_, l.attachPoint_, at);
-        else
-            at = l.attachPixel_;
-        if (ok) {
+        if (labelPoint(l, at)) {
             // The line from the point to the box's nearest edge (far points kept in reach).
             const double big = 1e6;
             const QPointF a(std::clamp(at.x(), -big, big), std::clamp(at.y(), -big, big));

@@ -324,6 +324,11 @@ TEST_F(CommentList, ALabelsBoxFollowsItsNewTextAndFont)
     // The chart keeps each label's measured text between layouts; a new text or font measures
     // again.
     c.setSize(QSize(800, 600));
+    // Ranges that hold the label's point: a label outside them is clipped away.
+    c.axis(chart::AxisId::X).setMin(0);
+    c.axis(chart::AxisId::X).setMax(100);
+    c.axis(chart::AxisId::Y).setMin(0);
+    c.axis(chart::AxisId::Y).setMax(100);
     const int k = message(10, 40, QStringLiteral("short"));
     c.layout();
     const int narrow = c.label(k).box().width();

@@ -616,6 +616,74 @@ TEST(ChartHits, ValueFocusFindsWhatEveryPointGives)
     expectValueFocusAsEveryPoint(many, {{1001.5, 65000, 40, 60, true, false}}, 4);
 }
 
+TEST(ChartLabels, DataLabelsStandInsideThePlot)
+{
+    // A line chart clips a label whose point lies outside the ranges shown; a label of a pixel
+    // stands wherever it is put.
+    Chart2D c;
+    c.setSize({800, 600});
+    fill(c, 1, {0, 50, 100, 20, 70});
+    c.axis(AxisId::X).setMin(1);
+    c.axis(AxisId::X).setMax(3);
+    c.axis(AxisId::Y).setMin(10);
+    c.axis(AxisId::Y).setMax(90);
+    struct Case {
+        double x, y;
+        bool shown;
+    } cases[] = {{2, 50, true}, {1, 10, true}, {3, 90, true}, {0, 50, false}, {4, 50, false}, {2, 5, false}, {2, 95, false}};
+    for (const Case& k : cases) {
+        ChartLabel& l = c.addLabel("Message");
+        l.setText("08:10 Hour mark");
+        l.attachToData(k.x, k.y);
+    }
+    ChartLabel& byPoint = c.addLabel("Dropped"); // point 1 lies left of the span
+    byPoint.setText("d");
+    byPoint.attachToPoint(1, 1);
+    ChartLabel& byPixel = c.addLabel("Title");
+    byPixel.setText("t");
+    byPixel.attachToPixel(-5, 700);
+    c.layout();
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(!c.label(i + 1).box().isEmpty(), cases[i].shown) << cases[i].x << ", " << cases[i].y;
+    EXPECT_TRUE(byPoint.box().isEmpty());
+    EXPECT_FALSE(byPixel.box().isEmpty());
+
+    // A polar chart shows every angle: a label stands at its point's angle, at the centre below
+    // the axis's minimum (never on the opposite side) and on the rim above its maximum.
+    Chart2D p;
+    p.setSize({600, 600});
+    p.setChartType(Polar);
+    std::vector<double> turn(360, 50.0);
+    fill(p, 1, turn);
+    p.axis(AxisId::Y).setMin(20);
+    p.axis(AxisId::Y).setMax(80);
+    ChartLabel& below = p.addLabel("pos");
+    below.setAnchor(AnchorCenter);
+    below.attachToData(240, 5);
+    ChartLabel& above = p.addLabel("pos");
+    above.setAnchor(AnchorCenter);
+    above.attachToData(60, 130);
+    ChartLabel& inside = p.addLabel("pos");
+    inside.setAnchor(AnchorCenter);
+    inside.attachToData(60, 50);
+    for (ChartLabel* l : {&below, &above, &inside})
+        l->setText("V");
+    p.layout();
+    QPointF centre, rim60, mid60;
+    ASSERT_TRUE(p.dataToPixel(0, 20, centre));
+    ASSERT_TRUE(p.dataToPixel(60, 80, rim60));
+    ASSERT_TRUE(p.dataToPixel(60, 50, mid60));
+    auto near = [](const QRect& box, QPointF at) { return std::hypot(box.center().x() - at.x(), box.center().y() - at.y()) <= 1.5; };
+    EXPECT_TRUE(near(below.box(), centre)) << below.box().center().x() << "," << below.box().center().y();
+    EXPECT_TRUE(near(above.box(), rim60)) << above.box().center().x() << "," << above.box().center().y();
+    EXPECT_TRUE(near(inside.box(), mid60));
+    // A value below the minimum is drawn at the centre too, not flipped.
+    QPointF low;
+    ASSERT_TRUE(p.dataToPixel(240, 5, low));
+    EXPECT_NEAR(low.x(), centre.x(), 0.5);
+    EXPECT_NEAR(low.y(), centre.y(), 0.5);
+}
+
 TEST(ChartLabels, LayoutBoxesAndNames)
 {
     Chart2D c;

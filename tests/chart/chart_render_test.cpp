@@ -402,3 +402,64 @@ TEST(ChartRender, TheXMarkerIsASpokeOnTheCircularChart)
     EXPECT_TRUE(redNear(shown, inner)) << inner.x() << "," << inner.y();
     EXPECT_TRUE(redNear(shown, outer)) << outer.x() << "," << outer.y();
 }
+
+TEST(ChartRender, TheCircularChartKeepsItsTracesInsideTheRimAndItsRimLabelsInsideTheChart)
+{
+    // A chart lower than wide, so that the circle reaches the top and bottom insets, and narrow
+    // enough that the labels at 90 and 270 degrees need the side insets too.
+    Chart2D c;
+    c.setSize({300, 240});
+    c.setChartType(Polar);
+    c.legend().setShown(false);
+    c.setSeriesCount(1);
+    // Half the turn above the axis's maximum.
+    std::vector<double> ys(360);
+    for (int a = 0; a < 360; ++a)
+        ys[size_t(a)] = a < 180 ? 60.0 : 160.0;
+    c.series(1).setImplicitX(true);
+    c.series(1).setYValues(ys.data(), int(ys.size()));
+    c.series(1).setLine({LineSolid, QColor(255, 0, 0), 2});
+    c.axis(AxisId::Y).setMin(0);
+    c.axis(AxisId::Y).setMax(100);
+    ChartAxis& x = c.axis(AxisId::X);
+    x.setAnnotationMethod(AnnotateValueLabels);
+    for (int a = 0; a < 360; a += 45)
+        x.addValueLabel(a, QStringLiteral("0:%1:00").arg(a / 4 + 10));
+    const QImage img = c.image();
+    QPointF centre, rim;
+    ASSERT_TRUE(c.dataToPixel(0, 0, centre));
+    ASSERT_TRUE(c.dataToPixel(0, 100, rim));
+    const double radius = std::hypot(rim.x() - centre.x(), rim.y() - centre.y());
+    // Nothing red beyond the rim; the trace inside shows.
+    int outside = 0;
+    for (int py = 0; py < img.height(); ++py)
+        for (int px = 0; px < img.width(); ++px)
+            if (std::hypot(px + 0.5 - centre.x(), py + 0.5 - centre.y()) > radius + 3 && isRed(img.pixel(px, py)))
+                ++outside;
+    EXPECT_EQ(outside, 0);
+    QPointF inner;
+    ASSERT_TRUE(c.dataToPixel(90, 60, inner));
+    EXPECT_TRUE(redNear(img, inner));
+    // The labels around the rim lie whole inside the chart: its outermost pixels are the
+    // chart's background.
+    const QRgb bg = img.pixel(0, 0);
+    int onEdge = 0;
+    for (int px = 0; px < img.width(); ++px)
+        onEdge += (img.pixel(px, 0) != bg) + (img.pixel(px, img.height() - 1) != bg);
+    for (int py = 0; py < img.height(); ++py)
+        onEdge += (img.pixel(0, py) != bg) + (img.pixel(img.width() - 1, py) != bg);
+    EXPECT_EQ(onEdge, 0);
+    // And every label's text shows: dark pixels beyond the rim at each label's angle.
+    for (const ValueLabel& l : x.valueLabels()) {
+        QPointF at;
+        ASSERT_TRUE(c.dataToPixel(l.value, 100, at));
+        const double dx = (at.x() - centre.x()) / radius, dy = (at.y() - centre.y()) / radius;
+        int dark = 0;
+        for (int k = 4; k < 60; ++k) {
+            const int px = int(at.x() + dx * k), py = int(at.y() + dy * k);
+            if (px >= 0 && py >= 0 && px < img.width() && py < img.height() && qGray(img.pixel(px, py)) < 100)
+                ++dark;
+        }
+        EXPECT_GT(dark, 0) << l.text.toStdString();
+    }
+}
