@@ -14,10 +14,13 @@
 #include "tests/support/testutil.h"
 #include "trend/interaction/ui/cursorreadout.h"
 #include "trend/window/ui/toolwindows.h"
+#include "trend/window/ui/trendlabels.h"
 #include "trend/window/ui/ztfload.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QToolBar>
+#include <QToolButton>
 #include <cmath>
 
 using ScrollTM::TrendWindows;
@@ -482,4 +485,53 @@ TEST_F(ChartCommandTest, ReplayHandsBackASpanOrARevolution)
     f.ExecFileCommand(12);
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(takeNotices(), QStringList{Common::GetLangText(1991)});
+}
+TEST_F(ChartCommandTest, TheGapsOfTheChartToolbarStayGapsInEveryDisplay)
+{
+    frmScrollTime& f = loaded(1, 800);
+    for (const int16_t mode : {2, 0, 1, 0}) {
+        f.formChange_Click(mode);
+        settle();
+        for (const int n : {5, 8, 18, 23}) {
+            QAction* gap = f.Toolbar2Button(n);
+            ASSERT_NE(gap, nullptr);
+            EXPECT_TRUE(gap->isSeparator()) << mode << ' ' << n;
+            EXPECT_EQ(qobject_cast<QToolButton*>(f.Toolbar2->widgetForAction(gap)), nullptr)
+                << "an empty button in mode " << mode << " at " << n;
+        }
+        // Every button shown has its picture.
+        for (int n = 1; n <= frmScrollTime::kToolbar2Buttons; ++n)
+            if (QAction* a = f.Toolbar2Button(n); a->isVisible() && !a->isSeparator())
+                EXPECT_FALSE(a->icon().isNull()) << mode << ' ' << n;
+    }
+}
+
+TEST_F(ChartCommandTest, CircularDisplayShowsCommentsAtTheirRecordsAnglesInsideTheRim)
+{
+    frmScrollTime& f = loaded(1, 720);
+    chart::Chart2D& t = f.TrendChart();
+    // Comments at records 61 and 181 (angles 60 and 180), the first placed below the Y range,
+    // the second above it.
+    ScrollTM::AddCommentLabel(f, 60, -60, QStringLiteral("Hour mark 0"));
+    ScrollTM::AddCommentLabel(f, 180, 170, QStringLiteral("Hour mark 1"));
+    f.formChange_Click(2);
+    settle();
+    t.layout();
+    const chart::ChartAxis& y = t.axis(chart::AxisId::Y);
+    QPointF centre, rim180;
+    ASSERT_TRUE(t.dataToPixel(0, y.min(), centre));
+    ASSERT_TRUE(t.dataToPixel(180, y.max(), rim180));
+    std::vector<QPoint> marks;
+    for (int i = 1; i <= t.labelCount(); ++i)
+        if (t.label(i).name() == QLatin1String("pos")) {
+            ASSERT_TRUE(t.label(i).isShown());
+            ASSERT_FALSE(t.label(i).box().isEmpty());
+            marks.push_back(t.label(i).box().center());
+        }
+    ASSERT_EQ(marks.size(), 2u);
+    // Below the minimum: at the centre, not on the far side of it; above the maximum: on the rim
+    // at its own angle (the bottom of the circle), not outside it.
+    EXPECT_LE(std::hypot(marks[0].x() - centre.x(), marks[0].y() - centre.y()), 1.5);
+    EXPECT_LE(std::hypot(marks[1].x() - rim180.x(), marks[1].y() - rim180.y()), 1.5);
+    EXPECT_GT(rim180.y(), centre.y());
 }

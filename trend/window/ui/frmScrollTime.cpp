@@ -17,6 +17,7 @@
 #include "trend/window/busypointer.h"
 #include "trend/window/loaderhooks.h"
 #include "trend/window/loadturn.h"
+#include "trend/window/menus/menudefs.h"
 #include "trend/window/trendbackup.h"
 #include "trend/window/trendlayout.h"
 #include "trend/window/ui/trendcontrols.h"
@@ -160,10 +161,15 @@ void frmScrollTime::BuildControls()
         });
     }
     for (int n = 1; n <= kToolbar2Buttons; ++n) {
-        QAction* a = Toolbar2->addAction(QString::number(n));
+        // The gaps between the button groups are separators from the start: a button made a
+        // separator later keeps its empty button.
+        const bool gap = TrendMenus::Toolbar2Buttons()[size_t(n - 1)].separator;
+        QAction* a = gap ? Toolbar2->addSeparator() : Toolbar2->addAction(QString::number(n));
         a->setObjectName(QStringLiteral("Toolbar2_%1").arg(n));
         a->setData(n);
         toolbar2_[size_t(n)] = a;
+        if (gap)
+            continue;
         connect(a, &QAction::triggered, this, [this, n] {
             G.CommandCursorPos = QCursor::pos();
             if (Hooks().ExecChartCommand)
