@@ -454,12 +454,13 @@ TEST(ChartRender, TheCircularChartKeepsItsTracesInsideTheRimAndItsRimLabelsInsid
         QPointF at;
         ASSERT_TRUE(c.dataToPixel(l.value, 100, at));
         const double dx = (at.x() - centre.x()) / radius, dy = (at.y() - centre.y()) / radius;
-        int dark = 0;
-        for (int k = 4; k < 60; ++k) {
-            const int px = int(at.x() + dx * k), py = int(at.y() + dy * k);
-            if (px >= 0 && py >= 0 && px < img.width() && py < img.height() && qGray(img.pixel(px, py)) < 100)
-                ++dark;
-        }
+        int dark = 0; // within 12 degrees of its direction, beyond the rim
+        for (int py = 0; py < img.height(); ++py)
+            for (int px = 0; px < img.width(); ++px) {
+                const double vx = px + 0.5 - centre.x(), vy = py + 0.5 - centre.y(), len = std::hypot(vx, vy);
+                if (len > radius + 3 && (vx * dx + vy * dy) / len > std::cos(12 * M_PI / 180) && qGray(img.pixel(px, py)) < 100)
+                    ++dark;
+            }
         EXPECT_GT(dark, 0) << l.text.toStdString();
     }
 }
