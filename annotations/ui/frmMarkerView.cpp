@@ -233,6 +233,9 @@ frmMarkerView::frmMarkerView(QWidget* parent) : QWidget(parent, Qt::Window)
     loading_ = false;
     if (recalcAsked_)
         RecalculateSpan();
+    // The list opens at its first columns and rows: the cursor columns just written leave their
+    // last cell current, and the grid would show that cell, scrolled, when the list shows.
+    vaSpread1->SetActiveCell(1, 1);
     vaSpread1->SetTextTips(true, 500);
 
     QPalette pal = palette();

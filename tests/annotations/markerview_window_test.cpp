@@ -33,6 +33,7 @@
 #include <QMouseEvent>
 #include <QDir>
 #include <QScreen>
+#include <QScrollBar>
 #include <QThread>
 #include <QToolBar>
 #include <QWindow>
@@ -395,6 +396,22 @@ TEST_F(MarkerViewTest, CalculatedLineCommandOpensTheRegisteredDialogOrSaysNotYet
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(G.ChartIndex, 0);
     entry = saved;
+}
+
+TEST_F(MarkerViewTest, TheListOpensAtItsFirstColumnsWithBothCursorsSet)
+{
+    frmScrollTime& f = loaded(1, channels(12, 30));
+    place(f, 1, 3);
+    place(f, 2, 20);
+    frmMarkerView& l = open(f);
+    l.resize(500, 250); // narrower and lower than the grid
+    settle();
+    ASSERT_GT(l.vaSpread1->horizontalScrollBar()->maximum(), 0);
+    ASSERT_GT(l.vaSpread1->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(l.vaSpread1->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(l.vaSpread1->verticalScrollBar()->value(), 0);
+    // Cursor A's column stands whole beside the row headers.
+    EXPECT_EQ(l.vaSpread1->columnViewportPosition(0), 0);
 }
 
 TEST_F(MarkerViewTest, DialogsAndMessagesOfTheListKeptInFrontStandOverIt)
