@@ -154,7 +154,7 @@ AuditRecord DecodeAuditRecord(const recorder::ztf::AuditRecord& raw, const clsVD
     a.DateTime = EventTimeText(raw.time);
     const int32_t code = raw.code;
     a.EventCode = code;
-    a.EventText = recorder::langCell(recorder::langIndex() + 2, 2000 + code);
+    a.EventText = recorder::auditEventText(code);
     // Only some codes name the generated settings file.
     QString generatedText;
     auto generated = [&]() -> const QString& {

@@ -3,6 +3,7 @@
 // column and the locale values. The shell sets them once at start-up; tests set them directly.
 #include <QChar>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 
@@ -28,6 +29,9 @@ QString langCell(int column, int row);
 void setLangCellReader(LangCellReader reader);
 // Text n of the program's language table (row n + 1, below the "<<VD>>" marker row).
 QString langText(int n);
+// The text of an audit event code, in the program's language: row 2000 + code, empty for a code
+// that names no row (any value a file holds, the largest ones too).
+QString auditEventText(int32_t code);
 
 // Locale values of the language window (defaults until it sets them).
 struct RecorderLocale {

@@ -34,7 +34,7 @@ QString trimSpaces(const QString& s, bool japanese)
 
 QString RecorderImage::getAuditString(int32_t code) const
 {
-    return langCell(langIndex() + 2, 2000 + code);
+    return auditEventText(code);
 }
 
 int32_t RecorderImage::getByteLong(int32_t offset, int32_t n) const noexcept

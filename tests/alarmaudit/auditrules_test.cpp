@@ -6,6 +6,7 @@
 #include "tests/alarmaudit/eventfixture.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/support/localeguard.h"
+#include <limits>
 
 using RawAudit = recorder::ztf::AuditRecord;
 
@@ -69,6 +70,11 @@ TEST_F(AuditRules, CodeOutsideEveryRuleKeepsDashes)
         EXPECT_EQ(a.ChannelNo, 0) << code;
         EXPECT_EQ(a.AlarmNo, 0) << code;
         EXPECT_EQ(a.ExtraText, QString()) << code;
+    }
+    // The largest codes a file can hold have no text and no row past the table.
+    for (int32_t code : {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max() - 1999}) {
+        EXPECT_EQ(decode(raw(code)).EventText, QString()) << code;
+        EXPECT_EQ(decode(raw(code)).EventCode, code) << code;
     }
 }
 
