@@ -288,12 +288,15 @@ bool ftpForm::SaveSettings(const QString& address, const QString& folder)
 
 void ftpForm::ToolbarCommand(int index)
 {
+    // Close is the one command taken while another runs: it ends that one, as the title bar's
+    // close does (the window has no other stop).
+    if (index == 1) {
+        close();
+        return;
+    }
     if (Busy())
         return;
     switch (index) {
-    case 1:
-        close();
-        break;
     case 3:
         if (Button[3]->isEnabled())
             Connect();

@@ -574,3 +574,34 @@ TEST_F(ManualFtpTest, ClosingDuringAGetEndsItAtOnce)
     EXPECT_FALSE(ftpForm::IsLoaded());
     EXPECT_EQ(testutil::readFile(ftpForm::SettingsPath()).split('\n').value(0), "IPaddress=127.0.0.1\r");
 }
+
+// The toolbar's Close during a transfer that has stalled ends it as the title bar's close does:
+// at once, without a message, the partial file gone and the old copy kept; the window closes.
+TEST_F(ManualFtpTest, ToolbarCloseDuringAStalledGetEndsItAndClosesTheWindow)
+{
+    putServed("stalled.ZTF", randomBytes(200000, 9));
+    put(local.path("stalled.ZTF"), "old local copy");
+    // About 100 bytes a second: under the floor, but the stall rule would take 15 s to say so.
+    serve({.trickle = {"stalled.ZTF"}, .rate = 100});
+    ftpForm& f = connected();
+    f.show();
+    select(f, {"stalled.ZTF"});
+    QElapsedTimer clock;
+    bool partSeen = false;
+    QTimer::singleShot(1000, [&] {
+        partSeen = !QDir(local.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty();
+        clock.start();
+        f.Button[1]->trigger();
+    });
+    f.Get();
+    ASSERT_TRUE(clock.isValid());
+    EXPECT_TRUE(partSeen); // the transfer was under way
+    EXPECT_LT(clock.elapsed(), 5000); // long before the stall rule
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(testutil::readFile(local.path("stalled.ZTF")), "old local copy");
+    EXPECT_TRUE(QDir(local.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(server->commands().last(), "QUIT");
+    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ftpForm::IsLoaded());
+}
