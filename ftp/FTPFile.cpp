@@ -16,6 +16,8 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 
+#include <optional>
+
 Q_LOGGING_CATEGORY(lcFtp, "tervo.ftp")
 
 namespace {
@@ -237,16 +239,26 @@ bool FTPFile::EnterFolder(McWinFTP& c, const QString& part)
     for (QChar ch : part)
         ascii = ascii && ch.unicode() < 0x80;
     if (!ascii) {
-        // The folder text was taken from a listing (or typed as it reads there): send the
-        // listed bytes, whatever code page the recorder names its folders in.
+        // The folder text was taken from a listing (in this session or the other) or typed as
+        // it reads there: send the listed bytes, whatever code page the recorder names its
+        // folders in. The reading this session shows goes first.
+        std::optional<QByteArray> other;
         c.FindFile(QStringLiteral("*.*"));
         for (int guard = 0; !c.RemoteFile().SearchEnd && guard < 1000000; ++guard) {
             const FtpRemoteRecord& e = c.RemoteFile();
-            if ((e.FileType == 16 || e.IsLink) && e.FileName == part)
-                return c.SetCurDirRaw(e.RawName);
+            if (e.FileType == 16 || e.IsLink) {
+                if (e.FileName == part)
+                    return c.SetCurDirRaw(e.RawName);
+                if (!other && McWinFTP::NameReadsAs(e.RawName, part))
+                    other = e.RawName;
+            }
             c.NextFile();
         }
+        if (other)
+            return c.SetCurDirRaw(*other);
     }
+    // Not listed: sent as typed only when the recorders' code page holds all of it.
+    c.LastErrString.clear();
     return c.SetCurDir(part);
 }
 

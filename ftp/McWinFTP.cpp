@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -41,6 +42,16 @@ constexpr int kTextUnreachable = 3018;
 constexpr int kTextNoAnswer = 3019;
 constexpr int kTextStopped = 3020;
 constexpr int kTextCutOff = 3021;
+constexpr int kTextUnsendableName = 3038;
+constexpr int kTextShortTransfer = 3039;
+constexpr int kTextUnsendableLogin = 3047;
+constexpr int kErrBadName = 12005;
+
+// The recorders' code page as a reason names it ("CP932", "CP1252").
+QString recorderCodePageName()
+{
+    return QString::fromLatin1(platform::codePageName(platform::recorderCodePage(LangIndex)));
+}
 
 // A temporary file beside the target, made with O_EXCL; removed unless committed.
 class PartFile {
@@ -132,17 +143,25 @@ bool McWinFTP::IsRemoteFileName(const QByteArray& raw)
     return true;
 }
 
-QByteArray McWinFTP::EncodeName(const QString& text)
+std::optional<QByteArray> McWinFTP::EncodeName(const QString& text)
 {
-    bool ascii = true;
-    for (QChar c : text)
-        if (c.unicode() > 0x7F)
-            ascii = false;
-    if (ascii)
-        return text.toLatin1();
-    const std::string s = platform::encode(text, platform::recorderCodePage(LangIndex));
-    return QByteArray(s.data(), qsizetype(s.size()));
+    const auto s = platform::encodeWhole(text, platform::recorderCodePage(LangIndex));
+    if (!s)
+        return std::nullopt;
+    return QByteArray(s->data(), qsizetype(s->size()));
 }
+
+bool McWinFTP::NameReadsAs(const QByteArray& raw, const QString& text)
+{
+    return DecodeName(raw) == text || platform::FileNameReadings(raw).contains(text);
+}
+
+QString McWinFTP::ReasonUnsendable()
+{
+    return Common::GetLangText(kTextUnsendableName).arg(recorderCodePageName());
+}
+
+void McWinFTP::ReportUnsendable() { ReportError(kErrBadName, ReasonUnsendable()); }
 
 QString McWinFTP::ErrorText(const ftp::Result& r, int* number, int fallbackText)
 {
@@ -223,6 +242,10 @@ QString McWinFTP::ReasonText(const ftp::Result& r, int fallbackText)
     case ftp::Status::Timeout:
         return Common::GetLangText(kTextNoAnswer);
     case ftp::Status::Short:
+        // The recorder ended the data (and said the transfer was complete, or still answered)
+        // with other bytes than it gave for the file: its count, not the network, is at fault.
+        if (r.received >= 0 && r.expected >= 0 && ((r.replyCode >= 200 && r.replyCode < 300) || r.serverEndedData))
+            return Common::GetLangText(kTextShortTransfer).arg(GroupedNumber(r.received), GroupedNumber(r.expected));
         return Common::GetLangText(kTextCutOff);
     case ftp::Status::Other:
         if (r.curlCode == CURLE_RECV_ERROR || r.curlCode == CURLE_SEND_ERROR || r.curlCode == CURLE_GOT_NOTHING)
@@ -232,6 +255,23 @@ QString McWinFTP::ReasonText(const ftp::Result& r, int fallbackText)
         break;
     }
     return Common::GetLangText(fallbackText);
+}
+
+QString McWinFTP::GroupedNumber(qint64 n)
+{
+    QLocale loc;
+    QString sep = loc.groupSeparator();
+    // The C locale has no grouping of its own; "#,##0" still groups by ",".
+    if (loc.language() == QLocale::C || sep.isEmpty())
+        sep = QStringLiteral(",");
+    const QString digits = QString::number(n < 0 ? -n : n);
+    QString out;
+    for (int i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += sep;
+        out += digits[i];
+    }
+    return n < 0 ? u'-' + out : out;
 }
 
 QString McWinFTP::SystemReason(int osErrno) { return QString::fromLocal8Bit(std::strerror(osErrno)); }
@@ -277,8 +317,14 @@ void McWinFTP::OpenSession()
         Report(r);
         return;
     }
-    session_->setServer(*host, port_, user_ ? std::optional(EncodeName(*user_)) : std::nullopt,
-                        password_ ? std::optional(EncodeName(*password_)) : std::nullopt, PassiveFlag());
+    const std::optional<QByteArray> user = user_ ? EncodeName(*user_) : std::nullopt;
+    const std::optional<QByteArray> password = password_ ? EncodeName(*password_) : std::nullopt;
+    if ((user_ && !user) || (password_ && !password)) {
+        // Never a login with substitutes: it would be another user or password.
+        ReportError(kErrBadName, Common::GetLangText(kTextUnsendableLogin).arg(recorderCodePageName()));
+        return;
+    }
+    session_->setServer(*host, port_, user, password, PassiveFlag());
     const auto alive = alive_;
     const ftp::Result r = session_->connect();
     if (!*alive)
@@ -321,18 +367,25 @@ QString McWinFTP::CurDir()
         Report(r, kTextCouldNotConnect);
         return {};
     }
-    QByteArray path = session_->entryPath();
-    if (path.isEmpty())
-        path = "/";
-    for (const QByteArray& part : dir_) {
-        if (!path.endsWith('/'))
-            path += '/';
-        path += part;
-    }
-    return DecodeName(path);
+    // Each folder reads as its listed name does, so a folder taken from here finds its entry.
+    QList<QByteArray> parts = session_->entryPath().split('/');
+    parts.append(QList<QByteArray>(dir_.begin(), dir_.end()));
+    QString path;
+    for (const QByteArray& part : parts)
+        if (!part.isEmpty())
+            path += QLatin1Char('/') + DecodeName(part);
+    return path.isEmpty() ? QStringLiteral("/") : path;
 }
 
-bool McWinFTP::SetCurDir(const QString& dir) { return SetCurDirRaw(EncodeName(dir)); }
+bool McWinFTP::SetCurDir(const QString& dir)
+{
+    const auto raw = EncodeName(dir);
+    if (!raw) {
+        ReportUnsendable();
+        return false;
+    }
+    return SetCurDirRaw(*raw);
+}
 
 bool McWinFTP::SetCurDirRaw(const QByteArray& dirIn)
 {
@@ -374,7 +427,12 @@ bool McWinFTP::SetCurDirRaw(const QByteArray& dirIn)
 
 int McWinFTP::PutFile(const QString& localFile, const QString& remoteFile, int nTransfer)
 {
-    return PutFileRaw(localFile, EncodeName(remoteFile), nTransfer);
+    const auto raw = EncodeName(remoteFile);
+    if (!raw) {
+        ReportUnsendable();
+        return 0;
+    }
+    return PutFileRaw(localFile, *raw, nTransfer);
 }
 
 int McWinFTP::PutFileRaw(const QString& localFile, const QByteArray& remoteFile, int nTransfer)
@@ -398,7 +456,12 @@ int McWinFTP::PutFileRaw(const QString& localFile, const QByteArray& remoteFile,
 
 int McWinFTP::GetFile(const QString& remoteFile, const QString& localFile, bool bFailExists, int nTransfer)
 {
-    return GetFileRaw(EncodeName(remoteFile), localFile, bFailExists, nTransfer);
+    const auto raw = EncodeName(remoteFile);
+    if (!raw) {
+        ReportUnsendable();
+        return 0;
+    }
+    return GetFileRaw(*raw, localFile, bFailExists, nTransfer);
 }
 
 int McWinFTP::GetFileRaw(const QByteArray& remoteFile, const QString& localFile, bool bFailExists, int nTransfer,
@@ -458,18 +521,32 @@ int McWinFTP::RunCommands(const std::vector<QByteArray>& commands)
     return 1;
 }
 
-int McWinFTP::RenameFile(const QString& existFile, const QString& newFile)
+int McWinFTP::RunNamed(const std::vector<std::pair<const char*, QString>>& commands)
 {
-    return RunCommands({"RNFR " + EncodeName(existFile), "RNTO " + EncodeName(newFile)});
+    std::vector<QByteArray> lines;
+    for (const auto& [verb, name] : commands) {
+        const auto raw = EncodeName(name);
+        if (!raw) {
+            ReportUnsendable();
+            return 0;
+        }
+        lines.push_back(QByteArray(verb) + ' ' + *raw);
+    }
+    return RunCommands(lines);
 }
 
-int McWinFTP::DeleteFile(const QString& remoteFile) { return DeleteFileRaw(EncodeName(remoteFile)); }
+int McWinFTP::RenameFile(const QString& existFile, const QString& newFile)
+{
+    return RunNamed({{"RNFR", existFile}, {"RNTO", newFile}});
+}
+
+int McWinFTP::DeleteFile(const QString& remoteFile) { return RunNamed({{"DELE", remoteFile}}); }
 
 int McWinFTP::DeleteFileRaw(const QByteArray& remoteFile) { return RunCommands({"DELE " + remoteFile}); }
 
-int McWinFTP::CreateDir(const QString& remoteDir) { return RunCommands({"MKD " + EncodeName(remoteDir)}); }
+int McWinFTP::CreateDir(const QString& remoteDir) { return RunNamed({{"MKD", remoteDir}}); }
 
-int McWinFTP::RemoveDir(const QString& remoteDir) { return RunCommands({"RMD " + EncodeName(remoteDir)}); }
+int McWinFTP::RemoveDir(const QString& remoteDir) { return RunNamed({{"RMD", remoteDir}}); }
 
 void McWinFTP::FillRemoteFile(const ftp::ListEntry& e)
 {

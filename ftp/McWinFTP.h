@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform::ftp {
@@ -111,16 +112,25 @@ public:
     // program reads every file name that is not UTF-8 (the session's code page, CP932 for
     // Japanese and CP1252 otherwise, then the other; see platform::ReadableFileName); that text
     // is also the local file's name. Texts typed by the user are encoded in the recorders' code
-    // page (ASCII stays ASCII); a listed name is always sent back as its own bytes (the *Raw
+    // page (ASCII stays ASCII), and only when it holds every character: nullopt otherwise, and
+    // the members taking a text then fail with ReasonUnsendable, since a name with substitutes
+    // would name something else. A listed name is always sent back as its own bytes (the *Raw
     // members).
     static QString DecodeName(const QByteArray& raw);
-    static QByteArray EncodeName(const QString& text);
+    static std::optional<QByteArray> EncodeName(const QString& text);
+    // True when listed bytes read as `text` in this session or in the other (UTF-8, CP932,
+    // CP1252): a name taken from a listing in either session finds its entry again.
+    static bool NameReadsAs(const QByteArray& raw, const QString& text);
+    // Why a typed name is not sent: the recorders' code page cannot hold all of it.
+    static QString ReasonUnsendable();
     // The error number of a result and its reason in the user's language: the server's reply
     // when it refused (whatever the status), else a text for what happened (no address, a name
     // that does not resolve, a refused or unreachable connection, no answer in time, a
     // connection cut off, a stall, a stop), else text `fallbackText`.
     static QString ErrorText(const platform::ftp::Result& r, int* number, int fallbackText = 570);
     static QString ReasonText(const platform::ftp::Result& r, int fallbackText = 570);
+    // A count with the locale's group separator, "," where the locale has none ("#,##0").
+    static QString GroupedNumber(qint64 n);
     // The system's text for an error number.
     static QString SystemReason(int osErrno);
     // What a row or a transfer that was stopped says.
@@ -128,9 +138,12 @@ public:
 
 private:
     int RunCommands(const std::vector<QByteArray>& commands);
+    // Commands of a verb and a typed name each; none is sent when a name cannot be.
+    int RunNamed(const std::vector<std::pair<const char*, QString>>& commands);
     void ReportError(int number, const QString& text);
     void Report(const platform::ftp::Result& r, int fallbackText = 570);
     void FillRemoteFile(const platform::ftp::ListEntry& e);
+    void ReportUnsendable();
     void CloseFind();
 
     std::unique_ptr<platform::ftp::Session> session_;

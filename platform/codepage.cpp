@@ -64,31 +64,47 @@ QString decode(std::string_view bytes, CodePage cp)
     return QString::fromUtf8(u.data(), qsizetype(u.size()));
 }
 
-std::string encode(const QString& text, CodePage cp)
+namespace {
+// Character by character, so that one unmappable character costs only itself: it becomes '?'
+// when `substitute`, else the whole text fails.
+std::optional<std::string> encodeChars(const QString& text, CodePage cp, bool substitute)
 {
     const QByteArray u = text.toUtf8();
     if (cp == CodePage::Utf8)
         return std::string(u.constData(), size_t(u.size()));
-    // Encode character by character so that one unmappable character costs only itself.
     std::string out;
     for (const QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            out.push_back(char(ch.unicode()));
+            continue;
+        }
         const QByteArray one = QString(ch).toUtf8();
         iconv_t cd = iconv_open(iconvName(cp), "UTF-8");
         if (cd == iconv_t(-1))
-            return std::string(u.constData(), size_t(u.size()));
+            return substitute ? std::optional(std::string(u.constData(), size_t(u.size()))) : std::nullopt;
         char* src = const_cast<char*>(one.constData());
         size_t left = size_t(one.size());
         char buf[16];
         char* dst = buf;
         size_t room = sizeof buf;
-        if (iconv(cd, &src, &left, &dst, &room) == size_t(-1))
+        const bool converted = iconv(cd, &src, &left, &dst, &room) != size_t(-1);
+        iconv_close(cd);
+        if (converted)
+            out.append(buf, size_t(dst - buf));
+        else if (substitute)
             out.push_back('?');
         else
-            out.append(buf, size_t(dst - buf));
-        iconv_close(cd);
+            return std::nullopt;
     }
     return out;
 }
+} // namespace
+
+std::string encode(const QString& text, CodePage cp) { return *encodeChars(text, cp, true); }
+
+std::optional<std::string> encodeWhole(const QString& text, CodePage cp) { return encodeChars(text, cp, false); }
+
+const char* codePageName(CodePage cp) { return iconvName(cp); }
 
 CodePage recorderCodePage(int langIndex)
 {

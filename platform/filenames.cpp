@@ -86,6 +86,20 @@ void SetFileNameCodePage(CodePage first) { fileNameCodePage() = int(first); }
 
 CodePage FileNameCodePage() { return CodePage(fileNameCodePage().load()); }
 
+namespace {
+// Characters that did not read, a "/" and control characters become "_"; a name that is then
+// empty, "." or ".." becomes "_".
+QString plainReading(QString name)
+{
+    for (QChar& c : name)
+        if (c == QChar::ReplacementCharacter || c == QLatin1Char('/') || c.unicode() < 0x20)
+            c = QLatin1Char('_');
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("_");
+    return name;
+}
+} // namespace
+
 QString ReadableFileName(const QByteArray& rawBaseName)
 {
     const std::string_view bytes(rawBaseName.constData(), size_t(rawBaseName.size()));
@@ -97,12 +111,22 @@ QString ReadableFileName(const QByteArray& rawBaseName)
         if (other.count(QChar::ReplacementCharacter) < faults)
             name = other;
     }
-    for (QChar& c : name)
-        if (c == QChar::ReplacementCharacter || c == QLatin1Char('/') || c.unicode() < 0x20)
-            c = QLatin1Char('_');
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        name = QStringLiteral("_");
-    return name;
+    return plainReading(name);
+}
+
+QStringList FileNameReadings(const QByteArray& rawBaseName)
+{
+    const std::string_view bytes(rawBaseName.constData(), size_t(rawBaseName.size()));
+    QStringList out;
+    const QString utf8 = decode(bytes, CodePage::Utf8);
+    if (!utf8.contains(QChar::ReplacementCharacter) && utf8.toUtf8() == rawBaseName)
+        out << plainReading(utf8);
+    for (const CodePage cp : {CodePage::Cp932, CodePage::Cp1252}) {
+        const QString reading = plainReading(decode(bytes, cp));
+        if (!out.contains(reading))
+            out << reading;
+    }
+    return out;
 }
 
 QString OpenableFileName(const QByteArray& raw, const QString& linkRoot)

@@ -25,6 +25,10 @@ CodePage FileNameCodePage();
 // so without a fault, else in the other of CP932 and CP1252; characters that still do not read
 // become "_". Only the last part of the path is given.
 QString ReadableFileName(const QByteArray& rawBaseName);
+// Every text the name reads as, whichever session reads it: as UTF-8 when it is UTF-8, in CP932
+// and in CP1252, each with the characters that do not read as "_" (so ReadableFileName of the
+// name in either session is one of them).
+QStringList FileNameReadings(const QByteArray& rawBaseName);
 
 // A name the program can open for the file named by `raw`: the name itself when it is text;
 // otherwise a link in its own folder under `linkRoot` (made on demand, owner only) named by

@@ -199,12 +199,6 @@ QString ftpForm::WithReason(const QString& text) const
     return reason.isEmpty() ? text : text + QStringLiteral("\r\n") + reason;
 }
 
-void ftpForm::ShowReason()
-{
-    if (clsFtp && !clsFtp->LastErrString.isEmpty() && !closeAsked_)
-        StatusBar1->showMessage(clsFtp->LastErrString);
-}
-
 void ftpForm::SetCaptions()
 {
     setWindowTitle(Common::GetLangText(244));

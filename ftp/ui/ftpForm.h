@@ -100,9 +100,6 @@ private:
     void ReadLoginDefault();
     // The client's reason for the step that just failed, on a line after `text`.
     QString WithReason(const QString& text) const;
-    // A failure the window has no message for (a folder not entered, a listing or a delete
-    // refused): its reason in the status bar.
-    void ShowReason();
     // Held by every command that talks to the recorder: the window stays until the command has
     // returned, and a close asked for meanwhile follows then.
     class BusyScope {

@@ -26,12 +26,14 @@ void ftpForm::RefreshRemoteList()
     RemoteListing listing;
     clsFtp->LastErrString.clear();
     clsFtp->FindFile(QStringLiteral("*.*"));
-    if (clsFtp->LastErrString.isEmpty())
-        StatusBar1->clearMessage(); // a reason of an earlier step no longer holds
-    else
-        ShowReason();
+    const QString refused = clsFtp->LastErrString;
     // A failed current-folder read gives the empty text: the parent row then shows its picture.
-    listing.atRoot = clsFtp->CurDir() == QLatin1String("/");
+    const QString folder = clsFtp->CurDir();
+    listing.atRoot = folder == QLatin1String("/");
+    if (refused.isEmpty())
+        StatusBar1->clearMessage(); // a reason of an earlier step no longer holds
+    else if (!closeAsked_)
+        StatusBar1->showMessage(folder.isEmpty() ? refused : folder + QStringLiteral(": ") + refused); // names the folder
     for (int guard = 0; !clsFtp->RemoteFile().SearchEnd && guard < 1000000; ++guard) {
         listing.entries.push_back(clsFtp->RemoteFile());
         clsFtp->NextFile();
@@ -99,17 +101,21 @@ void ftpForm::Navigate(int row)
     BusyScope busy(*this);
     const int kind = RowKind(row);
     bool entered = true;
+    QString target; // the folder asked for, as the status bar names it
     clsFtp->LastErrString.clear();
     if (kind == RemoteList::Folder) {
         const QString name = vaSpread1->grid()->text(2, row).trimmed();
         const auto it = Entries.constFind(name);
+        target = name;
         entered = it != Entries.constEnd() ? clsFtp->SetCurDirRaw(it->RawName) : clsFtp->SetCurDir(name);
     } else if (kind == RemoteList::Parent) {
+        target = QStringLiteral("..");
         entered = clsFtp->SetCurDir(QStringLiteral("../"));
     } else {
         return;
     }
-    const QString refused = entered ? QString() : clsFtp->LastErrString;
+    const QString refused = entered || clsFtp->LastErrString.isEmpty() ? QString()
+                                                                        : target + QStringLiteral(": ") + clsFtp->LastErrString;
     RefreshRemoteList();
     // The folder that was not entered is the news, not the listing of the one still shown.
     if (!refused.isEmpty() && !closeAsked_)

@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QStatusBar>
 
+#include <optional>
+
 namespace {
 constexpr int kNotPlainNameText = 3013;
 
@@ -105,12 +107,14 @@ void ftpForm::Put()
             continue;
         const QString name = item->text();
         ShowTransferPanel(1, name);
-        // Over a listed file of the same name: that file's own bytes.
+        // Over a listed file of the same name: that file's own bytes; a new name only when the
+        // recorders' code page holds all of it.
         const auto listed = Entries.constFind(name);
-        const QByteArray remote =
-            listed != Entries.constEnd() && listed->FileType != 16 ? listed->RawName : McWinFTP::EncodeName(name);
-        clsFtp->LastErrString.clear();
-        if (!clsFtp->PutFileRaw(QDir(Dir->path()).filePath(name), remote, 0)) {
+        const std::optional<QByteArray> remote = listed != Entries.constEnd() && listed->FileType != 16
+                                                     ? std::optional(listed->RawName)
+                                                     : McWinFTP::EncodeName(name);
+        clsFtp->LastErrString = remote ? QString() : McWinFTP::ReasonUnsendable();
+        if (!remote || !clsFtp->PutFileRaw(QDir(Dir->path()).filePath(name), *remote, 0)) {
             ShowTransferPanel(10, {});
             if (!closeAsked_)
                 Message::ShowMessage(Message::MsgWarning,
@@ -148,8 +152,9 @@ void ftpForm::DeleteFiles()
             const QString name = vaSpread1->grid()->text(2, r);
             const auto it = Entries.constFind(name);
             clsFtp->LastErrString.clear();
-            if (!clsFtp->DeleteFileRaw(it != Entries.constEnd() ? it->RawName : McWinFTP::EncodeName(name)) &&
-                refused.isEmpty())
+            const bool deleted =
+                it != Entries.constEnd() ? clsFtp->DeleteFileRaw(it->RawName) != 0 : clsFtp->DeleteFile(name) != 0;
+            if (!deleted && refused.isEmpty())
                 refused = name + QStringLiteral(": ") + clsFtp->LastErrString;
         }
     }

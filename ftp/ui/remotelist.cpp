@@ -1,9 +1,9 @@
 #include "ftp/ui/remotelist.h"
 
 #include "common/language.h"
+#include "ftp/McWinFTP.h"
 #include "platform/ui/grid/gridview.h"
 
-#include <QLocale>
 #include <QPainter>
 #include <QPixmap>
 
@@ -49,22 +49,7 @@ QIcon drawn(int kind)
 
 QString twoDigits(int v) { return QString::number(v).rightJustified(2, u'0'); }
 
-QString grouped(qint64 n)
-{
-    QLocale loc;
-    QString sep = loc.groupSeparator();
-    // The C locale has no grouping of its own; "#,##0" still groups by ",".
-    if (loc.language() == QLocale::C || sep.isEmpty())
-        sep = QStringLiteral(",");
-    const QString digits = QString::number(n < 0 ? -n : n);
-    QString out;
-    for (int i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += sep;
-        out += digits[i];
-    }
-    return n < 0 ? u'-' + out : out;
-}
+QString grouped(qint64 n) { return McWinFTP::GroupedNumber(n); }
 
 } // namespace
 

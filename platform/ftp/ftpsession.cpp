@@ -109,6 +109,9 @@ struct Session::Core {
     std::chrono::steady_clock::time_point dataStart;
     std::deque<std::pair<std::chrono::steady_clock::time_point, qint64>> samples;
     bool stalled = false;
+    // The server still answered on the control connection after libcurl dropped a transfer
+    // under way: the data ended early on the server's side, not with the connection.
+    bool answeredAfterTransfer = false;
 
     // One worker thread per session runs the calls; it holds no reference to the core, so the
     // core always ends on a caller's thread, which stops and joins it.
@@ -313,7 +316,10 @@ struct Session::Core {
 
     // Sends QUIT and reads the replies up to its "221", the end of the connection or a short
     // wait. An error reply among them (the "426" of a transfer cut off) is the call's reply when
-    // the call had none.
+    // the call had none; so is the "226" or "250" of a transfer that the server ended as
+    // complete while libcurl, counting fewer bytes than the size the server gave, dropped it.
+    // Any reply to it while a transfer was under way tells that the server is still there (the
+    // "221" may come before the "226", which then never comes).
     void quit(int fd)
     {
         static const char kQuit[] = "QUIT\r\n";
@@ -349,9 +355,11 @@ struct Session::Core {
                 if (!final)
                     continue;
                 const int code = line.left(3).toInt();
+                if (dataStarted)
+                    answeredAfterTransfer = true;
                 if (code == 221)
                     return;
-                if (code >= 400 && lastCode < 400) {
+                if ((code >= 400 && lastCode < 400) || ((code == 226 || code == 250) && lastCode < 200)) {
                     lastCode = code;
                     lastReply = line;
                 }
@@ -385,6 +393,7 @@ struct Session::Core {
         dataStarted = false;
         samples.clear();
         stalled = false;
+        answeredAfterTransfer = false;
         // Active mode by PORT only, as the recorders expect; PASV only when asked.
         if (passive) {
             curlapi::easy_setopt(easy, CURLOPT_FTPPORT, nullptr);
@@ -760,6 +769,14 @@ Result Session::retrieve(const std::vector<QByteArray>& path, const QByteArray& 
         curlapi::easy_setopt(c.easy, CURLOPT_WRITEFUNCTION, &Core::onWriteFd);
         curlapi::easy_setopt(c.easy, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
         Result r = c.perform(folderUrl(c.host, c.port, path) + encodeName(name));
+        r.received = c.moved;
+        r.expected = expectedSize;
+        r.serverEndedData = c.answeredAfterTransfer;
+        if (r.expected < 0) {
+            curl_off_t length = -1;
+            if (curlapi::easy_getinfo(c.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
+                r.expected = qint64(length);
+        }
         if (r.ok() && expectedSize >= 0 && c.moved != expectedSize)
             r.status = Status::Short;
         return r;

@@ -40,6 +40,13 @@ struct Result {
     int replyCode = 0;   // the server's last reply code
     QByteArray reply;    // the server's last reply line (never a line we sent)
     int osErrno = 0;     // the system's error number: of the connect, or of the local file (LocalFile)
+    // A download's bytes: those that arrived and those the server gave for the file (the size
+    // the caller expected, else the server's own; -1 when unknown).
+    qint64 received = -1;
+    qint64 expected = -1;
+    // A download that ended early while the server still answered on the control connection:
+    // the server ended the data, the connection did not break.
+    bool serverEndedData = false;
     bool ok() const { return status == Status::Ok; }
 };
 

@@ -295,6 +295,8 @@ TEST(FtpReasons, TheServersReplyElseATextInTheUsersLanguage)
         int curlCode, replyCode, osErrno;
         QByteArray reply;
         QString english, japanese; // empty: the reply itself
+        qint64 received = -1, expected = -1;
+        bool serverEndedData = false;
     };
     const Case cases[] = {
         {"no address", Status::NoAddress, 0, 0, 0, {}, "No valid address is set", "有効なアドレスが設定されていません"},
@@ -316,6 +318,17 @@ TEST(FtpReasons, TheServersReplyElseATextInTheUsersLanguage)
         {"a transfer cut off with 426", Status::Short, 18, 426, 0, "426 Connection closed; transfer aborted.", {}, {}},
         {"a transfer cut off after 226", Status::Short, 18, 226, 0, "226 Transfer complete.", "The connection broke off",
          "接続が途中で切れました"},
+        {"a transfer ended as complete short of its size", Status::Short, 18, 226, 0, "226 Transfer complete.",
+         "The recorder sent 150,000 bytes; it listed 300,000 bytes",
+         "レコーダーが送ったのは 150,000 バイトで、一覧のサイズは 300,000 バイトです", 150000, 300000},
+        {"a transfer ended as complete past its size", Status::Short, 0, 226, 0, "226 Transfer complete.",
+         "The recorder sent 2,048 bytes; it listed 1,024 bytes", "レコーダーが送ったのは 2,048 バイトで、一覧のサイズは 1,024 バイトです",
+         2048, 1024},
+        {"a connection dropped half way", Status::Short, 18, 150, 0, "150 File status okay.", "The connection broke off",
+         "接続が途中で切れました", 150000, 300000},
+        {"data ended early by a server that still answers", Status::Short, 18, 150, 0, "150 File status okay.",
+         "The recorder sent 150,000 bytes; it listed 300,000 bytes",
+         "レコーダーが送ったのは 150,000 バイトで、一覧のサイズは 300,000 バイトです", 150000, 300000, true},
         {"a connection lost", Status::Other, 56, 125, 0, "125 Data connection already open.", "The connection broke off",
          "接続が途中で切れました"},
         {"a stop with a reply", Status::Aborted, 42, 426, 0, "426 Transfer aborted.", "Stopped", "中止しました"},
@@ -331,6 +344,9 @@ TEST(FtpReasons, TheServersReplyElseATextInTheUsersLanguage)
             r.replyCode = c.replyCode;
             r.reply = c.reply;
             r.osErrno = c.osErrno;
+            r.received = c.received;
+            r.expected = c.expected;
+            r.serverEndedData = c.serverEndedData;
             const QString want = (japanese ? c.japanese : c.english).isEmpty() ? QString::fromLatin1(c.reply)
                                                                                : (japanese ? c.japanese : c.english);
             int e = 0;
@@ -376,7 +392,7 @@ TEST_F(FtpClientTest, ServerFaultsAreToldAndTheSessionLogsOff)
         {"421 greeting", {.greeting = "421 Service not available"}, "421 Service not available", "", "", false},
         {"450 listing", {.listReply = "450 Listing not available."}, "", "450 Listing not available.", "", false},
         {"426 half way", {.abort = {"a.ZTF"}}, "", "", "426 Connection closed; transfer aborted.", true},
-        {"cut short", {.cut = {"a.ZTF"}}, "", "", "The connection broke off", true},
+        {"cut short", {.cut = {"a.ZTF"}}, "", "", "The recorder sent 50,000 bytes; it listed 100,000 bytes", true},
         {"connection dropped", {.drop = {"a.ZTF"}}, "", "", "The connection broke off", false},
     };
     for (const auto& k : cases) {
@@ -499,6 +515,57 @@ TEST_F(FtpClientTest, UploadRenameDeleteAndFolders)
     EXPECT_TRUE(QFileInfo::exists(served.path("up.txt")));
     EXPECT_EQ(c.GetFile(QStringLiteral("up.txt"), local.path(".."), false, 0), 0);
     EXPECT_TRUE(server->log().isEmpty());
+}
+
+// A typed name goes to the recorder only when its code page holds every character: a "?" in its
+// place would name another file or folder (or log in with another password). The call fails
+// with the reason and nothing of it is sent.
+TEST_F(FtpClientTest, TypedNamesTheCodePageCannotHoldAreNeverSent)
+{
+    put(served.path("up.txt"), "up");
+    QDir(served.path()).mkpath(QStringLiteral("d"));
+    put(local.path("up.txt"), "uploaded");
+    serve();
+    const QString english = QStringLiteral("The name holds characters that the recorder's code page (CP1252) cannot hold");
+    McWinFTP c;
+    connect(c);
+    ASSERT_NE(c.hFTP(), 0);
+    server->clearLog();
+    errors.clear();
+    const QString name = QStringLiteral("測定");
+    EXPECT_FALSE(c.SetCurDir(name));
+    EXPECT_EQ(c.GetFile(name, local.path("x"), false, 0), 0);
+    EXPECT_EQ(c.PutFile(local.path("up.txt"), name, 0), 0);
+    EXPECT_EQ(c.DeleteFile(name), 0);
+    EXPECT_EQ(c.CreateDir(name), 0);
+    EXPECT_EQ(c.RemoveDir(name), 0);
+    EXPECT_EQ(c.RenameFile(QStringLiteral("up.txt"), name), 0);
+    ASSERT_EQ(errors.size(), 7u);
+    for (const auto& [number, text] : errors)
+        EXPECT_EQ(text, english);
+    EXPECT_TRUE(server->log().isEmpty()) << server->log().join('|').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(served.path("up.txt")));
+    // In a Japanese session the same name goes as its CP932 bytes; "März" cannot.
+    TrMdiForm::Load(testutil::sourceDir() + QStringLiteral("/lang"), QLocale(QLocale::Japanese, QLocale::Japan));
+    errors.clear();
+    EXPECT_EQ(c.CreateDir(name), 1);
+    EXPECT_TRUE(server->rawLog().contains("MKD \x91\xAA\x92\xE8"));
+    EXPECT_FALSE(c.SetCurDir(QStringLiteral("März")));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].second, QStringLiteral("名前にレコーダーのコードページ (CP932) で表せない文字があります"));
+    c.CloseSession();
+    // A login the code page cannot hold is not tried.
+    TrMdiForm::Load(testutil::sourceDir() + QStringLiteral("/lang"), QLocale(QLocale::English, QLocale::UnitedStates));
+    server->clearLog();
+    errors.clear();
+    connect(c, QStringLiteral("パス"));
+    EXPECT_EQ(c.hFTP(), 0);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].second,
+              QStringLiteral("The user name or password holds characters that the recorder's code page (CP1252) cannot hold"));
+    EXPECT_TRUE(server->log().isEmpty());
+    for (const QByteArray& line : server->rawLog())
+        EXPECT_FALSE(line.contains('?')) << line.constData();
 }
 
 TEST_F(FtpClientTest, ATricklingTransferFailsAsStalledAndKeepsTheOldFile)

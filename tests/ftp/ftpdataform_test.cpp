@@ -1,6 +1,7 @@
 // The collection list window and the automatic collection, offscreen, against loopback servers.
 #include "common/language.h"
 #include "ftp/FTPFile.h"
+#include "ftp/McWinFTP.h"
 #include "ftp/ui/ftpDataForm.h"
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
@@ -299,7 +300,11 @@ TEST_F(CollectionWindowTest, EveryRowNotReadSaysWhyInTheUsersLanguage)
         {listing.port(), "127.0.0.1", "ok", "rec", notRead + "450 Listing not available."},
         {a.port(), "127.0.0.1", "r550", "rec", notRead + "b.ZTF: 550 Refused by the test server."},
         {a.port(), "127.0.0.1", "r426", "rec", notRead + "c.ZTF: 426 Connection closed; transfer aborted."},
-        {a.port(), "127.0.0.1", "rcut", "rec", notRead + "d.ZTF: The connection broke off"},
+        // The recorder ended it as complete: its count, not the network, is at fault (numbers
+        // grouped as the session's locale groups them).
+        {a.port(), "127.0.0.1", "rcut", "rec",
+         notRead + "d.ZTF: The recorder sent " + McWinFTP::GroupedNumber(30000) + " bytes; it listed " +
+             McWinFTP::GroupedNumber(60000) + " bytes"},
         {a.port(), "127.0.0.1", "rstall", "rec", notRead + "e.ZTF: Transfer stalled (under 1 KB/s over 1 s)"},
         {silent.port(), "127.0.0.1", "ok", "rec", notRead + "127.0.0.1: The recorder did not answer in time"},
         {a.port(), "127.0.0.1", "empty", "rec", notRead + "The recorder folder holds no files"},
@@ -332,7 +337,8 @@ TEST_F(CollectionWindowTest, EveryRowNotReadSaysWhyInTheUsersLanguage)
     EXPECT_EQ(cell(5, 2), notReadJa + QStringLiteral("有効なアドレスが設定されていません"));
     EXPECT_EQ(cell(5, 4), notReadJa + QStringLiteral("127.0.0.1: レコーダーが接続を拒否しました"));
     EXPECT_EQ(cell(5, 5), notReadJa + QStringLiteral("127.0.0.1: 421 Service not available"));
-    EXPECT_EQ(cell(5, 11), notReadJa + QStringLiteral("d.ZTF: 接続が途中で切れました"));
+    EXPECT_EQ(cell(5, 11), notReadJa + QStringLiteral("d.ZTF: レコーダーが送ったのは %1 バイトで、一覧のサイズは %2 バイトです")
+                                           .arg(McWinFTP::GroupedNumber(30000), McWinFTP::GroupedNumber(60000)));
     EXPECT_EQ(cell(5, 14), notReadJa + QStringLiteral("レコーダーのフォルダーにファイルがありません"));
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -361,4 +362,111 @@ TEST_F(FtpCollectionTest, ARowNotReadSaysWhy)
         EXPECT_EQ(files.GetFile(1, false, 0), 0) << c.what;
         EXPECT_TRUE(files.LastFailure.contains(c.why)) << c.what << ": " << files.LastFailure.toStdString();
     }
+}
+
+// A typed recorder folder is found in the listing whichever code page the recorder names it in
+// and whichever session typed it (or picked it in the browser), and is entered by its listed
+// bytes. One that matches no entry goes as typed only when the recorders' code page holds every
+// character; else the row fails naming it. No "?" ever stands in for a character on the wire.
+TEST_F(FtpCollectionTest, TypedFoldersAreEnteredByTheirListedBytesInEitherSession)
+{
+    const QByteArray data = QFile::encodeName(served.path()) + "/DATA";
+    ASSERT_EQ(::mkdir(data.constData(), 0755), 0);
+    const QList<QByteArray> folders{"\x8C\x76\x91\xAA", "M\xE4rz", "\xE7\x82\x89"}; // CP932, CP1252, UTF-8
+    for (const QByteArray& f : folders) {
+        ASSERT_EQ(::mkdir((data + '/' + f).constData(), 0755), 0);
+        FILE* fp = std::fopen((data + '/' + f + "/in.ZTF").constData(), "wb");
+        ASSERT_TRUE(fp);
+        std::fputs("x", fp);
+        std::fclose(fp);
+    }
+    const auto cleanUp = qScopeGuard([&] {
+        for (const QByteArray& f : folders) {
+            ::unlink((data + '/' + f + "/in.ZTF").constData());
+            ::rmdir((data + '/' + f).constData());
+        }
+    });
+    serve();
+    const QByteArray none; // the folder is not entered
+    const struct {
+        QLocale::Language session;
+        QString typed;
+        QByteArray entered; // the CWD after DATA, or none
+        QString why;        // LastFailure when not entered
+    } cases[] = {
+        {QLocale::English, QStringLiteral("DATA/計測"), "\x8C\x76\x91\xAA", {}},
+        {QLocale::English, QStringLiteral("DATA/Œv‘ª"), "\x8C\x76\x91\xAA", {}}, // as this session lists it
+        {QLocale::Japanese, QStringLiteral("DATA/計測"), "\x8C\x76\x91\xAA", {}},
+        {QLocale::Japanese, QStringLiteral("DATA/Œv‘ª"), "\x8C\x76\x91\xAA", {}}, // picked in an English session
+        {QLocale::Japanese, QStringLiteral("DATA/März"), "M\xE4rz", {}},
+        {QLocale::Japanese, QStringLiteral("DATA/M舐z"), "M\xE4rz", {}},
+        {QLocale::English, QStringLiteral("DATA/März"), "M\xE4rz", {}},
+        {QLocale::English, QStringLiteral("DATA/M舐z"), "M\xE4rz", {}}, // picked in a Japanese session
+        {QLocale::English, QStringLiteral("DATA/炉"), "\xE7\x82\x89", {}},
+        {QLocale::Japanese, QStringLiteral("DATA/炉"), "\xE7\x82\x89", {}},
+        // Listed nowhere: sent only when the code page holds it.
+        {QLocale::English, QStringLiteral("DATA/測定"), none,
+         QStringLiteral("測定: The name holds characters that the recorder's code page (CP1252) cannot hold")},
+        {QLocale::Japanese, QStringLiteral("DATA/Äpfel"), none,
+         QStringLiteral("Äpfel: 名前にレコーダーのコードページ (CP932) で表せない文字があります")},
+        {QLocale::Japanese, QStringLiteral("DATA/測定"), "\x91\xAA\x92\xE8", QStringLiteral("測定: 550 ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + (c.session == QLocale::Japanese ? " (Japanese)" : " (English)"));
+        loadLanguage(c.session);
+        server->clearLog();
+        testutil::TempDir into;
+        row(1, c.typed, into.path("r1"));
+        const int read = files.GetFile(1, false, 0);
+        const QList<QByteArray> wire = server->rawLog();
+        // The folders asked for below DATA (each call changes folders from the start again).
+        QSet<QByteArray> below;
+        for (const QByteArray& line : wire) {
+            if (line.startsWith("CWD ") && line != "CWD /" && line != "CWD DATA")
+                below << line.mid(4);
+            EXPECT_FALSE(line.contains('?')) << line.constData();
+        }
+        EXPECT_TRUE(wire.contains("CWD DATA"));
+        EXPECT_EQ(below, c.entered.isEmpty() ? QSet<QByteArray>{} : QSet<QByteArray>{c.entered});
+        if (c.why.isEmpty()) {
+            EXPECT_EQ(read, 1) << files.LastFailure.toStdString();
+            EXPECT_EQ(testutil::readFile(into.path("r1/in.ZTF")), "x");
+        } else {
+            EXPECT_EQ(read, 0);
+            EXPECT_TRUE(files.LastFailure.startsWith(c.why)) << files.LastFailure.toStdString();
+            EXPECT_TRUE(withCommand(server->log(), "RETR").isEmpty());
+        }
+        EXPECT_EQ(server->commands().last(), "QUIT");
+    }
+    loadLanguage(QLocale::English);
+}
+
+// A recorder that ends a transfer as complete with fewer (or more) bytes than it listed is named
+// for it, with both counts; the file is not kept and the old copy stays.
+TEST_F(FtpCollectionTest, AShortTransferSaysHowManyBytesCameAndHowManyWereListed)
+{
+    put(served.path("half/a.ZTF"), randomBytes(300000, 5));
+    put(served.path("big/b.ZTF"), randomBytes(1024, 6));
+    testutil::TempDir listingDir;
+    put(listingDir.path("listing"), "-rw-r--r-- 1 o g 2147483648 Jan 02 10:20 b.ZTF\r\n");
+    put(local.path("r1/a.ZTF"), "old copy");
+    {
+        serve({.cut = {"a.ZTF"}});
+        row(1, QStringLiteral("half"), local.path("r1"));
+        for (const QLocale::Language language : {QLocale::English, QLocale::Japanese}) {
+            loadLanguage(language);
+            EXPECT_EQ(files.GetFile(1, false, 0), 0);
+            EXPECT_EQ(files.LastFailure, language == QLocale::English
+                                             ? QStringLiteral("a.ZTF: The recorder sent 150,000 bytes; it listed 300,000 bytes")
+                                             : QStringLiteral("a.ZTF: レコーダーが送ったのは 150,000 バイトで、一覧のサイズは 300,000 バイトです"));
+        }
+        EXPECT_EQ(testutil::readFile(local.path("r1/a.ZTF")), "old copy");
+        EXPECT_EQ(localNames(local.path("r1")), QStringList{"a.ZTF"});
+    }
+    loadLanguage(QLocale::English);
+    serve({.listing = listingDir.path("listing")});
+    row(2, QStringLiteral("big"), local.path("r2"));
+    EXPECT_EQ(files.GetFile(2, false, 0), 0);
+    EXPECT_EQ(files.LastFailure, QStringLiteral("b.ZTF: The recorder sent 1,024 bytes; it listed 2,147,483,648 bytes"));
+    EXPECT_TRUE(localNames(local.path("r2")).isEmpty());
 }

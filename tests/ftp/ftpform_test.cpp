@@ -523,7 +523,7 @@ TEST_F(ManualFtpTest, FailuresSayWhy)
         ASSERT_TRUE(listing.start());
         connectTo(QStringLiteral("127.0.0.1"), listing.port());
         EXPECT_TRUE(messages.isEmpty());
-        EXPECT_EQ(f.StatusBar1->currentMessage(), "450 Listing not available.");
+        EXPECT_EQ(f.StatusBar1->currentMessage(), "/: 450 Listing not available."); // the folder, then why
         f.Disconnect();
     }
     {
@@ -537,7 +537,8 @@ TEST_F(ManualFtpTest, FailuresSayWhy)
         EXPECT_TRUE(f.StatusBar1->currentMessage().isEmpty());
         f.Navigate(column(f, 2).indexOf("ghost") + 1);
         EXPECT_EQ(f.clsFtp->CurDir(), "/");
-        EXPECT_TRUE(f.StatusBar1->currentMessage().startsWith("550 ")) << f.StatusBar1->currentMessage().toStdString();
+        // The refused folder is named, as a refused delete names its file.
+        EXPECT_TRUE(f.StatusBar1->currentMessage().startsWith("ghost: 550 ")) << f.StatusBar1->currentMessage().toStdString();
         f.Disconnect();
     }
     // In a Japanese session the window's own texts are Japanese.
@@ -604,4 +605,25 @@ TEST_F(ManualFtpTest, ToolbarCloseDuringAStalledGetEndsItAndClosesTheWindow)
     QTest::qWait(50);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(ftpForm::IsLoaded());
+}
+
+// A local file whose name the recorders' code page cannot hold is not put under a name with
+// substitutes: the message names the file and says why, and nothing is stored.
+TEST_F(ManualFtpTest, PutOfANameTheCodePageCannotHoldSaysWhy)
+{
+    QDir(served.path()).mkpath(QStringLiteral("in"));
+    put(local.path(QStringLiteral("測定.txt")), "measured");
+    serve();
+    ftpForm& f = connected();
+    f.Navigate(column(f, 2).indexOf("in") + 1);
+    f.RefreshFileList();
+    auto items = f.File->findItems(QStringLiteral("測定.txt"), Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    items[0]->setSelected(true);
+    server->clearLog();
+    f.Put();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("測定.txt\n") + T(570) +
+                                    "\nThe name holds characters that the recorder's code page (CP1252) cannot hold"});
+    EXPECT_FALSE(server->commands().contains("STOR"));
+    EXPECT_TRUE(QDir(served.path("in")).isEmpty());
 }

@@ -19,11 +19,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
@@ -573,4 +578,75 @@ TEST_F(FtpWindowsTest, EditorShowsWholeAddresses)
     EXPECT_EQ(tipAt(2, 2), "255.255.255.255");
     EXPECT_EQ(tipAt(1, 2), "Boiler house, line 2, 192.168.100.200");
     EXPECT_EQ(tipAt(3, 2), ""); // never a password
+}
+
+// A folder picked in the browser of one session is collected in the other: the browser writes
+// each level as it reads, and the collection finds every level again in the listing and enters
+// it by its listed bytes.
+TEST_F(FtpWindowsTest, AFolderPickedInOneSessionIsCollectedInTheOther)
+{
+    const QByteArray data = QFile::encodeName(served.path()) + "/DATA";
+    ASSERT_EQ(::mkdir(data.constData(), 0755), 0);
+    const QList<QByteArray> folders{"\x8C\x76\x91\xAA", "M\xE4rz"}; // CP932 and CP1252
+    for (const QByteArray& f : folders) {
+        ASSERT_EQ(::mkdir((data + '/' + f).constData(), 0755), 0);
+        FILE* fp = std::fopen((data + '/' + f + "/in.ZTF").constData(), "wb");
+        ASSERT_TRUE(fp);
+        std::fputs(f.constData(), fp);
+        std::fclose(fp);
+    }
+    const auto cleanUp = qScopeGuard([&] {
+        for (const QByteArray& f : folders) {
+            ::unlink((data + '/' + f + "/in.ZTF").constData());
+            ::rmdir((data + '/' + f).constData());
+        }
+    });
+    serve();
+    const QLocale english(QLocale::English, QLocale::UnitedStates), japanese(QLocale::Japanese, QLocale::Japan);
+    const struct {
+        QLocale picked, collected;
+        QByteArray raw;
+        QString shown, written;
+    } cases[] = {
+        {english, japanese, "\x8C\x76\x91\xAA", QStringLiteral("Œv‘ª"), QStringLiteral("DATA/Œv‘ª")},
+        {japanese, english, "\x8C\x76\x91\xAA", QStringLiteral("計測"), QStringLiteral("DATA/計測")},
+        {japanese, english, "M\xE4rz", QStringLiteral("M舐z"), QStringLiteral("DATA/M舐z")},
+        {english, japanese, "M\xE4rz", QStringLiteral("März"), QStringLiteral("DATA/März")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written.toStdString());
+        TrMdiForm::Load(testutil::sourceDir() + QStringLiteral("/lang"), c.picked);
+        ASSERT_TRUE(files.FTPConectTEST(QStringLiteral("127.0.0.1"), QStringLiteral("rec")));
+        QString written;
+        {
+            ftpDir browser(nullptr, files, [&](const QString& f) { written = f; });
+            platform::GridModel& m = *browser.vaSpread1->grid();
+            const auto enter = [&](const QString& name) {
+                for (int r = 2; r <= m.MaxRows(); ++r)
+                    if (m.text(2, r) == name) {
+                        browser.vaSpread1_DblClick(2, r);
+                        return true;
+                    }
+                return false;
+            };
+            ASSERT_TRUE(enter(QStringLiteral("DATA")));
+            ASSERT_TRUE(enter(c.shown));
+            browser.cmd0_Click();
+        }
+        files.FTPConectClose();
+        EXPECT_EQ(written, c.written);
+
+        TrMdiForm::Load(testutil::sourceDir() + QStringLiteral("/lang"), c.collected);
+        testutil::TempDir into;
+        FtpSettings.IPAddress[1] = QStringLiteral("127.  0.  0.  1");
+        FtpSettings.Password[1] = QStringLiteral("rec");
+        FtpSettings.VDDir[1] = written;
+        FtpSettings.PCDir[1] = into.path("r1");
+        server->clearLog();
+        EXPECT_EQ(files.GetFile(1, false, 0), 1) << files.LastFailure.toStdString();
+        EXPECT_EQ(testutil::readFile(into.path("r1/in.ZTF")), c.raw);
+        EXPECT_TRUE(server->rawLog().contains("CWD " + c.raw));
+        for (const QByteArray& line : server->rawLog())
+            EXPECT_FALSE(line.contains('?')) << line.constData();
+    }
 }

@@ -19,6 +19,8 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <string>
 #include <tuple>
 
 using namespace platform;
@@ -76,6 +78,33 @@ TEST(CodePage, RecorderTextsConvert)
     EXPECT_EQ(decode("\x81", CodePage::Cp932).size(), 1);
     EXPECT_EQ(recorderCodePage(0), CodePage::Cp932);
     EXPECT_EQ(recorderCodePage(1), CodePage::Cp1252);
+}
+
+// A text goes whole into a code page or not at all: where a character has no code there, the
+// plain encoder writes "?" and the whole one refuses the text.
+TEST(CodePage, WholeTextsOrNone)
+{
+    const struct {
+        QString text;
+        CodePage cp;
+        std::optional<std::string> whole;
+    } cases[] = {
+        {QStringLiteral("温度"), CodePage::Cp932, std::string("\x89\xB7\x93\x78")},
+        {QStringLiteral("März"), CodePage::Cp1252, std::string("M\xE4rz")},
+        {QStringLiteral("März"), CodePage::Cp932, std::nullopt},
+        {QStringLiteral("測定"), CodePage::Cp1252, std::nullopt},
+        {QStringLiteral("DATA_1\\x"), CodePage::Cp932, std::string("DATA_1\\x")},
+        {QStringLiteral("炉"), CodePage::Utf8, std::string("\xE7\x82\x89")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(encodeWhole(c.text, c.cp), c.whole) << c.text.toStdString();
+        if (c.whole)
+            EXPECT_EQ(encode(c.text, c.cp), *c.whole) << c.text.toStdString();
+        else
+            EXPECT_NE(encode(c.text, c.cp).find('?'), std::string::npos) << c.text.toStdString();
+    }
+    EXPECT_STREQ(codePageName(CodePage::Cp932), "CP932");
+    EXPECT_STREQ(codePageName(CodePage::Cp1252), "CP1252");
 }
 
 TEST(Twips, NinetySixDpi)
@@ -371,6 +400,16 @@ TEST(FileNames, NamesThatAreNotUtf8ReadInTheSessionsCodePage)
                 << c.what;
     }
     platform::SetFileNameCodePage(saved);
+    // Whichever session read a name, that reading is one of the name's readings, so a name
+    // taken in one session is found again in the other.
+    for (const Case& c : cases) {
+        const QStringList readings = platform::FileNameReadings(c.base);
+        EXPECT_TRUE(readings.contains(c.japanese)) << c.what;
+        EXPECT_TRUE(readings.contains(c.other)) << c.what;
+    }
+    EXPECT_EQ(platform::FileNameReadings("M\xE4rz"), (QStringList{QStringLiteral("M舐z"), QStringLiteral("März")}));
+    EXPECT_EQ(platform::FileNameReadings("\xE7\x82\x89"),
+              (QStringList{QStringLiteral("炉"), QStringLiteral("轤_"), QStringLiteral("ç‚‰")}));
 }
 
 TEST(FileNames, NamesThatAreNotUtf8OpenThroughALinkOfText)
