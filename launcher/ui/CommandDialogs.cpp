@@ -2,6 +2,7 @@
 
 #include "launcher/core/xdgassoc.h"
 #include "launcher/ui/seams.h"
+#include "launcher/ui/texts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -202,12 +203,12 @@ void CAdvancedCommandDlg::FindVerbs()
     // Only reads the desktop's MIME database and its program entries.
     const QString mime = MimeTypeForExtension(ext);
     if (mime.isEmpty()) {
-        MessageBox(this, QStringLiteral("キーを開けません。"), ext, QMessageBox::NoIcon, QMessageBox::Ok);
+        MessageBox(this, text::InUiLanguage(text::kNoFileType), ext, QMessageBox::NoIcon, QMessageBox::Ok);
         return;
     }
     const DesktopEntryInfo app = DefaultApplicationFor(mime);
     if (app.id.isEmpty()) {
-        MessageBox(this, QStringLiteral("値を取得出来ません。"), ext, QMessageBox::NoIcon, QMessageBox::Ok);
+        MessageBox(this, text::InUiLanguage(text::kNoProgram), ext, QMessageBox::NoIcon, QMessageBox::Ok);
         return;
     }
     m_strDefaultVerb = QStringLiteral("(標準): open");

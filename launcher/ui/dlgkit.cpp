@@ -3,6 +3,7 @@
 #include "launcher/core/settingspath.h"
 #include "launcher/ui/LauncherDlg.h"
 #include "launcher/ui/seams.h"
+#include "launcher/ui/texts.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -10,17 +11,27 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <algorithm>
+#include <utility>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLocale>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace kobrite {
@@ -116,9 +127,9 @@ void Validator::addInt(SpinEdit* f, int* target, int lo, int hi)
     checks_.push_back([f, target, lo, hi] {
         const auto v = ddx::parseInt(f->text());
         if (!v || *v < INT32_MIN || *v > INT32_MAX)
-            return fail(f->edit(), ddx::kNotInteger);
+            return fail(f->edit(), text::InUiLanguage(text::kNotInteger));
         if (*v < lo || *v > hi)
-            return fail(f->edit(), ddx::kRange.arg(lo).arg(hi));
+            return fail(f->edit(), text::InUiLanguage(text::kRange).arg(lo).arg(hi));
         *target = int(*v);
         return true;
     });
@@ -129,9 +140,9 @@ void Validator::addUnsigned(SpinEdit* f, unsigned* target, unsigned lo, unsigned
     checks_.push_back([f, target, lo, hi] {
         const auto v = ddx::parseInt(f->text());
         if (!v || *v < 0 || *v > 0xFFFFFFFFLL)
-            return fail(f->edit(), ddx::kNotUnsigned);
+            return fail(f->edit(), text::InUiLanguage(text::kNotUnsigned));
         if (*v < lo || *v > hi)
-            return fail(f->edit(), ddx::kRange.arg(lo).arg(hi));
+            return fail(f->edit(), text::InUiLanguage(text::kRange).arg(lo).arg(hi));
         *target = unsigned(*v);
         return true;
     });
@@ -147,7 +158,7 @@ void Validator::addText(QLineEdit* f, QString* target, int maxChars)
 {
     checks_.push_back([f, target, maxChars] {
         if (f->text().size() > maxChars)
-            return fail(f, ddx::kMaxChars.arg(maxChars));
+            return fail(f, text::InUiLanguage(text::kMaxChars).arg(maxChars));
         *target = f->text();
         return true;
     });
@@ -157,7 +168,7 @@ void Validator::addText(QPlainTextEdit* f, QString* target, int maxChars)
 {
     checks_.push_back([f, target, maxChars] {
         if (f->toPlainText().size() > maxChars)
-            return fail(f, ddx::kMaxChars.arg(maxChars));
+            return fail(f, text::InUiLanguage(text::kMaxChars).arg(maxChars));
         *target = f->toPlainText();
         return true;
     });
@@ -283,6 +294,73 @@ QString RelativeToSettings(const QString& settingsFile, const QString& chosen)
     return full;
 }
 
+namespace {
+// Qt's file dialog sizes its detail columns for sample texts ("128.88 GB", "10/29/81 02:02PM")
+// in the dialog's font and without the cells' margins: a size in KiB, a date with its year and
+// AM/PM or a long type ends in "...". The size and date columns get at least the widest text
+// they can show, the type column what the folder shown needs, each in the list's own font; a
+// wider width (the user's, kept by Qt) stays. The dialog grows until the list shows every
+// column, as far as the screen allows.
+void FitDetailColumns(QFileDialog& dlg)
+{
+    auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!tree || !tree->header() || tree->header()->count() < 4)
+        return;
+    QHeaderView* header = tree->header();
+    const QFontMetrics fm(tree->font());
+    QStringList sizes, dates;
+    for (const QLocale& l : {QLocale(), QLocale::system()}) {
+        double unit = 1;
+        for (int k = 0; k <= 4; ++k, unit *= 1024)
+            for (const double m : {999.99, 1023.99})
+                sizes << l.formattedDataSize(qint64(m * unit));
+        for (const int hour : {10, 22})
+            dates << l.toString(QDateTime(QDate(2028, 12, 28), QTime(hour, 58)), QLocale::ShortFormat);
+    }
+    // The cell's margins on both sides and room for the header's sort arrow.
+    const int pad = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1) +
+                    2 * fm.averageCharWidth();
+    const auto widen = [header](int section, int width) {
+        header->resizeSection(section, std::max({header->sectionSize(section), header->sectionSizeHint(section), width}));
+    };
+    const auto widest = [&](const QStringList& texts) {
+        int w = 0;
+        for (const QString& t : texts)
+            w = std::max(w, fm.horizontalAdvance(t) + pad);
+        return w;
+    };
+    const QPointer<QFileDialog> guard(&dlg);
+    const auto fit = [guard, tree, header, widen] {
+        if (!guard)
+            return;
+        widen(2, static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(2)); // public there
+        const int overflow = header->length() - tree->viewport()->width();
+        if (overflow <= 0)
+            return;
+        const QScreen* screen = guard->screen() ? guard->screen() : QGuiApplication::primaryScreen();
+        const int room = screen ? screen->availableGeometry().width() : guard->width() + overflow;
+        guard->resize(std::max(guard->width(), std::min(guard->width() + overflow, room)), guard->height());
+    };
+    widen(1, widest(sizes));
+    widen(3, widest(dates));
+    fit();
+    // The types are known once the model has read a folder.
+    if (auto* model = qobject_cast<QFileSystemModel*>(tree->model()))
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, &dlg, [fit] { fit(); }, Qt::QueuedConnection);
+}
+
+QString ChooseFile(QWidget* parent, const QString& start, const QString& filter)
+{
+    QFileDialog dlg(parent, QString(), start, filter);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    // Qt makes the dialog's own widgets as it shows, where no dialog of the desktop stands in.
+    QTimer::singleShot(0, &dlg, [&dlg] { FitDetailColumns(dlg); });
+    if (RunModal(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().constFirst();
+}
+} // namespace
+
 QString BrowseRelative(QWidget* parent, const QString& settingsFile, const QString& current,
                        const QString& filter)
 {
@@ -290,7 +368,7 @@ QString BrowseRelative(QWidget* parent, const QString& settingsFile, const QStri
     const QString start = current.isEmpty() ? SettingsFolder(settingsFile)
                                             : ResolveLauncherPath(SettingsFolder(settingsFile), current);
     const QString chosen = g_openFile ? g_openFile(parent, start, filter)
-                                      : QFileDialog::getOpenFileName(parent, QString(), start, DialogFilter(filter));
+                                      : ChooseFile(parent, start, DialogFilter(filter));
     if (chosen.isEmpty())
         return current;
     return RelativeToSettings(settingsFile, chosen);

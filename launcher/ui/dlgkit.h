@@ -1,6 +1,6 @@
 #pragma once
 // What every launcher dialog shares: whole-number fields with a spin, checked on OK in field
-// order with the framework's four messages; the colour-picker button; the font description; the
+// order with the framework's four messages (texts.h, in the session's language); the colour-picker button; the font description; the
 // browse rule for paths.
 #include "launcher/core/valueforms.h"
 
@@ -21,10 +21,6 @@ class QVBoxLayout;
 namespace kobrite {
 
 namespace ddx {
-inline const QString kNotInteger = QStringLiteral("整数を入力してください。");
-inline const QString kNotUnsigned = QStringLiteral("正の整数を入力してください。");
-inline const QString kRange = QStringLiteral("%1 から %2 までの整数を入力してください。");
-inline const QString kMaxChars = QStringLiteral("%1 文字以内で入力してください。");
 // Reads a whole number as the framework does: blanks around it allowed, nothing else.
 std::optional<long long> parseInt(const QString& text);
 } // namespace ddx

@@ -7,7 +7,11 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMenu>
+#include <QSpacerItem>
 #include <QUrl>
 #include <QWindow>
 
@@ -28,7 +32,24 @@ QMessageBox::StandardButton MessageBox(QWidget* parent, const QString& text, con
     if (g_messageBox)
         return g_messageBox(parent, text, caption, icon, buttons);
     QMessageBox box(icon, caption, text, buttons, parent);
+    KeepTitleWhole(box);
     return QMessageBox::StandardButton(box.exec());
+}
+
+void KeepTitleWhole(QMessageBox& box)
+{
+    // The box sizes itself to its text alone; a short text under a long title would leave the
+    // title bar too narrow for it. The title bar's font is the window manager's: the box's font
+    // in bold stands for it, with room for the icon and the buttons beside the title.
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    const int room = fm.horizontalAdvance(box.windowTitle()) + 6 * (fm.height() + 8);
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 
 QMessageBox::StandardButton AfxMessageBox(const QString& text, QMessageBox::Icon icon,

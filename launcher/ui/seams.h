@@ -26,6 +26,9 @@ QMessageBox::StandardButton AfxMessageBox(const QString& text,
                                           QMessageBox::Icon icon = QMessageBox::Warning,
                                           QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 void setMessageBoxHook(MessageBoxFn fn); // empty restores the real box
+// Makes the box at least as wide as its title needs in a title bar, so that the title shows
+// whole (the real box of MessageBox does so).
+void KeepTitleWhole(QMessageBox& box);
 
 // Runs a dialog modally; returns QDialog::Accepted or Rejected.
 int RunModal(QDialog* dlg);

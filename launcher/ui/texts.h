@@ -17,6 +17,15 @@ inline const QString kCommandFailed = QStringLiteral("コマンドの実行に�
 inline const QString kHelpMissing = QStringLiteral("%s が見つからないか、開くことができませんでした。");
 // The settings could not be written at the end.
 inline const QString kSaveFailed = QStringLiteral("%s に設定を保存できませんでした。");
+// The four checks of a dialog's fields on OK ("%1" and "%2" are filled with QString::arg).
+inline const QString kNotInteger = QStringLiteral("整数を入力してください。");
+inline const QString kNotUnsigned = QStringLiteral("正の整数を入力してください。");
+inline const QString kRange = QStringLiteral("%1 から %2 までの整数を入力してください。");
+inline const QString kMaxChars = QStringLiteral("%1 文字以内で入力してください。");
+// The verb look-up of the command dialog: no file type is known for the extension, and no
+// program is set for the type.
+inline const QString kNoFileType = QStringLiteral("キーを開けません。");
+inline const QString kNoProgram = QStringLiteral("値を取得出来ません。");
 
 // Item menus 131, 132 and 152.
 inline const QString kMenuDesign = QStringLiteral("デザイン(&E)...");

@@ -6,6 +6,7 @@
 #include "launcher/ui/MovieWnd.h"
 
 #include <QByteArray>
+#include <QLocale>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -71,6 +72,15 @@ protected:
     // Answers the next modal dialogs: gets the dialog, returns nothing (call accept() or not).
     std::function<void(QDialog*)> onDialog;
     QStringList dialogTitles;
+};
+
+// A Japanese session for one test: the launcher's messages read as its own Japanese texts.
+struct JapaneseSession {
+    QLocale before;
+    JapaneseSession() { QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan)); }
+    ~JapaneseSession() { QLocale::setDefault(before); }
+    JapaneseSession(const JapaneseSession&) = delete;
+    JapaneseSession& operator=(const JapaneseSession&) = delete;
 };
 
 // Reads a settings value back from written bytes.

@@ -346,6 +346,7 @@ TEST_F(KobriteDesign, TabOrderFollowsTheDialogAndTheFile)
 
 TEST_F(KobriteDesign, PositionDialogAllOperationsAndCancel)
 {
+    const JapaneseSession japanese; // the checks' messages as the launcher writes them
     start("[Settings]\nColorButton=2\n[ColorButton0]\nCaption=A\nRect=10,10,60,30\n"
           "[ColorButton1]\nCaption=B\nRect=100,50,220,90\n");
     onDialog = [&](QDialog* d) {
@@ -424,6 +425,7 @@ TEST_F(KobriteDesign, PositionDialogForImageButtonsAndForNoItems)
 
 TEST_F(KobriteDesign, MainSettingsDialog)
 {
+    const JapaneseSession japanese; // the checks' messages as the launcher writes them
     start("[MainWindow]\nShowBar=0\nWidth=300\nHeight=200\nButtonFGColor=0x000000\n[Settings]\nColorButton=2\n"
           "ImageButton=1\nStatic=1\n[ColorButton0]\nFGColor=0x00FF00\nBGColor=0x0000FF\n"
           "[Static0]\nFGColor=0x111111\nBGColor=0x222222\n");
@@ -477,6 +479,7 @@ TEST_F(KobriteDesign, MainSettingsDialog)
 
 TEST_F(KobriteDesign, GridDialogRangeAndAboutAndImageInfo)
 {
+    const JapaneseSession japanese; // the checks' messages as the launcher writes them
     start("");
     const struct { const char* value; bool ok; } cases[] = {{"100", false}, {"0", false}, {"99", true}, {"1", true}};
     for (const auto& c : cases) {

@@ -19,6 +19,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace kobrite;
@@ -26,42 +29,71 @@ using namespace kobrite::test;
 
 using KobriteDialogs = LauncherFixture;
 
+// The checks run in field order; their messages follow the session's language (English outside
+// a Japanese session).
 TEST_F(KobriteDialogs, DesignDialogChecksFieldsInOrder)
 {
     start("");
-    const struct { const char* height; const char* left; const char* width; int captionLen; const char* message; }
+    const struct { const char* height; const char* left; const char* width; int captionLen; const char* message;
+                   const char* english; }
     cases[] = {
-        {"25", "0", "0", 1, "1 から 32767 までの整数を入力してください。"},
-        {"25", "0", "32768", 1, "1 から 32767 までの整数を入力してください。"},
-        {"25", "-32769", "10", 1, "-32768 から 32767 までの整数を入力してください。"},
-        {"abc", "0", "0", 1, "整数を入力してください。"},        // height comes before width
-        {"12x", "0", "10", 1, "整数を入力してください。"},
-        {"", "0", "10", 1, "整数を入力してください。"},
-        {"25", "0", "10", 256, "255 文字以内で入力してください。"}, // the caption first of all
-        {"25", "-32768", "32767", 255, nullptr},
-        {" 7 ", "+3", "1", 0, nullptr},
+        {"25", "0", "0", 1, "1 から 32767 までの整数を入力してください。", "Enter a whole number from 1 to 32767."},
+        {"25", "0", "32768", 1, "1 から 32767 までの整数を入力してください。", "Enter a whole number from 1 to 32767."},
+        {"25", "-32769", "10", 1, "-32768 から 32767 までの整数を入力してください。",
+         "Enter a whole number from -32768 to 32767."},
+        {"abc", "0", "0", 1, "整数を入力してください。", "Enter a whole number."}, // height comes before width
+        {"12x", "0", "10", 1, "整数を入力してください。", "Enter a whole number."},
+        {"", "0", "10", 1, "整数を入力してください。", "Enter a whole number."},
+        {"25", "0", "10", 256, "255 文字以内で入力してください。", "Enter no more than 255 characters."}, // the caption first of all
+        {"25", "-32768", "32767", 255, nullptr, nullptr},
+        {" 7 ", "+3", "1", 0, nullptr, nullptr},
     };
-    for (const auto& c : cases) {
-        messages.clear();
-        CButtonDesignDlg dd;
-        onDialog = [&](QDialog*) {
-            dd.m_editCaption->setPlainText(QString(c.captionLen, u'あ'));
-            dd.m_editHeight->setText(c.height);
-            dd.m_editLeft->setText(c.left);
-            dd.m_editWidth->setText(c.width);
-            dd.accept();
-        };
-        const int r = dd.DoModal();
-        if (c.message) {
-            EXPECT_EQ(r, QDialog::Rejected) << c.height << " " << c.width;
-            ASSERT_EQ(messages.size(), 1) << c.height << " " << c.width;
-            EXPECT_EQ(messages[0].text, QString::fromUtf8(c.message));
-            EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
-            EXPECT_EQ(messages[0].caption, text::kAppTitle);
-        } else {
-            EXPECT_EQ(r, QDialog::Accepted);
-            EXPECT_TRUE(messages.isEmpty());
+    const QLocale before;
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    for (const QLocale& session : {QLocale(QLocale::Japanese, QLocale::Japan), QLocale(QLocale::English, QLocale::UnitedStates),
+                                   QLocale::c()}) {
+        QLocale::setDefault(session);
+        const bool japanese = session.language() == QLocale::Japanese;
+        for (const auto& c : cases) {
+            messages.clear();
+            CButtonDesignDlg dd;
+            onDialog = [&](QDialog*) {
+                dd.m_editCaption->setPlainText(QString(c.captionLen, u'あ'));
+                dd.m_editHeight->setText(c.height);
+                dd.m_editLeft->setText(c.left);
+                dd.m_editWidth->setText(c.width);
+                dd.accept();
+            };
+            const int r = dd.DoModal();
+            if (c.message) {
+                EXPECT_EQ(r, QDialog::Rejected) << c.height << " " << c.width;
+                ASSERT_EQ(messages.size(), 1) << c.height << " " << c.width;
+                EXPECT_EQ(messages[0].text, QString::fromUtf8(japanese ? c.message : c.english));
+                EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
+                EXPECT_EQ(messages[0].caption, text::kAppTitle);
+            } else {
+                EXPECT_EQ(r, QDialog::Accepted);
+                EXPECT_TRUE(messages.isEmpty());
+            }
         }
+    }
+}
+
+// A message box of the launcher is as wide as its title needs in a title bar with the window's
+// buttons beside it, also under a short text: the title is never cut ("CD-R P...krad EX").
+TEST_F(KobriteDialogs, MessageBoxesShowTheirWholeTitle)
+{
+    for (const QString& title : {text::kAppTitle, QStringLiteral("A much longer title of a launcher message box")}) {
+        QMessageBox box(QMessageBox::Warning, title, QStringLiteral("x"), QMessageBox::Ok);
+        KeepTitleWhole(box);
+        box.show();
+        QCoreApplication::processEvents();
+        QFont bold = box.font();
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        // The title, and room for the window's icon and three buttons of a title bar's height.
+        EXPECT_GE(box.width(), fm.horizontalAdvance(title) + 4 * (fm.height() + 8)) << title.toStdString();
+        box.hide();
     }
 }
 
@@ -272,7 +304,8 @@ TEST_F(KobriteDialogs, VerbLookup)
     ad.m_editExtension->setText("kobrite-unknown");
     ad.FindVerbs();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].text, QStringLiteral("キーを開けません。"));
+    // In the session's language: English outside a Japanese session.
+    EXPECT_EQ(messages[0].text, QStringLiteral("No file type is known for this extension."));
     EXPECT_EQ(messages[0].caption, ".kobrite-unknown");
     EXPECT_EQ(ad.m_editExtension->text(), "kobrite-unknown"); // not written back
     EXPECT_EQ(ad.m_listVerbs->count(), 0);
@@ -280,8 +313,23 @@ TEST_F(KobriteDialogs, VerbLookup)
     ad.m_editExtension->setText(".png");
     ad.FindVerbs();
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[1].text, QStringLiteral("値を取得出来ません。"));
+    EXPECT_EQ(messages[1].text, QStringLiteral("No program is set to open this file type."));
     EXPECT_EQ(messages[1].caption, ".png");
+    {
+        // A Japanese session keeps the launcher's own Japanese texts.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+        ad.m_editExtension->setText("kobrite-unknown");
+        ad.FindVerbs();
+        ad.m_editExtension->setText(".png");
+        ad.FindVerbs();
+        QLocale::setDefault(before);
+        ASSERT_EQ(messages.size(), 4);
+        EXPECT_EQ(messages[2].text, QStringLiteral("キーを開けません。"));
+        EXPECT_EQ(messages[3].text, QStringLiteral("値を取得出来ません。"));
+        messages.removeLast();
+        messages.removeLast();
+    }
     ad.m_editExtension->setText("");
     ad.FindVerbs();
     EXPECT_EQ(messages.size(), 2);
@@ -330,6 +378,7 @@ TEST_F(KobriteDialogs, ImageButtonDesignAndTheBrowseRule)
 
 TEST_F(KobriteDialogs, MovieSettingsDialogChecks)
 {
+    const JapaneseSession japanese; // the checks' messages as the launcher writes them
     start("");
     const struct { const char* left; const char* top; const char* width; const char* message; } cases[] = {
         {"-1", "0", "10", "0 から 32767 までの整数を入力してください。"},
@@ -365,6 +414,7 @@ TEST_F(KobriteDialogs, MovieSettingsDialogChecks)
 
 TEST_F(KobriteDialogs, TooLongTextsAreRefusedOnOkAndCannotBeTyped)
 {
+    const JapaneseSession japanese; // the checks' messages as the launcher writes them
     start("");
     CCommandDlg cd(settingsPath());
     cd.m_strParameter = QString(300, u'p'); // from a file written elsewhere
