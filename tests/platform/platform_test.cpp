@@ -6,9 +6,19 @@
 #include "platform/twips.h"
 #include "platform/valuememo.h"
 #include "platform/workbook.h"
+#include "platform/ui/dialogs.h"
 #include "tests/support/testutil.h"
 
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+#include <QThread>
+#include <QTreeView>
 #include <QFileInfo>
 #include <QFile>
 #include <QScopeGuard>
@@ -112,6 +122,70 @@ TEST(Twips, NinetySixDpi)
     EXPECT_EQ(twipsToPixels(1440), 96);
     EXPECT_EQ(twipsToPixels(15), 1);
     EXPECT_EQ(pixelsToTwips(1), 15);
+}
+
+// The file dialogs' detail list shows a file's size, type and date whole ("161.13 KiB", a date
+// with its year and AM/PM), not cut to "161...KiB".
+TEST(FileDialog, DetailColumnsShowSizesAndDatesWhole)
+{
+    // Qt keeps the dialog's column widths in its own settings file: a fresh one here, so that
+    // the dialog starts from Qt's widths and the user's file is never touched.
+    testutil::TempDir config;
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const auto restore = qScopeGuard([&] {
+        if (savedConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", savedConfig);
+    });
+    testutil::TempDir dir;
+    const QDateTime evening(QDate(2024, 12, 14), QTime(22, 41));
+    const struct {
+        const char* name;
+        qint64 size;
+    } files[] = {{"report.ztf", 165000}, {"big.ztf", 1073731000}, {"picture.bmp", 999}};
+    for (const auto& f : files) {
+        QFile file(dir.path(f.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(f.size));
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(evening, QFileDevice::FileModificationTime));
+    }
+    int checked = 0;
+    platform::ScopedModalHandler answer([&](QDialog& d) {
+        auto* tree = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+        EXPECT_TRUE(tree);
+        if (!tree)
+            return int(QDialog::Rejected);
+        QAbstractItemModel* model = tree->model();
+        QElapsedTimer waited;
+        waited.start();
+        // The folder is read on a thread of the model's own.
+        while (model->rowCount(tree->rootIndex()) < 3 && waited.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(10);
+        }
+        QCoreApplication::processEvents();
+        const QFontMetrics fm(tree->font());
+        const int margins = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+        for (int row = 0; row < model->rowCount(tree->rootIndex()); ++row)
+            for (const int col : {1, 2, 3}) {
+                const QString text = model->index(row, col, tree->rootIndex()).data().toString();
+                EXPECT_LE(fm.horizontalAdvance(text) + margins, tree->header()->sectionSize(col)) << text.toStdString();
+                ++checked;
+            }
+        // The date column lies inside the list.
+        EXPECT_LE(tree->header()->sectionViewportPosition(3) + tree->header()->sectionSize(3), tree->viewport()->width());
+        return int(QDialog::Rejected);
+    });
+    platform::FileDialogRequest r;
+    r.caption = QStringLiteral("Open");
+    r.folder = dir.path();
+    r.filter = QStringLiteral("All (*)");
+    EXPECT_TRUE(platform::runFileDialog(nullptr, r).isEmpty());
+    EXPECT_EQ(checked, 9);
 }
 
 TEST(Files, AtomicWriteReplacesWholeFile)
