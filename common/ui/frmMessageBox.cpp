@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -196,6 +198,13 @@ void frmMessageBox::Layout(const QString& prompt, int style, const QString& titl
         widthTw_ = labelWidthTw_ + labelLeft + 1000;
     if (buttonCount_ * kButtonWidth + 1000 > widthTw_)
         widthTw_ = buttonCount_ * kButtonWidth + 1000;
+    // The title shows whole in the title bar: the window manager's font, which the box's font
+    // in bold stands for, with room for the buttons beside it.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const QFontMetrics titleMetrics(titleFont);
+    const int titleTw = tw(titleMetrics.horizontalAdvance(windowTitle()) + 6 * (titleMetrics.height() + 8));
+    widthTw_ = std::max(widthTw_, titleTw);
 
     const int W = widthTw_, B = kButtonWidth;
     buttonLeftTw_ = {0, 0, 0};

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QFont>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -230,6 +232,23 @@ TEST_F(MessageBoxTest, LayoutWidensForTextAndCentresButtons)
     EXPECT_EQ(box.OuterWidthTwips(), w);
     EXPECT_EQ(box.ButtonLeftTwips(0), int(std::nearbyint(double(w - 1500))) / 2);
     EXPECT_EQ(box.MessageLabel()->x(), platform::twipsToPixels(1480, box.logicalDpiX()));
+}
+
+// A long title under a short text: the box is as wide as the title needs in a title bar (the
+// box's font in bold, with room for the window's icon and buttons), so the title is not cut.
+TEST_F(MessageBoxTest, TheBoxShowsItsWholeTitle)
+{
+    frmMessageBox box;
+    const QString title = QStringLiteral("A long title of a message box that names a whole file");
+    box.Layout(QStringLiteral("x"), 64, title);
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    EXPECT_GE(platform::twipsToPixels(box.OuterWidthTwips(), box.logicalDpiX()),
+              fm.horizontalAdvance(title) + 4 * (fm.height() + 8));
+    // A short title keeps the box's own width.
+    box.Layout(QStringLiteral("x"), 64, QStringLiteral("Warning"));
+    EXPECT_EQ(box.OuterWidthTwips(), 5640);
 }
 
 // A text of three lines (a text, a file name, a reason) and one of many lines: the buttons and
