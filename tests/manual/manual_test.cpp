@@ -41,7 +41,7 @@ const Chapter kChapters[] = {
     {"open", "Opening files", "ファイルを開く"},
     {"trend", "The trend window", "トレンドウィンドウ"},
     {"datalist", "The data list", "データ一覧"},
-    {"alarmaudit", "Alarm summary, audit trail and audit groups", "警報サマリ、監査証跡、監査グループ"},
+    {"alarmaudit", "Alarm summary, audit trail and audit groups", "アラームサマリ、監査証跡、監査グループ"},
     {"properties", "File properties and signatures", "ファイルのプロパティと署名"},
     {"printing", "Printing and PDF", "印刷とPDF"},
     {"parameters", "The parameter list", "パラメータ一覧"},

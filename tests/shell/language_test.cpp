@@ -174,6 +174,9 @@ TEST(ShippedLanguageFile, NumberedRowsAndTexts)
     EXPECT_EQ(LangIndex, 0);
     EXPECT_EQ(Common::GetLangText(266), QStringLiteral("はい"));
     EXPECT_GT(TrMdiForm::lngPas().MaxRows(), 0);
+    // One window, one name: the alarm summary's button hint names the window as its title does.
+    EXPECT_EQ(Common::GetLangText(750), QStringLiteral("アラームサマリ"));
+    EXPECT_EQ(Common::GetLangText(751), Common::GetLangText(750) + QStringLiteral("を開く"));
 }
 
 } // namespace
