@@ -500,9 +500,11 @@ TEST_F(ChartCommandTest, TheGapsOfTheChartToolbarStayGapsInEveryDisplay)
                 << "an empty button in mode " << mode << " at " << n;
         }
         // Every button shown has its picture.
-        for (int n = 1; n <= frmScrollTime::kToolbar2Buttons; ++n)
-            if (QAction* a = f.Toolbar2Button(n); a->isVisible() && !a->isSeparator())
+        for (int n = 1; n <= frmScrollTime::kToolbar2Buttons; ++n) {
+            if (QAction* a = f.Toolbar2Button(n); a->isVisible() && !a->isSeparator()) {
                 EXPECT_FALSE(a->icon().isNull()) << mode << ' ' << n;
+            }
+        }
     }
 }
 
