@@ -171,7 +171,7 @@ TEST_F(ManualFtpTest, ConnectListsTheLoginFolderAndSortsByText)
     EXPECT_EQ(f.vaSpread1->grid()->MaxCols(), 0);
     EXPECT_TRUE(f.Button[3]->isEnabled());
     EXPECT_FALSE(f.CPut->isEnabled());
-    EXPECT_EQ(server->commands().last(), "QUIT");
+    EXPECT_EQ(server->commandsEndingWith("QUIT").last(), "QUIT");
 }
 
 // A double click that opens a folder leaves no row selected in the new list, whatever the mouse
@@ -568,7 +568,7 @@ TEST_F(ManualFtpTest, ClosingDuringAGetEndsItAtOnce)
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     EXPECT_EQ(testutil::readFile(local.path("slow.ZTF")), "old local copy");
     EXPECT_TRUE(QDir(local.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
-    EXPECT_EQ(server->commands().last(), "QUIT");
+    EXPECT_EQ(server->commandsEndingWith("QUIT").last(), "QUIT");
     // The close follows once the command has returned.
     QTest::qWait(50);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -601,7 +601,7 @@ TEST_F(ManualFtpTest, ToolbarCloseDuringAStalledGetEndsItAndClosesTheWindow)
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     EXPECT_EQ(testutil::readFile(local.path("stalled.ZTF")), "old local copy");
     EXPECT_TRUE(QDir(local.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
-    EXPECT_EQ(server->commands().last(), "QUIT");
+    EXPECT_EQ(server->commandsEndingWith("QUIT").last(), "QUIT");
     QTest::qWait(50);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(ftpForm::IsLoaded());

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 namespace testutil {
 
@@ -97,6 +98,18 @@ QStringList FtpTestServer::commands() const
     for (const QString& l : log())
         out << l.section(QLatin1Char(' '), 0, 0);
     return out;
+}
+
+QStringList FtpTestServer::commandsEndingWith(const QString& last, int ms) const
+{
+    QElapsedTimer t;
+    t.start();
+    QStringList got = commands();
+    while ((got.isEmpty() || got.last() != last) && t.elapsed() < ms) {
+        QThread::msleep(10);
+        got = commands();
+    }
+    return got;
 }
 
 void FtpTestServer::clearLog()

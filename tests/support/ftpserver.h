@@ -38,6 +38,9 @@ public:
     QList<QByteArray> rawLog() const;
     // Only the command words.
     QStringList commands() const;
+    // The command words once the last one is `last`, or as they stand after `ms`: the server logs a
+    // command when it takes it up, which under load can come a little after the client sent it.
+    QStringList commandsEndingWith(const QString& last, int ms = 5000) const;
     void clearLog();
 
 private:
