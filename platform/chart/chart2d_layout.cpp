@@ -207,9 +207,16 @@ void Chart2D::computeLayout() const
         const QFontMetrics fm(f);
         const int swatch = 24;
         int w = 0, n = 0;
+        // Blanks at the end of a text (a recorder's tag padded to its width) draw nothing and
+        // take no room.
+        auto shown = [](QString t) {
+            while (!t.isEmpty() && t.back().isSpace())
+                t.chop(1);
+            return t;
+        };
         for (const auto& sp : series_)
             if (sp->display_ == Show && !sp->legendText().isEmpty()) {
-                w = std::max(w, fm.horizontalAdvance(sp->legendText()));
+                w = std::max(w, fm.horizontalAdvance(shown(sp->legendText())));
                 ++n;
             }
         if (!lg.text_.isEmpty())

@@ -810,3 +810,20 @@ TEST_F(PenDialogTest, OkGivesBothCursorLinesBackAtTheirRecords)
     }
     other = nullptr;
 }
+
+TEST_F(PenDialogTest, OkWithoutChangesLeavesTheLegendAndThePlotAsTheyWere)
+{
+    frmScrollTime& f = loaded();
+    chart::Chart2D& t = f.TrendChart();
+    t.layout();
+    const QRect legend = t.legend().box(), plot = t.plotRect();
+    for (int i = 0; i < 3; ++i) {
+        run(f, [&](frmRECSUB& p) { p.Command1->click(); });
+        settle();
+        t.layout();
+        EXPECT_EQ(t.legend().box().width(), legend.width()) << i;
+        EXPECT_EQ(t.plotRect().width(), plot.width()) << i;
+    }
+    // The tags keep their blanks in the legend's texts, as stored.
+    EXPECT_TRUE(t.series(1).legendText().endsWith(u' '));
+}
