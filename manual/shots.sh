@@ -10,6 +10,12 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build-rel}
 display=${2:-:95}
+bash "$top/scripts/deps.sh"
+# The window manager frames the windows as a desktop does; only this script needs it.
+if ! command -v openbox >/dev/null; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq openbox
+fi
 cmake --build "$build" --target manualshots kobrite ztfgen ztsgen tervo_lang_files
 work=$(mktemp -d)
 Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
