@@ -147,6 +147,17 @@ double Printer::PhysicalHeightPixels() const { return Height() * dpi_ / 1440; }
 double Printer::toDevX(double v) const { return v * unitTwipsX(scaleMode_) * dpi_ / 1440; }
 double Printer::toDevY(double v) const { return v * unitTwipsY(scaleMode_) * dpi_ / 1440; }
 
+QFont Printer::deviceFont(const QFont& f)
+{
+    // A PDF's text maps each glyph back to its character through the font's own character
+    // table. Shaping may draw a glyph that the table does not reach (Noto Sans CJK draws the
+    // digits of a non-Japanese session so), and the PDF's text then loses those characters:
+    // the printouts draw the table's own glyphs, and measure them the same way.
+    QFont out = f;
+    out.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping));
+    return out;
+}
+
 const QFontMetricsF& Printer::metrics() const
 {
     // Measured on a device of the printer's resolution; kept until the font changes.
@@ -158,7 +169,7 @@ const QFontMetricsF& Printer::metrics() const
     }
     if (!metrics_ || !(metricsFont_ == font_)) {
         metricsFont_ = font_;
-        metrics_ = std::make_unique<QFontMetricsF>(font_, metricsDevice_.get());
+        metrics_ = std::make_unique<QFontMetricsF>(deviceFont(font_), metricsDevice_.get());
     }
     return *metrics_;
 }
@@ -225,7 +236,7 @@ void Printer::drawTextAt(double x, double deviceBaseline, const QString& text)
     if (!painterFontSet_ || !(painterFont_ == font_)) {
         painterFont_ = font_;
         painterFontSet_ = true;
-        p.setFont(font_);
+        p.setFont(deviceFont(font_));
     }
     if (p.pen().color() != ForeColor || p.pen().widthF() != 0)
         p.setPen(QPen(ForeColor, 0));
@@ -309,6 +320,11 @@ void Printer::Box(double x1, double y1, double x2, double y2, std::optional<QCol
     p.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
     p.drawRect(QRectF(QPointF(toDevX(x1), toDevY(y1)), QPointF(toDevX(x2), toDevY(y2))).normalized());
     p.setBrush(Qt::NoBrush);
+}
+
+void Printer::FillBox(double x1, double y1, double x2, double y2, const QColor& fill)
+{
+    painter().fillRect(QRectF(QPointF(toDevX(x1), toDevY(y1)), QPointF(toDevX(x2), toDevY(y2))).normalized(), fill);
 }
 
 void Printer::PaintPicture(const QImage& picture, double x, double y, double w, double h)

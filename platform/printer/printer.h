@@ -109,6 +109,8 @@ public:
     void Line(double x1, double y1, double x2, double y2);
     void Line(double x1, double y1, double x2, double y2, const QColor& colour);
     void Box(double x1, double y1, double x2, double y2, std::optional<QColor> fill = std::nullopt);
+    // Fills the rectangle without an outline (a cell's own fill under its rules and text).
+    void FillBox(double x1, double y1, double x2, double y2, const QColor& fill);
     // Draws the picture stretched into the rectangle.
     void PaintPicture(const QImage& picture, double x, double y, double w, double h);
 
@@ -150,6 +152,7 @@ private:
     QImage image_;
     bool imagePainter_ = false;
     const QFontMetricsF& metrics() const;
+    static QFont deviceFont(const QFont& f);
     mutable std::unique_ptr<QImage> metricsDevice_;
     mutable std::unique_ptr<QFontMetricsF> metrics_;
     mutable QFont metricsFont_;

@@ -54,10 +54,7 @@ protected:
         MainRoadTest::SetUp();
         datalist::ResetDataListSlots();
         startUp(QLocale(QLocale::English, QLocale::UnitedStates));
-        // A font whose digits pdftotext reads back (the fallback for the language file's font
-        // draws them without a text mapping here).
-        savedFont = UIFontName;
-        UIFontName = QStringLiteral("DejaVu Sans");
+        savedFont = UIFontName; // the language file's font, as a user prints in it
         platform::setFileDialogHandler([this](const platform::FileDialogRequest&) {
             return pdfAnswer.isEmpty() ? QStringList{} : QStringList{pdfAnswer};
         });
@@ -316,6 +313,23 @@ TEST_F(DataListPrint, PrintsTheListedRowsWithHeaderAndFooter)
         EXPECT_EQ(w.contains(timeOf(r)), r == 5 || r == 12 || r == 20) << r;
     EXPECT_EQ(list->RowIndex()->count(), 3) << "printing leaves the list's rows alone";
     EXPECT_FALSE(QFile::exists(printed("Laser A")));
+}
+
+// The PDF's text holds every digit its page shows in the language file's font, in any session:
+// the 12-point header line, the channel titles and values in exponent form.
+TEST_F(DataListPrint, ThePdfTextHoldsEveryDigitOfTheHeaderTitlesAndExponents)
+{
+    ExistingTrendWindow(1)->Data().ChannelTable[2].FormatCode = 3; // two decimals in the exponent form
+    frmItiran* list = openList();
+    ASSERT_NE(list, nullptr);
+    const QString exponent = list->vaSpread1->grid()->text(3, 1);
+    ASSERT_TRUE(exponent.contains(QStringLiteral("E+"))) << exponent.toStdString();
+    pdfAnswer = tmp.path(QStringLiteral("digits.pdf"));
+    EXPECT_TRUE(click(*list, 10).isEmpty());
+    const QString page1 = testutil::pdfPageWords(testutil::pdfWords(pdfAnswer), 1);
+    for (const QString& shown : {QStringLiteral("2024/05/31 13:45:10"), QStringLiteral("TAG1"), QStringLiteral("TAG2"),
+                                 exponent, timeOf(1)})
+        EXPECT_TRUE(page1.contains(shown)) << shown.toStdString() << " in " << page1.toStdString();
 }
 
 TEST_F(DataListPrint, TwoDataFilesGiveNoFileNameInTheHeaderAndAPageOfBoth)

@@ -126,6 +126,47 @@ TEST_F(PrinterTest, TextLandsWhereTwipsAndMillimetresPutItFromThePrintableCorner
     EXPECT_NEAR(c->xMax, (210 - 4) * mmPt, 1.0); // the measured width ends at the printable edge
 }
 
+// Every font the printouts draw in gives the PDF's text every character the page shows, in any
+// session's language: Noto Sans CJK JP (the language file's font) shapes digits into glyphs its
+// character table does not reach outside a Japanese session. Each text also ends where the
+// printer measured it to end.
+TEST_F(PrinterTest, ThePdfTextHoldsEveryCharacterInEveryFont)
+{
+    const QString line = QStringLiteral("2026/12/14 15:22:12 TEMP1 [degC] 9.00E+01 -147.3");
+    Printer p(platform::Printers::Backend(0));
+    p.SetOrientation(2);
+    const QStringList families = {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("MS UI Gothic"),
+                                  QStringLiteral("Ms Sans Serif"), QStringLiteral("Courier New")};
+    double y = 720;
+    std::vector<double> ends;
+    for (const QString& family : families)
+        for (int style = 0; style < 3; ++style) {
+            QFont f(family);
+            f.setPointSizeF(style == 2 ? 12 : 9);
+            f.setBold(style >= 1);
+            f.setItalic(style == 2);
+            p.SetFont(f);
+            p.CurrentX = 720;
+            p.CurrentY = y;
+            p.PrintInline(line);
+            ends.push_back(720 + p.TextWidth(line));
+            y += 400;
+        }
+    p.EndDoc();
+    QStringList lines = testutil::pdfText(out("Laser_A.pdf")).split(u'\n');
+    lines.removeIf([](const QString& l) { return l.trimmed().isEmpty(); }); // and the page's form feed
+    ASSERT_EQ(lines.size(), families.size() * 3) << lines.join(u'|').toStdString();
+    for (const QString& l : lines)
+        EXPECT_EQ(l.trimmed().toStdString(), line.toStdString());
+    // The words' right ends: where the measured widths put them (half a point for the renderer).
+    const auto words = testutil::pdfWords(out("Laser_A.pdf"));
+    size_t k = 0;
+    for (const auto& w : words)
+        if (w.text == QLatin1String("-147.3") && k < ends.size())
+            EXPECT_NEAR(w.xMax, ends[k++] / 20, 0.75) << k;
+    EXPECT_EQ(k, ends.size());
+}
+
 // The built-in PDF printer reports an office printer's printable area: 1/6 inch (12 points,
 // 240 twips) inside every edge of the sheet, both orientations; its page is the whole sheet,
 // and drawing starts at the printable area's corner.
