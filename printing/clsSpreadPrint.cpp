@@ -7,6 +7,7 @@
 #include "printing/printentries.h"
 #include "printing/spreadcells.h"
 
+#include <QColor>
 #include <cmath>
 #include <map>
 #include <limits>
@@ -20,10 +21,11 @@ struct CellOut {
     spreadcells::CellGeometry geometry;
     int align = 0;
     QString text;
-    bool red = false;
+    QColor colour = Qt::black;
 };
 
 constexpr int kFrameWidth = 4; // printer pixels: the frame and the thick rules
+const QColor kBlack(0, 0, 0), kRed(255, 0, 0); // a value in alarm prints red, as the list shows it
 
 } // namespace
 
@@ -119,10 +121,18 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
     }
     const QFont pageFont = p.Font();
     p.SetFont(codesFont);
+    // The row header prints what the list shows there (the chart point number of the record,
+    // whatever rows are listed); a grid without texts of its own is numbered from the offset.
+    auto rowHeader = [&](int32_t r) {
+        const QString own = Spread->Text(0, r);
+        return own.isEmpty() ? QString::number(int64_t(RowStartNo) + r) : own;
+    };
     auto printWidth = [&](int32_t c) {
         const double w = colWidth(p, c);
         if (w <= 0 || FixColWidthMode)
             return w;
+        if (c == 0) // the row numbers print whole, however many rows the list holds
+            return std::max(w, gridpages::WidestText(p, gridpages::RowHeaderSamples(*Spread, 1, N, rowHeader)) + 2 * CellPadX);
         return std::max(w, p.TextWidth(Spread->Text(c, 0)) + 2 * CellPadX);
     };
 
@@ -293,7 +303,7 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
                 QString t = Spread->Text(k, 0);
                 if (t.isEmpty())
                     continue;
-                cells.push_back({geometry(k, RowTop[0], rowHeight(0)), Spread->TypeHAlign(k, 0), t, false});
+                cells.push_back({geometry(k, RowTop[0], rowHeight(0)), Spread->TypeHAlign(k, 0), t, kBlack});
             }
             for (int32_t r = firstRow; r <= RowPageLast[size_t(n)]; ++r) {
                 if (!printed(r))
@@ -302,7 +312,7 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
                 const double y = RowTop[size_t(r)], h = rowHeight(r);
                 int32_t s = RowStartNo;
                 for (int32_t k = 0; k <= frozen; ++k) {
-                    QString text = QString::number(int64_t(RowStartNo) + r);
+                    QString text = k == 0 ? rowHeader(r) : QString::number(int64_t(RowStartNo) + r);
                     if (k == 1) {
                         int32_t x1 = int32_t(std::nearbyint(data.X(rec)));
                         if (data.Circular() && x1 == 360)
@@ -310,13 +320,13 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
                         s = RowStartNo + x1;
                         text = data.SampleTimeText(s);
                     }
-                    cells.push_back({geometry(k, y, h), Spread->TypeHAlign(k, r), text, false});
+                    cells.push_back({geometry(k, y, h), Spread->TypeHAlign(k, r), text, kBlack});
                 }
                 for (int32_t k = firstCol; k <= ColPageLast[size_t(m)]; ++k) {
                     const int32_t ch = k - 1;
                     const double v = data.Circular() ? data.Y(ch, rec + RowStartNo % 360) : data.Y(ch, s + 1);
                     const QString text = v >= 1e308 ? data.StatusText(s + 1, ch) : data.ValueText(v, ch);
-                    cells.push_back({geometry(k, y, h), Spread->TypeHAlign(k, r), text, data.InAlarm(ch, s + 1)});
+                    cells.push_back({geometry(k, y, h), Spread->TypeHAlign(k, r), text, data.InAlarm(ch, s + 1) ? kRed : kBlack});
                 }
             }
 
@@ -354,7 +364,7 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
                     fit = fitted.emplace(h, p.FontFittingBand(h, CellPadY)).first;
                 }
                 p.SetFont(fit->second);
-                spreadcells::PrintGridCell(p, c.geometry, c.align, c.text, c.red);
+                spreadcells::PrintGridCell(p, c.geometry, c.align, c.text, c.colour);
             }
             p.SetFont(cellFont);
             if (i != T)

@@ -3,6 +3,7 @@
 #include "common/language.h"
 #include "platform/seams.h"
 
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -81,7 +82,41 @@ QFont GridPrintFont()
     return f;
 }
 
-clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, Printer& p)
+double WidestText(const Printer& p, const QStringList& texts)
+{
+    QChar widestDigit = u'0';
+    double digitWidth = 0;
+    for (char16_t d = u'0'; d <= u'9'; ++d)
+        if (const double w = p.TextWidth(QString(QChar(d))); w > digitWidth) {
+            digitWidth = w;
+            widestDigit = QChar(d);
+        }
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    static const QRegularExpression digits(QStringLiteral("[0-9]"));
+    double widest = 0;
+    for (const QString& text : texts)
+        for (QString line : text.split(breaks)) {
+            widest = std::max(widest, p.TextWidth(line));
+            widest = std::max(widest, p.TextWidth(line.replace(digits, QString(widestDigit))));
+        }
+    return widest;
+}
+
+QStringList RowHeaderSamples(const PrintGridSource& grid, int32_t first, int32_t last,
+                             const std::function<QString(int32_t)>& text)
+{
+    QStringList out;
+    if (first > last)
+        return out;
+    if (grid.FilledOnRequest())
+        return {text(first), text(last)};
+    out.reserve(last - first + 1);
+    for (int32_t r = first; r <= last; ++r)
+        out << text(r);
+    return out;
+}
+
+clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, Printer& p, bool autoRowNumber)
 {
     const QFont saved = p.Font();
     const int mode = p.ScaleMode();
@@ -93,6 +128,14 @@ clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, Printer
         const double w = grid.ColWidthTwips(c);
         const QString header = c == 0 ? QString() : grid.Text(c, 0);
         widths[size_t(c)] = w <= 0 || header.isEmpty() ? w : std::max(w, p.TextWidth(header) + kFitSlack + 1);
+    }
+    // The row numbers print whole (the last one is the longest), clear of the rule on their
+    // right as of the one on their left.
+    if (widths[0] > 0 && grid.MaxRows() > 0) {
+        const QStringList samples =
+            autoRowNumber ? QStringList{QString::number(grid.MaxRows())}
+                          : RowHeaderSamples(grid, 1, grid.MaxRows(), [&](int32_t r) { return rowHeaderText(grid, r, false); });
+        widths[0] = std::max(widths[0], WidestText(p, samples) + kFitSlack + 2 * kInset);
     }
     p.SetFont(saved);
     p.SetScaleMode(mode);
@@ -306,9 +349,9 @@ int64_t total(int64_t b, int64_t f, int64_t g, int64_t h)
 }
 } // namespace
 
-int64_t SheetCount(Printer& p, const PrintGridSource& grid, const std::optional<QStringList>& files)
+int64_t SheetCount(Printer& p, const PrintGridSource& grid, const std::optional<QStringList>& files, bool autoRowNumber)
 {
-    const auto cols = BuildColumnPages(grid, p);
+    const auto cols = BuildColumnPages(grid, p, autoRowNumber);
     const auto rows = BuildRowPages(grid, p.ScaleHeight());
     const int64_t h = files ? BuildFileListRows(p.ScaleHeight(), int32_t(files->size())).count() : 0;
     return total(cols.count(), rows.count(), files ? 1 : 0, h);
@@ -319,7 +362,7 @@ void PrintSpreadPages(Printer& p, const PrintGridSource& grid, const QString& ti
                       const PrintSettingsRecord& settings)
 {
     setUp(p, settings);
-    const auto cols = BuildColumnPages(grid, p);
+    const auto cols = BuildColumnPages(grid, p, info.IsAutoRowNumber);
     // Each column page reaches the right reserve (its own entries only: the row header and
     // frozen entries are shared by every page).
     for (int32_t m = 1; m <= cols.count(); ++m)

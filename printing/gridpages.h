@@ -37,8 +37,19 @@ clsPrintEntryJagCollection BuildPagesOf(const std::vector<int32_t>& cells, int32
 // Column pages from x = 600; a column must end at or before scaleWidth - 480.
 clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, double scaleWidth);
 // The same for printing on `p`: a column that has a width is never narrower than its header
-// text in the printout's font (9-point MS UI Gothic) with FitText's slack, so no header is cut.
-clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, platform::Printer& p);
+// text in the printout's font (9-point MS UI Gothic) with FitText's slack, so no header is cut;
+// nor is the row-header column narrower than the widest row number (or, without automatic
+// numbers, row-header text) it prints.
+clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, platform::Printer& p,
+                                            bool autoRowNumber = true);
+// The width of the widest of `texts` in the printer's current font, each line by itself, and a
+// text's digits measured as the font's widest digit (so 1000 is measured as wide as 8888 is).
+double WidestText(const platform::Printer& p, const QStringList& texts);
+// The row headers a printout of rows `first`..`last` sizes its row-header column by: every
+// row's (`text` gives them), or only the first and the last row's when the grid fills its rows
+// on request (its row headers are numbers that grow down the list).
+QStringList RowHeaderSamples(const PrintGridSource& grid, int32_t first, int32_t last,
+                             const std::function<QString(int32_t)>& text);
 // Spreads the room between a column page's right edge and `right` over the page's own
 // columns (after the row header and the `frozen` columns, which keep their place on every
 // page) by their widths, so the table spans the printable width.
@@ -75,6 +86,7 @@ void PrintSpreadPages(platform::Printer& p, const PrintGridSource& grid, const Q
                       const PrintSettingsRecord& settings);
 
 // The sheets a run prints (column pages x row pages + file-list pages), for tests and benches.
-int64_t SheetCount(platform::Printer& p, const PrintGridSource& grid, const std::optional<QStringList>& files);
+int64_t SheetCount(platform::Printer& p, const PrintGridSource& grid, const std::optional<QStringList>& files,
+                   bool autoRowNumber = true);
 
 } // namespace gridpages

@@ -4,11 +4,12 @@
 #include "platform/seams.h"
 #include "printing/gridpages.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace {
 constexpr double kInset = 24;
+// The grid view leaves 3 pixels (at 96 dots an inch) between a cell's text and its side rules.
+constexpr double kTextMargin = 45;
 constexpr double kGap = 60; // between the header or footer and the grid
 
 // The lines of a wrapped cell: each the longest start that fits, broken after its last blank
@@ -103,22 +104,28 @@ void GridPrintEngine::Layout(platform::Printer& p)
     const double left = props_.PrintMarginLeft, right = p.ScaleWidth() - props_.PrintMarginRight;
     const double top = props_.PrintMarginTop + headerHeight;
     const double bottom = p.ScaleHeight() - props_.PrintMarginBottom - footerHeight_;
-    // A column that has a width is never narrower than its header text in the cells' font; each
-    // column page then spans the width between the margins.
+    // A column that has a width is never narrower than its header text in the cells' font, nor
+    // the row-header column than the row headers it prints; every column page but the last
+    // then spans the width between the margins (the last keeps its columns' widths).
     const QFont saved = p.Font();
     p.SetFont(gridpages::GridPrintFont());
+    const double rowHeaderWidth =
+        rows.size() > 1 ? gridpages::WidestText(p, gridpages::RowHeaderSamples(grid_, 1, int32_t(rows.size()) - 1, [&](int32_t k) {
+            return grid_.RowHeaderText(rows[size_t(k)]);
+        }))
+                        : 0.0;
     columnPages_ = gridpages::BuildPagesOf(cols, frozenCols_, left, right, [&](int32_t c) {
         const double w = grid_.ColWidthTwips(c);
-        if (w <= 0 || c == 0)
+        if (w <= 0)
             return w;
-        double widest = 0; // a two-line title by its longer line
-        for (const QString& line : grid_.Text(c, 0).split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
-            if (!line.isEmpty())
-                widest = std::max(widest, p.TextWidth(line) + gridpages::kFitSlack + 1);
-        return std::max(w, widest);
+        if (c == 0)
+            return rowHeaderWidth > 0 ? std::max(w, rowHeaderWidth + 2 * kTextMargin + 1) : w;
+        // A two-line title by its longer line.
+        const double widest = gridpages::WidestText(p, {grid_.Text(c, 0)});
+        return widest > 0 ? std::max(w, widest + 2 * kTextMargin + 1) : w;
     });
     p.SetFont(saved);
-    for (int32_t m = 1; m <= columnPages_.count(); ++m)
+    for (int32_t m = 1; m < columnPages_.count(); ++m)
         gridpages::SpanPage(*columnPages_.Item(m), frozenCols_, right);
     rowPages_ = gridpages::BuildPagesOf(rows, frozenRows_, top, bottom, [&](int32_t r) { return grid_.RowHeightTwips(r); });
 }
@@ -155,6 +162,16 @@ void GridPrintEngine::DrawPage(platform::Printer& p, int32_t page) const
     s.shortDateFormat = ShortDateFormat;
     HeaderFooterCodes::RenderHeaderFooter(p, header_, footer_, s, page, PageCount());
 
+    // The cells' own fills first: the rules and the texts stand on them, as on the screen.
+    for (int32_t i = 1; i < cols.count(); ++i)
+        for (int32_t j = 1; j < rows.count(); ++j) {
+            const int32_t c = cols.Cell(i), r = rows.Cell(j);
+            if (c == 0 && r == 0)
+                continue;
+            const QColor back = grid_.Look(c, r).back;
+            if (back.isValid())
+                p.FillBox(cols.Pos(i), rows.Pos(j), cols.Pos(i + 1), rows.Pos(j + 1), back);
+        }
     p.ForeColor = Qt::black;
     if (props_.PrintGrid) {
         p.DrawWidth = 1;
@@ -165,25 +182,34 @@ void GridPrintEngine::DrawPage(platform::Printer& p, int32_t page) const
         for (int32_t k = 1; k <= rows.count(); ++k)
             p.Line(leftX, rows.Pos(k), rightX, rows.Pos(k));
     }
-    p.SetFont(gridpages::GridPrintFont());
+    const QFont regular = gridpages::GridPrintFont();
+    QFont bold = regular;
+    bold.setBold(true);
+    // A text fits its cell with the screen's margin on both sides (FitText keeps its own slack).
+    auto fitText = [&](const QString& t, double width, int align) {
+        return gridpages::FitText(p, t, width - 2 * kTextMargin + gridpages::kFitSlack, align);
+    };
+    auto fits = [&](const QString& t, double width) { return p.TextWidth(t) + 2 * kTextMargin <= width; };
     for (int32_t i = 1; i < cols.count(); ++i) {
         const int32_t c = cols.Cell(i);
         const double x0 = cols.Pos(i), w = cols.Pos(i + 1) - x0;
         for (int32_t j = 1; j < rows.count(); ++j) {
             const int32_t r = rows.Cell(j);
-            // A row header prints as it shows: its own text, else the row number.
-            QString text = grid_.Text(c, r);
-            if (c == 0 && text.isEmpty() && r > 0)
-                text = QString::number(r);
+            // A row header prints as it shows: its own text, else the row number (or nothing
+            // where the grid shows blank headers).
+            const QString text = c == 0 ? (r > 0 ? grid_.RowHeaderText(r) : QString()) : grid_.Text(c, r);
             if (text.isEmpty())
                 continue;
+            const PrintGridSource::CellLook look = grid_.Look(c, r);
+            p.SetFont(look.bold ? bold : regular);
+            p.ForeColor = look.fore.isValid() ? look.fore : QColor(Qt::black);
             const int align = r == 0 || c == 0 ? PrintGridSource::AlignCenter : grid_.TypeHAlign(c, r);
             const bool cell = c > 0 && r > 0;
             // As on the screen: a running-on text crosses the empty cells to its right on this
             // page; a wrapped text takes the lines its row has room for.
             double width = w;
             if (cell && grid_.Overflow(c, r))
-                for (int32_t k = i + 1; k < cols.count() && p.TextWidth(text) + gridpages::kFitSlack > width; ++k) {
+                for (int32_t k = i + 1; k < cols.count() && !fits(text, width); ++k) {
                     if (!grid_.Text(cols.Cell(k), r).isEmpty())
                         break;
                     width = cols.Pos(k + 1) - x0;
@@ -194,18 +220,18 @@ void GridPrintEngine::DrawPage(platform::Printer& p, int32_t page) const
             const double room = rows.Pos(j + 1) - rows.Pos(j) - kInset;
             const int fit = lineHeight > 0 ? std::max(1, int(room / lineHeight)) : 1;
             QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').split(u'\n').mid(0, fit);
-            if (cell && lines.size() == 1 && grid_.WordWrap(c, r) && p.TextWidth(text) + gridpages::kFitSlack > width)
-                lines = wrapLines(p, text, width).mid(0, fit);
+            if (cell && lines.size() == 1 && grid_.WordWrap(c, r) && !fits(text, width))
+                lines = wrapLines(p, text, width - 2 * kTextMargin + gridpages::kFitSlack).mid(0, fit);
             // One line stands between the row's rules; more lines run down from the top inset.
             double y = lines.size() == 1 ? p.BandBaseline(rows.Pos(j), rows.Pos(j + 1), kInset)
                                          : rows.Pos(j) + kInset + p.InkAscent();
             for (QString line : lines) {
-                line = gridpages::FitText(p, line, width, align);
+                line = fitText(line, width, align);
                 if (!line.isEmpty()) {
                     const double tw = p.TextWidth(line);
-                    double x = x0 + kInset;
+                    double x = x0 + kTextMargin;
                     if (align == PrintGridSource::AlignRight)
-                        x = x0 + width - kInset - tw;
+                        x = x0 + width - kTextMargin - tw;
                     else if (align == PrintGridSource::AlignCenter)
                         x = x0 + (width - tw) / 2;
                     p.CurrentX = x;
@@ -215,6 +241,8 @@ void GridPrintEngine::DrawPage(platform::Printer& p, int32_t page) const
             }
         }
     }
+    p.ForeColor = Qt::black;
+    p.SetFont(regular);
 }
 
 void GridPrintEngine::Print(platform::Printer& p, const std::function<bool(int32_t, int32_t)>& progress)

@@ -289,7 +289,7 @@ void RenderBlock(platform::Printer& p, const TokenList& t, bool footer, const Re
     auto put = [&](const QString& text) {
         const double w = p.TextWidth(text);
         QString shown = text;
-        spreadcells::PrintClippedText(p, x, y, shown, false);
+        spreadcells::PrintClippedText(p, x, y, shown, QColor(Qt::black));
         x += w;
     };
     for (int j = 0; j < kMaxTokens; ++j) {

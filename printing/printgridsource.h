@@ -3,6 +3,7 @@
 // cell's horizontal alignment and hidden rows and columns. The grid views of the list windows
 // implement it (printing/ui/gridviewsource.h); TableGridSource holds a plain table for tests and
 // benchmarks. Columns and rows are the grids' own: 0 is the row header and the column header.
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -12,6 +13,13 @@
 class PrintGridSource {
 public:
     enum HAlign : int { AlignLeft = 0, AlignRight = 1, AlignCenter = 2 };
+    // How a cell looks on the screen: its text colour, its own fill (invalid: the paper's white)
+    // and whether its text is bold.
+    struct CellLook {
+        QColor fore = Qt::black;
+        QColor back;
+        bool bold = false;
+    };
     virtual ~PrintGridSource() = default;
     virtual int32_t MaxCols() const = 0;
     virtual int32_t MaxRows() const = 0;
@@ -21,6 +29,17 @@ public:
     virtual double RowHeightTwips(int32_t row) const = 0;
     virtual QString Text(int32_t col, int32_t row) const = 0;
     virtual int TypeHAlign(int32_t /*col*/, int32_t /*row*/) const { return AlignLeft; }
+    virtual CellLook Look(int32_t /*col*/, int32_t /*row*/) const { return {}; }
+    // The row header as the screen shows it: the grid's own text, else the row number; nothing
+    // where the grid shows blank headers.
+    virtual QString RowHeaderText(int32_t row) const
+    {
+        const QString t = Text(0, row);
+        return t.isEmpty() ? QString::number(row) : t;
+    }
+    // Rows filled only when they are asked for (a virtual list): a printout that sizes a column
+    // by its texts then reads the first and the last row rather than every one.
+    virtual bool FilledOnRequest() const { return false; }
     // A text that runs on into the empty cells to its right; a text wrapped inside its cell.
     virtual bool Overflow(int32_t /*col*/, int32_t /*row*/) const { return false; }
     virtual bool WordWrap(int32_t /*col*/, int32_t /*row*/) const { return false; }
@@ -45,6 +64,7 @@ public:
     double RowHeightTwips(int32_t r) const override { return r == 0 ? headerHeight : rowHeight; }
     QString Text(int32_t c, int32_t r) const override { return text ? text(c, r) : QString(); }
     int TypeHAlign(int32_t c, int32_t r) const override { return align ? align(c, r) : AlignLeft; }
+    CellLook Look(int32_t c, int32_t r) const override { return look ? look(c, r) : CellLook{}; }
     bool Overflow(int32_t c, int32_t r) const override { return overflow && overflow(c, r); }
     bool WordWrap(int32_t c, int32_t r) const override { return wrap && wrap(c, r); }
     bool RowHidden(int32_t r) const override { return hiddenRow && hiddenRow(r); }
@@ -58,6 +78,7 @@ public:
     int32_t selRow1 = 0, selRow2 = 0;
     std::function<QString(int32_t, int32_t)> text;
     std::function<int(int32_t, int32_t)> align;
+    std::function<CellLook(int32_t, int32_t)> look;
     std::function<bool(int32_t)> hiddenRow, hiddenCol;
     std::function<bool(int32_t, int32_t)> overflow, wrap;
 

@@ -40,27 +40,27 @@ bool clip(platform::Printer& p, double x, double y, QString& text)
 }
 } // namespace
 
-void PrintClippedText(platform::Printer& p, double x, double y, QString& text, bool red)
+void PrintClippedText(platform::Printer& p, double x, double y, QString& text, const QColor& colour)
 {
     if (!clip(p, x, y, text))
         return;
     p.CurrentX = x;
     p.CurrentY = y;
-    p.ForeColor = red ? QColor(255, 0, 0) : QColor(0, 0, 0);
+    p.ForeColor = colour;
     p.PrintInline(text);
 }
 
-void PrintClippedText(platform::Printer& p, double x, double y, double baseline, QString& text, bool red)
+void PrintClippedText(platform::Printer& p, double x, double y, double baseline, QString& text, const QColor& colour)
 {
     if (!clip(p, x, y, text))
         return;
     p.CurrentX = x;
     p.CurrentY = y;
-    p.ForeColor = red ? QColor(255, 0, 0) : QColor(0, 0, 0);
+    p.ForeColor = colour;
     p.PrintOnBaseline(text, baseline);
 }
 
-void PrintGridCell(platform::Printer& p, const CellGeometry& g, int a, QString text, bool red)
+void PrintGridCell(platform::Printer& p, const CellGeometry& g, int a, QString text, const QColor& colour)
 {
     if (g.zeroWidth || text.isEmpty())
         return;
@@ -92,9 +92,9 @@ void PrintGridCell(platform::Printer& p, const CellGeometry& g, int a, QString t
     default: return;
     }
     if (g.bottom > g.y)
-        PrintClippedText(p, x, g.y + g.padY, p.BandBaseline(g.y, g.bottom, g.padY), text, red);
+        PrintClippedText(p, x, g.y + g.padY, p.BandBaseline(g.y, g.bottom, g.padY), text, colour);
     else
-        PrintClippedText(p, x, g.y + g.padY, text, red);
+        PrintClippedText(p, x, g.y + g.padY, text, colour);
 }
 
 } // namespace spreadcells

@@ -3,6 +3,8 @@
 // font, a text kept inside the printable area, and a grid cell placed by its alignment.
 #include "platform/printer/printer.h"
 
+#include <QColor>
+
 namespace spreadcells {
 
 // Transparent text background (the printer layer never fills behind text) and the bold italic
@@ -10,11 +12,12 @@ namespace spreadcells {
 void PreparePage(platform::Printer& p);
 // Prints the text at (x, y) when it fits the printable area: a text crossing the right edge
 // loses characters at its end; one starting left of the area, or not fitting vertically,
-// prints nothing. Red or black; the colour stays set.
-void PrintClippedText(platform::Printer& p, double x, double y, QString& text, bool red);
+// prints nothing. In the cell's colour (red for a value in alarm, as its list shows it); the
+// colour stays set.
+void PrintClippedText(platform::Printer& p, double x, double y, QString& text, const QColor& colour);
 // The same with the text's baseline given (a cell's text set between its row's rules); y is
 // still the line's top for the fit test.
-void PrintClippedText(platform::Printer& p, double x, double y, double baseline, QString& text, bool red);
+void PrintClippedText(platform::Printer& p, double x, double y, double baseline, QString& text, const QColor& colour);
 
 struct CellGeometry {
     double x = 0;         // the column's left edge
@@ -27,6 +30,6 @@ struct CellGeometry {
 // Fits and places a cell's text by its alignment (0 left, 1 right, 2 centre). A right-aligned
 // text that does not fit prints "###", never a value without its leading digits. With the row's
 // bottom given, the text's ink stands between the row's rules (Printer::BandBaseline).
-void PrintGridCell(platform::Printer& p, const CellGeometry& g, int alignment, QString text, bool red);
+void PrintGridCell(platform::Printer& p, const CellGeometry& g, int alignment, QString text, const QColor& colour);
 
 } // namespace spreadcells

@@ -1,7 +1,12 @@
 #pragma once
-// A list window's grid view read by the page printers.
+// A list window's grid view read by the page printers: its cells, their looks and its row
+// headers as the view shows them.
+#include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
 #include "printing/printgridsource.h"
+
+#include <QFont>
+#include <QVariant>
 
 class GridViewSource : public PrintGridSource {
 public:
@@ -20,6 +25,33 @@ public:
         return t;
     }
     int TypeHAlign(int32_t c, int32_t r) const override { return v_.grid()->TypeHAlign(c, r); }
+    CellLook Look(int32_t c, int32_t r) const override
+    {
+        const platform::GridModel& m = *v_.grid();
+        auto role = [&](int which) {
+            if (c > 0 && r > 0)
+                return m.data(m.index(r - 1, c - 1), which);
+            return c == 0 && r > 0 ? m.headerData(r - 1, Qt::Vertical, which)
+                                   : m.headerData(std::max(0, c - 1), Qt::Horizontal, which);
+        };
+        CellLook look;
+        if (const QVariant fore = role(Qt::ForegroundRole); fore.canConvert<QColor>() && fore.value<QColor>().isValid())
+            look.fore = fore.value<QColor>();
+        // A cell on the paper's own white needs no fill.
+        if (const QVariant back = role(Qt::BackgroundRole); back.canConvert<QColor>()) {
+            const QColor b = back.value<QColor>();
+            if (b.isValid() && b.alpha() > 0 && b != QColor(Qt::white))
+                look.back = b;
+        }
+        if (const QVariant font = role(Qt::FontRole); font.canConvert<QFont>())
+            look.bold = font.value<QFont>().bold();
+        return look;
+    }
+    QString RowHeaderText(int32_t r) const override
+    {
+        return v_.grid()->headerData(r - 1, Qt::Vertical, Qt::DisplayRole).toString();
+    }
+    bool FilledOnRequest() const override { return v_.grid()->VirtualMode(); }
     bool Overflow(int32_t c, int32_t r) const override { return v_.grid()->Overflow(c, r); }
     bool WordWrap(int32_t c, int32_t r) const override { return v_.grid()->WordWrap(c, r); }
     bool RowHidden(int32_t r) const override { return v_.RowHidden(r); }

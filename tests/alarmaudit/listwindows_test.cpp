@@ -30,9 +30,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
 #include <QToolBar>
+#include <algorithm>
 #include <cmath>
 
 using ScrollTM::TrendWindows;
@@ -332,6 +334,49 @@ TEST_F(ListWindowTest, PrintoutsOfBothWindowsReadBack)
     EXPECT_TRUE(text.contains(QStringLiteral("bob")));
     EXPECT_TRUE(text.contains(QStringLiteral("1/1")));
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// 105 alarms: the printed rows are numbered 1 to 105 as the screen numbers them, every number
+// whole (the row-number column is sized on the screen for the numbers it shows).
+TEST_F(ListWindowTest, AHundredAndFiveAlarmsPrintTheirWholeRowNumbers)
+{
+    frmScrollTime& f = loaded(1, {file(QStringLiteral("many.ztf"), plan(0, 105, {}))});
+    frmAlarmSummary* s = summary(f);
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->Grid()->grid()->MaxRows(), 105);
+    s->show();
+    settle();
+    if (const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR"); !dir.isEmpty())
+        s->grab().save(dir + QStringLiteral("/alarm-summary-105.png"));
+    s->Button(QStringLiteral("pdf"))->trigger();
+    const int pages = testutil::pdfInfo(pdf).pages;
+    ASSERT_GE(pages, 3);
+    const auto words = testutil::pdfWords(pdf);
+    // The row numbers: the whole numbers left of the first column's title.
+    const QString firstTitle = cell(s->Grid(), 1, 0).split(QRegularExpression(QStringLiteral("\\s+"))).first();
+    QStringList numbers;
+    for (int page = 1; page <= pages; ++page) {
+        double column1 = 0;
+        for (const auto& w : words)
+            if (w.page == page && w.text == firstTitle)
+                column1 = w.xMin;
+        ASSERT_GT(column1, 0) << page;
+        std::vector<std::pair<double, QString>> found;
+        for (const auto& w : words)
+            if (w.page == page && w.xMax < column1 && QRegularExpression(QStringLiteral("^[0-9]+$")).match(w.text).hasMatch())
+                found.emplace_back(w.yMin, w.text);
+        std::sort(found.begin(), found.end());
+        for (const auto& [y, t] : found)
+            numbers << t;
+    }
+    QStringList expected;
+    for (int r = 1; r <= 105; ++r)
+        expected << QString::number(r);
+    EXPECT_EQ(numbers, expected) << numbers.join(u' ').toStdString();
+    if (const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR"); !dir.isEmpty()) {
+        QFile::remove(dir + QStringLiteral("/alarm-summary-105.pdf"));
+        QFile::copy(pdf, dir + QStringLiteral("/alarm-summary-105.pdf"));
+    }
 }
 
 TEST_F(ListWindowTest, TwoFilesAddTheFileListSheet)

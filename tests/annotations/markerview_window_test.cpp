@@ -580,6 +580,68 @@ TEST_F(MarkerViewTest, PrintSettingsPreviewAndAPrintToThePdfPrinter)
     UIFontName = savedFont;
 }
 
+// The printed list looks as it shows: a negative A - B in red, the all-data and the span
+// columns on their own fills.
+TEST_F(MarkerViewTest, ThePrintedListKeepsItsColours)
+{
+    platform::FakePrinterSetup s;
+    platform::FakePrinter laser;
+    laser.name = QStringLiteral("Laser B");
+    laser.isDefault = true;
+    laser.outputFile = tmp.path("Laser_B.pdf");
+    s.printers.push_back(laser);
+    s.pdfPrinter = true;
+    platform::setFakePrinters(s);
+    etc::InitPrintSettings();
+
+    frmScrollTime& f = loaded(3, {{"12.5", "10.25", "4"}, {"1", "2", "3"}});
+    frmMarkerView& l = open(f);
+    place(f, 1, 3);
+    place(f, 2, 1);
+    l.ToolbarSet(8);
+    platform::GridModel& g = *l.vaSpread1->grid();
+    int diffCol = 0;
+    for (int c = 1; c <= g.MaxCols() && !diffCol; ++c)
+        if (g.text(c, 2).startsWith(u'-') && g.ForeColor(c, 2) == QColor(255, 0, 0))
+            diffCol = c;
+    ASSERT_GT(diffCol, 0) << "a red A - B on the screen";
+    const QString diff = g.text(diffCol, 2);
+    const QColor allBack = g.BackColor(4, 2), spanBack = g.BackColor(13, 2);
+    ASSERT_TRUE(allBack.isValid() && spanBack.isValid() && allBack != spanBack);
+
+    l.ToolbarSet(12);
+    const int dpi = 100;
+    const QImage page = testutil::pdfPage(laser.outputFile, 1, dpi);
+    auto count = [](const QImage& img, const QRect& area, const QColor& want, int tolerance) {
+        int n = 0;
+        for (int y = std::max(0, area.top()); y <= std::min(img.height() - 1, area.bottom()); ++y)
+            for (int x = std::max(0, area.left()); x <= std::min(img.width() - 1, area.right()); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                n += std::abs(c.red() - want.red()) <= tolerance && std::abs(c.green() - want.green()) <= tolerance &&
+                     std::abs(c.blue() - want.blue()) <= tolerance;
+            }
+        return n;
+    };
+    const testutil::PdfWord* word = nullptr;
+    const auto words = testutil::pdfWords(laser.outputFile);
+    for (const auto& w : words)
+        if (w.page == 1 && w.text == diff)
+            word = &w;
+    ASSERT_TRUE(word) << diff.toStdString();
+    const double k = dpi / 72.0;
+    const QRect box(QPoint(int(word->xMin * k), int(word->yMin * k)), QPoint(int(word->xMax * k), int(word->yMax * k)));
+    EXPECT_GT(count(page, box, QColor(255, 0, 0), 70), 5) << "the negative A - B prints red";
+    // The columns may run on to further sheets.
+    int all = 0, span = 0;
+    for (int p = 1; p <= testutil::pdfInfo(laser.outputFile).pages; ++p) {
+        const QImage sheet = p == 1 ? page : testutil::pdfPage(laser.outputFile, p, dpi);
+        all += count(sheet, sheet.rect(), allBack, 6);
+        span += count(sheet, sheet.rect(), spanBack, 6);
+    }
+    EXPECT_GT(all, 500) << "the all-data columns' fill";
+    EXPECT_GT(span, 500) << "the span columns' fill";
+}
+
 TEST_F(MarkerViewTest, AGeneratedFileWithBothCursorsAsTheUserSeesIt)
 {
     gen::ZtfPlan plan;

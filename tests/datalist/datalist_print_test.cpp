@@ -13,6 +13,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridview.h"
 #include "printing/ui/SPRDprint.h"
+#include "trend/interaction/ui/cursorreadout.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,7 +22,9 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <algorithm>
 
 using ScrollTM::ExistingTrendWindow;
 
@@ -313,6 +316,65 @@ TEST_F(DataListPrint, PrintsTheListedRowsWithHeaderAndFooter)
         EXPECT_EQ(w.contains(timeOf(r)), r == 5 || r == 12 || r == 20) << r;
     EXPECT_EQ(list->RowIndex()->count(), 3) << "printing leaves the list's rows alone";
     EXPECT_FALSE(QFile::exists(printed("Laser A")));
+}
+
+// Each listed row is numbered on paper as the list numbers it on the screen (the chart point of
+// its record), between the cursors and under a filter alike, not 1, 2, 3 ...
+TEST_F(DataListPrint, RowsPrintTheNumbersTheListShows)
+{
+    frmItiran* list = openList();
+    ASSERT_NE(list, nullptr);
+    frmScrollTime* trend = ExistingTrendWindow(1);
+    ASSERT_NE(trend, nullptr);
+    const QString out = printed("Laser B");
+    // The whole numbers left of the time column's title, page by page, top down.
+    auto printedNumbers = [&] {
+        const auto all = testutil::pdfWords(out);
+        const QString timeTitle = list->vaSpread1->grid()->text(1, 0).split(QRegularExpression(QStringLiteral("\\s+"))).first();
+        QStringList numbers;
+        for (int page = 1; page <= testutil::pdfInfo(out).pages; ++page) {
+            double column1 = 0;
+            for (const auto& w : all)
+                if (w.page == page && w.text == timeTitle)
+                    column1 = w.xMin;
+            std::vector<std::pair<double, QString>> found;
+            for (const auto& w : all)
+                if (w.page == page && w.xMax < column1 && QRegularExpression(QStringLiteral("^[0-9]+$")).match(w.text).hasMatch())
+                    found.emplace_back(w.yMin, w.text);
+            std::sort(found.begin(), found.end());
+            for (const auto& [y, t] : found)
+                numbers << t;
+        }
+        return numbers;
+    };
+    auto shownNumbers = [&] {
+        QStringList numbers;
+        for (int r = 1; r <= list->RowIndex()->count(); ++r)
+            numbers << list->vaSpread1->grid()->headerData(r - 1, Qt::Vertical, Qt::DisplayRole).toString();
+        return numbers;
+    };
+
+    // Between the cursors: records 14 to 21.
+    for (const auto& [ab, pos] : {std::pair{1, 13}, std::pair{2, 21}}) {
+        trend->Data().MarkerPos[size_t(ab)] = pos;
+        ScrollTM::PlaceMarkerLines(*trend);
+        ScrollTM::MarkABset(*trend, int16_t(ab), pos);
+    }
+    click(*list, 2);
+    ASSERT_EQ(list->RowIndex()->count(), 8);
+    EXPECT_EQ(shownNumbers().first(), QStringLiteral("14"));
+    QFile::remove(out);
+    EXPECT_TRUE(click(*list, 7).isEmpty());
+    EXPECT_EQ(printedNumbers(), shownNumbers());
+
+    // Every record again, under the filter: records 5, 12 and 20.
+    click(*list, 1);
+    click(*list, 13);
+    ASSERT_EQ(list->RowIndex()->count(), 3);
+    QFile::remove(out);
+    EXPECT_TRUE(click(*list, 7).isEmpty());
+    EXPECT_EQ(printedNumbers(), (QStringList{"5", "12", "20"}));
+    EXPECT_EQ(printedNumbers(), shownNumbers());
 }
 
 // The PDF's text holds every digit its page shows in the language file's font, in any session:

@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -333,4 +336,171 @@ TEST_F(GridEngineTest, RunningOnAndWrappedTextsPrintAsOnTheScreen)
     ASSERT_GE(alphaY, 0);
     ASSERT_GE(omegaY, 0) << page1.join(" ").toStdString();
     EXPECT_GT(omegaY, alphaY + 4);
+}
+
+namespace {
+
+// The word's box on a page rendered at `dpi` (pdftotext boxes are in points).
+QRect boxAt(const testutil::PdfWord& w, int dpi)
+{
+    const double k = dpi / 72.0;
+    return QRect(QPoint(int(w.xMin * k), int(w.yMin * k)), QPoint(int(std::ceil(w.xMax * k)), int(std::ceil(w.yMax * k))));
+}
+
+const testutil::PdfWord* wordOn(const std::vector<testutil::PdfWord>& words, const QString& text, int page = 1)
+{
+    for (const auto& w : words)
+        if (w.page == page && w.text == text)
+            return &w;
+    return nullptr;
+}
+
+// Pixels of `area` within `tolerance` of `colour` in every channel.
+int pixelsOf(const QImage& img, QRect area, const QColor& colour, int tolerance = 12)
+{
+    area &= img.rect();
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            n += std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance &&
+                 std::abs(c.blue() - colour.blue()) <= tolerance;
+        }
+    return n;
+}
+
+int darkPixels(const QImage& img, QRect area)
+{
+    area &= img.rect();
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += qGray(img.pixel(x, y)) < 128;
+    return n;
+}
+
+} // namespace
+
+// A list printed with the grid's engine looks as it shows: a red value prints red, a cell's own
+// fill prints under its text, a bold title prints bold, and a right-aligned number keeps the
+// screen's gap to its cell's right rule.
+TEST_F(GridEngineTest, CellsPrintInTheirColoursFillsAndWeights)
+{
+    platform::GridModel* m = markerList->grid();
+    m->SetText(1, 1, QStringLiteral("-147.3"));
+    m->SetForeColor(1, 1, QColor(255, 0, 0));
+    m->SetText(2, 1, QStringLiteral("filled"));
+    m->SetBackColor(2, 1, QColor(192, 255, 255));
+    m->SetText(3, 1, QStringLiteral("Weight"));
+    QFont bold = m->DefaultFont();
+    bold.setBold(true);
+    m->SetCellFont(3, 1, bold);
+    m->SetText(3, 2, QStringLiteral("Weight"));
+    m->SetText(1, 2, QStringLiteral("179.8"));
+    for (int r = 1; r <= 2; ++r)
+        m->SetAlignment(1, r, Qt::AlignRight | Qt::AlignVCenter);
+    etc::PrintSpreadSheet(1, 1);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    const int dpi = 150;
+    const QImage page = testutil::pdfPage(laserB(), 1, dpi);
+    if (const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR"); !dir.isEmpty())
+        page.save(dir + QStringLiteral("/engine-looks.png"));
+    const auto words = testutil::pdfWords(laserB());
+
+    const auto* red = wordOn(words, QStringLiteral("-147.3"));
+    ASSERT_TRUE(red);
+    EXPECT_GT(pixelsOf(page, boxAt(*red, dpi), QColor(255, 0, 0), 60), 10) << "the red value prints red";
+    const auto* black = wordOn(words, QStringLiteral("179.8"));
+    ASSERT_TRUE(black);
+    EXPECT_EQ(pixelsOf(page, boxAt(*black, dpi), QColor(255, 0, 0), 60), 0);
+
+    const auto* filled = wordOn(words, QStringLiteral("filled"));
+    ASSERT_TRUE(filled);
+    const QRect around = boxAt(*filled, dpi).adjusted(-4, 0, 4, 0);
+    EXPECT_GT(pixelsOf(page, around, QColor(192, 255, 255)), around.width()) << "the cell's fill";
+    EXPECT_EQ(pixelsOf(page, boxAt(*red, dpi).adjusted(-4, 0, 4, 0), QColor(192, 255, 255)), 0);
+
+    const auto* heavy = wordOn(words, QStringLiteral("Weight"));
+    const testutil::PdfWord* plain = nullptr;
+    for (const auto& w : words)
+        if (w.page == 1 && w.text == QLatin1String("Weight") && heavy && w.yMin > heavy->yMin + 2)
+            plain = &w;
+    ASSERT_TRUE(heavy && plain);
+    EXPECT_GT(darkPixels(page, boxAt(*heavy, dpi)), darkPixels(page, boxAt(*plain, dpi)) * 1.15) << "the bold title";
+
+    // From the number's last ink to its cell's right rule: as much paper as the screen shows.
+    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+    const QRect box = boxAt(*black, dpi);
+    const int y = box.center().y();
+    int ink = box.left(), rule = -1;
+    for (int x = box.left(); x < grey.width(); ++x) {
+        const bool dark = qGray(grey.pixel(x, y)) < 128 || qGray(grey.pixel(x, y - 1)) < 128;
+        if (!dark)
+            continue;
+        // A rule runs through the whole row; the digits do not.
+        bool through = true;
+        for (int yy = box.top() - 2; yy <= box.bottom() + 2 && through; ++yy)
+            through = qGray(grey.pixel(x, yy)) < 160;
+        if (through) {
+            rule = x;
+            break;
+        }
+        ink = x;
+    }
+    ASSERT_GT(rule, 0);
+    // The screen leaves its 3 pixels of margin and the digit's own side, 4 pixels at 96 dpi.
+    EXPECT_GE((rule - ink - 1) * 72.0 / dpi, 4 * 72.0 / 96) << "points between the digits and the rule";
+}
+
+// Row headers print what the grid shows: every number whole however many rows, and nothing where
+// the grid shows blank headers. The last column page keeps its columns' widths.
+TEST_F(GridEngineTest, RowHeadersPrintAsShownAndTheLastPageKeepsItsWidths)
+{
+    auto big = makeGrid(1, 1000);
+    big->SetColWidth(0, 2); // two digits' room on the screen
+    etc::PrintSpreadSheet(0, 0, big.get());
+    const int pages = testutil::pdfInfo(laserB()).pages;
+    ASSERT_GE(pages, 2);
+    auto words = testutil::pdfWords(laserB());
+    QStringList numbers;
+    for (const auto& w : words)
+        if (w.page == pages && QRegularExpression(QStringLiteral("^[0-9]+$")).match(w.text).hasMatch())
+            numbers << w.text;
+    ASSERT_FALSE(numbers.isEmpty());
+    EXPECT_TRUE(numbers.contains(QStringLiteral("1000"))) << numbers.join(' ').toStdString();
+    EXPECT_FALSE(numbers.contains(QStringLiteral("100"))) << numbers.join(' ').toStdString();
+
+    auto blank = makeGrid(2, 5);
+    blank->grid()->SetHeadersBlank(true);
+    for (int c = 1; c <= 2; ++c)
+        for (int r = 1; r <= 5; ++r)
+            blank->grid()->SetText(c, r, QStringLiteral("x"));
+    etc::PrintSpreadSheet(0, 0, blank.get());
+    words = testutil::pdfWords(laserB());
+    for (const auto& w : words)
+        EXPECT_FALSE(w.text == QLatin1String("1") || w.text == QLatin1String("5")) << "no row numbers where none show";
+
+    // 13 columns of 2000 twips: the last page holds one, as wide as on the screen, not spread.
+    auto wide = makeGrid(13, 3);
+    for (int c = 1; c <= 13; ++c)
+        wide->SetColWidth(c, 2000.0 / wide->ColWidthTwips(c) * wide->ColWidth(c));
+    etc::PrintSpreadSheet(0, 0, wide.get());
+    const int sheets = testutil::pdfInfo(laserB()).pages;
+    ASSERT_GE(sheets, 2);
+    words = testutil::pdfWords(laserB());
+    const auto* lastTitle = wordOn(words, QStringLiteral("H13"), sheets);
+    ASSERT_TRUE(lastTitle);
+    const testsupport::PagePicture first = testsupport::pagePicture(laserB(), 1, 72);
+    const testsupport::PagePicture last = testsupport::pagePicture(laserB(), sheets, 72);
+    const auto rulesOf = [](const testsupport::PagePicture& p) {
+        int right = 0;
+        for (const auto& r : testsupport::horizontalRules(p))
+            right = std::max(right, r.x1);
+        return right;
+    };
+    const double screenWidthPt = wide->ColWidthTwips(13) / 20;
+    EXPECT_GT(rulesOf(first), rulesOf(last) + 100) << "the first page reaches the margin, the last does not";
+    // The title stands in the middle of its column: half the column from it to the table's end.
+    EXPECT_NEAR(rulesOf(last) - (lastTitle->xMin + lastTitle->xMax) / 2, screenWidthPt / 2, 3)
+        << "the last column as wide as it shows";
 }

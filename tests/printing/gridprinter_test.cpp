@@ -9,6 +9,9 @@
 #include "tests/printing/printfixture.h"
 #include "tests/support/printgrid.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 namespace {
 
 // 1 frozen column + 10 columns of 3000 twips: 3 column pages on A4 landscape; 60 rows of 240
@@ -22,6 +25,21 @@ TableGridSource sixSheets()
         return c == 1 ? QStringLiteral("Frz%1").arg(r) : QStringLiteral("C%1R%2").arg(c).arg(r);
     };
     return g;
+}
+
+// The whole numbers a page prints left of `right` points (the row-number column), top down.
+QStringList numbersLeftOf(const std::vector<testutil::PdfWord>& words, int page, double right)
+{
+    std::vector<std::pair<double, QString>> found;
+    static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+    for (const auto& w : words)
+        if (w.page == page && w.xMax < right && number.match(w.text).hasMatch())
+            found.emplace_back(w.yMin, w.text);
+    std::sort(found.begin(), found.end());
+    QStringList out;
+    for (const auto& [y, t] : found)
+        out << t;
+    return out;
 }
 
 FilePropertyCollection filesNamed(int n)
@@ -134,6 +152,34 @@ TEST_F(GridPrinterTest, ColumnAtTheRightReserveStaysAndOneTwipMoreMoves)
             EXPECT_EQ(pages.Item(2)->Cell(2), 2);
             EXPECT_EQ(pages.Item(2)->Item(1), pages.Item(1)->Item(1)) << "as the same entry";
         }
+    }
+}
+
+// The list windows' row-number column is as wide on the screen as two digits need; on paper
+// every row number prints whole, at any count.
+TEST_F(GridPrinterTest, RowNumbersPrintWholeAtAnyCount)
+{
+    for (const int rows : {99, 100, 1000, 10000}) {
+        SCOPED_TRACE(rows);
+        TableGridSource g(2, rows);
+        g.SetColWidth(0, 300); // 20 pixels on the screen
+        g.text = [](int32_t c, int32_t r) { return r == 0 ? QStringLiteral("Head%1").arg(c) : QStringLiteral("x"); };
+        clsPrinter printer;
+        printer.OutputPrint(g, QStringLiteral("Alarm summary"), nullptr);
+        ASSERT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        const int pages = testutil::pdfInfo(laserB()).pages;
+        const auto words = testutil::pdfWords(laserB());
+        double column1 = 0; // where the first column's title starts
+        for (const auto& w : words)
+            if (w.page == pages && w.text == QLatin1String("Head1"))
+                column1 = w.xMin;
+        ASSERT_GT(column1, 0);
+        // The last sheet's row numbers run on whole up to the last row.
+        const QStringList numbers = numbersLeftOf(words, pages, column1);
+        ASSERT_FALSE(numbers.isEmpty());
+        EXPECT_EQ(numbers.last(), QString::number(rows));
+        for (int k = 1; k < numbers.size(); ++k)
+            EXPECT_EQ(numbers[k].toInt(), numbers[k - 1].toInt() + 1) << numbers.join(' ').toStdString();
     }
 }
 

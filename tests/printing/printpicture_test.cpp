@@ -412,7 +412,9 @@ TEST_F(PrintPictureTest, GridEngineRowsReadCleanly)
             const std::string what = std::string("parameter list ") + l.name + " " + s.name;
             etc::PrintSpreadSheet(1, 2);
             ASSERT_GT(testutil::pdfInfo(pdfAnswer).pages, 1) << what;
-            expectCleanPages(pdfAnswer, px(scaleWidthTwips() - G.PrintSettings.MarginRight), what, {1, 0});
+            // Its first column page reaches the right margin; its last keeps its columns' widths.
+            expectCleanPages(pdfAnswer, px(scaleWidthTwips() - G.PrintSettings.MarginRight), what, {1});
+            expectCleanPages(pdfAnswer, -1, what, {0});
         }
         G.PrintSettings.HeaderCenter.clear();
         G.PrintSettings.FooterRight.clear();
