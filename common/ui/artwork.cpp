@@ -205,6 +205,21 @@ void drawRoundSign(QPainter& p, const QColor& c, const QString& glyph)
 
 } // namespace
 
+void DrawPrinter(QPainter& p)
+{
+    const QPen ink(QColor(40, 52, 72), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(ink);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4, 1.5, 8, 5));
+    p.setBrush(QColor(170, 175, 185));
+    p.drawRoundedRect(QRectF(1, 6, 14, 6), 1, 1);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4, 10, 8, 4.5));
+    p.setBrush(QColor(30, 150, 70));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(12.5, 8), 0.9, 0.9);
+}
+
 QIcon ToolbarIcon(const QString& key, int size)
 {
     QPixmap pm(size, size);
@@ -233,6 +248,10 @@ QIcon ToolbarIcon(const QString& key, int size)
         drawRoundSign(p, kBlue, QStringLiteral("i"));
     else if (key == QLatin1String("help"))
         drawRoundSign(p, QColor(24, 140, 110), QStringLiteral("?"));
+    else if (key == QLatin1String("print")) {
+        p.scale(2, 2);
+        DrawPrinter(p);
+    }
     else
         return QIcon();
     p.end();

@@ -2,6 +2,7 @@
 // debug mode with its section tree, and the layout.
 #include "common/globals.h"
 #include "common/language.h"
+#include "common/ui/artwork.h"
 #include "common/ui/frmMessageBox.h"
 #include "common/ui/messagebox.h"
 #include "common/ui/screenfit.h"
@@ -144,7 +145,7 @@ void frmParamList::SetParamListToolbar()
     QStyle* st = style();
     btnOpen = tlbMain->addAction(st->standardIcon(QStyle::SP_DialogOpenButton), QString());
     btnPrev = tlbMain->addAction(st->standardIcon(QStyle::SP_FileDialogContentsView), QString());
-    btnPrnt = tlbMain->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), QString());
+    btnPrnt = tlbMain->addAction(artwork::ToolbarIcon(QStringLiteral("print"), 32), QString());
     const std::pair<QAction*, const char*> keys[] = {{btnOpen, "open"}, {btnPrev, "prev"}, {btnPrnt, "prnt"}};
     for (const auto& [action, key] : keys) {
         action->setData(QString::fromLatin1(key));

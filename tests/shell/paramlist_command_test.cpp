@@ -10,6 +10,7 @@
 #include "platform/ui/printer/systemprinters.h"
 #include "common/printsettings.h"
 #include "common/language.h"
+#include "common/ui/artwork.h"
 #include "parameters/ui/frmParamList.h"
 #include "printing/ui/gridprinting.h"
 #include "platform/ui/dialogs.h"
@@ -23,6 +24,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QFont>
+#include <QImage>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QLabel>
@@ -158,6 +160,14 @@ TEST_F(SettingCommandTest, PrintedListReadsBackFromItsPdf)
     }
     EXPECT_GE(titles, 15);
     EXPECT_TRUE(text.contains(QStringLiteral("******")));
+    // The labels' grey fill prints as it shows; the Print button shows a printer.
+    const QImage page = testutil::pdfPage(laser.outputFile, 1, 72);
+    int grey = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            grey += page.pixelColor(x, y) == QColor(225, 225, 225);
+    EXPECT_GT(grey, 500) << "the labels' fill";
+    EXPECT_EQ(w->btnPrnt->icon().pixmap(32).toImage(), artwork::ToolbarIcon(QStringLiteral("print"), 32).pixmap(32).toImage());
     for (const QString& secret : gen::zts::sentinelPasswords())
         EXPECT_FALSE(text.contains(secret)) << secret.toStdString();
 }

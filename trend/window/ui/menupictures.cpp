@@ -203,16 +203,7 @@ void drawMenuPicture(QPainter& p, int no)
         break;
     }
     case 13: // printer
-        p.setPen(ink());
-        p.setBrush(kPaper);
-        p.drawRect(QRectF(4, 1.5, 8, 5));
-        p.setBrush(QColor(170, 175, 185));
-        p.drawRoundedRect(QRectF(1, 6, 14, 6), 1, 1);
-        p.setBrush(kPaper);
-        p.drawRect(QRectF(4, 10, 8, 4.5));
-        p.setBrush(kGreen);
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF(12.5, 8), 0.9, 0.9);
+        artwork::DrawPrinter(p);
         break;
     case 14: // wrench with A and B
         wrench(p, QPointF(3.5, 3.5), QPointF(8.5, 8.5));
