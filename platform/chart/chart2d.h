@@ -310,6 +310,11 @@ private:
     void notify(int dirty);
     // Position along the X axis / Y axis in pixels (horizontal or vertical by orientation).
     double xPos(double x) const;
+    // The line below a horizontal X axis that each of its annotations stands on (0 the first),
+    // in the order annotations() gives them: a label that would touch the one before it on a
+    // line goes one line lower, so no two labels run together. Empty when every label fits the
+    // first line (and for a rotated, vertical or polar axis).
+    std::vector<int> stackXLabels() const;
     // Whether the renderer draws the lines on their own layer (a scrolling strip), worked out
     // again after any change of style or layout.
     bool linesOnOwnLayer() const;
@@ -350,6 +355,8 @@ private:
     mutable bool rangesStale_ = true, layoutStale_ = true;
     mutable QRect areaRect_, plotRect_;
     mutable int effInsets_[4] = {0, 0, 0, 0};
+    mutable std::vector<int> xLabelLines_; // stackXLabels() of the layout
+    mutable int xLabelPitch_ = 0;          // pixels from one of those lines to the next
     // Cache.
     mutable QImage image_;
     mutable bool imageStale_ = true;

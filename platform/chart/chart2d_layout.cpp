@@ -334,7 +334,61 @@ void Chart2D::computeLayout() const
         left -= line;
     }
     plotRect_ = QRect(QPoint(left, top), QSize(std::max(1, right - left), std::max(1, bottom - top)));
+    // Labels too close for one line take more lines below the axis (their places along it do
+    // not depend on the room below).
+    xLabelLines_ = stackXLabels();
+    xLabelPitch_ = 0;
+    if (!xLabelLines_.empty()) {
+        int lines = 0;
+        const QFont f = ax.font_.toQFont();
+        const auto anns = ax.annotations();
+        for (size_t i = 0; i < xLabelLines_.size() && i < anns.size(); ++i) {
+            lines = std::max(lines, xLabelLines_[i] + 1);
+            xLabelPitch_ = std::max(xLabelPitch_, textSize(anns[i].second, f).height());
+        }
+        if (insets_[int(Side::Bottom)].automatic) {
+            const int more = (lines - 1) * xLabelPitch_;
+            effInsets_[int(Side::Bottom)] += more;
+            plotRect_.setHeight(std::max(1, plotRect_.height() - more));
+        }
+    }
     layoutLabels();
+}
+
+std::vector<int> Chart2D::stackXLabels() const
+{
+    const ChartAxis& ax = *axes_[0];
+    if (swapped_ || chartType_ == Polar || !ax.isShown_ || ax.labelRotation_ != 0)
+        return {};
+    const QFont f = ax.font_.toQFont();
+    const int gap = QFontMetrics(f).horizontalAdvance(QLatin1Char(' '));
+    constexpr int kMostLines = 4;
+    std::vector<double> lineEnd;
+    std::vector<int> lines;
+    bool stacked = false;
+    for (const auto& [v, t] : ax.annotations()) {
+        const double pos = xPos(v);
+        const int w = textSize(t, f).width();
+        if (pos == Hole || t.isEmpty() || w == 0) {
+            lines.push_back(0);
+            continue;
+        }
+        const double from = pos - w / 2.0;
+        int line = -1;
+        for (int k = 0; k < int(lineEnd.size()) && line < 0; ++k)
+            if (lineEnd[size_t(k)] + gap <= from)
+                line = k;
+        if (line < 0 && int(lineEnd.size()) < kMostLines) {
+            line = int(lineEnd.size());
+            lineEnd.push_back(-1e9);
+        }
+        if (line < 0) // every line is taken: the one that ends first
+            line = int(std::min_element(lineEnd.begin(), lineEnd.end()) - lineEnd.begin());
+        lineEnd[size_t(line)] = pos + w / 2.0;
+        stacked = stacked || line > 0;
+        lines.push_back(line);
+    }
+    return stacked ? lines : std::vector<int>{};
 }
 
 void Chart2D::layoutLabels() const

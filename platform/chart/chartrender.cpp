@@ -489,7 +489,12 @@ void ChartRenderer::drawAxis(QPainter& p, const ChartAxis& a, bool vertical, boo
     // panel stands in for it): it keeps its place but draws no label either.
     const bool blanked = a.lineColor() == c_.areaBg_;
     int extent = 0;
+    // The X labels' lines below the axis (labels that would touch stand on further lines).
+    const std::vector<int>& labelLines = a.id() == AxisId::X && !vertical && !farSide ? c_.xLabelLines_ : std::vector<int>{};
+    size_t index = 0;
     for (const auto& [v, text] : a.annotations()) {
+        const int line = index < labelLines.size() ? labelLines[index] : 0;
+        ++index;
         const double pos = a.id() == AxisId::X ? c_.xPos(v) : c_.yPos(v, a.id());
         if (pos == Hole)
             continue;
@@ -532,9 +537,10 @@ void ChartRenderer::drawAxis(QPainter& p, const ChartAxis& a, bool vertical, boo
                 const double rad = rot * M_PI / 180.0;
                 extent = std::max(extent, int(std::fabs(tw * std::sin(rad)) + std::fabs(th * std::cos(rad))) + tick + 2);
             } else {
-                p.drawText(QRectF(pos - tw / 2.0, ty, tw, th), Qt::AlignHCenter | Qt::AlignTop,
+                const int down = line * c_.xLabelPitch_;
+                p.drawText(QRectF(pos - tw / 2.0, ty + down, tw, th), Qt::AlignHCenter | Qt::AlignTop,
                            lines.join(QLatin1Char('\n')));
-                extent = std::max(extent, th + tick + 2);
+                extent = std::max(extent, down + th + tick + 2);
             }
         }
     }

@@ -2,10 +2,13 @@
 #include "platform/chart/chart2d.h"
 #include "platform/chart/chartstate.h"
 #include "tests/support/chartseries.h"
+#include "tests/support/picturetext.h"
 #include "tests/support/testutil.h"
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace chart;
@@ -139,4 +142,50 @@ TEST(ChartBars, AMissingUndecodableOrHugePictureDrawsNoSymbol)
                 EXPECT_EQ(img.pixel(p.toPoint() + QPoint(dx, dy)), plain.pixel(p.toPoint() + QPoint(dx, dy))) << name;
     }
     Chart2D::setPictureSymbolFile(QString());
+}
+
+// The bar chart of a trend window names its bars "No.1" ... along the X axis. On a chart too
+// narrow for them side by side, a label that would touch the one before it stands a line lower:
+// every label reads whole, none runs into another ("No.1No.2..."). A wide chart keeps one line.
+TEST(ChartBars, ChannelLabelsTooCloseForOneLineStandOnTwo)
+{
+    for (const int width : {200, 700}) {
+        SCOPED_TRACE(width);
+        Chart2D c;
+        c.setSize({width, 300});
+        c.setChartType(Bar);
+        c.setSeriesCount(2);
+        const double ys[] = {5, 6, 7, 8, 7, 6, 5, 4};
+        for (int s = 1; s <= 2; ++s) {
+            c.series(s).setImplicitX(true);
+            c.series(s).setYValues(ys, 8);
+        }
+        ChartAxis& x = c.axis(AxisId::X);
+        x.setAnnotationMethod(AnnotateValueLabels);
+        for (int j = 1; j <= 8; ++j)
+            x.addValueLabel(j, QStringLiteral("No.") + QString::number(j));
+        x.setMin(0);
+        x.setMax(7);
+        QImage img(c.size(), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            c.render(p);
+        }
+        if (const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR"); !dir.isEmpty())
+            img.save(QStringLiteral("%1/bar-labels-%2.png").arg(dir).arg(width));
+        const QRect below(0, c.plotRect().bottom() + 1, width, img.height() - c.plotRect().bottom() - 1);
+        std::vector<int> tops;
+        for (int j = 1; j <= 7; ++j) {
+            const testsupport::TextHit hit =
+                testsupport::FindText(img, below, QStringLiteral("No.") + QString::number(j), x.font().toQFont());
+            EXPECT_TRUE(hit.found) << "No." << j << " mismatch " << hit.mismatch;
+            tops.push_back(hit.where.top());
+        }
+        const auto [low, high] = std::minmax_element(tops.begin(), tops.end());
+        if (width == 700)
+            EXPECT_LE(*high - *low, 1) << "one line";
+        else
+            EXPECT_GT(*high - *low, 5) << "two lines";
+    }
 }
