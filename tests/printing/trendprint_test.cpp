@@ -21,6 +21,9 @@
 #include "shell/ui/programhooks.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/support/fileanswers.h"
+#include "tests/support/picturetext.h"
+#include "trend/interaction/ui/cursorreadout.h"
+#include "trend/window/ui/ztfload.h"
 #include "trend/window/ui/toolwindows.h"
 
 #include <QClipboard>
@@ -354,6 +357,58 @@ TEST_F(TrendPrintTest, WithTheBarPanelTheChartIsAskedFor)
     EXPECT_EQ(requests.size(), 2);
     EXPECT_EQ(QImage(tmp.path(QStringLiteral("bar.bmp"))).size(), f.Chart2D1[1]->chart().size());
     EXPECT_EQ(QImage(tmp.path(QStringLiteral("trend.bmp"))).size(), f.Chart2D1[0]->chart().size());
+}
+
+// With the bar panel shown and both cursors placed, the printed picture holds the bar chart as
+// the screen shows it: its bars and the labels under them that say which bar is which channel.
+TEST_F(TrendPrintTest, ThePrintedBarChartNamesItsBars)
+{
+    for (const int position : {kBarPanelRight, kBarPanelBelow}) {
+        SCOPED_TRACE(position);
+        const QString path = file(QStringLiteral("five.ztf"), gen::plantPlan(5, 60, {}, QStringLiteral("REC")));
+        frmScrollTime& f = loaded(1, {path});
+        // The chart steps the main window runs after a load.
+        G.OpenFileCount = 1;
+        G.Windows[1].WindowFileName = path;
+        ASSERT_EQ(ScrollTM::PostLoadSteps().ChartDataSet(1), -1);
+        f.Data().BarPanelPosition = int16_t(position);
+        f.Data().BarPanelKind = 0;
+        frmScrollTime::Hooks().MakerGraphSet(f);
+        f.Form_Resize();
+        for (const auto& [ab, pos] : {std::pair{1, 20}, std::pair{2, 40}}) {
+            f.Data().MarkerPos[size_t(ab)] = pos;
+            ScrollTM::PlaceMarkerLines(f);
+            ScrollTM::MarkABset(f, int16_t(ab), pos);
+            ScrollTM::SetBarValues(f, int16_t(ab), 0, pos); // as a click on the chart does
+        }
+        settle();
+        ASSERT_TRUE(f.Chart2D1[1]->isVisible());
+        QImage printed;
+        printCommand(f, [&](frmPrintSet& w) {
+            if (const frmPrint_wk* wk = frmPrint_wk::Instance())
+                printed = wk->Picture2;
+            answer = tmp.path(QStringLiteral("bars%1.pdf").arg(position));
+            w.Toolbar1Button(7)->trigger();
+        });
+        ASSERT_FALSE(printed.isNull());
+        if (const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR"); !dir.isEmpty()) {
+            printed.save(QStringLiteral("%1/trend-print-bars-%2.png").arg(dir).arg(position));
+            QFile::remove(QStringLiteral("%1/trend-print-bars-%2.pdf").arg(dir).arg(position));
+            QFile::copy(answer, QStringLiteral("%1/trend-print-bars-%2.pdf").arg(dir).arg(position));
+        }
+        // The bar chart's place in the printed picture: the window's, less the cut at its top.
+        const chart::ChartWidget* bars = f.Chart2D1[1];
+        const QPoint at = bars->mapTo(&f, QPoint(0, 0)) - QPoint(0, f.picClipBoard.height() - printed.height());
+        const QRect area = QRect(at, bars->size()) & printed.rect();
+        const QFont font = f.BarChart().axis(chart::AxisId::X).font().toQFont();
+        for (int j = 1; j <= 5; ++j) {
+            const testsupport::TextHit hit = testsupport::FindText(printed, area, QStringLiteral("No.%1").arg(j), font);
+            EXPECT_TRUE(hit.found) << "No." << j << " mismatch " << hit.mismatch;
+        }
+        ASSERT_TRUE(QFile::exists(answer));
+        f.close();
+        settle();
+    }
 }
 
 TEST_F(TrendPrintTest, CaptionWidthAndHints)

@@ -41,8 +41,8 @@ void ShowBarScrollBars(frmScrollTime& f, int16_t showVertical, int16_t showHoriz
     f.BarGrpVscroll->setVisible(showVertical == -1);
     f.BarGrpHscroll->setVisible(showHorizontal == -1);
     // The horizontal bar lies over the foot of the bar chart: the chart keeps its channel labels
-    // above it.
-    f.BarChart().setReservedBottom(showHorizontal == -1 ? f.BarGrpHscroll->height() : 0);
+    // above it (and above the strip the print command's picture leaves out).
+    f.BarChart().setReservedBottom(f.BarChartFoot());
 }
 
 void BarGrpHscroll_Change(frmScrollTime& f)

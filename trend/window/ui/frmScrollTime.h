@@ -103,6 +103,8 @@ public:
     std::array<QWidget*, 4> Picture1{};  // columns of the multi-scale panel
     QLabel* Label1 = nullptr;            // hidden answer label of the pen dialog
     QImage picClipBoard;                 // the window's picture for the print command
+    // The print command's picture leaves out the window's lowest 300 twips.
+    static constexpr int kCaptureCutTwips = 300;
     // The audit trail and alarm summary of this window while they live (file commands 14, 15).
     QPointer<QWidget> AuditTrailWindow;
     QPointer<QWidget> AlarmSummaryWindow;
@@ -116,6 +118,10 @@ public:
     void ShowHourGlass();
     void ReleaseHourGlass();
     void ShowBarPanelContent();
+    // Pixels the bar chart keeps free at its foot: the room of its horizontal scroll bar when
+    // that shows, and whatever of the chart lies in the strip the print command's picture leaves
+    // out, so that the printed bar chart keeps its axis and the labels that name its bars.
+    int BarChartFoot() const;
     // Paints the readout grid's header, area and cell colours from the window's Readout*Color.
     void PaintReadoutGrid();
     void CloseToolWindows();

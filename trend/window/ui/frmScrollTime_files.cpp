@@ -30,7 +30,6 @@ namespace {
 
 constexpr int kNotAvailableText = 1991;
 constexpr int kCloseQuestionText = 550;
-constexpr int kCaptureCutTwips = 300; // the lowest 300 twips of the window are not captured
 constexpr int kCommentTopShift = 150;
 
 float twipsOf(int pixels) { return float(platform::pixelsToTwips(pixels)); }
@@ -121,7 +120,7 @@ void CaptureTrendWindow()
     // A grab of the window's own pixels: no window-manager frame, the full width and the height
     // less the lowest 300 twips.
     const QImage all = f->grab().toImage();
-    const int cut = platform::twipsToPixels(kCaptureCutTwips);
+    const int cut = platform::twipsToPixels(frmScrollTime::kCaptureCutTwips);
     const int h = std::max(0, all.height() - cut * int(all.devicePixelRatio()));
     f->picClipBoard = all.copy(0, 0, all.width(), h);
 }

@@ -1,6 +1,7 @@
 // The trend window's layout: every control placed in twips by the panel position.
 #include "trend/window/ui/frmScrollTime.h"
 
+#include "platform/twips.h"
 #include "platform/ui/grid/gridview.h"
 #include "trend/window/trendlayout.h"
 
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolBar>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -78,6 +80,16 @@ void frmScrollTime::Form_Resize()
         Hooks().RedrawMultiScale(*this);
     if (Hooks().FitMessageLabels)
         Hooks().FitMessageLabels(*this);
+}
+
+int frmScrollTime::BarChartFoot() const
+{
+    const int bar = BarGrpHscroll->isHidden() ? 0 : BarGrpHscroll->height();
+    const QWidget* chart = Chart2D1[1];
+    if (!chart)
+        return bar;
+    const int below = height() - chart->mapTo(this, QPoint(0, chart->height())).y();
+    return std::max({0, bar, platform::twipsToPixels(kCaptureCutTwips) - below});
 }
 
 void frmScrollTime::LayoutSteps()
@@ -194,7 +206,7 @@ void frmScrollTime::LayoutSteps()
             BarGrpVscroll->hide();
         }
         // The horizontal bar lies over the foot of the bar chart, below its channel labels.
-        bars.setReservedBottom(BarGrpHscroll->isHidden() ? 0 : BarGrpHscroll->height());
+        bars.setReservedBottom(BarChartFoot());
         bars.layout();
         const QRect ba = bars.chartAreaRect();
         const double hH = t.ty(BarGrpHscroll->height());
