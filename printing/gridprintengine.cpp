@@ -4,6 +4,7 @@
 #include "platform/seams.h"
 #include "printing/gridpages.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -31,6 +32,25 @@ QStringList wrapLines(const platform::Printer& p, QString text, double width)
     }
     return lines;
 }
+// A check box cell prints its box as the grid view draws it: a square of 8 to 13 pixels (at 96
+// dots an inch), 4 pixels less than the cell's smaller side, in the middle of the cell, with a
+// tick when it is ticked.
+void drawCheckBox(platform::Printer& p, double left, double top, double width, double height, bool ticked)
+{
+    constexpr double kPixel = 15; // twips
+    const double side = std::clamp(std::min(width, height) - 4 * kPixel, 8 * kPixel, 13 * kPixel);
+    const double x = left + (width - side) / 2, y = top + (height - side) / 2;
+    p.ForeColor = Qt::black;
+    p.DrawWidth = 1;
+    p.Box(x, y, x + side, y + side, QColor(Qt::white));
+    if (!ticked)
+        return;
+    p.DrawWidth = std::max(1, int(std::lround(side / 8 * p.PixelsPerInch() / 1440)));
+    p.Line(x + side * 0.2, y + side * 0.5, x + side * 0.42, y + side * 0.75);
+    p.Line(x + side * 0.42, y + side * 0.75, x + side * 0.8, y + side * 0.25);
+    p.DrawWidth = 1;
+}
+
 } // namespace
 
 GridPrintEngine::GridPrintEngine(const PrintGridSource& grid, const platform::GridPrintProperties& props)
@@ -198,9 +218,15 @@ void GridPrintEngine::DrawPage(platform::Printer& p, int32_t page) const
             // A row header prints as it shows: its own text, else the row number (or nothing
             // where the grid shows blank headers).
             const QString text = c == 0 ? (r > 0 ? grid_.RowHeaderText(r) : QString()) : grid_.Text(c, r);
-            if (text.isEmpty())
+            if (text.isEmpty() && !(c > 0 && r > 0))
                 continue;
             const PrintGridSource::CellLook look = grid_.Look(c, r);
+            if (look.box != PrintGridSource::CellLook::NoBox) {
+                drawCheckBox(p, x0, rows.Pos(j), w, rows.Pos(j + 1) - rows.Pos(j), look.box == PrintGridSource::CellLook::Ticked);
+                continue;
+            }
+            if (text.isEmpty())
+                continue;
             p.SetFont(look.bold ? bold : regular);
             p.ForeColor = look.fore.isValid() ? look.fore : QColor(Qt::black);
             const int align = r == 0 || c == 0 ? PrintGridSource::AlignCenter : grid_.TypeHAlign(c, r);

@@ -13,12 +13,15 @@
 class PrintGridSource {
 public:
     enum HAlign : int { AlignLeft = 0, AlignRight = 1, AlignCenter = 2 };
-    // How a cell looks on the screen: its text colour, its own fill (invalid: the paper's white)
-    // and whether its text is bold.
+    // How a cell looks on the screen: its text colour, its own fill (invalid: the paper's white),
+    // whether its text is bold, and for a check box cell (which shows a box, not its text)
+    // whether its box is ticked.
     struct CellLook {
         QColor fore = Qt::black;
         QColor back;
         bool bold = false;
+        enum Box : int { NoBox = -1, Clear = 0, Ticked = 1 };
+        int box = NoBox;
     };
     virtual ~PrintGridSource() = default;
     virtual int32_t MaxCols() const = 0;

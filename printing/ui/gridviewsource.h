@@ -45,6 +45,8 @@ public:
         }
         if (const QVariant font = role(Qt::FontRole); font.canConvert<QFont>())
             look.bold = font.value<QFont>().bold();
+        if (c > 0 && r > 0 && m.CellTypeAt(c, r) == platform::CellType::CheckBox)
+            look.box = role(Qt::CheckStateRole).toInt() == Qt::Checked ? CellLook::Ticked : CellLook::Clear;
         return look;
     }
     QString RowHeaderText(int32_t r) const override

@@ -399,6 +399,11 @@ TEST_F(GridEngineTest, CellsPrintInTheirColoursFillsAndWeights)
     m->SetText(1, 2, QStringLiteral("179.8"));
     for (int r = 1; r <= 2; ++r)
         m->SetAlignment(1, r, Qt::AlignRight | Qt::AlignVCenter);
+    // Check boxes show a box, ticked or clear, not their texts.
+    for (int r : {2, 3}) {
+        m->SetCellType(2, r, platform::CellType::CheckBox);
+        m->SetText(2, r, r == 2 ? QStringLiteral("1") : QStringLiteral("0"));
+    }
     etc::PrintSpreadSheet(1, 1);
     ASSERT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     const int dpi = 150;
@@ -427,6 +432,19 @@ TEST_F(GridEngineTest, CellsPrintInTheirColoursFillsAndWeights)
             plain = &w;
     ASSERT_TRUE(heavy && plain);
     EXPECT_GT(darkPixels(page, boxAt(*heavy, dpi)), darkPixels(page, boxAt(*plain, dpi)) * 1.15) << "the bold title";
+
+    // The boxes: no text of theirs, a square in the middle of each cell, the ticked one inked inside.
+    const auto* row3 = wordOn(words, QStringLiteral("c1r3"));
+    ASSERT_TRUE(row3);
+    for (const auto& w : words)
+        if (w.page == 1 && w.xMin > filled->xMin - 2 && w.xMax < filled->xMin + 40 && w.yMin > filled->yMax)
+            EXPECT_NE(w.yMin < row3->yMax + 2, true) << "text in a check box cell: " << w.text.toStdString();
+    const QRect tickedCell(int(filled->xMin * dpi / 72.0), int(black->yMin * dpi / 72.0), int(60 * dpi / 72.0),
+                           int((black->yMax - black->yMin) * dpi / 72.0));
+    const QRect clearCell = tickedCell.translated(0, int((row3->yMin - black->yMin) * dpi / 72.0));
+    const int tickedInk = darkPixels(page, tickedCell), clearInk = darkPixels(page, clearCell);
+    EXPECT_GT(clearInk, 20) << "the clear box";
+    EXPECT_GT(tickedInk, clearInk + 10) << "the tick";
 
     // From the number's last ink to its cell's right rule: as much paper as the screen shows.
     const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
