@@ -175,6 +175,37 @@ TEST_F(DataListPrintTest, SkipCircularEmptyAndNarrowColumns)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// The row header prints the list's own numbers (the chart points of a later revolution count
+// from 1 again), whole however many rows there are, in a column the screen made narrow.
+TEST_F(DataListPrintTest, RowHeadersAreTheListsOwnNumbersPrintedWhole)
+{
+    TableGridSource g = listGrid(1);
+    g.SetColWidth(0, 300);
+    g.text = [](int32_t c, int32_t r) {
+        if (r == 0)
+            return c == 2 ? QStringLiteral("CH1") : QString();
+        return c == 0 ? QString::number(r) : QString();
+    };
+    data.circular = true;
+    print(g, 1000, {}, 0, 360);
+    const int pages = testutil::pdfInfo(laserB()).pages;
+    ASSERT_GT(pages, 1);
+    const auto words = testutil::pdfWords(laserB());
+    double timeColumn = 1e9; // the time column's texts start right of the row numbers
+    for (const auto& w : words)
+        if (w.page == pages && w.text.startsWith(QLatin1String("2024/05/31")))
+            timeColumn = std::min(timeColumn, w.xMin);
+    QStringList numbers;
+    for (const auto& w : words)
+        if (w.page == pages && w.xMax < timeColumn && w.yMin > 30 * 72 / 25.4 && !w.text.contains(u'/'))
+            numbers << w.text;
+    ASSERT_FALSE(numbers.isEmpty());
+    EXPECT_EQ(numbers.last(), QStringLiteral("1000")) << numbers.join(' ').toStdString();
+    for (int k = 1; k < numbers.size(); ++k)
+        EXPECT_EQ(numbers[k].toInt(), numbers[k - 1].toInt() + 1) << numbers.join(' ').toStdString();
+    EXPECT_FALSE(numbers.contains(QStringLiteral("1360")));
+}
+
 TEST_F(DataListPrintTest, AFailureOnSheetThreeKeepsTheFirstTwoWithOneMessage)
 {
     const TableGridSource g = listGrid(2);
