@@ -45,12 +45,12 @@ struct PageFindings {
 
 // Between two rules of one table (their spans overlap), the band's first and last rows must be
 // paper except where a vertical rule runs through the whole band.
-PageFindings inspect(const PagePicture& img)
+PageFindings inspect(const PagePicture& img, double share = 0.25)
 {
     using testsupport::darkInk;
     using testsupport::drawnInk;
     PageFindings f;
-    f.rules = testsupport::horizontalRules(img);
+    f.rules = testsupport::horizontalRules(img, share);
     int longest = 0;
     for (const PageRule& r : f.rules) {
         f.palestRule = std::max(f.palestRule, r.ink);
@@ -123,8 +123,10 @@ void expectClearEdges(const PagePicture& img, const std::string& what, int page)
 }
 
 // Checks `pages` (0: the last page): rules found, in dark ink, no ink on them, the table's
-// right end at `right` (pixels; negative: not checked), clear paper at every edge.
-void expectCleanPages(const QString& pdf, int right, const std::string& what, std::initializer_list<int> pages = {1, 0})
+// right end at `right` (pixels; negative: not checked), clear paper at every edge. A table may
+// be as narrow as `share` of the page (a last column page keeps its columns' widths).
+void expectCleanPages(const QString& pdf, int right, const std::string& what, std::initializer_list<int> pages = {1, 0},
+                      double share = 0.25)
 {
     const int count = testutil::pdfInfo(pdf).pages;
     ASSERT_GT(count, 0) << what;
@@ -132,7 +134,7 @@ void expectCleanPages(const QString& pdf, int right, const std::string& what, st
         page = page > 0 ? page : count;
         const PagePicture img = render(pdf, page, what);
         ASSERT_FALSE(img.isNull()) << what;
-        const PageFindings f = inspect(img);
+        const PageFindings f = inspect(img, share);
         EXPECT_GE(f.rules.size(), 3u) << what << " page " << page << ": a ruled table";
         EXPECT_LT(f.palestRule, kDarkRule) << what << " page " << page << ": every rule in dark ink";
         EXPECT_TRUE(f.crossings.isEmpty())
@@ -402,7 +404,8 @@ TEST_F(PrintPictureTest, GridEngineRowsReadCleanly)
             const std::string what = std::string("wide marker list ") + l.name + " " + s.name;
             etc::PrintSpreadSheet(1, 1);
             ASSERT_GT(testutil::pdfInfo(pdfAnswer).pages, 1) << what;
-            expectCleanPages(pdfAnswer, -1, what, {1, 0});
+            expectCleanPages(pdfAnswer, -1, what, {1});
+            expectCleanPages(pdfAnswer, -1, what, {0}, 0.08);
         }
         list = listGrid(13, 80);
         G.PrintSettings.HeaderCenter = QStringLiteral("Parameter list gjpq");
@@ -414,7 +417,7 @@ TEST_F(PrintPictureTest, GridEngineRowsReadCleanly)
             ASSERT_GT(testutil::pdfInfo(pdfAnswer).pages, 1) << what;
             // Its first column page reaches the right margin; its last keeps its columns' widths.
             expectCleanPages(pdfAnswer, px(scaleWidthTwips() - G.PrintSettings.MarginRight), what, {1});
-            expectCleanPages(pdfAnswer, -1, what, {0});
+            expectCleanPages(pdfAnswer, -1, what, {0}, 0.08);
         }
         G.PrintSettings.HeaderCenter.clear();
         G.PrintSettings.FooterRight.clear();

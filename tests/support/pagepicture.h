@@ -36,8 +36,9 @@ struct PageRule {
     int ink = 255;      // the mean, along the rule, of its darkest pixel across it (0 black)
 };
 
-// Rows holding a drawn run at least a quarter of the page wide, joined into rules.
-inline std::vector<PageRule> horizontalRules(const PagePicture& page)
+// Rows holding a drawn run at least `share` of the page wide (a quarter unless told), joined
+// into rules.
+inline std::vector<PageRule> horizontalRules(const PagePicture& page, double share = 0.25)
 {
     std::vector<PageRule> rules;
     for (int y = 0; y < page.height(); ++y) {
@@ -50,7 +51,7 @@ inline std::vector<PageRule> horizontalRules(const PagePicture& page)
                 bestA = x - run + 1;
             }
         }
-        if (best < page.width() / 4)
+        if (best < page.width() * share)
             continue;
         if (!rules.empty() && rules.back().y1 == y - 1) {
             rules.back().y1 = y;
