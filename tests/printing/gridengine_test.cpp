@@ -446,28 +446,21 @@ TEST_F(GridEngineTest, CellsPrintInTheirColoursFillsAndWeights)
     EXPECT_GT(clearInk, 20) << "the clear box";
     EXPECT_GT(tickedInk, clearInk + 10) << "the tick";
 
-    // From the number's last ink to its cell's right rule: as much paper as the screen shows.
+    // From the number's end to its cell's right rule: the screen's margin of 3 pixels at 96 dots
+    // an inch (less half a pixel of the rendering), whatever the font's digits.
     const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
     const QRect box = boxAt(*black, dpi);
-    const int y = box.center().y();
-    int ink = box.left(), rule = -1;
-    for (int x = box.left(); x < grey.width(); ++x) {
-        const bool dark = qGray(grey.pixel(x, y)) < 128 || qGray(grey.pixel(x, y - 1)) < 128;
-        if (!dark)
-            continue;
+    int rule = -1;
+    for (int x = box.left(); x < grey.width() && rule < 0; ++x) {
         // A rule runs through the whole row; the digits do not.
         bool through = true;
         for (int yy = box.top() - 2; yy <= box.bottom() + 2 && through; ++yy)
             through = qGray(grey.pixel(x, yy)) < 160;
-        if (through) {
+        if (through)
             rule = x;
-            break;
-        }
-        ink = x;
     }
     ASSERT_GT(rule, 0);
-    // The screen leaves its 3 pixels of margin and the digit's own side, 4 pixels at 96 dpi.
-    EXPECT_GE((rule - ink - 1) * 72.0 / dpi, 4 * 72.0 / 96) << "points between the digits and the rule";
+    EXPECT_GE(rule * 72.0 / dpi - black->xMax, 3 * 72.0 / 96 - 36.0 / dpi) << "points between the number and the rule";
 }
 
 // Row headers print what the grid shows: every number whole however many rows, and nothing where
