@@ -436,9 +436,11 @@ TEST_F(GridEngineTest, CellsPrintInTheirColoursFillsAndWeights)
     // The boxes: no text of theirs, a square in the middle of each cell, the ticked one inked inside.
     const auto* row3 = wordOn(words, QStringLiteral("c1r3"));
     ASSERT_TRUE(row3);
-    for (const auto& w : words)
-        if (w.page == 1 && w.xMin > filled->xMin - 2 && w.xMax < filled->xMin + 40 && w.yMin > filled->yMax)
+    for (const auto& w : words) {
+        if (w.page == 1 && w.xMin > filled->xMin - 2 && w.xMax < filled->xMin + 40 && w.yMin > filled->yMax) {
             EXPECT_NE(w.yMin < row3->yMax + 2, true) << "text in a check box cell: " << w.text.toStdString();
+        }
+    }
     const QRect tickedCell(int(filled->xMin * dpi / 72.0), int(black->yMin * dpi / 72.0), int(60 * dpi / 72.0),
                            int((black->yMax - black->yMin) * dpi / 72.0));
     const QRect clearCell = tickedCell.translated(0, int((row3->yMin - black->yMin) * dpi / 72.0));

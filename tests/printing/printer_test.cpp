@@ -161,9 +161,11 @@ TEST_F(PrinterTest, ThePdfTextHoldsEveryCharacterInEveryFont)
     // The words' right ends: where the measured widths put them (half a point for the renderer).
     const auto words = testutil::pdfWords(out("Laser_A.pdf"));
     size_t k = 0;
-    for (const auto& w : words)
-        if (w.text == QLatin1String("-147.3") && k < ends.size())
+    for (const auto& w : words) {
+        if (w.text == QLatin1String("-147.3") && k < ends.size()) {
             EXPECT_NEAR(w.xMax, ends[k++] / 20, 0.75) << k;
+        }
+    }
     EXPECT_EQ(k, ends.size());
 }
 
