@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -229,6 +230,8 @@ TEST(GridView, StateRoundTripWithLooksAndLayout)
     v.SetRowHidden(5, true);
     v.SetFrozenCols(1);
     v.SetGrayAreaColor(QColor(0xFF, 0xFF, 0xE1));
+    v.SetRowHeight(2, 30);
+    v.SetHeaderRowHeight(24);
     EXPECT_EQ(m.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "TAG1\n[degC]");
     const QByteArray state = v.SaveState();
 
@@ -247,7 +250,20 @@ TEST(GridView, StateRoundTripWithLooksAndLayout)
     EXPECT_TRUE(w.ColHidden(3));
     EXPECT_TRUE(w.RowHidden(5));
     EXPECT_EQ(w.FrozenCols(), 1);
+    // A row of its own height and the header row's height come back as well.
+    EXPECT_EQ(w.RowHeight(2), v.RowHeight(2));
+    EXPECT_NE(w.RowHeight(2), w.RowHeight(3));
+    EXPECT_EQ(w.horizontalHeader()->height(), v.horizontalHeader()->height());
     EXPECT_EQ(w.SaveState(), state);
+    // A state of the first version (without those heights) still reads.
+    {
+        QByteArray first = state.left(state.size() - 8 - 4 - 12);
+        first[4] = 1;
+        GridView old;
+        ASSERT_TRUE(old.RestoreState(first));
+        EXPECT_EQ(old.grid()->text(2, 4), "12.5");
+        EXPECT_EQ(old.RowHeight(2), old.RowHeight(3));
+    }
     for (qsizetype k = 0; k < state.size(); k += 3)
         ASSERT_FALSE(w.RestoreState(state.left(k))) << k;
     EXPECT_EQ(n.text(2, 4), "12.5"); // unchanged after the bad loads
@@ -255,7 +271,7 @@ TEST(GridView, StateRoundTripWithLooksAndLayout)
 
 // A view whose own font differs from the application's: the cells' fonts (the default one
 // with only a size set, a cell's with only bold) come back as this view drew them, also in a
-// view that has the application's font.
+// view that has the application's font, and its rows are measured in them.
 TEST(GridView, StateKeepsTheFontsAsTheViewDrewThem)
 {
     GridView v;
@@ -286,6 +302,9 @@ TEST(GridView, StateKeepsTheFontsAsTheViewDrewThem)
     EXPECT_EQ(backBold.family().toStdString(), drawnBold.family().toStdString());
     EXPECT_EQ(backBold.pointSize(), 7);
     EXPECT_TRUE(backBold.bold());
+    // Rows are as high as their text needs in the font it is drawn in, before and after.
+    EXPECT_EQ(w.MaxTextRowHeight(1), v.MaxTextRowHeight(1));
+    EXPECT_EQ(v.MaxTextRowHeight(1), (QFontMetrics(drawn).height() + 4) * 72.0 / v.logicalDpiY());
 }
 
 TEST(GridView, FitColumnWidthToWidestText)

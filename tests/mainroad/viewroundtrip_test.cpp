@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QPushButton>
 #include <cmath>
 #include <functional>
@@ -52,6 +53,7 @@ struct Drawn {
     std::array<int32_t, 2> markerPos{};
     QString readoutFont; // as the cells are drawn
     std::vector<double> readoutWidths;
+    std::vector<int> readoutHeights;
     QStringList readoutCursorCells; // date, time and the values of A and B
 
     static Drawn of(frmScrollTime& f)
@@ -97,6 +99,9 @@ struct Drawn {
         s.readoutFont = g.grid()->DefaultFont().resolve(g.font()).toString();
         for (int c = 0; c <= g.grid()->MaxCols(); ++c)
             s.readoutWidths.push_back(g.ColWidth(c));
+        s.readoutHeights.push_back(g.horizontalHeader()->height());
+        for (int r = 1; r <= g.grid()->MaxRows(); ++r)
+            s.readoutHeights.push_back(g.rowHeight(r - 1));
         for (int c : {6, 7})
             for (int r = 1; r <= std::min(g.grid()->MaxRows(), 4); ++r)
                 s.readoutCursorCells << g.grid()->text(c, r);
@@ -130,6 +135,7 @@ void expectSame(const Drawn& a, const Drawn& b, const char* what)
     }
     EXPECT_EQ(a.readoutFont.toStdString(), b.readoutFont.toStdString());
     EXPECT_EQ(a.readoutWidths, b.readoutWidths);
+    EXPECT_EQ(a.readoutHeights, b.readoutHeights);
     EXPECT_EQ(a.readoutCursorCells.join(u'|').toStdString(), b.readoutCursorCells.join(u'|').toStdString());
 }
 

@@ -22,14 +22,17 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
 namespace {
 constexpr char kMagic[4] = {'T', 'V', 'G', 'V'};
-constexpr uint32_t kVersion = 1;
+// Version 2 adds the header row's height and the rows whose height is their own.
+constexpr uint32_t kVersion = 2;
 constexpr int kCellPadding = 8; // text margins and the grid line
 constexpr int kTextMargin = 3;
 constexpr int kOverflowReach = 16; // columns a running-on text may cross
@@ -388,7 +391,9 @@ double GridView::MaxTextRowHeight(int row) const
         const bool box = model_->CellTypeAt(col, row) == CellType::CheckBox;
         if (t.isEmpty() && !box)
             continue;
-        const QFont font = model_->CellFont(col, row).value_or(model_->DefaultFont());
+        // Measured in the font the cell is drawn in: what the cell's font leaves unset comes
+        // from the view's.
+        const QFont font = model_->CellFont(col, row).value_or(model_->DefaultFont()).resolve(this->font());
         // Most cells of a row share one or two fonts: measure with the metrics already made.
         if (!metrics || font != metricsFont) {
             metricsFont = font;
@@ -696,6 +701,18 @@ QByteArray GridView::SaveState() const
     w.u32(uint32_t(hiddenRows_.size()));
     for (int r : hiddenRows_)
         w.u32(uint32_t(r));
+    const QHeaderView* top = horizontalHeader();
+    w.f64(top->minimumHeight() == top->maximumHeight() ? top->height() * 72.0 / logicalDpiY() : 0.0);
+    std::vector<std::pair<int, double>> own;
+    for (int r = 1; r <= model_->MaxRows(); ++r)
+        if (!verticalHeader()->isSectionHidden(r - 1)
+            && verticalHeader()->sectionSize(r - 1) != verticalHeader()->defaultSectionSize())
+            own.emplace_back(r, RowHeight(r));
+    w.u32(uint32_t(own.size()));
+    for (const auto& [row, points] : own) {
+        w.u32(uint32_t(row));
+        w.f64(points);
+    }
     return binio::toBytes(w);
 }
 
@@ -705,12 +722,15 @@ bool GridView::RestoreState(const QByteArray& data)
     std::vector<double> widths;
     std::vector<int> hcols, hrows;
     bool frozen, block, grayValid;
-    double rowPoints;
+    double rowPoints, headerPoints = 0;
+    std::vector<std::pair<int, double>> own;
     QRgb gray;
     QByteArray m;
     try {
         LeReader r(binio::span(data));
-        if (!binio::checkMagic(r, kMagic, kVersion))
+        const auto magic = r.bytes(4);
+        const uint32_t version = r.u32();
+        if (!std::equal(magic.begin(), magic.end(), kMagic) || version < 1 || version > kVersion)
             return false;
         uint32_t n = r.u32();
         if (n > r.remaining())
@@ -747,6 +767,21 @@ bool GridView::RestoreState(const QByteArray& data)
                 list->push_back(int(v));
             }
         }
+        if (version >= 2) {
+            headerPoints = r.f64();
+            if (!(headerPoints >= 0 && headerPoints <= 1000))
+                return false;
+            const uint32_t k = r.u32();
+            if (k > uint32_t(probe.MaxRows()) || k > r.remaining() / 12)
+                return false;
+            for (uint32_t i = 0; i < k; ++i) {
+                const uint32_t row = r.u32();
+                const double points = r.f64();
+                if (row < 1 || row > uint32_t(probe.MaxRows()) || !(points > 0 && points <= 1000))
+                    return false;
+                own.emplace_back(int(row), points);
+            }
+        }
         if (r.remaining() != 0)
             return false;
     } catch (const ShortRead&) {
@@ -759,6 +794,10 @@ bool GridView::RestoreState(const QByteArray& data)
     for (int r : std::set<int>(hiddenRows_))
         SetRowHidden(r, false);
     SetRowHeights(rowPoints);
+    for (const auto& [row, points] : own)
+        SetRowHeight(row, points);
+    if (headerPoints > 0)
+        SetHeaderRowHeight(headerPoints);
     if (grayValid)
         SetGrayAreaColor(QColor::fromRgba(gray));
     SetBlockSelection(block);

@@ -210,6 +210,11 @@ void FillCursorColumn(frmScrollTime& f, int16_t ab, int32_t index)
     }
     widenToText(v, col);
     widenToText(v, kColDiff);
+    // The date and time rows as high as the texts they now hold (never lower), as the grid was
+    // built when they held none.
+    for (int r : {1, 2})
+        if (const double h = v.MaxTextRowHeight(r); h > v.RowHeight(r))
+            v.SetRowHeight(r, h);
     HideUnshownChannelRows(f);
     // The statistics columns come first: the grid scrolls sideways so that cursor A's column
     // shows whole at its left edge with B beside it (or, when everything from A on fits, as far
