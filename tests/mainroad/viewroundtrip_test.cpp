@@ -35,6 +35,7 @@ namespace {
 struct Drawn {
     int16_t yMode = 0, scaleType = 0, display = 0;
     std::vector<int> panel; // the table entries of the scale columns on the screen
+    QStringList panelLabels;
     bool y2Shown = false;
     double yMin = 0, yMax = 0;
     QStringList yLabels, y2Labels;
@@ -65,8 +66,11 @@ struct Drawn {
         s.scaleType = d.MultiScaleTable.ScaleType;
         s.display = f.DisplayMode();
         for (QWidget* box : f.Picture1)
-            if (const ScrollTM::ScaleDrawing* p = ScrollTM::ScaleDrawingOf(box); p && box->isVisible())
+            if (const ScrollTM::ScaleDrawing* p = ScrollTM::ScaleDrawingOf(box); p && box->isVisible()) {
                 s.panel.push_back(p->entry);
+                for (const multiscale::Label& l : p->labels)
+                    s.panelLabels << l.text;
+            }
         const chart::ChartAxis& y = t.axis(chart::AxisId::Y);
         const chart::ChartAxis& y2 = t.axis(chart::AxisId::Y2);
         s.y2Shown = y2.isShown();
@@ -116,6 +120,7 @@ void expectSame(const Drawn& a, const Drawn& b, const char* what)
     EXPECT_EQ(a.scaleType, b.scaleType);
     EXPECT_EQ(a.display, b.display);
     EXPECT_EQ(a.panel, b.panel);
+    EXPECT_EQ(a.panelLabels.join(u'|').toStdString(), b.panelLabels.join(u'|').toStdString());
     EXPECT_EQ(a.y2Shown, b.y2Shown);
     EXPECT_EQ(a.yMin, b.yMin);
     EXPECT_EQ(a.yMax, b.yMax);

@@ -165,7 +165,7 @@ bool scaleNumber(const QString& text, QChar sep, float& out)
 
 } // namespace
 
-MultiScaleBackupRecord BackupOf(const MultiScaleTableRecord& m, QChar sep)
+MultiScaleBackupRecord BackupOf(const MultiScaleTableRecord& m, QChar sep, BackupDecimals decimals)
 {
     MultiScaleBackupRecord r;
     r.ScaleType = m.ScaleType;
@@ -184,9 +184,13 @@ MultiScaleBackupRecord BackupOf(const MultiScaleTableRecord& m, QChar sep)
             b.Low = 0;
             b.High = 1000;
         }
-        // Characters after the first separator; a text without one counts whole.
-        const int at = int(x.Low.indexOf(sep)) + 1;
-        b.Decimals = int16_t(x.Low.size() - at);
+        if (decimals == BackupDecimals::AsShown) {
+            b.Decimals = int16_t(std::min(std::max(decimalsOf(x.Low, sep), decimalsOf(x.High, sep)), 32767));
+        } else {
+            // Characters after the first separator; a text without one counts whole.
+            const int at = int(x.Low.indexOf(sep)) + 1;
+            b.Decimals = int16_t(x.Low.size() - at);
+        }
         b.Divisions = x.Divisions;
         b.SubDivisions = x.SubDivisions;
         b.Shown = x.Shown;

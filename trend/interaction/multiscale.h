@@ -61,11 +61,17 @@ QString RestoreText(float v, int decimals, QChar sep);
 // finite numbers. A record that fails counts as not stored.
 bool BackupUsable(const MultiScaleBackupRecord& r);
 
+// How an entry's decimals are counted: as the window's backup file counts them (the characters
+// of the low text after its separator; a low text without one counts whole), or as the texts
+// show them (the more digits behind the separator of the two texts; none without one), so that
+// the texts read back as they were.
+enum class BackupDecimals { LowTextWhole, AsShown };
 // The table as its backup keeps it: the scale type, the select flag and every entry with its
-// texts as numbers (a text that is none gives 0; equal ends give 0 and 1000), the decimals of
-// its low text, divisions, subdivisions and shown flag. The entries of a table never filled (no
-// low text in entry 1) stay zero.
-MultiScaleBackupRecord BackupOf(const MultiScaleTableRecord& t, QChar sep);
+// texts as numbers (a text that is none gives 0; equal ends give 0 and 1000), its decimals,
+// divisions, subdivisions and shown flag. The entries of a table never filled (no low text in
+// entry 1) stay zero.
+MultiScaleBackupRecord BackupOf(const MultiScaleTableRecord& t, QChar sep,
+                                BackupDecimals decimals = BackupDecimals::LowTextWhole);
 
 // Copies a backup into the table: select flag, scale type (the backup's when its flag is on,
 // else 0), every entry's texts by its decimals, divisions and subdivisions clamped to 1..10.

@@ -69,6 +69,19 @@ void widenToText(platform::GridView& v, int col)
         v.SetColWidth(col, before);
 }
 
+// The statistics columns come first: the grid scrolls sideways so that cursor A's column shows
+// whole at its left edge with B beside it (or, when everything from A on fits, as far right as
+// that takes), the rows staying where the user has them. Scrolled the other way, to B's right
+// edge, a narrow panel would cut A's texts.
+void showCursorColumns(platform::GridView& v)
+{
+    // The widths just set first give the scroll bar its range.
+    v.doItemsLayout();
+    const int top = std::max(0, v.rowAt(0));
+    v.scrollTo(v.grid()->index(top, kColDiff - 1));
+    v.scrollTo(v.grid()->index(top, kColA - 1));
+}
+
 } // namespace
 
 std::function<MarkerListTarget*(int16_t w)>& MarkerListLookup()
@@ -216,15 +229,7 @@ void FillCursorColumn(frmScrollTime& f, int16_t ab, int32_t index)
         if (const double h = v.MaxTextRowHeight(r); h > v.RowHeight(r))
             v.SetRowHeight(r, h);
     HideUnshownChannelRows(f);
-    // The statistics columns come first: the grid scrolls sideways so that cursor A's column
-    // shows whole at its left edge with B beside it (or, when everything from A on fits, as far
-    // right as that takes), the rows staying where the user has them. Scrolled the other way,
-    // to B's right edge, a narrow panel would cut A's texts.
-    // The widths just set first give the scroll bar its range.
-    v.doItemsLayout();
-    const int top = std::max(0, v.rowAt(0));
-    v.scrollTo(g.index(top, kColDiff - 1));
-    v.scrollTo(g.index(top, kColA - 1));
+    showCursorColumns(v);
 }
 
 void RefreshCursorTimes(frmScrollTime& f)
@@ -247,6 +252,8 @@ void RefreshCursorTimes(frmScrollTime& f)
     }
     if (!g.text(kColA, 2).isEmpty() && !g.text(kColB, 2).isEmpty())
         g.SetText(kColDiff, 2, spanText(d));
+    if (!g.text(kColA, 2).isEmpty() || !g.text(kColB, 2).isEmpty())
+        showCursorColumns(v);
 }
 
 QString CursorCellTip(frmScrollTime& f, int col, int row)

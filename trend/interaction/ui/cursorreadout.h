@@ -61,7 +61,8 @@ std::array<bool, 3> CursorLinesHiddenByUser(frmScrollTime& f);
 // one the user had hidden), and the readout's cursor columns filled from the pens as they are.
 void ShowCursorsAfterPens(frmScrollTime& f, bool rebuilt, const std::array<bool, 3>& hiddenByUser);
 // The date and time rows of the readout's cursor columns, and the span between the cursors,
-// written again in the session's forms; the values stay as the grid holds them.
+// written again in the session's forms, the grid scrolled to those columns; the values stay as
+// the grid holds them.
 void RefreshCursorTimes(frmScrollTime& f);
 void SetMarkerListColor(platform::GridView& grid, int col, int row, int16_t inAlarm);
 

@@ -144,7 +144,7 @@ bool viewBytesOf(frmScrollTime& f, SavedViewBytes& b)
     b.BarChart = chart::saveChartState(f.BarChart());
     b.Grid1 = d.vaSpread1.Serialize();
     b.Grid2 = f.vaSpread2 ? f.vaSpread2->SaveState() : QByteArray();
-    b.Scales = multiscale::BackupOf(d.MultiScaleTable, decimalSep()).toBytes();
+    b.Scales = multiscale::BackupOf(d.MultiScaleTable, decimalSep(), multiscale::BackupDecimals::AsShown).toBytes();
     return !b.TrendChart.isEmpty() && !b.BarChart.isEmpty() && !b.Grid1.isEmpty() && !b.Grid2.isEmpty();
 }
 
@@ -412,6 +412,11 @@ int16_t openView(frmScrollTime& f, const QString& path)
                 f.TrendChart().axis(l.axis).setNumberFormat(l.number);
                 f.TrendChart().axis(l.axis).setFormatKind(l.kind);
             }
+        }
+        else if (c.HasScales) {
+            // Circular display keeps its series; the table and its panel come back.
+            putViewScales(d, c.Scales);
+            f.ApplyScaleType();
         }
         if (!self)
             return 0;
