@@ -827,3 +827,37 @@ TEST_F(PenDialogTest, OkWithoutChangesLeavesTheLegendAndThePlotAsTheyWere)
     // The tags keep their blanks in the legend's texts, as stored.
     EXPECT_TRUE(t.series(1).legendText().endsWith(u' '));
 }
+
+TEST_F(PenDialogTest, BackToSingleScaleTheYAxisLosesTheChannelTitle)
+{
+    frmScrollTime& f = loaded();
+    chart::ChartAxis& y = f.TrendChart().axis(chart::AxisId::Y);
+    auto scale = [&](int button) {
+        run(f, [&](frmRECSUB& p) {
+            p.Command3[size_t(button)]->click();
+            p.Command1->click();
+        });
+        settle();
+    };
+    struct Case {
+        const char* what;
+        QString before;   // the single scale's title (set in the titles dialog, or none)
+        QString inDouble; // a title the user gives while in double scale, or none
+        QString after;
+    };
+    const QString mine = QStringLiteral("Plant 3"), later = QStringLiteral("Later");
+    const Case cases[] = {{"as loaded", y.title(), QString(), y.title()},
+                          {"a title of one scale comes back", mine, QString(), mine},
+                          {"a title given in double scale stays", mine, later, later}};
+    for (const Case& c : cases) {
+        y.setTitle(c.before);
+        scale(1);
+        ASSERT_EQ(f.Data().YAxisMode, -1) << c.what;
+        EXPECT_NE(y.title(), c.before) << c.what << ": the first channel's scale names the axis";
+        if (!c.inDouble.isEmpty())
+            y.setTitle(c.inDouble);
+        scale(0);
+        ASSERT_EQ(f.Data().YAxisMode, 0) << c.what;
+        EXPECT_EQ(y.title(), c.after) << c.what;
+    }
+}

@@ -173,6 +173,11 @@ struct TrendWindowData {
     int16_t ScrollScale = 0;
     int16_t YAxisMode = 0;                   // 0 single, else double or multi-scale
     std::array<int16_t, 3> YAxisChannel{0, 1, 2};
+    // The Y axis's title of one scale (none, or the user's) while a scale's tag stands in its place;
+    // ScaleYTitle is that tag, so a title the user gave meanwhile is told from it and kept.
+    bool YTitleFromScale = false;
+    QString SingleYTitle;
+    QString ScaleYTitle;
     int32_t YAxisColor = 0;
     int16_t BarPanelPosition = kBarPanelNone;
     int16_t BarPanelKind = 0;                // 0 bar chart, else the A/B readout grid

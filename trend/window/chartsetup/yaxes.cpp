@@ -131,6 +131,10 @@ void Y_Axis_Mode_change(const ChartSetupContext& c, int16_t mode, int16_t Maxch)
     y.setAnnotationMethod(chart::AnnotateValues);
     y.setShown(true);
     c.Trend->axis(chart::AxisId::Y2).setShown(false);
+    // Back to one scale: the axis carries every channel again, so a channel's tag no longer names it.
+    if (c.D->YTitleFromScale && y.title() == c.D->ScaleYTitle)
+        y.setTitle(c.D->SingleYTitle);
+    c.D->YTitleFromScale = false;
 }
 
 void Y_AxisSet(const ChartSetupContext& c, int16_t No, int16_t chno, int16_t Yaxis)
@@ -196,6 +200,12 @@ void Y_AxisSet(const ChartSetupContext& c, int16_t No, int16_t chno, int16_t Yax
     const QString unit = e.Unit.trimmed();
     if (!unit.isEmpty())
         title += u'[' + unit + u']';
+    if (which == 1) {
+        if (!c.D->YTitleFromScale || axis.title() != c.D->ScaleYTitle)
+            c.D->SingleYTitle = axis.title();
+        c.D->YTitleFromScale = true;
+        c.D->ScaleYTitle = title;
+    }
     axis.setTitle(title);
 }
 
