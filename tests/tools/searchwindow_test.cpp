@@ -271,3 +271,30 @@ TEST_F(SearchWindowTest, TheConditionGridShowsItsHeadingsAndItsLongestKindWhole)
     EXPECT_GE(g.columnWidth(1), fm.horizontalAdvance(T(70)));
     EXPECT_LE(g.columnWidth(0) + g.columnWidth(1), g.viewport()->width());
 }
+
+TEST_F(SearchWindowTest, AKindPickedInTheOpenListChangesTheInputsAtOnce)
+{
+    frmScrollTime& f = loaded(2, 100);
+    frmSearch* s = open(f);
+    ASSERT_NE(s, nullptr);
+    s->show();
+    settle();
+    platform::GridView* grid = s->vaSpread2;
+    const QModelIndex kindCell = grid->model()->index(0, 0);
+    grid->setCurrentIndex(kindCell);
+    grid->edit(kindCell);
+    settle();
+    auto* box = grid->findChild<QComboBox*>();
+    ASSERT_NE(box, nullptr) << "the kind cell edits with its list";
+    ASSERT_EQ(box->currentIndex(), 0);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(box, Qt::Key_Down);
+    ASSERT_EQ(box->currentIndex(), 5);
+    ASSERT_EQ(grid->findChild<QComboBox*>(), box) << "the list is still open";
+    EXPECT_EQ(s->Kind(), 5) << "the pick counts before the editor closes";
+    EXPECT_TRUE(s->Text1->isVisibleTo(s)) << "the value box comes with the kind";
+    int shown = 0;
+    for (QRadioButton* o : s->Option1)
+        shown += o->isVisibleTo(s) ? 1 : 0;
+    EXPECT_EQ(shown, 4);
+}

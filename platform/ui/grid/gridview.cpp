@@ -183,6 +183,10 @@ public:
             auto* box = new QComboBox(parent);
             box->addItems(model_->ListItems(c, r));
             box->setEditable(false);
+            // A pick counts at once: the sheet follows the chosen item while the list is still
+            // open, not only when the editor closes.
+            auto* self = const_cast<CellKindDelegate*>(this);
+            connect(box, &QComboBox::activated, self, [self, box] { emit self->commitData(box); });
             return box;
         }
         case EditKind::Integer:
