@@ -8,7 +8,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
+#include <QRect>
+#include <algorithm>
 
 using namespace gen::zts;
 
@@ -366,5 +369,35 @@ TEST_F(ParamList, FirstScreenOfAnN3VListRendersOffscreen)
             QApplication::processEvents();
             w.grab().toImage().save(QDir(out).filePath(QStringLiteral("paramlist-%1.png").arg(QLatin1String(section))));
         }
+    }
+}
+
+TEST_F(ParamList, AValueWiderThanItsCellShowsFromItsFirstCharacter)
+{
+    // Values without blanks, as the communication sections write them: what does not wrap is
+    // wider than the cell.
+    const QString values[] = {QStringLiteral("4,8,12,16,20,24,28,32,36,40,44"),
+                              QStringLiteral("mail.example-plant.co.jp")};
+    w.ResetParamGrid();
+    w.vaSpread1->SetColWidth(2, 8);
+    w.resize(600, 300);
+    w.show();
+    for (const QString& v : values) {
+        w.WriteParamCell(2, 1, v, frmParamList::KindValue);
+        // The same value drawn from the left edge of a cell of the same size.
+        w.WriteParamCell(2, 2, v, frmParamList::KindValue);
+        m()->SetAlignment(2, 2, Qt::AlignLeft | Qt::AlignVCenter);
+        QApplication::processEvents();
+        const QRect a = w.vaSpread1->visualRect(m()->index(0, 1)), b = w.vaSpread1->visualRect(m()->index(1, 1));
+        ASSERT_EQ(a.size(), b.size());
+        ASSERT_GT(QFontMetrics(m()->DefaultFont()).horizontalAdvance(v), a.width()) << "the value is wider than its cell";
+        const QImage shot = w.vaSpread1->viewport()->grab().toImage();
+        if (const QString out = qEnvironmentVariable("TERVO_SHOT_DIR"); !out.isEmpty())
+            shot.save(QDir(out).filePath(QStringLiteral("paramlist-long-%1.png").arg(v.left(4))));
+        int differ = 0;
+        for (int y = 1; y < a.height() - 1; ++y)
+            for (int x = 1; x < a.width() - 1; ++x)
+                differ += shot.pixel(a.left() + x, a.top() + y) != shot.pixel(b.left() + x, b.top() + y) ? 1 : 0;
+        EXPECT_EQ(differ, 0) << v.toStdString() << ": drawn from its first character, as left-aligned";
     }
 }

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -136,7 +137,14 @@ private:
         int align = i.data(Qt::TextAlignmentRole).toInt();
         if (!align)
             align = Qt::AlignLeft | Qt::AlignVCenter;
-        p->drawText(r, align | (wrap ? Qt::TextWordWrap : 0), i.data(Qt::DisplayRole).toString());
+        const QString text = i.data(Qt::DisplayRole).toString();
+        int flags = align | (wrap ? Qt::TextWordWrap : 0);
+        // A text wider than its cell (a word too long to wrap) starts at the cell's left edge:
+        // centred or right-aligned it would lose its first characters.
+        if ((align & Qt::AlignHorizontal_Mask) != Qt::AlignLeft
+            && p->fontMetrics().boundingRect(r, flags, text).width() > r.width())
+            flags = (flags & ~int(Qt::AlignHorizontal_Mask)) | Qt::AlignLeft;
+        p->drawText(r, flags, text);
     }
     // The running-on cell to the left whose text reaches this empty cell.
     static QModelIndex runOwner(const QModelIndex& index)
