@@ -192,14 +192,15 @@ int16_t IsIndexedTime(const QString& text)
 double GetIndexedTimeDate(const QString& text)
 {
     double oa;
-    if (ParseDateTimeText(text.section(QLatin1Char('.'), 0, 0), oa))
+    // The index follows the last '.': a date written with '.' (15.01.2024) keeps its own dots.
+    if (ParseDateTimeText(text.left(text.lastIndexOf(QLatin1Char('.'))), oa))
         return oa;
     return platform::kOaUnixEpochDays;
 }
 
 int16_t GetIndexedTimeIndex(const QString& text)
 {
-    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    const qsizetype dot = text.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
         return 0;
     bool ok = false;

@@ -73,6 +73,20 @@ TEST(DateText, IndexedTime)
     EXPECT_EQ(GetIndexedTimeIndex("abc"), 0);
 }
 
+// A locale that writes its dates with '.' reads the index after the last '.', not the day.
+TEST(DateText, IndexedTimeWithDottedDates)
+{
+    LocaleGuard g(QLocale(QLocale::German, QLocale::Germany));
+    const QString t = QStringLiteral("15.01.2024 10:20:30.3");
+    EXPECT_EQ(IsIndexedTime(t), -1);
+    EXPECT_NEAR(GetIndexedTimeDate(t), oa(2024, 1, 15, 10, 20, 30), 1e-9);
+    EXPECT_EQ(GetIndexedTimeIndex(t), 3);
+    const TimeInstant r = ReadTimeInstant(t);
+    EXPECT_TRUE(r.valid);
+    EXPECT_NEAR(r.date, oa(2024, 1, 15, 10, 20, 30), 1e-9);
+    EXPECT_EQ(r.index, 3);
+}
+
 TEST(DateText, IsTimeInRange)
 {
     LocaleGuard g(QLocale(QLocale::Japanese, QLocale::Japan));
