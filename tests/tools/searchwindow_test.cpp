@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -297,4 +298,40 @@ TEST_F(SearchWindowTest, AKindPickedInTheOpenListChangesTheInputsAtOnce)
     for (QRadioButton* o : s->Option1)
         shown += o->isVisibleTo(s) ? 1 : 0;
     EXPECT_EQ(shown, 4);
+}
+
+// In a Japanese session the condition grid grows to its font; whatever kind and statistic are
+// picked, no shown caption or input lies under the grid or under another one.
+TEST_F(SearchWindowTest, NoConditionInputLiesUnderAnotherInJapanese)
+{
+    startUp(QLocale(QLocale::Japanese, QLocale::Japan));
+    frmScrollTime& f = loaded(2, 400);
+    frmSearch* s = open(f);
+    ASSERT_NE(s, nullptr);
+    auto check = [&](const char* what) {
+        QList<QWidget*> shown;
+        for (QWidget* w : std::initializer_list<QWidget*>{s->vaSpread2, s->Label1, s->Text1, s->Label2, s->Text2,
+                                                         s->vaSpread3[0], s->vaSpread3[1], s->Label3, s->Combo1,
+                                                         s->Option1[0], s->Option1[1], s->Option1[2], s->Option1[3],
+                                                         s->Command2[0], s->Command1})
+            if (w->isVisibleTo(s))
+                shown << w;
+        for (int i = 0; i < shown.size(); ++i)
+            for (int j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                    << what << ": " << shown[i]->metaObject()->className() << " " << shown[i]->objectName().toStdString()
+                    << qPrintable(QStringLiteral(" %1,%2 %3x%4").arg(shown[i]->x()).arg(shown[i]->y()).arg(shown[i]->width()).arg(shown[i]->height()))
+                    << " / " << shown[j]->metaObject()->className()
+                    << qPrintable(QStringLiteral(" %1,%2 %3x%4").arg(shown[j]->x()).arg(shown[j]->y()).arg(shown[j]->width()).arg(shown[j]->height()));
+    };
+    const int kinds = int(s->vaSpread2->grid()->ListItems(1, 1).size());
+    for (int k = 0; k < kinds; ++k) {
+        pick(s, 1, k);
+        check("kind");
+        if (k == 7)
+            for (int item = 0; item < int(s->vaSpread2->grid()->ListItems(2, 1).size()); ++item) {
+                pick(s, 2, item);
+                check("statistic");
+            }
+    }
 }

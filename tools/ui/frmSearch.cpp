@@ -36,6 +36,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -91,7 +92,7 @@ frmSearch::frmSearch(int groupNo, QWidget* parent) : QWidget(parent, Qt::Window)
         connect(Option1[size_t(i)], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
     }
     Label1 = new QLabel(body_);
-    at(Label1, 360, 840, 1575, 375);
+    at(Label1, 360, 840, 1575, 360);
     Text1 = new QLineEdit(body_);
     at(Text1, 120, 1320, 1500, 375);
     Label2 = new QLabel(body_);
@@ -152,8 +153,16 @@ frmSearch::frmSearch(int groupNo, QWidget* parent) : QWidget(parent, Qt::Window)
     // The condition grid shows its heading and its one row whole in the window's font.
     const int gridHeight = vaSpread2->horizontalHeader()->sizeHint().height() + vaSpread2->rowHeight(0) +
                            2 * vaSpread2->frameWidth();
-    if (gridHeight > vaSpread2->height())
+    if (gridHeight > vaSpread2->height()) {
+        // What stands below the grid moves down as far as the grid grew, and the window with it.
+        const int gridBottom = vaSpread2->geometry().bottom();
+        gridGrowth_ = gridHeight - vaSpread2->height();
         vaSpread2->resize(vaSpread2->width(), gridHeight);
+        for (QWidget* w : std::initializer_list<QWidget*>{Label1, Text1, Label2, Text2, vaSpread3[0], vaSpread3[1],
+                                                         Command2[0], Command1, vaSpread1})
+            if (w->y() > gridBottom)
+                w->move(w->x(), w->y() + gridGrowth_);
+    }
     setFixedWidth(uikit::tw(7700));
     setHeightTwips(kHeightIdle);
     animation_ = std::make_unique<clsAnimation>();
@@ -184,7 +193,7 @@ void frmSearch::SetCaptions()
 
 void frmSearch::setHeightTwips(int twips)
 {
-    setFixedHeight(uikit::tw(twips));
+    setFixedHeight(uikit::tw(twips) + gridGrowth_);
     layoutBar();
 }
 

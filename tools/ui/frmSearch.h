@@ -108,6 +108,7 @@ private:
     search::HitListModel* model_ = nullptr;
     QButtonGroup* options_ = nullptr;
     bool comboHoldsChannels_ = false;
+    int gridGrowth_ = 0; // how far the condition grid grew to its font, in pixels
     bool choosing_ = false;
 };
 
