@@ -175,11 +175,13 @@ frmRenzokuForm::frmRenzokuForm(int groupNo, QWidget* parent) : QDialog(parent), 
     if (owner_)
         CopyBarScrollBars(*owner_);
     if (owner_) {
-        // Exactly over the trend window, which may sit inside the main window.
-        QRect g = owner_->geometry();
-        if (owner_->parentWidget())
+        // Exactly over the trend window, frame on frame: move() places the frame, where
+        // setGeometry() would place the inside and leave the frame a title bar lower.
+        QRect g = owner_->frameGeometry();
+        if (!owner_->isWindow() && owner_->parentWidget())
             g.moveTopLeft(owner_->parentWidget()->mapToGlobal(g.topLeft()));
-        setGeometry(g);
+        resize(owner_->size());
+        move(g.topLeft());
         setWindowState(owner_->windowState());
     } else {
         resize(900, 600);
