@@ -161,9 +161,7 @@ void frmCommentMove::ArrangeControls()
     const std::array<QPoint, 4> at{QPoint(840, 600), QPoint(120, 600), QPoint(480, 240), QPoint(480, 960)};
     for (size_t i = 0; i < cmdUpDown.size(); ++i)
         cmdUpDown[i]->setGeometry(uikit::twRect(at[i].x(), at[i].y(), 375, 375));
-    fraIkkatuSousa->setGeometry(uikit::twRect(120, 2520, 2055, 735));
-    cmdIkkatuOn->setGeometry(uikit::twRect(120, 240, 855, 375));
-    cmdIkkatuOff->setGeometry(uikit::twRect(1080, 240, 855, 375));
+    FitBatchBox();
     cmdClose->setGeometry(uikit::twRect(5640, 2760, 975, 375));
     Text1->setGeometry(uikit::twRect(7440, 840, 615, 375));
     VScroll1->setGeometry(uikit::twRect(8040, 840, 255, 375));
@@ -221,6 +219,27 @@ void frmCommentMove::SetCaptions()
     help->setText(Common::WithMnemonic(GetLangText(241), u'H'));
     Command3[0]->setToolTip(GetLangText(51));
     Command3[1]->setToolTip(GetLangText(52));
+    FitBatchBox();
+}
+
+void frmCommentMove::FitBatchBox()
+{
+    // The batch buttons show their captions whole and stand below the box's title in the
+    // language's font; the box grows around them, never smaller than designed.
+    const QRect box = uikit::twRect(120, 2520, 2055, 735);
+    const int top = std::max(uikit::tw(240), fraIkkatuSousa->fontMetrics().height() + uikit::tw(45));
+    const int height = std::max(uikit::tw(375), cmdIkkatuOn->sizeHint().height());
+    int left = uikit::tw(120);
+    for (QPushButton* b : {cmdIkkatuOn, cmdIkkatuOff}) {
+        const QStyle* st = b->style();
+        const int width = std::max(uikit::tw(855), b->fontMetrics().horizontalAdvance(b->text()) +
+                                                       2 * st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+                                                       2 * st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b));
+        b->setGeometry(left, top, width, height);
+        left += width + uikit::tw(105);
+    }
+    fraIkkatuSousa->setGeometry(box.x(), box.y(), std::max(box.width(), left + uikit::tw(15)),
+                                std::max(box.height(), top + height + uikit::tw(120)));
 }
 
 void frmCommentMove::Form_Unload()

@@ -96,6 +96,7 @@ private:
     void Form_Unload();
     void SetCaptions();
     void ArrangeControls();
+    void FitBatchBox();
     void FillRow(int r, const commentlist::Row& row);
     void PaintRow(int r);
     bool RowNumeric(int r) const;

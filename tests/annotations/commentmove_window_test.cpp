@@ -6,6 +6,7 @@
 
 #include "annotations/ui/frmCommentMove.h"
 #include "common/language.h"
+#include "tests/support/testutil.h"
 #include "platform/ui/grid/gridview.h"
 #include "tests/support/chartseries.h"
 #include "trend/window/commentlabels.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace {
 
@@ -403,4 +405,25 @@ TEST_F(CommentMoveTest, TheBarChartListsItsDroppedTexts)
     l.trndG[0]->trigger();
     EXPECT_EQ(bar.label(a).foreground(), QColor(Qt::blue));
     EXPECT_EQ(l.ListedChart, 0);
+}
+
+// In Japanese the batch buttons hold their captions whole and stand inside their box, below its
+// title, apart from each other.
+TEST_F(CommentMoveTest, TheBatchButtonsFitTheirCaptionsInJapanese)
+{
+    TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::Japanese, QLocale::Japan));
+    frmScrollTime& f = loaded(1);
+    frmCommentMove& l = open(f);
+    ASSERT_EQ(l.cmdIkkatuOff->text(), Common::GetLangText(128));
+    const int titleBottom = l.fraIkkatuSousa->fontMetrics().height();
+    for (QPushButton* b : {l.cmdIkkatuOn, l.cmdIkkatuOff}) {
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) +
+                                  2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b))
+            << b->text().toStdString();
+        EXPECT_GE(b->y(), titleBottom) << b->text().toStdString();
+        EXPECT_TRUE(l.fraIkkatuSousa->rect().contains(b->geometry())) << b->text().toStdString();
+    }
+    EXPECT_FALSE(l.cmdIkkatuOn->geometry().intersects(l.cmdIkkatuOff->geometry()));
+    EXPECT_TRUE(l.fraIkkatuSousa->parentWidget()->rect().contains(l.fraIkkatuSousa->geometry()));
+    TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::English, QLocale::UnitedStates));
 }
