@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QMenu>
+#include <QToolTip>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -206,6 +208,35 @@ TEST(GridView, TipsAfterDelayAndRedrawGuard)
     EXPECT_FALSE(v.ReDraw());
     v.SetReDraw(true);
     EXPECT_TRUE(v.updatesEnabled());
+}
+
+// A right click opens its menu clear of the cell's tip: a press cancels the tip that was
+// waiting, and no tip comes while a menu is open.
+TEST(GridView, ARightClickMenuIsNotCoveredByTheCellsTip)
+{
+    GridView v;
+    v.grid()->SetMaxRows(3);
+    v.grid()->SetMaxCols(3);
+    v.resize(300, 200);
+    v.show();
+    QApplication::processEvents();
+    v.SetTipHandler([](int, int r) { return QStringLiteral("alarm %1").arg(r); });
+    v.SetTextTips(true, 30);
+    int rightClicks = 0;
+    QObject::connect(&v, &GridView::RightClick, &v, [&rightClicks](int, int, QPoint) { ++rightClicks; });
+    QTest::mouseMove(v.viewport(), cellCentre(v, 2, 2));
+    QTest::mousePress(v.viewport(), Qt::RightButton, {}, cellCentre(v, 2, 2));
+    EXPECT_EQ(rightClicks, 1);
+    QTest::qWait(120);
+    EXPECT_TRUE(v.LastTipText().isEmpty()) << "the press cancels the waiting tip";
+
+    QMenu menu;
+    menu.addAction(QStringLiteral("Copy"));
+    menu.popup(v.mapToGlobal(QPoint(0, 0)));
+    QTest::mouseMove(v.viewport(), cellCentre(v, 2, 3));
+    QTest::qWait(120);
+    EXPECT_TRUE(v.LastTipText().isEmpty()) << "no tip over an open menu";
+    menu.close();
 }
 
 TEST(GridView, StateRoundTripWithLooksAndLayout)

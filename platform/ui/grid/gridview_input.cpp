@@ -162,6 +162,9 @@ void GridView::mouseReleaseEvent(QMouseEvent* e)
 void GridView::mousePressEvent(QMouseEvent* e)
 {
     pressForgotten_ = false;
+    // A press answers the pointer: a tip still waiting would cover what the press opens.
+    tipTimer_.stop();
+    QToolTip::hideText();
     if (e->button() == Qt::RightButton) {
         QModelIndex i = indexAt(e->position().toPoint());
         emit RightClick(i.isValid() ? i.column() + 1 : 0, i.isValid() ? i.row() + 1 : 0,
@@ -316,8 +319,8 @@ void GridView::showTip()
 {
     QModelIndex i = indexAt(tipPos_);
     lastTip_.clear();
-    if (!i.isValid() || !tipHandler_)
-        return;
+    if (!i.isValid() || !tipHandler_ || QApplication::activePopupWidget())
+        return; // never over an open menu
     QString t = tipHandler_(i.column() + 1, i.row() + 1).trimmed();
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lastTip_ = t;
