@@ -13,6 +13,7 @@
 #include "trend/window/ui/trendlabels.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
