@@ -177,6 +177,9 @@ void GridPrintEngine::DrawPage(platform::Printer& p, int32_t page) const
     HeaderFooterCodes::RenderState s;
     s.headerMargin = props_.PrintMarginTop;
     s.footerMargin = props_.PrintMarginBottom + footerHeight_ - kGap;
+    // Header and footer stand between the margins, as the table does.
+    s.left = std::clamp(double(props_.PrintMarginLeft), 0.0, p.ScaleWidth());
+    s.right = std::clamp(p.ScaleWidth() - props_.PrintMarginRight, *s.left, p.ScaleWidth());
     s.printDate = printDate_;
     s.uiFontName = UIFontName;
     s.shortDateFormat = ShortDateFormat;

@@ -3,6 +3,8 @@
 #include "common/language.h"
 #include "printing/spreadcells.h"
 
+#include <algorithm>
+
 namespace HeaderFooterCodes {
 namespace {
 
@@ -33,6 +35,17 @@ struct Parser {
 };
 
 double sideDistance(const platform::Printer& p) { return p.ScaleX(20, platform::ScaleMillimeters, p.ScaleMode()); }
+
+// Where the lines of a block start (left) and end (right).
+struct Strip {
+    double left, right;
+};
+Strip stripOf(const platform::Printer& p, const RenderState& s)
+{
+    const double side = sideDistance(p);
+    const double left = s.left.value_or(side);
+    return {left, std::max(left, s.right.value_or(p.ScaleWidth() - side))};
+}
 
 void setDefaultFont(platform::Printer& p, const RenderState& s)
 {
@@ -281,9 +294,9 @@ void RenderBlock(platform::Printer& p, const TokenList& t, bool footer, const Re
         return;
     setDefaultFont(p, s);
     double lh = lineHeight(p);
-    const double side = sideDistance(p);
+    const Strip strip = stripOf(p, s);
     double y = footer ? p.ScaleHeight() - s.footerMargin : s.headerMargin;
-    double x = side;
+    double x = strip.left;
     int align = 0;
     Block b{p, t, s, page, pageCount, s.shortDateFormat, QStringLiteral("hh:nn")};
     auto put = [&](const QString& text) {
@@ -300,24 +313,26 @@ void RenderBlock(platform::Printer& p, const TokenList& t, bool footer, const Re
         switch (k) {
         case 1:
             y += lh;
-            x = align == 0 ? side : align == 1 ? p.ScaleWidth() - side - b.runWidth(j) : (p.ScaleWidth() - b.runWidth(j)) / 2;
+            x = align == 0   ? strip.left
+                : align == 1 ? strip.right - b.runWidth(j)
+                             : (strip.left + strip.right - b.runWidth(j)) / 2;
             break;
         case 2:
             if (align != 0) {
                 align = 0;
-                x = side;
+                x = strip.left;
             }
             break;
         case 3:
             if (align != 1) {
                 align = 1;
-                x = p.ScaleWidth() - side - b.runWidth(j);
+                x = strip.right - b.runWidth(j);
             }
             break;
         case 4:
             if (align != 2) {
                 align = 2;
-                x = (p.ScaleWidth() - b.runWidth(j)) / 2;
+                x = (strip.left + strip.right - b.runWidth(j)) / 2;
             }
             break;
         case 8: b.dateFormat = tok.Argument; break;

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <optional>
 
 struct HeaderFooterToken {
     QString Code;     // "1".."21", "99" a literal text, "-1" the end; empty when unused
@@ -33,6 +34,10 @@ QString FormatDateTime(const QDateTime& t, const QString& format);
 struct RenderState {
     double headerMargin = 0;   // scale unit of the printer
     double footerMargin = 0;
+    // The strip the lines stand in, from the printable area's left edge: left-aligned text starts
+    // at `left`, right-aligned text ends at `right`, centred text is centred between them. Unset,
+    // the data sheets' 20 mm from either side of the printable area.
+    std::optional<double> left, right;
     QDateTime printDate;
     QString uiFontName;        // the default font of each block
     QString shortDateFormat;

@@ -89,7 +89,7 @@ TEST_F(GridEngineTest, BoldHeaderWithThePageNumberRightAligned)
     const auto info = testutil::pdfInfo(laserB());
     ASSERT_EQ(info.pages, 3);
     const auto words = testutil::pdfWords(laserB());
-    const double rightEdgePt = (16838 - 20 * 1440 / 25.4) / 20; // 20 mm from the printable right edge
+    const double rightEdgePt = (16838 - 567) / 20.0; // at the right margin of 10 mm, where the table ends
     for (int page = 1; page <= 3; ++page) {
         bool found = false;
         for (const auto& w : words)
