@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 int16_t SPRDprint::PdfMode = 0;
@@ -96,8 +97,24 @@ SPRDprint::SPRDprint(QWidget* parent)
         lblPage[size_t(i)]->setFrameShape(QFrame::Panel);
         Scr1[size_t(i)] = new QScrollBar(Qt::Vertical, Frame1);
         Scr1[size_t(i)]->setRange(1, 32767);
-        Scr1[size_t(i)]->setInvertedAppearance(true); // the upper arrow counts up
         Scr1[size_t(i)]->setFixedHeight(uikit::tw(330));
+        // A spin, not a scroll bar: the upper arrow counts up, the lower one down, and so does the
+        // wheel turned up or down.
+        QScrollBar* bar = Scr1[size_t(i)];
+        bar->setInvertedAppearance(true);
+        bar->setInvertedControls(false);
+        connect(bar, &QAbstractSlider::actionTriggered, bar, [bar](int action) {
+            // The step is taken the other way before the value follows the slider.
+            int step = 0;
+            switch (action) {
+            case QAbstractSlider::SliderSingleStepAdd: step = -bar->singleStep(); break;
+            case QAbstractSlider::SliderSingleStepSub: step = bar->singleStep(); break;
+            case QAbstractSlider::SliderPageStepAdd: step = -bar->pageStep(); break;
+            case QAbstractSlider::SliderPageStepSub: step = bar->pageStep(); break;
+            default: return;
+            }
+            bar->setSliderPosition(std::clamp(bar->value() + step, bar->minimum(), bar->maximum()));
+        });
     }
     f1->addWidget(lblFrom, 3, 0);
     f1->addWidget(lblPage[0], 3, 1);
@@ -156,8 +173,11 @@ SPRDprint::SPRDprint(QWidget* parent)
         }
         cmdFont[size_t(fontButton)] = new QPushButton(tab);
         fontLabel = label(tab);
-        g->addWidget(cmdFont[size_t(fontButton)], 2, 0);
+        g->addWidget(cmdFont[size_t(fontButton)], 2, 0, Qt::AlignLeft);
         g->addWidget(fontLabel, 2, 1, 1, 2);
+        // The captions right above their boxes, the font button below them; the tab's spare
+        // height stays under them all.
+        g->setRowStretch(3, 1);
         SSTab1->addTab(tab, QString());
     };
     textTab(txtHeader, lblHeaderFont, 0, QStringLiteral("lblHeader"));

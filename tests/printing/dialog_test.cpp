@@ -10,9 +10,14 @@
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QWheelEvent>
 #include <QTabWidget>
 
 namespace {
@@ -23,6 +28,27 @@ void typeKey(QWidget* w, int key, const QString& text)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(w, &press);
+}
+
+// A click on a part of a scroll bar (an arrow) where the style draws it.
+void clickPart(QScrollBar* bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.upsideDown = bar->invertedAppearance();
+    opt.subControls = QStyle::SC_All;
+    const QPoint at = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, bar->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &e);
+    }
 }
 
 } // namespace
@@ -153,6 +179,69 @@ TEST_F(PrintDialogTest, PrintRangeAndSpins)
     });
     EXPECT_EQ(G.PrintSettings.PrintType, 1);
     EXPECT_EQ(G.PrintSettings.PageStart, 2);
+}
+
+// The page spins count the way their arrows point: the upper arrow raises the page, the lower
+// one lowers it.
+TEST_F(PrintDialogTest, PageSpinsCountTheWayTheirArrowsPoint)
+{
+    run([](SPRDprint& d) {
+        d.Option1[2]->setChecked(true);
+        QScrollBar* first = d.Scr1[0];
+        ASSERT_EQ(first->orientation(), Qt::Vertical);
+        clickPart(first, QStyle::SC_ScrollBarSubLine); // the upper arrow
+        clickPart(first, QStyle::SC_ScrollBarSubLine);
+        clickPart(first, QStyle::SC_ScrollBarSubLine);
+        EXPECT_EQ(d.lblPage[0]->text(), "4");
+        clickPart(first, QStyle::SC_ScrollBarAddLine); // the lower arrow
+        EXPECT_EQ(d.lblPage[0]->text(), "3");
+        clickPart(first, QStyle::SC_ScrollBarAddLine);
+        clickPart(first, QStyle::SC_ScrollBarAddLine);
+        clickPart(first, QStyle::SC_ScrollBarAddLine);
+        EXPECT_EQ(d.lblPage[0]->text(), "1") << "no page below the first";
+        // The wheel turned up counts up.
+        QWheelEvent wheel(QPointF(5, 5), first->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(first, &wheel);
+        EXPECT_GT(first->value(), 1);
+        clickPart(d.Scr1[1], QStyle::SC_ScrollBarSubLine);
+        clickPart(d.Scr1[1], QStyle::SC_ScrollBarSubLine);
+        EXPECT_EQ(d.lblPage[1]->text(), "3");
+        first->setValue(2);
+        d.Command1->click();
+    });
+    EXPECT_EQ(G.PrintSettings.PageStart, 2);
+    EXPECT_EQ(G.PrintSettings.PageEnd, 3);
+}
+
+// On the header and footer tabs each caption (left, centre, right) stands right above its box,
+// over the box's start, and the font button and its label below the boxes.
+TEST_F(PrintDialogTest, HeaderAndFooterCaptionsStandAboveTheirBoxes)
+{
+    run([](SPRDprint& d) {
+        d.show();
+        for (int tab : {2, 3}) {
+            d.SSTab1->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            const std::array<QLineEdit*, 3>& boxes = tab == 2 ? d.txtHeader : d.txtFooter;
+            for (int i = 0; i < 3; ++i) {
+                auto* caption = d.findChild<QLabel*>((tab == 2 ? QStringLiteral("lblHeader") : QStringLiteral("lblFooter")) +
+                                                     QString::number(i));
+                ASSERT_TRUE(caption);
+                // Where the caption's text is drawn, not its label's box.
+                const QRect text = QStyle::alignedRect(caption->layoutDirection(), caption->alignment(),
+                                                       caption->fontMetrics().size(0, caption->text()), caption->contentsRect())
+                                       .translated(caption->pos());
+                const QRect box = boxes[size_t(i)]->geometry();
+                EXPECT_LE(text.bottom(), box.top()) << "tab " << tab << " box " << i;
+                EXPECT_LE(box.top() - text.bottom(), 8) << "tab " << tab << " box " << i << ": the caption right above";
+                EXPECT_NEAR(text.left(), box.left(), 4) << "tab " << tab << " box " << i;
+            }
+            QPushButton* font = d.cmdFont[size_t(tab - 2)];
+            EXPECT_LE(font->geometry().top() - boxes[0]->geometry().bottom(), 16) << "tab " << tab << ": the font button below";
+        }
+        d.Command2->click();
+    });
 }
 
 TEST_F(PrintDialogTest, FontSizesRoundHalfToEvenAndCancelKeepsTheFont)
