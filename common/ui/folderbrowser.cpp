@@ -42,6 +42,11 @@ FolderBrowser::FolderBrowser(QWidget* form) : QObject(form)
     Dir1->setColumnCount(1);
     Dir1->setUniformRowHeights(true);
     Dir1->setIndentation(uikit::tw(180));
+    // A folder name shows whole: the column is as wide as the widest shown name, and a narrow
+    // list scrolls sideways to it instead of cutting it short.
+    Dir1->setTextElideMode(Qt::ElideNone);
+    Dir1->header()->setStretchLastSection(false);
+    Dir1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     picSplit = new QFrame(form);
     picSplit->setObjectName(QStringLiteral("picSplit"));
     picSplit->setCursor(Qt::SizeHorCursor);

@@ -21,7 +21,11 @@
 #include "tests/gen/ztfgen.h"
 #include "tests/recorder/recorderenvguard.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QScrollBar>
+#include <QTreeWidgetItemIterator>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -201,6 +205,33 @@ TEST_F(SelectDialogTest, OpeningLayoutAndTypes)
     }
     EXPECT_EQ(G.ModalDialogOpen, 0);
     EXPECT_EQ(MainSUB::LoadLastDataFolder(), QDir::cleanPath(G.AppFolders[0]));
+}
+
+// The folder list shows every folder name whole at the dialog's first size, a long one deep
+// down too: the list scrolls sideways instead of cutting names short.
+TEST_F(SelectDialogTest, FolderNamesShowWhole)
+{
+    const QString deep = tmp.path("Produktionslinie Nord/Messdaten Halle 7/Schreiber 12 Temperaturen");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    dlgSelect d;
+    d.SetDir1Path(deep);
+    d.show();
+    QApplication::processEvents();
+    QTreeWidget* t = d.Dir1;
+    int checked = 0;
+    for (QTreeWidgetItemIterator it(t); *it; ++it) {
+        QTreeWidgetItem* item = *it;
+        const QRect r = t->visualItemRect(item);
+        if (r.isEmpty())
+            continue;
+        const int need = t->fontMetrics().horizontalAdvance(item->text(0)) + t->iconSize().width();
+        EXPECT_GE(t->columnWidth(0) - (r.left() + t->horizontalScrollBar()->value()), need)
+            << item->text(0).toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 2);
+    EXPECT_GT(t->horizontalScrollBar()->maximum(), 0) << "the long name is reached by scrolling";
+    d.close();
 }
 
 TEST_F(SelectDialogTest, SelectThreeTimesThenRegister)
