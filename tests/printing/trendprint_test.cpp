@@ -27,6 +27,9 @@
 #include "trend/window/ui/toolwindows.h"
 
 #include <QClipboard>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QProcess>
@@ -482,4 +485,49 @@ TEST_F(TrendPrintTest, TheCaptureGivesTheWindowBackAsItWas)
     printCommand(f, [](frmPrintSet&) {});
     EXPECT_FALSE(f.windowState().testFlag(Qt::WindowMaximized));
     EXPECT_EQ(f.geometry(), before);
+}
+
+namespace {
+
+// A window manager that answers a maximise some event passes later: the window's new size
+// reaches it only then.
+class SlowWindowManager : public QObject {
+public:
+    explicit SlowWindowManager(QWindow* window, int passes) : window_(window), passes_(passes) { window->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != window_ || e->type() != QEvent::Resize || passes_ <= 0)
+            return false;
+        --passes_;
+        const auto* r = static_cast<QResizeEvent*>(e);
+        QCoreApplication::postEvent(o, new QResizeEvent(r->size(), r->oldSize()));
+        return true;
+    }
+
+private:
+    QWindow* window_;
+    int passes_;
+};
+
+} // namespace
+
+// With marks (or the multi-scale panel) the window is captured maximised: at the width it shows
+// once the window manager has given it the whole screen and its layout has settled, however
+// many event passes that takes.
+TEST_F(TrendPrintTest, TheMaximisedCaptureWaitsForTheWholeScreen)
+{
+    frmScrollTime& f = threeFiles();
+    f.Data().MarkTable.HasMarks = -1;
+    f.showNormal();
+    f.setGeometry(QRect(40, 50, 620, 460));
+    settle();
+    ASSERT_TRUE(f.windowHandle());
+    const QRect screen = f.screen()->availableGeometry();
+    ASSERT_GT(screen.width(), 620);
+    const int frame = f.frameGeometry().width() - f.geometry().width();
+    SlowWindowManager slow(f.windowHandle(), 3);
+    printCommand(f, [&](frmPrintSet&) {});
+    EXPECT_EQ(printWindows, 1);
+    EXPECT_EQ(f.picClipBoard.width(), screen.width() - frame) << "the window captured at the screen's width";
+    EXPECT_EQ(f.geometry(), QRect(40, 50, 620, 460)) << "and given back its place";
 }

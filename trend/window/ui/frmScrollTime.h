@@ -255,6 +255,7 @@ private:
     void OpenFiles();
     void PenCommand();
     void PrintCommand();
+    void waitForMaximisedSize();
     void LayoutSteps();
     void StorePlacement();
     // True while work of this window that lets events run is on the stack: a command of its

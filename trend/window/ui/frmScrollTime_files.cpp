@@ -19,10 +19,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 namespace ScrollTM {
 
@@ -364,6 +369,29 @@ void frmScrollTime::PenCommand()
         ScrollTM::ShowCursorsAfterPens(*this, answer == QLatin1String("CHSET"), hiddenLines);
 }
 
+void frmScrollTime::waitForMaximisedSize()
+{
+    // A window manager gives the window the whole screen some event passes after it was asked;
+    // the capture waits for that size (a second at most), then for the layout that follows it.
+    QPointer<frmScrollTime> self(this);
+    auto whole = [this] {
+        const QScreen* s = screen();
+        if (!s)
+            return true;
+        const QRect frame = frameGeometry(), inner = geometry();
+        const QSize target = s->availableGeometry().size() - QSize(frame.width() - inner.width(), frame.height() - inner.height());
+        return width() >= std::min(target.width(), maximumWidth()) && height() >= std::min(target.height(), maximumHeight());
+    };
+    QDeadlineTimer deadline(1000);
+    QCoreApplication::processEvents();
+    while (self && !whole() && !deadline.hasExpired()) {
+        QThread::msleep(5);
+        QCoreApplication::processEvents();
+    }
+    if (self)
+        QCoreApplication::processEvents(); // the layouts the new size asked for
+}
+
 void frmScrollTime::PrintCommand()
 {
     const ScrollTM::ToolWindowFactories& T = ToolWindows();
@@ -388,7 +416,7 @@ void frmScrollTime::PrintCommand()
         const QRect before = geometry();
         const Qt::WindowStates state = windowState();
         setWindowState(Qt::WindowMaximized);
-        QCoreApplication::processEvents();
+        waitForMaximisedSize();
         if (!self)
             return;
         repaint();
