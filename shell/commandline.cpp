@@ -2,6 +2,7 @@
 
 #include "recorder/decoder/clsVDP.h"
 #include "recorder/detect/filedetect.h"
+#include "recorder/fileset/startorder.h"
 #include "common/globals.h"
 #include "common/language.h"
 #include "shell/startup.h"
@@ -174,6 +175,11 @@ void fillOpenFileList(const QStringList& names, Kind kind)
             notOpened() << name;
         }
     }
+    // The files taken are joined in the order of their starts, each at its own time.
+    const std::vector<qsizetype> order = recorder::fileset::StartOrder(G.OpenFileNames);
+    recorder::fileset::Reorder(G.OpenFileNames, order);
+    recorder::fileset::Reorder(G.OpenFileStarts, order);
+    recorder::fileset::Reorder(G.OpenFileStartMsecs, order);
     G.OpenFileCount = int32_t(G.OpenFileNames.size());
     G.OpenFileInterval = intervals.empty() ? 0 : intervals.front();
     G.OpenFileType = typeOfKind(kind);

@@ -299,8 +299,6 @@ bool Loader::ReadFile(int32_t i)
     // interval, or one the time base cannot hold) are no recorder's file.
     if (!ztf::HeaderDescribesData(h))
         return damaged();
-    if (file.end() < int64_t(reader.image().size()))
-        sum_.TrailingBytes << name;
     sum_.CheckSeconds += std::chrono::duration<double>(Clock::now() - t1).count();
 
     if (i == 1) {
@@ -313,6 +311,27 @@ bool Loader::ReadFile(int32_t i)
         mark_ = MarkScaleRange();
     }
     pacer_.Poll();
+
+    // Start row on the window's time grid. A file that cannot stand at its own time there
+    // (it starts before the first file, or its start gives no row) is left out and named:
+    // nothing of it is drawn elsewhere.
+    const int64_t startSecs = etc::DateToSeconds(h.startTime);
+    const QChar ts = locale().timeSep;
+    int64_t sod = startSecs % 86400;
+    if (sod < 0)
+        sod += 86400;
+    const QString timeText = twoDigits(sod / 3600) + ts + twoDigits(sod / 60 % 60) + ts + twoDigits(sod % 60);
+    const etc::SampleTimeBase base{t_.SampleInterval, t_.StartTime, t_.StartMsec};
+    const int32_t S = etc::GetSampleIndex(etc::FormatDatePattern(startSecs, locale().longDateFormat), timeText,
+                                          int16_t(h.startMsec), base);
+    if (S < 0) {
+        if (i == 1)
+            throw LoadFailed{ztftext::kHeader}; // its own start is the time grid's
+        sum_.LeftOut << name;
+        return true;
+    }
+    if (file.end() < int64_t(reader.image().size()))
+        sum_.TrailingBytes << name;
 
     t_.FileProperties->push_back(MakeFileProperty(file, name));
     const int32_t n = h.channelCount;
@@ -328,17 +347,6 @@ bool Loader::ReadFile(int32_t i)
     }
     sum_.ColumnOffsets.push_back(offset);
     const int32_t columns = entries_.back().columns;
-
-    // Start row on the window's time grid (a negative index counts as its absolute value).
-    const int64_t startSecs = etc::DateToSeconds(h.startTime);
-    const QChar ts = locale().timeSep;
-    int64_t sod = startSecs % 86400;
-    if (sod < 0)
-        sod += 86400;
-    const QString timeText = twoDigits(sod / 3600) + ts + twoDigits(sod / 60 % 60) + ts + twoDigits(sod % 60);
-    const etc::SampleTimeBase base{t_.SampleInterval, t_.StartTime, t_.StartMsec};
-    const int32_t S = std::abs(etc::GetSampleIndex(etc::FormatDatePattern(startSecs, locale().longDateFormat),
-                                                   timeText, int16_t(h.startMsec), base));
 
     // What the window would hold, checked before the grid grows.
     plannedRows_ = std::max(plannedRows_, int64_t(S) + h.data.count);
@@ -597,11 +605,14 @@ ZtfLoadSummary LoadZtfFiles(const QStringList& files, ZtfLoadHost& host)
     host.FinishLoad(sum);
     host.SetProgress(100);
     leave();
+    if (!sum.LeftOut.isEmpty())
+        host.ShowMessage(MsgWarning, host.Text(ztftext::kLeftOut) + QStringLiteral("\r\n") +
+                                         sum.LeftOut.join(QStringLiteral("\r\n")), QString());
     // "Verified" only when nothing but the sections was in the files.
     if (!sum.TrailingBytes.isEmpty())
         host.ShowMessage(MsgWarning, host.Text(ztftext::kDamaged) + QStringLiteral("\r\n") +
                                          sum.TrailingBytes.join(QStringLiteral("\r\n")), QString());
-    else if (sum.Outcome == ZtfLoadOutcome::Complete && host.MsgShow() == 0)
+    else if (sum.Outcome == ZtfLoadOutcome::Complete && sum.LeftOut.isEmpty() && host.MsgShow() == 0)
         host.ShowMessage(MsgInformationOptOut, host.Text(ztftext::kVerified), QString());
     return sum;
 }

@@ -46,6 +46,7 @@ constexpr int kDamaged = 705;     // a check word failed, or the header says not
 constexpr int kUnreadable = 1961; // reasons: the file cannot be read
 constexpr int kHeader = 1962;     // the header's sizes or counts cannot be right
 constexpr int kRecordSize = 1963; // the record size does not fit the channels
+constexpr int kLeftOut = 3090;    // notice: files that cannot stand at their own time were left out
 } // namespace ztftext
 
 // Per-window fields of the ZTF loads that the window keeps for its other commands.
@@ -100,6 +101,8 @@ struct ZtfLoadSummary {
     // Files whose check words held but that carry bytes after their last section: their data
     // load, and the load says they were altered instead of "verified".
     QStringList TrailingBytes;
+    // Files that cannot be placed at their own time on the first file's time grid: left out.
+    QStringList LeftOut;
     QStringList InstrumentNames; // per list entry read
     std::vector<int32_t> ColumnOffsets; // channel columns left of each entry
     // Wall time of the stages, summed over the files (seconds).

@@ -459,7 +459,7 @@ bool dlgSelect::RegisterFiles()
     QTreeWidget* tree = ListView1[1];
     if (tree->topLevelItemCount() == 0)
         return false;
-    // The list shows the order the files are registered in: by path.
+    // The list is sorted by path, the order of files that start together.
     sort_[1].Set(tree, kSelPath);
     QStringList paths;
     for (int r = 0; r < tree->topLevelItemCount(); ++r)

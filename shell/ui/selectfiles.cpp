@@ -5,6 +5,7 @@
 #include "recorder/decoder/clsVDP.h"
 #include "recorder/detect/filedetect.h"
 #include "recorder/detect/headersource.h"
+#include "recorder/fileset/startorder.h"
 #include "recorder/time/timebase.h"
 #include "common/globals.h"
 #include "common/language.h"
@@ -79,7 +80,10 @@ std::optional<FileSummary> GetFileSummary(const QString& path)
 Registration PrepareRegistration(QStringList paths, const QString& folder)
 {
     Registration r;
+    // Joined in the order of their starts, so that each file is drawn at its own time; files
+    // that start together keep the order of their paths.
     std::sort(paths.begin(), paths.end());
+    recorder::fileset::Reorder(paths, recorder::fileset::StartOrder(paths));
     for (qsizetype v = 0; v < paths.size(); ++v) {
         const QString& path = paths[v];
         const std::optional<FileSummary> s = GetFileSummary(path);

@@ -28,7 +28,7 @@ std::optional<FileSummary> GetFileSummary(const QString& path);
 
 // What a registration produces, written to the open-file list only when accepted.
 struct Registration {
-    QStringList Names;              // in ascending path order
+    QStringList Names;              // in the order of their starts (path order among equals)
     std::vector<int64_t> Starts;
     std::vector<int16_t> StartMsecs;
     int32_t Interval = 0;           // of the last file
@@ -40,7 +40,7 @@ struct Registration {
 // Values above which the registration asks first.
 constexpr int64_t kLargeSetValues = 3'600'000;
 
-// Summarises the files in path order. `folder` is the shown folder with its trailing "/".
+// Summarises the files in the order of their starts, files that start together in path order. `folder` is the shown folder with its trailing "/".
 Registration PrepareRegistration(QStringList paths, const QString& folder);
 // Writes an accepted registration into the open-file list, with the set type and the window's
 // caption name.

@@ -3,11 +3,15 @@
 #include "tests/mainroad/mainroadfixture.h"
 
 #include "shell/commandline.h"
+#include "recorder/time/timebase.h"
 #include "shell/ui/dlgSelect.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <cmath>
+#include <vector>
 
 using ScrollTM::ExistingTrendWindow;
 
@@ -166,4 +170,118 @@ TEST_F(PendingFiles, FailedLoadsLeaveRoomForTheNextFile)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->Data().RecordCount, 60);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("good.ztf"));
+}
+
+namespace {
+
+// One channel, one record a second from 10:<minute>:<second>, record k holding base + k.
+gen::ZtfPlan timedPlan(int minute, int second, double base)
+{
+    gen::ZtfPlan p;
+    p.setStart(2024, 6, 1, 10, minute, second);
+    p.interval = 10;
+    gen::addFixedChannels(p, 1);
+    return gen::setFixedRecords(p, 100, [base](int32_t r, int32_t) { return base + r; });
+}
+
+QString sampleTimeText(int32_t index, const etc::SampleTimeBase& tb)
+{
+    QString date, time, label, plain, hour;
+    etc::FormatSampleTime(index, tb, date, time, label, plain, hour);
+    return date + u' ' + time;
+}
+
+// B/d.ztf starts at 10:00:00 with values 100.., A/e.ztf at 10:01:40 with values 300..: every
+// point the chart draws is compared with the time of the record of its file that it holds.
+void expectOwnTimes(frmScrollTime* f)
+{
+    ASSERT_NE(f, nullptr);
+    struct Source {
+        double base;
+        etc::RecorderSeconds start;
+    };
+    const Source sources[] = {{100, gen::recorderSeconds(2024, 6, 1, 10, 0, 0)},
+                              {300, gen::recorderSeconds(2024, 6, 1, 10, 1, 40)}};
+    const TrendWindowData& w = f->Data();
+    EXPECT_EQ(w.RecordCount, 200);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("d.ztf"));
+    const etc::SampleTimeBase tb{w.SampleInterval, w.StartTime, w.StartMsec};
+    const std::vector<double> ys = f->TrendChart().series(1).yValues();
+    int drawn = 0;
+    for (size_t i = 0; i < ys.size(); ++i) {
+        if (ys[i] >= 1e300)
+            continue;
+        ++drawn;
+        const Source& s = ys[i] < 300 ? sources[0] : sources[1];
+        const int32_t k = int32_t(std::lround(ys[i] - s.base));
+        const etc::SampleTimeBase own{1000, etc::SecondsToDate(s.start), 0};
+        EXPECT_EQ(sampleTimeText(int32_t(i), tb), sampleTimeText(k, own)) << "value " << ys[i];
+    }
+    EXPECT_EQ(drawn, 200);
+}
+
+} // namespace
+
+// Files of two folders registered together in the file-selection dialog, picked in either
+// order: every record is drawn at its own file's time, and the window starts with the earlier
+// file.
+TEST_F(PendingFiles, FilesOfTwoFoldersAreDrawnAtTheirOwnTimes)
+{
+    QDir().mkpath(tmp.path(QStringLiteral("A")));
+    QDir().mkpath(tmp.path(QStringLiteral("B")));
+    const QString d = ztf(QStringLiteral("B/d.ztf"), timedPlan(0, 0, 100));
+    const QString e = ztf(QStringLiteral("A/e.ztf"), timedPlan(1, 40, 300));
+    openLikeAUser({});
+    for (const QStringList& picked : {QStringList{d, e}, QStringList{e, d}}) {
+        SCOPED_TRACE(qPrintable(picked.join(u' ')));
+        QStringList messages;
+        platform::ScopedModalHandler handler{[&](QDialog& dlg) {
+            if (auto* box = dynamic_cast<frmMessageBox*>(&dlg)) {
+                messages << box->MessageLabel()->text();
+                box->Button(0)->click();
+                return 0;
+            }
+            auto* sel = dynamic_cast<dlgSelect*>(&dlg);
+            if (!sel)
+                return 0;
+            sel->Form_Activate();
+            // What the window holds is deselected first; then each file from its own folder.
+            if (sel->ListView1[1]->topLevelItemCount() > 0) {
+                testutil::selectTreeRows(sel->ListView1[1], testutil::treeColumn(sel->ListView1[1], 0));
+                sel->ListView1_GotFocus(1);
+                sel->Command1_Click(1);
+            }
+            for (const QString& p : picked) {
+                sel->SetDir1Path(QFileInfo(p).absolutePath());
+                sel->ListView1_GotFocus(0);
+                testutil::selectTreeRows(sel->ListView1[0], {QFileInfo(p).fileName()});
+                sel->Command1_Click(0);
+            }
+            EXPECT_EQ(sel->ListView1[1]->topLevelItemCount(), 2);
+            sel->Command1_Click(2);
+            return sel->result();
+        }};
+        frmScrollTime* f = ExistingTrendWindow(1);
+        ASSERT_NE(f, nullptr);
+        f->ExecFileCommand(2);
+        for (int i = 0; i < 4; ++i)
+            settle();
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        EXPECT_EQ(f->Data().FileListNames, (QStringList{d, e}));
+        expectOwnTimes(f);
+    }
+}
+
+// The command line's files, named against the order of their times, are joined the same way.
+TEST_F(PendingFiles, CommandLineFilesAreDrawnAtTheirOwnTimes)
+{
+    QDir().mkpath(tmp.path(QStringLiteral("A")));
+    QDir().mkpath(tmp.path(QStringLiteral("B")));
+    const QString d = ztf(QStringLiteral("B/d.ztf"), timedPlan(0, 0, 100));
+    const QString e = ztf(QStringLiteral("A/e.ztf"), timedPlan(1, 40, 300));
+    Answers answers;
+    openLikeAUser({e, d});
+    EXPECT_EQ(answers.dialogs, 1);
+    EXPECT_TRUE(answers.messages.isEmpty()) << qPrintable(answers.messages.join(u'|'));
+    expectOwnTimes(ExistingTrendWindow(1));
 }

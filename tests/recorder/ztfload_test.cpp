@@ -238,17 +238,43 @@ TEST(ZtfLoad, OverlapOverwritesAndGapStaysEmpty)
     EXPECT_EQ(value(w, 1, 21), QStringLiteral("900.0"));
 }
 
-TEST(ZtfLoad, AFileBeforeTheFirstTakesTheAbsoluteStartRow)
+// A file that cannot stand at its own time on the first file's time grid (it starts before the
+// first file, or so late that its start gives no row) is left out and named with the reason;
+// nothing of it is drawn elsewhere, and the files after it load at their own times.
+TEST(ZtfLoad, AFileThatCannotStandAtItsOwnTimeIsLeftOutAndNamed)
 {
     LangTexts env;
-    Files f;
-    f.add(QStringLiteral("a1.ztf"), dataPlan(QStringLiteral("A"), 1, 3, kT0, 0));
-    f.add(QStringLiteral("a0.ztf"), dataPlan(QStringLiteral("A"), 1, 3, kT0 - 7, 50)); // index -7
-    FakeZtfWindow w;
-    LoadZtfFiles(f.paths, w);
-    EXPECT_EQ(w.RecordCount, 10);
-    EXPECT_EQ(value(w, 1, 8), QStringLiteral("50.0"));
-    EXPECT_EQ(value(w, 1, 1), QStringLiteral("0.0"));
+    const struct {
+        const char* name;
+        etc::RecorderSeconds start;
+    } cases[] = {
+        {"before the first file", kT0 - 7},                                // row -7
+        {"past every row", kT0 + etc::RecorderSeconds(70) * 366 * 86400}, // no 32-bit row
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int msgShow : {0, 1}) {
+            Files f;
+            f.add(QStringLiteral("a1.ztf"), dataPlan(QStringLiteral("A"), 1, 3, kT0, 0));
+            f.add(QStringLiteral("a0.ztf"), dataPlan(QStringLiteral("A"), 1, 3, c.start, 50));
+            f.add(QStringLiteral("a2.ztf"), dataPlan(QStringLiteral("A"), 1, 2, kT0 + 5, 900)); // rows 6..7
+            FakeZtfWindow w;
+            w.MsgShowValue = msgShow;
+            const ZtfLoadSummary sum = LoadZtfFiles(f.paths, w);
+            EXPECT_EQ(sum.Outcome, ZtfLoadOutcome::Complete);
+            EXPECT_EQ(sum.LeftOut, QStringList{QStringLiteral("a0.ztf")});
+            EXPECT_EQ(w.RecordCount, 7);
+            for (int r = 1; r <= 3; ++r)
+                EXPECT_EQ(value(w, 1, r), QString::number(r - 1) + QStringLiteral(".0")) << r;
+            for (int r = 4; r <= 5; ++r)
+                EXPECT_TRUE(value(w, 1, r).isEmpty()) << r;
+            EXPECT_EQ(value(w, 1, 6), QStringLiteral("900.0"));
+            EXPECT_EQ(value(w, 1, 7), QStringLiteral("901.0"));
+            EXPECT_EQ(w.FileProperties->size(), 2u);
+            // Named with the reason, in place of the notice that every file was verified.
+            EXPECT_EQ(w.Messages, QStringList{QStringLiteral("2:<3090>\r\na0.ztf")});
+        }
+    }
 }
 
 TEST(ZtfLoad, SecondDataKindGivesTwoColumnsAChannel)

@@ -255,6 +255,8 @@ QString outcomeText(const ZtfLoadSummary& sum)
     using recorder::ZtfLoadOutcome;
     switch (sum.Outcome) {
     case ZtfLoadOutcome::Complete:
+        if (!sum.LeftOut.isEmpty())
+            return QLatin1String("left out (not at their own time): ") + sum.LeftOut.join(QLatin1String(", "));
         return sum.TrailingBytes.isEmpty() ? QStringLiteral("verified")
                                            : QLatin1String("altered: ") + sum.TrailingBytes.join(QLatin1String(", "));
     case ZtfLoadOutcome::Partial:
