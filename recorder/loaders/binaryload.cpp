@@ -118,6 +118,7 @@ BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const B
 
     t.Marks.Reset();
     const int32_t n = int32_t(files.size());
+    const bool marksAreContent = files.first().right(3).toUpper() == u"ZTF";
     std::vector<int32_t> fileColumns;
     std::vector<QString> names;
     Placed previous;
@@ -203,7 +204,7 @@ BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const B
         if (hooks.AddMarker)
             for (const vd::VdMarker& m : file.Markers())
                 hooks.AddMarker(m);
-        file.ReadEvents(t.Marks, k, n);
+        const int32_t events = file.ReadEvents(t.Marks, k, n);
 
         std::vector<vd::VdColumn> columns;
         if (file.ReadColumns(B, columns, result.ExponentCoded, &t.Channels) != VdFault::None)
@@ -227,7 +228,10 @@ BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const B
         const int32_t N = h.WholeRecords;
         if (S < 0 || int64_t(S) + N > platform::RecordStore::kMaxRows)
             return failed(path, binarytext::kBeforeStart);
-        NoteFileRecords(path, N, N < h.RecordCount, result);
+        // An older ZTF file whose event marks are its content is drawn with them (on the axis of
+        // at least 300 rows that marks give a ZTF list): it is no file without a record.
+        if (!(marksAreContent && N == 0 && events > 0))
+            NoteFileRecords(path, N, N < h.RecordCount, result);
 
         const int32_t cols = int32_t(columns.size());
         // What the window would hold with this file, checked before the store grows.
@@ -271,10 +275,10 @@ BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const B
             return ended(BinaryLoadEnd::Cancelled);
     }
 
-    SetEndOfLoadCounts(t.Grid, result);
+    SetEndOfLoadCounts(t.Grid, result, marksAreContent && t.Marks.HasMarks == -1);
     if (result.End != BinaryLoadEnd::Loaded)
         return result;
-    if (files.first().right(3).toUpper() == u"ZTF" && t.Marks.HasMarks == -1) {
+    if (marksAreContent && t.Marks.HasMarks == -1) {
         result.RecordCount = std::max(result.RecordCount, 300);
         result.DisplayRecordCount = 300;
     } else {
@@ -293,7 +297,7 @@ void NoteFileRecords(const QString& path, int32_t wholeRecords, bool recordsLeft
         result.ShortFiles << path;
 }
 
-void SetEndOfLoadCounts(platform::RecordStore& g, BinaryLoadResult& result)
+void SetEndOfLoadCounts(platform::RecordStore& g, BinaryLoadResult& result, bool marksShown)
 {
     // The grid ends at its last row and column that hold data.
     g.SetMaxCols(std::min(g.DataColCnt(), platform::RecordStore::kMaxCols));
@@ -302,7 +306,7 @@ void SetEndOfLoadCounts(platform::RecordStore& g, BinaryLoadResult& result)
     result.SourceChannelCount = result.ChannelCount;
     result.RecordCount = result.DisplayRecordCount = g.MaxRows();
     result.ScrollScale = result.RecordCount < 32768 ? result.RecordCount : 32767;
-    if (result.RecordCount == 0 && !result.EmptyFiles.isEmpty()) {
+    if (result.RecordCount == 0 && !marksShown && !result.EmptyFiles.isEmpty()) {
         const QString first = result.EmptyFiles.first();
         result = failed(first, binarytext::kNoRecord);
     }

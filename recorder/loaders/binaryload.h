@@ -113,8 +113,10 @@ void NoteFileRecords(const QString& path, int32_t wholeRecords, bool recordsLeft
 // The counts at the end of a list load from the grid: its extents cut to the last row and
 // column that hold data (744 columns at most), channels, records, display records and the
 // scroll scale. A list that brought no record at all fails instead, naming its first file
-// without a whole record: an empty chart would say nothing of why.
-void SetEndOfLoadCounts(platform::RecordStore& grid, BinaryLoadResult& result);
+// without a whole record: an empty chart would say nothing of why. With `marksShown` (event
+// marks that the window draws) such a list is shown, and its files without a record are named
+// in the notice.
+void SetEndOfLoadCounts(platform::RecordStore& grid, BinaryLoadResult& result, bool marksShown = false);
 
 BinaryLoadResult LoadBinaryFileList(const QStringList& files, BinaryLoadTarget& target,
                                     const BinaryLoadHooks& hooks);

@@ -15,7 +15,9 @@
 #include "shell/ui/frmMain.h"
 #include "shell/ui/programhooks.h"
 #include "tests/gen/headergen.h"
+#include "recorder/time/timebase.h"
 #include "tests/gen/qngen.h"
+#include "tests/gen/vdgen.h"
 #include "tests/gen/ztfgen.h"
 
 namespace {
@@ -338,6 +340,48 @@ TEST_F(FamilyWindowTest, AFileCutInsideItsHeaderOrFirstRecordIsNamedWithItsReaso
 }
 
 } // namespace
+
+// An older ZTF file with a whole header, event marks and no record: its marks are its content,
+// and it opens on the axis marks give a ZTF file (300 rows from its start) with its strokes and
+// no message. Beside it, the same file without marks holds nothing to show and stays refused.
+TEST_F(FamilyWindowTest, AnOlderZtfFileWhoseMarksAreItsContentOpensWithThem)
+{
+    gen::VdPlan p = testsupport::vdPlan(3, 0);
+    p.setStart(2025, 2, 3, 10, 0, 0);
+    gen::VdEventPlan a;
+    a.field0 = uint32_t(gen::recorderSeconds(2025, 2, 3, 10, 1, 0));
+    a.y = 250;
+    a.link = 1;
+    a.orientation = 1;
+    gen::VdEventPlan b;
+    b.field0 = 30;
+    b.y = 750;
+    p.events = {a, b};
+    const QString marked = tmp.path(QStringLiteral("marks.ztf"));
+    ASSERT_TRUE(gen::writeVd(marked, p));
+    frmScrollTime& f = quietHandOver(marked);
+    const TrendWindowData& d = f.Data();
+    EXPECT_EQ(d.RecordCount, 300);
+    EXPECT_EQ(d.DisplayRecordCount, 300);
+    EXPECT_EQ(d.MarkTable.HasMarks, -1);
+    EXPECT_EQ(d.MarkTable.MarkCount, 2);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("marks.ztf"));
+    QString date, time, label, plain, hour;
+    etc::FormatSampleTime(299, {d.SampleInterval, d.StartTime, d.StartMsec}, date, time, label, plain, hour);
+    EXPECT_EQ(plain, QStringLiteral("10:04:59"));
+
+    p.events.clear();
+    const QString bare = tmp.path(QStringLiteral("bare.ztf"));
+    ASSERT_TRUE(gen::writeVd(bare, p));
+    Boxes boxes;
+    frmScrollTime& g = handOverAgain(bare, 0, QStringLiteral("ZTF"));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(QString(boxes.texts[0]).replace("\r\n", "\n"),
+              QStringList({Common::GetLangText(560), QStringLiteral("bare.ztf"),
+                           Common::GetLangText(recorder::binarytext::kNoRecord)})
+                  .join(u'\n'));
+    EXPECT_EQ(g.Data().RecordCount, 0);
+}
 
 // A start-up file read ahead that no load takes (the window that loads takes another file, of
 // another family) is let go when that load ends: nothing of it stays for the session.
