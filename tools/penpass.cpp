@@ -3,6 +3,7 @@
 #include "common/globals.h"
 #include "platform/chart/chart2d.h"
 #include "platform/chart/chartseries.h"
+#include "recorder/loaders/channeltables.h"
 #include "tools/pengrid.h"
 #include "trend/window/chartsetup/chartdataset.h"
 #include "trend/window/chartsetup/yaxes.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace pens {
 
@@ -163,6 +165,13 @@ void fillSeries(const TrendWindowData& d, chart::Chart2D& trend, const ScrollTM:
 
 } // namespace
 
+int32_t NewPenColour(const TrendWindowData& d, int p)
+{
+    if (p >= 1 && p <= d.SourceChannelCount && p <= kPenCount)
+        return d.ChannelTable[p].Color;
+    return recorder::PaletteColor(int16_t((std::max(p, 1) - 1) % 12));
+}
+
 int PenCount(const std::vector<ScrollTM::PenGridRow>& rows)
 {
     for (int p = int(rows.size()); p >= 2; --p)
@@ -231,7 +240,18 @@ void RecalculatePens(int16_t w, TrendWindowData& d, chart::Chart2D& trend, const
 
         Pacer pace(host);
         const int64_t total = int64_t(std::max(0, d.RecordCount)) * N;
+        // The pens that were there keep their series and looks; the cursor lines keep theirs.
+        // Everything after the pens goes (cursor lines, calculated lines, span copies), so a
+        // new pen gets a series of its own and never takes over one of theirs.
+        const int before = std::clamp<int>(d.ChannelCount, 0, trend.seriesCount());
+        std::array<std::optional<chart::LineStyle>, 2> cursorLines;
+        for (int k = 1; k <= 2; ++k)
+            if (before + k <= trend.seriesCount())
+                cursorLines[size_t(k - 1)] = trend.series(before + k).line();
+        trend.setSeriesCount(std::min(before, N));
         trend.setSeriesCount(N); // the marker-line series follow the pens again below
+        for (int p = before + 1; p <= N; ++p)
+            chartsetup::StyleChannelSeries(trend.series(p), p, NewPenColour(d, p));
         const int32_t records = std::max(0, d.RecordCount);
         for (int p = 1; p <= N; ++p)
             fillSeries(d, trend, rowOf(rows, p), p, records, pace, int64_t(p - 1) * records, total);
@@ -247,6 +267,9 @@ void RecalculatePens(int16_t w, TrendWindowData& d, chart::Chart2D& trend, const
         pace.tick();
         host.SetAnswer(QStringLiteral("TAG"));
         chartsetup::MakerLineSet2(trend, N);
+        for (int k = 1; k <= 2; ++k)
+            if (cursorLines[size_t(k - 1)])
+                trend.series(N + k).setLine(*cursorLines[size_t(k - 1)]);
         host.MakerGraphSet();
         trend.axis(AxisId::X).setMax(std::max(0, d.RecordCount) - 1);
     }

@@ -47,6 +47,10 @@ public:
     virtual void SetAnswer(const QString&) {}
 };
 
+// Colour code of the series a pass adds for pen p: the colour the file gives channel p, or for a
+// pen beyond the file's channels the palette's colour of its number.
+int32_t NewPenColour(const TrendWindowData& d, int p);
+
 // Full pass over window w's data and trend chart from the grid rows (rows[0] is pen 1).
 // autoAxis: the Y axis had an automatic minimum or maximum when the dialog opened.
 void RecalculatePens(int16_t w, TrendWindowData& d, chart::Chart2D& trend,

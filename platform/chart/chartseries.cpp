@@ -89,6 +89,10 @@ void ChartSeries::setPointCount(int n)
 void ChartSeries::setYSource(std::shared_ptr<const SeriesSource> source)
 {
     source_ = std::move(source);
+    // Values read from a source are data: such a series is no line across the plot, and the
+    // layout never writes its ends.
+    if (source_)
+        acrossPlot_ = false;
     std::vector<double>().swap(y_);
     count_ = source_ ? std::max(0, source_->size()) : 0;
     if (!source_)
@@ -121,8 +125,8 @@ void ChartSeries::setAcrossPlot(bool on)
 
 void ChartSeries::spanValueAxis(double lo, double hi)
 {
-    if (count_ < 1)
-        return;
+    if (count_ < 1 || source_)
+        return; // a source's values are never written over
     materialize();
     const bool same = y_.front() == lo && (count_ < 2 || y_.back() == hi);
     if (same)

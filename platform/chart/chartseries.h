@@ -103,7 +103,8 @@ public:
 
     // Y values read from a source instead of held here: the point count becomes the source's
     // size and the stored Y values are dropped. A later write of a Y value copies the source's
-    // values in first. Null goes back to stored values (all holes).
+    // values in first. Null goes back to stored values (all holes). A series given a source is
+    // data, no line across the plot (see setAcrossPlot).
     void setYSource(std::shared_ptr<const SeriesSource> source);
     const SeriesSource* ySource() const { return source_.get(); }
     std::shared_ptr<const SeriesSource> sharedYSource() const { return source_; }
@@ -135,7 +136,8 @@ public:
 
     // A line across the plot (a cursor line): it counts in no automatic range, and the chart
     // keeps its first point at the Y axis's minimum and its last at the maximum, whatever the
-    // scale, so that it spans the plot (from the centre to the rim in a polar chart).
+    // scale, so that it spans the plot (from the centre to the rim in a polar chart). Only a
+    // series of stored points is one: a Y source turns the switch off.
     bool acrossPlot() const { return acrossPlot_; }
     void setAcrossPlot(bool on);
 

@@ -17,6 +17,7 @@
 #include "tools/pengrid.h"
 #include "tools/penpass.h"
 #include "platform/ui/chart/chartwidget.h"
+#include "recorder/loaders/channeltables.h"
 #include "recorder/time/timebase.h"
 #include "tools/ui/frmRECSUB.h"
 #include "trend/window/ui/frmScrollTime.h"
@@ -860,4 +861,103 @@ TEST_F(PenDialogTest, BackToSingleScaleTheYAxisLosesTheChannelTitle)
         ASSERT_EQ(f.Data().YAxisMode, 0) << c.what;
         EXPECT_EQ(y.title(), c.after) << c.what;
     }
+}
+
+// Pens added beyond a three-channel file through the dialog, in every scale type and display:
+// each draws its source's values at every point, in a look of its own (never a cursor line's),
+// its statistics and readout rows are its source's, and only the cursor lines span the plot.
+TEST_F(PenDialogTest, AddedPensDrawTheirSourcesInEveryScaleAndDisplay)
+{
+    constexpr int kFileChannels = 3;
+    // Values of both signs and a varied spread, so that a point moved to an axis end shows.
+    gen::ZtfPlan s = gen::plantPlan(kFileChannels, kRecords, [](int32_t r, int32_t c) {
+        return (c + 1) * 10.0 + ((r * 37 + c * 11) % 181) - 90.0 + ((r % 3) / 10.0);
+    });
+    openLikeAUser({ztf(QStringLiteral("three.ztf"), s)});
+    frmScrollTime* win = ScrollTM::ExistingTrendWindow(1);
+    ASSERT_NE(win, nullptr);
+    frmScrollTime& f = *win;
+    TrendWindowData& d = f.Data();
+    chart::Chart2D& t = f.TrendChart();
+    ASSERT_EQ(d.ChannelCount, kFileChannels);
+    // The added pens' decimals too: a single-scale row keeps the ones stored.
+    for (int p = 1; p <= 5; ++p) {
+        d.PenSettings.ScaleLow[size_t(p)] = QStringLiteral("-200");
+        d.PenSettings.ScaleHigh[size_t(p)] = QStringLiteral("300");
+        d.PenSettings.Decimals[size_t(p)] = 1;
+    }
+    other = [](QDialog& dlg) {
+        if (auto* table = qobject_cast<frmMultiScaleSet*>(&dlg))
+            table->cmdOK->click();
+    };
+    // Pen 4 draws channel 3 and pen 5 channel 1.
+    const std::pair<int, int> added[] = {{4, 3}, {5, 1}};
+    const chart::LineStyle cursorA = t.series(kFileChannels + 1).line();
+    for (int display : {0, 1, 2}) {
+        for (int scale : {0, 1, 2}) {
+            const std::string what = "scale " + std::to_string(scale) + " display " + std::to_string(display);
+            // The file's three pens alone, then the two added: the series grow every time.
+            run(f, [&](frmRECSUB& p) {
+                for (const auto& [pen, source] : added)
+                    pick(p, kColSourceA, pen, 0);
+                p.Command1->click();
+            });
+            ASSERT_EQ(d.ChannelCount, kFileChannels) << what;
+            if (f.DisplayMode() != display) {
+                f.formChange_Click(int16_t(display));
+                settle();
+            }
+            ASSERT_EQ(f.DisplayMode(), display) << what;
+            run(f, [&](frmRECSUB& p) {
+                p.Command3[size_t(scale)]->click();
+                for (const auto& [pen, source] : added) {
+                    pick(p, kColSourceA, pen, source);
+                    if (grid(p).text(kColOn, pen) != QStringLiteral("1"))
+                        grid(p).ClickCheck(kColOn, pen);
+                    if (scale != 0)
+                        for (int col : {kColDecimals, kColLow, kColHigh})
+                            type(p, col, pen, grid(p).text(col, source));
+                }
+                p.Command1->click();
+            });
+            ASSERT_EQ(f.Label1->text(), QStringLiteral("CHSET")) << what;
+            ASSERT_EQ(d.ChannelCount, 5) << what;
+            ASSERT_EQ(f.DisplayMode(), display) << what;
+            ASSERT_GE(t.seriesCount(), 5 + 2) << what;
+            for (int p = 1; p <= 5; ++p)
+                EXPECT_FALSE(t.series(p).acrossPlot()) << what << ": pen " << p;
+            EXPECT_TRUE(t.series(6).acrossPlot()) << what;
+            EXPECT_TRUE(t.series(7).acrossPlot()) << what;
+            for (const auto& [pen, source] : added) {
+                const chart::ChartSeries& a = t.series(pen);
+                const chart::ChartSeries& b = t.series(source);
+                ASSERT_EQ(a.pointCount(), b.pointCount()) << what << ": pen " << pen;
+                ASSERT_EQ(a.pointCount(), display == 2 ? 360 : kRecords) << what;
+                int differ = 0;
+                for (int i = 1; i <= a.pointCount(); ++i)
+                    differ += a.y(i) == b.y(i) ? 0 : 1;
+                EXPECT_EQ(differ, 0) << what << ": pen " << pen << " first " << a.y(1) << " / " << b.y(1)
+                                     << ", last " << a.y(a.pointCount()) << " / " << b.y(b.pointCount());
+                const chart::SeriesStats sa = a.stats(), sb = b.stats();
+                EXPECT_EQ(sa.max, sb.max) << what << ": pen " << pen;
+                EXPECT_EQ(sa.min, sb.min) << what << ": pen " << pen;
+                EXPECT_EQ(sa.mean, sb.mean) << what << ": pen " << pen;
+                EXPECT_EQ(sa.stdDev, sb.stdDev) << what << ": pen " << pen;
+                EXPECT_EQ(sa.median, sb.median) << what << ": pen " << pen;
+                // The readout's "All data" statistics of the pen read as its source's.
+                for (int c = 1; c <= 5; ++c)
+                    EXPECT_EQ(f.vaSpread2->grid()->text(c, pen + 2), f.vaSpread2->grid()->text(c, source + 2))
+                        << what << ": pen " << pen << " statistic " << c;
+                // A look of its own: the load's look of a channel of its number.
+                const chart::LineStyle line = a.line();
+                EXPECT_EQ(line.color, ColorOfCode(recorder::PaletteColor(int16_t(pen - 1)))) << what;
+                EXPECT_EQ(line.width, 2) << what;
+                EXPECT_EQ(line.pattern, int(chart::LineSolid)) << what;
+                EXPECT_NE(line.color, cursorA.color) << what;
+                EXPECT_EQ(a.symbol().shape, int(chart::SymbolNone)) << what;
+            }
+            EXPECT_EQ(t.series(6).line(), cursorA) << what << ": cursor A keeps its look";
+        }
+    }
+    other = nullptr;
 }

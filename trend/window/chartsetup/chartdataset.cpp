@@ -8,6 +8,7 @@
 #include "trend/window/chartsetup/channelsource.h"
 #include "trend/window/chartsetup/yaxes.h"
 #include "trend/window/penstore.h"
+#include "trend/window/trendwindowdata.h"
 
 #include <algorithm>
 
@@ -54,6 +55,10 @@ void MakerLineSet2(chart::Chart2D& trend, int channels)
     trend.setChartType(chart::Plot);
     trend.setDataLayout(chart::DataLayout::General);
     trend.setSeriesCount(channels + kAuxSeries);
+    // Only the cursor lines span the plot: a channel series that once stood where one of them
+    // was is data like every other.
+    for (int s = 1; s <= channels; ++s)
+        trend.series(s).setAcrossPlot(false);
     for (int i = 1; i <= kAuxSeries; ++i) {
         chart::ChartSeries& s = trend.series(channels + i);
         s.setImplicitX(false);
@@ -74,6 +79,19 @@ void MakerLineSet2(chart::Chart2D& trend, int channels)
         if (i <= 2)
             s.setDisplay(chart::Exclude);
     }
+}
+
+void StyleChannelSeries(chart::ChartSeries& s, int ch, int32_t colorCode)
+{
+    static const int patterns[] = {chart::LineSolid, chart::LineLongDash, chart::LineDashDot};
+    chart::LineStyle line = s.line();
+    line.pattern = patterns[((std::max(ch, 1) - 1) / 12) % 3];
+    line.color = ColorOfCode(colorCode);
+    line.width = 2;
+    s.setLine(line);
+    chart::SymbolStyle sym = s.symbol();
+    sym.shape = chart::SymbolNone;
+    s.setSymbol(sym);
 }
 
 void StretchMarkerLines(const ChartSetupContext& c)

@@ -18,6 +18,10 @@ int16_t ChartDataSet(const ChartSetupContext& c);
 constexpr int kAuxSeries = 14;
 void MakerLineSet2(chart::Chart2D& trend, int channels);
 
+// The look a load gives the series of channel ch: its colour (a colour code), line pattern by
+// turns of twelve channels, width 2, no symbol.
+void StyleChannelSeries(chart::ChartSeries& s, int ch, int32_t colorCode);
+
 // The two cursor lines reach from the Y axis's current minimum to its maximum (in circular
 // display from the centre to the rim).
 void StretchMarkerLines(const ChartSetupContext& c);

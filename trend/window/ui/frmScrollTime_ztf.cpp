@@ -9,6 +9,7 @@
 #include "common/ui/windows.h"
 #include "trend/interaction/ui/seriesstats_window.h"
 #include "trend/window/loaderhooks.h"
+#include "trend/window/chartsetup/chartdataset.h"
 #include "trend/window/chartsetup/yaxes.h"
 #include "trend/window/trendbackup.h"
 #include "trend/window/ui/frmScrollTime.h"
@@ -178,18 +179,8 @@ void WindowHost::FinishLoad(const ZtfLoadSummary& sum)
         h(w_);
     // Series styles: the channel's colour, line patterns 2, 3, 6 in turns of twelve channels.
     chart::Chart2D& chart = f.TrendChart();
-    static const int patterns[] = {chart::LineSolid, chart::LineLongDash, chart::LineDashDot};
-    for (int ch = 1; ch <= d_.ChannelCount && ch <= chart.seriesCount(); ++ch) {
-        chart::ChartSeries& s = chart.series(ch);
-        chart::LineStyle line = s.line();
-        line.pattern = patterns[((ch - 1) / 12) % 3];
-        line.color = ColorOfCode(d_.ChannelTable[ch].Color);
-        line.width = 2;
-        s.setLine(line);
-        chart::SymbolStyle sym = s.symbol();
-        sym.shape = chart::SymbolNone;
-        s.setSymbol(sym);
-    }
+    for (int ch = 1; ch <= d_.ChannelCount && ch <= chart.seriesCount(); ++ch)
+        chartsetup::StyleChannelSeries(chart.series(ch), ch, d_.ChannelTable[ch].Color);
     d_.MarkerRows = TrMdiForm::MessageSet();
     if (auto& h = recorder::ZtfEvents().MarkersToLabels)
         h(w_);
