@@ -961,3 +961,46 @@ TEST_F(PenDialogTest, AddedPensDrawTheirSourcesInEveryScaleAndDisplay)
     }
     other = nullptr;
 }
+
+// Cursor lines styled by the user keep their colour, pattern and width through a change of the
+// scale type and through a rebuild that adds a pen (their series then move up by one).
+TEST_F(PenDialogTest, CursorLinesKeepTheirLooksThroughARebuild)
+{
+    frmScrollTime& f = loaded();
+    TrendWindowData& d = f.Data();
+    chart::Chart2D& t = f.TrendChart();
+    scalesOf0To100(d);
+    const chart::LineStyle a{chart::LineLongDash, QColor(0, 128, 0), 5}, b{chart::LineDashDot, QColor(128, 64, 0), 3};
+    auto styled = [&](const char* what) {
+        const int n = d.ChannelCount;
+        EXPECT_EQ(t.series(n + 1).line(), a) << what;
+        EXPECT_EQ(t.series(n + 2).line(), b) << what;
+    };
+    // Two pens off first, so that one can come back and the series count grow.
+    run(f, [&](frmRECSUB& p) {
+        pick(p, kColSourceA, kChannels, 0);
+        pick(p, kColSourceA, kChannels - 1, 0);
+        p.Command1->click();
+    });
+    ASSERT_EQ(d.ChannelCount, kChannels - 2);
+    t.series(d.ChannelCount + 1).setLine(a);
+    t.series(d.ChannelCount + 2).setLine(b);
+    run(f, [&](frmRECSUB& p) {
+        p.Command3[1]->click();
+        p.Command1->click();
+    });
+    ASSERT_EQ(f.Label1->text(), QStringLiteral("CHSET"));
+    styled("single to double");
+    run(f, [&](frmRECSUB& p) {
+        pick(p, kColSourceA, kChannels - 1, 2);
+        p.Command1->click();
+    });
+    ASSERT_EQ(d.ChannelCount, kChannels - 1);
+    styled("a pen added");
+    run(f, [&](frmRECSUB& p) {
+        p.Command3[0]->click();
+        p.Command1->click();
+    });
+    ASSERT_EQ(f.Label1->text(), QStringLiteral("CHSET"));
+    styled("double to single");
+}
