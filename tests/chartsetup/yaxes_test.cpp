@@ -143,7 +143,7 @@ TEST(YAxisModeChange, ChannelChoicesAreRepaired)
     EXPECT_TRUE(f.trend.axis(chart::AxisId::Y).isShown());
 }
 
-TEST(ChartFeed, StatusWordsAreHolesAndPensOffAreZero)
+TEST(ChartFeed, StatusWordsAndPensOffAreHoles)
 {
     SetupFixture f({col({"OVER", "UNDER", "BURN", "", "4"}), col({"1", "2", "3", "4", "5"})});
     f.pens().PenOn[2] = 0;
@@ -152,8 +152,9 @@ TEST(ChartFeed, StatusWordsAreHolesAndPensOffAreZero)
     for (int p = 1; p <= 4; ++p)
         EXPECT_EQ(f.trend.y(1, p), 1e308);
     EXPECT_EQ(f.trend.y(1, 5), 4);
+    // A pen that is off has no value, as the pen dialog leaves it.
     for (int p = 1; p <= 5; ++p)
-        EXPECT_EQ(f.trend.y(2, p), 0);
+        EXPECT_EQ(f.trend.y(2, p), 1e308);
     EXPECT_EQ(f.state().StatusCaption, "TAG");
     EXPECT_FALSE(f.trend.isBatched());
     double v = 0;

@@ -8,6 +8,8 @@
 
 #include "annotations/ui/frmMarkerView.h"
 #include "dialogs/series/ui/frmMultiScaleSet.h"
+#include "common/language.h"
+#include "platform/chart/chart2d.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
@@ -417,6 +419,64 @@ TEST_F(ViewRoundTrip, AViewOpensWithTheDatesOfTheSessionItOpensIn)
     for (int r : {1, 2})
         EXPECT_EQ(g->vaSpread2->grid()->text(6, r).toStdString(), h.vaSpread2->grid()->text(6, r).toStdString()) << r;
     EXPECT_TRUE(g->vaSpread2->grid()->text(6, 1).startsWith(QStringLiteral("2024/06/01")));
+}
+
+// A pen switched off in the pen dialog has no value anywhere: its readout rows show the missing
+// text and it draws nothing, and a view saved so opens the same way, in single and in double
+// scale (the marker list's cursor columns too).
+TEST_F(ViewRoundTrip, APenSwitchedOffShowsNoNumberAfterTheViewOpens)
+{
+    Boxes boxes;
+    const QString missing = Common::GetLangText(179).trimmed();
+    for (int scale : {0, 1}) {
+        SCOPED_TRACE(scale);
+        frmScrollTime* f = scale == 0 ? opened() : &loadActivated(1, {tmp.path(QStringLiteral("plant.ztf"))});
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(f->Data().PenSettings.PenOn[2], 1);
+        dialogs = [scale](QDialog& d) {
+            if (auto* pen = qobject_cast<frmRECSUB*>(&d)) {
+                if (scale != 0)
+                    pen->Command3[size_t(scale)]->click();
+                pen->vaSpread1->grid()->ClickCheck(1, 2); // pen 2's "on" box cleared
+                pen->Command1->click();
+            }
+        };
+        command(*f, 4);
+        dialogs = nullptr;
+        ASSERT_EQ(f->Data().PenSettings.PenOn[2], 0);
+        placeCursor(*f, 1, 200);
+        placeCursor(*f, 2, 300);
+        auto noNumber = [&](frmScrollTime& w, const char* what) {
+            SCOPED_TRACE(what);
+            const platform::GridModel& g = *w.vaSpread2->grid();
+            for (int c = 1; c <= 7; ++c)
+                EXPECT_EQ(g.text(c, 2 + 2).toStdString(), missing.toStdString()) << "column " << c;
+            EXPECT_NE(g.text(6, 1 + 2).toStdString(), missing.toStdString()) << "pen 1 has its value";
+            const chart::ChartSeries& s = w.TrendChart().series(2);
+            int numbers = 0;
+            for (int p = 1; p <= s.pointCount(); ++p)
+                numbers += chart::isHole(s.y(p)) ? 0 : 1;
+            EXPECT_EQ(numbers, 0) << "pen 2 draws nothing";
+            const QStringList list = markerListCursors(w);
+            ASSERT_EQ(list.size(), 2 * (w.Data().ChannelCount + 1));
+            EXPECT_EQ(list[2].toStdString(), missing.toStdString()) << "marker list, cursor A";
+            EXPECT_EQ(list[w.Data().ChannelCount + 3].toStdString(), missing.toStdString()) << "marker list, cursor B";
+        };
+        noNumber(*f, "before the save");
+        const QString path = tmp.path(QStringLiteral("off%1.vdb").arg(scale));
+        saveByCommand(*f, path);
+        frmScrollTime* g = handOver(path, 2);
+        ASSERT_NE(g, nullptr);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+        ASSERT_EQ(g->Data().PenSettings.PenOn[2], 0);
+        ASSERT_EQ(g->Data().MarkerPos[1], f->Data().MarkerPos[1]);
+        noNumber(*g, "after the open");
+        for (frmScrollTime* w : {f, g}) {
+            w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        settle();
+    }
 }
 
 // A window left in multi scale (the ticked scales shown) and closed comes back in it when the

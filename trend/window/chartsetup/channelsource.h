@@ -1,7 +1,8 @@
 #pragma once
 // A channel series' values read straight from the window's record store, so the chart holds no
-// copy of them: the value cell's number (a hole where it has none), 0 for a pen that is off,
-// and in percent mode the percent of the pen's scale.
+// copy of them: the value cell's number (a hole where it has none), and in percent mode the
+// percent of the pen's scale. A pen that is off has no value at all (all holes), as the pen
+// dialog's own pass gives it: it draws nothing and its readout shows the missing-value text.
 #include "platform/chart/chartseries.h"
 #include "platform/grid/recordstore.h"
 #include "trend/window/chartsetup/setuptypes.h"
@@ -33,7 +34,7 @@ public:
         if (on_)
             store_.ReadNumbers(col_, first + 1, n, out, kHole);
         else
-            std::fill(out, out + n, 0.0); // a pen that is off plots 0 (in percent, of its scale)
+            std::fill(out, out + n, kHole);
         if (!percent_.active)
             return;
         for (int k = 0; k < n; ++k) {

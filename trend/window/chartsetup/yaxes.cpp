@@ -211,8 +211,9 @@ void Y_AxisSet(const ChartSetupContext& c, int16_t No, int16_t chno, int16_t Yax
 
 void GetCellValue(const ChartSetupContext& c, int32_t r, int16_t ch, double& value)
 {
+    // A pen that is off has no value (as the pen dialog computes it), not a value of 0.
     if (ch < 1 || ch > kPens || c.D->PenSettings.PenOn[size_t(ch)] == 0) {
-        value = 0;
+        value = kHole;
         return;
     }
     if (!(c.D->vaSpread1.GetNumber(2 * ch, r, value)))
