@@ -33,6 +33,16 @@ struct ListHandler {
     }
 };
 
+// A shown grid of three columns and three rows.
+void showThreeByThree(GridView& v)
+{
+    v.grid()->SetMaxRows(3);
+    v.grid()->SetMaxCols(3);
+    v.resize(300, 200);
+    v.show();
+    QApplication::processEvents();
+}
+
 QPoint cellCentre(GridView& v, int col, int row)
 {
     return v.visualRect(v.grid()->index(row - 1, col - 1)).center();
@@ -184,11 +194,7 @@ TEST(GridView, EventsCarryColumnAndRow)
 TEST(GridView, TipsAfterDelayAndRedrawGuard)
 {
     GridView v;
-    v.grid()->SetMaxRows(3);
-    v.grid()->SetMaxCols(3);
-    v.resize(300, 200);
-    v.show();
-    QApplication::processEvents();
+    showThreeByThree(v);
     v.SetTipHandler([](int c, int r) { return c == 2 ? QStringLiteral("TAG\r\nlevel %1 ").arg(r) : QString(); });
     v.SetTextTips(true, 50);
     QTest::mouseMove(v.viewport(), cellCentre(v, 2, 3));
@@ -215,11 +221,7 @@ TEST(GridView, TipsAfterDelayAndRedrawGuard)
 TEST(GridView, ARightClickMenuIsNotCoveredByTheCellsTip)
 {
     GridView v;
-    v.grid()->SetMaxRows(3);
-    v.grid()->SetMaxCols(3);
-    v.resize(300, 200);
-    v.show();
-    QApplication::processEvents();
+    showThreeByThree(v);
     v.SetTipHandler([](int, int r) { return QStringLiteral("alarm %1").arg(r); });
     v.SetTextTips(true, 30);
     int rightClicks = 0;
