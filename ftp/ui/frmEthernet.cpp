@@ -10,6 +10,7 @@
 #include <algorithm>
 
 namespace {
+constexpr int kOneTimeText = 3080;
 int px(int twips) { return platform::twipsToPixels(twips); }
 } // namespace
 
@@ -28,8 +29,9 @@ void frmEthernet::InitControls()
     cmbRetry->setGeometry(px(1253), px(180), px(1635), cmbRetry->sizeHint().height());
     cmbWait = new QComboBox(this);
     cmbWait->setGeometry(px(1253), px(600), px(1635), cmbWait->sizeHint().height());
+    // One try reads in the singular where the language has one ("1 time").
     for (int k = 0; k <= 20; ++k)
-        cmbRetry->addItem(QString::number(k) + Common::GetLangText(469));
+        cmbRetry->addItem(QString::number(k) + Common::GetLangText(k == 1 ? kOneTimeText : 469));
     cmbWait->addItem(QStringLiteral("1") + Common::GetLangText(195));
     for (int k = 1; k <= 10; ++k)
         cmbWait->addItem(QString::number(k * 10) + Common::GetLangText(195));

@@ -4,7 +4,6 @@
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -93,16 +92,8 @@ bool frmIPset::eventFilter(QObject* o, QEvent* e)
                 box->setText(t); // a typed "0" is the user's own
                 return true;
             }
-            // The text this key would give; over 255 the key is refused, nothing changes.
-            QString next = box->text();
-            if (box->hasSelectedText())
-                next.replace(box->selectionStart(), box->selectedText().size(), t);
-            else if (next.size() < box->maxLength())
-                next.insert(box->cursorPosition(), t);
-            if (next.toInt() > 255) {
-                QApplication::beep();
-                return true;
-            }
+            // A digit that takes the part over 255 is taken: the change rules make it "255" and
+            // move on.
         }
     }
     if (box && e->type() == QEvent::FocusIn)

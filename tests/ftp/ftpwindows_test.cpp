@@ -295,6 +295,15 @@ TEST_F(FtpWindowsTest, RetryAndWaitPicker)
         EXPECT_EQ(e.cmbWait->itemText(0), "1" + T(195));
         EXPECT_EQ(e.cmbWait->itemText(10), "100" + T(195));
         EXPECT_EQ(e.cmbRetry->itemText(20), "20" + T(469));
+        // One try in the singular, none and several in the plural; Japanese has one form.
+        EXPECT_EQ(e.cmbRetry->itemText(0), "0 times");
+        EXPECT_EQ(e.cmbRetry->itemText(1), "1 time");
+        EXPECT_EQ(e.cmbRetry->itemText(2), "2 times");
+        TrMdiForm::Load(testutil::sourceDir() + QStringLiteral("/lang"), QLocale(QLocale::Japanese, QLocale::Japan));
+        frmEthernet ja;
+        EXPECT_EQ(ja.cmbRetry->itemText(1), QStringLiteral("1回"));
+        EXPECT_EQ(ja.cmbRetry->itemText(2), QStringLiteral("2回"));
+        TrMdiForm::Load(testutil::sourceDir() + QStringLiteral("/lang"), QLocale(QLocale::English, QLocale::UnitedStates));
         e.cmbRetry->setCurrentIndex(5);
         e.cmdClose->click();
         EXPECT_EQ(FtpSettings.Retry, 3);
@@ -451,15 +460,17 @@ TEST_F(FtpWindowsTest, AddressEntryDialsWhatIsTyped)
         const char* start;
         const char* keys; // "<" is Backspace
         const char* shown;
+        bool movesOn; // the focus went to the next box
     } cases[] = {
-        {"7", "<127", "127"},   // Backspace leaves the correction's "0"; typed digits replace it
-        {"", "127", "127"},     // an empty part shows "0" and is typed over
-        {"0", "0", "00"},       // a "0" the user typed is the user's: digits follow it
-        {"12", "<<5", "5"},
-        {"25", "6", "25"},      // 256 is refused: the key changes nothing
-        {"30", "0", "30"},
-        {"25", "5", "255"},
-        {"1", "0", "10"},
+        {"7", "<127", "127", true},   // Backspace leaves the correction's "0"; typed digits replace it
+        {"", "127", "127", true},     // an empty part shows "0" and is typed over
+        {"0", "0", "00", false},      // a "0" the user typed is the user's: digits follow it
+        {"12", "<<5", "5", false},
+        {"25", "6", "255", true},     // 256 becomes "255" and the focus moves on
+        {"30", "0", "255", true},     // so does 300
+        {"99", "9", "255", true},
+        {"25", "5", "255", true},
+        {"1", "0", "10", false},
     };
     for (const auto& c : cases) {
         frmIPset::AddressParts() = {QString::fromLatin1(c.start), {}, {}, {}};
@@ -477,6 +488,7 @@ TEST_F(FtpWindowsTest, AddressEntryDialsWhatIsTyped)
                 QTest::keyClick(b, *k);
         }
         EXPECT_EQ(b->text(), c.shown) << c.start << " + " << c.keys;
+        EXPECT_EQ(f.focusWidget(), c.movesOn ? f.Text1[1] : b) << c.start << " + " << c.keys;
     }
     // The whole address as typed reaches the caller.
     frmIPset::AddressParts() = {};

@@ -177,6 +177,11 @@ TEST(ShippedLanguageFile, NumberedRowsAndTexts)
     // One window, one name: the alarm summary's button hint names the window as its title does.
     EXPECT_EQ(Common::GetLangText(750), QStringLiteral("アラームサマリ"));
     EXPECT_EQ(Common::GetLangText(751), Common::GetLangText(750) + QStringLiteral("を開く"));
+    // So do the alarm points: every Japanese text that names them says "警報点".
+    for (int n : {228, 310, 581})
+        EXPECT_TRUE(Common::GetLangText(n).contains(QStringLiteral("警報点"))) << n;
+    for (int r = 1; r <= t.MaxRows(); ++r)
+        EXPECT_FALSE(t.Text(2, r).contains(QStringLiteral("アラームポイント"))) << "line " << r;
 }
 
 } // namespace
