@@ -3,6 +3,9 @@
 #include "platform/filenames.h"
 
 #include <QDir>
+#include <QLocale>
+
+#include <iterator>
 
 int32_t LangRowBase = 0;
 int16_t LangIndex = 1;
@@ -203,6 +206,20 @@ QString LangCell(int n)
 
 namespace Common {
 QString GetLangText(int n) { return LangCell(n); }
+
+QString NumberInText(qint64 n)
+{
+    // The languages of the table's columns (LangIndex + 2), as LanguageSet numbers them.
+    static const QLocale::Language columns[] = {QLocale::Japanese, QLocale::English, QLocale::Italian,
+                                                QLocale::Korean,   QLocale::Chinese, QLocale::English,
+                                                QLocale::German,   QLocale::French,  QLocale::Dutch,
+                                                QLocale::Spanish,  QLocale::Swedish, QLocale::Thai};
+    const QLocale::Language language =
+        LangIndex >= 0 && size_t(LangIndex) < std::size(columns) ? columns[LangIndex] : QLocale::English;
+    QLocale locale(language);
+    locale.setNumberOptions(QLocale::DefaultNumberOptions);
+    return locale.toString(n);
+}
 
 QString WithMnemonic(const QString& text, QChar key)
 {

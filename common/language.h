@@ -56,6 +56,9 @@ QString GetLangText(int n);
 QString WithMnemonic(const QString& text, QChar key);
 // The message of a file that could not be written: its name, text 562 and the reason.
 QString WriteFailedText(const QString& path, const QString& reason);
+// A whole number inside a text of the table, grouped as the text's language groups it ("1,000"
+// in an English or Japanese text, whatever the session's own grouping is).
+QString NumberInText(qint64 n);
 }
 namespace etc {
 QString GetMessageText(int n);

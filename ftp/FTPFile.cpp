@@ -42,6 +42,17 @@ QString addressText(const QString& stored)
     }
     return blank ? QString() : parts.join(QLatin1Char('.'));
 }
+
+// The recorder folder a row reads, as a reason names it: its parts as entered ("DATA/sub"),
+// the root as "/".
+QString recorderFolderText(const QString& stored)
+{
+    QStringList parts;
+    for (const QString& part : stored.split(QLatin1Char('/')))
+        if (!part.isEmpty() && part != QLatin1String("\\"))
+            parts << part;
+    return parts.isEmpty() ? QStringLiteral("/") : parts.join(QLatin1Char('/'));
+}
 } // namespace
 
 FtpSettingsRecord FtpSettings;
@@ -321,8 +332,13 @@ int FTPFile::GetFile(int lRow, bool bFailExt, int nTransfer)
     platform::sleep(kPause);
     c.LastErrString.clear();
     c.FindFile(QStringLiteral("*.*"));
-    if (c.RemoteFile().SearchEnd)
-        fail(QString(), c.LastErrString.isEmpty() ? Common::GetLangText(3012) : QString());
+    if (c.RemoteFile().SearchEnd) {
+        // A listing the recorder refused names the folder, as a folder it refused is named.
+        if (c.LastErrString.isEmpty())
+            fail(QString(), Common::GetLangText(3012));
+        else
+            fail(recorderFolderText(FtpSettings.VDDir[lRow]));
+    }
     int result = 0;
     while (!c.RemoteFile().SearchEnd) {
         const FtpRemoteRecord entry = c.RemoteFile();

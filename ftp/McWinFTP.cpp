@@ -245,7 +245,8 @@ QString McWinFTP::ReasonText(const ftp::Result& r, int fallbackText)
         // The recorder ended the data (and said the transfer was complete, or still answered)
         // with other bytes than it gave for the file: its count, not the network, is at fault.
         if (r.received >= 0 && r.expected >= 0 && ((r.replyCode >= 200 && r.replyCode < 300) || r.serverEndedData))
-            return Common::GetLangText(kTextShortTransfer).arg(GroupedNumber(r.received), GroupedNumber(r.expected));
+            return Common::GetLangText(kTextShortTransfer)
+                .arg(Common::NumberInText(r.received), Common::NumberInText(r.expected));
         return Common::GetLangText(kTextCutOff);
     case ftp::Status::Other:
         if (r.curlCode == CURLE_RECV_ERROR || r.curlCode == CURLE_SEND_ERROR || r.curlCode == CURLE_GOT_NOTHING)
@@ -437,7 +438,12 @@ int McWinFTP::PutFile(const QString& localFile, const QString& remoteFile, int n
 
 int McWinFTP::PutFileRaw(const QString& localFile, const QByteArray& remoteFile, int nTransfer)
 {
-    const int fd = ::open(QFile::encodeName(localFile).constData(), O_RDONLY | O_CLOEXEC);
+    return PutLocalBytes(QFile::encodeName(localFile), remoteFile, nTransfer);
+}
+
+int McWinFTP::PutLocalBytes(const QByteArray& localPath, const QByteArray& remoteFile, int nTransfer)
+{
+    const int fd = ::open(localPath.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         ReportError(2, SystemReason(errno));
         return 0;

@@ -78,6 +78,8 @@ public:
 
     int PutFile(const QString& localFile, const QString& remoteFile, int nTransfer);
     int PutFileRaw(const QString& localFile, const QByteArray& remoteFile, int nTransfer);
+    // The local file named by its own bytes (a name that is not UTF-8 reaches it unchanged).
+    int PutLocalBytes(const QByteArray& localPath, const QByteArray& remoteFile, int nTransfer);
     // 1 when the file arrived whole; tries a refused download 5 times in all, each afresh. The
     // file goes to a temporary name in the target folder and replaces the target only once it is
     // complete (and of `expectedSize` when that is known); on failure the old file stays.
@@ -129,7 +131,8 @@ public:
     // connection cut off, a stall, a stop), else text `fallbackText`.
     static QString ErrorText(const platform::ftp::Result& r, int* number, int fallbackText = 570);
     static QString ReasonText(const platform::ftp::Result& r, int fallbackText = 570);
-    // A count with the locale's group separator, "," where the locale has none ("#,##0").
+    // A count with the locale's group separator, "," where the locale has none ("#,##0"): the
+    // form of a number standing alone in a list. Inside a sentence, Common::NumberInText.
     static QString GroupedNumber(qint64 n);
     // The system's text for an error number.
     static QString SystemReason(int osErrno);

@@ -1,6 +1,7 @@
 #include "ftp/ui/ftpDataForm.h"
 
 #include "common/language.h"
+#include "common/ui/messagebox.h"
 #include "common/ui/screenfit.h"
 #include "ftp/FTPFile.h"
 #include "ftp/ui/ftpSetForm.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -24,6 +26,8 @@ namespace {
 
 // The status of a row read completely.
 constexpr int kReadText = 3014;
+// "The desktop could not open the folder:"
+constexpr int kFolderNotOpenedText = 3081;
 
 int px(int twips) { return platform::twipsToPixels(twips); }
 constexpr int kMargin = 120;
@@ -258,8 +262,11 @@ void ftpDataForm::vaSpread1_Click(int col, int row)
     if (col == 2) {
         // Through the desktop opener; never a command line built from the settings file.
         const QString folder = m.text(3, row);
-        if (!folder.isEmpty())
-            platform::openWithDesktop(folder);
+        // A desktop that cannot open it is named with the folder, not left without a word.
+        if (!folder.isEmpty() && !platform::openWithDesktop(folder))
+            Message::ShowMessageOver(this, Message::MsgWarning,
+                                     Common::GetLangText(kFolderNotOpenedText) + QLatin1Char('\n') +
+                                         QDir::toNativeSeparators(folder));
         return;
     }
     if (col != 4 || FtpBusyRow != 0 || FtpRunActive > 0 || !IsConfigured(row))
@@ -375,6 +382,15 @@ void ftpDataForm::showModeless(int modal, QWidget* fOwner, FTPFile& oobjFtp)
     f.setWindowModality(modal == 1 ? Qt::ApplicationModal : Qt::NonModal);
     if (!f.isVisible())
         f.LoadSettings();
+    // In front means in front of a window kept in front too (the manual FTP window): the list
+    // joins that band while such a window is shown.
+    bool keptInFront = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        keptInFront = keptInFront || (w != &f && w->isVisible() && !w->isMinimized() &&
+                                      (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) &&
+                                      w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    if (f.windowFlags().testFlag(Qt::WindowStaysOnTopHint) != keptInFront)
+        f.setWindowFlag(Qt::WindowStaysOnTopHint, keptInFront);
     f.show();
     f.raise();
     f.activateWindow();

@@ -9,7 +9,9 @@
 #include "tests/ftp/ftptestenv.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -227,6 +229,37 @@ TEST_F(CollectionWindowTest, FolderColumnOpensThroughTheDesktopAndOkStores)
     EXPECT_EQ(FtpSettings.Time[2], "2020.01.02 10:00");
 }
 
+// A desktop that cannot open folders: the folder picture says so, naming the folder, over the
+// list, in the user's language.
+TEST_F(CollectionWindowTest, AFolderTheDesktopCannotOpenIsNamed)
+{
+    platform::setDesktopOpener([this](const QString& p) {
+        opened << p;
+        return false;
+    });
+    QStringList shown;
+    QWidget* over = nullptr;
+    platform::ScopedModalHandler answer([&](QDialog& d) {
+        QStringList texts;
+        for (QLabel* l : d.findChildren<QLabel*>())
+            if (!l->text().isEmpty())
+                texts << l->text();
+        shown << texts.join(u'|');
+        over = d.parentWidget();
+        return 1;
+    });
+    form().show();
+    form().vaSpread1_Click(2, 1);
+    form().vaSpread1_Click(2, 4); // no folder: nothing to open, nothing to say
+    EXPECT_EQ(opened, QStringList{local.path("pc1")});
+    EXPECT_EQ(shown, QStringList{"The desktop could not open the folder:\n" + local.path("pc1")});
+    EXPECT_EQ(over, &form());
+    TrMdiForm::Load(testutil::sourceDir() + QStringLiteral("/lang"), QLocale(QLocale::Japanese, QLocale::Japan));
+    shown.clear();
+    form().vaSpread1_Click(2, 1);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("デスクトップでフォルダーを開けませんでした:\n") + local.path("pc1")});
+}
+
 TEST_F(CollectionWindowTest, TimeThatIsNotADateShowsAsStoredAndAFolderThatCannotBeMadeFails)
 {
     FtpSettings.Time[2] = QStringLiteral("yesterday");
@@ -297,14 +330,13 @@ TEST_F(CollectionWindowTest, EveryRowNotReadSaysWhyInTheUsersLanguage)
         {greeting.port(), "127.0.0.1", "ok", "rec", notRead + "127.0.0.1: 421 Service not available"},
         {a.port(), "127.0.0.1", "ok", "wrong", notRead + "127.0.0.1: 530 Authentication failed."},
         {a.port(), "127.0.0.1", "nope", "rec", notRead + "nope: 550 No such file or directory."},
-        {listing.port(), "127.0.0.1", "ok", "rec", notRead + "450 Listing not available."},
+        // A refused listing names the folder, as a refused folder is named.
+        {listing.port(), "127.0.0.1", "ok", "rec", notRead + "ok: 450 Listing not available."},
         {a.port(), "127.0.0.1", "r550", "rec", notRead + "b.ZTF: 550 Refused by the test server."},
         {a.port(), "127.0.0.1", "r426", "rec", notRead + "c.ZTF: 426 Connection closed; transfer aborted."},
         // The recorder ended it as complete: its count, not the network, is at fault (numbers
-        // grouped as the session's locale groups them).
-        {a.port(), "127.0.0.1", "rcut", "rec",
-         notRead + "d.ZTF: The recorder sent " + McWinFTP::GroupedNumber(30000) + " bytes; it listed " +
-             McWinFTP::GroupedNumber(60000) + " bytes"},
+        // grouped as the sentence's language groups them, in a German session too).
+        {a.port(), "127.0.0.1", "rcut", "rec", notRead + "d.ZTF: The recorder sent 30,000 bytes; it listed 60,000 bytes"},
         {a.port(), "127.0.0.1", "rstall", "rec", notRead + "e.ZTF: Transfer stalled (under 1 KB/s over 1 s)"},
         {silent.port(), "127.0.0.1", "ok", "rec", notRead + "127.0.0.1: The recorder did not answer in time"},
         {a.port(), "127.0.0.1", "empty", "rec", notRead + "The recorder folder holds no files"},
@@ -338,7 +370,7 @@ TEST_F(CollectionWindowTest, EveryRowNotReadSaysWhyInTheUsersLanguage)
     EXPECT_EQ(cell(5, 4), notReadJa + QStringLiteral("127.0.0.1: レコーダーが接続を拒否しました"));
     EXPECT_EQ(cell(5, 5), notReadJa + QStringLiteral("127.0.0.1: 421 Service not available"));
     EXPECT_EQ(cell(5, 11), notReadJa + QStringLiteral("d.ZTF: レコーダーが送ったのは %1 バイトで、一覧のサイズは %2 バイトです")
-                                           .arg(McWinFTP::GroupedNumber(30000), McWinFTP::GroupedNumber(60000)));
+                                           .arg("30,000", "60,000"));
     EXPECT_EQ(cell(5, 14), notReadJa + QStringLiteral("レコーダーのフォルダーにファイルがありません"));
 }
 

@@ -11,6 +11,7 @@
 #include "tests/support/ftpserver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
@@ -212,4 +213,39 @@ TEST_F(FtpCollectionWiring, TheMainWindowClosedDuringACollectionGoesWhenTheColle
     EXPECT_TRUE(m.isNull());
     EXPECT_FALSE(ftpDataForm::IsLoaded() && ftpDataForm::Instance().isVisible());
     EXPECT_TRUE(QFileInfo::exists(G.AppFolders[3] + QStringLiteral("FTPDataSet.ini")));
+}
+
+// The list that comes up after a failed automatic collection stands in front of the manual FTP
+// window, which is kept in front of every other window; without that window it is an ordinary one.
+TEST_F(FtpCollectionWiring, TheListAfterAFailedCollectionComesUpInFrontOfTheManualWindow)
+{
+    frmMain* m = wiredMain();
+    testutil::TempDir served, local;
+    testutil::FtpTestServer server(recordedFile(served));
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    FTPFile::SetPort(server.port());
+    platform::setSleeper([](std::chrono::milliseconds) {});
+    FtpSettings.IPAddress[1] = QStringLiteral("127.0.0.1");
+    FtpSettings.Password[1] = QStringLiteral("wrong");
+    FtpSettings.PCDir[1] = local.path(QStringLiteral("pc1"));
+    G.ShowHiddenTools = true;
+    m->FitHeight();
+    m->Buttons[8].action->trigger();
+    ASSERT_TRUE(ftpForm::IsLoaded());
+    ftpForm& manual = ftpForm::Instance();
+    ASSERT_TRUE(manual.isVisible());
+    ASSERT_TRUE(manual.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    m->RunFtpCollection();
+    ASSERT_TRUE(ftpDataForm::IsLoaded());
+    ftpDataForm& list = ftpDataForm::Instance();
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_EQ(list.parentWidget(), m);
+    EXPECT_TRUE(list.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // Without the manual window the list is an ordinary window again the next time it comes up.
+    list.hide();
+    manual.close();
+    settle();
+    m->RunFtpCollection();
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_FALSE(list.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
