@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QScrollBar>
@@ -52,6 +53,22 @@ DriveFolderPicker::DriveFolderPicker(QWidget* parent) : QWidget(parent)
     connect(model_, &QAbstractItemModel::rowsInserted, this, follow);
     connect(model_, &QAbstractItemModel::layoutChanged, this, follow);
     connect(model_, &QFileSystemModel::directoryLoaded, this, follow);
+    // The open folder (or one above it) removed meanwhile: the tree marks no other folder in its
+    // place, and the folder's users hear of it (its files are gone with it).
+    connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex& parent, int first, int last) {
+        for (int r = first; r <= last && !openGone_; ++r) {
+            const QString removed = model_->filePath(model_->index(r, 0, parent));
+            openGone_ = !removed.isEmpty() && (path_ == removed || path_.startsWith(removed.endsWith(u'/') ? removed : removed + u'/'));
+        }
+    });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (!openGone_)
+            return;
+        openGone_ = false;
+        following_ = false;
+        Dir1->selectionModel()->clear();
+        emit folderChanged(path_);
+    });
     Dir1->viewport()->installEventFilter(this);
     Dir1->installEventFilter(this);
     Dir1->verticalScrollBar()->installEventFilter(this);

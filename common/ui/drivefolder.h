@@ -14,7 +14,8 @@ public:
     explicit DriveFolderPicker(QWidget* parent = nullptr);
     QComboBox* Drive1 = nullptr;
     QTreeView* Dir1 = nullptr;
-    // The folder shown; empty before any folder could be opened.
+    // The folder shown; empty before any folder could be opened. A folder removed meanwhile
+    // stays the folder shown (marked nowhere in the tree) until another is opened.
     QString path() const { return path_; }
     // Opens the folder (its mount point becomes the drive); false, and nothing changes, when it
     // cannot be read.
@@ -35,6 +36,7 @@ private:
     void showEvent(QShowEvent* e) override;
     bool following_ = false;     // the tree keeps the open folder in view
     bool revealPending_ = false;
+    bool openGone_ = false;      // the open folder is being removed from the tree
     QFileSystemModel* model_ = nullptr;
     QString path_;
     int lastDrive_ = -1;

@@ -9,6 +9,7 @@
 #include "ftp/McWinFTP.h"
 #include "ftp/ui/frmIPset.h"
 #include "ftp/ui/remotelist.h"
+#include "platform/filenames.h"
 #include "platform/files.h"
 #include "platform/twips.h"
 #include "platform/ui/grid/gridview.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCollator>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -34,6 +36,12 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <vector>
 
 Q_DECLARE_LOGGING_CATEGORY(lcFtp)
 
@@ -115,6 +123,8 @@ ftpForm::ftpForm() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
     TUserID->setGeometry(px(1920), px(480), px(3375), px(360));
     Label3->setGeometry(0, px(840), px(1860), px(360));
     TPassword->setGeometry(px(1920), px(840), px(3375), px(360));
+    // The strip holds the password row whole (its design height ends inside that row).
+    Pic->resize(Pic->width(), std::max(Pic->height(), TPassword->geometry().bottom() + 1));
     TAddress->installEventFilter(this);
 
     Picture1 = new QWidget(this);
@@ -185,11 +195,17 @@ ftpForm::BusyScope::BusyScope(ftpForm& f) : f_(&f) { ++f.busy_; }
 
 ftpForm::BusyScope::~BusyScope()
 {
-    if (!f_ || --f_->busy_ > 0 || !f_->closeAsked_)
+    if (!f_ || --f_->busy_ > 0 || !f_->Ending())
         return;
     QTimer::singleShot(0, f_.data(), [f = f_] {
-        if (f)
+        if (!f)
+            return;
+        if (f->closeAsked_) {
             f->close();
+        } else if (f->disconnectAsked_) {
+            f->disconnectAsked_ = false;
+            f->Disconnect();
+        }
     });
 }
 
@@ -282,10 +298,19 @@ bool ftpForm::SaveSettings(const QString& address, const QString& folder)
 
 void ftpForm::ToolbarCommand(int index)
 {
-    // Close is the one command taken while another runs: it ends that one, as the title bar's
-    // close does (the window has no other stop).
+    // Close is taken while another command runs: it ends that one, as the title bar's close
+    // does (the window has no other stop).
     if (index == 1) {
         close();
+        return;
+    }
+    // So is Disconnect: the command under way ends at once and the session closes after it.
+    if (index == 4 && Busy()) {
+        if (Button[4]->isEnabled() && !closeAsked_) {
+            disconnectAsked_ = true;
+            if (clsFtp)
+                clsFtp->Abort();
+        }
         return;
     }
     if (Busy())
@@ -331,7 +356,7 @@ void ftpForm::Connect()
     clsFtp->SetRemotePort(FTPFile::Port());
     clsFtp->OpenSession();
     const bool connected = clsFtp->hFTP() != 0;
-    if (closeAsked_)
+    if (Ending())
         return;
     if (connected) {
         RefreshRemoteList();
@@ -365,16 +390,46 @@ void ftpForm::Disconnect()
 void ftpForm::RefreshFileList()
 {
     File->clear();
-    const QDir d(Dir->path());
-    for (const QString& name : d.entryList(QDir::Files | QDir::Hidden, QDir::Name))
-        File->addItem(name);
+    if (Dir->path().isEmpty())
+        return;
+    // Read by bytes: a name that is not UTF-8 (copied raw from other media) is listed too, in
+    // its readable form, and keeps its own bytes for the transfer.
+    struct Entry {
+        QString shown;
+        QByteArray raw;
+    };
+    std::vector<Entry> entries;
+    const QByteArray folder = QFile::encodeName(Dir->path());
+    if (DIR* d = ::opendir(folder.constData())) {
+        while (const dirent* e = ::readdir(d)) {
+            const QByteArray raw(e->d_name);
+            if (raw == "." || raw == "..")
+                continue;
+            struct stat st {};
+            if (::fstatat(::dirfd(d), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            entries.push_back({platform::IsTextFileName(raw) ? QFile::decodeName(raw) : platform::ReadableFileName(raw), raw});
+        }
+        ::closedir(d);
+    }
+    QCollator order;
+    order.setCaseSensitivity(Qt::CaseSensitive);
+    std::sort(entries.begin(), entries.end(), [&order](const Entry& a, const Entry& b) {
+        const int c = order.compare(a.shown, b.shown);
+        return c != 0 ? c < 0 : a.raw < b.raw;
+    });
+    for (const Entry& e : entries) {
+        auto* item = new QListWidgetItem(e.shown, File);
+        item->setData(kLocalBytesRole, e.raw);
+    }
 }
 
 void ftpForm::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     Toolbar1->setGeometry(0, 0, width(), Toolbar1->height());
-    const int left = px(120), top = px(1920);
+    // The local pane and the list start below the login strip, whatever its rows need.
+    const int left = px(120), top = std::max(px(1920), px(660) + Pic->height() + px(60));
     if (!isMaximized())
         Picture1->setGeometry(left, top, std::max(0, int(width() * 0.35) - left), Picture1->height());
     PicCenter->setGeometry(Picture1->x() + Picture1->width(), top, px(615), PicCenter->height());

@@ -77,9 +77,14 @@ public:
     void Put();
     void DeleteFiles();
     void RefreshFileList();
+    // A local file's item holds its name's own bytes in this role.
+    static constexpr int kLocalBytesRole = Qt::UserRole + 1;
     bool Busy() const { return busy_ > 0; }
     // A close was asked for while a command ran: the command ends at once and says nothing.
     bool Closing() const { return closeAsked_; }
+    // A close or a disconnect was asked for while a command ran: it ends at once, silently, and
+    // the asked-for step follows when it has returned.
+    bool Ending() const { return closeAsked_ || disconnectAsked_; }
     // Local files and their listed entries (by the name shown in column 2).
     QHash<QString, FtpRemoteRecord> Entries;
     bool RowSelected(int row) const;
@@ -97,6 +102,7 @@ private:
     void SetCaptions();
     void ShowTransferPanel(int mode, const QString& name);
     static bool SetLocalFileTime(const QString& path, const QDateTime& date);
+    void NameLocalFolderIfGone();
     void ReadLoginDefault();
     // The client's reason for the step that just failed, on a line after `text`.
     QString WithReason(const QString& text) const;
@@ -114,4 +120,5 @@ private:
     };
     int busy_ = 0;
     bool closeAsked_ = false;
+    bool disconnectAsked_ = false;
 };

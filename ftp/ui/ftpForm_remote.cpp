@@ -20,7 +20,7 @@ void ftpForm::ClearRemoteList()
 
 void ftpForm::RefreshRemoteList()
 {
-    if (closeAsked_)
+    if (Ending())
         return;
     BusyScope busy(*this);
     RemoteListing listing;
@@ -32,7 +32,7 @@ void ftpForm::RefreshRemoteList()
     listing.atRoot = folder == QLatin1String("/");
     if (refused.isEmpty())
         StatusBar1->clearMessage(); // a reason of an earlier step no longer holds
-    else if (!closeAsked_)
+    else if (!Ending())
         StatusBar1->showMessage(folder.isEmpty() ? refused : folder + QStringLiteral(": ") + refused); // names the folder
     for (int guard = 0; !clsFtp->RemoteFile().SearchEnd && guard < 1000000; ++guard) {
         listing.entries.push_back(clsFtp->RemoteFile());
@@ -118,6 +118,6 @@ void ftpForm::Navigate(int row)
                                                                         : target + QStringLiteral(": ") + clsFtp->LastErrString;
     RefreshRemoteList();
     // The folder that was not entered is the news, not the listing of the one still shown.
-    if (!refused.isEmpty() && !closeAsked_)
+    if (!refused.isEmpty() && !Ending())
         StatusBar1->showMessage(refused);
 }

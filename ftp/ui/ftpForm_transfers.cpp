@@ -5,17 +5,20 @@
 #include "ftp/McWinFTP.h"
 #include "ftp/ui/ftpForm.h"
 #include "ftp/ui/remotelist.h"
+#include "platform/filenames.h"
 #include "platform/ftp/ftplist.h"
 #include "platform/ui/grid/gridview.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QStatusBar>
 
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -42,6 +45,15 @@ void ftpForm::ShowTransferPanel(int mode, const QString& name)
     QCoreApplication::processEvents();
 }
 
+void ftpForm::NameLocalFolderIfGone()
+{
+    // A local folder removed meanwhile is named with the reason, not left to be guessed.
+    const QString folder = Dir->path();
+    if (clsFtp && !folder.isEmpty() && !QFileInfo(folder).isDir())
+        clsFtp->LastErrString = QDir::toNativeSeparators(folder) + QStringLiteral(": ") +
+                                McWinFTP::SystemReason(QFileInfo::exists(folder) ? ENOTDIR : ENOENT);
+}
+
 bool ftpForm::SetLocalFileTime(const QString& path, const QDateTime& date)
 {
     // Access and modification times; Linux keeps no settable birth time.
@@ -61,7 +73,7 @@ void ftpForm::Get()
     BusyScope busy(*this);
     const int count = vaSpread1->grid()->MaxRows();
     bool outcome = false;
-    for (int r = 2; r <= count && !closeAsked_; ++r) {
+    for (int r = 2; r <= count && !Ending(); ++r) {
         if (!RowSelected(r) || !isFileKind(RowKind(r)))
             continue;
         const QString name = vaSpread1->grid()->text(2, r);
@@ -76,7 +88,9 @@ void ftpForm::Get()
         clsFtp->LastErrString = plain ? QString() : Common::GetLangText(kNotPlainNameText);
         if (!plain || !clsFtp->GetFileRaw(entry.RawName, local, false, 0, entry.ExpectedSize())) {
             ShowTransferPanel(10, {});
-            if (!closeAsked_)
+            if (plain)
+                NameLocalFolderIfGone();
+            if (!Ending())
                 Message::ShowMessage(Message::MsgWarning,
                                      WithReason(name + QStringLiteral("\r\n") + Common::GetLangText(570)));
             return;
@@ -86,7 +100,7 @@ void ftpForm::Get()
         outcome = true;
     }
     ShowTransferPanel(10, {});
-    if (outcome && !closeAsked_) {
+    if (outcome && !Ending()) {
         RefreshFileList();
         Message::ShowMessage(Message::MsgInformation, Common::GetLangText(571));
     }
@@ -98,7 +112,7 @@ void ftpForm::Put()
         return;
     BusyScope busy(*this);
     bool outcome = false;
-    for (int i = 0; i < File->count() && !closeAsked_; ++i) {
+    for (int i = 0; i < File->count() && !Ending(); ++i) {
         // Never into the recorder's root folder.
         if (vaSpread1->grid()->text(1, 1) == QLatin1String(". "))
             return;
@@ -106,17 +120,25 @@ void ftpForm::Put()
         if (!item->isSelected())
             continue;
         const QString name = item->text();
+        const QByteArray localBytes = item->data(kLocalBytesRole).toByteArray();
+        const bool textName = localBytes.isEmpty() || platform::IsTextFileName(localBytes);
         ShowTransferPanel(1, name);
         // Over a listed file of the same name: that file's own bytes; a new name only when the
-        // recorders' code page holds all of it.
+        // recorders' code page holds all of it. A local name that is not UTF-8 goes as its own
+        // bytes (it came so from the recorders' media).
         const auto listed = Entries.constFind(name);
         const std::optional<QByteArray> remote = listed != Entries.constEnd() && listed->FileType != 16
                                                      ? std::optional(listed->RawName)
-                                                     : McWinFTP::EncodeName(name);
+                                                 : textName ? McWinFTP::EncodeName(name)
+                                                            : std::optional(localBytes);
         clsFtp->LastErrString = remote ? QString() : McWinFTP::ReasonUnsendable();
-        if (!remote || !clsFtp->PutFileRaw(QDir(Dir->path()).filePath(name), *remote, 0)) {
+        const QByteArray localPath =
+            QFile::encodeName(Dir->path()) + '/' + (localBytes.isEmpty() ? QFile::encodeName(name) : localBytes);
+        if (!remote || !clsFtp->PutLocalBytes(localPath, *remote, 0)) {
             ShowTransferPanel(10, {});
-            if (!closeAsked_)
+            if (remote)
+                NameLocalFolderIfGone();
+            if (!Ending())
                 Message::ShowMessage(Message::MsgWarning,
                                      WithReason(name + QStringLiteral("\r\n") + Common::GetLangText(570)));
             return;
@@ -124,7 +146,7 @@ void ftpForm::Put()
         outcome = true;
     }
     ShowTransferPanel(10, {});
-    if (outcome && !closeAsked_) {
+    if (outcome && !Ending()) {
         RefreshRemoteList();
         Message::ShowMessage(Message::MsgInformation, Common::GetLangText(571));
     }
@@ -139,7 +161,7 @@ void ftpForm::DeleteFiles()
     BusyScope busy(*this);
     const int count = vaSpread1->grid()->MaxRows();
     QString refused;
-    for (int r = 2; r <= count && !closeAsked_; ++r) {
+    for (int r = 2; r <= count && !Ending(); ++r) {
         if (!RowSelected(r))
             continue;
         const int kind = RowKind(r);
@@ -160,6 +182,6 @@ void ftpForm::DeleteFiles()
     }
     RefreshRemoteList();
     // The refused delete is the news; the list shows the file still there.
-    if (!refused.isEmpty() && !closeAsked_)
+    if (!refused.isEmpty() && !Ending())
         StatusBar1->showMessage(refused);
 }

@@ -10,12 +10,16 @@
 #include "ftp/ui/ftpForm.h"
 #include "ftp/ui/ftpSetForm.h"
 #include "platform/seams.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid/gridview.h"
 #include "tests/support/ftpserver.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QDialog>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -94,6 +98,33 @@ int main(int argc, char** argv)
         f.Connect();
         settle();
         f.grab().save(out + "/ftp_manual.png");
+        // The login rows (Ctrl + right button on the background).
+        f.ShowLoginFields(true);
+        settle();
+        f.grab().save(out + "/ftp_manual_login.png");
+        f.ShowLoginFields(false);
+        // The collection list brought up while the manual window, kept in front, is shown: the
+        // whole screen, to see which stands in front.
+        f.move(0, 0);
+        settle();
+        ftpDataForm::showModeless(0, nullptr, files);
+        for (int i = 0; i < 4; ++i)
+            settle();
+        if (QScreen* s = QGuiApplication::primaryScreen())
+            s->grabWindow(0).save(out + "/ftp_list_in_front.png");
+        // The folder picture when the desktop cannot open folders: its message over the list.
+        platform::setDesktopOpener([](const QString&) { return false; });
+        {
+            platform::ScopedModalHandler shoot([&out](QDialog& d) {
+                d.show();
+                settle();
+                if (QScreen* s = QGuiApplication::primaryScreen())
+                    s->grabWindow(0).save(out + "/ftp_folder_message.png");
+                return 1;
+            });
+            ftpDataForm::Instance().vaSpread1_Click(2, 1);
+        }
+        delete &ftpDataForm::Instance();
         f.close();
     }
     settle();

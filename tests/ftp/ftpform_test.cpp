@@ -12,6 +12,7 @@
 #include "tests/ftp/ftptestenv.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QPushButton>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -32,6 +33,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -626,4 +628,129 @@ TEST_F(ManualFtpTest, PutOfANameTheCodePageCannotHoldSaysWhy)
                                     "\nThe name holds characters that the recorder's code page (CP1252) cannot hold"});
     EXPECT_FALSE(server->commands().contains("STOR"));
     EXPECT_TRUE(QDir(served.path("in")).isEmpty());
+}
+
+// Disconnect during a transfer ends it as Close does (at once, silently, the old copy kept and no
+// partial file left) and then disconnects; the window stays, ready to connect again.
+TEST_F(ManualFtpTest, DisconnectDuringAStalledGetEndsItAndDisconnects)
+{
+    putServed("stalled.ZTF", randomBytes(200000, 10));
+    put(local.path("stalled.ZTF"), "old local copy");
+    serve({.trickle = {"stalled.ZTF"}, .rate = 100});
+    ftpForm& f = connected();
+    f.show();
+    select(f, {"stalled.ZTF"});
+    ASSERT_TRUE(f.Button[4]->isEnabled());
+    QElapsedTimer clock;
+    QTimer::singleShot(1000, [&] {
+        clock.start();
+        f.Button[4]->trigger();
+    });
+    f.Get();
+    ASSERT_TRUE(clock.isValid());
+    EXPECT_LT(clock.elapsed(), 5000); // long before the stall rule
+    QTest::qWait(50);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(testutil::readFile(local.path("stalled.ZTF")), "old local copy");
+    EXPECT_TRUE(QDir(local.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(server->commandsEndingWith("QUIT").last(), "QUIT");
+    ASSERT_TRUE(ftpForm::IsLoaded());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.clsFtp->hFTP(), 0);
+    EXPECT_TRUE(f.Button[3]->isEnabled());
+    EXPECT_FALSE(f.Button[4]->isEnabled());
+    EXPECT_FALSE(f.CGet->isEnabled());
+    EXPECT_FALSE(f.TAddress->isReadOnly());
+    EXPECT_EQ(f.vaSpread1->grid()->MaxRows(), 0);
+    // Connect works again afterwards.
+    f.Connect();
+    EXPECT_NE(f.clsFtp->hFTP(), 0);
+    EXPECT_TRUE(column(f, 2).contains("stalled.ZTF"));
+}
+
+// A local file whose name is not UTF-8 (copied raw from other media) is listed in its readable
+// form, in either session, and is sent under its own bytes.
+TEST_F(ManualFtpTest, LocalNamesThatAreNotUtf8AreListedAndSentAsTheirBytes)
+{
+    QDir(served.path()).mkpath(QStringLiteral("in"));
+    const QByteArray raw = "Rohm\xE4.ZTF";
+    {
+        FILE* fp = std::fopen((QFile::encodeName(local.path()) + '/' + raw).constData(), "wb");
+        ASSERT_TRUE(fp);
+        std::fputs("raw named", fp);
+        std::fclose(fp);
+    }
+    put(local.path("plain.ZTF"), "plain");
+    serve();
+    for (const QLocale& session : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Japanese, QLocale::Japan)}) {
+        TrMdiForm::Load(testutil::sourceDir() + QStringLiteral("/lang"), session);
+        ftpForm& f = connected();
+        f.Navigate(column(f, 2).indexOf("in") + 1);
+        QStringList listed;
+        for (int i = 0; i < f.File->count(); ++i)
+            listed << f.File->item(i)->text();
+        listed.sort();
+        EXPECT_EQ(listed, (QStringList{QStringLiteral("Rohm\u00E4.ZTF"), "plain.ZTF"})) << session.name().toStdString();
+        f.File->clearSelection();
+        const auto items = f.File->findItems(QStringLiteral("Rohm\u00E4.ZTF"), Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        items[0]->setSelected(true);
+        server->clearLog();
+        f.Put();
+        EXPECT_EQ(messages, QStringList{T(571)});
+        messages.clear();
+        EXPECT_TRUE(server->rawLog().contains("STOR " + raw));
+        FILE* fp = std::fopen((QFile::encodeName(served.path("in")) + '/' + raw).constData(), "rb");
+        ASSERT_TRUE(fp);
+        char buf[32] = {};
+        const size_t n = std::fread(buf, 1, sizeof buf, fp);
+        std::fclose(fp);
+        EXPECT_EQ(QByteArray(buf, qsizetype(n)), "raw named");
+        ::unlink((QFile::encodeName(served.path("in")) + '/' + raw).constData());
+        f.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The local folder removed while the window shows it: the tree marks no other folder, the file
+// list empties, and a transfer names the folder with the reason.
+TEST_F(ManualFtpTest, ALocalFolderRemovedMeanwhileIsNamed)
+{
+    putServed("a.ZTF", "recorded");
+    QDir(local.path()).mkpath(QStringLiteral("gone"));
+    QDir(local.path()).mkpath(QStringLiteral("stays"));
+    put(local.path("gone/here.ZTF"), "local");
+    serve();
+    ftpForm& f = connected();
+    f.show();
+    ASSERT_TRUE(f.Dir->openFolder(local.path("gone")));
+    ASSERT_EQ(f.File->count(), 1);
+    const QString gone = f.Dir->path();
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+    // The tree learns of it through the file system's notice (waited for, never timed).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.File->count() == 0; }, 30000));
+    EXPECT_FALSE(f.Dir->Dir1->currentIndex().isValid());
+    EXPECT_TRUE(f.Dir->Dir1->selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_EQ(f.Dir->path(), gone);
+    select(f, {"a.ZTF"});
+    f.Get();
+    EXPECT_EQ(messages, QStringList{"a.ZTF\n" + T(570) + "\n" + gone + ": " + McWinFTP::SystemReason(ENOENT)});
+    EXPECT_FALSE(QFileInfo::exists(gone));
+}
+
+// The login rows shown: each row whole inside its strip and clear of the local pane's drive box.
+TEST_F(ManualFtpTest, TheLoginRowsStandWholeAboveTheLocalPane)
+{
+    ftpForm& f = ftpForm::Instance();
+    f.show();
+    f.ShowLoginFields(true);
+    QCoreApplication::processEvents();
+    const QRect drive(f.Dir->Drive1->mapTo(&f, QPoint(0, 0)), f.Dir->Drive1->size());
+    for (QWidget* w : {static_cast<QWidget*>(f.TAddress), static_cast<QWidget*>(f.TUserID),
+                       static_cast<QWidget*>(f.TPassword), static_cast<QWidget*>(f.Label3)}) {
+        EXPECT_TRUE(f.Pic->rect().contains(w->geometry())) << w->metaObject()->className();
+        const QRect inWindow(w->mapTo(&f, QPoint(0, 0)), w->size());
+        EXPECT_FALSE(inWindow.intersects(drive)) << w->metaObject()->className();
+        EXPECT_FALSE(inWindow.intersects(QRect(f.Picture1->pos(), f.Picture1->size())));
+    }
 }
