@@ -1004,3 +1004,46 @@ TEST_F(PenDialogTest, CursorLinesKeepTheirLooksThroughARebuild)
     ASSERT_EQ(f.Label1->text(), QStringLiteral("CHSET"));
     styled("double to single");
 }
+
+// The multi-scale table applied from the pen dialog, which is then left by Cancel: the scale type
+// goes back and the table's scale texts stay, and a window in double scale plots its pens in
+// percent of those very texts (traces, axes and readout agree with them).
+TEST_F(PenDialogTest, CancelAfterTheMultiScaleTableKeepsItsTextsAndPlotsByThem)
+{
+    frmScrollTime& f = loaded();
+    TrendWindowData& d = f.Data();
+    chart::Chart2D& t = f.TrendChart();
+    scalesOf0To100(d);
+    run(f, [&](frmRECSUB& p) {
+        p.Command3[1]->click();
+        p.Command1->click();
+    });
+    ASSERT_EQ(d.MultiScaleTable.ScaleType, 1);
+    ASSERT_EQ(d.YAxisMode, -1);
+    ASSERT_EQ(d.YAxisChannel[2], 2) << "Y2 shows pen 2";
+    const QString statsBefore = f.vaSpread2->grid()->text(1, 2 + 2);
+    other = [](QDialog& dlg) {
+        if (auto* table = qobject_cast<frmMultiScaleSet*>(&dlg)) {
+            ASSERT_TRUE(table->vaSpread1->grid()->UserEdit(frmMultiScaleSet::kColLow, 2, QStringLiteral("-50")));
+            table->cmdOK->click();
+        }
+    };
+    run(f, [&](frmRECSUB& p) {
+        p.Command3[2]->click();
+        p.Command2->click();
+    });
+    other = nullptr;
+    EXPECT_EQ(d.MultiScaleTable.ScaleType, 1) << "the scale type goes back";
+    EXPECT_EQ(d.YAxisMode, -1);
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("TAG"));
+    double low2 = 0;
+    ASSERT_TRUE(CellNumber(d.PenSettings.ScaleLow[2], low2));
+    ASSERT_EQ(low2, -50) << "the table's texts stay";
+    // Pen 2 in percent of -50..100, pen 1 as it was.
+    EXPECT_NEAR(t.series(2).y(3), (sampleOf(3, 2) + 50) / 150 * 100, 1e-9);
+    EXPECT_NEAR(t.series(1).y(3), sampleOf(3, 1), 1e-9);
+    const std::vector<chart::ValueLabel>& y2 = t.axis(chart::AxisId::Y2).valueLabels();
+    ASSERT_FALSE(y2.empty());
+    EXPECT_EQ(y2.front().text, QStringLiteral("-50")) << "Y2 shows pen 2's scale as kept";
+    EXPECT_EQ(f.vaSpread2->grid()->text(1, 2 + 2), statsBefore) << "the readout's maximum of pen 2";
+}

@@ -204,8 +204,14 @@ void frmRECSUB::Form_Unload()
         return;
     unloaded_ = true;
     if (Applied == 0)
-        if (TrendWindowData* d = Data())
+        if (TrendWindowData* d = Data()) {
             d->YAxisMode = SavedYAxisMode;
+            // Scale texts that the multi-scale table has applied stay when the dialog is left
+            // without OK: pens plotted in percent of their scales follow them, so that the
+            // traces, axes and readout agree with the texts kept.
+            if (d->YAxisMode == -1 && AnyScaleTextChanged(UndoCopy, d->PenSettings))
+                RescalePens();
+        }
     if (animation_)
         animation_->UnloadAnimation(this);
     animation_.reset();
