@@ -1047,3 +1047,36 @@ TEST_F(PenDialogTest, CancelAfterTheMultiScaleTableKeepsItsTextsAndPlotsByThem)
     EXPECT_EQ(y2.front().text, QStringLiteral("-50")) << "Y2 shows pen 2's scale as kept";
     EXPECT_EQ(f.vaSpread2->grid()->text(1, 2 + 2), statsBefore) << "the readout's maximum of pen 2";
 }
+
+// A channel 1 in any exponent format (0 to 3 decimals) gives the single axis its exponent labels
+// back after double scale, as the load showed them.
+TEST_F(PenDialogTest, EveryExponentFormatOfChannelOneComesBackFromDoubleScale)
+{
+    frmScrollTime& f = loaded();
+    TrendWindowData& d = f.Data();
+    chart::ChartAxis& y = f.TrendChart().axis(chart::AxisId::Y);
+    scalesOf0To100(d);
+    for (int16_t code : {1, 2, 3, 4}) {
+        d.ChannelTable[1].FormatCode = code;
+        for (int scale : {1, 0}) {
+            run(f, [&](frmRECSUB& p) {
+                p.Command3[size_t(scale)]->click();
+                p.Command1->click();
+            });
+            ASSERT_EQ(f.Label1->text(), QStringLiteral("CHSET")) << code;
+        }
+        EXPECT_EQ(y.formatKind(), 9) << code;
+        EXPECT_TRUE(y.numberFormat().contains(u'E')) << code;
+    }
+    d.ChannelTable[1].FormatCode = 0;
+    run(f, [&](frmRECSUB& p) {
+        p.Command3[1]->click();
+        p.Command1->click();
+    });
+    run(f, [&](frmRECSUB& p) {
+        p.Command3[0]->click();
+        p.Command1->click();
+    });
+    EXPECT_EQ(y.formatKind(), 1);
+    EXPECT_TRUE(y.numberFormat().isEmpty());
+}
