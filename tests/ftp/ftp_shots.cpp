@@ -6,6 +6,7 @@
 #include "common/language.h"
 #include "common/ui/drivefolder.h"
 #include "ftp/FTPFile.h"
+#include "ftp/ui/frmEthernet.h"
 #include "ftp/ui/ftpDataForm.h"
 #include "ftp/ui/ftpForm.h"
 #include "ftp/ui/ftpSetForm.h"
@@ -52,11 +53,13 @@ int main(int argc, char** argv)
     write(served.filePath("line1/0002.ZTF"), QByteArray(1023, 'b'));
     write(served.filePath("line1/setup.WJF"), QByteArray(4096, 'c'));
     write(served.filePath("line2/0001.ZTS"), QByteArray(2048, 'd'));
+    write(served.filePath("line3/0003.ZTF"), QByteArray(60000, 'e'));
     write(served.filePath("notes.txt"), "n");
     testutil::FtpTestServer::Options o;
     o.root = served.path();
     o.password = QStringLiteral("dravo");
     o.refuse = {QStringLiteral("0001.ZTS")};
+    o.cut = {QStringLiteral("0003.ZTF")}; // sent half: the short transfer's counts
     testutil::FtpTestServer server(o);
     if (!server.start())
         return 1;
@@ -68,7 +71,7 @@ int main(int argc, char** argv)
     const char* tags[] = {"Kiln line 1", "Kiln line 2", "Dryer"};
     for (int r = 1; r <= 3; ++r) {
         FtpSettings.Tag[r] = QString::fromLatin1(tags[r - 1]);
-        FtpSettings.IPAddress[r] = r < 3 ? QStringLiteral("127.  0.  0.  1") : QStringLiteral("192.168.  1. 30");
+        FtpSettings.IPAddress[r] = QStringLiteral("127.  0.  0.  1");
         FtpSettings.Password[r] = QStringLiteral("dravo");
         FtpSettings.VDDir[r] = QStringLiteral("line%1").arg(r);
         FtpSettings.PCDir[r] = local.filePath(QStringLiteral("rec%1").arg(r));
@@ -81,9 +84,19 @@ int main(int argc, char** argv)
         editor.grab().save(out + "/ftp_editor.png");
     }
     {
+        // The retry picker at one try.
+        FtpSettings.Retry = 1;
+        frmEthernet picker;
+        picker.show();
+        settle();
+        picker.grab().save(out + "/ftp_retry.png");
+        FtpSettings.Retry = 0;
+    }
+    {
         ftpDataForm& list = ftpDataForm::Instance();
         list.objFtp = &files;
         list.LoadSettings();
+        list.resize(1500, list.height());
         list.show();
         list.cmdGet_Click();
         settle();
