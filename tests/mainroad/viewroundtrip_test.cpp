@@ -421,6 +421,41 @@ TEST_F(ViewRoundTrip, AViewOpensWithTheDatesOfTheSessionItOpensIn)
     EXPECT_TRUE(g->vaSpread2->grid()->text(6, 1).startsWith(QStringLiteral("2024/06/01")));
 }
 
+// Channels whose scales the file stores in exponent form keep their exponent labels on the Y
+// and Y2 axes of a double-scale window when a view of it opens.
+TEST_F(ViewRoundTrip, ExponentScaleLabelsComeBackAsTheyWereShown)
+{
+    Boxes boxes;
+    gen::ZtfPlan p = gen::plantPlan(2, 300, [](int32_t r, int32_t c) { return (c + 1) * 100.0 + r % 50; });
+    for (gen::ChannelPlan& ch : p.channels) {
+        ch.sampleWord = true;
+        ch.decimals = 2;
+        ch.scaleLow = 0;
+        ch.scaleLowDp = 2;
+        ch.scaleHigh = int16_t((500 << 5) | 2); // 5.00E+2
+        ch.scaleHighDp = 2;
+    }
+    openLikeAUser({ztf(QStringLiteral("words.ztf"), p)});
+    frmScrollTime* f = ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->Data().PenSettings.ValueKind[2], 1);
+    scaleType(*f, 1);
+    ASSERT_EQ(f->Data().YAxisMode, -1);
+    const Drawn saved = Drawn::of(*f);
+    ASSERT_FALSE(saved.y2Labels.isEmpty());
+    ASSERT_TRUE(saved.y2Labels.join(u'|').contains(QStringLiteral("E+2"))) << qPrintable(saved.y2Labels.join(u'|'));
+    const QString path = tmp.path(QStringLiteral("words.vdb"));
+    saveByCommand(*f, path);
+    frmScrollTime* g = handOver(path, 2);
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+    const Drawn back = Drawn::of(*g);
+    EXPECT_EQ(back.yLabels.join(u'|').toStdString(), saved.yLabels.join(u'|').toStdString());
+    EXPECT_EQ(back.y2Labels.join(u'|').toStdString(), saved.y2Labels.join(u'|').toStdString());
+    EXPECT_EQ(g->Data().PenSettings.ValueKind[1], 1);
+    EXPECT_EQ(g->Data().PenSettings.ValueKind[2], 1);
+}
+
 // A pen switched off in the pen dialog has no value anywhere: its readout rows show the missing
 // text and it draws nothing, and a view saved so opens the same way, in single and in double
 // scale (the marker list's cursor columns too).

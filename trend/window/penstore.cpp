@@ -46,6 +46,14 @@ void StorePenRows(TrendWindowData& d, const std::vector<PenGridRow>& rows)
     }
 }
 
+void ValueKindsFromFormats(TrendWindowData& d)
+{
+    for (int p = 1; p <= kPenCount; ++p) {
+        const int16_t code = d.ChannelTable[p].FormatCode;
+        d.PenSettings.ValueKind[size_t(p)] = code >= 1 && code <= 4 ? 1 : 0;
+    }
+}
+
 } // namespace ScrollTM
 
 namespace etc {

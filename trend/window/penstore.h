@@ -25,6 +25,11 @@ struct PenGridRow {
 // constant that is no number stores 0; empty scale and decimals cells keep the stored values.
 void StorePenRows(TrendWindowData& d, const std::vector<PenGridRow>& rows);
 
+// The pens' value kinds from the channel table's format codes, which a load sets together:
+// a pen whose format is one of the exponent forms (codes 1 to 4) has its scale in exponent
+// form (value kind 1), any other 0. A saved view carries the table but not the kinds.
+void ValueKindsFromFormats(TrendWindowData& d);
+
 } // namespace ScrollTM
 
 namespace etc {

@@ -22,6 +22,7 @@
 #include "trend/window/circular.h"
 #include "trend/window/loaderhooks.h"
 #include "trend/window/savedview.h"
+#include "trend/window/penstore.h"
 #include "trend/window/viewmembers.h"
 #include "trend/window/ui/chartsetup_window.h"
 #include "trend/window/ui/frmScrollTime.h"
@@ -359,6 +360,7 @@ int16_t openView(frmScrollTime& f, const QString& path)
 
         c.Params.PutBack(d, decimalSep());
         d.ChannelTable = c.Channels;
+        ScrollTM::ValueKindsFromFormats(d);
         const int32_t levels = G.AlarmLevelCount > 0 ? G.AlarmLevelCount : 4;
         recorder::BuildAlarmStatesFor(d.vaSpread1, d.ChannelCount, d.RecordCount, levels, d.AlarmStates, {});
         d.ChartSetup.AlarmPointStyle = c.AlarmStyle;
