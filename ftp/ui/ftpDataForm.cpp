@@ -173,7 +173,9 @@ void ftpDataForm::ApplySettings()
     for (int i = 1; i <= FtpSettingsRecord::kRows; ++i) {
         FtpSettings.Tag[i] = m.text(1, i);
         FtpSettings.PCDir[i] = m.text(3, i);
-        FtpSettings.Time[i] = m.text(6, i);
+        // The row under read shows no time until its read ends; it keeps the one it has.
+        if (i != rowUnderRead_)
+            FtpSettings.Time[i] = m.text(6, i);
     }
 }
 
@@ -192,6 +194,8 @@ bool ftpDataForm::ReadRowWithTries(int i, bool pauseAfterLast)
     platform::GridModel& m = *vaSpread1->grid();
     cmdSet->setEnabled(false);
     FtpBusyRow = i;
+    rowUnderRead_ = i;
+    const auto readEnds = qScopeGuard([this] { rowUnderRead_ = 0; });
     SetStatus(i, Common::GetLangText(495), true);
     m.SetText(6, i, QString());
     const int tries = std::max(0, FtpSettings.Retry) + 1;
@@ -235,7 +239,7 @@ void ftpDataForm::cmdGet_Click()
     if (FtpBusyRow != 0 || FtpRunActive > 0)
         return;
     ++FtpRunActive;
-    const auto done = qScopeGuard([] { --FtpRunActive; });
+    const auto done = qScopeGuard([this] { EndRun(); });
     bool stopped = false;
     for (int i = 1; i <= FtpSettingsRecord::kRows; ++i) {
         if (FtpStopRequest == -1) {
@@ -272,7 +276,7 @@ void ftpDataForm::vaSpread1_Click(int col, int row)
     if (col != 4 || FtpBusyRow != 0 || FtpRunActive > 0 || !IsConfigured(row))
         return;
     ++FtpRunActive;
-    const auto done = qScopeGuard([] { --FtpRunActive; });
+    const auto done = qScopeGuard([this] { EndRun(); });
     if (ReadRowWithTries(row, false))
         FtpSettings.Time[row] = m.text(6, row);
     FtpBusyRow = 0;
@@ -281,6 +285,12 @@ void ftpDataForm::vaSpread1_Click(int col, int row)
     if (objFtp)
         objFtp->FTPConectClose();
     FtpStopRequest = 0;
+}
+
+void ftpDataForm::EndRun()
+{
+    if (--FtpRunActive == 0)
+        emit runEnded();
 }
 
 void ftpDataForm::cmdStop_Click()
@@ -409,7 +419,7 @@ QList<int> ftpDataForm::RunAutomaticCollection(FTPFile& objFtp, const std::funct
         if (FtpStopRequest == -1)
             FtpStopRequest = 0;
         f.cmdSet->setEnabled(true);
-        --FtpRunActive;
+        f.EndRun();
     });
     f.cmdSet->setEnabled(false);
     platform::GridModel& m = *f.vaSpread1->grid();
@@ -422,6 +432,8 @@ QList<int> ftpDataForm::RunAutomaticCollection(FTPFile& objFtp, const std::funct
         if (!f.IsConfigured(i))
             continue;
         FtpBusyRow = i;
+        f.rowUnderRead_ = i;
+        const auto readEnds = qScopeGuard([&f] { f.rowUnderRead_ = 0; });
         f.SetStatus(i, Common::GetLangText(495), true);
         m.SetText(6, i, QString());
         if (onRow)

@@ -51,6 +51,11 @@ public:
 
     ~ftpDataForm() override;
 
+signals:
+    // A collection (Read all, a read click, the automatic one) has ended and left the list's
+    // hands: the FTP object it used is free again.
+    void runEnded();
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -65,6 +70,9 @@ private:
     bool ReadRowWithTries(int i, bool pauseAfterLast);
     void SetStatus(int row, const QString& text, bool reading);
     void StopRunFirst();
+    // Counts a collection out; the last one out says so.
+    void EndRun();
     void FitStatusColumn();
     double statusUnits_ = 0; // the status column's own width, the least it gets
+    int rowUnderRead_ = 0;   // the row whose read has begun and not ended (a stop does not end it)
 };

@@ -9,6 +9,8 @@
 #include "shell/ui/frmMain_hooks.h"
 #include "common/ui/messagebox.h"
 #include "common/ui/windows.h"
+#include "ftp/FTPFile.h"
+#include "ftp/ui/ftpDataForm.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -91,16 +93,23 @@ void frmMain::EndWork()
     deletionHeld_ = false;
     // From the event loop, once the command has left the stack.
     QTimer::singleShot(0, qApp, [m = QPointer<frmMain>(this)] {
-        if (m && m->work_ == 0)
+        if (m && m->work_ == 0 && FtpRunActive == 0)
             delete m.data();
         else if (m)
-            m->deletionHeld_ = true;
+            m->deleteLater(); // held again until what runs has ended
     });
 }
 
 bool frmMain::event(QEvent* e)
 {
-    if (e->type() == QEvent::DeferredDelete && work_ > 0) {
+    if (e->type() == QEvent::DeferredDelete && (work_ > 0 || FtpRunActive > 0)) {
+        // A collection started in the list (Read all, a read click) runs on this window's FTP
+        // object inside the list, a window of this one: both stay until it has stopped.
+        if (work_ == 0 && ftpDataForm::IsLoaded()) {
+            ++work_;
+            connect(&ftpDataForm::Instance(), &ftpDataForm::runEnded, this, [this] { EndWork(); },
+                    Qt::SingleShotConnection);
+        }
         deletionHeld_ = true;
         return true;
     }

@@ -15,6 +15,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -248,4 +251,103 @@ TEST_F(FtpCollectionWiring, TheListAfterAFailedCollectionComesUpInFrontOfTheManu
     m->RunFtpCollection();
     EXPECT_TRUE(list.isVisible());
     EXPECT_FALSE(list.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// Whatever is pressed while Read all is inside a slow file, the recorder list written at the
+// program's end keeps every row's last-read time as it was, or gives it the time of a read that
+// ended whole; the folders and tags stay as they were.
+TEST_F(FtpCollectionWiring, WhatIsPressedDuringReadAllKeepsTheStoredTimes)
+{
+    enum class Press { Ok, Cancel, Stop, CloseList, CloseProgram };
+    const struct {
+        Press press;
+        const char* name;
+        const char* row1; // read whole before the press
+    } cases[] = {
+        {Press::Ok, "OK", "2026.03.04 07:05"},
+        {Press::Cancel, "Cancel", "2000.01.01 00:00"},
+        {Press::Stop, "Stop", "2000.01.01 00:00"},
+        {Press::CloseList, "the list's close box", "2000.01.01 00:00"},
+        {Press::CloseProgram, "the program's close box", "2000.01.01 00:00"},
+    };
+    testutil::TempDir served, slowServed;
+    testutil::FtpTestServer fast(recordedFile(served));
+    ASSERT_TRUE(fast.start()) << fast.error().toStdString();
+    testutil::writeFile(slowServed.path("s.ZTF"), QByteArray(200000, 'x'));
+    testutil::FtpTestServer::Options so;
+    so.root = slowServed.path();
+    so.password = QStringLiteral("rec");
+    so.trickle = QStringList{QStringLiteral("s.ZTF")};
+    so.rate = 4000; // close to a minute for the whole file: only the press ends it early
+    testutil::FtpTestServer slow(so);
+    ASSERT_TRUE(slow.start()) << slow.error().toStdString();
+    const QDateTime now(QDate(2026, 3, 4), QTime(7, 5, 30));
+    platform::setClock([&] { return now; });
+    platform::setSleeper([](std::chrono::milliseconds) {});
+    FTPFile::SetRowPort([&](int row) { return row == 2 ? slow.port() : fast.port(); });
+    const auto restorePorts = qScopeGuard([] { FTPFile::SetRowPort({}); });
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testutil::TempDir local;
+        QPointer<frmMain> m = wiredMain();
+        for (int r : {1, 2}) {
+            FtpSettings.IPAddress[r] = QStringLiteral("127.0.0.1");
+            FtpSettings.Password[r] = QStringLiteral("rec");
+            FtpSettings.Tag[r] = QStringLiteral("Kiln %1").arg(r);
+            FtpSettings.PCDir[r] = local.path(QStringLiteral("pc%1").arg(r));
+            FtpSettings.Time[r] = QStringLiteral("2000.01.01 00:00");
+        }
+        FtpSettings.Retry = 2;
+        m->ExecToolbarCommand(9);
+        ftpDataForm& list = ftpDataForm::Instance();
+        ASSERT_TRUE(list.isVisible());
+        slow.clearLog();
+        bool pressed = false;
+        QTimer watch;
+        // Pressed once the slow file is under way.
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (pressed || !slow.log().contains(QStringLiteral("RETR s.ZTF")))
+                return;
+            pressed = true;
+            EXPECT_TRUE(list.vaSpread1->grid()->text(6, 2).isEmpty()); // the row under read
+            switch (c.press) {
+            case Press::Ok: list.cmdOK->click(); break;
+            case Press::Cancel: list.cmdCancel->click(); break;
+            case Press::Stop: list.cmdStop->click(); break;
+            case Press::CloseList: list.close(); break;
+            case Press::CloseProgram:
+                m->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                break;
+            }
+        });
+        watch.start(20);
+        list.cmdGet->click();
+        watch.stop();
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(testutil::readFile(local.path("pc1/a.ZTF")), "recorded");
+        EXPECT_FALSE(QFileInfo::exists(local.path("pc2/s.ZTF")));
+        if (m) {
+            m->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_TRUE(m.isNull());
+        FtpSettings = {};
+        FTPFile().FTPDataFi();
+        EXPECT_EQ(FtpSettings.Time[1], c.row1);
+        EXPECT_EQ(FtpSettings.Time[2], "2000.01.01 00:00");
+        EXPECT_EQ(FtpSettings.PCDir[2], local.path("pc2"));
+        EXPECT_EQ(FtpSettings.Tag[2], "Kiln 2");
+        EXPECT_EQ(FtpSettings.Retry, 2);
+        if (ftpDataForm::IsLoaded())
+            delete &ftpDataForm::Instance();
+        FtpBusyRow = 0;
+        FtpRunActive = 0;
+        FtpStopRequest = 0;
+    }
 }
