@@ -183,7 +183,7 @@ bool CLauncherDlg::OnInitDialog()
         m_texts.append(t);
     }
     m_strMovieMode = m_profile.GetProfileString(kMain, QStringLiteral("MovieMode"), QStringLiteral("None"));
-    m_movieWnd = new CMovieWnd(this, QFileInfo(m_programPath).absolutePath());
+    m_movieWnd = new CMovieWnd(this, SettingsFolder(m_profile.path()));
     m_movieWnd->lower();
     m_movieWnd->setGeometry(m_rectMovie);
     m_movieWnd->SetUiMode(m_strMovieMode);
@@ -229,8 +229,16 @@ void CLauncherDlg::SetWindowFrame(bool showBar)
     // Without a bar the window is bare: Qt drops the frameless hint next to title-bar buttons.
     if (!showBar)
         f = Qt::Window | Qt::FramelessWindowHint | (m_bMinBox ? Qt::WindowMinimizeButtonHint : Qt::WindowFlags());
-    if (windowFlags() != f)
-        setWindowFlags(f);
+    if (windowFlags() != f) {
+        // A window already made is told its new frame in place: setWindowFlags would hide and
+        // make it again, and hiding the main window ends the modal loop the launcher runs in.
+        if (QWindow* w = windowHandle(); w && testAttribute(Qt::WA_WState_Created)) {
+            overrideWindowFlags(f);
+            w->setFlags(f);
+        } else {
+            setWindowFlags(f);
+        }
+    }
     // The client area is the size the file asks for; the frame lies outside it.
     setFixedSize(m_nWidth, m_nHeight);
     if (wasVisible && !isVisible())

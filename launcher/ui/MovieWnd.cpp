@@ -23,8 +23,8 @@ PlayerFactory g_factory;
 
 void setPlayerFactory(PlayerFactory factory) { g_factory = std::move(factory); }
 
-CMovieWnd::CMovieWnd(CLauncherDlg* mainDlg, const QString& programFolder)
-    : QWidget(mainDlg), m_pMainDlg(mainDlg), m_programFolder(programFolder)
+CMovieWnd::CMovieWnd(CLauncherDlg* mainDlg, const QString& settingsFolder)
+    : QWidget(mainDlg), m_pMainDlg(mainDlg), m_settingsFolder(settingsFolder)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     hide();
@@ -78,9 +78,10 @@ void CMovieWnd::OpenMovie(const QString& path)
         Stop();
         CloseMovie();
     }
-    // A relative movie path is taken from the program's folder.
-    QDir::setCurrent(m_programFolder);
-    const QString full = ResolveLauncherPath(m_programFolder, path);
+    // A relative movie path is taken from the settings file's folder, where the browse button
+    // makes it relative.
+    QDir::setCurrent(m_settingsFolder);
+    const QString full = ResolveLauncherPath(m_settingsFolder, path);
     if (!full.isEmpty() && QFileInfo::exists(full))
         m_player->setUrl(QFileInfo(full).absoluteFilePath());
 }

@@ -37,7 +37,8 @@ std::unique_ptr<MoviePlayer> CreateQtPlayer(QWidget* parent);
 class CMovieWnd : public QWidget {
     Q_OBJECT
 public:
-    CMovieWnd(CLauncherDlg* mainDlg, const QString& programFolder);
+    // A relative movie path is taken from settingsFolder, as every path of the settings file is.
+    CMovieWnd(CLauncherDlg* mainDlg, const QString& settingsFolder);
     ~CMovieWnd() override;
 
     int GetDlgCtrlID() const { return 9999; }
@@ -59,7 +60,7 @@ protected:
 
 private:
     CLauncherDlg* m_pMainDlg;
-    QString m_programFolder;
+    QString m_settingsFolder;
     std::unique_ptr<MoviePlayer> m_player;
 };
 

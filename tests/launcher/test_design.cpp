@@ -15,11 +15,15 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
+#include <vector>
 
 using namespace kobrite;
 using namespace kobrite::test;
@@ -475,6 +479,82 @@ TEST_F(KobriteDesign, MainSettingsDialog)
         EXPECT_EQ(b->m_font, dlg->m_logFont);
     EXPECT_EQ(dlg->m_texts[0]->m_font, big);
     EXPECT_EQ(iniValue(closeAndRead(), "MainWindow", "ShowBar"), "1");
+}
+
+// The main window runs its own modal loop; each change of the main window settings, made
+// through the menu and the dialog while that loop runs, leaves the window shown with its items
+// and design mode, and the loop running until Escape ends it.
+TEST_F(KobriteDesign, MainSettingsChangesKeepTheWindowShownAndItsLoopRunning)
+{
+    writePicture("bg.png", QSize(40, 30), QColor(0, 160, 0));
+    start("[MainWindow]\nWidth=300\nHeight=200\n[Settings]\nColorButton=1\nStatic=1\n");
+    struct Change {
+        const char* what;
+        std::function<void(CMainSettingsDlg*)> edit;
+        bool frameless;
+        bool minBox;
+        QSize size;
+    };
+    const std::vector<Change> changes = {
+        {"no title bar", [](CMainSettingsDlg* d) { d->m_checkNoBar->setChecked(true); }, true, false, {300, 200}},
+        {"title bar back", [](CMainSettingsDlg* d) { d->m_checkNoBar->setChecked(false); }, false, false, {300, 200}},
+        {"minimise box", [](CMainSettingsDlg* d) { d->m_checkMinBox->setChecked(true); }, false, true, {300, 200}},
+        {"bare with minimise box", [](CMainSettingsDlg* d) { d->m_checkNoBar->setChecked(true); }, true, true, {300, 200}},
+        {"minimise box off",
+         [](CMainSettingsDlg* d) {
+             d->m_checkMinBox->setChecked(false);
+             d->m_checkNoBar->setChecked(false);
+         },
+         false, false, {300, 200}},
+        {"size", [](CMainSettingsDlg* d) { d->m_editWidth->setText("420"); d->m_editHeight->setText("260"); }, false, false, {420, 260}},
+        {"title", [](CMainSettingsDlg* d) { d->m_editTitle->setText(QStringLiteral("ライン 2")); }, false, false, {420, 260}},
+        {"picture", [](CMainSettingsDlg* d) { d->m_editImage->setText("bg.png"); }, false, false, {420, 260}},
+    };
+    size_t done = 0;
+    bool ended = false;
+    std::function<void()> next = [&] {
+        if (ended)
+            return;
+        if (done == changes.size()) {
+            QTest::keyClick(dlg, Qt::Key_Escape);
+            return;
+        }
+        const Change& c = changes[done];
+        onDialog = [&](QDialog* d) {
+            c.edit(static_cast<CMainSettingsDlg*>(d));
+            d->accept();
+        };
+        menuChoice = "メイン ウィンドウの設定(&D)...";
+        openMenu(dlg);
+        EXPECT_TRUE(dlg->isVisible()) << c.what;
+        EXPECT_EQ(bool(dlg->windowFlags() & Qt::FramelessWindowHint), c.frameless) << c.what;
+        EXPECT_EQ(bool(dlg->windowFlags() & Qt::WindowMinimizeButtonHint), c.minBox) << c.what;
+        EXPECT_EQ(dlg->size(), c.size) << c.what;
+        EXPECT_TRUE(dlg->m_bDesignMode) << c.what;
+        ASSERT_EQ(dlg->m_colorButtons.size(), 1) << c.what;
+        ASSERT_EQ(dlg->m_texts.size(), 1) << c.what;
+        EXPECT_TRUE(dlg->m_colorButtons[0]->isVisible()) << c.what;
+        EXPECT_TRUE(dlg->m_texts[0]->isVisible()) << c.what;
+        ++done;
+        // The next change comes from the window's own loop, so it runs only while that does.
+        QTimer::singleShot(0, dlg, next);
+    };
+    QTimer::singleShot(0, dlg, [&] {
+        dlg->OnDesignMode();
+        next();
+    });
+    const int result = dlg->exec();
+    ended = true;
+    EXPECT_EQ(done, changes.size()) << "the loop ended after: " << (done ? changes[done - 1].what : "nothing");
+    EXPECT_EQ(result, int(QDialog::Rejected));
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("ライン 2"));
+    EXPECT_EQ(dlg->GetBackgroundImageSize(), QSize(40, 30));
+    app.reset();
+    dlg = nullptr;
+    const QByteArray file = fileBytes();
+    EXPECT_EQ(iniValue(file, "MainWindow", "Width"), "420");
+    EXPECT_EQ(iniValue(file, "MainWindow", "ImagePath"), "bg.png");
+    EXPECT_EQ(iniValue(file, "Settings", "ColorButton"), "1");
 }
 
 TEST_F(KobriteDesign, GridDialogRangeAndAboutAndImageInfo)

@@ -3,10 +3,12 @@
 #include "tests/launcher/launcher_fixture.h"
 
 #include "launcher/ui/MovieWnd.h"
+#include "launcher/ui/dlgkit.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMediaPlayer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -88,10 +90,14 @@ TEST_F(KobriteMovie, PauseOrPlayAndOpenWhilePlaying)
     EXPECT_EQ(p->calls, (QStringList{"url:" + folder() + "/a.avi", "play", "pause", "stop"}));
 }
 
-TEST_F(KobriteMovie, RelativeMoviePathIsTakenFromTheProgramFolder)
+// A relative movie path is taken from the settings file's folder, as the browse button writes
+// it: a movie chosen for a settings file outside the program folder plays, then and at the next
+// start.
+TEST_F(KobriteMovie, RelativeMoviePathIsTakenFromTheSettingsFolder)
 {
-    touch(folder() + "/movies/intro.wmv");
+    touch(folder() + "/movies/intro.wmv"); // the program folder's movie of the same name
     touch(dir.path() + "/menus/movies/intro.wmv");
+    touch(dir.path() + "/menus/movies/next.wmv");
     QFile f(dir.path() + "/menus/m.dat");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[MainWindow]\nMoviePath=Movies\\Intro.WMV\n");
@@ -99,7 +105,25 @@ TEST_F(KobriteMovie, RelativeMoviePathIsTakenFromTheProgramFolder)
     app = std::make_unique<CLauncherApp>(programPath(), QStringList{dir.path() + "/menus/m.dat"});
     app->ChooseSettings();
     dlg = app->CreateMainWindow();
-    EXPECT_EQ(FakePlayer::last->url, folder() + "/movies/intro.wmv");
+    EXPECT_EQ(FakePlayer::last->url, dir.path() + "/menus/movies/intro.wmv");
+
+    // Chosen with the browse button: stored relative to the settings file, and opened there.
+    setOpenFileHook([&](QWidget*, const QString&, const QString&) { return dir.path() + "/menus/movies/next.wmv"; });
+    onDialog = [&](QDialog* d) {
+        auto* md = static_cast<CMovieSettingsDlg*>(d);
+        md->OnBrowse();
+        EXPECT_EQ(md->m_editFile->text(), "movies/next.wmv");
+        md->accept();
+    };
+    QDir::setCurrent(folder()); // wherever the program was started from
+    dlg->OnMovieSettings();
+    EXPECT_EQ(FakePlayer::last->url, dir.path() + "/menus/movies/next.wmv");
+    dlg->close();
+    app.reset();
+    app = std::make_unique<CLauncherApp>(programPath(), QStringList{dir.path() + "/menus/m.dat"});
+    app->ChooseSettings();
+    dlg = app->CreateMainWindow();
+    EXPECT_EQ(FakePlayer::last->url, dir.path() + "/menus/movies/next.wmv");
 }
 
 TEST_F(KobriteMovie, SettingsDialogAppliedOnOk)
