@@ -1,9 +1,9 @@
 #include "common/ui/toolkitlanguage.h"
 
 #include "common/language.h"
+#include "qtkit/qttranslations.h"
 
 #include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QTranslator>
 #include <clocale>
 #include <memory>
@@ -77,11 +77,7 @@ void ApplyToolkitLanguage(const QLocale& session)
     const bool english = program.language() == QLocale::English;
     // Qt's texts are English without a translation.
     if (!english) {
-        auto translator = std::make_unique<QTranslator>();
-        if (translator->load(program, QStringLiteral("qtbase"), QStringLiteral("_"),
-                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
-            QCoreApplication::installTranslator(translator.get()))
-            was.qt = std::move(translator);
+        was.qt = qtkit::InstallQtTranslations(program);
         // Asked first (the last one installed is), it answers only what the translations lack.
         auto missing = std::make_unique<MissingTexts>();
         if (QCoreApplication::installTranslator(missing.get()))

@@ -3,8 +3,11 @@
 #include "launcher/core/settingspath.h"
 #include "launcher/ui/LauncherDlg.h"
 #include "launcher/ui/seams.h"
+#include "launcher/ui/texts.h"
+#include "qtkit/qttranslations.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QFileInfo>
 
 namespace kobrite {
@@ -31,8 +34,16 @@ CLauncherDlg* CLauncherApp::CreateMainWindow()
     return m_pMainWnd.get();
 }
 
+void CLauncherApp::ApplyQtLanguage()
+{
+    m_qtTexts.reset();
+    if (text::JapaneseUi())
+        m_qtTexts = qtkit::InstallQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan));
+}
+
 bool CLauncherApp::InitInstance()
 {
+    ApplyQtLanguage();
     ChooseSettings();
     CreateMainWindow();
     RunModal(m_pMainWnd.get());

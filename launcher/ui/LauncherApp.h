@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTranslator>
 #include <memory>
 
 namespace kobrite {
@@ -20,8 +21,12 @@ public:
     void ChooseSettings();
     // Builds the main window from the file (without running it).
     CLauncherDlg* CreateMainWindow();
-    // The whole start: settings, main window, modal run. Returns false when the window closed.
+    // The whole start: Qt's texts, settings, main window, modal run. Returns false when the
+    // window closed.
     bool InitInstance();
+    // Qt's own texts (standard buttons, file dialogs) in Japanese for a Japanese session, as the
+    // launcher's messages are; English in any other.
+    void ApplyQtLanguage();
     // Opens the help page beside the program.
     void WinHelp();
 
@@ -29,6 +34,7 @@ public:
     QString m_programPath;
     QStringList m_arguments;
     std::unique_ptr<CLauncherDlg> m_pMainWnd;
+    std::unique_ptr<QTranslator> m_qtTexts;
 };
 
 } // namespace kobrite

@@ -111,7 +111,7 @@ void CLauncherDlg::ClickSequence(QWidget* item, const ItemCommandFields& cmd)
     // Copies: the command may delete or change the item.
     const ItemCommandFields c = cmd;
     if (c.m_bMsgShow == 1) {
-        if (MessageBox(item, c.m_strMsgText, text::kConfirm, QMessageBox::Information,
+        if (MessageBox(item, c.m_strMsgText, text::InUiLanguage(text::kConfirm), QMessageBox::Information,
                        QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;
     }

@@ -46,6 +46,7 @@ QString InUiLanguage(const QString& japanese)
         {kMaxChars, QStringLiteral("Enter no more than %1 characters.")},
         {kNoFileType, QStringLiteral("No file type is known for this extension.")},
         {kNoProgram, QStringLiteral("No program is set to open this file type.")},
+        {kConfirm, QStringLiteral("Confirm")},
         {QStringLiteral("メモリまたはリソースが不足しています。"), QStringLiteral("The system is out of memory or resources.")},
         {QStringLiteral("指定されたファイルが見つかりませんでした。"), QStringLiteral("The file was not found.")},
         {QStringLiteral("指定されたパスが見つかりませんでした。"), QStringLiteral("The path was not found.")},

@@ -41,6 +41,8 @@ inline const QString kImageInfoHover =
     QStringLiteral("【マウス ポインタが上にきた時】\nファイル名: %s\nサイズ: (%lu, %lu)\n\n");
 inline const QString kNone = QStringLiteral("なし");
 
+// The caption of the question a button asks before its command (a message's caption: it follows
+// the session's language as the message's buttons do).
 inline const QString kConfirm = QStringLiteral("確認");
 
 // Fills "%s" and "%lu" places in order, as the fixed texts use them.

@@ -1,5 +1,7 @@
 #include "platform/ui/dialogs.h"
 
+#include "qtkit/filedialogfit.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QColorDialog>
@@ -105,62 +107,6 @@ void setDialogOwner(QWidget& dialog, QWidget* asking)
         dialog.setWindowFlags(flags);
 }
 
-namespace {
-// Qt's file dialog sizes its detail columns for sample texts ("128.88 GB", "10/29/81 02:02PM")
-// in the dialog's font and without the cells' margins: a size in KiB, a date with its year and
-// AM/PM or a long type ends in "...". The size and date columns get at least the widest text
-// they can show, the type column what the folder shown needs, each in the list's own font; a
-// wider width (the user's, kept by Qt) stays. The dialog grows until the list shows every
-// column, as far as the screen allows.
-void fitDetailColumns(QFileDialog& dlg)
-{
-    auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (!tree || !tree->header() || tree->header()->count() < 4)
-        return;
-    QHeaderView* header = tree->header();
-    const QFontMetrics fm(tree->font());
-    QStringList sizes, dates;
-    for (const QLocale& l : {QLocale(), QLocale::system()}) {
-        double unit = 1;
-        for (int k = 0; k <= 4; ++k, unit *= 1024)
-            for (const double m : {999.99, 1023.99})
-                sizes << l.formattedDataSize(qint64(m * unit));
-        for (const int hour : {10, 22})
-            dates << l.toString(QDateTime(QDate(2028, 12, 28), QTime(hour, 58)), QLocale::ShortFormat);
-    }
-    // The cell's margins on both sides and room for the header's sort arrow.
-    const int pad = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1) +
-                    2 * fm.averageCharWidth();
-    const auto widen = [header](int section, int width) {
-        header->resizeSection(section, std::max({header->sectionSize(section), header->sectionSizeHint(section), width}));
-    };
-    const auto widest = [&](const QStringList& texts) {
-        int w = 0;
-        for (const QString& t : texts)
-            w = std::max(w, fm.horizontalAdvance(t) + pad);
-        return w;
-    };
-    const QPointer<QFileDialog> guard(&dlg);
-    const auto fit = [guard, tree, header, widen] {
-        if (!guard)
-            return;
-        widen(2, static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(2)); // public there
-        const int overflow = header->length() - tree->viewport()->width();
-        if (overflow <= 0)
-            return;
-        const QScreen* screen = guard->screen() ? guard->screen() : QGuiApplication::primaryScreen();
-        const int room = screen ? screen->availableGeometry().width() : guard->width() + overflow;
-        guard->resize(std::max(guard->width(), std::min(guard->width() + overflow, room)), guard->height());
-    };
-    widen(1, widest(sizes));
-    widen(3, widest(dates));
-    fit();
-    // The types are known once the model has read a folder.
-    if (auto* model = qobject_cast<QFileSystemModel*>(tree->model()))
-        QObject::connect(model, &QFileSystemModel::directoryLoaded, &dlg, [fit] { fit(); }, Qt::QueuedConnection);
-}
-} // namespace
-
 QStringList runFileDialog(QWidget* parent, const FileDialogRequest& request)
 {
     FileDialogRequest r = request;
@@ -188,7 +134,7 @@ QStringList runFileDialog(QWidget* parent, const FileDialogRequest& request)
     }
     dlg->show();
     // Qt makes the dialog's own widgets as it shows, where no dialog of the desktop stands in.
-    fitDetailColumns(*dlg);
+    qtkit::FitFileDialog(*dlg);
     dlg->raise();
     dlg->activateWindow();
     const int result = execModal(*dlg);

@@ -9,7 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTest>
+
+#include <utility>
 
 using namespace kobrite;
 using namespace kobrite::test;
@@ -139,11 +142,20 @@ TEST_F(KobriteCommand, AnsweringNoRunsNothingAndStaysOpen)
     answer = QMessageBox::No;
     start("[Settings]\nColorButton=1\n[ColorButton0]\nCommand=rec\nExit=1\nMsgShow=1\nMsgText=実行しますか？\n");
     dlg->show();
-    dlg->m_colorButtons[0]->click();
-    QTest::qWait(200);
-    QCoreApplication::processEvents();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].caption, QStringLiteral("確認"));
+    // The question's caption in the session's language, as its buttons are.
+    const QLocale before;
+    for (const auto& [session, caption] : {std::pair{QLocale(QLocale::Japanese, QLocale::Japan), "確認"},
+                                           std::pair{QLocale(QLocale::English, QLocale::UnitedStates), "Confirm"},
+                                           std::pair{QLocale(QLocale::German, QLocale::Germany), "Confirm"}}) {
+        QLocale::setDefault(session);
+        messages.clear();
+        dlg->m_colorButtons[0]->click();
+        QTest::qWait(200);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(messages.size(), 1) << caption;
+        EXPECT_EQ(messages[0].caption, QString::fromUtf8(caption));
+    }
+    QLocale::setDefault(before);
     EXPECT_EQ(messages[0].icon, QMessageBox::Information);
     EXPECT_FALSE(QFile::exists(dir.path() + "/argv.txt"));
     EXPECT_TRUE(dlg->isVisible());

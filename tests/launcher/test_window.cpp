@@ -1,6 +1,7 @@
 // The launcher's main window and its items, built from a settings file and checked offscreen.
 #include "tests/launcher/launcher_fixture.h"
 
+#include "launcher/ui/LauncherApp.h"
 #include "launcher/ui/MyBmpButton.h"
 #include "launcher/ui/MyColorButton.h"
 #include "launcher/ui/MyStatic.h"
@@ -9,8 +10,11 @@
 
 #include <QFile>
 #include <QImage>
+#include <QLocale>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -317,7 +321,7 @@ TEST_F(KobriteWindow, EnterClicksOnlyTheFocusedColourButtonAndIsConsumed)
     QTest::keyClick(b, Qt::Key_Return);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].text, QStringLiteral("開始しますか？"));
-    EXPECT_EQ(messages[0].caption, QStringLiteral("確認"));
+    EXPECT_EQ(messages[0].caption, text::InUiLanguage(text::kConfirm));
     b->clearFocus();
     dlg->setFocus();
     QTest::keyClick(dlg, Qt::Key_Return);
@@ -493,4 +497,44 @@ TEST_F(KobriteWindow, OverLongValuesAreCut)
               .arg(QString(50, u'F'), QString(400, u'p')));
     EXPECT_EQ(dlg->m_logFont.lfFaceName.size(), 31);
     EXPECT_EQ(dlg->m_strImagePath.size(), 259);
+}
+
+// The standard buttons of the launcher's boxes speak the session's language as its messages
+// do: Japanese in a Japanese session, English in any other.
+TEST_F(KobriteWindow, StandardButtonsFollowTheSession)
+{
+    const struct {
+        QLocale session;
+        const char* yes;
+        const char* no;
+    } cases[] = {
+        {QLocale(QLocale::Japanese, QLocale::Japan), "はい", "いいえ"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "Yes", "No"},
+        {QLocale(QLocale::German, QLocale::Germany), "Yes", "No"},
+    };
+    const QLocale before;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.session.name().toStdString());
+        QLocale::setDefault(c.session);
+        QFile f(settingsPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        QString yes, no, ok;
+        // Asked while the program's own start runs its main window.
+        onDialog = [&](QDialog* d) {
+            EXPECT_TRUE(qobject_cast<CLauncherDlg*>(d));
+            QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok);
+            yes = box.button(QMessageBox::Yes)->text().remove(u'&');
+            no = box.button(QMessageBox::No)->text().remove(u'&');
+            ok = box.button(QMessageBox::Ok)->text();
+        };
+        app = std::make_unique<CLauncherApp>(programPath(), QStringList());
+        app->InitInstance();
+        EXPECT_TRUE(yes.startsWith(QString::fromUtf8(c.yes))) << yes.toStdString();
+        EXPECT_TRUE(no.startsWith(QString::fromUtf8(c.no))) << no.toStdString();
+        EXPECT_EQ(ok, "OK");
+        app.reset();
+    }
+    QLocale::setDefault(before);
+    onDialog = {};
 }

@@ -8,6 +8,7 @@
 #include "platform/workbook.h"
 #include "platform/ui/dialogs.h"
 #include "tests/support/testutil.h"
+#include "qtkit/qttranslations.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
@@ -21,6 +22,10 @@
 #include <QTreeView>
 #include <QFileInfo>
 #include <QFile>
+#include <QFileDialog>
+#include <QListView>
+#include <QLocale>
+#include <QTranslator>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <cerrno>
@@ -29,6 +34,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -186,6 +192,90 @@ TEST(FileDialog, DetailColumnsShowSizesAndDatesWhole)
     r.filter = QStringLiteral("All (*)");
     EXPECT_TRUE(platform::runFileDialog(nullptr, r).isEmpty());
     EXPECT_EQ(checked, 9);
+}
+
+// A folder entered from inside the dialog shows its types whole at its first listing, and the
+// places on the left show their names whole in Japanese ("コンピュータ").
+TEST(FileDialog, AFolderEnteredInsideShowsItsTypesWholeAndThePlacesTheirNames)
+{
+    testutil::TempDir config;
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const auto restore = qScopeGuard([&] {
+        if (savedConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", savedConfig);
+    });
+    const std::unique_ptr<QTranslator> japanese = qtkit::InstallQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan));
+    testutil::TempDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.path("inner")));
+    testutil::writeFile(dir.path("top.txt"), "top");
+    testutil::writeFile(dir.path("inner/notes.txt"), "plain text\n");
+    testutil::writeFile(dir.path("inner/empty.dat"), "");
+    testutil::writeFile(dir.path("inner/page.html"), "<html><body>x</body></html>\n");
+    const auto waitFor = [](const std::function<bool()>& done) {
+        QElapsedTimer waited;
+        waited.start();
+        // The folder is read on a thread of the model's own.
+        while (!done() && waited.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(10);
+        }
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    int checked = 0;
+    platform::ScopedModalHandler answer([&](QDialog& d) {
+        auto* tree = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+        auto* side = d.findChild<QListView*>(QStringLiteral("sidebar"));
+        EXPECT_TRUE(tree && side);
+        if (!tree || !side)
+            return int(QDialog::Rejected);
+        QAbstractItemModel* model = tree->model();
+        waitFor([&] { return model->rowCount(tree->rootIndex()) >= 2; });
+        QModelIndex inner;
+        for (int row = 0; row < model->rowCount(tree->rootIndex()); ++row)
+            if (model->index(row, 0, tree->rootIndex()).data().toString() == "inner")
+                inner = model->index(row, 0, tree->rootIndex());
+        EXPECT_TRUE(inner.isValid());
+        if (!inner.isValid())
+            return int(QDialog::Rejected);
+        emit tree->activated(inner); // the user's double click
+        const auto typesIn = [&] {
+            const QModelIndex root = tree->rootIndex();
+            if (model->rowCount(root) < 3)
+                return false;
+            for (int row = 0; row < model->rowCount(root); ++row)
+                if (model->index(row, 2, root).data().toString().isEmpty())
+                    return false;
+            return true;
+        };
+        waitFor(typesIn);
+        EXPECT_EQ(QFileInfo(static_cast<QFileDialog&>(d).directory().path()).fileName(), "inner");
+        const QFontMetrics fm(tree->font());
+        const int margins = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+        for (int row = 0; row < model->rowCount(tree->rootIndex()); ++row) {
+            const QString type = model->index(row, 2, tree->rootIndex()).data().toString();
+            EXPECT_LE(fm.horizontalAdvance(type) + margins, tree->header()->sectionSize(2)) << type.toStdString();
+            ++checked;
+        }
+        const QFontMetrics sideFm(side->font());
+        for (int row = 0; row < side->model()->rowCount(); ++row) {
+            const QString name = side->model()->index(row, 0).data().toString();
+            if (name.isEmpty())
+                continue;
+            EXPECT_LE(sideFm.horizontalAdvance(name) + side->iconSize().width(), side->viewport()->width()) << name.toStdString();
+            ++checked;
+        }
+        return int(QDialog::Rejected);
+    });
+    platform::FileDialogRequest r;
+    r.caption = QStringLiteral("Open");
+    r.folder = dir.path();
+    r.filter = QStringLiteral("All (*)");
+    EXPECT_TRUE(platform::runFileDialog(nullptr, r).isEmpty());
+    EXPECT_GE(checked, 4);
 }
 
 TEST(Files, AtomicWriteReplacesWholeFile)
