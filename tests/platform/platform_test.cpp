@@ -210,7 +210,7 @@ TEST(FileDialog, AFolderEnteredInsideShowsItsTypesWholeAndThePlacesTheirNames)
     const std::unique_ptr<QTranslator> japanese = qtkit::InstallQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan));
     testutil::TempDir dir;
     ASSERT_TRUE(QDir().mkpath(dir.path("inner")));
-    testutil::writeFile(dir.path("top.txt"), "top");
+    // Only a folder where the dialog opens: the types of the folder entered are all new to it.
     testutil::writeFile(dir.path("inner/notes.txt"), "plain text\n");
     testutil::writeFile(dir.path("inner/empty.dat"), "");
     testutil::writeFile(dir.path("inner/page.html"), "<html><body>x</body></html>\n");
@@ -233,7 +233,7 @@ TEST(FileDialog, AFolderEnteredInsideShowsItsTypesWholeAndThePlacesTheirNames)
         if (!tree || !side)
             return int(QDialog::Rejected);
         QAbstractItemModel* model = tree->model();
-        waitFor([&] { return model->rowCount(tree->rootIndex()) >= 2; });
+        waitFor([&] { return model->rowCount(tree->rootIndex()) >= 1; });
         QModelIndex inner;
         for (int row = 0; row < model->rowCount(tree->rootIndex()); ++row)
             if (model->index(row, 0, tree->rootIndex()).data().toString() == "inner")
