@@ -20,9 +20,11 @@
 #include <QFile>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 void settle()
@@ -102,6 +104,42 @@ int main(int argc, char** argv)
         settle();
         list.grab().save(out + "/ftp_collection.png");
         delete &list;
+    }
+    {
+        // OK pressed while Read all is inside a slow file, then the list opened again: every
+        // row keeps its last-read time, or shows that of its whole read.
+        QTemporaryDir slowServed;
+        write(slowServed.filePath("line2/big.ZTF"), QByteArray(400000, 'e'));
+        testutil::FtpTestServer::Options so;
+        so.root = slowServed.path();
+        so.password = QStringLiteral("dravo");
+        so.trickle = {QStringLiteral("big.ZTF")};
+        so.rate = 4000;
+        testutil::FtpTestServer slow(so);
+        if (!slow.start())
+            return 1;
+        FTPFile::SetRowPort([&](int row) { return row == 2 ? slow.port() : server.port(); });
+        FtpSettings.PCDir[3].clear();
+        ftpDataForm& list = ftpDataForm::Instance();
+        list.objFtp = &files;
+        list.LoadSettings();
+        list.show();
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (slow.log().contains(QStringLiteral("RETR big.ZTF"))) {
+                watch.stop();
+                list.grab().save(out + "/ftp_collection_reading.png");
+                list.cmdOK->click();
+            }
+        });
+        watch.start(20);
+        list.cmdGet_Click();
+        list.LoadSettings();
+        list.show();
+        settle();
+        list.grab().save(out + "/ftp_collection_after_ok.png");
+        delete &list;
+        FTPFile::SetRowPort({});
     }
     {
         ftpForm& f = ftpForm::Instance();
