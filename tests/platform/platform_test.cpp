@@ -260,6 +260,21 @@ TEST(FileDialog, AFolderEnteredInsideShowsItsTypesWholeAndThePlacesTheirNames)
             EXPECT_LE(fm.horizontalAdvance(type) + margins, tree->header()->sectionSize(2)) << type.toStdString();
             ++checked;
         }
+        // A file that comes while the folder is shown (an export just written) has its type
+        // whole too, though the folder's listing is over.
+        testutil::writeFile(dir.path("inner/table.xlsx"), "PK");
+        waitFor([&] {
+            const QModelIndex root = tree->rootIndex();
+            for (int row = 0; row < model->rowCount(root); ++row)
+                if (model->index(row, 0, root).data().toString() == "table.xlsx")
+                    return !model->index(row, 2, root).data().toString().isEmpty();
+            return false;
+        });
+        for (int row = 0; row < model->rowCount(tree->rootIndex()); ++row) {
+            const QString type = model->index(row, 2, tree->rootIndex()).data().toString();
+            EXPECT_LE(fm.horizontalAdvance(type) + margins, tree->header()->sectionSize(2)) << type.toStdString();
+            ++checked;
+        }
         const QFontMetrics sideFm(side->font());
         for (int row = 0; row < side->model()->rowCount(); ++row) {
             const QString name = side->model()->index(row, 0).data().toString();
@@ -275,7 +290,7 @@ TEST(FileDialog, AFolderEnteredInsideShowsItsTypesWholeAndThePlacesTheirNames)
     r.folder = dir.path();
     r.filter = QStringLiteral("All (*)");
     EXPECT_TRUE(platform::runFileDialog(nullptr, r).isEmpty());
-    EXPECT_GE(checked, 4);
+    EXPECT_GE(checked, 8);
 }
 
 TEST(Files, AtomicWriteReplacesWholeFile)
