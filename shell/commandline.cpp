@@ -23,9 +23,17 @@ constexpr int kNotOpenedText = 1967;
 // Why a file was not opened.
 constexpr int kNotRecorderFileText = 1983, kDoesNotFitText = 1992, kMissingText = 3040, kFolderText = 3041,
               kNoRightText = 3042, kEmptyText = 3043, kAuditAloneText = 3044, kViewAloneText = 3045,
-              kCsvText = 3046;
+              kCsvText = 3046, kAfterNotOpenedText = 3091;
 
 QStringList& notOpened()
+{
+    static QStringList files;
+    return files;
+}
+
+// Files of the last list that fit the files taken before them and were left out only because a
+// file before them was (the list takes no file after one it left out).
+QStringList& afterNotOpened()
 {
     static QStringList files;
     return files;
@@ -153,26 +161,37 @@ void fillOpenFileList(const QStringList& names, Kind kind)
     const bool distinctStarts = kind == Kind::Wjf || kind == Kind::T5w || kind == Kind::Qn;
     std::vector<int32_t> intervals; // per position; 0 where the file was dropped
     std::vector<int64_t> starts;
+    std::vector<bool> taken;
     int64_t start = 0;
     int16_t msec = 0;
     int32_t interval = 0;
     G.OpenFileNames.clear();
     G.OpenFileStarts.clear();
     G.OpenFileStartMsecs.clear();
+    afterNotOpened().clear();
     for (int m = 1; m <= names.size(); ++m) {
         const QString& name = names.at(m - 1);
         summarize(kind, name, m, start, msec, interval);
-        bool take = true;
-        for (size_t j = 0; j < intervals.size() && take; ++j)
-            take = intervals[j] == interval && !(distinctStarts && starts[j] == start);
+        bool take = true, fitsTaken = true, afterLeftOut = false;
+        for (size_t j = 0; j < intervals.size(); ++j) {
+            const bool fits = intervals[j] == interval && !(distinctStarts && starts[j] == start);
+            take = take && fits;
+            if (taken[j])
+                fitsTaken = fitsTaken && fits;
+            else
+                afterLeftOut = true;
+        }
         intervals.push_back(take ? interval : 0);
         starts.push_back(take ? start : 0);
+        taken.push_back(take);
         if (take) {
             G.OpenFileNames << name;
             G.OpenFileStarts.push_back(start);
             G.OpenFileStartMsecs.push_back(msec);
         } else {
             notOpened() << name;
+            if (fitsTaken && afterLeftOut)
+                afterNotOpened() << name;
         }
     }
     // The files taken are joined in the order of their starts, each at its own time.
@@ -221,7 +240,7 @@ int NotOpenedReason(const QString& name)
         return kCsvText;
     if (etc::CheckFileMagic(name, FileTypeByName(upper)) != -1)
         return kNotRecorderFileText;
-    return kDoesNotFitText;
+    return afterNotOpened().contains(name) ? kAfterNotOpenedText : kDoesNotFitText;
 }
 
 QString NotOpenedFilesText(const QStringList& files)

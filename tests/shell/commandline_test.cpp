@@ -158,6 +158,9 @@ TEST_F(CommandLine, FilesNotOpenedAreNamedOneALineWithTheirReason)
         {d + "a.ztf " + d + "v.vdb " + d + "b.ZTF", {"a.ztf", "b.ZTF"}, {1992, 1992}},
         {d + "c.csv", {"c.csv"}, {3046}},
         {d + "a.ztf " + d + "w1.wjf", {"w1.wjf"}, {1992}},
+        // A file that fits the files taken is left out after one that was not: it is told so.
+        {d + "a.ztf " + d + "fast.ztf " + d + "b.ZTF", {"fast.ztf", "b.ZTF"}, {1992, 3091}},
+        {d + "q1.dat " + d + "q1same.dat " + d + "q3.dat " + d + "q1same.dat", {"q1same.dat", "q3.dat"}, {1992, 3091}},
         {d + "missing.ztf " + d + "empty.ztf " + d + "bad.ztf " + d + "folder.ztf", {"missing.ztf", "empty.ztf", "bad.ztf", "folder.ztf"},
          {3040, 3043, 1983, 3041}},
     };
@@ -184,7 +187,7 @@ TEST_F(CommandLine, FilesNotOpenedAreNamedOneALineWithTheirReason)
     // Every reason has its text in both languages.
     for (const char* locale : {"en_US", "ja_JP"}) {
         TrMdiForm::Load(testutil::sourceDir() + "/lang", QLocale(QString::fromLatin1(locale)));
-        for (int row : {1983, 1992, 3040, 3041, 3042, 3043, 3044, 3045, 3046})
+        for (int row : {1983, 1992, 3040, 3041, 3042, 3043, 3044, 3045, 3046, 3091})
             EXPECT_FALSE(Common::GetLangText(row).trimmed().isEmpty()) << locale << " " << row;
     }
 }
