@@ -258,6 +258,30 @@ TEST_F(WindowTest, OptionsDialogFollowsTheOptionFile)
     EXPECT_EQ(get("Options.sys"), QByteArray("\xff\xff", 2));
 }
 
+// The option's text says what it switches: the notice after a load that the files were
+// verified and no alteration was found (not a notice about altered files), whole in both
+// languages.
+TEST_F(WindowTest, TheOptionNamesTheNoticeItSwitches)
+{
+    const struct {
+        QLocale locale;
+        const char* verified; // words of the notice it switches
+        const char* altered;  // what it does not switch
+    } cases[] = {{QLocale(QLocale::English, QLocale::UnitedStates), "verified and no alteration was found", "was altered"},
+                 {QLocale(QLocale::Japanese, QLocale::Japan), "検証して改ざんが見つからなかった", "改ざんの通知"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        TrMdiForm::Load(testutil::binDir(), c.locale);
+        frmOptions dlg;
+        dlg.show();
+        const QString text = dlg.Check1->text();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.verified))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromUtf8(c.altered))) << text.toStdString();
+        EXPECT_GE(dlg.Check1->width(), dlg.Check1->sizeHint().width());
+        dlg.close();
+    }
+}
+
 TEST_F(WindowTest, AboutWindowShowsVersionAndClosesOnAnyClick)
 {
     for (const auto& [locale, sep] : {std::pair{QLocale(QLocale::English, QLocale::UnitedStates), '.'},
