@@ -25,12 +25,17 @@ std::optional<QList<QByteArray>>& rawArguments()
     return args;
 }
 
-// A working folder that cannot be created ends start-up: nothing could be saved.
+// Text heading the working folders that could not be created.
+constexpr int kFolderNotMadeText = 3092;
+
+// A working folder that cannot be created ends start-up: nothing could be saved. It is said in
+// the session's language: the language table lives in the program folder, which needs none.
 bool reportFolders(const QStringList& failed)
 {
     if (failed.isEmpty())
         return true;
-    const QString text = QStringLiteral("The working folder could not be created:\n") + failed.join(QLatin1Char('\n'));
+    TrMdiForm::Load(QCoreApplication::applicationDirPath());
+    const QString text = Common::GetLangText(kFolderNotMadeText) + QLatin1Char('\n') + failed.join(QLatin1Char('\n'));
     std::fprintf(stderr, "TERVO-P: %s\n", qPrintable(text));
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         Message::ShowMessage(Message::MsgError, text);

@@ -205,20 +205,34 @@ TEST(StartUp, HandOffFilesExactBytes)
     EXPECT_EQ(QDir(h.prog()).entryList(QDir::Files).size(), 2);
 }
 
+// The box speaks the session's language, though nothing has loaded the language table yet at
+// that point of the start: its text, its title and its button.
 TEST(StartUp, UnwritableFolderEndsStartUpWithAMessage)
 {
     testutil::TempDir t;
     testutil::writeFile(t.path("TERVO-P"), "a file holds the folder's name");
     DataHome h(t.path());
-    QString shown;
+    TrMdiForm::Load(t.path("no-table")); // as at the very start: no language table
+    QString shown, title;
+    QStringList buttons;
     platform::ScopedModalHandler answer([&](QDialog& d) {
+        title = d.windowTitle();
         for (QLabel* l : d.findChildren<QLabel*>())
             shown += l->text();
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->isVisibleTo(&d))
+                buttons << b->text();
         return int(QMessageBox::Ok);
     });
     EXPECT_FALSE(Main());
     EXPECT_TRUE(shown.contains(t.path("TERVO-P/"))) << shown.toStdString();
     EXPECT_EQ(G.CommonObject->FailedFolders().size(), 4);
+    ASSERT_FALSE(Common::GetLangText(3092).isEmpty());
+    EXPECT_TRUE(shown.startsWith(Common::GetLangText(3092))) << shown.toStdString();
+    EXPECT_EQ(title, Common::GetLangText(269));
+    EXPECT_FALSE(title.isEmpty());
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_FALSE(buttons[0].isEmpty());
 }
 
 TEST(StartUp, MainRunsAFirstStart)
