@@ -157,6 +157,32 @@ TEST_F(TrendWindowTest, PlacementFromTheBackupFile)
     EXPECT_EQ(q.Width, 9000);
 }
 
+// A window number never closed in the normal state and closed maximised stores a rectangle of
+// zeros with the maximised state: it reopens maximised, and once restored it has the designed
+// size (never a zero one).
+TEST_F(TrendWindowTest, AWindowFirstClosedMaximisedReopensMaximised)
+{
+    frmScrollTime* f = TrendWindows(3);
+    const QSize designed = f->size();
+    f->showMaximized();
+    settle();
+    closeAndDelete(f);
+    WindowPlacementRecord p;
+    ASSERT_TRUE(p.fromBytes(get("WindBak3.sys")));
+    EXPECT_EQ(p.WindowState, 2);
+    EXPECT_EQ(QRect(p.Left, p.Top, p.Width, p.Height), QRect(0, 0, 0, 0));
+
+    f = TrendWindows(3);
+    EXPECT_TRUE(f->windowState() & Qt::WindowMaximized);
+    f->show();
+    settle();
+    EXPECT_TRUE(f->isMaximized());
+    f->showNormal();
+    settle();
+    EXPECT_EQ(f->size(), designed);
+    closeAndDelete(f);
+}
+
 TEST_F(TrendWindowTest, ClosingIsRefusedWhileALoadRuns)
 {
     frmScrollTime* f = TrendWindows(4);

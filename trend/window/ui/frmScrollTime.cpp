@@ -318,6 +318,10 @@ void frmScrollTime::PlaceFromBackup()
         }
         resize(etc::FitClientInside(QRect(QPoint(0, 0), size()), frame, area).size());
         move(etc::CascadePosition(windowNo_, this, area));
+        // Closed maximised before it was ever closed in the normal state (a rectangle of zeros):
+        // it opens maximised, and restored it has the designed size at its cascade place.
+        if (!empty && p.WindowState == 2)
+            setWindowState(windowState() | Qt::WindowMaximized);
         return;
     }
     if (p.WindowState == 1) {
