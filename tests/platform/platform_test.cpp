@@ -11,6 +11,7 @@
 #include "qtkit/qttranslations.h"
 
 #include <QAbstractItemModel>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QListView>
 #include <QLocale>
 #include <QTranslator>
@@ -241,7 +243,19 @@ TEST(FileDialog, AFolderEnteredInsideShowsItsTypesWholeAndThePlacesTheirNames)
         EXPECT_TRUE(inner.isValid());
         if (!inner.isValid())
             return int(QDialog::Rejected);
-        emit tree->activated(inner); // the user's double click
+        // The user's double click on a folder whose files the filter hides, then the filter
+        // that shows them: their types come without a new listing.
+        bool innerRead = false;
+        QObject::connect(qobject_cast<QFileSystemModel*>(model), &QFileSystemModel::directoryLoaded, &d,
+                         [&](const QString& path) { innerRead = innerRead || QFileInfo(path).fileName() == "inner"; });
+        emit tree->activated(inner);
+        waitFor([&] { return innerRead; });
+        auto* filters = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        EXPECT_TRUE(filters);
+        if (!filters)
+            return int(QDialog::Rejected);
+        filters->setCurrentIndex(1);
+        emit filters->activated(1);
         const auto typesIn = [&] {
             const QModelIndex root = tree->rootIndex();
             if (model->rowCount(root) < 3)
@@ -288,7 +302,7 @@ TEST(FileDialog, AFolderEnteredInsideShowsItsTypesWholeAndThePlacesTheirNames)
     platform::FileDialogRequest r;
     r.caption = QStringLiteral("Open");
     r.folder = dir.path();
-    r.filter = QStringLiteral("All (*)");
+    r.filter = QStringLiteral("Pictures (*.png);;All (*)");
     EXPECT_TRUE(platform::runFileDialog(nullptr, r).isEmpty());
     EXPECT_GE(checked, 8);
 }
