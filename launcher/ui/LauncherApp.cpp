@@ -36,9 +36,19 @@ CLauncherDlg* CLauncherApp::CreateMainWindow()
 
 void CLauncherApp::ApplyQtLanguage()
 {
+    m_fileTypeTexts.reset();
     m_qtTexts.reset();
-    if (text::JapaneseUi())
-        m_qtTexts = qtkit::InstallQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan));
+    if (!text::JapaneseUi())
+        return;
+    m_qtTexts = qtkit::InstallQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan));
+    m_fileTypeTexts = qtkit::InstallFileTypeTexts([](qtkit::FileType t) {
+        switch (t) {
+        case qtkit::FileType::Folder: return text::kTypeFolder;
+        case qtkit::FileType::Drive: return text::kTypeDrive;
+        case qtkit::FileType::Shortcut: return text::kTypeShortcut;
+        }
+        return QString();
+    });
 }
 
 bool CLauncherApp::InitInstance()

@@ -35,6 +35,7 @@ public:
     QStringList m_arguments;
     std::unique_ptr<CLauncherDlg> m_pMainWnd;
     std::unique_ptr<QTranslator> m_qtTexts;
+    std::unique_ptr<QTranslator> m_fileTypeTexts;
 };
 
 } // namespace kobrite

@@ -41,6 +41,11 @@ inline const QString kImageInfoHover =
     QStringLiteral("【マウス ポインタが上にきた時】\nファイル名: %s\nサイズ: (%lu, %lu)\n\n");
 inline const QString kNone = QStringLiteral("なし");
 
+// The file types a file dialog lists that Qt's Japanese translations leave in English.
+inline const QString kTypeFolder = QStringLiteral("フォルダ");
+inline const QString kTypeDrive = QStringLiteral("ドライブ");
+inline const QString kTypeShortcut = QStringLiteral("ショートカット");
+
 // The caption of the question a button asks before its command (a message's caption: it follows
 // the session's language as the message's buttons do).
 inline const QString kConfirm = QStringLiteral("確認");

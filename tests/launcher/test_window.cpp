@@ -9,6 +9,8 @@
 #include "launcher/ui/texts.h"
 
 #include <QFile>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QImage>
 #include <QLocale>
 #include <QMessageBox>
@@ -507,10 +509,11 @@ TEST_F(KobriteWindow, StandardButtonsFollowTheSession)
         QLocale session;
         const char* yes;
         const char* no;
+        const char* folder; // a folder's type in a file dialog's list
     } cases[] = {
-        {QLocale(QLocale::Japanese, QLocale::Japan), "はい", "いいえ"},
-        {QLocale(QLocale::English, QLocale::UnitedStates), "Yes", "No"},
-        {QLocale(QLocale::German, QLocale::Germany), "Yes", "No"},
+        {QLocale(QLocale::Japanese, QLocale::Japan), "はい", "いいえ", "フォルダ"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "Yes", "No", "Folder"},
+        {QLocale(QLocale::German, QLocale::Germany), "Yes", "No", "Folder"},
     };
     const QLocale before;
     for (const auto& c : cases) {
@@ -519,7 +522,7 @@ TEST_F(KobriteWindow, StandardButtonsFollowTheSession)
         QFile f(settingsPath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.close();
-        QString yes, no, ok;
+        QString yes, no, ok, folderType;
         // Asked while the program's own start runs its main window.
         onDialog = [&](QDialog* d) {
             EXPECT_TRUE(qobject_cast<CLauncherDlg*>(d));
@@ -527,12 +530,14 @@ TEST_F(KobriteWindow, StandardButtonsFollowTheSession)
             yes = box.button(QMessageBox::Yes)->text().remove(u'&');
             no = box.button(QMessageBox::No)->text().remove(u'&');
             ok = box.button(QMessageBox::Ok)->text();
+            folderType = QFileIconProvider().type(QFileInfo(folder()));
         };
         app = std::make_unique<CLauncherApp>(programPath(), QStringList());
         app->InitInstance();
         EXPECT_TRUE(yes.startsWith(QString::fromUtf8(c.yes))) << yes.toStdString();
         EXPECT_TRUE(no.startsWith(QString::fromUtf8(c.no))) << no.toStdString();
         EXPECT_EQ(ok, "OK");
+        EXPECT_EQ(folderType, QString::fromUtf8(c.folder));
         app.reset();
     }
     QLocale::setDefault(before);
