@@ -11,15 +11,6 @@ namespace platform::zip {
 
 namespace {
 
-struct ArchiveCloser {
-    zip_t* z = nullptr;
-    ~ArchiveCloser()
-    {
-        if (z)
-            zip_discard(z);
-    }
-};
-
 QString foldedName(const QString& n) { return n.toCaseFolded(); }
 
 bool bareName(const QString& n)
@@ -95,7 +86,19 @@ bool WriteArchive(const QString& path, const std::vector<Member>& members, int l
     return writeFileAtomic(path, bytes, error);
 }
 
-ReadResult ReadArchive(const QString& path, const MemberCaps& allowed, qint64 maxArchiveBytes)
+struct ArchiveReader::Handle {
+    zip_t* z = nullptr;
+    ~Handle()
+    {
+        if (z)
+            zip_discard(z);
+    }
+};
+
+ArchiveReader::ArchiveReader() = default;
+ArchiveReader::~ArchiveReader() = default;
+
+ReadResult ArchiveReader::openFile(const QString& path, const MemberCaps& allowed, qint64 maxArchiveBytes)
 {
     ReadResult r;
     QFile f;
@@ -108,20 +111,27 @@ ReadResult ReadArchive(const QString& path, const MemberCaps& allowed, qint64 ma
         r.error = ReadError::Open;
         return r;
     }
-    return ReadArchiveBytes(bytes, allowed);
+    return open(bytes, allowed);
 }
 
-ReadResult ReadArchiveBytes(const QByteArray& archive, const MemberCaps& allowed)
+ReadResult ArchiveReader::open(const QByteArray& archive, const MemberCaps& allowed)
 {
+    h_.reset();
+    declared_.clear();
+    index_.clear();
+    bytes_ = archive;
     ReadResult r;
-    auto fail = [&r](ReadError e, const QString& member = {}) {
+    auto fail = [&](ReadError e, const QString& member = {}) {
+        h_.reset();
+        declared_.clear();
+        index_.clear();
+        bytes_.clear();
         r.error = e;
         r.member = member;
-        r.members.clear();
         return r;
     };
     constexpr qsizetype kEndRecord = 22; // the smallest archive is its end record
-    if (archive.size() < kEndRecord)
+    if (bytes_.size() < kEndRecord)
         return fail(ReadError::Open);
     std::map<QString, QString> canonical; // folded -> the name asked for
     for (const auto& [name, cap] : allowed)
@@ -129,21 +139,25 @@ ReadResult ReadArchiveBytes(const QByteArray& archive, const MemberCaps& allowed
 
     zip_error_t err;
     zip_error_init(&err);
-    zip_source_t* src = zip_source_buffer_create(archive.constData(), zip_uint64_t(archive.size()), 0, &err);
-    if (!src)
+    // The source reads the reader's own copy of the bytes, which lives as long as the archive.
+    zip_source_t* src = zip_source_buffer_create(bytes_.constData(), zip_uint64_t(bytes_.size()), 0, &err);
+    if (!src) {
+        zip_error_fini(&err);
         return fail(ReadError::Open);
-    ArchiveCloser a;
-    a.z = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    }
+    h_ = std::make_unique<Handle>();
+    h_->z = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err);
     zip_error_fini(&err);
-    if (!a.z) {
+    if (!h_->z) {
         zip_source_free(src);
         return fail(ReadError::Open);
     }
-    const zip_int64_t n = zip_get_num_entries(a.z, 0);
+    zip_t* z = h_->z;
+    const zip_int64_t n = zip_get_num_entries(z, 0);
     if (n < 0)
         return fail(ReadError::Open);
     for (zip_int64_t i = 0; i < n; ++i) {
-        const char* raw = zip_get_name(a.z, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const char* raw = zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         if (!raw)
             return fail(ReadError::Corrupt);
         const QString name = QString::fromUtf8(raw);
@@ -155,12 +169,12 @@ ReadResult ReadArchiveBytes(const QByteArray& archive, const MemberCaps& allowed
         if (known == canonical.end())
             return fail(ReadError::Unexpected, name);
         const QString& asked = known->second;
-        if (r.members.count(asked))
+        if (declared_.count(asked))
             return fail(ReadError::Duplicate, name);
 
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(a.z, zip_uint64_t(i), 0, &opsys, &attributes) == 0) {
+        if (zip_file_get_external_attributes(z, zip_uint64_t(i), 0, &opsys, &attributes) == 0) {
             const zip_uint32_t mode = attributes >> 16;
             if (opsys == ZIP_OPSYS_UNIX && (mode & S_IFMT) == S_IFLNK)
                 return fail(ReadError::Link, name);
@@ -169,41 +183,86 @@ ReadResult ReadArchiveBytes(const QByteArray& archive, const MemberCaps& allowed
         }
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(a.z, zip_uint64_t(i), 0, &st) != 0)
+        if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             return fail(ReadError::Corrupt, name);
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
             return fail(ReadError::Encrypted, name);
-
-        // Inflate in blocks up to the cap; the sizes the archive states are not trusted.
-        const qint64 cap = allowed.at(asked);
-        zip_file_t* zf = zip_fopen_index(a.z, zip_uint64_t(i), 0);
-        if (!zf)
-            return fail(ReadError::Corrupt, name);
-        QByteArray data;
-        char block[65536];
-        bool tooLarge = false, broken = false;
-        for (;;) {
-            const zip_int64_t got = zip_fread(zf, block, sizeof block);
-            if (got < 0) {
-                broken = true;
-                break;
-            }
-            if (got == 0)
-                break;
-            if (qint64(data.size()) + got > cap) {
-                tooLarge = true;
-                break;
-            }
-            data.append(block, qsizetype(got));
-        }
-        zip_fclose(zf);
-        if (tooLarge)
+        // The size the member declares, judged before anything of it is inflated.
+        if (st.size > zip_uint64_t(allowed.at(asked)))
             return fail(ReadError::TooLarge, name);
-        if (broken)
-            return fail(ReadError::Corrupt, name);
-        r.members[asked] = std::move(data);
+        declared_[asked] = qint64(st.size);
+        index_[asked] = i;
     }
     return r;
+}
+
+ReadError ArchiveReader::read(const QString& name, QByteArray& out)
+{
+    out.clear();
+    const auto at = index_.find(name);
+    if (!h_ || at == index_.end())
+        return ReadError::Unexpected;
+    const qint64 size = declared_.at(name);
+    zip_file_t* zf = zip_fopen_index(h_->z, zip_uint64_t(at->second), 0);
+    if (!zf)
+        return ReadError::Corrupt;
+    // Inflated in blocks into room for the size declared; one byte more than that is a header
+    // that lies, and the reading stops there.
+    QByteArray data(qsizetype(size), Qt::Uninitialized);
+    qint64 got = 0;
+    bool broken = false;
+    for (;;) {
+        char spare = 0;
+        const qint64 room = size - got;
+        const zip_int64_t n = room > 0 ? zip_fread(zf, data.data() + got, zip_uint64_t(std::min<qint64>(room, 1 << 20)))
+                                       : zip_fread(zf, &spare, 1);
+        if (n < 0 || (room == 0 && n > 0)) {
+            broken = true;
+            break;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    zip_fclose(zf);
+    if (broken || got != size)
+        return ReadError::Corrupt;
+    out = std::move(data);
+    return ReadError::None;
+}
+
+namespace {
+
+// Every member of an opened archive, inflated.
+ReadResult readEvery(ArchiveReader& a, ReadResult r)
+{
+    if (!r.ok())
+        return r;
+    for (const auto& [name, size] : a.declared()) {
+        QByteArray data;
+        if (const ReadError e = a.read(name, data); e != ReadError::None) {
+            r.error = e;
+            r.member = name;
+            r.members.clear();
+            return r;
+        }
+        r.members[name] = std::move(data);
+    }
+    return r;
+}
+
+} // namespace
+
+ReadResult ReadArchive(const QString& path, const MemberCaps& allowed, qint64 maxArchiveBytes)
+{
+    ArchiveReader a;
+    return readEvery(a, a.openFile(path, allowed, maxArchiveBytes));
+}
+
+ReadResult ReadArchiveBytes(const QByteArray& archive, const MemberCaps& allowed)
+{
+    ArchiveReader a;
+    return readEvery(a, a.open(archive, allowed));
 }
 
 QString LibraryVersion()

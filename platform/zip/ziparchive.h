@@ -1,11 +1,13 @@
 #pragma once
 // ZIP archives of a few named members, held in memory: a new archive is built in memory and
 // written beside its path under a temporary name, then renamed over it (a save over an old
-// archive never keeps its members); an archive is read whole and only the members asked for
-// come back, each inflated up to its own cap whatever the archive claims about its sizes.
+// archive never keeps its members); an archive is judged member by member before anything is
+// inflated (names, kinds and the sizes it declares against each member's cap), then only the
+// members asked for are inflated, each never beyond the size it declares.
 #include <QByteArray>
 #include <QString>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace platform::zip {
@@ -30,8 +32,8 @@ enum class ReadError {
     Directory,
     Link,
     Encrypted,
-    TooLarge, // inflates beyond its cap
-    Corrupt,  // a member that does not inflate or fails its check
+    TooLarge, // declares more than its cap, or than what the reader allows in all
+    Corrupt,  // a member that does not inflate, inflates to another size than it declares or fails its check
 };
 
 struct ReadResult {
@@ -46,6 +48,34 @@ struct ReadResult {
 using MemberCaps = std::map<QString, qint64>;
 ReadResult ReadArchive(const QString& path, const MemberCaps& allowed, qint64 maxArchiveBytes = qint64(1) << 31);
 ReadResult ReadArchiveBytes(const QByteArray& archive, const MemberCaps& allowed);
+
+// An archive held in memory whose members are inflated one at a time, when asked for. Opening it
+// checks every member (bare name, once, no folder, link or encryption, the size it declares
+// within its cap) and inflates nothing.
+class ArchiveReader {
+public:
+    ArchiveReader();
+    ~ArchiveReader();
+    ArchiveReader(const ArchiveReader&) = delete;
+    ArchiveReader& operator=(const ArchiveReader&) = delete;
+
+    // The archive's bytes, or the file's (a file larger than maxArchiveBytes is no archive).
+    ReadResult open(const QByteArray& archive, const MemberCaps& allowed);
+    ReadResult openFile(const QString& path, const MemberCaps& allowed, qint64 maxArchiveBytes = qint64(1) << 31);
+    qint64 archiveSize() const { return bytes_.size(); }
+    // The members the archive holds, by the names asked for, with the sizes they declare.
+    const std::map<QString, qint64>& declared() const { return declared_; }
+    bool has(const QString& name) const { return declared_.count(name) != 0; }
+    // One member inflated: never beyond the size it declares, which it must reach exactly.
+    ReadError read(const QString& name, QByteArray& out);
+
+private:
+    struct Handle;
+    std::unique_ptr<Handle> h_;
+    QByteArray bytes_;
+    std::map<QString, qint64> declared_;
+    std::map<QString, qint64> index_;
+};
 
 // The version of the archive library the program runs with; empty when it does not answer.
 QString LibraryVersion();

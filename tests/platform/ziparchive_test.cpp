@@ -7,6 +7,7 @@
 #include "tests/support/testutil.h"
 
 #include <QProcess>
+#include <map>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -137,4 +138,63 @@ TEST(ZipArchive, AnEncryptedMemberIsRefused)
     const ReadResult r = ReadArchiveBytes(bytes, kCaps);
     EXPECT_EQ(r.error, ReadError::Encrypted);
     EXPECT_TRUE(r.members.empty());
+}
+
+// The sizes an archive declares are judged before anything is inflated, and a member never
+// inflates beyond what it declares: a header that claims less than the data hold is a damaged
+// member, one that claims more than the cap is too large however its data would end.
+TEST(ZipArchive, MembersAreJudgedByTheSizesTheyDeclareAndHeldToThem)
+{
+    testutil::TempDir tmp;
+    // Python's zipfile writes the members; the sizes both headers declare are then set to `size`
+    // (the local header's at 22, the central directory's at 24), and "broken" damages the data.
+    const QString make = QStringLiteral(
+        "import zipfile,sys,struct\n"
+        "out,name,length,size,broken=sys.argv[1],sys.argv[2],int(sys.argv[3]),int(sys.argv[4]),sys.argv[5]=='1'\n"
+        "z=zipfile.ZipFile(out,'w',zipfile.ZIP_DEFLATED)\n"
+        "z.writestr('A.sys','abc')\n"
+        "z.writestr(name,bytes(length))\n"
+        "z.close()\n"
+        "b=bytearray(open(out,'rb').read())\n"
+        "h=b.find(b'PK\\x03\\x04',1)\n"
+        "struct.pack_into('<I',b,h+22,size)\n"
+        "if broken:\n"
+        "  n=struct.unpack_from('<H',b,h+26)[0]; e=struct.unpack_from('<H',b,h+28)[0]\n"
+        "  d=h+30+n+e; b[d]=0xff; b[d+1]=0xff; b[d+2]=0xff\n"
+        "c=b.find(b'PK\\x01\\x02'); c=b.find(b'PK\\x01\\x02',c+1)\n"
+        "struct.pack_into('<I',b,c+24,size)\n"
+        "open(out,'wb').write(bytes(b))\n");
+    const struct {
+        const char* name;
+        int length;    // bytes the member's data inflate to
+        int declared;  // bytes its headers say
+        bool broken;   // data that do not inflate at all
+        ReadError error;
+    } cases[] = {
+        {"declares more than its cap", 10, 2 << 20, true, ReadError::TooLarge},
+        {"declares less than it holds", 500000, 1000, false, ReadError::Corrupt},
+        {"declares more than it holds", 1000, 500000, false, ReadError::Corrupt},
+    };
+    for (const auto& c : cases) {
+        const QString path = tmp.path(QString::fromLatin1(c.name) + QStringLiteral(".vdb"));
+        python(make, {path, QStringLiteral("b.oc2"), QString::number(c.length), QString::number(c.declared),
+                      QLatin1String(c.broken ? "1" : "0")});
+        const ReadResult r = ReadArchive(path, kCaps);
+        EXPECT_EQ(r.error, c.error) << c.name;
+        EXPECT_EQ(r.member, QStringLiteral("b.oc2")) << c.name;
+        EXPECT_TRUE(r.members.empty()) << c.name;
+    }
+
+    // Opened, an archive tells its members and their sizes and inflates only the one asked for.
+    const QString path = tmp.path(QStringLiteral("two.vdb"));
+    python(make, {path, QStringLiteral("b.oc2"), QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("1")});
+    ArchiveReader a;
+    ASSERT_TRUE(a.openFile(path, kCaps).ok());
+    EXPECT_EQ(a.declared(), (std::map<QString, qint64>{{QStringLiteral("A.sys"), 3}, {QStringLiteral("b.oc2"), 5}}));
+    QByteArray bytes;
+    EXPECT_EQ(a.read(QStringLiteral("A.sys"), bytes), ReadError::None);
+    EXPECT_EQ(bytes, QByteArray("abc"));
+    EXPECT_EQ(a.read(QStringLiteral("b.oc2"), bytes), ReadError::Corrupt);
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_EQ(a.read(QStringLiteral("c.oc2"), bytes), ReadError::Unexpected);
 }

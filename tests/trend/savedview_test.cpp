@@ -6,6 +6,8 @@
 #include "trend/window/viewmembers.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <vector>
 
 using namespace ScrollTM;
 
@@ -193,4 +195,84 @@ TEST(SavedViewBundle, HostileArchivesAreRefusedAsArchives)
     EXPECT_EQ(ReadSavedViewBytes(platform::zip::ArchiveBytes(m), platform::CodePage::Cp1252, u'.', c).error,
               ViewOpenError::Archive);
     EXPECT_EQ(c.Params.RecordCount, 0);
+}
+
+namespace {
+
+// Sets the size that both headers of member `name` declare, leaving its data as they are.
+void declareSize(QByteArray& archive, const QByteArray& name, quint32 size)
+{
+    auto u16 = [&](qsizetype at) { return quint16(uchar(archive[at]) | uchar(archive[at + 1]) << 8); };
+    auto put = [&](qsizetype at) {
+        for (int k = 0; k < 4; ++k)
+            archive[at + k] = char((size >> (8 * k)) & 0xFF);
+    };
+    for (qsizetype at = archive.indexOf("PK\x03\x04"); at >= 0; at = archive.indexOf("PK\x03\x04", at + 4))
+        if (archive.mid(at + 30, u16(at + 26)) == name)
+            put(at + 22);
+    for (qsizetype at = archive.indexOf("PK\x01\x02"); at >= 0; at = archive.indexOf("PK\x01\x02", at + 4))
+        if (archive.mid(at + 46, u16(at + 28)) == name)
+            put(at + 24);
+}
+
+// Damages the first bytes of member `name`'s packed data, so that they do not inflate.
+void damageData(QByteArray& archive, const QByteArray& name)
+{
+    auto u16 = [&](qsizetype at) { return quint16(uchar(archive[at]) | uchar(archive[at + 1]) << 8); };
+    for (qsizetype at = archive.indexOf("PK\x03\x04"); at >= 0; at = archive.indexOf("PK\x03\x04", at + 4))
+        if (archive.mid(at + 30, u16(at + 26)) == name) {
+            const qsizetype data = at + 30 + u16(at + 26) + u16(at + 28);
+            for (int k = 0; k < 3; ++k)
+                archive[data + k] = char(0xFF);
+        }
+}
+
+} // namespace
+
+// A bundle is judged by the sizes its members declare before any is inflated: members that
+// declare or inflate to far more than a view of the bundle's size holds are refused as an
+// archive, and the circular values are read only in a circular view.
+TEST(SavedViewBundle, MembersAreJudgedByWhatTheyDeclareAndReadOnlyWhereTheViewNeedsThem)
+{
+    SavedViewBytes b = circularView();
+    SavedViewContent c;
+    auto open = [&c](const QByteArray& archive) {
+        return ReadSavedViewBytes(archive, platform::CodePage::Cp1252, u'.', c);
+    };
+    // A data grid of 200 MB of zeros, a few hundred kB packed.
+    {
+        std::vector<platform::zip::Member> m = ViewMembers(b);
+        for (platform::zip::Member& x : m)
+            if (x.name == kViewGrid1)
+                x.data = QByteArray(200 << 20, '\0');
+        const QByteArray bomb = platform::zip::ArchiveBytes(m, 1);
+        ASSERT_LT(bomb.size(), 2 << 20);
+        EXPECT_GT(200 << 20, ViewInflateBudget(bomb.size()));
+        const ViewOpenResult r = open(bomb);
+        EXPECT_EQ(r.error, ViewOpenError::Archive);
+        EXPECT_EQ(r.member, kViewGrid1);
+        EXPECT_EQ(c.Params.RecordCount, 0);
+    }
+    // Every member declaring close to its cap, whatever its data.
+    {
+        QByteArray lying = platform::zip::ArchiveBytes(ViewMembers(b));
+        for (const auto& [name, cap] : ViewMemberCaps())
+            declareSize(lying, name.toUtf8(), quint32(std::min<qint64>(cap - 1, 0xFFFFFFFE)));
+        EXPECT_EQ(open(lying).error, ViewOpenError::Archive);
+        EXPECT_EQ(c.Params.RecordCount, 0);
+    }
+    // A view that is not circular never reads circular values, damaged as they may be.
+    {
+        chart::Chart2D trend(0);
+        trend.setSeriesCount(2);
+        b.TrendChart = chart::saveChartState(trend);
+        std::vector<platform::zip::Member> m = ViewMembers(b);
+        QByteArray archive = platform::zip::ArchiveBytes(m);
+        damageData(archive, kViewCircular.toUtf8());
+        const ViewOpenResult r = open(archive);
+        ASSERT_TRUE(r.ok()) << int(r.error) << qPrintable(r.member);
+        EXPECT_FALSE(c.Circular());
+        EXPECT_FALSE(c.HasCircularData);
+        EXPECT_EQ(c.Params.RecordCount, 720);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A saved view (a VDB bundle) as data: the member bytes a save packs, and an open that reads
-// every member of an archive, decodes and checks them all before anything of a window changes.
+// A saved view (a VDB bundle) as data: the member bytes a save packs, and an open that judges the
+// archive by the sizes its members declare, then inflates and decodes them one at a time and
+// checks them all before anything of a window changes.
 // Window-free: the trend window fills the bytes from its controls and puts the content back.
 #include "platform/chart/chart2d.h"
 #include "platform/codepage.h"
@@ -49,6 +50,10 @@ struct SavedViewBytes {
     QByteArray CircularData;
     QByteArray Scales; // the multi-scale table
 };
+// The most bytes the members of a bundle of `archiveBytes` may declare in all: 112 MB for a
+// bundle of up to 10 MB, and 32 times each byte beyond that.
+qint64 ViewInflateBudget(qint64 archiveBytes);
+
 // The members in the order they are written: 9, or 10 in circular display.
 std::vector<platform::zip::Member> ViewMembers(const SavedViewBytes& b);
 
@@ -82,9 +87,11 @@ struct ViewOpenResult {
     bool ok() const { return error == ViewOpenError::None; }
 };
 
-// Reads and checks a bundle: only the ten member names, bare and once each, every member within
-// its cap, the eight fixed ones present, every record of its size and within the view it
-// describes, the chart and grid states whole. `out` is filled only when all holds.
+// Reads and checks a bundle: only the ten member names, bare and once each, every member declaring
+// no more than its cap and all together no more than the budget, each inflating to what it
+// declares, the eight fixed ones present, every record of its size and within the view it
+// describes, the chart and grid states whole; the circular values are read only in a circular
+// view. `out` is filled only when all holds.
 ViewOpenResult ReadSavedView(const QString& path, platform::CodePage cp, QChar decimalSep, SavedViewContent& out);
 ViewOpenResult ReadSavedViewBytes(const QByteArray& archive, platform::CodePage cp, QChar decimalSep,
                                   SavedViewContent& out);
