@@ -159,12 +159,25 @@ TEST(MultiScaleRestore, DamagedRecordsCountAsMissing)
         [](MultiScaleBackupRecord& r) { r.Entries[128].Shown = 5; },
         [nan](MultiScaleBackupRecord& r) { r.Entries[3].Low = nan; },
         [inf](MultiScaleBackupRecord& r) { r.Entries[64].High = -inf; },
+        // Ranges no scale dialog takes: a span beyond a Single, numbers held without their
+        // precision, a range that does not rise.
+        [](MultiScaleBackupRecord& r) { r.Entries[2] = {-3.4e38f, 3.4e38f, 1, 4, 5, -1}; },
+        [](MultiScaleBackupRecord& r) { r.Entries[2] = {0.0f, 1e-40f, 1, 4, 5, -1}; },
+        [](MultiScaleBackupRecord& r) { r.Entries[2] = {-1e-39f, 1.0f, 1, 4, 5, -1}; },
+        [](MultiScaleBackupRecord& r) { r.Entries[7] = {100.0f, 0.0f, 1, 4, 5, 0}; },
+        [](MultiScaleBackupRecord& r) { r.Entries[7] = {5.0f, 5.0f, 1, 4, 5, 0}; },
     };
     for (size_t i = 0; i < damage.size(); ++i) {
         MultiScaleBackupRecord r = good;
         damage[i](r);
         EXPECT_FALSE(BackupUsable(r)) << i;
     }
+    // Entries never filled (both 0) and wide or fine ranges of ordinary numbers are kept.
+    MultiScaleBackupRecord kept = good;
+    kept.Entries[3] = {0.0f, 0.0f, 1, 4, 5, 0};
+    kept.Entries[4] = {-1e30f, 1e30f, 1, 4, 5, -1};
+    kept.Entries[5] = {0.001f, 0.002f, 3, 4, 5, -1};
+    EXPECT_TRUE(BackupUsable(kept));
 }
 
 } // namespace

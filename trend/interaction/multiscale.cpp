@@ -134,6 +134,24 @@ QString RestoreText(float v, int decimals, QChar sep)
     return cutAndPad(vt::generalTextFloat(v, sep), std::max(0, decimals), sep, 3);
 }
 
+namespace {
+
+// An entry's range: none (both 0, filled from the pen at a load) or a rising one of ordinary
+// numbers whose span is one too, as the scale dialogs take them (no infinity, no number so
+// small that it is held without its precision, no span beyond what a Single holds).
+bool usableRange(float low, float high)
+{
+    if (low == 0.0f && high == 0.0f)
+        return true;
+    auto ordinary = [](float v) {
+        const int kind = std::fpclassify(v);
+        return kind == FP_ZERO || kind == FP_NORMAL;
+    };
+    return ordinary(low) && ordinary(high) && low < high && std::fpclassify(high - low) == FP_NORMAL;
+}
+
+} // namespace
+
 bool BackupUsable(const MultiScaleBackupRecord& r)
 {
     auto flag = [](int16_t f) { return f == -1 || f == 0; };
@@ -141,7 +159,7 @@ bool BackupUsable(const MultiScaleBackupRecord& r)
         return false;
     for (int i = 1; i <= kMultiScaleEntries; ++i) {
         const MultiScaleBackupEntry& e = r.Entries[size_t(i)];
-        if (!std::isfinite(e.Low) || !std::isfinite(e.High) || !flag(e.Shown))
+        if (!flag(e.Shown) || !usableRange(e.Low, e.High))
             return false;
     }
     return true;
