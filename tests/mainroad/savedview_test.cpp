@@ -4,10 +4,13 @@
 // 106 with the bundle's name and the reason and leave the window as it was.
 #include "tests/mainroad/mainroadfixture.h"
 
+#include "common/language.h"
+#include "shell/ui/selectfiles.h"
 #include "trend/window/circular.h"
 #include "trend/window/trendbackup.h"
 #include "trend/window/ui/chartsetup_window.h"
 #include "trend/window/ui/savedviews.h"
+#include "trend/window/ui/toolwindows.h"
 #include "tests/support/python.h"
 
 #include <QAction>
@@ -456,4 +459,226 @@ TEST_F(SavedView, ARefusedViewLeavesTheWindowsBackupsAsTheyWere)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(testutil::readFile(etc::MultiScalePath(1)), multi.toBytes());
     EXPECT_FALSE(QFileInfo::exists(etc::TrendStylePath(1)));
+}
+
+namespace {
+
+// A multi-scale backup of four shown entries, as the multi-scale dialog leaves it.
+MultiScaleBackupRecord multiBackup(float top)
+{
+    MultiScaleBackupRecord multi;
+    multi.ScaleType = 2;
+    multi.SelectShown = -1;
+    for (int e = 1; e <= 128; ++e)
+        multi.Entries[size_t(e)] = {0.0f, top * float(e), 1, 4, 5, int16_t(e <= 4 ? -1 : 0)};
+    return multi;
+}
+
+// The file-selection dialog of the open command answering with one file of `type`, as its OK
+// registers it.
+void answerSelection(const QString& path, int16_t type)
+{
+    ScrollTM::ToolWindows().SelectFiles = [path, type](QWidget*, int w) {
+        const QString folder = QFileInfo(path).absolutePath() + u'/';
+        SelectFiles::CommitRegistration(SelectFiles::PrepareRegistration({path}, folder), type, int16_t(w));
+        return 1;
+    };
+}
+
+} // namespace
+
+// A view refused by the open command, by a drop or by a hand-off leaves the window as it was:
+// its data, scale type, caption and file list, and at its close the backups it would have
+// written anyway; one accepted by the open command takes the window over.
+TEST_F(SavedView, ARefusedViewByTheOpenCommandADropOrAHandOffLeavesTheWindowAndItsBackups)
+{
+    const MultiScaleBackupRecord multi = multiBackup(100.0f);
+    for (int w : {1, 2})
+        testutil::writeFile(etc::MultiScalePath(w), multi.toBytes());
+    const QByteArray stored = testutil::readFile(etc::MultiScalePath(1));
+    frmScrollTime* f = opened(3, 900);
+    ASSERT_NE(f, nullptr);
+    TrendWindowData& d = f->Data();
+    ASSERT_EQ(d.MultiScaleTable.ScaleType, 2);
+    const QString good = tmp.path(QStringLiteral("good.vdb"));
+    saveByCommand(*f, good);
+    d.DisplayRange = {50, 400};
+    f->ZoomToDisplayRange();
+    const Snapshot before = Snapshot::of(*f);
+    const QString caption = f->windowTitle();
+    const QStringList files = d.FileListNames;
+    const int16_t type = d.FileListType;
+    const QString name = G.Windows[1].WindowFileName;
+
+    const QString bad = tmp.path(QStringLiteral("bad.vdb"));
+    testutil::writeFile(bad, QByteArrayLiteral("PK\x03\x04 not a view"));
+    const auto kept = ScrollTM::ToolWindows().SelectFiles;
+    auto unchanged = [&](const char* path) {
+        expectSame(before, Snapshot::of(*f));
+        EXPECT_EQ(d.MultiScaleTable.ScaleType, 2) << path;
+        EXPECT_EQ(f->windowTitle(), caption) << path;
+        EXPECT_EQ(d.FileListNames, files) << path;
+        EXPECT_EQ(d.FileListType, type) << path;
+        EXPECT_EQ(G.Windows[1].WindowFileName, name) << path;
+        EXPECT_FALSE(f->Toolbar2->isHidden()) << path;
+        EXPECT_EQ(testutil::readFile(etc::MultiScalePath(1)), stored) << path;
+    };
+    Boxes boxes;
+    {
+        SCOPED_TRACE("open command");
+        answerSelection(bad, 1);
+        f->Toolbar1Button(2)->trigger();
+        settle();
+        EXPECT_EQ(boxes.texts, QStringList{failedFor(bad, damaged())});
+        unchanged("open command");
+    }
+    {
+        SCOPED_TRACE("drop");
+        boxes.texts.clear();
+        f->DropFiles({bad});
+        settle();
+        EXPECT_EQ(boxes.texts, QStringList{etc::GetMessageText(553)});
+        unchanged("drop");
+    }
+    {
+        SCOPED_TRACE("hand-off");
+        boxes.texts.clear();
+        handOver(bad);
+        EXPECT_EQ(boxes.texts, QStringList{failedFor(bad, damaged())});
+        unchanged("hand-off");
+        frmScrollTime* g = ExistingTrendWindow(2);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->Data().RecordCount, 0);
+        ASSERT_TRUE(g->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(testutil::readFile(etc::MultiScalePath(2)), stored);
+        EXPECT_FALSE(QFileInfo::exists(etc::TrendStylePath(2)));
+    }
+
+    // The open command's good view takes the window over, named by the view.
+    boxes.texts.clear();
+    answerSelection(good, 1);
+    f->Toolbar1Button(2)->trigger();
+    settle();
+    ScrollTM::ToolWindows().SelectFiles = kept;
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+    EXPECT_EQ(d.FileListType, 1);
+    EXPECT_EQ(d.FileListNames, QStringList{good});
+    EXPECT_EQ(f->windowTitle(), QFileInfo(good).fileName());
+    EXPECT_EQ(d.TimeAxis.ZoomLevel, 0);
+    EXPECT_EQ(d.MultiScaleTable.ScaleType, 2);
+    // Closed, the window keeps the table it was loaded with.
+    ASSERT_TRUE(f->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MultiScaleBackupRecord back;
+    short result = 1;
+    etc::ReadMultiScale(1, back, result);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(back.SelectShown, -1);
+    EXPECT_EQ(back.Entries, multi.Entries);
+}
+
+// A single-scale view saved from a window never in multi scale carries no table: opened into a
+// window with a multi-scale backup, it shows in single scale and the window's table stays as
+// its backup holds it, for the next file of the window.
+TEST_F(SavedView, AViewWithoutScaleEntriesLeavesTheWindowsMultiScaleTable)
+{
+    frmScrollTime* f = opened(3, 600);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->Data().MultiScaleTable.ScaleType, 0);
+    const QString single = tmp.path(QStringLiteral("single.vdb"));
+    saveByCommand(*f, single);
+
+    const MultiScaleBackupRecord multi = multiBackup(50.0f);
+    testutil::writeFile(etc::MultiScalePath(3), multi.toBytes());
+    frmScrollTime* g = TrendWindows(3);
+    g->show();
+    settle();
+    Boxes boxes;
+    EXPECT_EQ(g->SaveOrLoadView(1, single), -1);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+    EXPECT_EQ(g->Data().MultiScaleTable.ScaleType, 0);
+    EXPECT_EQ(g->Data().YAxisMode, 0);
+    ASSERT_TRUE(g->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MultiScaleBackupRecord back;
+    short result = 1;
+    etc::ReadMultiScale(3, back, result);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(back.SelectShown, -1);
+    EXPECT_EQ(back.Entries, multi.Entries);
+
+    // The next file of the window comes up in the window's multi scale.
+    g = TrendWindows(3);
+    g->show();
+    settle();
+    const auto kept = ScrollTM::ToolWindows().SelectFiles;
+    answerSelection(ztf(QStringLiteral("next.ztf"), plan(3, 300)), 0);
+    g->Toolbar1Button(2)->trigger();
+    settle();
+    ScrollTM::ToolWindows().SelectFiles = kept;
+    EXPECT_EQ(g->Data().RecordCount, 300);
+    EXPECT_EQ(g->Data().MultiScaleTable.ScaleType, 2);
+}
+
+// The alarm points are searched once for a load into a window last closed in multi scale (in
+// either display) and once for an opened view: the notice that there are too many of them to
+// mark comes once each time.
+TEST_F(SavedView, TooManyAlarmPointsAreSearchedAndNamedOnceAtALoadAndAnOpen)
+{
+    gen::ZtfPlan p = plan(3, 1500);
+    p.setRecords(1500, [](int32_t r, int32_t c) {
+        gen::Sample x = gen::fixedSample(50 + 40 * std::sin((r + 20 * c) / 37.0));
+        x.alarm12 = r % 3 == 0 ? gen::alarmByte(1, 0) : 0;
+        return x;
+    });
+    const QString file = ztf(QStringLiteral("alarms.ztf"), p);
+    const MultiScaleBackupRecord multi = multiBackup(100.0f);
+    testutil::writeFile(etc::MultiScalePath(1), multi.toBytes());
+    testutil::writeFile(etc::MultiScalePath(2), multi.toBytes());
+    TrendStyleRecord vertical;
+    vertical.TrendChartType = chart::Plot;
+    vertical.TrendAxesSwapped = -1;
+    vertical.BarChartType = chart::Bar;
+    vertical.PlotBackColor = {0xFFFFFF, 0xFFFFFF};
+    vertical.AreaBackColor = {0xFFFFFF, 0xFFFFFF};
+    ASSERT_TRUE(etc::WriteTrendStyle(2, vertical));
+    const QString tooMany = Common::GetLangText(581) + u'\n' + QStringLiteral("alarms.ztf");
+    auto notices = [&](const QStringList& texts) { return int(texts.count(tooMany)); };
+
+    Boxes boxes;
+    openLikeAUser({file});
+    frmScrollTime* f = ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->Data().RecordCount, 1500);
+    EXPECT_EQ(f->Data().MultiScaleTable.ScaleType, 2);
+    EXPECT_EQ(notices(boxes.texts), 1) << qPrintable(boxes.texts.join(u'|'));
+    const chart::Chart2D& t = f->TrendChart();
+    EXPECT_EQ(t.series(1).pointStyles().size() + t.series(2).pointStyles().size() + t.series(3).pointStyles().size(),
+              1001u);
+
+    // In vertical display.
+    boxes.texts.clear();
+    frmScrollTime* g = TrendWindows(2);
+    g->show();
+    settle();
+    const auto kept = ScrollTM::ToolWindows().SelectFiles;
+    answerSelection(file, 0);
+    g->Toolbar1Button(2)->trigger();
+    settle();
+    ScrollTM::ToolWindows().SelectFiles = kept;
+    ASSERT_EQ(g->Data().RecordCount, 1500);
+    EXPECT_EQ(g->DisplayMode(), 1);
+    EXPECT_EQ(g->Data().MultiScaleTable.ScaleType, 2);
+    EXPECT_EQ(notices(boxes.texts), 1) << qPrintable(boxes.texts.join(u'|'));
+
+    // A view of the first window, opened by a hand-off.
+    const QString path = tmp.path(QStringLiteral("alarms.vdb"));
+    saveByCommand(*f, path);
+    boxes.texts.clear();
+    handOver(path);
+    frmScrollTime* h = ExistingTrendWindow(3);
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(h->Data().RecordCount, 1500);
+    EXPECT_EQ(int(boxes.texts.filter(Common::GetLangText(581)).size()), 1) << qPrintable(boxes.texts.join(u'|'));
 }

@@ -10,13 +10,16 @@
 #include "dialogs/series/ui/frmMultiScaleSet.h"
 #include "common/language.h"
 #include "platform/chart/chart2d.h"
+#include "platform/chart/chartstate.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
+#include "platform/zip/ziparchive.h"
 #include "trend/interaction/multiscale.h"
 #include "trend/interaction/timerange.h"
 #include "trend/interaction/ui/cursorreadout.h"
 #include "trend/interaction/ui/multiscalepanel.h"
+#include "trend/window/savedview.h"
 #include "trend/window/trendbackup.h"
 #include "trend/window/ui/savedviews.h"
 #include "tools/ui/frmRECSUB.h"
@@ -557,5 +560,83 @@ TEST_F(ViewRoundTrip, AMultiScaleWindowComesBackInItsScalesAtTheNextLoad)
             EXPECT_GE(percent, back.yMin);
             EXPECT_LE(percent, back.yMax);
         }
+    }
+}
+
+namespace {
+
+// The bundle as the build before views held the multi-scale table wrote it: the same members
+// without MultiScale.sys, the charts in their state of version 3 (no lines across the plot).
+QString olderBundle(const QString& path)
+{
+    const platform::zip::ReadResult r = platform::zip::ReadArchive(path, ScrollTM::ViewMemberCaps());
+    EXPECT_TRUE(r.ok());
+    std::vector<platform::zip::Member> members;
+    for (const auto& [name, data] : r.members) {
+        if (name == ScrollTM::kViewScales)
+            continue;
+        QByteArray bytes = data;
+        if (name == ScrollTM::kViewTrendChart || name == ScrollTM::kViewBarChart) {
+            chart::Chart2D c(name == ScrollTM::kViewTrendChart ? 0 : 1);
+            EXPECT_TRUE(chart::loadChartState(c, bytes));
+            for (int s = 1; s <= c.seriesCount(); ++s)
+                c.series(s).setAcrossPlot(false);
+            bytes = chart::saveChartState(c);
+            bytes[4] = 3; // the version, before the list of lines across the plot (now empty)
+            bytes[5] = 0;
+            bytes.chop(4);
+        }
+        members.push_back({name, bytes});
+    }
+    EXPECT_EQ(members.size(), 8u);
+    const QString old = path + QStringLiteral(".old.vdb");
+    EXPECT_TRUE(platform::zip::WriteArchive(old, members));
+    return old;
+}
+
+} // namespace
+
+// A double or multi view of the older format, opened into a window without a multi-scale backup,
+// comes up in single scale as a load would show it: the Y axis with its values and its own
+// title, the plot without the scale panel's margin.
+TEST_F(ViewRoundTrip, AnOlderViewWithoutAMultiScaleBackupShowsItsSingleAxisWithItsValues)
+{
+    Boxes boxes;
+    frmScrollTime* f = opened();
+    ASSERT_NE(f, nullptr);
+    const Drawn single = Drawn::of(*f);
+    chart::Chart2D& t = f->TrendChart();
+    const QString singleTitle = t.axis(chart::AxisId::Y).title();
+    const int singleAnnotation = t.axis(chart::AxisId::Y).annotationMethod();
+    const int singleInset = t.plotInset(chart::Side::Left);
+    ASSERT_TRUE(t.plotInsetAutomatic(chart::Side::Left));
+    int window = 2;
+    for (int type : {1, 2}) {
+        SCOPED_TRACE(type == 1 ? "double" : "multi");
+        scaleType(*f, type);
+        const QString path = tmp.path(QStringLiteral("older%1.vdb").arg(type));
+        saveByCommand(*f, path);
+        const QString old = olderBundle(path);
+        ASSERT_FALSE(QFileInfo::exists(etc::MultiScalePath(window)));
+        frmScrollTime* g = handOver(old, window);
+        ASSERT_NE(g, nullptr);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+        ASSERT_EQ(g->Data().RecordCount, 600);
+        const Drawn back = Drawn::of(*g);
+        EXPECT_EQ(back.yMode, 0);
+        EXPECT_EQ(back.scaleType, 0);
+        EXPECT_TRUE(back.panel.empty());
+        EXPECT_FALSE(back.y2Shown);
+        EXPECT_EQ(back.series, single.series);
+        const chart::Chart2D& c = g->TrendChart();
+        const chart::ChartAxis& y = c.axis(chart::AxisId::Y);
+        EXPECT_TRUE(y.isShown());
+        EXPECT_EQ(y.annotationMethod(), singleAnnotation);
+        EXPECT_NE(y.lineColor(), c.chartAreaBackground());
+        EXPECT_EQ(y.title(), singleTitle);
+        EXPECT_TRUE(c.plotInsetAutomatic(chart::Side::Left));
+        EXPECT_EQ(c.plotInset(chart::Side::Left), singleInset);
+        scaleType(*f, 0);
+        ++window;
     }
 }

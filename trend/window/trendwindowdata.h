@@ -185,6 +185,11 @@ struct TrendWindowData {
     int16_t MarkerViewOpen = 0;
     int16_t DataListOpen = 0;
     int16_t ShowAlarmPoints = 0;
+    // While a load or an open lays the series out in several steps, each of which would search
+    // the alarm points again, the search waits (AlarmMarksHeld) and runs once at the end if one
+    // of them asked for it (AlarmMarksAsked).
+    int16_t AlarmMarksHeld = 0;
+    bool AlarmMarksAsked = false;
     int32_t TurnCount = 0;
     int32_t CurrentTurn = 0;
     ScrollTM::PolarDataTable PolarData; // the folded values while in circular display
@@ -203,6 +208,31 @@ struct TrendWindowData {
     // loader's marker rows when its labels are made: the program's marker grid holds only the
     // load in progress.
     TextTable MarkerRows;
+};
+
+// Holds the alarm-point search of a window for a scope (see AlarmMarksHeld).
+class AlarmMarksHold {
+public:
+    explicit AlarmMarksHold(TrendWindowData& d) : d_(d)
+    {
+        if (d_.AlarmMarksHeld++ == 0)
+            d_.AlarmMarksAsked = false;
+    }
+    ~AlarmMarksHold() { release(); }
+    AlarmMarksHold(const AlarmMarksHold&) = delete;
+    AlarmMarksHold& operator=(const AlarmMarksHold&) = delete;
+    // Ends the hold: true when it was the last one and a step asked for the search meanwhile.
+    bool release()
+    {
+        if (!held_)
+            return false;
+        held_ = false;
+        return --d_.AlarmMarksHeld == 0 && d_.AlarmMarksAsked;
+    }
+
+private:
+    TrendWindowData& d_;
+    bool held_ = true;
 };
 
 // Colours as the program stores them: red in the low byte.

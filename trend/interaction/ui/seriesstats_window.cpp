@@ -97,6 +97,11 @@ int64_t CountAlarmPoints(int16_t w)
 
 void RefreshAlarmMarks(frmScrollTime& f, int16_t progressHost)
 {
+    TrendWindowData& d = f.Data();
+    if (d.AlarmMarksHeld > 0) {
+        d.AlarmMarksAsked = true;
+        return;
+    }
     BusyWindowProgress busy(f.WindowNo());
     AlarmMarkServices s;
     s.Levels = levelsInUse();

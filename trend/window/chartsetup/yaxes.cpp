@@ -137,6 +137,15 @@ void Y_Axis_Mode_change(const ChartSetupContext& c, int16_t mode, int16_t Maxch)
     c.D->YTitleFromScale = false;
 }
 
+QString ScaleTitle(const recorder::ChannelEntry& e)
+{
+    QString title = e.Tag.trimmed();
+    const QString unit = e.Unit.trimmed();
+    if (!unit.isEmpty())
+        title += u'[' + unit + u']';
+    return title;
+}
+
 void Y_AxisSet(const ChartSetupContext& c, int16_t No, int16_t chno, int16_t Yaxis)
 {
     if (c.D->YAxisMode == 0)
@@ -195,11 +204,7 @@ void Y_AxisSet(const ChartSetupContext& c, int16_t No, int16_t chno, int16_t Yax
         axis.addValueLabel(p, labelText(c, chno, v));
     });
 
-    const recorder::ChannelEntry& e = c.D->ChannelTable[chno];
-    QString title = e.Tag.trimmed();
-    const QString unit = e.Unit.trimmed();
-    if (!unit.isEmpty())
-        title += u'[' + unit + u']';
+    const QString title = ScaleTitle(c.D->ChannelTable[chno]);
     if (which == 1) {
         if (!c.D->YTitleFromScale || axis.title() != c.D->ScaleYTitle)
             c.D->SingleYTitle = axis.title();

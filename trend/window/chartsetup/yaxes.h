@@ -2,6 +2,7 @@
 // Y axes of the trend chart and the chart feed after a load: single mode (engineering values on
 // one automatic Y axis) or percent mode (every pen as percent of its own scale, the Y and Y2
 // axes labelled in the units of one chosen channel each).
+#include "recorder/loaders/channeltables.h"
 #include "trend/window/chartsetup/setupcontext.h"
 
 #include <QString>
@@ -29,6 +30,9 @@ QString NumberText(double v);
 double ValueToPercent(const ChartSetupContext& c, double v, int ch);
 
 void Y_Axis_Mode_change(const ChartSetupContext& c, int16_t mode, int16_t Maxch);
+// The title a channel's scale gives the Y axis in the double and multi-scale types: its tag and
+// its unit in brackets.
+QString ScaleTitle(const recorder::ChannelEntry& e);
 // Yaxis 1 the Y axis, else Y2; chno 0 hides the axis; No 0 also sets the axis number format.
 void Y_AxisSet(const ChartSetupContext& c, int16_t No, int16_t chno, int16_t Yaxis);
 

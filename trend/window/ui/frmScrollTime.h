@@ -187,7 +187,9 @@ public:
     // ---- saved views (frmScrollTime_view.cpp) ----
     // mode 0 saves the window's view, 1 opens one (an empty path asks for it). -1 when the
     // command ended (also by Cancel), 0 when it failed (and said so).
-    int16_t SaveOrLoadView(int16_t mode, const QString& path);
+    // An open runs `accepted` once the view is read and checked, before anything of the window
+    // changes; a refused view leaves the window as it was and runs nothing.
+    int16_t SaveOrLoadView(int16_t mode, const QString& path, const std::function<void()>& accepted = {});
     // Sets ZipLibrariesFound: the archive library is part of the program.
     void CheckZipLibraries();
     int16_t ZipLibrariesFound = 0;

@@ -159,7 +159,7 @@ void frmScrollTime::ExecFileCommand(int16_t cmd)
         break;
     case 3:
         if (T.SaveOrLoadView)
-            T.SaveOrLoadView(*this, 0, QString());
+            T.SaveOrLoadView(*this, 0, QString(), {});
         else
             ScrollTM::ShowNotAvailable();
         break;
@@ -288,24 +288,36 @@ void frmScrollTime::OpenFiles()
     QPointer<frmScrollTime> self(this);
     setEnabled(false);
     OfferFileList();
+    QString& windowName = G.Windows[windowNo_].WindowFileName;
+    const QString shownName = windowName;
     T.SelectFiles(this, windowNo_);
     if (!self)
         return;
     if (G.OpenFileCount > 0) {
         const ScrollTM::LoadTurn turn(windowNo_);
-        etc::ResetTrendWindow(*this);
-        d.ActivatedOnce = -1;
-        TakeOpenFileList();
-        SetCaption(G.Windows[windowNo_].WindowFileName);
-        if (d.FileListType == 1) {
+        // The window becomes the new files' window: at once for data files, whose load empties
+        // it, and for a view only once the view is read and checked, so that a refused one
+        // leaves the window, its file list, its name and its backups as they were.
+        const QString newName = windowName;
+        const auto takeFiles = [this, &d, &windowName, newName] {
+            etc::ResetTrendWindow(*this);
+            d.ActivatedOnce = -1;
+            TakeOpenFileList();
+            windowName = newName;
+            SetCaption(windowName);
+        };
+        if (G.OpenFileType == 1) {
+            windowName = shownName;
             if (T.SaveOrLoadView)
-                T.SaveOrLoadView(*this, 1, d.FileListNames.value(0));
+                T.SaveOrLoadView(*this, 1, G.OpenFileNames.value(0), takeFiles);
             else
                 ScrollTM::ShowNotAvailable();
-        } else if (d.FileListType == 5) {
-            RunLoader(ScrollTM::PendingRoute::Csv, d.FileListNames.value(0));
         } else {
-            RunLoader(ScrollTM::PendingRoute::Binary);
+            takeFiles();
+            if (d.FileListType == 5)
+                RunLoader(ScrollTM::PendingRoute::Csv, d.FileListNames.value(0));
+            else
+                RunLoader(ScrollTM::PendingRoute::Binary);
         }
     }
     if (!self)

@@ -19,6 +19,7 @@
 #include "trend/interaction/timerange.h"
 #include "trend/interaction/ui/cursorreadout.h"
 #include "trend/interaction/ui/timeaxiswindow.h"
+#include "trend/window/chartsetup/yaxes.h"
 #include "trend/window/circular.h"
 #include "trend/window/loaderhooks.h"
 #include "trend/window/savedview.h"
@@ -42,6 +43,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <vector>
 
 namespace ScrollTM {
@@ -93,6 +95,14 @@ private:
     int16_t w_;
     bool shown_ = true;
 };
+
+// The window's multi-scale backup, when it holds a table.
+bool readScaleBackup(int16_t w, MultiScaleBackupRecord& r)
+{
+    short result = 1;
+    etc::ReadMultiScale(w, r, result);
+    return result == 0;
+}
 
 ViewScrollBar barOf(const QScrollBar* s)
 {
@@ -287,14 +297,21 @@ void putViewState(frmScrollTime& f, const ViewStateRecord& v)
 }
 
 // The view's multi-scale table into the window. A single-scale view of a window whose table
-// was never filled carries none: the window keeps its own entries.
-void putViewScales(TrendWindowData& d, const MultiScaleBackupRecord& r)
+// was never filled carries none: the window's table is then the one its backup holds (its
+// entries and whether multi scale comes up at a load), as the scales step of an open reads it,
+// or its own when it has no backup; the scale type shown is the view's.
+void putViewScales(int16_t w, TrendWindowData& d, const MultiScaleBackupRecord& r)
 {
     MultiScaleTableRecord& t = d.MultiScaleTable;
-    if (r.Entries != MultiScaleBackupRecord{}.Entries)
+    if (r.Entries != MultiScaleBackupRecord{}.Entries) {
         multiscale::MultiScaleRestore(t, r, decimalSep());
+        t.SelectShown = r.SelectShown;
+    } else if (MultiScaleBackupRecord stored; readScaleBackup(w, stored)) {
+        multiscale::MultiScaleRestore(t, stored, decimalSep());
+    } else {
+        t.SelectShown = r.SelectShown;
+    }
     t.ScaleType = r.ScaleType;
-    t.SelectShown = r.SelectShown;
 }
 
 // What the view holds as texts of its own session (the time labels, the title's dates, the
@@ -318,7 +335,7 @@ void showInSessionForms(frmScrollTime& f)
     ShowCursorsAfterPens(f, false, {});
 }
 
-int16_t openView(frmScrollTime& f, const QString& path)
+int16_t openView(frmScrollTime& f, const QString& path, const std::function<void()>& accepted)
 {
     if (path.isEmpty() || !MainSUB::IsFileExist(path)) {
         warnFailed(path, path.isEmpty() ? QString() : QString::fromLocal8Bit(std::strerror(QFileInfo(path).isDir() ? EISDIR : ENOENT)));
@@ -342,8 +359,16 @@ int16_t openView(frmScrollTime& f, const QString& path)
         return 0;
     }
 
+    if (accepted) {
+        accepted();
+        if (!self)
+            return 0;
+    }
     bool complete = true;
     {
+        // The steps below that lay the series out again each ask for the alarm marks: the
+        // search runs once, after them.
+        AlarmMarksHold marksHeld(d);
         chart::ChartBatch batch(f.TrendChart());
         f.TrendChart().adoptState(*c.TrendChart);
         f.BarChart().adoptState(*c.BarChart);
@@ -387,7 +412,7 @@ int16_t openView(frmScrollTime& f, const QString& path)
             // The scale set-up rebuilds the auxiliary series: the calculated lines come back
             // as the chart member holds them.
             // The value-label format of the Y axes is the view's too (the scale set-up would
-            // put the plain numbers back).
+            // put the plain numbers back), while the axes stay in the view's scale type.
             const etc::CalcLineSnapshot lines = etc::TakeCalcLineSnapshot(d, f.TrendChart());
             const CursorLines cursors = CursorLines::of(d, f.TrendChart());
             struct LabelFormat {
@@ -400,24 +425,41 @@ int16_t openView(frmScrollTime& f, const QString& path)
                 formats.push_back({a, f.TrendChart().axis(a).numberFormat(), f.TrendChart().axis(a).formatKind()});
             // A view that carries its multi-scale table comes back in the scale type it was
             // saved in; an older one takes the window's backup as the loads do.
+            const int16_t viewMode = d.YAxisMode;
             if (c.HasScales) {
-                putViewScales(d, c.Scales);
+                putViewScales(w, d, c.Scales);
                 chartsetup::ApplyViewScales(w);
             } else {
+                // An older view keeps no title of its single axis: the one its double or
+                // multi scale gave the axis goes when the scales of the window's backup bring
+                // the axis back to one scale, as at a change of the scale type.
+                const QString title = f.TrendChart().axis(chart::AxisId::Y).title();
+                const int16_t channel = d.YAxisChannel[1];
+                if (d.YAxisMode != 0 && channel >= 1 && channel <= d.ChannelCount
+                    && title == yaxes::ScaleTitle(d.ChannelTable[channel])) {
+                    d.YTitleFromScale = true;
+                    d.ScaleYTitle = title;
+                    d.SingleYTitle.clear();
+                }
                 chartsetup::ScaleSetAfterLoad(w);
+                // Back in single or double scale, the chart member's panel margin and hidden Y
+                // axis go as well.
+                if (self && d.MultiScaleTable.ScaleType != 2)
+                    f.ApplyScaleType();
             }
             if (!self)
                 return 0;
             etc::RestoreCalcLineSnapshot(d, f.TrendChart(), lines);
             cursors.putBack(d, f.TrendChart());
-            for (const LabelFormat& l : formats) {
-                f.TrendChart().axis(l.axis).setNumberFormat(l.number);
-                f.TrendChart().axis(l.axis).setFormatKind(l.kind);
-            }
+            if (d.YAxisMode == viewMode)
+                for (const LabelFormat& l : formats) {
+                    f.TrendChart().axis(l.axis).setNumberFormat(l.number);
+                    f.TrendChart().axis(l.axis).setFormatKind(l.kind);
+                }
         }
         else if (c.HasScales) {
             // Circular display keeps its series; the table and its panel come back.
-            putViewScales(d, c.Scales);
+            putViewScales(w, d, c.Scales);
             f.ApplyScaleType();
         }
         if (!self)
@@ -431,6 +473,8 @@ int16_t openView(frmScrollTime& f, const QString& path)
         showInSessionForms(f);
         d.ScrollScale = int16_t(std::min<int32_t>(d.RecordCount, 32767));
         d.DisplayRecordCount = d.RecordCount;
+        if (marksHeld.release() && frmScrollTime::Hooks().RefreshAlarmMarks)
+            frmScrollTime::Hooks().RefreshAlarmMarks(f);
     }
     busy.hide();
     if (!complete) {
@@ -446,8 +490,9 @@ int16_t openView(frmScrollTime& f, const QString& path)
 
 void InstallSavedViews()
 {
-    ToolWindows().SaveOrLoadView = [](frmScrollTime& f, int mode, const QString& path) {
-        f.SaveOrLoadView(int16_t(mode), path);
+    ToolWindows().SaveOrLoadView = [](frmScrollTime& f, int mode, const QString& path,
+                                      const std::function<void()>& accepted) {
+        f.SaveOrLoadView(int16_t(mode), path, accepted);
     };
     TrendLoaders::Loaders().OpenSavedView = [](int w, const QString& path) {
         QPointer<frmScrollTime> f = TrendWindows(w);
@@ -471,7 +516,7 @@ void frmScrollTime::CheckZipLibraries()
     ZipLibrariesFound = platform::zip::LibraryVersion().isEmpty() ? 0 : -1;
 }
 
-int16_t frmScrollTime::SaveOrLoadView(int16_t mode, const QString& path)
+int16_t frmScrollTime::SaveOrLoadView(int16_t mode, const QString& path, const std::function<void()>& accepted)
 {
     using namespace ScrollTM;
     QPointer<frmScrollTime> self(this);
@@ -489,7 +534,7 @@ int16_t frmScrollTime::SaveOrLoadView(int16_t mode, const QString& path)
                 return -1; // cancelled: nothing written or changed
             file = chosen.first();
         }
-        return mode == 0 ? saveView(*this, file) : openView(*this, file);
+        return mode == 0 ? saveView(*this, file) : openView(*this, file, accepted);
     } catch (const std::exception&) {
         if (self)
             warnFailed(path);

@@ -194,6 +194,9 @@ void WindowHost::FinishLoad(const ZtfLoadSummary& sum)
     const int64_t alarms = etc::CountAlarmPoints(f, 5000);
     d_.ShowAlarmPoints = alarms >= 1 && alarms <= 5000 ? -1 : 0;
 
+    // The style and the saved scales lay the series out again, each asking for the alarm marks:
+    // the search runs once, at the end.
+    AlarmMarksHold marksHeld(d_);
     TrendStyleRecord style;
     short read = 1;
     etc::ReadTrendStyle(w_, style, read);
@@ -218,7 +221,8 @@ void WindowHost::FinishLoad(const ZtfLoadSummary& sum)
     SetProgress(100);
     ShowBusyWindow(false);
     endBatch();
-    if (d_.ShowAlarmPoints == -1) {
+    const bool marksAsked = marksHeld.release();
+    if (d_.ShowAlarmPoints == -1 || marksAsked) {
         if (auto& h = frmScrollTime::Hooks().RefreshAlarmMarks) {
             f.ShowHourGlass();
             chart::ChartBatch batch(chart);

@@ -71,7 +71,10 @@ struct ToolWindowFactories {
     std::function<int(QWidget* parent, int w)> SelectFiles;
 
     // Whole command bodies, when a part takes over a command.
-    std::function<void(frmScrollTime& f, int mode, const QString& path)> SaveOrLoadView; // commands 2, 3
+    // Commands 3 and 2 (a view): `accepted` runs once the view is read and checked, before it
+    // goes into the window.
+    std::function<void(frmScrollTime& f, int mode, const QString& path, const std::function<void()>& accepted)>
+        SaveOrLoadView;
     std::function<void(frmScrollTime& f)> RunReplay;      // command 12
     std::function<void(frmScrollTime& f)> BuildReadoutGrid; // after a pen change of names only
     // The data list's report command (toolbar button 11): the report sheet of CurrentGroupNo.
