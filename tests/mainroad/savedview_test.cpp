@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScrollBar>
+#include <QToolBar>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
