@@ -640,3 +640,43 @@ TEST_F(ViewRoundTrip, AnOlderViewWithoutAMultiScaleBackupShowsItsSingleAxisWithI
         ++window;
     }
 }
+
+// A view saved in circular display in an English session and opened in a Japanese one: its title
+// and the readout's headers read as the same file shown in circular display there.
+TEST_F(ViewRoundTrip, ACircularViewOpensWithTheTitleAndHeadersOfTheSessionItOpensIn)
+{
+    Boxes boxes;
+    frmScrollTime* f = opened();
+    ASSERT_NE(f, nullptr);
+    f->formChange_Click(2);
+    ASSERT_EQ(f->DisplayMode(), 2);
+    const QString path = tmp.path(QStringLiteral("english-circular.vdb"));
+    saveByCommand(*f, path);
+    auto title = [](frmScrollTime& w) {
+        const int i = trend::FindTitleLabel(w.TrendChart());
+        return i ? w.TrendChart().label(i).text().toStdString() : std::string();
+    };
+    auto headers = [](frmScrollTime& w) {
+        const platform::GridModel& g = *w.vaSpread2->grid();
+        QStringList h;
+        for (int c = 1; c <= g.MaxCols(); ++c)
+            h << g.text(c, 0);
+        h << g.text(0, 1) << g.text(0, 2);
+        return h.join(u'|').toStdString();
+    };
+    ASSERT_EQ(title(*f), "06/01/2024");
+
+    TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::Japanese, QLocale::Japan));
+    MainSUB::ApplyRecorderEnvironment();
+    frmScrollTime* g = handOver(path, 2);
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+    ASSERT_EQ(g->DisplayMode(), 2);
+    frmScrollTime& h = loadActivated(3, {tmp.path(QStringLiteral("plant.ztf"))});
+    ASSERT_EQ(h.Data().RecordCount, 600);
+    h.formChange_Click(2);
+    EXPECT_EQ(title(*g), title(h));
+    EXPECT_EQ(title(*g), "2024/06/01");
+    EXPECT_EQ(headers(*g), headers(h));
+    EXPECT_NE(headers(*g), headers(*f));
+}

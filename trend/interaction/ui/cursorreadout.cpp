@@ -144,6 +144,21 @@ void DataList_disp_check(frmScrollTime& f)
         f.vaSpread2->SetColHidden(4, true);
 }
 
+void TextCursorGridHeaders(frmScrollTime& f)
+{
+    platform::GridModel& g = *f.vaSpread2->grid();
+    if (g.MaxCols() < kColDiff || g.MaxRows() < 2)
+        return;
+    const QString all = Common::GetLangText(230);
+    for (int c = 1; c <= 5; ++c)
+        g.SetText(c, 0, all + u'\n' + Common::GetLangText(70 + c));
+    g.SetText(kColA, 0, Common::GetLangText(8));
+    g.SetText(kColB, 0, Common::GetLangText(9));
+    g.SetText(kColDiff, 0, QStringLiteral("A-B"));
+    g.SetText(0, 1, Common::GetLangText(220));
+    g.SetText(0, 2, Common::GetLangText(77));
+}
+
 void BuildCursorGrid(frmScrollTime& f)
 {
     const TrendWindowData& d = f.Data();
@@ -153,14 +168,7 @@ void BuildCursorGrid(frmScrollTime& f)
     platform::GridView::RedrawGuard redraw(v);
     g.SetMaxCols(kColDiff);
     g.SetMaxRows(n + 2);
-    const QString all = Common::GetLangText(230);
-    for (int c = 1; c <= 5; ++c)
-        g.SetText(c, 0, all + u'\n' + Common::GetLangText(70 + c));
-    g.SetText(kColA, 0, Common::GetLangText(8));
-    g.SetText(kColB, 0, Common::GetLangText(9));
-    g.SetText(kColDiff, 0, QStringLiteral("A-B"));
-    g.SetText(0, 1, Common::GetLangText(220));
-    g.SetText(0, 2, Common::GetLangText(77));
+    TextCursorGridHeaders(f);
     for (int ch = 1; ch <= n; ++ch) {
         const recorder::ChannelEntry& e = d.ChannelTable[ch];
         QString head = e.Tag.trimmed();

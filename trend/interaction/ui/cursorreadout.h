@@ -37,6 +37,9 @@ void MarkerListAllCalSet(int16_t w);
 
 // ---- readout grid ----
 void BuildCursorGrid(frmScrollTime& f);
+// The column headers (the statistics, A, B, A-B) and the date and time row headers in the
+// session's language.
+void TextCursorGridHeaders(frmScrollTime& f);
 void FillCursorGridStatistics(frmScrollTime& f);
 void FillCursorColumn(frmScrollTime& f, int16_t ab, int32_t index);
 void HideUnshownChannelRows(frmScrollTime& f);

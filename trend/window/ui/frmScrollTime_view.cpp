@@ -315,22 +315,28 @@ void putViewScales(int16_t w, TrendWindowData& d, const MultiScaleBackupRecord& 
 }
 
 // What the view holds as texts of its own session (the time labels, the title's dates, the
-// readout's cursor columns) made again in the forms of this one. The cursor lines span the
-// value axis as the scales left it, with the bars at the cursors; in circular display the
-// readout keeps the values it was saved with, as its spokes do.
+// readout's headers and cursor columns) made again in the forms and the language of this one.
+// The cursor lines span the value axis as the scales left it, with the bars at the cursors; in
+// circular display the readout keeps the values it was saved with, as its spokes do, and the
+// title the dates of the records last shown horizontally, as the display left it.
 void showInSessionForms(frmScrollTime& f)
 {
     chart::Chart2D& t = f.TrendChart();
     const TrendWindowData& d = f.Data();
     trend::TimeRange& r = trend::TimeAxisOf(f).range();
     trend::RetextTimeLabels(t, {d.SampleInterval, d.StartTime, d.StartMsec}, d.CurrentTurn);
-    if (t.chartType() == chart::Polar) {
-        RefreshCursorTimes(f);
-        return;
-    }
+    TextCursorGridHeaders(f);
+    const bool circular = t.chartType() == chart::Polar;
     if (const int title = trend::FindTitleLabel(t)) {
         const chart::ChartAxis& x = t.axis(chart::AxisId::X);
-        t.label(title).setText(r.TitleText(int32_t(std::nearbyint(x.min())), int32_t(std::nearbyint(x.max()))));
+        const int32_t first = circular ? d.TimeAxis.ShownFirst - 1 : int32_t(std::nearbyint(x.min()));
+        const int32_t last = circular ? d.TimeAxis.ShownLast - 1 : int32_t(std::nearbyint(x.max()));
+        if (!circular || (first >= 0 && last >= first))
+            t.label(title).setText(r.TitleText(first, last));
+    }
+    if (circular) {
+        RefreshCursorTimes(f);
+        return;
     }
     ShowCursorsAfterPens(f, false, {});
 }
