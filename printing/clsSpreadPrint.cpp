@@ -164,12 +164,12 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
     const int32_t B = int32_t(ColPageRight.size()) - 1;
     p.SetFont(pageFont);
 
-    // Every column page spans the printable width up to the right margin: the room left of
-    // it goes to the page's own columns by their widths (the row header and the frozen
-    // columns keep their place on every page). With no right margin the frame's thick line
+    // Every column page but the last spans the printable width up to the right margin (the
+    // last keeps its columns' widths): the room left of it goes to the page's own columns by
+    // their widths (the row header and the frozen columns keep their place on every page). With no right margin the frame's thick line
     // stands whole on the printable area, not half past its edge.
     const double frameEdge = std::min(sw - RightMargin, sw - p.ScaleX(kFrameWidth / 2.0, platform::ScalePixels, scaleMode_));
-    for (int32_t m = 1; m <= B; ++m) {
+    for (int32_t m = 1; m < B; ++m) {
         const int32_t first = m == 1 ? frozen + 1 : ColPageLast[size_t(m) - 1] + 1;
         const int32_t last = ColPageLast[size_t(m)];
         const double slack = frameEdge - ColPageRight[size_t(m)];

@@ -363,9 +363,9 @@ void PrintSpreadPages(Printer& p, const PrintGridSource& grid, const QString& ti
 {
     setUp(p, settings);
     const auto cols = BuildColumnPages(grid, p, info.IsAutoRowNumber);
-    // Each column page reaches the right reserve (its own entries only: the row header and
-    // frozen entries are shared by every page).
-    for (int32_t m = 1; m <= cols.count(); ++m)
+    // Each column page but the last reaches the right reserve (its own entries only: the row
+    // header and frozen entries are shared by every page); the last keeps its columns' widths.
+    for (int32_t m = 1; m < cols.count(); ++m)
         SpanPage(*cols.Item(m), grid.ColsFrozen(), p.ScaleWidth() - kRightReserve);
     const auto rows = BuildRowPages(grid, p.ScaleHeight());
     clsPrintEntryJagCollection fileCols, fileRows;

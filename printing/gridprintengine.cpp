@@ -4,6 +4,7 @@
 #include "platform/seams.h"
 #include "printing/gridpages.h"
 
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -110,44 +111,150 @@ void GridPrintEngine::Layout(platform::Printer& p)
     std::vector<int32_t> rows{0};
     int32_t r1 = 1, r2 = props_.Row2 > 0 ? std::min(props_.Row2, grid_.MaxRows()) : grid_.MaxRows();
     if (props_.PrintType == 1) {
-        r1 = std::max(1, props_.Row);
-        r2 = std::min(std::max(props_.Row2, r1), grid_.MaxRows());
+        // The rows the user selected; with none selected there is nothing to print.
+        r1 = props_.Row;
+        r2 = props_.Row >= 1 ? std::min(props_.Row2, grid_.MaxRows()) : 0;
     }
     rows.reserve(size_t(std::max(0, r2 - r1 + 2)));
-    for (int32_t r = r1; r <= r2; ++r) {
+    for (int32_t r = std::max(1, r1); r <= r2; ++r) {
         if (grid_.RowHidden(r))
             continue;
         if (r <= grid_.RowsFrozen())
             ++frozenRows_;
         rows.push_back(r);
     }
-    const double left = props_.PrintMarginLeft, right = p.ScaleWidth() - props_.PrintMarginRight;
-    const double top = props_.PrintMarginTop + headerHeight;
-    const double bottom = p.ScaleHeight() - props_.PrintMarginBottom - footerHeight_;
-    // A column that has a width is never narrower than its header text in the cells' font, nor
-    // the row-header column than the row headers it prints; every column page but the last
-    // then spans the width between the margins (the last keeps its columns' widths).
+    const bool anyRow = rows.size() > 1;
+    // A header the grid hides, or shows as a blank strip, leaves no empty band on paper.
+    bool titled = false;
+    for (size_t k = 1; k < cols.size() && !titled; ++k)
+        titled = !grid_.Text(cols[k], 0).isEmpty();
+    if (!titled)
+        rows.erase(rows.begin());
+    bool numbered = false;
+    if (!grid_.ColHidden(0) && grid_.ColWidthTwips(0) > 0 && anyRow) {
+        const int32_t first = titled ? 1 : 0;
+        for (const QString& t : gridpages::RowHeaderSamples(grid_, first, int32_t(rows.size()) - 1,
+                                                           [&](int32_t k) { return grid_.RowHeaderText(rows[size_t(k)]); }))
+            if (!t.isEmpty()) {
+                numbered = true;
+                break;
+            }
+    }
+    if (!numbered)
+        cols.erase(cols.begin());
+
+    // No mark stands in the strip the printer cannot print, however small the margins: a rule
+    // on the edge of the printable area would lie half outside it, and the area's edge may fall
+    // inside a device pixel.
+    const double pixel = 2 * 1440.0 / std::max(1, p.PixelsPerInch());
+    const double left = std::max(double(props_.PrintMarginLeft), pixel);
+    const double right = p.ScaleWidth() - std::max(double(props_.PrintMarginRight), pixel);
+    const double top = std::max(double(props_.PrintMarginTop), pixel) + headerHeight;
+    const double bottom = p.ScaleHeight() - std::max(double(props_.PrintMarginBottom), pixel) - footerHeight_;
+    // A column that has a width is never narrower than its widest text in the cells' font that
+    // the screen shows whole (its header's too), nor the row-header column than the row headers
+    // it prints; every column page but the last then spans the width between the margins (the
+    // last keeps its columns' widths).
     const QFont saved = p.Font();
-    p.SetFont(gridpages::GridPrintFont());
+    const QFont regular = gridpages::GridPrintFont();
+    QFont bold = regular;
+    bold.setBold(true);
+    p.SetFont(regular);
+    const int32_t firstRowEntry = titled ? 1 : 0;
     const double rowHeaderWidth =
-        rows.size() > 1 ? gridpages::WidestText(p, gridpages::RowHeaderSamples(grid_, 1, int32_t(rows.size()) - 1, [&](int32_t k) {
+        numbered ? gridpages::WidestText(p, gridpages::RowHeaderSamples(grid_, firstRowEntry, int32_t(rows.size()) - 1, [&](int32_t k) {
             return grid_.RowHeaderText(rows[size_t(k)]);
         }))
-                        : 0.0;
-    columnPages_ = gridpages::BuildPagesOf(cols, frozenCols_, left, right, [&](int32_t c) {
+                 : 0.0;
+    auto widestText = [&](int32_t c) {
+        // Texts are measured with their digits as the widest digit: texts alike but for their
+        // digits are measured once.
+        QStringList plain, heavy;
+        QSet<QString> seenPlain, seenHeavy;
+        auto take = [&](int32_t r) {
+            QString t = grid_.Text(c, r);
+            if (t.isEmpty())
+                return;
+            for (QChar& ch : t)
+                if (ch >= u'1' && ch <= u'9')
+                    ch = u'0';
+            if (seenPlain.contains(t) && seenHeavy.contains(t))
+                return;
+            const PrintGridSource::CellLook look = grid_.Look(c, r);
+            QSet<QString>& seen = look.bold ? seenHeavy : seenPlain;
+            if (seen.contains(t))
+                return;
+            if (r > 0 && (look.box != PrintGridSource::CellLook::NoBox || grid_.Overflow(c, r) || grid_.WordWrap(c, r)
+                          || !grid_.TextShownWhole(c, r)))
+                return;
+            seen.insert(t);
+            (look.bold ? heavy : plain) << t;
+        };
+        take(0); // a two-line title by its longer line
+        if (anyRow) {
+            if (grid_.FilledOnRequest()) {
+                take(rows[size_t(firstRowEntry)]);
+                take(rows.back());
+            } else {
+                for (size_t k = size_t(firstRowEntry); k < rows.size(); ++k)
+                    take(rows[k]);
+            }
+        }
+        double widest = gridpages::WidestText(p, plain);
+        if (!heavy.isEmpty()) {
+            p.SetFont(bold);
+            widest = std::max(widest, gridpages::WidestText(p, heavy));
+            p.SetFont(regular);
+        }
+        return widest;
+    };
+    const int32_t frozenColEntries = numbered ? frozenCols_ : frozenCols_ - 1;
+    columnPages_ = gridpages::BuildPagesOf(cols, frozenColEntries, left, right, [&](int32_t c) {
         const double w = grid_.ColWidthTwips(c);
         if (w <= 0)
             return w;
         if (c == 0)
             return rowHeaderWidth > 0 ? std::max(w, rowHeaderWidth + 2 * kTextMargin + 1) : w;
-        // A two-line title by its longer line.
-        const double widest = gridpages::WidestText(p, {grid_.Text(c, 0)});
+        const double widest = widestText(c);
         return widest > 0 ? std::max(w, widest + 2 * kTextMargin + 1) : w;
     });
     p.SetFont(saved);
     for (int32_t m = 1; m < columnPages_.count(); ++m)
-        gridpages::SpanPage(*columnPages_.Item(m), frozenCols_, right);
-    rowPages_ = gridpages::BuildPagesOf(rows, frozenRows_, top, bottom, [&](int32_t r) { return grid_.RowHeightTwips(r); });
+        gridpages::SpanPage(*columnPages_.Item(m), frozenColEntries, right);
+    rowPages_ = gridpages::BuildPagesOf(rows, titled ? frozenRows_ : frozenRows_ - 1, top, bottom,
+                                        [&](int32_t r) { return grid_.RowHeightTwips(r); });
+
+    // The sheets to print: those that hold a text or a check box (a list filled on request
+    // holds its rows on every sheet).
+    sheets_.clear();
+    if (props_.PrintType == 1 && !anyRow)
+        return;
+    for (int32_t m = 1; m <= columnPages_.count(); ++m)
+        for (int32_t n = 1; n <= rowPages_.count(); ++n)
+            if (grid_.FilledOnRequest() || sheetHoldsSomething(m, n))
+                sheets_.emplace_back(m, n);
+    if (sheets_.empty())
+        sheets_.emplace_back(1, 1); // an empty list prints its one empty sheet
+}
+
+bool GridPrintEngine::sheetHoldsSomething(int32_t m, int32_t n) const
+{
+    const clsPrintEntryCollection& cols = *columnPages_.Item(m);
+    const clsPrintEntryCollection& rows = *rowPages_.Item(n);
+    for (int32_t i = 1; i < cols.count(); ++i) {
+        const int32_t c = cols.Cell(i);
+        for (int32_t j = 1; j < rows.count(); ++j) {
+            const int32_t r = rows.Cell(j);
+            if (c == 0) {
+                if (r > 0 && !grid_.RowHeaderText(r).isEmpty())
+                    return true;
+            } else if (!grid_.Text(c, r).isEmpty()
+                       || (r > 0 && grid_.Look(c, r).box != PrintGridSource::CellLook::NoBox)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 int32_t GridPrintEngine::FirstPage() const
@@ -169,8 +276,7 @@ void GridPrintEngine::DrawPage(platform::Printer& p, int32_t page) const
     if (page < 1 || page > PageCount())
         return;
     p.SetScaleMode(platform::ScaleTwips);
-    const int32_t m = (page - 1) / rowPages_.count() + 1;
-    const int32_t n = (page - 1) % rowPages_.count() + 1;
+    const auto [m, n] = sheets_[size_t(page - 1)];
     const clsPrintEntryCollection& cols = *columnPages_.Item(m);
     const clsPrintEntryCollection& rows = *rowPages_.Item(n);
 
@@ -232,7 +338,7 @@ void GridPrintEngine::DrawPage(platform::Printer& p, int32_t page) const
                 continue;
             p.SetFont(look.bold ? bold : regular);
             p.ForeColor = look.fore.isValid() ? look.fore : QColor(Qt::black);
-            const int align = r == 0 || c == 0 ? PrintGridSource::AlignCenter : grid_.TypeHAlign(c, r);
+            const int align = r == 0 || c == 0 ? grid_.HeaderHAlign(c, r) : grid_.TypeHAlign(c, r);
             const bool cell = c > 0 && r > 0;
             // As on the screen: a running-on text crosses the empty cells to its right on this
             // page; a wrapped text takes the lines its row has room for.
@@ -251,9 +357,11 @@ void GridPrintEngine::DrawPage(platform::Printer& p, int32_t page) const
             QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').split(u'\n').mid(0, fit);
             if (cell && lines.size() == 1 && grid_.WordWrap(c, r) && !fits(text, width))
                 lines = wrapLines(p, text, width - 2 * kTextMargin + gridpages::kFitSlack).mid(0, fit);
-            // One line stands between the row's rules; more lines run down from the top inset.
-            double y = lines.size() == 1 ? p.BandBaseline(rows.Pos(j), rows.Pos(j + 1), kInset)
-                                         : rows.Pos(j) + kInset + p.InkAscent();
+            // As the screen centres them: the lines stand in the middle of the row's band.
+            const double band = rows.Pos(j + 1) - rows.Pos(j);
+            const double block = (lines.size() - 1) * lineHeight + p.InkAscent() + p.InkDescent();
+            double y = lines.size() == 1 ? p.BandBaseline(rows.Pos(j), rows.Pos(j + 1), std::max(kInset, (band - block) / 2))
+                                         : rows.Pos(j) + std::max(kInset, (band - block) / 2) + p.InkAscent();
             for (QString line : lines) {
                 line = fitText(line, width, align);
                 if (!line.isEmpty()) {

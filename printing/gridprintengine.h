@@ -11,6 +11,8 @@
 #include "printing/printgridsource.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class GridPrintEngine {
 public:
@@ -18,7 +20,9 @@ public:
 
     // Cuts the pages for the printer's sheet (its paper, orientation and printable area).
     void Layout(platform::Printer& p);
-    int32_t PageCount() const { return columnPages_.count() * rowPages_.count(); }
+    // The sheets that hold something: a sheet of the cut whose cells are all empty is left out,
+    // and a print of the selected rows with no row selected has none.
+    int32_t PageCount() const { return int32_t(sheets_.size()); }
     // The pages a print gives: all, or the range of print type 3 limited to the pages that exist.
     int32_t FirstPage() const;
     int32_t LastPage() const;
@@ -35,7 +39,10 @@ private:
     const PrintGridSource& grid_;
     platform::GridPrintProperties props_;
     HeaderFooterCodes::TokenList header_{}, footer_{};
+    bool sheetHoldsSomething(int32_t m, int32_t n) const;
+
     clsPrintEntryJagCollection columnPages_, rowPages_;
+    std::vector<std::pair<int32_t, int32_t>> sheets_; // (column page, row page) of each printed sheet
     int32_t frozenCols_ = 0, frozenRows_ = 0;
     double footerHeight_ = 0;
     QDateTime printDate_;

@@ -32,6 +32,11 @@ public:
     virtual double RowHeightTwips(int32_t row) const = 0;
     virtual QString Text(int32_t col, int32_t row) const = 0;
     virtual int TypeHAlign(int32_t /*col*/, int32_t /*row*/) const { return AlignLeft; }
+    // How a header (the row header column 0 or the column-header row 0) places its text.
+    virtual int HeaderHAlign(int32_t /*col*/, int32_t /*row*/) const { return AlignCenter; }
+    // Whether the screen shows the cell's text whole in its cell (a printout then prints it
+    // whole too, in a column widened for it where the print font is wider).
+    virtual bool TextShownWhole(int32_t /*col*/, int32_t /*row*/) const { return true; }
     virtual CellLook Look(int32_t /*col*/, int32_t /*row*/) const { return {}; }
     // The row header as the screen shows it: the grid's own text, else the row number; nothing
     // where the grid shows blank headers.
@@ -67,6 +72,8 @@ public:
     double RowHeightTwips(int32_t r) const override { return r == 0 ? headerHeight : rowHeight; }
     QString Text(int32_t c, int32_t r) const override { return text ? text(c, r) : QString(); }
     int TypeHAlign(int32_t c, int32_t r) const override { return align ? align(c, r) : AlignLeft; }
+    int HeaderHAlign(int32_t c, int32_t r) const override { return headerAlign ? headerAlign(c, r) : AlignCenter; }
+    bool TextShownWhole(int32_t c, int32_t r) const override { return !shownWhole || shownWhole(c, r); }
     CellLook Look(int32_t c, int32_t r) const override { return look ? look(c, r) : CellLook{}; }
     bool Overflow(int32_t c, int32_t r) const override { return overflow && overflow(c, r); }
     bool WordWrap(int32_t c, int32_t r) const override { return wrap && wrap(c, r); }
@@ -80,10 +87,10 @@ public:
     double rowHeight = 240, headerHeight = 300;
     int32_t selRow1 = 0, selRow2 = 0;
     std::function<QString(int32_t, int32_t)> text;
-    std::function<int(int32_t, int32_t)> align;
+    std::function<int(int32_t, int32_t)> align, headerAlign;
     std::function<CellLook(int32_t, int32_t)> look;
     std::function<bool(int32_t)> hiddenRow, hiddenCol;
-    std::function<bool(int32_t, int32_t)> overflow, wrap;
+    std::function<bool(int32_t, int32_t)> overflow, wrap, shownWhole;
 
 private:
     int32_t cols_, rows_;

@@ -322,7 +322,9 @@ void frmMarkerView::SetupGrid()
     if (const double h = v.MaxTextRowHeight(0); h > 0)
         v.SetHeaderRowHeight(h + 4); // the header's frame beside its two lines
     v.SetGrayAreaColor(kFormBack);
-    v.setSelectionMode(QAbstractItemView::NoSelection);
+    // Whole rows are selected, one run of them: the rows a print of the selection prints.
+    v.setSelectionBehavior(QAbstractItemView::SelectRows);
+    v.SetBlockSelection(true);
     v.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
 

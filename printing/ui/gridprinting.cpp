@@ -128,6 +128,12 @@ void PrintSpreadSheet(int group, int source, platform::GridView* grid)
         GridPrintEngine engine(src, view->PrintProps);
         platform::Printer& p = platform::CurrentPrinter();
         engine.Layout(p);
+        if (view->PrintProps.PrintType == 1 && engine.PageCount() == 0) {
+            // The selected rows print, and none is selected: nothing is printed, and the user
+            // learns why.
+            Message::ShowMessage(Message::MsgInformation, Common::GetLangText(3110));
+            return;
+        }
         AbortBox box(view->PrintProps.PrintAbortMsg);
         box.show();
         platform::EventPump pump;

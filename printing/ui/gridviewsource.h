@@ -6,6 +6,7 @@
 #include "printing/printgridsource.h"
 
 #include <QFont>
+#include <QHeaderView>
 #include <QVariant>
 
 class GridViewSource : public PrintGridSource {
@@ -25,6 +26,12 @@ public:
         return t;
     }
     int TypeHAlign(int32_t c, int32_t r) const override { return v_.grid()->TypeHAlign(c, r); }
+    int HeaderHAlign(int32_t c, int32_t /*r*/) const override
+    {
+        const Qt::Alignment a = c == 0 ? v_.verticalHeader()->defaultAlignment() : v_.horizontalHeader()->defaultAlignment();
+        return a & Qt::AlignRight ? AlignRight : a & Qt::AlignHCenter ? AlignCenter : AlignLeft;
+    }
+    bool TextShownWhole(int32_t c, int32_t r) const override { return v_.TextShownWhole(c, r); }
     CellLook Look(int32_t c, int32_t r) const override
     {
         const platform::GridModel& m = *v_.grid();

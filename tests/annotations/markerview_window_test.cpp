@@ -28,6 +28,7 @@
 #include "trend/window/ui/ztfload.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
@@ -698,4 +699,65 @@ TEST_F(MarkerViewTest, AGeneratedFileWithBothCursorsAsTheUserSeesIt)
     l.grab().save(dir + QStringLiteral("/markerview.png"));
     if (QScreen* screen = QGuiApplication::primaryScreen())
         screen->grabWindow(0).save(dir + QStringLiteral("/screen.png"));
+}
+
+// The list opened before the cursors are placed prints the cursor times and A - B whole, as it
+// shows them; a print of the selection prints the row the user clicked and no other.
+TEST_F(MarkerViewTest, OpenedBeforeTheCursorsItPrintsTheirTimesWholeAndTheClickedRow)
+{
+    platform::FakePrinterSetup s;
+    platform::FakePrinter laser;
+    laser.name = QStringLiteral("Laser B");
+    laser.isDefault = true;
+    laser.outputFile = tmp.path("Laser_B.pdf");
+    s.printers.push_back(laser);
+    s.pdfPrinter = true;
+    platform::setFakePrinters(s);
+    etc::InitPrintSettings();
+
+    std::vector<std::vector<QString>> cells(3);
+    for (int ch = 0; ch < 3; ++ch)
+        for (int r = 0; r < 20; ++r)
+            cells[size_t(ch)].push_back(QString::number(ch * 10 + r));
+    frmScrollTime& f = loaded(3, cells, 3600 * 1000); // a record an hour
+    f.showMaximized();
+    frmMarkerView& l = open(f);
+    l.showMaximized();
+    settle();
+    place(f, 1, 2);
+    place(f, 2, 18);
+    l.ToolbarSet(8);
+    settle();
+    platform::GridView& v = *l.vaSpread1;
+    QStringList times;
+    for (int c = 1; c <= 3; ++c) {
+        times << cell(l, c, 1);
+        ASSERT_FALSE(times.back().isEmpty()) << c;
+        EXPECT_TRUE(v.TextShownWhole(c, 1)) << times.back().toStdString();
+    }
+    EXPECT_TRUE(times[2].contains(QStringLiteral("16:00:00"))) << times[2].toStdString();
+    l.ToolbarSet(12);
+    const QString text = testutil::pdfText(laser.outputFile).simplified();
+    for (const QString& t : times)
+        EXPECT_TRUE(text.contains(t.simplified())) << t.toStdString() << " in\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("###"))) << text.toStdString();
+
+    // Selection: the user clicks a value of CH2; the print holds that row only.
+    G.PrintSettings.PrintType = 1;
+    const QRect box = v.visualRect(v.model()->index(2, 0)); // row 3: CH2
+    ASSERT_TRUE(box.isValid());
+    QMouseEvent press(QEvent::MouseButtonPress, box.center(), v.viewport()->mapToGlobal(box.center()), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, box.center(), v.viewport()->mapToGlobal(box.center()), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(v.viewport(), &press);
+    QApplication::sendEvent(v.viewport(), &release);
+    ASSERT_EQ(v.SelBlockRow(), 3);
+    ASSERT_EQ(v.SelBlockRow2(), 3);
+    l.ToolbarSet(12);
+    const QString selection = testutil::pdfText(laser.outputFile);
+    EXPECT_TRUE(selection.contains(QStringLiteral("CH2"))) << selection.toStdString();
+    EXPECT_FALSE(selection.contains(QStringLiteral("CH1"))) << selection.toStdString();
+    EXPECT_FALSE(selection.contains(QStringLiteral("CH3"))) << selection.toStdString();
+    EXPECT_FALSE(selection.contains(times[0].simplified())) << "not the time row";
 }

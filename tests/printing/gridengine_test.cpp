@@ -517,3 +517,166 @@ TEST_F(GridEngineTest, RowHeadersPrintAsShownAndTheLastPageKeepsItsWidths)
     EXPECT_NEAR(rulesOf(last) - (lastTitle->xMin + lastTitle->xMax) / 2, screenWidthPt / 2, 3)
         << "the last column as wide as it shows";
 }
+
+// A text the screen shows whole prints whole, whatever the print font makes of its column: the
+// column is laid out for its widest such text (a right-aligned time is never "###"). A text the
+// screen cuts does not widen its column.
+TEST_F(GridEngineTest, TextsTheScreenShowsWholePrintWhole)
+{
+    auto g = makeGrid(3, 4);
+    QFont small = g->font();
+    small.setPointSizeF(5);
+    g->setFont(small);
+    g->grid()->SetDefaultFont(small);
+    struct Case {
+        int col, row;
+        QString text;
+        Qt::Alignment align;
+    };
+    const Case cases[] = {
+        {1, 2, QStringLiteral("05/10/2024 19:35"), Qt::AlignRight},
+        {2, 3, QStringLiteral("16:00:00"), Qt::AlignRight},
+        {3, 1, QStringLiteral("Cursor B left"), Qt::AlignLeft},
+    };
+    const QFontMetrics fm(small);
+    for (const Case& c : cases) {
+        g->grid()->SetText(c.col, c.row, c.text);
+        g->grid()->SetAlignment(c.col, c.row, c.align | Qt::AlignVCenter);
+        g->grid()->SetText(c.col, 0, QStringLiteral("H"));
+        // Just the room the screen needs for it.
+        const double px = fm.horizontalAdvance(c.text) + 8;
+        g->SetColWidth(c.col, px * 1440.0 / g->logicalDpiX() / g->ColWidthTwips(c.col) * g->ColWidth(c.col));
+        ASSERT_TRUE(g->TextShownWhole(c.col, c.row)) << c.text.toStdString();
+    }
+    // A text longer than its column on the screen as well: it does not widen the column.
+    g->grid()->SetText(2, 4, QStringLiteral("a text far too long for the column on any screen"));
+    ASSERT_FALSE(g->TextShownWhole(2, 4));
+    etc::PrintSpreadSheet(0, 0, g.get());
+    ASSERT_EQ(testutil::pdfInfo(laserB()).pages, 1);
+    const QString text = testutil::pdfText(laserB());
+    for (const Case& c : cases)
+        EXPECT_TRUE(text.contains(c.text)) << c.text.toStdString() << " in\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("###"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("far too long for the column on any screen")));
+}
+
+// Each print range prints what it names: all rows, the pages of the range, the selected rows
+// only (with no row selected nothing prints and the user is told why).
+TEST_F(GridEngineTest, EveryPrintRangePrintsWhatItNames)
+{
+    struct Case {
+        const char* name;
+        int16_t type;
+        int block1, block2; // selected rows (0: none)
+        int pageStart, pageEnd;
+        int firstRow, lastRow; // rows printed (0: nothing printed)
+    };
+    const Case cases[] = {
+        {"all", 0, 3, 5, 1, 1, 1, 20},
+        {"all pages of the range", 3, 0, 0, 1, 9, 1, 20},
+        {"selection of rows 4 to 9", 1, 4, 9, 1, 1, 4, 9},
+        {"selection of one row", 1, 12, 12, 1, 1, 12, 12},
+        {"selection of the last row", 1, 20, 20, 1, 1, 20, 20},
+        {"selection with no row selected", 1, 0, 0, 1, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto g = makeGrid(4, 20);
+        if (c.block1 > 0)
+            g->SelectBlock(2, c.block1, 3, c.block2);
+        G.PrintSettings.PrintType = c.type;
+        G.PrintSettings.PageStart = int16_t(c.pageStart);
+        G.PrintSettings.PageEnd = int16_t(c.pageEnd);
+        QFile::remove(laserB());
+        messages.clear();
+        etc::PrintSpreadSheet(0, 0, g.get());
+        if (c.firstRow == 0) {
+            EXPECT_FALSE(exists(laserB())) << "nothing printed";
+            EXPECT_EQ(messages, QStringList{Common::GetLangText(3110)});
+            continue;
+        }
+        EXPECT_TRUE(messages.isEmpty());
+        const QString text = testutil::pdfText(laserB());
+        for (int r = 1; r <= 20; ++r)
+            for (int col = 1; col <= 4; ++col) {
+                const bool want = r >= c.firstRow && r <= c.lastRow;
+                EXPECT_EQ(text.contains(QRegularExpression(QStringLiteral("\\bc%1r%2\\b").arg(col).arg(r))), want)
+                    << "c" << col << "r" << r;
+            }
+    }
+}
+
+// No sheet without text: a run of empty columns between filled ones makes no sheet of ruled
+// empty cells, and a header row or row-header column the grid shows blank prints no band.
+TEST_F(GridEngineTest, NoSheetWithoutTextAndNoBandForABlankHeader)
+{
+    TableGridSource g(30, 3);
+    for (int c = 1; c <= 30; ++c)
+        g.SetColWidth(c, 1400);
+    g.SetColWidth(0, 120);
+    g.headerHeight = 60;
+    g.text = [](int32_t c, int32_t r) {
+        if (r == 0 || (c > 10 && c <= 24))
+            return QString();
+        return QStringLiteral("v%1.%2").arg(c).arg(r);
+    };
+    g.look = [](int32_t c, int32_t r) {
+        PrintGridSource::CellLook l;
+        if (c == 30 && r == 2)
+            l.box = PrintGridSource::CellLook::Ticked; // a tick is something to print
+        return l;
+    };
+    // Row headers shown blank.
+    struct Blank : TableGridSource {
+        using TableGridSource::TableGridSource;
+        QString RowHeaderText(int32_t) const override { return {}; }
+    };
+    Blank b(30, 3);
+    static_cast<TableGridSource&>(b) = g;
+    platform::GridPrintProperties props;
+    props.PrintMarginTop = props.PrintMarginBottom = props.PrintMarginLeft = props.PrintMarginRight = 567;
+    auto img = platform::Printer::ForImage(9, 2, 72);
+    GridPrintEngine e(b, props);
+    e.Layout(*img);
+    // 30 columns of 1400 twips: three column pages, the middle one empty.
+    EXPECT_EQ(e.PageCount(), 2);
+
+    // On paper: the first row stands right under the top margin, its first text right after the
+    // left margin (no blank band above it, no blank strip left of it).
+    auto grid = makeGrid(3, 3);
+    grid->grid()->SetHeadersBlank(true);
+    grid->SetHeaderRowHeight(3);
+    grid->SetColWidth(0, 0.5);
+    for (int c = 1; c <= 3; ++c)
+        grid->grid()->SetText(c, 0, QString());
+    etc::PrintSpreadSheet(0, 0, grid.get());
+    const auto words = testutil::pdfWords(laserB());
+    const auto* first = wordOn(words, QStringLiteral("c1r1"));
+    ASSERT_TRUE(first);
+    const double marginPt = 567 / 20.0;
+    EXPECT_LT(first->yMin, marginPt + grid->RowHeightTwips(1) / 20) << "no band for the blank header row";
+    EXPECT_LT(first->xMin, marginPt + 5) << "no strip for the blank row header";
+}
+
+// Row headers stand where the screen puts them (the row-header column aligns left), and a
+// one-line value in a two-line row stands in the middle of its row, as on the screen.
+TEST_F(GridEngineTest, HeadersAndValuesStandWhereTheScreenPutsThem)
+{
+    auto g = makeGrid(2, 3);
+    g->grid()->SetText(0, 2, QStringLiteral("TIC-101\n[degC]"));
+    g->SetColWidth(0, 20);
+    g->SetRowHeight(2, 40);
+    ASSERT_TRUE(g->verticalHeader()->defaultAlignment() & Qt::AlignLeft);
+    etc::PrintSpreadSheet(0, 0, g.get());
+    const auto words = testutil::pdfWords(laserB());
+    const auto* tag = wordOn(words, QStringLiteral("TIC-101"));
+    const auto* value = wordOn(words, QStringLiteral("c1r2"));
+    const auto* above = wordOn(words, QStringLiteral("c1r1"));
+    const auto* below = wordOn(words, QStringLiteral("c1r3"));
+    ASSERT_TRUE(tag && value && above && below);
+    EXPECT_LT(tag->xMin, 567 / 20.0 + 6) << "the row header aligns left";
+    // The value's middle halfway between those of the rows above and below it (rows as high
+    // as each other, each text in the middle of its own).
+    auto middle = [](const testutil::PdfWord& w) { return (w.yMin + w.yMax) / 2; };
+    EXPECT_NEAR(middle(*value), (middle(*above) + middle(*below)) / 2, 2) << "the value centred in its row";
+}

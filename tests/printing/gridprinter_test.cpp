@@ -307,3 +307,24 @@ TEST_F(GridPrinterTest, AGridViewPrintsThroughItsTwipsAndAlignment)
     EXPECT_TRUE(text.contains("v1_0"));
     EXPECT_FALSE(text.contains("v2_4"));
 }
+
+// Every column page but the last spans the printable width; the last keeps its columns' widths
+// as the screen shows them.
+TEST_F(GridPrinterTest, TheLastColumnPageKeepsItsWidths)
+{
+    const TableGridSource g = sixSheets();
+    clsPrinter printer;
+    printer.OutputPrint(g, QStringLiteral("Alarm summary"), nullptr);
+    ASSERT_EQ(testutil::pdfInfo(laserB()).pages, 6);
+    const auto words = testutil::pdfWords(laserB());
+    auto left = [&](const QString& text, int page) {
+        for (const auto& w : words)
+            if (w.page == page && w.text == text)
+                return w.xMin;
+        ADD_FAILURE() << text.toStdString() << " on page " << page;
+        return 0.0;
+    };
+    // Row header 600, frozen column 1000, then columns of 3000 twips from 2200.
+    EXPECT_NEAR(left(QStringLiteral("C11R1"), 5), (2200 + 3000 + 24) / 20.0, 1.0) << "the last page as wide as its columns";
+    EXPECT_GT(left(QStringLiteral("C3R1"), 1), (2200 + 3000 + 24) / 20.0 + 5) << "the first page spans the sheet";
+}

@@ -22,6 +22,7 @@
 #include "tests/support/pagepicture.h"
 #include "tests/support/printgrid.h"
 
+#include <QImageReader>
 #include <QPainter>
 
 namespace {
@@ -372,7 +373,8 @@ TEST_F(PrintPictureTest, GridPagePrinterRowsReadCleanly)
             const std::string what = std::string("alarm list ") + l.name + " " + s.name;
             clsPrinter printer;
             printer.OutputPdf(g, QStringLiteral("Alarm summary"), &files);
-            expectCleanPages(pdfAnswer, px(scaleWidthTwips() - gridpages::kRightReserve), what, {1});
+            // One column page, the last: its columns keep their widths.
+            expectCleanPages(pdfAnswer, -1, what, {1}, 0.08);
             expectCleanPages(pdfAnswer, -1, what + " file list", {0});
             EXPECT_TRUE(testutil::pdfText(pdfAnswer, 1, 1).contains(QStringLiteral("Event kind 6"))) << what;
         }
@@ -520,4 +522,31 @@ TEST_F(PrintPictureTest, TrendPrintoutStaysOnThePrintableArea)
         }
     }
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// With every margin at 0 the table's rules stay whole on the printable area: at 600 dots an
+// inch no mark lies in the strip of 1/6 inch the printer cannot print.
+TEST_F(PrintPictureTest, GridEngineRulesStayOffTheUnprintableStripWithoutMargins)
+{
+    std::unique_ptr<platform::GridView> list;
+    etc::SetSpreadSheetLookup([&](int, int) { return list.get(); });
+    useResolution(600);
+    const int savedLimit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(512); // a sheet at 600 dots an inch
+    G.PrintSettings.MarginTop = G.PrintSettings.MarginLeft = G.PrintSettings.MarginBottom = G.PrintSettings.MarginRight = 0;
+    for (const Sheet& s : {kSheets[0], kSheets[1]}) {
+        useSheet(s);
+        list = listGrid(24, 80); // columns and rows past the sheet: pages filled to every edge
+        etc::PrintSpreadSheet(1, 2);
+        const std::string what = std::string("no margins ") + s.name;
+        ASSERT_GT(testutil::pdfInfo(laserB()).pages, 1) << what;
+        const PagePicture img = testsupport::pagePicture(laserB(), 1, 600);
+        const QRect ink = testsupport::inkBox(img);
+        const int strip = 100; // 1/6 inch at 600 dots an inch
+        EXPECT_GE(ink.left(), strip) << what;
+        EXPECT_GE(ink.top(), strip) << what;
+        EXPECT_LE(ink.right(), img.width() - 1 - strip) << what;
+        EXPECT_LE(ink.bottom(), img.height() - 1 - strip) << what;
+    }
+    QImageReader::setAllocationLimit(savedLimit);
 }

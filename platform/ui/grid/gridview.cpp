@@ -392,6 +392,22 @@ double GridView::RowHeight(int row) const
     return verticalHeader()->sectionSize(row - 1) * 72.0 / logicalDpiY();
 }
 
+bool GridView::TextShownWhole(int col, int row) const
+{
+    if (col < 1 || col > model_->MaxCols() || row < 1 || row > model_->MaxRows())
+        return true;
+    QString t;
+    model_->GetText(col, row, t);
+    if (t.isEmpty())
+        return true;
+    const QFontMetrics fm(model_->CellFont(col, row).value_or(model_->DefaultFont()).resolve(font()));
+    const int room = columnWidth(col - 1) - 2 * kTextMargin;
+    for (const QString& line : QString(t).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n'))
+        if (fm.horizontalAdvance(line) > room)
+            return false;
+    return true;
+}
+
 double GridView::MaxTextRowHeight(int row) const
 {
     int tallest = 0;

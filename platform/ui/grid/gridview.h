@@ -46,6 +46,8 @@ public:
     // vertical scroll bar.
     int WidthForAllColumns() const;
     double RowHeightTwips(int row) const;
+    // Whether a cell's text (each of its lines) shows whole between its cell's text margins.
+    bool TextShownWhole(int col, int row) const;
     // Sets the width of a column to its widest text (header and loaded rows), at least minUnits.
     void FitColumnWidth(int col, double minUnits = 0);
     void FitAllColumns(double minUnits = 0);
