@@ -322,9 +322,11 @@ void frmMarkerView::SetupGrid()
     if (const double h = v.MaxTextRowHeight(0); h > 0)
         v.SetHeaderRowHeight(h + 4); // the header's frame beside its two lines
     v.SetGrayAreaColor(kFormBack);
-    // Whole rows are selected, one run of them: the rows a print of the selection prints.
+    // Whole rows are selected, one run of them, by the user only: the rows a print of the
+    // selection prints.
     v.setSelectionBehavior(QAbstractItemView::SelectRows);
     v.SetBlockSelection(true);
+    v.SetUserSelectionOnly(true);
     v.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
 

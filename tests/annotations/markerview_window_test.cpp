@@ -742,8 +742,23 @@ TEST_F(MarkerViewTest, OpenedBeforeTheCursorsItPrintsTheirTimesWholeAndTheClicke
         EXPECT_TRUE(text.contains(t.simplified())) << t.toStdString() << " in\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("###"))) << text.toStdString();
 
-    // Selection: the user clicks a value of CH2; the print holds that row only.
+    // Selection: nothing is selected until the user selects (the program's own moves of the
+    // active cell select nothing); nothing prints then, with a word why.
     G.PrintSettings.PrintType = 1;
+    EXPECT_EQ(v.SelBlockRow(), 0);
+    QFile::remove(laser.outputFile);
+    {
+        int said = 0;
+        platform::ScopedModalHandler h([&](QDialog& d) {
+            ++said;
+            d.reject();
+            return 0;
+        });
+        l.ToolbarSet(12);
+        EXPECT_EQ(said, 1);
+    }
+    EXPECT_FALSE(QFile::exists(laser.outputFile));
+    // The user clicks a value of CH2; the print holds that row only.
     const QRect box = v.visualRect(v.model()->index(2, 0)); // row 3: CH2
     ASSERT_TRUE(box.isValid());
     QMouseEvent press(QEvent::MouseButtonPress, box.center(), v.viewport()->mapToGlobal(box.center()), Qt::LeftButton,
@@ -752,6 +767,12 @@ TEST_F(MarkerViewTest, OpenedBeforeTheCursorsItPrintsTheirTimesWholeAndTheClicke
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(v.viewport(), &press);
     QApplication::sendEvent(v.viewport(), &release);
+    ASSERT_EQ(v.SelBlockRow(), 3);
+    ASSERT_EQ(v.SelBlockRow2(), 3);
+    // A cursor move rewrites the cursor columns: the user's row stays selected.
+    place(f, 1, 4);
+    l.ToolbarSet(8);
+    settle();
     ASSERT_EQ(v.SelBlockRow(), 3);
     ASSERT_EQ(v.SelBlockRow2(), 3);
     l.ToolbarSet(12);

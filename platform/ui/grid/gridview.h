@@ -8,6 +8,7 @@
 #include "platform/ui/grid/gridcalendar.h"
 #include "platform/ui/grid/gridmodel.h"
 
+#include <QItemSelectionModel>
 #include <QPointer>
 #include <QTableView>
 #include <QTimer>
@@ -66,6 +67,9 @@ public:
 
     // Rectangular block selection of cells (never whole rows or columns by their headers).
     void SetBlockSelection(bool on);
+    // Only the user's clicks and keys select: the active cell moved by the program (or by the
+    // view after a change of its rows) leaves the selection as it is.
+    void SetUserSelectionOnly(bool on) { userSelectionOnly_ = on; }
     void SetActiveCell(int col, int row);
     int ActiveCol() const;
     int ActiveRow() const;
@@ -152,6 +156,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* e = nullptr) const override;
 
 private:
     void hold(int d);
@@ -164,6 +169,7 @@ private:
     GridModel* model_;
     QTableView* frozenView_ = nullptr;
     bool frozen_ = false;
+    bool userSelectionOnly_ = false;
     QTimer tipTimer_;
     bool tipsOn_ = false;
     QPoint tipPos_;

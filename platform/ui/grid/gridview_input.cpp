@@ -34,6 +34,13 @@ void GridView::SetBlockSelection(bool on)
         frozenView_->setSelectionMode(selectionMode());
 }
 
+QItemSelectionModel::SelectionFlags GridView::selectionCommand(const QModelIndex& index, const QEvent* e) const
+{
+    if (userSelectionOnly_ && !e)
+        return QItemSelectionModel::NoUpdate;
+    return QTableView::selectionCommand(index, e);
+}
+
 void GridView::SetActiveCell(int col, int row)
 {
     QModelIndex i = model_->index(row - 1, col - 1);
