@@ -124,6 +124,28 @@ bool AnyScaleTextChanged(const PenSettingsRecord& a, const PenSettingsRecord& b)
     return false;
 }
 
+void ScalesFromSources(PenSettingsRecord& pens)
+{
+    for (int p = 1; p <= kPenCount; ++p) {
+        const auto k = size_t(p);
+        const int a = pens.SourceA[k];
+        if (a < 1 || a > kPenCount || a == p)
+            continue;
+        // No scale: empty texts, or the load's marks of a pen that no channel gave one.
+        double low = 0, high = 0;
+        const bool empty = pens.ScaleLow[k].isEmpty() && pens.ScaleHigh[k].isEmpty();
+        const bool unset = CellNumber(pens.ScaleLow[k], low) && CellNumber(pens.ScaleHigh[k], high)
+                           && low >= 1e308 && high <= -1e308;
+        if (!empty && !unset)
+            continue;
+        const auto s = size_t(a);
+        pens.ScaleLow[k] = pens.ScaleLow[s];
+        pens.ScaleHigh[k] = pens.ScaleHigh[s];
+        pens.Decimals[k] = pens.Decimals[s];
+        pens.ValueKind[k] = pens.ValueKind[s];
+    }
+}
+
 void StoreChannelNames(recorder::ChannelTable& table, const std::vector<PenNameRow>& rows)
 {
     const int n = std::min<int>(int(rows.size()), kPenCount);

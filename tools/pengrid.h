@@ -57,6 +57,10 @@ bool PensChanged(const PenSettingsRecord& before, const PenSettingsRecord& after
 // Pen p's scale low or high text differs.
 bool ScaleTextsChanged(const PenSettingsRecord& before, const PenSettingsRecord& after, int p);
 bool AnyScaleTextChanged(const PenSettingsRecord& before, const PenSettingsRecord& after);
+// A pen with a source but no scale of its own (a pen beyond the file's channels, given a source
+// in single scale, where its scale cells are locked) takes its source pen's scale texts,
+// decimals and value kind, so that it shows and rounds its values as the source does.
+void ScalesFromSources(PenSettingsRecord& pens);
 
 // Tag, unit and format of one row as OK stores them into the channel table.
 struct PenNameRow {

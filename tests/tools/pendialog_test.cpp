@@ -880,8 +880,8 @@ TEST_F(PenDialogTest, AddedPensDrawTheirSourcesInEveryScaleAndDisplay)
     TrendWindowData& d = f.Data();
     chart::Chart2D& t = f.TrendChart();
     ASSERT_EQ(d.ChannelCount, kFileChannels);
-    // The added pens' decimals too: a single-scale row keeps the ones stored.
-    for (int p = 1; p <= 5; ++p) {
+    // The added pens have no scale of their own: they take their sources'.
+    for (int p = 1; p <= kFileChannels; ++p) {
         d.PenSettings.ScaleLow[size_t(p)] = QStringLiteral("-200");
         d.PenSettings.ScaleHigh[size_t(p)] = QStringLiteral("300");
         d.PenSettings.Decimals[size_t(p)] = 1;

@@ -173,6 +173,7 @@ void frmRECSUB::Command1_Click()
     Busy = -1;
     ShowProgress(-1);
     ScrollTM::StorePenRows(*d, GridRows());
+    ScalesFromSources(d->PenSettings);
     const bool changed = d->YAxisMode != SavedYAxisMode || PensChanged(UndoCopy, d->PenSettings);
     try {
         if (changed) {
