@@ -1,6 +1,7 @@
 // Hostile saved views (offscreen): bundles of a few MB whose members inflate to just under their
-// caps (the charts, the grids and the circular values of a view that is not circular), opened
-// into a trend window by the open command's path and refused. Prints the time and the peak
+// caps (the charts, the grids and the circular values of a view that is not circular), and one
+// whose members stay just within what a bundle of its size may hold, so that they are inflated
+// until the first fails its check, each opened into a trend window and refused. Prints the time and the peak
 // memory above the window's idle size that the refusal takes, beside the floor: reading the
 // bundle and its directory (time) and the bundle's own bytes (memory). Aims: refused within
 // 2 s and 256 MB above the idle size.
@@ -121,7 +122,7 @@ int main(int argc, char** argv)
 
     std::printf("machine load %s\n", qPrintable(benchMachineLoad()));
     bool within = true;
-    for (double fill : {0.2, 0.999}) {
+    for (double fill : {0.038, 0.2, 0.999}) {
         const QString path = work.path() + QStringLiteral("/hostile%1.vdb").arg(int(fill * 1000));
         const QByteArray bundle = hostileBundle(fill);
         if (bundle.isEmpty() || !platform::writeFileAtomic(path, bundle)) {
