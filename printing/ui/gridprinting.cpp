@@ -126,12 +126,19 @@ void PrintSpreadSheet(int group, int source, platform::GridView* grid)
         TransferPrintSettings(*view, PrintTransfer::Print);
         GridViewSource src(*view);
         GridPrintEngine engine(src, view->PrintProps);
+        // The selected rows print, and none is selected: nothing is printed (not even the PDF
+        // printer's file is asked for), and the user learns why.
+        auto noneSelected = [&] {
+            Message::ShowMessage(Message::MsgInformation, Common::GetLangText(3110));
+        };
+        if (view->PrintProps.PrintType == 1 && view->PrintProps.Row < 1) {
+            noneSelected();
+            return;
+        }
         platform::Printer& p = platform::CurrentPrinter();
         engine.Layout(p);
         if (view->PrintProps.PrintType == 1 && engine.PageCount() == 0) {
-            // The selected rows print, and none is selected: nothing is printed, and the user
-            // learns why.
-            Message::ShowMessage(Message::MsgInformation, Common::GetLangText(3110));
+            noneSelected(); // only hidden rows are selected
             return;
         }
         AbortBox box(view->PrintProps.PrintAbortMsg);

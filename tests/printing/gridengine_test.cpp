@@ -593,6 +593,18 @@ TEST_F(GridEngineTest, EveryPrintRangePrintsWhatItNames)
         if (c.firstRow == 0) {
             EXPECT_FALSE(exists(laserB())) << "nothing printed";
             EXPECT_EQ(messages, QStringList{Common::GetLangText(3110)});
+            // On the PDF printer not even its file is asked for.
+            useFakes({});
+            etc::InitPrintSettings();
+            G.PrintSettings.PrintType = 1;
+            messages.clear();
+            fileRequests.clear();
+            etc::PrintSpreadSheet(0, 0, g.get());
+            EXPECT_TRUE(fileRequests.isEmpty());
+            EXPECT_EQ(messages, QStringList{Common::GetLangText(3110)});
+            EXPECT_FALSE(exists(pdfAnswer));
+            useFakes({fake("Laser A"), fake("Laser B", true), fake("Laser C")});
+            etc::InitPrintSettings();
             continue;
         }
         EXPECT_TRUE(messages.isEmpty());
