@@ -166,7 +166,15 @@ void GridPrintEngine::Layout(platform::Printer& p)
             return grid_.RowHeaderText(rows[size_t(k)]);
         }))
                  : 0.0;
-    auto widestText = [&](int32_t c) {
+    // The widest advance of a printable ASCII character, bold: a text of such characters no
+    // longer than a column's room over it fits that column without being measured.
+    double asciiAdvance = 0;
+    p.SetFont(bold);
+    for (char16_t ch = u' '; ch < 0x7F; ++ch)
+        asciiAdvance = std::max(asciiAdvance, p.TextWidth(QString(QChar(ch))));
+    p.SetFont(regular);
+    auto widestText = [&](int32_t c, double room) {
+        const qsizetype sure = asciiAdvance > 0 ? qsizetype(room / asciiAdvance) : 0;
         // Texts are measured with their digits as the widest digit: texts alike but for their
         // digits are measured once.
         QStringList plain, heavy;
@@ -174,6 +182,8 @@ void GridPrintEngine::Layout(platform::Printer& p)
         auto take = [&](int32_t r) {
             QString t = grid_.Text(c, r);
             if (t.isEmpty())
+                return;
+            if (t.size() <= sure && std::all_of(t.cbegin(), t.cend(), [](QChar ch) { return ch >= u' ' && ch < u'\x7F'; }))
                 return;
             for (QChar& ch : t)
                 if (ch >= u'1' && ch <= u'9')
@@ -215,7 +225,7 @@ void GridPrintEngine::Layout(platform::Printer& p)
             return w;
         if (c == 0)
             return rowHeaderWidth > 0 ? std::max(w, rowHeaderWidth + 2 * kTextMargin + 1) : w;
-        const double widest = widestText(c);
+        const double widest = widestText(c, w - 2 * kTextMargin - 1);
         return widest > 0 ? std::max(w, widest + 2 * kTextMargin + 1) : w;
     });
     p.SetFont(saved);
