@@ -268,7 +268,7 @@ void Chart2D::computeLayout() const
         // across = the size perpendicular to the axis line
         if (!a.isShown_)
             return 0;
-        const QFont f = a.font_.toQFont();
+        const QFont f = a.labelFont();
         int w = 0, h = QFontMetrics(f).height();
         for (const auto& [v, t] : a.annotations(400)) {
             const QSize s = textSize(t, f);
@@ -285,7 +285,7 @@ void Chart2D::computeLayout() const
         return ext;
     };
     int autoIn[4];
-    const int lineH = QFontMetrics(ax.font_.toQFont()).height();
+    const int lineH = QFontMetrics(ax.labelFont()).height();
     if (chartType_ == Polar) {
         // Room around the rim for the labels of the angles, whatever angle each stands at: the
         // gap it keeps from the rim and half its size, as the frame places them.
@@ -297,11 +297,11 @@ void Chart2D::computeLayout() const
         if (ax.isShown_ && ax.annotationMethod_ == AnnotateValueLabels) {
             for (const ValueLabel& v : ax.valueLabels_)
                 if (!v.text.isEmpty()) {
-                    const QSize ts = textSize(v.text, ax.font_.toQFont());
+                    const QSize ts = textSize(v.text, ax.labelFont());
                     room(std::max(ts.width(), ts.height()) / 2.0 + 4, ts);
                 }
         } else if (ax.isShown_) {
-            const QFontMetrics fm(ax.font_.toQFont());
+            const QFontMetrics fm(ax.labelFont());
             const double step = ax.effLabel_ > 0 ? ax.effLabel_ : 30;
             for (double a = 0; a < 360 - 1e-9 && step >= 1; a += step)
                 room(fm.height() * 0.8, QSize(fm.horizontalAdvance(ax.formatValue(a)), fm.height()));
@@ -340,7 +340,7 @@ void Chart2D::computeLayout() const
     xLabelPitch_ = 0;
     if (!xLabelLines_.empty()) {
         int lines = 0;
-        const QFont f = ax.font_.toQFont();
+        const QFont f = ax.labelFont();
         const auto anns = ax.annotations();
         for (size_t i = 0; i < xLabelLines_.size() && i < anns.size(); ++i) {
             lines = std::max(lines, xLabelLines_[i] + 1);
@@ -360,7 +360,7 @@ std::vector<int> Chart2D::stackXLabels() const
     const ChartAxis& ax = *axes_[0];
     if (swapped_ || chartType_ == Polar || !ax.isShown_ || ax.labelRotation_ != 0)
         return {};
-    const QFont f = ax.font_.toQFont();
+    const QFont f = ax.labelFont();
     const int gap = QFontMetrics(f).horizontalAdvance(QLatin1Char(' '));
     constexpr int kMostLines = 4;
     std::vector<double> lineEnd;

@@ -1,8 +1,17 @@
 #include "platform/chart/chartaxis.h"
 #include "platform/chart/chart2d.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMutex>
 #include <QPen>
+#include <QStringList>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace chart {
 
@@ -88,6 +97,44 @@ void ChartAxis::setValueLabels(std::vector<ValueLabel> labels)
 {
     valueLabels_ = std::move(labels);
     touched(DirtyAll);
+}
+
+QFont ChartAxis::labelFont() const { return numberFont(font_.toQFont()); }
+
+QFont numberFont(const QFont& f)
+{
+    if (!QGuiApplication::instance())
+        return f;
+    static QMutex guard;
+    static QHash<QString, bool> japanese; // by the family asked for
+    static std::optional<QString> latin;
+    QMutexLocker lock(&guard);
+    if (!latin) {
+        latin = QString();
+        for (const char* name : {"DejaVu Sans", "Liberation Sans", "Noto Sans", "Arial", "Helvetica", "Nimbus Sans"}) {
+            const QString family = QString::fromLatin1(name);
+            if (QFontDatabase::hasFamily(family)
+                && !QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese)) {
+                *latin = family;
+                break;
+            }
+        }
+    }
+    if (latin->isEmpty())
+        return f;
+    auto it = japanese.constFind(f.family());
+    if (it == japanese.cend())
+        it = japanese.insert(f.family(),
+                             QFontDatabase::writingSystems(QFontInfo(f).family()).contains(QFontDatabase::Japanese));
+    if (!*it)
+        return f;
+    QFont out = f;
+    QStringList families = f.families();
+    if (families.isEmpty())
+        families = {f.family()};
+    families.prepend(*latin);
+    out.setFamilies(families);
+    return out;
 }
 
 QString ChartAxis::formatValue(double v) const
@@ -181,6 +228,29 @@ int decimalsFor(double step)
     return 12;
 }
 
+std::function<QChar()>& decimalSignSource()
+{
+    static std::function<QChar()> source;
+    return source;
+}
+
+// "." and "," of a text written in the C form, in the session's form: the decimal sign, and
+// between thousands the sign that is not the decimal one.
+QString inSessionForm(QString s)
+{
+    const QChar sign = decimalSign();
+    if (sign == QLatin1Char('.'))
+        return s;
+    const QChar group = sign == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    for (QChar& c : s) {
+        if (c == QLatin1Char('.'))
+            c = sign;
+        else if (c == QLatin1Char(','))
+            c = group;
+    }
+    return s;
+}
+
 QString groupThousands(const QString& digits)
 {
     QString out;
@@ -206,9 +276,27 @@ QString fixed(double v, int decimals, bool thousands)
     return neg ? QLatin1Char('-') + s : s;
 }
 
+QString formatInCForm(double v, const QString& format, double step);
+
 } // namespace
 
+void setDecimalSignSource(std::function<QChar()> source) { decimalSignSource() = std::move(source); }
+
+QChar decimalSign()
+{
+    const std::function<QChar()>& source = decimalSignSource();
+    const QChar sign = source ? source() : QChar();
+    return sign.isNull() || sign.isSpace() ? QChar(u'.') : sign;
+}
+
 QString formatNumber(double v, const QString& format, double step)
+{
+    return inSessionForm(formatInCForm(v, format, step));
+}
+
+namespace {
+
+QString formatInCForm(double v, const QString& format, double step)
 {
     if (isHole(v))
         return QString();
@@ -254,5 +342,7 @@ QString formatNumber(double v, const QString& format, double step)
     es = (exponent < 0 ? QStringLiteral("-") : (plus ? QStringLiteral("+") : QString())) + es;
     return fixed(m, decimals, false) + f.mid(e, 1) + es;
 }
+
+} // namespace
 
 } // namespace chart

@@ -4,6 +4,10 @@
 #include "platform/chart/chartdefs.h"
 #include "platform/chart/chartprop.h"
 
+#include <QChar>
+#include <QFont>
+#include <QString>
+#include <functional>
 #include <vector>
 
 namespace chart {
@@ -91,6 +95,9 @@ public:
     // Label texts of the axis as drawn: (value, text) in ascending value, at most `cap`.
     std::vector<std::pair<double, QString>> annotations(int cap = 2000) const;
     QString formatValue(double v) const;
+    // The font the axis's label texts are measured and drawn in: its font, with the digits and
+    // signs of a font made for Japanese taken from a Latin font (see numberFont).
+    QFont labelFont() const;
 
     // A time axis: each unit of the axis is `unitMs` milliseconds (one record), and the automatic
     // label spacing is a round time (1, 2, 5, 10, 15, 30 s or min, 1, 2, 3, 6, 12 h, days).
@@ -127,7 +134,18 @@ double niceStep(double raw);
 // (below a second 1, 2, 5 times a power of ten ms); at least one unit.
 double roundTimeStep(double raw, double unitMs);
 // Number text by a format: empty/"General" = shortest that shows `step`; "0", "0.00",
-// "#,##0.0", "0E+0", "0.00E+00", "0.0E-0", etc.
+// "#,##0.0", "0E+0", "0.00E+00", "0.0E-0", etc. The format is written with "." and ","; the
+// text carries the decimal sign of decimalSign() (and "." between thousands when that sign is
+// ",").
 QString formatNumber(double v, const QString& format, double step = 0);
+// The decimal sign of the numbers the charts write: what the registered source answers (the
+// session's sign), "." while none is registered. A null source unregisters it.
+void setDecimalSignSource(std::function<QChar()> source);
+QChar decimalSign();
+// `f` for number texts. The Japanese fonts draw the period of a number low and apart at a chart's
+// small sizes ("1.5E+03" reads "1, 5E+03"): when `f` resolves to a font made for Japanese, a Latin
+// font of the system comes first, so digits, signs and the period come from it and every other
+// character from `f`. Any other font is returned as it is.
+QFont numberFont(const QFont& f);
 
 } // namespace chart

@@ -480,7 +480,7 @@ void ChartRenderer::drawAxis(QPainter& p, const ChartAxis& a, bool vertical, boo
                                : QRect(left - lw, bottom, pr.width() + 2 * lw, lw),
                        a.lineColor());
     }
-    const QFont font = a.font().toQFont();
+    const QFont font = a.labelFont();
     const QFontMetrics fm(font);
     p.setFont(font);
     const int tick = std::max(0, a.tickLength());
@@ -583,8 +583,8 @@ void ChartRenderer::drawPolarFrame(QPainter& p) const
                 p.drawEllipse(QPointF(cx, cy), std::hypot(q.x() - cx, q.y() - cy), std::hypot(q.x() - cx, q.y() - cy));
         }
     }
-    const QFontMetrics fm(ax.font().toQFont());
-    p.setFont(ax.font().toQFont());
+    const QFontMetrics fm(ax.labelFont());
+    p.setFont(ax.labelFont());
     const double step = ax.effLabel_ > 0 ? ax.effLabel_ : 30;
     for (double a = 0; a < 360 - 1e-9 && step >= 1; a += step) {
         QPointF rim;
@@ -631,7 +631,7 @@ void ChartRenderer::drawPolarFrame(QPainter& p) const
         p.setPen(QPen(ay.lineColor(), std::max(1, ay.lineWidth())));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QPointF(cx, cy), radius, radius);
-        p.setFont(ay.font().toQFont());
+        p.setFont(ay.labelFont());
         for (const auto& [v, tx] : ay.annotations(200)) {
             QPointF q;
             if (c_.polarPixel(0, v, q))

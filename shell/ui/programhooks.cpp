@@ -35,6 +35,7 @@
 #include "ftp/ui/ftpDataForm.h"
 #include "ftp/ui/ftpForm.h"
 #include "parameters/ui/frmParamList.h"
+#include "platform/chart/chartaxis.h"
 #include "platform/printer/printers.h"
 #include "printing/ui/frmPrintSet.h"
 #include "printing/ui/frmPrint_wk.h"
@@ -64,6 +65,7 @@
 #include "trend/window/ui/trendcontrols.h"
 #include "trend/window/ui/trendlabels.h"
 
+#include <QChar>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -121,6 +123,8 @@ void RegisterProgramHooks()
         frmMain::SetCommandHandler(command, [](frmMain&) { ShowNotAvailable(); });
     // The system's printers and the PDF printer's file question.
     platform::InstallPrinterServices();
+    // The numbers the charts write carry the session's decimal sign, as every list and readout.
+    chart::setDecimalSignSource([] { return DecimalSepCode > 0 ? QChar(char16_t(DecimalSepCode)) : QChar(u'.'); });
     // The main window's first activation opens trend window 1.
     ScrollTM::InstallTrendWindows();
     // Loaders hand a filled window to the chart set-up.

@@ -5,6 +5,7 @@
 #include "tests/support/registeredwindows.h"
 
 #include "common/globals.h"
+#include "common/language.h"
 #include "dialogs/appearance/ui/frmYAxesStyle.h"
 #include "platform/chart/chart2d.h"
 #include "platform/ui/chart/chartwidget.h"
@@ -21,6 +22,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <cmath>
 
 namespace {
@@ -429,4 +431,38 @@ TEST_F(YAxesStyleTest, ALogarithmicAxisGetsFormatKindNine)
     EXPECT_TRUE(y.isLogarithmic());
     EXPECT_EQ(y.formatKind(), 9);
     EXPECT_EQ(y.min(), 1);
+}
+
+// A German session: the axes of the trend chart and of the bar chart write their numbers with
+// the decimal comma, as the readout and the lists beside them do.
+TEST_F(YAxesStyleTest, TheAxesWriteTheSessionsDecimalSign)
+{
+    const struct Restore {
+        int16_t sign = DecimalSepCode;
+        ~Restore() { DecimalSepCode = sign; }
+    } restore;
+    DecimalSepCode = 44;
+    frmScrollTime& f = load(file(2, false));
+    // A fixed range of 0 to 1.5 labelled every 0.25 on each chart, through chart commands 11
+    // (trend chart) and 19 (bar chart).
+    for (const int cmd : {11, 19}) {
+        command(f, cmd, [&](frmYAxesStyle& dlg) {
+            platform::GridModel& m = sheet(dlg);
+            m.UserEdit(1, 1, item(m, 1, 0));
+            m.UserEdit(1, 2, num(1.5));
+            m.UserEdit(1, 3, num(0));
+            m.UserEdit(1, 4, item(m, 4, 0));
+            m.UserEdit(1, 5, num(0.25));
+            m.UserEdit(1, 7, num(0.05));
+            dlg.Command2[0]->click();
+        });
+        const chart::ChartAxis& y = (cmd == 11 ? f.TrendChart() : f.BarChart()).axis(AxisId::Y);
+        QStringList texts;
+        for (const auto& [v, t] : y.annotations())
+            texts << t;
+        EXPECT_EQ(texts.value(1), QStringLiteral("0,25")) << cmd << ": " << texts.join(u' ').toStdString();
+        for (const QString& t : texts)
+            EXPECT_FALSE(t.contains(u'.')) << cmd << ": " << t.toStdString();
+    }
+    shot(f, "axes-decimal-comma.png");
 }

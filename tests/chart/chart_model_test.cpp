@@ -2,6 +2,9 @@
 #include "platform/chart/chart2d.h"
 #include "tests/support/chartseries.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -355,6 +358,72 @@ TEST(ChartAxes, NumberFormats)
     };
     for (const Case& k : cases)
         EXPECT_EQ(formatNumber(k.v, k.fmt, k.step), QString::fromLatin1(k.out)) << k.v << " " << k.fmt;
+}
+
+TEST(ChartAxes, NumbersCarryTheRegisteredDecimalSign)
+{
+    // The session's sign, as the program registers it: "," with "." between thousands.
+    struct Case { double v; const char* fmt; double step; const char* comma; } cases[] = {
+        {1500, "0.0E+00", 0, "1,5E+03"},
+        {640, "0.00E+00", 0, "6,40E+02"},
+        {-0.000123, "0.00E-0", 0, "-1,23E-4"},
+        {123456.789, "#,##0.00", 0, "123.456,79"},
+        {2.5, "", 0.5, "2,5"},
+        {45, "", 15, "45"},
+        {1e-17, "", 1e-17, "1e-17"},
+    };
+    QChar sign(u',');
+    setDecimalSignSource([&sign] { return sign; });
+    for (const Case& k : cases)
+        EXPECT_EQ(formatNumber(k.v, k.fmt, k.step), QString::fromLatin1(k.comma)) << k.v << " " << k.fmt;
+    // An axis writes its labels in it.
+    Chart2D c;
+    c.setSize({600, 400});
+    fill(c, 1, {0, 1, 2});
+    ChartAxis& y = c.axis(AxisId::Y);
+    y.setMin(0);
+    y.setMax(1.5);
+    y.setLabelSpacing(0.5);
+    std::vector<QString> texts;
+    for (const auto& [v, t] : y.annotations())
+        texts.push_back(t);
+    EXPECT_EQ(texts, (std::vector<QString>{"0,0", "0,5", "1,0", "1,5"}));
+    // A "." session, and none registered: the C form.
+    sign = QChar(u'.');
+    EXPECT_EQ(formatNumber(123456.789, "#,##0.00"), QStringLiteral("123,456.79"));
+    setDecimalSignSource({});
+    EXPECT_EQ(decimalSign(), QChar(u'.'));
+    EXPECT_EQ(formatNumber(1500, "0.0E+00"), QStringLiteral("1.5E+03"));
+}
+
+TEST(ChartAxes, NumbersOfAJapaneseFontComeFromALatinFont)
+{
+    // A font made for Japanese sets the period low and apart at small sizes: the axis labels take
+    // digits and signs from a Latin font and keep the Japanese font for the rest.
+    const QFont japanese(QStringLiteral("IPAGothic"));
+    if (!QFontDatabase::writingSystems(QFontInfo(japanese).family()).contains(QFontDatabase::Japanese))
+        GTEST_SKIP() << "no Japanese font";
+    const QFont n = numberFont(japanese);
+    ASSERT_GE(n.families().size(), 2);
+    EXPECT_FALSE(QFontDatabase::writingSystems(n.families().front()).contains(QFontDatabase::Japanese))
+        << n.families().front().toStdString();
+    EXPECT_TRUE(n.families().contains(QStringLiteral("IPAGothic")));
+    EXPECT_EQ(n.pointSizeF(), japanese.pointSizeF());
+    // The period sits right after the 1 as in the Latin font: "1.5" is as wide as there.
+    QFont latin(n.families().front());
+    latin.setPointSizeF(8);
+    QFont small = n;
+    small.setPointSizeF(8);
+    EXPECT_EQ(QFontMetrics(small).horizontalAdvance(QStringLiteral("1.5E+03")),
+              QFontMetrics(latin).horizontalAdvance(QStringLiteral("1.5E+03")));
+    // A Latin font stays as it is; an axis's label font is its font made so.
+    const QFont plain(QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(numberFont(plain), plain);
+    Chart2D c;
+    ChartFont f;
+    f.name = QStringLiteral("IPAGothic");
+    c.axis(AxisId::Y).setFont(f);
+    EXPECT_EQ(c.axis(AxisId::Y).labelFont().families().front(), n.families().front());
 }
 
 TEST(ChartConversions, RoundTrips)

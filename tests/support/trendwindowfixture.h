@@ -3,6 +3,7 @@
 // installed into the main window's table, and every window closed after each test.
 #include "tests/support/shellfixture.h"
 
+#include "platform/chart/chartaxis.h"
 #include "platform/ui/dialogs.h"
 #include "common/helpers.h"
 #include "common/language.h"
@@ -44,6 +45,7 @@ protected:
         SetTrendWindowFactory({});
         frmScrollTime::Hooks() = {};
         TrendLoaders::Loaders() = {};
+        chart::setDecimalSignSource({});
         MainSUB::ResetMousePointer();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
