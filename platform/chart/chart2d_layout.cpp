@@ -446,16 +446,16 @@ bool Chart2D::labelPoint(const ChartLabel& l, QPointF& at) const
     }
     if (isHole(x) || isHole(y))
         return false;
-    // A label of the data stands inside the plot, as its point's line would: one whose point lies
-    // outside the ranges shown is clipped away; in a polar chart, where every angle is shown, one
-    // beyond the value axis stands at the rim or the centre, at its point's angle.
+    // A label of the data stands inside the plot: one whose point lies outside the span shown is
+    // clipped away, one inside the span but beyond the value axis stands at the plot's edge (the
+    // foot or the top) at its point's place along the span; in a polar chart, where every angle
+    // is shown, one beyond the value axis stands at the rim or the centre, at its point's angle.
     const ChartAxis& ax = *axes_[0];
     const ChartAxis& ay = *axes_[1];
     const double ylo = std::min(ay.effMin_, ay.effMax_), yhi = std::max(ay.effMin_, ay.effMax_);
-    if (chartType_ == Polar)
-        y = std::clamp(y, ylo, yhi);
-    else if (x < std::min(ax.effMin_, ax.effMax_) || x > std::max(ax.effMin_, ax.effMax_) || y < ylo || y > yhi)
+    if (chartType_ != Polar && (x < std::min(ax.effMin_, ax.effMax_) || x > std::max(ax.effMin_, ax.effMax_)))
         return false;
+    y = std::clamp(y, ylo, yhi);
     return dataToPixel(x, y, at);
 }
 

@@ -428,3 +428,42 @@ TEST_F(CommentMoveTest, TheBatchButtonsFitTheirCaptionsInJapanese)
     EXPECT_TRUE(l.fraIkkatuSousa->parentWidget()->rect().contains(l.fraIkkatuSousa->geometry()));
     TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::English, QLocale::UnitedStates));
 }
+
+// The value axis moves (a resize of a window with an automatic axis moves it): a comment whose
+// place at load now lies beyond the axis keeps that place and stands at the plot's edge, at its
+// record; one whose record lies outside the span shown is not drawn. The list keeps both.
+TEST_F(CommentMoveTest, ACommentBeyondTheMovedValueAxisStandsAtThePlotsEdge)
+{
+    frmScrollTime& f = loaded(1);
+    chart::Chart2D& t = f.TrendChart();
+    ScrollTM::AddCommentLabel(f, 30, 40, QStringLiteral("Start"));
+    const int m = t.labelCount();
+    const double placedY = t.label(m).attachDataY();
+    chart::ChartAxis& y = t.axis(chart::AxisId::Y);
+    struct Case {
+        double min, max;
+        bool atTop;
+    } const cases[] = {{placedY - 200, placedY - 100, true}, {placedY + 100, placedY + 200, false}};
+    for (const Case& k : cases) {
+        y.setMin(k.min);
+        y.setMax(k.max);
+        t.layout();
+        EXPECT_EQ(t.label(m).attachDataY(), placedY); // the place at load stays
+        const QRect box = t.label(m).box();
+        ASSERT_FALSE(box.isEmpty()) << k.atTop;
+        QPointF edge;
+        ASSERT_TRUE(t.dataToPixel(30, k.atTop ? k.max : k.min, edge));
+        // The message stands right of its record, level with the edge, inside the plot.
+        EXPECT_NEAR(box.center().y(), edge.y(), box.height()) << k.atTop;
+        EXPECT_GE(box.left(), int(edge.x()));
+        EXPECT_TRUE(t.plotRect().adjusted(-1, -1, 1, 1).contains(QPoint(box.left(), int(edge.y())))) << k.atTop;
+    }
+    // A span that leaves the record out: not drawn.
+    t.axis(chart::AxisId::X).setMin(50);
+    t.axis(chart::AxisId::X).setMax(90);
+    t.layout();
+    EXPECT_TRUE(t.label(m).box().isEmpty());
+    frmCommentMove& l = open(f);
+    EXPECT_EQ(cell(l, Col::ColText, m), "Start");
+    EXPECT_FALSE(l.vaSpread2->RowHidden(m));
+}

@@ -687,8 +687,9 @@ TEST(ChartHits, ValueFocusFindsWhatEveryPointGives)
 
 TEST(ChartLabels, DataLabelsStandInsideThePlot)
 {
-    // A line chart clips a label whose point lies outside the ranges shown; a label of a pixel
-    // stands wherever it is put.
+    // A line chart clips a label whose point lies outside the span shown; one inside the span but
+    // beyond the value axis stands at the plot's edge, at its point's place along the span (as a
+    // label placed at the edge's value would); a label of a pixel stands wherever it is put.
     Chart2D c;
     c.setSize({800, 600});
     fill(c, 1, {0, 50, 100, 20, 70});
@@ -699,12 +700,20 @@ TEST(ChartLabels, DataLabelsStandInsideThePlot)
     struct Case {
         double x, y;
         bool shown;
-    } cases[] = {{2, 50, true}, {1, 10, true}, {3, 90, true}, {0, 50, false}, {4, 50, false}, {2, 5, false}, {2, 95, false}};
+        double drawnAt; // the value whose place it takes
+    } cases[] = {{2, 50, true, 50},   {1, 10, true, 10},  {3, 90, true, 90},   {0, 50, false, 0},
+                 {4, 50, false, 0},   {2, 5, true, 10},   {2, 95, true, 90},   {2.5, -1e6, true, 10}};
     for (const Case& k : cases) {
         ChartLabel& l = c.addLabel("Message");
         l.setText("08:10 Hour mark");
         l.attachToData(k.x, k.y);
     }
+    for (const Case& k : cases) {
+        ChartLabel& l = c.addLabel("Reference");
+        l.setText("08:10 Hour mark");
+        l.attachToData(k.x, k.drawnAt);
+    }
+    const int n = int(std::size(cases));
     ChartLabel& byPoint = c.addLabel("Dropped"); // point 1 lies left of the span
     byPoint.setText("d");
     byPoint.attachToPoint(1, 1);
@@ -712,8 +721,11 @@ TEST(ChartLabels, DataLabelsStandInsideThePlot)
     byPixel.setText("t");
     byPixel.attachToPixel(-5, 700);
     c.layout();
-    for (int i = 0; i < int(std::size(cases)); ++i)
+    for (int i = 0; i < n; ++i) {
         EXPECT_EQ(!c.label(i + 1).box().isEmpty(), cases[i].shown) << cases[i].x << ", " << cases[i].y;
+        if (cases[i].shown)
+            EXPECT_EQ(c.label(i + 1).box(), c.label(n + i + 1).box()) << cases[i].x << ", " << cases[i].y;
+    }
     EXPECT_TRUE(byPoint.box().isEmpty());
     EXPECT_FALSE(byPixel.box().isEmpty());
 
