@@ -296,6 +296,8 @@ signals:
     void dropped(int index, const chart::DropPayload& payload, int x, int y);
     void modifyStart(int index);
     void modifyEnd(int index);
+    // The reset action gave the axes back the view they had before the first interactive change.
+    void viewReset(int index);
 
 private:
     friend class ChartRenderer;

@@ -165,7 +165,8 @@ void Chart2D::callAction(int action, int x, int y)
         actionRunning_ = false;
         emit modifyEnd(index_);
         break;
-    case ActReset:
+    case ActReset: {
+        bool restored = false;
         if (untransformed_) {
             ChartBatch b(*this);
             for (int i = 0; i < 3; ++i) {
@@ -174,9 +175,13 @@ void Chart2D::callAction(int action, int x, int y)
             }
             untransformed_.reset();
             touch(DirtyData);
+            restored = true;
         }
         setView3D({view3D_.depth, 0, 0});
+        if (restored)
+            emit viewReset(index_);
         break;
+    }
     default:
         break;
     }

@@ -23,6 +23,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRectF>
+#include <QStringList>
 #include <cmath>
 
 namespace {
@@ -233,4 +235,65 @@ TEST_F(ActionSetTest, AMoveDragShiftsTheAxesAndPushesNoZoomLevel)
     // Reset gives the untransformed view back.
     t->cmdReset->click();
     EXPECT_DOUBLE_EQ(c.axis(AxisId::X).min(), x0);
+}
+
+// A zoom drag under the tool's zoom option, then Reset: the axes and the time labels are those
+// of the span shown before the drag, and the zoom level with them; a move drag's Reset on a
+// zoomed window goes back to that zoom level.
+TEST_F(ActionSetTest, ResetAfterAZoomDragGivesBackTheTimeLabelsOfTheSpanShownBefore)
+{
+    frmScrollTime& f = load();
+    TrendWindowData& d = f.Data();
+    chart::Chart2D& c = f.TrendChart();
+    frmActionSet* t = tool(f, 17);
+    ASSERT_NE(t, nullptr);
+    QWidget* w = f.Chart2D1[0];
+    auto labels = [&c] {
+        c.layout();
+        QStringList out;
+        for (const auto& [v, text] : c.axis(AxisId::X).annotations())
+            out << QString::number(v) + u'=' + text;
+        return out;
+    };
+    auto drag = [&](QPoint from, QPoint to) {
+        mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= 4; ++step)
+            mouse(w, QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, Qt::LeftButton);
+        mouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        settle();
+    };
+    for (const int startLevel : {0, 1}) {
+        if (startLevel == 1) {
+            d.DisplayRange = {50, 250};
+            f.ZoomToDisplayRange();
+            settle();
+        }
+        ASSERT_EQ(d.TimeAxis.ZoomLevel, startLevel);
+        c.layout();
+        const QRectF plot = c.plotRect();
+        const QStringList before = labels();
+        ASSERT_FALSE(before.isEmpty());
+        const double x0 = c.axis(AxisId::X).min(), x1 = c.axis(AxisId::X).max();
+        t->OPaction[3]->click();
+        drag(QPointF(plot.left() + plot.width() * 0.4, plot.top() + 10).toPoint(),
+             QPointF(plot.left() + plot.width() * 0.6, plot.bottom() - 10).toPoint());
+        ASSERT_EQ(d.TimeAxis.ZoomLevel, startLevel + 1);
+        ASSERT_NE(labels(), before);
+        t->cmdReset->click();
+        settle();
+        EXPECT_DOUBLE_EQ(c.axis(AxisId::X).min(), x0) << startLevel;
+        EXPECT_DOUBLE_EQ(c.axis(AxisId::X).max(), x1) << startLevel;
+        EXPECT_EQ(labels(), before) << startLevel;
+        EXPECT_EQ(d.TimeAxis.ZoomLevel, startLevel);
+        EXPECT_EQ(d.TimeAxis.ShownFirst, int32_t(std::nearbyint(x0)) + 1);
+        // A move drag and Reset: back at the same level and labels.
+        t->OPaction[1]->click();
+        drag(plot.center().toPoint(), plot.center().toPoint() + QPoint(-80, 0));
+        ASSERT_NE(c.axis(AxisId::X).min(), x0);
+        t->cmdReset->click();
+        settle();
+        EXPECT_DOUBLE_EQ(c.axis(AxisId::X).min(), x0) << startLevel;
+        EXPECT_EQ(labels(), before) << startLevel;
+        EXPECT_EQ(d.TimeAxis.ZoomLevel, startLevel);
+    }
 }

@@ -175,6 +175,7 @@ void ConnectChartEvents(frmScrollTime& f)
         QObject::connect(c, &chart::Chart2D::doubleClicked, &f, [&f](int) { f.Data().ChartDoubleClicked = -1; });
         QObject::connect(c, &chart::Chart2D::modifyStart, &f, [&f](int) { f.Data().ChartActionBusy = -1; });
         QObject::connect(c, &chart::Chart2D::modifyEnd, &f, [&f](int index) { ChartActionEnd(f, index); });
+        QObject::connect(c, &chart::Chart2D::viewReset, &f, [&f](int index) { ChartViewReset(f, index); });
     }
 }
 

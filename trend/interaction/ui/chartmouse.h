@@ -29,6 +29,10 @@ void ChartMouseMove(frmScrollTime& f, int index, int buttons, int x, int y);
 void ChartMouseUp(frmScrollTime& f, int index, int button, int x, int y);
 // End of the chart's own interactive action: the zoom drag's range becomes a zoom level.
 void ChartActionEnd(frmScrollTime& f, int index);
+// The chart action tool's Reset gave chart `index` the view it had before its first drag: on the
+// trend chart the zoom level that holds that span is shown again (a span no level holds becomes a
+// new level, as a zoom drag's does), so the time labels and the scroll bar follow the axes.
+void ChartViewReset(frmScrollTime& f, int index);
 
 // ---- hover readout ----
 // Program-wide: where the pointer was after its last move of more than 5 pixels, and whether

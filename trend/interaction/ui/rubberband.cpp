@@ -476,4 +476,33 @@ void ChartActionEnd(frmScrollTime& f, int index)
     d.ChartActionBusy = 0;
 }
 
+void ChartViewReset(frmScrollTime& f, int index)
+{
+    try {
+        chart::Chart2D& t = f.TrendChart();
+        if (index != 0 || t.chartType() == chart::Polar)
+            return; // the bars and the circle keep their labels whatever their ranges
+        ZoomEdit z(f);
+        const chart::ChartAxis& ax = t.axis(chart::AxisId::X);
+        const int32_t first = toRecord(ax.min() + 1), last = toRecord(ax.max() + 1);
+        int level = -1;
+        for (int L = z->ZoomLevel; L >= 0 && level < 0; --L)
+            if (z->Range(L, 1) == first && z->Range(L, 2) == last)
+                level = L;
+        z->ZoomIdle = 0;
+        if (level >= 0) {
+            f.SetZoom(level);
+        } else if (ax.min() > 0) {
+            const chart::ChartAxis& ay = t.axis(chart::AxisId::Y);
+            chart::ChartBatch batch(t);
+            f.SetZoom(z->PushLevel(first, last, ay.min(), ay.max()));
+        } else {
+            runChartCommand(f, kZoomResetCommand);
+        }
+        z->ZoomIdle = -1;
+    } catch (const std::exception&) {
+        // The chart keeps the view the reset gave it.
+    }
+}
+
 } // namespace ScrollTM
