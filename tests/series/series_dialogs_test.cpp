@@ -15,6 +15,10 @@
 #include "trend/window/ui/toolwindows.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -424,4 +428,73 @@ TEST_F(SeriesDialogTest, AlarmPointStyleColumnsShowTheirLongestStyleWhole)
             EXPECT_GE(v.columnWidth(c - 1), widest + fm.height()) << "style column " << c;
         dlg.Command2[1]->click();
     });
+}
+
+// Vertical display and back: a cursor never placed keeps its line hidden, so the cursor line
+// dialog opens with its box clear; a placed cursor's line is shown at its record.
+TEST_F(SeriesDialogTest, VerticalAndBackShowsOnlyThePlacedCursorsLine)
+{
+    frmScrollTime& f = load();
+    TrendWindowData& d = f.Data();
+    const int ch = d.ChannelCount;
+    chart::Chart2D& c = f.TrendChart();
+    struct Case {
+        int32_t a, b;
+    } const cases[] = {{0, 0}, {120, 0}};
+    for (const Case& k : cases) {
+        d.MarkerPos[1] = k.a;
+        d.MarkerPos[2] = k.b;
+        if (k.a > 0) { // as a click places cursor A
+            ScrollTM::PlaceMarkerLine(f, 1);
+            c.series(ch + 1).setDisplay(chart::Show);
+        }
+        f.SwitchDisplayMode(1);
+        ASSERT_TRUE(c.isSwapped());
+        f.SwitchDisplayMode(0);
+        ASSERT_FALSE(c.isSwapped());
+        EXPECT_EQ(c.series(ch + 1).display() == chart::Show, k.a > 0) << k.a;
+        EXPECT_NE(c.series(ch + 2).display(), chart::Show) << k.a;
+        if (k.a > 0) {
+            EXPECT_EQ(c.x(ch + 1, 1), k.a - 1);
+        }
+        run<frmMrkSet>([&] { frmScrollTime::Hooks().ExecChartCommand(f, 9); }, [&](frmMrkSet& dlg) {
+            const platform::GridModel& m = *dlg.vaSpread1->grid();
+            EXPECT_EQ(m.text(1, 1), k.a > 0 ? QStringLiteral("1") : QStringLiteral("0")) << k.a;
+            EXPECT_EQ(m.text(2, 1), QStringLiteral("0")) << k.a;
+            dlg.Command2[1]->click();
+        });
+    }
+}
+
+// A number cell emptied and confirmed with Return is refilled as with Tab: the width takes its
+// largest value, in the colour of an edited cell.
+TEST_F(SeriesDialogTest, AnEmptiedWidthConfirmedWithReturnIsRefilledAsWithTab)
+{
+    frmScrollTime& f = load();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab}) {
+        run<frmMrkSet>([&] { frmScrollTime::Hooks().ExecChartCommand(f, 9); }, [&](frmMrkSet& dlg) {
+            platform::GridView& v = *dlg.vaSpread1;
+            platform::GridModel& m = *v.grid();
+            ASSERT_TRUE(m.UserEdit(1, 4, QStringLiteral("3")));
+            const QModelIndex cell = m.index(3, 0); // width of cursor A
+            v.setCurrentIndex(cell);
+            v.edit(cell);
+            QCoreApplication::processEvents();
+            auto* spin = v.viewport()->findChild<QDoubleSpinBox*>();
+            ASSERT_NE(spin, nullptr);
+            spin->setFocus();
+            QLineEdit* line = spin->findChild<QLineEdit*>();
+            ASSERT_NE(line, nullptr);
+            line->clear();
+            ASSERT_TRUE(spin->cleanText().isEmpty());
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(spin, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(spin, &release);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(m.text(1, 4), QStringLiteral("20")) << key;
+            EXPECT_EQ(m.ForeColor(1, 4), QColor(0, 0, 255)) << key;
+            dlg.Command2[1]->click();
+        });
+    }
 }

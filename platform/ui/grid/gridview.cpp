@@ -269,6 +269,23 @@ public:
     }
 
 protected:
+    // Return in an emptied number cell ends the edit with the cell empty, as Tab does, so the
+    // sheet's change handler refills it; left to itself the spin box would put its last value
+    // back before the edit ends.
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            auto* spin = qobject_cast<QDoubleSpinBox*>(o);
+            if (spin && (key == Qt::Key_Return || key == Qt::Key_Enter) && spin->cleanText().trimmed().isEmpty()) {
+                emit commitData(spin);
+                emit closeEditor(spin, QAbstractItemDelegate::SubmitModelCache);
+                return true;
+            }
+        }
+        return CellPainter::eventFilter(o, e);
+    }
+
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);

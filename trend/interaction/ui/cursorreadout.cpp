@@ -348,7 +348,10 @@ void PlaceMarkerLines(frmScrollTime& f)
         s.setX(2, x);
         s.setY(1, y.min());
         s.setY(2, y.max());
-        s.setDisplay(chart::Show);
+        // A cursor never placed has no line to show: its line stays as it was (hidden after a
+        // load), so the cursor line dialog does not tick it.
+        if (d.MarkerPos[size_t(k)] > 0)
+            s.setDisplay(chart::Show);
     }
 }
 

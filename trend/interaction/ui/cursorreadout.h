@@ -51,7 +51,8 @@ QString CursorCellTip(frmScrollTime& f, int col, int row);
 // ---- cursors ----
 // Refreshes the readouts after cursor ab (1 A, 2 B) moved to `index` (MarkerPos is stored).
 void MarkABset(frmScrollTime& f, int16_t ab, int32_t index);
-// Both marker lines from MarkerPos (an unset cursor at X = -1).
+// Both marker lines from MarkerPos, a placed cursor's line shown (an unset cursor's line at
+// X = -1, shown or not as it was).
 void PlaceMarkerLines(frmScrollTime& f);
 // The line of cursor k (1 A, 2 B) at its record, across the value axis, as it is shown or not
 // (outside the circular display, which places its own spokes).
