@@ -1,9 +1,12 @@
 #include "platform/ui/grid/gridview.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QImage>
+#include <QRect>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QMenu>
@@ -499,4 +502,49 @@ TEST(GridView, GeometryBatchLaysOutOnceAsEveryStepWould)
     stepwise->show();
     batched->show();
     EXPECT_EQ(b->grab().toImage(), a->grab().toImage());
+}
+
+// The corner cell shows its text ("CH", "No.") as the header cells show theirs: the same text
+// drawn in a header cell of the corner's size gives the same picture; a new text or blank
+// headers repaint it.
+TEST(GridView, TheCornerCellShowsItsText)
+{
+    auto corner = [](GridView& v) {
+        QAbstractButton* b = v.findChild<QAbstractButton*>();
+        EXPECT_NE(b, nullptr);
+        return b;
+    };
+    GridView v;
+    GridModel& m = *v.grid();
+    m.SetMaxRows(3);
+    m.SetMaxCols(2);
+    v.SetColWidth(0, 8);
+    v.SetColWidth(1, 8);
+    v.resize(300, 200);
+    v.show();
+    QApplication::processEvents();
+    QAbstractButton* b = corner(v);
+    ASSERT_NE(b, nullptr);
+    ASSERT_GT(b->width(), 10);
+    const QImage empty = b->grab().toImage();
+    for (const char* text : {"CH", "No.", "No"}) {
+        m.SetText(0, 0, QString::fromLatin1(text));
+        QApplication::processEvents();
+        const QImage shown = b->grab().toImage();
+        EXPECT_NE(shown, empty) << text;
+        // The header cell of column 1 with the same text and the corner's size.
+        m.SetText(1, 0, QString::fromLatin1(text));
+        v.setColumnWidth(0, b->width());
+        v.horizontalHeader()->setFixedHeight(b->height());
+        QApplication::processEvents();
+        const QImage header = v.horizontalHeader()->viewport()->grab(QRect(0, 0, b->width(), b->height())).toImage();
+        int differ = 0;
+        for (int y = 2; y < b->height() - 2; ++y)
+            for (int x = 2; x < b->width() - 2; ++x)
+                differ += shown.pixel(x, y) != header.pixel(x, y);
+        EXPECT_EQ(differ, 0) << text;
+    }
+    m.SetHeadersBlank(true);
+    QApplication::processEvents();
+    EXPECT_EQ(b->grab().toImage(), empty);
 }

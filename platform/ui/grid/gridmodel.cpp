@@ -110,6 +110,8 @@ void GridModel::touched(int col, int row)
             emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
         else if (col == 0 && row > 0)
             emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+        else
+            emit CornerChanged();
         return;
     }
     QModelIndex i = index(row - 1, col - 1);
@@ -490,6 +492,12 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
     if (!IsLocked(index.column() + 1, index.row() + 1))
         f |= Qt::ItemIsEditable;
     return f;
+}
+
+QString GridModel::CornerText() const
+{
+    const Cell* c = headersBlank_ ? nullptr : find(0, 0);
+    return c ? lineBreaks(c->text) : QString();
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const

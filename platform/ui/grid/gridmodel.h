@@ -197,6 +197,8 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    // The text the corner cell shows: its own, none while the headers are blank.
+    QString CornerText() const;
 
 signals:
     // A user edit changed a cell's text (never a program's own SetText).
@@ -205,6 +207,8 @@ signals:
     void ListPicked(int col, int row, int index);
     // The user turned a check box; state 1 ticked, 0 clear.
     void CheckClick(int col, int row, int state);
+    // The corner cell (column 0, row 0) changed its text or looks.
+    void CornerChanged();
 
 private:
     struct Cell {

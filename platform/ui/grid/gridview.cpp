@@ -341,8 +341,11 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(t
             });
     horizontalHeader()->viewport()->installEventFilter(this);
     verticalHeader()->viewport()->installEventFilter(this);
-    if (auto* corner = findChild<QAbstractButton*>())
+    if (auto* corner = findChild<QAbstractButton*>()) {
         corner->installEventFilter(this);
+        connect(model_, &GridModel::CornerChanged, corner, qOverload<>(&QWidget::update));
+        connect(model_, &QAbstractItemModel::modelReset, corner, qOverload<>(&QWidget::update));
+    }
     viewport()->installEventFilter(this);
     viewport()->setMouseTracking(true);
     tipTimer_.setSingleShot(true);

@@ -164,6 +164,8 @@ private:
     void layoutFrozen();
     void syncFrozenColumns();
     void showTip();
+    // The corner cell drawn as a header section with the corner's text and looks.
+    void paintCorner(QWidget* corner) const;
     double unitPixels() const;
 
     GridModel* model_;

@@ -18,7 +18,10 @@
 #include <QRegularExpressionValidator>
 #include <QStyleOptionComboBox>
 #include <QLineEdit>
+#include <QPalette>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <cmath>
@@ -274,6 +277,10 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* e)
 
 bool GridView::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::Paint && qobject_cast<QAbstractButton*>(o) && !model_->CornerText().isEmpty()) {
+        paintCorner(static_cast<QWidget*>(o));
+        return true;
+    }
     if (e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(e);
         int col = -1, row = -1;
@@ -312,6 +319,27 @@ bool GridView::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QTableView::eventFilter(o, e);
+}
+
+void GridView::paintCorner(QWidget* corner) const
+{
+    QStyleOptionHeader opt;
+    opt.initFrom(corner);
+    opt.state = QStyle::State_None | QStyle::State_Raised | QStyle::State_Horizontal;
+    if (corner->isEnabled())
+        opt.state |= QStyle::State_Enabled;
+    if (corner->isActiveWindow())
+        opt.state |= QStyle::State_Active;
+    opt.rect = corner->rect();
+    opt.position = QStyleOptionHeader::OnlyOneSection;
+    opt.orientation = Qt::Horizontal;
+    opt.text = model_->CornerText();
+    opt.textAlignment = Qt::AlignCenter;
+    opt.palette.setColor(QPalette::ButtonText, model_->ForeColor(0, 0));
+    QPainter p(corner);
+    p.setFont(model_->CellFont(0, 0).value_or(horizontalHeader()->font()));
+    opt.fontMetrics = p.fontMetrics();
+    corner->style()->drawControl(QStyle::CE_Header, &opt, &p, corner);
 }
 
 void GridView::SetTextTips(bool on, int delayMs)
