@@ -372,32 +372,43 @@ TEST_F(ParamList, FirstScreenOfAnN3VListRendersOffscreen)
     }
 }
 
-TEST_F(ParamList, AValueWiderThanItsCellShowsFromItsFirstCharacter)
+TEST_F(ParamList, AValueWiderThanItsCellShowsWholeInItsFittedRow)
 {
-    // Values without blanks, as the communication sections write them: what does not wrap is
-    // wider than the cell.
+    // Values without blanks, as the communication sections write them: what does not wrap at a
+    // blank is wider than the cell. The list of values breaks after its commas, the address
+    // where the width ends; the row fitted as the fill fits it shows every line, and no line
+    // runs out of the cell.
     const QString values[] = {QStringLiteral("4,8,12,16,20,24,28,32,36,40,44"),
                               QStringLiteral("mail.example-plant.co.jp")};
     w.ResetParamGrid();
     w.vaSpread1->SetColWidth(2, 8);
-    w.resize(600, 300);
+    w.resize(600, 400);
     w.show();
     for (const QString& v : values) {
         w.WriteParamCell(2, 1, v, frmParamList::KindValue);
-        // The same value drawn from the left edge of a cell of the same size.
-        w.WriteParamCell(2, 2, v, frmParamList::KindValue);
-        m()->SetAlignment(2, 2, Qt::AlignLeft | Qt::AlignVCenter);
+        w.vaSpread1->SetRowHeight(1, w.vaSpread1->MaxTextRowHeight(1));
         QApplication::processEvents();
-        const QRect a = w.vaSpread1->visualRect(m()->index(0, 1)), b = w.vaSpread1->visualRect(m()->index(1, 1));
-        ASSERT_EQ(a.size(), b.size());
-        ASSERT_GT(QFontMetrics(m()->DefaultFont()).horizontalAdvance(v), a.width()) << "the value is wider than its cell";
+        const QRect a = w.vaSpread1->visualRect(m()->index(0, 1));
+        const QFontMetrics fm(m()->DefaultFont().resolve(w.vaSpread1->font()));
+        const int inner = a.width() - 6; // less the text margins
+        ASSERT_GT(fm.horizontalAdvance(v), inner) << "the value is wider than its cell";
+        // As many lines as the characters need at the least.
+        const int lines = (fm.horizontalAdvance(v) + inner - 1) / inner;
+        EXPECT_GE(a.height(), lines * fm.height()) << v.toStdString();
         const QImage shot = w.vaSpread1->viewport()->grab().toImage();
         if (const QString out = qEnvironmentVariable("TERVO_SHOT_DIR"); !out.isEmpty())
             shot.save(QDir(out).filePath(QStringLiteral("paramlist-long-%1.png").arg(v.left(4))));
-        int differ = 0;
-        for (int y = 1; y < a.height() - 1; ++y)
-            for (int x = 1; x < a.width() - 1; ++x)
-                differ += shot.pixel(a.left() + x, a.top() + y) != shot.pixel(b.left() + x, b.top() + y) ? 1 : 0;
-        EXPECT_EQ(differ, 0) << v.toStdString() << ": drawn from its first character, as left-aligned";
+        // Ink: dark pixels. The text margins inside the outline stay clear (nothing runs out of
+        // the cell), and the ink reaches down to the last line.
+        auto ink = [&](int x, int y) { return qGray(shot.pixel(a.left() + x, a.top() + y)) < 128; };
+        int inMargins = 0, lowest = -1;
+        for (int y = 1; y < a.height() - 2; ++y)
+            for (int x = 1; x < a.width() - 2; ++x)
+                if (ink(x, y)) {
+                    inMargins += x <= 1 || x >= a.width() - 3;
+                    lowest = std::max(lowest, y);
+                }
+        EXPECT_EQ(inMargins, 0) << v.toStdString();
+        EXPECT_GE(lowest, (lines - 1) * fm.height()) << v.toStdString();
     }
 }

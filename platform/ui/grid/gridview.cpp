@@ -25,6 +25,7 @@
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,23 @@ constexpr uint32_t kVersion = 2;
 constexpr int kCellPadding = 8; // text margins and the grid line
 constexpr int kTextMargin = 3;
 constexpr int kOverflowReach = 16; // columns a running-on text may cross
+
+// The text and flags a wrapped cell is laid out with, measured and drawn alike. A text whose
+// words do not fit the width would run out of the cell and lose its end: a list of values
+// ("4,8,12,...,44") breaks after its commas, and a word still wider than the cell wherever the
+// width ends, so every character shows.
+std::pair<QString, int> wrappedLayout(const QFontMetrics& fm, int width, const QString& text, int flags)
+{
+    flags |= Qt::TextWordWrap;
+    const QRect room(0, 0, std::max(1, width), 1 << 20);
+    if (fm.boundingRect(room, flags, text).width() <= room.width())
+        return {text, flags};
+    QString broken = text;
+    broken.replace(QLatin1Char(','), QStringLiteral(",\u200B"));
+    if (broken != text && fm.boundingRect(room, flags, broken).width() <= room.width())
+        return {broken, flags};
+    return {broken, (flags & ~int(Qt::TextWordWrap)) | Qt::TextWrapAnywhere};
+}
 
 // Paints the cell looks the standard painter does not know: outlines, check boxes, wrapped
 // text and titles that run on across the empty cells to their right. Plain cells go to the
@@ -137,10 +155,12 @@ private:
         int align = i.data(Qt::TextAlignmentRole).toInt();
         if (!align)
             align = Qt::AlignLeft | Qt::AlignVCenter;
-        const QString text = i.data(Qt::DisplayRole).toString();
-        int flags = align | (wrap ? Qt::TextWordWrap : 0);
-        // A text wider than its cell (a word too long to wrap) starts at the cell's left edge:
-        // centred or right-aligned it would lose its first characters.
+        QString text = i.data(Qt::DisplayRole).toString();
+        int flags = align;
+        if (wrap)
+            std::tie(text, flags) = wrappedLayout(p->fontMetrics(), r.width(), text, flags);
+        // A text still wider than its cell starts at the cell's left edge: centred or
+        // right-aligned it would lose its first characters.
         if ((align & Qt::AlignHorizontal_Mask) != Qt::AlignLeft
             && p->fontMetrics().boundingRect(r, flags, text).width() > r.width())
             flags = (flags & ~int(Qt::AlignHorizontal_Mask)) | Qt::AlignLeft;
@@ -451,7 +471,8 @@ double GridView::MaxTextRowHeight(int row) const
         int h = fm.height();
         if (!box && model_->WordWrap(col, row)) {
             const int w = std::max(1, columnWidth(col - 1) - 2 * kTextMargin);
-            h = fm.boundingRect(QRect(0, 0, w, 1 << 20), Qt::TextWordWrap | Qt::AlignLeft, t).height();
+            const auto [text, flags] = wrappedLayout(fm, w, t, Qt::AlignLeft);
+            h = fm.boundingRect(QRect(0, 0, w, 1 << 20), flags, text).height();
         } else if (!box) {
             h = fm.height() * int(t.count(u'\n') + 1);
         }
