@@ -178,7 +178,7 @@ TEST(ChartBars, ChannelLabelsTooCloseForOneLineStandOnTwo)
         std::vector<int> tops;
         for (int j = 1; j <= 7; ++j) {
             const testsupport::TextHit hit =
-                testsupport::FindText(img, below, QStringLiteral("No.") + QString::number(j), x.font().toQFont());
+                testsupport::FindText(img, below, QStringLiteral("No.") + QString::number(j), x.labelFont());
             EXPECT_TRUE(hit.found) << "No." << j << " mismatch " << hit.mismatch;
             tops.push_back(hit.where.top());
         }

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QRectF>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -754,7 +755,11 @@ TEST(ChartLabels, DataLabelsStandInsideThePlot)
     ASSERT_TRUE(p.dataToPixel(0, 20, centre));
     ASSERT_TRUE(p.dataToPixel(60, 80, rim60));
     ASSERT_TRUE(p.dataToPixel(60, 50, mid60));
-    auto near = [](const QRect& box, QPointF at) { return std::hypot(box.center().x() - at.x(), box.center().y() - at.y()) <= 1.5; };
+    // The box's own middle (a QRect's center() rounds down by half a pixel).
+    auto near = [](const QRect& box, QPointF at) {
+        const QPointF mid = QRectF(box).center();
+        return std::hypot(mid.x() - at.x(), mid.y() - at.y()) <= 1.5;
+    };
     EXPECT_TRUE(near(below.box(), centre)) << below.box().center().x() << "," << below.box().center().y();
     EXPECT_TRUE(near(above.box(), rim60)) << above.box().center().x() << "," << above.box().center().y();
     EXPECT_TRUE(near(inside.box(), mid60));

@@ -477,9 +477,10 @@ TEST_F(SeriesDialogTest, AnEmptiedWidthConfirmedWithReturnIsRefilledAsWithTab)
             platform::GridModel& m = *v.grid();
             ASSERT_TRUE(m.UserEdit(1, 4, QStringLiteral("3")));
             const QModelIndex cell = m.index(3, 0); // width of cursor A
-            v.setCurrentIndex(cell);
-            v.edit(cell);
+            v.setCurrentIndex(cell); // the sheet opens its editor on the current cell
             QCoreApplication::processEvents();
+            if (!v.viewport()->findChild<QDoubleSpinBox*>())
+                v.edit(cell);
             auto* spin = v.viewport()->findChild<QDoubleSpinBox*>();
             ASSERT_NE(spin, nullptr);
             spin->setFocus();
