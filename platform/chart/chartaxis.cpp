@@ -3,6 +3,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
 #include <QMutex>
@@ -106,7 +107,7 @@ QFont numberFont(const QFont& f)
     if (!QGuiApplication::instance())
         return f;
     static QMutex guard;
-    static QHash<QString, bool> japanese; // by the family asked for
+    static QHash<QString, bool> japanese; // by the family asked for: its period set apart
     static std::optional<QString> latin;
     QMutexLocker lock(&guard);
     if (!latin) {
@@ -123,9 +124,14 @@ QFont numberFont(const QFont& f)
     if (latin->isEmpty())
         return f;
     auto it = japanese.constFind(f.family());
-    if (it == japanese.cend())
+    if (it == japanese.cend()) {
+        // A font made for Japanese whose period is as wide as a digit: the period stands alone
+        // in the middle of its cell, apart from the digits around it.
+        const QFontMetricsF fm(f);
         it = japanese.insert(f.family(),
-                             QFontDatabase::writingSystems(QFontInfo(f).family()).contains(QFontDatabase::Japanese));
+                             QFontDatabase::writingSystems(QFontInfo(f).family()).contains(QFontDatabase::Japanese)
+                                 && fm.horizontalAdvance(QLatin1Char('.')) >= 0.9 * fm.horizontalAdvance(QLatin1Char('0')));
+    }
     if (!*it)
         return f;
     QFont out = f;

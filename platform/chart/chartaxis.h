@@ -142,10 +142,10 @@ QString formatNumber(double v, const QString& format, double step = 0);
 // session's sign), "." while none is registered. A null source unregisters it.
 void setDecimalSignSource(std::function<QChar()> source);
 QChar decimalSign();
-// `f` for number texts. The Japanese fonts draw the period of a number low and apart at a chart's
-// small sizes ("1.5E+03" reads "1, 5E+03"): when `f` resolves to a font made for Japanese, a Latin
-// font of the system comes first, so digits, signs and the period come from it and every other
-// character from `f`. Any other font is returned as it is.
+// `f` for number texts. A font made for Japanese that gives the period a digit's width (IPAGothic)
+// draws it low and apart at a chart's small sizes ("1.5E+03" reads "1, 5E+03"): for such a font a
+// Latin font of the system comes first, so digits, signs and the period come from it and every
+// other character from `f`. Any other font is returned as it is.
 QFont numberFont(const QFont& f);
 
 } // namespace chart

@@ -399,8 +399,8 @@ TEST(ChartAxes, NumbersCarryTheRegisteredDecimalSign)
 
 TEST(ChartAxes, NumbersOfAJapaneseFontComeFromALatinFont)
 {
-    // A font made for Japanese sets the period low and apart at small sizes: the axis labels take
-    // digits and signs from a Latin font and keep the Japanese font for the rest.
+    // A font made for Japanese with a period as wide as a digit sets it low and apart at small
+    // sizes: the axis labels take digits and signs from a Latin font and keep it for the rest.
     const QFont japanese(QStringLiteral("IPAGothic"));
     if (!QFontDatabase::writingSystems(QFontInfo(japanese).family()).contains(QFontDatabase::Japanese))
         GTEST_SKIP() << "no Japanese font";
@@ -417,9 +417,12 @@ TEST(ChartAxes, NumbersOfAJapaneseFontComeFromALatinFont)
     small.setPointSizeF(8);
     EXPECT_EQ(QFontMetrics(small).horizontalAdvance(QStringLiteral("1.5E+03")),
               QFontMetrics(latin).horizontalAdvance(QStringLiteral("1.5E+03")));
-    // A Latin font stays as it is; an axis's label font is its font made so.
-    const QFont plain(QStringLiteral("DejaVu Sans"));
-    EXPECT_EQ(numberFont(plain), plain);
+    // A Latin font, and a Japanese one whose period sits with its digits, stay as they are; an
+    // axis's label font is its font made so.
+    for (const char* name : {"DejaVu Sans", "Noto Sans CJK JP"}) {
+        const QFont plain(QString::fromLatin1(name));
+        EXPECT_EQ(numberFont(plain), plain) << name;
+    }
     Chart2D c;
     ChartFont f;
     f.name = QStringLiteral("IPAGothic");
