@@ -727,8 +727,9 @@ TEST(ChartLabels, DataLabelsStandInsideThePlot)
     c.layout();
     for (int i = 0; i < n; ++i) {
         EXPECT_EQ(!c.label(i + 1).box().isEmpty(), cases[i].shown) << cases[i].x << ", " << cases[i].y;
-        if (cases[i].shown)
+        if (cases[i].shown) {
             EXPECT_EQ(c.label(i + 1).box(), c.label(n + i + 1).box()) << cases[i].x << ", " << cases[i].y;
+        }
     }
     EXPECT_TRUE(byPoint.box().isEmpty());
     EXPECT_FALSE(byPixel.box().isEmpty());
