@@ -524,6 +524,11 @@ struct Session::Core {
             r.status = lastCode >= 400 ? Status::Refused : Status::Other;
             break;
         }
+        // A 426 is the server ending a transfer half way, never a refusal of the request: it is
+        // a transfer cut short however libcurl came to it (the reply may come before libcurl has
+        // taken the data connection in active mode, which it then reports as a failed accept).
+        if (r.status == Status::Refused && lastCode == 426)
+            r.status = Status::Short;
         if (abort.load() && !r.ok())
             r.status = Status::Aborted;
         // Only a refusal of one request leaves the login in place.
@@ -535,9 +540,24 @@ struct Session::Core {
                     entry = QByteArray(ep);
             }
         } else {
+            // Any other fault ends the login now. libcurl may still hold the connection for
+            // reuse, depending on whether it read the fault's reply before the data connection
+            // ended: it goes here with its QUIT, so the recorder's session ends with the call
+            // whatever the timing, and the next call logs in afresh.
             connected = false;
+            dropConnections();
         }
         return r;
+    }
+
+    // The connections are the multi handle's: its end sends QUIT on a live one.
+    void dropConnections()
+    {
+        std::lock_guard<std::mutex> lock(multiMutex);
+        if (multi) {
+            curlapi::multi_cleanup(multi);
+            multi = nullptr;
+        }
     }
 
     void shut()
@@ -546,14 +566,7 @@ struct Session::Core {
             curlapi::easy_cleanup(easy);
             easy = nullptr;
         }
-        {
-            // The connections are the multi handle's: its end sends QUIT on a live one.
-            std::lock_guard<std::mutex> lock(multiMutex);
-            if (multi) {
-                curlapi::multi_cleanup(multi);
-                multi = nullptr;
-            }
-        }
+        dropConnections();
         connected = false;
         entry.clear();
     }

@@ -392,6 +392,7 @@ TEST_F(FtpClientTest, ServerFaultsAreToldAndTheSessionLogsOff)
         {"421 greeting", {.greeting = "421 Service not available"}, "421 Service not available", "", "", false},
         {"450 listing", {.listReply = "450 Listing not available."}, "", "450 Listing not available.", "", false},
         {"426 half way", {.abort = {"a.ZTF"}}, "", "", "426 Connection closed; transfer aborted.", true},
+        {"426 before the data", {.abortEarly = {"a.ZTF"}}, "", "", "426 Connection closed; transfer aborted.", true},
         {"cut short", {.cut = {"a.ZTF"}}, "", "", "The recorder sent 50,000 bytes; it listed 100,000 bytes", true},
         {"connection dropped", {.drop = {"a.ZTF"}}, "", "", "The connection broke off", false},
     };
@@ -420,7 +421,10 @@ TEST_F(FtpClientTest, ServerFaultsAreToldAndTheSessionLogsOff)
         EXPECT_TRUE(leftovers().isEmpty());
         // Before the client closes anything itself.
         if (k.quitAfterGet) {
-            EXPECT_EQ(server->commandsEndingWith("QUIT").last(), "QUIT") << server->log().join('|').toStdString();
+            const QStringList got = server->commandsEndingWith("QUIT");
+            EXPECT_EQ(got.last(), "QUIT") << got.join('|').toStdString();
+            // A transfer cut short is not asked for again: only a refusal is.
+            EXPECT_EQ(got.count(QStringLiteral("RETR")), 1) << got.join('|').toStdString();
         }
     }
 }

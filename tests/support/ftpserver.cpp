@@ -41,6 +41,8 @@ bool FtpTestServer::start()
         args << QStringLiteral("--list-reply") << options_.listReply;
     for (const QString& n : options_.abort)
         args << QStringLiteral("--abort") << n;
+    for (const QString& n : options_.abortEarly)
+        args << QStringLiteral("--abort-early") << n;
     for (const QString& n : options_.drop)
         args << QStringLiteral("--drop") << n;
     if (options_.silent)

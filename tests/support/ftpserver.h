@@ -24,6 +24,7 @@ public:
         QString greeting;              // a reply line instead of the greeting, then the server closes
         QString listReply;             // a reply line that answers every LIST
         QStringList abort;             // names sent half, then "426"
+        QStringList abortEarly;        // names answered "426" before any data
         QStringList drop;              // names sent half, then both connections closed
     };
     explicit FtpTestServer(Options options);

@@ -38,6 +38,7 @@ def main():
     ap.add_argument("--list-reply", help="a reply line that answers every LIST")
     ap.add_argument("--abort", action="append", default=[], help="a name sent half, then 426")
     ap.add_argument("--drop", action="append", default=[], help="a name sent half, then both connections closed")
+    ap.add_argument("--abort-early", action="append", default=[], help="a name answered 426 before any data")
     args = ap.parse_args()
 
     log = open(args.log, "a", buffering=1, encoding="utf-8", errors="surrogateescape")
@@ -76,6 +77,7 @@ def main():
     trickle = set(args.trickle)
     abort = set(args.abort)
     drop = set(args.drop)
+    abort_early = set(args.abort_early)
 
     class Faults:
         def handle_close(self):
@@ -148,6 +150,9 @@ def main():
             name = os.path.basename(file)
             if name in refuse:
                 self.respond("550 Refused by the test server.")
+                return
+            if name in abort_early:
+                self.respond("426 Connection closed; transfer aborted.")
                 return
             if name in cut or name in abort or name in drop:
                 with open(file, "rb") as f:
