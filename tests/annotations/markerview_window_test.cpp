@@ -65,6 +65,21 @@ protected:
         DecimalSepCode = 46;
         CellsWindowTest::TearDown();
     }
+    // One default printer, "Laser B", that prints into Laser_B.pdf in the test's folder, beside
+    // the built-in PDF printer.
+    platform::FakePrinter useLaserPrinter()
+    {
+        platform::FakePrinterSetup s;
+        platform::FakePrinter laser;
+        laser.name = QStringLiteral("Laser B");
+        laser.isDefault = true;
+        laser.outputFile = tmp.path("Laser_B.pdf");
+        s.printers.push_back(laser);
+        s.pdfPrinter = true;
+        platform::setFakePrinters(s);
+        etc::InitPrintSettings();
+        return laser;
+    }
     // Window w loaded as the loaders leave it: cells[ch - 1][r - 1] the value texts.
     // The list as file command 6 opens it.
     frmMarkerView& open(frmScrollTime& f)
@@ -505,15 +520,7 @@ TEST_F(MarkerViewTest, PrintSettingsPreviewAndAPrintToThePdfPrinter)
 {
     const QString savedFont = UIFontName;
     UIFontName = QStringLiteral("IPAGothic");
-    platform::FakePrinterSetup s;
-    platform::FakePrinter laser;
-    laser.name = QStringLiteral("Laser B");
-    laser.isDefault = true;
-    laser.outputFile = tmp.path("Laser_B.pdf");
-    s.printers.push_back(laser);
-    s.pdfPrinter = true;
-    platform::setFakePrinters(s);
-    etc::InitPrintSettings();
+    const platform::FakePrinter laser = useLaserPrinter();
 
     frmScrollTime& f = loaded(3, {{"12.5", "10.25", "4"}, {"1", "2", "3"}});
     frmMarkerView& l = open(f);
@@ -585,15 +592,7 @@ TEST_F(MarkerViewTest, PrintSettingsPreviewAndAPrintToThePdfPrinter)
 // columns on their own fills.
 TEST_F(MarkerViewTest, ThePrintedListKeepsItsColours)
 {
-    platform::FakePrinterSetup s;
-    platform::FakePrinter laser;
-    laser.name = QStringLiteral("Laser B");
-    laser.isDefault = true;
-    laser.outputFile = tmp.path("Laser_B.pdf");
-    s.printers.push_back(laser);
-    s.pdfPrinter = true;
-    platform::setFakePrinters(s);
-    etc::InitPrintSettings();
+    const platform::FakePrinter laser = useLaserPrinter();
 
     frmScrollTime& f = loaded(3, {{"12.5", "10.25", "4"}, {"1", "2", "3"}});
     frmMarkerView& l = open(f);
@@ -705,15 +704,7 @@ TEST_F(MarkerViewTest, AGeneratedFileWithBothCursorsAsTheUserSeesIt)
 // shows them; a print of the selection prints the row the user clicked and no other.
 TEST_F(MarkerViewTest, OpenedBeforeTheCursorsItPrintsTheirTimesWholeAndTheClickedRow)
 {
-    platform::FakePrinterSetup s;
-    platform::FakePrinter laser;
-    laser.name = QStringLiteral("Laser B");
-    laser.isDefault = true;
-    laser.outputFile = tmp.path("Laser_B.pdf");
-    s.printers.push_back(laser);
-    s.pdfPrinter = true;
-    platform::setFakePrinters(s);
-    etc::InitPrintSettings();
+    const platform::FakePrinter laser = useLaserPrinter();
 
     std::vector<std::vector<QString>> cells(3);
     for (int ch = 0; ch < 3; ++ch)

@@ -132,21 +132,37 @@ TEST(Twips, NinetySixDpi)
     EXPECT_EQ(pixelsToTwips(1), 15);
 }
 
+// Qt keeps a file dialog's column widths in its own settings file: a fresh, empty settings
+// folder until the end of the scope, so that a dialog starts from Qt's widths and the user's
+// file is never touched.
+namespace {
+class FreshQtSettings {
+public:
+    FreshQtSettings() : saved_(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
+    }
+    ~FreshQtSettings()
+    {
+        if (saved_.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", saved_);
+    }
+    FreshQtSettings(const FreshQtSettings&) = delete;
+    FreshQtSettings& operator=(const FreshQtSettings&) = delete;
+
+private:
+    testutil::TempDir config_;
+    QByteArray saved_;
+};
+} // namespace
+
 // The file dialogs' detail list shows a file's size, type and date whole ("161.13 KiB", a date
 // with its year and AM/PM), not cut to "161...KiB".
 TEST(FileDialog, DetailColumnsShowSizesAndDatesWhole)
 {
-    // Qt keeps the dialog's column widths in its own settings file: a fresh one here, so that
-    // the dialog starts from Qt's widths and the user's file is never touched.
-    testutil::TempDir config;
-    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    const auto restore = qScopeGuard([&] {
-        if (savedConfig.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", savedConfig);
-    });
+    const FreshQtSettings fresh;
     testutil::TempDir dir;
     const QDateTime evening(QDate(2024, 12, 14), QTime(22, 41));
     const struct {
@@ -200,15 +216,7 @@ TEST(FileDialog, DetailColumnsShowSizesAndDatesWhole)
 // places on the left show their names whole in Japanese ("コンピュータ").
 TEST(FileDialog, AFolderEnteredInsideShowsItsTypesWholeAndThePlacesTheirNames)
 {
-    testutil::TempDir config;
-    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    const auto restore = qScopeGuard([&] {
-        if (savedConfig.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", savedConfig);
-    });
+    const FreshQtSettings fresh;
     const std::unique_ptr<QTranslator> japanese = qtkit::InstallQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan));
     testutil::TempDir dir;
     ASSERT_TRUE(QDir().mkpath(dir.path("inner")));
