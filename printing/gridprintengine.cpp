@@ -14,8 +14,9 @@ constexpr double kInset = 24;
 constexpr double kTextMargin = 45;
 constexpr double kGap = 60; // between the header or footer and the grid
 
-// The lines of a wrapped cell: each the longest start that fits, broken after its last blank
-// when it has one (texts without blanks break between characters).
+// The lines of a wrapped cell, broken as the screen breaks them: each the longest start that
+// fits, broken after its last blank, else after its last comma (a list of values such as
+// "4,14,...,124" keeps every number whole), else between characters.
 QStringList wrapLines(const platform::Printer& p, QString text, double width)
 {
     QStringList lines;
@@ -24,9 +25,11 @@ QStringList wrapLines(const platform::Printer& p, QString text, double width)
         if (line.isEmpty())
             line = text.left(1); // not even one character fits: it stands alone
         if (line.size() < text.size()) {
-            const qsizetype blank = line.lastIndexOf(QLatin1Char(' '));
-            if (blank > 0)
-                line = line.left(blank + 1);
+            qsizetype cut = line.lastIndexOf(QLatin1Char(' '));
+            if (cut <= 0)
+                cut = line.lastIndexOf(QLatin1Char(','));
+            if (cut > 0)
+                line = line.left(cut + 1);
         }
         text.remove(0, line.size());
         lines << line.trimmed();

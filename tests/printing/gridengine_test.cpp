@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -316,6 +315,10 @@ TEST_F(GridEngineTest, RunningOnAndWrappedTextsPrintAsOnTheScreen)
     m->SetText(1, 4, QStringLiteral("wrapped alpha omega"));
     m->SetWordWrap(1, 4, true);
     paramList->SetRowHeight(4, 4 * paramList->RowHeight(4));
+    const QString values = QStringLiteral("4,14,24,34,44,54,64,74,84,94,104,114,124,134,144,154,164");
+    m->SetText(1, 6, values); // a list of values wider than its cell
+    m->SetWordWrap(1, 6, true);
+    paramList->SetRowHeight(6, 6 * paramList->RowHeight(6));
     EXPECT_DOUBLE_EQ(paramList->RowHeightTwips(4), 4 * paramList->RowHeightTwips(5)); // prints at its height
     etc::PrintSpreadSheet(1, 2);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
@@ -336,6 +339,19 @@ TEST_F(GridEngineTest, RunningOnAndWrappedTextsPrintAsOnTheScreen)
     ASSERT_GE(alphaY, 0);
     ASSERT_GE(omegaY, 0) << page1.join(" ").toStdString();
     EXPECT_GT(omegaY, alphaY + 4);
+    // The list of values breaks after its commas, as the screen breaks it: every number whole.
+    QStringList lines; // the list's lines, from its first to the one that ends it
+    for (const QString& w : page1) {
+        if (lines.isEmpty() && !w.startsWith(QStringLiteral("4,14,")))
+            continue;
+        lines << w;
+        if (!w.endsWith(u','))
+            break;
+    }
+    ASSERT_GT(lines.size(), 1) << page1.join(' ').toStdString();
+    EXPECT_EQ(lines.join(QString()), values) << lines.join('|').toStdString();
+    for (qsizetype k = 0; k + 1 < lines.size(); ++k)
+        EXPECT_TRUE(lines[k].endsWith(u',')) << lines.join('|').toStdString();
 }
 
 namespace {
