@@ -123,6 +123,9 @@ void SearchDialog<C, F, V>::SearchNext()
     const int found = rows > 0 ? rowfilters::FindMatchingRow(rows, start, step, [this](int r) { return rowMatches(r); })
                                : 0;
     if (found > 0) {
+        // The row found becomes the active row, so the next search walks on from it (or from
+        // whichever row the user picks meanwhile) instead of finding it again.
+        grid->SetActiveCell(std::max(1, grid->ActiveCol()), found);
         grid->SelectBlock(1, found, std::max(1, grid->grid()->MaxCols()), found);
         return;
     }

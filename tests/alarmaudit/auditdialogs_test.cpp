@@ -174,7 +174,7 @@ TEST_F(Find, WalksFromTheActiveRowAndWraps)
     d.conditions.chkUserNameEnabled->setChecked(true);
     d.conditions.txtUserNameFilter->setText(QStringLiteral("cy"));
     d.SearchNext();
-    EXPECT_EQ(selected(list), 2); // the conditions held from the first search
+    EXPECT_EQ(selected(list), 1); // the conditions held from the first search, on from row 4
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(d.cmdNextSearch, &out);
     EXPECT_EQ(d.SearchFilter(), nullptr);

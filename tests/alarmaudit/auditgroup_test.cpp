@@ -8,6 +8,7 @@
 #include "alarmaudit/ui/detaildialogs.h"
 #include "alarmaudit/ui/filterdialogs.h"
 #include "alarmaudit/ui/frmAuditTrailGroup.h"
+#include "alarmaudit/ui/searchdialogs.h"
 #include "common/ui/windows.h"
 #include "common/printsettings.h"
 #include "platform/printer/printer.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QToolBar>
 #include <cerrno>
@@ -202,6 +204,44 @@ TEST_F(AuditGroup, TheAuditCommandOpensTheGroupWindowOverTheLoadedFiles)
     EXPECT_TRUE(G.AuditGroupRecords[1].empty());
     EXPECT_TRUE(G.AuditFileNames.isEmpty());
     EXPECT_EQ(G.AuditGroupRecords[2].size(), 1u);
+    EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('|').toStdString();
+}
+
+// The group's Find next walks on from the row it found last, down and up, wrapping at the ends.
+TEST_F(AuditGroup, FindNextWalksOnFromTheRowFoundAndWraps)
+{
+    Answers answers;
+    frmMain* m = frmMain::ShowMain();
+    settle();
+    G.AuditFileNames = {zta(QStringLiteral("a.ZTA"), {"ann", "bob", "ann"}, 1), zta(QStringLiteral("b.ZTA"), {"cy", "ann"}, 10)};
+    G.AuditFileCount = 2;
+    m->OpenAuditGroup(0);
+    settle();
+    frmAuditTrailGroup* w = group(1);
+    ASSERT_NE(w, nullptr);
+    platform::GridView* view = w->sprAuditViewer();
+    QList<int> hits;
+    for (int r = 1; r <= view->grid()->MaxRows(); ++r)
+        if (view->grid()->text(3, r) == QLatin1String("ann"))
+            hits << r;
+    ASSERT_EQ(hits.size(), 3);
+    ASSERT_EQ(hits[0], 1);
+    w->tlbMain_ButtonClick(QStringLiteral("search"));
+    auto* find = dynamic_cast<frmAuditSearchDialogGroup*>(w->FindDialog());
+    ASSERT_NE(find, nullptr);
+    find->conditions.chkUserNameEnabled->setChecked(true);
+    find->conditions.txtUserNameFilter->setText(QStringLiteral("ann"));
+    auto next = [&](int times) {
+        QList<int> rows;
+        for (int i = 0; i < times; ++i) {
+            find->cmdNextSearch->click();
+            rows << (view->SelBlockRow() == view->SelBlockRow2() ? view->SelBlockRow() : -1);
+        }
+        return rows;
+    };
+    EXPECT_EQ(next(4), (QList<int>{hits[1], hits[2], hits[0], hits[1]}));
+    find->optUpwardSearch->setChecked(true);
+    EXPECT_EQ(next(3), (QList<int>{hits[0], hits[2], hits[1]}));
     EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('|').toStdString();
 }
 

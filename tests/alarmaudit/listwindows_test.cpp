@@ -10,6 +10,7 @@
 #include "alarmaudit/ui/filterdialogs.h"
 #include "alarmaudit/ui/frmAlarmSummary.h"
 #include "alarmaudit/ui/frmAuditTrail.h"
+#include "alarmaudit/ui/searchdialogs.h"
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/printsettings.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
@@ -207,6 +209,82 @@ TEST_F(ListWindowTest, AlarmSummaryFillsThroughItsFilterAndKeepsItsFindDialog)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(gone);
     EXPECT_FALSE(f.AlarmSummaryWindow);
+}
+
+namespace {
+
+// Presses the find dialog's Find next `times` times; the row the grid's selection stands on after
+// each press.
+QList<int> findNext(platform::GridView* g, QPushButton* next, int times)
+{
+    QList<int> rows;
+    for (int i = 0; i < times; ++i) {
+        next->click();
+        rows << (g->SelBlockRow() == g->SelBlockRow2() ? g->SelBlockRow() : -1);
+    }
+    return rows;
+}
+
+// The rows of column `col` whose text is `text`.
+QList<int> rowsHolding(platform::GridView* g, int col, const QString& text)
+{
+    QList<int> rows;
+    for (int r = 1; r <= g->grid()->MaxRows(); ++r)
+        if (cell(g, col, r) == text)
+            rows << r;
+    return rows;
+}
+
+} // namespace
+
+// Find next walks on from the row it found last, down and up, wrapping at the ends; a row the
+// user picks in between is where the next walk starts.
+TEST_F(ListWindowTest, FindNextWalksOnFromTheRowFoundAndWraps)
+{
+    frmScrollTime& f = loaded(1, {file(QStringLiteral("a.ztf"), plan(0, 6, {"ann", "bob", "ann", "cy", "ann"}))});
+    frmAlarmSummary* s = summary(f);
+    frmAuditTrail* a = audit(f);
+    ASSERT_TRUE(s && a);
+
+    s->Button(QStringLiteral("search"))->trigger();
+    auto* alarms = dynamic_cast<frmAlarmSummarySearchDialog*>(s->FindDialog());
+    ASSERT_TRUE(alarms);
+    alarms->conditions.chkChanelEnabled->setChecked(true);
+    alarms->conditions.txtChanelFilter->setText(QStringLiteral("1"));
+    a->Button(QStringLiteral("search"))->trigger();
+    auto* audits = dynamic_cast<frmAuditSearchDialog*>(a->FindDialog());
+    ASSERT_TRUE(audits);
+    audits->conditions.chkUserNameEnabled->setChecked(true);
+    audits->conditions.txtUserNameFilter->setText(QStringLiteral("ann"));
+
+    struct Case {
+        const char* name;
+        platform::GridView* grid;
+        QPushButton* next;
+        QRadioButton* up;
+        QRadioButton* down;
+        QList<int> hits;
+    };
+    const Case cases[] = {
+        {"alarm summary", s->Grid(), alarms->cmdNextSearch, alarms->optUpwardSearch, alarms->optDownwardSearch,
+         rowsHolding(s->Grid(), 3, QStringLiteral("CH 1"))},
+        {"audit trail", a->Grid(), audits->cmdNextSearch, audits->optUpwardSearch, audits->optDownwardSearch,
+         rowsHolding(a->Grid(), 3, QStringLiteral("ann"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.hits.size(), 3);
+        ASSERT_EQ(c.hits[0], 1);
+        const int h1 = c.hits[0], h2 = c.hits[1], h3 = c.hits[2];
+        // From the top (no row active): the hits below the first row, then round to the first.
+        EXPECT_EQ(findNext(c.grid, c.next, 4), (QList<int>{h2, h3, h1, h2}));
+        c.up->setChecked(true);
+        EXPECT_EQ(findNext(c.grid, c.next, 3), (QList<int>{h1, h3, h2}));
+        // A row the user picks is where the walk goes on from.
+        c.down->setChecked(true);
+        c.grid->SetActiveCell(1, h2 + 1);
+        EXPECT_EQ(findNext(c.grid, c.next, 2), (QList<int>{h3, h1}));
+    }
 }
 
 TEST_F(ListWindowTest, EmptyTablesGiveHeaderOnlyGridsWithoutPrintCommands)
