@@ -7,76 +7,32 @@
 #include "tools/pengrid.h"
 #include "trend/window/chartsetup/chartdataset.h"
 #include "trend/window/chartsetup/yaxes.h"
+#include "trend/window/pensource.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <optional>
 
 namespace pens {
 
 namespace {
 
-constexpr int32_t kBlock = 4096;       // records computed at a time
 constexpr qint64 kProgressMs = 50;     // progress at most ~20 times a second
 constexpr qint64 kYieldMs = 30;        // events run about every 30 ms of work
 
-// Value of a value cell; the hole when it holds no number.
-double cellValue(const platform::RecordStore& grid, int source, int32_t r)
+// The pen dialog's row as the formula the window's pens are worked out by: a constant that is no
+// number adds nothing, as the stored 0 does.
+ScrollTM::PenFormula formulaOf(const ScrollTM::PenGridRow& pen)
 {
-    double v = 0;
-    return grid.GetNumber(2 * source, r, v) ? v : kHole;
+    ScrollTM::PenFormula f;
+    f.A = pen.SourceA;
+    f.B = pen.SourceB;
+    f.Active = pen.SourceA >= 1 && pen.On != 0;
+    f.Plus = pen.Operator != 0;
+    f.HasConstant = f.B < 1 && CellNumber(pen.Constant, f.K);
+    return f;
 }
-
-struct Combine {
-    bool active = false; // on and with a source A
-    int a = 0, b = 0;
-    bool plus = false;
-    bool constant = false;
-    double k = 0;
-    explicit Combine(const ScrollTM::PenGridRow& pen)
-    {
-        active = pen.SourceA >= 1 && pen.On != 0;
-        a = pen.SourceA;
-        b = pen.SourceB;
-        plus = pen.Operator != 0;
-        constant = b < 1 && CellNumber(pen.Constant, k);
-    }
-    double operator()(double vA, double vB) const
-    {
-        if (vA == kHole)
-            return kHole;
-        if (b >= 1) {
-            if (vB == kHole)
-                return vA; // channel A alone
-            return plus ? vA + vB : vA - vB;
-        }
-        if (constant)
-            return plus ? vA + k : vA - k;
-        return vA;
-    }
-};
-
-// The percent of a pen's scale as etc::ValueToPercent gives it, with the scale read once.
-struct PercentOf {
-    bool active = false;
-    double low = 0, high = 0;
-    PercentOf(const TrendWindowData& d, int p)
-    {
-        if (d.YAxisMode == 0 || p < 1 || p > kPenCount)
-            return;
-        active = yaxes::ScaleNumber(d.PenSettings.ScaleLow[size_t(p)], low)
-                 && yaxes::ScaleNumber(d.PenSettings.ScaleHigh[size_t(p)], high) && low != kHole && high != kHole;
-    }
-    double operator()(double v) const
-    {
-        if (!active || v == kHole)
-            return v;
-        const double r = (v - low) / (high - low) * 100;
-        return std::isfinite(r) ? r : v;
-    }
-};
 
 // Progress and event pumping by time.
 class Pacer {
@@ -116,36 +72,6 @@ const ScrollTM::PenGridRow& rowOf(const std::vector<ScrollTM::PenGridRow>& rows,
     return p >= 1 && p <= int(rows.size()) ? rows[size_t(p - 1)] : none;
 }
 
-// A pen's series read from the hidden grid on demand (as the channel series are), so the chart
-// holds no copy of its values: the pen's value, as percent of its scale when the window plots
-// percents.
-class PenSource final : public chart::SeriesSource {
-public:
-    PenSource(const platform::RecordStore& grid, const ScrollTM::PenGridRow& pen, int records, const PercentOf& percent)
-        : grid_(grid), pen_(pen), records_(records), percent_(percent)
-    {
-    }
-    int size() const override { return records_; }
-    double at(int i) const override
-    {
-        double v = kHole;
-        read(i, 1, &v);
-        return v;
-    }
-    void read(int first, int n, double* out) const override
-    {
-        CalculatePenBlock(grid_, pen_, first + 1, n, out);
-        for (int i = 0; i < n; ++i)
-            out[i] = percent_(out[i]);
-    }
-
-private:
-    const platform::RecordStore& grid_;
-    ScrollTM::PenGridRow pen_;
-    int records_;
-    PercentOf percent_;
-};
-
 // Series p of the trend chart takes the pen's values; its envelope is built here, a block at a
 // time between event pumps, so the first paint does not.
 void fillSeries(const TrendWindowData& d, chart::Chart2D& trend, const ScrollTM::PenGridRow& pen, int p, int points,
@@ -153,7 +79,8 @@ void fillSeries(const TrendWindowData& d, chart::Chart2D& trend, const ScrollTM:
 {
     chart::ChartSeries& s = trend.series(p);
     s.setImplicitX(true);
-    s.setYSource(std::make_shared<PenSource>(d.vaSpread1, pen, std::max(0, points), PercentOf(d, p)));
+    s.setYSource(std::make_shared<ScrollTM::PenSeriesSource>(d.vaSpread1, formulaOf(pen), std::max(0, points),
+                                                           ScrollTM::PenPercent(d, p)));
     int64_t done = 0;
     constexpr int64_t kEnvelopeChunk = int64_t(chart::SeriesEnvelope::kBase) * 256;
     s.prepare([&] {
@@ -182,37 +109,13 @@ int PenCount(const std::vector<ScrollTM::PenGridRow>& rows)
 
 double CalculatePen(const platform::RecordStore& grid, const ScrollTM::PenGridRow& pen, int32_t r)
 {
-    const Combine c(pen);
-    if (!c.active)
-        return kHole;
-    const double vA = cellValue(grid, c.a, r);
-    if (vA == kHole)
-        return kHole;
-    return c(vA, c.b >= 1 ? cellValue(grid, c.b, r) : kHole);
+    return ScrollTM::PenValue(grid, formulaOf(pen), r);
 }
 
 void CalculatePenBlock(const platform::RecordStore& grid, const ScrollTM::PenGridRow& pen, int32_t first, int32_t n,
                        double* out)
 {
-    const Combine c(pen);
-    if (!c.active) {
-        std::fill(out, out + n, kHole);
-        return;
-    }
-    grid.ReadNumbers(2 * c.a, first, n, out, kHole);
-    if (c.b >= 1) {
-        constexpr int32_t kChunk = 1024;
-        std::array<double, kChunk> b;
-        for (int32_t k = 0; k < n; k += kChunk) {
-            const int32_t m = std::min(kChunk, n - k);
-            grid.ReadNumbers(2 * c.b, first + k, m, b.data(), kHole);
-            for (int32_t i = 0; i < m; ++i)
-                out[k + i] = c(out[k + i], b[size_t(i)]);
-        }
-        return;
-    }
-    for (int32_t i = 0; i < n; ++i)
-        out[i] = c(out[i], kHole);
+    ScrollTM::PenValues(grid, formulaOf(pen), first, n, out);
 }
 
 void RecalculatePens(int16_t w, TrendWindowData& d, chart::Chart2D& trend, const std::vector<ScrollTM::PenGridRow>& rows,
@@ -288,31 +191,10 @@ void RecalculatePens(int16_t w, TrendWindowData& d, chart::Chart2D& trend, const
 void RebuildAlarmStates(TrendWindowData& d, const std::vector<ScrollTM::PenGridRow>& rows, int pens,
                         const std::function<void()>& tick)
 {
-    const int32_t records = std::max(0, d.RecordCount);
-    const int32_t levels = std::max<int32_t>(1, G.AlarmLevelCount > 0 ? G.AlarmLevelCount : 4);
-    d.AlarmStates.Reset(pens, records, levels);
-    std::vector<uint16_t> codes(size_t(std::min(records, kBlock)));
-    for (int p = 1; p <= pens; ++p) {
-        const int a = rowOf(rows, p).SourceA;
-        if (a < 1)
-            continue;
-        for (int32_t first = 1; first <= records; first += kBlock) {
-            const int32_t n = std::min(kBlock, records - first + 1);
-            d.vaSpread1.ReadAlarmCodes(2 * a - 1, first, n, codes.data());
-            if (tick)
-                tick();
-            for (int32_t i = 0; i < n; ++i) {
-                const uint16_t code = codes[size_t(i)];
-                if (code == platform::alarmcell::kNone || code == platform::alarmcell::kEmpty)
-                    continue;
-                for (int32_t j = 1; j <= levels; ++j) {
-                    const int digit = d.vaSpread1.AlarmDigit(2 * a - 1, first + i, j);
-                    if (digit > 0)
-                        d.AlarmStates.set(p, first + i, j, uint8_t(digit));
-                }
-            }
-        }
-    }
+    std::vector<int> sources(size_t(std::max(0, pens)));
+    for (int p = 1; p <= pens; ++p)
+        sources[size_t(p - 1)] = rowOf(rows, p).SourceA;
+    ScrollTM::BuildPenAlarmStates(d, sources, tick);
 }
 
 void RescalePens(int16_t w, TrendWindowData& d, chart::Chart2D& trend, const std::vector<ScrollTM::PenGridRow>& rows,

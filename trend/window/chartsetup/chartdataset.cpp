@@ -5,9 +5,9 @@
 #include "platform/grid/recordstore.h"
 #include "recorder/loaders/channeltables.h"
 #include "common/globals.h"
-#include "trend/window/chartsetup/channelsource.h"
 #include "trend/window/chartsetup/yaxes.h"
 #include "trend/window/penstore.h"
+#include "trend/window/pensource.h"
 #include "trend/window/trendwindowdata.h"
 
 #include <algorithm>
@@ -148,9 +148,9 @@ int16_t ChartDataSet(const ChartSetupContext& c)
         for (int s = 1; s <= channels; ++s) {
             chart::ChartSeries& series = trend.series(s);
             series.setImplicitX(true);
-            // Single-axis mode: the value is plotted as it is.
-            series.setYSource(std::make_shared<StoreChannelSource>(d.vaSpread1, s, records, true,
-                                                                   StoreChannelSource::Percent{}));
+            // Single-axis mode: the value is plotted as it is, each pen its own channel's.
+            series.setYSource(std::make_shared<ScrollTM::PenSeriesSource>(d.vaSpread1, ScrollTM::PenFormula::Own(s),
+                                                                          records, ScrollTM::PenPercent{}));
         }
     }
     // What the read-ahead of the file worked out over these very values is taken over: those

@@ -1,8 +1,8 @@
 #include "trend/window/chartsetup/yaxes.h"
 
 #include "trend/window/chartsetup/chartdataset.h"
-#include "trend/window/chartsetup/channelsource.h"
 #include "trend/interaction/multiscale.h"
+#include "trend/window/pensource.h"
 
 #include "platform/chart/chart2d.h"
 #include "platform/grid/recordstore.h"
@@ -33,28 +33,8 @@ etc::PenScale penScale(const ChartSetupContext& c, int ch)
     return {p.ScaleLow[i], p.ScaleHigh[i], p.Decimals[i]};
 }
 
-// etc::ValueToPercent with the pen's scale texts read once, not once a value.
-struct PercentMap {
-    bool active = false;
-    double low = 0, high = 0;
-    PercentMap(const ChartSetupContext& c, int ch)
-    {
-        if (c.D->YAxisMode == 0)
-            return;
-        const etc::PenScale scale = penScale(c, ch);
-        active = vt::parseNumber(scale.ScaleLow, low, sep()) && vt::parseNumber(scale.ScaleHigh, high, sep())
-                 && low != kHole && high != kHole;
-    }
-    double operator()(double v) const
-    {
-        if (!active || v == kHole)
-            return v;
-        const double r = (v - low) / (high - low) * 100;
-        return std::isfinite(r) ? r : v;
-    }
-};
-
-// Points every channel series at its column of the grid, as the chart plots it.
+// Feeds every pen's series as the pen pass does: its source and operation over the grid, in
+// percent of its scale while the window plots percents.
 void FillChannelSeries(const ChartSetupContext& c, bool setCount)
 {
     chart::Chart2D& ch = *c.Trend;
@@ -64,12 +44,10 @@ void FillChannelSeries(const ChartSetupContext& c, bool setCount)
         ch.setSeriesCount(n);
     chart::ChartBatch batch(ch);
     for (int s = 1; s <= n; ++s) {
-        const PercentMap toPercent(c, s);
-        const bool on = c.D->PenSettings.PenOn[size_t(s)] != 0;
         chart::ChartSeries& series = ch.series(s);
         series.setImplicitX(true);
-        series.setYSource(std::make_shared<StoreChannelSource>(
-            c.D->vaSpread1, s, records, on, StoreChannelSource::Percent{toPercent.active, toPercent.low, toPercent.high}));
+        series.setYSource(std::make_shared<ScrollTM::PenSeriesSource>(
+            c.D->vaSpread1, ScrollTM::PenFormula::Of(c.D->PenSettings, s), records, ScrollTM::PenPercent(*c.D, s)));
     }
 }
 
@@ -217,12 +195,7 @@ void Y_AxisSet(const ChartSetupContext& c, int16_t No, int16_t chno, int16_t Yax
 void GetCellValue(const ChartSetupContext& c, int32_t r, int16_t ch, double& value)
 {
     // A pen that is off has no value (as the pen dialog computes it), not a value of 0.
-    if (ch < 1 || ch > kPens || c.D->PenSettings.PenOn[size_t(ch)] == 0) {
-        value = kHole;
-        return;
-    }
-    if (!(c.D->vaSpread1.GetNumber(2 * ch, r, value)))
-        value = kHole;
+    value = ch < 1 || ch > kPens ? kHole : ScrollTM::PenValue(c.D->vaSpread1, ScrollTM::PenFormula::Of(c.D->PenSettings, ch), r);
 }
 
 void TrendDataSet(const ChartSetupContext& c)
@@ -248,7 +221,11 @@ void TrendDataSet(const ChartSetupContext& c)
     FillChannelSeries(c, true);
     for (int s = 1; s <= c.D->ChannelCount; ++s)
         ch.series(s).setDisplay(chart::Show);
-    c.host().AlarmStateSet();
+    // Pens that draw other channels than their own carry their sources' alarm states.
+    if (ScrollTM::PensDrawOwnChannels(*c.D))
+        c.host().AlarmStateSet();
+    else
+        ScrollTM::BuildPenAlarmStates(*c.D);
     c.host().RefreshAlarmMarks();
     Y_AxisSet(c, 0, c.D->YAxisChannel[1], 1);
     if (c.D->MultiScaleTable.ScaleType != 2)

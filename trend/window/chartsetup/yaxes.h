@@ -49,7 +49,8 @@ void ApplyViewScales(const ChartSetupContext& c);
 void FillEmptyBackupRanges(const ChartSetupContext& c, ::MultiScaleBackupRecord& r);
 void TrendDataSet(const ChartSetupContext& c);
 void TrendValueReset(const ChartSetupContext& c);
-// Value of record r of channel ch: the hole when the pen is off or the cell is no number.
+// Value of pen ch at record r as the pen draws it: the hole when the pen is off, has no source
+// or its source holds no number there.
 void GetCellValue(const ChartSetupContext& c, int32_t r, int16_t ch, double& value);
 // Automatic pen scales for channels without one (and for empty spans).
 void AutoScaleRange(const ChartSetupContext& c);

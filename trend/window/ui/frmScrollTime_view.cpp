@@ -24,6 +24,7 @@
 #include "trend/window/loaderhooks.h"
 #include "trend/window/savedview.h"
 #include "trend/window/penstore.h"
+#include "trend/window/pensource.h"
 #include "trend/window/viewmembers.h"
 #include "trend/window/ui/chartsetup_window.h"
 #include "trend/window/ui/frmScrollTime.h"
@@ -392,8 +393,13 @@ int16_t openView(frmScrollTime& f, const QString& path, const std::function<void
         c.Params.PutBack(d, decimalSep());
         d.ChannelTable = c.Channels;
         ScrollTM::ValueKindsFromFormats(d);
-        const int32_t levels = G.AlarmLevelCount > 0 ? G.AlarmLevelCount : 4;
-        recorder::BuildAlarmStatesFor(d.vaSpread1, d.ChannelCount, d.RecordCount, levels, d.AlarmStates, {});
+        // Each pen carries the alarm states of the channel it draws.
+        if (ScrollTM::PensDrawOwnChannels(d)) {
+            const int32_t levels = G.AlarmLevelCount > 0 ? G.AlarmLevelCount : 4;
+            recorder::BuildAlarmStatesFor(d.vaSpread1, d.ChannelCount, d.RecordCount, levels, d.AlarmStates, {});
+        } else {
+            ScrollTM::BuildPenAlarmStates(d);
+        }
         d.ChartSetup.AlarmPointStyle = c.AlarmStyle;
         if (c.Circular()) {
             if (c.HasCircularData) {
