@@ -11,8 +11,6 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
-#include <array>
-#include <optional>
 
 namespace pens {
 
@@ -143,14 +141,12 @@ void RecalculatePens(int16_t w, TrendWindowData& d, chart::Chart2D& trend, const
 
         Pacer pace(host);
         const int64_t total = int64_t(std::max(0, d.RecordCount)) * N;
-        // The pens that were there keep their series and looks; the cursor lines keep theirs.
-        // Everything after the pens goes (cursor lines, calculated lines, span copies), so a
-        // new pen gets a series of its own and never takes over one of theirs.
+        // The pens that were there keep their series and looks; the cursor lines and the
+        // calculated lines keep theirs. Everything after the pens goes (cursor lines, calculated
+        // lines, span copies), so a new pen gets a series of its own and never takes over one
+        // of theirs.
         const int before = std::clamp<int>(d.ChannelCount, 0, trend.seriesCount());
-        std::array<std::optional<chart::LineStyle>, 2> cursorLines;
-        for (int k = 1; k <= 2; ++k)
-            if (before + k <= trend.seriesCount())
-                cursorLines[size_t(k - 1)] = trend.series(before + k).line();
+        const chartsetup::AuxLineStyles looks = chartsetup::AuxLineStyles::Of(trend, before);
         trend.setSeriesCount(std::min(before, N));
         trend.setSeriesCount(N); // the marker-line series follow the pens again below
         for (int p = before + 1; p <= N; ++p)
@@ -170,9 +166,7 @@ void RecalculatePens(int16_t w, TrendWindowData& d, chart::Chart2D& trend, const
         pace.tick();
         host.SetAnswer(QStringLiteral("TAG"));
         chartsetup::MakerLineSet2(trend, N);
-        for (int k = 1; k <= 2; ++k)
-            if (cursorLines[size_t(k - 1)])
-                trend.series(N + k).setLine(*cursorLines[size_t(k - 1)]);
+        looks.PutBack(trend, N);
         host.MakerGraphSet();
         trend.axis(AxisId::X).setMax(std::max(0, d.RecordCount) - 1);
     }

@@ -267,3 +267,220 @@ TEST_F(UserSettings, PensWithOtherSourcesComeBackFromAViewAfterARestart)
     }
 }
 
+namespace {
+
+// The calculated lines a user chooses: over all data FLOW's maximum (solid) and mean (dashed,
+// wider), between the cursors TEMP's minimum; the other statistics off.
+constexpr int kFlow = 3, kTemp = 1;
+const QColor kMaxColour(255, 0, 128), kMeanColour(0, 190, 190), kMinColour(130, 70, 0);
+
+struct ChosenLine {
+    int group;     // 0 over all data, 1 between the cursors
+    int column;    // the dialog's column: 2 max, 3 min, 4 mean, 5 band, 6 median
+    int kind;      // the statistic kind of its series
+    QColor colour;
+    int entry;     // line-style list entry
+    int width;
+};
+const ChosenLine kChosen[] = {{0, 2, 3, kMaxColour, 0, 2}, {0, 4, 5, kMeanColour, 1, 4}, {1, 3, 4, kMinColour, 0, 3}};
+
+const ChosenLine* chosen(int group, int kind)
+{
+    for (const ChosenLine& c : kChosen)
+        if (c.group == group && c.kind == kind)
+            return &c;
+    return nullptr;
+}
+
+// The share of the points along a flat line at value v over records [from, to] whose pixel (or a
+// neighbour) has the colour.
+double flatLineCover(chart::Chart2D& t, double v, int32_t from, int32_t to, const QColor& colour)
+{
+    const QImage img = t.image().copy();
+    constexpr int kSteps = 60;
+    int hits = 0, inside = 0;
+    for (int k = 1; k < kSteps; ++k) {
+        QPointF p;
+        if (!t.dataToPixel(from + (to - from) * double(k) / kSteps, v, p))
+            continue;
+        ++inside;
+        const QPoint q = p.toPoint();
+        bool hit = false;
+        for (int dx = -1; dx <= 1 && !hit; ++dx)
+            for (int dy = -1; dy <= 1 && !hit; ++dy)
+                hit = img.rect().contains(q + QPoint(dx, dy)) && img.pixelColor(q + QPoint(dx, dy)) == colour;
+        hits += hit ? 1 : 0;
+    }
+    return inside > 0 ? double(hits) / inside : 0;
+}
+
+} // namespace
+
+// The lines chosen in the calculated-line dialog stay chosen through every rebuild of the chart: a
+// pen added, re-sourced and taken away, double scale, the vertical, circular and horizontal
+// displays, single scale again, and a view opened after a restart. After each, exactly the chosen
+// lines are drawn, in their colours, patterns and widths, at their channels' statistics as the
+// chart shows them now, and the dialog shows those lines and nothing else.
+TEST_F(UserSettings, CalculatedLinesKeepWhatTheUserChoseThroughEveryRebuild)
+{
+    Boxes boxes;
+    frmScrollTime* f = opened({plantFile()});
+    ASSERT_NE(f, nullptr);
+    placeCursor(*f, 1, 60);
+    placeCursor(*f, 2, 300);
+    // Both within the first revolution, which circular display shows first.
+    ASSERT_NEAR(f->Data().MarkerPos[1], 60, 20);
+    ASSERT_NEAR(f->Data().MarkerPos[2], 300, 20);
+    calcLines(*f, [](frmCalcLineSet& dlg) {
+        for (int g = 0; g < 2; ++g) {
+            platform::GridModel& m = *dlg.vaSpread1[size_t(g)]->grid();
+            ASSERT_TRUE(m.UserEdit(1, 1, m.ListItems(1, 1).value(g == 0 ? kFlow : kTemp)));
+        }
+        for (const ChosenLine& c : kChosen) {
+            platform::GridModel& m = *dlg.vaSpread1[size_t(c.group)]->grid();
+            m.ClickCheck(c.column, 1);
+            m.SetBackColor(c.column, 2, c.colour);
+            ASSERT_TRUE(m.UserEdit(c.column, 3, m.ListItems(c.column, 3).value(c.entry)));
+            ASSERT_TRUE(m.UserEdit(c.column, 4, QString::number(c.width)));
+        }
+        dlg.Command2[0]->click();
+    });
+
+    auto check = [&](frmScrollTime& w, const std::string& what) {
+        SCOPED_TRACE(what);
+        TrendWindowData& d = w.Data();
+        chart::Chart2D& t = w.TrendChart();
+        const int n = d.ChannelCount;
+        EXPECT_EQ(d.CalcLineSetting[1], kFlow);
+        EXPECT_EQ(d.CalcLineSetting[2], kTemp);
+        const bool circular = t.chartType() == chart::Polar;
+        // The statistics as the chart shows the channels now (percent in double scale, the
+        // revolution shown in circular display).
+        auto pointsOf = [&](int ch, int first, int last) {
+            std::vector<double> v;
+            for (int p = first; p <= last; ++p)
+                if (const double y = t.y(ch, p); !chart::isHole(y))
+                    v.push_back(y);
+            return v;
+        };
+        const std::vector<double> flow = pointsOf(kFlow, 1, t.series(kFlow).pointCount());
+        ASSERT_FALSE(flow.empty());
+        const double max = *std::max_element(flow.begin(), flow.end());
+        double sum = 0;
+        for (double v : flow)
+            sum += v;
+        const double mean = sum / double(flow.size());
+        const std::vector<double> span = pointsOf(kTemp, d.CalcRange[1] + 1, d.CalcRange[2] + 1);
+        ASSERT_FALSE(span.empty());
+        const double min = *std::min_element(span.begin(), span.end());
+        for (int group = 0; group < 2; ++group)
+            for (int kind = 3; kind <= 8; ++kind) {
+                const chart::ChartSeries& s = t.series(n + kind + 6 * group);
+                const ChosenLine* c = chosen(group, kind);
+                SCOPED_TRACE("group " + std::to_string(group) + " kind " + std::to_string(kind));
+                if (!c) {
+                    EXPECT_EQ(s.line().pattern, int(chart::LineNone)) << "a line never chosen is drawn";
+                    continue;
+                }
+                EXPECT_EQ(s.line().color, c->colour);
+                EXPECT_EQ(s.line().pattern, frmCalcLineSet::ListIndexToPattern(c->entry));
+                EXPECT_EQ(s.line().width, c->width);
+                const double v = kind == 3 ? max : kind == 5 ? mean : min;
+                int values = 0;
+                for (int p = 1; p <= s.pointCount(); ++p)
+                    if (!chart::isHole(s.y(p))) {
+                        ++values;
+                        EXPECT_NEAR(s.y(p), v, 1e-9 * std::max(1.0, std::abs(v))) << "point " << p;
+                    }
+                EXPECT_GE(values, 2) << "the line has its points";
+            }
+        if (!circular) {
+            // The maximum's solid line is on the picture, across the whole plot.
+            EXPECT_GE(flatLineCover(t, max, 1, d.RecordCount, kMaxColour), 0.8);
+        }
+        // The dialog shows exactly what is drawn.
+        calcLines(w, [&](frmCalcLineSet& dlg) {
+            for (int g = 0; g < 2; ++g) {
+                const platform::GridModel& m = *dlg.vaSpread1[size_t(g)]->grid();
+                EXPECT_EQ(m.ListIndex(1, 1), g == 0 ? kFlow : kTemp) << g;
+                for (int col = 2; col <= 6; ++col) {
+                    const int kind = col == 2 ? 3 : col == 3 ? 4 : col == 4 ? 5 : col == 5 ? 6 : 8;
+                    const ChosenLine* c = chosen(g, kind);
+                    EXPECT_EQ(m.text(col, 1), c ? QStringLiteral("1") : QStringLiteral("0")) << g << " column " << col;
+                    if (!c)
+                        continue;
+                    EXPECT_EQ(m.BackColor(col, 2), c->colour) << g << " column " << col;
+                    EXPECT_EQ(m.ListIndex(col, 3), c->entry) << g << " column " << col;
+                    double width = 0;
+                    EXPECT_TRUE(m.Number(col, 4, width));
+                    EXPECT_EQ(width, c->width) << g << " column " << col;
+                }
+            }
+            dlg.Command2[1]->click();
+        });
+    };
+    check(*f, "as chosen");
+
+    const struct {
+        const char* what;
+        std::function<void(frmScrollTime&)> act;
+    } steps[] = {
+        {"a pen added", [this](frmScrollTime& w) { pens(w, [](frmRECSUB& p) { source(p, 9, 1); }); }},
+        {"a pen re-sourced", [this](frmScrollTime& w) { pens(w, [](frmRECSUB& p) { source(p, 5, 2); }); }},
+        {"a pen taken away", [this](frmScrollTime& w) { pens(w, [](frmRECSUB& p) { pick(p, pens::kColSourceA, 9, 0); }); }},
+        {"double scale", [this](frmScrollTime& w) { pens(w, [](frmRECSUB& p) { p.Command3[1]->click(); }); }},
+        {"vertical display", [](frmScrollTime& w) { w.formChange_Click(1); }},
+        {"circular display", [](frmScrollTime& w) { w.formChange_Click(2); }},
+        {"a pen added in circular display", [this](frmScrollTime& w) { pens(w, [](frmRECSUB& p) { source(p, 9, 1); }); }},
+        {"horizontal display", [](frmScrollTime& w) { w.formChange_Click(0); }},
+        {"single scale", [this](frmScrollTime& w) { pens(w, [](frmRECSUB& p) { p.Command3[0]->click(); }); }},
+    };
+    for (const auto& st : steps) {
+        st.act(*f);
+        settle();
+        check(*f, st.what);
+        if (HasFailure())
+            return;
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+
+    const QString view = tmp.path(QStringLiteral("lines.vdb"));
+    saveByCommand(*f, view);
+    restart();
+    Boxes after;
+    frmScrollTime* g = opened({view});
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(after.texts.isEmpty()) << qPrintable(after.texts.join(u'|'));
+    check(*g, "a view opened after a restart");
+}
+
+// Lines on a pen that the user then takes away have nothing left to stand at: they go, the dialog
+// shows no channel for their group, and the other group's lines stay.
+TEST_F(UserSettings, CalculatedLinesOfAPenTakenAwayGo)
+{
+    frmScrollTime* f = opened({plantFile()});
+    ASSERT_NE(f, nullptr);
+    pens(*f, [](frmRECSUB& p) { source(p, 9, 2); });
+    ASSERT_EQ(f->Data().ChannelCount, 9);
+    calcLines(*f, [](frmCalcLineSet& dlg) {
+        for (int g = 0; g < 2; ++g) {
+            platform::GridModel& m = *dlg.vaSpread1[size_t(g)]->grid();
+            ASSERT_TRUE(m.UserEdit(1, 1, m.ListItems(1, 1).value(g == 0 ? 9 : kTemp)));
+            m.ClickCheck(2, 1);
+        }
+        dlg.Command2[0]->click();
+    });
+    ASSERT_EQ(f->Data().CalcLineSetting[1], 9);
+    pens(*f, [](frmRECSUB& p) { pick(p, pens::kColSourceA, 9, 0); });
+    TrendWindowData& d = f->Data();
+    ASSERT_EQ(d.ChannelCount, kChannels);
+    EXPECT_EQ(d.CalcLineSetting[1], 0);
+    for (int kind = 3; kind <= 8; ++kind)
+        EXPECT_EQ(f->TrendChart().series(kChannels + kind).line().pattern, int(chart::LineNone)) << kind;
+    calcLines(*f, [](frmCalcLineSet& dlg) {
+        EXPECT_EQ(dlg.vaSpread1[0]->grid()->ListIndex(1, 1), 0);
+        EXPECT_EQ(dlg.vaSpread1[0]->grid()->text(2, 1), QStringLiteral("0"));
+        EXPECT_EQ(dlg.vaSpread1[1]->grid()->ListIndex(1, 1), kTemp);
+        dlg.Command2[1]->click();
+    });
+}

@@ -222,8 +222,18 @@ void drawGroup(const TrendWindowData& d, chart::Chart2D& trend, int first, CalcL
 void DrawCalcLines(TrendWindowData& d, chart::Chart2D& trend)
 {
     const int ch = std::max<int>(0, d.ChannelCount);
-    const int c1 = d.CalcLineSetting[1], c2 = d.CalcLineSetting[2];
     chart::ChartBatch batch(trend);
+    // A group whose channel the pens no longer reach (a pen taken away) has no lines: they are
+    // switched off and the group keeps no channel, as the dialog gives a channel outside the pens.
+    for (int g = 1; g <= 2; ++g) {
+        if (d.CalcLineSetting[size_t(g)] <= ch)
+            continue;
+        d.CalcLineSetting[size_t(g)] = 0;
+        const int first = ch + KindMax + (g == 2 ? kSpanLineOffset : 0);
+        for (int s = first; s <= first + KindMedian - KindMax && s <= trend.seriesCount(); ++s)
+            switchOff(trend, s);
+    }
+    const int c1 = d.CalcLineSetting[1], c2 = d.CalcLineSetting[2];
     if (c1 > 0)
         drawGroup(d, trend, ch + KindMax, CalcLineGroup::Whole,
                   [&](int k) { return SeriesStatistic(trend, c1, k); });

@@ -67,7 +67,8 @@ bool CalcLineOn(const chart::Chart2D& trend, int series);
 // are emptied while a cursor line is not shown (unset, or outside the revolution shown). A
 // switched-off line keeps its points; a switched-off mean + deviation line switches off its
 // mean - deviation partner. The cursor positions stay absolute (the span copy works on
-// copies). Group setting 0 leaves its lines as they are.
+// copies). Group setting 0 leaves its lines as they are; a group whose channel lies beyond the
+// pens has its lines switched off and its setting put back to 0.
 void DrawCalcLines(TrendWindowData& d, chart::Chart2D& trend);
 
 // One group of calculated lines as the calculated-line dialog sets it up: its channel (0 none)

@@ -81,6 +81,23 @@ void MakerLineSet2(chart::Chart2D& trend, int channels)
     }
 }
 
+AuxLineStyles AuxLineStyles::Of(const chart::Chart2D& trend, int channels)
+{
+    AuxLineStyles a;
+    for (int i = 1; i <= kAuxSeries; ++i)
+        if (channels >= 0 && channels + i <= trend.seriesCount())
+            a.Lines[size_t(i - 1)] = trend.series(channels + i).line();
+    return a;
+}
+
+void AuxLineStyles::PutBack(chart::Chart2D& trend, int channels) const
+{
+    chart::ChartBatch batch(trend);
+    for (int i = 1; i <= kAuxSeries; ++i)
+        if (const std::optional<chart::LineStyle>& l = Lines[size_t(i - 1)]; l && channels + i <= trend.seriesCount())
+            trend.series(channels + i).setLine(*l);
+}
+
 void StyleChannelSeries(chart::ChartSeries& s, int ch, int32_t colorCode)
 {
     static const int patterns[] = {chart::LineSolid, chart::LineLongDash, chart::LineDashDot};

@@ -4,7 +4,11 @@
 // the Y range of a zoom level.
 #include "trend/window/chartsetup/setupcontext.h"
 
+#include "platform/chart/chartdefs.h"
+
+#include <array>
 #include <functional>
+#include <optional>
 
 namespace chartsetup {
 
@@ -17,6 +21,16 @@ int16_t ChartDataSet(const ChartSetupContext& c);
 // both excluded until a cursor is placed, and the calculated-line series; two points each.
 constexpr int kAuxSeries = 14;
 void MakerLineSet2(chart::Chart2D& trend, int channels);
+
+// The looks the user gave the auxiliary series (colour, width and pattern of the cursor lines and
+// of the calculated lines, whose no-line pattern says they are off), taken before a rebuild of the
+// channel series remakes them and put back after MakerLineSet2 at their new places, so that no
+// look is read back from a series the rebuild has just made.
+struct AuxLineStyles {
+    std::array<std::optional<chart::LineStyle>, kAuxSeries> Lines;
+    static AuxLineStyles Of(const chart::Chart2D& trend, int channels);
+    void PutBack(chart::Chart2D& trend, int channels) const;
+};
 
 // The look a load gives the series of channel ch: its colour (a colour code), line pattern by
 // turns of twelve channels, width 2, no symbol.

@@ -377,8 +377,14 @@ void frmScrollTime::PenCommand()
     }
     ApplyScaleType();
     // The cursors stay where they were: their lines and readout follow the pens as they are now.
-    if (answer == QLatin1String("CHSET") || answer == QLatin1String("TAG"))
+    if (answer == QLatin1String("CHSET") || answer == QLatin1String("TAG")) {
         ScrollTM::ShowCursorsAfterPens(*this, answer == QLatin1String("CHSET"), hiddenLines);
+        // The calculated lines the user chose stand at their channels' statistics as the pens
+        // give them now (new sources, new scales), the span lines between the cursors just
+        // placed again.
+        if (d.CalcLineSetting[1] != 0 || d.CalcLineSetting[2] != 0)
+            DrawCalcLines();
+    }
 }
 
 void frmScrollTime::waitForMaximisedSize()
