@@ -52,9 +52,6 @@ namespace {
 // The exponent checks of one scale text of a value-kind-1 pen: true when it passes.
 bool exponentTextValid(const QString& text, int storedDecimals)
 {
-    double v = 0;
-    if (!CellNumber(text, v))
-        return false;
     const qsizetype e = text.indexOf(u'E');
     if (e < 0)
         return true; // a plain number is compared by its value
@@ -71,22 +68,54 @@ bool exponentTextValid(const QString& text, int storedDecimals)
 
 } // namespace
 
-int CheckPenRow(const PenRowTexts& row, int32_t valueKind, int storedDecimals)
+PenRowFault CheckPenRow(const PenRowTexts& row, int32_t valueKind, int storedDecimals)
 {
     double d = 0, low = 0, high = 0;
     if (!CellNumber(row.Decimals, d))
-        return kTextNotNumber;
-    if (valueKind == 1) {
-        if (!exponentTextValid(row.Low.trimmed(), storedDecimals) || !exponentTextValid(row.High.trimmed(), storedDecimals))
-            return kTextNotNumber;
-    }
-    if (!CellNumber(row.Low, low) || !CellNumber(row.High, high))
-        return kTextNotNumber;
-    return high > low ? 0 : kTextHighNotAbove;
+        return {kTextNotNumber, kColDecimals};
+    if (!CellNumber(row.Low, low))
+        return {kTextNotNumber, kColLow};
+    if (valueKind == 1 && !row.LowGiven && !exponentTextValid(row.Low.trimmed(), storedDecimals))
+        return {kTextNotScaleForm, kColLow};
+    if (!CellNumber(row.High, high))
+        return {kTextNotNumber, kColHigh};
+    if (valueKind == 1 && !row.HighGiven && !exponentTextValid(row.High.trimmed(), storedDecimals))
+        return {kTextNotScaleForm, kColHigh};
+    if (!(high > low))
+        return {kTextHighNotAbove, kColHigh};
+    return {};
 }
 
-QString PenRowMessage(int row, const QString& text)
+bool GivenScaleText(const QString& shown, const QString& stored, const QString& decimals, QChar decimalSep)
 {
+    const QString t = shown.trimmed();
+    if (t.isEmpty())
+        return false;
+    if (t == stored.trimmed())
+        return true;
+    double c = 0;
+    return CellNumber(decimals, c) && t == RewriteExponentText(stored.trimmed(), int(c), decimalSep);
+}
+
+QString PenCellName(int col)
+{
+    const int second = col == kColLow ? 72 : col == kColHigh ? 71 : 284;
+    return Common::GetLangText(107) + u' ' + Common::GetLangText(second);
+}
+
+QString PenRowMessage(int row, const PenRowFault& fault, int storedDecimals)
+{
+    QString text = Common::GetLangText(fault.Text);
+    if (fault.Text == kTextHighNotAbove) {
+        text = text.arg(PenCellName(kColHigh), PenCellName(kColLow));
+    } else if (fault.Text == kTextNotScaleForm) {
+        const int d = std::clamp(storedDecimals, 0, 2);
+        const double bound = d == 0 ? 9.0 : 10.0 - std::pow(10.0, -d);
+        const QString example = vt::fixedText(d == 0 ? 2.0 : 1.5, d, userSep()) + QStringLiteral("E+03");
+        text = text.arg(PenCellName(fault.Col), vt::fixedText(bound, d, userSep()), example);
+    } else {
+        text = text.arg(PenCellName(fault.Col));
+    }
     return QStringLiteral("No") + QString::number(row) + QStringLiteral("\r\n") + text;
 }
 

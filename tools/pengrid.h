@@ -17,8 +17,10 @@ enum PenCol {
     kColTag, kColUnit, kColFormat, kPenCols = kColFormat
 };
 constexpr double kScaleLimit = 300000;   // number cells of the scale: -300000..300000
-constexpr int kTextNotNumber = 557;      // a scale that is no number, a bad exponent text
-constexpr int kTextHighNotAbove = 567;   // scale high not above scale low
+// The check's messages, each naming the cell in the grid's own headings.
+constexpr int kTextNotNumber = 3127;     // a scale or decimals cell that is no number
+constexpr int kTextNotScaleForm = 3128;  // a typed exponent text not in the pen's scale form
+constexpr int kTextHighNotAbove = 3129;  // scale high not above scale low
 
 // 372 rows when the first name of the open-file list ends in "T5W" (any case), else 128 (an
 // empty list too).
@@ -35,17 +37,33 @@ bool CellNumber(const QString& text, double& out);
 // |value| within 9, 9.9, 9.99 ... for 0, 1, 2 ... decimals (bounds included).
 bool MantissaInRange(double value, int decimals);
 
-// The scale cells of one row as the check reads them.
+// The scale cells of one row as the check reads them. A scale text the file or the program
+// gave the cell (the pen's stored text, or that text rewritten for the decimals shown) is taken
+// in any form the recorders store (a mantissa up to 1023, such as 10.00E-3 or 12.3E+2); the
+// form of the pen's scale is asked of what the user typed.
 struct PenRowTexts {
     QString Decimals;
     QString Low;
     QString High;
+    bool LowGiven = false;
+    bool HighGiven = false;
 };
-// 0 when the row passes, else the language text of the first failure (557 or 567). valueKind
-// and storedDecimals are the pen's stored values (the exponent check uses them).
-int CheckPenRow(const PenRowTexts& row, int32_t valueKind, int storedDecimals);
-// The message of a failed row: "No" & row, CR LF, the text.
-QString PenRowMessage(int row, const QString& text);
+// The first failure of a row: the language text and the grid column it names (0: none).
+struct PenRowFault {
+    int Text = 0;
+    int Col = 0;
+    explicit operator bool() const { return Text != 0; }
+};
+// valueKind and storedDecimals are the pen's stored values (the exponent check uses them).
+PenRowFault CheckPenRow(const PenRowTexts& row, int32_t valueKind, int storedDecimals);
+// Whether a scale cell still shows what was given it: the pen's stored text, or that text
+// rewritten for the decimals the row shows.
+bool GivenScaleText(const QString& shown, const QString& stored, const QString& decimals, QChar decimalSep);
+// A cell as the grid's heading names it, on one line ("Range Minimum").
+QString PenCellName(int col);
+// The message of a failed row: "No" & row, CR LF, the text naming the cell (and for a typed
+// exponent text the form it takes, with the pen's stored decimals).
+QString PenRowMessage(int row, const PenRowFault& fault, int storedDecimals);
 
 // An exponent scale text rewritten for c mantissa decimals ("#######0", "#####0.0",
 // "####0.00"): upper-cased, the part before "E" formatted, "E" and the rest kept. A text

@@ -180,4 +180,35 @@ TEST(MultiScaleRestore, DamagedRecordsCountAsMissing)
     EXPECT_TRUE(BackupUsable(kept));
 }
 
+// Only a table that was never filled is kept blank; a table that shows scales keeps every one
+// of them, also when entry 1 holds no text (a pen without a scale of its own).
+TEST(MultiScaleBackup, ATableThatShowsScalesIsKeptWhateverEntryOneHolds)
+{
+    auto t = std::make_unique<MultiScaleTableRecord>();
+    t->ScaleType = 2;
+    t->SelectShown = -1;
+    EXPECT_TRUE(NeverFilled(*t));
+    const MultiScaleBackupRecord blank = BackupOf(*t, u',');
+    EXPECT_EQ(blank.SelectShown, -1);
+    EXPECT_EQ(blank.Entries, MultiScaleBackupRecord{}.Entries);
+
+    t->Entries[2] = entry("-20,0", "180,0", 4, 5);
+    t->Entries[3] = entry("0,5", "2,5", 2, 2);
+    EXPECT_FALSE(NeverFilled(*t));
+    for (const BackupDecimals how : {BackupDecimals::LowTextWhole, BackupDecimals::AsShown}) {
+        const MultiScaleBackupRecord b = BackupOf(*t, u',', how);
+        EXPECT_EQ(b.ScaleType, 2);
+        EXPECT_EQ(b.SelectShown, -1);
+        EXPECT_EQ(b.Entries[1].Low, 0.0f);
+        EXPECT_EQ(b.Entries[1].High, 1000.0f); // no text: 0 and 0, so 0 and 1000
+        EXPECT_EQ(b.Entries[2].Low, -20.0f);
+        EXPECT_EQ(b.Entries[2].High, 180.0f);
+        EXPECT_EQ(b.Entries[2].Shown, -1);
+        EXPECT_EQ(b.Entries[3].Low, 0.5f);
+        EXPECT_EQ(b.Entries[3].Divisions, 2);
+        EXPECT_EQ(b.Entries[3].Decimals, 1);
+        EXPECT_TRUE(BackupUsable(b));
+    }
+}
+
 } // namespace

@@ -186,7 +186,12 @@ TEST_F(MultiScaleDialogTest, EditsBoxesAndDivisionsAreStoredAndTheCloseBoxStores
             EXPECT_TRUE(m.UserEdit(1, 1, loc.toString(12.3, 'f', 1)));
             EXPECT_TRUE(m.UserEdit(2, 2, "400000"));
             EXPECT_EQ(cell(dlg, 2, 2), "300000");
+            // An emptied scale cell takes back the number it held.
             EXPECT_TRUE(m.UserEdit(1, 7, ""));
+            EXPECT_EQ(cell(dlg, 1, 7), "0");
+            EXPECT_TRUE(m.UserEdit(2, 7, "75"));
+            EXPECT_TRUE(m.UserEdit(2, 7, " "));
+            EXPECT_EQ(cell(dlg, 2, 7), "75");
             // A fifth box clears the highest of the four set; clearing one does nothing else.
             m.ClickCheck(5, 7);
             EXPECT_EQ(ticked(dlg), (std::vector<int>{1, 2, 3, 7}));
@@ -213,7 +218,8 @@ TEST_F(MultiScaleDialogTest, EditsBoxesAndDivisionsAreStoredAndTheCloseBoxStores
         EXPECT_EQ(t.SelectShown, -1);
         EXPECT_EQ(t.Entries[1].Low, QString("12") + s + "3"); // one decimal: the pen's
         EXPECT_EQ(t.Entries[2].High, "300000");
-        EXPECT_EQ(t.Entries[7].Low, "");
+        EXPECT_EQ(t.Entries[7].Low, "0");
+        EXPECT_EQ(t.Entries[7].High, "75");
         EXPECT_EQ(t.Entries[10].Divisions, 1);
         EXPECT_EQ(t.Entries[11].Divisions, 10);
         EXPECT_EQ(t.Entries[12].Divisions, 7);
@@ -222,7 +228,7 @@ TEST_F(MultiScaleDialogTest, EditsBoxesAndDivisionsAreStoredAndTheCloseBoxStores
         EXPECT_EQ(multiscale::ShownEntries(t), (std::vector<int>{1, 3, 7, 50}));
         EXPECT_EQ(penTexts[k][0], t.Entries[1].Low);
         EXPECT_EQ(penTexts[k][1], "300000");
-        EXPECT_EQ(penTexts[k][2], "");
+        EXPECT_EQ(penTexts[k][2], "0");
         EXPECT_EQ(t.Entries[30].Low, results[0].Entries[30].Low);
     }
 }

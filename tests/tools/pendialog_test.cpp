@@ -287,15 +287,17 @@ TEST_F(PenDialogTest, CheckMessagesKeepTheDialogOpen)
         QString text;
         int message; // 0: valid
     } cases[] = {
-        {2, kColLow, QStringLiteral("12.5E+03"), kTextNotNumber},
-        {2, kColLow, QStringLiteral("1.5E03"), kTextNotNumber},
-        {2, kColLow, QStringLiteral("1.5E+16"), kTextNotNumber},
+        {2, kColLow, QStringLiteral("12.5E+03"), kTextNotScaleForm},
+        {2, kColLow, QStringLiteral("1.5E03"), kTextNotScaleForm},
+        {2, kColLow, QStringLiteral("1.5E+16"), kTextNotScaleForm},
+        {2, kColHigh, QStringLiteral("abc"), kTextNotNumber},
         {2, kColLow, QStringLiteral("100"), 0},
         {7, kColHigh, QStringLiteral("0"), kTextHighNotAbove},
         {7, kColLow, QStringLiteral("100"), kTextHighNotAbove},
         {2, kColLow, QStringLiteral("1.5E+03"), 0},
     };
     ASSERT_FALSE(T(kTextNotNumber).isEmpty());
+    ASSERT_FALSE(T(kTextNotScaleForm).isEmpty());
     ASSERT_FALSE(T(kTextHighNotAbove).isEmpty());
     for (const auto& c : cases) {
         messages.clear();
@@ -320,7 +322,10 @@ TEST_F(PenDialogTest, CheckMessagesKeepTheDialogOpen)
         });
         if (c.message) {
             // The box shows the line break as one.
-            EXPECT_EQ(messages.join(u'|').toStdString(), (QStringLiteral("No%1\n").arg(c.row) + T(c.message)).toStdString())
+            const PenRowFault fault{c.message, c.message == kTextHighNotAbove ? int(kColHigh) : c.col};
+            const QString expected = PenRowMessage(c.row, fault, f.Data().PenSettings.Decimals[size_t(c.row)]);
+            EXPECT_TRUE(expected.contains(PenCellName(fault.Col))) << expected.toStdString();
+            EXPECT_EQ(messages.join(u'|').toStdString(), QString(expected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toStdString())
                 << c.text.toStdString();
             EXPECT_TRUE(stayed);
         } else {

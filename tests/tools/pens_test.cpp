@@ -4,8 +4,11 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "platform/chart/chart2d.h"
+#include "tests/support/testutil.h"
 #include "tools/pengrid.h"
 #include "tools/penpass.h"
+
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -37,37 +40,83 @@ TEST(PenGridRules, ScaleCheckTable)
         int32_t valueKind;
         int storedDecimals;
         int expected;
+        int col;
     } cases[] = {
-        {"1", "1.5E+03", "2.0E+3", 1, 1, 0},
-        {"1", "12.5E+03", "2.0E+3", 1, 1, kTextNotNumber}, // mantissa outside -9.9..9.9
-        {"1", "1.5E03", "2.0E+3", 1, 1, kTextNotNumber},   // no sign after "E"
-        {"1", "1.5E+16", "2.0E+3", 1, 1, kTextNotNumber},  // exponent above 15
-        {"1", "1.5E+15", "2.0E+15", 1, 1, 0},
-        {"1", "100", "2.0E+03", 1, 1, 0},                  // a plain number compared by its value
-        {"1", "2.0E+03", "100", 1, 1, kTextHighNotAbove},
-        {"2", "100", "100", 0, 2, kTextHighNotAbove},
-        {"2", "100", "99.5", 0, 2, kTextHighNotAbove},
-        {"2", "0", "50", 0, 2, 0},
-        {"", "0", "50", 0, 2, kTextNotNumber},             // decimals empty
-        {"1", "abc", "50", 0, 1, kTextNotNumber},
-        {"1", "0", "", 0, 1, kTextNotNumber},
-        {"0", "-9E+00", "9E+01", 1, 0, 0},
-        {"0", "-9.5E+00", "9E+01", 1, 0, kTextNotNumber},
+        {"1", "1.5E+03", "2.0E+3", 1, 1, 0, 0},
+        {"1", "12.5E+03", "2.0E+3", 1, 1, kTextNotScaleForm, kColLow}, // mantissa outside -9.9..9.9
+        {"1", "1.5E03", "2.0E+3", 1, 1, kTextNotScaleForm, kColLow},   // no sign after "E"
+        {"1", "1.5E+16", "2.0E+3", 1, 1, kTextNotScaleForm, kColLow},  // exponent above 15
+        {"1", "1.5E+03", "2.0E+16", 1, 1, kTextNotScaleForm, kColHigh},
+        {"1", "1.5E+15", "2.0E+15", 1, 1, 0, 0},
+        {"1", "100", "2.0E+03", 1, 1, 0, 0},                            // a plain number compared by its value
+        {"1", "2.0E+03", "100", 1, 1, kTextHighNotAbove, kColHigh},
+        {"2", "100", "100", 0, 2, kTextHighNotAbove, kColHigh},
+        {"2", "100", "99.5", 0, 2, kTextHighNotAbove, kColHigh},
+        {"2", "0", "50", 0, 2, 0, 0},
+        {"", "0", "50", 0, 2, kTextNotNumber, kColDecimals},            // decimals empty
+        {"1", "abc", "50", 0, 1, kTextNotNumber, kColLow},
+        {"1", "0", "", 0, 1, kTextNotNumber, kColHigh},
+        {"0", "-9E+00", "9E+01", 1, 0, 0, 0},
+        {"0", "-9.5E+00", "9E+01", 1, 0, kTextNotScaleForm, kColLow},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(CheckPenRow({QString::fromLatin1(c.decimals), QString::fromLatin1(c.low), QString::fromLatin1(c.high)},
-                              c.valueKind, c.storedDecimals),
-                  c.expected)
-            << c.low << " / " << c.high;
-    EXPECT_EQ(PenRowMessage(7, QStringLiteral("T")), QStringLiteral("No7\r\nT"));
+    for (const auto& c : cases) {
+        const PenRowFault f = CheckPenRow(
+            {QString::fromLatin1(c.decimals), QString::fromLatin1(c.low), QString::fromLatin1(c.high)}, c.valueKind,
+            c.storedDecimals);
+        EXPECT_EQ(f.Text, c.expected) << c.low << " / " << c.high;
+        EXPECT_EQ(f.Col, c.col) << c.low << " / " << c.high;
+    }
+}
+
+// The scales the recorders store (a mantissa up to 1023 with up to 3 decimals) pass as the file
+// gave them; the same texts typed by the user are held to the pen's form.
+TEST(PenGridRules, ScalesTheFileGaveAreTakenInTheirOwnForm)
+{
+    DecimalSepCode = '.';
+    const char* const given[][2] = {{"10.00E-3", "10.00E+2"}, {"12.3E-1", "12.3E+2"}, {"1023E+15", "1023E+15"}};
+    for (const auto& g : given) {
+        const QString low = QString::fromLatin1(g[0]), high = QString::fromLatin1(g[1]);
+        PenRowTexts row{QStringLiteral("2"), low, QStringLiteral("10.00E+3"), true, false};
+        EXPECT_EQ(CheckPenRow(row, 1, 2).Text, kTextNotScaleForm) << g[0] << ": the typed high";
+        row = {QStringLiteral("2"), low, high, true, true};
+        const int expected = low == high ? kTextHighNotAbove : 0; // the order still counts
+        EXPECT_EQ(CheckPenRow(row, 1, 2).Text, expected) << g[0] << " " << g[1];
+        row.LowGiven = false;
+        EXPECT_EQ(CheckPenRow(row, 1, 2).Text, kTextNotScaleForm) << g[0] << ": typed";
+    }
+    // Given: the stored text, or that text as the decimals cell rewrites it.
+    EXPECT_TRUE(GivenScaleText(QStringLiteral("10.00E-3"), QStringLiteral("10.00E-3"), QStringLiteral("2"), u'.'));
+    EXPECT_TRUE(GivenScaleText(QStringLiteral("10.0E-3"), QStringLiteral("10.00E-3"), QStringLiteral("1"), u'.'));
+    EXPECT_FALSE(GivenScaleText(QStringLiteral("10.0E-3"), QStringLiteral("10.00E-3"), QStringLiteral("2"), u'.'));
+    EXPECT_FALSE(GivenScaleText(QStringLiteral("11.00E-3"), QStringLiteral("10.00E-3"), QStringLiteral("2"), u'.'));
+    EXPECT_FALSE(GivenScaleText(QString(), QString(), QStringLiteral("2"), u'.'));
+}
+
+// Each message names the pen, then the cell by the grid's headings, in the pen dialog's words.
+TEST(PenGridRules, MessagesNameThePenAndTheCell)
+{
+    TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::English, QLocale::UnitedStates));
+    DecimalSepCode = ',';
+    auto T = [](int n) { return Common::GetLangText(n); };
+    const QString low = T(107) + u' ' + T(72), high = T(107) + u' ' + T(71);
+    EXPECT_EQ(PenRowMessage(7, {kTextNotNumber, kColHigh}, 1), QStringLiteral("No7\r\n") + T(kTextNotNumber).arg(high));
+    EXPECT_EQ(PenRowMessage(6, {kTextHighNotAbove, kColHigh}, 1),
+              QStringLiteral("No6\r\n") + T(kTextHighNotAbove).arg(high, low));
+    EXPECT_EQ(PenRowMessage(6, {kTextNotScaleForm, kColLow}, 2),
+              QStringLiteral("No6\r\n") + T(kTextNotScaleForm).arg(low, QStringLiteral("9,99"), QStringLiteral("1,50E+03")));
+    EXPECT_EQ(PenRowMessage(2, {kTextNotScaleForm, kColLow}, 0),
+              QStringLiteral("No2\r\n") + T(kTextNotScaleForm).arg(low, QStringLiteral("9"), QStringLiteral("2E+03")));
+    for (int n : {kTextNotNumber, kTextNotScaleForm, kTextHighNotAbove})
+        EXPECT_FALSE(T(n).isEmpty()) << n;
+    DecimalSepCode = '.';
 }
 
 TEST(PenGridRules, ScaleCheckReadsTheUsersDecimalComma)
 {
     DecimalSepCode = ',';
-    EXPECT_EQ(CheckPenRow({QStringLiteral("1"), QStringLiteral("0,5"), QStringLiteral("1,5")}, 0, 1), 0);
-    EXPECT_EQ(CheckPenRow({QStringLiteral("1"), QStringLiteral("1,5"), QStringLiteral("0,5")}, 0, 1), kTextHighNotAbove);
-    EXPECT_EQ(CheckPenRow({QStringLiteral("1"), QStringLiteral("1,5E+03"), QStringLiteral("2,0E+03")}, 1, 1), 0);
+    EXPECT_EQ(CheckPenRow({QStringLiteral("1"), QStringLiteral("0,5"), QStringLiteral("1,5")}, 0, 1).Text, 0);
+    EXPECT_EQ(CheckPenRow({QStringLiteral("1"), QStringLiteral("1,5"), QStringLiteral("0,5")}, 0, 1).Text, kTextHighNotAbove);
+    EXPECT_EQ(CheckPenRow({QStringLiteral("1"), QStringLiteral("1,5E+03"), QStringLiteral("2,0E+03")}, 1, 1).Text, 0);
     DecimalSepCode = '.';
 }
 

@@ -156,9 +156,12 @@ bool frmRECSUB::ValidatePens()
     for (int r = 1; r <= rows_; ++r) {
         if (SourceIndex(r) < 1)
             continue;
-        const PenRowTexts row{checkText(*m, kColDecimals, r), checkText(*m, kColLow, r), checkText(*m, kColHigh, r)};
-        if (const int text = CheckPenRow(row, StoredValueKind(r), StoredDecimals(r))) {
-            Message::ShowMessage(Message::MsgWarning, PenRowMessage(r, Common::GetLangText(text)));
+        PenRowTexts row{checkText(*m, kColDecimals, r), checkText(*m, kColLow, r), checkText(*m, kColHigh, r)};
+        const QString decimals = m->text(kColDecimals, r);
+        row.LowGiven = GivenScaleText(m->text(kColLow, r), d->PenSettings.ScaleLow[size_t(r)], decimals, userSep());
+        row.HighGiven = GivenScaleText(m->text(kColHigh, r), d->PenSettings.ScaleHigh[size_t(r)], decimals, userSep());
+        if (const PenRowFault fault = CheckPenRow(row, StoredValueKind(r), StoredDecimals(r))) {
+            Message::ShowMessage(Message::MsgWarning, PenRowMessage(r, fault, StoredDecimals(r)));
             return false;
         }
     }

@@ -183,12 +183,20 @@ bool scaleNumber(const QString& text, QChar sep, float& out)
 
 } // namespace
 
+bool NeverFilled(const MultiScaleTableRecord& t)
+{
+    for (int e = 1; e <= kMultiScaleEntries; ++e)
+        if (!t.Entries[size_t(e)].Low.isEmpty() || !t.Entries[size_t(e)].High.isEmpty())
+            return false;
+    return true;
+}
+
 MultiScaleBackupRecord BackupOf(const MultiScaleTableRecord& m, QChar sep, BackupDecimals decimals)
 {
     MultiScaleBackupRecord r;
     r.ScaleType = m.ScaleType;
     r.SelectShown = m.SelectShown;
-    if (m.Entries[1].Low.isEmpty())
+    if (NeverFilled(m))
         return r;
     for (int e = 1; e <= kMultiScaleEntries; ++e) {
         const MultiScaleEntry& x = m.Entries[size_t(e)];

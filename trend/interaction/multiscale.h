@@ -66,10 +66,13 @@ bool BackupUsable(const MultiScaleBackupRecord& r);
 // show them (the more digits behind the separator of the two texts; none without one), so that
 // the texts read back as they were.
 enum class BackupDecimals { LowTextWhole, AsShown };
+// A table that was never filled in this run: no entry holds a scale text.
+bool NeverFilled(const MultiScaleTableRecord& t);
+
 // The table as its backup keeps it: the scale type, the select flag and every entry with its
 // texts as numbers (a text that is none gives 0; equal ends give 0 and 1000), its decimals,
-// divisions, subdivisions and shown flag. The entries of a table never filled (no low text in
-// entry 1) stay zero.
+// divisions, subdivisions and shown flag. The entries of a table never filled stay zero; a
+// table that shows scales keeps every one of them, whatever entry 1 holds.
 MultiScaleBackupRecord BackupOf(const MultiScaleTableRecord& t, QChar sep,
                                 BackupDecimals decimals = BackupDecimals::LowTextWhole);
 

@@ -147,6 +147,7 @@ void frmMultiScaleSet::FillScaleCell(int col, int row, const QString& text)
     m.SetText(col, row, scaleValue(text, v) ? vt::fixedText(v, decimals, sep()) : QString());
     source_[size_t(row)][size_t(col)] = text;
     filled_[size_t(row)][size_t(col)] = m.text(col, row);
+    held_[size_t(row)][size_t(col)] = m.text(col, row);
 }
 
 void frmMultiScaleSet::InitGrid()
@@ -199,6 +200,7 @@ void frmMultiScaleSet::InitGrid()
                 m.SetText(kColHigh, j, QStringLiteral("0"));
                 source_[size_t(j)] = {QString(), low, high};
                 filled_[size_t(j)] = {QString(), m.text(kColLow, j), m.text(kColHigh, j)};
+                held_[size_t(j)] = filled_[size_t(j)];
             }
             m.SetText(kColDiv, j, QString::number(kDefaultDivisions));
             m.SetText(kColSub, j, QString::number(kDefaultSubDivisions));
@@ -231,10 +233,23 @@ void frmMultiScaleSet::vaSpread1_ButtonClicked(int col, int row, int state)
 
 void frmMultiScaleSet::vaSpread1_Change(int col, int row)
 {
+    if (Loaded != -1 || row < 1 || row > kRows)
+        return;
+    platform::GridModel& m = *vaSpread1->grid();
+    const bool emptied = m.text(col, row).trimmed().isEmpty();
     // A division count is read as a whole number when the table closes: an emptied cell takes
     // the minimum at once.
-    if (Loaded == -1 && (col == kColDiv || col == kColSub) && vaSpread1->grid()->text(col, row).trimmed().isEmpty())
-        vaSpread1->grid()->SetText(col, row, QString::number(kDivMin));
+    if ((col == kColDiv || col == kColSub) && emptied)
+        m.SetText(col, row, QString::number(kDivMin));
+    // An emptied scale cell takes back the number it held: the panel and the window's backup
+    // read every scale of the table.
+    if (col == kColLow || col == kColHigh) {
+        QString& held = held_[size_t(row)][size_t(col)];
+        if (emptied)
+            m.SetText(col, row, held);
+        else
+            held = m.text(col, row);
+    }
 }
 
 void frmMultiScaleSet::done(int r)

@@ -64,4 +64,8 @@ private:
     // an unset or out-of-range scale survives opening and closing the table.
     std::array<std::array<QString, 3>, kRows + 1> source_;
     std::array<std::array<QString, 3>, kRows + 1> filled_;
+    // Per row and scale column: the text the cell holds between edits. An edit that empties
+    // the cell (Return, Tab or a click elsewhere) gives it back, so no scale is left without
+    // its number.
+    std::array<std::array<QString, 3>, kRows + 1> held_;
 };

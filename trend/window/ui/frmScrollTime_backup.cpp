@@ -62,7 +62,7 @@ void frmScrollTime::SaveMultiScale()
     // A window that showed no data (none loaded, or only a view that was refused) and never
     // filled its table has nothing of this run to keep: the table stored before stays for the
     // next load. A missing file gets the defaults.
-    if (Toolbar2->isHidden() && m.Entries[1].Low.isEmpty() && QFileInfo::exists(etc::MultiScalePath(w)))
+    if (Toolbar2->isHidden() && multiscale::NeverFilled(m) && QFileInfo::exists(etc::MultiScalePath(w)))
         return;
     MultiScaleBackupRecord r = multiscale::BackupOf(m, QChar(DecimalSepCode));
     if (QString why; !etc::WriteMultiScale(w, r, &why))

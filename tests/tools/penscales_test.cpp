@@ -1,0 +1,374 @@
+// Scales through the pen dialog in the session's own language and number forms (the program
+// started in the test's locale): scales a recorder file gives in exponent form open in every
+// scale type without a word, and the multi-scale table keeps a number in every scale cell,
+// whatever key ends an edit, through the panel, the window's backup and the next start.
+#include "tests/mainroad/mainroadfixture.h"
+
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/ui/frmMessageBox.h"
+#include "dialogs/series/ui/frmMultiScaleSet.h"
+#include "platform/chart/chart2d.h"
+#include "platform/grid/valuetext.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid/gridmodel.h"
+#include "platform/ui/grid/gridview.h"
+#include "tests/gen/ztfgen.h"
+#include "tools/pengrid.h"
+#include "tools/ui/frmRECSUB.h"
+#include "trend/interaction/multiscale.h"
+#include "trend/interaction/ui/multiscalepanel.h"
+#include "trend/window/trendbackup.h"
+#include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/toolwindows.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+namespace vt = platform::valuetext;
+
+QChar sep() { return QChar(char16_t(DecimalSepCode)); }
+// A scale text or label as a number, in the session's form.
+double numberOf(const QString& text)
+{
+    double v = std::nan("");
+    vt::parseNumber(text, v, sep());
+    return v;
+}
+
+class PenScalesTest : public MainRoadTest {
+protected:
+    QStringList messages;
+    std::function<void(QDialog&)> other; // the multi-scale table, when it opens
+
+    void SetUp() override
+    {
+        MainRoadTest::SetUp();
+        startUp(QLocale()); // the session's locale: C, German or Japanese
+        G.MsgShow = -1;
+    }
+    void TearDown() override
+    {
+        ScrollTM::ToolWindows() = {};
+        MainRoadTest::TearDown();
+    }
+    // The pen dialog (file command 4) worked by `act`; message boxes answered and kept.
+    void pens(frmScrollTime& f, const std::function<void(frmRECSUB&)>& act)
+    {
+        G.CurrentGroupNo = f.WindowNo();
+        platform::ScopedModalHandler h([&](QDialog& d) {
+            if (auto* pen = qobject_cast<frmRECSUB*>(&d)) {
+                act(*pen);
+                if (pen->isVisible())
+                    pen->Command2->click(); // a message kept it open
+                return pen->result();
+            }
+            if (auto* box = qobject_cast<frmMessageBox*>(&d))
+                messages << box->MessageLabel()->text();
+            else if (other)
+                other(d);
+            return int(QDialog::Accepted);
+        });
+        f.ExecFileCommand(4);
+        settle();
+    }
+    // The scale button `type` (0 single, 1 double, 2 multi), then OK.
+    void scaleType(frmScrollTime& f, int type)
+    {
+        pens(f, [type](frmRECSUB& p) {
+            p.Command3[size_t(type)]->click();
+            p.Command1->click();
+        });
+    }
+    // The labels of the panel's columns on the screen, column by column.
+    static std::vector<std::vector<multiscale::Label>> panel(frmScrollTime& f)
+    {
+        std::vector<std::vector<multiscale::Label>> cols;
+        for (QWidget* box : f.Picture1)
+            if (const ScrollTM::ScaleDrawing* d = ScrollTM::ScaleDrawingOf(box); d && box->isVisible())
+                cols.push_back(d->labels);
+        return cols;
+    }
+    static void shot(QWidget& w, const QString& name)
+    {
+        if (const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR"); !dir.isEmpty())
+            w.grab().save(dir + u'/' + QLocale().name() + u'-' + name);
+    }
+};
+
+// Channel 1 from 10.00E-3 to 10.00E+2, channel 2 from 0.0E+0 to 12.3E+2, as a recorder stores
+// them (mantissa, exponent sign and exponent in one word); values in exponent form as well.
+gen::ZtfPlan exponentPlan()
+{
+    gen::ZtfPlan p = gen::plantPlan(2, 300);
+    auto word = [](int mantissa, bool minus, int exponent) { return int16_t(mantissa << 5 | (minus ? 16 : 0) | exponent); };
+    gen::ChannelPlan& a = p.channels[0];
+    a.sampleWord = true;
+    a.decimals = 2;
+    a.scaleLow = word(1000, true, 3);
+    a.scaleLowDp = 2;
+    a.scaleHigh = word(1000, false, 2);
+    a.scaleHighDp = 2;
+    gen::ChannelPlan& b = p.channels[1];
+    b.sampleWord = true;
+    b.decimals = 1;
+    b.scaleLow = 0;
+    b.scaleLowDp = 1;
+    b.scaleHigh = word(123, false, 2);
+    b.scaleHighDp = 1;
+    p.setRecords(300, [&p](int32_t r, int32_t c) {
+        gen::Sample x;
+        x.word[0] = p.channels[size_t(c)].encode(c == 0 ? 300 + 200 * std::sin(r / 20.0) : 600 + 400 * std::cos(r / 30.0));
+        return x;
+    });
+    return p;
+}
+
+} // namespace
+
+// Single, double, multi and single again through the pen dialog: not a word, and every axis and
+// panel column spans the scale the file gives.
+TEST_F(PenScalesTest, ExponentScalesOfTheFileOpenInEveryScaleType)
+{
+    openLikeAUser({ztf(QStringLiteral("words.ztf"), exponentPlan())});
+    frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    TrendWindowData& d = f->Data();
+    ASSERT_EQ(d.PenSettings.ValueKind[1], 1);
+    const QString low1 = QStringLiteral("10") + sep() + QStringLiteral("00E-3");
+    const QString high1 = QStringLiteral("10") + sep() + QStringLiteral("00E+2");
+    const QString high2 = QStringLiteral("12") + sep() + QStringLiteral("3E+2");
+    ASSERT_EQ(d.PenSettings.ScaleLow[1], low1);
+    ASSERT_EQ(d.PenSettings.ScaleHigh[1], high1);
+    ASSERT_EQ(d.PenSettings.ScaleHigh[2], high2);
+    chart::Chart2D& t = f->TrendChart();
+    const double singleMin = t.axis(chart::AxisId::Y).min(), singleMax = t.axis(chart::AxisId::Y).max();
+    shot(*f, QStringLiteral("exponent-single.png"));
+
+    // The value labels at 0 % and 100 % of an axis, as numbers.
+    auto ends = [&](chart::AxisId id) {
+        double lo = std::nan(""), hi = std::nan("");
+        for (const chart::ValueLabel& l : t.axis(id).valueLabels()) {
+            if (std::abs(l.value) < 1e-9)
+                lo = numberOf(l.text);
+            if (std::abs(l.value - 100) < 1e-9)
+                hi = numberOf(l.text);
+        }
+        return std::pair{lo, hi};
+    };
+    scaleType(*f, 1);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    ASSERT_EQ(d.YAxisMode, -1);
+    ASSERT_EQ(d.MultiScaleTable.ScaleType, 1);
+    EXPECT_NEAR(ends(chart::AxisId::Y).first, 0.01, 1e-9);
+    EXPECT_NEAR(ends(chart::AxisId::Y).second, 1000, 1e-9);
+    EXPECT_NEAR(ends(chart::AxisId::Y2).first, 0, 1e-9);
+    EXPECT_NEAR(ends(chart::AxisId::Y2).second, 1200, 1e-9) << "1230 with the pen's one decimal of 1.2E+03";
+    // Every pen in percent of the scale its file gives.
+    auto inPercent = [&](int c, double low, double high) {
+        for (int r = 1; r <= d.RecordCount; r += 29) {
+            double v = 0;
+            ASSERT_TRUE(d.vaSpread1.GetNumber(2 * c, r, v));
+            EXPECT_NEAR(t.series(c).y(r), (v - low) / (high - low) * 100, 1e-6) << c << " " << r;
+        }
+    };
+    inPercent(1, 0.01, 1000);
+    inPercent(2, 0, 1230);
+    EXPECT_EQ(d.PenSettings.ScaleLow[1], low1) << "the file's texts stay";
+    shot(*f, QStringLiteral("exponent-double.png"));
+
+    other = [](QDialog& dlg) {
+        if (auto* table = qobject_cast<frmMultiScaleSet*>(&dlg))
+            table->cmdOK->click();
+    };
+    scaleType(*f, 2);
+    other = nullptr;
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    ASSERT_EQ(d.MultiScaleTable.ScaleType, 2);
+    const auto cols = panel(*f);
+    ASSERT_GE(cols.size(), 2u);
+    EXPECT_EQ(cols[0].front().text, low1);
+    EXPECT_EQ(cols[0].back().text, high1);
+    EXPECT_EQ(cols[1].back().text, high2);
+    for (size_t k = 0; k < 2; ++k)
+        for (const multiscale::Label& l : cols[k])
+            EXPECT_FALSE(l.text.isEmpty()) << k;
+    EXPECT_EQ(d.PenSettings.ScaleLow[1], low1);
+    inPercent(1, 0.01, 1000);
+    inPercent(2, 0, 1230);
+    shot(*f, QStringLiteral("exponent-multi.png"));
+
+    scaleType(*f, 0);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    EXPECT_EQ(d.MultiScaleTable.ScaleType, 0);
+    EXPECT_EQ(d.YAxisMode, 0);
+    EXPECT_EQ(t.axis(chart::AxisId::Y).min(), singleMin);
+    EXPECT_EQ(t.axis(chart::AxisId::Y).max(), singleMax);
+    shot(*f, QStringLiteral("exponent-single-again.png"));
+
+    // Typed by the user, the same scale is held to the pen's form, and the message says so.
+    pens(*f, [&](frmRECSUB& p) {
+        p.Command3[1]->click();
+        ASSERT_TRUE(p.vaSpread1->grid()->UserEdit(pens::kColLow, 1, QStringLiteral("11") + sep() + QStringLiteral("00E-3")));
+        p.Command1->click();
+    });
+    ASSERT_EQ(messages.size(), 1);
+    const pens::PenRowFault fault{pens::kTextNotScaleForm, pens::kColLow};
+    EXPECT_EQ(messages[0], pens::PenRowMessage(1, fault, 2).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+namespace {
+
+// How one edit of a scale cell of the multi-scale table ends.
+enum class Key { Return, Enter, Tab, Escape, Invalid };
+enum class TableClose { Ok, CloseBox, Escape };
+
+// Opens the editor of the cell, empties it (types `typed` when given) and sends `key`.
+void editCell(platform::GridView& v, int col, int row, Key key, const QString& typed = {})
+{
+    const QModelIndex cell = v.model()->index(row - 1, col - 1);
+    v.setCurrentIndex(cell);
+    v.edit(cell);
+    QCoreApplication::processEvents();
+    auto* line = v.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    QWidget* editor = line;
+    while (editor->parentWidget() && editor->parentWidget() != v.viewport())
+        editor = editor->parentWidget();
+    editor->setFocus();
+    line->selectAll();
+    line->del();
+    if (!typed.isEmpty())
+        line->insert(typed); // as typed: the editor's check applies
+    const Qt::Key k = key == Key::Enter ? Qt::Key_Enter
+                      : key == Key::Tab ? Qt::Key_Tab
+                      : key == Key::Escape ? Qt::Key_Escape
+                                           : Qt::Key_Return;
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &release);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+// Every way of ending an edit of a scale cell (Return, Enter, Tab, Escape, an emptied or an
+// invalid entry) leaves the number the cell held; OK, the close box and Escape store it, the pen
+// dialog's OK shows it on the panel and its Cancel keeps it; the window's backup holds what the
+// table showed and the next start shows it again.
+TEST_F(PenScalesTest, TheMultiScaleTableKeepsANumberInEveryScaleCell)
+{
+    gen::ZtfPlan plan = gen::plantPlan(4, 300);
+    plan.channels[0].scaleLow = -200; // -20.0 to 180.0
+    plan.channels[0].scaleHigh = 1800;
+    const QString path = ztf(QStringLiteral("plant.ztf"), plan);
+    openLikeAUser({path});
+    frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    TrendWindowData& d = f->Data();
+    const QString five = vt::fixedText(5, 1, sep());
+    const struct Case {
+        Key key;
+        const char* typed;
+        TableClose close;
+        bool penOk;
+    } cases[] = {
+        {Key::Return, "", TableClose::Ok, true},      {Key::Enter, "", TableClose::CloseBox, true},
+        {Key::Tab, "", TableClose::Escape, true},     {Key::Escape, "", TableClose::Ok, false},
+        {Key::Invalid, "-", TableClose::Ok, true},    {Key::Return, "", TableClose::CloseBox, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        other = [&](QDialog& dlg) {
+            auto* table = qobject_cast<frmMultiScaleSet*>(&dlg);
+            ASSERT_NE(table, nullptr);
+            table->show();
+            QCoreApplication::processEvents();
+            table->Check1->setChecked(true);
+            platform::GridView& v = *table->vaSpread1;
+            platform::GridModel& m = *v.grid();
+            // A number typed first is the one the cell holds; the edit under test follows.
+            editCell(v, frmMultiScaleSet::kColLow, 1, Key::Return, five);
+            ASSERT_EQ(m.text(frmMultiScaleSet::kColLow, 1), five);
+            const QString high = m.text(frmMultiScaleSet::kColHigh, 1);
+            editCell(v, frmMultiScaleSet::kColLow, 1, c.key, QString::fromLatin1(c.typed));
+            EXPECT_EQ(m.text(frmMultiScaleSet::kColLow, 1), five);
+            editCell(v, frmMultiScaleSet::kColHigh, 1, c.key, QString::fromLatin1(c.typed));
+            EXPECT_EQ(m.text(frmMultiScaleSet::kColHigh, 1), high);
+            shot(*table, QStringLiteral("table-%1.png").arg(n));
+            if (c.close == TableClose::Ok)
+                table->cmdOK->click();
+            else if (c.close == TableClose::Escape)
+                table->reject();
+            else
+                table->close();
+        };
+        pens(*f, [&](frmRECSUB& p) {
+            p.Command3[2]->click();
+            (c.penOk ? p.Command1 : p.Command2)->click();
+        });
+        other = nullptr;
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        const MultiScaleTableRecord& t = d.MultiScaleTable;
+        EXPECT_EQ(t.Entries[1].Low, five);
+        EXPECT_EQ(numberOf(t.Entries[1].High), 180);
+        EXPECT_EQ(numberOf(d.PenSettings.ScaleLow[1]), 5);
+        EXPECT_EQ(t.ScaleType, 2) << "set by the table, or the type the window had before Cancel";
+        if (c.penOk) {
+            // Four columns, each with its low, its inner divisions and its high.
+            const auto cols = panel(*f);
+            ASSERT_EQ(cols.size(), 4u);
+            ASSERT_EQ(cols[0].size(), 5u);
+            EXPECT_EQ(cols[0].front().text, five);
+            EXPECT_EQ(numberOf(cols[0][2].text), 92.5f);
+            EXPECT_EQ(numberOf(cols[0].back().text), 180);
+            shot(*f, QStringLiteral("panel-%1.png").arg(n));
+        }
+        ++n;
+    }
+
+    // The backup written at close holds the table as it was shown.
+    const MultiScaleTableRecord shown = d.MultiScaleTable;
+    ASSERT_TRUE(f->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MultiScaleBackupRecord b;
+    short result = 1;
+    etc::ReadMultiScale(1, b, result);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(b.ScaleType, 2);
+    EXPECT_EQ(b.SelectShown, -1);
+    for (int e = 1; e <= 4; ++e) {
+        SCOPED_TRACE(e);
+        EXPECT_EQ(b.Entries[size_t(e)].Low, float(numberOf(shown.Entries[size_t(e)].Low)));
+        EXPECT_EQ(b.Entries[size_t(e)].High, float(numberOf(shown.Entries[size_t(e)].High)));
+        EXPECT_EQ(b.Entries[size_t(e)].Shown, -1);
+    }
+    EXPECT_EQ(b.Entries[1].Low, 5.0f);
+    EXPECT_EQ(b.Entries[1].High, 180.0f);
+
+    // The next start loads the file in multi scale with that table on its panel.
+    frmMain::Instance()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    startUp(QLocale());
+    openLikeAUser({path});
+    f = ScrollTM::ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Data().MultiScaleTable.ScaleType, 2);
+    EXPECT_EQ(f->Data().MultiScaleTable.SelectShown, -1);
+    const auto cols = panel(*f);
+    ASSERT_EQ(cols.size(), 4u);
+    EXPECT_EQ(numberOf(cols[0].front().text), 5);
+    EXPECT_EQ(numberOf(cols[0].back().text), 180);
+    shot(*f, QStringLiteral("panel-restarted.png"));
+}
