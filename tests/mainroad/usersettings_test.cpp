@@ -484,3 +484,159 @@ TEST_F(UserSettings, CalculatedLinesOfAPenTakenAwayGo)
         dlg.Command2[1]->click();
     });
 }
+
+namespace {
+
+// Four channels, FLOW (channel 2) stored in exponent form (SampleWord values, 1.60E+3 and so on),
+// the others in fixed point.
+gen::ZtfPlan exponentPlan()
+{
+    gen::ZtfPlan p = gen::plantPlan(4, 600);
+    gen::ChannelPlan& flow = p.channels[1];
+    flow.tag = QStringLiteral("FLOW");
+    flow.sampleWord = true;
+    flow.decimals = 2;
+    flow.scaleLow = 0;
+    flow.scaleLowDp = 2;
+    flow.scaleHigh = int16_t((500 << 5) | 2); // 5.00E+2
+    flow.scaleHighDp = 2;
+    const std::vector<gen::ChannelPlan> channels = p.channels;
+    p.setRecords(600, [channels](int32_t r, int32_t c) {
+        gen::Sample x;
+        x.word[0] = channels[size_t(c)].encode((c + 1) * 100.0 + 26 + r % 50);
+        return x;
+    });
+    return p;
+}
+
+bool exponentLabels(frmScrollTime& f)
+{
+    const chart::ChartAxis& y = f.TrendChart().axis(chart::AxisId::Y);
+    return y.formatKind() == 9 && y.numberFormat().contains(u'E');
+}
+
+} // namespace
+
+// The single axis shows exponent labels while any pen shown is in exponent form, as a load shows
+// them: after the load, a pen added in single scale, back from double scale (where each axis
+// speaks its own pen's form), and a change that leaves the exponent pen alone; once that pen is
+// switched off, no pen shown is in exponent form.
+TEST_F(UserSettings, ExponentLabelsFollowOneRuleAfterALoadAPenChangeAndAScaleChange)
+{
+    frmScrollTime* f = opened({ztf(QStringLiteral("flow.ztf"), exponentPlan())});
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->Data().ChannelTable[1].FormatCode, 0);
+    ASSERT_NE(f->Data().ChannelTable[2].FormatCode, 0);
+    EXPECT_TRUE(exponentLabels(*f)) << "the load";
+    const struct {
+        const char* what;
+        std::function<void(frmRECSUB&)> act;
+        bool exponent;
+    } steps[] = {
+        {"a pen added in single scale", [](frmRECSUB& p) { source(p, 5, 1); }, true},
+        {"double scale", [](frmRECSUB& p) { p.Command3[1]->click(); }, true},
+        {"single scale again", [](frmRECSUB& p) { p.Command3[0]->click(); }, true},
+        {"channel 1's pen switched off", [](frmRECSUB& p) { grid(p).ClickCheck(pens::kColOn, 1); }, true},
+        {"the exponent pen switched off", [](frmRECSUB& p) { grid(p).ClickCheck(pens::kColOn, 2); }, false},
+        {"the exponent pen on again", [](frmRECSUB& p) { grid(p).ClickCheck(pens::kColOn, 2); }, true},
+    };
+    for (const auto& st : steps) {
+        pens(*f, st.act);
+        ASSERT_EQ(f->Label1->text(), QStringLiteral("CHSET")) << st.what;
+        if (f->Data().YAxisMode == 0) {
+            EXPECT_EQ(exponentLabels(*f), st.exponent) << st.what;
+            continue;
+        }
+        // In double scale each axis is labelled in its own pen's form: TEMP plain on Y, FLOW in
+        // exponent form on Y2.
+        auto labels = [&](chart::AxisId a) {
+            QStringList l;
+            for (const chart::ValueLabel& v : f->TrendChart().axis(a).valueLabels())
+                if (!v.text.isEmpty())
+                    l << v.text;
+            return l.join(u'|');
+        };
+        const QString y = labels(chart::AxisId::Y), y2 = labels(chart::AxisId::Y2);
+        EXPECT_FALSE(y.isEmpty() || y.contains(u'E')) << st.what << ": " << y.toStdString();
+        EXPECT_TRUE(y2.contains(u'E')) << st.what << ": " << y2.toStdString();
+    }
+}
+
+// A pen given a source in exponent form reads as its source reads, in the readout, whether it
+// had a channel of its own (pen 3) or none (pen 6); the pen dialog shows the format it takes.
+TEST_F(UserSettings, APenReadsInItsSourcesForm)
+{
+    frmScrollTime* f = opened({ztf(QStringLiteral("flow.ztf"), exponentPlan())});
+    ASSERT_NE(f, nullptr);
+    pens(*f, [](frmRECSUB& p) {
+        source(p, 3, 2);
+        source(p, 6, 2);
+        EXPECT_EQ(grid(p).ListIndex(pens::kColFormat, 3), grid(p).ListIndex(pens::kColFormat, 2));
+        EXPECT_EQ(grid(p).ListIndex(pens::kColFormat, 6), grid(p).ListIndex(pens::kColFormat, 2));
+    });
+    ASSERT_EQ(f->Data().ChannelCount, 6);
+    placeCursor(*f, 1, 200);
+    const platform::GridModel& g = *f->vaSpread2->grid();
+    const QString flow = g.text(6, 2 + 2);
+    ASSERT_TRUE(flow.contains(u'E')) << flow.toStdString();
+    for (int pen : {3, 6}) {
+        EXPECT_EQ(g.text(6, pen + 2).toStdString(), flow.toStdString()) << pen;
+        EXPECT_EQ(f->Data().ChannelTable[pen].FormatCode, f->Data().ChannelTable[2].FormatCode) << pen;
+    }
+}
+
+// In circular display a pen added in the pen dialog reads at cursor A as its source does, also
+// when the cursor stands in another revolution than the one shown (placed before the display
+// turned circular, or before a step to the next revolution), and still does back in the
+// horizontal display; the readout of the other pens stays that of the cursor's record.
+TEST_F(UserSettings, APenAddedInCircularDisplayHasItsCursorValue)
+{
+    const QString file = plantFile();
+    const struct {
+        const char* what;
+        std::function<void(frmScrollTime&)> place;
+    } cases[] = {
+        {"cursors placed in the horizontal display",
+         [](frmScrollTime& f) {
+             placeCursor(f, 1, 490);
+             placeCursor(f, 2, 700);
+             f.formChange_Click(2);
+         }},
+        {"a step to the next revolution",
+         [](frmScrollTime& f) {
+             f.formChange_Click(2);
+             placeCursor(f, 1, 100);
+             f.ExecChartCommand(4);
+         }},
+        {"the cursor in the revolution shown",
+         [](frmScrollTime& f) {
+             f.formChange_Click(2);
+             placeCursor(f, 1, 100);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmScrollTime* f = opened({file});
+        ASSERT_NE(f, nullptr);
+        c.place(*f);
+        settle();
+        ASSERT_EQ(f->DisplayMode(), 2);
+        ASSERT_GT(f->Data().MarkerPos[1], 0);
+        const platform::GridModel& g = *f->vaSpread2->grid();
+        const QString temp = g.text(6, 1 + 2);
+        ASSERT_FALSE(temp.isEmpty());
+        pens(*f, [](frmRECSUB& p) { source(p, 9, 1); });
+        ASSERT_EQ(f->Data().ChannelCount, 9);
+        ASSERT_EQ(f->DisplayMode(), 2);
+        auto same = [&](const char* what) {
+            EXPECT_EQ(g.text(6, 1 + 2).toStdString(), temp.toStdString()) << what << ": TEMP at the cursor's record";
+            EXPECT_EQ(g.text(6, 9 + 2).toStdString(), temp.toStdString()) << what;
+            EXPECT_EQ(g.text(1, 9 + 2).toStdString(), g.text(1, 1 + 2).toStdString()) << what << ": its maximum";
+        };
+        same("circular");
+        f->formChange_Click(0);
+        settle();
+        same("horizontal");
+        restart();
+    }
+}

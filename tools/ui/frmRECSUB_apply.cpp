@@ -178,12 +178,10 @@ void frmRECSUB::Command1_Click()
     try {
         if (changed) {
             chart::Chart2D& trend = f->TrendChart();
-            // Channel 1's format as stored before this OK decides the axis presentation.
-            // Every exponent format of the list counts (codes 1 to 4, "##E###" with 0 to 3
-            // decimals), as a load gives a channel stored in exponent form one of them: a single
-            // axis comes back from double scale with the labels it was loaded with.
-            const int16_t code = d->ChannelTable[1].FormatCode;
-            yaxes::SetExponentPresentation(trend.axis(chart::AxisId::Y), code >= 1 && code <= 4);
+            // The formats as stored before this OK decide the axis presentation by the load's
+            // rule: exponent labels while any pen shown is in an exponent format, so a single
+            // axis comes back from double scale, or after a pen change, as it was loaded.
+            yaxes::SetExponentPresentation(trend.axis(chart::AxisId::Y), yaxes::ExponentLabels(*d));
             LabelsToPercent(trend);
             RecalculatePens();
             LabelsFromPercent(trend, d->YAxisMode);

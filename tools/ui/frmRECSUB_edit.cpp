@@ -99,6 +99,11 @@ void frmRECSUB::vaSpread1_ListPick(int col, int row, int index)
     if (index >= 1) {
         m->SetListIndex(kColSourceB, row, 0);
         m->SetText(kColConstant, row, QStringLiteral("0"));
+        // The pen reads its values in its source's form (row k shows channel k's format).
+        if (index <= rows_ && m->ListIndex(kColFormat, row) != m->ListIndex(kColFormat, index)) {
+            m->SetListIndex(kColFormat, row, m->ListIndex(kColFormat, index));
+            m->SetForeColor(kColFormat, row, kEdited);
+        }
         if (ScaleFlag == -1) {
             static const double defaults[3] = {0, 1000, 1};
             bool decimalsFilled = false;

@@ -5,6 +5,7 @@
 #include "platform/grid/valuetext.h"
 #include "recorder/recorderenv.h"
 #include "recorder/time/valueformat.h"
+#include "trend/window/polardata.h"
 #include "trend/window/trendwindowdata.h"
 
 #include <algorithm>
@@ -110,8 +111,16 @@ CursorCell ValueAt(const TrendWindowData& d, const chart::Chart2D& trend, int16_
 {
     CursorCell cell;
     cell.inAlarm = InAlarm(d, ch, index, levels);
-    // In circular display the window's own channel series hold its shown revolution.
-    const double v = trend.y(ch, SeriesPoint(trend, index));
+    // In circular display the window's own channel series hold its shown revolution; a record
+    // of another revolution (a cursor placed before the display turned to this one) is read
+    // from the folded values of its own revolution.
+    double v = chart::Hole;
+    const ScrollTM::PolarDataTable& pd = d.PolarData;
+    const int32_t turn = index >= 1 ? (index - 1) / kRevolution + 1 : 0;
+    if (trend.chartType() != chart::Polar || turn == d.CurrentTurn)
+        v = trend.y(ch, SeriesPoint(trend, index));
+    else if (ch >= 1 && ch <= pd.Channels && turn >= 1 && turn <= pd.Turns)
+        v = pd.At(ch, turn, SeriesPoint(trend, index));
     if (!chart::isHole(v)) {
         const int16_t code = d.ChannelTable[std::clamp(ch, 1, 372)].FormatCode;
         cell.text = etc::FormatValueText(etc::PercentToValue(v, int16_t(ch), w), code);

@@ -33,8 +33,10 @@ int32_t SeriesPoint(const chart::Chart2D& trend, int32_t index);
 // Whether channel ch is in alarm at record `record` (any level 1..levels).
 bool InAlarm(const TrendWindowData& d, int ch, int32_t record, int levels);
 
-// Value text of channel ch at the cursor: the engineering value by the channel's number format;
-// a missing value (also a point beyond the series) shows the status word, else text 179 trimmed.
+// Value text of channel ch at the cursor on record `index`: the engineering value by the
+// channel's number format (in circular display from the revolution the record belongs to, shown
+// or not); a missing value (also a point beyond the series) shows the status word, else text 179
+// trimmed.
 struct CursorCell {
     QString text;
     bool number = false;

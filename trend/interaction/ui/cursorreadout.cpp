@@ -390,11 +390,13 @@ void ShowCursorsAfterPens(frmScrollTime& f, bool rebuilt, const std::array<bool,
                 trend.series(n + k).setDisplay(rebuilt ? chart::Exclude : before[size_t(k)]);
         }
     }
+    // In circular display a cursor outside the revolution shown has its spoke hidden but keeps
+    // its readout: the pens read at its record as they are now, a pen just added too.
+    const bool circular = trend.chartType() == chart::Polar;
     for (int k = 1; k <= 2; ++k)
-        if (d.MarkerPos[size_t(k)] > 0 && trend.series(n + k).display() == chart::Show)
+        if (d.MarkerPos[size_t(k)] > 0 && (circular || trend.series(n + k).display() == chart::Show))
             MarkABset(f, int16_t(k), d.MarkerPos[size_t(k)]);
     // The bars at the cursors: a rebuilt chart starts with none, and new scales change them.
-    const bool circular = trend.chartType() == chart::Polar;
     for (int k = 1; k <= 2; ++k) {
         const int32_t position = d.MarkerPos[size_t(k)];
         if (position > 0)

@@ -78,6 +78,16 @@ void SetExponentPresentation(chart::ChartAxis& y, bool on)
     y.setNumberFormat(on ? QStringLiteral("0.0E+00") : QString());
 }
 
+bool ExponentLabels(const TrendWindowData& d)
+{
+    for (int p = 1; p <= kPens; ++p) {
+        const int16_t code = d.ChannelTable[p].FormatCode;
+        if (code >= 1 && code <= 4 && PenTakesPart(d.PenSettings, p))
+            return true;
+    }
+    return false;
+}
+
 bool ScaleNumber(const QString& text, double& out)
 {
     return vt::parseNumber(text, out, sep());

@@ -22,6 +22,10 @@ QString ExponentFormat(int decimals);
 // exponent form and the pen dialog when channel 1 uses the "##E###" format: the exponent
 // number format and label format kind 9, or the plain form (general numbers, kind 1).
 void SetExponentPresentation(chart::ChartAxis& y, bool on);
+// The one rule of the single axis's exponent labels: on while any pen shown (on, with a source)
+// is in an exponent format (codes 1 to 4), as a load shows them when any channel is stored in
+// exponent form, which gives that channel such a format.
+bool ExponentLabels(const TrendWindowData& d);
 // Number of a scale text in the user's locale; false when it is no number.
 bool ScaleNumber(const QString& text, double& out);
 // Shortest text of a number with the user's decimal separator.
