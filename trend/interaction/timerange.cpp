@@ -183,7 +183,9 @@ void TimeRange::SetZoom(int32_t level)
     if (st_.ShowsWholeFile(st_.ZoomLevel))
         bar.Visible = false;
 
-    if (st_.ZoomLevel == 0) {
+    // The whole file's Y range, unless one channel is shown alone: that channel's fit, which the
+    // Y-range step has just given the axis, is then the range of the whole data.
+    if (st_.ZoomLevel == 0 && !(in.ChannelChosen && in.YAxisMode == 0)) {
         step([&] {
             chart::ChartAxis& y = chart_.axis(chart::AxisId::Y);
             if (y.max() != st_.Axis(0, 2))

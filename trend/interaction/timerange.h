@@ -26,6 +26,7 @@ struct TimeWindowInputs {
     int16_t BarPanelPosition = 0; // 3: the bar panel lies below the trend chart
     int16_t BulkUpdating = 0;     // -1 while a load, a view restore or a channel change runs
     int16_t YAxisMode = 0;        // 0 single mode: level 0 gives the Y axis back to the chart
+    bool ChannelChosen = false;   // one channel shown alone: level 0 takes its fit, not the file's range
 };
 
 // Geometry that places the scroll bars, in twips (chart position and size within the window).

@@ -1,5 +1,6 @@
 #include "trend/interaction/ui/timeaxiswindow.h"
 
+#include "trend/window/chartsetup/setupcontext.h"
 #include "trend/window/ui/frmScrollTime.h"
 
 #include <QScrollBar>
@@ -27,6 +28,7 @@ TimeWindowInputs TimeInputsOf(const TrendWindowData& d)
     in.BarPanelPosition = d.BarPanelPosition;
     in.BulkUpdating = d.InUpdate;
     in.YAxisMode = d.YAxisMode;
+    in.ChannelChosen = chartsetup::ChosenChannel(d) != 0;
     return in;
 }
 

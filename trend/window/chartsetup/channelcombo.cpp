@@ -78,45 +78,64 @@ void AlarmPointStyleDefault(AlarmPointStyleTable& table)
         }
 }
 
+namespace {
+
+// In the single-scale type the Y axis runs over channel ch's values (its scale texts where it
+// has none); in the other types it keeps its range.
+void fitToChannel(const ChartSetupContext& c, int ch)
+{
+    if (c.D->YAxisMode != 0)
+        return;
+    chart::Chart2D& trend = *c.Trend;
+    chart::ChartAxis& y = trend.axis(chart::AxisId::Y);
+    double mx = trend.stats(ch).max;
+    double mn = trend.stats(ch).min;
+    // A scale text that reads as an unset end (+-1e308) is no range either.
+    auto fromText = [](const QString& t, double& v) {
+        double x = 0;
+        if (yaxes::ScaleNumber(t, x) && std::abs(x) < kHole)
+            v = x;
+    };
+    if (chart::isHole(mx))
+        fromText(c.D->PenSettings.ScaleHigh[size_t(ch)], mx);
+    if (chart::isHole(mn))
+        fromText(c.D->PenSettings.ScaleLow[size_t(ch)], mn);
+    y.setMax(mx);
+    y.setMin(mn);
+    if (chart::isHole(mx))
+        y.setMaxAutomatic(true);
+    if (chart::isHole(mn))
+        y.setMinAutomatic(true);
+}
+
+// The chart shows channel ch alone, fitted to it, with its scale on the Y axis.
+void showChannel(const ChartSetupContext& c, int ch)
+{
+    chart::Chart2D& trend = *c.Trend;
+    fitToChannel(c, ch);
+    const int n = std::clamp<int>(c.D->ChannelCount, 0, std::min(kPens, trend.seriesCount()));
+    for (int s = 1; s <= n; ++s)
+        trend.series(s).setDisplay(s == ch ? chart::Show : chart::Exclude);
+    yaxes::Y_AxisSet(c, 1, int16_t(ch), 1);
+}
+
+} // namespace
+
 void Combo1_Click(const ChartSetupContext& c)
 {
-    ChartSetupState& st = c.state();
     if (c.D->InUpdate == -1)
         return;
     chart::Chart2D& trend = *c.Trend;
     {
         chart::ChartBatch batch(trend);
-        chart::ChartAxis& y = trend.axis(chart::AxisId::Y);
-        const int n = std::clamp<int>(c.D->ChannelCount, 0, kPens);
-        const int ch = st.Combo.SelectedData();
-        if (ch >= 1 && ch <= n) {
-            if (c.D->YAxisMode == 0) {
-                double mx = trend.stats(ch).max;
-                double mn = trend.stats(ch).min;
-                // A scale text that reads as an unset end (+-1e308) is no range either.
-                auto fromText = [](const QString& t, double& v) {
-                    double x = 0;
-                    if (yaxes::ScaleNumber(t, x) && std::abs(x) < kHole)
-                        v = x;
-                };
-                if (chart::isHole(mx))
-                    fromText(c.D->PenSettings.ScaleHigh[size_t(ch)], mx);
-                if (chart::isHole(mn))
-                    fromText(c.D->PenSettings.ScaleLow[size_t(ch)], mn);
-                y.setMax(mx);
-                y.setMin(mn);
-                if (chart::isHole(mx))
-                    y.setMaxAutomatic(true);
-                if (chart::isHole(mn))
-                    y.setMinAutomatic(true);
-            }
-            for (int s = 1; s <= n; ++s)
-                trend.series(s).setDisplay(s == ch ? chart::Show : chart::Exclude);
-            yaxes::Y_AxisSet(c, 1, int16_t(ch), 1);
+        if (const int ch = ChosenChannel(*c.D)) {
+            showChannel(c, ch);
         } else {
+            const int n = std::clamp<int>(c.D->ChannelCount, 0, std::min(kPens, trend.seriesCount()));
             for (int s = 1; s <= n; ++s)
                 trend.series(s).setDisplay(chart::Show);
             if (c.D->YAxisMode == 0) {
+                chart::ChartAxis& y = trend.axis(chart::AxisId::Y);
                 y.setMaxAutomatic(true);
                 y.setMinAutomatic(true);
             }
@@ -127,6 +146,16 @@ void Combo1_Click(const ChartSetupContext& c)
     }
 }
 
+void KeepChannelChoice(const ChartSetupContext& c)
+{
+    const int ch = ChosenChannel(*c.D);
+    if (!ch)
+        return; // every channel is shown, as the rebuild left them
+    chart::ChartBatch batch(*c.Trend);
+    showChannel(c, ch);
+    c.host().StretchMarkerLines();
+}
+
 void ApplyZoomYRange(const ChartSetupContext& c, double a, double b, int16_t level)
 {
     const double high = std::max(a, b);
@@ -135,9 +164,12 @@ void ApplyZoomYRange(const ChartSetupContext& c, double a, double b, int16_t lev
     y.setMax(high); // setting a value fixes it
     y.setMin(low);
     if (level == 0 && c.D->YAxisMode == 0) {
-        // The whole-data view fits the axis to the data.
+        // The whole-data view fits the axis to the data: to the chosen channel's, as the
+        // choice itself fits it, when one is chosen.
         y.setMaxAutomatic(true);
         y.setMinAutomatic(true);
+        if (const int ch = ChosenChannel(*c.D))
+            fitToChannel(c, ch);
     }
     yaxes::Y_AxisSet(c, level, c.D->YAxisChannel[1], 1);
     yaxes::Y_AxisSet(c, level, c.D->YAxisChannel[2], 2);

@@ -46,6 +46,9 @@ void SetLegendTexts(const ChartSetupContext& c);
 void TitleLabelSet(const ChartSetupContext& c);
 void AlarmPointStyleDefault(AlarmPointStyleTable& table);
 void Combo1_Click(const ChartSetupContext& c);
+// After a rebuild that shows every channel again (pens, scale type, view): the channel chosen in
+// the combo is again the one shown, fitted as the choice fits it; nothing when none is chosen.
+void KeepChannelChoice(const ChartSetupContext& c);
 void ApplyZoomYRange(const ChartSetupContext& c, double a, double b, int16_t level);
 
 // The comment strip under the chart toolbar and the date label at its right end, in twips.

@@ -5,6 +5,8 @@
 #include "trend/window/trendbackup.h"
 #include "trend/window/trendwindowdata.h"
 
+#include <algorithm>
+
 namespace chart {
 class Chart2D;
 }
@@ -65,6 +67,14 @@ struct ChartSetupContext {
 inline bool PenTakesPart(const PenSettingsRecord& p, int ch)
 {
     return ch >= 1 && ch <= kPens && p.PenOn[size_t(ch)] != 0 && p.SourceA[size_t(ch)] != 0;
+}
+
+// The channel the channel combo names: the one shown alone; 0 for "---" (every channel shown) or
+// a number no channel has.
+inline int ChosenChannel(const TrendWindowData& d)
+{
+    const int ch = d.ChartSetup.Combo.SelectedData();
+    return ch >= 1 && ch <= std::min<int>(d.ChannelCount, kPens) ? ch : 0;
 }
 
 } // namespace chartsetup

@@ -243,6 +243,8 @@ void TrendDataSet(const ChartSetupContext& c)
     c.state().StatusCaption = QStringLiteral("TAG");
     chartsetup::MakerLineSet2(ch, c.D->ChannelCount);
     c.host().MakerGraphSet();
+    // Every channel is shown again above: the one chosen in the combo is shown alone again.
+    chartsetup::KeepChannelChoice(c);
     c.host().Form_Resize();
     ch.axis(chart::AxisId::X).setReversed(false);
 }

@@ -233,6 +233,10 @@ void Combo1_Click(int16_t w)
 {
     withWindow(w, [](const ChartSetupContext& c) { chartsetup::Combo1_Click(c); });
 }
+void KeepChannelChoice(int16_t w)
+{
+    withWindow(w, [](const ChartSetupContext& c) { chartsetup::KeepChannelChoice(c); });
+}
 void ApplyZoomYRange(int16_t w, double a, double b, int16_t level)
 {
     withWindow(w, [=](const ChartSetupContext& c) { chartsetup::ApplyZoomYRange(c, a, b, level); });

@@ -38,6 +38,7 @@ void ChannelComboSet(int16_t w, int listIndex);
 void SeriesLabelSet(int16_t w);
 void SetLegendTexts(int16_t w);
 void Combo1_Click(int16_t w);
+void KeepChannelChoice(int16_t w);
 void ApplyZoomYRange(int16_t w, double a, double b, int16_t level);
 void Y_AxisSet(int16_t w, int16_t No, int16_t chno, int16_t Yaxis);
 void Y_Axis_Mode_change(int16_t w, int16_t mode, int16_t Maxch);

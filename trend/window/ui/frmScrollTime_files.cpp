@@ -350,7 +350,9 @@ void frmScrollTime::PenCommand()
         return;
     const QString answer = Label1->text();
     if (answer == QLatin1String("CHSET")) {
-        // The Y range after the dialog becomes zoom level 0's, so every zoom reset keeps it.
+        // The Y range after the dialog becomes zoom level 0's: the double and multi scales keep
+        // it at every zoom reset, while the single scale fits its axis to the data there (to the
+        // chosen channel's when one is chosen), so a fixed single range ends automatic.
         const chart::ChartAxis& y = TrendChart().axis(chart::AxisId::Y);
         d.TimeAxis.Axis(0, 1) = y.min();
         d.TimeAxis.Axis(0, 2) = y.max();
@@ -362,6 +364,9 @@ void frmScrollTime::PenCommand()
         chartsetup::ChannelComboSet(int16_t(w), Combo1 ? Combo1->currentIndex() : 0);
         chartsetup::SetLegendTexts(int16_t(w));
         d.InUpdate = 0;
+        // The pens' rebuild showed every channel: the combo keeps its entry, and the chart shows
+        // what it names.
+        chartsetup::KeepChannelChoice(int16_t(w));
         if (circular && TrendChart().chartType() != chart::Polar) {
             SwitchDisplayMode(2);
             if (turn > 1 && d.CurrentTurn != turn)

@@ -1,0 +1,436 @@
+// What the user set in a trend window survives the window's rebuilds, through the program's own
+// commands: the channel chosen in the channel combo stays the one drawn, fitted and listed in the
+// legend after pen changes, a change of the scale type, display switches, zooms and their reset,
+// a replay and a saved view opened (also after a restart), with the combo and the chart agreeing;
+// the readout grid keeps the column widths the user dragged and the widths and font a view
+// brought.
+#include "tests/mainroad/mainroadfixture.h"
+
+#include "common/language.h"
+#include "platform/chart/chart2d.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid/gridmodel.h"
+#include "platform/ui/grid/gridview.h"
+#include "tools/pengrid.h"
+#include "tools/ui/frmRECSUB.h"
+#include "tools/ui/frmRenzokuForm.h"
+#include "trend/interaction/ui/cursorreadout.h"
+#include "trend/window/ui/frmScrollTime.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QMouseEvent>
+#include <cmath>
+#include <functional>
+
+using ScrollTM::ExistingTrendWindow;
+
+namespace {
+
+constexpr int kChannels = 8;
+constexpr int kRecords = 3600;
+constexpr int kFlow = 4; // FLOW-AVE: 50 to 450, inside the others' -200 to 1600
+
+// Channel c (0-based) at record r: each on a span of its own.
+double valueOf(int32_t r, int32_t c)
+{
+    static const double mid[kChannels] = {0, 800, 100, 250, 400, 600, 300, 500};
+    static const double half[kChannels] = {200, 800, 50, 200, 100, 300, 150, 250};
+    return mid[c] + half[c] * std::sin((r + 97 * c) / 173.0);
+}
+
+// What the user sees of the channel choice: the combo, the channel series drawn, the legend and
+// the Y axis.
+struct Choice {
+    int combo = 0;
+    QString comboText;
+    std::vector<int> drawn;
+    QStringList legend;
+    double yMin = 0, yMax = 0;
+    QString yTitle;
+
+    static Choice of(frmScrollTime& f)
+    {
+        Choice c;
+        c.combo = f.Combo1->currentIndex();
+        c.comboText = f.Combo1->currentText().trimmed();
+        chart::Chart2D& t = f.TrendChart();
+        t.layout();
+        for (int s = 1; s <= f.Data().ChannelCount; ++s)
+            if (t.series(s).display() == chart::Show) {
+                c.drawn.push_back(s);
+                if (!t.series(s).legendText().trimmed().isEmpty())
+                    c.legend << t.series(s).legendText().trimmed();
+            }
+        const chart::ChartAxis& y = t.axis(chart::AxisId::Y);
+        c.yMin = y.min();
+        c.yMax = y.max();
+        c.yTitle = y.title();
+        return c;
+    }
+};
+
+void expectChoice(const Choice& got, const Choice& want, const char* what)
+{
+    SCOPED_TRACE(what);
+    EXPECT_EQ(got.combo, want.combo);
+    EXPECT_EQ(got.comboText.toStdString(), want.comboText.toStdString());
+    EXPECT_EQ(got.drawn, want.drawn);
+    EXPECT_EQ(got.legend.join(u',').toStdString(), want.legend.join(u',').toStdString());
+    EXPECT_DOUBLE_EQ(got.yMin, want.yMin);
+    EXPECT_DOUBLE_EQ(got.yMax, want.yMax);
+}
+
+// The readout grid as it is drawn: every column's width and the cells' font.
+struct Readout {
+    std::vector<double> widths;
+    QString font;
+    static Readout of(frmScrollTime& f)
+    {
+        Readout r;
+        const platform::GridView& g = *f.vaSpread2;
+        for (int c = 0; c <= g.grid()->MaxCols(); ++c)
+            r.widths.push_back(g.ColWidth(c));
+        r.font = g.grid()->DefaultFont().resolve(g.font()).toString();
+        return r;
+    }
+};
+
+class UserChoiceTest : public MainRoadTest {
+protected:
+    std::function<void(QDialog&)> dialogs; // answers the modal dialogs of a command
+
+    void SetUp() override
+    {
+        MainRoadTest::SetUp();
+        startUp(QLocale(QLocale::English, QLocale::UnitedStates));
+        G.MsgShow = 1;
+    }
+    void TearDown() override
+    {
+        platform::setFileDialogHandler({});
+        MainRoadTest::TearDown();
+    }
+    // The recorder file of eight channels, FLOW-AVE the fourth.
+    QString planted()
+    {
+        const QString path = tmp.path(QStringLiteral("n3v_8ch_3600.ztf"));
+        if (QFileInfo::exists(path))
+            return path;
+        gen::ZtfPlan p = gen::plantPlan(kChannels, kRecords, valueOf);
+        static const char* const tags[kChannels] = {"TEMP-IN", "PRESS", "LEVEL", "FLOW-AVE", "TEMP-OUT", "SPEED", "PH", "LOAD"};
+        for (size_t c = 0; c < kChannels; ++c) {
+            p.channels[c].tag = QLatin1String(tags[c]);
+            p.channels[c].scaleLow = -2000;
+            p.channels[c].scaleHigh = 16000;
+        }
+        EXPECT_TRUE(gen::writeZtf(path, p));
+        return path;
+    }
+    // The file in window 1 as a user opens it, at a size where the readout shows.
+    frmScrollTime* opened()
+    {
+        frmScrollTime* f = nullptr;
+        if (frmMain::Instance()) {
+            f = handOver(planted(), 1);
+        } else {
+            openLikeAUser({planted()});
+            f = ExistingTrendWindow(1);
+        }
+        EXPECT_NE(f, nullptr);
+        if (f) {
+            f->resize(1400, 900);
+            settle();
+        }
+        return f;
+    }
+    // Every trend window closed and their data forgotten, as a new start of the program leaves them.
+    static void restart()
+    {
+        for (int w = 1; w <= kWindowCount; ++w)
+            if (frmScrollTime* f = ExistingTrendWindow(w))
+                f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TrendDataTable() = PerWindow<TrendWindowData>{};
+        settle();
+    }
+    // The combo's entry `index` chosen as a user chooses it.
+    static void choose(frmScrollTime& f, int index)
+    {
+        f.Combo1->setCurrentIndex(index);
+        emit f.Combo1->activated(index);
+        settle();
+    }
+    void command(frmScrollTime& f, int cmd)
+    {
+        platform::ScopedModalHandler h([&](QDialog& d) {
+            if (dialogs)
+                dialogs(d);
+            return d.result() == 0 ? int(QDialog::Accepted) : d.result();
+        });
+        G.CurrentGroupNo = f.WindowNo();
+        f.ExecFileCommand(int16_t(cmd));
+        settle();
+    }
+    // The pen dialog worked by `act` (which ends it with OK or Cancel); the multi-scale table,
+    // when it comes up, confirmed.
+    void pens(frmScrollTime& f, const std::function<void(frmRECSUB&)>& act)
+    {
+        dialogs = [&act](QDialog& d) {
+            if (auto* pen = qobject_cast<frmRECSUB*>(&d))
+                act(*pen);
+        };
+        command(f, 4);
+        dialogs = nullptr;
+    }
+    void penOk(frmScrollTime& f, int scaleButton = -1)
+    {
+        pens(f, [scaleButton](frmRECSUB& p) {
+            if (scaleButton >= 0)
+                p.Command3[size_t(scaleButton)]->click();
+            p.Command1->click();
+        });
+    }
+    // Pen 9 takes channel 4 as its source: a new pen.
+    void newPen(frmScrollTime& f)
+    {
+        pens(f, [](frmRECSUB& p) {
+            platform::GridModel& g = *p.vaSpread1->grid();
+            const QStringList items = g.ListItems(pens::kColSourceA, 9);
+            ASSERT_GT(items.size(), kFlow);
+            p.vaSpread1->SetActiveCell(pens::kColSourceA, 9);
+            ASSERT_TRUE(g.UserEdit(pens::kColSourceA, 9, items[kFlow]));
+            p.Command1->click();
+        });
+    }
+    static QPoint pixelOf(const chart::Chart2D& c, double x, double y)
+    {
+        QPointF p;
+        EXPECT_TRUE(c.dataToPixel(x, y, p));
+        return p.toPoint();
+    }
+    // A drag on the trend chart with `button` (1 a time band, 2 a value band).
+    static void drag(frmScrollTime& f, int button, QPointF from, QPointF to)
+    {
+        chart::Chart2D& c = f.TrendChart();
+        c.layout();
+        const QPoint a = pixelOf(c, from.x(), from.y()), b = pixelOf(c, to.x(), to.y());
+        c.mouseMove(0, 0, a.x(), a.y());
+        c.mousePress(button, 0, a.x(), a.y());
+        c.mouseMove(button, 0, (a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
+        c.mouseMove(button, 0, b.x(), b.y());
+        c.mouseRelease(button, 0, b.x(), b.y());
+        settle();
+    }
+    static void zoomReset(frmScrollTime& f)
+    {
+        f.Toolbar2Button(2)->trigger();
+        settle();
+    }
+    // Cursor `ab` (1 A, 2 B) placed on record `record` by its button and a click on the chart.
+    static void placeCursor(frmScrollTime& f, int ab, int32_t record)
+    {
+        chart::Chart2D& t = f.TrendChart();
+        f.Toolbar2Button(ab == 1 ? 6 : 7)->trigger();
+        t.layout();
+        const QPoint p = pixelOf(t, record - 1, t.y(kFlow, record));
+        t.mouseMove(0, 0, p.x(), p.y());
+        t.mousePress(1, 0, p.x(), p.y());
+        t.mouseRelease(1, 0, p.x(), p.y());
+        settle();
+    }
+    // The replay started, run a few steps and its span handed back with OK.
+    void replay(frmScrollTime& f)
+    {
+        dialogs = [](QDialog& d) {
+            if (auto* r = dynamic_cast<frmRenzokuForm*>(&d)) {
+                r->show();
+                r->Start1->trigger();
+                for (int i = 0; i < 3; ++i)
+                    r->Engine().Timer1Tick();
+                r->Command1_Click();
+            }
+        };
+        command(f, 12);
+        dialogs = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void saveView(frmScrollTime& f, const QString& path)
+    {
+        platform::setFileDialogHandler([path](const platform::FileDialogRequest&) { return QStringList{path}; });
+        f.Toolbar1Button(3)->trigger();
+        settle();
+        platform::setFileDialogHandler({});
+        ASSERT_TRUE(QFileInfo::exists(path));
+    }
+    // The view handed over to the running copy: it opens in the first free window.
+    frmScrollTime* handOver(const QString& path, int window)
+    {
+        testutil::writeFile(G.AppFolders[4] + QStringLiteral("D_Click.ini"),
+                            ("FILECOUNT=1\r\nFILETYPE=1\r\nINTVAL=1000\r\nNAME=" + path + "\r\nSTART=0\r\nSTARTMSEC=0\r\n")
+                                .toUtf8());
+        frmMain::Instance()->timDoubleClick_Timer();
+        for (int i = 0; i < 4; ++i)
+            settle();
+        frmScrollTime* g = ExistingTrendWindow(window);
+        if (g) {
+            g->resize(1400, 900);
+            settle();
+        }
+        return g;
+    }
+    // The edge of readout column `col` dragged `dx` pixels in the grid's header, as a user drags it.
+    static void dragColumnEdge(frmScrollTime& f, int col, int dx)
+    {
+        QHeaderView* h = f.vaSpread2->horizontalHeader();
+        f.vaSpread2->horizontalScrollBar()->setValue(0); // the user scrolls the column into view
+        const int edge = h->sectionViewportPosition(col - 1) + h->sectionSize(col - 1) - 1;
+        const QPoint from(edge, h->height() / 2), to(edge + dx, h->height() / 2);
+        QWidget* port = h->viewport();
+        auto send = [port](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+            QMouseEvent e(type, at, port->mapToGlobal(at), button, held, Qt::NoModifier);
+            QApplication::sendEvent(port, &e);
+        };
+        send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, QPoint(edge + dx / 2, from.y()), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        settle();
+    }
+};
+
+} // namespace
+
+// Every rebuild of the chart a user can bring about, with FLOW-AVE chosen before it: the combo
+// still names FLOW-AVE, only FLOW-AVE is drawn and in the legend, and the Y axis is fitted to it
+// as the choice fitted it (in double scale the axis carries FLOW-AVE's scale).
+TEST_F(UserChoiceTest, TheChosenChannelStaysDrawnFittedAndListedAfterEveryRebuild)
+{
+    Boxes boxes;
+    struct Case {
+        const char* name;
+        std::function<frmScrollTime*(frmScrollTime&)> trigger; // the window to look at after it
+        bool doubleScale;
+    };
+    const QString view = tmp.path(QStringLiteral("flow.vdb"));
+    const Case cases[] = {
+        {"pen OK with a new pen", [this](frmScrollTime& f) { newPen(f); return &f; }, false},
+        {"pen OK with nothing changed", [this](frmScrollTime& f) { penOk(f); return &f; }, false},
+        {"double scale", [this](frmScrollTime& f) { penOk(f, 1); return &f; }, true},
+        {"double scale and back to single",
+         [this](frmScrollTime& f) {
+             penOk(f, 1);
+             penOk(f, 0);
+             return &f;
+         },
+         false},
+        {"vertical display and back",
+         [](frmScrollTime& f) {
+             f.formChange_Click(1);
+             f.formChange_Click(0);
+             return &f;
+         },
+         false},
+        {"circular display and back",
+         [](frmScrollTime& f) {
+             f.formChange_Click(2);
+             f.formChange_Click(0);
+             return &f;
+         },
+         false},
+        {"zoom and zoom reset",
+         [](frmScrollTime& f) {
+             drag(f, 1, {500, 250}, {1500, 250});
+             EXPECT_EQ(f.Data().TimeAxis.ZoomLevel, 1);
+             zoomReset(f);
+             return &f;
+         },
+         false},
+        {"replay and zoom reset",
+         [this](frmScrollTime& f) {
+             replay(f);
+             EXPECT_EQ(f.Data().TimeAxis.ZoomLevel, 1);
+             zoomReset(f);
+             return &f;
+         },
+         false},
+        {"view opened in another window",
+         [&, this](frmScrollTime& f) {
+             saveView(f, view);
+             return handOver(view, 2);
+         },
+         false},
+        {"view opened after a restart",
+         [&, this](frmScrollTime& f) {
+             saveView(f, view);
+             restart();
+             return handOver(view, 1);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        frmScrollTime* f = opened();
+        ASSERT_NE(f, nullptr);
+        choose(*f, kFlow);
+        const Choice chosen = Choice::of(*f);
+        ASSERT_EQ(chosen.comboText, QStringLiteral("FLOW-AVE"));
+        ASSERT_EQ(chosen.drawn, std::vector<int>{kFlow});
+        ASSERT_NEAR(chosen.yMin, 50, 0.5);
+        ASSERT_NEAR(chosen.yMax, 450, 0.5);
+        frmScrollTime* g = c.trigger(*f);
+        ASSERT_NE(g, nullptr);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+        Choice want = chosen;
+        if (c.doubleScale) {
+            // The percents of FLOW-AVE's scale, on an axis that carries that scale.
+            want.yMin = 0;
+            want.yMax = 100;
+            EXPECT_EQ(Choice::of(*g).yTitle.toStdString(), "FLOW-AVE[degC]");
+        }
+        expectChoice(Choice::of(*g), want, c.name);
+        if (HasFailure())
+            return;
+    }
+}
+
+// Zoom reset after a channel choice gives the axis the range the choice gave it, after a time
+// band, a value band and a replay alike; with every channel chosen again the reset gives back
+// the range of the whole file.
+TEST_F(UserChoiceTest, ZoomResetFitsTheChosenChannelAsTheChoiceDoes)
+{
+    Boxes boxes;
+    frmScrollTime* f = opened();
+    ASSERT_NE(f, nullptr);
+    const Choice all = Choice::of(*f);
+    ASSERT_LT(all.yMin, -100);
+    ASSERT_GT(all.yMax, 1500);
+    choose(*f, kFlow);
+    const Choice chosen = Choice::of(*f);
+    const chart::ChartAxis& y = f->TrendChart().axis(chart::AxisId::Y);
+
+    drag(*f, 1, {500, 250}, {1500, 250});
+    zoomReset(*f);
+    expectChoice(Choice::of(*f), chosen, "time band");
+    EXPECT_FALSE(y.minAutomatic() || y.maxAutomatic()) << "fixed, as the choice fixed it";
+
+    drag(*f, 2, {1000, 300}, {1000, 200});
+    ASSERT_EQ(f->Data().TimeAxis.ZoomLevel, 1);
+    EXPECT_NEAR(y.min(), 200, 1);
+    EXPECT_NEAR(y.max(), 300, 1);
+    f->Toolbar2Button(1)->trigger(); // zoom back to level 0
+    settle();
+    ASSERT_EQ(f->Data().TimeAxis.ZoomLevel, 0);
+    expectChoice(Choice::of(*f), chosen, "value band and zoom back");
+
+    choose(*f, 0);
+    zoomReset(*f);
+    expectChoice(Choice::of(*f), all, "every channel again");
+    EXPECT_TRUE(y.minAutomatic() && y.maxAutomatic());
+}
