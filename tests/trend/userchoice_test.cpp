@@ -434,3 +434,52 @@ TEST_F(UserChoiceTest, ZoomResetFitsTheChosenChannelAsTheChoiceDoes)
     expectChoice(Choice::of(*f), all, "every channel again");
     EXPECT_TRUE(y.minAutomatic() && y.maxAutomatic());
 }
+
+// The readout grid keeps a width the user dragged through pen OK without a change, Cancel and a
+// pen change, and a view brings back every width and the font it was saved with, also after a
+// restart, and keeps them through pen OK.
+TEST_F(UserChoiceTest, TheReadoutKeepsTheWidthsAndFontTheUserAndAViewGaveIt)
+{
+    Boxes boxes;
+    frmScrollTime* f = opened();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->vaSpread2->isVisible());
+    placeCursor(*f, 1, 900);
+    placeCursor(*f, 2, 2700);
+    const Readout fitted = Readout::of(*f);
+    dragColumnEdge(*f, 1, 70); // "All data Maximum"
+    const Readout widened = Readout::of(*f);
+    ASSERT_NEAR((widened.widths[1] - fitted.widths[1]) * f->vaSpread2->fontMetrics().averageCharWidth(), 70, 2);
+
+    penOk(*f);
+    ASSERT_EQ(f->Label1->text(), QStringLiteral("TAG"));
+    EXPECT_EQ(Readout::of(*f).widths, widened.widths) << "pen OK without a change";
+    pens(*f, [](frmRECSUB& p) { p.Command2->click(); });
+    EXPECT_EQ(Readout::of(*f).widths, widened.widths) << "pen Cancel";
+    newPen(*f);
+    ASSERT_EQ(f->Label1->text(), QStringLiteral("CHSET"));
+    EXPECT_EQ(Readout::of(*f).widths[1], widened.widths[1]) << "pen change";
+
+    // The readout in another font, as a view saved where it was drawn in one carries it.
+    platform::GridModel& g = *f->vaSpread2->grid();
+    QFont serif(QStringLiteral("DejaVu Serif"), 10);
+    g.SetDefaultFont(serif);
+    const Readout saved = Readout::of(*f);
+    const QString view = tmp.path(QStringLiteral("readout.vdb"));
+    saveView(*f, view);
+    for (bool afterRestart : {false, true}) {
+        SCOPED_TRACE(afterRestart ? "after a restart" : "in another window");
+        if (afterRestart)
+            restart();
+        frmScrollTime* o = handOver(view, afterRestart ? 1 : 2);
+        ASSERT_NE(o, nullptr);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+        Readout back = Readout::of(*o);
+        EXPECT_EQ(back.widths, saved.widths);
+        EXPECT_EQ(back.font.toStdString(), saved.font.toStdString());
+        penOk(*o);
+        back = Readout::of(*o);
+        EXPECT_EQ(back.widths, saved.widths) << "pen OK without a change";
+        EXPECT_EQ(back.font.toStdString(), saved.font.toStdString()) << "pen OK without a change";
+    }
+}

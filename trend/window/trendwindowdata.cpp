@@ -62,6 +62,7 @@ void ForgetLoadedData(int w)
     d.MarkTable.MarkCount = 0;
     d.BinaryLoad.MarkStrokes.Reset();
     d.MarkerRows.Reset();
+    d.Readout = {};
     d.Ztf.FileProperties = std::make_shared<FilePropertyCollection>();
     G.Windows[w].AuditRecords.clear();
     G.Windows[w].WindowFileName.clear();

@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 constexpr int kPenCount = 372;        // pens 1..372 (index 0 holds only reset values)
@@ -200,6 +201,15 @@ struct TrendWindowData {
     int32_t ReadoutHeaderColor = int32_t(0x8000000F);
     int32_t ReadoutAreaColor = 0xFFFFFF;
     int32_t ReadoutCellColor = 0xFFFFFF;
+    // The readout grid's look as the user set it (a column edge dragged in its header) or as an
+    // opened view brought it (every width and the font): the grid's rebuilds keep it and fit
+    // only the other columns. Widths in the grid's character units by column (0 the row
+    // headers); the font as QFont::toString gives it, empty for the grid's own.
+    struct ReadoutLook {
+        std::map<int, double> Widths;
+        QString Font;
+    };
+    ReadoutLook Readout;
     // Combo, alarm-point styles and flags of the post-load chart set-up.
     chartsetup::ChartSetupState ChartSetup;
     FileEventData FileEvents; // alarm summary, audit text source, title label height

@@ -31,6 +31,7 @@ void connectWindow(frmScrollTime& f)
     QObject::connect(f.BarGrpVscroll, &QScrollBar::valueChanged, &f, [&f] { BarGrpVscroll_Change(f); });
     f.vaSpread2->SetTextTips(true);
     f.vaSpread2->SetTipHandler([&f](int col, int row) { return CursorCellTip(f, col, row); });
+    WatchReadoutWidths(f);
     ConnectChartEvents(f);
 }
 

@@ -13,8 +13,10 @@
 
 #include <QColor>
 #include <algorithm>
+#include <QEvent>
 #include <QFont>
 #include <QHeaderView>
+#include <QObject>
 
 namespace ScrollTM {
 
@@ -178,19 +180,26 @@ void BuildCursorGrid(frmScrollTime& f)
     }
     FillCursorGridStatistics(f);
     g.SetAllLocked(true);
+    const TrendWindowData::ReadoutLook& kept = d.Readout;
     QFont font = g.DefaultFont();
     font.setPointSize(12);
+    if (QFont own; !kept.Font.isEmpty() && own.fromString(kept.Font))
+        font = own;
     g.SetDefaultFont(font);
     for (int c = 0; c <= kColDiff; ++c)
         for (int r = 0; r <= n + 2; ++r)
             g.SetAlignment(c, r, Qt::AlignVCenter | (c == 0 ? Qt::AlignLeft : Qt::AlignRight));
     // The row headers and the cursor columns as wide as their texts (the row headers at most
-    // 16 units), so that both cursors' values fit beside the channel names in a narrow panel.
+    // 16 units), so that both cursors' values fit beside the channel names in a narrow panel;
+    // a width the window keeps stays as it is.
     v.FitColumnWidth(0);
     if (v.ColWidth(0) > kRowHeaderUnits)
         v.SetColWidth(0, kRowHeaderUnits);
     for (int c = 1; c <= kColDiff; ++c)
         v.FitColumnWidth(c);
+    for (const auto& [c, units] : kept.Widths)
+        if (c >= 0 && c <= kColDiff)
+            v.SetColWidth(c, units);
     if (const double h = v.MaxTextRowHeight(0); h > 0)
         v.SetHeaderRowHeight(h);
     // Each row as high as its tallest text, the two-line channel label (tag over unit) included.
@@ -203,6 +212,52 @@ void BuildCursorGrid(frmScrollTime& f)
     v.setFocusPolicy(Qt::NoFocus);
     v.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
+
+void KeepReadoutLook(frmScrollTime& f)
+{
+    const platform::GridView& v = *f.vaSpread2;
+    TrendWindowData::ReadoutLook& kept = f.Data().Readout;
+    kept.Widths.clear();
+    for (int c = 0; c <= v.grid()->MaxCols(); ++c)
+        kept.Widths[c] = v.ColWidth(c);
+    kept.Font = v.grid()->DefaultFont().toString();
+}
+
+namespace {
+
+// Tells the user's drags of a column edge (and double clicks on one) in the grid's header from
+// the program's own width changes: only a change while a button is down on the header is the
+// user's.
+class UserWidthWatch final : public QObject {
+public:
+    explicit UserWidthWatch(frmScrollTime& f) : QObject(f.vaSpread2), f_(f)
+    {
+        QHeaderView* header = f.vaSpread2->horizontalHeader();
+        header->viewport()->installEventFilter(this);
+        connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int) {
+            if (buttonDown_)
+                f_.Data().Readout.Widths[logical + 1] = f_.vaSpread2->ColWidth(logical + 1);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+            buttonDown_ = true;
+        else if (e->type() == QEvent::MouseButtonRelease)
+            buttonDown_ = false;
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    frmScrollTime& f_;
+    bool buttonDown_ = false;
+};
+
+} // namespace
+
+void WatchReadoutWidths(frmScrollTime& f) { new UserWidthWatch(f); }
 
 void FillCursorColumn(frmScrollTime& f, int16_t ab, int32_t index)
 {

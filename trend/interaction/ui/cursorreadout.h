@@ -36,7 +36,15 @@ std::function<MarkerListTarget*(int16_t w)>& MarkerListLookup();
 void MarkerListAllCalSet(int16_t w);
 
 // ---- readout grid ----
+// Lays the grid out for the window's channels: its texts, the 12-point font and every column
+// fitted to its texts, except the widths and the font the window's state keeps (the user's
+// or a view's), which stay.
 void BuildCursorGrid(frmScrollTime& f);
+// The grid's widths and font as they are now (as an opened view brought them) become the ones
+// the window keeps.
+void KeepReadoutLook(frmScrollTime& f);
+// Widths the user sets by a column edge in the grid's header become ones the window keeps.
+void WatchReadoutWidths(frmScrollTime& f);
 // The column headers (the statistics, A, B, A-B) and the date and time row headers in the
 // session's language.
 void TextCursorGridHeaders(frmScrollTime& f);

@@ -384,8 +384,11 @@ int16_t openView(frmScrollTime& f, const QString& path, const std::function<void
         // The chart member keeps its time labels but not the time step its automatic grid
         // is rounded to: one record is one sample interval, as the time labels set it.
         f.TrendChart().axis(chart::AxisId::X).setTimeUnit(c.Params.SampleInterval > 0 ? double(c.Params.SampleInterval) : 0.0);
-        if (f.vaSpread2)
+        if (f.vaSpread2) {
             f.vaSpread2->RestoreState(c.Grid2State);
+            // The readout's widths and font as saved: the rebuild below keeps them.
+            KeepReadoutLook(f);
+        }
         const QChar sep = d.vaSpread1.decimalSeparator();
         d.vaSpread1 = std::move(c.Grid1);
         d.vaSpread1.setDecimalSeparator(sep);
