@@ -2,11 +2,13 @@
 
 #include "common/language.h"
 #include "platform/seams.h"
+#include "platform/textwrap.h"
 #include "printing/gridpages.h"
 
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 constexpr double kInset = 24;
@@ -14,28 +16,23 @@ constexpr double kInset = 24;
 constexpr double kTextMargin = 45;
 constexpr double kGap = 60; // between the header or footer and the grid
 
-// The lines of a wrapped cell, broken as the screen breaks them: each the longest start that
-// fits, broken after its last blank, else after its last comma (a list of values such as
-// "4,14,...,124" keeps every number whole), else between characters.
-QStringList wrapLines(const platform::Printer& p, QString text, double width)
+// The lines a cell prints: a wrapped cell's broken by the rule the screen breaks them by, at the
+// width `width` the screen gives the column, with the screen's margin on both sides (on a page
+// whose columns are spread wider the lines break as they show); any other text's at its own
+// line breaks.
+QStringList cellLines(const platform::Printer& p, const QString& text, double width, bool wrap)
 {
-    QStringList lines;
-    while (!text.isEmpty()) {
-        QString line = gridpages::FitText(p, text, width, PrintGridSource::AlignLeft);
-        if (line.isEmpty())
-            line = text.left(1); // not even one character fits: it stands alone
-        if (line.size() < text.size()) {
-            qsizetype cut = line.lastIndexOf(QLatin1Char(' '));
-            if (cut <= 0)
-                cut = line.lastIndexOf(QLatin1Char(','));
-            if (cut > 0)
-                line = line.left(cut + 1);
-        }
-        text.remove(0, line.size());
-        lines << line.trimmed();
-    }
-    return lines;
+    if (wrap)
+        return platform::WrapLines(text, width - 2 * kTextMargin, [&p](const QString& s) { return p.TextWidth(s); });
+    return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').split(u'\n');
 }
+// The lines of `lineHeight` a row `band` high holds (one at least), and the height a row is
+// given for `lines` lines, with the inset above and below.
+qsizetype linesIn(double band, double lineHeight)
+{
+    return lineHeight > 0 ? std::max<qsizetype>(1, qsizetype((band - kInset) / lineHeight)) : 1;
+}
+double rowHeightFor(qsizetype lines, double lineHeight) { return double(lines) * lineHeight + 2 * kInset; }
 // A check box cell prints its box as the grid view draws it: a square of 8 to 13 pixels (at 96
 // dots an inch), 4 pixels less than the cell's smaller side, in the middle of the cell, with a
 // tick when it is ticked.
@@ -176,6 +173,7 @@ void GridPrintEngine::Layout(platform::Printer& p)
     for (char16_t ch = u' '; ch < 0x7F; ++ch)
         asciiAdvance = std::max(asciiAdvance, p.TextWidth(QString(QChar(ch))));
     p.SetFont(regular);
+    std::vector<std::pair<int32_t, int32_t>> tall; // cells whose lines may need a taller row
     auto widestText = [&](int32_t c, double room) {
         const qsizetype sure = asciiAdvance > 0 ? qsizetype(room / asciiAdvance) : 0;
         // Texts are measured with their digits as the widest digit: texts alike but for their
@@ -188,6 +186,12 @@ void GridPrintEngine::Layout(platform::Printer& p)
                 return;
             if (t.size() <= sure && std::all_of(t.cbegin(), t.cend(), [](QChar ch) { return ch >= u' ' && ch < u'\x7F'; }))
                 return;
+            // A text of several lines, or wrapped, may need a taller row than the screen's.
+            const bool wrapped = r > 0 && grid_.WordWrap(c, r);
+            if (wrapped || t.contains(u'\n') || t.contains(u'\r'))
+                tall.emplace_back(c, r);
+            if (wrapped)
+                return;
             for (QChar& ch : t)
                 if (ch >= u'1' && ch <= u'9')
                     ch = u'0';
@@ -197,8 +201,7 @@ void GridPrintEngine::Layout(platform::Printer& p)
             QSet<QString>& seen = look.bold ? seenHeavy : seenPlain;
             if (seen.contains(t))
                 return;
-            if (r > 0 && (look.box != PrintGridSource::CellLook::NoBox || grid_.Overflow(c, r) || grid_.WordWrap(c, r)
-                          || !grid_.TextShownWhole(c, r)))
+            if (r > 0 && (look.box != PrintGridSource::CellLook::NoBox || grid_.Overflow(c, r) || !grid_.TextShownWhole(c, r)))
                 return;
             seen.insert(t);
             (look.bold ? heavy : plain) << t;
@@ -231,11 +234,29 @@ void GridPrintEngine::Layout(platform::Printer& p)
         const double widest = widestText(c, w - 2 * kTextMargin - 1);
         return widest > 0 ? std::max(w, widest + 2 * kTextMargin + 1) : w;
     });
-    p.SetFont(saved);
     for (int32_t m = 1; m < columnPages_.count(); ++m)
         gridpages::SpanPage(*columnPages_.Item(m), frozenColEntries, right);
-    rowPages_ = gridpages::BuildPagesOf(rows, titled ? frozenRows_ : frozenRows_ - 1, top, bottom,
-                                        [&](int32_t r) { return grid_.RowHeightTwips(r); });
+    // A row is never lower than the lines its cells print (the print's font may need more
+    // room than the screen's), within what one page holds below the header row.
+    std::unordered_map<int32_t, double> tallRows; // rows printed taller than they show, twips
+    const double most = bottom - top - (titled ? grid_.RowHeightTwips(0) : 0.0);
+    for (const auto& [c, r] : tall) {
+        const PrintGridSource::CellLook look = grid_.Look(c, r);
+        if (look.box != PrintGridSource::CellLook::NoBox || (r > 0 && grid_.Overflow(c, r)))
+            continue;
+        p.SetFont(look.bold ? bold : regular);
+        const qsizetype lines = cellLines(p, grid_.Text(c, r), grid_.ColWidthTwips(c), r > 0 && grid_.WordWrap(c, r)).size();
+        const double lineHeight = p.TextHeight();
+        const auto grown = tallRows.find(r);
+        const double band = grown != tallRows.end() ? grown->second : grid_.RowHeightTwips(r);
+        if (linesIn(band, lineHeight) < lines && band < most)
+            tallRows[r] = std::min(rowHeightFor(lines, lineHeight), most);
+    }
+    p.SetFont(saved);
+    rowPages_ = gridpages::BuildPagesOf(rows, titled ? frozenRows_ : frozenRows_ - 1, top, bottom, [&](int32_t r) {
+        const auto it = tallRows.find(r);
+        return it != tallRows.end() ? it->second : grid_.RowHeightTwips(r);
+    });
 
     // The sheets to print: those that hold a text or a check box (a list filled on request
     // holds its rows on every sheet).
@@ -363,13 +384,21 @@ void GridPrintEngine::DrawPage(platform::Printer& p, int32_t page) const
                     width = cols.Pos(k + 1) - x0;
                 }
             // A text with line breaks (a unit under a tag, a two-line column title) prints its
-            // lines as far as the row has room for them.
+            // lines, a wrapped text the lines the screen's rule breaks it into; the row was made
+            // tall enough for them, and where one page cannot hold them the last line that
+            // prints ends in an ellipsis, so the cut shows.
             const double lineHeight = p.TextHeight();
-            const double room = rows.Pos(j + 1) - rows.Pos(j) - kInset;
-            const int fit = lineHeight > 0 ? std::max(1, int(room / lineHeight)) : 1;
-            QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').split(u'\n').mid(0, fit);
-            if (cell && lines.size() == 1 && grid_.WordWrap(c, r) && !fits(text, width))
-                lines = wrapLines(p, text, width - 2 * kTextMargin + gridpages::kFitSlack).mid(0, fit);
+            const qsizetype fit = linesIn(rows.Pos(j + 1) - rows.Pos(j), lineHeight);
+            const bool wrap = cell && grid_.WordWrap(c, r);
+            QStringList lines = cellLines(p, text, wrap ? std::min(width, grid_.ColWidthTwips(c)) : width, wrap);
+            if (lines.size() > fit) {
+                lines = lines.mid(0, fit);
+                QString& last = lines.back();
+                const QString ellipsis(QChar(0x2026));
+                while (!last.isEmpty() && !fits(last + ellipsis, width))
+                    last.chop(1);
+                last += ellipsis;
+            }
             // As the screen centres them: the lines stand in the middle of the row's band.
             const double band = rows.Pos(j + 1) - rows.Pos(j);
             const double block = (lines.size() - 1) * lineHeight + p.InkAscent() + p.InkDescent();

@@ -182,7 +182,11 @@ void fillBody(QByteArray& img, const ZtsPlan& p, const Offsets& L)
     }
     auto mode = [&](int g) { const auto m = p.fileMode.find(g); return m == p.fileMode.end() ? 1 : m->second; };
     block(L.file0, bFile, 0); fileRecord(w, mode(0));
-    for (int k = 0; k < 10; ++k) { block(L.marker0 + 94 * k, bMarker, k); marker(w); }
+    auto markerText = [&](int k) {
+        if (!p.markerText.isEmpty())
+            w.word(0, 62, p.markerText.arg(k));
+    };
+    for (int k = 0; k < 10; ++k) { block(L.marker0 + 94 * k, bMarker, k); marker(w); markerText(k); }
 
     block(L.network, bNetwork);
     w.dq(0); w.dq(4); w.dq(8); w.wtext(12, 66); w.wtext(78, 66); w.wtext(144, 66);
@@ -224,7 +228,7 @@ void fillBody(QByteArray& img, const ZtsPlan& p, const Offsets& L)
     block(L.option, bOption);
     for (int k = 0; k < 16; ++k) { w.b8(2 * k); w.b8(2 * k + 1); }
     w.u8(0, p.optionByte);
-    for (int k = 10; k < 50; ++k) { block(L.marker10 + 94 * (k - 10), bMarker, k); marker(w); }
+    for (int k = 10; k < 50; ++k) { block(L.marker10 + 94 * (k - 10), bMarker, k); marker(w); markerText(k); }
     for (int k = 0; k < 5; ++k) { block(L.admin + 456 * k, bAdmin, k); account(w, false); }
     for (int k = 0; k < 100; ++k) { block(L.user + 456 * k, bUser, k); account(w, true); }
     for (int k = 0; k < 10; ++k) {

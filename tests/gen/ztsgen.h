@@ -46,6 +46,7 @@ struct ZtsPlan {
     char optionChar = 'X';         // 8th character of internal text 3
     int deviceFlags = 5;
     std::map<int, int> fileMode;   // file record -> table-47 code (others 1)
+    QString markerText;            // every marker's message, %1 its index from 0 (empty: sentinels)
 
     // Clear bytes written over everything at absolute offsets, before the mask.
     std::vector<std::pair<int32_t, QByteArray>> raw;

@@ -23,6 +23,7 @@ void usage()
         "  --option-char C      8th character of the internal text: N, R or other (X)\n"
         "  --date-order 0|1|2   YY/MM/DD, MM/DD/YY, DD/MM/YY (0)\n"
         "  --exponent CH        channel CH (from 1) shown in the exponent form\n"
+        "  --marker-text TEXT   every marker's message, %1 its index from 0 (at most 31 characters)\n"
         "  --zeros              every field 0 instead of its sentinel\n"
         "  --key K              mask key (90)\n"
         "  --multiplier M       mask multiplier (the one in force)\n"
@@ -65,6 +66,8 @@ int main(int argc, char** argv)
             p.dateOrder = std::atoi(next());
         } else if (a == "--exponent") {
             p.displayKind[std::atoi(next()) - 1] = 1;
+        } else if (a == "--marker-text") {
+            p.markerText = QString::fromLocal8Bit(next());
         } else if (a == "--zeros") {
             p.fill = false;
         } else if (a == "--key") {

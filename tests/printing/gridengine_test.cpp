@@ -11,9 +11,14 @@
 #include "tests/support/pagepicture.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -707,4 +712,139 @@ TEST_F(GridEngineTest, HeadersAndValuesStandWhereTheScreenPutsThem)
     // as each other, each text in the middle of its own).
     auto middle = [](const testutil::PdfWord& w) { return (w.yMin + w.yMax) / 2; };
     EXPECT_NEAR(middle(*value), (middle(*above) + middle(*below)) / 2, 2) << "the value centred in its row";
+}
+
+namespace {
+
+// The lines a page prints between x0 and x1 (points), top to bottom, each its words left to
+// right joined by blanks; the column titles and row numbers left out.
+QStringList linesBetween(const std::vector<testutil::PdfWord>& words, int page, double x0, double x1)
+{
+    const QRegularExpression titleOrNumber(QStringLiteral("^(H[0-9]+|[0-9]+)$"));
+    std::vector<const testutil::PdfWord*> in;
+    for (const auto& w : words)
+        if (w.page == page && w.xMin >= x0 && w.xMax <= x1 && !titleOrNumber.match(w.text).hasMatch())
+            in.push_back(&w);
+    std::sort(in.begin(), in.end(), [](const auto* a, const auto* b) {
+        return std::abs(a->yMin - b->yMin) > 1 ? a->yMin < b->yMin : a->xMin < b->xMin;
+    });
+    QStringList lines;
+    double y = -100;
+    for (const auto* w : in) {
+        if (std::abs(w->yMin - y) > 1)
+            lines << w->text;
+        else
+            lines.back() += u' ' + w->text;
+        y = w->yMin;
+    }
+    return lines;
+}
+
+} // namespace
+
+// A wrapped cell prints the lines the screen shows, broken by the same rule (after a hyphen,
+// after a blank, after the commas of a list of values, or where the width ends), on a page whose
+// columns are spread wider as on the last page, which keeps the screen's widths; a row the print
+// needs more lines for grows, and a text no page can hold ends in a visible ellipsis.
+TEST_F(GridEngineTest, WrappedTextsPrintTheScreensLinesWhole)
+{
+    auto g = makeGrid(13, 7);
+    QFont font(QStringLiteral("IPAPGothic"));
+    font.setPointSizeF(9);
+    g->setFont(font);
+    g->grid()->SetDefaultFont(font);
+    platform::GridModel* m = g->grid();
+    for (int c = 1; c <= 13; ++c)
+        for (int r = 1; r <= 7; ++r)
+            m->SetText(c, r, QString());
+    const QString hyphen = QStringLiteral("Marker text -35-abcdefghijklmno");
+    const QString blank = QStringLiteral("Measuring range exceeded");
+    const QString values = QStringLiteral("104,114,124,134,144,154,164,174");
+    const QString nowhere = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGH");
+    // The wrapped column holds "Marker text -35-" and "Measuring range" but no more of them.
+    const QFontMetricsF fm(font);
+    const double room = 1.08 * std::max({fm.horizontalAdvance(QStringLiteral("Marker text -35-")),
+                                         fm.horizontalAdvance(QStringLiteral("Measuring range")),
+                                         fm.horizontalAdvance(QStringLiteral("abcdefghijklmno"))});
+    ASSERT_LT(room * 1.08, fm.horizontalAdvance(hyphen));
+    ASSERT_LT(room * 1.08, fm.horizontalAdvance(blank));
+    ASSERT_LT(room, fm.horizontalAdvance(nowhere) / 2);
+    const double px = room + 6; // the text margins
+    for (int c : {1, 13}) {
+        g->SetColWidth(c, px * 1440.0 / g->logicalDpiX() / g->ColWidthTwips(c) * g->ColWidth(c));
+        const QString texts[] = {hyphen, blank, values, nowhere, blank};
+        for (int r = 1; r <= 5; ++r) {
+            m->SetText(c, r, texts[r - 1]);
+            m->SetWordWrap(c, r, true);
+            m->SetAlignment(c, r, Qt::AlignCenter);
+        }
+    }
+    for (int c = 2; c <= 12; ++c) {
+        g->SetColWidth(c, 2000.0 / g->ColWidthTwips(c) * g->ColWidth(c));
+        m->SetText(c, 6, QStringLiteral("x"));
+    }
+    // A text no page holds, in a narrow column.
+    m->SetText(7, 7, QString(3000, u'x'));
+    m->SetWordWrap(7, 7, true);
+    g->SetColWidth(7, fm.horizontalAdvance(QStringLiteral("xx")) * 1440.0 / g->logicalDpiX() / g->ColWidthTwips(7) * g->ColWidth(7));
+    g->FitRowHeights();
+    g->SetRowHeight(5, g->RowHeight(6)); // one line's height for two lines
+    g->SetRowHeight(7, g->RowHeight(6));
+
+    etc::PrintSpreadSheet(0, 0, g.get());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    const int pages = testutil::pdfInfo(laserB()).pages;
+    ASSERT_GE(pages, 2);
+    const auto words = testutil::pdfWords(laserB());
+    // The wrapped column's strip on each page: between the titles' middles around it.
+    auto middle = [&](const QString& title, int page) {
+        const auto* w = wordOn(words, title, page);
+        return w ? (w->xMin + w->xMax) / 2 : -1.0;
+    };
+    int lastPage = 0; // the last column page's first sheet
+    for (int p = pages; p >= 1; --p)
+        if (wordOn(words, QStringLiteral("H13"), p) && wordOn(words, QStringLiteral("exceeded"), p))
+            lastPage = p;
+    ASSERT_GT(lastPage, 1);
+    struct Strip {
+        const char* name;
+        int page;
+        double x0, x1;
+    };
+    const Strip strips[] = {
+        {"first column, spread page", 1, 0, (middle(QStringLiteral("H1"), 1) + middle(QStringLiteral("H2"), 1)) / 2},
+        {"last column, last page", lastPage, (middle(QStringLiteral("H12"), lastPage) + middle(QStringLiteral("H13"), lastPage)) / 2, 1e9},
+    };
+    for (const Strip& s : strips) {
+        SCOPED_TRACE(s.name);
+        ASSERT_GT(s.x1, s.x0);
+        const QStringList lines = linesBetween(words, s.page, s.x0, s.x1);
+        const QString all = lines.join('|');
+        ASSERT_GE(lines.size(), 9) << all.toStdString();
+        EXPECT_EQ(lines.mid(0, 4), (QStringList{"Marker text -35-", "abcdefghijklmno", "Measuring range", "exceeded"}))
+            << all.toStdString();
+        // The list breaks after its commas only, every number whole.
+        qsizetype k = 4;
+        QString list;
+        while (k < lines.size() && lines[k].endsWith(u','))
+            list += lines[k++];
+        ASSERT_LT(k, lines.size()) << all.toStdString();
+        list += lines[k++];
+        EXPECT_EQ(list, values) << all.toStdString();
+        EXPECT_GE(k - 4, 2) << all.toStdString();
+        // The word wider than the column breaks where the width ends, every letter kept.
+        QString word;
+        qsizetype n = 0;
+        while (k < lines.size() && word.size() < nowhere.size()) {
+            word += lines[k++];
+            ++n;
+        }
+        EXPECT_EQ(word, nowhere) << all.toStdString();
+        EXPECT_GE(n, 2) << all.toStdString();
+        // A row the screen shows one line of prints both.
+        EXPECT_EQ(lines.mid(k), (QStringList{"Measuring range", "exceeded"})) << all.toStdString();
+    }
+    // The text no page holds: cut at the foot of its page, with the ellipsis that says so.
+    const QString text = testutil::pdfText(laserB());
+    EXPECT_EQ(text.count(QChar(0x2026)), 1) << text.toStdString();
 }

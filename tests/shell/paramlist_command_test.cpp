@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -170,4 +171,81 @@ TEST_F(SettingCommandTest, PrintedListReadsBackFromItsPdf)
     EXPECT_EQ(w->btnPrnt->icon().pixmap(32).toImage(), artwork::ToolbarIcon(QStringLiteral("print"), 32).pixmap(32).toImage());
     for (const QString& secret : gen::zts::sentinelPasswords())
         EXPECT_FALSE(text.contains(secret)) << secret.toStdString();
+}
+
+// The list printed through the program's own registration holds every text its grid shows,
+// whole: a marker's message that the screen wraps after its hyphen ("Marker text -35-" over
+// "abcdefghijklmno") prints both lines on the last column page too, and every character of the
+// shown cells is in the PDF.
+TEST_F(SettingCommandTest, PrintedListHoldsEveryTextItShowsWhole)
+{
+    testutil::TempDir tmp;
+    platform::FakePrinter laser;
+    laser.name = QStringLiteral("Laser A");
+    laser.isDefault = true;
+    laser.defaultPaper = 9;
+    laser.outputFile = tmp.path(QStringLiteral("list.pdf"));
+    platform::FakePrinterSetup printers;
+    printers.printers = {laser};
+    printers.pdfPrinter = true;
+    platform::setFakePrinters(printers);
+    const auto restore = qScopeGuard([] { platform::resetPrinters(); });
+    etc::InitPrintSettings();
+
+    m->ExecToolbarCommand(2);
+    frmParamList* w = frmParamList::Instance();
+    ASSERT_NE(w, nullptr);
+    const QString path = tmp.path(QStringLiteral("std.zts"));
+    gen::zts::ZtsPlan plan;
+    plan.markerText = QStringLiteral("Marker text -%1-abcdefghijklmno");
+    ASSERT_TRUE(gen::zts::writeZts(path, plan));
+    platform::setFileDialogHandler([&](const platform::FileDialogRequest&) { return QStringList{path}; });
+    w->btnOpen->trigger();
+    ASSERT_TRUE(w->btnPrnt->isEnabled());
+    {
+        platform::ScopedModalHandler yes([&](QDialog& d) {
+            auto* box = dynamic_cast<frmMessageBox*>(&d);
+            if (!box)
+                return 0;
+            for (int i = 0; i < box->ButtonCount(); ++i)
+                if (box->ResultCode(i) == Message::IdYes)
+                    box->Button(i)->click();
+            return box->result();
+        });
+        w->btnPrnt->trigger();
+    }
+    ASSERT_TRUE(QFileInfo::exists(laser.outputFile));
+    const QString text = testutil::pdfText(laser.outputFile);
+
+    // Every marker's message, both of its lines.
+    platform::GridView* v = w->vaSpread1;
+    platform::GridModel* g = v->grid();
+    int messages = 0;
+    QHash<QChar, int> shown;
+    for (int r = 1; r <= g->MaxRows(); ++r) {
+        if (v->RowHidden(r))
+            continue;
+        for (int c = 1; c <= g->MaxCols(); ++c) {
+            QString t;
+            if (v->ColHidden(c) || !g->GetText(c, r, t) || g->CellTypeAt(c, r) == platform::CellType::CheckBox)
+                continue;
+            messages += t.startsWith(QStringLiteral("Marker text -"));
+            for (QChar ch : t)
+                if (!ch.isSpace())
+                    ++shown[ch];
+        }
+    }
+    EXPECT_EQ(messages, 50);
+    EXPECT_EQ(text.count(QStringLiteral("abcdefghijklmno")), messages) << text.toStdString();
+    for (int k = 0; k < messages; ++k)
+        EXPECT_TRUE(text.contains(QStringLiteral("Marker text -%1-").arg(k))) << k;
+    // Every character of the shown cells prints, each as often as it shows (the list prints
+    // without header and footer, so nothing else does).
+    QHash<QChar, int> printed;
+    for (QChar ch : text)
+        if (!ch.isSpace())
+            ++printed[ch];
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        EXPECT_EQ(printed.value(it.key()), it.value()) << QString(it.key()).toStdString();
+    EXPECT_EQ(printed.size(), shown.size());
 }

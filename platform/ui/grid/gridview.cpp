@@ -4,6 +4,7 @@
 #include "platform/ui/grid/gridview.h"
 
 #include "platform/grid/binio.h"
+#include "platform/textwrap.h"
 #include "platform/ui/dialogs.h"
 
 #include <QAbstractButton>
@@ -11,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFont>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QHeaderView>
@@ -25,7 +27,6 @@
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -39,21 +40,13 @@ constexpr int kCellPadding = 8; // text margins and the grid line
 constexpr int kTextMargin = 3;
 constexpr int kOverflowReach = 16; // columns a running-on text may cross
 
-// The text and flags a wrapped cell is laid out with, measured and drawn alike. A text whose
-// words do not fit the width would run out of the cell and lose its end: a list of values
-// ("4,8,12,...,44") breaks after its commas, and a word still wider than the cell wherever the
-// width ends, so every character shows.
-std::pair<QString, int> wrappedLayout(const QFontMetrics& fm, int width, const QString& text, int flags)
+// The text a wrapped cell is laid out with, measured and drawn alike: its lines as the one
+// wrapping rule breaks them, the rule its printout follows too (a list of values breaks after
+// its commas, a word wider than the cell where the width ends, so every character shows).
+QString wrappedText(const QFont& font, int width, const QString& text)
 {
-    flags |= Qt::TextWordWrap;
-    const QRect room(0, 0, std::max(1, width), 1 << 20);
-    if (fm.boundingRect(room, flags, text).width() <= room.width())
-        return {text, flags};
-    QString broken = text;
-    broken.replace(QLatin1Char(','), QStringLiteral(",\u200B"));
-    if (broken != text && fm.boundingRect(room, flags, broken).width() <= room.width())
-        return {broken, flags};
-    return {broken, (flags & ~int(Qt::TextWordWrap)) | Qt::TextWrapAnywhere};
+    const QFontMetricsF fm(font);
+    return WrapLines(text, std::max(1, width), [&fm](const QString& s) { return fm.horizontalAdvance(s); }).join(u'\n');
 }
 
 // Paints the cell looks the standard painter does not know: outlines, check boxes, wrapped
@@ -158,7 +151,7 @@ private:
         QString text = i.data(Qt::DisplayRole).toString();
         int flags = align;
         if (wrap)
-            std::tie(text, flags) = wrappedLayout(p->fontMetrics(), r.width(), text, flags);
+            text = wrappedText(p->font(), r.width(), text);
         // A text still wider than its cell starts at the cell's left edge: centred or
         // right-aligned it would lose its first characters.
         if ((align & Qt::AlignHorizontal_Mask) != Qt::AlignLeft
@@ -471,8 +464,7 @@ double GridView::MaxTextRowHeight(int row) const
         int h = fm.height();
         if (!box && model_->WordWrap(col, row)) {
             const int w = std::max(1, columnWidth(col - 1) - 2 * kTextMargin);
-            const auto [text, flags] = wrappedLayout(fm, w, t, Qt::AlignLeft);
-            h = fm.boundingRect(QRect(0, 0, w, 1 << 20), flags, text).height();
+            h = fm.boundingRect(QRect(0, 0, w, 1 << 20), Qt::AlignLeft, wrappedText(font, w, t)).height();
         } else if (!box) {
             h = fm.height() * int(t.count(u'\n') + 1);
         }
