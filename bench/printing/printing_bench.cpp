@@ -181,6 +181,47 @@ void gridEngine(const QString& folder)
                 pages, countMs, firstMs, changeMs, before, after, 500 / secs);
 }
 
+// The grid engine on a list laid out as a parameter list (3,000 rows x 13 columns, every cell
+// wrapped, one in each row a message that wraps over several lines, the others short): the
+// layout and the first page, with the same texts unwrapped as the floor.
+void wrappedGrid(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/wrapped.pdf");
+    platform::setPdfFileChooser([&](const QString&) { return path; });
+    platform::Printer p(platform::Printers::Backend(platform::Printers::IndexOf(platform::kPdfPrinterName)));
+    p.SetOrientation(2);
+    auto run = [&](bool wrap, double& layoutMs, double& pageMs) {
+        TableGridSource g(13, 3000);
+        for (int c = 0; c <= 13; ++c)
+            g.SetColWidth(c, 1100);
+        g.rowHeight = 480;
+        g.text = [](int32_t c, int32_t r) {
+            if (r == 0)
+                return QStringLiteral("H%1").arg(c);
+            return c == 3 ? QStringLiteral("Marker text -%1-abcdefghijklmno").arg(r) : QStringLiteral("Low %1").arg(r % 100);
+        };
+        if (wrap)
+            g.wrap = [](int32_t, int32_t r) { return r > 0; };
+        platform::GridPrintProperties props;
+        props.Printorientation = 2;
+        GridPrintEngine e(g, props);
+        QElapsedTimer t;
+        t.start();
+        e.Layout(p);
+        layoutMs = t.nsecsElapsed() / 1e6;
+        auto view = platform::Printer::ForImage(9, 2, 72);
+        t.restart();
+        e.DrawPage(*view, 1);
+        pageMs = t.nsecsElapsed() / 1e6;
+    };
+    double layout = 0, page = 0, floorLayout = 0, floorPage = 0;
+    run(true, layout, page);
+    run(false, floorLayout, floorPage);
+    std::printf("grid engine 3000 x 13 wrapped cells: layout %.1f ms, first page %.1f ms (aim < 200 each)\n"
+                "  floor: the same texts unwrapped, layout %.1f ms, first page %.1f ms\n",
+                layout, page, floorLayout, floorPage);
+}
+
 // The data-list printer: 100,000 listed records x 12 channels, and with PrintSkipCount 9.
 struct BenchList : DataListIndexSource {
     int32_t count() const override { return 100000; }
@@ -283,6 +324,7 @@ int main(int argc, char** argv)
     ruledTable(dir.path());
     gridList(dir.path());
     gridEngine(dir.path());
+    wrappedGrid(dir.path());
     dataList(dir.path(), 0);
     dataList(dir.path(), 9);
     trendCapture(dir.path());
