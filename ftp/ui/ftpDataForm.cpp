@@ -1,5 +1,6 @@
 #include "ftp/ui/ftpDataForm.h"
 
+#include "common/clsCommon.h"
 #include "common/language.h"
 #include "common/ui/messagebox.h"
 #include "common/ui/screenfit.h"
@@ -21,6 +22,8 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <QStyle>
+
+#include <utility>
 
 namespace {
 
@@ -379,7 +382,52 @@ bool ftpDataForm::eventFilter(QObject* o, QEvent* e)
             QToolTip::hideText();
         return true;
     }
+    // A window kept in front that closes or is minimised: the list stays in front only of
+    // those still shown.
+    if (e->type() == QEvent::Hide && o->isWidgetType() && frontWindows_.contains(static_cast<QWidget*>(o))) {
+        bool anyShown = false;
+        for (const QPointer<QWidget>& w : std::as_const(frontWindows_))
+            anyShown = anyShown || (w && w != o && w->isVisible() && !w->isMinimized());
+        if (!anyShown)
+            LeaveFrontBand();
+    }
     return QWidget::eventFilter(o, e);
+}
+
+bool ftpDataForm::event(QEvent* e)
+{
+    // Another window taken into use (of this program or another): the list goes back among
+    // the ordinary windows. Its own dialogs (the recorder list, a message) keep it where it is.
+    if (e->type() == QEvent::WindowDeactivate && !frontWindows_.isEmpty() && !IsOwnWindow(QApplication::activeWindow()))
+        LeaveFrontBand();
+    return QWidget::event(e);
+}
+
+bool ftpDataForm::IsOwnWindow(const QWidget* w) const
+{
+    for (; w; w = w->parentWidget())
+        if (w == this)
+            return true;
+    return false;
+}
+
+void ftpDataForm::JoinFrontBand(const QList<QWidget*>& keptInFront)
+{
+    for (QWidget* w : keptInFront)
+        if (!frontWindows_.contains(w)) {
+            frontWindows_ << w;
+            w->installEventFilter(this);
+        }
+    clsCommon::SetWindowPosition(this, -1, 0, 0, 0, 0, 3);
+}
+
+void ftpDataForm::LeaveFrontBand()
+{
+    for (const QPointer<QWidget>& w : std::as_const(frontWindows_))
+        if (w)
+            w->removeEventFilter(this);
+    frontWindows_.clear();
+    clsCommon::SetWindowPosition(this, -2, 0, 0, 0, 0, 3);
 }
 
 void ftpDataForm::showModeless(int modal, QWidget* fOwner, FTPFile& oobjFtp)
@@ -392,15 +440,17 @@ void ftpDataForm::showModeless(int modal, QWidget* fOwner, FTPFile& oobjFtp)
     f.setWindowModality(modal == 1 ? Qt::ApplicationModal : Qt::NonModal);
     if (!f.isVisible())
         f.LoadSettings();
-    // In front means in front of a window kept in front too (the manual FTP window): the list
-    // joins that band while such a window is shown.
-    bool keptInFront = false;
+    // In front means in front of a window kept in front too (the manual FTP window).
+    QList<QWidget*> keptInFront;
     for (QWidget* w : QApplication::topLevelWidgets())
-        keptInFront = keptInFront || (w != &f && w->isVisible() && !w->isMinimized() &&
-                                      (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) &&
-                                      w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    if (f.windowFlags().testFlag(Qt::WindowStaysOnTopHint) != keptInFront)
-        f.setWindowFlag(Qt::WindowStaysOnTopHint, keptInFront);
+        if (w != &f && !f.IsOwnWindow(w) && w->isVisible() && !w->isMinimized() &&
+            (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) &&
+            w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            keptInFront << w;
+    if (keptInFront.isEmpty())
+        f.LeaveFrontBand();
+    else
+        f.JoinFrontBand(keptInFront);
     f.show();
     f.raise();
     f.activateWindow();

@@ -57,6 +57,7 @@ signals:
     void runEnded();
 
 protected:
+    bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -73,6 +74,13 @@ private:
     // Counts a collection out; the last one out says so.
     void EndRun();
     void FitStatusColumn();
+    // The list comes up in front of a window kept in front of all others (the manual FTP
+    // window) by joining that band, and leaves it as soon as it is no longer the window in use
+    // or no such window is shown: it never stays in front of everything.
+    void JoinFrontBand(const QList<QWidget*>& keptInFront);
+    void LeaveFrontBand();
+    bool IsOwnWindow(const QWidget* w) const;
+    QList<QPointer<QWidget>> frontWindows_; // the windows kept in front that the list stands before
     double statusUnits_ = 0; // the status column's own width, the least it gets
     int rowUnderRead_ = 0;   // the row whose read has begun and not ended (a stop does not end it)
 };

@@ -18,7 +18,9 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
 namespace {
 
@@ -251,6 +253,59 @@ TEST_F(FtpCollectionWiring, TheListAfterAFailedCollectionComesUpInFrontOfTheManu
     m->RunFtpCollection();
     EXPECT_TRUE(list.isVisible());
     EXPECT_FALSE(list.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// The list opened from the main window while the manual FTP window is shown comes up in front
+// of both, and goes back among the ordinary windows once the manual window closes or another
+// window is taken into use: it is never left in front of everything.
+TEST_F(FtpCollectionWiring, TheListLeavesTheFrontBandWithTheManualWindowOrWhenAnotherWindowIsUsed)
+{
+    frmMain* m = wiredMain();
+    G.ShowHiddenTools = true;
+    m->FitHeight();
+    // Both the widget's flags and those its window on the screen was given.
+    const auto inFront = [](QWidget& w) {
+        const bool widget = w.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        const bool native = w.windowHandle() && w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(widget, native);
+        return widget || native;
+    };
+    const auto openBoth = [&]() -> ftpDataForm& {
+        m->Buttons[8].action->trigger();
+        EXPECT_TRUE(ftpForm::IsLoaded() && ftpForm::Instance().isVisible());
+        m->Buttons[9].action->trigger();
+        ftpDataForm& list = ftpDataForm::Instance();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&list));
+        return list;
+    };
+
+    ftpDataForm& list = openBoth();
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_TRUE(inFront(list));
+    // The manual window closes: the list stays open as an ordinary window.
+    ftpForm::Instance().close();
+    settle();
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_FALSE(inFront(list));
+
+    // Opened again in front of the manual window, then the main window is taken into use.
+    openBoth();
+    EXPECT_TRUE(inFront(list));
+    m->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+    settle();
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_FALSE(inFront(list));
+    EXPECT_TRUE(ftpForm::Instance().isVisible());
+    EXPECT_TRUE(inFront(ftpForm::Instance()));
+
+    // Without the manual window it comes up as an ordinary window.
+    ftpForm::Instance().close();
+    list.hide();
+    settle();
+    m->Buttons[9].action->trigger();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&list));
+    EXPECT_FALSE(inFront(list));
 }
 
 // Whatever is pressed while Read all is inside a slow file, the recorder list written at the
