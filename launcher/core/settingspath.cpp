@@ -66,4 +66,17 @@ QString ResolveLauncherPath(const QString& settingsFolder, const QString& writte
     return at;
 }
 
+QString ResolveMoviePath(const QString& settingsFolder, const QString& programFolder, const QString& written)
+{
+    const QString fromSettings = ResolveLauncherPath(settingsFolder, written);
+    if (fromSettings.isEmpty() || QFileInfo::exists(fromSettings))
+        return fromSettings;
+    QString p = written;
+    p.replace(u'\\', u'/');
+    if (QDir::isAbsolutePath(p))
+        return fromSettings;
+    const QString fromProgram = ResolveLauncherPath(programFolder, written);
+    return QFileInfo::exists(fromProgram) ? fromProgram : fromSettings;
+}
+
 } // namespace kobrite

@@ -23,4 +23,10 @@ QString SettingsFolder(const QString& settingsFile);
 // regard to letter case. Returns the best path (the written one when nothing matches).
 QString ResolveLauncherPath(const QString& settingsFolder, const QString& written);
 
+// The movie file of MoviePath as ResolveLauncherPath reads it: a relative path from the settings
+// file's folder (where the browse button makes it relative), else from the program's folder
+// (where a path written by hand names it). Returns the settings folder's reading when neither
+// holds the file.
+QString ResolveMoviePath(const QString& settingsFolder, const QString& programFolder, const QString& written);
+
 } // namespace kobrite

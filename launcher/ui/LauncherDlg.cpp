@@ -183,7 +183,7 @@ bool CLauncherDlg::OnInitDialog()
         m_texts.append(t);
     }
     m_strMovieMode = m_profile.GetProfileString(kMain, QStringLiteral("MovieMode"), QStringLiteral("None"));
-    m_movieWnd = new CMovieWnd(this, SettingsFolder(m_profile.path()));
+    m_movieWnd = new CMovieWnd(this, SettingsFolder(m_profile.path()), QFileInfo(m_programPath).absolutePath());
     m_movieWnd->lower();
     m_movieWnd->setGeometry(m_rectMovie);
     m_movieWnd->SetUiMode(m_strMovieMode);

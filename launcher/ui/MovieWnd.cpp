@@ -23,8 +23,8 @@ PlayerFactory g_factory;
 
 void setPlayerFactory(PlayerFactory factory) { g_factory = std::move(factory); }
 
-CMovieWnd::CMovieWnd(CLauncherDlg* mainDlg, const QString& settingsFolder)
-    : QWidget(mainDlg), m_pMainDlg(mainDlg), m_settingsFolder(settingsFolder)
+CMovieWnd::CMovieWnd(CLauncherDlg* mainDlg, const QString& settingsFolder, const QString& programFolder)
+    : QWidget(mainDlg), m_pMainDlg(mainDlg), m_settingsFolder(settingsFolder), m_programFolder(programFolder)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     hide();
@@ -79,9 +79,9 @@ void CMovieWnd::OpenMovie(const QString& path)
         CloseMovie();
     }
     // A relative movie path is taken from the settings file's folder, where the browse button
-    // makes it relative.
+    // makes it relative, else from the program's folder, where a path written by hand means it.
     QDir::setCurrent(m_settingsFolder);
-    const QString full = ResolveLauncherPath(m_settingsFolder, path);
+    const QString full = ResolveMoviePath(m_settingsFolder, m_programFolder, path);
     if (!full.isEmpty() && QFileInfo::exists(full))
         m_player->setUrl(QFileInfo(full).absoluteFilePath());
 }

@@ -37,8 +37,9 @@ std::unique_ptr<MoviePlayer> CreateQtPlayer(QWidget* parent);
 class CMovieWnd : public QWidget {
     Q_OBJECT
 public:
-    // A relative movie path is taken from settingsFolder, as every path of the settings file is.
-    CMovieWnd(CLauncherDlg* mainDlg, const QString& settingsFolder);
+    // A relative movie path is taken from settingsFolder, as every path of the settings file is,
+    // and when no file is there from programFolder.
+    CMovieWnd(CLauncherDlg* mainDlg, const QString& settingsFolder, const QString& programFolder);
     ~CMovieWnd() override;
 
     int GetDlgCtrlID() const { return 9999; }
@@ -61,6 +62,7 @@ protected:
 private:
     CLauncherDlg* m_pMainDlg;
     QString m_settingsFolder;
+    QString m_programFolder;
     std::unique_ptr<MoviePlayer> m_player;
 };
 

@@ -126,6 +126,49 @@ TEST_F(KobriteMovie, RelativeMoviePathIsTakenFromTheSettingsFolder)
     EXPECT_EQ(FakePlayer::last->url, dir.path() + "/menus/movies/next.wmv");
 }
 
+// A relative movie path of either kind plays with a settings file in another folder: one the
+// browse button stored (beside the settings file) and one written by hand beside the program; the
+// settings file's folder is looked in first. "#PlayMovie" opens the same file again.
+TEST_F(KobriteMovie, RelativeMoviePathFromTheSettingsFolderElseFromTheProgramFolder)
+{
+    const QString menus = dir.path() + "/menus";
+    const QString prog = folder();
+    const struct {
+        const char* name;
+        QStringList movies; // the files that exist
+        QString plays;      // the file opened; empty: none
+    } cases[] = {
+        {"beside the settings file", {menus + "/movies/intro.wmv"}, menus + "/movies/intro.wmv"},
+        {"beside the program", {prog + "/movies/intro.wmv"}, prog + "/movies/intro.wmv"},
+        {"in both folders", {prog + "/movies/intro.wmv", menus + "/movies/intro.wmv"}, menus + "/movies/intro.wmv"},
+        {"in neither", {}, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(menus).removeRecursively();
+        QDir(prog + "/movies").removeRecursively();
+        for (const QString& m : c.movies)
+            touch(m);
+        QDir().mkpath(menus);
+        QFile f(menus + "/m.dat");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[MainWindow]\nNoEdit=1\nMoviePath=Movies\\Intro.WMV\n");
+        f.close();
+        QDir::setCurrent(dir.path()); // wherever the program was started from
+        app = std::make_unique<CLauncherApp>(programPath(), QStringList{menus + "/m.dat"});
+        app->ChooseSettings();
+        dlg = app->CreateMainWindow();
+        ASSERT_TRUE(FakePlayer::last);
+        EXPECT_EQ(FakePlayer::last->url.toStdString(), c.plays.toStdString());
+        FakePlayer::last->calls.clear();
+        dlg->RunCommand("", "#PlayMovie", "", 0);
+        const QStringList opened = c.plays.isEmpty() ? QStringList{"play"} : QStringList{"url:" + c.plays, "play"};
+        EXPECT_EQ(FakePlayer::last->calls.join(" | ").toStdString(), opened.join(" | ").toStdString());
+        dlg->close();
+        app.reset();
+    }
+}
+
 TEST_F(KobriteMovie, SettingsDialogAppliedOnOk)
 {
     touch(folder() + "/a.mpg");
