@@ -6,6 +6,7 @@
 #include "platform/ftp/curlapi.h"
 #include "platform/ftp/ftplist.h"
 #include "platform/ftp/ftpsession.h"
+#include "platform/ftp/partfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,7 +18,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ftp = platform::ftp;
@@ -52,48 +52,6 @@ QString recorderCodePageName()
 {
     return QString::fromLatin1(platform::codePageName(platform::recorderCodePage(LangIndex)));
 }
-
-// A temporary file beside the target, made with O_EXCL; removed unless committed.
-class PartFile {
-public:
-    explicit PartFile(const QString& folder)
-    {
-        QByteArray tmpl = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".tervo-XXXXXX.part")));
-        fd_ = ::mkstemps(tmpl.data(), 5);
-        if (fd_ >= 0)
-            path_ = tmpl;
-        else
-            error_ = errno;
-    }
-    ~PartFile()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        if (!committed_ && !path_.isEmpty())
-            ::unlink(path_.constData());
-    }
-    int fd() const { return fd_; }
-    int error() const { return error_; }
-    // Replaces the target (a symlink there is replaced, never followed).
-    bool commit(const QString& target)
-    {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd_, 0666 & ~mask);
-        if (::rename(path_.constData(), QFile::encodeName(target).constData()) != 0) {
-            error_ = errno;
-            return false;
-        }
-        committed_ = true;
-        return true;
-    }
-
-private:
-    int fd_ = -1;
-    int error_ = 0;
-    QByteArray path_;
-    bool committed_ = false;
-};
 
 } // namespace
 
@@ -311,6 +269,7 @@ void McWinFTP::OpenSession()
     if (hFTP_)
         CloseSession();
     dir_.clear();
+    sweptFolders_.clear();
     const auto host = ftp::normaliseHost(RemoteHost());
     if (!host) {
         ftp::Result r;
@@ -487,10 +446,15 @@ int McWinFTP::GetFileRaw(const QByteArray& remoteFile, const QString& localFile,
         ReportError(kErrFileExists, SystemReason(EEXIST));
         return 0;
     }
+    // What a transfer of a run that was ended (killed) left in this folder goes first.
+    if (!sweptFolders_.contains(folder)) {
+        ftp::removeLeftPartFiles(folder);
+        sweptFolders_.insert(folder);
+    }
     const auto alive = alive_;
     ftp::Result last;
     for (int n = 1; n <= kGetTries; ++n) {
-        PartFile part(folder);
+        ftp::PartFile part(folder);
         if (part.fd() < 0) {
             ReportError(29, SystemReason(part.error()));
             return 0;

@@ -6,6 +6,7 @@
 // keeps serving events during every transfer.
 #include <QByteArray>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -82,7 +83,9 @@ public:
     int PutLocalBytes(const QByteArray& localPath, const QByteArray& remoteFile, int nTransfer);
     // 1 when the file arrived whole; tries a refused download 5 times in all, each afresh. The
     // file goes to a temporary name in the target folder and replaces the target only once it is
-    // complete (and of `expectedSize` when that is known); on failure the old file stays.
+    // complete (and of `expectedSize` when that is known); on failure the old file stays. The
+    // first download of a connection into a folder removes there the temporaries that transfers
+    // of a run that was ended (killed) left behind.
     int GetFile(const QString& remoteFile, const QString& localFile, bool bFailExists, int nTransfer);
     int GetFileRaw(const QByteArray& remoteFile, const QString& localFile, bool bFailExists, int nTransfer,
                    qint64 expectedSize = -1);
@@ -157,6 +160,9 @@ private:
     unsigned passive_ = 0;
     int hFTP_ = 0;
     std::vector<QByteArray> dir_; // folders below the one the server started in
+    // The local folders this connection has cleared of left temporaries: a folder of years of
+    // collected files is read once a connection, not at every file.
+    QSet<QString> sweptFolders_;
     std::vector<platform::ftp::ListEntry> listing_;
     size_t next_ = 0;
     bool searching_ = false;
