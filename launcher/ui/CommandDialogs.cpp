@@ -63,7 +63,7 @@ CCommandDlg::CCommandDlg(const QString& settingsFile, QWidget* parent)
 
     auto* opt = new QGroupBox(QStringLiteral("オプション"), this);
     auto* og = new QGridLayout(opt);
-    m_checkExit = new QCheckBox(QStringLiteral("コマンド実行後に KOBRITE.EXE を終了"), opt);
+    m_checkExit = new QCheckBox(QStringLiteral("コマンド実行後に kobrite を終了"), opt);
     m_checkMsgShow = new QCheckBox(QStringLiteral("コマンド実行前にメッセージを表示"), opt);
     m_editMsgText = new QLineEdit(opt);
     og->addWidget(m_checkExit, 0, 0, 1, 2);

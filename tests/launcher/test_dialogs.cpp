@@ -221,6 +221,8 @@ TEST_F(KobriteDialogs, CommandDialogFillsAndStores)
     onDialog = [&](QDialog* d) {
         auto* cd = static_cast<CCommandDlg*>(d);
         EXPECT_EQ(cd->windowTitle(), QStringLiteral("コマンドの設定"));
+        // The option names the launcher as it is named here.
+        EXPECT_EQ(cd->m_checkExit->text().toStdString(), QStringLiteral("コマンド実行後に kobrite を終了").toStdString());
         EXPECT_EQ(cd->m_editCommand->text(), "a.exe");
         EXPECT_EQ(cd->m_editParameter->text(), "-x");
         EXPECT_TRUE(cd->m_checkExit->isChecked());
