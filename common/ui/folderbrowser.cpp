@@ -235,7 +235,9 @@ bool FolderBrowser::eventFilter(QObject* watched, QEvent* event)
             step();
     };
     try {
-        if (event->type() == QEvent::FocusIn) {
+        if (event->type() == QEvent::Resize && fitted_ && watched == fitted_->viewport()) {
+            FitNameColumn();
+        } else if (event->type() == QEvent::FocusIn) {
             for (int i = 0; i < int(steps_.Lists.size()); ++i)
                 if (watched == steps_.Lists[size_t(i)] && steps_.ListFocus)
                     steps_.ListFocus(i);
@@ -278,9 +280,28 @@ void FolderBrowser::FitFileList(QTreeWidget* files, int rightEdge)
     FitToSplitter();
     files->move(picSplit->x() + picSplit->width(), files->y());
     files->resize(rightEdge - files->x() - uikit::tw(60), files->height());
-    const int room = files->width() - 2 * files->frameWidth() -
-                     files->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - files->columnWidth(1);
-    files->setColumnWidth(0, std::clamp(room, uikit::tw(1200), uikit::tw(4586)));
+    if (fitted_ != files) {
+        if (fitted_)
+            fitted_->viewport()->removeEventFilter(this);
+        fitted_ = files;
+        // The visible width changes with the vertical scroll bar too (a long folder).
+        files->viewport()->installEventFilter(this);
+    }
+    FitNameColumn();
+}
+
+void FolderBrowser::FitNameColumn()
+{
+    QTreeWidget* files = fitted_;
+    if (!files)
+        return;
+    // The name and the size fill the visible width exactly, so the date's heading is out of view
+    // until the list is scrolled, never cut at its edge. A list not laid out yet keeps room for a
+    // vertical scroll bar; its showing fits it again.
+    const int visible = files->isVisible() ? files->viewport()->width()
+                                           : files->width() - 2 * files->frameWidth() -
+                                                 files->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    files->setColumnWidth(0, std::clamp(visible - files->columnWidth(1), uikit::tw(1200), uikit::tw(4586)));
 }
 
 QList<QTreeWidgetItem*> FileRows(const QString& folder, const QString& pattern,

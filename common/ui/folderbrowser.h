@@ -4,6 +4,7 @@
 // keys. The data-file and the audit-file choosers each place them and keep their own lists.
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -98,7 +99,8 @@ public:
     // `maxLeft` pixels, then `layout`) and SplitterUp; true when `event` on `watched` was one.
     bool SplitterMouse(QObject* watched, QEvent* event, int maxLeft, const std::function<void()>& layout);
     // FitToSplitter, then the file list from the splitter to 60 twips before `rightEdge`; its
-    // name column gives way so that the size stays in view (the date scrolls in).
+    // name column gives way so that the size stays in view (the date scrolls in), also when the
+    // list's visible width changes later.
     void FitFileList(QTreeWidget* files, int rightEdge);
 
 protected:
@@ -106,6 +108,8 @@ protected:
 
 private:
     void RebuildFolderTree();
+    void FitNameColumn();
+    QPointer<QTreeWidget> fitted_; // the file list that FitFileList lays out
     QWidget* form_ = nullptr;
     ChooserSteps steps_;
     void FillFolderChildren(QTreeWidgetItem* item);

@@ -207,6 +207,41 @@ TEST_F(SelectDialogTest, OpeningLayoutAndTypes)
     EXPECT_EQ(MainSUB::LoadLastDataFolder(), QDir::cleanPath(G.AppFolders[0]));
 }
 
+// The file list's headings are whole or out of view, never cut at the list's edge: the name and
+// the size fill the visible width, and the date is reached by scrolling, with or without the
+// vertical scroll bar that a long folder brings.
+TEST_F(SelectDialogTest, FileListHeadingsAreWholeOrOutOfView)
+{
+    for (const int files : {0, 60}) {
+        SCOPED_TRACE(files);
+        const QString folder = tmp.path(QStringLiteral("files%1").arg(files));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (int i = 0; i < files; ++i)
+            testutil::writeFile(folder + QStringLiteral("/f%1.ztf").arg(i), "x");
+        dlgSelect d;
+        d.SetDir1Path(folder);
+        d.show();
+        QApplication::processEvents();
+        QTreeWidget* t = d.ListView1[0];
+        EXPECT_EQ(t->verticalScrollBar()->isVisible(), files > 0);
+        QHeaderView* h = t->header();
+        const int visible = h->viewport()->width();
+        const auto cut = [&](int c) {
+            const int left = h->sectionViewportPosition(c), right = left + h->sectionSize(c);
+            return left < visible && right > visible;
+        };
+        for (int c = 0; c < 3; ++c)
+            EXPECT_FALSE(cut(c)) << "column " << c << " cut at the edge";
+        EXPECT_LE(h->sectionViewportPosition(1) + h->sectionSize(1), visible) << "the size in view";
+        // Scrolled to its end, the date shows whole.
+        t->horizontalScrollBar()->setValue(t->horizontalScrollBar()->maximum());
+        QApplication::processEvents();
+        EXPECT_GE(h->sectionViewportPosition(2), 0);
+        EXPECT_LE(h->sectionViewportPosition(2) + h->sectionSize(2), h->viewport()->width());
+        d.close();
+    }
+}
+
 // The folder list shows every folder name whole at the dialog's first size, a long one deep
 // down too: the list scrolls sideways instead of cutting names short.
 TEST_F(SelectDialogTest, FolderNamesShowWhole)
