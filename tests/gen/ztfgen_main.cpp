@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QStringList>
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,8 @@ void usage()
         "  --tenths T           tenths of the start (0)\n"
         "  --word               SampleWord values instead of fixed point\n"
         "  --decimals D         decimals of every channel (1)\n"
+        "  --scale C:LOW:HIGH   scale of channel C (from 1) as the recorder stores it: plain (-20.0)\n"
+        "                       or, with --word, in exponent form (10.00E-3: a mantissa up to 1023)\n"
         "  --phase P            phase step of the sine from one channel to the next, radians (0.07)\n"
         "  --markers N --audits N --alarms N   records of those sections (0)\n"
         "  --key K              mask key (90)\n"
@@ -144,6 +147,34 @@ int writeZta(const gen::ZtfPlan& base, const QString& out, int audits, int fille
 
 } // namespace
 
+// A scale text as a ZTF channel record stores it: "12.3E+2" as a mantissa of up to 1023 with
+// its decimals, the exponent's sign and an exponent of 0..15; "-20.0" as a 16-bit number with
+// its decimals. False for any other text.
+bool scaleWord(const QString& text, int16_t& raw, uint8_t& dp)
+{
+    const qsizetype e = text.indexOf(u'E', 0, Qt::CaseInsensitive);
+    const QString mantissa = e < 0 ? text : text.left(e);
+    const qsizetype dot = mantissa.indexOf(u'.');
+    const int decimals = dot < 0 ? 0 : int(mantissa.size() - dot - 1);
+    bool ok = false;
+    const long long m = QString(mantissa).remove(u'.').toLongLong(&ok);
+    if (!ok || decimals > 3)
+        return false;
+    dp = uint8_t(decimals);
+    if (e < 0) {
+        if (m < -32768 || m > 32767)
+            return false;
+        raw = int16_t(m);
+        return true;
+    }
+    const QString rest = text.mid(e + 1);
+    const int x = rest.mid(1).toInt(&ok);
+    if (!ok || (!rest.startsWith(u'+') && !rest.startsWith(u'-')) || x < 0 || x > 15 || m < 0 || m > 1023)
+        return false;
+    raw = int16_t(m << 5 | (rest.startsWith(u'-') ? 16 : 0) | x);
+    return true;
+}
+
 // A QN family file (magic `qn`) or, with an empty magic, a WJF file: sines over every column
 // with a few status samples and alarms.
 int writeFamilyFile(const QString& out, const QByteArray& qn, const gen::ZtfPlan& s, int channels, int decimals,
@@ -235,6 +266,7 @@ int main(int argc, char** argv)
     int filler = 0;
     QString damage;
     QString out, signer;
+    QStringList scales;
     s.recordCount = 100;
     s.setStart(2024, 1, 1, 0, 0, 0);
     s.instrumentName = QStringLiteral("REC-01");
@@ -271,6 +303,7 @@ int main(int argc, char** argv)
         else if (a == "--filler") filler = val().toInt();
         else if (a == "--damage") damage = val();
         else if (a == "--decimals") decimals = val().toInt();
+        else if (a == "--scale") scales << val();
         else if (a == "--phase") phase = val().toDouble();
         else if (a == "--markers") markers = val().toInt();
         else if (a == "--audits") audits = val().toInt();
@@ -391,6 +424,17 @@ int main(int argc, char** argv)
         ch.sampleWord = word;
         ch.color = uint8_t(c % 48);
         s.addChannel(ch);
+    }
+    for (const QString& scale : scales) {
+        const QStringList f = scale.split(u':');
+        bool ok = f.size() == 3;
+        const int c = ok ? f[0].toInt(&ok) : 0;
+        ok = ok && c >= 1 && c <= channels;
+        gen::ChannelPlan* ch = ok ? &s.channels[size_t(c - 1)] : nullptr;
+        if (!ok || !scaleWord(f[1], ch->scaleLow, ch->scaleLowDp) || !scaleWord(f[2], ch->scaleHigh, ch->scaleHighDp)) {
+            usage();
+            return 2;
+        }
     }
     std::vector<gen::ChannelPlan> chs = s.channels;
     const bool two = s.dataKind == 4;
