@@ -41,11 +41,25 @@ TEST(MultiScaleLabels, DivisionTextsFollowTheLowTextsDecimals)
     EXPECT_EQ(middleTexts(entry("0.0", "2", 3)), (QStringList{"0.6", "1.3"}));
     // The user's separator.
     EXPECT_EQ(middleTexts(entry("0,50", "2,50", 4), u','), (QStringList{"1,00", "1,50", "2,00"}));
-    // An exponent low text: the digits behind its separator count, its exponent does not (the
-    // middle of 1.00E+1 and 2.00E+1 was 15.00000).
-    EXPECT_EQ(middleTexts(entry("1.00E+1", "2.00E+1", 2)), (QStringList{"15.00"}));
-    EXPECT_EQ(middleTexts(entry("1,5E+1", "2,5E+1", 2), u','), (QStringList{"20,0"}));
-    EXPECT_EQ(middleTexts(entry("1E+1", "3E+1", 2)), (QStringList{"20"}));
+    // An exponent low text labels its scale in its own form: its mantissa decimals and its
+    // exponent digits (the middle of 1.00E+1 and 2.00E+1 was 15.00000, then 15.00; a scale
+    // of 1.00E-3 to 5.00E-3 read 0.00 at every inner tick).
+    EXPECT_EQ(middleTexts(entry("1.00E+1", "2.00E+1", 2)), (QStringList{"1.50E+1"}));
+    EXPECT_EQ(middleTexts(entry("1,5E+1", "2,5E+1", 2), u','), (QStringList{"2,0E+1"}));
+    EXPECT_EQ(middleTexts(entry("1E+1", "3E+1", 2)), (QStringList{"2E+1"}));
+    EXPECT_EQ(middleTexts(entry("1.00E-3", "5.00E-3", 4)), (QStringList{"2.00E-3", "3.00E-3", "4.00E-3"}));
+    EXPECT_EQ(middleTexts(entry("10,00E-3", "10,00E+2", 4), u','),
+              (QStringList{"2,50E+2", "5,00E+2", "7,50E+2"}));
+    EXPECT_EQ(middleTexts(entry("-1.0E+02", "1.0E+02", 2)), (QStringList{"0"}));
+    EXPECT_EQ(middleTexts(entry("0.0E+00", "1.2E+03", 3)), (QStringList{"4.0E+02", "8.0E+02"}));
+    // A column of a pen without a channel shows no unset marker, in either form of the marker.
+    for (const QChar sep : {u'.', u','})
+        for (const MultiScaleEntry& unset : {entry("1E+308", "-1E+308", 4), entry("1e308", "100", 4)}) {
+            const std::vector<Label> none = ScaleLabels(unset, sep);
+            ASSERT_EQ(none.size(), 2u);
+            EXPECT_TRUE(none.front().text.isEmpty());
+            EXPECT_TRUE(none.back().text.isEmpty());
+        }
     // Ends as they stand, at the bottom and the top.
     const std::vector<Label> l = ScaleLabels(entry("0.50", "2.50", 4), u'.');
     EXPECT_EQ(l.front().text, "0.50");

@@ -201,6 +201,15 @@ TEST_F(PenScalesTest, ExponentScalesOfTheFileOpenInEveryScaleType)
     for (size_t k = 0; k < 2; ++k)
         for (const multiscale::Label& l : cols[k])
             EXPECT_FALSE(l.text.isEmpty()) << k;
+    // Between its ends a column speaks the ends' exponent form.
+    ASSERT_EQ(cols[0].size(), 5u);
+    EXPECT_EQ(cols[0][2].text, QStringLiteral("5") + sep() + QStringLiteral("00E+2"));
+    // The four columns the panel falls back to include pens 3 and 4, which have no channel:
+    // their columns show no unset marker.
+    ASSERT_EQ(cols.size(), 4u);
+    for (size_t k = 2; k < 4; ++k)
+        for (const multiscale::Label& l : cols[k])
+            EXPECT_TRUE(l.text.isEmpty()) << k << " " << qPrintable(l.text);
     EXPECT_EQ(d.PenSettings.ScaleLow[1], low1);
     inPercent(1, 0.01, 1000);
     inPercent(2, 0, 1230);

@@ -99,6 +99,22 @@ std::vector<Tick> ScaleTicks(int divisions, int subdivisions)
 QString DivisionText(const QString& lowText, float v, QChar sep)
 {
     const int d = decimalsOf(lowText, sep);
+    const qsizetype e = lowText.indexOf(u'E', 0, Qt::CaseInsensitive);
+    if (e > 0 && v != 0.0f) {
+        // A scale in exponent form (a recorder's 10.00E-3 .. 10.00E+2) is labelled in that form
+        // throughout: fixed decimals would write every inner label of a small scale as 0.00.
+        double x = 0;
+        vt::parseNumber(vt::generalTextFloat(v, sep), x, sep);
+        const QString t = vt::scientificText(x, d, sep);
+        const qsizetype te = t.indexOf(u'E');
+        int width = 0;
+        for (qsizetype i = e + 2; i < lowText.size() && lowText[i].isDigit(); ++i)
+            ++width;
+        QString digits = t.mid(te + 2);
+        while (digits.size() > std::max(width, 1) && digits.startsWith(u'0'))
+            digits.remove(0, 1);
+        return t.left(te + 2) + digits;
+    }
     if (d == 0)
         return vt::generalTextFloat(v, sep);
     if (v == 0.0f)
@@ -106,19 +122,31 @@ QString DivisionText(const QString& lowText, float v, QChar sep)
     return cutAndPad(vt::generalTextFloat(v, sep), d, sep, d);
 }
 
+namespace {
+
+// The texts a pen without a channel holds (1E+308 low, -1E+308 high): no scale to label.
+bool unsetText(const QString& text, QChar sep)
+{
+    double v = 0;
+    return vt::parseNumber(text, v, sep) && std::abs(v) >= 1e308;
+}
+
+} // namespace
+
 std::vector<Label> ScaleLabels(const MultiScaleEntry& e, QChar sep)
 {
     std::vector<Label> labels;
-    labels.push_back({0, e.Low});
+    const bool unset = unsetText(e.Low, sep) || unsetText(e.High, sep);
+    labels.push_back({0, unset ? QString() : e.Low});
     const int D = ClampDivisions(e.Divisions);
     double lo = 0, hi = 0;
-    const bool numbers = vt::parseNumber(e.Low, lo, sep) && vt::parseNumber(e.High, hi, sep);
+    const bool numbers = !unset && vt::parseNumber(e.Low, lo, sep) && vt::parseNumber(e.High, hi, sep);
     for (int k = 1; k <= D - 1 && numbers; ++k) {
         const float flo = float(lo), fhi = float(hi);
         const float v = flo + float(k) * (fhi - flo) / float(D);
         labels.push_back({k * 1000.0 / D, std::isfinite(v) ? DivisionText(e.Low, v, sep) : QString()});
     }
-    labels.push_back({1000, e.High});
+    labels.push_back({1000, unset ? QString() : e.High});
     return labels;
 }
 

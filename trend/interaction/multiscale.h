@@ -39,14 +39,16 @@ struct Tick {
 std::vector<Tick> ScaleTicks(int divisions, int subdivisions);
 
 // Labels of a scale: the low text at 0, the values of the inner divisions, the high text at 1000.
+// A column of a pen without a channel (its ends the unset 1E+308 and -1E+308) has no label.
 struct Label {
     double pos;
     QString text;
 };
 std::vector<Label> ScaleLabels(const MultiScaleEntry& e, QChar sep);
 // Text of an inner division's value: as many decimals as the low text has digits after its
-// separator (cut, not rounded; an exponent part is no decimal), the single digit 0 for zero, the
-// shortest text when the low text has none.
+// separator (cut, not rounded), the single digit 0 for zero, the shortest text when the low text
+// has none. A low text in exponent form gives the value in that form: its mantissa decimals
+// (rounded) and as many exponent digits as it writes (1.50E+1 between 1.00E+1 and 2.00E+1).
 QString DivisionText(const QString& lowText, float v, QChar sep);
 
 // The horizontal scale a label is drawn at so that it fits `room` pixels: 1 when it fits, less
