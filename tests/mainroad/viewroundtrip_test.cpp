@@ -680,3 +680,33 @@ TEST_F(ViewRoundTrip, ACircularViewOpensWithTheTitleAndHeadersOfTheSessionItOpen
     EXPECT_EQ(headers(*g), headers(h));
     EXPECT_NE(headers(*g), headers(*f));
 }
+
+// A circular view in double scale keeps the scales it was saved with; opened in a session of the
+// other decimal sign, they read in that session's sign (52,5 in German, not 52.5).
+TEST_F(ViewRoundTrip, ACircularViewShowsItsScalesInTheDecimalSignOfTheSessionItOpensIn)
+{
+    Boxes boxes;
+    frmScrollTime* f = opened();
+    ASSERT_NE(f, nullptr);
+    f->Data().PenSettings.ScaleHigh[1] = QStringLiteral("52.5");
+    f->Data().PenSettings.Decimals[1] = 1;
+    scaleType(*f, 1);
+    f->formChange_Click(2);
+    ASSERT_EQ(f->DisplayMode(), 2);
+    const Drawn saved = Drawn::of(*f);
+    ASSERT_TRUE(saved.yLabels.join(u'|').contains(QStringLiteral("52.5"))) << qPrintable(saved.yLabels.join(u'|'));
+    const QString path = tmp.path(QStringLiteral("circular-double.vdb"));
+    saveByCommand(*f, path);
+
+    TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::German, QLocale::Germany));
+    MainSUB::ApplyRecorderEnvironment();
+    frmScrollTime* g = handOver(path, 2);
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+    ASSERT_EQ(g->DisplayMode(), 2);
+    const Drawn back = Drawn::of(*g);
+    EXPECT_EQ(back.yLabels.join(u'|').toStdString(), QString(saved.yLabels.join(u'|')).replace(u'.', u',').toStdString());
+    EXPECT_EQ(back.y2Labels.join(u'|').toStdString(), saved.y2Labels.join(u'|').toStdString()) << "whole numbers";
+    for (const auto& [v, text] : g->TrendChart().axis(chart::AxisId::Y).annotations())
+        EXPECT_FALSE(text.contains(u'.')) << v << " " << qPrintable(text);
+}

@@ -98,6 +98,26 @@ QString NumberText(double v)
     return vt::generalText(v, sep());
 }
 
+void RetextScaleLabels(chart::ChartAxis& axis)
+{
+    if (axis.annotationMethod() != chart::AnnotateValueLabels)
+        return;
+    const QChar own = sep(), other = own == u',' ? u'.' : u',';
+    std::vector<chart::ValueLabel> labels = axis.valueLabels();
+    bool changed = false;
+    for (chart::ValueLabel& l : labels) {
+        // The labels are numbers this program wrote (no group separators): the other sign in
+        // one that reads as a number with it can only be its decimal sign.
+        double v = 0;
+        if (!l.text.contains(other) || !vt::parseNumber(l.text, v, other))
+            continue;
+        l.text.replace(other, own);
+        changed = true;
+    }
+    if (changed)
+        axis.setValueLabels(std::move(labels));
+}
+
 double ValueToPercent(const ChartSetupContext& c, double v, int ch)
 {
     return etc::ValueToPercent(v, penScale(c, ch), c.D->YAxisMode != 0);

@@ -30,6 +30,10 @@ bool ExponentLabels(const TrendWindowData& d);
 bool ScaleNumber(const QString& text, double& out);
 // Shortest text of a number with the user's decimal separator.
 QString NumberText(double v);
+// The scale labels of a value axis (double and multi scale) in the user's decimal separator:
+// labels a chart kept from a session of the other separator (a saved view shown as saved, in
+// circular display) read 52,5 again, not 52.5.
+void RetextScaleLabels(chart::ChartAxis& axis);
 // Value of a channel as the trend chart plots it (percent of the pen's scale in percent mode).
 double ValueToPercent(const ChartSetupContext& c, double v, int ch);
 

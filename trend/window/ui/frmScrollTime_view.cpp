@@ -316,7 +316,8 @@ void putViewScales(int16_t w, TrendWindowData& d, const MultiScaleBackupRecord& 
 }
 
 // What the view holds as texts of its own session (the time labels, the title's dates, the
-// readout's headers and cursor columns) made again in the forms and the language of this one.
+// readout's headers and cursor columns, the scale labels) made again in the forms and the
+// language of this one.
 // The cursor lines span the value axis as the scales left it, with the bars at the cursors; in
 // circular display the readout keeps the values it was saved with, as its spokes do, and the
 // title the dates of the records last shown horizontally, as the display left it.
@@ -336,6 +337,10 @@ void showInSessionForms(frmScrollTime& f)
             t.label(title).setText(r.TitleText(first, last));
     }
     if (circular) {
+        // The scales of double or multi scale stay as the view drew them: in this session's
+        // decimal sign.
+        for (const chart::AxisId a : {chart::AxisId::Y, chart::AxisId::Y2})
+            yaxes::RetextScaleLabels(t.axis(a));
         RefreshCursorTimes(f);
         return;
     }
