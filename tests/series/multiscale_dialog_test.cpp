@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -366,4 +368,25 @@ TEST_F(MultiScaleDialogTest, TheStoredTableComesBackWithTheFileAndDrawsItsPanel)
     EXPECT_EQ(second->labels.front().text, t.Entries[3].Low);
     EXPECT_EQ(second->labels.back().text, t.Entries[3].High);
     shot(*f, "multiscale-reloaded.png");
+}
+
+// Every heading of the table shows whole, in both languages (Subdiv. in Japanese is wider than
+// its designed width).
+TEST_F(MultiScaleDialogTest, EveryHeadingShowsWhole)
+{
+    frmScrollTime& f = load(4, 200, 2);
+    for (const QLocale& language : {QLocale(QLocale::Japanese, QLocale::Japan), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        TrMdiForm::Load(testutil::binDir(), language);
+        open(f, [&](M& dlg) {
+            platform::GridView& v = *dlg.vaSpread1;
+            const QFontMetrics fm(v.horizontalHeader()->font());
+            const int margins = 2 * v.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, v.horizontalHeader());
+            for (int c = 1; c <= M::kColShown; ++c) {
+                const QString heading = cell(dlg, c, 0);
+                EXPECT_LE(fm.horizontalAdvance(heading) + margins, v.columnWidth(c - 1))
+                    << qPrintable(language.name()) << " " << qPrintable(heading);
+            }
+            shot(dlg, language.language() == QLocale::Japanese ? "multiscale-table-ja.png" : "multiscale-table-en.png");
+        });
+    }
 }

@@ -208,8 +208,10 @@ void frmMultiScaleSet::InitGrid()
         }
     }
     m.EndBatch();
-    for (int c = 0; c <= kColShown; ++c)
-        vaSpread1->SetColWidth(c, widths[c]);
+    // The designed widths, widened where a heading needs more (Subdiv. in Japanese).
+    vaSpread1->SetColWidth(0, widths[0]);
+    for (int c = 1; c <= kColShown; ++c)
+        vaSpread1->FitColumnWidth(c, widths[c]);
     vaSpread1->SetRowHeights(15);
 }
 
