@@ -92,6 +92,12 @@ bool PartFile::commit(const QString& target)
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd_, 0666 & ~mask);
+    // As every other file the program writes: the bytes are on the disk before the name is, so a
+    // crash or power cut after the rename never leaves an empty or short file where the old copy was.
+    if (::fsync(fd_) != 0) {
+        error_ = errno;
+        return false;
+    }
     if (::rename(path_.constData(), QFile::encodeName(target).constData()) != 0) {
         error_ = errno;
         return false;

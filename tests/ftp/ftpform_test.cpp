@@ -390,8 +390,9 @@ TEST_F(ManualFtpTest, TheLocalTreeKeepsTheSavedFolderInViewUntilTheUserScrollsIt
         QDir().mkpath(local.path(QStringLiteral("a%1").arg(k, 3, 10, QLatin1Char('0'))));
     const QModelIndex parent = model->index(local.path());
     ASSERT_TRUE(waitFor([&] { return model->rowCount(parent) == 201; }));
-    QTest::qWait(50);
-    EXPECT_TRUE(inView());
+    // The tree brings the folder back into view once the rows have settled; under load that is
+    // later than the rows' arrival.
+    EXPECT_TRUE(waitFor(inView));
     // The user scrolls to the top; folders coming in later leave the tree there.
     QWheelEvent wheel(QPointF(5, 5), tree->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
