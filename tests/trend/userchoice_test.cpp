@@ -483,3 +483,45 @@ TEST_F(UserChoiceTest, TheReadoutKeepsTheWidthsAndFontTheUserAndAViewGaveIt)
         EXPECT_EQ(back.font.toStdString(), saved.font.toStdString()) << "pen OK without a change";
     }
 }
+
+// With both cursors placed, the readout in a window 1600 pixels wide shows cursor A, cursor B and
+// A-B whole, its first column shown starting at the grid's left edge (no column cut in part), in
+// an English and a German session alike, and again after a cursor moves.
+TEST_F(UserChoiceTest, TheReadoutShowsTheCursorColumnsWhole)
+{
+    Boxes boxes;
+    for (const QLocale& session : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+        SCOPED_TRACE(session.name().toStdString());
+        restart();
+        startUp(session);
+        frmScrollTime* f = opened();
+        ASSERT_NE(f, nullptr);
+        f->resize(1600, 960);
+        settle();
+        const platform::GridView& v = *f->vaSpread2;
+        auto expectWhole = [&](const char* what) {
+            SCOPED_TRACE(what);
+            const int port = v.viewport()->width();
+            int first = -1;
+            for (int c = 1; c <= v.grid()->MaxCols(); ++c) {
+                const int x = v.columnViewportPosition(c - 1), w = v.columnWidth(c - 1);
+                if (v.isColumnHidden(c - 1) || x + w <= 0 || x >= port)
+                    continue;
+                if (first < 0) {
+                    first = c;
+                    EXPECT_EQ(x, 0) << "column " << c << " is the first shown";
+                }
+                if (c >= 6) {
+                    EXPECT_LE(x + w, port) << "column " << c;
+                }
+            }
+            EXPECT_GE(first, 1);
+            EXPECT_LE(first, 6);
+        };
+        placeCursor(*f, 1, 900);
+        placeCursor(*f, 2, 2700);
+        expectWhole("both placed");
+        placeCursor(*f, 2, 3300);
+        expectWhole("B moved");
+    }
+}

@@ -17,6 +17,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QObject>
+#include <QScrollBar>
 
 namespace ScrollTM {
 
@@ -82,6 +83,11 @@ void showCursorColumns(platform::GridView& v)
     const int top = std::max(0, v.rowAt(0));
     v.scrollTo(v.grid()->index(top, kColDiff - 1));
     v.scrollTo(v.grid()->index(top, kColA - 1));
+    // The view scrolls by whole columns, but a scroll bar that keeps its value while the
+    // columns left of it change width leaves the header at the old pixel offset, part of a
+    // column cut at the left and the last one cut at the right: the offset follows the value.
+    if (v.horizontalScrollMode() == QAbstractItemView::ScrollPerItem)
+        v.horizontalHeader()->setOffsetToSectionPosition(v.horizontalScrollBar()->value());
 }
 
 } // namespace
