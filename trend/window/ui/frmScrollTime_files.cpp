@@ -351,8 +351,9 @@ void frmScrollTime::PenCommand()
     const QString answer = Label1->text();
     if (answer == QLatin1String("CHSET")) {
         // The Y range after the dialog becomes zoom level 0's: the double and multi scales keep
-        // it at every zoom reset, while the single scale fits its axis to the data there (to the
-        // chosen channel's when one is chosen), so a fixed single range ends automatic.
+        // it at every zoom reset, while the single scale fits its axis to the data there, so a
+        // fixed single range does not outlive a pen change: the axis ends automatic, or fitted
+        // to the chosen channel when one is chosen.
         const chart::ChartAxis& y = TrendChart().axis(chart::AxisId::Y);
         d.TimeAxis.Axis(0, 1) = y.min();
         d.TimeAxis.Axis(0, 2) = y.max();
