@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
@@ -547,4 +549,62 @@ TEST(GridView, TheCornerCellShowsItsText)
     m.SetHeadersBlank(true);
     QApplication::processEvents();
     EXPECT_EQ(b->grab().toImage(), empty);
+}
+
+namespace {
+// Dark pixels (any channel below 100) in the right `width` pixels of cell (col, row) as drawn.
+int darkAtRight(GridView& v, int col, int row, int width)
+{
+    const QRect r = v.visualRect(v.grid()->index(row - 1, col - 1));
+    const QImage img = v.viewport()->grab().toImage();
+    int dark = 0;
+    for (int x = r.right() - width; x < r.right() - 1; ++x)
+        for (int y = r.top() + 2; y < r.bottom() - 1; ++y) {
+            const QColor c = img.pixelColor(x, y);
+            dark += c.red() < 100 && c.green() < 100 && c.blue() < 100 ? 1 : 0;
+        }
+    return dark;
+}
+} // namespace
+
+// With list buttons a list cell is drawn as a combo box (its choice and an arrow at its right)
+// and one left click opens its list; a pick reaches the sheet at once. Without them the cell is
+// its text alone, and a locked list cell does not open.
+TEST(GridView, ListCellsWithButtonsOpenWithOneClick)
+{
+    GridView v;
+    showThreeByThree(v);
+    GridModel& m = *v.grid();
+    for (int c = 1; c <= 3; ++c)
+        v.SetColWidth(c, 14);
+    m.SetListCell(2, 2, QStringLiteral("OFF\tTEMP\tFLOW"));
+    m.SetListIndex(2, 2, 0);
+    m.SetListCell(3, 2, QStringLiteral("OFF\tTEMP"));
+    m.SetLocked(3, 2, true);
+    v.setEditTriggers(QAbstractItemView::AllEditTriggers);
+    QApplication::processEvents();
+    EXPECT_EQ(darkAtRight(v, 2, 2, 14), 0) << "a plain list cell has no arrow";
+
+    v.SetListButtons(true);
+    QApplication::processEvents();
+    EXPECT_GT(darkAtRight(v, 2, 2, 14), 0) << "the arrow of a combo box";
+
+    QSignalSpy picked(&v, &GridView::ListPicked);
+    QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, cellCentre(v, 2, 2));
+    QApplication::processEvents();
+    QComboBox* box = nullptr;
+    for (QComboBox* b : v.viewport()->findChildren<QComboBox*>())
+        if (b->isVisible())
+            box = b;
+    ASSERT_NE(box, nullptr) << "one click opens the cell";
+    EXPECT_TRUE(box->view()->isVisible()) << "with its list shown";
+    box->view()->setCurrentIndex(box->model()->index(2, 0));
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(m.ListIndex(2, 2), 2);
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_EQ(picked.at(0).at(2).toInt(), 2);
+
+    EXPECT_FALSE(v.OpenListCell(3, 2)) << "a locked list cell stays shut";
+    EXPECT_FALSE(v.OpenListCell(1, 1)) << "a text cell is no list";
 }

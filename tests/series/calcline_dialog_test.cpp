@@ -13,7 +13,9 @@
 #include "trend/window/ui/toolwindows.h"
 
 #include <QFileInfo>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QTest>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -200,6 +202,33 @@ TEST_F(CalcLineDialogTest, ChannelListAndCellRules)
         EXPECT_TRUE(g.Lines[2].Shown);
         EXPECT_FALSE(g.Lines[1].Shown);
         EXPECT_EQ(g.Lines[3].Style, (chart::LineStyle{3, QColor(1, 2, 3), 7}));
+        dlg.Command2[1]->click();
+    });
+}
+
+// The channel and line-style choosers are combo boxes: one click on the channel chooser shows
+// its list, and a pick there applies the channel-list rule at once.
+TEST_F(CalcLineDialogTest, TheChoosersOpenWithOneClick)
+{
+    frmScrollTime& f = load(3, 300);
+    viaMarkerList(f, [&](frmCalcLineSet& dlg) {
+        platform::GridView& v = *dlg.vaSpread1[0];
+        platform::GridModel& m = *v.grid();
+        EXPECT_TRUE(v.ListButtons());
+        ASSERT_EQ(m.ListIndex(1, 1), 0);
+        ASSERT_TRUE(m.IsLocked(2, 1));
+        QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, v.visualRect(m.index(0, 0)).center());
+        QComboBox* box = nullptr;
+        for (QComboBox* b : v.viewport()->findChildren<QComboBox*>())
+            if (b->isVisible())
+                box = b;
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->view()->isVisible()) << "the list is shown at the first click";
+        EXPECT_EQ(box->count(), 4);
+        box->view()->setCurrentIndex(box->model()->index(2, 0));
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        EXPECT_EQ(m.ListIndex(1, 1), 2);
+        EXPECT_FALSE(m.IsLocked(2, 1)) << "a channel unlocks the checks";
         dlg.Command2[1]->click();
     });
 }

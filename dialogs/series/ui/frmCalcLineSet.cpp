@@ -149,6 +149,9 @@ void frmCalcLineSet::SetupGrids()
         v->SetBlockSelection(false);
         v->setSelectionMode(QAbstractItemView::SingleSelection);
         v->setEditTriggers(QAbstractItemView::AllEditTriggers);
+        // The channel and line-style choosers look and open like combo boxes: one click shows
+        // the list.
+        v->SetListButtons(true);
     }
 }
 

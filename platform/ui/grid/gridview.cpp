@@ -194,6 +194,43 @@ class CellKindDelegate : public CellPainter {
 public:
     CellKindDelegate(GridModel* model, QObject* parent) : CellPainter(parent), model_(model) {}
 
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int c = index.column() + 1, r = index.row() + 1;
+        const auto* view = qobject_cast<const GridView*>(option.widget);
+        if (!view || !view->ListButtons() || model_->EditKindAt(c, r) != EditKind::List) {
+            CellPainter::paint(p, option, index);
+            return;
+        }
+        // A combo box: the choice in the cell's own colours, and the drop-down arrow.
+        p->save();
+        const QVariant back = index.data(Qt::BackgroundRole);
+        p->fillRect(option.rect, back.canConvert<QColor>() ? back.value<QColor>() : option.palette.color(QPalette::Base));
+        QStyleOptionComboBox box;
+        box.initFrom(option.widget);
+        box.rect = option.rect.adjusted(1, 1, -1, -1);
+        box.currentText = index.data(Qt::DisplayRole).toString();
+        box.editable = false;
+        box.frame = true;
+        box.state = QStyle::State_Active;
+        if (!model_->IsLocked(c, r) && view->isEnabled())
+            box.state |= QStyle::State_Enabled;
+        else
+            box.state &= ~QStyle::State_Enabled;
+        const QVariant fore = index.data(Qt::ForegroundRole);
+        if (fore.canConvert<QColor>())
+            box.palette.setColor(QPalette::ButtonText, fore.value<QColor>());
+        const QVariant font = index.data(Qt::FontRole);
+        if (font.canConvert<QFont>())
+            p->setFont(font.value<QFont>());
+        else
+            p->setFont(option.font);
+        QStyle* st = option.widget->style();
+        st->drawComplexControl(QStyle::CC_ComboBox, &box, p, option.widget);
+        st->drawControl(QStyle::CE_ComboBoxLabel, &box, p, option.widget);
+        p->restore();
+    }
+
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const int c = index.column() + 1, r = index.row() + 1;

@@ -70,6 +70,13 @@ public:
     // Only the user's clicks and keys select: the active cell moved by the program (or by the
     // view after a change of its rows) leaves the selection as it is.
     void SetUserSelectionOnly(bool on) { userSelectionOnly_ = on; }
+    // List cells drawn as combo boxes (their choice and a drop-down arrow) that one left click
+    // opens with their list shown; off, a list cell reads as its text and edits like the others.
+    void SetListButtons(bool on);
+    bool ListButtons() const { return listButtons_; }
+    // Opens the editor of list cell (col, row) with its list shown; false for any other cell, a
+    // locked one, or a disabled grid.
+    bool OpenListCell(int col, int row);
     void SetActiveCell(int col, int row);
     int ActiveCol() const;
     int ActiveRow() const;
@@ -184,6 +191,7 @@ private:
     std::set<int> hiddenRows_, hiddenCols_;
     CalendarTexts calendarTexts_;
     bool pressForgotten_ = false; // the held button's press belongs to rows that are gone
+    bool listButtons_ = false;
 };
 
 // A date-time entry: a grid of one column and two rows, row 1 a date cell and row 2 a time cell,

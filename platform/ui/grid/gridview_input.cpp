@@ -188,8 +188,34 @@ void GridView::mousePressEvent(QMouseEvent* e)
             PopupCalendar(i.column() + 1, i.row() + 1);
             return;
         }
+        if (i.isValid() && listButtons_ && OpenListCell(i.column() + 1, i.row() + 1))
+            return;
     }
     QTableView::mousePressEvent(e);
+}
+
+void GridView::SetListButtons(bool on)
+{
+    listButtons_ = on;
+    viewport()->update();
+}
+
+bool GridView::OpenListCell(int col, int row)
+{
+    if (model_->EditKindAt(col, row) != EditKind::List || model_->IsLocked(col, row) || !isEnabled())
+        return false;
+    const QModelIndex i = model_->index(row - 1, col - 1);
+    setCurrentIndex(i);
+    if (state() != EditingState || currentIndex() != i)
+        edit(i);
+    // The cell's editor is the one combo box among the viewport's children that is shown.
+    for (QComboBox* box : viewport()->findChildren<QComboBox*>())
+        if (box->isVisible()) {
+            box->setFocus();
+            box->showPopup();
+            return true;
+        }
+    return false;
 }
 
 // ---- date cells' calendar -------------------------------------------------------------------
