@@ -562,8 +562,9 @@ TEST_F(UserSettings, ExponentLabelsFollowOneRuleAfterALoadAPenChangeAndAScaleCha
     }
 }
 
-// A pen given a source in exponent form reads as its source reads, in the readout, whether it
-// had a channel of its own (pen 3) or none (pen 6); the pen dialog shows the format it takes.
+// A pen given a source in exponent form reads as its source reads, in the readout's cursor and
+// statistics columns, whether it had a channel of its own (pen 3) or none (pen 6); the pen dialog
+// shows the format it takes.
 TEST_F(UserSettings, APenReadsInItsSourcesForm)
 {
     frmScrollTime* f = opened({ztf(QStringLiteral("flow.ztf"), exponentPlan())});
@@ -581,6 +582,9 @@ TEST_F(UserSettings, APenReadsInItsSourcesForm)
     ASSERT_TRUE(flow.contains(u'E')) << flow.toStdString();
     for (int pen : {3, 6}) {
         EXPECT_EQ(g.text(6, pen + 2).toStdString(), flow.toStdString()) << pen;
+        for (int statistic = 1; statistic <= 2; ++statistic)
+            EXPECT_EQ(g.text(statistic, pen + 2).toStdString(), g.text(statistic, 2 + 2).toStdString())
+                << pen << " statistic " << statistic;
         EXPECT_EQ(f->Data().ChannelTable[pen].FormatCode, f->Data().ChannelTable[2].FormatCode) << pen;
     }
 }

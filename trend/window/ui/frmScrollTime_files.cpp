@@ -28,6 +28,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <vector>
 
 namespace ScrollTM {
 
@@ -342,6 +343,13 @@ void frmScrollTime::PenCommand()
     const bool circular = TrendChart().chartType() == chart::Polar;
     const int32_t turn = d.CurrentTurn;
     const std::array<bool, 3> hiddenLines = ScrollTM::CursorLinesHiddenByUser(*this);
+    auto formatCodes = [&d] {
+        std::vector<int16_t> codes(size_t(kPenCount) + 1);
+        for (int p = 1; p <= kPenCount; ++p)
+            codes[size_t(p)] = d.ChannelTable[p].FormatCode;
+        return codes;
+    };
+    const std::vector<int16_t> formats = formatCodes();
     if (!runDialog(T.frmRECSUB, *this)) {
         ScrollTM::ShowNotAvailable();
         return;
@@ -364,6 +372,11 @@ void frmScrollTime::PenCommand()
         d.InUpdate = -1;
         chartsetup::ChannelComboSet(int16_t(w), Combo1 ? Combo1->currentIndex() : 0);
         chartsetup::SetLegendTexts(int16_t(w));
+        // The dialog stores the pens' formats after its rebuild laid the readout out: a pen
+        // whose format changed (one given a source takes its source's) has its statistics
+        // written again in it.
+        if (formats != formatCodes() && T.BuildReadoutGrid)
+            T.BuildReadoutGrid(*this);
         d.InUpdate = 0;
         // The pens' rebuild showed every channel: the combo keeps its entry, and the chart shows
         // what it names.
