@@ -5,7 +5,12 @@
 #include "tests/mainroad/mainroadfixture.h"
 
 #include "common/language.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid/gridmodel.h"
+#include "platform/ui/grid/gridview.h"
 #include "shell/ui/selectfiles.h"
+#include "tools/pengrid.h"
+#include "tools/ui/frmRECSUB.h"
 #include "trend/window/circular.h"
 #include "trend/window/trendbackup.h"
 #include "trend/window/ui/chartsetup_window.h"
@@ -15,9 +20,11 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QToolBar>
 #include <cerrno>
@@ -419,7 +426,11 @@ TEST_F(SavedView, DamagedAndHostileBundlesSay106AndLeaveTheWindowAsItWas)
         python(make, {good, bad, QLatin1String(kind)});
         boxes.texts.clear();
         EXPECT_EQ(f->SaveOrLoadView(1, bad), 0) << kind;
-        EXPECT_EQ(boxes.texts, QStringList{failedFor(bad, damaged())}) << kind;
+        // A view of more records than a window holds says so.
+        const QString reason = std::strcmp(kind, "records") == 0
+                                   ? etc::GetMessageText(ScrollTM::kViewBeyondWindowText)
+                                   : damaged();
+        EXPECT_EQ(boxes.texts, QStringList{failedFor(bad, reason)}) << kind;
         expectSame(before, Snapshot::of(*f));
         if (HasFailure())
             FAIL() << kind;
@@ -682,4 +693,66 @@ TEST_F(SavedView, TooManyAlarmPointsAreSearchedAndNamedOnceAtALoadAndAnOpen)
     ASSERT_NE(h, nullptr);
     ASSERT_EQ(h->Data().RecordCount, 1500);
     EXPECT_EQ(int(boxes.texts.filter(Common::GetLangText(581)).size()), 1) << qPrintable(boxes.texts.join(u'|'));
+}
+
+// A view of a million records of eight channels, slowly changing signals as a recorder writes
+// them (their members pack hundreds to one): saved by file command 3 and opened by the open
+// command into another window, it shows what was saved.
+TEST_F(SavedView, AViewOfAMillionRecordsOfEightChannelsOpensAgainByTheOpenCommand)
+{
+    constexpr int32_t kRecords = 1'000'000;
+    // Four flat channels and four that step every 10,000 records.
+    const gen::ZtfPlan p = gen::plantPlan(8, kRecords, [](int32_t r, int32_t c) {
+        return c < 4 ? 20.0 + 10 * c : 50.0 + 5 * ((r / 10000 + c) % 8);
+    });
+    openLikeAUser({ztf(QStringLiteral("flat.ztf"), p)});
+    frmScrollTime* f = ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->Data().RecordCount, kRecords);
+    ASSERT_EQ(f->Data().ChannelCount, 8);
+    const Snapshot saved = Snapshot::of(*f);
+
+    Boxes boxes;
+    const QString path = tmp.path(QStringLiteral("million.vdb"));
+    saveByCommand(*f, path);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+    ASSERT_EQ(members(path), kNine);
+    EXPECT_LT(QFileInfo(path).size(), 10 << 20);
+
+    frmScrollTime* g = TrendWindows(2);
+    g->show();
+    settle();
+    const auto kept = ScrollTM::ToolWindows().SelectFiles;
+    answerSelection(path, 1);
+    g->Toolbar1Button(2)->trigger();
+    settle();
+    ScrollTM::ToolWindows().SelectFiles = kept;
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+    EXPECT_EQ(g->Data().FileListType, 1);
+    expectSame(saved, Snapshot::of(*g));
+    for (int c : {1, 5, 8})
+        EXPECT_EQ(g->TrendChart().series(c).yValues(), f->TrendChart().series(c).yValues()) << c;
+
+    // Pen No37 given a source: 37 pens of a million records are more values than a window can
+    // open again, and the save says so before it makes or writes anything.
+    {
+        platform::ScopedModalHandler answer([](QDialog& d) {
+            if (auto* pen = qobject_cast<frmRECSUB*>(&d)) {
+                platform::GridModel& m = *pen->vaSpread1->grid();
+                pen->vaSpread1->SetActiveCell(pens::kColSourceA, 37);
+                EXPECT_TRUE(m.UserEdit(pens::kColSourceA, 37, m.ListItems(pens::kColSourceA, 37).value(1)));
+                pen->Command1->click();
+            }
+            return d.result() == 0 ? int(QDialog::Accepted) : d.result();
+        });
+        G.CurrentGroupNo = g->WindowNo();
+        g->ExecFileCommand(4);
+        settle();
+    }
+    ASSERT_EQ(g->Data().ChannelCount, 37);
+    boxes.texts.clear();
+    const QString more = tmp.path(QStringLiteral("more.vdb"));
+    saveByCommand(*g, more);
+    EXPECT_EQ(boxes.texts, QStringList{failedFor(more, etc::GetMessageText(ScrollTM::kViewBeyondWindowText))});
+    EXPECT_FALSE(QFileInfo::exists(more));
 }

@@ -2,11 +2,20 @@
 // and checked before anything is handed out; a missing or damaged member names itself.
 #include "trend/window/savedview.h"
 
+#include "platform/chart/chart2d.h"
 #include "platform/chart/chartstate.h"
+#include "platform/grid/recordstore.h"
+#include "trend/window/circular.h"
+#include "trend/window/polardata.h"
+#include "trend/window/trendparams.h"
+#include "trend/window/viewlimits.h"
 #include "trend/window/viewmembers.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <vector>
 
 using namespace ScrollTM;
@@ -126,42 +135,45 @@ TEST(SavedViewBundle, AMissingOrDamagedMemberNamesItselfAndHandsOutNothing)
         for (int k = 0; k < 4; ++k)
             b[off + k] = char((uint32_t(v) >> (8 * k)) & 0xFF);
     };
+    constexpr ViewOpenError kBad = ViewOpenError::BadMember, kBeyond = ViewOpenError::BeyondWindow,
+                            kTooLarge = ViewOpenError::Archive;
     const struct {
         const char* what;
         QString member;
         std::function<void(QByteArray&)> change;
+        ViewOpenError error;
     } cases[] = {
-        {"cut chart", kViewTrendChart, [](QByteArray& b) { b.chop(b.size() / 2); }},
-        {"bar chart of another kind", kViewBarChart, [](QByteArray& b) { b = "TVCHjunk"; }},
-        {"cut data grid", kViewGrid1, [](QByteArray& b) { b.chop(3); }},
-        {"empty readout grid", kViewGrid2, [](QByteArray& b) { b.clear(); }},
-        {"record one byte short", kViewParams, [](QByteArray& b) { b.chop(1); }},
-        {"373 channels", kViewParams, [&](QByteArray& b) { i16(b, 26, 373); }},
-        {"3,600,000 records", kViewParams, [&](QByteArray& b) { i32(b, 0, 3600000); }},
-        {"revolutions not those of the records", kViewParams, [&](QByteArray& b) { i32(b, 62, 3); }},
-        {"revolution beyond the last", kViewParams, [&](QByteArray& b) { i32(b, 66, 9); }},
-        {"channel table one byte long", kViewChannels, [](QByteArray& b) { b += 'x'; }},
-        {"alarm styles short", kViewAlarmStyle, [](QByteArray& b) { b.chop(2); }},
-        {"zoom level 101", kViewState, [&](QByteArray& b) { i16(b, 1214, 101); }},
-        {"combo entry beyond the channels", kViewState, [&](QByteArray& b) { i16(b, 3728, 5); }},
-        {"circular cell no number", kViewCircular, [](QByteArray& b) { b.replace(0, 4, "abcd"); }},
+        {"cut chart", kViewTrendChart, [](QByteArray& b) { b.chop(b.size() / 2); }, kBad},
+        {"bar chart of another kind", kViewBarChart, [](QByteArray& b) { b = "TVCHjunk"; }, kBad},
+        {"cut data grid", kViewGrid1, [](QByteArray& b) { b.chop(3); }, kBad},
+        {"empty readout grid", kViewGrid2, [](QByteArray& b) { b.clear(); }, kBad},
+        {"record one byte short", kViewParams, [](QByteArray& b) { b.chop(1); }, kBad},
+        {"373 channels", kViewParams, [&](QByteArray& b) { i16(b, 26, 373); }, kBad},
+        {"-1 records", kViewParams, [&](QByteArray& b) { i32(b, 0, -1); }, kBad},
+        {"3,600,000 records", kViewParams, [&](QByteArray& b) { i32(b, 0, 3600000); }, kBeyond},
+        // Values beyond what a window may load: 372 channels of 100,000 records.
+        {"37,200,000 values", kViewParams,
+         [&](QByteArray& b) {
+             i16(b, 26, 372);
+             i32(b, 0, 100000);
+             i32(b, 62, 278);
+         },
+         kBeyond},
+        {"revolutions not those of the records", kViewParams, [&](QByteArray& b) { i32(b, 62, 3); }, kBad},
+        {"revolution beyond the last", kViewParams, [&](QByteArray& b) { i32(b, 66, 9); }, kBad},
+        // A record longer than its size is larger than any view holds.
+        {"channel table one byte long", kViewChannels, [](QByteArray& b) { b += 'x'; }, kTooLarge},
+        {"alarm styles short", kViewAlarmStyle, [](QByteArray& b) { b.chop(2); }, kBad},
+        {"zoom level 101", kViewState, [&](QByteArray& b) { i16(b, 1214, 101); }, kBad},
+        {"combo entry beyond the channels", kViewState, [&](QByteArray& b) { i16(b, 3728, 5); }, kBad},
+        {"circular cell no number", kViewCircular, [](QByteArray& b) { b.replace(0, 4, "abcd"); }, kBad},
     };
     for (const auto& k : cases) {
         SavedViewContent c;
         const ViewOpenResult r = decode(patched(k.member, k.change), c);
-        EXPECT_EQ(r.error, ViewOpenError::BadMember) << k.what;
+        EXPECT_EQ(r.error, k.error) << k.what;
         EXPECT_EQ(r.member, k.member) << k.what;
         EXPECT_EQ(c.Params.RecordCount, 0) << k.what;
-    }
-    // Values beyond what a window may load: 372 channels of 100,000 records.
-    {
-        auto m = patched(kViewParams, [&](QByteArray& b) {
-            i16(b, 26, 372);
-            i32(b, 0, 100000);
-            i32(b, 62, 278);
-        });
-        SavedViewContent c;
-        EXPECT_EQ(decode(m, c).error, ViewOpenError::BadMember);
     }
     // A circular view without its values opens; the window says what is missing.
     auto m = good;
@@ -247,7 +259,7 @@ TEST(SavedViewBundle, MembersAreJudgedByWhatTheyDeclareAndReadOnlyWhereTheViewNe
                 x.data = QByteArray(200 << 20, '\0');
         const QByteArray bomb = platform::zip::ArchiveBytes(m, 1);
         ASSERT_LT(bomb.size(), 2 << 20);
-        EXPECT_GT(200 << 20, ViewInflateBudget(bomb.size()));
+        EXPECT_GT(200 << 20, ViewMemberAllowance(kViewGrid1, ViewCounts{720, 2, 2}));
         const ViewOpenResult r = open(bomb);
         EXPECT_EQ(r.error, ViewOpenError::Archive);
         EXPECT_EQ(r.member, kViewGrid1);
@@ -274,5 +286,140 @@ TEST(SavedViewBundle, MembersAreJudgedByWhatTheyDeclareAndReadOnlyWhereTheViewNe
         EXPECT_FALSE(c.Circular());
         EXPECT_FALSE(c.HasCircularData);
         EXPECT_EQ(c.Params.RecordCount, 720);
+    }
+}
+
+namespace {
+
+// The members the program writes for a window of `pens` pens over `records` records, at their
+// largest: every pen's series and the copy of its span between the cursors over all records
+// (the readout grid aside, which the window draws); bytes by member.
+std::map<QString, int64_t> writtenSizes(int pens, int records)
+{
+    chart::Chart2D trend(0), bar(1);
+    constexpr int kAux = 14; // the cursor and calculated lines after the pens
+    trend.setSeriesCount(2 * pens + kAux);
+    std::vector<double> y(static_cast<size_t>(records));
+    for (int r = 0; r < records; ++r)
+        y[size_t(r)] = 100.0 + r % 977 / 10.0;
+    for (int s = 1; s <= 2 * pens + kAux; ++s) {
+        if (s > pens && s <= pens + kAux)
+            continue;
+        trend.series(s).setImplicitX(true);
+        trend.series(s).setYValues(y.data(), records);
+        trend.series(s).setLabel(QStringLiteral("CH%1 [degC]").arg(s));
+    }
+    for (int s = pens + 1; s <= pens + kAux; ++s) {
+        std::vector<double> x(360, 1.0);
+        trend.series(s).setYValues(x.data(), 360);
+        trend.series(s).setXValues(x.data(), 360);
+    }
+    // The alarm marks up to the mark limit (their bytes are the same on any series).
+    for (int k = 0; k < 1001; ++k)
+        trend.series(pens + 1 + k / 360).setPointStyle(k % 360 + 1, chart::PointStyle{});
+    bar.setSeriesCount(2);
+    for (int s = 1; s <= 2; ++s) {
+        std::vector<double> v(static_cast<size_t>(pens), 5.0);
+        bar.series(s).setYValues(v.data(), pens);
+        bar.series(s).setXValues(v.data(), pens);
+        for (int p = 1; p <= pens; ++p)
+            bar.series(s).setPointStyle(p, chart::PointStyle{});
+    }
+    for (int p = 1; p <= pens; ++p)
+        bar.axis(chart::AxisId::X).addValueLabel(p, QStringLiteral("No.%1").arg(p));
+
+    platform::RecordStore grid;
+    grid.GrowTo(records, 2 * pens);
+    for (int c = 1; c <= pens; ++c)
+        for (int r = 1; r <= records; ++r) {
+            grid.SetAlarm(2 * c - 1, r, platform::alarmcell::kNone);
+            grid.SetValue(2 * c, r, platform::RecordCell::sampleCode(r % 30000, 1));
+        }
+    PolarDataTable polar;
+    polar.Allocate(pens, GetTurnCount(records));
+    for (double& v : polar.Values)
+        v = -12345.678901234567; // as long as a value's text gets
+    return {{kViewTrendChart, chart::saveChartState(trend).size()},
+            {kViewBarChart, chart::saveChartState(bar).size()},
+            {kViewGrid1, grid.Serialize().size()},
+            {kViewCircular, CircularDataBytes(polar, records).size()}};
+}
+
+} // namespace
+
+// The largest views a window holds (just under 3,600,000 records, 36,000,000 values, as many
+// as 372 pens) are within the rule with every member as the program writes it; the writers'
+// sizes grow by the record, so they are taken at two small counts and carried on to the
+// largest. One record more is more than a window holds.
+TEST(SavedViewLimits, TheLargestViewsAWindowHoldsPassTheRuleAndOneRecordMoreDoesNot)
+{
+    const struct {
+        int pens, records;
+    } largest[] = {{10, 3'599'999}, {1, 3'599'999}, {56, 642'857}, {372, 96'774}};
+    for (const auto& v : largest) {
+        const std::map<QString, int64_t> at1 = writtenSizes(v.pens, 10), at2 = writtenSizes(v.pens, 20);
+        std::map<QString, int64_t> sizes;
+        for (const auto& [name, size] : at1)
+            sizes[name] = size + (at2.at(name) - size) * (v.records - 10) / 10;
+        const ViewCounts counts{v.records, v.pens, v.pens};
+        EXPECT_TRUE(ViewCountsHeld(counts)) << v.pens << " x " << v.records;
+        EXPECT_EQ(ViewMemberBeyondAllowance(counts, sizes), QString()) << v.pens << " x " << v.records;
+        for (const auto& [name, size] : sizes)
+            EXPECT_LE(size, ViewMemberCaps().at(name)) << qPrintable(name);
+        EXPECT_FALSE(ViewCountsHeld({v.records + 1, v.pens, v.pens})) << v.pens << " x " << v.records;
+    }
+    // The per-window records at their own sizes; a name that is none of the view's holds nothing.
+    const ViewCounts any{1000, 8, 8};
+    EXPECT_EQ(ViewMemberAllowance(kViewParams, any), TrendParameterRecord::kSize);
+    EXPECT_EQ(ViewMemberAllowance(kViewChannels, any), kChannelHeaderSize);
+    EXPECT_EQ(ViewMemberAllowance(QStringLiteral("notes.txt"), any), 0);
+    // A window's pens beyond the file's channels count: 37 pens of a million records are more.
+    EXPECT_FALSE(ViewCountsHeld({1'000'000, 37, 8}));
+    EXPECT_TRUE(ViewCountsHeld({1'000'000, 36, 8}));
+}
+
+// Each large member of a view of 720 records of two pens judged by what those counts allow: a
+// member that declares just that much is inflated (and, holding nothing, found damaged), one
+// byte more is refused before it is inflated; a member that inflates to other bytes than it
+// declares is damaged.
+TEST(SavedViewBundle, AMemberBeyondWhatItsCountsAllowIsRefusedBeforeItIsInflated)
+{
+    const SavedViewBytes b = circularView();
+    const ViewCounts counts{720, 2, 2};
+    auto open = [](const std::vector<platform::zip::Member>& m, SavedViewContent& c) {
+        return ReadSavedViewBytes(platform::zip::ArchiveBytes(m, 1), platform::CodePage::Cp1252, u'.', c);
+    };
+    for (const QString& name : {kViewTrendChart, kViewBarChart, kViewGrid1, kViewGrid2, kViewCircular}) {
+        for (int64_t more : {0, 1}) {
+            std::vector<platform::zip::Member> m = ViewMembers(b);
+            for (platform::zip::Member& x : m)
+                if (x.name == name)
+                    x.data.append(QByteArray(qsizetype(ViewMemberAllowance(name, counts) + more - x.data.size()), '\n'));
+            SavedViewContent c;
+            const ViewOpenResult r = open(m, c);
+            if (more == 0) {
+                EXPECT_NE(r.error, ViewOpenError::Archive) << qPrintable(name);
+            } else {
+                EXPECT_EQ(r.error, ViewOpenError::Archive) << qPrintable(name);
+                EXPECT_EQ(r.member, name);
+                EXPECT_EQ(c.Params.RecordCount, 0);
+            }
+        }
+    }
+    // A chart that inflates to fewer or more bytes than it declares, or to other bytes.
+    const std::vector<platform::zip::Member> m = ViewMembers(b);
+    const QByteArray whole = platform::zip::ArchiveBytes(m);
+    const int64_t chart = b.TrendChart.size();
+    for (int64_t declared : {chart + 1, chart - 1, int64_t(-1)}) {
+        QByteArray archive = whole;
+        if (declared < 0)
+            damageData(archive, kViewTrendChart.toUtf8());
+        else
+            declareSize(archive, kViewTrendChart.toUtf8(), quint32(declared));
+        SavedViewContent c;
+        const ViewOpenResult r = ReadSavedViewBytes(archive, platform::CodePage::Cp1252, u'.', c);
+        EXPECT_EQ(r.error, ViewOpenError::Archive) << declared;
+        EXPECT_EQ(r.member, kViewTrendChart) << declared;
+        EXPECT_EQ(c.Params.RecordCount, 0);
     }
 }

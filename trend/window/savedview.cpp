@@ -1,32 +1,17 @@
 #include "trend/window/savedview.h"
 
 #include "platform/chart/chartstate.h"
-#include "recorder/loaders/ztfloader.h"
 #include "trend/interaction/multiscale.h"
 #include "trend/window/circular.h"
+#include "trend/window/viewlimits.h"
 #include "trend/window/viewmembers.h"
 
 #include <algorithm>
+#include <map>
 
 namespace ScrollTM {
 
 namespace {
-
-// A member that holds series or grid values: what a window may load, at a generous width a
-// value, and some room for the styles around them.
-constexpr qint64 kValueMemberCap = recorder::kMaxLoadValues * 16 + (qint64(64) << 20);
-// The readout grid holds a few rows of statistics.
-constexpr qint64 kReadoutCap = qint64(64) << 20;
-// crlData.sys: a cell text of up to 25 characters and its separator per value.
-constexpr qint64 kCircularCap = recorder::kMaxLoadValues * 26 + (qint64(1) << 20);
-
-// What the members of a bundle may inflate to in all, refused before anything of it is
-// inflated: a bundle of up to 10 MB at most 112 MB (an open holds each member once inflated and
-// once decoded, so it stays within 256 MB), a larger one 32 bytes more for each byte beyond,
-// which real values, packed at a few to one, never reach.
-constexpr qint64 kInflateFloor = qint64(112) << 20;
-constexpr qint64 kSmallBundle = qint64(10) << 20;
-constexpr qint64 kInflateRatio = 32;
 
 bool anyPointStyles(const chart::Chart2D& c)
 {
@@ -47,11 +32,13 @@ const QStringList& FixedViewMembers()
 
 platform::zip::MemberCaps ViewMemberCaps()
 {
-    return {{kViewTrendChart, kValueMemberCap}, {kViewBarChart, kValueMemberCap},
-            {kViewParams, TrendParameterRecord::kSize}, {kViewState, ViewStateRecord::kSize},
-            {kViewChannels, kChannelHeaderSize}, {kViewAlarmStyle, kAlarmStyleSize},
-            {kViewGrid1, kValueMemberCap}, {kViewGrid2, kReadoutCap},
-            {kViewCircular, kCircularCap}, {kViewScales, MultiScaleBackupRecord::kSize}};
+    platform::zip::MemberCaps caps;
+    const ViewCounts largest = LargestViewCounts();
+    for (const QString& name : FixedViewMembers())
+        caps[name] = ViewMemberAllowance(name, largest);
+    for (const QString& name : {kViewCircular, kViewScales})
+        caps[name] = ViewMemberAllowance(name, largest);
+    return caps;
 }
 
 std::vector<platform::zip::Member> ViewMembers(const SavedViewBytes& b)
@@ -70,9 +57,12 @@ std::vector<platform::zip::Member> ViewMembers(const SavedViewBytes& b)
     return m;
 }
 
-qint64 ViewInflateBudget(qint64 archiveBytes)
+QString ViewBytesBeyondAllowance(const SavedViewBytes& b, const ViewCounts& counts)
 {
-    return kInflateFloor + kInflateRatio * std::max<qint64>(0, archiveBytes - kSmallBundle);
+    std::map<QString, int64_t> sizes;
+    for (const platform::zip::Member& m : ViewMembers(b))
+        sizes[m.name] = m.data.size();
+    return ViewMemberBeyondAllowance(counts, sizes);
 }
 
 namespace {
@@ -83,6 +73,8 @@ class MemberSource {
 public:
     virtual ~MemberSource() = default;
     virtual bool has(const QString& name) const = 0;
+    // The sizes of the members there are, before any is inflated.
+    virtual std::map<QString, int64_t> sizes() const = 0;
     // The member's bytes; an error names the member.
     virtual ViewOpenResult take(const QString& name, QByteArray& out) = 0;
 };
@@ -91,6 +83,13 @@ class MapSource final : public MemberSource {
 public:
     explicit MapSource(std::map<QString, QByteArray>& m) : m_(m) {}
     bool has(const QString& name) const override { return m_.count(name) != 0; }
+    std::map<QString, int64_t> sizes() const override
+    {
+        std::map<QString, int64_t> out;
+        for (const auto& [name, bytes] : m_)
+            out[name] = bytes.size();
+        return out;
+    }
     ViewOpenResult take(const QString& name, QByteArray& out) override
     {
         out = std::move(m_[name]);
@@ -106,6 +105,10 @@ class ArchiveSource final : public MemberSource {
 public:
     explicit ArchiveSource(platform::zip::ArchiveReader& a) : a_(a) {}
     bool has(const QString& name) const override { return a_.has(name); }
+    std::map<QString, int64_t> sizes() const override
+    {
+        return {a_.declared().begin(), a_.declared().end()};
+    }
     ViewOpenResult take(const QString& name, QByteArray& out) override
     {
         if (a_.read(name, out) != platform::zip::ReadError::None)
@@ -128,8 +131,21 @@ ViewOpenResult decode(MemberSource& members, platform::CodePage cp, QChar sep, S
     QByteArray bytes;
     auto take = [&](const QString& name) { return members.take(name, bytes); };
 
-    // The charts and grids come back whole or not at all.
+    // The view's counts first: every other member is judged by them before it is inflated.
     SavedViewContent c;
+    if (ViewOpenResult r = take(kViewParams); !r.ok())
+        return r;
+    if (!c.Params.fromBytes(bytes) || c.Params.RecordCount < 0 || c.Params.ChannelCount < 0
+        || c.Params.ChannelCount > kPenCount || c.Params.SourceChannelCount < 0
+        || c.Params.SourceChannelCount > kPenCount)
+        return bad(kViewParams);
+    const ViewCounts counts = ViewCounts::of(c.Params);
+    if (!ViewCountsHeld(counts))
+        return {ViewOpenError::BeyondWindow, kViewParams};
+    if (const QString beyond = ViewMemberBeyondAllowance(counts, members.sizes()); !beyond.isEmpty())
+        return {ViewOpenError::Archive, beyond};
+
+    // The charts and grids come back whole or not at all.
     c.TrendChart = std::make_unique<chart::Chart2D>(0);
     c.BarChart = std::make_unique<chart::Chart2D>(1);
     if (ViewOpenResult r = take(kViewTrendChart); !r.ok())
@@ -154,12 +170,7 @@ ViewOpenResult decode(MemberSource& members, platform::CodePage cp, QChar sep, S
         return bad(kViewGrid2);
 
     // The records, each of its size and within the view it describes.
-    if (ViewOpenResult r = take(kViewParams); !r.ok())
-        return r;
-    if (!c.Params.fromBytes(bytes) || !c.Params.Plausible(c.Circular()))
-        return bad(kViewParams);
-    // Never more values than a load may hold: the circular table is sized by them.
-    if (int64_t(c.Params.ChannelCount) * c.Params.RecordCount > recorder::kMaxLoadValues)
+    if (!c.Params.Plausible(c.Circular()))
         return bad(kViewParams);
     if (ViewOpenResult r = take(kViewChannels); !r.ok())
         return r;
@@ -197,22 +208,13 @@ ViewOpenResult decode(MemberSource& members, platform::CodePage cp, QChar sep, S
     return {};
 }
 
-// An opened archive: what its members declare, all together, must fit the bundle's budget before
-// any of them is inflated.
+// An opened archive: its members inflated one at a time as the decoding reaches them, the
+// others judged by the sizes they declare.
 ViewOpenResult fromArchive(platform::zip::ArchiveReader& a, const platform::zip::ReadResult& opened,
                            platform::CodePage cp, QChar sep, SavedViewContent& out)
 {
     if (!opened.ok())
         return {ViewOpenError::Archive, opened.member};
-    qint64 total = 0;
-    QString largest;
-    for (const auto& [name, size] : a.declared()) {
-        total += size;
-        if (largest.isEmpty() || size > a.declared().at(largest))
-            largest = name;
-    }
-    if (total > ViewInflateBudget(a.archiveSize()))
-        return {ViewOpenError::Archive, largest};
     ArchiveSource source(a);
     return decode(source, cp, sep, out);
 }

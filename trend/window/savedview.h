@@ -12,10 +12,12 @@
 #include "trend/window/polardata.h"
 #include "trend/window/trendbackup.h"
 #include "trend/window/trendparams.h"
+#include "trend/window/viewlimits.h"
 #include "trend/window/viewstate.h"
 
 #include <QByteArray>
 #include <QString>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -37,8 +39,8 @@ inline const QString kViewScales = QStringLiteral("MultiScale.sys");
 
 // The eight members every bundle holds, in the order an open looks for them.
 const QStringList& FixedViewMembers();
-// Each member with the most bytes it may inflate to: the four records at their sizes, the rest
-// within what a window may hold.
+// Each member with the most bytes it may declare in any view: the records at their sizes, the
+// rest what the largest view a window holds may need (a bundle's own counts allow less).
 platform::zip::MemberCaps ViewMemberCaps();
 
 // What a save packs, each member already encoded.
@@ -50,15 +52,14 @@ struct SavedViewBytes {
     QByteArray CircularData;
     QByteArray Scales; // the multi-scale table
 };
-// The most bytes the members of a bundle of `archiveBytes` may declare in all: 112 MB for a
-// bundle of up to 10 MB, and 32 times each byte beyond that.
-qint64 ViewInflateBudget(qint64 archiveBytes);
-
 // The members in the order they are written: 9, or 10 in circular display.
 std::vector<platform::zip::Member> ViewMembers(const SavedViewBytes& b);
+// The first member that goes beyond what the counts of the view allow, by the rule an open
+// judges the bundle by; empty when all hold.
+QString ViewBytesBeyondAllowance(const SavedViewBytes& b, const ViewCounts& counts);
 
-// Why an open failed.
-enum class ViewOpenError { None, Archive, MissingMember, BadMember };
+// Why an open failed: BeyondWindow is a view of more records or values than a window holds.
+enum class ViewOpenError { None, Archive, MissingMember, BadMember, BeyondWindow };
 
 // Everything a bundle holds, decoded and checked.
 struct SavedViewContent {
@@ -88,14 +89,15 @@ struct ViewOpenResult {
 };
 
 // Reads and checks a bundle: only the ten member names, bare and once each, every member declaring
-// no more than its cap and all together no more than the budget, each inflating to what it
-// declares, the eight fixed ones present, every record of its size and within the view it
-// describes, the chart and grid states whole; the circular values are read only in a circular
-// view. `out` is filled only when all holds.
+// no more than its cap, the eight fixed ones present; then the view's counts from its per-window
+// record, within what a window holds, and every member declaring no more than those counts allow
+// (viewlimits.h) before any other is inflated; each inflating to what it declares, every record
+// of its size and within the view it describes, the chart and grid states whole; the circular
+// values are read only in a circular view. `out` is filled only when all holds.
 ViewOpenResult ReadSavedView(const QString& path, platform::CodePage cp, QChar decimalSep, SavedViewContent& out);
 ViewOpenResult ReadSavedViewBytes(const QByteArray& archive, platform::CodePage cp, QChar decimalSep,
                                   SavedViewContent& out);
-// The same on members already taken from an archive.
+// The same on members already taken from an archive (judged by their sizes).
 ViewOpenResult DecodeSavedView(std::map<QString, QByteArray>& members, platform::CodePage cp, QChar decimalSep,
                                SavedViewContent& out);
 

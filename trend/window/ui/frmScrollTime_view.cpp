@@ -25,6 +25,8 @@
 #include "trend/window/savedview.h"
 #include "trend/window/penstore.h"
 #include "trend/window/pensource.h"
+#include "trend/window/trendparams.h"
+#include "trend/window/viewlimits.h"
 #include "trend/window/viewmembers.h"
 #include "trend/window/ui/chartsetup_window.h"
 #include "trend/window/ui/frmScrollTime.h"
@@ -138,13 +140,11 @@ ViewStateRecord viewStateOf(frmScrollTime& f)
     return v;
 }
 
-// Every member of the window's view; false when one cannot be made (a pen scale that is no number).
-bool viewBytesOf(frmScrollTime& f, SavedViewBytes& b)
+// Every member of the window's view with its per-window record `p`; false when one cannot be
+// made.
+bool viewBytesOf(frmScrollTime& f, const TrendParameterRecord& p, SavedViewBytes& b)
 {
     TrendWindowData& d = f.Data();
-    TrendParameterRecord p;
-    if (!p.Take(d, decimalSep()))
-        return false;
     b.Params = p.toBytes();
     b.Channels = ChannelHeaderBytes(d.ChannelTable, textCodePage());
     b.View = viewStateOf(f).toBytes();
@@ -172,10 +172,30 @@ int16_t saveView(frmScrollTime& f, const QString& path)
 {
     QPointer<frmScrollTime> self(&f);
     BusyWindow busy(f.WindowNo());
-    SavedViewBytes b;
-    if (!viewBytesOf(f, b)) {
+    // The view is judged by the rule an open judges it by, so that no view is written that could
+    // not be opened again: its counts before its charts are made (a window of more values could
+    // not even hold them made), then the members made.
+    TrendParameterRecord p;
+    if (!p.Take(f.Data(), decimalSep())) { // a pen scale that is no number
         busy.hide();
         warnFailed(path);
+        return 0;
+    }
+    const ViewCounts counts = ViewCounts::of(p);
+    if (!ViewCountsHeld(counts)) {
+        busy.hide();
+        warnFailed(path, etc::GetMessageText(kViewBeyondWindowText));
+        return 0;
+    }
+    SavedViewBytes b;
+    if (!viewBytesOf(f, p, b)) {
+        busy.hide();
+        warnFailed(path);
+        return 0;
+    }
+    if (!ViewBytesBeyondAllowance(b, counts).isEmpty()) {
+        busy.hide();
+        warnFailed(path, etc::GetMessageText(kViewTooLargeText));
         return 0;
     }
     if (f.ZipLibrariesFound == 0) {
@@ -360,14 +380,16 @@ int16_t openView(frmScrollTime& f, const QString& path, const std::function<void
 
     // Everything is read and checked before the window changes.
     SavedViewContent c;
-    bool ok = ReadSavedView(path, textCodePage(), decimalSep(), c).ok();
+    const ViewOpenResult read = ReadSavedView(path, textCodePage(), decimalSep(), c);
+    bool ok = read.ok();
     if (ok && f.vaSpread2) {
         platform::GridView probe;
         ok = probe.RestoreState(c.Grid2State);
     }
     if (!ok) {
         busy.hide();
-        warnFailed(path, unreadableReason(path));
+        warnFailed(path, read.error == ViewOpenError::BeyondWindow ? etc::GetMessageText(kViewBeyondWindowText)
+                                                                  : unreadableReason(path));
         return 0;
     }
 

@@ -10,6 +10,8 @@ constexpr int kViewFailedText = 106;    // the view could not be saved or opened
 constexpr int kViewWriteFailedText = 562; // the bundle file could not be written
 constexpr int kViewDamagedText = 3029;    // damaged, or no view of this program
 constexpr int kViewNoCircularText = 3030; // the circular display's values are missing
+constexpr int kViewBeyondWindowText = 3111; // more records or values than a window holds
+constexpr int kViewTooLargeText = 3112;     // a chart or grid larger than its records and pens allow
 
 // Registers SaveOrLoadView as the windows' commands and loader and CheckZipLibraries as their
 // Form_Load step (start-up calls it once, before the first window).
