@@ -379,9 +379,9 @@ TEST(SavedViewLimits, TheLargestViewsAWindowHoldsPassTheRuleAndOneRecordMoreDoes
 }
 
 // Each large member of a view of 720 records of two pens judged by what those counts allow: a
-// member that declares just that much is inflated (and, holding nothing, found damaged), one
-// byte more is refused before it is inflated; a member that inflates to other bytes than it
-// declares is damaged.
+// member that declares just that much is inflated (and, padded, found damaged or read as far as
+// the view needs), one byte more is refused before it is inflated, and a save judges what it
+// made alike; a member that inflates to other bytes than it declares is damaged.
 TEST(SavedViewBundle, AMemberBeyondWhatItsCountsAllowIsRefusedBeforeItIsInflated)
 {
     const SavedViewBytes b = circularView();
@@ -405,6 +405,13 @@ TEST(SavedViewBundle, AMemberBeyondWhatItsCountsAllowIsRefusedBeforeItIsInflated
                 EXPECT_EQ(c.Params.RecordCount, 0);
             }
         }
+    }
+    // A save judges the members it made by the same rule.
+    {
+        SavedViewBytes made = b;
+        EXPECT_EQ(ViewBytesBeyondAllowance(made, counts), QString());
+        made.BarChart.resize(qsizetype(ViewMemberAllowance(kViewBarChart, counts) + 1));
+        EXPECT_EQ(ViewBytesBeyondAllowance(made, counts), kViewBarChart);
     }
     // A chart that inflates to fewer or more bytes than it declares, or to other bytes.
     const std::vector<platform::zip::Member> m = ViewMembers(b);

@@ -173,8 +173,8 @@ int16_t saveView(frmScrollTime& f, const QString& path)
     QPointer<frmScrollTime> self(&f);
     BusyWindow busy(f.WindowNo());
     // The view is judged by the rule an open judges it by, so that no view is written that could
-    // not be opened again: its counts before its charts are made (a window of more values could
-    // not even hold them made), then the members made.
+    // not be opened again: its counts first, before its charts are made (they would write out
+    // every pen of such a window in full), then the members as made.
     TrendParameterRecord p;
     if (!p.Take(f.Data(), decimalSep())) { // a pen scale that is no number
         busy.hide();
@@ -380,15 +380,15 @@ int16_t openView(frmScrollTime& f, const QString& path, const std::function<void
 
     // Everything is read and checked before the window changes.
     SavedViewContent c;
-    const ViewOpenResult read = ReadSavedView(path, textCodePage(), decimalSep(), c);
-    bool ok = read.ok();
+    const ViewOpenResult opened = ReadSavedView(path, textCodePage(), decimalSep(), c);
+    bool ok = opened.ok();
     if (ok && f.vaSpread2) {
         platform::GridView probe;
         ok = probe.RestoreState(c.Grid2State);
     }
     if (!ok) {
         busy.hide();
-        warnFailed(path, read.error == ViewOpenError::BeyondWindow ? etc::GetMessageText(kViewBeyondWindowText)
+        warnFailed(path, opened.error == ViewOpenError::BeyondWindow ? etc::GetMessageText(kViewBeyondWindowText)
                                                                   : unreadableReason(path));
         return 0;
     }
