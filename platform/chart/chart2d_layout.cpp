@@ -99,7 +99,12 @@ void Chart2D::computeRanges() const
         const double t = targetCount(len, alongX);
         double mn = a.min_.automatic ? lo : a.min_.value;
         double mx = a.max_.automatic ? hi : a.max_.value;
-        if (!haveData) {
+        if (!haveData && a.min_.automatic && a.max_.automatic && a.max_.value > a.min_.value) {
+            // Nothing to fit: the range the axis was last given stands (a window whose content
+            // is drawn over the chart, not as series, keeps the axis its content is placed on).
+            mn = a.min_.value;
+            mx = a.max_.value;
+        } else if (!haveData) {
             if (a.min_.automatic)
                 mn = a.max_.automatic ? 0.0 : mx - 1.0;
             if (a.max_.automatic)

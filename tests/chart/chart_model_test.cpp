@@ -231,6 +231,19 @@ TEST(ChartAxes, AutomaticRangeSkipsHolesAndExcluded)
     Chart2D empty;
     EXPECT_EQ(empty.axis(AxisId::Y).min(), 0);
     EXPECT_EQ(empty.axis(AxisId::Y).max(), 1);
+    // With nothing to fit, an automatic axis keeps the range it was last given; data fits it
+    // again as soon as there is some.
+    empty.axis(AxisId::Y).setMax(100);
+    empty.axis(AxisId::Y).setMin(0);
+    empty.axis(AxisId::Y).setMaxAutomatic(true);
+    empty.axis(AxisId::Y).setMinAutomatic(true);
+    EXPECT_EQ(empty.axis(AxisId::Y).min(), 0);
+    EXPECT_EQ(empty.axis(AxisId::Y).max(), 100);
+    fill(empty, 1, {Hole, Hole});
+    EXPECT_EQ(empty.axis(AxisId::Y).max(), 100);
+    fill(empty, 1, {4, 6});
+    EXPECT_GE(empty.axis(AxisId::Y).min(), 3);
+    EXPECT_LE(empty.axis(AxisId::Y).max(), 7);
 }
 
 TEST(ChartAxes, ALineAcrossThePlotSpansItAtEveryScaleAndLeavesTheRangesAlone)

@@ -20,6 +20,10 @@
 #include "tests/gen/vdgen.h"
 #include "tests/gen/ztfgen.h"
 
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+
 namespace {
 
 using ScrollTM::TrendWindows;
@@ -381,6 +385,100 @@ TEST_F(FamilyWindowTest, AnOlderZtfFileWhoseMarksAreItsContentOpensWithThem)
                            Common::GetLangText(recorder::binarytext::kNoRecord)})
                   .join(u'\n'));
     EXPECT_EQ(g.Data().RecordCount, 0);
+}
+
+// The marks-only file as a user sees it: its value axis runs from 0 to 100 percent of the
+// marks' scale (channel 1's, -50 to 150 here), and each stroke stands at its place on it, read
+// from the chart's own picture: from 75 (250 thousandths down from the top) at 10:01:00 to 25
+// at 10:00:30. The strokes follow a zoom of
+// the window's size, the vertical display and a Y range set on the axis.
+TEST_F(FamilyWindowTest, AMarksOnlyFileShowsItsStrokesAtTheirValues)
+{
+    gen::VdPlan p = testsupport::vdPlan(3, 0);
+    p.setStart(2025, 2, 3, 10, 0, 0);
+    p.channels[0].scaleLow = -500; // one decimal: -50.0 to 150.0
+    p.channels[0].scaleHigh = 1500;
+    gen::VdEventPlan a;
+    a.field0 = uint32_t(gen::recorderSeconds(2025, 2, 3, 10, 1, 0));
+    a.y = 250;
+    a.link = 1;
+    a.orientation = 1;
+    a.color = 9; // magenta: no other part of the chart has it
+    a.penWidth = 3;
+    gen::VdEventPlan b;
+    b.field0 = 30;
+    b.y = 750;
+    p.events = {a, b};
+    const QString marked = tmp.path(QStringLiteral("marks.ztf"));
+    ASSERT_TRUE(gen::writeVd(marked, p));
+    frmScrollTime& f = quietHandOver(marked);
+    chart::Chart2D& t = f.TrendChart();
+    ASSERT_EQ(f.Data().RecordCount, 300);
+    EXPECT_DOUBLE_EQ(t.axis(chart::AxisId::Y).min(), 0);
+    EXPECT_DOUBLE_EQ(t.axis(chart::AxisId::Y).max(), 100);
+
+    // The magenta pixels of the chart as drawn, overlays included.
+    const auto strokeBox = [&t] {
+        QImage img(t.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        QPainter painter(&img);
+        t.render(painter);
+        painter.end();
+        QRect box;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y) == qRgb(255, 0, 255))
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    const auto expectStroke = [&](double fromRecord, double fromValue, double toRecord, double toValue) {
+        QPointF from, to;
+        ASSERT_TRUE(t.dataToPixel(fromRecord, fromValue, from));
+        ASSERT_TRUE(t.dataToPixel(toRecord, toValue, to));
+        const QRect box = strokeBox();
+        ASSERT_FALSE(box.isEmpty()) << "no stroke drawn";
+        // A 3-pixel pen: the box reaches about a pixel or two past the stroke's ends.
+        EXPECT_NEAR(box.left(), std::min(from.x(), to.x()), 3);
+        EXPECT_NEAR(box.right(), std::max(from.x(), to.x()), 3);
+        EXPECT_NEAR(box.top(), std::min(from.y(), to.y()), 3);
+        EXPECT_NEAR(box.bottom(), std::max(from.y(), to.y()), 3);
+    };
+    {
+        SCOPED_TRACE("whole file");
+        expectStroke(60, 75, 30, 25);
+    }
+
+    // A larger window: the strokes follow the plot.
+    {
+        SCOPED_TRACE("window resized");
+        f.resize(f.width() + 300, f.height() + 200);
+        settle();
+        t.layout();
+        expectStroke(60, 75, 30, 25);
+    }
+
+    // Vertical display: values across from the left, so the same thousandths stand at 25 and
+    // 75, and time runs up.
+    {
+        SCOPED_TRACE("vertical");
+        f.formChange_Click(1);
+        settle();
+        ASSERT_TRUE(t.isSwapped());
+        expectStroke(60, 25, 30, 75);
+        f.formChange_Click(0);
+        settle();
+    }
+
+    // The Y axis set to 0 to 80: the marks keep their values, so the stroke's top end lies near
+    // the top of the plot.
+    {
+        SCOPED_TRACE("Y range set");
+        t.axis(chart::AxisId::Y).setMin(0);
+        t.axis(chart::AxisId::Y).setMax(80);
+        t.layout();
+        frmScrollTime::Hooks().MarkLineDraw(f);
+        expectStroke(60, 75, 30, 25);
+    }
 }
 
 // A start-up file read ahead that no load takes (the window that loads takes another file, of

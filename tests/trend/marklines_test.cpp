@@ -3,6 +3,7 @@
 #include "recorder/recorderenv.h"
 #include "trend/window/marklines.h"
 
+#include <QPointF>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -91,4 +92,64 @@ TEST(MarkLines, StrokesInChartPixels)
     f.d->TimeAxis.Range(0, 1) = 5;
     f.d->TimeAxis.Range(0, 2) = 5; // no records in the zoom range: nothing placed
     EXPECT_TRUE(MarkStrokeLines(*f.d, f.chart).empty());
+}
+
+// The marks keep their values on the Y axis as it stands: thousandths of channel 1's scale
+// (0 to 100 here), measured from the top in the horizontal direction and from the left in the
+// vertical one; on an axis in percent (double or multi scales, or a window of marks alone), of
+// the scale the axis carries as 0 to 100 percent. On an axis equal to that scale this is
+// thousandths of the plot's value span.
+TEST(MarkLines, StrokesKeepTheirValuesOnTheAxisAsItStands)
+{
+    recorder::setLocale({});
+    struct Case {
+        const char* name;
+        double axisLow, axisHigh;
+        bool vertical;
+        int16_t scaleType;
+        bool percent; // the axis in percent of each pen's scale
+        double first, second; // values the two points stand at (500 and 250 thousandths)
+    };
+    const Case cases[] = {
+        {"axis on the scale", 0, 100, false, 0, false, 50, 75},
+        {"axis zoomed", 40, 80, false, 0, false, 50, 75},
+        {"axis wider, below zero", -50, 100, false, 0, false, 50, 75},
+        {"vertical, axis zoomed", 20, 60, true, 0, false, 50, 25},
+        {"multi scale, axis on 0 to 100 percent", 0, 100, false, 2, true, 50, 75},
+        {"multi scale, axis zoomed to 50 to 100 percent", 50, 100, false, 2, true, 50, 75},
+        // A window of marks alone is left in percent with no scale type after its load; its
+        // channel 1 scale here is not 0 to 100.
+        {"percent axis of a window of marks alone", 0, 100, false, 0, true, 50, 75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.d->MultiScaleTable.ScaleType = c.scaleType;
+        f.d->YAxisMode = c.percent ? -1 : 0;
+        if (c.percent && c.scaleType == 0) {
+            f.d->MarkTable.ScaleLow1 = -50;
+            f.d->MarkTable.ScaleHigh1 = 150;
+        }
+        f.d->PenSettings.ScaleLow[1] = QStringLiteral("-20");
+        f.d->PenSettings.ScaleHigh[1] = QStringLiteral("380");
+        f.chart.setSwapped(c.vertical);
+        f.chart.axis(chart::AxisId::Y).setMin(c.axisLow);
+        f.chart.axis(chart::AxisId::Y).setMax(c.axisHigh);
+        const std::vector<chart::OverlayStroke> lines = MarkStrokeLines(*f.d, f.chart);
+        ASSERT_EQ(lines.size(), 1u);
+        ASSERT_EQ(lines[0].points.size(), 2);
+        QPointF first, second;
+        ASSERT_TRUE(f.chart.dataToPixel(10, c.first, first));
+        ASSERT_TRUE(f.chart.dataToPixel(5, c.second, second));
+        EXPECT_NEAR(lines[0].points[0].x(), first.x(), 1);
+        EXPECT_NEAR(lines[0].points[0].y(), first.y(), 1);
+        EXPECT_NEAR(lines[0].points[1].x(), second.x(), 1);
+        EXPECT_NEAR(lines[0].points[1].y(), second.y(), 1);
+    }
+
+    // A mark beyond the axis is outside the plot: its segments are left out.
+    Fixture f;
+    f.chart.axis(chart::AxisId::Y).setMin(0);
+    f.chart.axis(chart::AxisId::Y).setMax(60);
+    EXPECT_TRUE(MarkStrokeLines(*f.d, f.chart).empty()); // 75 lies above the axis
 }

@@ -54,18 +54,26 @@ std::vector<chart::OverlayStroke> MarkStrokeLines(const TrendWindowData& d, cons
     if (d.MarkTable.MarkCount == 0 || marks.MarkCount == 0 || trend.chartType() == chart::Polar)
         return out;
 
-    // Value ranges: pen 1's scale with double or multi scales, else the marks' own range
-    // against the Y axis as it stands.
+    // The marks stand in thousandths of channel 1's scale at load, measured from the value
+    // span's start edge: the top in the horizontal direction, the left in the vertical one. An
+    // axis in percent of each pen's scale (double or multi scales, and a window of marks alone,
+    // whose set-up leaves that mode with no channel to draw) carries that scale as 0 to 100.
+    // They are placed on the Y axis as it stands, so they keep their values when the axis is
+    // zoomed or set; with the axis on their own scale that is thousandths of the plot's span.
     double markLow = d.MarkTable.ScaleLow1, markHigh = d.MarkTable.ScaleHigh1;
-    double axisLow = trend.axis(chart::AxisId::Y).min(), axisHigh = trend.axis(chart::AxisId::Y).max();
     if (d.MultiScaleTable.ScaleType != 0) {
-        if (!numberOf(d.PenSettings.ScaleLow[1], markLow) || !numberOf(d.PenSettings.ScaleHigh[1], markHigh))
+        double penLow = 0, penHigh = 0;
+        if (!numberOf(d.PenSettings.ScaleLow[1], penLow) || !numberOf(d.PenSettings.ScaleHigh[1], penHigh) ||
+            !(penHigh != penLow))
             return out;
-        axisLow = markLow;
-        axisHigh = markHigh;
     }
+    if (d.MultiScaleTable.ScaleType != 0 || d.YAxisMode != 0) {
+        markLow = 0;
+        markHigh = 100;
+    }
+    const double axisLow = trend.axis(chart::AxisId::Y).min(), axisHigh = trend.axis(chart::AxisId::Y).max();
     const double xMin = trend.axis(chart::AxisId::X).min();
-    if (!(markHigh != markLow))
+    if (!(markHigh != markLow) || !(axisHigh != axisLow))
         return out; // no value span: nothing can be placed
     const bool vertical = trend.isSwapped();
     const QRect plot = trend.plotRect();
@@ -73,14 +81,14 @@ std::vector<chart::OverlayStroke> MarkStrokeLines(const TrendWindowData& d, cons
     const double V = vertical ? plot.width() : plot.height();
     const double tStart = vertical ? plot.top() : plot.left();
     const double vStart = vertical ? plot.left() : plot.top();
-    const double off = vertical ? (axisLow - markLow) * V / (markHigh - markLow)
-                                : std::fabs((axisHigh - markHigh) * V / (markHigh - markLow));
+    // Pixels from vStart: where the mark scale's start edge lies on the axis, and per thousandth.
+    const double off = (vertical ? markLow - axisLow : axisHigh - markHigh) * V / (axisHigh - axisLow);
     const int level = std::clamp<int>(d.TimeAxis.ZoomLevel, 0, kZoomLevels);
     const double span = double(d.TimeAxis.Range(level, 2)) - d.TimeAxis.Range(level, 1);
     if (span == 0)
         return out;
     const double pxRec = T / span;
-    const double k = (axisHigh - axisLow) / (markHigh - markLow) * V / 1000.0;
+    const double k = (markHigh - markLow) / (axisHigh - axisLow) * V / 1000.0;
     const etc::SampleTimeBase tb{d.SampleInterval, d.StartTime, d.StartMsec};
 
     double t = tStart + T;
