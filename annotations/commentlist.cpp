@@ -1,6 +1,7 @@
 #include "annotations/commentlist.h"
 
 #include "platform/chart/chart2d.h"
+#include "platform/typednumber.h"
 #include "recorder/recorderenv.h"
 #include "trend/window/commentlabels.h"
 #include "trend/window/commentrows.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace commentlist {
 
@@ -30,17 +32,13 @@ int32_t toRecord32(int64_t r)
     return int32_t(std::clamp<int64_t>(r, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// A number as the step box and the cells read it: the user's locale first, then the C form.
+// A number as the step box and the cells read it: as every number box reads what is typed.
 bool readNumber(const QString& text, double& v)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    bool ok = false;
-    v = QLocale().toDouble(t, &ok);
-    if (!ok)
-        v = QLocale::c().toDouble(t, &ok);
-    return ok && std::isfinite(v);
+    const std::optional<double> typed = platform::ReadTypedNumber(text);
+    if (typed)
+        v = *typed;
+    return typed.has_value();
 }
 
 Row listedRow(chart::ChartLabel& l, int k, Kind kind)

@@ -4,17 +4,28 @@
 #include "platform/chart/chart2d.h"
 #include "platform/grid/valuetext.h"
 #include "platform/oadate.h"
+#include "platform/typednumber.h"
 #include "recorder/recorderenv.h"
 #include "trend/window/trendwindowdata.h"
 
 #include <QDate>
 #include <cmath>
+#include <optional>
 
 namespace {
 
 bool numericText(const QString& text, double& out)
 {
     return platform::valuetext::parseNumber(text, out, recorder::locale().decimalSep);
+}
+
+// A value limit as the user typed it into the filter dialog, read as every number box reads it.
+bool typedLimit(const QString& text, double& out)
+{
+    const std::optional<double> v = platform::ReadTypedNumber(text);
+    if (v)
+        out = *v;
+    return v.has_value();
 }
 
 int64_t floorDiv(int64_t a, int64_t b)
@@ -75,7 +86,7 @@ bool clsDataListFilter::IsMatch(int16_t groupNo, const chart::Chart2D& chartData
     const datalist::ListSource s = datalist::SourceOf(groupNo, chartData);
     if (dataEnabled_) {
         double a = 0, b = 0;
-        if (!numericText(dataStart_, a) || !numericText(dataEnd_, b))
+        if (!typedLimit(dataStart_, a) || !typedLimit(dataEnd_, b))
             return false;
         if (!Common::IsBetween(GetPointValue(s, recordIndex, DataChannel()), a, b))
             return false;
@@ -96,7 +107,7 @@ PreparedFilter::PreparedFilter(const clsDataListFilter& f, const datalist::ListS
     alarm_ = f.alarmEnabled_;
     period_ = f.periodEnabled_;
     double a = 0, b = 0;
-    limitsOk_ = numericText(f.dataStart_, a) && numericText(f.dataEnd_, b);
+    limitsOk_ = typedLimit(f.dataStart_, a) && typedLimit(f.dataEnd_, b);
     lo_ = std::min(a, b);
     hi_ = std::max(a, b);
     havePen_ = etc::GetPenView(s_.group, int16_t(f.DataChannel()), pen_);

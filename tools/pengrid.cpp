@@ -2,9 +2,11 @@
 
 #include "common/language.h"
 #include "platform/grid/valuetext.h"
+#include "platform/typednumber.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vt = platform::valuetext;
 
@@ -40,6 +42,22 @@ bool CellNumber(const QString& text, double& out)
     return vt::parseNumber(text, out, userSep()) && std::isfinite(out);
 }
 
+bool TypedNumber(const QString& text, double& out)
+{
+    const std::optional<double> v = platform::ReadTypedNumber(text);
+    if (v)
+        out = *v;
+    return v.has_value();
+}
+
+QString StoredScaleText(const QString& typed)
+{
+    double meant = 0, stored = 0;
+    if (!TypedNumber(typed, meant) || (CellNumber(typed, stored) && stored == meant))
+        return typed;
+    return vt::generalText(meant, userSep());
+}
+
 bool MantissaInRange(double value, int decimals)
 {
     const double bound = decimals <= 0 ? 9.0 : 10.0 - std::pow(10.0, -std::min(decimals, 15));
@@ -56,7 +74,7 @@ bool exponentTextValid(const QString& text, int storedDecimals)
     if (e < 0)
         return true; // a plain number is compared by its value
     double mantissa = 0;
-    if (!CellNumber(text.left(e), mantissa) || !MantissaInRange(mantissa, storedDecimals))
+    if (!TypedNumber(text.left(e), mantissa) || !MantissaInRange(mantissa, storedDecimals))
         return false;
     const QString rest = text.mid(e + 1);
     if (rest.isEmpty() || (rest[0] != u'+' && rest[0] != u'-'))
@@ -71,13 +89,16 @@ bool exponentTextValid(const QString& text, int storedDecimals)
 PenRowFault CheckPenRow(const PenRowTexts& row, int32_t valueKind, int storedDecimals)
 {
     double d = 0, low = 0, high = 0;
-    if (!CellNumber(row.Decimals, d))
+    // A given scale is the pen's stored text, read as stored texts are; what the user typed is
+    // read as every number box reads it.
+    auto number = [](const QString& text, bool given, double& v) { return given ? CellNumber(text, v) : TypedNumber(text, v); };
+    if (!TypedNumber(row.Decimals, d))
         return {kTextNotNumber, kColDecimals};
-    if (!CellNumber(row.Low, low))
+    if (!number(row.Low, row.LowGiven, low))
         return {kTextNotNumber, kColLow};
     if (valueKind == 1 && !row.LowGiven && !exponentTextValid(row.Low.trimmed(), storedDecimals))
         return {kTextNotScaleForm, kColLow};
-    if (!CellNumber(row.High, high))
+    if (!number(row.High, row.HighGiven, high))
         return {kTextNotNumber, kColHigh};
     if (valueKind == 1 && !row.HighGiven && !exponentTextValid(row.High.trimmed(), storedDecimals))
         return {kTextNotScaleForm, kColHigh};

@@ -31,8 +31,16 @@ QStringList SourceItems(int sourceChannels);
 // "---", "##E###", then the three exponent forms with the user's decimal separator.
 QStringList FormatItems(QChar decimalSep);
 
-// A cell text as a number: the user's decimal separator or a point, an optional exponent.
+// A stored scale or constant text as a number: the user's decimal separator or a point, an
+// optional exponent.
 bool CellNumber(const QString& text, double& out);
+// A text the user typed into the grid as a number, read as every number box reads it
+// (platform::ReadTypedNumber): the session's form, or the plain form with a point.
+bool TypedNumber(const QString& text, double& out);
+// The text a typed scale cell stores: as typed when the stored texts' reader (CellNumber) reads
+// the same number from it, else that number in the session's form ("1234,5" for a German
+// "1.234,5"), so every later reader sees the number the user meant.
+QString StoredScaleText(const QString& typed);
 
 // |value| within 9, 9.9, 9.99 ... for 0, 1, 2 ... decimals (bounds included).
 bool MantissaInRange(double value, int decimals);
@@ -54,6 +62,7 @@ struct PenRowFault {
     int Col = 0;
     explicit operator bool() const { return Text != 0; }
 };
+// What the user typed is read as typed (TypedNumber), a given scale as stored (CellNumber).
 // valueKind and storedDecimals are the pen's stored values (the exponent check uses them).
 PenRowFault CheckPenRow(const PenRowTexts& row, int32_t valueKind, int storedDecimals);
 // Whether a scale cell still shows what was given it: the pen's stored text, or that text

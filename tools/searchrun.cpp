@@ -1,13 +1,13 @@
 #include "tools/searchrun.h"
 
-#include "platform/grid/valuetext.h"
-#include "recorder/recorderenv.h"
+#include "platform/typednumber.h"
 #include "recorder/time/valueformat.h"
 
 #include <QElapsedTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace search {
 
@@ -300,10 +300,10 @@ void commentKind(const Conditions& c, SearchSource& src, Progress& p, Result& r)
 
 bool ReadNumber(const QString& text, double& out)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    return platform::valuetext::parseNumber(t, out, recorder::locale().decimalSep);
+    const std::optional<double> v = platform::ReadTypedNumber(text);
+    if (v)
+        out = *v;
+    return v.has_value();
 }
 
 bool MatchValue(const Conditions& c, double value, double threshold)

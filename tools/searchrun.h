@@ -111,7 +111,7 @@ struct Result {
     std::vector<QString> texts;
 };
 
-// The numeric reading of an input text (the user's decimal separator); false when none.
+// The numeric reading of an input text, as every number box reads what is typed; false when none.
 bool ReadNumber(const QString& text, double& out);
 
 bool MatchValue(const Conditions& c, double value, double threshold);

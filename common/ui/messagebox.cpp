@@ -2,7 +2,9 @@
 
 #include "common/language.h"
 #include "common/ui/frmMessageBox.h"
+#include "platform/typednumber.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/numberbox.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -13,6 +15,9 @@ namespace Message {
 namespace {
 // The default titles say what the icon says.
 constexpr int kInformationTitle = 268, kErrorTitle = 269, kWarningTitle = 3024, kQuestionTitle = 3025;
+// Why an entry was not taken, and what it takes.
+constexpr int kNotNumberText = 3171, kNotWholeText = 3172, kTooManyDecimalsText = 3173, kOutOfRangeText = 3174;
+constexpr int kWholeRangeText = 3175, kNumberRangeText = 3176;
 } // namespace
 
 QString DefaultTitle(int kind)
@@ -86,6 +91,29 @@ int ShowMessageOver(QWidget* asking, int kind, const QString& text, const QStrin
     const int answer = box->MsgBox(msg, style, caption);
     delete box.data();
     return int16_t(answer);
+}
+
+QString NumberRefusalText(const platform::NumberRefusal& r)
+{
+    int why = kNotNumberText;
+    switch (r.why) {
+    case platform::TypedVerdict::NotWhole: why = kNotWholeText; break;
+    case platform::TypedVerdict::TooManyDecimals: why = kTooManyDecimalsText; break;
+    case platform::TypedVerdict::OutOfRange: why = kOutOfRangeText; break;
+    default: break;
+    }
+    const QString text = Common::GetLangText(why).arg(r.typed.trimmed());
+    if (!(r.rule.min > -1e300 && r.rule.max < 1e300))
+        return text; // an entry without limits has no range to name
+    const QString range = Common::GetLangText(r.rule.decimals == 0 ? kWholeRangeText : kNumberRangeText)
+                              .arg(platform::TypedNumberText(r.rule.min, r.rule.decimals),
+                                   platform::TypedNumberText(r.rule.max, r.rule.decimals));
+    return text + QStringLiteral("\r\n") + range;
+}
+
+void ShowNumberRefusal(QWidget* asking, const platform::NumberRefusal& refusal)
+{
+    ShowMessageOver(asking, MsgWarning, NumberRefusalText(refusal));
 }
 
 } // namespace Message

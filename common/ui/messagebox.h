@@ -1,5 +1,7 @@
 #pragma once
 // The program's message box: every message, warning, error and question goes through here.
+#include "platform/ui/numberbox.h"
+
 #include <QString>
 
 class QWidget;
@@ -32,5 +34,11 @@ int ShowMessageOver(QWidget* asking, int kind, const QString& text, const QStrin
 // The title a box of `kind` gets when the caller gives none: it says what the icon says
 // (information, warning, error, question), in the user's language.
 QString DefaultTitle(int kind);
+
+// The message of a number entry that was not taken: what was typed and why, then what the entry
+// takes ("Enter a whole number from 0 to 100."), the range in the entry's own decimals.
+QString NumberRefusalText(const platform::NumberRefusal& refusal);
+// That message as a warning over the window of `asking` (the grids' and boxes' refusals come here).
+void ShowNumberRefusal(QWidget* asking, const platform::NumberRefusal& refusal);
 
 } // namespace Message

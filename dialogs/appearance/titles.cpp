@@ -1,11 +1,12 @@
 #include "dialogs/appearance/titles.h"
 
 #include "platform/chart/chart2d.h"
+#include "platform/typednumber.h"
 
-#include <QLocale>
-#include <QRegularExpression>
+#include <QStringView>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace titles {
@@ -215,29 +216,15 @@ int16_t StartAngleToIndex(double angle)
 
 double LeadingNumber(const QString& text)
 {
-    // Sign, digits, one '.', an exponent: the longest leading part that reads as a number.
-    static const QRegularExpression lead(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
-    const QRegularExpressionMatch m = lead.match(text.trimmed());
-    if (!m.hasMatch())
-        return 0;
-    bool ok = false;
-    const double v = m.captured(0).toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
+    // The longest leading part that reads as a number, read as every number box reads it.
+    const QString t = text.trimmed();
+    for (qsizetype n = t.size(); n > 0; --n)
+        if (const std::optional<double> v = platform::ReadTypedNumber(QStringView(t).left(n)))
+            return *v;
+    return 0;
 }
 
-std::optional<double> WholeNumber(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    double v = QLocale::c().toDouble(t, &ok);
-    if (!ok)
-        v = QLocale().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
+std::optional<double> WholeNumber(const QString& text) { return platform::ReadTypedNumber(text); }
 
 std::optional<int32_t> WholeInt32(double v)
 {

@@ -101,9 +101,10 @@ double IndexToStartAngle(int item);
 // Back: 90 -> 1, 180 -> 2, 270 -> 3 (to the nearest degree), anything else (a non-number too) -> 0.
 int16_t StartAngleToIndex(double angle);
 
-// The value of the leading number of a text (after blanks): "12ab" gives 12, "ab12" 0.
+// The value of the leading number of a text (after blanks), read as every number box reads what
+// is typed: "12ab" gives 12, "ab12" 0.
 double LeadingNumber(const QString& text);
-// The whole text is a number (blanks around it allowed): "12ab" is not, "" is not.
+// The whole text is a number as typed (blanks around it allowed): "12ab" is not, "" is not.
 std::optional<double> WholeNumber(const QString& text);
 // A finite value within the 32-bit range as the nearest whole number (halves to even).
 std::optional<int32_t> WholeInt32(double v);

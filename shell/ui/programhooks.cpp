@@ -44,6 +44,7 @@
 #include "printing/ui/gridprinting.h"
 #include "printing/ui/sumPrev.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/numberbox.h"
 #include "platform/ui/printer/systemprinters.h"
 #include "shell/ui/VersionForm.h"
 #include "shell/ui/dlgSelect.h"
@@ -125,6 +126,8 @@ void RegisterProgramHooks()
     platform::InstallPrinterServices();
     // The numbers the charts write carry the session's decimal sign, as every list and readout.
     chart::setDecimalSignSource([] { return DecimalSepCode > 0 ? QChar(char16_t(DecimalSepCode)) : QChar(u'.'); });
+    // A number a grid cell or box does not take as typed is told in the program's message box.
+    platform::setNumberRefusalHandler(Message::ShowNumberRefusal);
     // The main window's first activation opens trend window 1.
     ScrollTM::InstallTrendWindows();
     // Loaders hand a filled window to the chart set-up.

@@ -3,12 +3,20 @@
 // only for the user's edits; the editors the view opens; rows fitted to their tallest text;
 // the colour and font dialogs behind their seams.
 #include "platform/ui/dialogs.h"
+#include "platform/typednumber.h"
 #include "platform/ui/grid/gridview.h"
+#include "platform/ui/numberbox.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
-#include <QDoubleSpinBox>
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QLocale>
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
+#include <vector>
 
 using platform::CellType;
 using platform::EditKind;
@@ -93,19 +101,21 @@ TEST(SheetKinds, ListCellsPickAnItemOrNone)
 TEST(SheetKinds, NumbersStayWithinTheirLimits)
 {
     Sheet s;
+    // Taken as typed or refused: never clamped to a limit or rounded to the cell's decimals.
     struct Case {
         int row;
         const char* typed;
         const char* want; // C-locale form of the kept text; nullptr: refused
     } cases[] = {
-        {2, "7", "7"},   {2, "15", "10"},   {2, "-3", "0"}, {2, "4.6", "5"}, {2, "abc", nullptr},
-        {2, "", ""},     {3, "1.234", "1.23"}, {3, "-9", "-5.00"}, {3, "2", "2.00"},
+        {2, "7", "7"},      {2, "15", nullptr},   {2, "-3", nullptr}, {2, "4.6", nullptr}, {2, "abc", nullptr},
+        {2, "", ""},        {3, "1.234", nullptr}, {3, "-9", nullptr}, {3, "2", "2.00"},    {3, "1.50", "1.50"},
     };
+    const QString sign = platform::TypedNumberSession().decimalPoint();
     for (const Case& c : cases) {
         const QString before = s.m.text(1, c.row);
         // Typed as the user's locale writes it.
         QString typed = QString::fromLatin1(c.typed);
-        typed.replace(QLatin1Char('.'), QLocale().decimalPoint());
+        typed.replace(QLatin1Char('.'), sign);
         const bool ok = s.m.UserEdit(1, c.row, typed);
         if (!c.want) {
             EXPECT_FALSE(ok) << c.typed;
@@ -114,27 +124,34 @@ TEST(SheetKinds, NumbersStayWithinTheirLimits)
         }
         EXPECT_TRUE(ok) << c.typed;
         QString want = QString::fromLatin1(c.want);
-        want.replace(QLatin1Char('.'), QLocale().decimalPoint());
+        want.replace(QLatin1Char('.'), sign);
         EXPECT_EQ(s.m.text(1, c.row), want) << c.typed;
     }
     // Limits move with the cell (the spacing cell follows its axis maximum).
     s.m.SetNumberLimits(1, 2, 0, 3);
-    s.m.UserEdit(1, 2, QStringLiteral("9"));
+    EXPECT_FALSE(s.m.UserEdit(1, 2, QStringLiteral("9")));
+    EXPECT_TRUE(s.m.UserEdit(1, 2, QStringLiteral("3")));
     double v = 0;
     ASSERT_TRUE(s.m.Number(1, 2, v));
     EXPECT_EQ(v, 3);
 
-    // The spin the view opens: the cell's limits, no wrap-around, the cell's decimals.
-    auto spin = editorOf<QDoubleSpinBox>(s.view, 1, 3);
-    ASSERT_TRUE(spin);
-    EXPECT_EQ(spin->minimum(), -5);
-    EXPECT_EQ(spin->maximum(), 5);
-    EXPECT_FALSE(spin->wrapping());
-    EXPECT_EQ(spin->decimals(), 2);
-    spin->setValue(4.5);
-    s.view.itemDelegate()->setModelData(spin.get(), s.view.model(), s.view.model()->index(2, 0));
+    // The box the view opens: the cell's limits and decimals, the cell's text as it stands, its
+    // arrows stepping by 1 within the limits; what it holds goes to the cell as typed.
+    auto box = editorOf<platform::NumberSpinBox>(s.view, 1, 3);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->Rule().min, -5);
+    EXPECT_EQ(box->Rule().max, 5);
+    EXPECT_EQ(box->Rule().decimals, 2);
+    EXPECT_EQ(box->Text(), s.m.text(1, 3));
+    box->SetText(QStringLiteral("4") + sign + QStringLiteral("5"));
+    box->stepUp();
+    EXPECT_EQ(box->Text(), QStringLiteral("5") + sign + QStringLiteral("00")) << "one step up, held at the maximum";
+    box->stepUp();
+    EXPECT_EQ(box->Text(), QStringLiteral("5") + sign + QStringLiteral("00"));
+    box->stepDown();
+    s.view.itemDelegate()->setModelData(box.get(), s.view.model(), s.view.model()->index(2, 0));
     ASSERT_TRUE(s.m.Number(1, 3, v));
-    EXPECT_DOUBLE_EQ(v, 4.5);
+    EXPECT_DOUBLE_EQ(v, 4);
 }
 
 TEST(SheetKinds, NumbersReadBackInTheUsersLocale)
@@ -150,6 +167,131 @@ TEST(SheetKinds, NumbersReadBackInTheUsersLocale)
     s.m.SetIntegerCell(1, 6, 0, 1e7);
     s.m.SetNumber(1, 6, 1234567);
     EXPECT_EQ(s.m.text(1, 6), "1234567");
+}
+
+// What the user types into a number cell, through the box the view opens and the Tab that ends
+// the edit, for every kind of number cell: read as the session writes numbers, and in the plain
+// form with a point where that point cannot be a group separator; whatever does not read as
+// typed is refused with the cell's message, and no digit is lost (150.5 never becomes 1505).
+TEST(SheetKinds, TypedNumbersAreTakenAsTheSessionReadsThemOrRefused)
+{
+    const bool comma = platform::TypedNumberSession().decimalPoint() == QStringLiteral(",");
+    const char* typed[] = {"150.5", "150,5", "-50.5", "1.234,5", "1,234.5", "1e3"};
+    // What each kind keeps (C form; "!" followed by the reason letter: refused, N not a number,
+    // W not whole; "" for a text cell that holds no number), in a point session and a comma one.
+    struct Kind {
+        const char* what;
+        EditKind kind;
+        const char* point[6];
+        const char* comma[6];
+    } kinds[] = {
+        {"real cell, one decimal", EditKind::Real,
+         {"150.5", "!N", "-50.5", "!N", "1234.5", "1000.0"},
+         {"150.5", "150.5", "-50.5", "1234.5", "!N", "1000.0"}},
+        {"integer cell", EditKind::Integer,
+         {"!W", "!N", "!W", "!N", "!W", "1000"},
+         {"!W", "!W", "!W", "!W", "!N", "1000"}},
+        {"text cell read as a number", EditKind::Text,
+         {"150.5", "", "-50.5", "", "1234.5", "1000"},
+         {"150.5", "150.5", "-50.5", "1234.5", "", "1000"}},
+    };
+    std::vector<platform::NumberRefusal> told;
+    platform::setNumberRefusalHandler([&](QWidget*, const platform::NumberRefusal& r) { told.push_back(r); });
+    const QString sign = platform::TypedNumberSession().decimalPoint();
+    for (const Kind& k : kinds)
+        for (int i = 0; i < 6; ++i) {
+            const QString what = QStringLiteral("%1, typed %2").arg(QLatin1String(k.what), QLatin1String(typed[i]));
+            GridView view;
+            GridModel& m = *view.grid();
+            m.SetMaxCols(2);
+            m.SetMaxRows(2);
+            if (k.kind == EditKind::Real)
+                m.SetRealCell(1, 1, -300000, 300000, 1);
+            else if (k.kind == EditKind::Integer)
+                m.SetIntegerCell(1, 1, -300000, 300000);
+            m.SetText(1, 1, QStringLiteral("7"));
+            view.setEditTriggers(QAbstractItemView::AllEditTriggers);
+            view.show();
+            const QModelIndex cell = m.index(0, 0);
+            view.setCurrentIndex(cell);
+            view.edit(cell);
+            QWidget* editor = k.kind == EditKind::Text ? static_cast<QWidget*>(view.viewport()->findChild<QLineEdit*>())
+                                                       : view.viewport()->findChild<QAbstractSpinBox*>();
+            ASSERT_NE(editor, nullptr) << what.toStdString();
+            QLineEdit* line = qobject_cast<QLineEdit*>(editor) ? qobject_cast<QLineEdit*>(editor)
+                                                                 : editor->findChild<QLineEdit*>();
+            ASSERT_NE(line, nullptr);
+            line->selectAll();
+            QTest::keyClicks(line, QString::fromLatin1(typed[i]));
+            told.clear();
+            QTest::keyClick(editor, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+
+            const QString want = QString::fromLatin1((comma ? k.comma : k.point)[i]);
+            if (k.kind == EditKind::Text) {
+                double v = 0;
+                const bool number = m.Number(1, 1, v);
+                EXPECT_EQ(number, !want.isEmpty()) << what.toStdString();
+                if (number) {
+                    EXPECT_DOUBLE_EQ(v, want.toDouble()) << what.toStdString();
+                }
+                continue;
+            }
+            if (want.startsWith(u'!')) {
+                EXPECT_EQ(m.text(1, 1), QStringLiteral("7")) << what.toStdString() << ": the cell keeps what it held";
+                ASSERT_EQ(told.size(), 1u) << what.toStdString() << ": the refusal is told";
+                EXPECT_EQ(told[0].typed, QString::fromLatin1(typed[i]));
+                EXPECT_EQ(told[0].why, want == QStringLiteral("!N") ? platform::TypedVerdict::NotANumber
+                                                                    : platform::TypedVerdict::NotWhole)
+                    << what.toStdString();
+                EXPECT_EQ(told[0].rule.decimals, k.kind == EditKind::Integer ? 0 : 1);
+                // The box stays open with the text as typed, for mending.
+                auto* box = view.viewport()->findChild<platform::NumberSpinBox*>();
+                ASSERT_NE(box, nullptr) << what.toStdString();
+                EXPECT_EQ(box->Text(), QString::fromLatin1(typed[i]));
+            } else {
+                EXPECT_TRUE(told.empty()) << what.toStdString();
+                EXPECT_EQ(m.text(1, 1), QString(want).replace(QLatin1Char('.'), sign)) << what.toStdString();
+            }
+        }
+    platform::setNumberRefusalHandler({});
+}
+
+// A number the cell does not take, left by a click elsewhere: the message says so, the box
+// closes and the cell keeps what it held.
+TEST(SheetKinds, ARefusedNumberLeftByTheFocusKeepsTheCell)
+{
+    std::vector<platform::NumberRefusal> told;
+    platform::setNumberRefusalHandler([&](QWidget*, const platform::NumberRefusal& r) { told.push_back(r); });
+    QWidget window;
+    auto* view = new GridView(&window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 300);
+    GridModel& m = *view->grid();
+    m.SetMaxCols(2);
+    m.SetMaxRows(2);
+    m.SetIntegerCell(1, 1, 0, 100);
+    m.SetText(1, 1, QStringLiteral("90"));
+    view->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const QModelIndex cell = m.index(0, 0);
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* box = view->viewport()->findChild<platform::NumberSpinBox*>();
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    QTest::keyClicks(box->findChild<QLineEdit*>(), QStringLiteral("87") + platform::TypedNumberSession().decimalPoint()
+                                                       + QStringLiteral("5"));
+    other->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].why, platform::TypedVerdict::NotWhole);
+    EXPECT_EQ(told[0].rule.max, 100);
+    EXPECT_EQ(m.text(1, 1), QStringLiteral("90"));
+    EXPECT_EQ(view->viewport()->findChild<platform::NumberSpinBox*>(), nullptr);
+    platform::setNumberRefusalHandler({});
 }
 
 TEST(SheetKinds, CheckBoxesTurnOnAClickAndLockedCellsRefuse)

@@ -314,8 +314,8 @@ TEST_F(YAxesStyleTest, PercentDisplayShowsTheChannelListAndTheScaleAxesFollowIt)
         // The percent limits fix the range though the range list is locked.
         m.UserEdit(1, 2, QStringLiteral("90"));
         EXPECT_EQ(m.ListIndex(1, 1), 0);
-        m.UserEdit(1, 2, QStringLiteral("250"));
-        EXPECT_EQ(m.text(1, 2), QStringLiteral("100"));
+        EXPECT_FALSE(m.UserEdit(1, 2, QStringLiteral("250"))) << "refused, never clamped: 0 to 100";
+        EXPECT_EQ(m.text(1, 2), QStringLiteral("90"));
         m.UserEdit(1, 2, QStringLiteral("90"));
         dlg.Command2[2]->click();
         EXPECT_EQ(d.YAxisChannel[2], 0);

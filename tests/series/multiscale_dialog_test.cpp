@@ -173,12 +173,15 @@ TEST_F(MultiScaleDialogTest, EditsBoxesAndDivisionsAreStoredAndTheCloseBoxStores
         d.MultiScaleTable.SelectShown = 0;
         open(f, [&](M& dlg) {
             platform::GridModel& m = grid(dlg);
-            // Division cells: below 1 and above 10 become 1 and 10; an emptied cell takes 1.
-            const std::vector<std::pair<QString, QString>> divisions = {
-                {"0", "1"}, {"11", "10"}, {"7", "7"}, {"", "1"}, {"-3", "1"}};
+            // Division cells: below 1 and above 10 are refused by the grid and become 1 and 10;
+            // an emptied cell takes 1.
+            const struct {
+                QString typed, kept;
+                bool taken;
+            } divisions[] = {{"0", "1", false}, {"11", "10", false}, {"7", "7", true}, {"", "1", true}, {"-3", "1", false}};
             int row = 10;
-            for (const auto& [typed, kept] : divisions) {
-                EXPECT_TRUE(m.UserEdit(3, row, typed));
+            for (const auto& [typed, kept, taken] : divisions) {
+                EXPECT_EQ(m.UserEdit(3, row, typed), taken) << typed.toStdString();
                 EXPECT_EQ(cell(dlg, 3, row), kept) << typed.toStdString();
                 ++row;
             }
@@ -186,7 +189,11 @@ TEST_F(MultiScaleDialogTest, EditsBoxesAndDivisionsAreStoredAndTheCloseBoxStores
             EXPECT_EQ(cell(dlg, 4, 20), "1");
             // Scale cells: the pen's decimals and the user's separator; the limits hold.
             EXPECT_TRUE(m.UserEdit(1, 1, loc.toString(12.3, 'f', 1)));
-            EXPECT_TRUE(m.UserEdit(2, 2, "400000"));
+            // A scale beyond them is refused, never clamped.
+            const QString before = cell(dlg, 2, 2);
+            EXPECT_FALSE(m.UserEdit(2, 2, "400000"));
+            EXPECT_EQ(cell(dlg, 2, 2), before);
+            EXPECT_TRUE(m.UserEdit(2, 2, "300000"));
             EXPECT_EQ(cell(dlg, 2, 2), "300000");
             // An emptied scale cell takes back the number it held.
             EXPECT_TRUE(m.UserEdit(1, 7, ""));

@@ -10,13 +10,13 @@
 #include "platform/chart/chart2d.h"
 #include "platform/ui/chart/chartwidget.h"
 #include "platform/ui/grid/gridview.h"
+#include "platform/ui/numberbox.h"
 #include "trend/interaction/ui/cursorreadout.h"
 #include "trend/window/circular.h"
 #include "trend/window/ui/toolwindows.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -195,7 +195,9 @@ TEST_F(SeriesDialogTest, ChannelStylesPreviewThenCancelPutsTheLoadStylesBackAndT
         platform::GridModel& m = *dlg.vaSpread1->grid();
         ASSERT_TRUE(m.UserEdit(3, 2, QStringLiteral("9")));
         dlg.Command2[2]->click();
-        ASSERT_TRUE(m.UserEdit(3, 2, QStringLiteral("25"))); // clamped to 20
+        EXPECT_FALSE(m.UserEdit(3, 2, QStringLiteral("25"))) << "refused, never clamped: the width takes 1 to 20";
+        EXPECT_EQ(m.text(3, 2), QStringLiteral("9"));
+        ASSERT_TRUE(m.UserEdit(3, 2, QStringLiteral("20")));
         pick(m, 1, 3, 2);
         dlg.Command2[0]->click();
     });
@@ -479,15 +481,15 @@ TEST_F(SeriesDialogTest, AnEmptiedWidthConfirmedWithReturnIsRefilledAsWithTab)
             const QModelIndex cell = m.index(3, 0); // width of cursor A
             v.setCurrentIndex(cell); // the sheet opens its editor on the current cell
             QCoreApplication::processEvents();
-            if (!v.viewport()->findChild<QDoubleSpinBox*>())
+            if (!v.viewport()->findChild<platform::NumberSpinBox*>())
                 v.edit(cell);
-            auto* spin = v.viewport()->findChild<QDoubleSpinBox*>();
+            auto* spin = v.viewport()->findChild<platform::NumberSpinBox*>();
             ASSERT_NE(spin, nullptr);
             spin->setFocus();
             QLineEdit* line = spin->findChild<QLineEdit*>();
             ASSERT_NE(line, nullptr);
             line->clear();
-            ASSERT_TRUE(spin->cleanText().isEmpty());
+            ASSERT_TRUE(spin->Text().isEmpty());
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
             QCoreApplication::sendEvent(spin, &press);
             QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);

@@ -5,6 +5,7 @@
 
 #include "platform/chart/chartaxis.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/numberbox.h"
 #include "common/helpers.h"
 #include "common/language.h"
 #include "common/ui/frmMessageBox.h"
@@ -46,6 +47,7 @@ protected:
         frmScrollTime::Hooks() = {};
         TrendLoaders::Loaders() = {};
         chart::setDecimalSignSource({});
+        platform::setNumberRefusalHandler({});
         MainSUB::ResetMousePointer();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

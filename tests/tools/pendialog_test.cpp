@@ -14,6 +14,7 @@
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
 #include "tests/gen/ztfgen.h"
+#include "tests/support/typedcells.h"
 #include "tools/pengrid.h"
 #include "tools/penpass.h"
 #include "platform/ui/chart/chartwidget.h"
@@ -28,6 +29,9 @@
 #include <QPushButton>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace pens;
 
@@ -369,8 +373,8 @@ TEST_F(PenDialogTest, ExponentScalesFollowTheDecimalsFromTheStoredTexts)
         EXPECT_EQ(m.text(kColHigh, 2), QStringLiteral("2.00E+3"));
         type(p, kColDecimals, 2, QStringLiteral("0"));
         EXPECT_EQ(m.text(kColLow, 2), QStringLiteral("2E+03"));
-        type(p, kColDecimals, 2, QStringLiteral("3"));
-        EXPECT_EQ(m.text(kColDecimals, 2), QStringLiteral("2"));
+        EXPECT_FALSE(m.UserEdit(kColDecimals, 2, QStringLiteral("3"))) << "refused, never clamped: 0 to 2";
+        EXPECT_EQ(m.text(kColDecimals, 2), QStringLiteral("0"));
         type(p, kColDecimals, 4, QStringLiteral("2"));
         EXPECT_EQ(m.text(kColLow, 4), QStringLiteral("100")) << "shown as stored";
         EXPECT_EQ(m.text(kColHigh, 4), QStringLiteral("2.00E+03"));
@@ -1085,3 +1089,64 @@ TEST_F(PenDialogTest, EveryExponentFormatOfChannelOneComesBackFromDoubleScale)
     EXPECT_EQ(y.formatKind(), 1);
     EXPECT_TRUE(y.numberFormat().isEmpty());
 }
+
+// What the user types into the scale cells, in the session the test runs under (C, German,
+// Japanese): read as the session writes numbers and in the plain form with a point, refused with
+// a message when it does not read as typed, and never taken as a number ten times larger; an
+// exponent scale cell (value kind 1) takes 1e3 as well, and stores what the user meant.
+TEST_F(PenDialogTest, TypedScalesAreTakenAsTheSessionWritesThemOrRefused)
+{
+    TrMdiForm::Load(testutil::binDir(), QLocale::system());
+    MainSUB::ApplyRecorderEnvironment();
+    frmScrollTime& f = loaded();
+    TrendWindowData& d = f.Data();
+    scalesOf0To100(d);
+    d.PenSettings.ScaleLow[1] = QStringLiteral("-1000");
+    d.PenSettings.ValueKind[2] = 1;
+    d.PenSettings.ScaleLow[2] = QStringLiteral("-1E+03");
+    d.PenSettings.ScaleHigh[2] = QStringLiteral("1E+02");
+    d.PenSettings.Decimals[2] = 0;
+    struct Typed {
+        QString shown;   // the plain-number cell after the edit
+        QString stored;  // the exponent cell's stored text after OK
+        int messages;
+    };
+    std::vector<Typed> seen;
+    for (int i = 0; i < 6; ++i) {
+        const QString typed = QString::fromLatin1(testsupport::kTypedNumbers[i]);
+        messages.clear();
+        Typed t;
+        run(f, [&](frmRECSUB& p) {
+            p.Command3[1]->click(); // double scale: the scale cells take typing
+            ASSERT_TRUE(testsupport::typeIntoCell(*p.vaSpread1, kColHigh, 1, typed)) << typed.toStdString();
+            t.shown = grid(p).text(kColHigh, 1);
+            t.messages = int(messages.size());
+            // The exponent cell holds a text: what reads as typed is kept for the check.
+            ASSERT_TRUE(testsupport::typeIntoCell(*p.vaSpread1, kColHigh, 2, typed));
+            messages.clear();
+            p.Command1->click();
+            if (!messages.isEmpty())
+                p.Command2->click(); // the check refused the exponent text: nothing is stored
+        });
+        t.stored = d.PenSettings.ScaleHigh[2];
+        seen.push_back(t);
+        d.PenSettings.ScaleHigh[1] = QStringLiteral("100");
+        d.PenSettings.ScaleHigh[2] = QStringLiteral("1E+02");
+    }
+    for (int i = 0; i < 6; ++i) {
+        const std::string what = testsupport::kTypedNumbers[i];
+        const std::optional<double> meant = testsupport::sessionReads(i);
+        if (meant) {
+            EXPECT_EQ(seen[size_t(i)].shown, num(*meant, 1)) << what;
+            EXPECT_EQ(seen[size_t(i)].messages, 0) << what;
+            double stored = 0;
+            ASSERT_TRUE(CellNumber(seen[size_t(i)].stored, stored)) << what << ": " << seen[size_t(i)].stored.toStdString();
+            EXPECT_DOUBLE_EQ(stored, *meant) << what << " is stored as the number meant";
+        } else {
+            EXPECT_EQ(seen[size_t(i)].shown, num(100, 1)) << what << ": the cell keeps its scale";
+            EXPECT_EQ(seen[size_t(i)].messages, 1) << what << ": the refusal is told";
+            EXPECT_EQ(seen[size_t(i)].stored, QStringLiteral("1E+02")) << what;
+        }
+    }
+}
+

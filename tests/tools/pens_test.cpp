@@ -113,11 +113,15 @@ TEST(PenGridRules, MessagesNameThePenAndTheCell)
 
 TEST(PenGridRules, ScaleCheckReadsTheUsersDecimalComma)
 {
+    // A German session: its decimal comma, and what is typed read in its form.
     DecimalSepCode = ',';
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(CheckPenRow({QStringLiteral("1"), QStringLiteral("0,5"), QStringLiteral("1,5")}, 0, 1).Text, 0);
     EXPECT_EQ(CheckPenRow({QStringLiteral("1"), QStringLiteral("1,5"), QStringLiteral("0,5")}, 0, 1).Text, kTextHighNotAbove);
     EXPECT_EQ(CheckPenRow({QStringLiteral("1"), QStringLiteral("1,5E+03"), QStringLiteral("2,0E+03")}, 1, 1).Text, 0);
     DecimalSepCode = '.';
+    QLocale::setDefault(before);
 }
 
 TEST(PenGridRules, MantissaBoundsAreIncluded)

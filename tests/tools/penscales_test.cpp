@@ -245,6 +245,9 @@ void editCell(platform::GridView& v, int col, int row, Key key, const QString& t
 {
     const QModelIndex cell = v.model()->index(row - 1, col - 1);
     v.setCurrentIndex(cell);
+    // An editor the last edit left open (an entry the cell refused) closes here; it goes before
+    // the new one is looked for.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     v.edit(cell);
     QCoreApplication::processEvents();
     auto* line = v.viewport()->findChild<QLineEdit*>();
@@ -328,7 +331,16 @@ TEST_F(PenScalesTest, TheMultiScaleTableKeepsANumberInEveryScaleCell)
             (c.penOk ? p.Command1 : p.Command2)->click();
         });
         other = nullptr;
-        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        if (*c.typed) {
+            // An entry that reads as no number is refused with the cell's message, once for
+            // each of the two cells; the cells keep their numbers.
+            EXPECT_EQ(messages.size(), 2) << qPrintable(messages.join(u'|'));
+            for (const QString& text : messages)
+                EXPECT_TRUE(text.startsWith(Common::GetLangText(3171).arg(QString::fromLatin1(c.typed)))) << qPrintable(text);
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        }
+        messages.clear();
         const MultiScaleTableRecord& t = d.MultiScaleTable;
         EXPECT_EQ(t.Entries[1].Low, five);
         EXPECT_EQ(numberOf(t.Entries[1].High), 180);

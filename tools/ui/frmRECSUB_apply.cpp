@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -35,13 +36,19 @@ Q_LOGGING_CATEGORY(lcPens, "tervo.pens")
 constexpr int kProgressHost = 2;
 
 // A number cell's value as text, without the cell's display decimals ("50" for "50.0"), so a
-// scale that was only shown is stored as it was; other cells as they read.
-QString valueText(const platform::GridModel& m, int col, int row)
+// scale that was only shown is stored as it was; an exponent scale cell that still shows the
+// pen's stored text (or that text for the decimals shown) as it is, one the user typed in the
+// form every reader of the stored scales reads as the number the user meant.
+QString valueText(const platform::GridModel& m, int col, int row, const QString& stored)
 {
     double v = 0;
+    const QChar sep = DecimalSepCode > 0 ? QChar(DecimalSepCode) : QChar(u'.');
     if (m.EditKindAt(col, row) == platform::EditKind::Real && m.Number(col, row, v))
-        return platform::valuetext::generalText(v, DecimalSepCode > 0 ? QChar(DecimalSepCode) : QChar(u'.'));
-    return m.text(col, row);
+        return platform::valuetext::generalText(v, sep);
+    const QString shown = m.text(col, row);
+    if (GivenScaleText(shown, stored, m.text(kColDecimals, row), sep))
+        return shown;
+    return StoredScaleText(shown);
 }
 } // namespace
 
@@ -92,8 +99,10 @@ ScrollTM::PenGridRow frmRECSUB::GridRow(int r) const
     g.Operator = int16_t(std::max(0, m->ListIndex(kColOperator, r)));
     g.SourceB = int16_t(std::max(0, m->ListIndex(kColSourceB, r)));
     g.Constant = m->text(kColConstant, r);
-    g.ScaleLow = valueText(*m, kColLow, r);
-    g.ScaleHigh = valueText(*m, kColHigh, r);
+    const TrendWindowData* d = Data();
+    const auto i = size_t(std::clamp(r, 0, kPenCount));
+    g.ScaleLow = valueText(*m, kColLow, r, d ? d->PenSettings.ScaleLow[i] : QString());
+    g.ScaleHigh = valueText(*m, kColHigh, r, d ? d->PenSettings.ScaleHigh[i] : QString());
     g.Decimals = m->text(kColDecimals, r);
     return g;
 }

@@ -16,13 +16,13 @@ namespace {
 const QColor kEdited(0, 0, 255);
 QChar userSep() { return DecimalSepCode > 0 ? QChar(DecimalSepCode) : QChar(u'.'); }
 
-// A cell's number: number cells as the grid reads them, text cells by the user's separator.
+// A cell's number: number cells as the grid reads them, text cells (exponent scales) as typed.
 bool cellValue(const platform::GridModel& m, int col, int row, double& v)
 {
     const platform::EditKind k = m.EditKindAt(col, row);
     if (k == platform::EditKind::Real || k == platform::EditKind::Integer)
         return m.Number(col, row, v);
-    return CellNumber(m.text(col, row), v);
+    return TypedNumber(m.text(col, row), v);
 }
 
 // The text the check reads: a number cell's value in the user's form, a text cell as it is.

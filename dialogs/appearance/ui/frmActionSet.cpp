@@ -9,6 +9,7 @@
 #include "common/ui/uikit.h"
 #include "dialogs/appearance/axisstyle.h"
 #include "platform/chart/chart2d.h"
+#include "platform/typednumber.h"
 #include "platform/ui/chart/chartwidget.h"
 #include "trend/window/trendwindowdata.h"
 #include "trend/window/ui/frmScrollTime.h"
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 constexpr int kDepthAtLoad = 10;
@@ -210,9 +211,8 @@ void frmActionSet::EnableDepthControls(bool on)
 
 int frmActionSet::DepthValue() const
 {
-    bool ok = false;
-    const double v = QLocale().toDouble(txtDepth->text().trimmed(), &ok);
-    return ok && std::isfinite(v) ? int(std::lround(std::clamp(v, -1e6, 1e6))) : 0;
+    const std::optional<double> v = platform::ReadTypedNumber(txtDepth->text());
+    return v ? int(std::lround(std::clamp(*v, -1e6, 1e6))) : 0;
 }
 
 void frmActionSet::SetChartDepth()

@@ -3,6 +3,7 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "platform/grid/valuetext.h"
+#include "platform/typednumber.h"
 #include "platform/ui/grid/gridview.h"
 #include "trend/interaction/multiscale.h"
 #include "trend/window/ui/frmScrollTime.h"
@@ -17,6 +18,7 @@
 #include <QValidator>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -114,6 +116,8 @@ frmMultiScaleSet::frmMultiScaleSet(frmScrollTime& owner) : QDialog(&owner), owne
     connect(vaSpread1, &platform::GridView::CheckClick, this,
             [this](int c, int r, int state) { vaSpread1_ButtonClicked(c, r, state); });
     connect(vaSpread1, &platform::GridView::Change, this, [this](int c, int r) { vaSpread1_Change(c, r); });
+    connect(vaSpread1->grid(), &platform::GridModel::EditRefused, this,
+            [this](int c, int r, const QString& typed, platform::TypedVerdict why) { vaSpread1_Refused(c, r, typed, why); });
     Form_Load();
 }
 
@@ -252,6 +256,16 @@ void frmMultiScaleSet::vaSpread1_Change(int col, int row)
         else
             held = m.text(col, row);
     }
+}
+
+void frmMultiScaleSet::vaSpread1_Refused(int col, int row, const QString& typed, platform::TypedVerdict why)
+{
+    // A division count the grid refused for lying beyond 1..10 becomes the end it passed.
+    if ((col != kColDiv && col != kColSub) || why != platform::TypedVerdict::OutOfRange)
+        return;
+    const std::optional<double> v = platform::ReadTypedNumber(typed);
+    if (v)
+        vaSpread1->grid()->SetText(col, row, QString::number(*v < kDivMin ? kDivMin : kDivMax));
 }
 
 void frmMultiScaleSet::done(int r)

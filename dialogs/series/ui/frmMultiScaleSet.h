@@ -4,10 +4,12 @@
 // and the switch that makes the panel show the ticked rows. Every close stores the table and the
 // pens' scale texts (there is no Cancel); the pen dialog opens it from its multi-scale button.
 // Unlike the chart dialogs it sets no font, animation or modal-dialog flag.
+#include "platform/typednumber.h"
 #include "trend/window/trendwindowdata.h"
 
 #include <QDialog>
 #include <QPointer>
+#include <QString>
 #include <array>
 #include <memory>
 
@@ -44,6 +46,7 @@ public:
     void cmdOK_Click();
     void vaSpread1_ButtonClicked(int col, int row, int state);
     void vaSpread1_Change(int col, int row);
+    void vaSpread1_Refused(int col, int row, const QString& typed, platform::TypedVerdict why);
 
 protected:
     // Every way out (OK, the close box, Escape) comes here and stores the table.

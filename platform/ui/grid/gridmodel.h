@@ -2,6 +2,8 @@
 // Model of the visible grids: cell texts and looks, header texts, locked cells, and a virtual
 // mode in which rows are filled a block at a time on request. Coordinates are the grids' own:
 // columns and rows from 1; column 0 is the row-header column and row 0 the column-header row.
+#include "platform/typednumber.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QDate>
@@ -118,7 +120,8 @@ public:
     void ClearTexts();
 
     // Editing kinds. A list cell's text is one of its items or empty (no item); a number cell
-    // holds a number within its limits in the user's locale, or is empty.
+    // holds a number within its limits in the session's form, or is empty: an integer cell a
+    // whole number, a real cell one with at most its decimals.
     void SetTextCell(int col, int row);
     void SetListCell(int col, int row, const QString& tabItems);
     void SetIntegerCell(int col, int row, double min, double max);
@@ -133,7 +136,12 @@ public:
     double NumberMin(int col, int row) const;
     double NumberMax(int col, int row) const;
     int NumberDecimals(int col, int row) const;
-    // The number of a cell (locale or C form); false when it holds none.
+    // What a number cell takes: its limits, and 0 decimals for an integer cell.
+    NumberRule NumberRuleAt(int col, int row) const;
+    // Whether a number cell takes `typed` as the user typed it (read as ReadTypedNumber reads
+    // it); an empty text and cells of other kinds are Taken. `value` gets the number read.
+    TypedVerdict CheckNumberEdit(int col, int row, const QString& typed, double* value = nullptr) const;
+    // The number of a cell, read as what the user types is read; false when it holds none.
     bool Number(int col, int row, double& value) const;
     void SetNumber(int col, int row, double value);
     // Date cells: order code 1 day first, 2 month first, 3 year first (DateOrderOf reads it from
@@ -159,9 +167,10 @@ public:
     // A user's click on a check box cell that is not locked: the box turns, Change and
     // CheckClick follow.
     void ClickCheck(int col, int row);
-    // A text as the user typed or picked it: refused in a locked cell, fitted to the cell's kind
-    // (list item or none, number within the limits), then Change (and ListPicked for a list)
-    // when it differs. The same path as the view's editors.
+    // A text as the user typed or picked it: refused in a locked cell and in a number cell that
+    // does not take it as typed (CheckNumberEdit), fitted to the cell's kind (list item or none,
+    // the number in the cell's form), then Change (and ListPicked for a list) when it differs.
+    // The same path as the view's editors.
     bool UserEdit(int col, int row, const QString& text);
 
     // Virtual mode.
@@ -203,6 +212,8 @@ public:
 signals:
     // A user edit changed a cell's text (never a program's own SetText).
     void Change(int col, int row);
+    // A number cell did not take what the user typed (UserEdit returned false); why not.
+    void EditRefused(int col, int row, const QString& typed, platform::TypedVerdict why);
     // The user picked item `index` of a list cell (-1: none).
     void ListPicked(int col, int row, int index);
     // The user turned a check box; state 1 ticked, 0 clear.

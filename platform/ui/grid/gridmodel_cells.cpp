@@ -3,6 +3,7 @@
 #include "platform/ui/grid/gridmodel.h"
 
 #include "platform/grid/binio.h"
+#include "platform/typednumber.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -100,29 +101,45 @@ int GridModel::NumberDecimals(int col, int row) const
     return e ? e->decimals : 0;
 }
 
-namespace {
-bool parseNumber(const QString& t, double& v)
+NumberRule GridModel::NumberRuleAt(int col, int row) const
 {
-    bool ok = false;
-    const QString s = t.trimmed();
-    v = QLocale().toDouble(s, &ok);
-    if (!ok)
-        v = QLocale::c().toDouble(s, &ok);
-    return ok && std::isfinite(v);
+    const Edit* e = findEdit(col, row);
+    if (!e || (e->kind != EditKind::Integer && e->kind != EditKind::Real))
+        return {};
+    return {e->min, e->max, e->kind == EditKind::Integer ? 0 : e->decimals};
 }
-} // namespace
 
-bool GridModel::Number(int col, int row, double& value) const { return parseNumber(text(col, row), value); }
+TypedVerdict GridModel::CheckNumberEdit(int col, int row, const QString& typed, double* value) const
+{
+    const Edit* e = findEdit(col, row);
+    if (!e || (e->kind != EditKind::Integer && e->kind != EditKind::Real) || typed.trimmed().isEmpty())
+        return TypedVerdict::Taken;
+    double v = 0;
+    const TypedVerdict verdict = CheckTypedNumber(typed, NumberRuleAt(col, row), v);
+    if (value)
+        *value = v;
+    return verdict;
+}
+
+bool GridModel::Number(int col, int row, double& value) const
+{
+    const std::optional<double> v = ReadTypedNumber(text(col, row));
+    if (v)
+        value = *v;
+    return v.has_value();
+}
 
 void GridModel::SetNumber(int col, int row, double value)
 {
     const Edit* e = findEdit(col, row);
+    // In the session's form, as what the user types into the cell is read.
+    const QLocale session = TypedNumberSession();
     if (e && e->kind == EditKind::Integer)
-        SetText(col, row, QLocale().toString(qint64(std::llround(value))).remove(QLocale().groupSeparator()));
+        SetText(col, row, session.toString(qint64(std::llround(value))).remove(session.groupSeparator()));
     else if (e && e->kind == EditKind::Real)
-        SetText(col, row, QLocale().toString(value, 'f', e->decimals).remove(QLocale().groupSeparator()));
+        SetText(col, row, session.toString(value, 'f', e->decimals).remove(session.groupSeparator()));
     else
-        SetText(col, row, QLocale().toString(value).remove(QLocale().groupSeparator()));
+        SetText(col, row, session.toString(value).remove(session.groupSeparator()));
 }
 
 // ---- date and time cells ---------------------------------------------------------------------
@@ -302,17 +319,15 @@ bool GridModel::UserEdit(int col, int row, const QString& typed)
         if (picked < 0)
             t.clear();
     } else if (e && (e->kind == EditKind::Integer || e->kind == EditKind::Real)) {
+        // Taken as typed or not at all: never clamped, rounded or read without a character.
         double v = 0;
-        if (t.trimmed().isEmpty())
+        if (t.trimmed().isEmpty()) {
             t.clear();
-        else if (!parseNumber(t, v))
+        } else if (const TypedVerdict why = CheckNumberEdit(col, row, t, &v); why != TypedVerdict::Taken) {
+            emit EditRefused(col, row, t, why);
             return false;
-        else {
-            v = std::clamp(v, e->min, e->max);
-            const QLocale loc;
-            t = e->kind == EditKind::Integer ? loc.toString(qint64(std::llround(v)))
-                                              : loc.toString(v, 'f', e->decimals);
-            t.remove(loc.groupSeparator());
+        } else {
+            t = TypedNumberText(v, NumberRuleAt(col, row).decimals);
         }
     } else if (e && e->kind == EditKind::Date && !t.trimmed().isEmpty()) {
         const QDate d = readDate(t, e->order, e->sep);

@@ -6,24 +6,27 @@
 #include "platform/grid/binio.h"
 #include "platform/textwrap.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/numberbox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDoubleSpinBox>
+#include <QFocusEvent>
 #include <QFont>
 #include <QFontMetrics>
-#include <QLocale>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPoint>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QStyleOptionComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
@@ -192,7 +195,7 @@ namespace {
 // The looks of CellPainter with the editing of picture, password and length-limited cells.
 class CellKindDelegate : public CellPainter {
 public:
-    CellKindDelegate(GridModel* model, QObject* parent) : CellPainter(parent), model_(model) {}
+    CellKindDelegate(GridModel* model, QWidget* view) : CellPainter(view), model_(model), view_(view) {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -249,13 +252,10 @@ public:
         }
         case EditKind::Integer:
         case EditKind::Real: {
-            auto* spin = new QDoubleSpinBox(parent);
-            spin->setDecimals(model_->EditKindAt(c, r) == EditKind::Integer ? 0 : model_->NumberDecimals(c, r));
-            spin->setRange(model_->NumberMin(c, r), model_->NumberMax(c, r));
-            spin->setSingleStep(1);
-            spin->setWrapping(false);
-            spin->setGroupSeparatorShown(false);
-            return spin;
+            auto* box = new NumberSpinBox(parent);
+            box->SetRule(model_->NumberRuleAt(c, r));
+            box->setProperty(kCellProperty, QPoint(c, r));
+            return box;
         }
         case EditKind::Date:
         case EditKind::Time: {
@@ -288,9 +288,8 @@ public:
             box->setCurrentIndex(model_->ListIndex(c, r));
             return;
         }
-        if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
-            double v = 0;
-            spin->setValue(model_->Number(c, r, v) ? v : spin->minimum());
+        if (auto* box = qobject_cast<NumberSpinBox*>(editor)) {
+            box->SetText(model_->text(c, r));
             return;
         }
         QStyledItemDelegate::setEditorData(editor, index);
@@ -303,11 +302,16 @@ public:
             model_->UserEdit(c, r, box->currentIndex() < 0 ? QString() : box->currentText());
             return;
         }
-        if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
-            // An emptied spin empties the cell; the sheet's change handler decides what follows.
-            model_->UserEdit(c, r, spin->cleanText().trimmed().isEmpty()
-                                       ? QString()
-                                       : QLocale().toString(spin->value(), 'f', spin->decimals()));
+        if (auto* box = qobject_cast<NumberSpinBox*>(editor)) {
+            // An emptied box empties the cell; the sheet's change handler decides what follows.
+            // An entry the cell does not take leaves it as it was, and says so (the keys and the
+            // focus leaving the box have told it already, with the box still open).
+            const QString typed = box->Text();
+            if (!model_->UserEdit(c, r, typed) && !model_->IsLocked(c, r)) {
+                const NumberRefusal refusal{typed, model_->NumberRuleAt(c, r), model_->CheckNumberEdit(c, r, typed)};
+                if (refusal.why != TypedVerdict::Taken && view_ && !box->property(kToldProperty).toBool())
+                    QTimer::singleShot(0, view_.data(), [view = view_, refusal] { ShowNumberRefusal(view, refusal); });
+            }
             return;
         }
         if (auto* edit = qobject_cast<QLineEdit*>(editor);
@@ -320,16 +324,42 @@ public:
 
 protected:
     // Return in an emptied number cell ends the edit with the cell empty, as Tab does, so the
-    // sheet's change handler refills it; left to itself the spin box would put its last value
-    // back before the edit ends.
+    // sheet's change handler refills it. A number the cell does not take as typed is refused
+    // where the edit would end: the keys that end it leave the box open with the text for
+    // mending, the focus going elsewhere closes it with the cell as it was; a message says why.
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::KeyPress) {
+        auto* box = qobject_cast<NumberSpinBox*>(o);
+        if (box && telling_ && e->type() == QEvent::FocusOut)
+            return true; // to the message that tells why: the box stays as it is
+        if (box && !telling_ && e->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(e)->key();
-            auto* spin = qobject_cast<QDoubleSpinBox*>(o);
-            if (spin && (key == Qt::Key_Return || key == Qt::Key_Enter) && spin->cleanText().trimmed().isEmpty()) {
-                emit commitData(spin);
-                emit closeEditor(spin, QAbstractItemDelegate::SubmitModelCache);
+            if (key == Qt::Key_Escape)
+                box->setProperty(kRevertingProperty, true); // the focus leaving it then is no edit
+            const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+            if (enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                if (refuse(box, true))
+                    return true;
+                if (enter && box->Text().trimmed().isEmpty()) {
+                    emit commitData(box);
+                    emit closeEditor(box, QAbstractItemDelegate::SubmitModelCache);
+                    return true;
+                }
+            }
+        } else if (box && !telling_ && e->type() == QEvent::FocusOut && leavesBox(box)
+                   && !box->property(kRevertingProperty).toBool()) {
+            // Another window taking the activation (a message, another program) ends no edit: a
+            // number the cell does not take stays in its box until the user comes back to it.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+            if ((reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) && !takes(box))
+                return true;
+            // A click elsewhere moved the focus: after the message the click is not carried out
+            // (the button it pressed would stay down, its release gone to the message).
+            const bool click = reason == Qt::MouseFocusReason;
+            if (refuse(box, false)) {
+                if (click)
+                    swallowPressUnderWay();
+                emit closeEditor(box, QAbstractItemDelegate::RevertModelCache);
                 return true;
             }
         }
@@ -347,7 +377,64 @@ protected:
     }
 
 private:
+    // The focus goes to a widget outside the box (not to its own line edit or arrows).
+    static bool leavesBox(const QWidget* box)
+    {
+        for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (w == box)
+                return false;
+        return true;
+    }
+    // The mouse press whose focus change is being handled goes no further: it is delivered
+    // after this returns, through the application's event filters, in the same dispatch.
+    static void swallowPressUnderWay()
+    {
+        struct Swallow : QObject {
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                return e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick;
+            }
+        };
+        auto* swallow = new Swallow;
+        qApp->installEventFilter(swallow);
+        QTimer::singleShot(0, swallow, [swallow] {
+            qApp->removeEventFilter(swallow);
+            swallow->deleteLater();
+        });
+    }
+    // Whether the box's cell takes the text the box holds.
+    bool takes(const NumberSpinBox* box) const
+    {
+        const QPoint cell = box->property(kCellProperty).toPoint();
+        return model_->CheckNumberEdit(cell.x(), cell.y(), box->Text()) == TypedVerdict::Taken;
+    }
+    // When the box's cell does not take its text: tells the user (a message over the grid), and
+    // with `keepOpen` gives the box the focus again with its text selected. True when refused.
+    bool refuse(NumberSpinBox* box, bool keepOpen)
+    {
+        const QPoint cell = box->property(kCellProperty).toPoint();
+        const QString typed = box->Text();
+        const TypedVerdict why = model_->CheckNumberEdit(cell.x(), cell.y(), typed);
+        if (why == TypedVerdict::Taken)
+            return false;
+        const QPointer<NumberSpinBox> alive(box);
+        box->setProperty(kToldProperty, true);
+        telling_ = true;
+        ShowNumberRefusal(view_, {typed, model_->NumberRuleAt(cell.x(), cell.y()), why});
+        telling_ = false;
+        if (keepOpen && alive) {
+            alive->setFocus(Qt::OtherFocusReason);
+            alive->selectAll();
+        }
+        return true;
+    }
+
+    static constexpr const char* kCellProperty = "gridCell";
+    static constexpr const char* kToldProperty = "gridRefusalTold";
+    static constexpr const char* kRevertingProperty = "gridReverting";
     GridModel* model_;
+    QPointer<QWidget> view_;
+    bool telling_ = false;
 };
 
 } // namespace

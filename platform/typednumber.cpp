@@ -1,0 +1,65 @@
+#include "platform/typednumber.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+// Longer than any number a person types into a box; nothing longer is read.
+constexpr qsizetype kLongestTyped = 64;
+} // namespace
+
+QLocale TypedNumberSession() { return QLocale(); }
+
+std::optional<double> ReadTypedNumber(QStringView text, const QLocale& session)
+{
+    const QStringView t = text.trimmed();
+    if (t.isEmpty() || t.size() > kLongestTyped)
+        return std::nullopt;
+    // The session's form first: where "." is its group separator, "1.234" is a thousand and
+    // more, as the session writes it. Qt takes group separators only where the groups are whole.
+    QLocale own = session;
+    own.setNumberOptions(own.numberOptions() & ~QLocale::RejectGroupSeparator);
+    bool ok = false;
+    double v = own.toDouble(t, &ok);
+    if (ok && std::isfinite(v))
+        return v;
+    // The plain form, without any group separator: "150.5" in a German session, whose groups
+    // "150.5" cannot be.
+    QLocale plain = QLocale::c();
+    plain.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    v = plain.toDouble(t, &ok);
+    if (ok && std::isfinite(v))
+        return v;
+    return std::nullopt;
+}
+
+TypedVerdict CheckTypedNumber(QStringView text, const NumberRule& rule, double& value, const QLocale& session)
+{
+    const std::optional<double> v = ReadTypedNumber(text, session);
+    if (!v)
+        return TypedVerdict::NotANumber;
+    value = *v;
+    if (rule.decimals >= 0) {
+        // The typed decimals as the number holds them: 150.5 has one, 150.50 one as well.
+        const double scaled = *v * std::pow(10.0, std::min(rule.decimals, 15));
+        if (std::fabs(scaled - std::nearbyint(scaled)) > 1e-9 * std::max(1.0, std::fabs(scaled)))
+            return rule.decimals == 0 ? TypedVerdict::NotWhole : TypedVerdict::TooManyDecimals;
+    }
+    if (*v < rule.min || *v > rule.max)
+        return TypedVerdict::OutOfRange;
+    return TypedVerdict::Taken;
+}
+
+QString TypedNumberText(double v, int decimals, const QLocale& session)
+{
+    QLocale own = session;
+    own.setNumberOptions(own.numberOptions() | QLocale::OmitGroupSeparator);
+    if (v == 0)
+        v = 0; // no "-0"
+    return decimals >= 0 ? own.toString(v, 'f', std::min(decimals, 15))
+                         : own.toString(v, 'f', QLocale::FloatingPointShortest);
+}
+
+} // namespace platform

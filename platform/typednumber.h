@@ -1,0 +1,48 @@
+#pragma once
+// What a person types into a number cell or box, read one way in every window: in the session's
+// form (its decimal sign, its group separators where the groups are whole, its exponent) and in
+// the plain form with "." before the fraction where that "." cannot be a group separator. Texts
+// read from files have their own readers (platform/grid/valuetext.h, cnumber.h); this one is
+// only for what people type, so no digit is ever dropped or read as a factor of ten.
+#include <QLocale>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace platform {
+
+// The session whose form what people type is read in, and the entries show their numbers in:
+// Qt's default locale, the one the program takes its number separators from.
+QLocale TypedNumberSession();
+
+// The number the text says, or nothing: an empty text, a text that reads in neither form
+// ("1.234,5" in an English session, "150,5" in a C one, "1,234.5" in a German one), infinity
+// and not-a-number.
+std::optional<double> ReadTypedNumber(QStringView text, const QLocale& session = TypedNumberSession());
+
+// What an entry takes: its range and the decimals it keeps (0 for a whole number, below 0 for
+// as many as are typed).
+struct NumberRule {
+    double min = 0;
+    double max = 0;
+    int decimals = -1;
+};
+
+enum class TypedVerdict {
+    Taken,
+    NotANumber,      // nothing reads as a number
+    NotWhole,        // a whole-number entry given a fraction ("87,5")
+    TooManyDecimals, // more decimals than the entry keeps ("150.55" where one decimal is kept)
+    OutOfRange,
+};
+
+// Reads `text` by ReadTypedNumber and checks it against `rule`; `value` holds the number read
+// whenever one was. Trailing zeros of the fraction are no decimals ("87,0" is whole).
+TypedVerdict CheckTypedNumber(QStringView text, const NumberRule& rule, double& value,
+                              const QLocale& session = TypedNumberSession());
+
+// A number in the session's form without group separators, with `decimals` decimals (below 0:
+// as few as it needs), as the entries show the numbers they hold.
+QString TypedNumberText(double v, int decimals, const QLocale& session = TypedNumberSession());
+
+} // namespace platform
