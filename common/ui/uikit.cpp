@@ -1,13 +1,18 @@
 #include "common/ui/uikit.h"
 
+#include "common/language.h"
 #include "platform/twips.h"
 
 #include <QGuiApplication>
+#include <QPoint>
 #include <QScreen>
+#include <QToolTip>
 #include <QWidget>
 
 namespace uikit {
 namespace {
+constexpr int kWholeNumbersOnlyText = 3177;
+
 double dpiY()
 {
     const QScreen* s = QGuiApplication::primaryScreen();
@@ -37,6 +42,13 @@ void CentreOnScreen(QWidget* w)
     const QRect a = s->availableGeometry();
     const QSize sz = w->frameGeometry().size().isValid() && w->isVisible() ? w->frameGeometry().size() : w->size();
     w->move(a.left() + (a.width() - sz.width()) / 2, a.top() + (a.height() - sz.height()) / 2);
+}
+
+void TellWholeNumbersOnly(QWidget* box)
+{
+    if (!box)
+        return;
+    QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), Common::GetLangText(kWholeNumbersOnlyText), box);
 }
 
 } // namespace uikit

@@ -25,4 +25,8 @@ void SetBackground(QWidget* w, unsigned bgrColour);
 // Centres the window on the primary screen's available area.
 void CentreOnScreen(QWidget* w);
 
+// Says, in a tip under the box, that it takes whole numbers only: a box whose typing rules drop
+// every character but the digits tells why a decimal sign or a letter typed did not appear.
+void TellWholeNumbersOnly(QWidget* box);
+
 } // namespace uikit

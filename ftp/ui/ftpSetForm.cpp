@@ -2,6 +2,7 @@
 
 #include "common/language.h"
 #include "common/ui/frmMessageBox.h"
+#include "common/ui/uikit.h"
 #include "ftp/FTPFile.h"
 #include "ftp/ui/frmDirectory.h"
 #include "ftp/ui/frmEthernet.h"
@@ -21,6 +22,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 int px(int twips) { return platform::twipsToPixels(twips); }
@@ -155,10 +157,14 @@ void ftpSetForm::txt_Change(int i)
         return;
     }
     // The last accepted value comes back; shown as it is even when it does not fit this box,
-    // and never checked again, so a restore cannot loop.
+    // and never checked again, so a restore cannot loop. A decimal sign or a letter that went
+    // with it is told: the hour and the minute are whole numbers.
+    const bool digitsOnly = std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; });
     restoring_ = true;
     txt[i]->setText(QString::number(LastTimeValue));
     restoring_ = false;
+    if (!digitsOnly)
+        uikit::TellWholeNumbersOnly(txt[i]);
 }
 
 void ftpSetForm::txt_Click(int i)

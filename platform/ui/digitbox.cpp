@@ -38,6 +38,7 @@ void DigitBox::keyPressEvent(QKeyEvent* e)
         for (const QChar c : t)
             if (c < u'0' || c > u'9') {
                 e->accept();
+                emit Refused();
                 return;
             }
     }

@@ -1,7 +1,8 @@
 #pragma once
 // A text box that takes digits only: typing keeps 0-9 and the control keys, Enter, Ctrl+V and
 // Shift+Insert do nothing, and a validator refuses any other way in (context-menu paste, middle
-// click, drop) that would bring a non-digit. Ranges and what a value means are the owner's.
+// click, drop) that would bring a non-digit. A typed character it drops is told by Refused, so
+// the owner can say why. Ranges and what a value means are the owner's.
 #include <QLineEdit>
 
 namespace platform {
@@ -15,6 +16,8 @@ public:
 
 signals:
     void GotFocus();
+    // A character other than a digit was typed and dropped (a decimal sign, a letter).
+    void Refused();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

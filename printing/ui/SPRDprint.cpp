@@ -394,6 +394,10 @@ bool SPRDprint::eventFilter(QObject* o, QEvent* e)
                     return false;
                 const QString t = k->text();
                 const bool digit = t.size() == 1 && t[0].isDigit() && t[0].unicode() < 128;
+                // Margins are whole millimetres: a decimal sign or a letter typed is dropped,
+                // and the box says why.
+                if (!digit && !t.isEmpty() && t[0].isPrint())
+                    uikit::TellWholeNumbersOnly(box);
                 // A margin of 0 may be typed, but no leading zero before other digits.
                 if (!digit || box->text().startsWith(QLatin1Char('0')))
                     return true;

@@ -18,11 +18,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPoint>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -282,6 +285,33 @@ TEST_F(FtpWindowsTest, HourAndMinuteBoxes)
     editor.ApplySettings(); // an empty box keeps the stored hour
     EXPECT_EQ(FtpSettings.RegularH, 7);
     EXPECT_EQ(FtpSettings.RegularM, 59);
+}
+
+// The hour and the minute are whole numbers: a decimal sign or a letter typed goes, and a tip
+// under the box says why; a number beyond the box's range goes as before, without one.
+TEST_F(FtpWindowsTest, HourAndMinuteBoxesSayTheyTakeWholeNumbersOnly)
+{
+    FtpSettings.RegularH = 7;
+    FtpSettings.RegularM = 45;
+    ftpSetForm editor(nullptr, files);
+    editor.show();
+    QLineEdit* hour = editor.txt[0];
+    const QString wholeOnly = Common::GetLangText(3177);
+    ASSERT_FALSE(wholeOnly.isEmpty());
+    for (const QString& sign : {QLocale().decimalPoint(), QStringLiteral("."), QStringLiteral(","), QStringLiteral("a")}) {
+        editor.txt_Click(0);
+        hour->clear();
+        QToolTip::showText(QPoint(0, 0), QStringLiteral("before"), hour);
+        QTest::keyClicks(hour, QStringLiteral("1") + sign);
+        EXPECT_EQ(hour->text(), QStringLiteral("1")) << sign.toStdString();
+        EXPECT_EQ(QToolTip::text(), wholeOnly) << sign.toStdString();
+    }
+    hour->clear();
+    QToolTip::showText(QPoint(0, 0), QStringLiteral("before"), hour);
+    QTest::keyClicks(hour, QStringLiteral("24"));
+    EXPECT_EQ(hour->text(), QStringLiteral("2"));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("before")) << "out of range: no tip";
+    QToolTip::hideText();
 }
 
 TEST_F(FtpWindowsTest, RetryAndWaitPicker)

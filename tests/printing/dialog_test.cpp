@@ -1,4 +1,5 @@
 // The print settings dialog over a working copy of the print settings, and the layout entries.
+#include "common/language.h"
 #include "common/printsettings.h"
 #include "printing/printentries.h"
 #include "printing/ui/SPRDprint.h"
@@ -12,6 +13,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPoint>
 #include <QRadioButton>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -19,6 +22,8 @@
 #include <QStyleOptionSlider>
 #include <QWheelEvent>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -102,6 +107,28 @@ TEST_F(PrintDialogTest, MarginsOkAndCancel)
     EXPECT_EQ(G.PrintSettings.DialogCancelled, 0);
     run([](SPRDprint& d) {
         EXPECT_EQ(d.txtMagin[0]->text(), "25");
+        d.Command2->click();
+    });
+}
+
+// Margins are whole millimetres: a decimal sign or a letter typed into a margin box goes, as
+// the box takes digits only, and a tip under the box says why.
+TEST_F(PrintDialogTest, MarginBoxesSayTheyTakeWholeNumbersOnly)
+{
+    const QString wholeOnly = Common::GetLangText(3177);
+    ASSERT_FALSE(wholeOnly.isEmpty());
+    run([&](SPRDprint& d) {
+        QLineEdit* top = d.txtMagin[0];
+        for (const QString& sign : {QLocale().decimalPoint(), QStringLiteral("."), QStringLiteral(",")}) {
+            top->clear();
+            QToolTip::showText(QPoint(0, 0), QStringLiteral("before"), top);
+            QTest::keyClicks(top, QStringLiteral("1"));
+            EXPECT_EQ(QToolTip::text(), QStringLiteral("before")) << "a digit is taken without a word";
+            QTest::keyClicks(top, sign + QStringLiteral("5"));
+            EXPECT_EQ(top->text(), QStringLiteral("15")) << sign.toStdString();
+            EXPECT_EQ(QToolTip::text(), wholeOnly) << sign.toStdString();
+        }
+        QToolTip::hideText();
         d.Command2->click();
     });
 }

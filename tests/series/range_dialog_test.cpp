@@ -23,10 +23,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPoint>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 #include <vector>
 
 namespace {
@@ -241,6 +244,31 @@ TEST_F(RangeDialogTest, ZoomBackReturnsFromAPushedRange)
     EXPECT_EQ(shown(f), std::make_pair(61, 121));
     f.ExecChartCommand(1); // zoom back
     EXPECT_EQ(shown(f), before);
+}
+
+// The lengths are whole numbers: 0,5 minutes typed leaves 5 as the box's digits-only rule
+// has it, and a tip under the box says that it takes whole numbers only; digits go without one.
+TEST_F(RangeDialogTest, ADecimalSignTypedIntoALengthSaysTheBoxTakesWholeNumbersOnly)
+{
+    frmScrollTime& f = load(2, 600);
+    const QString wholeOnly = T(3177);
+    ASSERT_FALSE(wholeOnly.isEmpty());
+    command12(f, [&](dlgTimeSet& d) {
+        d.Option1[0]->click();
+        d.Option2[1]->click();
+        platform::DigitBox* minutes = d.Text1[1];
+        for (const QString& sign : {QLocale().decimalPoint(), QStringLiteral("."), QStringLiteral(",")}) {
+            minutes->clear();
+            QToolTip::showText(QPoint(0, 0), QStringLiteral("before"), minutes);
+            QTest::keyClicks(minutes, QStringLiteral("1"));
+            EXPECT_EQ(QToolTip::text(), QStringLiteral("before")) << "a digit is taken without a word";
+            minutes->clear();
+            QTest::keyClicks(minutes, QStringLiteral("0") + sign + QStringLiteral("5"));
+            EXPECT_EQ(minutes->text(), QStringLiteral("5")) << sign.toStdString();
+            EXPECT_EQ(QToolTip::text(), wholeOnly) << sign.toStdString();
+        }
+        QToolTip::hideText();
+    });
 }
 
 TEST_F(RangeDialogTest, LengthBoxesShrinkToTheirUnitsAndTakeDigitsOnly)
