@@ -324,6 +324,26 @@ void Chart2D::computeLayout() const
         autoIn[int(Side::Top)] = ay2.isShown_ ? std::max(8, labelExtent(ay2, true)) : lineH;
         autoIn[int(Side::Right)] = lineH * 2;
     }
+    if (chartType_ != Polar) {
+        // A turned label of an upright axis stands across its value, its middle at the value:
+        // the labels at the axis's ends reach half their turned height beyond the plot's top
+        // and foot, which keep that room so that none is cut.
+        auto halfTurned = [](const ChartAxis& a) {
+            if (!a.isShown_ || a.labelRotation_ == 0)
+                return 0;
+            const QFont f = a.labelFont();
+            const double rad = a.labelRotation_ * M_PI / 180.0;
+            double most = 0;
+            for (const auto& [v, t] : a.annotations(400)) {
+                const QSize s = textSize(t, f);
+                most = std::max(most, std::fabs(s.width() * std::sin(rad)) + std::fabs(s.height() * std::cos(rad)));
+            }
+            return int(std::ceil(most / 2)) + 2;
+        };
+        const int half = swapped_ ? halfTurned(ax) : std::max(halfTurned(ay), ay2.isShown_ ? halfTurned(ay2) : 0);
+        autoIn[int(Side::Top)] = std::max(autoIn[int(Side::Top)], half);
+        autoIn[int(Side::Bottom)] = std::max(autoIn[int(Side::Bottom)], half);
+    }
     for (int i = 0; i < 4; ++i)
         effInsets_[i] = insets_[i].automatic ? autoIn[i] : insets_[i].value;
 

@@ -514,8 +514,23 @@ void ChartRenderer::drawAxis(QPainter& p, const ChartAxis& a, bool vertical, boo
             p.drawLine(QPointF(x0, pos), QPointF(x0 - sign * tick, pos));
             if (text.isEmpty() || blanked)
                 continue;
-            const double tx = farSide ? x0 + tick + 2 : x0 - tick - 2 - tw;
             p.setPen(textColor);
+            const double rot = a.labelRotation();
+            if (rot != 0) {
+                // Turned about its middle, which stays at the label's value; the box the turned
+                // text takes stands beside the tick, away from the plot.
+                const double rad = rot * M_PI / 180.0;
+                const double bw = std::fabs(tw * std::cos(rad)) + std::fabs(th * std::sin(rad));
+                const double cx = farSide ? x0 + tick + 2 + bw / 2.0 : x0 - tick - 2 - bw / 2.0;
+                p.save();
+                p.translate(cx, pos);
+                p.rotate(-rot);
+                p.drawText(QRectF(-tw / 2.0, -th / 2.0, tw, th), Qt::AlignCenter, lines.join(QLatin1Char('\n')));
+                p.restore();
+                extent = std::max(extent, int(std::ceil(bw)) + tick + 2);
+                continue;
+            }
+            const double tx = farSide ? x0 + tick + 2 : x0 - tick - 2 - tw;
             p.drawText(QRectF(tx, pos - th / 2.0, tw, th), (farSide ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
                        lines.join(QLatin1Char('\n')));
             extent = std::max(extent, tw + tick + 2);

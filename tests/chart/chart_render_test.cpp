@@ -464,3 +464,69 @@ TEST(ChartRender, TheCircularChartKeepsItsTracesInsideTheRimAndItsRimLabelsInsid
         EXPECT_GT(dark, 0) << l.text.toStdString();
     }
 }
+
+// The annotation angle turns the labels of the upright axes (Y and Y2) as it turns the time
+// labels: at 0, 45 and 90 degrees the labels stand beside their axes, turned (narrower across
+// the axis the more they turn), never over the plot and never cut at the chart area's edges;
+// the axis margins make the room.
+TEST(ChartRender, TheAnnotationAngleTurnsTheLabelsOfTheUprightAxes)
+{
+    struct Ink {
+        QRect left, right; // the labels' ink beside the plot, on the Y and the Y2 side
+        int insidePlot = 0;
+        bool atAreaEdge = false;
+    };
+    auto inkAt = [](double angle) {
+        Chart2D c;
+        plain(c, {10, 90, 50}, 2);
+        c.setSize({500, 400});
+        for (AxisId id : {AxisId::Y, AxisId::Y2}) {
+            ChartAxis& a = c.axis(id);
+            a.setShown(true);
+            a.setMin(0);
+            a.setMax(500000);
+            a.setLabelSpacing(100000);
+            a.setLabelRotation(angle);
+        }
+        c.axis(AxisId::X).setShown(false);
+        const QImage img = c.image().copy();
+        if (const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR"); !dir.isEmpty())
+            img.save(dir + QStringLiteral("/chart_ylabels_%1.png").arg(int(angle)));
+        const QRect area = c.chartAreaRect(), plot = c.plotRect();
+        Ink ink;
+        // Inside the chart area's border, whose lines stand on its edges.
+        const QRect inside = area.adjusted(1, 1, -1, -1);
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QRgb p = img.pixel(x, y);
+                if (qGray(p) >= 150 || isRed(p))
+                    continue;
+                if (plot.adjusted(1, 1, -1, -1).contains(x, y)) {
+                    ++ink.insidePlot;
+                    continue;
+                }
+                // The axis lines and ticks stand within a few pixels of the plot's sides.
+                if (x < plot.left() - 8)
+                    ink.left |= QRect(x, y, 1, 1);
+                else if (x > plot.right() + 8)
+                    ink.right |= QRect(x, y, 1, 1);
+                else
+                    continue;
+                if (x == inside.left() || x == inside.right() || y == inside.top() || y == inside.bottom())
+                    ink.atAreaEdge = true;
+            }
+        return ink;
+    };
+    const Ink level = inkAt(0), half = inkAt(45), upright = inkAt(90);
+    for (const Ink* i : {&level, &half, &upright}) {
+        ASSERT_FALSE(i->left.isEmpty());
+        ASSERT_FALSE(i->right.isEmpty());
+        EXPECT_EQ(i->insidePlot, 0) << "no label over the plot";
+        EXPECT_FALSE(i->atAreaEdge) << "no label cut at the chart area's edge";
+    }
+    // "500000" turned upright takes about a line's height across the axis.
+    EXPECT_LT(upright.left.width(), level.left.width() * 6 / 10);
+    EXPECT_LT(upright.right.width(), level.right.width() * 6 / 10);
+    EXPECT_LT(half.left.width(), level.left.width());
+    EXPECT_GT(half.left.width(), upright.left.width());
+}
