@@ -10,6 +10,7 @@
 #include "dialogs/series/ui/markprogressframe.h"
 #include "dialogs/series/ui/frmMultiScaleSet.h"
 #include "platform/chart/chart2d.h"
+#include "platform/grid/valuetext.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
@@ -27,6 +28,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -1150,3 +1152,44 @@ TEST_F(PenDialogTest, TypedScalesAreTakenAsTheSessionWritesThemOrRefused)
     }
 }
 
+// A fixed label spacing set for the single scale (500, an engineering step) is no percent of a
+// channel's scale: in double scale the left axis, carrying a scale of 0 to 300, shows that
+// scale's labels at an automatic spacing instead of a lone "0"; back in single scale the axis
+// has its 500 again.
+TEST_F(PenDialogTest, ASingleScaleSpacingLeavesTheDoubleScaleAxisItsLabels)
+{
+    frmScrollTime& f = loaded();
+    TrendWindowData& d = f.Data();
+    scalesOf0To100(d);
+    d.PenSettings.ScaleHigh[1] = QStringLiteral("300");
+    chart::Chart2D& trend = f.TrendChart();
+    chart::ChartAxis& y = trend.axis(chart::AxisId::Y);
+    y.setLabelSpacing(500);
+    y.setTickSpacing(500);
+    run(f, [&](frmRECSUB& p) {
+        p.Command3[1]->click();
+        p.Command1->click();
+    });
+    ASSERT_EQ(d.YAxisMode, -1);
+    ASSERT_EQ(d.YAxisChannel[1], 1);
+    QStringList texts;
+    std::vector<double> values;
+    for (const chart::ValueLabel& l : y.valueLabels())
+        if (!l.text.isEmpty()) {
+            texts << l.text;
+            double v = 0;
+            if (platform::valuetext::parseNumber(l.text, v, u','))
+                values.push_back(v);
+        }
+    EXPECT_GE(values.size(), 3u) << qPrintable(texts.join(u' '));
+    EXPECT_NE(std::find(values.begin(), values.end(), 0.0), values.end()) << qPrintable(texts.join(u' '));
+    EXPECT_NE(std::find(values.begin(), values.end(), 300.0), values.end()) << qPrintable(texts.join(u' '));
+
+    run(f, [&](frmRECSUB& p) {
+        p.Command3[0]->click();
+        p.Command1->click();
+    });
+    ASSERT_EQ(d.YAxisMode, 0);
+    EXPECT_FALSE(y.labelSpacingAutomatic());
+    EXPECT_EQ(y.storedLabelSpacing().value, 500);
+}

@@ -5,6 +5,7 @@
 #include "trend/window/pensource.h"
 
 #include "platform/chart/chart2d.h"
+#include "platform/chart/chartaxis.h"
 #include "platform/grid/recordstore.h"
 #include "platform/grid/valuetext.h"
 #include "recorder/loaders/channeltables.h"
@@ -171,9 +172,19 @@ void Y_AxisSet(const ChartSetupContext& c, int16_t No, int16_t chno, int16_t Yax
         return;
     }
     axis.setShown(true);
-    const double T = axis.tickSpacing();
-    const double L = axis.labelSpacing();
     const double m = axis.min();
+    // The spacings are percents of the channel's scale here. A fixed spacing set for the single
+    // scale (500 on an axis of 0 to 3000) is no such percent: beyond the percents the axis shows,
+    // it would leave the channel's scale with one label. It gives way to an automatic spacing
+    // for these labels; the axis keeps it for the single scale.
+    const double shown = 100.0 - m;
+    auto fits = [shown](double s) { return s > 0 && s <= shown; };
+    double L = axis.labelSpacing();
+    if (!fits(L))
+        L = chart::niceStep(shown / 5);
+    double T = axis.tickSpacing();
+    if (!fits(T))
+        T = L;
     axis.removeAllValueLabels();
 
     double lo = 0, hi = 0;
