@@ -525,3 +525,37 @@ TEST_F(UserChoiceTest, TheReadoutShowsTheCursorColumnsWhole)
         expectWhole("B moved");
     }
 }
+
+// The crosshair follows the pointer over the chart: a view saved while it stood in the chart
+// (the pointer left it by a way the chart does not see, a menu or a key) opens without it, in
+// another window and after a restart alike; the pointer moving over the chart brings it back.
+TEST_F(UserChoiceTest, AViewOpensWithoutTheCrosshairThePointerLeftStanding)
+{
+    Boxes boxes;
+    frmScrollTime* f = opened();
+    ASSERT_NE(f, nullptr);
+    QWidget* chart = f->Chart2D1[0];
+    const QRect plot = f->TrendChart().plotRect();
+    const QPoint over = plot.center();
+    QMouseEvent move(QEvent::MouseMove, over, chart->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(chart, &move);
+    settle();
+    ASSERT_TRUE(f->TrendChart().marker(QStringLiteral("X"))->isShown()) << "the pointer over the chart shows it";
+    const QString view = tmp.path(QStringLiteral("crosshair.vdb"));
+    saveView(*f, view);
+    for (bool afterRestart : {false, true}) {
+        SCOPED_TRACE(afterRestart ? "after a restart" : "in another window");
+        if (afterRestart)
+            restart();
+        frmScrollTime* o = handOver(view, afterRestart ? 1 : 2);
+        ASSERT_NE(o, nullptr);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+        EXPECT_FALSE(o->TrendChart().marker(QStringLiteral("X"))->isShown());
+        QWidget* c = o->Chart2D1[0];
+        const QPoint at = o->TrendChart().plotRect().center();
+        QMouseEvent again(QEvent::MouseMove, at, c->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(c, &again);
+        settle();
+        EXPECT_TRUE(o->TrendChart().marker(QStringLiteral("X"))->isShown()) << "back with the pointer";
+    }
+}

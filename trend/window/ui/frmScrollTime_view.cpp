@@ -406,6 +406,10 @@ int16_t openView(frmScrollTime& f, const QString& path, const std::function<void
         chart::ChartBatch batch(f.TrendChart());
         f.TrendChart().adoptState(*c.TrendChart);
         f.BarChart().adoptState(*c.BarChart);
+        // The crosshair follows the pointer over the chart: it stood where the pointer was when
+        // the view was saved, and comes back when the pointer moves over the chart again.
+        if (chart::ChartMarker* hover = f.TrendChart().marker(QStringLiteral("X")))
+            hover->setShown(false);
         c.TrendChart.reset();
         c.BarChart.reset();
         // The chart member keeps its time labels but not the time step its automatic grid
