@@ -321,6 +321,11 @@ TEST_F(YAxesStyleTest, PercentDisplayShowsTheChannelListAndTheScaleAxesFollowIt)
         EXPECT_EQ(d.YAxisChannel[2], 0);
         EXPECT_FALSE(c.axis(AxisId::Y2).isShown());
         EXPECT_EQ(c.axis(AxisId::Y).max(), 90);
+        // The annotation angle turns the labels of both scale axes of the pair.
+        ASSERT_TRUE(m.UserEdit(1, 6, QStringLiteral("45")));
+        dlg.Command2[2]->click();
+        EXPECT_EQ(c.axis(AxisId::Y).labelRotation(), 45);
+        EXPECT_EQ(c.axis(AxisId::Y2).labelRotation(), 45);
         // Cancel after the Previews: the load state, the scale axes' channels included.
         dlg.Command2[1]->click();
     });
@@ -328,6 +333,8 @@ TEST_F(YAxesStyleTest, PercentDisplayShowsTheChannelListAndTheScaleAxesFollowIt)
     EXPECT_EQ(d.YAxisChannel[2], 2);
     EXPECT_TRUE(c.axis(AxisId::Y2).isShown());
     EXPECT_EQ(c.axis(AxisId::Y).storedMax(), mx);
+    EXPECT_EQ(c.axis(AxisId::Y).labelRotation(), 0);
+    EXPECT_EQ(c.axis(AxisId::Y2).labelRotation(), 0);
 }
 
 TEST_F(YAxesStyleTest, TheChosenChannelsComeBackWhenTheFileIsLoadedAgain)

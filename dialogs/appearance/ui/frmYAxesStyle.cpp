@@ -310,6 +310,7 @@ void frmYAxesStyle::ReadChartAxis()
 {
     const TrendWindowData& d = TrendData(GroupNo);
     SavedAxis = axisstyle::ReadChartAxis(Axis(), d.YAxisChannel[1], d.YAxisChannel[2]);
+    SavedY2Angle = Chart().axis(chart::AxisId::Y2).labelRotation();
 }
 
 void frmYAxesStyle::MarkAxisChannels()
@@ -487,6 +488,9 @@ void frmYAxesStyle::ApplyAxis()
             a.setTickSpacing(cellNumber(m, 7).value_or(a.tickSpacing()));
         }
         a.setLabelRotation(cellNumber(m, 6).value_or(0));
+        // The two scale axes of the double scale are one pair: the angle turns the labels of both.
+        if (PercentDisplay())
+            c.axis(chart::AxisId::Y2).setLabelRotation(a.labelRotation());
         for (int i = 0; i < 3; ++i)
             if (Option1[size_t(i)]->isChecked()) {
                 a.setOrigin(i + 1);
@@ -512,6 +516,7 @@ void frmYAxesStyle::RestoreAxis()
     chart::Chart2D& c = Chart();
     BusyChart busy(c);
     axisstyle::RestoreAxisSettings(Axis(), SavedAxis);
+    c.axis(chart::AxisId::Y2).setLabelRotation(SavedY2Angle);
     if (ChartIndex == 0) {
         axisstyle::RestoreMarkerLines(c, TrendData(GroupNo).ChannelCount, SavedAxis);
         chartsetup::Y_AxisSet(GroupNo, 1, SavedAxis.yChannel, 1);

@@ -34,6 +34,9 @@ public:
     // The chart commands open this dialog on the scale axis only.
     QString AxisName = QStringLiteral("Y");
     axisstyle::SavedAxis SavedAxis;
+    // The right scale axis's annotation angle at load: in double scale the angle turns the
+    // labels of both scale axes, and a Preview given up puts this one back too.
+    double SavedY2Angle = 0;
     // 5600 twips shows the axis part alone, 9165 also the channel list.
     int FormWidth = 5600;
 
