@@ -10,10 +10,12 @@
 #include "dialogs/appearance/ui/frmActionSet.h"
 #include "platform/chart/chart2d.h"
 #include "platform/ui/chart/chartwidget.h"
+#include "platform/ui/grid/gridview.h"
 #include "recorder/recorderenv.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/programhooks.h"
 #include "tests/gen/vdgen.h"
+#include "tests/gen/ztfgen.h"
 #include "tests/support/testutil.h"
 #include "trend/window/ui/toolwindows.h"
 
@@ -296,4 +298,60 @@ TEST_F(ActionSetTest, ResetAfterAZoomDragGivesBackTheTimeLabelsOfTheSpanShownBef
         EXPECT_EQ(labels(), before) << startLevel;
         EXPECT_EQ(d.TimeAxis.ZoomLevel, startLevel);
     }
+}
+
+// A data file freshly loaded beside the readout grid, in a window of the size a first start
+// gives: its time labels are spaced for the trend chart as the window lays it out, so a zoom
+// drag and Reset, and a zoom back, bring back the labels the load showed.
+TEST_F(ActionSetTest, AfterAZoomTheTimeLabelsComeBackAsTheLoadShowedThem)
+{
+    const QString p = dir.path(QStringLiteral("plant.ztf"));
+    ASSERT_TRUE(gen::writeZtf(p, gen::plantPlan(8, 3600)));
+    Boxes boxes; // the load's "verified" notice
+    frmScrollTime& f = handOver(p, 3, 0, QStringLiteral("ZTF"), QSize(800, 580));
+    TrendWindowData& d = f.Data();
+    ASSERT_EQ(d.RecordCount, 3600);
+    chart::Chart2D& c = f.TrendChart();
+    ASSERT_TRUE(f.vaSpread2->isVisible()); // the readout grid narrows the chart
+    auto labels = [&c] {
+        c.layout();
+        QStringList out;
+        for (const auto& [v, text] : c.axis(AxisId::X).annotations())
+            out << QString::number(v) + u'=' + text;
+        return out;
+    };
+    const QStringList loaded = labels();
+    ASSERT_GE(loaded.size(), 2);
+    // At the chart's own step for its width as shown.
+    EXPECT_TRUE(loaded[1].startsWith(QString::number(c.axis(AxisId::X).labelSpacing()) + u'='))
+        << loaded.join(u' ').toStdString();
+
+    frmActionSet* t = tool(f, 17);
+    ASSERT_NE(t, nullptr);
+    t->OPaction[3]->click();
+    QWidget* w = f.Chart2D1[0];
+    const QRectF plot = c.plotRect();
+    const QPoint from = QPointF(plot.left() + plot.width() * 0.2, plot.top() + 10).toPoint();
+    const QPoint to = QPointF(plot.left() + plot.width() * 0.6, plot.bottom() - 10).toPoint();
+    mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        mouse(w, QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, Qt::LeftButton);
+    mouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    settle();
+    ASSERT_EQ(d.TimeAxis.ZoomLevel, 1);
+    ASSERT_NE(labels(), loaded);
+    t->cmdReset->click();
+    settle();
+    EXPECT_EQ(d.TimeAxis.ZoomLevel, 0);
+    EXPECT_EQ(labels().join(u' ').toStdString(), loaded.join(u' ').toStdString());
+
+    // The same through the zoom history: a level pushed and left again.
+    d.DisplayRange = {600, 2400};
+    f.ZoomToDisplayRange();
+    settle();
+    ASSERT_EQ(d.TimeAxis.ZoomLevel, 1);
+    f.ZoomBack();
+    settle();
+    EXPECT_EQ(labels().join(u' ').toStdString(), loaded.join(u' ').toStdString());
+    closeTool(t);
 }

@@ -235,6 +235,9 @@ void finishLoad(frmScrollTime& f, LoadFrame& frame, const BinaryLoadResult& r)
     if (frmScrollTime::Hooks().MakerGraphSet)
         frmScrollTime::Hooks().MakerGraphSet(f);
     f.Form_Resize();
+    // The time labels were made before the layout gave the chart its size (the readout grid
+    // beside it, say): made again for the chart as shown, at the step a zoom back gives too.
+    f.X_AxisSet(1);
     setProgress(w, 100);
     if (d.ShowAlarmPoints == -1) {
         const auto& refresh = frmScrollTime::Hooks().RefreshAlarmMarks;

@@ -218,6 +218,9 @@ void WindowHost::FinishLoad(const ZtfLoadSummary& sum)
     if (auto& h = frmScrollTime::Hooks().MakerGraphSet)
         h(f);
     f.Form_Resize();
+    // The time labels were made before the layout gave the chart its size (the readout grid
+    // beside it, say): made again for the chart as shown, at the step a zoom back gives too.
+    f.X_AxisSet(1);
     SetProgress(100);
     ShowBusyWindow(false);
     endBatch();
