@@ -17,6 +17,7 @@
 #include "trend/window/ui/chartsetup_window.h"
 #include "trend/window/ui/trendcommandbars.h"
 #include "trend/window/ui/trendcontrols.h"
+#include "trend/window/ui/trendlabels.h"
 #include "trend/window/ui/ztfload.h"
 #include "tests/support/localeguard.h"
 
@@ -155,6 +156,33 @@ TEST_F(ChartMouseTest, TimeBandPushesOneLevelWithTheValuesKept)
     drag(t, 1, pixelOf(t, 5, ymid), pixelOf(t, 6, ymid));
     EXPECT_EQ(zoom(f).ZoomLevel, 0);
     EXPECT_TRUE(t.band().isEmpty());
+}
+
+// A comment whose point a zoom brings near the right edge stands to the left of its point
+// (inside the chart area, not cut at its edge), and to the right again once the zoom is left.
+TEST_F(ChartMouseTest, AZoomTurnsACommentNearTheRightEdgeToTheLeftOfItsPoint)
+{
+    frmScrollTime& f = loaded(1, {ramp(300, 0, 1)});
+    chart::Chart2D& t = f.TrendChart();
+    ScrollTM::AddCommentLabel(f, 150, 50, QStringLiteral("File 3 start"));
+    int label = 0;
+    for (int i = 1; i <= t.labelCount() && !label; ++i)
+        label = t.label(i).name() == QLatin1String("Message") ? i : 0;
+    ASSERT_GT(label, 0);
+    f.Form_Resize();
+    EXPECT_EQ(t.label(label).anchor(), chart::AnchorEast);
+    const double ymid = (t.axis(chart::AxisId::Y).min() + t.axis(chart::AxisId::Y).max()) / 2;
+
+    // Records 101 to 152: the comment's record lies two records short of the right end.
+    drag(t, 1, pixelOf(t, 100, ymid), pixelOf(t, 151, ymid));
+    ASSERT_EQ(zoom(f).ZoomLevel, 1);
+    EXPECT_EQ(t.label(label).anchor(), chart::AnchorWest);
+    const QRect area = t.chartAreaRect();
+    EXPECT_LE(t.label(label).box().right(), area.right());
+    EXPECT_GE(t.label(label).box().left(), area.left());
+
+    f.ZoomBack();
+    EXPECT_EQ(t.label(label).anchor(), chart::AnchorEast);
 }
 
 TEST_F(ChartMouseTest, ValueBandAndItsRefusals)

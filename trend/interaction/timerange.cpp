@@ -202,6 +202,12 @@ void TimeRange::SetZoom(int32_t level)
         RangeUpdatingGuard guard(st_.RangeUpdating);
         changed();
     });
+    // Another range shown, as at a scroll: a comment text whose point now stands near the right
+    // edge turns to the left of it instead of running past the chart area.
+    step([&] {
+        if (hooks_.FitMessageLabels)
+            hooks_.FitMessageLabels();
+    });
     if (ownBatch)
         chart_.setBatch(false);
 }
