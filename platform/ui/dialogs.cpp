@@ -9,10 +9,12 @@
 #include <QFileSystemModel>
 #include <QFontDialog>
 #include <QDateTime>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLocale>
+#include <QPushButton>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
@@ -155,6 +157,11 @@ std::optional<QColor> runColorDialog(QWidget* parent, const QColor& start)
         return colorFn()(start);
     QColorDialog dlg(start, dialogParent(parent));
     dlg.setOption(QColorDialog::DontUseNativeDialog);
+    // The dialog opens on the start colour; with the keyboard in its table of basic colours it
+    // would frame black as well, a colour the caller never gave. OK takes the keys instead.
+    if (auto* box = dlg.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok))
+            ok->setFocus();
     if (execModal(dlg) != QDialog::Accepted || !dlg.selectedColor().isValid())
         return std::nullopt;
     return dlg.selectedColor();

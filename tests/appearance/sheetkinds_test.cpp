@@ -9,10 +9,14 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -348,4 +352,29 @@ TEST(SheetKinds, ColourAndFontDialogsAnswerThroughTheirSeams)
     });
     EXPECT_TRUE(platform::runFontDialog(nullptr, QFont()).value().bold());
     platform::setFontDialogHandler({});
+}
+
+// The real colour picker opens on the colour it is given and nowhere else: the keys are on its
+// OK button, not in its table of basic colours, where they would frame black.
+TEST(SheetKinds, TheColourPickerOpensOnTheColourItIsGiven)
+{
+    const QColor start(0, 128, 0);
+    QColor shown;
+    QWidget* focus = nullptr;
+    QPushButton* ok = nullptr;
+    platform::ScopedModalHandler answer([&](QDialog& d) {
+        auto* dlg = qobject_cast<QColorDialog*>(&d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        shown = dlg->currentColor();
+        focus = dlg->focusWidget();
+        if (auto* box = dlg->findChild<QDialogButtonBox*>())
+            ok = box->button(QDialogButtonBox::Ok);
+        dlg->accept(); // as the OK button does: the colour shown is the one chosen
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(platform::runColorDialog(nullptr, start), start);
+    EXPECT_EQ(shown, start);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(focus, ok);
 }

@@ -608,3 +608,28 @@ TEST(GridView, ListCellsWithButtonsOpenWithOneClick)
     EXPECT_FALSE(v.OpenListCell(3, 2)) << "a locked list cell stays shut";
     EXPECT_FALSE(v.OpenListCell(1, 1)) << "a text cell is no list";
 }
+
+// A colour cell (its own background colour, as the style dialogs' colour columns have) shows
+// that colour also while it is the selected cell, framed; a cell of the grid's own colour shows
+// the selection over it.
+TEST(GridView, AColourCellKeepsItsColourWhileSelected)
+{
+    GridView v;
+    showThreeByThree(v);
+    GridModel& m = *v.grid();
+    const QColor green(0, 128, 0);
+    m.SetColorCell(2, 2, green);
+    v.setSelectionMode(QAbstractItemView::SingleSelection);
+    QApplication::processEvents();
+    auto centre = [&v](int col, int row) {
+        return v.viewport()->grab().toImage().pixelColor(cellCentre(v, col, row));
+    };
+    const QColor plainBefore = centre(3, 2);
+    QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, cellCentre(v, 2, 2));
+    QApplication::processEvents();
+    ASSERT_TRUE(v.selectionModel()->isSelected(m.index(1, 1)));
+    EXPECT_EQ(centre(2, 2), green);
+    QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, cellCentre(v, 3, 2));
+    QApplication::processEvents();
+    EXPECT_NE(centre(3, 2), plainBefore) << "a plain cell shows that it is selected";
+}

@@ -466,6 +466,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return c ? c->borderSides : 0;
     case BorderColorRole:
         return c && c->borderColor.isValid() ? QVariant(c->borderColor) : QVariant();
+    case OwnBackColorRole:
+        return c && c->back.isValid() ? QVariant(c->back) : QVariant();
     case CalendarButtonRole:
         return EditKindAt(index.column() + 1, index.row() + 1) == EditKind::Date
                && !IsLocked(index.column() + 1, index.row() + 1);

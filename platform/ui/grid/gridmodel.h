@@ -49,8 +49,9 @@ class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // Roles the view's cell painter reads besides Qt's own.
+    // OwnBackColorRole: the cell's own background colour (none when it shows the grid's default).
     enum Role { CellTypeRole = Qt::UserRole + 1, WordWrapRole, OverflowRole, BorderSidesRole, BorderColorRole,
-                CalendarButtonRole = Qt::UserRole + 20 };
+                OwnBackColorRole, CalendarButtonRole = Qt::UserRole + 20 };
 
     explicit GridModel(QObject* parent = nullptr);
 

@@ -19,8 +19,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
+#include <QPen>
 #include <QPoint>
 #include <QPointer>
+#include <QRectF>
 #include <QRegularExpressionValidator>
 #include <QStyleOptionComboBox>
 #include <QLineEdit>
@@ -85,7 +88,12 @@ public:
             st->drawPrimitive(QStyle::PE_IndicatorArrowDown, &a, p, option.widget);
             return;
         }
-        if (type == 0 && !wrap && !overflow && sides == 0 && !owner.isValid()) {
+        // A cell of its own colour (a colour cell of a style dialog above all) shows that colour
+        // also while it is selected: the selection is a frame round it, not a fill over it, so
+        // the colour a picker opens on is the one the cell shows.
+        const bool selected = option.state & QStyle::State_Selected;
+        const bool framed = selected && index.data(GridModel::OwnBackColorRole).canConvert<QColor>();
+        if (type == 0 && !wrap && !overflow && sides == 0 && !owner.isValid() && !framed) {
             QStyledItemDelegate::paint(p, option, index);
             return;
         }
@@ -94,8 +102,13 @@ public:
         const QVariant back = index.data(Qt::BackgroundRole);
         if (back.canConvert<QColor>())
             p->fillRect(option.rect, back.value<QColor>());
-        if (option.state & QStyle::State_Selected)
+        if (framed) {
+            p->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        } else if (selected) {
             p->fillRect(option.rect, QColor(0, 120, 215, 60));
+        }
         p->setClipRect(option.rect);
         if (type == int(CellType::CheckBox)) {
             QStyleOptionButton box;
