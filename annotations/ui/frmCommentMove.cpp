@@ -30,11 +30,13 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QFont>
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -366,6 +368,13 @@ void frmCommentMove::BuildCommentList()
         v.SetColWidth(ColShown, 5);
         for (int col : {ColTime, ColText, ColValue})
             v.SetColWidth(col, WidestTextUnits(col, 12));
+        // A dropped text in a larger font than the list's gets a row tall enough for it.
+        for (int r = 1; r <= n; ++r)
+            if (rows[size_t(r - 1)].listed() && rows[size_t(r - 1)].kind == Kind::Dropped) {
+                const double need = v.MaxTextRowHeight(r);
+                if (need > v.RowHeight(r))
+                    v.SetRowHeight(r, need);
+            }
         // The first listed row is selected as by a click on its time.
         for (int r = 1; r <= n; ++r)
             if (rows[size_t(r - 1)].listed()) {
@@ -429,17 +438,25 @@ double frmCommentMove::WidestTextUnits(int col, double minUnits) const
     };
     constexpr size_t kMeasured = 8;
     std::vector<std::pair<int, int>> widest; // rough width, row
+    int px = 0;
     for (int r = 0; r <= g.MaxRows(); ++r) {
         const QString t = r == 0 ? g.text(col, 0) : g.text(col, r);
         if (t.isEmpty())
             continue;
+        // A cell in a font of its own (a dropped text shows in its label's font) is measured
+        // in that font, so its text is not cut.
+        if (const std::optional<QFont> own = g.CellFont(col, r)) {
+            const QFontMetrics ownFm(*own);
+            for (const QString& line : t.split(u'\n'))
+                px = std::max(px, ownFm.horizontalAdvance(line));
+            continue;
+        }
         widest.emplace_back(roughWidth(t), r);
         if (widest.size() > 4 * kMeasured) {
             std::nth_element(widest.begin(), widest.begin() + kMeasured, widest.end(), std::greater<>());
             widest.resize(kMeasured);
         }
     }
-    int px = 0;
     for (const auto& [rough, r] : widest)
         for (const QString& line : g.text(col, r).split(u'\n'))
             px = std::max(px, fm.horizontalAdvance(line));

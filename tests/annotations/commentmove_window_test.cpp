@@ -13,6 +13,8 @@
 #include "trend/window/ui/trendlabels.h"
 
 #include <QAction>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -466,4 +468,29 @@ TEST_F(CommentMoveTest, ACommentBeyondTheMovedValueAxisStandsAtThePlotsEdge)
     frmCommentMove& l = open(f);
     EXPECT_EQ(cell(l, Col::ColText, m), "Start");
     EXPECT_FALSE(l.vaSpread2->RowHidden(m));
+}
+// A dropped text shows in its label's own font, and its column is as wide and its row as tall
+// as that text needs there, so it is not cut; a comment in the list's own size fits as before.
+TEST_F(CommentMoveTest, TheCommentColumnHoldsADroppedTextInItsOwnFont)
+{
+    frmScrollTime& f = loaded(1);
+    chart::Chart2D& t = f.TrendChart();
+    ScrollTM::AddCommentLabel(f, 30, 40, QStringLiteral("Start of the batch"));
+    const int m = t.labelCount();
+    const int d = dropped(t, 2, 51, QStringLiteral("00:00 a rather long tank text"), QColor(0, 128, 0));
+    chart::ChartFont big = t.label(d).font();
+    big.size = 20;
+    big.bold = true;
+    t.label(d).setFont(big);
+    frmCommentMove& l = open(f);
+    const platform::GridModel& g = *l.vaSpread2->grid();
+    const std::optional<QFont> own = g.CellFont(Col::ColText, d);
+    ASSERT_TRUE(own.has_value());
+    EXPECT_TRUE(own->bold());
+    const int column = l.vaSpread2->columnWidth(Col::ColText - 1);
+    EXPECT_GE(column, QFontMetrics(*own).horizontalAdvance(cell(l, Col::ColText, d)));
+    EXPECT_GE(column, QFontMetrics(g.DefaultFont()).horizontalAdvance(cell(l, Col::ColText, m)));
+    // And its row as tall as that font's line; the comment's row keeps the list's height.
+    EXPECT_GE(l.vaSpread2->rowHeight(d - 1), QFontMetrics(*own).height());
+    EXPECT_LT(l.vaSpread2->rowHeight(m - 1), QFontMetrics(*own).height());
 }
