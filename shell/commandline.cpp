@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace MainSUB {
@@ -125,15 +126,17 @@ struct Scan {
 };
 
 // Start, milliseconds and interval of one data file into the shared values; a summary that
-// gives nothing leaves them as they were.
-void summarize(Kind kind, const QString& name, int m, int64_t& start, int16_t& msec, int32_t& interval)
+// gives nothing leaves them as they were. False when the file gave no interval of its own: a DND
+// file of one record (a recorder stopped soon after its start) joins at the interval of the
+// files around it.
+bool summarize(Kind kind, const QString& name, int m, int64_t& start, int16_t& msec, int32_t& interval)
 {
     int32_t records = 0;
     if (kind == Kind::Ztf) {
         try {
             clsVDP& reader = recorder::RecorderFileReader();
             if (!reader.LoadSummaryHeader(name))
-                return;
+                return true;
             int64_t s = start;
             int16_t ms = msec;
             int32_t iv = interval;
@@ -145,21 +148,32 @@ void summarize(Kind kind, const QString& name, int m, int64_t& start, int16_t& m
         } catch (...) {
             // An unreadable header: the loader reports the file when it is opened.
         }
-        return;
+        return true;
     }
     // The other families give recorder seconds; the list holds them in ten-thousandths.
     etc::RecorderSeconds seconds = start / 10000;
-    if (kind == Kind::Dnd)
-        etc::GetDndFileSummary(name, seconds, msec, interval, records);
-    else
+    bool ownInterval = true;
+    if (kind == Kind::Dnd) {
+        // DND intervals are whole seconds: this value is never one of them.
+        constexpr int32_t kNone = -1;
+        int32_t own = kNone;
+        etc::GetDndFileSummary(name, seconds, msec, own, records);
+        ownInterval = own != kNone;
+        if (ownInterval)
+            interval = own;
+    } else {
         etc::GetDataFileSummary(name, seconds, msec, interval, records);
+    }
     start = seconds * 10000;
+    return ownInterval;
 }
 
 void fillOpenFileList(const QStringList& names, Kind kind)
 {
     const bool distinctStarts = kind == Kind::Wjf || kind == Kind::T5w || kind == Kind::Qn;
-    std::vector<int32_t> intervals; // per position; 0 where the file was dropped
+    // Per position; 0 where the file was dropped, none where a file taken gave no interval of its
+    // own (it fits every other).
+    std::vector<std::optional<int32_t>> intervals;
     std::vector<int64_t> starts;
     std::vector<bool> taken;
     int64_t start = 0;
@@ -171,17 +185,18 @@ void fillOpenFileList(const QStringList& names, Kind kind)
     afterNotOpened().clear();
     for (int m = 1; m <= names.size(); ++m) {
         const QString& name = names.at(m - 1);
-        summarize(kind, name, m, start, msec, interval);
+        const bool ownInterval = summarize(kind, name, m, start, msec, interval);
         bool take = true, fitsTaken = true, afterLeftOut = false;
         for (size_t j = 0; j < intervals.size(); ++j) {
-            const bool fits = intervals[j] == interval && !(distinctStarts && starts[j] == start);
+            const bool sameInterval = !ownInterval || !intervals[j] || *intervals[j] == interval;
+            const bool fits = sameInterval && !(distinctStarts && starts[j] == start);
             take = take && fits;
             if (taken[j])
                 fitsTaken = fitsTaken && fits;
             else
                 afterLeftOut = true;
         }
-        intervals.push_back(take ? interval : 0);
+        intervals.push_back(!take ? std::optional<int32_t>(0) : ownInterval ? std::optional<int32_t>(interval) : std::nullopt);
         starts.push_back(take ? start : 0);
         taken.push_back(take);
         if (take) {
@@ -200,7 +215,13 @@ void fillOpenFileList(const QStringList& names, Kind kind)
     recorder::fileset::Reorder(G.OpenFileStarts, order);
     recorder::fileset::Reorder(G.OpenFileStartMsecs, order);
     G.OpenFileCount = int32_t(G.OpenFileNames.size());
-    G.OpenFileInterval = intervals.empty() ? 0 : intervals.front();
+    // The interval of the first file that has one of its own.
+    G.OpenFileInterval = 0;
+    for (const std::optional<int32_t>& iv : intervals)
+        if (iv) {
+            G.OpenFileInterval = *iv;
+            break;
+        }
     G.OpenFileType = typeOfKind(kind);
 }
 

@@ -211,8 +211,14 @@ void SummarizeDndHeader(HeaderSource& src, RecorderSeconds& start, int16_t& star
     const RecorderSeconds first = dndRecordTime(src, 64 + 32 * n);
     start = first;
     startMsec = 0;
-    const RecorderSeconds second = dndRecordTime(src, 72 + 36 * n);
-    interval = checkedInt32((second - first) * 1000);
+    // A recorder stopped soon after its start writes a file of one record: it has no interval
+    // of its own and joins at the interval of the files before it, so its interval is left as
+    // passed. A second record that is there but holds no date still fails the file.
+    const int64_t secondAt = 72 + 36 * n;
+    if (secondAt + 6 <= src.size()) {
+        const RecorderSeconds second = dndRecordTime(src, secondAt);
+        interval = checkedInt32((second - first) * 1000);
+    }
     if (recordCount != -1)
         return;
     recordCount = WholeRecords(src.size(), 32 * n + 64, 4 * n + 8);

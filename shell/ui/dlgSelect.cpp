@@ -397,8 +397,9 @@ void dlgSelect::Command1_Click(int index)
 
 bool dlgSelect::AddSelectedRow(const QString& path)
 {
-    const std::optional<SelectFiles::FileSummary> s = SelectFiles::GetFileSummary(path);
+    const std::optional<SelectFiles::FileSummary> s = SelectFiles::GetFileSummary(path, rowInterval_);
     if (s) {
+        rowInterval_ = s->Interval;
         try {
             recorder::ui::TreeFileRows selected(ListView1[1], selectedKeys);
             recorder::RecorderFileReader().SelectFileSetNippo(0, path, s->Start, s->Interval, s->StartMsec, selected);

@@ -94,6 +94,9 @@ private:
     QString folderText_;
     QWidget* returnFocus_ = nullptr;
     int16_t focusedList_ = 0;
+    // The interval of the last row added: a file that gives none (a DND file of one record)
+    // shares the interval of the files before it.
+    int32_t rowInterval_ = 0;
     bool unloaded_ = false;
     JoinedFilesRecord joined_;
     std::array<filebrowse::ListSort, 3> sort_;

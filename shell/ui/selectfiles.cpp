@@ -39,12 +39,13 @@ std::optional<FileSummary> maskedZtfSummary(const QString& path)
 }
 
 // The unmasked families read their own headers; a field that cannot be read fails the file.
-std::optional<FileSummary> headerSummary(const QString& path, const QString& ext)
+std::optional<FileSummary> headerSummary(const QString& path, const QString& ext, int32_t intervalBefore)
 {
     recorder::detect::FileHeader f(path);
     if (!f.open())
         return std::nullopt;
     FileSummary s;
+    s.Interval = intervalBefore;
     s.RecordCount = -1;
     if (ext == u"DND")
         recorder::detect::SummarizeDndHeader(f, s.Start, s.StartMsec, s.Interval, s.RecordCount);
@@ -61,7 +62,7 @@ std::optional<FileSummary> headerSummary(const QString& path, const QString& ext
 
 } // namespace
 
-std::optional<FileSummary> GetFileSummary(const QString& path)
+std::optional<FileSummary> GetFileSummary(const QString& path, int32_t intervalBefore)
 {
     try {
         if (!QFileInfo(path).isFile())
@@ -71,7 +72,7 @@ std::optional<FileSummary> GetFileSummary(const QString& path)
             return FileSummary{};
         if (ext == u"ZTF" && clsVDP::FileHeadCheck(path, 0))
             return maskedZtfSummary(path);
-        return headerSummary(path, ext);
+        return headerSummary(path, ext, intervalBefore);
     } catch (...) {
         return std::nullopt;
     }
@@ -86,7 +87,7 @@ Registration PrepareRegistration(QStringList paths, const QString& folder)
     recorder::fileset::Reorder(paths, recorder::fileset::StartOrder(paths));
     for (qsizetype v = 0; v < paths.size(); ++v) {
         const QString& path = paths[v];
-        const std::optional<FileSummary> s = GetFileSummary(path);
+        const std::optional<FileSummary> s = GetFileSummary(path, r.Interval);
         if (!s) {
             r.FailedFile = path;
             return r;

@@ -23,8 +23,9 @@ struct FileSummary {
 // The summary of a file by its own family: masked ZTF files from their unmasked header; older
 // unmasked ZTF, WJF, T5W and QN-family files from their headers; DND files from their first
 // records. CSV and VDB files carry no summary and give zeros. nullopt when the file is missing
-// or its header cannot be read.
-std::optional<FileSummary> GetFileSummary(const QString& path);
+// or its header cannot be read. A DND file of a single record has no interval of its own: it
+// gives `intervalBefore`, the interval of the files of its set summarised before it.
+std::optional<FileSummary> GetFileSummary(const QString& path, int32_t intervalBefore = 0);
 
 // What a registration produces, written to the open-file list only when accepted.
 struct Registration {

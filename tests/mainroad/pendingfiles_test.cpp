@@ -5,11 +5,13 @@
 #include "shell/commandline.h"
 #include "recorder/time/timebase.h"
 #include "shell/ui/dlgSelect.h"
+#include "tests/gen/headergen.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -284,4 +286,103 @@ TEST_F(PendingFiles, CommandLineFilesAreDrawnAtTheirOwnTimes)
     EXPECT_EQ(answers.dialogs, 1);
     EXPECT_TRUE(answers.messages.isEmpty()) << qPrintable(answers.messages.join(u'|'));
     expectOwnTimes(ExistingTrendWindow(1));
+}
+
+namespace {
+
+// A recorder stopped soon after each start: d00.dnd with `first` records every 10 s from
+// 2024-01-01 10:00:00, then d01..d10.dnd holding one record each, at the next sampling instants.
+// Record k of the whole set (1-based) holds the value k on its one channel.
+QStringList stopStartSet(const testutil::TempDir& tmp, int first)
+{
+    QStringList paths;
+    const gen::DndTime start{24, 1, 1, 10, 0, 0};
+    int32_t before = 0;
+    for (int j = 0; j <= 10; ++j) {
+        const int32_t records = j == 0 ? first : 1;
+        gen::DndPlan p = gen::dndPlan(1, records, gen::dndTimeAfter(start, int64_t(before) * 10), 10, "DND");
+        p.valueFn = [before](int32_t r, int32_t) { return float(before + r); };
+        const QString path = tmp.path(QStringLiteral("d%1.dnd").arg(j, 2, 10, QLatin1Char('0')));
+        EXPECT_TRUE(gen::writeBytes(path, gen::buildDnd(p)));
+        paths << path;
+        before += records;
+    }
+    return paths;
+}
+
+// The whole set of stopStartSet(3) in the window: 13 records, each at its own time.
+void expectWholeStopStartSet(frmScrollTime* f, const QStringList& set)
+{
+    ASSERT_NE(f, nullptr);
+    const TrendWindowData& w = f->Data();
+    EXPECT_EQ(w.FileListNames, set);
+    EXPECT_EQ(w.RecordCount, 13);
+    EXPECT_EQ(w.SampleInterval, 10000);
+    const etc::SampleTimeBase tb{w.SampleInterval, w.StartTime, w.StartMsec};
+    const etc::SampleTimeBase own{10000, etc::SecondsToDate(gen::recorderSeconds(2024, 1, 1, 10, 0, 0)), 0};
+    const std::vector<double> ys = f->TrendChart().series(1).yValues();
+    ASSERT_EQ(ys.size(), 13u);
+    for (size_t i = 0; i < ys.size(); ++i) {
+        EXPECT_NEAR(ys[i], double(i + 1), 1e-9) << "record " << i + 1;
+        EXPECT_EQ(sampleTimeText(int32_t(i), tb), sampleTimeText(int32_t(i), own)) << "record " << i + 1;
+    }
+}
+
+} // namespace
+
+// Eleven DND files of one stopped and restarted recording, the ten later ones of one record
+// each: named on the command line they come up in the file-selection dialog, every one of them,
+// and Register joins all 13 records, each at its own time; registering them again from the
+// window's open command does the same.
+TEST_F(PendingFiles, DndFilesOfOneRecordAfterTheFirstJoinWhole)
+{
+    const QStringList set = stopStartSet(tmp, 3);
+    Answers answers;
+    openLikeAUser(set);
+    EXPECT_EQ(answers.dialogs, 1);
+    EXPECT_EQ(answers.selected.size(), 11) << qPrintable(answers.selected.join(u'|'));
+    EXPECT_TRUE(answers.messages.isEmpty()) << qPrintable(answers.messages.join(u'|'));
+    frmScrollTime* f = ExistingTrendWindow(1);
+    expectWholeStopStartSet(f, set);
+
+    answers.selected.clear();
+    f->ExecFileCommand(2);
+    for (int i = 0; i < 4; ++i)
+        settle();
+    EXPECT_EQ(answers.dialogs, 2);
+    EXPECT_EQ(answers.selected.size(), 11) << qPrintable(answers.selected.join(u'|'));
+    EXPECT_TRUE(answers.messages.isEmpty()) << qPrintable(answers.messages.join(u'|'));
+    expectWholeStopStartSet(f, set);
+}
+
+// Named latest first, the files of such a set are still joined in the order of their times.
+TEST_F(PendingFiles, DndFilesOfOneRecordNamedLatestFirstJoinInTheirTimesOrder)
+{
+    const QStringList set = stopStartSet(tmp, 3);
+    QStringList reversed = set;
+    std::reverse(reversed.begin(), reversed.end());
+    Answers answers;
+    openLikeAUser(reversed);
+    EXPECT_EQ(answers.dialogs, 1);
+    EXPECT_TRUE(answers.messages.isEmpty()) << qPrintable(answers.messages.join(u'|'));
+    expectWholeStopStartSet(ExistingTrendWindow(1), set);
+}
+
+// A set whose first file holds a single record has no interval to join by: the files reach the
+// loader, which names the first file with its reason, and the window stays empty.
+TEST_F(PendingFiles, ADndSetWhoseFirstFileHoldsOneRecordIsNamedByTheLoader)
+{
+    const QStringList set = stopStartSet(tmp, 1);
+    Answers answers;
+    openLikeAUser(set.mid(0, 3));
+    EXPECT_EQ(answers.dialogs, 1);
+    EXPECT_EQ(answers.selected.size(), 3) << qPrintable(answers.selected.join(u'|'));
+    ASSERT_EQ(answers.messages.size(), 1) << qPrintable(answers.messages.join(u'|'));
+    const QString& said = answers.messages[0];
+    EXPECT_TRUE(said.contains(Common::GetLangText(560))) << qPrintable(said);
+    EXPECT_TRUE(said.contains(QStringLiteral("d00.dnd"))) << qPrintable(said);
+    EXPECT_FALSE(said.contains(Common::GetLangText(553).trimmed())) << qPrintable(said);
+    frmScrollTime* f = ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Data().RecordCount, 0);
 }

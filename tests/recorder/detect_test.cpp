@@ -394,6 +394,17 @@ TEST(GetDndFileSummary, IntervalFromTheFirstTwoRecords)
     EXPECT_EQ(s.start, secondsOf(2024, 3, 1, 0, 0, 0));
     EXPECT_EQ(s.interval, -7);
     EXPECT_EQ(s.recordCount, -1);
+
+    // A file of one record (a recorder stopped soon after its start) has no second record: its
+    // interval is left as passed, and its start and count are read.
+    d.times = {{24, 1, 3, 0, 0, 10}};
+    d.recordCount = 1;
+    ASSERT_TRUE(gen::writeBytes(path, gen::buildDnd(d)));
+    Summary one = dndSummary(path);
+    EXPECT_EQ(one.start, secondsOf(2024, 3, 1, 0, 0, 10));
+    EXPECT_EQ(one.startMsec, 0);
+    EXPECT_EQ(one.interval, -7);
+    EXPECT_EQ(one.recordCount, 1);
 }
 
 TEST(FileSummaries, NamesThatGiveNothing)

@@ -64,6 +64,9 @@ protected:
         gen::DndPlan d;
         d.times = {{24, 1, 1, 0, 0, 0}, {24, 1, 1, 0, 0, 10}};
         put("d.dnd", gen::buildDnd(d));
+        d.times = {{24, 1, 1, 0, 0, 20}}; // one record: a recorder stopped soon after its start
+        d.recordCount = 1;
+        put("d1.dnd", gen::buildDnd(d));
         put("t.t5w", gen::buildT5w({}));
         put("v.vdb", "saved view");
         put("x.zta", gen::buildZtf(ztf(10)));
@@ -102,6 +105,8 @@ TEST_F(CommandLine, ParseTable)
         {q + d + "x.zta" + q + " " + q + d + "y.ZTA" + q, {}, -1, 0, {"x.zta"}},
         {d + "c.csv", {}, -1, 0, {}},
         {d + "d.dnd", {"d.dnd"}, 6, 10000, {}},
+        {d + "d1.dnd " + d + "d.dnd", {"d.dnd", "d1.dnd"}, 6, 10000, {}}, // joins at the set's interval
+        {d + "d1.dnd", {"d1.dnd"}, 6, 0, {}},                             // the loader names it
         {d + "t.t5w", {"t.t5w"}, 4, 1000, {}},
         {d + "missing.ztf", {}, -1, 0, {}},
         {" " + q + d + "with blank/a.ztf" + q, {}, -1, 0, {}}, // blank mode splits the name
