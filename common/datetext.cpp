@@ -4,119 +4,11 @@
 #include "platform/oadate.h"
 
 #include <QLocale>
-#include <QRegularExpression>
-#include <QStringList>
+#include <optional>
 
 namespace Common {
 
 namespace {
-
-enum class Order { YMD, MDY, DMY };
-
-Order localeOrder()
-{
-    if (TrMdiForm::WritesRecorderDates(QLocale()))
-        return Order::YMD;
-    const QString f = QLocale().dateFormat(QLocale::ShortFormat);
-    const qsizetype y = f.indexOf(QLatin1Char('y')), m = f.indexOf(QLatin1Char('M')),
-                    d = f.indexOf(QLatin1Char('d'));
-    if (y >= 0 && m >= 0 && d >= 0) {
-        if (y < m && m < d)
-            return Order::YMD;
-        if (m < d && d < y)
-            return Order::MDY;
-        if (d < m && m < y)
-            return Order::DMY;
-    }
-    return Order::YMD;
-}
-
-bool toInt(const QString& s, int& v)
-{
-    if (s.isEmpty() || s.size() > 9)
-        return false;
-    for (QChar c : s)
-        if (!c.isDigit() || c.unicode() > '9')
-            return false;
-    v = s.toInt();
-    return true;
-}
-
-int fullYear(const QString& text, int y)
-{
-    if (text.size() > 2)
-        return y;
-    return y < 30 ? 2000 + y : 1900 + y; // two-digit years: 00-29 this century, 30-99 the last
-}
-
-bool parseDate(QString s, int& y, int& mo, int& d)
-{
-    // Japanese long dates: 2024年1月15日
-    s.replace(QChar(0x5E74), QLatin1Char('/')).replace(QChar(0x6708), QLatin1Char('/'));
-    s.remove(QChar(0x65E5));
-    static const QRegularExpression sep(QStringLiteral("^(\\d+)([/.\\-])(\\d+)\\2(\\d+)$"));
-    auto m = sep.match(s);
-    if (!m.hasMatch()) {
-        const QString ls = QLocale().dateFormat(QLocale::ShortFormat).remove(QRegularExpression(QStringLiteral("[dMy]")));
-        if (ls.isEmpty())
-            return false;
-        const QStringList parts = s.split(ls.left(1));
-        if (parts.size() != 3)
-            return false;
-        return parseDate(parts.join(QLatin1Char('/')), y, mo, d);
-    }
-    const QString a = m.captured(1), b = m.captured(3), c = m.captured(4);
-    int va = 0, vb = 0, vc = 0;
-    if (!toInt(a, va) || !toInt(b, vb) || !toInt(c, vc))
-        return false;
-    if (a.size() >= 3) { // year first whatever the locale says
-        y = va, mo = vb, d = vc;
-        return true;
-    }
-    switch (localeOrder()) {
-    case Order::YMD: y = fullYear(a, va), mo = vb, d = vc; break;
-    case Order::MDY: mo = va, d = vb, y = fullYear(c, vc); break;
-    case Order::DMY: d = va, mo = vb, y = fullYear(c, vc); break;
-    }
-    return true;
-}
-
-// The locale's time separator (":" in most locales, "." in a few).
-QString localeTimeSep()
-{
-    for (QChar c : QLocale().timeFormat(QLocale::ShortFormat))
-        if (!c.isLetter() && !c.isSpace() && c != QLatin1Char('\''))
-            return QString(c);
-    return QStringLiteral(":");
-}
-
-bool parseTime(const QString& s, const QString& ampm, int& h, int& mi, int& sec)
-{
-    QString t = s;
-    const QString ts = localeTimeSep();
-    if (ts != QLatin1String(":"))
-        t.replace(ts, QLatin1String(":"));
-    const QStringList p = t.split(QLatin1Char(':'));
-    if (p.size() < 2 || p.size() > 3)
-        return false;
-    sec = 0;
-    if (!toInt(p[0], h) || !toInt(p[1], mi) || (p.size() == 3 && !toInt(p[2], sec)))
-        return false;
-    if (!ampm.isEmpty()) {
-        const QString u = ampm.toUpper();
-        const bool pm = u == QLatin1String("PM") || u == QLocale().pmText().toUpper();
-        const bool am = u == QLatin1String("AM") || u == QLocale().amText().toUpper();
-        if ((!pm && !am) || h < 1 || h > 12)
-            return false;
-        h = h % 12 + (pm ? 12 : 0);
-    }
-    return h < 24 && mi < 60 && sec < 60;
-}
-
-bool isTimeToken(const QString& s)
-{
-    return s.contains(QLatin1Char(':')) || (localeTimeSep() != QLatin1String(".") && s.contains(localeTimeSep()));
-}
 
 // The lists' own form, year first to the second ("2024/01/05 12:00:00"), read without the
 // general parser: filters and find dialogs read one a row. The general parser reads it the
@@ -143,39 +35,38 @@ bool readListDateTime(const QString& t, double& oa)
     return platform::oaFromParts(v[0], v[1], v[2], v[3], v[4], v[5], oa);
 }
 
+// A date-time text read whole to its second, and the thousandths of a second its fraction gives.
+bool readText(const QString& text, double& oa, int& msec)
+{
+    msec = 0;
+    if (readListDateTime(text, oa))
+        return true;
+    const std::optional<platform::DateTimeFields> f = platform::ReadDateTimeText(text, SessionDateTimeForm());
+    if (!f)
+        return false;
+    msec = f->msec;
+    return platform::oaFromParts(f->year, f->month, f->day, f->hour, f->minute, f->second, oa);
+}
+
 } // namespace
+
+platform::DateTimeForm SessionDateTimeForm()
+{
+    platform::DateTimeForm f;
+    f.order = platform::DateOrderOfPattern(LongDateFormat);
+    f.dateSep = DateSeparator.isEmpty() ? QStringLiteral("/") : DateSeparator;
+    f.timeSep = TimeSepCode > 0 ? QChar(TimeSepCode) : QChar(u':');
+    f.decimalSep = DecimalSepCode > 0 ? QChar(DecimalSepCode) : QChar(u'.');
+    const QLocale loc;
+    f.amText = loc.amText();
+    f.pmText = loc.pmText();
+    return f;
+}
 
 bool ParseDateTimeText(const QString& text, double& oa)
 {
-    if (readListDateTime(text, oa))
-        return true;
-    QStringList tok = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (tok.isEmpty() || tok.size() > 3)
-        return false;
-    QString ampm;
-    if (tok.size() >= 2 && !tok.back().isEmpty() && tok.back()[0].isLetter())
-        ampm = tok.takeLast();
-    // AM/PM may also lead the time (午前 10:00).
-    if (tok.size() == 3 && !tok[1].isEmpty() && tok[1][0].isLetter())
-        ampm = tok.takeAt(1);
-    int y = 1899, mo = 12, d = 30, h = 0, mi = 0, s = 0;
-    bool haveDate = false, haveTime = false;
-    for (const QString& t : tok) {
-        if (!haveTime && isTimeToken(t) && !t.contains(QLatin1Char('/'))) {
-            if (!parseTime(t, ampm, h, mi, s))
-                return false;
-            haveTime = true;
-        } else if (!haveDate && !haveTime) {
-            if (!parseDate(t, y, mo, d))
-                return false;
-            haveDate = true;
-        } else {
-            return false;
-        }
-    }
-    if (!ampm.isEmpty() && !haveTime)
-        return false;
-    return platform::oaFromParts(y, mo, d, h, mi, s, oa);
+    int msec = 0;
+    return readText(text, oa, msec);
 }
 
 int16_t IsIndexedTime(const QString& text)
@@ -208,25 +99,18 @@ int16_t GetIndexedTimeIndex(const QString& text)
     return ok && v >= -32768 && v <= 32767 ? int16_t(v) : 0;
 }
 
-namespace {
-
-bool timeAndIndex(const QString& s, double& dt, int& index)
-{
-    if (IsIndexedTime(s)) {
-        dt = GetIndexedTimeDate(s);
-        index = GetIndexedTimeIndex(s);
-        return true;
-    }
-    index = 0;
-    return ParseDateTimeText(s, dt);
-}
-
-} // namespace
-
 TimeInstant ReadTimeInstant(const QString& text)
 {
     TimeInstant r;
-    r.valid = timeAndIndex(text, r.date, r.index);
+    if (IsIndexedTime(text)) {
+        // The digit N orders the records of one second: N tenths, as the same text read as a
+        // time with its fraction gives.
+        r.valid = true;
+        r.date = GetIndexedTimeDate(text);
+        r.msec = GetIndexedTimeIndex(text) * 100;
+        return r;
+    }
+    r.valid = readText(text, r.date, r.msec);
     return r;
 }
 
@@ -240,7 +124,7 @@ int16_t IsInstantInRange(const TimeInstant& t, const TimeInstant& from, const Ti
     if (!t.valid || !from.valid || !to.valid)
         return 0;
     const double dt = t.date, df = from.date, dto = to.date;
-    const int it = t.index, iff = from.index, ito = to.index;
+    const int it = t.msec, iff = from.msec, ito = to.msec;
     bool in;
     if (dt == df && dt == dto)
         in = iff <= it && it <= ito;

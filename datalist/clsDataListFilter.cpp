@@ -169,7 +169,7 @@ Common::TimeInstant PreparedFilter::instantOf(int32_t sample)
         // The day's first record read both ways: the texts of this day read as the numbers say.
         const Common::TimeInstant text = byText();
         double oa = 0;
-        dayByNumber_ = platform::oaFromParts(y_, mo_, d_, h, mi, sec, oa) && text.valid && text.index == 0 &&
+        dayByNumber_ = platform::oaFromParts(y_, mo_, d_, h, mi, sec, oa) && text.valid && text.msec == 0 &&
                        text.date == oa;
         return text;
     }

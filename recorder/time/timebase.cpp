@@ -1,11 +1,13 @@
 #include "recorder/time/timebase.h"
 
+#include "platform/datetimetext.h"
 #include "recorder/recorderenv.h"
 
 #include <QDate>
 #include <QStringList>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace etc {
 namespace {
@@ -130,76 +132,39 @@ QString FormatDatePattern(RecorderSeconds seconds, const QString& pattern)
     return out;
 }
 
-std::optional<RecorderSeconds> ParseDateTime(const QString& text)
+namespace {
+
+// The recorder locale's forms, as FormatSampleTime writes dates and times.
+platform::DateTimeForm recorderForm()
 {
     const recorder::RecorderLocale& loc = recorder::locale();
-    const QString t = text.trimmed();
+    platform::DateTimeForm f;
+    f.order = platform::DateOrderOfPattern(loc.longDateFormat);
+    f.dateSep = loc.dateSep;
+    f.timeSep = loc.timeSep;
+    f.decimalSep = loc.decimalSep;
+    return f;
+}
 
-    // Date: three numbers, each followed by the locale's separator (which may hold a blank, as
-    // " " or ". "), "/", "-" or "."; the time, when there is one, follows after blanks.
-    QStringList f;
-    qsizetype pos = 0;
-    for (int field = 0; field < 3; ++field) {
-        const qsizetype begin = pos;
-        while (pos < t.size() && t[pos].isDigit() && t[pos].unicode() < 128)
-            ++pos;
-        f << t.mid(begin, pos - begin);
-        if (field == 2)
-            break;
-        if (!loc.dateSep.isEmpty() && QStringView(t).mid(pos).startsWith(loc.dateSep))
-            pos += loc.dateSep.size();
-        else if (pos < t.size() && (t[pos] == u'/' || t[pos] == u'-' || t[pos] == u'.'))
-            ++pos;
-        else
-            return std::nullopt;
-    }
-    if (pos < t.size() && !t[pos].isSpace())
+// "date time" read by the one date-time reader: the moment to its second and the thousandths
+// of a second of its fraction.
+std::optional<RecorderSeconds> readDateTime(const QString& text, int& msec)
+{
+    msec = 0;
+    const std::optional<platform::DateTimeFields> f = platform::ReadDateTimeText(text, recorderForm());
+    if (!f || !f->hasDate)
         return std::nullopt;
-    const QString timePart = t.mid(pos).trimmed();
-    for (const QString& s : f)
-        if (s.isEmpty() || s.size() > 4)
-            return std::nullopt;
-    int y = 0, mo = 0, d = 0;
-    const QChar first = loc.longDateFormat.isEmpty() ? QChar(u'Y') : loc.longDateFormat[0].toUpper();
-    if (f[0].size() >= 3 || first == u'Y') {
-        y = f[0].toInt(); mo = f[1].toInt(); d = f[2].toInt();
-        if (f[0].size() <= 2) y = y < 30 ? 2000 + y : 1900 + y;
-    } else {
-        (first == u'M' ? mo : d) = f[0].toInt();
-        (first == u'M' ? d : mo) = f[1].toInt();
-        y = f[2].toInt();
-        if (f[2].size() <= 2) y = y < 30 ? 2000 + y : 1900 + y;
-    }
-    if (!QDate::isValid(y, mo, d))
-        return std::nullopt;
+    msec = f->msec;
+    const int64_t days = QDate(2000, 1, 1).daysTo(QDate(f->year, f->month, f->day));
+    return days * 86400 + f->hour * 3600 + f->minute * 60 + f->second;
+}
 
-    int h = 0, mi = 0, s = 0;
-    if (!timePart.isEmpty()) {
-        QStringList tf;
-        QString c2;
-        for (const QChar ch : timePart) {
-            if (ch.isDigit())
-                c2 += ch;
-            else if (ch == loc.timeSep || ch == u':') {
-                tf << c2;
-                c2.clear();
-            } else
-                return std::nullopt;
-        }
-        tf << c2;
-        if (tf.size() < 2 || tf.size() > 3)
-            return std::nullopt;
-        for (const QString& x : tf)
-            if (x.isEmpty() || x.size() > 2)
-                return std::nullopt;
-        h = tf[0].toInt();
-        mi = tf[1].toInt();
-        s = tf.size() == 3 ? tf[2].toInt() : 0;
-        if (h > 23 || mi > 59 || s > 59)
-            return std::nullopt;
-    }
-    const int64_t days = QDate(2000, 1, 1).daysTo(QDate(y, mo, d));
-    return days * 86400 + h * 3600 + mi * 60 + s;
+} // namespace
+
+std::optional<RecorderSeconds> ParseDateTime(const QString& text)
+{
+    int msec = 0;
+    return readDateTime(text, msec);
 }
 
 void FormatSampleTime(int32_t index, const SampleTimeBase& w, QString& dateText, QString& timeText,
@@ -244,9 +209,12 @@ namespace {
 std::optional<int64_t> sampleIndexOf(const QString& dateText, const QString& timeText, int32_t msec,
                                      const SampleTimeBase& w)
 {
-    const std::optional<RecorderSeconds> t = ParseDateTime(dateText + u' ' + timeText);
+    // A time text with a fraction of a second ("10:00:00,5") counts it besides `msec`.
+    int fraction = 0;
+    const std::optional<RecorderSeconds> t = readDateTime(dateText + u' ' + timeText, fraction);
     if (!t)
         return std::nullopt;
+    msec += fraction;
     const int32_t I = w.SampleInterval;
     const IntervalClass cls = ClassOfInterval(I);
     const int64_t unit = SecondsPerUnit(cls);

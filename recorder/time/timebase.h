@@ -49,7 +49,8 @@ struct SampleTimeBase {
 // The five texts of sample `index` (0-based), with the locale values of recorder::locale().
 void FormatSampleTime(int32_t index, const SampleTimeBase& w, QString& dateText, QString& timeText,
                       QString& labelText, QString& plainTimeText, QString& hourText);
-// 0-based sample index of the moment "dateText timeText" plus msec; -1 on any error.
+// 0-based sample index of the moment "dateText timeText" plus msec (a fraction of a second in
+// the time text counts as well); -1 on any error.
 int32_t GetSampleIndex(const QString& dateText, const QString& timeText, int16_t msec,
                        const SampleTimeBase& w);
 // 1-based grid row of that moment with msec = tenths x 100 (16-bit); -1 on any error.
@@ -61,7 +62,8 @@ int32_t GetSampleRow(const QString& dateText, const QString& timeText, int16_t t
 QString MsecFraction(int64_t msec);
 // A date formatted with a pattern of YYYY, YY, MM, DD and "/" (the locale's date separator).
 QString FormatDatePattern(RecorderSeconds seconds, const QString& pattern);
-// Reads "date time" in the locale's date order (time optional); nullopt when it is no date.
+// Reads "date time" as the locale writes it (platform::ReadDateTimeText; the time optional, a
+// fraction of a second read but not returned); nullopt when it is no date.
 std::optional<RecorderSeconds> ParseDateTime(const QString& text);
 
 } // namespace etc

@@ -386,3 +386,4 @@ TEST_F(PendingFiles, ADndSetWhoseFirstFileHoldsOneRecordIsNamedByTheLoader)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->Data().RecordCount, 0);
 }
+

@@ -350,7 +350,9 @@ TEST_F(RangeDialogTest, DateOrdersSeparatorsAndTheCalendar)
     };
     for (const Order& o : {Order{"YY/MM/DD", "YYYY/MM/DD", "/", "2025/02/03", "2025/02/03"},
                            Order{"MM/DD/YY", "MM/DD/YYYY", "-", "02-03-2025", "2-3-2025"},
-                           Order{"DD/MM/YY", "DD/MM/YYYY", ".", "03.02.2025", "3.2.2025"}}) {
+                           Order{"DD/MM/YY", "DD/MM/YYYY", ".", "03.02.2025", "3.2.2025"},
+                           // Korean and Hungarian dates as the program writes them elsewhere.
+                           Order{"YY/MM/DD", "YYYY/MM/DD", ". ", "2025.02.03", "2025. 02. 03"}}) {
         ShortDateFormat = QString::fromLatin1(o.shortFormat);
         LongDateFormat = QString::fromLatin1(o.longFormat);
         DateSeparator = QString::fromLatin1(o.sep);

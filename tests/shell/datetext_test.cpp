@@ -1,5 +1,7 @@
 #include "platform/oadate.h"
 #include "common/datetext.h"
+#include "common/language.h"
+#include "tests/support/testutil.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -7,9 +9,19 @@
 using namespace Common;
 
 namespace {
+// The session's locale as start-up takes it: the date, time and decimal forms the program
+// writes with, which the reader reads by.
 struct LocaleGuard {
-    explicit LocaleGuard(const QLocale& l) { QLocale::setDefault(l); }
-    ~LocaleGuard() { QLocale::setDefault(QLocale::c()); }
+    explicit LocaleGuard(const QLocale& l)
+    {
+        QLocale::setDefault(l);
+        TrMdiForm::Load(testutil::binDir(), l);
+    }
+    ~LocaleGuard()
+    {
+        QLocale::setDefault(QLocale::c());
+        TrMdiForm::Load(testutil::binDir(), QLocale::c());
+    }
 };
 double oa(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
@@ -84,7 +96,7 @@ TEST(DateText, IndexedTimeWithDottedDates)
     const TimeInstant r = ReadTimeInstant(t);
     EXPECT_TRUE(r.valid);
     EXPECT_NEAR(r.date, oa(2024, 1, 15, 10, 20, 30), 1e-9);
-    EXPECT_EQ(r.index, 3);
+    EXPECT_EQ(r.msec, 300); // the digit counts tenths
 }
 
 TEST(DateText, IsTimeInRange)
@@ -109,4 +121,40 @@ TEST(DateText, IsTimeInRange)
     for (const auto& c : cases)
         EXPECT_EQ(IsTimeInRange(c.t, c.from, c.to), c.r)
             << c.t.toStdString() << " | " << c.from.toStdString() << " | " << c.to.toStdString();
+}
+
+// A time's fraction after the session's decimal sign, or after ".", reads as thousandths of its
+// second in every session; elsewhere, or longer than three digits, it is no time.
+TEST(DateText, FractionsOfASecondInEverySession)
+{
+    struct Case { QLocale loc; const char* text; bool ok; double value; int msec; } cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany), "15.01.2024 10:20:30,5", true, oa(2024, 1, 15, 10, 20, 30), 500},
+        {QLocale(QLocale::German, QLocale::Germany), "15.01.2024 10:20:30.5", true, oa(2024, 1, 15, 10, 20, 30), 500},
+        {QLocale(QLocale::German, QLocale::Germany), "15.01.2024 10:20:30,25", true, oa(2024, 1, 15, 10, 20, 30), 250},
+        {QLocale(QLocale::German, QLocale::Germany), "10:20:30,005", true, oa(1899, 12, 30, 10, 20, 30), 5},
+        {QLocale(QLocale::German, QLocale::Germany), "15.01.2024 10:20,5", false, 0, 0},
+        {QLocale(QLocale::German, QLocale::Germany), "15.01.2024 10:20:30,", false, 0, 0},
+        {QLocale(QLocale::German, QLocale::Germany), "15.01.2024 10:20:30,1234", false, 0, 0},
+        {QLocale(QLocale::Japanese, QLocale::Japan), "2024/01/15 10:20:30.25", true, oa(2024, 1, 15, 10, 20, 30), 250},
+        {QLocale(QLocale::Japanese, QLocale::Japan), "2024/01/15 10:20:30.010", true, oa(2024, 1, 15, 10, 20, 30), 10},
+        {QLocale::c(), "2024/01/15 10:20:30.999", true, oa(2024, 1, 15, 10, 20, 30), 999},
+        {QLocale::c(), "2024/01/15 10:20:30,5", false, 0, 0},
+        {QLocale(QLocale::Korean, QLocale::SouthKorea), "2024. 01. 15 10:20:30.5", true, oa(2024, 1, 15, 10, 20, 30), 500},
+        {QLocale(QLocale::Hungarian, QLocale::Hungary), "2024. 01. 15 10:20:30,5", true, oa(2024, 1, 15, 10, 20, 30), 500},
+    };
+    for (const auto& c : cases) {
+        LocaleGuard g(c.loc);
+        const TimeInstant r = ReadTimeInstant(QString::fromUtf8(c.text));
+        EXPECT_EQ(r.valid, c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_NEAR(r.date, c.value, 1e-9) << c.text;
+            EXPECT_EQ(r.msec, c.msec) << c.text;
+        }
+    }
+    // Records of a quarter-second file, written with one or two digits, keep their order.
+    LocaleGuard g(QLocale(QLocale::German, QLocale::Germany));
+    const QString d = QStringLiteral("15.01.2024 10:20:30");
+    EXPECT_EQ(IsTimeInRange(d + ",25", d + ",0", d + ",5"), -1);
+    EXPECT_EQ(IsTimeInRange(d + ",75", d + ",0", d + ",5"), 0);
+    EXPECT_EQ(IsTimeInRange(d + ",5", d + ".3", d + ",75"), -1); // an indexed time's digit counts tenths
 }

@@ -2,12 +2,14 @@
 // read and written in that kind, and the user's edit of a cell checked against it.
 #include "platform/ui/grid/gridmodel.h"
 
+#include "platform/datetimetext.h"
 #include "platform/grid/binio.h"
 #include "platform/typednumber.h"
 
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace platform {
 
@@ -145,57 +147,30 @@ void GridModel::SetNumber(int col, int row, double value)
 // ---- date and time cells ---------------------------------------------------------------------
 
 namespace {
-// The digit groups of a text split at the separator (or any of "/-.:" and blanks); empty when
-// anything else stands in it.
-QStringList digitGroups(const QString& text, QChar sep)
-{
-    QStringList groups;
-    QString cur;
-    for (const QChar c : text.trimmed()) {
-        if (c.isDigit() && c.unicode() < 128)
-            cur += c;
-        else if (c == sep || c == u'/' || c == u'-' || c == u'.' || c == u':' || c == u' ') {
-            if (cur.isEmpty())
-                return {};
-            groups << cur;
-            cur.clear();
-        } else
-            return {};
-    }
-    if (cur.isEmpty())
-        return {};
-    groups << cur;
-    return groups;
-}
-
+// A date cell reads what the program's one date reader reads in the cell's order and with its
+// separator (the year written with two or four digits); a time cell a time to the second (a
+// fraction of a second is no time of a cell that shows whole seconds).
 QDate readDate(const QString& text, int order, QChar sep)
 {
-    const QStringList g = digitGroups(text, sep);
-    if (g.size() != 3)
+    platform::DateTimeForm form;
+    form.order = order == 3   ? platform::DateTimeForm::Order::YearFirst
+                 : order == 2 ? platform::DateTimeForm::Order::MonthFirst
+                              : platform::DateTimeForm::Order::DayFirst;
+    form.dateSep = QString(sep);
+    const std::optional<platform::DateTimeFields> f = platform::ReadDateTimeText(text, form);
+    if (!f || !f->hasDate || f->hasTime)
         return {};
-    int y, m, d;
-    const int yi = order == 3 ? 0 : 2;
-    if (g[yi].size() != 4 || g[(yi + 1) % 3].size() > 2 || g[(yi + 2) % 3].size() > 2)
-        return {};
-    if (order == 3) {
-        y = g[0].toInt(); m = g[1].toInt(); d = g[2].toInt();
-    } else if (order == 2) {
-        m = g[0].toInt(); d = g[1].toInt(); y = g[2].toInt();
-    } else {
-        d = g[0].toInt(); m = g[1].toInt(); y = g[2].toInt();
-    }
-    return QDate(y, m, d);
+    return QDate(f->year, f->month, f->day);
 }
 
 QTime readTime(const QString& text, QChar sep)
 {
-    const QStringList g = digitGroups(text, sep);
-    if (g.size() < 2 || g.size() > 3)
+    platform::DateTimeForm form;
+    form.timeSep = sep;
+    const std::optional<platform::DateTimeFields> f = platform::ReadDateTimeText(text, form);
+    if (!f || f->hasDate || !f->hasTime || f->msec != 0)
         return {};
-    for (const QString& x : g)
-        if (x.size() > 2)
-            return {};
-    return QTime(g[0].toInt(), g[1].toInt(), g.size() == 3 ? g[2].toInt() : 0);
+    return QTime(f->hour, f->minute, f->second);
 }
 
 QString timeText(const QTime& t, QChar sep)
