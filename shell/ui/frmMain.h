@@ -155,6 +155,10 @@ private:
     void TakeTrendHandOff();
     // One message naming the files that the last command-line check left out (none: nothing).
     void ShowNotOpenedFiles();
+    // A notice about the files of a start or a hand-off, shown once the files given to a trend
+    // window are loaded and every box of that load is answered: the boxes come one after the
+    // other, each in front.
+    void ShowNoticeAfterLoads(const QString& text);
     // The first shown trend window that holds no data and loads nothing; 0 when none.
     static int16_t EmptyTrendWindow();
     void TakeAuditHandOff();

@@ -4,6 +4,7 @@
 #include "common/language.h"
 #include "shell/commandline.h"
 #include "shell/mainlogic.h"
+#include "trend/window/loadturn.h"
 #include "trend/window/ui/trendcontrols.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmMain_hooks.h"
@@ -13,7 +14,9 @@
 #include "ftp/ui/ftpDataForm.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDragEnterEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -24,6 +27,26 @@
 namespace {
 // Text shown by a command whose window is not part of this build yet.
 constexpr int kNotAvailableText = 1991;
+// How often a notice that waits for the loads looks again while a box is up, and how long it
+// waits for a trend window to take the files it was given.
+constexpr int kNoticeRetryMs = 50;
+constexpr qint64 kPendingKindWaitMs = 3000;
+
+// The notice once no trend window has files given and not taken, no load runs or is asked for
+// and no modal box is up; at once (the next turn of the event loop) while a load polls events.
+void showWhenLoadsEnd(QPointer<frmMain> m, const QString& text, QDeadlineTimer kindTaken)
+{
+    if (!m)
+        return;
+    const bool kindWaiting = m->Label2 && !m->Label2->text().isEmpty() && !kindTaken.hasExpired();
+    const bool boxUp = QApplication::activeModalWidget() != nullptr;
+    if (kindWaiting || boxUp || ScrollTM::LoadsUnderway()) {
+        QTimer::singleShot(boxUp || kindWaiting ? kNoticeRetryMs : 0, m,
+                           [m, text, kindTaken] { showWhenLoadsEnd(m, text, kindTaken); });
+        return;
+    }
+    ScrollTM::ShowNotice(text);
+}
 } // namespace
 
 namespace frmMainHooks {
@@ -47,7 +70,12 @@ void frmMain::ShowNotOpenedFiles()
     // Nothing waits for the answer: hand-offs and loads go on while the notice is up.
     const QString text = MainSUB::NotOpenedFilesText(MainSUB::TakeNotOpenedFiles());
     if (!text.isEmpty())
-        ScrollTM::ShowNotice(text);
+        ShowNoticeAfterLoads(text);
+}
+
+void frmMain::ShowNoticeAfterLoads(const QString& text)
+{
+    showWhenLoadsEnd(this, text, QDeadlineTimer(kPendingKindWaitMs));
 }
 
 void frmMain::ShowNotAvailable()

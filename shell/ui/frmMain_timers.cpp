@@ -217,9 +217,9 @@ void frmMain::OpenQueuedTrendHandOff(const QStringList& names, const std::vector
     const QStringList notOpened = MainSUB::TakeNotOpenedFiles();
     for (const QString& f : notOpened)
         qCInfo(lcHandOff, "hand-off: not opened (text %d): %s", MainSUB::NotOpenedReason(f), qUtf8Printable(f));
-    const auto named = qScopeGuard([notOpened] {
+    const auto named = qScopeGuard([this, notOpened] {
         if (!notOpened.isEmpty())
-            ScrollTM::ShowNotice(MainSUB::NotOpenedFilesText(notOpened));
+            ShowNoticeAfterLoads(MainSUB::NotOpenedFilesText(notOpened));
     });
     if (G.OpenFileCount <= 0) {
         qCInfo(lcHandOff, "hand-off named no file that can be opened");

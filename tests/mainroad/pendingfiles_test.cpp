@@ -387,3 +387,35 @@ TEST_F(PendingFiles, ADndSetWhoseFirstFileHoldsOneRecordIsNamedByTheLoader)
     EXPECT_EQ(f->Data().RecordCount, 0);
 }
 
+// The messages of one start come one after the other, each in front: the notice naming the
+// files left out does not stand behind the box that says the loaded file was verified, nor
+// that box behind the notice.
+TEST_F(PendingFiles, TheNoticeOfFilesLeftOutAndTheVerifiedBoxComeOneAfterTheOther)
+{
+    G.MsgShow = 0; // the box that says the files were verified is shown
+    QStringList modal, behind;
+    platform::ScopedModalHandler handler{[&](QDialog& d) {
+        if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+            modal << box->MessageLabel()->text();
+            for (const QString& t : noticeTexts())
+                if (t != box->MessageLabel()->text())
+                    behind << t;
+            box->Button(0)->click();
+        }
+        return 0;
+    }};
+    const QString good = ztf(QStringLiteral("good.ztf"), plan(0));
+    const QString bad = tmp.path(QStringLiteral("bad.ztf"));
+    testutil::writeFile(bad, QByteArray("XYZ ") + QByteArray(200, '\0'));
+    openLikeAUser({bad, good});
+    for (int i = 0; i < 10; ++i)
+        settle();
+    ASSERT_EQ(modal.size(), 1) << qPrintable(modal.join(u'|'));
+    EXPECT_TRUE(modal[0].contains(Common::GetLangText(579))) << qPrintable(modal[0]);
+    EXPECT_TRUE(behind.isEmpty()) << "a notice stood behind the box: " << qPrintable(behind.join(u'|'));
+    const QStringList notices = noticeTexts();
+    ASSERT_EQ(notices.size(), 1) << qPrintable(notices.join(u'|'));
+    EXPECT_TRUE(notices[0].contains(QDir::toNativeSeparators(bad))) << qPrintable(notices[0]);
+    ASSERT_NE(ExistingTrendWindow(1), nullptr);
+    EXPECT_EQ(ExistingTrendWindow(1)->Data().RecordCount, 60);
+}

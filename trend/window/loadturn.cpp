@@ -14,6 +14,11 @@ std::array<int, kWindowCount + 1>& held()
     return h;
 }
 int windowIndex(int w) { return w >= 1 && w <= kWindowCount ? w : 0; }
+int& asked()
+{
+    static int n = 0;
+    return n;
+}
 } // namespace
 
 LoadTurn::LoadTurn(int w) : w_(windowIndex(w)) { ++held()[size_t(w_)]; }
@@ -28,5 +33,11 @@ bool LoadRunning(int except)
             return true;
     return false;
 }
+
+LoadAsked::LoadAsked() { ++asked(); }
+
+LoadAsked::~LoadAsked() { --asked(); }
+
+bool LoadsUnderway() { return asked() > 0 || LoadRunning(); }
 
 } // namespace ScrollTM

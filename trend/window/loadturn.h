@@ -22,6 +22,20 @@ private:
 // True while a window other than `except` (0: any window) holds the turn.
 bool LoadRunning(int except = 0);
 
+// A load asked for and not begun yet: a window's pending files wait for the event loop or for
+// another window's turn. Held from the ask until the load begins or is given up.
+class LoadAsked {
+public:
+    LoadAsked();
+    ~LoadAsked();
+    LoadAsked(const LoadAsked&) = delete;
+    LoadAsked& operator=(const LoadAsked&) = delete;
+};
+
+// True while a load runs or one is asked for: what waits for the loads to end (a notice that
+// must not stand beside a load's own boxes) waits for this.
+bool LoadsUnderway();
+
 // How long a load that waits for its turn waits before it asks again, in milliseconds.
 constexpr int kLoadTurnRetryMs = 50;
 

@@ -3,6 +3,7 @@
 // data lives in TrendData(WindowNo) and outlives the window, so a closed number opens again
 // with what it kept. Controls are placed by Form_Resize in twips as the layout rules say.
 #include "platform/ui/chart/chartwidget.h"
+#include "trend/window/loadturn.h"
 #include "trend/window/pending.h"
 #include "trend/window/trendwindowdata.h"
 
@@ -11,6 +12,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -249,7 +251,8 @@ protected:
 private:
     void BuildControls();
     void RunCommand(const std::function<void()>& command);
-    void OpenPendingKind(const QString& kind);
+    // `asked` stands for the load until it begins (or the window goes first).
+    void OpenPendingKind(const QString& kind, const std::shared_ptr<ScrollTM::LoadAsked>& asked);
     void Form_Load();
     bool Form_Unload(); // false: closing refused
     void PlaceFromBackup();

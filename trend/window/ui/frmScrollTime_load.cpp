@@ -59,15 +59,16 @@ void frmScrollTime::OpenPendingFiles()
     if (kind == QLatin1String("ZTA"))
         return; // audit files open in an audit group window
     TakeOpenFileList();
-    QTimer::singleShot(0, this, [this, kind] { OpenPendingKind(kind); });
+    auto asked = std::make_shared<ScrollTM::LoadAsked>();
+    QTimer::singleShot(0, this, [this, kind, asked] { OpenPendingKind(kind, asked); });
 }
 
-void frmScrollTime::OpenPendingKind(const QString& kind)
+void frmScrollTime::OpenPendingKind(const QString& kind, const std::shared_ptr<ScrollTM::LoadAsked>& asked)
 {
     // Another window's load runs (this window was shown from inside one of its polls): this one
     // waits until it has ended.
     if (ScrollTM::LoadRunning()) {
-        QTimer::singleShot(ScrollTM::kLoadTurnRetryMs, this, [this, kind] { OpenPendingKind(kind); });
+        QTimer::singleShot(ScrollTM::kLoadTurnRetryMs, this, [this, kind, asked] { OpenPendingKind(kind, asked); });
         return;
     }
     TrendWindowData& d = Data();
