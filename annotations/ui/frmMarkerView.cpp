@@ -233,8 +233,7 @@ frmMarkerView::frmMarkerView(QWidget* parent) : QWidget(parent, Qt::Window)
     loading_ = false;
     if (recalcAsked_)
         RecalculateSpan();
-    // The list opens at its first columns and rows: the cursor columns just written leave their
-    // last cell current, and the grid would show that cell, scrolled, when the list shows.
+    // The list opens at its first columns and rows.
     vaSpread1->SetActiveCell(1, 1);
     vaSpread1->SetTextTips(true, 500);
 
@@ -327,6 +326,7 @@ void frmMarkerView::SetupGrid()
     v.setSelectionBehavior(QAbstractItemView::SelectRows);
     v.SetBlockSelection(true);
     v.SetUserSelectionOnly(true);
+    v.SetRowHeaderSelection(true);
     v.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
 

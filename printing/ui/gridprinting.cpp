@@ -129,7 +129,7 @@ void PrintSpreadSheet(int group, int source, platform::GridView* grid)
         // The selected rows print, and none is selected: nothing is printed (not even the PDF
         // printer's file is asked for), and the user learns why.
         auto noneSelected = [&] {
-            Message::ShowMessage(Message::MsgInformation, Common::GetLangText(3110));
+            Message::ShowMessage(Message::MsgInformation, Common::GetLangText(kNoRowsSelectedText));
         };
         if (view->PrintProps.PrintType == 1 && view->PrintProps.Row < 1) {
             noneSelected();

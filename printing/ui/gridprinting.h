@@ -20,6 +20,8 @@ void SetSpreadSheetLookup(SpreadSheetLookup lookup);
 platform::GridView* FindSpreadSheet(int group, int source);
 
 enum class PrintTransfer { Print, Preview, Apply };
+// Said by the print and the preview of the selected rows when no row is selected.
+constexpr int kNoRowsSelectedText = 3110;
 // Copies G.PrintSettings into the grid's print properties as the given path does; Print and
 // Preview first make the printer at PrinterIndex current with the paper and orientation.
 // Throws platform::PrinterError (380 for a refused paper or orientation).

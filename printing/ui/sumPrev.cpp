@@ -145,6 +145,14 @@ void sumPrev::Form_Activate()
         source_ = std::make_unique<GridViewSource>(*Grid);
         auto engine = std::make_shared<GridPrintEngine>(*source_, Grid->PrintProps);
         engine->Layout(platform::CurrentPrinter());
+        if (Grid->PrintProps.PrintType == 1 && engine->PrintPageCount() == 0) {
+            // The selection to print holds no row (none selected, or hidden ones only, after a
+            // change in the print settings): said, and the preview closes.
+            activating_ = false;
+            Message::ShowMessage(Message::MsgInformation, Common::GetLangText(etc::kNoRowsSelectedText));
+            reject();
+            return;
+        }
         engine_ = engine;
         const platform::Printer& printer = platform::CurrentPrinter();
         Prev->Link(engine_, printer.PaperSize(), printer.Orientation(), printer.UnprintableMm());
@@ -207,8 +215,20 @@ namespace etc {
 
 void ShowGridPreview(QWidget* parent)
 {
-    if (!FindSpreadSheet(G.CurrentGroupNo, G.ChartIndex)) {
+    platform::GridView* grid = FindSpreadSheet(G.CurrentGroupNo, G.ChartIndex);
+    if (!grid) {
         Message::ShowMessage(Message::MsgInformation, Common::GetLangText(1991));
+        return;
+    }
+    // The selected rows print, and none is selected: the preview says so first, as the print
+    // does, instead of opening on an empty sheet.
+    try {
+        TransferPrintSettings(*grid, PrintTransfer::Preview);
+    } catch (const platform::PrinterError&) {
+        // A printer that refuses the paper: the preview says so when it opens.
+    }
+    if (grid->PrintProps.PrintType == 1 && grid->PrintProps.Row < 1) {
+        Message::ShowMessage(Message::MsgInformation, Common::GetLangText(kNoRowsSelectedText));
         return;
     }
     sumPrev dlg(parent);

@@ -9,6 +9,7 @@
 
 #include "annotations/ui/frmMarkerView.h"
 #include "common/globals.h"
+#include "common/ui/frmMessageBox.h"
 #include "common/helpers.h"
 #include "platform/chart/chart2d.h"
 #include "platform/printer/printer.h"
@@ -30,6 +31,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QDir>
@@ -772,4 +774,79 @@ TEST_F(MarkerViewTest, OpenedBeforeTheCursorsItPrintsTheirTimesWholeAndTheClicke
     EXPECT_FALSE(selection.contains(QStringLiteral("CH1"))) << selection.toStdString();
     EXPECT_FALSE(selection.contains(QStringLiteral("CH3"))) << selection.toStdString();
     EXPECT_FALSE(selection.contains(times[0].simplified())) << "not the time row";
+}
+
+// The list as the user works in it: a click on a row's header selects that row; a cursor move
+// rewrites the cursor columns without moving the user's current cell or scrolling the list; the
+// print preview of the selection with no row selected says so first, as the print does, instead
+// of opening on an empty sheet.
+TEST_F(MarkerViewTest, RowHeadersSelectACursorMoveKeepsTheCurrentCellAndThePreviewNeedsRows)
+{
+    useLaserPrinter();
+    frmScrollTime& f = loaded(1, channels(12, 30));
+    place(f, 1, 3);
+    place(f, 2, 20);
+    frmMarkerView& l = open(f);
+    l.resize(500, 250); // lower than the grid: it scrolls
+    settle();
+    platform::GridView& v = *l.vaSpread1;
+    ASSERT_GT(v.verticalScrollBar()->maximum(), 0);
+    v.SetActiveCell(2, 2);
+    v.verticalScrollBar()->setValue(0);
+
+    // A cursor move: the current cell and the scroll position stay where the user left them.
+    place(f, 1, 5);
+    l.ToolbarSet(8);
+    settle();
+    EXPECT_EQ(v.ActiveRow(), 2);
+    EXPECT_EQ(v.ActiveCol(), 2);
+    EXPECT_EQ(v.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(v.SelBlockRow(), 0) << "a cursor move selects nothing";
+
+    // The preview of the selection with no row selected: the word why, no preview.
+    G.PrintSettings.PrintType = 1;
+    QStringList said;
+    int previews = 0;
+    {
+        platform::ScopedModalHandler h([&](QDialog& d) {
+            if (dynamic_cast<sumPrev*>(&d))
+                ++previews;
+            else if (auto* box = dynamic_cast<frmMessageBox*>(&d))
+                said << box->MessageLabel()->text();
+            d.reject();
+            return 0;
+        });
+        l.ToolbarSet(11);
+    }
+    EXPECT_EQ(previews, 0);
+    EXPECT_EQ(said, QStringList{Common::GetLangText(3110)});
+
+    // A click on the header of row 3 (CH2) selects that row; the preview then opens on it.
+    QHeaderView* rows = v.verticalHeader();
+    const int y = rows->sectionViewportPosition(2) + rows->sectionSize(2) / 2;
+    const QPoint at(rows->width() / 2, y);
+    QMouseEvent press(QEvent::MouseButtonPress, at, rows->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, rows->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(rows->viewport(), &press);
+    QApplication::sendEvent(rows->viewport(), &release);
+    EXPECT_EQ(v.SelBlockRow(), 3);
+    EXPECT_EQ(v.SelBlockRow2(), 3);
+    said.clear();
+    {
+        platform::ScopedModalHandler h([&](QDialog& d) {
+            if (dynamic_cast<sumPrev*>(&d)) {
+                ++previews;
+            } else if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+                said << box->MessageLabel()->text();
+            }
+            d.reject();
+            return 0;
+        });
+        l.ToolbarSet(11);
+    }
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(said.isEmpty()) << qPrintable(said.join(u'|'));
+    G.PrintSettings.PrintType = 0;
 }

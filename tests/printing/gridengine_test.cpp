@@ -274,6 +274,43 @@ TEST_F(GridEngineTest, PreviewShowsThePageWhereThePrinterPrintsIt)
     EXPECT_NEAR(a.bottom(), b.bottom(), 2) << "the footer at the foot of the printable area";
 }
 
+// The preview of the selected rows with no row to print says so, as the print does: with none
+// selected it does not open; with hidden rows alone selected (a settings change inside the
+// preview can bring that about) it closes instead of showing "Page 1/0" on an empty sheet.
+TEST_F(GridEngineTest, APreviewOfTheSelectionWithoutARowSaysSo)
+{
+    G.CurrentGroupNo = 2;
+    G.ChartIndex = 1;
+    G.PrintSettings.PrintType = 1;
+    int previews = 0;
+    dialogHandler = [&](QDialog& d) {
+        previews += d.inherits("sumPrev") ? 1 : 0;
+        return 0;
+    };
+    etc::ShowGridPreview();
+    EXPECT_EQ(previews, 0);
+    EXPECT_EQ(messages, QStringList{Common::GetLangText(3110)});
+
+    messages.clear();
+    markerList->SelectBlock(1, 4, 3, 5);
+    markerList->SetRowHidden(4, true);
+    markerList->SetRowHidden(5, true);
+    sumPrev prev;
+    prev.show(); // lays the pages out
+    EXPECT_EQ(messages, QStringList{Common::GetLangText(3110)});
+    EXPECT_FALSE(prev.isVisible());
+    EXPECT_EQ(prev.result(), QDialog::Rejected);
+
+    // A visible row selected: the preview shows it on one page.
+    messages.clear();
+    markerList->SetRowHidden(5, false);
+    sumPrev shown;
+    shown.Form_Activate();
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    EXPECT_EQ(shown.PageCount(), 1);
+    G.PrintSettings.PrintType = 0;
+}
+
 TEST_F(GridEngineTest, PreviewAsksOnARefusedPaper)
 {
     platform::FakePrinter f = fake("Laser B", true);

@@ -77,6 +77,9 @@ public:
     // Opens the editor of list cell (col, row) with its list shown; false for any other cell, a
     // locked one, or a disabled grid.
     bool OpenListCell(int col, int row);
+    // A click on a row's header selects that row, a drag over the headers the rows it passes
+    // (for grids that select whole rows).
+    void SetRowHeaderSelection(bool on);
     void SetActiveCell(int col, int row);
     int ActiveCol() const;
     int ActiveRow() const;
@@ -179,6 +182,8 @@ private:
     QTableView* frozenView_ = nullptr;
     bool frozen_ = false;
     bool userSelectionOnly_ = false;
+    bool rowHeaderSelection_ = false;
+    bool rowHeaderPressed_ = false; // a button held on the row headers: the user selects
     QTimer tipTimer_;
     bool tipsOn_ = false;
     QPoint tipPos_;

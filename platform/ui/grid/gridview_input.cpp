@@ -36,9 +36,16 @@ void GridView::SetBlockSelection(bool on)
         frozenView_->setSelectionMode(selectionMode());
 }
 
+void GridView::SetRowHeaderSelection(bool on)
+{
+    rowHeaderSelection_ = on;
+    verticalHeader()->setSectionsClickable(on);
+}
+
 QItemSelectionModel::SelectionFlags GridView::selectionCommand(const QModelIndex& index, const QEvent* e) const
 {
-    if (userSelectionOnly_ && !e)
+    // A press on a row header selects its row without an event of its own.
+    if (userSelectionOnly_ && !e && !rowHeaderPressed_)
         return QItemSelectionModel::NoUpdate;
     return QTableView::selectionCommand(index, e);
 }
@@ -305,6 +312,12 @@ bool GridView::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::Paint && qobject_cast<QAbstractButton*>(o) && !model_->CornerText().isEmpty()) {
         paintCorner(static_cast<QWidget*>(o));
         return true;
+    }
+    if (rowHeaderSelection_ && o == verticalHeader()->viewport()) {
+        if (e->type() == QEvent::MouseButtonPress)
+            rowHeaderPressed_ = static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
+        else if (e->type() == QEvent::MouseButtonRelease)
+            rowHeaderPressed_ = false;
     }
     if (e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(e);

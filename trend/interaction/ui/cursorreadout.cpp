@@ -357,8 +357,9 @@ void MarkABset(frmScrollTime& f, int16_t ab, int32_t index)
     platform::GridModel& g = *view->grid();
     const chart::Chart2D& trend = f.TrendChart();
     {
+        // The cells are written where they stand: the user's current cell and the list's scroll
+        // position stay as they are.
         platform::GridView::RedrawGuard redraw(*view);
-        view->SetActiveCell(ab, 1);
         QString date, time;
         dateAndTime(d, cursors::SampleIndex(trend, index), date, time);
         g.SetText(ab, 1, date + u' ' + time);
@@ -366,7 +367,6 @@ void MarkABset(frmScrollTime& f, int16_t ab, int32_t index)
             g.SetText(3, 1, spanText(d));
         const int levels = levelsInUse();
         for (int ch = 1; ch <= d.ChannelCount; ++ch) {
-            view->SetActiveCell(ab, ch + 1);
             const cursors::CursorCell cell = cursors::ValueAt(d, trend, f.WindowNo(), ch, index, levels);
             g.SetText(ab, ch + 1, cell.text);
             SetMarkerListColor(*view, ab, ch + 1, cell.inAlarm ? -1 : 0);
