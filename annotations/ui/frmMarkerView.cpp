@@ -39,6 +39,7 @@ const QColor kFormBack(0xFF, 0xFF, 0xE1); // &HE1FFFF
 constexpr int kAllSides = 15;
 constexpr int kRevolution = 360;
 constexpr int kIconSize = 20;
+constexpr int kListNameText = 231; // "Marker list"
 
 std::array<frmMarkerView*, 11>& instances()
 {
@@ -279,7 +280,9 @@ frmScrollTime* frmMarkerView::Trend() const { return ScrollTM::ExistingTrendWind
 
 void frmMarkerView::SetCaptions()
 {
-    setWindowTitle(Common::GetLangText(78));
+    // One name for one thing: this is the marker list, as its toolbar button and the manual call
+    // it; "marker lines" are the cursor lines that the marker line dialog sets.
+    setWindowTitle(Common::GetLangText(kListNameText));
     gamen->setText(Common::WithMnemonic(Common::GetLangText(19), u'S'));
     gamen_1->setText(Common::GetLangText(20));
     disp->setText(Common::WithMnemonic(Common::GetLangText(127), u'D'));

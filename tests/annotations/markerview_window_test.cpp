@@ -107,7 +107,10 @@ TEST_F(MarkerViewTest, FileCommandSixOpensTheListWithHeadersAndAllDataStatistics
     frmMarkerView& l = open(f);
     const platform::GridModel& g = *l.vaSpread1->grid();
     EXPECT_EQ(f.Data().MarkerViewOpen, -1);
-    EXPECT_EQ(l.windowTitle(), Common::GetLangText(78));
+    // The list's own name, as its toolbar button names it; "Marker lines" (text 78) names the
+    // cursor lines that the marker line dialog sets.
+    EXPECT_EQ(l.windowTitle(), Common::GetLangText(231));
+    EXPECT_NE(l.windowTitle(), Common::GetLangText(78));
     EXPECT_EQ(g.MaxCols(), 13);
     EXPECT_EQ(g.MaxRows(), 4);
     // Row headers of one and two lines, the time row.
