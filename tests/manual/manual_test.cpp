@@ -185,6 +185,7 @@ TEST_F(ManualHelp, HelpOpensTheSessionLanguageAtTheWindowsChapter)
         // The trend window's Help menu, and a chart dialog's help button.
         frmScrollTime& f = load(japanese ? 3 : 4);
         f.CommandBars()->Item("Help1_1", 0)->trigger();
+        settle();
         int shown = 0;
         {
             platform::ScopedModalHandler h([&](QDialog& d) {

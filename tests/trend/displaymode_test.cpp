@@ -3,6 +3,8 @@
 // windows in circular display, the stored trend style and the mark lines after each switch.
 #include "tests/support/trendwindowfixture.h"
 
+#include "platform/twips.h"
+#include "platform/ui/grid/gridview.h"
 #include "recorder/recorderenv.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/support/testutil.h"
@@ -15,8 +17,12 @@
 #include "trend/window/ui/trendcontrols.h"
 #include "trend/window/ui/ztfload.h"
 
+#include <QComboBox>
+#include <QCursor>
 #include <QFile>
 #include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
 
 using ScrollTM::TrendWindows;
 
@@ -361,3 +367,43 @@ TEST_F(DisplayModeTest, MarkLinesFollowEverySwitchAndStayOutOfCircularDisplay)
     ASSERT_EQ(last.size(), 1u);
     EXPECT_EQ(last[0].points[0].y(), last[0].points[1].y());
 }
+
+// A switch into circular display and back leaves the chart toolbar as it was: the channel combo
+// beside the last button shown in each display (so where it stood once back), and no button
+// drawn as under the pointer that the pointer is not on (the buttons move under a resting one).
+TEST_F(DisplayModeTest, CircularAndBackLeavesTheToolbarAsItWas)
+{
+    frmScrollTime* f = loaded(2, 2000);
+    QToolBar* bar = f->Toolbar2;
+    // Pixels from the right edge of the last button shown to the combo's left edge.
+    auto comboGap = [&] {
+        int right = -1;
+        for (int n = 1; n <= frmScrollTime::kToolbar2Buttons; ++n)
+            if (QWidget* b = bar->widgetForAction(f->Toolbar2Button(n)); b && b->isVisible())
+                right = std::max(right, b->mapTo(f->Client, QPoint(b->width() - 1, 0)).x());
+        return f->Combo1->geometry().left() - right;
+    };
+    const int gap = platform::twipsToPixels(200);
+    EXPECT_NEAR(comboGap(), gap, 1);
+    const QRect combo = f->Combo1->geometry();
+    // The pointer rests on the comment list's button.
+    QWidget* comment = bar->widgetForAction(f->Toolbar2Button(14));
+    QCursor::setPos(comment->mapToGlobal(comment->rect().center()));
+    settle();
+    ASSERT_TRUE(comment->underMouse());
+    for (int mode : {2, 0}) {
+        SCOPED_TRACE(mode);
+        f->formChange_Click(int16_t(mode));
+        settle();
+        EXPECT_NEAR(comboGap(), gap, 1);
+        const QPoint at = QCursor::pos();
+        for (QToolButton* b : bar->findChildren<QToolButton*>()) {
+            if (b->underMouse()) {
+                EXPECT_TRUE(b->isVisible() && b->rect().contains(b->mapFromGlobal(at)))
+                    << b->toolTip().toStdString() << " drawn as under the pointer";
+            }
+        }
+    }
+    EXPECT_EQ(f->Combo1->geometry(), combo);
+}
+

@@ -6,6 +6,8 @@
 #include "tests/support/testutil.h"
 #include "trend/window/ui/trendcommandbars.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -77,6 +79,12 @@ struct MenuFixture : ::testing::Test {
         bars->SetChartToolbarButtons(mode == 2, barKind, barPosition);
     }
 
+    // A menu entry chosen: its command runs once the menu has closed, as the event loop gets to it.
+    static void choose(QAction* a)
+    {
+        a->trigger();
+        QCoreApplication::sendPostedEvents();
+    }
     QAction* item(const char* name, int index = -1) const
     {
         QAction* a = bars->Item(name, index);
@@ -88,6 +96,7 @@ struct MenuFixture : ::testing::Test {
     {
         TrendCommandBars::SetPopupHandler([](QMenu&, const QPoint&) { return nullptr; });
         bars->ShowChartMenu(chart);
+        QCoreApplication::sendPostedEvents();
     }
     // The visible entries of the context menu in their order (separators as "-").
     QStringList VisibleContextEntries() const

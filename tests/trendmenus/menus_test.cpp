@@ -123,17 +123,17 @@ TEST_F(MenuFixture, EntriesRunTheirCommands)
     for (const Case& c : cases) {
         calls.clear();
         G.CommandCursorPos = QPoint(-1, -1);
-        item(c.name, c.index)->trigger();
+        choose(item(c.name, c.index));
         ASSERT_FALSE(calls.empty()) << c.name << c.index;
         EXPECT_EQ(calls.front(), c.first) << c.name << "(" << c.index << ")";
         EXPECT_EQ(G.CommandCursorPos != QPoint(-1, -1), c.records) << c.name << "(" << c.index << ")";
     }
     // A chart command from the menu lays the window out again; a file command does not.
     calls.clear();
-    item("B_Menu1", 4)->trigger();
+    choose(item("B_Menu1", 4));
     EXPECT_EQ(calls, (std::vector<std::pair<std::string, int>>{{"chart", 13}, {"layout", 0}}));
     calls.clear();
-    item("topmenu", 4)->trigger();
+    choose(item("topmenu", 4));
     EXPECT_EQ(calls, (std::vector<std::pair<std::string, int>>{{"file", 5}}));
 }
 
@@ -153,9 +153,9 @@ TEST_F(MenuFixture, HelpItemsAndTheirContextTwins)
     testutil::writeFile(G.AppFolders[0] + QStringLiteral("TERVO-P(English).pdf"), "%PDF");
     for (const char* name : {"Help1_1", "menubar3"}) {
         G.CommandCursorPos = QPoint(-1, -1);
-        item(name, 1)->trigger();
+        choose(item(name, 1));
         EXPECT_NE(G.CommandCursorPos, QPoint(-1, -1)) << name;
-        item(name, 0)->trigger();
+        choose(item(name, 0));
     }
     platform::setDesktopOpener({});
     EXPECT_EQ(versions, 2);
@@ -254,6 +254,7 @@ TEST_F(MenuFixture, ChosenContextEntryRunsAndThePointerIsReset)
         return bars->Item("topmenu", 4);
     });
     bars->ShowChartMenu(0);
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(calls, (std::vector<std::pair<std::string, int>>{{"file", 5}}));
     EXPECT_EQ(after, 1);
     // Choosing nothing runs nothing.

@@ -289,7 +289,7 @@ TEST(CommandBarsOnOwnControls, FillsTheWindowsBarMenusAndButtons)
     own.buttons2[9]->trigger();
     EXPECT_EQ(clicked, std::vector<int>{9});
     // Menu entries run through the hooks.
-    bars->Item("topmenu", 1)->trigger();
+    MenuFixture::choose(bars->Item("topmenu", 1));
     EXPECT_EQ(files, std::vector<int>{2});
 }
 

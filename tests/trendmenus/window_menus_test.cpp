@@ -63,11 +63,15 @@ TEST_F(WindowMenuTest, TheWindowCarriesTheMenusAndPictures)
 
     // Menu entries and toolbar buttons reach this window's dispatchers.
     etc::ShowTrendControls(*f);
+    // A menu entry's command runs once its menu has closed.
     b->Item("Trndsaveload", 1)->trigger();
+    EXPECT_TRUE(calls.empty());
+    settle();
     f->Toolbar1Button(5)->trigger();
-    b->Item("B_Menu2", 1)->trigger();
-    b->Item("formChange", 2)->trigger();
-    b->Item("menubar1", 0)->trigger();
+    for (QAction* a : {b->Item("B_Menu2", 1), b->Item("formChange", 2), b->Item("menubar1", 0)}) {
+        a->trigger();
+        settle();
+    }
     EXPECT_EQ(calls, (std::vector<std::pair<std::string, int>>{
                          {"file2", 2}, {"file2", 5}, {"chart2", 20}, {"display2", 2}, {"display2", 0}}));
     // Exit closes the window and frees its number.
@@ -123,6 +127,7 @@ TEST_F(WindowMenuTest, ContextMenuFollowsTheWindowsToolbarsAndDisplay)
     // A chosen entry runs through the chart dispatcher.
     TrendCommandBars::SetPopupHandler([&](QMenu&, const QPoint&) { return b->Item("B_Menu2", 3); });
     f->ShowChartMenu(1);
+    settle();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back(), (std::pair<std::string, int>{"chart1", 22}));
 }
@@ -236,5 +241,6 @@ TEST_F(WindowMenuTest, AFailingCommandFromAMenuReportsInsteadOfLeavingTheHandler
     Boxes boxes;
     f->CommandBars()->Item("topmenu", 4)->trigger();
     f->CommandBars()->Item("B_Menu1", 1)->trigger();
+    settle();
     EXPECT_EQ(boxes.texts, QStringList({QStringLiteral("E560"), QStringLiteral("E560")}));
 }

@@ -7,12 +7,17 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -48,6 +53,26 @@ void checkRect(const QRectF& r)
 {
     if (r.width() < 0 || r.height() < 0)
         throw LayoutAbandoned("window too small");
+}
+
+// The toolbar's buttons as the actions shown now place them. A toolbar lays its buttons out only
+// when it next gets to it, so the places measured right after a change of the buttons shown
+// would be those of the buttons shown before. A button moved or hidden from under a resting
+// pointer would keep the look of a button under the pointer until the pointer came over it
+// again: it loses that look.
+void layOutButtons(QToolBar* bar)
+{
+    if (QLayout* l = bar->layout())
+        l->activate();
+    const QPoint at = QCursor::pos();
+    for (QToolButton* b : bar->findChildren<QToolButton*>()) {
+        if (!b->underMouse() || (b->isVisible() && b->rect().contains(b->mapFromGlobal(at))))
+            continue;
+        b->setAttribute(Qt::WA_UnderMouse, false);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(b, &leave);
+        b->update();
+    }
 }
 
 } // namespace
@@ -109,6 +134,8 @@ void frmScrollTime::LayoutSteps()
 
     if (Hooks().UpdateChartToolbar)
         Hooks().UpdateChartToolbar(*this);
+    layOutButtons(Toolbar1);
+    layOutButtons(Toolbar2);
 
     // Channel combo beside the chart toolbar's visible buttons.
     // Our toolbar spaces its buttons, so the last visible button's right edge counts when it

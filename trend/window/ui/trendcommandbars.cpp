@@ -77,7 +77,10 @@ QAction* TrendCommandBars::AddEntry(QMenu* menu, const Entry& e)
         a = sub->menuAction();
     } else {
         a = menu->addAction(QString());
-        connect(a, &QAction::triggered, this, [this, &e] { Run(e); });
+        // The command runs once the menu has closed: events that a command lets run while its
+        // menu is still closing (a busy window, a dialog) leave the button that lay under the
+        // entry drawn as under the pointer after the pointer has gone.
+        connect(a, &QAction::triggered, this, [this, &e] { Run(e); }, Qt::QueuedConnection);
     }
     a->setObjectName(e.Key());
     a->setVisible(!e.hidden);
