@@ -28,6 +28,7 @@ inline TrendWindowData& benchDataListWindow(chart::Chart2D& chart, int channels,
         d.PenSettings.ScaleLow[size_t(c)] = QStringLiteral("0");
         d.PenSettings.ScaleHigh[size_t(c)] = QStringLiteral("100");
         d.PenSettings.SourceA[size_t(c)] = int16_t(c);
+        d.PenSettings.PenOn[size_t(c)] = 1; // each pen on, as a load's pen table leaves it
     }
     chart.setSeriesCount(channels + 2);
     std::vector<double> y(static_cast<size_t>(records));

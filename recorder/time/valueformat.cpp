@@ -302,8 +302,11 @@ double PercentToSpan(double p, int16_t ch, int16_t w)
 QString GetValueStatusText(int16_t w, int32_t row, int16_t ch)
 {
     PenView view;
-    if (penView(w, ch, view) && view.Grid)
+    if (penView(w, ch, view) && view.Grid) {
+        if (view.SourceA < 1)
+            return QString(); // a pen that reads no channel has no status word
         return GetValueStatusText(*view.Grid, row, view.SourceA);
+    }
     return unreadableStatus().trimmed();
 }
 

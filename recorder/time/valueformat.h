@@ -54,7 +54,7 @@ QString GetValueStatusText(const platform::RecordStore& grid, int32_t row, int16
 struct PenView {
     int16_t YAxisMode = 0; // -1: pens drawn as percent of their own scales
     PenScale Scale;
-    int16_t SourceA = 0;   // file channel whose grid columns carry the pen's samples
+    int16_t SourceA = 0;   // file channel whose grid columns carry the pen's samples; 0 none (off)
     const platform::RecordStore* Grid = nullptr; // the window's hidden data grid
 };
 // The trend windows register how their pens are read; false for a window or pen that is not
@@ -93,6 +93,8 @@ private:
     platform::ValueMemo<double> rounded_; // by the value before rounding
 };
 double PercentToSpan(double p, int16_t ch, int16_t w);
+// The status word of pen ch of window w at record row: its source's, "" for a pen that reads no
+// channel (none chosen, or switched off).
 QString GetValueStatusText(int16_t w, int32_t row, int16_t ch);
 
 // n := x to the nearest whole number (halves to even); x := n / 2 truncated toward zero;

@@ -52,6 +52,7 @@ protected:
             d.PenSettings.ScaleLow[size_t(c)] = QStringLiteral("0");
             d.PenSettings.ScaleHigh[size_t(c)] = QStringLiteral("200");
             d.PenSettings.SourceA[size_t(c)] = int16_t(c);
+            d.PenSettings.PenOn[size_t(c)] = 1; // each pen on, as a load's pen table leaves it
         }
         chart.setSeriesCount(channels + 2);
         std::vector<double> y(static_cast<size_t>(records));

@@ -21,6 +21,8 @@
 #include "platform/ui/chart/chartwidget.h"
 #include "recorder/loaders/channeltables.h"
 #include "recorder/time/timebase.h"
+#include "recorder/time/valueformat.h"
+#include "trend/interaction/ui/cursorreadout.h"
 #include "tools/ui/frmRECSUB.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/toolwindows.h"
@@ -435,6 +437,34 @@ TEST_F(PenDialogTest, CalculatedPensRebuildTheWindow)
     EXPECT_EQ(d.PenSettings.SourceA[6], 0);
     EXPECT_EQ(d.PenSettings.PenOn[4], 0);
     EXPECT_EQ(trend.axis(chart::AxisId::X).max(), kRecords - 1);
+}
+
+// A pen switched off has no value: its readout reads the missing-value text at every record,
+// whatever its source's cell holds there (a number or a status word). A pen that reads the same
+// source shows the source's status word.
+TEST_F(PenDialogTest, APenSwitchedOffReadsTheSameWhateverItsSourceHolds)
+{
+    frmScrollTime& f = loaded();
+    TrendWindowData& d = f.Data();
+    d.vaSpread1.SetText(2 * 4, 41, QStringLiteral("OVER")); // channel 4, record 41
+    run(f, [&](frmRECSUB& p) {
+        grid(p).ClickCheck(kColOn, 4);
+        pick(p, kColSourceA, 5, 4); // pen 5 reads channel 4
+        p.Command1->click();
+    });
+    ASSERT_EQ(d.PenSettings.PenOn[4], 0);
+    ASSERT_EQ(d.PenSettings.SourceA[5], 4);
+    const QString missing = T(179).trimmed();
+    for (int32_t record : {40, 41}) {
+        SCOPED_TRACE(record);
+        d.MarkerPos[1] = record;
+        ScrollTM::MarkABset(f, 1, record);
+        const platform::GridModel& g = *f.vaSpread2->grid();
+        EXPECT_EQ(g.text(6, 4 + 2).toStdString(), missing.toStdString()) << "pen 4, switched off";
+        EXPECT_EQ(etc::GetValueStatusText(f.WindowNo(), record, 4), QString());
+        EXPECT_EQ(g.text(6, 5 + 2).toStdString(), record == 41 ? "OVER" : etc::FormatValueText(sampleOf(40, 4), 0).toStdString())
+            << "pen 5, channel 4 on";
+    }
 }
 
 TEST_F(PenDialogTest, DoubleScalePlotsPercentsAndKeepsCommentLabels)

@@ -182,7 +182,8 @@ void InstallCursorSteps()
         const size_t i = size_t(ch);
         out.YAxisMode = d.YAxisMode;
         out.Scale = {d.PenSettings.ScaleLow[i], d.PenSettings.ScaleHigh[i], d.PenSettings.Decimals[i]};
-        out.SourceA = d.PenSettings.SourceA[i];
+        // A pen switched off reads no channel: it has no value, and no status word either.
+        out.SourceA = d.PenSettings.PenOn[i] != 0 ? d.PenSettings.SourceA[i] : int16_t(0);
         out.Grid = &d.vaSpread1;
         return true;
     });
