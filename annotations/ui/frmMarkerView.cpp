@@ -432,9 +432,7 @@ void frmMarkerView::SetCursorBars(int k, int32_t position)
     frmScrollTime* f = Trend();
     if (!f)
         return;
-    // In circular display the channel series hold the revolution on show.
-    const bool circular = f->TrendChart().chartType() == chart::Polar;
-    ScrollTM::SetBarValues(*f, int16_t(k), 0, circular ? etc::PointInRevolution(position) : position);
+    ScrollTM::SetBarValues(*f, int16_t(k), 0, position);
 }
 
 void frmMarkerView::MoveCursor(int k, int step)

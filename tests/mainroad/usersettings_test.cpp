@@ -12,12 +12,14 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
+#include "recorder/time/valueformat.h"
 #include "tools/pengrid.h"
 #include "tools/ui/frmRECSUB.h"
 #include "dialogs/series/ui/frmMultiScaleSet.h"
 #include "tests/support/modalanswer.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QPushButton>
 #include <cmath>
@@ -641,6 +643,68 @@ TEST_F(UserSettings, APenAddedInCircularDisplayHasItsCursorValue)
         f->formChange_Click(0);
         settle();
         same("horizontal");
+        restart();
+    }
+}
+
+// In circular display the bars at cursor A read what the readout reads, the values at the
+// cursor's own record, also when the cursor stands in another revolution than the one shown:
+// after the pen dialog's OK and after a step of the cursor with the marker list's arrow.
+TEST_F(UserSettings, TheBarsAtACursorReadItsOwnRecordInCircularDisplay)
+{
+    const QString file = plantFile();
+    const struct {
+        const char* what;
+        std::function<void(frmScrollTime&)> place;
+        bool listSteps; // the marker list's arrow moves the cursor (one of a later revolution it keeps)
+    } cases[] = {
+        {"cursor placed in the horizontal display",
+         [](frmScrollTime& f) {
+             placeCursor(f, 1, 490);
+             f.formChange_Click(2);
+         },
+         false},
+        {"a step to the next revolution",
+         [](frmScrollTime& f) {
+             f.formChange_Click(2);
+             placeCursor(f, 1, 100);
+             f.ExecChartCommand(4);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmScrollTime* f = opened({file});
+        ASSERT_NE(f, nullptr);
+        c.place(*f);
+        settle();
+        const TrendWindowData& d = f->Data();
+        ASSERT_EQ(f->DisplayMode(), 2);
+        ASSERT_NE((d.MarkerPos[1] - 1) / 360 + 1, d.CurrentTurn) << "the cursor stands in another revolution";
+        const chart::Chart2D& bars = f->BarChart();
+        const platform::GridModel& g = *f->vaSpread2->grid();
+        auto agree = [&](const char* what) {
+            for (int ch = 1; ch <= d.ChannelCount; ++ch) {
+                // The file holds each value with one decimal.
+                const double stored = std::nearbyint(sampleOf(d.MarkerPos[1] - 1, ch - 1) * 10) / 10;
+                EXPECT_EQ(g.text(6, ch + 2).toStdString(), etc::FormatValueText(stored, 0).toStdString())
+                    << what << ", channel " << ch << ": the readout at the cursor's record";
+                EXPECT_NEAR(bars.y(1, ch), stored, 1e-9) << what << ", channel " << ch << ": its bar";
+            }
+        };
+        pens(*f, [](frmRECSUB&) {});
+        agree("after the pen dialog");
+        G.CurrentGroupNo = f->WindowNo();
+        f->ExecFileCommand(6);
+        settle();
+        frmMarkerView* list = frmMarkerView::Of(f->WindowNo());
+        ASSERT_NE(list, nullptr);
+        const int32_t before = d.MarkerPos[1];
+        list->Buttons[2]->trigger(); // cursor A one record on
+        settle();
+        ASSERT_EQ(d.MarkerPos[1], before + (c.listSteps ? 1 : 0));
+        agree("after the marker list's arrow");
+        list->close();
         restart();
     }
 }

@@ -107,20 +107,25 @@ bool IsNumber(const QString& text, double* value)
     return ok;
 }
 
+double PlottedValue(const TrendWindowData& d, const chart::Chart2D& trend, int ch, int32_t index)
+{
+    // In circular display the window's own channel series hold its shown revolution; a record
+    // of another revolution (a cursor placed before the display turned to this one) is read
+    // from the folded values of its own revolution.
+    const ScrollTM::PolarDataTable& pd = d.PolarData;
+    const int32_t turn = index >= 1 ? (index - 1) / kRevolution + 1 : 0;
+    if (trend.chartType() != chart::Polar || turn == d.CurrentTurn)
+        return trend.y(ch, SeriesPoint(trend, index));
+    if (ch >= 1 && ch <= pd.Channels && turn >= 1 && turn <= pd.Turns)
+        return pd.At(ch, turn, SeriesPoint(trend, index));
+    return chart::Hole;
+}
+
 CursorCell ValueAt(const TrendWindowData& d, const chart::Chart2D& trend, int16_t w, int ch, int32_t index, int levels)
 {
     CursorCell cell;
     cell.inAlarm = InAlarm(d, ch, index, levels);
-    // In circular display the window's own channel series hold its shown revolution; a record
-    // of another revolution (a cursor placed before the display turned to this one) is read
-    // from the folded values of its own revolution.
-    double v = chart::Hole;
-    const ScrollTM::PolarDataTable& pd = d.PolarData;
-    const int32_t turn = index >= 1 ? (index - 1) / kRevolution + 1 : 0;
-    if (trend.chartType() != chart::Polar || turn == d.CurrentTurn)
-        v = trend.y(ch, SeriesPoint(trend, index));
-    else if (ch >= 1 && ch <= pd.Channels && turn >= 1 && turn <= pd.Turns)
-        v = pd.At(ch, turn, SeriesPoint(trend, index));
+    const double v = PlottedValue(d, trend, ch, index);
     if (!chart::isHole(v)) {
         const int16_t code = d.ChannelTable[std::clamp(ch, 1, 372)].FormatCode;
         cell.text = etc::FormatValueText(etc::PercentToValue(v, int16_t(ch), w), code);

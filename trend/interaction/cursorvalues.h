@@ -30,6 +30,12 @@ int32_t SampleIndex(const chart::Chart2D& trend, int32_t index);
 // window's own shown revolution, else index.
 int32_t SeriesPoint(const chart::Chart2D& trend, int32_t index);
 
+// The value of channel ch as the chart plots it (percent of the pen's scale in double and multi
+// scale) at the cursor on record `index`: in circular display from the revolution the record
+// belongs to, shown or not; 1e308 where there is none (also beyond the series). The readouts and
+// the bars at a cursor read this one value.
+double PlottedValue(const TrendWindowData& d, const chart::Chart2D& trend, int ch, int32_t index);
+
 // Whether channel ch is in alarm at record `record` (any level 1..levels).
 bool InAlarm(const TrendWindowData& d, int ch, int32_t record, int levels);
 

@@ -116,7 +116,7 @@ void MakerGraphSet(frmScrollTime& f)
     BuildCursorGrid(f);
 }
 
-void SetBarValues(frmScrollTime& f, int16_t ab, double, int32_t point)
+void SetBarValues(frmScrollTime& f, int16_t ab, double, int32_t position)
 {
     const TrendWindowData& d = f.Data();
     const chart::Chart2D& trend = f.TrendChart();
@@ -126,9 +126,8 @@ void SetBarValues(frmScrollTime& f, int16_t ab, double, int32_t point)
     chart::ChartBatch batch(bars);
     for (int a = 1; a <= d.ChannelCount; ++a) {
         bars.setX(1, a, a);
-        // In circular display `point` is the point of the shown revolution of this window's own
-        // series, as everywhere else.
-        const double v = trend.y(a, point);
+        // The cursor's own record, in circular display also in a revolution not shown.
+        const double v = cursors::PlottedValue(d, trend, a, position);
         bars.setY(ab, a, chart::isHole(v) ? chart::Hole : etc::PercentToValue(v, int16_t(a), f.WindowNo()));
         chart::PointStyle ps = bars.series(ab).pointStyle(a) ? *bars.series(ab).pointStyle(a) : chart::PointStyle{};
         if (ab == 2)

@@ -72,7 +72,7 @@ void placeCursor(frmScrollTime& f, const chart::HitResult& hit)
         etc::UpdateCalcLines(d, trend);
         etc::ShowBusyWindow(0, w, 0, 0);
     }
-    SetBarValues(f, int16_t(c), np.series, np.point);
+    SetBarValues(f, int16_t(c), np.series, position);
 }
 
 } // namespace

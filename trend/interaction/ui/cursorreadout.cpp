@@ -8,7 +8,6 @@
 #include "recorder/time/timebase.h"
 #include "recorder/time/valueformat.h"
 #include "trend/interaction/cursorvalues.h"
-#include "trend/interaction/seriesstats.h"
 #include "trend/window/ui/frmScrollTime.h"
 
 #include <QColor>
@@ -461,7 +460,7 @@ void ShowCursorsAfterPens(frmScrollTime& f, bool rebuilt, const std::array<bool,
     for (int k = 1; k <= 2; ++k) {
         const int32_t position = d.MarkerPos[size_t(k)];
         if (position > 0)
-            SetBarValues(f, int16_t(k), 0, circular ? etc::PointInRevolution(position) : position);
+            SetBarValues(f, int16_t(k), 0, position);
     }
 }
 

@@ -80,8 +80,9 @@ void SetMarkerListColor(platform::GridView& grid, int col, int row, int16_t inAl
 
 // ---- bar graph ----
 void MakerGraphSet(frmScrollTime& f);
-// Values of cursor ab at trend point `point` into bar series ab (x is not used).
-void SetBarValues(frmScrollTime& f, int16_t ab, double x, int32_t point);
+// Values of cursor ab on record `position` (as MarkerPos holds it, in circular display too) into
+// bar series ab, as the readout reads them (x is not used).
+void SetBarValues(frmScrollTime& f, int16_t ab, double x, int32_t position);
 void ShowBarScrollBars(frmScrollTime& f, int16_t showVertical, int16_t showHorizontal);
 void BarGrpHscroll_Change(frmScrollTime& f);
 void BarGrpVscroll_Change(frmScrollTime& f);
