@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <cmath>
 #include <functional>
 
@@ -557,5 +558,94 @@ TEST_F(UserChoiceTest, AViewOpensWithoutTheCrosshairThePointerLeftStanding)
         QApplication::sendEvent(c, &again);
         settle();
         EXPECT_TRUE(o->TrendChart().marker(QStringLiteral("X"))->isShown()) << "back with the pointer";
+    }
+}
+
+// The crosshair marks the record under the pointer. A window the pointer has not been over shows
+// none (no red line at the plot's left edge, beside the Y axis), after the load as in double
+// scale; nor does one the pointer has left, also after a zoom reset or with a cursor mode on.
+TEST_F(UserChoiceTest, NoCrosshairStandsWhereThePointerIsNot)
+{
+    frmScrollTime* f = opened();
+    ASSERT_NE(f, nullptr);
+    chart::Chart2D& t = f->TrendChart();
+    // Columns of the plot down which colour c runs for most of its height.
+    auto linesOf = [&](const QColor& c) {
+        QImage img(t.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            t.render(p);
+        }
+        const QRect plot = t.plotRect();
+        std::vector<int> columns;
+        for (int x = plot.left() - 2; x <= plot.right() + 2; ++x) {
+            int run = 0;
+            for (int y = plot.top(); y <= plot.bottom(); ++y)
+                run += img.pixelColor(x, y) == c ? 1 : 0;
+            if (run > plot.height() * 3 / 4)
+                columns.push_back(x);
+        }
+        return columns;
+    };
+    const QColor red(255, 0, 0);
+    EXPECT_TRUE(linesOf(red).empty()) << "after the load";
+    penOk(*f, 1);
+    ASSERT_EQ(f->Data().MultiScaleTable.ScaleType, 1);
+    EXPECT_TRUE(linesOf(red).empty()) << "in double scale";
+    const chart::ChartAxis& y = t.axis(chart::AxisId::Y);
+    const QPoint over = pixelOf(t, 999, (y.min() + y.max()) / 2);
+    t.mouseMove(0, 0, over.x(), over.y());
+    const std::vector<int> crosshair = linesOf(red);
+    ASSERT_EQ(crosshair.size(), 1u) << "the pointer over record 1000";
+    EXPECT_LE(std::abs(crosshair.front() - over.x()), 1);
+    auto leave = [](frmScrollTime& w) {
+        QEvent e(QEvent::Leave);
+        QCoreApplication::sendEvent(w.Chart2D1[0], &e);
+    };
+    leave(*f);
+    EXPECT_TRUE(linesOf(red).empty()) << "the pointer gone";
+    // A time band zooms in where the pointer goes on and leaves; the zoom reset shows all again.
+    drag(*f, 1, QPointF(999, (y.min() + y.max()) / 2), QPointF(1999, (y.min() + y.max()) / 2));
+    ASSERT_GT(f->Data().TimeAxis.ZoomLevel, 0);
+    leave(*f);
+    zoomReset(*f);
+    ASSERT_EQ(f->Data().TimeAxis.ZoomLevel, 0);
+    EXPECT_TRUE(linesOf(red).empty()) << "after a zoom reset";
+    f->Toolbar2Button(6)->trigger();
+    settle();
+    const QColor lineA = t.series(f->Data().ChannelCount + 1).line().color;
+    EXPECT_TRUE(linesOf(lineA).empty()) << "cursor mode A";
+    EXPECT_TRUE(linesOf(red).empty()) << "cursor mode A";
+    f->Toolbar2Button(6)->trigger();
+    settle();
+
+    // A view saved with the pointer over the chart opens without the line, also with a cursor
+    // mode turned on there.
+    t.mouseMove(0, 0, over.x(), over.y());
+    ASSERT_EQ(linesOf(red).size(), 1u);
+    const QString view = tmp.path(QStringLiteral("pointer.vdb"));
+    saveView(*f, view);
+    frmScrollTime* o = handOver(view, 2);
+    ASSERT_NE(o, nullptr);
+    chart::Chart2D& v = o->TrendChart();
+    o->Toolbar2Button(6)->trigger();
+    settle();
+    for (const QColor& c : {red, v.series(o->Data().ChannelCount + 1).line().color}) {
+        QImage img(v.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            v.render(p);
+        }
+        const QRect plot = v.plotRect();
+        int longest = 0;
+        for (int x = plot.left() - 2; x <= plot.right() + 2; ++x) {
+            int run = 0;
+            for (int yy = plot.top(); yy <= plot.bottom(); ++yy)
+                run += img.pixelColor(x, yy) == c ? 1 : 0;
+            longest = std::max(longest, run);
+        }
+        EXPECT_LE(longest, plot.height() * 3 / 4) << "the opened view, cursor mode A: a line in " << c.name().toStdString();
     }
 }

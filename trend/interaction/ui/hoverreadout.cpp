@@ -135,8 +135,12 @@ void ChartMouseLeave(frmScrollTime& f, int index)
 {
     if (index != 0)
         return;
-    if (chart::ChartMarker* m = f.TrendChart().marker(QStringLiteral("X")))
+    // It loses its place too: a zoom reset or a cursor mode that shows it again shows no line
+    // where the pointer once was.
+    if (chart::ChartMarker* m = f.TrendChart().marker(QStringLiteral("X"))) {
         m->setShown(false);
+        m->setValue(chart::Hole);
+    }
 }
 
 QString TrendReadoutBranch(frmScrollTime& f, int x, int y, QString& date, int32_t& point)

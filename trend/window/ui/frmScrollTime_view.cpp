@@ -408,8 +408,10 @@ int16_t openView(frmScrollTime& f, const QString& path, const std::function<void
         f.BarChart().adoptState(*c.BarChart);
         // The crosshair follows the pointer over the chart: it stood where the pointer was when
         // the view was saved, and comes back when the pointer moves over the chart again.
-        if (chart::ChartMarker* hover = f.TrendChart().marker(QStringLiteral("X")))
+        if (chart::ChartMarker* hover = f.TrendChart().marker(QStringLiteral("X"))) {
             hover->setShown(false);
+            hover->setValue(chart::Hole); // nothing shows it again there (a cursor mode, a zoom reset)
+        }
         c.TrendChart.reset();
         c.BarChart.reset();
         // The chart member keeps its time labels but not the time step its automatic grid

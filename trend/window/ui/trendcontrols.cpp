@@ -94,6 +94,9 @@ void ResetTrendWindow(frmScrollTime& f)
             m->setAttachMethod(0);
             m->setShown(true);
             m->setLine(chart::LineStyle{chart::LineSolid, QColor(255, 0, 0), 1});
+            // The crosshair marks the record under the pointer: until the pointer (or a jump
+            // to a record) places it, it stands nowhere, not at the first record.
+            m->setValue(chart::Hole);
         }
     }
     if (platform::GridModel* g = f.vaSpread2->grid())
