@@ -137,8 +137,11 @@ void frmItiran::connectGrid()
     vaSpread1->SetTipHandler([this](int col, int row) { return CellTip(col, row); });
     connect(vaSpread1, &platform::GridView::DblClick, this, [this](int c, int r) { gridDblClick(c, r); });
     connect(vaSpread1, &platform::GridView::Click, this, [this](int c, int r) { gridClick(c, r); });
-    connect(vaSpread1, &platform::GridView::LeaveCell, this, [this](int, int, int newCol, int newRow) {
-        if (newCol >= 1 && newRow >= 1)
+    // A move from one cell to another (keys or pointer) marks the new row's record on the chart.
+    // The first active cell is the grid's own choice when it first takes the keys, not a move of
+    // the user's: it leaves the chart's marker and date-time label where the user put them.
+    connect(vaSpread1, &platform::GridView::LeaveCell, this, [this](int col, int row, int newCol, int newRow) {
+        if (col >= 1 && row >= 1 && newCol >= 1 && newRow >= 1)
             JumpToTrend(newRow);
     });
     connect(vaSpread1, &platform::GridView::RightClick, this,

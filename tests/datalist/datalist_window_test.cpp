@@ -35,6 +35,7 @@
 #include <QToolBar>
 #include <cerrno>
 #include <cstring>
+#include <ostream>
 
 using ScrollTM::ExistingTrendWindow;
 
@@ -132,6 +133,20 @@ protected:
     }
 };
 
+// What the trend window shows of what the user set.
+struct Seen {
+    double min, max, marker;
+    bool shown;
+    int16_t level;
+    QString date;
+    bool operator==(const Seen&) const = default;
+    friend void PrintTo(const Seen& s, std::ostream* os)
+    {
+        *os << "X " << s.min << ".." << s.max << " level " << s.level << ", marker " << s.marker
+            << (s.shown ? " shown" : " hidden") << ", date '" << s.date.toStdString() << "'";
+    }
+};
+
 } // namespace
 
 TEST_F(DataListWindow, OpensFromTheTrendWindowWithItsRows)
@@ -185,6 +200,49 @@ TEST_F(DataListWindow, OpensFromTheTrendWindowWithItsRows)
     G.ShowHiddenTools = false;
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->Buttons[11]->isVisible());
+}
+
+// Opening the list, giving it the keys and closing it leave the trend window as the user set it:
+// its visible range, its zoom, the marker line and the date-time label the pointer last put there.
+TEST_F(DataListWindow, OpeningAndClosingLeaveTheTrendWindowAsTheUserSetIt)
+{
+    frmScrollTime* trend = ExistingTrendWindow(1);
+    TrendWindowData& d = trend->Data();
+    chart::Chart2D& chart = trend->TrendChart();
+    chart::ChartMarker* x = chart.marker(QStringLiteral("X"));
+    ASSERT_NE(x, nullptr);
+    auto seen = [&] {
+        const chart::ChartAxis& a = chart.axis(chart::AxisId::X);
+        return Seen{a.min(), a.max(), x->value(), x->isShown(), d.TimeAxis.ZoomLevel, trend->lblDateTemp->text()};
+    };
+    struct Case {
+        const char* name;
+        std::array<int32_t, 2> range; // {0, 0}: the whole file, unzoomed
+    };
+    for (const Case& c : {Case{"unzoomed", {0, 0}}, Case{"zoomed", {401, 600}}, Case{"zoomed again", {451, 500}}}) {
+        SCOPED_TRACE(c.name);
+        if (c.range[0] != 0) {
+            d.DisplayRange = c.range;
+            trend->ZoomToDisplayRange();
+        }
+        // Where the pointer last stood over the chart: record 451.
+        x->setValue(450);
+        x->setShown(true);
+        trend->lblDateTemp->setText(QStringLiteral("01/05/2024 8:07:30"));
+        const Seen before = seen();
+
+        frmItiran* list = openList();
+        ASSERT_NE(list, nullptr);
+        list->activateWindow();
+        list->vaSpread1->setFocus(Qt::ActiveWindowFocusReason);
+        settle();
+        EXPECT_EQ(seen(), before);
+
+        list->close();
+        settle();
+        EXPECT_EQ(TrendData(1).DataListOpen, 0);
+        EXPECT_EQ(seen(), before);
+    }
 }
 
 TEST_F(DataListWindow, UndrawnSeriesColumnIsHidden)
