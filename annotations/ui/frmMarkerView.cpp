@@ -451,15 +451,16 @@ void frmMarkerView::MoveCursor(int k, int step)
     const bool circular = trend.chartType() == chart::Polar;
     // The cursor's record is the one fact: the line is drawn from it, never from what the line
     // series holds (a rebuild of the chart lays the series out anew).
+    // In the circular display a cursor's line stands at the cursor's angle within its own
+    // revolution, whichever revolution is shown: the arrows step it within that revolution, the
+    // same way in both directions, and never past the last record.
     const int64_t position = d.MarkerPos[size_t(k)];
-    const double x = circular ? double(position - int64_t(std::max(1, d.CurrentTurn) - 1) * kRevolution - 1)
-                              : trend.x(1, int(position));
+    const double x = circular ? double((position - 1) % kRevolution) : trend.x(1, int(position));
     if (step < 0 && !(x >= 1))
         return;
     if (step > 0) {
         if (circular) {
-            const int64_t turn = std::max(1, d.CurrentTurn);
-            if (!(x < kRevolution - 1) || !((turn - 1) * kRevolution + int64_t(x) + 1 < d.RecordCount))
+            if (!(x < kRevolution - 1) || !(position < d.RecordCount))
                 return;
         } else if (!(x < trend.x(1, d.RecordCount))) {
             return;

@@ -288,6 +288,60 @@ TEST_F(MarkerViewTest, CircularBoundsAndTheRevolutionStep)
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
+// In the circular display a cursor standing in another revolution than the one shown moves as
+// one in the shown revolution does: both arrows step it one record within its own revolution, its
+// line keeps its own angle and stays hidden, and it never passes the last record.
+TEST_F(MarkerViewTest, CircularArrowsMoveACursorOfAnotherRevolutionBothWays)
+{
+    std::vector<std::vector<QString>> cells(1);
+    for (int r = 1; r <= 800; ++r) // revolutions 1..360, 361..720 and 721..800
+        cells[0].push_back(QString::number(r));
+    frmScrollTime& f = loaded(1, cells);
+    TrendWindowData& d = f.Data();
+    chart::Chart2D& trend = f.TrendChart();
+    frmMarkerView& l = open(f);
+    trend.setChartType(chart::Polar);
+    ScrollTM::FoldIntoTurns(d, trend);
+    ScrollTM::ShowTurn(d, trend, 2);
+    d.CurrentTurn = 2;
+    struct Case {
+        const char* name;
+        int k;          // cursor 1 (A) or 2 (B)
+        int32_t from;   // its record
+        int button;     // 1/2 A left/right, 4/5 B left/right
+        int32_t to;     // its record after the arrow
+    };
+    const Case cases[] = {
+        {"earlier revolution, left", 1, 100, 1, 99},
+        {"earlier revolution, right", 1, 100, 2, 101},
+        {"later revolution, left", 2, 750, 4, 749},
+        {"later revolution, right", 2, 750, 5, 751},
+        {"shown revolution, left", 1, 400, 1, 399},
+        {"shown revolution, right", 2, 400, 5, 401},
+        {"first angle of an earlier revolution", 1, 1, 1, 1},
+        {"last angle of an earlier revolution", 1, 360, 2, 360},
+        {"first angle of a later revolution", 2, 721, 4, 721},
+        {"last record, in a later revolution", 2, 800, 5, 800},
+    };
+    Boxes boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        d.MarkerPos[size_t(c.k)] = c.from;
+        ScrollTM::ShowTurnCursorLines(d, trend);
+        ScrollTM::MarkABset(f, int16_t(c.k), c.from);
+        const int line = 1 + c.k;
+        const int display = trend.series(line).display();
+        const double angle = trend.x(line, 2);
+        l.ToolbarSet(int16_t(c.button));
+        EXPECT_EQ(d.MarkerPos[size_t(c.k)], c.to);
+        EXPECT_EQ(trend.series(line).display(), display);
+        EXPECT_EQ(trend.x(line, 2), c.to == c.from ? angle : double((c.to - 1) % 360));
+        // The list's cursor column shows the cursor's own record (channel values are record numbers).
+        EXPECT_EQ(cell(l, c.k, 2), QString::number(c.to));
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
 TEST_F(MarkerViewTest, PercentModeHidesTheDeviationColumnsForGood)
 {
     frmScrollTime& f = loaded(1, channels(2, 5));
