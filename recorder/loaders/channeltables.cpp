@@ -51,6 +51,15 @@ int slotOf(int64_t s)
     return int(s);
 }
 
+// A recorder pads its fixed text fields with zero bytes or with blanks. A zero byte is no
+// character of a tag or a unit: it would show as a box in every header, so it is left out, as the
+// ZTF text reader leaves it out and a saved view's channel header keeps none.
+QString withoutZeroBytes(QString text)
+{
+    text.remove(QChar(0));
+    return text;
+}
+
 // A file offset as the readers take it; one beyond 32 bits reads as outside the image.
 int32_t at32(int64_t p) { return p >= INT32_MIN && p <= INT32_MAX ? int32_t(p) : -1; }
 
@@ -199,7 +208,8 @@ void buildQn(const ChannelTableSource& src, ChannelTable& table, QnSpanTable& qn
             dest[0] = slotOf(i);
             table.SetTag(dest[0], trimmed.isEmpty() ? QStringLiteral("CH%1").arg(c) : tag);
         }
-        const QString unit = img.ReadMappedText(at32(unitAt), 6) + img.ReadMappedText(at32(unitAt + 20), 2);
+        const QString unit =
+            withoutZeroBytes(img.ReadMappedText(at32(unitAt), 6) + img.ReadMappedText(at32(unitAt + 20), 2));
         const QString digit = img.ReadPlainText(at32(colorAt), 1);
         if (digit.size() != 1 || !digit[0].isDigit() || digit[0].unicode() > '9')
             throw ReadError("QN channel colour is not a number");
@@ -246,8 +256,9 @@ void BuildDndChannelTable(const FileImage& image, ChannelTable& table, int32_t c
     for (int32_t i = 1; i <= channels; ++i) {
         const int s = slotOf(i);
         const int64_t k = 4 * (int64_t(i) - 1);
-        table.SetTag(s, image.ReadMagic4(at32(6 + k)) + image.ReadMagic4(at32(14 + 4 * n + k)));
-        table.SetUnit(s, image.ReadMagic4(at32(22 + 8 * n + k)) + image.ReadMagic4(at32(30 + 12 * n + k)).left(2));
+        table.SetTag(s, withoutZeroBytes(image.ReadMagic4(at32(6 + k)) + image.ReadMagic4(at32(14 + 4 * n + k))));
+        table.SetUnit(s, withoutZeroBytes(image.ReadMagic4(at32(22 + 8 * n + k)) +
+                                          image.ReadMagic4(at32(30 + 12 * n + k)).left(2)));
         table[s].Color = PaletteColor(int16_t(i % 12));
     }
 }

@@ -243,7 +243,8 @@ TEST(ChannelTables, Qn)
     EXPECT_EQ(t.qn.SpanLow[2], "1.0E-3");
     EXPECT_EQ(t.qn.ExponentFlag[1], 0);
     EXPECT_EQ(t.qn.ExponentFlag[2], -1);
-    EXPECT_EQ(t.table[1].Unit, QString::fromUtf8("kPa\xC2\xB3") + QChar(0) + QChar(0) + "x" + QChar(0));
+    // The zero bytes that pad the unit's two parts are no characters of it.
+    EXPECT_EQ(t.table[1].Unit, QString::fromUtf8("kPa\xC2\xB3x   "));
     EXPECT_EQ(t.table[1].Color, Rgb(153, 102, 0));
     EXPECT_EQ(t.table[2].Color, Rgb(255, 255, 0));
 
@@ -272,12 +273,15 @@ TEST(ChannelTables, Dnd)
     h.text(6, "TEMP").text(14 + 4 * n, QByteArray("01\0\0", 4));
     h.text(6 + 4, "FLOW").text(14 + 4 * n + 4, "RATE");
     h.text(22 + 8 * n, "DEGC").text(30 + 12 * n, "ELSI");
+    h.text(22 + 8 * n + 4, QByteArray("m3/h", 4)).text(30 + 12 * n + 4, QByteArray("\0\0XY", 4));
     FileImage img(h.d);
     ChannelTable table;
     BuildDndChannelTable(img, table, n);
-    EXPECT_EQ(table[1].Tag, QString::fromLatin1("TEMP01\0\0", 8) + QString(8, u' '));
+    // The zero bytes that pad a tag or a unit are no characters of it: no box in any header.
+    EXPECT_EQ(table[1].Tag, "TEMP01" + QString(10, u' '));
     EXPECT_EQ(table[2].Tag.trimmed(), "FLOWRATE");
     EXPECT_EQ(table[1].Unit, "DEGCEL  ");
+    EXPECT_EQ(table[2].Unit, "m3/h    ");
     EXPECT_EQ(table[1].Color, PaletteColor(1));
     EXPECT_EQ(table[2].Color, PaletteColor(2));
     FileImage shortImg(h.d.left(30 + 12 * n + 4));

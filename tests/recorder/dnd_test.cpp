@@ -98,8 +98,8 @@ TEST(DndLoad, LayoutHeaderRecordsAndValues)
     for (int c = 1; c <= 3; ++c)
         EXPECT_EQ(w.alarm(c, 7), "0000");
     // Channel tables and each channel's own pen scale.
-    EXPECT_TRUE(w.channels[2].Tag.startsWith("TAG2\0"_L1)) << w.channels[2].Tag.toStdString();
-    EXPECT_TRUE(w.channels[2].Unit.startsWith("kPa\0"_L1));
+    EXPECT_EQ(w.channels[2].Tag, "TAG2" + QString(12, u' '));
+    EXPECT_EQ(w.channels[2].Unit, "kPa     ");
     EXPECT_EQ(w.channels[2].FormatCode, 0);
     EXPECT_EQ(w.low[1], "-10");
     EXPECT_EQ(w.high[1].replace(u',', u'.'), "100.1");

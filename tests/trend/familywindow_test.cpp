@@ -7,6 +7,8 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/windows.h"
+#include "datalist/ui/frmItiran.h"
+#include "platform/ui/grid/gridview.h"
 #include "recorder/families/wjfile.h"
 #include "recorder/loaders/binaryload.h"
 #include "recorder/loaders/csvload.h"
@@ -194,6 +196,25 @@ TEST_F(FamilyWindowTest, ADndFileShowsItsTrendAndTheChannelCut)
         f.close();
         settle();
     }
+}
+
+// A recorder pads a DND tag and unit with zero bytes: the readout grid and the data list name the
+// channel by its tag and unit alone, with no box for the padding.
+TEST_F(FamilyWindowTest, ADndFilesPaddedTagsAndUnitsShowWithoutTheirPadding)
+{
+    const QString path = write("plant.dnd", gen::buildDnd(dndPlan(3, 20)));
+    frmScrollTime& f = quietHandOver(path);
+    ASSERT_EQ(f.Data().ChannelCount, 3);
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_EQ(f.vaSpread2->grid()->text(0, c + 2), QStringLiteral("DND%1\n[degC]").arg(c));
+    f.ExecFileCommand(5);
+    settle();
+    auto* list = qobject_cast<frmItiran*>(MainSUB::DataListWindows[2].data());
+    ASSERT_NE(list, nullptr);
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_EQ(list->vaSpread1->grid()->text(c + 1, 0), QStringLiteral("DND%1 [degC]").arg(c));
+    list->close();
+    settle();
 }
 
 TEST_F(FamilyWindowTest, DndFilesThatFailNameTheFileAndLeaveTheWindowEmpty)
