@@ -656,21 +656,18 @@ TEST_F(UserSettings, TheBarsAtACursorReadItsOwnRecordInCircularDisplay)
     const struct {
         const char* what;
         std::function<void(frmScrollTime&)> place;
-        bool listSteps; // the marker list's arrow moves the cursor (one of a later revolution it keeps)
     } cases[] = {
         {"cursor placed in the horizontal display",
          [](frmScrollTime& f) {
              placeCursor(f, 1, 490);
              f.formChange_Click(2);
-         },
-         false},
+         }},
         {"a step to the next revolution",
          [](frmScrollTime& f) {
              f.formChange_Click(2);
              placeCursor(f, 1, 100);
              f.ExecChartCommand(4);
-         },
-         true},
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -702,7 +699,7 @@ TEST_F(UserSettings, TheBarsAtACursorReadItsOwnRecordInCircularDisplay)
         const int32_t before = d.MarkerPos[1];
         list->Buttons[2]->trigger(); // cursor A one record on
         settle();
-        ASSERT_EQ(d.MarkerPos[1], before + (c.listSteps ? 1 : 0));
+        ASSERT_EQ(d.MarkerPos[1], before + 1) << "the arrow steps the cursor in its own revolution";
         agree("after the marker list's arrow");
         list->close();
         restart();
