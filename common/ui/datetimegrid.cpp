@@ -25,9 +25,7 @@ void SetCalendarTexts(platform::GridView& g)
 
 void SetupDateTimeGrid(platform::DateTimeGrid& g)
 {
-    // The date cell writes the session's whole date separator, as every other date of the
-    // program does ("2025. 02. 03" in a Korean session).
-    const QString dateSep = DateSeparator.isEmpty() ? QStringLiteral("/") : DateSeparator;
+    const QChar dateSep = DateSeparator.isEmpty() ? QChar(u'/') : DateSeparator.at(0);
     const QChar timeSep = TimeSepCode > 0 ? QChar(TimeSepCode) : QChar(u':');
     g.SetFormats(platform::GridModel::DateOrderOf(ShortDateFormat), dateSep, timeSep);
     SetCalendarTexts(g);

@@ -1,7 +1,7 @@
 #pragma once
-// Sets up the date-time entries of the dialogs: the date order from ShortDateFormat,
-// DateSeparator and TimeSepCode as separators, and the calendar's names and buttons from the
-// language table, in one call.
+// Sets up the date-time entries of the dialogs: the date order from ShortDateFormat, the first
+// character of DateSeparator and TimeSepCode as separators, and the calendar's names and
+// buttons from the language table, in one call.
 namespace platform {
 class GridView;
 class DateTimeGrid;

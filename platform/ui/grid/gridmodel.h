@@ -146,15 +146,14 @@ public:
     bool Number(int col, int row, double& value) const;
     void SetNumber(int col, int row, double value);
     // Date cells: order code 1 day first, 2 month first, 3 year first (DateOrderOf reads it from
-    // a short date pattern), the year with four digits, `separator` between the fields, all its
-    // characters (". " of a Korean date as the rest of the program writes it). Time
+    // a short date pattern), the year with four digits, `separator` between the fields. Time
     // cells: hours, minutes and seconds with `separator`. A user's text that is no such date or
     // time is refused; one with single digits or without seconds is written out whole. Empty is
     // allowed.
-    void SetDateCell(int col, int row, int order, const QString& separator);
+    void SetDateCell(int col, int row, int order, QChar separator);
     void SetTimeCell(int col, int row, QChar separator);
     int DateOrder(int col, int row) const;
-    QString Separator(int col, int row) const;
+    QChar Separator(int col, int row) const;
     // The cell's date or time; invalid when it holds none.
     QDate CellDate(int col, int row) const;
     QTime CellTime(int col, int row) const;
@@ -162,9 +161,8 @@ public:
     void SetCellTime(int col, int row, const QTime& t);
     // "YY/MM/DD", "YY/DD/MM" give 3; "MM/YY/DD", "MM/DD/YY" give 2; anything else 1.
     static int DateOrderOf(const QString& shortDateFormat);
-    // A date as a date cell of that order code and separator writes it: "dd/MM/yyyy",
-    // "MM/dd/yyyy" or "yyyy/MM/dd" with the separator in place of "/"; empty for no date.
-    static QString DateText(const QDate& d, int order, const QString& separator);
+    // The Qt date pattern of an order code: "dd/MM/yyyy", "MM/dd/yyyy" or "yyyy/MM/dd".
+    static QString DatePattern(int order, QChar separator);
     // A colour cell: locked, its background is the value.
     void SetColorCell(int col, int row, const QColor& c);
     // A user's click on a check box cell that is not locked: the box turns, Change and
@@ -245,7 +243,7 @@ private:
         double min = 0, max = 0;
         int decimals = 0;
         int order = 1;  // date cells
-        QString sep;    // date cells: the whole separator; time cells: one character
+        QChar sep;      // date and time cells
     };
     QHash<quint64, Edit> edits_;
     const Edit* findEdit(int col, int row) const;

@@ -150,13 +150,13 @@ namespace {
 // A date cell reads what the program's one date reader reads in the cell's order and with its
 // separator (the year written with two or four digits); a time cell a time to the second (a
 // fraction of a second is no time of a cell that shows whole seconds).
-QDate readDate(const QString& text, int order, const QString& sep)
+QDate readDate(const QString& text, int order, QChar sep)
 {
     platform::DateTimeForm form;
     form.order = order == 3   ? platform::DateTimeForm::Order::YearFirst
                  : order == 2 ? platform::DateTimeForm::Order::MonthFirst
                               : platform::DateTimeForm::Order::DayFirst;
-    form.dateSep = sep;
+    form.dateSep = QString(sep);
     const std::optional<platform::DateTimeFields> f = platform::ReadDateTimeText(text, form);
     if (!f || !f->hasDate || f->hasTime)
         return {};
@@ -179,13 +179,13 @@ QString timeText(const QTime& t, QChar sep)
 }
 } // namespace
 
-void GridModel::SetDateCell(int col, int row, int order, const QString& separator)
+void GridModel::SetDateCell(int col, int row, int order, QChar separator)
 {
     const QDate had = CellDate(col, row);
     Edit e;
     e.kind = EditKind::Date;
     e.order = order == 2 || order == 3 ? order : 1;
-    e.sep = separator.isEmpty() ? QStringLiteral("/") : separator;
+    e.sep = separator.isNull() ? QChar(u'/') : separator;
     edits_.insert(key(col, row), e);
     if (!text(col, row).isEmpty())
         SetCellDate(col, row, had);
@@ -196,7 +196,7 @@ void GridModel::SetTimeCell(int col, int row, QChar separator)
     const QTime had = CellTime(col, row);
     Edit e;
     e.kind = EditKind::Time;
-    e.sep = separator.isNull() ? QStringLiteral(":") : QString(separator);
+    e.sep = separator.isNull() ? QChar(u':') : separator;
     edits_.insert(key(col, row), e);
     if (!text(col, row).isEmpty())
         SetCellTime(col, row, had);
@@ -208,10 +208,10 @@ int GridModel::DateOrder(int col, int row) const
     return e && e->kind == EditKind::Date ? e->order : 0;
 }
 
-QString GridModel::Separator(int col, int row) const
+QChar GridModel::Separator(int col, int row) const
 {
     const Edit* e = findEdit(col, row);
-    return e && (e->kind == EditKind::Date || e->kind == EditKind::Time) ? e->sep : QString();
+    return e && (e->kind == EditKind::Date || e->kind == EditKind::Time) ? e->sep : QChar();
 }
 
 QDate GridModel::CellDate(int col, int row) const
@@ -226,7 +226,7 @@ QTime GridModel::CellTime(int col, int row) const
 {
     const Edit* e = findEdit(col, row);
     if (e && e->kind == EditKind::Time)
-        return readTime(text(col, row), e->sep.at(0));
+        return readTime(text(col, row), e->sep);
     return {};
 }
 
@@ -235,7 +235,7 @@ void GridModel::SetCellDate(int col, int row, const QDate& d)
     const Edit* e = findEdit(col, row);
     if (!e || e->kind != EditKind::Date)
         return;
-    SetText(col, row, d.isValid() ? DateText(d, e->order, e->sep) : QString());
+    SetText(col, row, d.isValid() ? d.toString(DatePattern(e->order, e->sep)) : QString());
 }
 
 void GridModel::SetCellTime(int col, int row, const QTime& t)
@@ -243,7 +243,7 @@ void GridModel::SetCellTime(int col, int row, const QTime& t)
     const Edit* e = findEdit(col, row);
     if (!e || e->kind != EditKind::Time)
         return;
-    SetText(col, row, t.isValid() ? timeText(t, e->sep.at(0)) : QString());
+    SetText(col, row, t.isValid() ? timeText(t, e->sep) : QString());
 }
 
 int GridModel::DateOrderOf(const QString& f)
@@ -256,20 +256,14 @@ int GridModel::DateOrderOf(const QString& f)
     return 1;
 }
 
-QString GridModel::DateText(const QDate& d, int order, const QString& sep)
+QString GridModel::DatePattern(int order, QChar sep)
 {
-    if (!d.isValid())
-        return {};
-    // The separator is written as it is, whatever its characters: never read as a pattern.
-    const QString s = sep.isEmpty() ? QStringLiteral("/") : sep;
-    const QString y = QString::number(d.year()).rightJustified(4, u'0');
-    const QString m = QString::number(d.month()).rightJustified(2, u'0');
-    const QString day = QString::number(d.day()).rightJustified(2, u'0');
+    const QString s = sep.isNull() ? QStringLiteral("/") : QString(sep);
     if (order == 3)
-        return y + s + m + s + day;
+        return QStringLiteral("yyyy") + s + QStringLiteral("MM") + s + QStringLiteral("dd");
     if (order == 2)
-        return m + s + day + s + y;
-    return day + s + m + s + y;
+        return QStringLiteral("MM") + s + QStringLiteral("dd") + s + QStringLiteral("yyyy");
+    return QStringLiteral("dd") + s + QStringLiteral("MM") + s + QStringLiteral("yyyy");
 }
 
 void GridModel::SetColorCell(int col, int row, const QColor& c)
@@ -314,12 +308,12 @@ bool GridModel::UserEdit(int col, int row, const QString& typed)
         const QDate d = readDate(t, e->order, e->sep);
         if (!d.isValid())
             return false;
-        t = DateText(d, e->order, e->sep);
+        t = d.toString(DatePattern(e->order, e->sep));
     } else if (e && e->kind == EditKind::Time && !t.trimmed().isEmpty()) {
-        const QTime tm = readTime(t, e->sep.at(0));
+        const QTime tm = readTime(t, e->sep);
         if (!tm.isValid())
             return false;
-        t = timeText(tm, e->sep.at(0));
+        t = timeText(tm, e->sep);
     } else if (e && (e->kind == EditKind::Date || e->kind == EditKind::Time)) {
         t.clear();
     }

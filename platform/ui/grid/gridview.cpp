@@ -274,7 +274,7 @@ public:
         case EditKind::Time: {
             // Digits and separators only; the model reads the date or time when the edit ends.
             auto* edit = new QLineEdit(parent);
-            const QString sep = QRegularExpression::escape(model_->Separator(c, r));
+            const QString sep = QRegularExpression::escape(QString(model_->Separator(c, r)));
             edit->setValidator(new QRegularExpressionValidator(
                 QRegularExpression(QStringLiteral("[0-9/:.\\- ") + sep + QStringLiteral("]*")), edit));
             edit->setMaxLength(20);

@@ -205,9 +205,8 @@ class DateTimeGrid : public GridView {
     Q_OBJECT
 public:
     explicit DateTimeGrid(QWidget* parent = nullptr);
-    // The date order code (1, 2, 3) and separator (all its characters) of row 1 and the
-    // separator of row 2.
-    void SetFormats(int dateOrder, const QString& dateSeparator, QChar timeSeparator);
+    // The date order code (1, 2, 3) and separator of row 1 and the separator of row 2.
+    void SetFormats(int dateOrder, QChar dateSeparator, QChar timeSeparator);
     QString DateText() const { return grid()->text(1, 1); }
     QString TimeText() const { return grid()->text(1, 2); }
     QDate Date() const { return grid()->CellDate(1, 1); }

@@ -252,7 +252,7 @@ bool GridView::PopupCalendar(int col, int row)
     if (execModal(cal) != QDialog::Accepted)
         return false;
     const QDate d = cal.SelectedDate();
-    return model_->UserEdit(col, row, GridModel::DateText(d, model_->DateOrder(col, row), model_->Separator(col, row)));
+    return model_->UserEdit(col, row, d.toString(GridModel::DatePattern(model_->DateOrder(col, row), model_->Separator(col, row))));
 }
 
 // ---- date-time entry ------------------------------------------------------------------------
@@ -269,10 +269,10 @@ DateTimeGrid::DateTimeGrid(QWidget* parent) : GridView(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(SingleSelection);
     setEditTriggers(AllEditTriggers);
-    SetFormats(1, QStringLiteral("/"), QChar(u':'));
+    SetFormats(1, QChar(u'/'), QChar(u':'));
 }
 
-void DateTimeGrid::SetFormats(int dateOrder, const QString& dateSeparator, QChar timeSeparator)
+void DateTimeGrid::SetFormats(int dateOrder, QChar dateSeparator, QChar timeSeparator)
 {
     grid()->SetDateCell(1, 1, dateOrder, dateSeparator);
     grid()->SetTimeCell(1, 2, timeSeparator);
