@@ -4,6 +4,10 @@
 #include "platform/le.h"
 
 #include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace chart {
 
@@ -13,10 +17,13 @@ using platform::LeWriter;
 namespace {
 
 // Limits that keep a hostile file from sizing allocations: every count is also checked
-// against the bytes that are left.
-constexpr quint32 MaxText = 1u << 20;
+// against the bytes that are left. The chart's labels and the texts have no limit of their own:
+// a window holds as many comments as its files carry and its user drops, with texts as long as
+// a file's marker, so the bytes that are left (88 at least for a label) are their only bound and
+// every chart written reads back.
 constexpr quint32 MaxSeries = 100000;
-constexpr quint32 MaxLabels = 100000;
+constexpr quint32 MaxValueLabels = 100000;
+constexpr quint32 MaxAny = quint32(std::numeric_limits<int>::max()); // what a chart can count
 
 struct Bad : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -200,7 +207,7 @@ public:
     }
     QString text()
     {
-        const quint32 n = count(MaxText, 1, "text bytes");
+        const quint32 n = count(MaxAny, 1, "text bytes");
         const std::vector<uint8_t> u = r.bytes(n);
         return QString::fromUtf8(reinterpret_cast<const char*>(u.data()), qsizetype(u.size()));
     }
@@ -282,7 +289,7 @@ void readAxis(In& in, ChartAxis& a, quint16 version)
         a.setGridDefault(in.b());
     a.setPolarStart(in.d("polar start"));
     a.setPolarClockwise(in.b());
-    const quint32 n = in.count(MaxLabels, 16, "value labels");
+    const quint32 n = in.count(MaxValueLabels, 16, "value labels");
     std::vector<ValueLabel> labels;
     labels.reserve(n);
     for (quint32 k = 0; k < n; ++k) {
@@ -304,7 +311,7 @@ void readSeries(In& in, ChartSeries& s)
     s.setFillColor(in.color());
     s.setLabel(in.text());
     const bool implicit = in.b();
-    const quint32 n = in.count(quint32(std::numeric_limits<int>::max()), implicit ? 8 : 16, "points");
+    const quint32 n = in.count(MaxAny, implicit ? 8 : 16, "points");
     std::vector<double> ys(n), xs;
     for (double& v : ys)
         v = in.value();
@@ -486,7 +493,7 @@ bool loadChartState(Chart2D& target, const QByteArray& bytes, QString* error)
             mk.setLine(in.line());
             mk.setAttachMethod(in.i(0, 10, "marker attachment"));
         }
-        const quint32 labels = in.count(MaxLabels, 88, "labels"); // 88 bytes: the smallest label
+        const quint32 labels = in.count(MaxAny, 88, "labels"); // 88 bytes: the smallest label
         for (quint32 k = 0; k < labels; ++k)
             readLabel(in, c.addLabel());
         const quint32 maps = in.count(10000, 16, "action maps");

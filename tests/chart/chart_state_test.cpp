@@ -197,3 +197,43 @@ TEST(ChartState, DamagedFilesAreRefusedAndChangeNothing)
     }
     EXPECT_EQ(saveChartState(target), before);
 }
+
+// A chart holds as many labels as its window's comments, with texts as long as a file's
+// markers: every chart the writer writes reads back whole, however many labels it has and however
+// long their texts (a marker of a CSV file is as long as its line); a label count beyond what the bytes that are left can
+// hold is refused before any label is made.
+TEST(ChartState, EveryLabelWrittenReadsBackAndACountBeyondTheBytesIsRefused)
+{
+    Chart2D many;
+    constexpr int kLabels = 100'001;
+    {
+        ChartBatch batch(many);
+        for (int i = 1; i <= kLabels; ++i)
+            many.addLabel(QStringLiteral("pos")).setText(QString::number(i));
+        many.label(2).setText(QString((1 << 20) + 1, u'x'));
+    }
+    const QByteArray bytes = saveChartState(many);
+    Chart2D back;
+    QString err;
+    ASSERT_TRUE(loadChartState(back, bytes, &err)) << qPrintable(err);
+    ASSERT_EQ(back.labelCount(), kLabels);
+    EXPECT_EQ(back.label(kLabels).text(), QStringLiteral("100001"));
+    EXPECT_EQ(back.label(2).text().size(), (1 << 20) + 1);
+    EXPECT_EQ(saveChartState(back), bytes);
+
+    // The count sits where a chart of one label first differs from one without.
+    Chart2D none, one;
+    one.addLabel(QStringLiteral("pos"));
+    const QByteArray b0 = saveChartState(none), b1 = saveChartState(one);
+    int at = 0;
+    while (at < b0.size() && b0[at] == b1[at])
+        ++at;
+    ASSERT_EQ(qFromLittleEndian<quint32>(b1.constData() + at), 1u);
+    const QByteArray keep = saveChartState(back);
+    for (quint32 count : {2u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        QByteArray bad = b1;
+        qToLittleEndian<quint32>(count, bad.data() + at);
+        EXPECT_FALSE(loadChartState(back, bad, &err)) << count;
+    }
+    EXPECT_EQ(saveChartState(back), keep);
+}

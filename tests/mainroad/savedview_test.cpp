@@ -12,10 +12,12 @@
 #include "tools/pengrid.h"
 #include "tools/ui/frmRECSUB.h"
 #include "trend/window/circular.h"
+#include "trend/window/commentlabels.h"
 #include "trend/window/trendbackup.h"
 #include "trend/window/ui/chartsetup_window.h"
 #include "trend/window/ui/savedviews.h"
 #include "trend/window/ui/toolwindows.h"
+#include "tests/support/chartseries.h"
 #include "tests/support/python.h"
 
 #include <QAction>
@@ -754,5 +756,52 @@ TEST_F(SavedView, AViewOfAMillionRecordsOfEightChannelsOpensAgainByTheOpenComman
     const QString more = tmp.path(QStringLiteral("more.vdb"));
     saveByCommand(*g, more);
     EXPECT_EQ(boxes.texts, QStringList{failedFor(more, etc::GetMessageText(ScrollTM::kViewBeyondWindowText))});
+    EXPECT_FALSE(QFileInfo::exists(more));
+}
+
+// A window holds as many comments as its file carries: 51,000 markers (102,000 labels) saved
+// by file command 3 open again by a hand-off with every comment. Comments that take more room
+// than a view holds (long texts, as a CSV file's markers may have) make the save say so, and
+// nothing is written.
+TEST_F(SavedView, AWindowOfFiftyOneThousandCommentsSavesAViewThatOpensAgain)
+{
+    constexpr int32_t kRecords = 100'000;
+    constexpr int kMarkers = 51'000;
+    gen::ZtfPlan p = plan(2, kRecords);
+    p.markers.reserve(kMarkers);
+    for (int k = 0; k < kMarkers; ++k)
+        p.markers.push_back({p.start + k, 0, QStringLiteral("Batch %1 sample taken, valve").arg(k, 5, 10, QLatin1Char('0')), {}, 50});
+    openLikeAUser({ztf(QStringLiteral("marked.ztf"), p)});
+    frmScrollTime* f = ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(testsupport::labelsNamed(f->TrendChart(), QStringLiteral("Message")).size(), size_t(kMarkers));
+
+    Boxes boxes;
+    const QString path = tmp.path(QStringLiteral("marked.vdb"));
+    saveByCommand(*f, path);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+    handOver(path);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+    frmScrollTime* g = ExistingTrendWindow(2);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(testsupport::labelsNamed(g->TrendChart(), QStringLiteral("Message")).size(), size_t(kMarkers));
+    const int last = g->TrendChart().labelCount();
+    EXPECT_EQ(g->TrendChart().label(last).text(), f->TrendChart().label(f->TrendChart().labelCount()).text());
+    EXPECT_TRUE(g->TrendChart().label(last).text().endsWith(QStringLiteral("Batch 50999 sample taken, valve")));
+
+    // Zoomed in at the start, long comments beyond the span shown (drawn, they would take the
+    // test's time, not the save's).
+    g->Data().DisplayRange = {0, 1000};
+    g->ZoomToDisplayRange();
+    {
+        commentlabels::CommentContext ctx;
+        const QString text(10'000, u'w');
+        chart::ChartBatch batch(g->TrendChart());
+        for (int k = 0; k < 3500; ++k)
+            commentlabels::AddCommentLabelAt(g->TrendChart(), kRecords - 1 - k, 60, text, ctx);
+    }
+    const QString more = tmp.path(QStringLiteral("more.vdb"));
+    saveByCommand(*g, more);
+    EXPECT_EQ(boxes.texts, QStringList{failedFor(more, etc::GetMessageText(ScrollTM::kViewTooManyCommentsText))});
     EXPECT_FALSE(QFileInfo::exists(more));
 }

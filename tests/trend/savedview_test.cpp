@@ -6,6 +6,7 @@
 #include "platform/chart/chartstate.h"
 #include "platform/grid/recordstore.h"
 #include "trend/window/circular.h"
+#include "trend/window/commentlabels.h"
 #include "trend/window/polardata.h"
 #include "trend/window/trendparams.h"
 #include "trend/window/viewlimits.h"
@@ -429,4 +430,42 @@ TEST(SavedViewBundle, AMemberBeyondWhatItsCountsAllowIsRefusedBeforeItIsInflated
         EXPECT_EQ(r.member, kViewTrendChart) << declared;
         EXPECT_EQ(c.Params.RecordCount, 0);
     }
+}
+
+// A window holds as many comments as its files carry and its user drops. A view keeps those its
+// trend chart has room for: 51,000 comments with the longest text a recorder's marker holds (16
+// double-byte characters), 102,000 labels, open again with every label, and the room holds
+// 120,000 such comments; a chart that takes more room is refused by the save's check
+// and by the open alike, before it is inflated (as every member beyond its room is).
+TEST(SavedViewLimits, AViewKeepsTheCommentsItsTrendChartHasRoomFor)
+{
+    const SavedViewBytes base = circularView();
+    const ViewCounts counts{720, 2, 2};
+    commentlabels::CommentContext ctx;
+    ctx.fontName = QStringLiteral("Noto Sans CJK JP");
+    const QString text(16, QChar(0x6E29)); // a marker's 32 bytes of double-byte characters
+    chart::Chart2D trend(0);
+    ASSERT_TRUE(chart::loadChartState(trend, base.TrendChart));
+    constexpr int kComments = 51'000;
+    {
+        chart::ChartBatch batch(trend);
+        for (int k = 0; k < kComments; ++k)
+            commentlabels::AddCommentLabelAt(trend, k % 720, 40.0, text, ctx);
+    }
+    SavedViewBytes b = base;
+    b.TrendChart = chart::saveChartState(trend);
+    EXPECT_EQ(ViewBytesBeyondAllowance(b, counts), QString());
+    SavedViewContent c;
+    const ViewOpenResult r =
+        ReadSavedViewBytes(platform::zip::ArchiveBytes(ViewMembers(b), 1), platform::CodePage::Cp1252, u'.', c);
+    ASSERT_TRUE(r.ok()) << int(r.error) << qPrintable(r.member);
+    ASSERT_EQ(c.TrendChart->labelCount(), 2 * kComments);
+    for (int i : {1, 2, 2 * kComments - 1, 2 * kComments})
+        EXPECT_EQ(c.TrendChart->label(i).text(), trend.label(i).text()) << i;
+
+    const int64_t comment = (b.TrendChart.size() - base.TrendChart.size()) / kComments;
+    EXPECT_GE((ViewMemberAllowance(kViewTrendChart, counts) - base.TrendChart.size()) / comment, 120'000)
+        << comment << " bytes a comment";
+    b.TrendChart.resize(qsizetype(ViewMemberAllowance(kViewTrendChart, counts) + 1));
+    EXPECT_EQ(ViewBytesBeyondAllowance(b, counts), kViewTrendChart);
 }

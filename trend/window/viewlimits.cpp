@@ -13,9 +13,11 @@ namespace ScrollTM {
 
 namespace {
 
-// A chart state beside its series' values: header, footer, legend, the axes with their value
-// labels, and the chart's labels (two for each comment), up to the 100,000 labels a chart state
-// keeps at a few hundred bytes each.
+// A chart state beside its series' values: header, footer, legend and the axes with their value
+// labels in 1 MB, and the chart's labels in 31 MB: the comments of the window's files and of its
+// user, two labels each, about 270 bytes a comment with the longest text a recorder's marker
+// holds, so about 120,000 comments. A window holds as many as its files carry; the save judges
+// the chart it made by this room as the open does, and says why when they take more.
 constexpr int64_t kChartFrame = int64_t(32) << 20;
 // A series beside its points: its styles and its legend text.
 constexpr int64_t kSeriesFrame = 1024;

@@ -193,9 +193,10 @@ int16_t saveView(frmScrollTime& f, const QString& path)
         warnFailed(path);
         return 0;
     }
-    if (!ViewBytesBeyondAllowance(b, counts).isEmpty()) {
+    // The trend chart's points are within its room by the counts: beyond it, its labels are.
+    if (const QString beyond = ViewBytesBeyondAllowance(b, counts); !beyond.isEmpty()) {
         busy.hide();
-        warnFailed(path, etc::GetMessageText(kViewTooLargeText));
+        warnFailed(path, etc::GetMessageText(beyond == kViewTrendChart ? kViewTooManyCommentsText : kViewTooLargeText));
         return 0;
     }
     if (f.ZipLibrariesFound == 0) {

@@ -12,6 +12,7 @@ constexpr int kViewDamagedText = 3029;    // damaged, or no view of this program
 constexpr int kViewNoCircularText = 3030; // the circular display's values are missing
 constexpr int kViewBeyondWindowText = 3111; // more records or values than a window holds
 constexpr int kViewTooLargeText = 3112;     // a chart or grid larger than its records and pens allow
+constexpr int kViewTooManyCommentsText = 3113; // the trend chart's comments and labels beyond a view's room
 
 // Registers SaveOrLoadView as the windows' commands and loader and CheckZipLibraries as their
 // Form_Load step (start-up calls it once, before the first window).
