@@ -11,7 +11,7 @@
 
 namespace chart {
 
-using platform::LeReader;
+using platform::LeStreamReader;
 using platform::LeWriter;
 
 namespace {
@@ -126,12 +126,17 @@ void writeSeries(Out& o, const ChartSeries& s)
     o.color(s.fillColor());
     o.text(s.label());
     o.b(s.implicitX());
-    o.w.u32(quint32(s.pointCount()));
-    for (double v : s.yValues())
-        o.d(v);
+    const int n = s.pointCount();
+    o.w.u32(quint32(n));
+    // The values a block at a time: a series that reads its data is never copied whole.
+    std::vector<double> scratch;
+    for (int first = 0; first < n;) {
+        const int k = std::min(n - first, 1 << 16);
+        o.w.f64s({s.yBlock(first, k, scratch), std::size_t(k)});
+        first += k;
+    }
     if (!s.implicitX())
-        for (double v : s.xValues())
-            o.d(v);
+        o.w.f64s(s.xValues());
     o.w.u32(quint32(s.pointStyles().size()));
     for (const auto& [p, st] : s.pointStyles()) {
         o.i(p);
@@ -168,8 +173,8 @@ void writeLabel(Out& o, const ChartLabel& l)
 
 class In {
 public:
-    explicit In(const QByteArray& b) : r({reinterpret_cast<const uint8_t*>(b.constData()), std::size_t(b.size())}) {}
-    LeReader r;
+    In(platform::ByteSource& source, std::size_t size) : r(source, size) {}
+    LeStreamReader r;
     bool b()
     {
         const uint8_t v = r.u8();
@@ -441,10 +446,16 @@ QByteArray saveChartState(const Chart2D& c)
 
 bool loadChartState(Chart2D& target, const QByteArray& bytes, QString* error)
 {
+    platform::SpanSource source({reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
+    return loadChartState(target, source, std::size_t(bytes.size()), error);
+}
+
+bool loadChartState(Chart2D& target, platform::ByteSource& source, std::size_t size, QString* error)
+{
     // Everything is read into a fresh chart first; the target changes only when all is valid.
     Chart2D c;
     try {
-        In in(bytes);
+        In in(source, size);
         if (in.r.u32() != StateMagic)
             throw Bad("not a chart state file");
         const quint16 version = in.r.u16();

@@ -16,8 +16,8 @@ inline void putString(LeWriter& w, const QString& s)
         w.u16(c.unicode());
 }
 
-// Throws ShortRead when the text would run past the end.
-inline QString getString(LeReader& r)
+// Throws ShortRead when the text would run past the end (a LeReader or a LeStreamReader).
+template <class Reader> QString getString(Reader& r)
 {
     uint32_t n = r.u32();
     if (n > r.remaining() / 2)
@@ -35,7 +35,7 @@ inline void putMagic(LeWriter& w, const char (&magic)[4], uint32_t version)
 }
 
 // False when the magic or the version differ.
-inline bool checkMagic(LeReader& r, const char (&magic)[4], uint32_t version)
+template <class Reader> bool checkMagic(Reader& r, const char (&magic)[4], uint32_t version)
 {
     auto m = r.bytes(4);
     return std::equal(m.begin(), m.end(), magic) && r.u32() == version;

@@ -5,6 +5,7 @@
 #include "platform/le.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 
@@ -833,13 +834,13 @@ QByteArray RecordStore::Serialize() const
         w.u32(uint32_t(col));
         if (isAlarmCol(col)) {
             w.u32(uint32_t(c.alarm.size()));
-            for (uint16_t a : c.alarm)
-                w.u16(a);
+            w.u16s(c.alarm);
         } else {
             w.u32(uint32_t(c.value.size()));
-            for (const Cell6& v : c.value)
-                for (uint16_t p : v)
-                    w.u16(p);
+            // A cell is its three words in order, the cells one after the other: on a
+            // little-endian host the words' own bytes.
+            static_assert(sizeof(Cell6) == 3 * sizeof(uint16_t) && std::endian::native == std::endian::little);
+            w.bytes({reinterpret_cast<const uint8_t*>(c.value.data()), c.value.size() * sizeof(Cell6)});
         }
     }
     w.u32(uint32_t(alarmText_.size()));
@@ -855,6 +856,12 @@ QByteArray RecordStore::Serialize() const
 
 bool RecordStore::Deserialize(const QByteArray& data, QString* error)
 {
+    SpanSource source(binio::span(data));
+    return Deserialize(source, size_t(data.size()), error);
+}
+
+bool RecordStore::Deserialize(ByteSource& source, size_t size, QString* error)
+{
     auto fail = [&](const char* why) {
         if (error)
             *error = QString::fromLatin1(why);
@@ -862,7 +869,7 @@ bool RecordStore::Deserialize(const QByteArray& data, QString* error)
     };
     RecordStore s;
     try {
-        LeReader r(binio::span(data));
+        LeStreamReader r(source, size);
         if (!binio::checkMagic(r, kMagic, kVersion))
             return fail("not a record store file of this version");
         uint32_t rows = r.u32(), cols = r.u32();

@@ -11,11 +11,14 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 namespace platform {
+
+class ByteSource;
 
 // A value cell as the loaders produce it, encoded in 48 bits.
 class RecordCell {
@@ -184,6 +187,9 @@ public:
     // the content, so a bad file leaves the store as it was.
     QByteArray Serialize() const;
     bool Deserialize(const QByteArray& data, QString* error = nullptr);
+    // The same read from `size` bytes of a source as they come (an archive member as it
+    // inflates), never held whole.
+    bool Deserialize(ByteSource& source, size_t size, QString* error = nullptr);
     bool Save(const QString& path, QString* error = nullptr) const;
     bool Load(const QString& path, QString* error = nullptr);
 

@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <algorithm>
+#include <memory>
+#include <vector>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -229,6 +231,59 @@ ReadError ArchiveReader::read(const QString& name, QByteArray& out)
         return ReadError::Corrupt;
     out = std::move(data);
     return ReadError::None;
+}
+
+struct MemberStream::File {
+    zip_file_t* f = nullptr;
+    ~File()
+    {
+        if (f)
+            zip_fclose(f);
+    }
+};
+
+MemberStream::MemberStream(std::unique_ptr<File> file, qint64 size) : file_(std::move(file)), size_(size) {}
+MemberStream::~MemberStream() = default;
+
+size_t MemberStream::pull(uint8_t* to, size_t n)
+{
+    const qint64 room = size_ - got_;
+    if (broken_ || room <= 0 || n == 0)
+        return 0;
+    const zip_int64_t k = zip_fread(file_->f, to, zip_uint64_t(std::min<qint64>(room, qint64(n))));
+    if (k <= 0) {
+        broken_ = true; // fails to inflate, or ends before the size it declares
+        return 0;
+    }
+    got_ += k;
+    return size_t(k);
+}
+
+bool MemberStream::finish()
+{
+    // What the reader left, then one byte more: a member that goes on is a header that lies,
+    // and its end is where the check of its bytes is made.
+    std::vector<uint8_t> scratch(size_t(1) << 16);
+    while (!broken_ && got_ < size_)
+        pull(scratch.data(), scratch.size());
+    if (broken_)
+        return false;
+    char spare = 0;
+    if (zip_fread(file_->f, &spare, 1) != 0)
+        broken_ = true;
+    return !broken_;
+}
+
+std::unique_ptr<MemberStream> ArchiveReader::stream(const QString& name)
+{
+    const auto at = index_.find(name);
+    if (!h_ || at == index_.end())
+        return nullptr;
+    auto file = std::make_unique<MemberStream::File>();
+    file->f = zip_fopen_index(h_->z, zip_uint64_t(at->second), 0);
+    if (!file->f)
+        return nullptr;
+    return std::unique_ptr<MemberStream>(new MemberStream(std::move(file), declared_.at(name)));
 }
 
 namespace {

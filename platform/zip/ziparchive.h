@@ -4,8 +4,12 @@
 // archive never keeps its members); an archive is judged member by member before anything is
 // inflated (names, kinds and the sizes it declares against each member's cap), then only the
 // members asked for are inflated, each never beyond the size it declares.
+#include "platform/le.h"
+
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -49,6 +53,28 @@ using MemberCaps = std::map<QString, qint64>;
 ReadResult ReadArchive(const QString& path, const MemberCaps& allowed, qint64 maxArchiveBytes = qint64(1) << 31);
 ReadResult ReadArchiveBytes(const QByteArray& archive, const MemberCaps& allowed);
 
+// One member of an ArchiveReader inflated a block at a time as a reader takes it: a source of the
+// size the member declares, never inflated beyond that. After the reader, finish() says whether
+// the member inflated to exactly what it declares and passed its check, inflating what the reader
+// left of it (a reader that stopped at a fault). It lives no longer than its archive.
+class MemberStream final : public platform::ByteSource {
+public:
+    ~MemberStream() override;
+    MemberStream(const MemberStream&) = delete;
+    MemberStream& operator=(const MemberStream&) = delete;
+    qint64 size() const { return size_; }
+    size_t pull(uint8_t* to, size_t n) override;
+    bool finish();
+
+private:
+    friend class ArchiveReader;
+    struct File;
+    MemberStream(std::unique_ptr<File> file, qint64 size);
+    std::unique_ptr<File> file_;
+    qint64 size_ = 0, got_ = 0;
+    bool broken_ = false;
+};
+
 // An archive held in memory whose members are inflated one at a time, when asked for. Opening it
 // checks every member (bare name, once, no folder, link or encryption, the size it declares
 // within its cap) and inflates nothing.
@@ -68,6 +94,9 @@ public:
     bool has(const QString& name) const { return declared_.count(name) != 0; }
     // One member inflated: never beyond the size it declares, which it must reach exactly.
     ReadError read(const QString& name, QByteArray& out);
+    // One member to be read as it inflates (null for a name the archive does not hold or a
+    // member that cannot be opened).
+    std::unique_ptr<MemberStream> stream(const QString& name);
 
 private:
     struct Handle;

@@ -7,7 +7,9 @@
 #include "tests/support/testutil.h"
 
 #include <QProcess>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -197,4 +199,79 @@ TEST(ZipArchive, MembersAreJudgedByTheSizesTheyDeclareAndHeldToThem)
     EXPECT_EQ(a.read(QStringLiteral("b.oc2"), bytes), ReadError::Corrupt);
     EXPECT_TRUE(bytes.isEmpty());
     EXPECT_EQ(a.read(QStringLiteral("c.oc2"), bytes), ReadError::Unexpected);
+}
+
+// A member read as it inflates, by a reader that takes a few bytes at a time, comes whole and
+// ends where it declares; one that inflates to more or fewer bytes than it declares, or does not
+// inflate, is damaged, also when its reader stopped before its end.
+TEST(ZipArchive, AMemberReadAsItInflatesIsHeldToWhatItDeclares)
+{
+    QByteArray big(300000, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7 % 253);
+    const QByteArray archive = ArchiveBytes({{QStringLiteral("A.sys"), QByteArray("abc")}, {QStringLiteral("b.oc2"), big}});
+    ArchiveReader a;
+    ASSERT_TRUE(a.open(archive, kCaps).ok());
+    {
+        const std::unique_ptr<MemberStream> s = a.stream(QStringLiteral("b.oc2"));
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->size(), big.size());
+        QByteArray got;
+        uint8_t block[977];
+        for (size_t n; (n = s->pull(block, sizeof block)) > 0;)
+            got.append(reinterpret_cast<const char*>(block), qsizetype(n));
+        EXPECT_EQ(got, big);
+        EXPECT_TRUE(s->finish());
+    }
+    {
+        // A reader that stops early: the rest is inflated to judge the member.
+        const std::unique_ptr<MemberStream> s = a.stream(QStringLiteral("b.oc2"));
+        uint8_t block[10];
+        EXPECT_EQ(s->pull(block, sizeof block), 10u);
+        EXPECT_TRUE(s->finish());
+    }
+    EXPECT_EQ(a.stream(QStringLiteral("c.oc2")), nullptr);
+
+    // The member's sizes in both headers set to `declared`, or its data damaged.
+    auto patched = [&](quint32 declared, bool broken) {
+        QByteArray b = archive;
+        const qsizetype h = b.indexOf(QByteArray("PK\x03\x04", 4), 1); // the second member's header
+        EXPECT_GT(h, 0);
+        auto put32 = [&](qsizetype at, quint32 v) {
+            for (int k = 0; k < 4; ++k)
+                b[at + k] = char((v >> (8 * k)) & 0xFF);
+        };
+        put32(h + 22, declared);
+        if (broken) {
+            const int n = uchar(b[h + 26]) | uchar(b[h + 27]) << 8, e = uchar(b[h + 28]) | uchar(b[h + 29]) << 8;
+            for (int k = 0; k < 3; ++k)
+                b[h + 30 + n + e + k] = char(0xFF);
+        }
+        qsizetype c = b.indexOf(QByteArray("PK\x01\x02", 4));
+        c = b.indexOf(QByteArray("PK\x01\x02", 4), c + 1);
+        EXPECT_GT(c, 0);
+        put32(c + 24, declared);
+        return b;
+    };
+    const struct {
+        const char* what;
+        quint32 declared;
+        bool broken;
+    } cases[] = {{"fewer than it holds", quint32(big.size() - 1), false},
+                 {"more than it holds", quint32(big.size() + 1), false},
+                 {"data that do not inflate", quint32(big.size()), true}};
+    for (const auto& k : cases) {
+        ArchiveReader d;
+        ASSERT_TRUE(d.open(patched(k.declared, k.broken), kCaps).ok()) << k.what;
+        for (size_t stop : {size_t(0), size_t(1) << 30}) {
+            const std::unique_ptr<MemberStream> s = d.stream(QStringLiteral("b.oc2"));
+            ASSERT_NE(s, nullptr) << k.what;
+            uint8_t block[4096];
+            size_t taken = 0;
+            for (size_t n; taken < stop && (n = s->pull(block, sizeof block)) > 0;)
+                taken += n;
+            EXPECT_LE(qint64(taken), s->size()) << k.what;
+            EXPECT_FALSE(s->finish()) << k.what << " after " << taken;
+        }
+    }
 }

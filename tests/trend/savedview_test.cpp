@@ -432,6 +432,52 @@ TEST(SavedViewBundle, AMemberBeyondWhatItsCountsAllowIsRefusedBeforeItIsInflated
     }
 }
 
+// Outside circular display the window draws its pens from the data grid again, as every load
+// does: an open lets go of the points the chart member holds for the pens and for their copies
+// between the cursors once they are checked, before the grid is read, and keeps the cursor and
+// calculated lines after the pens, whether read as the bundle inflates or from its members.
+TEST(SavedViewBundle, AHorizontalViewLetsGoOfThePensPointsAndKeepsItsCursorLines)
+{
+    constexpr int kPens = 2, kAux = 14;
+    SavedViewBytes b = circularView();
+    chart::Chart2D trend(0);
+    trend.setSeriesCount(2 * kPens + kAux);
+    std::vector<double> y(720);
+    for (int k = 0; k < 720; ++k)
+        y[size_t(k)] = k % 97;
+    for (int s : {1, 2, kPens + kAux + 1, kPens + kAux + 2}) {
+        trend.series(s).setYValues(y.data(), 720);
+        trend.series(s).setLabel(QStringLiteral("CH%1").arg(s));
+    }
+    trend.series(1).setPointStyle(5, chart::PointStyle{});
+    const double lineX[2] = {120, 120}, lineY[2] = {0, 100};
+    trend.series(kPens + 1).setYValues(lineY, 2);
+    trend.series(kPens + 1).setXValues(lineX, 2);
+    b.TrendChart = chart::saveChartState(trend);
+    b.Circular = false;
+    b.CircularData.clear();
+
+    auto check = [&](const SavedViewContent& c, const char* how) {
+        ASSERT_EQ(c.TrendChart->seriesCount(), 2 * kPens + kAux) << how;
+        EXPECT_FALSE(c.Circular()) << how;
+        EXPECT_TRUE(c.TrendHasPointStyles) << how;
+        for (int s : {1, 2, kPens + kAux + 1, kPens + kAux + 2}) {
+            EXPECT_EQ(c.TrendChart->series(s).pointCount(), 0) << how << " " << s;
+            EXPECT_EQ(c.TrendChart->series(s).label(), QStringLiteral("CH%1").arg(s)) << how;
+        }
+        EXPECT_EQ(c.TrendChart->series(kPens + 1).xValues(), std::vector<double>(lineX, lineX + 2)) << how;
+        EXPECT_EQ(c.TrendChart->series(kPens + 1).yValues(), std::vector<double>(lineY, lineY + 2)) << how;
+    };
+    SavedViewContent read;
+    const ViewOpenResult r = ReadSavedViewBytes(platform::zip::ArchiveBytes(ViewMembers(b), 1), platform::CodePage::Cp1252,
+                                                u'.', read);
+    ASSERT_TRUE(r.ok()) << int(r.error) << qPrintable(r.member);
+    check(read, "as it inflates");
+    SavedViewContent decoded;
+    ASSERT_TRUE(decode(memberMap(b), decoded).ok());
+    check(decoded, "from its members");
+}
+
 // A window holds as many comments as its files carry and its user drops. A view keeps those its
 // trend chart has room for: 51,000 comments with the longest text a recorder's marker holds (16
 // double-byte characters), 102,000 labels, open again with every label, and the room holds

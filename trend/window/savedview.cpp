@@ -1,13 +1,19 @@
 #include "trend/window/savedview.h"
 
 #include "platform/chart/chartstate.h"
+#include "platform/le.h"
 #include "trend/interaction/multiscale.h"
+#include "trend/window/chartsetup/chartdataset.h"
 #include "trend/window/circular.h"
 #include "trend/window/viewlimits.h"
 #include "trend/window/viewmembers.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 
 namespace ScrollTM {
 
@@ -19,6 +25,18 @@ bool anyPointStyles(const chart::Chart2D& c)
         if (!c.series(s).pointStyles().empty())
             return true;
     return false;
+}
+
+// Outside circular display the window draws its pens from the data grid again, as every load
+// does, and makes the copies between the cursors anew when asked: the points the chart member
+// holds for them (checked whole by now) are let go before the grid is read, so that a view never
+// holds its values twice. The cursor and calculated lines after the pens stay.
+void dropRebuiltPoints(chart::Chart2D& trend, int pens)
+{
+    chart::ChartBatch batch(trend);
+    for (int s = 1; s <= trend.seriesCount(); ++s)
+        if (s <= pens || s > pens + chartsetup::kAuxSeries)
+            trend.series(s).setPointCount(0);
 }
 
 } // namespace
@@ -77,6 +95,11 @@ public:
     virtual std::map<QString, int64_t> sizes() const = 0;
     // The member's bytes; an error names the member.
     virtual ViewOpenResult take(const QString& name, QByteArray& out) = 0;
+    // The member read by `read` as its bytes come (as it inflates, from an archive), never held
+    // whole: an error names it, BadMember when `read` finds its bytes no valid member, Archive
+    // when it does not inflate to what it declares.
+    using Reader = std::function<bool(platform::ByteSource&, std::size_t)>;
+    virtual ViewOpenResult readAsItComes(const QString& name, const Reader& read) = 0;
 };
 
 class MapSource final : public MemberSource {
@@ -96,6 +119,15 @@ public:
         m_[name].clear();
         return {};
     }
+    ViewOpenResult readAsItComes(const QString& name, const Reader& read) override
+    {
+        QByteArray bytes;
+        take(name, bytes);
+        platform::SpanSource source({reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
+        if (!read(source, std::size_t(bytes.size())))
+            return {ViewOpenError::BadMember, name};
+        return {};
+    }
 
 private:
     std::map<QString, QByteArray>& m_;
@@ -113,6 +145,20 @@ public:
     {
         if (a_.read(name, out) != platform::zip::ReadError::None)
             return {ViewOpenError::Archive, name};
+        return {};
+    }
+    ViewOpenResult readAsItComes(const QString& name, const Reader& read) override
+    {
+        const std::unique_ptr<platform::zip::MemberStream> s = a_.stream(name);
+        if (!s)
+            return {ViewOpenError::Archive, name};
+        const bool valid = read(*s, std::size_t(s->size()));
+        // A member that inflates to other bytes than it declares is damaged, whatever its
+        // reader made of the bytes that came.
+        if (!s->finish())
+            return {ViewOpenError::Archive, name};
+        if (!valid)
+            return {ViewOpenError::BadMember, name};
         return {};
     }
 
@@ -145,23 +191,24 @@ ViewOpenResult decode(MemberSource& members, platform::CodePage cp, QChar sep, S
     if (const QString beyond = ViewMemberBeyondAllowance(counts, members.sizes()); !beyond.isEmpty())
         return {ViewOpenError::Archive, beyond};
 
-    // The charts and grids come back whole or not at all.
+    // The charts and grids come back whole or not at all, each read as it inflates.
     c.TrendChart = std::make_unique<chart::Chart2D>(0);
     c.BarChart = std::make_unique<chart::Chart2D>(1);
-    if (ViewOpenResult r = take(kViewTrendChart); !r.ok())
+    auto chartOf = [](chart::Chart2D& into) {
+        return [&into](platform::ByteSource& s, std::size_t n) { return chart::loadChartState(into, s, n); };
+    };
+    if (ViewOpenResult r = members.readAsItComes(kViewTrendChart, chartOf(*c.TrendChart)); !r.ok())
         return r;
-    if (!chart::loadChartState(*c.TrendChart, bytes))
-        return bad(kViewTrendChart);
-    if (ViewOpenResult r = take(kViewBarChart); !r.ok())
+    if (ViewOpenResult r = members.readAsItComes(kViewBarChart, chartOf(*c.BarChart)); !r.ok())
         return r;
-    if (!chart::loadChartState(*c.BarChart, bytes))
-        return bad(kViewBarChart);
     c.TrendChartType = c.TrendChart->chartType();
     c.TrendHasPointStyles = anyPointStyles(*c.TrendChart);
-    if (ViewOpenResult r = take(kViewGrid1); !r.ok())
+    if (!c.Circular())
+        dropRebuiltPoints(*c.TrendChart, c.Params.ChannelCount);
+    if (ViewOpenResult r = members.readAsItComes(
+            kViewGrid1, [&](platform::ByteSource& s, std::size_t n) { return c.Grid1.Deserialize(s, n); });
+        !r.ok())
         return r;
-    if (!c.Grid1.Deserialize(bytes))
-        return bad(kViewGrid1);
     if (ViewOpenResult r = take(kViewGrid2); !r.ok())
         return r;
     c.Grid2State = std::move(bytes);
