@@ -261,16 +261,22 @@ QByteArray buildClear(const ZtfPlan& s)
 
     const bool two = s.dataKind == 4;
     const int32_t stride = two ? 6 : 4;
+    // Written through one pointer: a file of millions of records is made in a few seconds, also
+    // under the sanitizers.
+    uint8_t* const records = bytesOf(img) + o.data;
+    const int32_t fits = std::min(nch, (z.data - 2) / stride);
     for (int32_t r = 0; r < s.recordCount; ++r) {
-        const int64_t base = o.data + int64_t(z.data) * r;
-        for (int32_t c = 0; c < nch && stride * (c + 1) <= z.data - 2; ++c) {
+        uint8_t* at = records + int64_t(z.data) * r;
+        for (int32_t c = 0; c < fits; ++c, at += stride) {
             const Sample v = s.sampleAt(r, c);
-            const int64_t at = base + stride * c;
-            put16(img, at, v.word[0]);
-            if (two)
-                put16(img, at + 2, v.word[1]);
-            put8(img, at + stride - 2, v.alarm12);
-            put8(img, at + stride - 1, v.alarm34);
+            at[0] = uint8_t(v.word[0]);
+            at[1] = uint8_t(v.word[0] >> 8);
+            if (two) {
+                at[2] = uint8_t(v.word[1]);
+                at[3] = uint8_t(v.word[1] >> 8);
+            }
+            at[stride - 2] = v.alarm12;
+            at[stride - 1] = v.alarm34;
         }
     }
     // Records are built whole, then cut to the record size (a short record keeps what fits

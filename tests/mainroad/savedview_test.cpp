@@ -4,15 +4,19 @@
 // 106 with the bundle's name and the reason and leave the window as it was.
 #include "tests/mainroad/mainroadfixture.h"
 
+#include "annotations/ui/frmMarkerView.h"
 #include "common/language.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
+#include "platform/zip/ziparchive.h"
 #include "shell/ui/selectfiles.h"
 #include "tools/pengrid.h"
 #include "tools/ui/frmRECSUB.h"
+#include "trend/interaction/seriesstats.h"
 #include "trend/window/circular.h"
 #include "trend/window/commentlabels.h"
+#include "trend/window/savedview.h"
 #include "trend/window/trendbackup.h"
 #include "trend/window/ui/chartsetup_window.h"
 #include "trend/window/ui/savedviews.h"
@@ -194,6 +198,22 @@ protected:
         frmMain::Instance()->timDoubleClick_Timer();
         for (int i = 0; i < 4; ++i)
             settle();
+    }
+    // Cursor `ab` (1 A, 2 B) placed at record `record` by its button and a click on the plot,
+    // half way up.
+    static void placeCursor(frmScrollTime& f, int ab, int32_t record)
+    {
+        chart::Chart2D& t = f.TrendChart();
+        f.Toolbar2Button(ab == 1 ? 6 : 7)->trigger();
+        const QRect plot = t.plotRect();
+        const chart::ChartAxis& y = t.axis(chart::AxisId::Y);
+        QPointF p;
+        ASSERT_TRUE(t.dataToPixel(record - 1, (y.min() + y.max()) / 2, p));
+        ASSERT_TRUE(plot.contains(p.toPoint())) << p.x() << " " << p.y();
+        t.mouseMove(0, 0, int(p.x()), int(p.y()));
+        t.mousePress(1, 0, int(p.x()), int(p.y()));
+        t.mouseRelease(1, 0, int(p.x()), int(p.y()));
+        settle();
     }
     QString failed() const { return etc::GetMessageText(ScrollTM::kViewFailedText); }
     // The view message as a box shows it: the bundle, text 106 and the reason.
@@ -698,21 +718,53 @@ TEST_F(SavedView, TooManyAlarmPointsAreSearchedAndNamedOnceAtALoadAndAnOpen)
 }
 
 // A view of a million records of eight channels, slowly changing signals as a recorder writes
-// them (their members pack hundreds to one): saved by file command 3 and opened by the open
-// command into another window, it shows what was saved.
+// them (their members pack hundreds to one), with cursors A and B placed by clicks on the plot
+// and the span between them copied by the marker list: saved by file command 3 (the bundle
+// carries the copies) and opened by the open command into another window, it shows what was
+// saved, and the marker list makes the same copies there.
 TEST_F(SavedView, AViewOfAMillionRecordsOfEightChannelsOpensAgainByTheOpenCommand)
 {
     constexpr int32_t kRecords = 1'000'000;
+    constexpr int kChannels = 8;
     // Four flat channels and four that step every 10,000 records.
-    const gen::ZtfPlan p = gen::plantPlan(8, kRecords, [](int32_t r, int32_t c) {
+    const gen::ZtfPlan p = gen::plantPlan(kChannels, kRecords, [](int32_t r, int32_t c) {
         return c < 4 ? 20.0 + 10 * c : 50.0 + 5 * ((r / 10000 + c) % 8);
     });
     openLikeAUser({ztf(QStringLiteral("flat.ztf"), p)});
     frmScrollTime* f = ExistingTrendWindow(1);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->Data().RecordCount, kRecords);
-    ASSERT_EQ(f->Data().ChannelCount, 8);
-    const Snapshot saved = Snapshot::of(*f);
+    ASSERT_EQ(f->Data().ChannelCount, kChannels);
+    placeCursor(*f, 1, 200'000);
+    placeCursor(*f, 2, 700'000);
+    // A click finds the nearest record of a pixel: a million records share about 400 of them.
+    ASSERT_NEAR(f->Data().MarkerPos[1], 200'000, 5000);
+    ASSERT_NEAR(f->Data().MarkerPos[2], 700'000, 5000);
+    auto copySpan = [](frmScrollTime& w) {
+        G.CurrentGroupNo = w.WindowNo();
+        w.ExecFileCommand(6);
+        settle();
+        auto* list = qobject_cast<frmMarkerView*>(MainSUB::MarkerViews[size_t(w.WindowNo())].data());
+        ASSERT_NE(list, nullptr);
+        list->ToolbarSet(8);
+        list->close();
+        settle();
+    };
+    copySpan(*f);
+    const int copy1 = kChannels + etc::kSpanCopyOffset + 1;
+    const int span = f->Data().MarkerPos[2] - f->Data().MarkerPos[1] + 1;
+    ASSERT_EQ(f->TrendChart().seriesCount(), 2 * kChannels + etc::kSpanCopyOffset);
+    ASSERT_EQ(f->TrendChart().series(copy1).pointCount(), span);
+    auto readoutCursors = [](frmScrollTime& w) {
+        QStringList cells;
+        const platform::GridModel& g = *w.vaSpread2->grid();
+        for (int c = 1; c <= g.MaxCols(); ++c)
+            for (int r = 0; r <= std::min(g.MaxRows(), kChannels + 2); ++r)
+                cells << g.text(c, r);
+        return cells.join(u'|');
+    };
+    const QString savedReadout = readoutCursors(*f);
+    ASSERT_TRUE(savedReadout.contains(Common::GetLangText(8))) << qPrintable(savedReadout); // Cursor A
 
     Boxes boxes;
     const QString path = tmp.path(QStringLiteral("million.vdb"));
@@ -720,6 +772,12 @@ TEST_F(SavedView, AViewOfAMillionRecordsOfEightChannelsOpensAgainByTheOpenComman
     EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
     ASSERT_EQ(members(path), kNine);
     EXPECT_LT(QFileInfo(path).size(), 10 << 20);
+    {
+        // The trend chart member holds every pen's values and their copies between the cursors.
+        platform::zip::ArchiveReader a;
+        ASSERT_TRUE(a.openFile(path, ScrollTM::ViewMemberCaps()).ok());
+        EXPECT_GT(a.declared().at(ScrollTM::kViewTrendChart), int64_t(kChannels) * (kRecords + span) * 8);
+    }
 
     frmScrollTime* g = TrendWindows(2);
     g->show();
@@ -731,9 +789,19 @@ TEST_F(SavedView, AViewOfAMillionRecordsOfEightChannelsOpensAgainByTheOpenComman
     ScrollTM::ToolWindows().SelectFiles = kept;
     EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
     EXPECT_EQ(g->Data().FileListType, 1);
-    expectSame(saved, Snapshot::of(*g));
-    for (int c : {1, 5, 8})
+    EXPECT_EQ(g->Data().MarkerPos, f->Data().MarkerPos);
+    EXPECT_EQ(readoutCursors(*g).toStdString(), savedReadout.toStdString());
+    for (int k : {1, 2}) {
+        EXPECT_EQ(g->TrendChart().series(kChannels + k).xValues(), f->TrendChart().series(kChannels + k).xValues()) << k;
+        EXPECT_EQ(g->TrendChart().series(kChannels + k).display(), chart::Show) << k;
+    }
+    // The copies between the cursors are made again when asked for, as at a load.
+    copySpan(*g);
+    expectSame(Snapshot::of(*f), Snapshot::of(*g));
+    for (int c : {1, 5, 8}) {
         EXPECT_EQ(g->TrendChart().series(c).yValues(), f->TrendChart().series(c).yValues()) << c;
+        EXPECT_EQ(g->TrendChart().series(copy1 + c - 1).yValues(), f->TrendChart().series(copy1 + c - 1).yValues()) << c;
+    }
 
     // Pen No37 given a source: 37 pens of a million records are more values than a window can
     // open again, and the save says so before it makes or writes anything.
