@@ -28,15 +28,21 @@ endif()
 # GoogleTest's package gives its users GTEST_HAS_PTHREAD=1 on the command line; the header of
 # the test programs is compiled with it, and so is everything that uses that header, or every test
 # source would redefine the macro that the compiled header defined otherwise.
-set(TERVO_EXE_PCH_DEFINES GTEST_HAS_PTHREAD=1)
+set(TERVO_TEST_PCH_DEFINES GTEST_HAS_PTHREAD=1)
 
 # tervo_precompiled_headers()
 #   With TERVO_PCH (clang), three precompiled headers of cmake/pch/: core for the widget-free
-#   libraries, ui for the widget libraries, exe for tests, benchmarks and programs. Each is compiled
-#   once a build and used by every target of its kind (tervo_use_pch). They name only system
-#   headers, so a compiled header holds no path of the checkout or the build: the same sources in
-#   another clone give the same bytes, and the compiler cache, which hashes a precompiled header
-#   with the sources that use it, hits there too.
+#   libraries, ui for the widget libraries, the programs and the benchmarks, test for the test
+#   programs. Each is compiled once a build and used by every target of its kind (tervo_use_pch).
+#   They name only system headers, so a compiled header holds no path of the checkout or the
+#   build: the same sources in another clone give the same bytes, and the compiler cache, which
+#   hashes a precompiled header with the sources that use it, hits there too.
+#   The templates the headers use are instantiated in the compiled header, and the headers'
+#   inline functions and those instantiations are compiled once, into a shared library of each
+#   kind (tervo_pchcode_<kind>) that every target of the kind links: a source that uses the header
+#   calls them there instead of compiling and instrumenting its own copies, which was most of the
+#   work of a source that adds little code of its own. The test kind's library leaves GoogleTest's
+#   own functions to the test program, which links GoogleTest.
 function(tervo_precompiled_headers)
   if(NOT TERVO_PCH)
     return()
@@ -48,9 +54,8 @@ function(tervo_precompiled_headers)
   string(TOUPPER "${CMAKE_BUILD_TYPE}" cfg)
   separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${cfg}}")
   get_directory_property(opts COMPILE_OPTIONS)
-  list(APPEND flags ${opts} ${CMAKE_CXX20_STANDARD_COMPILE_OPTION} ${CMAKE_CXX_COMPILE_OPTIONS_PIC}
-       -Xclang -fno-pch-timestamp)
-  foreach(kind core ui exe)
+  list(APPEND flags ${opts} ${CMAKE_CXX20_STANDARD_COMPILE_OPTION} ${CMAKE_CXX_COMPILE_OPTIONS_PIC})
+  foreach(kind core ui test)
     set(kind_flags ${flags})
     if(kind STREQUAL "core")
       list(APPEND kind_flags ${TERVO_COVERAGE_OPTIONS})
@@ -66,13 +71,21 @@ function(tervo_precompiled_headers)
     endforeach()
     list(REMOVE_DUPLICATES dirs)
     list(TRANSFORM dirs PREPEND "-isystem;")
-    if(kind STREQUAL "exe")
-      foreach(def IN LISTS TERVO_EXE_PCH_DEFINES)
+    if(kind STREQUAL "test")
+      foreach(def IN LISTS TERVO_TEST_PCH_DEFINES)
         list(APPEND dirs -D${def})
       endforeach()
     endif()
+    # The compiled header is named by what it holds: a source's dependencies name the headers
+    # but not the compiled header, so a new set gives every user a new command line and each is
+    # compiled again (it would otherwise call inline functions that the library no longer has).
     set(src ${CMAKE_SOURCE_DIR}/cmake/pch/${kind}.h)
-    set(out ${CMAKE_BINARY_DIR}/pch/${kind}.pch)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
+    file(SHA1 ${src} sum)
+    string(SUBSTRING ${sum} 0 12 sum)
+    set(out ${CMAKE_BINARY_DIR}/pch/${kind}-${sum}.pch)
+    set(obj ${CMAKE_BINARY_DIR}/pch/${kind}-${sum}.o)
+    set(TERVO_PCH_FILE_${kind} ${out} CACHE INTERNAL "")
     file(STRINGS ${src} lines REGEX "^#include <[^>]+>")
     set(headers "")
     foreach(line IN LISTS lines)
@@ -82,8 +95,9 @@ function(tervo_precompiled_headers)
     # The headers are named as forced includes of an empty main file, from the root folder and
     # written to standard output: no file name of this checkout or build goes into the result,
     # and the compiler cache can still preprocess what uses it.
-    set(cmd cd / && ${CMAKE_CXX_COMPILER} ${kind_flags} ${dirs} -x c++-header /dev/null ${headers} -o - > ${out}.part
-            && mv ${out}.part ${out})
+    set(cmd cd / && ${CMAKE_CXX_COMPILER} ${kind_flags} -Xclang -fno-pch-timestamp
+            -fpch-instantiate-templates -fpch-codegen ${dirs} -x c++-header /dev/null ${headers}
+            -o - > ${out}.part && mv ${out}.part ${out})
     list(JOIN cmd " " cmd)
     add_custom_command(OUTPUT ${out}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/pch
@@ -91,10 +105,18 @@ function(tervo_precompiled_headers)
       DEPENDS ${src}
       COMMENT "Precompiling the ${kind} headers" VERBATIM)
     add_custom_target(tervo_pch_${kind} DEPENDS ${out})
+    add_custom_command(OUTPUT ${obj}
+      COMMAND ${CMAKE_CXX_COMPILER} ${kind_flags} -c ${out} -o ${obj}
+      DEPENDS ${out}
+      COMMENT "Compiling the ${kind} headers' inline functions" VERBATIM)
+    add_library(tervo_pchcode_${kind} SHARED ${obj})
+    set_target_properties(tervo_pchcode_${kind} PROPERTIES LINKER_LANGUAGE CXX AUTOMOC OFF
+                          LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+    target_link_libraries(tervo_pchcode_${kind} PRIVATE ${deps})
   endforeach()
 endfunction()
 
-# tervo_use_pch(<target> core|ui|exe)
+# tervo_use_pch(<target> core|ui|test)
 #   core is the kind of the code the fuzz targets run: it is compiled with their coverage hooks
 #   (TERVO_FUZZ), and so is its header.
 function(tervo_use_pch target kind)
@@ -102,12 +124,87 @@ function(tervo_use_pch target kind)
     target_compile_options(${target} PRIVATE ${TERVO_COVERAGE_OPTIONS})
   endif()
   if(TERVO_PCH)
-    target_compile_options(${target} PRIVATE "SHELL:-include-pch ${CMAKE_BINARY_DIR}/pch/${kind}.pch")
-    if(kind STREQUAL "exe")
-      target_compile_definitions(${target} PRIVATE ${TERVO_EXE_PCH_DEFINES})
+    target_compile_options(${target} PRIVATE "SHELL:-include-pch ${TERVO_PCH_FILE_${kind}}")
+    if(kind STREQUAL "test")
+      target_compile_definitions(${target} PRIVATE ${TERVO_TEST_PCH_DEFINES})
     endif()
     add_dependencies(${target} tervo_pch_${kind})
+    target_link_libraries(${target} PRIVATE tervo_pchcode_${kind})
   endif()
+  set_target_properties(${target} PROPERTIES TERVO_PCH_KIND ${kind})
+endfunction()
+
+# Every target of `dir` and its sub-folders.
+function(tervo_targets_below dir out)
+  get_directory_property(targets DIRECTORY ${dir} BUILDSYSTEM_TARGETS)
+  get_directory_property(subdirs DIRECTORY ${dir} SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    tervo_targets_below(${sub} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Whether `target` links `wanted`, directly or through the libraries it links.
+function(tervo_links target wanted out)
+  set(seen "")
+  set(todo ${target})
+  set(found FALSE)
+  while(todo AND NOT found)
+    list(POP_FRONT todo t)
+    # An imported target found in a sub-folder is known there only: it is matched by its name.
+    if(t STREQUAL wanted)
+      set(found TRUE)
+    endif()
+    if(t IN_LIST seen OR NOT TARGET ${t})
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(imported ${t} IMPORTED)
+    set(libs "")
+    if(NOT imported)
+      get_target_property(direct ${t} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND libs ${direct})
+      endif()
+    endif()
+    get_target_property(iface ${t} INTERFACE_LINK_LIBRARIES)
+    if(iface)
+      list(APPEND libs ${iface})
+    endif()
+    list(TRANSFORM libs REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1")
+    list(APPEND todo ${libs})
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# tervo_pch_for_the_rest()
+#   Once every folder is added: each library and program that no helper gave a compiled header
+#   (tools, picture makers, test mains of their own) takes the one of its kind: test when it links
+#   GoogleTest, ui when it links Qt Widgets, core when it links Qt; one without Qt takes none.
+function(tervo_pch_for_the_rest)
+  if(NOT TERVO_PCH)
+    return()
+  endif()
+  tervo_targets_below(${CMAKE_SOURCE_DIR} targets)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    get_target_property(kind ${t} TERVO_PCH_KIND)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$"
+       OR kind OR t MATCHES "^tervo_pchcode_")
+      continue()
+    endif()
+    tervo_links(${t} GTest::gtest test)
+    tervo_links(${t} Qt6::Widgets ui)
+    tervo_links(${t} Qt6::Core core)
+    if(test)
+      tervo_use_pch(${t} test)
+    elseif(ui)
+      tervo_use_pch(${t} ui)
+    elseif(core)
+      tervo_use_pch(${t} core)
+    endif()
+  endforeach()
 endfunction()
 
 function(tervo_lib_properties target kind)
@@ -187,7 +284,7 @@ function(tervo_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} tervo_test_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TERVO_BIN_DIR})
-  tervo_use_pch(${name} exe)
+  tervo_use_pch(${name} test)
   # Leak checks skip the dynamic TLS blocks: with some locales a loaded module leaves a range
   # there that makes the leak checker itself crash at exit.
   tervo_program_test(${name} SHARDS "${T_SHARDS}" LABELS ${T_LABELS}
@@ -202,5 +299,5 @@ function(tervo_bench name)
   # Every benchmark has the shared clock figures, memory figures and start-up (bench/common).
   target_link_libraries(${name} PRIVATE ${T_LIBS} tervo_benchsupport)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TERVO_BIN_DIR}/bench)
-  tervo_use_pch(${name} exe)
+  tervo_use_pch(${name} ui)
 endfunction()

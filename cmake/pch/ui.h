@@ -1,5 +1,6 @@
-// The widget libraries' common headers, compiled once a build (TERVO_PCH): the core set and Qt
-// Widgets. System headers only, so the compiled header holds no path of the checkout.
+// The widget libraries', the programs' and the benchmarks' common headers, compiled once a build
+// (TERVO_PCH): the core set and Qt Widgets. System headers only, so the compiled header holds no
+// path of the checkout.
 #include <algorithm>
 #include <array>
 #include <cmath>

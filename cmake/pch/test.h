@@ -1,5 +1,5 @@
-// The test programs', benchmarks' and programs' common headers, compiled once a build
-// (TERVO_PCH): the widget set, temporary folders and GoogleTest. System headers only.
+// The test programs' common headers, compiled once a build (TERVO_PCH): the widget set,
+// temporary folders and GoogleTest. System headers only.
 #include <algorithm>
 #include <array>
 #include <cmath>
