@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <vector>
 
 using namespace chart;
 
@@ -628,8 +629,15 @@ void expectValueFocusAsEveryPoint(int n, const std::vector<ValueFocusCase>& case
         }
         fill(c, s, ys);
     }
-    auto everyPoint = [&](int px, int py) {
-        NearestPoint best;
+    // Every point looked at, in the order it is looked at, with its pixel along the axis that
+    // the search measures: taken once a layout, since the pointer rows do not move a point.
+    struct Placed {
+        int series, point;
+        double at;
+    };
+    std::vector<Placed> placed;
+    auto place = [&]() {
+        placed.clear();
         for (int s = 1; s <= c.seriesCount(); ++s) {
             if (c.series(s).display() != Show)
                 continue;
@@ -641,12 +649,19 @@ void expectValueFocusAsEveryPoint(int n, const std::vector<ValueFocusCase>& case
                 QPointF q;
                 if (!c.pointToPixel(s, p, q))
                     continue;
-                const double d = std::fabs(c.isSwapped() ? q.x() - px : q.y() - py);
-                if (d < best.distance) {
-                    best.distance = d;
-                    best.series = s;
-                    best.point = p;
-                }
+                placed.push_back({s, p, c.isSwapped() ? q.x() : q.y()});
+            }
+        }
+    };
+    auto everyPoint = [&](int px, int py) {
+        NearestPoint best;
+        const int along = c.isSwapped() ? px : py;
+        for (const Placed& k : placed) {
+            const double d = std::fabs(k.at - along);
+            if (d < best.distance) {
+                best.distance = d;
+                best.series = k.series;
+                best.point = k.point;
             }
         }
         return best;
@@ -659,6 +674,7 @@ void expectValueFocusAsEveryPoint(int n, const std::vector<ValueFocusCase>& case
         c.axis(AxisId::Y).setReversed(k.reversed);
         c.setSwapped(k.swapped);
         c.layout();
+        place();
         for (int step = -2; step <= 32; step += stride) {
             const int along = -40 + step * 20;
             const int px = k.swapped ? along : 450, py = k.swapped ? 300 : along;
