@@ -17,6 +17,12 @@ import sys
 from concurrent.futures import ThreadPoolExecutor
 
 
+# gcc collects its garbage whenever its heap has grown by a share since the last collection; the
+# largest source here needs some 600 MB, so below a heap of 1 GB it collects none, which saves a
+# tenth of the check's time and changes nothing that gcc reports.
+GCC_MEMORY = ["--param=ggc-min-heapsize=1048576"]
+
+
 def syntax_only(args, source):
     """The compile command of `source` with its output dropped: -fsyntax-only instead of -o/-c."""
     out = []
@@ -31,7 +37,8 @@ def syntax_only(args, source):
         if a in ("-c", source):
             continue
         out.append(a)
-    return out + ["-Werror", "-fsyntax-only", source]
+    memory = GCC_MEMORY if "clang" not in os.path.basename(args[0]) else []
+    return out + memory + ["-Werror", "-fsyntax-only", source]
 
 
 def main():
@@ -67,6 +74,12 @@ def main():
 
     if only:
         commands = [c for c in commands if any(p in c[1] for p in only)]
+    # A source that several targets build with the same command (a shared test helper) is
+    # checked once.
+    unique = {}
+    for c in commands:
+        unique.setdefault((c[0], c[1], tuple(c[2])), c)
+    commands = list(unique.values())
 
     def run(cmd):
         directory, source, args = cmd
