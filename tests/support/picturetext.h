@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace testsupport {
@@ -53,19 +54,24 @@ inline TextHit FindInk(const QImage& shot, QRect area, const QImage& pattern, do
             mask[size_t(y) * size_t(box.width()) + size_t(x)] = v;
             inked += v;
         }
+    // Every place of the box in the area, compared pixel by pixel: the sizes are taken once, as
+    // the comparison runs some million times for a text looked for on a printed page.
+    const int aw = area.width(), ah = area.height(), bw = box.width(), bh = box.height();
+    const uint8_t* const inkAt = ink.data();
+    const uint8_t* const maskAt = mask.data();
     int bestDiffer = inked + 1;
-    for (int y0 = 0; y0 + box.height() <= area.height(); ++y0)
-        for (int x0 = 0; x0 + box.width() <= area.width(); ++x0) {
+    for (int y0 = 0; y0 + bh <= ah; ++y0)
+        for (int x0 = 0; x0 + bw <= aw; ++x0) {
             int differ = 0;
-            for (int y = 0; y < box.height() && differ < bestDiffer; ++y) {
-                const uint8_t* a = &ink[size_t(y0 + y) * size_t(area.width()) + size_t(x0)];
-                const uint8_t* b = &mask[size_t(y) * size_t(box.width())];
-                for (int x = 0; x < box.width(); ++x)
+            for (int y = 0; y < bh && differ < bestDiffer; ++y) {
+                const uint8_t* a = inkAt + size_t(y0 + y) * size_t(aw) + size_t(x0);
+                const uint8_t* b = maskAt + size_t(y) * size_t(bw);
+                for (int x = 0; x < bw; ++x)
                     differ += a[x] != b[x];
             }
             if (differ < bestDiffer) {
                 bestDiffer = differ;
-                best.where = QRect(area.left() + x0, area.top() + y0, box.width(), box.height());
+                best.where = QRect(area.left() + x0, area.top() + y0, bw, bh);
             }
         }
     best.mismatch = double(std::min(bestDiffer, inked)) / std::max(1, inked);
