@@ -40,18 +40,20 @@ struct PageRule {
 // into rules.
 inline std::vector<PageRule> horizontalRules(const PagePicture& page, double share = 0.25)
 {
+    // Every pixel of a page is looked at: the sizes are taken once.
+    const int width = page.width(), height = page.height();
     std::vector<PageRule> rules;
-    for (int y = 0; y < page.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const uchar* row = page.grey.constScanLine(y);
         int best = 0, bestA = 0, run = 0;
-        for (int x = 0; x < page.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             run = drawnInk(row[x]) ? run + 1 : 0;
             if (run > best) {
                 best = run;
                 bestA = x - run + 1;
             }
         }
-        if (best < page.width() * share)
+        if (best < width * share)
             continue;
         if (!rules.empty() && rules.back().y1 == y - 1) {
             rules.back().y1 = y;
@@ -77,18 +79,19 @@ inline std::vector<PageRule> horizontalRules(const PagePicture& page, double sha
 // The box of every drawn pixel; empty on a blank page.
 inline QRect inkBox(const PagePicture& page)
 {
-    int left = page.width(), right = -1, top = -1, bottom = -1;
-    for (int y = 0; y < page.height(); ++y) {
+    const int width = page.width(), height = page.height();
+    int left = width, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
         const uchar* row = page.grey.constScanLine(y);
         int first = -1, last = -1;
-        for (int x = 0; x < page.width(); ++x)
+        for (int x = 0; x < width; ++x)
             if (drawnInk(row[x])) {
                 first = x;
                 break;
             }
         if (first < 0)
             continue;
-        for (int x = page.width() - 1; x >= first; --x)
+        for (int x = width - 1; x >= first; --x)
             if (drawnInk(row[x])) {
                 last = x;
                 break;
