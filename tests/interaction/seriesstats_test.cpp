@@ -34,6 +34,12 @@ struct Window {
         chartsetup::MakerLineSet2(trend, n);
     }
     TrendWindowData& data() { return *d; }
+    // Both cursor lines shown, as a placement shows them.
+    void showCursorLines()
+    {
+        trend.series(d->ChannelCount + 1).setDisplay(chart::Show);
+        trend.series(d->ChannelCount + 2).setDisplay(chart::Show);
+    }
 };
 
 std::vector<double> ramp(int n, double from = 1)
@@ -154,6 +160,7 @@ TEST(SpanSeries, ManyChannelsAndACopyAgainDropsTheOldCopies)
 TEST(CalcLines, FlatLineArcAndSettingZero)
 {
     Window w({ramp(10), ramp(10, 20)});
+    w.showCursorLines();
     TrendWindowData& d = w.data();
     const int ch = 2;
     etc::CopySpanSeries(d, w.trend, 3, 7);
@@ -178,6 +185,7 @@ TEST(CalcLines, FlatLineArcAndSettingZero)
 
     // Circular display: an arc over the span's points, the rest of the ring holes.
     Window c({ramp(360)});
+    c.showCursorLines();
     c.trend.setChartType(chart::Polar);
     etc::CopySpanSeries(c.data(), c.trend, 365, 10);
     c.data().CalcLineSetting[2] = 1;
@@ -189,6 +197,16 @@ TEST(CalcLines, FlatLineArcAndSettingZero)
     EXPECT_EQ(c.trend.y(s, 10), 10);
     EXPECT_EQ(c.trend.y(s, 4), kHole);
     EXPECT_EQ(c.trend.y(s, 11), kHole);
+
+    // A cursor line not shown (in circular display a cursor in another revolution than the one
+    // shown): no line between the cursors, in either display.
+    for (Window* x : {&w, &c}) {
+        const int n = x->data().ChannelCount;
+        x->trend.series(n + 2).setDisplay(chart::Hide);
+        etc::UpdateCalcLines(x->data(), x->trend);
+        for (int k = 3; k <= 8; ++k)
+            EXPECT_EQ(x->trend.series(n + k + 6).pointCount(), 0) << k;
+    }
 }
 
 // ---- alarm-point marks ----

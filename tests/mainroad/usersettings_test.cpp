@@ -157,13 +157,16 @@ protected:
             for (int col : {pens::kColDecimals, pens::kColLow, pens::kColHigh})
                 type(p, col, pen, grid(p).text(col, source));
     }
-    // Cursor `ab` (1 A, 2 B) placed on record `record` by its button and a click on the chart.
+    // Cursor `ab` (1 A, 2 B) placed on record `record` by its button and a click on the chart (in
+    // circular display a record of the revolution shown).
     static void placeCursor(frmScrollTime& f, int ab, int32_t record)
     {
         chart::Chart2D& t = f.TrendChart();
         QAction* mode = f.Toolbar2Button(ab == 1 ? 6 : 7);
         mode->trigger();
         t.layout();
+        if (t.chartType() == chart::Polar)
+            record -= (f.Data().CurrentTurn - 1) * 360;
         QPointF p;
         ASSERT_TRUE(t.dataToPixel(record - 1, t.y(1, record), p));
         t.mouseMove(0, 0, int(p.x()), int(p.y()));
@@ -704,4 +707,133 @@ TEST_F(UserSettings, TheBarsAtACursorReadItsOwnRecordInCircularDisplay)
         list->close();
         restart();
     }
+}
+
+// With automatic recalculation on, the calculated lines between the cursors stand at the
+// statistics of TEMP's values from cursor to cursor as the cursors stand after every move: the
+// marker list's arrows, a click with the list open or closed, a view opened after a restart and
+// the list opened on it; in circular display the arcs do so while both cursors stand in the
+// revolution shown, and are gone while either stands in another one (after a step to the next
+// revolution, an arrow or a click there), as no arc of the revolution shown lies between them.
+TEST_F(UserSettings, LinesBetweenTheCursorsStandAtTheSpanAsTheCursorsStandNow)
+{
+    Boxes boxes;
+    frmScrollTime* f = opened({plantFile()});
+    ASSERT_NE(f, nullptr);
+    placeCursor(*f, 1, 60);
+    placeCursor(*f, 2, 300);
+    // Maximum, minimum and mean between the cursors of TEMP.
+    calcLines(*f, [](frmCalcLineSet& dlg) {
+        platform::GridModel& m = *dlg.vaSpread1[1]->grid();
+        ASSERT_TRUE(m.UserEdit(1, 1, m.ListItems(1, 1).value(kTemp)));
+        for (int column : {2, 3, 4})
+            m.ClickCheck(column, 1);
+        dlg.Command2[0]->click();
+    });
+    auto markerList = [](frmScrollTime& w) {
+        G.CurrentGroupNo = w.WindowNo();
+        w.ExecFileCommand(6);
+        settle();
+        return frmMarkerView::Of(w.WindowNo());
+    };
+    frmMarkerView* list = markerList(*f);
+    ASSERT_NE(list, nullptr);
+    list->CAl_1->trigger();
+    // An arrow of the marker list, opened again where a display change has closed it.
+    auto arrow = [&](frmScrollTime& w, int button) {
+        frmMarkerView* l = frmMarkerView::Of(w.WindowNo());
+        if (!l)
+            l = markerList(w);
+        ASSERT_NE(l, nullptr);
+        l->Buttons[size_t(button)]->trigger();
+    };
+    ASSERT_EQ(f->Data().MarkerAutoCalc, -1);
+
+    // The lines as they must stand: over the records from cursor to cursor at their statistics,
+    // or none at all when a cursor stands outside the revolution shown.
+    auto check = [](frmScrollTime& w, const std::string& what) {
+        SCOPED_TRACE(what);
+        const TrendWindowData& d = w.Data();
+        chart::Chart2D& t = w.TrendChart();
+        const int n = d.ChannelCount;
+        const bool circular = t.chartType() == chart::Polar;
+        const int32_t base = circular ? (d.CurrentTurn - 1) * 360 : 0;
+        const int32_t first = std::min(d.MarkerPos[1], d.MarkerPos[2]), last = std::max(d.MarkerPos[1], d.MarkerPos[2]);
+        ASSERT_GT(first, 0);
+        const bool inView = !circular || (first > base && last <= base + 360);
+        double max = -1e300, min = 1e300, sum = 0;
+        for (int32_t r = first; inView && r <= last; ++r) {
+            const double y = t.y(kTemp, r - base);
+            max = std::max(max, y);
+            min = std::min(min, y);
+            sum += y;
+        }
+        const double want[] = {max, min, sum / (last - first + 1)};
+        for (int kind = 3; kind <= 5; ++kind) {
+            const chart::ChartSeries& s = t.series(n + kind + 6);
+            std::vector<double> x;
+            for (int p = 1; p <= s.pointCount(); ++p)
+                if (!chart::isHole(s.y(p))) {
+                    x.push_back(s.x(p));
+                    if (inView)
+                        EXPECT_NEAR(s.y(p), want[kind - 3], 1e-9) << "kind " << kind << ", point " << p;
+                }
+            if (!inView) {
+                EXPECT_TRUE(x.empty()) << "kind " << kind << ": a line between cursors in different revolutions";
+                continue;
+            }
+            ASSERT_GE(x.size(), 2u) << "kind " << kind;
+            EXPECT_EQ(*std::min_element(x.begin(), x.end()), first - base - 1) << "kind " << kind;
+            EXPECT_EQ(*std::max_element(x.begin(), x.end()), last - base - 1) << "kind " << kind;
+        }
+    };
+    check(*f, "chosen");
+    const struct {
+        const char* what;
+        std::function<void(frmScrollTime&)> act;
+    } steps[] = {
+        {"B two records on", [&](frmScrollTime& w) { arrow(w, 5); arrow(w, 5); }},
+        {"A one record back", [&](frmScrollTime& w) { arrow(w, 1); }},
+        {"B clicked with the list open", [](frmScrollTime& w) { placeCursor(w, 2, 500); }},
+        {"A clicked with the list closed",
+         [](frmScrollTime& w) {
+             frmMarkerView::Of(w.WindowNo())->close();
+             settle();
+             placeCursor(w, 1, 150);
+         }},
+    };
+    for (const auto& st : steps) {
+        st.act(*f);
+        settle();
+        check(*f, st.what);
+    }
+    const QString view = tmp.path(QStringLiteral("span.vdb"));
+    saveByCommand(*f, view);
+    restart();
+    frmScrollTime* g = opened({view});
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->Data().MarkerAutoCalc, -1);
+    check(*g, "a view opened after a restart");
+    ASSERT_NE(markerList(*g), nullptr);
+    check(*g, "the marker list opened on the view");
+    const struct {
+        const char* what;
+        std::function<void(frmScrollTime&)> act;
+    } more[] = {
+        {"B one record on in the view", [&](frmScrollTime& w) { arrow(w, 5); }},
+        {"B clicked in the view", [](frmScrollTime& w) { placeCursor(w, 2, 320); }},
+        {"circular display", [](frmScrollTime& w) { w.formChange_Click(2); }},
+        {"B one record back in circular display", [&](frmScrollTime& w) { arrow(w, 4); }},
+        {"the next revolution", [](frmScrollTime& w) { w.ExecChartCommand(4); }},
+        {"A one record on in another revolution", [&](frmScrollTime& w) { arrow(w, 2); }},
+        {"B clicked in the revolution shown", [](frmScrollTime& w) { placeCursor(w, 2, 600); }},
+        {"A clicked there too", [](frmScrollTime& w) { placeCursor(w, 1, 420); }},
+        {"B one record back there", [&](frmScrollTime& w) { arrow(w, 4); }},
+    };
+    for (const auto& st : more) {
+        st.act(*g);
+        settle();
+        check(*g, st.what);
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
 }

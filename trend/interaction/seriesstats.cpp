@@ -175,6 +175,24 @@ void FillCalcLine(const TrendWindowData& d, chart::Chart2D& trend, int series, C
 
 bool CalcLineOn(const chart::Chart2D& trend, int series) { return trend.series(series).line().pattern != chart::LineNone; }
 
+namespace {
+
+// The lines between the cursors have a span to stand over only while both cursor lines show: a
+// cursor unset, hidden, or in circular display standing in another revolution than the one
+// shown (whose points are no values between the cursors) leaves them empty.
+bool emptySpanLinesWithoutCursors(const TrendWindowData& d, chart::Chart2D& trend)
+{
+    const int ch = std::max<int>(0, d.ChannelCount);
+    if (trend.series(ch + 1).display() == chart::Show && trend.series(ch + 2).display() == chart::Show)
+        return false;
+    const int first = ch + KindMax + kSpanLineOffset;
+    for (int s = first; s <= first + KindMedian - KindMax; ++s)
+        trend.series(s).setPointCount(0);
+    return true;
+}
+
+} // namespace
+
 void UpdateCalcLines(const TrendWindowData& d, chart::Chart2D& trend)
 {
     const int c = d.CalcLineSetting[2];
@@ -182,6 +200,8 @@ void UpdateCalcLines(const TrendWindowData& d, chart::Chart2D& trend)
         return;
     const int ch = std::max<int>(0, d.ChannelCount);
     chart::ChartBatch batch(trend);
+    if (emptySpanLinesWithoutCursors(d, trend))
+        return;
     for (int k = KindMax; k <= KindMedian; ++k)
         FillCalcLine(d, trend, ch + k + kSpanLineOffset, CalcLineGroup::Span,
                      SpanStatistic(trend, ch, c + kSpanCopyOffset, k));
@@ -240,11 +260,8 @@ void DrawCalcLines(TrendWindowData& d, chart::Chart2D& trend)
     if (c2 <= 0)
         return;
     const int first = ch + KindMax + kSpanLineOffset;
-    if (trend.series(ch + 1).display() != chart::Show || trend.series(ch + 2).display() != chart::Show) {
-        for (int s = first; s <= first + KindMedian - KindMax; ++s)
-            trend.series(s).setPointCount(0);
+    if (emptySpanLinesWithoutCursors(d, trend))
         return;
-    }
     // The span copy is handed the positions by value: MarkerPos stays absolute.
     CopySpanSeries(d, trend, d.MarkerPos[1], d.MarkerPos[2]);
     drawGroup(d, trend, first, CalcLineGroup::Span,

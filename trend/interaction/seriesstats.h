@@ -41,7 +41,8 @@ void CopySpanSeries(TrendWindowData& d, chart::Chart2D& trend, int32_t positionA
 
 // Redraws the six calculated lines between the cursors of channel CalcLineSetting[2] from its
 // span copy: a flat line over the span, in circular display an arc over its points. Nothing
-// happens for setting 0.
+// happens for setting 0. While a cursor line is not shown (in circular display a cursor in
+// another revolution than the one shown) the lines are emptied, as DrawCalcLines empties them.
 void UpdateCalcLines(const TrendWindowData& d, chart::Chart2D& trend);
 
 // ---- calculated lines: the one engine that every drawer of them enters ----
