@@ -353,6 +353,43 @@ TEST_F(CursorWindowTest, ClicksOnTheTrendChart)
     EXPECT_TRUE(commands.empty()); // the pointer is not on the bar chart's title
 }
 
+// A click places a cursor wherever the chart's hit test finds values: on the plot's edge rows and
+// columns too, the bottom row being where a value at the axis minimum is drawn, and nowhere one
+// pixel beyond them.
+TEST_F(CursorWindowTest, AClickOnThePlotsEdgesPlacesACursor)
+{
+    frmScrollTime& f = loaded(2, {{"1", "2", "3", "4", "5"}, {"10", "20", "30", "40", "50"}});
+    TrendWindowData& d = f.Data();
+    chart::Chart2D& t = f.TrendChart();
+    t.layout();
+    const QRect plot = t.plotRect();
+    const chart::ChartAxis& y = t.axis(chart::AxisId::Y);
+    const int bottom = plot.top() + plot.height(), right = plot.left() + plot.width();
+    const int midX = plot.center().x(), midY = plot.center().y();
+    ASSERT_EQ(pixelOf(t, 2, y.min()).y(), bottom) << "a value at the axis minimum stands on the bottom row";
+    ASSERT_EQ(pixelOf(t, 4, y.max()).y(), plot.top());
+    const struct {
+        const char* what;
+        QPoint at;
+        int32_t record; // 0: no cursor
+    } cases[] = {
+        {"bottom row", {midX, bottom}, 3},       {"below it", {midX, bottom + 1}, 0},
+        {"top row", {midX, plot.top()}, 3},      {"above it", {midX, plot.top() - 1}, 0},
+        {"left column", {plot.left(), midY}, 1}, {"left of it", {plot.left() - 1, midY}, 0},
+        {"right column", {right, midY}, 5},      {"right of it", {right + 1, midY}, 0},
+        {"bottom right corner", {right, bottom}, 5},
+    };
+    d.CursorModeA = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The hit test and the click agree.
+        EXPECT_EQ(!chart::isHole(t.hitTest(c.at.x(), c.at.y()).x), c.record != 0);
+        d.MarkerPos[1] = 0;
+        clickAt(t, c.at.x(), c.at.y());
+        EXPECT_EQ(d.MarkerPos[1], c.record);
+    }
+}
+
 TEST_F(CursorWindowTest, CursorLinesSpanThePlotAndLeaveTheAutomaticRangeAlone)
 {
     frmScrollTime& f = loaded(2, {{"120", "610", "1490", "20", "900"}, {"10", "20", "1300", "40", "50"}});

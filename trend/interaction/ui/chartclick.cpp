@@ -92,8 +92,9 @@ void ChartClick(frmScrollTime& f, int index)
             runChartCommand(f, kTrendTitleCommand);
             return;
         } else {
-            // The chart's area code covers the axes too: a cursor goes only on the plot itself.
-            const bool onPlot = hit.region == chart::InChartArea && clicked.plotRect().contains(d.PointerX, d.PointerY);
+            // The chart's area code covers the axes too: a cursor goes only where the hit test
+            // finds values (the plot with its edge rows, where the axis limits are drawn).
+            const bool onPlot = hit.region == chart::InChartArea && !chart::isHole(hit.x);
             if (onPlot && (d.CursorModeA == -1 || d.CursorModeB == -1))
                 placeCursor(f, hit);
         }
