@@ -837,3 +837,58 @@ TEST_F(UserSettings, LinesBetweenTheCursorsStandAtTheSpanAsTheCursorsStandNow)
     }
     EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
 }
+
+// A view opened in a window that has closed before (its look kept in the window's backup) shows
+// its time labels spaced for the chart as laid out, one on each line of the time grid, as a load
+// of the file shows them and as the view was saved, not at the step the chart had before the
+// window took its size.
+TEST_F(UserSettings, AViewOpensWithItsTimeLabelsOnTheTimeGrid)
+{
+    // The labelled records of the time axis and the grid's step.
+    struct TimeLabels {
+        std::vector<double> at;
+        double grid = 0;
+        static TimeLabels of(frmScrollTime& w)
+        {
+            chart::Chart2D& t = w.TrendChart();
+            t.layout();
+            TimeLabels l;
+            const chart::ChartAxis& x = t.axis(chart::AxisId::X);
+            for (const chart::ValueLabel& v : x.valueLabels())
+                if (!v.text.isEmpty())
+                    l.at.push_back(v.value);
+            l.grid = x.gridSpacing();
+            return l;
+        }
+        void onTheGrid(const char* what) const
+        {
+            SCOPED_TRACE(what);
+            ASSERT_GE(at.size(), 2u);
+            ASSERT_GT(grid, 0);
+            for (double v : at)
+                EXPECT_EQ(std::fmod(v, grid), 0) << "a label at record " << v << " between the grid's lines every " << grid;
+        }
+    };
+    const QString file = plantFile();
+    Boxes boxes;
+    frmScrollTime* f = opened({file});
+    ASSERT_NE(f, nullptr);
+    const TimeLabels loaded = TimeLabels::of(*f);
+    loaded.onTheGrid("the file loaded");
+    const QString view = tmp.path(QStringLiteral("labels.vdb"));
+    saveByCommand(*f, view);
+    // The window closed once more with the file, so that its backup holds its look.
+    restart();
+    ASSERT_NE(opened({file}), nullptr);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "after the file" : "after the view");
+        restart();
+        frmScrollTime* g = opened({view});
+        ASSERT_NE(g, nullptr);
+        const TimeLabels shown = TimeLabels::of(*g);
+        shown.onTheGrid("the view opened");
+        EXPECT_EQ(shown.at, loaded.at);
+        EXPECT_EQ(shown.grid, loaded.grid);
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+}

@@ -518,6 +518,12 @@ int16_t openView(frmScrollTime& f, const QString& path, const std::function<void
         f.SetCursorButtonStates();
         f.SetCursorButtonImages();
         f.Form_Resize();
+        // The scale set-up above made the time labels for the chart as it stood then (the
+        // window's backed-up size and readout not yet applied): made again for the chart as
+        // shown, as after a load, so they stand on the time grid the chart draws. The circular
+        // display keeps the revolution's labels as saved.
+        if (f.TrendChart().chartType() != chart::Polar)
+            f.X_AxisSet(1);
         // Laid out first: the time labels are spaced by the chart's size.
         showInSessionForms(f);
         d.ScrollScale = int16_t(std::min<int32_t>(d.RecordCount, 32767));
