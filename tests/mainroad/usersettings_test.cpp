@@ -775,8 +775,9 @@ TEST_F(UserSettings, LinesBetweenTheCursorsStandAtTheSpanAsTheCursorsStandNow)
             for (int p = 1; p <= s.pointCount(); ++p)
                 if (!chart::isHole(s.y(p))) {
                     x.push_back(s.x(p));
-                    if (inView)
+                    if (inView) {
                         EXPECT_NEAR(s.y(p), want[kind - 3], 1e-9) << "kind " << kind << ", point " << p;
+                    }
                 }
             if (!inView) {
                 EXPECT_TRUE(x.empty()) << "kind " << kind << ": a line between cursors in different revolutions";
