@@ -16,7 +16,23 @@ struct ShortRead : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-class LeReader {
+// The fields a little-endian reader derives from its u16() and u32(), the same for a reader of a
+// buffer and one of a stream.
+template <class Reader>
+class LeFields {
+public:
+    uint64_t u64() { uint64_t lo = self().u32(); uint64_t hi = self().u32(); return lo | hi << 32; }
+    int16_t i16() { return int16_t(self().u16()); }
+    int32_t i32() { return int32_t(self().u32()); }
+    int64_t i64() { return int64_t(u64()); }
+    float f32() { uint32_t b = self().u32(); float f; std::memcpy(&f, &b, 4); return f; }
+    double f64() { uint64_t b = u64(); double f; std::memcpy(&f, &b, 8); return f; }
+
+private:
+    Reader& self() { return static_cast<Reader&>(*this); }
+};
+
+class LeReader : public LeFields<LeReader> {
 public:
     explicit LeReader(std::span<const uint8_t> data, size_t pos = 0) : d_(data), pos_(pos) {}
     size_t pos() const { return pos_; }
@@ -34,12 +50,6 @@ public:
         pos_ += 4;
         return v;
     }
-    uint64_t u64() { uint64_t lo = u32(); uint64_t hi = u32(); return lo | hi << 32; }
-    int16_t i16() { return int16_t(u16()); }
-    int32_t i32() { return int32_t(u32()); }
-    int64_t i64() { return int64_t(u64()); }
-    float f32() { uint32_t b = u32(); float f; std::memcpy(&f, &b, 4); return f; }
-    double f64() { uint64_t b = u64(); double f; std::memcpy(&f, &b, 8); return f; }
     std::vector<uint8_t> bytes(size_t n) {
         need(n);
         std::vector<uint8_t> v(d_.begin() + pos_, d_.begin() + pos_ + n);
@@ -85,7 +95,7 @@ private:
 // The fields of LeReader over `size` bytes of a source, held a block at a time, so that a record
 // that is read as it inflates is never held whole; remaining() counts down from `size`, and the
 // source is never asked for more than that.
-class LeStreamReader {
+class LeStreamReader : public LeFields<LeStreamReader> {
 public:
     LeStreamReader(ByteSource& source, size_t size) : src_(source), size_(size) {}
     size_t remaining() const { return size_ - taken_; }
@@ -97,12 +107,6 @@ public:
         const uint8_t* p = take(4);
         return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
     }
-    uint64_t u64() { uint64_t lo = u32(); uint64_t hi = u32(); return lo | hi << 32; }
-    int16_t i16() { return int16_t(u16()); }
-    int32_t i32() { return int32_t(u32()); }
-    int64_t i64() { return int64_t(u64()); }
-    float f32() { uint32_t b = u32(); float f; std::memcpy(&f, &b, 4); return f; }
-    double f64() { uint64_t b = u64(); double f; std::memcpy(&f, &b, 8); return f; }
     std::vector<uint8_t> bytes(size_t n) {
         if (n > remaining())
             throw ShortRead("record ends before its field");

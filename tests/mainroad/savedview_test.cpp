@@ -153,32 +153,8 @@ void expectSame(const Snapshot& a, const Snapshot& b)
     EXPECT_EQ(a.zoomReset, b.zoomReset);
 }
 
-class SavedView : public MainRoadTest {
+class SavedView : public UserRoadTest {
 protected:
-    void SetUp() override
-    {
-        MainRoadTest::SetUp();
-        startUp(QLocale(QLocale::English, QLocale::UnitedStates));
-        G.MsgShow = 1; // no notice about the files' check after each load
-    }
-    void TearDown() override
-    {
-        platform::setFileDialogHandler({});
-        MainRoadTest::TearDown();
-    }
-    // File command 3 through the window's toolbar, the save dialog answering `path` (empty:
-    // Cancel).
-    void saveByCommand(frmScrollTime& f, const QString& path)
-    {
-        platform::setFileDialogHandler([path](const platform::FileDialogRequest& r) {
-            EXPECT_EQ(r.kind, platform::FileDialogRequest::Kind::Save);
-            EXPECT_TRUE(r.filter.contains(QStringLiteral("*.vdb")));
-            return path.isEmpty() ? QStringList{} : QStringList{path};
-        });
-        f.Toolbar1Button(3)->trigger();
-        settle();
-        platform::setFileDialogHandler({});
-    }
     // The first trend window with a ZTF file of `channels` x `records` from the command line.
     frmScrollTime* opened(int channels, int records)
     {
@@ -189,15 +165,6 @@ protected:
             EXPECT_EQ(f->Data().RecordCount, records);
         }
         return f;
-    }
-    void handOver(const QString& path)
-    {
-        testutil::writeFile(G.AppFolders[4] + QStringLiteral("D_Click.ini"),
-                            ("FILECOUNT=1\r\nFILETYPE=1\r\nINTVAL=1000\r\nNAME=" + path + "\r\nSTART=0\r\nSTARTMSEC=0\r\n")
-                                .toUtf8());
-        frmMain::Instance()->timDoubleClick_Timer();
-        for (int i = 0; i < 4; ++i)
-            settle();
     }
     // Cursor `ab` (1 A, 2 B) placed at record `record` by its button and a click on the plot,
     // half way up.

@@ -62,21 +62,8 @@ struct PensDrawn {
     }
 };
 
-class UserSettings : public MainRoadTest {
+class UserSettings : public UserRoadTest {
 protected:
-    std::function<void(QDialog&)> dialogs; // answers the modal dialogs of a command
-
-    void SetUp() override
-    {
-        MainRoadTest::SetUp();
-        startUp(QLocale(QLocale::English, QLocale::UnitedStates));
-        G.MsgShow = 1;
-    }
-    void TearDown() override
-    {
-        platform::setFileDialogHandler({});
-        MainRoadTest::TearDown();
-    }
     // The program ended and started again on the same folders: nothing of the run stays in memory.
     void restart()
     {
@@ -107,18 +94,6 @@ protected:
         frmScrollTime* f = ExistingTrendWindow(1);
         EXPECT_NE(f, nullptr);
         return f;
-    }
-    // A file command with its modal dialogs answered by `dialogs`.
-    void command(frmScrollTime& f, int cmd)
-    {
-        platform::ScopedModalHandler h([&](QDialog& d) {
-            if (dialogs)
-                dialogs(d);
-            return d.result() == 0 ? int(QDialog::Accepted) : d.result();
-        });
-        G.CurrentGroupNo = f.WindowNo();
-        f.ExecFileCommand(int16_t(cmd));
-        settle();
     }
     // The pen dialog worked by `act`, then OK (a multi-scale table shown meanwhile is accepted).
     void pens(frmScrollTime& f, const std::function<void(frmRECSUB&)>& act)
@@ -187,13 +162,6 @@ protected:
         EXPECT_EQ(testsupport::answerDialog<frmCalcLineSet>([&] { list->Buttons[7]->trigger(); }, act), 1);
         list->close();
         settle();
-    }
-    void saveByCommand(frmScrollTime& f, const QString& path)
-    {
-        platform::setFileDialogHandler([path](const platform::FileDialogRequest&) { return QStringList{path}; });
-        f.Toolbar1Button(3)->trigger();
-        settle();
-        platform::setFileDialogHandler({});
     }
 };
 

@@ -149,21 +149,9 @@ void expectSame(const Drawn& a, const Drawn& b, const char* what)
     EXPECT_EQ(a.readoutCursorCells.join(u'|').toStdString(), b.readoutCursorCells.join(u'|').toStdString());
 }
 
-class ViewRoundTrip : public MainRoadTest {
+class ViewRoundTrip : public UserRoadTest {
 protected:
-    std::function<void(QDialog&)> dialogs; // answers the modal dialogs of a command
-
-    void SetUp() override
-    {
-        MainRoadTest::SetUp();
-        startUp(QLocale(QLocale::English, QLocale::UnitedStates));
-        G.MsgShow = 1;
-    }
-    void TearDown() override
-    {
-        platform::setFileDialogHandler({});
-        MainRoadTest::TearDown();
-    }
+    using UserRoadTest::handOver;
     // Four channels on scales of their own: TEMP up to 180, FLOW up to 500, SPEED up to 1,500.
     frmScrollTime* opened()
     {
@@ -180,18 +168,6 @@ protected:
         frmScrollTime* f = ExistingTrendWindow(1);
         EXPECT_NE(f, nullptr);
         return f;
-    }
-    // A file command with its modal dialogs answered by `dialogs`.
-    void command(frmScrollTime& f, int cmd)
-    {
-        platform::ScopedModalHandler h([&](QDialog& d) {
-            if (dialogs)
-                dialogs(d);
-            return d.result() == 0 ? int(QDialog::Accepted) : d.result();
-        });
-        G.CurrentGroupNo = f.WindowNo();
-        f.ExecFileCommand(int16_t(cmd));
-        settle();
     }
     // The pen dialog's scale button `type` (1 double, 2 multi with the ticked scales shown).
     void scaleType(frmScrollTime& f, int type)
@@ -220,22 +196,10 @@ protected:
         t.mouseRelease(1, 0, int(p.x()), int(p.y()));
         settle();
     }
-    void saveByCommand(frmScrollTime& f, const QString& path)
-    {
-        platform::setFileDialogHandler([path](const platform::FileDialogRequest&) { return QStringList{path}; });
-        f.Toolbar1Button(3)->trigger();
-        settle();
-        platform::setFileDialogHandler({});
-    }
     // The view handed over to the running copy: it opens in the first free window.
     frmScrollTime* handOver(const QString& path, int window)
     {
-        testutil::writeFile(G.AppFolders[4] + QStringLiteral("D_Click.ini"),
-                            ("FILECOUNT=1\r\nFILETYPE=1\r\nINTVAL=1000\r\nNAME=" + path + "\r\nSTART=0\r\nSTARTMSEC=0\r\n")
-                                .toUtf8());
-        frmMain::Instance()->timDoubleClick_Timer();
-        for (int i = 0; i < 4; ++i)
-            settle();
+        handOver(path);
         return ExistingTrendWindow(window);
     }
     // The marker list's cursor columns (date, then the channels) of window f, opened by command 6.

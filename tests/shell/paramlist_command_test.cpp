@@ -50,6 +50,22 @@ protected:
         platform::setFileDialogHandler({});
         MainWindowTest::TearDown();
     }
+    // The system's one printer, the default, writes its pages to the PDF `path` until the guard
+    // returned goes.
+    [[nodiscard]] static auto printingTo(const QString& path)
+    {
+        platform::FakePrinter laser;
+        laser.name = QStringLiteral("Laser A");
+        laser.isDefault = true;
+        laser.defaultPaper = 9;
+        laser.outputFile = path;
+        platform::FakePrinterSetup printers;
+        printers.printers = {laser};
+        printers.pdfPrinter = true;
+        platform::setFakePrinters(printers);
+        etc::InitPrintSettings();
+        return qScopeGuard([] { platform::resetPrinters(); });
+    }
     frmMain* m = nullptr;
 };
 
@@ -106,17 +122,8 @@ TEST_F(SettingCommandTest, SettingButtonShowsTheProgramWideParameterList)
 TEST_F(SettingCommandTest, PrintedListReadsBackFromItsPdf)
 {
     testutil::TempDir tmp;
-    platform::FakePrinter laser;
-    laser.name = QStringLiteral("Laser A");
-    laser.isDefault = true;
-    laser.defaultPaper = 9;
-    laser.outputFile = tmp.path(QStringLiteral("list.pdf"));
-    platform::FakePrinterSetup printers;
-    printers.printers = {laser};
-    printers.pdfPrinter = true;
-    platform::setFakePrinters(printers);
-    const auto restore = qScopeGuard([] { platform::resetPrinters(); });
-    etc::InitPrintSettings();
+    const QString pdf = tmp.path(QStringLiteral("list.pdf"));
+    const auto restore = printingTo(pdf);
 
     m->ExecToolbarCommand(2);
     frmParamList* w = frmParamList::Instance();
@@ -146,8 +153,8 @@ TEST_F(SettingCommandTest, PrintedListReadsBackFromItsPdf)
         w->btnPrnt->trigger();
     }
     ASSERT_EQ(texts.size(), 1) << texts.join('|').toStdString(); // the question only
-    ASSERT_TRUE(QFileInfo::exists(laser.outputFile));
-    const QString text = testutil::pdfText(laser.outputFile).simplified();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const QString text = testutil::pdfText(pdf).simplified();
 
     // Every section's title that is shown, read off the grid.
     platform::GridModel* g = w->vaSpread1->grid();
@@ -162,7 +169,7 @@ TEST_F(SettingCommandTest, PrintedListReadsBackFromItsPdf)
     EXPECT_GE(titles, 15);
     EXPECT_TRUE(text.contains(QStringLiteral("******")));
     // The labels' grey fill prints as it shows; the Print button shows a printer.
-    const QImage page = testutil::pdfPage(laser.outputFile, 1, 72);
+    const QImage page = testutil::pdfPage(pdf, 1, 72);
     int grey = 0;
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x)
@@ -180,17 +187,8 @@ TEST_F(SettingCommandTest, PrintedListReadsBackFromItsPdf)
 TEST_F(SettingCommandTest, PrintedListHoldsEveryTextItShowsWhole)
 {
     testutil::TempDir tmp;
-    platform::FakePrinter laser;
-    laser.name = QStringLiteral("Laser A");
-    laser.isDefault = true;
-    laser.defaultPaper = 9;
-    laser.outputFile = tmp.path(QStringLiteral("list.pdf"));
-    platform::FakePrinterSetup printers;
-    printers.printers = {laser};
-    printers.pdfPrinter = true;
-    platform::setFakePrinters(printers);
-    const auto restore = qScopeGuard([] { platform::resetPrinters(); });
-    etc::InitPrintSettings();
+    const QString pdf = tmp.path(QStringLiteral("list.pdf"));
+    const auto restore = printingTo(pdf);
 
     m->ExecToolbarCommand(2);
     frmParamList* w = frmParamList::Instance();
@@ -214,8 +212,8 @@ TEST_F(SettingCommandTest, PrintedListHoldsEveryTextItShowsWhole)
         });
         w->btnPrnt->trigger();
     }
-    ASSERT_TRUE(QFileInfo::exists(laser.outputFile));
-    const QString text = testutil::pdfText(laser.outputFile);
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const QString text = testutil::pdfText(pdf);
 
     // Every marker's message, both of its lines.
     platform::GridView* v = w->vaSpread1;

@@ -101,21 +101,9 @@ struct Readout {
     }
 };
 
-class UserChoiceTest : public MainRoadTest {
+class UserChoiceTest : public UserRoadTest {
 protected:
-    std::function<void(QDialog&)> dialogs; // answers the modal dialogs of a command
-
-    void SetUp() override
-    {
-        MainRoadTest::SetUp();
-        startUp(QLocale(QLocale::English, QLocale::UnitedStates));
-        G.MsgShow = 1;
-    }
-    void TearDown() override
-    {
-        platform::setFileDialogHandler({});
-        MainRoadTest::TearDown();
-    }
+    using UserRoadTest::handOver;
     // The recorder file of eight channels, FLOW-AVE the fourth.
     QString planted()
     {
@@ -164,17 +152,6 @@ protected:
     {
         f.Combo1->setCurrentIndex(index);
         emit f.Combo1->activated(index);
-        settle();
-    }
-    void command(frmScrollTime& f, int cmd)
-    {
-        platform::ScopedModalHandler h([&](QDialog& d) {
-            if (dialogs)
-                dialogs(d);
-            return d.result() == 0 ? int(QDialog::Accepted) : d.result();
-        });
-        G.CurrentGroupNo = f.WindowNo();
-        f.ExecFileCommand(int16_t(cmd));
         settle();
     }
     // The pen dialog worked by `act` (which ends it with OK or Cancel); the multi-scale table,
@@ -262,21 +239,13 @@ protected:
     }
     void saveView(frmScrollTime& f, const QString& path)
     {
-        platform::setFileDialogHandler([path](const platform::FileDialogRequest&) { return QStringList{path}; });
-        f.Toolbar1Button(3)->trigger();
-        settle();
-        platform::setFileDialogHandler({});
+        saveByCommand(f, path);
         ASSERT_TRUE(QFileInfo::exists(path));
     }
     // The view handed over to the running copy: it opens in the first free window.
     frmScrollTime* handOver(const QString& path, int window)
     {
-        testutil::writeFile(G.AppFolders[4] + QStringLiteral("D_Click.ini"),
-                            ("FILECOUNT=1\r\nFILETYPE=1\r\nINTVAL=1000\r\nNAME=" + path + "\r\nSTART=0\r\nSTARTMSEC=0\r\n")
-                                .toUtf8());
-        frmMain::Instance()->timDoubleClick_Timer();
-        for (int i = 0; i < 4; ++i)
-            settle();
+        handOver(path);
         frmScrollTime* g = ExistingTrendWindow(window);
         if (g) {
             g->resize(1400, 900);
