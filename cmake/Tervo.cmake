@@ -240,7 +240,7 @@ function(tervo_library name)
   set(TERVO_PROGRAM_LIBS ${libs} CACHE INTERNAL "")
 endfunction()
 
-# tervo_program_test(<program> [SHARDS n] [LABELS labels...] [ENVIRONMENT items...])
+# tervo_program_test(<program> [SHARDS n] [ONCE patterns] [LABELS labels...] [ENVIRONMENT items...])
 #   Runs a GoogleTest program as one test of ctest: one process runs all its tests, in their
 #   order, and a failure's output (printed by ctest --output-on-failure) names each failed test.
 #   A test program under AddressSanitizer costs about a second of start-up and leak check on a
@@ -249,17 +249,31 @@ endfunction()
 #   SHARDS splits a long program into n processes (<program>/1 .. <program>/n, GoogleTest's own
 #   sharding, every test in exactly one), so that on many cores it does not end the run alone;
 #   they are started first.
+#   ONCE names GoogleTest patterns (a GTEST_FILTER, "Suite.Test:Suite.Other*") of tests that run
+#   only once a run: <program>/once carries the program's labels but "locale", so the passes in
+#   the other session languages leave them out, and the program's other entries leave them out
+#   in every pass. It is meant for tests whose cost lies in volume or in processes racing, not in
+#   anything a session's language or number forms change (a view of a million records, a list
+#   split over sheets, two start-ups at once).
 #   Whatever the tests write goes under the build folder or a temporary folder: the user's
 #   configuration and cache folders (Qt's file dialog history, GStreamer's registry) are the
 #   build folder's own.
 function(tervo_program_test name)
-  cmake_parse_arguments(T "" "SHARDS" "LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "" "SHARDS;ONCE" "LABELS;ENVIRONMENT" ${ARGN})
   set(home ${CMAKE_BINARY_DIR}/test-home)
   file(MAKE_DIRECTORY ${home}/config ${home}/cache ${home}/data)
   set(env "QT_QPA_PLATFORM=offscreen"
           "XDG_CONFIG_HOME=${home}/config" "XDG_CACHE_HOME=${home}/cache" "XDG_DATA_HOME=${home}/data"
           "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
           ${T_ENVIRONMENT})
+  if(T_ONCE)
+    set(once_labels ${T_LABELS})
+    list(REMOVE_ITEM once_labels locale)
+    add_test(NAME ${name}/once COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${name}/once PROPERTIES LABELS "${once_labels}" COST 1000
+      ENVIRONMENT "${env};GTEST_FILTER=${T_ONCE}")
+    list(APPEND env "GTEST_FILTER=-${T_ONCE}")
+  endif()
   if(NOT T_SHARDS OR T_SHARDS LESS 2)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}")
@@ -278,16 +292,16 @@ endfunction()
 # which on a machine where that is slow takes a good part of the suite's time.
 set(TERVO_TEST_QUARANTINE "quarantine_size_mb=16")
 
-# tervo_test(<name> SOURCES files... LIBS libs... [LABELS labels...] [SHARDS n])
+# tervo_test(<name> SOURCES files... LIBS libs... [LABELS labels...] [SHARDS n] [ONCE patterns])
 function(tervo_test name)
-  cmake_parse_arguments(T "" "SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "SHARDS;ONCE" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} tervo_test_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TERVO_BIN_DIR})
   tervo_use_pch(${name} test)
   # Leak checks skip the dynamic TLS blocks: with some locales a loaded module leaves a range
   # there that makes the leak checker itself crash at exit.
-  tervo_program_test(${name} SHARDS "${T_SHARDS}" LABELS ${T_LABELS}
+  tervo_program_test(${name} SHARDS "${T_SHARDS}" ONCE "${T_ONCE}" LABELS ${T_LABELS}
                      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0:${TERVO_TEST_QUARANTINE}"
                                  "TERVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()

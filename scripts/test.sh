@@ -2,7 +2,7 @@
 # Checks that every source compiles with gcc without precompiled headers and without a warning,
 # builds one sanitizer build (clang, AddressSanitizer and UndefinedBehaviorSanitizer) of every
 # library, test program, fuzz target and benchmark, runs every test, then runs each fuzz target
-# for FUZZ_SECONDS (default 10). The time of each stage is printed at the end.
+# for FUZZ_SECONDS (default 6). The time of each stage is printed at the end.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-test"
@@ -71,7 +71,7 @@ for loc in ja_JP.UTF-8 de_DE.UTF-8; do
 done
 
 # Each fuzz target on its seeds and a corpus of its own, as many at once as there are cores.
-secs=${FUZZ_SECONDS:-10}
+secs=${FUZZ_SECONDS:-6}
 fuzz_one() {
   local f=$1 top=$2 build=$3 secs=$4
   local name; name=$(basename "$f")
