@@ -270,8 +270,9 @@ function(tervo_program_test name)
     set(once_labels ${T_LABELS})
     list(REMOVE_ITEM once_labels locale)
     add_test(NAME ${name}/once COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    # Patterns that no longer name a test (a test renamed) must not pass as a run of nothing.
     set_tests_properties(${name}/once PROPERTIES LABELS "${once_labels}" COST 1000
-      ENVIRONMENT "${env};GTEST_FILTER=${T_ONCE}")
+      ENVIRONMENT "${env};GTEST_FILTER=${T_ONCE}" FAIL_REGULAR_EXPRESSION "\\] 0 tests from")
     list(APPEND env "GTEST_FILTER=-${T_ONCE}")
   endif()
   if(NOT T_SHARDS OR T_SHARDS LESS 2)
