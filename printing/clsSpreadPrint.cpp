@@ -407,15 +407,7 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
             for (int32_t j = 1; j < rows.count(); ++j) {
                 const int32_t row = rows.Cell(j);
                 QString text = row == 0 ? Common::GetLangText(990) : files->value(row - 1);
-                int lo = 0, hi = int(text.size());
-                while (lo < hi) {
-                    const int mid = (lo + hi + 1) / 2;
-                    if (p.TextWidth(text.left(mid)) <= w)
-                        lo = mid;
-                    else
-                        hi = mid - 1;
-                }
-                text = text.left(lo);
+                text = gridpages::ElideText(p, text, w);
                 p.CurrentX = row == 0 ? left + w / 2 - p.TextWidth(text) / 2 : left + 0.5;
                 p.PrintOnBaseline(text, p.BandBaseline(rows.Pos(j), rows.Pos(j + 1), 0.5));
             }

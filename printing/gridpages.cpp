@@ -4,6 +4,7 @@
 #include "platform/seams.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 #include <limits>
 
@@ -116,6 +117,36 @@ QStringList RowHeaderSamples(const PrintGridSource& grid, int32_t first, int32_t
     return out;
 }
 
+double WidestShownText(const PrintGridSource& grid, const Printer& p, int32_t c)
+{
+    // Texts alike but for their digits are measured once, with the widest digit (WidestText).
+    QSet<QString> seen;
+    QStringList texts;
+    auto take = [&](int32_t r) {
+        if (grid.RowHidden(r))
+            return; // a hidden row prints no text
+        const QString t = grid.Text(c, r);
+        if (t.isEmpty())
+            return;
+        QString key = t;
+        for (QChar& ch : key)
+            if (ch >= u'1' && ch <= u'9')
+                ch = u'0';
+        if (seen.contains(key) || !grid.TextShownWhole(c, r))
+            return;
+        seen.insert(key);
+        texts << key;
+    };
+    if (grid.MaxRows() > 0 && grid.FilledOnRequest()) {
+        take(1);
+        take(grid.MaxRows());
+    } else {
+        for (int32_t r = 1; r <= grid.MaxRows(); ++r)
+            take(r);
+    }
+    return texts.isEmpty() ? 0.0 : WidestText(p, texts);
+}
+
 clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, Printer& p, bool autoRowNumber)
 {
     const QFont saved = p.Font();
@@ -137,6 +168,12 @@ clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, Printer
                           : RowHeaderSamples(grid, 1, grid.MaxRows(), [&](int32_t r) { return rowHeaderText(grid, r, false); });
         widths[0] = std::max(widths[0], WidestText(p, samples) + kFitSlack + 2 * kInset);
     }
+    // A text the screen shows whole in its column prints whole: its column is widened for it
+    // where the print font is wider, as far as a page holds it beside the row header.
+    const double most = scaleWidth - kRightReserve - kLeft - std::max(0.0, widths[0]);
+    for (int32_t c = 1; c <= grid.MaxCols(); ++c)
+        if (widths[size_t(c)] > 0 && widths[size_t(c)] < most)
+            widths[size_t(c)] = std::min(most, std::max(widths[size_t(c)], WidestShownText(grid, p, c) + kFitSlack + kInset));
     p.SetFont(saved);
     p.SetScaleMode(mode);
     return BuildPages(grid.MaxCols(), grid.ColsFrozen(), kLeft, scaleWidth, kRightReserve,
@@ -195,6 +232,28 @@ clsPrintEntryJagCollection BuildFileListRows(double scaleHeight, int32_t count)
     return pages;
 }
 
+QString ElideText(const Printer& p, const QString& text, double room)
+{
+    if (p.TextWidth(text) <= room)
+        return text;
+    const QString mark(QChar(0x2026));
+    // The longest start that fits with the mark after it, found by halving; a surrogate pair is
+    // kept or left out whole.
+    int lo = 0, hi = int(text.size()) - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (p.TextWidth(text.left(mid) + mark) <= room)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    if (lo > 0 && text[lo - 1].isHighSurrogate())
+        --lo;
+    if (lo == 0 && p.TextWidth(mark) > room)
+        return QString();
+    return text.left(lo) + mark;
+}
+
 QString FitText(const Printer& p, const QString& text, double width, int alignment)
 {
     auto fits = [&](const QString& t) { return p.TextWidth(t) + kFitSlack <= width; };
@@ -204,16 +263,7 @@ QString FitText(const Printer& p, const QString& text, double width, int alignme
         const QString mark = QStringLiteral("###");
         return fits(mark) ? mark : QString();
     }
-    // The longest start of the text that fits, found by halving.
-    int lo = 0, hi = int(text.size()) - 1;
-    while (lo < hi) {
-        const int mid = (lo + hi + 1) / 2;
-        if (fits(text.left(mid)))
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return text.left(lo);
+    return ElideText(p, text, width - kFitSlack);
 }
 
 QString PrintTimeText(const QDateTime& t)

@@ -37,11 +37,15 @@ clsPrintEntryJagCollection BuildPagesOf(const std::vector<int32_t>& cells, int32
 // Column pages from x = 600; a column must end at or before scaleWidth - 480.
 clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, double scaleWidth);
 // The same for printing on `p`: a column that has a width is never narrower than its header
-// text in the printout's font (9-point MS UI Gothic) with FitText's slack, so no header is cut;
-// nor is the row-header column narrower than the widest row number (or, without automatic
-// numbers, row-header text) it prints.
+// text in the printout's font (9-point MS UI Gothic) with FitText's slack, so no header is cut,
+// nor than the widest cell text the screen shows whole in it (up to what a page holds beside
+// the row header), so such a text prints whole; nor is the row-header column narrower than the
+// widest row number (or, without automatic numbers, row-header text) it prints.
 clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, platform::Printer& p,
                                             bool autoRowNumber = true);
+// The widest text of column `c` that the screen shows whole, in the printer's current font
+// (rows the grid hides left out; the first and the last row of a grid filled on request).
+double WidestShownText(const PrintGridSource& grid, const platform::Printer& p, int32_t c);
 // The width of the widest of `texts` in the printer's current font, each line by itself, and a
 // text's digits measured as the font's widest digit (so 1000 is measured as wide as 8888 is).
 double WidestText(const platform::Printer& p, const QStringList& texts);
@@ -61,10 +65,14 @@ clsPrintEntryJagCollection BuildRowPages(const PrintGridSource& grid, double sca
 clsPrintEntryJagCollection BuildFileListColumns(double scaleWidth);
 clsPrintEntryJagCollection BuildFileListRows(double scaleHeight, int32_t count);
 
-// Shortens the text until its width + 50 fits the cell width: left and centred texts lose
-// their end; a right-aligned text that does not fit prints "###" (never a number without its
+// Shortens the text until its width + 50 fits the cell width: a left or centred text that does
+// not fit ends in "…" after the longest start that fits with it (nothing when not even the "…"
+// fits); a right-aligned text that does not fit prints "###" (never a number without its
 // leading digits), or nothing when even that does not fit. Measures by halving.
 QString FitText(const platform::Printer& p, const QString& text, double width, int alignment);
+// The text whole when it is no wider than `room` in the printer's font, else its longest start
+// that fits followed by "…", so a cut always shows; nothing when not even "…" fits.
+QString ElideText(const platform::Printer& p, const QString& text, double room);
 
 // The date and time "yyyy/mm/dd hh:nn:ss" with the user's date and time separators.
 QString PrintTimeText(const QDateTime& t);

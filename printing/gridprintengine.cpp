@@ -52,6 +52,25 @@ void drawCheckBox(platform::Printer& p, double left, double top, double width, d
     p.DrawWidth = 1;
 }
 
+// Whether `room` takes the first page's fixed entries (the header and the frozen ones) with the
+// narrowest of the other entries beside them.
+bool roomHolds(const clsPrintEntryJagCollection& pages, int32_t fixedEntries, double room)
+{
+    const clsPrintEntryCollection& first = *pages.Item(1);
+    const int32_t fixed = std::clamp(fixedEntries, 0, first.count() - 1);
+    double narrowest = 0;
+    bool any = false;
+    for (int32_t m = 1; m <= pages.count(); ++m) {
+        const clsPrintEntryCollection& page = *pages.Item(m);
+        for (int32_t k = fixed + 1; k < page.count(); ++k) {
+            const double size = page.Pos(k + 1) - page.Pos(k);
+            narrowest = any ? std::min(narrowest, size) : size;
+            any = true;
+        }
+    }
+    return room > 0 && first.Pos(fixed + 1) - first.Pos(1) + narrowest <= room + 0.5;
+}
+
 } // namespace
 
 GridPrintEngine::GridPrintEngine(const PrintGridSource& grid, const platform::GridPrintProperties& props)
@@ -234,6 +253,12 @@ void GridPrintEngine::Layout(platform::Printer& p)
         const double widest = widestText(c, w - 2 * kTextMargin - 1);
         return widest > 0 ? std::max(w, widest + 2 * kTextMargin + 1) : w;
     });
+    // Margins the sheet cannot hold are refused before anything prints: the room between them
+    // must take the row header and the frozen columns with one more column beside them, and
+    // the header and footer, the title row and the frozen rows with one more row below them
+    // (else every sheet would hold a strip of one cell, or none).
+    if (!roomHolds(columnPages_, frozenColEntries + 1, right - left))
+        throw platform::PrinterError::invalidValue();
     for (int32_t m = 1; m < columnPages_.count(); ++m)
         gridpages::SpanPage(*columnPages_.Item(m), frozenColEntries, right);
     // A row is never lower than the lines its cells print (the print's font may need more
@@ -257,6 +282,8 @@ void GridPrintEngine::Layout(platform::Printer& p)
         const auto it = tallRows.find(r);
         return it != tallRows.end() ? it->second : grid_.RowHeightTwips(r);
     });
+    if (!roomHolds(rowPages_, (titled ? frozenRows_ : frozenRows_ - 1) + 1, bottom - top))
+        throw platform::PrinterError::invalidValue();
 
     // The sheets to print: those that hold a text or a check box (a list filled on request
     // holds its rows on every sheet).

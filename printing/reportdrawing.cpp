@@ -5,7 +5,7 @@
 namespace report {
 
 namespace {
-constexpr int kAverageCells = 10; // cells of a channel column between its lines
+constexpr int kSlotCells = 10; // cells of a channel column between its lines
 }
 
 int CharCellCount(char32_t ch)
@@ -34,12 +34,31 @@ QString CutToCells(const QString& text, int width)
     return text.left(i);
 }
 
+int CellsOf(const QString& text)
+{
+    int count = 0;
+    for (const char32_t ch : text.toUcs4())
+        count += CharCellCount(ch);
+    return count;
+}
+
+QString FitToCells(const QString& text, int width)
+{
+    if (CellsOf(text) <= width)
+        return text;
+    const QString mark(QChar(0x2026));
+    const int room = width - CellsOf(mark);
+    return room < 0 ? QString() : CutToCells(text, room) + mark;
+}
+
 void SheetDrawer::PrintCellText(platform::Printer& target, int c, int r, const QString& text, int align, int width)
 {
     QString t = text;
     double offset = 0;
+    if (align == 0 && width > 0)
+        t = FitToCells(t, width);
     if (align >= 1 && align <= 3) {
-        t = CutToCells(t, width).trimmed();
+        t = FitToCells(t.trimmed(), width);
         if (align >= 2) {
             const double room = target.TextWidth(QString(width, QLatin1Char(' '))) - target.TextWidth(t);
             offset = align == 2 ? room / 2 : room;
@@ -130,9 +149,9 @@ void SheetDrawer::DrawSheetPage(platform::Printer& t, const ReportPage* page, in
         return;
     for (int k = 1; k <= kSlotsPerPage; ++k) {
         const size_t q = size_t(k - 1);
-        PrintCellText(t, ChannelCol(k), 4, page->ChannelLabel[q], 0, 0);
-        PrintCellText(t, ChannelCol(k), 5, page->ChannelTag[q], 0, 0);
-        PrintCellText(t, ChannelCol(k), 6, page->ChannelUnit[q], 0, 0);
+        PrintCellText(t, ChannelCol(k), 4, page->ChannelLabel[q], 0, kSlotCells);
+        PrintCellText(t, ChannelCol(k), 5, page->ChannelTag[q], 0, kSlotCells);
+        PrintCellText(t, ChannelCol(k), 6, page->ChannelUnit[q], 0, kSlotCells);
     }
     for (size_t i = 0; i < page->Rows.size() && i < size_t(kRowsPerPage); ++i) {
         const ReportRow& row = page->Rows[i];
@@ -141,16 +160,16 @@ void SheetDrawer::DrawSheetPage(platform::Printer& t, const ReportPage* page, in
         PrintCellText(t, 8, r, row.Date, 0, 0);
         PrintCellText(t, 17, r, row.Time, 0, 0);
         for (int k = 1; k <= kSlotsPerPage; ++k)
-            PrintCellText(t, ChannelCol(k), r, row.Value[size_t(k - 1)], 0, 0);
+            PrintCellText(t, ChannelCol(k), r, row.Value[size_t(k - 1)], 0, kSlotCells);
     }
     for (int k = 1; k <= kSlotsPerPage; ++k) {
         const size_t q = size_t(k - 1);
-        PrintCellText(t, ChannelCol(k), 38, page->MinText[q], 0, 0);
-        PrintCellText(t, ChannelCol(k), 39, page->MaxText[q], 0, 0);
+        PrintCellText(t, ChannelCol(k), 38, page->MinText[q], 0, kSlotCells);
+        PrintCellText(t, ChannelCol(k), 39, page->MaxText[q], 0, kSlotCells);
         // The average is cut to the cells its column holds between its lines (10 of 11): the
         // widest exponent form, "-0.000E+00", keeps its exponent whole, where a cut to 7 turned
         // 7.32E+01 into 7.32E+0.
-        PrintCellText(t, ChannelCol(k), 40, page->AveText[q], 1, kAverageCells);
+        PrintCellText(t, ChannelCol(k), 40, page->AveText[q], 1, kSlotCells);
     }
 }
 

@@ -14,6 +14,12 @@ int CharCellCount(char32_t ch);
 // pass the width is left out whole.
 QString CutToCells(const QString& text, int width);
 
+// Cells the text takes.
+int CellsOf(const QString& text);
+// The text whole when it takes no more than `width` cells, else the start CutToCells keeps of
+// it followed by "…" (two cells), so a cut always shows; nothing when not even "…" fits.
+QString FitToCells(const QString& text, int width);
+
 // Column stop k = 1..13 of the channel slots: 23 + 11 (k - 1).
 constexpr int ChannelCol(int k) { return 23 + 11 * (k - 1); }
 
@@ -31,8 +37,9 @@ public:
                         const QString& printTime);
     // One page's texts and the page header; `page` null draws the header only (no pages).
     void DrawSheetPage(platform::Printer& target, const ReportPage* page, int32_t pageNo, const QString& fileName);
-    // Align 0 prints the text as it is; 1, 2 and 3 cut it to `width` cells, remove its blanks
-    // and print it left, centred or right in the width.
+    // Align 0 prints the text as it is, fitted to `width` cells (FitToCells) when that is above
+    // 0; 1, 2 and 3 remove its blanks, fit it to `width` cells and print it left, centred or
+    // right in the width.
     void PrintCellText(platform::Printer& target, int c, int r, const QString& text, int align, int width);
 
 private:

@@ -348,7 +348,9 @@ bool WriteReportCsv(const QString& path, const ReportBook& book, const ReportCsv
         out.line(QString());
         out.line(QStringLiteral("MARKER LIST"));
         out.line(QStringLiteral("DATE,TIME,MARKER TEXT"));
-        for (int j = 1; j <= m.MaxRows(); ++j) {
+        // The file's markers: the rows up to the last that holds one (the table keeps spare
+        // empty rows after them).
+        for (int j = 1; j <= m.DataRowCount(); ++j) {
             const QString moment = m.Text(1, j);
             QString t = moment.right(8);
             if (extras.SampleInterval < 1000)

@@ -1,6 +1,7 @@
 #include "printing/spreadcells.h"
 
 #include "common/language.h"
+#include "printing/gridpages.h"
 
 namespace spreadcells {
 
@@ -19,7 +20,11 @@ namespace {
 bool clip(platform::Printer& p, double x, double y, QString& text)
 {
     const double w = p.TextWidth(text), h = p.TextHeight();
-    if (x < 0 || x + w > p.ScaleWidth()) {
+    if (x >= 0 && x + w > p.ScaleWidth()) {
+        text = gridpages::ElideText(p, text, p.ScaleWidth() - x); // the cut shows
+        if (text.isEmpty())
+            return false;
+    } else if (x < 0) {
         const int len = int(text.size());
         // The longest start that ends inside the area, by halving.
         int lo = -1, hi = len;
@@ -72,15 +77,7 @@ void PrintGridCell(platform::Printer& p, const CellGeometry& g, int a, QString t
             if (p.TextWidth(text) > room)
                 return;
         } else if (a == 0 || a == 2) {
-            int lo = 0, hi = int(text.size());
-            while (lo < hi) {
-                const int mid = (lo + hi + 1) / 2;
-                if (p.TextWidth(text.left(mid)) <= room)
-                    lo = mid;
-                else
-                    hi = mid - 1;
-            }
-            text = text.left(lo);
+            text = gridpages::ElideText(p, text, room); // a cut text ends in "…"
         }
         tw = p.TextWidth(text);
     }

@@ -11,7 +11,7 @@ namespace spreadcells {
 // 12-point user-interface font that a sheet starts with.
 void PreparePage(platform::Printer& p);
 // Prints the text at (x, y) when it fits the printable area: a text crossing the right edge
-// loses characters at its end; one starting left of the area, or not fitting vertically,
+// ends in "…" after the characters that fit; one starting left of the area, or not fitting vertically,
 // prints nothing. In the cell's colour (red for a value in alarm, as its list shows it); the
 // colour stays set.
 void PrintClippedText(platform::Printer& p, double x, double y, QString& text, const QColor& colour);
@@ -27,7 +27,8 @@ struct CellGeometry {
     double padX = 0, padY = 0;
     bool zeroWidth = false;
 };
-// Fits and places a cell's text by its alignment (0 left, 1 right, 2 centre). A right-aligned
+// Fits and places a cell's text by its alignment (0 left, 1 right, 2 centre). A left or centred
+// text that does not fit ends in "…" after the characters that fit. A right-aligned
 // text that does not fit prints "###", never a value without its leading digits. With the row's
 // bottom given, the text's ink stands between the row's rules (Printer::BandBaseline).
 void PrintGridCell(platform::Printer& p, const CellGeometry& g, int alignment, QString text, const QColor& colour);

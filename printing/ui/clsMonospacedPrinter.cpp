@@ -108,7 +108,11 @@ int clsMonospacedPrinter::PrintCell(int column, int row, const QString& text, in
     // Drawn where it stands: the sheets are laid out by row, never by the printer's line flow;
     // the text stands between the rules of its row's frame, whatever the font's ascent.
     const double top = lineHeight_ * row + topMargin_ - lineHeight_ / 10;
-    p.PrintOnBaseline(text, p.BandBaseline(top, top + lineHeight_, lineHeight_ / 10));
+    // A text longer than its framed cell ends in "…" inside the box (whose right edge stands
+    // half a character after the cell's last column), so it neither runs into its neighbour
+    // nor is cut without a mark; the header's and footer's open cells take their texts whole.
+    const QString shown = framed ? gridpages::ElideText(p, text, charWidth_ * width + halfCharWidth_) : text;
+    p.PrintOnBaseline(shown, p.BandBaseline(top, top + lineHeight_, lineHeight_ / 10));
     if (framed) {
         const double x1 = charWidth_ * column + leftMargin_ - halfCharWidth_;
         const double x2 = charWidth_ * (column + width) + leftMargin_ + halfCharWidth_;

@@ -141,6 +141,12 @@ void PrintSpreadSheet(int group, int source, platform::GridView* grid)
             noneSelected(); // only hidden rows are selected
             return;
         }
+        // A page range that starts past the last page prints nothing, and says so.
+        if (view->PrintProps.PrintType == 3 && engine.PrintPageCount() == 0) {
+            Message::ShowMessage(Message::MsgInformation,
+                                 Common::GetLangText(kPagesPastTheEndText).arg(engine.PageCount()));
+            return;
+        }
         AbortBox box(view->PrintProps.PrintAbortMsg);
         box.show();
         platform::EventPump pump;

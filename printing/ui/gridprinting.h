@@ -22,6 +22,8 @@ platform::GridView* FindSpreadSheet(int group, int source);
 enum class PrintTransfer { Print, Preview, Apply };
 // Said by the print and the preview of the selected rows when no row is selected.
 constexpr int kNoRowsSelectedText = 3110;
+// "The list has %1 pages; the pages to print lie past its last page. Nothing was printed."
+constexpr int kPagesPastTheEndText = 3195;
 // Copies G.PrintSettings into the grid's print properties as the given path does; Print and
 // Preview first make the printer at PrinterIndex current with the paper and orientation.
 // Throws platform::PrinterError (380 for a refused paper or orientation).

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSet>
 #include <QToolBar>
 #include <cerrno>
 #include <cstring>
@@ -519,6 +520,59 @@ TEST_F(AuditGroup, ThePrintoutLeavesHiddenRowsBlankAndListsTheFiles)
     EXPECT_TRUE(list.contains(Common::GetLangText(990))) << list.toStdString();
     EXPECT_TRUE(list.contains(QStringLiteral("a.ZTA")));
     EXPECT_TRUE(list.contains(QStringLiteral("b.ZTA")));
+    EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('|').toStdString();
+    w->close();
+    platform::resetPrinters();
+}
+
+// Thirty records whose After values differ only in their last digit and whose Before texts are
+// longer than their column: the PDF prints every After value whole, as the screen shows it,
+// and the Before texts end in "…" where the paper cuts them, never cut without a mark.
+TEST_F(AuditGroup, ThePrintoutKeepsEveryTextTheScreenShowsWholeAndMarksACut)
+{
+    Answers answers;
+    testsupport::useOnePrinter(tmp.path(QStringLiteral("Laser.pdf")));
+    etc::InitPrintSettings();
+    frmMain* m = frmMain::ShowMain();
+    settle();
+    gen::ZtfPlan p = gen::ztaPlan(gen::Layout::N3V, 4);
+    p.setStart(2024, 5, 1, 12, 0, 0);
+    const QString before = QStringLiteral("Settings-file-with-a-long-name-") + QString(33, QLatin1Char('x'));
+    ASSERT_EQ(before.size(), 64);
+    QStringList afters;
+    for (int i = 0; i < 30; ++i) {
+        gen::AuditPlan a = event(63, i + 1, QStringLiteral("ann"));
+        a.text1 = before;
+        a.shortText = QStringLiteral("S%1").arg(i, 15, 10, QLatin1Char('0'));
+        afters << a.shortText;
+        p.audits.push_back(a);
+    }
+    const QString path = tmp.path(QStringLiteral("long.ZTA"));
+    ASSERT_TRUE(gen::writeZtf(path, p));
+    G.AuditFileNames = {path};
+    G.AuditFileCount = 1;
+    m->OpenAuditGroup(0);
+    settle();
+    frmAuditTrailGroup* w = group(1);
+    ASSERT_NE(w, nullptr);
+    for (int r = 1; r <= 30; ++r)
+        ASSERT_TRUE(w->findChild<platform::GridView*>()->TextShownWhole(7, r)) << "the screen shows " << r << " whole";
+
+    answer = tmp.path(QStringLiteral("long.pdf"));
+    w->Button(QStringLiteral("pdf"))->trigger();
+    QSet<QString> printedAfters;
+    int cutBefores = 0;
+    for (const testutil::PdfWord& word : testutil::pdfWords(answer)) {
+        if (word.text.startsWith(QStringLiteral("S0000")))
+            printedAfters.insert(word.text);
+        if (word.text.startsWith(QStringLiteral("Settings-file"))) {
+            ++cutBefores;
+            EXPECT_TRUE(word.text == before || (word.text.endsWith(QChar(0x2026)) && before.startsWith(word.text.chopped(1))))
+                << "a cut without its mark: " << word.text.toStdString();
+        }
+    }
+    EXPECT_EQ(printedAfters, QSet<QString>(afters.cbegin(), afters.cend()));
+    EXPECT_EQ(cutBefores, 30);
     EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('|').toStdString();
     w->close();
     platform::resetPrinters();

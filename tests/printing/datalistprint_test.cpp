@@ -294,3 +294,23 @@ TEST_F(DataListPrintTest, ATrendWindowsChartAndTablesFeedTheList)
     EXPECT_TRUE(text.contains(data.ValueText(15, 1)));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
+
+// A left-aligned text longer than its column (the time column made narrow) ends in "…" after
+// the characters that fit; in a column that holds it, it prints whole.
+TEST_F(DataListPrintTest, ATimeLongerThanItsColumnEndsInAnEllipsis)
+{
+    const struct {
+        double width; // twips of the time column
+        bool whole;
+    } cases[] = {{2600, true}, {1100, false}, {500, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        TableGridSource g = listGrid(2);
+        g.SetColWidth(1, c.width);
+        print(g, 3);
+        const QString text = testutil::pdfText(laserB());
+        for (int s = 0; s < 3; ++s)
+            EXPECT_EQ(text.contains(data.SampleTimeText(s)), c.whole) << s;
+        EXPECT_EQ(text.count(QChar(0x2026)) >= 3, !c.whole) << text.toStdString();
+    }
+}

@@ -885,3 +885,92 @@ TEST_F(GridEngineTest, WrappedTextsPrintTheScreensLinesWhole)
     const QString text = testutil::pdfText(laserB());
     EXPECT_EQ(text.count(QChar(0x2026)), 1) << text.toStdString();
 }
+
+// A cell text longer than its column, printed on one line, ends in "…" after what fits: at the
+// width it prints whole, one character beyond and far beyond it ends in the mark.
+TEST_F(GridEngineTest, AOneLineTextTooLongForItsColumnEndsInAnEllipsis)
+{
+    auto g = makeGrid(3, 1);
+    const QFontMetrics fm(g->grid()->DefaultFont().resolve(g->font()));
+    const QString at = QStringLiteral("ABCDEFGHIJ");
+    const QString texts[] = {at, at + QStringLiteral("K"), at + QString(50, QLatin1Char('Z'))};
+    for (int c = 1; c <= 3; ++c) {
+        g->grid()->SetText(c, 1, texts[c - 1]);
+        g->grid()->SetText(c, 0, QStringLiteral("H"));
+    }
+    // Column 1 just holds the first text on the screen; the others are as wide, so their
+    // texts are cut there too.
+    const double px = fm.horizontalAdvance(at) + 8;
+    for (int c = 1; c <= 3; ++c)
+        g->SetColWidth(c, px * 1440.0 / g->logicalDpiX() / g->ColWidthTwips(c) * g->ColWidth(c));
+    ASSERT_TRUE(g->TextShownWhole(1, 1));
+    ASSERT_FALSE(g->TextShownWhole(2, 1));
+    ASSERT_FALSE(g->TextShownWhole(3, 1));
+    etc::PrintSpreadSheet(0, 0, g.get());
+    QStringList printed;
+    for (const auto& w : testutil::pdfWords(laserB()))
+        if (w.text.startsWith(QStringLiteral("ABC")))
+            printed << w.text;
+    ASSERT_EQ(printed.size(), 3) << printed.join(' ').toStdString();
+    EXPECT_EQ(printed[0], at);
+    for (int k = 1; k <= 2; ++k)
+        EXPECT_TRUE(printed[k].endsWith(QChar(0x2026)) && texts[k].startsWith(printed[k].chopped(1)))
+            << printed[k].toStdString();
+}
+
+// Margins the sheet cannot hold are refused with the printer's warning before anything
+// prints, in the print and in the preview; margins that leave room print.
+TEST_F(GridEngineTest, MarginsTheSheetCannotHoldAreRefusedBeforeAnythingPrints)
+{
+    const struct {
+        int mm;
+        int orientation; // 1 portrait, 2 landscape (A4)
+        bool refused;
+    } cases[] = {{999, 2, true}, {100, 1, true}, {10, 2, false}, {40, 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mm);
+        QFile::remove(laserB());
+        messages.clear();
+        G.PrintSettings.Orientation = int16_t(c.orientation);
+        G.PrintSettings.MarginLeft = G.PrintSettings.MarginRight = etc::MarginMmToTwips(c.mm);
+        G.PrintSettings.MarginTop = G.PrintSettings.MarginBottom = etc::MarginMmToTwips(c.mm);
+        etc::PrintSpreadSheet(1, 1);
+        if (c.refused) {
+            EXPECT_EQ(messages, QStringList{Common::GetLangText(566)});
+            EXPECT_FALSE(exists(laserB()));
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+            EXPECT_TRUE(testutil::pdfText(laserB()).contains(QStringLiteral("c1r1")));
+        }
+        messages.clear();
+        G.ChartIndex = 1;
+        G.CurrentGroupNo = 1;
+        sumPrev prev;
+        prev.show();
+        prev.Form_Activate();
+        if (c.refused) {
+            ASSERT_FALSE(messages.isEmpty());
+            EXPECT_EQ(messages.count(Common::GetLangText(566)), messages.size()) << messages.join('|').toStdString();
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        }
+    }
+}
+
+// A page range that starts past the last page prints nothing and says so; one that starts on
+// a page that exists prints it.
+TEST_F(GridEngineTest, APageRangePastTheLastPageSaysSo)
+{
+    G.PrintSettings.PrintType = 3;
+    G.PrintSettings.PageStart = 21;
+    G.PrintSettings.PageEnd = 21;
+    etc::PrintSpreadSheet(0, 2); // the parameter list: its 13 columns take two sheets
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], Common::GetLangText(etc::kPagesPastTheEndText).arg(2));
+    EXPECT_FALSE(exists(laserB()));
+    messages.clear();
+    G.PrintSettings.PageStart = 2; // pages 2 to 21: the last page
+    etc::PrintSpreadSheet(0, 2);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(testutil::pdfInfo(laserB()).pages, 1);
+}

@@ -11,6 +11,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -213,6 +214,7 @@ TEST_F(GridPrinterTest, FittingHiddenRowsAndRightAlignedOverflow)
         g.SetColWidth(3, std::floor(sheet.ScaleWidth() - gridpages::kRightReserve - gridpages::kLeft - 1200 - 1400));
     }
     g.hiddenRow = [](int32_t r) { return r == 3; };
+    g.shownWhole = [](int32_t, int32_t) { return false; }; // too long for their columns on the screen too
     g.align = [](int32_t c, int32_t) { return c == 1 ? PrintGridSource::AlignRight : PrintGridSource::AlignLeft; };
     g.text = [](int32_t c, int32_t r) {
         if (r == 0)
@@ -327,4 +329,61 @@ TEST_F(GridPrinterTest, TheLastColumnPageKeepsItsWidths)
     // Row header 600, frozen column 1000, then columns of 3000 twips from 2200.
     EXPECT_NEAR(left(QStringLiteral("C11R1"), 5), (2200 + 3000 + 24) / 20.0, 1.0) << "the last page as wide as its columns";
     EXPECT_GT(left(QStringLiteral("C3R1"), 1), (2200 + 3000 + 24) / 20.0 + 5) << "the first page spans the sheet";
+}
+
+// A cell text at its column's width prints whole; one character beyond it, or far beyond it,
+// ends in "…" after the characters that fit (a number right-aligned: "###"), unless the screen
+// shows it whole, which the paper then does too; no text loses characters without a mark.
+TEST_F(GridPrinterTest, ATextTooLongForItsColumnEndsInAMarkUnlessTheScreenShowsItWhole)
+{
+    const struct {
+        QChar letter;
+        int count;       // characters; the column holds 10
+        bool shownWhole; // on the screen
+        int align;
+        const char* expect; // "whole", "marked" or "###"
+    } cases[] = {
+        {u'A', 10, false, PrintGridSource::AlignLeft, "whole"},   // at the width
+        {u'B', 11, false, PrintGridSource::AlignLeft, "marked"},  // one beyond
+        {u'C', 60, false, PrintGridSource::AlignLeft, "marked"},  // far beyond
+        {u'D', 11, false, PrintGridSource::AlignCenter, "marked"},
+        {u'E', 11, true, PrintGridSource::AlignLeft, "whole"},    // the screen's font is narrower
+        {u'F', 60, true, PrintGridSource::AlignLeft, "whole"},
+        {u'7', 11, false, PrintGridSource::AlignRight, "###"},
+    };
+    const int n = int(std::size(cases));
+    TableGridSource g(n, 1);
+    platform::Printer p(platform::Printers::Backend(0));
+    p.SetScaleMode(platform::ScaleTwips);
+    p.SetFont(gridpages::GridPrintFont());
+    for (int c = 1; c <= n; ++c)
+        g.SetColWidth(c, p.TextWidth(QString(10, cases[c - 1].letter)) + gridpages::kFitSlack + 1);
+    g.text = [&](int32_t c, int32_t r) {
+        if (c == 0)
+            return QString();
+        return r == 0 ? QStringLiteral("H%1").arg(c) : QString(cases[c - 1].count, cases[c - 1].letter);
+    };
+    g.shownWhole = [&](int32_t c, int32_t) { return c == 0 || cases[c - 1].shownWhole; };
+    g.align = [&](int32_t c, int32_t r) { return r == 0 || c == 0 ? int(PrintGridSource::AlignLeft) : cases[c - 1].align; };
+    clsPrinter printer;
+    printer.OutputPrint(g, QStringLiteral("Cuts"), nullptr);
+    const auto words = testutil::pdfWords(laserB());
+    for (int c = 1; c <= n; ++c) {
+        const auto& k = cases[c - 1];
+        const QString full(k.count, k.letter);
+        QString printed;
+        for (const auto& w : words)
+            if (w.page == 1 && (std::string(k.expect) == "###" ? w.text == "###" : w.text.startsWith(QString(3, k.letter))))
+                printed = w.text;
+        const std::string expect = k.expect;
+        if (expect == "whole")
+            EXPECT_EQ(printed, full) << c;
+        else if (expect == "###")
+            EXPECT_EQ(printed, "###") << c;
+        else {
+            EXPECT_TRUE(printed.endsWith(QChar(0x2026)) && full.startsWith(printed.chopped(1)) && printed.size() <= full.size())
+                << c << ": " << printed.toStdString();
+            EXPECT_LE(p.TextWidth(printed) + gridpages::kFitSlack, g.ColWidthTwips(c)) << c;
+        }
+    }
 }

@@ -201,3 +201,31 @@ TEST_F(PropertyPrintTest, PrinterUtilMeasuresTheSheetInPixelsAndTwips)
                           PrinterUtil::GetUnprintableBottom(1);
     EXPECT_NEAR(printable, p.ScaleHeight(), 1);
 }
+
+// A text longer than its framed cell ends in "…" inside its box: a file name of 100 characters
+// (the cell's width) prints whole, one of 101 and one of 180 end in the mark, and the start
+// date beside them prints whole.
+TEST_F(PropertyPrintTest, ATextLongerThanItsCellEndsInAnEllipsisInsideItsBox)
+{
+    FilePropertyCollection c = files(3);
+    const int lengths[] = {100, 101, 180};
+    for (int i = 0; i < 3; ++i)
+        c[size_t(i)]->DataFileName = QStringLiteral("N%1").arg(i) + QString(lengths[i] - 2, QLatin1Char('n'));
+    clsMonospacedPrinter mp;
+    ASSERT_NE(mp.GetLocalPrinter(), nullptr);
+    ASSERT_TRUE(mp.OutputFileProperty(c));
+    QStringList names;
+    for (const auto& w : testutil::pdfWords(laserB()))
+        if (w.text.startsWith(u'N') && w.text.size() > 50)
+            names << w.text;
+    ASSERT_EQ(names.size(), 3) << names.join(' ').toStdString();
+    EXPECT_EQ(names[0], c[0]->DataFileName);
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_TRUE(names[i].endsWith(QChar(0x2026))) << names[i].toStdString();
+        EXPECT_TRUE(c[size_t(i)]->DataFileName.startsWith(names[i].chopped(1)));
+        EXPECT_LE(names[i].size(), 101);
+    }
+    const QString page = testutil::pdfPageWords(testutil::pdfWords(laserB()), 1);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(page.contains(QStringLiteral("2024/05/%1 08:00:00").arg(i, 2, 10, QLatin1Char('0'))));
+}

@@ -435,6 +435,43 @@ TEST_P(ReportCsvTest, WideListsMarkersFormulaTextsAndFailures)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// The marker section lists the file's markers and nothing after them, though the marker table
+// keeps spare empty rows (500 of them after a load); with no marker, only its heading.
+TEST_P(ReportCsvTest, TheMarkerSectionListsOnlyTheFilesMarkers)
+{
+    FakeSource s;
+    s.rows = 2;
+    s.channels = 3;
+    ReportCsvExtras x;
+    x.WindowFileName = QStringLiteral("plant.ztf");
+    x.SampleInterval = 1000;
+    x.OpenFileType = 0;
+    x.ChartLabelCount = 4;
+    const struct {
+        int markers;
+    } cases[] = {{3}, {0}, {1}};
+    for (const auto& c : cases) {
+        TextTable markers;
+        markers.SetMaxRows(500);
+        markers.SetMaxCols(4);
+        for (int j = 1; j <= c.markers; ++j) {
+            markers.SetText(1, j, QStringLiteral("2024/01/05 10:00:0%1").arg(j));
+            markers.SetText(2, j, QStringLiteral("0"));
+            markers.SetText(3, j, QStringLiteral("mark%1").arg(j));
+        }
+        x.Markers = &markers;
+        const QString path = tmp.path("m.csv");
+        ASSERT_TRUE(WriteReportCsv(path, book(s), x, nullptr));
+        QStringList all = lines(path);
+        ASSERT_EQ(all.takeLast(), "") << "the file ends in CR LF";
+        const qsizetype heading = all.indexOf(QStringLiteral("MARKER LIST"));
+        ASSERT_GE(heading, 0);
+        EXPECT_EQ(all.size(), heading + 2 + c.markers) << c.markers << " markers";
+        for (int j = 1; j <= c.markers && heading + 1 + j < all.size(); ++j)
+            EXPECT_EQ(csvFields(all[heading + 1 + j]).value(2), QStringLiteral("mark%1").arg(j));
+    }
+}
+
 // The TIME column holds the hour and minute of each record whatever the hour: on the sheet
 // (the page the screen and the printer draw), in the CSV and on the printed page. The hour has
 // no leading zero, so "the first five characters" of 0:05:30 would read "0:05:".
@@ -556,12 +593,61 @@ TEST(ReportDrawing, AnEmptyPageShowsTheFormTheCutFileNameAndThePageNumber)
     for (const char* seen : {"PLANT NAME:", "PAGE:7", "NO.", "DATE", "TIME", "TAG NAME", "UNIT", "MIN:", "MAX:",
                              "AVE:", "SUMMARY:", "REMARK:", "CHECKED BY:", "2024/01/05 10:00"})
         EXPECT_TRUE(text.contains(QLatin1String(seen))) << seen;
-    // 42 cells of "FILE NAME:..." and 99 of the header, centred in its box.
-    EXPECT_TRUE(text.contains("FILE NAME:averyveryverylongfolder/andanoth ")) << text.toStdString();
+    // 42 cells of "FILE NAME:..." and 99 of the header, centred in its box; each cut text ends
+    // in "…" (two cells) inside its cells.
+    EXPECT_TRUE(text.contains(QStringLiteral("FILE NAME:averyveryverylongfolder/andano\u2026 "))) << text.toStdString();
     for (const auto& w : words)
         if (w.text.startsWith(u'H')) {
-            EXPECT_EQ(w.text.size(), 99);
+            EXPECT_EQ(w.text, QStringLiteral("H") + QString(96, QLatin1Char('x')) + QChar(0x2026));
             const double cell = 8 * 0.6, left = 1020.6 / 20;
-            EXPECT_NEAR(w.xMin, left + 45 * cell, 1.5);
+            EXPECT_NEAR(w.xMin, left + 45 * cell + cell / 2, 1.5);
         }
+}
+
+// The cells of a channel column hold 10 characters: a text at that width prints whole, one
+// beyond it and far beyond it end in "…" inside the column (never running into the next
+// channel's text), as the sheet on the screen shows them (the same drawing).
+TEST(ReportDrawing, AChannelTextLongerThanItsColumnEndsInAnEllipsis)
+{
+    const struct {
+        const char* text;
+        int width;
+        const char* shown;
+    } fits[] = {
+        {"ABCDEFGHIJ", 10, "ABCDEFGHIJ"},
+        {"ABCDEFGHIJK", 10, "ABCDEFGH…"},
+        {"温度計測点", 10, "温度計測点"},
+        {"温度計測点Ａ", 10, "温度計測…"},
+        {"ABC", 1, ""},
+    };
+    for (const auto& c : fits)
+        EXPECT_EQ(report::FitToCells(QString::fromUtf8(c.text), c.width), QString::fromUtf8(c.shown)) << c.text;
+
+    useLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    testutil::TempDir tmp;
+    const QString pdf = tmp.path(QStringLiteral("slots.pdf"));
+    testsupport::useOnePrinter(pdf);
+    report::ReportPage page;
+    page.ChannelTag[0] = QStringLiteral("TAGATWIDTH");                   // 10: whole
+    page.ChannelTag[1] = QStringLiteral("TAGONEBEYOND");                 // 12
+    page.ChannelTag[2] = QStringLiteral("TAGFARBEYOND") + QString(30, u'x');
+    page.ChannelUnit[0] = QStringLiteral("UNITLONGERTHANTEN");
+    page.MinText[1] = QStringLiteral("-12345678901");
+    {
+        platform::Printer p(platform::Printers::Backend(0));
+        p.SetPaperSize(9);
+        p.SetOrientation(2);
+        report::SheetDrawer d;
+        d.DrawSheetFrame(p, true, 0, QStringLiteral("H"), QStringLiteral("2024/01/05 10:00"));
+        d.DrawSheetPage(p, &page, 1, QStringLiteral("plant.ztf"));
+        p.EndDoc();
+    }
+    platform::resetPrinters();
+    const QString text = testutil::pdfPageWords(testutil::pdfWords(pdf), 1);
+    const QString mark(QChar(0x2026));
+    for (const QString& seen : {QStringLiteral("TAGATWIDTH"), QStringLiteral("TAGONEBE") + mark,
+                                QStringLiteral("TAGFARBE") + mark, QStringLiteral("UNITLONG") + mark,
+                                QStringLiteral("-1234567") + mark})
+        EXPECT_TRUE(text.contains(QLatin1Char(' ') + seen + QLatin1Char(' '))) << seen.toStdString() << " in "
+                                                                               << text.toStdString();
 }
