@@ -210,7 +210,8 @@ bool writeLines(int kind, const ExportInput& in, Sink& sink, const std::function
             if (c.time.isEmpty())
                 continue;
             const QStringList parts = c.time.split(u' ');
-            tail += PlainField(parts.value(0), S) + S + PlainField(parts.value(1), S) + S + TextField(c.text, S) + crlf;
+            tail += PlainField(parts.value(0), S) + S + PlainField(RowTimeForm(parts.value(1)), S) + S +
+                    TextField(c.text, S) + crlf;
         }
         appendUtf8(block, tail);
     }
@@ -231,6 +232,15 @@ int ExportKindOfPath(const QString& path)
     if (end == QLatin1String("TXT"))
         return 2;
     return 0;
+}
+
+QString RowTimeForm(const QString& time)
+{
+    // The rows write the hour without a leading zero ("8:00:09"); a comment's time has two
+    // digits ("08:00:02").
+    if (time.size() >= 3 && time[0] == u'0' && time[1].isDigit() && !time[2].isDigit())
+        return time.mid(1);
+    return time;
 }
 
 QString TextField(const QString& text, QChar sep) { return platform::csv::TextField(text, sep); }

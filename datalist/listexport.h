@@ -20,6 +20,9 @@ int ExportKindOfPath(const QString& path);
 // A text field: platform::csv::TextField, so a spreadsheet never runs it; then quoted (quotes
 // doubled) when it holds the separator, a quote or a line break.
 QString TextField(const QString& text, QChar sep);
+// A time of day as the list's rows write it: the hour without a leading zero ("08:00:02"
+// becomes "8:00:02"); any other text as it is.
+QString RowTimeForm(const QString& time);
 // A number or time field: only quoted when it holds the separator (a decimal comma in a CSV).
 QString PlainField(const QString& text, QChar sep);
 

@@ -274,6 +274,7 @@ TEST_F(ListExport, CsvAndTxtBytes)
     EXPECT_EQ(datalist::ListFileBytes(1, in), QByteArray(",Time,\"a,b [degC]\",'=1+1,CH4\r\n"));
 }
 
+// The comment block writes its times in the rows' one form (the hour without a leading zero).
 TEST_F(ListExport, CommentBlockSortedByTime)
 {
     addComments();
@@ -283,8 +284,8 @@ TEST_F(ListExport, CommentBlockSortedByTime)
                              "\r\n"
                              "Comments\r\n"
                              "Date,Time,Comment\r\n"
-                             "2024/01/05,08:00:02,second\r\n"
-                             "2024/01/05,08:00:05,'=Alarm test\r\n"))
+                             "2024/01/05,8:00:02,second\r\n"
+                             "2024/01/05,8:00:05,'=Alarm test\r\n"))
         << out.toStdString();
     // Another file type of the list's own window: no block.
     EXPECT_FALSE(datalist::WantsCommentBlock(chart.labelCount(), 4));
