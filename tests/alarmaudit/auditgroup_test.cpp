@@ -92,6 +92,20 @@ protected:
         return path;
     }
     frmAuditTrailGroup* group(int g) { return dynamic_cast<frmAuditTrailGroup*>(MainSUB::AuditWindows[g].data()); }
+    // Group 1 over `files`, opened by the main window's audit command, with one printer (a PDF
+    // file) to print on.
+    frmAuditTrailGroup* printableGroup(const QStringList& files)
+    {
+        testsupport::useOnePrinter(tmp.path(QStringLiteral("Laser.pdf")));
+        etc::InitPrintSettings();
+        frmMain* m = frmMain::ShowMain();
+        settle();
+        G.AuditFileNames = files;
+        G.AuditFileCount = int32_t(files.size());
+        m->OpenAuditGroup(0);
+        settle();
+        return group(1);
+    }
     struct Answers {
         std::function<void(QDialog&)> fill;
         QStringList messages;
@@ -479,15 +493,8 @@ TEST_F(AuditGroup, TheWorkbookHoldsTheGridsTextsAsStrings)
 TEST_F(AuditGroup, ThePrintoutLeavesHiddenRowsBlankAndListsTheFiles)
 {
     Answers answers;
-    testsupport::useOnePrinter(tmp.path(QStringLiteral("Laser.pdf")));
-    etc::InitPrintSettings();
-    frmMain* m = frmMain::ShowMain();
-    settle();
-    G.AuditFileNames = {zta(QStringLiteral("a.ZTA"), {"ann", "", "amy"}, 1), zta(QStringLiteral("b.ZTA"), {"bob"}, 10)};
-    G.AuditFileCount = 2;
-    m->OpenAuditGroup(0);
-    settle();
-    frmAuditTrailGroup* w = group(1);
+    frmAuditTrailGroup* w =
+        printableGroup({zta(QStringLiteral("a.ZTA"), {"ann", "", "amy"}, 1), zta(QStringLiteral("b.ZTA"), {"bob"}, 10)});
     ASSERT_NE(w, nullptr);
 
     // The y of a word on page 1 of the group's PDF.
@@ -531,10 +538,6 @@ TEST_F(AuditGroup, ThePrintoutLeavesHiddenRowsBlankAndListsTheFiles)
 TEST_F(AuditGroup, ThePrintoutKeepsEveryTextTheScreenShowsWholeAndMarksACut)
 {
     Answers answers;
-    testsupport::useOnePrinter(tmp.path(QStringLiteral("Laser.pdf")));
-    etc::InitPrintSettings();
-    frmMain* m = frmMain::ShowMain();
-    settle();
     gen::ZtfPlan p = gen::ztaPlan(gen::Layout::N3V, 4);
     p.setStart(2024, 5, 1, 12, 0, 0);
     const QString before = QStringLiteral("Settings-file-with-a-long-name-") + QString(33, QLatin1Char('x'));
@@ -549,11 +552,7 @@ TEST_F(AuditGroup, ThePrintoutKeepsEveryTextTheScreenShowsWholeAndMarksACut)
     }
     const QString path = tmp.path(QStringLiteral("long.ZTA"));
     ASSERT_TRUE(gen::writeZtf(path, p));
-    G.AuditFileNames = {path};
-    G.AuditFileCount = 1;
-    m->OpenAuditGroup(0);
-    settle();
-    frmAuditTrailGroup* w = group(1);
+    frmAuditTrailGroup* w = printableGroup({path});
     ASSERT_NE(w, nullptr);
     for (int r = 1; r <= 30; ++r)
         ASSERT_TRUE(w->findChild<platform::GridView*>()->TextShownWhole(7, r)) << "the screen shows " << r << " whole";

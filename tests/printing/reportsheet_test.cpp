@@ -543,18 +543,15 @@ TEST(ReportDrawing, CutToCellsCountsDoubleByteCharactersAsTwoCells)
             << c.text << " " << c.width;
 }
 
-// An exponent average keeps its whole exponent (a cut to 7 cells turned 7.32E+01 into 7.32E+0,
-// a tenth of the value); the widest form fits its column.
-TEST(ReportDrawing, AnExponentAverageKeepsItsWholeExponent)
+namespace {
+
+// The words of one report page drawn on the PDF printer, in an English session.
+QString printedPage(const report::ReportPage& page)
 {
     useLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     testutil::TempDir tmp;
-    const QString pdf = tmp.path(QStringLiteral("ave.pdf"));
+    const QString pdf = tmp.path(QStringLiteral("page.pdf"));
     testsupport::useOnePrinter(pdf);
-    report::ReportPage page;
-    page.AveText[0] = QStringLiteral("7.32E+01");
-    page.AveText[1] = QStringLiteral("-7.325E+01");
-    page.AveText[2] = QStringLiteral("12.5");
     {
         platform::Printer p(platform::Printers::Backend(0));
         p.SetPaperSize(9);
@@ -565,7 +562,20 @@ TEST(ReportDrawing, AnExponentAverageKeepsItsWholeExponent)
         p.EndDoc();
     }
     platform::resetPrinters();
-    const QString text = testutil::pdfPageWords(testutil::pdfWords(pdf), 1);
+    return testutil::pdfPageWords(testutil::pdfWords(pdf), 1);
+}
+
+} // namespace
+
+// An exponent average keeps its whole exponent (a cut to 7 cells turned 7.32E+01 into 7.32E+0,
+// a tenth of the value); the widest form fits its column.
+TEST(ReportDrawing, AnExponentAverageKeepsItsWholeExponent)
+{
+    report::ReportPage page;
+    page.AveText[0] = QStringLiteral("7.32E+01");
+    page.AveText[1] = QStringLiteral("-7.325E+01");
+    page.AveText[2] = QStringLiteral("12.5");
+    const QString text = printedPage(page);
     for (const char* seen : {"7.32E+01", "-7.325E+01", "12.5"})
         EXPECT_TRUE(text.contains(QLatin1String(seen))) << seen << " in " << text.toStdString();
 }
@@ -623,27 +633,13 @@ TEST(ReportDrawing, AChannelTextLongerThanItsColumnEndsInAnEllipsis)
     for (const auto& c : fits)
         EXPECT_EQ(report::FitToCells(QString::fromUtf8(c.text), c.width), QString::fromUtf8(c.shown)) << c.text;
 
-    useLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    testutil::TempDir tmp;
-    const QString pdf = tmp.path(QStringLiteral("slots.pdf"));
-    testsupport::useOnePrinter(pdf);
     report::ReportPage page;
     page.ChannelTag[0] = QStringLiteral("TAGATWIDTH");                   // 10: whole
     page.ChannelTag[1] = QStringLiteral("TAGONEBEYOND");                 // 12
     page.ChannelTag[2] = QStringLiteral("TAGFARBEYOND") + QString(30, u'x');
     page.ChannelUnit[0] = QStringLiteral("UNITLONGERTHANTEN");
     page.MinText[1] = QStringLiteral("-12345678901");
-    {
-        platform::Printer p(platform::Printers::Backend(0));
-        p.SetPaperSize(9);
-        p.SetOrientation(2);
-        report::SheetDrawer d;
-        d.DrawSheetFrame(p, true, 0, QStringLiteral("H"), QStringLiteral("2024/01/05 10:00"));
-        d.DrawSheetPage(p, &page, 1, QStringLiteral("plant.ztf"));
-        p.EndDoc();
-    }
-    platform::resetPrinters();
-    const QString text = testutil::pdfPageWords(testutil::pdfWords(pdf), 1);
+    const QString text = printedPage(page);
     const QString mark(QChar(0x2026));
     for (const QString& seen : {QStringLiteral("TAGATWIDTH"), QStringLiteral("TAGONEBE") + mark,
                                 QStringLiteral("TAGFARBE") + mark, QStringLiteral("UNITLONG") + mark,
