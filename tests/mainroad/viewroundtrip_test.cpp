@@ -328,7 +328,7 @@ TEST_F(ViewRoundTrip, EveryScaleDisplayAndStyleComesBackAsItWasSaved)
     }
 
     // Opened into a window whose style backup was taken in circular display, a circular view
-    // comes back horizontal, as every opened view takes the window's style.
+    // comes back circular: a view keeps the display it was saved in whatever the backup holds.
     f->formChange_Click(2);
     const QString circular = tmp.path(QStringLiteral("circular.vdb"));
     saveByCommand(*f, circular);
@@ -337,7 +337,7 @@ TEST_F(ViewRoundTrip, EveryScaleDisplayAndStyleComesBackAsItWasSaved)
     ASSERT_TRUE(etc::WriteTrendStyle(window, style));
     frmScrollTime* g = handOver(circular, window);
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->DisplayMode(), 0);
+    EXPECT_EQ(g->DisplayMode(), 2);
     EXPECT_EQ(g->Data().RecordCount, 600);
     EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
 }

@@ -318,9 +318,15 @@ TEST_F(DisplayModeTest, RestoringTheStyleAfterAViewOpens)
     f->RestoreTrendStyle();
     EXPECT_EQ(f->DisplayMode(), 1);
     EXPECT_EQ(d.YAxisChannel[1], 2);
+    // The view keeps its display whatever the backup holds: swapped stays swapped, and a
+    // circular one stays circular under a horizontal backup.
     d.MarkTable.HasMarks = 0;
     f->RestoreTrendStyle();
-    EXPECT_EQ(f->DisplayMode(), 0);
+    EXPECT_EQ(f->DisplayMode(), 1);
+    f->formChange_Click(2);
+    ASSERT_EQ(f->DisplayMode(), 2);
+    f->RestoreTrendStyle();
+    EXPECT_EQ(f->DisplayMode(), 2);
 }
 
 TEST_F(DisplayModeTest, MarkLinesFollowEverySwitchAndStayOutOfCircularDisplay)

@@ -151,7 +151,10 @@ TEST_F(WindowMenuTest, ScaleTypeOnTheWindow)
     EXPECT_FALSE(f->Picture1[0]->isVisible());
     EXPECT_EQ(panels, 1);
     EXPECT_GE(titles, 1);
-    EXPECT_FALSE(f->Toolbar2Button(11)->isEnabled());
+    // The Y-axis command stays at hand (a reversed axis is turned back there); the mouse
+    // actions are withheld.
+    EXPECT_TRUE(f->Toolbar2Button(11)->isEnabled());
+    EXPECT_TRUE(f->CommandBars()->Item("B_Menu1", 2)->isEnabled());
     EXPECT_FALSE(f->Toolbar2Button(17)->isEnabled());
     EXPECT_FALSE(f->CommandBars()->Item("B_Menu1", 8)->isEnabled());
     EXPECT_EQ(c.axis(chart::AxisId::Y).lineColor(), c.chartAreaBackground());

@@ -52,19 +52,22 @@ private:
         p.setFont(d.font);
         const QFontMetricsF fm(d.font);
         if (!d.row) {
-            // x 0..100 left to right, y 0..1000 bottom to top.
+            // x 0..100 left to right, y 0..1000 bottom to top (top to bottom when reversed).
             auto X = [&](double x) { return x * (W - 1) / 100.0; };
-            auto Y = [&](double y) { return (H - 1) - y * (H - 1) / 1000.0; };
+            auto Y = [&](double y) { return (H - 1) - (d.reversed ? 1000 - y : y) * (H - 1) / 1000.0; };
             p.drawLine(QPointF(X(98), Y(0)), QPointF(X(98), Y(1000)));
             for (const multiscale::Tick& t : d.ticks) {
-                const double y = t.pos == 0 ? 2 : t.pos; // the bottom tick sits just above the edge
+                // The tick at the bottom edge sits just above it.
+                const double y = !d.reversed ? (t.pos == 0 ? 2 : t.pos) : (t.pos >= 1000 ? 998 : t.pos);
                 p.drawLine(QPointF(X(t.major ? 70 : 85), Y(y)), QPointF(X(100), Y(y)));
             }
+            // The end of the scale at the top edge: its last label, or its first when reversed.
+            const size_t topLabel = d.reversed ? 0 : d.labels.size() - 1;
             for (size_t i = 0; i < d.labels.size(); ++i) {
                 const multiscale::Label& l = d.labels[i];
                 const double x = X(10);
-                const double y = i + 1 == d.labels.size() && d.labels.size() > 1
-                                     ? Y(1000) + fm.ascent()    // top on the top edge
+                const double y = i == topLabel && d.labels.size() > 1
+                                     ? fm.ascent()              // top on the top edge
                                      : Y(l.pos) - fm.descent(); // bottom on the tick
                 // A label wider than the column up to its axis line is drawn narrower to fit.
                 const double squeeze = multiscale::LabelSqueeze(fm.horizontalAdvance(l.text), X(98) - x - 1);
@@ -75,23 +78,28 @@ private:
                 p.restore();
             }
         } else {
-            // x 0..1000 left to right, y 0..100 bottom to top.
-            auto X = [&](double x) { return x * (W - 1) / 1000.0; };
+            // x 0..1000 left to right (right to left when reversed), y 0..100 bottom to top.
+            auto X = [&](double x) { return (d.reversed ? 1000 - x : x) * (W - 1) / 1000.0; };
             auto Y = [&](double y) { return (H - 1) - y * (H - 1) / 100.0; };
             p.drawLine(QPointF(X(0), Y(2)), QPointF(X(1000), Y(2)));
             for (const multiscale::Tick& t : d.ticks) {
-                const double x = t.pos >= 1000 ? 999 : t.pos;
+                // The tick at the right edge stands just inside it.
+                const double x = !d.reversed ? (t.pos >= 1000 ? 999 : t.pos) : (t.pos <= 0 ? 1 : t.pos);
                 p.drawLine(QPointF(X(x), Y(0)), QPointF(X(x), Y(t.major ? 30 : 15)));
             }
             const double top = Y(80) + fm.ascent();
+            // The ends of the scale stand inside the row's edges: the first at the left, the last
+            // at the right (the other way round when reversed).
+            const size_t leftLabel = d.reversed ? d.labels.size() - 1 : 0;
+            const size_t rightLabel = d.reversed ? 0 : d.labels.size() - 1;
             for (size_t i = 0; i < d.labels.size(); ++i) {
                 const multiscale::Label& l = d.labels[i];
                 const double w = fm.horizontalAdvance(l.text);
                 double x = 0;
-                if (i == 0)
-                    x = X(2);
-                else if (i + 1 == d.labels.size())
-                    x = X(1000 - 2) - w;
+                if (i == leftLabel)
+                    x = 2 * (W - 1) / 1000.0;
+                else if (i == rightLabel)
+                    x = (1000 - 2) * (W - 1) / 1000.0 - w;
                 else
                     x = X(l.pos) - w / 2;
                 p.drawText(QPointF(x, top), l.text);
@@ -154,6 +162,7 @@ void drawBox(frmScrollTime& f, int k, int entry, bool row)
     b->drawing.font = panelFont(row ? 7 : 6);
     b->drawing.ticks = multiscale::ScaleTicks(e.Divisions, e.SubDivisions);
     b->drawing.labels = multiscale::ScaleLabels(e, sep());
+    b->drawing.reversed = f.TrendChart().axis(chart::AxisId::Y).isReversed();
     b->hasDrawing = true;
     box->raise();
     box->update();

@@ -16,6 +16,7 @@ namespace ScrollTM {
 // What one box shows (tests read it back).
 struct ScaleDrawing {
     bool row = false; // swapped axes: a row, scale left to right
+    bool reversed = false; // the value axis reversed: the scale runs top to bottom (right to left)
     int entry = 0;
     QColor color;
     QFont font;

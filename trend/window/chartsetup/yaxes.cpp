@@ -161,6 +161,9 @@ void Y_AxisSet(const ChartSetupContext& c, int16_t No, int16_t chno, int16_t Yax
         return;
     const int which = Yaxis == 1 ? 1 : 2;
     chart::ChartAxis& axis = c.Trend->axis(which == 1 ? chart::AxisId::Y : chart::AxisId::Y2);
+    // The second scale reads as the plot is drawn: upside down with the Y axis.
+    if (which == 2)
+        axis.setReversed(c.Trend->axis(chart::AxisId::Y).isReversed());
     c.D->YAxisChannel[size_t(which)] = chno;
     if (chno < 0 || chno > kPens)
         return;

@@ -215,9 +215,9 @@ ScaleTypeControls ScaleTypeRules(int scaleType, bool circular)
 
 void ApplyScaleTypeToControls(const ScaleTypeControls& c, ToolbarState& tb2, ContextMenuState& m)
 {
-    tb2[11].enabled = c.commandsEnabled;
+    tb2[11].enabled = c.yAxisCommandEnabled;
     tb2[17].enabled = c.commandsEnabled;
-    m.B_Menu1[2].enabled = c.commandsEnabled;
+    m.B_Menu1[2].enabled = c.yAxisCommandEnabled;
     m.B_Menu1[8].enabled = c.commandsEnabled;
 }
 

@@ -94,11 +94,13 @@ struct PictureAt {
 std::vector<PictureAt> MenuPictures(int which, const ContextMenuState& m);
 
 // ---- scale type ----
-// The controls that ApplyScaleType sets, without the chart: the two chart commands withheld in
-// multi-scale display (Toolbar2 11 and 17, B_Menu1(2) and (8)) and whether the Y2 axis is
-// shown and the scale columns drawn.
+// The controls that ApplyScaleType sets, without the chart: the mouse actions withheld in
+// multi-scale display (Toolbar2 17, B_Menu1(8)), the Y-axis command (Toolbar2 11, B_Menu1(2)),
+// which stays at hand there so that a reversed axis can be turned back, and whether the Y2 axis
+// is shown and the scale columns drawn.
 struct ScaleTypeControls {
     bool commandsEnabled = true;
+    bool yAxisCommandEnabled = true;
     bool y2Shown = false;
     bool hideYAxis = false; // multi outside circular: the Y axis takes the background colour
     bool drawPanel = false;

@@ -29,6 +29,8 @@ ScaleTypeControls ApplyScaleTypeToChart(chart::Chart2D& trend, int scaleType, in
     chart::ChartAxis& y = trend.axis(chart::AxisId::Y);
     y.setShown(true);
     trend.axis(chart::AxisId::Y2).setShown(c.y2Shown);
+    // The second scale reads as the plot is drawn: upside down with the Y axis.
+    trend.axis(chart::AxisId::Y2).setReversed(y.isReversed());
     if (c.hideYAxis) {
         const QColor bg = trend.chartAreaBackground();
         if (y.lineColor() != bg) {

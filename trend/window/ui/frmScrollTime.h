@@ -225,10 +225,12 @@ public:
     void MoveLabelsToTurn(int32_t fromTurn, int32_t toTurn, int16_t mode);
 
     // ---- trend style (frmScrollTime_style.cpp) ----
-    // Applies a stored style (display mode first); a failing step falls back to the defaults once.
-    void ApplyTrendStyle(TrendStyleRecord& record);
-    void ResetTrendStyle(TrendStyleRecord& record);
-    // The window's TrndBak<n>.sys applied after a saved view was opened, or the plain legend.
+    // Applies a stored style (display mode first, unless the display is kept); a failing step
+    // falls back to the defaults once.
+    void ApplyTrendStyle(TrendStyleRecord& record, bool keepDisplay = false);
+    void ResetTrendStyle(TrendStyleRecord& record, bool keepDisplay = false);
+    // The window's TrndBak<n>.sys applied after a saved view was opened, or the plain legend. The
+    // view keeps the display it was saved in: the backup's display is for the window's next load.
     void RestoreTrendStyle();
     void menubar1_Click(int16_t index);
     void Form1_1_Click(int16_t index);
@@ -262,6 +264,8 @@ private:
     void PrintCommand();
     void waitForMaximisedSize();
     void LayoutSteps();
+    // Automatic time labels spaced again for the chart's size as laid out now.
+    void RespaceTimeLabels();
     void StorePlacement();
     // True while work of this window that lets events run is on the stack: a command of its
     // menus or toolbars runs, a load (or a list reading the window's records) holds the load

@@ -261,6 +261,9 @@ void frmScrollTime::CloseFiles()
         AuditTrailWindow = nullptr;
     }
     etc::ResetTrendWindow(*this);
+    // The calculated lines belong to the files shown: the next load starts without any, as a
+    // fresh window does, and the dialog shows none chosen.
+    d.CalcLineSetting = {};
     // The data go with the files, so no tool opened later reads them; the alarm summary keeps
     // its rows for the window that stays open.
     ForgetLoadedData(w);

@@ -1,6 +1,7 @@
 // The trend window's layout: every control placed in twips by the panel position.
 #include "trend/window/ui/frmScrollTime.h"
 
+#include "platform/chart/chart2d.h"
 #include "platform/twips.h"
 #include "platform/ui/grid/gridview.h"
 #include "trend/window/trendlayout.h"
@@ -20,6 +21,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 Q_DECLARE_LOGGING_CATEGORY(lcTrendWindow)
@@ -90,6 +92,7 @@ void frmScrollTime::Form_Resize()
     vaSpread2->setUpdatesEnabled(false);
     try {
         LayoutSteps();
+        RespaceTimeLabels();
     } catch (const LayoutAbandoned& e) {
         qCDebug(lcTrendWindow, "layout abandoned: %s", e.what());
     } catch (const std::exception& e) {
@@ -105,6 +108,33 @@ void frmScrollTime::Form_Resize()
         Hooks().RedrawMultiScale(*this);
     if (Hooks().FitMessageLabels)
         Hooks().FitMessageLabels(*this);
+}
+
+void frmScrollTime::RespaceTimeLabels()
+{
+    // A size of the chart gives its own automatic label step, and the grid follows it: the
+    // labels are made again at that step, as a load makes them. A spacing the user fixed, the
+    // circular display's revolution and a window without records keep their labels.
+    const TrendWindowData& d = Data();
+    chart::Chart2D& trend = TrendChart();
+    chart::ChartAxis& x = trend.axis(chart::AxisId::X);
+    if (d.RecordCount <= 0 || !trend.isVisible() || trend.chartType() == chart::Polar || d.XLabelSpacing != 0
+        || !x.labelSpacingAutomatic())
+        return;
+    // The labels keep the colour the user gave them.
+    std::optional<QColor> colour;
+    for (const chart::ValueLabel& l : x.valueLabels())
+        if (!l.text.isEmpty()) {
+            colour = l.color;
+            break;
+        }
+    X_AxisSet(1);
+    if (colour && *colour != QColor(Qt::black)) {
+        std::vector<chart::ValueLabel> labels = x.valueLabels();
+        for (chart::ValueLabel& l : labels)
+            l.color = *colour;
+        x.setValueLabels(std::move(labels));
+    }
 }
 
 int frmScrollTime::BarChartFoot() const

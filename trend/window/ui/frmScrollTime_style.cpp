@@ -58,11 +58,12 @@ void paintReadoutGrid(platform::GridView& g, const TrendWindowData& d)
 
 void frmScrollTime::PaintReadoutGrid() { paintReadoutGrid(*vaSpread2, Data()); }
 
-void frmScrollTime::ApplyTrendStyle(TrendStyleRecord& record)
+void frmScrollTime::ApplyTrendStyle(TrendStyleRecord& record, bool keepDisplay)
 {
     TrendWindowData& d = Data();
     auto apply = [&](const TrendStyleRecord& r) {
-        formChange_Click(modeOf(r, false));
+        if (!keepDisplay)
+            formChange_Click(modeOf(r, false));
         d.BarPanelKind = r.BarPanelKind;
         d.BarPanelPosition = r.BarPanelPosition;
         for (int i = 0; i < 2; ++i) {
@@ -103,7 +104,7 @@ void frmScrollTime::ApplyTrendStyle(TrendStyleRecord& record)
         apply(record);
     } catch (const std::exception&) {
         // Once with the defaults; a second failure ends the application.
-        ResetTrendStyle(record);
+        ResetTrendStyle(record, keepDisplay);
         try {
             apply(record);
         } catch (const std::exception&) {
@@ -111,9 +112,10 @@ void frmScrollTime::ApplyTrendStyle(TrendStyleRecord& record)
     }
 }
 
-void frmScrollTime::ResetTrendStyle(TrendStyleRecord& record)
+void frmScrollTime::ResetTrendStyle(TrendStyleRecord& record, bool keepDisplay)
 {
-    formChange_Click(modeOf(record, true));
+    if (!keepDisplay)
+        formChange_Click(modeOf(record, true));
     TrendStyleRecord r;
     r.TrendChartType = record.TrendChartType;
     r.TrendAxesSwapped = record.TrendAxesSwapped;
@@ -155,7 +157,7 @@ void frmScrollTime::RestoreTrendStyle()
             r.TrendAxesSwapped = -1;
             trend.setSwapped(true);
         }
-        ApplyTrendStyle(r);
+        ApplyTrendStyle(r, true);
         return;
     }
     if (marks)
