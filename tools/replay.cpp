@@ -186,7 +186,9 @@ void ReplayEngine::Load()
         Slider1Change(Controls.Slider1);
         PointsPerTick = Controls.Slider3;
         Controls.Slider4 = 10;
+        loading_ = true;
         Slider4Change(Controls.Slider4);
+        loading_ = false;
         Controls.lblArraySize = QString::number(nearest(Controls.Slider4 * double(d_.RecordCount) / 100));
         StripSetupPending = -1;
     }
@@ -222,6 +224,10 @@ void ReplayEngine::OptionClick(int index)
             SetTimerEnabled(false);
         }
     } else if (index == 0) {
+        if (StripAxisPending) {
+            chart::ChartBatch hold(trend_);
+            ShowStripAxis();
+        }
         if (StripSetupPending == -1)
             SetupStrip();
         SetTimerEnabled(true);
@@ -287,9 +293,9 @@ void ReplayEngine::Slider4Change(int v)
     {
         chart::ChartBatch hold(trend_);
         trend_.forgetKeptLines();
-        trend_.axis(chart::AxisId::X).setMin(0);
-        trend_.axis(chart::AxisId::X).setMax(WindowPoints - 1);
-        RefreshStripView();
+        StripAxisPending = loading_;
+        if (!loading_)
+            ShowStripAxis();
     }
     StripSetupPending = -1;
     SetTimerInterval(saved);
@@ -302,6 +308,14 @@ void ReplayEngine::Slider4Change(int v)
 }
 
 // ---------- set-ups ----------
+
+void ReplayEngine::ShowStripAxis()
+{
+    StripAxisPending = false;
+    trend_.axis(chart::AxisId::X).setMin(0);
+    trend_.axis(chart::AxisId::X).setMax(WindowPoints - 1);
+    RefreshStripView();
+}
 
 void ReplayEngine::SetupStrip()
 {

@@ -74,6 +74,8 @@ public:
     void Slider4Change(int v);
     void Timer1Tick();
     void SetupStrip();
+    // The strip window's time axis: records 0 to WindowPoints - 1, its labels and title with it.
+    void ShowStripAxis();
     void RestartStrip();
     void ResetPolar();
     void Stop(); // Close1: the timer off
@@ -102,6 +104,9 @@ public:
     int AngleStep = 1;
     int PolarResetPending = -1;
     int StripSetupPending = 0;
+    // The strip window's time axis waits for the first start: until then the copy shows the span
+    // the trend window showed.
+    bool StripAxisPending = false;
     double TurnLabelSpacing = kHole;
     int32_t WindowPoints = 1;
     int32_t KeepPoints = 0;
@@ -152,6 +157,7 @@ private:
     bool timerEnabled_ = false;
     int timerInterval_ = 0;
     bool inTick_ = false;
+    bool loading_ = false; // Load runs the window-size handling
     std::vector<double> xs_, ys_; // scratch of a tick
 };
 

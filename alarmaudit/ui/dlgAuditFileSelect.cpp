@@ -111,8 +111,8 @@ dlgAuditFileSelect::dlgAuditFileSelect(QWidget* parent)
     cmdSelect->setGeometry(uikit::twRect(3600, 3060, 1200, 675));
     cmdUnselect = new QPushButton(this);
     cmdUnselect->setGeometry(uikit::twRect(4980, 3060, 1200, 675));
-    for (QPushButton* b : {cmdRead, cmdCancel, cmdSelect, cmdUnselect})
-        b->setAutoDefault(false);
+    // Return reads, or presses the button that has the focus.
+    cmdRead->setDefault(true);
     connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
     connect(cmdUnselect, &QPushButton::clicked, this, [this] { cmdUnselect_Click(); });
     connect(cmdRead, &QPushButton::clicked, this, [this] { cmdRead_Click(); });

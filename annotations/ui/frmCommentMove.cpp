@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <QFont>
 #include <QFontMetrics>
 #include <algorithm>
@@ -169,9 +170,15 @@ void frmCommentMove::ArrangeControls()
     VScroll1->setGeometry(uikit::twRect(8040, 840, 255, 375));
     Command3[0]->setGeometry(uikit::twRect(7440, 240, 495, 500));
     Command3[1]->setGeometry(uikit::twRect(8040, 240, 500, 500));
-    client->move(0, menuBar->sizeHint().height());
-    setFixedSize(client->width(), client->height() + menuBar->sizeHint().height());
-    menuBar->setGeometry(0, 0, width(), menuBar->sizeHint().height());
+    // The menu bar above it takes the height its menus' titles need in the language's font, as
+    // they are given or changed: the window keeps the client area's size below it.
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->setMenuBar(menuBar);
+    root->addWidget(client);
+    root->setSizeConstraint(QLayout::SetFixedSize);
+    root->activate();
 
     // The tab order of the form.
     QWidget* order[] = {Text1, VScroll1, Command3[1], Command3[0], vaSpread2, cmdClose, cmdIkkatuOn, cmdIkkatuOff,

@@ -26,14 +26,14 @@ ChartDialogFrame::ChartDialogFrame(QWidget* parent, int captionText, int helpCon
     for (int i = 0; i < 3; ++i) {
         Command2[size_t(i)] = new QPushButton(this);
         Command2[size_t(i)]->setObjectName(QStringLiteral("Command2_%1").arg(i));
-        Command2[size_t(i)]->setAutoDefault(false);
         Command2[size_t(i)]->setProperty("langText", texts[i]);
         connect(Command2[size_t(i)], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
     }
+    // Return presses the button that has the focus (every button of the dialog takes Return
+    // while it holds the focus), and OK while the focus is anywhere else.
     Command2[0]->setDefault(true);
     Command3 = new QPushButton(QStringLiteral("?"), this);
     Command3->setObjectName(QStringLiteral("Command3"));
-    Command3->setAutoDefault(false);
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }

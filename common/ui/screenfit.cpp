@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <vector>
 
 namespace etc {
 
@@ -123,6 +124,29 @@ QPoint CascadePosition(int n, const QWidget* w, const QRect& area)
     const int step = std::max(WindowFrameMargins(w).top(), 16);
     const int k = std::max(n - 1, 0);
     return area.topLeft() + QPoint(k * step, k * step);
+}
+
+void StepAsideFromTwins(QWidget* w)
+{
+    if (!w || !w->isWindow() || w->objectName().isEmpty())
+        return;
+    std::vector<QPoint> taken;
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != w && other->isVisible() && other->objectName() == w->objectName())
+            taken.push_back(other->pos());
+    if (taken.empty())
+        return;
+    const auto isTaken = [&](const QPoint& p) { return std::find(taken.begin(), taken.end(), p) != taken.end(); };
+    QPoint at = w->testAttribute(Qt::WA_Moved) ? w->pos() : taken.back();
+    if (!isTaken(at))
+        return;
+    const int step = std::max(WindowFrameMargins(w).top(), 16);
+    for (size_t i = 0; i <= taken.size() && isTaken(at); ++i)
+        at += QPoint(step, step);
+    const QMargins frame = WindowFrameMargins(w);
+    const QRect area = AvailableAreaFor(QRect(at, w->size()));
+    const QRect client = FitClientInside(QRect(at + QPoint(frame.left(), frame.top()), w->size()), frame, area);
+    w->move(client.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
 bool OnAnyScreen(const QRect& client)

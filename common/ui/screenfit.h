@@ -25,6 +25,10 @@ void KeepOnScreenWhenShown(QWidget* w);
 // The frame position of new window number `n` (1, 2, ...) in a cascade from the top left corner
 // of the area: each one a title bar lower and to the right of the one before.
 QPoint CascadePosition(int n, const QWidget* w, const QRect& area);
+// A window about to open where a shown window of its kind (the same object name) stands, or with
+// no place of its own while one is shown, opens a title bar lower and to the right of it (of the
+// last of them), as the trend windows cascade, and within the available area.
+void StepAsideFromTwins(QWidget* w);
 // True when some part of the rectangle lies in a screen's available area.
 bool OnAnyScreen(const QRect& client);
 

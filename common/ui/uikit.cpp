@@ -1,13 +1,16 @@
 #include "common/ui/uikit.h"
 
 #include "common/language.h"
+#include "common/ui/screenfit.h"
 #include "platform/twips.h"
 
 #include <QGuiApplication>
+#include <QMargins>
 #include <QPoint>
 #include <QScreen>
 #include <QToolTip>
 #include <QWidget>
+#include <algorithm>
 
 namespace uikit {
 namespace {
@@ -40,8 +43,19 @@ void CentreOnScreen(QWidget* w)
     if (!s)
         return;
     const QRect a = s->availableGeometry();
-    const QSize sz = w->frameGeometry().size().isValid() && w->isVisible() ? w->frameGeometry().size() : w->size();
-    w->move(a.left() + (a.width() - sz.width()) / 2, a.top() + (a.height() - sz.height()) / 2);
+    // A window larger than the area, with its frame, is made as small as its minimum lets it.
+    const QMargins frame = etc::WindowFrameMargins(w);
+    const QSize room(a.width() - frame.left() - frame.right(), a.height() - frame.top() - frame.bottom());
+    if (w->width() > room.width() || w->height() > room.height())
+        w->resize(w->size().boundedTo(room).expandedTo(w->minimumSize()));
+    const bool framed = w->frameGeometry().size().isValid() && w->isVisible();
+    const QSize sz = framed ? w->frameGeometry().size() : w->size();
+    const QSize outer = framed ? sz : sz.grownBy(frame);
+    // Its right and bottom edges within the area where they fit, its left edge and title bar
+    // always: never a position above or left of the area.
+    const int x = std::min(a.left() + (a.width() - sz.width()) / 2, a.left() + a.width() - outer.width());
+    const int y = std::min(a.top() + (a.height() - sz.height()) / 2, a.top() + a.height() - outer.height());
+    w->move(std::max(x, a.left()), std::max(y, a.top()));
 }
 
 void TellWholeNumbersOnly(QWidget* box)

@@ -22,7 +22,8 @@ constexpr unsigned kPaleYellow = 0xE1FFFF; // dialog background
 constexpr unsigned kGrey = 0xC0C0C0;       // rows of groups in use
 void SetBackground(QWidget* w, unsigned bgrColour);
 
-// Centres the window on the primary screen's available area.
+// Centres the window on the primary screen's available area; a window larger than the area is
+// shrunk to it as far as its minimum size lets it, and none lies above or left of it.
 void CentreOnScreen(QWidget* w);
 
 // Says, in a tip under the box, that it takes whole numbers only: a box whose typing rules drop

@@ -176,6 +176,8 @@ void frmItiran::Form_Load()
     ToggleKeepInFront();
     RowModel = 1;
     uikit::CentreOnScreen(this);
+    // The data list of another trend window stands there already: this one opens beside it.
+    etc::StepAsideFromTwins(this);
     uikit::SetBackground(this, kBack);
     vaSpread1->SetGrayAreaColor(uikit::bgr(kBack));
 }

@@ -187,6 +187,8 @@ SPRDprint::SPRDprint(QWidget* parent)
     buttons->addStretch();
     Command1 = new QPushButton(this);
     Command2 = new QPushButton(this);
+    // Return confirms, or presses the button that has the focus.
+    Command1->setDefault(true);
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);
     outer->addLayout(buttons);
@@ -390,8 +392,18 @@ bool SPRDprint::eventFilter(QObject* o, QEvent* e)
         for (QLineEdit* box : txtMagin)
             if (o == box) {
                 auto* k = static_cast<QKeyEvent*>(e);
-                if (k->key() == Qt::Key_Backspace)
+                // Return, Escape and Tab do in a margin box what they do in any box.
+                switch (k->key()) {
+                case Qt::Key_Backspace:
+                case Qt::Key_Return:
+                case Qt::Key_Enter:
+                case Qt::Key_Escape:
+                case Qt::Key_Tab:
+                case Qt::Key_Backtab:
                     return false;
+                default:
+                    break;
+                }
                 const QString t = k->text();
                 const bool digit = t.size() == 1 && t[0].isDigit() && t[0].unicode() < 128;
                 // Margins are whole millimetres: a decimal sign or a letter typed is dropped,

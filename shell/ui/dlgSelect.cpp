@@ -93,8 +93,8 @@ dlgSelect::dlgSelect(QWidget* parent)
     Command1[3]->setGeometry(uikit::twRect(8520, 780, 1620, 550));
     Command1[0]->setGeometry(uikit::twRect(3600, 3060, 1200, 675));
     Command1[1]->setGeometry(uikit::twRect(4980, 3060, 1200, 675));
-    for (QPushButton* b : Command1)
-        b->setAutoDefault(false);
+    // Return registers, or presses the button that has the focus.
+    Command1[2]->setDefault(true);
     Command3 = filebrowse::MakeHelpButton(this, QRect(6600, 3060, 550, 550), [this] { Command3_Click(); });
 
     Frame1 = new QGroupBox(this);

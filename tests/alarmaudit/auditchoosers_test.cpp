@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <unistd.h>
 
@@ -240,6 +241,29 @@ TEST_F(Choosers, CancelRememberedFolderAndSplitter)
     QDir(other).removeRecursively();
     dlgAuditFileSelect d;
     EXPECT_EQ(d.Dir1Path(), QDir::cleanPath(G.AppFolders[0]));
+}
+
+// Return reads the set wherever the focus stands as the dialog shows; Return on Cancel, reached
+// by Tab, cancels.
+TEST_F(Choosers, ReturnReadsAndReturnOnCancelCancels)
+{
+    audit(QStringLiteral("a.zta"), 1);
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "Cancel" : "as shown");
+        G.AuditFileCount = 0;
+        dlgAuditFileSelect d;
+        select(d.ListView1[0], {"a.zta"});
+        d.cmdSelect_Click();
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        for (int i = 0; cancel && i < 80 && d.focusWidget() != d.cmdCancel; ++i)
+            QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Tab);
+        QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Return);
+        EXPECT_EQ(d.result(), cancel ? int(QDialog::Rejected) : int(QDialog::Accepted));
+        EXPECT_EQ(G.AuditFileCount, cancel ? 0 : 1);
+        EXPECT_FALSE(d.isVisible());
+    }
 }
 
 TEST_F(Choosers, AFolderThatCannotBeReadReturnsToTheLastGoodOne)

@@ -633,3 +633,42 @@ TEST(GridView, AColourCellKeepsItsColourWhileSelected)
     QApplication::processEvents();
     EXPECT_NE(centre(3, 2), plainBefore) << "a plain cell shows that it is selected";
 }
+
+// Space on a check-box cell changes it as a click does (its Change, CheckClick and Click); on a
+// locked check box and on any other cell it changes nothing.
+TEST(GridView, SpaceChangesACheckBoxCellAsAClickDoes)
+{
+    GridView v;
+    GridModel& m = *v.grid();
+    m.SetMaxRows(3);
+    m.SetMaxCols(2);
+    for (int r = 1; r <= 3; ++r)
+        m.SetCellType(1, r, CellType::CheckBox);
+    m.SetText(1, 1, "1");
+    m.SetLocked(1, 2, true);
+    m.SetText(2, 1, "a");
+    v.resize(300, 200);
+    v.show();
+    QApplication::processEvents();
+    QSignalSpy checks(&v, &GridView::CheckClick), clicks(&v, &GridView::Click);
+    const struct {
+        int col, row;
+        const char* before;
+        const char* after;
+    } cases[] = {{1, 1, "1", "0"}, {1, 3, "", "1"}, {1, 2, "", ""}, {2, 1, "a", "a"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.col << ", " << c.row);
+        v.SetActiveCell(c.col, c.row);
+        const qsizetype before = checks.size();
+        ASSERT_EQ(m.text(c.col, c.row), QLatin1String(c.before));
+        QTest::keyClick(&v, Qt::Key_Space);
+        EXPECT_EQ(m.text(c.col, c.row), QLatin1String(c.after));
+        const bool changed = QLatin1String(c.before) != QLatin1String(c.after);
+        EXPECT_EQ(checks.size(), before + (changed ? 1 : 0));
+        if (changed) {
+            EXPECT_EQ(checks.last()[2].toInt(), QString::fromLatin1(c.after).toInt());
+            EXPECT_EQ(clicks.last()[0].toInt(), c.col);
+            EXPECT_EQ(clicks.last()[1].toInt(), c.row);
+        }
+    }
+}

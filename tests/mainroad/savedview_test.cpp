@@ -237,6 +237,30 @@ TEST_F(SavedView, AZoomedViewSavedByTheFileCommandOpensAgainFromAHandOff)
     EXPECT_EQ(g->Data().TimeAxis.ShownLast, saved.axis.Range(2, 2));
 }
 
+// A window that shows a view, saved under a new name, shows the view by that name and holds
+// it from then on; a window of data saved as a view keeps its data file's name.
+TEST_F(SavedView, AViewSavedUnderANewNameNamesItsWindow)
+{
+    frmScrollTime* f = opened(2, 300);
+    ASSERT_NE(f, nullptr);
+    const QString dataName = f->windowTitle();
+    Boxes boxes;
+    const QString path = tmp.path(QStringLiteral("view.vdb"));
+    saveByCommand(*f, path);
+    EXPECT_EQ(f->windowTitle(), dataName);
+    handOver(path);
+    frmScrollTime* g = ExistingTrendWindow(2);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->windowTitle(), QStringLiteral("view.vdb"));
+    for (const char* name : {"renamed.vdb", "again.vdb"}) {
+        const QString renamed = tmp.path(QLatin1String(name));
+        saveByCommand(*g, renamed);
+        EXPECT_EQ(g->windowTitle(), QLatin1String(name));
+        EXPECT_EQ(g->Data().FileListNames, QStringList{renamed});
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+}
+
 TEST_F(SavedView, ACircularViewOfMoreThan32767RecordsHoldsTenMembersAndOpensInCircularDisplay)
 {
     frmScrollTime* f = opened(2, 40000);

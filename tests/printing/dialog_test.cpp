@@ -445,3 +445,31 @@ TEST_F(PrintDialogTest, Shots)
         d.Command2->click();
     });
 }
+
+// Return confirms the settings wherever the focus stands as the dialog opens, and in a margin
+// box after typing.
+TEST_F(PrintDialogTest, ReturnConfirms)
+{
+    const auto pressReturn = [](SPRDprint& d) {
+        QWidget* at = d.focusWidget() ? d.focusWidget() : &d;
+        QTest::keyClick(at, Qt::Key_Return);
+    };
+    run([](SPRDprint& d) { d.Command2->click(); });
+    ASSERT_EQ(G.PrintSettings.DialogCancelled, -1);
+    run([&](SPRDprint& d) {
+        pressReturn(d);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(G.PrintSettings.DialogCancelled, 0);
+
+    run([&](SPRDprint& d) {
+        QLineEdit* top = d.txtMagin[0];
+        QTest::mouseClick(top, Qt::LeftButton, {}, QPoint(top->width() - 4, top->height() / 2));
+        QTest::keyClick(top, Qt::Key_Backspace);
+        QTest::keyClick(top, Qt::Key_Backspace);
+        QTest::keyClicks(top, QStringLiteral("25"));
+        QTest::keyClick(top, Qt::Key_Return);
+    });
+    EXPECT_EQ(G.PrintSettings.DialogCancelled, 0);
+    EXPECT_EQ(G.PrintSettings.MarginTop, 1418);
+}

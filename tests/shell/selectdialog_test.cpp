@@ -563,6 +563,30 @@ TEST_F(SelectDialogTest, TheCloseBoxAndEscapeCancel)
     }
 }
 
+// Return registers the window's files wherever the focus stands as the dialog opens; Return on
+// Cancel, reached by Tab, cancels.
+TEST_F(SelectDialogTest, ReturnRegistersAndReturnOnCancelCancels)
+{
+    put(QStringLiteral("a.ztf"), gen::buildZtf(ztf(2, 5, 3, 0)));
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "Cancel" : "as opened");
+        give({file("a.ztf")}, 0);
+        ASSERT_EQ(G.OpenFileCount, 1);
+        platform::ScopedModalHandler h([&](QDialog& dlg) {
+            auto& d = static_cast<dlgSelect&>(dlg);
+            dlg.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
+            for (int i = 0; cancel && i < 80 && dlg.focusWidget() != d.Command1[3]; ++i)
+                QTest::keyClick(dlg.focusWidget() ? dlg.focusWidget() : &dlg, Qt::Key_Tab);
+            QTest::keyClick(dlg.focusWidget() ? dlg.focusWidget() : &dlg, Qt::Key_Return);
+            return dlg.result();
+        });
+        EXPECT_EQ(dlgSelect::ShowModal(nullptr, 4), cancel ? QDialog::Rejected : QDialog::Accepted);
+        EXPECT_EQ(G.OpenFileCount, cancel ? 0 : 1);
+        EXPECT_EQ(G.ModalDialogOpen, 0);
+    }
+}
+
 TEST_F(SelectDialogTest, HandOverBothWays)
 {
     WindowFileList w;

@@ -16,14 +16,15 @@ namespace {
 constexpr double kDay = 1.0;
 
 // A trend window of `records` records on `channels` channels: channel c, record r (1-based)
-// holds c * 1000 + r, on a plain strip chart copied into the replay's own chart.
+// holds c * 1000 + r, on a plain strip chart copied into the replay's own chart; the trend
+// chart shows records `shownFrom` to `shownTo` when these are given (a zoomed span).
 struct Rig {
     TrendWindowData d;
     chart::Chart2D source{0}, sourceBars{1};
     chart::Chart2D trend{0}, bars{1};
     std::unique_ptr<ReplayEngine> e;
 
-    Rig(int records, int channels = 2, bool circular = false)
+    Rig(int records, int channels = 2, bool circular = false, int shownFrom = 0, int shownTo = 0)
     {
         d.RecordCount = records;
         d.ChannelCount = int16_t(channels);
@@ -41,6 +42,10 @@ struct Rig {
         }
         source.axis(chart::AxisId::Y).setMin(0);
         source.axis(chart::AxisId::Y).setMax(10000);
+        if (shownTo > 0) {
+            source.axis(chart::AxisId::X).setMin(shownFrom);
+            source.axis(chart::AxisId::X).setMax(shownTo);
+        }
         source.addLabel(QStringLiteral("Title"));
         sourceBars.setChartType(chart::Bar);
         sourceBars.setSeriesCount(2);
@@ -211,6 +216,28 @@ TEST(ReplayStrip, Slider4WhileRunningRestartsAndStopBeforeStartKeepsTheCopy)
     s.e->OptionClick(0);
     EXPECT_EQ(s.trend.series(1).pointCount(), 1000);
     EXPECT_TRUE(s.e->Controls.Command1Enabled);
+}
+
+// Until its first start the replay shows the span the trend window showed (zoomed to records 400
+// to 600 here), whatever the window size; the start lays out the strip window from record 0.
+TEST(ReplayStrip, TheCopyShowsTheTrendWindowsSpanUntilTheFirstStart)
+{
+    Rig g(1000, 2, false, 400, 600);
+    EXPECT_EQ(g.x().min(), 400);
+    EXPECT_EQ(g.x().max(), 600);
+    EXPECT_EQ(g.e->WindowPoints, 100);
+    g.e->OptionClick(0);
+    EXPECT_EQ(g.x().min(), 0);
+    EXPECT_EQ(g.x().max(), 99);
+    g.ticks(1);
+    EXPECT_EQ(g.trend.series(1).lastShown(), 100);
+    EXPECT_EQ(g.trend.y(1, 1), 1001);
+
+    // A window size the user sets before starting lays the strip window out at once.
+    Rig s(1000, 2, false, 400, 600);
+    s.e->Slider4Change(20);
+    EXPECT_EQ(s.x().min(), 0);
+    EXPECT_EQ(s.x().max(), 199);
 }
 
 TEST(ReplayStrip, OkRoundsClampsAndRefusesAShortSpan)

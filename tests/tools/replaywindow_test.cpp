@@ -91,6 +91,8 @@ TEST_F(ReplayWindowTest, StripReplayHandsBackTheSpanOnScreen)
         EXPECT_EQ(c.seriesCount(), 2);
         EXPECT_EQ(c.series(1).pointCount(), 1000);
         EXPECT_DOUBLE_EQ(c.y(1, 7), f.TrendChart().y(1, 7));
+        EXPECT_DOUBLE_EQ(c.axis(chart::AxisId::X).min(), f.TrendChart().axis(chart::AxisId::X).min());
+        EXPECT_DOUBLE_EQ(c.axis(chart::AxisId::X).max(), f.TrendChart().axis(chart::AxisId::X).max());
         r.Start1->trigger();
         EXPECT_TRUE(r.Command1->isEnabled());
         EXPECT_TRUE(r.Engine().TimerEnabled());

@@ -69,7 +69,6 @@ frmRECSUB::frmRECSUB(QWidget* parent) : QDialog(parent)
     for (int i = 0; i < 3; ++i) {
         Command3[size_t(i)] = new QPushButton(Frame2);
         Command3[size_t(i)]->setObjectName(QStringLiteral("Command3_%1").arg(i));
-        Command3[size_t(i)]->setAutoDefault(false);
         Command3[size_t(i)]->setAutoFillBackground(true);
         scales->addWidget(Command3[size_t(i)]);
         connect(Command3[size_t(i)], &QPushButton::clicked, this, [this, i] { Command3_Click(i); });
@@ -79,10 +78,8 @@ frmRECSUB::frmRECSUB(QWidget* parent) : QDialog(parent)
     Command1->setDefault(true);
     Command2 = new QPushButton(this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setAutoDefault(false);
     Command4 = new QPushButton(QStringLiteral("?"), this);
     Command4->setObjectName(QStringLiteral("Command4"));
-    Command4->setAutoDefault(false);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });

@@ -55,7 +55,6 @@ frmBackStyle::frmBackStyle(QWidget* parent) : ChartDialogFrame(parent, kCaptionT
     Option1[0] = new QRadioButton(Frame2);
     Command1 = new QPushButton(QStringLiteral("..."), Frame2);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setAutoDefault(false);
     Frame3 = new QGroupBox(Frame2);
     Combo1 = new QComboBox(Frame3);
     (new QVBoxLayout(Frame3))->addWidget(Combo1);

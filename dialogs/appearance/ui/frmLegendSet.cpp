@@ -39,7 +39,6 @@ frmLegendSet::frmLegendSet(QWidget* parent) : ChartDialogFrame(parent, kCaptionT
     Text1 = new QLineEdit(Frame2);
     Command4 = new QPushButton(QStringLiteral("A"), Frame2);
     Command4->setObjectName(QStringLiteral("FontButton"));
-    Command4->setAutoDefault(false);
     Command4->setFixedWidth(28);
     Label4 = new QLabel(Frame2);
     Label4->setMinimumHeight(34);

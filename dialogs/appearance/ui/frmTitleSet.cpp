@@ -57,7 +57,6 @@ frmTitleSet::frmTitleSet(QWidget* parent) : ChartDialogFrame(parent, kCaptionTex
         Text1[size_t(i)]->setMinimumWidth(220);
         Command1[size_t(i)] = new QPushButton(QStringLiteral("A"), this);
         Command1[size_t(i)]->setObjectName(QStringLiteral("Command1_%1").arg(i));
-        Command1[size_t(i)]->setAutoDefault(false);
         Command1[size_t(i)]->setFixedWidth(28);
         connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     }

@@ -63,10 +63,8 @@ frmXlblSet::frmXlblSet(QWidget* parent) : ChartDialogFrame(parent, kCaptionText,
     FontButton->setObjectName(QStringLiteral("FontButton"));
     ColorButton = new QPushButton(QStringLiteral("■"), Frame2);
     ColorButton->setObjectName(QStringLiteral("ColorButton"));
-    for (QPushButton* b : {FontButton, ColorButton}) {
-        b->setAutoDefault(false);
+    for (QPushButton* b : {FontButton, ColorButton})
         b->setFixedWidth(28);
-    }
     Label4 = new QLabel(Frame2);
     Label4->setFrameShape(QFrame::Box);
     Label4->setMinimumSize(180, 34);

@@ -3,17 +3,24 @@
 #include "common/language.h"
 #include "platform/ui/grid/gridview.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int kWaitText = 96;
-}
+// What a settings dialog holds beside and below its grid (margins, frame, title bar, the
+// options and buttons under it), at most.
+constexpr int kAroundGridWidth = 64;
+constexpr int kAroundGridHeight = 240;
+} // namespace
 
 MarkProgressFrame::MarkProgressFrame(QWidget* parent) : QGroupBox(parent)
 {
@@ -71,5 +78,12 @@ void FitGridMinimum(platform::GridView* g, int maxWidth, int maxHeight)
     int h = 2 * g->frameWidth() + std::max(g->horizontalHeader()->height(), g->horizontalHeader()->sizeHint().height()) + bar;
     for (int r = 0; r < g->model()->rowCount(); ++r)
         h += g->rowHeight(r);
-    g->setMinimumSize(std::min(w, maxWidth), std::min(h, maxHeight));
+    // The dialog around the grid, with its buttons and frame, fits the screen it opens on: the
+    // grid scrolls where the screen is smaller than the limits.
+    if (const QScreen* s = g->screen() ? g->screen() : QGuiApplication::primaryScreen()) {
+        const QSize room = s->availableGeometry().size();
+        maxWidth = std::min(maxWidth, room.width() - kAroundGridWidth);
+        maxHeight = std::min(maxHeight, room.height() - kAroundGridHeight);
+    }
+    g->setMinimumSize(std::max(0, std::min(w, maxWidth)), std::max(0, std::min(h, maxHeight)));
 }

@@ -15,7 +15,8 @@ class GridView;
 }
 
 // Gives a settings grid the minimum size that shows all its columns and rows, within the
-// limits (scroll bars take over beyond them), so the dialog opens large enough for it.
+// limits and within what the screen leaves for it (scroll bars take over beyond them), so the
+// dialog opens large enough for it and no larger than the screen.
 void FitGridMinimum(platform::GridView* g, int maxWidth, int maxHeight);
 
 class MarkProgressFrame final : public QGroupBox, public etc::MarkProgressHost {

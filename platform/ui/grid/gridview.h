@@ -8,6 +8,7 @@
 #include "platform/ui/grid/gridcalendar.h"
 #include "platform/ui/grid/gridmodel.h"
 
+#include <QAbstractItemDelegate>
 #include <QItemSelectionModel>
 #include <QPointer>
 #include <QTableView>
@@ -163,12 +164,17 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // Tab that ends an edit in the last cell (Shift+Tab in the first) goes on to the next control.
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void resizeEvent(QResizeEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* e = nullptr) const override;
 
 private:
+    // Whether Tab (Shift+Tab when not `forward`) from the current cell would go round to the
+    // grid's other end.
+    bool TabLeaves(bool forward);
     void hold(int d);
     void applyRedraw();
     void layoutFrozen();

@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
+#include <utility>
 #include <QToolTip>
 #include <cmath>
 
@@ -142,7 +143,49 @@ void GridView::keyPressEvent(QKeyEvent* e)
         PopupCalendar(currentIndex().column() + 1, currentIndex().row() + 1);
         return;
     }
+    // Tab moves from cell to cell and, from the last cell (Shift+Tab from the first), on to the
+    // next control of the window, never round to the grid's other end.
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
+        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        && TabLeaves(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier))) {
+        e->ignore();
+        return;
+    }
+    // Space changes a check-box cell as a click on it does.
+    if (e->key() == Qt::Key_Space && !(e->modifiers() & ~Qt::KeypadModifier) && currentIndex().isValid()) {
+        const int c = currentIndex().column() + 1, r = currentIndex().row() + 1;
+        if (model_->CellTypeAt(c, r) == CellType::CheckBox) {
+            if (!model_->IsLocked(c, r)) {
+                model_->ClickCheck(c, r);
+                emit Click(c, r);
+            }
+            return;
+        }
+    }
     QTableView::keyPressEvent(e);
+}
+
+bool GridView::TabLeaves(bool forward)
+{
+    const QModelIndex now = currentIndex();
+    if (!now.isValid())
+        return false;
+    const QModelIndex next = moveCursor(forward ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (!next.isValid() || next == now)
+        return true;
+    const std::pair<int, int> from(now.row(), now.column()), to(next.row(), next.column());
+    return forward ? to < from : to > from;
+}
+
+void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool next = hint == QAbstractItemDelegate::EditNextItem, previous = hint == QAbstractItemDelegate::EditPreviousItem;
+    if ((next || previous) && TabLeaves(next)) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        QAbstractScrollArea::focusNextPrevChild(next);
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
 }
 
 // ---- events ---------------------------------------------------------------------------------

@@ -27,8 +27,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
@@ -451,6 +453,27 @@ bool frmScrollTime::event(QEvent* e)
     // asks for meanwhile waits until that work is over (a load is abandoned at its next poll).
     if (e->type() == QEvent::DeferredDelete && WorkRuns()) {
         deletionHeld_ = true;
+        return true;
+    }
+    // The keys of a window's menus: the Menu key and Shift+F10 open the chart's context menu,
+    // F10 the menu bar's first menu.
+    if (e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        if ((k->key() == Qt::Key_Menu && mods == Qt::NoModifier) || (k->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+            ShowChartMenuByKey();
+            return true;
+        }
+        if (k->key() == Qt::Key_F10 && mods == Qt::NoModifier && MenuBar) {
+            for (QAction* a : MenuBar->actions())
+                if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+                    MenuBar->setActiveAction(a);
+                    return true;
+                }
+        }
+    }
+    if (e->type() == QEvent::ContextMenu && static_cast<QContextMenuEvent*>(e)->reason() == QContextMenuEvent::Keyboard) {
+        ShowChartMenuByKey();
         return true;
     }
     return QWidget::event(e);

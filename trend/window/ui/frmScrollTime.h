@@ -204,6 +204,9 @@ public:
     void SetMenuCaptions();
     void SetMenuPictures(int16_t which); // -1 the menu bar, 0 / 1 the context menu of that chart
     void ShowChartMenu(int16_t chart);   // 0 the trend chart, 1 the bar chart
+    // The Menu key and Shift+F10: the context menu of the chart that has the focus (the trend
+    // chart when neither has), at that chart.
+    void ShowChartMenuByKey();
     void SetChartToolbarButtons();
     void ShowChartToolbarButtons(int16_t b1, int16_t b2, int16_t b3, int16_t b4, int16_t b12);
     void SetCursorButtonStates();

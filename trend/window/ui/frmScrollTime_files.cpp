@@ -6,6 +6,7 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/screenfit.h"
 #include "common/ui/windows.h"
 #include "platform/chart/chart2d.h"
 #include "platform/twips.h"
@@ -220,8 +221,11 @@ void frmScrollTime::ExecFileCommand(int16_t cmd)
         const auto& factory = audit ? T.frmAuditTrail : T.frmAlarmSummary;
         if (!slot && factory) {
             slot = factory(*this);
-            if (slot)
+            if (slot) {
                 handProperties(slot, d);
+                // Another trend window's list of the kind is open: this one opens beside it.
+                etc::StepAsideFromTwins(slot);
+            }
         }
         if (slot)
             showFront(slot);

@@ -70,6 +70,18 @@ void frmScrollTime::SetMenuPictures(int16_t which) { CommandBars()->SetMenuPictu
 
 void frmScrollTime::ShowChartMenu(int16_t chart) { CommandBars()->ShowChartMenu(chart); }
 
+void frmScrollTime::ShowChartMenuByKey()
+{
+    const TrendWindowData& d = Data();
+    if (d.ChartActionBusy == -1 || d.ActionToolActive == -1)
+        return;
+    const int chart = Chart2D1[1] && Chart2D1[1]->isVisible() && Chart2D1[1]->hasFocus() ? 1 : 0;
+    chart::ChartWidget* w = Chart2D1[size_t(chart)];
+    if (!w)
+        return;
+    CommandBars()->ShowChartMenu(chart, w->mapToGlobal(w->rect().center()));
+}
+
 void frmScrollTime::SetChartToolbarButtons()
 {
     const TrendWindowData& d = Data();

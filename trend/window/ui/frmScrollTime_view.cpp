@@ -212,8 +212,19 @@ int16_t saveView(frmScrollTime& f, const QString& path)
         warn(Common::WriteFailedText(path, why));
         return 0;
     }
-    if (self)
-        placeTitleAndFocus(f);
+    if (!self)
+        return -1;
+    // A window that shows a view shows, from now on, the one it was saved as, under that view's
+    // name (a name the user gave the window stays).
+    TrendWindowData& d = f.Data();
+    QString& name = G.Windows[f.WindowNo()].WindowFileName;
+    if (d.FileListType == kSavedViewType && d.FileListNames.size() == 1 && !name.isEmpty()
+        && d.FileListNames[0].endsWith(name) && d.Caption == name) {
+        d.FileListNames[0] = path;
+        name = QFileInfo(path).fileName();
+        f.SetCaption(name);
+    }
+    placeTitleAndFocus(f);
     return -1;
 }
 

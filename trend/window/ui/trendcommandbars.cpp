@@ -363,7 +363,7 @@ void TrendCommandBars::menuzoom_Click()
             a->setEnabled(en[size_t(i)]);
 }
 
-void TrendCommandBars::ShowChartMenu(int chart)
+void TrendCommandBars::ShowChartMenu(int chart, std::optional<QPoint> where)
 {
     const int mode = hooks_.CurrentDisplayMode ? hooks_.CurrentDisplayMode() : 0;
     TrendMenus::PrepareChartMenu(context_, chart, mode, ReadToolbar(1), ReadToolbar(2));
@@ -373,7 +373,7 @@ void TrendCommandBars::ShowChartMenu(int chart)
     Rmenu->setFont(window_->font());
     for (QMenu* sub : Rmenu->findChildren<QMenu*>())
         sub->setFont(window_->font());
-    const QPoint at = QCursor::pos();
+    const QPoint at = where.value_or(QCursor::pos());
     if (popupHandler()) {
         if (QAction* a = popupHandler()(*Rmenu, at))
             if (a->isEnabled() && a->isVisible())

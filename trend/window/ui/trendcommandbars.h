@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QAction;
 #include <QLabel>
@@ -69,8 +70,9 @@ public:
     // for the trend or the bar chart.
     void SetMenuPictures(int which);
     // frmScrollTime.ShowChartMenu(chart): prepares the context menu from the display mode and
-    // the toolbars and pops it up at the pointer; a chosen entry runs its command.
-    void ShowChartMenu(int chart);
+    // the toolbars and pops it up at the pointer (at `at`, global, when one is given: opened by a
+    // key); a chosen entry runs its command.
+    void ShowChartMenu(int chart, std::optional<QPoint> at = std::nullopt);
     // frmScrollTime.menuzoom_Click: the display items enabled but the current mode's.
     void menuzoom_Click();
 

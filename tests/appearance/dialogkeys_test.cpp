@@ -1,0 +1,418 @@
+// Dialogs worked by the keys a user presses and seen on a screen of 1024 x 768, each opened by its
+// command through the program's own hook registration: Return presses the button that has the
+// focus and OK while the focus is in an entry, Cancel by any key cancels, Space changes a
+// check-box cell of a grid, every dialog opens wholly on the screen with every button in reach,
+// and the comment list shows its menus whole and opens them by click and by Alt and a letter.
+#include "tests/annotations/labelsfixture.h"
+#include "tests/series/seriesdialogfixture.h"
+
+#include "annotations/ui/frmCommentMove.h"
+#include "common/language.h"
+#include "common/ui/chartdialogframe.h"
+#include "common/ui/windows.h"
+#include "dialogs/appearance/ui/frmYAxesStyle.h"
+#include "platform/chart/chart2d.h"
+#include "platform/ui/grid/gridview.h"
+#include "tests/support/chartseries.h"
+#include "tools/pengrid.h"
+#include "tools/ui/frmRECSUB.h"
+#include "trend/window/commentlabels.h"
+#include "trend/window/ui/trendcommandbars.h"
+#include "trend/window/ui/trendlabels.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The widget that takes the keys in `window`.
+QWidget* focusIn(QWidget& window)
+{
+    QWidget* f = window.focusWidget();
+    return f ? f : &window;
+}
+
+// Brings the window to the front with the focus, as it opens on a desktop.
+void activate(QWidget& window)
+{
+    window.activateWindow();
+    window.raise();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+// Presses `key` (Tab or Shift+Tab) until `target` has the focus, at most `limit` times.
+bool pressUntilFocused(QWidget& window, QWidget* target, Qt::Key key = Qt::Key_Tab, int limit = 120)
+{
+    for (int i = 0; i < limit && window.focusWidget() != target; ++i)
+        QTest::keyClick(focusIn(window), key);
+    return window.focusWidget() == target;
+}
+
+// Presses the arrow keys in the focused grid until cell (col, row) is current.
+void arrowTo(platform::GridView& grid, int col, int row)
+{
+    for (int i = 0; i < 200 && grid.currentIndex().column() + 1 < col; ++i)
+        QTest::keyClick(&grid, Qt::Key_Right);
+    for (int i = 0; i < 200 && grid.currentIndex().column() + 1 > col; ++i)
+        QTest::keyClick(&grid, Qt::Key_Left);
+    for (int i = 0; i < 200 && grid.currentIndex().row() + 1 < row; ++i)
+        QTest::keyClick(&grid, Qt::Key_Down);
+    for (int i = 0; i < 200 && grid.currentIndex().row() + 1 > row; ++i)
+        QTest::keyClick(&grid, Qt::Key_Up);
+}
+
+// Whether `w` lies wholly inside `area`, in global coordinates.
+bool inside(const QWidget& w, const QRect& area)
+{
+    return area.contains(QRect(w.mapToGlobal(QPoint(0, 0)), w.size()));
+}
+
+// Whether `w` is an entry or a box of its own: no push button, and not in a grid (whose open
+// editor takes Return to end the edit).
+bool isEntry(const QWidget* w)
+{
+    if (!w || qobject_cast<const QPushButton*>(w))
+        return false;
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p))
+            return false;
+    return true;
+}
+
+// The first entry the Tab key reaches from the opening focus; nullptr when it reaches none.
+QWidget* firstEntry(QWidget& window)
+{
+    for (int i = 0; i < 60 && !isEntry(window.focusWidget()); ++i)
+        QTest::keyClick(focusIn(window), Qt::Key_Tab);
+    return isEntry(window.focusWidget()) ? window.focusWidget() : nullptr;
+}
+
+// The chart dialogs that share the dialog frame, by the trend window's chart command.
+struct ChartDialogCase {
+    const char* name;
+    int command;
+};
+constexpr ChartDialogCase kChartDialogs[] = {
+    {"alarm marks", 9}, {"channel styles", 10}, {"Y axis", 11}, {"displayed span", 12},
+    {"time labels", 13}, {"titles", 14},        {"legend", 15}, {"background", 16},
+};
+
+class DialogKeysTest : public SeriesDialogTest {
+protected:
+    // Opens the dialog of chart command `command` and works it with `act` by keys.
+    int chartDialog(frmScrollTime& f, int command, const std::function<void(ChartDialogFrame&)>& act)
+    {
+        return testsupport::workDialog<ChartDialogFrame>([&] { frmScrollTime::Hooks().ExecChartCommand(f, command); },
+                                                         [&](ChartDialogFrame& d) {
+                                                             activate(d);
+                                                             act(d);
+                                                         },
+                                                         &boxes);
+    }
+    QStringList boxes;
+};
+
+} // namespace
+
+// In every chart dialog: Return on a focused Cancel cancels, as Space does; Return in the first
+// entry the Tab key reaches presses OK (a dialog that finds its entries wrong then says so);
+// Return on a focused Preview previews and leaves the dialog open for Escape, which puts the
+// chart back.
+TEST_F(DialogKeysTest, ReturnPressesTheFocusedButtonInEveryChartDialog)
+{
+    frmScrollTime& f = load();
+    for (const ChartDialogCase& c : kChartDialogs) {
+        SCOPED_TRACE(c.name);
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            EXPECT_EQ(chartDialog(f, c.command, [&](ChartDialogFrame& d) {
+                QSignalSpy ok(d.Command2[0], &QPushButton::clicked);
+                ASSERT_TRUE(pressUntilFocused(d, d.Command2[1])) << "Tab reaches Cancel";
+                QTest::keyClick(d.Command2[1], key);
+                EXPECT_TRUE(d.Unloaded()) << "Cancel by key " << key;
+                EXPECT_EQ(d.result(), QDialog::Rejected) << "Cancel by key " << key;
+                EXPECT_EQ(ok.count(), 0);
+            }), 1);
+        }
+        chartDialog(f, c.command, [&](ChartDialogFrame& d) {
+            QSignalSpy ok(d.Command2[0], &QPushButton::clicked), cancel(d.Command2[1], &QPushButton::clicked);
+            QWidget* entry = firstEntry(d);
+            if (!entry)
+                return; // a dialog of grids alone
+            QTest::keyClick(entry, Qt::Key_Return);
+            EXPECT_EQ(ok.count(), 1) << "Return in an entry is OK";
+            EXPECT_EQ(cancel.count(), 0);
+            EXPECT_TRUE(d.Unloaded() || !boxes.isEmpty()) << "OK closes the dialog or says what is wrong";
+        });
+        boxes.clear();
+        chartDialog(f, c.command, [&](ChartDialogFrame& d) {
+            if (d.Command2[2]->isHidden())
+                return;
+            ASSERT_TRUE(pressUntilFocused(d, d.Command2[2])) << "Tab reaches Preview";
+            QTest::keyClick(d.Command2[2], Qt::Key_Return);
+            EXPECT_FALSE(d.Unloaded());
+            EXPECT_EQ(d.PreviewApplied, -1);
+            QTest::keyClick(focusIn(d), Qt::Key_Escape);
+            EXPECT_TRUE(d.Unloaded());
+            EXPECT_EQ(d.result(), QDialog::Rejected);
+        });
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+        boxes.clear();
+    }
+}
+
+// The Y axis dialog by keys: Reversed ticked by Space, Tab to Cancel, Return: the axis keeps its
+// direction. The same with Return on OK: the axis is reversed.
+TEST_F(DialogKeysTest, TheYAxisKeepsItsDirectionWhenCancelIsPressedByReturn)
+{
+    frmScrollTime& f = load();
+    const auto reversed = [&] { return f.TrendChart().axis(chart::AxisId::Y).isReversed(); };
+    ASSERT_FALSE(reversed());
+    for (int button : {1, 0}) {
+        SCOPED_TRACE(button == 1 ? "Cancel" : "OK");
+        EXPECT_EQ(testsupport::workDialog<frmYAxesStyle>([&] { frmScrollTime::Hooks().ExecChartCommand(f, 11); },
+                                                         [&](frmYAxesStyle& d) {
+                                                             activate(d);
+                                                             ASSERT_TRUE(pressUntilFocused(d, d.Check1[1]));
+                                                             QTest::keyClick(d.Check1[1], Qt::Key_Space);
+                                                             ASSERT_TRUE(d.Check1[1]->isChecked());
+                                                             QPushButton* b = d.Command2[size_t(button)];
+                                                             ASSERT_TRUE(pressUntilFocused(d, b));
+                                                             QTest::keyClick(b, Qt::Key_Return);
+                                                             EXPECT_TRUE(d.Unloaded());
+                                                         }),
+                  1);
+        EXPECT_EQ(reversed(), button == 0);
+    }
+}
+
+// Space in the pen dialog's Show column switches the pen off and on, as a click does; OK keeps
+// what the keys left.
+TEST_F(DialogKeysTest, SpaceSwitchesAPenInThePenDialog)
+{
+    frmScrollTime& f = load();
+    ASSERT_EQ(f.Data().PenSettings.PenOn[2], 1);
+    int shown = 0;
+    platform::ScopedModalHandler h([&](QDialog& dlg) {
+        auto* d = qobject_cast<frmRECSUB*>(&dlg);
+        if (!d)
+            return 0;
+        ++shown;
+        activate(*d);
+        platform::GridView& grid = *d->vaSpread1;
+        EXPECT_TRUE(pressUntilFocused(*d, &grid));
+        arrowTo(grid, pens::kColOn, 2);
+        EXPECT_EQ(grid.currentIndex(), grid.model()->index(1, pens::kColOn - 1));
+        for (const char* expected : {"0", "1", "0"}) {
+            QTest::keyClick(&grid, Qt::Key_Space);
+            EXPECT_EQ(grid.grid()->text(pens::kColOn, 2), QLatin1String(expected));
+        }
+        d->Command1->click();
+        return d->result();
+    });
+    f.ExecFileCommand(4);
+    settle();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(f.Data().PenSettings.PenOn[2], 0);
+    EXPECT_EQ(f.Data().PenSettings.PenOn[1], 1);
+}
+
+// On a screen of 1024 x 768 every dialog a trend window opens lies wholly on the screen at its
+// first size, OK, Cancel and help within it; the settings grids scroll where they are wider.
+TEST_F(DialogKeysTest, EveryDialogOpensWhollyOnASmallScreen)
+{
+    frmScrollTime& f = load();
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1024, 768));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const auto chart = [&](int n) { return [&f, n] { frmScrollTime::Hooks().ExecChartCommand(f, n); }; };
+    const auto file = [&](int n) { return [&f, n] { f.ExecFileCommand(n); }; };
+    const Case cases[] = {
+        {"display", chart(10)},      {"alarm points", file(11)}, {"pen settings", file(4)},
+        {"alarm marks", chart(9)},   {"Y axis", chart(11)},      {"displayed span", chart(12)},
+        {"time labels", chart(13)},  {"titles", chart(14)},      {"legend", chart(15)},
+        {"background", chart(16)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int shown = 0;
+        platform::ScopedModalHandler h([&](QDialog& d) {
+            if (!qobject_cast<ChartDialogFrame*>(&d) && !qobject_cast<frmRECSUB*>(&d))
+                return 0;
+            ++shown;
+            QCoreApplication::processEvents();
+            EXPECT_GE(d.frameGeometry().left(), area.left());
+            EXPECT_GE(d.frameGeometry().top(), area.top());
+            EXPECT_TRUE(area.contains(d.frameGeometry())) << d.frameGeometry().width() << " x " << d.frameGeometry().height()
+                                                          << " at " << d.x() << ", " << d.y();
+            for (QPushButton* b : d.findChildren<QPushButton*>()) {
+                if (b->isVisible()) {
+                    EXPECT_TRUE(inside(*b, area)) << b->text().toStdString();
+                }
+            }
+            if (auto* frame = qobject_cast<ChartDialogFrame*>(&d))
+                frame->Command2[1]->click();
+            else
+                static_cast<frmRECSUB&>(d).Command2->click();
+            return int(QDialog::Rejected);
+        });
+        c.open();
+        settle();
+        EXPECT_EQ(shown, 1);
+    }
+}
+
+namespace {
+
+class CommentListKeysTest : public LabelsTest {
+protected:
+    frmCommentMove& open(frmScrollTime& f)
+    {
+        f.ExecFileCommand(10);
+        settle();
+        frmCommentMove* list = frmCommentMove::Of(f.WindowNo());
+        EXPECT_NE(list, nullptr);
+        activate(*list);
+        return *list;
+    }
+};
+
+} // namespace
+
+// Space in the comment list's Show column hides a comment and shows it again.
+TEST_F(CommentListKeysTest, SpaceHidesAndShowsAComment)
+{
+    frmScrollTime& f = loaded(1);
+    chart::Chart2D& t = f.TrendChart();
+    ScrollTM::AddCommentLabel(f, 10, 40, QStringLiteral("a"));
+    ScrollTM::AddCommentLabel(f, 20, 40, QStringLiteral("b"));
+    const int b = t.labelCount();
+    frmCommentMove& l = open(f);
+    platform::GridView& grid = *l.vaSpread2;
+    ASSERT_TRUE(pressUntilFocused(l, &grid));
+    arrowTo(grid, frmCommentMove::ColShown, b);
+    ASSERT_EQ(grid.currentIndex().row() + 1, b);
+    QTest::keyClick(&grid, Qt::Key_Space);
+    EXPECT_FALSE(t.label(b).isShown());
+    EXPECT_EQ(grid.grid()->text(frmCommentMove::ColShown, b), QStringLiteral("0"));
+    EXPECT_TRUE(t.label(b - 2).isShown()) << "the other comment stays";
+    QTest::keyClick(&grid, Qt::Key_Space);
+    EXPECT_TRUE(t.label(b).isShown());
+}
+
+// The comment list's menu bar, in English and in Japanese, shows every menu's title whole; a
+// click on a title and Alt with the title's letter open its menu.
+TEST_F(CommentListKeysTest, TheMenuBarShowsItsMenusWholeAndOpensThemByClickAndKey)
+{
+    for (const QLocale& language : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Japanese, QLocale::Japan)}) {
+        SCOPED_TRACE(language.name().toStdString());
+        TrMdiForm::Load(testutil::binDir(), language);
+        frmScrollTime& f = loaded(1, 4);
+        f.Data().BarPanelPosition = 1;
+        testsupport::addDroppedLabel(f.BarChart(), commentlabels::kDroppedName, 1, 3, QStringLiteral("high"), Qt::blue);
+        frmCommentMove& l = open(f);
+        QMenuBar& bar = *l.menuBar;
+        EXPECT_GE(bar.height(), bar.sizeHint().height());
+        EXPECT_GE(bar.height(), bar.fontMetrics().height());
+        EXPECT_TRUE(l.rect().contains(bar.geometry()));
+        for (QMenu* menu : {l.gamen, l.disp}) {
+            SCOPED_TRACE(menu->title().toStdString());
+            const QRect title = bar.actionGeometry(menu->menuAction());
+            ASSERT_TRUE(title.isValid());
+            EXPECT_TRUE(bar.rect().contains(title));
+            EXPECT_GE(title.width(), bar.fontMetrics().horizontalAdvance(QString(menu->title()).remove(u'&')));
+            const QKeySequence letter = QKeySequence::mnemonic(menu->title());
+            ASSERT_FALSE(letter.isEmpty());
+            QTest::keyClick(focusIn(l), Qt::Key(letter[0].key()), letter[0].keyboardModifiers());
+            EXPECT_TRUE(menu->isVisible()) << "by " << letter.toString().toStdString();
+            menu->close();
+            settle();
+            QTest::mouseClick(&bar, Qt::LeftButton, {}, title.center());
+            EXPECT_TRUE(menu->isVisible()) << "by click";
+            menu->close();
+            settle();
+        }
+        const QRect help = bar.actionGeometry(l.help);
+        EXPECT_TRUE(help.isValid() && bar.rect().contains(help));
+        testsupport::shot(l, QStringLiteral("commentlist-%1.png").arg(language.name()));
+        l.close();
+        settle();
+    }
+    TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+// The keyboard reaches the trend window's menus: the Menu key and Shift+F10 open the chart's
+// context menu at the chart, F10 the menu bar's first menu.
+TEST_F(DialogKeysTest, MenuKeysOpenTheChartsMenuAndF10TheMenuBar)
+{
+    frmScrollTime& f = load();
+    activate(f);
+    std::vector<QPoint> at;
+    TrendCommandBars::SetPopupHandler([&](QMenu& m, const QPoint& p) -> QAction* {
+        EXPECT_EQ(m.objectName(), QStringLiteral("RmenuPopup"));
+        at.push_back(p);
+        return nullptr;
+    });
+    const QRect chart(f.Chart2D1[0]->mapToGlobal(QPoint(0, 0)), f.Chart2D1[0]->size());
+    QTest::keyClick(focusIn(f), Qt::Key_Menu);
+    QTest::keyClick(focusIn(f), Qt::Key_F10, Qt::ShiftModifier);
+    TrendCommandBars::SetPopupHandler({});
+    ASSERT_EQ(at.size(), 2u);
+    for (const QPoint& p : at)
+        EXPECT_TRUE(chart.contains(p));
+    QTest::keyClick(focusIn(f), Qt::Key_F10);
+    QAction* active = f.MenuBar->activeAction();
+    ASSERT_NE(active, nullptr);
+    ASSERT_NE(active->menu(), nullptr);
+    EXPECT_TRUE(active->menu()->isVisible());
+    EXPECT_EQ(active, f.MenuBar->actions().first());
+    active->menu()->close();
+    settle();
+}
+
+// The data lists and the alarm summaries of two trend windows open one beside the other, the
+// second a title bar lower and to the right, never on top of the first.
+TEST_F(DialogKeysTest, ListsOfTwoTrendWindowsOpenOneBesideTheOther)
+{
+    frmScrollTime& a = load(4, 600, 2);
+    frmScrollTime& b = load(4, 600, 3);
+    struct Case {
+        const char* name;
+        int command;
+        std::function<QWidget*(frmScrollTime&)> window;
+    } cases[] = {
+        {"data list", 5, [](frmScrollTime& f) { return MainSUB::DataListWindows[size_t(f.WindowNo())].data(); }},
+        {"alarm summary", 15, [](frmScrollTime& f) { return f.AlarmSummaryWindow.data(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        a.ExecFileCommand(c.command);
+        settle();
+        b.ExecFileCommand(c.command);
+        settle();
+        QWidget* first = c.window(a);
+        QWidget* second = c.window(b);
+        ASSERT_TRUE(first && second && first != second);
+        ASSERT_TRUE(first->isVisible() && second->isVisible());
+        EXPECT_GT(second->x(), first->x());
+        EXPECT_GT(second->y(), first->y());
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(second->frameGeometry()));
+    }
+}
