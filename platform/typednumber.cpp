@@ -8,6 +8,33 @@ namespace platform {
 namespace {
 // Longer than any number a person types into a box; nothing longer is read.
 constexpr qsizetype kLongestTyped = 64;
+
+// Whether the digits before the first group separator of `t` are zeros only (after a sign):
+// "0.500" in a German session, "0,500" in an English one.
+bool zeroFirstGroup(QStringView t, const QLocale& session)
+{
+    const QString group = session.groupSeparator();
+    if (group.isEmpty())
+        return false;
+    const qsizetype at = t.indexOf(group);
+    if (at < 0)
+        return false;
+    const QString decimal = session.decimalPoint();
+    if (const qsizetype point = t.indexOf(decimal); point >= 0 && point < at)
+        return false; // a separator in the fraction: the session's reader refuses it
+    QStringView first = t.left(at);
+    for (const QString& sign : {session.negativeSign(), session.positiveSign(), QStringLiteral("-"), QStringLiteral("+")})
+        if (!sign.isEmpty() && first.startsWith(sign)) {
+            first = first.mid(sign.size());
+            break;
+        }
+    if (first.isEmpty())
+        return false;
+    for (const QChar c : first)
+        if (c != u'0')
+            return false;
+    return true;
+}
 } // namespace
 
 QLocale TypedNumberSession() { return QLocale(); }
@@ -18,13 +45,17 @@ std::optional<double> ReadTypedNumber(QStringView text, const QLocale& session)
     if (t.isEmpty() || t.size() > kLongestTyped)
         return std::nullopt;
     // The session's form first: where "." is its group separator, "1.234" is a thousand and
-    // more, as the session writes it. Qt takes group separators only where the groups are whole.
+    // more, as the session writes it. Qt takes group separators only where the groups are whole;
+    // a first group of zeros ("0.500") is no group of a number the session writes.
     QLocale own = session;
     own.setNumberOptions(own.numberOptions() & ~QLocale::RejectGroupSeparator);
     bool ok = false;
-    double v = own.toDouble(t, &ok);
-    if (ok && std::isfinite(v))
-        return v;
+    double v = 0;
+    if (!zeroFirstGroup(t, own)) {
+        v = own.toDouble(t, &ok);
+        if (ok && std::isfinite(v))
+            return v;
+    }
     // The plain form, without any group separator: "150.5" in a German session, whose groups
     // "150.5" cannot be.
     QLocale plain = QLocale::c();
@@ -43,8 +74,10 @@ TypedVerdict CheckTypedNumber(QStringView text, const NumberRule& rule, double& 
     value = *v;
     if (rule.decimals >= 0) {
         // The typed decimals as the number holds them: 150.5 has one, 150.50 one as well.
+        // A number that is not zero is never taken as 0 (1E-300 in a cell of two decimals).
         const double scaled = *v * std::pow(10.0, std::min(rule.decimals, 15));
-        if (std::fabs(scaled - std::nearbyint(scaled)) > 1e-9 * std::max(1.0, std::fabs(scaled)))
+        const double whole = std::nearbyint(scaled);
+        if (std::fabs(scaled - whole) > 1e-9 * std::max(1.0, std::fabs(scaled)) || (whole == 0 && *v != 0))
             return rule.decimals == 0 ? TypedVerdict::NotWhole : TypedVerdict::TooManyDecimals;
     }
     if (*v < rule.min || *v > rule.max)

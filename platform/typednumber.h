@@ -17,7 +17,8 @@ QLocale TypedNumberSession();
 
 // The number the text says, or nothing: an empty text, a text that reads in neither form
 // ("1.234,5" in an English session, "150,5" in a C one, "1,234.5" in a German one), infinity
-// and not-a-number.
+// and not-a-number. A first group of zeros is never a thousands group: "0.500" in a German
+// session is 0.5, "0,500" in an English one reads in neither form.
 std::optional<double> ReadTypedNumber(QStringView text, const QLocale& session = TypedNumberSession());
 
 // What an entry takes: its range and the decimals it keeps (0 for a whole number, below 0 for

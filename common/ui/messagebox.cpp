@@ -18,6 +18,7 @@ constexpr int kInformationTitle = 268, kErrorTitle = 269, kWarningTitle = 3024, 
 // Why an entry was not taken, and what it takes.
 constexpr int kNotNumberText = 3171, kNotWholeText = 3172, kTooManyDecimalsText = 3173, kOutOfRangeText = 3174;
 constexpr int kWholeRangeText = 3175, kNumberRangeText = 3176;
+constexpr int kNotTimeText = 3181, kTimeFormText = 3182, kNotDateText = 3183, kDateFormText = 3184;
 } // namespace
 
 QString DefaultTitle(int kind)
@@ -114,6 +115,17 @@ QString NumberRefusalText(const platform::NumberRefusal& r)
 void ShowNumberRefusal(QWidget* asking, const platform::NumberRefusal& refusal)
 {
     ShowMessageOver(asking, MsgWarning, NumberRefusalText(refusal));
+}
+
+QString DateTimeRefusalText(const platform::DateTimeRefusal& r)
+{
+    return Common::GetLangText(r.date ? kNotDateText : kNotTimeText).arg(r.typed.trimmed()) + QStringLiteral("\r\n")
+           + Common::GetLangText(r.date ? kDateFormText : kTimeFormText).arg(r.form);
+}
+
+void ShowDateTimeRefusal(QWidget* asking, const platform::DateTimeRefusal& refusal)
+{
+    ShowMessageOver(asking, MsgWarning, DateTimeRefusalText(refusal));
 }
 
 } // namespace Message

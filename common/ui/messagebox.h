@@ -40,5 +40,9 @@ QString DefaultTitle(int kind);
 QString NumberRefusalText(const platform::NumberRefusal& refusal);
 // That message as a warning over the window of `asking` (the grids' and boxes' refusals come here).
 void ShowNumberRefusal(QWidget* asking, const platform::NumberRefusal& refusal);
+// The message of a date or time cell's entry that was not taken, and what the cell takes
+// ("Enter a time as hh:mm:ss."); as a warning over the window of `asking`.
+QString DateTimeRefusalText(const platform::DateTimeRefusal& refusal);
+void ShowDateTimeRefusal(QWidget* asking, const platform::DateTimeRefusal& refusal);
 
 } // namespace Message

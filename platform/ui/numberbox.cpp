@@ -18,6 +18,12 @@ NumberRefusalHandler& refusalHandler()
     return handler;
 }
 
+DateTimeRefusalHandler& dateTimeRefusalHandler()
+{
+    static DateTimeRefusalHandler handler;
+    return handler;
+}
+
 // Whether a character can stand in a number as someone types it in any session: digits, signs,
 // decimal signs and group separators and the exponent's letter.
 bool numberCharacter(QChar c, const QLocale& session)
@@ -95,6 +101,21 @@ void ShowNumberRefusal(QWidget* asking, const NumberRefusal& refusal)
                     QStringLiteral("\"%1\" was not taken: enter a number from %2 to %3.")
                         .arg(refusal.typed, TypedNumberText(refusal.rule.min, refusal.rule.decimals),
                              TypedNumberText(refusal.rule.max, refusal.rule.decimals)),
+                    QMessageBox::Ok, dialogParent(asking));
+    execModal(box);
+}
+
+void setDateTimeRefusalHandler(DateTimeRefusalHandler handler) { dateTimeRefusalHandler() = std::move(handler); }
+
+void ShowDateTimeRefusal(QWidget* asking, const DateTimeRefusal& refusal)
+{
+    if (const DateTimeRefusalHandler& h = dateTimeRefusalHandler()) {
+        h(asking, refusal);
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
+                    QStringLiteral("\"%1\" was not taken: enter a %2 as %3.")
+                        .arg(refusal.typed, refusal.date ? QStringLiteral("date") : QStringLiteral("time"), refusal.form),
                     QMessageBox::Ok, dialogParent(asking));
     execModal(box);
 }

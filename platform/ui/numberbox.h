@@ -51,4 +51,16 @@ using NumberRefusalHandler = std::function<void(QWidget* asking, const NumberRef
 void setNumberRefusalHandler(NumberRefusalHandler handler); // empty restores the plain box
 void ShowNumberRefusal(QWidget* asking, const NumberRefusal& refusal);
 
+// An entry a date or time cell did not take: the text as typed, whether the cell holds a date
+// (else a time), and the form the cell writes ("YYYY/MM/DD", "hh:mm:ss"). Told as a number's
+// refusal is, through the handler the program sets.
+struct DateTimeRefusal {
+    QString typed;
+    bool date = false;
+    QString form;
+};
+using DateTimeRefusalHandler = std::function<void(QWidget* asking, const DateTimeRefusal&)>;
+void setDateTimeRefusalHandler(DateTimeRefusalHandler handler); // empty restores the plain box
+void ShowDateTimeRefusal(QWidget* asking, const DateTimeRefusal& refusal);
+
 } // namespace platform

@@ -128,6 +128,8 @@ void RegisterProgramHooks()
     chart::setDecimalSignSource([] { return DecimalSepCode > 0 ? QChar(char16_t(DecimalSepCode)) : QChar(u'.'); });
     // A number a grid cell or box does not take as typed is told in the program's message box.
     platform::setNumberRefusalHandler(Message::ShowNumberRefusal);
+    // So is a date or time a cell does not take.
+    platform::setDateTimeRefusalHandler(Message::ShowDateTimeRefusal);
     // The main window's first activation opens trend window 1.
     ScrollTM::InstallTrendWindows();
     // Loaders hand a filled window to the chart set-up.

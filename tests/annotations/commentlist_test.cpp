@@ -123,7 +123,10 @@ TEST_F(CommentList, TheStepBox)
         int64_t step;
     } cases[] = {{"0", "1", 1},       {"250", "200", 200}, {"abc", "1", 1},   {"", "", 1},
                  {"2.5", "2.5", 2},   {"-3", "1", 1},      {"17", "17", 17},  {"99999999999999999999", "200", 200},
-                 {"1e300", "200", 200}};
+                 {"1e300", "200", 200},
+                 // A first group of "0" is no thousands group in any session: half a step, or no
+                 // number, never 500.
+                 {"0.500", "1", 1},   {"0,500", "1", 1}};
     for (const auto& x : cases) {
         EXPECT_EQ(CorrectStepText(QString::fromUtf8(x.typed)), x.box) << x.typed;
         EXPECT_EQ(ReadStep(CorrectStepText(QString::fromUtf8(x.typed))), x.step) << x.typed;

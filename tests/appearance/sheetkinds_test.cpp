@@ -6,6 +6,7 @@
 #include "platform/typednumber.h"
 #include "platform/ui/grid/gridview.h"
 #include "platform/ui/numberbox.h"
+#include "tests/support/typedcells.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -173,38 +174,46 @@ TEST(SheetKinds, NumbersReadBackInTheUsersLocale)
     EXPECT_EQ(s.m.text(1, 6), "1234567");
 }
 
-// What the user types into a number cell, through the box the view opens and the Tab that ends
+// What the user types into a number cell, through the box the view opens (on a click, a key, F2 or
+// a double-click, the cell's text selected so that the keys replace it) and the Tab that ends
 // the edit, for every kind of number cell: read as the session writes numbers, and in the plain
-// form with a point where that point cannot be a group separator; whatever does not read as
-// typed is refused with the cell's message, and no digit is lost (150.5 never becomes 1505).
+// form with a point where that point cannot be a group separator, a first group of "0" never
+// being a thousands group; whatever does not read as typed is refused with the cell's message,
+// and no digit is lost (150.5 never becomes 1505, 5 typed over 3000 never 30005).
 TEST(SheetKinds, TypedNumbersAreTakenAsTheSessionReadsThemOrRefused)
 {
-    const bool comma = platform::TypedNumberSession().decimalPoint() == QStringLiteral(",");
-    const char* typed[] = {"150.5", "150,5", "-50.5", "1.234,5", "1,234.5", "1e3"};
+    using testsupport::kTypedCount;
+    using testsupport::kTypedNumbers;
+    const bool comma = testsupport::commaSession();
     // What each kind keeps (C form; "!" followed by the reason letter: refused, N not a number,
-    // W not whole; "" for a text cell that holds no number), in a point session and a comma one.
+    // W not whole; "" for a text cell that holds no number), in a point session and a comma one,
+    // for each of kTypedNumbers.
     struct Kind {
         const char* what;
         EditKind kind;
-        const char* point[6];
-        const char* comma[6];
+        const char* point[kTypedCount];
+        const char* comma[kTypedCount];
     } kinds[] = {
         {"real cell, one decimal", EditKind::Real,
-         {"150.5", "!N", "-50.5", "!N", "1234.5", "1000.0"},
-         {"150.5", "150.5", "-50.5", "1234.5", "!N", "1000.0"}},
+         {"150.5", "!N", "-50.5", "!N", "1234.5", "1000.0", "0.5", "!N"},
+         {"150.5", "150.5", "-50.5", "1234.5", "!N", "1000.0", "0.5", "0.5"}},
         {"integer cell", EditKind::Integer,
-         {"!W", "!N", "!W", "!N", "!W", "1000"},
-         {"!W", "!W", "!W", "!W", "!N", "1000"}},
+         {"!W", "!N", "!W", "!N", "!W", "1000", "!W", "!N"},
+         {"!W", "!W", "!W", "!W", "!N", "1000", "!W", "!W"}},
         {"text cell read as a number", EditKind::Text,
-         {"150.5", "", "-50.5", "", "1234.5", "1000"},
-         {"150.5", "150.5", "-50.5", "1234.5", "", "1000"}},
+         {"150.5", "", "-50.5", "", "1234.5", "1000", "0.5", ""},
+         {"150.5", "150.5", "-50.5", "1234.5", "", "1000", "0.5", "0.5"}},
     };
     std::vector<platform::NumberRefusal> told;
     platform::setNumberRefusalHandler([&](QWidget*, const platform::NumberRefusal& r) { told.push_back(r); });
     const QString sign = platform::TypedNumberSession().decimalPoint();
+    int turn = 0;
     for (const Kind& k : kinds)
-        for (int i = 0; i < 6; ++i) {
-            const QString what = QStringLiteral("%1, typed %2").arg(QLatin1String(k.what), QLatin1String(typed[i]));
+        for (int i = 0; i < kTypedCount; ++i, ++turn) {
+            const testsupport::OpenBy how = testsupport::kOpenWays[turn % 4];
+            const QString what = QStringLiteral("%1, typed %2, opened by %3")
+                                     .arg(QLatin1String(k.what), QLatin1String(kTypedNumbers[i]),
+                                          QLatin1String(testsupport::openName(how)));
             GridView view;
             GridModel& m = *view.grid();
             m.SetMaxCols(2);
@@ -213,20 +222,13 @@ TEST(SheetKinds, TypedNumbersAreTakenAsTheSessionReadsThemOrRefused)
                 m.SetRealCell(1, 1, -300000, 300000, 1);
             else if (k.kind == EditKind::Integer)
                 m.SetIntegerCell(1, 1, -300000, 300000);
-            m.SetText(1, 1, QStringLiteral("7"));
-            view.setEditTriggers(QAbstractItemView::AllEditTriggers);
+            m.SetText(1, 1, QStringLiteral("3000"));
+            view.setEditTriggers(testsupport::triggersFor(how));
             view.show();
-            const QModelIndex cell = m.index(0, 0);
-            view.setCurrentIndex(cell);
-            view.edit(cell);
-            QWidget* editor = k.kind == EditKind::Text ? static_cast<QWidget*>(view.viewport()->findChild<QLineEdit*>())
-                                                       : view.viewport()->findChild<QAbstractSpinBox*>();
+            QString keys = QString::fromLatin1(kTypedNumbers[i]);
+            QWidget* editor = testsupport::openCell(view, 1, 1, how, keys);
             ASSERT_NE(editor, nullptr) << what.toStdString();
-            QLineEdit* line = qobject_cast<QLineEdit*>(editor) ? qobject_cast<QLineEdit*>(editor)
-                                                                 : editor->findChild<QLineEdit*>();
-            ASSERT_NE(line, nullptr);
-            line->selectAll();
-            QTest::keyClicks(line, QString::fromLatin1(typed[i]));
+            QTest::keyClicks(editor, keys);
             told.clear();
             QTest::keyClick(editor, Qt::Key_Tab);
             QCoreApplication::processEvents();
@@ -235,16 +237,16 @@ TEST(SheetKinds, TypedNumbersAreTakenAsTheSessionReadsThemOrRefused)
             if (k.kind == EditKind::Text) {
                 double v = 0;
                 const bool number = m.Number(1, 1, v);
-                EXPECT_EQ(number, !want.isEmpty()) << what.toStdString();
+                EXPECT_EQ(number, !want.isEmpty()) << what.toStdString() << ": " << m.text(1, 1).toStdString();
                 if (number) {
                     EXPECT_DOUBLE_EQ(v, want.toDouble()) << what.toStdString();
                 }
                 continue;
             }
             if (want.startsWith(u'!')) {
-                EXPECT_EQ(m.text(1, 1), QStringLiteral("7")) << what.toStdString() << ": the cell keeps what it held";
+                EXPECT_EQ(m.text(1, 1), QStringLiteral("3000")) << what.toStdString() << ": the cell keeps what it held";
                 ASSERT_EQ(told.size(), 1u) << what.toStdString() << ": the refusal is told";
-                EXPECT_EQ(told[0].typed, QString::fromLatin1(typed[i]));
+                EXPECT_EQ(told[0].typed, QString::fromLatin1(kTypedNumbers[i])) << what.toStdString();
                 EXPECT_EQ(told[0].why, want == QStringLiteral("!N") ? platform::TypedVerdict::NotANumber
                                                                     : platform::TypedVerdict::NotWhole)
                     << what.toStdString();
@@ -252,13 +254,40 @@ TEST(SheetKinds, TypedNumbersAreTakenAsTheSessionReadsThemOrRefused)
                 // The box stays open with the text as typed, for mending.
                 auto* box = view.viewport()->findChild<platform::NumberSpinBox*>();
                 ASSERT_NE(box, nullptr) << what.toStdString();
-                EXPECT_EQ(box->Text(), QString::fromLatin1(typed[i]));
+                EXPECT_EQ(box->Text(), QString::fromLatin1(kTypedNumbers[i]));
             } else {
                 EXPECT_TRUE(told.empty()) << what.toStdString();
                 EXPECT_EQ(m.text(1, 1), QString(want).replace(QLatin1Char('.'), sign)) << what.toStdString();
             }
         }
     platform::setNumberRefusalHandler({});
+}
+
+// A number editor opened any way starts with the cell's whole text selected: the first key
+// replaces it, and the caret keys then move in what was typed (Home, then a digit before it). A
+// double-click keeps the whole number selected, not the word of it under the pointer.
+TEST(SheetKinds, ANumberEditorOpensWithItsTextSelected)
+{
+    const QString sign = platform::TypedNumberSession().decimalPoint();
+    for (const testsupport::OpenBy how : testsupport::kOpenWays) {
+        GridView view;
+        GridModel& m = *view.grid();
+        m.SetMaxCols(2);
+        m.SetMaxRows(2);
+        m.SetRealCell(1, 1, 0, 100000, 1);
+        m.SetNumber(1, 1, 3000.5);
+        view.setEditTriggers(testsupport::triggersFor(how));
+        view.show();
+        QString keys = QStringLiteral("5");
+        QWidget* editor = testsupport::openCell(view, 1, 1, how, keys);
+        ASSERT_NE(editor, nullptr) << testsupport::openName(how);
+        QTest::keyClicks(editor, keys);
+        QTest::keyClick(editor, Qt::Key_Home);
+        QTest::keyClick(editor, Qt::Key_2);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m.text(1, 1), QStringLiteral("25") + sign + QStringLiteral("0")) << testsupport::openName(how);
+    }
 }
 
 // A number the cell does not take, left by a click elsewhere: the message says so, the box

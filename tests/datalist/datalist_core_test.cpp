@@ -5,6 +5,7 @@
 #include "datalist/listexport.h"
 #include "recorder/recorderenv.h"
 #include "tests/support/localeguard.h"
+#include "tests/support/typednumbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,6 +55,19 @@ TEST_F(DataListCore, ValueTestOnTwoDecimalsAgreesWithTheRebuild)
         const clsDataListFilter f = valueFilter(QString::fromLatin1(k.a), QString::fromLatin1(k.b));
         EXPECT_EQ(matching(f, W, chart, int32_t(v.size())), k.rows);
         EXPECT_EQ(rows(datalist::AllRecords, f), k.rows);
+    }
+    // The limits as the user types them in the session the test runs under: a first group of "0"
+    // is no thousands group ("0.500" is half in every session, "0,500" no number in a point one).
+    const bool comma = testsupport::commaSession();
+    const struct {
+        const char* a;
+        std::vector<int32_t> rows;
+    } typed[] = {{"0.500", {1, 2, 3, 4, 5, 8, 9, 10}}, // 0.5 .. 50
+                 {"0,500", comma ? std::vector<int32_t>{1, 2, 3, 4, 5, 8, 9, 10} : std::vector<int32_t>{}}};
+    for (const auto& k : typed) {
+        SCOPED_TRACE(std::string(k.a) + " .. 50");
+        const clsDataListFilter f = valueFilter(QString::fromLatin1(k.a), QStringLiteral("50"));
+        EXPECT_EQ(matching(f, W, chart, int32_t(v.size())), k.rows);
     }
     // Master switch off: every record, whatever else is set.
     clsDataListFilter off = valueFilter(QStringLiteral("abc"), QString());

@@ -3,6 +3,7 @@
 // 2025-02-03 08:00:00.
 #include "tests/series/seriesdialogfixture.h"
 #include "tests/support/calendaranswer.h"
+#include "tests/support/typedcells.h"
 
 #include "common/language.h"
 #include "common/ui/frmMessageBox.h"
@@ -414,6 +415,11 @@ TEST_F(RangeDialogTest, NotInCircularDisplay)
     f.TrendChart().setChartType(chart::Plot);
 }
 
+// What the user types into the date and time cells, into the editor opened by a click, a key, F2
+// or a double-click and ended with Return: a date or time is taken in the cell's form, a time
+// with a fraction of a second (as the data list writes it, after a comma or a point) to its
+// whole second; anything else is refused with a message saying what the cell takes, the cell
+// keeping its text.
 TEST_F(RangeDialogTest, DateAndTimeCellsTakeWhatTheUserTypesInTheirEditors)
 {
     frmScrollTime& f = load(2, 600);
@@ -425,22 +431,37 @@ TEST_F(RangeDialogTest, DateAndTimeCellsTakeWhatTheUserTypesInTheirEditors)
             const char* keys;
             const char* cell; // nullptr: refused, the cell keeps its text
         };
+        int turn = 0;
         for (const Typing& t : {Typing{1, "2025/2/4", "2025/02/04"}, Typing{1, "2025/13/01", nullptr},
                                 Typing{1, "x2025/02/0y5", "2025/02/05"}, Typing{2, "8:1", "08:01:00"},
-                                Typing{2, "24:00:00", nullptr}, Typing{2, "9:05:07", "09:05:07"}}) {
+                                Typing{2, "24:00:00", nullptr}, Typing{2, "9:05:07", "09:05:07"},
+                                Typing{2, "10:00:01,3", "10:00:01"}, Typing{2, "10:00:01.75", "10:00:01"},
+                                Typing{2, "10:00:01,3,4", nullptr}, Typing{2, "10:00:01.", nullptr}}) {
+            const testsupport::OpenBy how = testsupport::kOpenWays[turn++ % 4];
+            const std::string what = std::string(t.keys) + ", opened by " + testsupport::openName(how);
             const QString before = g->grid()->text(1, t.row);
-            const QModelIndex i = g->model()->index(t.row - 1, 0);
-            g->setCurrentIndex(i);
-            g->edit(i);
-            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            if (!editor)
-                editor = g->viewport()->findChild<QLineEdit*>();
-            ASSERT_NE(editor, nullptr) << t.keys;
-            editor->selectAll();
-            QTest::keyClicks(editor, QString::fromLatin1(t.keys));
+            QString keys = QString::fromLatin1(t.keys);
+            QWidget* editor = testsupport::openCell(*g, 1, t.row, how, keys);
+            ASSERT_NE(editor, nullptr) << what;
+            warnings.clear();
+            QTest::keyClicks(editor, keys);
             QTest::keyClick(editor, Qt::Key_Return);
             QCoreApplication::processEvents();
-            EXPECT_EQ(g->grid()->text(1, t.row), t.cell ? QString::fromLatin1(t.cell) : before) << t.keys;
+            EXPECT_EQ(g->grid()->text(1, t.row), t.cell ? QString::fromLatin1(t.cell) : before) << what;
+            if (t.cell) {
+                EXPECT_TRUE(warnings.isEmpty()) << what << ": " << qPrintable(warnings.join(u'|'));
+            } else {
+                // Told, with what the cell takes; the editor stays open with the text for mending.
+                const QString said = t.row == 1 ? T(3183).arg(QString::fromLatin1(t.keys)) + QStringLiteral("\n")
+                                                      + T(3184).arg(QStringLiteral("YYYY/MM/DD"))
+                                                : T(3181).arg(QString::fromLatin1(t.keys)) + QStringLiteral("\n")
+                                                      + T(3182).arg(QStringLiteral("hh:mm:ss"));
+                EXPECT_EQ(warnings.join(u'|'), said) << what;
+                QWidget* still = g->indexWidget(g->model()->index(t.row - 1, 0));
+                ASSERT_NE(still, nullptr) << what;
+                QTest::keyClick(still, Qt::Key_Escape);
+                QCoreApplication::processEvents();
+            }
         }
         d.Command2[1]->click();
     });

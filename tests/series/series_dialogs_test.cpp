@@ -486,9 +486,9 @@ TEST_F(SeriesDialogTest, AnEmptiedWidthConfirmedWithReturnIsRefilledAsWithTab)
             auto* spin = v.viewport()->findChild<platform::NumberSpinBox*>();
             ASSERT_NE(spin, nullptr);
             spin->setFocus();
-            QLineEdit* line = spin->findChild<QLineEdit*>();
-            ASSERT_NE(line, nullptr);
-            line->clear();
+            // The box opens with its number selected: Delete empties it.
+            QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+            QCoreApplication::sendEvent(spin, &del);
             ASSERT_TRUE(spin->Text().isEmpty());
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
             QCoreApplication::sendEvent(spin, &press);

@@ -48,6 +48,7 @@ protected:
         TrendLoaders::Loaders() = {};
         chart::setDecimalSignSource({});
         platform::setNumberRefusalHandler({});
+        platform::setDateTimeRefusalHandler({});
         MainSUB::ResetMousePointer();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -1144,17 +1144,18 @@ TEST_F(PenDialogTest, TypedScalesAreTakenAsTheSessionWritesThemOrRefused)
         int messages;
     };
     std::vector<Typed> seen;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < testsupport::kTypedCount; ++i) {
         const QString typed = QString::fromLatin1(testsupport::kTypedNumbers[i]);
+        const testsupport::OpenBy how = testsupport::kOpenWays[i % 4];
         messages.clear();
         Typed t;
         run(f, [&](frmRECSUB& p) {
             p.Command3[1]->click(); // double scale: the scale cells take typing
-            ASSERT_TRUE(testsupport::typeIntoCell(*p.vaSpread1, kColHigh, 1, typed)) << typed.toStdString();
+            ASSERT_TRUE(testsupport::typeIntoCell(*p.vaSpread1, kColHigh, 1, typed, how)) << typed.toStdString();
             t.shown = grid(p).text(kColHigh, 1);
             t.messages = int(messages.size());
             // The exponent cell holds a text: what reads as typed is kept for the check.
-            ASSERT_TRUE(testsupport::typeIntoCell(*p.vaSpread1, kColHigh, 2, typed));
+            ASSERT_TRUE(testsupport::typeIntoCell(*p.vaSpread1, kColHigh, 2, typed, how));
             messages.clear();
             p.Command1->click();
             if (!messages.isEmpty())
@@ -1165,7 +1166,7 @@ TEST_F(PenDialogTest, TypedScalesAreTakenAsTheSessionWritesThemOrRefused)
         d.PenSettings.ScaleHigh[1] = QStringLiteral("100");
         d.PenSettings.ScaleHigh[2] = QStringLiteral("1E+02");
     }
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < testsupport::kTypedCount; ++i) {
         const std::string what = testsupport::kTypedNumbers[i];
         const std::optional<double> meant = testsupport::sessionReads(i);
         if (meant) {

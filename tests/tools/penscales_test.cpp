@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <cmath>
 #include <functional>
 
@@ -256,10 +257,10 @@ void editCell(platform::GridView& v, int col, int row, Key key, const QString& t
     while (editor->parentWidget() && editor->parentWidget() != v.viewport())
         editor = editor->parentWidget();
     editor->setFocus();
-    line->selectAll();
-    line->del();
+    // The editor opens with the cell's text selected: Delete empties it, the keys type the rest.
+    QTest::keyClick(editor, Qt::Key_Delete);
     if (!typed.isEmpty())
-        line->insert(typed); // as typed: the editor's check applies
+        QTest::keyClicks(editor, typed);
     const Qt::Key k = key == Key::Enter ? Qt::Key_Enter
                       : key == Key::Tab ? Qt::Key_Tab
                       : key == Key::Escape ? Qt::Key_Escape

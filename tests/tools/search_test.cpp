@@ -3,9 +3,12 @@
 // the hit list shows for them.
 #include "tools/hittexts.h"
 #include "tools/searchrun.h"
+#include "tests/support/typednumbers.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 
 using namespace search;
 
@@ -363,4 +366,19 @@ TEST(SearchRun, HitsStaySmallWhenEveryRecordHits)
     HitTexts t(&r, &w);
     EXPECT_EQ(t.Text(100000, 1), QStringLiteral("99999"));
     EXPECT_EQ(t.Text(100000, 0), QStringLiteral("100000"));
+}
+
+// A threshold as the user types it, in the session the test runs under: read as every number
+// entry reads it, a first group of "0" never a thousands group.
+TEST(SearchRun, ThresholdsReadAsTheSessionWritesNumbers)
+{
+    for (int i = 0; i < testsupport::kTypedCount; ++i) {
+        double v = 0;
+        const bool read = ReadNumber(QString::fromLatin1(testsupport::kTypedNumbers[i]), v);
+        const std::optional<double> meant = testsupport::sessionReads(i);
+        EXPECT_EQ(read, meant.has_value()) << testsupport::kTypedNumbers[i];
+        if (read && meant) {
+            EXPECT_DOUBLE_EQ(v, *meant) << testsupport::kTypedNumbers[i];
+        }
+    }
 }

@@ -150,6 +150,8 @@ public:
     // cells: hours, minutes and seconds with `separator`. A user's text that is no such date or
     // time is refused; one with single digits or without seconds is written out whole. Empty is
     // allowed.
+    // A time typed with a fraction of a second ("10:00:01,3" or "10:00:01.3") is taken to its
+    // whole second, the cell keeping whole seconds.
     void SetDateCell(int col, int row, int order, QChar separator);
     void SetTimeCell(int col, int row, QChar separator);
     int DateOrder(int col, int row) const;
@@ -159,6 +161,10 @@ public:
     QTime CellTime(int col, int row) const;
     void SetCellDate(int col, int row, const QDate& d);
     void SetCellTime(int col, int row, const QTime& t);
+    // Whether a date or time cell takes `typed` (an empty text, and cells of other kinds, do).
+    bool TakesDateTimeEdit(int col, int row, const QString& typed) const;
+    // The form a date or time cell writes, as the user is told it: "YYYY/MM/DD", "hh:mm:ss".
+    QString DateTimeFormText(int col, int row) const;
     // "YY/MM/DD", "YY/DD/MM" give 3; "MM/YY/DD", "MM/DD/YY" give 2; anything else 1.
     static int DateOrderOf(const QString& shortDateFormat);
     // The Qt date pattern of an order code: "dd/MM/yyyy", "MM/dd/yyyy" or "yyyy/MM/dd".

@@ -148,8 +148,9 @@ void GridModel::SetNumber(int col, int row, double value)
 
 namespace {
 // A date cell reads what the program's one date reader reads in the cell's order and with its
-// separator (the year written with two or four digits); a time cell a time to the second (a
-// fraction of a second is no time of a cell that shows whole seconds).
+// separator (the year written with two or four digits); a time cell a time, a fraction of a
+// second after a decimal comma or point taken to its whole second (the cell shows whole
+// seconds; the lists show the fraction with the session's sign).
 QDate readDate(const QString& text, int order, QChar sep)
 {
     platform::DateTimeForm form;
@@ -167,8 +168,9 @@ QTime readTime(const QString& text, QChar sep)
 {
     platform::DateTimeForm form;
     form.timeSep = sep;
+    form.decimalSep = u','; // the reader takes "." besides
     const std::optional<platform::DateTimeFields> f = platform::ReadDateTimeText(text, form);
-    if (!f || f->hasDate || !f->hasTime || f->msec != 0)
+    if (!f || f->hasDate || !f->hasTime)
         return {};
     return QTime(f->hour, f->minute, f->second);
 }
@@ -244,6 +246,28 @@ void GridModel::SetCellTime(int col, int row, const QTime& t)
     if (!e || e->kind != EditKind::Time)
         return;
     SetText(col, row, t.isValid() ? timeText(t, e->sep) : QString());
+}
+
+bool GridModel::TakesDateTimeEdit(int col, int row, const QString& typed) const
+{
+    const Edit* e = findEdit(col, row);
+    if (!e || typed.trimmed().isEmpty())
+        return true;
+    if (e->kind == EditKind::Date)
+        return readDate(typed, e->order, e->sep).isValid();
+    if (e->kind == EditKind::Time)
+        return readTime(typed, e->sep).isValid();
+    return true;
+}
+
+QString GridModel::DateTimeFormText(int col, int row) const
+{
+    const Edit* e = findEdit(col, row);
+    if (e && e->kind == EditKind::Date)
+        return DatePattern(e->order, e->sep).toUpper();
+    if (e && e->kind == EditKind::Time)
+        return QStringLiteral("hh") + e->sep + QStringLiteral("mm") + e->sep + QStringLiteral("ss");
+    return {};
 }
 
 int GridModel::DateOrderOf(const QString& f)

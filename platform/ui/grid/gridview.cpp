@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFont>
@@ -204,6 +205,33 @@ private:
 
 namespace {
 
+// An editor opens with its whole text selected. When a click on a cell opened it, the second
+// click of a double-click lands in the new editor: it keeps the whole text selected instead of
+// placing the caret or picking one word ("000" of "5,000").
+class OpeningDoubleClick : public QObject {
+public:
+    explicit OpeningDoubleClick(QLineEdit* line) : QObject(line), line_(line)
+    {
+        opened_.start();
+        line->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+            && opened_.elapsed() <= QApplication::doubleClickInterval()) {
+            line_->selectAll();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* line_;
+    QElapsedTimer opened_;
+};
+
 // Picture cells centre their picture; password cells edit masked; length limits hold while typing.
 // The looks of CellPainter with the editing of picture, password and length-limited cells.
 class CellKindDelegate : public CellPainter {
@@ -268,6 +296,8 @@ public:
             auto* box = new NumberSpinBox(parent);
             box->SetRule(model_->NumberRuleAt(c, r));
             box->setProperty(kCellProperty, QPoint(c, r));
+            if (auto* line = box->findChild<QLineEdit*>())
+                new OpeningDoubleClick(line);
             return box;
         }
         case EditKind::Date:
@@ -275,9 +305,12 @@ public:
             // Digits and separators only; the model reads the date or time when the edit ends.
             auto* edit = new QLineEdit(parent);
             const QString sep = QRegularExpression::escape(QString(model_->Separator(c, r)));
+            // A time's fraction of a second may follow a decimal comma as well as a point.
             edit->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("[0-9/:.\\- ") + sep + QStringLiteral("]*")), edit));
+                QRegularExpression(QStringLiteral("[0-9/:.,\\- ") + sep + QStringLiteral("]*")), edit));
             edit->setMaxLength(20);
+            edit->setProperty(kCellProperty, QPoint(c, r));
+            new OpeningDoubleClick(edit);
             return edit;
         }
         case EditKind::Text:
@@ -290,6 +323,7 @@ public:
                 edit->setEchoMode(QLineEdit::Password);
             if (const int limit = model_->MaxLength(col, row); limit > 0)
                 edit->setMaxLength(limit);
+            new OpeningDoubleClick(edit);
         }
         return w;
     }
@@ -302,7 +336,11 @@ public:
             return;
         }
         if (auto* box = qobject_cast<NumberSpinBox*>(editor)) {
+            // A box just opened starts with its whole text selected, as the view's own line
+            // editors do however they open: what the user types replaces the number.
             box->SetText(model_->text(c, r));
+            if (!box->isVisible())
+                box->selectAll();
             return;
         }
         QStyledItemDelegate::setEditorData(editor, index);
@@ -329,7 +367,13 @@ public:
         }
         if (auto* edit = qobject_cast<QLineEdit*>(editor);
             edit && (model_->EditKindAt(c, r) == EditKind::Date || model_->EditKindAt(c, r) == EditKind::Time)) {
-            model_->UserEdit(c, r, edit->text()); // refused when it is no date or time
+            // Refused when it is no date or time, and said so unless the keys or the focus
+            // leaving the box have told it already.
+            const QString typed = edit->text();
+            if (!model_->UserEdit(c, r, typed) && !model_->IsLocked(c, r) && view_ && !edit->property(kToldProperty).toBool()) {
+                const DateTimeRefusal refusal = dateTimeRefusal(c, r, typed);
+                QTimer::singleShot(0, view_.data(), [view = view_, refusal] { ShowDateTimeRefusal(view, refusal); });
+            }
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
@@ -337,12 +381,13 @@ public:
 
 protected:
     // Return in an emptied number cell ends the edit with the cell empty, as Tab does, so the
-    // sheet's change handler refills it. A number the cell does not take as typed is refused
-    // where the edit would end: the keys that end it leave the box open with the text for
-    // mending, the focus going elsewhere closes it with the cell as it was; a message says why.
+    // sheet's change handler refills it. A number (a date, a time) the cell does not take as
+    // typed is refused where the edit would end: the keys that end it leave the box open with
+    // the text for mending, the focus going elsewhere closes it with the cell as it was; a
+    // message says why.
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        auto* box = qobject_cast<NumberSpinBox*>(o);
+        QWidget* box = checkedEditor(o);
         if (box && telling_ && e->type() == QEvent::FocusOut)
             return true; // to the message that tells why: the box stays as it is
         if (box && !telling_ && e->type() == QEvent::KeyPress) {
@@ -353,7 +398,7 @@ protected:
             if (enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
                 if (refuse(box, true))
                     return true;
-                if (enter && box->Text().trimmed().isEmpty()) {
+                if (enter && typedText(box).trimmed().isEmpty()) {
                     emit commitData(box);
                     emit closeEditor(box, QAbstractItemDelegate::SubmitModelCache);
                     return true;
@@ -390,6 +435,26 @@ protected:
     }
 
 private:
+    // The editor whose text the cell checks where the edit ends: a number box, or the line edit
+    // of a date or time cell; nothing for other editors.
+    static QWidget* checkedEditor(QObject* o)
+    {
+        if (auto* box = qobject_cast<NumberSpinBox*>(o))
+            return box;
+        auto* edit = qobject_cast<QLineEdit*>(o);
+        return edit && edit->property(kCellProperty).isValid() ? edit : nullptr;
+    }
+    static QString typedText(const QWidget* box)
+    {
+        if (const auto* number = qobject_cast<const NumberSpinBox*>(box))
+            return number->Text();
+        const auto* edit = qobject_cast<const QLineEdit*>(box);
+        return edit ? edit->text() : QString();
+    }
+    DateTimeRefusal dateTimeRefusal(int col, int row, const QString& typed) const
+    {
+        return {typed, model_->EditKindAt(col, row) == EditKind::Date, model_->DateTimeFormText(col, row)};
+    }
     // The focus goes to a widget outside the box (not to its own line edit or arrows).
     static bool leavesBox(const QWidget* box)
     {
@@ -416,28 +481,37 @@ private:
         });
     }
     // Whether the box's cell takes the text the box holds.
-    bool takes(const NumberSpinBox* box) const
+    bool takes(const QWidget* box) const
     {
         const QPoint cell = box->property(kCellProperty).toPoint();
-        return model_->CheckNumberEdit(cell.x(), cell.y(), box->Text()) == TypedVerdict::Taken;
+        const QString typed = typedText(box);
+        if (qobject_cast<const NumberSpinBox*>(box))
+            return model_->CheckNumberEdit(cell.x(), cell.y(), typed) == TypedVerdict::Taken;
+        return model_->TakesDateTimeEdit(cell.x(), cell.y(), typed);
     }
     // When the box's cell does not take its text: tells the user (a message over the grid), and
     // with `keepOpen` gives the box the focus again with its text selected. True when refused.
-    bool refuse(NumberSpinBox* box, bool keepOpen)
+    bool refuse(QWidget* box, bool keepOpen)
     {
-        const QPoint cell = box->property(kCellProperty).toPoint();
-        const QString typed = box->Text();
-        const TypedVerdict why = model_->CheckNumberEdit(cell.x(), cell.y(), typed);
-        if (why == TypedVerdict::Taken)
+        if (takes(box))
             return false;
-        const QPointer<NumberSpinBox> alive(box);
+        const QPoint cell = box->property(kCellProperty).toPoint();
+        const QString typed = typedText(box);
+        const QPointer<QWidget> alive(box);
         box->setProperty(kToldProperty, true);
         telling_ = true;
-        ShowNumberRefusal(view_, {typed, model_->NumberRuleAt(cell.x(), cell.y()), why});
+        if (qobject_cast<const NumberSpinBox*>(box))
+            ShowNumberRefusal(view_, {typed, model_->NumberRuleAt(cell.x(), cell.y()),
+                                      model_->CheckNumberEdit(cell.x(), cell.y(), typed)});
+        else
+            ShowDateTimeRefusal(view_, dateTimeRefusal(cell.x(), cell.y(), typed));
         telling_ = false;
         if (keepOpen && alive) {
             alive->setFocus(Qt::OtherFocusReason);
-            alive->selectAll();
+            if (auto* number = qobject_cast<NumberSpinBox*>(alive.data()))
+                number->selectAll();
+            else if (auto* edit = qobject_cast<QLineEdit*>(alive.data()))
+                edit->selectAll();
         }
         return true;
     }
