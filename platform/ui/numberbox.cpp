@@ -24,6 +24,13 @@ DateTimeRefusalHandler& dateTimeRefusalHandler()
     return handler;
 }
 
+// The plain box that tells a refusal until the program sets its handler.
+void plainWarning(QWidget* asking, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, dialogParent(asking));
+    execModal(box);
+}
+
 // Whether a character can stand in a number as someone types it in any session: digits, signs,
 // decimal signs and group separators and the exponent's letter.
 bool numberCharacter(QChar c, const QLocale& session)
@@ -97,12 +104,9 @@ void ShowNumberRefusal(QWidget* asking, const NumberRefusal& refusal)
         h(asking, refusal);
         return;
     }
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
-                    QStringLiteral("\"%1\" was not taken: enter a number from %2 to %3.")
-                        .arg(refusal.typed, TypedNumberText(refusal.rule.min, refusal.rule.decimals),
-                             TypedNumberText(refusal.rule.max, refusal.rule.decimals)),
-                    QMessageBox::Ok, dialogParent(asking));
-    execModal(box);
+    plainWarning(asking, QStringLiteral("\"%1\" was not taken: enter a number from %2 to %3.")
+                             .arg(refusal.typed, TypedNumberText(refusal.rule.min, refusal.rule.decimals),
+                                  TypedNumberText(refusal.rule.max, refusal.rule.decimals)));
 }
 
 void setDateTimeRefusalHandler(DateTimeRefusalHandler handler) { dateTimeRefusalHandler() = std::move(handler); }
@@ -113,11 +117,8 @@ void ShowDateTimeRefusal(QWidget* asking, const DateTimeRefusal& refusal)
         h(asking, refusal);
         return;
     }
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
-                    QStringLiteral("\"%1\" was not taken: enter a %2 as %3.")
-                        .arg(refusal.typed, refusal.date ? QStringLiteral("date") : QStringLiteral("time"), refusal.form),
-                    QMessageBox::Ok, dialogParent(asking));
-    execModal(box);
+    plainWarning(asking, QStringLiteral("\"%1\" was not taken: enter a %2 as %3.")
+                             .arg(refusal.typed, refusal.date ? QStringLiteral("date") : QStringLiteral("time"), refusal.form));
 }
 
 } // namespace platform

@@ -263,6 +263,53 @@ TEST(SheetKinds, TypedNumbersAreTakenAsTheSessionReadsThemOrRefused)
     platform::setNumberRefusalHandler({});
 }
 
+// A number that is not zero is never taken as 0: a cell refuses it for its decimals as it refuses
+// "0,04" in a cell of one decimal, however small the number (1E-300).
+TEST(SheetKinds, ANumberThatIsNotZeroIsNeverTakenAsZero)
+{
+    const QString sign = platform::TypedNumberSession().decimalPoint();
+    const struct {
+        int decimals; // below 0: an integer cell
+        QString typed;
+        platform::TypedVerdict why; // Taken: the cell shows `shown`
+        QString shown;
+    } cases[] = {
+        {1, QStringLiteral("0") + sign + QStringLiteral("04"), platform::TypedVerdict::TooManyDecimals, {}},
+        {1, QStringLiteral("1E-300"), platform::TypedVerdict::TooManyDecimals, {}},
+        {2, QStringLiteral("-1e-20"), platform::TypedVerdict::TooManyDecimals, {}},
+        {-1, QStringLiteral("1E-300"), platform::TypedVerdict::NotWhole, {}},
+        {1, QStringLiteral("1E-1"), platform::TypedVerdict::Taken, QStringLiteral("0") + sign + QStringLiteral("1")},
+        {1, QStringLiteral("0E-300"), platform::TypedVerdict::Taken, QStringLiteral("0") + sign + QStringLiteral("0")},
+    };
+    std::vector<platform::NumberRefusal> told;
+    platform::setNumberRefusalHandler([&](QWidget*, const platform::NumberRefusal& r) { told.push_back(r); });
+    for (const auto& c : cases) {
+        GridView view;
+        GridModel& m = *view.grid();
+        m.SetMaxCols(2);
+        m.SetMaxRows(2);
+        if (c.decimals < 0)
+            m.SetIntegerCell(1, 1, -100, 100);
+        else
+            m.SetRealCell(1, 1, -100, 100, c.decimals);
+        m.SetNumber(1, 1, 7);
+        const QString before = m.text(1, 1);
+        view.setEditTriggers(QAbstractItemView::AllEditTriggers);
+        view.show();
+        told.clear();
+        ASSERT_TRUE(testsupport::typeIntoCell(view, 1, 1, c.typed)) << c.typed.toStdString();
+        if (c.why == platform::TypedVerdict::Taken) {
+            EXPECT_TRUE(told.empty()) << c.typed.toStdString();
+            EXPECT_EQ(m.text(1, 1), c.shown) << c.typed.toStdString();
+        } else {
+            ASSERT_EQ(told.size(), 1u) << c.typed.toStdString();
+            EXPECT_EQ(told[0].why, c.why) << c.typed.toStdString();
+            EXPECT_EQ(m.text(1, 1), before) << c.typed.toStdString();
+        }
+    }
+    platform::setNumberRefusalHandler({});
+}
+
 // A number editor opened any way starts with the cell's whole text selected: the first key
 // replaces it, and the caret keys then move in what was typed (Home, then a digit before it). A
 // double-click keeps the whole number selected, not the word of it under the pointer.
