@@ -1,5 +1,6 @@
 #include "printing/trendspreaddata.h"
 
+#include "common/language.h"
 #include "recorder/time/timebase.h"
 #include "recorder/time/valueformat.h"
 #include "trend/window/trendwindowdata.h"
@@ -23,7 +24,10 @@ QString TrendSpreadData::ValueText(double percent, int32_t channel) const
 
 QString TrendSpreadData::StatusText(int32_t sampleRow, int32_t channel) const
 {
-    return etc::GetValueStatusText(group_, sampleRow, int16_t(channel));
+    // A value without a status word (eight blanks, a row beyond the records) prints the
+    // missing-value mark, as the list shows it.
+    const QString status = etc::GetValueStatusText(group_, sampleRow, int16_t(channel));
+    return status.isEmpty() ? Common::GetLangText(179).trimmed() : status;
 }
 
 bool TrendSpreadData::InAlarm(int32_t channel, int32_t sampleRow) const

@@ -1,7 +1,8 @@
 #pragma once
 // The data-list printer's view of a trend window: X and Y of chart group 1 of the window's
 // chart, the sample times of the window's time base, value texts through the pens' scales and
-// format codes, status words of the hidden data grid and the alarm states.
+// format codes, status words of the hidden data grid (the missing-value mark, text 179, where a
+// value has none) and the alarm states.
 #include "platform/chart/chart2d.h"
 #include "printing/clsSpreadPrint.h"
 

@@ -15,6 +15,7 @@
 #include "trend/window/ui/frmScrollTime.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace {
@@ -72,6 +73,10 @@ void frmItiran::PrintListPages(bool toPdf)
     if (ListFileProperties)
         for (const auto& p : *ListFileProperties)
             files << (p ? p->DataFileName : QString());
+    // Files without property records (QN, WJF, T5W, DND, the older ZTF files): the header names
+    // the window's one data file.
+    const QStringList loaded = trend->GetFileNames();
+    const QString sole = files.isEmpty() && loaded.size() == 1 ? QFileInfo(loaded.first()).fileName() : QString();
     const GridViewSource grid(*vaSpread1);
     const TrendSpreadData data(trend->TrendChart(), TrendData(ListWindowNo), ListWindowNo, datalist::kAlarmLevelCount);
     // The page printer pumps events: the list's commands, its closing and a rebuild from the
@@ -80,7 +85,7 @@ void frmItiran::PrintListPages(bool toPdf)
     const std::shared_ptr<clsDataListIndexCollection> index = rowIndex_;
     {
         const TrendWindowHold hold(trend);
-        etc::PrintDataList(ListWindowNo, toPdf, grid, ListRecordOffset, *index, data, files, G.PrintSkipCount);
+        etc::PrintDataList(ListWindowNo, toPdf, grid, ListRecordOffset, *index, data, files, G.PrintSkipCount, sole);
     }
     busy_ = false;
     runDeferred();

@@ -67,8 +67,9 @@ QString DataListFooterCodes() { return QStringLiteral("/fz\"12\"/c/p///pa"); }
 
 void PrintDataList(int GrpNo, bool pdf, const PrintGridSource& grid, int32_t RowStartNo,
                    const DataListIndexSource& recordIndexList, const SpreadValueSource& data,
-                   const QStringList& dataFiles, int32_t printSkipCount)
+                   const QStringList& dataFiles, int32_t printSkipCount, const QString& soleFile)
 {
+    const QStringList named = dataFiles.isEmpty() && !soleFile.isEmpty() ? QStringList{soleFile} : dataFiles;
     if (pdf ? !CheckPdfPrinterExists() : !CheckPrinterExists())
         return;
     BusyWindowHost host;
@@ -89,10 +90,10 @@ void PrintDataList(int GrpNo, bool pdf, const PrintGridSource& grid, int32_t Row
     sp.PrintFooter = DataListFooterCodes();
     sp.userName = Win32API::GetLoginUserName();
     sp.computerName = Win32API::GetMachineName();
-    sp.PrintHeader = DataListHeaderCodes(platform::now(), dataFiles, sp.computerName, sp.userName);
-    if (dataFiles.size() == 1) {
+    sp.PrintHeader = DataListHeaderCodes(platform::now(), named, sp.computerName, sp.userName);
+    if (named.size() == 1) {
         sp.PutFileName = true;
-        sp.HeaderFileName = dataFiles.first();
+        sp.HeaderFileName = named.first();
     }
     sp.PrintSkipCount = printSkipCount;
     sp.Host = &host;

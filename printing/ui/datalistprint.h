@@ -15,8 +15,11 @@ QString DataListHeaderCodes(const QDateTime& printTime, const QStringList& dataF
 QString DataListFooterCodes();
 
 // Prints (pdf false) or writes a PDF (pdf true, on the PDF printer for this run only).
+// `dataFiles`: the names of the window's file properties (the file-list pages list them, the
+// header names the one); `soleFile`: the name of the window's one data file when it has no file
+// properties (the header names it; no file-list page).
 void PrintDataList(int GrpNo, bool pdf, const PrintGridSource& grid, int32_t RowStartNo,
                    const DataListIndexSource& recordIndexList, const SpreadValueSource& data,
-                   const QStringList& dataFiles, int32_t printSkipCount);
+                   const QStringList& dataFiles, int32_t printSkipCount, const QString& soleFile = QString());
 
 } // namespace etc

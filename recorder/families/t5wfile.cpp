@@ -1,6 +1,7 @@
 #include "recorder/families/t5wfile.h"
 
 #include "recorder/families/hg5.h"
+#include "recorder/time/valueformat.h"
 
 #include <climits>
 #include <cmath>
@@ -72,6 +73,13 @@ T5wFault T5wFile::ReadHeader(bool needInterval)
         decimals_.push_back(d);
     }
     return T5wFault::None;
+}
+
+int16_t T5wFile::ValueDecimals(int32_t q) const
+{
+    if (h_.DataKind == 2)
+        return etc::kSingleDigits;
+    return q >= 1 && q <= LoadedColumns() ? decimals_[size_t(q - 1)] : etc::kPenDecimals;
 }
 
 void T5wFile::RecordCells(int32_t r, uint16_t* alarms, platform::RecordCell* values) const

@@ -61,6 +61,9 @@ public:
 
     // Columns decoded: as far as they fit the window's 372 channels.
     int32_t LoadedColumns() const { return int32_t(decimals_.size()); }
+    // The decimals column q (1..LoadedColumns) gives its values: its block's for 16-bit samples,
+    // etc::kSingleDigits for float samples (written as the single's own text).
+    int16_t ValueDecimals(int32_t q) const;
     // Record r (1..WholeRecords): alarm code and value cell of every loaded column.
     void RecordCells(int32_t r, uint16_t* alarms, platform::RecordCell* values) const;
 

@@ -4,6 +4,8 @@
 #include "platform/grid/valuetext.h"
 #include "recorder/recorderenv.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +32,7 @@ void ResetChannelTables(ChannelTable& table, QnSpanTable& qn, const PenScaleFiel
         table.SetTag(s, QStringLiteral("CH%1").arg(s));
         table.SetUnit(s, QString());
         table[s].FormatCode = 0;
+        table[s].ValueDecimals = etc::kPenDecimals;
         qn.SpanLow[size_t(s)].clear();
         qn.SpanHigh[size_t(s)].clear();
         qn.ExponentFlag[size_t(s)] = 0;
@@ -37,6 +40,15 @@ void ResetChannelTables(ChannelTable& table, QnSpanTable& qn, const PenScaleFiel
         pens.ScaleHigh[size_t(s)] = high;
         pens.Decimals[size_t(s)] = 0;
     }
+}
+
+int16_t JoinValueDecimals(int16_t had, int16_t file)
+{
+    if (had == etc::kPenDecimals || file == etc::kPenDecimals)
+        return had == etc::kPenDecimals ? file : had;
+    if (had == etc::kSingleDigits || file == etc::kSingleDigits)
+        return etc::kSingleDigits;
+    return std::max(had, file);
 }
 
 namespace {
@@ -51,15 +63,6 @@ int slotOf(int64_t s)
     return int(s);
 }
 
-// A recorder pads its fixed text fields with zero bytes or with blanks. A zero byte is no
-// character of a tag or a unit: it would show as a box in every header, so it is left out, as the
-// ZTF text reader leaves it out and a saved view's channel header keeps none.
-QString withoutZeroBytes(QString text)
-{
-    text.remove(QChar(0));
-    return text;
-}
-
 // A file offset as the readers take it; one beyond 32 bits reads as outside the image.
 int32_t at32(int64_t p) { return p >= INT32_MIN && p <= INT32_MAX ? int32_t(p) : -1; }
 
@@ -69,6 +72,39 @@ int16_t textPosition(int64_t p)
     if (p < -32768 || p > 32767)
         throw ReadError("text position beyond 32767");
     return int16_t(p);
+}
+
+// The bytes of a text field of n bytes at `at`, each mapped as a recorder unit character when
+// `mapUnits`; false when the field leaves the image. A recorder pads its fixed text fields with
+// zero bytes or with blanks. A zero byte is no character of a tag or a unit: it would show as a
+// box in every header, so it is left out, as the ZTF text reader leaves it out and a saved view's
+// channel header keeps none.
+bool fieldBytes(const FileImage& img, int64_t at, int n, bool mapUnits, std::string& out)
+{
+    if (at < 0 || at > INT32_MAX || !img.has(at, n))
+        return false;
+    for (int i = 0; i < n; ++i) {
+        const int32_t b = img.image()[size_t(at + i)];
+        if (b != 0)
+            out.push_back(char(mapUnits ? img.MapUnitCharacter(b) : b));
+    }
+    return true;
+}
+
+// Text of header fields (tag or unit, one or two pieces) in the session's code page: in a
+// Japanese session a Shift-JIS pair or a half-width katakana is one character (温度, ｷﾛPa); an
+// empty text when a piece leaves the image.
+struct FieldPiece {
+    int64_t at;
+    int n;
+};
+QString sessionText(const FileImage& img, std::initializer_list<FieldPiece> pieces, bool mapUnits = false)
+{
+    std::string raw;
+    for (const FieldPiece& f : pieces)
+        if (!fieldBytes(img, f.at, f.n, mapUnits, raw))
+            return {};
+    return platform::decode(raw, platform::recorderCodePage(langIndex()));
 }
 
 } // namespace
@@ -165,11 +201,11 @@ void buildT5w(const ChannelTableSource& src, ChannelTable& table, int32_t n, int
     for (int32_t i = 1; i <= n; ++i) {
         const int s = slotOf(int64_t(i) + offset);
         const int64_t b = table0 + m * (int64_t(i) - 1);
-        QString tag = img.ReadPlainText(textPosition(b + 20), 12);
+        QString tag = sessionText(img, {{textPosition(b + 20), 12}});
         if (tag.trimmed().isEmpty())
             tag = QStringLiteral("No%1").arg(img.ReadUInt16BE(at32(b + 18)));
         table.SetTag(s, tag);
-        const QString unit = img.ReadPlainText(textPosition(b + 32), 12);
+        const QString unit = sessionText(img, {{textPosition(b + 32), 12}});
         if (!unit.trimmed().isEmpty())
             table.SetUnit(s, unit);
         table[s].Color = T5wPaletteColor(int16_t(img.ReadUInt16BE(at32(b + 66))));
@@ -193,7 +229,7 @@ void buildQn(const ChannelTableSource& src, ChannelTable& table, QnSpanTable& qn
         const int64_t tagAt = plain ? 60 * (c - 1) + 212 : v + 36;
         const int64_t unitAt = plain ? 60 * (c - 1) + 206 : v + 30;
         const int64_t colorAt = plain ? 60 * (c - 1) + 224 : v + 48;
-        const QString tag = img.ReadPlainText(at32(tagAt), 10);
+        const QString tag = sessionText(img, {{tagAt, 10}});
         const QString trimmed = tag.trimmed();
 
         std::array<int, 2> dest{};
@@ -208,8 +244,7 @@ void buildQn(const ChannelTableSource& src, ChannelTable& table, QnSpanTable& qn
             dest[0] = slotOf(i);
             table.SetTag(dest[0], trimmed.isEmpty() ? QStringLiteral("CH%1").arg(c) : tag);
         }
-        const QString unit =
-            withoutZeroBytes(img.ReadMappedText(at32(unitAt), 6) + img.ReadMappedText(at32(unitAt + 20), 2));
+        const QString unit = sessionText(img, {{unitAt, 6}, {unitAt + 20, 2}}, true);
         const QString digit = img.ReadPlainText(at32(colorAt), 1);
         if (digit.size() != 1 || !digit[0].isDigit() || digit[0].unicode() > '9')
             throw ReadError("QN channel colour is not a number");
@@ -256,9 +291,8 @@ void BuildDndChannelTable(const FileImage& image, ChannelTable& table, int32_t c
     for (int32_t i = 1; i <= channels; ++i) {
         const int s = slotOf(i);
         const int64_t k = 4 * (int64_t(i) - 1);
-        table.SetTag(s, withoutZeroBytes(image.ReadMagic4(at32(6 + k)) + image.ReadMagic4(at32(14 + 4 * n + k))));
-        table.SetUnit(s, withoutZeroBytes(image.ReadMagic4(at32(22 + 8 * n + k)) +
-                                          image.ReadMagic4(at32(30 + 12 * n + k)).left(2)));
+        table.SetTag(s, sessionText(image, {{6 + k, 4}, {14 + 4 * n + k, 4}}));
+        table.SetUnit(s, sessionText(image, {{22 + 8 * n + k, 4}, {30 + 12 * n + k, 2}}));
         table[s].Color = PaletteColor(int16_t(i % 12));
     }
 }

@@ -3,6 +3,7 @@
 // and colour; the reset before a load and the builders that fill the slots of one file from its
 // header, per recorder family; the channel-text reader and the three colour palettes.
 #include "recorder/loaders/fileimage.h"
+#include "recorder/time/valueformat.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,9 @@ QString FixedText(const QString& text, int width);
 
 struct ChannelEntry {
     int16_t FormatCode = 0; // display format (0 natural; codes of etc::FormatValueText)
+    // Decimals the file gives the values themselves (T5W columns of 16-bit samples: 0..4; of float
+    // samples etc::kSingleDigits); etc::kPenDecimals for none: the pen's decimals round them.
+    int16_t ValueDecimals = etc::kPenDecimals;
     QString Tag;            // 16 characters, blank-padded
     QString Unit;           // 8 characters, blank-padded
     int32_t Color = 0;
@@ -71,9 +75,13 @@ struct ChannelTableSource {
     int16_t SpecialModeFlag = 0;
 };
 
-// Every slot: tag "CH<s>", empty unit, format 0 (the colour stays); QN span texts empty and
-// flags 0; scale low text "1E+308", high "-1E+308" and decimals 0 (unset scales).
+// Every slot: tag "CH<s>", empty unit, format 0, no value decimals (the colour stays); QN span
+// texts empty and flags 0; scale low text "1E+308", high "-1E+308" and decimals 0 (unset scales).
 void ResetChannelTables(ChannelTable& table, QnSpanTable& qn, const PenScaleFields& pens);
+
+// The value decimals of a slot that joined files share (`had` from the files before): the most
+// decimals any of them gives; a float file's own digits keep every other's.
+int16_t JoinValueDecimals(int16_t had, int16_t file);
 
 // Tag (which = 0) or unit text of ZTF channel n from the tag and unit tables; "" on any failure.
 QString ReadChannelText(const ChannelTableSource& src, int16_t n, int16_t which, int32_t tagBase,

@@ -207,8 +207,11 @@ BinaryLoadResult LoadFamilyFile(const QString& path, int32_t k, const FileImage&
     if (isQn)
         qnColumns = qnFile.Columns(t.QnSpans, &t.Channels);
     else
-        for (int32_t q = 1; q <= cols; ++q)
+        for (int32_t q = 1; q <= cols; ++q) {
             t.Channels[q].FormatCode = 0;
+            if (isT5w)
+                t.Channels[q].ValueDecimals = JoinValueDecimals(t.Channels[q].ValueDecimals, t5wFile.ValueDecimals(q));
+        }
 
     // Placed at its own start; a QN file closes small gaps and overlaps with the rows before.
     int32_t S = sampleIndexOf(start, startMsec, t.TimeBase);

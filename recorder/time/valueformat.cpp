@@ -101,14 +101,41 @@ double roundTo(double v, int d)
 
 int decimalsOf(const PenScale& pen) { return pen.Decimals >= 0 && pen.Decimals <= 4 ? pen.Decimals : 0; }
 
+// How a pen's values keep their digits.
+enum Rounding { FixedDecimals, MantissaDecimals, SingleText };
+
+Rounding roundingOf(const PenScale& pen, int& digits)
+{
+    digits = decimalsOf(pen);
+    if (pen.ValueKind == 1)
+        return MantissaDecimals;
+    if (pen.ValueDecimals == kSingleDigits)
+        return SingleText;
+    if (pen.ValueDecimals >= 0 && pen.ValueDecimals <= 4)
+        digits = pen.ValueDecimals;
+    return FixedDecimals;
+}
+
+// Number read back from v as the pen's values are written: the fixed pattern of `digits`
+// decimals, the exponent pattern with `digits` mantissa decimals, or the single's general text.
+double roundAs(double v, int rounding, int digits)
+{
+    double out = v;
+    switch (rounding) {
+    case MantissaDecimals: vt::parseNumber(vt::scientificText(v, digits), out); break;
+    case SingleText:
+        if (std::fabs(v) <= 3.4e38)
+            vt::parseNumber(vt::generalTextFloat(float(v)), out);
+        break;
+    default: vt::parseNumber(vt::fixedText(v, digits), out); break;
+    }
+    return out;
+}
+
 bool scaleEnds(const PenScale& pen, double& low, double& high)
 {
     return vt::parseNumber(pen.ScaleLow, low, sep()) && vt::parseNumber(pen.ScaleHigh, high, sep());
 }
-
-// Language text 174, the status of a cell that cannot be read. Text N of the language table is
-// on row N + 1 (row 1 holds the table's marker).
-QString unreadableStatus() { return recorder::langCell(recorder::langIndex() + 2, 174 + 1); }
 
 PenViewLookup& lookup()
 {
@@ -216,7 +243,9 @@ double PercentToValue(double p, const PenScale& pen, bool percentMode)
         if (!std::isfinite(value))
             return p;
     }
-    return roundTo(value, decimalsOf(pen));
+    int digits = 0;
+    const Rounding r = roundingOf(pen, digits);
+    return roundAs(value, r, digits);
 }
 
 double PercentToSpan(double p, const PenScale& pen, bool percentMode)
@@ -230,12 +259,11 @@ double PercentToSpan(double p, const PenScale& pen, bool percentMode)
 
 QString GetValueStatusText(const platform::RecordStore& grid, int32_t row, int16_t sourceA)
 {
-    QString status = unreadableStatus();
     QString cell;
-    if (grid.GetText(2 * sourceA, row, cell))
-        status = cell;
+    if (!grid.GetText(2 * sourceA, row, cell))
+        return QString(); // no such row: no status word
     double v = 0;
-    return vt::parseNumber(status, v, sep()) ? QString() : status.trimmed();
+    return vt::parseNumber(cell, v, sep()) ? QString() : cell.trimmed();
 }
 
 void SetPenViewLookup(PenViewLookup f) { lookup() = std::move(f); }
@@ -269,7 +297,7 @@ PercentScale::PercentScale(const PenScale& pen, bool percentMode, size_t remembe
 void PercentScale::set(const PenScale& pen, bool percentMode)
 {
     known_ = true;
-    decimals_ = decimalsOf(pen);
+    rounding_ = roundingOf(pen, digits_);
     if (percentMode) {
         percent_ = scaleEnds(pen, low_, high_);
         unread_ = !percent_;
@@ -290,7 +318,7 @@ double PercentScale::ValueOf(double p)
         if (!std::isfinite(value))
             return p;
     }
-    return rounded_.get(value, [this](double v) { return roundTo(v, decimals_); });
+    return rounded_.get(value, [this](double v) { return roundAs(v, rounding_, digits_); });
 }
 
 double PercentToSpan(double p, int16_t ch, int16_t w)
@@ -307,7 +335,7 @@ QString GetValueStatusText(int16_t w, int32_t row, int16_t ch)
             return QString(); // a pen that reads no channel has no status word
         return GetValueStatusText(*view.Grid, row, view.SourceA);
     }
-    return unreadableStatus().trimmed();
+    return QString();
 }
 
 double HalveWithRemainder(double& x)

@@ -28,26 +28,37 @@ QString FormatValueText(double value, int16_t format);
 // 1E-04 in size (digits x 10^-places): then its text under format 0 reads back as v itself.
 bool DecimalOfFewPlaces(double v, int64_t& digits, int& places);
 
+// ValueDecimals of a pen whose file gives its values no decimals of their own: the pen's Decimals
+// round them; of a pen reading float samples: they keep the digits of the single's own text.
+constexpr int16_t kPenDecimals = -1;
+constexpr int16_t kSingleDigits = -2;
+
 // A pen's scale as its pen settings hold it: texts of the engineering values at 0 % and 100 %
-// (1E+308 / -1E+308 when unset) and its decimals (0..4; anything else counts as 0).
+// (1E+308 / -1E+308 when unset) and its decimals (0..4; anything else counts as 0); and how its
+// values keep their digits: ValueKind 1, values written in exponent notation, rounds them to
+// Decimals decimals of the mantissa (0.003 with 2 decimals is 3.00E-03); otherwise
+// ValueDecimals 0..4, the decimals the file gives the values themselves, round them to those.
 struct PenScale {
     QString ScaleLow;
     QString ScaleHigh;
     int16_t Decimals = 0;
+    int32_t ValueKind = 0;
+    int16_t ValueDecimals = kPenDecimals;
 };
 
 // Engineering value -> percent of the scale (percentMode false: v). v is returned unchanged when
 // v or a scale end is the missing value 1e308, a scale text is no number, or the span is zero
 // (the result would not be finite).
 double ValueToPercent(double v, const PenScale& pen, bool percentMode);
-// Percent -> engineering value rounded to the pen's decimals (in plain mode p rounded). 1e308
-// stays 1e308; a result that is not finite gives p unchanged.
+// Percent -> engineering value rounded as the pen's values keep their digits (above; in plain
+// mode p rounded). 1e308 stays 1e308; a result that is not finite gives p unchanged.
 double PercentToValue(double p, const PenScale& pen, bool percentMode);
 // A percent difference -> the engineering difference to four decimals (plain mode: p).
 double PercentToSpan(double p, const PenScale& pen, bool percentMode);
 
 // Status word of the value cell (column 2 x sourceA, row) of a hidden grid: "" when the cell
-// holds a number, else its text trimmed; language text 174 when the cell cannot be read.
+// holds a number, else its text trimmed; "" also when there is no such cell (a row without a
+// value: the caller shows the missing-value mark).
 QString GetValueStatusText(const platform::RecordStore& grid, int32_t row, int16_t sourceA);
 
 // What the trend window tells about pen ch of window w.
@@ -58,7 +69,7 @@ struct PenView {
     const platform::RecordStore* Grid = nullptr; // the window's hidden data grid
 };
 // The trend windows register how their pens are read; false for a window or pen that is not
-// there (the conversions then return their input, the status text is text 174).
+// there (the conversions then return their input, the status text is "").
 using PenViewLookup = std::function<bool(int16_t w, int16_t ch, PenView& out)>;
 void SetPenViewLookup(PenViewLookup lookup);
 // The registered answer for pen ch of window w, for callers that convert many values of one pen.
@@ -79,7 +90,8 @@ public:
     // Both convert every percent alike (the same pen settings).
     bool SameAs(const PercentScale& o) const
     {
-        return known_ == o.known_ && percent_ == o.percent_ && unread_ == o.unread_ && decimals_ == o.decimals_ &&
+        return known_ == o.known_ && percent_ == o.percent_ && unread_ == o.unread_ && rounding_ == o.rounding_ &&
+               digits_ == o.digits_ &&
                std::memcmp(&low_, &o.low_, sizeof low_) == 0 && std::memcmp(&high_, &o.high_, sizeof high_) == 0;
     }
 
@@ -89,7 +101,8 @@ private:
     bool percent_ = false; // percent plot with readable scale ends
     bool unread_ = false;  // percent plot whose scale ends do not read: p unchanged
     double low_ = 0, high_ = 0;
-    int decimals_ = 0;
+    int rounding_ = 0; // how values are rounded (valueformat.cpp)
+    int digits_ = 0;   // to how many decimals
     platform::ValueMemo<double> rounded_; // by the value before rounding
 };
 double PercentToSpan(double p, int16_t ch, int16_t w);

@@ -189,7 +189,8 @@ void be32t(QByteArray& b, int64_t at, uint32_t v)
 
 int32_t T5wFilePlan::headerLength() const
 {
-    const int32_t end = tableOffset() + 16 + blockSize() * int32_t(channels.size());
+    const int32_t blocks = int32_t(std::max(channels.size(), columnDecimals.size()));
+    const int32_t end = tableOffset() + 16 + blockSize() * blocks;
     return version == 1 ? std::max(6000, end) : std::max(2400, end);
 }
 
@@ -219,8 +220,9 @@ QByteArray buildT5wFile(const T5wFilePlan& p)
         be16t(b, k + 30, c.decimals);
         be16t(b, k + 38, uint16_t(c.low));
         be16t(b, k + 40, uint16_t(c.high));
-        be16t(b, k + 42, c.decimals);
-        be16t(b, k + 48, c.decimals);
+        const uint16_t scaleDecimals = c.scaleDecimals < 0 ? c.decimals : uint16_t(c.scaleDecimals);
+        be16t(b, k + 42, scaleDecimals);
+        be16t(b, k + 48, scaleDecimals);
         be16t(b, k + 50, c.color);
         // Past a short block of a header that ends right after the table, these fields have no room.
         if (k + 64 <= b.size()) {
@@ -228,6 +230,8 @@ QByteArray buildT5wFile(const T5wFilePlan& p)
             be32t(b, k + 60, uint32_t(int32_t(c.high)));
         }
     }
+    for (size_t q = 0; q < p.columnDecimals.size(); ++q)
+        be16t(b, T + 16 + int64_t(M) * int64_t(q) + 30, p.columnDecimals[q]);
     b.reserve(qsizetype(H + int64_t(R) * p.recordCount + p.extraBytes));
     QByteArray rec(R, '\0');
     uint32_t stamp = p.firstStamp;

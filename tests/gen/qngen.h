@@ -92,8 +92,9 @@ namespace gen {
 struct T5wChannelPlan {
     int number = 1;
     QByteArray tag = "TAG", unit = "degC";
-    uint16_t decimals = 1;       // block +30
+    uint16_t decimals = 1;       // block +30: the decimals of the column's values
     int16_t low = 0, high = 1000; // block +38, +40 with the scale decimals at +42
+    int scaleDecimals = -1;       // block +42 and +48 (of the scale values); -1 = decimals
     uint16_t color = 1;
 };
 
@@ -109,6 +110,10 @@ struct T5wFilePlan {
     uint32_t firstStamp = 1704067200; // LE seconds since 1970 of record 1
     std::vector<uint32_t> stamps;  // of the first records, when set; later ones step by the interval
     std::vector<T5wChannelPlan> channels;
+    // The decimals of column q's values, written at +30 of block q (q = 1..): the loader reads
+    // them there for every column, so data kind 4 reads two blocks a channel; blocks beyond the
+    // channels' own get only this field. Empty: each channel's decimals in its own block.
+    std::vector<uint16_t> columnDecimals;
     int32_t recordCount = 0;
     int32_t recordCountField = -1; // version 3: at 20; -1 = recordCount
     int32_t recordSizeField = -1;  // at 16 (R - 4); -1 = what the columns need

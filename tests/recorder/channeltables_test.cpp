@@ -288,6 +288,55 @@ TEST(ChannelTables, Dnd)
     EXPECT_THROW(BuildDndChannelTable(shortImg, table, n), ReadError);
 }
 
+// Tags and units of T5W, QN and DND headers are read in the session's code page: Shift-JIS pairs
+// and half-width katakana in a Japanese session, one character a byte in the others.
+TEST(ChannelTables, TextsOfT5wQnAndDndInTheSessionsCodePage)
+{
+    const QByteArray kana = "\xB5\xDD\xC4\xDE\xB7\xDB"; // ｵﾝﾄﾞｷﾛ
+    const QByteArray onDo = "\x89\xB7\x93\x78";           // 温度
+    // T5W: one block at 3000 (version 2, 52 bytes), tag +4, unit +16.
+    Header t5(3000 + 52);
+    t5.u32be(4, 3000).u16be(2226, 2).text(3000 + 20, kana).text(3000 + 32, "\xB7\xDBPa");
+    FileImage t5Img(t5.d);
+    // QN family 6, recorder channel 1 in its plain entry: tag at 212, unit at 206 and 226, colour at 224.
+    Header qn(2000);
+    qn.byte(528, '0').text(212, onDo).text(206, "\xB7\xDBPa").text(224, "1");
+    qn.text(60 + 206, "\xDF" "C").text(84 + 528, "0").text(60 + 224, "2"); // channel 2's unit: the recorder's degree sign
+    FileImage qnImg(qn.d);
+    // DND, one channel: tag halves at 6 and 18, unit at 30 and 42.
+    Header dnd(64);
+    dnd.text(6, kana.left(4)).text(18, kana.mid(4));
+    FileImage dndImg(dnd.d);
+
+    const struct {
+        int lang;
+        const char *t5wTag, *unit, *qnTag, *degree, *dndTag;
+    } cases[] = {
+        {0, "ｵﾝﾄﾞｷﾛ", "ｷﾛPa", "温度", "ﾟC", "ｵﾝﾄﾞｷﾛ"},
+        {1, "µÝÄÞ·Û", "·ÛPa", "‰·“x", "°C", "µÝÄÞ·Û"},
+    };
+    for (const auto& c : cases) {
+        LangGuard lang(c.lang);
+        Tables t;
+        BuildChannelTables(ChannelTableSource{t5Img, "HG5 "}, t.table, t.qn, 1, 1, FamilyT5w, 0, 0, 0, 0);
+        EXPECT_EQ(t.tag(1), QString::fromUtf8(c.t5wTag)) << c.lang;
+        EXPECT_EQ(t.table[1].Unit.trimmed(), QString::fromUtf8(c.unit)) << c.lang;
+
+        ChannelTableSource qs{qnImg, "QN00"};
+        qs.QnChannelNumbers[1] = 1;
+        qs.QnChannelNumbers[2] = 2;
+        Tables q;
+        BuildChannelTables(qs, q.table, q.qn, 2, 1, FamilyQn0, 0, 0, 0, 0);
+        EXPECT_EQ(q.tag(1), QString::fromUtf8(c.qnTag)) << c.lang;
+        EXPECT_EQ(q.table[1].Unit.trimmed(), QString::fromUtf8(c.unit)) << c.lang;
+        EXPECT_EQ(q.table[2].Unit.trimmed(), QString::fromUtf8(c.degree)) << c.lang;
+
+        ChannelTable d;
+        BuildDndChannelTable(dndImg, d, 1);
+        EXPECT_EQ(d[1].Tag.trimmed(), QString::fromUtf8(c.dndTag)) << c.lang;
+    }
+}
+
 TEST(ChannelTables, Palettes)
 {
     EXPECT_EQ(PaletteColor(0), Rgb(205, 50, 75));

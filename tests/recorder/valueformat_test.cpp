@@ -137,6 +137,54 @@ TEST(PercentScaling, PercentToValueAndSpan)
     EXPECT_TRUE(std::isfinite(PercentToSpan(10, scale("-1.7E+308", "1.7E+308"), true)));
 }
 
+// Values keep the digits their file holds: a pen in exponent notation rounds to its mantissa's
+// decimals, a pen whose file gives its values' decimals rounds to those, float samples keep the
+// single's digits; other pens round to their decimals. Both directions of the percent plot.
+TEST(PercentScaling, ValuesKeepTheDigitsOfTheirFile)
+{
+    SepGuard dot(u'.');
+    auto pen = [](int16_t dec, int32_t kind, int16_t valueDecimals) {
+        PenScale s = scale("0", "200", dec);
+        s.ValueKind = kind;
+        s.ValueDecimals = valueDecimals;
+        return s;
+    };
+    const struct {
+        PenScale pen;
+        double value;
+        double shown;   // the value as the list writes it
+        int16_t format; // the channel's format code
+        const char* text;
+    } cases[] = {
+        {pen(2, 1, kPenDecimals), 0.003, 0.003, 3, "3.00E-03"},
+        {pen(2, 1, kPenDecimals), 0.00123, 0.00123, 3, "1.23E-03"},
+        {pen(2, 1, kPenDecimals), 0.0156, 0.0156, 3, "1.56E-02"},
+        {pen(2, 1, kPenDecimals), 0.41666, 0.417, 3, "4.17E-01"},
+        {pen(2, 1, kPenDecimals), -12345.6, -12300, 3, "-1.23E+04"},
+        {pen(0, 1, kPenDecimals), 0.0036, 0.004, 1, "4E-03"},
+        {pen(2, 1, kPenDecimals), 0, 0, 3, "0.00E+00"},
+        {pen(0, 0, 1), 2.5, 2.5, 0, "2.5"},                     // T5W column decimals 1, scale decimals 0
+        {pen(0, 0, 1), 21.54, 21.5, 0, "21.5"},
+        {pen(3, 0, 0), 7.4, 7, 0, "7"},                         // the file's 0 decimals win over the pen's 3
+        {pen(0, 0, kSingleDigits), 128.25, 128.25, 0, "128.25"}, // float samples
+        {pen(0, 0, kSingleDigits), 3846.25, 3846.25, 0, "3846.25"},
+        {pen(0, 0, kSingleDigits), 0.1f, 0.1, 0, "0.1"},
+        {pen(0, 0, kPenDecimals), 128.25, 128, 0, "128"},       // a plain pen keeps its rounding
+        {pen(1, 0, 9), 66.666, 66.7, 0, "66.7"},                // decimals a file cannot give: the pen's
+    };
+    for (const auto& c : cases) {
+        for (bool percent : {false, true}) {
+            const double p = percent ? ValueToPercent(c.value, c.pen, true) : c.value;
+            const double v = PercentToValue(p, c.pen, percent);
+            EXPECT_DOUBLE_EQ(v, c.shown) << c.value << (percent ? " as percent" : "");
+            EXPECT_EQ(FormatValueText(v, c.format), QString::fromLatin1(c.text)) << c.value;
+            EXPECT_EQ(PercentScale(c.pen, percent).ValueOf(p), v) << c.value;
+        }
+    }
+    EXPECT_EQ(PercentToValue(1e308, pen(2, 1, kPenDecimals), true), 1e308);
+    EXPECT_EQ(PercentToValue(1e308, pen(0, 0, kSingleDigits), true), 1e308);
+}
+
 // The one-pen converter gives bit for bit what the function gives, for every kind of pen (plain,
 // percent, unreadable or zero-span scale, bad decimals) and for values met again (remembered).
 TEST(PercentScaling, OnePenConverterSameAsFunction)
@@ -144,7 +192,9 @@ TEST(PercentScaling, OnePenConverterSameAsFunction)
     const std::pair<PenScale, bool> pens[] = {
         {scale("0", "200", 1), true},       {scale("0", "200", 0), false},  {scale("-50", "1.7E+3", 4), true},
         {scale("x", "10", 2), true},        {scale("5", "5", 2), true},     {scale("0", "1", 9), false},
-        {scale("1E+308", "-1E+308", 2), true}, {scale("-1.7E+308", "1.7E+308", 3), true}};
+        {scale("1E+308", "-1E+308", 2), true}, {scale("-1.7E+308", "1.7E+308", 3), true},
+        {PenScale{"0", "1E-2", 2, 1, kPenDecimals}, true}, {PenScale{"0", "1", 0, 0, 2}, false},
+        {PenScale{"-5", "5000", 0, 0, kSingleDigits}, true}, {PenScale{"0", "1", 0, 0, kSingleDigits}, false}};
     std::vector<double> ps = {0, -0.0, 2.5, -2.5, 1.005, 33.333, 1e308, -1e308, 99.99999, 1e-9, 12345.678,
                               std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
     for (int i = 0; i < 20000; ++i)
@@ -194,8 +244,10 @@ TEST(PercentScaling, ThroughTheWindowLookup)
     EXPECT_EQ(GetValueStatusText(3, 5, 1), "");    // eight blanks
     EXPECT_EQ(GetValueStatusText(3, 6, 1), "N.DATA");
     EXPECT_EQ(GetValueStatusText(3, 7, 1), "");    // an empty cell
-    EXPECT_EQ(GetValueStatusText(3, 501, 1), "Data list"); // beyond the grid: text 174
-    EXPECT_EQ(GetValueStatusText(4, 3, 1), "Data list");
+    // A row without a cell, a window without the pen: no status word (the caller shows the
+    // missing-value mark), never a caption of the language table.
+    EXPECT_EQ(GetValueStatusText(3, 501, 1), "");
+    EXPECT_EQ(GetValueStatusText(4, 3, 1), "");
 
     SetPenViewLookup({});
     recorder::setLangCellReader({});

@@ -180,9 +180,18 @@ void InstallCursorSteps()
             return false;
         const size_t i = size_t(ch);
         out.YAxisMode = d.YAxisMode;
-        out.Scale = {d.PenSettings.ScaleLow[i], d.PenSettings.ScaleHigh[i], d.PenSettings.Decimals[i]};
+        // Values written in an exponent format keep their mantissa's digits. The channel's format
+        // code says so after every load (also of channels of two values each, whose pens get no
+        // value kind, and after a load of a file without such channels, which leaves the pens' kinds).
+        const int16_t format = d.ChannelTable[ch].FormatCode;
+        out.Scale = {d.PenSettings.ScaleLow[i], d.PenSettings.ScaleHigh[i], d.PenSettings.Decimals[i],
+                     format >= 1 && format <= 4 ? 1 : 0, etc::kPenDecimals};
         // A pen switched off reads no channel: it has no value, and no status word either.
         out.SourceA = d.PenSettings.PenOn[i] != 0 ? d.PenSettings.SourceA[i] : int16_t(0);
+        // A pen showing one channel as it is writes its values with the decimals the file gives them.
+        const int16_t a = out.SourceA;
+        if (a >= 1 && a <= kPenCount && d.PenSettings.SourceB[i] < 1 && d.PenSettings.Constant[i] == 0)
+            out.Scale.ValueDecimals = d.ChannelTable[a].ValueDecimals;
         out.Grid = &d.vaSpread1;
         return true;
     });

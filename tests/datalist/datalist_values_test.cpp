@@ -1,0 +1,367 @@
+// Values and texts of every recorder family in the data list as a user has them: the file named
+// on the command line, the list opened by the trend window's file command through the program's
+// registration, its CSV written and its PDF printed by the toolbar. Values keep the digits their
+// file holds, a row without a value shows the missing-value mark in every cell, and the tags of
+// QN, T5W and DND files read in the session's code page.
+#include "tests/mainroad/mainroadfixture.h"
+#include "tests/gen/headergen.h"
+#include "tests/gen/qngen.h"
+
+#include "common/language.h"
+#include "datalist/rowmodel.h"
+#include "datalist/ui/frmItiran.h"
+#include "platform/chart/chart2d.h"
+#include "platform/printer/printer.h"
+#include "platform/seams.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid/gridview.h"
+#include "printing/ui/SPRDprint.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QFile>
+#include <QPushButton>
+#include <vector>
+
+using ScrollTM::ExistingTrendWindow;
+
+namespace {
+
+const QString kMissing = QStringLiteral("*****");
+constexpr int kCommentsText = 292; // the heading of the comments block after the rows
+
+// Saves a picture of `w` as `name` under TERVO_SHOT_DIR when that is set, for a look by eye.
+void shot(QWidget& w, const QString& name)
+{
+    if (const QString d = qEnvironmentVariable("TERVO_SHOT_DIR"); !d.isEmpty())
+        w.grab().save(d + u'/' + name);
+}
+
+class ListValues : public MainRoadTest {
+protected:
+    QString answer;                 // what the save dialogs answer
+    frmScrollTime* trend = nullptr; // the window of the list opened last
+
+    void SetUp() override
+    {
+        MainRoadTest::SetUp();
+        datalist::ResetDataListSlots();
+        platform::setDesktopOpener([](const QString&) { return true; });
+        platform::setFileDialogHandler([this](const platform::FileDialogRequest&) { return QStringList{answer}; });
+        platform::FakePrinterSetup s;
+        platform::FakePrinter f;
+        f.name = QStringLiteral("Laser");
+        f.isDefault = true;
+        f.outputFile = tmp.path(QStringLiteral("laser.pdf"));
+        s.printers.push_back(f);
+        s.pdfPrinter = true;
+        platform::setFakePrinters(s);
+        etc::InitPrintSettings();
+    }
+    void TearDown() override
+    {
+        platform::setDesktopOpener({});
+        platform::setFileDialogHandler({});
+        platform::resetPrinters();
+        G.PrintSettings = PrintSettingsRecord{};
+        datalist::ResetDataListSlots();
+        MainRoadTest::TearDown();
+    }
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = tmp.path(name);
+        EXPECT_TRUE(gen::writeBytes(path, bytes));
+        return path;
+    }
+    // The file opened as a user opens it: the first on the program's command line (started in
+    // `locale`), later ones handed over to the running program as a double click on them does;
+    // then the data list opened by its trend window's file command.
+    frmItiran* openList(const QLocale& locale, const QString& path)
+    {
+        {
+            Boxes loadNotice;
+            if (!frmMain::Instance()) {
+                startUp(locale);
+                openLikeAUser({path});
+            } else {
+                testutil::writeFile(G.AppFolders[4] + QStringLiteral("D_Click.ini"),
+                                    ("FILECOUNT=1\r\nFILETYPE=1\r\nINTVAL=1000\r\nNAME=" + path +
+                                     "\r\nSTART=0\r\nSTARTMSEC=0\r\n").toUtf8());
+                frmMain::Instance()->timDoubleClick_Timer();
+                for (int i = 0; i < 4; ++i)
+                    settle();
+            }
+        }
+        const QString name = QFileInfo(path).fileName();
+        for (int w = 1; w <= 10; ++w) {
+            frmScrollTime* f = ExistingTrendWindow(w);
+            if (!f || !f->isVisible() || G.Windows[w].WindowFileName != name)
+                continue;
+            f->ExecFileCommand(5);
+            settle();
+            trend = f;
+            return qobject_cast<frmItiran*>(MainSUB::DataListWindows[size_t(w)].data());
+        }
+        return nullptr;
+    }
+    // The list and its trend window closed by the user.
+    void closeBoth(frmItiran& list)
+    {
+        Boxes asked;
+        list.close();
+        if (trend)
+            trend->close();
+        settle();
+    }
+    // The CSV the toolbar's text export writes: its lines split at the commas.
+    std::vector<QStringList> exportedCsv(frmItiran& list)
+    {
+        answer = tmp.path(QStringLiteral("list.csv"));
+        {
+            Boxes done;
+            list.ExecToolbarCommand(8);
+        }
+        QFile f(answer);
+        std::vector<QStringList> rows;
+        if (!f.open(QIODevice::ReadOnly))
+            return rows;
+        for (const QString& line : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            if (line == Common::GetLangText(kCommentsText))
+                break; // the comments block after the rows
+            rows.push_back(line.split(u','));
+        }
+        return rows;
+    }
+    // The text of the PDF the toolbar's PDF button writes, its print settings taken as they open.
+    QString printedPdf(frmItiran& list)
+    {
+        answer = tmp.path(QStringLiteral("list.pdf"));
+        platform::ScopedModalHandler h([](QDialog& d) {
+            if (auto* box = dynamic_cast<frmMessageBox*>(&d))
+                box->Button(0)->click();
+            else if (auto* s = dynamic_cast<SPRDprint*>(&d))
+                s->Command1->click();
+            return 0;
+        });
+        list.Buttons[10]->trigger();
+        return QFile::exists(answer) ? testutil::pdfText(answer, 1, testutil::pdfInfo(answer).pages) : QString();
+    }
+    // The grid's cell (column, row) as the list fills it on request.
+    static QString cell(frmItiran& list, int column, int row)
+    {
+        list.FillRows({row, 1, platform::VirtualRequest::Top});
+        return list.vaSpread1->grid()->text(column, row);
+    }
+};
+
+gen::T5wChannelPlan t5wChannel(const QByteArray& tag, uint16_t decimals, int scaleDecimals)
+{
+    gen::T5wChannelPlan c;
+    c.tag = tag;
+    c.decimals = decimals;
+    c.scaleDecimals = scaleDecimals;
+    return c;
+}
+
+} // namespace
+
+// Every value the list writes keeps the digits its file holds: a channel in exponent form keeps
+// its mantissa's decimals (not two fixed decimals, which made 0.003 a 0.00E+00), a T5W column
+// the decimals the file gives its values (not the scale's, which made 2.5 a 3), a float sample
+// its own digits (128.25, not 128); a plain channel keeps its pen's rounding.
+TEST_F(ListValues, ValuesKeepTheDigitsTheirFileHolds)
+{
+    // Four records of an exponent channel (2 decimals) and a plain one, a record a second.
+    gen::ZtfPlan small;
+    small.setStart(2024, 1, 5, 8, 0, 0);
+    small.instrumentName = QStringLiteral("VAC");
+    small.channels = {gen::ChannelPlan::word(QStringLiteral("VAC1"), QStringLiteral("Pa"), 2),
+                      gen::ChannelPlan::fixed(QStringLiteral("TEMP"), QStringLiteral("degC"), 1)};
+    // Its scale in exponent form as the recorder stores it, two mantissa decimals: 1.00E-04 to 5.00E-01.
+    small.channels[0].scaleLow = int16_t(100 << 5 | 16 | 4);
+    small.channels[0].scaleHigh = int16_t(500 << 5 | 16 | 1);
+    small.channels[0].scaleLowDp = small.channels[0].scaleHighDp = 2;
+    const double vacuum[] = {0.0156, 0.0234, 0.003, 0.00123};
+    small.setRecords(4, [&](int32_t r, int32_t c) {
+        gen::Sample s;
+        s.word[0] = c == 0 ? gen::encodeSampleWord(vacuum[r], 2) : uint16_t(gen::encodeFixed(20.5 + r, 1));
+        return s;
+    });
+    // An older recorder's file of two values a channel, in exponent form with 2 decimals.
+    gen::VdPlan pairs;
+    pairs.magic = "VD2 ";
+    pairs.dataKind = 4;
+    pairs.addChannel(small.channels[0]);
+    pairs.setStart(2024, 1, 5, 8, 0, 0);
+    const double lows[] = {0.417, 0.00123, 0.0101, 0.5}, highs[] = {0.5, 0.0234, 0.0999, 0.4999};
+    pairs.setRecords(4, [&](int32_t r, int32_t) {
+        gen::Sample s;
+        s.word[0] = gen::encodeSampleWord(lows[r], 2);
+        s.word[1] = gen::encodeSampleWord(highs[r], 2);
+        return s;
+    });
+    // T5W float samples, scale decimals 0 (column decimals 1 and 2 not meant for floats).
+    gen::T5wFilePlan floats;
+    floats.dataKind = 2;
+    floats.channels = {t5wChannel("F-1", 1, 0), t5wChannel("F-2", 2, 0)};
+    floats.recordCount = 4;
+    const float held[4][2] = {{128.25f, 0.5f}, {256.5f, 11.25f}, {3846.25f, 0.625f}, {4102.5f, 7}};
+    floats.floatFn = [&](int32_t r, int32_t q) { return held[r][q]; };
+    // T5W data kind 4: two columns a channel, each with 1 decimal, the scale with 0.
+    gen::T5wFilePlan minMax;
+    minMax.dataKind = 4;
+    minMax.channels = {t5wChannel("MM-1", 1, 0), t5wChannel("MM-2", 1, 0)};
+    minMax.columnDecimals = {1, 1, 1, 1};
+    minMax.recordCount = 4;
+    const int16_t codes[4][4] = {{500, 550, 25, 17}, {538, 588, 17, 42}, {575, 625, 215, 59}, {610, 660, 52, 77}};
+    minMax.valueFn = [&](int32_t r, int32_t q) { return codes[r][q]; };
+
+    const struct {
+        QString name;
+        QByteArray bytes;
+        std::vector<QStringList> values; // the CSV's value cells, record by record
+    } files[] = {
+        {QStringLiteral("small.ztf"), gen::buildZtf(small), // masked as the recorder writes it
+         {{"1.56E-02", "20.5"}, {"2.34E-02", "21.5"}, {"3.00E-03", "22.5"}, {"1.23E-03", "23.5"}}},
+        {QStringLiteral("pairs.ztf"), gen::buildVd(pairs),
+         {{"4.17E-01", "5.00E-01"}, {"1.23E-03", "2.34E-02"}, {"1.01E-02", "9.99E-02"}, {"5.00E-01", "5.00E-01"}}},
+        {QStringLiteral("floats.t5w"), gen::buildT5wFile(floats),
+         {{"128.25", "0.5"}, {"256.5", "11.25"}, {"3846.25", "0.625"}, {"4102.5", "7"}}},
+        {QStringLiteral("minmax.t5w"), gen::buildT5wFile(minMax),
+         {{"50", "55", "2.5", "1.7"}, {"53.8", "58.8", "1.7", "4.2"}, {"57.5", "62.5", "21.5", "5.9"},
+          {"61", "66", "5.2", "7.7"}}},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name.toStdString());
+        frmItiran* list = openList(QLocale(QLocale::English, QLocale::UnitedStates), write(file.name, file.bytes));
+        ASSERT_NE(list, nullptr);
+        const std::vector<QStringList> csv = exportedCsv(*list);
+        ASSERT_EQ(csv.size(), file.values.size() + 1);
+        for (size_t r = 0; r < file.values.size(); ++r) {
+            EXPECT_EQ(csv[r + 1].mid(2).join(u' ').toStdString(), file.values[r].join(u' ').toStdString())
+                << "record " << r + 1;
+            for (int c = 0; c < file.values[r].size(); ++c)
+                EXPECT_EQ(cell(*list, c + 2, int(r) + 1).toStdString(), file.values[r][c].toStdString())
+                    << "record " << r + 1;
+        }
+        // The printed list writes the same texts.
+        const QString pdf = printedPdf(*list);
+        for (const QStringList& record : file.values)
+            for (const QString& v : record)
+                EXPECT_TRUE(pdf.contains(v)) << v.toStdString();
+        shot(*list, QStringLiteral("values-") + file.name + QStringLiteral(".png"));
+        closeBoth(*list);
+    }
+}
+
+// A row without a value shows the missing-value mark in every cell, on screen, in the CSV and on
+// paper, never the window's caption (text 174): rows that events add after the last record, and
+// a value whose reserved code has no status word (eight blanks). The printed header names the
+// one data file, also of a family without file properties.
+TEST_F(ListValues, ARowWithoutAValueShowsTheMissingMarkEverywhere)
+{
+    // 120 records of 5 channels; a stroke of events later in time makes more rows.
+    gen::VdPlan events;
+    events.magic = "VD3 ";
+    for (int c = 1; c <= 5; ++c)
+        events.addChannel(gen::ChannelPlan::fixed(QStringLiteral("CH%1").arg(c), QStringLiteral("degC"), 1));
+    events.setStart(2025, 2, 3, 8, 0, 0);
+    events.setRecords(120, [](int32_t r, int32_t c) { return gen::Sample::raw(uint16_t(100 + r + c), 0); });
+    gen::VdEventPlan first;
+    first.field0 = uint32_t(gen::recorderSeconds(2025, 2, 3, 8, 4, 59));
+    first.y = 500;
+    first.link = 1;
+    gen::VdEventPlan second;
+    second.field0 = 30;
+    second.y = 700;
+    events.events = {first, second};
+    // A T5W file whose record 3 holds the reserved code 32761 (eight blanks) in its channel 2.
+    gen::T5wFilePlan blanks;
+    blanks.channels = {t5wChannel("P-1", 1, 1), t5wChannel("P-2", 1, 1)};
+    blanks.recordCount = 4;
+    blanks.valueFn = [](int32_t r, int32_t q) { return int16_t(r == 2 && q == 1 ? 32761 : 100 * (q + 1) + r); };
+
+    {
+        SCOPED_TRACE("eight blanks");
+        frmItiran* list = openList(QLocale(QLocale::English, QLocale::UnitedStates),
+                                   write(QStringLiteral("blanks.t5w"), gen::buildT5wFile(blanks)));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(cell(*list, 3, 3).toStdString(), "*****");
+        const std::vector<QStringList> csv = exportedCsv(*list);
+        ASSERT_EQ(csv.size(), 5u);
+        EXPECT_EQ(csv[3].mid(2).join(u' ').toStdString(), "10.2 *****");
+        const QString pdf = printedPdf(*list);
+        EXPECT_TRUE(pdf.contains(kMissing)) << "printed as on screen";
+        EXPECT_TRUE(pdf.contains(QStringLiteral("blanks.t5w"))) << "the header names the file";
+        closeBoth(*list);
+    }
+    {
+        SCOPED_TRACE("events beyond the records");
+        frmItiran* list = openList(QLocale(QLocale::English, QLocale::UnitedStates),
+                                   write(QStringLiteral("events.ztf"), gen::buildVd(events)));
+        ASSERT_NE(list, nullptr);
+        const int32_t rows = trend->Data().RecordCount;
+        ASSERT_GT(rows, 120);
+        const QStringList marks(5, kMissing);
+        const std::vector<QStringList> csv = exportedCsv(*list);
+        ASSERT_EQ(int32_t(csv.size()), rows + 1);
+        EXPECT_EQ(csv[120].mid(2).join(u' ').toStdString(), "21.9 22 22.1 22.2 22.3");
+        for (int32_t r = 121; r <= rows; ++r)
+            ASSERT_EQ(csv[size_t(r)].mid(2).join(u' ').toStdString(), marks.join(u' ').toStdString()) << "row " << r;
+        for (int c = 2; c <= 6; ++c) {
+            EXPECT_EQ(cell(*list, c, 121).toStdString(), "*****");
+            EXPECT_EQ(cell(*list, c, rows).toStdString(), "*****");
+        }
+        const QString pdf = printedPdf(*list);
+        EXPECT_GE(pdf.count(kMissing), 5 * (rows - 120)) << "every cell of the rows without values";
+        EXPECT_TRUE(pdf.contains(QStringLiteral("events.ztf"))) << "the header names the file";
+        closeBoth(*list);
+    }
+}
+
+// In a Japanese session the Shift-JIS and half-width katakana tags and units of QN, T5W and DND
+// files show as the recorder wrote them, in the trend window's legend and the list's headers.
+TEST_F(ListValues, JapaneseTagsOfQnT5wAndDndFilesInAJapaneseSession)
+{
+    gen::QnFilePlan qn;
+    qn.addChannels(2, [](gen::QnChannelPlan& c) {
+        c.tag = c.number == 1 ? QByteArray("\x89\xB7\x93\x78") : QByteArray("FLOW"); // 温度
+        c.unit = c.number == 1 ? QByteArray("\xB7\xDBPa") : QByteArray("\xDF" "C");  // ｷﾛPa, ﾟC
+    });
+    qn.recordCount = 10;
+    gen::T5wFilePlan t5w;
+    t5w.channels = {t5wChannel("\xB5\xDD\xC4\xDE\xB7\xDB", 1, 1)}; // ｵﾝﾄﾞｷﾛ
+    t5w.channels[0].unit = "\xB7\xDBPa";
+    t5w.recordCount = 10;
+    gen::DndPlan dnd = gen::dndPlan(1, 10, gen::DndTime{}, 1);
+    dnd.tags = {QByteArray("\xB5\xDD\xC4\xDE", 4)}; // ｵﾝﾄﾞ
+    dnd.units = {QByteArray("\xDF" "C")};
+
+    const struct {
+        QString name;
+        QByteArray bytes;
+        QStringList headers; // of the list's value columns
+    } files[] = {
+        {QStringLiteral("qnsjis.qn"), gen::buildQnFile(qn),
+         {QString::fromUtf8("温度 [ｷﾛPa]"), QString::fromUtf8("FLOW [ﾟC]")}},
+        {QStringLiteral("kana.t5w"), gen::buildT5wFile(t5w), {QString::fromUtf8("ｵﾝﾄﾞｷﾛ [ｷﾛPa]")}},
+        {QStringLiteral("kana.dnd"), gen::buildDnd(dnd), {QString::fromUtf8("ｵﾝﾄﾞ [ﾟC]")}},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name.toStdString());
+        frmItiran* list = openList(QLocale(QLocale::Japanese, QLocale::Japan), write(file.name, file.bytes));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetChannelHeaders().join(u'|').toStdString(), file.headers.join(u'|').toStdString());
+        for (int c = 0; c < file.headers.size(); ++c)
+            EXPECT_EQ(list->vaSpread1->grid()->text(c + 2, 0).toStdString(), file.headers[c].toStdString());
+        frmScrollTime* f = trend;
+        const chart::Chart2D& chart = f->TrendChart();
+        for (int c = 0; c < file.headers.size(); ++c) {
+            const QString tag = file.headers[c].section(u' ', 0, 0);
+            const QString legend = chart.series(c + 1).legendText();
+            EXPECT_TRUE(legend.contains(tag)) << legend.toStdString();
+        }
+        shot(*f, QStringLiteral("legend-") + file.name + QStringLiteral(".png"));
+        closeBoth(*list);
+    }
+}
