@@ -30,14 +30,7 @@ using Col = frmCommentMove;
 
 class CommentMoveTest : public LabelsTest {
 protected:
-    frmCommentMove& open(frmScrollTime& f)
-    {
-        f.ExecFileCommand(10);
-        settle();
-        frmCommentMove* list = frmCommentMove::Of(f.WindowNo());
-        EXPECT_NE(list, nullptr);
-        return *list;
-    }
+    static frmCommentMove& open(frmScrollTime& f) { return openCommentList(f); }
     static int dropped(chart::Chart2D& c, int series, int point, const QString& text, const QColor& color = Qt::blue)
     {
         return testsupport::addDroppedLabel(c, kDroppedName, series, point, text, color);

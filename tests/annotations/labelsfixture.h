@@ -3,6 +3,7 @@
 // channels, for the text-label tool and the comment list.
 #include "tests/support/registeredwindows.h"
 
+#include "annotations/ui/frmCommentMove.h"
 #include "common/globals.h"
 #include "platform/chart/chart2d.h"
 #include "recorder/recorderenv.h"
@@ -50,6 +51,15 @@ protected:
         f->TrendChart().axis(chart::AxisId::Y).setMax(100);
         f->TrendChart().layout();
         return *f;
+    }
+    // The comment list as the trend window's file command 10 opens it.
+    static frmCommentMove& openCommentList(frmScrollTime& f)
+    {
+        f.ExecFileCommand(10);
+        settle();
+        frmCommentMove* list = frmCommentMove::Of(f.WindowNo());
+        EXPECT_NE(list, nullptr);
+        return *list;
     }
     static QPoint pixelOf(const chart::Chart2D& c, double x, double y)
     {

@@ -283,14 +283,12 @@ namespace {
 
 class CommentListKeysTest : public LabelsTest {
 protected:
-    frmCommentMove& open(frmScrollTime& f)
+    // The comment list as it opens, in front with the focus.
+    static frmCommentMove& open(frmScrollTime& f)
     {
-        f.ExecFileCommand(10);
-        settle();
-        frmCommentMove* list = frmCommentMove::Of(f.WindowNo());
-        EXPECT_NE(list, nullptr);
-        activate(*list);
-        return *list;
+        frmCommentMove& list = openCommentList(f);
+        activate(list);
+        return list;
     }
 };
 
