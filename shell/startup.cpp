@@ -41,22 +41,6 @@ QString& lockProblem()
     return p;
 }
 
-// When this copy took the lock: hand-off files written since are meant for it.
-QDateTime& lockTakenAt()
-{
-    static QDateTime t;
-    return t;
-}
-
-// File times come from the file system's coarse clock, which can lag the precise clock by a few
-// milliseconds: a hand-off written just after the lock must not look older than it. The lock
-// file's own time is on the same clock as the hand-off's.
-QDateTime lockFileTime(const QString& path)
-{
-    const QDateTime t = QFileInfo(path).lastModified();
-    return t.isValid() ? t.toUTC() : QDateTime::currentDateTimeUtc();
-}
-
 QString dataFolder() { return ScrollTM::GetSpecialFolder(26) + QLatin1String("/TERVO-P/"); }
 
 // Writes a hand-off file. With no wait it replaces whatever is there. With a wait it never
@@ -132,7 +116,6 @@ bool IsPreviousInstance()
     l->setStaleLockTime(0); // stale only when its process is gone, never by age
     if (l->tryLock(0)) {
         lock = std::move(l);
-        lockTakenAt() = lockFileTime(path);
         return false;
     }
     // A lock that cannot be written at all (no folder, no right) says nothing about another copy,
@@ -152,7 +135,6 @@ bool IsPreviousInstance()
         qAbs(written.secsTo(QDateTime::currentDateTime())) > 10 && l->removeStaleLockFile() &&
         l->tryLock(0)) {
         lock = std::move(l);
-        lockTakenAt() = lockFileTime(path);
         return false;
     }
     // An old lock whose owner cannot be read and that cannot be removed blocks every start.
@@ -241,19 +223,6 @@ void InitSharedState()
     etc::InitPrintSettings();
     for (WindowSlot& w : G.Windows)
         w.AuditRecords.clear();
-}
-
-void DeleteStaleHandOffs()
-{
-    for (const char* name : {"D_Click.ini", "AuditDoubleClick.ini"}) {
-        const QString path = G.AppFolders[4] + QLatin1String(name);
-        // A second start that saw this copy's lock may already have written its file: keep it.
-        const QDateTime written = QFileInfo(path).lastModified();
-        if (lockTakenAt().isValid() && written.isValid() && written >= lockTakenAt())
-            continue;
-        if (IsFileExist(path) == -1)
-            QFile::remove(path); // a failure leaves the file; the running copy never sees it
-    }
 }
 
 int16_t FileTypeByName(const QString& name)

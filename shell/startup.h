@@ -30,7 +30,8 @@ void RemoveInterruptedWrites();
 // The links made for file names that are not UTF-8 (`TERVO-P/names/`) that this start's own
 // arguments do not use and no second start made or used in the last minute.
 void RemoveOldNameLinks(const QStringList& ownArguments);
-// Lets go of the lock (for tests that start several times in one process).
+// Lets go of the lock: once the closing main window has written what it stores (a start from
+// then on is a first start of its own), and for tests that start several times in one process.
 void ReleaseInstanceLock();
 // How long a second start waits for the running copy to take an earlier hand-off.
 constexpr std::chrono::milliseconds kHandOffWait{5000};
@@ -43,8 +44,6 @@ QStringList HandOffSecondStart(const QStringList& args, std::chrono::millisecond
 QStringList SetAppFolders();
 // Steps 8 to 10 and 12: help file, alarm levels, print defaults, empty audit tables.
 void InitSharedState();
-// Step 13: deletes hand-off files that no running copy took; errors are ignored.
-void DeleteStaleHandOffs();
 // The file arguments as the system gave them into names the program opens: a name that is not
 // UTF-8 is reached through a link under the data folder's "names/" (platform/filenames.h).
 QStringList ArgumentFileNames(const QList<QByteArray>& raw);

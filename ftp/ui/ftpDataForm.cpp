@@ -31,6 +31,8 @@ namespace {
 constexpr int kReadText = 3014;
 // "The desktop could not open the folder:"
 constexpr int kFolderNotOpenedText = 3081;
+// "The collection was stopped. These rows are not read:"
+constexpr int kStoppedRowsText = 3275;
 
 int px(int twips) { return platform::twipsToPixels(twips); }
 constexpr int kMargin = 120;
@@ -228,6 +230,7 @@ bool ftpDataForm::ReadRowWithTries(int i, bool pauseAfterLast)
         m.SetText(6, i, timeText(FtpSettings.Time[i]));
     }
     m.SetBackColor(5, i, Qt::white);
+    rowsToRead_.removeAll(i);
     return read;
 }
 
@@ -243,14 +246,19 @@ void ftpDataForm::cmdGet_Click()
         return;
     ++FtpRunActive;
     const auto done = qScopeGuard([this] { EndRun(); });
+    QList<int> rows;
+    for (int i = 1; i <= FtpSettingsRecord::kRows; ++i)
+        if (IsConfigured(i))
+            rows << i;
+    BeginRows(rows);
     bool stopped = false;
     for (int i = 1; i <= FtpSettingsRecord::kRows; ++i) {
         if (FtpStopRequest == -1) {
             stopped = true;
             break;
         }
-        if (IsConfigured(i))
-            ReadRowWithTries(i, true);
+        if (IsConfigured(i) && ReadRowWithTries(i, true) && !readNotStored_.contains(i))
+            readNotStored_ << i;
     }
     FtpBusyRow = 0;
     cmdSet->setEnabled(true);
@@ -280,6 +288,7 @@ void ftpDataForm::vaSpread1_Click(int col, int row)
         return;
     ++FtpRunActive;
     const auto done = qScopeGuard([this] { EndRun(); });
+    BeginRows({row});
     if (ReadRowWithTries(row, false))
         FtpSettings.Time[row] = m.text(6, row);
     FtpBusyRow = 0;
@@ -290,14 +299,19 @@ void ftpDataForm::vaSpread1_Click(int col, int row)
     FtpStopRequest = 0;
 }
 
+void ftpDataForm::BeginRows(const QList<int>& rows) { rowsToRead_ = rows; }
+
 void ftpDataForm::EndRun()
 {
-    if (--FtpRunActive == 0)
+    if (--FtpRunActive == 0) {
+        rowsToRead_.clear();
         emit runEnded();
+    }
 }
 
 void ftpDataForm::cmdStop_Click()
 {
+    rowsToRead_.clear();
     FtpStopRequest = -1;
     FtpBusyRow = 0;
     cmdSet->setEnabled(true);
@@ -306,30 +320,54 @@ void ftpDataForm::cmdStop_Click()
         objFtp->StopTransfer();
 }
 
-void ftpDataForm::StopRunFirst()
+void ftpDataForm::StopRunFirst(bool say)
 {
-    if (FtpRunActive > 0)
-        cmdStop_Click();
+    if (FtpRunActive <= 0)
+        return;
+    const QList<int> notRead = rowsToRead_;
+    cmdStop_Click();
+    if (!say || notRead.isEmpty() || !isVisible())
+        return;
+    QString text = Common::GetLangText(kStoppedRowsText);
+    for (int row : notRead)
+        text += QLatin1Char('\n') + QString::number(row) + QLatin1Char(' ') + FtpSettings.Tag[size_t(row)].trimmed();
+    Message::ShowMessageOver(this, Message::MsgInformation, text.trimmed());
 }
 
 void ftpDataForm::cmdOK_Click()
 {
-    StopRunFirst();
+    StopRunFirst(true);
     ApplySettings();
+    readNotStored_.clear();
     hide();
 }
 
 void ftpDataForm::cmdCancel_Click()
 {
-    StopRunFirst();
+    StopRunFirst(true);
+    readNotStored_.clear();
     hide();
 }
 
 void ftpDataForm::closeEvent(QCloseEvent* e)
 {
-    // The frame's close is Cancel; the instance stays for the automatic collection.
-    StopRunFirst();
+    // The frame's close is Cancel; the instance stays for the automatic collection. The
+    // program's end has stopped its run already and says nothing here.
+    StopRunFirst(true);
+    readNotStored_.clear();
     e->accept();
+}
+
+void ftpDataForm::EndWithProgram()
+{
+    if (!IsLoaded())
+        return;
+    ftpDataForm& f = Instance();
+    f.StopRunFirst(); // the list closing with the program then has nothing to say
+    const platform::GridModel& m = *f.vaSpread1->grid();
+    for (int i : std::as_const(f.readNotStored_))
+        FtpSettings.Time[size_t(i)] = m.text(6, i);
+    f.readNotStored_.clear();
 }
 
 void ftpDataForm::cmdSet_Click()
@@ -474,6 +512,11 @@ QList<int> ftpDataForm::RunAutomaticCollection(FTPFile& objFtp, const std::funct
     f.cmdSet->setEnabled(false);
     platform::GridModel& m = *f.vaSpread1->grid();
     const int n = m.DataRowCnt();
+    QList<int> rows;
+    for (int i = 1; i <= n && i <= FtpSettingsRecord::kRows; ++i)
+        if (f.IsConfigured(i))
+            rows << i;
+    f.BeginRows(rows);
     for (int i = 1; i <= n && i <= FtpSettingsRecord::kRows; ++i) {
         if (FtpStopRequest == -1) {
             FtpStopRequest = 0;
@@ -498,6 +541,7 @@ QList<int> ftpDataForm::RunAutomaticCollection(FTPFile& objFtp, const std::funct
             failed << i;
         }
         m.SetBackColor(5, i, Qt::white);
+        f.rowsToRead_.removeAll(i);
     }
     objFtp.FTPConectClose();
     return failed;

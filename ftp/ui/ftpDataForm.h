@@ -26,6 +26,10 @@ public:
     // The automatic collection: every configured row once, in order, until a stop. `onRow` is
     // told each row as its read begins. Gives the rows that were not read (a stop included).
     static QList<int> RunAutomaticCollection(FTPFile& objFtp, const std::function<void(int row)>& onRow = {});
+    // The program ends: a collection under way stops at once (the file under way is dropped,
+    // its old copy stays, no further row is read), and the rows Read all has read keep the times
+    // of their reads, as OK would store them. Nothing happens when the list was never loaded.
+    static void EndWithProgram();
     // The status text of a row that was not read: text 496 and the reason, when there is one.
     static QString NotReadText(const QString& reason);
 
@@ -70,7 +74,11 @@ private:
     // failed try, the read click only between tries.
     bool ReadRowWithTries(int i, bool pauseAfterLast);
     void SetStatus(int row, const QString& text, bool reading);
-    void StopRunFirst();
+    // Stops a run under way first (OK, Cancel, the frame's close). `say`: rows the run had still
+    // to read are named in a message at once, so the user knows they were not read.
+    void StopRunFirst(bool say = false);
+    // A run starts with these rows to read (configured rows, in order).
+    void BeginRows(const QList<int>& rows);
     // Counts a collection out; the last one out says so.
     void EndRun();
     void FitStatusColumn();
@@ -83,4 +91,6 @@ private:
     QList<QPointer<QWidget>> frontWindows_; // the windows kept in front that the list stands before
     double statusUnits_ = 0; // the status column's own width, the least it gets
     int rowUnderRead_ = 0;   // the row whose read has begun and not ended (a stop does not end it)
+    QList<int> readNotStored_; // rows Read all has read whose times wait for OK
+    QList<int> rowsToRead_;    // rows of the run under way whose reads have not ended
 };

@@ -120,7 +120,8 @@ bool Main()
     LoadToolSwitches();
     RemoveInterruptedWrites();
     RemoveOldNameLinks(args);
-    DeleteStaleHandOffs();
+    // Hand-off files that no running copy took (one was ending) stay: the hand-off poll of this
+    // copy opens them.
     TakeArguments(args);
     // The first data file of the command line is read while the windows are built.
     if (G.OpenFileCount > 0 && isZtfName(G.OpenFileNames.value(0)))

@@ -8,6 +8,7 @@
 #include "common/helpers.h"
 #include "common/language.h"
 #include "shell/mainlogic.h"
+#include "shell/startup.h"
 #include "common/settings.h"
 #include "shell/ui/VersionForm.h"
 #include "common/ui/artwork.h"
@@ -45,6 +46,11 @@ std::array<frmMain::Command, frmMain::kButtonCount + 1>& handlers()
     return h;
 }
 frmMain::Command& ftpCollection()
+{
+    static frmMain::Command c;
+    return c;
+}
+frmMain::Command& ftpEnd()
 {
     static frmMain::Command c;
     return c;
@@ -138,6 +144,7 @@ void frmMain::SetCommandHandler(int index, Command handler)
 }
 
 void frmMain::SetFtpCollection(Command handler) { ftpCollection() = std::move(handler); }
+void frmMain::SetFtpEnd(Command handler) { frmMainHooks::ftpEnd() = std::move(handler); }
 
 void frmMain::BuildToolbar()
 {
@@ -497,6 +504,10 @@ void frmMain::Form_Unload()
 
     if (!objFtp)
         objFtp = std::make_unique<FTPFile>();
+    // A collection under way ends here, so that nothing is read after the list is written and
+    // the program ends without waiting for the rest of its rows.
+    if (const auto& end = frmMainHooks::ftpEnd())
+        end(*this);
     if (!objFtp->FTPDataFo(&error))
         failed << etc::WriteFailureLine(FTPFile::FilePath(), error);
     objFtp->FTPConectClose();
@@ -513,5 +524,8 @@ void frmMain::Form_Unload()
     MainSUB::SaveShownPoints();
     if (!MainSUB::SaveMsgShow(&error))
         failed << etc::WriteFailureLine(G.AppFolders[3] + QStringLiteral("MsgShow.ini"), error);
+    // Everything this copy stores is written: a start made from now on is a first start of its
+    // own, not a hand-off to a copy that is ending.
+    MainSUB::ReleaseInstanceLock();
     etc::ReportWriteFailures(failed);
 }

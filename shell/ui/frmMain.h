@@ -55,6 +55,9 @@ public:
     // The body of the automatic FTP collection (RunFtpCollection), run at the first activation
     // when AutoReadFlg is 1 and at the daily collection time.
     static void SetFtpCollection(Command handler);
+    // Run when the main window closes, before the recorder list is written: ends a collection
+    // under way and leaves in FtpSettings what it has read.
+    static void SetFtpEnd(Command handler);
 
     // The trend command: group 1 when no trend window is loaded, else the group chooser.
     void OpenTrendWindow();

@@ -7,6 +7,7 @@
 namespace frmMainHooks {
 std::array<frmMain::Command, frmMain::kButtonCount + 1>& handlers();
 frmMain::Command& ftpCollection();
+frmMain::Command& ftpEnd();
 frmMain::AuditHooks& audit();
 frmMain::DropHook& drop();
 } // namespace frmMainHooks

@@ -196,6 +196,9 @@ void RegisterProgramHooks()
     });
     // Toolbar command 8 "ftp": the manual FTP window, modeless and without an owner.
     frmMain::SetCommandHandler(8, [](frmMain&) { ftpForm::ShowWindow(); });
+    // The main window's close ends a collection under way (automatic, daily, Read all or a read
+    // click) before the recorder list is written; rows read before it keep their times.
+    frmMain::SetFtpEnd([](frmMain&) { ftpDataForm::EndWithProgram(); });
     // The automatic and daily collection: the hint bar names the row being read; rows that were
     // not read are shown in the collection list, their reasons in its status column.
     frmMain::SetFtpCollection([](frmMain& m) {

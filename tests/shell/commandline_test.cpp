@@ -341,21 +341,6 @@ TEST_F(HandOffFiles, AuditReaderResultsAndErrors)
     EXPECT_THROW(ReadAuditHandOff(), std::runtime_error);
 }
 
-TEST_F(HandOffFiles, StartUpKeepsAHandOffWrittenAfterItsLock)
-{
-    testutil::writeFile(G.AppFolders[4] + "AuditDoubleClick.ini", "FileCount=1\r\nNAME=/old.zta\r\n");
-    QFile stale(G.AppFolders[4] + "AuditDoubleClick.ini");
-    ASSERT_TRUE(stale.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(stale.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-    stale.close();
-    ASSERT_FALSE(IsPreviousInstance()); // this copy now holds the lock
-    trend("FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=/new.ztf\r\n"); // a second start's
-    DeleteStaleHandOffs();
-    ReleaseInstanceLock();
-    EXPECT_FALSE(QFileInfo::exists(G.AppFolders[4] + "AuditDoubleClick.ini"));
-    EXPECT_TRUE(QFileInfo::exists(G.AppFolders[4] + "D_Click.ini"));
-}
-
 // Names that hold both double quotes and blanks open, from the command line and through a
 // hand-off (no quoted command line can carry them whole).
 TEST_F(HandOffFiles, NamesWithQuotesAndBlanksOpen)

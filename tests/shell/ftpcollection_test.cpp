@@ -7,13 +7,18 @@
 #include "ftp/ui/ftpForm.h"
 #include "platform/seams.h"
 #include "platform/ui/grid/gridview.h"
+#include "shell/startup.h"
 #include "shell/ui/programhooks.h"
 #include "tests/support/ftpserver.h"
+#include "tests/support/messageboxes.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLockFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -34,6 +39,7 @@ protected:
             delete &ftpForm::Instance();
         G.ShowHiddenTools = false;
         frmMain::SetFtpCollection({});
+        frmMain::SetFtpEnd({});
         for (int i = 1; i <= frmMain::kButtonCount; ++i)
             frmMain::SetCommandHandler(i, {});
         platform::setClock({});
@@ -310,7 +316,8 @@ TEST_F(FtpCollectionWiring, TheListLeavesTheFrontBandWithTheManualWindowOrWhenAn
 
 // Whatever is pressed while Read all is inside a slow file, the recorder list written at the
 // program's end keeps every row's last-read time as it was, or gives it the time of a read that
-// ended whole; the folders and tags stay as they were.
+// ended whole; the folders and tags stay as they were. OK, Cancel and the list's close box say
+// at once which rows the stopped collection does not read.
 TEST_F(FtpCollectionWiring, WhatIsPressedDuringReadAllKeepsTheStoredTimes)
 {
     enum class Press { Ok, Cancel, Stop, CloseList, CloseProgram };
@@ -318,12 +325,13 @@ TEST_F(FtpCollectionWiring, WhatIsPressedDuringReadAllKeepsTheStoredTimes)
         Press press;
         const char* name;
         const char* row1; // read whole before the press
+        bool says;        // names the rows not read at the press
     } cases[] = {
-        {Press::Ok, "OK", "2026.03.04 07:05"},
-        {Press::Cancel, "Cancel", "2000.01.01 00:00"},
-        {Press::Stop, "Stop", "2000.01.01 00:00"},
-        {Press::CloseList, "the list's close box", "2000.01.01 00:00"},
-        {Press::CloseProgram, "the program's close box", "2000.01.01 00:00"},
+        {Press::Ok, "OK", "2026.03.04 07:05", true},
+        {Press::Cancel, "Cancel", "2000.01.01 00:00", true},
+        {Press::Stop, "Stop", "2026.03.04 07:05", false}, // the list stays open: read before the close
+        {Press::CloseList, "the list's close box", "2000.01.01 00:00", true},
+        {Press::CloseProgram, "the program's close box", "2026.03.04 07:05", false}, // read before the close
     };
     testutil::TempDir served, slowServed;
     testutil::FtpTestServer fast(recordedFile(served));
@@ -358,6 +366,7 @@ TEST_F(FtpCollectionWiring, WhatIsPressedDuringReadAllKeepsTheStoredTimes)
         ftpDataForm& list = ftpDataForm::Instance();
         ASSERT_TRUE(list.isVisible());
         slow.clearLog();
+        testsupport::MessageBoxes boxes;
         bool pressed = false;
         QTimer watch;
         // Pressed once the slow file is under way.
@@ -381,6 +390,8 @@ TEST_F(FtpCollectionWiring, WhatIsPressedDuringReadAllKeepsTheStoredTimes)
         list.cmdGet->click();
         watch.stop();
         EXPECT_TRUE(pressed);
+        EXPECT_EQ(boxes.texts, c.says ? QStringList{"The collection was stopped. These rows are not read:\n2 Kiln 2"}
+                                      : QStringList{});
         EXPECT_EQ(testutil::readFile(local.path("pc1/a.ZTF")), "recorded");
         EXPECT_FALSE(QFileInfo::exists(local.path("pc2/s.ZTF")));
         if (m) {
@@ -399,6 +410,120 @@ TEST_F(FtpCollectionWiring, WhatIsPressedDuringReadAllKeepsTheStoredTimes)
         EXPECT_EQ(FtpSettings.PCDir[2], local.path("pc2"));
         EXPECT_EQ(FtpSettings.Tag[2], "Kiln 2");
         EXPECT_EQ(FtpSettings.Retry, 2);
+        if (ftpDataForm::IsLoaded())
+            delete &ftpDataForm::Instance();
+        FtpBusyRow = 0;
+        FtpRunActive = 0;
+        FtpStopRequest = 0;
+    }
+}
+
+// The main window closed while a collection is inside a slow file, whichever collection it is:
+// the file under way is dropped (the old copy stays, no temporary is left), no later row is
+// read, the recorder list written at the close holds the time of every row read before it, and
+// the lock is free at once, so a start made now is a first start and not a hand-off to a copy
+// that is ending.
+TEST_F(FtpCollectionWiring, ClosingTheMainWindowEndsEveryKindOfCollection)
+{
+    enum class Kind { Automatic, Daily, ReadAll };
+    const struct {
+        Kind kind;
+        const char* name;
+    } cases[] = {{Kind::Automatic, "automatic at start"}, {Kind::Daily, "daily"}, {Kind::ReadAll, "Read all"}};
+    testutil::TempDir served, slowServed, home;
+    testutil::FtpTestServer fast(recordedFile(served));
+    ASSERT_TRUE(fast.start()) << fast.error().toStdString();
+    testutil::writeFile(slowServed.path("s.ZTF"), QByteArray(200000, 'x'));
+    testutil::FtpTestServer::Options so;
+    so.root = slowServed.path();
+    so.password = QStringLiteral("rec");
+    so.trickle = QStringList{QStringLiteral("s.ZTF")};
+    so.rate = 4000; // close to a minute for the whole file
+    testutil::FtpTestServer slow(so);
+    ASSERT_TRUE(slow.start()) << slow.error().toStdString();
+    const QDateTime now(QDate(2026, 3, 4), QTime(7, 5, 0));
+    platform::setClock([&] { return now; });
+    platform::setSleeper([](std::chrono::milliseconds) {});
+    // A mixed fleet: read, refused, slow (closed during it), read.
+    FTPFile::SetRowPort([&](int row) { return row == 3 ? slow.port() : fast.port(); });
+    const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    const auto restore = qScopeGuard([&] {
+        FTPFile::SetRowPort({});
+        MainSUB::ReleaseInstanceLock();
+        qputenv("XDG_DATA_HOME", savedHome);
+    });
+    ASSERT_TRUE(QDir().mkpath(home.path("TERVO-P")));
+    const QString lockPath = ScrollTM::GetSpecialFolder(26) + QStringLiteral("/TERVO-P/TERVO-P.lock");
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testutil::TempDir local;
+        FtpSettings = {};
+        FTPFile().FTPDataInit();
+        for (int r : {1, 2, 3, 4}) {
+            FtpSettings.IPAddress[r] = QStringLiteral("127.0.0.1");
+            FtpSettings.Password[r] = QStringLiteral("rec");
+            FtpSettings.Tag[r] = QStringLiteral("Kiln %1").arg(r);
+            FtpSettings.PCDir[r] = local.path(QStringLiteral("pc%1").arg(r));
+            FtpSettings.Time[r] = QStringLiteral("2000.01.01 00:00");
+        }
+        FtpSettings.Password[2] = QStringLiteral("wrong");
+        FtpSettings.Retry = 1;
+        FtpSettings.RegularH = 7;
+        FtpSettings.RegularM = 5;
+        FtpSettings.AutoReadFlg = c.kind == Kind::Automatic ? 1 : 0;
+        ASSERT_TRUE(FTPFile().FTPDataFo()); // the main window reads the list when it loads
+        ASSERT_TRUE(QDir().mkpath(local.path("pc3")));
+        testutil::writeFile(local.path("pc3/s.ZTF"), "old copy");
+        ASSERT_FALSE(MainSUB::IsPreviousInstance()); // this copy holds the lock
+        slow.clearLog();
+
+        QPointer<frmMain> m;
+        bool closed = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (closed || !m || !slow.log().contains(QStringLiteral("RETR s.ZTF")))
+                return;
+            closed = true;
+            m->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        watch.start(20);
+        MainSUB::RegisterProgramHooks();
+        m = frmMain::ShowMain();
+        settle();
+        if (m && c.kind == Kind::Daily) {
+            m->LastFtpTick = now.addSecs(-1);
+            m->timFTP_Timer();
+        } else if (m && c.kind == Kind::ReadAll) {
+            m->ExecToolbarCommand(9);
+            ftpDataForm& list = ftpDataForm::Instance();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+            QTest::mouseClick(list.cmdGet, Qt::LeftButton);
+        }
+        QElapsedTimer waited;
+        waited.start();
+        while (m && waited.elapsed() < 60000)
+            QTest::qWait(20);
+        watch.stop();
+        ASSERT_TRUE(m.isNull()) << "the main window outlived its close";
+        EXPECT_TRUE(closed);
+
+        EXPECT_EQ(testutil::readFile(local.path("pc1/a.ZTF")), "recorded");
+        EXPECT_EQ(testutil::readFile(local.path("pc3/s.ZTF")), "old copy");
+        EXPECT_EQ(QDir(local.path("pc3")).entryList(QDir::Files | QDir::Hidden), QStringList{"s.ZTF"});
+        EXPECT_FALSE(QFileInfo::exists(local.path("pc4"))) << "a row was read after the close";
+        {
+            QLockFile next(lockPath);
+            EXPECT_TRUE(next.tryLock(0)) << "the lock is still held after the close";
+        }
+        FtpSettings = {};
+        FTPFile().FTPDataFi();
+        EXPECT_EQ(FtpSettings.Time[1], "2026.03.04 07:05");
+        for (int r : {2, 3, 4})
+            EXPECT_EQ(FtpSettings.Time[r], "2000.01.01 00:00") << r;
+        EXPECT_EQ(FtpSettings.PCDir[3], local.path("pc3"));
         if (ftpDataForm::IsLoaded())
             delete &ftpDataForm::Instance();
         FtpBusyRow = 0;

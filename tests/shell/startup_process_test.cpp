@@ -115,16 +115,12 @@ TEST(StartUpProcess, FirstAndSecondStarts)
     // No notice after a load: it would wait for a click while later hand-offs wait for it.
     QDir().mkpath(prog.data("WK"));
     testutil::writeFile(prog.data("WK/MsgShow.ini"), "MsgShow=1\r\n");
-    testutil::writeFile(prog.data("D_Click.ini"), "FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=/gone.ztf\r\n");
-    testutil::writeFile(prog.data("AuditDoubleClick.ini"), "\xff\xfe garbage");
 
     QProcess first;
     prog.startLogged(first);
     ASSERT_TRUE(first.waitForStarted());
-    ASSERT_TRUE(waitFor([&] {
-        return !QFileInfo::exists(prog.data("D_Click.ini")) && !QFileInfo::exists(prog.data("AuditDoubleClick.ini")) &&
-               QFileInfo(prog.data("WK")).isDir();
-    }, &first)) << "stale hand-offs not deleted or folders missing";
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(prog.data("TrndSet")).isDir() && QFileInfo(prog.data("TrndZip")).isDir(); },
+                        &first)) << "folders missing";
     for (const char* sub : {"TrndSet", "TrndZip", "WK"})
         EXPECT_TRUE(QFileInfo(prog.data(sub)).isDir()) << sub;
     ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(prog.data("TERVO-P.lock")); }, &first));
@@ -152,7 +148,7 @@ TEST(StartUpProcess, FirstAndSecondStarts)
     EXPECT_EQ(first.state(), QProcess::Running);
 
     // The first copy dies without cleaning up: its lock is stale, the next start is a first
-    // start again (it deletes the hand-off nobody took and keeps running).
+    // start again (it takes the hand-off nobody took and keeps running).
     stop(first);
     testutil::writeFile(prog.data("AuditDoubleClick.ini"), "FileCount=1\r\nNAME=/gone.ZTA\r\n");
     QProcess again;
@@ -206,6 +202,32 @@ TEST(StartUpProcess, SecondStartHandsItsFileToTheRunningCopy)
     EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(prog.data("D_Click.ini")); }, &first));
     EXPECT_EQ(first.state(), QProcess::Running);
     stop(first);
+}
+
+// A second start that found the lock of a copy that was ending left its hand-off, which that
+// copy never took: the next start opens the file, and the hand-off goes once it is taken.
+TEST(StartUpProcess, AHandOffTheEndingCopyDidNotTakeOpensInTheNextStart)
+{
+    Program prog;
+    QDir().mkpath(prog.data("WK"));
+    testutil::writeFile(prog.data("WK/MsgShow.ini"), "MsgShow=1\r\n");
+    testutil::TempDir files;
+    writeDataFile(files.path("late.ztf"), 9);
+    {
+        QLockFile ending(prog.data("TERVO-P.lock")); // the copy that is ending
+        ASSERT_TRUE(ending.tryLock(0));
+        EXPECT_EQ(prog.runToEnd({files.path("late.ztf")}), 0);
+    }
+    ASSERT_TRUE(QFileInfo::exists(prog.data("D_Click.ini")));
+
+    QProcess next;
+    prog.startLogged(next);
+    ASSERT_TRUE(next.waitForStarted());
+    const QByteArray taken = "hand-off: trend window 1, type 0, interval 1000, 1 file(s): " + files.path("late.ztf").toUtf8();
+    EXPECT_TRUE(waitFor([&] { return logOf(next).contains(taken); }, &next)) << logOf(next).constData();
+    EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(prog.data("D_Click.ini")); }, &next));
+    EXPECT_EQ(next.state(), QProcess::Running);
+    stop(next);
 }
 
 // The desktop registration of the run command: a file manager's open of a recorder file starts

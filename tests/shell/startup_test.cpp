@@ -113,19 +113,6 @@ TEST(StartUp, FirstStartSteps)
     EXPECT_EQ(p.DialogCancelled, 0);
     UIFontName = savedFont;
 
-    // Stale hand-offs (older than this start's lock) go unread; a folder of that name is no
-    // hand-off and stays.
-    testutil::writeFile(h.prog("D_Click.ini"), "FILECOUNT=1\r\n");
-    {
-        QFile f(h.prog("D_Click.ini"));
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-    }
-    QDir().mkdir(h.prog("AuditDoubleClick.ini"));
-    DeleteStaleHandOffs();
-    EXPECT_FALSE(QFileInfo::exists(h.prog("D_Click.ini")));
-    EXPECT_TRUE(QFileInfo(h.prog("AuditDoubleClick.ini")).isDir());
-
     G.CommonObject->mode(2);
     FinishStartUp();
     EXPECT_EQ(G.SpecialModeFlag, -1);
@@ -242,13 +229,13 @@ TEST(StartUp, MainRunsAFirstStart)
     testutil::writeFile(h.tmp.path("x"), "");
     QDir().mkpath(h.prog());
     testutil::writeFile(h.prog("AuditDoubleClick.ini"), "FileCount=1\r\n");
-    // Left by an earlier run: older than the lock this start takes.
+    // Left by an earlier run that no copy took: it stays for this copy's hand-off poll.
     QFile stale(h.prog("AuditDoubleClick.ini"));
     ASSERT_TRUE(stale.open(QIODevice::ReadWrite));
     ASSERT_TRUE(stale.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
     stale.close();
     EXPECT_TRUE(Main());
-    EXPECT_FALSE(QFileInfo::exists(h.prog("AuditDoubleClick.ini")));
+    EXPECT_TRUE(QFileInfo::exists(h.prog("AuditDoubleClick.ini")));
     EXPECT_EQ(G.AlarmLevelCount, 4);
     EXPECT_TRUE(QFileInfo(h.prog("WK")).isDir());
     EXPECT_EQ(Message::WorkingFolder(), h.prog("WK/"));
