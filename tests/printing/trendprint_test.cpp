@@ -18,6 +18,9 @@
 #include "printing/ui/SPRDprint.h"
 #include "printing/ui/frmPrintSet.h"
 #include "printing/ui/frmPrint_wk.h"
+#include "dialogs/series/ui/frmMultiScaleSet.h"
+#include "platform/ui/grid/gridview.h"
+#include "tools/ui/frmRECSUB.h"
 #include "shell/ui/programhooks.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/support/fileanswers.h"
@@ -31,11 +34,16 @@
 #include <QScreen>
 #include <QWindow>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QMenuBar>
 #include <QProcess>
+#include <QTest>
 #include <QStatusBar>
 #include <QToolBar>
 #include <cmath>
+#include <ostream>
+#include <utility>
 
 using ScrollTM::ToolWindows;
 using ScrollTM::TrendWindows;
@@ -530,4 +538,109 @@ TEST_F(TrendPrintTest, TheMaximisedCaptureWaitsForTheWholeScreen)
     EXPECT_EQ(printWindows, 1);
     EXPECT_EQ(f.picClipBoard.width(), screen.width() - frame) << "the window captured at the screen's width";
     EXPECT_EQ(f.geometry(), QRect(40, 50, 620, 460)) << "and given back its place";
+}
+
+namespace {
+
+// Where a grid stands scrolled: the first column it shows and the pixel its header starts at.
+struct Scrolled {
+    int column = 0, offset = 0;
+    bool operator==(const Scrolled&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Scrolled& s) { return o << s.column << "@" << s.offset; }
+
+Scrolled scrolledOf(const platform::GridView& v)
+{
+    return {v.horizontalScrollBar()->value(), v.horizontalHeader()->offset()};
+}
+
+} // namespace
+
+// A window of eight pens at less than the screen's size, in multi-scale display (Pens, Multi,
+// OK), with cursors A and B placed by clicks: its readout is narrower than its columns, and the
+// user scrolls it to its right end. The print captures the window on the whole screen,
+// where the readout could show more: the picture shows the readout as the window showed it
+// (the same columns from the same left edge, and more of them), and the window, given back its
+// place, shows it so too.
+TEST_F(TrendPrintTest, PrintingLeavesTheReadoutAsTheWindowShowedIt)
+{
+    frmScrollTime& f = loaded(1, {file(QStringLiteral("a.ztf"), gen::plantPlan(8, 60))});
+    f.showNormal();
+    f.setGeometry(QRect(40, 50, 620, 460));
+    settle();
+    {
+        platform::ScopedModalHandler modal([&](QDialog& d) {
+            if (auto* pens = qobject_cast<frmRECSUB*>(&d)) {
+                pens->Command3[2]->click();
+                pens->Command1->click();
+                return pens->result();
+            }
+            if (auto* table = qobject_cast<frmMultiScaleSet*>(&d))
+                table->cmdOK->click();
+            return d.result();
+        });
+        f.ExecFileCommand(4);
+        settle();
+    }
+    ASSERT_EQ(f.Data().MultiScaleTable.ScaleType, 2);
+    // Cursors A and B by their buttons and a click on the plot half way up.
+    chart::Chart2D& t = f.TrendChart();
+    for (const auto& [ab, record] : {std::pair{1, 20}, std::pair{2, 40}}) {
+        f.Toolbar2Button(ab == 1 ? 6 : 7)->trigger();
+        const chart::ChartAxis& y = t.axis(chart::AxisId::Y);
+        QPointF p;
+        ASSERT_TRUE(t.dataToPixel(record - 1, (y.min() + y.max()) / 2, p));
+        ASSERT_TRUE(t.plotRect().contains(p.toPoint())) << p.x() << " " << p.y();
+        t.mouseMove(0, 0, int(p.x()), int(p.y()));
+        t.mousePress(1, 0, int(p.x()), int(p.y()));
+        t.mouseRelease(1, 0, int(p.x()), int(p.y()));
+        settle();
+    }
+    platform::GridView& readout = *f.vaSpread2;
+    ASSERT_TRUE(readout.isVisible());
+    ASSERT_FALSE(readout.grid()->text(6, 2).isEmpty());
+    ASSERT_FALSE(readout.grid()->text(7, 2).isEmpty());
+    const int atA = readout.horizontalScrollBar()->value();
+    ASSERT_GT(atA, 0) << "the readout is scrolled to cursor A";
+    // The user scrolls to the grid's right end by clicks on the scroll bar's right arrow.
+    QScrollBar* bar = readout.horizontalScrollBar();
+    for (int n = 0; n < 10 && bar->value() < bar->maximum(); ++n) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 3, bar->height() / 2));
+        settle();
+    }
+    const Scrolled before = scrolledOf(readout);
+    ASSERT_GT(before.column, atA);
+    ASSERT_EQ(before.column, bar->maximum());
+    const QImage shown = readout.grab().toImage();
+    const int shownRight = readout.viewport()->geometry().right() + 1; // the scroll bar beside
+
+    // The readout as the capture takes it: the chart's cursor lines are drawn again right after.
+    QRect captured;
+    Scrolled whileCaptured;
+    auto& hook = frmScrollTime::Hooks().MarkLineDraw;
+    const auto draw = hook;
+    hook = [&](frmScrollTime& w) {
+        if (&w == &f && w.isMaximized()) {
+            captured = QRect(readout.mapTo(&f, QPoint(0, 0)), readout.size());
+            whileCaptured = scrolledOf(readout);
+        }
+        if (draw)
+            draw(w);
+    };
+    // The window manager answers the maximise and the restore some event passes later.
+    SlowWindowManager slow(f.windowHandle(), 4);
+    printCommand(f, [](frmPrintSet&) {});
+    hook = draw;
+    EXPECT_EQ(printWindows, 1);
+    ASSERT_TRUE(captured.isValid());
+    ASSERT_GT(captured.width(), shown.width()) << "the readout is wider on the whole screen";
+    EXPECT_EQ(whileCaptured.offset, before.offset) << "the header where the window had it";
+    // The picture's readout, as far as the window's reached, is the window's: its header row
+    // and the rows of the date, the time and the first pens.
+    const QSize common(shownRight, std::min(shown.height(), captured.height()) / 2);
+    const QImage printed = f.picClipBoard.copy(QRect(captured.topLeft(), common)).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(printed, shown.copy(QRect(QPoint(0, 0), common)).convertToFormat(QImage::Format_RGB32));
+
+    EXPECT_EQ(f.geometry(), QRect(40, 50, 620, 460));
+    EXPECT_EQ(scrolledOf(readout), before) << "the window keeps the readout where it was";
 }

@@ -10,6 +10,7 @@
 #include "common/ui/windows.h"
 #include "platform/chart/chart2d.h"
 #include "platform/twips.h"
+#include "platform/ui/grid/gridview.h"
 #include "platform/ui/dialogs.h"
 #include "trend/interaction/ui/cursorreadout.h"
 #include "trend/window/loadturn.h"
@@ -22,13 +23,16 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace ScrollTM {
@@ -118,6 +122,49 @@ void InstallFileCommands()
         return accepted == -1;
     };
 }
+
+namespace {
+
+// Where a grid stands scrolled: its scroll bars' values and its headers' pixel offsets (a grid
+// scrolled to its end shows its last column whole at the right edge, the first maybe cut).
+struct GridPlace {
+    int row = 0, column = 0, top = 0, left = 0;
+};
+
+GridPlace GridPlaceOf(const platform::GridView& v)
+{
+    return {v.verticalScrollBar()->value(), v.horizontalScrollBar()->value(), v.verticalHeader()->offset(),
+            v.horizontalHeader()->offset()};
+}
+
+// The grid shows again what it showed from its top left edge. A grid larger than when the place
+// was taken shows more at its right and bottom: its scroll bars may then stop short of the
+// place, but its headers, and the cells with them, start where they did.
+void PutGridAt(platform::GridView& v, const GridPlace& p)
+{
+    v.horizontalScrollBar()->setValue(p.column);
+    v.verticalScrollBar()->setValue(p.row);
+    v.horizontalHeader()->setOffset(p.left);
+    v.verticalHeader()->setOffset(p.top);
+    v.viewport()->update();
+}
+
+// A window manager gives a window its new size some event passes after it was asked: waits for
+// that size (a second at most), then for the layout that follows it.
+void WaitForSize(QWidget* w, const std::function<bool()>& reached)
+{
+    QPointer<QWidget> self(w);
+    QDeadlineTimer deadline(1000);
+    QCoreApplication::processEvents();
+    while (self && !reached() && !deadline.hasExpired()) {
+        QThread::msleep(5);
+        QCoreApplication::processEvents();
+    }
+    if (self)
+        QCoreApplication::processEvents(); // the layouts the new size asked for
+}
+
+} // namespace
 
 void CaptureTrendWindow()
 {
@@ -415,25 +462,14 @@ void frmScrollTime::PenCommand()
 
 void frmScrollTime::waitForMaximisedSize()
 {
-    // A window manager gives the window the whole screen some event passes after it was asked;
-    // the capture waits for that size (a second at most), then for the layout that follows it.
-    QPointer<frmScrollTime> self(this);
-    auto whole = [this] {
+    ScrollTM::WaitForSize(this, [this] {
         const QScreen* s = screen();
         if (!s)
             return true;
         const QRect frame = frameGeometry(), inner = geometry();
         const QSize target = s->availableGeometry().size() - QSize(frame.width() - inner.width(), frame.height() - inner.height());
         return width() >= std::min(target.width(), maximumWidth()) && height() >= std::min(target.height(), maximumHeight());
-    };
-    QDeadlineTimer deadline(1000);
-    QCoreApplication::processEvents();
-    while (self && !whole() && !deadline.hasExpired()) {
-        QThread::msleep(5);
-        QCoreApplication::processEvents();
-    }
-    if (self)
-        QCoreApplication::processEvents(); // the layouts the new size asked for
+    });
 }
 
 void frmScrollTime::PrintCommand()
@@ -459,21 +495,28 @@ void frmScrollTime::PrintCommand()
         CloseToolWindows();
         const QRect before = geometry();
         const Qt::WindowStates state = windowState();
+        // The layouts of the new sizes scroll the readout to cursor A; the picture shows it, and
+        // the window keeps it, where the user had it.
+        const ScrollTM::GridPlace readout = ScrollTM::GridPlaceOf(*vaSpread2);
         setWindowState(Qt::WindowMaximized);
         waitForMaximisedSize();
         if (!self)
             return;
+        ScrollTM::PutGridAt(*vaSpread2, readout);
         repaint();
         ScrollTM::CaptureTrendWindow();
         if (Hooks().MarkLineDraw)
             Hooks().MarkLineDraw(*this);
         // Back as it was: a maximised window stays maximised, any other gets its place back.
         setWindowState(state);
-        if (!(state & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        if (!(state & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
             setGeometry(before);
-        QCoreApplication::processEvents();
+            ScrollTM::WaitForSize(this, [this, before] { return geometry().size() == before.size(); });
+        } else
+            QCoreApplication::processEvents();
         if (!self)
             return;
+        ScrollTM::PutGridAt(*vaSpread2, readout);
         G.PrintWindowWidth = twipsOf(width());
         G.PrintWindowHeight = twipsOf(height());
         G.PrintCommentHeight = twipsOf(Commentset->height());
