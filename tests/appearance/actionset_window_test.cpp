@@ -8,6 +8,7 @@
 #include "common/ui/windows.h"
 #include "dialogs/appearance/axisstyle.h"
 #include "dialogs/appearance/ui/frmActionSet.h"
+#include "dialogs/appearance/ui/frmYAxesStyle.h"
 #include "platform/chart/chart2d.h"
 #include "platform/ui/chart/chartwidget.h"
 #include "platform/ui/grid/gridview.h"
@@ -16,11 +17,15 @@
 #include "shell/ui/programhooks.h"
 #include "tests/gen/vdgen.h"
 #include "tests/gen/ztfgen.h"
+#include "tests/support/modalanswer.h"
 #include "tests/support/testutil.h"
 #include "trend/window/ui/toolwindows.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -354,4 +359,110 @@ TEST_F(ActionSetTest, AfterAZoomTheTimeLabelsComeBackAsTheLoadShowedThem)
     settle();
     EXPECT_EQ(labels().join(u' ').toStdString(), loaded.join(u' ').toStdString());
     closeTool(t);
+}
+
+// A window of marks alone (an older recorder's file with two event strokes and no record): a zoom
+// drag of the action tool, its Reset and the Y-axis dialog leave the value axis on the marks' 0 to
+// 100 with its own labels and no second scale, and the stroke stands at its time and value after
+// each: from 75 at 10:01:00 down to 25 at 10:00:30 (records 60 and 30).
+TEST_F(ActionSetTest, AMarksOnlyWindowKeepsItsAxisAndStrokesThroughZoomResetAndTheYAxisDialog)
+{
+    gen::VdPlan p = testsupport::vdPlan(3, 0);
+    p.setStart(2025, 2, 3, 10, 0, 0);
+    gen::VdEventPlan a;
+    a.field0 = uint32_t(gen::recorderSeconds(2025, 2, 3, 10, 1, 0));
+    a.y = 250;
+    a.link = 1;
+    a.orientation = 1;
+    a.color = 9; // magenta: no other part of the chart has it
+    a.penWidth = 3;
+    gen::VdEventPlan b;
+    b.field0 = 30;
+    b.y = 750;
+    p.events = {a, b};
+    Boxes boxes; // the load's notices
+    frmScrollTime& f = handOver(writeVd(p, QStringLiteral("marks.ztf")), 3, 0, QStringLiteral("ZTF"), QSize(1000, 700));
+    ASSERT_EQ(f.Data().MarkTable.HasMarks, -1);
+    chart::Chart2D& t = f.TrendChart();
+    chart::ChartAxis& y = t.axis(AxisId::Y);
+    ASSERT_DOUBLE_EQ(y.min(), 0);
+    ASSERT_DOUBLE_EQ(y.max(), 100);
+    const QString title = y.title();
+
+    // The value axis as shown: no second scale, each label reading the value it stands at.
+    auto plainAxis = [&](const char* what) {
+        SCOPED_TRACE(what);
+        t.layout();
+        EXPECT_FALSE(t.axis(AxisId::Y2).isShown());
+        EXPECT_EQ(y.title(), title);
+        const auto labels = y.annotations();
+        ASSERT_GE(labels.size(), 2u);
+        for (const auto& [value, text] : labels) {
+            bool ok = false;
+            const double read = QString(text).replace(u',', u'.').toDouble(&ok);
+            EXPECT_TRUE(ok) << text.toStdString();
+            EXPECT_NEAR(read, value, 1e-9) << text.toStdString();
+        }
+    };
+    // The magenta pixels of the chart as drawn, overlays included, against the stroke's ends.
+    auto strokeAt = [&](const char* what) {
+        SCOPED_TRACE(what);
+        t.layout();
+        QImage img(t.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        QPainter painter(&img);
+        t.render(painter);
+        painter.end();
+        QRect box;
+        for (int yy = 0; yy < img.height(); ++yy)
+            for (int xx = 0; xx < img.width(); ++xx)
+                if (img.pixel(xx, yy) == qRgb(255, 0, 255))
+                    box |= QRect(xx, yy, 1, 1);
+        QPointF from, to;
+        ASSERT_TRUE(t.dataToPixel(60, 75, from));
+        ASSERT_TRUE(t.dataToPixel(30, 25, to));
+        ASSERT_FALSE(box.isEmpty()) << "no stroke drawn";
+        EXPECT_NEAR(box.left(), to.x(), 3);
+        EXPECT_NEAR(box.right(), from.x(), 3);
+        EXPECT_NEAR(box.top(), from.y(), 3);
+        EXPECT_NEAR(box.bottom(), to.y(), 3);
+    };
+    plainAxis("loaded");
+    strokeAt("loaded");
+
+    frmActionSet* tl = tool(f, 17);
+    ASSERT_NE(tl, nullptr);
+    tl->OPaction[3]->click();
+    QWidget* w = f.Chart2D1[0];
+    QPointF from, to;
+    ASSERT_TRUE(t.dataToPixel(15, 95, from));
+    ASSERT_TRUE(t.dataToPixel(80, 10, to));
+    mouse(w, QEvent::MouseButtonPress, from.toPoint(), Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        mouse(w, QEvent::MouseMove, (from + (to - from) * step / 4).toPoint(), Qt::NoButton, Qt::LeftButton);
+    mouse(w, QEvent::MouseButtonRelease, to.toPoint(), Qt::LeftButton, Qt::NoButton);
+    settle();
+    ASSERT_GT(y.min(), 0);
+    ASSERT_LT(y.max(), 100);
+    plainAxis("zoomed");
+    strokeAt("zoomed");
+    shot(f, "marks-zoomed.png");
+
+    tl->cmdReset->click();
+    settle();
+    EXPECT_DOUBLE_EQ(y.min(), 0);
+    EXPECT_DOUBLE_EQ(y.max(), 100);
+    plainAxis("reset");
+    strokeAt("reset");
+    closeTool(tl);
+
+    // The Y-axis dialog, OK without a change.
+    EXPECT_EQ(testsupport::workDialog<frmYAxesStyle>([&] { f.Toolbar2Button(11)->trigger(); },
+                                                    [](frmYAxesStyle& dlg) { dlg.Command2[0]->click(); }),
+              1);
+    settle();
+    EXPECT_DOUBLE_EQ(y.min(), 0);
+    EXPECT_DOUBLE_EQ(y.max(), 100);
+    plainAxis("after the Y-axis dialog");
+    strokeAt("after the Y-axis dialog");
 }

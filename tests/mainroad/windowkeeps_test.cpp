@@ -80,6 +80,12 @@ struct TimeAxisShown {
 
 class WindowKeeps : public UserRoadTest {
 protected:
+    // A picture of `w` under TERVO_SHOT_DIR when that is set.
+    static void shot(QWidget& w, const char* name)
+    {
+        if (const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR"); !dir.isEmpty())
+            w.grab().save(dir + u'/' + QLatin1String(name));
+    }
     // The program ended and started again on the same folders: nothing of the run stays in memory.
     void restart()
     {
@@ -219,6 +225,8 @@ TEST_F(WindowKeeps, AViewOpensInItsDisplayOnEveryStart)
             ASSERT_NE(g, nullptr);
             EXPECT_EQ(g->DisplayMode(), mode);
             EXPECT_EQ(g->Data().RecordCount, kRecords);
+            if (mode == 2 && start == 2)
+                shot(*g, "circular-second-start.png");
         }
     }
     EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
@@ -241,12 +249,14 @@ TEST_F(WindowKeeps, AReversedAxisTurnsEveryScaleAndTurnsBackInEveryScaleType)
     ASSERT_TRUE(t.axis(chart::AxisId::Y2).isShown());
     EXPECT_TRUE(t.axis(chart::AxisId::Y).isReversed());
     EXPECT_TRUE(t.axis(chart::AxisId::Y2).isReversed()) << "the right-hand scale reads as the plot is drawn";
+    shot(*f, "reversed-double.png");
 
     scaleType(*f, 2);
     ASSERT_EQ(f->Data().MultiScaleTable.ScaleType, 2);
     const ScrollTM::ScaleDrawing* panel = ScrollTM::ScaleDrawingOf(f->Picture1[0]);
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->reversed) << "the scale panel reads as the plot is drawn";
+    shot(*f, "reversed-multi.png");
     clickReversed(*f);
     EXPECT_FALSE(t.axis(chart::AxisId::Y).isReversed());
     panel = ScrollTM::ScaleDrawingOf(f->Picture1[0]);

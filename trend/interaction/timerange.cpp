@@ -202,8 +202,13 @@ void TimeRange::SetZoom(int32_t level)
         RangeUpdatingGuard guard(st_.RangeUpdating);
         changed();
     });
-    // Another range shown, as at a scroll: a comment text whose point now stands near the right
-    // edge turns to the left of it instead of running past the chart area.
+    // Another range shown, as at a scroll: the mark strokes stand at their times and values on
+    // the axes as they are now, and a comment text whose point now stands near the right edge
+    // turns to the left of it instead of running past the chart area.
+    step([&] {
+        if (hooks_.DrawMarkLines)
+            hooks_.DrawMarkLines();
+    });
     step([&] {
         if (hooks_.FitMessageLabels)
             hooks_.FitMessageLabels();

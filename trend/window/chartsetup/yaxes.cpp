@@ -165,6 +165,10 @@ void Y_AxisSet(const ChartSetupContext& c, int16_t No, int16_t chno, int16_t Yax
     if (which == 2)
         axis.setReversed(c.Trend->axis(chart::AxisId::Y).isReversed());
     c.D->YAxisChannel[size_t(which)] = chno;
+    // A window of marks alone draws no channel: its value axis keeps the marks' 0 to 100 in
+    // plain numbers, with no channel's scale, title or second axis put on it.
+    if (c.D->ChannelCount <= 0)
+        return;
     if (chno < 0 || chno > kPens)
         return;
     axis.setAnnotationMethod(chart::AnnotateValueLabels);
