@@ -2,6 +2,7 @@
 
 #include "recorder/decoder/clsVDP.h"
 #include "recorder/detect/filedetect.h"
+#include "recorder/detect/viewfile.h"
 #include "recorder/fileset/startorder.h"
 #include "common/globals.h"
 #include "common/language.h"
@@ -105,7 +106,7 @@ struct Scan {
             stop = true;
             return;
         }
-        if (upper.endsWith(QLatin1String("VDB"))) {
+        if (recorder::IsSavedView(name)) {
             notOpened() << names; // a saved view opens alone
             names = {name};
             kind = Kind::View;
@@ -255,7 +256,7 @@ int NotOpenedReason(const QString& name)
     const QString upper = name.toUpper();
     if (upper.endsWith(QLatin1String("ZTA")))
         return kAuditAloneText;
-    if (upper.endsWith(QLatin1String("VDB")))
+    if (recorder::IsSavedView(name))
         return kViewAloneText;
     if (upper.endsWith(QLatin1String(".CSV")))
         return kCsvText;

@@ -1,5 +1,7 @@
 #include "shell/mainlogic.h"
 
+#include "recorder/detect/viewfile.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,7 +23,7 @@ FirstCommand DecideFirstCommand(const QStringList& openNames, int openCount,
         c.command = 3;
     } else if (openCount == 1) {
         const QString e = lastThreeUpper(openNames);
-        if (e == QLatin1String("VDB"))
+        if (recorder::IsSavedView(openNames.value(0)))
             c.pendingKind = openNames.value(0);
         else if (e == QLatin1String("DND"))
             c.pendingKind = QStringLiteral("DND");
@@ -39,9 +41,9 @@ QString PendingKindForHandOff(const QStringList& openNames, int openCount)
         return {};
     if (openCount > 1)
         return QStringLiteral("ZTF");
-    const QString e = lastThreeUpper(openNames);
-    if (e == QLatin1String("VDB"))
+    if (recorder::IsSavedView(openNames.value(0)))
         return openNames.value(0);
+    const QString e = lastThreeUpper(openNames);
     if (e == QLatin1String("CSV"))
         return QStringLiteral("CSV");
     return QStringLiteral("ZTF");

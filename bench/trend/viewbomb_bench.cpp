@@ -12,7 +12,9 @@
 // 35,999,990 values of slowly changing signals, as a recorder writes them): loaded from its ZTF,
 // saved by the save command, opened into another window. Prints the save and open times and
 // their peak memory above the window's size before each, beside the floor: the same values read
-// from their ZTF into a window (time, peak memory above the empty window).
+// from their ZTF into a window (time, peak memory above the empty window). Aims: the save within
+// 1.5 times the load's memory (it makes its large members one at a time), the open reading each
+// value once (its time near the load's).
 #include "bench/common/benchsupport.h"
 #include "bench/common/benchprogram.h"
 
@@ -298,7 +300,14 @@ int main(int argc, char** argv)
     std::printf("  the bundle within its counts: refused in %.0f ms at %.0f MB above idle, beside the open's %.0f ms and "
                 "%.0f MB\n",
                 withinCountsMs, withinCountsMb, openMs, openMb);
-    within = within && loaded && saved && opened && withinCountsMb <= openMb;
+    // The save holds one member of the size of the values at a time beside the window, the open
+    // reads each value once: aims against the load of the same values.
+    const bool saveWithin = saveMb <= 1.5 * loadMb;
+    std::printf("  save peak %6.0f MB | floor: 1.5 x the load's %6.0f MB = %6.0f MB | %s\n", saveMb, loadMb, 1.5 * loadMb,
+                saveWithin ? "within" : "OVER");
+    std::printf("  open %7.0f ms, %6.0f MB | floor: the load of the same values %7.0f ms, %6.0f MB (%.2f x its time)\n",
+                openMs, openMb, loadMs, loadMb, loadMs > 0 ? openMs / loadMs : 0.0);
+    within = within && loaded && saved && opened && withinCountsMb <= openMb && saveWithin;
     h->close();
     g->close();
     return within ? 0 : 1;

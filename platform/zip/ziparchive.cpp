@@ -27,7 +27,63 @@ bool bareName(const QString& n)
 
 } // namespace
 
-QByteArray ArchiveBytes(const std::vector<Member>& members, int level)
+namespace {
+
+// A made member's source: its bytes are made when libzip opens it to pack it, and let go when it
+// closes it. Only a size known beforehand is told, so nothing is made before its turn.
+struct MadeSource {
+    const MadeMember* member = nullptr;
+    QByteArray bytes;
+    zip_uint64_t at = 0;
+    zip_error_t error{};
+
+    static zip_int64_t call(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd)
+    {
+        auto* m = static_cast<MadeSource*>(self);
+        switch (cmd) {
+        case ZIP_SOURCE_OPEN:
+            m->bytes = m->member->make ? m->member->make() : QByteArray();
+            m->at = 0;
+            if (m->bytes.isNull()) {
+                zip_error_set(&m->error, ZIP_ER_READ, 0);
+                return -1;
+            }
+            return 0;
+        case ZIP_SOURCE_READ: {
+            const zip_uint64_t n = std::min(len, zip_uint64_t(m->bytes.size()) - m->at);
+            std::copy_n(m->bytes.constData() + m->at, n, static_cast<char*>(data));
+            m->at += n;
+            return zip_int64_t(n);
+        }
+        case ZIP_SOURCE_CLOSE:
+            m->bytes = QByteArray();
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* st = static_cast<zip_stat_t*>(data);
+            zip_stat_init(st);
+            if (m->member->size >= 0) {
+                st->size = zip_uint64_t(m->member->size);
+                st->valid |= ZIP_STAT_SIZE;
+            }
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&m->error, data, len);
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&m->error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+};
+
+} // namespace
+
+QByteArray ArchiveBytes(const std::vector<MadeMember>& members, int level)
 {
     zip_error_t err;
     zip_error_init(&err);
@@ -41,27 +97,34 @@ QByteArray ArchiveBytes(const std::vector<Member>& members, int level)
         return {};
     }
     zip_source_keep(buffer); // kept past zip_close to read the result
+    // The sources live until the archive is closed.
+    std::vector<MadeSource> sources(members.size());
     bool ok = true;
-    for (const Member& m : members) {
-        zip_source_t* s = zip_source_buffer(z, m.data.constData(), zip_uint64_t(m.data.size()), 0);
-        const QByteArray name = m.name.toUtf8();
+    for (size_t k = 0; k < members.size() && ok; ++k) {
+        MadeSource& m = sources[k];
+        m.member = &members[k];
+        zip_error_init(&m.error);
+        zip_source_t* s = zip_source_function(z, &MadeSource::call, &m);
+        const QByteArray name = members[k].name.toUtf8();
         const zip_int64_t i = s ? zip_file_add(z, name.constData(), s, ZIP_FL_ENC_UTF_8) : -1;
         if (i < 0) {
             if (s)
                 zip_source_free(s);
             ok = false;
-            break;
-        }
-        if (zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, zip_uint32_t(std::clamp(level, 0, 9))) != 0) {
+        } else if (zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, zip_uint32_t(std::clamp(level, 0, 9)))
+                   != 0) {
             ok = false;
-            break;
         }
     }
     if (!ok || zip_close(z) != 0) {
         zip_discard(z); // a failed close leaves the archive open
         zip_source_free(buffer);
+        for (MadeSource& m : sources)
+            zip_error_fini(&m.error);
         return {};
     }
+    for (MadeSource& m : sources)
+        zip_error_fini(&m.error);
     QByteArray out;
     if (zip_source_open(buffer) == 0) {
         zip_stat_t st;
@@ -77,15 +140,37 @@ QByteArray ArchiveBytes(const std::vector<Member>& members, int level)
     return out;
 }
 
-bool WriteArchive(const QString& path, const std::vector<Member>& members, int level, QString* error)
+QByteArray ArchiveBytes(const std::vector<Member>& members, int level)
 {
-    const QByteArray bytes = ArchiveBytes(members, level);
+    std::vector<MadeMember> made;
+    made.reserve(members.size());
+    for (const Member& m : members)
+        made.push_back({m.name, [&m] { return m.data.isNull() ? QByteArray("") : m.data; }, m.data.size()});
+    return ArchiveBytes(made, level);
+}
+
+namespace {
+
+bool writeBytes(const QString& path, const QByteArray& bytes, QString* error)
+{
     if (bytes.isEmpty()) {
         if (error)
             *error = QStringLiteral("the archive could not be built");
         return false;
     }
     return writeFileAtomic(path, bytes, error);
+}
+
+} // namespace
+
+bool WriteArchive(const QString& path, const std::vector<Member>& members, int level, QString* error)
+{
+    return writeBytes(path, ArchiveBytes(members, level), error);
+}
+
+bool WriteArchive(const QString& path, const std::vector<MadeMember>& members, int level, QString* error)
+{
+    return writeBytes(path, ArchiveBytes(members, level), error);
 }
 
 struct ArchiveReader::Handle {
@@ -318,6 +403,51 @@ ReadResult ReadArchiveBytes(const QByteArray& archive, const MemberCaps& allowed
 {
     ArchiveReader a;
     return readEvery(a, a.open(archive, allowed));
+}
+
+std::optional<std::vector<QString>> MemberNames(const QString& path)
+{
+    QFile f;
+    if (!openRegularFile(f, path))
+        return std::nullopt;
+    const qint64 size = f.size();
+    // The end record (22 bytes) closes the archive, after a comment of up to 65,535 bytes.
+    constexpr qint64 kEndRecord = 22, kLongestComment = 0xFFFF;
+    if (size < kEndRecord)
+        return std::nullopt;
+    const qint64 tailAt = std::max<qint64>(0, size - kEndRecord - kLongestComment);
+    if (!f.seek(tailAt))
+        return std::nullopt;
+    const QByteArray tail = f.read(size - tailAt);
+    if (tail.size() != size - tailAt)
+        return std::nullopt;
+    auto u16 = [](const QByteArray& b, qsizetype at) { return quint32(uchar(b[at]) | uchar(b[at + 1]) << 8); };
+    auto u32 = [&](const QByteArray& b, qsizetype at) { return u16(b, at) | u16(b, at + 2) << 16; };
+    const qsizetype end = tail.lastIndexOf(QByteArrayLiteral("PK\x05\x06"));
+    if (end < 0 || end + kEndRecord > tail.size())
+        return std::nullopt;
+    const quint32 entries = u16(tail, end + 10);
+    const qint64 dirSize = u32(tail, end + 12), dirAt = u32(tail, end + 16);
+    // A directory beyond the file (or a 64-bit one, marked by all ones) is none this reader takes.
+    if (dirAt + dirSize > tailAt + end || dirSize > (qint64(1) << 24) || !f.seek(dirAt))
+        return std::nullopt;
+    const QByteArray dir = f.read(dirSize);
+    if (dir.size() != dirSize)
+        return std::nullopt;
+    std::vector<QString> names;
+    qsizetype at = 0;
+    for (quint32 k = 0; k < entries; ++k) {
+        constexpr qsizetype kEntry = 46;
+        if (at + kEntry > dir.size() || !dir.mid(at, 4).startsWith(QByteArrayLiteral("PK\x01\x02")))
+            return std::nullopt;
+        const qsizetype nameLen = u16(dir, at + 28);
+        const qsizetype next = at + kEntry + nameLen + u16(dir, at + 30) + u16(dir, at + 32);
+        if (next > dir.size())
+            return std::nullopt;
+        names.push_back(QString::fromUtf8(dir.mid(at + kEntry, nameLen)));
+        at = next;
+    }
+    return names;
 }
 
 QString LibraryVersion()

@@ -10,8 +10,10 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::zip {
@@ -26,6 +28,18 @@ struct Member {
 bool WriteArchive(const QString& path, const std::vector<Member>& members, int level = 9, QString* error = nullptr);
 // The archive as bytes (empty on failure).
 QByteArray ArchiveBytes(const std::vector<Member>& members, int level = 9);
+
+// A member whose bytes are made only when the archive packs it and let go once packed, so that
+// an archive of large members never holds more than one of them. A null array from `make` fails
+// the archive.
+struct MadeMember {
+    QString name;
+    std::function<QByteArray()> make;
+    qint64 size = -1; // the size `make` gives, when it is known beforehand
+};
+// The same as WriteArchive and ArchiveBytes, with the members made one at a time.
+bool WriteArchive(const QString& path, const std::vector<MadeMember>& members, int level = 9, QString* error = nullptr);
+QByteArray ArchiveBytes(const std::vector<MadeMember>& members, int level = 9);
 
 enum class ReadError {
     None,
@@ -52,6 +66,11 @@ struct ReadResult {
 using MemberCaps = std::map<QString, qint64>;
 ReadResult ReadArchive(const QString& path, const MemberCaps& allowed, qint64 maxArchiveBytes = qint64(1) << 31);
 ReadResult ReadArchiveBytes(const QByteArray& archive, const MemberCaps& allowed);
+
+// The member names a ZIP file lists in its central directory, read from its end alone (nothing is
+// inflated, a large archive is not read whole); nullopt for a file that is not a regular file or
+// holds no readable ZIP directory.
+std::optional<std::vector<QString>> MemberNames(const QString& path);
 
 // One member of an ArchiveReader inflated a block at a time as a reader takes it: a source of the
 // size the member declares, never inflated beyond that. After the reader, finish() says whether

@@ -6,6 +6,7 @@
 #include "recorder/decoder/recordermask.h"
 #include "recorder/detect/filedetect.h"
 #include "recorder/detect/headersource.h"
+#include "recorder/detect/viewfile.h"
 #include "recorder/time/timebase.h"
 
 #include <QDateTime>
@@ -136,7 +137,7 @@ void clsVDP::FileSetChGet(const QString& fileName, int16_t& channelCount) const
 {
     channelCount = 0;
     const QString ext = etc::FileExtension3(fileName);
-    if (ext == u"VDB")
+    if (recorder::IsSavedView(fileName))
         return;
     try {
         recorder::detect::FileHeader f(fileName);

@@ -3,6 +3,7 @@
 #include "recorder/decoder/clsVDP.h"
 #include "recorder/detect/filedetect.h"
 #include "recorder/detect/headersource.h"
+#include "recorder/detect/viewfile.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -18,7 +19,7 @@ std::optional<FileStart> DataFileStart(const QString& path)
         if (!QFileInfo(path).isFile())
             return std::nullopt;
         const QString ext = etc::FileExtension3(path);
-        if (ext == u"CSV" || ext == u"VDB")
+        if (ext == u"CSV" || recorder::IsSavedView(path))
             return std::nullopt;
         if (ext == u"ZTF" && clsVDP::FileHeadCheck(path, 0)) {
             clsVDP head;

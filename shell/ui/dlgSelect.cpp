@@ -37,6 +37,8 @@ using uikit::tw;
 namespace {
 
 constexpr int kHelpContext = 2004;
+// The file type of saved views.
+constexpr int16_t kViewType = 1;
 
 // Columns (0-based) of the lists. The file list sorts its size and date columns by hidden keys;
 // the selected list keeps its size and date keys after the columns the file-set rows fill.
@@ -353,6 +355,12 @@ void dlgSelect::Command1_Click(int index)
     try {
         switch (index) {
         case 0: {
+            if (dispType_ == kViewType) {
+                SelectView();
+                ReturnFocus();
+                SetThirdColumnHeader();
+                break;
+            }
             recorder::ui::TreeFileRows files(ListView1[0]), selected(ListView1[1], selectedKeys);
             try {
                 recorder::RecorderFileReader().Select_FileSet(windowNo_, files, folderText_, selected, [](int n) {
@@ -393,6 +401,21 @@ void dlgSelect::Command1_Click(int index)
     } catch (...) {
         // Errors of the buttons' work are not reported; the dialog stays open.
     }
+}
+
+void dlgSelect::SelectView()
+{
+    // The first marked file of the list, in list order.
+    QString path;
+    for (int r = 0; r < ListView1[0]->topLevelItemCount() && path.isEmpty(); ++r)
+        if (const QTreeWidgetItem* it = ListView1[0]->topLevelItem(r); it->isSelected())
+            path = folderText_ + it->text(0);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return; // nothing marked, or the file went meanwhile: nothing to say
+    // A view opens alone: it takes the place of the file selected before.
+    ListView1[1]->clear();
+    setType_ = dispType_;
+    AddSelectedRow(path);
 }
 
 bool dlgSelect::AddSelectedRow(const QString& path)
@@ -465,7 +488,7 @@ bool dlgSelect::RegisterFiles()
     QStringList paths;
     for (int r = 0; r < tree->topLevelItemCount(); ++r)
         paths << tree->topLevelItem(r)->text(kSelPath);
-    const SelectFiles::Registration reg = SelectFiles::PrepareRegistration(paths, G.SelectFolder);
+    const SelectFiles::Registration reg = SelectFiles::PrepareRegistration(paths);
     if (!reg.FailedFile.isEmpty()) {
         // The window keeps the files it has; the user can deselect the file and try again.
         Message::ShowMessage(Message::MsgError, etc::GetMessageText(553) + QStringLiteral("\r\n") + reg.FailedFile,

@@ -81,6 +81,8 @@ private:
     void SaveJoinedFiles();
     void AddJoinedFileRow(const QString& path);
     bool AddSelectedRow(const QString& path);
+    // Select in the list of saved views: the first marked view becomes the selected file.
+    void SelectView();
     void RemoveSelectedFiles();
     bool RegisterFiles();
     void Form_Unload();

@@ -5,6 +5,7 @@
 #include "recorder/decoder/clsVDP.h"
 #include "recorder/detect/filedetect.h"
 #include "recorder/detect/headersource.h"
+#include "recorder/detect/viewfile.h"
 #include "recorder/fileset/startorder.h"
 #include "recorder/time/timebase.h"
 #include "common/globals.h"
@@ -68,7 +69,7 @@ std::optional<FileSummary> GetFileSummary(const QString& path, int32_t intervalB
         if (!QFileInfo(path).isFile())
             return std::nullopt;
         const QString ext = etc::FileExtension3(path);
-        if (ext == u"CSV" || ext == u"VDB")
+        if (ext == u"CSV" || recorder::IsSavedView(path))
             return FileSummary{};
         if (ext == u"ZTF" && clsVDP::FileHeadCheck(path, 0))
             return maskedZtfSummary(path);
@@ -78,7 +79,7 @@ std::optional<FileSummary> GetFileSummary(const QString& path, int32_t intervalB
     }
 }
 
-Registration PrepareRegistration(QStringList paths, const QString& folder)
+Registration PrepareRegistration(QStringList paths)
 {
     Registration r;
     // Joined in the order of their starts, so that each file is drawn at its own time; files
@@ -97,8 +98,9 @@ Registration PrepareRegistration(QStringList paths, const QString& folder)
         r.StartMsecs.push_back(s->StartMsec);
         r.Interval = s->Interval;
         r.Total += int64_t(s->Channels) * std::max<int64_t>(0, s->RecordCount);
+        // The window is named by its first file's name, wherever that lies (never its folder).
         if (v == 0)
-            r.WindowFileName = path.startsWith(folder) ? path.mid(folder.size()) : path;
+            r.WindowFileName = QFileInfo(path).fileName();
     }
     return r;
 }

@@ -34,15 +34,15 @@ struct Registration {
     std::vector<int16_t> StartMsecs;
     int32_t Interval = 0;           // of the last file
     int64_t Total = 0;              // channels times records over all files
-    QString WindowFileName;         // the first file relative to the shown folder
+    QString WindowFileName;         // the first file's name
     QString FailedFile;             // set when a summary could not be read
 };
 
 // Values above which the registration asks first.
 constexpr int64_t kLargeSetValues = 3'600'000;
 
-// Summarises the files in the order of their starts, files that start together in path order. `folder` is the shown folder with its trailing "/".
-Registration PrepareRegistration(QStringList paths, const QString& folder);
+// Summarises the files in the order of their starts, files that start together in path order.
+Registration PrepareRegistration(QStringList paths);
 // Writes an accepted registration into the open-file list, with the set type and the window's
 // caption name.
 void CommitRegistration(const Registration& r, int16_t setType, int16_t window);

@@ -30,5 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // A bad audit file is its caller's to handle.
     }
     MainSUB::ParseCommandLine(QString::fromUtf8(bytes).replace(QLatin1Char('/'), QLatin1Char('_')));
+    // A start takes the names it did not open (to name them); left here, they would pile up from
+    // input to input, and every input would end with more memory held than it began with, which
+    // the fuzzer answers with a leak search each time.
+    MainSUB::TakeNotOpenedFiles();
     return 0;
 }

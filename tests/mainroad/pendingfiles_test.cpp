@@ -37,12 +37,15 @@ protected:
     // kept and registered (or cancelled).
     struct Answers {
         QStringList messages;
+        QStringList captions; // the first trend window's while each box is up
         QStringList selected;
         bool registerFiles = true;
         int dialogs = 0;
         platform::ScopedModalHandler handler{[this](QDialog& d) {
             if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
                 messages << box->MessageLabel()->text();
+                if (frmScrollTime* f = ScrollTM::ExistingTrendWindow(1))
+                    captions << f->windowTitle();
                 box->Button(0)->click();
                 return 0;
             }
@@ -418,4 +421,29 @@ TEST_F(PendingFiles, TheNoticeOfFilesLeftOutAndTheVerifiedBoxComeOneAfterTheOthe
     EXPECT_TRUE(notices[0].contains(QDir::toNativeSeparators(bad))) << qPrintable(notices[0]);
     ASSERT_NE(ExistingTrendWindow(1), nullptr);
     EXPECT_EQ(ExistingTrendWindow(1)->Data().RecordCount, 60);
+}
+
+// A set registered from another folder than the one the File Selection shows is named by its
+// first file's name: while a load's failure is told (the first DND file holds one record), the
+// window's caption shows that name, never the folder.
+TEST_F(PendingFiles, AFailedSetFromAnotherFolderNamesItsFirstFileOnly)
+{
+    gen::DndPlan one;
+    one.times = {{24, 1, 1, 0, 0, 20}};
+    one.recordCount = 1;
+    gen::DndPlan three;
+    three.times = {{24, 1, 1, 0, 1, 0}, {24, 1, 1, 0, 1, 10}, {24, 1, 1, 0, 1, 20}};
+    three.recordCount = 3;
+    ASSERT_TRUE(QDir().mkpath(tmp.path(QStringLiteral("set"))));
+    const QString first = tmp.path(QStringLiteral("set/one.dnd")), second = tmp.path(QStringLiteral("set/three.dnd"));
+    testutil::writeFile(first, gen::buildDnd(one));
+    testutil::writeFile(second, gen::buildDnd(three));
+    Answers answers;
+    openLikeAUser({first, second});
+    EXPECT_EQ(answers.dialogs, 1);
+    ASSERT_EQ(answers.messages.size(), 1) << qPrintable(answers.messages.join(u'|'));
+    ASSERT_EQ(answers.captions.size(), 1);
+    EXPECT_FALSE(answers.captions[0].contains(u'/')) << qPrintable(answers.captions[0]);
+    EXPECT_TRUE(answers.captions[0] == QStringLiteral("one.dnd") || answers.captions[0].isEmpty())
+        << qPrintable(answers.captions[0]);
 }

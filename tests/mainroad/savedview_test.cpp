@@ -10,6 +10,7 @@
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
 #include "platform/zip/ziparchive.h"
+#include "shell/ui/dlgSelect.h"
 #include "shell/ui/selectfiles.h"
 #include "tools/pengrid.h"
 #include "tools/ui/frmRECSUB.h"
@@ -32,7 +33,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -420,6 +423,9 @@ TEST_F(SavedView, DamagedAndHostileBundlesSay106AndLeaveTheWindowAsItWas)
         "if kind=='channels':\n  p=bytearray(m['TrndParaSet.sys']); p[26:28]=struct.pack('<h',400); m['TrndParaSet.sys']=bytes(p)\n"
         "if kind=='zoom':\n  p=bytearray(m['SaveParaData.sys']); p[1214:1216]=struct.pack('<h',101); m['SaveParaData.sys']=bytes(p)\n"
         "if kind=='records':\n  p=bytearray(m['TrndParaSet.sys']); p[0:4]=struct.pack('<i',3600000); m['TrndParaSet.sys']=bytes(p)\n"
+        "counts={'morerecords':(0,'<i',1000000),'fewerrecords':(0,'<i',899),'morepens':(26,'<h',4),"
+        "'fewerpens':(26,'<h',2),'morechannels':(28,'<h',10)}\n"
+        "if kind in counts:\n  at,f,v=counts[kind]; p=bytearray(m['TrndParaSet.sys']); p[at:at+struct.calcsize(f)]=struct.pack(f,v); m['TrndParaSet.sys']=bytes(p)\n"
         "if kind=='short': m['AlmStyle.sys']=m['AlmStyle.sys'][:-1]\n"
         "if kind=='scales':\n  p=bytearray(m['MultiScale.sys']); p[2:4]=struct.pack('<h',5); m['MultiScale.sys']=bytes(p)\n"
         "if kind=='scalesshort': m['MultiScale.sys']=m['MultiScale.sys'][:-1]\n"
@@ -433,8 +439,11 @@ TEST_F(SavedView, DamagedAndHostileBundlesSay106AndLeaveTheWindowAsItWas)
         "  else: z.writestr(n,v)\n"
         "for n,v in extra: z.writestr(zipfile.ZipInfo(n),v)\n"
         "z.close()\n");
+    // Records, pens or channels in the per-window record that its members do not hold (more or
+    // fewer) make the bundle as damaged as a member that is.
     for (const char* kind : {"cut", "parent", "absolute", "duplicate", "extra", "bomb", "missing", "channels", "zoom",
-                             "records", "short", "scales", "scalesshort", "chart", "grid", "readout", "link"}) {
+                             "records", "short", "scales", "scalesshort", "chart", "grid", "readout", "link",
+                             "morerecords", "fewerrecords", "morepens", "fewerpens", "morechannels"}) {
         const QString bad = tmp.path(QStringLiteral("%1.vdb").arg(QLatin1String(kind)));
         python(make, {good, bad, QLatin1String(kind)});
         boxes.texts.clear();
@@ -504,13 +513,165 @@ MultiScaleBackupRecord multiBackup(float top)
 void answerSelection(const QString& path, int16_t type)
 {
     ScrollTM::ToolWindows().SelectFiles = [path, type](QWidget*, int w) {
-        const QString folder = QFileInfo(path).absolutePath() + u'/';
-        SelectFiles::CommitRegistration(SelectFiles::PrepareRegistration({path}, folder), type, int16_t(w));
+        SelectFiles::CommitRegistration(SelectFiles::PrepareRegistration({path}), type, int16_t(w));
         return 1;
     };
 }
 
+// The user's steps in the open command's File Selection: the folder of `path` shown (a click in
+// the folder list), a click on the row of `path`'s file in the file list, Select, Register.
+// What the lists showed is kept; message boxes met meanwhile are answered with OK and kept.
+struct SelectByClicks {
+    explicit SelectByClicks(const QString& file) : path(file) {}
+    QString path;
+    QStringList listed, selected, boxes;
+    platform::ScopedModalHandler handler{[this](QDialog& d) {
+        if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+            boxes << box->MessageLabel()->text();
+            box->Button(0)->click();
+            return 0;
+        }
+        auto* sel = dynamic_cast<dlgSelect*>(&d);
+        if (!sel)
+            return 0;
+        const QFileInfo file(path);
+        if (sel->Dir1Path() != file.absolutePath())
+            sel->SetDir1Path(file.absolutePath());
+        QTreeWidget* files = sel->ListView1[0];
+        listed = testutil::treeColumn(files, 0);
+        const QList<QTreeWidgetItem*> rows = files->findItems(file.fileName(), Qt::MatchExactly, 0);
+        if (rows.size() != 1) {
+            QTest::mouseClick(sel->Command1[3], Qt::LeftButton);
+            return sel->result();
+        }
+        files->scrollToItem(rows.first());
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(rows.first()).center());
+        QTest::mouseClick(sel->Command1[0], Qt::LeftButton);
+        selected = testutil::treeColumn(sel->ListView1[1], 0);
+        QTest::mouseClick(sel->Command1[2], Qt::LeftButton);
+        return sel->result();
+    }};
+};
+
 } // namespace
+
+// A window that holds a view: its open command lists the views of the folder; a click on
+// another one, Select and Register open that one into the window as Load view does, named by
+// it. Select puts it in the place of the view the window held.
+TEST_F(SavedView, TheOpenCommandTakesAListedViewBySelectAndOpensItOnRegister)
+{
+    frmScrollTime* f = opened(3, 900);
+    ASSERT_NE(f, nullptr);
+    const QString whole = tmp.path(QStringLiteral("whole.vdb"));
+    saveByCommand(*f, whole);
+    TrendWindowData& d = f->Data();
+    d.DisplayRange = {50, 400};
+    f->ZoomToDisplayRange();
+    const Snapshot zoomed = Snapshot::of(*f);
+    const QString part = tmp.path(QStringLiteral("part.vdb"));
+    saveByCommand(*f, part);
+
+    Boxes boxes;
+    handOver(whole);
+    frmScrollTime* g = ExistingTrendWindow(2);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->Data().FileListNames, QStringList{whole});
+    ASSERT_EQ(g->Data().TimeAxis.ZoomLevel, 0);
+    {
+        SelectByClicks user{part};
+        g->Toolbar1Button(2)->trigger();
+        settle();
+        EXPECT_TRUE(user.listed.contains(QStringLiteral("part.vdb"))) << qPrintable(user.listed.join(u'|'));
+        EXPECT_FALSE(user.listed.contains(QStringLiteral("plant.ztf")));
+        EXPECT_EQ(user.selected, QStringList{QStringLiteral("part.vdb")});
+        EXPECT_TRUE(user.boxes.isEmpty()) << qPrintable(user.boxes.join(u'|'));
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+    ASSERT_EQ(ExistingTrendWindow(2), g);
+    expectSame(zoomed, Snapshot::of(*g));
+    EXPECT_EQ(g->Data().FileListType, 1);
+    EXPECT_EQ(g->Data().FileListNames, QStringList{part});
+    EXPECT_EQ(g->windowTitle(), QStringLiteral("part.vdb"));
+}
+
+// A view saved under a name without ".vdb" is known by what it holds: it opens again by a
+// hand-off, a drop and the open command (Register of the view the window holds); a ZIP archive
+// that is no view keeps the message of a file that does not open here.
+TEST_F(SavedView, AViewSavedUnderAnyNameOpensByEveryWay)
+{
+    frmScrollTime* f = opened(3, 900);
+    ASSERT_NE(f, nullptr);
+    f->Data().DisplayRange = {50, 400};
+    f->ZoomToDisplayRange();
+    const Snapshot zoomed = Snapshot::of(*f);
+    const QString myday = tmp.path(QStringLiteral("myday"));
+    saveByCommand(*f, myday);
+    ASSERT_EQ(members(myday), kNine);
+
+    Boxes boxes;
+    {
+        SCOPED_TRACE("hand-off");
+        handOver(myday);
+        frmScrollTime* g = ExistingTrendWindow(2);
+        ASSERT_NE(g, nullptr);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+        expectSame(zoomed, Snapshot::of(*g));
+        EXPECT_EQ(g->windowTitle(), QStringLiteral("myday"));
+    }
+    {
+        SCOPED_TRACE("drop");
+        frmScrollTime* h = TrendWindows(3);
+        h->show();
+        settle();
+        h->DropFiles({myday});
+        settle();
+        EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+        expectSame(zoomed, Snapshot::of(*h));
+        EXPECT_EQ(h->Data().FileListNames, QStringList{myday});
+        EXPECT_EQ(h->windowTitle(), QStringLiteral("myday"));
+    }
+    {
+        SCOPED_TRACE("open command");
+        frmScrollTime* h = ExistingTrendWindow(3);
+        ASSERT_NE(h, nullptr);
+        h->ZoomBack();
+        ASSERT_EQ(h->Data().TimeAxis.ZoomLevel, 0);
+        QStringList selected;
+        platform::ScopedModalHandler user([&](QDialog& d) {
+            if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+                boxes.texts << box->MessageLabel()->text();
+                box->Button(0)->click();
+                return 0;
+            }
+            auto* sel = dynamic_cast<dlgSelect*>(&d);
+            if (!sel)
+                return 0;
+            selected = testutil::treeColumn(sel->ListView1[1], 0);
+            QTest::mouseClick(sel->Command1[2], Qt::LeftButton);
+            return sel->result();
+        });
+        h->Toolbar1Button(2)->trigger();
+        settle();
+        EXPECT_EQ(selected, QStringList{QStringLiteral("myday")});
+        EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+        expectSame(zoomed, Snapshot::of(*h));
+    }
+    {
+        SCOPED_TRACE("a ZIP archive that is no view");
+        const QString notes = tmp.path(QStringLiteral("notes.zip"));
+        ASSERT_TRUE(platform::zip::WriteArchive(notes, {{QStringLiteral("notes.txt"), "plant notes"}}));
+        frmScrollTime* h = ExistingTrendWindow(3);
+        h->DropFiles({notes});
+        settle();
+        EXPECT_EQ(boxes.texts, QStringList{etc::GetMessageText(553)});
+        expectSame(zoomed, Snapshot::of(*h));
+        boxes.texts.clear();
+        handOver(notes);
+        const QStringList told = boxes.texts + noticeTexts();
+        ASSERT_EQ(told.size(), 1) << qPrintable(told.join(u'|'));
+        EXPECT_TRUE(told[0].contains(etc::GetMessageText(1983))) << qPrintable(told[0]);
+    }
+}
 
 // A view refused by the open command, by a drop or by a hand-off leaves the window as it was:
 // its data, scale type, caption and file list, and at its close the backups it would have
@@ -562,7 +723,7 @@ TEST_F(SavedView, ARefusedViewByTheOpenCommandADropOrAHandOffLeavesTheWindowAndI
         boxes.texts.clear();
         f->DropFiles({bad});
         settle();
-        EXPECT_EQ(boxes.texts, QStringList{etc::GetMessageText(553)});
+        EXPECT_EQ(boxes.texts, QStringList{failedFor(bad, damaged())});
         unchanged("drop");
     }
     {
@@ -794,28 +955,32 @@ TEST_F(SavedView, AViewOfAMillionRecordsOfEightChannelsOpensAgainByTheOpenComman
         EXPECT_EQ(g->TrendChart().series(copy1 + c - 1).yValues(), f->TrendChart().series(copy1 + c - 1).yValues()) << c;
     }
 
-    // Pen No37 given a source: 37 pens of a million records are more values than a window can
-    // open again, and the save says so before it makes or writes anything.
+    // Pen No37 given a source: 37 pens of a million records are more values than a window holds
+    // (a view of it could not open again): the pen dialog refuses it, says why and stays open.
+    QStringList told;
     {
-        platform::ScopedModalHandler answer([](QDialog& d) {
+        platform::ScopedModalHandler answer([&told](QDialog& d) {
+            if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+                told << box->MessageLabel()->text();
+                box->Button(0)->click();
+                return 0;
+            }
             if (auto* pen = qobject_cast<frmRECSUB*>(&d)) {
                 platform::GridModel& m = *pen->vaSpread1->grid();
                 pen->vaSpread1->SetActiveCell(pens::kColSourceA, 37);
                 EXPECT_TRUE(m.UserEdit(pens::kColSourceA, 37, m.ListItems(pens::kColSourceA, 37).value(1)));
                 pen->Command1->click();
+                EXPECT_TRUE(pen->isVisible());
+                pen->Command2->click();
             }
-            return d.result() == 0 ? int(QDialog::Accepted) : d.result();
+            return d.result();
         });
         G.CurrentGroupNo = g->WindowNo();
         g->ExecFileCommand(4);
         settle();
     }
-    ASSERT_EQ(g->Data().ChannelCount, 37);
-    boxes.texts.clear();
-    const QString more = tmp.path(QStringLiteral("more.vdb"));
-    saveByCommand(*g, more);
-    EXPECT_EQ(boxes.texts, QStringList{failedFor(more, etc::GetMessageText(ScrollTM::kViewBeyondWindowText))});
-    EXPECT_FALSE(QFileInfo::exists(more));
+    EXPECT_EQ(told, QStringList{etc::GetMessageText(3240)});
+    EXPECT_EQ(g->Data().ChannelCount, kChannels);
 }
 
 // A window holds as many comments as its file carries: 51,000 markers (102,000 labels) saved

@@ -2,6 +2,7 @@
 #include "shell/commandline.h"
 #include "common/globals.h"
 #include "common/language.h"
+#include "platform/zip/ziparchive.h"
 #include "shell/startup.h"
 #include "tests/gen/headergen.h"
 #include "tests/gen/ztfgen.h"
@@ -69,6 +70,10 @@ protected:
         put("d1.dnd", gen::buildDnd(d));
         put("t.t5w", gen::buildT5w({}));
         put("v.vdb", "saved view");
+        // A view saved under a name of its own, and a ZIP archive that is no view.
+        put("myday", platform::zip::ArchiveBytes({{QStringLiteral("TrndParaSet.sys"), "record"},
+                                                  {QStringLiteral("sprd1.ss2"), "grid"}}));
+        put("notes.zip", platform::zip::ArchiveBytes({{QStringLiteral("notes.txt"), "plant notes"}}));
         put("x.zta", gen::buildZtf(ztf(10)));
         put("y.ZTA", gen::buildZtf(ztf(10)));
         put("c.csv", "Date,Time,CH1\r\n2024/01/01,00:00:00,1.0\r\n");
@@ -100,6 +105,8 @@ TEST_F(CommandLine, ParseTable)
         {d + "w1.wjf " + d + "w2.WJF", {"w1.wjf", "w2.WJF"}, 2, 1000, {}},
         {d + "a.ztf " + d + "w1.wjf", {"a.ztf"}, 0, 1000, {}},
         {d + "a.ztf " + d + "v.vdb " + d + "b.ZTF", {"v.vdb"}, 1, 0, {}},
+        {d + "a.ztf " + d + "myday " + d + "b.ZTF", {"myday"}, 1, 0, {}},
+        {d + "notes.zip", {}, -1, 0, {}},
         {d + "x.zta " + d + "y.ZTA", {}, -1, 0, {"x.zta"}},
         {d + "x.zta " + d + "a.ztf", {}, -1, 0, {"x.zta"}}, // an audit file opens alone
         {q + d + "x.zta" + q + " " + q + d + "y.ZTA" + q, {}, -1, 0, {"x.zta"}},
@@ -162,6 +169,8 @@ TEST_F(CommandLine, FilesNotOpenedAreNamedOneALineWithTheirReason)
         {d + "a.ztf " + d + "x.zta", {"x.zta"}, {3044}},
         {d + "a.ztf " + d + "v.vdb " + d + "b.ZTF", {"a.ztf", "b.ZTF"}, {1992, 1992}},
         {d + "c.csv", {"c.csv"}, {3046}},
+        {d + "v.vdb " + d + "myday " + d + "notes.zip", {"myday", "notes.zip"}, {3045, 1983}},
+        {d + "notes.zip", {"notes.zip"}, {1983}},
         {d + "a.ztf " + d + "w1.wjf", {"w1.wjf"}, {1992}},
         // A file that fits the files taken is left out after one that was not: it is told so.
         {d + "a.ztf " + d + "fast.ztf " + d + "b.ZTF", {"fast.ztf", "b.ZTF"}, {1992, 3091}},

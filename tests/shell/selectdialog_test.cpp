@@ -512,13 +512,14 @@ TEST_F(SelectDialogTest, SummariesByFamily)
     EXPECT_FALSE(SelectFiles::GetFileSummary(file("bad.wjf")));
     EXPECT_FALSE(SelectFiles::GetFileSummary(file("missing.ztf")));
 
-    const auto reg = SelectFiles::PrepareRegistration({file("w.wjf"), file("d.dnd")}, data + u'/');
+    const auto reg = SelectFiles::PrepareRegistration({file("w.wjf"), file("d.dnd")});
     EXPECT_TRUE(reg.FailedFile.isEmpty());
     EXPECT_EQ(reg.Names, QStringList({file("d.dnd"), file("w.wjf")}));
     EXPECT_EQ(reg.Total, 3 * 5 + 2 * 4);
     EXPECT_EQ(reg.Interval, 500);
     EXPECT_EQ(reg.WindowFileName, QStringLiteral("d.dnd"));
-    EXPECT_EQ(SelectFiles::PrepareRegistration({file("w.wjf")}, tmp.path("other/")).WindowFileName, file("w.wjf"));
+    // A file of another folder than the one shown names the window by its name alone.
+    EXPECT_EQ(SelectFiles::PrepareRegistration({file("w.wjf")}).WindowFileName, QStringLiteral("w.wjf"));
 }
 
 TEST_F(SelectDialogTest, ShownModallyForAWindow)

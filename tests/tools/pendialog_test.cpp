@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -1223,4 +1224,32 @@ TEST_F(PenDialogTest, ASingleScaleSpacingLeavesTheDoubleScaleAxisItsLabels)
     ASSERT_EQ(d.YAxisMode, 0);
     EXPECT_FALSE(y.labelSpacingAutomatic());
     EXPECT_EQ(y.storedLabelSpacing().value, 500);
+}
+
+// A window holds its pens by the rule its load and its view keep (records times pens at most
+// 36,000,000 values): a pen that would take it past that is refused by OK with a message that
+// says why, and the dialog stays open for mending; a pen within it is taken.
+TEST_F(PenDialogTest, APenThatTakesTheWindowPastWhatItHoldsIsRefusedWithItsReason)
+{
+    // 120 pens of 300,000 records are 36,000,000 values.
+    constexpr int kLong = 300000;
+    openLikeAUser({ztf(QStringLiteral("long.ztf"), gen::plantPlan(1, kLong))});
+    frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->Data().RecordCount, kLong);
+    ASSERT_FALSE(etc::GetMessageText(3240).isEmpty());
+    bool stayed = false;
+    run(*f, [&](frmRECSUB& p) {
+        pick(p, kColSourceA, 121, 1);
+        QTest::mouseClick(p.Command1, Qt::LeftButton);
+        stayed = p.isVisible() && p.result() == 0;
+        // Mended: pen 121 without a source, pen 120 draws No1.
+        pick(p, kColSourceA, 121, 0);
+        pick(p, kColSourceA, 120, 1);
+        QTest::mouseClick(p.Command1, Qt::LeftButton);
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(messages, QStringList{etc::GetMessageText(3240)});
+    EXPECT_EQ(f->Data().ChannelCount, 120);
+    EXPECT_EQ(f->Data().PenSettings.SourceA[120], 1);
 }

@@ -7,6 +7,7 @@
 #include "common/ui/uikit.h"
 #include "dialogs/series/ui/markprogressframe.h"
 #include "common/language.h"
+#include "common/ui/messagebox.h"
 #include "platform/chart/chart2d.h"
 #include "platform/grid/valuetext.h"
 #include "platform/ui/dialogs.h"
@@ -16,6 +17,7 @@
 #include "trend/interaction/ui/cursorreadout.h"
 #include "trend/interaction/ui/seriesstats_window.h"
 #include "trend/window/chartsetup/yaxes.h"
+#include "trend/window/viewlimits.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/toolwindows.h"
 
@@ -34,6 +36,7 @@ using namespace pens;
 namespace {
 Q_LOGGING_CATEGORY(lcPens, "tervo.pens")
 constexpr int kProgressHost = 2;
+constexpr int kPensBeyondWindowText = 3240; // pens times records beyond what a window holds
 
 // A number cell's value as text, without the cell's display decimals ("50" for "50.0"), so a
 // scale that was only shown is stored as it was; an exponent scale cell that still shows the
@@ -178,6 +181,12 @@ void frmRECSUB::Command1_Click()
     frmScrollTime* f = Window();
     if (!d || !f)
         return;
+    // The window holds its pens by the rule its load and its view keep: a pen that takes it past
+    // that is refused here, so that whatever the window shows it can save and open again.
+    if (!ScrollTM::ViewCountsHeld({d->RecordCount, PenCount(GridRows()), d->SourceChannelCount})) {
+        Message::ShowMessage(Message::MsgWarning, etc::GetMessageText(kPensBeyondWindowText));
+        return;
+    }
     QPointer<frmRECSUB> self(this);
     Busy = -1;
     ShowProgress(-1);

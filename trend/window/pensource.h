@@ -29,6 +29,7 @@ struct PenFormula {
     static PenFormula Own(int channel);
     // vA combined with vB (the hole when B has none or the pen has no B).
     double Combine(double vA, double vB) const;
+    bool operator==(const PenFormula&) const = default;
 };
 
 // Value of the pen at record r (1-based); the hole when it has none.
@@ -44,6 +45,7 @@ struct PenPercent {
     PenPercent() = default;
     PenPercent(const TrendWindowData& d, int p);
     double operator()(double v) const;
+    bool operator==(const PenPercent&) const = default;
 };
 
 // A pen's series read from the hidden grid on demand, so the chart holds no copy of its values.
@@ -57,6 +59,11 @@ public:
     double at(int i) const override;
     void read(int first, int n, double* out) const override;
     const PenFormula& formula() const { return pen_; }
+    // True when it reads the same values as `other` (the same grid, pen, records and percent).
+    bool SameValues(const PenSeriesSource& other) const
+    {
+        return &grid_ == &other.grid_ && pen_ == other.pen_ && records_ == other.records_ && percent_ == other.percent_;
+    }
 
 private:
     const platform::RecordStore& grid_;

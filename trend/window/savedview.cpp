@@ -59,20 +59,32 @@ platform::zip::MemberCaps ViewMemberCaps()
     return caps;
 }
 
+std::vector<platform::zip::MadeMember> ViewMembers(const SavedViewBytes& b, const LargeViewMembers& large)
+{
+    auto held = [](const QString& name, const QByteArray& bytes) {
+        return platform::zip::MadeMember{name, [&bytes] { return bytes; }, bytes.size()};
+    };
+    std::vector<platform::zip::MadeMember> m = {held(kViewParams, b.Params), held(kViewChannels, b.Channels),
+                                                held(kViewState, b.View), held(kViewAlarmStyle, b.AlarmStyle)};
+    if (b.Circular)
+        m.push_back({kViewCircular, large.CircularData});
+    m.push_back({kViewTrendChart, large.TrendChart});
+    m.push_back({kViewBarChart, large.BarChart});
+    m.push_back({kViewGrid1, large.Grid1});
+    m.push_back(held(kViewGrid2, b.Grid2));
+    if (!b.Scales.isEmpty())
+        m.push_back(held(kViewScales, b.Scales));
+    return m;
+}
+
 std::vector<platform::zip::Member> ViewMembers(const SavedViewBytes& b)
 {
-    std::vector<platform::zip::Member> m = {
-        {kViewParams, b.Params},       {kViewChannels, b.Channels},   {kViewState, b.View},
-        {kViewAlarmStyle, b.AlarmStyle}};
-    if (b.Circular)
-        m.push_back({kViewCircular, b.CircularData});
-    m.push_back({kViewTrendChart, b.TrendChart});
-    m.push_back({kViewBarChart, b.BarChart});
-    m.push_back({kViewGrid1, b.Grid1});
-    m.push_back({kViewGrid2, b.Grid2});
-    if (!b.Scales.isEmpty())
-        m.push_back({kViewScales, b.Scales});
-    return m;
+    const LargeViewMembers large{[&b] { return b.TrendChart; }, [&b] { return b.BarChart; },
+                                 [&b] { return b.Grid1; }, [&b] { return b.CircularData; }};
+    std::vector<platform::zip::Member> out;
+    for (const platform::zip::MadeMember& m : ViewMembers(b, large))
+        out.push_back({m.name, m.make()});
+    return out;
 }
 
 QString ViewBytesBeyondAllowance(const SavedViewBytes& b, const ViewCounts& counts)
@@ -201,6 +213,9 @@ ViewOpenResult decode(MemberSource& members, platform::CodePage cp, QChar sep, S
         return r;
     if (ViewOpenResult r = members.readAsItComes(kViewBarChart, chartOf(*c.BarChart)); !r.ok())
         return r;
+    // Every pen the record counts has its series.
+    if (c.TrendChart->seriesCount() < c.Params.ChannelCount)
+        return bad(kViewTrendChart);
     c.TrendChartType = c.TrendChart->chartType();
     c.TrendHasPointStyles = anyPointStyles(*c.TrendChart);
     if (!c.Circular())
@@ -209,6 +224,9 @@ ViewOpenResult decode(MemberSource& members, platform::CodePage cp, QChar sep, S
             kViewGrid1, [&](platform::ByteSource& s, std::size_t n) { return c.Grid1.Deserialize(s, n); });
         !r.ok())
         return r;
+    // The data grid holds a row per record the record counts and the columns of its channels.
+    if (c.Grid1.MaxRows() != c.Params.RecordCount || c.Grid1.MaxCols() < 2 * c.Params.SourceChannelCount)
+        return bad(kViewGrid1);
     if (ViewOpenResult r = take(kViewGrid2); !r.ok())
         return r;
     c.Grid2State = std::move(bytes);

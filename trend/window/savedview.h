@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "platform/grid/recordstore.h"
 #include "platform/zip/ziparchive.h"
+#include "recorder/detect/viewfile.h"
 #include "recorder/loaders/channeltables.h"
 #include "trend/window/chartsetup/setuptypes.h"
 #include "trend/window/polardata.h"
@@ -17,6 +18,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -26,7 +28,7 @@ namespace ScrollTM {
 // The members by their names in the archive.
 inline const QString kViewTrendChart = QStringLiteral("chart2d1_0.oc2");
 inline const QString kViewBarChart = QStringLiteral("chart2d1_1.oc2");
-inline const QString kViewParams = QStringLiteral("TrndParaSet.sys");
+inline const QString kViewParams = QString::fromLatin1(recorder::kViewRecordMember);
 inline const QString kViewState = QStringLiteral("SaveParaData.sys");
 inline const QString kViewChannels = QStringLiteral("FileHeader.sys");
 inline const QString kViewAlarmStyle = QStringLiteral("AlmStyle.sys");
@@ -54,6 +56,14 @@ struct SavedViewBytes {
 };
 // The members in the order they are written: 9, or 10 in circular display.
 std::vector<platform::zip::Member> ViewMembers(const SavedViewBytes& b);
+// The members of the size of the window's values (the charts, the data grid, the circular
+// values), made only when the archive packs them, one at a time; a null array fails the save.
+struct LargeViewMembers {
+    std::function<QByteArray()> TrendChart, BarChart, Grid1, CircularData;
+};
+// The members in the order they are written: the records of `b` as they are, the large ones
+// as `large` makes them (b's own large members are not used).
+std::vector<platform::zip::MadeMember> ViewMembers(const SavedViewBytes& b, const LargeViewMembers& large);
 // The first member that goes beyond what the counts of the view allow, by the rule an open
 // judges the bundle by; empty when all hold.
 QString ViewBytesBeyondAllowance(const SavedViewBytes& b, const ViewCounts& counts);

@@ -46,9 +46,15 @@ void FillChannelSeries(const ChartSetupContext& c, bool setCount)
     chart::ChartBatch batch(ch);
     for (int s = 1; s <= n; ++s) {
         chart::ChartSeries& series = ch.series(s);
+        auto source = std::make_shared<ScrollTM::PenSeriesSource>(
+            c.D->vaSpread1, ScrollTM::PenFormula::Of(c.D->PenSettings, s), records, ScrollTM::PenPercent(*c.D, s));
+        // A series that reads these values already keeps them and what was worked out of them
+        // (its envelope, its statistics): the values are read once.
+        const auto* now = dynamic_cast<const ScrollTM::PenSeriesSource*>(series.ySource());
+        if (!setCount && series.implicitX() && now && now->SameValues(*source))
+            continue;
         series.setImplicitX(true);
-        series.setYSource(std::make_shared<ScrollTM::PenSeriesSource>(
-            c.D->vaSpread1, ScrollTM::PenFormula::Of(c.D->PenSettings, s), records, ScrollTM::PenPercent(*c.D, s)));
+        series.setYSource(std::move(source));
     }
 }
 

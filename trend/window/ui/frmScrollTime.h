@@ -161,8 +161,9 @@ public:
     // ---- file commands (frmScrollTime_files.cpp, frmScrollTime_drop.cpp) ----
     // File commands 1..16 (toolbar 1, the file menu, the context menu, pending files, drops).
     void ExecFileCommand(int16_t cmd);
-    // The masked ZTF files of a drop become the window's file list; accepted is -1 when the
-    // window now holds dropped files to load (or the open command has loaded them).
+    // A saved view dropped alone opens into the window; the masked ZTF files of a drop become
+    // the window's file list; accepted is -1 when the window now holds dropped files to load (or
+    // the open command has loaded them).
     bool FileDragDropVDP(const QStringList& files, int16_t& accepted);
     QStringList GetFileNames() const;
     // Called by the audit trail and the alarm summary when they unload.
@@ -263,6 +264,8 @@ private:
     void PlaceFromBackup();
     void CloseFiles();
     void OpenFiles();
+    // Opens the saved view the open-file list names into the window, named `name` once opened.
+    void OpenListedView(const QString& name);
     void PenCommand();
     void PrintCommand();
     void waitForMaximisedSize();

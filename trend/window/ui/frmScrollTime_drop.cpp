@@ -1,6 +1,6 @@
-// Files dropped on a trend window: the masked ZTF files among them become the window's file
-// list, one loaded at once, several through the open command. Only the header bytes of each file
-// are read.
+// Files dropped on a trend window: a saved view dropped alone opens into the window as the open
+// command opens one; the masked ZTF files among them become the window's file list, one loaded
+// at once, several through the open command. Only the header bytes of each file are read.
 #include "trend/window/ui/frmScrollTime.h"
 
 #include "common/globals.h"
@@ -8,7 +8,9 @@
 #include "common/openfiles.h"
 #include "common/ui/messagebox.h"
 #include "recorder/decoder/clsVDP.h"
+#include "recorder/detect/viewfile.h"
 #include "recorder/recorderenv.h"
+#include "trend/window/loadturn.h"
 #include "trend/window/ui/toolwindows.h"
 
 #include <QFileInfo>
@@ -21,6 +23,7 @@ constexpr int kNoFileText = 561;
 constexpr int kIntervalDiffersText = 556;
 constexpr int kTitleText = 217;
 constexpr int kMaxExamined = 1000;
+constexpr int16_t kViewFileType = 1;
 
 struct Taken {
     QString path;
@@ -38,6 +41,19 @@ bool frmScrollTime::FileDragDropVDP(const QStringList& dropped, int16_t& accepte
     const QString title = Common::GetLangText(kTitleText);
     accepted = 0;
     d.LoadRefused = 0;
+    // A saved view dropped alone opens as the open command opens one, whatever its name.
+    if (dropped.size() == 1 && recorder::IsSavedView(dropped.first())) {
+        const QString& path = dropped.first();
+        G.OpenFileNames = QStringList{path};
+        G.OpenFileStarts.assign(1, 0);
+        G.OpenFileStartMsecs.assign(1, 0);
+        G.OpenFileCount = 1;
+        G.OpenFileType = kViewFileType;
+        G.OpenFileInterval = 0;
+        const ScrollTM::LoadTurn turn(w);
+        OpenListedView(QFileInfo(path).fileName());
+        return false;
+    }
     const WindowFileList kept{d.FileListNames, d.FileListStarts, d.FileListStartMsecs, d.FileListCount,
                               d.FileListType};
     d.DropHandedToOpen = 0;

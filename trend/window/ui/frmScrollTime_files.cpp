@@ -363,10 +363,7 @@ void frmScrollTime::OpenFiles()
         };
         if (G.OpenFileType == 1) {
             windowName = shownName;
-            if (T.SaveOrLoadView)
-                T.SaveOrLoadView(*this, 1, G.OpenFileNames.value(0), takeFiles);
-            else
-                ScrollTM::ShowNotAvailable();
+            OpenListedView(newName);
         } else {
             takeFiles();
             if (d.FileListType == 5)
@@ -383,6 +380,24 @@ void frmScrollTime::OpenFiles()
     if (Hooks().PlaceTitleLabel)
         Hooks().PlaceTitleLabel(*this);
     setEnabled(true);
+}
+
+void frmScrollTime::OpenListedView(const QString& name)
+{
+    const ScrollTM::ToolWindowFactories& T = ToolWindows();
+    if (!T.SaveOrLoadView) {
+        ScrollTM::ShowNotAvailable();
+        return;
+    }
+    // The window becomes the view's only once the view is read and checked, so that a refused
+    // one leaves the window, its file list, its name and its backups as they were.
+    T.SaveOrLoadView(*this, 1, G.OpenFileNames.value(0), [this, name] {
+        etc::ResetTrendWindow(*this);
+        Data().ActivatedOnce = -1;
+        TakeOpenFileList();
+        G.Windows[windowNo_].WindowFileName = name;
+        SetCaption(name);
+    });
 }
 
 void frmScrollTime::PenCommand()

@@ -10,6 +10,7 @@
 #include "common/ui/messagebox.h"
 #include "platform/chart/chartstate.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
 #include "platform/zip/ziparchive.h"
 #include "recorder/loaders/hiddengrid.h"
@@ -140,9 +141,9 @@ ViewStateRecord viewStateOf(frmScrollTime& f)
     return v;
 }
 
-// Every member of the window's view with its per-window record `p`; false when one cannot be
-// made.
-bool viewBytesOf(frmScrollTime& f, const TrendParameterRecord& p, SavedViewBytes& b)
+// The records of the window's view with its per-window record `p` (its charts, data grid and
+// circular values are made as the archive packs them); false when one cannot be made.
+bool viewRecordsOf(frmScrollTime& f, const TrendParameterRecord& p, SavedViewBytes& b)
 {
     TrendWindowData& d = f.Data();
     b.Params = p.toBytes();
@@ -150,15 +151,44 @@ bool viewBytesOf(frmScrollTime& f, const TrendParameterRecord& p, SavedViewBytes
     b.View = viewStateOf(f).toBytes();
     b.AlarmStyle = AlarmStyleBytes(d.ChartSetup.AlarmPointStyle);
     b.Circular = f.TrendChart().chartType() == chart::Polar;
-    if (b.Circular)
-        b.CircularData = CircularDataBytes(d.PolarData, d.RecordCount);
-    b.TrendChart = chart::saveChartState(f.TrendChart());
-    b.BarChart = chart::saveChartState(f.BarChart());
-    b.Grid1 = d.vaSpread1.Serialize();
     b.Grid2 = f.vaSpread2 ? f.vaSpread2->SaveState() : QByteArray();
     b.Scales = multiscale::BackupOf(d.MultiScaleTable, decimalSep(), multiscale::BackupDecimals::AsShown).toBytes();
-    return !b.TrendChart.isEmpty() && !b.BarChart.isEmpty() && !b.Grid1.isEmpty() && !b.Grid2.isEmpty();
+    return !b.Grid2.isEmpty();
 }
+
+// The members of the size of the window's values, each judged by the view's counts as it is
+// made: one that cannot be made or goes beyond its allowance is noted and fails the archive.
+struct LargeMembersOf {
+    frmScrollTime& f;
+    ViewCounts counts;
+    QString beyond; // the member beyond its allowance
+    bool unmade = false;
+
+    // `needed`: a member that is never empty (the charts and the data grid).
+    std::function<QByteArray()> judged(const QString& name, std::function<QByteArray()> make, bool needed = true)
+    {
+        return [this, name, make = std::move(make), needed] {
+            QByteArray bytes = make();
+            if (needed && bytes.isEmpty()) {
+                unmade = true;
+                return QByteArray();
+            }
+            if (bytes.size() > ViewMemberAllowance(name, counts)) {
+                beyond = name;
+                return QByteArray();
+            }
+            return bytes.isNull() ? QByteArray("") : bytes; // null fails the archive
+        };
+    }
+    LargeViewMembers members()
+    {
+        TrendWindowData& d = f.Data();
+        return {judged(kViewTrendChart, [this] { return chart::saveChartState(f.TrendChart()); }),
+                judged(kViewBarChart, [this] { return chart::saveChartState(f.BarChart()); }),
+                judged(kViewGrid1, [&d] { return d.vaSpread1.Serialize(); }),
+                judged(kViewCircular, [&d] { return CircularDataBytes(d.PolarData, d.RecordCount); }, false)};
+    }
+};
 
 void placeTitleAndFocus(frmScrollTime& f)
 {
@@ -188,15 +218,18 @@ int16_t saveView(frmScrollTime& f, const QString& path)
         return 0;
     }
     SavedViewBytes b;
-    if (!viewBytesOf(f, p, b)) {
+    if (!viewRecordsOf(f, p, b)) {
         busy.hide();
         warnFailed(path);
         return 0;
     }
     // The trend chart's points are within its room by the counts: beyond it, its labels are.
+    const auto beyondText = [](const QString& member) {
+        return etc::GetMessageText(member == kViewTrendChart ? kViewTooManyCommentsText : kViewTooLargeText);
+    };
     if (const QString beyond = ViewBytesBeyondAllowance(b, counts); !beyond.isEmpty()) {
         busy.hide();
-        warnFailed(path, etc::GetMessageText(beyond == kViewTrendChart ? kViewTooManyCommentsText : kViewTooLargeText));
+        warnFailed(path, beyondText(beyond));
         return 0;
     }
     if (f.ZipLibrariesFound == 0) {
@@ -204,12 +237,20 @@ int16_t saveView(frmScrollTime& f, const QString& path)
         warn(QStringLiteral("zip32j.dll\n") + etc::GetMessageText(kViewFailedText));
         return 0;
     }
-    // A new archive under a temporary name, renamed over the old bundle only when complete.
+    // A new archive under a temporary name, renamed over the old bundle only when complete; the
+    // members of the size of the values are made one at a time as it is packed, so that a save
+    // holds no more than one of them beside the window.
+    LargeMembersOf large{f, counts, {}, false};
     QString why;
-    const bool written = platform::zip::WriteArchive(path, ViewMembers(b), 9, &why);
+    const bool written = platform::zip::WriteArchive(path, ViewMembers(b, large.members()), 9, &why);
     busy.hide();
     if (!written) {
-        warn(Common::WriteFailedText(path, why));
+        if (!large.beyond.isEmpty())
+            warnFailed(path, beyondText(large.beyond));
+        else if (large.unmade)
+            warnFailed(path);
+        else
+            warn(Common::WriteFailedText(path, why));
         return 0;
     }
     if (!self)
@@ -395,8 +436,10 @@ int16_t openView(frmScrollTime& f, const QString& path, const std::function<void
     const ViewOpenResult opened = ReadSavedView(path, textCodePage(), decimalSep(), c);
     bool ok = opened.ok();
     if (ok && f.vaSpread2) {
+        // The readout grid whole, with a row for each pen the record counts after its two
+        // heading rows.
         platform::GridView probe;
-        ok = probe.RestoreState(c.Grid2State);
+        ok = probe.RestoreState(c.Grid2State) && probe.grid()->MaxRows() == c.Params.ChannelCount + 2;
     }
     if (!ok) {
         busy.hide();
