@@ -66,6 +66,18 @@ protected:
         o.password = QStringLiteral("rec");
         return o;
     }
+    // A loopback server's options (password "rec") serving `served`, which holds s.ZTF of
+    // 200,000 bytes sent at 4,000 bytes a second: close to a minute, so only a press ends it early.
+    static testutil::FtpTestServer::Options slowFile(const testutil::TempDir& served)
+    {
+        testutil::writeFile(served.path("s.ZTF"), QByteArray(200000, 'x'));
+        testutil::FtpTestServer::Options o;
+        o.root = served.path();
+        o.password = QStringLiteral("rec");
+        o.trickle = QStringList{QStringLiteral("s.ZTF")};
+        o.rate = 4000;
+        return o;
+    }
 };
 
 } // namespace
@@ -336,13 +348,7 @@ TEST_F(FtpCollectionWiring, WhatIsPressedDuringReadAllKeepsTheStoredTimes)
     testutil::TempDir served, slowServed;
     testutil::FtpTestServer fast(recordedFile(served));
     ASSERT_TRUE(fast.start()) << fast.error().toStdString();
-    testutil::writeFile(slowServed.path("s.ZTF"), QByteArray(200000, 'x'));
-    testutil::FtpTestServer::Options so;
-    so.root = slowServed.path();
-    so.password = QStringLiteral("rec");
-    so.trickle = QStringList{QStringLiteral("s.ZTF")};
-    so.rate = 4000; // close to a minute for the whole file: only the press ends it early
-    testutil::FtpTestServer slow(so);
+    testutil::FtpTestServer slow(slowFile(slowServed));
     ASSERT_TRUE(slow.start()) << slow.error().toStdString();
     const QDateTime now(QDate(2026, 3, 4), QTime(7, 5, 30));
     platform::setClock([&] { return now; });
@@ -433,13 +439,7 @@ TEST_F(FtpCollectionWiring, ClosingTheMainWindowEndsEveryKindOfCollection)
     testutil::TempDir served, slowServed, home;
     testutil::FtpTestServer fast(recordedFile(served));
     ASSERT_TRUE(fast.start()) << fast.error().toStdString();
-    testutil::writeFile(slowServed.path("s.ZTF"), QByteArray(200000, 'x'));
-    testutil::FtpTestServer::Options so;
-    so.root = slowServed.path();
-    so.password = QStringLiteral("rec");
-    so.trickle = QStringList{QStringLiteral("s.ZTF")};
-    so.rate = 4000; // close to a minute for the whole file
-    testutil::FtpTestServer slow(so);
+    testutil::FtpTestServer slow(slowFile(slowServed));
     ASSERT_TRUE(slow.start()) << slow.error().toStdString();
     const QDateTime now(QDate(2026, 3, 4), QTime(7, 5, 0));
     platform::setClock([&] { return now; });
