@@ -6,37 +6,133 @@
 #include <cstring>
 #include <unistd.h>
 #include <QStringDecoder>
+#include <algorithm>
 #include <iconv.h>
+#include <optional>
 
 namespace kobrite {
 
 namespace {
 
-QString fromCp932(const QByteArray& bytes)
-{
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return QString::fromLatin1(bytes);
-    QByteArray out;
-    out.resize(bytes.size() * 3 + 16);
-    char* in = const_cast<char*>(bytes.constData());
-    size_t inLeft = size_t(bytes.size());
-    char* o = out.data();
-    size_t outLeft = size_t(out.size());
-    while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &o, &outLeft) != size_t(-1))
-            break;
-        // A byte that is not CP932 becomes U+FFFD; reading goes on after it.
-        if (errno == E2BIG || outLeft < 3)
-            break;
-        *o++ = char(0xEF); *o++ = char(0xBF); *o++ = char(0xBD);
-        outLeft -= 3;
-        ++in;
-        --inLeft;
+// Converts CP932 text; nothing when a byte sequence is not CP932.
+class Cp932 {
+public:
+    Cp932() : cd_(iconv_open("UTF-8", "CP932")) {}
+    ~Cp932()
+    {
+        if (cd_ != reinterpret_cast<iconv_t>(-1))
+            iconv_close(cd_);
     }
-    iconv_close(cd);
-    out.resize(o - out.data());
-    return QString::fromUtf8(out);
+    Cp932(const Cp932&) = delete;
+    Cp932& operator=(const Cp932&) = delete;
+
+    std::optional<QString> decode(const QByteArray& bytes)
+    {
+        if (cd_ == reinterpret_cast<iconv_t>(-1))
+            return std::nullopt;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        QByteArray out;
+        out.resize(bytes.size() * 3 + 16);
+        char* in = const_cast<char*>(bytes.constData());
+        size_t inLeft = size_t(bytes.size());
+        char* o = out.data();
+        size_t outLeft = size_t(out.size());
+        if (iconv(cd_, &in, &inLeft, &o, &outLeft) == size_t(-1) || inLeft != 0)
+            return std::nullopt;
+        out.resize(o - out.data());
+        return QString::fromUtf8(out);
+    }
+
+private:
+    iconv_t cd_;
+};
+
+// Bytes of `line` in well-formed UTF-8 sequences of two bytes or more, and bytes that are in
+// none (a sequence cut short counts each of its bytes).
+struct Utf8Count {
+    qsizetype multiByte = 0;
+    qsizetype invalid = 0;
+};
+
+Utf8Count countUtf8(const QByteArray& line)
+{
+    Utf8Count c;
+    const auto* p = reinterpret_cast<const unsigned char*>(line.constData());
+    const qsizetype n = line.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int len = 0;
+        unsigned char lo = 0x80, hi = 0xBF; // the range of the second byte
+        if (b >= 0xC2 && b <= 0xDF) {
+            len = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            len = 3;
+            lo = b == 0xE0 ? 0xA0 : 0x80;
+            hi = b == 0xED ? 0x9F : 0xBF;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            len = 4;
+            lo = b == 0xF0 ? 0x90 : 0x80;
+            hi = b == 0xF4 ? 0x8F : 0xBF;
+        }
+        bool ok = len > 0 && i + len <= n;
+        for (int k = 1; ok && k < len; ++k) {
+            const unsigned char t = p[i + k];
+            ok = k == 1 ? (t >= lo && t <= hi) : (t >= 0x80 && t <= 0xBF);
+        }
+        if (ok) {
+            c.multiByte += len;
+            i += len;
+        } else {
+            ++c.invalid;
+            ++i;
+        }
+    }
+    return c;
+}
+
+// Whether `line` is good UTF-8 up to a character cut short at its end (a file cut there).
+bool cutInsideCharacter(const QByteArray& line)
+{
+    const qsizetype n = line.size();
+    for (qsizetype back = 1; back <= 3 && back <= n; ++back) {
+        const auto b = static_cast<unsigned char>(line.at(n - back));
+        if (b >= 0x80 && b <= 0xBF)
+            continue; // a continuation byte: the lead lies further back
+        const int len = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+        if (len <= back)
+            return false;
+        // The cut sequence must be the start of a character: completed, it is good UTF-8.
+        QByteArray whole = line.mid(n - back);
+        if (back == 1) // the second byte's range is narrower after E0 and F0
+            whole.append(char(b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80));
+        while (whole.size() < len)
+            whole.append(char(0x80));
+        return countUtf8(line.left(n - back)).invalid == 0 && countUtf8(whole).invalid == 0;
+    }
+    return false;
+}
+
+// One line's text, in the encoding it is in: UTF-8 when it is; else, when it is UTF-8 cut inside
+// its last character, or most of its non-ASCII bytes are good UTF-8 (a stray byte of another code
+// page), UTF-8 with a replacement character for each bad byte; else CP932 when it reads as
+// CP932; else UTF-8 with replacement characters. Sets `exact` when the text's UTF-8 is `line`.
+QString decodeLine(const QByteArray& line, Cp932& cp932, bool& exact)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf8.decode(line);
+    exact = !utf8.hasError();
+    if (exact)
+        return text;
+    const Utf8Count c = countUtf8(line);
+    if (c.multiByte <= c.invalid && !cutInsideCharacter(line)) {
+        if (std::optional<QString> sjis = cp932.decode(line))
+            return *sjis;
+    }
+    return text;
 }
 
 QString stripQuotes(QString v)
@@ -47,30 +143,16 @@ QString stripQuotes(QString v)
     return v;
 }
 
-} // namespace
+QString valueOf(const QString& line) { return stripQuotes(line.mid(line.indexOf(u'=') + 1)); }
 
-QString decodeProfileText(const QByteArray& bytes)
-{
-    QByteArray b = bytes;
-    while (b.startsWith("\xEF\xBB\xBF"))
-        b.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(b);
-    if (!utf8.hasError())
-        return text;
-    return fromCp932(b);
-}
+} // namespace
 
 ProfileFile::Line ProfileFile::parseLine(const QString& text)
 {
     Line l;
     l.text = text;
     const QString t = text.trimmed();
-    if (t.startsWith(u'[')) {
-        int end = t.indexOf(u']');
-        l.isSection = true;
-        l.section = (end < 0 ? t.mid(1) : t.mid(1, end - 1)).trimmed();
-    } else if (!t.startsWith(u';')) {
+    if (!t.startsWith(u';') && !t.startsWith(u'[')) {
         int eq = t.indexOf(u'=');
         if (eq > 0) {
             l.isKey = true;
@@ -89,46 +171,65 @@ void ProfileFile::load()
     loadBytes(bytes);
 }
 
+int ProfileFile::addSection(const QString& name)
+{
+    Section s;
+    s.name = name;
+    s.hasHeader = true;
+    s.header = parseLine(u'[' + name + u']');
+    sections_.append(s);
+    const int at = int(sections_.size()) - 1;
+    sectionIndex_.insert(folded(name), at); // a later section of the same name never wins
+    return at;
+}
+
 void ProfileFile::loadBytes(const QByteArray& bytes)
 {
-    lines_.clear();
+    sections_.clear();
+    sectionIndex_.clear();
     dirty_ = false;
-    const QString text = decodeProfileText(bytes);
-    if (text.isEmpty())
-        return;
-    const QStringList raw = text.split(u'\n');
-    for (int i = 0; i < raw.size(); ++i) {
-        QString line = raw[i];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        // The text after the last line break is not a line of its own.
-        if (i == raw.size() - 1 && line.isEmpty())
-            break;
-        lines_.append(parseLine(line));
+    sections_.append(Section()); // the lines before the first header
+    qsizetype from = 0;
+    while (bytes.mid(from, 3) == "\xEF\xBB\xBF")
+        from += 3;
+    Cp932 cp932;
+    while (from < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', from);
+        const qsizetype next = end < 0 ? bytes.size() : end + 1;
+        if (end < 0)
+            end = bytes.size();
+        if (end > from && bytes.at(end - 1) == '\r')
+            --end;
+        const QByteArray raw = bytes.mid(from, end - from);
+        from = next;
+        bool exact = false;
+        Line l = parseLine(decodeLine(raw, cp932, exact));
+        if (!exact)
+            l.raw = raw;
+        const QString t = l.text.trimmed();
+        if (t.startsWith(u'[')) {
+            const int close = int(t.indexOf(u']'));
+            Section s;
+            s.name = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+            s.hasHeader = true;
+            s.header = l;
+            sections_.append(s);
+            continue;
+        }
+        sections_.last().lines.append(l);
     }
+    // The first section of a name wins.
+    for (int i = int(sections_.size()) - 1; i >= 1; --i)
+        sectionIndex_.insert(folded(sections_[i].name), i);
 }
 
-int ProfileFile::findSection(const QString& section) const
-{
-    for (int i = 0; i < lines_.size(); ++i)
-        if (lines_[i].isSection && lines_[i].section.compare(section, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
-int ProfileFile::sectionEnd(int s) const
-{
-    int i = s + 1;
-    while (i < lines_.size() && !lines_[i].isSection)
-        ++i;
-    return i;
-}
+int ProfileFile::findSection(const QString& section) const { return sectionIndex_.value(folded(section), -1); }
 
 int ProfileFile::findKey(int s, const QString& key) const
 {
-    const int end = sectionEnd(s);
-    for (int i = s + 1; i < end; ++i)
-        if (lines_[i].isKey && lines_[i].key.compare(key, Qt::CaseInsensitive) == 0)
+    const QList<Line>& lines = sections_[s].lines;
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].isKey && lines[i].key.compare(key, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
@@ -139,6 +240,26 @@ bool ProfileFile::hasKey(const QString& section, const QString& key) const
     return s >= 0 && findKey(s, key) >= 0;
 }
 
+QList<int> ProfileFile::sectionNumbers(const QString& prefix) const
+{
+    QList<int> numbers;
+    const QString p = folded(prefix);
+    for (auto it = sectionIndex_.cbegin(); it != sectionIndex_.cend(); ++it) {
+        const QString& name = it.key();
+        if (!name.startsWith(p) || name.size() == p.size())
+            continue;
+        const QStringView digits = QStringView(name).mid(p.size());
+        if (digits.size() > 1 && digits.front() == u'0')
+            continue;
+        bool ok = false;
+        const int n = digits.toInt(&ok);
+        if (ok && n >= 0 && QString::number(n) == digits)
+            numbers.append(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
 QString ProfileFile::GetProfileString(const QString& section, const QString& key,
                                       const QString& def) const
 {
@@ -146,8 +267,7 @@ QString ProfileFile::GetProfileString(const QString& section, const QString& key
     const int k = s < 0 ? -1 : findKey(s, key);
     if (k < 0)
         return def.left(kMaxValue);
-    const QString& t = lines_[k].text;
-    return stripQuotes(t.mid(t.indexOf(u'=') + 1)).left(kMaxValue);
+    return valueOf(sections_[s].lines[k].text).left(kMaxValue);
 }
 
 int ProfileFile::parseProfileInt(const QString& text)
@@ -183,8 +303,7 @@ int ProfileFile::GetProfileInt(const QString& section, const QString& key, int d
     const int k = s < 0 ? -1 : findKey(s, key);
     if (k < 0)
         return def;
-    const QString& t = lines_[k].text;
-    return parseProfileInt(stripQuotes(t.mid(t.indexOf(u'=') + 1)));
+    return parseProfileInt(valueOf(sections_[s].lines[k].text));
 }
 
 void ProfileFile::WriteProfileString(const QString& section, const QString& key,
@@ -194,7 +313,7 @@ void ProfileFile::WriteProfileString(const QString& section, const QString& key,
     if (value.isNull()) {
         const int k = s < 0 ? -1 : findKey(s, key);
         if (k >= 0) {
-            lines_.removeAt(k);
+            sections_[s].lines.removeAt(k);
             dirty_ = true;
         }
         return;
@@ -202,29 +321,28 @@ void ProfileFile::WriteProfileString(const QString& section, const QString& key,
     // A line break inside a value would split it into lines of its own (and new keys).
     QString v = value;
     v.replace(u'\r', u' ').replace(u'\n', u' ');
-    if (s < 0) {
-        lines_.append(parseLine(u'[' + section + u']'));
-        s = lines_.size() - 1;
-    }
+    if (s < 0)
+        s = addSection(section);
+    QList<Line>& lines = sections_[s].lines;
     const int k = findKey(s, key);
     if (k >= 0) {
+        // A value written as it was read keeps its line, bytes, quotes and blanks as they are.
+        if (valueOf(lines[k].text) == v)
+            return;
         // Keep the spelling the file already uses for the key.
-        const QString line = lines_[k].key + u'=' + v;
-        if (lines_[k].text != line) {
-            lines_[k] = parseLine(line);
-            dirty_ = true;
-        }
+        lines[k] = parseLine(lines[k].key + u'=' + v);
+        dirty_ = true;
         return;
     }
     // A new key goes after the last non-blank line of its section.
-    int at = sectionEnd(s);
-    while (at > s + 1 && lines_[at - 1].text.trimmed().isEmpty())
+    int at = int(lines.size());
+    while (at > 0 && lines[at - 1].text.trimmed().isEmpty())
         --at;
     Line l;
     l.text = key + u'=' + v;
     l.isKey = true;
     l.key = key;
-    lines_.insert(at, l);
+    lines.insert(at, l);
     dirty_ = true;
 }
 
@@ -236,9 +354,15 @@ void ProfileFile::WriteProfileInt(const QString& section, const QString& key, in
 QByteArray ProfileFile::toBytes() const
 {
     QByteArray out;
-    for (const Line& l : lines_) {
-        out += l.text.toUtf8();
+    auto put = [&out](const Line& l) {
+        out += l.raw.isNull() ? l.text.toUtf8() : l.raw;
         out += "\r\n";
+    };
+    for (const Section& s : sections_) {
+        if (s.hasHeader)
+            put(s.header);
+        for (const Line& l : s.lines)
+            put(l);
     }
     return out;
 }

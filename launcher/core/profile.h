@@ -4,6 +4,8 @@
 // first match wins, in-place updates that keep unknown lines and their order, a null value
 // deletes). Knows nothing of the launcher's keys; those live with their readers.
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -18,8 +20,11 @@ public:
     const QString& path() const { return path_; }
     void setPath(const QString& path) { path_ = path; }
 
-    // Reads the file; a missing or unreadable file is an empty profile. Text is UTF-8 when it is
-    // valid UTF-8, otherwise CP932 (media made on Japanese Windows).
+    // Reads the file; a missing or unreadable file is an empty profile. Each line is read in the
+    // encoding it is in: UTF-8, or CP932 (media made on Japanese Windows) when it is not UTF-8.
+    // A line that is mostly UTF-8 with a stray byte (a text cut inside a character, a byte of
+    // another code page) reads as UTF-8 with a replacement character there. A line that is not
+    // changed is written back with the very bytes it was read from.
     void load();
     // Parses bytes as load() does (tests and fuzzing).
     void loadBytes(const QByteArray& bytes);
@@ -33,9 +38,13 @@ public:
     void WriteProfileString(const QString& section, const QString& key, const QString& value);
     void WriteProfileInt(const QString& section, const QString& key, int value);
     bool hasKey(const QString& section, const QString& key) const;
+    // The numbers n of the sections named prefix + n ("%ld": decimal, no sign, no leading zero)
+    // the file holds, ascending (any case of the prefix).
+    QList<int> sectionNumbers(const QString& prefix) const;
 
     bool isDirty() const { return dirty_; }
-    // The text as it would be written: UTF-8, lines ended by CR LF.
+    // The text as it would be written, lines ended by CR LF: every line read and not changed in
+    // the bytes it was read from, every other line in UTF-8.
     QByteArray toBytes() const;
     // Writes the whole file through a temporary file renamed over it. Returns false, and leaves
     // the old file untouched, when that fails.
@@ -51,25 +60,30 @@ public:
 private:
     struct Line {
         QString text;      // the line as read (or as last written)
-        QString section;   // for a section header: its name
+        QByteArray raw;    // the bytes it was read from, when they are not text's UTF-8
         QString key;       // for a key line: its name, trimmed
-        bool isSection = false;
         bool isKey = false;
     };
-    // Index of the header line of the first section of that name, or -1.
+    // A section: its header line (none for the lines before the first header) and its lines.
+    struct Section {
+        Line header;
+        QString name;
+        bool hasHeader = false;
+        QList<Line> lines;
+    };
+    // Index of the first section of that name, or -1 (looked up, not searched: a close writes
+    // every key of every item).
     int findSection(const QString& section) const;
-    // Index of the first key line of that name inside the section starting at header index s.
+    // Index of the first key line of that name inside section s, or -1.
     int findKey(int s, const QString& key) const;
-    // Index one past the last line of the section starting at header s.
-    int sectionEnd(int s) const;
+    int addSection(const QString& name);
     static Line parseLine(const QString& text);
+    static QString folded(const QString& name) { return name.toCaseFolded(); }
 
     QString path_;
-    QList<Line> lines_;
+    QList<Section> sections_;
+    QHash<QString, int> sectionIndex_; // folded name -> first section of that name
     bool dirty_ = false;
 };
-
-// Decodes file bytes: UTF-8 when valid (a BOM is dropped), otherwise CP932.
-QString decodeProfileText(const QByteArray& bytes);
 
 } // namespace kobrite

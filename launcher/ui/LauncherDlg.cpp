@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 
 namespace kobrite {
 
@@ -158,30 +159,43 @@ bool CLauncherDlg::OnInitDialog()
     setToolTipDuration(32767);
     qApp->installEventFilter(this);
 
-    const int n = m_profile.GetProfileInt(kSettings, QStringLiteral("ColorButton"), 0);
-    for (int i = 0; i < n && i < 100000; ++i) {
+    // Each kind's count says how many of its sections are read; the sections the file holds
+    // below it are taken, and a count that goes past them is told once, for every kind.
+    QStringList disagreeing;
+    auto present = [&](const QString& kind) {
+        const int count = m_profile.GetProfileInt(kSettings, kind, 0);
+        QList<int> numbers = m_profile.sectionNumbers(kind);
+        numbers.erase(std::lower_bound(numbers.begin(), numbers.end(), std::max(count, 0)), numbers.end());
+        if (numbers.size() < count)
+            disagreeing << text::format(text::InUiLanguage(text::kCountLine),
+                                        {kind, QString::number(count), QString::number(numbers.size())});
+        return numbers;
+    };
+    for (const int n : present(QStringLiteral("ColorButton"))) {
         auto* b = new CMyColorButton(this, NextItemId());
-        b->LoadSettings(i);
+        b->LoadSettings(n);
         b->lower(); // a later child lies lower in the sibling order
         b->show();
         m_colorButtons.append(b);
     }
-    const int m = m_profile.GetProfileInt(kSettings, QStringLiteral("ImageButton"), 0);
-    for (int j = 0; j < m && j < 100000; ++j) {
+    for (const int n : present(QStringLiteral("ImageButton"))) {
         auto* b = new CMyBmpButton(this, NextItemId());
-        b->LoadSettings(j);
+        b->LoadSettings(n);
         b->lower();
         b->show();
         m_imageButtons.append(b);
     }
-    const int k = m_profile.GetProfileInt(kSettings, QStringLiteral("Static"), 0);
-    for (int i = 0; i < k && i < 100000; ++i) {
+    for (const int n : present(QStringLiteral("Static"))) {
         auto* t = new CMyStatic(this, NextItemId());
-        t->LoadSettings(i);
+        t->LoadSettings(n);
         t->lower();
         t->show();
         m_texts.append(t);
     }
+    if (!disagreeing.isEmpty())
+        AfxMessageBox(text::format(text::InUiLanguage(text::kCountsDisagree), {m_profile.path()}) + u'\n' +
+                          disagreeing.join(u'\n'),
+                      QMessageBox::Warning);
     m_strMovieMode = m_profile.GetProfileString(kMain, QStringLiteral("MovieMode"), QStringLiteral("None"));
     m_movieWnd = new CMovieWnd(this, SettingsFolder(m_profile.path()), QFileInfo(m_programPath).absolutePath());
     m_movieWnd->lower();

@@ -44,14 +44,15 @@ CMyBmpButton::CMyBmpButton(CLauncherDlg* mainDlg, int id) : QLabel(mainDlg), m_p
 bool CMyBmpButton::LoadPicture(int i)
 {
     m_pImages[size_t(i)] = QPixmap();
-    QString& path = m_szImagePath[size_t(i)];
+    // A picture that does not load keeps its path: a missing medium or file may come back, and
+    // the close writes the path as it was.
+    const QString& path = m_szImagePath[size_t(i)];
     if (path.isEmpty())
         return false;
     QImageReader r(m_pMainDlg->ResolvePath(path));
     const QImage img = r.read();
     if (img.isNull()) {
         AfxMessageBox(text::format(text::InUiLanguage(text::kPictureFailed), {path}), QMessageBox::Critical);
-        path.clear();
         return false;
     }
     m_pImages[size_t(i)] = QPixmap::fromImage(img);

@@ -17,6 +17,10 @@ inline const QString kCommandFailed = QStringLiteral("コマンドの実行に�
 inline const QString kHelpMissing = QStringLiteral("%s が見つからないか、開くことができませんでした。");
 // The settings could not be written at the end.
 inline const QString kSaveFailed = QStringLiteral("%s に設定を保存できませんでした。");
+// The counts of [Settings] go past the item sections the file holds; one line a kind.
+inline const QString kCountsDisagree =
+    QStringLiteral("%s の項目数が、ファイルにある項目と合いません。ファイルにある項目だけを表示します。");
+inline const QString kCountLine = QStringLiteral("%s=%s: ファイルにある項目は %s 個です。");
 // The four checks of a dialog's fields on OK ("%1" and "%2" are filled with QString::arg).
 inline const QString kNotInteger = QStringLiteral("整数を入力してください。");
 inline const QString kNotUnsigned = QStringLiteral("正の整数を入力してください。");

@@ -305,7 +305,7 @@ TEST_F(KobriteDesign, AddedItemsFollowTheCountAndTheGrid)
     EXPECT_EQ(dlg->childAt(20, 20), dlg->m_texts[1]);
     closeAndRead();
 
-    start("[MainWindow]\nGridWidth=20\n[Settings]\nColorButton=3\n");
+    start("[MainWindow]\nGridWidth=20\n[Settings]\nColorButton=3\n[ColorButton0]\n[ColorButton1]\n[ColorButton2]\n");
     dlg->OnAddColorButton();
     EXPECT_EQ(dlg->m_colorButtons[3]->geometry(), QRect(60, 60, 100, 25));
     EXPECT_EQ(dlg->m_colorButtons[3]->text(), "Button3");
@@ -432,7 +432,7 @@ TEST_F(KobriteDesign, MainSettingsDialog)
     const JapaneseSession japanese; // the checks' messages as the launcher writes them
     start("[MainWindow]\nShowBar=0\nWidth=300\nHeight=200\nButtonFGColor=0x000000\n[Settings]\nColorButton=2\n"
           "ImageButton=1\nStatic=1\n[ColorButton0]\nFGColor=0x00FF00\nBGColor=0x0000FF\n"
-          "[Static0]\nFGColor=0x111111\nBGColor=0x222222\n");
+          "[ColorButton1]\n[ImageButton0]\n[Static0]\nFGColor=0x111111\nBGColor=0x222222\n");
     onDialog = [&](QDialog* d) {
         auto* md = static_cast<CMainSettingsDlg*>(d);
         EXPECT_EQ(md->windowTitle(), QStringLiteral("メイン ウィンドウの設定"));
@@ -487,7 +487,7 @@ TEST_F(KobriteDesign, MainSettingsDialog)
 TEST_F(KobriteDesign, MainSettingsChangesKeepTheWindowShownAndItsLoopRunning)
 {
     writePicture("bg.png", QSize(40, 30), QColor(0, 160, 0));
-    start("[MainWindow]\nWidth=300\nHeight=200\n[Settings]\nColorButton=1\nStatic=1\n");
+    start("[MainWindow]\nWidth=300\nHeight=200\n[Settings]\nColorButton=1\nStatic=1\n[ColorButton0]\n[Static0]\n");
     struct Change {
         const char* what;
         std::function<void(CMainSettingsDlg*)> edit;

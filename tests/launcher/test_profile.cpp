@@ -87,11 +87,79 @@ TEST(KobriteProfile, ReadsUtf8ElseCp932)
     ProfileFile p;
     p.loadBytes(cp932);
     EXPECT_EQ(p.GetProfileString("MainWindow", "FaceName", ""), QStringLiteral("ＭＳ Ｐゴシック"));
-    // Written back as UTF-8.
-    EXPECT_EQ(p.toBytes(), QStringLiteral("[MainWindow]\r\nFaceName=ＭＳ Ｐゴシック\r\n").toUtf8());
+    // Written back as it was read.
+    p.WriteProfileString("MainWindow", "FaceName", QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(p.toBytes(), cp932);
+    // A changed value is written in UTF-8.
+    p.WriteProfileString("MainWindow", "FaceName", QStringLiteral("ＭＳ ゴシック"));
+    EXPECT_EQ(p.toBytes(), QStringLiteral("[MainWindow]\r\nFaceName=ＭＳ ゴシック\r\n").toUtf8());
     ProfileFile u;
     u.loadBytes(QByteArray("\xEF\xBB\xBF[S]\nK=\xE7\xA2\xBA\xE8\xAA\x8D\n"));
     EXPECT_EQ(u.GetProfileString("S", "K", ""), QStringLiteral("確認"));
+}
+
+// Each line is read in the encoding it is in, and one line that is not UTF-8 leaves every other
+// line as it is; a line not changed is written back with its own bytes.
+TEST(KobriteProfile, EachLineInItsOwnEncoding)
+{
+    const QString rf = QString(QChar(0xFFFD)); // one for each byte of a character cut short
+    const struct {
+        const char* what;
+        QByteArray line;
+        QString value;
+    } cases[] = {
+        {"UTF-8", "K=\xE8\xA3\xBD\xE5\x93\x81", QStringLiteral("製品")},
+        {"CP932", "K=\x83\x81\x83\x6A\x83\x85\x81\x5B", QStringLiteral("メニュー")},
+        {"cut inside its last character", "K=\xE8\xA3\xBD\xE5\x93", QStringLiteral("製") + rf + rf},
+        {"cut after a lead byte alone", "K=\xE3", rf},
+        {"cut after two bytes of three", "K=\xE3\x83", rf + rf},
+        {"a Latin-1 byte among ASCII", "K=D:\\Daten\\M\xFCller", QStringLiteral("D:\\Daten\\M") + rf + "ller"},
+        {"a Latin-1 byte among UTF-8", "K=\xE8\xA3\xBD\xE5\x93\x81 M\xFCller", QStringLiteral("製品 M") + rf + "ller"},
+        {"half-width CP932", "K=\xD2\xC6\xAD\xB0", QStringLiteral("ﾒﾆｭｰ")},
+    };
+    for (const auto& c : cases) {
+        const QByteArray file = QByteArray("[A]\r\nTitle=\xE8\xA3\xBD\xE5\x93\x81\r\n[S]\r\n") + c.line +
+                                "\r\n[B]\r\nCaption=\x83\x81\x83\x6A\x83\x85\x81\x5B\r\n";
+        ProfileFile p;
+        p.loadBytes(file);
+        EXPECT_EQ(p.GetProfileString("S", "K", "?"), c.value) << c.what;
+        EXPECT_EQ(p.GetProfileString("A", "Title", "?"), QStringLiteral("製品")) << c.what;
+        EXPECT_EQ(p.GetProfileString("B", "Caption", "?"), QStringLiteral("メニュー")) << c.what;
+        // Every text written as it was read: the file's bytes stay.
+        for (const char* s : {"A", "S", "B"})
+            for (const char* k : {"Title", "K", "Caption"})
+                if (p.hasKey(s, k))
+                    p.WriteProfileString(s, k, p.GetProfileString(s, k, ""));
+        EXPECT_FALSE(p.isDirty()) << c.what;
+        EXPECT_EQ(p.toBytes(), file) << c.what;
+        // What is written reads back the same.
+        ProfileFile again;
+        again.loadBytes(p.toBytes());
+        EXPECT_EQ(again.GetProfileString("S", "K", "?"), c.value) << c.what;
+    }
+}
+
+// Quotes and blanks around a value stay when the same value is written.
+TEST(KobriteProfile, SameValueKeepsItsLine)
+{
+    ProfileFile p;
+    p.loadBytes("[S]\r\nA = \"x y\" \r\nB='z'\r\n");
+    p.WriteProfileString("S", "A", "x y");
+    p.WriteProfileString("s", "b", "z");
+    EXPECT_FALSE(p.isDirty());
+    EXPECT_EQ(p.toBytes(), QByteArray("[S]\r\nA = \"x y\" \r\nB='z'\r\n"));
+    p.WriteProfileString("S", "B", "w");
+    EXPECT_EQ(p.toBytes(), QByteArray("[S]\r\nA = \"x y\" \r\nB=w\r\n"));
+}
+
+TEST(KobriteProfile, SectionNumbersOfAKind)
+{
+    ProfileFile p;
+    p.loadBytes("[colorbutton7]\n[ColorButton0]\n[ColorButton]\n[ColorButton01]\n[ColorButton-1]\n"
+                "[ColorButtonX]\n[ColorButton2 ]\n[ColorButton99999999999]\n[ImageButton3]\n[ColorButton0]\n");
+    EXPECT_EQ(p.sectionNumbers("ColorButton"), (QList<int>{0, 2, 7}));
+    EXPECT_EQ(p.sectionNumbers("ImageButton"), (QList<int>{3}));
+    EXPECT_TRUE(p.sectionNumbers("Static").isEmpty());
 }
 
 TEST(KobriteProfile, BinaryAndTruncatedInputReadsWithoutFault)

@@ -59,7 +59,7 @@ using KobriteWindow = LauncherFixture;
 
 TEST_F(KobriteWindow, ItemIdsFollowCreationOrder)
 {
-    start("[Settings]\nColorButton=2\nImageButton=1\nStatic=1\n");
+    start("[Settings]\nColorButton=2\nImageButton=1\nStatic=1\n[ColorButton0]\n[ColorButton1]\n[ImageButton0]\n[Static0]\n");
     ASSERT_EQ(dlg->m_colorButtons.size(), 2);
     EXPECT_EQ(dlg->m_colorButtons[0]->GetDlgCtrlID(), 10000);
     EXPECT_EQ(dlg->m_colorButtons[1]->GetDlgCtrlID(), 10001);
@@ -235,7 +235,8 @@ TEST_F(KobriteWindow, ImageButtonPlaceholderPictureAndHover)
     EXPECT_EQ(fresh.size(), QSize(100, 25));
 }
 
-TEST_F(KobriteWindow, ImageThatFailsIsReportedAndWrittenEmpty)
+// A picture missing at the start (a medium not in the drive) is told, and its path is kept.
+TEST_F(KobriteWindow, ImageThatFailsIsReportedAndKeepsItsPath)
 {
     writePicture("a.png", QSize(30, 20), Qt::red);
     start("[Settings]\nImageButton=1\n[ImageButton0]\nImagePath0=missing.png\nImagePath1=a.png\n");
@@ -245,13 +246,13 @@ TEST_F(KobriteWindow, ImageThatFailsIsReportedAndWrittenEmpty)
     EXPECT_EQ(b->size(), QSize(100, 25));
     EXPECT_EQ(b->ImageInfoText(), QStringLiteral("なし\n\n【マウス ポインタが上にきた時】\nファイル名: a.png\nサイズ: (30, 20)\n\n"));
     const QByteArray out = closeAndRead();
-    EXPECT_EQ(iniValue(out, "ImageButton0", "ImagePath0"), "");
+    EXPECT_EQ(iniValue(out, "ImageButton0", "ImagePath0"), "missing.png");
     EXPECT_EQ(iniValue(out, "ImageButton0", "ImagePath1"), "a.png");
 }
 
 TEST_F(KobriteWindow, ImageInfoWithoutPicturesSaysNoneTwice)
 {
-    start("[Settings]\nImageButton=1\n");
+    start("[Settings]\nImageButton=1\n[ImageButton0]\n");
     menuChoice = text::kMenuImageInfo;
     QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(1, 1), QPoint(1, 1));
     QApplication::sendEvent(dlg->m_imageButtons[0], &ev);
@@ -283,7 +284,7 @@ TEST_F(KobriteWindow, TextStyleOutsideRangeIsCentredAndWrittenAsOne)
 
 TEST_F(KobriteWindow, TextMenuOffersDesignAndDeleteOnlyAndNothingWithNoEdit)
 {
-    start("[Settings]\nStatic=1\nColorButton=1\n");
+    start("[Settings]\nStatic=1\nColorButton=1\n[Static0]\n[ColorButton0]\n");
     QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(1, 1), QPoint(1, 1));
     QApplication::sendEvent(dlg->m_texts[0], &ev);
     EXPECT_EQ(lastMenu, (QStringList{text::kMenuDesign, text::kMenuDelete}));
@@ -337,7 +338,7 @@ TEST_F(KobriteWindow, EnterClicksOnlyTheFocusedColourButtonAndIsConsumed)
 // other: the launcher keeps Return from acting as a default button only in its own window.
 TEST_F(KobriteWindow, ReturnClosesAMessageBoxOverTheLauncher)
 {
-    start("[Settings]\nColorButton=1\n");
+    start("[Settings]\nColorButton=1\n[ColorButton0]\n");
     dlg->show();
     setMessageBoxHook({}); // the real box
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
@@ -435,11 +436,11 @@ TEST_F(KobriteWindow, PictureAndMoviePathsKeepTheirKeys)
 
 TEST_F(KobriteWindow, NoEditAndReadOnlyFilesStayByteIdentical)
 {
-    const QByteArray noEdit("[MainWindow]\nNoEdit=1\nwidth = 300\n; note\n[Settings]\nColorButton=1\n");
+    const QByteArray noEdit("[MainWindow]\nNoEdit=1\nwidth = 300\n; note\n[Settings]\nColorButton=1\n[ColorButton0]\n");
     startBytes(noEdit);
     EXPECT_EQ(closeAndRead(), noEdit);
 
-    const QByteArray readOnly("[MainWindow]\r\nTitle=\x83\x81\x83\x6A\x83\x85\x81\x5B\r\n[Settings]\r\nStatic=1\r\n");
+    const QByteArray readOnly("[MainWindow]\r\nTitle=\x83\x81\x83\x6A\x83\x85\x81\x5B\r\n[Settings]\r\nStatic=1\r\n[Static0]\r\n");
     startBytes(readOnly);
     QFile::setPermissions(settingsPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("メニュー"));
@@ -542,4 +543,113 @@ TEST_F(KobriteWindow, StandardButtonsFollowTheSession)
     }
     QLocale::setDefault(before);
     onDialog = {};
+}
+
+namespace {
+QByteArray sampleMenu()
+{
+    QFile f(QStringLiteral(KOBRITE_SAMPLE_MENU));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+QList<QByteArray> linesOf(const QByteArray& bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray& l : lines)
+        if (l.endsWith('\r'))
+            l.chop(1);
+    return lines;
+}
+
+// Each line of `before` stands in `after` with the same bytes, in the same order.
+::testing::AssertionResult everyLineKept(const QByteArray& before, const QByteArray& after)
+{
+    const QList<QByteArray> out = linesOf(after);
+    qsizetype at = 0;
+    for (const QByteArray& line : linesOf(before)) {
+        const qsizetype found = out.indexOf(line, at);
+        if (found < 0)
+            return ::testing::AssertionFailure() << "line not written back as read: " << line.toHex(' ').toStdString();
+        at = found + 1;
+    }
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+// A menu file with a text that is not UTF-8 (cut inside a character by a copy that stopped short,
+// a byte of another code page) shows every other text as it is and writes every text it did not
+// change back with its own bytes.
+TEST_F(KobriteWindow, TextsOfAMenuWithAStrayByteKeepTheirBytes)
+{
+    const QByteArray sample = sampleMenu();
+    ASSERT_GT(sample.size(), 1657);
+    QByteArray latin1 = sample;
+    const qsizetype command = latin1.indexOf("Command=manual.pdf\r\n");
+    ASSERT_GT(command, 0);
+    latin1.insert(command, "Parameter=D:\\Daten\\M\xFC" "ller\r\n");
+    const struct {
+        const char* what;
+        QByteArray file;
+    } cases[] = {{"cut inside a character", sample.left(1657)}, {"a Latin-1 byte in a line", latin1}};
+    for (const auto& c : cases) {
+        startBytes(c.file);
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("製品CD メニュー")) << c.what;
+        ASSERT_EQ(dlg->m_texts.size(), 2) << c.what;
+        EXPECT_EQ(dlg->m_texts[0]->text(), QStringLiteral("記録計データ ビューア")) << c.what;
+        ASSERT_GE(dlg->m_colorButtons.size(), 3) << c.what;
+        EXPECT_EQ(dlg->m_colorButtons[2]->text(), QStringLiteral("フォルダを開く")) << c.what;
+        const QByteArray out = closeAndRead();
+        EXPECT_TRUE(everyLineKept(c.file, out)) << c.what;
+        // A second start reads the same texts.
+        startBytes(out);
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("製品CD メニュー")) << c.what;
+        EXPECT_EQ(dlg->m_colorButtons[2]->text(), QStringLiteral("フォルダを開く")) << c.what;
+        EXPECT_EQ(closeAndRead(), out) << c.what;
+        messages.clear();
+    }
+}
+
+// A count in [Settings] past the sections the file holds: told once, and the sections there are
+// the items; the close writes them and the count they make.
+TEST_F(KobriteWindow, CountPastTheSectionsIsToldAndTheSectionsPresentTaken)
+{
+    const struct {
+        const char* count;
+        int told; // messages
+    } cases[] = {{"30000", 1}, {"100000", 1}, {"2147483647", 1}, {"10000", 1}, {"3", 1}, {"2", 0}, {"-4", 0}};
+    for (const auto& c : cases) {
+        messages.clear();
+        start(QString("[Settings]\nColorButton=%1\nStatic=1\n[ColorButton0]\nCaption=A\nRect=0,0,50,20\n"
+                      "[ColorButton1]\nCaption=B\nRect=0,30,50,50\n[Static0]\nCaption=T\n")
+                  .arg(c.count));
+        ASSERT_EQ(messages.size(), c.told) << c.count;
+        const int expected = QString(c.count).toInt() < 0 ? 0 : 2;
+        ASSERT_EQ(dlg->m_colorButtons.size(), expected) << c.count;
+        ASSERT_EQ(dlg->m_texts.size(), 1) << c.count;
+        if (c.told) {
+            EXPECT_TRUE(messages[0].text.contains(settingsPath())) << messages[0].text.toStdString();
+            EXPECT_TRUE(messages[0].text.contains(text::format(text::InUiLanguage(text::kCountLine),
+                                                               {"ColorButton", c.count, "2"})))
+                << messages[0].text.toStdString();
+        }
+        const QByteArray out = closeAndRead();
+        EXPECT_EQ(iniValue(out, "Settings", "ColorButton"), QString::number(expected)) << c.count;
+        EXPECT_FALSE(iniHasKey(out, "ColorButton2", "Caption")) << c.count; // no empty button written
+        EXPECT_EQ(iniValue(out, "ColorButton1", "Caption"), "B") << c.count;
+        EXPECT_EQ(iniValue(out, "Static0", "Caption"), "T") << c.count;
+    }
+    // A gap: sections 0 and 2 of three are the two items, written as 0 and 1; the old section
+    // 2 stays beyond the count.
+    messages.clear();
+    start("[Settings]\nImageButton=3\n[ImageButton0]\nHint=a\n[ImageButton2]\nHint=c\n");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.contains(text::format(text::InUiLanguage(text::kCountLine), {"ImageButton", "3", "2"})));
+    ASSERT_EQ(dlg->m_imageButtons.size(), 2);
+    const QByteArray out = closeAndRead();
+    EXPECT_EQ(iniValue(out, "Settings", "ImageButton"), "2");
+    EXPECT_EQ(iniValue(out, "ImageButton1", "Hint"), "c");
+    EXPECT_EQ(iniValue(out, "ImageButton2", "Hint"), "c");
 }
