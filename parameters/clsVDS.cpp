@@ -1,6 +1,7 @@
 #include "parameters/clsVDS.h"
 
 #include "parameters/clsVDS_decoder.h"
+#include "platform/files.h"
 #include "recorder/decoder/recordermask.h"
 
 #include <QFile>
@@ -93,8 +94,8 @@ int64_t clsVDS::ClearImageBytesAlive() { return g_clearBytes.load(); }
 
 void clsVDS::LoadFile(const QString& FullPath)
 {
-    QFile f(FullPath);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!platform::openRegularFile(f, FullPath)) // a named pipe is refused, never waited on
         throw VdsLoadError("the settings file cannot be read");
     QByteArray image = f.readAll();
     if (f.error() != QFileDevice::NoError) {

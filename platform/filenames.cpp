@@ -131,7 +131,8 @@ QStringList FileNameReadings(const QByteArray& rawBaseName)
 
 QString OpenableFileName(const QByteArray& raw, const QString& linkRoot)
 {
-    if (raw.isEmpty() || IsTextFileName(raw))
+    // A line break in a name would split it in the line-based hand-off to a running copy.
+    if (raw.isEmpty() || (IsTextFileName(raw) && !raw.contains('\n') && !raw.contains('\r')))
         return QFile::decodeName(raw);
     QByteArray target = raw;
     if (!target.startsWith('/')) {

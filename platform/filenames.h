@@ -30,9 +30,9 @@ QString ReadableFileName(const QByteArray& rawBaseName);
 // name in either session is one of them).
 QStringList FileNameReadings(const QByteArray& rawBaseName);
 
-// A name the program can open for the file named by `raw`: the name itself when it is text;
-// otherwise a link in its own folder under `linkRoot` (made on demand, owner only) named by
-// ReadableFileName and pointing at the file. A relative `raw` counts from the current folder.
+// A name the program can open for the file named by `raw`: the name itself when it is text
+// without a line break; otherwise a link in its own folder under `linkRoot` (made on demand,
+// owner only) named by ReadableFileName and pointing at the file. A relative `raw` counts from the current folder.
 // When no link can be made, the name read with the faults replaced (opening it then fails and
 // the caller names it).
 QString OpenableFileName(const QByteArray& raw, const QString& linkRoot);

@@ -31,12 +31,16 @@ std::function<QString(const QString&)>& writeFault()
 } // namespace
 
 namespace {
+// Read-only, and never waiting in the open itself: a named pipe opened for reading waits for a
+// writer, a device may wait for its medium. Cleared again once the file is known to be regular.
+constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
 // A descriptor of the file at `p`, read-only. A path the kernel refuses as too long is walked:
 // each run of folders shorter than the limit is opened relative to the one before.
 int openPath(const QByteArray& p)
 {
     if (p.size() < PATH_MAX)
-        return ::open(p.constData(), O_RDONLY | O_CLOEXEC);
+        return ::open(p.constData(), kReadFlags);
     int dir = p.startsWith('/') ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC) : ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return -1;
@@ -56,7 +60,7 @@ int openPath(const QByteArray& p)
         run += run.isEmpty() ? parts[i] : '/' + parts[i];
     }
     run += run.isEmpty() ? parts.last() : '/' + parts.last();
-    const int fd = ::openat(dir, run.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::openat(dir, run.constData(), kReadFlags);
     ::close(dir);
     return fd;
 }
@@ -70,7 +74,8 @@ bool openRegularFile(QFile& f, const QString& path, bool unbuffered)
     if (fd < 0)
         return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return false;
     }
@@ -84,14 +89,21 @@ bool openRegularFile(QFile& f, const QString& path, bool unbuffered)
     return true;
 }
 
+bool isSpecialFile(const QString& path)
+{
+    struct stat st {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) &&
+           !S_ISDIR(st.st_mode);
+}
+
 void setWriteFault(std::function<QString(const QString& path)> fault) { writeFault() = std::move(fault); }
 
 QString writeFaultReason(const QString& path) { return writeFault() ? writeFault()(path) : QString(); }
 
 std::optional<QByteArray> readWholeFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!openRegularFile(f, path))
         return std::nullopt;
     QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError)

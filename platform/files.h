@@ -65,7 +65,11 @@ bool replaceWithTempFile(const QString& temp, const QString& target, QString* er
 // Opens an existing regular file for reading into `f` (unbuffered when asked). Paths longer than
 // the system's limit for one call (4,096 bytes) are opened folder by folder. False for a folder,
 // a missing file or any error; `f` stays closed then.
+// Never waits: a named pipe, a device or a socket is refused at once.
 bool openRegularFile(QFile& f, const QString& path, bool unbuffered = false);
+// Whether `path` names something that is neither a regular file nor a folder (a named pipe, a
+// device, a socket): no data file, and reading it could wait for ever.
+bool isSpecialFile(const QString& path);
 
 // Test seam: when set, it is asked before each write's data is flushed; a non-empty answer is
 // taken as the write's failure reason (as a full disk would give it). Empty restores.

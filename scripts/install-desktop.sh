@@ -50,16 +50,44 @@ config=${XDG_CONFIG_HOME:-$HOME/.config}
 mkdir -p "$config"
 list="$config/mimeapps.list"
 touch "$list"
+# Only the lines of our types change: the user's comments, other keys (even written twice) and
+# other sections stay as they are.
 python3 - "$list" "${types[@]}" <<'PY'
-import configparser, sys
+import os, sys, tempfile
 path, types = sys.argv[1], sys.argv[2:]
-cp = configparser.ConfigParser(interpolation=None, delimiters=('=',))
-cp.optionxform = str
-cp.read(path, encoding='utf-8')
-if not cp.has_section('Default Applications'):
-    cp.add_section('Default Applications')
-for t in types:
-    cp.set('Default Applications', t, 'tervo-p.desktop')
-with open(path, 'w', encoding='utf-8') as f:
-    cp.write(f, space_around_delimiters=False)
+value = 'tervo-p.desktop'
+with open(path, encoding='utf-8', errors='surrogateescape') as f:
+    lines = f.read().splitlines()
+out, section, seen, end_of_defaults = [], None, set(), None
+for line in lines:
+    text = line.strip()
+    if text.startswith('['):
+        if section == 'Default Applications' and end_of_defaults is None:
+            end_of_defaults = len(out)
+        section = text[1:text.find(']')] if ']' in text else text[1:]
+    elif section == 'Default Applications' and end_of_defaults is None and '=' in text \
+            and not text.startswith('#') and text.split('=', 1)[0].strip() in types:
+        key = text.split('=', 1)[0].strip()
+        line = f'{key}={value}'
+        seen.add(key)
+    out.append(line)
+if section == 'Default Applications' and end_of_defaults is None:
+    end_of_defaults = len(out)
+missing = [f'{t}={value}' for t in types if t not in seen]
+if end_of_defaults is None:
+    if out and out[-1].strip():
+        out.append('')
+    out += ['[Default Applications]'] + missing
+else:
+    at = end_of_defaults
+    while at > 0 and not out[at - 1].strip():
+        at -= 1
+    out[at:at] = missing
+fd, tmp = tempfile.mkstemp(dir=os.path.dirname(os.path.abspath(path)), prefix='.mimeapps.')
+with os.fdopen(fd, 'w', encoding='utf-8', errors='surrogateescape') as f:
+    f.write('\n'.join(out) + '\n')
+    f.flush()
+    os.fsync(f.fileno())
+os.chmod(tmp, os.stat(path).st_mode & 0o7777)
+os.replace(tmp, path)
 PY

@@ -1,5 +1,6 @@
 #include "shell/commandline.h"
 
+#include "platform/files.h"
 #include "recorder/decoder/clsVDP.h"
 #include "recorder/detect/filedetect.h"
 #include "recorder/detect/viewfile.h"
@@ -25,7 +26,7 @@ constexpr int kNotOpenedText = 1967;
 // Why a file was not opened.
 constexpr int kNotRecorderFileText = 1983, kDoesNotFitText = 1992, kMissingText = 3040, kFolderText = 3041,
               kNoRightText = 3042, kEmptyText = 3043, kAuditAloneText = 3044, kViewAloneText = 3045,
-              kCsvText = 3046, kAfterNotOpenedText = 3091;
+              kCsvText = 3046, kAfterNotOpenedText = 3091, kNotRegularText = 3220;
 
 QStringList& notOpened()
 {
@@ -246,6 +247,9 @@ int NotOpenedReason(const QString& name)
         return kMissingText;
     if (info.isDir())
         return kFolderText;
+    // Opening a named pipe would wait for a writer: it is named without being opened.
+    if (platform::isSpecialFile(name))
+        return kNotRegularText;
     {
         QFile f(name);
         if (!f.open(QIODevice::ReadOnly))

@@ -79,6 +79,10 @@ int main(int argc, char** argv)
             kobrite::CLauncherDlg* dlg = app->CreateMainWindow();
             if (dlg->m_colorButtons.size() != buttons)
                 return 1;
+            // Shown and settled, as the user sees it before closing it.
+            dlg->show();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
             const Clock::time_point c0 = Clock::now();
             dlg->close();
             app.reset();

@@ -251,8 +251,8 @@ QByteArray RecorderImage::MaskCancelledAhead()
 
 bool RecorderImage::FileHeadCheck(const QString& fileName, int16_t kind)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) // reads 4 bytes, not a buffer
+    QFile f;
+    if (!platform::openRegularFile(f, fileName, true)) // reads 4 bytes, not a buffer
         return false;
     const QByteArray head = f.read(4);
     if (kind != 0 || head.size() < 3)

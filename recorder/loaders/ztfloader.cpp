@@ -234,7 +234,11 @@ ZtfLoadOutcome Loader::ReadFiles()
         }
         sum_.FilesRead = i;
     }
-    return files_.size() > kMaxLoadFiles ? ZtfLoadOutcome::Partial : ZtfLoadOutcome::Complete;
+    if (files_.size() <= kMaxLoadFiles)
+        return ZtfLoadOutcome::Complete;
+    for (qsizetype i = kMaxLoadFiles; i < files_.size(); ++i)
+        sum_.BeyondLimit << FileNameOnly(files_[i]);
+    return ZtfLoadOutcome::Partial;
 }
 
 bool Loader::ReadFile(int32_t i)
@@ -493,6 +497,14 @@ void Loader::Complete()
 
 QString FileNameOnly(const QString& path) { return QFileInfo(path).fileName(); }
 
+QStringList ShortNameList(const QStringList& names)
+{
+    constexpr qsizetype kShown = 20;
+    if (names.size() <= kShown)
+        return names;
+    return names.mid(0, kShown - 2) << QStringLiteral("\u2026") << names.last();
+}
+
 bool RefusedByHeader(const QByteArray& clearHead, qint64 size, int64_t rows, int64_t columns)
 {
     std::optional<HeaderCounts> c;
@@ -608,11 +620,19 @@ ZtfLoadSummary LoadZtfFiles(const QStringList& files, ZtfLoadHost& host)
     if (!sum.LeftOut.isEmpty())
         host.ShowMessage(MsgWarning, host.Text(ztftext::kLeftOut) + QStringLiteral("\r\n") +
                                          sum.LeftOut.join(QStringLiteral("\r\n")), QString());
-    // "Verified" only when nothing but the sections was in the files.
+    // The files after the 1000th are named: none is dropped without a word.
+    if (!sum.BeyondLimit.isEmpty())
+        host.ShowMessage(MsgWarning,
+                         host.Text(ztftext::kBeyondLimit).replace(QStringLiteral("%1"), QString::number(sum.BeyondLimit.size())) +
+                             QStringLiteral("\r\n") + ShortNameList(sum.BeyondLimit).join(QStringLiteral("\r\n")),
+                         QString());
+    // "Verified" only when nothing but the sections was in the files; for the files loaded when
+    // the list went past the limit.
+    const bool everyTakenRead = sum.Outcome == ZtfLoadOutcome::Complete || !sum.BeyondLimit.isEmpty();
     if (!sum.TrailingBytes.isEmpty())
         host.ShowMessage(MsgWarning, host.Text(ztftext::kDamaged) + QStringLiteral("\r\n") +
                                          sum.TrailingBytes.join(QStringLiteral("\r\n")), QString());
-    else if (sum.Outcome == ZtfLoadOutcome::Complete && sum.LeftOut.isEmpty() && host.MsgShow() == 0)
+    else if (everyTakenRead && sum.LeftOut.isEmpty() && host.MsgShow() == 0)
         host.ShowMessage(MsgInformationOptOut, host.Text(ztftext::kVerified), QString());
     return sum;
 }

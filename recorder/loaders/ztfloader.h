@@ -47,6 +47,7 @@ constexpr int kUnreadable = 1961; // reasons: the file cannot be read
 constexpr int kHeader = 1962;     // the header's sizes or counts cannot be right
 constexpr int kRecordSize = 1963; // the record size does not fit the channels
 constexpr int kLeftOut = 3090;    // notice: files that cannot stand at their own time were left out
+constexpr int kBeyondLimit = 3222; // notice: the files after the 1000th (%1 of them) were not loaded
 } // namespace ztftext
 
 // Per-window fields of the ZTF loads that the window keeps for its other commands.
@@ -103,6 +104,8 @@ struct ZtfLoadSummary {
     QStringList TrailingBytes;
     // Files that cannot be placed at their own time on the first file's time grid: left out.
     QStringList LeftOut;
+    // Files after the 1000th of the list, not loaded (names without folder).
+    QStringList BeyondLimit;
     QStringList InstrumentNames; // per list entry read
     std::vector<int32_t> ColumnOffsets; // channel columns left of each entry
     // Wall time of the stages, summed over the files (seconds).
@@ -170,5 +173,7 @@ ZtfLoadSummary LoadZtfFiles(const QStringList& files, ZtfLoadHost& host);
 
 // The file name without its folder.
 QString FileNameOnly(const QString& path);
+// Names for a message that fits the screen: all of up to 20, else the first 18, "…" and the last.
+QStringList ShortNameList(const QStringList& names);
 
 } // namespace recorder

@@ -447,3 +447,84 @@ TEST_F(PendingFiles, AFailedSetFromAnotherFolderNamesItsFirstFileOnly)
     EXPECT_TRUE(answers.captions[0] == QStringLiteral("one.dnd") || answers.captions[0].isEmpty())
         << qPrintable(answers.captions[0]);
 }
+
+// A named pipe among the files is named with its reason and never read (reading it would wait for
+// a writer, and the program with it), on each way a file comes in: the command line, a hand-off,
+// a drop, a saved view's name; the files beside it open.
+TEST_F(PendingFiles, ANamedPipeIsNamedAndNeverWaitedFor)
+{
+    Answers answers;
+    const testutil::NamedPipe pipe(tmp.path(QStringLiteral("pipe.ztf")));
+    const testutil::NamedPipe viewPipe(tmp.path(QStringLiteral("pipe.vdb")));
+    ASSERT_TRUE(pipe.ok() && viewPipe.ok());
+    const QString pipeName = QDir::toNativeSeparators(tmp.path(QStringLiteral("pipe.ztf")));
+    const QString reason = Common::GetLangText(3220).trimmed();
+    const QString good = ztf(QStringLiteral("good.ztf"), plan(0));
+
+    // The command line.
+    frmMain* m = openLikeAUser({tmp.path(QStringLiteral("pipe.ztf")), good});
+    QStringList notices = noticeTexts();
+    ASSERT_EQ(notices.size(), 1) << qPrintable(notices.join(u'|'));
+    EXPECT_TRUE(notices[0].contains(pipeName + QStringLiteral(": ") + reason)) << qPrintable(notices[0]);
+    ASSERT_NE(ExistingTrendWindow(1), nullptr);
+    EXPECT_EQ(ExistingTrendWindow(1)->Data().RecordCount, 60);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<frmMessageBox*>(top))
+            top->close();
+
+    // A hand-off from a second start.
+    testutil::writeFile(G.AppFolders[4] + QStringLiteral("D_Click.ini"),
+                        ("FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=" + tmp.path(QStringLiteral("pipe.ztf")) +
+                         "\r\nSTART=0\r\nSTARTMSEC=0\r\n").toUtf8());
+    m->timDoubleClick_Timer();
+    for (int i = 0; i < 4; ++i)
+        settle();
+    notices = noticeTexts();
+    ASSERT_EQ(notices.size(), 1) << qPrintable(notices.join(u'|'));
+    EXPECT_TRUE(notices[0].contains(pipeName + QStringLiteral(": ") + reason)) << qPrintable(notices[0]);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<frmMessageBox*>(top))
+            top->close();
+
+    // A drop on the window, beside a data file.
+    const QString other = ztf(QStringLiteral("other.ztf"), plan(2));
+    ExistingTrendWindow(1)->DropFiles({tmp.path(QStringLiteral("pipe.ztf")), other});
+    for (int i = 0; i < 4; ++i)
+        settle();
+    ASSERT_FALSE(answers.messages.isEmpty());
+    EXPECT_EQ(answers.messages[0], Common::GetLangText(3221) + u'\n' + pipeName) << qPrintable(answers.messages.join(u'|'));
+    EXPECT_EQ(ExistingTrendWindow(1)->Data().FileListNames.value(0), other);
+    answers.messages.clear();
+
+    // A saved view's name on the command line: the view's own message, with the reason.
+    frmScrollTime* f = ExistingTrendWindow(1);
+    f->RunLoader(ScrollTM::PendingRoute::SavedView, tmp.path(QStringLiteral("pipe.vdb")));
+    settle();
+    ASSERT_EQ(answers.messages.size(), 1) << qPrintable(answers.messages.join(u'|'));
+    EXPECT_TRUE(answers.messages[0].contains(QStringLiteral("pipe.vdb"))) << qPrintable(answers.messages[0]);
+    EXPECT_TRUE(answers.messages[0].contains(reason)) << qPrintable(answers.messages[0]);
+}
+
+// A start with more files than a load takes (1000): the files after the 1000th are named, and
+// the files loaded are told verified.
+TEST_F(PendingFiles, FilesPastTheLimitAreNamedAndTheLoadedOnesVerified)
+{
+    G.MsgShow = 0; // the box that says the files were verified is shown
+    Answers answers;
+    const QByteArray bytes = testutil::readFile(ztf(QStringLiteral("seed.ztf"), plan(0)));
+    QStringList files;
+    for (int i = 0; i < 1003; ++i) {
+        files << tmp.path(QStringLiteral("f%1.ztf").arg(i, 4, 10, QLatin1Char('0')));
+        testutil::writeFile(files.last(), bytes);
+    }
+    openLikeAUser(files);
+    for (int i = 0; i < 10; ++i)
+        settle();
+    EXPECT_EQ(answers.dialogs, 1);
+    ASSERT_EQ(answers.messages.size(), 2) << qPrintable(answers.messages.join(u'|'));
+    EXPECT_EQ(answers.messages[0], Common::GetLangText(3222).replace(QStringLiteral("%1"), QStringLiteral("3")) +
+                                       QStringLiteral("\nf1000.ztf\nf1001.ztf\nf1002.ztf"));
+    EXPECT_TRUE(answers.messages[1].contains(Common::GetLangText(579))) << qPrintable(answers.messages[1]);
+    ASSERT_NE(ExistingTrendWindow(1), nullptr);
+    EXPECT_EQ(ExistingTrendWindow(1)->Data().FileListCount, 1003);
+}

@@ -355,25 +355,36 @@ TEST(ZtfLoad, ChecksumFailureInAListKeepsTheFilesBefore)
     }
 }
 
+// A list longer than the 1000 files a load takes: the first 1000 load, the files after them are
+// named (a long list in a message that fits the screen), and the files loaded are "verified".
 TEST(ZtfLoad, AThousandFilesAtMost)
 {
     LangTexts env;
     Files f;
     const QString p = f.add(QStringLiteral("one.ztf"), dataPlan(QStringLiteral("A"), 1, 1, kT0));
+    const QString q = f.add(QStringLiteral("two.ztf"), dataPlan(QStringLiteral("A"), 1, 1, kT0));
     QStringList list;
-    for (int i = 0; i < 1001; ++i)
+    for (int i = 0; i < 1000; ++i)
         list << p;
+    // 25 over: the message names the first 18, then "…" and the last.
+    const int over = 25;
+    QStringList longer = list;
+    for (int i = 0; i < over; ++i)
+        longer << (i == over - 1 ? q : p);
     FakeZtfWindow w;
-    const ZtfLoadSummary sum = LoadZtfFiles(list, w);
+    const ZtfLoadSummary sum = LoadZtfFiles(longer, w);
     EXPECT_EQ(sum.Outcome, ZtfLoadOutcome::Partial);
     EXPECT_EQ(sum.FilesRead, 1000);
     EXPECT_EQ(w.FileProperties->size(), 1000u);
     EXPECT_EQ(w.SetUps, 1);
-    EXPECT_TRUE(w.Messages.isEmpty()); // no notice after a stop at the limit
     EXPECT_TRUE(w.Balanced());
+    EXPECT_EQ(sum.BeyondLimit.size(), over);
+    ASSERT_EQ(w.Messages.size(), 2);
+    const QStringList named = QStringList(18, QStringLiteral("one.ztf")) << QStringLiteral("\u2026") << QStringLiteral("two.ztf");
+    EXPECT_EQ(w.Messages[0], QStringLiteral("%1:<3222>\r\n").arg(MsgWarning) + named.join(QStringLiteral("\r\n")));
+    EXPECT_EQ(w.Messages[1], QStringLiteral("10:<579>"));
 
     FakeZtfWindow full;
-    list.removeLast();
     EXPECT_EQ(LoadZtfFiles(list, full).Outcome, ZtfLoadOutcome::Complete);
     EXPECT_EQ(full.Messages, QStringList({QStringLiteral("10:<579>")}));
 }

@@ -157,6 +157,8 @@ TEST_F(CommandLine, FilesNotOpenedAreNamedOneALineWithTheirReason)
     testutil::writeFile(p("empty.ztf"), QByteArray());
     testutil::writeFile(p("bad.ztf"), "not a recorder file at all");
     ASSERT_TRUE(QDir().mkpath(p("folder.ztf")));
+    const testutil::NamedPipe pipe(p("pipe.ztf"));
+    ASSERT_TRUE(pipe.ok());
     const QString d = dir.path() + '/';
     const QString q = "\"";
     const struct {
@@ -177,6 +179,8 @@ TEST_F(CommandLine, FilesNotOpenedAreNamedOneALineWithTheirReason)
         {d + "q1.dat " + d + "q1same.dat " + d + "q3.dat " + d + "q1same.dat", {"q1same.dat", "q3.dat"}, {1992, 3091}},
         {d + "missing.ztf " + d + "empty.ztf " + d + "bad.ztf " + d + "folder.ztf", {"missing.ztf", "empty.ztf", "bad.ztf", "folder.ztf"},
          {3040, 3043, 1983, 3041}},
+        // A named pipe is named without being read (reading it would wait for a writer).
+        {d + "pipe.ztf " + d + "a.ztf", {"pipe.ztf"}, {3220}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
@@ -201,7 +205,7 @@ TEST_F(CommandLine, FilesNotOpenedAreNamedOneALineWithTheirReason)
     // Every reason has its text in both languages.
     for (const char* locale : {"en_US", "ja_JP"}) {
         TrMdiForm::Load(testutil::sourceDir() + "/lang", QLocale(QString::fromLatin1(locale)));
-        for (int row : {1983, 1992, 3040, 3041, 3042, 3043, 3044, 3045, 3046, 3091})
+        for (int row : {1983, 1992, 3040, 3041, 3042, 3043, 3044, 3045, 3046, 3091, 3220})
             EXPECT_FALSE(Common::GetLangText(row).trimmed().isEmpty()) << locale << " " << row;
     }
 }
@@ -376,6 +380,32 @@ TEST_F(HandOffFiles, NamesWithQuotesAndBlanksOpen)
 // Names that are not UTF-8, as the system hands them over, open from the command line and
 // through a hand-off: the program reaches them through a link named in readable text, read in
 // the session's code page first (CP932 for Japanese, CP1252 otherwise).
+// A name with a line break would split the hand-off's lines: it goes over through a link named
+// on one line, and the other files of the start go with it.
+TEST_F(HandOffFiles, ANameWithALineBreakGoesOverWithTheOthers)
+{
+    const QByteArray folder = QFile::encodeName(dir.path("with blank"));
+    const QList<QByteArray> raw{folder + "/a.ztf", folder + "/two\nlines.ztf", folder + "/cr\r.ztf"};
+    ASSERT_TRUE(gen::writeBytes(QFile::decodeName(raw[1]), gen::buildZtf(ztf(10, 7))));
+    ASSERT_TRUE(gen::writeBytes(QFile::decodeName(raw[2]), gen::buildZtf(ztf(10, 8))));
+    G = Globals{};
+    const QStringList names = ArgumentFileNames(raw);
+    ASSERT_EQ(names.size(), 3);
+    EXPECT_EQ(names[0], QFile::decodeName(raw[0]));
+    EXPECT_EQ(QFileInfo(names[1]).fileName(), QStringLiteral("two_lines.ztf"));
+    EXPECT_EQ(QFileInfo(names[2]).fileName(), QStringLiteral("cr_.ztf"));
+    G.AppFolders[4] = dir.path("TERVO-P/");
+    EXPECT_EQ(HandOffSecondStart(names, std::chrono::milliseconds(0)), QStringList());
+    G = Globals{};
+    G.AppFolders[4] = dir.path("TERVO-P/");
+    ASSERT_EQ(ReadTrendHandOff(), -1);
+    TakeNotOpenedFiles();
+    RecheckOpenFileList();
+    EXPECT_EQ(TakeNotOpenedFiles(), QStringList());
+    EXPECT_EQ(G.OpenFileNames, names);
+    EXPECT_EQ(G.OpenFileCount, 3);
+}
+
 TEST_F(HandOffFiles, NamesThatAreNotUtf8Open)
 {
     const QByteArray folder = QFile::encodeName(dir.path("with blank"));

@@ -287,6 +287,33 @@ TEST(StartUpProcess, DesktopEntryOpensRecorderFiles)
     EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(prog.data("D_Click.ini")); }));
 }
 
+// The registration writes the user's mimeapps.list as the user left it but for the lines of the
+// recorder types: comments, keys written twice and other sections stay.
+TEST(StartUpProcess, DesktopRegistrationKeepsTheUsersDefaultApplications)
+{
+    testutil::TempDir home, config;
+    const QByteArray mine = "# chosen by hand\n[Default Applications]\n; editors\ntext/plain=gedit.desktop\n"
+                            "text/plain=kate.desktop\napplication/x-tervo-ztf=old.desktop\n\n"
+                            "[Added Associations]\n# pictures\nimage/png=eog.desktop;\n";
+    testutil::writeFile(config.path("mimeapps.list"), mine);
+    QByteArray expected = mine;
+    expected.replace("application/x-tervo-ztf=old.desktop\n",
+                     "application/x-tervo-ztf=tervo-p.desktop\napplication/x-tervo-wjf=tervo-p.desktop\n"
+                     "application/x-tervo-t5w=tervo-p.desktop\napplication/x-tervo-dnd=tervo-p.desktop\n"
+                     "application/x-tervo-zta=tervo-p.desktop\napplication/x-tervo-vdb=tervo-p.desktop\n");
+    {
+        QProcess p;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", config.path());
+        p.setProcessEnvironment(env);
+        p.start("bash", {testutil::sourceDir() + "/scripts/install-desktop.sh", testutil::binDir() + "/TERVO-P"});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+        EXPECT_EQ(testutil::readFile(config.path("mimeapps.list")), expected);
+    }
+}
+
 // Two file-manager opens close together: both second starts hand over their file and the
 // running copy opens both (a second start waits until the earlier file has been taken).
 TEST(StartUpProcess, TwoSecondStartsTenMillisecondsApartBothOpen)

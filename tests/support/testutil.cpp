@@ -46,6 +46,36 @@ void writeFile(const QString& path, const QByteArray& data)
         f.write(data);
 }
 
+NamedPipe::NamedPipe(const QString& path, QByteArray data) : path_(path), data_(std::move(data))
+{
+    const QByteArray p = QFile::encodeName(path_);
+    made_ = ::mkfifo(p.constData(), 0600) == 0;
+    if (!made_)
+        return;
+    writer_ = std::thread([this, p] {
+        while (!stop_) {
+            // Opening for writing without waiting succeeds only while a reader holds it open.
+            const int fd = ::open(p.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) {
+                ::usleep(20000);
+                continue;
+            }
+            [[maybe_unused]] const ssize_t n = ::write(fd, data_.constData(), size_t(data_.size()));
+            ::close(fd);
+            ::usleep(20000);
+        }
+    });
+}
+
+NamedPipe::~NamedPipe()
+{
+    stop_ = true;
+    if (writer_.joinable())
+        writer_.join();
+    if (made_)
+        ::unlink(QFile::encodeName(path_).constData());
+}
+
 SmallDisk::SmallDisk(int kilobytes)
 {
     if (!dir_.isValid())

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 class QTreeWidget;
@@ -65,6 +67,25 @@ public:
 private:
     unsigned long long soft_ = 0;
     void (*oldHandler_)(int) = nullptr;
+};
+
+// A named pipe (FIFO) at `path` for the scope. A reader the program should never have opened is
+// not left waiting for ever: whenever one opens the pipe, `data` is written and the pipe closed,
+// so a program that does open it goes on (and shows what it made of it) instead of hanging.
+class NamedPipe {
+public:
+    explicit NamedPipe(const QString& path, QByteArray data = "XYZ ");
+    ~NamedPipe();
+    NamedPipe(const NamedPipe&) = delete;
+    NamedPipe& operator=(const NamedPipe&) = delete;
+    bool ok() const { return made_; }
+
+private:
+    QString path_;
+    QByteArray data_;
+    bool made_ = false;
+    std::atomic<bool> stop_{false};
+    std::thread writer_;
 };
 
 // Writes `data` as `name` in a chain of folders below `base` whose full path is longer than

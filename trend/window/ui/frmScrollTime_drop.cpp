@@ -7,12 +7,14 @@
 #include "common/language.h"
 #include "common/openfiles.h"
 #include "common/ui/messagebox.h"
+#include "platform/files.h"
 #include "recorder/decoder/clsVDP.h"
 #include "recorder/detect/viewfile.h"
 #include "recorder/recorderenv.h"
 #include "trend/window/loadturn.h"
 #include "trend/window/ui/toolwindows.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <exception>
 
@@ -22,6 +24,7 @@ constexpr int kNotDataFileText = 553;
 constexpr int kNoFileText = 561;
 constexpr int kIntervalDiffersText = 556;
 constexpr int kTitleText = 217;
+constexpr int kNotRegularFilesText = 3221;
 constexpr int kMaxExamined = 1000;
 constexpr int16_t kViewFileType = 1;
 
@@ -63,10 +66,15 @@ bool frmScrollTime::FileDragDropVDP(const QStringList& dropped, int16_t& accepte
     clsVDP reader;
     std::vector<Taken> taken;
     QStringList otherInterval;
+    QStringList notRegular; // named pipes, devices, sockets: never opened (a pipe would wait)
     int32_t interval = 0;
     const int examined = int(std::min<qsizetype>(dropped.size(), kMaxExamined));
     for (int i = 0; i < examined; ++i) {
         const QString& path = dropped[i];
+        if (platform::isSpecialFile(path)) {
+            notRegular << QDir::toNativeSeparators(path);
+            continue;
+        }
         if (path.right(3).toUpper() != QLatin1String("ZTF") || !recorder::RecorderImage::FileHeadCheck(path, 0))
             continue;
         int64_t start = 0;
@@ -93,8 +101,12 @@ bool frmScrollTime::FileDragDropVDP(const QStringList& dropped, int16_t& accepte
         }
         taken.push_back({path, start, msec});
     }
+    if (!notRegular.isEmpty())
+        Message::ShowMessage(Message::MsgWarning,
+                             Common::GetLangText(kNotRegularFilesText) + u'\n' + notRegular.join(u'\n'), title);
     if (taken.empty()) {
-        Message::ShowMessage(Message::MsgWarning, notData, title);
+        if (notRegular.size() < examined)
+            Message::ShowMessage(Message::MsgWarning, notData, title);
         return false;
     }
     if (!otherInterval.isEmpty())

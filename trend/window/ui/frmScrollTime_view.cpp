@@ -9,6 +9,7 @@
 #include "common/ui/frmSplash.h"
 #include "common/ui/messagebox.h"
 #include "platform/chart/chartstate.h"
+#include "platform/files.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
@@ -75,6 +76,9 @@ void warnFailed(const QString& path, const QString& reason = QString())
 // read at all, else that it is damaged or no view of this program.
 QString unreadableReason(const QString& path)
 {
+    // Opening a named pipe would wait for a writer.
+    if (platform::isSpecialFile(path))
+        return etc::GetMessageText(kNotRegularFileText);
     QFile probe(path);
     if (!probe.open(QIODevice::ReadOnly))
         return probe.errorString();

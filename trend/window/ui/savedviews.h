@@ -13,6 +13,7 @@ constexpr int kViewNoCircularText = 3030; // the circular display's values are m
 constexpr int kViewBeyondWindowText = 3111; // more records or values than a window holds
 constexpr int kViewTooLargeText = 3112;     // a chart or grid larger than its records and pens allow
 constexpr int kViewTooManyCommentsText = 3113; // the trend chart's comments and labels beyond a view's room
+constexpr int kNotRegularFileText = 3220;  // a named pipe, a device or a socket: not read
 
 // Registers SaveOrLoadView as the windows' commands and loader and CheckZipLibraries as their
 // Form_Load step (start-up calls it once, before the first window).
