@@ -213,9 +213,14 @@ ViewOpenResult decode(MemberSource& members, platform::CodePage cp, QChar sep, S
         return r;
     if (ViewOpenResult r = members.readAsItComes(kViewBarChart, chartOf(*c.BarChart)); !r.ok())
         return r;
-    // Every pen the record counts has its series.
+    // Every pen the record counts has its series, outside circular display a point per record
+    // (a record that is an event row of its file has a point without a value).
     if (c.TrendChart->seriesCount() < c.Params.ChannelCount)
         return bad(kViewTrendChart);
+    if (c.TrendChart->chartType() != chart::Polar)
+        for (int s = 1; s <= c.Params.ChannelCount; ++s)
+            if (const int n = c.TrendChart->series(s).pointCount(); n != 0 && n != c.Params.RecordCount)
+                return bad(kViewTrendChart);
     c.TrendChartType = c.TrendChart->chartType();
     c.TrendHasPointStyles = anyPointStyles(*c.TrendChart);
     if (!c.Circular())
@@ -224,8 +229,9 @@ ViewOpenResult decode(MemberSource& members, platform::CodePage cp, QChar sep, S
             kViewGrid1, [&](platform::ByteSource& s, std::size_t n) { return c.Grid1.Deserialize(s, n); });
         !r.ok())
         return r;
-    // The data grid holds a row per record the record counts and the columns of its channels.
-    if (c.Grid1.MaxRows() != c.Params.RecordCount || c.Grid1.MaxCols() < 2 * c.Params.SourceChannelCount)
+    // The data grid holds no more rows than the record counts (the event rows of a file's last
+    // records may hold no values) and the columns of its channels.
+    if (c.Grid1.MaxRows() > c.Params.RecordCount || c.Grid1.MaxCols() < 2 * c.Params.SourceChannelCount)
         return bad(kViewGrid1);
     if (ViewOpenResult r = take(kViewGrid2); !r.ok())
         return r;
