@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QScreen>
 #include <QToolTip>
 #include <QWidget>
@@ -62,7 +63,10 @@ void TellWholeNumbersOnly(QWidget* box)
 {
     if (!box)
         return;
-    QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), Common::GetLangText(kWholeNumbersOnlyText), box);
+    // The tip stands until the user presses another key, clicks or leaves the box.
+    constexpr int kUntilLeft = 60 * 60 * 1000;
+    QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), Common::GetLangText(kWholeNumbersOnlyText), box,
+                       QRect(), kUntilLeft);
 }
 
 } // namespace uikit

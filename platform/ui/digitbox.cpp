@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
+
 namespace platform {
 
 DigitBox::DigitBox(QWidget* parent) : QLineEdit(parent)
@@ -33,14 +35,20 @@ void DigitBox::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+        refusing_ = false;
     const QString t = e->text();
     if (!t.isEmpty() && t[0].unicode() >= 32 && t[0] != QChar(127) && !(mods & Qt::ControlModifier)) {
-        for (const QChar c : t)
-            if (c < u'0' || c > u'9') {
-                e->accept();
-                emit Refused();
-                return;
-            }
+        const bool digits = std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (refusing_ || !digits) {
+            // Digits before the refused character end the entry; with none before it the
+            // digits still to come make the whole number.
+            const int before = hasSelectedText() ? selectionStart() : cursorPosition();
+            refusing_ = refusing_ || before > 0;
+            e->accept();
+            emit Refused();
+            return;
+        }
     }
     QLineEdit::keyPressEvent(e);
 }
@@ -49,6 +57,12 @@ void DigitBox::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
     emit GotFocus();
+}
+
+void DigitBox::focusOutEvent(QFocusEvent* e)
+{
+    refusing_ = false;
+    QLineEdit::focusOutEvent(e);
 }
 
 FocusMark::FocusMark(QWidget* parent) : QWidget(parent)

@@ -30,6 +30,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolTip>
+#include <string>
 #include <QHeaderView>
 #include <QTableView>
 #include <QToolBar>
@@ -595,6 +597,44 @@ TEST_F(DataListWindow, SkipCommandSetsTheRowStepThatTheExportsTake)
     });
     EXPECT_EQ(G.PrintSkipCount, 7);
     EXPECT_EQ(G.ModalDialogOpen, 0);
+}
+
+// A decimal sign typed after digits ends the entry: the digits after it are not joined to
+// those before it, the tip stands while the user stays in the box, and OK takes what stands.
+// A deletion lets the user type again.
+TEST_F(DataListWindow, RowStepKeepsNoDigitsFromBothSidesOfADecimalSign)
+{
+    frmItiran* list = openList();
+    ASSERT_NE(list, nullptr);
+    struct Typing {
+        const char* keys; // '<' is Backspace
+        const char* stands;
+        bool tip;
+    };
+    for (const Typing& t : {Typing{"2.5", "2", true}, Typing{"150.5", "150", true}, Typing{"2,5", "2", true},
+                            Typing{"3x7", "3", true}, Typing{"2.5<<6", "6", false}, Typing{"12", "12", false}}) {
+        G.PrintSkipCount = 0;
+        EXPECT_EQ(skipDialog(*list, [&](frmSkipSet& s) {
+            s.Option1[1]->click();
+            QTest::mouseClick(s.Text1, Qt::LeftButton);
+            QTest::keyClick(s.Text1, Qt::Key_End);
+            QTest::keyClick(s.Text1, Qt::Key_Backspace); // the 0 it opens with
+            for (const char c : std::string(t.keys)) {
+                if (c == '<')
+                    QTest::keyClick(s.Text1, Qt::Key_Backspace);
+                else
+                    QTest::keyClicks(s.Text1, QString(QLatin1Char(c)));
+            }
+            EXPECT_EQ(s.Text1->text(), QString::fromLatin1(t.stands)) << t.keys;
+            if (t.tip) {
+                EXPECT_TRUE(QToolTip::isVisible()) << t.keys;
+                EXPECT_EQ(QToolTip::text(), Common::GetLangText(3177)) << t.keys;
+            }
+            QToolTip::hideText();
+            s.Command2[0]->click();
+        }), 1);
+        EXPECT_EQ(G.PrintSkipCount, QByteArray(t.stands).toInt()) << t.keys;
+    }
 }
 
 TEST_F(DataListWindow, WorkbookExportThroughTheToolbar)

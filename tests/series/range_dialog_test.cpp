@@ -272,6 +272,37 @@ TEST_F(RangeDialogTest, ADecimalSignTypedIntoALengthSaysTheBoxTakesWholeNumbersO
     });
 }
 
+// In every unit a decimal sign typed after digits ends the entry: "1.5" stands as 1 with the
+// tip under the box, never as 15.
+TEST_F(RangeDialogTest, ALengthKeepsNoDigitsFromBothSidesOfADecimalSign)
+{
+    frmScrollTime& f = load(2, 600);
+    command12(f, [&](dlgTimeSet& d) {
+        d.Option1[0]->click();
+        struct Typing {
+            int unit;
+            const char* keys;
+            const char* stands;
+        };
+        for (const Typing& t : {Typing{0, "5.5", "5"}, Typing{1, "1,5", "1"}, Typing{2, "2.5", "2"}, Typing{3, "1.5", "1"},
+                                Typing{1, "15", "15"}}) {
+            d.Option2[size_t(t.unit)]->click();
+            platform::DigitBox* b = d.Text1[size_t(t.unit)];
+            QTest::mouseClick(b, Qt::LeftButton);
+            QTest::keyClick(b, Qt::Key_End);
+            while (!b->text().isEmpty())
+                QTest::keyClick(b, Qt::Key_Backspace);
+            QTest::keyClicks(b, QString::fromLatin1(t.keys));
+            EXPECT_EQ(b->text(), QString::fromLatin1(t.stands)) << t.unit << ' ' << t.keys;
+            if (QString::fromLatin1(t.keys) != QString::fromLatin1(t.stands)) {
+                EXPECT_TRUE(QToolTip::isVisible()) << t.unit << ' ' << t.keys;
+                EXPECT_EQ(QToolTip::text(), T(3177)) << t.unit << ' ' << t.keys;
+            }
+            QToolTip::hideText();
+        }
+    });
+}
+
 TEST_F(RangeDialogTest, LengthBoxesShrinkToTheirUnitsAndTakeDigitsOnly)
 {
     frmScrollTime& f = load(2, 600);
@@ -285,7 +316,7 @@ TEST_F(RangeDialogTest, LengthBoxesShrinkToTheirUnitsAndTakeDigitsOnly)
             const char* stays;
         };
         for (const Typing& t : {Typing{0, "60", "6"}, Typing{2, "24", "2"}, Typing{1, "0", ""}, Typing{3, "31", "31"},
-                                Typing{3, "32", "3"}, Typing{0, "59", "59"}, Typing{0, "a5-9x", "59"}, Typing{1, "007", "7"}}) {
+                                Typing{3, "32", "3"}, Typing{0, "59", "59"}, Typing{0, "a5-9x", "5"}, Typing{1, "007", "7"}}) {
             d.Option2[size_t(t.unit)]->click();
             platform::DigitBox* b = d.Text1[size_t(t.unit)];
             EXPECT_TRUE(b->isEnabled());
