@@ -17,6 +17,7 @@
 #include "tools/ui/frmRECSUB.h"
 #include "dialogs/series/ui/frmMultiScaleSet.h"
 #include "tests/support/modalanswer.h"
+#include "tests/gen/qngen.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -532,6 +533,83 @@ TEST_F(UserSettings, ExponentLabelsFollowOneRuleAfterALoadAPenChangeAndAScaleCha
         const QString y = labels(chart::AxisId::Y), y2 = labels(chart::AxisId::Y2);
         EXPECT_FALSE(y.isEmpty() || y.contains(u'E')) << st.what << ": " << y.toStdString();
         EXPECT_TRUE(y2.contains(u'E')) << st.what << ": " << y2.toStdString();
+    }
+}
+
+// The labels each value axis shows, as drawn.
+QString shownLabels(frmScrollTime& f, chart::AxisId a)
+{
+    chart::Chart2D& t = f.TrendChart();
+    t.layout();
+    QStringList l;
+    for (const auto& [v, text] : t.axis(a).annotations())
+        if (!text.isEmpty())
+            l << text;
+    return l.join(u'|');
+}
+
+// Once the one pen in exponent form draws a plain channel, no axis reads in exponent form, in
+// single scale, in double scale and back; a file of plain values loaded into the window after an
+// exponent file is labelled in plain numbers.
+TEST_F(UserSettings, NoExponentLabelsOnceNoPenShownIsInExponentForm)
+{
+    frmScrollTime* f = opened({ztf(QStringLiteral("flow.ztf"), exponentPlan())});
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(exponentLabels(*f));
+    const struct {
+        const char* what;
+        std::function<void(frmRECSUB&)> act;
+    } steps[] = {
+        {"the exponent pen drawing channel 1", [](frmRECSUB& p) { pick(p, pens::kColSourceA, 2, 1); }},
+        {"double scale", [](frmRECSUB& p) { p.Command3[1]->click(); }},
+        {"single scale again", [](frmRECSUB& p) { p.Command3[0]->click(); }},
+    };
+    for (const auto& st : steps) {
+        pens(*f, st.act);
+        ASSERT_EQ(f->Label1->text(), QStringLiteral("CHSET")) << st.what;
+        EXPECT_FALSE(exponentLabels(*f)) << st.what;
+        for (chart::AxisId a : {chart::AxisId::Y, chart::AxisId::Y2}) {
+            const QString shown = shownLabels(*f, a);
+            EXPECT_FALSE(shown.contains(u'E')) << st.what << ": " << shown.toStdString();
+        }
+        EXPECT_FALSE(shownLabels(*f, chart::AxisId::Y).isEmpty()) << st.what;
+    }
+
+    restart();
+    f = opened({ztf(QStringLiteral("flow.ztf"), exponentPlan())});
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(exponentLabels(*f));
+    {
+        Boxes yes; // "Close the files shown in this window?" answered Yes
+        G.CurrentGroupNo = f->WindowNo();
+        f->ExecFileCommand(1);
+        settle();
+    }
+    ASSERT_EQ(f->Data().RecordCount, 0);
+    gen::T5wFilePlan plan;
+    for (int c = 1; c <= 3; ++c) {
+        gen::T5wChannelPlan ch;
+        ch.number = c;
+        ch.tag = "LINE" + QByteArray::number(c);
+        plan.channels.push_back(ch);
+    }
+    plan.recordCount = 50;
+    plan.valueFn = [](int32_t r, int32_t q) { return int16_t(10 * r + q); };
+    const QString t5w = tmp.path(QStringLiteral("line.t5w"));
+    testutil::writeFile(t5w, gen::buildT5wFile(plan));
+    handOver(t5w);
+    frmScrollTime* g = nullptr;
+    for (int w = 1; w <= 2 && !g; ++w)
+        if (frmScrollTime* x = ExistingTrendWindow(w); x && x->Data().RecordCount == 50)
+            g = x;
+    ASSERT_NE(g, nullptr);
+    EXPECT_FALSE(exponentLabels(*g)) << "the load";
+    pens(*g, [](frmRECSUB& p) { p.Command3[1]->click(); });
+    ASSERT_NE(g->Data().YAxisMode, 0);
+    for (chart::AxisId a : {chart::AxisId::Y, chart::AxisId::Y2}) {
+        const QString shown = shownLabels(*g, a);
+        EXPECT_FALSE(shown.isEmpty());
+        EXPECT_FALSE(shown.contains(u'E')) << "double scale: " << shown.toStdString();
     }
 }
 

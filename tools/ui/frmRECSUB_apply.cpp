@@ -16,6 +16,7 @@
 #include "tools/penpass.h"
 #include "trend/interaction/ui/cursorreadout.h"
 #include "trend/interaction/ui/seriesstats_window.h"
+#include "trend/window/chartsetup/setupcontext.h"
 #include "trend/window/chartsetup/yaxes.h"
 #include "trend/window/viewlimits.h"
 #include "trend/window/ui/frmScrollTime.h"
@@ -193,13 +194,23 @@ void frmRECSUB::Command1_Click()
     ScrollTM::StorePenRows(*d, GridRows());
     ScalesFromSources(d->PenSettings);
     const bool changed = d->YAxisMode != SavedYAxisMode || PensChanged(UndoCopy, d->PenSettings);
+    // The formats this OK stores (a pen given a new source takes its source's) decide how the
+    // axes read: exponent labels while any pen shown is in an exponent format, and a pen whose
+    // format turned plain no longer labels its axis in exponent form.
+    const platform::GridModel* m = vaSpread1->grid();
+    bool exponent = false;
+    for (int r = 1; r <= std::min(rows_, kPenCount); ++r) {
+        const int code = m->ListIndex(kColFormat, r);
+        const bool inExponentForm = code >= 1 && code <= 4;
+        if (!inExponentForm && code != d->ChannelTable[r].FormatCode)
+            d->PenSettings.ValueKind[size_t(r)] = 0;
+        exponent = exponent || (inExponentForm && chartsetup::PenTakesPart(d->PenSettings, r));
+    }
     try {
         if (changed) {
             chart::Chart2D& trend = f->TrendChart();
-            // The formats as stored before this OK decide the axis presentation by the load's
-            // rule: exponent labels while any pen shown is in an exponent format, so a single
-            // axis comes back from double scale, or after a pen change, as it was loaded.
-            yaxes::SetExponentPresentation(trend.axis(chart::AxisId::Y), yaxes::ExponentLabels(*d));
+            // The load's rule, after a pen change and back from double scale alike.
+            yaxes::SetExponentPresentation(trend.axis(chart::AxisId::Y), exponent);
             LabelsToPercent(trend);
             RecalculatePens();
             LabelsFromPercent(trend, d->YAxisMode);

@@ -284,6 +284,8 @@ void loadBinaryFiles(frmScrollTime& f)
     if (frame.Abandoned())
         return;
 
+    // The load's files give every channel's value kind anew: none stays from an earlier load.
+    d.PenSettings.ValueKind.fill(0);
     etc::SampleTimeBase tb{d.SampleInterval, d.StartTime, d.StartMsec};
     QString caption = G.Windows[w].WindowFileName;
     recorder::BinaryLoadTarget target{d.vaSpread1, d.ChannelTable, d.QnScaleTable, d.PenSettings.ScaleFields(),
