@@ -1,5 +1,6 @@
 // The start of the test programs that look at windows on the smallest screen the program is used
-// on: offscreen, one screen of 1024 x 768 at 96 DPI (unless QT_QPA_PLATFORM names a platform).
+// on: offscreen, one screen of 1024 x 768 at 96 DPI (unless QT_QPA_PLATFORM names another platform
+// or an offscreen screen of its own; the test run names the plain offscreen platform for every program).
 #include "tests/support/gtestmain.h"
 
 #include <QByteArray>
@@ -9,7 +10,8 @@
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen") {
         const QString config = QDir::temp().filePath(QStringLiteral("tervo-screen-1024x768-%1.json").arg(QCoreApplication::applicationPid()));
         QFile f(config);
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

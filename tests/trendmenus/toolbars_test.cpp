@@ -220,16 +220,19 @@ TEST(ScaleType, LeftAndTopMarginsReturnToAutomatic)
     EXPECT_EQ(c.storedPlotInset(chart::Side::Bottom), 40);
 }
 
-TEST_F(MenuFixture, MultiScaleWithholdsTwoCommandsUntilSingleAgain)
+// Multi scale withholds the mouse actions until single scale again; the Y-axis command stays at
+// hand there, so that a reversed axis can be turned back in every scale type.
+TEST_F(MenuFixture, MultiScaleWithholdsTheMouseActionsUntilSingleAgain)
 {
     bars->ApplyScaleTypeControls(ScaleTypeRules(2, false));
-    for (int n : {11, 17})
-        EXPECT_FALSE(bars->Button(2, n)->isEnabled()) << n;
-    EXPECT_FALSE(item("B_Menu1", 2)->isEnabled());
+    EXPECT_FALSE(bars->Button(2, 17)->isEnabled());
+    EXPECT_TRUE(bars->Button(2, 11)->isEnabled());
+    EXPECT_TRUE(item("B_Menu1", 2)->isEnabled());
     EXPECT_FALSE(item("B_Menu1", 8)->isEnabled());
-    // The context menu keeps them disabled when it opens.
+    // The context menu keeps them as they are when it opens.
     OpenChartMenu(0);
-    EXPECT_FALSE(item("B_Menu1", 2)->isEnabled());
+    EXPECT_TRUE(item("B_Menu1", 2)->isEnabled());
+    EXPECT_FALSE(item("B_Menu1", 8)->isEnabled());
     bars->ApplyScaleTypeControls(ScaleTypeRules(0, false));
     for (int n : {11, 17})
         EXPECT_TRUE(bars->Button(2, n)->isEnabled()) << n;
