@@ -310,11 +310,17 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
                     continue;
                 const int32_t rec = list.Item(r);
                 const double y = RowTop[size_t(r)], h = rowHeight(r);
+                // A point between two files' records holds no sample: its row prints as the list
+                // shows it, without a time and with the missing-value mark in every value cell.
+                const double x = data.X(rec);
+                const bool noSample = !std::isfinite(x) || std::fabs(x) > 2.0e9;
                 int32_t s = RowStartNo;
                 for (int32_t k = 0; k <= frozen; ++k) {
                     QString text = k == 0 ? rowHeader(r) : QString::number(int64_t(RowStartNo) + r);
-                    if (k == 1) {
-                        int32_t x1 = int32_t(std::nearbyint(data.X(rec)));
+                    if (k == 1 && noSample) {
+                        text.clear();
+                    } else if (k == 1) {
+                        int32_t x1 = int32_t(std::nearbyint(x));
                         if (data.Circular() && x1 == 360)
                             x1 = 0;
                         s = RowStartNo + x1;
@@ -324,6 +330,10 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
                 }
                 for (int32_t k = firstCol; k <= ColPageLast[size_t(m)]; ++k) {
                     const int32_t ch = k - 1;
+                    if (noSample) {
+                        cells.push_back({geometry(k, y, h), Spread->TypeHAlign(k, r), data.StatusText(-1, ch), kBlack});
+                        continue;
+                    }
                     const double v = data.Circular() ? data.Y(ch, rec + RowStartNo % 360) : data.Y(ch, s + 1);
                     const QString text = v >= 1e308 ? data.StatusText(s + 1, ch) : data.ValueText(v, ch);
                     cells.push_back({geometry(k, y, h), Spread->TypeHAlign(k, r), text, data.InAlarm(ch, s + 1) ? kRed : kBlack});

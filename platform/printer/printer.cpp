@@ -237,10 +237,14 @@ void Printer::drawTextAt(double x, double deviceBaseline, const QString& text)
         painterFont_ = font_;
         painterFontSet_ = true;
         p.setFont(deviceFont(font_));
+        if (doc_)
+            doc_->useFont(p.font());
     }
     if (p.pen().color() != ForeColor || p.pen().widthF() != 0)
         p.setPen(QPen(ForeColor, 0));
     p.drawText(QPointF(toDevX(x), deviceBaseline), text);
+    if (doc_)
+        doc_->textDrawn(text);
     CurrentX += metrics().horizontalAdvance(text) * 1440.0 / dpi_ / unitTwipsX(scaleMode_);
 }
 

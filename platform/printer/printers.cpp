@@ -1,13 +1,16 @@
 #include "platform/printer/printers.h"
 
 #include "platform/printer/papers.h"
+#include "platform/printer/pdftext.h"
 #include "platform/printer/printer.h"
 
 #include "platform/files.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QPdfWriter>
+#include <utility>
 
 namespace platform {
 
@@ -22,13 +25,61 @@ PrinterError fileAccessError(const QString& path, const QString& why)
                                                       + QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + why);
 }
 
+// Passes a PDF on to its file, holding back what was written since the last sheet began: at
+// the end that is the document's tail (the last sheet, the fonts with their character maps,
+// the page tree and the cross-reference table), looked at once more before it goes.
+class HeldTail : public QIODevice {
+public:
+    explicit HeldTail(QIODevice* file) : file_(file) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    // What was held goes to the file.
+    void release()
+    {
+        if (!held_.isEmpty() && file_)
+            file_->write(held_);
+        start_ += held_.size();
+        held_.clear();
+    }
+    QByteArray takeHeld() { return std::exchange(held_, {}); }
+    // Where the held bytes start in the file.
+    qint64 heldStart() const { return start_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        held_.append(data, qsizetype(len));
+        return len;
+    }
+
+private:
+    QIODevice* file_;
+    QByteArray held_;
+    qint64 start_ = 0;
+};
+
+// Qt's PDF writer, letting the sheet written at each new page go on to the file.
+class SheetPdfWriter : public QPdfWriter {
+public:
+    explicit SheetPdfWriter(HeldTail* tail) : QPdfWriter(tail), tail_(tail) {}
+    bool newPage() override
+    {
+        const bool ok = QPdfWriter::newPage();
+        tail_->release();
+        return ok;
+    }
+
+private:
+    HeldTail* tail_;
+};
+
 class PdfDocument : public PrintDocument {
 public:
     PdfDocument(const QString& path, const QPageLayout& layout, int resolution) : file_(path)
     {
         if (!file_.open())
             throw fileAccessError(path, file_.error());
-        writer_ = std::make_unique<QPdfWriter>(file_.device());
+        tail_ = std::make_unique<HeldTail>(file_.device());
+        writer_ = std::make_unique<SheetPdfWriter>(tail_.get());
         writer_->setResolution(resolution);
         writer_->setCreator(QStringLiteral("TERVO-P"));
         if (!writer_->setPageLayout(layout))
@@ -41,10 +92,14 @@ public:
             file_.cancel();
     }
     QPagedPaintDevice* device() override { return writer_.get(); }
+    void useFont(const QFont& font) override { drawn_.useFont(font); }
+    void textDrawn(const QString& text) override { drawn_.add(text); }
     void finish() override
     {
         writer_.reset();
         done_ = true;
+        // Each glyph of the text layer names the character drawn with it.
+        file_.write(mendPdfTextLayer(tail_->takeHeld(), tail_->heldStart(), drawn_.faces()));
         if (!file_.commit())
             throw fileAccessError(file_.path(), file_.error());
     }
@@ -57,7 +112,9 @@ public:
 
 private:
     AtomicFile file_;
+    std::unique_ptr<HeldTail> tail_;
     std::unique_ptr<QPdfWriter> writer_;
+    PdfDrawnText drawn_;
     bool done_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include <set>
 #include <vector>
 
+class QFont;
 class QPagedPaintDevice;
 
 namespace platform {
@@ -33,6 +34,10 @@ public:
     virtual void discard() = 0;
     // Called while the painter is still active, before discard(): a spooling device stops here.
     virtual void abortActive() {}
+    // Told of the font that the texts after it are drawn in, and of every text drawn, so a
+    // document can name the characters behind its glyphs.
+    virtual void useFont(const QFont&) {}
+    virtual void textDrawn(const QString&) {}
 };
 
 class PrinterBackend {

@@ -20,7 +20,8 @@ struct Positions : DataListIndexSource {
 struct Data : SpreadValueSource {
     bool circular = false;
     int32_t failAt = 0; // a sample row whose value cannot be read
-    double X(int32_t point) const override { return point - 1; }
+    int32_t gapAt = 0;  // a chart point between two files' records: no sample
+    double X(int32_t point) const override { return point == gapAt ? 1e308 : point - 1; }
     bool Circular() const override { return circular; }
     double Y(int32_t ch, int32_t row) const override
     {
@@ -30,7 +31,7 @@ struct Data : SpreadValueSource {
     }
     QString SampleTimeText(int32_t s) const override { return QStringLiteral("2024/05/31 10:%1").arg(s % 60, 2, 10, QLatin1Char('0')); }
     QString ValueText(double v, int32_t) const override { return QStringLiteral("v%1").arg(v); }
-    QString StatusText(int32_t, int32_t) const override { return QStringLiteral("OVER"); }
+    QString StatusText(int32_t row, int32_t) const override { return row < 0 ? QStringLiteral("NOSAMPLE") : QStringLiteral("OVER"); }
     bool InAlarm(int32_t ch, int32_t row) const override { return ch == 2 && row == 3; }
 };
 
@@ -313,4 +314,18 @@ TEST_F(DataListPrintTest, ATimeLongerThanItsColumnEndsInAnEllipsis)
             EXPECT_EQ(text.contains(data.SampleTimeText(s)), c.whole) << s;
         EXPECT_EQ(text.count(QChar(0x2026)) >= 3, !c.whole) << text.toStdString();
     }
+}
+
+// A point between two files' records has no sample: its row prints as the list shows it, with
+// no time and the missing-value mark in each value; the rows around it keep theirs.
+TEST_F(DataListPrintTest, APointWithoutASamplePrintsNoTimeAndTheMissingMark)
+{
+    data.gapAt = 3;
+    print(listGrid(2), 5);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    const QString text = testutil::pdfText(laserB(), 1, 1);
+    for (const char* time : {"10:00", "10:01", "10:03", "10:04"})
+        EXPECT_TRUE(text.contains(QLatin1String(time))) << time << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("10:02"))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("NOSAMPLE")), 2) << text.toStdString();
 }

@@ -21,6 +21,8 @@
 #include "dialogs/series/ui/frmMultiScaleSet.h"
 #include "platform/ui/grid/gridview.h"
 #include "tools/ui/frmRECSUB.h"
+#include "annotations/ui/frmMarkerView.h"
+#include "datalist/ui/frmItiran.h"
 #include "shell/ui/programhooks.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/support/fileanswers.h"
@@ -36,6 +38,9 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QInputMethodEvent>
+#include <QRegularExpression>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTest>
@@ -68,12 +73,9 @@ QStringList pdfImages(const QString& path)
     return lines.mid(2); // two header lines
 }
 
-// "a.ztf ～ c.ztf": the CJK fonts draw U+FF5E and U+301C with one glyph, which pdftotext may
-// read back as either.
-bool hasRange(const QString& text)
-{
-    return text.contains(QString::fromUtf8("a.ztf ～ c.ztf")) || text.contains(QString::fromUtf8("a.ztf 〜 c.ztf"));
-}
+// "a.ztf ～ c.ztf" with U+FF5E, the full-width tilde (the CJK fonts draw U+301C, the wave dash,
+// with the same glyph).
+bool hasRange(const QString& text) { return text.contains(QString::fromUtf8("a.ztf ～ c.ztf")); }
 
 } // namespace
 
@@ -643,4 +645,152 @@ TEST_F(TrendPrintTest, PrintingLeavesTheReadoutAsTheWindowShowedIt)
 
     EXPECT_EQ(f.geometry(), QRect(40, 50, 620, 460));
     EXPECT_EQ(scrolledOf(readout), before) << "the window keeps the readout where it was";
+}
+
+namespace {
+
+// The words of the texts holding more than ASCII: what a Japanese session shows in a list's
+// heads (tags, units and captions), each word by itself.
+QStringList nonAsciiWords(const QStringList& texts)
+{
+    QStringList out;
+    for (const QString& t : texts)
+        for (const QString& w : t.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            if (std::any_of(w.begin(), w.end(), [](QChar c) { return c.unicode() >= 0x80; }))
+                out << w;
+    return out;
+}
+
+// The head row of a grid on the screen.
+QStringList headTexts(platform::GridView& grid)
+{
+    QStringList out;
+    for (int c = 0; c <= grid.grid()->MaxCols(); ++c)
+        out << grid.grid()->text(c, 0);
+    return out;
+}
+
+QString withoutBlanks(QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); }
+
+// A file of the plant's two channels tagged in Japanese, as a recorder set up in Japanese writes
+// them (Shift-JIS).
+gen::ZtfPlan japanesePlan(int minute)
+{
+    gen::ZtfPlan s = plan({"Alice"}, minute);
+    s.textCodePage = platform::CodePage::Cp932;
+    s.channels[0].tag = QString::fromUtf8("圧力");
+    s.channels[1].tag = QString::fromUtf8("入口温度");
+    return s;
+}
+
+} // namespace
+
+// Printing in a Japanese session, where the language's font (Noto Sans CJK JP) draws 日, 力, 入
+// and 口 with the glyphs of radicals that have their own characters, and "～" with the glyph of
+// "〜": the text layer of the printed pages holds the characters the screen shows.
+class PrintedTextLayer : public TrendPrintTest {
+protected:
+    void SetUp() override
+    {
+        TrendPrintTest::SetUp();
+        TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::Japanese, QLocale::Japan));
+        recorder::setLangIndex(LangIndex);
+        etc::InitPrintSettings();
+    }
+    // The print settings dialog's OK, once the user typed `header` into the header's centre box.
+    std::function<int(QDialog&)> typeHeader(const QString& header, QString& shown)
+    {
+        return [header, &shown](QDialog& d) {
+            if (auto* s = dynamic_cast<SPRDprint*>(&d)) {
+                s->show();
+                QTabBar* tabs = s->SSTab1->tabBar();
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+                QLineEdit* box = s->txtHeader[1];
+                QTest::mouseClick(box, Qt::LeftButton);
+                // Japanese comes from the input method, committed as the user confirms it.
+                QInputMethodEvent typed;
+                typed.setCommitString(header);
+                QCoreApplication::sendEvent(box, &typed);
+                shown = box->text();
+                s->Command1->click();
+            } else if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+                box->Button(0)->click();
+            }
+            return d.result();
+        };
+    }
+};
+
+TEST_F(PrintedTextLayer, PrintedPagesHoldTheCharactersTheScreenShows)
+{
+    frmScrollTime& f = loaded(1, {file(QStringLiteral("a.ztf"), japanesePlan(0)), file(QStringLiteral("b.ztf"), japanesePlan(10)),
+                                  file(QStringLiteral("c.ztf"), japanesePlan(20))});
+    ASSERT_EQ(f.Data().Ztf.FileProperties->size(), 3u);
+    struct Printed {
+        QString pdf;
+        QStringList screen; // texts the window shows that the page holds
+    };
+    const struct {
+        const char* path;
+        std::function<Printed()> print;
+    } rows[] = {
+        {"trend print: the heading of several files",
+         [&] {
+             printCommand(f, [](frmPrintSet& w) { w.Toolbar1Button(7)->trigger(); });
+             return Printed{answer, {QString::fromUtf8("a.ztf ～ c.ztf"), Common::GetLangText(416)}};
+         }},
+        {"data list: the tags of its heads",
+         [&] {
+             f.ExecFileCommand(5);
+             settle();
+             auto* list = qobject_cast<frmItiran*>(MainSUB::DataListWindows[1].data());
+             EXPECT_NE(list, nullptr);
+             if (!list)
+                 return Printed{};
+             const QStringList heads = nonAsciiWords(headTexts(*list->vaSpread1));
+             answer = tmp.path(QStringLiteral("list.pdf"));
+             platform::ScopedModalHandler h([](QDialog& d) {
+                 if (auto* s = dynamic_cast<SPRDprint*>(&d))
+                     s->Command1->click();
+                 return d.result();
+             });
+             list->Buttons[10]->trigger();
+             return Printed{answer, heads};
+         }},
+        {"marker list on the grid's print engine: a header typed in Japanese and the tags",
+         [&] {
+             f.ExecFileCommand(6);
+             settle();
+             frmMarkerView* list = frmMarkerView::Of(f.WindowNo());
+             EXPECT_NE(list, nullptr);
+             if (!list)
+                 return Printed{};
+             QString header;
+             {
+                 platform::ScopedModalHandler h(typeHeader(QString::fromUtf8("日本語の見出し"), header));
+                 list->ToolbarSet(10);
+             }
+             QFile::remove(laserB());
+             list->ToolbarSet(12);
+             return Printed{laserB(), QStringList{header} + nonAsciiWords(headTexts(*list->vaSpread1))};
+         }},
+    };
+    for (const auto& row : rows) {
+        const Printed p = row.print();
+        ASSERT_TRUE(QFile::exists(p.pdf)) << row.path;
+        const QString text = testutil::pdfText(p.pdf);
+        EXPECT_FALSE(text.isEmpty()) << row.path;
+        EXPECT_FALSE(p.screen.isEmpty()) << row.path;
+        for (const QString& s : p.screen)
+            EXPECT_TRUE(withoutBlanks(text).contains(withoutBlanks(s)))
+                << row.path << ": " << s.toStdString() << " not in\n" << text.toStdString();
+        // None of the radicals' or the wave dash's characters, which no screen text here holds.
+        QStringList strays;
+        for (const QChar c : text)
+            if ((c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF) || c.unicode() == 0x301C)
+                strays << QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        strays.removeDuplicates();
+        EXPECT_TRUE(strays.isEmpty()) << row.path << ": " << strays.join(u' ').toStdString();
+        EXPECT_GT(testutil::pdfInfo(p.pdf).pages, 0) << row.path;
+    }
 }
