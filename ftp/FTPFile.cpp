@@ -16,7 +16,14 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 
+#include <QEventLoop>
+#include <QTimer>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 Q_LOGGING_CATEGORY(lcFtp, "tervo.ftp")
 
@@ -59,6 +66,127 @@ FtpSettingsRecord FtpSettings;
 int FtpBusyRow = 0;
 short FtpStopRequest = 0;
 int FtpRunActive = 0;
+
+struct FTPFile::RowSource {
+    int row = 0;
+    QString address, password, recorderFolder, localFolder;
+    int port = 21;
+};
+
+// How a row's read waits, lets events run and learns of a stop: on the calling thread for
+// GetFile, on the reading thread for ReadRows.
+struct FTPFile::RowSteps {
+    std::function<bool()> stopped; // Stop pressed, or the program ends
+    std::function<bool()> closing; // the program ends: the row says nothing of it
+    std::function<void(std::chrono::milliseconds)> pause;
+    std::function<void()> pump;
+};
+
+// The rows ReadRows reads: shared by the calling thread and the reading thread, every member
+// below `m` under it. The reading thread has a client of its own; the calling thread reaches it
+// only to abort it.
+struct FTPFile::Run {
+    struct Event {
+        enum Kind { Begins, Ended, Pause, Done } kind = Done;
+        int row = 0;
+        bool read = false;
+        QString reason;
+        std::chrono::milliseconds pause{0};
+    };
+    std::mutex m;
+    std::condition_variable cv;
+    bool stop = false;
+    bool closing = false;
+    bool ended = false;     // the reading thread has told its last event
+    bool pauseDone = false; // a test's sleeper has answered the pause asked for
+    McWinFTP* client = nullptr;
+    std::deque<Event> events;
+    // Set by ReadRows before the thread starts, used by the calling thread only.
+    std::function<void()> wakeCaller; // called on the reading thread: a drain follows on the caller's
+    std::function<void()> drain;      // tells the events that have come, on the calling thread
+    std::thread worker;
+
+    void RequestStop(bool close)
+    {
+        std::lock_guard<std::mutex> lock(m);
+        stop = true;
+        closing = closing || close;
+        if (client)
+            client->Abort();
+        cv.notify_all();
+    }
+    // A stop that came between two calls of the client is lost at the next call's start; the
+    // calling thread aborts again until the reading thread has seen it.
+    void AbortAgain()
+    {
+        std::lock_guard<std::mutex> lock(m);
+        if (stop && client)
+            client->Abort();
+    }
+    bool Stopped()
+    {
+        std::lock_guard<std::mutex> lock(m);
+        return stop;
+    }
+    bool Closing()
+    {
+        std::lock_guard<std::mutex> lock(m);
+        return closing;
+    }
+    void Tell(Event e)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            if (e.kind == Event::Done)
+                ended = true;
+            events.push_back(std::move(e));
+        }
+        cv.notify_all();
+        wakeCaller();
+    }
+    // A pause of the reading thread, ended early by a stop. A test's sleeper, which stands in for
+    // the program's pauses, is asked on the calling thread.
+    void Pause(std::chrono::milliseconds d)
+    {
+        if (Stopped())
+            return;
+        if (platform::hasSleeper()) {
+            {
+                std::lock_guard<std::mutex> lock(m);
+                pauseDone = false;
+            }
+            Tell({Event::Pause, 0, false, {}, d});
+            std::unique_lock<std::mutex> lock(m);
+            cv.wait(lock, [this] { return pauseDone || stop; });
+            return;
+        }
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait_for(lock, d, [this] { return stop; });
+    }
+    std::optional<Event> Next()
+    {
+        std::lock_guard<std::mutex> lock(m);
+        if (events.empty())
+            return std::nullopt;
+        Event e = std::move(events.front());
+        events.pop_front();
+        return e;
+    }
+    void Join()
+    {
+        // Until the reading thread has ended, a stop is repeated, so a call that began just
+        // after it is cut short too.
+        for (;;) {
+            std::unique_lock<std::mutex> lock(m);
+            if (cv.wait_for(lock, std::chrono::milliseconds(50), [this] { return ended; }))
+                break;
+            if (client)
+                client->Abort();
+        }
+        if (worker.joinable())
+            worker.join();
+    }
+};
 
 FTPFile::FTPFile() = default;
 FTPFile::~FTPFile() = default;
@@ -175,7 +303,9 @@ McWinFTP& FTPFile::Client()
 
 void FTPFile::StopTransfer()
 {
-    if (running_ > 0 && ftp_)
+    if (run_)
+        run_->RequestStop(false);
+    else if (running_ > 0 && ftp_)
         ftp_->Abort();
 }
 
@@ -184,6 +314,8 @@ void FTPFile::FTPConectClose()
     if (running_ > 0) {
         // The row under way ends at its next step; the client goes when it has returned.
         closePending_ = true;
+        if (run_)
+            run_->RequestStop(true);
         if (ftp_)
             ftp_->Abort();
         return;
@@ -273,6 +405,126 @@ bool FTPFile::EnterFolder(McWinFTP& c, const QString& part)
     return c.SetCurDir(part);
 }
 
+FTPFile::RowSource FTPFile::SourceOf(int row)
+{
+    const auto i = size_t(row);
+    return {row, FtpSettings.IPAddress[i], FtpSettings.Password[i], FtpSettings.VDDir[i], FtpSettings.PCDir[i],
+            PortOf(row)};
+}
+
+void FTPFile::ReadRows(const RowsToRead& what, const RowEvents& events, bool stopFirst)
+{
+    if (running_ > 0 || stopFirst)
+        return;
+    std::vector<RowSource> sources;
+    for (int row : what.rows)
+        if (row >= 1 && row <= FtpSettingsRecord::kRows)
+            sources.push_back(SourceOf(row));
+    if (sources.empty())
+        return;
+    ++running_;
+    auto run = std::make_shared<Run>();
+    run_ = run;
+    Run* r = run.get();
+    QObject caller; // lives on this thread: the events are told here
+    QEventLoop loop;
+    bool finished = false;
+    r->wakeCaller = [r, &caller] {
+        QMetaObject::invokeMethod(&caller, [r] { r->drain(); }, Qt::QueuedConnection);
+    };
+    r->drain = [r, &events, &loop, &finished] {
+        while (std::optional<Run::Event> e = r->Next()) {
+            switch (e->kind) {
+            case Run::Event::Begins:
+                if (events.begins)
+                    events.begins(e->row);
+                break;
+            case Run::Event::Ended:
+                if (events.ended)
+                    events.ended(e->row, e->read, e->reason);
+                break;
+            case Run::Event::Pause:
+                if (!r->Stopped())
+                    platform::sleep(e->pause);
+                {
+                    std::lock_guard<std::mutex> lock(r->m);
+                    r->pauseDone = true;
+                }
+                r->cv.notify_all();
+                break;
+            case Run::Event::Done:
+                finished = true;
+                loop.quit();
+                break;
+            }
+        }
+    };
+    r->worker = std::thread([r, sources, what] {
+        McWinFTP client; // this thread's own connection
+        {
+            std::lock_guard<std::mutex> lock(r->m);
+            r->client = &client;
+        }
+        RowSteps steps;
+        steps.stopped = [r] { return r->Stopped(); };
+        steps.closing = [r] { return r->Closing(); };
+        steps.pause = [r](std::chrono::milliseconds d) { r->Pause(d); };
+        steps.pump = [] {};
+        for (const RowSource& src : sources) {
+            if (r->Stopped())
+                break;
+            r->Tell({Run::Event::Begins, src.row, false, {}, {}});
+            bool read = false;
+            QString reason;
+            for (int t = 0; t < std::max(1, what.tries) && !(t > 0 && r->Stopped()); ++t) {
+                QString failure;
+                if (ReadRow(client, src, false, 0, steps, failure) == 1) {
+                    read = true;
+                    break;
+                }
+                reason = failure;
+                if (r->Stopped())
+                    break;
+                if (what.pauseAfterLast || t + 1 < what.tries)
+                    r->Pause(what.pause);
+            }
+            r->Tell({Run::Event::Ended, src.row, read, reason, {}});
+        }
+        {
+            std::lock_guard<std::mutex> lock(r->m);
+            r->client = nullptr;
+        }
+        client.CloseSession();
+        r->Tell({Run::Event::Done, 0, false, {}, {}});
+    });
+    QTimer again;
+    QObject::connect(&again, &QTimer::timeout, &caller, [r] { r->AbortAgain(); });
+    again.start(100);
+    if (!finished)
+        loop.exec();
+    // The loop also ends when the program quits: the rows stop then.
+    if (!finished)
+        r->RequestStop(false);
+    r->Join();
+    r->drain();
+    run_.reset();
+    --running_;
+    if (closePending_) {
+        closePending_ = false;
+        FTPConectClose();
+    }
+}
+
+void FTPFile::FinishRows()
+{
+    if (!run_)
+        return;
+    const std::shared_ptr<Run> run = run_;
+    run->RequestStop(false);
+    run->Join();
+    run->drain();
+}
+
 int FTPFile::GetFile(int lRow, bool bFailExt, int nTransfer)
 {
     LastFailure.clear();
@@ -289,33 +541,44 @@ int FTPFile::GetFile(int lRow, bool bFailExt, int nTransfer)
             FTPConectClose();
         }
     });
-    McWinFTP& c = Client();
+    RowSteps steps;
+    steps.stopped = [this] { return FtpStopRequest == -1 || closePending_; };
+    steps.closing = [this] { return closePending_; };
+    steps.pause = [](std::chrono::milliseconds ms) { platform::sleep(ms); };
+    steps.pump = [] { QCoreApplication::processEvents(); };
+    return ReadRow(Client(), SourceOf(lRow), bFailExt, nTransfer, steps, LastFailure);
+}
+
+int FTPFile::ReadRow(McWinFTP& c, const RowSource& row, bool bFailExt, int nTransfer, const RowSteps& steps,
+                     QString& failure)
+{
+    failure.clear();
     // The client's reason for the step that failed, after `what` when given.
-    const auto fail = [this, &c](const QString& what, const QString& reason = QString()) {
+    const auto fail = [&failure, &c](const QString& what, const QString& reason = QString()) {
         const QString why = reason.isEmpty() ? c.LastErrString : reason;
-        LastFailure = what.isEmpty() ? why : what + QStringLiteral(": ") + why;
+        failure = what.isEmpty() ? why : what + QStringLiteral(": ") + why;
     };
     c.LastErrString.clear();
-    c.SetRemotePort(PortOf(lRow));
-    c.SetRemoteHost(FtpSettings.IPAddress[lRow]);
+    c.SetRemotePort(row.port);
+    c.SetRemoteHost(row.address);
     c.SetUser(QStringLiteral("anonymous"));
-    c.SetPassword(FtpSettings.Password[lRow]);
+    c.SetPassword(row.password);
     c.SetPassiveFlag(false);
     c.OpenSession();
-    if (closePending_)
+    if (steps.closing())
         return 0;
     if (!c.hFTP()) {
-        fail(addressText(FtpSettings.IPAddress[lRow]));
+        fail(addressText(row.address));
         return 0;
     }
     // Folders level by level; a part the recorder refuses ends the row, so files of another
     // folder are never collected in its place. Empty parts (from "/a/", "a//b") change nothing.
-    for (const QString& part : FtpSettings.VDDir[lRow].split(QLatin1Char('/'))) {
+    for (const QString& part : row.recorderFolder.split(QLatin1Char('/'))) {
         if (part.isEmpty() || part == QLatin1String("\\"))
             continue;
         c.LastErrString.clear();
         const bool entered = EnterFolder(c, part);
-        if (closePending_)
+        if (steps.closing())
             return 0;
         if (!entered) {
             fail(part);
@@ -323,13 +586,13 @@ int FTPFile::GetFile(int lRow, bool bFailExt, int nTransfer)
             return 0;
         }
     }
-    const QString folder = FtpSettings.PCDir[lRow];
+    const QString& folder = row.localFolder;
     if (folder.isEmpty() || (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) || !QFileInfo(folder).isDir()) {
         fail(folder, Common::GetLangText(3011));
         c.CloseSession();
         return 0;
     }
-    platform::sleep(kPause);
+    steps.pause(kPause);
     c.LastErrString.clear();
     c.FindFile(QStringLiteral("*.*"));
     if (c.RemoteFile().SearchEnd) {
@@ -337,19 +600,19 @@ int FTPFile::GetFile(int lRow, bool bFailExt, int nTransfer)
         if (c.LastErrString.isEmpty())
             fail(QString(), Common::GetLangText(3012));
         else
-            fail(recorderFolderText(FtpSettings.VDDir[lRow]));
+            fail(recorderFolderText(row.recorderFolder));
     }
     int result = 0;
     while (!c.RemoteFile().SearchEnd) {
         const FtpRemoteRecord entry = c.RemoteFile();
-        QCoreApplication::processEvents();
-        if (FtpStopRequest == -1 || closePending_) {
+        steps.pump();
+        if (steps.stopped()) {
             // A stopped row leaves no connection behind, and says it was stopped.
-            LastFailure = closePending_ ? QString() : McWinFTP::StoppedText();
+            failure = steps.closing() ? QString() : McWinFTP::StoppedText();
             c.CloseSession();
             return 0;
         }
-        platform::sleep(kPause);
+        steps.pause(kPause);
         // A listed name is used only as one plain file name inside the local folder; it is
         // fetched by its own bytes and judged by what the server sends for it (a link's listed
         // size is the link's own).
@@ -364,17 +627,17 @@ int FTPFile::GetFile(int lRow, bool bFailExt, int nTransfer)
             result = 0;
             fail(entry.FileName, Common::GetLangText(3013));
         }
-        platform::sleep(kPause);
-        if (result == 0 || closePending_)
+        steps.pause(kPause);
+        if (result == 0 || steps.closing())
             break;
         c.NextFile();
     }
-    if (closePending_) {
-        LastFailure.clear();
+    if (steps.closing()) {
+        failure.clear();
         return 0;
     }
     c.CloseSession();
     if (result == 1)
-        LastFailure.clear();
+        failure.clear();
     return result;
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -37,6 +38,22 @@ struct RemoteListing {
     std::vector<FtpRemoteRecord> entries;
 };
 
+// A collection of recorder rows as ReadRows runs it: the rows in order, the tries of each and the
+// pause after a failed try (after the last one too when `pauseAfterLast`).
+struct RowsToRead {
+    std::vector<int> rows;
+    int tries = 1;
+    std::chrono::milliseconds pause{0};
+    bool pauseAfterLast = false;
+};
+
+// What ReadRows tells, on the thread that called it: a row's read begins, a row's read has ended
+// (read or not, with the reason as GetFile's LastFailure gives it).
+struct RowEvents {
+    std::function<void(int row)> begins;
+    std::function<void(int row, bool read, const QString& reason)> ended;
+};
+
 // Doubles as the client's remote-file record (its public fields).
 class FTPFile : public FtpRemoteRecord {
 public:
@@ -52,11 +69,23 @@ public:
     // recorders' passwords. False (and the reason) when it could not be written; the old file stays.
     bool FTPDataFo(QString* error = nullptr);
     // Closes the connection and releases the client; the next use makes a new one. Called while
-    // a row is being read, it stops that row and the close follows when the row returns.
+    // a row is being read, it stops that row (and ReadRows' further rows) and the close follows
+    // when the row returns.
     void FTPConectClose();
     // Ends the transfer of the row being read at once (the Stop button): the row ends as
-    // stopped, its old local copy stays. Nothing happens while no row is read.
+    // stopped, its old local copy stays, and ReadRows reads no further row nor tries again.
+    // Nothing happens while no row is read.
     void StopTransfer();
+    // Reads the rows of `what` one after another, each with its tries, on a thread of its own:
+    // the rows' settings are taken from FtpSettings at the start, files reach their final names
+    // and `events` are told while this thread runs any event loop, a message box's included, so
+    // a box that stands meanwhile holds nothing up. Returns when the last row has ended or after
+    // a stop. Nothing is read when a row is read already or `stopFirst` is set.
+    void ReadRows(const RowsToRead& what, const RowEvents& events, bool stopFirst = false);
+    // After a stop: waits until the rows ReadRows reads have ended and tells their events at
+    // once, so what was read before the stop is known before anything is written. Returns at once
+    // when none are read.
+    void FinishRows();
     // Downloads every entry of recorder row lRow's folder into its local folder, in listing
     // order; 1 when all arrived. The first failed entry ends the row (files already stored
     // stay); a refused folder change, a local folder that cannot be made, an invalid address or
@@ -92,11 +121,20 @@ public:
     static void SetRowPort(std::function<int(int row)> port);
     static int PortOf(int row);
 
+    struct RowSource;
+    struct RowSteps;
+    struct Run;
+
 private:
+    // Reads one row into its local folder through `c` (GetFile's work), failures in `failure`.
+    static int ReadRow(McWinFTP& c, const RowSource& row, bool bFailExt, int nTransfer, const RowSteps& steps,
+                       QString& failure);
+    static RowSource SourceOf(int row);
     // Enters one folder level; a name that is not ASCII is matched against the listing and
     // entered by its listed bytes.
-    bool EnterFolder(McWinFTP& c, const QString& part);
+    static bool EnterFolder(McWinFTP& c, const QString& part);
     std::unique_ptr<McWinFTP> ftp_;
     int running_ = 0;           // GetFile calls under way (events run between files)
     bool closePending_ = false; // FTPConectClose asked for during a row
+    std::shared_ptr<Run> run_;  // the rows ReadRows reads, while it runs
 };

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -294,9 +295,9 @@ void McWinFTP::OpenSession()
         Report(r, kTextCouldNotConnect);
         return;
     }
-    static int counter = 0;
-    counter = counter % 0x7FFFFFF0 + 1;
-    hFTP_ = counter;
+    // Connections are opened on the collection's thread and on the window's.
+    static std::atomic<unsigned> counter{0};
+    hFTP_ = int(counter.fetch_add(1) % 0x7FFFFFF0u) + 1;
 }
 
 void McWinFTP::CloseFind()

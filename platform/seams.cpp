@@ -67,6 +67,7 @@ void sleepUntil(std::chrono::milliseconds duration, const std::function<bool()>&
     loop.exec();
 }
 void setSleeper(std::function<void(std::chrono::milliseconds)> sleeper) { sleeperFn() = std::move(sleeper); }
+bool hasSleeper() { return bool(sleeperFn()); }
 
 QDateTime now() { return clockFn() ? clockFn()() : QDateTime::currentDateTime(); }
 void setClock(std::function<QDateTime()> clock) { clockFn() = std::move(clock); }

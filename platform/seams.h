@@ -44,6 +44,9 @@ void sleep(std::chrono::milliseconds duration);
 // as for sleep().
 void sleepUntil(std::chrono::milliseconds duration, const std::function<bool()>& ended);
 void setSleeper(std::function<void(std::chrono::milliseconds)> sleeper); // empty restores the real one
+// Whether a test's sleeper stands in for the real one (work on other threads then asks it on the
+// thread that waits for them, as the program's own pauses were asked there).
+bool hasSleeper();
 
 // What one pump does; tests may count or replace it.
 void setEventPumpHook(std::function<void()> hook); // empty restores QCoreApplication::processEvents

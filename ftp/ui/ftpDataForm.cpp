@@ -194,44 +194,44 @@ void ftpDataForm::SetStatus(int row, const QString& text, bool reading)
     m.SetBackColor(5, row, reading ? kReading : QColor(Qt::white));
 }
 
-bool ftpDataForm::ReadRowWithTries(int i, bool pauseAfterLast)
+void ftpDataForm::ReadRows(const QList<int>& rows, bool retries, bool pauseAfterLast,
+                           const std::function<void(int row)>& onRow, const std::function<void(int row, bool read)>& ended)
 {
     platform::GridModel& m = *vaSpread1->grid();
-    cmdSet->setEnabled(false);
-    FtpBusyRow = i;
-    rowUnderRead_ = i;
-    const auto readEnds = qScopeGuard([this] { rowUnderRead_ = 0; });
-    SetStatus(i, Common::GetLangText(495), true);
-    m.SetText(6, i, QString());
-    const int tries = std::max(0, FtpSettings.Retry) + 1;
+    RowsToRead what;
+    what.rows.assign(rows.begin(), rows.end());
+    what.tries = retries ? std::max(0, FtpSettings.Retry) + 1 : 1;
     const int wait = FtpSettings.Wait * 10000;
-    const auto pause = std::chrono::milliseconds(wait > 0 ? wait : 1000);
-    bool read = false;
-    QString reason;
-    for (int t = 0; t < tries; ++t) {
-        if (objFtp && objFtp->GetFile(i, false, 0) == 1) {
+    what.pause = std::chrono::milliseconds(wait > 0 ? wait : 1000);
+    what.pauseAfterLast = pauseAfterLast;
+    RowEvents events;
+    events.begins = [this, &m, &onRow](int i) {
+        cmdSet->setEnabled(false);
+        FtpBusyRow = i;
+        rowUnderRead_ = i;
+        SetStatus(i, Common::GetLangText(495), true);
+        m.SetText(6, i, QString());
+        if (onRow)
+            onRow(i);
+    };
+    events.ended = [this, &m, &ended](int i, bool read, const QString& reason) {
+        if (read) {
             SetStatus(i, Common::GetLangText(kReadText), true);
             m.SetText(6, i, nowText());
-            read = true;
-            break;
+        } else {
+            SetStatus(i, NotReadText(reason), true);
+            m.SetText(6, i, timeText(FtpSettings.Time[i]));
         }
-        if (objFtp)
-            reason = objFtp->LastFailure;
-        if (FtpBusyRow != i)
-            break;
-        // A stop pressed during the pause ends it, and the run, at once.
-        if (pauseAfterLast || t + 1 < tries)
-            platform::sleepUntil(pause, [i] { return FtpBusyRow != i; });
-        if (FtpBusyRow != i)
-            break;
-    }
-    if (!read) {
-        SetStatus(i, NotReadText(reason), true);
-        m.SetText(6, i, timeText(FtpSettings.Time[i]));
-    }
-    m.SetBackColor(5, i, Qt::white);
-    rowsToRead_.removeAll(i);
-    return read;
+        rowUnderRead_ = 0;
+        m.SetBackColor(5, i, Qt::white);
+        rowsToRead_.removeAll(i);
+        if (ended)
+            ended(i, read);
+    };
+    const bool stopFirst = FtpStopRequest == -1;
+    if (objFtp)
+        objFtp->ReadRows(what, events, stopFirst);
+    rowUnderRead_ = 0;
 }
 
 QString ftpDataForm::NotReadText(const QString& reason)
@@ -251,22 +251,17 @@ void ftpDataForm::cmdGet_Click()
         if (IsConfigured(i))
             rows << i;
     BeginRows(rows);
-    bool stopped = false;
-    for (int i = 1; i <= FtpSettingsRecord::kRows; ++i) {
-        if (FtpStopRequest == -1) {
-            stopped = true;
-            break;
-        }
-        if (IsConfigured(i) && ReadRowWithTries(i, true) && !readNotStored_.contains(i))
+    // The times of the rows read wait for OK.
+    ReadRows(rows, true, true, {}, [this](int i, bool read) {
+        if (read && !readNotStored_.contains(i))
             readNotStored_ << i;
-    }
+    });
     FtpBusyRow = 0;
     cmdSet->setEnabled(true);
     FtpStopRequest = 0;
     // A stopped run closes its connection too.
     if (objFtp)
         objFtp->FTPConectClose();
-    (void)stopped;
 }
 
 void ftpDataForm::vaSpread1_Click(int col, int row)
@@ -289,8 +284,11 @@ void ftpDataForm::vaSpread1_Click(int col, int row)
     ++FtpRunActive;
     const auto done = qScopeGuard([this] { EndRun(); });
     BeginRows({row});
-    if (ReadRowWithTries(row, false))
-        FtpSettings.Time[row] = m.text(6, row);
+    // A row read by its click keeps its time at once.
+    ReadRows({row}, true, false, {}, [&m](int i, bool read) {
+        if (read)
+            FtpSettings.Time[size_t(i)] = m.text(6, i);
+    });
     FtpBusyRow = 0;
     cmdSet->setEnabled(true);
     m.SetBackColor(5, row, Qt::white);
@@ -364,6 +362,9 @@ void ftpDataForm::EndWithProgram()
         return;
     ftpDataForm& f = Instance();
     f.StopRunFirst(); // the list closing with the program then has nothing to say
+    // What was read before the stop is in the list before its times are taken.
+    if (f.objFtp)
+        f.objFtp->FinishRows();
     const platform::GridModel& m = *f.vaSpread1->grid();
     for (int i : std::as_const(f.readNotStored_))
         FtpSettings.Time[size_t(i)] = m.text(6, i);
@@ -517,32 +518,15 @@ QList<int> ftpDataForm::RunAutomaticCollection(FTPFile& objFtp, const std::funct
         if (f.IsConfigured(i))
             rows << i;
     f.BeginRows(rows);
-    for (int i = 1; i <= n && i <= FtpSettingsRecord::kRows; ++i) {
-        if (FtpStopRequest == -1) {
-            FtpStopRequest = 0;
-            break;
-        }
-        if (!f.IsConfigured(i))
-            continue;
-        FtpBusyRow = i;
-        f.rowUnderRead_ = i;
-        const auto readEnds = qScopeGuard([&f] { f.rowUnderRead_ = 0; });
-        f.SetStatus(i, Common::GetLangText(495), true);
-        m.SetText(6, i, QString());
-        if (onRow)
-            onRow(i);
-        if (objFtp.GetFile(i, false, 0) == 1) {
-            f.SetStatus(i, Common::GetLangText(kReadText), true);
-            FtpSettings.Time[i] = nowText();
-            m.SetText(6, i, FtpSettings.Time[i]);
-        } else {
-            f.SetStatus(i, NotReadText(objFtp.LastFailure), true);
-            m.SetText(6, i, timeText(FtpSettings.Time[i]));
+    // Each row once; a read row keeps its time at once.
+    f.ReadRows(rows, false, false, onRow, [&failed, &m](int i, bool read) {
+        if (read)
+            FtpSettings.Time[size_t(i)] = m.text(6, i);
+        else
             failed << i;
-        }
-        m.SetBackColor(5, i, Qt::white);
-        f.rowsToRead_.removeAll(i);
-    }
+    });
+    if (FtpStopRequest == -1)
+        FtpStopRequest = 0;
     objFtp.FTPConectClose();
     return failed;
 }

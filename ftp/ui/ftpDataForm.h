@@ -70,9 +70,14 @@ private:
     explicit ftpDataForm(QWidget* parent = nullptr);
     void InitControls();
     void InitGrid();
-    // Reads row i with Retry + 1 tries; true when it was read. Read all pauses after every
-    // failed try, the read click only between tries.
-    bool ReadRowWithTries(int i, bool pauseAfterLast);
+    // Reads `rows` in order through the collection manager, which reads on a thread of its own
+    // while this window's thread serves its events (a message box that stands holds nothing up);
+    // each row shows its state in the grid as its read begins and ends. With `retries` a row
+    // has Retry + 1 tries, a pause after each failed one (after the last only with
+    // `pauseAfterLast`). `onRow` is told each row as its read begins, `ended` as it ends.
+    // A stop asked for before the start reads nothing.
+    void ReadRows(const QList<int>& rows, bool retries, bool pauseAfterLast, const std::function<void(int row)>& onRow,
+                  const std::function<void(int row, bool read)>& ended);
     void SetStatus(int row, const QString& text, bool reading);
     // Stops a run under way first (OK, Cancel, the frame's close). `say`: rows the run had still
     // to read are named in a message at once, so the user knows they were not read.

@@ -9,6 +9,8 @@
 #include "platform/ui/grid/gridview.h"
 #include "shell/startup.h"
 #include "shell/ui/programhooks.h"
+#include "common/ui/frmMessageBox.h"
+#include "tests/gen/ztfgen.h"
 #include "tests/support/ftpserver.h"
 #include "tests/support/messageboxes.h"
 
@@ -530,4 +532,90 @@ TEST_F(FtpCollectionWiring, ClosingTheMainWindowEndsEveryKindOfCollection)
         FtpRunActive = 0;
         FtpStopRequest = 0;
     }
+}
+
+// A file handed over while the daily collection reads: the box that says the handed-over file
+// was verified comes up, and the collection goes on behind it. The slow file and the next row's
+// file reach their final names and the times are stored while the box stands; then the user
+// answers it by a key.
+TEST_F(FtpCollectionWiring, TheCollectionGoesOnWhileAMessageBoxOfTheProgramStands)
+{
+    frmMain* m = wiredMain();
+    ASSERT_NE(m, nullptr);
+    G.MsgShow = 0; // the box saying the handed-over file was verified comes up
+    testutil::TempDir served, slowServed, local, data;
+    testutil::FtpTestServer fast(recordedFile(served));
+    ASSERT_TRUE(fast.start()) << fast.error().toStdString();
+    testutil::writeFile(slowServed.path("s.ZTF"), QByteArray(6000, 'x')); // a second and a half
+    testutil::FtpTestServer::Options o;
+    o.root = slowServed.path();
+    o.password = QStringLiteral("rec");
+    o.trickle = QStringList{QStringLiteral("s.ZTF")};
+    o.rate = 4000;
+    testutil::FtpTestServer slow(o);
+    ASSERT_TRUE(slow.start()) << slow.error().toStdString();
+    FTPFile::SetRowPort([&](int row) { return row == 1 ? slow.port() : fast.port(); });
+    const auto restore = qScopeGuard([] { FTPFile::SetRowPort({}); });
+    QDateTime now(QDate(2026, 3, 4), QTime(7, 4, 59));
+    platform::setClock([&] { return now; });
+    for (int r : {1, 2}) {
+        FtpSettings.IPAddress[r] = QStringLiteral("127.0.0.1");
+        FtpSettings.Password[r] = QStringLiteral("rec");
+        FtpSettings.Tag[r] = QStringLiteral("Kiln %1").arg(r);
+        FtpSettings.PCDir[r] = local.path(QStringLiteral("pc%1").arg(r));
+        FtpSettings.Time[r] = QStringLiteral("2000.01.01 00:00");
+    }
+    FtpSettings.RegularH = 7;
+    FtpSettings.RegularM = 5;
+    gen::ZtfPlan plan;
+    plan.addChannel(gen::ChannelPlan::fixed("T", "C", 1));
+    plan.setRecords(20, [](int32_t r, int32_t) { return gen::Sample::raw(uint16_t(r)); });
+    const QString handed = data.path("plant.ZTF");
+    ASSERT_TRUE(gen::writeZtf(handed, plan));
+
+    // The hand-off is written by a second start as the first file's transfer begins.
+    bool handedOver = false, boxSeen = false, readBehindBox = false, answered = false;
+    QString boxText;
+    QElapsedTimer boxUp;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!handedOver && slow.log().contains(QStringLiteral("RETR s.ZTF"))) {
+            handedOver = true;
+            testutil::writeFile(G.AppFolders[4] + QStringLiteral("D_Click.ini"),
+                                QStringLiteral("FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=%1\r\n").arg(handed).toUtf8());
+        }
+        auto* box = qobject_cast<frmMessageBox*>(QApplication::activeModalWidget());
+        if (!box || answered)
+            return;
+        if (!boxSeen) {
+            boxSeen = true;
+            boxText = box->MessageLabel()->text();
+            boxUp.start();
+        }
+        const bool read = testutil::readFile(local.path("pc1/s.ZTF")) == QByteArray(6000, 'x') &&
+                          testutil::readFile(local.path("pc2/a.ZTF")) == "recorded" &&
+                          FtpSettings.Time[2] == QLatin1String("2026.03.04 07:05");
+        // Read while the box stands, or given a minute in vain: the user answers it by a key.
+        if (read || boxUp.elapsed() > 60000) {
+            readBehindBox = read;
+            answered = true;
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    watch.start(20);
+    m->LastFtpTick = now;
+    now = now.addSecs(1);
+    m->timFTP_Timer(); // the daily collection at 07:05
+    watch.stop();
+
+    EXPECT_TRUE(handedOver);
+    ASSERT_TRUE(boxSeen) << "no box came up during the collection";
+    EXPECT_EQ(boxText, Common::GetLangText(579));
+    EXPECT_TRUE(readBehindBox) << "the collection waited for the box";
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(FtpSettings.Time[1], "2026.03.04 07:05");
+    EXPECT_EQ(QDir(local.path("pc1")).entryList(QDir::Files | QDir::Hidden), QStringList{"s.ZTF"});
+    EXPECT_EQ(FtpBusyRow, 0);
+    EXPECT_EQ(FtpRunActive, 0);
 }
