@@ -221,6 +221,14 @@ void frmItiran::CircleRechange()
     }
     etc::ShowBusyWindow(-1, ListWindowNo, 0, 0);
     BuildGrid();
+    // The rows the user chose stay listed, over the channels as they are now (a pen dialog's
+    // change gives the window other channels), each shown while the chart draws it.
+    if (RowModel != datalist::AllRecords)
+        ChangeRowModel(RowModel);
+    for (int c = 1; c <= Source().ChannelCount(); ++c)
+        vaSpread1->SetColHidden(c + 1, false);
+    HideSeriesColumns();
+    UpdateToolbarState();
     etc::ShowBusyWindow(0, ListWindowNo, 0, 0);
 }
 

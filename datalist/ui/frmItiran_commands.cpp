@@ -277,6 +277,13 @@ void InstallDataList()
         G.CurrentGroupNo = int16_t(w);
         return new frmItiran(nullptr);
     };
+    // After the pen dialog the open list is built again over the window's pens.
+    T.DataListPensChanged = [](int w) {
+        if (w < 1 || w > kWindowCount)
+            return;
+        if (auto* list = qobject_cast<frmItiran*>(MainSUB::DataListWindows[size_t(w)].data()))
+            list->CircleRechange();
+    };
     // The report sheet lists what the window's open data list lists.
     frmChyouhyou::SetListLookup([](int w) -> std::optional<report::ReportListView> {
         if (w < 1 || w > kWindowCount || TrendData(w).DataListOpen != -1)

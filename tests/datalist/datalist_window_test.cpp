@@ -5,6 +5,7 @@
 #include "tests/datalist/listplan.h"
 #include "tests/datalist/workbookreader.h"
 #include "tests/support/modalanswer.h"
+#include "tests/support/typedcells.h"
 
 #include "common/ui/frmMessageBox.h"
 #include "datalist/rowmodel.h"
@@ -16,6 +17,8 @@
 #include "platform/chart/chart2d.h"
 #include "platform/seams.h"
 #include "platform/ui/grid/gridview.h"
+#include "tools/pengrid.h"
+#include "tools/ui/frmRECSUB.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QModelIndex>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -261,6 +266,85 @@ TEST_F(DataListWindow, UndrawnSeriesColumnIsHidden)
     EXPECT_TRUE(list->vaSpread1->ColHidden(3));
     EXPECT_FALSE(list->vaSpread1->ColHidden(2));
     EXPECT_EQ(list->GetChannelHeaders().size(), 3);
+}
+
+// The pen dialog changes the pens while the list stays open: the list lists them at once as
+// the dialog left them, a pen added, a pen given another source, a pen taken away, each column
+// with its name and its source's values. The dialog is worked with the pointer and the keys:
+// a click opens a pen's source list, the arrow keys choose, Tab leaves, OK is clicked.
+TEST_F(DataListWindow, AnOpenListFollowsThePensTheDialogChanges)
+{
+    frmItiran* list = openList();
+    ASSERT_NE(list, nullptr);
+    QPointer<frmItiran> alive(list);
+    platform::GridModel& g = *list->vaSpread1->grid();
+    // The value the list shows at its fifth row (record 5) in each channel column.
+    auto row5 = [&] {
+        g.RefreshVirtualBuffer();
+        list->FillRows({1, 10, platform::VirtualRequest::Top});
+        QStringList out;
+        for (int c = 2; c <= g.MaxCols(); ++c)
+            out << (list->vaSpread1->ColHidden(c) ? QStringLiteral("hidden") : g.text(c, 5));
+        return out.join(u' ').toStdString();
+    };
+    ASSERT_EQ(row5(), "0.5 50 5");
+    // Command 4; in the dialog pen `pen` takes source item `item` ("---", No1, No2, ...), and a
+    // new pen's name and on box are given as a user gives them.
+    auto penDialog = [&](int pen, int item, const QString& name) {
+        int shown = 0;
+        platform::ScopedModalHandler h([&](QDialog& d) {
+            auto* dlg = qobject_cast<frmRECSUB*>(&d);
+            if (!dlg)
+                return 0;
+            ++shown;
+            platform::GridView& v = *dlg->vaSpread1;
+            QString keys;
+            QWidget* editor = testsupport::openCell(v, pens::kColSourceA, pen, testsupport::OpenBy::Click, keys);
+            EXPECT_TRUE(qobject_cast<QComboBox*>(editor));
+            if (!editor)
+                return 0;
+            const int from = v.grid()->ListIndex(pens::kColSourceA, pen);
+            for (int k = from; k != item; k += item > from ? 1 : -1)
+                QTest::keyClick(editor, item > from ? Qt::Key_Down : Qt::Key_Up);
+            QTest::keyClick(editor, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            if (!name.isEmpty()) {
+                EXPECT_TRUE(testsupport::typeIntoCell(v, pens::kColTag, pen, name));
+            }
+            if (item > 0 && v.grid()->text(pens::kColOn, pen) != QStringLiteral("1")) {
+                const QModelIndex on = v.model()->index(pen - 1, pens::kColOn - 1);
+                QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, v.visualRect(on).center());
+            }
+            QTest::mouseClick(dlg->Command1, Qt::LeftButton);
+            return dlg->result();
+        });
+        ExistingTrendWindow(1)->ExecFileCommand(4);
+        settle();
+        EXPECT_EQ(shown, 1);
+    };
+    struct Step {
+        const char* what;
+        int pen, item;
+        QString name;
+        QStringList headers;
+        std::string values;
+    };
+    const Step steps[] = {
+        {"pen 4 added on channel 3", 4, 3, QStringLiteral("EXTRA"),
+         {"TAG1 [degC]", "TAG2", "TAG3 [kPa]", "EXTRA"}, "0.5 50 5 5"},
+        {"pen 2 given channel 1", 2, 1, QString(), {"TAG1 [degC]", "TAG2", "TAG3 [kPa]", "EXTRA"}, "0.5 0.5 5 5"},
+        {"pen 4 taken away", 4, 0, QString(), {"TAG1 [degC]", "TAG2", "TAG3 [kPa]"}, "0.5 0.5 5"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        penDialog(s.pen, s.item, s.name);
+        ASSERT_TRUE(alive);
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_EQ(TrendData(1).ChannelCount, s.headers.size());
+        EXPECT_EQ(list->GetChannelHeaders(), s.headers);
+        EXPECT_EQ(row5(), s.values);
+        EXPECT_EQ(list->RowIndex()->count(), kRecords);
+    }
 }
 
 TEST_F(DataListWindow, FilterDialogAndAReopenedListKeepingItsFilter)

@@ -472,6 +472,10 @@ void frmScrollTime::PenCommand()
         // placed again.
         if (d.CalcLineSetting[1] != 0 || d.CalcLineSetting[2] != 0)
             DrawCalcLines();
+        // An open data list lists the pens as they are now: added, removed, given another
+        // source, name, unit or format.
+        if (d.DataListOpen == -1 && T.DataListPensChanged)
+            T.DataListPensChanged(w);
     }
 }
 

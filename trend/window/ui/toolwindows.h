@@ -34,6 +34,8 @@ struct ToolWindowFactories {
     PerWindow ActionWindow;   // chart action tool (chart commands)
     PerWindow DataListWindow; // data list (command 5, unless ShowDataList is set)
     PerWindow ReplayWindow;   // replay (chart command dispatcher's RunReplay)
+    // The open data list of window w lists the window's pens as the pen dialog left them.
+    std::function<void(int w)> DataListPensChanged;
 
     // Program-wide dialogs: a new instance for trend window f, owned by the caller.
     using Dialog = std::function<QDialog*(frmScrollTime& f)>;
