@@ -8,9 +8,11 @@
 #include "common/ui/windows.h"
 #include "dialogs/appearance/axisstyle.h"
 #include "dialogs/appearance/ui/frmActionSet.h"
+#include "dialogs/appearance/ui/frmXlblSet.h"
 #include "dialogs/appearance/ui/frmYAxesStyle.h"
 #include "platform/chart/chart2d.h"
 #include "platform/ui/chart/chartwidget.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridview.h"
 #include "recorder/recorderenv.h"
 #include "shell/ui/frmMain.h"
@@ -31,8 +33,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRectF>
+#include <QScrollBar>
+#include <QTest>
 #include <QStringList>
 #include <cmath>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -465,4 +471,85 @@ TEST_F(ActionSetTest, AMarksOnlyWindowKeepsItsAxisAndStrokesThroughZoomResetAndT
     EXPECT_DOUBLE_EQ(y.max(), 100);
     plainAxis("after the Y-axis dialog");
     strokeAt("after the Y-axis dialog");
+}
+
+// The colour the user gives the time labels in their dialog stays through every rebuild of the
+// labels: a zoom drag of the action tool, a scroll by the keys and by a click on the scroll bar,
+// Reset, and a resize of the window.
+TEST_F(ActionSetTest, TimeLabelsKeepTheirColourThroughZoomScrollAndResize)
+{
+    frmScrollTime& f = load();
+    chart::Chart2D& c = f.TrendChart();
+    chart::ChartAxis& x = c.axis(AxisId::X);
+    const QColor red(200, 0, 0);
+    platform::setColorDialogHandler([&](const QColor&) -> std::optional<QColor> { return red; });
+    EXPECT_EQ(testsupport::workDialog<frmXlblSet>([&] { frmScrollTime::Hooks().ExecChartCommand(f, 13); },
+                                                  [](frmXlblSet& dlg) {
+                                                      QTest::mouseClick(dlg.ColorButton, Qt::LeftButton);
+                                                      QTest::mouseClick(dlg.Command2[0], Qt::LeftButton);
+                                                  }),
+              1);
+    platform::setColorDialogHandler({});
+    settle();
+    // Every label and tick of the axis as shown, in the colour chosen.
+    auto colours = [&](const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_GT(x.valueLabelCount(), 1);
+        std::set<QRgb> seen;
+        for (const chart::ValueLabel& l : x.valueLabels())
+            seen.insert(l.color.rgb());
+        EXPECT_EQ(seen, std::set<QRgb>{red.rgb()});
+    };
+    colours("after the dialog");
+    const QStringList before = [&] {
+        QStringList t;
+        for (const chart::ValueLabel& l : x.valueLabels())
+            t << l.text;
+        return t;
+    }();
+
+    frmActionSet* t = tool(f, 17);
+    ASSERT_NE(t, nullptr);
+    t->OPaction[3]->click();
+    QWidget* w = f.Chart2D1[0];
+    c.layout();
+    const QRectF plot = c.plotRect();
+    const QPoint from = QPointF(plot.left() + plot.width() * 0.1, plot.top() + 10).toPoint();
+    const QPoint to = QPointF(plot.left() + plot.width() * 0.4, plot.bottom() - 10).toPoint();
+    mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        mouse(w, QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, Qt::LeftButton);
+    mouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    settle();
+    ASSERT_EQ(f.Data().TimeAxis.ZoomLevel, 1);
+    colours("zoomed");
+
+    QScrollBar* bar = f.scrGraph;
+    ASSERT_TRUE(bar->isVisible());
+    const double shownFrom = x.min();
+    QTest::keyClick(bar, Qt::Key_PageDown);
+    settle();
+    ASSERT_GT(x.min(), shownFrom) << "the keys scroll";
+    colours("scrolled by the keys");
+    const double keyed = x.min();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 3, bar->height() / 2)); // the right arrow
+    settle();
+    ASSERT_GT(x.min(), keyed) << "the arrow scrolls";
+    colours("scrolled by the arrow");
+    shot(f, "timelabels-coloured-scrolled.png");
+
+    t->cmdReset->click();
+    settle();
+    colours("reset");
+    closeTool(t);
+    f.resize(f.width() + 400, f.height() + 200);
+    settle();
+    colours("resized");
+    f.resize(f.width() - 400, f.height() - 200);
+    settle();
+    colours("back to its size");
+    QStringList after;
+    for (const chart::ValueLabel& l : x.valueLabels())
+        after << l.text;
+    EXPECT_EQ(after, before);
 }

@@ -167,6 +167,13 @@ void ApplyTimeLabels(chart::Chart2D& chart, int16_t flag, int32_t recordCount, c
     in.AxisMin = ax.min();
     in.AxisMax = ax.max();
     TimeLabels labels = BuildTimeLabels(in);
+    if (flag != 0) {
+        const std::vector<chart::ValueLabel>& old = ax.valueLabels();
+        const auto named = std::find_if(old.begin(), old.end(), [](const chart::ValueLabel& l) { return !l.text.isEmpty(); });
+        if (named != old.end())
+            for (chart::ValueLabel& l : labels.Labels)
+                l.color = named->color;
+    }
     ax.setValueLabels(std::move(labels.Labels));
     if (settings.XGridVisible == -1)
         ax.setGridSpacing(labels.GridSpacing);

@@ -53,7 +53,9 @@ QString TimeLabelText(int32_t x, int32_t n, int32_t s, int32_t recordCount, cons
 // brings its labels in the forms of the session that saved it).
 void RetextTimeLabels(chart::Chart2D& chart, const etc::SampleTimeBase& time, int32_t currentTurn);
 
-// Rebuilds the time axis of `chart` (X_AxisSet): flag 0 also switches the axis to value labels.
+// Rebuilds the time axis of `chart` (X_AxisSet): flag 0 (a load's set-up) also switches the axis
+// to value labels, in black; any other rebuild (a scroll, a zoom, a resize, a dialog) keeps the
+// colour the labels it replaces had.
 void ApplyTimeLabels(chart::Chart2D& chart, int16_t flag, int32_t recordCount, const etc::SampleTimeBase& time,
                      const TimeAxisSettings& settings, int32_t currentTurn);
 

@@ -21,7 +21,6 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <stdexcept>
 
 Q_DECLARE_LOGGING_CATEGORY(lcTrendWindow)
@@ -121,20 +120,7 @@ void frmScrollTime::RespaceTimeLabels()
     if (d.RecordCount <= 0 || !trend.isVisible() || trend.chartType() == chart::Polar || d.XLabelSpacing != 0
         || !x.labelSpacingAutomatic())
         return;
-    // The labels keep the colour the user gave them.
-    std::optional<QColor> colour;
-    for (const chart::ValueLabel& l : x.valueLabels())
-        if (!l.text.isEmpty()) {
-            colour = l.color;
-            break;
-        }
-    X_AxisSet(1);
-    if (colour && *colour != QColor(Qt::black)) {
-        std::vector<chart::ValueLabel> labels = x.valueLabels();
-        for (chart::ValueLabel& l : labels)
-            l.color = *colour;
-        x.setValueLabels(std::move(labels));
-    }
+    X_AxisSet(1); // in the colour the user gave the labels
 }
 
 int frmScrollTime::BarChartFoot() const
