@@ -29,6 +29,8 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include <initializer_list>
+
 namespace {
 
 class FtpCollectionWiring : public MainWindowTest {
@@ -58,6 +60,18 @@ protected:
         frmMain* m = frmMain::ShowMain();
         settle();
         return m;
+    }
+    // Rows read from 127.0.0.1 with password "rec", tagged "Kiln n", into local folders "pcn",
+    // last read in 2000.
+    static void kilns(const testutil::TempDir& local, std::initializer_list<int> rows)
+    {
+        for (int r : rows) {
+            FtpSettings.IPAddress[size_t(r)] = QStringLiteral("127.0.0.1");
+            FtpSettings.Password[size_t(r)] = QStringLiteral("rec");
+            FtpSettings.Tag[size_t(r)] = QStringLiteral("Kiln %1").arg(r);
+            FtpSettings.PCDir[size_t(r)] = local.path(QStringLiteral("pc%1").arg(r));
+            FtpSettings.Time[size_t(r)] = QStringLiteral("2000.01.01 00:00");
+        }
     }
     // A loopback server's options (password "rec") serving `served`, which holds a.ZTF.
     static testutil::FtpTestServer::Options recordedFile(const testutil::TempDir& served)
@@ -362,13 +376,7 @@ TEST_F(FtpCollectionWiring, WhatIsPressedDuringReadAllKeepsTheStoredTimes)
         SCOPED_TRACE(c.name);
         testutil::TempDir local;
         QPointer<frmMain> m = wiredMain();
-        for (int r : {1, 2}) {
-            FtpSettings.IPAddress[r] = QStringLiteral("127.0.0.1");
-            FtpSettings.Password[r] = QStringLiteral("rec");
-            FtpSettings.Tag[r] = QStringLiteral("Kiln %1").arg(r);
-            FtpSettings.PCDir[r] = local.path(QStringLiteral("pc%1").arg(r));
-            FtpSettings.Time[r] = QStringLiteral("2000.01.01 00:00");
-        }
+        kilns(local, {1, 2});
         FtpSettings.Retry = 2;
         m->ExecToolbarCommand(9);
         ftpDataForm& list = ftpDataForm::Instance();
@@ -558,13 +566,7 @@ TEST_F(FtpCollectionWiring, TheCollectionGoesOnWhileAMessageBoxOfTheProgramStand
     const auto restore = qScopeGuard([] { FTPFile::SetRowPort({}); });
     QDateTime now(QDate(2026, 3, 4), QTime(7, 4, 59));
     platform::setClock([&] { return now; });
-    for (int r : {1, 2}) {
-        FtpSettings.IPAddress[r] = QStringLiteral("127.0.0.1");
-        FtpSettings.Password[r] = QStringLiteral("rec");
-        FtpSettings.Tag[r] = QStringLiteral("Kiln %1").arg(r);
-        FtpSettings.PCDir[r] = local.path(QStringLiteral("pc%1").arg(r));
-        FtpSettings.Time[r] = QStringLiteral("2000.01.01 00:00");
-    }
+    kilns(local, {1, 2});
     FtpSettings.RegularH = 7;
     FtpSettings.RegularM = 5;
     gen::ZtfPlan plan;
