@@ -462,15 +462,44 @@ TEST_F(ActionSetTest, AMarksOnlyWindowKeepsItsAxisAndStrokesThroughZoomResetAndT
     strokeAt("reset");
     closeTool(tl);
 
-    // The Y-axis dialog, OK without a change.
+    // The time labels as drawn, the chart's picture put on a wider page: nothing of them stands
+    // left of the chart's own edge (where the window cuts it), and the first reads its time.
+    auto firstTimeLabelWhole = [&](const char* what) {
+        SCOPED_TRACE(what);
+        t.layout();
+        const chart::ChartAxis& x = t.axis(AxisId::X);
+        ASSERT_GE(x.valueLabelCount(), 1);
+        EXPECT_EQ(x.valueLabels().front().text, QStringLiteral("10:00:00"));
+        constexpr int kMargin = 120;
+        QImage img(t.size() + QSize(kMargin, 0), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        QPainter painter(&img);
+        painter.translate(kMargin, 0);
+        t.render(painter);
+        painter.end();
+        int outside = 0, inside = 0;
+        for (int yy = t.plotRect().bottom() + 3; yy < img.height(); ++yy)
+            for (int xx = 0; xx < kMargin + int(t.plotRect().left()); ++xx)
+                if (qGray(img.pixel(xx, yy)) < 128)
+                    ++(xx < kMargin ? outside : inside);
+        EXPECT_GT(inside, 0) << "the first time label is drawn";
+        EXPECT_EQ(outside, 0) << "the first time label runs past the chart's left edge";
+    };
+    firstTimeLabelWhole("loaded");
+
+    // The Y-axis dialog, OK clicked without a change.
     EXPECT_EQ(testsupport::workDialog<frmYAxesStyle>([&] { f.Toolbar2Button(11)->trigger(); },
-                                                    [](frmYAxesStyle& dlg) { dlg.Command2[0]->click(); }),
+                                                    [](frmYAxesStyle& dlg) {
+                                                        QTest::mouseClick(dlg.Command2[0], Qt::LeftButton);
+                                                    }),
               1);
     settle();
     EXPECT_DOUBLE_EQ(y.min(), 0);
     EXPECT_DOUBLE_EQ(y.max(), 100);
     plainAxis("after the Y-axis dialog");
     strokeAt("after the Y-axis dialog");
+    firstTimeLabelWhole("after the Y-axis dialog");
+    shot(f, "marks-after-yaxis-dialog.png");
 }
 
 // The colour the user gives the time labels in their dialog stays through every rebuild of the
