@@ -23,6 +23,24 @@ from concurrent.futures import ThreadPoolExecutor
 GCC_MEMORY = ["--param=ggc-min-heapsize=1048576"]
 
 
+def huge_page_env(build, top):
+    """The compilers' environment with their heaps in transparent huge pages: gcc's own heap by
+    scripts/hugeheap.c, preloaded (built here with gcc; without it the check runs as before), and
+    the C library's allocator by its tunable. Huge pages change no result, only how often the
+    compiler faults on fresh memory and misses the TLB, which took half of its time."""
+    env = dict(os.environ)
+    tunables = [t for t in env.get("GLIBC_TUNABLES", "").split(":") if t and not t.startswith("glibc.malloc.hugetlb=")]
+    env["GLIBC_TUNABLES"] = ":".join(tunables + ["glibc.malloc.hugetlb=1"])
+    shim = os.path.join(build, "hugeheap.so")
+    r = subprocess.run(["gcc", "-O2", "-Wall", "-Wextra", "-Werror", "-shared", "-fPIC", "-o", shim,
+                        os.path.join(top, "scripts", "hugeheap.c"), "-ldl"], capture_output=True, text=True)
+    if r.returncode == 0:
+        env["LD_PRELOAD"] = " ".join([shim] + env.get("LD_PRELOAD", "").split())
+    else:
+        print(f"huge pages for gcc's heap left out: scripts/hugeheap.c does not build\n{r.stdout}{r.stderr}")
+    return env
+
+
 def syntax_only(args, source):
     """The compile command of `source` with its output dropped: -fsyntax-only instead of -o/-c."""
     out = []
@@ -81,18 +99,33 @@ def main():
         unique.setdefault((c[0], c[1], tuple(c[2])), c)
     commands = list(unique.values())
 
+    # The tests' sources, which take the longest, go first, so that the check does not end on
+    # one of them alone.
+    commands.sort(key=lambda c: os.sep + "tests" + os.sep not in c[1])
+    env = huge_page_env(build, top)
+
     def run(cmd):
+        """Compiles one source; its output, exit code and CPU-seconds (user and system)."""
         directory, source, args = cmd
-        r = subprocess.run(args, cwd=directory, capture_output=True, text=True)
-        return source, r.returncode, r.stdout + r.stderr
+        p = subprocess.Popen(args, cwd=directory, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        text = p.stdout.read().decode(errors="replace")
+        p.stdout.close()
+        _, status, usage = os.wait4(p.pid, 0)
+        p.returncode = os.waitstatus_to_exitcode(status)
+        return source, p.returncode, text, usage.ru_utime + usage.ru_stime
 
     failed = []
+    cpu = []
     with ThreadPoolExecutor(max_workers=jobs) as pool:
-        for source, code, text in pool.map(run, commands):
+        for source, code, text, seconds in pool.map(run, commands):
+            cpu.append((seconds, source))
             if code != 0 or text.strip():
                 failed.append(source)
                 sys.stdout.write(text)
-    print(f"gcc without precompiled headers: {len(commands)} files checked, {len(failed)} failing")
+    cpu.sort(reverse=True)
+    heaviest = ", ".join(f"{os.path.relpath(s, top)} {t:.1f} s" for t, s in cpu[:3])
+    print(f"gcc without precompiled headers: {len(commands)} files checked, {len(failed)} failing, "
+          f"{sum(t for t, _ in cpu):.0f} CPU-seconds (heaviest {heaviest})")
     for source in failed:
         print(f"  {os.path.relpath(source, top)}")
     sys.exit(1 if failed else 0)
