@@ -240,7 +240,7 @@ function(tervo_library name)
   set(TERVO_PROGRAM_LIBS ${libs} CACHE INTERNAL "")
 endfunction()
 
-# tervo_program_test(<program> [SHARDS n] [ONCE patterns] [LABELS labels...] [ENVIRONMENT items...])
+# tervo_program_test(<program> [SHARDS n] [ONCE patterns] [COST seconds] [LABELS labels...] [ENVIRONMENT items...])
 #   Runs a GoogleTest program as one test of ctest: one process runs all its tests, in their
 #   order, and a failure's output (printed by ctest --output-on-failure) names each failed test.
 #   A test program under AddressSanitizer costs about a second of start-up and leak check on a
@@ -255,11 +255,15 @@ endfunction()
 #   in every pass. It is meant for tests whose cost lies in volume or in processes racing, not in
 #   anything a session's language or number forms change (a view of a million records, a list
 #   split over sheets, two start-ups at once).
+#   COST gives a long program's seconds in one pass (the passes of a run share one build folder,
+#   so the later ones know each program's time): ctest starts it before the programs without one,
+#   right after the shards and the once entries, so that a fresh build folder's first pass does
+#   not end on it alone.
 #   Whatever the tests write goes under the build folder or a temporary folder: the user's
 #   configuration and cache folders (Qt's file dialog history, GStreamer's registry) are the
 #   build folder's own.
 function(tervo_program_test name)
-  cmake_parse_arguments(T "" "SHARDS;ONCE" "LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "" "SHARDS;ONCE;COST" "LABELS;ENVIRONMENT" ${ARGN})
   set(home ${CMAKE_BINARY_DIR}/test-home)
   file(MAKE_DIRECTORY ${home}/config ${home}/cache ${home}/data)
   set(env "QT_QPA_PLATFORM=offscreen"
@@ -278,6 +282,9 @@ function(tervo_program_test name)
   if(NOT T_SHARDS OR T_SHARDS LESS 2)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}")
+    if(T_COST)
+      set_tests_properties(${name} PROPERTIES COST ${T_COST})
+    endif()
     return()
   endif()
   foreach(k RANGE 1 ${T_SHARDS})
@@ -293,16 +300,16 @@ endfunction()
 # which on a machine where that is slow takes a good part of the suite's time.
 set(TERVO_TEST_QUARANTINE "quarantine_size_mb=16")
 
-# tervo_test(<name> SOURCES files... LIBS libs... [LABELS labels...] [SHARDS n] [ONCE patterns])
+# tervo_test(<name> SOURCES files... LIBS libs... [LABELS labels...] [SHARDS n] [ONCE patterns] [COST seconds])
 function(tervo_test name)
-  cmake_parse_arguments(T "" "SHARDS;ONCE" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "SHARDS;ONCE;COST" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} tervo_test_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TERVO_BIN_DIR})
   tervo_use_pch(${name} test)
   # Leak checks skip the dynamic TLS blocks: with some locales a loaded module leaves a range
   # there that makes the leak checker itself crash at exit.
-  tervo_program_test(${name} SHARDS "${T_SHARDS}" ONCE "${T_ONCE}" LABELS ${T_LABELS}
+  tervo_program_test(${name} SHARDS "${T_SHARDS}" ONCE "${T_ONCE}" COST "${T_COST}" LABELS ${T_LABELS}
                      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0:${TERVO_TEST_QUARANTINE}"
                                  "TERVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()

@@ -39,7 +39,7 @@ for l in mold lld; do command -v "ld.$l" >/dev/null && { linker=$l; break; }; do
 # Each link on one thread: the build runs as many links and compiles at once as there are cores,
 # and a linker's own threads then only wait on each other (a sixth more CPU time a link).
 link_flags=""
-case $linker in mold) link_flags="-Wl,--no-threads" ;; lld) link_flags="-Wl,--threads=1" ;; esac
+case $linker in mold) link_flags="-fuse-ld=mold -Wl,--no-threads" ;; lld) link_flags="-fuse-ld=lld -Wl,--threads=1" ;; esac
 # Every file includes what it uses and gives gcc no warning: each source of every target compiled
 # once by gcc, syntax only, without the precompiled headers that the build below hands every file.
 # It runs beside the build and the tests at the lowest priority: they come first, and it takes the
