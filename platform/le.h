@@ -108,16 +108,20 @@ public:
         return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
     }
     std::vector<uint8_t> bytes(size_t n) {
+        std::vector<uint8_t> v(n);
+        into(v.data(), n);
+        return v;
+    }
+    // The next n bytes into `to`.
+    void into(uint8_t* to, size_t n) {
         if (n > remaining())
             throw ShortRead("record ends before its field");
-        std::vector<uint8_t> v(n);
         for (size_t at = 0; at < n;) {
             const size_t k = std::min(n - at, kBlock);
             need(k);
-            std::memcpy(v.data() + at, take(k), k);
+            std::memcpy(to + at, take(k), k);
             at += k;
         }
-        return v;
     }
 
 private:

@@ -12,9 +12,10 @@
 // 35,999,990 values of slowly changing signals, as a recorder writes them): loaded from its ZTF,
 // saved by the save command, opened into another window. Prints the save and open times and
 // their peak memory above the window's size before each, beside the floor: the same values read
-// from their ZTF into a window (time, peak memory above the empty window). Aims: the save within
-// 1.5 times the load's memory (it makes its large members one at a time), the open reading each
-// value once (its time near the load's).
+// from their ZTF into a window (open time, peak memory above the empty window) and the bundle's
+// members, made beforehand, packed at the save's level (save time). Aims: the save within 1.5
+// times the load's memory (it streams its members from the window's values), the open reading
+// each value once (its time near the load's).
 #include "bench/common/benchsupport.h"
 #include "bench/common/benchprogram.h"
 
@@ -39,92 +40,49 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <vector>
-#include <zip.h>
 
 using Clock = BenchClock;
 
 namespace {
 
-// A member of `size` zero bytes, made while libzip packs it (never held whole).
-struct Zeros {
-    zip_uint64_t size = 0, at = 0;
-
-    static zip_int64_t call(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd)
+// A member of `size` zero bytes, made while the archive packs it (never held whole).
+class Zeros final : public platform::ByteSource {
+public:
+    explicit Zeros(qint64 size) : left_(size) {}
+    std::size_t pull(uint8_t* to, std::size_t n) override
     {
-        auto* z = static_cast<Zeros*>(self);
-        switch (cmd) {
-        case ZIP_SOURCE_OPEN:
-            z->at = 0;
-            return 0;
-        case ZIP_SOURCE_READ: {
-            const zip_uint64_t n = std::min(len, z->size - z->at);
-            std::fill_n(static_cast<char*>(data), n, 0);
-            z->at += n;
-            return zip_int64_t(n);
-        }
-        case ZIP_SOURCE_CLOSE:
-            return 0;
-        case ZIP_SOURCE_STAT: {
-            auto* st = static_cast<zip_stat_t*>(data);
-            zip_stat_init(st);
-            st->size = z->size;
-            st->valid |= ZIP_STAT_SIZE;
-            return sizeof(zip_stat_t);
-        }
-        case ZIP_SOURCE_ERROR:
-            return 2 * sizeof(int);
-        case ZIP_SOURCE_FREE:
-            return 0;
-        case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-        default:
-            return -1;
-        }
+        n = std::size_t(std::min<qint64>(qint64(n), left_));
+        std::fill_n(to, n, uint8_t(0));
+        left_ -= qint64(n);
+        return n;
     }
+
+private:
+    qint64 left_;
 };
 
 // The bundle's bytes: the per-window record `params`, the other records at their sizes in zeros
 // and every other member the size `sizeOf` gives it, in zeros.
 QByteArray hostileBundle(const QByteArray& params, const std::function<qint64(const QString&)>& sizeOf)
 {
-    const platform::zip::MemberCaps caps = ScrollTM::ViewMemberCaps();
-    std::vector<Zeros> zeros;
-    zeros.reserve(caps.size());
-    zip_error_t err;
-    zip_error_init(&err);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &err);
-    zip_t* z = buffer ? zip_open_from_source(buffer, ZIP_TRUNCATE, &err) : nullptr;
-    if (!z)
-        return {};
-    zip_source_keep(buffer);
-    for (const auto& [name, cap] : caps) {
-        zip_source_t* s = nullptr;
+    std::vector<platform::zip::MadeMember> members;
+    for (const auto& [name, cap] : ScrollTM::ViewMemberCaps()) {
+        platform::zip::MadeMember m;
+        m.name = name;
         if (name == ScrollTM::kViewParams) {
-            s = zip_source_buffer(z, params.constData(), zip_uint64_t(params.size()), 0);
+            m.make = [&params] { return params; };
+            m.size = params.size();
         } else {
             const bool record = cap < (qint64(1) << 20);
-            zeros.push_back({zip_uint64_t(record ? cap : sizeOf(name)), 0});
-            s = zip_source_function(z, &Zeros::call, &zeros.back());
+            m.size = record ? cap : sizeOf(name);
+            m.stream = [size = m.size] { return std::make_unique<Zeros>(size); };
         }
-        const zip_int64_t i = zip_file_add(z, name.toUtf8().constData(), s, 0);
-        zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, 9);
+        members.push_back(std::move(m));
     }
-    QByteArray out;
-    if (zip_close(z) == 0 && zip_source_open(buffer) == 0) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_source_stat(buffer, &st) == 0) {
-            out.resize(qsizetype(st.size));
-            zip_source_read(buffer, out.data(), st.size);
-        }
-        zip_source_close(buffer);
-    } else {
-        zip_discard(z);
-    }
-    zip_source_free(buffer);
-    return out;
+    return platform::zip::ArchiveBytes(members, 9);
 }
 
 // The per-window record of a view of `records` records of `pens` pens.
@@ -300,15 +258,35 @@ int main(int argc, char** argv)
     std::printf("  the bundle within its counts: refused in %.0f ms at %.0f MB above idle, beside the open's %.0f ms and "
                 "%.0f MB\n",
                 withinCountsMs, withinCountsMb, openMs, openMb);
-    // The save holds one member of the size of the values at a time beside the window, the open
-    // reads each value once: aims against the load of the same values.
-    const bool saveWithin = saveMb <= 1.5 * loadMb;
-    std::printf("  save peak %6.0f MB | floor: 1.5 x the load's %6.0f MB = %6.0f MB | %s\n", saveMb, loadMb, 1.5 * loadMb,
-                saveWithin ? "within" : "OVER");
-    std::printf("  open %7.0f ms, %6.0f MB | floor: the load of the same values %7.0f ms, %6.0f MB (%.2f x its time)\n",
-                openMs, openMb, loadMs, loadMb, loadMs > 0 ? openMs / loadMs : 0.0);
-    within = within && loaded && saved && opened && withinCountsMb <= openMb && saveWithin;
     h->close();
     g->close();
+    // The floor of the save's time: its members, made beforehand, packed at the save's level
+    // (the packing alone, which every save of these values does).
+    double packMs = 0;
+    {
+        const platform::zip::ReadResult r = platform::zip::ReadArchive(view, caps);
+        std::vector<platform::zip::Member> made;
+        for (const auto& [name, bytes] : r.members)
+            made.push_back({name, bytes});
+        t0 = Clock::now();
+        const QByteArray packed = platform::zip::ArchiveBytes(made, 9);
+        packMs = msSince(t0);
+        if (!r.ok() || packed.isEmpty())
+            std::printf("  set-up of the packing floor failed\n");
+    }
+    // The save streams its members from the window's values into the archive, the open reads
+    // each value once: aims against the load of the same values.
+    const bool saveWithin = saveMb <= 1.5 * loadMb;
+    auto times = [](double ms, double floor) { return floor > 0 ? ms / floor : 0.0; };
+    std::printf("  save peak %7.0f MB above the window | floor: 1.5 x the load's %.0f MB = %.0f MB | %s\n", saveMb,
+                loadMb, 1.5 * loadMb, saveWithin ? "within" : "OVER");
+    std::printf("  save time %7.0f ms | floor: packing its members, made beforehand, at the same level %7.0f ms "
+                "(%.2f x)\n",
+                saveMs, packMs, times(saveMs, packMs));
+    std::printf("  open time %7.0f ms | floor: the ZTF load of the same values %7.0f ms (%.2f x)\n", openMs, loadMs,
+                times(openMs, loadMs));
+    std::printf("  open peak %7.0f MB above the window | floor: the ZTF load's peak %.0f MB\n", openMb, loadMb);
+    std::printf("machine load %s\n", qPrintable(benchMachineLoad()));
+    within = within && loaded && saved && opened && withinCountsMb <= openMb && saveWithin;
     return within ? 0 : 1;
 }

@@ -1,12 +1,19 @@
 #include "platform/chart/chartstate.h"
+#include "platform/bytepieces.h"
 #include "platform/chart/chart2d.h"
 #include "platform/files.h"
 #include "platform/le.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace chart {
@@ -33,7 +40,9 @@ struct Bad : std::runtime_error {
 
 class Out {
 public:
-    LeWriter w;
+    // The series' values are lent or made as the pieces are read, never copied here.
+    platform::PieceWriter pieces;
+    LeWriter& w = pieces.w;
     void b(bool v) { w.u8(v ? 1 : 0); }
     void i(int v) { w.i32(v); }
     void d(double v) { w.f64(v); }
@@ -128,15 +137,29 @@ void writeSeries(Out& o, const ChartSeries& s)
     o.b(s.implicitX());
     const int n = s.pointCount();
     o.w.u32(quint32(n));
-    // The values a block at a time: a series that reads its data is never copied whole.
-    std::vector<double> scratch;
-    for (int first = 0; first < n;) {
-        const int k = std::min(n - first, 1 << 16);
-        o.w.f64s({s.yBlock(first, k, scratch), std::size_t(k)});
-        first += k;
+    // The values as the series holds them, or a block at a time from a series that reads its
+    // data from a source (never copied whole).
+    static_assert(std::endian::native == std::endian::little, "values are written in the host's layout");
+    auto bytesOf = [](const double* v, std::size_t k) {
+        return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(v), k * sizeof(double));
+    };
+    if (!s.ySource()) {
+        std::vector<double> unused;
+        if (n > 0)
+            o.pieces.lend(bytesOf(s.yBlock(0, n, unused), std::size_t(n)));
+    } else {
+        for (int first = 0; first < n;) {
+            const int k = std::min(n - first, 1 << 16);
+            o.pieces.make(std::size_t(k) * sizeof(double), [&s, first, k](uint8_t* to) {
+                std::vector<double> scratch;
+                const double* v = s.yBlock(first, k, scratch);
+                std::memcpy(to, v, std::size_t(k) * sizeof(double));
+            });
+            first += k;
+        }
     }
     if (!s.implicitX())
-        o.w.f64s(s.xValues());
+        o.pieces.lend(bytesOf(s.xValues().data(), s.xValues().size()));
     o.w.u32(quint32(s.pointStyles().size()));
     for (const auto& [p, st] : s.pointStyles()) {
         o.i(p);
@@ -202,6 +225,25 @@ public:
         if (v != v)
             throw Bad("a data value is not a number");
         return v;
+    }
+    // n data values at once, as value() reads them one by one.
+    void values(double* to, std::size_t n)
+    {
+        static_assert(std::endian::native == std::endian::little, "values are read in the host's layout");
+        r.into(reinterpret_cast<uint8_t*>(to), n * sizeof(double));
+        for (std::size_t k = 0; k < n; ++k)
+            if (to[k] != to[k])
+                throw Bad("a data value is not a number");
+    }
+    // n data values read and checked, not kept.
+    void skipValues(std::size_t n)
+    {
+        std::vector<double> block(std::min<std::size_t>(n, 1 << 15));
+        for (std::size_t at = 0; at < n;) {
+            const std::size_t k = std::min(n - at, block.size());
+            values(block.data(), k);
+            at += k;
+        }
     }
     quint32 count(quint32 max, std::size_t minBytesEach, const char* what)
     {
@@ -307,7 +349,9 @@ void readAxis(In& in, ChartAxis& a, quint16 version)
     a.setValueLabels(std::move(labels));
 }
 
-void readSeries(In& in, ChartSeries& s)
+// `skipped`: the series' points are read and checked, not kept; it is left without points and
+// `skipped` says how many it held and whether one had a style of its own.
+void readSeries(In& in, ChartSeries& s, SkippedSeries* skipped = nullptr)
 {
     s.setDisplay(in.i(Show, Exclude, "display state"));
     s.setLine(in.line());
@@ -317,19 +361,22 @@ void readSeries(In& in, ChartSeries& s)
     s.setLabel(in.text());
     const bool implicit = in.b();
     const quint32 n = in.count(MaxAny, implicit ? 8 : 16, "points");
-    std::vector<double> ys(n), xs;
-    for (double& v : ys)
-        v = in.value();
-    if (!implicit) {
-        xs.resize(n);
-        for (double& v : xs)
-            v = in.value();
-    }
     s.setImplicitX(implicit);
     s.setPointCount(0);
-    s.setYValues(ys.data(), int(n));
-    if (!implicit)
-        s.setXValues(xs.data(), int(n));
+    if (skipped) {
+        in.skipValues(implicit ? n : 2 * std::size_t(n));
+        skipped->points = int(n);
+    } else {
+        std::vector<double> ys(n), xs;
+        in.values(ys.data(), n);
+        if (!implicit) {
+            xs.resize(n);
+            in.values(xs.data(), n);
+        }
+        s.setYValues(ys.data(), int(n));
+        if (!implicit)
+            s.setXValues(xs.data(), int(n));
+    }
     const quint32 styles = in.count(n, 24, "point styles");
     int last = 0;
     for (quint32 k = 0; k < styles; ++k) {
@@ -341,7 +388,10 @@ void readSeries(In& in, ChartSeries& s)
         st.symbol = in.symbol();
         st.fillPattern = in.i(1, 17, "point fill pattern");
         st.lineColor = in.color();
-        s.setPointStyle(p, st);
+        if (skipped)
+            skipped->styled = true;
+        else
+            s.setPointStyle(p, st);
     }
 }
 
@@ -371,7 +421,9 @@ void readLabel(In& in, ChartLabel& l)
 
 } // namespace
 
-QByteArray saveChartState(const Chart2D& c)
+QByteArray saveChartState(const Chart2D& c) { return chartStatePieces(c).bytes(); }
+
+platform::PieceWriter chartStatePieces(const Chart2D& c)
 {
     Out o;
     o.w.u32(StateMagic);
@@ -440,8 +492,7 @@ QByteArray saveChartState(const Chart2D& c)
     o.w.u32(quint32(across.size()));
     for (int s : across)
         o.i(s);
-    const auto& v = o.w.data();
-    return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
+    return std::move(o.pieces);
 }
 
 bool loadChartState(Chart2D& target, const QByteArray& bytes, QString* error)
@@ -452,6 +503,15 @@ bool loadChartState(Chart2D& target, const QByteArray& bytes, QString* error)
 
 bool loadChartState(Chart2D& target, platform::ByteSource& source, std::size_t size, QString* error)
 {
+    std::vector<SkippedSeries> none;
+    return loadChartState(target, source, size, {}, none, error);
+}
+
+bool loadChartState(Chart2D& target, platform::ByteSource& source, std::size_t size,
+                    const std::function<bool(int chartType, int series)>& skip, std::vector<SkippedSeries>& skipped,
+                    QString* error)
+{
+    skipped.clear();
     // Everything is read into a fresh chart first; the target changes only when all is valid.
     Chart2D c;
     try {
@@ -495,8 +555,14 @@ bool loadChartState(Chart2D& target, platform::ByteSource& source, std::size_t s
             readAxis(in, c.axis(a), version);
         const quint32 n = in.count(MaxSeries, 49, "series"); // 49 bytes: the smallest series
         c.setSeriesCount(int(n));
-        for (quint32 s = 1; s <= n; ++s)
-            readSeries(in, c.series(int(s)));
+        for (quint32 s = 1; s <= n; ++s) {
+            if (skip && skip(type, int(s))) {
+                skipped.push_back({int(s), 0, false});
+                readSeries(in, c.series(int(s)), &skipped.back());
+            } else {
+                readSeries(in, c.series(int(s)));
+            }
+        }
         for (const char* name : {"X", "Y"}) {
             ChartMarker& mk = *c.marker(QLatin1String(name));
             mk.setValue(in.value());
@@ -542,6 +608,7 @@ bool loadChartState(Chart2D& target, platform::ByteSource& source, std::size_t s
     } catch (const std::exception& e) { // a short read or a bad field
         if (error)
             *error = QString::fromStdString(e.what());
+        skipped.clear();
         return false;
     }
     target.adoptState(c);

@@ -1,5 +1,6 @@
 #include "platform/grid/recordstore.h"
 
+#include "platform/bytepieces.h"
 #include "platform/files.h"
 #include "platform/grid/binio.h"
 #include "platform/le.h"
@@ -814,7 +815,10 @@ size_t RecordStore::MemoryBytes() const
 
 QByteArray RecordStore::Serialize() const
 {
-    LeWriter w;
+    // The columns are lent where they lie and copied once into an array of the exact size.
+    PieceWriter pieces;
+    LeWriter& w = pieces.w;
+    w.data().reserve(64); // the header's fields
     binio::putMagic(w, kMagic, kVersion);
     w.u32(uint32_t(maxRows_));
     w.u32(uint32_t(maxCols_));
@@ -834,13 +838,13 @@ QByteArray RecordStore::Serialize() const
         w.u32(uint32_t(col));
         if (isAlarmCol(col)) {
             w.u32(uint32_t(c.alarm.size()));
-            w.u16s(c.alarm);
+            // The columns are lent as they lie: on a little-endian host the words' own bytes.
+            pieces.lend({reinterpret_cast<const uint8_t*>(c.alarm.data()), c.alarm.size() * sizeof(uint16_t)});
         } else {
             w.u32(uint32_t(c.value.size()));
-            // A cell is its three words in order, the cells one after the other: on a
-            // little-endian host the words' own bytes.
+            // A cell is its three words in order, the cells one after the other.
             static_assert(sizeof(Cell6) == 3 * sizeof(uint16_t) && std::endian::native == std::endian::little);
-            w.bytes({reinterpret_cast<const uint8_t*>(c.value.data()), c.value.size() * sizeof(Cell6)});
+            pieces.lend({reinterpret_cast<const uint8_t*>(c.value.data()), c.value.size() * sizeof(Cell6)});
         }
     }
     w.u32(uint32_t(alarmText_.size()));
@@ -851,7 +855,7 @@ QByteArray RecordStore::Serialize() const
         w.u32(uint32_t(k));
         putString(w, alarmText_.value(k));
     }
-    return binio::toBytes(w);
+    return pieces.bytes();
 }
 
 bool RecordStore::Deserialize(const QByteArray& data, QString* error)

@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 #include <sys/stat.h>
@@ -34,6 +36,7 @@ namespace {
 struct MadeSource {
     const MadeMember* member = nullptr;
     QByteArray bytes;
+    std::unique_ptr<ByteSource> stream; // a streamed member while it is packed
     zip_uint64_t at = 0;
     zip_error_t error{};
 
@@ -42,14 +45,34 @@ struct MadeSource {
         auto* m = static_cast<MadeSource*>(self);
         switch (cmd) {
         case ZIP_SOURCE_OPEN:
-            m->bytes = m->member->make ? m->member->make() : QByteArray();
             m->at = 0;
+            if (m->member->stream) {
+                m->stream = m->member->stream();
+                if (!m->stream) {
+                    zip_error_set(&m->error, ZIP_ER_READ, 0);
+                    return -1;
+                }
+                return 0;
+            }
+            m->bytes = m->member->make ? m->member->make() : QByteArray();
             if (m->bytes.isNull()) {
                 zip_error_set(&m->error, ZIP_ER_READ, 0);
                 return -1;
             }
             return 0;
         case ZIP_SOURCE_READ: {
+            if (m->stream) {
+                // As much as the source gives, up to `len`: fewer only at its end.
+                auto* to = static_cast<uint8_t*>(data);
+                zip_uint64_t got = 0;
+                while (got < len) {
+                    const std::size_t k = m->stream->pull(to + got, std::size_t(std::min<zip_uint64_t>(len - got, 1 << 20)));
+                    if (k == 0)
+                        break;
+                    got += k;
+                }
+                return zip_int64_t(got);
+            }
             const zip_uint64_t n = std::min(len, zip_uint64_t(m->bytes.size()) - m->at);
             std::copy_n(m->bytes.constData() + m->at, n, static_cast<char*>(data));
             m->at += n;
@@ -57,6 +80,7 @@ struct MadeSource {
         }
         case ZIP_SOURCE_CLOSE:
             m->bytes = QByteArray();
+            m->stream.reset();
             return 0;
         case ZIP_SOURCE_STAT: {
             auto* st = static_cast<zip_stat_t*>(data);
@@ -81,20 +105,21 @@ struct MadeSource {
     }
 };
 
-} // namespace
-
-QByteArray ArchiveBytes(const std::vector<MadeMember>& members, int level)
+// Packs `members` into an archive in memory and gives its bytes to `take` a block at a time
+// (its whole size first, then the blocks); false when it cannot be built or `take` refuses.
+bool packArchive(const std::vector<MadeMember>& members, int level,
+                 const std::function<bool(qint64 size, const char* block, qint64 n)>& take)
 {
     zip_error_t err;
     zip_error_init(&err);
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &err);
     if (!buffer)
-        return {};
+        return false;
     zip_t* z = zip_open_from_source(buffer, ZIP_TRUNCATE, &err);
     if (!z) {
         zip_source_free(buffer);
         zip_error_fini(&err);
-        return {};
+        return false;
     }
     zip_source_keep(buffer); // kept past zip_close to read the result
     // The sources live until the archive is closed.
@@ -121,23 +146,42 @@ QByteArray ArchiveBytes(const std::vector<MadeMember>& members, int level)
         zip_source_free(buffer);
         for (MadeSource& m : sources)
             zip_error_fini(&m.error);
-        return {};
+        return false;
     }
     for (MadeSource& m : sources)
         zip_error_fini(&m.error);
-    QByteArray out;
+    bool ok2 = false;
     if (zip_source_open(buffer) == 0) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_source_stat(buffer, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
-            out.resize(qsizetype(st.size));
-            if (zip_source_read(buffer, out.data(), st.size) != zip_int64_t(st.size))
-                out.clear();
+        if (zip_source_stat(buffer, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size > 0) {
+            const qint64 size = qint64(st.size);
+            std::vector<char> block(std::size_t(std::min<qint64>(size, 1 << 20)));
+            ok2 = true;
+            for (qint64 at = 0; at < size && ok2;) {
+                const zip_int64_t n = zip_source_read(buffer, block.data(), block.size());
+                ok2 = n > 0 && take(size, block.data(), n);
+                at += n;
+            }
         }
         zip_source_close(buffer);
     }
     zip_source_free(buffer);
-    return out;
+    return ok2;
+}
+
+} // namespace
+
+QByteArray ArchiveBytes(const std::vector<MadeMember>& members, int level)
+{
+    QByteArray out;
+    const bool packed = packArchive(members, level, [&out](qint64 size, const char* block, qint64 n) {
+        if (out.isEmpty())
+            out.reserve(qsizetype(size));
+        out.append(block, qsizetype(n));
+        return true;
+    });
+    return packed ? out : QByteArray();
 }
 
 QByteArray ArchiveBytes(const std::vector<Member>& members, int level)
@@ -145,7 +189,7 @@ QByteArray ArchiveBytes(const std::vector<Member>& members, int level)
     std::vector<MadeMember> made;
     made.reserve(members.size());
     for (const Member& m : members)
-        made.push_back({m.name, [&m] { return m.data.isNull() ? QByteArray("") : m.data; }, m.data.size()});
+        made.push_back({m.name, [&m] { return m.data.isNull() ? QByteArray("") : m.data; }, m.data.size(), {}});
     return ArchiveBytes(made, level);
 }
 
@@ -170,7 +214,26 @@ bool WriteArchive(const QString& path, const std::vector<Member>& members, int l
 
 bool WriteArchive(const QString& path, const std::vector<MadeMember>& members, int level, QString* error)
 {
-    return writeBytes(path, ArchiveBytes(members, level), error);
+    // The archive goes to the file a block at a time as it is read from memory: never a second
+    // copy of it.
+    AtomicFile file(path);
+    bool opened = false;
+    const bool packed = packArchive(members, level, [&](qint64, const char* block, qint64 n) {
+        if (!opened && !(opened = file.open()))
+            return false;
+        return file.write(QByteArray::fromRawData(block, qsizetype(n)));
+    });
+    if (!packed) {
+        if (error)
+            *error = file.failed() ? file.error() : QStringLiteral("the archive could not be built");
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.error();
+        return false;
+    }
+    return true;
 }
 
 struct ArchiveReader::Handle {

@@ -31,11 +31,13 @@ QByteArray ArchiveBytes(const std::vector<Member>& members, int level = 9);
 
 // A member whose bytes are made only when the archive packs it and let go once packed, so that
 // an archive of large members never holds more than one of them. A null array from `make` fails
-// the archive.
+// the archive. A member given `stream` instead is read from the source it opens as it is packed,
+// never held whole; a null source fails the archive.
 struct MadeMember {
     QString name;
     std::function<QByteArray()> make;
     qint64 size = -1; // the size `make` gives, when it is known beforehand
+    std::function<std::unique_ptr<platform::ByteSource>()> stream;
 };
 // The same as WriteArchive and ArchiveBytes, with the members made one at a time.
 bool WriteArchive(const QString& path, const std::vector<MadeMember>& members, int level = 9, QString* error = nullptr);

@@ -1,11 +1,19 @@
-// The chart state file: an exact round trip of a complex chart, and refusal of damaged files.
+// The chart state file: an exact round trip of a complex chart, and refusal of damaged files;
+// the state streamed as pieces, and series read and checked without keeping their points.
+#include "platform/bytepieces.h"
 #include "platform/chart/chart2d.h"
 #include "platform/chart/chartstate.h"
+#include "platform/le.h"
 #include "tests/support/testutil.h"
 
 #include <QSignalSpy>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
 
 using namespace chart;
 
@@ -236,4 +244,112 @@ TEST(ChartState, EveryLabelWrittenReadsBackAndACountBeyondTheBytesIsRefused)
         EXPECT_FALSE(loadChartState(back, bad, &err)) << count;
     }
     EXPECT_EQ(saveChartState(back), keep);
+}
+
+namespace {
+
+// Values read on demand, as a window's pens read its data grid.
+class Ramp final : public SeriesSource {
+public:
+    explicit Ramp(int n) : n_(n) {}
+    int size() const override { return n_; }
+    double at(int i) const override { return i % 7 == 3 ? Hole : i * 0.25; }
+
+private:
+    int n_;
+};
+
+// All the bytes of a source, pulled `step` at a time.
+QByteArray pulled(platform::ByteSource& s, std::size_t step)
+{
+    QByteArray out;
+    std::vector<uint8_t> block(step);
+    while (const std::size_t n = s.pull(block.data(), block.size()))
+        out.append(reinterpret_cast<const char*>(block.data()), qsizetype(n));
+    return out;
+}
+
+} // namespace
+
+// A save streams the state into its archive: the pieces, read in blocks of any size, are the
+// bytes of the whole state, for values held by the series, read from a source (more than one
+// block of them) and with X values of their own.
+TEST(ChartState, PiecesReadAsTheyComeAreTheWholeState)
+{
+    Chart2D a;
+    complexChart(a);
+    a.setSeriesCount(6);
+    a.series(5).setYSource(std::make_shared<Ramp>(150'001));
+    a.series(6).setYSource(std::make_shared<Ramp>(3));
+    const QByteArray whole = saveChartState(a);
+    for (std::size_t step : {std::size_t(1), std::size_t(13), std::size_t(4096), std::size_t(1) << 22}) {
+        platform::PieceSource source(chartStatePieces(a));
+        EXPECT_EQ(source.size(), std::size_t(whole.size()));
+        EXPECT_EQ(pulled(source, step), whole) << step;
+    }
+    Chart2D b;
+    ASSERT_TRUE(loadChartState(b, whole));
+    EXPECT_EQ(b.series(5).pointCount(), 150'001);
+    EXPECT_EQ(b.y(5, 150'001), 150'000 * 0.25);
+    EXPECT_EQ(b.y(5, 4), Hole);
+}
+
+// An open leaves without points the series a window draws from elsewhere: they are read and
+// checked as the others are (a value that is no number refuses the whole state), their point
+// counts and whether a point had its own style are told, and the chart is the one read whole
+// with those series emptied.
+TEST(ChartState, SkippedSeriesAreCheckedAndToldButNotKept)
+{
+    Chart2D a;
+    complexChart(a);
+    const auto skipFirstTwo = [](int type, int s) { return type == Plot && s <= 2; };
+
+    Chart2D read;
+    std::vector<SkippedSeries> skipped;
+    const QByteArray bytes = saveChartState(a);
+    platform::SpanSource source({reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
+    ASSERT_TRUE(loadChartState(read, source, std::size_t(bytes.size()), skipFirstTwo, skipped));
+    ASSERT_EQ(skipped.size(), 2u);
+    EXPECT_EQ(skipped[0].series, 1);
+    EXPECT_EQ(skipped[0].points, 5);
+    EXPECT_TRUE(skipped[0].styled);
+    EXPECT_EQ(skipped[1].series, 2);
+    EXPECT_EQ(skipped[1].points, 2);
+    EXPECT_FALSE(skipped[1].styled);
+    Chart2D whole;
+    ASSERT_TRUE(loadChartState(whole, bytes));
+    for (int s : {1, 2})
+        whole.series(s).setPointCount(0);
+    EXPECT_EQ(saveChartState(read), saveChartState(whole));
+
+    // A value that is no number, in a series skipped and in one kept, in Y and in X.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        int series;
+        bool x;
+    } faults[] = {{"Y of a skipped series", 1, false}, {"X of a skipped series", 2, true}, {"Y of a kept one", 4, false}};
+    for (const auto& f : faults) {
+        Chart2D bad;
+        complexChart(bad);
+        const double twoPoints[] = {1, nan};
+        bad.series(f.series).setPointCount(0);
+        if (f.x) {
+            const double ys[] = {1, 2};
+            bad.series(f.series).setYValues(ys, 2);
+            bad.series(f.series).setXValues(twoPoints, 2);
+        } else {
+            bad.series(f.series).setYValues(twoPoints, 2);
+        }
+        const QByteArray badBytes = saveChartState(bad);
+        Chart2D target;
+        target.setSeriesCount(3);
+        skipped.assign(1, {});
+        platform::SpanSource s({reinterpret_cast<const uint8_t*>(badBytes.constData()), std::size_t(badBytes.size())});
+        QString err;
+        EXPECT_FALSE(loadChartState(target, s, std::size_t(badBytes.size()), skipFirstTwo, skipped, &err)) << f.what;
+        EXPECT_EQ(target.seriesCount(), 3) << f.what;
+        EXPECT_TRUE(skipped.empty()) << f.what;
+        EXPECT_EQ(err, "a data value is not a number") << f.what;
+    }
 }

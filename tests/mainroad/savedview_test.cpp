@@ -6,6 +6,7 @@
 
 #include "annotations/ui/frmMarkerView.h"
 #include "common/language.h"
+#include "platform/chart/chartstate.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
@@ -220,6 +221,16 @@ TEST_F(SavedView, AZoomedViewSavedByTheFileCommandOpensAgainFromAHandOff)
     saveByCommand(*f, path);
     EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
     EXPECT_EQ(members(path), kNine);
+    // The charts and the data grid, streamed from the window's values into the archive, hold
+    // the bytes of the window's own states (its pens read from the data grid).
+    {
+        const platform::zip::ReadResult r = platform::zip::ReadArchive(path, ScrollTM::ViewMemberCaps());
+        ASSERT_TRUE(r.ok());
+        EXPECT_TRUE(r.members.at(ScrollTM::kViewTrendChart) == chart::saveChartState(f->TrendChart()));
+        EXPECT_TRUE(r.members.at(ScrollTM::kViewBarChart) == chart::saveChartState(f->BarChart()));
+        EXPECT_TRUE(r.members.at(ScrollTM::kViewGrid1) == d.vaSpread1.Serialize());
+        ASSERT_NE(f->TrendChart().series(1).ySource(), nullptr);
+    }
     // Saving changed nothing in the window.
     expectSame(saved, Snapshot::of(*f));
 

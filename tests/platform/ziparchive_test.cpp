@@ -1,15 +1,25 @@
 // ZIP archives of named members: written whole and read back as Python's zipfile sees them,
 // a save over an old archive keeping none of its members, and hostile archives (paths, "..",
 // duplicates, links, directories, extra and encrypted members, an inflation bomb, a cut
-// archive) refused before anything is handed out.
+// archive) refused before anything is handed out; a member streamed from its source as it is
+// packed.
 #include "platform/zip/ziparchive.h"
+#include "platform/files.h"
+#include "platform/le.h"
 #include "tests/support/python.h"
 #include "tests/support/testutil.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -274,4 +284,71 @@ TEST(ZipArchive, AMemberReadAsItInflatesIsHeldToWhatItDeclares)
             EXPECT_FALSE(s->finish()) << k.what << " after " << taken;
         }
     }
+}
+
+namespace {
+
+// A member's bytes given a few at a time, as a window's values are read into a save.
+class Trickle final : public platform::ByteSource {
+public:
+    explicit Trickle(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    std::size_t pull(uint8_t* to, std::size_t n) override
+    {
+        n = std::min<std::size_t>({n, 1000, std::size_t(bytes_.size() - at_)});
+        std::memcpy(to, bytes_.constData() + at_, n);
+        at_ += qsizetype(n);
+        return n;
+    }
+
+private:
+    QByteArray bytes_;
+    qsizetype at_ = 0;
+};
+
+} // namespace
+
+// A member read from a source as the archive packs it, beside one made whole: what Python lists
+// and what comes back. The archive goes to its file a block at a time; a source that cannot be
+// opened, or a file that cannot be written in full, leaves the old archive as it was.
+TEST(ZipArchive, AStreamedMemberIsPackedAsItComesAndAFailureKeepsTheOldArchive)
+{
+    testutil::TempDir tmp;
+    const QString path = tmp.path(QStringLiteral("view.vdb"));
+    QByteArray big(3 << 20, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char((i * 2654435761u) >> 24); // little to deflate: an archive of several blocks
+    auto streamed = [](QByteArray bytes) {
+        MadeMember m;
+        m.name = QStringLiteral("b.oc2");
+        m.stream = [bytes] { return std::make_unique<Trickle>(bytes); };
+        return m;
+    };
+    std::vector<MadeMember> members = {{QStringLiteral("A.sys"), [] { return QByteArray("abc"); }, 3, {}},
+                                       streamed(big)};
+    const MemberCaps caps = {{QStringLiteral("A.sys"), 100}, {QStringLiteral("b.oc2"), 4 << 20}};
+    ASSERT_TRUE(WriteArchive(path, members));
+    EXPECT_GT(QFileInfo(path).size(), 2 << 20);
+    EXPECT_EQ(python(QStringLiteral("import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1])\n"
+                                    "print(','.join(i.filename+':'+str(i.file_size) for i in z.infolist()))\n"
+                                    "assert z.testzip() is None"),
+                     {path}),
+              QStringLiteral("A.sys:3,b.oc2:%1").arg(big.size()));
+    ReadResult r = ReadArchive(path, caps);
+    ASSERT_TRUE(r.ok()) << int(r.error);
+    EXPECT_EQ(r.members[QStringLiteral("b.oc2")], big);
+    EXPECT_EQ(ArchiveBytes(members), *platform::readWholeFile(path));
+
+    const QByteArray before = *platform::readWholeFile(path);
+    members[1].stream = [] { return std::unique_ptr<platform::ByteSource>(); };
+    QString why;
+    EXPECT_FALSE(WriteArchive(path, members, 9, &why));
+    EXPECT_EQ(why, QStringLiteral("the archive could not be built"));
+    EXPECT_TRUE(ArchiveBytes(members).isEmpty());
+    members[1] = streamed(QByteArray("short"));
+    platform::setWriteFault([](const QString&) { return QStringLiteral("No space left on device"); });
+    EXPECT_FALSE(WriteArchive(path, members, 9, &why));
+    platform::setWriteFault({});
+    EXPECT_EQ(why, QStringLiteral("No space left on device"));
+    EXPECT_EQ(*platform::readWholeFile(path), before);
+    EXPECT_EQ(QDir(tmp.path(QString())).entryList(QDir::Files), QStringList{QStringLiteral("view.vdb")});
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace ScrollTM {
 
@@ -29,14 +30,11 @@ bool anyPointStyles(const chart::Chart2D& c)
 
 // Outside circular display the window draws its pens from the data grid again, as every load
 // does, and makes the copies between the cursors anew when asked: the points the chart member
-// holds for them (checked whole by now) are let go before the grid is read, so that a view never
-// holds its values twice. The cursor and calculated lines after the pens stay.
-void dropRebuiltPoints(chart::Chart2D& trend, int pens)
+// holds for them are read and checked but never kept, so that an open takes each value into
+// memory once. The cursor and calculated lines after the pens keep theirs.
+bool rebuiltSeries(int chartType, int series, int pens)
 {
-    chart::ChartBatch batch(trend);
-    for (int s = 1; s <= trend.seriesCount(); ++s)
-        if (s <= pens || s > pens + chartsetup::kAuxSeries)
-            trend.series(s).setPointCount(0);
+    return chartType != chart::Polar && (series <= pens || series > pens + chartsetup::kAuxSeries);
 }
 
 } // namespace
@@ -62,15 +60,19 @@ platform::zip::MemberCaps ViewMemberCaps()
 std::vector<platform::zip::MadeMember> ViewMembers(const SavedViewBytes& b, const LargeViewMembers& large)
 {
     auto held = [](const QString& name, const QByteArray& bytes) {
-        return platform::zip::MadeMember{name, [&bytes] { return bytes; }, bytes.size()};
+        return platform::zip::MadeMember{name, [&bytes] { return bytes; }, bytes.size(), {}};
     };
     std::vector<platform::zip::MadeMember> m = {held(kViewParams, b.Params), held(kViewChannels, b.Channels),
                                                 held(kViewState, b.View), held(kViewAlarmStyle, b.AlarmStyle)};
+    auto named = [](const QString& name, platform::zip::MadeMember member) {
+        member.name = name;
+        return member;
+    };
     if (b.Circular)
-        m.push_back({kViewCircular, large.CircularData});
-    m.push_back({kViewTrendChart, large.TrendChart});
-    m.push_back({kViewBarChart, large.BarChart});
-    m.push_back({kViewGrid1, large.Grid1});
+        m.push_back(named(kViewCircular, large.CircularData));
+    m.push_back(named(kViewTrendChart, large.TrendChart));
+    m.push_back(named(kViewBarChart, large.BarChart));
+    m.push_back(named(kViewGrid1, large.Grid1));
     m.push_back(held(kViewGrid2, b.Grid2));
     if (!b.Scales.isEmpty())
         m.push_back(held(kViewScales, b.Scales));
@@ -79,8 +81,10 @@ std::vector<platform::zip::MadeMember> ViewMembers(const SavedViewBytes& b, cons
 
 std::vector<platform::zip::Member> ViewMembers(const SavedViewBytes& b)
 {
-    const LargeViewMembers large{[&b] { return b.TrendChart; }, [&b] { return b.BarChart; },
-                                 [&b] { return b.Grid1; }, [&b] { return b.CircularData; }};
+    auto held = [](const QByteArray& bytes) {
+        return platform::zip::MadeMember{{}, [&bytes] { return bytes; }, bytes.size(), {}};
+    };
+    const LargeViewMembers large{held(b.TrendChart), held(b.BarChart), held(b.Grid1), held(b.CircularData)};
     std::vector<platform::zip::Member> out;
     for (const platform::zip::MadeMember& m : ViewMembers(b, large))
         out.push_back({m.name, m.make()});
@@ -206,25 +210,35 @@ ViewOpenResult decode(MemberSource& members, platform::CodePage cp, QChar sep, S
     // The charts and grids come back whole or not at all, each read as it inflates.
     c.TrendChart = std::make_unique<chart::Chart2D>(0);
     c.BarChart = std::make_unique<chart::Chart2D>(1);
-    auto chartOf = [](chart::Chart2D& into) {
-        return [&into](platform::ByteSource& s, std::size_t n) { return chart::loadChartState(into, s, n); };
-    };
-    if (ViewOpenResult r = members.readAsItComes(kViewTrendChart, chartOf(*c.TrendChart)); !r.ok())
+    const int pens = c.Params.ChannelCount;
+    std::vector<chart::SkippedSeries> rebuilt;
+    if (ViewOpenResult r = members.readAsItComes(kViewTrendChart,
+                                                 [&](platform::ByteSource& s, std::size_t n) {
+                                                     return chart::loadChartState(
+                                                         *c.TrendChart, s, n,
+                                                         [pens](int type, int series) {
+                                                             return rebuiltSeries(type, series, pens);
+                                                         },
+                                                         rebuilt);
+                                                 });
+        !r.ok())
         return r;
-    if (ViewOpenResult r = members.readAsItComes(kViewBarChart, chartOf(*c.BarChart)); !r.ok())
+    if (ViewOpenResult r = members.readAsItComes(
+            kViewBarChart,
+            [&](platform::ByteSource& s, std::size_t n) { return chart::loadChartState(*c.BarChart, s, n); });
+        !r.ok())
         return r;
     // Every pen the record counts has its series, outside circular display a point per record
     // (a record that is an event row of its file has a point without a value).
-    if (c.TrendChart->seriesCount() < c.Params.ChannelCount)
+    if (c.TrendChart->seriesCount() < pens)
         return bad(kViewTrendChart);
-    if (c.TrendChart->chartType() != chart::Polar)
-        for (int s = 1; s <= c.Params.ChannelCount; ++s)
-            if (const int n = c.TrendChart->series(s).pointCount(); n != 0 && n != c.Params.RecordCount)
-                return bad(kViewTrendChart);
+    for (const chart::SkippedSeries& s : rebuilt)
+        if (s.series <= pens && s.points != 0 && s.points != c.Params.RecordCount)
+            return bad(kViewTrendChart);
     c.TrendChartType = c.TrendChart->chartType();
-    c.TrendHasPointStyles = anyPointStyles(*c.TrendChart);
-    if (!c.Circular())
-        dropRebuiltPoints(*c.TrendChart, c.Params.ChannelCount);
+    c.TrendHasPointStyles = anyPointStyles(*c.TrendChart)
+                            || std::any_of(rebuilt.begin(), rebuilt.end(),
+                                           [](const chart::SkippedSeries& s) { return s.styled; });
     if (ViewOpenResult r = members.readAsItComes(
             kViewGrid1, [&](platform::ByteSource& s, std::size_t n) { return c.Grid1.Deserialize(s, n); });
         !r.ok())

@@ -57,9 +57,10 @@ struct SavedViewBytes {
 // The members in the order they are written: 9, or 10 in circular display.
 std::vector<platform::zip::Member> ViewMembers(const SavedViewBytes& b);
 // The members of the size of the window's values (the charts, the data grid, the circular
-// values), made only when the archive packs them, one at a time; a null array fails the save.
+// values), made only when the archive packs them, one at a time, or read as it packs them from
+// the sources they open; a null array or source fails the save. Their names are set here.
 struct LargeViewMembers {
-    std::function<QByteArray()> TrendChart, BarChart, Grid1, CircularData;
+    platform::zip::MadeMember TrendChart, BarChart, Grid1, CircularData;
 };
 // The members in the order they are written: the records of `b` as they are, the large ones
 // as `large` makes them (b's own large members are not used).

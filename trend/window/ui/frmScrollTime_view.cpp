@@ -8,6 +8,7 @@
 #include "common/language.h"
 #include "common/ui/frmSplash.h"
 #include "common/ui/messagebox.h"
+#include "platform/bytepieces.h"
 #include "platform/chart/chartstate.h"
 #include "platform/files.h"
 #include "platform/ui/dialogs.h"
@@ -49,6 +50,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ScrollTM {
@@ -162,16 +164,37 @@ bool viewRecordsOf(frmScrollTime& f, const TrendParameterRecord& p, SavedViewByt
 
 // The members of the size of the window's values, each judged by the view's counts as it is
 // made: one that cannot be made or goes beyond its allowance is noted and fails the archive.
+// The charts are read into the archive from where the window holds their values, never copied
+// whole; the data grid is made in one array of its size and let go once packed.
 struct LargeMembersOf {
     frmScrollTime& f;
     ViewCounts counts;
     QString beyond; // the member beyond its allowance
     bool unmade = false;
 
-    // `needed`: a member that is never empty (the charts and the data grid).
-    std::function<QByteArray()> judged(const QString& name, std::function<QByteArray()> make, bool needed = true)
+    // A member that is never empty, read from its pieces.
+    platform::zip::MadeMember streamed(const QString& name, std::function<platform::PieceWriter()> pieces)
     {
-        return [this, name, make = std::move(make), needed] {
+        platform::zip::MadeMember m;
+        m.stream = [this, name, pieces = std::move(pieces)]() -> std::unique_ptr<platform::ByteSource> {
+            auto source = std::make_unique<platform::PieceSource>(pieces());
+            if (source->size() == 0) {
+                unmade = true;
+                return nullptr;
+            }
+            if (qint64(source->size()) > ViewMemberAllowance(name, counts)) {
+                beyond = name;
+                return nullptr;
+            }
+            return source;
+        };
+        return m;
+    }
+    // `needed`: a member that is never empty.
+    platform::zip::MadeMember made(const QString& name, std::function<QByteArray()> make, bool needed = false)
+    {
+        platform::zip::MadeMember m;
+        m.make = [this, name, make = std::move(make), needed] {
             QByteArray bytes = make();
             if (needed && bytes.isEmpty()) {
                 unmade = true;
@@ -183,14 +206,15 @@ struct LargeMembersOf {
             }
             return bytes.isNull() ? QByteArray("") : bytes; // null fails the archive
         };
+        return m;
     }
     LargeViewMembers members()
     {
         TrendWindowData& d = f.Data();
-        return {judged(kViewTrendChart, [this] { return chart::saveChartState(f.TrendChart()); }),
-                judged(kViewBarChart, [this] { return chart::saveChartState(f.BarChart()); }),
-                judged(kViewGrid1, [&d] { return d.vaSpread1.Serialize(); }),
-                judged(kViewCircular, [&d] { return CircularDataBytes(d.PolarData, d.RecordCount); }, false)};
+        return {streamed(kViewTrendChart, [this] { return chart::chartStatePieces(f.TrendChart()); }),
+                streamed(kViewBarChart, [this] { return chart::chartStatePieces(f.BarChart()); }),
+                made(kViewGrid1, [&d] { return d.vaSpread1.Serialize(); }, true),
+                made(kViewCircular, [&d] { return CircularDataBytes(d.PolarData, d.RecordCount); })};
     }
 };
 
