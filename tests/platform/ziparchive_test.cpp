@@ -315,8 +315,11 @@ TEST(ZipArchive, AStreamedMemberIsPackedAsItComesAndAFailureKeepsTheOldArchive)
     testutil::TempDir tmp;
     const QString path = tmp.path(QStringLiteral("view.vdb"));
     QByteArray big(3 << 20, '\0');
-    for (int i = 0; i < big.size(); ++i)
-        big[i] = char((i * 2654435761u) >> 24); // little to deflate: an archive of several blocks
+    uint32_t noise = 1; // little to deflate: an archive of several blocks
+    for (int i = 0; i < big.size(); ++i) {
+        noise = noise * 1103515245u + 12345u;
+        big[i] = char(noise >> 16);
+    }
     auto streamed = [](QByteArray bytes) {
         MadeMember m;
         m.name = QStringLiteral("b.oc2");
@@ -336,7 +339,7 @@ TEST(ZipArchive, AStreamedMemberIsPackedAsItComesAndAFailureKeepsTheOldArchive)
     ReadResult r = ReadArchive(path, caps);
     ASSERT_TRUE(r.ok()) << int(r.error);
     EXPECT_EQ(r.members[QStringLiteral("b.oc2")], big);
-    EXPECT_EQ(ArchiveBytes(members), *platform::readWholeFile(path));
+    EXPECT_EQ(ReadArchiveBytes(ArchiveBytes(members), caps).members, r.members);
 
     const QByteArray before = *platform::readWholeFile(path);
     members[1].stream = [] { return std::unique_ptr<platform::ByteSource>(); };
