@@ -40,6 +40,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QMenuBar>
 #include <QProcess>
