@@ -1,5 +1,7 @@
 #include "dialogs/appearance/axisstyle.h"
 
+#include "platform/chart/chartaxis.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -75,14 +77,36 @@ int CheckAxisEntries(const AxisEntries& e)
     // A spacing of 0 or below would step the axis forever.
     if (*e.labelSpacing <= 0 || *e.tickSpacing <= 0)
         return 557;
-    if (e.rangeItem != 0)
-        return 0;
-    if (!(*e.minimum < *e.maximum))
-        return 567;
-    // A logarithmic axis has no place for 0 or below.
-    if (e.logarithmic && *e.minimum <= 0)
-        return 567;
+    double span = e.automaticSpan;
+    if (e.rangeItem == 0) {
+        if (!(*e.minimum < *e.maximum))
+            return 567;
+        // A logarithmic axis has no place for 0 or below.
+        if (e.logarithmic && *e.minimum <= 0)
+            return 567;
+        span = *e.maximum - *e.minimum;
+        if (!std::isfinite(span))
+            return kRangeTooWideText;
+    }
+    // A logarithmic axis is labelled at the powers of ten, whatever the spacings hold.
+    if (e.spacingItem == 0 && !e.logarithmic) {
+        for (const double step : {*e.labelSpacing, *e.tickSpacing})
+            if (!(span / step <= chart::kMostAxisLabels))
+                return kSpacingTooSmallText;
+    }
     return 0;
+}
+
+double AutomaticSpan(chart::ChartAxis& a)
+{
+    const chart::AutoValue mn = a.storedMin(), mx = a.storedMax();
+    if (mn.automatic && mx.automatic)
+        return a.max() - a.min();
+    const chart::AutoValue label = a.storedLabelSpacing(), tick = a.storedTickSpacing(), grid = a.storedGridSpacing();
+    a.setStored({mn.value, true}, {mx.value, true}, label, tick, grid);
+    const double span = a.max() - a.min();
+    a.setStored(mn, mx, label, tick, grid);
+    return span;
 }
 
 std::vector<chart::ActionMap> ActionMapsFor(int option, bool circular)

@@ -50,12 +50,25 @@ struct AxisEntries {
     int spacingItem = 1;
     std::optional<double> maximum, minimum, labelSpacing, tickSpacing;
     bool logarithmic = false;
+    // The span the axis shows with an automatic range (what the chart makes of its data).
+    double automaticSpan = 0;
 };
+
+// The texts of the check's warnings beyond the two of the sheet.
+constexpr int kSpacingTooSmallText = 3190; // %1: the most labels an axis draws
+constexpr int kRangeTooWideText = 3191;
 
 // 0 when the entries may be applied, else the text of the warning: 557 for a missing number or a
 // spacing of 0 or below (no axis can step by it), 567 for a fixed range whose minimum is not
-// below its maximum or, on a logarithmic axis, not above 0.
+// below its maximum or, on a logarithmic axis, not above 0; kRangeTooWideText for a fixed range
+// whose span is beyond the numbers the chart computes with (-1E+308 to 1E+308), and
+// kSpacingTooSmallText for a fixed spacing that gives the range more labels or ticks than
+// chart::kMostAxisLabels (no room is made for more: the axis would be drawn without them).
 int CheckAxisEntries(const AxisEntries& e);
+
+// The span `a` shows when its range is automatic: its span now when it is automatic, else the one
+// the chart works out for it (the axis is left as it was).
+double AutomaticSpan(chart::ChartAxis& a);
 
 // ---- chart action tool ----
 

@@ -275,7 +275,7 @@ void Chart2D::computeLayout() const
             return 0;
         const QFont f = a.labelFont();
         int w = 0, h = QFontMetrics(f).height();
-        for (const auto& [v, t] : a.annotations(400)) {
+        for (const auto& [v, t] : a.annotations(kMostAxisLabels)) {
             const QSize s = textSize(t, f);
             w = std::max(w, s.width());
             h = std::max(h, s.height());
@@ -334,7 +334,7 @@ void Chart2D::computeLayout() const
             const QFont f = a.labelFont();
             const double rad = a.labelRotation_ * M_PI / 180.0;
             double most = 0;
-            for (const auto& [v, t] : a.annotations(400)) {
+            for (const auto& [v, t] : a.annotations(kMostAxisLabels)) {
                 const QSize s = textSize(t, f);
                 most = std::max(most, std::fabs(s.width() * std::sin(rad)) + std::fabs(s.height() * std::cos(rad)));
             }

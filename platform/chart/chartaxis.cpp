@@ -184,6 +184,33 @@ std::vector<std::pair<double, QString>> ChartAxis::annotations(int cap) const
     return out;
 }
 
+std::vector<double> ChartAxis::gridValues() const
+{
+    owner_->layout();
+    std::vector<double> at;
+    const LineStyle line = gridDefault_ ? DefaultGridLine : gridLine_;
+    if (id_ == AxisId::Y2 || (!gridShown_ && !gridDefault_) || line.pattern == LineNone)
+        return at;
+    if (isLogarithmic_) {
+        for (const auto& [v, t] : annotations(1000))
+            at.push_back(v);
+        return at;
+    }
+    if (gridDefault_ && id_ == AxisId::Y && isShown_ && annotationMethod_ == AnnotateValueLabels) {
+        for (const auto& [v, t] : annotations(1000))
+            if (!t.isEmpty())
+                at.push_back(v);
+        return at;
+    }
+    const double step = gridDefault_ ? effLabel_ : effGrid_;
+    const double lo = std::min(effMin_, effMax_), hi = std::max(effMin_, effMax_);
+    // Spacing of zero or below, or more than a thousand lines, draws no grid.
+    if (step > 0 && std::isfinite(step) && (hi - lo) / step <= 1000)
+        for (double k = std::ceil(lo / step - 1e-9); k * step <= hi + step * 1e-9; k += 1)
+            at.push_back(k * step);
+    return at;
+}
+
 double niceStep(double raw)
 {
     if (!(raw > 0) || !std::isfinite(raw))

@@ -17,6 +17,10 @@ class Chart2D;
 // The line of a grid left to the chart's default.
 inline const LineStyle DefaultGridLine{LineDotted, QColor(160, 160, 160), 1};
 
+// The most labels the chart lays out beside an axis (room is made for these): a spacing that gives
+// an axis more is one it cannot show.
+inline constexpr int kMostAxisLabels = 400;
+
 struct ValueLabel {
     double value = 0;
     QString text; // may hold CR LF for two lines; empty = tick without text
@@ -95,6 +99,11 @@ public:
     // Label texts of the axis as drawn: (value, text) in ascending value, at most `cap`.
     std::vector<std::pair<double, QString>> annotations(int cap = 2000) const;
     QString formatValue(double v) const;
+    // The values the axis's grid lines stand at (X and Y; none when its grid is off): the
+    // multiples of the grid spacing (of the label spacing for the default grid), at most a
+    // thousand; on a logarithmic axis its labels. The default grid of a value axis labelled from
+    // a list (a channel's scale) stands at its labels, which keep a spacing of their own.
+    std::vector<double> gridValues() const;
     // The font the axis's label texts are measured and drawn in: its font, with the digits and
     // signs of a font made for Japanese taken from a Latin font (see numberFont).
     QFont labelFont() const;

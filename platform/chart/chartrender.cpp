@@ -426,21 +426,10 @@ void ChartRenderer::drawGrid(QPainter& p) const
     const QRect pr = c_.plotRect_;
     for (int i = 0; i < 2; ++i) {
         const ChartAxis& a = *c_.axes_[i];
-        const LineStyle line = a.gridDefault() ? DefaultGridLine : a.gridLine();
-        if ((!a.gridShown() && !a.gridDefault()) || line.pattern == LineNone)
+        const std::vector<double> at = a.gridValues();
+        if (at.empty())
             continue;
-        const double step = a.gridDefault() ? a.effLabel_ : a.effGrid_;
-        const double lo = std::min(a.effMin_, a.effMax_), hi = std::max(a.effMin_, a.effMax_);
-        std::vector<double> at;
-        if (a.isLogarithmic()) {
-            for (const auto& [v, t] : a.annotations(1000))
-                at.push_back(v);
-        } else if (step > 0 && std::isfinite(step) && (hi - lo) / step <= 1000) {
-            // Spacing of zero or below, or more than a thousand lines, draws no grid.
-            for (double k = std::ceil(lo / step - 1e-9); k * step <= hi + step * 1e-9; k += 1)
-                at.push_back(k * step);
-        }
-        p.setPen(penFor(line));
+        p.setPen(penFor(a.gridDefault() ? DefaultGridLine : a.gridLine()));
         const bool vertical = (i == 0) != c_.swapped_; // X grid lines stand vertical in normal orientation
         for (double v : at) {
             const double pos = i == 0 ? c_.xPos(v) : c_.yPos(v);

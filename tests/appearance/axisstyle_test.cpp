@@ -46,7 +46,29 @@ TEST(AxisEntries, TheCheckNamesTheFirstFaultAndLetsGoodEntriesThrough)
     AxisEntries logAutomatic = fixed(100, 0);
     logAutomatic.logarithmic = true;
     logAutomatic.rangeItem = 1;
+    // Spacings typed (fixed): at most kMostAxisLabels steps over the range the axis shows.
+    auto spaced = [&](AxisEntries e, double label, double tick) {
+        e.spacingItem = 0;
+        e.labelSpacing = label;
+        e.tickSpacing = tick;
+        return e;
+    };
+    AxisEntries automaticSpan = fixed(100, 0);
+    automaticSpan.rangeItem = 1;
+    automaticSpan.automaticSpan = 1000;
+    AxisEntries logSpaced = spaced(fixed(1000, 1), 0.001, 0.001);
+    logSpaced.logarithmic = true;
     const CheckCase cases[] = {
+        {"fixed spacing, 400 labels", spaced(fixed(100, 0), 0.25, 0.25), 0},
+        {"fixed spacing, 500 labels", spaced(fixed(100, 0), 0.2, 10), axisstyle::kSpacingTooSmallText},
+        {"fixed spacing, 500 ticks", spaced(fixed(100, 0), 10, 0.2), axisstyle::kSpacingTooSmallText},
+        {"fixed spacing 1E-300", spaced(fixed(100, 0), 1e-300, 10), axisstyle::kSpacingTooSmallText},
+        {"automatic spacing ignores the typed ones", [&] { AxisEntries e = spaced(fixed(100, 0), 0.01, 0.01); e.spacingItem = 1; return e; }(), 0},
+        {"automatic range, 400 labels of its span", spaced(automaticSpan, 2.5, 2.5), 0},
+        {"automatic range, 500 labels of its span", spaced(automaticSpan, 2, 2), axisstyle::kSpacingTooSmallText},
+        {"logarithmic: labelled at the powers of ten", logSpaced, 0},
+        {"range -1E+308 to 1E+308", spaced(fixed(1e308, -1e308), 1e307, 1e307), axisstyle::kRangeTooWideText},
+        {"range 0 to 1.7E+308", spaced(fixed(1.7e308, 0), 1e307, 1e307), 0},
         {"fixed, min below max", fixed(100, 0), 0},
         {"fixed, equal limits", fixed(50, 50), 567},
         {"fixed, reversed limits", fixed(0, 100), 567},

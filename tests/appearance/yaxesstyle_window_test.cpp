@@ -6,14 +6,17 @@
 
 #include "common/globals.h"
 #include "common/language.h"
+#include "dialogs/appearance/axisstyle.h"
 #include "dialogs/appearance/ui/frmYAxesStyle.h"
 #include "platform/chart/chart2d.h"
+#include "platform/chart/chartaxis.h"
 #include "platform/ui/chart/chartwidget.h"
 #include "platform/ui/grid/gridview.h"
 #include "recorder/recorderenv.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/programhooks.h"
 #include "tests/gen/vdgen.h"
+#include "tests/support/typedcells.h"
 #include "tests/support/testutil.h"
 #include "trend/window/ui/toolwindows.h"
 
@@ -23,7 +26,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <QTest>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -472,4 +478,68 @@ TEST_F(YAxesStyleTest, TheAxesWriteTheSessionsDecimalSign)
             EXPECT_FALSE(t.contains(u'.')) << cmd << ": " << t.toStdString();
     }
     shot(f, "axes-decimal-comma.png");
+}
+
+// What the user types into a freshly opened dialog (chart command 11) and OK: a label or tick
+// spacing that gives the axis more labels than the chart lays out, or a range wider than the
+// numbers the chart computes with, is refused with a word; the dialog stays open and the axis
+// keeps the labels it had. A spacing the axis can show is taken and labels the axis.
+TEST_F(YAxesStyleTest, ASpacingTooSmallOrARangeTooWideIsRefusedAndTheAxisKeepsItsLabels)
+{
+    frmScrollTime& f = load(file(2, false));
+    chart::ChartAxis& y = f.TrendChart().axis(AxisId::Y);
+    const auto before = y.annotations();
+    ASSERT_GE(before.size(), 3u);
+    const QString tooMany = Common::GetLangText(axisstyle::kSpacingTooSmallText).arg(chart::kMostAxisLabels);
+    const QString tooWide = Common::GetLangText(axisstyle::kRangeTooWideText);
+    ASSERT_FALSE(tooMany.isEmpty());
+    ASSERT_FALSE(tooWide.isEmpty());
+    // (row, text) in the order typed; never the cell the Tab that ends the edit before moves to.
+    using Typed = std::vector<std::pair<int, QString>>;
+    struct Case {
+        const char* what;
+        Typed typed;
+        QString warning;
+    };
+    const Case cases[] = {
+        {"label spacing 0.01 on the automatic range", {{5, num(0.01)}}, tooMany},
+        {"label spacing 1E-300", {{5, QStringLiteral("1E-300")}}, tooMany},
+        {"fixed 0 to 100 labelled every 0.2", {{3, num(0)}, {2, num(100)}, {5, num(0.2)}}, tooMany},
+        // A label spacing no automatic one is (25) fixes both spacings; then the tick spacing counts.
+        {"tick spacing 0.01", {{5, num(25)}, {7, num(0.01)}}, tooMany},
+        {"range -1E+308 to 1E+308", {{3, QStringLiteral("-1E+308")}, {2, QStringLiteral("1E+308")}}, tooWide},
+    };
+    for (const Case& k : cases) {
+        command(f, 11, [&](frmYAxesStyle& dlg) {
+            warnings.clear();
+            for (const auto& [row, text] : k.typed)
+                ASSERT_TRUE(testsupport::typeIntoCell(*dlg.vaSpread1, 1, row, text)) << k.what;
+            QTest::mouseClick(dlg.Command2[0], Qt::LeftButton);
+            EXPECT_EQ(warnings, QStringList{k.warning}) << k.what;
+            EXPECT_FALSE(dlg.Unloaded()) << k.what;
+            QTest::mouseClick(dlg.Command2[1], Qt::LeftButton);
+        });
+        EXPECT_EQ(y.annotations(), before) << k.what;
+    }
+    shot(f, "yaxes-refused.png");
+
+    command(f, 11, [&](frmYAxesStyle& dlg) {
+        warnings.clear();
+        for (const auto& [row, text] : Typed{{3, num(0)}, {2, num(100)}, {5, num(0.25)}, {7, num(0.25)}})
+            ASSERT_TRUE(testsupport::typeIntoCell(*dlg.vaSpread1, 1, row, text));
+        QTest::mouseClick(dlg.Command2[0], Qt::LeftButton);
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'|').toStdString();
+        EXPECT_TRUE(dlg.Unloaded());
+    });
+    EXPECT_EQ(y.annotations().size(), 401u) << "0 to 100 every 0.25, the most the axis lays out";
+    command(f, 11, [&](frmYAxesStyle& dlg) {
+        for (const auto& [row, text] : Typed{{5, num(20)}, {7, num(5)}})
+            ASSERT_TRUE(testsupport::typeIntoCell(*dlg.vaSpread1, 1, row, text));
+        QTest::mouseClick(dlg.Command2[0], Qt::LeftButton);
+    });
+    QStringList texts;
+    for (const auto& [v, t] : y.annotations())
+        texts << t;
+    EXPECT_EQ(texts, (QStringList{"0", "20", "40", "60", "80", "100"}));
+    shot(f, "yaxes-every-20.png");
 }

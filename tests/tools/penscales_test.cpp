@@ -1,19 +1,24 @@
 // Scales through the pen dialog in the session's own language and number forms (the program
 // started in the test's locale): scales a recorder file gives in exponent form open in every
 // scale type without a word, and the multi-scale table keeps a number in every scale cell,
-// whatever key ends an edit, through the panel, the window's backup and the next start.
+// whatever key ends an edit, through the panel, the window's backup and the next start; the
+// grid lines follow the labels of every scale type, and the panel's columns make room for their
+// labels at every window size.
 #include "tests/mainroad/mainroadfixture.h"
 
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/frmMessageBox.h"
+#include "dialogs/appearance/ui/frmYAxesStyle.h"
 #include "dialogs/series/ui/frmMultiScaleSet.h"
 #include "platform/chart/chart2d.h"
+#include "platform/chart/chartaxis.h"
 #include "platform/grid/valuetext.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
 #include "tests/gen/ztfgen.h"
+#include "tests/support/typedcells.h"
 #include "tools/pengrid.h"
 #include "tools/ui/frmRECSUB.h"
 #include "trend/interaction/multiscale.h"
@@ -24,6 +29,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +37,7 @@
 #include <QTest>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -393,4 +400,119 @@ TEST_F(PenScalesTest, TheMultiScaleTableKeepsANumberInEveryScaleCell)
     EXPECT_EQ(numberOf(cols[0].front().text), 5);
     EXPECT_EQ(numberOf(cols[0].back().text), 180);
     shot(*f, QStringLiteral("panel-restarted.png"));
+}
+
+namespace {
+
+// The Y-axis dialog (chart command 11) worked by `act` while it is shown.
+void yAxisDialog(frmScrollTime& f, const std::function<void(frmYAxesStyle&)>& act)
+{
+    G.CurrentGroupNo = f.WindowNo();
+    platform::ScopedModalHandler h([&](QDialog& d) {
+        if (auto* dlg = qobject_cast<frmYAxesStyle*>(&d)) {
+            act(*dlg);
+            if (!dlg->Unloaded())
+                dlg->close();
+        } else if (auto* box = qobject_cast<frmMessageBox*>(&d)) {
+            ADD_FAILURE() << box->MessageLabel()->text().toStdString();
+        }
+        return int(QDialog::Accepted);
+    });
+    f.ExecChartCommand(11);
+    QCoreApplication::processEvents();
+}
+
+// The values of the value axis's labels that carry a text.
+std::vector<double> labelledValues(const chart::ChartAxis& a)
+{
+    std::vector<double> out;
+    for (const auto& [v, t] : a.annotations())
+        if (!t.isEmpty())
+            out.push_back(v);
+    return out;
+}
+
+} // namespace
+
+// A label spacing of 500 typed for the single scale gives way in the double scale to a spacing
+// of the channel's scale: the horizontal grid lines stand at the labels in both scale types.
+TEST_F(PenScalesTest, TheGridFollowsTheLabelsOfEveryScaleType)
+{
+    gen::ZtfPlan plan = gen::plantPlan(2, 300);
+    openLikeAUser({ztf(QStringLiteral("grid.ztf"), plan)});
+    frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    chart::ChartAxis& y = f->TrendChart().axis(chart::AxisId::Y);
+    yAxisDialog(*f, [](frmYAxesStyle& dlg) {
+        ASSERT_TRUE(testsupport::typeIntoCell(*dlg.vaSpread1, 1, 5, QStringLiteral("500")));
+        QTest::mouseClick(dlg.Command2[0], Qt::LeftButton);
+    });
+    ASSERT_EQ(y.storedLabelSpacing(), (chart::AutoValue{500, false}));
+    ASSERT_FALSE(y.gridValues().empty());
+    EXPECT_EQ(y.gridValues(), labelledValues(y)) << "single";
+
+    scaleType(*f, 1);
+    ASSERT_EQ(f->Data().YAxisMode, -1);
+    const std::vector<double> labelled = labelledValues(y);
+    EXPECT_GE(labelled.size(), 3u) << "the channel's scale keeps its labels";
+    EXPECT_EQ(y.gridValues(), labelled) << "double";
+    shot(*f, QStringLiteral("grid-double.png"));
+
+    scaleType(*f, 0);
+    EXPECT_EQ(y.storedLabelSpacing(), (chart::AutoValue{500, false}));
+    EXPECT_EQ(y.gridValues(), labelledValues(y)) << "single again";
+}
+
+// The multi-scale panel of a file whose scales a recorder writes in exponent form
+// ("10.00E-3" to "10.00E+2"): every label stands whole in its column, clear of the column's axis
+// line, the columns side by side up to the plot, at the window's first size and after it grows.
+TEST_F(PenScalesTest, TheMultiScaleColumnsMakeRoomForTheirWidestLabel)
+{
+    openLikeAUser({ztf(QStringLiteral("words.ztf"), exponentPlan())});
+    frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    other = [](QDialog& dlg) {
+        if (auto* table = qobject_cast<frmMultiScaleSet*>(&dlg))
+            table->cmdOK->click();
+    };
+    scaleType(*f, 2);
+    other = nullptr;
+    ASSERT_EQ(f->Data().MultiScaleTable.ScaleType, 2);
+    auto check = [&](const char* when) {
+        const chart::Chart2D& t = f->TrendChart();
+        const QWidget* chartWidget = f->Chart2D1[0];
+        std::vector<const QWidget*> boxes;
+        for (QWidget* box : f->Picture1)
+            if (box->isVisible() && ScrollTM::ScaleDrawingOf(box))
+                boxes.push_back(box);
+        ASSERT_GE(boxes.size(), 2u) << when;
+        bool exponent = false;
+        for (size_t k = 0; k < boxes.size(); ++k) {
+            const ScrollTM::ScaleDrawing& d = *ScrollTM::ScaleDrawingOf(boxes[k]);
+            const QFontMetricsF fm(d.font);
+            const double w = boxes[k]->width();
+            // A label begins at a tenth of the column; the axis line stands at 98 %.
+            const double room = 0.98 * (w - 1) - 0.1 * (w - 1);
+            for (const multiscale::Label& l : d.labels) {
+                exponent = exponent || l.text.contains(u'E');
+                EXPECT_LE(fm.horizontalAdvance(l.text) + 2, room)
+                    << when << ": \"" << l.text.toStdString() << "\" in a column " << w << " wide";
+            }
+            EXPECT_EQ(boxes[k]->width(), boxes[0]->width()) << when;
+            if (k + 1 < boxes.size()) {
+                EXPECT_EQ(boxes[k]->geometry().right() + 1, boxes[k + 1]->x()) << when << ": column " << k + 1;
+            }
+        }
+        EXPECT_TRUE(exponent) << when;
+        EXPECT_EQ(boxes.back()->geometry().right() + 1, chartWidget->x() + t.plotRect().left()) << when;
+        EXPECT_GE(boxes.front()->x(), chartWidget->x() + t.chartAreaRect().left()) << when;
+    };
+    f->resize(800, 560);
+    settle();
+    check("800 x 560");
+    shot(*f, QStringLiteral("multiscale-columns-800.png"));
+    f->resize(1400, 900);
+    settle();
+    check("1400 x 900");
+    shot(*f, QStringLiteral("multiscale-columns-1400.png"));
 }

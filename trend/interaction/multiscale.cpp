@@ -73,12 +73,28 @@ std::vector<int> ShownEntries(const MultiScaleTableRecord& t)
     return list;
 }
 
-int PlotInset(int n, double twipsPerPixel, bool swapped)
+int PlotInset(int n, double twipsPerPixel, bool swapped, int columnWidth)
 {
     if (!(twipsPerPixel > 0))
         twipsPerPixel = 15;
+    if (!swapped && columnWidth > 0)
+        return kInsetBase + n * columnWidth;
     const double size = swapped ? kRowHeightTwips : kColumnWidthTwips;
     return kInsetBase + int(std::nearbyint(n * size / twipsPerPixel));
+}
+
+int ColumnWidth(double widestLabel, double twipsPerPixel)
+{
+    if (!(twipsPerPixel > 0))
+        twipsPerPixel = 15;
+    const int design = int(std::nearbyint(kColumnWidthTwips / twipsPerPixel));
+    if (!(widestLabel > 0) || !std::isfinite(widestLabel))
+        return design;
+    // The label stands from 10 % of the column's width to 1 pixel before the line at 98 %, and
+    // keeps 2 pixels more from it.
+    constexpr double kGap = 3;
+    const int needed = int(std::ceil((widestLabel + kGap) / 0.88)) + 1;
+    return std::max(design, needed);
 }
 
 int ClampDivisions(int v) { return std::clamp(v, 1, 10); }

@@ -24,8 +24,12 @@ std::vector<int> ColumnList(MultiScaleTableRecord& t, const PenSettingsRecord& p
 std::vector<int> ShownEntries(const MultiScaleTableRecord& t);
 
 // Left inset (top inset when swapped) of the plot area for n columns, in pixels, with the
-// screen's twips per pixel.
-int PlotInset(int n, double twipsPerPixel, bool swapped);
+// screen's twips per pixel; columns of `columnWidth` pixels when it is given (see ColumnWidth).
+int PlotInset(int n, double twipsPerPixel, bool swapped, int columnWidth = 0);
+// The width in pixels of a scale column whose widest label is `widestLabel` pixels wide: 555
+// twips, or more when the label needs it to stand whole between the column's left edge and its
+// axis line with a gap (a label begins at a tenth of the column, the line stands at 98 %).
+int ColumnWidth(double widestLabel, double twipsPerPixel);
 
 // Divisions and subdivisions as drawn: 1 to 10.
 int ClampDivisions(int v);

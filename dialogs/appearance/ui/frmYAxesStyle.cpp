@@ -5,6 +5,7 @@
 #include "common/ui/messagebox.h"
 #include "common/ui/uikit.h"
 #include "platform/chart/chart2d.h"
+#include "platform/chart/chartaxis.h"
 #include "platform/ui/chart/chartwidget.h"
 #include "platform/ui/grid/gridview.h"
 #include "trend/window/chartsetup/yaxes.h"
@@ -380,8 +381,13 @@ int16_t frmYAxesStyle::ValidateAxisInput()
     e.labelSpacing = cellNumber(m, 5);
     e.tickSpacing = cellNumber(m, 7);
     e.logarithmic = Check1[0]->isChecked();
+    if (e.rangeItem != 0)
+        e.automaticSpan = axisstyle::AutomaticSpan(Axis());
     if (const int text = axisstyle::CheckAxisEntries(e); text != 0) {
-        Message::ShowMessage(2, Common::GetLangText(text), QString());
+        QString message = Common::GetLangText(text);
+        if (text == axisstyle::kSpacingTooSmallText)
+            message = message.arg(chart::kMostAxisLabels);
+        Message::ShowMessage(2, message, QString());
         return 0;
     }
     return -1;

@@ -8,9 +8,11 @@
 #include "trend/window/ui/frmScrollTime.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 namespace ScrollTM {
@@ -139,6 +141,8 @@ struct Tpp {
     }
 };
 
+constexpr int kColumnPoints = 6, kRowPoints = 7; // the labels' sizes
+
 QFont panelFont(int points)
 {
     QFont font;
@@ -151,6 +155,18 @@ QFont panelFont(int points)
 
 QChar sep() { return recorder::locale().decimalSep; }
 
+// The width of the scale columns in pixels: room for the widest label of the columns shown.
+int columnWidth(frmScrollTime& f, const Tpp& tpp)
+{
+    const QFontMetricsF fm(panelFont(kColumnPoints));
+    const MultiScaleTableRecord& t = f.Data().MultiScaleTable;
+    double widest = 0;
+    for (int entry : multiscale::ShownEntries(t))
+        for (const multiscale::Label& l : multiscale::ScaleLabels(t.Entries[size_t(entry)], sep()))
+            widest = std::max(widest, fm.horizontalAdvance(l.text));
+    return multiscale::ColumnWidth(widest, tpp.x);
+}
+
 void drawBox(frmScrollTime& f, int k, int entry, bool row)
 {
     QWidget* box = f.Picture1[size_t(k - 1)];
@@ -159,7 +175,7 @@ void drawBox(frmScrollTime& f, int k, int entry, bool row)
     b->drawing.row = row;
     b->drawing.entry = entry;
     b->drawing.color = ColorOfCode(f.Data().YAxisColor);
-    b->drawing.font = panelFont(row ? 7 : 6);
+    b->drawing.font = panelFont(row ? kRowPoints : kColumnPoints);
     b->drawing.ticks = multiscale::ScaleTicks(e.Divisions, e.SubDivisions);
     b->drawing.labels = multiscale::ScaleLabels(e, sep());
     b->drawing.reversed = f.TrendChart().axis(chart::AxisId::Y).isReversed();
@@ -203,7 +219,7 @@ void MultiScaleDisp(frmScrollTime& f, int16_t mType)
         chart::ChartBatch batch(trend);
         const Side side = swapped ? Side::Top : Side::Left;
         trend.setPlotInset(side, multiscale::kInsetBase);
-        trend.setPlotInset(side, multiscale::PlotInset(n, swapped ? tpp.y : tpp.x, swapped));
+        trend.setPlotInset(side, multiscale::PlotInset(n, swapped ? tpp.y : tpp.x, swapped, swapped ? 0 : columnWidth(f, tpp)));
         // The panel stands in for the Y axis: its line (and with it its ticks) takes the chart
         // area's colour; the colour it had is the panel's.
         chart::ChartAxis& y = trend.axis(chart::AxisId::Y);
@@ -232,7 +248,8 @@ void MultiScaleRedraw(frmScrollTime& f, int16_t swapped)
     // the panel lays itself out again rather than drawing over the Y axis.
     if (!list.empty()
         && (trend.plotInsetAutomatic(side)
-            || trend.storedPlotInset(side) != multiscale::PlotInset(int(list.size()), sw ? tpp.y : tpp.x, sw))) {
+            || trend.storedPlotInset(side)
+                   != multiscale::PlotInset(int(list.size()), sw ? tpp.y : tpp.x, sw, sw ? 0 : columnWidth(f, tpp)))) {
         MultiScaleDisp(f, swapped);
         return;
     }
@@ -251,7 +268,7 @@ void MultiScaleColumnDraw(frmScrollTime& f, int16_t k, int16_t entry, int16_t n)
     const QWidget* cw = f.Chart2D1[0];
     const Tpp tpp(&f);
     const QRect A = trend.chartAreaRect();
-    const int width = int(std::nearbyint(multiscale::kColumnWidthTwips / tpp.x));
+    const int width = columnWidth(f, tpp);
     const int left = cw->x() + A.left() + trend.plotInset(Side::Left) + 1 - (n - k + 1) * width;
     const int top = cw->y() + A.top() + trend.plotInset(Side::Top) + 1;
     const int height = A.height() - trend.plotInset(Side::Bottom) - trend.plotInset(Side::Top) - trend.borderWidth() - 2;
