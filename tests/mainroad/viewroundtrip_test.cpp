@@ -241,7 +241,7 @@ TEST_F(ViewRoundTrip, EveryScaleDisplayAndStyleComesBackAsItWasSaved)
     const struct {
         const char* name;
         std::function<void(frmScrollTime&)> set;
-        bool automaticY; // a single axis comes back to its automatic range
+        bool fixedY; // a single axis on a range of its own, set back to automatic afterwards
     } cases[] = {
         {"single", [](frmScrollTime&) {}, false},
         {"single with a fixed range",
@@ -299,16 +299,12 @@ TEST_F(ViewRoundTrip, EveryScaleDisplayAndStyleComesBackAsItWasSaved)
         // The window's style is its own: without a style backup of its number it shows the
         // legend whatever the view's chart held.
         expected.legend = true;
-        if (c.automaticY) {
+        if (c.fixedY) {
+            // The range the user fixed is the view's: it opens on it, not on its data's.
             const chart::ChartAxis& y = g->TrendChart().axis(chart::AxisId::Y);
-            EXPECT_TRUE(y.minAutomatic() && y.maxAutomatic());
-            expected.yMin = y.min();
-            expected.yMax = y.max();
-            EXPECT_FALSE(expected.yMin == -50 && expected.yMax == 300);
+            EXPECT_FALSE(y.minAutomatic() || y.maxAutomatic());
             EXPECT_EQ(saved.yMin, -50);
-            // The cursor lines span the axis as it is.
-            for (Drawn::Line& l : expected.cursors)
-                l.y = {expected.yMin, expected.yMax};
+            EXPECT_EQ(saved.yMax, 300);
         }
         expectSame(expected, Drawn::of(*g), c.name);
         EXPECT_EQ(markerListCursors(*g).join(u'|').toStdString(), savedList.join(u'|').toStdString());
@@ -317,7 +313,7 @@ TEST_F(ViewRoundTrip, EveryScaleDisplayAndStyleComesBackAsItWasSaved)
         if (HasFailure())
             return;
         // Back to single scale and the horizontal display for the next case.
-        if (c.automaticY) {
+        if (c.fixedY) {
             t.axis(chart::AxisId::Y).setMinAutomatic(true);
             t.axis(chart::AxisId::Y).setMaxAutomatic(true);
         }
