@@ -12,7 +12,6 @@
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
 #include "tests/support/modalanswer.h"
-#include "tests/support/typedcells.h"
 #include "tools/ui/frmRECSUB.h"
 #include "trend/interaction/ui/multiscalepanel.h"
 
@@ -20,12 +19,9 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -91,13 +87,9 @@ protected:
             w.grab().save(dir + u'/' + QLatin1String(name));
     }
     // The program ended and started again on the same folders: nothing of the run stays in memory.
-    // In a fresh data folder the window backups its close wrote are gone as well.
-    void restart(bool freshFolder = false)
+    void restart()
     {
         TearDown();
-        if (freshFolder)
-            for (const QFileInfo& backup : QDir(G.AppFolders[3]).entryInfoList({QStringLiteral("*.sys")}, QDir::Files))
-                QFile::remove(backup.filePath());
         SetUp();
     }
     QString plantFile()
@@ -157,46 +149,7 @@ protected:
                   1);
         settle();
     }
-    // The Y-axis button of the chart toolbar, the maximum clicked and typed into its sheet, Tab,
-    // the minimum typed (the range turns fixed as they are typed), then OK.
-    static void fixYRange(frmScrollTime& f, const QString& max, const QString& min)
-    {
-        QAction* button = f.Toolbar2Button(11);
-        ASSERT_TRUE(button->isEnabled());
-        EXPECT_EQ(testsupport::workDialog<frmYAxesStyle>([&] { button->trigger(); },
-                                                        [&](frmYAxesStyle& dlg) {
-                                                            ASSERT_TRUE(testsupport::typeIntoCell(*dlg.vaSpread1, 1, 2, max));
-                                                            ASSERT_TRUE(testsupport::typeIntoCell(*dlg.vaSpread1, 1, 3, min, testsupport::OpenBy::Key));
-                                                            dlg.Command2[0]->click();
-                                                        }),
-                  1);
-        settle();
-    }
 };
-
-// What a value axis shows: its ends, whether they are the chart's own, and its labels.
-struct ValueAxisShown {
-    double min = 0, max = 0;
-    bool automatic = true;
-    QStringList labels;
-
-    static ValueAxisShown of(frmScrollTime& w, chart::AxisId a)
-    {
-        chart::Chart2D& t = w.TrendChart();
-        t.layout();
-        const chart::ChartAxis& axis = t.axis(a);
-        ValueAxisShown s{axis.min(), axis.max(), axis.minAutomatic() || axis.maxAutomatic(), {}};
-        for (const chart::ValueLabel& v : axis.valueLabels())
-            s.labels << v.text;
-        return s;
-    }
-    bool operator==(const ValueAxisShown&) const = default;
-};
-std::ostream& operator<<(std::ostream& o, const ValueAxisShown& s)
-{
-    return o << s.min << " ... " << s.max << (s.automatic ? " (automatic) " : " (fixed) ")
-             << s.labels.join(u' ').toStdString();
-}
 
 } // namespace
 
@@ -390,50 +343,4 @@ TEST_F(WindowKeeps, ANewLoadAfterClosingAViewStartsFromItsOwnRangesAndNoCalculat
         }
         dlg.Command2[1]->click();
     });
-}
-
-// A Y range fixed in the Y-axis dialog (single scale: 0 to 200 on values to 100; double scale: a
-// part of the percent range, with the Y2 scale beside it), the view saved by the toolbar: the view
-// opens on that range after a start in a fresh data folder and after one in the same folder.
-TEST_F(WindowKeeps, AViewKeepsTheValueRangeTheUserFixed)
-{
-    Boxes boxes;
-    const QString file = ztf(QStringLiteral("plant4.ztf"), gen::plantPlan(4, 600));
-    struct Case {
-        const char* name;
-        int scaleType;
-        QString max, min;
-    };
-    for (const Case& c : {Case{"single", 0, QStringLiteral("200"), QStringLiteral("0")},
-                          Case{"double", 1, QStringLiteral("80"), QStringLiteral("20")}}) {
-        SCOPED_TRACE(c.name);
-        restart(true);
-        frmScrollTime* f = opened({file});
-        ASSERT_NE(f, nullptr);
-        if (c.scaleType != 0)
-            scaleType(*f, c.scaleType);
-        fixYRange(*f, c.max, c.min);
-        const ValueAxisShown y = ValueAxisShown::of(*f, chart::AxisId::Y);
-        const ValueAxisShown y2 = ValueAxisShown::of(*f, chart::AxisId::Y2);
-        ASSERT_FALSE(y.automatic);
-        ASSERT_EQ(y.max, c.max.toDouble());
-        ASSERT_EQ(y.min, c.min.toDouble());
-        shot(*f, (std::string("fixed-") + c.name + "-saved.png").c_str());
-        const QString view = tmp.path(QStringLiteral("fixed-%1.vdb").arg(QLatin1String(c.name)));
-        saveByCommand(*f, view);
-        for (const bool fresh : {true, false}) {
-            SCOPED_TRACE(fresh ? "a fresh data folder" : "the same data folder");
-            restart(fresh);
-            frmScrollTime* g = opened({view});
-            ASSERT_NE(g, nullptr);
-            ASSERT_EQ(g->Data().MultiScaleTable.ScaleType, c.scaleType);
-            EXPECT_EQ(ValueAxisShown::of(*g, chart::AxisId::Y), y);
-            if (c.scaleType == 1) {
-                EXPECT_EQ(ValueAxisShown::of(*g, chart::AxisId::Y2), y2);
-            }
-            if (!fresh)
-                shot(*g, (std::string("fixed-") + c.name + "-opened.png").c_str());
-        }
-    }
-    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
 }

@@ -9,7 +9,6 @@
 #include "common/ui/frmSplash.h"
 #include "common/ui/messagebox.h"
 #include "platform/bytepieces.h"
-#include "platform/chart/chartaxis.h"
 #include "platform/chart/chartstate.h"
 #include "platform/files.h"
 #include "platform/ui/dialogs.h"
@@ -449,30 +448,6 @@ void showInSessionForms(frmScrollTime& f)
     ShowCursorsAfterPens(f, false, {});
 }
 
-// The ends of a value axis where they are fixed rather than the chart's own.
-struct ValueRange {
-    bool fixedMin = false, fixedMax = false;
-    double min = 0, max = 0;
-
-    static ValueRange of(const chart::ChartAxis& a)
-    {
-        return {!a.minAutomatic(), !a.maxAutomatic(), a.min(), a.max()};
-    }
-    // Back on the Y axis of window w; the scale labels of double and multi scale follow it.
-    void putBack(int16_t w, const TrendWindowData& d, chart::ChartAxis& y) const
-    {
-        if (!fixedMin && !fixedMax)
-            return;
-        if (fixedMin)
-            y.setMin(min);
-        if (fixedMax)
-            y.setMax(max);
-        chartsetup::Y_AxisSet(w, 1, d.YAxisChannel[1], 1);
-        if (d.MultiScaleTable.ScaleType != 2)
-            chartsetup::Y_AxisSet(w, 1, d.YAxisChannel[2], 2);
-    }
-};
-
 int16_t openView(frmScrollTime& f, const QString& path, const std::function<void()>& accepted)
 {
     if (path.isEmpty() || !MainSUB::IsFileExist(path)) {
@@ -579,9 +554,6 @@ int16_t openView(frmScrollTime& f, const QString& path, const std::function<void
             std::vector<LabelFormat> formats;
             for (chart::AxisId a : {chart::AxisId::Y, chart::AxisId::Y2})
                 formats.push_back({a, f.TrendChart().axis(a).numberFormat(), f.TrendChart().axis(a).formatKind()});
-            // The value range the user fixed (the Y-axis dialog, a zoom) is the view's too: the
-            // scale set-up gives the axis the automatic range of a load.
-            const ValueRange range = ValueRange::of(f.TrendChart().axis(chart::AxisId::Y));
             // A view that carries its multi-scale table comes back in the scale type it was
             // saved in; an older one takes the window's backup as the loads do.
             const int16_t viewMode = d.YAxisMode;
@@ -608,8 +580,6 @@ int16_t openView(frmScrollTime& f, const QString& path, const std::function<void
             }
             if (!self)
                 return 0;
-            if (d.YAxisMode == viewMode)
-                range.putBack(w, d, f.TrendChart().axis(chart::AxisId::Y));
             etc::RestoreCalcLineSnapshot(d, f.TrendChart(), lines);
             cursors.putBack(d, f.TrendChart());
             if (d.YAxisMode == viewMode)
