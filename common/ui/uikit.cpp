@@ -3,19 +3,23 @@
 #include "common/language.h"
 #include "common/ui/screenfit.h"
 #include "platform/twips.h"
+#include "platform/ui/digitbox.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QObject>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QScreen>
+#include <QString>
 #include <QToolTip>
 #include <QWidget>
 #include <algorithm>
 
 namespace uikit {
 namespace {
-constexpr int kWholeNumbersOnlyText = 3177;
+constexpr int kWholeNumbersOnlyText = 3177, kWholeRangeText = 3175;
 
 double dpiY()
 {
@@ -59,14 +63,33 @@ void CentreOnScreen(QWidget* w)
     w->move(std::max(x, a.left()), std::max(y, a.top()));
 }
 
-void TellWholeNumbersOnly(QWidget* box)
+namespace {
+void tipUnder(QWidget* box, const QString& text)
 {
-    if (!box)
-        return;
     // The tip stands until the user presses another key, clicks or leaves the box.
     constexpr int kUntilLeft = 60 * 60 * 1000;
-    QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), Common::GetLangText(kWholeNumbersOnlyText), box,
-                       QRect(), kUntilLeft);
+    QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), text, box, QRect(), kUntilLeft);
+}
+} // namespace
+
+void TellWholeNumbersOnly(QWidget* box)
+{
+    if (box)
+        tipUnder(box, Common::GetLangText(kWholeNumbersOnlyText));
+}
+
+void TellRefusals(platform::WholeNumberKeys* keys)
+{
+    if (!keys)
+        return;
+    QObject::connect(keys, &platform::WholeNumberKeys::Refused, keys, [keys](platform::WholeNumberKeys::Why why) {
+        QLineEdit* box = keys->Box();
+        if (why == platform::WholeNumberKeys::Why::NotADigit || !keys->HasRange()) {
+            TellWholeNumbersOnly(box);
+            return;
+        }
+        tipUnder(box, Common::GetLangText(kWholeRangeText).arg(keys->Low()).arg(keys->High()));
+    });
 }
 
 } // namespace uikit

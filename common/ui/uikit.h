@@ -7,6 +7,9 @@
 #include <QString>
 
 class QWidget;
+namespace platform {
+class WholeNumberKeys;
+}
 
 namespace uikit {
 
@@ -29,5 +32,9 @@ void CentreOnScreen(QWidget* w);
 // Says, in a tip under the box, that it takes whole numbers only: a box whose typing rules drop
 // every character but the digits tells why a decimal sign or a letter typed did not appear.
 void TellWholeNumbersOnly(QWidget* box);
+// Tells each character a whole-number box drops, in a tip under the box that stands until the
+// user presses another key, clicks or leaves it: a decimal sign or a letter as above, a digit
+// past the box's range or length by the whole numbers the box takes.
+void TellRefusals(platform::WholeNumberKeys* keys);
 
 } // namespace uikit

@@ -9,6 +9,7 @@
 #include "ftp/ui/frmIPset.h"
 #include "ftp/ui/ftpDir.h"
 #include "platform/twips.h"
+#include "platform/ui/digitbox.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridview.h"
 
@@ -54,6 +55,11 @@ void ftpSetForm::InitControls()
         txt[i]->setMaxLength(2);
         txt[i]->setFixedWidth(px(500));
         txt[i]->installEventFilter(this);
+        // The hour and the minute are whole numbers of their range: a decimal sign, or a digit
+        // past the range or the two places, is dropped as it is typed, and the box says why.
+        auto* keys = new platform::WholeNumberKeys(txt[i]);
+        keys->SetRange(0, i == 0 ? 23 : 59);
+        uikit::TellRefusals(keys);
         connect(txt[i], &QLineEdit::textChanged, this, [this, i] { txt_Change(i); });
     }
     lbl[1] = new QLabel(Common::GetLangText(472), Pic);

@@ -269,4 +269,14 @@ bool parseNumber(QStringView text, double& out, QChar sep)
     return std::isfinite(out);
 }
 
+bool putInSign(QString& text, QChar sep)
+{
+    const QChar other = sep == u',' ? u'.' : u',';
+    double v = 0;
+    if (!text.contains(other) || !parseNumber(text, v, other))
+        return false;
+    text.replace(other, sep);
+    return true;
+}
+
 } // namespace platform::valuetext

@@ -51,4 +51,9 @@ QString floatStatusText(float v, QChar sep = u'.');
 // optional exponent. Returns false for status words, blanks and any other text.
 bool parseNumber(QStringView text, double& out, QChar sep = u'.');
 
+// A number this program wrote (no group separators) in the other decimal sign than `sep`, as a
+// session of that sign wrote it, written again with `sep`: the other sign in a text that reads as
+// a number with it can only be its decimal sign. False, the text unchanged, for any other text.
+bool putInSign(QString& text, QChar sep);
+
 } // namespace platform::valuetext

@@ -1,14 +1,108 @@
 #include "platform/ui/digitbox.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QString>
 
 #include <algorithm>
 
 namespace platform {
 
-DigitBox::DigitBox(QWidget* parent) : QLineEdit(parent)
+WholeNumberKeys::WholeNumberKeys(QLineEdit* box) : QObject(box), box_(box)
+{
+    box->installEventFilter(this);
+    // A box emptied, however, starts a new entry.
+    connect(box, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty())
+            refusing_ = droppedDigit_ = false;
+    });
+}
+
+void WholeNumberKeys::SetRange(int low, int high)
+{
+    ranged_ = true;
+    low_ = low;
+    high_ = high;
+}
+
+bool WholeNumberKeys::takes(const QString& digits) const
+{
+    // The text the typed digits would make, in place of the selection or at the caret.
+    QString t = box_->text();
+    const bool selected = box_->hasSelectedText();
+    const int at = selected ? box_->selectionStart() : box_->cursorPosition();
+    if (selected)
+        t.remove(at, box_->selectedText().size());
+    t.insert(at, digits);
+    if (t.size() > box_->maxLength())
+        return false;
+    if (!ranged_)
+        return true;
+    const QString lead = t.trimmed();
+    int n = 0;
+    while (n < lead.size() && lead[n] >= u'0' && lead[n] <= u'9')
+        ++n;
+    // More digits than any whole number of the range holds are past it.
+    if (n > 18)
+        return false;
+    const qint64 v = lead.left(n).toLongLong();
+    return v >= low_ && v <= high_;
+}
+
+void WholeNumberKeys::refuse(Why why)
+{
+    if (!refusing_)
+        why_ = why;
+    emit Refused(why_);
+}
+
+bool WholeNumberKeys::eventFilter(QObject* o, QEvent* e)
+{
+    if (o != box_)
+        return QObject::eventFilter(o, e);
+    // Leaving the box or clicking in it starts a new entry.
+    if (e->type() == QEvent::FocusOut || e->type() == QEvent::MouseButtonPress) {
+        refusing_ = droppedDigit_ = false;
+        return false;
+    }
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete) {
+        refusing_ = droppedDigit_ = false;
+        return false;
+    }
+    const QString t = k->text();
+    if (t.isEmpty() || t[0].unicode() < 32 || t[0] == QChar(127) || (k->modifiers() & Qt::ControlModifier))
+        return false;
+    const int before = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
+    const bool digits = std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (refusing_) {
+        refuse(why_);
+        return true;
+    }
+    if (!digits) {
+        // Digits before the dropped character end the entry; with none before it the digits
+        // still to come make the whole number.
+        refuse(Why::NotADigit);
+        refusing_ = before > 0 || droppedDigit_;
+        return true;
+    }
+    if (!takes(t)) {
+        refuse(Why::OutOfRange);
+        // A digit dropped behind others ends the entry; one dropped at the start is a leading
+        // zero or a first digit out of the range, after which only a non-digit ends it.
+        refusing_ = before > 0;
+        droppedDigit_ = true;
+        return true;
+    }
+    return false;
+}
+
+DigitBox::DigitBox(QWidget* parent) : QLineEdit(parent), keys_(new WholeNumberKeys(this))
 {
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
 }
@@ -35,21 +129,6 @@ void DigitBox::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
-    if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
-        refusing_ = false;
-    const QString t = e->text();
-    if (!t.isEmpty() && t[0].unicode() >= 32 && t[0] != QChar(127) && !(mods & Qt::ControlModifier)) {
-        const bool digits = std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-        if (refusing_ || !digits) {
-            // Digits before the refused character end the entry; with none before it the
-            // digits still to come make the whole number.
-            const int before = hasSelectedText() ? selectionStart() : cursorPosition();
-            refusing_ = refusing_ || before > 0;
-            e->accept();
-            emit Refused();
-            return;
-        }
-    }
     QLineEdit::keyPressEvent(e);
 }
 
@@ -57,12 +136,6 @@ void DigitBox::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
     emit GotFocus();
-}
-
-void DigitBox::focusOutEvent(QFocusEvent* e)
-{
-    refusing_ = false;
-    QLineEdit::focusOutEvent(e);
 }
 
 FocusMark::FocusMark(QWidget* parent) : QWidget(parent)

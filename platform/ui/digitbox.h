@@ -1,35 +1,74 @@
 #pragma once
-// A text box that takes digits only: typing keeps 0-9 and the control keys, Enter, Ctrl+V and
-// Shift+Insert do nothing, and a validator refuses any other way in (context-menu paste, middle
-// click, drop) that would bring a non-digit. A typed character it drops is told by Refused, so
-// the owner can say why. Once a character is dropped after digits, the box takes no more typed
-// characters until the user deletes one or leaves the box, so digits from both sides of a
-// refused one ("2.5") never join into a number the user did not type. Ranges and what a value means are
-// the owner's.
+// The typing rules of a whole-number box, and a text box that keeps them.
 #include <QLineEdit>
+#include <QObject>
 
 namespace platform {
 
+// The keys of a whole-number box. Typing keeps the digits 0-9 and the control keys; a typed
+// character is dropped, and told by Refused with the reason, when it is not a digit, when it
+// would make the text longer than the box's maximum length, or when it would take the box's
+// leading number outside the range its owner gives. Once a character is dropped after digits
+// (those in the box before the caret, or a digit itself dropped), the box takes no more typed
+// characters until the user deletes one, clicks in the box or leaves it, or the box is emptied,
+// so digits from both sides of a dropped character ("2.5", "150.5", "90" in a box of 1 to 59)
+// never join into a number the user did not type. Leading zeros dropped from an empty box ("007"
+// in a box of 1 to 59) are only zeros: the digits after them still make the number. Other ways
+// in (a paste, a drop, a text set by the program) are the owner's.
+class WholeNumberKeys : public QObject {
+    Q_OBJECT
+public:
+    enum class Why { NotADigit, OutOfRange };
+    // Watches the keys of `box`, whose child it becomes.
+    explicit WholeNumberKeys(QLineEdit* box);
+    // The whole numbers the box takes: a digit that takes its leading number outside them is
+    // dropped. Without a range only the box's maximum length limits the digits.
+    void SetRange(int low, int high);
+    bool HasRange() const { return ranged_; }
+    int Low() const { return low_; }
+    int High() const { return high_; }
+    QLineEdit* Box() const { return box_; }
+
+signals:
+    // A typed character was dropped; a character typed while the box refuses gives the reason
+    // of the first.
+    void Refused(platform::WholeNumberKeys::Why why);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    bool takes(const QString& digits) const;
+    void refuse(Why why);
+
+    QLineEdit* box_;
+    bool ranged_ = false;
+    int low_ = 0, high_ = 0;
+    bool refusing_ = false;      // no typed character is taken until a deletion or leaving
+    bool droppedDigit_ = false;  // a digit typed into an empty place was dropped (a leading zero)
+    Why why_ = Why::NotADigit;
+};
+
+// A text box that takes digits only, by the keys of a whole-number box: Enter, Ctrl+V and
+// Shift+Insert do nothing, and a validator refuses any other way in (context-menu paste, middle
+// click, drop) that would bring a non-digit. What a value means is the owner's.
 class DigitBox : public QLineEdit {
     Q_OBJECT
 public:
     explicit DigitBox(QWidget* parent = nullptr);
     // The leading whole number of the trimmed text; false when there is none.
     bool Value(int& value) const;
+    WholeNumberKeys* Keys() const { return keys_; }
 
 signals:
     void GotFocus();
-    // A typed character was dropped: one other than a digit (a decimal sign, a letter), or any
-    // typed after it before a deletion.
-    void Refused();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
 
 private:
-    bool refusing_ = false;
+    WholeNumberKeys* keys_;
 };
 
 // The focus rectangle of a dialog: an outline laid over the control that has the focus; it

@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
+#include <QToolTip>
 #include <cmath>
 
 namespace {
@@ -605,6 +607,57 @@ TEST_F(TitlesTest, TimeLabelEntriesAreTrimmedFromTheCaretUntilTheyFit)
         dlg.Command2[0]->click();
     });
     EXPECT_EQ(f.TrendChart().axis(AxisId::X).labelRotation(), 0);
+}
+
+// Keys typed into the spacing and angle boxes the user clicks: a decimal sign, or a digit that
+// takes the number past the box's range, goes as it is typed with a tip under the box that says
+// why, and nothing typed after it joins the digits before it ("0.500" never becomes 50 or 500,
+// "3000" in a file of 300 records stands as 300). OK takes what stands.
+TEST_F(TitlesTest, TimeLabelBoxesKeepNoDigitsFromBothSidesOfADroppedKey)
+{
+    frmScrollTime& f = load();
+    ASSERT_EQ(f.Data().RecordCount, 300);
+    const QString wholeOnly = Common::GetLangText(3177);
+    const QString records = Common::GetLangText(3175).arg(1).arg(300);
+    const QString degrees = Common::GetLangText(3175).arg(0).arg(359);
+    struct Typing {
+        int box;
+        const char* keys;
+        const char* stands;
+        QString tip;
+    };
+    const std::vector<Typing> typings = {{1, "0.500", "", wholeOnly}, {1, "0,500", "", wholeOnly},
+                                         {1, "2.5", "2", wholeOnly},  {1, "3000", "300", records},
+                                         {1, "305", "30", records},   {6, "1,5", "1", wholeOnly},
+                                         {10, "45.5", "45", wholeOnly}, {10, "400", "40", degrees},
+                                         {10, "-5", "5", wholeOnly},  {6, "12", "12", QString()}};
+    xlabels(f, [&](frmXlblSet& dlg) {
+        QTest::mouseClick(dlg.Option2[1], Qt::LeftButton);
+        QTest::mouseClick(dlg.Option2[6], Qt::LeftButton);
+        ASSERT_TRUE(dlg.Text1[6]->isEnabled());
+        for (const Typing& t : typings) {
+            QLineEdit* box = dlg.Text1[size_t(t.box)];
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_End);
+            while (!box->text().isEmpty())
+                QTest::keyClick(box, Qt::Key_Backspace);
+            QTest::keyClicks(box, QString::fromLatin1(t.keys));
+            EXPECT_EQ(box->text(), QString::fromLatin1(t.stands)) << t.box << ' ' << t.keys;
+            if (!t.tip.isEmpty()) {
+                EXPECT_TRUE(QToolTip::isVisible()) << t.box << ' ' << t.keys;
+                EXPECT_EQ(QToolTip::text(), t.tip) << t.box << ' ' << t.keys;
+            }
+            QToolTip::hideText();
+        }
+        QTest::mouseClick(dlg.Text1[1], Qt::LeftButton);
+        QTest::keyClick(dlg.Text1[1], Qt::Key_End);
+        QTest::keyClick(dlg.Text1[1], Qt::Key_Backspace);
+        QTest::keyClicks(dlg.Text1[1], QStringLiteral("5")); // 30 becomes 35
+        dlg.Command2[0]->click();
+    });
+    EXPECT_EQ(f.Data().XLabelSpacing, 35);
+    EXPECT_EQ(f.Data().XTickSpacing, 12);
+    EXPECT_EQ(f.TrendChart().axis(AxisId::X).labelRotation(), 5);
 }
 
 TEST_F(TitlesTest, TimeLabelsPreviewThenCancelPutsBackIntervalDirectionFontAndColour)

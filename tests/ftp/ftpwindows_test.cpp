@@ -287,31 +287,47 @@ TEST_F(FtpWindowsTest, HourAndMinuteBoxes)
     EXPECT_EQ(FtpSettings.RegularM, 59);
 }
 
-// The hour and the minute are whole numbers: a decimal sign or a letter typed goes, and a tip
-// under the box says why; a number beyond the box's range goes as before, without one.
+// The hour and the minute are whole numbers of their range, typed into the box the user clicks
+// (which selects its text): a decimal sign, a letter, or a digit past the range or the two
+// places goes as it is typed, nothing typed after it joins the digits before it ("150.5" stands
+// as 15, "1.5" as 1, never 15), and a tip under the box says why. OK takes what stands.
 TEST_F(FtpWindowsTest, HourAndMinuteBoxesSayTheyTakeWholeNumbersOnly)
 {
     FtpSettings.RegularH = 7;
     FtpSettings.RegularM = 45;
     ftpSetForm editor(nullptr, files);
     editor.show();
-    QLineEdit* hour = editor.txt[0];
     const QString wholeOnly = Common::GetLangText(3177);
+    const QString hours = Common::GetLangText(3175).arg(0).arg(23);
+    const QString minutes = Common::GetLangText(3175).arg(0).arg(59);
     ASSERT_FALSE(wholeOnly.isEmpty());
-    for (const QString& sign : {QLocale().decimalPoint(), QStringLiteral("."), QStringLiteral(","), QStringLiteral("a")}) {
-        editor.txt_Click(0);
-        hour->clear();
-        QToolTip::showText(QPoint(0, 0), QStringLiteral("before"), hour);
-        QTest::keyClicks(hour, QStringLiteral("1") + sign);
-        EXPECT_EQ(hour->text(), QStringLiteral("1")) << sign.toStdString();
-        EXPECT_EQ(QToolTip::text(), wholeOnly) << sign.toStdString();
+    struct Typing {
+        int box;
+        QString keys;
+        const char* stands;
+        QString tip;
+    };
+    const QString point = QLocale().decimalPoint();
+    for (const Typing& t : {Typing{0, "1" + point, "1", wholeOnly}, Typing{0, "1.", "1", wholeOnly},
+                            Typing{0, "1,", "1", wholeOnly}, Typing{0, "1a", "1", wholeOnly},
+                            Typing{0, "1" + point + "5", "1", wholeOnly}, Typing{0, "150.5", "15", hours},
+                            Typing{0, "24", "2", hours}, Typing{0, "245", "2", hours}, Typing{1, "90", "9", minutes},
+                            Typing{1, "605", "6", minutes}, Typing{0, "8", "8", QString()},
+                            Typing{1, "30", "30", QString()}}) {
+        QLineEdit* box = editor.txt[size_t(t.box)];
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCoreApplication::processEvents(); // the click's selection of the whole text
+        QTest::keyClicks(box, t.keys);
+        EXPECT_EQ(box->text(), QString::fromLatin1(t.stands)) << t.box << ' ' << t.keys.toStdString();
+        if (!t.tip.isEmpty()) {
+            EXPECT_TRUE(QToolTip::isVisible()) << t.box << ' ' << t.keys.toStdString();
+            EXPECT_EQ(QToolTip::text(), t.tip) << t.box << ' ' << t.keys.toStdString();
+        }
+        QToolTip::hideText();
     }
-    hour->clear();
-    QToolTip::showText(QPoint(0, 0), QStringLiteral("before"), hour);
-    QTest::keyClicks(hour, QStringLiteral("24"));
-    EXPECT_EQ(hour->text(), QStringLiteral("2"));
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("before")) << "out of range: no tip";
-    QToolTip::hideText();
+    editor.cmdOK->click();
+    EXPECT_EQ(FtpSettings.RegularH, 8);
+    EXPECT_EQ(FtpSettings.RegularM, 30);
 }
 
 TEST_F(FtpWindowsTest, RetryAndWaitPicker)

@@ -388,6 +388,56 @@ TEST_F(ViewRoundTrip, AViewOpensWithTheDatesOfTheSessionItOpensIn)
     EXPECT_TRUE(g->vaSpread2->grid()->text(6, 1).startsWith(QStringLiteral("2024/06/01")));
 }
 
+// A view saved in an English session opened in a German one: the readout's statistics, cursor
+// values and differences read in the German decimal sign, as the same file loaded there reads,
+// in horizontal and in circular display.
+TEST_F(ViewRoundTrip, TheReadoutOfAViewReadsInTheDecimalSignOfTheSessionItOpensIn)
+{
+    Boxes boxes;
+    frmScrollTime* f = opened();
+    ASSERT_NE(f, nullptr);
+    placeCursor(*f, 1, 200);
+    placeCursor(*f, 2, 410);
+    auto values = [](frmScrollTime& w) {
+        const platform::GridModel& g = *w.vaSpread2->grid();
+        QStringList v;
+        for (int r = 3; r <= g.MaxRows(); ++r)
+            for (int c = 1; c <= 8; ++c)
+                v << g.text(c, r);
+        return v;
+    };
+    const QStringList english = values(*f);
+    ASSERT_TRUE(english.join(u'|').contains(u'.')) << qPrintable(english.join(u'|'));
+    const QString path = tmp.path(QStringLiteral("english.vdb"));
+    saveByCommand(*f, path);
+    f->formChange_Click(2);
+    ASSERT_EQ(f->DisplayMode(), 2);
+    const QString circularPath = tmp.path(QStringLiteral("english-circular.vdb"));
+    saveByCommand(*f, circularPath);
+
+    TrMdiForm::Load(testutil::binDir(), QLocale(QLocale::German, QLocale::Germany));
+    MainSUB::ApplyRecorderEnvironment();
+    frmScrollTime* g = handOver(path, 2);
+    ASSERT_NE(g, nullptr);
+    frmScrollTime* c = handOver(circularPath, 3);
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+    ASSERT_EQ(c->DisplayMode(), 2);
+    // The same file loaded in the German session, its cursors on the same records.
+    frmScrollTime& h = loadActivated(4, {tmp.path(QStringLiteral("plant.ztf"))});
+    ASSERT_EQ(h.Data().RecordCount, 600);
+    for (int k = 1; k <= 2; ++k) {
+        h.Data().MarkerPos[size_t(k)] = f->Data().MarkerPos[size_t(k)];
+        ScrollTM::PlaceMarkerLine(h, int16_t(k));
+        ScrollTM::MarkABset(h, int16_t(k), h.Data().MarkerPos[size_t(k)]);
+    }
+    const QStringList german = values(h);
+    ASSERT_TRUE(german.join(u'|').contains(u',')) << qPrintable(german.join(u'|'));
+    EXPECT_EQ(values(*g).join(u'|').toStdString(), german.join(u'|').toStdString());
+    EXPECT_EQ(values(*c).join(u'|').toStdString(), german.join(u'|').toStdString());
+    EXPECT_EQ(QString(english.join(u'|')).replace(u'.', u',').toStdString(), german.join(u'|').toStdString());
+}
+
 // Channels whose scales the file stores in exponent form keep their exponent labels on the Y
 // and Y2 axes of a double-scale window when a view of it opens.
 TEST_F(ViewRoundTrip, ExponentScaleLabelsComeBackAsTheyWereShown)

@@ -247,8 +247,9 @@ TEST_F(RangeDialogTest, ZoomBackReturnsFromAPushedRange)
     EXPECT_EQ(shown(f), before);
 }
 
-// The lengths are whole numbers: 0,5 minutes typed leaves 5 as the box's digits-only rule
-// has it, and a tip under the box says that it takes whole numbers only; digits go without one.
+// The lengths are whole numbers: 0,5 minutes typed leaves the box empty (the 0 is below the
+// unit's 1, and the 5 after the decimal sign never stands for the number typed), and a tip
+// under the box says that it takes whole numbers only; digits go without one.
 TEST_F(RangeDialogTest, ADecimalSignTypedIntoALengthSaysTheBoxTakesWholeNumbersOnly)
 {
     frmScrollTime& f = load(2, 600);
@@ -258,14 +259,21 @@ TEST_F(RangeDialogTest, ADecimalSignTypedIntoALengthSaysTheBoxTakesWholeNumbersO
         d.Option1[0]->click();
         d.Option2[1]->click();
         platform::DigitBox* minutes = d.Text1[1];
+        // The user deletes what the box holds, and once more after an entry it refused.
+        auto deleteAll = [minutes] {
+            QTest::keyClick(minutes, Qt::Key_End);
+            do
+                QTest::keyClick(minutes, Qt::Key_Backspace);
+            while (!minutes->text().isEmpty());
+        };
         for (const QString& sign : {QLocale().decimalPoint(), QStringLiteral("."), QStringLiteral(",")}) {
-            minutes->clear();
+            deleteAll();
             QToolTip::showText(QPoint(0, 0), QStringLiteral("before"), minutes);
             QTest::keyClicks(minutes, QStringLiteral("1"));
             EXPECT_EQ(QToolTip::text(), QStringLiteral("before")) << "a digit is taken without a word";
-            minutes->clear();
+            deleteAll();
             QTest::keyClicks(minutes, QStringLiteral("0") + sign + QStringLiteral("5"));
-            EXPECT_EQ(minutes->text(), QStringLiteral("5")) << sign.toStdString();
+            EXPECT_EQ(minutes->text(), QString()) << sign.toStdString();
             EXPECT_EQ(QToolTip::text(), wholeOnly) << sign.toStdString();
         }
         QToolTip::hideText();
@@ -297,6 +305,40 @@ TEST_F(RangeDialogTest, ALengthKeepsNoDigitsFromBothSidesOfADecimalSign)
             if (QString::fromLatin1(t.keys) != QString::fromLatin1(t.stands)) {
                 EXPECT_TRUE(QToolTip::isVisible()) << t.unit << ' ' << t.keys;
                 EXPECT_EQ(QToolTip::text(), T(3177)) << t.unit << ' ' << t.keys;
+            }
+            QToolTip::hideText();
+        }
+    });
+}
+
+// A digit that takes a length past its unit's largest goes with a tip that names the whole
+// numbers the box takes, and nothing typed after it joins the digits before it: "90" seconds
+// stands as 9, "905" never as 95. Leading zeros are only zeros.
+TEST_F(RangeDialogTest, ALengthPastItsUnitSaysSoAndKeepsNoDigitsAfterTheCut)
+{
+    frmScrollTime& f = load(2, 600);
+    command12(f, [&](dlgTimeSet& d) {
+        d.Option1[0]->click();
+        struct Typing {
+            int unit;
+            const char* keys;
+            const char* stands;
+            int largest; // of the tip; 0: no tip
+        };
+        for (const Typing& t : {Typing{0, "90", "9", 59}, Typing{0, "905", "9", 59}, Typing{1, "605", "6", 59},
+                                Typing{2, "245", "2", 23}, Typing{3, "329", "3", 31}, Typing{3, "0", "", 31},
+                                Typing{1, "007", "7", 0}, Typing{0, "45", "45", 0}}) {
+            d.Option2[size_t(t.unit)]->click();
+            platform::DigitBox* b = d.Text1[size_t(t.unit)];
+            QTest::mouseClick(b, Qt::LeftButton);
+            QTest::keyClick(b, Qt::Key_End);
+            while (!b->text().isEmpty())
+                QTest::keyClick(b, Qt::Key_Backspace);
+            QTest::keyClicks(b, QString::fromLatin1(t.keys));
+            EXPECT_EQ(b->text(), QString::fromLatin1(t.stands)) << t.unit << ' ' << t.keys;
+            if (t.largest) {
+                EXPECT_TRUE(QToolTip::isVisible()) << t.unit << ' ' << t.keys;
+                EXPECT_EQ(QToolTip::text(), T(3175).arg(1).arg(t.largest)) << t.unit << ' ' << t.keys;
             }
             QToolTip::hideText();
         }

@@ -2,9 +2,11 @@
 
 #include "common/globals.h"
 #include "common/language.h"
+#include "common/ui/uikit.h"
 #include "platform/chart/chart2d.h"
 #include "platform/ui/chart/chartwidget.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/digitbox.h"
 #include "recorder/time/timebase.h"
 #include "trend/window/trendwindowdata.h"
 #include "trend/window/ui/frmScrollTime.h"
@@ -97,8 +99,13 @@ frmXlblSet::frmXlblSet(QWidget* parent) : ChartDialogFrame(parent, kCaptionText,
     g2->addWidget(Label5, 1, 2);
     g2->addWidget(Combo2, 1, 3);
 
-    for (int i : {1, 6, 10})
+    for (int i : {1, 6, 10}) {
         connect(Text1[size_t(i)], &QLineEdit::textChanged, this, [this, i] { Text1_Change(i); });
+        // Spacings and the angle are whole numbers of their range: a decimal sign, or a digit
+        // that takes the number past the range, is dropped as it is typed, and the box says why.
+        keys_[size_t(i)] = new platform::WholeNumberKeys(Text1[size_t(i)]);
+        uikit::TellRefusals(keys_[size_t(i)]);
+    }
     connect(FontButton, &QPushButton::clicked, this, [this] { FontButton_Click(); });
     connect(ColorButton, &QPushButton::clicked, this, [this] { ColorButton_Click(); });
 
@@ -137,6 +144,11 @@ bool frmXlblSet::IsCircular() const { return Chart().chartType() == chart::Polar
 void frmXlblSet::LoadDialog()
 {
     SetTimeAxisCaptions();
+    for (int i : {1, 6, 10}) {
+        int low = 0, high = 0;
+        Limits(i, low, high);
+        keys_[size_t(i)]->SetRange(low, high);
+    }
     const TrendWindowData& d = TrendData(GroupNo);
     Saved = SaveTimeAxisState(Chart(), d.XLabelSpacing, d.XTickSpacing);
     ShowTimeAxisState();
@@ -277,11 +289,8 @@ void frmXlblSet::Text1_Change(int index)
         return;
     // The leading number as a whole number, so 359.4 is 359 and 359.5 is 360.
     const double v = std::nearbyint(LeadingNumber(e->text()));
-    double lo = 1, hi = 360;
-    if (!IsCircular()) {
-        lo = index == 10 ? 0 : 1;
-        hi = index == 10 ? 359 : double(TrendData(GroupNo).RecordCount);
-    }
+    int lo = 0, hi = 0;
+    Limits(index, lo, hi);
     if (v < lo || v > hi) {
         // One character left of the caret goes; the change runs this check again.
         const int pos = e->cursorPosition();
@@ -298,6 +307,17 @@ void frmXlblSet::Text1_Change(int index)
         p.setColor(QPalette::Text, kChangedText);
         e->setPalette(p);
     }
+}
+
+void frmXlblSet::Limits(int index, int& low, int& high) const
+{
+    if (IsCircular()) {
+        low = 1;
+        high = 360;
+        return;
+    }
+    low = index == 10 ? 0 : 1;
+    high = index == 10 ? 359 : TrendData(GroupNo).RecordCount;
 }
 
 void frmXlblSet::FontButton_Click()

@@ -17,6 +17,9 @@ class frmScrollTime;
 namespace chart {
 class Chart2D;
 }
+namespace platform {
+class WholeNumberKeys;
+}
 
 class frmXlblSet : public ChartDialogFrame {
     Q_OBJECT
@@ -61,5 +64,8 @@ private:
     void ShowTimeAxisState();
     void SetEntry(int index, const QString& text);
     void SetSampleColor(const QColor& c);
+    // The whole numbers box `index` takes (1 and 6: records, 10: degrees).
+    void Limits(int index, int& low, int& high) const;
     bool choosing_ = false;
+    std::array<platform::WholeNumberKeys*, 11> keys_{};
 };

@@ -101,9 +101,10 @@ dlgTimeSet::dlgTimeSet(QWidget* parent) : ChartDialogFrame(parent, kCaptionText,
         Text1[size_t(k)]->setObjectName(QStringLiteral("Text1_%1").arg(k));
         at(Text1[size_t(k)], 2865, rowY[k], 975, 375);
         connect(Text1[size_t(k)], &QLineEdit::textChanged, this, [this, k] { Text1_Change(k); });
-        // The lengths are whole numbers: a decimal sign typed is dropped, and the box says why.
-        connect(Text1[size_t(k)], &platform::DigitBox::Refused, this,
-                [this, k] { uikit::TellWholeNumbersOnly(Text1[size_t(k)]); });
+        // The lengths are whole numbers up to the unit's largest: a decimal sign, or a digit
+        // that takes the length past it, is dropped, and the box says why.
+        Text1[size_t(k)]->Keys()->SetRange(1, displayrange::MaxLength(k));
+        uikit::TellRefusals(Text1[size_t(k)]->Keys());
         connect(Text1[size_t(k)], &platform::DigitBox::GotFocus, this, [this, k] {
             shpMark[1]->hide();
             shpMark[0]->Cover(Text1[size_t(k)]);

@@ -36,7 +36,8 @@ frmSkipSet::frmSkipSet(QWidget* parent) : ChartDialogFrame(parent, kCaptionText,
     at(Label1[2], 1440, 1050, 2900, 300);
     shpMark[1] = new platform::FocusMark(Frame1);
     connect(Text1, &platform::DigitBox::GotFocus, this, [this] { shpMark[1]->Cover(Text1); });
-    connect(Text1, &platform::DigitBox::Refused, this, [this] { uikit::TellWholeNumbersOnly(Text1); });
+    Text1->Keys()->SetRange(0, 9999); // as many as kMaxDigits hold
+    uikit::TellRefusals(Text1->Keys());
     at(Command2[0], 720, 1800, 1335, 495);
     at(Command2[1], 2640, 1800, 1335, 495);
     Command2[2]->hide(); // no Preview

@@ -4,7 +4,9 @@
 #include "common/helpers.h"
 #include "common/language.h"
 #include "platform/chart/chart2d.h"
+#include "platform/grid/valuetext.h"
 #include "platform/ui/grid/gridview.h"
+#include "recorder/recorderenv.h"
 #include "recorder/time/timebase.h"
 #include "recorder/time/valueformat.h"
 #include "trend/interaction/cursorvalues.h"
@@ -164,6 +166,16 @@ void TextCursorGridHeaders(frmScrollTime& f)
     g.SetText(kColDiff, 0, QStringLiteral("A-B"));
     g.SetText(0, 1, Common::GetLangText(220));
     g.SetText(0, 2, Common::GetLangText(77));
+}
+
+void RetextReadoutValues(frmScrollTime& f)
+{
+    platform::GridModel& g = *f.vaSpread2->grid();
+    const QChar sep = recorder::locale().decimalSep;
+    for (int r = 3; r <= g.MaxRows(); ++r)
+        for (int c = 1; c <= std::min(g.MaxCols(), kColDiff); ++c)
+            if (QString text = g.text(c, r); platform::valuetext::putInSign(text, sep))
+                g.SetText(c, r, text);
 }
 
 void BuildCursorGrid(frmScrollTime& f)

@@ -48,6 +48,9 @@ void WatchReadoutWidths(frmScrollTime& f);
 // The column headers (the statistics, A, B, A-B) and the date and time row headers in the
 // session's language.
 void TextCursorGridHeaders(frmScrollTime& f);
+// The readout's values (statistics, cursor columns, A - B) as written in a session of the other
+// decimal sign, a saved view's, written again in this session's sign.
+void RetextReadoutValues(frmScrollTime& f);
 void FillCursorGridStatistics(frmScrollTime& f);
 void FillCursorColumn(frmScrollTime& f, int16_t ab, int32_t index);
 void HideUnshownChannelRows(frmScrollTime& f);

@@ -109,18 +109,10 @@ void RetextScaleLabels(chart::ChartAxis& axis)
 {
     if (axis.annotationMethod() != chart::AnnotateValueLabels)
         return;
-    const QChar own = sep(), other = own == u',' ? u'.' : u',';
     std::vector<chart::ValueLabel> labels = axis.valueLabels();
     bool changed = false;
-    for (chart::ValueLabel& l : labels) {
-        // The labels are numbers this program wrote (no group separators): the other sign in
-        // one that reads as a number with it can only be its decimal sign.
-        double v = 0;
-        if (!l.text.contains(other) || !vt::parseNumber(l.text, v, other))
-            continue;
-        l.text.replace(other, own);
-        changed = true;
-    }
+    for (chart::ValueLabel& l : labels)
+        changed = vt::putInSign(l.text, sep()) || changed;
     if (changed)
         axis.setValueLabels(std::move(labels));
 }

@@ -417,7 +417,7 @@ void putViewScales(int16_t w, TrendWindowData& d, const MultiScaleBackupRecord& 
 }
 
 // What the view holds as texts of its own session (the time labels, the title's dates, the
-// readout's headers and cursor columns, the scale labels) made again in the forms and the
+// readout's headers, values and cursor columns, the scale labels) made again in the forms and the
 // language of this one.
 // The cursor lines span the value axis as the scales left it, with the bars at the cursors; in
 // circular display the readout keeps the values it was saved with, as its spokes do, and the
@@ -429,6 +429,7 @@ void showInSessionForms(frmScrollTime& f)
     trend::TimeRange& r = trend::TimeAxisOf(f).range();
     trend::RetextTimeLabels(t, {d.SampleInterval, d.StartTime, d.StartMsec}, d.CurrentTurn);
     TextCursorGridHeaders(f);
+    RetextReadoutValues(f);
     const bool circular = t.chartType() == chart::Polar;
     if (const int title = trend::FindTitleLabel(t)) {
         const chart::ChartAxis& x = t.axis(chart::AxisId::X);
