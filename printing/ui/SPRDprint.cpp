@@ -7,6 +7,7 @@
 #include "common/ui/uikit.h"
 #include "platform/printer/printer.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/digitbox.h"
 
 #include <QComboBox>
 #include <QFontDialog>
@@ -135,6 +136,9 @@ SPRDprint::SPRDprint(QWidget* parent)
         txtMagin[size_t(i)]->setMaxLength(3);
         txtMagin[size_t(i)]->setFixedWidth(uikit::tw(600));
         txtMagin[size_t(i)]->installEventFilter(this);
+        // A decimal sign or a letter typed is dropped and told, and no digit typed after it joins
+        // the digits before it ("1.5" never becomes 15) until the user deletes one or leaves.
+        uikit::TellRefusals(new platform::WholeNumberKeys(txtMagin[size_t(i)]));
     }
     QLabel* ml[4];
     for (int i = 0; i < 4; ++i) {

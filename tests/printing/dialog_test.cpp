@@ -125,7 +125,7 @@ TEST_F(PrintDialogTest, MarginBoxesSayTheyTakeWholeNumbersOnly)
             QTest::keyClicks(top, QStringLiteral("1"));
             EXPECT_EQ(QToolTip::text(), QStringLiteral("before")) << "a digit is taken without a word";
             QTest::keyClicks(top, sign + QStringLiteral("5"));
-            EXPECT_EQ(top->text(), QStringLiteral("15")) << sign.toStdString();
+            EXPECT_EQ(top->text(), QStringLiteral("1")) << sign.toStdString();
             EXPECT_EQ(QToolTip::text(), wholeOnly) << sign.toStdString();
         }
         QToolTip::hideText();
