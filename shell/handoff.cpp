@@ -3,7 +3,13 @@
 #include "common/globals.h"
 #include "shell/startup.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QLoggingCategory>
+#include <QScopeGuard>
+#include <QSet>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -11,6 +17,10 @@
 namespace MainSUB {
 
 namespace {
+
+// Off unless enabled (QT_LOGGING_RULES="tervo.handoff.info=true"), as the main window's log of
+// the hand-offs it takes.
+Q_LOGGING_CATEGORY(lcKeptHandOff, "tervo.handoff", QtWarningMsg)
 
 // Lines of a text file ended by CR LF (a lone CR or LF also ends a line); no empty line after
 // the last line end.
@@ -67,12 +77,11 @@ std::optional<int64_t> FixedPointFromText(const QString& text)
     return int64_t(std::nearbyint(v * 10000.0));
 }
 
-int16_t ReadTrendHandOff()
+namespace {
+
+// The trend reader's rules on the lines of one hand-off, into the open-file list.
+int16_t readTrendLines(const QStringList& lines)
 {
-    const auto bytes = platform::readWholeFile(G.AppFolders[4] + QLatin1String("D_Click.ini"));
-    if (!bytes || bytes->isEmpty())
-        return 0;
-    const QStringList lines = fileLines(*bytes);
     try {
         KeyValueLines kv;
         int32_t count = -1;
@@ -116,13 +125,9 @@ int16_t ReadTrendHandOff()
     }
 }
 
-int16_t ReadAuditHandOff()
+// The audit reader's rules on the lines of one hand-off, into the audit-file list.
+int16_t readAuditLines(const QStringList& lines)
 {
-    const QString path = G.AppFolders[4] + QLatin1String("AuditDoubleClick.ini");
-    const auto bytes = platform::readWholeFile(path);
-    if (!bytes)
-        throw std::runtime_error("the audit hand-off file cannot be read");
-    const QStringList lines = fileLines(*bytes);
     KeyValueLines kv;
     int32_t count = -1;
     int i = 0;
@@ -145,6 +150,155 @@ int16_t ReadAuditHandOff()
         }
     }
     return -1;
+}
+
+// The hand-offs of a file: each further count line starts the next one (a line without "=",
+// which repeats the line before it, never does). What stands before the first count line
+// belongs to the first hand-off, as it did when a file held one.
+std::vector<QStringList> handOffSections(const QStringList& lines, bool keysInAnyCase)
+{
+    std::vector<QStringList> out(1);
+    bool counted = false;
+    for (const QString& line : lines) {
+        KeyValueLines kv;
+        kv.take(line);
+        const bool count = (keysInAnyCase ? kv.key.toUpper() : kv.key) == QLatin1String("FILECOUNT");
+        if (count && counted)
+            out.emplace_back();
+        counted = counted || count;
+        out.back() << line;
+    }
+    return out;
+}
+
+// A name as the file system knows it, so that two spellings of one file compare equal.
+QString sameFile(const QString& name)
+{
+    const QFileInfo f(name);
+    const QString canonical = f.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(f.absoluteFilePath()) : canonical;
+}
+
+} // namespace
+
+int16_t ReadTrendHandOff()
+{
+    const auto bytes = platform::readWholeFile(G.AppFolders[4] + QLatin1String("D_Click.ini"));
+    if (!bytes || bytes->isEmpty())
+        return 0;
+    return readTrendLines(fileLines(*bytes));
+}
+
+int16_t ReadAuditHandOff()
+{
+    const QString path = G.AppFolders[4] + QLatin1String("AuditDoubleClick.ini");
+    const auto bytes = platform::readWholeFile(path);
+    if (!bytes)
+        throw std::runtime_error("the audit hand-off file cannot be read");
+    return readAuditLines(fileLines(*bytes));
+}
+
+std::vector<HandOff> ReadTrendHandOffs()
+{
+    std::vector<HandOff> out;
+    const auto bytes = platform::readWholeFile(G.AppFolders[4] + QLatin1String("D_Click.ini"));
+    if (!bytes || bytes->isEmpty())
+        return out;
+    const QStringList names = G.OpenFileNames;
+    const std::vector<int64_t> starts = G.OpenFileStarts;
+    const std::vector<int16_t> startMsecs = G.OpenFileStartMsecs;
+    const int32_t count = G.OpenFileCount;
+    const int16_t type = G.OpenFileType;
+    const int32_t interval = G.OpenFileInterval;
+    const auto restore = qScopeGuard([&] {
+        G.OpenFileNames = names;
+        G.OpenFileStarts = starts;
+        G.OpenFileStartMsecs = startMsecs;
+        G.OpenFileCount = count;
+        G.OpenFileType = type;
+        G.OpenFileInterval = interval;
+    });
+    for (const QStringList& lines : handOffSections(fileLines(*bytes), false)) {
+        G.OpenFileNames.clear();
+        G.OpenFileStarts.clear();
+        G.OpenFileStartMsecs.clear();
+        G.OpenFileCount = 0;
+        G.OpenFileType = type;
+        G.OpenFileInterval = interval;
+        if (readTrendLines(lines) != -1)
+            continue;
+        HandOff h;
+        h.names = G.OpenFileNames;
+        h.starts = G.OpenFileStarts;
+        h.startMsecs = G.OpenFileStartMsecs;
+        h.count = G.OpenFileCount;
+        h.type = G.OpenFileType;
+        h.interval = G.OpenFileInterval;
+        out.push_back(std::move(h));
+    }
+    return out;
+}
+
+std::vector<HandOff> ReadAuditHandOffs()
+{
+    std::vector<HandOff> out;
+    const auto bytes = platform::readWholeFile(G.AppFolders[4] + QLatin1String("AuditDoubleClick.ini"));
+    if (!bytes)
+        return out;
+    const QStringList names = G.AuditFileNames;
+    const int32_t count = G.AuditFileCount;
+    const auto restore = qScopeGuard([&] {
+        G.AuditFileNames = names;
+        G.AuditFileCount = count;
+    });
+    for (const QStringList& lines : handOffSections(fileLines(*bytes), true)) {
+        G.AuditFileNames.clear();
+        G.AuditFileCount = 0;
+        try {
+            readAuditLines(lines);
+        } catch (const BadLine&) {
+            continue;
+        }
+        HandOff h;
+        h.audit = true;
+        h.names = G.AuditFileNames;
+        h.count = G.AuditFileCount;
+        out.push_back(std::move(h));
+    }
+    return out;
+}
+
+std::vector<HandOff> TakeKeptHandOffs(const QStringList& ownFiles)
+{
+    std::vector<HandOff> kept = ReadTrendHandOffs();
+    for (HandOff& h : ReadAuditHandOffs())
+        kept.push_back(std::move(h));
+    // Taken now: a file that cannot be read would come back at every start.
+    for (const char* name : {"D_Click.ini", "AuditDoubleClick.ini"})
+        QFile::remove(G.AppFolders[4] + QLatin1String(name));
+    QSet<QString> own;
+    for (const QString& f : ownFiles)
+        if (!f.isEmpty())
+            own.insert(sameFile(f));
+    std::vector<HandOff> out;
+    for (HandOff& h : kept) {
+        const int32_t given = h.count;
+        for (int32_t i = h.count - 1; i >= 0; --i) {
+            if (!own.contains(sameFile(h.names.value(i))))
+                continue;
+            qCInfo(lcKeptHandOff, "kept hand-off: left out, this start opens it: %s", qUtf8Printable(h.names.value(i)));
+            h.names.removeAt(i);
+            const auto at = size_t(i);
+            if (at < h.starts.size())
+                h.starts.erase(h.starts.begin() + qsizetype(at));
+            if (at < h.startMsecs.size())
+                h.startMsecs.erase(h.startMsecs.begin() + qsizetype(at));
+            --h.count;
+        }
+        if (h.count > 0 || given <= 0)
+            out.push_back(std::move(h));
+    }
+    return out;
 }
 
 } // namespace MainSUB

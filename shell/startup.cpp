@@ -43,6 +43,39 @@ QString& lockProblem()
 
 QString dataFolder() { return ScrollTM::GetSpecialFolder(26) + QLatin1String("/TERVO-P/"); }
 
+enum class Placed { Yes, NameTaken, Failed };
+
+// Puts a whole file under `path` only while that name is free: written and synced under a
+// temporary name first, then linked (a hard link is made only when the name is free, so two
+// writers never replace each other's file). The name taken, it tries again until `wait` ends.
+Placed placeWhileFree(const QString& path, const QByteArray& bytes, std::chrono::milliseconds wait, QString* error)
+{
+    QTemporaryFile temp(path + QLatin1String(".XXXXXX"));
+    temp.setAutoRemove(true);
+    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush() || ::fsync(temp.handle()) != 0) {
+        if (error)
+            *error = temp.errorString();
+        return Placed::Failed;
+    }
+    const QByteArray from = QFile::encodeName(temp.fileName());
+    const QByteArray to = QFile::encodeName(path);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (::link(from.constData(), to.constData()) == 0)
+            return Placed::Yes;
+        const int e = errno;
+        if (e != EEXIST) {
+            if (error)
+                *error = QString::fromLocal8Bit(std::strerror(e));
+            return Placed::Failed;
+        }
+        if (waited.elapsed() >= wait.count())
+            return Placed::NameTaken;
+        QThread::msleep(20);
+    }
+}
+
 // Writes a hand-off file. With no wait it replaces whatever is there. With a wait it never
 // replaces: the file of an earlier second start that the running copy has not taken yet stays,
 // and this one is put in place (whole, in one step) as soon as that one is gone, or the wait
@@ -51,35 +84,65 @@ bool writeHandOff(const QString& path, const QByteArray& bytes, std::chrono::mil
 {
     if (wait.count() <= 0)
         return platform::writeFileAtomic(path, bytes, error);
-    QTemporaryFile temp(path + QLatin1String(".XXXXXX"));
-    temp.setAutoRemove(true);
-    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush() || ::fsync(temp.handle()) != 0) {
+    switch (placeWhileFree(path, bytes, wait, error)) {
+    case Placed::Yes:
+        return true;
+    case Placed::NameTaken:
         if (error)
-            *error = temp.errorString();
+            *error = QStringLiteral("the running copy did not take the previous hand-off");
+        return false;
+    case Placed::Failed:
+        break;
+    }
+    return false;
+}
+
+// Hand-offs written back by a closing copy: put in place as a new file while the name is free;
+// when a second start has written its hand-off there since the poll stopped (no copy takes it
+// before the next start), in front of it, so that each opens in the order it came.
+bool writeInFront(const QString& path, const QByteArray& bytes, QString* error)
+{
+    switch (placeWhileFree(path, bytes, std::chrono::milliseconds(0), error)) {
+    case Placed::Yes:
+        return true;
+    case Placed::Failed:
+        return false;
+    case Placed::NameTaken:
+        break;
+    }
+    // Only a running copy's poll removes the file, and this copy is it: what is read now stays
+    // until the write below replaces it.
+    QFile later(path);
+    if (!later.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = later.errorString();
         return false;
     }
-    const QByteArray from = QFile::encodeName(temp.fileName());
-    const QByteArray to = QFile::encodeName(path);
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        // A hard link is made only when the name is free: two second starts never replace
-        // each other's file.
-        if (::link(from.constData(), to.constData()) == 0)
-            return true;
-        const int e = errno;
-        if (e != EEXIST) {
-            if (error)
-                *error = QString::fromLocal8Bit(std::strerror(e));
-            return false;
+    return platform::writeFileAtomic(path, bytes + later.readAll(), error);
+}
+
+// The lines of a trend hand-off file for one hand-off.
+QStringList trendLines(const HandOff& h)
+{
+    QStringList lines{QStringLiteral("FILECOUNT=%1").arg(h.count), QStringLiteral("FILETYPE=%1").arg(h.type),
+                      QStringLiteral("INTVAL=%1").arg(h.interval)};
+    for (int i = 0; i < h.count; ++i) {
+        lines << QLatin1String("NAME=") + h.names.value(i);
+        if (h.type != 1) {
+            const auto idx = size_t(i);
+            lines << QLatin1String("START=") + FixedPointText(idx < h.starts.size() ? h.starts[idx] : 0);
+            lines << QStringLiteral("STARTMSEC=%1").arg(idx < h.startMsecs.size() ? h.startMsecs[idx] : 0);
         }
-        if (waited.elapsed() >= wait.count()) {
-            if (error)
-                *error = QStringLiteral("the running copy did not take the previous hand-off");
-            return false;
-        }
-        QThread::msleep(20);
     }
+    return lines;
+}
+
+QStringList auditLines(const HandOff& h)
+{
+    QStringList lines{QStringLiteral("FileCount=%1").arg(h.count)};
+    for (int i = 0; i < h.count; ++i)
+        lines << QLatin1String("NAME=") + h.names.value(i);
+    return lines;
 }
 
 QByteArray crlfLines(const QStringList& lines)
@@ -269,28 +332,41 @@ QString FixedPointText(int64_t v)
 
 bool WriteTrendHandOff(QString* error, std::chrono::milliseconds wait)
 {
-    QStringList lines{QStringLiteral("FILECOUNT=%1").arg(G.OpenFileCount),
-                      QStringLiteral("FILETYPE=%1").arg(G.OpenFileType),
-                      QStringLiteral("INTVAL=%1").arg(G.OpenFileInterval)};
-    for (int i = 0; i < G.OpenFileCount; ++i) {
-        lines << QLatin1String("NAME=") + G.OpenFileNames.value(i);
-        if (G.OpenFileType != 1) {
-            const auto idx = size_t(i);
-            lines << QLatin1String("START=") +
-                         FixedPointText(idx < G.OpenFileStarts.size() ? G.OpenFileStarts[idx] : 0);
-            lines << QStringLiteral("STARTMSEC=%1")
-                         .arg(idx < G.OpenFileStartMsecs.size() ? G.OpenFileStartMsecs[idx] : 0);
-        }
-    }
-    return writeHandOff(dataFolder() + QLatin1String("D_Click.ini"), crlfLines(lines), wait, error);
+    HandOff h;
+    h.names = G.OpenFileNames;
+    h.starts = G.OpenFileStarts;
+    h.startMsecs = G.OpenFileStartMsecs;
+    h.count = G.OpenFileCount;
+    h.type = G.OpenFileType;
+    h.interval = G.OpenFileInterval;
+    return writeHandOff(dataFolder() + QLatin1String("D_Click.ini"), crlfLines(trendLines(h)), wait, error);
 }
 
 bool WriteAuditHandOff(QString* error, std::chrono::milliseconds wait)
 {
-    QStringList lines{QStringLiteral("FileCount=%1").arg(G.AuditFileCount)};
-    for (int i = 0; i < G.AuditFileCount; ++i)
-        lines << QLatin1String("NAME=") + G.AuditFileNames.value(i);
-    return writeHandOff(dataFolder() + QLatin1String("AuditDoubleClick.ini"), crlfLines(lines), wait, error);
+    HandOff h;
+    h.audit = true;
+    h.names = G.AuditFileNames;
+    h.count = G.AuditFileCount;
+    return writeHandOff(dataFolder() + QLatin1String("AuditDoubleClick.ini"), crlfLines(auditLines(h)), wait, error);
+}
+
+QList<std::pair<QString, QString>> KeepHandOffs(const std::vector<HandOff>& handOffs)
+{
+    QList<std::pair<QString, QString>> failed;
+    for (const bool audit : {false, true}) {
+        QStringList lines;
+        for (const HandOff& h : handOffs)
+            if (h.audit == audit)
+                lines << (audit ? auditLines(h) : trendLines(h));
+        if (lines.isEmpty())
+            continue;
+        const QString path = G.AppFolders[4] + (audit ? QLatin1String("AuditDoubleClick.ini") : QLatin1String("D_Click.ini"));
+        QString error;
+        if (!writeInFront(path, crlfLines(lines), &error))
+            failed.append({path, error});
+    }
+    return failed;
 }
 
 } // namespace MainSUB

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "common/helpers.h" // ScrollTM::GetSpecialFolder
 
@@ -53,6 +55,18 @@ void TakeArguments(const QStringList& args);
 // Step 16.
 void FinishStartUp();
 
+// One hand-off as the running copy takes it: the open-file list (data files or a view) or the
+// audit-file list a second start named.
+struct HandOff {
+    bool audit = false;
+    QStringList names;
+    std::vector<int64_t> starts;
+    std::vector<int16_t> startMsecs;
+    int32_t count = 0;
+    int16_t type = 0;
+    int32_t interval = 0;
+};
+
 // Writes D_Click.ini from the open-file list into GetSpecialFolder(26) & "/TERVO-P/" (to a
 // temporary name, then renamed). False and an error text on failure. With a wait, a file that is
 // there already is not replaced: the write waits up to `wait` for it to be taken.
@@ -67,6 +81,23 @@ int16_t ReadTrendHandOff();
 // file, 0 when its count is not positive. A missing file or a bad line throws
 // std::runtime_error (the caller traps it). Neither reader deletes the file.
 int16_t ReadAuditHandOff();
+// Every hand-off the trend (audit) hand-off file holds, in their order. A second start writes
+// one; a closing copy writes back those it took and did not open, one after the other, each
+// from its count line. A hand-off that cannot be read is left out (a trend one by the rules of
+// ReadTrendHandOff, an audit one where ReadAuditHandOff throws); a missing file holds none. The
+// open-file and audit-file lists stay as they were; nothing is deleted.
+std::vector<HandOff> ReadTrendHandOffs();
+std::vector<HandOff> ReadAuditHandOffs();
+// The hand-offs a copy that is ending took and did not open, written back for the next copy:
+// the trend ones into D_Click.ini, the audit ones into AuditDoubleClick.ini (AppFolders(4)),
+// in front of a hand-off a second start wrote there since, which stays whole after them.
+// Returns the files that could not be written, each with the system's reason.
+QList<std::pair<QString, QString>> KeepHandOffs(const std::vector<HandOff>& handOffs);
+// The hand-offs left in the data folder when this copy started (a copy that died or was ending
+// never took them): read, their files deleted, and each name this start opens itself
+// (`ownFiles`) left out, so that no file opens twice; a hand-off left with no file goes.
+std::vector<HandOff> TakeKeptHandOffs(const QStringList& ownFiles);
+
 // The fixed-point value (ten-thousandths) of a decimal text in the user's locale; nullopt when
 // it is no number or does not fit.
 std::optional<int64_t> FixedPointFromText(const QString& text);

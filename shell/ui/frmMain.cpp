@@ -524,6 +524,10 @@ void frmMain::Form_Unload()
     MainSUB::SaveShownPoints();
     if (!MainSUB::SaveMsgShow(&error))
         failed << etc::WriteFailureLine(G.AppFolders[3] + QStringLiteral("MsgShow.ini"), error);
+    // Files handed over and not opened yet go to the next copy, written just before the lock
+    // goes: a second start in between finds their file and waits for it as for any hand-off
+    // the running copy has not taken.
+    KeepUnopenedHandOffs(failed);
     // Everything this copy stores is written: a start made from now on is a first start of its
     // own, not a hand-off to a copy that is ending.
     MainSUB::ReleaseInstanceLock();

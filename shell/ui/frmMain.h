@@ -165,6 +165,9 @@ private:
     // The first shown trend window that holds no data and loads nothing; 0 when none.
     static int16_t EmptyTrendWindow();
     void TakeAuditHandOff();
+    // At a close: the hand-offs taken and not opened are written back for the next copy (a
+    // file that could not be written is added to `failed`, as the close names it).
+    void KeepUnopenedHandOffs(QStringList& failed);
     void OpenQueuedTrendHandOff(const QStringList& names, const std::vector<int64_t>& starts,
                                 const std::vector<int16_t>& startMsecs, int32_t count, int16_t type, int32_t interval);
     void OpenQueuedAuditHandOff(const QStringList& names, int32_t count);

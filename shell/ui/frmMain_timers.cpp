@@ -16,6 +16,7 @@
 #include "trend/window/ui/trendcontrols.h"
 #include "common/ui/messagebox.h"
 #include "common/ui/windows.h"
+#include "common/ui/writefailures.h"
 
 #include <QApplication>
 #include <QFile>
@@ -26,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <deque>
+#include <iterator>
 #include <vector>
 #include <exception>
 
@@ -50,22 +52,13 @@ void step(const char* what, F&& f)
     }
 }
 
-// A hand-off file taken from the data folder and not opened yet: while a message box or dialog
-// waits for the user the files are taken (so that the next second start may write its own)
-// and opened once it has closed, in the order they came.
-struct QueuedHandOff {
-    bool audit = false;
-    QStringList names;
-    std::vector<int64_t> starts;
-    std::vector<int16_t> startMsecs;
-    int32_t count = 0;
-    int16_t type = 0;
-    int32_t interval = 0;
-};
-
-std::deque<QueuedHandOff>& handOffQueue()
+// Hand-offs taken from the data folder and not opened yet: while a message box or dialog waits
+// for the user the files are taken (so that the next second start may write its own) and opened
+// once it has closed, in the order they came. Those still here at a close are written back for
+// the next copy.
+std::deque<MainSUB::HandOff>& handOffQueue()
 {
-    static std::deque<QueuedHandOff> q;
+    static std::deque<MainSUB::HandOff> q;
     return q;
 }
 
@@ -85,25 +78,6 @@ QElapsedTimer& lastOpened()
 }
 constexpr qint64 kPendingTakenWithinMs = 3000;
 
-// The open-file list of the shared state, kept while a hand-off is read into it.
-struct OpenListCopy {
-    QStringList names = G.OpenFileNames;
-    std::vector<int64_t> starts = G.OpenFileStarts;
-    std::vector<int16_t> startMsecs = G.OpenFileStartMsecs;
-    int32_t count = G.OpenFileCount;
-    int16_t type = G.OpenFileType;
-    int32_t interval = G.OpenFileInterval;
-    void restore() const
-    {
-        G.OpenFileNames = names;
-        G.OpenFileStarts = starts;
-        G.OpenFileStartMsecs = startMsecs;
-        G.OpenFileCount = count;
-        G.OpenFileType = type;
-        G.OpenFileInterval = interval;
-    }
-};
-
 } // namespace
 
 void frmMain::BuildTimers()
@@ -122,6 +96,14 @@ void frmMain::BuildTimers()
     connect(timFTP, &QTimer::timeout, this, &frmMain::timFTP_Timer);
     LastFtpTick = platform::now();
     handOffQueue().clear();
+    // What a copy that died or was ending left: the files this start opens itself are left out
+    // of it, so that none opens twice.
+    QStringList own = G.OpenFileNames.mid(0, G.OpenFileCount);
+    own += G.AuditFileNames.mid(0, G.AuditFileCount);
+    for (MainSUB::HandOff& h : MainSUB::TakeKeptHandOffs(own)) {
+        qCInfo(lcHandOff, "kept hand-off taken: %d file(s)", int(h.count));
+        handOffQueue().push_back(std::move(h));
+    }
     openingHandOff() = false;
     lastOpened().invalidate();
     timDoubleClick->start();
@@ -151,7 +133,7 @@ void frmMain::timDoubleClick_Timer()
         return;
     if (handOffQueue().empty())
         return;
-    QueuedHandOff h = std::move(handOffQueue().front());
+    MainSUB::HandOff h = std::move(handOffQueue().front());
     handOffQueue().pop_front();
     openingHandOff() = true;
     const auto done = qScopeGuard([] { openingHandOff() = false; });
@@ -168,26 +150,16 @@ void frmMain::TakeTrendHandOff()
         return;
     // The file goes whatever happens: a file that cannot be read would come back every 100 ms.
     const auto remove = qScopeGuard([path] { QFile::remove(path); });
-    // Read into the shared open-file list, which a dialog open now may be using: kept aside.
-    const OpenListCopy kept;
-    const auto restore = qScopeGuard([&kept] { kept.restore(); });
-    G.OpenFileNames.clear();
-    G.OpenFileStarts.clear();
-    G.OpenFileStartMsecs.clear();
-    G.OpenFileCount = 0;
-    if (MainSUB::ReadTrendHandOff() != -1) {
+    std::vector<MainSUB::HandOff> read = MainSUB::ReadTrendHandOffs();
+    if (read.empty()) {
         qCInfo(lcHandOff, "hand-off file could not be read; nothing opened");
         return;
     }
-    QueuedHandOff h;
-    h.names = G.OpenFileNames;
-    h.starts = G.OpenFileStarts;
-    h.startMsecs = G.OpenFileStartMsecs;
-    h.count = G.OpenFileCount;
-    h.type = G.OpenFileType;
-    h.interval = G.OpenFileInterval;
-    handOffQueue().push_back(std::move(h));
-    qCInfo(lcHandOff, "hand-off taken: %d file(s), %d waiting", int(G.OpenFileCount), int(handOffQueue().size()));
+    for (MainSUB::HandOff& h : read) {
+        const int32_t n = h.count;
+        handOffQueue().push_back(std::move(h));
+        qCInfo(lcHandOff, "hand-off taken: %d file(s), %d waiting", int(n), int(handOffQueue().size()));
+    }
 }
 
 void frmMain::OpenQueuedTrendHandOff(const QStringList& names, const std::vector<int64_t>& starts,
@@ -248,26 +220,20 @@ void frmMain::TakeAuditHandOff()
     if (MainSUB::IsFileExist(path) != -1)
         return;
     const auto remove = qScopeGuard([path] { QFile::remove(path); });
-    const QStringList keptNames = G.AuditFileNames;
-    const int32_t keptCount = G.AuditFileCount;
-    const auto restore = qScopeGuard([&] {
-        G.AuditFileNames = keptNames;
-        G.AuditFileCount = keptCount;
-    });
-    G.AuditFileNames.clear();
-    G.AuditFileCount = 0;
-    bool read = false;
-    step("reading the audit hand-off", [&] {
-        MainSUB::ReadAuditHandOff();
-        read = true;
-    });
-    if (!read)
+    for (MainSUB::HandOff& h : MainSUB::ReadAuditHandOffs())
+        handOffQueue().push_back(std::move(h));
+}
+
+void frmMain::KeepUnopenedHandOffs(QStringList& failed)
+{
+    if (handOffQueue().empty())
         return;
-    QueuedHandOff h;
-    h.audit = true;
-    h.names = G.AuditFileNames;
-    h.count = G.AuditFileCount;
-    handOffQueue().push_back(std::move(h));
+    const std::vector<MainSUB::HandOff> left(std::make_move_iterator(handOffQueue().begin()),
+                                             std::make_move_iterator(handOffQueue().end()));
+    handOffQueue().clear();
+    qCInfo(lcHandOff, "closing: %d hand-off(s) taken and not opened are kept for the next start", int(left.size()));
+    for (const auto& [path, error] : MainSUB::KeepHandOffs(left))
+        failed << etc::WriteFailureLine(path, error);
 }
 
 void frmMain::OpenQueuedAuditHandOff(const QStringList& names, int32_t count)

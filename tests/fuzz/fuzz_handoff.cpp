@@ -24,6 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (MainSUB::ReadTrendHandOff() == -1 && (G.OpenFileNames.size() != G.OpenFileCount ||
                                               G.OpenFileStarts.size() != size_t(G.OpenFileCount)))
         __builtin_trap(); // a list read whole is as long as its count
+    // Every hand-off of a file that holds several is as long as its count.
+    for (const MainSUB::HandOff& h : MainSUB::ReadTrendHandOffs())
+        if (h.names.size() != h.count || h.starts.size() != size_t(h.count) || h.startMsecs.size() != size_t(h.count))
+            __builtin_trap();
+    for (const MainSUB::HandOff& h : MainSUB::ReadAuditHandOffs())
+        if (h.names.size() != h.count)
+            __builtin_trap();
     try {
         MainSUB::ReadAuditHandOff();
     } catch (const std::runtime_error&) {

@@ -6,10 +6,14 @@
 #include "recorder/time/timebase.h"
 #include "shell/ui/dlgSelect.h"
 #include "tests/gen/headergen.h"
+#include "platform/seams.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QThread>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
@@ -527,4 +531,85 @@ TEST_F(PendingFiles, FilesPastTheLimitAreNamedAndTheLoadedOnesVerified)
     EXPECT_TRUE(answers.messages[1].contains(Common::GetLangText(579))) << qPrintable(answers.messages[1]);
     ASSERT_NE(ExistingTrendWindow(1), nullptr);
     EXPECT_EQ(ExistingTrendWindow(1)->Data().FileListCount, 1003);
+}
+
+// Second starts while the start's own file loads: their files are taken at once and wait for
+// that load. The main window closed before they open writes them back, with the file a second
+// start left meanwhile after them; the next start opens each once, in the order they came, and
+// a close with nothing waiting leaves no hand-off.
+TEST_F(PendingFiles, HandOffsTakenDuringALoadAreKeptAtACloseAndOpenedOnceByTheNextStart)
+{
+    const QString big = ztf(QStringLiteral("big.ztf"), gen::plantPlan(4, 20000));
+    const QStringList handed{ztf(QStringLiteral("other.ztf"), plan(0)), ztf(QStringLiteral("third.ztf"), plan(2))};
+    const QString late = ztf(QStringLiteral("late.ztf"), plan(4));
+    const QString trendFile = G.AppFolders[4] + QStringLiteral("D_Click.ini");
+    const QString auditFile = G.AppFolders[4] + QStringLiteral("AuditDoubleClick.ini");
+    auto secondStart = [&](const QString& path) {
+        testutil::writeFile(trendFile, ("FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=" + path +
+                                        "\r\nSTART=0\r\nSTARTMSEC=0\r\n").toUtf8());
+    };
+    Answers answers;
+    bool closed = false, taken = true;
+    platform::setEventPumpHook([&] {
+        frmMain* m = frmMain::Instance();
+        if (!closed && m && TrendData(1).LoadIdle == 0 && G.Windows[1].WindowFileName == u"big.ztf") {
+            closed = true;
+            for (const QString& f : handed) {
+                secondStart(f);
+                m->timDoubleClick_Timer();
+                taken = taken && !QFileInfo::exists(trendFile);
+            }
+            testutil::writeFile(auditFile, "FileCount=1\r\nNAME=/plant/audit.zta\r\n");
+            m->timDoubleClick_Timer();
+            taken = taken && !QFileInfo::exists(auditFile);
+            secondStart(late); // not taken before the close
+            m->close();
+        }
+        QCoreApplication::processEvents();
+    });
+    const auto pumpBack = qScopeGuard([] { platform::setEventPumpHook({}); });
+    openLikeAUser({big});
+    platform::setEventPumpHook({});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(taken);
+    ASSERT_EQ(frmMain::Instance(), nullptr);
+    const QByteArray kept = testutil::readFile(trendFile);
+    qsizetype at = 0;
+    for (const QString& f : {handed[0], handed[1], late}) {
+        const qsizetype next = kept.indexOf("NAME=" + f.toUtf8() + "\r\n", at);
+        EXPECT_GT(next, at) << qPrintable(f) << " in " << kept.constData();
+        at = std::max(at, next);
+    }
+    EXPECT_EQ(testutil::readFile(auditFile), "FileCount=1\r\nNAME=/plant/audit.zta\r\n");
+    ASSERT_TRUE(QFile::remove(auditFile)); // no audit window in this run
+
+    // The next start: trend window 1 of its first activation takes the first kept file, the
+    // others come in their own windows; nothing opens twice.
+    TearDown();
+    SetUp();
+    Answers next;
+    frmMain* m = openLikeAUser({});
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(QFileInfo::exists(trendFile));
+    const QStringList expected{QStringLiteral("other.ztf"), QStringLiteral("third.ztf"), QStringLiteral("late.ztf")};
+    QStringList shown;
+    QElapsedTimer waited;
+    waited.start();
+    while (shown.size() < 3 && waited.elapsed() < 60000) {
+        m->timDoubleClick_Timer();
+        settle();
+        shown.clear();
+        for (int w = 1; w <= kWindowCount; ++w)
+            if (ExistingTrendWindow(w) && TrendData(w).RecordCount == 60 && TrendData(w).LoadIdle == -1)
+                shown << G.Windows[w].WindowFileName;
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(next.messages.isEmpty()) << qPrintable(next.messages.join(u'|'));
+    EXPECT_EQ(ExistingTrendWindow(4), nullptr);
+    m->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(QFileInfo::exists(trendFile));
+    EXPECT_FALSE(QFileInfo::exists(auditFile));
 }

@@ -354,6 +354,89 @@ TEST_F(HandOffFiles, AuditReaderResultsAndErrors)
     EXPECT_THROW(ReadAuditHandOff(), std::runtime_error);
 }
 
+// What a closing copy took and did not open goes back into the hand-off files, in front of a
+// second start's hand-off written since; each is read back as it was written (a damaged one
+// among them left out), and a start leaves out of them every file it opens itself, however its
+// name is spelled.
+TEST_F(HandOffFiles, KeptHandOffsGoBackInFrontAndAStartLeavesItsOwnFilesOut)
+{
+    HandOff two;
+    two.names = {p("a.ztf"), p("b.ZTF")};
+    two.starts = {453005000, 453006250};
+    two.startMsecs = {100, 200};
+    two.count = 2;
+    two.type = 0;
+    two.interval = 1000;
+    HandOff view;
+    view.names = {p("v.vdb")};
+    view.count = 1;
+    view.type = 1;
+    view.interval = 1000;
+    HandOff audits;
+    audits.audit = true;
+    audits.names = {p("x.zta")};
+    audits.count = 1;
+    const QByteArray late = "FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=500\r\nNAME=/late.ztf\r\nSTART=0\r\nSTARTMSEC=0\r\n";
+    trend(late); // a second start's, since the poll stopped
+    EXPECT_TRUE(KeepHandOffs({two, audits, view}).isEmpty());
+    const QByteArray twoLines = ("FILECOUNT=2\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=" + p("a.ztf") + "\r\nSTART=" +
+                                 FixedPointText(453005000) + "\r\nSTARTMSEC=100\r\nNAME=" + p("b.ZTF") +
+                                 "\r\nSTART=" + FixedPointText(453006250) + "\r\nSTARTMSEC=200\r\n")
+                                    .toUtf8();
+    const QByteArray viewLines = ("FILECOUNT=1\r\nFILETYPE=1\r\nINTVAL=1000\r\nNAME=" + p("v.vdb") + "\r\n").toUtf8();
+    EXPECT_EQ(testutil::readFile(G.AppFolders[4] + "D_Click.ini"), twoLines + viewLines + late);
+    EXPECT_EQ(testutil::readFile(G.AppFolders[4] + "AuditDoubleClick.ini"), ("FileCount=1\r\nNAME=" + p("x.zta") + "\r\n").toUtf8());
+    EXPECT_EQ(QDir(G.AppFolders[4]).entryList(QDir::Files).size(), 2) << "no temporary file left";
+
+    // Read back whole, in their order; the open-file and audit lists stay as they were.
+    G.OpenFileNames = {"/shown.ztf"};
+    G.OpenFileCount = 1;
+    G.AuditFileNames = {"/shown.zta"};
+    G.AuditFileCount = 1;
+    const std::vector<HandOff> read = ReadTrendHandOffs();
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0].names, two.names);
+    EXPECT_EQ(read[0].starts, two.starts);
+    EXPECT_EQ(read[0].startMsecs, two.startMsecs);
+    EXPECT_EQ(read[0].interval, 1000);
+    EXPECT_EQ(read[1].names, view.names);
+    EXPECT_EQ(read[1].type, 1);
+    EXPECT_EQ(read[2].names, QStringList{"/late.ztf"});
+    EXPECT_EQ(read[2].interval, 500);
+    const std::vector<HandOff> readAudits = ReadAuditHandOffs();
+    ASSERT_EQ(readAudits.size(), 1u);
+    EXPECT_TRUE(readAudits[0].audit);
+    EXPECT_EQ(readAudits[0].names, audits.names);
+    EXPECT_EQ(G.OpenFileNames, QStringList{"/shown.ztf"});
+    EXPECT_EQ(G.AuditFileNames, QStringList{"/shown.zta"});
+
+    // A damaged hand-off among them is left out, the others stay.
+    trend(twoLines + "FILECOUNT=1\r\nNAME=/bad.ztf\r\nSTART=1.2.3\r\n" + late);
+    audit("FileCount=1\r\nNAME=/a.zta\r\nNAME=/b.zta\r\nfilecount=1\r\nname=/c.zta\r\n");
+    ASSERT_EQ(ReadTrendHandOffs().size(), 2u);
+    EXPECT_EQ(ReadTrendHandOffs()[1].names, QStringList{"/late.ztf"});
+    ASSERT_EQ(ReadAuditHandOffs().size(), 1u);
+    EXPECT_EQ(ReadAuditHandOffs()[0].names, QStringList{"/c.zta"});
+
+    // A start given b.ZTF through a link, the view by a roundabout name and the audit file: what
+    // is left is a.ztf with its own start, and the second start's file.
+    trend(late);
+    ASSERT_TRUE(QFile::remove(G.AppFolders[4] + "AuditDoubleClick.ini"));
+    ASSERT_TRUE(KeepHandOffs({two, audits, view}).isEmpty());
+    ASSERT_TRUE(QFile::link(p("b.ZTF"), dir.path("link.ztf")));
+    const std::vector<HandOff> kept =
+        TakeKeptHandOffs({dir.path("link.ztf"), dir.path("with blank/../v.vdb"), p("x.zta")});
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].names, QStringList{p("a.ztf")});
+    EXPECT_EQ(kept[0].count, 1);
+    EXPECT_EQ(kept[0].starts, std::vector<int64_t>{453005000});
+    EXPECT_EQ(kept[0].startMsecs, std::vector<int16_t>{100});
+    EXPECT_EQ(kept[1].names, QStringList{"/late.ztf"});
+    EXPECT_EQ(kept[1].count, 1);
+    EXPECT_FALSE(QFileInfo::exists(G.AppFolders[4] + "D_Click.ini"));
+    EXPECT_FALSE(QFileInfo::exists(G.AppFolders[4] + "AuditDoubleClick.ini"));
+}
+
 // Names that hold both double quotes and blanks open, from the command line and through a
 // hand-off (no quoted command line can carry them whole).
 TEST_F(HandOffFiles, NamesWithQuotesAndBlanksOpen)

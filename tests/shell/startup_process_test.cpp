@@ -230,6 +230,43 @@ TEST(StartUpProcess, AHandOffTheEndingCopyDidNotTakeOpensInTheNextStart)
     stop(next);
 }
 
+// A copy froze, a second start handed it a file, and it was killed: the hand-off it never took
+// names the very file the next start is given (by a name relative to its folder). That start
+// opens it once, in trend window 1; a file handed over after it goes to window 2.
+TEST(StartUpProcess, AKeptHandOffNamingTheStartsOwnFileOpensItOnce)
+{
+    Program prog;
+    QDir().mkpath(prog.data("WK"));
+    testutil::writeFile(prog.data("WK/MsgShow.ini"), "MsgShow=1\r\n");
+    testutil::TempDir files;
+    writeDataFile(files.path("same.ztf"), 9);
+    writeDataFile(files.path("after.ztf"), 10);
+    {
+        QLockFile frozen(prog.data("TERVO-P.lock")); // the copy that froze and was killed
+        ASSERT_TRUE(frozen.tryLock(0));
+        EXPECT_EQ(prog.runToEnd({files.path("same.ztf")}), 0);
+    }
+    ASSERT_TRUE(QFileInfo::exists(prog.data("D_Click.ini")));
+
+    QProcess next;
+    prog.setUp(next, {"same.ztf"}, files.path());
+    next.setProcessChannelMode(QProcess::MergedChannels);
+    next.start();
+    ASSERT_TRUE(next.waitForStarted());
+    const QByteArray same = files.path("same.ztf").toUtf8();
+    ASSERT_TRUE(waitFor([&] { return logOf(next).contains("pending taken: trend window 1, \"ZTF\", 1 file(s): " + same); },
+                        &next)) << logOf(next).constData();
+    EXPECT_FALSE(QFileInfo::exists(prog.data("D_Click.ini")));
+    EXPECT_EQ(prog.runToEnd({files.path("after.ztf")}), 0);
+    const QByteArray after = "pending taken: trend window 2, \"ZTF\", 1 file(s): " + files.path("after.ztf").toUtf8();
+    EXPECT_TRUE(waitFor([&] { return logOf(next).contains(after); }, &next)) << logOf(next).constData();
+    EXPECT_EQ(logOf(next).count("pending taken: "), 2) << logOf(next).constData();
+    // Given once, at the start, and taken once, by trend window 1.
+    EXPECT_EQ(logOf(next).count("file(s): " + same), 2) << logOf(next).constData();
+    EXPECT_EQ(next.state(), QProcess::Running);
+    stop(next);
+}
+
 // The desktop registration of the run command: a file manager's open of a recorder file starts
 // the program with it, and a second open hands the file to the copy that runs.
 TEST(StartUpProcess, DesktopEntryOpensRecorderFiles)
