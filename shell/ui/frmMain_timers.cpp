@@ -262,11 +262,16 @@ void frmMain::OpenHandOffFiles(int16_t group)
     qCInfo(lcHandOff, "hand-off: trend window %d, type %d, interval %d, %d file(s): %s", int(group),
            int(G.OpenFileType), int(G.OpenFileInterval), int(G.OpenFileCount),
            qPrintable(G.OpenFileNames.mid(0, G.OpenFileCount).join(QLatin1String(" | "))));
-    const bool existed = ScrollTM::ExistingTrendWindow(group) != nullptr;
+    const frmScrollTime* before = ScrollTM::ExistingTrendWindow(group);
+    const bool existed = before != nullptr;
+    const bool shown = before && before->isVisible();
     if (QWidget* w = MainSUB::TrendWindow(group)) {
+        auto* f = qobject_cast<frmScrollTime*>(w);
+        // A view that does not open leaves no window made for it.
+        if (f && !shown)
+            f->Data().ShownForHandOff = true;
         w->show();
         // A window that is open already had its first activation: it takes the files now.
-        auto* f = qobject_cast<frmScrollTime*>(w);
         if (existed && f && f->Data().ActivatedOnce == -1)
             f->OpenPendingFiles();
     }

@@ -743,13 +743,20 @@ TEST_F(SavedView, ARefusedViewByTheOpenCommandADropOrAHandOffLeavesTheWindowAndI
         handOver(bad);
         EXPECT_EQ(boxes.texts, QStringList{failedFor(bad, damaged())});
         unchanged("hand-off");
-        frmScrollTime* g = ExistingTrendWindow(2);
-        ASSERT_NE(g, nullptr);
-        EXPECT_EQ(g->Data().RecordCount, 0);
-        ASSERT_TRUE(g->close());
+        // The window the hand-off made for the view goes with the refusal; its backups stay.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(ExistingTrendWindow(2), nullptr) << "an empty window is left after the refusal";
         EXPECT_EQ(testutil::readFile(etc::MultiScalePath(2)), stored);
         EXPECT_FALSE(QFileInfo::exists(etc::TrendStylePath(2)));
+        // The next view handed over opens in its place.
+        boxes.texts.clear();
+        handOver(good);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+        frmScrollTime* g = ExistingTrendWindow(2);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->Data().RecordCount, 900);
+        EXPECT_EQ(g->windowTitle(), QFileInfo(good).fileName());
+        EXPECT_EQ(ExistingTrendWindow(3), nullptr);
     }
 
     // The open command's good view takes the window over, named by the view.

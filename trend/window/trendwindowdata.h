@@ -93,6 +93,7 @@ struct TrendWindowData {
     int16_t AllowBatchToggle = 0;
     int16_t DropHandedToOpen = 0;   // -1: a drop passed its files to the open command
     int16_t LoadRefused = 0;
+    bool ShownForHandOff = false;   // a hand-off made and showed the window; its first load not run yet
 
     // The window's own file list (entry i is index i - 1).
     QStringList FileListNames;

@@ -265,6 +265,7 @@ void frmScrollTime::Form_Load()
     G.Windows[w].GroupInUse = -1;
     d.InUpdate = -1;
     d.ActivatedOnce = 0;
+    d.ShownForHandOff = false;
     d.InFormLoad = -1;
     if (Hooks().CheckZipLibraries)
         Hooks().CheckZipLibraries(*this);

@@ -257,8 +257,9 @@ protected:
 private:
     void BuildControls();
     void RunCommand(const std::function<void()>& command);
-    // `asked` stands for the load until it begins (or the window goes first).
-    void OpenPendingKind(const QString& kind, const std::shared_ptr<ScrollTM::LoadAsked>& asked);
+    // `asked` stands for the load until it begins (or the window goes first);
+    // `shownForHandOff`: a hand-off made and showed the window for these files.
+    void OpenPendingKind(const QString& kind, const std::shared_ptr<ScrollTM::LoadAsked>& asked, bool shownForHandOff);
     void Form_Load();
     bool Form_Unload(); // false: closing refused
     void PlaceFromBackup();

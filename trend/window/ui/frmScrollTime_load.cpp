@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <memory>
+#include <utility>
 
 Q_DECLARE_LOGGING_CATEGORY(lcTrendWindow)
 
@@ -51,6 +52,7 @@ void frmScrollTime::OpenPendingFiles()
 {
     TrendWindowData& d = Data();
     d.ActivatedOnce = -1;
+    const bool shownForHandOff = std::exchange(d.ShownForHandOff, false);
     const QString kind = Hooks().TakePendingKind ? Hooks().TakePendingKind() : QString();
     if (kind.isEmpty())
         return;
@@ -60,15 +62,17 @@ void frmScrollTime::OpenPendingFiles()
         return; // audit files open in an audit group window
     TakeOpenFileList();
     auto asked = std::make_shared<ScrollTM::LoadAsked>();
-    QTimer::singleShot(0, this, [this, kind, asked] { OpenPendingKind(kind, asked); });
+    QTimer::singleShot(0, this, [this, kind, asked, shownForHandOff] { OpenPendingKind(kind, asked, shownForHandOff); });
 }
 
-void frmScrollTime::OpenPendingKind(const QString& kind, const std::shared_ptr<ScrollTM::LoadAsked>& asked)
+void frmScrollTime::OpenPendingKind(const QString& kind, const std::shared_ptr<ScrollTM::LoadAsked>& asked,
+                                    bool shownForHandOff)
 {
     // Another window's load runs (this window was shown from inside one of its polls): this one
     // waits until it has ended.
     if (ScrollTM::LoadRunning()) {
-        QTimer::singleShot(ScrollTM::kLoadTurnRetryMs, this, [this, kind, asked] { OpenPendingKind(kind, asked); });
+        QTimer::singleShot(ScrollTM::kLoadTurnRetryMs, this,
+                           [this, kind, asked, shownForHandOff] { OpenPendingKind(kind, asked, shownForHandOff); });
         return;
     }
     TrendWindowData& d = Data();
@@ -91,9 +95,16 @@ void frmScrollTime::OpenPendingKind(const QString& kind, const std::shared_ptr<S
         }
         return;
     default:
-        RunLoader(route, isView ? kind : d.FileListNames.value(0));
-        return;
+        break;
     }
+    QPointer<frmScrollTime> self(this);
+    const int w = windowNo_;
+    RunLoader(route, isView ? kind : d.FileListNames.value(0));
+    // A view handed over that did not open (refused, damaged, cancelled) leaves no window that
+    // the hand-off made for it; a window that was there before stays as it was.
+    if (shownForHandOff && route == ScrollTM::PendingRoute::SavedView && self && TrendData(w).RecordCount == 0 &&
+        TrendData(w).LoadIdle == -1)
+        self->close();
 }
 
 void frmScrollTime::RunLoader(ScrollTM::PendingRoute route, const QString& path)
