@@ -54,7 +54,9 @@ touch "$list"
 # other sections stay as they are.
 python3 - "$list" "${types[@]}" <<'PY'
 import os, sys, tempfile
-path, types = sys.argv[1], sys.argv[2:]
+# A list kept elsewhere and linked here (a folder of the user's settings under version control)
+# is written where the link leads: the link stays, its target takes the new lines.
+path, types = os.path.realpath(sys.argv[1]), sys.argv[2:]
 value = 'tervo-p.desktop'
 with open(path, encoding='utf-8', errors='surrogateescape') as f:
     lines = f.read().splitlines()

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMap>
@@ -325,29 +326,45 @@ TEST(StartUpProcess, DesktopEntryOpensRecorderFiles)
 }
 
 // The registration writes the user's mimeapps.list as the user left it but for the lines of the
-// recorder types: comments, keys written twice and other sections stay.
+// recorder types: comments, keys written twice and other sections stay. A list linked from a
+// folder of its own (settings kept under version control) is written there, and the link stays.
 TEST(StartUpProcess, DesktopRegistrationKeepsTheUsersDefaultApplications)
 {
-    testutil::TempDir home, config;
     const QByteArray mine = "# chosen by hand\n[Default Applications]\n; editors\ntext/plain=gedit.desktop\n"
                             "text/plain=kate.desktop\napplication/x-tervo-ztf=old.desktop\n\n"
                             "[Added Associations]\n# pictures\nimage/png=eog.desktop;\n";
-    testutil::writeFile(config.path("mimeapps.list"), mine);
     QByteArray expected = mine;
     expected.replace("application/x-tervo-ztf=old.desktop\n",
                      "application/x-tervo-ztf=tervo-p.desktop\napplication/x-tervo-wjf=tervo-p.desktop\n"
                      "application/x-tervo-t5w=tervo-p.desktop\napplication/x-tervo-dnd=tervo-p.desktop\n"
                      "application/x-tervo-zta=tervo-p.desktop\napplication/x-tervo-vdb=tervo-p.desktop\n");
-    {
+    for (const char* link : {"", "../dotfiles/mimeapps.list", "dotfiles"}) {
+        SCOPED_TRACE(link);
+        testutil::TempDir home, top;
+        const QString config = top.path("config"), list = config + "/mimeapps.list";
+        QDir().mkpath(config);
+        QDir().mkpath(top.path("dotfiles"));
+        QString file = list; // where the user's lines are kept
+        if (QByteArray(link) == "dotfiles") { // an absolute link
+            file = top.path("dotfiles/mimeapps.list");
+            ASSERT_TRUE(QFile::link(file, list));
+        } else if (*link) {
+            file = top.path("dotfiles/mimeapps.list");
+            ASSERT_EQ(::symlink(link, list.toLocal8Bit().constData()), 0);
+        }
+        testutil::writeFile(file, mine);
         QProcess p;
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("XDG_CONFIG_HOME", config);
         p.setProcessEnvironment(env);
         p.start("bash", {testutil::sourceDir() + "/scripts/install-desktop.sh", testutil::binDir() + "/TERVO-P"});
         ASSERT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
-        EXPECT_EQ(testutil::readFile(config.path("mimeapps.list")), expected);
+        EXPECT_EQ(testutil::readFile(file), expected);
+        EXPECT_EQ(QFileInfo(list).isSymLink(), file != list);
+        EXPECT_EQ(QDir(config).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"mimeapps.list"});
+        EXPECT_EQ(QDir(top.path("dotfiles")).entryList(QDir::Files | QDir::Hidden), file != list ? QStringList{"mimeapps.list"} : QStringList());
     }
 }
 
