@@ -147,10 +147,11 @@ QString valueOf(const QString& line) { return stripQuotes(line.mid(line.indexOf(
 
 } // namespace
 
-ProfileFile::Line ProfileFile::parseLine(const QString& text)
+ProfileFile::Line ProfileFile::parseLine(const QString& text) const
 {
     Line l;
     l.text = text;
+    l.eol = lineEnd_;
     const QString t = text.trimmed();
     if (!t.startsWith(u';') && !t.startsWith(u'[')) {
         int eq = t.indexOf(u'=');
@@ -192,6 +193,9 @@ void ProfileFile::loadBytes(const QByteArray& bytes)
     qsizetype from = 0;
     while (bytes.mid(from, 3) == "\xEF\xBB\xBF")
         from += 3;
+    bom_ = bytes.left(from);
+    lineEnd_ = LineEnd::CrLf;
+    bool firstEnd = true;
     Cp932 cp932;
     while (from < bytes.size()) {
         qsizetype end = bytes.indexOf('\n', from);
@@ -201,9 +205,19 @@ void ProfileFile::loadBytes(const QByteArray& bytes)
         if (end > from && bytes.at(end - 1) == '\r')
             --end;
         const QByteArray raw = bytes.mid(from, end - from);
+        // LF, CR LF, or a CR the file stops on: each line keeps its own, and lines the close
+        // adds take the first line's.
+        const LineEnd eol = next - end == 2 ? LineEnd::CrLf
+                            : next == end   ? LineEnd::None
+                            : bytes.at(end) == '\n' ? LineEnd::Lf : LineEnd::Cr;
+        if (firstEnd && eol != LineEnd::None) {
+            lineEnd_ = eol == LineEnd::Cr ? LineEnd::CrLf : eol;
+            firstEnd = false;
+        }
         from = next;
         bool exact = false;
         Line l = parseLine(decodeLine(raw, cp932, exact));
+        l.eol = eol;
         if (!exact)
             l.raw = raw;
         const QString t = l.text.trimmed();
@@ -218,6 +232,12 @@ void ProfileFile::loadBytes(const QByteArray& bytes)
         }
         sections_.last().lines.append(l);
     }
+    rebuildIndex();
+}
+
+void ProfileFile::rebuildIndex()
+{
+    sectionIndex_.clear();
     // The first section of a name wins.
     for (int i = int(sections_.size()) - 1; i >= 1; --i)
         sectionIndex_.insert(folded(sections_[i].name), i);
@@ -329,8 +349,10 @@ void ProfileFile::WriteProfileString(const QString& section, const QString& key,
         // A value written as it was read keeps its line, bytes, quotes and blanks as they are.
         if (valueOf(lines[k].text) == v)
             return;
-        // Keep the spelling the file already uses for the key.
+        // Keep the spelling the file already uses for the key, and the line's end.
+        const LineEnd eol = lines[k].eol;
         lines[k] = parseLine(lines[k].key + u'=' + v);
+        lines[k].eol = eol;
         dirty_ = true;
         return;
     }
@@ -340,6 +362,7 @@ void ProfileFile::WriteProfileString(const QString& section, const QString& key,
         --at;
     Line l;
     l.text = key + u'=' + v;
+    l.eol = lineEnd_;
     l.isKey = true;
     l.key = key;
     lines.insert(at, l);
@@ -351,12 +374,28 @@ void ProfileFile::WriteProfileInt(const QString& section, const QString& key, in
     WriteProfileString(section, key, QString::number(value));
 }
 
+QByteArrayView ProfileFile::endBytes(LineEnd e)
+{
+    switch (e) {
+    case LineEnd::None: break;
+    case LineEnd::Lf: return "\n";
+    case LineEnd::CrLf: return "\r\n";
+    case LineEnd::Cr: return "\r";
+    }
+    return {};
+}
+
 QByteArray ProfileFile::toBytes() const
 {
-    QByteArray out;
-    auto put = [&out](const Line& l) {
+    QByteArray out = bom_;
+    // Only a last line read without an end has none; a line written after it ends it.
+    bool open = false;
+    auto put = [&](const Line& l) {
+        if (open)
+            out += endBytes(lineEnd_);
         out += l.raw.isNull() ? l.text.toUtf8() : l.raw;
-        out += "\r\n";
+        out += endBytes(l.eol);
+        open = l.eol == LineEnd::None;
     };
     for (const Section& s : sections_) {
         if (s.hasHeader)

@@ -4,6 +4,7 @@
 // first match wins, in-place updates that keep unknown lines and their order, a null value
 // deletes). Knows nothing of the launcher's keys; those live with their readers.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -24,7 +25,8 @@ public:
     // encoding it is in: UTF-8, or CP932 (media made on Japanese Windows) when it is not UTF-8.
     // A line that is mostly UTF-8 with a stray byte (a text cut inside a character, a byte of
     // another code page) reads as UTF-8 with a replacement character there. A line that is not
-    // changed is written back with the very bytes it was read from.
+    // changed is written back with the very bytes it was read from, its line end included; a
+    // byte-order mark at the start is kept.
     void load();
     // Parses bytes as load() does (tests and fuzzing).
     void loadBytes(const QByteArray& bytes);
@@ -43,8 +45,9 @@ public:
     QList<int> sectionNumbers(const QString& prefix) const;
 
     bool isDirty() const { return dirty_; }
-    // The text as it would be written, lines ended by CR LF: every line read and not changed in
-    // the bytes it was read from, every other line in UTF-8.
+    // The text as it would be written: the byte-order mark read, every line read and not changed
+    // in the bytes it was read from, every other line in UTF-8; each line read ends as it ended,
+    // a new line as the file's first line does (CR LF in a file that had none).
     QByteArray toBytes() const;
     // Writes the whole file through a temporary file renamed over it. Returns false, and leaves
     // the old file untouched, when that fails.
@@ -58,10 +61,14 @@ public:
     static int parseProfileInt(const QString& text);
 
 private:
+    // How a line ends: LF, CR LF, or a CR the file stops on.
+    enum class LineEnd : quint8 { None, Lf, CrLf, Cr };
+    static QByteArrayView endBytes(LineEnd e);
     struct Line {
         QString text;      // the line as read (or as last written)
         QByteArray raw;    // the bytes it was read from, when they are not text's UTF-8
         QString key;       // for a key line: its name, trimmed
+        LineEnd eol = LineEnd::CrLf; // None only for a last line read without one
         bool isKey = false;
     };
     // A section: its header line (none for the lines before the first header) and its lines.
@@ -77,12 +84,15 @@ private:
     // Index of the first key line of that name inside section s, or -1.
     int findKey(int s, const QString& key) const;
     int addSection(const QString& name);
-    static Line parseLine(const QString& text);
+    Line parseLine(const QString& text) const; // a new line, ended as the file's lines end
+    void rebuildIndex();
     static QString folded(const QString& name) { return name.toCaseFolded(); }
 
     QString path_;
     QList<Section> sections_;
     QHash<QString, int> sectionIndex_; // folded name -> first section of that name
+    QByteArray bom_;                    // the byte-order mark(s) the file starts with
+    LineEnd lineEnd_ = LineEnd::CrLf;   // the end of the file's first line, for new lines
     bool dirty_ = false;
 };
 

@@ -160,13 +160,15 @@ bool CLauncherDlg::OnInitDialog()
     qApp->installEventFilter(this);
 
     // Each kind's count says how many of its sections are read; the sections the file holds
-    // below it are taken, and a count that goes past them is told once, for every kind.
+    // below it are taken. A count that goes past them, or one below zero, which would hide
+    // every section there is, is told once, for every kind, and the sections there are taken.
     QStringList disagreeing;
     auto present = [&](const QString& kind) {
         const int count = m_profile.GetProfileInt(kSettings, kind, 0);
         QList<int> numbers = m_profile.sectionNumbers(kind);
-        numbers.erase(std::lower_bound(numbers.begin(), numbers.end(), std::max(count, 0)), numbers.end());
-        if (numbers.size() < count)
+        if (count >= 0)
+            numbers.erase(std::lower_bound(numbers.begin(), numbers.end(), count), numbers.end());
+        if (count < 0 || numbers.size() < count)
             disagreeing << text::format(text::InUiLanguage(text::kCountLine),
                                         {kind, QString::number(count), QString::number(numbers.size())});
         return numbers;

@@ -58,8 +58,8 @@ TEST(KobriteProfile, WritesInPlaceKeepingUnknownLinesAndOrder)
     p.WriteProfileString("New", "K", "v");            // new section at the end
     p.WriteProfileString("Other", "X", QString());    // null deletes
     p.WriteProfileString("Other", "Absent", QString());
-    EXPECT_EQ(p.toBytes(), QByteArray("; made by hand\r\n[MainWindow]\r\nwidth=800\r\nUnknown=keep\r\nTitle=T\r\n"
-                                      "\r\n[Other]\r\n[New]\r\nK=v\r\n"));
+    EXPECT_EQ(p.toBytes(), QByteArray("; made by hand\n[MainWindow]\nwidth=800\nUnknown=keep\nTitle=T\n"
+                                      "\n[Other]\n[New]\nK=v\n"));
     EXPECT_TRUE(p.isDirty());
 }
 
@@ -150,6 +150,31 @@ TEST(KobriteProfile, SameValueKeepsItsLine)
     EXPECT_EQ(p.toBytes(), QByteArray("[S]\r\nA = \"x y\" \r\nB='z'\r\n"));
     p.WriteProfileString("S", "B", "w");
     EXPECT_EQ(p.toBytes(), QByteArray("[S]\r\nA = \"x y\" \r\nB=w\r\n"));
+}
+
+// A file written on any system comes back as it was: each line with the end it was read with
+// (LF, CR LF, a last line without one), the byte-order mark in front; a changed line keeps its
+// end, and a line the close adds ends as the file's first line does.
+TEST(KobriteProfile, EachLineKeepsItsOwnEndAndTheByteOrderMarkStays)
+{
+    const char* const files[] = {
+        "[S]\nA=1\n\n; note\n",     "[S]\r\nA=1\r\n",     "\xEF\xBB\xBF[S]\nA=1\n", "[S]\nA=1\r\nB=2\n",
+        "[S]\nA=1",                "[S]\r\nA=1\r",        "\xEF\xBB\xBF",          "\xEF\xBB\xBF\xEF\xBB\xBF[S]\r\n",
+        "A=\x83\x81\x83\x6A\nB=2\n",
+    };
+    for (const char* f : files) {
+        const QByteArray bytes(f);
+        ProfileFile p;
+        p.loadBytes(bytes);
+        EXPECT_EQ(p.toBytes(), bytes) << bytes.toHex(' ').toStdString();
+    }
+    ProfileFile p;
+    p.loadBytes("\xEF\xBB\xBF[S]\nA=1\r\nB=2");
+    EXPECT_EQ(p.GetProfileString("S", "A", "d"), "1");
+    p.WriteProfileInt("S", "A", 5);
+    p.WriteProfileInt("S", "C", 3);
+    p.WriteProfileString("T", "K", "v");
+    EXPECT_EQ(p.toBytes(), QByteArray("\xEF\xBB\xBF[S]\nA=5\r\nB=2\nC=3\n[T]\nK=v\n"));
 }
 
 TEST(KobriteProfile, SectionNumbersOfAKind)

@@ -416,7 +416,7 @@ TEST_F(KobriteWindow, WritesMainWindowItemsAndDeletesEmptyPathKeys)
                             "MsgText="};
     qsizetype at = text.indexOf("[ColorButton0]");
     for (const QString& k : order) {
-        const qsizetype next = text.indexOf("\r\n" + k, at);
+        const qsizetype next = text.indexOf("\n" + k, at);
         EXPECT_GT(next, at) << k.toStdString();
         at = next;
     }
@@ -612,22 +612,22 @@ TEST_F(KobriteWindow, TextsOfAMenuWithAStrayByteKeepTheirBytes)
     }
 }
 
-// A count in [Settings] past the sections the file holds: told once, and the sections there are
-// the items; the close writes them and the count they make.
+// A count in [Settings] past the sections the file holds, or below zero (which would hide them
+// all): told once, and the sections there are the items; the close writes them and the count
+// they make.
 TEST_F(KobriteWindow, CountPastTheSectionsIsToldAndTheSectionsPresentTaken)
 {
     const struct {
         const char* count;
         int told; // messages
-    } cases[] = {{"30000", 1}, {"100000", 1}, {"2147483647", 1}, {"10000", 1}, {"3", 1}, {"2", 0}, {"-4", 0}};
+    } cases[] = {{"30000", 1}, {"100000", 1}, {"2147483647", 1}, {"10000", 1}, {"3", 1}, {"2", 0}, {"-4", 1}, {"-2147483648", 1}};
     for (const auto& c : cases) {
         messages.clear();
         start(QString("[Settings]\nColorButton=%1\nStatic=1\n[ColorButton0]\nCaption=A\nRect=0,0,50,20\n"
                       "[ColorButton1]\nCaption=B\nRect=0,30,50,50\n[Static0]\nCaption=T\n")
                   .arg(c.count));
         ASSERT_EQ(messages.size(), c.told) << c.count;
-        const int expected = QString(c.count).toInt() < 0 ? 0 : 2;
-        ASSERT_EQ(dlg->m_colorButtons.size(), expected) << c.count;
+        ASSERT_EQ(dlg->m_colorButtons.size(), 2) << c.count;
         ASSERT_EQ(dlg->m_texts.size(), 1) << c.count;
         if (c.told) {
             EXPECT_TRUE(messages[0].text.contains(settingsPath())) << messages[0].text.toStdString();
@@ -636,7 +636,7 @@ TEST_F(KobriteWindow, CountPastTheSectionsIsToldAndTheSectionsPresentTaken)
                 << messages[0].text.toStdString();
         }
         const QByteArray out = closeAndRead();
-        EXPECT_EQ(iniValue(out, "Settings", "ColorButton"), QString::number(expected)) << c.count;
+        EXPECT_EQ(iniValue(out, "Settings", "ColorButton"), "2") << c.count;
         EXPECT_FALSE(iniHasKey(out, "ColorButton2", "Caption")) << c.count; // no empty button written
         EXPECT_EQ(iniValue(out, "ColorButton1", "Caption"), "B") << c.count;
         EXPECT_EQ(iniValue(out, "Static0", "Caption"), "T") << c.count;
@@ -652,4 +652,47 @@ TEST_F(KobriteWindow, CountPastTheSectionsIsToldAndTheSectionsPresentTaken)
     EXPECT_EQ(iniValue(out, "Settings", "ImageButton"), "2");
     EXPECT_EQ(iniValue(out, "ImageButton1", "Hint"), "c");
     EXPECT_EQ(iniValue(out, "ImageButton2", "Hint"), "c");
+}
+
+// A menu file written with LF line ends, or with a byte-order mark in front, closes with each
+// line ending as it did and the mark kept; the keys the close adds end as the file's lines do.
+TEST_F(KobriteWindow, AMenuClosesWithItsOwnLineEndsAndByteOrderMark)
+{
+    const QByteArray crlf = sampleMenu();
+    startBytes(crlf);
+    const QByteArray written = closeAndRead(); // the sample with every key the close writes
+    ASSERT_GT(written.count("\r\n"), crlf.count("\r\n"));
+    QByteArray lf = crlf, writtenLf = written;
+    lf.replace("\r\n", "\n");
+    writtenLf.replace("\r\n", "\n");
+    const QByteArray bom = "\xEF\xBB\xBF";
+    QByteArray mixed; // a file edited on two systems
+    const QList<QByteArray> lines = linesOf(written);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        mixed += lines[i] + (i % 2 ? "\n" : "\r\n");
+    const struct {
+        const char* what;
+        QByteArray file;
+        QByteArray closed;
+    } cases[] = {
+        {"LF", lf, writtenLf},
+        {"LF after a byte-order mark", bom + lf, bom + writtenLf},
+        {"CR LF after a byte-order mark", bom + crlf, bom + written},
+        {"LF and CR LF line by line", mixed, mixed},
+        {"no end on the last line", writtenLf.chopped(1), writtenLf.chopped(1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startBytes(c.file);
+        dlg->show();
+        QTest::keyClick(dlg, Qt::Key_Escape);
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_EQ(fileBytes(), c.closed);
+        app.reset();
+    }
+    // A negative count is told even where it hides no section.
+    messages.clear();
+    start("[Settings]\nStatic=-1\n");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.contains(text::format(text::InUiLanguage(text::kCountLine), {"Static", "-1", "0"})));
 }
