@@ -243,6 +243,36 @@ void ProfileFile::rebuildIndex()
         sectionIndex_.insert(folded(sections_[i].name), i);
 }
 
+void ProfileFile::renumberSections(const QString& prefix, const QList<int>& numbers, int first)
+{
+    auto rename = [this](int s, const QString& name) {
+        Section& sec = sections_[s];
+        const LineEnd eol = sec.header.eol;
+        sec.name = name;
+        sec.header = parseLine(u'[' + name + u']');
+        sec.header.eol = eol;
+        sectionIndex_.insert(folded(name), s);
+    };
+    bool changed = false;
+    for (int j = 0; j < numbers.size(); ++j) {
+        const QString from = prefix + QString::number(numbers[j]);
+        const QString to = prefix + QString::number(first + j);
+        const int a = findSection(from);
+        if (a < 0 || from == to)
+            continue;
+        const int b = findSection(to);
+        sectionIndex_.remove(folded(from));
+        rename(a, to);
+        if (b >= 0)
+            rename(b, from);
+        changed = true;
+    }
+    if (changed) {
+        rebuildIndex(); // a name written twice in the file: its first section wins again
+        dirty_ = true;
+    }
+}
+
 int ProfileFile::findSection(const QString& section) const { return sectionIndex_.value(folded(section), -1); }
 
 int ProfileFile::findKey(int s, const QString& key) const

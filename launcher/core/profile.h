@@ -43,6 +43,10 @@ public:
     // The numbers n of the sections named prefix + n ("%ld": decimal, no sign, no leading zero)
     // the file holds, ascending (any case of the prefix).
     QList<int> sectionNumbers(const QString& prefix) const;
+    // Gives the sections prefix + numbers[j] the numbers first + j, in order, their lines kept as
+    // they are; a section that already holds such a number takes the one given up in exchange,
+    // so no name is held twice. numbers ascend, and first + j is never above numbers[j].
+    void renumberSections(const QString& prefix, const QList<int>& numbers, int first);
 
     bool isDirty() const { return dirty_; }
     // The text as it would be written: the byte-order mark read, every line read and not changed

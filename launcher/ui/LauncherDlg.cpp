@@ -23,6 +23,8 @@ namespace kobrite {
 namespace {
 const QString kMain = QStringLiteral("MainWindow");
 const QString kSettings = QStringLiteral("Settings");
+// The item kinds in the order they are read and written, as [Settings] names them.
+const QString kKinds[3] = {QStringLiteral("ColorButton"), QStringLiteral("ImageButton"), QStringLiteral("Static")};
 } // namespace
 
 QColor ColorFromRef(COLORREF c)
@@ -162,42 +164,59 @@ bool CLauncherDlg::OnInitDialog()
     // Each kind's count says how many of its sections are read; the sections the file holds
     // below it are taken. A count that goes past them, or one below zero, which would hide
     // every section there is, is told once, for every kind, and the sections there are taken.
+    // Items past the numbers a run has stay in the file as they are, told once as well.
     QStringList disagreeing;
-    auto present = [&](const QString& kind) {
-        const int count = m_profile.GetProfileInt(kSettings, kind, 0);
-        QList<int> numbers = m_profile.sectionNumbers(kind);
+    int held = 0;
+    auto present = [&](int kind) {
+        const int count = m_profile.GetProfileInt(kSettings, kKinds[kind], 0);
+        QList<int> numbers = m_profile.sectionNumbers(kKinds[kind]);
         if (count >= 0)
             numbers.erase(std::lower_bound(numbers.begin(), numbers.end(), count), numbers.end());
         if (count < 0 || numbers.size() < count)
             disagreeing << text::format(text::InUiLanguage(text::kCountLine),
-                                        {kind, QString::number(count), QString::number(numbers.size())});
+                                        {kKinds[kind], QString::number(count), QString::number(numbers.size())});
+        held += int(numbers.size());
+        // The items taken so far are created before the next kind is read.
+        const int room = kMaxItems - m_nItemCount;
+        m_leftOut[kind].clear();
+        if (numbers.size() > room) {
+            m_leftOut[kind] = numbers.mid(room);
+            numbers.resize(room);
+        }
         return numbers;
     };
-    for (const int n : present(QStringLiteral("ColorButton"))) {
+    for (const int n : present(0)) {
         auto* b = new CMyColorButton(this, NextItemId());
         b->LoadSettings(n);
         b->lower(); // a later child lies lower in the sibling order
         b->show();
         m_colorButtons.append(b);
     }
-    for (const int n : present(QStringLiteral("ImageButton"))) {
+    for (const int n : present(1)) {
         auto* b = new CMyBmpButton(this, NextItemId());
         b->LoadSettings(n);
         b->lower();
         b->show();
         m_imageButtons.append(b);
     }
-    for (const int n : present(QStringLiteral("Static"))) {
+    for (const int n : present(2)) {
         auto* t = new CMyStatic(this, NextItemId());
         t->LoadSettings(n);
         t->lower();
         t->show();
         m_texts.append(t);
     }
+    QStringList told;
     if (!disagreeing.isEmpty())
-        AfxMessageBox(text::format(text::InUiLanguage(text::kCountsDisagree), {m_profile.path()}) + u'\n' +
-                          disagreeing.join(u'\n'),
-                      QMessageBox::Warning);
+        told << text::format(text::InUiLanguage(text::kCountsDisagree), {m_profile.path()}) + u'\n' +
+                    disagreeing.join(u'\n');
+    const int leftOut = int(m_leftOut[0].size() + m_leftOut[1].size() + m_leftOut[2].size());
+    if (leftOut > 0)
+        told << text::format(text::InUiLanguage(text::kItemsLeftOut),
+                             {m_profile.path(), QString::number(held), QString::number(kMaxItems),
+                              QString::number(leftOut)});
+    if (!told.isEmpty())
+        AfxMessageBox(told.join(QStringLiteral("\n\n")), QMessageBox::Warning);
     m_strMovieMode = m_profile.GetProfileString(kMain, QStringLiteral("MovieMode"), QStringLiteral("None"));
     m_movieWnd = new CMovieWnd(this, SettingsFolder(m_profile.path()), QFileInfo(m_programPath).absolutePath());
     m_movieWnd->lower();
@@ -386,17 +405,35 @@ void CLauncherDlg::WriteMainWindow()
     }
 }
 
+bool CLauncherDlg::CanAddItem() const
+{
+    if (m_nItemCount < kMaxItems)
+        return true;
+    AfxMessageBox(text::format(text::InUiLanguage(text::kNoMoreItems), {QString::number(kMaxItems)}),
+                  QMessageBox::Warning);
+    return false;
+}
+
+void CLauncherDlg::WriteCount(int kind, int items)
+{
+    // The sections left out follow the items with their lines as read. Where items were deleted,
+    // or the file's numbers had a gap, a section left out takes the next number in exchange with
+    // the old section there, which then lies past the count and is not read again.
+    const QList<int>& left = m_leftOut[kind];
+    m_profile.renumberSections(kKinds[kind], left, items);
+    m_profile.WriteProfileInt(kSettings, kKinds[kind], items + int(left.size()));
+}
+
 void CLauncherDlg::SaveItems()
 {
-    ProfileFile& p = m_profile;
     if (!m_bNoEdit) {
-        p.WriteProfileInt(kSettings, QStringLiteral("ColorButton"), int(m_colorButtons.size()));
+        WriteCount(0, int(m_colorButtons.size()));
         for (int i = 0; i < m_colorButtons.size(); ++i)
             m_colorButtons[i]->SaveSettings(i);
-        p.WriteProfileInt(kSettings, QStringLiteral("ImageButton"), int(m_imageButtons.size()));
+        WriteCount(1, int(m_imageButtons.size()));
         for (int i = 0; i < m_imageButtons.size(); ++i)
             m_imageButtons[i]->SaveSettings(i);
-        p.WriteProfileInt(kSettings, QStringLiteral("Static"), int(m_texts.size()));
+        WriteCount(2, int(m_texts.size()));
         for (int i = 0; i < m_texts.size(); ++i)
             m_texts[i]->SaveSettings(i);
     }

@@ -90,7 +90,14 @@ public:
     ProfileFile& Profile() { return m_profile; }
     const QString& SettingsFile() const { return m_profile.path(); }
     QString ResolvePath(const QString& written) const;
-    int NextItemId() { return 10000 + m_nItemCount++; }
+    // Items are numbered from 10000 in creation order, deleted ones included, below the menu
+    // commands, which start at 32771: a run creates at most kMaxItems items.
+    static constexpr int kFirstItemId = 10000;
+    static constexpr int kFirstCommandId = 32771;
+    static constexpr int kMaxItems = kFirstCommandId - kFirstItemId;
+    int NextItemId() { return kFirstItemId + m_nItemCount++; }
+    // Whether an item may be added; says why not when the numbers are used up.
+    bool CanAddItem() const;
 
     // Members, as the window keeps them.
     CSnapTracker m_tracker; // design mode's selection; holds the grid spacing
@@ -122,6 +129,9 @@ public:
     QString m_strMoviePath;
     QPixmap m_pBackground; // null: no picture
     int m_nItemCount = 0;
+    // Per kind (colour buttons, image buttons, texts): the numbers of the sections the file
+    // holds past the items taken, left in the file as they are.
+    QList<int> m_leftOut[3];
 
 signals:
     // Emitted after a command has been handed on (tests watch it).
@@ -138,6 +148,8 @@ protected:
 private:
     void ReadMainWindow();
     void WriteMainWindow();
+    // Writes a kind's count: its items, then the sections left out, which follow them.
+    void WriteCount(int kind, int items);
     // The movie window's place and mode as they are now (the file's values until it exists).
     QRect MovieRectNow() const;
     QString MovieModeNow() const;

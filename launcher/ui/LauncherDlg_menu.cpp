@@ -84,6 +84,8 @@ QRect CLauncherDlg::NewItemRect() const
 
 void CLauncherDlg::OnAddColorButton()
 {
+    if (!CanAddItem())
+        return;
     const QRect r = NewItemRect();
     const int n = m_nItemCount;
     auto* b = new CMyColorButton(this, NextItemId());
@@ -96,6 +98,8 @@ void CLauncherDlg::OnAddColorButton()
 
 void CLauncherDlg::OnAddImageButton()
 {
+    if (!CanAddItem())
+        return;
     const QRect r = NewItemRect();
     auto* b = new CMyBmpButton(this, NextItemId());
     b->move(r.topLeft());
@@ -106,6 +110,8 @@ void CLauncherDlg::OnAddImageButton()
 
 void CLauncherDlg::OnAddText()
 {
+    if (!CanAddItem())
+        return;
     const QRect r = NewItemRect();
     const int n = m_nItemCount;
     auto* t = new CMyStatic(this, NextItemId());

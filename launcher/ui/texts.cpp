@@ -43,6 +43,10 @@ QString InUiLanguage(const QString& japanese)
         {kCountsDisagree,
          QStringLiteral("The item counts of %s do not match the items the file holds. Only the items it holds are shown.")},
         {kCountLine, QStringLiteral("%s=%s: the file holds %s of these items.")},
+        {kItemsLeftOut, QStringLiteral("%s holds %s items; the launcher shows at most %s. The other %s are not shown "
+                                       "and stay in the file as they are.")},
+        {kNoMoreItems, QStringLiteral("No more items can be added: the launcher numbers at most %s items from its "
+                                      "start, deleted ones included.")},
         {kNotInteger, QStringLiteral("Enter a whole number.")},
         {kNotUnsigned, QStringLiteral("Enter a positive whole number.")},
         {kRange, QStringLiteral("Enter a whole number from %1 to %2.")},

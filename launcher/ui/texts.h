@@ -21,6 +21,13 @@ inline const QString kSaveFailed = QStringLiteral("%s に設定を保存でき�
 inline const QString kCountsDisagree =
     QStringLiteral("%s の項目数が、ファイルにある項目と合いません。ファイルにある項目だけを表示します。");
 inline const QString kCountLine = QStringLiteral("%s=%s: ファイルにある項目は %s 個です。");
+// The file holds more items than a run can number: the path, the items held, the most a run
+// takes, the items left in the file unshown.
+inline const QString kItemsLeftOut = QStringLiteral(
+    "%s には項目が %s 個あります。表示できる項目は %s 個までです。残りの %s 個は表示せず、ファイルにそのまま残します。");
+// An add after a run has numbered as many items as it can (deleted ones count until the next start).
+inline const QString kNoMoreItems = QStringLiteral(
+    "これ以上項目を追加できません。起動してから作成できる項目は、削除したものも含めて %s 個までです。");
 // The four checks of a dialog's fields on OK ("%1" and "%2" are filled with QString::arg).
 inline const QString kNotInteger = QStringLiteral("整数を入力してください。");
 inline const QString kNotUnsigned = QStringLiteral("正の整数を入力してください。");

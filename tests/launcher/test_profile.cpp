@@ -175,6 +175,16 @@ TEST(KobriteProfile, EachLineKeepsItsOwnEndAndTheByteOrderMarkStays)
     p.WriteProfileInt("S", "C", 3);
     p.WriteProfileString("T", "K", "v");
     EXPECT_EQ(p.toBytes(), QByteArray("\xEF\xBB\xBF[S]\nA=5\r\nB=2\nC=3\n[T]\nK=v\n"));
+
+    // Sections of a kind take new numbers with their lines as they are; the one that held a
+    // number takes the one given up.
+    ProfileFile q;
+    q.loadBytes("[K0]\na=0\n[K1]\na=1\n[K5]\r\na=5\n[k6]\na=6\n");
+    q.renumberSections("K", {5, 6}, 1);
+    EXPECT_EQ(q.toBytes(), QByteArray("[K0]\na=0\n[K5]\na=1\n[K1]\r\na=5\n[K2]\na=6\n"));
+    EXPECT_EQ(q.GetProfileString("K1", "a", "d"), "5");
+    EXPECT_EQ(q.GetProfileString("K5", "a", "d"), "1");
+    EXPECT_EQ(q.sectionNumbers("K"), (QList<int>{0, 1, 2, 5}));
 }
 
 TEST(KobriteProfile, SectionNumbersOfAKind)

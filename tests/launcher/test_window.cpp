@@ -8,6 +8,8 @@
 #include "launcher/ui/seams.h"
 #include "launcher/ui/texts.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 using namespace kobrite;
 using namespace kobrite::test;
@@ -654,6 +657,60 @@ TEST_F(KobriteWindow, CountPastTheSectionsIsToldAndTheSectionsPresentTaken)
     EXPECT_EQ(iniValue(out, "ImageButton2", "Hint"), "c");
 }
 
+namespace {
+
+// The right click a user gives a widget, which opens its menu.
+void rightClick(QWidget* w, QPoint at = QPoint(1, 1))
+{
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &ev);
+}
+
+// A menu of 30,000 items, each a few pixels at a place of its own inside the window, so that
+// the window paints every item it shows: 20,000 colour buttons, 5,000 image buttons and 5,000
+// texts, each section with every key the close writes, in the form it writes them; LF line ends.
+QByteArray thirtyThousandItems()
+{
+    const QByteArray font = "FaceName=\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF\n"
+                            "LogFont=-12,0,0,0,400,0,0,0,128,3,2,1,50\n";
+    const QByteArray command = "Verb=\nCommand=\nParameter=\nShow=0\nExit=0\nMsgShow=0\nMsgText=\n";
+    QByteArray ini = "[MainWindow]\nWidth=640\nHeight=480\nTitle=CD-R Plinkrad EX\nShowBar=1\nGridColor=0x800000\n"
+                     "GridWidth=10\nBGColor=0xFFFFFF\nButtonBGColor=0xC0C0C0\nButtonFGColor=0x000000\nImagePath=\n"
+                     "IconPath=\nShowError=1\nMinBox=0\n" + font + "MoviePath=\n"
+                     "[Settings]\nColorButton=20000\nImageButton=5000\nStatic=5000\n";
+    ini.reserve(8'000'000);
+    int at = 0;
+    auto place = [&at](int size) {
+        const int x = at % 213 * 3, y = at / 213 % 160 * 3;
+        ++at;
+        return QByteArray::number(x) + ',' + QByteArray::number(y) +
+               (size ? ',' + QByteArray::number(x + size) + ',' + QByteArray::number(y + size) : QByteArray());
+    };
+    for (int i = 0; i < 20000; ++i)
+        ini += "[ColorButton" + QByteArray::number(i) + "]\nCaption=B" + QByteArray::number(i) + '\n' + font +
+               "Style=1\nVCenter=1\nBGColor=0xC0C0C0\nFGColor=0x000000\nRect=" + place(3) + "\nHint=\n" + command;
+    for (int i = 0; i < 5000; ++i)
+        ini += "[ImageButton" + QByteArray::number(i) + "]\nImagePath0=\nImagePath1=\nPosition=" + place(0) +
+               "\nHint=I" + QByteArray::number(i) + '\n' + command;
+    for (int i = 0; i < 5000; ++i)
+        ini += "[Static" + QByteArray::number(i) + "]\nCaption=T" + QByteArray::number(i) + '\n' + font +
+               "Style=1\nVCenter=0\nBGColor=0xC0C0C0\nFGColor=0x000000\nRect=" + place(3) + '\n';
+    return ini;
+}
+
+// The lines of one section, its header left out.
+QByteArray sectionBody(const QByteArray& bytes, const QByteArray& name)
+{
+    const qsizetype from = bytes.indexOf("[" + name + "]\n");
+    if (from < 0)
+        return {};
+    const qsizetype body = from + name.size() + 3;
+    const qsizetype end = bytes.indexOf("\n[", body);
+    return bytes.mid(body, end < 0 ? -1 : end + 1 - body);
+}
+
+} // namespace
+
 // A menu file written with LF line ends, or with a byte-order mark in front, closes with each
 // line ending as it did and the mark kept; the keys the close adds end as the file's lines do.
 TEST_F(KobriteWindow, AMenuClosesWithItsOwnLineEndsAndByteOrderMark)
@@ -695,4 +752,72 @@ TEST_F(KobriteWindow, AMenuClosesWithItsOwnLineEndsAndByteOrderMark)
     start("[Settings]\nStatic=-1\n");
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].text.contains(text::format(text::InUiLanguage(text::kCountLine), {"Static", "-1", "0"})));
+}
+
+// A menu of more items than the launcher can number shows as many as it can, says once how many
+// it left out, paints, refuses an add with a word, and closes with the file as it was, byte for byte.
+TEST_F(KobriteWindow, AMenuPastItsNumbersShowsWhatTheyHoldAndKeepsTheRest)
+{
+    const QByteArray menu = thirtyThousandItems();
+    startBytes(menu);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(messages[0].text, text::format(text::InUiLanguage(text::kItemsLeftOut),
+                                             {settingsPath(), "30000", "22771", "7229"}));
+    ASSERT_EQ(dlg->m_colorButtons.size(), 20000);
+    ASSERT_EQ(dlg->m_imageButtons.size(), 2771);
+    EXPECT_TRUE(dlg->m_texts.isEmpty());
+    EXPECT_EQ(dlg->m_imageButtons.last()->GetDlgCtrlID(), 32770); // the last number below the menu's
+    EXPECT_EQ(dlg->m_imageButtons.last()->toolTip(), "I2770");
+    dlg->show();
+    QCoreApplication::processEvents();
+    dlg->repaint(); // every item shown is painted, each beside the others
+
+    const char* const adds[] = {"カラー ボタンの追加(&B)...", "イメージ ボタンの追加(&I)...", "テキストの追加(&T)"};
+    for (const char* add : adds) {
+        messages.clear();
+        menuChoice = QString::fromUtf8(add);
+        rightClick(dlg, QPoint(639, 479));
+        ASSERT_EQ(messages.size(), 1) << add;
+        EXPECT_EQ(messages[0].text, text::format(text::InUiLanguage(text::kNoMoreItems), {"22771"})) << add;
+    }
+    EXPECT_EQ(dlg->m_colorButtons.size() + dlg->m_imageButtons.size() + dlg->m_texts.size(), 22771);
+    QTest::keyClick(dlg, Qt::Key_Escape);
+    const QByteArray out = fileBytes();
+    EXPECT_TRUE(out == menu) << "the file changed at byte " << std::mismatch(out.begin(), out.end(), menu.begin(), menu.end()).first - out.begin();
+}
+
+// An item deleted from such a menu: the sections left out follow the items still there, each
+// with its lines as read, so a next start takes one of them more; the sections of the other
+// kinds stay as they were.
+TEST_F(KobriteWindow, AMenuPastItsNumbersKeepsTheRestAfterADelete)
+{
+    const QByteArray menu = thirtyThousandItems();
+    startBytes(menu);
+    dlg->show();
+    QCoreApplication::processEvents();
+    menuChoice = text::kMenuDelete;
+    rightClick(dlg->m_imageButtons[0]);
+    ASSERT_EQ(dlg->m_imageButtons.size(), 2770);
+    messages.clear();
+    menuChoice = QStringLiteral("イメージ ボタンの追加(&I)...");
+    rightClick(dlg, QPoint(639, 479));
+    EXPECT_EQ(messages.size(), 1) << "a deleted item's number is not given again";
+    QTest::keyClick(dlg, Qt::Key_Escape);
+    const QByteArray out = fileBytes();
+    ProfileFile written;
+    written.loadBytes(out);
+    EXPECT_EQ(written.GetProfileInt("Settings", "ColorButton", -1), 20000);
+    EXPECT_EQ(written.GetProfileInt("Settings", "ImageButton", -1), 4999);
+    EXPECT_EQ(written.GetProfileInt("Settings", "Static", -1), 5000);
+    EXPECT_EQ(written.GetProfileString("ImageButton0", "Hint", ""), "I1");
+    EXPECT_EQ(written.GetProfileString("ImageButton2769", "Hint", ""), "I2770");
+    for (const int n : {2771, 2772, 4000, 4999})
+        EXPECT_EQ(sectionBody(out, "ImageButton" + QByteArray::number(n - 1)),
+                  sectionBody(menu, "ImageButton" + QByteArray::number(n))) << n;
+    EXPECT_EQ(sectionBody(out, "ImageButton4999"), sectionBody(menu, "ImageButton2770")); // past the count
+    EXPECT_EQ(written.sectionNumbers("ImageButton").size(), 5000);
+    const qsizetype statics = menu.indexOf("[Static0]\n");
+    ASSERT_GT(statics, 0);
+    EXPECT_TRUE(out.endsWith(menu.mid(statics)));
 }
