@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QMargins>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QString>
@@ -64,10 +65,18 @@ void CentreOnScreen(QWidget* w)
 }
 
 namespace {
+// The box whose tip was shown last.
+QPointer<QWidget>& tipBox()
+{
+    static QPointer<QWidget> box;
+    return box;
+}
+
 void tipUnder(QWidget* box, const QString& text)
 {
-    // The tip stands until the user presses another key, clicks or leaves the box.
+    // The tip stands until the box takes what the user gives it, or the user clicks or leaves.
     constexpr int kUntilLeft = 60 * 60 * 1000;
+    tipBox() = box;
     QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), text, box, QRect(), kUntilLeft);
 }
 } // namespace
@@ -89,6 +98,12 @@ void TellRefusals(platform::WholeNumberKeys* keys)
             return;
         }
         tipUnder(box, Common::GetLangText(kWholeRangeText).arg(keys->Low()).arg(keys->High()));
+    });
+    // A digit taken, a deletion or a paste: what the tip said no longer stands.
+    QLineEdit* box = keys->Box();
+    QObject::connect(box, &QLineEdit::textChanged, keys, [box] {
+        if (tipBox() == box && QToolTip::isVisible())
+            QToolTip::hideText();
     });
 }
 

@@ -33,8 +33,9 @@ void CentreOnScreen(QWidget* w);
 // every character but the digits tells why a decimal sign or a letter typed did not appear.
 void TellWholeNumbersOnly(QWidget* box);
 // Tells each character a whole-number box drops, in a tip under the box that stands until the
-// user presses another key, clicks or leaves it: a decimal sign or a letter as above, a digit
-// past the box's range or length by the whole numbers the box takes.
+// box takes what the user gives it (a digit, a deletion, a paste) or the user clicks or leaves
+// it: a decimal sign or a letter as above, a digit past the box's range or length by the whole
+// numbers the box takes.
 void TellRefusals(platform::WholeNumberKeys* keys);
 
 } // namespace uikit

@@ -14,11 +14,12 @@ namespace platform {
 WholeNumberKeys::WholeNumberKeys(QLineEdit* box) : QObject(box), box_(box)
 {
     box->installEventFilter(this);
-    // A box emptied, however, starts a new entry.
-    connect(box, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text.isEmpty())
-            refusing_ = droppedDigit_ = false;
-    });
+    // A dropped character changes neither the text nor the caret nor the selection; whatever
+    // changes one of them (a key taken, a deletion, a caret key, a selection, a paste, the
+    // program) starts a new entry.
+    connect(box, &QLineEdit::textChanged, this, [this] { newEntry(); });
+    connect(box, &QLineEdit::cursorPositionChanged, this, [this] { newEntry(); });
+    connect(box, &QLineEdit::selectionChanged, this, [this] { newEntry(); });
 }
 
 void WholeNumberKeys::SetRange(int low, int high)
@@ -28,15 +29,25 @@ void WholeNumberKeys::SetRange(int low, int high)
     high_ = high;
 }
 
-bool WholeNumberKeys::takes(const QString& digits) const
+void WholeNumberKeys::newEntry()
 {
-    // The text the typed digits would make, in place of the selection or at the caret.
+    refusing_ = droppedDigit_ = false;
+    cut_.clear();
+}
+
+QString WholeNumberKeys::withTyped(const QString& typed) const
+{
     QString t = box_->text();
     const bool selected = box_->hasSelectedText();
     const int at = selected ? box_->selectionStart() : box_->cursorPosition();
     if (selected)
         t.remove(at, box_->selectedText().size());
-    t.insert(at, digits);
+    t.insert(at, typed);
+    return t;
+}
+
+bool WholeNumberKeys::takes(const QString& t) const
+{
     if (t.size() > box_->maxLength())
         return false;
     if (!ranged_)
@@ -52,10 +63,14 @@ bool WholeNumberKeys::takes(const QString& digits) const
     return v >= low_ && v <= high_;
 }
 
-void WholeNumberKeys::refuse(Why why)
+void WholeNumberKeys::refuse(Why why, const QString& typed)
 {
     if (!refusing_)
         why_ = why;
+    else if (!cut_.isEmpty()) {
+        cut_.insert(cutAt_, typed);
+        cutAt_ += int(typed.size());
+    }
     emit Refused(why_);
 }
 
@@ -63,7 +78,8 @@ bool WholeNumberKeys::eventFilter(QObject* o, QEvent* e)
 {
     if (o != box_)
         return QObject::eventFilter(o, e);
-    // Leaving the box or clicking in it starts a new entry.
+    // Leaving the box or clicking in it starts a new entry; the entry a digit past the range
+    // cut stays known until the box changes, for the owner's OK.
     if (e->type() == QEvent::FocusOut || e->type() == QEvent::MouseButtonPress) {
         refusing_ = droppedDigit_ = false;
         return false;
@@ -72,7 +88,7 @@ bool WholeNumberKeys::eventFilter(QObject* o, QEvent* e)
         return false;
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete) {
-        refusing_ = droppedDigit_ = false;
+        newEntry();
         return false;
     }
     const QString t = k->text();
@@ -81,22 +97,30 @@ bool WholeNumberKeys::eventFilter(QObject* o, QEvent* e)
     const int before = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
     const bool digits = std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (refusing_) {
-        refuse(why_);
+        refuse(why_, t);
         return true;
     }
     if (!digits) {
         // Digits before the dropped character end the entry; with none before it the digits
         // still to come make the whole number.
-        refuse(Why::NotADigit);
+        refuse(Why::NotADigit, t);
         refusing_ = before > 0 || droppedDigit_;
         return true;
     }
-    if (!takes(t)) {
-        refuse(Why::OutOfRange);
-        // A digit dropped behind others ends the entry; one dropped at the start is a leading
-        // zero or a first digit out of the range, after which only a non-digit ends it.
+    const QString after = withTyped(t);
+    if (noLeadingZero_ && after.size() > 1 && after.startsWith(u'0'))
+        return true;
+    if (!takes(after)) {
+        refuse(Why::OutOfRange, t);
+        // A digit dropped behind others ends the entry and cuts the number typed; one dropped
+        // at the start is a leading zero or a first digit out of the range, after which only a
+        // non-digit ends it.
         refusing_ = before > 0;
         droppedDigit_ = true;
+        if (refusing_) {
+            cut_ = after;
+            cutAt_ = before + int(t.size());
+        }
         return true;
     }
     return false;

@@ -10,11 +10,13 @@ namespace platform {
 // would make the text longer than the box's maximum length, or when it would take the box's
 // leading number outside the range its owner gives. Once a character is dropped after digits
 // (those in the box before the caret, or a digit itself dropped), the box takes no more typed
-// characters until the user deletes one, clicks in the box or leaves it, or the box is emptied,
-// so digits from both sides of a dropped character ("2.5", "150.5", "90" in a box of 1 to 59)
-// never join into a number the user did not type. Leading zeros dropped from an empty box ("007"
-// in a box of 1 to 59) are only zeros: the digits after them still make the number. Other ways
-// in (a paste, a drop, a text set by the program) are the owner's.
+// characters where it dropped it, so digits from both sides of a dropped character ("2.5",
+// "150.5", "90" in a box of 1 to 59) never join into a number the user did not type. Whatever
+// the user does next to the text starts a new entry, as in any box: a deletion, a caret key, a
+// selection (Ctrl+A, Shift and a caret key, the mouse), a click, a paste, leaving the box; what
+// is typed then replaces the selection or goes in at the caret. Leading zeros dropped from an
+// empty box ("007" in a box of 1 to 59) are only zeros: the digits after them still make the
+// number. Other ways in (a paste, a drop, a text set by the program) are the owner's.
 class WholeNumberKeys : public QObject {
     Q_OBJECT
 public:
@@ -27,7 +29,16 @@ public:
     bool HasRange() const { return ranged_; }
     int Low() const { return low_; }
     int High() const { return high_; }
+    // Drops, without a word, a digit that would stand after a leading zero ("05"): a box whose
+    // zero is a number of its own (a margin of 0) but takes no zero before other digits.
+    void RefuseLeadingZeros() { noLeadingZero_ = true; }
     QLineEdit* Box() const { return box_; }
+    // The entry as the user typed it, when a digit that took the number past the range was
+    // dropped behind digits and the box has not changed since (no key taken, no deletion, caret
+    // move or selection): "90" in a box of 1 to 59 that holds 9. Empty otherwise. An owner that
+    // takes the number at OK tells the user before it takes the number that stands.
+    QString CutEntry() const { return cut_; }
+    void ForgetCut() { cut_.clear(); }
 
 signals:
     // A typed character was dropped; a character typed while the box refuses gives the reason
@@ -38,15 +49,21 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    bool takes(const QString& digits) const;
-    void refuse(Why why);
+    // The text the box would hold with `typed` in place of the selection or at the caret.
+    QString withTyped(const QString& typed) const;
+    bool takes(const QString& text) const;
+    void refuse(Why why, const QString& typed);
+    void newEntry();
 
     QLineEdit* box_;
     bool ranged_ = false;
     int low_ = 0, high_ = 0;
-    bool refusing_ = false;      // no typed character is taken until a deletion or leaving
+    bool noLeadingZero_ = false;
+    bool refusing_ = false;      // no typed character is taken where the last one was dropped
     bool droppedDigit_ = false;  // a digit typed into an empty place was dropped (a leading zero)
     Why why_ = Why::NotADigit;
+    QString cut_;                // the entry as typed, cut by a digit past the range
+    int cutAt_ = 0;              // where the next character dropped goes in cut_
 };
 
 // A text box that takes digits only, by the keys of a whole-number box: Enter, Ctrl+V and

@@ -14,12 +14,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -135,10 +136,16 @@ SPRDprint::SPRDprint(QWidget* parent)
         txtMagin[size_t(i)] = new QLineEdit(tab1);
         txtMagin[size_t(i)]->setMaxLength(3);
         txtMagin[size_t(i)]->setFixedWidth(uikit::tw(600));
-        txtMagin[size_t(i)]->installEventFilter(this);
         // A decimal sign or a letter typed is dropped and told, and no digit typed after it joins
-        // the digits before it ("1.5" never becomes 15) until the user deletes one or leaves.
-        uikit::TellRefusals(new platform::WholeNumberKeys(txtMagin[size_t(i)]));
+        // the digits before it ("1.5" never becomes 15); a margin of 0 may be typed, but no
+        // leading zero before other digits. The caret keys, selecting and pasting work as in any
+        // box; a paste that is not digits alone goes nowhere, as it would stand for another
+        // margin than the one pasted.
+        txtMagin[size_t(i)]->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtMagin[size_t(i)]));
+        auto* keys = new platform::WholeNumberKeys(txtMagin[size_t(i)]);
+        keys->RefuseLeadingZeros();
+        uikit::TellRefusals(keys);
     }
     QLabel* ml[4];
     for (int i = 0; i < 4; ++i) {
@@ -388,39 +395,6 @@ void SPRDprint::Form_Load()
     for (QWidget* w : findChildren<QWidget*>())
         w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() & ~Qt::TabFocus));
     uikit::SetBackground(this, uikit::kPaleYellow);
-}
-
-bool SPRDprint::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::KeyPress) {
-        for (QLineEdit* box : txtMagin)
-            if (o == box) {
-                auto* k = static_cast<QKeyEvent*>(e);
-                // Return, Escape and Tab do in a margin box what they do in any box.
-                switch (k->key()) {
-                case Qt::Key_Backspace:
-                case Qt::Key_Return:
-                case Qt::Key_Enter:
-                case Qt::Key_Escape:
-                case Qt::Key_Tab:
-                case Qt::Key_Backtab:
-                    return false;
-                default:
-                    break;
-                }
-                const QString t = k->text();
-                const bool digit = t.size() == 1 && t[0].isDigit() && t[0].unicode() < 128;
-                // Margins are whole millimetres: a decimal sign or a letter typed is dropped,
-                // and the box says why.
-                if (!digit && !t.isEmpty() && t[0].isPrint())
-                    uikit::TellWholeNumbersOnly(box);
-                // A margin of 0 may be typed, but no leading zero before other digits.
-                if (!digit || box->text().startsWith(QLatin1Char('0')))
-                    return true;
-                return false;
-            }
-    }
-    return QDialog::eventFilter(o, e);
 }
 
 void SPRDprint::cmdFont_Click(int index)

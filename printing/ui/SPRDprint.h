@@ -62,7 +62,6 @@ public:
     static QStringList PaperNames();
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
     void done(int r) override;
 
 private:

@@ -10,9 +10,17 @@
 #include "common/language.h"
 #include "common/ui/chartdialogframe.h"
 #include "common/ui/windows.h"
+#include "datalist/ui/frmItiran.h"
+#include "dialogs/appearance/ui/frmXlblSet.h"
 #include "dialogs/appearance/ui/frmYAxesStyle.h"
+#include "dialogs/series/ui/dlgTimeSet.h"
+#include "dialogs/series/ui/frmSkipSet.h"
+#include "ftp/FTPFile.h"
+#include "ftp/ui/ftpSetForm.h"
 #include "platform/chart/chart2d.h"
+#include "platform/ui/digitbox.h"
 #include "platform/ui/grid/gridview.h"
+#include "printing/ui/SPRDprint.h"
 #include "tests/support/chartseries.h"
 #include "tools/pengrid.h"
 #include "tools/ui/frmRECSUB.h"
@@ -25,15 +33,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 #include <functional>
 #include <string>
 #include <vector>
@@ -412,5 +426,218 @@ TEST_F(DialogKeysTest, ListsOfTwoTrendWindowsOpenOneBesideTheOther)
         EXPECT_GT(second->x(), first->x());
         EXPECT_GT(second->y(), first->y());
         EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(second->frameGeometry()));
+    }
+}
+
+namespace {
+
+// Pastes the clipboard into `box` by the Paste of its context menu, clicked as a user does.
+void pasteByMenu(QLineEdit& box)
+{
+    const QPoint at(box.width() - 4, box.height() / 2);
+    QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, at, box.mapToGlobal(at));
+    QApplication::sendEvent(&box, &menuAsked);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    // The menu's Paste names its keys after a tab, in the words of the session's language.
+    const QString keys = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* a : menu->actions())
+        if (a->text().endsWith(keys)) {
+            ASSERT_TRUE(a->isEnabled());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+            return;
+        }
+    ADD_FAILURE() << "no Paste in the box's menu";
+    menu->close();
+}
+
+// One whole-number box of a dialog: `open` shows the dialog as the user reaches it, hands the box
+// (enabled) to its argument and closes the dialog without taking anything.
+struct WholeNumberBox {
+    const char* name;
+    std::function<void(const std::function<void(QLineEdit&)>&)> open;
+    bool watchTip = false; // whether the tip is watched as it goes (once a dialog: it fades)
+};
+
+} // namespace
+
+// Every whole-number box, after it has dropped a decimal sign: each way of selecting and typing
+// replaces the selection as in a plain box and the tip that said why goes with the digit taken;
+// a paste goes in; a deletion lets the user type on; and a digit typed where the sign was
+// dropped still does not join the digit before it.
+TEST_F(DialogKeysTest, EveryWholeNumberBoxTakesWhatIsTypedAfterARefusal)
+{
+    frmScrollTime& f = load();
+    const QString wholeOnly = Common::GetLangText(3177);
+    // A chart dialog by its command, with the box that `pick` enables and gives.
+    const auto chartBox = [&](int command, std::function<QLineEdit*(ChartDialogFrame&)> pick) {
+        return [&f, command, pick](const std::function<void(QLineEdit&)>& work) {
+            EXPECT_EQ(testsupport::workDialog<ChartDialogFrame>([&] { frmScrollTime::Hooks().ExecChartCommand(f, command); },
+                                                              [&](ChartDialogFrame& d) {
+                                                                  activate(d);
+                                                                  work(*pick(d));
+                                                                  d.Command2[1]->click();
+                                                              }),
+                      1);
+        };
+    };
+    const auto span = [&](int unit) {
+        return chartBox(12, [unit](ChartDialogFrame& d) {
+            auto& t = static_cast<dlgTimeSet&>(d);
+            QTest::mouseClick(t.Option1[0], Qt::LeftButton);
+            QTest::mouseClick(t.Option2[size_t(unit)], Qt::LeftButton);
+            return static_cast<QLineEdit*>(t.Text1[size_t(unit)]);
+        });
+    };
+    const auto timeLabels = [&](int box) {
+        return chartBox(13, [box](ChartDialogFrame& d) {
+            auto& x = static_cast<frmXlblSet&>(d);
+            QTest::mouseClick(x.Option2[1], Qt::LeftButton);
+            QTest::mouseClick(x.Option2[6], Qt::LeftButton);
+            return x.Text1[size_t(box)];
+        });
+    };
+    const auto rowStep = [&](const std::function<void(QLineEdit&)>& work) {
+        f.ExecFileCommand(5);
+        settle();
+        frmItiran* list = qobject_cast<frmItiran*>(MainSUB::DataListWindows[size_t(f.WindowNo())].data());
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(testsupport::workDialog<frmSkipSet>([&] { list->skipset->trigger(); },
+                                                      [&](frmSkipSet& s) {
+                                                          activate(s);
+                                                          QTest::mouseClick(s.Option1[1], Qt::LeftButton);
+                                                          work(*s.Text1);
+                                                          s.Command2[1]->click();
+                                                      }),
+                  1);
+        list->close();
+        settle();
+    };
+    FTPFile ftp;
+    ftp.FTPDataInit();
+    const auto ftpTime = [&](int box) {
+        return [&ftp, box](const std::function<void(QLineEdit&)>& work) {
+            ftpSetForm editor(nullptr, ftp);
+            editor.show();
+            activate(editor);
+            work(*editor.txt[size_t(box)]);
+            editor.cmdCancel->click();
+        };
+    };
+    const auto margin = [&](int box) {
+        return [&f, box](const std::function<void(QLineEdit&)>& work) {
+            platform::ScopedModalHandler h([&](QDialog& d) {
+                auto* s = qobject_cast<SPRDprint*>(&d);
+                if (!s)
+                    return 0;
+                activate(*s);
+                QTest::mouseClick(s->SSTab1->tabBar(), Qt::LeftButton, {}, s->SSTab1->tabBar()->tabRect(1).center());
+                work(*s->txtMagin[size_t(box)]);
+                s->Command2->click();
+                return s->result();
+            });
+            SPRDprint dlg(&f);
+            dlg.Show();
+        };
+    };
+    const WholeNumberBox boxes[] = {
+        {"row step", rowStep, true},
+        {"span seconds", span(0), true},
+        {"span minutes", span(1)},
+        {"span hours", span(2)},
+        {"span days", span(3)},
+        {"label spacing", timeLabels(1), true},
+        {"tick spacing", timeLabels(6)},
+        {"label angle", timeLabels(10)},
+        {"FTP hour", ftpTime(0), true},
+        {"FTP minute", ftpTime(1)},
+        {"top margin", margin(0), true},
+        {"left margin", margin(1)},
+        {"bottom margin", margin(2)},
+        {"right margin", margin(3)},
+    };
+    // What the user does after "1." left 1 in the box with the tip, and what the box then holds.
+    struct Way {
+        const char* name;
+        std::function<void(QLineEdit&)> keys;
+        const char* stands;
+    };
+    const Way ways[] = {
+        {"Ctrl+A and a digit",
+         [](QLineEdit& b) {
+             QTest::keyClick(&b, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(&b, QStringLiteral("7"));
+         },
+         "7"},
+        {"End, Shift+Home and a digit",
+         [](QLineEdit& b) {
+             QTest::keyClick(&b, Qt::Key_End);
+             QTest::keyClick(&b, Qt::Key_Home, Qt::ShiftModifier);
+             QTest::keyClicks(&b, QStringLiteral("8"));
+         },
+         "8"},
+        {"Shift+Left and a digit",
+         [](QLineEdit& b) {
+             QTest::keyClick(&b, Qt::Key_Left, Qt::ShiftModifier);
+             QTest::keyClicks(&b, QStringLiteral("6"));
+         },
+         "6"},
+        {"a selection by the mouse and a digit",
+         [](QLineEdit& b) {
+             const int y = b.height() / 2;
+             QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(b.width() - 3, y));
+             QTest::mouseMove(&b, QPoint(1, y));
+             QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(1, y));
+             QCoreApplication::processEvents(); // what a click in the box starts
+             QTest::keyClicks(&b, QStringLiteral("4"));
+         },
+         "4"},
+        {"Ctrl+A and a paste",
+         [](QLineEdit& b) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("12"));
+             QTest::keyClick(&b, Qt::Key_A, Qt::ControlModifier);
+             if (qobject_cast<platform::DigitBox*>(&b))
+                 pasteByMenu(b); // Ctrl+V does nothing in a length or row-step box
+             else
+                 QTest::keyClick(&b, Qt::Key_V, Qt::ControlModifier);
+         },
+         "12"},
+        {"Backspace and a digit",
+         [](QLineEdit& b) {
+             QTest::keyClick(&b, Qt::Key_Backspace);
+             QTest::keyClicks(&b, QStringLiteral("9"));
+         },
+         "9"},
+        {"a digit where the sign was dropped", [](QLineEdit& b) { QTest::keyClicks(&b, QStringLiteral("5")); }, "1"},
+    };
+    for (const WholeNumberBox& box : boxes) {
+        SCOPED_TRACE(box.name);
+        box.open([&](QLineEdit& b) {
+            ASSERT_TRUE(b.isEnabled() && b.isVisible());
+            for (const Way& way : ways) {
+                SCOPED_TRACE(way.name);
+                QTest::mouseClick(&b, Qt::LeftButton);
+                QCoreApplication::processEvents(); // what a click in the box starts
+                QTest::keyClick(&b, Qt::Key_End);
+                for (int i = 0; i < 6 && !b.text().isEmpty(); ++i)
+                    QTest::keyClick(&b, Qt::Key_Backspace);
+                ASSERT_EQ(b.text(), QString());
+                QTest::keyClicks(&b, QStringLiteral("1."));
+                ASSERT_EQ(b.text(), QStringLiteral("1"));
+                EXPECT_TRUE(QToolTip::isVisible());
+                EXPECT_EQ(QToolTip::text(), wholeOnly);
+                way.keys(b);
+                EXPECT_EQ(b.text(), QLatin1String(way.stands));
+                if (QLatin1String(way.stands) == QLatin1String("1")) {
+                    EXPECT_TRUE(QToolTip::isVisible()) << "the digit is dropped with the sign's tip";
+                    EXPECT_EQ(QToolTip::text(), wholeOnly);
+                } else if (box.watchTip && &way == &ways[0]) {
+                    // A tip fades out as it goes (a few tenths of a second).
+                    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+                        << "the tip goes with the digit taken";
+                }
+                QToolTip::hideText();
+            }
+        });
     }
 }

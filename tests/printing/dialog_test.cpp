@@ -7,9 +7,11 @@
 #include "tests/printing/printfixture.h"
 
 #include <QComboBox>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,9 +23,12 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QWheelEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolTip>
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -164,6 +169,58 @@ TEST_F(PrintDialogTest, MarginKeyFilter)
         d.Command1->click();
     });
     EXPECT_EQ(G.PrintSettings.MarginLeft, 284); // 5 x 56.7 = 283.5, halves to even
+}
+
+// A margin box is edited as any box is: the caret keys, Delete, a selection by the keys and a
+// paste work, and a digit typed over a selected 0 replaces it; no zero typed stands before
+// other digits, and a paste of what is not a whole number goes nowhere. OK takes the margin
+// the box shows.
+TEST_F(PrintDialogTest, MarginBoxesAreEditedAsAnyBox)
+{
+    struct Edit {
+        const char* shows;
+        const char* what;
+        std::function<void(QLineEdit*)> keys;
+        const char* stands;
+    };
+    const auto type = [](QLineEdit* b, const char* digits) { QTest::keyClicks(b, QString::fromLatin1(digits)); };
+    const Edit edits[] = {
+        {"0", "Ctrl+A and 5", [&](QLineEdit* b) { QTest::keyClick(b, Qt::Key_A, Qt::ControlModifier); type(b, "5"); }, "5"},
+        {"0", "Shift+Home and 8", [&](QLineEdit* b) { QTest::keyClick(b, Qt::Key_Home, Qt::ShiftModifier); type(b, "8"); }, "8"},
+        {"5", "Home and 2", [&](QLineEdit* b) { QTest::keyClick(b, Qt::Key_Home); type(b, "2"); }, "25"},
+        {"25", "Home and Delete", [](QLineEdit* b) { QTest::keyClick(b, Qt::Key_Home); QTest::keyClick(b, Qt::Key_Delete); }, "5"},
+        {"25", "Shift+Left and 7", [&](QLineEdit* b) { QTest::keyClick(b, Qt::Key_Left, Qt::ShiftModifier); type(b, "7"); }, "27"},
+        {"27", "Left and 1", [&](QLineEdit* b) { QTest::keyClick(b, Qt::Key_Left); type(b, "1"); }, "217"},
+        {"25", "Ctrl+A and a paste",
+         [](QLineEdit* b) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("30"));
+             QTest::keyClick(b, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+         },
+         "30"},
+        {"25", "Ctrl+A and a paste of 2.5",
+         [](QLineEdit* b) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("2.5"));
+             QTest::keyClick(b, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+         },
+         "25"},
+        {"5", "Home and 0", [&](QLineEdit* b) { QTest::keyClick(b, Qt::Key_Home); type(b, "0"); }, "5"},
+        {"0", "End and 5", [&](QLineEdit* b) { QTest::keyClick(b, Qt::Key_End); type(b, "5"); }, "0"},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        run([&](SPRDprint& d) {
+            QTest::mouseClick(d.SSTab1->tabBar(), Qt::LeftButton, {}, d.SSTab1->tabBar()->tabRect(1).center());
+            QLineEdit* box = d.txtMagin[1];
+            box->setText(QLatin1String(e.shows)); // as the settings fill it
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() / 2)); // behind the text
+            e.keys(box);
+            EXPECT_EQ(box->text(), QLatin1String(e.stands));
+            d.Command1->click();
+        });
+        EXPECT_EQ(G.PrintSettings.MarginLeft, int(std::nearbyint(QByteArray(e.stands).toInt() * 56.7)));
+    }
 }
 
 TEST_F(PrintDialogTest, PrintRangeAndSpins)

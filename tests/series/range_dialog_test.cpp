@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolTip>
+#include <string>
 #include <vector>
 
 namespace {
@@ -343,6 +344,63 @@ TEST_F(RangeDialogTest, ALengthPastItsUnitSaysSoAndKeepsNoDigitsAfterTheCut)
             QToolTip::hideText();
         }
     });
+}
+
+// A length typed past its unit is told at OK before the length that stands is taken: "90"
+// seconds hold 9, and OK says that 90 s is past 1 to 59 and that the box holds 9, the dialog
+// staying open with the focus in the box; the next OK takes 9 s. A length typed again after
+// the cut, or one cut by a decimal sign, is taken at the first OK.
+TEST_F(RangeDialogTest, ALengthCutByItsUnitIsToldAtOK)
+{
+    frmScrollTime& f = load(2, 600);
+    struct Typing {
+        int unit;
+        const char* keys; // '<' is Backspace
+        const char* stands;
+        const char* typed; // as the message quotes it; nullptr: no message
+        int first, last;
+    };
+    const Typing typings[] = {
+        {0, "90", "9", "90", 11, 20},      {0, "905", "9", "905", 11, 20},  {2, "245", "2", "245", 11, 600},
+        {3, "32", "3", "32", 11, 600},     {0, "90<30", "30", nullptr, 11, 41}, {0, "2.5", "2", nullptr, 11, 13},
+    };
+    for (const Typing& t : typings) {
+        SCOPED_TRACE(t.keys);
+        warnings.clear();
+        command12(f, [&](dlgTimeSet& d) {
+            QTest::mouseClick(d.Option1[0], Qt::LeftButton);
+            QTest::mouseClick(d.Option2[size_t(t.unit)], Qt::LeftButton);
+            set(d.vaSpread1[2], "2025/02/03", "08:00:10");
+            platform::DigitBox* b = d.Text1[size_t(t.unit)];
+            QTest::mouseClick(b, Qt::LeftButton);
+            QTest::keyClick(b, Qt::Key_End);
+            while (!b->text().isEmpty())
+                QTest::keyClick(b, Qt::Key_Backspace);
+            for (const char c : std::string(t.keys)) {
+                if (c == '<')
+                    QTest::keyClick(b, Qt::Key_Backspace);
+                else
+                    QTest::keyClicks(b, QString(QLatin1Char(c)));
+            }
+            ASSERT_EQ(b->text(), QLatin1String(t.stands));
+            QTest::mouseClick(d.Command2[0], Qt::LeftButton);
+            if (t.typed) {
+                EXPECT_EQ(warnings, QStringList{T(3212).arg(QLatin1String(t.typed), T(180 + t.unit), QStringLiteral("1"),
+                                                              QString::number(displayrange::MaxLength(t.unit)),
+                                                              QLatin1String(t.stands))});
+                EXPECT_FALSE(d.Unloaded());
+                EXPECT_EQ(d.focusWidget(), b);
+                EXPECT_EQ(b->text(), QLatin1String(t.stands));
+                QTest::mouseClick(d.Command2[0], Qt::LeftButton);
+                EXPECT_EQ(warnings.size(), 1) << "told once";
+            } else {
+                EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'|').toStdString();
+            }
+            EXPECT_TRUE(d.Unloaded());
+        });
+        EXPECT_EQ(f.Data().DisplayRange, (std::array<int32_t, 2>{t.first, t.last}));
+        f.ExecChartCommand(2); // zoom reset for the next case
+    }
 }
 
 TEST_F(RangeDialogTest, LengthBoxesShrinkToTheirUnitsAndTakeDigitsOnly)

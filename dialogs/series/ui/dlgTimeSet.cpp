@@ -28,7 +28,7 @@
 namespace {
 constexpr int kCaptionText = 31, kHelpContext = 2018;
 constexpr int kPeriodText = 184, kSignText = 90, kSpanText = 185, kRangeText = 89, kSpanStartText = 186;
-constexpr int kUnitTexts = 180;
+constexpr int kUnitTexts = 180, kLengthCutText = 3212;
 const QColor kChangedText(0, 0, 255);
 
 QString T(int n) { return Common::GetLangText(n); }
@@ -295,6 +295,23 @@ int dlgTimeSet::CheckRange()
     auto texts = [this](int i) {
         return displayrange::DateTimeTexts{vaSpread1[size_t(i)]->DateText(), vaSpread1[size_t(i)]->TimeText()};
     };
+    if (Option1[0]->isChecked()) {
+        // A digit that took the length past its unit was dropped and the box holds what stood
+        // before it ("90" seconds hold 9): the user hears what would be taken before it is, and
+        // the next OK takes it.
+        const int unit = SelectedUnit();
+        platform::DigitBox* box = Text1[size_t(unit)];
+        if (const QString typed = box->Keys()->CutEntry(); !typed.isEmpty()) {
+            box->Keys()->ForgetCut();
+            Message::ShowMessage(Message::MsgWarning,
+                                 T(kLengthCutText)
+                                     .arg(typed, T(kUnitTexts + unit), QString::number(1),
+                                          QString::number(displayrange::MaxLength(unit)), box->text().trimmed()),
+                                 QString());
+            box->setFocus();
+            return 0;
+        }
+    }
     const displayrange::Outcome o =
         Option1[0]->isChecked()
             ? displayrange::CheckSpan(texts(2), Text1[size_t(SelectedUnit())]->text(), SelectedUnit(), data)
