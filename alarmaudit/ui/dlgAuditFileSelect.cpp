@@ -258,6 +258,17 @@ void dlgAuditFileSelect::ListView1_GotFocus(int index)
     cmdUnselect->setEnabled(index == 1);
 }
 
+bool dlgAuditFileSelect::ListView1_Return(int index)
+{
+    // Return on highlighted files of the folder's list takes them as Select does; with none
+    // highlighted, or in the selected list, it presses Register, which says when there is
+    // nothing to read.
+    if (index != 0 || ListView1[0]->selectedItems().isEmpty() || !cmdSelect->isEnabled())
+        return false;
+    cmdSelect->click();
+    return true;
+}
+
 // ---------------------------------------------------------------- splitter and layout
 
 void dlgAuditFileSelect::picSplit_MouseDown() { browser_->SplitterDown(); }

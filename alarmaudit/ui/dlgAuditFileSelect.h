@@ -46,6 +46,9 @@ public:
     void Dir1_GotFocus() { Drive1_GotFocus(); }
     void Dir1_Change();
     void ListView1_GotFocus(int index);
+    // Return in list `index`: on highlighted files of the file list it selects them as Select
+    // does and is taken (true); anywhere else it goes on to the default button, Register.
+    bool ListView1_Return(int index);
     void ListView1_ColumnClick(int index, int column); // column counted from 1
     void cmdSelect_Click();
     void cmdUnselect_Click();

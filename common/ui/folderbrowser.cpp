@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -237,6 +238,12 @@ bool FolderBrowser::eventFilter(QObject* watched, QEvent* event)
     try {
         if (event->type() == QEvent::Resize && fitted_ && watched == fitted_->viewport()) {
             FitNameColumn();
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                for (int i = 0; i < int(steps_.Lists.size()); ++i)
+                    if (watched == steps_.Lists[size_t(i)] && steps_.ListReturn && steps_.ListReturn(i))
+                        return true;
         } else if (event->type() == QEvent::FocusIn) {
             for (int i = 0; i < int(steps_.Lists.size()); ++i)
                 if (watched == steps_.Lists[size_t(i)] && steps_.ListFocus)

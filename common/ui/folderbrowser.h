@@ -36,6 +36,9 @@ struct ChooserSteps {
     std::vector<QTreeWidget*> Lists;                  // the chooser's lists, by index
     std::function<void(int list, int column)> ColumnClick; // a header click (column from 1)
     std::function<void(int list)> ListFocus;
+    // Return or Enter in a list: true when the chooser took it there; otherwise it goes on to
+    // the default button.
+    std::function<bool(int list)> ListReturn;
     std::function<void()> DriveFocus;
     std::function<void()> DriveChanged;               // a drive picked in Drive1
     std::function<void()> DirFocus;
@@ -128,6 +131,7 @@ ChooserSteps StepsOf(Chooser* c, std::function<int()> limit)
     s.Lists.assign(c->ListView1.begin(), c->ListView1.end());
     s.ColumnClick = [c](int list, int column) { c->ListView1_ColumnClick(list, column); };
     s.ListFocus = [c](int list) { c->ListView1_GotFocus(list); };
+    s.ListReturn = [c](int list) { return c->ListView1_Return(list); };
     s.DriveFocus = [c] { c->Drive1_GotFocus(); };
     s.DriveChanged = [c] { c->Drive1_Change(); };
     s.DirFocus = [c] { c->Dir1_GotFocus(); };

@@ -326,6 +326,18 @@ void dlgSelect::ListView1_GotFocus(int index)
     focusedList_ = int16_t(index);
 }
 
+bool dlgSelect::ListView1_Return(int index)
+{
+    // Return on highlighted files of the file list takes them as Select does; with none
+    // highlighted, or in the lists below, it presses Register, which says when there is nothing
+    // to register.
+    QPushButton* select = Command1[0];
+    if (index != 0 || ListView1[0]->selectedItems().isEmpty() || !select->isEnabled())
+        return false;
+    select->click();
+    return true;
+}
+
 // ---------------------------------------------------------------- splitter and layout
 
 void dlgSelect::picSplit_MouseDown() { browser_->SplitterDown(); }

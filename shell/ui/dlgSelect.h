@@ -50,6 +50,9 @@ public:
     void Dir1_Change();
     void Dir1_GotFocus();
     void ListView1_GotFocus(int index);
+    // Return in list `index`: on highlighted files of the file list it selects them as Select
+    // does and is taken (true); anywhere else it goes on to the default button, Register.
+    bool ListView1_Return(int index);
     void ListView1_ColumnClick(int index, int column); // column counted from 1
     void Option1_Click(int index);
     void Command1_Click(int index);

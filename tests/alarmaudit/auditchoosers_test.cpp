@@ -266,6 +266,41 @@ TEST_F(Choosers, ReturnReadsAndReturnOnCancelCancels)
     }
 }
 
+// Return in the folder's list: on a highlighted file it takes the file into the selected
+// files as Select does and the chooser stays open; with no file highlighted it presses Register,
+// which says "No file is selected." while none is selected and reads the selected files once
+// one is.
+TEST_F(Choosers, ReturnOnAHighlightedFileSelectsIt)
+{
+    audit(QStringLiteral("a.zta"), 1);
+    G.AuditFileCount = 0;
+    Boxes boxes;
+    dlgAuditFileSelect d;
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QTreeWidget* files = d.ListView1[0];
+    for (int i = 0; i < 80 && d.focusWidget() != files; ++i)
+        QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Tab);
+    ASSERT_EQ(d.focusWidget(), files);
+    EXPECT_TRUE(files->selectedItems().isEmpty());
+    QTest::keyClick(files, Qt::Key_Return);
+    EXPECT_EQ(boxes.texts.value(0).trimmed(), Common::GetLangText(561)) << "nothing to read";
+    EXPECT_TRUE(d.isVisible());
+    QTest::keyClick(files, Qt::Key_Space); // highlights a.zta, the row the focus stands on
+    EXPECT_EQ(files->selectedItems().size(), 1);
+    QTest::keyClick(files, Qt::Key_Return);
+    EXPECT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'|').toStdString();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.ListView1[1]->topLevelItemCount(), 1);
+    QTest::keyClick(files, Qt::Key_Space, Qt::ControlModifier); // the highlight off
+    EXPECT_TRUE(files->selectedItems().isEmpty());
+    QTest::keyClick(files, Qt::Key_Return);
+    EXPECT_EQ(d.result(), int(QDialog::Accepted));
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(G.AuditFileCount, 1);
+}
+
 TEST_F(Choosers, AFolderThatCannotBeReadReturnsToTheLastGoodOne)
 {
     dlgAuditFileSelect d;

@@ -588,6 +588,49 @@ TEST_F(SelectDialogTest, ReturnRegistersAndReturnOnCancelCancels)
     }
 }
 
+// Return in the file list: on a highlighted file it takes the file into Selected files as
+// Select does and the dialog stays open; with no file highlighted it presses Register, which
+// says "No file is selected." while Selected files is empty and registers what it holds once
+// it holds a file.
+TEST_F(SelectDialogTest, ReturnOnAHighlightedFileSelectsIt)
+{
+    put(QStringLiteral("a.ztf"), gen::buildZtf(ztf(2, 5, 3, 0)));
+    give({}, 0);
+    QStringList told;
+    platform::ScopedModalHandler h([&](QDialog& dlg) {
+        if (auto* box = dynamic_cast<frmMessageBox*>(&dlg)) {
+            told << box->MessageLabel()->text();
+            box->Button(0)->click();
+            return 0;
+        }
+        auto& d = static_cast<dlgSelect&>(dlg);
+        dlg.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        QTreeWidget* files = d.ListView1[0];
+        for (int i = 0; i < 80 && dlg.focusWidget() != files; ++i)
+            QTest::keyClick(dlg.focusWidget() ? dlg.focusWidget() : &dlg, Qt::Key_Tab);
+        EXPECT_EQ(dlg.focusWidget(), files);
+        EXPECT_TRUE(files->selectedItems().isEmpty());
+        QTest::keyClick(files, Qt::Key_Return);
+        EXPECT_EQ(told.value(0).trimmed(), Common::GetLangText(561)) << "nothing to register";
+        EXPECT_TRUE(dlg.isVisible());
+        QTest::keyClick(files, Qt::Key_Space); // highlights a.ztf, the row the focus stands on
+        EXPECT_EQ(files->selectedItems().size(), 1);
+        QTest::keyClick(files, Qt::Key_Return);
+        EXPECT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(d.ListView1[1]->topLevelItemCount(), 1);
+        EXPECT_EQ(dlg.focusWidget(), files);
+        QTest::keyClick(files, Qt::Key_Space, Qt::ControlModifier); // the highlight off
+        EXPECT_TRUE(files->selectedItems().isEmpty());
+        QTest::keyClick(files, Qt::Key_Return);
+        return dlg.result();
+    });
+    EXPECT_EQ(dlgSelect::ShowModal(nullptr, 4), QDialog::Accepted);
+    EXPECT_EQ(G.OpenFileCount, 1);
+    EXPECT_EQ(G.Windows[4].WindowFileName, QStringLiteral("a.ztf"));
+}
+
 TEST_F(SelectDialogTest, HandOverBothWays)
 {
     WindowFileList w;
