@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QVBoxLayout>
 
 GridPreviewPage::GridPreviewPage(QWidget* parent) : QWidget(parent)
@@ -124,6 +126,8 @@ sumPrev::~sumPrev() { G.ModalDialogOpen = 0; }
 
 void sumPrev::done(int r)
 {
+    // An activation still on its way to a window that has closed lays nothing out and asks nothing.
+    closed_ = true;
     G.ModalDialogOpen = 0;
     QDialog::done(r);
 }
@@ -137,9 +141,12 @@ void sumPrev::SetPageLabel(int page)
 
 void sumPrev::Form_Activate()
 {
-    if (activating_ || !Grid)
+    // A message of the activation is modal: the preview's own activation when it closes, or
+    // while it stands, finds the activation still running and asks nothing more.
+    if (activating_ || closed_ || !Grid)
         return;
     activating_ = true;
+    const auto done = qScopeGuard([this] { activating_ = false; });
     try {
         etc::TransferPrintSettings(*Grid, etc::PrintTransfer::Preview);
         source_ = std::make_unique<GridViewSource>(*Grid);
@@ -148,12 +155,12 @@ void sumPrev::Form_Activate()
         if (Grid->PrintProps.PrintType == 1 && engine->PrintPageCount() == 0) {
             // The selection to print holds no row (none selected, or hidden ones only, after a
             // change in the print settings): said, and the preview closes.
-            activating_ = false;
             Message::ShowMessage(Message::MsgInformation, Common::GetLangText(etc::kNoRowsSelectedText));
             reject();
             return;
         }
         engine_ = engine;
+        refusalAnswered_ = false;
         const platform::Printer& printer = platform::CurrentPrinter();
         Prev->Link(engine_, printer.PaperSize(), printer.Orientation(), printer.UnprintableMm());
         if (Prev->PageCurrent() > std::max(1, PageCount()))
@@ -168,13 +175,16 @@ void sumPrev::Form_Activate()
             back[1]->setEnabled(page != PageCount());
         }
     } catch (const platform::PrinterError& e) {
-        activating_ = false;
+        // Settings the printer refuses are asked about once; after Cancel the preview stays as
+        // far as it got, and only the settings button, whose settings may hold again, asks again.
+        if (refusalAnswered_)
+            return;
         const QString text = e.number() == platform::PrinterError::InvalidValue ? Common::GetLangText(566) : e.text();
-        if (Message::ShowMessage(Message::MsgQuestionOkCancel, text) == Message::IdOk)
+        const int answer = Message::ShowMessage(Message::MsgQuestionOkCancel, text);
+        refusalAnswered_ = true;
+        if (answer == Message::IdOk)
             reject();
-        return;
     }
-    activating_ = false;
 }
 
 void sumPrev::back_Click(int index)
@@ -191,6 +201,7 @@ void sumPrev::cmdSetting_Click()
         SPRDprint dlg(this);
         dlg.Show();
     }
+    refusalAnswered_ = false;
     Form_Activate();
 }
 
@@ -206,7 +217,10 @@ void sumPrev::changeEvent(QEvent* e)
 void sumPrev::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    Form_Activate();
+    // Once the window is on the screen: a question then stands in front of it, and a close it
+    // brings (OK, or no rows to show) takes down a window the desktop has shown, not one that is
+    // still being shown, which the desktop would go on drawing as an empty frame.
+    QTimer::singleShot(0, this, [this] { Form_Activate(); });
 }
 
 void sumPrev::resizeEvent(QResizeEvent* e) { QDialog::resizeEvent(e); }

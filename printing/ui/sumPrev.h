@@ -53,7 +53,8 @@ public:
     ~sumPrev() override;
 
     // The activation: transfer the settings (preview variant), link the preview, page label
-    // and page buttons. An error asks; OK closes the window.
+    // and page buttons. An error asks, once until the settings button runs again; OK closes
+    // the window, Cancel leaves it open with Settings and Close in reach.
     void Form_Activate();
     int PageCount() const;
 
@@ -81,6 +82,10 @@ private:
     std::unique_ptr<GridViewSource> source_;
     std::shared_ptr<GridPrintEngine> engine_;
     bool activating_ = false;
+    // The printer's refusal of the settings was asked about and answered; reset by the
+    // settings button and by settings the printer takes.
+    bool refusalAnswered_ = false;
+    bool closed_ = false;
 };
 
 namespace etc {

@@ -40,6 +40,12 @@
 #include <QThread>
 #include <QToolBar>
 #include <QWindow>
+#include <QWidget>
+#include <QCoreApplication>
+#include <QTest>
+#include <QTabWidget>
+#include <QTabBar>
+#include <QLineEdit>
 #include <cmath>
 
 namespace {
@@ -645,6 +651,92 @@ TEST_F(MarkerViewTest, PrintSettingsPreviewAndAPrintToThePdfPrinter)
             EXPECT_LT(r.ink, 128) << "the rule at row " << r.y0 << " of page " << page;
     }
     UIFontName = savedFont;
+}
+
+// Settings with margins of 999 mm typed into the boxes, then Preview: the printer's refusal is
+// asked once. Cancel leaves the preview open however often it comes to the front again, with
+// Settings in reach by its key: margins the sheet holds typed there lay the pages out without a
+// question, and Close leaves. OK on the question closes the preview at the first press.
+TEST_F(MarkerViewTest, APreviewOfMarginsTheSheetCannotHoldAsksOnce)
+{
+    useLaserPrinter();
+    frmScrollTime& f = loaded(3, {{"12.5", "10.25", "4"}, {"1", "2", "3"}});
+    frmMarkerView& l = open(f);
+    place(f, 1, 1);
+    place(f, 2, 3);
+    l.ToolbarSet(8);
+    // The margins typed into all four boxes of the margins' page, then OK.
+    const auto typeMargins = [](SPRDprint& s, const QString& mm) {
+        s.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&s));
+        QTest::mouseClick(s.SSTab1->tabBar(), Qt::LeftButton, {}, s.SSTab1->tabBar()->tabRect(1).center());
+        for (QLineEdit* box : s.txtMagin) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() / 2)); // behind the text
+            while (!box->text().isEmpty())
+                QTest::keyClick(box, Qt::Key_Backspace);
+            QTest::keyClicks(box, mm);
+        }
+        s.Command1->click();
+    };
+    for (const int answer : {1, 0}) {
+        SCOPED_TRACE(answer == 1 ? "Cancel" : "OK");
+        {
+            platform::ScopedModalHandler h([&](QDialog& d) {
+                if (auto* s = dynamic_cast<SPRDprint*>(&d))
+                    typeMargins(*s, QStringLiteral("999"));
+                return d.result();
+            });
+            l.ToolbarSet(10);
+        }
+        ASSERT_EQ(G.PrintSettings.MarginTop, int(std::nearbyint(999 * 56.7)));
+        QStringList asked;
+        int previews = 0;
+        platform::ScopedModalHandler h([&](QDialog& d) {
+            if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+                asked << box->MessageLabel()->text().trimmed();
+                box->Button(answer)->click();
+                return d.result();
+            }
+            if (auto* s = dynamic_cast<SPRDprint*>(&d)) {
+                typeMargins(*s, QStringLiteral("10"));
+                return d.result();
+            }
+            auto* p = dynamic_cast<sumPrev*>(&d);
+            if (!p)
+                return 0;
+            ++previews;
+            QCoreApplication::processEvents();
+            if (answer == 0) {
+                EXPECT_FALSE(p->isVisible()) << "OK on the question closes the preview";
+                EXPECT_FALSE(p->windowHandle() && p->windowHandle()->isVisible()) << "and leaves no frame on the screen";
+                return p->result();
+            }
+            // As the desktop brings it to the front again whenever a box in front of it closes.
+            for (int i = 0; i < 3; ++i) {
+                QWidget other;
+                other.show();
+                other.activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+                other.close();
+                p->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(p));
+            }
+            EXPECT_EQ(asked.size(), 1) << "asked once";
+            // The buttons' letters with Alt; a button shows itself pressed a moment before it acts.
+            const auto keys = [p] { return p->focusWidget() ? p->focusWidget() : static_cast<QWidget*>(p); };
+            QTest::keyClick(keys(), Qt::Key_S, Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return p->PageCount() >= 1; }, 2000)) << "Settings by its key";
+            EXPECT_EQ(asked.size(), 1) << "margins the sheet holds: no question";
+            EXPECT_TRUE(p->isVisible());
+            QTest::keyClick(keys(), Qt::Key_C, Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !p->isVisible(); }, 2000)) << "Close by its key";
+            return p->result();
+        });
+        l.ToolbarSet(11);
+        EXPECT_EQ(previews, 1);
+        EXPECT_EQ(asked, QStringList{Common::GetLangText(566)});
+        EXPECT_EQ(G.ModalDialogOpen, 0);
+    }
 }
 
 // The printed list looks as it shows: a negative A - B in red, the all-data and the span

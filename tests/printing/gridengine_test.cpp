@@ -11,6 +11,7 @@
 #include "tests/support/pagepicture.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QRadioButton>
@@ -296,7 +297,8 @@ TEST_F(GridEngineTest, APreviewOfTheSelectionWithoutARowSaysSo)
     markerList->SetRowHidden(4, true);
     markerList->SetRowHidden(5, true);
     sumPrev prev;
-    prev.show(); // lays the pages out
+    prev.show();
+    QCoreApplication::processEvents(); // the window on the screen lays the pages out
     EXPECT_EQ(messages, QStringList{Common::GetLangText(3110)});
     EXPECT_FALSE(prev.isVisible());
     EXPECT_EQ(prev.result(), QDialog::Rejected);
