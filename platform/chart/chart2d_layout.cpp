@@ -488,21 +488,20 @@ bool Chart2D::labelPoint(const ChartLabel& l, QPointF& at) const
 
 namespace {
 
+// An axis whose range is one value (the one record of a file) stands for the unit around that
+// value, so the value sits in the middle of the axis: it is drawn, hit and labelled there.
 double axisFraction(const ChartAxis& a, double v, double mn, double mx, bool& ok)
 {
     double f;
     if (a.isLogarithmic()) {
-        if (!(v > 0) || !(mn > 0) || !(mx > 0) || mn == mx) {
+        if (!(v > 0) || !(mn > 0) || !(mx > 0)) {
             ok = false;
             return 0;
         }
-        f = (std::log10(v) - std::log10(mn)) / (std::log10(mx) - std::log10(mn));
+        const double lo = std::log10(mn), hi = std::log10(mx);
+        f = hi == lo ? 0.5 + (std::log10(v) - lo) : (std::log10(v) - lo) / (hi - lo);
     } else {
-        if (mx == mn) {
-            ok = false;
-            return 0;
-        }
-        f = (v - mn) / (mx - mn);
+        f = mx == mn ? 0.5 + (v - mn) : (v - mn) / (mx - mn);
     }
     ok = true;
     return a.isReversed() ? 1.0 - f : f;
@@ -512,9 +511,11 @@ double fractionValue(const ChartAxis& a, double f, double mn, double mx)
 {
     if (a.isReversed())
         f = 1.0 - f;
-    if (a.isLogarithmic() && mn > 0 && mx > 0)
-        return std::pow(10.0, std::log10(mn) + f * (std::log10(mx) - std::log10(mn)));
-    return mn + f * (mx - mn);
+    if (a.isLogarithmic() && mn > 0 && mx > 0) {
+        const double lo = std::log10(mn), hi = std::log10(mx);
+        return std::pow(10.0, hi == lo ? lo + f - 0.5 : lo + f * (hi - lo));
+    }
+    return mx == mn ? mn + f - 0.5 : mn + f * (mx - mn);
 }
 
 } // namespace

@@ -25,6 +25,12 @@ struct Map {
             hi = std::log10(mx);
         }
         if (hi == lo) {
+            // A range of one value stands for the unit around it (as the chart's hit tests and
+            // labels take it): the value in the middle.
+            lo -= 0.5;
+            hi += 0.5;
+        }
+        if (hi == lo) { // too large a value for the unit to show
             ok = false;
             return;
         }

@@ -669,6 +669,8 @@ void ChartRenderer::drawPolar(QPainter& p) const
             auto flush = [&] {
                 if (poly.size() > 1)
                     p.drawPolyline(poly);
+                else if (poly.size() == 1)
+                    p.drawPoint(poly.first()); // a value between two holes, as the line chart shows it
                 poly.clear();
             };
             for (int i = i0; i < n; ++i) {
@@ -682,6 +684,7 @@ void ChartRenderer::drawPolar(QPainter& p) const
                     poly.append(q);
             }
             flush();
+            drawLoneValue(p, s);
         }
         drawSymbols(p, s, i0, n - 1);
     }

@@ -74,6 +74,9 @@ private:
     // Every label, or only those whose drawn place meets `only`.
     void drawLabels(QPainter& p, const QRegion* only = nullptr) const;
     void drawSymbols(QPainter& p, int s, int i0, int i1) const;
+    // The point of series s as a dot in its line's colour when all its values stand on that
+    // one point (a file of one record), so that it shows; nothing otherwise.
+    void drawLoneValue(QPainter& p, int s) const;
 
     const Chart2D& c_;
 };

@@ -312,6 +312,7 @@ void ChartRenderer::drawLines(QPainter& p, const std::pair<double, double>* xWin
         bool allPositive;
         Polylines polys;
         bool held = false; // its stretches are kept from an earlier paint: no decimation
+        bool lone = false; // its values all stand on one point
     };
     std::vector<Job> jobs;
     long long work = 0;
@@ -357,6 +358,10 @@ void ChartRenderer::drawLines(QPainter& p, const std::pair<double, double>* xWin
             allPositive = !e.any || e.ymin > 0;
         }
         jobs.push_back({s, i0, i1, line, allPositive, {}});
+        if (line) {
+            const ChartSeries::Extents& e = se.extents(sx);
+            jobs.back().lone = e.any && e.xmin == e.xmax && e.ymin == e.ymax;
+        }
         // A view whose columns the series still holds costs next to nothing to decimate.
         const ChartSeries::ColumnCache& cc = se.columnCache();
         const bool held = cc.revision == se.revision() && cc.i0 == i0 && cc.i1 == i1 && cc.a0 == mx.a0 && cc.a1 == mx.a1;
@@ -435,7 +440,7 @@ void ChartRenderer::drawLines(QPainter& p, const std::pair<double, double>* xWin
     auto drawSpans = [&] {
         for (const Job& job : jobs) {
             const ChartSeries& se = *c_.series_[job.s - 1];
-            if (se.symbol().shape != SymbolNone || !se.pointStyles().empty())
+            if (se.symbol().shape != SymbolNone || !se.pointStyles().empty() || job.lone)
                 return false;
             if (job.line && se.line().color.alpha() != 255)
                 return false;
@@ -531,8 +536,10 @@ void ChartRenderer::drawLines(QPainter& p, const std::pair<double, double>* xWin
             lp.finish();
         }
         const ChartSeries& se = *c_.series_[job.s - 1];
-        if (batch && (se.symbol().shape != SymbolNone || !se.pointStyles().empty()))
+        if (batch && (se.symbol().shape != SymbolNone || !se.pointStyles().empty() || job.lone))
             batch->flush(); // symbols go over the lines drawn so far
+        if (job.lone)
+            drawLoneValue(p, job.s);
         drawSymbols(p, job.s, job.i0, job.i1);
     }
     if (batch)
@@ -620,6 +627,20 @@ private:
 };
 
 } // namespace
+
+void ChartRenderer::drawLoneValue(QPainter& p, int s) const
+{
+    // A line whose values all stand on one point (a file of one record) would be a speck of its
+    // pen's width: the point is a dot the pen's line could never make, unless a symbol marks it.
+    const ChartSeries& se = *c_.series_[s - 1];
+    if (se.line().pattern == LineNone || se.line().width <= 0 || se.symbol().shape != SymbolNone)
+        return;
+    const ChartSeries::Extents& e = se.extents(c_.sharedX());
+    QPointF q;
+    if (!e.any || e.xmin != e.xmax || e.ymin != e.ymax || !c_.dataToPixel(e.xmin, e.ymin, q))
+        return;
+    drawSymbol(p, q, SymbolStyle{SymbolDot, se.line().color, std::max(5, 3 * se.line().width)});
+}
 
 void ChartRenderer::drawSymbols(QPainter& p, int s, int i0, int i1) const
 {

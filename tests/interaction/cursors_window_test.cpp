@@ -16,7 +16,11 @@
 #include "trend/window/ui/trendcommandbars.h"
 #include "trend/window/ui/ztfload.h"
 
+#include <QAction>
+#include <QImage>
 #include <QScrollBar>
+#include <QTest>
+#include <QWidget>
 
 namespace {
 
@@ -516,4 +520,97 @@ TEST_F(CursorWindowTest, ATextDroppedFromTheLabelTool)
     const QPoint other = pixelOf(t, 5, 5);
     t.drop(p, other.x(), other.y());
     EXPECT_EQ(t.findLabel(QStringLiteral("Dropped"), i + 1), 0);
+}
+
+namespace {
+
+// A file loaded through the trend loaders into a shown window, by the program's registration.
+class LoadedCursorWindowTest : public RegisteredWindowTest {
+protected:
+    // Pixels of colour c within `reach` pixels of p in the chart widget's picture.
+    static int inkNear(QWidget& chart, QPointF p, const QColor& c, int reach = 4)
+    {
+        const QImage img = chart.grab().toImage();
+        int n = 0;
+        for (int y = int(p.y()) - reach; y <= int(p.y()) + reach; ++y)
+            for (int x = int(p.x()) - reach; x <= int(p.x()) + reach; ++x)
+                n += img.rect().contains(x, y) && img.pixelColor(x, y) == c ? 1 : 0;
+        return n;
+    }
+    // A left click on the trend chart widget as the user gives it: the pointer comes, then the click.
+    static void clickChart(frmScrollTime& f, QPoint at)
+    {
+        QWidget* w = f.Chart2D1[0];
+        QTest::mouseMove(w, at);
+        QTest::mouseClick(w, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+// A file of one record: in each display its record is drawn as a point in its pen's colour, and a
+// click on the chart in cursor mode A or B places that cursor on the record.
+TEST_F(LoadedCursorWindowTest, AFileOfOneRecordIsDrawnAsAPointAndTakesBothCursors)
+{
+    // 50.3 and 52.7: both within the value axis, clear of its ends.
+    const gen::VdPlan plan = testsupport::vdPlan(2, 1, "LINE-1", [](int32_t, int32_t c) {
+        return gen::Sample::raw(uint16_t(c == 0 ? 503 : 527), 0);
+    });
+    frmScrollTime& f = loadFiles({writeVd(plan, QStringLiteral("one.vd3"))});
+    TrendWindowData& d = f.Data();
+    ASSERT_EQ(d.RecordCount, 1);
+    const struct {
+        const char* what;
+        int mode; // the Display menu's item
+    } displays[] = {{"horizontal", 0}, {"vertical", 1}, {"circular", 2}, {"horizontal again", 0}};
+    for (const auto& display : displays) {
+        SCOPED_TRACE(display.what);
+        if (f.DisplayMode() != display.mode) {
+            QAction* item = f.CommandBars()->Item("formChange", display.mode);
+            ASSERT_NE(item, nullptr);
+            item->trigger();
+            settle();
+        }
+        ASSERT_EQ(f.DisplayMode(), display.mode);
+        chart::Chart2D& t = f.TrendChart();
+        t.layout();
+        // Each channel's one value stands where the chart places its record, in the pen's colour
+        // (with no cursor line over it).
+        d.MarkerPos[1] = d.MarkerPos[2] = 0;
+        t.series(d.ChannelCount + 1).setDisplay(chart::Hide);
+        t.series(d.ChannelCount + 2).setDisplay(chart::Hide);
+        t.layout();
+        testsupport::shot(*f.Chart2D1[0], QStringLiteral("one-record-%1.png").arg(display.what));
+        QPointF at[3];
+        for (int ch = 1; ch <= 2; ++ch) {
+            ASSERT_TRUE(t.dataToPixel(t.x(ch, 1), t.y(ch, 1), at[ch])) << "channel " << ch << " has no place";
+            // A dot to be seen: more than the speck of a line's width.
+            EXPECT_GE(inkNear(*f.Chart2D1[0], at[ch], t.series(ch).line().color), 16) << "channel " << ch;
+        }
+        // Cursor A by a click beside the record, cursor B by one on it.
+        f.Toolbar2Button(6)->trigger();
+        ASSERT_EQ(d.CursorModeA, -1);
+        clickChart(f, (at[2] + QPointF(display.mode == 1 ? 0 : 6, display.mode == 1 ? 6 : 0)).toPoint());
+        EXPECT_EQ(d.MarkerPos[1], 1);
+        f.Toolbar2Button(7)->trigger();
+        ASSERT_EQ(d.CursorModeB, -1);
+        clickChart(f, at[1].toPoint());
+        EXPECT_EQ(d.MarkerPos[2], 1);
+        // The readout's cursor columns give the record's time and values, A - B nothing apart.
+        const platform::GridModel& g = *f.vaSpread2->grid();
+        EXPECT_EQ(g.text(6, 2), "8:00:00");
+        EXPECT_EQ(g.text(7, 2), "8:00:00");
+        EXPECT_EQ(g.text(6, 3), "50.3");
+        EXPECT_EQ(g.text(7, 4), "52.7");
+        EXPECT_EQ(g.text(8, 3), "0.0");
+        // Both lines are drawn through the record.
+        const int n = d.ChannelCount;
+        EXPECT_EQ(t.series(n + 1).display(), chart::Show);
+        EXPECT_EQ(t.series(n + 2).display(), chart::Show);
+        EXPECT_EQ(t.x(n + 2, 2), t.x(1, 1));
+        f.Toolbar2Button(7)->trigger(); // cursor mode off
+        ASSERT_EQ(d.CursorModeB, 0);
+    }
+    testsupport::shot(f, QStringLiteral("one-record.png"));
 }
