@@ -50,7 +50,7 @@ TEST(MultiScaleLabels, DivisionTextsFollowTheLowTextsDecimals)
     EXPECT_EQ(middleTexts(entry("1.00E-3", "5.00E-3", 4)), (QStringList{"2.00E-3", "3.00E-3", "4.00E-3"}));
     EXPECT_EQ(middleTexts(entry("10,00E-3", "10,00E+2", 4), u','),
               (QStringList{"2,50E+2", "5,00E+2", "7,50E+2"}));
-    EXPECT_EQ(middleTexts(entry("-1.0E+02", "1.0E+02", 2)), (QStringList{"0"}));
+    EXPECT_EQ(middleTexts(entry("-1.0E+02", "1.0E+02", 2)), (QStringList{"0.0E+00"}));
     EXPECT_EQ(middleTexts(entry("0.0E+00", "1.2E+03", 3)), (QStringList{"4.0E+02", "8.0E+02"}));
     // A column of a pen without a channel shows no unset marker, in either form of the marker.
     for (const QChar sep : {u'.', u','})
@@ -71,6 +71,35 @@ TEST(MultiScaleLabels, DivisionTextsFollowTheLowTextsDecimals)
     EXPECT_EQ(middleTexts(entry("abc", "10", 4)), QStringList{});
     EXPECT_EQ(middleTexts(entry("0", "10", 0)).size(), 0);
     EXPECT_EQ(middleTexts(entry("0", "10", 500)).size(), 9);
+}
+
+// Every label of a column in one form, its ends included: a number typed into the table over a
+// scale in exponent form takes that form, a plain end with fewer decimals is padded; a text
+// already in the column's form stands as written.
+TEST(MultiScaleLabels, AColumnWritesEveryLabelInOneForm)
+{
+    const struct {
+        const char *low, *high;
+        int divisions;
+        QChar sep;
+        QStringList texts; // bottom to top
+    } cases[] = {
+        {"0.00E+0", "5.00", 5, u'.', {"0.00E+0", "1.00E+0", "2.00E+0", "3.00E+0", "4.00E+0", "5.00E+0"}},
+        {"100.0", "12.3E+2", 2, u'.', {"1.0E+2", "6.7E+2", "12.3E+2"}},
+        {"10,00E-3", "5,00", 2, u',', {"10,00E-3", "2,51E+0", "5,00E+0"}},
+        {"0", "1.0E-03", 2, u'.', {"0.0E+00", "5.0E-04", "1.0E-03"}},
+        {"-5.0", "5.0E+0", 2, u'.', {"-5.0E+0", "0.0E+0", "5.0E+0"}},
+        {"0.0", "150.25", 2, u'.', {"0.00", "75.12", "150.25"}},
+        {"0", "2,5", 2, u',', {"0,0", "1,2", "2,5"}},
+        {"0", "10", 4, u'.', {"0", "2.5", "5", "7.5", "10"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.low) + " " + c.high);
+        QStringList texts;
+        for (const Label& l : ScaleLabels(entry(QString::fromLatin1(c.low), QString::fromLatin1(c.high), c.divisions), c.sep))
+            texts << l.text;
+        EXPECT_EQ(texts, c.texts);
+    }
 }
 
 TEST(MultiScaleLabels, AWideLabelIsSqueezedToItsColumn)

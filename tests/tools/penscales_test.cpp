@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <cmath>
 #include <functional>
@@ -400,6 +401,48 @@ TEST_F(PenScalesTest, TheMultiScaleTableKeepsANumberInEveryScaleCell)
     EXPECT_EQ(numberOf(cols[0].front().text), 5);
     EXPECT_EQ(numberOf(cols[0].back().text), 180);
     shot(*f, QStringLiteral("panel-restarted.png"));
+}
+
+// A number typed into the multi-scale table over a scale the file gives in exponent form: the
+// panel writes that column's every label in the one exponent form of its scale, the typed end
+// too (no "5.00" above "3.76E+0").
+TEST_F(PenScalesTest, AColumnWithATypedEndWritesEveryLabelInOneForm)
+{
+    openLikeAUser({ztf(QStringLiteral("words.ztf"), exponentPlan())});
+    frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    other = [&](QDialog& dlg) {
+        auto* table = qobject_cast<frmMultiScaleSet*>(&dlg);
+        ASSERT_NE(table, nullptr);
+        table->show();
+        QCoreApplication::processEvents();
+        editCell(*table->vaSpread1, frmMultiScaleSet::kColHigh, 1, Key::Return, QStringLiteral("5"));
+        editCell(*table->vaSpread1, frmMultiScaleSet::kColLow, 2, Key::Return, QStringLiteral("100"));
+        table->cmdOK->click();
+    };
+    pens(*f, [](frmRECSUB& p) {
+        p.Command3[2]->click();
+        p.Command1->click();
+    });
+    other = nullptr;
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    const auto cols = panel(*f);
+    ASSERT_GE(cols.size(), 2u);
+    // Channel 1 writes two mantissa decimals (10.00E-3), channel 2 one (12.3E+2).
+    const int decimals[] = {2, 1};
+    for (size_t k = 0; k < 2; ++k) {
+        const QRegularExpression form(QStringLiteral("^-?\\d+%1\\d{%2}E[+-]\\d+$")
+                                          .arg(QRegularExpression::escape(QString(sep())))
+                                          .arg(decimals[k]));
+        ASSERT_EQ(cols[k].size(), 5u) << k;
+        for (const multiscale::Label& l : cols[k])
+            EXPECT_TRUE(form.match(l.text).hasMatch()) << "column " << k + 1 << ": " << qPrintable(l.text);
+    }
+    EXPECT_EQ(cols[0].back().text, QStringLiteral("5") + sep() + QStringLiteral("00E+0"));
+    EXPECT_EQ(numberOf(cols[0].front().text), 0.01);
+    EXPECT_EQ(cols[1].front().text, QStringLiteral("1") + sep() + QStringLiteral("0E+2"));
+    EXPECT_EQ(numberOf(cols[1].back().text), 1230);
+    shot(*f, QStringLiteral("typed-exponent-multi.png"));
 }
 
 namespace {

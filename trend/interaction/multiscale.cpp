@@ -112,30 +112,75 @@ std::vector<Tick> ScaleTicks(int divisions, int subdivisions)
     return ticks;
 }
 
-QString DivisionText(const QString& lowText, float v, QChar sep)
+namespace {
+
+bool exponentForm(const QString& text) { return text.contains(u'E', Qt::CaseInsensitive); }
+
+// Digits of the exponent a text writes (1E+1: 1, 1.0E-03: 2); 0 without an exponent.
+int exponentDigits(const QString& text)
 {
-    const int d = decimalsOf(lowText, sep);
-    const qsizetype e = lowText.indexOf(u'E', 0, Qt::CaseInsensitive);
-    if (e > 0 && v != 0.0f) {
+    const qsizetype e = text.indexOf(u'E', 0, Qt::CaseInsensitive);
+    int n = 0;
+    for (qsizetype i = e + 2; e >= 0 && i < text.size() && text[i].isDigit(); ++i)
+        ++n;
+    return n;
+}
+
+// v in exponent form with `decimals` mantissa decimals and at least `digits` exponent digits.
+QString exponentText(double v, int decimals, int digits, QChar sep)
+{
+    const QString t = vt::scientificText(v, decimals, sep);
+    const qsizetype te = t.indexOf(u'E');
+    QString exponent = t.mid(te + 2);
+    while (exponent.size() > std::max(digits, 1) && exponent.startsWith(u'0'))
+        exponent.remove(0, 1);
+    return t.left(te + 2) + exponent;
+}
+
+} // namespace
+
+LabelForm FormOf(const QString& lowText, const QString& highText, QChar sep)
+{
+    LabelForm f;
+    for (const QString* t : {&lowText, &highText}) {
+        if (!exponentForm(*t))
+            continue;
+        // The first text in exponent form sets the mantissa's decimals.
+        if (!f.exponent)
+            f.decimals = decimalsOf(*t, sep);
+        f.exponentDigits = std::max(f.exponentDigits, exponentDigits(*t));
+        f.exponent = true;
+    }
+    if (!f.exponent)
+        f.decimals = std::max(decimalsOf(lowText, sep), decimalsOf(highText, sep));
+    return f;
+}
+
+QString DivisionText(const LabelForm& form, float v, QChar sep)
+{
+    if (form.exponent) {
         // A scale in exponent form (a recorder's 10.00E-3 .. 10.00E+2) is labelled in that form
         // throughout: fixed decimals would write every inner label of a small scale as 0.00.
         double x = 0;
         vt::parseNumber(vt::generalTextFloat(v, sep), x, sep);
-        const QString t = vt::scientificText(x, d, sep);
-        const qsizetype te = t.indexOf(u'E');
-        int width = 0;
-        for (qsizetype i = e + 2; i < lowText.size() && lowText[i].isDigit(); ++i)
-            ++width;
-        QString digits = t.mid(te + 2);
-        while (digits.size() > std::max(width, 1) && digits.startsWith(u'0'))
-            digits.remove(0, 1);
-        return t.left(te + 2) + digits;
+        return exponentText(x, form.decimals, form.exponentDigits, sep);
     }
+    const int d = form.decimals;
     if (d == 0)
         return vt::generalTextFloat(v, sep);
     if (v == 0.0f)
         return QStringLiteral("0");
     return cutAndPad(vt::generalTextFloat(v, sep), d, sep, d);
+}
+
+QString EndText(const LabelForm& form, const QString& text, QChar sep)
+{
+    double v = 0;
+    if (!vt::parseNumber(text, v, sep))
+        return text;
+    if (form.exponent)
+        return exponentForm(text) ? text : exponentText(v, form.decimals, form.exponentDigits, sep);
+    return exponentForm(text) || decimalsOf(text, sep) >= form.decimals ? text : cutAndPad(text, form.decimals, sep, form.decimals);
 }
 
 namespace {
@@ -153,16 +198,19 @@ std::vector<Label> ScaleLabels(const MultiScaleEntry& e, QChar sep)
 {
     std::vector<Label> labels;
     const bool unset = unsetText(e.Low, sep) || unsetText(e.High, sep);
-    labels.push_back({0, unset ? QString() : e.Low});
+    // One form for the whole column, its ends included: a number typed into the table over a
+    // scale in exponent form takes that form (5.00 becomes 5.00E+0 above 4.00E+0).
+    const LabelForm form = FormOf(e.Low, e.High, sep);
+    labels.push_back({0, unset ? QString() : EndText(form, e.Low, sep)});
     const int D = ClampDivisions(e.Divisions);
     double lo = 0, hi = 0;
     const bool numbers = !unset && vt::parseNumber(e.Low, lo, sep) && vt::parseNumber(e.High, hi, sep);
     for (int k = 1; k <= D - 1 && numbers; ++k) {
         const float flo = float(lo), fhi = float(hi);
         const float v = flo + float(k) * (fhi - flo) / float(D);
-        labels.push_back({k * 1000.0 / D, std::isfinite(v) ? DivisionText(e.Low, v, sep) : QString()});
+        labels.push_back({k * 1000.0 / D, std::isfinite(v) ? DivisionText(form, v, sep) : QString()});
     }
-    labels.push_back({1000, unset ? QString() : e.High});
+    labels.push_back({1000, unset ? QString() : EndText(form, e.High, sep)});
     return labels;
 }
 

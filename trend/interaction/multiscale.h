@@ -42,18 +42,34 @@ struct Tick {
 };
 std::vector<Tick> ScaleTicks(int divisions, int subdivisions);
 
-// Labels of a scale: the low text at 0, the values of the inner divisions, the high text at 1000.
-// A column of a pen without a channel (its ends the unset 1E+308 and -1E+308) has no label.
+// Labels of a scale: the low text at 0, the values of the inner divisions, the high text at 1000,
+// every one of them in the column's one form (FormOf). A column of a pen without a channel (its
+// ends the unset 1E+308 and -1E+308) has no label.
 struct Label {
     double pos;
     QString text;
 };
 std::vector<Label> ScaleLabels(const MultiScaleEntry& e, QChar sep);
-// Text of an inner division's value: as many decimals as the low text has digits after its
-// separator (cut, not rounded), the single digit 0 for zero, the shortest text when the low text
-// has none. A low text in exponent form gives the value in that form: its mantissa decimals
-// (rounded) and as many exponent digits as it writes (1.50E+1 between 1.00E+1 and 2.00E+1).
-QString DivisionText(const QString& lowText, float v, QChar sep);
+
+// How every label of a column is written, chosen once from its two scale texts. Exponent form
+// when either text is written so (a recorder's scale of an exponent channel, with one end typed
+// into the table): the mantissa decimals of the low text in that form (else the high text's),
+// at least as many exponent digits as either writes. Otherwise plain numbers with as many
+// decimals as the text with more digits after its separator has.
+struct LabelForm {
+    bool exponent = false;
+    int decimals = 0;
+    int exponentDigits = 0;
+};
+LabelForm FormOf(const QString& lowText, const QString& highText, QChar sep);
+// Text of an inner division's value in the column's form. Exponent form: the mantissa rounded to
+// its decimals (1.50E+1 between 1.00E+1 and 2.00E+1). Plain: cut, not rounded, after the
+// decimals, the single digit 0 for zero, the shortest text without decimals.
+QString DivisionText(const LabelForm& form, float v, QChar sep);
+// An end's text in the column's form: a text already in it stands as written (the recorder's
+// 10.00E-3); a plain number in an exponent column is written in exponent form; a plain one with
+// fewer decimals than the column's is padded with zeros. A text that is no number stays.
+QString EndText(const LabelForm& form, const QString& text, QChar sep);
 
 // The horizontal scale a label is drawn at so that it fits `room` pixels: 1 when it fits, less
 // for a wider one (an exponent text in a 555-twip column), never below a third.
