@@ -10,6 +10,7 @@
 #include "platform/ui/grid/gridview.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QStatusBar>
+#include <QTime>
 
 #include <cerrno>
 #include <optional>
@@ -54,16 +56,38 @@ void ftpForm::NameLocalFolderIfGone()
                                 McWinFTP::SystemReason(QFileInfo::exists(folder) ? ENOTDIR : ENOENT);
 }
 
+namespace {
+
+// The moment the machine's clock shows the recorder's wall time `date` (minutes, seconds 0). A
+// time the zone skips (inside the hour a spring change leaves out) has no such moment: it takes
+// the nearest minute the clock does show, the later one when two are as near (02:30 in a skipped
+// 02:00 to 03:00 is given 03:00).
+QDateTime machineMoment(const QDateTime& date)
+{
+    // Minutes counted on the calendar alone: UTC has no clock changes.
+    const QDateTime wall(date.date(), QTime(date.time().hour(), date.time().minute(), 0), Qt::UTC);
+    constexpr int kReach = 24 * 60; // no zone skips more than a day
+    for (int k = 0; k <= kReach; ++k)
+        for (const int step : {k, -k}) {
+            const QDateTime w = wall.addSecs(qint64(step) * 60);
+            const QDateTime local(w.date(), w.time(), Qt::LocalTime);
+            if (local.isValid())
+                return local;
+        }
+    return {};
+}
+
+} // namespace
+
 bool ftpForm::SetLocalFileTime(const QString& path, const QDateTime& date)
 {
     // Access and modification times; Linux keeps no settable birth time.
     QFile f(path);
-    if (!f.open(QIODevice::ReadWrite))
+    if (!date.isValid() || !f.open(QIODevice::ReadWrite))
         return false;
-    QDateTime local(date.date(), QTime(date.time().hour(), date.time().minute(), 0), Qt::LocalTime);
-    const bool ok = f.setFileTime(local, QFileDevice::FileModificationTime) &&
-                    f.setFileTime(local, QFileDevice::FileAccessTime);
-    return ok;
+    const QDateTime local = machineMoment(date);
+    return local.isValid() && f.setFileTime(local, QFileDevice::FileModificationTime) &&
+           f.setFileTime(local, QFileDevice::FileAccessTime);
 }
 
 void ftpForm::Get()

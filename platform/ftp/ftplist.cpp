@@ -108,7 +108,7 @@ bool parseUnix(const QByteArray& line, const QDate& today, ListEntry& out)
             const QDate date(third.toInt(), month, d);
             if (!date.isValid())
                 continue;
-            when = QDateTime(date, QTime(0, 0));
+            when = QDateTime(date, QTime(0, 0), Qt::UTC);
         } else if (third.size() == 5 && third[2] == ':' && allDigits(third.left(2)) && allDigits(third.mid(3))) {
             const QTime time(third.left(2).toInt(), third.mid(3).toInt());
             if (!time.isValid())
@@ -122,7 +122,7 @@ bool parseUnix(const QByteArray& line, const QDate& today, ListEntry& out)
             }
             if (!date.isValid())
                 continue;
-            when = QDateTime(date, time);
+            when = QDateTime(date, time, Qt::UTC);
         } else {
             continue;
         }
@@ -193,7 +193,7 @@ bool parseDos(const QByteArray& line, ListEntry& out)
         return false;
     out.rawName = name;
     out.size = size;
-    out.date = QDateTime(d, clock);
+    out.date = QDateTime(d, clock, Qt::UTC);
     out.isDir = isDir;
     return true;
 }

@@ -12,7 +12,9 @@ namespace platform::ftp {
 struct ListEntry {
     QByteArray rawName; // the name's bytes as the server sent them (used again for RETR, CWD, DELE)
     qint64 size = 0;
-    QDateTime date;     // the time as the server lists it, no zone conversion
+    QDateTime date;     // the time as the server lists it, no zone conversion: a calendar
+                        // value in UTC, which holds every listed time (the machine's zone may
+                        // skip one)
     bool isDir = false;
     bool isLink = false; // a symbolic link: `size` is the link's own, not the file's it names
 };

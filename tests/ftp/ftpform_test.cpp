@@ -10,6 +10,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridview.h"
 #include "tests/ftp/ftptestenv.h"
+#include "tests/support/timezonescope.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,6 +25,8 @@
 #include <QTreeView>
 #include <QFileSystemModel>
 #include <QDeadlineTimer>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <functional>
@@ -255,6 +258,37 @@ TEST_F(ManualFtpTest, GetStopsAtTheFirstFailureAndSetsTheListedTime)
     f.vaSpread1->clearSelection();
     f.Get();
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// Under a zone with clock changes (Berlin) a downloaded file shows the time the recorder lists:
+// a summer time as it stands, and one inside the hour the spring change skips (02:30 on
+// 2026-03-29, a time no clock of the zone shows) as near as the zone's clock comes, 03:00,
+// never the time of the download.
+TEST_F(ManualFtpTest, GetGivesTheListedTimeUnderAZoneWithClockChanges)
+{
+    testsupport::TimeZoneScope tz("Europe/Berlin");
+    putServed("gap.ZTF", "gap");
+    putServed("summer.ZTF", "summer");
+    testutil::TempDir listingDir;
+    put(listingDir.path("listing"), "03-29-26  02:30AM                    3 gap.ZTF\r\n"
+                                    "07-15-26  10:20AM                    6 summer.ZTF\r\n");
+    serve({.listing = listingDir.path("listing")});
+    ftpForm& f = connected();
+    ASSERT_NE(f.clsFtp->hFTP(), 0);
+    // The list shows the listed times as they are.
+    const QStringList names = column(f, 2), times = column(f, 4);
+    ASSERT_TRUE(names.contains("gap.ZTF")) << names.join('|').toStdString();
+    EXPECT_TRUE(times[names.indexOf("gap.ZTF")].endsWith("02:30")) << times.join('|').toStdString();
+    EXPECT_TRUE(times[names.indexOf("summer.ZTF")].endsWith("10:20")) << times.join('|').toStdString();
+    select(f, {"gap.ZTF", "summer.ZTF"});
+    f.Get();
+    EXPECT_EQ(messages, QStringList{T(571)});
+    const QDateTime summer = QFileInfo(local.path("summer.ZTF")).lastModified();
+    EXPECT_EQ(summer, QDateTime(QDate(2026, 7, 15), QTime(10, 20), Qt::LocalTime));
+    EXPECT_EQ(summer.toUTC(), QDateTime(QDate(2026, 7, 15), QTime(8, 20), Qt::UTC)) << "summer time is UTC + 2";
+    const QDateTime gap = QFileInfo(local.path("gap.ZTF")).lastModified();
+    EXPECT_EQ(gap.toUTC(), QDateTime(QDate(2026, 3, 29), QTime(1, 0), Qt::UTC)) << gap.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(gap.time(), QTime(3, 0));
 }
 
 TEST_F(ManualFtpTest, PutIntoAFolderButNeverAtTheRoot)

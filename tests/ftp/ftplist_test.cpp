@@ -51,7 +51,10 @@ TEST(FtpListing, LinesOfBothLayouts)
         EXPECT_EQ(e.rawName, QByteArray(c.name)) << c.line;
         EXPECT_EQ(e.size, c.size) << c.line;
         EXPECT_EQ(e.isDir, c.dir) << c.line;
-        EXPECT_EQ(e.date, c.date) << c.line;
+        // The listed calendar value, whatever the machine's zone makes of it.
+        EXPECT_EQ(e.date.date(), c.date.date()) << c.line;
+        EXPECT_EQ(e.date.time(), c.date.time()) << c.line;
+        EXPECT_EQ(e.date.timeSpec(), Qt::UTC) << c.line;
     }
 }
 

@@ -3,6 +3,7 @@
 // the jump to a hit.
 #include "tests/mainroad/mainroadfixture.h"
 #include "tests/support/calendaranswer.h"
+#include "tests/support/timezonescope.h"
 
 #include "common/globals.h"
 #include "common/language.h"
@@ -111,6 +112,46 @@ TEST_F(SearchWindowTest, CommandSevenOpensOneWindowPerTrendWindow)
     frmSearch* again = open(f);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->Kind(), 0) << "closed: the next one starts at kind 0";
+}
+
+// The date-time boxes offer the recording's own times whatever zone the machine is set to: a
+// summer recording of 10:00 to 11:00 under zones an hour or half an hour ahead in summer, and
+// one that crosses a zone's spring change of clock (its 02:30 is a time that zone skips).
+TEST_F(SearchWindowTest, TheDateTimeBoxesOfferTheFilesOwnTimesUnderAnyZone)
+{
+    const struct {
+        int month, day, hour;
+        QTime from, to;
+    } recordings[] = {
+        {7, 15, 10, QTime(10, 0), QTime(11, 0)},
+        {3, 31, 2, QTime(2, 0), QTime(3, 0)}, // Berlin skips 02:00 to 03:00 that night
+    };
+    for (const char* zone : {"UTC", "Europe/Berlin", "America/New_York", "Australia/Lord_Howe"}) {
+        testsupport::TimeZoneScope tz(zone);
+        for (const auto& r : recordings) {
+            SCOPED_TRACE(std::string(zone) + " " + std::to_string(r.month));
+            gen::ZtfPlan plan = gen::plantPlan(2, 3601);
+            plan.setStart(2024, r.month, r.day, r.hour, 0, 0);
+            const QString p = tmp.path(QStringLiteral("hour-%1.ztf").arg(r.month));
+            ASSERT_TRUE(gen::writeZtf(p, plan));
+            if (frmMain* m = frmMain::Instance()) { // a fresh start for each file
+                m->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                startUp(QLocale(QLocale::English, QLocale::UnitedStates));
+            }
+            openLikeAUser({p});
+            frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
+            ASSERT_NE(f, nullptr);
+            ASSERT_EQ(f->Data().RecordCount, 3601);
+            frmSearch* s = open(*f);
+            ASSERT_NE(s, nullptr);
+            EXPECT_EQ(s->vaSpread3[0]->Date(), QDate(2024, r.month, r.day));
+            EXPECT_EQ(s->vaSpread3[0]->Time(), r.from);
+            EXPECT_EQ(s->vaSpread3[1]->Date(), QDate(2024, r.month, r.day));
+            EXPECT_EQ(s->vaSpread3[1]->Time(), r.to);
+            s->close();
+        }
+    }
 }
 
 TEST_F(SearchWindowTest, InputsFollowTheKindAndOption)

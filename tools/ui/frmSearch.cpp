@@ -252,7 +252,9 @@ void frmSearch::InitConditions()
     if (frmScrollTime* t = trend()) {
         const TrendWindowData& d = t->Data();
         const chart::ChartAxis& x = t->TrendChart().axis(chart::AxisId::X);
-        const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
+        // Recorder times are calendar values: counted from a base in UTC, which has no clock
+        // changes, a summer record stays at its own time whatever zone the machine is in.
+        const QDateTime base(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
         auto at = [&](double index) {
             const qint64 ms = qint64(std::llround(d.StartTime * 86400000.0)) + qint64(std::llround(index)) * d.SampleInterval + d.StartMsec;
             return base.addMSecs(ms);
