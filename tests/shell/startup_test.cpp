@@ -5,6 +5,7 @@
 #include "common/language.h"
 #include "common/MessageSwitch.h"
 #include "shell/startup.h"
+#include "shell/ui/frmMain.h"
 #include "common/ui/helpers_ui.h"
 #include "common/ui/toolkitlanguage.h"
 #include "platform/seams.h"
@@ -229,12 +230,17 @@ TEST(StartUp, MainRunsAFirstStart)
     testutil::writeFile(h.tmp.path("x"), "");
     QDir().mkpath(h.prog());
     testutil::writeFile(h.prog("AuditDoubleClick.ini"), "FileCount=1\r\n");
-    // Left by an earlier run that no copy took: it stays for this copy's hand-off poll.
+    // Left by an earlier run that no copy took: this start takes it into its queue, and a close
+    // before it is opened hands it on to the next copy.
     QFile stale(h.prog("AuditDoubleClick.ini"));
     ASSERT_TRUE(stale.open(QIODevice::ReadWrite));
     ASSERT_TRUE(stale.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
     stale.close();
     EXPECT_TRUE(Main());
+    EXPECT_FALSE(QFileInfo::exists(h.prog("AuditDoubleClick.ini")));
+    ASSERT_NE(frmMain::Instance(), nullptr);
+    frmMain::Instance()->close();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(QFileInfo::exists(h.prog("AuditDoubleClick.ini")));
     EXPECT_EQ(G.AlarmLevelCount, 4);
     EXPECT_TRUE(QFileInfo(h.prog("WK")).isDir());
