@@ -49,8 +49,8 @@ void ColumnStatistic::Add(const QString& text, bool numeric, double v)
     }
 }
 
-void ColumnStatistic::Texts(int16_t formatCode, int16_t decimals, QChar decimalSep, QString& minText, QString& maxText,
-                            QString& aveText) const
+void ColumnStatistic::Texts(int16_t formatCode, int16_t decimals, const std::function<double(double)>& roundAsValues,
+                            QString& minText, QString& maxText, QString& aveText) const
 {
     if (OnlyStarTexts) {
         minText = maxText = aveText = QStringLiteral("****");
@@ -66,11 +66,10 @@ void ColumnStatistic::Texts(int16_t formatCode, int16_t decimals, QChar decimalS
         throw subscriptError();
     minText = etc::FormatValueText(MinValue, formatCode);
     maxText = etc::FormatValueText(MaxValue, formatCode);
-    // The average is rounded to the channel's decimals as text, then read back.
+    // The average keeps the digits of the values it is made of: fixed decimals would turn an
+    // exponent channel's 2.68E-03 into 0.00E+00 and a float column's 2537.801 into 2538.
     const double a = SumValue / double(ValueCount);
-    double rounded = a;
-    platform::valuetext::parseNumber(platform::valuetext::fixedText(a, decimals, decimalSep), rounded, decimalSep);
-    aveText = etc::FormatValueText(rounded, formatCode);
+    aveText = etc::FormatValueText(roundAsValues ? roundAsValues(a) : a, formatCode);
 }
 
 QString ChannelLabel(int32_t channel) { return QStringLiteral("CH") + QString::number(channel); }
@@ -104,6 +103,11 @@ void ReportBook::CheckChannels() const
         if (d < 0 || d > 4)
             throw subscriptError();
     }
+}
+
+std::function<double(double)> ReportBook::RoundingOf(int32_t channel) const
+{
+    return [this, channel](double v) { return src_.RoundAsValues(v, channel); };
 }
 
 QString ReportBook::tagOf(int32_t c) const
@@ -218,8 +222,8 @@ ReportPage ReportBook::Page(int32_t page) const
         const int32_t c = first + q;
         if (c > channels_)
             continue;
-        stats[size_t(q)].Texts(src_.FormatCode(c), src_.Decimals(c), sep_, p.MinText[size_t(q)], p.MaxText[size_t(q)],
-                               p.AveText[size_t(q)]);
+        stats[size_t(q)].Texts(src_.FormatCode(c), src_.Decimals(c), RoundingOf(c), p.MinText[size_t(q)],
+                               p.MaxText[size_t(q)], p.AveText[size_t(q)]);
     }
     return p;
 }
@@ -307,7 +311,6 @@ bool WriteReportCsv(const QString& path, const ReportBook& book, const ReportCsv
     std::vector<ColumnStatistic> stats(size_t(C) + 1);
     QElapsedTimer since;
     since.start();
-    const QChar sep = book.DecimalSep();
     for (int32_t i = 1; i <= book.ListedRecords(); ++i) {
         int32_t point = 0;
         const int32_t x = book.SampleOf(i, point);
@@ -333,7 +336,7 @@ bool WriteReportCsv(const QString& path, const ReportBook& book, const ReportCsv
     QString mins = QStringLiteral("MIN:,,"), maxs = QStringLiteral("MAX:,,"), aves = QStringLiteral("AVE:,,");
     for (int32_t c = 1; c <= C; ++c) {
         QString mn, mx, av;
-        stats[size_t(c)].Texts(src.FormatCode(c), src.Decimals(c), sep, mn, mx, av);
+        stats[size_t(c)].Texts(src.FormatCode(c), src.Decimals(c), book.RoundingOf(c), mn, mx, av);
         mins += comma + CsvField(mn);
         maxs += comma + CsvField(mx);
         aves += comma + CsvField(av);

@@ -45,6 +45,11 @@ double TrendReportSource::PercentToValue(double percent, int32_t channel) const
     return etc::PercentToValue(percent, int16_t(channel), group_);
 }
 
+double TrendReportSource::RoundAsValues(double value, int32_t channel) const
+{
+    return etc::RoundAsValues(value, int16_t(channel), group_);
+}
+
 int16_t TrendReportSource::FormatCode(int32_t channel) const
 {
     return inTable(channel) ? w_.ChannelTable[channel].FormatCode : 0;

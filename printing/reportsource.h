@@ -37,6 +37,7 @@ public:
     void SampleTime(int32_t sample, QString& date, QString& time) const override;
     QString StatusText(int32_t row, int32_t channel) const override;
     double PercentToValue(double percent, int32_t channel) const override;
+    double RoundAsValues(double value, int32_t channel) const override;
     int16_t FormatCode(int32_t channel) const override;
     int16_t Decimals(int32_t channel) const override;
     QString Tag(int32_t channel) const override;

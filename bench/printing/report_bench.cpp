@@ -45,6 +45,12 @@ struct Source : report::ReportSource {
     }
     QString StatusText(int32_t, int32_t) const override { return QStringLiteral("OVER"); }
     double PercentToValue(double p, int32_t) const override { return p; }
+    double RoundAsValues(double v, int32_t) const override
+    {
+        etc::PenScale pen;
+        pen.Decimals = 1;
+        return etc::RoundAsValues(v, pen);
+    }
     int16_t FormatCode(int32_t) const override { return 0; }
     int16_t Decimals(int32_t) const override { return 1; }
     QString Tag(int32_t c) const override { return QStringLiteral("TAG%1").arg(c); }

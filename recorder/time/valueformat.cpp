@@ -248,6 +248,15 @@ double PercentToValue(double p, const PenScale& pen, bool percentMode)
     return roundAs(value, r, digits);
 }
 
+double RoundAsValues(double v, const PenScale& pen)
+{
+    if (!(v < kMissing))
+        return v;
+    int digits = 0;
+    const Rounding r = roundingOf(pen, digits);
+    return roundAs(v, r, digits);
+}
+
 double PercentToSpan(double p, const PenScale& pen, bool percentMode)
 {
     double low = 0, high = 0;
@@ -280,6 +289,12 @@ double PercentToValue(double p, int16_t ch, int16_t w)
 {
     PenView view;
     return penView(w, ch, view) ? PercentToValue(p, view.Scale, view.YAxisMode == -1) : p;
+}
+
+double RoundAsValues(double v, int16_t ch, int16_t w)
+{
+    PenView view;
+    return penView(w, ch, view) ? RoundAsValues(v, view.Scale) : v;
 }
 
 PercentScale::PercentScale(int16_t ch, int16_t w, size_t remembered) : rounded_(remembered)

@@ -55,6 +55,10 @@ double ValueToPercent(double v, const PenScale& pen, bool percentMode);
 double PercentToValue(double p, const PenScale& pen, bool percentMode);
 // A percent difference -> the engineering difference to four decimals (plain mode: p).
 double PercentToSpan(double p, const PenScale& pen, bool percentMode);
+// An engineering figure of a pen that needs no conversion (the average of its values, a limit a
+// list's values are held against) rounded as the pen's values keep their digits: the number its
+// value text would show. 1e308 stays 1e308.
+double RoundAsValues(double v, const PenScale& pen);
 
 // Status word of the value cell (column 2 x sourceA, row) of a hidden grid: "" when the cell
 // holds a number, else its text trimmed; "" also when there is no such cell (a row without a
@@ -77,6 +81,8 @@ bool GetPenView(int16_t w, int16_t ch, PenView& out);
 
 double ValueToPercent(double v, int16_t ch, int16_t w);
 double PercentToValue(double p, int16_t ch, int16_t w);
+// RoundAsValues by pen ch of window w; v unchanged for a pen that is not there.
+double RoundAsValues(double v, int16_t ch, int16_t w);
 
 // PercentToValue of one pen for a run over many of its points: the pen is asked for and its scale
 // read once, and the rounding of each distinct value is worked out once (recorder values repeat).

@@ -16,11 +16,15 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridview.h"
 #include "printing/ui/SPRDprint.h"
+#include "printing/ui/frmChyouhyou.h"
+#include "tools/pengrid.h"
+#include "tools/ui/frmRECSUB.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <vector>
 
 using ScrollTM::ExistingTrendWindow;
@@ -146,6 +150,62 @@ protected:
         list.Buttons[10]->trigger();
         return QFile::exists(answer) ? testutil::pdfText(answer, 1, testutil::pdfInfo(answer).pages) : QString();
     }
+    // The report sheet's MIN, MAX and AVE rows as the list's report button shows them on the
+    // sheet, prints them (the PDF's text) and writes them into its CSV, a list of channel
+    // figures each.
+    struct SheetFigures {
+        std::vector<QStringList> screen, paper, csv; // MIN, MAX, AVE
+    };
+    SheetFigures reportFigures(frmItiran& list, const QString& name)
+    {
+        SheetFigures out;
+        const QString pdf = tmp.path(QStringLiteral("laser.pdf"));
+        QFile::remove(pdf);
+        answer = tmp.path(name + QStringLiteral(".csv"));
+        int sheets = 0;
+        platform::ScopedModalHandler h([&](QDialog& d) {
+            if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+                box->Button(0)->click();
+            } else if (auto* w = dynamic_cast<frmChyouhyou*>(&d)) {
+                ++sheets;
+                w->show();
+                settle();
+                EXPECT_EQ(w->PageCount, 1);
+                if (w->Book() && w->PageCount >= 1) {
+                    const report::ReportPage p = w->Book()->Page(1);
+                    const int n = w->Book()->Channels();
+                    for (const auto* row : {&p.MinText, &p.MaxText, &p.AveText}) {
+                        QStringList texts;
+                        for (int q = 0; q < n; ++q)
+                            texts << (*row)[size_t(q)];
+                        out.screen.push_back(texts);
+                    }
+                }
+                if (const QString d = qEnvironmentVariable("TERVO_SHOT_DIR"); !d.isEmpty())
+                    w->SheetImage().save(d + QStringLiteral("/sheet-") + name + QStringLiteral(".png"));
+                w->cmdPrint->click();
+                w->cmdCsvEx->click();
+                w->cmdClose->click();
+            }
+            return 0;
+        });
+        EXPECT_TRUE(list.Buttons[11]->isVisible()) << "the report button, with the hidden tools shown";
+        list.Buttons[11]->trigger();
+        EXPECT_EQ(sheets, 1);
+        // The PDF's lines "MIN:", "MAX:" and "AVE:" and the CSV's, split into their figures.
+        const QStringList printed = testutil::pdfText(pdf).split(u'\n');
+        const QStringList written = QString::fromUtf8(testutil::readFile(answer)).split(QStringLiteral("\r\n"));
+        for (const char* head : {"MIN:", "MAX:", "AVE:"}) {
+            for (const QString& line : printed)
+                if (line.trimmed().startsWith(QLatin1String(head)))
+                    out.paper.push_back(line.trimmed().mid(4).split(QRegularExpression(QStringLiteral("\\s+")),
+                                                                     Qt::SkipEmptyParts));
+            for (const QString& line : written)
+                if (line.startsWith(QLatin1String(head)))
+                    out.csv.push_back(line.split(u',').mid(3));
+        }
+        return out;
+    }
     // The grid's cell (column, row) as the list fills it on request.
     static QString cell(frmItiran& list, int column, int row)
     {
@@ -252,6 +312,113 @@ TEST_F(ListValues, ValuesKeepTheDigitsTheirFileHolds)
         shot(*list, QStringLiteral("values-") + file.name + QStringLiteral(".png"));
         closeBoth(*list);
     }
+}
+
+// The report sheet of every channel kind, reached by the data list's report button: MIN, MAX
+// and AVE on the sheet, on paper and in the CSV keep the digits the channel's values show. The
+// expected figures are worked out from the values written into the files: the mean of the
+// values listed (rows without a value left out), rounded as the column's values are (an
+// exponent channel's mantissa decimals, a T5W column's decimals, a float's own digits, a plain
+// pen's decimals), also for pens given another source in the pen dialog.
+TEST_F(ListValues, ReportSheetFiguresKeepTheirChannelsDigits)
+{
+    G.ShowHiddenTools = true;
+    // Five records a file; record 5 of channel 2 (and record 3 of channel 1) holds no value.
+    gen::ZtfPlan kinds;
+    kinds.setStart(2024, 1, 5, 8, 0, 0);
+    kinds.instrumentName = QStringLiteral("KIND");
+    kinds.channels = {gen::ChannelPlan::fixed(QStringLiteral("PLAIN"), QStringLiteral("degC"), 1),
+                      gen::ChannelPlan::word(QStringLiteral("VAC"), QStringLiteral("Pa"), 2),
+                      gen::ChannelPlan::fixed(QStringLiteral("TO-VAC"), QStringLiteral("degC"), 1),
+                      gen::ChannelPlan::word(QStringLiteral("TO-PLAIN"), QStringLiteral("Pa"), 3)};
+    for (int c : {1, 3}) { // exponent scales 1.00E-04 to 5.00E-01
+        kinds.channels[size_t(c)].scaleLow = int16_t(100 << 5 | 16 | 4);
+        kinds.channels[size_t(c)].scaleHigh = int16_t(500 << 5 | 16 | 1);
+        kinds.channels[size_t(c)].scaleLowDp = kinds.channels[size_t(c)].scaleHighDp = 2;
+    }
+    const double plain[] = {20.5, 21.4, 0, 23.5, 19.9}, vacuum[] = {0.003, 0.00123, 0.0045, 0.002, 0};
+    kinds.setRecords(5, [&](int32_t r, int32_t c) {
+        const gen::ChannelPlan& ch = kinds.channels[size_t(c)];
+        if ((c == 0 && r == 2) || (c == 1 && r == 4))
+            return gen::Sample::raw(ch.encode(c == 0 ? gen::SampleStatus::Over : gen::SampleStatus::NData));
+        const double v = c == 0 ? plain[r] : c == 1 ? vacuum[r] : c == 2 ? 5.0 + r : 0.01 * (r + 1);
+        return gen::Sample::raw(ch.encode(v));
+    });
+    // T5W 16-bit columns with their own decimals (1 and 2, the scales' 0); record 5 blank.
+    gen::T5wFilePlan words;
+    words.channels = {t5wChannel("W-1", 1, 0), t5wChannel("W-2", 2, 0)};
+    words.recordCount = 5;
+    const int16_t codes[5][2] = {{25, 1234}, {17, -567}, {215, 890}, {52, 11}, {32761, 32761}};
+    words.valueFn = [&](int32_t r, int32_t q) { return codes[r][q]; };
+    // T5W floats, the scales' decimals 0; record 5 of column 1 is N.DATA.
+    gen::T5wFilePlan floats;
+    floats.dataKind = 2;
+    floats.channels = {t5wChannel("F-1", 1, 0), t5wChannel("F-2", 2, 0)};
+    floats.recordCount = 5;
+    const float held[5][2] = {{128.25f, 0.5f}, {256.5f, 11.25f}, {3846.25f, 0.625f}, {4102.5f, 7}, {-200000, 1}};
+    floats.floatFn = [&](int32_t r, int32_t q) { return held[r][q]; };
+
+    const struct {
+        QString name;
+        QByteArray bytes;
+        bool pens; // pen 3 given channel 2 and pen 4 channel 1 in the pen dialog
+        std::vector<QStringList> figures; // MIN, MAX, AVE of each channel
+    } files[] = {
+        // Plain: mean of 20.5, 21.4, 23.5, 19.9 = 21.325 -> 21.3. Exponent: mean of 3.00E-03,
+        // 1.23E-03, 4.50E-03, 2.00E-03 = 2.6825E-03 -> 2.68E-03 (fixed decimals gave 0.00E+00).
+        // Pen 3 reads the exponent channel, pen 4 the plain one with its own 2 decimals (its
+        // scale's): 21.325 -> 21.33.
+        {QStringLiteral("kinds.ztf"), gen::buildZtf(kinds), true,
+         {{"19.9", "1.23E-03", "1.23E-03", "19.9"},
+          {"23.5", "4.50E-03", "4.50E-03", "23.5"},
+          {"21.3", "2.68E-03", "2.68E-03", "21.33"}}},
+        // Means 30.9 / 4 = 7.725 -> 7.7 and 15.68 / 4 = 3.92 (the scales' 0 decimals gave 8 and 4).
+        {QStringLiteral("words.t5w"), gen::buildT5wFile(words), false,
+         {{"1.7", "-5.67"}, {"21.5", "12.34"}, {"7.7", "3.92"}}},
+        // Means 8333.5 / 4 = 2083.375 and 20.375 / 5 = 4.075 (whole numbers before: 2083 and 4).
+        {QStringLiteral("floats.t5w"), gen::buildT5wFile(floats), false,
+         {{"128.25", "0.5"}, {"4102.5", "11.25"}, {"2083.375", "4.075"}}},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name.toStdString());
+        frmItiran* list = openList(QLocale(QLocale::English, QLocale::UnitedStates), write(file.name, file.bytes));
+        ASSERT_NE(list, nullptr);
+        if (file.pens) {
+            G.CurrentGroupNo = trend->WindowNo();
+            platform::ScopedModalHandler h([&](QDialog& d) {
+                if (auto* p = qobject_cast<frmRECSUB*>(&d)) {
+                    for (const auto& [pen, source] : {std::pair{3, 2}, std::pair{4, 1}}) {
+                        platform::GridModel& m = *p->vaSpread1->grid();
+                        p->vaSpread1->SetActiveCell(pens::kColSourceA, pen);
+                        EXPECT_TRUE(m.UserEdit(pens::kColSourceA, pen, m.ListItems(pens::kColSourceA, pen).value(source)));
+                    }
+                    p->Command1->click();
+                    return p->result();
+                }
+                if (auto* box = qobject_cast<frmMessageBox*>(&d))
+                    box->Button(0)->click();
+                return int(QDialog::Accepted);
+            });
+            trend->ExecFileCommand(4);
+            settle();
+            ASSERT_EQ(trend->Data().PenSettings.SourceA[3], 2);
+            ASSERT_EQ(trend->Data().PenSettings.SourceA[4], 1);
+            ASSERT_EQ(trend->Data().PenSettings.Decimals[4], 2);
+        }
+        const SheetFigures seen = reportFigures(*list, QFileInfo(file.name).baseName());
+        for (size_t k = 0; k < 3; ++k) {
+            const std::string want = file.figures[k].join(u' ').toStdString();
+            ASSERT_EQ(seen.screen.size(), 3u);
+            EXPECT_EQ(seen.screen[k].join(u' ').toStdString(), want) << "on the sheet, row " << k;
+            ASSERT_EQ(seen.paper.size(), 3u);
+            EXPECT_EQ(seen.paper[k].join(u' ').toStdString(), want) << "on paper, row " << k;
+            ASSERT_EQ(seen.csv.size(), 3u);
+            EXPECT_EQ(seen.csv[k].join(u' ').toStdString(), want) << "in the CSV, row " << k;
+        }
+        shot(*list, QStringLiteral("report-") + file.name + QStringLiteral(".png"));
+        closeBoth(*list);
+    }
+    G.ShowHiddenTools = false;
 }
 
 // A row without a value shows the missing-value mark in every cell, on screen, in the CSV and on

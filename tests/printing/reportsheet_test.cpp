@@ -8,6 +8,7 @@
 #include "printing/reportsheet.h"
 #include "recorder/recorderenv.h"
 #include "recorder/time/timebase.h"
+#include "recorder/time/valueformat.h"
 #include "tests/support/fakeprinters.h"
 #include "tests/support/testutil.h"
 
@@ -51,6 +52,15 @@ struct FakeSource : ReportSource {
         return it == status.end() ? QString() : it->second;
     }
     double PercentToValue(double p, int32_t) const override { return p; }
+    // As the trend window's pens round: an exponent format keeps its mantissa's decimals.
+    double RoundAsValues(double v, int32_t) const override
+    {
+        etc::PenScale pen;
+        const bool exponent = format >= 1 && format <= 4;
+        pen.Decimals = exponent ? int16_t(format - 1) : decimals;
+        pen.ValueKind = exponent ? 1 : 0;
+        return etc::RoundAsValues(v, pen);
+    }
     int16_t FormatCode(int32_t) const override { return format; }
     int16_t Decimals(int32_t) const override { return decimals; }
     QString Tag(int32_t c) const override { return tags.count(c) ? tags.at(c) : QStringLiteral("  TAG%1  ").arg(c); }
@@ -214,6 +224,41 @@ TEST_F(ReportPagesTest, StatisticsRulesAndRoundedAverage)
         FAIL() << "decimals outside 0 to 4";
     } catch (const ReportError& e) {
         EXPECT_EQ(e.number(), 9);
+    }
+}
+
+// The average keeps the digits its column's values show: an exponent channel's mantissa
+// decimals (not two fixed decimals, which gave 0.00E+00), on the page and in the CSV.
+TEST_F(ReportPagesTest, AnExponentAverageKeepsItsMantissaDigits)
+{
+    const struct {
+        std::vector<double> values;
+        int16_t format;
+        const char *min, *max, *ave;
+    } cases[] = {
+        {{0.003, 0.00123, 0.0045, 0.002}, 3, "1.23E-03", "4.50E-03", "2.68E-03"}, // mean 0.0026825
+        {{0.00123}, 3, "1.23E-03", "1.23E-03", "1.23E-03"},
+        {{1012, 1013, 1016}, 3, "1.01E+03", "1.02E+03", "1.01E+03"},
+        {{-0.5, -0.25}, 4, "-5.000E-01", "-2.500E-01", "-3.750E-01"},
+    };
+    testutil::TempDir tmp;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ave);
+        FakeSource s;
+        s.rows = int32_t(c.values.size());
+        s.channels = 1;
+        s.decimals = 2;
+        s.format = c.format;
+        s.y = [&](int32_t, int32_t p) { return c.values[size_t(p - 1)]; };
+        const ReportBook b = book(s);
+        const ReportPage p = b.Page(1);
+        EXPECT_EQ(p.MinText[0].toStdString(), c.min);
+        EXPECT_EQ(p.MaxText[0].toStdString(), c.max);
+        EXPECT_EQ(p.AveText[0].toStdString(), c.ave);
+        const QString csv = tmp.path(QStringLiteral("ave.csv"));
+        ASSERT_TRUE(WriteReportCsv(csv, b, {}, nullptr));
+        const QString text = QString::fromUtf8(testutil::readFile(csv));
+        EXPECT_TRUE(text.contains(QStringLiteral("\r\nAVE:,,,") + c.ave + QStringLiteral("\r\n"))) << qPrintable(text);
     }
 }
 
