@@ -90,7 +90,7 @@ bool test(int kind, const Conditions& c, double value, double limit)
 {
     switch (kind) {
     case Largest:
-    case Smallest: return value == limit;
+    case Smallest: return !Missing(value) && value == limit;
     case Band: return MatchBand(c, value);
     default: return MatchValue(c, value, limit);
     }
@@ -298,6 +298,8 @@ void commentKind(const Conditions& c, SearchSource& src, Progress& p, Result& r)
 
 } // namespace
 
+bool Missing(double value) { return !(value < kHole); }
+
 bool ReadNumber(const QString& text, double& out)
 {
     const std::optional<double> v = platform::ReadTypedNumber(text);
@@ -308,10 +310,13 @@ bool ReadNumber(const QString& text, double& out)
 
 bool MatchValue(const Conditions& c, double value, double threshold)
 {
+    // A record without a value meets no test, whatever is typed (a bound of 1E+308 included).
+    if (Missing(value))
+        return false;
     switch (c.option) {
     case 0: return value == threshold;
-    case 1: return value != kHole && value >= threshold;
-    case 2: return value != kHole && value <= threshold;
+    case 1: return value >= threshold;
+    case 2: return value <= threshold;
     case 3: {
         double lo = 0, hi = 0;
         return ReadNumber(c.text1, lo) && ReadNumber(c.text2, hi) && lo <= value && value <= hi;
@@ -322,6 +327,9 @@ bool MatchValue(const Conditions& c, double value, double threshold)
 
 bool MatchBand(const Conditions& c, double value)
 {
+    // A record without a value lies neither inside nor outside the band.
+    if (Missing(value))
+        return false;
     double lo = 0, hi = 0;
     if (!ReadNumber(c.text1, lo) || !ReadNumber(c.text2, hi))
         return false;

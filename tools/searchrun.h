@@ -114,6 +114,10 @@ struct Result {
 // The numeric reading of an input text, as every number box reads what is typed; false when none.
 bool ReadNumber(const QString& text, double& out);
 
+// A record without a value: the hole value (or anything not below it).
+bool Missing(double value);
+
+// The tests of the value kinds; a missing value meets none of them.
 bool MatchValue(const Conditions& c, double value, double threshold);
 bool MatchBand(const Conditions& c, double value);
 bool MatchComment(const Conditions& c, const QString& text);

@@ -164,6 +164,11 @@ TEST(SearchRun, ValueKindsListRecordsInChannelAndRecordOrder)
     atLeast.text1 = QStringLiteral("0");
     Conditions atMost = cond(Value, 0, 3, 2);
     atMost.text1 = QStringLiteral("100");
+    Conditions theHoleItself = cond(Value, 0, 3, 0);
+    theHoleItself.text1 = QStringLiteral("1E+308");
+    Conditions upToTheHole = typedBetween;
+    upToTheHole.text1 = QStringLiteral("0");
+    upToTheHole.text2 = QStringLiteral("1E+308");
     const Case cases[] = {
         {"repeated maxima, in record order", cond(Largest, 0, 3), {2, 4}, Outcome::Hits},
         {"every channel, channel 1 first", cond(Largest, 2, 3), {2, 4, 1, 3}, Outcome::Hits},
@@ -174,6 +179,8 @@ TEST(SearchRun, ValueKindsListRecordsInChannelAndRecordOrder)
         {"a typed value that is no number", notANumber, {}, Outcome::NotANumber},
         {"a hole never meets at least", atLeast, {1, 2, 3, 4, 6}, Outcome::Hits},
         {"a hole never meets at most", atMost, {1, 2, 3, 4, 6}, Outcome::Hits},
+        {"a hole is no value, not even the hole value typed", theHoleItself, {}, Outcome::NoHit},
+        {"a hole is no value, not even below a bound of 1E+308", upToTheHole, {1, 2, 3, 4, 6}, Outcome::Hits},
     };
     for (const Case& k : cases) {
         const Result r = RunSearch(k.c, w);
@@ -182,7 +189,7 @@ TEST(SearchRun, ValueKindsListRecordsInChannelAndRecordOrder)
     }
 }
 
-TEST(SearchRun, BandBoundsStayInTheInputsAndHolesLieOutside)
+TEST(SearchRun, BandBoundsStayInTheInputsAndHolesLieNowhere)
 {
     FakeWindow w;
     w.values = {{0, 10, H, 5}};
@@ -196,7 +203,7 @@ TEST(SearchRun, BandBoundsStayInTheInputsAndHolesLieOutside)
     EXPECT_NEAR(lo, 5 - 4.0825, 1e-3);
     EXPECT_NEAR(hi, 5 + 4.0825, 1e-3);
     const Result outside = RunSearch(cond(Band, 0, 2, 1), w);
-    EXPECT_EQ(records(outside), (std::vector<int32_t>{1, 2, 3})) << "a hole lies above every band";
+    EXPECT_EQ(records(outside), (std::vector<int32_t>{1, 2})) << "a hole is no value: outside no band";
 
     // Percent plots: the deviation is a difference and is scaled like the values.
     w.percentFactor = 2;

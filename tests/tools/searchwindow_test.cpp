@@ -16,6 +16,7 @@
 #include "shell/ui/programhooks.h"
 #include "tests/gen/ztfgen.h"
 #include "tools/ui/frmSearch.h"
+#include "trend/interaction/ui/cursorreadout.h"
 #include "platform/ui/grid/gridcalendar.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/toolwindows.h"
@@ -31,8 +32,13 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -374,5 +380,186 @@ TEST_F(SearchWindowTest, NoConditionInputLiesUnderAnotherInJapanese)
                 pick(s, 2, item);
                 check("statistic");
             }
+    }
+}
+
+// Every search kind and option over a file whose channels hold rows without a value (status
+// words), over all data and between the cursors, driven through the window: the hits are the
+// records whose value meets the test, worked out here from the values written into the file;
+// a row without a value is never a hit, nor a value of the band's or the typed test's (a band's
+// "outside" and a typed 1E+308 took them before).
+TEST_F(SearchWindowTest, NoKindOrOptionTakesARowWithoutAValue)
+{
+    constexpr double H = std::numeric_limits<double>::quiet_NaN(); // a row without a value
+    const std::vector<double> plain = {12.0, 15.5, 9.5, H, 30.0, 12.0, 11.0, 8.5, H, 12.0,
+                                       2.0,  14.0, 13.5, 10.0, H, 30.0, 11.5, 9.0, 12.5, 10.5};
+    const std::vector<double> vacuum = {1.23e-3, 2.5e-3, 1.23e-3, 4.5e-3, H,      3.0e-3, 2.0e-3, 1.1e-3, H,      9.9e-3,
+                                        2.2e-3,  3.3e-3, 1.5e-3,  2.7e-3, 3.8e-3, 2.0e-3, H,      6.0e-3, 1.9e-3, 2.4e-3};
+    const std::vector<double>* values[] = {&plain, &vacuum};
+    const int32_t records = int32_t(plain.size());
+    gen::ZtfPlan s;
+    s.setStart(2024, 6, 1, 8, 0, 0);
+    s.channels = {gen::ChannelPlan::fixed(QStringLiteral("PLAIN"), QStringLiteral("degC"), 1),
+                  gen::ChannelPlan::word(QStringLiteral("VAC"), QStringLiteral("Pa"), 2)};
+    s.channels[1].scaleLow = int16_t(100 << 5 | 16 | 4); // 1.00E-04 to 5.00E-01
+    s.channels[1].scaleHigh = int16_t(500 << 5 | 16 | 1);
+    s.channels[1].scaleLowDp = s.channels[1].scaleHighDp = 2;
+    const gen::SampleStatus words[] = {gen::SampleStatus::Over, gen::SampleStatus::NData, gen::SampleStatus::Burn};
+    s.setRecords(records, [&](int32_t r, int32_t c) {
+        const double v = (*values[c])[size_t(r)];
+        return gen::Sample::raw(std::isnan(v) ? s.channels[size_t(c)].encode(words[r % 3]) : s.channels[size_t(c)].encode(v));
+    });
+    const QString path = tmp.path(QStringLiteral("holes.ztf"));
+    ASSERT_TRUE(gen::writeZtf(path, s));
+    openLikeAUser({path});
+    frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->Data().RecordCount, records);
+    // The cursors on records 3 and 16, as a placement sets them.
+    constexpr int32_t kA = 3, kB = 16;
+    for (const auto& [ab, pos] : {std::pair{1, kA}, std::pair{2, kB}}) {
+        f->Data().MarkerPos[size_t(ab)] = pos;
+        ScrollTM::PlaceMarkerLines(*f);
+        ScrollTM::MarkABset(*f, int16_t(ab), pos);
+    }
+    frmSearch* w = open(*f);
+    ASSERT_NE(w, nullptr);
+    QStringList messages;
+    platform::ScopedModalHandler answers([&](QDialog& d) {
+        if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+            messages << box->MessageLabel()->text();
+            box->Button(0)->click();
+        }
+        return 0;
+    });
+
+    // What the file says: channel c's values of records from..to, each rounded as the channel
+    // shows its values (one decimal; two mantissa decimals), the rows without a value left out.
+    auto shown = [](int c, double v) {
+        return c == 0 ? std::round(v * 10) / 10 : QString::asprintf("%.2E", v).toDouble();
+    };
+    struct Stats {
+        double max = -1e300, min = 1e300, mean = 0, dev = 0, median = 0;
+    };
+    auto statsOf = [&](int c, int32_t from, int32_t to) {
+        std::vector<double> x;
+        for (int32_t r = from; r <= to; ++r)
+            if (const double v = (*values[c])[size_t(r - 1)]; !std::isnan(v))
+                x.push_back(v);
+        Stats t;
+        for (double v : x) {
+            t.max = std::max(t.max, v);
+            t.min = std::min(t.min, v);
+            t.mean += v / double(x.size());
+        }
+        for (double v : x)
+            t.dev += (v - t.mean) * (v - t.mean) / double(x.size());
+        t.dev = std::sqrt(t.dev);
+        std::sort(x.begin(), x.end());
+        t.median = x.size() % 2 ? x[x.size() / 2] : (x[x.size() / 2 - 1] + x[x.size() / 2]) / 2;
+        return t;
+    };
+    // The records of channels `chans` from..to whose value passes `meets`, channel by channel.
+    auto expected = [&](std::vector<int> chans, int32_t from, int32_t to,
+                        const std::function<bool(int c, double v, const Stats& t)>& meets) {
+        std::vector<int32_t> out;
+        for (int c : chans) {
+            const Stats t = statsOf(c, from, to);
+            for (int32_t r = from; r <= to; ++r)
+                if (const double v = (*values[c])[size_t(r - 1)]; !std::isnan(v) && meets(c, v, t))
+                    out.push_back(r);
+        }
+        return out;
+    };
+    auto hits = [&] {
+        std::vector<int32_t> out;
+        const QAbstractItemModel* m = w->vaSpread1->model();
+        for (int row = 0; row < m->rowCount(); ++row)
+            out.push_back(m->index(row, 1).data().toString().toInt() + 1);
+        return out;
+    };
+    auto typeInto = [](QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    };
+
+    enum Span { All, Cursors };
+    struct Case {
+        const char* what;
+        int kind;      // 0..5, or the statistic 0..4 between the cursors
+        Span span;
+        int option;    // -1: the kind has none
+        int channel;   // 0, 1, or 2 for every channel
+        QString text1, text2;
+        std::function<bool(int c, double v, const Stats& t)> meets;
+    };
+    auto near = [&](int c, double v, double to) { return shown(c, v) == shown(c, to); };
+    const std::vector<Case> cases = {
+        {"largest", 0, All, -1, 2, {}, {}, [&](int c, double v, const Stats& t) { return near(c, v, t.max); }},
+        {"smallest", 1, All, -1, 2, {}, {}, [&](int c, double v, const Stats& t) { return near(c, v, t.min); }},
+        {"at the mean", 2, All, 0, 2, {}, {}, [&](int c, double v, const Stats& t) { return v == shown(c, t.mean); }},
+        {"at least the mean", 2, All, 1, 2, {}, {}, [&](int c, double v, const Stats& t) { return v >= shown(c, t.mean); }},
+        {"at most the mean", 2, All, 2, 2, {}, {}, [&](int c, double v, const Stats& t) { return v <= shown(c, t.mean); }},
+        {"inside the band", 3, All, 0, 2, {}, {},
+         [&](int c, double v, const Stats& t) { return std::fabs(v - shown(c, t.mean)) <= t.dev; }},
+        {"outside the band", 3, All, 1, 2, {}, {},
+         [&](int c, double v, const Stats& t) { return std::fabs(v - shown(c, t.mean)) > t.dev; }},
+        {"at the median", 4, All, 0, 2, {}, {}, [&](int c, double v, const Stats& t) { return v == shown(c, t.median); }},
+        {"at least the median", 4, All, 1, 0, {}, {}, [&](int c, double v, const Stats& t) { return v >= shown(c, t.median); }},
+        {"at most the median", 4, All, 2, 1, {}, {}, [&](int c, double v, const Stats& t) { return v <= shown(c, t.median); }},
+        {"the value 12", 5, All, 0, 0, QStringLiteral("12"), {}, [](int, double v, const Stats&) { return v == 12; }},
+        {"the value 1E+308", 5, All, 0, 2, QStringLiteral("1E+308"), {}, [](int, double, const Stats&) { return false; }},
+        {"at least -1E+308", 5, All, 1, 2, QStringLiteral("-1E+308"), {}, [](int, double, const Stats&) { return true; }},
+        {"at most 1E+308", 5, All, 2, 2, QStringLiteral("1E+308"), {}, [](int, double, const Stats&) { return true; }},
+        {"between 0 and 1E+308", 5, All, 3, 2, QStringLiteral("0"), QStringLiteral("1E+308"),
+         [](int, double, const Stats&) { return true; }},
+        {"between 10 and 13", 5, All, 3, 0, QStringLiteral("10"), QStringLiteral("13"),
+         [](int, double v, const Stats&) { return v >= 10 && v <= 13; }},
+        {"largest between the cursors", 0, Cursors, -1, 0, {}, {},
+         [&](int c, double v, const Stats& t) { return near(c, v, t.max); }},
+        {"smallest between the cursors", 1, Cursors, -1, 1, {}, {},
+         [&](int c, double v, const Stats& t) { return near(c, v, t.min); }},
+        {"at least the mean between the cursors", 2, Cursors, 1, 2, {}, {},
+         [&](int c, double v, const Stats& t) { return v >= shown(c, t.mean); }},
+        {"at most the mean between the cursors", 2, Cursors, 2, 1, {}, {},
+         [&](int c, double v, const Stats& t) { return v <= shown(c, t.mean); }},
+        {"inside the band between the cursors", 3, Cursors, 0, 2, {}, {},
+         [&](int c, double v, const Stats& t) { return std::fabs(v - shown(c, t.mean)) <= t.dev; }},
+        {"outside the band between the cursors", 3, Cursors, 1, 2, {}, {},
+         [&](int c, double v, const Stats& t) { return std::fabs(v - shown(c, t.mean)) > t.dev; }},
+        {"at the median between the cursors", 4, Cursors, 0, 0, {}, {},
+         [&](int c, double v, const Stats& t) { return v == shown(c, t.median); }},
+        {"at most the median between the cursors", 4, Cursors, 2, 2, {}, {},
+         [&](int c, double v, const Stats& t) { return v <= shown(c, t.median); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        if (k.span == All) {
+            pick(w, 1, k.kind);
+            pick(w, 2, k.channel);
+        } else {
+            pick(w, 1, search::Cursors);
+            pick(w, 2, 2 + k.kind);
+            w->Combo1->setCurrentIndex(k.channel);
+        }
+        if (k.option >= 0)
+            w->Option1[size_t(k.option)]->click();
+        if (!k.text1.isEmpty())
+            typeInto(w->Text1, k.text1);
+        if (!k.text2.isEmpty())
+            typeInto(w->Text2, k.text2);
+        messages.clear();
+        w->Command2[0]->click();
+        settle();
+        const std::vector<int> chans = k.channel == 2 ? std::vector<int>{0, 1} : std::vector<int>{k.channel};
+        const std::vector<int32_t> want =
+            k.span == All ? expected(chans, 1, records, k.meets) : expected(chans, kA, kB, k.meets);
+        if (want.empty()) {
+            EXPECT_EQ(messages, QStringList{T(101)}) << "no hit";
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+            EXPECT_EQ(hits(), want);
+        }
     }
 }
