@@ -2,6 +2,7 @@
 
 #include "common/helpers.h"
 #include "platform/chart/chart2d.h"
+#include "platform/chart/chartdefs.h"
 #include "platform/grid/valuetext.h"
 #include "platform/oadate.h"
 #include "platform/typednumber.h"
@@ -19,15 +20,6 @@ bool numericText(const QString& text, double& out)
     return platform::valuetext::parseNumber(text, out, recorder::locale().decimalSep);
 }
 
-// A value limit as the user typed it into the filter dialog, read as every number box reads it.
-bool typedLimit(const QString& text, double& out)
-{
-    const std::optional<double> v = platform::ReadTypedNumber(text);
-    if (v)
-        out = *v;
-    return v.has_value();
-}
-
 int64_t floorDiv(int64_t a, int64_t b)
 {
     int64_t q = a / b;
@@ -37,6 +29,14 @@ int64_t floorDiv(int64_t a, int64_t b)
 }
 
 } // namespace
+
+bool clsDataListFilter::ReadLimit(const QString& text, double& out)
+{
+    const std::optional<double> v = platform::ReadTypedNumber(text);
+    if (v)
+        out = *v;
+    return v.has_value();
+}
 
 bool clsDataListFilter::toBool(const QString& text)
 {
@@ -86,9 +86,15 @@ bool clsDataListFilter::IsMatch(int16_t groupNo, const chart::Chart2D& chartData
     const datalist::ListSource s = datalist::SourceOf(groupNo, chartData);
     if (dataEnabled_) {
         double a = 0, b = 0;
-        if (!typedLimit(dataStart_, a) || !typedLimit(dataEnd_, b))
+        if (!ReadLimit(dataStart_, a) || !ReadLimit(dataEnd_, b))
             return false;
-        if (!Common::IsBetween(GetPointValue(s, recordIndex, DataChannel()), a, b))
+        // A row without a value meets no limit; the others are held against the limits as
+        // the channel shows its values, as the list shows the row's value.
+        if (chart::isHole(s.Y(DataChannel(), recordIndex)))
+            return false;
+        const int16_t ch = int16_t(DataChannel());
+        if (!Common::IsBetween(GetPointValue(s, recordIndex, DataChannel()), etc::RoundAsValues(a, ch, s.group),
+                               etc::RoundAsValues(b, ch, s.group)))
             return false;
     }
     if (alarmEnabled_ && HasAlarm(s, recordIndex, AlarmChannel()) != alarmFilter_)
@@ -107,12 +113,18 @@ PreparedFilter::PreparedFilter(const clsDataListFilter& f, const datalist::ListS
     alarm_ = f.alarmEnabled_;
     period_ = f.periodEnabled_;
     double a = 0, b = 0;
-    limitsOk_ = typedLimit(f.dataStart_, a) && typedLimit(f.dataEnd_, b);
+    limitsOk_ = clsDataListFilter::ReadLimit(f.dataStart_, a) && clsDataListFilter::ReadLimit(f.dataEnd_, b);
     lo_ = std::min(a, b);
     hi_ = std::max(a, b);
-    havePen_ = etc::GetPenView(s_.group, int16_t(f.DataChannel()), pen_);
-    const int dec = havePen_ && pen_.Scale.Decimals >= 0 && pen_.Scale.Decimals <= 4 ? pen_.Scale.Decimals : 0;
-    step_ = std::pow(10.0, -dec);
+    etc::PenView pen;
+    if (etc::GetPenView(s_.group, int16_t(f.DataChannel()), pen)) {
+        // The limits as the channel shows its values: a row whose shown value reads as a limit
+        // shown the same way meets it (1012 to 2000 keeps an exponent channel's 1012, shown
+        // 1.01E+03 as 1012 is). Rounding keeps the order, so the limits keep theirs.
+        lo_ = etc::RoundAsValues(lo_, pen.Scale);
+        hi_ = etc::RoundAsValues(hi_, pen.Scale);
+        values_.emplace(pen.Scale, pen.YAxisMode == -1, size_t(1) << 16);
+    }
     from_ = Common::ReadTimeInstant(f.startTime_);
     to_ = Common::ReadTimeInstant(f.endTime_);
     boundsOk_ = from_.valid && to_.valid;
@@ -123,22 +135,16 @@ PreparedFilter::PreparedFilter(const clsDataListFilter& f, const datalist::ListS
     secondsShown_ = etc::ClassOfInterval(tb.SampleInterval) == etc::IntervalClass::Seconds;
 }
 
-bool PreparedFilter::valueOk(int32_t point) const
+bool PreparedFilter::valueOk(int32_t point)
 {
     if (!limitsOk_)
         return false;
-    const int ch = f_.DataChannel();
-    const double y = s_.Y(ch, point);
-    if (!havePen_)
-        return y >= lo_ && y <= hi_;
-    if (pen_.YAxisMode != -1) {
-        // Rounding to the pen's decimals moves a value by half a step at most.
-        if (y >= lo_ + step_ && y <= hi_ - step_)
-            return true;
-        if (y < lo_ - step_ || y > hi_ + step_)
-            return false;
-    }
-    const double v = etc::PercentToValue(y, pen_.Scale, pen_.YAxisMode == -1);
+    const double y = s_.Y(f_.DataChannel(), point);
+    if (chart::isHole(y))
+        return false; // a row without a value meets no limit
+    // The value as the list shows it: converted and rounded as the pen's values are, each
+    // distinct value worked out once (recorder values repeat).
+    const double v = values_ ? values_->ValueOf(y) : y;
     return v >= lo_ && v <= hi_;
 }
 

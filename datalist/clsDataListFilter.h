@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 namespace chart {
@@ -48,11 +49,17 @@ public:
     void SetEndTimeFilter(const QString& t) { endTime_ = t; }
 
     // Whether the record of chart point `recordIndex` of trend window `groupNo` passes every
-    // enabled test, read the plain way (texts converted for every record).
+    // enabled test, read the plain way (texts converted for every record). The value test holds
+    // when the record's value as the list shows it lies between the limits as the channel would
+    // show them (rounded alike, whatever the channel's kind); a record without a value fails it.
     bool IsMatch(int16_t groupNo, const chart::Chart2D& chartData, int32_t recordIndex) const;
 
     int DataChannel() const { return dataChannel_ + 1; }
     int AlarmChannel() const { return alarmChannel_ + 1; }
+
+    // A value limit as the user typed it, read as every number box reads it; false when the
+    // session cannot read it (the limit then passes no record).
+    static bool ReadLimit(const QString& text, double& out);
 
     static QString boolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
     static bool toBool(const QString& text);
@@ -84,7 +91,7 @@ public:
     bool Match(int32_t point);
 
 private:
-    bool valueOk(int32_t point) const;
+    bool valueOk(int32_t point);
     bool periodOk(int32_t sample);
     Common::TimeInstant instantOf(int32_t sample);
 
@@ -92,9 +99,8 @@ private:
     datalist::ListSource s_;
     bool master_ = false, value_ = false, alarm_ = false, period_ = false;
     bool limitsOk_ = false, boundsOk_ = false;
-    double lo_ = 0, hi_ = 0, step_ = 1;
-    bool havePen_ = false;
-    etc::PenView pen_;
+    double lo_ = 0, hi_ = 0; // the limits as the channel shows its values
+    std::optional<etc::PercentScale> values_; // the pen's conversion; none: the chart's values
     Common::TimeInstant from_, to_;
     // Record times: the day's calendar date, checked once a day against the texts.
     bool byNumber_ = false;

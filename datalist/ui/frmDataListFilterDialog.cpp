@@ -2,7 +2,9 @@
 
 #include "common/language.h"
 #include "common/ui/helpers_ui.h"
+#include "common/ui/messagebox.h"
 #include "common/ui/uikit.h"
+#include "platform/ui/numberbox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <utility>
 
 frmDataListFilterDialog::frmDataListFilterDialog(QWidget* parent) : DataListConditionDialog(parent)
 {
@@ -45,6 +48,8 @@ frmDataListFilterDialog::frmDataListFilterDialog(QWidget* parent) : DataListCond
     uikit::SetBackground(this, uikit::kPaleYellow);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] {
+        if (!LimitsReadable())
+            return; // the dialog stays, and with it the list's filter as it was
         dialogResult_ = 1;
         ownClose_ = true;
         done(QDialog::Accepted);
@@ -54,6 +59,30 @@ frmDataListFilterDialog::frmDataListFilterDialog(QWidget* parent) : DataListCond
         ownClose_ = true;
         done(QDialog::Rejected);
     });
+}
+
+bool frmDataListFilterDialog::LimitsReadable()
+{
+    if (!chkDataEnabled->isChecked())
+        return true;
+    const std::pair<QLineEdit*, QLabel*> boxes[] = {{txtDataMinFilter, lblDataMin}, {txtDataMaxFilter, lblDataMax}};
+    for (const auto& [box, label] : boxes) {
+        double v = 0;
+        const QString typed = box->text();
+        // An empty limit is no typing error: the filter then passes no record, as it always has.
+        if (typed.trimmed().isEmpty() || clsDataListFilter::ReadLimit(typed, v))
+            continue;
+        // The number cells' own message, under the name of the box it was typed into.
+        platform::NumberRefusal why;
+        why.typed = typed;
+        why.rule = {-1e300, 1e300, -1};
+        Message::ShowMessageOver(this, Message::MsgWarning, label->text() + QStringLiteral("\r\n") +
+                                                                Message::NumberRefusalText(why));
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
+    return true;
 }
 
 void frmDataListFilterDialog::Initialize(const QStringList& chanelList)

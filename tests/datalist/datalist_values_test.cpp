@@ -8,7 +8,9 @@
 #include "tests/gen/qngen.h"
 
 #include "common/language.h"
+#include "datalist/clsDataListIndexCollection.h"
 #include "datalist/rowmodel.h"
+#include "datalist/ui/frmDataListFilterDialog.h"
 #include "datalist/ui/frmItiran.h"
 #include "platform/chart/chart2d.h"
 #include "platform/printer/printer.h"
@@ -21,10 +23,17 @@
 #include "tools/ui/frmRECSUB.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QFileInfo>
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <functional>
+#include <utility>
 #include <vector>
 
 using ScrollTM::ExistingTrendWindow;
@@ -206,6 +215,56 @@ protected:
         }
         return out;
     }
+    // The list's filter command with the value test on channel `channel` (1-based) between the
+    // limits typed by keys, the alarm and period tests off, closed by Return in the upper box;
+    // `refused` answers the messages shown at that, and `after` works the dialog after them.
+    QStringList filterByKeys(frmItiran& list, int channel, const QString& lower, const QString& upper,
+                             const std::function<void(frmDataListFilterDialog&)>& after = {})
+    {
+        QStringList messages;
+        platform::ScopedModalHandler h([&](QDialog& d) {
+            if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+                messages << box->MessageLabel()->text();
+                box->Button(0)->click();
+                return 0;
+            }
+            auto* f = dynamic_cast<frmDataListFilterDialog*>(&d);
+            if (!f)
+                return 0;
+            f->show();
+            settle();
+            auto check = [](QCheckBox* c, bool on) {
+                c->setFocus();
+                if (c->isChecked() != on)
+                    QTest::keyClick(c, Qt::Key_Space);
+                EXPECT_EQ(c->isChecked(), on);
+            };
+            check(f->chkFilterEnabled, true);
+            check(f->chkDataEnabled, true);
+            check(f->chkAlarmEnabled, false);
+            check(f->chkPeriodEnabled, false);
+            f->cboDataChanel->setFocus();
+            QTest::keyClick(f->cboDataChanel, Qt::Key_Home);
+            for (int i = 1; i < channel; ++i)
+                QTest::keyClick(f->cboDataChanel, Qt::Key_Down);
+            EXPECT_EQ(f->cboDataChanel->currentIndex(), channel - 1);
+            for (const auto& [box, text] : {std::pair{f->txtDataMinFilter, lower}, std::pair{f->txtDataMaxFilter, upper}}) {
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(box, text);
+                EXPECT_EQ(box->text(), text);
+            }
+            QTest::keyClick(f->txtDataMaxFilter, Qt::Key_Return);
+            if (after)
+                after(*f);
+            return f->result();
+        });
+        list.Buttons[13]->trigger();
+        settle();
+        return messages;
+    }
+    // The value filter's table of channel kinds and limits in the session of `locale`.
+    void filterTable(const QLocale& locale);
     // The grid's cell (column, row) as the list fills it on request.
     static QString cell(frmItiran& list, int column, int row)
     {
@@ -421,6 +480,115 @@ TEST_F(ListValues, ReportSheetFiguresKeepTheirChannelsDigits)
     G.ShowHiddenTools = false;
 }
 
+// The value filter keeps exactly the rows whose listed value lies between the limits, the limits
+// taken as the channel shows its values (an exponent channel's 1012 to 2000 keeps every row shown
+// 1.01E+03, as 1012 is shown; a T5W column's 2.6 drops its 2.5, which the scale's 0 decimals
+// showed as 3); a row without a value is never kept. The limits are typed by keys into the
+// filter dialog, in the session's form. A limit the session cannot read is refused at OK with the
+// number cells' message under the box's name; the dialog stays open and the list keeps its filter.
+void ListValues::filterTable(const QLocale& locale)
+{
+    // The session reads what is typed in its own form, as the program's does.
+    struct SessionLocale {
+        QLocale before;
+        explicit SessionLocale(const QLocale& l) { QLocale::setDefault(l); }
+        ~SessionLocale() { QLocale::setDefault(before); }
+    } session(locale);
+    const bool comma = locale.decimalPoint() == QStringLiteral(",");
+    auto typed = [&](const char* plain) { return comma ? QString::fromLatin1(plain).replace(u'.', u',') : QString::fromLatin1(plain); };
+    constexpr double H = -1; // no value: a status word
+    gen::ZtfPlan kinds;
+    kinds.setStart(2024, 1, 5, 8, 0, 0);
+    kinds.instrumentName = QStringLiteral("FLT");
+    kinds.channels = {gen::ChannelPlan::word(QStringLiteral("VAC"), QStringLiteral("Pa"), 2),
+                      gen::ChannelPlan::fixed(QStringLiteral("TEMP"), QStringLiteral("degC"), 1)};
+    kinds.channels[0].scaleLow = int16_t(100 << 5 | 16 | 4); // 1.00E-04 to 5.00E-01
+    kinds.channels[0].scaleHigh = int16_t(500 << 5 | 16 | 1);
+    kinds.channels[0].scaleLowDp = kinds.channels[0].scaleHighDp = 2;
+    const double vac[] = {1012, 1013, 1016, 999, 0.003, H, 1005, 2500};
+    const double temp[] = {9.9, 10.0, 10.1, 50.0, 50.1, H, 30.0, 0.5};
+    kinds.setRecords(8, [&](int32_t r, int32_t c) {
+        const double v = c == 0 ? vac[r] : temp[r];
+        const gen::ChannelPlan& ch = kinds.channels[size_t(c)];
+        return gen::Sample::raw(v == H ? ch.encode(gen::SampleStatus::NData) : ch.encode(v));
+    });
+    gen::T5wFilePlan words; // one decimal of the column's own, the scale's 0
+    words.channels = {t5wChannel("W-1", 1, 0)};
+    words.recordCount = 5;
+    words.valueFn = [](int32_t r, int32_t) { return int16_t(r == 3 ? 32761 : 25 + r); }; // 2.5 2.6 2.7 - 2.9
+    gen::T5wFilePlan floats;
+    floats.dataKind = 2;
+    floats.channels = {t5wChannel("F-1", 1, 0)};
+    floats.recordCount = 4;
+    const float held[] = {0.1f, 0.25f, 128.25f, -200000}; // the last: N.DATA
+    floats.floatFn = [&](int32_t r, int32_t) { return held[r]; };
+
+    struct Case {
+        int channel;
+        const char *lower, *upper;
+        std::vector<int32_t> kept;
+    };
+    const struct {
+        QString name;
+        QByteArray bytes;
+        std::vector<Case> cases;
+    } files[] = {
+        {QStringLiteral("filter.ztf"), gen::buildZtf(kinds),
+         {{1, "1012", "2000", {1, 2, 3, 7}},        // 1.01E+03 1.01E+03 1.02E+03, and 1005: 1.01E+03
+          {1, "1.01E+03", "1.01E+03", {1, 2, 7}},   // the limit as the list shows it
+          {1, "0.002", "0.004", {5}},               // 3.00E-03
+          {1, "2000", "1012", {1, 2, 3, 7}},        // either order
+          {2, "10", "50", {2, 3, 4, 7}},            // 9.9 and 50.1 out
+          {2, "-1E+308", "1E+308", {1, 2, 3, 4, 5, 7, 8}}}}, // everything but the row without a value
+        {QStringLiteral("filter.t5w"), gen::buildT5wFile(words), {{1, "2.6", "10", {2, 3, 5}}}},
+        {QStringLiteral("filterf.t5w"), gen::buildT5wFile(floats),
+         {{1, "0.1", "128.25", {1, 2, 3}}, {1, "0.11", "128.2", {2}}}},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name.toStdString());
+        frmItiran* list = openList(locale, write(file.name, file.bytes));
+        ASSERT_NE(list, nullptr);
+        for (const Case& c : file.cases) {
+            SCOPED_TRACE(std::string(c.lower) + " to " + c.upper);
+            EXPECT_TRUE(filterByKeys(*list, c.channel, typed(c.lower), typed(c.upper)).isEmpty());
+            EXPECT_EQ(list->RowIndex()->Items(), c.kept);
+        }
+        closeBoth(*list);
+    }
+
+    // A limit the session cannot read: refused at OK, naming the box; the dialog stays open,
+    // Cancel leaves the list as the filter before it had it.
+    frmItiran* list = openList(locale, write(QStringLiteral("again.ztf"), gen::buildZtf(kinds)));
+    ASSERT_NE(list, nullptr);
+    filterByKeys(*list, 2, typed("10"), typed("50"));
+    const std::vector<int32_t> before = list->RowIndex()->Items();
+    ASSERT_EQ(before, (std::vector<int32_t>{2, 3, 4, 7}));
+    const QString unreadable = comma ? QStringLiteral("1,234.5") : QStringLiteral("0,500");
+    bool stayed = false;
+    QString upperName;
+    const QStringList told = filterByKeys(*list, 2, QStringLiteral("0"), unreadable, [&](frmDataListFilterDialog& d) {
+        stayed = d.isVisible() && d.DialogResult() == 0;
+        upperName = d.lblDataMax->text();
+        EXPECT_TRUE(d.txtDataMaxFilter->hasFocus()) << "the box to mend has the focus";
+        QTest::keyClick(d.txtDataMaxFilter, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(stayed) << "the dialog stays open";
+    ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told[0].startsWith(upperName)) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(Common::GetLangText(3171).arg(unreadable))) << told[0].toStdString();
+    EXPECT_EQ(list->RowIndex()->Items(), before) << "the filter before stays applied";
+    // Mended in the dialog and confirmed: the list takes the new filter.
+    const QStringList none = filterByKeys(*list, 2, QStringLiteral("0"), unreadable, [&](frmDataListFilterDialog& d) {
+        d.txtDataMaxFilter->setFocus();
+        QTest::keyClick(d.txtDataMaxFilter, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d.txtDataMaxFilter, typed("0.500"));
+        QTest::keyClick(d.txtDataMaxFilter, Qt::Key_Return);
+    });
+    EXPECT_EQ(none.size(), 1) << "told once, then taken";
+    EXPECT_EQ(list->RowIndex()->Items(), (std::vector<int32_t>{8}));
+    closeBoth(*list);
+}
+
 // A row without a value shows the missing-value mark in every cell, on screen, in the CSV and on
 // paper, never the window's caption (text 174): rows that events add after the last record, and
 // a value whose reserved code has no status word (eight blanks). The printed header names the
@@ -531,4 +699,19 @@ TEST_F(ListValues, JapaneseTagsOfQnT5wAndDndFilesInAJapaneseSession)
         shot(*f, QStringLiteral("legend-") + file.name + QStringLiteral(".png"));
         closeBoth(*list);
     }
+}
+
+TEST_F(ListValues, FilterKeepsTheRowsWhoseListedValueMeetsTheLimitsInEnglish)
+{
+    filterTable(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+TEST_F(ListValues, FilterKeepsTheRowsWhoseListedValueMeetsTheLimitsInGerman)
+{
+    filterTable(QLocale(QLocale::German, QLocale::Germany));
+}
+
+TEST_F(ListValues, FilterKeepsTheRowsWhoseListedValueMeetsTheLimitsInJapanese)
+{
+    filterTable(QLocale(QLocale::Japanese, QLocale::Japan));
 }
