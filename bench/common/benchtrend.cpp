@@ -23,6 +23,8 @@ void benchFillSines(TrendWindowData& d, int channels, int records)
 {
     platform::RecordStore& grid = d.vaSpread1;
     grid.GrowTo(records, 2 * channels);
+    // The columns as a load leaves them, two a channel: a view saved from the window opens again.
+    grid.SetMaxCols(2 * channels);
     {
         platform::RecordPaste paste(grid, 1, 0, channels);
         std::vector<uint16_t> alarms(static_cast<size_t>(channels), platform::alarmcell::kNone);

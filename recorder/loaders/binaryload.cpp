@@ -302,7 +302,7 @@ void SetEndOfLoadCounts(platform::RecordStore& g, BinaryLoadResult& result, bool
     // The grid ends at its last row and column that hold data.
     g.SetMaxCols(std::min(g.DataColCnt(), platform::RecordStore::kMaxCols));
     g.SetMaxRows(g.DataRowCnt());
-    result.ChannelCount = int32_t(std::nearbyint(g.MaxCols() / 2.0));
+    result.ChannelCount = GridChannels(g.MaxCols());
     result.SourceChannelCount = result.ChannelCount;
     result.RecordCount = result.DisplayRecordCount = g.MaxRows();
     result.ScrollScale = result.RecordCount < 32768 ? result.RecordCount : 32767;

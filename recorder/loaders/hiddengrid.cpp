@@ -81,6 +81,11 @@ void SetGridExtents(RecordStore& grid, int32_t recordCount, int32_t channelCount
     grid.SetMaxCols(2 * std::clamp(channelCount, 0, kMaxGridChannels));
 }
 
+int32_t GridChannels(int columns)
+{
+    return std::min(int32_t(std::nearbyint(std::max(columns, 0) / 2.0)), int32_t(kMaxGridChannels));
+}
+
 GridFileWriter::GridFileWriter(RecordStore& grid, int32_t firstRow, int32_t lastRow,
                                int32_t columnOffset, int32_t channels)
     : paste_(grid, firstRow, columnOffset, channels), channels_(channels)

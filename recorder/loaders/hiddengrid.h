@@ -48,6 +48,10 @@ private:
 void ResetGrid(platform::RecordStore& grid);
 // The grid's extents after a load: RecordCount rows and 2 x ChannelCount columns.
 void SetGridExtents(platform::RecordStore& grid, int32_t recordCount, int32_t channelCount);
+// The channels a load counts in a grid of `columns` columns (two a channel, half of an odd count
+// rounded to even, at most kMaxGridChannels): the rule a load sets its channel counts by and a
+// saved view's grid is judged by.
+int32_t GridChannels(int columns);
 
 // The records of one file written with the placement of the paste protocol: the grid is first
 // grown to hold rows firstRow..lastRow and the file's columns; then records are written ten at

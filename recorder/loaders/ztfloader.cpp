@@ -487,7 +487,7 @@ void Loader::Complete()
     g.SetMaxCols(cols);
     g.SetMaxRows(rows);
     host_.MergeJoinedFiles();
-    t_.ChannelCount = int16_t(std::min(int32_t(std::nearbyint(cols / 2.0)), int32_t(kMaxGridChannels)));
+    t_.ChannelCount = int16_t(GridChannels(cols));
     t_.RecordCount = rows;
     t_.ScrollScale = int16_t(rows < 32768 ? rows : 32767);
     t_.SourceChannelCount = t_.ChannelCount;

@@ -157,6 +157,47 @@ void expectSame(const Snapshot& a, const Snapshot& b)
     EXPECT_EQ(a.zoomReset, b.zoomReset);
 }
 
+// A bundle made from the good one `src` by Python's zipfile: damaged or hostile as `kind` says.
+// The count kinds set a count of the per-window record one beyond or short of what its members
+// hold: records, pens (the trend chart's series, the readout's rows) or the file's channels (the
+// data grid's columns), or no channel at all.
+void makeBundle(const QString& src, const QString& out, const QString& kind)
+{
+    python(QStringLiteral(
+        "import zipfile,sys,struct,warnings\nwarnings.simplefilter('ignore')\n"
+        "src,out,kind=sys.argv[1:4]\na=zipfile.ZipFile(src)\nm={i.filename:a.read(i) for i in a.infolist()}\n"
+        "extra=[]\n"
+        "if kind=='cut':\n  raw=open(src,'rb').read(); open(out,'wb').write(raw[:len(raw)//2]); sys.exit(0)\n"
+        "if kind=='parent': extra.append(('../x',b'1'))\n"
+        "if kind=='absolute': extra.append(('/tmp/x',b'1'))\n"
+        "if kind=='duplicate': extra.append(('TrndParaSet.sys',m['TrndParaSet.sys']))\n"
+        "if kind=='extra': extra.append(('notes.txt',b'1'))\n"
+        "if kind=='bomb': m['TrndParaSet.sys']=b'\\0'*50000000\n"
+        "if kind=='missing': del m['FileHeader.sys']\n"
+        "if kind=='channels':\n  p=bytearray(m['TrndParaSet.sys']); p[26:28]=struct.pack('<h',400); m['TrndParaSet.sys']=bytes(p)\n"
+        "if kind=='zoom':\n  p=bytearray(m['SaveParaData.sys']); p[1214:1216]=struct.pack('<h',101); m['SaveParaData.sys']=bytes(p)\n"
+        "if kind=='records':\n  p=bytearray(m['TrndParaSet.sys']); p[0:4]=struct.pack('<i',3600000); m['TrndParaSet.sys']=bytes(p)\n"
+        "counts={'morerecords':(0,'<i',lambda n:1000000),'fewerrecords':(0,'<i',lambda n:n-1),"
+        "'morepens':(26,'<h',lambda n:n+1),'fewerpens':(26,'<h',lambda n:n-1),'morechannels':(28,'<h',lambda n:n+7),"
+        "'fewerchannels':(28,'<h',lambda n:n-1),'nochannels':(28,'<h',lambda n:0)}\n"
+        "if kind in counts:\n  at,f,v=counts[kind]; p=bytearray(m['TrndParaSet.sys']); n=struct.unpack_from(f,p,at)[0]\n"
+        "  p[at:at+struct.calcsize(f)]=struct.pack(f,v(n)); m['TrndParaSet.sys']=bytes(p)\n"
+        "if kind=='short': m['AlmStyle.sys']=m['AlmStyle.sys'][:-1]\n"
+        "if kind=='scales':\n  p=bytearray(m['MultiScale.sys']); p[2:4]=struct.pack('<h',5); m['MultiScale.sys']=bytes(p)\n"
+        "if kind=='scalesshort': m['MultiScale.sys']=m['MultiScale.sys'][:-1]\n"
+        "if kind=='chart': m['chart2d1_0.oc2']=m['chart2d1_0.oc2'][:len(m['chart2d1_0.oc2'])//2]\n"
+        "if kind=='grid': m['sprd1.ss2']=m['sprd1.ss2'][:100]\n"
+        "if kind=='readout': m['sprd2.ss2']=b'junk'\n"
+        "z=zipfile.ZipFile(out,'w',zipfile.ZIP_DEFLATED)\n"
+        "for n,v in m.items():\n"
+        "  if kind=='link' and n=='sprd2.ss2':\n"
+        "    i=zipfile.ZipInfo(n); i.create_system=3; i.external_attr=(0o120777<<16); z.writestr(i,'/etc/passwd')\n"
+        "  else: z.writestr(n,v)\n"
+        "for n,v in extra: z.writestr(zipfile.ZipInfo(n),v)\n"
+        "z.close()\n"),
+        {src, out, kind});
+}
+
 class SavedView : public UserRoadTest {
 protected:
     // The first trend window with a ZTF file of `channels` x `records` from the command line.
@@ -419,44 +460,14 @@ TEST_F(SavedView, DamagedAndHostileBundlesSay106AndLeaveTheWindowAsItWas)
     f->ZoomToDisplayRange();
     const Snapshot before = Snapshot::of(*f);
 
-    // Each bundle made from the good one by Python's zipfile.
-    const QString make = QStringLiteral(
-        "import zipfile,sys,struct,warnings\nwarnings.simplefilter('ignore')\n"
-        "src,out,kind=sys.argv[1:4]\na=zipfile.ZipFile(src)\nm={i.filename:a.read(i) for i in a.infolist()}\n"
-        "extra=[]\n"
-        "if kind=='cut':\n  raw=open(src,'rb').read(); open(out,'wb').write(raw[:len(raw)//2]); sys.exit(0)\n"
-        "if kind=='parent': extra.append(('../x',b'1'))\n"
-        "if kind=='absolute': extra.append(('/tmp/x',b'1'))\n"
-        "if kind=='duplicate': extra.append(('TrndParaSet.sys',m['TrndParaSet.sys']))\n"
-        "if kind=='extra': extra.append(('notes.txt',b'1'))\n"
-        "if kind=='bomb': m['TrndParaSet.sys']=b'\\0'*50000000\n"
-        "if kind=='missing': del m['FileHeader.sys']\n"
-        "if kind=='channels':\n  p=bytearray(m['TrndParaSet.sys']); p[26:28]=struct.pack('<h',400); m['TrndParaSet.sys']=bytes(p)\n"
-        "if kind=='zoom':\n  p=bytearray(m['SaveParaData.sys']); p[1214:1216]=struct.pack('<h',101); m['SaveParaData.sys']=bytes(p)\n"
-        "if kind=='records':\n  p=bytearray(m['TrndParaSet.sys']); p[0:4]=struct.pack('<i',3600000); m['TrndParaSet.sys']=bytes(p)\n"
-        "counts={'morerecords':(0,'<i',1000000),'fewerrecords':(0,'<i',899),'morepens':(26,'<h',4),"
-        "'fewerpens':(26,'<h',2),'morechannels':(28,'<h',10)}\n"
-        "if kind in counts:\n  at,f,v=counts[kind]; p=bytearray(m['TrndParaSet.sys']); p[at:at+struct.calcsize(f)]=struct.pack(f,v); m['TrndParaSet.sys']=bytes(p)\n"
-        "if kind=='short': m['AlmStyle.sys']=m['AlmStyle.sys'][:-1]\n"
-        "if kind=='scales':\n  p=bytearray(m['MultiScale.sys']); p[2:4]=struct.pack('<h',5); m['MultiScale.sys']=bytes(p)\n"
-        "if kind=='scalesshort': m['MultiScale.sys']=m['MultiScale.sys'][:-1]\n"
-        "if kind=='chart': m['chart2d1_0.oc2']=m['chart2d1_0.oc2'][:len(m['chart2d1_0.oc2'])//2]\n"
-        "if kind=='grid': m['sprd1.ss2']=m['sprd1.ss2'][:100]\n"
-        "if kind=='readout': m['sprd2.ss2']=b'junk'\n"
-        "z=zipfile.ZipFile(out,'w',zipfile.ZIP_DEFLATED)\n"
-        "for n,v in m.items():\n"
-        "  if kind=='link' and n=='sprd2.ss2':\n"
-        "    i=zipfile.ZipInfo(n); i.create_system=3; i.external_attr=(0o120777<<16); z.writestr(i,'/etc/passwd')\n"
-        "  else: z.writestr(n,v)\n"
-        "for n,v in extra: z.writestr(zipfile.ZipInfo(n),v)\n"
-        "z.close()\n");
     // Records, pens or channels in the per-window record that its members do not hold (more or
     // fewer) make the bundle as damaged as a member that is.
     for (const char* kind : {"cut", "parent", "absolute", "duplicate", "extra", "bomb", "missing", "channels", "zoom",
                              "records", "short", "scales", "scalesshort", "chart", "grid", "readout", "link",
-                             "morerecords", "fewerrecords", "morepens", "fewerpens", "morechannels"}) {
+                             "morerecords", "fewerrecords", "morepens", "fewerpens", "morechannels",
+                             "fewerchannels", "nochannels"}) {
         const QString bad = tmp.path(QStringLiteral("%1.vdb").arg(QLatin1String(kind)));
-        python(make, {good, bad, QLatin1String(kind)});
+        makeBundle(good, bad, QLatin1String(kind));
         boxes.texts.clear();
         EXPECT_EQ(f->SaveOrLoadView(1, bad), 0) << kind;
         // A view of more records than a window holds says so.
@@ -479,6 +490,80 @@ TEST_F(SavedView, DamagedAndHostileBundlesSay106AndLeaveTheWindowAsItWas)
     EXPECT_EQ(f->SaveOrLoadView(1, good), -1);
     EXPECT_TRUE(boxes.texts.isEmpty());
     EXPECT_EQ(f->Data().TimeAxis.ZoomLevel, 0);
+}
+
+// The counts of the per-window record are held against its members in every display: a bundle
+// that declares a record, a pen or a channel more or fewer than its members hold (or no channel
+// at all) is refused as damaged before the window changes, in vertical and circular display and
+// in a view of a file whose events make rows beyond its last values, as in horizontal display.
+TEST_F(SavedView, ABundleWhoseCountsDisagreeWithItsMembersIsRefusedInEveryDisplay)
+{
+    frmScrollTime* f = opened(3, 900);
+    ASSERT_NE(f, nullptr);
+    // Three channels of 120 records with mark strokes after them: the window's rows go on
+    // past the last values.
+    gen::VdPlan events;
+    events.magic = "VD3 ";
+    for (int c = 1; c <= 3; ++c)
+        events.addChannel(gen::ChannelPlan::fixed(QStringLiteral("EV%1").arg(c), QStringLiteral("degC"), 1));
+    events.setStart(2024, 3, 15, 10, 0, 0);
+    events.setRecords(120, [](int32_t r, int32_t c) { return gen::fixedSample(50 + 40 * std::sin((r + 20 * c) / 17.0)); });
+    for (int i = 0; i < 40; ++i) {
+        gen::VdEventPlan e;
+        e.field0 = i % 4 == 0 ? uint32_t(events.start + 60 + 5 * (i / 4)) : uint32_t(3 + i % 5);
+        e.y = uint16_t(200 + 150 * (i % 4));
+        e.link = i % 4 == 3 ? 0 : 1;
+        e.orientation = 1;
+        e.color = 1;
+        e.penWidth = 2;
+        events.events.push_back(e);
+    }
+    const QString vd3 = tmp.path(QStringLiteral("events.ztf"));
+    ASSERT_TRUE(gen::writeVd(vd3, events));
+
+    Boxes boxes;
+    struct Display {
+        const char* name;
+        std::function<frmScrollTime*()> show;
+    };
+    const std::vector<Display> displays = {
+        {"vertical", [&] { f->formChange_Click(1); return f; }},
+        {"circular", [&] { f->formChange_Click(2); return f; }},
+        {"event", [&]() -> frmScrollTime* {
+             handOver(vd3);
+             frmScrollTime* g = ExistingTrendWindow(2);
+             if (g) {
+                 EXPECT_GT(g->Data().RecordCount, g->Data().vaSpread1.MaxRows()) << "rows beyond the values";
+             }
+             return g;
+         }},
+    };
+    for (const Display& display : displays) {
+        SCOPED_TRACE(display.name);
+        frmScrollTime* w = display.show();
+        ASSERT_NE(w, nullptr);
+        settle();
+        const QString good = tmp.path(QStringLiteral("%1.vdb").arg(QLatin1String(display.name)));
+        saveByCommand(*w, good);
+        ASSERT_TRUE(QFileInfo::exists(good));
+        const Snapshot before = Snapshot::of(*w);
+        for (const char* kind : {"morerecords", "fewerrecords", "morepens", "fewerpens", "morechannels",
+                                 "fewerchannels", "nochannels"}) {
+            const QString bad = tmp.path(QStringLiteral("%1-%2.vdb").arg(QLatin1String(display.name), QLatin1String(kind)));
+            makeBundle(good, bad, QLatin1String(kind));
+            boxes.texts.clear();
+            EXPECT_EQ(w->SaveOrLoadView(1, bad), 0) << kind;
+            EXPECT_EQ(boxes.texts, QStringList{failedFor(bad, damaged())}) << kind;
+            expectSame(before, Snapshot::of(*w));
+            if (HasFailure())
+                FAIL() << kind;
+        }
+        // The good bundle opens.
+        boxes.texts.clear();
+        EXPECT_EQ(w->SaveOrLoadView(1, good), -1);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+        expectSame(before, Snapshot::of(*w));
+    }
 }
 
 // A view refused at the start (the command line named it) leaves the window empty and its

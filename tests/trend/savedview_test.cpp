@@ -34,8 +34,10 @@ SavedViewBytes circularView()
         y[size_t(k)] = k * 0.5;
     trend.series(1).setYValues(y.data(), 360, 1);
     trend.series(1).setPointStyle(3, chart::PointStyle{});
+    // The data grid of two channels as a load leaves it: two columns a channel.
     platform::RecordStore grid;
     grid.GrowTo(720, 4);
+    grid.SetMaxCols(4);
     TrendParameterRecord p;
     p.RecordCount = 720;
     p.ChannelCount = 2;

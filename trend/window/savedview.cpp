@@ -2,6 +2,7 @@
 
 #include "platform/chart/chartstate.h"
 #include "platform/le.h"
+#include "recorder/loaders/hiddengrid.h"
 #include "trend/interaction/multiscale.h"
 #include "trend/window/chartsetup/chartdataset.h"
 #include "trend/window/circular.h"
@@ -244,8 +245,11 @@ ViewOpenResult decode(MemberSource& members, platform::CodePage cp, QChar sep, S
         !r.ok())
         return r;
     // The data grid holds no more rows than the record counts (the event rows of a file's last
-    // records may hold no values) and the columns of its channels.
-    if (c.Grid1.MaxRows() > c.Params.RecordCount || c.Grid1.MaxCols() < 2 * c.Params.SourceChannelCount)
+    // records may hold no values) and the columns of its channels, no fewer and no more: the
+    // channels a load counts in so many columns (two a channel) are the ones the record
+    // declares, so no pen's source lies beyond them.
+    if (c.Grid1.MaxRows() > c.Params.RecordCount || c.Grid1.MaxCols() < 2 * c.Params.SourceChannelCount
+        || recorder::GridChannels(c.Grid1.MaxCols()) != c.Params.SourceChannelCount)
         return bad(kViewGrid1);
     if (ViewOpenResult r = take(kViewGrid2); !r.ok())
         return r;

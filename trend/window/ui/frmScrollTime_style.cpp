@@ -146,22 +146,16 @@ void frmScrollTime::ResetTrendStyle(TrendStyleRecord& record, bool keepDisplay)
 
 void frmScrollTime::RestoreTrendStyle()
 {
-    TrendWindowData& d = Data();
     chart::Chart2D& trend = TrendChart();
     TrendStyleRecord r;
     short read = 1;
     etc::ReadTrendStyle(windowNo_, r, read);
-    const bool marks = d.MarkTable.HasMarks == -1;
+    // The view keeps the display it was saved in, the axes of a file with marks included: its
+    // chart member holds them, and the marks the window showed before are not the view's.
     if (read == 0) {
-        if (marks) {
-            r.TrendAxesSwapped = -1;
-            trend.setSwapped(true);
-        }
         ApplyTrendStyle(r, true);
         return;
     }
-    if (marks)
-        trend.setSwapped(true);
     chart::ChartLegend& lg = trend.legend();
     lg.setShown(true);
     lg.setBackground(ColorOfCode(0xFFFFFF));
