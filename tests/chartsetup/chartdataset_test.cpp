@@ -151,6 +151,9 @@ TEST(ChartDataSet, MultiScaleTextsOnlyForEntriesWithText)
 {
     SetupFixture f({column({"1"}), column({"2"}), column({"3"})});
     f.multi().SelectShown = -1;
+    // The window stored its table with the ticked scales: the scale set-up after the load shows it.
+    f.host.hasBackup = true;
+    f.host.backup.SelectShown = -1;
     f.multi().Entries[1] = {QStringLiteral("-20"), QStringLiteral("80"), 4, 5, -1};
     f.multi().Entries[3] = {QStringLiteral("0"), QStringLiteral("5"), 4, 5, 0};
     f.pens().ScaleLow[2] = QStringLiteral("1");
@@ -170,11 +173,36 @@ TEST(ChartDataSet, MultiScaleTextsOnlyForEntriesWithText)
     EXPECT_EQ(f.host.level0[1].ymax, 80);
 }
 
+// A table the window holds from the files shown before ("Close the files shown", or a load over
+// them) that its store does not bring back (stored without the ticked scales, or not at all): the
+// load's single axis keeps its automatic range and the pens their own scales, no closed file's.
+TEST(ChartDataSet, ATableTheStoreDoesNotBringBackLeavesThePensTheirOwnScales)
+{
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored without the ticked scales" : "nothing stored");
+        SetupFixture f({column({"-100", "500"}), column({"2", "3"})});
+        f.multi().SelectShown = -1;
+        f.multi().Entries[1] = {QStringLiteral("0"), QStringLiteral("300"), 4, 5, -1};
+        f.host.hasBackup = stored;
+        f.host.backup.SelectShown = 0;
+        f.pens().ScaleLow[1] = QStringLiteral("-100");
+        f.pens().ScaleHigh[1] = QStringLiteral("500");
+        ASSERT_EQ(ChartDataSet(f.c), -1);
+        EXPECT_EQ(f.pens().ScaleLow[1], "-100");
+        EXPECT_EQ(f.pens().ScaleHigh[1], "500");
+        const auto& y = f.trend.axis(chart::AxisId::Y);
+        EXPECT_TRUE(y.minAutomatic());
+        EXPECT_TRUE(y.maxAutomatic());
+    }
+}
+
 TEST(ChartDataSet, MoreThan128ChannelsLoadUnderTheMultiScaleFlag)
 {
     std::vector<std::vector<QString>> cells(200, column({"1", "2"}));
     SetupFixture f(cells);
     f.multi().SelectShown = -1;
+    f.host.hasBackup = true;
+    f.host.backup.SelectShown = -1;
     for (int i = 1; i <= kScaleEntries; ++i)
         f.multi().Entries[size_t(i)].Low = QStringLiteral("0"), f.multi().Entries[size_t(i)].High = QStringLiteral("10");
     f.pens().ScaleLow[150] = QStringLiteral("3");

@@ -5,6 +5,7 @@
 #include "tests/support/registeredwindows.h"
 
 #include "common/globals.h"
+#include "common/language.h"
 #include "common/ui/messagebox.h"
 #include "platform/chart/chart2d.h"
 #include "recorder/recorderenv.h"
@@ -103,7 +104,8 @@ TEST_F(SeriesWindowTest, ASavedMultiScaleTableShowsFourScaleColumnsAndTheAlarmMa
     Boxes boxes;
     frmScrollTime& f = load(markedFile());
     const TrendWindowData& d = f.Data();
-    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    // The file's values (about 50) lie beyond the stored scales: the load says which pens are cut.
+    EXPECT_EQ(boxes.texts, QStringList{Common::GetLangText(3204) + QStringLiteral("\nCH1, CH2, CH3, CH4\nmarked.vd3")});
     ASSERT_EQ(d.RecordCount, 600);
     EXPECT_EQ(d.YAxisMode, -1);
     EXPECT_EQ(d.MultiScaleTable.ScaleType, 2);

@@ -5,6 +5,7 @@
 #include "tests/mainroad/mainroadfixture.h"
 
 #include "annotations/ui/frmMarkerView.h"
+#include "common/language.h"
 #include "dialogs/appearance/ui/frmYAxesStyle.h"
 #include "dialogs/series/ui/frmCalcLineSet.h"
 #include "dialogs/series/ui/frmMultiScaleSet.h"
@@ -14,9 +15,11 @@
 #include "tests/support/modalanswer.h"
 #include "tools/ui/frmRECSUB.h"
 #include "trend/interaction/ui/multiscalepanel.h"
+#include "trend/window/trendbackup.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QPushButton>
 
 #include <QFileInfo>
@@ -343,4 +346,107 @@ TEST_F(WindowKeeps, ANewLoadAfterClosingAViewStartsFromItsOwnRangesAndNoCalculat
         }
         dlg.Command2[1]->click();
     });
+}
+
+// A view of a file of eight channels (T-IN-AVE on 0 to 300 among them) in single scale, or in
+// multi scale with or without "Show the ticked scales", handed to the running copy; "Close the
+// files shown"; a file of three channels from -100 to 500 handed over after it. The window draws
+// the new file whole and no axis keeps a closed file's title: after the single-scale view, and
+// after the multi-scale view whose table shows no ticked scales, in single scale on the file's
+// own range; after the one with its ticked scales in multi scale with its panel, as the window
+// stored its table at the close, the axis titled by the new file's channel and a notice naming
+// the pens whose values go beyond the table's scales, every other pen's values within them.
+TEST_F(WindowKeeps, ANewLoadAfterClosingASingleOrMultiScaleViewDrawsTheNewFileWhole)
+{
+    gen::ZtfPlan wp = gen::plantPlan(3, 100, [](int32_t r, int32_t c) {
+        return c == 0 ? -100 + 2.0 * r : c == 1 ? 500 - 3.0 * r : 10 + r / 2.0;
+    });
+    const char* const newTags[] = {"TEMP", "PRESS", "FLOW"};
+    for (size_t c = 0; c < 3; ++c)
+        wp.channels[c].tag = QLatin1String(newTags[c]);
+    const QString wide = ztf(QStringLiteral("wide.ztf"), wp);
+    gen::ZtfPlan pp = gen::plantPlan(kChannels, kRecords);
+    pp.channels[0].tag = QStringLiteral("T-IN-AVE");
+    pp.channels[0].scaleHigh = 3000;
+    const QString plant = ztf(QStringLiteral("tin.ztf"), pp);
+
+    const struct {
+        const char* name;
+        int type;
+        bool ticked; // "Show the ticked scales"
+    } views[] = {{"single", 0, false}, {"multi", 2, true}, {"multi, no ticked scales shown", 2, false}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        restart();
+        // No window has stored a table or a look yet, as at a first start.
+        for (int w = 1; w <= kWindowCount; ++w)
+            for (const QString& backup : {etc::MultiScalePath(w), etc::TrendStylePath(w)})
+                QFile::remove(backup);
+        frmScrollTime* f = opened({plant});
+        ASSERT_NE(f, nullptr);
+        if (v.type == 2) {
+            dialogs = [&v](QDialog& d) {
+                if (auto* pen = qobject_cast<frmRECSUB*>(&d)) {
+                    pen->Command3[2]->click();
+                    pen->Command1->click();
+                } else if (auto* table = qobject_cast<frmMultiScaleSet*>(&d)) {
+                    table->Check1->setChecked(v.ticked);
+                    table->cmdOK->click();
+                }
+            };
+            command(*f, 4);
+            dialogs = nullptr;
+        }
+        ASSERT_EQ(f->Data().MultiScaleTable.ScaleType, v.type);
+        QStringList closedTitles;
+        for (int c = 1; c <= kChannels; ++c)
+            closedTitles << QStringLiteral("%1[%2]").arg(f->Data().ChannelTable[c].Tag.trimmed(),
+                                                         f->Data().ChannelTable[c].Unit.trimmed());
+        const QString view = tmp.path(QStringLiteral("%1.vdb").arg(QLatin1String(v.name)));
+        saveByCommand(*f, view);
+
+        handOver(view);
+        frmScrollTime* g = ExistingTrendWindow(2);
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(g->Data().MultiScaleTable.ScaleType, v.type);
+        {
+            Boxes yes; // "Close the files shown in this window?" answered Yes
+            g->Toolbar1Button(1)->trigger();
+            settle();
+        }
+        ASSERT_EQ(g->Data().RecordCount, 0);
+        Boxes told;
+        handOver(wide);
+        frmScrollTime* h = ExistingTrendWindow(2);
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(h->Data().RecordCount, 100);
+        shot(*h, qPrintable(QStringLiteral("close-load-%1.png").arg(QString::fromLatin1(v.name).replace(u' ', u'-').remove(u','))));
+        const TrendWindowData& d = h->Data();
+        chart::Chart2D& t = h->TrendChart();
+        t.layout();
+        const chart::ChartAxis& y = t.axis(chart::AxisId::Y);
+        EXPECT_FALSE(closedTitles.contains(y.title())) << qPrintable(y.title());
+        bool panel = false;
+        for (QWidget* column : h->Picture1)
+            panel = panel || column->isVisible();
+        if (!v.ticked) {
+            EXPECT_EQ(d.MultiScaleTable.ScaleType, 0);
+            EXPECT_EQ(d.YAxisMode, 0);
+            EXPECT_FALSE(panel);
+            EXPECT_LE(y.min(), -100);
+            EXPECT_GE(y.max(), 500);
+            EXPECT_TRUE(told.texts.isEmpty()) << qPrintable(told.texts.join(u'|'));
+            continue;
+        }
+        EXPECT_EQ(d.MultiScaleTable.ScaleType, 2);
+        EXPECT_EQ(d.YAxisMode, -1);
+        EXPECT_TRUE(panel);
+        EXPECT_EQ(y.title(), QStringLiteral("TEMP[degC]"));
+        // TEMP below 0 on T-IN-AVE's 0 to 300 and PRESS above its entry's 100 are cut and named;
+        // FLOW stands within its scale.
+        EXPECT_EQ(told.texts, QStringList{Common::GetLangText(3204) + QStringLiteral("\nTEMP, PRESS\nwide.ztf")});
+        const std::vector<double> flow = t.series(3).yValues();
+        EXPECT_GE(*std::min_element(flow.begin(), flow.end()), 0);
+        EXPECT_LE(*std::max_element(flow.begin(), flow.end()), 100);
+    }
 }

@@ -24,11 +24,15 @@ constexpr int kGroupedRecords = 1 << 19;
 constexpr int kGroupValues = 4 << 20;
 
 
-// Step 8: the multi-scale texts go to the pens of the channels that have an entry.
-void ApplyMultiScaleTexts(const ChartSetupContext& c)
+// Step 8: the multi-scale texts go to the pens of the channels that have an entry, when the
+// scale set-up after the load shows the table: the table the window stored with its ticked
+// scales (`stored`). A table the window holds from the files shown before (after "Close the
+// files shown" or a load over them) that its store does not bring back would otherwise fix the
+// single axis on its first entry's scale, a closed file's, and cut the new values there.
+void ApplyMultiScaleTexts(const ChartSetupContext& c, const ::MultiScaleBackupRecord& stored)
 {
     const MultiScaleTableRecord& t = c.D->MultiScaleTable;
-    if (t.SelectShown != -1)
+    if (t.SelectShown != -1 || stored.SelectShown != -1)
         return;
     const int n = std::min<int>(c.D->ChannelCount, kScaleEntries);
     for (int ch = 1; ch <= n; ++ch) {
@@ -221,7 +225,7 @@ int16_t ChartDataSet(const ChartSetupContext& c)
     host.ResetTimeScroll();
 
     // 8.
-    ApplyMultiScaleTexts(c);
+    ApplyMultiScaleTexts(c, backup);
 
     // 9.
     MakerLineSet2(trend, channels);

@@ -5,6 +5,7 @@
 #include "trend/window/trendbackup.h"
 #include "trend/window/trendwindowdata.h"
 
+#include <QStringList>
 #include <algorithm>
 
 namespace chart {
@@ -47,6 +48,9 @@ public:
     virtual void MultiScaleDisp(int16_t /*swapped*/) {}
     // The combo's entries or selection changed: the window refills its combo box.
     virtual void ComboChanged() {}
+    // The scales of the stored multi-scale table cut values of these pens (their legend names)
+    // at the edge of the plot: the window says so.
+    virtual void TellValuesBeyondScales(const QStringList&) {}
 };
 
 // What one window's set-up reads and writes.

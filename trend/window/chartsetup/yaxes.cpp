@@ -317,6 +317,31 @@ void FillEmptyBackupRanges(const ChartSetupContext& c, ::MultiScaleBackupRecord&
     }
 }
 
+namespace {
+
+// The pens among the entries of the multi-scale table whose values lie beyond their scale, by
+// the names the legend gives them: the plot shows 0 to 100 percent of each scale and cuts the
+// rest.
+QStringList PensBeyondScales(const ChartSetupContext& c)
+{
+    // A value at its scale's end may come out a hair beyond 100 percent in the arithmetic.
+    constexpr double kSlack = 1e-7;
+    QStringList beyond;
+    const int n = std::min<int>({c.D->ChannelCount, kScaleEntries, c.Trend->seriesCount()});
+    for (int s = 1; s <= n; ++s) {
+        if (!PenTakesPart(c.D->PenSettings, s))
+            continue;
+        const chart::ChartSeries::Extents& e = c.Trend->series(s).extents(nullptr);
+        if (!e.any || (e.ymin >= -kSlack && e.ymax <= 100.0 + kSlack))
+            continue;
+        const QString tag = c.D->ChannelTable[s].Tag;
+        beyond << tag.left(tag.indexOf(QChar(0)) < 0 ? tag.size() : tag.indexOf(QChar(0))).trimmed();
+    }
+    return beyond;
+}
+
+} // namespace
+
 void ScaleSetAfterLoad(const ChartSetupContext& c)
 {
     // One redraw at the end, and the batch ends on every path.
@@ -324,7 +349,8 @@ void ScaleSetAfterLoad(const ChartSetupContext& c)
     MultiScaleTableRecord& table = c.D->MultiScaleTable;
     ::MultiScaleBackupRecord rec;
     const bool stored = c.host().ReadMultiScale(rec);
-    if (stored && rec.SelectShown == -1) {
+    const bool restored = stored && rec.SelectShown == -1;
+    if (restored) {
         FillEmptyBackupRanges(c, rec);
         multiscale::MultiScaleRestore(table, rec, sep());
         table.ScaleType = 2;
@@ -357,6 +383,11 @@ void ScaleSetAfterLoad(const ChartSetupContext& c)
     TrendDataSet(c);
     TrendValueReset(c);
     c.host().DisplayModeSet();
+    // The stored table's scales were set for the files shown when it was stored: the file
+    // loaded now is drawn on them, and a value beyond one is not lost without a word.
+    if (restored)
+        if (const QStringList beyond = PensBeyondScales(c); !beyond.isEmpty())
+            c.host().TellValuesBeyondScales(beyond);
 }
 
 void ApplySavedScales(const ChartSetupContext& c)

@@ -4,6 +4,8 @@
 #include "platform/chart/chartpool.h"
 #include "recorder/loaders/hiddengrid.h"
 #include "common/globals.h"
+#include "common/language.h"
+#include "common/ui/messagebox.h"
 #include "common/ui/frmSplash.h"
 #include "common/ui/windows.h"
 #include "trend/window/chartsetup/yaxes.h"
@@ -30,6 +32,9 @@
 namespace chartsetup {
 
 namespace {
+
+// Values of a load cut by the scales of the window's stored multi-scale table.
+constexpr int kValuesBeyondScalesText = 3204;
 
 class WindowHost : public ChartSetupHost {
 public:
@@ -111,6 +116,14 @@ public:
             WindowHooks().MultiScaleDisp(f_, swapped);
     }
     void ComboChanged() override { SyncComboBox(f_); }
+    void TellValuesBeyondScales(const QStringList& pens) override
+    {
+        // The window's file is named: several windows may load at once.
+        const QString name = G.Windows[f_.WindowNo()].WindowFileName;
+        Message::ShowMessage(Message::MsgWarning, Common::GetLangText(kValuesBeyondScalesText) + u'\n'
+                                                      + pens.join(QStringLiteral(", "))
+                                                      + (name.isEmpty() ? QString() : u'\n' + name));
+    }
 
 private:
     void call(const std::function<void(frmScrollTime&)>& step)

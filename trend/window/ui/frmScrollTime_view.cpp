@@ -405,10 +405,14 @@ void putViewState(frmScrollTime& f, const ViewStateRecord& v)
 void putViewScales(int16_t w, TrendWindowData& d, const MultiScaleBackupRecord& r)
 {
     MultiScaleTableRecord& t = d.MultiScaleTable;
+    // The backup is read as a load reads it, also when the view brings its own table: a window
+    // whose backup was never read stores the defaults at its first close, not the table shown.
+    MultiScaleBackupRecord stored;
+    const bool hasStored = readScaleBackup(w, stored);
     if (r.Entries != MultiScaleBackupRecord{}.Entries) {
         multiscale::MultiScaleRestore(t, r, decimalSep());
         t.SelectShown = r.SelectShown;
-    } else if (MultiScaleBackupRecord stored; readScaleBackup(w, stored)) {
+    } else if (hasStored) {
         multiscale::MultiScaleRestore(t, stored, decimalSep());
     } else {
         t.SelectShown = r.SelectShown;
@@ -555,16 +559,11 @@ int16_t openView(frmScrollTime& f, const QString& path, const std::function<void
             std::vector<LabelFormat> formats;
             for (chart::AxisId a : {chart::AxisId::Y, chart::AxisId::Y2})
                 formats.push_back({a, f.TrendChart().axis(a).numberFormat(), f.TrendChart().axis(a).formatKind()});
-            // A view that carries its multi-scale table comes back in the scale type it was
-            // saved in; an older one takes the window's backup as the loads do.
-            const int16_t viewMode = d.YAxisMode;
-            if (c.HasScales) {
-                putViewScales(w, d, c.Scales);
-                chartsetup::ApplyViewScales(w);
-            } else {
-                // An older view keeps no title of its single axis: the one its double or
-                // multi scale gave the axis goes when the scales of the window's backup bring
-                // the axis back to one scale, as at a change of the scale type.
+            // A view keeps no title of its single axis: the one its double or multi scale gave
+            // the axis is its channel's, and goes when the axis is back to one scale (a change
+            // of the scale type, the scales of the window's backup, the next load after "Close
+            // the files shown"), as it goes for a file loaded in those scales.
+            {
                 const QString title = f.TrendChart().axis(chart::AxisId::Y).title();
                 const int16_t channel = d.YAxisChannel[1];
                 if (d.YAxisMode != 0 && channel >= 1 && channel <= d.ChannelCount
@@ -573,6 +572,14 @@ int16_t openView(frmScrollTime& f, const QString& path, const std::function<void
                     d.ScaleYTitle = title;
                     d.SingleYTitle.clear();
                 }
+            }
+            // A view that carries its multi-scale table comes back in the scale type it was
+            // saved in; an older one takes the window's backup as the loads do.
+            const int16_t viewMode = d.YAxisMode;
+            if (c.HasScales) {
+                putViewScales(w, d, c.Scales);
+                chartsetup::ApplyViewScales(w);
+            } else {
                 chartsetup::ScaleSetAfterLoad(w);
                 // Back in single or double scale, the chart member's panel margin and hidden Y
                 // axis go as well.
