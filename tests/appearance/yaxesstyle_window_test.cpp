@@ -314,7 +314,10 @@ TEST_F(YAxesStyleTest, PercentDisplayShowsTheChannelListAndTheScaleAxesFollowIt)
         dlg.Command2[2]->click();
         EXPECT_EQ(d.YAxisChannel[1], 3);
         EXPECT_EQ(d.YAxisChannel[2], 3);
-        EXPECT_TRUE(c.axis(AxisId::Y2).isShown());
+        // The window of marks is in multi scale: the panel shows the scales, and the second
+        // axis's channel waits for the double scale without an axis beside the panel.
+        ASSERT_EQ(d.MultiScaleTable.ScaleType, 2);
+        EXPECT_FALSE(c.axis(AxisId::Y2).isShown());
         dlg.vaSpread2_Click(2, 3);
         EXPECT_EQ(dlg.GetScaleListChannel(2), 0);
         // The percent limits fix the range though the range list is locked.
@@ -337,7 +340,7 @@ TEST_F(YAxesStyleTest, PercentDisplayShowsTheChannelListAndTheScaleAxesFollowIt)
     });
     EXPECT_EQ(d.YAxisChannel[1], 1);
     EXPECT_EQ(d.YAxisChannel[2], 2);
-    EXPECT_TRUE(c.axis(AxisId::Y2).isShown());
+    EXPECT_FALSE(c.axis(AxisId::Y2).isShown());
     EXPECT_EQ(c.axis(AxisId::Y).storedMax(), mx);
     EXPECT_EQ(c.axis(AxisId::Y).labelRotation(), 0);
     EXPECT_EQ(c.axis(AxisId::Y2).labelRotation(), 0);
@@ -543,3 +546,4 @@ TEST_F(YAxesStyleTest, ASpacingTooSmallOrARangeTooWideIsRefusedAndTheAxisKeepsIt
     EXPECT_EQ(texts, (QStringList{"0", "20", "40", "60", "80", "100"}));
     shot(f, "yaxes-every-20.png");
 }
+

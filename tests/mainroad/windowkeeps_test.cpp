@@ -236,8 +236,8 @@ TEST_F(WindowKeeps, AViewOpensInItsDisplayOnEveryStart)
 }
 
 // "Reversed" ticked in the Y-axis dialog, then double scale: the Y2 axis reads upside down with the
-// plot. In multi scale the scale panel reads so too, and the Y-axis button there turns it back;
-// back in double scale both axes stand upright again.
+// plot. In multi scale the scale panel reads so too, and the Y-axis button there turns it back
+// without a second axis beside the panel; back in double scale both axes stand upright again.
 TEST_F(WindowKeeps, AReversedAxisTurnsEveryScaleAndTurnsBackInEveryScaleType)
 {
     Boxes boxes;
@@ -260,8 +260,10 @@ TEST_F(WindowKeeps, AReversedAxisTurnsEveryScaleAndTurnsBackInEveryScaleType)
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->reversed) << "the scale panel reads as the plot is drawn";
     shot(*f, "reversed-multi.png");
+    ASSERT_FALSE(t.axis(chart::AxisId::Y2).isShown());
     clickReversed(*f);
     EXPECT_FALSE(t.axis(chart::AxisId::Y).isReversed());
+    EXPECT_FALSE(t.axis(chart::AxisId::Y2).isShown()) << "the scale panel stands alone: no second axis beside it";
     panel = ScrollTM::ScaleDrawingOf(f->Picture1[0]);
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->reversed);

@@ -185,6 +185,18 @@ chart::ChartAxis& frmYAxesStyle::Axis() const
 
 bool frmYAxesStyle::PercentDisplay() const { return ChartIndex == 0 && TrendData(GroupNo).YAxisMode != 0; }
 
+void frmYAxesStyle::SetSecondAxisChannel(int16_t channel)
+{
+    // The multi scale shows its scales in the panel beside the plot and keeps the second axis
+    // hidden, as a load and the pen dialog leave it: the channel chosen for it is kept for the
+    // double scale.
+    TrendWindowData& d = TrendData(GroupNo);
+    if (d.MultiScaleTable.ScaleType == 2)
+        d.YAxisChannel[2] = channel;
+    else
+        chartsetup::Y_AxisSet(GroupNo, 1, channel, 2);
+}
+
 // ---- load ---------------------------------------------------------------------------------
 
 void frmYAxesStyle::LoadDialog()
@@ -505,7 +517,7 @@ void frmYAxesStyle::ApplyAxis()
         if (ChartIndex == 0) {
             etc::StretchMarkerLines(GroupNo);
             chartsetup::Y_AxisSet(GroupNo, 1, GetScaleListChannel(1), 1);
-            chartsetup::Y_AxisSet(GroupNo, 1, GetScaleListChannel(2), 2);
+            SetSecondAxisChannel(GetScaleListChannel(2));
         }
     }
 }
@@ -526,6 +538,6 @@ void frmYAxesStyle::RestoreAxis()
     if (ChartIndex == 0) {
         axisstyle::RestoreMarkerLines(c, TrendData(GroupNo).ChannelCount, SavedAxis);
         chartsetup::Y_AxisSet(GroupNo, 1, SavedAxis.yChannel, 1);
-        chartsetup::Y_AxisSet(GroupNo, 1, SavedAxis.y2Channel, 2);
+        SetSecondAxisChannel(SavedAxis.y2Channel);
     }
 }

@@ -57,6 +57,8 @@ public:
     int16_t GetScaleListChannel(int axis) const;
     int16_t ValidateAxisInput();
     bool PercentDisplay() const;
+    // The channel of the trend chart's second scale axis, from the list or as it was.
+    void SetSecondAxisChannel(int16_t channel);
 
 protected:
     void LoadDialog() override;
