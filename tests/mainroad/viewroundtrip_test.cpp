@@ -2,8 +2,8 @@
 // double, multi, circular and styled display, each saved by file command 3 and opened again by
 // a hand-off into a window of its own, shows what it showed (scale type, scale panel, axes,
 // series, cursor lines, the marker list's cursor columns, the readout grid's font and widths),
-// except what opening a view resets on purpose: a single axis goes back to its automatic range
-// and a view taken in circular display comes back horizontal in a window with a style backup.
+// except what opening a view resets on purpose: a single axis goes back to its automatic range.
+// A view keeps its display also in a window whose style backup was taken in another one.
 #include "tests/mainroad/mainroadfixture.h"
 
 #include "annotations/ui/frmMarkerView.h"
