@@ -5,6 +5,7 @@
 
 #include "platform/ui/dialogs.h"
 #include "recorder/decoder/clsVDP.h"
+#include "recorder/detect/viewfile.h"
 #include "recorder/ui/treefilerows.h"
 #include "common/helpers.h"
 #include "common/language.h"
@@ -367,11 +368,19 @@ void dlgSelect::Command1_Click(int index)
     try {
         switch (index) {
         case 0: {
-            if (dispType_ == kViewType) {
+            // A view is known by what it holds: one marked alone in a list of data files (saved
+            // as "day.ztf") is selected as the view it is, and opens as one on Register.
+            const QStringList marked = MarkedFiles();
+            if (dispType_ == kViewType || (marked.size() == 1 && recorder::IsSavedView(marked.first()))) {
                 SelectView();
                 ReturnFocus();
                 SetThirdColumnHeader();
                 break;
+            }
+            // A view opens alone: data files selected after it take its place.
+            if (setType_ == kViewType) {
+                ListView1[1]->clear();
+                setType_ = dispType_;
             }
             recorder::ui::TreeFileRows files(ListView1[0]), selected(ListView1[1], selectedKeys);
             try {
@@ -415,18 +424,24 @@ void dlgSelect::Command1_Click(int index)
     }
 }
 
+QStringList dlgSelect::MarkedFiles() const
+{
+    QStringList paths;
+    for (int r = 0; r < ListView1[0]->topLevelItemCount(); ++r)
+        if (const QTreeWidgetItem* it = ListView1[0]->topLevelItem(r); it->isSelected())
+            paths << folderText_ + it->text(0);
+    return paths;
+}
+
 void dlgSelect::SelectView()
 {
     // The first marked file of the list, in list order.
-    QString path;
-    for (int r = 0; r < ListView1[0]->topLevelItemCount() && path.isEmpty(); ++r)
-        if (const QTreeWidgetItem* it = ListView1[0]->topLevelItem(r); it->isSelected())
-            path = folderText_ + it->text(0);
+    const QString path = MarkedFiles().value(0);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return; // nothing marked, or the file went meanwhile: nothing to say
-    // A view opens alone: it takes the place of the file selected before.
+    // A view opens alone: it takes the place of the files selected before.
     ListView1[1]->clear();
-    setType_ = dispType_;
+    setType_ = kViewType;
     AddSelectedRow(path);
 }
 

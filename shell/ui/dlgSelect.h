@@ -84,8 +84,11 @@ private:
     void SaveJoinedFiles();
     void AddJoinedFileRow(const QString& path);
     bool AddSelectedRow(const QString& path);
-    // Select in the list of saved views: the first marked view becomes the selected file.
+    // Select in the list of saved views: the first marked view becomes the selected file. A
+    // view marked alone in a list of data files is selected so too.
     void SelectView();
+    // The marked rows of the file list, as paths in list order.
+    QStringList MarkedFiles() const;
     void RemoveSelectedFiles();
     bool RegisterFiles();
     void Form_Unload();

@@ -769,6 +769,40 @@ TEST_F(SavedView, AViewSavedUnderAnyNameOpensByEveryWay)
     }
 }
 
+// A view saved under a data file's name ("day.ztf") is listed by the open command of a window of
+// data files, whose File Selection offers that type: a click on it, Select and Register open it
+// into that window as the view it is, as a drop of it does, named by it.
+TEST_F(SavedView, AViewNamedLikeADataFileOpensAsAViewByADataWindowsOpenCommand)
+{
+    frmScrollTime* f = opened(3, 900);
+    ASSERT_NE(f, nullptr);
+    f->Data().DisplayRange = {50, 400};
+    f->ZoomToDisplayRange();
+    const Snapshot zoomed = Snapshot::of(*f);
+    const QString day = tmp.path(QStringLiteral("day.ztf"));
+    saveByCommand(*f, day);
+    ASSERT_EQ(members(day), kNine);
+    f->ZoomBack();
+    ASSERT_EQ(f->Data().TimeAxis.ZoomLevel, 0);
+    ASSERT_EQ(f->Data().FileListType, 0);
+
+    Boxes boxes;
+    {
+        SelectByClicks user{day};
+        f->Toolbar1Button(2)->trigger();
+        settle();
+        EXPECT_TRUE(user.listed.contains(QStringLiteral("day.ztf"))) << qPrintable(user.listed.join(u'|'));
+        EXPECT_EQ(user.selected, QStringList{QStringLiteral("day.ztf")});
+        EXPECT_TRUE(user.boxes.isEmpty()) << qPrintable(user.boxes.join(u'|'));
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+    ASSERT_EQ(ExistingTrendWindow(1), f);
+    expectSame(zoomed, Snapshot::of(*f));
+    EXPECT_EQ(f->Data().FileListType, 1);
+    EXPECT_EQ(f->Data().FileListNames, QStringList{day});
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("day.ztf"));
+}
+
 // A view refused by the open command, by a drop or by a hand-off leaves the window as it was:
 // its data, scale type, caption and file list, and at its close the backups it would have
 // written anyway; one accepted by the open command takes the window over.
