@@ -307,7 +307,8 @@ TEST_F(DisplayModeTest, RestoringTheStyleAfterAViewOpens)
     EXPECT_EQ(c.plotBackground(), QColor(1, 2, 3));
     EXPECT_EQ(f->DisplayMode(), 0);
 
-    // A backup in horizontal display, on a file with marks: swapped axes all the same.
+    // A backup in horizontal display in a window that showed a file with marks before: the marks
+    // are not the view's (it carries none), so they turn nothing; the backup's channels apply.
     TrendStyleRecord r;
     f->ResetTrendStyle(r);
     r.TrendChartType = chart::Plot;
@@ -316,11 +317,13 @@ TEST_F(DisplayModeTest, RestoringTheStyleAfterAViewOpens)
     ASSERT_TRUE(etc::WriteTrendStyle(5, r));
     d.MarkTable.HasMarks = -1;
     f->RestoreTrendStyle();
-    EXPECT_EQ(f->DisplayMode(), 1);
+    EXPECT_EQ(f->DisplayMode(), 0);
     EXPECT_EQ(d.YAxisChannel[1], 2);
     // The view keeps its display whatever the backup holds: swapped stays swapped, and a
     // circular one stays circular under a horizontal backup.
     d.MarkTable.HasMarks = 0;
+    f->formChange_Click(1);
+    ASSERT_EQ(f->DisplayMode(), 1);
     f->RestoreTrendStyle();
     EXPECT_EQ(f->DisplayMode(), 1);
     f->formChange_Click(2);
