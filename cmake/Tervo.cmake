@@ -92,11 +92,14 @@ function(tervo_precompiled_headers)
       string(REGEX REPLACE "^#include <([^>]+)>.*" "\\1" h "${line}")
       list(APPEND headers -include ${h})
     endforeach()
-    # The headers are named as forced includes of an empty main file, from the root folder and
+    # The headers are named as forced includes of a main file of the system's (the C library's
+    # predefined macros, which gcc includes in every source anyway), from the root folder and
     # written to standard output: no file name of this checkout or build goes into the result,
-    # and the compiler cache can still preprocess what uses it.
+    # and the compiler cache can still preprocess what uses it. The main file is a regular file,
+    # not /dev/null: a source's dependencies name it, and the cache takes a source's headers from
+    # its dependencies only when each of them is a file (scripts/test.sh).
     set(cmd cd / && ${CMAKE_CXX_COMPILER} ${kind_flags} -Xclang -fno-pch-timestamp
-            -fpch-instantiate-templates -fpch-codegen ${dirs} -x c++-header /dev/null ${headers}
+            -fpch-instantiate-templates -fpch-codegen ${dirs} -x c++-header /usr/include/stdc-predef.h ${headers}
             -o - > ${out}.part && mv ${out}.part ${out})
     list(JOIN cmd " " cmd)
     add_custom_command(OUTPUT ${out}

@@ -34,6 +34,10 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then export XDG_RUNTIME_DIR=$(mktemp -d); chmo
 # to it, so another clone of the same sources hits the same entries.
 export CCACHE_BASEDIR="$top" CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+# On a miss the cache takes the headers a source read from the compiler's own dependency list
+# instead of running the preprocessor first: with a precompiled header that run costs some two
+# fifths of the compile, for every source of an empty cache.
+export CCACHE_DEPEND=1
 linker=""
 for l in mold lld; do command -v "ld.$l" >/dev/null && { linker=$l; break; }; done
 # Each link on one thread: the build runs as many links and compiles at once as there are cores,
