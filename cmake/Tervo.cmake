@@ -243,58 +243,106 @@ function(tervo_library name)
   set(TERVO_PROGRAM_LIBS ${libs} CACHE INTERNAL "")
 endfunction()
 
+# The session languages besides C.UTF-8 that the test programs labelled locale (those that read or
+# write dates, times or numbers) run in as well: Japanese, and German for day-first dates and ','
+# decimals.
+set(TERVO_TEST_LOCALES ja_JP.UTF-8 de_DE.UTF-8)
+
 # tervo_program_test(<program> [SHARDS n] [ONCE patterns] [COST seconds] [LABELS labels...] [ENVIRONMENT items...])
 #   Runs a GoogleTest program as one test of ctest: one process runs all its tests, in their
 #   order, and a failure's output (printed by ctest --output-on-failure) names each failed test.
 #   A test program under AddressSanitizer costs about a second of start-up and leak check on a
 #   machine where fresh memory is slow to touch; one process a program instead of one a test
 #   saves most of the suite's time, and no discovery run at build time is needed.
+#   Every entry runs in the session language C.UTF-8; a program labelled locale has the same
+#   entries once more for each of TERVO_TEST_LOCALES, named <entry>@<locale> and labelled with
+#   the locale as well. All of them are tests of one ctest run, which keeps every core busy until
+#   the longest entries end instead of waiting for the last program of each language in turn.
 #   SHARDS splits a long program into n processes (<program>/1 .. <program>/n, GoogleTest's own
 #   sharding, every test in exactly one), so that on many cores it does not end the run alone;
 #   they are started first.
 #   ONCE names GoogleTest patterns (a GTEST_FILTER, "Suite.Test:Suite.Other*") of tests that run
-#   only once a run: <program>/once carries the program's labels but "locale", so the passes in
-#   the other session languages leave them out, and the program's other entries leave them out
-#   in every pass. It is meant for tests whose cost lies in volume or in processes racing, not in
-#   anything a session's language or number forms change (a view of a million records, a list
-#   split over sheets, two start-ups at once).
-#   COST gives a long program's seconds in one pass (the passes of a run share one build folder,
-#   so the later ones know each program's time): ctest starts it before the programs without one,
-#   right after the shards and the once entries, so that a fresh build folder's first pass does
-#   not end on it alone.
+#   only once a run: <program>/once carries the program's labels but "locale" and runs in C.UTF-8
+#   alone, and the program's other entries leave them out in every language. It is meant for
+#   tests whose cost lies in volume or in processes racing, not in anything a session's language
+#   or number forms change (a view of a million records, a list split over sheets, two start-ups
+#   at once). In a program of SHARDS n they are split as well, into as many processes as there
+#   are patterns, n at most (<program>/once/1 ..).
+#   COST gives a long program's seconds in one language: ctest starts it before the programs
+#   without one, right after the shards and the once entries, so that a fresh build folder's run
+#   does not end on it alone.
 #   Whatever the tests write goes under the build folder or a temporary folder: the user's
 #   configuration and cache folders (Qt's file dialog history, GStreamer's registry) are the
-#   build folder's own.
+#   build folder's own, one set for each language, since a program runs in two languages at once.
 function(tervo_program_test name)
   cmake_parse_arguments(T "" "SHARDS;ONCE;COST" "LABELS;ENVIRONMENT" ${ARGN})
-  set(home ${CMAKE_BINARY_DIR}/test-home)
-  file(MAKE_DIRECTORY ${home}/config ${home}/cache ${home}/data)
-  set(env "QT_QPA_PLATFORM=offscreen"
-          "XDG_CONFIG_HOME=${home}/config" "XDG_CACHE_HOME=${home}/cache" "XDG_DATA_HOME=${home}/data"
-          "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
-          ${T_ENVIRONMENT})
-  if(T_ONCE)
-    set(once_labels ${T_LABELS})
-    list(REMOVE_ITEM once_labels locale)
-    add_test(NAME ${name}/once COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-    # Patterns that no longer name a test (a test renamed) must not pass as a run of nothing.
-    set_tests_properties(${name}/once PROPERTIES LABELS "${once_labels}" COST 1000
-      ENVIRONMENT "${env};GTEST_FILTER=${T_ONCE}" FAIL_REGULAR_EXPRESSION "\\] 0 tests from")
-    list(APPEND env "GTEST_FILTER=-${T_ONCE}")
+  set(shards 1)
+  if(T_SHARDS GREATER 1)
+    set(shards ${T_SHARDS})
   endif()
-  if(NOT T_SHARDS OR T_SHARDS LESS 2)
-    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}")
-    if(T_COST)
-      set_tests_properties(${name} PROPERTIES COST ${T_COST})
+  set(locales C.UTF-8)
+  if(locale IN_LIST T_LABELS)
+    list(APPEND locales ${TERVO_TEST_LOCALES})
+  endif()
+  foreach(loc IN LISTS locales)
+    set(home ${CMAKE_BINARY_DIR}/test-home/${loc})
+    file(MAKE_DIRECTORY ${home}/config ${home}/cache ${home}/data)
+    set(env "QT_QPA_PLATFORM=offscreen" "LANG=${loc}" "LC_ALL=${loc}"
+            "XDG_CONFIG_HOME=${home}/config" "XDG_CACHE_HOME=${home}/cache" "XDG_DATA_HOME=${home}/data"
+            "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
+            ${T_ENVIRONMENT})
+    set(labels ${T_LABELS})
+    set(suffix "")
+    if(NOT loc STREQUAL "C.UTF-8")
+      list(APPEND labels ${loc})
+      set(suffix "@${loc}")
     endif()
-    return()
-  endif()
-  foreach(k RANGE 1 ${T_SHARDS})
-    math(EXPR index "${k} - 1")
-    add_test(NAME ${name}/${k} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-    set_tests_properties(${name}/${k} PROPERTIES LABELS "${T_LABELS}" COST 1000
-      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
+    if(T_ONCE AND loc STREQUAL "C.UTF-8")
+      set(once_labels ${T_LABELS})
+      list(REMOVE_ITEM once_labels locale)
+      string(REPLACE ":" ";" patterns "${T_ONCE}")
+      list(LENGTH patterns once_shards)
+      if(once_shards GREATER shards)
+        set(once_shards ${shards})
+      endif()
+      if(once_shards EQUAL 1)
+        set(once_tests ${name}/once)
+      else()
+        set(once_tests "")
+        foreach(k RANGE 1 ${once_shards})
+          list(APPEND once_tests ${name}/once/${k})
+        endforeach()
+      endif()
+      set(index 0)
+      foreach(once IN LISTS once_tests)
+        set(once_env "${env}" "GTEST_FILTER=${T_ONCE}")
+        if(once_shards GREATER 1)
+          list(APPEND once_env "GTEST_TOTAL_SHARDS=${once_shards}" "GTEST_SHARD_INDEX=${index}")
+          math(EXPR index "${index} + 1")
+        endif()
+        add_test(NAME ${once} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+        # Patterns that no longer name a test (a test renamed) must not pass as a run of nothing.
+        set_tests_properties(${once} PROPERTIES LABELS "${once_labels}" COST 1000
+          ENVIRONMENT "${once_env}" FAIL_REGULAR_EXPRESSION "\\] 0 tests from")
+      endforeach()
+    endif()
+    if(T_ONCE)
+      list(APPEND env "GTEST_FILTER=-${T_ONCE}")
+    endif()
+    if(shards EQUAL 1)
+      add_test(NAME ${name}${suffix} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+      set_tests_properties(${name}${suffix} PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}")
+      if(T_COST)
+        set_tests_properties(${name}${suffix} PROPERTIES COST ${T_COST})
+      endif()
+      continue()
+    endif()
+    foreach(k RANGE 1 ${shards})
+      math(EXPR index "${k} - 1")
+      add_test(NAME ${name}/${k}${suffix} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+      set_tests_properties(${name}/${k}${suffix} PROPERTIES LABELS "${labels}" COST 1000
+        ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+    endforeach()
   endforeach()
 endfunction()
 

@@ -64,24 +64,16 @@ CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Deb
 cmake --build "$build" -j "$jobs"
 stage "build"
 
-# The whole suite under C.UTF-8; the test programs labelled locale (they read or write dates,
+# The whole suite under C.UTF-8, and the test programs labelled locale (they read or write dates,
 # times or numbers) again under Japanese and under German (day first, ',' decimals): each must read
-# its texts back. Each test program runs as one process (a long one as a few shards); a failure
-# prints the program's output, which names every failed test. A program that fails is run once
-# more before it counts: the leak checker's tracer now and then crashes at the exit of a program
-# whose tests passed (its own fault, not the tests'); a real failure fails both times.
-run_ctest() {
-  local loc=$1; shift
-  echo "ctest under $loc $*"
-  (cd "$build" && LANG=$loc LC_ALL=$loc ctest --output-on-failure -j "$jobs" --timeout 1800 \
-     --repeat until-pass:2 "$@")
-}
-run_ctest C.UTF-8
-stage "ctest C.UTF-8"
-for loc in ja_JP.UTF-8 de_DE.UTF-8; do
-  run_ctest "$loc" -L locale
-  stage "ctest $loc"
-done
+# its texts back. Every language's entries are tests of one ctest run (cmake/Tervo.cmake,
+# tervo_program_test), so the cores stay busy until the longest ones end. Each test program runs
+# as one process (a long one as a few shards); a failure prints the program's output, which names
+# every failed test. A program that fails is run once more before it counts: the leak checker's
+# tracer now and then crashes at the exit of a program whose tests passed (its own fault, not the
+# tests'); a real failure fails both times.
+(cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 1800 --repeat until-pass:2)
+stage "ctest (C, ja_JP, de_DE)"
 
 # Each fuzz target on its seeds and a corpus of its own, as many at once as there are cores.
 secs=${FUZZ_SECONDS:-6}
