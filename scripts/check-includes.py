@@ -123,6 +123,9 @@ def main():
                 failed.append(source)
                 sys.stdout.write(text)
     cpu.sort(reverse=True)
+    # Every file's CPU-seconds, heaviest first, for whoever looks for where the check's time goes.
+    with open(os.path.join(build, "check-cpu.tsv"), "w", encoding="utf-8") as f:
+        f.writelines(f"{t:.2f}\t{os.path.relpath(s, top)}\n" for t, s in cpu)
     heaviest = ", ".join(f"{os.path.relpath(s, top)} {t:.1f} s" for t, s in cpu[:3])
     print(f"gcc without precompiled headers: {len(commands)} files checked, {len(failed)} failing, "
           f"{sum(t for t, _ in cpu):.0f} CPU-seconds (heaviest {heaviest})")
