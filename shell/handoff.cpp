@@ -227,14 +227,7 @@ std::vector<HandOff> ReadTrendHandOffs()
         G.OpenFileInterval = interval;
         if (readTrendLines(lines) != -1)
             continue;
-        HandOff h;
-        h.names = G.OpenFileNames;
-        h.starts = G.OpenFileStarts;
-        h.startMsecs = G.OpenFileStartMsecs;
-        h.count = G.OpenFileCount;
-        h.type = G.OpenFileType;
-        h.interval = G.OpenFileInterval;
-        out.push_back(std::move(h));
+        out.push_back(TrendHandOffOfOpenFiles());
     }
     return out;
 }

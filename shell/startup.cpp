@@ -330,7 +330,7 @@ QString FixedPointText(int64_t v)
     return neg ? QLatin1Char('-') + out : out;
 }
 
-bool WriteTrendHandOff(QString* error, std::chrono::milliseconds wait)
+HandOff TrendHandOffOfOpenFiles()
 {
     HandOff h;
     h.names = G.OpenFileNames;
@@ -339,7 +339,13 @@ bool WriteTrendHandOff(QString* error, std::chrono::milliseconds wait)
     h.count = G.OpenFileCount;
     h.type = G.OpenFileType;
     h.interval = G.OpenFileInterval;
-    return writeHandOff(dataFolder() + QLatin1String("D_Click.ini"), crlfLines(trendLines(h)), wait, error);
+    return h;
+}
+
+bool WriteTrendHandOff(QString* error, std::chrono::milliseconds wait)
+{
+    return writeHandOff(dataFolder() + QLatin1String("D_Click.ini"), crlfLines(trendLines(TrendHandOffOfOpenFiles())), wait,
+                        error);
 }
 
 bool WriteAuditHandOff(QString* error, std::chrono::milliseconds wait)

@@ -66,6 +66,8 @@ struct HandOff {
     int16_t type = 0;
     int32_t interval = 0;
 };
+// The open-file list (names, starts, count, type, interval) as one hand-off.
+HandOff TrendHandOffOfOpenFiles();
 
 // Writes D_Click.ini from the open-file list into GetSpecialFolder(26) & "/TERVO-P/" (to a
 // temporary name, then renamed). False and an error text on failure. With a wait, a file that is
