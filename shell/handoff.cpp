@@ -204,27 +204,13 @@ std::vector<HandOff> ReadTrendHandOffs()
     const auto bytes = platform::readWholeFile(G.AppFolders[4] + QLatin1String("D_Click.ini"));
     if (!bytes || bytes->isEmpty())
         return out;
-    const QStringList names = G.OpenFileNames;
-    const std::vector<int64_t> starts = G.OpenFileStarts;
-    const std::vector<int16_t> startMsecs = G.OpenFileStartMsecs;
-    const int32_t count = G.OpenFileCount;
-    const int16_t type = G.OpenFileType;
-    const int32_t interval = G.OpenFileInterval;
-    const auto restore = qScopeGuard([&] {
-        G.OpenFileNames = names;
-        G.OpenFileStarts = starts;
-        G.OpenFileStartMsecs = startMsecs;
-        G.OpenFileCount = count;
-        G.OpenFileType = type;
-        G.OpenFileInterval = interval;
-    });
+    const HandOff before = TrendHandOffOfOpenFiles();
+    const auto restore = qScopeGuard([&] { GiveTrendHandOffToOpenFiles(before); });
+    HandOff empty;
+    empty.type = before.type;
+    empty.interval = before.interval;
     for (const QStringList& lines : handOffSections(fileLines(*bytes), false)) {
-        G.OpenFileNames.clear();
-        G.OpenFileStarts.clear();
-        G.OpenFileStartMsecs.clear();
-        G.OpenFileCount = 0;
-        G.OpenFileType = type;
-        G.OpenFileInterval = interval;
+        GiveTrendHandOffToOpenFiles(empty);
         if (readTrendLines(lines) != -1)
             continue;
         out.push_back(TrendHandOffOfOpenFiles());

@@ -342,6 +342,16 @@ HandOff TrendHandOffOfOpenFiles()
     return h;
 }
 
+void GiveTrendHandOffToOpenFiles(const HandOff& h)
+{
+    G.OpenFileNames = h.names;
+    G.OpenFileStarts = h.starts;
+    G.OpenFileStartMsecs = h.startMsecs;
+    G.OpenFileCount = h.count;
+    G.OpenFileType = h.type;
+    G.OpenFileInterval = h.interval;
+}
+
 bool WriteTrendHandOff(QString* error, std::chrono::milliseconds wait)
 {
     return writeHandOff(dataFolder() + QLatin1String("D_Click.ini"), crlfLines(trendLines(TrendHandOffOfOpenFiles())), wait,

@@ -68,6 +68,8 @@ struct HandOff {
 };
 // The open-file list (names, starts, count, type, interval) as one hand-off.
 HandOff TrendHandOffOfOpenFiles();
+// A trend hand-off into the open-file list, all six members as they stand in it.
+void GiveTrendHandOffToOpenFiles(const HandOff& h);
 
 // Writes D_Click.ini from the open-file list into GetSpecialFolder(26) & "/TERVO-P/" (to a
 // temporary name, then renamed). False and an error text on failure. With a wait, a file that is

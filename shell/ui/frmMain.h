@@ -15,6 +15,10 @@
 // What the hand-offs and the start-up give the trend windows (QT_LOGGING_RULES="tervo.handoff.info=true").
 Q_DECLARE_LOGGING_CATEGORY(lcHandOff)
 
+namespace MainSUB {
+struct HandOff;
+}
+
 class QAction;
 class QLabel;
 class QStatusBar;
@@ -168,8 +172,7 @@ private:
     // At a close: the hand-offs taken and not opened are written back for the next copy (a
     // file that could not be written is added to `failed`, as the close names it).
     void KeepUnopenedHandOffs(QStringList& failed);
-    void OpenQueuedTrendHandOff(const QStringList& names, const std::vector<int64_t>& starts,
-                                const std::vector<int16_t>& startMsecs, int32_t count, int16_t type, int32_t interval);
+    void OpenQueuedTrendHandOff(const MainSUB::HandOff& h);
     void OpenQueuedAuditHandOff(const QStringList& names, int32_t count);
     bool HandleDrop(QObject* target, QEvent* e);
     bool unloaded_ = false;

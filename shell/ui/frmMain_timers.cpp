@@ -140,7 +140,7 @@ void frmMain::timDoubleClick_Timer()
     if (h.audit)
         step("opening the audit hand-off", [&] { OpenQueuedAuditHandOff(h.names, h.count); });
     else
-        step("opening the trend hand-off", [&] { OpenQueuedTrendHandOff(h.names, h.starts, h.startMsecs, h.count, h.type, h.interval); });
+        step("opening the trend hand-off", [&] { OpenQueuedTrendHandOff(h); });
 }
 
 void frmMain::TakeTrendHandOff()
@@ -162,9 +162,7 @@ void frmMain::TakeTrendHandOff()
     }
 }
 
-void frmMain::OpenQueuedTrendHandOff(const QStringList& names, const std::vector<int64_t>& starts,
-                                     const std::vector<int16_t>& startMsecs, int32_t count, int16_t type,
-                                     int32_t interval)
+void frmMain::OpenQueuedTrendHandOff(const MainSUB::HandOff& h)
 {
     // A trend window that holds no data (its load failed, was cancelled or refused) takes the
     // files before a new window is made.
@@ -176,12 +174,7 @@ void frmMain::OpenQueuedTrendHandOff(const QStringList& names, const std::vector
         Message::ShowMessage(Message::MsgWarning, Common::GetLangText(kNoFreeWindowText));
         return;
     }
-    G.OpenFileNames = names;
-    G.OpenFileStarts = starts;
-    G.OpenFileStartMsecs = startMsecs;
-    G.OpenFileCount = count;
-    G.OpenFileType = type;
-    G.OpenFileInterval = interval;
+    MainSUB::GiveTrendHandOffToOpenFiles(h);
     // Any process of this user can write the file: its files are checked as a command line's,
     // and those it leaves out are named with their reasons, also when none opens.
     MainSUB::TakeNotOpenedFiles(); // the start-up's files were named at the first activation
