@@ -69,7 +69,7 @@ void ColumnStatistic::Texts(int16_t formatCode, int16_t decimals, const std::fun
     // The average keeps the digits of the values it is made of: fixed decimals would turn an
     // exponent channel's 2.68E-03 into 0.00E+00 and a float column's 2537.801 into 2538.
     const double a = SumValue / double(ValueCount);
-    aveText = etc::FormatValueText(roundAsValues ? roundAsValues(a) : a, formatCode);
+    aveText = etc::FormatValueText(roundAsValues(a), formatCode);
 }
 
 QString ChannelLabel(int32_t channel) { return QStringLiteral("CH") + QString::number(channel); }

@@ -488,21 +488,25 @@ bool Chart2D::labelPoint(const ChartLabel& l, QPointF& at) const
 
 namespace {
 
-// An axis whose range is one value (the one record of a file) stands for the unit around that
-// value, so the value sits in the middle of the axis: it is drawn, hit and labelled there.
+// Where v lies between the axis's ends mn and mx, 0 to 1 from the start of the axis; the ends
+// are taken as the drawing maps them (mapEnds).
 double axisFraction(const ChartAxis& a, double v, double mn, double mx, bool& ok)
 {
-    double f;
+    double lo = mn, hi = mx, at = v;
     if (a.isLogarithmic()) {
         if (!(v > 0) || !(mn > 0) || !(mx > 0)) {
             ok = false;
             return 0;
         }
-        const double lo = std::log10(mn), hi = std::log10(mx);
-        f = hi == lo ? 0.5 + (std::log10(v) - lo) : (std::log10(v) - lo) / (hi - lo);
-    } else {
-        f = mx == mn ? 0.5 + (v - mn) : (v - mn) / (mx - mn);
+        lo = std::log10(mn);
+        hi = std::log10(mx);
+        at = std::log10(v);
     }
+    if (!mapEnds(lo, hi)) {
+        ok = false;
+        return 0;
+    }
+    const double f = (at - lo) / (hi - lo);
     ok = true;
     return a.isReversed() ? 1.0 - f : f;
 }
@@ -511,11 +515,11 @@ double fractionValue(const ChartAxis& a, double f, double mn, double mx)
 {
     if (a.isReversed())
         f = 1.0 - f;
-    if (a.isLogarithmic() && mn > 0 && mx > 0) {
-        const double lo = std::log10(mn), hi = std::log10(mx);
-        return std::pow(10.0, hi == lo ? lo + f - 0.5 : lo + f * (hi - lo));
-    }
-    return mx == mn ? mn + f - 0.5 : mn + f * (mx - mn);
+    const bool log = a.isLogarithmic() && mn > 0 && mx > 0;
+    double lo = log ? std::log10(mn) : mn, hi = log ? std::log10(mx) : mx;
+    mapEnds(lo, hi);
+    const double v = lo + f * (hi - lo);
+    return log ? std::pow(10.0, v) : v;
 }
 
 } // namespace

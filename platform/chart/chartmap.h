@@ -1,11 +1,25 @@
 #pragma once
-// The mapping of data values to pixels shared by the chart's drawing; used by the renderer only.
+// The mapping of data values to pixels shared by the chart's drawing, and the rule for an axis's
+// ends that its hit tests and labels share with it.
 #include "platform/chart/chartaxis.h"
 
 #include <cmath>
 #include <utility>
 
 namespace chart {
+
+// The ends of an axis as they are mapped (log10 of them on a log axis): a range of one value (the
+// one record of a file) stands for the unit around it, so the value sits in the middle of the
+// axis, where it is drawn, hit and labelled. False when the ends still meet (a value too large
+// for the unit to show).
+inline bool mapEnds(double& lo, double& hi)
+{
+    if (hi == lo) {
+        lo -= 0.5;
+        hi += 0.5;
+    }
+    return hi != lo;
+}
 
 // Linear map of data values to pixels along one direction (log axes map log10 of the value).
 struct Map {
@@ -24,13 +38,7 @@ struct Map {
             lo = std::log10(mn);
             hi = std::log10(mx);
         }
-        if (hi == lo) {
-            // A range of one value stands for the unit around it (as the chart's hit tests and
-            // labels take it): the value in the middle.
-            lo -= 0.5;
-            hi += 0.5;
-        }
-        if (hi == lo) { // too large a value for the unit to show
+        if (!mapEnds(lo, hi)) {
             ok = false;
             return;
         }

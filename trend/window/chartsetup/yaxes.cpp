@@ -10,6 +10,7 @@
 #include "platform/grid/valuetext.h"
 #include "recorder/loaders/channeltables.h"
 #include "recorder/recorderenv.h"
+#include "recorder/time/utf8text.h"
 #include "recorder/time/valueformat.h"
 
 #include <algorithm>
@@ -334,8 +335,7 @@ QStringList PensBeyondScales(const ChartSetupContext& c)
         const chart::ChartSeries::Extents& e = c.Trend->series(s).extents(nullptr);
         if (!e.any || (e.ymin >= -kSlack && e.ymax <= 100.0 + kSlack))
             continue;
-        const QString tag = c.D->ChannelTable[s].Tag;
-        beyond << tag.left(tag.indexOf(QChar(0)) < 0 ? tag.size() : tag.indexOf(QChar(0))).trimmed();
+        beyond << etc::CutAtNul(c.D->ChannelTable[s].Tag).trimmed();
     }
     return beyond;
 }
