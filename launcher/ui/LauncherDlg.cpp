@@ -14,6 +14,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
@@ -365,6 +366,15 @@ void CLauncherDlg::OnHelp()
 
 void CLauncherDlg::done(int r)
 {
+    // A close (the window manager's, a logout) that arrives while a menu, dialog or message box
+    // of the launcher runs inside this window's loop: those end first as cancelled, and the close
+    // follows once they have returned, so that nothing they go on using is deleted under them.
+    QPointer<CLauncherDlg> self(this);
+    if (EndWaitsAbove(this, [self, r] {
+            if (self)
+                self->done(r);
+        }))
+        return;
     if (m_bInitialised)
         OnDestroy();
     QDialog::done(r);

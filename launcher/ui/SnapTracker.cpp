@@ -1,5 +1,7 @@
 #include "launcher/ui/SnapTracker.h"
 
+#include "launcher/ui/seams.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QMouseEvent>
@@ -85,8 +87,15 @@ bool CSnapTracker::Track(QWidget* window, QPoint point)
     const int h = HitTest(point);
     if (h < 0)
         return false;
+    if (WaitsEnding())
+        return false;
     const snap::Rect before = m_rect;
     DragLoop drag(*this, window, h, point);
+    // Ended from outside (the window closes), the drag is undone as Esc undoes it.
+    WaitScope wait(&drag.loop, [this, &drag, before] {
+        m_rect = before;
+        drag.loop.quit();
+    });
     window->grabMouse();
     qApp->installEventFilter(&drag);
     drag.loop.exec();

@@ -14,6 +14,9 @@
 #include <QSpacerItem>
 #include <QUrl>
 #include <QWindow>
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace kobrite {
 
@@ -24,16 +27,84 @@ std::function<QAction*(QMenu*, const QPoint&)> g_menu;
 std::function<bool(const QString&)> g_opener;
 std::function<QPoint()> g_cursor;
 std::function<bool(QWindow*)> g_move;
+
+// The waits running, outermost first, and the call owed once those above `base` have returned.
+std::vector<WaitScope*> g_waits;
+struct Pending {
+    size_t base = 0;
+    std::function<void()> then;
+    bool posted = false;
+};
+std::optional<Pending> g_pending;
+
+// The answer of a box that was not answered: its escape button, as Esc would give it.
+QMessageBox::StandardButton CancelAnswer(QMessageBox::StandardButtons buttons)
+{
+    for (const QMessageBox::StandardButton b : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok})
+        if (buttons & b)
+            return b;
+    return QMessageBox::NoButton;
+}
 } // namespace
+
+WaitScope::WaitScope(const QObject* object, std::function<void()> end) : object_(object), end_(std::move(end))
+{
+    g_waits.push_back(this);
+}
+
+WaitScope::~WaitScope()
+{
+    g_waits.erase(std::find(g_waits.begin(), g_waits.end(), this));
+    if (!g_pending || g_pending->posted || g_waits.size() > g_pending->base)
+        return;
+    g_pending->posted = true;
+    // The caller of this wait has yet to see its answer and return: the owed call waits for the
+    // event loop it returns to.
+    QMetaObject::invokeMethod(
+        qApp,
+        [then = std::move(g_pending->then)] {
+            g_pending.reset();
+            then();
+        },
+        Qt::QueuedConnection);
+}
+
+bool EndWaitsAbove(const QObject* owner, std::function<void()> then)
+{
+    size_t base = 0;
+    for (size_t i = 0; i < g_waits.size(); ++i)
+        if (g_waits[i]->object_ == owner)
+            base = i + 1;
+    if (g_pending)
+        return true; // already ending; the first caller's call stands
+    if (g_waits.size() <= base)
+        return false;
+    g_pending = Pending{base, std::move(then)};
+    // Ending a wait only asks its loop to stop (each returns later, innermost first); the walk
+    // goes over a copy all the same.
+    const std::vector<WaitScope*> above(g_waits.begin() + qsizetype(base), g_waits.end());
+    for (auto it = above.rbegin(); it != above.rend(); ++it) {
+        (*it)->ended_ = true;
+        if ((*it)->end_)
+            (*it)->end_();
+    }
+    return true;
+}
+
+bool WaitsEnding() { return g_pending.has_value(); }
 
 QMessageBox::StandardButton MessageBox(QWidget* parent, const QString& text, const QString& caption,
                                        QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)
 {
+    if (WaitsEnding())
+        return CancelAnswer(buttons);
     if (g_messageBox)
         return g_messageBox(parent, text, caption, icon, buttons);
     QMessageBox box(icon, caption, text, buttons, parent);
     KeepTitleWhole(box);
-    return QMessageBox::StandardButton(box.exec());
+    WaitScope wait(&box, [&box] { box.reject(); });
+    const auto answer = QMessageBox::StandardButton(box.exec());
+    return wait.ended() ? CancelAnswer(buttons) : answer;
 }
 
 void KeepTitleWhole(QMessageBox& box)
@@ -62,18 +133,26 @@ void setMessageBoxHook(MessageBoxFn fn) { g_messageBox = std::move(fn); }
 
 int RunModal(QDialog* dlg)
 {
+    if (WaitsEnding())
+        return QDialog::Rejected;
     if (g_modal)
         return g_modal(dlg);
-    return dlg->exec();
+    WaitScope wait(dlg, [dlg] { dlg->reject(); });
+    const int result = dlg->exec();
+    return wait.ended() ? int(QDialog::Rejected) : result;
 }
 
 void setModalHook(std::function<int(QDialog*)> fn) { g_modal = std::move(fn); }
 
 QAction* ExecMenu(QMenu* menu, const QPoint& globalPos)
 {
+    if (WaitsEnding())
+        return nullptr;
     if (g_menu)
         return g_menu(menu, globalPos);
-    return menu->exec(globalPos);
+    WaitScope wait(menu, [menu] { menu->close(); });
+    QAction* chosen = menu->exec(globalPos);
+    return wait.ended() ? nullptr : chosen;
 }
 
 void setMenuHook(std::function<QAction*(QMenu*, const QPoint&)> fn) { g_menu = std::move(fn); }

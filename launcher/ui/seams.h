@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAction;
+class QObject;
 class QDialog;
 class QMenu;
 class QWidget;
@@ -29,6 +30,34 @@ void setMessageBoxHook(MessageBoxFn fn); // empty restores the real box
 // Makes the box at least as wide as its title needs in a title bar, so that the title shows
 // whole (the real box of MessageBox does so).
 void KeepTitleWhole(QMessageBox& box);
+
+// Every wait of the launcher (a pop-up menu, a modal dialog or file dialog, a message box, the
+// design mode's drag) runs inside a WaitScope, which knows how to end it early. A close of the
+// main window that arrives while waits run inside its own ends them and takes effect once they
+// have returned: the code after each wait goes on with the windows and items it had.
+class WaitScope {
+public:
+    // object: what waits (the menu, the dialog, the box); end: ends its loop as a cancel does.
+    WaitScope(const QObject* object, std::function<void()> end);
+    ~WaitScope();
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+    // Whether the wait was ended from outside (its answer is then a cancel).
+    bool ended() const { return ended_; }
+
+private:
+    friend bool EndWaitsAbove(const QObject*, std::function<void()>);
+    const QObject* object_;
+    std::function<void()> end_;
+    bool ended_ = false;
+};
+// Ends every wait that runs above owner's own (all of them when owner is not waiting itself), the
+// innermost first, and calls `then` from the event loop once they have all returned; until then a
+// new wait does not start and answers as cancelled. False, and `then` not called, when no wait
+// runs above owner's.
+bool EndWaitsAbove(const QObject* owner, std::function<void()> then);
+// Whether waits are being ended: a wait asked for now answers at once as cancelled.
+bool WaitsEnding();
 
 // Runs a dialog modally; returns QDialog::Accepted or Rejected.
 int RunModal(QDialog* dlg);
