@@ -135,6 +135,19 @@ QString decodeLine(const QByteArray& line, Cp932& cp932, bool& exact)
     return text;
 }
 
+// The byte-order marks of encodings other than UTF-8, longest first where one begins another.
+struct ForeignMark {
+    QByteArrayView bytes;
+    const char* name;
+};
+constexpr ForeignMark kForeignMarks[] = {
+    {QByteArrayView("\xFF\xFE\x00\x00", 4), "UTF-32 LE"}, {QByteArrayView("\x00\x00\xFE\xFF", 4), "UTF-32 BE"},
+    {QByteArrayView("\xFF\xFE", 2), "UTF-16 LE"},         {QByteArrayView("\xFE\xFF", 2), "UTF-16 BE"},
+    {QByteArrayView("\xDD\x73\x66\x73", 4), "UTF-EBCDIC"}, {QByteArrayView("\x84\x31\x95\x33", 4), "GB18030"},
+    {QByteArrayView("\xF7\x64\x4C", 3), "UTF-1"},         {QByteArrayView("\x0E\xFE\xFF", 3), "SCSU"},
+    {QByteArrayView("\xFB\xEE\x28", 3), "BOCU-1"},
+};
+
 QString stripQuotes(QString v)
 {
     v = v.trimmed();
@@ -190,6 +203,14 @@ void ProfileFile::loadBytes(const QByteArray& bytes)
     sectionIndex_.clear();
     dirty_ = false;
     sections_.append(Section()); // the lines before the first header
+    foreign_.clear();
+    for (const ForeignMark& m : kForeignMarks)
+        if (bytes.startsWith(m.bytes)) {
+            foreign_ = QString::fromLatin1(m.name);
+            bom_.clear();
+            rebuildIndex();
+            return;
+        }
     qsizetype from = 0;
     while (bytes.mid(from, 3) == "\xEF\xBB\xBF")
         from += 3;
@@ -320,31 +341,53 @@ QString ProfileFile::GetProfileString(const QString& section, const QString& key
     return valueOf(sections_[s].lines[k].text).left(kMaxValue);
 }
 
+namespace {
+// The integer reader's number: optional sign, then "0x" hexadecimal or decimal digits up to the
+// first other character; the magnitude as the 32-bit reader wraps it, and as written (held at
+// 2^32, past which any 32-bit reading wraps).
+struct ProfileNumber {
+    bool negative = false;
+    quint32 wrapped = 0;
+    quint64 written = 0;
+};
+
+ProfileNumber readProfileNumber(const QString& text)
+{
+    constexpr quint64 kBeyond = quint64(1) << 32;
+    const QString t = text.trimmed();
+    ProfileNumber n;
+    int i = 0;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+        n.negative = t[i++] == u'-';
+    const bool hex = i + 1 < t.size() && t[i] == u'0' && (t[i + 1] == u'x' || t[i + 1] == u'X');
+    if (hex)
+        i += 2;
+    const quint32 base = hex ? 16u : 10u;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        const int d = c >= u'0' && c <= u'9'          ? c - u'0'
+                      : hex && c >= u'a' && c <= u'f' ? c - u'a' + 10
+                      : hex && c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                      : -1;
+        if (d < 0)
+            break;
+        n.wrapped = n.wrapped * base + quint32(d); // wraps like the 32-bit reader it stands for
+        n.written = std::min(n.written * base + quint64(d), kBeyond);
+    }
+    return n;
+}
+} // namespace
+
 int ProfileFile::parseProfileInt(const QString& text)
 {
-    const QString t = text.trimmed();
-    int i = 0;
-    bool neg = false;
-    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
-        neg = t[i++] == u'-';
-    quint32 v = 0;
-    if (i + 1 < t.size() && t[i] == u'0' && (t[i + 1] == u'x' || t[i + 1] == u'X')) {
-        i += 2;
-        for (; i < t.size(); ++i) {
-            const int d = QChar(t[i]).isDigit() && t[i].unicode() < 128 ? t[i].unicode() - '0'
-                        : (t[i] >= u'a' && t[i] <= u'f') ? t[i].unicode() - 'a' + 10
-                        : (t[i] >= u'A' && t[i] <= u'F') ? t[i].unicode() - 'A' + 10 : -1;
-            if (d < 0)
-                break;
-            v = v * 16u + quint32(d); // wraps like the 32-bit reader it stands for
-        }
-    } else {
-        for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i)
-            v = v * 10u + quint32(t[i].unicode() - '0');
-    }
-    if (neg)
-        v = 0u - v;
-    return int(v);
+    const ProfileNumber n = readProfileNumber(text);
+    return int(n.negative ? 0u - n.wrapped : n.wrapped);
+}
+
+bool ProfileFile::holdsProfileInt(const QString& text)
+{
+    const ProfileNumber n = readProfileNumber(text);
+    return n.negative ? n.written <= quint64(1) << 31 : n.written <= (quint64(1) << 31) - 1;
 }
 
 int ProfileFile::GetProfileInt(const QString& section, const QString& key, int def) const
@@ -376,8 +419,10 @@ void ProfileFile::WriteProfileString(const QString& section, const QString& key,
     QList<Line>& lines = sections_[s].lines;
     const int k = findKey(s, key);
     if (k >= 0) {
-        // A value written as it was read keeps its line, bytes, quotes and blanks as they are.
-        if (valueOf(lines[k].text) == v)
+        // A value written as it was read keeps its line, bytes, quotes and blanks as they are;
+        // so does a longer one written as it was handed out, cut at kMaxValue.
+        const QString stored = valueOf(lines[k].text);
+        if (stored == v || (stored.size() > kMaxValue && v.size() == kMaxValue && stored.startsWith(v)))
             return;
         // Keep the spelling the file already uses for the key, and the line's end.
         const LineEnd eol = lines[k].eol;
@@ -438,6 +483,12 @@ QByteArray ProfileFile::toBytes() const
 
 bool ProfileFile::save(QString* error) const
 {
+    if (!foreign_.isEmpty()) {
+        // Lines appended in UTF-8 would leave a file of two encodings.
+        if (error)
+            *error = foreign_;
+        return false;
+    }
     QSaveFile f(path_);
     auto fail = [&](const QString& why) {
         if (error)

@@ -30,6 +30,10 @@ public:
     void load();
     // Parses bytes as load() does (tests and fuzzing).
     void loadBytes(const QByteArray& bytes);
+    // The encoding named by a byte-order mark other than UTF-8's that the file starts with
+    // (UTF-16, UTF-32, ...): its lines cannot be told apart byte by byte, so it is read as an
+    // empty profile and never written. Empty for a file read as text.
+    const QString& foreignEncoding() const { return foreign_; }
 
     // Longest string value handed out, as the profile reader's buffer allowed.
     static constexpr int kMaxValue = 4095;
@@ -63,6 +67,9 @@ public:
     // The integer reader's rule: optional sign, decimal digits or "0x" hexadecimal, stopping at
     // the first other character; no digits give 0.
     static int parseProfileInt(const QString& text);
+    // Whether parseProfileInt gives the very number text writes (false when it is beyond 32 bits
+    // and would wrap).
+    static bool holdsProfileInt(const QString& text);
 
 private:
     // How a line ends: LF, CR LF, or a CR the file stops on.
@@ -96,6 +103,7 @@ private:
     QList<Section> sections_;
     QHash<QString, int> sectionIndex_; // folded name -> first section of that name
     QByteArray bom_;                    // the byte-order mark(s) the file starts with
+    QString foreign_;                   // see foreignEncoding()
     LineEnd lineEnd_ = LineEnd::CrLf;   // the end of the file's first line, for new lines
     bool dirty_ = false;
 };

@@ -166,16 +166,27 @@ bool CLauncherDlg::OnInitDialog()
     // below it are taken. A count that goes past them, or one below zero, which would hide
     // every section there is, is told once, for every kind, and the sections there are taken.
     // Items past the numbers a run has stay in the file as they are, told once as well.
+    QStringList told;
+    // Nothing of a file that is not text can be edited and kept: the editing menus stay shut and
+    // the close writes nothing.
+    if (!m_profile.foreignEncoding().isEmpty()) {
+        told << text::format(text::InUiLanguage(text::kNotText), {m_profile.path(), m_profile.foreignEncoding()});
+        m_bNoEdit = true;
+    }
     QStringList disagreeing;
     int held = 0;
     auto present = [&](int kind) {
+        // A count beyond 32 bits would wrap to some other number: it is told, as written, like
+        // any count the sections do not bear out.
+        const QString written = m_profile.GetProfileString(kSettings, kKinds[kind], QStringLiteral("0"));
+        const bool fits = ProfileFile::holdsProfileInt(written);
         const int count = m_profile.GetProfileInt(kSettings, kKinds[kind], 0);
         QList<int> numbers = m_profile.sectionNumbers(kKinds[kind]);
-        if (count >= 0)
+        if (fits && count >= 0)
             numbers.erase(std::lower_bound(numbers.begin(), numbers.end(), count), numbers.end());
-        if (count < 0 || numbers.size() < count)
+        if (!fits || count < 0 || numbers.size() < count)
             disagreeing << text::format(text::InUiLanguage(text::kCountLine),
-                                        {kKinds[kind], QString::number(count), QString::number(numbers.size())});
+                                        {kKinds[kind], written, QString::number(numbers.size())});
         held += int(numbers.size());
         // The items taken so far are created before the next kind is read.
         const int room = kMaxItems - m_nItemCount;
@@ -207,7 +218,6 @@ bool CLauncherDlg::OnInitDialog()
         t->show();
         m_texts.append(t);
     }
-    QStringList told;
     if (!disagreeing.isEmpty())
         told << text::format(text::InUiLanguage(text::kCountsDisagree), {m_profile.path()}) + u'\n' +
                     disagreeing.join(u'\n');

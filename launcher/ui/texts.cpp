@@ -40,6 +40,8 @@ QString InUiLanguage(const QString& japanese)
         {kCommandFailed, QStringLiteral("The command could not be run.")},
         {kHelpMissing, QStringLiteral("%s was not found or could not be opened.")},
         {kSaveFailed, QStringLiteral("The settings could not be saved to %s.")},
+        {kNotText, QStringLiteral("%s cannot be read as text: it starts with the byte-order mark of %s. No items are "
+                                  "shown and the file is left unchanged.")},
         {kCountsDisagree,
          QStringLiteral("The item counts of %s do not match the items the file holds. Only the items it holds are shown.")},
         {kCountLine, QStringLiteral("%s=%s: the file holds %s of these items.")},

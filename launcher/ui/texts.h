@@ -17,6 +17,10 @@ inline const QString kCommandFailed = QStringLiteral("コマンドの実行に�
 inline const QString kHelpMissing = QStringLiteral("%s が見つからないか、開くことができませんでした。");
 // The settings could not be written at the end.
 inline const QString kSaveFailed = QStringLiteral("%s に設定を保存できませんでした。");
+// A menu file that starts with the byte-order mark of another encoding than UTF-8: the path, the
+// encoding.
+inline const QString kNotText = QStringLiteral(
+    "%s はテキストとして読めません（%s のバイト順マークで始まっています）。項目は表示せず、ファイルは変更しません。");
 // The counts of [Settings] go past the item sections the file holds; one line a kind.
 inline const QString kCountsDisagree =
     QStringLiteral("%s の項目数が、ファイルにある項目と合いません。ファイルにある項目だけを表示します。");

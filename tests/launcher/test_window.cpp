@@ -1,6 +1,7 @@
 // The launcher's main window and its items, built from a settings file and checked offscreen.
 #include "tests/launcher/launcher_fixture.h"
 
+#include "launcher/core/profile.h"
 #include "launcher/ui/LauncherApp.h"
 #include "launcher/ui/MyBmpButton.h"
 #include "launcher/ui/MyColorButton.h"
@@ -19,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -505,6 +507,47 @@ TEST_F(KobriteWindow, OverLongValuesAreCut)
     EXPECT_EQ(dlg->m_strImagePath.size(), 259);
 }
 
+// Values longer than the reader hands out (4,095 characters) come back whole when the close
+// writes the menu without changing them.
+TEST_F(KobriteWindow, LongValuesComeBackWhole)
+{
+    const QString title(5000, u'T'), hint(4096, u'h'), command(9000, u'c');
+    start(QString("[MainWindow]\nTitle=%1\n[Settings]\nColorButton=1\n[ColorButton0]\nCaption=A\nHint=%2\n"
+                  "Command=%3\n")
+              .arg(title, hint, command));
+    ASSERT_EQ(dlg->m_strTitle.size(), ProfileFile::kMaxValue);
+    const QByteArray out = closeAndRead();
+    for (const QString& line : {"Title=" + title, "Hint=" + hint, "Command=" + command})
+        EXPECT_TRUE(out.contains("\n" + line.toUtf8() + "\n")) << line.left(8).toStdString();
+}
+
+// A menu file that starts with the byte-order mark of another encoding than UTF-8 is named with
+// its encoding, shows no items and no editing menu, and is left byte for byte as it was.
+TEST_F(KobriteWindow, AMenuThatIsNotTextIsNamedAndLeftAsItWas)
+{
+    const QString menu = QStringLiteral("[Settings]\r\nColorButton=1\r\n[ColorButton0]\r\nCaption=ボタン\r\n");
+    const struct {
+        const char* encoding;
+        QStringConverter::Encoding form;
+    } cases[] = {{"UTF-16 LE", QStringConverter::Utf16LE}, {"UTF-16 BE", QStringConverter::Utf16BE},
+                 {"UTF-32 LE", QStringConverter::Utf32LE}, {"UTF-32 BE", QStringConverter::Utf32BE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        QStringEncoder encode(c.form, QStringEncoder::Flag::WriteBom);
+        const QByteArray bytes = encode(menu);
+        messages.clear();
+        startBytes(bytes);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].text, text::format(text::InUiLanguage(text::kNotText), {settingsPath(), c.encoding}));
+        EXPECT_TRUE(dlg->m_colorButtons.isEmpty());
+        lastMenu.clear();
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(1, 1), dlg->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(dlg, &ev);
+        EXPECT_TRUE(lastMenu.isEmpty());
+        EXPECT_EQ(closeAndRead(), bytes);
+    }
+}
+
 // The standard buttons of the launcher's boxes speak the session's language as its messages
 // do: Japanese in a Japanese session, English in any other.
 TEST_F(KobriteWindow, StandardButtonsFollowTheSession)
@@ -623,7 +666,11 @@ TEST_F(KobriteWindow, CountPastTheSectionsIsToldAndTheSectionsPresentTaken)
     const struct {
         const char* count;
         int told; // messages
-    } cases[] = {{"30000", 1}, {"100000", 1}, {"2147483647", 1}, {"10000", 1}, {"3", 1}, {"2", 0}, {"-4", 1}, {"-2147483648", 1}};
+    } cases[] = {{"30000", 1},      {"100000", 1},      {"2147483647", 1},  {"10000", 1},
+                 {"3", 1},          {"2", 0},           {"-4", 1},          {"-2147483648", 1},
+                 // beyond 32 bits: quoted as written, never wrapped to the number of sections
+                 {"4294967298", 1}, {"2147483648", 1},  {"-4294967294", 1}, {"0x100000002", 1},
+                 {"99999999999999999999999", 1}};
     for (const auto& c : cases) {
         messages.clear();
         start(QString("[Settings]\nColorButton=%1\nStatic=1\n[ColorButton0]\nCaption=A\nRect=0,0,50,20\n"
