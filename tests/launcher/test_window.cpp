@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <sys/resource.h>
 
 using namespace kobrite;
 using namespace kobrite::test;
@@ -799,6 +800,47 @@ TEST_F(KobriteWindow, AMenuClosesWithItsOwnLineEndsAndByteOrderMark)
     start("[Settings]\nStatic=-1\n");
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].text.contains(text::format(text::InUiLanguage(text::kCountLine), {"Static", "-1", "0"})));
+}
+
+// Qt paints a window's items with one nested call each, and a stack limit a user may set (ulimit
+// -s 4096) holds fewer such calls than the 22,771 items a menu may have: the window paints on a
+// stack of its own. 8,000 items on a limit of 1 MB stand for a full menu on 4 MB.
+TEST_F(KobriteWindow, AMenuOfManyItemsPaintsOnASmallStack)
+{
+    constexpr int kItems = 8000;
+    QByteArray ini = "[Settings]\nColorButton=" + QByteArray::number(kItems) + "\n";
+    for (int i = 0; i < kItems; ++i) {
+        const int x = i % 213 * 3, y = i / 213 % 160 * 3;
+        ini += "[ColorButton" + QByteArray::number(i) + "]\nRect=" + QByteArray::number(x) + ',' +
+               QByteArray::number(y) + ',' + QByteArray::number(x + 3) + ',' + QByteArray::number(y + 3) + '\n';
+    }
+    QFile f(settingsPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ini);
+    f.close();
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_STACK, &before), 0);
+    qsizetype painted = -1;
+    setModalHook([&](QDialog* d) {
+        auto* main = qobject_cast<CLauncherDlg*>(d);
+        if (!main)
+            return int(QDialog::Rejected);
+        rlimit small = before;
+        small.rlim_cur = 1 << 20;
+        EXPECT_EQ(setrlimit(RLIMIT_STACK, &small), 0);
+        main->show();
+        QCoreApplication::processEvents(); // the window is exposed and painted
+        main->repaint();
+        setrlimit(RLIMIT_STACK, &before);
+        painted = main->m_colorButtons.size();
+        return int(QDialog::Rejected);
+    });
+    app = std::make_unique<CLauncherApp>(programPath(), QStringList());
+    app->InitInstance();
+    setrlimit(RLIMIT_STACK, &before);
+    EXPECT_EQ(painted, kItems);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(iniValue(fileBytes(), "Settings", "ColorButton"), QString::number(kItems));
 }
 
 // A menu of more items than the launcher can number shows as many as it can, says once how many
