@@ -5,6 +5,46 @@
 set -euo pipefail
 exe=$(realpath "${1:?path of the TERVO-P binary}")
 data=${XDG_DATA_HOME:-$HOME/.local/share}
+config=${XDG_CONFIG_HOME:-$HOME/.config}
+list="$config/mimeapps.list"
+
+# Everything is checked before anything changes: a registration that cannot be made whole says in
+# one line what stands in its way and leaves every file and folder as it was.
+refuse() {
+  printf 'TERVO-P was not registered with the desktop (nothing was changed): %s\n' "$1" >&2
+  exit 1
+}
+# The write bits count, not only the right to write, which the administrator always has.
+writable() { [ -w "$1" ] && [ -n "$(find "$1" -maxdepth 0 -perm /222 2>/dev/null)" ]; }
+# A folder that is there, or that can be made: its nearest existing part is a folder that can be
+# written.
+check_folder() {
+  local d=$1
+  while [ ! -e "$d" ] && [ ! -L "$d" ]; do d=$(dirname "$d"); done
+  [ -d "$d" ] || refuse "$d is not a folder"
+  writable "$d" || refuse "the folder $d is read-only"
+}
+# A file written in place (where a link leads): a file that can be written, or none yet in a
+# folder that is there and can be written. A folder that a link leads into is never made.
+check_file() {
+  local f
+  f=$(realpath -m "$1")
+  if [ -e "$f" ]; then
+    [ -f "$f" ] || refuse "$f is not a file"
+    writable "$f" || refuse "$f is read-only"
+  fi
+  if [ "$f" != "$(realpath -m "$(dirname "$1")")/$(basename "$1")" ] || [ -d "$(dirname "$f")" ]; then
+    [ -d "$(dirname "$f")" ] || refuse "the folder $(dirname "$f") of $1 does not exist"
+    writable "$(dirname "$f")" || refuse "the folder $(dirname "$f") is read-only"
+  fi
+}
+check_folder "$data/applications"
+check_folder "$data/mime/packages"
+check_file "$data/applications/tervo-p.desktop"
+check_file "$data/mime/packages/tervo-p.xml"
+check_folder "$config"
+check_file "$list"
+
 mkdir -p "$data/applications" "$data/mime/packages"
 
 types=()
@@ -46,9 +86,7 @@ PY
 # Caches and the default application, where the desktop's tools are installed.
 if command -v update-mime-database >/dev/null; then update-mime-database "$data/mime"; fi
 if command -v update-desktop-database >/dev/null; then update-desktop-database "$data/applications"; fi
-config=${XDG_CONFIG_HOME:-$HOME/.config}
 mkdir -p "$config"
-list="$config/mimeapps.list"
 touch "$list"
 # Only the lines of our types change: the user's comments, other keys (even written twice) and
 # other sections stay as they are.

@@ -5,6 +5,7 @@
 #include "tests/support/testutil.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -365,6 +366,74 @@ TEST(StartUpProcess, DesktopRegistrationKeepsTheUsersDefaultApplications)
         EXPECT_EQ(QFileInfo(list).isSymLink(), file != list);
         EXPECT_EQ(QDir(config).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"mimeapps.list"});
         EXPECT_EQ(QDir(top.path("dotfiles")).entryList(QDir::Files | QDir::Hidden), file != list ? QStringList{"mimeapps.list"} : QStringList());
+    }
+}
+
+namespace {
+// Every entry under a folder with its kind, permissions and bytes (or where a link leads).
+QStringList treeOf(const QString& top)
+{
+    QStringList out;
+    QDirIterator it(top, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        out << fi.filePath() + ' ' + QString::number(int(fi.permissions()), 16) + ' ' +
+                   (fi.isSymLink() ? "-> " + fi.symLinkTarget()
+                                   : fi.isFile() ? QString::fromLatin1(testutil::readFile(fi.filePath()).toHex()) : "dir");
+    }
+    out.sort();
+    return out;
+}
+} // namespace
+
+// A registration that cannot be made whole (a read-only list or folder, a list linked into a
+// folder that is missing or read-only) says in one line what it could not do and changes nothing.
+TEST(StartUpProcess, DesktopRegistrationThatCannotBeMadeChangesNothing)
+{
+    const QFile::Permissions readOnlyFile = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions readOnlyFolder = readOnlyFile | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    const struct {
+        const char* what;
+        const char* link;      // where config/mimeapps.list leads, or a file of its own
+        const char* readOnly;  // a file or folder made read-only
+        const char* named;     // what the line names
+    } cases[] = {
+        {"read-only list", "", "config/mimeapps.list", "config/mimeapps.list is read-only"},
+        {"link into a missing folder", "../missing/mimeapps.list", "", "missing of"},
+        {"link into a read-only folder", "../locked/mimeapps.list", "locked", "locked is read-only"},
+        {"read-only data folder", "", "data", "data is read-only"},
+        {"read-only applications folder", "", "data/applications", "applications is read-only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testutil::TempDir top;
+        QDir().mkpath(top.path("config"));
+        QDir().mkpath(top.path("data/applications"));
+        QDir().mkpath(top.path("locked"));
+        if (*c.link)
+            ASSERT_EQ(::symlink(c.link, top.path("config/mimeapps.list").toLocal8Bit().constData()), 0);
+        else
+            testutil::writeFile(top.path("config/mimeapps.list"), "[Default Applications]\ntext/plain=kate.desktop\n");
+        if (*c.readOnly)
+            QFile::setPermissions(top.path(c.readOnly),
+                                  QFileInfo(top.path(c.readOnly)).isDir() ? readOnlyFolder : readOnlyFile);
+        const QStringList before = treeOf(top.path());
+        QProcess p;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", top.path("data"));
+        env.insert("XDG_CONFIG_HOME", top.path("config"));
+        p.setProcessEnvironment(env);
+        p.start("bash", {testutil::sourceDir() + "/scripts/install-desktop.sh", testutil::binDir() + "/TERVO-P"});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString said = QString::fromLocal8Bit(p.readAllStandardError());
+        EXPECT_NE(p.exitCode(), 0);
+        EXPECT_EQ(said.count(u'\n'), 1) << said.toStdString();
+        EXPECT_TRUE(said.startsWith("TERVO-P was not registered with the desktop")) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.named)) << said.toStdString();
+        EXPECT_EQ(treeOf(top.path()), before);
+        for (const char* folder : {"data", "data/applications", "locked"})
+            QFile::setPermissions(top.path(folder), readOnlyFolder | QFile::WriteOwner);
     }
 }
 
