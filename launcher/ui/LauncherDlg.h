@@ -11,6 +11,9 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QRect>
+#include <memory>
+
+class QAbstractNativeEventFilter;
 
 namespace kobrite {
 
@@ -157,6 +160,8 @@ private:
 
     ProfileFile& m_profile;
     QString m_programPath;
+    // The window manager's closes while a dialog blocks the window (X11).
+    std::unique_ptr<QAbstractNativeEventFilter> m_blockedCloses;
     bool m_bDestroyed = false;
     bool m_bInitialised = false;
 };
