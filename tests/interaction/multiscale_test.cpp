@@ -31,14 +31,13 @@ MultiScaleEntry entry(const QString& lo, const QString& hi, int d, int s = 5)
     return e;
 }
 
-TEST(MultiScaleLabels, DivisionTextsFollowTheLowTextsDecimals)
+TEST(MultiScaleLabels, DivisionTextsFollowTheTextsDecimals)
 {
     EXPECT_EQ(middleTexts(entry("0.50", "2.50", 4)), (QStringList{"1.00", "1.50", "2.00"}));
-    EXPECT_EQ(middleTexts(entry("0", "10", 4)), (QStringList{"2.5", "5", "7.5"}));
-    EXPECT_EQ(middleTexts(entry("-5.0", "5.0", 2)), (QStringList{"0"}));
+    EXPECT_EQ(middleTexts(entry("-5.0", "5.0", 2)), (QStringList{"0.0"}));
     EXPECT_EQ(middleTexts(entry("0", "10", 1)), QStringList{});
-    // Cut, not rounded.
-    EXPECT_EQ(middleTexts(entry("0.0", "2", 3)), (QStringList{"0.6", "1.3"}));
+    // Rounded, not cut: 0.67 and 1.33 in one decimal.
+    EXPECT_EQ(middleTexts(entry("0.0", "2", 3)), (QStringList{"0.7", "1.3"}));
     // The user's separator.
     EXPECT_EQ(middleTexts(entry("0,50", "2,50", 4), u','), (QStringList{"1,00", "1,50", "2,00"}));
     // An exponent low text labels its scale in its own form: its mantissa decimals and its
@@ -83,20 +82,29 @@ TEST(MultiScaleLabels, AColumnWritesEveryLabelInOneForm)
         int divisions;
         QChar sep;
         QStringList texts; // bottom to top
+        int penDecimals = 0;
     } cases[] = {
         {"0.00E+0", "5.00", 5, u'.', {"0.00E+0", "1.00E+0", "2.00E+0", "3.00E+0", "4.00E+0", "5.00E+0"}},
         {"100.0", "12.3E+2", 2, u'.', {"1.0E+2", "6.7E+2", "12.3E+2"}},
         {"10,00E-3", "5,00", 2, u',', {"10,00E-3", "2,51E+0", "5,00E+0"}},
         {"0", "1.0E-03", 2, u'.', {"0.0E+00", "5.0E-04", "1.0E-03"}},
         {"-5.0", "5.0E+0", 2, u'.', {"-5.0E+0", "0.0E+0", "5.0E+0"}},
-        {"0.0", "150.25", 2, u'.', {"0.00", "75.12", "150.25"}},
-        {"0", "2,5", 2, u',', {"0,0", "1,2", "2,5"}},
-        {"0", "10", 4, u'.', {"0", "2.5", "5", "7.5", "10"}},
+        {"0.0", "150.25", 2, u'.', {"0.00", "75.13", "150.25"}},
+        {"0", "2,5", 2, u',', {"0,0", "1,3", "2,5"}},
+        {"0", "10", 4, u'.', {"0", "3", "5", "8", "10"}},
+        // The pen's decimals: a pen of 3 on scale texts of one, one on texts of none; a pen's
+        // decimals beyond what the value axis writes count as none.
+        {"0.0", "2.5", 4, u'.', {"0.000", "0.625", "1.250", "1.875", "2.500"}, 3},
+        {"-50", "50", 4, u',', {"-50,0", "-25,0", "0,0", "25,0", "50,0"}, 1},
+        {"0", "10", 4, u'.', {"0", "3", "5", "8", "10"}, 7},
+        {"1.00E+1", "2.00E+1", 2, u'.', {"1.00E+1", "1.50E+1", "2.00E+1"}, 3},
+        // A tick a hair below zero is zero, without a sign.
+        {"-0.3", "0.1", 4, u'.', {"-0.3", "-0.2", "-0.1", "0.0", "0.1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.low) + " " + c.high);
         QStringList texts;
-        for (const Label& l : ScaleLabels(entry(QString::fromLatin1(c.low), QString::fromLatin1(c.high), c.divisions), c.sep))
+        for (const Label& l : ScaleLabels(entry(QString::fromLatin1(c.low), QString::fromLatin1(c.high), c.divisions), c.sep, c.penDecimals))
             texts << l.text;
         EXPECT_EQ(texts, c.texts);
     }
@@ -159,11 +167,12 @@ TEST(MultiScaleLayout, InsetAndColumnList)
     EXPECT_TRUE(ShownEntries(*std::make_unique<MultiScaleTableRecord>()).empty());
 }
 
-TEST(MultiScaleRestore, TextsCutAndPaddedByTheStoredDecimals)
+TEST(MultiScaleRestore, NumbersWithoutTextsPaddedByTheStoredDecimalsNeverCut)
 {
     struct Case { float v; int decimals; const char* text; };
-    for (const Case& c : std::vector<Case>{{1.25f, 1, "1.2"}, {1.0f, 2, "1.00"}, {-5.0f, 0, "-5"}, {2.5f, 0, "2"},
-                                           {0.125f, 6, "0.125000"}, {1.0f, 9, "1.000"}, {3.75f, -2, "3"}}) {
+    for (const Case& c : std::vector<Case>{{1.25f, 1, "1.25"}, {1.0f, 2, "1.00"}, {-5.0f, 0, "-5"}, {2.5f, 0, "2.5"},
+                                           {0.125f, 6, "0.125000"}, {1.0f, 9, "1.000"}, {3.75f, -2, "3.75"},
+                                           {0.05f, 1, "0.05"}, {5000.0f, 4, "5000.000"}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(RestoreText(c.v, c.decimals, u'.'), QString::fromLatin1(c.text));
     }
@@ -252,6 +261,45 @@ TEST(MultiScaleBackup, ATableThatShowsScalesIsKeptWhateverEntryOneHolds)
         EXPECT_EQ(b.Entries[3].Decimals, 1);
         EXPECT_TRUE(BackupUsable(b));
     }
+}
+
+// The texts the table showed are kept beside their numbers and come back as they stood, in the
+// session's separator, while they read as those numbers; a text that does not (a number the
+// record alone was given since) gives way to the number. The texts follow the record in the
+// file and a damaged line among them is passed over.
+TEST(MultiScaleRestore, TheTextsShownComeBackWithTheirNumbers)
+{
+    auto t = std::make_unique<MultiScaleTableRecord>();
+    t->SelectShown = -1;
+    t->Entries[1] = entry("-0,1", "50,0E-3", 4);
+    t->Entries[2] = entry("0,00E+0", "5,00E+3", 4);
+    t->Entries[3] = entry("-2,5", "5,000", 4);
+    t->Entries[4] = entry("abc", " 7", 4);
+    MultiScaleBackupRecord b = BackupOf(*t, u',');
+    EXPECT_EQ(b.Texts[1], (MultiScaleTexts{"-0.1", "50.0E-3"}));
+    EXPECT_EQ(b.Texts[4], MultiScaleTexts{});
+    EXPECT_EQ(b.Entries[1].High, 0.05f);
+
+    MultiScaleBackupRecord read;
+    ASSERT_TRUE(read.fromBytes(b.toBytes()));
+    EXPECT_EQ(read.Texts, MultiScaleBackupRecord{}.Texts);
+    read.takeTexts(b.textBytes() + "9\t1\n300\t1\t2\r\n2\t" + QByteArray(41, '1') + "\t1\r\n");
+    EXPECT_EQ(read.Texts, b.Texts);
+    read.Entries[3].High = 6.0f; // changed by a build that keeps the numbers alone
+    for (const QChar sep : {u',', u'.'}) {
+        auto back = std::make_unique<MultiScaleTableRecord>();
+        MultiScaleRestore(*back, read, sep);
+        auto local = [sep](const char* text) { return QString::fromLatin1(text).replace(u'.', sep); };
+        EXPECT_EQ(back->Entries[1].Low, local("-0.1"));
+        EXPECT_EQ(back->Entries[1].High, local("50.0E-3"));
+        EXPECT_EQ(back->Entries[2].Low, local("0.00E+0"));
+        EXPECT_EQ(back->Entries[2].High, local("5.00E+3"));
+        EXPECT_EQ(back->Entries[3].Low, local("-2.5"));
+        EXPECT_EQ(back->Entries[3].High, local("6.0"));
+    }
+    EXPECT_EQ(ShownText("50.0E-3", 0.05f, u','), "50,0E-3");
+    EXPECT_FALSE(ShownText("0.1", 0.05f, u'.'));
+    EXPECT_FALSE(ShownText("", 0.0f, u'.'));
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -443,6 +445,153 @@ TEST_F(PenScalesTest, AColumnWithATypedEndWritesEveryLabelInOneForm)
     EXPECT_EQ(cols[1].front().text, QStringLiteral("1") + sep() + QStringLiteral("0E+2"));
     EXPECT_EQ(numberOf(cols[1].back().text), 1230);
     shot(*f, QStringLiteral("typed-exponent-multi.png"));
+}
+
+namespace {
+
+// Four scales, one of each kind the panel writes: an exponent channel of one mantissa decimal
+// from 0.0E+0 to 50.0E-3, one of two decimals up to 5.00E+3, a plain one of one decimal from
+// -50.0 to 50.0 and a plain one of three decimals whose scale texts write one (-2.5 to 5.0).
+gen::ZtfPlan kindsPlan()
+{
+    gen::ZtfPlan p = gen::plantPlan(4, 200);
+    auto word = [](int mantissa, bool minus, int exponent) { return int16_t(mantissa << 5 | (minus ? 16 : 0) | exponent); };
+    gen::ChannelPlan& a = p.channels[0];
+    a.sampleWord = true;
+    a.decimals = 1;
+    a.scaleLow = 0;
+    a.scaleHigh = word(500, true, 3);
+    a.scaleHighDp = 1;
+    gen::ChannelPlan& b = p.channels[1];
+    b.sampleWord = true;
+    b.decimals = 2;
+    b.scaleLow = 0;
+    b.scaleLowDp = 2;
+    b.scaleHigh = word(500, false, 3);
+    b.scaleHighDp = 2;
+    p.channels[2].scaleLow = -500;
+    p.channels[2].scaleHigh = 500;
+    gen::ChannelPlan& d = p.channels[3];
+    d.decimals = 3;
+    d.scaleLow = -25;
+    d.scaleHigh = 5000;
+    d.scaleHighDp = 3;
+    p.setRecords(200, [&p](int32_t r, int32_t c) {
+        gen::Sample x;
+        const double v[] = {0.02 + 0.02 * std::sin(r / 20.0), 2000 + 1000 * std::cos(r / 30.0), 40 * std::sin(r / 25.0), 1.0 + r / 100.0};
+        x.word[0] = p.channels[size_t(c)].encode(v[c]);
+        return x;
+    });
+    return p;
+}
+
+// A column's labels, bottom to top, as one text.
+std::string texts(const std::vector<multiscale::Label>& labels)
+{
+    QStringList out;
+    for (const multiscale::Label& l : labels)
+        out << l.text;
+    return out.join(QStringLiteral(" | ")).toStdString();
+}
+
+} // namespace
+
+// A low typed over an exponent scale, a high typed over a plain one, two scales untouched: the
+// panel writes every column in one form, each inner label the rounding of its tick, and the
+// window's backup at the close brings the table and the panel back at the next start exactly as
+// they were shown. A table kept without its texts (a record alone, as a build that stored only
+// the numbers left it) still comes back with every end's value.
+TEST_F(PenScalesTest, TheMultiScalePanelComesBackFromStoreAsItWasShown)
+{
+    const QString path = ztf(QStringLiteral("kinds.ztf"), kindsPlan());
+    openLikeAUser({path});
+    frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    const QString s = sep();
+    auto local = [&s](const char* text) { return QString::fromLatin1(text).replace(u'.', s); };
+    auto column = [&s](const char* bottomToTop) { return QString::fromLatin1(bottomToTop).replace(u'.', s).toStdString(); };
+    other = [&](QDialog& dlg) {
+        auto* table = qobject_cast<frmMultiScaleSet*>(&dlg);
+        ASSERT_NE(table, nullptr);
+        table->show();
+        QCoreApplication::processEvents();
+        if (!table->Check1->isChecked())
+            table->Check1->click(); // the next load shows the ticked scales
+        editCell(*table->vaSpread1, frmMultiScaleSet::kColLow, 1, Key::Return, local("-0.1"));
+        editCell(*table->vaSpread1, frmMultiScaleSet::kColHigh, 3, Key::Return, QStringLiteral("150"));
+        table->cmdOK->click();
+    };
+    pens(*f, [](frmRECSUB& p) {
+        p.Command3[2]->click();
+        p.Command1->click();
+    });
+    other = nullptr;
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    const auto shown = panel(*f);
+    ASSERT_EQ(shown.size(), 4u);
+    // Bottom to top.
+    EXPECT_EQ(texts(shown[0]), column("-1.0E-1 | -6.3E-2 | -2.5E-2 | 1.3E-2 | 50.0E-3"));
+    const QRegularExpression twoDecimals(QStringLiteral("^\\d+%1\\d{2}E[+-]\\d+$").arg(QRegularExpression::escape(s)));
+    for (const multiscale::Label& l : shown[1])
+        EXPECT_TRUE(twoDecimals.match(l.text).hasMatch()) << qPrintable(l.text);
+    EXPECT_EQ(numberOf(shown[1].back().text), 5000);
+    EXPECT_EQ(texts(shown[2]), column("-50.0 | 0.0 | 50.0 | 100.0 | 150.0"));
+    EXPECT_EQ(texts(shown[3]), column("-2.500 | -0.625 | 1.250 | 3.125 | 5.000"));
+    std::array<MultiScaleEntry, 5> table;
+    for (size_t e = 1; e <= 4; ++e)
+        table[e] = f->Data().MultiScaleTable.Entries[e];
+    shot(*f, QStringLiteral("panel-before-close.png"));
+
+    // The window's close stores its table; the program ends and starts again on the file.
+    auto closeWindow = [&] {
+        ASSERT_TRUE(f->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    auto restart = [&] {
+        frmMain::Instance()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        startUp(QLocale());
+        openLikeAUser({path});
+        f = ScrollTM::ExistingTrendWindow(1);
+    };
+    restart();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    EXPECT_EQ(f->Data().MultiScaleTable.ScaleType, 2);
+    for (size_t e = 1; e <= 4; ++e) {
+        SCOPED_TRACE(e);
+        EXPECT_EQ(f->Data().MultiScaleTable.Entries[e].Low.toStdString(), table[e].Low.toStdString());
+        EXPECT_EQ(f->Data().MultiScaleTable.Entries[e].High.toStdString(), table[e].High.toStdString());
+    }
+    const auto again = panel(*f);
+    ASSERT_EQ(again.size(), 4u);
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(texts(again[k]), texts(shown[k])) << "column " << k + 1;
+    shot(*f, QStringLiteral("panel-after-start.png"));
+
+    // The record alone: every end keeps its value and every column one form; an end that is
+    // its pen's own comes back in the pen's form, so the exponent columns read as they did.
+    closeWindow();
+    QFile file(etc::MultiScalePath(1));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_GT(file.size(), MultiScaleBackupRecord::kSize);
+    ASSERT_TRUE(file.resize(MultiScaleBackupRecord::kSize));
+    file.close();
+    restart();
+    ASSERT_NE(f, nullptr);
+    const auto bare = panel(*f);
+    ASSERT_EQ(bare.size(), 4u);
+    for (size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k + 1);
+        ASSERT_EQ(bare[k].size(), 5u);
+        EXPECT_EQ(numberOf(bare[k].front().text), numberOf(shown[k].front().text));
+        EXPECT_EQ(numberOf(bare[k].back().text), numberOf(shown[k].back().text));
+        const auto decimals = [&s](const QString& t) { return t.indexOf(s) < 0 ? 0 : t.size() - t.indexOf(s); };
+        for (const multiscale::Label& l : bare[k])
+            EXPECT_EQ(decimals(l.text), decimals(bare[k].front().text)) << qPrintable(l.text);
+    }
+    EXPECT_EQ(texts(bare[0]), texts(shown[0]));
+    EXPECT_EQ(texts(bare[1]), texts(shown[1]));
 }
 
 namespace {

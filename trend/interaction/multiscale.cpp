@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace multiscale {
 
@@ -24,23 +25,19 @@ int decimalsOf(const QString& text, QChar sep)
     return n;
 }
 
-// Cuts a number text after `decimals` digits behind the separator and pads up to `maxPad`
-// zeros; exponent texts stay whole.
-QString cutAndPad(QString text, int decimals, QChar sep, int maxPad)
+// Pads a number text with zeros up to `decimals` digits behind the separator, at most `maxPad`
+// of them; a text with as many digits or more, and an exponent text, stay whole.
+QString padded(QString text, int decimals, QChar sep, int maxPad)
 {
-    if (text.contains(u'E') || text.contains(u'e'))
+    if (text.contains(u'E') || text.contains(u'e') || decimals <= 0)
         return text;
     qsizetype i = text.indexOf(sep);
-    if (decimals <= 0)
-        return i < 0 ? text : text.left(i);
     if (i < 0) {
         text += sep;
         i = text.size() - 1;
     }
     const int have = int(text.size() - i - 1);
-    if (have > decimals)
-        return text.left(i + 1 + decimals);
-    return text + QString(std::min(decimals - have, maxPad), u'0');
+    return text + QString(std::clamp(decimals - have, 0, maxPad), u'0');
 }
 
 } // namespace
@@ -139,7 +136,7 @@ QString exponentText(double v, int decimals, int digits, QChar sep)
 
 } // namespace
 
-LabelForm FormOf(const QString& lowText, const QString& highText, QChar sep)
+LabelForm FormOf(const QString& lowText, const QString& highText, QChar sep, int penDecimals)
 {
     LabelForm f;
     for (const QString* t : {&lowText, &highText}) {
@@ -152,25 +149,27 @@ LabelForm FormOf(const QString& lowText, const QString& highText, QChar sep)
         f.exponent = true;
     }
     if (!f.exponent)
-        f.decimals = std::max(decimalsOf(lowText, sep), decimalsOf(highText, sep));
+        f.decimals = std::max({decimalsOf(lowText, sep), decimalsOf(highText, sep), PenLabelDecimals(penDecimals)});
     return f;
+}
+
+int PenLabelDecimals(int decimals)
+{
+    // As the value axis counts them: none outside 0..4.
+    return decimals >= 0 && decimals <= 4 ? decimals : 0;
 }
 
 QString DivisionText(const LabelForm& form, float v, QChar sep)
 {
-    if (form.exponent) {
-        // A scale in exponent form (a recorder's 10.00E-3 .. 10.00E+2) is labelled in that form
-        // throughout: fixed decimals would write every inner label of a small scale as 0.00.
-        double x = 0;
-        vt::parseNumber(vt::generalTextFloat(v, sep), x, sep);
+    // The tick's value as the float reads (0.1f is 0.1, not 0.100000001): the text is the
+    // rounding of that value in the column's form.
+    double x = 0;
+    vt::parseNumber(vt::generalTextFloat(v, sep), x, sep);
+    // A scale in exponent form (a recorder's 10.00E-3 .. 10.00E+2) is labelled in that form
+    // throughout: fixed decimals would write every inner label of a small scale as 0.00.
+    if (form.exponent)
         return exponentText(x, form.decimals, form.exponentDigits, sep);
-    }
-    const int d = form.decimals;
-    if (d == 0)
-        return vt::generalTextFloat(v, sep);
-    if (v == 0.0f)
-        return QStringLiteral("0");
-    return cutAndPad(vt::generalTextFloat(v, sep), d, sep, d);
+    return vt::fixedText(x, form.decimals, sep);
 }
 
 QString EndText(const LabelForm& form, const QString& text, QChar sep)
@@ -180,7 +179,7 @@ QString EndText(const LabelForm& form, const QString& text, QChar sep)
         return text;
     if (form.exponent)
         return exponentForm(text) ? text : exponentText(v, form.decimals, form.exponentDigits, sep);
-    return exponentForm(text) || decimalsOf(text, sep) >= form.decimals ? text : cutAndPad(text, form.decimals, sep, form.decimals);
+    return padded(text, form.decimals, sep, form.decimals);
 }
 
 namespace {
@@ -194,13 +193,13 @@ bool unsetText(const QString& text, QChar sep)
 
 } // namespace
 
-std::vector<Label> ScaleLabels(const MultiScaleEntry& e, QChar sep)
+std::vector<Label> ScaleLabels(const MultiScaleEntry& e, QChar sep, int penDecimals)
 {
     std::vector<Label> labels;
     const bool unset = unsetText(e.Low, sep) || unsetText(e.High, sep);
     // One form for the whole column, its ends included: a number typed into the table over a
     // scale in exponent form takes that form (5.00 becomes 5.00E+0 above 4.00E+0).
-    const LabelForm form = FormOf(e.Low, e.High, sep);
+    const LabelForm form = FormOf(e.Low, e.High, sep, penDecimals);
     labels.push_back({0, unset ? QString() : EndText(form, e.Low, sep)});
     const int D = ClampDivisions(e.Divisions);
     double lo = 0, hi = 0;
@@ -223,7 +222,7 @@ double LabelSqueeze(double textWidth, double room)
 
 QString RestoreText(float v, int decimals, QChar sep)
 {
-    return cutAndPad(vt::generalTextFloat(v, sep), std::max(0, decimals), sep, 3);
+    return padded(vt::generalTextFloat(v, sep), decimals, sep, 3);
 }
 
 namespace {
@@ -275,6 +274,29 @@ bool scaleNumber(const QString& text, QChar sep, float& out)
 
 } // namespace
 
+QString KeptText(const QString& text, QChar sep)
+{
+    float v = 0;
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t != text || !scaleNumber(t, sep, v))
+        return {};
+    QString kept = t;
+    if (sep != u'.')
+        kept.replace(sep, QLatin1Char('.'));
+    return kept;
+}
+
+std::optional<QString> ShownText(const QString& kept, float stored, QChar sep)
+{
+    float v = 0;
+    if (kept.isEmpty() || !scaleNumber(kept, u'.', v) || v != stored)
+        return std::nullopt;
+    QString t = kept;
+    if (sep != u'.')
+        t.replace(QLatin1Char('.'), sep);
+    return t;
+}
+
 bool NeverFilled(const MultiScaleTableRecord& t)
 {
     for (int e = 1; e <= kMultiScaleEntries; ++e)
@@ -302,6 +324,7 @@ MultiScaleBackupRecord BackupOf(const MultiScaleTableRecord& m, QChar sep, Backu
             b.Low = 0;
             b.High = 1000;
         }
+        r.Texts[size_t(e)] = {KeptText(x.Low, sep), KeptText(x.High, sep)};
         if (decimals == BackupDecimals::AsShown) {
             b.Decimals = int16_t(std::min(std::max(decimalsOf(x.Low, sep), decimalsOf(x.High, sep)), 32767));
         } else {
@@ -323,8 +346,11 @@ void MultiScaleRestore(MultiScaleTableRecord& t, const MultiScaleBackupRecord& b
     for (int i = 1; i <= kMultiScaleEntries; ++i) {
         const MultiScaleBackupEntry& b = backup.Entries[size_t(i)];
         MultiScaleEntry& e = t.Entries[size_t(i)];
-        e.Low = RestoreText(b.Low, b.Decimals, sep);
-        e.High = RestoreText(b.High, b.Decimals, sep);
+        // The text the table showed, in its form (50.0E-3, 2.500), when it was kept with the
+        // number; else the number itself, as a record without texts brings it.
+        const MultiScaleTexts& kept = backup.Texts[size_t(i)];
+        e.Low = ShownText(kept.Low, b.Low, sep).value_or(RestoreText(b.Low, b.Decimals, sep));
+        e.High = ShownText(kept.High, b.High, sep).value_or(RestoreText(b.High, b.Decimals, sep));
         e.Divisions = int16_t(ClampDivisions(b.Divisions));
         e.SubDivisions = int16_t(ClampDivisions(b.SubDivisions));
         e.Shown = b.Shown;

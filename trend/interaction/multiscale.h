@@ -7,6 +7,7 @@
 #include "trend/window/trendwindowdata.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace multiscale {
@@ -43,28 +44,32 @@ struct Tick {
 std::vector<Tick> ScaleTicks(int divisions, int subdivisions);
 
 // Labels of a scale: the low text at 0, the values of the inner divisions, the high text at 1000,
-// every one of them in the column's one form (FormOf). A column of a pen without a channel (its
-// ends the unset 1E+308 and -1E+308) has no label.
+// every one of them in the column's one form (FormOf, with the decimals of the entry's pen). A
+// column of a pen without a channel (its ends the unset 1E+308 and -1E+308) has no label.
 struct Label {
     double pos;
     QString text;
 };
-std::vector<Label> ScaleLabels(const MultiScaleEntry& e, QChar sep);
+std::vector<Label> ScaleLabels(const MultiScaleEntry& e, QChar sep, int penDecimals = 0);
 
 // How every label of a column is written, chosen once from its two scale texts. Exponent form
 // when either text is written so (a recorder's scale of an exponent channel, with one end typed
 // into the table): the mantissa decimals of the low text in that form (else the high text's),
 // at least as many exponent digits as either writes. Otherwise plain numbers with as many
-// decimals as the text with more digits after its separator has.
+// decimals as the text with more digits after its separator has, and at least the decimals of
+// the pen (PenLabelDecimals): the inner labels of a pen of 3 decimals on 0.0 .. 2.5 read 1.875.
 struct LabelForm {
     bool exponent = false;
     int decimals = 0;
     int exponentDigits = 0;
 };
-LabelForm FormOf(const QString& lowText, const QString& highText, QChar sep);
-// Text of an inner division's value in the column's form. Exponent form: the mantissa rounded to
-// its decimals (1.50E+1 between 1.00E+1 and 2.00E+1). Plain: cut, not rounded, after the
-// decimals, the single digit 0 for zero, the shortest text without decimals.
+LabelForm FormOf(const QString& lowText, const QString& highText, QChar sep, int penDecimals = 0);
+// A pen's decimals as its scale labels count them, as the value axis does: 0 outside 0..4.
+int PenLabelDecimals(int decimals);
+// Text of an inner division's value in the column's form, the rounding of the value: the
+// mantissa rounded to its decimals in exponent form (1.50E+1 between 1.00E+1 and 2.00E+1), the
+// number rounded to the column's decimals in a plain one (1.9 for 1.875 in one decimal, 0.0 for
+// zero, never -0.0).
 QString DivisionText(const LabelForm& form, float v, QChar sep);
 // An end's text in the column's form: a text already in it stands as written (the recorder's
 // 10.00E-3); a plain number in an exponent column is written in exponent form; a plain one with
@@ -75,9 +80,16 @@ QString EndText(const LabelForm& form, const QString& text, QChar sep);
 // for a wider one (an exponent text in a 555-twip column), never below a third.
 double LabelSqueeze(double textWidth, double room);
 
-// A saved value as the table's text: the shortest text of the float cut after `decimals`
-// digits behind the separator and padded with up to three zeros; 0 drops the separator on.
+// A saved value as the table's text when no text was kept with it: the shortest text of the
+// float padded with up to three zeros to `decimals` digits behind the separator. Never cut: the
+// text reads as the value stored (0.05 stays 0.05 under 1 decimal).
 QString RestoreText(float v, int decimals, QChar sep);
+
+// A scale text as a backup keeps it beside its number: with a point for the separator; none
+// for a text that is no number (or one with blanks around it).
+QString KeptText(const QString& text, QChar sep);
+// A kept text in the session's form (its separator), when it reads as the number stored with it.
+std::optional<QString> ShownText(const QString& kept, float stored, QChar sep);
 
 // A backup record that a damaged or foreign file cannot have: scale type 0..2, flags -1 or 0,
 // finite numbers. A record that fails counts as not stored.
@@ -92,14 +104,17 @@ enum class BackupDecimals { LowTextWhole, AsShown };
 bool NeverFilled(const MultiScaleTableRecord& t);
 
 // The table as its backup keeps it: the scale type, the select flag and every entry with its
-// texts as numbers (a text that is none gives 0; equal ends give 0 and 1000), its decimals,
-// divisions, subdivisions and shown flag. The entries of a table never filled stay zero; a
+// texts as numbers (a text that is none gives 0; equal ends give 0 and 1000) and as they stand
+// (Texts: a point for the separator; none for a text that is no number), its
+// decimals, divisions, subdivisions and shown flag. The entries of a table never filled stay zero; a
 // table that shows scales keeps every one of them, whatever entry 1 holds.
 MultiScaleBackupRecord BackupOf(const MultiScaleTableRecord& t, QChar sep,
                                 BackupDecimals decimals = BackupDecimals::LowTextWhole);
 
 // Copies a backup into the table: select flag, scale type (the backup's when its flag is on,
-// else 0), every entry's texts by its decimals, divisions and subdivisions clamped to 1..10.
+// else 0), every entry's texts (the kept text of an end when it reads as the end's number, in
+// the session's separator; else RestoreText by the entry's decimals), divisions and
+// subdivisions clamped to 1..10.
 void MultiScaleRestore(MultiScaleTableRecord& t, const MultiScaleBackupRecord& backup, QChar sep);
 
 } // namespace multiscale

@@ -8,6 +8,7 @@
 #include "common/textfile.h"
 
 #include <QFileInfo>
+#include <QList>
 #include <QStringList>
 
 namespace {
@@ -23,9 +24,9 @@ platform::LeReader readerOf(const QByteArray& data, int size)
 }
 
 // Record 1 of a record file: the file is created empty when missing. Empty when the file is
-// empty, shorter than a record or cannot be read.
+// empty, shorter than a record or cannot be read. `rest` takes the bytes behind the record.
 enum class RecordRead { Read, Empty, Error };
-RecordRead readRecord(const QString& path, int size, QByteArray& out)
+RecordRead readRecord(const QString& path, int size, QByteArray& out, QByteArray* rest = nullptr)
 {
     settingsio::TouchFile(path);
     const auto data = platform::readWholeFile(path);
@@ -36,6 +37,8 @@ RecordRead readRecord(const QString& path, int size, QByteArray& out)
     if (data->size() < size)
         return RecordRead::Error;
     out = data->left(size);
+    if (rest)
+        *rest = data->mid(size);
     return RecordRead::Read;
 }
 
@@ -151,6 +154,40 @@ bool MultiScaleBackupRecord::fromBytes(const QByteArray& data)
     return true;
 }
 
+namespace {
+
+const QByteArray kTextsLine = QByteArrayLiteral("MultiScaleTexts");
+// Longer than any number the table takes: a longer text is no scale text.
+constexpr int kLongestText = 40;
+
+} // namespace
+
+QByteArray MultiScaleBackupRecord::textBytes() const
+{
+    QByteArray out = kTextsLine + "\r\n";
+    for (int e = 1; e <= 128; ++e) {
+        const MultiScaleTexts& x = Texts[size_t(e)];
+        if (!x.Low.isEmpty() || !x.High.isEmpty())
+            out += QByteArray::number(e) + '\t' + x.Low.toUtf8() + '\t' + x.High.toUtf8() + "\r\n";
+    }
+    return out;
+}
+
+void MultiScaleBackupRecord::takeTexts(const QByteArray& data)
+{
+    const QList<QByteArray> lines = data.split('\n');
+    if (lines.isEmpty() || lines.front().trimmed() != kTextsLine)
+        return;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> f = lines[i].trimmed().split('\t');
+        bool ok = false;
+        const int e = f.size() == 3 ? f[0].toInt(&ok) : 0;
+        if (!ok || e < 1 || e > 128 || f[1].size() > kLongestText || f[2].size() > kLongestText)
+            continue;
+        Texts[size_t(e)] = {QString::fromUtf8(f[1]), QString::fromUtf8(f[2])};
+    }
+}
+
 namespace etc {
 
 QString TrendStylePath(int n) { return G.AppFolders[3] + QStringLiteral("TrndBak%1.sys").arg(n); }
@@ -183,13 +220,14 @@ bool WriteTrendStyle(int n, const TrendStyleRecord& record, QString* error)
 
 void ReadMultiScale(int n, MultiScaleBackupRecord& record, short& result)
 {
-    QByteArray rec;
+    QByteArray rec, texts;
     result = 1;
-    if (readRecord(MultiScalePath(n), MultiScaleBackupRecord::kSize, rec) != RecordRead::Read)
+    if (readRecord(MultiScalePath(n), MultiScaleBackupRecord::kSize, rec, &texts) != RecordRead::Read)
         return;
     MultiScaleBackupRecord r;
     // A record no writer makes (a damaged or foreign file) counts as nothing stored.
     if (r.fromBytes(rec) && multiscale::BackupUsable(r)) {
+        r.takeTexts(texts);
         record = r;
         result = 0;
     }
@@ -200,7 +238,8 @@ bool WriteMultiScale(int n, MultiScaleBackupRecord& record, QString* error)
     const QString path = MultiScalePath(n);
     if (!QFileInfo::exists(path))
         SetMultiScaleDefaults(record);
-    return writeRecord(path, record.toBytes(), error);
+    // A reader of the record alone takes the first 2,052 bytes and keeps what follows them.
+    return platform::writeFileAtomic(path, record.toBytes() + record.textBytes(), error);
 }
 
 void SetMultiScaleDefaults(MultiScaleBackupRecord& record)
@@ -208,6 +247,7 @@ void SetMultiScaleDefaults(MultiScaleBackupRecord& record)
     record.ScaleType = 0;
     record.SelectShown = 0;
     record.Entries[0] = {};
+    record.Texts = {};
     for (int e = 1; e <= 128; ++e)
         record.Entries[size_t(e)] = {-10.0f, 10.0f, 1, 4, 5, int16_t(e <= 4 ? -1 : 0)};
 }

@@ -51,14 +51,29 @@ struct MultiScaleBackupEntry {
     bool operator==(const MultiScaleBackupEntry&) const = default;
 };
 
+// An entry's scale texts as the table showed them, with a point for the decimal separator
+// (empty when none is kept). They follow the record in the file, where a reader of the record
+// alone does not see them; a text counts only while it reads as the number of its end.
+struct MultiScaleTexts {
+    QString Low;
+    QString High;
+    bool operator==(const MultiScaleTexts&) const = default;
+};
+
 struct MultiScaleBackupRecord {
     int16_t ScaleType = 0;
     int16_t SelectShown = 0;
     std::array<MultiScaleBackupEntry, 129> Entries{}; // 1..128; index 0 unused
+    std::array<MultiScaleTexts, 129> Texts{};          // of entries 1..128
 
     static constexpr int kSize = 2052;
-    QByteArray toBytes() const;
+    QByteArray toBytes() const; // the record alone
     bool fromBytes(const QByteArray& data);
+    // The scale texts behind the record: a line that names the block, then one line an entry
+    // that keeps texts (its number, its low and its high text, parted by tabs), in UTF-8.
+    QByteArray textBytes() const;
+    // Takes the texts of the lines that read as such; any other line is passed over.
+    void takeTexts(const QByteArray& data);
     bool operator==(const MultiScaleBackupRecord&) const = default;
 };
 
@@ -81,8 +96,10 @@ QString ChartHeaderPath(int n);
 void ReadTrendStyle(int n, TrendStyleRecord& record, short& result);
 bool WriteTrendStyle(int n, const TrendStyleRecord& record, QString* error = nullptr);
 // result 0 read, 1 nothing stored (empty, short or unreadable file: the record is unchanged).
+// The scale texts that follow the record come with it.
 void ReadMultiScale(int n, MultiScaleBackupRecord& record, short& result);
-// When the file does not exist yet the record is first replaced by the defaults.
+// When the file does not exist yet the record is first replaced by the defaults. The record is
+// followed by its scale texts, in place of whatever followed it before.
 bool WriteMultiScale(int n, MultiScaleBackupRecord& record, QString* error = nullptr);
 void SetMultiScaleDefaults(MultiScaleBackupRecord& record);
 

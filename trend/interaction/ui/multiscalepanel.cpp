@@ -155,14 +155,22 @@ QFont panelFont(int points)
 
 QChar sep() { return recorder::locale().decimalSep; }
 
+// The labels of an entry's column, with the decimals of the entry's pen when it shows plain
+// numbers (an exponent pen's decimals are its mantissa's, which its scale texts write).
+std::vector<multiscale::Label> labelsOf(const TrendWindowData& d, int entry)
+{
+    const size_t i = size_t(std::clamp(entry, 1, kMultiScaleEntries));
+    const int decimals = d.PenSettings.ValueKind[i] == 1 ? 0 : d.PenSettings.Decimals[i];
+    return multiscale::ScaleLabels(d.MultiScaleTable.Entries[i], sep(), decimals);
+}
+
 // The width of the scale columns in pixels: room for the widest label of the columns shown.
 int columnWidth(frmScrollTime& f, const Tpp& tpp)
 {
     const QFontMetricsF fm(panelFont(kColumnPoints));
-    const MultiScaleTableRecord& t = f.Data().MultiScaleTable;
     double widest = 0;
-    for (int entry : multiscale::ShownEntries(t))
-        for (const multiscale::Label& l : multiscale::ScaleLabels(t.Entries[size_t(entry)], sep()))
+    for (int entry : multiscale::ShownEntries(f.Data().MultiScaleTable))
+        for (const multiscale::Label& l : labelsOf(f.Data(), entry))
             widest = std::max(widest, fm.horizontalAdvance(l.text));
     return multiscale::ColumnWidth(widest, tpp.x);
 }
@@ -177,7 +185,7 @@ void drawBox(frmScrollTime& f, int k, int entry, bool row)
     b->drawing.color = ColorOfCode(f.Data().YAxisColor);
     b->drawing.font = panelFont(row ? kRowPoints : kColumnPoints);
     b->drawing.ticks = multiscale::ScaleTicks(e.Divisions, e.SubDivisions);
-    b->drawing.labels = multiscale::ScaleLabels(e, sep());
+    b->drawing.labels = labelsOf(f.Data(), entry);
     b->drawing.reversed = f.TrendChart().axis(chart::AxisId::Y).isReversed();
     b->hasDrawing = true;
     box->raise();

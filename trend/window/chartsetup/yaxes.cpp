@@ -308,13 +308,25 @@ void FillEmptyBackupRanges(const ChartSetupContext& c, ::MultiScaleBackupRecord&
     const int n = std::min<int>(c.D->ChannelCount, kScaleEntries);
     for (int i = 1; i <= n; ++i) {
         ::MultiScaleBackupEntry& e = r.Entries[size_t(i)];
-        if (e.Low != 0.0f || e.High != 0.0f)
-            continue;
-        double hi = 0, lo = 0;
-        if (ScaleNumber(c.D->PenSettings.ScaleHigh[size_t(i)], hi))
-            e.High = float(hi);
-        if (ScaleNumber(c.D->PenSettings.ScaleLow[size_t(i)], lo))
-            e.Low = float(lo);
+        const QString& low = c.D->PenSettings.ScaleLow[size_t(i)];
+        const QString& high = c.D->PenSettings.ScaleHigh[size_t(i)];
+        if (e.Low == 0.0f && e.High == 0.0f) {
+            double hi = 0, lo = 0;
+            if (ScaleNumber(high, hi))
+                e.High = float(hi);
+            if (ScaleNumber(low, lo))
+                e.Low = float(lo);
+        }
+        // An end kept without its text (a table stored as numbers alone) that is the pen's own
+        // end takes the pen's text, so that a recorder's scale comes back in its form (50.0E-3).
+        auto takePens = [](QString& kept, float v, const QString& pen) {
+            if (multiscale::ShownText(kept, v, sep()))
+                return;
+            if (const QString text = multiscale::KeptText(pen, sep()); multiscale::ShownText(text, v, sep()))
+                kept = text;
+        };
+        takePens(r.Texts[size_t(i)].Low, e.Low, low);
+        takePens(r.Texts[size_t(i)].High, e.High, high);
     }
 }
 

@@ -54,6 +54,8 @@ void ApplySavedScales(const ChartSetupContext& c);
 // axis mode back: single scale on its automatic range, or the double or multi-scale type with
 // the table's panel, every pen in percent of the view's own scales.
 void ApplyViewScales(const ChartSetupContext& c);
+// A stored table's entries of no range (both ends 0) take their pen's scale; an end stored
+// without a text that reads as its number takes its pen's text when that is the same number.
 void FillEmptyBackupRanges(const ChartSetupContext& c, ::MultiScaleBackupRecord& r);
 void TrendDataSet(const ChartSetupContext& c);
 void TrendValueReset(const ChartSetupContext& c);
