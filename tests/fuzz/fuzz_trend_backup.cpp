@@ -27,10 +27,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     MultiScaleBackupRecord scales;
     etc::ReadMultiScale(1, scales, result);
-    // Whatever the file holds, the restore and the panel's ticks and labels stay bounded.
+    // Whatever the file holds, the restore and the panel's ticks and labels stay bounded, the
+    // texts behind the record included.
     MultiScaleBackupRecord raw;
     if (raw.fromBytes(bytes)) {
         static MultiScaleTableRecord table;
+        if (result == 0) {
+            multiscale::MultiScaleRestore(table, scales, u',');
+            for (int i = 1; i <= kMultiScaleEntries; ++i)
+                if (table.Entries[size_t(i)].Low.size() > 64 || table.Entries[size_t(i)].High.size() > 64)
+                    __builtin_trap();
+        }
         multiscale::MultiScaleRestore(table, raw, u'.');
         for (int i = 1; i <= kMultiScaleEntries; ++i) {
             const MultiScaleEntry& e = table.Entries[size_t(i)];

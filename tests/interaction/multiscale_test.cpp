@@ -280,6 +280,8 @@ TEST(MultiScaleRestore, TheTextsShownComeBackWithTheirNumbers)
     EXPECT_EQ(b.Texts[4], MultiScaleTexts{});
     EXPECT_EQ(b.Entries[1].High, 0.05f);
 
+    // A record that keeps no text is written alone, as before.
+    EXPECT_TRUE(MultiScaleBackupRecord{}.textBytes().isEmpty());
     MultiScaleBackupRecord read;
     ASSERT_TRUE(read.fromBytes(b.toBytes()));
     EXPECT_EQ(read.Texts, MultiScaleBackupRecord{}.Texts);

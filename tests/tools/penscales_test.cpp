@@ -517,6 +517,8 @@ TEST_F(PenScalesTest, TheMultiScalePanelComesBackFromStoreAsItWasShown)
         QCoreApplication::processEvents();
         if (!table->Check1->isChecked())
             table->Check1->click(); // the next load shows the ticked scales
+        // The table shows an exponent scale's value, not its rounding to the pen's decimals.
+        EXPECT_EQ(table->vaSpread1->grid()->text(frmMultiScaleSet::kColHigh, 1), local("0.05"));
         editCell(*table->vaSpread1, frmMultiScaleSet::kColLow, 1, Key::Return, local("-0.1"));
         editCell(*table->vaSpread1, frmMultiScaleSet::kColHigh, 3, Key::Return, QStringLiteral("150"));
         table->cmdOK->click();
@@ -568,6 +570,25 @@ TEST_F(PenScalesTest, TheMultiScalePanelComesBackFromStoreAsItWasShown)
     for (size_t k = 0; k < 4; ++k)
         EXPECT_EQ(texts(again[k]), texts(shown[k])) << "column " << k + 1;
     shot(*f, QStringLiteral("panel-after-start.png"));
+    // The table shows the ends it showed, and its OK keeps them.
+    other = [&](QDialog& dlg) {
+        auto* table = qobject_cast<frmMultiScaleSet*>(&dlg);
+        ASSERT_NE(table, nullptr);
+        const platform::GridModel& m = *table->vaSpread1->grid();
+        EXPECT_EQ(m.text(frmMultiScaleSet::kColLow, 1), local("-0.1"));
+        EXPECT_EQ(m.text(frmMultiScaleSet::kColHigh, 1), local("0.05"));
+        EXPECT_EQ(m.text(frmMultiScaleSet::kColHigh, 3), local("150.0"));
+        table->cmdOK->click();
+    };
+    pens(*f, [](frmRECSUB& p) {
+        p.Command3[2]->click();
+        p.Command1->click();
+    });
+    other = nullptr;
+    const auto kept = panel(*f);
+    ASSERT_EQ(kept.size(), 4u);
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(texts(kept[k]), texts(shown[k])) << "column " << k + 1;
 
     // The record alone: every end keeps its value and every column one form; an end that is
     // its pen's own comes back in the pen's form, so the exponent columns read as they did.

@@ -164,13 +164,13 @@ constexpr int kLongestText = 40;
 
 QByteArray MultiScaleBackupRecord::textBytes() const
 {
-    QByteArray out = kTextsLine + "\r\n";
+    QByteArray lines;
     for (int e = 1; e <= 128; ++e) {
         const MultiScaleTexts& x = Texts[size_t(e)];
         if (!x.Low.isEmpty() || !x.High.isEmpty())
-            out += QByteArray::number(e) + '\t' + x.Low.toUtf8() + '\t' + x.High.toUtf8() + "\r\n";
+            lines += QByteArray::number(e) + '\t' + x.Low.toUtf8() + '\t' + x.High.toUtf8() + "\r\n";
     }
-    return out;
+    return lines.isEmpty() ? QByteArray() : kTextsLine + "\r\n" + lines;
 }
 
 void MultiScaleBackupRecord::takeTexts(const QByteArray& data)

@@ -70,7 +70,8 @@ struct MultiScaleBackupRecord {
     QByteArray toBytes() const; // the record alone
     bool fromBytes(const QByteArray& data);
     // The scale texts behind the record: a line that names the block, then one line an entry
-    // that keeps texts (its number, its low and its high text, parted by tabs), in UTF-8.
+    // that keeps texts (its number, its low and its high text, parted by tabs), in UTF-8;
+    // nothing when no entry keeps one, so that such a file is the record alone.
     QByteArray textBytes() const;
     // Takes the texts of the lines that read as such; any other line is passed over.
     void takeTexts(const QByteArray& data);

@@ -147,8 +147,20 @@ void frmMultiScaleSet::FillScaleCell(int col, int row, const QString& text)
 {
     platform::GridModel& m = *vaSpread1->grid();
     double v = 0;
-    const int decimals = std::clamp<int>(PenCopy->Decimals[size_t(row)], 0, 4);
-    m.SetText(col, row, scaleValue(text, v) ? vt::fixedText(v, decimals, sep()) : QString());
+    const bool number = scaleValue(text, v);
+    int decimals = std::clamp<int>(PenCopy->Decimals[size_t(row)], 0, 4);
+    // A scale text in exponent form (a recorder's 50.0E-3 on a pen of one mantissa decimal)
+    // shows its value, not its rounding to the pen's decimals (0.05, not 0.1): its cell takes
+    // as many decimals as the value needs, up to the four a cell writes.
+    if (number && text.contains(u'E', Qt::CaseInsensitive)) {
+        const int pen = decimals;
+        double shown = 0;
+        while (decimals < 4 && !(vt::parseNumber(vt::fixedText(v, decimals, sep()), shown, sep()) && float(shown) == float(v)))
+            ++decimals;
+        if (decimals != pen)
+            m.SetRealCell(col, row, -kScaleLimit, kScaleLimit, decimals);
+    }
+    m.SetText(col, row, number ? vt::fixedText(v, decimals, sep()) : QString());
     source_[size_t(row)][size_t(col)] = text;
     filled_[size_t(row)][size_t(col)] = m.text(col, row);
     held_[size_t(row)][size_t(col)] = m.text(col, row);
