@@ -99,6 +99,23 @@ protected:
             p.Command1->click();
         });
     }
+    // The multi-scale table opened by the pen dialog's multi button and worked by `act` (which
+    // closes it), then the pen dialog's OK.
+    void multiScaleTable(frmScrollTime& f, const std::function<void(frmMultiScaleSet&)>& act)
+    {
+        other = [&act](QDialog& dlg) {
+            auto* table = qobject_cast<frmMultiScaleSet*>(&dlg);
+            ASSERT_NE(table, nullptr);
+            table->show();
+            QCoreApplication::processEvents();
+            act(*table);
+        };
+        pens(f, [](frmRECSUB& p) {
+            p.Command3[2]->click();
+            p.Command1->click();
+        });
+        other = nullptr;
+    }
     // The labels of the panel's columns on the screen, column by column.
     static std::vector<std::vector<multiscale::Label>> panel(frmScrollTime& f)
     {
@@ -115,26 +132,28 @@ protected:
     }
 };
 
+// A recorder's exponent scale word: mantissa, exponent sign and exponent in one word.
+int16_t scaleWord(int mantissa, bool minus, int exponent) { return int16_t(mantissa << 5 | (minus ? 16 : 0) | exponent); }
+
+// A channel of exponent values whose scale the recorder writes from `low` to `high` (scale
+// words) with `lowDp` and `highDp` mantissa decimals.
+void exponentChannel(gen::ChannelPlan& c, int decimals, int16_t low, uint8_t lowDp, int16_t high, uint8_t highDp)
+{
+    c.sampleWord = true;
+    c.decimals = decimals;
+    c.scaleLow = low;
+    c.scaleLowDp = lowDp;
+    c.scaleHigh = high;
+    c.scaleHighDp = highDp;
+}
+
 // Channel 1 from 10.00E-3 to 10.00E+2, channel 2 from 0.0E+0 to 12.3E+2, as a recorder stores
 // them (mantissa, exponent sign and exponent in one word); values in exponent form as well.
 gen::ZtfPlan exponentPlan()
 {
     gen::ZtfPlan p = gen::plantPlan(2, 300);
-    auto word = [](int mantissa, bool minus, int exponent) { return int16_t(mantissa << 5 | (minus ? 16 : 0) | exponent); };
-    gen::ChannelPlan& a = p.channels[0];
-    a.sampleWord = true;
-    a.decimals = 2;
-    a.scaleLow = word(1000, true, 3);
-    a.scaleLowDp = 2;
-    a.scaleHigh = word(1000, false, 2);
-    a.scaleHighDp = 2;
-    gen::ChannelPlan& b = p.channels[1];
-    b.sampleWord = true;
-    b.decimals = 1;
-    b.scaleLow = 0;
-    b.scaleLowDp = 1;
-    b.scaleHigh = word(123, false, 2);
-    b.scaleHighDp = 1;
+    exponentChannel(p.channels[0], 2, scaleWord(1000, true, 3), 2, scaleWord(1000, false, 2), 2);
+    exponentChannel(p.channels[1], 1, 0, 1, scaleWord(123, false, 2), 1);
     p.setRecords(300, [&p](int32_t r, int32_t c) {
         gen::Sample x;
         x.word[0] = p.channels[size_t(c)].encode(c == 0 ? 300 + 200 * std::sin(r / 20.0) : 600 + 400 * std::cos(r / 30.0));
@@ -413,20 +432,11 @@ TEST_F(PenScalesTest, AColumnWithATypedEndWritesEveryLabelInOneForm)
     openLikeAUser({ztf(QStringLiteral("words.ztf"), exponentPlan())});
     frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
     ASSERT_NE(f, nullptr);
-    other = [&](QDialog& dlg) {
-        auto* table = qobject_cast<frmMultiScaleSet*>(&dlg);
-        ASSERT_NE(table, nullptr);
-        table->show();
-        QCoreApplication::processEvents();
-        editCell(*table->vaSpread1, frmMultiScaleSet::kColHigh, 1, Key::Return, QStringLiteral("5"));
-        editCell(*table->vaSpread1, frmMultiScaleSet::kColLow, 2, Key::Return, QStringLiteral("100"));
-        table->cmdOK->click();
-    };
-    pens(*f, [](frmRECSUB& p) {
-        p.Command3[2]->click();
-        p.Command1->click();
+    multiScaleTable(*f, [](frmMultiScaleSet& table) {
+        editCell(*table.vaSpread1, frmMultiScaleSet::kColHigh, 1, Key::Return, QStringLiteral("5"));
+        editCell(*table.vaSpread1, frmMultiScaleSet::kColLow, 2, Key::Return, QStringLiteral("100"));
+        table.cmdOK->click();
     });
-    other = nullptr;
     EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
     const auto cols = panel(*f);
     ASSERT_GE(cols.size(), 2u);
@@ -455,20 +465,8 @@ namespace {
 gen::ZtfPlan kindsPlan()
 {
     gen::ZtfPlan p = gen::plantPlan(4, 200);
-    auto word = [](int mantissa, bool minus, int exponent) { return int16_t(mantissa << 5 | (minus ? 16 : 0) | exponent); };
-    gen::ChannelPlan& a = p.channels[0];
-    a.sampleWord = true;
-    a.decimals = 1;
-    a.scaleLow = 0;
-    a.scaleHigh = word(500, true, 3);
-    a.scaleHighDp = 1;
-    gen::ChannelPlan& b = p.channels[1];
-    b.sampleWord = true;
-    b.decimals = 2;
-    b.scaleLow = 0;
-    b.scaleLowDp = 2;
-    b.scaleHigh = word(500, false, 3);
-    b.scaleHighDp = 2;
+    exponentChannel(p.channels[0], 1, 0, 1, scaleWord(500, true, 3), 1);
+    exponentChannel(p.channels[1], 2, 0, 2, scaleWord(500, false, 3), 2);
     p.channels[2].scaleLow = -500;
     p.channels[2].scaleHigh = 500;
     gen::ChannelPlan& d = p.channels[3];
@@ -510,24 +508,15 @@ TEST_F(PenScalesTest, TheMultiScalePanelComesBackFromStoreAsItWasShown)
     const QString s = sep();
     auto local = [&s](const char* text) { return QString::fromLatin1(text).replace(u'.', s); };
     auto column = [&s](const char* bottomToTop) { return QString::fromLatin1(bottomToTop).replace(u'.', s).toStdString(); };
-    other = [&](QDialog& dlg) {
-        auto* table = qobject_cast<frmMultiScaleSet*>(&dlg);
-        ASSERT_NE(table, nullptr);
-        table->show();
-        QCoreApplication::processEvents();
-        if (!table->Check1->isChecked())
-            table->Check1->click(); // the next load shows the ticked scales
+    multiScaleTable(*f, [&local](frmMultiScaleSet& table) {
+        if (!table.Check1->isChecked())
+            table.Check1->click(); // the next load shows the ticked scales
         // The table shows an exponent scale's value, not its rounding to the pen's decimals.
-        EXPECT_EQ(table->vaSpread1->grid()->text(frmMultiScaleSet::kColHigh, 1), local("0.05"));
-        editCell(*table->vaSpread1, frmMultiScaleSet::kColLow, 1, Key::Return, local("-0.1"));
-        editCell(*table->vaSpread1, frmMultiScaleSet::kColHigh, 3, Key::Return, QStringLiteral("150"));
-        table->cmdOK->click();
-    };
-    pens(*f, [](frmRECSUB& p) {
-        p.Command3[2]->click();
-        p.Command1->click();
+        EXPECT_EQ(table.vaSpread1->grid()->text(frmMultiScaleSet::kColHigh, 1), local("0.05"));
+        editCell(*table.vaSpread1, frmMultiScaleSet::kColLow, 1, Key::Return, local("-0.1"));
+        editCell(*table.vaSpread1, frmMultiScaleSet::kColHigh, 3, Key::Return, QStringLiteral("150"));
+        table.cmdOK->click();
     });
-    other = nullptr;
     EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
     const auto shown = panel(*f);
     ASSERT_EQ(shown.size(), 4u);
@@ -571,20 +560,13 @@ TEST_F(PenScalesTest, TheMultiScalePanelComesBackFromStoreAsItWasShown)
         EXPECT_EQ(texts(again[k]), texts(shown[k])) << "column " << k + 1;
     shot(*f, QStringLiteral("panel-after-start.png"));
     // The table shows the ends it showed, and its OK keeps them.
-    other = [&](QDialog& dlg) {
-        auto* table = qobject_cast<frmMultiScaleSet*>(&dlg);
-        ASSERT_NE(table, nullptr);
-        const platform::GridModel& m = *table->vaSpread1->grid();
+    multiScaleTable(*f, [&local](frmMultiScaleSet& table) {
+        const platform::GridModel& m = *table.vaSpread1->grid();
         EXPECT_EQ(m.text(frmMultiScaleSet::kColLow, 1), local("-0.1"));
         EXPECT_EQ(m.text(frmMultiScaleSet::kColHigh, 1), local("0.05"));
         EXPECT_EQ(m.text(frmMultiScaleSet::kColHigh, 3), local("150.0"));
-        table->cmdOK->click();
-    };
-    pens(*f, [](frmRECSUB& p) {
-        p.Command3[2]->click();
-        p.Command1->click();
+        table.cmdOK->click();
     });
-    other = nullptr;
     const auto kept = panel(*f);
     ASSERT_EQ(kept.size(), 4u);
     for (size_t k = 0; k < 4; ++k)
