@@ -1,6 +1,7 @@
 #include "alarmaudit/ui/auditloadhost.h"
 
 #include "common/ui/messagebox.h"
+#include "platform/seams.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -25,7 +26,8 @@ void ScreenAuditLoadHost::SetDefaultPointer()
     QApplication::restoreOverrideCursor();
 }
 
-void ScreenAuditLoadHost::PumpEvents() { QCoreApplication::processEvents(); }
+// Through the program's one pump, as every load lets events run.
+void ScreenAuditLoadHost::PumpEvents() { platform::EventPump().pump(); }
 
 void ScreenAuditLoadHost::ShowMessage(int kind, const QString& text)
 {

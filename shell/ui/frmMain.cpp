@@ -21,6 +21,8 @@
 #include "common/ui/writefailures.h"
 #include "common/placement.h"
 #include "ftp/FTPFile.h"
+#include "trend/window/loadturn.h"
+#include "trend/window/ui/frmScrollTime.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +38,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
+#include <vector>
 
 using uikit::tw;
 
@@ -479,6 +483,38 @@ void frmMain::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
+std::vector<MainSUB::HandOff> frmMain::FilesGivenToLoads()
+{
+    std::vector<MainSUB::HandOff> out;
+    for (const ScrollTM::GivenFiles& g : ScrollTM::FilesGivenToLoads()) {
+        // A window closed before: its load is over whatever it still holds.
+        const frmScrollTime* f = ScrollTM::ExistingTrendWindow(g.window);
+        if (!f || f->Going())
+            continue;
+        MainSUB::HandOff h;
+        h.names = g.files.FileListNames;
+        h.starts = g.files.FileListStarts;
+        h.startMsecs = g.files.FileListStartMsecs;
+        h.count = g.files.FileListCount;
+        h.type = g.files.FileListType;
+        h.interval = g.interval;
+        out.push_back(std::move(h));
+    }
+    // Handed to a trend window whose first activation is still to come.
+    if (Label2 && !Label2->text().isEmpty() && G.OpenFileCount > 0) {
+        out.push_back(MainSUB::TrendHandOffOfOpenFiles());
+        Label2->clear();
+    }
+    if (!auditGiven_.isEmpty()) {
+        MainSUB::HandOff h;
+        h.audit = true;
+        h.names = auditGiven_;
+        h.count = int32_t(auditGiven_.size());
+        out.push_back(std::move(h));
+    }
+    return out;
+}
+
 void frmMain::Form_Unload()
 {
     for (QTimer* t : {timDoubleClick, Timer2, timFTP})
@@ -512,6 +548,8 @@ void frmMain::Form_Unload()
         failed << etc::WriteFailureLine(FTPFile::FilePath(), error);
     objFtp->FTPConectClose();
 
+    // The loads these windows' close abandons: their files go to the next start.
+    const std::vector<MainSUB::HandOff> given = FilesGivenToLoads();
     using namespace MainSUB;
     for (WindowTable* t : {&SearchWindows, &CommentWindows, &MarkerViews, &ActionWindows, &DataListWindows,
                            &ReplayWindows, &ProgressWindows, &AuditWindows, &TrendWindows})
@@ -527,7 +565,7 @@ void frmMain::Form_Unload()
     // Files handed over and not opened yet go to the next copy, written just before the lock
     // goes: a second start in between finds their file and waits for it as for any hand-off
     // the running copy has not taken.
-    KeepUnopenedHandOffs(failed);
+    KeepUnopenedHandOffs(failed, given);
     // Everything this copy stores is written: a start made from now on is a first start of its
     // own, not a hand-off to a copy that is ending.
     MainSUB::ReleaseInstanceLock();

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <QLoggingCategory>
 
 // What the hand-offs and the start-up give the trend windows (QT_LOGGING_RULES="tervo.handoff.info=true").
@@ -169,9 +170,16 @@ private:
     // The first shown trend window that holds no data and loads nothing; 0 when none.
     static int16_t EmptyTrendWindow();
     void TakeAuditHandOff();
-    // At a close: the hand-offs taken and not opened are written back for the next copy (a
-    // file that could not be written is added to `failed`, as the close names it).
-    void KeepUnopenedHandOffs(QStringList& failed);
+    // At a close: the hand-offs taken and not opened are written back for the next copy after
+    // `given`, the files of the loads the close abandons (a file that could not be written is
+    // added to `failed`, as the close names it).
+    void KeepUnopenedHandOffs(QStringList& failed, const std::vector<MainSUB::HandOff>& given);
+    // The files given to loads that have not ended: a trend window's load under way or asked
+    // for, the files handed to a trend window that has not taken them yet, the audit files of
+    // the group this window loads.
+    std::vector<MainSUB::HandOff> FilesGivenToLoads();
+    // The audit files of the group window being loaded.
+    QStringList auditGiven_;
     void OpenQueuedTrendHandOff(const MainSUB::HandOff& h);
     void OpenQueuedAuditHandOff(const QStringList& names, int32_t count);
     bool HandleDrop(QObject* target, QEvent* e);

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -178,6 +179,9 @@ void frmMain::OpenAuditGroup(int16_t handOff)
                 return;
             }
             const int g = int(G.AuditGroupNo);
+            // The program's end during the group's load keeps its files for the next start.
+            auditGiven_ = G.AuditFileCount > 0 ? G.AuditFileNames.mid(0, G.AuditFileCount) : G.AuditFileNames;
+            const auto loaded = qScopeGuard([this] { auditGiven_.clear(); });
             if (QWidget* w = h.OpenGroup(*this, g, G.AuditFileNames)) {
                 MainSUB::AuditWindows[g] = w;
                 // The load lets events run: when this window closed meanwhile the program is

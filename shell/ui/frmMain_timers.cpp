@@ -217,13 +217,13 @@ void frmMain::TakeAuditHandOff()
         handOffQueue().push_back(std::move(h));
 }
 
-void frmMain::KeepUnopenedHandOffs(QStringList& failed)
+void frmMain::KeepUnopenedHandOffs(QStringList& failed, const std::vector<MainSUB::HandOff>& given)
 {
-    if (handOffQueue().empty())
-        return;
-    const std::vector<MainSUB::HandOff> left(std::make_move_iterator(handOffQueue().begin()),
-                                             std::make_move_iterator(handOffQueue().end()));
+    std::vector<MainSUB::HandOff> left = given;
+    left.insert(left.end(), std::make_move_iterator(handOffQueue().begin()), std::make_move_iterator(handOffQueue().end()));
     handOffQueue().clear();
+    if (left.empty())
+        return;
     qCInfo(lcHandOff, "closing: %d hand-off(s) taken and not opened are kept for the next start", int(left.size()));
     for (const auto& [path, error] : MainSUB::KeepHandOffs(left))
         failed << etc::WriteFailureLine(path, error);

@@ -534,8 +534,9 @@ TEST_F(PendingFiles, FilesPastTheLimitAreNamedAndTheLoadedOnesVerified)
 }
 
 // Second starts while the start's own file loads: their files are taken at once and wait for
-// that load. The main window closed before they open writes them back, with the file a second
-// start left meanwhile after them; the next start opens each once, in the order they came, and
+// that load. The main window closed before they open ends that load and writes its file back,
+// then theirs, with the file a second start left meanwhile after them; the next start opens each
+// once, in the order they came, and
 // a close with nothing waiting leaves no hand-off.
 TEST_F(PendingFiles, HandOffsTakenDuringALoadAreKeptAtACloseAndOpenedOnceByTheNextStart)
 {
@@ -576,7 +577,7 @@ TEST_F(PendingFiles, HandOffsTakenDuringALoadAreKeptAtACloseAndOpenedOnceByTheNe
     ASSERT_EQ(frmMain::Instance(), nullptr);
     const QByteArray kept = testutil::readFile(trendFile);
     qsizetype at = 0;
-    for (const QString& f : {handed[0], handed[1], late}) {
+    for (const QString& f : {big, handed[0], handed[1], late}) {
         const qsizetype next = kept.indexOf("NAME=" + f.toUtf8() + "\r\n", at);
         EXPECT_GT(next, at) << qPrintable(f) << " in " << kept.constData();
         at = std::max(at, next);
@@ -584,30 +585,32 @@ TEST_F(PendingFiles, HandOffsTakenDuringALoadAreKeptAtACloseAndOpenedOnceByTheNe
     EXPECT_EQ(testutil::readFile(auditFile), "FileCount=1\r\nNAME=/plant/audit.zta\r\n");
     ASSERT_TRUE(QFile::remove(auditFile)); // no audit window in this run
 
-    // The next start: trend window 1 of its first activation takes the first kept file, the
-    // others come in their own windows; nothing opens twice.
+    // The next start: trend window 1 of its first activation takes the first kept file (the
+    // one whose load the close ended), the others come in their own windows; nothing opens
+    // twice.
     TearDown();
     SetUp();
     Answers next;
     frmMain* m = openLikeAUser({});
     ASSERT_NE(m, nullptr);
     EXPECT_FALSE(QFileInfo::exists(trendFile));
-    const QStringList expected{QStringLiteral("other.ztf"), QStringLiteral("third.ztf"), QStringLiteral("late.ztf")};
+    const QStringList expected{QStringLiteral("big.ztf"), QStringLiteral("other.ztf"), QStringLiteral("third.ztf"),
+                               QStringLiteral("late.ztf")};
     QStringList shown;
     QElapsedTimer waited;
     waited.start();
-    while (shown.size() < 3 && waited.elapsed() < 60000) {
+    while (shown.size() < 4 && waited.elapsed() < 60000) {
         m->timDoubleClick_Timer();
         settle();
         shown.clear();
         for (int w = 1; w <= kWindowCount; ++w)
-            if (ExistingTrendWindow(w) && TrendData(w).RecordCount == 60 && TrendData(w).LoadIdle == -1)
+            if (ExistingTrendWindow(w) && TrendData(w).RecordCount == (w == 1 ? 20000 : 60) && TrendData(w).LoadIdle == -1)
                 shown << G.Windows[w].WindowFileName;
         QThread::msleep(10);
     }
     EXPECT_EQ(shown, expected);
     EXPECT_TRUE(next.messages.isEmpty()) << qPrintable(next.messages.join(u'|'));
-    EXPECT_EQ(ExistingTrendWindow(4), nullptr);
+    EXPECT_EQ(ExistingTrendWindow(5), nullptr);
     m->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(QFileInfo::exists(trendFile));

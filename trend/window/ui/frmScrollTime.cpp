@@ -483,7 +483,17 @@ bool frmScrollTime::event(QEvent* e)
 bool frmScrollTime::WorkRuns() const
 {
     const TrendWindowData& d = Data();
-    return commandDepth_ > 0 || d.LoadIdle == 0 || d.BusyCount > 0;
+    return commandDepth_ > 0 || d.LoadIdle == 0 || d.BusyCount > 0 || workHolds_ > 0;
+}
+
+frmScrollTime::WorkHold::WorkHold(frmScrollTime& f) : f_(&f) { ++f.workHolds_; }
+
+frmScrollTime::WorkHold::~WorkHold()
+{
+    if (!f_)
+        return;
+    --f_->workHolds_;
+    f_->ResumeHeldDeletion();
 }
 
 void frmScrollTime::ResumeHeldDeletion()
@@ -534,7 +544,7 @@ bool frmScrollTime::Form_Unload()
         return true;
     const int w = windowNo_;
     TrendWindowData& d = Data();
-    if (d.LoadIdle == 0)
+    if (d.LoadIdle == 0 || workHolds_ > 0)
         return false; // a load is running: closing is refused without a word
     unloaded_ = true;
     d.MarkTable.MarkCount = 0;

@@ -145,6 +145,23 @@ public:
     void ZoomToDisplayRange();
 
     // ---- load frame ----
+    // True once the window was asked to go (closed, or its deletion held back while work of
+    // its own ran): work that let events run stops at once and leaves the window to go.
+    bool Going() const { return unloaded_ || deletionHeld_; }
+    // Held by work of the window that lets events run and must not have the window's data taken
+    // from under it (a saved view's open or save): the window's close is refused and its
+    // deletion waits until the work has let go, as during a load, while the window's commands
+    // and lay-out stay as at rest.
+    class WorkHold {
+    public:
+        explicit WorkHold(frmScrollTime& f);
+        ~WorkHold();
+        WorkHold(const WorkHold&) = delete;
+        WorkHold& operator=(const WorkHold&) = delete;
+
+    private:
+        QPointer<frmScrollTime> f_;
+    };
     void OpenPendingFiles();
     void EnableLoadControls(int16_t enable);
     // -1 when the user abandoned the load (the caller leaves at once), 0 to go on. Lets the
@@ -267,6 +284,8 @@ private:
     void OpenFiles();
     // Opens the saved view the open-file list names into the window, named `name` once opened.
     void OpenListedView(const QString& name);
+    // The window's file list as the files given to its next load.
+    ScrollTM::GivenFiles givenFiles() const;
     void PenCommand();
     void PrintCommand();
     void waitForMaximisedSize();
@@ -285,6 +304,7 @@ private:
     bool unloaded_ = false;
     bool deletionHeld_ = false; // a deletion arrived while work ran
     int commandDepth_ = 0;      // commands of the window under way
+    int workHolds_ = 0;         // WorkHolds held
     QStringList backupFailures_; // backups not written at this close: each file with its reason
     std::array<QAction*, kToolbar1Buttons + 1> toolbar1_{};
     std::array<QAction*, kToolbar2Buttons + 1> toolbar2_{};

@@ -101,9 +101,13 @@ bool frmScrollTime::FileDragDropVDP(const QStringList& dropped, int16_t& accepte
         }
         taken.push_back({path, start, msec});
     }
+    // Each message waits for the user: the program may end meanwhile, and the drop with it.
+    QPointer<frmScrollTime> self(this);
     if (!notRegular.isEmpty())
         Message::ShowMessage(Message::MsgWarning,
                              Common::GetLangText(kNotRegularFilesText) + u'\n' + notRegular.join(u'\n'), title);
+    if (!self || Going())
+        return false;
     if (taken.empty()) {
         if (notRegular.size() < examined)
             Message::ShowMessage(Message::MsgWarning, notData, title);
@@ -112,6 +116,8 @@ bool frmScrollTime::FileDragDropVDP(const QStringList& dropped, int16_t& accepte
     if (!otherInterval.isEmpty())
         Message::ShowMessage(Message::MsgWarning,
                              etc::GetMessageText(kIntervalDiffersText) + u'\n' + otherInterval.join(u'\n'), title);
+    if (!self || Going())
+        return false;
 
     G.OpenFileNames.clear();
     G.OpenFileStarts.clear();
@@ -127,9 +133,8 @@ bool frmScrollTime::FileDragDropVDP(const QStringList& dropped, int16_t& accepte
     TakeOpenFileList();
 
     if (taken.size() > 1) {
-        QPointer<frmScrollTime> self(this);
         ExecFileCommand(2);
-        if (!self)
+        if (!self || Going())
             return false;
         d.DropHandedToOpen = -1;
         if (G.OpenFileCount == 0) {

@@ -5,6 +5,7 @@
 
 #include "common/globals.h"
 #include "common/language.h"
+#include "common/openfiles.h"
 #include "common/ui/messagebox.h"
 #include "common/ui/screenfit.h"
 #include "common/ui/windows.h"
@@ -33,6 +34,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace ScrollTM {
@@ -346,7 +348,8 @@ void frmScrollTime::OpenFiles()
     QString& windowName = G.Windows[windowNo_].WindowFileName;
     const QString shownName = windowName;
     T.SelectFiles(this, windowNo_);
-    if (!self)
+    // The dialog waits for the user: the program may have ended meanwhile.
+    if (!self || Going())
         return;
     if (G.OpenFileCount > 0) {
         const ScrollTM::LoadTurn turn(windowNo_);
@@ -372,10 +375,10 @@ void frmScrollTime::OpenFiles()
                 RunLoader(ScrollTM::PendingRoute::Binary);
         }
     }
-    if (!self)
+    if (!self || Going())
         return;
     QCoreApplication::processEvents();
-    if (!self)
+    if (!self || Going())
         return;
     if (Hooks().PlaceTitleLabel)
         Hooks().PlaceTitleLabel(*this);
@@ -389,6 +392,11 @@ void frmScrollTime::OpenListedView(const QString& name)
         ScrollTM::ShowNotAvailable();
         return;
     }
+    // The view the open-file list names is the window's load from now on, for the program's
+    // end meanwhile too.
+    ScrollTM::GivenFiles view;
+    OpenFiles::TakeOpenFileList(view.files, view.interval);
+    const ScrollTM::LoadGiven given(windowNo_, std::move(view));
     // The window becomes the view's only once the view is read and checked, so that a refused
     // one leaves the window, its file list, its name and its backups as they were.
     T.SaveOrLoadView(*this, 1, G.OpenFileNames.value(0), [this, name] {

@@ -48,6 +48,12 @@ void frmScrollTime::TakeOpenFileList()
 
 void frmScrollTime::OfferFileList() { OpenFiles::GiveOpenFileList(Data()); }
 
+ScrollTM::GivenFiles frmScrollTime::givenFiles() const
+{
+    const TrendWindowData& d = Data();
+    return {{d.FileListNames, d.FileListStarts, d.FileListStartMsecs, d.FileListCount, d.FileListType}, d.SampleInterval};
+}
+
 void frmScrollTime::OpenPendingFiles()
 {
     TrendWindowData& d = Data();
@@ -61,7 +67,7 @@ void frmScrollTime::OpenPendingFiles()
     if (kind == QLatin1String("ZTA"))
         return; // audit files open in an audit group window
     TakeOpenFileList();
-    auto asked = std::make_shared<ScrollTM::LoadAsked>();
+    auto asked = std::make_shared<ScrollTM::LoadAsked>(windowNo_, givenFiles());
     QTimer::singleShot(0, this, [this, kind, asked, shownForHandOff] { OpenPendingKind(kind, asked, shownForHandOff); });
 }
 
@@ -76,6 +82,7 @@ void frmScrollTime::OpenPendingKind(const QString& kind, const std::shared_ptr<S
         return;
     }
     TrendWindowData& d = Data();
+    QPointer<frmScrollTime> self(this);
     const QString title = Common::GetLangText(217);
     const QString noFile = Common::GetLangText(561);
     const bool isView = kind != QLatin1String("ZTF") && kind != QLatin1String("CSV") && kind != QLatin1String("DND");
@@ -86,6 +93,8 @@ void frmScrollTime::OpenPendingKind(const QString& kind, const std::shared_ptr<S
     case ScrollTM::PendingRoute::OpenDialog:
         if (Hooks().ExecFileCommand)
             Hooks().ExecFileCommand(*this, 2);
+        if (!self || Going())
+            return;
         if (G.OpenFileCount == 0) {
             d.FileListCount = 0;
             d.FileListNames.clear();
@@ -97,13 +106,12 @@ void frmScrollTime::OpenPendingKind(const QString& kind, const std::shared_ptr<S
     default:
         break;
     }
-    QPointer<frmScrollTime> self(this);
     const int w = windowNo_;
     RunLoader(route, isView ? kind : d.FileListNames.value(0));
     // A view handed over that did not open (refused, damaged, cancelled) leaves no window that
     // the hand-off made for it; a window that was there before stays as it was.
-    if (shownForHandOff && route == ScrollTM::PendingRoute::SavedView && self && TrendData(w).RecordCount == 0 &&
-        TrendData(w).LoadIdle == -1)
+    if (shownForHandOff && route == ScrollTM::PendingRoute::SavedView && self && !self->Going() &&
+        TrendData(w).RecordCount == 0 && TrendData(w).LoadIdle == -1)
         self->close();
 }
 
@@ -117,6 +125,7 @@ void frmScrollTime::RunLoader(ScrollTM::PendingRoute route, const QString& path)
     bool ran = true;
     QPointer<frmScrollTime> self(this);
     const ScrollTM::LoadTurn turn(w);
+    const ScrollTM::LoadGiven given(w, givenFiles());
     // A file read ahead at the start that this load did not take (it failed before it, or read
     // other files) is taken by nobody any more: its memory goes when the load ends.
     const auto letGo = qScopeGuard([] { recorder::StopPreread(); });

@@ -229,6 +229,9 @@ void placeTitleAndFocus(frmScrollTime& f)
 int16_t saveView(frmScrollTime& f, const QString& path)
 {
     QPointer<frmScrollTime> self(&f);
+    // The busy window lets events run: the window's data stay as they are until the archive is
+    // written, and a window asked to go meanwhile goes once the save has ended.
+    const frmScrollTime::WorkHold hold(f);
     BusyWindow busy(f.WindowNo());
     // The view is judged by the rule an open judges it by, so that no view is written that could
     // not be opened again: its counts first, before its charts are made (they would write out
@@ -281,7 +284,7 @@ int16_t saveView(frmScrollTime& f, const QString& path)
             warn(Common::WriteFailedText(path, why));
         return 0;
     }
-    if (!self)
+    if (!self || self->Going())
         return -1;
     // A window that shows a view shows, from now on, the one it was saved as, under that view's
     // name (a name the user gave the window stays).
@@ -462,7 +465,26 @@ int16_t openView(frmScrollTime& f, const QString& path, const std::function<void
     QPointer<frmScrollTime> self(&f);
     const int16_t w = f.WindowNo();
     TrendWindowData& d = f.Data();
+    // The busy window, the chart set-up's polls, the marks' search and the messages let events
+    // run: the program may end meanwhile. The window then stays until the open lets go of it,
+    // and the open stops at its next step, leaving the window as it was or, once the view has
+    // begun to go in, empty, as an abandoned load leaves it.
+    const frmScrollTime::WorkHold hold(f);
     BusyWindow busy(w);
+    bool changing = false;
+    const auto gone = [&] {
+        if (self && !self->Going())
+            return false;
+        busy.hide();
+        if (self && changing) {
+            G.Windows[w].JoinedFiles.Clear();
+            d.FileListCount = 0;
+            etc::ResetTrendWindow(f);
+        }
+        return true;
+    };
+    if (gone())
+        return 0;
 
     // Everything is read and checked before the window changes.
     SavedViewContent c;
@@ -476,14 +498,16 @@ int16_t openView(frmScrollTime& f, const QString& path, const std::function<void
     }
     if (!ok) {
         busy.hide();
-        warnFailed(path, opened.error == ViewOpenError::BeyondWindow ? etc::GetMessageText(kViewBeyondWindowText)
-                                                                  : unreadableReason(path));
+        if (!gone())
+            warnFailed(path, opened.error == ViewOpenError::BeyondWindow ? etc::GetMessageText(kViewBeyondWindowText)
+                                                                      : unreadableReason(path));
         return 0;
     }
 
+    changing = true;
     if (accepted) {
         accepted();
-        if (!self)
+        if (gone())
             return 0;
     }
     bool complete = true;
@@ -583,10 +607,10 @@ int16_t openView(frmScrollTime& f, const QString& path, const std::function<void
                 chartsetup::ScaleSetAfterLoad(w);
                 // Back in single or double scale, the chart member's panel margin and hidden Y
                 // axis go as well.
-                if (self && d.MultiScaleTable.ScaleType != 2)
+                if (!gone() && d.MultiScaleTable.ScaleType != 2)
                     f.ApplyScaleType();
             }
-            if (!self)
+            if (gone())
                 return 0;
             etc::RestoreCalcLineSnapshot(d, f.TrendChart(), lines);
             cursors.putBack(d, f.TrendChart());
@@ -601,7 +625,7 @@ int16_t openView(frmScrollTime& f, const QString& path, const std::function<void
             putViewScales(w, d, c.Scales);
             f.ApplyScaleType();
         }
-        if (!self)
+        if (gone())
             return 0;
         etc::UnloadGroupForms(w, 0);
         etc::ShowTrendControls(f);
@@ -620,11 +644,16 @@ int16_t openView(frmScrollTime& f, const QString& path, const std::function<void
         d.DisplayRecordCount = d.RecordCount;
         if (marksHeld.release() && frmScrollTime::Hooks().RefreshAlarmMarks)
             frmScrollTime::Hooks().RefreshAlarmMarks(f);
+        if (gone())
+            return 0;
     }
     busy.hide();
+    if (gone())
+        return 0;
     if (!complete) {
         warnFailed(path, etc::GetMessageText(kViewNoCircularText));
-        f.activateWindow();
+        if (!gone())
+            f.activateWindow();
         return 0;
     }
     placeTitleAndFocus(f);
@@ -646,7 +675,7 @@ void InstallSavedViews()
         const QString file = path.isEmpty() ? f->Data().FileListNames.value(0) : path;
         f->SaveOrLoadView(1, file);
         // A view handed over or dropped names its window as the open command does: by the view.
-        if (f && f->Data().RecordCount > 0 && f->Data().Caption.isEmpty()) {
+        if (f && !f->Going() && f->Data().RecordCount > 0 && f->Data().Caption.isEmpty()) {
             G.Windows[w].WindowFileName = QFileInfo(file).fileName();
             f->SetCaption(G.Windows[w].WindowFileName);
         }
@@ -673,7 +702,7 @@ int16_t frmScrollTime::SaveOrLoadView(int16_t mode, const QString& path, const s
             r.kind = mode == 0 ? platform::FileDialogRequest::Kind::Save : platform::FileDialogRequest::Kind::Open;
             r.filter = QStringLiteral("(*.vdb)");
             const QStringList chosen = platform::runFileDialog(this, r);
-            if (!self)
+            if (!self || Going())
                 return 0;
             if (chosen.isEmpty())
                 return -1; // cancelled: nothing written or changed

@@ -1,0 +1,328 @@
+// The main window closed while a load runs, whatever loads and however it was asked for: at any
+// pump of the load the program ends cleanly (no window is touched once it has gone, nothing
+// stays open), and the files given to the load are kept for the next start, which opens them.
+#include "tests/mainroad/mainroadfixture.h"
+
+#include "platform/seams.h"
+#include "shell/ui/dlgSelect.h"
+
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTreeWidget>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+using ScrollTM::ExistingTrendWindow;
+
+namespace {
+
+gen::ZtfPlan plan(int records, int startMinute = 0)
+{
+    return gen::plantPlan(3, records, [](int32_t r, int32_t c) { return 50 + 40 * std::sin((r + 20 * c) / 37.0); }, {},
+                          startMinute);
+}
+
+// The file-selection dialog registers what it offers; with `pick`, that file of its folder is
+// clicked and selected first, as a user opens a view by the open command.
+struct SelectionAnswers {
+    QString pick;
+    platform::ScopedModalHandler handler{[this](QDialog& d) {
+        if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+            box->Button(0)->click();
+            return 0;
+        }
+        auto* sel = dynamic_cast<dlgSelect*>(&d);
+        if (!sel)
+            return 0;
+        sel->Form_Activate();
+        if (!pick.isEmpty()) {
+            const QFileInfo file(pick);
+            if (sel->Dir1Path() != file.absolutePath())
+                sel->SetDir1Path(file.absolutePath());
+            QTreeWidget* files = sel->ListView1[0];
+            const QList<QTreeWidgetItem*> rows = files->findItems(file.fileName(), Qt::MatchExactly, 0);
+            if (rows.size() != 1) {
+                sel->Command1_Click(3);
+                return 0;
+            }
+            files->scrollToItem(rows.first());
+            QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(rows.first()).center());
+            QTest::mouseClick(sel->Command1[0], Qt::LeftButton);
+        }
+        sel->Command1_Click(2);
+        return 1;
+    }};
+};
+
+class CloseDuringLoad : public UserRoadTest {
+protected:
+    QString trendFile() const { return G.AppFolders[4] + QStringLiteral("D_Click.ini"); }
+    QString auditFile() const { return G.AppFolders[4] + QStringLiteral("AuditDoubleClick.ini"); }
+    // A fresh program's session: no hand-off left by the one before.
+    void freshSession()
+    {
+        TearDown();
+        SetUp();
+        QFile::remove(trendFile());
+        QFile::remove(auditFile());
+    }
+    static void pumpLikeTheLoop()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Until the program has ended or nothing is left to run.
+    static void settleAll()
+    {
+        for (int i = 0; i < 12; ++i)
+            pumpLikeTheLoop();
+    }
+};
+
+} // namespace
+
+namespace {
+
+// Each way a load is asked for, one test of its own (they run side by side).
+enum class Load { ViewFromTheCommandLine, ViewHandedOver, ViewByTheOpenCommand, DataFile, JoinedFiles, AuditFile };
+
+class CloseDuringEachLoad : public CloseDuringLoad, public ::testing::WithParamInterface<Load> {};
+
+} // namespace
+
+// Each way a load is asked for, closed at pumps of its load from the first to the last (and once
+// after it): the program ends, every window goes, no question is asked, and the hand-off file
+// holds the files given to the load when the close fell inside it, nothing when it came after.
+TEST_P(CloseDuringEachLoad, TheMainWindowClosedAtAnyPumpEndsCleanlyAndKeepsTheFilesGiven)
+{
+    const QString data = ztf(QStringLiteral("plant.ztf"), plan(240));
+    const QString first = ztf(QStringLiteral("first.ztf"), plan(60, 0));
+    const QString second = ztf(QStringLiteral("second.ztf"), plan(60, 1));
+    const QString audit = tmp.path(QStringLiteral("trail.zta"));
+    testutil::writeFile(audit, gen::buildZtf(gen::ztaPlan(gen::Layout::N3V)));
+    const QString view = tmp.path(QStringLiteral("plant.vdb"));
+    const QString other = tmp.path(QStringLiteral("other.vdb"));
+    if (GetParam() == Load::ViewFromTheCommandLine || GetParam() == Load::ViewHandedOver ||
+        GetParam() == Load::ViewByTheOpenCommand) {
+        openLikeAUser({data});
+        frmScrollTime* f = ExistingTrendWindow(1);
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(f->Data().RecordCount, 240);
+        saveByCommand(*f, view);
+        ASSERT_TRUE(QFileInfo::exists(view));
+        ASSERT_TRUE(QFile::copy(view, other));
+    }
+
+    struct Kind {
+        Load which;
+        const char* name;
+        std::function<void()> before; // what the user did before (not counted)
+        std::function<void()> load;   // asks for the load
+        bool audit;
+        QStringList given;
+    };
+    const std::vector<Kind> kinds = {
+        {Load::ViewFromTheCommandLine, "a view from the command line", {}, [&] { openLikeAUser({view}); }, false, {view}},
+        {Load::ViewHandedOver, "a view handed over", [&] { openLikeAUser({}); }, [&] { handOver(view); }, false, {view}},
+        {Load::ViewByTheOpenCommand, "a view by the open command of a window showing one", [&] { openLikeAUser({view}); },
+         [&] {
+             SelectionAnswers user{other};
+             ExistingTrendWindow(1)->Toolbar1Button(2)->trigger();
+             settle();
+         },
+         false, {other}},
+        {Load::DataFile, "a data file from the command line", {}, [&] { openLikeAUser({data}); }, false, {data}},
+        {Load::JoinedFiles, "joined files from the command line", {},
+         [&] {
+             SelectionAnswers user;
+             openLikeAUser({first, second});
+         },
+         false, {first, second}},
+        {Load::AuditFile, "an audit file from the command line", {}, [&] { openLikeAUser({audit}); }, true, {audit}},
+    };
+    const auto pumpBack = qScopeGuard([] { platform::setEventPumpHook({}); });
+    for (const Kind& kind : kinds) {
+        if (kind.which != GetParam())
+            continue;
+        SCOPED_TRACE(kind.name);
+        // The load undisturbed counts its pumps; then the close falls at each of the first
+        // two, the middle one, each of the last two, and after the last.
+        int total = 0;
+        std::vector<int> moments{0};
+        for (size_t i = 0; i < moments.size(); ++i) {
+            const int at = moments[i];
+            SCOPED_TRACE(at == 0 ? std::string("undisturbed") : "closed at pump " + std::to_string(at));
+            freshSession();
+            Boxes boxes;
+            if (kind.before)
+                kind.before();
+            int pumps = 0;
+            bool closedInLoad = false;
+            platform::setEventPumpHook([&] {
+                if (++pumps == at)
+                    if (frmMain* m = frmMain::Instance()) {
+                        m->close();
+                        closedInLoad = true;
+                    }
+                pumpLikeTheLoop();
+            });
+            kind.load();
+            settleAll();
+            platform::setEventPumpHook({});
+            if (at == 0) {
+                total = pumps;
+                ASSERT_GE(total, 1);
+                ASSERT_NE(frmMain::Instance(), nullptr);
+                for (const int m : {1, 2, (total + 1) / 2, total - 1, total, total + 1})
+                    if (m > moments.back())
+                        moments.push_back(m);
+            }
+            if (frmMain* m = frmMain::Instance()) // the load had fewer pumps this time
+                m->close();
+            settleAll();
+            EXPECT_EQ(frmMain::Instance(), nullptr);
+            for (int w = 1; w <= kWindowCount; ++w) {
+                EXPECT_EQ(ExistingTrendWindow(w), nullptr) << w;
+                EXPECT_TRUE(MainSUB::AuditWindows[w].isNull()) << w;
+                EXPECT_EQ(TrendData(w).LoadIdle, -1) << w;
+                EXPECT_EQ(TrendData(w).BusyCount, 0) << w;
+            }
+            for (QWidget* top : QApplication::topLevelWidgets())
+                EXPECT_FALSE(top->isVisible()) << top->metaObject()->className();
+            if (at > 0) {
+                EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+            }
+            const QByteArray kept = testutil::readFile(kind.audit ? auditFile() : trendFile());
+            EXPECT_FALSE(QFileInfo::exists(kind.audit ? trendFile() : auditFile()));
+            if (!closedInLoad) {
+                EXPECT_TRUE(kept.isEmpty()) << kept.constData();
+                continue;
+            }
+            for (const QString& f : kind.given)
+                EXPECT_TRUE(kept.contains("NAME=" + f.toUtf8() + "\r\n")) << qPrintable(f) << " in " << kept.constData();
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+std::string loadName(const ::testing::TestParamInfo<Load>& i)
+{
+    constexpr const char* names[] = {"ViewFromTheCommandLine", "ViewHandedOver", "ViewByTheOpenCommand",
+                                     "DataFile",               "JoinedFiles",    "AuditFile"};
+    return names[int(i.param)];
+}
+INSTANTIATE_TEST_SUITE_P(EveryLoad, CloseDuringEachLoad,
+                         ::testing::Values(Load::ViewFromTheCommandLine, Load::ViewHandedOver, Load::ViewByTheOpenCommand,
+                                           Load::DataFile, Load::JoinedFiles, Load::AuditFile),
+                         loadName);
+
+// The next start opens what the close kept: the view a close during its load left in the
+// hand-off file comes up in a window of its own, once.
+TEST_F(CloseDuringLoad, TheViewAClosedLoadKeptOpensAtTheNextStart)
+{
+    const QString data = ztf(QStringLiteral("plant.ztf"), plan(240));
+    const QString view = tmp.path(QStringLiteral("plant.vdb"));
+    {
+        openLikeAUser({data});
+        frmScrollTime* f = ExistingTrendWindow(1);
+        ASSERT_NE(f, nullptr);
+        saveByCommand(*f, view);
+        ASSERT_TRUE(QFileInfo::exists(view));
+    }
+    freshSession();
+    bool closed = false;
+    platform::setEventPumpHook([&] {
+        if (!closed)
+            if (frmMain* m = frmMain::Instance()) {
+                m->close();
+                closed = true;
+            }
+        pumpLikeTheLoop();
+    });
+    const auto pumpBack = qScopeGuard([] { platform::setEventPumpHook({}); });
+    openLikeAUser({view});
+    settleAll();
+    platform::setEventPumpHook({});
+    ASSERT_TRUE(closed);
+    ASSERT_EQ(frmMain::Instance(), nullptr);
+    ASSERT_TRUE(QFileInfo::exists(trendFile()));
+
+    TearDown();
+    SetUp();
+    Boxes boxes;
+    frmMain* m = openLikeAUser({});
+    ASSERT_NE(m, nullptr);
+    for (int i = 0; i < 200 && !(ExistingTrendWindow(1) && TrendData(1).RecordCount == 240 && TrendData(1).LoadIdle == -1);
+         ++i) {
+        m->timDoubleClick_Timer();
+        settle();
+    }
+    ASSERT_NE(ExistingTrendWindow(1), nullptr);
+    EXPECT_EQ(TrendData(1).RecordCount, 240);
+    EXPECT_EQ(TrendData(1).FileListNames, QStringList{view});
+    EXPECT_EQ(ExistingTrendWindow(1)->windowTitle(), QStringLiteral("plant.vdb"));
+    EXPECT_EQ(ExistingTrendWindow(2), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(trendFile()));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+}
+
+// A hand-off that reaches a trend window as the close begins: handed to the window (before its
+// first activation or after it, its load asked for and not begun), the main window closed after
+// so many turns of the event loop. The file is kept for the next start like the hand-offs still
+// waiting, and the next start opens it once.
+TEST_F(CloseDuringLoad, AHandOffReachingAWindowAsTheCloseBeginsIsKept)
+{
+    const QString data = ztf(QStringLiteral("plant.ztf"), plan(240));
+    for (const bool windowShownBefore : {false, true}) {
+        for (int turns = 0; turns < 3; ++turns) {
+            SCOPED_TRACE(std::string(windowShownBefore ? "an empty window shown before" : "no window before") + ", " +
+                         std::to_string(turns) + " turns");
+            freshSession();
+            Boxes boxes;
+            frmMain* m = openLikeAUser({});
+            ASSERT_NE(m, nullptr);
+            if (!windowShownBefore)
+                for (int w = 1; w <= kWindowCount; ++w)
+                    if (frmScrollTime* f = ExistingTrendWindow(w))
+                        f->close();
+            settleAll();
+            testutil::writeFile(trendFile(), ("FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=" + data +
+                                              "\r\nSTART=0\r\nSTARTMSEC=0\r\n").toUtf8());
+            m->timDoubleClick_Timer();
+            ASSERT_FALSE(QFileInfo::exists(trendFile())) << "taken";
+            for (int i = 0; i < turns; ++i)
+                QCoreApplication::processEvents();
+            bool begun = false;
+            for (int w = 1; w <= kWindowCount; ++w)
+                begun = begun || TrendData(w).RecordCount > 0 || TrendData(w).LoadIdle == 0;
+            if (begun)
+                break; // from here on the close falls inside the load or after it
+            m->close();
+            settleAll();
+            ASSERT_EQ(frmMain::Instance(), nullptr);
+            const QByteArray kept = testutil::readFile(trendFile());
+            EXPECT_TRUE(kept.contains("NAME=" + data.toUtf8() + "\r\n")) << kept.constData();
+            EXPECT_EQ(kept.count("NAME="), 1) << kept.constData();
+            EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+            if (windowShownBefore || turns > 0)
+                continue;
+            // The next start opens it once.
+            TearDown();
+            SetUp();
+            frmMain* next = openLikeAUser({});
+            ASSERT_NE(next, nullptr);
+            for (int i = 0; i < 200 && !(TrendData(1).RecordCount == 240 && TrendData(1).LoadIdle == -1); ++i) {
+                next->timDoubleClick_Timer();
+                settle();
+            }
+            EXPECT_EQ(TrendData(1).RecordCount, 240);
+            EXPECT_EQ(G.Windows[1].WindowFileName, QStringLiteral("plant.ztf"));
+            EXPECT_EQ(ExistingTrendWindow(2), nullptr);
+            EXPECT_FALSE(QFileInfo::exists(trendFile()));
+        }
+    }
+}
