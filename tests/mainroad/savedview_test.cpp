@@ -160,7 +160,8 @@ void expectSame(const Snapshot& a, const Snapshot& b)
 // A bundle made from the good one `src` by Python's zipfile: damaged or hostile as `kind` says.
 // The count kinds set a count of the per-window record one beyond or short of what its members
 // hold: records, pens (the trend chart's series, the readout's rows) or the file's channels (the
-// data grid's columns), or no channel at all.
+// data grid's columns), or no channel at all; or records beyond its own, one or 150 (as many
+// revolutions of a circular view).
 void makeBundle(const QString& src, const QString& out, const QString& kind)
 {
     python(QStringLiteral(
@@ -178,6 +179,7 @@ void makeBundle(const QString& src, const QString& out, const QString& kind)
         "if kind=='zoom':\n  p=bytearray(m['SaveParaData.sys']); p[1214:1216]=struct.pack('<h',101); m['SaveParaData.sys']=bytes(p)\n"
         "if kind=='records':\n  p=bytearray(m['TrndParaSet.sys']); p[0:4]=struct.pack('<i',3600000); m['TrndParaSet.sys']=bytes(p)\n"
         "counts={'morerecords':(0,'<i',lambda n:1000000),'fewerrecords':(0,'<i',lambda n:n-1),"
+        "'onemorerecord':(0,'<i',lambda n:n+1),'morerecordsinarevolution':(0,'<i',lambda n:n+150),"
         "'morepens':(26,'<h',lambda n:n+1),'fewerpens':(26,'<h',lambda n:n-1),'morechannels':(28,'<h',lambda n:n+7),"
         "'fewerchannels':(28,'<h',lambda n:n-1),'nochannels':(28,'<h',lambda n:0)}\n"
         "if kind in counts:\n  at,f,v=counts[kind]; p=bytearray(m['TrndParaSet.sys']); n=struct.unpack_from(f,p,at)[0]\n"
@@ -547,8 +549,8 @@ TEST_F(SavedView, ABundleWhoseCountsDisagreeWithItsMembersIsRefusedInEveryDispla
         saveByCommand(*w, good);
         ASSERT_TRUE(QFileInfo::exists(good));
         const Snapshot before = Snapshot::of(*w);
-        for (const char* kind : {"morerecords", "fewerrecords", "morepens", "fewerpens", "morechannels",
-                                 "fewerchannels", "nochannels"}) {
+        for (const char* kind : {"morerecords", "fewerrecords", "onemorerecord", "morerecordsinarevolution", "morepens",
+                                 "fewerpens", "morechannels", "fewerchannels", "nochannels"}) {
             const QString bad = tmp.path(QStringLiteral("%1-%2.vdb").arg(QLatin1String(display.name), QLatin1String(kind)));
             makeBundle(good, bad, QLatin1String(kind));
             boxes.texts.clear();

@@ -40,6 +40,7 @@ SavedViewBytes circularView()
     grid.SetMaxCols(4);
     TrendParameterRecord p;
     p.RecordCount = 720;
+    p.ScrollScale = 720; // the time scroll bar's scale of so many records
     p.ChannelCount = 2;
     p.SourceChannelCount = 2;
     p.TurnCount = 2;

@@ -4,6 +4,7 @@
 #include "platform/le.h"
 #include "recorder/loaders/hiddengrid.h"
 #include "trend/interaction/multiscale.h"
+#include "trend/interaction/scrollrange.h"
 #include "trend/window/chartsetup/chartdataset.h"
 #include "trend/window/circular.h"
 #include "trend/window/viewlimits.h"
@@ -260,6 +261,12 @@ ViewOpenResult decode(MemberSource& members, platform::CodePage cp, QChar sep, S
 
     // The records, each of its size and within the view it describes.
     if (!c.Params.Plausible(c.Circular()))
+        return bad(kViewParams);
+    // The time scroll bar's scale is the count of records the view was made of (at most 32,767):
+    // a record count beyond it declares records the view does not hold. In circular display
+    // nothing else counts them (its chart holds revolutions, and its data grid may end before
+    // the last records, at the event rows of a file), and horizontally they would show empty.
+    if (c.Params.ScrollScale != trend::ScrollScaleFor(c.Params.RecordCount))
         return bad(kViewParams);
     if (ViewOpenResult r = take(kViewChannels); !r.ok())
         return r;
