@@ -32,6 +32,7 @@ void ResetChannelTables(ChannelTable& table, QnSpanTable& qn, const PenScaleFiel
         table.SetTag(s, QStringLiteral("CH%1").arg(s));
         table.SetUnit(s, QString());
         table[s].FormatCode = 0;
+        table[s].ChannelFormatCode = 0;
         table[s].ValueDecimals = etc::kPenDecimals;
         qn.SpanLow[size_t(s)].clear();
         qn.SpanHigh[size_t(s)].clear();

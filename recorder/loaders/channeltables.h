@@ -23,6 +23,10 @@ QString FixedText(const QString& text, int width);
 
 struct ChannelEntry {
     int16_t FormatCode = 0; // display format (0 natural; codes of etc::FormatValueText)
+    // The format the channel of this slot is written in, as its load found it: the form a pen
+    // given this channel as its source takes. FormatCode is the pen's of the same number and
+    // follows the pen dialog; this one stays until the next load.
+    int16_t ChannelFormatCode = 0;
     // Decimals the file gives the values themselves (T5W columns of 16-bit samples: 0..4; of float
     // samples etc::kSingleDigits); etc::kPenDecimals for none: the pen's decimals round them.
     int16_t ValueDecimals = etc::kPenDecimals;
@@ -75,7 +79,7 @@ struct ChannelTableSource {
     int16_t SpecialModeFlag = 0;
 };
 
-// Every slot: tag "CH<s>", empty unit, format 0, no value decimals (the colour stays); QN span
+// Every slot: tag "CH<s>", empty unit, formats 0, no value decimals (the colour stays); QN span
 // texts empty and flags 0; scale low text "1E+308", high "-1E+308" and decimals 0 (unset scales).
 void ResetChannelTables(ChannelTable& table, QnSpanTable& qn, const PenScaleFields& pens);
 

@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,7 +33,9 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <array>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -476,6 +479,164 @@ TEST_F(ListValues, ReportSheetFiguresKeepTheirChannelsDigits)
         }
         shot(*list, QStringLiteral("report-") + file.name + QStringLiteral(".png"));
         closeBoth(*list);
+    }
+    G.ShowHiddenTools = false;
+}
+
+// A pen shows the values of the channel it reads, in that channel's form, whatever picks led
+// there: one pen given another's source, two pens swapped, three in a cycle, a swap over two
+// openings of the pen dialog, and picks cancelled before others. The sources are picked in the
+// dialog's list cells by click and keys; each pen's readout statistics, data-list rows and
+// report-sheet figures are those worked out from the values its channel holds in the file, for
+// channels in exponent form (2 and 1 mantissa decimals), a plain one, T5W 16-bit columns and
+// T5W floats. Every pen has 2 scale decimals (a T5W pen 0): a plain channel reads alike in each.
+TEST_F(ListValues, APenShowsTheChannelItReadsInThatChannelsFormAfterAnyPicks)
+{
+    G.ShowHiddenTools = true;
+    gen::ZtfPlan kinds;
+    kinds.setStart(2024, 1, 5, 8, 0, 0);
+    kinds.instrumentName = QStringLiteral("PICK");
+    kinds.channels = {gen::ChannelPlan::word(QStringLiteral("VAC"), QStringLiteral("Pa"), 2),
+                      gen::ChannelPlan::fixed(QStringLiteral("TEMP"), QStringLiteral("degC"), 2),
+                      gen::ChannelPlan::word(QStringLiteral("FLOW"), QStringLiteral("m3/h"), 1)};
+    for (gen::ChannelPlan& c : kinds.channels)
+        c.scaleLowDp = c.scaleHighDp = 2;
+    for (int c : {0, 2}) { // exponent scales 1.00E-04 to 5.00E+00
+        kinds.channels[size_t(c)].scaleLow = int16_t(100 << 5 | 16 | 4);
+        kinds.channels[size_t(c)].scaleHigh = int16_t(500 << 5);
+    }
+    const double zValues[5][3] = {
+        {0.003, 20.5, 0.5}, {0.00123, 21.25, 0.031}, {0.0456, 19.75, 0.0072}, {0.002, 23.5, 1.2}, {0.0206, 22.1, 0.09}};
+    kinds.setRecords(5, [&](int32_t r, int32_t c) {
+        return gen::Sample::raw(kinds.channels[size_t(c)].encode(zValues[r][c]));
+    });
+    gen::T5wFilePlan words; // the columns' own decimals 1, 2 and 0, the scales' 0
+    words.channels = {t5wChannel("W-1", 1, 0), t5wChannel("W-2", 2, 0), t5wChannel("W-3", 0, 0)};
+    words.recordCount = 5;
+    const int16_t codes[5][3] = {{25, 1234, 7}, {17, -567, 3}, {215, 890, 12}, {52, 11, 5}, {33, 250, 9}};
+    words.valueFn = [&](int32_t r, int32_t q) { return codes[r][q]; };
+    gen::T5wFilePlan floats;
+    floats.dataKind = 2;
+    floats.channels = {t5wChannel("F-1", 1, 0), t5wChannel("F-2", 2, 0), t5wChannel("F-3", 0, 0)};
+    floats.recordCount = 5;
+    const float held[5][3] = {{128.25f, 0.5f, 10.125f}, {256.5f, 11.25f, 20.25f}, {3846.25f, 0.625f, 0.375f},
+                              {4102.5f, 7, 40.5f}, {0.75f, 1, 5}};
+    floats.floatFn = [&](int32_t r, int32_t q) { return held[r][q]; };
+
+    // What a channel's values read as: its rows, and the readout's maximum, minimum, mean and
+    // median (the mean rounded as the values are, then written plain), the sheet's AVE.
+    struct Shown {
+        QStringList rows;
+        QString max, min, mean, median, ave;
+    };
+    const struct {
+        QString name;
+        QByteArray bytes;
+        std::array<Shown, 3> channels;
+    } files[] = {
+        // Means 0.07243 / 5 = 1.4486E-02 -> 1.45E-02; 107.1 / 5 = 21.42; 1.8282 / 5 = 0.36564 -> 3.7E-01.
+        {QStringLiteral("picks.ztf"), gen::buildZtf(kinds),
+         {Shown{{"3.00E-03", "1.23E-03", "4.56E-02", "2.00E-03", "2.06E-02"}, "4.56E-02", "1.23E-03", "0.0145", "0.003", "1.45E-02"},
+          Shown{{"20.5", "21.25", "19.75", "23.5", "22.1"}, "23.5", "19.75", "21.42", "21.25", "21.42"},
+          Shown{{"5.0E-01", "3.1E-02", "7.2E-03", "1.2E+00", "9.0E-02"}, "1.2E+00", "7.2E-03", "0.37", "0.09", "3.7E-01"}}},
+        // Means 34.2 / 5 = 6.84 -> 6.8; 18.18 / 5 = 3.636 -> 3.64; 36 / 5 = 7.2 -> 7.
+        {QStringLiteral("picks.t5w"), gen::buildT5wFile(words),
+         {Shown{{"2.5", "1.7", "21.5", "5.2", "3.3"}, "21.5", "1.7", "6.8", "3.3", "6.8"},
+          Shown{{"12.34", "-5.67", "8.9", "0.11", "2.5"}, "12.34", "-5.67", "3.64", "2.5", "3.64"},
+          Shown{{"7", "3", "12", "5", "9"}, "12", "3", "7", "7", "7"}}},
+        // Means 8334.25 / 5 = 1666.85; 20.375 / 5 = 4.075; 76.25 / 5 = 15.25.
+        {QStringLiteral("pickf.t5w"), gen::buildT5wFile(floats),
+         {Shown{{"128.25", "256.5", "3846.25", "4102.5", "0.75"}, "4102.5", "0.75", "1666.85", "256.5", "1666.85"},
+          Shown{{"0.5", "11.25", "0.625", "7", "1"}, "11.25", "0.5", "4.075", "1", "4.075"},
+          Shown{{"10.125", "20.25", "0.375", "40.5", "5"}, "40.5", "0.375", "15.25", "10.125", "15.25"}}},
+    };
+
+    // One opening of the pen dialog: its picks (pen, source), then OK or Cancel.
+    struct Opening {
+        std::vector<std::pair<int, int>> picks;
+        bool ok = true;
+    };
+    const struct {
+        const char* name;
+        std::vector<Opening> openings;
+    } cases[] = {
+        {"one pen", {{{{1, 2}}}}},
+        {"a swap", {{{{1, 2}, {2, 1}}}}},
+        {"a cycle of three", {{{{1, 2}, {2, 3}, {3, 1}}}}},
+        {"a swap over two openings", {{{{1, 2}}}, {{{2, 1}}}}},
+        {"picks cancelled, then a pick", {{{{1, 2}, {2, 1}}, false}, {{{1, 3}}}}},
+    };
+    // The source list of pen `pen` opened by a click on its cell and the list's keys, `source`
+    // picked with Return.
+    auto pickSource = [](frmRECSUB& p, int pen, int source) {
+        platform::GridView& v = *p.vaSpread1;
+        const QModelIndex at = v.grid()->index(pen - 1, pens::kColSourceA - 1);
+        v.scrollTo(at);
+        QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, v.visualRect(at).center());
+        QCoreApplication::processEvents();
+        QComboBox* box = nullptr;
+        for (QComboBox* b : v.viewport()->findChildren<QComboBox*>())
+            if (b->isVisible())
+                box = b;
+        ASSERT_NE(box, nullptr) << "the click opens pen " << pen << "'s source";
+        QTest::keyClick(box, Qt::Key_F4);
+        ASSERT_TRUE(box->view()->isVisible());
+        QTest::keyClick(box->view(), Qt::Key_Home);
+        for (int i = 0; i < source; ++i)
+            QTest::keyClick(box->view(), Qt::Key_Down);
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(v.grid()->ListIndex(pens::kColSourceA, pen), source);
+    };
+
+    for (const auto& file : files) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(file.name.toStdString() + ", " + c.name);
+            frmItiran* list = openList(QLocale(QLocale::English, QLocale::UnitedStates), write(file.name, file.bytes));
+            ASSERT_NE(list, nullptr);
+            std::array<int, 4> source{0, 1, 2, 3}; // by pen
+            for (const Opening& o : c.openings) {
+                G.CurrentGroupNo = trend->WindowNo();
+                platform::ScopedModalHandler h([&](QDialog& d) {
+                    if (auto* p = qobject_cast<frmRECSUB*>(&d)) {
+                        p->show();
+                        settle();
+                        for (const auto& [pen, from] : o.picks)
+                            pickSource(*p, pen, from);
+                        (o.ok ? p->Command1 : p->Command2)->click();
+                        return p->result();
+                    }
+                    if (auto* box = qobject_cast<frmMessageBox*>(&d))
+                        box->Button(0)->click();
+                    return int(QDialog::Accepted);
+                });
+                trend->ExecFileCommand(4);
+                settle();
+                if (o.ok)
+                    for (const auto& [pen, from] : o.picks)
+                        source[size_t(pen)] = from;
+            }
+            const SheetFigures sheet = reportFigures(*list, QFileInfo(file.name).baseName());
+            const platform::GridModel& readout = *trend->vaSpread2->grid();
+            for (int pen = 1; pen <= 3; ++pen) {
+                SCOPED_TRACE("pen " + std::to_string(pen) + " reading channel " + std::to_string(source[size_t(pen)]));
+                ASSERT_EQ(trend->Data().PenSettings.SourceA[size_t(pen)], source[size_t(pen)]);
+                const Shown& want = file.channels[size_t(source[size_t(pen)] - 1)];
+                EXPECT_EQ(readout.text(1, pen + 2).toStdString(), want.max.toStdString()) << "the readout's maximum";
+                EXPECT_EQ(readout.text(2, pen + 2).toStdString(), want.min.toStdString()) << "the readout's minimum";
+                EXPECT_EQ(readout.text(3, pen + 2).toStdString(), want.mean.toStdString()) << "the readout's mean";
+                EXPECT_EQ(readout.text(5, pen + 2).toStdString(), want.median.toStdString()) << "the readout's median";
+                for (int r = 0; r < want.rows.size(); ++r)
+                    EXPECT_EQ(cell(*list, pen + 1, r + 1).toStdString(), want.rows[r].toStdString()) << "the list's record " << r + 1;
+                const QStringList figures{want.min, want.max, want.ave};
+                for (const auto* seen : {&sheet.screen, &sheet.paper, &sheet.csv}) {
+                    ASSERT_EQ(seen->size(), 3u);
+                    for (size_t k = 0; k < 3; ++k)
+                        EXPECT_EQ((*seen)[k].value(pen - 1).toStdString(), figures[int(k)].toStdString()) << "the sheet's MIN, MAX, AVE: " << k;
+                }
+            }
+            closeBoth(*list);
+        }
     }
     G.ShowHiddenTools = false;
 }

@@ -6,6 +6,7 @@
 #include "common/ui/messagebox.h"
 #include "platform/grid/valuetext.h"
 #include "platform/ui/grid/gridview.h"
+#include "recorder/loaders/channeltables.h"
 #include "tools/pengrid.h"
 
 #include <QPushButton>
@@ -99,10 +100,16 @@ void frmRECSUB::vaSpread1_ListPick(int col, int row, int index)
     if (index >= 1) {
         m->SetListIndex(kColSourceB, row, 0);
         m->SetText(kColConstant, row, QStringLiteral("0"));
-        // The pen reads its values in its source's form (row k shows channel k's format).
-        if (index <= rows_ && m->ListIndex(kColFormat, row) != m->ListIndex(kColFormat, index)) {
-            m->SetListIndex(kColFormat, row, m->ListIndex(kColFormat, index));
-            m->SetForeColor(kColFormat, row, kEdited);
+        // The pen reads its values in the form its channel is written in. That form is the
+        // channel's, as its load found it: row k shows pen k's format, which an earlier pick
+        // (in this dialog or a past one) may have given another channel's form.
+        const TrendWindowData* d = Data();
+        if (d && index <= recorder::kChannelSlots) {
+            const int form = d->ChannelTable[index].ChannelFormatCode;
+            if (m->ListIndex(kColFormat, row) != form) {
+                m->SetListIndex(kColFormat, row, form);
+                m->SetForeColor(kColFormat, row, kEdited);
+            }
         }
         if (ScaleFlag == -1) {
             static const double defaults[3] = {0, 1000, 1};

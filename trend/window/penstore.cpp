@@ -3,6 +3,7 @@
 #include "common/language.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -52,6 +53,23 @@ void ValueKindsFromFormats(TrendWindowData& d)
         const int16_t code = d.ChannelTable[p].FormatCode;
         d.PenSettings.ValueKind[size_t(p)] = code >= 1 && code <= 4 ? 1 : 0;
     }
+}
+
+void ChannelFormatsFromPens(TrendWindowData& d)
+{
+    const PenSettingsRecord& p = d.PenSettings;
+    std::array<int, kPenCount + 1> from{}; // by channel: the pen whose format it takes
+    for (int q = 1; q <= kPenCount; ++q) {
+        const auto k = size_t(q);
+        const int a = p.SourceA[k];
+        if (a < 1 || a > kPenCount || p.SourceB[k] >= 1 || p.Constant[k] != 0)
+            continue;
+        if (from[size_t(a)] == 0 || q == a)
+            from[size_t(a)] = q;
+    }
+    for (int c = 1; c <= kPenCount; ++c)
+        if (from[size_t(c)] > 0)
+            d.ChannelTable[c].ChannelFormatCode = d.ChannelTable[from[size_t(c)]].FormatCode;
 }
 
 } // namespace ScrollTM

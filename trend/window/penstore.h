@@ -30,6 +30,13 @@ void StorePenRows(TrendWindowData& d, const std::vector<PenGridRow>& rows);
 // form (value kind 1), any other 0. A saved view carries the table but not the kinds.
 void ValueKindsFromFormats(TrendWindowData& d);
 
+// The format each channel is written in (ChannelFormatCode), from the pens that show one channel
+// as it is: the pen of the channel's own number when it does, else the first that does; a channel
+// no pen shows so keeps the format it had. After a load every pen shows its own channel, so the
+// channels take the load's formats; a saved view, which keeps the pens' formats only, gives its
+// channels theirs back as far as its pens tell them.
+void ChannelFormatsFromPens(TrendWindowData& d);
+
 } // namespace ScrollTM
 
 namespace etc {

@@ -218,6 +218,7 @@ int16_t ChartDataSet(const ChartSetupContext& c)
     if (!host.AlarmStateSet())
         return 0;
     StoreDefaultPens(d);
+    ScrollTM::ChannelFormatsFromPens(d);
     host.ClearRubberBand();
 
     // 7.

@@ -541,6 +541,7 @@ int16_t openView(frmScrollTime& f, const QString& path, const std::function<void
         c.Params.PutBack(d, decimalSep());
         d.ChannelTable = c.Channels;
         ScrollTM::ValueKindsFromFormats(d);
+        ScrollTM::ChannelFormatsFromPens(d);
         // Each pen carries the alarm states of the channel it draws.
         if (ScrollTM::PensDrawOwnChannels(d)) {
             const int32_t levels = G.AlarmLevelCount > 0 ? G.AlarmLevelCount : 4;
