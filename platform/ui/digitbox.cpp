@@ -1,11 +1,18 @@
 #include "platform/ui/digitbox.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QString>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -74,10 +81,51 @@ void WholeNumberKeys::refuse(Why why, const QString& typed)
     emit Refused(why_);
 }
 
+void WholeNumberKeys::paste()
+{
+    // A paste is a new entry, taken or not: it neither joins a refused entry nor keeps one cut.
+    newEntry();
+    // A number copied from a list or a sheet comes with its line end.
+    const QString pasted = QGuiApplication::clipboard()->text().trimmed();
+    if (pasted.isEmpty())
+        return;
+    if (!std::all_of(pasted.begin(), pasted.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        emit Refused(Why::NotADigit);
+        return;
+    }
+    // Judged as the box would hold it: cut to its length first, "2.5" or "12" after "1" would
+    // stand for a number the user never pasted.
+    QString after = withTyped(pasted);
+    int at = 0;
+    const QValidator* v = box_->validator();
+    if (!takes(after) || (noLeadingZero_ && after.size() > 1 && after.startsWith(u'0'))
+        || (v && v->validate(after, at) == QValidator::Invalid)) {
+        emit Refused(Why::OutOfRange);
+        return;
+    }
+    box_->insert(pasted);
+}
+
+void WholeNumberKeys::showMenu(const QPoint& globalPos)
+{
+    QMenu* menu = box_->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu's Paste is the action that pastes into the box (the toolkit connects it by name
+    // or by member): it pastes here instead.
+    for (QAction* a : menu->actions())
+        if (disconnect(a, SIGNAL(triggered()), box_, SLOT(paste())) || disconnect(a, &QAction::triggered, box_, &QLineEdit::paste))
+            connect(a, &QAction::triggered, this, [this] { paste(); });
+    menu->popup(globalPos);
+}
+
 bool WholeNumberKeys::eventFilter(QObject* o, QEvent* e)
 {
     if (o != box_)
         return QObject::eventFilter(o, e);
+    if (e->type() == QEvent::ContextMenu) {
+        showMenu(static_cast<QContextMenuEvent*>(e)->globalPos());
+        return true;
+    }
     // Leaving the box or clicking in it starts a new entry; the entry a digit past the range
     // cut stays known until the box changes, for the owner's OK.
     if (e->type() == QEvent::FocusOut || e->type() == QEvent::MouseButtonPress) {
@@ -87,6 +135,11 @@ bool WholeNumberKeys::eventFilter(QObject* o, QEvent* e)
     if (e->type() != QEvent::KeyPress)
         return false;
     auto* k = static_cast<QKeyEvent*>(e);
+    if (k->matches(QKeySequence::Paste) || (k->key() == Qt::Key_Insert && k->modifiers() == Qt::ShiftModifier)) {
+        if (!box_->isReadOnly())
+            paste();
+        return true;
+    }
     if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete) {
         newEntry();
         return false;
@@ -146,10 +199,8 @@ bool DigitBox::Value(int& value) const
 void DigitBox::keyPressEvent(QKeyEvent* e)
 {
     const int key = e->key();
-    const Qt::KeyboardModifiers mods = e->modifiers();
-    // Enter would otherwise reach the dialog's default button; pasting goes only by the menu.
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || e->matches(QKeySequence::Paste)
-        || (key == Qt::Key_Insert && (mods & Qt::ShiftModifier)) || (key == Qt::Key_V && (mods & Qt::ControlModifier))) {
+    // Enter would otherwise reach the dialog's default button.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         e->accept();
         return;
     }

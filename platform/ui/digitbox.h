@@ -2,6 +2,7 @@
 // The typing rules of a whole-number box, and a text box that keeps them.
 #include <QLineEdit>
 #include <QObject>
+#include <QPoint>
 
 namespace platform {
 
@@ -16,7 +17,10 @@ namespace platform {
 // selection (Ctrl+A, Shift and a caret key, the mouse), a click, a paste, leaving the box; what
 // is typed then replaces the selection or goes in at the caret. Leading zeros dropped from an
 // empty box ("007" in a box of 1 to 59) are only zeros: the digits after them still make the
-// number. Other ways in (a paste, a drop, a text set by the program) are the owner's.
+// number. A paste (the box's menu, Ctrl+V, Shift+Insert) is judged whole, as one entry: the
+// text pasted goes in at the caret or over the selection when it is digits alone and the box
+// takes the result (its length, range and leading-zero rule, its validator); else nothing of it
+// goes in and Refused says why. Other ways in (a drop, a text set by the program) are the owner's.
 class WholeNumberKeys : public QObject {
     Q_OBJECT
 public:
@@ -41,8 +45,8 @@ public:
     void ForgetCut() { cut_.clear(); }
 
 signals:
-    // A typed character was dropped; a character typed while the box refuses gives the reason
-    // of the first.
+    // A typed character or a paste was dropped; a character typed while the box refuses gives
+    // the reason of the first.
     void Refused(platform::WholeNumberKeys::Why why);
 
 protected:
@@ -54,6 +58,10 @@ private:
     bool takes(const QString& text) const;
     void refuse(Why why, const QString& typed);
     void newEntry();
+    // The clipboard's text into the box, whole or not at all.
+    void paste();
+    // The box's own menu, its Paste judged as the keys' paste is.
+    void showMenu(const QPoint& globalPos);
 
     QLineEdit* box_;
     bool ranged_ = false;
@@ -66,9 +74,9 @@ private:
     int cutAt_ = 0;              // where the next character dropped goes in cut_
 };
 
-// A text box that takes digits only, by the keys of a whole-number box: Enter, Ctrl+V and
-// Shift+Insert do nothing, and a validator refuses any other way in (context-menu paste, middle
-// click, drop) that would bring a non-digit. What a value means is the owner's.
+// A text box that takes digits only, by the keys of a whole-number box (a paste included): Enter
+// does nothing, and a validator refuses any other way in (middle click, drop) that would bring a
+// non-digit. What a value means is the owner's.
 class DigitBox : public QLineEdit {
     Q_OBJECT
 public:

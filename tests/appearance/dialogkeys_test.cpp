@@ -43,12 +43,15 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolTip>
+#include <array>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -126,8 +129,19 @@ constexpr ChartDialogCase kChartDialogs[] = {
     {"time labels", 13}, {"titles", 14},        {"legend", 15}, {"background", 16},
 };
 
+// One whole-number box of a dialog: `open` shows the dialog as the user reaches it, hands the box
+// (enabled) to its argument and closes the dialog without taking anything.
+struct WholeNumberBox {
+    const char* name;
+    std::function<void(const std::function<void(QLineEdit&)>&)> open;
+    bool watchTip = false; // whether the tip is watched as it goes (once a dialog: it fades)
+};
+
 class DialogKeysTest : public SeriesDialogTest {
 protected:
+    // Every whole-number box of the dialogs, reached as the user reaches it from trend window `f`
+    // (the FTP times in an editor of `ftp`).
+    static std::vector<WholeNumberBox> wholeNumberBoxes(frmScrollTime& f, FTPFile& ftp);
     // Opens the dialog of chart command `command` and works it with `act` by keys.
     int chartDialog(frmScrollTime& f, int command, const std::function<void(ChartDialogFrame&)>& act)
     {
@@ -451,24 +465,8 @@ void pasteByMenu(QLineEdit& box)
     menu->close();
 }
 
-// One whole-number box of a dialog: `open` shows the dialog as the user reaches it, hands the box
-// (enabled) to its argument and closes the dialog without taking anything.
-struct WholeNumberBox {
-    const char* name;
-    std::function<void(const std::function<void(QLineEdit&)>&)> open;
-    bool watchTip = false; // whether the tip is watched as it goes (once a dialog: it fades)
-};
-
-} // namespace
-
-// Every whole-number box, after it has dropped a decimal sign: each way of selecting and typing
-// replaces the selection as in a plain box and the tip that said why goes with the digit taken;
-// a paste goes in; a deletion lets the user type on; and a digit typed where the sign was
-// dropped still does not join the digit before it.
-TEST_F(DialogKeysTest, EveryWholeNumberBoxTakesWhatIsTypedAfterARefusal)
+std::vector<WholeNumberBox> DialogKeysTest::wholeNumberBoxes(frmScrollTime& f, FTPFile& ftp)
 {
-    frmScrollTime& f = load();
-    const QString wholeOnly = Common::GetLangText(3177);
     // A chart dialog by its command, with the box that `pick` enables and gives.
     const auto chartBox = [&](int command, std::function<QLineEdit*(ChartDialogFrame&)> pick) {
         return [&f, command, pick](const std::function<void(QLineEdit&)>& work) {
@@ -497,7 +495,7 @@ TEST_F(DialogKeysTest, EveryWholeNumberBoxTakesWhatIsTypedAfterARefusal)
             return x.Text1[size_t(box)];
         });
     };
-    const auto rowStep = [&](const std::function<void(QLineEdit&)>& work) {
+    const auto rowStep = [&f](const std::function<void(QLineEdit&)>& work) {
         f.ExecFileCommand(5);
         settle();
         frmItiran* list = qobject_cast<frmItiran*>(MainSUB::DataListWindows[size_t(f.WindowNo())].data());
@@ -513,8 +511,6 @@ TEST_F(DialogKeysTest, EveryWholeNumberBoxTakesWhatIsTypedAfterARefusal)
         list->close();
         settle();
     };
-    FTPFile ftp;
-    ftp.FTPDataInit();
     const auto ftpTime = [&](int box) {
         return [&ftp, box](const std::function<void(QLineEdit&)>& work) {
             ftpSetForm editor(nullptr, ftp);
@@ -540,7 +536,7 @@ TEST_F(DialogKeysTest, EveryWholeNumberBoxTakesWhatIsTypedAfterARefusal)
             dlg.Show();
         };
     };
-    const WholeNumberBox boxes[] = {
+    return {
         {"row step", rowStep, true},
         {"span seconds", span(0), true},
         {"span minutes", span(1)},
@@ -556,6 +552,21 @@ TEST_F(DialogKeysTest, EveryWholeNumberBoxTakesWhatIsTypedAfterARefusal)
         {"bottom margin", margin(2)},
         {"right margin", margin(3)},
     };
+}
+
+} // namespace
+
+// Every whole-number box, after it has dropped a decimal sign: each way of selecting and typing
+// replaces the selection as in a plain box and the tip that said why goes with the digit taken;
+// a paste goes in; a deletion lets the user type on; and a digit typed where the sign was
+// dropped still does not join the digit before it.
+TEST_F(DialogKeysTest, EveryWholeNumberBoxTakesWhatIsTypedAfterARefusal)
+{
+    frmScrollTime& f = load();
+    const QString wholeOnly = Common::GetLangText(3177);
+    FTPFile ftp;
+    ftp.FTPDataInit();
+    const std::vector<WholeNumberBox> boxes = wholeNumberBoxes(f, ftp);
     // What the user does after "1." left 1 in the box with the tip, and what the box then holds.
     struct Way {
         const char* name;
@@ -597,7 +608,7 @@ TEST_F(DialogKeysTest, EveryWholeNumberBoxTakesWhatIsTypedAfterARefusal)
              QGuiApplication::clipboard()->setText(QStringLiteral("12"));
              QTest::keyClick(&b, Qt::Key_A, Qt::ControlModifier);
              if (qobject_cast<platform::DigitBox*>(&b))
-                 pasteByMenu(b); // Ctrl+V does nothing in a length or row-step box
+                 pasteByMenu(b); // the menu here, Ctrl+V in the other boxes
              else
                  QTest::keyClick(&b, Qt::Key_V, Qt::ControlModifier);
          },
@@ -638,6 +649,99 @@ TEST_F(DialogKeysTest, EveryWholeNumberBoxTakesWhatIsTypedAfterARefusal)
                 }
                 QToolTip::hideText();
             }
+        });
+    }
+}
+
+// A paste into a whole-number box is judged whole, as typed text is: by the box's menu, Ctrl+V and
+// Shift+Insert alike it goes in at the caret or over the selection when the box takes what it
+// then holds, and otherwise nothing of it goes in and the box's tip says why. The seconds and the
+// FTP hour were cut to their two places before ("2.5" after "1" gave 12), a margin to its three
+// ("10" gave 102), and Ctrl+V into a margin said nothing.
+TEST_F(DialogKeysTest, APasteIntoAWholeNumberBoxIsTakenWholeOrRefusedWithTheTip)
+{
+    frmScrollTime& f = load();
+    FTPFile ftp;
+    ftp.FTPDataInit();
+    const std::vector<WholeNumberBox> all = wholeNumberBoxes(f, ftp);
+    const auto box = [&all](const char* name) {
+        for (const WholeNumberBox& b : all)
+            if (QLatin1String(b.name) == QLatin1String(name))
+                return b;
+        ADD_FAILURE() << name;
+        return all.front();
+    };
+    const QString wholeOnly = Common::GetLangText(3177);
+    const QString range = Common::GetLangText(3175);
+    // A box with what it holds before each paste and its tip for a number it cannot hold.
+    const struct {
+        WholeNumberBox box;
+        const char* holds;
+        QString pastTip;
+    } boxes[] = {
+        {box("span seconds"), "1", range.arg(1).arg(59)},
+        {box("FTP hour"), "1", range.arg(0).arg(23)},
+        {box("top margin"), "10", wholeOnly},
+    };
+    // What is pasted, over the whole text or at the caret after it, and what each box (in the
+    // order above) then holds; a box left as it was has said why by its tip.
+    const struct {
+        const char* name;
+        const char* clip;
+        bool overAll;
+        std::array<const char*, 3> holds;
+    } pastes[] = {
+        {"2.5 after the digits", "2.5", false, {"1", "1", "10"}},
+        {"2.5 over them", "2.5", true, {"1", "1", "10"}},
+        {"12 over them", "12", true, {"12", "12", "12"}},
+        {"a copied cell of 12", "12\r\n", true, {"12", "12", "12"}},
+        {"5 after them", "5", false, {"15", "15", "105"}},
+        {"12 after them: too long", "12", false, {"1", "1", "10"}},
+        {"75 over them", "75", true, {"1", "1", "75"}},
+        {"a word", "abc", true, {"1", "1", "10"}},
+        {"too long a number", "1234", true, {"1", "1", "10"}},
+    };
+    const struct {
+        const char* name;
+        std::function<void(QLineEdit&)> paste;
+    } ways[] = {
+        {"the menu's Paste", [](QLineEdit& b) { pasteByMenu(b); }},
+        {"Ctrl+V", [](QLineEdit& b) { QTest::keyClick(&b, Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", [](QLineEdit& b) { QTest::keyClick(&b, Qt::Key_Insert, Qt::ShiftModifier); }},
+    };
+    for (size_t k = 0; k < std::size(boxes); ++k) {
+        SCOPED_TRACE(boxes[k].box.name);
+        boxes[k].box.open([&](QLineEdit& b) {
+            ASSERT_TRUE(b.isEnabled() && b.isVisible());
+            for (const auto& way : ways) {
+                for (const auto& p : pastes) {
+                    SCOPED_TRACE(std::string(way.name) + ", " + p.name);
+                    QTest::mouseClick(&b, Qt::LeftButton);
+                    QCoreApplication::processEvents(); // what a click in the box starts
+                    QTest::keyClick(&b, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(&b, QLatin1String(boxes[k].holds));
+                    ASSERT_EQ(b.text(), QLatin1String(boxes[k].holds));
+                    if (p.overAll)
+                        QTest::keyClick(&b, Qt::Key_A, Qt::ControlModifier);
+                    else
+                        QTest::keyClick(&b, Qt::Key_End);
+                    QGuiApplication::clipboard()->setText(QLatin1String(p.clip));
+                    // A tip fades out as it goes: a paste taken is told by no refusal.
+                    QSignalSpy refused(b.findChild<platform::WholeNumberKeys*>(), &platform::WholeNumberKeys::Refused);
+                    way.paste(b);
+                    EXPECT_EQ(b.text().toStdString(), p.holds[k]);
+                    const bool taken = QLatin1String(p.holds[k]) != QLatin1String(boxes[k].holds);
+                    EXPECT_EQ(refused.count(), taken ? 0 : 1);
+                    // The offscreen screen activates a menu's window and the dialog's again as
+                    // the menu goes, which takes a tip away: the menu's is seen on a desktop.
+                    if (!taken && &way != &ways[0]) {
+                        const bool digits = QString::fromLatin1(p.clip).contains(QRegularExpression(QStringLiteral("^[0-9]+$")));
+                        EXPECT_TRUE(QToolTip::isVisible());
+                        EXPECT_EQ(QToolTip::text().toStdString(), (digits ? boxes[k].pastTip : wholeOnly).toStdString());
+                    }
+                }
+            }
+            QToolTip::hideText();
         });
     }
 }
