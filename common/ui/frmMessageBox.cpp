@@ -267,9 +267,11 @@ void frmMessageBox::showEvent(QShowEvent* e)
 
 void frmMessageBox::keyPressEvent(QKeyEvent* e)
 {
-    // No button is a cancel button: Escape does nothing.
+    // No button is a cancel button: Escape does nothing, unless the asker lets it cancel.
     if (e->key() == Qt::Key_Escape) {
         e->accept();
+        if (escapeCancels_ && e->modifiers() == Qt::NoModifier)
+            reject();
         return;
     }
     QDialog::keyPressEvent(e);

@@ -50,6 +50,9 @@ public:
     // The answer of a box closed without a button, for the current button set.
     int CancelAnswer() const { return cancelCode_; }
 
+    // Escape closes the box with the set's cancel answer; without this it does nothing.
+    void EscapeCancels() { escapeCancels_ = true; }
+
     void reject() override; // closing without a button
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -69,6 +72,7 @@ private:
     int defaultButton_ = 0;
     int pressedButton_ = -1; // -1 until a button closes the box
     bool focused_ = false;
+    bool escapeCancels_ = false;
     int buttonCount_ = 1;
     std::array<int, 3> codes_{1, 0, 0};
     int cancelCode_ = 1;

@@ -35,9 +35,25 @@ QString DefaultTitle(int kind)
     }
 }
 
+namespace {
+int showBox(QWidget* asking, int kind, const QString& text, const QString& title, bool escapeCancels);
+} // namespace
+
 int ShowMessage(int kind, const QString& text, const QString& title) { return ShowMessageOver(nullptr, kind, text, title); }
 
 int ShowMessageOver(QWidget* asking, int kind, const QString& text, const QString& title)
+{
+    return showBox(asking, kind, text, title, false);
+}
+
+int AskEscapeCancels(int kind, const QString& text, const QString& title)
+{
+    return showBox(nullptr, kind, text, title, true);
+}
+
+namespace {
+
+int showBox(QWidget* asking, int kind, const QString& text, const QString& title, bool escapeCancels)
 {
     // A busy pointer never stays over a message.
     while (QGuiApplication::overrideCursor())
@@ -47,6 +63,8 @@ int ShowMessageOver(QWidget* asking, int kind, const QString& text, const QStrin
     // close while the box is open.
     const QPointer<frmMessageBox> box = new frmMessageBox;
     platform::setDialogOwner(*box, asking);
+    if (escapeCancels)
+        box->EscapeCancels();
     QString msg;
     int style = 0;
     bool plain = false;
@@ -93,6 +111,8 @@ int ShowMessageOver(QWidget* asking, int kind, const QString& text, const QStrin
     delete box.data();
     return int16_t(answer);
 }
+
+} // namespace
 
 QString NumberRefusalText(const platform::NumberRefusal& r)
 {

@@ -30,6 +30,10 @@ int ShowMessage(int kind, const QString& text, const QString& title = QString())
 // another window may have the focus beside. ShowMessage stands over the modal dialog or the
 // window in front (platform::dialogParent).
 int ShowMessageOver(QWidget* asking, int kind, const QString& text, const QString& title = QString());
+// The same box as ShowMessage, whose Escape answers as its Cancel (No) does: for a question
+// whose cancel leaves the window that asks as it stands (the print preview's question about
+// settings the printer refuses). Every other box takes no Escape.
+int AskEscapeCancels(int kind, const QString& text, const QString& title = QString());
 
 // The title a box of `kind` gets when the caller gives none: it says what the icon says
 // (information, warning, error, question), in the user's language.

@@ -180,7 +180,7 @@ void sumPrev::Form_Activate()
         if (refusalAnswered_)
             return;
         const QString text = e.number() == platform::PrinterError::InvalidValue ? Common::GetLangText(566) : e.text();
-        const int answer = Message::ShowMessage(Message::MsgQuestionOkCancel, text);
+        const int answer = Message::AskEscapeCancels(Message::MsgQuestionOkCancel, text);
         refusalAnswered_ = true;
         if (answer == Message::IdOk)
             reject();

@@ -656,7 +656,8 @@ TEST_F(MarkerViewTest, PrintSettingsPreviewAndAPrintToThePdfPrinter)
 // Settings with margins of 999 mm typed into the boxes, then Preview: the printer's refusal is
 // asked once. Cancel leaves the preview open however often it comes to the front again, with
 // Settings in reach by its key: margins the sheet holds typed there lay the pages out without a
-// question, and Close leaves. OK on the question closes the preview at the first press.
+// question, and Close leaves. Escape answers the question as Cancel does. OK on the question
+// closes the preview at the first press.
 TEST_F(MarkerViewTest, APreviewOfMarginsTheSheetCannotHoldAsksOnce)
 {
     useLaserPrinter();
@@ -678,8 +679,9 @@ TEST_F(MarkerViewTest, APreviewOfMarginsTheSheetCannotHoldAsksOnce)
         }
         s.Command1->click();
     };
-    for (const int answer : {1, 0}) {
-        SCOPED_TRACE(answer == 1 ? "Cancel" : "OK");
+    constexpr int kEscape = 2; // the question answered by the Escape key
+    for (const int answer : {1, kEscape, 0}) {
+        SCOPED_TRACE(answer == 1 ? "Cancel" : answer == kEscape ? "Escape" : "OK");
         {
             platform::ScopedModalHandler h([&](QDialog& d) {
                 if (auto* s = dynamic_cast<SPRDprint*>(&d))
@@ -694,7 +696,12 @@ TEST_F(MarkerViewTest, APreviewOfMarginsTheSheetCannotHoldAsksOnce)
         platform::ScopedModalHandler h([&](QDialog& d) {
             if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
                 asked << box->MessageLabel()->text().trimmed();
-                box->Button(answer)->click();
+                if (answer == kEscape) {
+                    QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Escape);
+                    EXPECT_FALSE(box->isVisible()) << "Escape answers the question";
+                } else {
+                    box->Button(answer)->click();
+                }
                 return d.result();
             }
             if (auto* s = dynamic_cast<SPRDprint*>(&d)) {
