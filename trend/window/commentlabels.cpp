@@ -131,9 +131,15 @@ void PlaceTitleLabel(chart::Chart2D& trend, const TitlePlacement& p)
     // An empty title would draw as an empty frame.
     title.setShown(!title.text().isEmpty());
     const QRect area = trend.chartAreaRect();
+    const chart::ChartAxis& time = trend.axis(chart::AxisId::X);
+    const QRect plot = trend.plotRect();
     int x;
     if (trend.chartType() == chart::Polar)
         x = area.left() + title.box().width();
+    else if (time.min() == time.max() && !trend.isSwapped() && plot.width() > 0)
+        // One record shown stands in the middle of the plot, where the title would hide a value
+        // at the top of its axis: the title goes to the middle of the plot's left half.
+        x = plot.left() + int(std::nearbyint(plot.width() / 4.0));
     else
         x = int(std::nearbyint(trend.size().width() / 2.0));
     int y;
