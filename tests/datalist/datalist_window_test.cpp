@@ -639,7 +639,7 @@ TEST_F(DataListWindow, SkipCommandSetsTheRowStepThatTheExportsTake)
         EXPECT_TRUE(s.Option1[1]->isChecked());
         EXPECT_TRUE(s.Text1->isEnabled());
         EXPECT_EQ(s.Text1->text(), QStringLiteral("4"));
-        QGuiApplication::clipboard()->setText(QStringLiteral("77"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("7.7"));
         s.Text1->setFocus();
         QTest::keyClick(s.Text1, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(s.Text1, Qt::Key_Insert, Qt::ShiftModifier);

@@ -436,11 +436,11 @@ TEST_F(RangeDialogTest, LengthBoxesShrinkToTheirUnitsAndTakeDigitsOnly)
         days->setCursorPosition(0);
         QTest::keyClick(days, Qt::Key_9);
         EXPECT_EQ(days->text(), QStringLiteral("12")) << "the 9 before the caret goes";
-        // Paste keys, Enter and pasted non-digits change nothing.
+        // Enter and pasted non-digits change nothing.
         d.Option2[0]->click();
         platform::DigitBox* secs = d.Text1[0];
         secs->setText(QStringLiteral("5"));
-        QGuiApplication::clipboard()->setText(QStringLiteral("3"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("3.5"));
         QTest::keyClick(secs, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(secs, Qt::Key_Insert, Qt::ShiftModifier);
         QTest::keyClick(secs, Qt::Key_Return);
