@@ -530,12 +530,7 @@ protected:
     // Pixels of colour c within `reach` pixels of p in the chart widget's picture.
     static int inkNear(QWidget& chart, QPointF p, const QColor& c, int reach = 4)
     {
-        const QImage img = chart.grab().toImage();
-        int n = 0;
-        for (int y = int(p.y()) - reach; y <= int(p.y()) + reach; ++y)
-            for (int x = int(p.x()) - reach; x <= int(p.x()) + reach; ++x)
-                n += img.rect().contains(x, y) && img.pixelColor(x, y) == c ? 1 : 0;
-        return n;
+        return testsupport::inkNear(chart, p, c, reach);
     }
     // A left click on the trend chart widget as the user gives it: the pointer comes, then the click.
     static void clickChart(frmScrollTime& f, QPoint at)

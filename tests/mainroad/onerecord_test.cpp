@@ -7,24 +7,12 @@
 #include "platform/ui/chart/chartwidget.h"
 
 #include <QColor>
-#include <QImage>
 #include <QPointF>
 #include <QRect>
 
 using ScrollTM::ExistingTrendWindow;
 
 namespace {
-
-// Pixels of colour c within `reach` pixels of p in the picture of `w`.
-int inkNear(QWidget& w, QPointF p, const QColor& c, int reach = 4)
-{
-    const QImage img = w.grab().toImage();
-    int n = 0;
-    for (int y = int(p.y()) - reach; y <= int(p.y()) + reach; ++y)
-        for (int x = int(p.x()) - reach; x <= int(p.x()) + reach; ++x)
-            n += img.rect().contains(x, y) && img.pixelColor(x, y) == c ? 1 : 0;
-    return n;
-}
 
 class OneRecord : public MainRoadTest {};
 
@@ -58,6 +46,6 @@ TEST_F(OneRecord, APenAtTheTopOfItsAxisIsNotHiddenUnderTheDate)
         QPointF at;
         ASSERT_TRUE(t.dataToPixel(t.x(ch, 1), t.y(ch, 1), at));
         EXPECT_FALSE(date.adjusted(-3, -3, 3, 3).contains(at.toPoint())) << "channel " << ch << " under the date";
-        EXPECT_GE(inkNear(*f->Chart2D1[0], at, t.series(ch).line().color), 16) << "channel " << ch;
+        EXPECT_GE(testsupport::inkNear(*f->Chart2D1[0], at, t.series(ch).line().color), 16) << "channel " << ch;
     }
 }

@@ -18,6 +18,8 @@
 #include "trend/window/ui/ztfload.h"
 
 #include <QColor>
+#include <QImage>
+#include <QPointF>
 #include <QFont>
 #include <QLabel>
 #include <cmath>
@@ -58,6 +60,17 @@ inline void shot(QWidget& w, const QString& name)
 {
     if (const QString d = qEnvironmentVariable("TERVO_SHOT_DIR"); !d.isEmpty())
         w.grab().save(d + u'/' + name);
+}
+
+// Pixels of colour c within `reach` pixels of p in the picture of `w`.
+inline int inkNear(QWidget& w, QPointF p, const QColor& c, int reach = 4)
+{
+    const QImage img = w.grab().toImage();
+    int n = 0;
+    for (int y = int(p.y()) - reach; y <= int(p.y()) + reach; ++y)
+        for (int x = int(p.x()) - reach; x <= int(p.x()) + reach; ++x)
+            n += img.rect().contains(x, y) && img.pixelColor(x, y) == c ? 1 : 0;
+    return n;
 }
 
 } // namespace testsupport
