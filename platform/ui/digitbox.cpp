@@ -111,10 +111,13 @@ void WholeNumberKeys::showMenu(const QPoint& globalPos)
     QMenu* menu = box_->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // The menu's Paste is the action that pastes into the box (the toolkit connects it by name
-    // or by member): it pastes here instead.
+    // or by member): it pastes here instead, once the menu is gone, whose going would take away
+    // the tip of a refusal shown before.
     for (QAction* a : menu->actions())
         if (disconnect(a, SIGNAL(triggered()), box_, SLOT(paste())) || disconnect(a, &QAction::triggered, box_, &QLineEdit::paste))
-            connect(a, &QAction::triggered, this, [this] { paste(); });
+            connect(a, &QAction::triggered, this, [this, menu] {
+                connect(menu, &QObject::destroyed, this, [this] { paste(); }, Qt::QueuedConnection);
+            });
     menu->popup(globalPos);
 }
 

@@ -459,6 +459,11 @@ void pasteByMenu(QLineEdit& box)
         if (a->text().endsWith(keys)) {
             ASSERT_TRUE(a->isEnabled());
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+            // The window system takes the menu's window away, the menu goes as the event loop
+            // ends it, and the paste follows.
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
             return;
         }
     ADD_FAILURE() << "no Paste in the box's menu";
@@ -732,9 +737,7 @@ TEST_F(DialogKeysTest, APasteIntoAWholeNumberBoxIsTakenWholeOrRefusedWithTheTip)
                     EXPECT_EQ(b.text().toStdString(), p.holds[k]);
                     const bool taken = QLatin1String(p.holds[k]) != QLatin1String(boxes[k].holds);
                     EXPECT_EQ(refused.count(), taken ? 0 : 1);
-                    // The offscreen screen activates a menu's window and the dialog's again as
-                    // the menu goes, which takes a tip away: the menu's is seen on a desktop.
-                    if (!taken && &way != &ways[0]) {
+                    if (!taken) {
                         const bool digits = QString::fromLatin1(p.clip).contains(QRegularExpression(QStringLiteral("^[0-9]+$")));
                         EXPECT_TRUE(QToolTip::isVisible());
                         EXPECT_EQ(QToolTip::text().toStdString(), (digits ? boxes[k].pastTip : wholeOnly).toStdString());
