@@ -1,4 +1,5 @@
 // Readers of the second start's hand-off files (the writers are in startup.cpp).
+#include "platform/filenames.h"
 #include "platform/files.h"
 #include "common/globals.h"
 #include "shell/startup.h"
@@ -10,9 +11,11 @@
 #include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QSet>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace MainSUB {
 
@@ -22,16 +25,36 @@ namespace {
 // the hand-offs it takes.
 Q_LOGGING_CATEGORY(lcKeptHandOff, "tervo.handoff", QtWarningMsg)
 
+// A name line written as bytes that are not UTF-8 (by a program that keeps names as bytes): the
+// file it names is reached through a link named in text, as such a name on the command line.
+// A name that reaches no file is read as it reads, and named as missing where it is opened.
+QString nameLine(const QByteArray& line)
+{
+    const QByteArray t = line.trimmed();
+    const qsizetype eq = t.indexOf('=');
+    if (eq < 0 || t.left(eq).trimmed().toUpper() != "NAME")
+        return QString::fromUtf8(line);
+    const QByteArray raw = t.mid(eq + 1).trimmed();
+    struct stat st {};
+    if (!raw.startsWith('/') || ::lstat(raw.constData(), &st) != 0)
+        return QString::fromUtf8(line);
+    return QString::fromUtf8(t.left(eq + 1)) + platform::OpenableFileName(raw, G.AppFolders[4] + QLatin1String("names/"));
+}
+
 // Lines of a text file ended by CR LF (a lone CR or LF also ends a line); no empty line after
 // the last line end.
 QStringList fileLines(const QByteArray& bytes)
 {
-    QString text = QString::fromUtf8(bytes);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    QByteArray text = bytes;
+    text.replace("\r\n", "\n");
+    text.replace('\r', '\n');
+    QList<QByteArray> raw = text.split('\n');
+    if (!raw.isEmpty() && raw.last().isEmpty())
+        raw.removeLast();
+    QStringList lines;
+    lines.reserve(raw.size());
+    for (const QByteArray& line : raw)
+        lines << (platform::IsTextFileName(line) ? QString::fromUtf8(line) : nameLine(line));
     return lines;
 }
 
@@ -171,9 +194,13 @@ std::vector<QStringList> handOffSections(const QStringList& lines, bool keysInAn
     return out;
 }
 
-// A name as the file system knows it, so that two spellings of one file compare equal.
+// A file as the file system knows it, so that two names of one file compare equal: its device
+// and node (a hard link has a path of its own), else its canonical path, else the cleaned one.
 QString sameFile(const QString& name)
 {
+    struct stat st {};
+    if (!name.isEmpty() && ::stat(QFile::encodeName(name).constData(), &st) == 0)
+        return QStringLiteral("%1:%2").arg(qulonglong(st.st_dev)).arg(qulonglong(st.st_ino));
     const QFileInfo f(name);
     const QString canonical = f.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(f.absoluteFilePath()) : canonical;
@@ -247,14 +274,47 @@ std::vector<HandOff> ReadAuditHandOffs()
     return out;
 }
 
+bool NamesAFile(const HandOff& h)
+{
+    for (int32_t i = 0; i < h.count; ++i)
+        if (!h.names.value(i).trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+std::vector<HandOff> TakeHandOffFile(bool audit)
+{
+    const QString path = G.AppFolders[4] + (audit ? QLatin1String("AuditDoubleClick.ini") : QLatin1String("D_Click.ini"));
+    const HandOffLock lock(G.AppFolders[4], std::chrono::milliseconds(0));
+    if (!lock.held() || !QFileInfo::exists(path))
+        return {};
+    // The file goes whatever happens: a file that cannot be read would come back every 100 ms.
+    const auto remove = qScopeGuard([path] { QFile::remove(path); });
+    std::vector<HandOff> out;
+    for (HandOff& h : audit ? ReadAuditHandOffs() : ReadTrendHandOffs()) {
+        if (NamesAFile(h))
+            out.push_back(std::move(h));
+        else
+            qCInfo(lcKeptHandOff, "hand-off naming no file left out");
+    }
+    return out;
+}
+
 std::vector<HandOff> TakeKeptHandOffs(const QStringList& ownFiles)
 {
-    std::vector<HandOff> kept = ReadTrendHandOffs();
-    for (HandOff& h : ReadAuditHandOffs())
-        kept.push_back(std::move(h));
-    // Taken now: a file that cannot be read would come back at every start.
-    for (const char* name : {"D_Click.ini", "AuditDoubleClick.ini"})
-        QFile::remove(G.AppFolders[4] + QLatin1String(name));
+    std::vector<HandOff> kept;
+    {
+        // A second start adding its hand-off at this moment adds it whole, before or after.
+        const HandOffLock lock(G.AppFolders[4], kHandOffWait);
+        if (!lock.held())
+            return kept; // the poll takes the files once the lock is free
+        kept = ReadTrendHandOffs();
+        for (HandOff& h : ReadAuditHandOffs())
+            kept.push_back(std::move(h));
+        // Taken now: a file that cannot be read would come back at every start.
+        for (const char* name : {"D_Click.ini", "AuditDoubleClick.ini"})
+            QFile::remove(G.AppFolders[4] + QLatin1String(name));
+    }
     QSet<QString> own;
     for (const QString& f : ownFiles)
         if (!f.isEmpty())
@@ -274,8 +334,10 @@ std::vector<HandOff> TakeKeptHandOffs(const QStringList& ownFiles)
                 h.startMsecs.erase(h.startMsecs.begin() + qsizetype(at));
             --h.count;
         }
-        if (h.count > 0 || given <= 0)
+        if (h.count > 0 && NamesAFile(h))
             out.push_back(std::move(h));
+        else if (h.count == given)
+            qCInfo(lcKeptHandOff, "kept hand-off naming no file left out");
     }
     return out;
 }

@@ -10,10 +10,12 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QTemporaryFile>
 #include <QThread>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
@@ -43,82 +45,60 @@ QString& lockProblem()
 
 QString dataFolder() { return ScrollTM::GetSpecialFolder(26) + QLatin1String("/TERVO-P/"); }
 
-enum class Placed { Yes, NameTaken, Failed };
+QString lockPath() { return dataFolder() + QLatin1String("TERVO-P.lock"); }
 
-// Puts a whole file under `path` only while that name is free: written and synced under a
-// temporary name first, then linked (a hard link is made only when the name is free, so two
-// writers never replace each other's file). The name taken, it tries again until `wait` ends.
-Placed placeWhileFree(const QString& path, const QByteArray& bytes, std::chrono::milliseconds wait, QString* error)
-{
-    QTemporaryFile temp(path + QLatin1String(".XXXXXX"));
-    temp.setAutoRemove(true);
-    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush() || ::fsync(temp.handle()) != 0) {
-        if (error)
-            *error = temp.errorString();
-        return Placed::Failed;
-    }
-    const QByteArray from = QFile::encodeName(temp.fileName());
-    const QByteArray to = QFile::encodeName(path);
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        if (::link(from.constData(), to.constData()) == 0)
-            return Placed::Yes;
-        const int e = errno;
-        if (e != EEXIST) {
-            if (error)
-                *error = QString::fromLocal8Bit(std::strerror(e));
-            return Placed::Failed;
-        }
-        if (waited.elapsed() >= wait.count())
-            return Placed::NameTaken;
-        QThread::msleep(20);
-    }
-}
+QString errorText(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
 
-// Writes a hand-off file. With no wait it replaces whatever is there. With a wait it never
-// replaces: the file of an earlier second start that the running copy has not taken yet stays,
-// and this one is put in place (whole, in one step) as soon as that one is gone, or the wait
-// ends with false.
-bool writeHandOff(const QString& path, const QByteArray& bytes, std::chrono::milliseconds wait, QString* error)
-{
-    if (wait.count() <= 0)
-        return platform::writeFileAtomic(path, bytes, error);
-    switch (placeWhileFree(path, bytes, wait, error)) {
-    case Placed::Yes:
-        return true;
-    case Placed::NameTaken:
-        if (error)
-            *error = QStringLiteral("the running copy did not take the previous hand-off");
-        return false;
-    case Placed::Failed:
-        break;
-    }
-    return false;
-}
-
-// Hand-offs written back by a closing copy: put in place as a new file while the name is free;
-// when a second start has written its hand-off there since the poll stopped (no copy takes it
-// before the next start), in front of it, so that each opens in the order it came.
+// Hand-offs written back by a closing copy (under the hand-off lock): in front of what a second
+// start has added since the poll stopped (no copy takes it before the next start), so that each
+// opens in the order it came.
 bool writeInFront(const QString& path, const QByteArray& bytes, QString* error)
 {
-    switch (placeWhileFree(path, bytes, std::chrono::milliseconds(0), error)) {
-    case Placed::Yes:
-        return true;
-    case Placed::Failed:
-        return false;
-    case Placed::NameTaken:
-        break;
+    QByteArray later;
+    if (QFileInfo::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = file.errorString();
+            return false;
+        }
+        later = file.readAll();
     }
-    // Only a running copy's poll removes the file, and this copy is it: what is read now stays
-    // until the write below replaces it.
-    QFile later(path);
-    if (!later.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = later.errorString();
-        return false;
+    return platform::writeFileAtomic(path, bytes + later, error);
+}
+
+// A hand-off added after those in the file (under the hand-off lock). A file that does not end
+// its last line gets a line end first, so that the two never run into one line.
+bool addAfter(const QString& path, const QByteArray& bytes)
+{
+    QByteArray before;
+    if (QFileInfo::exists(path)) {
+        const auto read = platform::readWholeFile(path);
+        if (!read)
+            return false;
+        before = *read;
     }
-    return platform::writeFileAtomic(path, bytes + later.readAll(), error);
+    if (!before.isEmpty() && !before.endsWith('\n') && !before.endsWith('\r'))
+        before += "\r\n";
+    return platform::writeFileAtomic(path, before + bytes);
+}
+
+// Takes a hand-off this start added back out of the file (under the hand-off lock): its last
+// copy, wherever later starts have added theirs. A file left empty goes.
+void takeBack(const QString& path, const QByteArray& bytes)
+{
+    const auto read = platform::readWholeFile(path);
+    if (!read)
+        return;
+    QByteArray rest = *read;
+    const qsizetype at = rest.lastIndexOf(bytes);
+    if (at < 0)
+        return;
+    rest.remove(at, bytes.size());
+    if (rest.trimmed().isEmpty())
+        QFile::remove(path);
+    else
+        platform::writeFileAtomic(path, rest);
 }
 
 // The lines of a trend hand-off file for one hand-off.
@@ -168,7 +148,7 @@ bool IsPreviousInstance()
     auto& lock = heldLock();
     lock.reset();
     lockProblem().clear();
-    const QString path = dataFolder() + QLatin1String("TERVO-P.lock");
+    const QString path = lockPath();
     // Whatever holds the lock's name but is no lock file cannot tell of another copy; taking it
     // for one would end every start without a word.
     if (QFileInfo(path).isDir()) {
@@ -238,9 +218,8 @@ void ReleaseInstanceLock() { heldLock().reset(); }
 
 QStringList HandOffSecondStart(const QStringList& args, std::chrono::milliseconds wait)
 {
-    QStringList notTaken;
     if (args.isEmpty())
-        return notTaken;
+        return {};
     TakeNotOpenedFiles(); // what earlier parses of this process left
     TakeArguments(args);
     if (!TakeNotOpenedFiles().isEmpty()) {
@@ -257,11 +236,92 @@ QStringList HandOffSecondStart(const QStringList& args, std::chrono::millisecond
         G.OpenFileStarts.assign(size_t(all.size()), 0);
         G.OpenFileStartMsecs.assign(size_t(all.size()), 0);
     }
-    if (G.OpenFileCount > 0 && !WriteTrendHandOff(nullptr, wait))
-        notTaken << G.OpenFileNames.mid(0, G.OpenFileCount);
-    if (G.AuditFileCount > 0 && !WriteAuditHandOff(nullptr, wait))
-        notTaken << G.AuditFileNames.mid(0, G.AuditFileCount);
-    return notTaken;
+    struct Added {
+        QString path;
+        QByteArray bytes;
+        QStringList files;
+    };
+    std::vector<Added> handOffs;
+    if (G.OpenFileCount > 0)
+        handOffs.push_back({dataFolder() + QLatin1String("D_Click.ini"), crlfLines(trendLines(TrendHandOffOfOpenFiles())),
+                            G.OpenFileNames.mid(0, G.OpenFileCount)});
+    if (G.AuditFileCount > 0) {
+        HandOff h;
+        h.audit = true;
+        h.names = G.AuditFileNames;
+        h.count = G.AuditFileCount;
+        handOffs.push_back({dataFolder() + QLatin1String("AuditDoubleClick.ini"), crlfLines(auditLines(h)),
+                            G.AuditFileNames.mid(0, G.AuditFileCount)});
+    }
+    QStringList notTaken;
+    for (const Added& a : handOffs)
+        notTaken << a.files;
+    if (handOffs.empty())
+        return notTaken;
+    std::vector<const Added*> added;
+    QStringList notAdded;
+    {
+        const HandOffLock lock(dataFolder(), wait);
+        if (!lock.held())
+            return notTaken;
+        for (const Added& a : handOffs) {
+            if (addAfter(a.path, a.bytes))
+                added.push_back(&a);
+            else
+                notAdded << a.files;
+        }
+    }
+    // The copy ended after this start found it: nobody takes the hand-off before the next
+    // start, and the user, who is told to open the files again, would get them twice.
+    if (!RunningCopyHoldsLock()) {
+        const HandOffLock lock(dataFolder(), wait);
+        if (lock.held())
+            for (const Added* a : added)
+                takeBack(a->path, a->bytes);
+        return notTaken;
+    }
+    return notAdded;
+}
+
+bool RunningCopyHoldsLock()
+{
+    QLockFile lock(lockPath());
+    qint64 pid = 0;
+    QString host, app;
+    if (!lock.getLockInfo(&pid, &host, &app) || pid <= 0)
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+HandOffLock::HandOffLock(const QString& folder, std::chrono::milliseconds wait)
+{
+    QString path = folder;
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    path += QLatin1String("HandOff.lock");
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            fd_ = fd;
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            break;
+        if (waited.elapsed() >= wait.count())
+            break;
+        QThread::msleep(5);
+    }
+    ::close(fd);
+}
+
+HandOffLock::~HandOffLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_); // lets go of the lock
 }
 
 QStringList SetAppFolders()
@@ -352,19 +412,19 @@ void GiveTrendHandOffToOpenFiles(const HandOff& h)
     G.OpenFileInterval = h.interval;
 }
 
-bool WriteTrendHandOff(QString* error, std::chrono::milliseconds wait)
+bool WriteTrendHandOff(QString* error)
 {
-    return writeHandOff(dataFolder() + QLatin1String("D_Click.ini"), crlfLines(trendLines(TrendHandOffOfOpenFiles())), wait,
-                        error);
+    return platform::writeFileAtomic(dataFolder() + QLatin1String("D_Click.ini"),
+                                     crlfLines(trendLines(TrendHandOffOfOpenFiles())), error);
 }
 
-bool WriteAuditHandOff(QString* error, std::chrono::milliseconds wait)
+bool WriteAuditHandOff(QString* error)
 {
     HandOff h;
     h.audit = true;
     h.names = G.AuditFileNames;
     h.count = G.AuditFileCount;
-    return writeHandOff(dataFolder() + QLatin1String("AuditDoubleClick.ini"), crlfLines(auditLines(h)), wait, error);
+    return platform::writeFileAtomic(dataFolder() + QLatin1String("AuditDoubleClick.ini"), crlfLines(auditLines(h)), error);
 }
 
 QList<std::pair<QString, QString>> KeepHandOffs(const std::vector<HandOff>& handOffs)
@@ -379,7 +439,10 @@ QList<std::pair<QString, QString>> KeepHandOffs(const std::vector<HandOff>& hand
             continue;
         const QString path = G.AppFolders[4] + (audit ? QLatin1String("AuditDoubleClick.ini") : QLatin1String("D_Click.ini"));
         QString error;
-        if (!writeInFront(path, crlfLines(lines), &error))
+        const HandOffLock lock(G.AppFolders[4], kHandOffWait);
+        if (!lock.held())
+            failed.append({path, errorText(EWOULDBLOCK)});
+        else if (!writeInFront(path, crlfLines(lines), &error))
             failed.append({path, error});
     }
     return failed;

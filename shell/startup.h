@@ -35,12 +35,33 @@ void RemoveOldNameLinks(const QStringList& ownArguments);
 // Lets go of the lock: once the closing main window has written what it stores (a start from
 // then on is a first start of its own), and for tests that start several times in one process.
 void ReleaseInstanceLock();
-// How long a second start waits for the running copy to take an earlier hand-off.
+// How long a second start waits for the hand-off files' lock (a copy that holds it reads or
+// writes a few lines and lets go).
 constexpr std::chrono::milliseconds kHandOffWait{5000};
-// Step 3 of a second start: hands its file arguments to the running copy. An earlier second
-// start's file that the running copy has not taken yet is never replaced: this one waits up to
-// `wait` for it to go. Returns the files that could not be handed over.
+// Step 3 of a second start: hands its file arguments to the running copy. Its hand-off is added
+// after those the running copy has not taken yet (none is replaced, none waited for). Returns
+// the files the running copy will not take: all of them when the hand-off files stay locked
+// past `wait`, or when the copy has ended meanwhile (its lock is held by no living process; what
+// this start added then goes again).
 QStringList HandOffSecondStart(const QStringList& args, std::chrono::milliseconds wait = kHandOffWait);
+// True while a living process holds the lock of the running copy (IsPreviousInstance): a copy
+// that ends lets go of it once it has written what it keeps.
+bool RunningCopyHoldsLock();
+// The lock under which the hand-off files of `folder` (the data folder) are read, added to and
+// removed: a second start adds its hand-off while the running copy takes the file. Held until
+// destroyed; the system lets go of it when its process ends.
+class HandOffLock {
+public:
+    // Tries until `wait` has passed (zero: once).
+    HandOffLock(const QString& folder, std::chrono::milliseconds wait);
+    ~HandOffLock();
+    HandOffLock(const HandOffLock&) = delete;
+    HandOffLock& operator=(const HandOffLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
 // Steps 4 to 6: fills G.AppFolders and creates the working folders. Returns the folders that
 // could not be created.
 QStringList SetAppFolders();
@@ -72,11 +93,10 @@ HandOff TrendHandOffOfOpenFiles();
 void GiveTrendHandOffToOpenFiles(const HandOff& h);
 
 // Writes D_Click.ini from the open-file list into GetSpecialFolder(26) & "/TERVO-P/" (to a
-// temporary name, then renamed). False and an error text on failure. With a wait, a file that is
-// there already is not replaced: the write waits up to `wait` for it to be taken.
-bool WriteTrendHandOff(QString* error = nullptr, std::chrono::milliseconds wait = {});
+// temporary name, then renamed), replacing what is there. False and an error text on failure.
+bool WriteTrendHandOff(QString* error = nullptr);
 // Writes AuditDoubleClick.ini from the audit-file list the same way.
-bool WriteAuditHandOff(QString* error = nullptr, std::chrono::milliseconds wait = {});
+bool WriteAuditHandOff(QString* error = nullptr);
 // Reads AppFolders(4) & "D_Click.ini" into the open-file list: -1 when the whole file was read;
 // 0 when it is missing or empty, its count is not positive, or on any error (a number that cannot
 // be read, a name before the count, more names than the count). What was read stays.
@@ -89,7 +109,9 @@ int16_t ReadAuditHandOff();
 // one; a closing copy writes back those it took and did not open, one after the other, each
 // from its count line. A hand-off that cannot be read is left out (a trend one by the rules of
 // ReadTrendHandOff, an audit one where ReadAuditHandOff throws); a missing file holds none. The
-// open-file and audit-file lists stay as they were; nothing is deleted.
+// open-file and audit-file lists stay as they were; nothing is deleted. A name written as bytes
+// that are not UTF-8 (by a program that keeps names as bytes) is reached through a link, as such
+// a name on the command line (ArgumentFileNames).
 std::vector<HandOff> ReadTrendHandOffs();
 std::vector<HandOff> ReadAuditHandOffs();
 // The hand-offs a copy that is ending took and did not open, written back for the next copy:
@@ -98,9 +120,16 @@ std::vector<HandOff> ReadAuditHandOffs();
 // Returns the files that could not be written, each with the system's reason.
 QList<std::pair<QString, QString>> KeepHandOffs(const std::vector<HandOff>& handOffs);
 // The hand-offs left in the data folder when this copy started (a copy that died or was ending
-// never took them): read, their files deleted, and each name this start opens itself
-// (`ownFiles`) left out, so that no file opens twice; a hand-off left with no file goes.
+// never took them): read, their files deleted, and each name of a file this start opens itself
+// (`ownFiles`; by any path to it: a link, a hard link, "..") left out, so that no file opens
+// twice; a hand-off that names no file goes.
 std::vector<HandOff> TakeKeptHandOffs(const QStringList& ownFiles);
+// The hand-offs the trend (`audit` false) or audit hand-off file of AppFolders(4) holds, taken:
+// read and the file removed under the hand-off lock, those that name no file left out. None when
+// there is no file, or while the lock is held elsewhere (a second start adding its own).
+std::vector<HandOff> TakeHandOffFile(bool audit);
+// True when the hand-off names at least one file.
+bool NamesAFile(const HandOff& h);
 
 // The fixed-point value (ten-thousandths) of a decimal text in the user's locale; nullopt when
 // it is no number or does not fit.

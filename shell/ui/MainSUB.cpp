@@ -57,7 +57,8 @@ bool reportLock(const QString& problem)
     return false;
 }
 
-// Text shown when the running copy did not take this start's files in time.
+// Text shown when the running copy will not take this start's files: it has ended meanwhile, or
+// the hand-off files stayed locked.
 constexpr int kNotTakenText = 1987;
 
 bool reportNotTaken(const QStringList& files)

@@ -102,8 +102,11 @@ public:
     QTimer* timFTP = nullptr;         // 1 s: the daily collection time
     int16_t Timer2Group = 0;          // the group the last hand-off opened
     void timDoubleClick_Timer();
-    // The start-up's own files were given to a trend window: hand-offs wait until it took them.
+    // The start-up's own files were given to trend window 1: hand-offs wait until it took them.
     void StartUpFilesGiven();
+    // What a trend window takes at its first activation: the pending kind (emptied), with the
+    // files given with it back in the open-file list. Empty when nothing waits.
+    QString TakePendingKind();
     void OpenHandOffFiles(int16_t group);
     void Timer2_Timer();
     void timFTP_Timer();
@@ -161,6 +164,9 @@ private:
     void ShowNotAvailable();
     // Take a hand-off file into the queue (and remove it); the Open members open one from it.
     void TakeTrendHandOff();
+    // True while the trend window given the last files stands and has not had its first
+    // activation (no clock: a busy machine may take long to get there).
+    bool PendingFilesWait();
     // One message naming the files that the last command-line check left out (none: nothing).
     void ShowNotOpenedFiles();
     // A notice about the files of a start or a hand-off, shown once the files given to a trend

@@ -19,14 +19,14 @@
 #include "common/ui/writefailures.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QTimer>
-#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPointer>
 #include <deque>
+#include <optional>
 #include <iterator>
 #include <vector>
 #include <exception>
@@ -69,14 +69,18 @@ bool& openingHandOff()
     return b;
 }
 
-// When the last hand-off was given to a trend window: the next waits until that window has
-// taken its pending kind, or a few seconds have passed.
-QElapsedTimer& lastOpened()
+// The files given to a trend window and not taken by it yet (the start's own, or a hand-off's):
+// the window takes them with its pending kind at its first activation, however long the
+// machine takes to get there, and no later hand-off is given before.
+struct PendingFiles {
+    int16_t group = 0;
+    std::optional<MainSUB::HandOff> files;
+};
+PendingFiles& pendingFiles()
 {
-    static QElapsedTimer t;
-    return t;
+    static PendingFiles p;
+    return p;
 }
-constexpr qint64 kPendingTakenWithinMs = 3000;
 
 } // namespace
 
@@ -105,7 +109,7 @@ void frmMain::BuildTimers()
         handOffQueue().push_back(std::move(h));
     }
     openingHandOff() = false;
-    lastOpened().invalidate();
+    pendingFiles() = {};
     timDoubleClick->start();
     timFTP->start();
 }
@@ -126,10 +130,9 @@ void frmMain::timDoubleClick_Timer()
     if (FirstActivation == -1 || openingHandOff() || G.ModalDialogOpen == -1 || QApplication::activeModalWidget() ||
         ScrollTM::LoadRunning())
         return;
-    // The trend window given the last hand-off takes its pending kind when it is first
-    // activated; the next hand-off must not replace it before.
-    if (Label2 && !Label2->text().isEmpty() && lastOpened().isValid() &&
-        lastOpened().elapsed() < kPendingTakenWithinMs)
+    // The trend window given the last files takes them when it is first activated; the next
+    // hand-off must not replace them before.
+    if (PendingFilesWait())
         return;
     if (handOffQueue().empty())
         return;
@@ -145,21 +148,45 @@ void frmMain::timDoubleClick_Timer()
 
 void frmMain::TakeTrendHandOff()
 {
-    const QString path = G.AppFolders[4] + QLatin1String("D_Click.ini");
-    if (MainSUB::IsFileExist(path) != -1)
+    if (MainSUB::IsFileExist(G.AppFolders[4] + QLatin1String("D_Click.ini")) != -1)
         return;
-    // The file goes whatever happens: a file that cannot be read would come back every 100 ms.
-    const auto remove = qScopeGuard([path] { QFile::remove(path); });
-    std::vector<MainSUB::HandOff> read = MainSUB::ReadTrendHandOffs();
-    if (read.empty()) {
-        qCInfo(lcHandOff, "hand-off file could not be read; nothing opened");
-        return;
-    }
-    for (MainSUB::HandOff& h : read) {
+    for (MainSUB::HandOff& h : MainSUB::TakeHandOffFile(false)) {
         const int32_t n = h.count;
         handOffQueue().push_back(std::move(h));
         qCInfo(lcHandOff, "hand-off taken: %d file(s), %d waiting", int(n), int(handOffQueue().size()));
     }
+}
+
+bool frmMain::PendingFilesWait()
+{
+    PendingFiles& p = pendingFiles();
+    if (p.group == 0)
+        return false;
+    const bool given = Label2 && !Label2->text().isEmpty();
+    const QWidget* w = MainSUB::TrendWindows[size_t(p.group)];
+    const auto* f = qobject_cast<const frmScrollTime*>(w);
+    if (given && w && w->isVisible() && (!f || f->Data().ActivatedOnce == 0))
+        return true;
+    // Closed or hidden before its first activation: the files went with the window, and no
+    // later window takes them in their place.
+    if (given) {
+        qCInfo(lcHandOff, "trend window %d closed before it took its files", int(p.group));
+        Label2->clear();
+    }
+    p = {};
+    return false;
+}
+
+QString frmMain::TakePendingKind()
+{
+    const QString kind = Label2 ? Label2->text() : QString();
+    if (Label2)
+        Label2->clear();
+    // The files given with the kind, whatever was put into the open-file list since.
+    if (PendingFiles& p = pendingFiles(); p.files && !kind.isEmpty())
+        MainSUB::GiveTrendHandOffToOpenFiles(*p.files);
+    pendingFiles() = {};
+    return kind;
 }
 
 void frmMain::OpenQueuedTrendHandOff(const MainSUB::HandOff& h)
@@ -170,7 +197,8 @@ void frmMain::OpenQueuedTrendHandOff(const MainSUB::HandOff& h)
     if (g == 0)
         g = MainSUB::GetFreeGroupNo();
     if (g == 0) {
-        qCInfo(lcHandOff, "hand-off refused: no free trend window");
+        qCInfo(lcHandOff, "hand-off refused: no free trend window: %s",
+               qUtf8Printable(h.names.mid(0, h.count).join(QLatin1String(" | "))));
         Message::ShowMessage(Message::MsgWarning, Common::GetLangText(kNoFreeWindowText));
         return;
     }
@@ -190,7 +218,6 @@ void frmMain::OpenQueuedTrendHandOff(const MainSUB::HandOff& h)
         qCInfo(lcHandOff, "hand-off named no file that can be opened");
         return;
     }
-    lastOpened().start();
     OpenHandOffFiles(g);
 }
 
@@ -200,8 +227,10 @@ int16_t frmMain::EmptyTrendWindow()
         const frmScrollTime* f = ScrollTM::ExistingTrendWindow(w);
         if (!f || !f->isVisible())
             continue;
+        // One not activated yet holds nothing either: no files were given to it (hand-offs wait
+        // while a window has files given and not taken), and it takes the next at its activation.
         const TrendWindowData& d = f->Data();
-        if (d.ActivatedOnce == -1 && d.LoadIdle == -1 && d.RecordCount == 0 && d.FileListCount == 0)
+        if (d.LoadIdle == -1 && d.RecordCount == 0 && d.FileListCount == 0)
             return int16_t(w);
     }
     return 0;
@@ -209,11 +238,9 @@ int16_t frmMain::EmptyTrendWindow()
 
 void frmMain::TakeAuditHandOff()
 {
-    const QString path = G.AppFolders[4] + QLatin1String("AuditDoubleClick.ini");
-    if (MainSUB::IsFileExist(path) != -1)
+    if (MainSUB::IsFileExist(G.AppFolders[4] + QLatin1String("AuditDoubleClick.ini")) != -1)
         return;
-    const auto remove = qScopeGuard([path] { QFile::remove(path); });
-    for (MainSUB::HandOff& h : MainSUB::ReadAuditHandOffs())
+    for (MainSUB::HandOff& h : MainSUB::TakeHandOffFile(true))
         handOffQueue().push_back(std::move(h));
 }
 
@@ -231,8 +258,20 @@ void frmMain::KeepUnopenedHandOffs(QStringList& failed, const std::vector<MainSU
 
 void frmMain::OpenQueuedAuditHandOff(const QStringList& names, int32_t count)
 {
-    G.AuditFileNames = names;
-    G.AuditFileCount = count;
+    // A file that is not there opens no window: it is named with its reason, as the files a
+    // trend hand-off leaves out.
+    QStringList files, notOpened;
+    for (const QString& n : names.mid(0, count))
+        if (!n.trimmed().isEmpty())
+            (QFileInfo(n).isFile() ? files : notOpened) << n;
+    for (const QString& f : notOpened)
+        qCInfo(lcHandOff, "audit hand-off: not opened (text %d): %s", MainSUB::NotOpenedReason(f), qUtf8Printable(f));
+    if (!notOpened.isEmpty())
+        ShowNoticeAfterLoads(MainSUB::NotOpenedFilesText(notOpened));
+    if (files.isEmpty())
+        return;
+    G.AuditFileNames = files;
+    G.AuditFileCount = int32_t(files.size());
     OpenAuditGroup(1);
 }
 
@@ -240,8 +279,9 @@ void frmMain::StartUpFilesGiven()
 {
     qCInfo(lcHandOff, "start-up: pending \"%s\", %d file(s): %s", qUtf8Printable(Label2 ? Label2->text() : QString()),
            int(G.OpenFileCount), qUtf8Printable(G.OpenFileNames.mid(0, G.OpenFileCount).join(QLatin1String(" | "))));
-    if (Label2 && !Label2->text().isEmpty())
-        lastOpened().start();
+    // Trend window 1 takes them (an audit start's kind waits for no window).
+    if (Label2 && !Label2->text().isEmpty() && Label2->text() != QLatin1String("ZTA"))
+        pendingFiles() = {1, MainSUB::TrendHandOffOfOpenFiles()};
 }
 
 void frmMain::OpenHandOffFiles(int16_t group)
@@ -255,6 +295,7 @@ void frmMain::OpenHandOffFiles(int16_t group)
     qCInfo(lcHandOff, "hand-off: trend window %d, type %d, interval %d, %d file(s): %s", int(group),
            int(G.OpenFileType), int(G.OpenFileInterval), int(G.OpenFileCount),
            qPrintable(G.OpenFileNames.mid(0, G.OpenFileCount).join(QLatin1String(" | "))));
+    pendingFiles() = {group, MainSUB::TrendHandOffOfOpenFiles()};
     const frmScrollTime* before = ScrollTM::ExistingTrendWindow(group);
     const bool existed = before != nullptr;
     const bool shown = before && before->isVisible();

@@ -164,10 +164,9 @@ void RegisterProgramHooks()
     // The main window keeps the kind of the files it handed over in its hidden Label2.
     h.TakePendingKind = [] {
         frmMain* m = frmMain::Instance();
-        if (!m || !m->Label2)
+        if (!m)
             return QString();
-        const QString kind = m->Label2->text();
-        m->Label2->clear();
+        const QString kind = m->TakePendingKind();
         if (!kind.isEmpty())
             qCInfo(lcHandOff, "pending taken: trend window %d, \"%s\", %d file(s): %s", int(G.CurrentGroupNo),
                    qUtf8Printable(kind), int(G.OpenFileCount),

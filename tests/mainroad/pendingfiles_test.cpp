@@ -7,6 +7,7 @@
 #include "shell/ui/dlgSelect.h"
 #include "tests/gen/headergen.h"
 #include "platform/seams.h"
+#include "trend/window/loadturn.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +18,8 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 using ScrollTM::ExistingTrendWindow;
@@ -615,4 +618,116 @@ TEST_F(PendingFiles, HandOffsTakenDuringALoadAreKeptAtACloseAndOpenedOnceByTheNe
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(QFileInfo::exists(trendFile));
     EXPECT_FALSE(QFileInfo::exists(auditFile));
+}
+
+namespace {
+// A busy machine: the hand-off poll runs once trend window 1 shows and before its first
+// activation, after holding the program (events included) for `holdMs`.
+class PollBeforeTheFirstWindowTakesItsFiles : public QObject {
+public:
+    explicit PollBeforeTheFirstWindowTakesItsFiles(int holdMs) : holdMs_(holdMs) { qApp->installEventFilter(this); }
+    ~PollBeforeTheFirstWindowTakesItsFiles() override { qApp->removeEventFilter(this); }
+    bool polled = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* f = qobject_cast<frmScrollTime*>(o);
+        if (polled || e->type() != QEvent::Show || !f || f->WindowNo() != 1 || f->Data().ActivatedOnce != 0)
+            return false;
+        polled = true;
+        QElapsedTimer held;
+        held.start();
+        while (held.elapsed() < holdMs_)
+            QThread::msleep(10);
+        if (frmMain* m = frmMain::Instance())
+            m->timDoubleClick_Timer();
+        return false;
+    }
+
+private:
+    int holdMs_;
+};
+} // namespace
+
+// A start opens the files it was given beside what a copy that ended left in the data folder,
+// however long its first trend window takes to come up: a kept hand-off waits for that window
+// and never takes its place; one that names no file opens nothing; one naming the start's own
+// file by another path (a hard link) opens nothing more; a start without a file gives the kept
+// file to its first trend window. A kept name written as bytes that are not UTF-8 opens; a kept
+// audit file that is gone is named, and no window opens for it.
+TEST_F(PendingFiles, AStartOpensItsOwnFilesBesideWhatWasKept)
+{
+    const QString own = ztf(QStringLiteral("own.ztf"), plan(0));
+    const QString other = ztf(QStringLiteral("other.ztf"), plan(2));
+    const QString hard = tmp.path("hard.ztf");
+    ASSERT_EQ(::link(QFile::encodeName(own).constData(), QFile::encodeName(hard).constData()), 0);
+    const QByteArray notUtf8 = QFile::encodeName(tmp.path()) + "/\xFF\xFE.ztf";
+    ASSERT_EQ(::rename(QFile::encodeName(ztf(QStringLiteral("plain.ztf"), plan(4))).constData(), notUtf8.constData()), 0);
+    auto section = [](const QByteArray& name) {
+        return "FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=" + name + "\r\nSTART=0\r\nSTARTMSEC=0\r\n";
+    };
+    const QByteArray noFile = "FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=\r\n";
+    struct Case {
+        const char* what;
+        QStringList args;
+        QByteArray keptTrend, keptAudit;
+        int holdMs; // how long the machine is busy before trend window 1 takes its files
+        QStringList windows; // "window name" of each shown trend window ("1 " when empty)
+        QString notice;      // a notice holding this text (empty: none at all)
+    };
+    const QString gone = tmp.path("gone/audit.ZTA");
+    const Case cases[] = {
+        {"kept: no file, then another; busy past three seconds", {own}, noFile + section(other.toUtf8()), {}, 3200,
+         {"1 own.ztf", "2 other.ztf"}, {}},
+        {"kept: the start's own file by a hard link", {own}, section(hard.toUtf8()), {}, 0, {"1 own.ztf"}, {}},
+        {"a start without a file", {}, section(other.toUtf8()), {}, 0, {"1 other.ztf"}, {}},
+        {"kept: a name that is not UTF-8", {}, section(notUtf8), {}, 0, {QStringLiteral("1 \u00FF\u00FE.ztf")}, {}},
+        {"kept: an audit file that is gone", {}, {}, "FileCount=1\r\nNAME=" + gone.toUtf8() + "\r\n", 0, {"1 "},
+         gone + ": " + Common::GetLangText(3040).trimmed()},
+    };
+    const QString trendFile = G.AppFolders[4] + QStringLiteral("D_Click.ini");
+    const QString auditFile = G.AppFolders[4] + QStringLiteral("AuditDoubleClick.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        QFile::remove(trendFile);
+        QFile::remove(auditFile);
+        if (!c.keptTrend.isEmpty())
+            testutil::writeFile(trendFile, c.keptTrend);
+        if (!c.keptAudit.isEmpty())
+            testutil::writeFile(auditFile, c.keptAudit);
+        Answers answers;
+        PollBeforeTheFirstWindowTakesItsFiles busy(c.holdMs);
+        frmMain* m = openLikeAUser(c.args);
+        ASSERT_NE(m, nullptr);
+        EXPECT_TRUE(busy.polled);
+        auto shown = [] {
+            QStringList out;
+            for (int w = 1; w <= kWindowCount; ++w)
+                if (const frmScrollTime* f = ExistingTrendWindow(w); f && f->isVisible())
+                    out << QStringLiteral("%1 %2").arg(w).arg(TrendData(w).RecordCount > 0 ? G.Windows[w].WindowFileName
+                                                                                           : QString());
+            return out;
+        };
+        QElapsedTimer waited;
+        waited.start();
+        for (int after = 0; after < 20 && waited.elapsed() < 30000;) {
+            m->timDoubleClick_Timer();
+            settle();
+            if (shown() == c.windows && !ScrollTM::LoadsUnderway())
+                ++after; // and nothing more comes
+        }
+        EXPECT_EQ(shown(), c.windows);
+        for (int g = 1; g <= kWindowCount; ++g)
+            EXPECT_EQ(MainSUB::AuditWindows[g], nullptr) << "audit window " << g;
+        const QStringList notices = answers.messages + noticeTexts();
+        if (c.notice.isEmpty())
+            EXPECT_TRUE(notices.isEmpty()) << qPrintable(notices.join(u'|'));
+        else
+            EXPECT_TRUE(notices.join(u'|').contains(c.notice)) << qPrintable(notices.join(u'|'));
+        EXPECT_FALSE(QFileInfo::exists(trendFile));
+        EXPECT_FALSE(QFileInfo::exists(auditFile));
+    }
 }

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLockFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -386,7 +387,7 @@ TEST_F(HandOffFiles, KeptHandOffsGoBackInFrontAndAStartLeavesItsOwnFilesOut)
     const QByteArray viewLines = ("FILECOUNT=1\r\nFILETYPE=1\r\nINTVAL=1000\r\nNAME=" + p("v.vdb") + "\r\n").toUtf8();
     EXPECT_EQ(testutil::readFile(G.AppFolders[4] + "D_Click.ini"), twoLines + viewLines + late);
     EXPECT_EQ(testutil::readFile(G.AppFolders[4] + "AuditDoubleClick.ini"), ("FileCount=1\r\nNAME=" + p("x.zta") + "\r\n").toUtf8());
-    EXPECT_EQ(QDir(G.AppFolders[4]).entryList(QDir::Files).size(), 2) << "no temporary file left";
+    EXPECT_EQ(QDir(G.AppFolders[4]).entryList({"*.ini*"}, QDir::Files).size(), 2) << "no temporary file left";
 
     // Read back whole, in their order; the open-file and audit lists stay as they were.
     G.OpenFileNames = {"/shown.ztf"};
@@ -478,6 +479,8 @@ TEST_F(HandOffFiles, ANameWithALineBreakGoesOverWithTheOthers)
     EXPECT_EQ(QFileInfo(names[1]).fileName(), QStringLiteral("two_lines.ztf"));
     EXPECT_EQ(QFileInfo(names[2]).fileName(), QStringLiteral("cr_.ztf"));
     G.AppFolders[4] = dir.path("TERVO-P/");
+    QLockFile copy(G.AppFolders[4] + "TERVO-P.lock"); // the running copy
+    ASSERT_TRUE(copy.tryLock(0));
     EXPECT_EQ(HandOffSecondStart(names, std::chrono::milliseconds(0)), QStringList());
     G = Globals{};
     G.AppFolders[4] = dir.path("TERVO-P/");

@@ -259,7 +259,7 @@ TEST_F(CommandTest, AuditGroupsFromTheToolbarAndFromHandOffs)
     };
     h.OpenGroup = [&](frmMain&, int g, const QStringList& files) -> QWidget* {
         calls << QString("open %1 %2").arg(g).arg(files.join(','));
-        if (files.first() == "/bad.zta")
+        if (files.first().endsWith("/bad.zta"))
             throw std::runtime_error("cannot load");
         opened << new QWidget;
         return opened.last();
@@ -293,9 +293,12 @@ TEST_F(CommandTest, AuditGroupsFromTheToolbarAndFromHandOffs)
 
     // A hand-off takes the first free group without asking.
     calls.clear();
-    testutil::writeFile(handOff("AuditDoubleClick.ini"), "FileCount=1\r\nNAME=/h.zta\r\n");
+    const QString handed = tmp.path("h.zta"), bad = tmp.path("bad.zta");
+    testutil::writeFile(handed, "N2V");
+    testutil::writeFile(bad, "N2V");
+    testutil::writeFile(handOff("AuditDoubleClick.ini"), ("FileCount=1\r\nNAME=" + handed + "\r\n").toUtf8());
     m->timDoubleClick_Timer();
-    EXPECT_EQ(calls, QStringList{"open 2 /h.zta"});
+    EXPECT_EQ(calls, QStringList{"open 2 " + handed});
     EXPECT_FALSE(QFileInfo::exists(handOff("AuditDoubleClick.ini")));
 
     // A closing group window empties its slot, the list and the group's events.
@@ -310,7 +313,7 @@ TEST_F(CommandTest, AuditGroupsFromTheToolbarAndFromHandOffs)
     G.AuditFileNames = {"/bad.zta"};
     {
         Shown shown;
-        testutil::writeFile(handOff("AuditDoubleClick.ini"), "FileCount=1\r\nNAME=/bad.zta\r\n");
+        testutil::writeFile(handOff("AuditDoubleClick.ini"), ("FileCount=1\r\nNAME=" + bad + "\r\n").toUtf8());
         m->timDoubleClick_Timer();
         ASSERT_EQ(shown.texts.size(), 1);
         EXPECT_EQ(shown.texts[0], "2 3");

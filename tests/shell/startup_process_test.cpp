@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
@@ -589,6 +590,76 @@ TEST(StartUpProcess, StartsAtTheSameMomentOpenEveryFileVerified)
         EXPECT_EQ(QSet<QByteArray>(windows.begin(), windows.end()).size(), copies) << log.constData();
         stop(w);
     }
+}
+
+// Ten starts at once while the running copy loads its own file and gets nowhere near its
+// hand-off poll (held still here, as a machine too busy to let it run): each adds its file to
+// the hand-off file and ends without a word. Once the copy goes on it takes them all and, after
+// its load, opens each file once, in a trend window of its own while one is free: window 1 holds
+// its own file, so nine open and the tenth is told that no trend window is free.
+TEST(StartUpProcess, TenStartsDuringALoadAreTakenAndEachOpensOnce)
+{
+    Program prog;
+    QDir().mkpath(prog.data("WK"));
+    testutil::writeFile(prog.data("WK/MsgShow.ini"), "MsgShow=1\r\n");
+    testutil::TempDir files;
+    const QString big = files.path("big.ztf");
+    ASSERT_TRUE(gen::writeZtf(big, gen::plantPlan(4, 20000)));
+    QStringList names;
+    for (int i = 0; i < 10; ++i) {
+        names << files.path(QStringLiteral("f%1.ztf").arg(i));
+        writeDataFile(names.last(), i);
+    }
+    QProcess first;
+    prog.setUp(first, {big});
+    first.setProcessChannelMode(QProcess::MergedChannels);
+    first.start();
+    ASSERT_TRUE(first.waitForStarted());
+    const auto end = qScopeGuard([&] {
+        ::kill(pid_t(first.processId()), SIGCONT);
+        stop(first);
+    });
+    ASSERT_TRUE(waitFor([&] { return logOf(first).contains("pending taken: trend window 1, \"ZTF\", 1 file(s): " + big.toUtf8()); },
+                        &first))
+        << logOf(first).constData();
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGSTOP), 0);
+    QProcess starts[10];
+    for (int i = 0; i < 10; ++i) {
+        prog.setUp(starts[i], {names[i]});
+        starts[i].setProcessChannelMode(QProcess::MergedChannels);
+        starts[i].start();
+    }
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(starts[i].waitForFinished(60000)) << i;
+        EXPECT_EQ(starts[i].exitCode(), 0) << i;
+        const QByteArray said = starts[i].readAll();
+        EXPECT_FALSE(said.contains("did not take")) << i << ": " << said.constData();
+    }
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGCONT), 0);
+    const QRegularExpression opened(R"(pending taken: trend window (\d+), "ZTF", 1 file\(s\): (\S+))");
+    const QRegularExpression refused(R"(hand-off refused: no free trend window: (\S+))");
+    QMap<QString, int> times; // file -> how often it was opened or refused
+    QSet<int> windows;
+    auto readLog = [&] {
+        times.clear();
+        windows.clear();
+        for (const QByteArray& line : logOf(first).split('\n')) {
+            const QString l = QString::fromUtf8(line);
+            if (const auto m = opened.match(l); m.hasMatch() && m.captured(2) != big) {
+                ++times[m.captured(2)];
+                windows << m.captured(1).toInt();
+            } else if (const auto r = refused.match(l); r.hasMatch()) {
+                ++times[r.captured(1)];
+            }
+        }
+        return times.size() == names.size();
+    };
+    EXPECT_TRUE(waitFor(readLog, &first)) << logOf(first).constData();
+    for (const QString& n : names)
+        EXPECT_EQ(times.value(n), 1) << qPrintable(n) << "\n" << logOf(first).constData();
+    EXPECT_EQ(windows, (QSet<int>{2, 3, 4, 5, 6, 7, 8, 9, 10})) << logOf(first).constData();
+    EXPECT_EQ(logOf(first).count("hand-off refused: no free trend window"), 1) << logOf(first).constData();
+    EXPECT_EQ(first.state(), QProcess::Running);
 }
 
 // A second start whose files the command line's rules leave out still hands them over: the

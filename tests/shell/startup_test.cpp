@@ -229,7 +229,7 @@ TEST(StartUp, MainRunsAFirstStart)
     DataHome h;
     testutil::writeFile(h.tmp.path("x"), "");
     QDir().mkpath(h.prog());
-    testutil::writeFile(h.prog("AuditDoubleClick.ini"), "FileCount=1\r\n");
+    testutil::writeFile(h.prog("AuditDoubleClick.ini"), "FileCount=1\r\nNAME=/gone.zta\r\n");
     // Left by an earlier run that no copy took: this start takes it into its queue, and a close
     // before it is opened hands it on to the next copy.
     QFile stale(h.prog("AuditDoubleClick.ini"));

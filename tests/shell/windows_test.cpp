@@ -22,7 +22,10 @@
 #include "tests/gen/ztfgen.h"
 #include "common/ui/messagebox.h"
 #include <QElapsedTimer>
-#include <thread>
+#include <QLockFile>
+#include <QScopeGuard>
+#include <optional>
+#include <utility>
 
 #include <map>
 #include <QAbstractButton>
@@ -669,33 +672,63 @@ TEST_F(MainWindowTest, AHandOffBeforeTheFirstActivationWaitsForTheStartsOwnFile)
     EXPECT_TRUE(asked.isEmpty()) << asked.join(' ').toStdString();
 }
 
-// A second start never replaces a hand-off the running copy has not taken: it waits for it to
-// go (bounded), then writes its own; past the wait it leaves the earlier one and says so.
-TEST_F(MainWindowTest, SecondStartWaitsForTheEarlierHandOff)
+// A second start adds its hand-off after the one the running copy has not taken yet, at once,
+// however long the copy takes; it says its files were not taken only when the hand-off files
+// stay locked or the copy has ended (what it added then goes again).
+TEST_F(MainWindowTest, SecondStartAddsItsHandOffAfterTheEarlierOne)
 {
     qputenv("XDG_DATA_HOME", tmp.path().toUtf8());
-    const QString handOff = tmp.path("TERVO-P/D_Click.ini");
+    const auto home = qScopeGuard([] { qunsetenv("XDG_DATA_HOME"); });
+    const QString folder = tmp.path("TERVO-P/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString handOff = folder + "D_Click.ini";
     const QByteArray earlier = "FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=/data/first.ztf\r\n";
-    testutil::writeFile(handOff, earlier);
-    G.OpenFileNames = {"/data/second.ztf"};
-    G.OpenFileStarts = {0};
-    G.OpenFileStartMsecs = {0};
-    G.OpenFileCount = 1;
-    G.OpenFileType = 0;
-    G.OpenFileInterval = 1000;
-    QString error;
-    EXPECT_FALSE(WriteTrendHandOff(&error, std::chrono::milliseconds(300)));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(testutil::readFile(handOff), earlier);
-
-    // Taken by the running copy 100 ms into the wait: this start's file follows.
-    std::thread taker([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const QString second = dataFile(tmp, "second.ztf", 2), third = dataFile(tmp, "third.ztf", 3);
+    struct Case {
+        const char* what;
+        bool copyRuns, handOffsLocked;
+        QByteArray before; // the file as the second start finds it
+    };
+    const Case cases[] = {
+        {"an earlier hand-off waits", true, false, earlier},
+        {"no earlier hand-off", true, false, {}},
+        {"an earlier file without its last line end", true, false, earlier.chopped(2)},
+        {"the copy has ended", false, false, earlier},
+        {"the hand-off files stay locked", true, true, earlier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         QFile::remove(handOff);
-    });
-    EXPECT_TRUE(WriteTrendHandOff(&error, std::chrono::milliseconds(3000)));
-    taker.join();
-    EXPECT_TRUE(testutil::readFile(handOff).contains("NAME=/data/second.ztf\r\n"));
-    EXPECT_EQ(QDir(tmp.path("TERVO-P")).entryList(QDir::Files), QStringList{"D_Click.ini"}); // no temporary left
-    qunsetenv("XDG_DATA_HOME");
+        if (!c.before.isEmpty())
+            testutil::writeFile(handOff, c.before);
+        QLockFile copy(folder + "TERVO-P.lock"); // the running copy
+        if (c.copyRuns)
+            ASSERT_TRUE(copy.tryLock(0));
+        std::optional<HandOffLock> taking;
+        if (c.handOffsLocked)
+            taking.emplace(folder, std::chrono::milliseconds(0));
+        const QStringList notTaken = HandOffSecondStart({second}, std::chrono::milliseconds(100));
+        const bool added = c.copyRuns && !c.handOffsLocked;
+        EXPECT_EQ(notTaken, added ? QStringList() : QStringList{second});
+        const QByteArray now = testutil::readFile(handOff);
+        if (!added) {
+            EXPECT_EQ(now, c.before);
+            continue;
+        }
+        EXPECT_TRUE(now.startsWith(c.before)) << now.constData();
+        EXPECT_TRUE(now.mid(c.before.size()).contains("FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=" + second.toUtf8() + "\r\n"))
+            << now.constData();
+        // A third start adds after it; the copy reads each hand-off whole, in the order they came.
+        EXPECT_EQ(HandOffSecondStart({third}, std::chrono::milliseconds(100)), QStringList());
+        const QString appData = std::exchange(G.AppFolders[4], folder);
+        QStringList read;
+        for (const HandOff& h : ReadTrendHandOffs())
+            read << h.names;
+        G.AppFolders[4] = appData;
+        QStringList expected{second, third};
+        if (!c.before.isEmpty())
+            expected.prepend("/data/first.ztf");
+        EXPECT_EQ(read, expected);
+    }
+    EXPECT_EQ(QDir(folder).entryList({"D_Click.ini*"}, QDir::Files), QStringList{"D_Click.ini"}); // no temporary left
 }
