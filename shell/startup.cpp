@@ -300,8 +300,10 @@ HandOffLock::HandOffLock(const QString& folder, std::chrono::milliseconds wait)
         path += QLatin1Char('/');
     path += QLatin1String("HandOff.lock");
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
+    if (fd < 0) {
+        error_ = errno;
         return;
+    }
     QElapsedTimer waited;
     waited.start();
     for (;;) {
@@ -309,8 +311,10 @@ HandOffLock::HandOffLock(const QString& folder, std::chrono::milliseconds wait)
             fd_ = fd;
             return;
         }
-        if (errno != EWOULDBLOCK && errno != EINTR)
+        error_ = errno;
+        if (error_ != EWOULDBLOCK && error_ != EINTR)
             break;
+        error_ = EWOULDBLOCK;
         if (waited.elapsed() >= wait.count())
             break;
         QThread::msleep(5);
@@ -441,7 +445,7 @@ QList<std::pair<QString, QString>> KeepHandOffs(const std::vector<HandOff>& hand
         QString error;
         const HandOffLock lock(G.AppFolders[4], kHandOffWait);
         if (!lock.held())
-            failed.append({path, errorText(EWOULDBLOCK)});
+            failed.append({path, errorText(lock.error())});
         else if (!writeInFront(path, crlfLines(lines), &error))
             failed.append({path, error});
     }

@@ -58,9 +58,12 @@ public:
     HandOffLock(const HandOffLock&) = delete;
     HandOffLock& operator=(const HandOffLock&) = delete;
     bool held() const { return fd_ >= 0; }
+    // Why it is not held: the system's error number (EWOULDBLOCK: held elsewhere all the wait).
+    int error() const { return error_; }
 
 private:
     int fd_ = -1;
+    int error_ = 0;
 };
 // Steps 4 to 6: fills G.AppFolders and creates the working folders. Returns the folders that
 // could not be created.

@@ -719,7 +719,7 @@ TEST_F(PendingFiles, AStartOpensItsOwnFilesBesideWhatWasKept)
             if (shown() == c.windows && !ScrollTM::LoadsUnderway())
                 ++after; // and nothing more comes
         }
-        EXPECT_EQ(shown(), c.windows);
+        EXPECT_EQ(shown().join(u'|'), c.windows.join(u'|'));
         for (int g = 1; g <= kWindowCount; ++g)
             EXPECT_EQ(MainSUB::AuditWindows[g], nullptr) << "audit window " << g;
         const QStringList notices = answers.messages + noticeTexts();

@@ -702,8 +702,9 @@ TEST_F(MainWindowTest, SecondStartAddsItsHandOffAfterTheEarlierOne)
         if (!c.before.isEmpty())
             testutil::writeFile(handOff, c.before);
         QLockFile copy(folder + "TERVO-P.lock"); // the running copy
-        if (c.copyRuns)
+        if (c.copyRuns) {
             ASSERT_TRUE(copy.tryLock(0));
+        }
         std::optional<HandOffLock> taking;
         if (c.handOffsLocked)
             taking.emplace(folder, std::chrono::milliseconds(0));
