@@ -439,7 +439,7 @@ TEST(StartUpProcess, DesktopRegistrationThatCannotBeMadeChangesNothing)
 }
 
 // Two file-manager opens close together: both second starts hand over their file and the
-// running copy opens both (a second start waits until the earlier file has been taken).
+// running copy opens both (the later start adds its hand-off after the earlier one).
 TEST(StartUpProcess, TwoSecondStartsTenMillisecondsApartBothOpen)
 {
     Program prog;
