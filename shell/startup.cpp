@@ -285,11 +285,16 @@ QStringList HandOffSecondStart(const QStringList& args, std::chrono::millisecond
 
 bool RunningCopyHoldsLock()
 {
-    QLockFile lock(lockPath());
+    const QString path = lockPath();
+    if (!QFileInfo::exists(path))
+        return false;
+    // A copy taking the lock makes the file first and writes its owner into it then: a file
+    // whose owner cannot be read yet is held.
+    QLockFile lock(path);
     qint64 pid = 0;
     QString host, app;
     if (!lock.getLockInfo(&pid, &host, &app) || pid <= 0)
-        return false;
+        return true;
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 

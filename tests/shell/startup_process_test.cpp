@@ -613,6 +613,7 @@ TEST(StartUpProcess, TenStartsDuringALoadAreTakenAndEachOpensOnce)
     QProcess first;
     prog.setUp(first, {big});
     first.setProcessChannelMode(QProcess::MergedChannels);
+    logOf(first).clear(); // an earlier test's process may have had this address
     first.start();
     ASSERT_TRUE(first.waitForStarted());
     const auto end = qScopeGuard([&] {
