@@ -500,11 +500,10 @@ std::vector<MainSUB::HandOff> frmMain::FilesGivenToLoads()
         h.interval = g.interval;
         out.push_back(std::move(h));
     }
-    // Handed to a trend window whose first activation is still to come.
-    if (Label2 && !Label2->text().isEmpty() && G.OpenFileCount > 0) {
+    // Handed to a trend window whose first activation is still to come (the files given with
+    // its kind, whatever the open-file list holds now).
+    if (!TakePendingKind().isEmpty() && G.OpenFileCount > 0)
         out.push_back(MainSUB::TrendHandOffOfOpenFiles());
-        Label2->clear();
-    }
     if (!auditGiven_.isEmpty()) {
         MainSUB::HandOff h;
         h.audit = true;
