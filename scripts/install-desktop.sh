@@ -14,8 +14,12 @@ refuse() {
   printf 'TERVO-P was not registered with the desktop (nothing was changed): %s\n' "$1" >&2
   exit 1
 }
-# The write bits count, not only the right to write, which the administrator always has.
+# The write and read bits count, not only the right to write or read, which the administrator
+# always has.
 writable() { [ -w "$1" ] && [ -n "$(find "$1" -maxdepth 0 -perm /222 2>/dev/null)" ]; }
+readable() { [ -r "$1" ] && [ -n "$(find "$1" -maxdepth 0 -perm /444 2>/dev/null)" ]; }
+# A folder whose entries can be listed and opened.
+listable() { readable "$1" && [ -x "$1" ] && [ -n "$(find "$1" -maxdepth 0 -perm /111 2>/dev/null)" ]; }
 # A folder that is there, or that can be made: its nearest existing part is a folder that can be
 # written.
 check_folder() {
@@ -38,12 +42,56 @@ check_file() {
     writable "$(dirname "$f")" || refuse "the folder $(dirname "$f") is read-only"
   fi
 }
+# Every file and folder the tools that rebuild the desktop's caches read, and every one they
+# write, where those tools are installed.
+check_cache_folder() { # <folder> <files it reads (a find name pattern)>
+  local d=$1 path
+  [ -d "$d" ] || return 0
+  while IFS= read -r -d '' path; do
+    if [ -d "$path" ]; then
+      listable "$path" || refuse "the folder $path cannot be read"
+    elif ! readable "$path"; then
+      refuse "$path cannot be read"
+    fi
+  done < <(find -H "$d" \( -type d -o -name "$2" \) -print0)
+}
+# A file the tools write beside the old one and rename over it: anything but a folder gives way.
+check_replaced() { [ ! -d "$1" ] || [ -L "$1" ] || refuse "$1 is not a file"; }
+
 check_folder "$data/applications"
 check_folder "$data/mime/packages"
 check_file "$data/applications/tervo-p.desktop"
 check_file "$data/mime/packages/tervo-p.xml"
+if command -v update-mime-database >/dev/null; then
+  # The MIME update reads every package and writes its files into the mime folder and into a
+  # folder of each media type, where it also removes the files of types no package holds now.
+  check_folder "$data/mime"
+  check_folder "$data/mime/application"
+  check_cache_folder "$data/mime/packages" '*.xml'
+  if [ -d "$data/mime" ]; then
+    for d in "$data/mime"/*/; do
+      d=${d%/}
+      [ "$d" = "$data/mime/packages" ] && continue
+      [ -d "$d" ] || continue
+      writable "$d" || refuse "the folder $d is read-only"
+      listable "$d" || refuse "the folder $d cannot be read"
+    done
+  fi
+  for f in XMLnamespaces aliases generic-icons globs globs2 icons magic mime.cache subclasses \
+           treemagic types version; do
+    check_replaced "$data/mime/$f"
+  done
+  for t in ztf wjf t5w dnd zta vdb; do check_replaced "$data/mime/application/x-tervo-$t.xml"; done
+fi
+if command -v update-desktop-database >/dev/null; then
+  # The desktop database update reads every entry under the applications folder and writes its
+  # cache there.
+  check_cache_folder "$data/applications" '*.desktop'
+  check_replaced "$data/applications/mimeinfo.cache"
+fi
 check_folder "$config"
 check_file "$list"
+[ ! -e "$list" ] || readable "$(realpath -m "$list")" || refuse "$(realpath -m "$list") cannot be read"
 
 mkdir -p "$data/applications" "$data/mime/packages"
 

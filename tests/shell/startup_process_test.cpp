@@ -389,29 +389,43 @@ QStringList treeOf(const QString& top)
 } // namespace
 
 // A registration that cannot be made whole (a read-only list or folder, a list linked into a
-// folder that is missing or read-only) says in one line what it could not do and changes nothing.
+// folder that is missing or read-only, a folder the MIME update writes that is read-only, a list
+// that can be written but not read) says in one line what it could not do and changes nothing.
 TEST(StartUpProcess, DesktopRegistrationThatCannotBeMadeChangesNothing)
 {
+    const bool mimeUpdate = !QStandardPaths::findExecutable("update-mime-database").isEmpty();
     const QFile::Permissions readOnlyFile = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
     const QFile::Permissions readOnlyFolder = readOnlyFile | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    const QFile::Permissions writeOnlyFile = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     const struct {
         const char* what;
         const char* link;      // where config/mimeapps.list leads, or a file of its own
         const char* readOnly;  // a file or folder made read-only
         const char* named;     // what the line names
+        const char* mime;      // a folder under data/mime made beforehand (the MIME update writes there)
+        const char* writeOnly; // a file made write-only
     } cases[] = {
-        {"read-only list", "", "config/mimeapps.list", "config/mimeapps.list is read-only"},
-        {"link into a missing folder", "../missing/mimeapps.list", "", "missing of"},
-        {"link into a read-only folder", "../locked/mimeapps.list", "locked", "locked is read-only"},
-        {"read-only data folder", "", "data", "data is read-only"},
-        {"read-only applications folder", "", "data/applications", "applications is read-only"},
+        {"read-only list", "", "config/mimeapps.list", "config/mimeapps.list is read-only", "", ""},
+        {"link into a missing folder", "../missing/mimeapps.list", "", "missing of", "", ""},
+        {"link into a read-only folder", "../locked/mimeapps.list", "locked", "locked is read-only", "", ""},
+        {"read-only data folder", "", "data", "data is read-only", "", ""},
+        {"read-only applications folder", "", "data/applications", "applications is read-only", "", ""},
+        {"read-only mime folder", "", "data/mime", "mime is read-only", "packages", ""},
+        {"read-only media folder", "", "data/mime/application", "application is read-only", "application", ""},
+        {"list that cannot be read", "", "", "config/mimeapps.list cannot be read", "", "config/mimeapps.list"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        if (*c.mime && !mimeUpdate)
+            continue; // nothing is written under data/mime but the package
         testutil::TempDir top;
         QDir().mkpath(top.path("config"));
         QDir().mkpath(top.path("data/applications"));
         QDir().mkpath(top.path("locked"));
+        if (*c.mime) {
+            QDir().mkpath(top.path("data/mime/packages"));
+            QDir().mkpath(top.path("data/mime/") + c.mime);
+        }
         if (*c.link)
             ASSERT_EQ(::symlink(c.link, top.path("config/mimeapps.list").toLocal8Bit().constData()), 0);
         else
@@ -419,6 +433,8 @@ TEST(StartUpProcess, DesktopRegistrationThatCannotBeMadeChangesNothing)
         if (*c.readOnly)
             QFile::setPermissions(top.path(c.readOnly),
                                   QFileInfo(top.path(c.readOnly)).isDir() ? readOnlyFolder : readOnlyFile);
+        if (*c.writeOnly)
+            QFile::setPermissions(top.path(c.writeOnly), writeOnlyFile);
         const QStringList before = treeOf(top.path());
         QProcess p;
         auto env = QProcessEnvironment::systemEnvironment();
@@ -433,7 +449,7 @@ TEST(StartUpProcess, DesktopRegistrationThatCannotBeMadeChangesNothing)
         EXPECT_TRUE(said.startsWith("TERVO-P was not registered with the desktop")) << said.toStdString();
         EXPECT_TRUE(said.contains(c.named)) << said.toStdString();
         EXPECT_EQ(treeOf(top.path()), before);
-        for (const char* folder : {"data", "data/applications", "locked"})
+        for (const char* folder : {"data", "data/applications", "data/mime", "data/mime/application", "locked"})
             QFile::setPermissions(top.path(folder), readOnlyFolder | QFile::WriteOwner);
     }
 }
