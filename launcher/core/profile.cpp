@@ -148,6 +148,35 @@ constexpr ForeignMark kForeignMarks[] = {
     {QByteArrayView("\xFB\xEE\x28", 3), "BOCU-1"},
 };
 
+// The wide encoding of a file with no byte-order mark, or none. No menu text in UTF-8 or CP932
+// holds a NUL, while UTF-16 (UTF-32) text of ASCII keys and numbers has one at every second byte
+// (at three bytes in four), on the side of each character its byte order puts the high byte. Most
+// of those bytes are NUL, and few of the others, so a stray NUL in a text is still a byte of it,
+// and a file of nothing but NULs is not told as wide.
+const char* unmarkedWideEncoding(const QByteArray& bytes)
+{
+    if (!bytes.contains('\0'))
+        return nullptr;
+    qsizetype nul[4] = {}, all[4] = {};
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        ++all[i % 4];
+        if (bytes[i] == '\0')
+            ++nul[i % 4];
+    }
+    // Whether most of the bytes at place k of each four are NUL, or few of them.
+    auto most = [&](int k) { return 2 * nul[k] > all[k]; };
+    auto few = [&](int k) { return all[k] > 0 && 4 * nul[k] < all[k]; };
+    if (most(2) && most(3) && few(0))
+        return "UTF-32 LE";
+    if (most(0) && most(1) && few(3))
+        return "UTF-32 BE";
+    if (most(1) && most(3) && few(0) && few(2))
+        return "UTF-16 LE";
+    if (most(0) && most(2) && few(1) && few(3))
+        return "UTF-16 BE";
+    return nullptr;
+}
+
 QString stripQuotes(QString v)
 {
     v = v.trimmed();
@@ -204,13 +233,21 @@ void ProfileFile::loadBytes(const QByteArray& bytes)
     dirty_ = false;
     sections_.append(Section()); // the lines before the first header
     foreign_.clear();
+    foreignMarked_ = false;
     for (const ForeignMark& m : kForeignMarks)
         if (bytes.startsWith(m.bytes)) {
             foreign_ = QString::fromLatin1(m.name);
-            bom_.clear();
-            rebuildIndex();
-            return;
+            foreignMarked_ = true;
+            break;
         }
+    if (foreign_.isEmpty())
+        if (const char* wide = unmarkedWideEncoding(bytes))
+            foreign_ = QString::fromLatin1(wide);
+    if (!foreign_.isEmpty()) {
+        bom_.clear();
+        rebuildIndex();
+        return;
+    }
     qsizetype from = 0;
     while (bytes.mid(from, 3) == "\xEF\xBB\xBF")
         from += 3;

@@ -31,9 +31,12 @@ public:
     // Parses bytes as load() does (tests and fuzzing).
     void loadBytes(const QByteArray& bytes);
     // The encoding named by a byte-order mark other than UTF-8's that the file starts with
-    // (UTF-16, UTF-32, ...): its lines cannot be told apart byte by byte, so it is read as an
-    // empty profile and never written. Empty for a file read as text.
+    // (UTF-16, UTF-32, ...), or of UTF-16 or UTF-32 text without a mark (told by its NUL bytes):
+    // its lines cannot be told apart byte by byte, so it is read as an empty profile and never
+    // written. Empty for a file read as text.
     const QString& foreignEncoding() const { return foreign_; }
+    // Whether a byte-order mark named foreignEncoding().
+    bool foreignMarked() const { return foreignMarked_; }
 
     // Longest string value handed out, as the profile reader's buffer allowed.
     static constexpr int kMaxValue = 4095;
@@ -104,6 +107,7 @@ private:
     QHash<QString, int> sectionIndex_; // folded name -> first section of that name
     QByteArray bom_;                    // the byte-order mark(s) the file starts with
     QString foreign_;                   // see foreignEncoding()
+    bool foreignMarked_ = false;        // see foreignMarked()
     LineEnd lineEnd_ = LineEnd::CrLf;   // the end of the file's first line, for new lines
     bool dirty_ = false;
 };

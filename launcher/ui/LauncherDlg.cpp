@@ -172,7 +172,8 @@ bool CLauncherDlg::OnInitDialog()
     // Nothing of a file that is not text can be edited and kept: the editing menus stay shut and
     // the close writes nothing.
     if (!m_profile.foreignEncoding().isEmpty()) {
-        told << text::format(text::InUiLanguage(text::kNotText), {m_profile.path(), m_profile.foreignEncoding()});
+        told << text::format(text::InUiLanguage(m_profile.foreignMarked() ? text::kNotText : text::kNotTextUnmarked),
+                             {m_profile.path(), m_profile.foreignEncoding()});
         m_bNoEdit = true;
     }
     QStringList disagreeing;

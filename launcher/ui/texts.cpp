@@ -42,6 +42,8 @@ QString InUiLanguage(const QString& japanese)
         {kSaveFailed, QStringLiteral("The settings could not be saved to %s.")},
         {kNotText, QStringLiteral("%s cannot be read as text: it starts with the byte-order mark of %s. No items are "
                                   "shown and the file is left unchanged.")},
+        {kNotTextUnmarked, QStringLiteral("%s cannot be read as text: it is written in %s without a byte-order mark. "
+                                          "No items are shown and the file is left unchanged.")},
         {kCountsDisagree,
          QStringLiteral("The item counts of %s do not match the items the file holds. Only the items it holds are shown.")},
         {kCountLine, QStringLiteral("%s=%s: the file holds %s of these items.")},

@@ -21,6 +21,9 @@ inline const QString kSaveFailed = QStringLiteral("%s に設定を保存でき�
 // encoding.
 inline const QString kNotText = QStringLiteral(
     "%s はテキストとして読めません（%s のバイト順マークで始まっています）。項目は表示せず、ファイルは変更しません。");
+// A menu file of UTF-16 or UTF-32 text without a byte-order mark: the path, the encoding.
+inline const QString kNotTextUnmarked = QStringLiteral(
+    "%s はテキストとして読めません（バイト順マークのない %s で書かれています）。項目は表示せず、ファイルは変更しません。");
 // The counts of [Settings] go past the item sections the file holds; one line a kind.
 inline const QString kCountsDisagree =
     QStringLiteral("%s の項目数が、ファイルにある項目と合いません。ファイルにある項目だけを表示します。");

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <csignal>
@@ -185,6 +186,36 @@ TEST(KobriteProfile, EachLineKeepsItsOwnEndAndTheByteOrderMarkStays)
     EXPECT_EQ(q.GetProfileString("K1", "a", "d"), "5");
     EXPECT_EQ(q.GetProfileString("K5", "a", "d"), "1");
     EXPECT_EQ(q.sectionNumbers("K"), (QList<int>{0, 1, 2, 5}));
+}
+
+// Text of UTF-16 or UTF-32 without a byte-order mark is told by where its NUL bytes fall, in
+// either byte order and with text other than ASCII in it; a NUL here and there in a text, or a
+// file of nothing but NULs, leaves it text.
+TEST(KobriteProfile, WideTextWithoutAMarkIsToldByItsNuls)
+{
+    const QString menu = QStringLiteral("[Settings]\r\nColorButton=1\r\n[ColorButton0]\r\nCaption=ボタン一覧\r\n");
+    const struct {
+        QByteArray bytes;
+        const char* encoding; // "" for text
+    } cases[] = {
+        {QStringEncoder(QStringConverter::Utf16LE)(menu), "UTF-16 LE"},
+        {QStringEncoder(QStringConverter::Utf16BE)(menu), "UTF-16 BE"},
+        {QStringEncoder(QStringConverter::Utf32LE)(menu), "UTF-32 LE"},
+        {QStringEncoder(QStringConverter::Utf32BE)(menu), "UTF-32 BE"},
+        {QByteArray("[S]\r\nA=1\0\r\nB=\0\0\r\n", 17), ""},
+        {QByteArray(64, '\0'), ""},
+        {QByteArray("A\0", 2), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.left(16).toHex(' ').toStdString());
+        ProfileFile p;
+        p.loadBytes(c.bytes);
+        EXPECT_EQ(p.foreignEncoding(), QString::fromLatin1(c.encoding));
+        EXPECT_FALSE(p.foreignMarked());
+        if (!*c.encoding) {
+            EXPECT_EQ(p.toBytes(), c.bytes);
+        }
+    }
 }
 
 TEST(KobriteProfile, SectionNumbersOfAKind)

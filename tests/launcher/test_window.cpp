@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <string>
 #include <sys/resource.h>
 
 using namespace kobrite;
@@ -522,24 +523,29 @@ TEST_F(KobriteWindow, LongValuesComeBackWhole)
         EXPECT_TRUE(out.contains("\n" + line.toUtf8() + "\n")) << line.left(8).toStdString();
 }
 
-// A menu file that starts with the byte-order mark of another encoding than UTF-8 is named with
-// its encoding, shows no items and no editing menu, and is left byte for byte as it was.
+// A menu file that starts with the byte-order mark of another encoding than UTF-8, or one of
+// UTF-16 or UTF-32 text without a mark, is named with its encoding, shows no items and no editing
+// menu, and is left byte for byte as it was.
 TEST_F(KobriteWindow, AMenuThatIsNotTextIsNamedAndLeftAsItWas)
 {
     const QString menu = QStringLiteral("[Settings]\r\nColorButton=1\r\n[ColorButton0]\r\nCaption=ボタン\r\n");
     const struct {
         const char* encoding;
         QStringConverter::Encoding form;
-    } cases[] = {{"UTF-16 LE", QStringConverter::Utf16LE}, {"UTF-16 BE", QStringConverter::Utf16BE},
-                 {"UTF-32 LE", QStringConverter::Utf32LE}, {"UTF-32 BE", QStringConverter::Utf32BE}};
+        bool marked;
+    } cases[] = {{"UTF-16 LE", QStringConverter::Utf16LE, true},  {"UTF-16 BE", QStringConverter::Utf16BE, true},
+                 {"UTF-32 LE", QStringConverter::Utf32LE, true},  {"UTF-32 BE", QStringConverter::Utf32BE, true},
+                 {"UTF-16 LE", QStringConverter::Utf16LE, false}, {"UTF-16 BE", QStringConverter::Utf16BE, false},
+                 {"UTF-32 LE", QStringConverter::Utf32LE, false}, {"UTF-32 BE", QStringConverter::Utf32BE, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.encoding);
-        QStringEncoder encode(c.form, QStringEncoder::Flag::WriteBom);
+        SCOPED_TRACE(std::string(c.encoding) + (c.marked ? " with a mark" : " without a mark"));
+        QStringEncoder encode(c.form, c.marked ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
         const QByteArray bytes = encode(menu);
         messages.clear();
         startBytes(bytes);
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_EQ(messages[0].text, text::format(text::InUiLanguage(text::kNotText), {settingsPath(), c.encoding}));
+        EXPECT_EQ(messages[0].text, text::format(text::InUiLanguage(c.marked ? text::kNotText : text::kNotTextUnmarked),
+                                                 {settingsPath(), c.encoding}));
         EXPECT_TRUE(dlg->m_colorButtons.isEmpty());
         lastMenu.clear();
         QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(1, 1), dlg->mapToGlobal(QPoint(1, 1)));
