@@ -175,7 +175,7 @@ void CLauncherApp::RunMainWindow()
     // Shown on a stack too small for its painting, the window would end in a crash without a
     // word: it is not shown, and the file, which nothing has changed, is not written.
     const QString why = text::format(text::InUiLanguage(text::kNoStackRoom),
-                                      {m_profile.path(), QString::number(need >> 20),
+                                      {m_profile.path(), QString::number(double(need) / (1 << 20), 'f', 1),
                                        LimitText(RLIMIT_AS), LimitText(RLIMIT_STACK)});
     std::fprintf(stderr, "kobrite: %s\n", qPrintable(why));
     dlg->m_bNoEdit = true;

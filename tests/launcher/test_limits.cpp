@@ -204,7 +204,7 @@ TEST_F(KobriteLimits, NoRoomForTheWindowsStackIsToldAndTheFileLeftAsItWas)
         const Limits limits(rlim_t(1) << 20, rlim_t(8) << 20);
         ASSERT_TRUE(limits.ok());
         expected = text::format(text::InUiLanguage(text::kNoStackRoom),
-                                {settingsPath(), QString::number(CLauncherApp::WindowStackSize() >> 20),
+                                {settingsPath(), QString::number(double(CLauncherApp::WindowStackSize()) / (1 << 20), 'f', 1),
                                  limitText(RLIMIT_AS), limitText(RLIMIT_STACK)});
         app->RunMainWindow();
     }
