@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QLocale>
 #include <QFileInfo>
+#include <cstdio>
 #include <functional>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <ucontext.h>
 #include <utility>
 
@@ -30,12 +32,21 @@ namespace kobrite {
 
 namespace {
 
-// Qt paints a window's children with one nested call for each child over the painted part: the
-// window of a full menu (22,771 items) needs several megabytes of stack for its painting alone,
-// more than a small stack limit (ulimit -s 4096) leaves the program. The main window runs on a
-// stack of its own, of address space taken only as it is used, behind a guard page.
+// Qt paints a window's children with one nested call for each child over the painted part, so
+// the painting of the main window takes stack in proportion to its items: a full menu (22,771
+// items) needs more than a small stack limit (ulimit -s 4096) leaves the program. The main window
+// runs on a stack of its own, of address space taken only as it is used, behind a guard page. The
+// block counts against an address-space limit (ulimit -v) from the start, beside the stacks and
+// heaps of the threads the font, colour and file dialogs start later: it is the size the painting
+// of the largest menu needs, with a margin, and no more.
 constexpr size_t kGuard = 64 * 1024;
-constexpr size_t kWindowStack = size_t(512) << 20;
+// What the window's menus, dialogs and message boxes use besides the items' painting: the usual
+// stack limit of a program.
+constexpr size_t kStackBase = size_t(8) << 20;
+// Qt's nested painting call takes 288 bytes an item: the window of 22,771 items that all lie over
+// the painted part used 6.35 MB of stack in all, one of 10,000 items 2.84 MB and one of a single
+// item 0.09 MB. Twice that is kept for each item: 20.5 MB in all.
+constexpr size_t kStackPerItem = 2 * 288;
 
 struct StackRun {
     ucontext_t caller{};
@@ -58,38 +69,53 @@ void RunStackRun()
 #endif
 }
 
-// Runs fn on a stack of kWindowStack bytes, or on the caller's when none can be had.
-void RunOnOwnStack(const std::function<void()>& fn)
+// Runs fn on a stack of `size` bytes; false (fn not run) when the address space for it cannot be
+// had.
+bool RunOnOwnStack(size_t size, const std::function<void()>& fn)
 {
-    void* block = mmap(nullptr, kGuard + kWindowStack, PROT_READ | PROT_WRITE,
+    void* block = mmap(nullptr, kGuard + size, PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
     StackRun run;
     if (block == MAP_FAILED || mprotect(block, kGuard, PROT_NONE) != 0 || getcontext(&run.callee) != 0) {
         if (block != MAP_FAILED)
-            munmap(block, kGuard + kWindowStack);
-        fn();
-        return;
+            munmap(block, kGuard + size);
+        return false;
     }
     char* stack = static_cast<char*>(block) + kGuard;
     run.fn = &fn;
     run.callee.uc_stack.ss_sp = stack;
-    run.callee.uc_stack.ss_size = kWindowStack;
+    run.callee.uc_stack.ss_size = size;
     run.callee.uc_link = &run.caller;
     makecontext(&run.callee, RunStackRun, 0);
     StackRun* outer = std::exchange(g_stackRun, &run);
 #ifdef KOBRITE_ADDRESS_SANITIZER
     void* fakeStack = nullptr;
-    __sanitizer_start_switch_fiber(&fakeStack, stack, kWindowStack);
+    __sanitizer_start_switch_fiber(&fakeStack, stack, size);
 #endif
     swapcontext(&run.caller, &run.callee);
 #ifdef KOBRITE_ADDRESS_SANITIZER
     __sanitizer_finish_switch_fiber(fakeStack, nullptr, nullptr);
 #endif
     g_stackRun = outer;
-    munmap(block, kGuard + kWindowStack);
+    munmap(block, kGuard + size);
+    return true;
+}
+
+// A limit as the message names it.
+QString LimitText(int resource)
+{
+    rlimit l{};
+    if (getrlimit(resource, &l) != 0 || l.rlim_cur == RLIM_INFINITY)
+        return text::InUiLanguage(text::kUnlimited);
+    return QString::number(qulonglong(l.rlim_cur) / 1024) + QStringLiteral(" KB");
 }
 
 } // namespace
+
+size_t CLauncherApp::WindowStackSize()
+{
+    return kStackBase + size_t(CLauncherDlg::kMaxItems) * kStackPerItem;
+}
 
 CLauncherApp::CLauncherApp(QString programPath, QStringList arguments)
     : m_programPath(std::move(programPath)), m_arguments(std::move(arguments))
@@ -135,9 +161,26 @@ bool CLauncherApp::InitInstance()
     ApplyQtLanguage();
     ChooseSettings();
     CreateMainWindow();
-    RunOnOwnStack([this] { RunModal(m_pMainWnd.get()); });
+    RunMainWindow();
     m_pMainWnd.reset();
     return false;
+}
+
+void CLauncherApp::RunMainWindow()
+{
+    CLauncherDlg* dlg = m_pMainWnd.get();
+    const size_t need = WindowStackSize();
+    if (RunOnOwnStack(need, [dlg] { RunModal(dlg); }))
+        return;
+    // Shown on a stack too small for its painting, the window would end in a crash without a
+    // word: it is not shown, and the file, which nothing has changed, is not written.
+    const QString why = text::format(text::InUiLanguage(text::kNoStackRoom),
+                                      {m_profile.path(), QString::number(double(need) / (1 << 20), 'f', 1),
+                                       LimitText(RLIMIT_AS), LimitText(RLIMIT_STACK)});
+    std::fprintf(stderr, "kobrite: %s\n", qPrintable(why));
+    dlg->m_bNoEdit = true;
+    m_nExitCode = 1;
+    AfxMessageBox(why, QMessageBox::Critical);
 }
 
 void CLauncherApp::WinHelp()

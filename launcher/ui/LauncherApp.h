@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
+#include <cstddef>
 #include <memory>
 
 namespace kobrite {
@@ -22,8 +23,15 @@ public:
     // Builds the main window from the file (without running it).
     CLauncherDlg* CreateMainWindow();
     // The whole start: Qt's texts, settings, main window, modal run. Returns false when the
-    // window closed.
+    // window closed. Where the limits leave no room for the window's stack, says so and ends
+    // without showing the window (m_nExitCode 1).
     bool InitInstance();
+    // Runs the main window modally on a stack of its own; where the limits leave no room for that
+    // stack, says so instead, marks the window to write nothing and sets m_nExitCode 1.
+    void RunMainWindow();
+    // The stack the main window runs on: its painting takes stack in proportion to its items, and
+    // this holds the painting of the most items a run has, with a margin.
+    static size_t WindowStackSize();
     // Qt's own texts (standard buttons, file dialogs) in Japanese for a Japanese session, as the
     // launcher's messages are; English in any other.
     void ApplyQtLanguage();
@@ -36,6 +44,7 @@ public:
     std::unique_ptr<CLauncherDlg> m_pMainWnd;
     std::unique_ptr<QTranslator> m_qtTexts;
     std::unique_ptr<QTranslator> m_fileTypeTexts;
+    int m_nExitCode = 0; // the program's exit status
 };
 
 } // namespace kobrite

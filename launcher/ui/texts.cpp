@@ -51,6 +51,10 @@ QString InUiLanguage(const QString& japanese)
                                        "and stay in the file as they are.")},
         {kNoMoreItems, QStringLiteral("No more items can be added: the launcher numbers at most %s items from its "
                                       "start, deleted ones included.")},
+        {kNoStackRoom, QStringLiteral("The window of %s needs %s MB of stack to be shown, which the limits (address "
+                                      "space %s, stack %s) leave no room for. The launcher ends without showing it; "
+                                      "the file is left unchanged.")},
+        {kUnlimited, QStringLiteral("unlimited")},
         {kNotInteger, QStringLiteral("Enter a whole number.")},
         {kNotUnsigned, QStringLiteral("Enter a positive whole number.")},
         {kRange, QStringLiteral("Enter a whole number from %1 to %2.")},

@@ -35,6 +35,12 @@ inline const QString kItemsLeftOut = QStringLiteral(
 // An add after a run has numbered as many items as it can (deleted ones count until the next start).
 inline const QString kNoMoreItems = QStringLiteral(
     "これ以上項目を追加できません。起動してから作成できる項目は、削除したものも含めて %s 個までです。");
+// The limits leave no room for the stack the main window's painting takes: the path, the
+// megabytes of stack, the address-space and stack limits.
+inline const QString kNoStackRoom = QStringLiteral(
+    "%s のウィンドウを表示するには %s MB のスタックが必要ですが、制限（アドレス空間 %s、スタック %s）のため確保できません。"
+    "ウィンドウを表示せずに終了します。ファイルは変更しません。");
+inline const QString kUnlimited = QStringLiteral("無制限");
 // The four checks of a dialog's fields on OK ("%1" and "%2" are filled with QString::arg).
 inline const QString kNotInteger = QStringLiteral("整数を入力してください。");
 inline const QString kNotUnsigned = QStringLiteral("正の整数を入力してください。");

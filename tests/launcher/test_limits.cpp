@@ -1,0 +1,218 @@
+// The launcher under the limits a user may set on a process: an address-space limit (ulimit -v)
+// and a small stack limit (ulimit -s). The limits are set on the running test program, some way
+// above what it already holds, around the launcher's run of its window.
+#include "tests/launcher/launcher_fixture.h"
+
+#include "launcher/ui/LauncherApp.h"
+#include "launcher/ui/LauncherDlg.h"
+#include "launcher/ui/MyBmpButton.h"
+#include "launcher/ui/MyColorButton.h"
+#include "launcher/ui/MyStatic.h"
+#include "launcher/ui/dlgkit.h"
+#include "launcher/ui/seams.h"
+#include "launcher/ui/texts.h"
+
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QPushButton>
+#include <QSet>
+#include <algorithm>
+#include <sys/resource.h>
+
+using namespace kobrite;
+using namespace kobrite::test;
+
+namespace {
+
+using KobriteLimits = LauncherFixture;
+
+// A menu of complete sections (as the launcher writes them back): colour buttons, image buttons
+// and texts of 3 by 3 pixels side by side over the window.
+QByteArray menuOfItems(int colour, int image, int texts)
+{
+    const QByteArray font = "FaceName=\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF\n"
+                            "LogFont=-12,0,0,0,400,0,0,0,128,3,2,1,50\n";
+    const QByteArray command = "Verb=\nCommand=\nParameter=\nShow=0\nExit=0\nMsgShow=0\nMsgText=\n";
+    QByteArray ini = "[MainWindow]\nWidth=640\nHeight=480\nTitle=CD-R Plinkrad EX\nShowBar=1\nGridColor=0x800000\n"
+                     "GridWidth=10\nBGColor=0xFFFFFF\nButtonBGColor=0xC0C0C0\nButtonFGColor=0x000000\nImagePath=\n"
+                     "IconPath=\nShowError=1\nMinBox=0\n" + font + "MoviePath=\n[Settings]\nColorButton=" +
+                     QByteArray::number(colour) + "\nImageButton=" + QByteArray::number(image) + "\nStatic=" +
+                     QByteArray::number(texts) + '\n';
+    int at = 0;
+    auto place = [&at](int size) {
+        const int x = at % 213 * 3, y = at / 213 % 160 * 3;
+        ++at;
+        return QByteArray::number(x) + ',' + QByteArray::number(y) +
+               (size ? ',' + QByteArray::number(x + size) + ',' + QByteArray::number(y + size) : QByteArray());
+    };
+    for (int i = 0; i < colour; ++i)
+        ini += "[ColorButton" + QByteArray::number(i) + "]\nCaption=B" + QByteArray::number(i) + '\n' + font +
+               "Style=1\nVCenter=1\nBGColor=0xC0C0C0\nFGColor=0x000000\nRect=" + place(3) + "\nHint=\n" + command;
+    for (int i = 0; i < image; ++i)
+        ini += "[ImageButton" + QByteArray::number(i) + "]\nImagePath0=\nImagePath1=\nPosition=" + place(0) +
+               "\nHint=I" + QByteArray::number(i) + '\n' + command;
+    for (int i = 0; i < texts; ++i)
+        ini += "[Static" + QByteArray::number(i) + "]\nCaption=T" + QByteArray::number(i) + '\n' + font +
+               "Style=1\nVCenter=0\nBGColor=0xC0C0C0\nFGColor=0x000000\nRect=" + place(3) + '\n';
+    return ini;
+}
+
+// The address space the process holds now.
+rlim_t addressSpaceHeld()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return rlim_t(line.mid(7).trimmed().split(' ').value(0).toULongLong()) * 1024;
+    return 0;
+}
+
+// Lowers the soft limits of address space (to `room` above what the process holds) and of stack
+// for its lifetime; each is given back when it ends.
+class Limits {
+public:
+    Limits(rlim_t room, rlim_t stack)
+    {
+        getrlimit(RLIMIT_AS, &as_);
+        getrlimit(RLIMIT_STACK, &stack_);
+        const rlim_t held = addressSpaceHeld();
+        rlimit as = as_;
+        as.rlim_cur = std::min(as_.rlim_max, held + room);
+        ok_ = held > 0 && setrlimit(RLIMIT_AS, &as) == 0;
+        rlimit st = stack_;
+        st.rlim_cur = std::min(stack_.rlim_max, stack);
+        ok_ = setrlimit(RLIMIT_STACK, &st) == 0 && ok_;
+    }
+    ~Limits()
+    {
+        setrlimit(RLIMIT_AS, &as_);
+        setrlimit(RLIMIT_STACK, &stack_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    rlimit as_{};
+    rlimit stack_{};
+    bool ok_ = false;
+};
+
+// A limit as the launcher's message names it.
+QString limitText(int resource)
+{
+    rlimit l{};
+    getrlimit(resource, &l);
+    return l.rlim_cur == RLIM_INFINITY ? text::InUiLanguage(text::kUnlimited)
+                                       : QString::number(qulonglong(l.rlim_cur) / 1024) + QStringLiteral(" KB");
+}
+
+} // namespace
+
+// The window of a menu of many items runs, paints and opens every dialog of the launcher (with the
+// font, colour and file dialogs they open in turn, which start threads of their own) under an
+// address-space limit of a quarter of a gigabyte above what the process holds and a stack limit
+// of 128 KB, then closes and leaves the file as it was. 1,000 items on 128 KB stand for the 22,771
+// items of a full menu on 4 MB; a block of several hundred megabytes of address space for the
+// window's stack finds no room under the one limit, a fallback to the process's own stack
+// overflows under the other.
+TEST_F(KobriteLimits, AMenuOfManyItemsOpensEveryDialogUnderAddressSpaceAndStackLimits)
+{
+    const QByteArray menu = menuOfItems(800, 100, 100);
+    startBytes(menu);
+    ASSERT_TRUE(messages.isEmpty());
+    QSet<QString> opened;
+    int painted = 0;
+    // Each kind of button of a launcher dialog that opens a dialog (font, browse, advanced,
+    // colour) is clicked once.
+    QSet<QString> clicked;
+    auto openNested = [&clicked](QDialog* d) {
+        QList<QPushButton*> buttons;
+        for (QPushButton* b : d->findChildren<QPushButton*>()) {
+            const QString kind = qobject_cast<ColorPicker*>(b) ? QStringLiteral("colour") : b->text();
+            if (kind.endsWith(QStringLiteral(" ...")) || kind == QStringLiteral("colour")) {
+                if (!clicked.contains(kind))
+                    buttons << b;
+                clicked << kind;
+            }
+        }
+        for (QPushButton* b : buttons)
+            b->click();
+    };
+    setModalHook([&](QDialog* d) {
+        dialogTitles << d->windowTitle();
+        if (d == dlg) {
+            dlg->show();
+            QCoreApplication::processEvents(); // the window is exposed and painted
+            dlg->repaint();
+            painted = int(dlg->m_colorButtons.size() + dlg->m_imageButtons.size() + dlg->m_texts.size());
+            dlg->OnMainSettings();
+            dlg->OnMovieSettings();
+            dlg->OnGridSettings();
+            dlg->OnTabOrder();
+            dlg->OnColorButtonPositions();
+            dlg->OnImageButtonPositions();
+            dlg->OnAbout();
+            dlg->m_colorButtons.first()->OnDesign();
+            dlg->m_colorButtons.first()->OnCommandSettings();
+            dlg->m_imageButtons.first()->OnDesign();
+            dlg->m_imageButtons.first()->OnCommandSettings();
+            dlg->m_texts.first()->OnDesign();
+            dlg->reject(); // the close: the file is written
+            return int(QDialog::Rejected);
+        }
+        d->show();
+        QCoreApplication::processEvents();
+        if (d->isVisible())
+            opened << QString::fromLatin1(d->metaObject()->className());
+        if (d->inherits("kobrite::LauncherDialog"))
+            openNested(d);
+        d->reject();
+        return int(QDialog::Rejected);
+    });
+    {
+        const Limits limits(rlim_t(256) << 20, rlim_t(128) << 10);
+        ASSERT_TRUE(limits.ok());
+        app->RunMainWindow();
+    }
+    EXPECT_EQ(painted, 1000);
+    EXPECT_EQ(app->m_nExitCode, 0);
+    EXPECT_TRUE(messages.isEmpty()) << (messages.isEmpty() ? std::string() : messages[0].text.toStdString());
+    for (const char* kind : {"QFontDialog", "QColorDialog", "QFileDialog", "kobrite::CMainSettingsDlg",
+                             "kobrite::CMovieSettingsDlg", "kobrite::CGridSettingsDlg", "kobrite::CTabOrderDlg",
+                             "kobrite::CButtonPosDlg", "kobrite::CAboutDlg", "kobrite::CButtonDesignDlg",
+                             "kobrite::CCommandDlg", "kobrite::CAdvancedCommandDlg", "kobrite::CImageButtonDlg"})
+        EXPECT_TRUE(opened.contains(QString::fromLatin1(kind))) << kind;
+    const QByteArray out = fileBytes();
+    EXPECT_TRUE(out == menu) << "the file changed at byte "
+                             << std::mismatch(out.begin(), out.end(), menu.begin(), menu.end()).first - out.begin();
+}
+
+// Where the limits leave no room for the window's stack, the launcher says so, naming the file,
+// the stack and the limits, before the window could show and crash; the window never runs and
+// the file, which a close would have written in full, is left as it was.
+TEST_F(KobriteLimits, NoRoomForTheWindowsStackIsToldAndTheFileLeftAsItWas)
+{
+    const QByteArray menu = "[Settings]\nColorButton=1\n[ColorButton0]\nRect=1,1,50,20\n";
+    startBytes(menu);
+    ASSERT_TRUE(messages.isEmpty());
+    QString expected;
+    {
+        const Limits limits(rlim_t(1) << 20, rlim_t(8) << 20);
+        ASSERT_TRUE(limits.ok());
+        expected = text::format(text::InUiLanguage(text::kNoStackRoom),
+                                {settingsPath(), QString::number(double(CLauncherApp::WindowStackSize()) / (1 << 20), 'f', 1),
+                                 limitText(RLIMIT_AS), limitText(RLIMIT_STACK)});
+        app->RunMainWindow();
+    }
+    EXPECT_TRUE(dialogTitles.isEmpty()) << "the window ran";
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, expected);
+    EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(app->m_nExitCode, 1);
+    app.reset();
+    EXPECT_EQ(fileBytes(), menu);
+}
