@@ -36,6 +36,11 @@ TEST(MultiScaleLabels, DivisionTextsFollowTheTextsDecimals)
     EXPECT_EQ(middleTexts(entry("0.50", "2.50", 4)), (QStringList{"1.00", "1.50", "2.00"}));
     EXPECT_EQ(middleTexts(entry("-5.0", "5.0", 2)), (QStringList{"0.0"}));
     EXPECT_EQ(middleTexts(entry("0", "10", 1)), QStringList{});
+    // Whole-number ends: each tick as the number it is, never rounded to 3 and 8.
+    EXPECT_EQ(middleTexts(entry("0", "10", 4)), (QStringList{"2.5", "5", "7.5"}));
+    EXPECT_EQ(middleTexts(entry("0", "1", 8)), (QStringList{"0.125", "0.25", "0.375", "0.5", "0.625", "0.75", "0.875"}));
+    EXPECT_EQ(middleTexts(entry("-5", "5", 2)), (QStringList{"0"}));
+    EXPECT_EQ(middleTexts(entry("0", "25", 2), u','), (QStringList{"12,5"}));
     // Rounded, not cut: 0.67 and 1.33 in one decimal.
     EXPECT_EQ(middleTexts(entry("0.0", "2", 3)), (QStringList{"0.7", "1.3"}));
     // The user's separator.
@@ -91,12 +96,15 @@ TEST(MultiScaleLabels, AColumnWritesEveryLabelInOneForm)
         {"-5.0", "5.0E+0", 2, u'.', {"-5.0E+0", "0.0E+0", "5.0E+0"}},
         {"0.0", "150.25", 2, u'.', {"0.00", "75.13", "150.25"}},
         {"0", "2,5", 2, u',', {"0,0", "1,3", "2,5"}},
-        {"0", "10", 4, u'.', {"0", "3", "5", "8", "10"}},
-        // The pen's decimals: a pen of 3 on scale texts of one, one on texts of none; a pen's
-        // decimals beyond what the value axis writes count as none.
+        {"0", "10", 4, u'.', {"0", "2.5", "5", "7.5", "10"}},
+        {"0", "100", 4, u'.', {"0", "25", "50", "75", "100"}},
+        // The pen's decimals: a pen of 3 on scale texts of one, one on texts of none (the ends
+        // then show one too); a pen's decimals beyond what the value axis writes count as none.
         {"0.0", "2.5", 4, u'.', {"0.000", "0.625", "1.250", "1.875", "2.500"}, 3},
         {"-50", "50", 4, u',', {"-50,0", "-25,0", "0,0", "25,0", "50,0"}, 1},
-        {"0", "10", 4, u'.', {"0", "3", "5", "8", "10"}, 7},
+        {"0", "10", 4, u'.', {"0", "2.5", "5", "7.5", "10"}, 7},
+        {"0", "10", 4, u',', {"0,0", "2,5", "5,0", "7,5", "10,0"}, 1},
+        {"0.000", "2.500", 4, u'.', {"0.000", "0.625", "1.250", "1.875", "2.500"}},
         {"1.00E+1", "2.00E+1", 2, u'.', {"1.00E+1", "1.50E+1", "2.00E+1"}, 3},
         // A tick a hair below zero is zero, without a sign.
         {"-0.3", "0.1", 4, u'.', {"-0.3", "-0.2", "-0.1", "0.0", "0.1"}},
@@ -165,6 +173,27 @@ TEST(MultiScaleLayout, InsetAndColumnList)
     t->SelectShown = -1;
     EXPECT_EQ(ColumnList(*empty, *pens, true), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_TRUE(ShownEntries(*std::make_unique<MultiScaleTableRecord>()).empty());
+}
+
+// A window's backup counts a low text without a separator whole ("-50" counts 3): such a count
+// tells nothing of the decimals, and the pen's stand for them; every other count is the texts'.
+TEST(MultiScaleRestore, AWholeLowCountedWholeTakesThePensDecimals)
+{
+    struct Case { float low; int16_t decimals; int pen; int out; };
+    for (const Case& c : std::vector<Case>{{-50, 3, 1, 1},   // "-50"
+                                           {-50, 1, 0, 1},   // "-50.0"
+                                           {10, 3, 0, 3},    // "10.000"
+                                           {0, 1, 0, 0},     // "0" (or "0.0")
+                                           {0, 1, 2, 2},
+                                           {100, 3, 0, 0},   // "100"
+                                           {-2.5f, 1, 3, 1}, // "-2.5"
+                                           {0.25f, 4, 1, 4}, // "0.25" with more decimals shown
+                                           {1e-5f, 5, 1, 5}, // "1.0E-5": no whole number
+                                           {-50, 3, -1, 0}}) {
+        SCOPED_TRACE(c.low);
+        MultiScaleBackupEntry e{c.low, 100, c.decimals, 4, 5, -1};
+        EXPECT_EQ(RecordDecimals(e, c.pen), c.out);
+    }
 }
 
 TEST(MultiScaleRestore, NumbersWithoutTextsPaddedByTheStoredDecimalsNeverCut)

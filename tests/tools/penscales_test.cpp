@@ -13,6 +13,7 @@
 #include "dialogs/series/ui/frmMultiScaleSet.h"
 #include "platform/chart/chart2d.h"
 #include "platform/chart/chartaxis.h"
+#include "platform/files.h"
 #include "platform/grid/valuetext.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridmodel.h"
@@ -124,6 +125,27 @@ protected:
             if (const ScrollTM::ScaleDrawing* d = ScrollTM::ScaleDrawingOf(box); d && box->isVisible())
                 cols.push_back(d->labels);
         return cols;
+    }
+    // The program ends (every window stores its tables) and starts again on `path`: its first
+    // trend window.
+    frmScrollTime* startAgainOn(const QString& path)
+    {
+        frmMain::Instance()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        startUp(QLocale());
+        return openKeepingBoxes(path);
+    }
+    // The file opened as a user opens it, every message box it brings answered and kept: its
+    // first trend window.
+    frmScrollTime* openKeepingBoxes(const QString& path)
+    {
+        platform::ScopedModalHandler h([this](QDialog& d) {
+            if (auto* box = qobject_cast<frmMessageBox*>(&d))
+                messages << box->MessageLabel()->text();
+            return int(QDialog::Accepted);
+        });
+        openLikeAUser({path});
+        return ScrollTM::ExistingTrendWindow(1);
     }
     static void shot(QWidget& w, const QString& name)
     {
@@ -595,6 +617,143 @@ TEST_F(PenScalesTest, TheMultiScalePanelComesBackFromStoreAsItWasShown)
     }
     EXPECT_EQ(texts(bare[0]), texts(shown[0]));
     EXPECT_EQ(texts(bare[1]), texts(shown[1]));
+}
+
+namespace {
+
+// Six scales, one for each way the panel writes its inner labels: whole-number ends on pens of
+// no decimals (0 to 10 and 0 to 100), ends of two and of three decimals (0.50 to 2.50, 0.000 to
+// 2.500), one decimal from -5.0 to 5.0, and an exponent scale of one mantissa decimal from
+// 0.0E+0 to 1.0E-5.
+gen::ZtfPlan labelsPlan()
+{
+    gen::ZtfPlan p = gen::plantPlan(6, 200);
+    auto plain = [&p](size_t c, int decimals, int16_t low, int16_t high) {
+        gen::ChannelPlan& x = p.channels[c];
+        x.decimals = decimals;
+        x.scaleLow = low;
+        x.scaleLowDp = uint8_t(decimals);
+        x.scaleHigh = high;
+        x.scaleHighDp = uint8_t(decimals);
+    };
+    plain(0, 0, 0, 10);
+    plain(1, 0, 0, 100);
+    plain(2, 2, 50, 250);
+    plain(3, 3, 0, 2500);
+    plain(4, 1, -50, 50);
+    exponentChannel(p.channels[5], 1, 0, 1, scaleWord(10, true, 5), 1);
+    p.setRecords(200, [&p](int32_t r, int32_t c) {
+        const double mid[] = {5, 50, 1.5, 1.25, 0, 5e-6};
+        const double swing[] = {4, 40, 0.9, 1.2, 4, 4e-6};
+        gen::Sample x;
+        x.word[0] = p.channels[size_t(c)].encode(mid[c] + swing[c] * std::sin((r + 15 * c) / 20.0));
+        return x;
+    });
+    return p;
+}
+
+} // namespace
+
+// Every way the panel writes a scale's inner labels, on the panel as drawn, as the user set it
+// up and after the program ends and starts again on the file: the shortest text of each tick
+// between whole-number ends (2.5, 5, 7.5 between 0 and 10, never 3 and 8), the tick rounded to
+// the ends' decimals otherwise (1.875 in three, 0.0 for zero in one), an exponent scale in its
+// form. The table shows the exponent scale's end 1.0E-5 as the panel does, not as 0.0000.
+TEST_F(PenScalesTest, EveryFormOfInnerLabelComesBackFromStoreAsItWasShown)
+{
+    const QString path = ztf(QStringLiteral("labels.ztf"), labelsPlan());
+    frmScrollTime* f = openKeepingBoxes(path);
+    ASSERT_NE(f, nullptr);
+    const QString s = sep();
+    auto column = [&s](const char* bottomToTop) { return QString::fromLatin1(bottomToTop).replace(u'.', s).toStdString(); };
+    const QString tiny = QStringLiteral("1") + s + QStringLiteral("0E-5");
+    ASSERT_EQ(f->Data().PenSettings.ScaleHigh[6], tiny);
+    // Two panels of four columns, the second with entries 3 and 4 unticked, 5 and 6 ticked and
+    // entry 5 in two divisions; bottom to top.
+    const std::vector<std::vector<std::string>> expected = {
+        {column("0 | 2.5 | 5 | 7.5 | 10"), column("0 | 25 | 50 | 75 | 100"), column("0.50 | 1.00 | 1.50 | 2.00 | 2.50"),
+         column("0.000 | 0.625 | 1.250 | 1.875 | 2.500")},
+        {column("0 | 2.5 | 5 | 7.5 | 10"), column("0 | 25 | 50 | 75 | 100"), column("-5.0 | 0.0 | 5.0"),
+         column("0.0E+0 | 2.5E-6 | 5.0E-6 | 7.5E-6 | 1.0E-5")},
+    };
+    auto check = [&](size_t round, const char* when) {
+        SCOPED_TRACE(when);
+        const auto cols = panel(*f);
+        ASSERT_EQ(cols.size(), 4u);
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_EQ(texts(cols[k]), expected[round][k]) << "column " << k + 1;
+        shot(*f, QStringLiteral("labels-%1-%2.png").arg(round + 1).arg(QString::fromLatin1(when)));
+    };
+    for (size_t round = 0; round < expected.size(); ++round) {
+        SCOPED_TRACE(round + 1);
+        multiScaleTable(*f, [&](frmMultiScaleSet& table) {
+            platform::GridView& v = *table.vaSpread1;
+            EXPECT_EQ(v.grid()->text(frmMultiScaleSet::kColHigh, 6).toStdString(), tiny.toStdString());
+            if (!table.Check1->isChecked())
+                table.Check1->click(); // the next load shows the ticked scales
+            if (round == 1) {
+                for (int row : {3, 4, 5, 6}) {
+                    v.scrollTo(v.model()->index(row - 1, frmMultiScaleSet::kColShown - 1));
+                    const QRect box = v.visualRect(v.model()->index(row - 1, frmMultiScaleSet::kColShown - 1));
+                    QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, box.center());
+                }
+                editCell(v, frmMultiScaleSet::kColDiv, 5, Key::Return, QStringLiteral("2"));
+            }
+            shot(table, QStringLiteral("labels-table-%1.png").arg(round + 1));
+            table.cmdOK->click();
+        });
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        check(round, "shown");
+        f = startAgainOn(path);
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        ASSERT_EQ(f->Data().MultiScaleTable.ScaleType, 2);
+        check(round, "started-again");
+    }
+}
+
+// A table the previous build stored: the record alone, each entry's decimals counted as the
+// backup file counts them, the whole low text when it has no separator ("-50" counts 3). It
+// comes back as that build showed it: the ends in the pen's decimals where the count tells
+// nothing of them (-50.0 and 60.0, no longer -50.000 and 60.000; 0 and 20 on a pen of none),
+// the count itself where it does (-1.000 to 3.000).
+TEST_F(PenScalesTest, ATableStoredByThePreviousBuildComesBackAsItWasShown)
+{
+    const QString path = ztf(QStringLiteral("labels.ztf"), labelsPlan());
+    MultiScaleBackupRecord old;
+    etc::SetMultiScaleDefaults(old);
+    old.ScaleType = 2;
+    old.SelectShown = -1;
+    for (int e = 1; e <= 4; ++e)
+        old.Entries[size_t(e)].Shown = 0;
+    old.Entries[1] = {0, 20, 1, 4, 5, -1};    // "0" to "20", pen of no decimals
+    old.Entries[2] = {0, 100, 1, 4, 5, 0};    // "0" to "100", not shown
+    old.Entries[3] = {0.25f, 3, 2, 4, 5, -1}; // "0.25" to "3.00"
+    old.Entries[4] = {-1, 3, 3, 4, 5, -1};    // "-1.000" to "3.000"
+    old.Entries[5] = {-50, 60, 3, 4, 5, -1};  // "-50" to "60.0", pen of one decimal
+    QString why;
+    ASSERT_TRUE(platform::writeFileAtomic(etc::MultiScalePath(1), old.toBytes(), &why)) << qPrintable(why);
+    frmScrollTime* f = openKeepingBoxes(path);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    ASSERT_EQ(f->Data().MultiScaleTable.ScaleType, 2);
+    const QString s = sep();
+    auto column = [&s](const char* bottomToTop) { return QString::fromLatin1(bottomToTop).replace(u'.', s).toStdString(); };
+    const auto cols = panel(*f);
+    ASSERT_EQ(cols.size(), 4u);
+    EXPECT_EQ(texts(cols[0]), column("0 | 5 | 10 | 15 | 20"));
+    EXPECT_EQ(texts(cols[1]), column("0.25 | 0.94 | 1.63 | 2.31 | 3.00"));
+    EXPECT_EQ(texts(cols[2]), column("-1.000 | 0.000 | 1.000 | 2.000 | 3.000"));
+    EXPECT_EQ(texts(cols[3]), column("-50.0 | -22.5 | 5.0 | 32.5 | 60.0"));
+    shot(*f, QStringLiteral("previous-build-table.png"));
+    // Stored again by this build, the table comes back exactly as shown now.
+    const auto shown = cols;
+    f = startAgainOn(path);
+    ASSERT_NE(f, nullptr);
+    const auto again = panel(*f);
+    ASSERT_EQ(again.size(), 4u);
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(texts(again[k]), texts(shown[k])) << "column " << k + 1;
 }
 
 namespace {

@@ -161,6 +161,10 @@ int PenLabelDecimals(int decimals)
 
 QString DivisionText(const LabelForm& form, float v, QChar sep)
 {
+    // A column of whole-number ends (0 to 10) writes each tick as the number it is: 2.5, 5, 7.5.
+    // Rounding to no decimals would write 3 and 8, values the ticks are not.
+    if (!form.exponent && form.decimals <= 0)
+        return vt::generalTextFloat(v == 0.0f ? 0.0f : v, sep);
     // The tick's value as the float reads (0.1f is 0.1, not 0.100000001): the text is the
     // rounding of that value in the column's form.
     double x = 0;
@@ -223,6 +227,13 @@ double LabelSqueeze(double textWidth, double room)
 QString RestoreText(float v, int decimals, QChar sep)
 {
     return padded(vt::generalTextFloat(v, sep), decimals, sep, 3);
+}
+
+int RecordDecimals(const MultiScaleBackupEntry& e, int penDecimals)
+{
+    const QString low = vt::generalTextFloat(e.Low, u'.');
+    const bool whole = !low.contains(u'.') && !exponentForm(low);
+    return whole && e.Decimals == low.size() ? std::max(penDecimals, 0) : e.Decimals;
 }
 
 namespace {

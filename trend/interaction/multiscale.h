@@ -58,6 +58,7 @@ std::vector<Label> ScaleLabels(const MultiScaleEntry& e, QChar sep, int penDecim
 // at least as many exponent digits as either writes. Otherwise plain numbers with as many
 // decimals as the text with more digits after its separator has, and at least the decimals of
 // the pen (PenLabelDecimals): the inner labels of a pen of 3 decimals on 0.0 .. 2.5 read 1.875.
+// A plain form of no decimals (whole-number ends on a pen of none) writes no rounding at all.
 struct LabelForm {
     bool exponent = false;
     int decimals = 0;
@@ -66,10 +67,10 @@ struct LabelForm {
 LabelForm FormOf(const QString& lowText, const QString& highText, QChar sep, int penDecimals = 0);
 // A pen's decimals as its scale labels count them, as the value axis does: 0 outside 0..4.
 int PenLabelDecimals(int decimals);
-// Text of an inner division's value in the column's form, the rounding of the value: the
-// mantissa rounded to its decimals in exponent form (1.50E+1 between 1.00E+1 and 2.00E+1), the
-// number rounded to the column's decimals in a plain one (1.9 for 1.875 in one decimal, 0.0 for
-// zero, never -0.0).
+// Text of an inner division's value in the column's form: the mantissa rounded to its decimals
+// in exponent form (1.50E+1 between 1.00E+1 and 2.00E+1); in a plain column of d decimals the
+// number rounded to d (1.9 for 1.875 in one decimal, 0.0 for zero, never -0.0); in a plain
+// column without decimals the shortest text of the number (2.5, 5, 7.5 between 0 and 10).
 QString DivisionText(const LabelForm& form, float v, QChar sep);
 // An end's text in the column's form: a text already in it stands as written (the recorder's
 // 10.00E-3); a plain number in an exponent column is written in exponent form; a plain one with
@@ -84,6 +85,14 @@ double LabelSqueeze(double textWidth, double room);
 // float padded with up to three zeros to `decimals` digits behind the separator. Never cut: the
 // text reads as the value stored (0.05 stays 0.05 under 1 decimal).
 QString RestoreText(float v, int decimals, QChar sep);
+
+// The decimals an entry of a window's backup gives its numbers when no text came with them. The
+// file counts the characters after the low text's separator, and the whole low text when it has
+// none, so a whole-number low whose count is the length of its text ("-50" counts 3, as
+// "-50.000" does) tells nothing of its decimals: `penDecimals` (the decimals the entry's pen
+// writes, the form the table showed its scales in) stand for them then. Every other count is the
+// texts' own.
+int RecordDecimals(const MultiScaleBackupEntry& e, int penDecimals);
 
 // A scale text as a backup keeps it beside its number: with a point for the separator; none
 // for a text that is no number (or one with blanks around it).

@@ -151,16 +151,21 @@ void frmMultiScaleSet::FillScaleCell(int col, int row, const QString& text)
     int decimals = std::clamp<int>(PenCopy->Decimals[size_t(row)], 0, 4);
     // A scale text in exponent form (a recorder's 50.0E-3 on a pen of one mantissa decimal)
     // shows its value, not its rounding to the pen's decimals (0.05, not 0.1): its cell takes
-    // as many decimals as the value needs, up to the four a cell writes.
+    // as many decimals as the value needs, up to the four a cell writes. A value that four
+    // decimals do not hold (1.0E-5 would read 0.0000) shows as the panel writes it, the text
+    // itself.
+    QString shownText = number ? vt::fixedText(v, decimals, sep()) : QString();
     if (number && text.contains(u'E', Qt::CaseInsensitive)) {
         const int pen = decimals;
         double shown = 0;
-        while (decimals < 4 && !(vt::parseNumber(vt::fixedText(v, decimals, sep()), shown, sep()) && float(shown) == float(v)))
+        auto holds = [&] { return vt::parseNumber(vt::fixedText(v, decimals, sep()), shown, sep()) && float(shown) == float(v); };
+        while (decimals < 4 && !holds())
             ++decimals;
         if (decimals != pen)
             m.SetRealCell(col, row, -kScaleLimit, kScaleLimit, decimals);
+        shownText = holds() ? vt::fixedText(v, decimals, sep()) : text.trimmed();
     }
-    m.SetText(col, row, number ? vt::fixedText(v, decimals, sep()) : QString());
+    m.SetText(col, row, shownText);
     source_[size_t(row)][size_t(col)] = text;
     filled_[size_t(row)][size_t(col)] = m.text(col, row);
     held_[size_t(row)][size_t(col)] = m.text(col, row);

@@ -327,6 +327,11 @@ void FillEmptyBackupRanges(const ChartSetupContext& c, ::MultiScaleBackupRecord&
         };
         takePens(r.Texts[size_t(i)].Low, e.Low, low);
         takePens(r.Texts[size_t(i)].High, e.High, high);
+        // An end still without its text is written by the entry's decimals, which the file
+        // counts as the low text's whole length when that had no separator ("-50" counts 3):
+        // such a count gives way to the pen's decimals, in which the table showed the scale.
+        const bool plain = c.D->PenSettings.ValueKind[size_t(i)] != 1;
+        e.Decimals = int16_t(multiscale::RecordDecimals(e, plain ? multiscale::PenLabelDecimals(c.D->PenSettings.Decimals[size_t(i)]) : 0));
     }
 }
 
