@@ -11,6 +11,7 @@
 #include "common/ui/windows.h"
 #include "platform/chart/chart2d.h"
 #include "platform/ui/chart/chartwidget.h"
+#include "platform/ui/digitbox.h"
 #include "platform/ui/grid/gridview.h"
 #include "trend/window/commentlabels.h"
 #include "trend/window/menus/menudefs.h"
@@ -120,6 +121,14 @@ frmCommentMove::frmCommentMove(QWidget* parent) : QWidget(parent, Qt::Window)
     for (int i = 0; i < 2; ++i)
         connect(Command3[size_t(i)], &QPushButton::clicked, this, [this, i] { Command3_Click(i); });
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
+    // A paste into the step box is judged whole, as one step: digits, or a word, go in for the
+    // box's correction (250 becomes 200, a word 1); digits mixed with anything else are refused
+    // with the box's tip, never joined with the digits there into a step nobody pasted ("2.5"
+    // after 1 made 12). Typing keeps the box's correction.
+    auto* stepKeys = new platform::WholeNumberKeys(Text1);
+    stepKeys->SetRange(int(commentlist::kStepMin), int(commentlist::kStepMax));
+    stepKeys->JudgePastesOnly();
+    uikit::TellRefusals(stepKeys);
     connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
     // The menu items flip their own mark; the handlers decide it.
     connect(gamen_1, &QAction::triggered, this, [this] {

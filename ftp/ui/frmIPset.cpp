@@ -1,9 +1,12 @@
 #include "ftp/ui/frmIPset.h"
 
 #include "common/language.h"
+#include "common/ui/uikit.h"
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/digitbox.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -41,6 +44,16 @@ frmIPset::frmIPset(QWidget* parent) : QDialog(parent)
         t->setMaxLength(3);
         t->setAlignment(Qt::AlignRight);
         t->installEventFilter(this);
+        // A paste is judged whole, as one entry of the part, by the menu, Ctrl+V and Shift+Insert
+        // alike: digits go in (over the "0" an emptied box shows, as a typed digit goes) and a
+        // word too, for the change rules to correct (300 becomes 255, a word 0); digits mixed
+        // with anything else ("2.5" after a 1 made 0 or 12) and what the box cannot hold are
+        // refused with the box's tip. Typed keys keep the rules below.
+        auto* keys = new platform::WholeNumberKeys(t);
+        keys->SetRange(0, 255);
+        keys->JudgePastesOnly();
+        keys->SetStandIn([this, i] { return placedZero_[size_t(i)] && Text1[size_t(i)]->text() == QLatin1String("0"); });
+        uikit::TellRefusals(keys);
         connect(t, &QLineEdit::textChanged, this, [this, i] { Text1_Change(i); });
         if (i < 3) {
             auto* dot = new QLabel(QStringLiteral("."), this);
@@ -81,7 +94,7 @@ bool frmIPset::eventFilter(QObject* o, QEvent* e)
         const bool moving = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Left ||
                             k->key() == Qt::Key_Right || k->key() == Qt::Key_Home || k->key() == Qt::Key_End ||
                             k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape ||
-                            k->matches(QKeySequence::Paste) || k->matches(QKeySequence::SelectAll);
+                            k->matches(QKeySequence::SelectAll);
         if (!digit && !backspace && !moving)
             return true;
         const int i = int(std::find(Text1.begin(), Text1.end(), box) - Text1.begin());
@@ -96,7 +109,9 @@ bool frmIPset::eventFilter(QObject* o, QEvent* e)
             // move on.
         }
     }
-    if (box && e->type() == QEvent::FocusIn)
+    // Coming back from its own menu is no new visit: a paste the menu brings goes where the
+    // caret or the selection was.
+    if (box && e->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
     return QDialog::eventFilter(o, e);
 }

@@ -2,8 +2,9 @@
 // Address entry: four boxes of 0..255 for a recorder's IPv4 address. Only digits and Backspace
 // are typed; a change is corrected at once ("0" for no number, "255" above it) and a third
 // digit moves on. What the user types is what is dialled: a typed digit replaces a "0" that the
-// correction put in, and a digit that would make the part exceed 255 is refused. The parts
-// outlive the dialog, so Cancel returns the address handed in.
+// correction put in, and a part typed past 255 becomes 255. A paste is taken whole when the box
+// then holds a part of 0 to 255, else refused with the box's tip. The parts outlive the dialog,
+// so Cancel returns the address handed in.
 #include <QDialog>
 #include <QString>
 #include <array>

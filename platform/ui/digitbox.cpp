@@ -89,13 +89,31 @@ void WholeNumberKeys::paste()
     const QString pasted = QGuiApplication::clipboard()->text().trimmed();
     if (pasted.isEmpty())
         return;
-    if (!std::all_of(pasted.begin(), pasted.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const bool digits = std::all_of(pasted.begin(), pasted.end(), isDigit);
+    const bool standIn = standsIn_ && standsIn_();
+    QString after = standIn ? pasted : withTyped(pasted);
+    if (pastesOnly_ && (digits || std::none_of(pasted.begin(), pasted.end(), isDigit))) {
+        // A box that corrects its text as it changes takes digits alone, and a text with no
+        // digit, as if typed in one go: its own rules make a number over its top the top and a
+        // word its lowest number. Only what the box cannot hold at all is refused. Digits mixed
+        // with anything else ("2.5", "-5") would become a number nobody pasted, and are refused
+        // below.
+        if (after.size() > box_->maxLength()) {
+            emit Refused(digits ? Why::OutOfRange : Why::NotADigit);
+            return;
+        }
+        if (standIn)
+            box_->selectAll();
+        box_->insert(pasted);
+        return;
+    }
+    if (!digits) {
         emit Refused(Why::NotADigit);
         return;
     }
     // Judged as the box would hold it: cut to its length first, "2.5" or "12" after "1" would
     // stand for a number the user never pasted.
-    QString after = withTyped(pasted);
     int at = 0;
     const QValidator* v = box_->validator();
     if (!takes(after) || (noLeadingZero_ && after.size() > 1 && after.startsWith(u'0'))
@@ -103,6 +121,8 @@ void WholeNumberKeys::paste()
         emit Refused(Why::OutOfRange);
         return;
     }
+    if (standIn)
+        box_->selectAll();
     box_->insert(pasted);
 }
 
@@ -143,6 +163,8 @@ bool WholeNumberKeys::eventFilter(QObject* o, QEvent* e)
             paste();
         return true;
     }
+    if (pastesOnly_)
+        return false;
     if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete) {
         newEntry();
         return false;

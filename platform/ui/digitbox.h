@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QPoint>
 
+#include <functional>
+#include <utility>
+
 namespace platform {
 
 // The keys of a whole-number box. Typing keeps the digits 0-9 and the control keys; a typed
@@ -21,6 +24,10 @@ namespace platform {
 // text pasted goes in at the caret or over the selection when it is digits alone and the box
 // takes the result (its length, range and leading-zero rule, its validator); else nothing of it
 // goes in and Refused says why. Other ways in (a drop, a text set by the program) are the owner's.
+// A box whose owner judges typed keys by rules of its own (a box that corrects its text as it
+// changes) has its pastes alone judged here: digits alone, or a text without a digit, go in as
+// if typed in one go for the owner's rules to correct (over the top becomes the top, a word the
+// lowest number), when the box can hold them; digits mixed with other characters are refused.
 class WholeNumberKeys : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +43,13 @@ public:
     // Drops, without a word, a digit that would stand after a leading zero ("05"): a box whose
     // zero is a number of its own (a margin of 0) but takes no zero before other digits.
     void RefuseLeadingZeros() { noLeadingZero_ = true; }
+    // Leaves the typed keys to the box's owner; the menu's Paste, Ctrl+V and Shift+Insert are
+    // still judged here. Made after the owner began to watch the box's keys, these keys see
+    // them first, so no filter of the owner's drops a paste key before it is judged.
+    void JudgePastesOnly() { pastesOnly_ = true; }
+    // The text the box shows while `standsIn` says so stands for no entry of the user's (a "0"
+    // the owner put in for an emptied box): a paste replaces it whole, as a digit typed does.
+    void SetStandIn(std::function<bool()> standsIn) { standsIn_ = std::move(standsIn); }
     QLineEdit* Box() const { return box_; }
     // The entry as the user typed it, when a digit that took the number past the range was
     // dropped behind digits and the box has not changed since (no key taken, no deletion, caret
@@ -67,6 +81,8 @@ private:
     bool ranged_ = false;
     int low_ = 0, high_ = 0;
     bool noLeadingZero_ = false;
+    bool pastesOnly_ = false;
+    std::function<bool()> standsIn_;
     bool refusing_ = false;      // no typed character is taken where the last one was dropped
     bool droppedDigit_ = false;  // a digit typed into an empty place was dropped (a leading zero)
     Why why_ = Why::NotADigit;

@@ -16,6 +16,7 @@
 #include "dialogs/series/ui/dlgTimeSet.h"
 #include "dialogs/series/ui/frmSkipSet.h"
 #include "ftp/FTPFile.h"
+#include "ftp/ui/frmIPset.h"
 #include "ftp/ui/ftpSetForm.h"
 #include "platform/chart/chart2d.h"
 #include "platform/ui/digitbox.h"
@@ -50,9 +51,11 @@
 #include <QTest>
 #include <QToolTip>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -662,7 +665,10 @@ TEST_F(DialogKeysTest, EveryWholeNumberBoxTakesWhatIsTypedAfterARefusal)
 // Shift+Insert alike it goes in at the caret or over the selection when the box takes what it
 // then holds, and otherwise nothing of it goes in and the box's tip says why. The seconds and the
 // FTP hour were cut to their two places before ("2.5" after "1" gave 12), a margin to its three
-// ("10" gave 102), and Ctrl+V into a margin said nothing.
+// ("10" gave 102), and Ctrl+V into a margin said nothing. The boxes that correct what is typed
+// refuse a paste that mixes digits with other characters ("2.5" after "1" gave 0 in an address
+// part, 12 in the comment list's step) and take digits alone or a word for their own correction
+// (300 or 1234 becomes the top, a word the lowest number; 12 into an emptied part gave 012).
 TEST_F(DialogKeysTest, APasteIntoAWholeNumberBoxIsTakenWholeOrRefusedWithTheTip)
 {
     frmScrollTime& f = load();
@@ -676,6 +682,40 @@ TEST_F(DialogKeysTest, APasteIntoAWholeNumberBoxIsTakenWholeOrRefusedWithTheTip)
         ADD_FAILURE() << name;
         return all.front();
     };
+    // The second part of the address entry, opened by a double click on a recorder's address in
+    // the recorder list editor.
+    const WholeNumberBox addressPart{"address part", [&ftp](const std::function<void(QLineEdit&)>& work) {
+                                         ftpSetForm editor(nullptr, ftp);
+                                         editor.show();
+                                         activate(editor);
+                                         int shown = 0;
+                                         platform::ScopedModalHandler h([&](QDialog& d) {
+                                             auto* ip = qobject_cast<frmIPset*>(&d);
+                                             if (!ip)
+                                                 return 0;
+                                             ++shown;
+                                             activate(*ip);
+                                             work(*ip->Text1[1]);
+                                             ip->cmdCancel->click();
+                                             return ip->result();
+                                         });
+                                         platform::GridView& grid = *editor.vaSpread1;
+                                         const QPoint at = grid.visualRect(grid.model()->index(0, 1)).center();
+                                         QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, at);
+                                         EXPECT_EQ(shown, 1);
+                                         editor.cmdCancel->click();
+                                     }};
+    // The step of the comment list's arrows, in the list opened by the trend window's command.
+    const WholeNumberBox commentStep{"comment step", [&f](const std::function<void(QLineEdit&)>& work) {
+                                         f.ExecFileCommand(10);
+                                         settle();
+                                         frmCommentMove* list = frmCommentMove::Of(f.WindowNo());
+                                         ASSERT_NE(list, nullptr);
+                                         activate(*list);
+                                         work(*list->Text1);
+                                         list->close();
+                                         settle();
+                                     }};
     const QString wholeOnly = Common::GetLangText(3177);
     const QString range = Common::GetLangText(3175);
     // A box with what it holds before each paste and its tip for a number it cannot hold.
@@ -687,24 +727,32 @@ TEST_F(DialogKeysTest, APasteIntoAWholeNumberBoxIsTakenWholeOrRefusedWithTheTip)
         {box("span seconds"), "1", range.arg(1).arg(59)},
         {box("FTP hour"), "1", range.arg(0).arg(23)},
         {box("top margin"), "10", wholeOnly},
+        {addressPart, "1", range.arg(0).arg(255)},
+        {commentStep, "5", range.arg(1).arg(200)},
     };
-    // What is pasted, over the whole text or at the caret after it, and what each box (in the
-    // order above) then holds; a box left as it was has said why by its tip.
+    // Where the paste goes: at the caret after the digits, over them all, or into the box
+    // emptied by Backspace (where the address part shows the "0" it puts in).
+    enum class Where { After, Over, Emptied };
+    // What is pasted, and what each box (in the order above) then holds; a box left as it was
+    // has said why by its tip.
     const struct {
         const char* name;
         const char* clip;
-        bool overAll;
-        std::array<const char*, 3> holds;
+        Where where;
+        std::array<const char*, std::extent_v<decltype(boxes)>> holds;
     } pastes[] = {
-        {"2.5 after the digits", "2.5", false, {"1", "1", "10"}},
-        {"2.5 over them", "2.5", true, {"1", "1", "10"}},
-        {"12 over them", "12", true, {"12", "12", "12"}},
-        {"a copied cell of 12", "12\r\n", true, {"12", "12", "12"}},
-        {"5 after them", "5", false, {"15", "15", "105"}},
-        {"12 after them: too long", "12", false, {"1", "1", "10"}},
-        {"75 over them", "75", true, {"1", "1", "75"}},
-        {"a word", "abc", true, {"1", "1", "10"}},
-        {"too long a number", "1234", true, {"1", "1", "10"}},
+        {"2.5 after the digits", "2.5", Where::After, {"1", "1", "10", "1", "5"}},
+        {"2.5 over them", "2.5", Where::Over, {"1", "1", "10", "1", "5"}},
+        {"-5 over them", "-5", Where::Over, {"1", "1", "10", "1", "5"}},
+        {"12 over them", "12", Where::Over, {"12", "12", "12", "12", "12"}},
+        {"a copied cell of 12", "12\r\n", Where::Over, {"12", "12", "12", "12", "12"}},
+        {"5 after them", "5", Where::After, {"15", "15", "105", "15", "55"}},
+        {"12 after them", "12", Where::After, {"1", "1", "10", "112", "200"}},
+        {"75 over them", "75", Where::Over, {"1", "1", "75", "75", "75"}},
+        {"300 over them", "300", Where::Over, {"1", "1", "300", "255", "200"}},
+        {"a word", "abc", Where::Over, {"1", "1", "10", "0", "1"}},
+        {"too long a number", "1234", Where::Over, {"1", "1", "10", "1", "200"}},
+        {"12 into the emptied box", "12", Where::Emptied, {"12", "12", "12", "12", "12"}},
     };
     const struct {
         const char* name;
@@ -726,16 +774,20 @@ TEST_F(DialogKeysTest, APasteIntoAWholeNumberBoxIsTakenWholeOrRefusedWithTheTip)
                     QTest::keyClick(&b, Qt::Key_A, Qt::ControlModifier);
                     QTest::keyClicks(&b, QLatin1String(boxes[k].holds));
                     ASSERT_EQ(b.text(), QLatin1String(boxes[k].holds));
-                    if (p.overAll)
+                    if (p.where == Where::Over)
                         QTest::keyClick(&b, Qt::Key_A, Qt::ControlModifier);
                     else
                         QTest::keyClick(&b, Qt::Key_End);
-                    QGuiApplication::clipboard()->setText(QLatin1String(p.clip));
+                    if (p.where == Where::Emptied)
+                        for (size_t i = 0; i < std::strlen(boxes[k].holds); ++i)
+                            QTest::keyClick(&b, Qt::Key_Backspace);
+                    const QString before = b.text();
+                    QGuiApplication::clipboard()->setText(QString::fromLatin1(p.clip));
                     // A tip fades out as it goes: a paste taken is told by no refusal.
                     QSignalSpy refused(b.findChild<platform::WholeNumberKeys*>(), &platform::WholeNumberKeys::Refused);
                     way.paste(b);
                     EXPECT_EQ(b.text().toStdString(), p.holds[k]);
-                    const bool taken = QLatin1String(p.holds[k]) != QLatin1String(boxes[k].holds);
+                    const bool taken = b.text() != before;
                     EXPECT_EQ(refused.count(), taken ? 0 : 1);
                     if (!taken) {
                         const bool digits = QString::fromLatin1(p.clip).contains(QRegularExpression(QStringLiteral("^[0-9]+$")));
