@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QUrl>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <atomic>
 #include <cerrno>
 #include <ctime>
@@ -63,6 +65,34 @@ QString fitEntry(QString name)
     while ((stem + ext).toUtf8().size() > 255 && !stem.isEmpty())
         stem.chop(1);
     return stem.isEmpty() ? QStringLiteral("_") + ext : stem + ext;
+}
+
+// The links OpenableFileName made or used in this process and the files they lead to: a name
+// the program shows or keeps is the user's name of the file, never its link's.
+struct MadeLink {
+    QString link;
+    QByteArray target;
+};
+struct MadeLinks {
+    QMutex mutex;
+    std::vector<MadeLink> links;
+};
+MadeLinks& madeLinks()
+{
+    static MadeLinks m;
+    return m;
+}
+
+void rememberLink(const QString& link, const QByteArray& target)
+{
+    MadeLinks& m = madeLinks();
+    const QMutexLocker lock(&m.mutex);
+    for (MadeLink& l : m.links)
+        if (l.link == link) {
+            l.target = target;
+            return;
+        }
+    m.links.push_back({link, target});
 }
 
 } // namespace
@@ -155,13 +185,16 @@ QString OpenableFileName(const QByteArray& raw, const QString& linkRoot)
     const QString link = root + hash + QLatin1Char('/') + entry;
     const QByteArray linkBytes = QFile::encodeName(link);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (::symlink(target.constData(), linkBytes.constData()) == 0)
+        if (::symlink(target.constData(), linkBytes.constData()) == 0) {
+            rememberLink(link, target);
             return link;
+        }
         if (errno != EEXIST)
             return fallback;
         if (linkTarget(linkBytes) == target) {
             // In use again: the folder's time tells the start-up's clean-up so.
             ::utimensat(AT_FDCWD, QFile::encodeName(root + hash).constData(), nullptr, 0);
+            rememberLink(link, target);
             return link;
         }
         ::unlink(linkBytes.constData()); // a link left by an older file of this name
@@ -175,6 +208,43 @@ QStringList OpenableFileNames(const QList<QByteArray>& raw, const QString& linkR
     out.reserve(raw.size());
     for (const QByteArray& r : raw)
         out << OpenableFileName(r, linkRoot);
+    return out;
+}
+
+QString ShownFileName(const QByteArray& raw)
+{
+    if (IsTextFileName(raw))
+        return QFile::decodeName(raw);
+    QStringList parts;
+    for (const QByteArray& part : raw.split('/'))
+        parts << (part.isEmpty() ? QString() : IsTextFileName(part) ? QFile::decodeName(part) : ReadableFileName(part));
+    return parts.join(QLatin1Char('/'));
+}
+
+QByteArray FileNameBytes(const QString& name)
+{
+    {
+        MadeLinks& m = madeLinks();
+        const QMutexLocker lock(&m.mutex);
+        for (const MadeLink& l : m.links)
+            if (l.link == name)
+                return l.target;
+    }
+    return QFile::encodeName(name);
+}
+
+QString WithUsersFileNames(const QString& text)
+{
+    std::vector<MadeLink> links;
+    {
+        MadeLinks& m = madeLinks();
+        const QMutexLocker lock(&m.mutex);
+        links = m.links;
+    }
+    QString out = text;
+    for (const MadeLink& l : links)
+        if (out.contains(l.link))
+            out.replace(l.link, ShownFileName(l.target));
     return out;
 }
 

@@ -40,6 +40,18 @@ QString OpenableFileName(const QByteArray& raw, const QString& linkRoot);
 // OpenableFileName for each argument.
 QStringList OpenableFileNames(const QList<QByteArray>& raw, const QString& linkRoot);
 
+// The user's name of the file named by `raw` as text: each part of the path that is not UTF-8
+// read as ReadableFileName reads it. For messages: opening it may fail.
+QString ShownFileName(const QByteArray& raw);
+// The bytes of the user's name of the file `name` stands for: where `name` is a link that
+// OpenableFileName made or used in this process, the name of the file it leads to (links are
+// removed once a minute has passed unused, the user's name stays); else the name's own bytes.
+QByteArray FileNameBytes(const QString& name);
+// The text with every link that OpenableFileName made or used in this process replaced by
+// ShownFileName of the file it leads to: a message names the user's file, never the program's
+// link.
+QString WithUsersFileNames(const QString& text);
+
 // Removes the links under `linkRoot` that OpenableFileName made and no one uses any more: every
 // link folder except those of the names in `keep` and those made or used in the last
 // `graceSeconds` (a second start may be handing one over right now). Only folders holding

@@ -25,9 +25,11 @@ namespace {
 // the hand-offs it takes.
 Q_LOGGING_CATEGORY(lcKeptHandOff, "tervo.handoff", QtWarningMsg)
 
-// A name line written as bytes that are not UTF-8 (by a program that keeps names as bytes): the
-// file it names is reached through a link named in text, as such a name on the command line.
-// A name that reaches no file is read as it reads, and named as missing where it is opened.
+// A name line written as bytes that are not UTF-8 (a closing copy and a second start write a
+// file's name so, as a program that keeps names as bytes does): the file it names is reached
+// through a link named in text, made now, as such a name on the command line. A name that
+// reaches no file is read as the user's name of it (platform::ShownFileName), and named as
+// missing where it is opened.
 QString nameLine(const QByteArray& line)
 {
     const QByteArray t = line.trimmed();
@@ -35,10 +37,11 @@ QString nameLine(const QByteArray& line)
     if (eq < 0 || t.left(eq).trimmed().toUpper() != "NAME")
         return QString::fromUtf8(line);
     const QByteArray raw = t.mid(eq + 1).trimmed();
+    const QString key = QString::fromUtf8(t.left(eq + 1));
     struct stat st {};
     if (!raw.startsWith('/') || ::lstat(raw.constData(), &st) != 0)
-        return QString::fromUtf8(line);
-    return QString::fromUtf8(t.left(eq + 1)) + platform::OpenableFileName(raw, G.AppFolders[4] + QLatin1String("names/"));
+        return key + platform::ShownFileName(raw);
+    return key + platform::OpenableFileName(raw, G.AppFolders[4] + QLatin1String("names/"));
 }
 
 // Lines of a text file ended by CR LF (a lone CR or LF also ends a line); no empty line after

@@ -101,35 +101,45 @@ void takeBack(const QString& path, const QByteArray& bytes)
         platform::writeFileAtomic(path, rest);
 }
 
-// The lines of a trend hand-off file for one hand-off.
-QStringList trendLines(const HandOff& h)
+// A file's name as a hand-off file holds it: the user's name of the file, in its bytes, never a
+// link the program made for a name that is not UTF-8 (such a link goes once it is a minute old,
+// and a kept hand-off may wait far longer). A name with a line break would split its line: the
+// link stands for it.
+QByteArray nameLine(const QString& name)
 {
-    QStringList lines{QStringLiteral("FILECOUNT=%1").arg(h.count), QStringLiteral("FILETYPE=%1").arg(h.type),
-                      QStringLiteral("INTVAL=%1").arg(h.interval)};
+    const QByteArray bytes = platform::FileNameBytes(name);
+    return "NAME=" + (bytes.contains('\n') || bytes.contains('\r') ? name.toUtf8() : bytes);
+}
+
+// The lines of a trend hand-off file for one hand-off.
+QList<QByteArray> trendLines(const HandOff& h)
+{
+    QList<QByteArray> lines{"FILECOUNT=" + QByteArray::number(h.count), "FILETYPE=" + QByteArray::number(h.type),
+                            "INTVAL=" + QByteArray::number(h.interval)};
     for (int i = 0; i < h.count; ++i) {
-        lines << QLatin1String("NAME=") + h.names.value(i);
+        lines << nameLine(h.names.value(i));
         if (h.type != 1) {
             const auto idx = size_t(i);
-            lines << QLatin1String("START=") + FixedPointText(idx < h.starts.size() ? h.starts[idx] : 0);
-            lines << QStringLiteral("STARTMSEC=%1").arg(idx < h.startMsecs.size() ? h.startMsecs[idx] : 0);
+            lines << "START=" + FixedPointText(idx < h.starts.size() ? h.starts[idx] : 0).toUtf8();
+            lines << "STARTMSEC=" + QByteArray::number(idx < h.startMsecs.size() ? h.startMsecs[idx] : 0);
         }
     }
     return lines;
 }
 
-QStringList auditLines(const HandOff& h)
+QList<QByteArray> auditLines(const HandOff& h)
 {
-    QStringList lines{QStringLiteral("FileCount=%1").arg(h.count)};
+    QList<QByteArray> lines{"FileCount=" + QByteArray::number(h.count)};
     for (int i = 0; i < h.count; ++i)
-        lines << QLatin1String("NAME=") + h.names.value(i);
+        lines << nameLine(h.names.value(i));
     return lines;
 }
 
-QByteArray crlfLines(const QStringList& lines)
+QByteArray crlfLines(const QList<QByteArray>& lines)
 {
     QByteArray out;
-    for (const QString& l : lines)
-        out += l.toUtf8() + "\r\n";
+    for (const QByteArray& l : lines)
+        out += l + "\r\n";
     return out;
 }
 
@@ -211,7 +221,9 @@ void RemoveInterruptedWrites()
 
 void RemoveOldNameLinks(const QStringList& ownArguments)
 {
-    platform::RemoveOldFileNameLinks(dataFolder() + QLatin1String("names/"), ownArguments);
+    // Where the hand-off readers and drops make theirs (the data folder once SetAppFolders ran).
+    const QString data = G.AppFolders[4].isEmpty() ? dataFolder() : G.AppFolders[4];
+    platform::RemoveOldFileNameLinks(data + QLatin1String("names/"), ownArguments);
 }
 
 void ReleaseInstanceLock() { heldLock().reset(); }
@@ -440,7 +452,7 @@ QList<std::pair<QString, QString>> KeepHandOffs(const std::vector<HandOff>& hand
 {
     QList<std::pair<QString, QString>> failed;
     for (const bool audit : {false, true}) {
-        QStringList lines;
+        QList<QByteArray> lines;
         for (const HandOff& h : handOffs)
             if (h.audit == audit)
                 lines << (audit ? auditLines(h) : trendLines(h));

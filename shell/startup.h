@@ -29,8 +29,10 @@ QString InstanceLockProblem();
 // Removes the temporary files of settings writes that were cut off (WK/NAME.XXXXXX and the like
 // in the working folders).
 void RemoveInterruptedWrites();
-// The links made for file names that are not UTF-8 (`TERVO-P/names/`) that this start's own
-// arguments do not use and no second start made or used in the last minute.
+// Removes the links made for file names that are not UTF-8 (`names/` of AppFolders(4)) that this
+// start's own arguments do not use and no second start made or used in the last minute. Hand-off
+// files name such a file by its bytes, never by its link: the hand-off's reader makes the link
+// again.
 void RemoveOldNameLinks(const QStringList& ownArguments);
 // Lets go of the lock: once the closing main window has written what it stores (a start from
 // then on is a first start of its own), and for tests that start several times in one process.

@@ -1,5 +1,6 @@
 #include "common/ui/frmMessageBox.h"
 
+#include "platform/filenames.h"
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
 #include "common/MessageSwitch.h"
@@ -176,8 +177,9 @@ void frmMessageBox::Layout(const QString& prompt, int style, const QString& titl
     setWindowTitle(!title.isEmpty() ? title
                                      : QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
 
-    // The label sizes itself to its lines; its left edge follows the icon.
-    QString text = prompt;
+    // The label sizes itself to its lines; its left edge follows the icon. A file the program
+    // reaches through a link of its own (a name that is not UTF-8) is named by the user's name.
+    QString text = platform::WithUsersFileNames(prompt);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     lblMessage_->setText(text);
     const QFontMetrics fm(lblMessage_->font());

@@ -8,6 +8,7 @@
 #include "shell/ui/frmMain.h"
 #include "common/ui/messagebox.h"
 #include "common/ui/toolkitlanguage.h"
+#include "platform/filenames.h"
 #include "recorder/loaders/preread.h"
 #include "recorder/recorderenv.h"
 
@@ -65,7 +66,8 @@ bool reportNotTaken(const QStringList& files)
 {
     SetAppFolders();
     TrMdiForm::Load(G.AppFolders[0]);
-    const QString text = Common::GetLangText(kNotTakenText) + QLatin1Char('\n') + files.join(QLatin1Char('\n'));
+    const QString text = platform::WithUsersFileNames(Common::GetLangText(kNotTakenText) + QLatin1Char('\n') +
+                                                      files.join(QLatin1Char('\n')));
     std::fprintf(stderr, "TERVO-P: %s\n", qPrintable(text));
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         Message::ShowMessage(Message::MsgWarning, text);

@@ -19,6 +19,7 @@
 #include "common/ui/writefailures.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QScopeGuard>
@@ -36,8 +37,8 @@ Q_LOGGING_CATEGORY(lcHandOff, "tervo.handoff", QtWarningMsg)
 
 namespace {
 
-// Text shown when a hand-off finds all ten trend windows in use.
-constexpr int kNoFreeWindowText = 1990;
+// Text heading the files of hand-offs that found all ten trend windows in use.
+constexpr int kNoFreeWindowText = 3276;
 
 // Runs one step of the poll; a failing step is skipped so that the poll goes on.
 template <class F>
@@ -67,6 +68,33 @@ bool& openingHandOff()
 {
     static bool b = false;
     return b;
+}
+
+void refuseForWantOfAWindow(const MainSUB::HandOff& first)
+{
+    // No trend window frees while the box is up, nor before the trend hand-offs waiting behind
+    // this one would open: they find none either, and one box names the files of them all, so
+    // that the user knows which to open again. Audit hand-offs keep their turn.
+    std::vector<MainSUB::HandOff> refused{first};
+    std::deque<MainSUB::HandOff>& q = handOffQueue();
+    for (auto it = q.begin(); it != q.end();) {
+        if (it->audit) {
+            ++it;
+            continue;
+        }
+        refused.push_back(std::move(*it));
+        it = q.erase(it);
+    }
+    QStringList files;
+    for (const MainSUB::HandOff& r : refused) {
+        const QStringList names = r.names.mid(0, r.count);
+        qCInfo(lcHandOff, "hand-off refused: no free trend window: %s", qUtf8Printable(names.join(QLatin1String(" | "))));
+        for (const QString& n : names)
+            if (!n.trimmed().isEmpty())
+                files << QDir::toNativeSeparators(n);
+    }
+    Message::ShowMessage(Message::MsgWarning,
+                         Common::GetLangText(kNoFreeWindowText) + QLatin1Char('\n') + files.join(QLatin1Char('\n')));
 }
 
 // The files given to a trend window and not taken by it yet (the start's own, or a hand-off's):
@@ -197,9 +225,7 @@ void frmMain::OpenQueuedTrendHandOff(const MainSUB::HandOff& h)
     if (g == 0)
         g = MainSUB::GetFreeGroupNo();
     if (g == 0) {
-        qCInfo(lcHandOff, "hand-off refused: no free trend window: %s",
-               qUtf8Printable(h.names.mid(0, h.count).join(QLatin1String(" | "))));
-        Message::ShowMessage(Message::MsgWarning, Common::GetLangText(kNoFreeWindowText));
+        refuseForWantOfAWindow(h);
         return;
     }
     MainSUB::GiveTrendHandOffToOpenFiles(h);

@@ -3,9 +3,11 @@
 // stays open), and the files given to the load are kept for the next start, which opens them.
 #include "tests/mainroad/mainroadfixture.h"
 
+#include "platform/filenames.h"
 #include "platform/seams.h"
 #include "shell/ui/dlgSelect.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTest>
@@ -13,6 +15,10 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <vector>
 
 using ScrollTM::ExistingTrendWindow;
@@ -324,5 +330,100 @@ TEST_F(CloseDuringLoad, AHandOffReachingAWindowAsTheCloseBeginsIsKept)
             EXPECT_EQ(ExistingTrendWindow(2), nullptr);
             EXPECT_FALSE(QFileInfo::exists(trendFile()));
         }
+    }
+}
+
+namespace {
+// The file or folder as if written `seconds` ago (a start "more than a minute later").
+void makeOlder(const QString& path, int seconds)
+{
+    const timespec then{std::time(nullptr) - seconds, 0};
+    const timespec times[2] = {then, then};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0)
+        << qPrintable(path);
+}
+} // namespace
+
+// A file whose name is not UTF-8 reaches the program through a link of its own, which a start
+// removes once it is a minute old and unused. A close during the file's load keeps the file by
+// the user's name (its bytes): a start 70 seconds later opens it, and a kept file that does not
+// open is named by the user's name, never by the link.
+TEST_F(CloseDuringLoad, AFileWhoseNameIsNotUtf8KeptAtACloseOpensMoreThanAMinuteLater)
+{
+    const struct {
+        const char* what;
+        QByteArray name;
+        QString shown;   // the name as an English session reads it
+        bool spoiled;    // no recorder file any more when the next start comes
+    } cases[] = {
+        {"byte FF", "big\xFF.ztf", QStringLiteral("big\u00FF.ztf"), false},
+        {"byte FE", "\xFE\xFEplant.ztf", QStringLiteral("\u00FE\u00FEplant.ztf"), false},
+        {"byte FF, spoiled before the next start", "bad\xFF.ztf", QStringLiteral("bad\u00FF.ztf"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshSession();
+        const QString links = G.AppFolders[4] + QStringLiteral("names/");
+        const QByteArray raw = QFile::encodeName(tmp.path()) + '/' + c.name;
+        ASSERT_EQ(::rename(QFile::encodeName(ztf(QStringLiteral("plain.ztf"), plan(240))).constData(), raw.constData()), 0);
+        // The start names it as the command line gives it.
+        const QString link = platform::OpenableFileName(raw, links);
+        ASSERT_TRUE(link.startsWith(links)) << qPrintable(link);
+
+        bool closed = false;
+        platform::setEventPumpHook([&] {
+            if (!closed && TrendData(1).LoadIdle == 0)
+                if (frmMain* m = frmMain::Instance()) {
+                    m->close();
+                    closed = true;
+                }
+            pumpLikeTheLoop();
+        });
+        const auto pumpBack = qScopeGuard([] { platform::setEventPumpHook({}); });
+        openLikeAUser({link});
+        settleAll();
+        platform::setEventPumpHook({});
+        ASSERT_TRUE(closed);
+        ASSERT_EQ(frmMain::Instance(), nullptr);
+        const QByteArray kept = testutil::readFile(trendFile());
+        EXPECT_TRUE(kept.contains("NAME=" + raw + "\r\n")) << kept.constData();
+        EXPECT_FALSE(kept.contains("names/")) << kept.constData();
+        if (c.spoiled) {
+            testutil::writeFile(tmp.path(QStringLiteral("spoiled")), "not a recorder file");
+            ASSERT_EQ(::rename(QFile::encodeName(tmp.path(QStringLiteral("spoiled"))).constData(), raw.constData()), 0);
+        }
+
+        // More than a minute later: the start removes the link, as it is old and unused.
+        for (const QString& folder : QDir(links).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            makeOlder(links + folder, 70);
+        makeOlder(trendFile(), 70);
+        TearDown();
+        SetUp();
+        Boxes boxes;
+        MainSUB::RemoveOldNameLinks({});
+        ASSERT_FALSE(QFileInfo(link).isSymLink());
+        frmMain* m = openLikeAUser({});
+        ASSERT_NE(m, nullptr);
+        for (int i = 0; i < 200 && !(TrendData(1).RecordCount == 240 && TrendData(1).LoadIdle == -1); ++i) {
+            m->timDoubleClick_Timer();
+            settle();
+            if (c.spoiled && !noticeTexts().isEmpty())
+                break;
+        }
+        EXPECT_FALSE(QFileInfo::exists(trendFile()));
+        const QStringList said = boxes.texts + noticeTexts();
+        EXPECT_FALSE(said.join(u'|').contains(QStringLiteral("names/"))) << qPrintable(said.join(u'|'));
+        if (c.spoiled) {
+            EXPECT_EQ(TrendData(1).RecordCount, 0);
+            EXPECT_TRUE(said.join(u'|').contains(tmp.path(c.shown) + QStringLiteral(": "))) << qPrintable(said.join(u'|'));
+        } else {
+            EXPECT_EQ(TrendData(1).RecordCount, 240);
+            EXPECT_EQ(G.Windows[1].WindowFileName, c.shown);
+            EXPECT_TRUE(said.isEmpty()) << qPrintable(said.join(u'|'));
+        }
+        EXPECT_EQ(ExistingTrendWindow(2), nullptr);
+        std::remove(raw.constData());
+        if (HasFailure())
+            return;
     }
 }

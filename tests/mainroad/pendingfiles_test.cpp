@@ -165,7 +165,7 @@ TEST_F(PendingFiles, FailedLoadsLeaveRoomForTheNextFile)
     }
     EXPECT_EQ(answers.messages.size(), 10); // each failure says so
     for (const QString& t : answers.messages)
-        EXPECT_NE(t, Common::GetLangText(1990)) << "no trend window free";
+        EXPECT_FALSE(t.startsWith(Common::GetLangText(3276))) << "no trend window free";
     int windows = 0;
     for (int w = 1; w <= kWindowCount; ++w)
         if (frmScrollTime* f = ExistingTrendWindow(w)) {
@@ -730,4 +730,47 @@ TEST_F(PendingFiles, AStartOpensItsOwnFilesBesideWhatWasKept)
         EXPECT_FALSE(QFileInfo::exists(trendFile));
         EXPECT_FALSE(QFileInfo::exists(auditFile));
     }
+}
+
+// Thirteen hand-offs come at once (second starts during a load) while trend window 1 holds the
+// start's own file: nine open, each in a window of its own, and the files of the four that find
+// no free trend window are named in one box, so that the user knows which to open again.
+TEST_F(PendingFiles, FilesThatFindNoFreeTrendWindowAreNamedInOneBox)
+{
+    frmMain* m = openLikeAUser({ztf(QStringLiteral("own.ztf"), plan(0))});
+    ASSERT_NE(m, nullptr);
+    Answers answers;
+    QStringList handed;
+    QByteArray handOffs;
+    for (int k = 1; k <= 13; ++k) {
+        handed << ztf(QStringLiteral("f%1.ztf").arg(k), plan(k));
+        handOffs += "FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=" + handed.last().toUtf8() +
+                    "\r\nSTART=0\r\nSTARTMSEC=0\r\n";
+    }
+    testutil::writeFile(G.AppFolders[4] + QStringLiteral("D_Click.ini"), handOffs);
+    auto filled = [] {
+        int n = 0;
+        for (int w = 1; w <= kWindowCount; ++w)
+            n += ExistingTrendWindow(w) && TrendData(w).RecordCount == 60 && TrendData(w).LoadIdle == -1;
+        return n;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    for (int after = 0; after < 20 && waited.elapsed() < 30000;) {
+        m->timDoubleClick_Timer();
+        settle();
+        if (filled() == kWindowCount && !answers.messages.isEmpty())
+            ++after; // and nothing more comes
+    }
+    EXPECT_EQ(filled(), kWindowCount);
+    ASSERT_EQ(answers.messages.size(), 1) << qPrintable(answers.messages.join(u'|'));
+    const QString box = answers.messages.first();
+    EXPECT_TRUE(box.startsWith(Common::GetLangText(3276) + u'\n')) << qPrintable(box);
+    EXPECT_FALSE(Common::GetLangText(3276).isEmpty());
+    for (int k = 1; k <= 13; ++k)
+        EXPECT_EQ(box.contains(QDir::toNativeSeparators(handed[k - 1]) + u'\n') ||
+                      box.endsWith(QDir::toNativeSeparators(handed[k - 1])),
+                  k >= 10)
+            << k << ": " << qPrintable(box);
+    EXPECT_EQ(box.count(u'\n'), 4) << qPrintable(box);
 }

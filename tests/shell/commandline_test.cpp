@@ -2,6 +2,7 @@
 #include "shell/commandline.h"
 #include "common/globals.h"
 #include "common/language.h"
+#include "platform/filenames.h"
 #include "platform/zip/ziparchive.h"
 #include "shell/startup.h"
 #include "tests/gen/headergen.h"
@@ -15,9 +16,11 @@
 #include <QLocale>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <stdexcept>
+#include <unistd.h>
 
 using namespace MainSUB;
 
@@ -436,6 +439,63 @@ TEST_F(HandOffFiles, KeptHandOffsGoBackInFrontAndAStartLeavesItsOwnFilesOut)
     EXPECT_EQ(kept[1].count, 1);
     EXPECT_FALSE(QFileInfo::exists(G.AppFolders[4] + "D_Click.ini"));
     EXPECT_FALSE(QFileInfo::exists(G.AppFolders[4] + "AuditDoubleClick.ini"));
+}
+
+// A data file and an audit file reached through links of the program's (their names are not
+// UTF-8, in a folder whose name is not UTF-8 either) are kept by the user's names, their bytes:
+// read back after the start's clean-up has removed the links, each is reached again.
+TEST_F(HandOffFiles, KeptNamesThatAreNotUtf8OpenAfterTheirLinksHaveGone)
+{
+    const QString links = G.AppFolders[4] + "names/";
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/d\xE9p\xF4t";
+    const platform::CodePage sessionPage = platform::FileNameCodePage();
+    const auto restore = qScopeGuard([sessionPage] { platform::SetFileNameCodePage(sessionPage); });
+    platform::SetFileNameCodePage(platform::CodePage::Cp1252); // an English session
+    ASSERT_TRUE(QDir().mkpath(dir.path("x")));
+    ASSERT_EQ(::rename(QFile::encodeName(dir.path("x")).constData(), folder.constData()), 0);
+    const QByteArray data = folder + "/big\xFF.ztf", trail = folder + "/trail\xFE.zta";
+    const auto removeRaw = qScopeGuard([&] {
+        std::remove(data.constData());
+        std::remove(trail.constData());
+        ::rmdir(folder.constData());
+    });
+    for (const QByteArray& raw : {data, trail}) {
+        std::FILE* f = std::fopen(raw.constData(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("payload", f);
+        std::fclose(f);
+    }
+    HandOff trendOne;
+    trendOne.names = {platform::OpenableFileName(data, links)};
+    trendOne.starts = {453005000};
+    trendOne.startMsecs = {100};
+    trendOne.count = 1;
+    trendOne.interval = 1000;
+    HandOff auditOne;
+    auditOne.audit = true;
+    auditOne.names = {platform::OpenableFileName(trail, links)};
+    auditOne.count = 1;
+    ASSERT_TRUE(trendOne.names[0].startsWith(links));
+    ASSERT_TRUE(auditOne.names[0].startsWith(links));
+    ASSERT_TRUE(KeepHandOffs({trendOne, auditOne}).isEmpty());
+    EXPECT_TRUE(testutil::readFile(G.AppFolders[4] + "D_Click.ini").contains("\r\nNAME=" + data + "\r\nSTART="));
+    EXPECT_EQ(testutil::readFile(G.AppFolders[4] + "AuditDoubleClick.ini"), "FileCount=1\r\nNAME=" + trail + "\r\n");
+
+    ASSERT_EQ(platform::RemoveOldFileNameLinks(links, {}, 0), 2);
+    const std::vector<HandOff> kept = TakeKeptHandOffs({});
+    ASSERT_EQ(kept.size(), 2u);
+    for (const HandOff& h : kept) {
+        ASSERT_EQ(h.count, 1);
+        EXPECT_EQ(h.names[0], (h.audit ? auditOne : trendOne).names[0]); // the same link, made again
+        QFile f(h.names[0]);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(h.names[0]);
+        EXPECT_EQ(f.readAll(), "payload");
+    }
+    EXPECT_EQ(kept[0].starts, trendOne.starts);
+    // A message names the user's files, never the links.
+    const QString said = platform::WithUsersFileNames(kept[0].names[0] + ": x\n" + kept[1].names[0]);
+    EXPECT_EQ(said, dir.path(QString::fromUtf8("d\u00E9p\u00F4t/big\u00FF.ztf: x\n")) +
+                        dir.path(QString::fromUtf8("d\u00E9p\u00F4t/trail\u00FE.zta")));
 }
 
 // Names that hold both double quotes and blanks open, from the command line and through a

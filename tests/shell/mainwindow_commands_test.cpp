@@ -197,8 +197,8 @@ TEST_F(CommandTest, HandOffWithTenWindowsOpenIsAnsweredAndBadFilesGo)
         Shown shown;
         m->timDoubleClick_Timer();
         ASSERT_EQ(shown.texts.size(), 1);
-        EXPECT_TRUE(shown.texts[0].contains(Common::GetLangText(1990)));
-        EXPECT_FALSE(Common::GetLangText(1990).isEmpty());
+        EXPECT_EQ(shown.texts[0], Common::GetLangText(3276) + QStringLiteral("\n/data/a.ztf"));
+        EXPECT_FALSE(Common::GetLangText(3276).isEmpty());
     }
     EXPECT_TRUE(made.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(handOff("D_Click.ini")));

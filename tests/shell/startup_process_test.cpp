@@ -18,13 +18,16 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -760,6 +763,89 @@ TEST(StartUpProcess, ANameThatIsNotUtf8IsHandedOverAndOpens)
     EXPECT_EQ(first.state(), QProcess::Running);
     stop(first);
     std::remove(raw.constData());
+}
+
+// A copy froze during its load, file-manager opens handed it files whose names are not UTF-8
+// (bytes FF and FE), and it was killed: their hand-off names the user's files by their bytes.
+// The next start comes more than a minute later, when the links made for those names are old
+// enough to be removed: it opens each file, and names none as missing.
+TEST(StartUpProcess, NamesThatAreNotUtf8HandedToACopyKilledDuringItsLoadOpenAMinuteLater)
+{
+    Program prog;
+    QDir().mkpath(prog.data("WK"));
+    testutil::writeFile(prog.data("WK/MsgShow.ini"), "MsgShow=1\r\n");
+    testutil::TempDir files;
+    const QString big = files.path("big.ztf");
+    ASSERT_TRUE(gen::writeZtf(big, gen::plantPlan(4, 20000)));
+    const struct {
+        const char* octal; // as the shell's printf writes the name
+        QByteArray name;
+        QString readable; // in an English session (CP1252)
+    } names[] = {{"\\377ff.ztf", "\xFF" "ff.ztf", QStringLiteral("\u00FFff.ztf")},
+                 {"fe\\376.ztf", "fe\xFE.ztf", QStringLiteral("fe\u00FE.ztf")}};
+    const auto raw = [&](const QByteArray& name) { return QFile::encodeName(files.path()) + '/' + name; };
+    // A name that does not read as UTF-8 is beyond the folder's own clean-up.
+    const auto removeRaw = qScopeGuard([&] {
+        for (const auto& n : names)
+            std::remove(raw(n.name).constData());
+    });
+    for (int i = 0; i < 2; ++i) {
+        writeDataFile(files.path("plain.ztf"), i);
+        ASSERT_EQ(::rename(QFile::encodeName(files.path("plain.ztf")).constData(), raw(names[i].name).constData()), 0);
+    }
+    QProcess first;
+    prog.setUp(first, {big});
+    first.setProcessChannelMode(QProcess::MergedChannels);
+    logOf(first).clear();
+    first.start();
+    ASSERT_TRUE(first.waitForStarted());
+    const auto end = qScopeGuard([&] { stop(first); });
+    ASSERT_TRUE(waitFor([&] { return logOf(first).contains("pending taken: trend window 1, \"ZTF\", 1 file(s): " + big.toUtf8()); },
+                        &first))
+        << logOf(first).constData();
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGSTOP), 0);
+    for (const auto& n : names) {
+        QProcess second;
+        prog.setUp(second, {"-c", QStringLiteral("exec \"$0\" \"$(printf '%1')\"").arg(QLatin1String(n.octal)),
+                            testutil::binDir() + "/TERVO-P"},
+                   files.path());
+        second.setProgram("/bin/sh");
+        second.start();
+        ASSERT_TRUE(second.waitForFinished(60000));
+        EXPECT_EQ(second.exitCode(), 0);
+    }
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGKILL), 0);
+    first.waitForFinished(30000);
+    const QByteArray kept = testutil::readFile(prog.data("D_Click.ini"));
+    for (const auto& n : names)
+        EXPECT_TRUE(kept.contains("NAME=" + raw(n.name) + "\r\n")) << kept.constData();
+
+    // More than a minute later.
+    const timespec then{std::time(nullptr) - 70, 0};
+    const timespec times[2] = {then, then};
+    for (const QString& folder : QDir(prog.data("names")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(prog.data("names/" + folder)).constData(), times, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(prog.data("D_Click.ini")).constData(), times, 0), 0);
+    QProcess next;
+    prog.startLogged(next);
+    logOf(next).clear();
+    ASSERT_TRUE(next.waitForStarted());
+    const auto endNext = qScopeGuard([&] { stop(next); });
+    for (const auto& n : names) {
+        const QRegularExpression taken(R"(pending taken: trend window \d+, "ZTF", 1 file\(s\): (\S+/names/\S+/)" +
+                                       QRegularExpression::escape(n.readable) + ")");
+        QRegularExpressionMatch m;
+        EXPECT_TRUE(waitFor([&] {
+            m = taken.match(QString::fromUtf8(logOf(next)));
+            return m.hasMatch();
+        }, &next)) << qPrintable(n.readable) << "\n" << logOf(next).constData();
+        char target[4096] = {};
+        const ssize_t length = ::readlink(QFile::encodeName(m.captured(1)).constData(), target, sizeof target);
+        EXPECT_EQ(QByteArray(target, int(std::max<ssize_t>(length, 0))), raw(n.name));
+    }
+    EXPECT_FALSE(logOf(next).contains("not opened")) << logOf(next).constData();
+    EXPECT_FALSE(QFileInfo::exists(prog.data("D_Click.ini")));
+    EXPECT_EQ(next.state(), QProcess::Running);
 }
 
 // The FTP library and the many libraries it brings are opened when a transfer first needs them:
