@@ -367,6 +367,13 @@ uint64_t RecordStore::valueBits(int col, int row) const
     return size_t(row) <= v.size() ? unpack(v[size_t(row - 1)]) : 0;
 }
 
+RecordCell RecordStore::ValueCell(int col, int row) const
+{
+    if (!inside(col, row) || isAlarmCol(col))
+        return RecordCell::empty();
+    return RecordCell::fromBits(valueBits(col, row));
+}
+
 uint16_t RecordStore::alarmBits(int col, int row) const
 {
     const auto& a = cols_[size_t(col - 1)].alarm;

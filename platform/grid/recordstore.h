@@ -43,6 +43,11 @@ public:
     static RecordCell floatSample(float v);
 
     Kind kind() const { return Kind(bits_ & 15); }
+    // The decimals a sample word or sample code was made with (0 for the other kinds).
+    int decimals() const
+    {
+        return kind() == SampleWord || kind() == SampleCode ? int16_t(uint16_t(bits_ >> 24)) : 0;
+    }
     uint64_t bits() const { return bits_; }
     static RecordCell fromBits(uint64_t b) { return RecordCell(b & 0xFFFFFFFFFFFFull); }
     bool operator==(const RecordCell&) const = default;
@@ -102,6 +107,8 @@ public:
     QString text(int col, int row) const;
     // Stores a text in its most compact form. False outside 1..MaxCols x 1..MaxRows.
     bool SetText(int col, int row, QStringView text);
+    // The typed cell of a value column; empty outside the extents and in an alarm column.
+    RecordCell ValueCell(int col, int row) const;
     // Numeric value of a cell's text (as parsing the text would give); false when not numeric.
     bool GetNumber(int col, int row, double& value) const;
     // GetNumber of rows firstRow .. firstRow + n - 1 of one column into out; `none` where it

@@ -139,6 +139,14 @@ bool packArchive(const std::vector<MadeMember>& members, int level,
         } else if (zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, zip_uint32_t(std::clamp(level, 0, 9)))
                    != 0) {
             ok = false;
+        } else {
+            for (const ExtraField& e : members[k].extra)
+                if (e.data.size() > 0xFFFF - 4
+                    || zip_file_extra_field_set(z, zip_uint64_t(i), e.id, ZIP_EXTRA_FIELD_NEW,
+                                                reinterpret_cast<const zip_uint8_t*>(e.data.constData()),
+                                                zip_uint16_t(e.data.size()), ZIP_FL_CENTRAL)
+                           != 0)
+                    ok = false;
         }
     }
     if (!ok || zip_close(z) != 0) {
@@ -189,7 +197,7 @@ QByteArray ArchiveBytes(const std::vector<Member>& members, int level)
     std::vector<MadeMember> made;
     made.reserve(members.size());
     for (const Member& m : members)
-        made.push_back({m.name, [&m] { return m.data.isNull() ? QByteArray("") : m.data; }, m.data.size(), {}});
+        made.push_back({m.name, [&m] { return m.data.isNull() ? QByteArray("") : m.data; }, m.data.size(), {}, {}});
     return ArchiveBytes(made, level);
 }
 
@@ -432,6 +440,18 @@ std::unique_ptr<MemberStream> ArchiveReader::stream(const QString& name)
     if (!file->f)
         return nullptr;
     return std::unique_ptr<MemberStream>(new MemberStream(std::move(file), declared_.at(name)));
+}
+
+QByteArray ArchiveReader::extraField(const QString& name, uint16_t id) const
+{
+    const auto at = index_.find(name);
+    if (!h_ || at == index_.end())
+        return {};
+    zip_uint16_t length = 0;
+    const zip_uint8_t* data = zip_file_extra_field_get_by_id(h_->z, zip_uint64_t(at->second), id, 0, &length, ZIP_FL_CENTRAL);
+    if (!data)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(data), qsizetype(length));
 }
 
 namespace {

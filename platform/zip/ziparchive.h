@@ -29,6 +29,13 @@ bool WriteArchive(const QString& path, const std::vector<Member>& members, int l
 // The archive as bytes (empty on failure).
 QByteArray ArchiveBytes(const std::vector<Member>& members, int level = 9);
 
+// A block of a member's entry in the archive's directory under its header id, beside the member's
+// bytes: a reader that does not know the id passes over it, and the member reads the same.
+struct ExtraField {
+    uint16_t id = 0;
+    QByteArray data; // at most 65,531 bytes
+};
+
 // A member whose bytes are made only when the archive packs it and let go once packed, so that
 // an archive of large members never holds more than one of them. A null array from `make` fails
 // the archive. A member given `stream` instead is read from the source it opens as it is packed,
@@ -38,6 +45,7 @@ struct MadeMember {
     std::function<QByteArray()> make;
     qint64 size = -1; // the size `make` gives, when it is known beforehand
     std::function<std::unique_ptr<platform::ByteSource>()> stream;
+    std::vector<ExtraField> extra; // written in the member's directory entry
 };
 // The same as WriteArchive and ArchiveBytes, with the members made one at a time.
 bool WriteArchive(const QString& path, const std::vector<MadeMember>& members, int level = 9, QString* error = nullptr);
@@ -118,6 +126,8 @@ public:
     // One member to be read as it inflates (null for a name the archive does not hold or a
     // member that cannot be opened).
     std::unique_ptr<MemberStream> stream(const QString& name);
+    // The block `id` of the member's directory entry; null when the member has none.
+    QByteArray extraField(const QString& name, uint16_t id) const;
 
 private:
     struct Handle;

@@ -17,10 +17,13 @@
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridview.h"
+#include "platform/zip/ziparchive.h"
 #include "printing/ui/SPRDprint.h"
 #include "printing/ui/frmChyouhyou.h"
 #include "tools/pengrid.h"
 #include "tools/ui/frmRECSUB.h"
+#include "trend/window/savedview.h"
+#include "trend/window/viewmembers.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,6 +38,7 @@
 #include <QRegularExpression>
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -274,6 +278,26 @@ protected:
         list.FillRows({row, 1, platform::VirtualRequest::Top});
         return list.vaSpread1->grid()->text(column, row);
     }
+
+    // What a channel's values read as: its rows, and the readout's maximum, minimum, mean and
+    // median (the mean rounded as the values are, then written plain), the sheet's AVE.
+    struct Shown {
+        QStringList rows;
+        QString max, min, mean, median, ave;
+    };
+    struct PickFile {
+        QString name;
+        QByteArray bytes;
+        std::array<Shown, 3> channels;
+    };
+    static std::vector<PickFile> pickFiles();
+    static void pickSource(frmRECSUB& p, int pen, int source);
+    // One opening of the pen dialog of the last list's trend window by its file command: the
+    // picks (pen, source) in its source cells, then OK or Cancel.
+    void penDialog(const std::vector<std::pair<int, int>>& picks, bool ok = true);
+    // Pens 1..3 show the channels source[pen] of `file` as their values read in the file: in the
+    // readout's statistics, the list's rows and, with `withSheet`, the report sheet's figures.
+    void expectPensShow(frmItiran& list, const PickFile& file, const std::array<int, 4>& source, bool withSheet = true);
 };
 
 gen::T5wChannelPlan t5wChannel(const QByteArray& tag, uint16_t decimals, int scaleDecimals)
@@ -483,16 +507,11 @@ TEST_F(ListValues, ReportSheetFiguresKeepTheirChannelsDigits)
     G.ShowHiddenTools = false;
 }
 
-// A pen shows the values of the channel it reads, in that channel's form, whatever picks led
-// there: one pen given another's source, two pens swapped, three in a cycle, a swap over two
-// openings of the pen dialog, and picks cancelled before others. The sources are picked in the
-// dialog's list cells by click and keys; each pen's readout statistics, data-list rows and
-// report-sheet figures are those worked out from the values its channel holds in the file, for
-// channels in exponent form (2 and 1 mantissa decimals), a plain one, T5W 16-bit columns and
-// T5W floats. Every pen has 2 scale decimals (a T5W pen 0): a plain channel reads alike in each.
-TEST_F(ListValues, APenShowsTheChannelItReadsInThatChannelsFormAfterAnyPicks)
+// Three files of three channels each, read by pens with 2 scale decimals (a T5W pen 0): channels
+// in exponent form (2 and 1 mantissa decimals) beside a plain one, T5W 16-bit columns with their
+// own decimals and T5W floats; with what each channel's values read as, worked out from the file.
+std::vector<ListValues::PickFile> ListValues::pickFiles()
 {
-    G.ShowHiddenTools = true;
     gen::ZtfPlan kinds;
     kinds.setStart(2024, 1, 5, 8, 0, 0);
     kinds.instrumentName = QStringLiteral("PICK");
@@ -523,17 +542,7 @@ TEST_F(ListValues, APenShowsTheChannelItReadsInThatChannelsFormAfterAnyPicks)
                               {4102.5f, 7, 40.5f}, {0.75f, 1, 5}};
     floats.floatFn = [&](int32_t r, int32_t q) { return held[r][q]; };
 
-    // What a channel's values read as: its rows, and the readout's maximum, minimum, mean and
-    // median (the mean rounded as the values are, then written plain), the sheet's AVE.
-    struct Shown {
-        QStringList rows;
-        QString max, min, mean, median, ave;
-    };
-    const struct {
-        QString name;
-        QByteArray bytes;
-        std::array<Shown, 3> channels;
-    } files[] = {
+    return {
         // Means 0.07243 / 5 = 1.4486E-02 -> 1.45E-02; 107.1 / 5 = 21.42; 1.8282 / 5 = 0.36564 -> 3.7E-01.
         {QStringLiteral("picks.ztf"), gen::buildZtf(kinds),
          {Shown{{"3.00E-03", "1.23E-03", "4.56E-02", "2.00E-03", "2.06E-02"}, "4.56E-02", "1.23E-03", "0.0145", "0.003", "1.45E-02"},
@@ -550,7 +559,87 @@ TEST_F(ListValues, APenShowsTheChannelItReadsInThatChannelsFormAfterAnyPicks)
           Shown{{"0.5", "11.25", "0.625", "7", "1"}, "11.25", "0.5", "4.075", "1", "4.075"},
           Shown{{"10.125", "20.25", "0.375", "40.5", "5"}, "40.5", "0.375", "15.25", "10.125", "15.25"}}},
     };
+}
 
+// The source list of pen `pen` opened by a click on its cell and the list's keys, `source` picked
+// with Return.
+void ListValues::pickSource(frmRECSUB& p, int pen, int source)
+{
+    platform::GridView& v = *p.vaSpread1;
+    const QModelIndex at = v.grid()->index(pen - 1, pens::kColSourceA - 1);
+    v.scrollTo(at);
+    QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, v.visualRect(at).center());
+    QCoreApplication::processEvents();
+    QComboBox* box = nullptr;
+    for (QComboBox* b : v.viewport()->findChildren<QComboBox*>())
+        if (b->isVisible())
+            box = b;
+    ASSERT_NE(box, nullptr) << "the click opens pen " << pen << "'s source";
+    QTest::keyClick(box, Qt::Key_F4);
+    ASSERT_TRUE(box->view()->isVisible());
+    QTest::keyClick(box->view(), Qt::Key_Home);
+    for (int i = 0; i < source; ++i)
+        QTest::keyClick(box->view(), Qt::Key_Down);
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v.grid()->ListIndex(pens::kColSourceA, pen), source);
+}
+
+void ListValues::penDialog(const std::vector<std::pair<int, int>>& picks, bool ok)
+{
+    G.CurrentGroupNo = trend->WindowNo();
+    platform::ScopedModalHandler h([&](QDialog& d) {
+        if (auto* p = qobject_cast<frmRECSUB*>(&d)) {
+            p->show();
+            settle();
+            for (const auto& [pen, from] : picks)
+                pickSource(*p, pen, from);
+            (ok ? p->Command1 : p->Command2)->click();
+            return p->result();
+        }
+        if (auto* box = qobject_cast<frmMessageBox*>(&d))
+            box->Button(0)->click();
+        return int(QDialog::Accepted);
+    });
+    trend->ExecFileCommand(4);
+    settle();
+}
+
+void ListValues::expectPensShow(frmItiran& list, const PickFile& file, const std::array<int, 4>& source, bool withSheet)
+{
+    const SheetFigures sheet = withSheet ? reportFigures(list, QFileInfo(file.name).baseName()) : SheetFigures{};
+    const platform::GridModel& readout = *trend->vaSpread2->grid();
+    for (int pen = 1; pen <= 3; ++pen) {
+        SCOPED_TRACE("pen " + std::to_string(pen) + " reading channel " + std::to_string(source[size_t(pen)]));
+        ASSERT_EQ(trend->Data().PenSettings.SourceA[size_t(pen)], source[size_t(pen)]);
+        const Shown& want = file.channels[size_t(source[size_t(pen)] - 1)];
+        EXPECT_EQ(readout.text(1, pen + 2).toStdString(), want.max.toStdString()) << "the readout's maximum";
+        EXPECT_EQ(readout.text(2, pen + 2).toStdString(), want.min.toStdString()) << "the readout's minimum";
+        EXPECT_EQ(readout.text(3, pen + 2).toStdString(), want.mean.toStdString()) << "the readout's mean";
+        EXPECT_EQ(readout.text(5, pen + 2).toStdString(), want.median.toStdString()) << "the readout's median";
+        for (int r = 0; r < want.rows.size(); ++r)
+            EXPECT_EQ(cell(list, pen + 1, r + 1).toStdString(), want.rows[r].toStdString()) << "the list's record " << r + 1;
+        if (!withSheet)
+            continue;
+        const QStringList figures{want.min, want.max, want.ave};
+        for (const auto* seen : {&sheet.screen, &sheet.paper, &sheet.csv}) {
+            ASSERT_EQ(seen->size(), 3u);
+            for (size_t k = 0; k < 3; ++k)
+                EXPECT_EQ((*seen)[k].value(pen - 1).toStdString(), figures[int(k)].toStdString()) << "the sheet's MIN, MAX, AVE: " << k;
+        }
+    }
+}
+
+// A pen shows the values of the channel it reads, in that channel's form, whatever picks led
+// there: one pen given another's source, two pens swapped, three in a cycle, a swap over two
+// openings of the pen dialog, and picks cancelled before others. The sources are picked in the
+// dialog's list cells by click and keys; each pen's readout statistics, data-list rows and
+// report-sheet figures are those worked out from the values its channel holds in the file, for
+// channels in exponent form (2 and 1 mantissa decimals), a plain one, T5W 16-bit columns and
+// T5W floats. Every pen has 2 scale decimals (a T5W pen 0): a plain channel reads alike in each.
+TEST_F(ListValues, APenShowsTheChannelItReadsInThatChannelsFormAfterAnyPicks)
+{
+    G.ShowHiddenTools = true;
     // One opening of the pen dialog: its picks (pen, source), then OK or Cancel.
     struct Opening {
         std::vector<std::pair<int, int>> picks;
@@ -566,75 +655,88 @@ TEST_F(ListValues, APenShowsTheChannelItReadsInThatChannelsFormAfterAnyPicks)
         {"a swap over two openings", {{{{1, 2}}}, {{{2, 1}}}}},
         {"picks cancelled, then a pick", {{{{1, 2}, {2, 1}}, false}, {{{1, 3}}}}},
     };
-    // The source list of pen `pen` opened by a click on its cell and the list's keys, `source`
-    // picked with Return.
-    auto pickSource = [](frmRECSUB& p, int pen, int source) {
-        platform::GridView& v = *p.vaSpread1;
-        const QModelIndex at = v.grid()->index(pen - 1, pens::kColSourceA - 1);
-        v.scrollTo(at);
-        QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, v.visualRect(at).center());
-        QCoreApplication::processEvents();
-        QComboBox* box = nullptr;
-        for (QComboBox* b : v.viewport()->findChildren<QComboBox*>())
-            if (b->isVisible())
-                box = b;
-        ASSERT_NE(box, nullptr) << "the click opens pen " << pen << "'s source";
-        QTest::keyClick(box, Qt::Key_F4);
-        ASSERT_TRUE(box->view()->isVisible());
-        QTest::keyClick(box->view(), Qt::Key_Home);
-        for (int i = 0; i < source; ++i)
-            QTest::keyClick(box->view(), Qt::Key_Down);
-        QTest::keyClick(box->view(), Qt::Key_Return);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(v.grid()->ListIndex(pens::kColSourceA, pen), source);
-    };
-
-    for (const auto& file : files) {
+    for (const PickFile& file : pickFiles()) {
         for (const auto& c : cases) {
             SCOPED_TRACE(file.name.toStdString() + ", " + c.name);
             frmItiran* list = openList(QLocale(QLocale::English, QLocale::UnitedStates), write(file.name, file.bytes));
             ASSERT_NE(list, nullptr);
             std::array<int, 4> source{0, 1, 2, 3}; // by pen
             for (const Opening& o : c.openings) {
-                G.CurrentGroupNo = trend->WindowNo();
-                platform::ScopedModalHandler h([&](QDialog& d) {
-                    if (auto* p = qobject_cast<frmRECSUB*>(&d)) {
-                        p->show();
-                        settle();
-                        for (const auto& [pen, from] : o.picks)
-                            pickSource(*p, pen, from);
-                        (o.ok ? p->Command1 : p->Command2)->click();
-                        return p->result();
-                    }
-                    if (auto* box = qobject_cast<frmMessageBox*>(&d))
-                        box->Button(0)->click();
-                    return int(QDialog::Accepted);
-                });
-                trend->ExecFileCommand(4);
-                settle();
+                penDialog(o.picks, o.ok);
                 if (o.ok)
                     for (const auto& [pen, from] : o.picks)
                         source[size_t(pen)] = from;
             }
-            const SheetFigures sheet = reportFigures(*list, QFileInfo(file.name).baseName());
-            const platform::GridModel& readout = *trend->vaSpread2->grid();
-            for (int pen = 1; pen <= 3; ++pen) {
-                SCOPED_TRACE("pen " + std::to_string(pen) + " reading channel " + std::to_string(source[size_t(pen)]));
-                ASSERT_EQ(trend->Data().PenSettings.SourceA[size_t(pen)], source[size_t(pen)]);
-                const Shown& want = file.channels[size_t(source[size_t(pen)] - 1)];
-                EXPECT_EQ(readout.text(1, pen + 2).toStdString(), want.max.toStdString()) << "the readout's maximum";
-                EXPECT_EQ(readout.text(2, pen + 2).toStdString(), want.min.toStdString()) << "the readout's minimum";
-                EXPECT_EQ(readout.text(3, pen + 2).toStdString(), want.mean.toStdString()) << "the readout's mean";
-                EXPECT_EQ(readout.text(5, pen + 2).toStdString(), want.median.toStdString()) << "the readout's median";
-                for (int r = 0; r < want.rows.size(); ++r)
-                    EXPECT_EQ(cell(*list, pen + 1, r + 1).toStdString(), want.rows[r].toStdString()) << "the list's record " << r + 1;
-                const QStringList figures{want.min, want.max, want.ave};
-                for (const auto* seen : {&sheet.screen, &sheet.paper, &sheet.csv}) {
-                    ASSERT_EQ(seen->size(), 3u);
-                    for (size_t k = 0; k < 3; ++k)
-                        EXPECT_EQ((*seen)[k].value(pen - 1).toStdString(), figures[int(k)].toStdString()) << "the sheet's MIN, MAX, AVE: " << k;
-                }
+            expectPensShow(*list, file, source);
+            closeBoth(*list);
+        }
+    }
+    G.ShowHiddenTools = false;
+}
+
+// A saved view gives every channel back its form, whether or not a pen showed the channel when
+// the view was saved: pen 1 is given channel 2 in the pen dialog (no pen shows channel 1), the
+// view is saved by the file command, the list and its window are closed, and the view is opened
+// as a user opens a file; there pen 1 is given channel 1 back, pen 2 channel 3 and pen 3 channel
+// 2, and each pen's readout statistics and data-list rows are those its channel's values read as
+// in the file (the report sheet reads the pens as the list does: the test above checks it). The
+// view holds the channels' forms in a block of its channel table's directory entry, which an
+// older build passes over: its members alone decode as that build decodes them. A view as an
+// older build wrote it (the same members without the block) opens as well, its forms told by its
+// values: exponent channels by their sample words, T5W floats by their singles. (A T5W column of
+// 16-bit codes is told by nothing such a view holds: its codes and decimals are those of a plain
+// column of the other families, whose pens round their values.)
+TEST_F(ListValues, AViewGivesEveryChannelBackItsFormWhetherOrNotAPenShowedIt)
+{
+    G.ShowHiddenTools = true;
+    const std::vector<std::pair<int, int>> before{{1, 2}}, after{{1, 1}, {2, 3}, {3, 2}};
+    const std::array<int, 4> savedSources{0, 2, 2, 3}, shownSources{0, 1, 3, 2};
+    for (const PickFile& file : pickFiles()) {
+        for (const bool older : {false, true}) {
+            if (older && file.name == QLatin1String("picks.t5w"))
+                continue;
+            SCOPED_TRACE(file.name.toStdString() + (older ? ", a view of an older build" : ", a view"));
+            frmItiran* list = openList(QLocale(QLocale::English, QLocale::UnitedStates), write(file.name, file.bytes));
+            ASSERT_NE(list, nullptr);
+            penDialog(before);
+            for (int pen = 1; pen <= 3; ++pen)
+                ASSERT_EQ(trend->Data().PenSettings.SourceA[size_t(pen)], savedSources[size_t(pen)]);
+            QString view = tmp.path(QFileInfo(file.name).baseName() + QStringLiteral(".vdb"));
+            {
+                Boxes boxes;
+                answer = view;
+                trend->ExecFileCommand(3);
+                settle();
+                EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
             }
+            closeBoth(*list);
+            platform::zip::ArchiveReader archive;
+            ASSERT_TRUE(archive.openFile(view, ScrollTM::ViewMemberCaps()).ok());
+            EXPECT_EQ(archive.extraField(ScrollTM::kViewChannels, ScrollTM::kChannelFormsField).size(),
+                      ScrollTM::kChannelFormsSize);
+            platform::zip::ReadResult members = platform::zip::ReadArchive(view, ScrollTM::ViewMemberCaps());
+            ASSERT_TRUE(members.ok());
+            {
+                std::map<QString, QByteArray> copy = members.members;
+                ScrollTM::SavedViewContent content;
+                EXPECT_TRUE(ScrollTM::DecodeSavedView(copy, platform::CodePage::Cp1252, u'.', content).ok());
+                EXPECT_FALSE(content.HasChannelForms);
+            }
+            if (older) {
+                std::vector<platform::zip::Member> bare;
+                for (const auto& [name, bytes] : members.members)
+                    bare.push_back({name, bytes});
+                view = write(QStringLiteral("older-") + QFileInfo(view).fileName(), platform::zip::ArchiveBytes(bare));
+                platform::zip::ArchiveReader again;
+                ASSERT_TRUE(again.openFile(view, ScrollTM::ViewMemberCaps()).ok());
+                ASSERT_TRUE(again.extraField(ScrollTM::kViewChannels, ScrollTM::kChannelFormsField).isNull());
+            }
+
+            list = openList(QLocale(QLocale::English, QLocale::UnitedStates), view);
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(trend->Data().FileListType, 1) << "the window shows the view";
+            penDialog(after);
+            expectPensShow(*list, file, shownSources, false);
             closeBoth(*list);
         }
     }

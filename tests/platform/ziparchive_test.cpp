@@ -62,6 +62,36 @@ TEST(ZipArchive, MembersWrittenAreWhatPythonListsAndWhatComesBack)
     EXPECT_FALSE(WriteArchive(tmp.path(QStringLiteral("no/such/x.vdb")), {{QStringLiteral("A.sys"), "x"}}));
 }
 
+// A block in a member's directory entry goes beside its bytes: the member reads the same, its
+// archive opens under the same caps, Python lists and tests it, the directory lists the same names,
+// and the block comes back by its id (none for another id or another member).
+TEST(ZipArchive, ABlockInAMembersDirectoryEntryLeavesTheArchiveAsItWasToAReaderThatPassesItOver)
+{
+    testutil::TempDir tmp;
+    const QString path = tmp.path(QStringLiteral("view.vdb"));
+    const QByteArray block("\x01\x00\xfe\xff block", 10);
+    MadeMember a{QStringLiteral("A.sys"), [] { return QByteArray("abc"); }, 3, {}, {{0x4654, block}}};
+    MadeMember b{QStringLiteral("b.oc2"), [] { return QByteArray("defg"); }, 4, {}, {}};
+    ASSERT_TRUE(WriteArchive(path, std::vector<MadeMember>{a, b}));
+    EXPECT_EQ(python(QStringLiteral("import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1])\n"
+                                    "print(','.join(i.filename+':'+str(i.file_size) for i in z.infolist()))\n"
+                                    "assert z.testzip() is None"),
+                     {path}),
+              QStringLiteral("A.sys:3,b.oc2:4"));
+    EXPECT_EQ(MemberNames(path), (std::vector<QString>{QStringLiteral("A.sys"), QStringLiteral("b.oc2")}));
+    ArchiveReader r;
+    ASSERT_TRUE(r.openFile(path, kCaps).ok());
+    QByteArray bytes;
+    ASSERT_EQ(r.read(QStringLiteral("A.sys"), bytes), ReadError::None);
+    EXPECT_EQ(bytes, QByteArray("abc"));
+    EXPECT_EQ(r.extraField(QStringLiteral("A.sys"), 0x4654), block);
+    EXPECT_TRUE(r.extraField(QStringLiteral("A.sys"), 0x4655).isNull());
+    EXPECT_TRUE(r.extraField(QStringLiteral("b.oc2"), 0x4654).isNull());
+    // Without the block, the members are the same.
+    a.extra.clear();
+    EXPECT_EQ(ReadArchive(path, kCaps).members, ReadArchiveBytes(ArchiveBytes(std::vector<MadeMember>{a, b}), kCaps).members);
+}
+
 TEST(ZipArchive, HostileArchivesAreRefusedWhole)
 {
     testutil::TempDir tmp;
@@ -326,7 +356,7 @@ TEST(ZipArchive, AStreamedMemberIsPackedAsItComesAndAFailureKeepsTheOldArchive)
         m.stream = [bytes] { return std::make_unique<Trickle>(bytes); };
         return m;
     };
-    std::vector<MadeMember> members = {{QStringLiteral("A.sys"), [] { return QByteArray("abc"); }, 3, {}},
+    std::vector<MadeMember> members = {{QStringLiteral("A.sys"), [] { return QByteArray("abc"); }, 3, {}, {}},
                                        streamed(big)};
     const MemberCaps caps = {{QStringLiteral("A.sys"), 100}, {QStringLiteral("b.oc2"), 4 << 20}};
     ASSERT_TRUE(WriteArchive(path, members));

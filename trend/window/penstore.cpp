@@ -1,6 +1,8 @@
 #include "trend/window/penstore.h"
 
 #include "common/language.h"
+#include "platform/grid/recordstore.h"
+#include "recorder/time/valueformat.h"
 
 #include <algorithm>
 #include <array>
@@ -70,6 +72,25 @@ void ChannelFormatsFromPens(TrendWindowData& d)
     for (int c = 1; c <= kPenCount; ++c)
         if (from[size_t(c)] > 0)
             d.ChannelTable[c].ChannelFormatCode = d.ChannelTable[from[size_t(c)]].FormatCode;
+}
+
+void ChannelFormsFromValues(TrendWindowData& d)
+{
+    using platform::RecordCell;
+    const platform::RecordStore& grid = d.vaSpread1;
+    const int channels = std::min<int>(d.SourceChannelCount, kPenCount);
+    const int rows = grid.MaxRows();
+    for (int c = 1; c <= channels; ++c) {
+        recorder::ChannelEntry& e = d.ChannelTable[c];
+        for (int r = 1; r <= rows; ++r) {
+            const RecordCell cell = grid.ValueCell(2 * c, r);
+            if (cell.kind() == RecordCell::Empty || cell.kind() == RecordCell::Status)
+                continue;
+            e.ChannelFormatCode = cell.kind() == RecordCell::SampleWord ? int16_t(cell.decimals() + 1) : int16_t(0);
+            e.ValueDecimals = cell.kind() == RecordCell::Float ? etc::kSingleDigits : etc::kPenDecimals;
+            break;
+        }
+    }
 }
 
 } // namespace ScrollTM

@@ -37,6 +37,14 @@ void ValueKindsFromFormats(TrendWindowData& d);
 // channels theirs back as far as its pens tell them.
 void ChannelFormatsFromPens(TrendWindowData& d);
 
+// The form each channel is written in, told by its values in the data grid, for a view that keeps
+// no forms (one of an older build): a column of sample words is in the exponent form of its
+// decimals (format code decimals + 1), a column of floats keeps the digits of each single's text,
+// a column of any other values is plain. The first value of a column tells; a column of status
+// words and empty cells only keeps the form it had. A column of 16-bit codes tells nothing of
+// decimals of its own (a T5W column's and a plain one of the other families are alike).
+void ChannelFormsFromValues(TrendWindowData& d);
+
 } // namespace ScrollTM
 
 namespace etc {

@@ -62,10 +62,12 @@ platform::zip::MemberCaps ViewMemberCaps()
 std::vector<platform::zip::MadeMember> ViewMembers(const SavedViewBytes& b, const LargeViewMembers& large)
 {
     auto held = [](const QString& name, const QByteArray& bytes) {
-        return platform::zip::MadeMember{name, [&bytes] { return bytes; }, bytes.size(), {}};
+        return platform::zip::MadeMember{name, [&bytes] { return bytes; }, bytes.size(), {}, {}};
     };
     std::vector<platform::zip::MadeMember> m = {held(kViewParams, b.Params), held(kViewChannels, b.Channels),
                                                 held(kViewState, b.View), held(kViewAlarmStyle, b.AlarmStyle)};
+    if (!b.ChannelForms.isEmpty())
+        m[1].extra.push_back({kChannelFormsField, b.ChannelForms});
     auto named = [](const QString& name, platform::zip::MadeMember member) {
         member.name = name;
         return member;
@@ -84,7 +86,7 @@ std::vector<platform::zip::MadeMember> ViewMembers(const SavedViewBytes& b, cons
 std::vector<platform::zip::Member> ViewMembers(const SavedViewBytes& b)
 {
     auto held = [](const QByteArray& bytes) {
-        return platform::zip::MadeMember{{}, [&bytes] { return bytes; }, bytes.size(), {}};
+        return platform::zip::MadeMember{{}, [&bytes] { return bytes; }, bytes.size(), {}, {}};
     };
     const LargeViewMembers large{held(b.TrendChart), held(b.BarChart), held(b.Grid1), held(b.CircularData)};
     std::vector<platform::zip::Member> out;
@@ -111,6 +113,8 @@ public:
     virtual bool has(const QString& name) const = 0;
     // The sizes of the members there are, before any is inflated.
     virtual std::map<QString, int64_t> sizes() const = 0;
+    // The block `id` of the member's entry in the archive's directory; null when there is none.
+    virtual QByteArray extraField(const QString& name, uint16_t id) const = 0;
     // The member's bytes; an error names the member.
     virtual ViewOpenResult take(const QString& name, QByteArray& out) = 0;
     // The member read by `read` as its bytes come (as it inflates, from an archive), never held
@@ -131,6 +135,8 @@ public:
             out[name] = bytes.size();
         return out;
     }
+    // Members taken from their archive come without its directory.
+    QByteArray extraField(const QString&, uint16_t) const override { return {}; }
     ViewOpenResult take(const QString& name, QByteArray& out) override
     {
         out = std::move(m_[name]);
@@ -159,6 +165,7 @@ public:
     {
         return {a_.declared().begin(), a_.declared().end()};
     }
+    QByteArray extraField(const QString& name, uint16_t id) const override { return a_.extraField(name, id); }
     ViewOpenResult take(const QString& name, QByteArray& out) override
     {
         if (a_.read(name, out) != platform::zip::ReadError::None)
@@ -272,6 +279,9 @@ ViewOpenResult decode(MemberSource& members, platform::CodePage cp, QChar sep, S
         return r;
     if (!ReadChannelHeader(bytes, c.Channels, cp))
         return bad(kViewChannels);
+    // A block of forms that is not one this build writes is passed over as an older build does.
+    if (const QByteArray forms = members.extraField(kViewChannels, kChannelFormsField); !forms.isNull())
+        c.HasChannelForms = ReadChannelForms(forms, c.Channels);
     if (ViewOpenResult r = take(kViewAlarmStyle); !r.ok())
         return r;
     if (!ReadAlarmStyle(bytes, c.AlarmStyle))

@@ -50,11 +50,15 @@ struct SavedViewBytes {
     QByteArray TrendChart, BarChart; // chart states
     QByteArray Grid1, Grid2;         // hidden data grid, readout grid
     QByteArray Params, Channels, View, AlarmStyle;
+    // The channels' forms (ChannelFormBytes), a block of the channel table member's directory
+    // entry; none when empty.
+    QByteArray ChannelForms;
     bool Circular = false; // in circular display: crlData.sys goes in too
     QByteArray CircularData;
     QByteArray Scales; // the multi-scale table
 };
-// The members in the order they are written: 9, or 10 in circular display.
+// The members in the order they are written: 9, or 10 in circular display (their bytes only:
+// packed as they are, they make the view an older build wrote, without the channels' forms).
 std::vector<platform::zip::Member> ViewMembers(const SavedViewBytes& b);
 // The members of the size of the window's values (the charts, the data grid, the circular
 // values), made only when the archive packs them, one at a time, or read as it packs them from
@@ -62,8 +66,9 @@ std::vector<platform::zip::Member> ViewMembers(const SavedViewBytes& b);
 struct LargeViewMembers {
     platform::zip::MadeMember TrendChart, BarChart, Grid1, CircularData;
 };
-// The members in the order they are written: the records of `b` as they are, the large ones
-// as `large` makes them (b's own large members are not used).
+// The members in the order they are written: the records of `b` as they are (the channel table
+// with the channels' forms in its directory entry), the large ones as `large` makes them (b's own
+// large members are not used).
 std::vector<platform::zip::MadeMember> ViewMembers(const SavedViewBytes& b, const LargeViewMembers& large);
 // The first member that goes beyond what the counts of the view allow, by the rule an open
 // judges the bundle by; empty when all hold.
@@ -82,6 +87,9 @@ struct SavedViewContent {
     QByteArray Grid2State;
     TrendParameterRecord Params;
     recorder::ChannelTable Channels;
+    // The channel table carries each channel's form (the block of its member's directory entry):
+    // a view of an older build has none, and its forms are to be told from what it holds.
+    bool HasChannelForms = false;
     chartsetup::AlarmPointStyleTable AlarmStyle;
     ViewStateRecord View;
     // Circular display: the folded values, when the bundle carries them.

@@ -5,6 +5,10 @@
 
 #include <QLocale>
 #include "platform/chart/chartdefs.h"
+#include "recorder/time/valueformat.h"
+
+#include <array>
+#include <utility>
 
 namespace ScrollTM {
 
@@ -77,6 +81,35 @@ bool ReadChannelHeader(const QByteArray& data, recorder::ChannelTable& table, pl
     for (int s = 1; s <= recorder::kChannelSlots; ++s)
         t[s].Color = longs.i32();
     table = t;
+    return true;
+}
+
+QByteArray ChannelFormBytes(const recorder::ChannelTable& table)
+{
+    platform::LeWriter w;
+    for (int s = 1; s <= recorder::kChannelSlots; ++s) {
+        w.i16(table[s].ChannelFormatCode);
+        w.i16(table[s].ValueDecimals);
+    }
+    return QByteArray(reinterpret_cast<const char*>(w.data().data()), qsizetype(w.size()));
+}
+
+bool ReadChannelForms(const QByteArray& data, recorder::ChannelTable& table)
+{
+    if (data.size() != kChannelFormsSize)
+        return false;
+    platform::LeReader r({reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())});
+    std::array<std::pair<int16_t, int16_t>, recorder::kChannelSlots + 1> forms{};
+    for (int s = 1; s <= recorder::kChannelSlots; ++s) {
+        const int16_t code = r.i16(), decimals = r.i16();
+        if (code < 0 || decimals < etc::kSingleDigits || decimals > 4)
+            return false;
+        forms[size_t(s)] = {code, decimals};
+    }
+    for (int s = 1; s <= recorder::kChannelSlots; ++s) {
+        table[s].ChannelFormatCode = forms[size_t(s)].first;
+        table[s].ValueDecimals = forms[size_t(s)].second;
+    }
     return true;
 }
 

@@ -24,6 +24,17 @@ QByteArray ChannelHeaderBytes(const recorder::ChannelTable& table, platform::Cod
 // False (the table untouched) unless `data` is exactly one record.
 bool ReadChannelHeader(const QByteArray& data, recorder::ChannelTable& table, platform::CodePage cp);
 
+// The form each channel is written in (its slot's ChannelFormatCode and ValueDecimals, as its load
+// found them), slots 1..372 each two Integers: a block of the channel table member's entry in the
+// archive's directory under this id. The member's record has no room for it; an older build passes
+// over the block, and a view without it leaves the forms to be told by the view's values.
+constexpr uint16_t kChannelFormsField = 0x4654; // "TF"
+constexpr int kChannelFormsSize = 4 * recorder::kChannelSlots;
+QByteArray ChannelFormBytes(const recorder::ChannelTable& table);
+// False (the table untouched) unless `data` is exactly the block, every format code 0 or more and
+// every ValueDecimals one a load gives (etc::kSingleDigits, etc::kPenDecimals, 0..4).
+bool ReadChannelForms(const QByteArray& data, recorder::ChannelTable& table);
+
 constexpr int kAlarmStyleSize = 17856;
 
 // Levels 1..6 by channels 1..372, the channel running fastest: the symbols (Integers), then the

@@ -154,6 +154,7 @@ bool viewRecordsOf(frmScrollTime& f, const TrendParameterRecord& p, SavedViewByt
     TrendWindowData& d = f.Data();
     b.Params = p.toBytes();
     b.Channels = ChannelHeaderBytes(d.ChannelTable, textCodePage());
+    b.ChannelForms = ChannelFormBytes(d.ChannelTable);
     b.View = viewStateOf(f).toBytes();
     b.AlarmStyle = AlarmStyleBytes(d.ChartSetup.AlarmPointStyle);
     b.Circular = f.TrendChart().chartType() == chart::Polar;
@@ -541,7 +542,12 @@ int16_t openView(frmScrollTime& f, const QString& path, const std::function<void
         c.Params.PutBack(d, decimalSep());
         d.ChannelTable = c.Channels;
         ScrollTM::ValueKindsFromFormats(d);
-        ScrollTM::ChannelFormatsFromPens(d);
+        // Each channel's form as the view keeps it; a view of an older build keeps none, and its
+        // channels take theirs from the pens that show them as they are and from their values.
+        if (!c.HasChannelForms) {
+            ScrollTM::ChannelFormatsFromPens(d);
+            ScrollTM::ChannelFormsFromValues(d);
+        }
         // Each pen carries the alarm states of the channel it draws.
         if (ScrollTM::PensDrawOwnChannels(d)) {
             const int32_t levels = G.AlarmLevelCount > 0 ? G.AlarmLevelCount : 4;
