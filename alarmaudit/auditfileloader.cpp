@@ -8,6 +8,8 @@
 #include "recorder/ztf/ztffile.h"
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 
 #include <QFileInfo>
 
@@ -63,7 +65,7 @@ void TextPool::share(QString& s)
 
 AuditFileStatus ReadAuditImage(QByteArray bytes, const QString& fileName, const clsVDS& texts, TextPool& pool,
                                std::vector<AuditRecord>& records, std::shared_ptr<clsDataFileProperty>& property,
-                               int* reason)
+                               int* reason, const std::function<void()>& tick)
 {
     // The magic is in the clear part of the header.
     const QByteArray magic = bytes.left(3);
@@ -71,7 +73,13 @@ AuditFileStatus ReadAuditImage(QByteArray bytes, const QString& fileName, const 
         return AuditFileStatus::NotAudit;
     clsZTA image;
     image.iniByteArry(std::move(bytes));
+    // Between the passes over a large file's bytes the caller may let events run.
+    const auto between = [&tick] {
+        if (tick)
+            tick();
+    };
     image.MaskCancel();
+    between();
     // Structure before check words: every size, count and the header length are tested
     // against the file length (64-bit) before a record is read or a table reserved.
     recorder::ztf::ZtfFile file;
@@ -80,8 +88,10 @@ AuditFileStatus ReadAuditImage(QByteArray bytes, const QString& fileName, const 
             *reason = reasonOf(err);
         return AuditFileStatus::Unreadable;
     }
+    between();
     if (image.SumCheck() != recorder::SumOk)
         return AuditFileStatus::Checksum;
+    between();
 
     std::shared_ptr<clsDataFileProperty> p = recorder::MakeAuditFileProperty(file, fileName);
     const size_t before = records.size();
@@ -89,6 +99,8 @@ AuditFileStatus ReadAuditImage(QByteArray bytes, const QString& fileName, const 
     try {
         records.reserve(before + size_t(n));
         for (int32_t k = 0; k < n; ++k) {
+            if (tick && (k & 4095) == 4095)
+                tick();
             records.push_back(auditrules::DecodeAuditRecord(file.audit(k), texts));
             AuditRecord& a = records.back();
             for (QString* s : {&a.BeforeValue, &a.AfterValue, &a.UserName, &a.FileName, &a.ExtraText,
@@ -122,6 +134,68 @@ size_t auditCountBound(const QString& path)
     return size_t(std::clamp<int64_t>(std::min(count, fits), 0, INT32_MAX));
 }
 
+// The load's pumps: at each step (before and after each file, once at the end) and, while a
+// file's events are decoded, whenever about 30 ms have passed. A user's close thus reaches the
+// program while the load runs, not after it; the load then stops where it is.
+struct LoadAbandoned {};
+class Pacer {
+public:
+    explicit Pacer(AuditLoadHost& host) : host_(host), last_(std::chrono::steady_clock::now()) {}
+    void Step()
+    {
+        host_.PumpEvents();
+        last_ = std::chrono::steady_clock::now();
+        if (host_.Abandoned())
+            throw LoadAbandoned{};
+    }
+    void Tick()
+    {
+        if (std::chrono::steady_clock::now() - last_ >= std::chrono::milliseconds(30))
+            Step();
+    }
+
+private:
+    AuditLoadHost& host_;
+    std::chrono::steady_clock::time_point last_;
+};
+
+// One file of a load: its events added whole to the table, or the file reported and skipped.
+void loadOne(const QString& path, const clsVDS& texts, TextPool& pool, std::vector<AuditRecord>& table,
+             FilePropertyCollection& result, AuditLoadHost& host, Pacer& pacer)
+{
+    pacer.Step();
+    const QString name = QFileInfo(path).fileName();
+    std::shared_ptr<clsDataFileProperty> property;
+    AuditFileStatus status = AuditFileStatus::Unreadable;
+    int reason = kReasonNotRead;
+    try {
+        if (std::optional<QByteArray> bytes = platform::readWholeFile(path)) {
+            pacer.Step();
+            status = ReadAuditImage(std::move(*bytes), name, texts, pool, table, property, &reason,
+                                    [&pacer] { pacer.Tick(); });
+        }
+    } catch (const LoadAbandoned&) {
+        throw;
+    } catch (...) {
+        status = AuditFileStatus::Unreadable;
+        reason = kReasonHeader; // a record the decoder could not take
+    }
+    switch (status) {
+    case AuditFileStatus::Loaded:
+        result.push_back(std::move(property));
+        break;
+    case AuditFileStatus::Checksum:
+        host.ShowMessage(MsgError, withName(kTextChecksum, name));
+        break;
+    case AuditFileStatus::NotAudit:
+        host.ShowMessage(MsgWarning, withName(kTextNotAudit, name));
+        break;
+    case AuditFileStatus::Unreadable:
+        host.ShowMessage(MsgError, withName(kTextUnreadable, name) + QStringLiteral("\r\n") + recorder::langText(reason));
+        break;
+    }
+}
+
 } // namespace
 
 FilePropertyCollection LoadAuditFiles(const QStringList& paths, std::vector<AuditRecord>& table, AuditLoadHost& host)
@@ -137,33 +211,14 @@ FilePropertyCollection LoadAuditFiles(const QStringList& paths, std::vector<Audi
     for (const QString& path : paths)
         bound += auditCountBound(path);
     table.reserve(bound);
-    for (const QString& path : paths) {
-        host.PumpEvents();
-        const QString name = QFileInfo(path).fileName();
-        std::shared_ptr<clsDataFileProperty> property;
-        AuditFileStatus status = AuditFileStatus::Unreadable;
-        int reason = kReasonNotRead;
-        try {
-            if (std::optional<QByteArray> bytes = platform::readWholeFile(path))
-                status = ReadAuditImage(std::move(*bytes), name, texts, pool, table, property, &reason);
-        } catch (...) {
-            status = AuditFileStatus::Unreadable;
-            reason = kReasonHeader; // a record the decoder could not take
-        }
-        switch (status) {
-        case AuditFileStatus::Loaded:
-            result.push_back(std::move(property));
-            break;
-        case AuditFileStatus::Checksum:
-            host.ShowMessage(MsgError, withName(kTextChecksum, name));
-            break;
-        case AuditFileStatus::NotAudit:
-            host.ShowMessage(MsgWarning, withName(kTextNotAudit, name));
-            break;
-        case AuditFileStatus::Unreadable:
-            host.ShowMessage(MsgError, withName(kTextUnreadable, name) + QStringLiteral("\r\n") + recorder::langText(reason));
-            break;
-        }
+    Pacer pacer(host);
+    try {
+        for (const QString& path : paths)
+            loadOne(path, texts, pool, table, result, host, pacer);
+        pacer.Step();
+    } catch (const LoadAbandoned&) {
+        std::vector<AuditRecord>().swap(table);
+        return {};
     }
     return result;
 }

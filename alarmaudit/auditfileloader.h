@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -27,8 +28,12 @@ public:
     virtual ~AuditLoadHost() = default;
     virtual void SetWaitPointer() {}
     virtual void SetDefaultPointer() {}
-    // Lets the screen repaint between files.
+    // Lets the screen repaint and take what the user asked meanwhile (a close among it): before
+    // and after each file, and about every 30 ms while a file's events are decoded.
     virtual void PumpEvents() {}
+    // Asked after each pump: true once the load is to stop where it is (the program is ending).
+    // The table is then emptied and no file counts as loaded.
+    virtual bool Abandoned() const { return false; }
     virtual void ShowMessage(int kind, const QString& text) = 0;
 };
 
@@ -53,14 +58,17 @@ private:
 // One file image as read from disk: mask removed, checked, decoded. On Loaded the file's events
 // are appended to `records` in file order and `property` holds its properties; otherwise both
 // are untouched, and `reason` (when given) gets the language text of why an Unreadable file
-// cannot be read, as the data loaders name it.
+// cannot be read, as the data loaders name it. `tick`, when given, is called between the passes
+// over the bytes and every few thousand events; what it throws leaves `records` as they were
+// and goes on to the caller.
 AuditFileStatus ReadAuditImage(QByteArray bytes, const QString& fileName, const clsVDS& texts, TextPool& pool,
                                std::vector<AuditRecord>& records, std::shared_ptr<clsDataFileProperty>& property,
-                               int* reason = nullptr);
+                               int* reason = nullptr, const std::function<void()>& tick = {});
 
 // Loads `paths` into `table` (emptied first): every file that passes its checks adds its
 // events in list order and its property object; a file that fails is reported and skipped.
-// Returns the properties of exactly the files that loaded.
+// Returns the properties of exactly the files that loaded. A load the host abandons ends at the
+// pump that found it so, with the table empty and no property.
 FilePropertyCollection LoadAuditFiles(const QStringList& paths, std::vector<AuditRecord>& table,
                                       AuditLoadHost& host);
 

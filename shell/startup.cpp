@@ -6,6 +6,7 @@
 #include "shell/commandline.h"
 #include "common/globals.h"
 #include "common/helpers.h"
+#include "common/language.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
@@ -48,6 +50,52 @@ QString dataFolder() { return ScrollTM::GetSpecialFolder(26) + QLatin1String("/T
 QString lockPath() { return dataFolder() + QLatin1String("TERVO-P.lock"); }
 
 QString errorText(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
+
+// What stands at a lock's name when it is no file: a symbolic link, a folder, anything else.
+constexpr int kLinkAtLockText = 3280, kFolderAtLockText = 3281, kNoFileAtLockText = 3282;
+
+// Why a hand-off lock at `path` cannot be had, for a message (read when the message is made:
+// the language table may be loaded only then).
+struct HandOffLockFailure {
+    QString path;
+    int standing = 0; // what stands at the name (a text number), else 0
+    int error = 0;    // the system's error number
+    QString text() const
+    {
+        if (standing == 0 && (error == 0 || error == EWOULDBLOCK))
+            return {};
+        return path + QLatin1String(": ") + (standing != 0 ? Common::GetLangText(standing) : errorText(error));
+    }
+};
+
+// The hand-off lock that turned the last second start away.
+HandOffLockFailure& handOffProblem()
+{
+    static HandOffLockFailure p;
+    return p;
+}
+
+// The system's reason why the instance lock at `path` cannot be created or opened: the lock
+// tells only the kind of its failure, so the same is tried here (a file made for it goes again).
+// Empty when the try succeeds.
+QString lockFileReason(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(name.constData());
+        return {};
+    }
+    if (errno == EEXIST) {
+        fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0) {
+            ::close(fd);
+            return {};
+        }
+    }
+    return errorText(errno);
+}
 
 // Hand-offs written back by a closing copy (under the hand-off lock): in front of what a second
 // start has added since the poll stopped (no copy takes it before the next start), so that each
@@ -174,9 +222,14 @@ bool IsPreviousInstance()
     // A lock that cannot be written at all (no folder, no right) says nothing about another copy,
     // and without it a second start could not find this one: say why and end.
     if (l->error() != QLockFile::LockFailedError) {
-        lockProblem() = path + (l->error() == QLockFile::PermissionError
-                                    ? QLatin1String(": no right to create or open the lock file")
-                                    : QLatin1String(": the lock file cannot be opened"));
+        // The system's reason, as every file message gives it (a read-only folder is no
+        // question of rights).
+        const QString reason = lockFileReason(path);
+        lockProblem() = path + QLatin1String(": ") +
+                        (!reason.isEmpty() ? reason
+                         : l->error() == QLockFile::PermissionError
+                             ? QLatin1String("no right to create or open the lock file")
+                             : QLatin1String("the lock file cannot be opened"));
         return true;
     }
     // A lock whose owner cannot be read (cut short by a crash) would block every later start;
@@ -268,14 +321,17 @@ QStringList HandOffSecondStart(const QStringList& args, std::chrono::millisecond
     QStringList notTaken;
     for (const Added& a : handOffs)
         notTaken << a.files;
+    handOffProblem() = {};
     if (handOffs.empty())
         return notTaken;
     std::vector<const Added*> added;
     QStringList notAdded;
     {
         const HandOffLock lock(dataFolder(), wait);
-        if (!lock.held())
+        if (!lock.held()) {
+            handOffProblem() = {lock.path(), lock.standing(), lock.error()};
             return notTaken;
+        }
         for (const Added& a : handOffs) {
             if (addAfter(a.path, a.bytes))
                 added.push_back(&a);
@@ -316,9 +372,25 @@ HandOffLock::HandOffLock(const QString& folder, std::chrono::milliseconds wait)
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     path += QLatin1String("HandOff.lock");
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    path_ = path;
+    // Never through a symbolic link: its target is no file of this program's (a dangling one
+    // would be created where it points). A folder or a pipe at the name is no lock either.
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
         error_ = errno;
+        struct stat st {};
+        if (::lstat(name.constData(), &st) == 0)
+            standing_ = S_ISLNK(st.st_mode) ? kLinkAtLockText
+                        : S_ISDIR(st.st_mode) ? kFolderAtLockText
+                        : S_ISREG(st.st_mode) ? 0
+                                              : kNoFileAtLockText;
+        return;
+    }
+    if (struct stat st {}; ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error_ = EINVAL;
+        standing_ = kNoFileAtLockText;
+        ::close(fd);
         return;
     }
     QElapsedTimer waited;
@@ -338,6 +410,10 @@ HandOffLock::HandOffLock(const QString& folder, std::chrono::milliseconds wait)
     }
     ::close(fd);
 }
+
+QString HandOffLock::problem() const { return held() ? QString() : HandOffLockFailure{path_, standing_, error_}.text(); }
+
+QString HandOffLockProblem() { return handOffProblem().text(); }
 
 HandOffLock::~HandOffLock()
 {
@@ -462,7 +538,7 @@ QList<std::pair<QString, QString>> KeepHandOffs(const std::vector<HandOff>& hand
         QString error;
         const HandOffLock lock(G.AppFolders[4], kHandOffWait);
         if (!lock.held())
-            failed.append({path, errorText(lock.error())});
+            failed.append({path, lock.problem().isEmpty() ? errorText(lock.error()) : lock.problem()});
         else if (!writeInFront(path, crlfLines(lines), &error))
             failed.append({path, error});
     }

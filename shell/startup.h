@@ -62,11 +62,23 @@ public:
     bool held() const { return fd_ >= 0; }
     // Why it is not held: the system's error number (EWOULDBLOCK: held elsewhere all the wait).
     int error() const { return error_; }
+    // The lock file's name and why it cannot be had, for a message: what stands at its name (a
+    // symbolic link, which is never followed, a folder, another kind of file) or the system's
+    // reason. Empty when it is held or only held elsewhere.
+    QString problem() const;
+    const QString& path() const { return path_; }
+    // What stands at the name when it is no file (the number of the text that says so), else 0.
+    int standing() const { return standing_; }
 
 private:
+    QString path_;
     int fd_ = -1;
     int error_ = 0;
+    int standing_ = 0; // what stands at the name when it is no file (a text number), else 0
 };
+// The hand-off lock's problem that turned the last second start's files away, in the language
+// loaded when it is asked (empty: none).
+QString HandOffLockProblem();
 // Steps 4 to 6: fills G.AppFolders and creates the working folders. Returns the folders that
 // could not be created.
 QStringList SetAppFolders();

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <utility>
+
+ScreenAuditLoadHost::ScreenAuditLoadHost(std::function<bool()> ending) : ending_(std::move(ending)) {}
 
 ScreenAuditLoadHost::~ScreenAuditLoadHost()
 {
@@ -28,6 +31,8 @@ void ScreenAuditLoadHost::SetDefaultPointer()
 
 // Through the program's one pump, as every load lets events run.
 void ScreenAuditLoadHost::PumpEvents() { platform::EventPump().pump(); }
+
+bool ScreenAuditLoadHost::Abandoned() const { return ending_ && ending_(); }
 
 void ScreenAuditLoadHost::ShowMessage(int kind, const QString& text)
 {

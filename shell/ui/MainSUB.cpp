@@ -66,11 +66,16 @@ bool reportNotTaken(const QStringList& files)
 {
     SetAppFolders();
     TrMdiForm::Load(G.AppFolders[0]);
-    const QString text = platform::WithUsersFileNames(Common::GetLangText(kNotTakenText) + QLatin1Char('\n') +
-                                                      files.join(QLatin1Char('\n')));
+    QString text = Common::GetLangText(kNotTakenText) + QLatin1Char('\n') + files.join(QLatin1Char('\n'));
+    // The hand-off lock could not be used for what stands at its name or what the system says:
+    // that is said first, with its name, as for the instance lock; no later start gets further.
+    const QString problem = HandOffLockProblem();
+    if (!problem.isEmpty())
+        text = Common::GetLangText(kLockProblemText) + QLatin1Char('\n') + problem + QLatin1Char('\n') + text;
+    text = platform::WithUsersFileNames(text);
     std::fprintf(stderr, "TERVO-P: %s\n", qPrintable(text));
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        Message::ShowMessage(Message::MsgWarning, text);
+        Message::ShowMessage(problem.isEmpty() ? Message::MsgWarning : Message::MsgError, text);
     return false;
 }
 

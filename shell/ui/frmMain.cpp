@@ -21,8 +21,6 @@
 #include "common/ui/writefailures.h"
 #include "common/placement.h"
 #include "ftp/FTPFile.h"
-#include "trend/window/loadturn.h"
-#include "trend/window/ui/frmScrollTime.h"
 
 #include <QAction>
 #include <QApplication>
@@ -481,37 +479,6 @@ void frmMain::closeEvent(QCloseEvent* e)
         Form_Unload();
     }
     e->accept();
-}
-
-std::vector<MainSUB::HandOff> frmMain::FilesGivenToLoads()
-{
-    std::vector<MainSUB::HandOff> out;
-    for (const ScrollTM::GivenFiles& g : ScrollTM::FilesGivenToLoads()) {
-        // A window closed before: its load is over whatever it still holds.
-        const frmScrollTime* f = ScrollTM::ExistingTrendWindow(g.window);
-        if (!f || f->Going())
-            continue;
-        MainSUB::HandOff h;
-        h.names = g.files.FileListNames;
-        h.starts = g.files.FileListStarts;
-        h.startMsecs = g.files.FileListStartMsecs;
-        h.count = g.files.FileListCount;
-        h.type = g.files.FileListType;
-        h.interval = g.interval;
-        out.push_back(std::move(h));
-    }
-    // Handed to a trend window whose first activation is still to come (the files given with
-    // its kind, whatever the open-file list holds now).
-    if (!TakePendingKind().isEmpty() && G.OpenFileCount > 0)
-        out.push_back(MainSUB::TrendHandOffOfOpenFiles());
-    if (!auditGiven_.isEmpty()) {
-        MainSUB::HandOff h;
-        h.audit = true;
-        h.names = auditGiven_;
-        h.count = int32_t(auditGiven_.size());
-        out.push_back(std::move(h));
-    }
-    return out;
 }
 
 void frmMain::Form_Unload()

@@ -282,6 +282,37 @@ void frmMain::KeepUnopenedHandOffs(QStringList& failed, const std::vector<MainSU
         failed << etc::WriteFailureLine(path, error);
 }
 
+std::vector<MainSUB::HandOff> frmMain::FilesGivenToLoads()
+{
+    std::vector<MainSUB::HandOff> out;
+    for (const ScrollTM::GivenFiles& g : ScrollTM::FilesGivenToLoads()) {
+        // A window closed before: its load is over whatever it still holds.
+        const frmScrollTime* f = ScrollTM::ExistingTrendWindow(g.window);
+        if (!f || f->Going())
+            continue;
+        MainSUB::HandOff h;
+        h.names = g.files.FileListNames;
+        h.starts = g.files.FileListStarts;
+        h.startMsecs = g.files.FileListStartMsecs;
+        h.count = g.files.FileListCount;
+        h.type = g.files.FileListType;
+        h.interval = g.interval;
+        out.push_back(std::move(h));
+    }
+    // Handed to a trend window whose first activation is still to come (the files given with
+    // its kind, whatever the open-file list holds now).
+    if (!TakePendingKind().isEmpty() && G.OpenFileCount > 0)
+        out.push_back(MainSUB::TrendHandOffOfOpenFiles());
+    if (!auditGiven_.isEmpty()) {
+        MainSUB::HandOff h;
+        h.audit = true;
+        h.names = auditGiven_;
+        h.count = int32_t(auditGiven_.size());
+        out.push_back(std::move(h));
+    }
+    return out;
+}
+
 void frmMain::OpenQueuedAuditHandOff(const QStringList& names, int32_t count)
 {
     // A file that is not there opens no window: it is named with its reason, as the files a

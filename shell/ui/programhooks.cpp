@@ -246,8 +246,13 @@ void RegisterProgramHooks()
     audit.OpenGroup = [](frmMain& m, int g, const QStringList& files) -> QWidget* {
         FilePropertyCollection properties;
         {
-            ScreenAuditLoadHost host;
+            // A close during the load ends it: the main window keeps the files for the next
+            // start, and no group window is made for a program that is ending.
+            const QPointer<frmMain> main(&m);
+            ScreenAuditLoadHost host([main] { return !main || main->Unloaded(); });
             properties = auditfiles::LoadFileZTA(int16_t(g), files, host);
+            if (!main || main->Unloaded())
+                return nullptr;
         }
         auto* w = new frmAuditTrailGroup(nullptr);
         w->SetParent(&m);

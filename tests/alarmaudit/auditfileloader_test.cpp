@@ -19,10 +19,12 @@ namespace {
 
 struct RecordingHost : auditfiles::AuditLoadHost {
     int waits = 0, defaults = 0, pumps = 0;
+    int endAtPump = 0; // the program ends during this pump (0: never)
     QStringList messages; // "kind:text"
     void SetWaitPointer() override { ++waits; }
     void SetDefaultPointer() override { ++defaults; }
     void PumpEvents() override { ++pumps; }
+    bool Abandoned() const override { return endAtPump > 0 && pumps >= endAtPump; }
     void ShowMessage(int kind, const QString& text) override
     {
         messages << QString::number(kind) + u':' + text;
@@ -96,7 +98,8 @@ TEST_P(AuditLoader, FilesAppendInListOrder)
     EXPECT_EQ(props[0]->MainCPUVersion, QStringLiteral("2.01"));
     EXPECT_EQ(props[0]->SettingFileName, QStringLiteral("SET.ZTS"));
     EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'|').toStdString();
-    EXPECT_EQ(host.pumps, 2);
+    // Before and after each file's read and at the end; more where a pass took long enough.
+    EXPECT_GE(host.pumps, 5);
     EXPECT_EQ(host.waits, 1);
     EXPECT_EQ(host.defaults, 1);
 }
@@ -317,6 +320,36 @@ TEST_P(AuditLoader, EveryLoadStartsFromAnEmptyTable)
     load({write("x.zta", p)});
     EXPECT_TRUE(load({}).empty());
     EXPECT_TRUE(table.empty());
+}
+
+// The program ending during any pump of a load (before or after a file's read, at its end, or
+// while a large file's events are decoded): the load stops there, leaves the table empty and
+// counts no file as loaded, says nothing, and gives the pointer back.
+TEST_P(AuditLoader, ALoadTheProgramEndsDuringStopsAtThatPumpAndKeepsNothing)
+{
+    gen::ZtfPlan small = plan();
+    small.audits = {event(12, 1), event(12, 2)};
+    gen::ZtfPlan large = plan(0, 0);
+    for (int i = 0; i < 20000; ++i)
+        large.audits.push_back(event(12, i));
+    const QStringList files{write("small.zta", small), write("large.zta", large)};
+    load(files);
+    ASSERT_EQ(table.size(), 20002u);
+    ASSERT_GE(host.pumps, 5);
+    // Whichever these pumps are (before or after a file's read, between the passes over a
+    // file's bytes, while the large file's events are decoded, or the load's last).
+    for (int at = 1; at <= 5; ++at) {
+        SCOPED_TRACE(at);
+        host = RecordingHost{};
+        host.endAtPump = at;
+        table.assign(3, AuditRecord{}); // an earlier load's table
+        EXPECT_TRUE(load(files).empty());
+        EXPECT_TRUE(table.empty());
+        EXPECT_EQ(host.pumps, at);
+        EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'|').toStdString();
+        EXPECT_EQ(host.waits, 1);
+        EXPECT_EQ(host.defaults, 1);
+    }
 }
 
 TEST_P(AuditLoader, GroupTablesOfTheSharedState)

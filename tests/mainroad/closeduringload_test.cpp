@@ -8,10 +8,13 @@
 #include "shell/ui/dlgSelect.h"
 
 #include <QDir>
+#include <QApplication>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWidget>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -426,4 +429,67 @@ TEST_F(CloseDuringLoad, AFileWhoseNameIsNotUtf8KeptAtACloseOpensMoreThanAMinuteL
         if (HasFailure())
             return;
     }
+}
+
+// A close the user asks for while an audit file is being read: the window manager's close waits
+// in the event queue until the program next lets events run. The load takes it before it ends
+// (the table's audit row closes inside the pump that comes before the read, so it never tried a
+// close that arrives during it): the program ends cleanly, shows no group window, keeps the file
+// for the next start, and the next start opens it.
+TEST_F(CloseDuringLoad, ACloseAskedWhileAnAuditFileIsReadKeepsItForTheNextStart)
+{
+    const QString audit = tmp.path(QStringLiteral("trail.zta"));
+    gen::ZtfPlan trail = gen::ztaPlan(gen::Layout::N3V);
+    for (int i = 1; i <= 3; ++i) {
+        gen::AuditPlan a;
+        a.time = gen::recorderSeconds(2024, 5, 1, 12, 0, i);
+        a.code = 12;
+        a.user = QStringLiteral("user");
+        a.number = i;
+        trail.audits.push_back(a);
+    }
+    testutil::writeFile(audit, gen::buildZtf(trail));
+    freshSession();
+    Boxes boxes;
+    bool asked = false;
+    platform::setEventPumpHook([&] {
+        pumpLikeTheLoop();
+        // The audit load's first pump (the command line's audit file, its window not made yet):
+        // the file's read comes next.
+        if (!asked && !G.AuditFileNames.isEmpty() && MainSUB::AuditWindows[1].isNull())
+            if (frmMain* m = frmMain::Instance()) {
+                QMetaObject::invokeMethod(m, &QWidget::close, Qt::QueuedConnection);
+                asked = true;
+            }
+    });
+    const auto pumpBack = qScopeGuard([] { platform::setEventPumpHook({}); });
+    openLikeAUser({audit});
+    settleAll();
+    platform::setEventPumpHook({});
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(frmMain::Instance(), nullptr);
+    for (int g = 1; g <= kWindowCount; ++g) {
+        EXPECT_TRUE(MainSUB::AuditWindows[g].isNull()) << g;
+        EXPECT_TRUE(G.AuditGroupRecords[g].empty()) << g;
+    }
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->isVisible()) << top->metaObject()->className();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+    const QByteArray kept = testutil::readFile(auditFile());
+    ASSERT_TRUE(kept.contains("NAME=" + audit.toUtf8() + "\r\n")) << kept.constData();
+    EXPECT_FALSE(QFileInfo::exists(trendFile()));
+
+    TearDown();
+    SetUp();
+    frmMain* m = openLikeAUser({});
+    ASSERT_NE(m, nullptr);
+    for (int i = 0; i < 50 && MainSUB::AuditWindows[1].isNull(); ++i) {
+        m->timDoubleClick_Timer();
+        settle();
+    }
+    ASSERT_FALSE(MainSUB::AuditWindows[1].isNull());
+    EXPECT_TRUE(MainSUB::AuditWindows[1]->isVisible());
+    EXPECT_EQ(G.AuditGroupRecords[1].size(), 3u);
+    EXPECT_FALSE(QFileInfo::exists(auditFile()));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
 }

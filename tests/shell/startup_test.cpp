@@ -17,6 +17,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,9 @@
 #include <cerrno>
 #include <clocale>
 #include <cstring>
+#include <string>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace MainSUB;
 
@@ -394,6 +398,103 @@ TEST(StartUp, UnusableLockEndsStartUpWithItsReason)
     ASSERT_TRUE(running.tryLock(0));
     EXPECT_TRUE(IsPreviousInstance());
     EXPECT_TRUE(InstanceLockProblem().isEmpty());
+}
+
+// What stands at the hand-off lock's name when a second start hands its file over: a symbolic
+// link (dangling or to a file) is never followed nor created through, and a folder is no lock.
+// The start then says so, naming the lock and why, with the file it could not hand over; it
+// adds no hand-off and makes nothing where a link points.
+TEST(StartUp, ASecondStartNamesWhatStandsAtTheHandOffLock)
+{
+    struct Case {
+        const char* name;
+        int reasonText;
+    };
+    for (const Case& c : {Case{"a dangling link", 3280}, Case{"a link to a file", 3280}, Case{"a folder", 3281}}) {
+        SCOPED_TRACE(c.name);
+        DataHome h;
+        ASSERT_TRUE(CreateCommonObject().isEmpty());
+        const QString lock = h.prog("HandOff.lock");
+        const QString target = h.tmp.path("elsewhere.txt");
+        const QString file = h.tmp.path("plant.ztf");
+        testutil::writeFile(file, "data");
+        if (std::string(c.name) == "a folder") {
+            ASSERT_TRUE(QDir().mkpath(lock));
+        } else {
+            if (std::string(c.name) == "a link to a file")
+                testutil::writeFile(target, "the user's own");
+            ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(lock).constData()), 0);
+        }
+        QLockFile running(h.prog("TERVO-P.lock"));
+        ASSERT_TRUE(running.tryLock(0));
+        QString shown;
+        int boxes = 0;
+        platform::ScopedModalHandler answer([&](QDialog& d) {
+            ++boxes;
+            for (QLabel* l : d.findChildren<QLabel*>())
+                shown += l->text();
+            return int(QMessageBox::Ok);
+        });
+        TrMdiForm::Load(h.tmp.path("no-table")); // as at the very start: no language table
+        SetRawArguments({QFile::encodeName(file)});
+        const bool started = Main();
+        SetRawArguments({});
+        EXPECT_FALSE(started);
+        EXPECT_EQ(boxes, 1);
+        TrMdiForm::Load(QCoreApplication::applicationDirPath()); // the texts to look for
+        ASSERT_FALSE(Common::GetLangText(c.reasonText).isEmpty());
+        EXPECT_TRUE(shown.contains(Common::GetLangText(1988))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(lock + ": " + Common::GetLangText(c.reasonText))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(file)) << shown.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(h.prog("D_Click.ini")));
+        if (std::string(c.name) == "a link to a file")
+            EXPECT_EQ(testutil::readFile(target), "the user's own");
+        else
+            EXPECT_FALSE(QFileInfo::exists(target));
+    }
+}
+
+// A data folder the lock file cannot be made in: the start names the lock file with the
+// system's own reason, not a question of rights it may not be.
+TEST(StartUp, AReadOnlyDataFolderNamesTheSystemsReason)
+{
+    testutil::SmallDisk disk(256);
+    const bool root = ::geteuid() == 0;
+    if (root && !disk.ok())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    DataHome h(root ? disk.path() : QString());
+    const QString data = (root ? disk.path() : h.tmp.path()) + QStringLiteral("/TERVO-P/");
+    ASSERT_TRUE(CreateCommonObject().isEmpty());
+    int expected = EACCES;
+    if (root) {
+        ASSERT_EQ(::mount("tmpfs", QFile::encodeName(disk.path()).constData(), "tmpfs",
+                          MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr),
+                  0);
+        expected = EROFS;
+    } else {
+        ASSERT_TRUE(QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    const auto writable = qScopeGuard([&, data] {
+        if (root)
+            ::mount("tmpfs", QFile::encodeName(disk.path()).constData(), "tmpfs", MS_REMOUNT | MS_NOSUID | MS_NODEV,
+                    nullptr);
+        else
+            QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+    QString shown;
+    int boxes = 0;
+    platform::ScopedModalHandler answer([&](QDialog& d) {
+        ++boxes;
+        for (QLabel* l : d.findChildren<QLabel*>())
+            shown += l->text();
+        return int(QMessageBox::Ok);
+    });
+    EXPECT_FALSE(Main());
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(shown.contains(Common::GetLangText(1988))) << shown.toStdString();
+    const QString reason = QString::fromLocal8Bit(std::strerror(expected));
+    EXPECT_TRUE(shown.contains(data + "TERVO-P.lock: " + reason)) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("no right")) << shown.toStdString();
 }
 
 // Temporary files of settings writes cut off by a crash or a full disk go at the next start;
