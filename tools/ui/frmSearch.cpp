@@ -17,6 +17,7 @@
 #include "recorder/recorderenv.h"
 #include "tools/ui/hitlistmodel.h"
 #include "tools/ui/windowsearchsource.h"
+#include "trend/window/loadturn.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/toolwindows.h"
 
@@ -30,12 +31,15 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 
 namespace {
@@ -453,17 +457,42 @@ void frmSearch::ReportNoHit(int informative)
         Message::ShowMessageOver(this, Message::MsgWarning, T(102), T(68));
 }
 
+bool frmSearch::waitForTrendWork(bool& waiting, const std::function<void()>& then)
+{
+    const frmScrollTime* f = trend();
+    if (!f || !f->WorkRuns())
+        return false;
+    // The window's records are being filled, printed or redrawn (a load, a list print, a
+    // command's pass): the command runs once that work has ended, as it would have then.
+    if (!waiting) {
+        waiting = true;
+        QTimer::singleShot(ScrollTM::kLoadTurnRetryMs, this, [&waiting, then] {
+            waiting = false;
+            then();
+        });
+    }
+    return true;
+}
+
 void frmSearch::RunSearch()
 {
     frmScrollTime* f = trend();
-    if (!f)
+    if (!f || waitForTrendWork(searchWaits_, [this] { RunSearch(); }))
         return;
-    setHeightTwips(kHeightIdle);
-    ShowProgress(0);
-    model_->Reset({});
-    source_ = std::make_unique<search::WindowSearchSource>(*f);
-    const search::Conditions c = ReadConditions();
-    result_ = search::RunSearch(c, *source_, [this](int p) { Pbar1->setValue(p); });
+    QPointer<frmSearch> self(this);
+    {
+        // The search reads the window's records after its progress has shown: meanwhile the
+        // window's commands, drops and closing wait for it.
+        const frmScrollTime::LoadLock lock(*f);
+        setHeightTwips(kHeightIdle);
+        ShowProgress(0);
+        if (!self)
+            return;
+        model_->Reset({});
+        source_ = std::make_unique<search::WindowSearchSource>(*f);
+        const search::Conditions c = ReadConditions();
+        result_ = search::RunSearch(c, *source_, [this](int p) { Pbar1->setValue(p); });
+    }
     if (result_.boundsSet) {
         Text1->setText(result_.text1);
         Text2->setText(result_.text2);
@@ -502,6 +531,10 @@ void frmSearch::ShowHit(int row)
 {
     frmScrollTime* f = trend();
     if (!f || row < 1 || row > int(result_.hits.size()))
+        return;
+    // A hit chosen while the window's work runs is shown once it has ended (the last one chosen).
+    pendingHit_ = row;
+    if (waitForTrendWork(hitWaits_, [this] { ShowHit(pendingHit_); }))
         return;
     chart::Chart2D& c = f->TrendChart();
     chart::ChartBatch batch(c);

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -97,6 +98,9 @@ private:
     void presentHits();
     void setHeightTwips(int twips);
     frmScrollTime* trend() const;
+    // True when the trend window's work runs: `then` runs once it may (again, after a pause),
+    // however often it was asked meanwhile (`waiting` says that it was).
+    bool waitForTrendWork(bool& waiting, const std::function<void()>& then);
 
     void layoutBar();
 
@@ -110,6 +114,8 @@ private:
     bool comboHoldsChannels_ = false;
     int gridGrowth_ = 0; // how far the condition grid grew to its font, in pixels
     bool choosing_ = false;
+    bool searchWaits_ = false, hitWaits_ = false; // waiting for the trend window's work
+    int pendingHit_ = 0;
 };
 
 namespace search {

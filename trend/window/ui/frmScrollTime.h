@@ -162,6 +162,28 @@ public:
     private:
         QPointer<frmScrollTime> f_;
     };
+    // Held by work on the window's data from outside its own load that lets events run while
+    // the window's commands stay in reach (a search of its records, the alarm-mark pass of a
+    // command): the window holds its load lock meanwhile, so its toolbars, menus, channel box,
+    // drops and closing wait as during a load. A load (or another holder) that has the lock
+    // already keeps it; the controls the lock turned off come back as they were.
+    class LoadLock {
+    public:
+        explicit LoadLock(frmScrollTime& f);
+        ~LoadLock();
+        LoadLock(const LoadLock&) = delete;
+        LoadLock& operator=(const LoadLock&) = delete;
+
+    private:
+        QPointer<frmScrollTime> f_;
+        bool held_ = false;
+        std::array<bool, 7> wasOn_{};
+    };
+    // True while work of this window that lets events run is on the stack: a command of its
+    // menus or toolbars runs, a load (or work holding the load lock) runs, a busy step shows the
+    // hourglass, a WorkHold is held. A tool's command on the window's data waits until it is
+    // false.
+    bool WorkRuns() const;
     void OpenPendingFiles();
     void EnableLoadControls(int16_t enable);
     // -1 when the user abandoned the load (the caller leaves at once), 0 to go on. Lets the
@@ -293,10 +315,8 @@ private:
     // Automatic time labels spaced again for the chart's size as laid out now.
     void RespaceTimeLabels();
     void StorePlacement();
-    // True while work of this window that lets events run is on the stack: a command of its
-    // menus or toolbars runs, a load (or a list reading the window's records) holds the load
-    // lock, a busy step the hourglass.
-    bool WorkRuns() const;
+    // The controls the load lock turns off: the toolbars, the channel box and the four menus.
+    std::array<QWidget*, 7> loadControls() const;
     // Once that work is over, the deletion held back meanwhile is carried out.
     void ResumeHeldDeletion();
 
