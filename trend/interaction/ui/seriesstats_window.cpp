@@ -9,6 +9,7 @@
 #include "trend/window/ui/frmScrollTime.h"
 
 #include <QProgressBar>
+#include <optional>
 
 namespace etc {
 
@@ -111,8 +112,16 @@ void RefreshAlarmMarks(frmScrollTime& f, int16_t progressHost)
         if (const ProgressHostLookup& lookup = MarkProgressHosts()[size_t(progressHost)])
             s.Progress = lookup(f);
     }
+    // While the pass lets events run it holds the window's load lock: no command, drop or close
+    // of the window takes the series or the data from under it (a pass inside a load finds the
+    // lock held already).
+    std::optional<frmScrollTime::LoadLock> lock;
     platform::EventPump pump;
-    s.Yield = [&pump] { pump.pump(); };
+    s.Yield = [&] {
+        if (!lock)
+            lock.emplace(f);
+        pump.pump();
+    };
     // The window's file is named: several windows may mark their alarms at once.
     s.TooManyMarks = [name = G.Windows[f.WindowNo()].WindowFileName] {
         Message::ShowMessage(Message::MsgWarning,
