@@ -8,17 +8,21 @@
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
 #include "printing/ui/printchecks.h"
+#include "trend/window/loadturn.h"
 #include "trend/window/trendwindowdata.h"
 #include "trend/window/ui/frmScrollTime.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -126,6 +130,23 @@ void frmChyouhyou::SetListLookup(ListLookup lookup) { listLookup() = std::move(l
 
 void frmChyouhyou::ShowReport(QWidget* owner)
 {
+    // The sheet reads the window's records: while the window's work on them runs (a load, a
+    // command's pass) the command waits and opens the sheet once that work has ended.
+    const int16_t group = G.CurrentGroupNo;
+    if (const frmScrollTime* f = ScrollTM::ExistingTrendWindow(group); f && f->WorkRuns()) {
+        // Asked again meanwhile, it still opens once; it goes with the window that asked.
+        static const char* const kWaits = "tervoReportWaits";
+        QObject* asking = owner ? static_cast<QObject*>(owner) : qApp;
+        if (!asking->property(kWaits).toBool()) {
+            asking->setProperty(kWaits, true);
+            QTimer::singleShot(ScrollTM::kLoadTurnRetryMs, asking, [asking, owner, group] {
+                asking->setProperty(kWaits, false);
+                G.CurrentGroupNo = group;
+                ShowReport(owner);
+            });
+        }
+        return;
+    }
     if (!etc::CheckPrinterExists())
         return;
     frmChyouhyou w(owner);
@@ -312,6 +333,10 @@ void frmChyouhyou::cmdPrint_Click()
     if (busy_ || !book_)
         return;
     setBusy(true);
+    // The trend window keeps its records and its close waits while the pages are printed.
+    std::optional<frmScrollTime::WorkHold> hold;
+    if (trend_)
+        hold.emplace(*trend_);
     platform::Printer* printer = nullptr;
     try {
         printer = &platform::CurrentPrinter();
@@ -365,6 +390,10 @@ int frmChyouhyou::WriteReportCsv(const QString& fileName, QString* error)
     x.ChartLabelCount = trend_ ? trend_->TrendChart().labelCount() : 0;
     x.Markers = &d.MarkerRows;
     platform::EventPump pump;
+    // The trend window keeps its records and its close waits while the rows are written.
+    std::optional<frmScrollTime::WorkHold> hold;
+    if (trend_)
+        hold.emplace(*trend_);
     QString why;
     bool ok = false;
     try {

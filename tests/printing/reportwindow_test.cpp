@@ -9,10 +9,15 @@
 #include "printing/ui/frmChyouhyou.h"
 #include "trend/window/ui/toolwindows.h"
 #include "tests/support/fakeprinters.h"
+#include "platform/seams.h"
+#include "common/ui/windows.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QThread>
 
 using ScrollTM::ExistingTrendWindow;
 
@@ -20,14 +25,14 @@ namespace {
 
 constexpr int kRecords = 40, kChannels = 13;
 
-gen::ZtfPlan plan()
+gen::ZtfPlan plan(double offset = 0)
 {
     gen::ZtfPlan s;
     s.setStart(2024, 1, 5, 8, 0, 0);
     s.interval = 5; // half a second
     s.instrumentName = QStringLiteral("REC");
     gen::addFixedChannels(s, kChannels, QStringLiteral("TAG"));
-    gen::setFixedRecords(s, kRecords, [](int32_t r, int32_t c) { return 10 * (c + 1) + r / 10.0; });
+    gen::setFixedRecords(s, kRecords, [offset](int32_t r, int32_t c) { return offset + 10 * (c + 1) + r / 10.0; });
     s.markers = {{gen::recorderSeconds(2024, 1, 5, 8, 0, 3), 5, QStringLiteral("=Batch start"), {}, 50},
                  {gen::recorderSeconds(2024, 1, 5, 8, 0, 9), 0, QStringLiteral("Batch end"), {}, 50}};
     return s;
@@ -64,9 +69,9 @@ protected:
         ASSERT_EQ(ExistingTrendWindow(1)->Data().RecordCount, kRecords);
         G.CurrentGroupNo = 1;
     }
-    // The data list's report command; `inside` runs while the window is up; message boxes are
-    // answered and kept.
-    void report(const std::function<void(frmChyouhyou&)>& inside)
+    // The data list's report command (of `owner`); `inside` runs while the window is up; message
+    // boxes are answered and kept.
+    void report(const std::function<void(frmChyouhyou&)>& inside, QWidget* owner = nullptr)
     {
         platform::ScopedModalHandler h([&](QDialog& d) {
             if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
@@ -84,7 +89,7 @@ protected:
             return 0;
         });
         ASSERT_TRUE(bool(ScrollTM::ToolWindows().ReportSheet));
-        ScrollTM::ToolWindows().ReportSheet(nullptr);
+        ScrollTM::ToolWindows().ReportSheet(owner);
     }
     QString savedFont;
     QString csvAnswer;
@@ -266,4 +271,91 @@ TEST_F(ReportWindow, FailuresAreShownAndLeaveNothingHalfDone)
     report([](frmChyouhyou&) {});
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(boxes, QStringList{Common::GetLangText(564)});
+}
+
+// The report's print lets events run (the PDF printer's file dialog, the pages): the program's
+// end asked then leaves the trend window's records under the print until it is over. The PDF
+// holds every page with the last record, and the program then ends.
+TEST_F(ReportWindow, TheProgramsEndDuringAPrintWaitsForThePrint)
+{
+    open(QLocale(QLocale::English, QLocale::UnitedStates));
+    platform::SetCurrentPrinter(1); // the built-in PDF printer after the laser
+    const QString pdf = tmp.path(QStringLiteral("sheet.pdf"));
+    QPointer<frmScrollTime> f = ExistingTrendWindow(1);
+    int asked = 0;
+    platform::setFileDialogHandler([&](const platform::FileDialogRequest&) {
+        ++asked;
+        frmMain::Instance()->close();
+        EXPECT_EQ(TrendData(1).RecordCount, kRecords) << "the records stay under the print";
+        return QStringList{pdf};
+    });
+    report([&](frmChyouhyou& w) {
+        ASSERT_EQ(w.PageCount, 4);
+        w.cmdPrint->click();
+        EXPECT_TRUE(f) << "the window waits for the print";
+        w.cmdClose->click();
+    });
+    ASSERT_EQ(asked, 1);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+    const auto info = testutil::pdfInfo(pdf);
+    ASSERT_TRUE(info.ok);
+    EXPECT_EQ(info.pages, 4);
+    const auto words = testutil::pdfWords(pdf);
+    EXPECT_TRUE(testutil::pdfPageWords(words, 2).contains(QStringLiteral("13.9"))) << "the last record of channel 1";
+    EXPECT_TRUE(testutil::pdfPageWords(words, 4).contains(QStringLiteral("133.9")));
+    for (int i = 0; i < 5 && f; ++i) {
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(f.isNull()) << "the program ends after the print";
+}
+
+// The report asked while its trend window loads other files (dropped on it, the data list open)
+// waits for the load and then shows the new file's records, not those being replaced.
+TEST_F(ReportWindow, TheReportAskedWhileItsWindowLoadsOpensOnTheNewFile)
+{
+    open(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString newer = ztf(QStringLiteral("newer.ztf"), plan(1000));
+    QPointer<frmScrollTime> f = ExistingTrendWindow(1);
+    f->ExecFileCommand(5);
+    settle();
+    QPointer<QWidget> list = MainSUB::DataListWindows[1];
+    ASSERT_TRUE(list);
+    QStringList firstRows;
+    int asked = 0;
+    auto shownFirstRow = [&](frmChyouhyou& w) {
+        firstRows << (w.Book() ? w.Book()->Page(1).Rows.at(0).Value[0] : QString());
+        w.cmdClose->click();
+    };
+    platform::setEventPumpHook([&] {
+        if (f && asked == 0 && f->Data().LoadIdle == 0) {
+            ++asked;
+            G.CurrentGroupNo = 1;
+            report(shownFirstRow, list);
+            EXPECT_EQ(shown, 0) << "not while the records are replaced";
+        }
+        QCoreApplication::processEvents();
+    });
+    {
+        Boxes loadNotice;
+        f->DropFiles({newer});
+    }
+    platform::setEventPumpHook({});
+    ASSERT_EQ(asked, 1);
+    ASSERT_EQ(f->Data().RecordCount, kRecords);
+    platform::ScopedModalHandler h([&](QDialog& d) {
+        if (auto* w = dynamic_cast<frmChyouhyou*>(&d)) {
+            ++shown;
+            shownFirstRow(*w);
+        }
+        return 0;
+    });
+    QElapsedTimer t;
+    t.start();
+    while (shown == 0 && t.elapsed() < 5000) {
+        settle();
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(shown, 1) << "the report opens once the load has ended";
+    EXPECT_EQ(firstRows.join('|').toStdString(), "1010") << "channel 1 of the new file's first record";
 }
