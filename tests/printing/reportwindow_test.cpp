@@ -4,6 +4,7 @@
 // the CSV with the window's own markers, and the failures each shown.
 #include "tests/mainroad/mainroadfixture.h"
 
+#include "platform/chart/chart2d.h"
 #include "platform/printer/printer.h"
 #include "platform/ui/printer/systemprinters.h"
 #include "printing/ui/frmChyouhyou.h"
@@ -311,51 +312,67 @@ TEST_F(ReportWindow, TheProgramsEndDuringAPrintWaitsForThePrint)
 }
 
 // The report asked while its trend window loads other files (dropped on it, the data list open)
-// waits for the load and then shows the new file's records, not those being replaced.
+// waits for the load and then shows the new file's records, not those being replaced: asked
+// while the files are read and while the chart is set up for them.
 TEST_F(ReportWindow, TheReportAskedWhileItsWindowLoadsOpensOnTheNewFile)
 {
     open(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QString newer = ztf(QStringLiteral("newer.ztf"), plan(1000));
     QPointer<frmScrollTime> f = ExistingTrendWindow(1);
     f->ExecFileCommand(5);
     settle();
     QPointer<QWidget> list = MainSUB::DataListWindows[1];
     ASSERT_TRUE(list);
-    QStringList firstRows;
-    int asked = 0;
-    auto shownFirstRow = [&](frmChyouhyou& w) {
-        firstRows << (w.Book() ? w.Book()->Page(1).Rows.at(0).Value[0] : QString());
-        w.cmdClose->click();
+    struct Case {
+        const char* name;
+        double offset; // of the dropped file's values
+        std::function<bool(const TrendWindowData&, const chart::Chart2D&)> now;
     };
-    platform::setEventPumpHook([&] {
-        if (f && asked == 0 && f->Data().LoadIdle == 0) {
-            ++asked;
-            G.CurrentGroupNo = 1;
-            report(shownFirstRow, list);
-            EXPECT_EQ(shown, 0) << "not while the records are replaced";
+    const Case cases[] = {
+        {"while the files are read", 1000, [](const TrendWindowData& d, const chart::Chart2D&) { return d.LoadIdle == 0; }},
+        {"while the chart is set up", 2000,
+         [](const TrendWindowData& d, const chart::Chart2D& c) { return d.LoadIdle == 0 && c.seriesCount() == kChannels; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString newer = ztf(QStringLiteral("newer%1.ztf").arg(c.offset), plan(c.offset));
+        QStringList firstRows;
+        shown = 0;
+        int asked = 0;
+        auto shownFirstRow = [&](frmChyouhyou& w) {
+            firstRows << (w.Book() ? w.Book()->Page(1).Rows.at(0).Value[0] : QString());
+            w.cmdClose->click();
+        };
+        platform::setEventPumpHook([&] {
+            if (f && asked == 0 && c.now(f->Data(), f->TrendChart())) {
+                ++asked;
+                G.CurrentGroupNo = 1;
+                report(shownFirstRow, list);
+                EXPECT_EQ(shown, 0) << "not while the records are replaced";
+            }
+            QCoreApplication::processEvents();
+        });
+        {
+            Boxes loadNotice;
+            f->DropFiles({newer});
         }
-        QCoreApplication::processEvents();
-    });
-    {
-        Boxes loadNotice;
-        f->DropFiles({newer});
-    }
-    platform::setEventPumpHook({});
-    ASSERT_EQ(asked, 1);
-    ASSERT_EQ(f->Data().RecordCount, kRecords);
-    platform::ScopedModalHandler h([&](QDialog& d) {
-        if (auto* w = dynamic_cast<frmChyouhyou*>(&d)) {
-            ++shown;
-            shownFirstRow(*w);
+        platform::setEventPumpHook({});
+        ASSERT_EQ(asked, 1);
+        ASSERT_EQ(f->Data().RecordCount, kRecords);
+        platform::ScopedModalHandler h([&](QDialog& d) {
+            if (auto* w = dynamic_cast<frmChyouhyou*>(&d)) {
+                ++shown;
+                shownFirstRow(*w);
+            }
+            return 0;
+        });
+        QElapsedTimer t;
+        t.start();
+        while (shown == 0 && t.elapsed() < 5000) {
+            settle();
+            QThread::msleep(10);
         }
-        return 0;
-    });
-    QElapsedTimer t;
-    t.start();
-    while (shown == 0 && t.elapsed() < 5000) {
-        settle();
-        QThread::msleep(10);
+        EXPECT_EQ(shown, 1) << "the report opens once the load has ended";
+        EXPECT_EQ(firstRows.join('|').toStdString(), QString::number(c.offset + 10).toStdString())
+            << "channel 1 of the new file's first record";
     }
-    EXPECT_EQ(shown, 1) << "the report opens once the load has ended";
-    EXPECT_EQ(firstRows.join('|').toStdString(), "1010") << "channel 1 of the new file's first record";
 }
