@@ -494,7 +494,9 @@ void frmRECSUB::ShowProgress(int show)
     if (show != 0)
         Frame6->raise();
     platform::EventPump().pump();
-    for (QWidget* w : std::initializer_list<QWidget*>{Command1, Command2, vaSpread1})
+    // The scale buttons too: they wait while a pass runs, and show it.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Command1, Command2, Command3[0], Command3[1], Command3[2], vaSpread1})
         w->setEnabled(show == 0);
 }
 
