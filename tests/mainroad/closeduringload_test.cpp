@@ -493,3 +493,78 @@ TEST_F(CloseDuringLoad, ACloseAskedWhileAnAuditFileIsReadKeepsItForTheNextStart)
     EXPECT_FALSE(QFileInfo::exists(auditFile()));
     EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
 }
+
+// A close while the audit group window fills its rows, after the file's events are all read:
+// the close the user asked for as the read ended (it waits in the event queue), and one that
+// comes at the fill's first pump. The fill takes it, the program ends cleanly with no group
+// window, the file is kept for the next start, and the next start shows every event of it.
+TEST_F(CloseDuringLoad, ACloseWhileTheAuditGroupWindowFillsKeepsTheFileForTheNextStart)
+{
+    const QString audit = tmp.path(QStringLiteral("filled.zta"));
+    gen::ZtfPlan trail = gen::ztaPlan(gen::Layout::N3V);
+    for (int i = 1; i <= 4; ++i) {
+        gen::AuditPlan a;
+        a.time = gen::recorderSeconds(2024, 5, 1, 12, 0, i);
+        a.code = 12;
+        a.user = QStringLiteral("user%1").arg(i);
+        a.number = i;
+        trail.audits.push_back(a);
+    }
+    testutil::writeFile(audit, gen::buildZtf(trail));
+    for (const bool queued : {true, false}) {
+        SCOPED_TRACE(queued ? "asked as the read ended" : "at the fill's first pump");
+        freshSession();
+        Boxes boxes;
+        // The pumps after every event is in the group's table and before its window is: the
+        // load's last, then the fill's.
+        int afterTheRead = 0;
+        bool asked = false;
+        platform::setEventPumpHook([&] {
+            pumpLikeTheLoop();
+            frmMain* m = frmMain::Instance();
+            if (asked || !m || G.AuditGroupRecords[1].size() != 4 || !MainSUB::AuditWindows[1].isNull())
+                return;
+            ++afterTheRead;
+            if (queued && afterTheRead == 1) {
+                QMetaObject::invokeMethod(m, &QWidget::close, Qt::QueuedConnection);
+                asked = true;
+            } else if (!queued && afterTheRead == 2) {
+                m->close();
+                asked = true;
+            }
+        });
+        const auto pumpBack = qScopeGuard([] { platform::setEventPumpHook({}); });
+        openLikeAUser({audit});
+        settleAll();
+        platform::setEventPumpHook({});
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(frmMain::Instance(), nullptr);
+        for (int g = 1; g <= kWindowCount; ++g) {
+            EXPECT_TRUE(MainSUB::AuditWindows[g].isNull()) << g;
+            EXPECT_TRUE(G.AuditGroupRecords[g].empty()) << g;
+        }
+        for (QWidget* top : QApplication::topLevelWidgets())
+            EXPECT_FALSE(top->isVisible()) << top->metaObject()->className();
+        EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+        const QByteArray kept = testutil::readFile(auditFile());
+        ASSERT_TRUE(kept.contains("NAME=" + audit.toUtf8() + "\r\n")) << kept.constData();
+
+        TearDown();
+        SetUp();
+        frmMain* m = openLikeAUser({});
+        ASSERT_NE(m, nullptr);
+        for (int i = 0; i < 50 && MainSUB::AuditWindows[1].isNull(); ++i) {
+            m->timDoubleClick_Timer();
+            settle();
+        }
+        ASSERT_FALSE(MainSUB::AuditWindows[1].isNull());
+        EXPECT_TRUE(MainSUB::AuditWindows[1]->isVisible());
+        ASSERT_EQ(G.AuditGroupRecords[1].size(), 4u);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(G.AuditGroupRecords[1][size_t(i)].UserName, QStringLiteral("user%1").arg(i + 1)) << i;
+        EXPECT_FALSE(QFileInfo::exists(auditFile()));
+        EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+        if (HasFailure())
+            return;
+    }
+}
