@@ -223,6 +223,7 @@ void frmMain::OpenAuditGroup(int16_t handOff)
             }
         }
     } catch (...) {
+        auditOpeningGroup_ = 0; // the group the open failed to fill is free again
         QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(),
                         QString::number(FirstFreeAuditSlot()) + QLatin1Char(' ') + QString::number(last),
                         QMessageBox::Ok, this);
