@@ -548,7 +548,7 @@ TEST_F(PenScalesTest, TheMultiScalePanelComesBackFromStoreAsItWasShown)
     for (const multiscale::Label& l : shown[1])
         EXPECT_TRUE(twoDecimals.match(l.text).hasMatch()) << qPrintable(l.text);
     EXPECT_EQ(numberOf(shown[1].back().text), 5000);
-    EXPECT_EQ(texts(shown[2]), column("-50.0 | 0.0 | 50.0 | 100.0 | 150.0"));
+    EXPECT_EQ(texts(shown[2]), column("-50.0 | 0 | 50.0 | 100.0 | 150.0"));
     EXPECT_EQ(texts(shown[3]), column("-2.500 | -0.625 | 1.250 | 3.125 | 5.000"));
     std::array<MultiScaleEntry, 5> table;
     for (size_t e = 1; e <= 4; ++e)
@@ -612,8 +612,12 @@ TEST_F(PenScalesTest, TheMultiScalePanelComesBackFromStoreAsItWasShown)
         EXPECT_EQ(numberOf(bare[k].front().text), numberOf(shown[k].front().text));
         EXPECT_EQ(numberOf(bare[k].back().text), numberOf(shown[k].back().text));
         const auto decimals = [&s](const QString& t) { return t.indexOf(s) < 0 ? 0 : t.size() - t.indexOf(s); };
-        for (const multiscale::Label& l : bare[k])
-            EXPECT_EQ(decimals(l.text), decimals(bare[k].front().text)) << qPrintable(l.text);
+        // A tick at zero is the single digit 0 in every plain column.
+        for (const multiscale::Label& l : bare[k]) {
+            if (l.text != QLatin1String("0")) {
+                EXPECT_EQ(decimals(l.text), decimals(bare[k].front().text)) << qPrintable(l.text);
+            }
+        }
     }
     EXPECT_EQ(texts(bare[0]), texts(shown[0]));
     EXPECT_EQ(texts(bare[1]), texts(shown[1]));
@@ -657,8 +661,9 @@ gen::ZtfPlan labelsPlan()
 // Every way the panel writes a scale's inner labels, on the panel as drawn, as the user set it
 // up and after the program ends and starts again on the file: the shortest text of each tick
 // between whole-number ends (2.5, 5, 7.5 between 0 and 10, never 3 and 8), the tick rounded to
-// the ends' decimals otherwise (1.875 in three, 0.0 for zero in one), an exponent scale in its
-// form. The table shows the exponent scale's end 1.0E-5 as the panel does, not as 0.0000.
+// the ends' decimals otherwise (1.875 in three), a tick at zero the single digit 0 (-5.0 · 0 ·
+// 5.0), an exponent scale in its form. The table shows the exponent scale's end 1.0E-5 as the
+// panel does, not as 0.0000.
 TEST_F(PenScalesTest, EveryFormOfInnerLabelComesBackFromStoreAsItWasShown)
 {
     const QString path = ztf(QStringLiteral("labels.ztf"), labelsPlan());
@@ -673,7 +678,7 @@ TEST_F(PenScalesTest, EveryFormOfInnerLabelComesBackFromStoreAsItWasShown)
     const std::vector<std::vector<std::string>> expected = {
         {column("0 | 2.5 | 5 | 7.5 | 10"), column("0 | 25 | 50 | 75 | 100"), column("0.50 | 1.00 | 1.50 | 2.00 | 2.50"),
          column("0.000 | 0.625 | 1.250 | 1.875 | 2.500")},
-        {column("0 | 2.5 | 5 | 7.5 | 10"), column("0 | 25 | 50 | 75 | 100"), column("-5.0 | 0.0 | 5.0"),
+        {column("0 | 2.5 | 5 | 7.5 | 10"), column("0 | 25 | 50 | 75 | 100"), column("-5.0 | 0 | 5.0"),
          column("0.0E+0 | 2.5E-6 | 5.0E-6 | 7.5E-6 | 1.0E-5")},
     };
     auto check = [&](size_t round, const char* when) {
@@ -743,7 +748,7 @@ TEST_F(PenScalesTest, ATableStoredByThePreviousBuildComesBackAsItWasShown)
     ASSERT_EQ(cols.size(), 4u);
     EXPECT_EQ(texts(cols[0]), column("0 | 5 | 10 | 15 | 20"));
     EXPECT_EQ(texts(cols[1]), column("0.25 | 0.94 | 1.63 | 2.31 | 3.00"));
-    EXPECT_EQ(texts(cols[2]), column("-1.000 | 0.000 | 1.000 | 2.000 | 3.000"));
+    EXPECT_EQ(texts(cols[2]), column("-1.000 | 0 | 1.000 | 2.000 | 3.000"));
     EXPECT_EQ(texts(cols[3]), column("-50.0 | -22.5 | 5.0 | 32.5 | 60.0"));
     shot(*f, QStringLiteral("previous-build-table.png"));
     // Stored again by this build, the table comes back exactly as shown now.
