@@ -875,3 +875,122 @@ TEST_F(PenScalesTest, TheMultiScaleColumnsMakeRoomForTheirWidestLabel)
     check("1400 x 900");
     shot(*f, QStringLiteral("multiscale-columns-1400.png"));
 }
+
+namespace {
+
+// A plain channel of one decimal from -20.0 to 180.0 and a recorder's exponent channel of one
+// mantissa decimal from 0.0E+0 to 100.0E-7 (values about 7.8E-6), and, with `third`, one from
+// 0.0E+0 to 12.3E+2.
+gen::ZtfPlan columnsPlan(bool third = false)
+{
+    gen::ZtfPlan p = gen::plantPlan(third ? 3 : 2, 240);
+    p.channels[0].scaleLow = -200;
+    p.channels[0].scaleHigh = 1800;
+    exponentChannel(p.channels[1], 1, 0, 1, scaleWord(1000, true, 7), 1);
+    if (third)
+        exponentChannel(p.channels[2], 1, 0, 1, scaleWord(123, false, 2), 1);
+    p.setRecords(240, [&p](int32_t r, int32_t c) {
+        const double v[] = {50 + 60 * std::sin(r / 20.0), 7.8e-6 + 1.5e-6 * std::cos(r / 15.0), 600 + 400 * std::sin(r / 25.0)};
+        gen::Sample x;
+        x.word[0] = p.channels[size_t(c)].encode(v[c]);
+        return x;
+    });
+    return p;
+}
+
+} // namespace
+
+namespace {
+
+// Each value read off its pen's column of the panel `cols` (between the column's two end labels,
+// at the height the curve draws it) is the value the file holds, for the pens of `pens`.
+void expectColumnsReadTrue(const std::vector<std::vector<multiscale::Label>>& cols, frmScrollTime& f,
+                           const std::vector<int>& pens, const char* when)
+{
+    SCOPED_TRACE(when);
+    const TrendWindowData& d = f.Data();
+    for (int pen : pens) {
+        ASSERT_GE(cols.size(), size_t(pen));
+        const double lo = numberOf(cols[size_t(pen - 1)].front().text);
+        const double hi = numberOf(cols[size_t(pen - 1)].back().text);
+        for (int r = 1; r <= d.RecordCount; r += 23) {
+            double v = 0;
+            ASSERT_TRUE(d.vaSpread1.GetNumber(2 * pen, r, v));
+            const double read = lo + f.TrendChart().series(pen).y(r) / 100 * (hi - lo);
+            EXPECT_NEAR(read, v, 1e-9 * std::max(std::abs(lo), std::abs(hi))) << "pen " << pen << ", record " << r;
+        }
+    }
+}
+
+} // namespace
+
+// A range set in the pen dialog in multi scale is its pen's column range, its ends as typed
+// (150.0 and 2.0E-5): the column and the curve agree at once, after a change of the scale type
+// and back, and after the program ends and starts again on the file, where the pen dialog shows
+// the exponent pen's range in the texts it was given (0.0E+0 and 2.0E-5, not 0 and 2E-05).
+TEST_F(PenScalesTest, ARangeSetInThePenDialogIsItsColumnsRange)
+{
+    const QString path = ztf(QStringLiteral("columns.ztf"), columnsPlan());
+    frmScrollTime* f = openKeepingBoxes(path);
+    ASSERT_NE(f, nullptr);
+    const QString s = sep();
+    auto local = [&s](const char* text) { return QString::fromLatin1(text).replace(u'.', s); };
+    multiScaleTable(*f, [](frmMultiScaleSet& table) {
+        if (!table.Check1->isChecked())
+            table.Check1->click(); // the next start shows the ticked scales
+        table.cmdOK->click();
+    });
+    ASSERT_EQ(f->Data().MultiScaleTable.ScaleType, 2);
+    expectColumnsReadTrue(panel(*f), *f, {1, 2}, "the file's scales");
+    shot(*f, QStringLiteral("pen-range-before.png"));
+
+    pens(*f, [&local](frmRECSUB& p) {
+        platform::GridModel& m = *p.vaSpread1->grid();
+        ASSERT_TRUE(m.UserEdit(pens::kColHigh, 1, QStringLiteral("150")));
+        ASSERT_TRUE(m.UserEdit(pens::kColHigh, 2, local("2.0E-5")));
+        p.Command1->click();
+    });
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    auto ends = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const auto cols = panel(*f);
+        ASSERT_GE(cols.size(), 2u);
+        EXPECT_EQ(cols[0].front().text, local("-20.0"));
+        EXPECT_EQ(cols[0].back().text, local("150.0"));
+        EXPECT_EQ(cols[1].front().text, local("0.0E+0"));
+        EXPECT_EQ(cols[1].back().text, local("2.0E-5"));
+    };
+    ends("live");
+    expectColumnsReadTrue(panel(*f), *f, {1, 2}, "live");
+    shot(*f, QStringLiteral("pen-range-live.png"));
+
+    scaleType(*f, 1);
+    ASSERT_EQ(f->Data().MultiScaleTable.ScaleType, 1);
+    multiScaleTable(*f, [&local](frmMultiScaleSet& table) {
+        EXPECT_EQ(table.vaSpread1->grid()->text(frmMultiScaleSet::kColHigh, 2), local("2.0E-5"));
+        table.cmdOK->click();
+    });
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    ends("double and multi again");
+    expectColumnsReadTrue(panel(*f), *f, {1, 2}, "double and multi again");
+
+    f = startAgainOn(path);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    ASSERT_EQ(f->Data().MultiScaleTable.ScaleType, 2);
+    ends("started again");
+    expectColumnsReadTrue(panel(*f), *f, {1, 2}, "started again");
+    shot(*f, QStringLiteral("pen-range-started-again.png"));
+    pens(*f, [&](frmRECSUB& p) {
+        const platform::GridModel& m = *p.vaSpread1->grid();
+        EXPECT_EQ(m.text(pens::kColLow, 2), local("0.0E+0"));
+        EXPECT_EQ(m.text(pens::kColHigh, 2), local("2.0E-5"));
+        EXPECT_EQ(m.text(pens::kColHigh, 1), local("150.0"));
+        p.vaSpread1->scrollTo(p.vaSpread1->model()->index(0, pens::kColDecimals - 1));
+        shot(p, QStringLiteral("pen-range-dialog-started-again.png"));
+        p.Command1->click();
+    });
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    ends("pen OK after the start");
+    expectColumnsReadTrue(panel(*f), *f, {1, 2}, "pen OK after the start");
+}

@@ -193,6 +193,7 @@ void frmRECSUB::Command1_Click()
     ShowProgress(-1);
     ScrollTM::StorePenRows(*d, GridRows());
     ScalesFromSources(d->PenSettings);
+    ScalesIntoTable(UndoCopy, d->PenSettings, d->MultiScaleTable);
     const bool changed = d->YAxisMode != SavedYAxisMode || PensChanged(UndoCopy, d->PenSettings);
     // The formats this OK stores (a pen given a new source takes its source's) decide how the
     // axes read: exponent labels while any pen shown is in an exponent format, and a pen whose
