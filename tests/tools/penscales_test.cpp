@@ -18,6 +18,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
+#include "platform/ui/numberbox.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/support/typedcells.h"
 #include "tools/pengrid.h"
@@ -28,6 +29,7 @@
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/toolwindows.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -292,8 +294,9 @@ namespace {
 enum class Key { Return, Enter, Tab, Escape, Invalid };
 enum class TableClose { Ok, CloseBox, Escape };
 
-// Opens the editor of the cell, empties it (types `typed` when given) and sends `key`.
-void editCell(platform::GridView& v, int col, int row, Key key, const QString& typed = {})
+// Opens the editor of the cell, empties it (unless `untouched`; types `typed` when given) and
+// sends `key`.
+void editCell(platform::GridView& v, int col, int row, Key key, const QString& typed = {}, bool untouched = false)
 {
     const QModelIndex cell = v.model()->index(row - 1, col - 1);
     v.setCurrentIndex(cell);
@@ -309,7 +312,8 @@ void editCell(platform::GridView& v, int col, int row, Key key, const QString& t
         editor = editor->parentWidget();
     editor->setFocus();
     // The editor opens with the cell's text selected: Delete empties it, the keys type the rest.
-    QTest::keyClick(editor, Qt::Key_Delete);
+    if (!untouched)
+        QTest::keyClick(editor, Qt::Key_Delete);
     if (!typed.isEmpty())
         QTest::keyClicks(editor, typed);
     const Qt::Key k = key == Key::Enter ? Qt::Key_Enter
@@ -880,7 +884,7 @@ namespace {
 
 // A plain channel of one decimal from -20.0 to 180.0 and a recorder's exponent channel of one
 // mantissa decimal from 0.0E+0 to 100.0E-7 (values about 7.8E-6), and, with `third`, one from
-// 0.0E+0 to 12.3E+2.
+// 0.0E+0 to the largest scale a recorder writes, 1023E+15.
 gen::ZtfPlan columnsPlan(bool third = false)
 {
     gen::ZtfPlan p = gen::plantPlan(third ? 3 : 2, 240);
@@ -888,7 +892,7 @@ gen::ZtfPlan columnsPlan(bool third = false)
     p.channels[0].scaleHigh = 1800;
     exponentChannel(p.channels[1], 1, 0, 1, scaleWord(1000, true, 7), 1);
     if (third)
-        exponentChannel(p.channels[2], 1, 0, 1, scaleWord(123, false, 2), 1);
+        exponentChannel(p.channels[2], 1, 0, 1, scaleWord(1023, false, 15), 0);
     p.setRecords(240, [&p](int32_t r, int32_t c) {
         const double v[] = {50 + 60 * std::sin(r / 20.0), 7.8e-6 + 1.5e-6 * std::cos(r / 15.0), 600 + 400 * std::sin(r / 25.0)};
         gen::Sample x;
@@ -897,10 +901,6 @@ gen::ZtfPlan columnsPlan(bool third = false)
     });
     return p;
 }
-
-} // namespace
-
-namespace {
 
 // Each value read off its pen's column of the panel `cols` (between the column's two end labels,
 // at the height the curve draws it) is the value the file holds, for the pens of `pens`.
@@ -993,4 +993,72 @@ TEST_F(PenScalesTest, ARangeSetInThePenDialogIsItsColumnsRange)
     EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
     ends("pen OK after the start");
     expectColumnsReadTrue(panel(*f), *f, {1, 2}, "pen OK after the start");
+}
+
+// The multi-scale table takes the ends of a scale in exponent form, through its cells' editors:
+// Return on an untouched end (100.0E-7, the recorders' largest 1023E+15) leaves it without a
+// word; 1.0E-5 (typed with a point in every session), 2.0E-5 and 3.5E+8 are taken as typed and
+// reach the column and the curve, and the table shows them so when it opens again; a text that
+// is no number is refused once, and a click elsewhere then brings no second message.
+TEST_F(PenScalesTest, TheTableTakesExponentEnds)
+{
+    const QString path = ztf(QStringLiteral("columns3.ztf"), columnsPlan(true));
+    frmScrollTime* f = openKeepingBoxes(path);
+    ASSERT_NE(f, nullptr);
+    const QString s = sep();
+    auto local = [&s](const char* text) { return QString::fromLatin1(text).replace(u'.', s); };
+    multiScaleTable(*f, [&](frmMultiScaleSet& table) {
+        platform::GridView& v = *table.vaSpread1;
+        const platform::GridModel& m = *v.grid();
+        using T = frmMultiScaleSet;
+        ASSERT_EQ(m.text(T::kColHigh, 2), local("100.0E-7"));
+        ASSERT_EQ(m.text(T::kColHigh, 3), QStringLiteral("1023E+15"));
+        editCell(v, T::kColHigh, 2, Key::Return, {}, true);
+        editCell(v, T::kColLow, 2, Key::Return, {}, true);
+        editCell(v, T::kColHigh, 3, Key::Return, {}, true);
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        EXPECT_EQ(m.text(T::kColHigh, 2), local("100.0E-7"));
+        EXPECT_EQ(m.text(T::kColHigh, 3), QStringLiteral("1023E+15"));
+        editCell(v, T::kColHigh, 2, Key::Return, QStringLiteral("1.0E-5"));
+        EXPECT_EQ(m.text(T::kColHigh, 2), local("1.0E-5"));
+        editCell(v, T::kColHigh, 2, Key::Return, local("2.0E-5"));
+        EXPECT_EQ(m.text(T::kColHigh, 2), local("2.0E-5"));
+        editCell(v, T::kColHigh, 3, Key::Return, local("3.5E+8"));
+        EXPECT_EQ(m.text(T::kColHigh, 3), local("3.5E+8"));
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        // No number: refused with the cell's message, the box kept open for mending.
+        const QString low3 = m.text(T::kColLow, 3);
+        editCell(v, T::kColLow, 3, Key::Return, QStringLiteral("E-5"));
+        ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join(u'|'));
+        EXPECT_TRUE(messages[0].startsWith(Common::GetLangText(3171).arg(QStringLiteral("E-5")))) << qPrintable(messages[0]);
+        shot(table, QStringLiteral("exponent-ends-table.png"));
+        // A click on another cell closes the box with the number the cell held, without a word.
+        auto* box = v.viewport()->findChild<platform::NumberSpinBox*>();
+        ASSERT_NE(box, nullptr) << "kept open for mending";
+        QApplication::setActiveWindow(&table);
+        box->setFocus();
+        v.setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(messages.size(), 1) << qPrintable(messages.join(u'|'));
+        EXPECT_EQ(v.viewport()->findChild<platform::NumberSpinBox*>(), nullptr);
+        EXPECT_EQ(m.text(T::kColLow, 3), low3);
+        table.cmdOK->click();
+    });
+    ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join(u'|'));
+    const auto cols = panel(*f);
+    ASSERT_GE(cols.size(), 3u);
+    EXPECT_EQ(cols[1].back().text, local("2.0E-5"));
+    EXPECT_EQ(cols[2].back().text, local("3.5E+8"));
+    EXPECT_EQ(f->Data().PenSettings.ScaleHigh[2], local("2.0E-5"));
+    EXPECT_EQ(f->Data().PenSettings.ScaleHigh[3], local("3.5E+8"));
+    expectColumnsReadTrue(panel(*f), *f, {1, 2, 3}, "typed into the table");
+    shot(*f, QStringLiteral("exponent-ends-panel.png"));
+    multiScaleTable(*f, [&local](frmMultiScaleSet& table) {
+        const platform::GridModel& m = *table.vaSpread1->grid();
+        EXPECT_EQ(m.text(frmMultiScaleSet::kColHigh, 2), local("2.0E-5"));
+        EXPECT_EQ(m.text(frmMultiScaleSet::kColHigh, 3), local("3.5E+8"));
+        table.cmdOK->click();
+    });
+    EXPECT_EQ(messages.size(), 1) << qPrintable(messages.join(u'|'));
 }
