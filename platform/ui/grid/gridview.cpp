@@ -751,6 +751,22 @@ void GridView::FitColumnWidth(int col, double minUnits)
     SetColWidth(col, std::max(units, minUnits));
 }
 
+void GridView::WidenToCellTexts(int col)
+{
+    if (col < 1 || col > model_->MaxCols())
+        return;
+    const QFontMetrics cellFm(model_->DefaultFont().resolve(font()));
+    int widest = 0;
+    model_->ForEachLoadedText(col, [&](const QString& t) {
+        for (const QString& line : t.split(u'\n'))
+            widest = std::max(widest, cellFm.horizontalAdvance(line));
+    });
+    if (widest > 0 && columnWidth(col - 1) < widest + kCellPadding) {
+        setColumnWidth(col - 1, widest + kCellPadding);
+        syncFrozenColumns();
+    }
+}
+
 void GridView::FitAllColumns(double minUnits)
 {
     RedrawGuard g(*this);
