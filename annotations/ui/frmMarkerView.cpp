@@ -7,6 +7,7 @@
 #include "common/ui/messagebox.h"
 #include "common/ui/frmSplash.h"
 #include "common/ui/screenfit.h"
+#include "common/ui/windowwork.h"
 #include "platform/chart/chart2d.h"
 #include "platform/ui/grid/gridview.h"
 #include "trend/interaction/ui/seriesstats_window.h"
@@ -251,6 +252,23 @@ frmMarkerView::frmMarkerView(QWidget* parent) : QWidget(parent, Qt::Window)
 }
 
 frmMarkerView::~frmMarkerView() { Form_Unload(); }
+
+bool frmMarkerView::Printing()
+{
+    if (!uikit::WindowWork::Runs(this))
+        return false;
+    refreshPending_ = true;
+    return true;
+}
+
+void frmMarkerView::EnableCommands(bool on)
+{
+    for (int b = 1; b <= kButtonCount; ++b)
+        if (QAction* a = Buttons[size_t(b)]; a && !IsSeparator(b) && b != 15)
+            a->setEnabled(on);
+    for (QAction* a : {disp, disp_1, disp_2, CAl, CAl_1})
+        a->setEnabled(on);
+}
 
 void frmMarkerView::Form_Unload()
 {
@@ -513,6 +531,9 @@ void frmMarkerView::ToolbarSet(int16_t button)
         recalcAsked_ = true;
         return;
     }
+    // While the list prints, its commands wait: a recalculation asked for comes after the print.
+    if (Printing())
+        return;
     TipsOff tips(*vaSpread1);
     switch (button) {
     case 1: MoveCursor(1, -1); break;

@@ -67,6 +67,9 @@ public:
 
     // The list of window w while it is loaded, else null.
     static frmMarkerView* Of(int w);
+    // The list prints: its commands are off, and the trend window's cursors and statistics
+    // reach it once the print is over (the print asks for them then).
+    bool Printing();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -87,10 +90,13 @@ private:
     void ShowGroup(int first, int last, bool shown);
     void PreviewList();
     void PrintList();
+    // The toolbar's commands and the column and recalculation menus, off while the list prints.
+    void EnableCommands(bool on);
     void Form_Unload();
     bool unloaded_ = false;
     bool loading_ = true;
     bool recalcAsked_ = false;
+    bool refreshPending_ = false; // the trend window wrote while the list printed
 };
 
 namespace markerview {

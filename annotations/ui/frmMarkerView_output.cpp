@@ -6,6 +6,7 @@
 #include "common/language.h"
 #include "common/ui/frmSplash.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/windowwork.h"
 #include "common/ui/windows.h"
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
@@ -48,8 +49,22 @@ void frmMarkerView::PrintList()
 {
     if (!etc::CheckPrinterExists())
         return;
-    platform::GridView::RedrawGuard redraw(*vaSpread1);
-    etc::PrintSpreadSheet(WindowNo, 1, nullptr);
+    {
+        // The print lets events run while it reads the grid: the list's close waits for its end
+        // (the trend window's close or the program's end stops it at its next page), the list's
+        // commands are off, and what the trend window writes into the list waits (Of).
+        const uikit::WindowWork work(*this);
+        EnableCommands(false);
+        platform::GridView::RedrawGuard redraw(*vaSpread1);
+        etc::PrintSpreadSheet(WindowNo, 1, nullptr);
+    }
+    EnableCommands(true);
+    if (refreshPending_ && !uikit::WindowWork::Going(this)) {
+        refreshPending_ = false;
+        // The cursors placed and the revolution shown meanwhile, as they stand now.
+        All_Cal_Set();
+        RefreshCursorColumns();
+    }
 }
 
 QString frmMarkerView::AskExportFileName()
@@ -98,7 +113,11 @@ void InstallMarkerView()
         G.CurrentGroupNo = int16_t(w);
         return new frmMarkerView();
     };
-    ScrollTM::MarkerListLookup() = [](int16_t w) -> ScrollTM::MarkerListTarget* { return frmMarkerView::Of(w); };
+    // A list that prints is not written into: it takes what it missed when the print is over.
+    ScrollTM::MarkerListLookup() = [](int16_t w) -> ScrollTM::MarkerListTarget* {
+        frmMarkerView* list = frmMarkerView::Of(w);
+        return list && list->Printing() ? nullptr : list;
+    };
 }
 
 } // namespace markerview

@@ -12,6 +12,7 @@
 #include "common/ui/messagebox.h"
 #include "common/ui/screenfit.h"
 #include "common/ui/uikit.h"
+#include "common/ui/windowwork.h"
 #include "common/ui/windows.h"
 #include "common/ui/writefailures.h"
 #include "trend/window/busypointer.h"
@@ -39,7 +40,6 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
-#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -504,29 +504,19 @@ void frmScrollTime::ResumeHeldDeletion()
     // From the program's own event loop, once the frames of the work have left the stack (a
     // message box the work shows at its end runs a loop of its own): the window closes as it
     // would have, its backups written and its number freed, and goes.
-    struct Retry {
-        static void after(QPointer<frmScrollTime> self, int ms)
-        {
-            QTimer::singleShot(ms, qApp, [self] {
-                if (!self)
-                    return;
-                if (self->WorkRuns()) {
-                    self->deletionHeld_ = true; // new work began: it resumes the deletion
-                    return;
-                }
-                if (QThread::currentThread()->loopLevel() > 1) {
-                    after(self, 100);
-                    return;
-                }
-                if (!self->unloaded_)
-                    self->close();
-                // Qt takes a second deleteLater for a repeat of the one held back: the window
-                // is deleted here, from the event loop, with no work of its own left.
-                delete self.data();
-            });
+    uikit::WhenLoopIsFree(this, [self = QPointer<frmScrollTime>(this)] {
+        if (!self)
+            return;
+        if (self->WorkRuns()) {
+            self->deletionHeld_ = true; // new work began: it resumes the deletion
+            return;
         }
-    };
-    Retry::after(QPointer<frmScrollTime>(this), 0);
+        if (!self->unloaded_)
+            self->close();
+        // Qt takes a second deleteLater for a repeat of the one held back: the window is deleted
+        // here, from the event loop, with no work of its own left.
+        delete self.data();
+    });
 }
 
 void frmScrollTime::closeEvent(QCloseEvent* e)
