@@ -7,7 +7,6 @@
 #include "common/ui/messagebox.h"
 #include "common/ui/frmSplash.h"
 #include "common/ui/screenfit.h"
-#include "common/ui/windowwork.h"
 #include "platform/chart/chart2d.h"
 #include "platform/ui/grid/gridview.h"
 #include "trend/interaction/ui/seriesstats_window.h"
@@ -25,6 +24,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QToolBar>
@@ -253,12 +253,34 @@ frmMarkerView::frmMarkerView(QWidget* parent) : QWidget(parent, Qt::Window)
 
 frmMarkerView::~frmMarkerView() { Form_Unload(); }
 
-bool frmMarkerView::Printing()
+bool frmMarkerView::Working()
 {
-    if (!uikit::WindowWork::Runs(this))
+    if (workDepth_ == 0)
         return false;
     refreshPending_ = true;
     return true;
+}
+
+frmMarkerView::ListWork::ListWork(frmMarkerView& l) : l_(l), work_(std::make_unique<uikit::WindowWork>(l))
+{
+    if (l_.workDepth_++ == 0)
+        l_.EnableCommands(false);
+}
+
+frmMarkerView::ListWork::~ListWork()
+{
+    const bool going = work_->Going();
+    if (--l_.workDepth_ > 0)
+        return;
+    // The hold goes first: the refresh below writes into the list as the trend window would.
+    work_.reset();
+    l_.EnableCommands(true);
+    if (l_.refreshPending_ && !going) {
+        l_.refreshPending_ = false;
+        // The revolution shown and the cursors placed meanwhile, as they stand now.
+        l_.All_Cal_Set();
+        l_.RefreshCursorColumns();
+    }
 }
 
 void frmMarkerView::EnableCommands(bool on)
@@ -516,12 +538,17 @@ void frmMarkerView::RecalculateSpan()
         Message::ShowMessageOver(this, Message::MsgWarning, Common::GetLangText(kNoCursorText), QString());
         return;
     }
+    const QPointer<frmScrollTime> trend(f);
+    const ListWork work(*this);
+    // The busy window lets events run: the trend window may have closed meanwhile.
     etc::ShowBusyWindow(-1, WindowNo, 0, 0);
-    etc::CopySpanSeries(d, f->TrendChart(), d.MarkerPos[1], d.MarkerPos[2]);
-    Span_Cal_Set();
+    if (trend && !work.Going()) {
+        etc::CopySpanSeries(d, trend->TrendChart(), d.MarkerPos[1], d.MarkerPos[2]);
+        Span_Cal_Set();
+    }
     etc::ShowBusyWindow(0, WindowNo, 0, 0);
     // The busy window may have covered the list.
-    if (gamen_1->isChecked())
+    if (gamen_1->isChecked() && !work.Going())
         raise();
 }
 
@@ -531,8 +558,8 @@ void frmMarkerView::ToolbarSet(int16_t button)
         recalcAsked_ = true;
         return;
     }
-    // While the list prints, its commands wait: a recalculation asked for comes after the print.
-    if (Printing())
+    // While work of the list runs, its commands wait: a recalculation asked for comes after it.
+    if (Working())
         return;
     TipsOff tips(*vaSpread1);
     switch (button) {

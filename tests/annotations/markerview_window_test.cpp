@@ -1134,3 +1134,65 @@ TEST_F(MarkerViewTest, WhatComesWhileTheListPrintsWaitsForThePrintOrEndsIt)
         likeTheLoop();
     }
 }
+
+// The export and the recalculation between the cursors show the busy window, which lets events
+// run before they read the list and the trend chart. A close of the list from that pump waits
+// for their end (the file written, the span columns filled, and then the list closes); the trend
+// window's close from that pump ends them without writing, and the list goes with its window.
+TEST_F(MarkerViewTest, TheListsCloseWaitsForItsExportAndRecalculation)
+{
+    const auto noPumpHook = qScopeGuard([] { platform::setEventPumpHook({}); });
+    const auto likeTheLoop = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    Boxes boxes;
+    struct Case {
+        const char* name;
+        int button;
+        bool trendCloses; // else the list's own close
+    };
+    for (const Case c : {Case{"the export, the list's close", 13, false}, Case{"the export, the trend window's close", 13, true},
+                         Case{"the recalculation, the list's close", 8, false},
+                         Case{"the recalculation, the trend window's close", 8, true}}) {
+        SCOPED_TRACE(c.name);
+        QPointer<frmScrollTime> f = &loaded(1, {{"1", "2", "3", "4", "5"}, {"6", "7", "8", "9", "10"}});
+        QPointer<frmMarkerView> l = &open(*f);
+        place(*f, 1, 2);
+        place(*f, 2, 4);
+        answer = tmp.path(QStringLiteral("list%1.csv").arg(c.button * 2 + c.trendCloses));
+        bool aliveInPump = false;
+        int pumps = 0;
+        platform::setEventPumpHook([&] {
+            if (++pumps == 1) {
+                if (c.trendCloses)
+                    f->close();
+                else
+                    l->close();
+                likeTheLoop();
+                likeTheLoop();
+                aliveInPump = !l.isNull();
+            }
+            likeTheLoop();
+        });
+        l->Buttons[size_t(c.button)]->trigger();
+        platform::setEventPumpHook({});
+        EXPECT_GE(pumps, 1);
+        EXPECT_TRUE(aliveInPump) << "the list went under its own work";
+        if (!c.trendCloses) {
+            ASSERT_TRUE(l);
+            if (c.button == 13)
+                EXPECT_TRUE(testutil::readFile(answer).contains("\r\n\"CH1\n[degC]\",2,4,")) << "the file is whole";
+            else
+                EXPECT_EQ(cell(*l, 9, 2), "4") << "the span's maximum";
+        } else {
+            EXPECT_FALSE(QFile::exists(answer));
+        }
+        for (int i = 0; i < 5; ++i)
+            likeTheLoop();
+        EXPECT_TRUE(l.isNull()) << "the list closes once its work is over";
+        if (f)
+            f->close();
+        likeTheLoop();
+    }
+}
