@@ -63,6 +63,10 @@ double screenDpi()
 
 void frmScrollTime::RunCommand(const std::function<void()>& command)
 {
+    // Work that reads the window's store while events run keeps its commands out: its toolbars
+    // and menus are off, and a command that still arrives (the chart's own menu) is refused.
+    if (commandsKeptOut_ > 0)
+        return;
     // A command lets events run with the window on its stack (a busy window, a mark pass): a
     // deletion asked for meanwhile waits for its end.
     ++commandDepth_;
@@ -486,12 +490,26 @@ bool frmScrollTime::WorkRuns() const
     return commandDepth_ > 0 || d.LoadIdle == 0 || d.BusyCount > 0 || workHolds_ > 0;
 }
 
-frmScrollTime::WorkHold::WorkHold(frmScrollTime& f) : f_(&f) { ++f.workHolds_; }
+frmScrollTime::WorkHold::WorkHold(frmScrollTime& f, Commands commands) : f_(&f), keptOut_(commands == CommandsKeptOut)
+{
+    ++f.workHolds_;
+    if (!keptOut_)
+        return;
+    ++f.commandsKeptOut_;
+    if (f.Data().LoadIdle == -1) {
+        f.EnableLoadControls(0);
+        locked_ = true;
+    }
+}
 
 frmScrollTime::WorkHold::~WorkHold()
 {
     if (!f_)
         return;
+    if (keptOut_)
+        --f_->commandsKeptOut_;
+    if (locked_)
+        f_->EnableLoadControls(-1);
     --f_->workHolds_;
     f_->ResumeHeldDeletion();
 }
