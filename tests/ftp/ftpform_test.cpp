@@ -869,11 +869,14 @@ TEST_F(ManualFtpTest, WhatIsDoneDuringATransferLeavesItAsItBegan)
             EXPECT_EQ(withCommand(log, "STOR").join(u'|'), "STOR up1.txt|STOR up2.txt");
             EXPECT_EQ(messages.join(u'|'), T(571));
         }
-        if (kind != Put)
+        if (kind != Put) {
             EXPECT_EQ(withCommand(log, "STOR").join(u'|'), "");
-        if (kind != Delete)
+        }
+        if (kind != Delete) {
             EXPECT_EQ(withCommand(log, "DELE").join(u'|'), "");
-        if (kind == Get)
+        }
+        if (kind == Get) {
             EXPECT_EQ(column(f, 2).join(u'|'), rows.join(u'|')) << "no sort meanwhile";
+        }
     }
 }

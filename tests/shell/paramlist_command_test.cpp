@@ -69,6 +69,17 @@ protected:
         etc::InitPrintSettings();
         return qScopeGuard([] { platform::resetPrinters(); });
     }
+    // The print's question answered Yes; any other dialog left as it is.
+    static int answerYes(QDialog& d)
+    {
+        auto* box = dynamic_cast<frmMessageBox*>(&d);
+        if (!box)
+            return 0;
+        for (int i = 0; i < box->ButtonCount(); ++i)
+            if (box->ResultCode(i) == Message::IdYes)
+                box->Button(i)->click();
+        return box->result();
+    }
     frmMain* m = nullptr;
 };
 
@@ -204,15 +215,7 @@ TEST_F(SettingCommandTest, PrintedListHoldsEveryTextItShowsWhole)
     w->btnOpen->trigger();
     ASSERT_TRUE(w->btnPrnt->isEnabled());
     {
-        platform::ScopedModalHandler yes([&](QDialog& d) {
-            auto* box = dynamic_cast<frmMessageBox*>(&d);
-            if (!box)
-                return 0;
-            for (int i = 0; i < box->ButtonCount(); ++i)
-                if (box->ResultCode(i) == Message::IdYes)
-                    box->Button(i)->click();
-            return box->result();
-        });
+        platform::ScopedModalHandler yes(answerYes);
         w->btnPrnt->trigger();
     }
     ASSERT_TRUE(QFileInfo::exists(pdf));
@@ -274,13 +277,7 @@ TEST_F(SettingCommandTest, ClosingWhileTheListPrintsWaitsForThePrintOrEndsIt)
     QStringList dialogs;
     platform::ScopedModalHandler yes([&](QDialog& d) {
         dialogs << QString::fromLatin1(d.metaObject()->className());
-        auto* box = dynamic_cast<frmMessageBox*>(&d);
-        if (!box)
-            return 0;
-        for (int i = 0; i < box->ButtonCount(); ++i)
-            if (box->ResultCode(i) == Message::IdYes)
-                box->Button(i)->click();
-        return box->result();
+        return answerYes(d);
     });
     // What the event loop does next: the window manager's close, then the deletions it posted.
     const auto likeTheLoop = [] {
