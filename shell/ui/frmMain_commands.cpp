@@ -9,6 +9,7 @@
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmMain_hooks.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/windowwork.h"
 #include "common/ui/windows.h"
 #include "ftp/FTPFile.h"
 #include "ftp/ui/ftpDataForm.h"
@@ -129,7 +130,7 @@ void frmMain::EndWork()
     deletionHeld_ = false;
     // From the event loop, once the command has left the stack.
     QTimer::singleShot(0, qApp, [m = QPointer<frmMain>(this)] {
-        if (m && m->work_ == 0 && FtpRunActive == 0)
+        if (m && m->work_ == 0 && FtpRunActive == 0 && !uikit::WindowWork::AnyRuns())
             delete m.data();
         else if (m)
             m->deleteLater(); // held again until what runs has ended
@@ -138,7 +139,14 @@ void frmMain::EndWork()
 
 bool frmMain::event(QEvent* e)
 {
-    if (e->type() == QEvent::DeferredDelete && (work_ > 0 || FtpRunActive > 0)) {
+    if (e->type() == QEvent::DeferredDelete && (work_ > 0 || FtpRunActive > 0 || uikit::WindowWork::AnyRuns())) {
+        // A window of this one that prints (the parameter list) reads its own grid while events
+        // run: it was asked to go at the close, and this window, which would take it along,
+        // goes once its work has stopped.
+        if (uikit::WindowWork::AnyRuns()) {
+            ++work_;
+            uikit::WindowWork::WhenNoneRuns(this, [this] { EndWork(); });
+        }
         // A collection started in the list (Read all, a read click) runs on this window's FTP
         // object inside the list, a window of this one: both stay until it has stopped.
         if (work_ == 0 && ftpDataForm::IsLoaded()) {

@@ -397,8 +397,9 @@ void frmMain::Timer2_Timer()
 
 void frmMain::timFTP_Timer()
 {
-    // A run still inside a file after Stop also counts as busy.
-    if (FtpBusyRow != 0 || FtpRunActive > 0)
+    // A run still inside a file after Stop also counts as busy, and so does the recorder list
+    // editor while it stands (it edits the rows, and tests and browses with the client).
+    if (FtpBusyRow != 0 || FtpRunActive > 0 || (objFtp && objFtp->ClientInUse()))
         return; // the tick before the collection stays the previous tick: a late end still counts
     const QDateTime now = platform::now();
     const auto due = frmMainLogic::FtpCollectionDue(LastFtpTick, now, FtpSettings.RegularH, FtpSettings.RegularM,
