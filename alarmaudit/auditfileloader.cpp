@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <utility>
 
 #include <QFileInfo>
 
@@ -198,7 +199,7 @@ void loadOne(const QString& path, const clsVDS& texts, TextPool& pool, std::vect
 
 } // namespace
 
-FilePropertyCollection LoadAuditFiles(const QStringList& paths, std::vector<AuditRecord>& table, AuditLoadHost& host)
+FilePropertyCollection LoadAuditFiles(QStringList paths, std::vector<AuditRecord>& table, AuditLoadHost& host)
 {
     WaitPointer pointer(host);
     std::vector<AuditRecord>().swap(table);
@@ -208,12 +209,12 @@ FilePropertyCollection LoadAuditFiles(const QStringList& paths, std::vector<Audi
     // One reservation for every file, bounded by the files' lengths; each file is checked
     // whole before its first event is added, so no file is ever half in the table.
     size_t bound = 0;
-    for (const QString& path : paths)
+    for (const QString& path : std::as_const(paths))
         bound += auditCountBound(path);
     table.reserve(bound);
     Pacer pacer(host);
     try {
-        for (const QString& path : paths)
+        for (const QString& path : std::as_const(paths))
             loadOne(path, texts, pool, table, result, host, pacer);
         pacer.Step();
     } catch (const LoadAbandoned&) {
@@ -223,13 +224,13 @@ FilePropertyCollection LoadAuditFiles(const QStringList& paths, std::vector<Audi
     return result;
 }
 
-FilePropertyCollection LoadFileZTA(int16_t group, const QStringList& paths, AuditLoadHost& host)
+FilePropertyCollection LoadFileZTA(int16_t group, QStringList paths, AuditLoadHost& host)
 {
     if (group < 1 || group > kWindowCount) {
         host.ShowMessage(MsgError, recorder::langText(kTextUnreadable));
         return {};
     }
-    return LoadAuditFiles(paths, G.AuditGroupRecords[group], host);
+    return LoadAuditFiles(std::move(paths), G.AuditGroupRecords[group], host);
 }
 
 } // namespace auditfiles

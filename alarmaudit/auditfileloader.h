@@ -68,12 +68,12 @@ AuditFileStatus ReadAuditImage(QByteArray bytes, const QString& fileName, const 
 // Loads `paths` into `table` (emptied first): every file that passes its checks adds its
 // events in list order and its property object; a file that fails is reported and skipped.
 // Returns the properties of exactly the files that loaded. A load the host abandons ends at the
-// pump that found it so, with the table empty and no property.
-FilePropertyCollection LoadAuditFiles(const QStringList& paths, std::vector<AuditRecord>& table,
-                                      AuditLoadHost& host);
+// pump that found it so, with the table empty and no property. The load reads its own copy of
+// the names: a list the caller changes while events run changes nothing of it.
+FilePropertyCollection LoadAuditFiles(QStringList paths, std::vector<AuditRecord>& table, AuditLoadHost& host);
 
 // The audit command's load: the files into G.AuditGroupRecords[group] (group 1..10; another
 // number shows text 560 and loads nothing).
-FilePropertyCollection LoadFileZTA(int16_t group, const QStringList& paths, AuditLoadHost& host);
+FilePropertyCollection LoadFileZTA(int16_t group, QStringList paths, AuditLoadHost& host);
 
 } // namespace auditfiles

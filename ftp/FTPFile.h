@@ -112,6 +112,21 @@ public:
     // The client, made on first use.
     McWinFTP& Client();
     bool HasClient() const { return ftp_ != nullptr; }
+    // Held by the recorder list editor while it stands: it edits the rows a collection reads, and
+    // its connection test and folder browser work with the client across several calls, each of
+    // which lets events run. A collection, which reads the rows and closes the client when it
+    // ends, is not started meanwhile (ClientInUse); the daily one starts once the editor is gone.
+    class ClientUse {
+    public:
+        explicit ClientUse(FTPFile& f) : f_(f) { ++f_.clientUsers_; }
+        ~ClientUse() { --f_.clientUsers_; }
+        ClientUse(const ClientUse&) = delete;
+        ClientUse& operator=(const ClientUse&) = delete;
+
+    private:
+        FTPFile& f_;
+    };
+    bool ClientInUse() const { return clientUsers_ > 0; }
 
     static QString FilePath();
     // The recorders listen on port 21; tests point the collection at their own server.
@@ -135,6 +150,7 @@ private:
     static bool EnterFolder(McWinFTP& c, const QString& part);
     std::unique_ptr<McWinFTP> ftp_;
     int running_ = 0;           // GetFile calls under way (events run between files)
+    int clientUsers_ = 0;       // ClientUses held
     bool closePending_ = false; // FTPConectClose asked for during a row
     std::shared_ptr<Run> run_;  // the rows ReadRows reads, while it runs
 };

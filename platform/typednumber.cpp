@@ -95,4 +95,21 @@ QString TypedNumberText(double v, int decimals, const QLocale& session)
                          : own.toString(v, 'f', QLocale::FloatingPointShortest);
 }
 
+QString TypedNumberAsTyped(QStringView typed, double v, const QLocale& session)
+{
+    const QString dp = session.decimalPoint();
+    QString plain = typed.trimmed().toString();
+    if (dp != QLatin1String("."))
+        plain.replace(dp, QLatin1String("."));
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double read = c.toDouble(plain, &ok);
+    if (!ok || read != v)
+        return TypedNumberText(v, -1, session);
+    if (dp != QLatin1String("."))
+        plain.replace(QLatin1String("."), dp);
+    return plain;
+}
+
 } // namespace platform

@@ -46,4 +46,10 @@ TypedVerdict CheckTypedNumber(QStringView text, const NumberRule& rule, double& 
 // as few as it needs), as the entries show the numbers they hold.
 QString TypedNumberText(double v, int decimals, const QLocale& session = TypedNumberSession());
 
+// The number `v` that `typed` was read as, kept in the form it was typed in (2.0E-5, 3.5E+8,
+// 0.050), for entries that keep that form: its own characters with the session's decimal sign
+// for a point; a text written with group separators, which no other reader takes, gives
+// TypedNumberText(v, -1).
+QString TypedNumberAsTyped(QStringView typed, double v, const QLocale& session = TypedNumberSession());
+
 } // namespace platform

@@ -3,10 +3,6 @@
 # the MIME types of the recorder files, so that opening such a file in a file manager starts
 # TERVO-P with it (or hands it to the copy that runs). Usage: install-desktop.sh <TERVO-P binary>
 set -euo pipefail
-exe=$(realpath "${1:?path of the TERVO-P binary}")
-data=${XDG_DATA_HOME:-$HOME/.local/share}
-config=${XDG_CONFIG_HOME:-$HOME/.config}
-list="$config/mimeapps.list"
 
 # Everything is checked before anything changes: a registration that cannot be made whole says in
 # one line what stands in its way and leaves every file and folder as it was.
@@ -14,12 +10,38 @@ refuse() {
   printf 'TERVO-P was not registered with the desktop (nothing was changed): %s\n' "$1" >&2
   exit 1
 }
+# Another program's file that cannot be read, or a folder of its that cannot be listed: the
+# desktop's tools leave it out of their caches with a warning and make them of the rest, so the
+# registration goes on and names it at its end.
+warnings=()
+warn() { warnings+=("$1"); } # <what is left out>
+
+exe=$(realpath "${1:?path of the TERVO-P binary}")
+# The folders default to ones in the home folder: a home folder that is not there is named as
+# such, not as the first folder above it that cannot be written.
+if [ -z "${XDG_DATA_HOME:-}" ] || [ -z "${XDG_CONFIG_HOME:-}" ]; then
+  [ -n "${HOME:-}" ] || refuse "HOME is not set, and the data and settings folders are in it"
+  [ -e "$HOME" ] || [ -L "$HOME" ] || refuse "the home folder HOME=$HOME does not exist"
+  [ -d "$HOME" ] || refuse "the home folder HOME=$HOME is not a folder"
+fi
+data=${XDG_DATA_HOME:-$HOME/.local/share}
+config=${XDG_CONFIG_HOME:-$HOME/.config}
+list="$config/mimeapps.list"
+
+# The tools that make the desktop's caches of the files written here: without them the files
+# would be read by nothing.
+command -v update-mime-database >/dev/null || refuse "update-mime-database (package shared-mime-info) is \
+not installed; without it the desktop would not know .ztf, .wjf, .t5w, .dnd, .zta and .vdb files"
+command -v update-desktop-database >/dev/null || refuse "update-desktop-database (package \
+desktop-file-utils) is not installed; without it TERVO-P would not be listed among the programs that \
+open recorder files"
+
 # The write and read bits count, not only the right to write or read, which the administrator
-# always has.
-writable() { [ -w "$1" ] && [ -n "$(find "$1" -maxdepth 0 -perm /222 2>/dev/null)" ]; }
-readable() { [ -r "$1" ] && [ -n "$(find "$1" -maxdepth 0 -perm /444 2>/dev/null)" ]; }
+# always has; a link counts by what it leads to.
+writable() { [ -w "$1" ] && [ -n "$(find -H "$1" -maxdepth 0 -perm /222 2>/dev/null)" ]; }
+readable() { [ -r "$1" ] && [ -n "$(find -H "$1" -maxdepth 0 -perm /444 2>/dev/null)" ]; }
 # A folder whose entries can be listed and opened.
-listable() { readable "$1" && [ -x "$1" ] && [ -n "$(find "$1" -maxdepth 0 -perm /111 2>/dev/null)" ]; }
+listable() { readable "$1" && [ -x "$1" ] && [ -n "$(find -H "$1" -maxdepth 0 -perm /111 2>/dev/null)" ]; }
 # A folder that is there, or that can be made: its nearest existing part is a folder that can be
 # written.
 check_folder() {
@@ -43,17 +65,21 @@ check_file() {
   fi
 }
 # Every file and folder the tools that rebuild the desktop's caches read, and every one they
-# write, where those tools are installed.
-check_cache_folder() { # <folder> <files it reads (a find name pattern)>
+# write. The folder itself and TERVO-P's own file in it must be readable. Another program's that
+# the tools, run by this user, cannot read they leave out: it is named.
+check_cache_folder() { # <folder> <files it reads (a find name pattern)> <TERVO-P's file there>
   local d=$1 path
   [ -d "$d" ] || return 0
+  listable "$d" || refuse "the folder $d cannot be read"
   while IFS= read -r -d '' path; do
-    if [ -d "$path" ]; then
-      listable "$path" || refuse "the folder $path cannot be read"
-    elif ! readable "$path"; then
-      refuse "$path cannot be read"
+    if [ "$path" = "$d/$3" ]; then
+      readable "$path" || refuse "$path cannot be read"
+    elif [ -d "$path" ]; then
+      [ -r "$path" ] && [ -x "$path" ] || warn "another program's folder $path, which cannot be read"
+    elif [ ! -r "$path" ]; then
+      warn "another program's file $path, which cannot be read"
     fi
-  done < <(find -H "$d" \( -type d -o -name "$2" \) -print0)
+  done < <(find -H "$d" -mindepth 1 \( -type d -o -name "$2" \) -print0 2>/dev/null)
 }
 # A file the tools write beside the old one and rename over it: anything but a folder gives way.
 check_replaced() { [ ! -d "$1" ] || [ -L "$1" ] || refuse "$1 is not a file"; }
@@ -62,33 +88,29 @@ check_folder "$data/applications"
 check_folder "$data/mime/packages"
 check_file "$data/applications/tervo-p.desktop"
 check_file "$data/mime/packages/tervo-p.xml"
-if command -v update-mime-database >/dev/null; then
-  # The MIME update reads every package and writes its files into the mime folder and into a
-  # folder of each media type, where it also removes the files of types no package holds now.
-  check_folder "$data/mime"
-  check_folder "$data/mime/application"
-  check_cache_folder "$data/mime/packages" '*.xml'
-  if [ -d "$data/mime" ]; then
-    for d in "$data/mime"/*/; do
-      d=${d%/}
-      [ "$d" = "$data/mime/packages" ] && continue
-      [ -d "$d" ] || continue
-      writable "$d" || refuse "the folder $d is read-only"
-      listable "$d" || refuse "the folder $d cannot be read"
-    done
-  fi
-  for f in XMLnamespaces aliases generic-icons globs globs2 icons magic mime.cache subclasses \
-           treemagic types version; do
-    check_replaced "$data/mime/$f"
+# The MIME update reads every package and writes its files into the mime folder and into a folder
+# of each media type, where it also removes the files of types no package holds now.
+check_folder "$data/mime"
+check_folder "$data/mime/application"
+check_cache_folder "$data/mime/packages" '*.xml' tervo-p.xml
+if [ -d "$data/mime" ]; then
+  for d in "$data/mime"/*/; do
+    d=${d%/}
+    [ "$d" = "$data/mime/packages" ] && continue
+    [ -d "$d" ] || continue
+    writable "$d" || refuse "the folder $d is read-only"
+    listable "$d" || refuse "the folder $d cannot be read"
   done
-  for t in ztf wjf t5w dnd zta vdb; do check_replaced "$data/mime/application/x-tervo-$t.xml"; done
 fi
-if command -v update-desktop-database >/dev/null; then
-  # The desktop database update reads every entry under the applications folder and writes its
-  # cache there.
-  check_cache_folder "$data/applications" '*.desktop'
-  check_replaced "$data/applications/mimeinfo.cache"
-fi
+for f in XMLnamespaces aliases generic-icons globs globs2 icons magic mime.cache subclasses \
+         treemagic types version; do
+  check_replaced "$data/mime/$f"
+done
+for t in ztf wjf t5w dnd zta vdb; do check_replaced "$data/mime/application/x-tervo-$t.xml"; done
+# The desktop database update reads every entry under the applications folder and writes its
+# cache there.
+check_cache_folder "$data/applications" '*.desktop' tervo-p.desktop
+check_replaced "$data/applications/mimeinfo.cache"
 check_folder "$config"
 check_file "$list"
 [ ! -e "$list" ] || readable "$(realpath -m "$list")" || refuse "$(realpath -m "$list") cannot be read"
@@ -131,9 +153,17 @@ with open(path, 'w', encoding='utf-8') as f:
             f'MimeType={";".join(types)};\n')
 PY
 
-# Caches and the default application, where the desktop's tools are installed.
-if command -v update-mime-database >/dev/null; then update-mime-database "$data/mime"; fi
-if command -v update-desktop-database >/dev/null; then update-desktop-database "$data/applications"; fi
+# The caches and the default application. What the tools say is passed on where they fail; where
+# they do not, their only warnings are of the files left out, which get one line each at the end.
+run_tool() {
+  local said
+  if ! said=$("$@" 2>&1); then
+    printf '%s\n' "$said" >&2
+    exit 1
+  fi
+}
+run_tool update-mime-database "$data/mime"
+run_tool update-desktop-database "$data/applications"
 mkdir -p "$config"
 touch "$list"
 # Only the lines of our types change: the user's comments, other keys (even written twice) and
@@ -179,3 +209,6 @@ with os.fdopen(fd, 'w', encoding='utf-8', errors='surrogateescape') as f:
 os.chmod(tmp, os.stat(path).st_mode & 0o7777)
 os.replace(tmp, path)
 PY
+for w in "${warnings[@]}"; do
+  printf 'TERVO-P was registered with the desktop; warning: the desktop leaves out %s\n' "$w" >&2
+done

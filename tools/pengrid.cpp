@@ -196,6 +196,23 @@ void ScalesFromSources(PenSettingsRecord& pens)
     }
 }
 
+void ScalesIntoTable(const PenSettingsRecord& before, const PenSettingsRecord& pens, MultiScaleTableRecord& table)
+{
+    auto take = [](QString& entry, const QString& pen, const QString& was) {
+        if (pen == was || pen == entry)
+            return;
+        double a = 0, b = 0;
+        if (!pen.contains(u'E', Qt::CaseInsensitive) && CellNumber(pen, a) && CellNumber(entry, b) && a == b)
+            return;
+        entry = pen;
+    };
+    for (size_t p = 1; p <= size_t(kMultiScaleEntries); ++p) {
+        MultiScaleEntry& e = table.Entries[p];
+        take(e.Low, pens.ScaleLow[p], before.ScaleLow[p]);
+        take(e.High, pens.ScaleHigh[p], before.ScaleHigh[p]);
+    }
+}
+
 void StoreChannelNames(recorder::ChannelTable& table, const std::vector<PenNameRow>& rows)
 {
     const int n = std::min<int>(int(rows.size()), kPenCount);

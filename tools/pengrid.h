@@ -89,6 +89,13 @@ bool AnyScaleTextChanged(const PenSettingsRecord& before, const PenSettingsRecor
 // decimals and value kind, so that it shows and rounds its values as the source does.
 void ScalesFromSources(PenSettingsRecord& pens);
 
+// The multi-scale table holds the range of each of pens 1..128 as its column's: an end that OK
+// changed (against `before`, the pens when the dialog opened) becomes that end of the pen's
+// entry as the pen stores it (2.0E-5 as typed), so that the column reads what the curve draws.
+// An end the grid wrote again only without the decimals it showed ("5" for the table's "5.0")
+// keeps the entry's text.
+void ScalesIntoTable(const PenSettingsRecord& before, const PenSettingsRecord& pens, MultiScaleTableRecord& table);
+
 // Tag, unit and format of one row as OK stores them into the channel table.
 struct PenNameRow {
     QString Tag;

@@ -167,7 +167,7 @@ void frmAuditTrailGroup::Form_Load()
     if (loaded_)
         return;
     loaded_ = true;
-    Common::SetFormFont(this);
+    FillRows();
     setWindowTitle(text(kCaptionText) + QStringLiteral(" [Group") + QString::number(groupNo_) + QLatin1Char(']'));
     ShowButtonDescription(-1, -1);
     for (const char* k : kKeys) {
@@ -183,11 +183,19 @@ void frmAuditTrailGroup::Form_Load()
             b->installEventFilter(this);
         }
     }
-    SetupGrid();
-    auditui::WidenToShowColumns(*this, *grid_);
-    FillGrid();
     UpdateToolbarState();
     Form_Resize();
+}
+
+bool frmAuditTrailGroup::FillRows(const std::function<bool()>& ending)
+{
+    if (filled_)
+        return true;
+    filled_ = true;
+    Common::SetFormFont(this);
+    SetupGrid();
+    auditui::WidenToShowColumns(*this, *grid_);
+    return FillGrid(ending);
 }
 
 void frmAuditTrailGroup::SetupGrid()
@@ -223,8 +231,21 @@ QString frmAuditTrailGroup::EditText(const AuditRecord& r)
     return QStringLiteral("---");
 }
 
-void frmAuditTrailGroup::FillGrid()
+bool frmAuditTrailGroup::FillGrid(const std::function<bool()>& ending)
 {
+    // A large group takes seconds to fill: a close asked meanwhile is taken at the next pump.
+    platform::EventPump pump;
+    const auto goesOn = [&](bool now) {
+        if (!ending)
+            return true;
+        if (now)
+            pump.pump();
+        else if (!pump.poll())
+            return true;
+        return !ending();
+    };
+    if (!goesOn(true))
+        return false;
     platform::GridModel* m = grid_->grid();
     std::vector<const AuditRecord*> shown;
     if (const auto* all = records()) {
@@ -239,6 +260,10 @@ void frmAuditTrailGroup::FillGrid()
     m->SetMaxRows(int(shown.size()));
     m->ReserveCells(int(shown.size()) * 7);
     for (size_t n = 0; n < shown.size(); ++n) {
+        if ((n & 1023) == 1023 && !goesOn(false)) {
+            m->EndBatch();
+            return false;
+        }
         const AuditRecord& r = *shown[n];
         const int row = int(n) + 1;
         m->SetText(DateColumnIndex(), row, r.DateTime);
@@ -250,6 +275,7 @@ void frmAuditTrailGroup::FillGrid()
         m->SetText(AfterColumnIndex(), row, r.AfterValue);
     }
     m->EndBatch();
+    return goesOn(true);
 }
 
 void frmAuditTrailGroup::ApplyFilter()

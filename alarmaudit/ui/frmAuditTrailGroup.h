@@ -76,6 +76,12 @@ public:
     // The edit column's text of a record, by its event code.
     static QString EditText(const AuditRecord& r);
 
+    // Sets up the grid and fills its rows from the group's table, once; the first show does it
+    // when nobody did before. With `ending`, events run at the start and the end of the fill
+    // and about every 30 ms in between, and after each pump `ending` says whether the program
+    // is ending: the fill then stops where it is and answers false (the window is to go).
+    bool FillRows(const std::function<bool()>& ending = {});
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -87,7 +93,7 @@ protected:
 private:
     void Form_Load();
     void SetupGrid();
-    void FillGrid();
+    bool FillGrid(const std::function<bool()>& ending);
     void PrintList(bool pdf);
     const std::vector<AuditRecord>* records() const;
 
@@ -98,5 +104,6 @@ private:
     QPointer<QWidget> parent_;
     int32_t groupNo_ = 0;
     bool loaded_ = false;
+    bool filled_ = false;
     bool released_ = false;
 };

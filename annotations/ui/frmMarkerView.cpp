@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QToolBar>
@@ -251,6 +252,45 @@ frmMarkerView::frmMarkerView(QWidget* parent) : QWidget(parent, Qt::Window)
 }
 
 frmMarkerView::~frmMarkerView() { Form_Unload(); }
+
+bool frmMarkerView::Working()
+{
+    if (workDepth_ == 0)
+        return false;
+    refreshPending_ = true;
+    return true;
+}
+
+frmMarkerView::ListWork::ListWork(frmMarkerView& l) : l_(l), work_(std::make_unique<uikit::WindowWork>(l))
+{
+    if (l_.workDepth_++ == 0)
+        l_.EnableCommands(false);
+}
+
+frmMarkerView::ListWork::~ListWork()
+{
+    const bool going = work_->Going();
+    if (--l_.workDepth_ > 0)
+        return;
+    // The hold goes first: the refresh below writes into the list as the trend window would.
+    work_.reset();
+    l_.EnableCommands(true);
+    if (l_.refreshPending_ && !going) {
+        l_.refreshPending_ = false;
+        // The revolution shown and the cursors placed meanwhile, as they stand now.
+        l_.All_Cal_Set();
+        l_.RefreshCursorColumns();
+    }
+}
+
+void frmMarkerView::EnableCommands(bool on)
+{
+    for (int b = 1; b <= kButtonCount; ++b)
+        if (QAction* a = Buttons[size_t(b)]; a && !IsSeparator(b) && b != 15)
+            a->setEnabled(on);
+    for (QAction* a : {disp, disp_1, disp_2, CAl, CAl_1})
+        a->setEnabled(on);
+}
 
 void frmMarkerView::Form_Unload()
 {
@@ -498,12 +538,17 @@ void frmMarkerView::RecalculateSpan()
         Message::ShowMessageOver(this, Message::MsgWarning, Common::GetLangText(kNoCursorText), QString());
         return;
     }
+    const QPointer<frmScrollTime> trend(f);
+    const ListWork work(*this);
+    // The busy window lets events run: the trend window may have closed meanwhile.
     etc::ShowBusyWindow(-1, WindowNo, 0, 0);
-    etc::CopySpanSeries(d, f->TrendChart(), d.MarkerPos[1], d.MarkerPos[2]);
-    Span_Cal_Set();
+    if (trend && !work.Going()) {
+        etc::CopySpanSeries(d, trend->TrendChart(), d.MarkerPos[1], d.MarkerPos[2]);
+        Span_Cal_Set();
+    }
     etc::ShowBusyWindow(0, WindowNo, 0, 0);
     // The busy window may have covered the list.
-    if (gamen_1->isChecked())
+    if (gamen_1->isChecked() && !work.Going())
         raise();
 }
 
@@ -513,6 +558,9 @@ void frmMarkerView::ToolbarSet(int16_t button)
         recalcAsked_ = true;
         return;
     }
+    // While work of the list runs, its commands wait: a recalculation asked for comes after it.
+    if (Working())
+        return;
     TipsOff tips(*vaSpread1);
     switch (button) {
     case 1: MoveCursor(1, -1); break;

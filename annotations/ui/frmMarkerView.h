@@ -5,11 +5,13 @@
 // previews and exports the list. The trend window's cursors write its cursor columns through
 // ScrollTM::MarkerListTarget. Not the readout grid beside the chart (trend/interaction).
 #include "annotations/markerlist.h"
+#include "common/ui/windowwork.h"
 #include "trend/interaction/ui/cursorreadout.h"
 
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -67,6 +69,10 @@ public:
 
     // The list of window w while it is loaded, else null.
     static frmMarkerView* Of(int w);
+    // Work of the list lets events run (a print, an export, a recalculation): its commands are
+    // off, and the trend window's cursors and statistics reach it once the work is over (it asks
+    // for them then).
+    bool Working();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -87,10 +93,29 @@ private:
     void ShowGroup(int first, int last, bool shown);
     void PreviewList();
     void PrintList();
+    // The toolbar's commands and the column and recalculation menus, off while work runs.
+    void EnableCommands(bool on);
+    // Held by the list's work that lets events run: the list stays whole (its close waits, the
+    // trend window's close or the program's end makes Going true), its commands are off, and
+    // what the trend window wrote meanwhile is taken when the outermost work ends.
+    class ListWork {
+    public:
+        explicit ListWork(frmMarkerView& l);
+        ~ListWork();
+        ListWork(const ListWork&) = delete;
+        ListWork& operator=(const ListWork&) = delete;
+        bool Going() const { return work_->Going(); }
+
+    private:
+        frmMarkerView& l_;
+        std::unique_ptr<uikit::WindowWork> work_;
+    };
+    int workDepth_ = 0;
     void Form_Unload();
     bool unloaded_ = false;
     bool loading_ = true;
     bool recalcAsked_ = false;
+    bool refreshPending_ = false; // the trend window wrote while work ran
 };
 
 namespace markerview {

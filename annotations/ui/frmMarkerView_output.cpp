@@ -48,6 +48,9 @@ void frmMarkerView::PrintList()
 {
     if (!etc::CheckPrinterExists())
         return;
+    // The print lets events run while it reads the grid: the list's close waits for its end
+    // (the trend window's close or the program's end stops it at its next page).
+    const ListWork work(*this);
     platform::GridView::RedrawGuard redraw(*vaSpread1);
     etc::PrintSpreadSheet(WindowNo, 1, nullptr);
 }
@@ -72,10 +75,16 @@ void frmMarkerView::SaveMarkerList()
     if (name.isEmpty())
         return;
     const int16_t kind = markerlist::ExportKindOf(name);
+    const ListWork work(*this);
+    // The busy window lets events run: the list may have been asked to go meanwhile.
     etc::ShowBusyWindow(-1, WindowNo, 0, 0);
     QString why;
-    const int16_t result = kind == 0 ? int16_t(0) : markerlist::MarkerListExportFile(kind, name, ShownTable(), &why);
+    const bool going = work.Going();
+    const int16_t result =
+        kind == 0 || going ? int16_t(0) : markerlist::MarkerListExportFile(kind, name, ShownTable(), &why);
     etc::ShowBusyWindow(0, WindowNo, 0, 0);
+    if (going)
+        return; // nothing was written, and the list is going with its window
     if (result == -1) {
         Message::ShowMessageOver(this, Message::MsgInformation, QString());
         platform::openWithDesktop(name);
@@ -98,7 +107,11 @@ void InstallMarkerView()
         G.CurrentGroupNo = int16_t(w);
         return new frmMarkerView();
     };
-    ScrollTM::MarkerListLookup() = [](int16_t w) -> ScrollTM::MarkerListTarget* { return frmMarkerView::Of(w); };
+    // A list whose work runs is not written into: it takes what it missed when the work is over.
+    ScrollTM::MarkerListLookup() = [](int16_t w) -> ScrollTM::MarkerListTarget* {
+        frmMarkerView* list = frmMarkerView::Of(w);
+        return list && list->Working() ? nullptr : list;
+    };
 }
 
 } // namespace markerview

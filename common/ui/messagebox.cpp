@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPointer>
+#include <cmath>
 
 namespace Message {
 
@@ -126,9 +128,15 @@ QString NumberRefusalText(const platform::NumberRefusal& r)
     const QString text = Common::GetLangText(why).arg(r.typed.trimmed());
     if (!(r.rule.min > -1e300 && r.rule.max < 1e300))
         return text; // an entry without limits has no range to name
+    // Limits of an entry that keeps any decimals typed are written short where they are large
+    // (1E+19, not twenty digits).
+    auto limit = [&r](double v) {
+        if (r.rule.decimals < 0 && std::abs(v) >= 1e15)
+            return QLocale().toString(v, 'E', QLocale::FloatingPointShortest);
+        return platform::TypedNumberText(v, r.rule.decimals);
+    };
     const QString range = Common::GetLangText(r.rule.decimals == 0 ? kWholeRangeText : kNumberRangeText)
-                              .arg(platform::TypedNumberText(r.rule.min, r.rule.decimals),
-                                   platform::TypedNumberText(r.rule.max, r.rule.decimals));
+                              .arg(limit(r.rule.min), limit(r.rule.max));
     return text + QStringLiteral("\r\n") + range;
 }
 

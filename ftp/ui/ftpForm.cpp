@@ -191,11 +191,27 @@ ftpForm::ftpForm() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
 
 ftpForm::~ftpForm() = default;
 
-ftpForm::BusyScope::BusyScope(ftpForm& f) : f_(&f) { ++f.busy_; }
+ftpForm::BusyScope::BusyScope(ftpForm& f) : f_(&f)
+{
+    if (f.busy_++ == 0)
+        f.EnableTransfers(false);
+}
+
+void ftpForm::EnableTransfers(bool idle)
+{
+    const bool connected = idle && clsFtp && clsFtp->hFTP() != 0;
+    CGet->setEnabled(connected);
+    CPut->setEnabled(connected);
+    Delete->setEnabled(idle);
+    Button[3]->setEnabled(idle && !connected);
+}
 
 ftpForm::BusyScope::~BusyScope()
 {
-    if (!f_ || --f_->busy_ > 0 || !f_->Ending())
+    if (!f_ || --f_->busy_ > 0)
+        return;
+    f_->EnableTransfers(true);
+    if (!f_->Ending())
         return;
     QTimer::singleShot(0, f_.data(), [f = f_] {
         if (!f)

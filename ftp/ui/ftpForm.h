@@ -102,12 +102,14 @@ private:
     void SetCaptions();
     void ShowTransferPanel(int mode, const QString& name);
     static bool SetLocalFileTime(const QString& path, const QDateTime& date);
-    void NameLocalFolderIfGone();
+    // Names `folder` with the reason when it is gone (a transfer into or out of it failed).
+    void NameLocalFolderIfGone(const QString& folder);
     void ReadLoginDefault();
     // The client's reason for the step that just failed, on a line after `text`.
     QString WithReason(const QString& text) const;
     // Held by every command that talks to the recorder: the window stays until the command has
-    // returned, and a close asked for meanwhile follows then.
+    // returned, and a close asked for meanwhile follows then. Get, Put, Delete and Connect are off
+    // meanwhile (every call lets events run); Disconnect and Close stay, they end the command.
     class BusyScope {
     public:
         explicit BusyScope(ftpForm& f);
@@ -118,6 +120,8 @@ private:
     private:
         QPointer<ftpForm> f_;
     };
+    // Get, Put, Delete and Connect as the connection has them (`idle`), or all off (a command runs).
+    void EnableTransfers(bool idle);
     int busy_ = 0;
     bool closeAsked_ = false;
     bool disconnectAsked_ = false;

@@ -22,6 +22,8 @@
 
 #include <cerrno>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr int kNotPlainNameText = 3013;
@@ -47,10 +49,9 @@ void ftpForm::ShowTransferPanel(int mode, const QString& name)
     QCoreApplication::processEvents();
 }
 
-void ftpForm::NameLocalFolderIfGone()
+void ftpForm::NameLocalFolderIfGone(const QString& folder)
 {
     // A local folder removed meanwhile is named with the reason, not left to be guessed.
-    const QString folder = Dir->path();
     if (clsFtp && !folder.isEmpty() && !QFileInfo(folder).isDir())
         clsFtp->LastErrString = QDir::toNativeSeparators(folder) + QStringLiteral(": ") +
                                 McWinFTP::SystemReason(QFileInfo::exists(folder) ? ENOTDIR : ENOENT);
@@ -95,15 +96,22 @@ void ftpForm::Get()
     if (Busy() || !clsFtp || clsFtp->hFTP() == 0)
         return;
     BusyScope busy(*this);
+    // The files are those chosen, into the folder shown, when Get was pressed: each transfer
+    // lets events run, and the user may choose other rows or another folder meanwhile.
+    const QString folder = Dir->path();
+    std::vector<std::pair<QString, FtpRemoteRecord>> chosen;
     const int count = vaSpread1->grid()->MaxRows();
+    for (int r = 2; r <= count; ++r)
+        if (RowSelected(r) && isFileKind(RowKind(r))) {
+            const QString name = vaSpread1->grid()->text(2, r);
+            chosen.emplace_back(name, Entries.value(name));
+        }
     bool outcome = false;
-    for (int r = 2; r <= count && !Ending(); ++r) {
-        if (!RowSelected(r) || !isFileKind(RowKind(r)))
-            continue;
-        const QString name = vaSpread1->grid()->text(2, r);
-        const FtpRemoteRecord entry = Entries.value(name);
+    for (const auto& [name, entry] : chosen) {
+        if (Ending())
+            break;
         ShowTransferPanel(2, name);
-        const QString local = QDir(Dir->path()).filePath(name);
+        const QString local = QDir(folder).filePath(name);
         // A name the recorder lists is used only as one plain file name in the local folder; it is
         // fetched by its own bytes and judged by what the server sends (a link's listed size is
         // the link's own).
@@ -113,7 +121,7 @@ void ftpForm::Get()
         if (!plain || !clsFtp->GetFileRaw(entry.RawName, local, false, 0, entry.ExpectedSize())) {
             ShowTransferPanel(10, {});
             if (plain)
-                NameLocalFolderIfGone();
+                NameLocalFolderIfGone(folder);
             if (!Ending())
                 Message::ShowMessage(Message::MsgWarning,
                                      WithReason(name + QStringLiteral("\r\n") + Common::GetLangText(570)));
@@ -134,17 +142,20 @@ void ftpForm::Put()
 {
     if (Busy() || !clsFtp || clsFtp->hFTP() == 0)
         return;
+    // Never into the recorder's root folder.
+    if (vaSpread1->grid()->text(1, 1) == QLatin1String(". "))
+        return;
     BusyScope busy(*this);
+    // The files are those chosen, from the folder shown, when Put was pressed (see Get).
+    const QString folder = Dir->path();
+    std::vector<std::pair<QString, QByteArray>> chosen; // the name shown, the name's own bytes
+    for (int i = 0; i < File->count(); ++i)
+        if (const QListWidgetItem* item = File->item(i); item->isSelected())
+            chosen.emplace_back(item->text(), item->data(kLocalBytesRole).toByteArray());
     bool outcome = false;
-    for (int i = 0; i < File->count() && !Ending(); ++i) {
-        // Never into the recorder's root folder.
-        if (vaSpread1->grid()->text(1, 1) == QLatin1String(". "))
-            return;
-        QListWidgetItem* item = File->item(i);
-        if (!item->isSelected())
-            continue;
-        const QString name = item->text();
-        const QByteArray localBytes = item->data(kLocalBytesRole).toByteArray();
+    for (const auto& [name, localBytes] : chosen) {
+        if (Ending())
+            break;
         const bool textName = localBytes.isEmpty() || platform::IsTextFileName(localBytes);
         ShowTransferPanel(1, name);
         // Over a listed file of the same name: that file's own bytes; a new name only when the
@@ -157,11 +168,11 @@ void ftpForm::Put()
                                                             : std::optional(localBytes);
         clsFtp->LastErrString = remote ? QString() : McWinFTP::ReasonUnsendable();
         const QByteArray localPath =
-            QFile::encodeName(Dir->path()) + '/' + (localBytes.isEmpty() ? QFile::encodeName(name) : localBytes);
+            QFile::encodeName(folder) + '/' + (localBytes.isEmpty() ? QFile::encodeName(name) : localBytes);
         if (!remote || !clsFtp->PutLocalBytes(localPath, *remote, 0)) {
             ShowTransferPanel(10, {});
             if (remote)
-                NameLocalFolderIfGone();
+                NameLocalFolderIfGone(folder);
             if (!Ending())
                 Message::ShowMessage(Message::MsgWarning,
                                      WithReason(name + QStringLiteral("\r\n") + Common::GetLangText(570)));
@@ -183,25 +194,33 @@ void ftpForm::DeleteFiles()
     if (Message::ShowMessage(Message::MsgQuestionOkCancel, Common::GetLangText(572)) != Message::IdOk)
         return;
     BusyScope busy(*this);
+    // The rows deleted are those chosen when the question was answered: each delete lets events
+    // run, and a row chosen meanwhile was never asked about.
+    struct Row {
+        int kind;
+        QString name;
+    };
+    std::vector<Row> chosen;
     const int count = vaSpread1->grid()->MaxRows();
+    for (int r = 2; r <= count; ++r)
+        if (RowSelected(r))
+            chosen.push_back({RowKind(r), vaSpread1->grid()->text(2, r)});
     QString refused;
-    for (int r = 2; r <= count && !Ending(); ++r) {
-        if (!RowSelected(r))
-            continue;
-        const int kind = RowKind(r);
-        if (kind == RemoteList::Folder || kind == RemoteList::Parent) {
+    for (const Row& row : chosen) {
+        if (Ending())
+            break;
+        if (row.kind == RemoteList::Folder || row.kind == RemoteList::Parent) {
             if (!refused.isEmpty())
                 StatusBar1->showMessage(refused);
             return; // ends at once, unrefreshed
         }
-        if (isFileKind(kind)) {
-            const QString name = vaSpread1->grid()->text(2, r);
-            const auto it = Entries.constFind(name);
+        if (isFileKind(row.kind)) {
+            const auto it = Entries.constFind(row.name);
             clsFtp->LastErrString.clear();
-            const bool deleted =
-                it != Entries.constEnd() ? clsFtp->DeleteFileRaw(it->RawName) != 0 : clsFtp->DeleteFile(name) != 0;
+            const bool deleted = it != Entries.constEnd() ? clsFtp->DeleteFileRaw(it->RawName) != 0
+                                                          : clsFtp->DeleteFile(row.name) != 0;
             if (!deleted && refused.isEmpty())
-                refused = name + QStringLiteral(": ") + clsFtp->LastErrString;
+                refused = row.name + QStringLiteral(": ") + clsFtp->LastErrString;
         }
     }
     RefreshRemoteList();

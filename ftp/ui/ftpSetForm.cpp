@@ -30,7 +30,7 @@ int px(int twips) { return platform::twipsToPixels(twips); }
 constexpr int kMargin = 120;
 } // namespace
 
-ftpSetForm::ftpSetForm(QWidget* parent, FTPFile& objFtp) : QDialog(parent), objFtp_(objFtp)
+ftpSetForm::ftpSetForm(QWidget* parent, FTPFile& objFtp) : QDialog(parent), objFtp_(objFtp), use_(objFtp)
 {
     InitControls();
     InitGrid();

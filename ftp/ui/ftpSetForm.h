@@ -2,9 +2,10 @@
 // The recorder list editor: the 30 recorder rows (tag, address, masked password, folder on the
 // recorder, folder on the PC), the file-read switch and the daily read time. Works on a grid copy
 // of FtpSettings and writes it back only on OK; it never writes the settings file.
+#include "ftp/FTPFile.h"
+
 #include <QDialog>
 
-class FTPFile;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -48,5 +49,7 @@ private:
     void LoadSettings();
     void txt_Change(int i);
     FTPFile& objFtp_;
+    // The rows and the client are this editor's while it stands: no collection starts meanwhile.
+    FTPFile::ClientUse use_;
     bool restoring_ = false;
 };

@@ -148,15 +148,82 @@ constexpr ForeignMark kForeignMarks[] = {
     {QByteArrayView("\xFB\xEE\x28", 3), "BOCU-1"},
 };
 
+// How many lines of `bytes`, read in code units of `width` bytes (1, 2 or 4) in the given byte
+// order, are key lines of a menu: a section header "[Name]" or a key "Name=", with the name in
+// ASCII letters, digits and "_" and blanks around. Every menu has them, whatever the language of
+// its texts, and only the right reading gives them: read in another width or byte order their
+// characters fall apart or run together.
+qsizetype keyLines(const QByteArray& bytes, int width, bool bigEndian)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype units = bytes.size() / width;
+    auto unit = [&](qsizetype i) {
+        char32_t u = 0;
+        for (int k = 0; k < width; ++k)
+            u |= char32_t(p[i * width + k]) << (8 * (bigEndian ? width - 1 - k : k));
+        return u;
+    };
+    auto isName = [](char32_t u) {
+        return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_';
+    };
+    auto isBlank = [](char32_t u) { return u == ' ' || u == '\t' || u == '\r'; };
+    qsizetype count = 0;
+    for (qsizetype from = 0; from < units;) {
+        qsizetype end = from;
+        while (end < units && unit(end) != '\n')
+            ++end;
+        qsizetype i = from;
+        while (i < end && isBlank(unit(i)))
+            ++i;
+        const bool header = i < end && unit(i) == '[';
+        if (header)
+            ++i;
+        const qsizetype name = i;
+        while (i < end && isName(unit(i)))
+            ++i;
+        bool key = i > name;
+        if (key && header) {
+            key = i < end && unit(i) == ']';
+            for (++i; key && i < end; ++i)
+                key = isBlank(unit(i));
+        } else if (key) {
+            while (i < end && isBlank(unit(i)))
+                ++i;
+            key = i < end && unit(i) == '=';
+        }
+        count += key;
+        from = end + 1;
+    }
+    return count;
+}
+
 // The wide encoding of a file with no byte-order mark, or none. No menu text in UTF-8 or CP932
-// holds a NUL, while UTF-16 (UTF-32) text of ASCII keys and numbers has one at every second byte
-// (at three bytes in four), on the side of each character its byte order puts the high byte. Most
-// of those bytes are NUL, and few of the others, so a stray NUL in a text is still a byte of it,
-// and a file of nothing but NULs is not told as wide.
+// holds a NUL, while UTF-16 and UTF-32 text of ASCII has one in every character. The reading
+// that gives the most key lines tells the encoding, so a menu whose texts are Japanese (no NUL
+// in their characters) is told as well as one of ASCII, and a stray NUL in a text leaves it
+// text. Where no reading gives a key line, the places of the NULs tell it: UTF-16 (UTF-32) text
+// of ASCII has one at every second byte (at three bytes in four), on the side of each character
+// its byte order puts the high byte; most of those bytes are NUL and few of the others, and a
+// file of nothing but NULs is not told as wide.
 const char* unmarkedWideEncoding(const QByteArray& bytes)
 {
     if (!bytes.contains('\0'))
         return nullptr;
+    const struct {
+        const char* name;
+        int width;
+        bool bigEndian;
+    } readings[] = {{"UTF-32 LE", 4, false}, {"UTF-32 BE", 4, true}, {"UTF-16 LE", 2, false}, {"UTF-16 BE", 2, true}};
+    const char* best = nullptr;
+    qsizetype most = keyLines(bytes, 1, false);
+    const bool anyKeyLine = most > 0;
+    for (const auto& r : readings)
+        if (const qsizetype n = keyLines(bytes, r.width, r.bigEndian); n > most) {
+            best = r.name;
+            most = n;
+        }
+    if (best || anyKeyLine)
+        return best;
     qsizetype nul[4] = {}, all[4] = {};
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         ++all[i % 4];
@@ -164,15 +231,15 @@ const char* unmarkedWideEncoding(const QByteArray& bytes)
             ++nul[i % 4];
     }
     // Whether most of the bytes at place k of each four are NUL, or few of them.
-    auto most = [&](int k) { return 2 * nul[k] > all[k]; };
+    auto mostNul = [&](int k) { return 2 * nul[k] > all[k]; };
     auto few = [&](int k) { return all[k] > 0 && 4 * nul[k] < all[k]; };
-    if (most(2) && most(3) && few(0))
+    if (mostNul(2) && mostNul(3) && few(0))
         return "UTF-32 LE";
-    if (most(0) && most(1) && few(3))
+    if (mostNul(0) && mostNul(1) && few(3))
         return "UTF-32 BE";
-    if (most(1) && most(3) && few(0) && few(2))
+    if (mostNul(1) && mostNul(3) && few(0) && few(2))
         return "UTF-16 LE";
-    if (most(0) && most(2) && few(1) && few(3))
+    if (mostNul(0) && mostNul(2) && few(1) && few(3))
         return "UTF-16 BE";
     return nullptr;
 }

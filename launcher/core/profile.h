@@ -31,7 +31,8 @@ public:
     // Parses bytes as load() does (tests and fuzzing).
     void loadBytes(const QByteArray& bytes);
     // The encoding named by a byte-order mark other than UTF-8's that the file starts with
-    // (UTF-16, UTF-32, ...), or of UTF-16 or UTF-32 text without a mark (told by its NUL bytes):
+    // (UTF-16, UTF-32, ...), or of UTF-16 or UTF-32 text without a mark (told by its key lines, in
+    // whatever language its texts are, or else by where its NUL bytes fall):
     // its lines cannot be told apart byte by byte, so it is read as an empty profile and never
     // written. Empty for a file read as text.
     const QString& foreignEncoding() const { return foreign_; }

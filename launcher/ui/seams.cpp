@@ -10,8 +10,15 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QList>
 #include <QMenu>
+#include <QScreen>
 #include <QSpacerItem>
+#include <QTextBoundaryFinder>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
 #include <QWindow>
 #include <algorithm>
@@ -101,6 +108,7 @@ QMessageBox::StandardButton MessageBox(QWidget* parent, const QString& text, con
     if (g_messageBox)
         return g_messageBox(parent, text, caption, icon, buttons);
     QMessageBox box(icon, caption, text, buttons, parent);
+    BreakLongRuns(box);
     KeepTitleWhole(box);
     WaitScope wait(&box, [&box] { box.reject(); });
     const auto answer = QMessageBox::StandardButton(box.exec());
@@ -121,6 +129,44 @@ void KeepTitleWhole(QMessageBox& box)
         return;
     grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                   grid->columnCount());
+}
+
+void BreakLongRuns(QMessageBox& box)
+{
+    // The box wraps its text at word boundaries only: a path with a folder or file name wider
+    // than the box would run past its edge, cut. The label's text stays as given (the box's copy
+    // command copies it); only the text laid out in the label gets a zero-width break
+    // opportunity after each character of such a run. The label lays out through a text
+    // document only while its text can be selected.
+    box.setTextInteractionFlags(box.textInteractionFlags() | Qt::TextSelectableByMouse);
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return;
+    label->minimumSizeHint(); // fills the document from the text
+    auto* doc = label->findChild<QTextDocument*>();
+    if (!doc)
+        return;
+    const QString shown = doc->toPlainText();
+    const QFontMetrics fm(label->font());
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    int widest = fm.averageCharWidth() * 60;
+    if (screen)
+        widest = std::min(widest, screen->availableGeometry().width() / 3);
+    QList<qsizetype> breaks;
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, shown);
+    for (qsizetype from = 0, to = lines.toNextBoundary(); to > 0; from = to, to = lines.toNextBoundary()) {
+        const QString run = shown.mid(from, to - from);
+        if (fm.horizontalAdvance(run) <= widest)
+            continue;
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, run);
+        for (qsizetype at = characters.toNextBoundary(); at > 0 && at < run.size(); at = characters.toNextBoundary())
+            breaks.append(from + at);
+    }
+    QTextCursor cursor(doc);
+    for (auto it = breaks.crbegin(); it != breaks.crend(); ++it) {
+        cursor.setPosition(int(*it));
+        cursor.insertText(QString(QChar(0x200B)));
+    }
 }
 
 QMessageBox::StandardButton AfxMessageBox(const QString& text, QMessageBox::Icon icon,

@@ -30,6 +30,10 @@ void setMessageBoxHook(MessageBoxFn fn); // empty restores the real box
 // Makes the box at least as wide as its title needs in a title bar, so that the title shows
 // whole (the real box of MessageBox does so).
 void KeepTitleWhole(QMessageBox& box);
+// Lets the box wrap a word too wide for it (a long path, a file name of 200 characters) between
+// any two of its characters, so that the box keeps to the screen and no text is cut; the box's
+// text itself stays as given (the real box of MessageBox does so).
+void BreakLongRuns(QMessageBox& box);
 
 // Every wait of the launcher (a pop-up menu, a modal dialog or file dialog, a message box, the
 // design mode's drag) runs inside a WaitScope, which knows how to end it early. A close of the

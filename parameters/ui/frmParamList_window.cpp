@@ -6,6 +6,7 @@
 #include "common/ui/frmMessageBox.h"
 #include "common/ui/messagebox.h"
 #include "common/ui/screenfit.h"
+#include "common/ui/windowwork.h"
 #include "parameters/paramtexts.h"
 #include "parameters/ui/frmParamList.h"
 #include "platform/ui/dialogs.h"
@@ -186,6 +187,10 @@ bool frmParamList::eventFilter(QObject* o, QEvent* e)
 
 void frmParamList::tlbMain_ButtonClick(const QString& key)
 {
+    // While the list prints, its buttons are off: nothing may open another file into the grid
+    // under the printer, nor print or preview it a second time.
+    if (uikit::WindowWork::Runs(this))
+        return;
     // No exception leaves a command: each says what went wrong itself.
     try {
         if (key == QLatin1String("open"))
@@ -275,8 +280,16 @@ void frmParamList::PrintCommand()
     if (answer != Message::IdYes)
         return;
     CheckParamPrinter();
-    if (PrinterMissing != 1)
-        h.PrintList();
+    if (PrinterMissing == 1)
+        return;
+    // The print lets events run while it reads the grid: the list's close waits for its end
+    // (the program's end stops it at its next page), and the toolbar's commands are off.
+    const uikit::WindowWork work(*this);
+    for (QAction* a : {btnOpen, btnPrev, btnPrnt})
+        a->setEnabled(false);
+    h.PrintList();
+    for (QAction* a : {btnOpen, btnPrev, btnPrnt})
+        a->setEnabled(true);
 }
 
 void frmParamList::CheckParamPrinter()

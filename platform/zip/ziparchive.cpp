@@ -35,6 +35,8 @@ namespace {
 // closes it. Only a size known beforehand is told, so nothing is made before its turn.
 struct MadeSource {
     const MadeMember* member = nullptr;
+    const std::function<bool()>* keepGoing = nullptr; // asked before each block
+    bool stopped = false;
     QByteArray bytes;
     std::unique_ptr<ByteSource> stream; // a streamed member while it is packed
     zip_uint64_t at = 0;
@@ -61,6 +63,11 @@ struct MadeSource {
             }
             return 0;
         case ZIP_SOURCE_READ: {
+            if (m->keepGoing && *m->keepGoing && !(*m->keepGoing)()) {
+                m->stopped = true;
+                zip_error_set(&m->error, ZIP_ER_READ, 0);
+                return -1;
+            }
             if (m->stream) {
                 // As much as the source gives, up to `len`: fewer only at its end.
                 auto* to = static_cast<uint8_t*>(data);
@@ -108,7 +115,8 @@ struct MadeSource {
 // Packs `members` into an archive in memory and gives its bytes to `take` a block at a time
 // (its whole size first, then the blocks); false when it cannot be built or `take` refuses.
 bool packArchive(const std::vector<MadeMember>& members, int level,
-                 const std::function<bool(qint64 size, const char* block, qint64 n)>& take)
+                 const std::function<bool(qint64 size, const char* block, qint64 n)>& take,
+                 const std::function<bool()>& keepGoing = {})
 {
     zip_error_t err;
     zip_error_init(&err);
@@ -128,6 +136,7 @@ bool packArchive(const std::vector<MadeMember>& members, int level,
     for (size_t k = 0; k < members.size() && ok; ++k) {
         MadeSource& m = sources[k];
         m.member = &members[k];
+        m.keepGoing = &keepGoing;
         zip_error_init(&m.error);
         zip_source_t* s = zip_source_function(z, &MadeSource::call, &m);
         const QByteArray name = members[k].name.toUtf8();
@@ -168,7 +177,7 @@ bool packArchive(const std::vector<MadeMember>& members, int level,
             ok2 = true;
             for (qint64 at = 0; at < size && ok2;) {
                 const zip_int64_t n = zip_source_read(buffer, block.data(), block.size());
-                ok2 = n > 0 && take(size, block.data(), n);
+                ok2 = n > 0 && take(size, block.data(), n) && (!keepGoing || keepGoing());
                 at += n;
             }
         }
@@ -220,17 +229,21 @@ bool WriteArchive(const QString& path, const std::vector<Member>& members, int l
     return writeBytes(path, ArchiveBytes(members, level), error);
 }
 
-bool WriteArchive(const QString& path, const std::vector<MadeMember>& members, int level, QString* error)
+bool WriteArchive(const QString& path, const std::vector<MadeMember>& members, int level, QString* error,
+                  const std::function<bool()>& keepGoing)
 {
     // The archive goes to the file a block at a time as it is read from memory: never a second
     // copy of it.
     AtomicFile file(path);
     bool opened = false;
-    const bool packed = packArchive(members, level, [&](qint64, const char* block, qint64 n) {
-        if (!opened && !(opened = file.open()))
-            return false;
-        return file.write(QByteArray::fromRawData(block, qsizetype(n)));
-    });
+    const bool packed = packArchive(
+        members, level,
+        [&](qint64, const char* block, qint64 n) {
+            if (!opened && !(opened = file.open()))
+                return false;
+            return file.write(QByteArray::fromRawData(block, qsizetype(n)));
+        },
+        keepGoing);
     if (!packed) {
         if (error)
             *error = file.failed() ? file.error() : QStringLiteral("the archive could not be built");

@@ -47,8 +47,11 @@ struct MadeMember {
     std::function<std::unique_ptr<platform::ByteSource>()> stream;
     std::vector<ExtraField> extra; // written in the member's directory entry
 };
-// The same as WriteArchive and ArchiveBytes, with the members made one at a time.
-bool WriteArchive(const QString& path, const std::vector<MadeMember>& members, int level = 9, QString* error = nullptr);
+// The same as WriteArchive and ArchiveBytes, with the members made one at a time. `keepGoing`,
+// when given, is asked between the blocks the archive packs and writes (a caller lets events run
+// there); false ends the write with `path` untouched.
+bool WriteArchive(const QString& path, const std::vector<MadeMember>& members, int level = 9, QString* error = nullptr,
+                  const std::function<bool()>& keepGoing = {});
 QByteArray ArchiveBytes(const std::vector<MadeMember>& members, int level = 9);
 
 enum class ReadError {

@@ -3,6 +3,7 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/windowwork.h"
 #include "platform/printer/printer.h"
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
@@ -156,7 +157,8 @@ void PrintSpreadSheet(int group, int source, platform::GridView* grid)
                 pump.pump();
             else
                 pump.poll();
-            return !box.cancelled;
+            // A list asked to go while it prints (the program ends) ends the print here.
+            return !box.cancelled && !uikit::WindowWork::Going(view);
         });
     } catch (const platform::PrinterError& e) {
         if (!e.cancelled())

@@ -17,6 +17,7 @@
 #include "common/ui/helpers_ui.h"
 #include "common/ui/screenfit.h"
 #include "common/ui/uikit.h"
+#include "common/ui/windowwork.h"
 #include "common/ui/windows.h"
 #include "common/ui/writefailures.h"
 #include "common/placement.h"
@@ -514,6 +515,9 @@ void frmMain::Form_Unload()
         failed << etc::WriteFailureLine(FTPFile::FilePath(), error);
     objFtp->FTPConectClose();
 
+    // Work of a window that reads its own store while events run (a list that prints) stops at
+    // its next pump; the window goes once it has let go.
+    uikit::WindowWork::AskAllToGo();
     // The loads these windows' close abandons: their files go to the next start.
     const std::vector<MainSUB::HandOff> given = FilesGivenToLoads();
     using namespace MainSUB;

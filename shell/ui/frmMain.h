@@ -79,8 +79,13 @@ public:
         std::function<QWidget*(frmMain&, int g, const QStringList& files)> OpenGroup;
     };
     static void SetAuditHooks(AuditHooks hooks);
-    // 0 from the toolbar, 1 from a hand-off (takes the first free group without asking).
+    // 0 from the toolbar, 1 from a hand-off (takes the first free group without asking). One
+    // open runs at a time: one asked for while another loads or fills its window waits for it.
     void OpenAuditGroup(int16_t handOff);
+    // True while an audit open runs (its files load, its window fills; both let events run).
+    bool AuditOpenRunning() const { return auditOpening_; }
+    // Group slots: a group whose files are being opened is taken from the start of its load,
+    // though its window comes into the table only at the end.
     static int LastUsedAuditSlot();
     static int FirstFreeAuditSlot();
     // Called by an audit group window as it closes: empties its slot and the audit-file list.
@@ -186,8 +191,16 @@ private:
     std::vector<MainSUB::HandOff> FilesGivenToLoads();
     // The audit files of the group window being loaded.
     QStringList auditGiven_;
+    // An audit open runs, the group it loads (0 until it is known), and whether the audit
+    // command was given meanwhile: it runs once that open has ended.
+    bool auditOpening_ = false;
+    int auditOpeningGroup_ = 0;
+    bool auditCommandWaiting_ = false;
+    static bool AuditGroupTaken(int group);
     void OpenQueuedTrendHandOff(const MainSUB::HandOff& h);
     void OpenQueuedAuditHandOff(const QStringList& names, int32_t count);
+    // An audit hand-off that came while an audit open ran waits at the head of the hand-offs.
+    void HoldAuditHandOff(const QStringList& names, int32_t count);
     bool HandleDrop(QObject* target, QEvent* e);
     bool unloaded_ = false;
     // A command of this window that lets events run (an audit group loading its files, the FTP

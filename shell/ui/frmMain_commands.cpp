@@ -9,6 +9,7 @@
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmMain_hooks.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/windowwork.h"
 #include "common/ui/windows.h"
 #include "ftp/FTPFile.h"
 #include "ftp/ui/ftpDataForm.h"
@@ -24,6 +25,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <utility>
 
 namespace {
 // Text shown by a command whose window is not part of this build yet.
@@ -84,10 +86,16 @@ void frmMain::ShowNotAvailable()
     Message::ShowMessage(Message::MsgInformation, Common::GetLangText(kNotAvailableText));
 }
 
+bool frmMain::AuditGroupTaken(int group)
+{
+    const frmMain* m = Instance();
+    return MainSUB::AuditWindows[size_t(group)] || (m && m->auditOpening_ && group == m->auditOpeningGroup_);
+}
+
 int frmMain::LastUsedAuditSlot()
 {
     for (int n = kWindowCount; n >= 1; --n)
-        if (MainSUB::AuditWindows[n])
+        if (AuditGroupTaken(n))
             return n;
     return 0;
 }
@@ -95,7 +103,7 @@ int frmMain::LastUsedAuditSlot()
 int frmMain::FirstFreeAuditSlot()
 {
     for (int n = 1; n <= kWindowCount; ++n)
-        if (!MainSUB::AuditWindows[n])
+        if (!AuditGroupTaken(n))
             return n;
     return -1;
 }
@@ -122,7 +130,7 @@ void frmMain::EndWork()
     deletionHeld_ = false;
     // From the event loop, once the command has left the stack.
     QTimer::singleShot(0, qApp, [m = QPointer<frmMain>(this)] {
-        if (m && m->work_ == 0 && FtpRunActive == 0)
+        if (m && m->work_ == 0 && FtpRunActive == 0 && !uikit::WindowWork::AnyRuns())
             delete m.data();
         else if (m)
             m->deleteLater(); // held again until what runs has ended
@@ -131,7 +139,14 @@ void frmMain::EndWork()
 
 bool frmMain::event(QEvent* e)
 {
-    if (e->type() == QEvent::DeferredDelete && (work_ > 0 || FtpRunActive > 0)) {
+    if (e->type() == QEvent::DeferredDelete && (work_ > 0 || FtpRunActive > 0 || uikit::WindowWork::AnyRuns())) {
+        // A window of this one that prints (the parameter list) reads its own grid while events
+        // run: it was asked to go at the close, and this window, which would take it along,
+        // goes once its work has stopped.
+        if (uikit::WindowWork::AnyRuns()) {
+            ++work_;
+            uikit::WindowWork::WhenNoneRuns(this, [this] { EndWork(); });
+        }
         // A collection started in the list (Read all, a read click) runs on this window's FTP
         // object inside the list, a window of this one: both stay until it has stopped.
         if (work_ == 0 && ftpDataForm::IsLoaded()) {
@@ -147,7 +162,29 @@ bool frmMain::event(QEvent* e)
 
 void frmMain::OpenAuditGroup(int16_t handOff)
 {
+    // One audit open at a time: its load and the fill of its window let events run, and a
+    // second open meanwhile would take the same group and refill the table the first one
+    // fills. The command given meanwhile runs once this open has ended (from the event loop);
+    // a hand-off waits at the head of the hand-offs, which a close keeps for the next start.
+    if (auditOpening_) {
+        if (handOff == 0)
+            auditCommandWaiting_ = true;
+        else
+            HoldAuditHandOff(G.AuditFileNames, G.AuditFileCount);
+        return;
+    }
     const WorkScope work(*this);
+    auditOpening_ = true;
+    const auto ended = qScopeGuard([this] {
+        auditOpening_ = false;
+        auditOpeningGroup_ = 0;
+        if (!std::exchange(auditCommandWaiting_, false) || unloaded_)
+            return;
+        QTimer::singleShot(0, this, [this] {
+            if (!unloaded_)
+                OpenAuditGroup(0);
+        });
+    });
     const AuditHooks& h = frmMainHooks::audit();
     if (!h.ChooseFiles || !h.ChooseGroup || (handOff != 0 && !h.OpenGroup)) {
         ShowNotAvailable();
@@ -179,6 +216,7 @@ void frmMain::OpenAuditGroup(int16_t handOff)
                 return;
             }
             const int g = int(G.AuditGroupNo);
+            auditOpeningGroup_ = g;
             // The program's end during the group's load keeps its files for the next start.
             auditGiven_ = G.AuditFileCount > 0 ? G.AuditFileNames.mid(0, G.AuditFileCount) : G.AuditFileNames;
             const auto loaded = qScopeGuard([this] { auditGiven_.clear(); });
@@ -193,6 +231,7 @@ void frmMain::OpenAuditGroup(int16_t handOff)
             }
         }
     } catch (...) {
+        auditOpeningGroup_ = 0; // the group the open failed to fill is free again
         QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(),
                         QString::number(FirstFreeAuditSlot()) + QLatin1Char(' ') + QString::number(last),
                         QMessageBox::Ok, this);

@@ -29,6 +29,7 @@
 #include <deque>
 #include <optional>
 #include <iterator>
+#include <utility>
 #include <vector>
 #include <exception>
 
@@ -153,10 +154,10 @@ void frmMain::timDoubleClick_Timer()
     // Opened only after the first activation has given the start-up's own files to their
     // window (a second start racing this one's start must not take their place), while no
     // dialog waits for the user (the message box does not mark ModalDialogOpen), no queued
-    // hand-off is being opened and no trend window's load runs (its polls run this timer: the
-    // hand-off's load waits until that one has ended).
+    // hand-off is being opened and no trend window's load or audit open runs (their polls run
+    // this timer: the hand-off's load waits until that one has ended).
     if (FirstActivation == -1 || openingHandOff() || G.ModalDialogOpen == -1 || QApplication::activeModalWidget() ||
-        ScrollTM::LoadRunning())
+        ScrollTM::LoadRunning() || AuditOpenRunning())
         return;
     // The trend window given the last files takes them when it is first activated; the next
     // hand-off must not replace them before.
@@ -268,6 +269,15 @@ void frmMain::TakeAuditHandOff()
         return;
     for (MainSUB::HandOff& h : MainSUB::TakeHandOffFile(true))
         handOffQueue().push_back(std::move(h));
+}
+
+void frmMain::HoldAuditHandOff(const QStringList& names, int32_t count)
+{
+    MainSUB::HandOff h;
+    h.audit = true;
+    h.names = names;
+    h.count = count > 0 ? count : int32_t(names.size());
+    handOffQueue().push_front(std::move(h));
 }
 
 void frmMain::KeepUnopenedHandOffs(QStringList& failed, const std::vector<MainSUB::HandOff>& given)
@@ -387,8 +397,9 @@ void frmMain::Timer2_Timer()
 
 void frmMain::timFTP_Timer()
 {
-    // A run still inside a file after Stop also counts as busy.
-    if (FtpBusyRow != 0 || FtpRunActive > 0)
+    // A run still inside a file after Stop also counts as busy, and so does the recorder list
+    // editor while it stands (it edits the rows, and tests and browses with the client).
+    if (FtpBusyRow != 0 || FtpRunActive > 0 || (objFtp && objFtp->ClientInUse()))
         return; // the tick before the collection stays the previous tick: a late end still counts
     const QDateTime now = platform::now();
     const auto due = frmMainLogic::FtpCollectionDue(LastFtpTick, now, FtpSettings.RegularH, FtpSettings.RegularM,

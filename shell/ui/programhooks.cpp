@@ -71,6 +71,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <memory>
 
 namespace MainSUB {
 
@@ -244,21 +245,26 @@ void RegisterProgramHooks()
     audit.ChooseGroup = [](frmMain& m) { dlgAuditGroup::ShowModal(&m); };
     audit.ChooseFiles = [](frmMain& m) { dlgAuditFileSelect::ShowModal(&m); };
     audit.OpenGroup = [](frmMain& m, int g, const QStringList& files) -> QWidget* {
-        FilePropertyCollection properties;
-        {
-            // A close during the load ends it: the main window keeps the files for the next
-            // start, and no group window is made for a program that is ending.
-            const QPointer<frmMain> main(&m);
-            ScreenAuditLoadHost host([main] { return !main || main->Unloaded(); });
-            properties = auditfiles::LoadFileZTA(int16_t(g), files, host);
-            if (!main || main->Unloaded())
-                return nullptr;
-        }
-        auto* w = new frmAuditTrailGroup(nullptr);
+        // A close during the load or during the fill of the window's rows ends them: the main
+        // window keeps the files for the next start, and no group window is left for a program
+        // that is ending.
+        const QPointer<frmMain> main(&m);
+        const auto ending = [main] { return !main || main->Unloaded(); };
+        ScreenAuditLoadHost host(ending);
+        FilePropertyCollection properties = auditfiles::LoadFileZTA(int16_t(g), files, host);
+        if (ending())
+            return nullptr;
+        auto w = std::make_unique<frmAuditTrailGroup>(nullptr);
         w->SetParent(&m);
         w->SetGroupNo(g);
         w->SetFileProperty(std::make_shared<FilePropertyCollection>(std::move(properties)));
-        return w;
+        host.SetWaitPointer();
+        if (!w->FillRows(ending)) {
+            w.reset();
+            G.AuditGroupRecords[g] = {};
+            return nullptr;
+        }
+        return w.release();
     };
     frmAuditTrailGroup::Parents().ReleaseAuditInstace = [](QWidget* parent, QWidget* window) {
         if (auto* m = qobject_cast<frmMain*>(parent))

@@ -10,6 +10,7 @@
 #include "tests/gen/ztfgen.h"
 
 #include <QTemporaryDir>
+#include <functional>
 
 using gen::Layout;
 
@@ -350,6 +351,48 @@ TEST_P(AuditLoader, ALoadTheProgramEndsDuringStopsAtThatPumpAndKeepsNothing)
         EXPECT_EQ(host.waits, 1);
         EXPECT_EQ(host.defaults, 1);
     }
+}
+
+// The names given to a load are its own: the program's list they came from, given a hand-off's
+// names or emptied by a group window's close while the load lets events run, changes nothing
+// of what the load reads.
+TEST_P(AuditLoader, TheLoadReadsItsOwnCopyOfTheNamesItWasGiven)
+{
+    struct ChangingHost : RecordingHost {
+        std::function<void()> meanwhile;
+        void PumpEvents() override
+        {
+            RecordingHost::PumpEvents();
+            meanwhile();
+        }
+    };
+    gen::ZtfPlan a = plan(), b = plan(0, 0), other = plan(0, 0);
+    a.audits = {event(12, 1), event(12, 2)};
+    b.audits = {event(12, 3)};
+    other.audits = {event(12, 9)};
+    const QString otherFile = write("other.zta", other);
+    for (const bool emptied : {false, true}) {
+        SCOPED_TRACE(emptied ? "the list emptied" : "the list given other names");
+        ChangingHost h;
+        h.meanwhile = [&] {
+            if (emptied)
+                G.AuditFileNames.clear();
+            else
+                G.AuditFileNames = QStringList{otherFile};
+        };
+        // One list of the names, held by nobody else, as the file chooser leaves it.
+        G.AuditFileNames = QStringList{write("a.zta", a), write("b.zta", b)};
+        const auto props = auditfiles::LoadFileZTA(2, G.AuditFileNames, h);
+        ASSERT_EQ(props.size(), 2u);
+        EXPECT_EQ(props[0]->DataFileName, QStringLiteral("a.zta"));
+        EXPECT_EQ(props[1]->DataFileName, QStringLiteral("b.zta"));
+        ASSERT_EQ(G.AuditGroupRecords[2].size(), 3u);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(G.AuditGroupRecords[2][i].RecordNumber, int(i + 1)) << i;
+        EXPECT_TRUE(h.messages.isEmpty()) << h.messages.join(u'|').toStdString();
+    }
+    G.AuditFileNames.clear();
+    G.AuditGroupRecords[2].clear();
 }
 
 TEST_P(AuditLoader, GroupTablesOfTheSharedState)

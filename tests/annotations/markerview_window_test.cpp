@@ -31,6 +31,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -1005,4 +1008,191 @@ TEST_F(MarkerViewTest, RowHeadersSelectACursorMoveKeepsTheCurrentCellAndThePrevi
     EXPECT_EQ(previews, 1);
     EXPECT_TRUE(said.isEmpty()) << qPrintable(said.join(u'|'));
     G.PrintSettings.PrintType = 0;
+}
+
+// The list prints while events run; from inside the print's pump come, one case at a time: the
+// list's own close, its commands (cursor moves, the recalculation, print settings, preview,
+// print and export, a column group hidden), the trend window's cursor placed anew with its
+// statistics refilled, the trend window's close and the main window's close. The print reads the
+// list as it stood when the print began: the PDF is the run left alone; the list's commands are
+// off until its end, and what the trend window changed reaches the list once it has ended. The
+// list's close waits for the end of the print; the trend window's or the program's end stops
+// the print at its next pump, no PDF is written, and the list goes.
+TEST_F(MarkerViewTest, WhatComesWhileTheListPrintsWaitsForThePrintOrEndsIt)
+{
+    const platform::FakePrinter laser = useLaserPrinter();
+    const auto noPumpHook = qScopeGuard([] { platform::setEventPumpHook({}); });
+    const auto likeTheLoop = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    QStringList dialogs;
+    platform::ScopedModalHandler any([&](QDialog& d) {
+        dialogs << QString::fromLatin1(d.metaObject()->className());
+        d.reject();
+        return 0;
+    });
+    struct Setup {
+        QPointer<frmScrollTime> f;
+        QPointer<frmMarkerView> l;
+    };
+    const auto setUpList = [&]() -> Setup {
+        if (!frmMain::Instance())
+            frmMain::ShowMain();
+        frmScrollTime& f = loaded(3, channels(40, 20));
+        frmMarkerView& l = open(f);
+        place(f, 1, 2);
+        place(f, 2, 18);
+        l.ToolbarSet(8);
+        settle();
+        return {&f, &l};
+    };
+
+    // A run left alone.
+    Setup s = setUpList();
+    ASSERT_TRUE(s.l);
+    int pumps = 0;
+    platform::setEventPumpHook([&] { ++pumps, likeTheLoop(); });
+    s.l->Buttons[12]->trigger();
+    const int pages = testutil::pdfInfo(laser.outputFile).pages;
+    const QString text = testutil::pdfText(laser.outputFile);
+    ASSERT_GE(pages, 2);
+    ASSERT_GE(pumps, 1);
+    const QString timeA = cell(*s.l, 1, 1);
+    QFile::remove(laser.outputFile);
+
+    enum Fired { ListClose, ListCommands, TrendCursor, TrendClose, MainClose };
+    const char* names[] = {"the list's close", "the list's commands", "a cursor placed in the trend window",
+                           "the trend window's close", "the main window's close"};
+    for (const Fired fired : {ListClose, ListCommands, TrendCursor, TrendClose, MainClose}) {
+        SCOPED_TRACE(names[fired]);
+        s = setUpList();
+        ASSERT_TRUE(s.l);
+        QPointer<frmMain> main = frmMain::Instance();
+        pumps = 0;
+        bool aliveInPump = false;
+        QStringList inPump;
+        platform::setEventPumpHook([&] {
+            if (++pumps > 1) {
+                likeTheLoop();
+                return;
+            }
+            dialogs.clear();
+            switch (fired) {
+            case ListClose: s.l->close(); break;
+            case ListCommands:
+                for (int b : {2, 5, 8, 10, 11, 12, 13})
+                    s.l->Buttons[size_t(b)]->trigger();
+                s.l->disp_1->trigger();
+                break;
+            case TrendCursor:
+                place(*s.f, 1, 7);
+                ScrollTM::MarkerListAllCalSet(3);
+                break;
+            case TrendClose: s.f->close(); break;
+            case MainClose: main->close(); break;
+            }
+            likeTheLoop();
+            likeTheLoop();
+            aliveInPump = !s.l.isNull();
+            inPump = dialogs;
+        });
+        s.l->Buttons[12]->trigger();
+        platform::setEventPumpHook({});
+        EXPECT_TRUE(aliveInPump) << "the list went under its printer";
+        EXPECT_TRUE(inPump.isEmpty()) << inPump.join(u' ').toStdString();
+        for (int i = 0; i < 5; ++i)
+            likeTheLoop();
+        if (fired == TrendClose || fired == MainClose) {
+            EXPECT_TRUE(s.l.isNull());
+            EXPECT_TRUE(s.f.isNull());
+            EXPECT_LT(pumps, pages) << "the print ends at its next pump";
+            EXPECT_FALSE(QFileInfo::exists(laser.outputFile)) << "no half PDF";
+            continue;
+        }
+        EXPECT_EQ(testutil::pdfInfo(laser.outputFile).pages, pages);
+        EXPECT_TRUE(testutil::pdfText(laser.outputFile) == text) << "the PDF differs from the run left alone";
+        QFile::remove(laser.outputFile);
+        if (fired == ListClose) {
+            EXPECT_TRUE(s.l.isNull()) << "the list closes once the print is over";
+            continue;
+        }
+        ASSERT_TRUE(s.l);
+        EXPECT_TRUE(s.l->Buttons[12]->isEnabled());
+        EXPECT_FALSE(s.l->vaSpread1->ColHidden(4)) << "the column group shows as before";
+        if (fired == ListCommands) {
+            EXPECT_EQ(s.f->Data().MarkerPos[1], 2);
+            EXPECT_EQ(s.f->Data().MarkerPos[2], 18);
+            EXPECT_EQ(cell(*s.l, 1, 1), timeA);
+        } else {
+            // The placement made while the list printed reaches it afterwards.
+            EXPECT_EQ(s.f->Data().MarkerPos[1], 7);
+            EXPECT_NE(cell(*s.l, 1, 1), timeA);
+            EXPECT_EQ(cell(*s.l, 1, 2), QStringLiteral("6"));
+        }
+        s.l->close();
+        likeTheLoop();
+    }
+}
+
+// The export and the recalculation between the cursors show the busy window, which lets events
+// run before they read the list and the trend chart. A close of the list from that pump waits
+// for their end (the file written, the span columns filled, and then the list closes); the trend
+// window's close from that pump ends them without writing, and the list goes with its window.
+TEST_F(MarkerViewTest, TheListsCloseWaitsForItsExportAndRecalculation)
+{
+    const auto noPumpHook = qScopeGuard([] { platform::setEventPumpHook({}); });
+    const auto likeTheLoop = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    Boxes boxes;
+    struct Case {
+        const char* name;
+        int button;
+        bool trendCloses; // else the list's own close
+    };
+    for (const Case c : {Case{"the export, the list's close", 13, false}, Case{"the export, the trend window's close", 13, true},
+                         Case{"the recalculation, the list's close", 8, false},
+                         Case{"the recalculation, the trend window's close", 8, true}}) {
+        SCOPED_TRACE(c.name);
+        QPointer<frmScrollTime> f = &loaded(1, {{"1", "2", "3", "4", "5"}, {"6", "7", "8", "9", "10"}});
+        QPointer<frmMarkerView> l = &open(*f);
+        place(*f, 1, 2);
+        place(*f, 2, 4);
+        answer = tmp.path(QStringLiteral("list%1.csv").arg(c.button * 2 + c.trendCloses));
+        bool aliveInPump = false;
+        int pumps = 0;
+        platform::setEventPumpHook([&] {
+            if (++pumps == 1) {
+                if (c.trendCloses)
+                    f->close();
+                else
+                    l->close();
+                likeTheLoop();
+                likeTheLoop();
+                aliveInPump = !l.isNull();
+            }
+            likeTheLoop();
+        });
+        l->Buttons[size_t(c.button)]->trigger();
+        platform::setEventPumpHook({});
+        EXPECT_GE(pumps, 1);
+        EXPECT_TRUE(aliveInPump) << "the list went under its own work";
+        if (!c.trendCloses) {
+            ASSERT_TRUE(l);
+            if (c.button == 13)
+                EXPECT_TRUE(testutil::readFile(answer).contains("\r\n\"CH1\n[degC]\",2,4,")) << "the file is whole";
+            else
+                EXPECT_EQ(cell(*l, 9, 2), "4") << "the span's maximum";
+        } else {
+            EXPECT_FALSE(QFile::exists(answer));
+        }
+        for (int i = 0; i < 5; ++i)
+            likeTheLoop();
+        EXPECT_TRUE(l.isNull()) << "the list closes once its work is over";
+        if (f)
+            f->close();
+        likeTheLoop();
+    }
 }

@@ -188,19 +188,25 @@ TEST(SheetKinds, TypedNumbersAreTakenAsTheSessionReadsThemOrRefused)
     // What each kind keeps (C form; "!" followed by the reason letter: refused, N not a number,
     // W not whole; "" for a text cell that holds no number), in a point session and a comma one,
     // for each of kTypedNumbers.
+    // A real cell of any decimals keeps the number as typed, in the session's decimal sign,
+    // and drops only group separators, which no other reader takes.
     struct Kind {
         const char* what;
         EditKind kind;
+        int decimals;
         const char* point[kTypedCount];
         const char* comma[kTypedCount];
     } kinds[] = {
-        {"real cell, one decimal", EditKind::Real,
+        {"real cell, one decimal", EditKind::Real, 1,
          {"150.5", "!N", "-50.5", "!N", "1234.5", "1000.0", "0.5", "!N"},
          {"150.5", "150.5", "-50.5", "1234.5", "!N", "1000.0", "0.5", "0.5"}},
-        {"integer cell", EditKind::Integer,
+        {"real cell, any decimals", EditKind::Real, -1,
+         {"150.5", "!N", "-50.5", "!N", "1234.5", "1e3", "0.500", "!N"},
+         {"150.5", "150.5", "-50.5", "1234.5", "!N", "1e3", "0.500", "0.500"}},
+        {"integer cell", EditKind::Integer, 0,
          {"!W", "!N", "!W", "!N", "!W", "1000", "!W", "!N"},
          {"!W", "!W", "!W", "!W", "!N", "1000", "!W", "!W"}},
-        {"text cell read as a number", EditKind::Text,
+        {"text cell read as a number", EditKind::Text, 0,
          {"150.5", "", "-50.5", "", "1234.5", "1000", "0.5", ""},
          {"150.5", "150.5", "-50.5", "1234.5", "", "1000", "0.5", "0.5"}},
     };
@@ -219,7 +225,7 @@ TEST(SheetKinds, TypedNumbersAreTakenAsTheSessionReadsThemOrRefused)
             m.SetMaxCols(2);
             m.SetMaxRows(2);
             if (k.kind == EditKind::Real)
-                m.SetRealCell(1, 1, -300000, 300000, 1);
+                m.SetRealCell(1, 1, -300000, 300000, k.decimals);
             else if (k.kind == EditKind::Integer)
                 m.SetIntegerCell(1, 1, -300000, 300000);
             m.SetText(1, 1, QStringLiteral("3000"));
@@ -250,7 +256,7 @@ TEST(SheetKinds, TypedNumbersAreTakenAsTheSessionReadsThemOrRefused)
                 EXPECT_EQ(told[0].why, want == QStringLiteral("!N") ? platform::TypedVerdict::NotANumber
                                                                     : platform::TypedVerdict::NotWhole)
                     << what.toStdString();
-                EXPECT_EQ(told[0].rule.decimals, k.kind == EditKind::Integer ? 0 : 1);
+                EXPECT_EQ(told[0].rule.decimals, k.decimals);
                 // The box stays open with the text as typed, for mending.
                 auto* box = view.viewport()->findChild<platform::NumberSpinBox*>();
                 ASSERT_NE(box, nullptr) << what.toStdString();

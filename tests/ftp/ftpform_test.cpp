@@ -789,3 +789,94 @@ TEST_F(ManualFtpTest, TheLoginRowsStandWholeAboveTheLocalPane)
         EXPECT_FALSE(inWindow.intersects(QRect(f.Picture1->pos(), f.Picture1->size())));
     }
 }
+
+// What a user does while a transfer runs arrives in its first pump (the transfer panel coming up
+// before the first file): another Get, Put and Delete, a double click into a folder, a sort by a
+// column, Connect by Return in the address, another local folder and other rows and files chosen.
+// The transfer moves the files chosen when it began, from or into the local folder shown then,
+// and nothing else reaches the recorder; Get and Put are off while it runs and back afterwards.
+TEST_F(ManualFtpTest, WhatIsDoneDuringATransferLeavesItAsItBegan)
+{
+    putServed("a.ZTF", "first");
+    putServed("b.ZTF", "second");
+    putServed("c.ZTF", "third");
+    QDir(served.path()).mkpath(QStringLiteral("in"));
+    put(local.path("up1.txt"), "one");
+    put(local.path("up2.txt"), "two");
+    put(local.path("other/up1.txt"), "other one");
+    put(local.path("other/up3.txt"), "other three");
+    serve();
+    ftpForm& f = connected();
+    f.show();
+    const auto chooseLocal = [&f](const QStringList& names) {
+        f.File->clearSelection();
+        for (const QString& n : names)
+            for (QListWidgetItem* item : f.File->findItems(n, Qt::MatchExactly))
+                item->setSelected(true);
+    };
+    enum Kind { Get, Delete, Put };
+    for (const Kind kind : {Get, Delete, Put}) {
+        SCOPED_TRACE(kind == Get ? "Get" : kind == Put ? "Put" : "Delete");
+        f.Dir->openFolder(local.path());
+        f.RefreshFileList();
+        if (kind == Put)
+            f.Navigate(column(f, 2).indexOf("in") + 1);
+        select(f, kind == Put ? QStringList{} : QStringList{"a.ZTF", "b.ZTF"});
+        chooseLocal({"up1.txt", "up2.txt"});
+        const QStringList rows = column(f, 2);
+        messages.clear();
+        server->clearLog();
+        bool offMeanwhile = false;
+        QTimer::singleShot(0, &f, [&] {
+            offMeanwhile = !f.CGet->isEnabled() && !f.CPut->isEnabled();
+            f.CGet->click();
+            f.CPut->click();
+            f.Delete->trigger();
+            if (const int in = column(f, 2).indexOf("in"); in >= 0)
+                emit f.vaSpread1->DblClick(2, in + 1);
+            emit f.vaSpread1->Click(3, 0);
+            QTest::keyClick(f.TAddress, Qt::Key_Return);
+            f.Dir->openFolder(local.path("other"));
+            chooseLocal({"up3.txt"});
+            select(f, {"c.ZTF"});
+        });
+        if (kind == Get)
+            f.Get();
+        else if (kind == Put)
+            f.Put();
+        else
+            f.DeleteFiles();
+        EXPECT_TRUE(offMeanwhile);
+        EXPECT_TRUE(f.CGet->isEnabled() && f.CPut->isEnabled());
+        const QStringList log = server->log();
+        EXPECT_TRUE(withCommand(log, "CWD").isEmpty()) << log.join('|').toStdString();
+        if (kind == Get) {
+            EXPECT_EQ(testutil::readFile(local.path("a.ZTF")), "first");
+            EXPECT_EQ(testutil::readFile(local.path("b.ZTF")), "second");
+            EXPECT_FALSE(QFileInfo::exists(local.path("c.ZTF")));
+            EXPECT_EQ(QDir(local.path("other")).entryList(QDir::Files).join(u'|'), "up1.txt|up3.txt");
+            EXPECT_EQ(withCommand(log, "RETR").join(u'|'), "RETR a.ZTF|RETR b.ZTF");
+            EXPECT_EQ(messages.join(u'|'), T(571));
+        } else if (kind == Delete) {
+            EXPECT_FALSE(QFileInfo::exists(served.path("a.ZTF")));
+            EXPECT_FALSE(QFileInfo::exists(served.path("b.ZTF")));
+            EXPECT_TRUE(QFileInfo::exists(served.path("c.ZTF")));
+            EXPECT_EQ(messages.join(u'|'), T(572)); // the question, asked once
+        } else {
+            EXPECT_EQ(testutil::readFile(served.path("in/up1.txt")), "one");
+            EXPECT_EQ(testutil::readFile(served.path("in/up2.txt")), "two");
+            EXPECT_FALSE(QFileInfo::exists(served.path("in/up3.txt")));
+            EXPECT_EQ(withCommand(log, "STOR").join(u'|'), "STOR up1.txt|STOR up2.txt");
+            EXPECT_EQ(messages.join(u'|'), T(571));
+        }
+        if (kind != Put) {
+            EXPECT_EQ(withCommand(log, "STOR").join(u'|'), "");
+        }
+        if (kind != Delete) {
+            EXPECT_EQ(withCommand(log, "DELE").join(u'|'), "");
+        }
+        if (kind == Get) {
+            EXPECT_EQ(column(f, 2).join(u'|'), rows.join(u'|')) << "no sort meanwhile";
+        }
+    }
+}

@@ -34,7 +34,11 @@ MultiScaleEntry entry(const QString& lo, const QString& hi, int d, int s = 5)
 TEST(MultiScaleLabels, DivisionTextsFollowTheTextsDecimals)
 {
     EXPECT_EQ(middleTexts(entry("0.50", "2.50", 4)), (QStringList{"1.00", "1.50", "2.00"}));
-    EXPECT_EQ(middleTexts(entry("-5.0", "5.0", 2)), (QStringList{"0.0"}));
+    // A tick at zero between ends of decimals is the single digit 0 (-5.0 · 0 · 5.0); a tick near
+    // zero keeps the column's decimals.
+    EXPECT_EQ(middleTexts(entry("-5.0", "5.0", 2)), (QStringList{"0"}));
+    EXPECT_EQ(middleTexts(entry("-0.50", "2.50", 6)), (QStringList{"0", "0.50", "1.00", "1.50", "2.00"}));
+    EXPECT_EQ(middleTexts(entry("-0.52", "0.48", 2)), (QStringList{"-0.02"}));
     EXPECT_EQ(middleTexts(entry("0", "10", 1)), QStringList{});
     // Whole-number ends: each tick as the number it is, never rounded to 3 and 8.
     EXPECT_EQ(middleTexts(entry("0", "10", 4)), (QStringList{"2.5", "5", "7.5"}));
@@ -101,13 +105,15 @@ TEST(MultiScaleLabels, AColumnWritesEveryLabelInOneForm)
         // The pen's decimals: a pen of 3 on scale texts of one, one on texts of none (the ends
         // then show one too); a pen's decimals beyond what the value axis writes count as none.
         {"0.0", "2.5", 4, u'.', {"0.000", "0.625", "1.250", "1.875", "2.500"}, 3},
-        {"-50", "50", 4, u',', {"-50,0", "-25,0", "0,0", "25,0", "50,0"}, 1},
+        {"-50", "50", 4, u',', {"-50,0", "-25,0", "0", "25,0", "50,0"}, 1},
         {"0", "10", 4, u'.', {"0", "2.5", "5", "7.5", "10"}, 7},
         {"0", "10", 4, u',', {"0,0", "2,5", "5,0", "7,5", "10,0"}, 1},
         {"0.000", "2.500", 4, u'.', {"0.000", "0.625", "1.250", "1.875", "2.500"}},
         {"1.00E+1", "2.00E+1", 2, u'.', {"1.00E+1", "1.50E+1", "2.00E+1"}, 3},
-        // A tick a hair below zero is zero, without a sign.
-        {"-0.3", "0.1", 4, u'.', {"-0.3", "-0.2", "-0.1", "0.0", "0.1"}},
+        // A tick a hair below zero is zero: the single digit, without a sign; in exponent form
+        // zero in that form.
+        {"-0.3", "0.1", 4, u'.', {"-0.3", "-0.2", "-0.1", "0", "0.1"}},
+        {"-3.0E-1", "1.0E-1", 4, u'.', {"-3.0E-1", "-2.0E-1", "-1.0E-1", "0.0E+0", "1.0E-1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.low) + " " + c.high);

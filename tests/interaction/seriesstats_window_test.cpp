@@ -203,7 +203,7 @@ TEST_F(SeriesWindowTest, TwoShownEntriesTakeTwoColumns)
     EXPECT_EQ(first->labels[3].text, "2.00");
     const ScrollTM::ScaleDrawing* second = ScrollTM::ScaleDrawingOf(f.Picture1[1]);
     ASSERT_EQ(second->labels.size(), 3u);
-    EXPECT_EQ(second->labels[1].text, "0.0"); // zero in the column's one decimal
+    EXPECT_EQ(second->labels[1].text, "0"); // zero between ends of one decimal: the single digit
     EXPECT_EQ(second->ticks.size(), 3u); // no minor ticks
     // The chart's own Y axis line takes the chart area's colour.
     EXPECT_EQ(t.axis(chart::AxisId::Y).lineColor(), t.chartAreaBackground());

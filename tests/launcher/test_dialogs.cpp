@@ -11,6 +11,7 @@
 #include "launcher/ui/seams.h"
 #include "launcher/ui/texts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -19,10 +20,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 
 using namespace kobrite;
 using namespace kobrite::test;
@@ -94,6 +97,52 @@ TEST_F(KobriteDialogs, MessageBoxesShowTheirWholeTitle)
         // The title, and room for the window's icon and three buttons of a title bar's height.
         EXPECT_GE(box.width(), fm.horizontalAdvance(title) + 4 * (fm.height() + 8)) << title.toStdString();
         box.hide();
+    }
+}
+
+// A long path in a launcher message box wraps inside the box, also a name of hundreds of
+// characters with no place to break: the box stays on the screen, every line inside it, the
+// title whole, and the box's text (what its copy command copies) is the text as given.
+TEST_F(KobriteDialogs, ALongPathInAMessageBoxWrapsInsideIt)
+{
+    const QString folders = QStringLiteral("/media/recorder/") + QStringLiteral("plant_%1_data/").repeated(20).arg(7);
+    const QString unbroken = QStringLiteral("/media/recorder/") + QString(240, u'A') + QStringLiteral("/menu.dat");
+    const QString japanese = QStringLiteral("/media/記録計/") + QStringLiteral("測定データ").repeated(40) + QStringLiteral("/menu.dat");
+    const struct {
+        const char* what;
+        QString text;
+    } cases[] = {
+        {"folders", text::format(text::kNotText, {folders, QStringLiteral("UTF-16 LE")})},
+        {"one long name", text::format(text::kNotText, {unbroken, QStringLiteral("UTF-16 LE")})},
+        {"one long name in English", text::format(text::InUiLanguage(text::kSaveFailed), {unbroken})},
+        {"Japanese", text::format(text::kPictureFailed, {japanese})},
+    };
+    setMessageBoxHook({}); // the real box
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            const auto close = qScopeGuard([box] { box->reject(); });
+            seen = true;
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            const QRect screen = box->screen()->availableGeometry();
+            EXPECT_LE(box->width(), screen.width());
+            // Nothing runs past the label's right edge, and its lines fit its height.
+            EXPECT_LE(label->minimumSizeHint().width(), label->width());
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            EXPECT_GE(label->height(), 3 * label->fontMetrics().lineSpacing());
+            EXPECT_LE(label->geometry().right(), box->rect().right());
+            EXPECT_EQ(box->text(), c.text);
+            QFont bold = box->font();
+            bold.setBold(true);
+            const QFontMetrics fm(bold);
+            EXPECT_GE(box->width(), fm.horizontalAdvance(text::kAppTitle) + 4 * (fm.height() + 8));
+        });
+        AfxMessageBox(c.text, QMessageBox::Warning);
+        EXPECT_TRUE(seen);
     }
 }
 

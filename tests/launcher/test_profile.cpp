@@ -218,6 +218,61 @@ TEST(KobriteProfile, WideTextWithoutAMarkIsToldByItsNuls)
     }
 }
 
+// A menu whose texts are mostly Japanese has few NUL bytes in UTF-16 (none in its characters):
+// it is told by its key lines, the ASCII section names and keys, in either byte order, also cut
+// inside a character at its end; UTF-32 is still told apart. A menu of CP932 or UTF-8 with stray
+// NULs in its texts, or a tiny file, reads as text.
+TEST(KobriteProfile, WideTextWithoutAMarkIsToldByItsKeyLinesWhateverItsLanguage)
+{
+    const QString menu = QStringLiteral(
+        "[MainWindow]\r\nTitle=計測データ管理ランチャー（第二工場　品質管理課）\r\n[Settings]\r\nColorButton=2\r\n"
+        "[ColorButton0]\r\nCaption=記録計データの読み込みと一覧表示（全チャンネル）\r\nHint=記録計から取り込んだ測定データを開き、トレンド画面に表示します\r\n"
+        "[ColorButton1]\r\nCaption=監査証跡の確認と報告書の作成\r\nHint=監査証跡を日付順に並べて表示し、報告書の形に整えて印刷します\r\n");
+    const QByteArray le = QStringEncoder(QStringConverter::Utf16LE)(menu);
+    // Most high bytes are not NUL: places of NULs alone would not tell it.
+    qsizetype nulHigh = 0;
+    for (qsizetype i = 1; i < le.size(); i += 2)
+        nulHigh += le[i] == '\0';
+    ASSERT_LT(2 * nulHigh, le.size() / 2);
+    QByteArray cp932("[Settings]\r\nColorButton=1\r\n[ColorButton0]\r\n"
+                     "Caption=\x8C\x76\x91\xAA\0\x83\x66\x81\x5B\x83\x5E\r\n", 64);
+    cp932 += QByteArray("Hint=\0\0\r\n", 9);
+    const QByteArray utf8 = QStringLiteral("[Settings]\nStatic=1\n[Static0]\nCaption=計測").toUtf8() + QByteArray("\0\0\0\n", 4);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* encoding; // "" for text
+    } cases[] = {
+        {"UTF-16 LE", le, "UTF-16 LE"},
+        {"UTF-16 BE", QStringEncoder(QStringConverter::Utf16BE)(menu), "UTF-16 BE"},
+        {"UTF-16 LE cut", le.left(le.size() - 1), "UTF-16 LE"},
+        {"UTF-32 LE", QStringEncoder(QStringConverter::Utf32LE)(menu), "UTF-32 LE"},
+        {"UTF-32 BE", QStringEncoder(QStringConverter::Utf32BE)(menu), "UTF-32 BE"},
+        {"CP932 with NULs", cp932, ""},
+        {"UTF-8 with NULs", utf8, ""},
+        {"a NUL and a key", QByteArray("A=\0", 3), ""},
+        {"a wide key", QByteArray("A\0=\0", 4), "UTF-16 LE"},
+        {"empty", QByteArray(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProfileFile p;
+        p.loadBytes(c.bytes);
+        EXPECT_EQ(p.foreignEncoding(), QString::fromLatin1(c.encoding));
+        EXPECT_FALSE(p.foreignMarked());
+        if (*c.encoding) {
+            EXPECT_EQ(p.GetProfileInt("Settings", "ColorButton", -1), -1);
+        } else {
+            EXPECT_EQ(p.toBytes(), c.bytes);
+        }
+    }
+    ProfileFile p;
+    p.loadBytes(cp932);
+    EXPECT_EQ(p.GetProfileInt("Settings", "ColorButton", -1), 1);
+    const QString caption = p.GetProfileString("ColorButton0", "Caption", "");
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("計測"))) << caption.toStdString();
+}
+
 TEST(KobriteProfile, SectionNumbersOfAKind)
 {
     ProfileFile p;

@@ -555,6 +555,28 @@ TEST_F(KobriteWindow, AMenuThatIsNotTextIsNamedAndLeftAsItWas)
     }
 }
 
+// A UTF-16 menu without a mark whose texts are mostly Japanese (few NUL bytes) is told by its
+// key lines as well: named with its encoding, no items, and the close leaves it as it was
+// instead of adding lines of UTF-8 to it.
+TEST_F(KobriteWindow, AJapaneseMenuInUtf16WithoutAMarkIsNamedAndLeftAsItWas)
+{
+    const QString menu = QStringLiteral(
+        "[MainWindow]\r\nTitle=計測データ管理ランチャー（第二工場　品質管理課）\r\n[Settings]\r\nStatic=1\r\n"
+        "[Static0]\r\nCaption=記録計から取り込んだ測定データを開き、トレンド画面に表示します。"
+        "監査証跡は日付順に並べて表示し、報告書の形に整えて印刷します\r\n");
+    for (const auto form : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        const char* encoding = form == QStringConverter::Utf16LE ? "UTF-16 LE" : "UTF-16 BE";
+        SCOPED_TRACE(encoding);
+        const QByteArray bytes = QStringEncoder(form)(menu);
+        messages.clear();
+        startBytes(bytes);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].text, text::format(text::InUiLanguage(text::kNotTextUnmarked), {settingsPath(), encoding}));
+        EXPECT_TRUE(dlg->m_texts.isEmpty());
+        EXPECT_EQ(closeAndRead(), bytes);
+    }
+}
+
 // The standard buttons of the launcher's boxes speak the session's language as its messages
 // do: Japanese in a Japanese session, English in any other.
 TEST_F(KobriteWindow, StandardButtonsFollowTheSession)

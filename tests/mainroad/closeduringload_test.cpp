@@ -89,6 +89,69 @@ protected:
         for (int i = 0; i < 12; ++i)
             pumpLikeTheLoop();
     }
+    // An audit file of `events` events a second apart, by the users "user1", "user2" and so on.
+    QString auditTrail(const QString& name, int events)
+    {
+        const QString path = tmp.path(name);
+        gen::ZtfPlan trail = gen::ztaPlan(gen::Layout::N3V);
+        for (int i = 1; i <= events; ++i) {
+            gen::AuditPlan a;
+            a.time = gen::recorderSeconds(2024, 5, 1, 12, 0, i);
+            a.code = 12;
+            a.user = QStringLiteral("user%1").arg(i);
+            a.number = i;
+            trail.audits.push_back(a);
+        }
+        testutil::writeFile(path, gen::buildZtf(trail));
+        return path;
+    }
+    // The program started with the audit file `audit` (made by auditTrail, `events` events),
+    // `asksTheClose` run at each pump of its open until it answers that it asked for the close.
+    // The program then ends cleanly with no group window and nothing said, and keeps the file;
+    // the next start shows every event of it in group 1's window and says nothing.
+    void expectACloseDuringTheOpenToKeepIt(const QString& audit, int events, const std::function<bool()>& asksTheClose)
+    {
+        freshSession();
+        Boxes boxes;
+        bool asked = false;
+        platform::setEventPumpHook([&] {
+            pumpLikeTheLoop();
+            if (!asked)
+                asked = asksTheClose();
+        });
+        const auto pumpBack = qScopeGuard([] { platform::setEventPumpHook({}); });
+        openLikeAUser({audit});
+        settleAll();
+        platform::setEventPumpHook({});
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(frmMain::Instance(), nullptr);
+        for (int g = 1; g <= kWindowCount; ++g) {
+            EXPECT_TRUE(MainSUB::AuditWindows[g].isNull()) << g;
+            EXPECT_TRUE(G.AuditGroupRecords[g].empty()) << g;
+        }
+        for (QWidget* top : QApplication::topLevelWidgets())
+            EXPECT_FALSE(top->isVisible()) << top->metaObject()->className();
+        EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+        const QByteArray kept = testutil::readFile(auditFile());
+        ASSERT_TRUE(kept.contains("NAME=" + audit.toUtf8() + "\r\n")) << kept.constData();
+        EXPECT_FALSE(QFileInfo::exists(trendFile()));
+
+        TearDown();
+        SetUp();
+        frmMain* m = openLikeAUser({});
+        ASSERT_NE(m, nullptr);
+        for (int i = 0; i < 50 && MainSUB::AuditWindows[1].isNull(); ++i) {
+            m->timDoubleClick_Timer();
+            settle();
+        }
+        ASSERT_FALSE(MainSUB::AuditWindows[1].isNull());
+        EXPECT_TRUE(MainSUB::AuditWindows[1]->isVisible());
+        ASSERT_EQ(G.AuditGroupRecords[1].size(), size_t(events));
+        for (int i = 0; i < events; ++i)
+            EXPECT_EQ(G.AuditGroupRecords[1][size_t(i)].UserName, QStringLiteral("user%1").arg(i + 1)) << i;
+        EXPECT_FALSE(QFileInfo::exists(auditFile()));
+        EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+    }
 };
 
 } // namespace
@@ -438,58 +501,44 @@ TEST_F(CloseDuringLoad, AFileWhoseNameIsNotUtf8KeptAtACloseOpensMoreThanAMinuteL
 // for the next start, and the next start opens it.
 TEST_F(CloseDuringLoad, ACloseAskedWhileAnAuditFileIsReadKeepsItForTheNextStart)
 {
-    const QString audit = tmp.path(QStringLiteral("trail.zta"));
-    gen::ZtfPlan trail = gen::ztaPlan(gen::Layout::N3V);
-    for (int i = 1; i <= 3; ++i) {
-        gen::AuditPlan a;
-        a.time = gen::recorderSeconds(2024, 5, 1, 12, 0, i);
-        a.code = 12;
-        a.user = QStringLiteral("user");
-        a.number = i;
-        trail.audits.push_back(a);
-    }
-    testutil::writeFile(audit, gen::buildZtf(trail));
-    freshSession();
-    Boxes boxes;
-    bool asked = false;
-    platform::setEventPumpHook([&] {
-        pumpLikeTheLoop();
+    const QString audit = auditTrail(QStringLiteral("trail.zta"), 3);
+    expectACloseDuringTheOpenToKeepIt(audit, 3, [] {
         // The audit load's first pump (the command line's audit file, its window not made yet):
         // the file's read comes next.
-        if (!asked && !G.AuditFileNames.isEmpty() && MainSUB::AuditWindows[1].isNull())
-            if (frmMain* m = frmMain::Instance()) {
-                QMetaObject::invokeMethod(m, &QWidget::close, Qt::QueuedConnection);
-                asked = true;
-            }
+        frmMain* m = frmMain::Instance();
+        if (!m || G.AuditFileNames.isEmpty() || !MainSUB::AuditWindows[1].isNull())
+            return false;
+        QMetaObject::invokeMethod(m, &QWidget::close, Qt::QueuedConnection);
+        return true;
     });
-    const auto pumpBack = qScopeGuard([] { platform::setEventPumpHook({}); });
-    openLikeAUser({audit});
-    settleAll();
-    platform::setEventPumpHook({});
-    ASSERT_TRUE(asked);
-    EXPECT_EQ(frmMain::Instance(), nullptr);
-    for (int g = 1; g <= kWindowCount; ++g) {
-        EXPECT_TRUE(MainSUB::AuditWindows[g].isNull()) << g;
-        EXPECT_TRUE(G.AuditGroupRecords[g].empty()) << g;
-    }
-    for (QWidget* top : QApplication::topLevelWidgets())
-        EXPECT_FALSE(top->isVisible()) << top->metaObject()->className();
-    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
-    const QByteArray kept = testutil::readFile(auditFile());
-    ASSERT_TRUE(kept.contains("NAME=" + audit.toUtf8() + "\r\n")) << kept.constData();
-    EXPECT_FALSE(QFileInfo::exists(trendFile()));
+}
 
-    TearDown();
-    SetUp();
-    frmMain* m = openLikeAUser({});
-    ASSERT_NE(m, nullptr);
-    for (int i = 0; i < 50 && MainSUB::AuditWindows[1].isNull(); ++i) {
-        m->timDoubleClick_Timer();
-        settle();
+// A close while the audit group window fills its rows, after the file's events are all read:
+// the close the user asked for as the read ended (it waits in the event queue), and one that
+// comes at the fill's first pump. The fill takes it, the program ends cleanly with no group
+// window, the file is kept for the next start, and the next start shows every event of it.
+TEST_F(CloseDuringLoad, ACloseWhileTheAuditGroupWindowFillsKeepsTheFileForTheNextStart)
+{
+    const QString audit = auditTrail(QStringLiteral("filled.zta"), 4);
+    for (const bool queued : {true, false}) {
+        SCOPED_TRACE(queued ? "asked as the read ended" : "at the fill's first pump");
+        // The pumps after every event is in the group's table and before its window is: the
+        // load's last, then the fill's.
+        int afterTheRead = 0;
+        expectACloseDuringTheOpenToKeepIt(audit, 4, [&] {
+            frmMain* m = frmMain::Instance();
+            if (!m || G.AuditGroupRecords[1].size() != 4 || !MainSUB::AuditWindows[1].isNull())
+                return false;
+            ++afterTheRead;
+            if (queued && afterTheRead == 1)
+                QMetaObject::invokeMethod(m, &QWidget::close, Qt::QueuedConnection);
+            else if (!queued && afterTheRead == 2)
+                m->close();
+            else
+                return false;
+            return true;
+        });
+        if (HasFailure())
+            return;
     }
-    ASSERT_FALSE(MainSUB::AuditWindows[1].isNull());
-    EXPECT_TRUE(MainSUB::AuditWindows[1]->isVisible());
-    EXPECT_EQ(G.AuditGroupRecords[1].size(), 3u);
-    EXPECT_FALSE(QFileInfo::exists(auditFile()));
-    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
 }

@@ -7,6 +7,7 @@
 #include "annotations/ui/frmMarkerView.h"
 #include "common/language.h"
 #include "platform/chart/chartstate.h"
+#include "platform/seams.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
@@ -21,6 +22,7 @@
 #include "trend/window/savedview.h"
 #include "trend/window/trendbackup.h"
 #include "trend/window/ui/chartsetup_window.h"
+#include "trend/window/ui/trendcommandbars.h"
 #include "trend/window/ui/savedviews.h"
 #include "trend/window/ui/toolwindows.h"
 #include "tests/support/chartseries.h"
@@ -31,8 +33,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
@@ -40,6 +45,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <optional>
 
 using ScrollTM::ExistingTrendWindow;
@@ -1167,4 +1173,106 @@ TEST_F(SavedView, AWindowOfFiftyOneThousandCommentsSavesAViewThatOpensAgain)
     saveByCommand(*g, more);
     EXPECT_EQ(boxes.texts, QStringList{failedFor(more, etc::GetMessageText(ScrollTM::kViewTooManyCommentsText))});
     EXPECT_FALSE(QFileInfo::exists(more));
+}
+
+// A view of a window large enough that its packing lets events run at the pump's rate. From the
+// first pump inside the packing come, one case at a time: the window's commands (close the files
+// shown, the open command, another save, the pen dialog, a display switch by the menu bar and by
+// the chart's menu, a drop) and its own close, which are kept out: the view is written whole
+// (the members of a save left alone), opens again as the window shows, and the window is as it
+// was; and the main window's close, which ends the save at that pump: the program ends, the old
+// bundle stays as it was and no temporary stays beside it.
+TEST_F(SavedView, ASaveLetsEventsRunKeepsTheWindowsCommandsOutAndEndsAtTheProgramsEnd)
+{
+    const auto noHooks = qScopeGuard([] {
+        platform::setEventPumpHook({});
+        TrendCommandBars::SetPopupHandler({});
+    });
+    const auto likeTheLoop = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const QByteArray oldBundle("an older bundle of this name");
+    const QString path = tmp.path(QStringLiteral("view.vdb"));
+    const QString reference = tmp.path(QStringLiteral("reference.vdb"));
+    const QString other = ztf(QStringLiteral("other.ztf"), plan(2, 50));
+    Boxes boxes;
+
+    QPointer<frmScrollTime> f = opened(4, 20000);
+    ASSERT_TRUE(f);
+    const Snapshot shown = Snapshot::of(*f);
+    // A save left alone, counting its pumps inside the packing: those after the busy window's
+    // own, before the bundle has its new bytes.
+    testutil::writeFile(path, oldBundle);
+    int pumps = 0, packing = 0;
+    platform::setEventPumpHook([&] {
+        if (++pumps > 1 && testutil::readFile(path) == oldBundle)
+            ++packing;
+        likeTheLoop();
+    });
+    saveByCommand(*f, path);
+    platform::setEventPumpHook({});
+    ASSERT_GE(packing, 1) << "the packing lets events run";
+    ASSERT_TRUE(QFile::rename(path, reference));
+    const std::map<QString, QByteArray> saved = platform::zip::ReadArchive(reference, ScrollTM::ViewMemberCaps()).members;
+    ASSERT_EQ(saved.size(), size_t(kNine.size()));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+
+    for (const bool programEnds : {false, true}) {
+        SCOPED_TRACE(programEnds ? "the main window's close" : "the window's commands and close");
+        testutil::writeFile(path, oldBundle);
+        const QStringList files = QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden);
+        QPointer<frmMain> main = frmMain::Instance();
+        pumps = 0;
+        bool fired = false, closed = true;
+        QStringList chartMenu;
+        platform::setEventPumpHook([&] {
+            if (++pumps > 1 && !fired && f && testutil::readFile(path) == oldBundle) {
+                fired = true;
+                if (programEnds) {
+                    main->close();
+                } else {
+                    TrendCommandBars* bars = f->CommandBars();
+                    for (int n : {1, 2, 3, 4, 5})
+                        f->Toolbar1Button(n)->trigger();
+                    bars->Item("formChange", 2)->trigger();
+                    // The chart's menu, its Display entry chosen: circular.
+                    TrendCommandBars::SetPopupHandler([&](QMenu&, const QPoint&) -> QAction* {
+                        QAction* circular = bars->Item("menubar1", 2);
+                        chartMenu << QString::number(circular->isEnabled() && circular->isVisible());
+                        return circular;
+                    });
+                    f->ShowChartMenu(0);
+                    f->DropFiles({other});
+                    closed = f->close();
+                }
+            }
+            likeTheLoop();
+        });
+        saveByCommand(*f, path);
+        platform::setEventPumpHook({});
+        for (int i = 0; i < 6; ++i)
+            likeTheLoop();
+        ASSERT_TRUE(fired);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+        if (programEnds) {
+            EXPECT_TRUE(f.isNull());
+            EXPECT_TRUE(main.isNull());
+            EXPECT_EQ(testutil::readFile(path), oldBundle) << "the old bundle stays";
+            EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), files) << "no temporary";
+            continue;
+        }
+        ASSERT_TRUE(f);
+        EXPECT_FALSE(closed) << "the window's close is refused while its view is saved";
+        EXPECT_TRUE(f->Toolbar1->isEnabled()) << "the commands are back";
+        EXPECT_TRUE(platform::zip::ReadArchive(path, ScrollTM::ViewMemberCaps()).members == saved)
+            << "the view differs from the save left alone";
+        expectSame(shown, Snapshot::of(*f));
+        EXPECT_EQ(f->Data().RecordCount, 20000);
+        // It opens again as the window shows.
+        handOver(path);
+        frmScrollTime* g = ExistingTrendWindow(2);
+        ASSERT_NE(g, nullptr);
+        expectSame(shown, Snapshot::of(*g));
+    }
 }

@@ -92,6 +92,36 @@ TEST(ZipArchive, ABlockInAMembersDirectoryEntryLeavesTheArchiveAsItWasToAReaderT
     EXPECT_EQ(ReadArchive(path, kCaps).members, ReadArchiveBytes(ArchiveBytes(std::vector<MadeMember>{a, b}), kCaps).members);
 }
 
+// A writer that lets events run asks between the blocks it packs and writes: asked to stop at
+// any of them, it leaves the old archive as it was and no temporary beside it; never asked to
+// stop, it writes the archive whole.
+TEST(ZipArchive, AWriteAskedToStopBetweenBlocksLeavesTheOldArchive)
+{
+    testutil::TempDir tmp;
+    const QString path = tmp.path(QStringLiteral("view.vdb"));
+    ASSERT_TRUE(WriteArchive(path, {{QStringLiteral("A.sys"), QByteArray("old")}}));
+    const QByteArray old = testutil::readFile(path);
+    QByteArray big(3 << 20, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char((qint64(i) * 7919) % 253);
+    const std::vector<MadeMember> members{{QStringLiteral("A.sys"), [] { return QByteArray("new"); }, 3, {}, {}},
+                                          {QStringLiteral("b.oc2"), [&big] { return big; }, big.size(), {}, {}}};
+    int asked = 0;
+    ASSERT_TRUE(WriteArchive(path, members, 9, nullptr, [&] { return ++asked > 0; }));
+    EXPECT_GT(asked, 10) << "asked block by block";
+    const MemberCaps caps = {{QStringLiteral("A.sys"), 100}, {QStringLiteral("b.oc2"), 4 << 20}};
+    EXPECT_TRUE(ReadArchive(path, caps).members[QStringLiteral("b.oc2")] == big);
+    for (const int stopAt : {1, asked / 2, asked}) {
+        SCOPED_TRACE(stopAt);
+        ASSERT_TRUE(WriteArchive(path, {{QStringLiteral("A.sys"), QByteArray("old")}}));
+        int n = 0;
+        QString why;
+        EXPECT_FALSE(WriteArchive(path, members, 9, &why, [&] { return ++n < stopAt; }));
+        EXPECT_EQ(testutil::readFile(path), old);
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("view.vdb")});
+    }
+}
+
 TEST(ZipArchive, HostileArchivesAreRefusedWhole)
 {
     testutil::TempDir tmp;

@@ -4,8 +4,11 @@
 
 #include "ftp/FTPFile.h"
 #include "ftp/ui/ftpDataForm.h"
+#include "ftp/ui/ftpDir.h"
 #include "ftp/ui/ftpForm.h"
+#include "ftp/ui/ftpSetForm.h"
 #include "platform/seams.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridview.h"
 #include "shell/startup.h"
 #include "shell/ui/programhooks.h"
@@ -16,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -620,4 +624,60 @@ TEST_F(FtpCollectionWiring, TheCollectionGoesOnWhileAMessageBoxOfTheProgramStand
     EXPECT_EQ(QDir(local.path("pc1")).entryList(QDir::Files | QDir::Hidden), QStringList{"s.ZTF"});
     EXPECT_EQ(FtpBusyRow, 0);
     EXPECT_EQ(FtpRunActive, 0);
+}
+
+// The daily collection's time comes while the recorder list editor stands, its folder browser
+// open on a recorder through the collection's client (each of its calls lets events run): the
+// collection waits, so the browser goes on in its session and writes the folder chosen; the
+// tick after the editor has gone reads the rows, as the editor left them.
+TEST_F(FtpCollectionWiring, TheDailyCollectionWaitsForTheRecorderListEditor)
+{
+    frmMain* m = wiredMain();
+    testutil::TempDir served, local;
+    testutil::FtpTestServer server(recordedFile(served));
+    for (const char* folder : {"one", "d"})
+        QDir(served.path()).mkpath(QLatin1String(folder));
+    QFile::rename(served.path("a.ZTF"), served.path("one/a.ZTF"));
+    testutil::writeFile(served.path("d/e.ZTF"), "e");
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    FTPFile::SetPort(server.port());
+    platform::setSleeper([](std::chrono::milliseconds) {});
+    kilns(local, {1, 3});
+    FtpSettings.VDDir[1] = QStringLiteral("one");
+    FtpSettings.RegularH = 7;
+    FtpSettings.RegularM = 5;
+    QDateTime now(QDate(2026, 3, 4), QTime(7, 4, 59));
+    platform::setClock([&] { return now; });
+    m->LastFtpTick = now;
+    bool readMeanwhile = true;
+    {
+        ftpSetForm editor(m, *m->objFtp);
+        platform::ScopedModalHandler answer([&](QDialog& d) {
+            auto* browser = qobject_cast<ftpDir*>(&d);
+            if (!browser)
+                return 0;
+            // The daily time passes while the browser stands.
+            now = now.addSecs(1);
+            m->timFTP_Timer();
+            readMeanwhile = QFileInfo::exists(local.path("pc1/a.ZTF"));
+            platform::GridModel& g = *browser->vaSpread1->grid();
+            for (int r = 2; r <= g.MaxRows(); ++r)
+                if (g.text(2, r) == "d")
+                    browser->vaSpread1_DblClick(2, r);
+            browser->cmd0_Click();
+            return 1;
+        });
+        editor.vaSpread1_Click(4, 3);
+        EXPECT_EQ(editor.vaSpread1->grid()->text(5, 3), "d") << "the browser's session went on";
+        editor.ApplySettings();
+    }
+    EXPECT_FALSE(readMeanwhile) << "the collection waited for the editor";
+    EXPECT_EQ(FtpSettings.Time[1], "2000.01.01 00:00");
+    // The next tick collects the rows as the editor left them.
+    now = now.addSecs(1);
+    m->timFTP_Timer();
+    EXPECT_EQ(testutil::readFile(local.path("pc1/a.ZTF")), "recorded");
+    EXPECT_EQ(testutil::readFile(local.path("pc3/e.ZTF")), "e");
+    EXPECT_EQ(FtpSettings.Time[1], "2026.03.04 07:05");
+    EXPECT_EQ(FtpSettings.Time[3], "2026.03.04 07:05");
 }

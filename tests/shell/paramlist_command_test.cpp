@@ -6,6 +6,7 @@
 #include "common/ui/frmMessageBox.h"
 #include "common/ui/messagebox.h"
 #include "platform/printer/printer.h"
+#include "platform/seams.h"
 #include "platform/ui/grid/gridview.h"
 #include "platform/ui/printer/systemprinters.h"
 #include "common/printsettings.h"
@@ -22,10 +23,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QLabel>
@@ -65,6 +68,17 @@ protected:
         platform::setFakePrinters(printers);
         etc::InitPrintSettings();
         return qScopeGuard([] { platform::resetPrinters(); });
+    }
+    // The print's question answered Yes; any other dialog left as it is.
+    static int answerYes(QDialog& d)
+    {
+        auto* box = dynamic_cast<frmMessageBox*>(&d);
+        if (!box)
+            return 0;
+        for (int i = 0; i < box->ButtonCount(); ++i)
+            if (box->ResultCode(i) == Message::IdYes)
+                box->Button(i)->click();
+        return box->result();
     }
     frmMain* m = nullptr;
 };
@@ -201,15 +215,7 @@ TEST_F(SettingCommandTest, PrintedListHoldsEveryTextItShowsWhole)
     w->btnOpen->trigger();
     ASSERT_TRUE(w->btnPrnt->isEnabled());
     {
-        platform::ScopedModalHandler yes([&](QDialog& d) {
-            auto* box = dynamic_cast<frmMessageBox*>(&d);
-            if (!box)
-                return 0;
-            for (int i = 0; i < box->ButtonCount(); ++i)
-                if (box->ResultCode(i) == Message::IdYes)
-                    box->Button(i)->click();
-            return box->result();
-        });
+        platform::ScopedModalHandler yes(answerYes);
         w->btnPrnt->trigger();
     }
     ASSERT_TRUE(QFileInfo::exists(pdf));
@@ -246,4 +252,115 @@ TEST_F(SettingCommandTest, PrintedListHoldsEveryTextItShowsWhole)
     for (auto it = shown.cbegin(); it != shown.cend(); ++it)
         EXPECT_EQ(printed.value(it.key()), it.value()) << QString(it.key()).toStdString();
     EXPECT_EQ(printed.size(), shown.size());
+}
+
+// The list closed while it prints: the close comes from inside the print's pump, as the window
+// manager's close does. The list stays until the print has ended, the PDF is whole (the pages
+// of a run left alone), and then the list closes. The list's commands fired from the same pump
+// (another file opened into the grid, a second print, the preview) are kept out: the PDF is the
+// run left alone and the list still shows its file. The main window's close during the print
+// ends the print at its next pump, writes no PDF, and ends the program's windows.
+TEST_F(SettingCommandTest, ClosingWhileTheListPrintsWaitsForThePrintOrEndsIt)
+{
+    testutil::TempDir tmp;
+    const QString pdf = tmp.path(QStringLiteral("list.pdf"));
+    const auto restore = printingTo(pdf);
+    const QString path = tmp.path(QStringLiteral("a.zts")), other = tmp.path(QStringLiteral("b.zts"));
+    gen::zts::ZtsPlan plan;
+    plan.extension = true;
+    ASSERT_TRUE(gen::zts::writeZts(path, plan));
+    plan.markerText = QStringLiteral("Other file %1");
+    ASSERT_TRUE(gen::zts::writeZts(other, plan));
+    QString chosen = path;
+    platform::setFileDialogHandler([&](const platform::FileDialogRequest&) { return QStringList{chosen}; });
+    const auto noPumpHook = qScopeGuard([] { platform::setEventPumpHook({}); });
+    QStringList dialogs;
+    platform::ScopedModalHandler yes([&](QDialog& d) {
+        dialogs << QString::fromLatin1(d.metaObject()->className());
+        return answerYes(d);
+    });
+    // What the event loop does next: the window manager's close, then the deletions it posted.
+    const auto likeTheLoop = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto openList = [&]() -> QPointer<frmParamList> {
+        if (!frmMain::Instance())
+            m = frmMain::ShowMain();
+        frmMain::Instance()->ExecToolbarCommand(2);
+        QPointer<frmParamList> w = frmParamList::Instance();
+        chosen = path;
+        if (w)
+            w->btnOpen->trigger();
+        return w;
+    };
+
+    // A run left alone.
+    QPointer<frmParamList> w = openList();
+    ASSERT_TRUE(w);
+    int pumps = 0;
+    platform::setEventPumpHook([&] { ++pumps, likeTheLoop(); });
+    w->btnPrnt->trigger();
+    const int pages = testutil::pdfInfo(pdf).pages;
+    const QString text = testutil::pdfText(pdf);
+    ASSERT_GE(pages, 2);
+    ASSERT_GE(pumps, 1);
+    ASSERT_FALSE(text.contains(QStringLiteral("Other file")));
+    QFile::remove(pdf);
+
+    enum Fired { ListClose, Commands, MainClose };
+    const char* names[] = {"the list's close", "the list's commands", "the main window's close"};
+    for (const Fired fired : {ListClose, Commands, MainClose}) {
+        SCOPED_TRACE(names[fired]);
+        w = openList();
+        ASSERT_TRUE(w);
+        QPointer<frmMain> main = frmMain::Instance();
+        pumps = 0;
+        bool aliveAfterClose = false;
+        QStringList inPump;
+        platform::setEventPumpHook([&] {
+            if (++pumps == 1) {
+                dialogs.clear();
+                if (fired == MainClose)
+                    main->close();
+                else if (fired == ListClose)
+                    w->close();
+                else {
+                    chosen = other;
+                    for (QAction* a : {w->btnOpen, w->btnPrnt, w->btnPrev})
+                        a->trigger();
+                    w->tlbMain_ButtonClick(QStringLiteral("open"));
+                }
+                likeTheLoop();
+                likeTheLoop();
+                aliveAfterClose = !w.isNull();
+                inPump = dialogs;
+            } else {
+                likeTheLoop();
+            }
+        });
+        w->btnPrnt->trigger();
+        platform::setEventPumpHook({});
+        EXPECT_TRUE(aliveAfterClose) << "the list went under its printer";
+        EXPECT_TRUE(inPump.isEmpty()) << inPump.join(u' ').toStdString();
+        for (int i = 0; i < 5; ++i)
+            likeTheLoop();
+        if (fired == MainClose) {
+            EXPECT_TRUE(w.isNull());
+            EXPECT_TRUE(main.isNull());
+            EXPECT_LT(pumps, pages) << "the print ends at its next pump";
+            EXPECT_FALSE(QFileInfo::exists(pdf)) << "no half PDF";
+            continue;
+        }
+        EXPECT_EQ(testutil::pdfInfo(pdf).pages, pages);
+        EXPECT_TRUE(testutil::pdfText(pdf) == text) << "the PDF differs from the run left alone";
+        QFile::remove(pdf);
+        if (fired == ListClose) {
+            EXPECT_TRUE(w.isNull()) << "the list closes once the print is over";
+        } else {
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->LoadedFile.toStdString(), path.toStdString());
+            EXPECT_TRUE(w->btnOpen->isEnabled() && w->btnPrnt->isEnabled() && w->btnPrev->isEnabled());
+        }
+    }
 }

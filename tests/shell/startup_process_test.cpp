@@ -330,11 +330,23 @@ TEST(StartUpProcess, DesktopEntryOpensRecorderFiles)
     EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(prog.data("D_Click.ini")); }));
 }
 
+namespace {
+// The tools of the desktop the registration runs (scripts/deps.sh installs them).
+bool desktopToolsInstalled()
+{
+    return !QStandardPaths::findExecutable("update-mime-database").isEmpty() &&
+           !QStandardPaths::findExecutable("update-desktop-database").isEmpty();
+}
+
+} // namespace
+
 // The registration writes the user's mimeapps.list as the user left it but for the lines of the
 // recorder types: comments, keys written twice and other sections stay. A list linked from a
 // folder of its own (settings kept under version control) is written there, and the link stays.
 TEST(StartUpProcess, DesktopRegistrationKeepsTheUsersDefaultApplications)
 {
+    if (!desktopToolsInstalled())
+        GTEST_SKIP() << "the desktop's tools are not installed (scripts/deps.sh installs them)";
     const QByteArray mine = "# chosen by hand\n[Default Applications]\n; editors\ntext/plain=gedit.desktop\n"
                             "text/plain=kate.desktop\napplication/x-tervo-ztf=old.desktop\n\n"
                             "[Added Associations]\n# pictures\nimage/png=eog.desktop;\n";
@@ -389,24 +401,129 @@ QStringList treeOf(const QString& top)
     out.sort();
     return out;
 }
+
+// Who runs the registration: the user the tests run as and, where that is the administrator, also
+// an unprivileged user (nobody), whose rights are what the bits say and whose `find` cannot list
+// a folder without them.
+struct Registrant {
+    const char* who;
+    bool unprivileged;
+    bool switched; // runs through setpriv as nobody
+};
+QList<Registrant> registrants()
+{
+    if (::geteuid() != 0)
+        return {{"the user", true, false}};
+    QList<Registrant> out{{"the administrator", false, false}};
+    // The unprivileged user must reach the temporary folders.
+    bool reached = !QStandardPaths::findExecutable("setpriv").isEmpty();
+    for (QDir d(QDir::tempPath()); reached && !d.isRoot(); d.cdUp())
+        reached = QFileInfo(d.path()).permissions() & QFile::ExeOther;
+    if (reached)
+        out.append({"an unprivileged user", true, true});
+    return out;
+}
+
+constexpr uid_t kNobody = 65534;
+// Read and opened by anyone, written by its owner.
+const QFile::Permissions kEveryoneReads = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                                          QFile::WriteUser | QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::ExeOther;
+
+// The registration script, a program for it to register and a folder of the tools it runs (all
+// of them, or all but one), where any user can read them.
+struct RegistrationTools {
+    testutil::TempDir dir;
+    QString script = dir.path("install-desktop.sh"), program = dir.path("TERVO-P");
+    explicit RegistrationTools(const QString& missing = {})
+    {
+        QFile::setPermissions(dir.path(), kEveryoneReads);
+        QFile::copy(testutil::sourceDir() + "/scripts/install-desktop.sh", script);
+        testutil::writeFile(program, "");
+        QFile::setPermissions(program, kEveryoneReads);
+        QDir().mkpath(dir.path("bin"));
+        QFile::setPermissions(dir.path("bin"), kEveryoneReads);
+        for (const char* tool : {"bash", "realpath", "dirname", "basename", "find", "mkdir", "touch", "python3",
+                                 "update-mime-database", "update-desktop-database"}) {
+            if (missing == QLatin1String(tool))
+                continue;
+            // Debian's Python, whatever a user's own PATH puts first.
+            const QString at = QByteArray(tool) == "python3" && QFileInfo::exists("/usr/bin/python3")
+                                   ? QStringLiteral("/usr/bin/python3")
+                                   : QStandardPaths::findExecutable(tool);
+            QFile::link(at, dir.path("bin/") + tool);
+        }
+    }
+};
+
+// Makes every entry under top (top too) the unprivileged user's.
+void giveToNobody(const QString& top)
+{
+    ASSERT_EQ(::lchown(QFile::encodeName(top).constData(), kNobody, kNobody), 0);
+    QDirIterator it(top, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ASSERT_EQ(::lchown(QFile::encodeName(it.next()).constData(), kNobody, kNobody), 0);
+}
+
+struct Registration {
+    int exitCode = -1;
+    QString said; // its error output
+};
+// Runs the registration to its end as `as`, with the tools' folder as its PATH; env adds to (or,
+// with an empty value, takes from) the environment.
+Registration runRegistration(const RegistrationTools& tools, const Registrant& as, const QMap<QString, QString>& env)
+{
+    QProcess p;
+    auto e = QProcessEnvironment::systemEnvironment();
+    e.insert("PATH", tools.dir.path("bin"));
+    for (auto it = env.begin(); it != env.end(); ++it) {
+        if (it.value().isEmpty())
+            e.remove(it.key());
+        else
+            e.insert(it.key(), it.value());
+    }
+    p.setProcessEnvironment(e);
+    const QStringList args{tools.dir.path("bin/bash"), tools.script, tools.program};
+    if (as.switched)
+        p.start(QStandardPaths::findExecutable("setpriv"),
+                QStringList{"--reuid=" + QString::number(kNobody), "--regid=" + QString::number(kNobody),
+                            "--clear-groups"} + args);
+    else
+        p.start(args[0], args.mid(1));
+    Registration r;
+    if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit)
+        r.exitCode = p.exitCode();
+    r.said = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
 } // namespace
 
-// A registration that cannot be made whole (a read-only list or folder, a list linked into a
-// folder that is missing or read-only, a folder the MIME update writes that is read-only, a list
-// that can be written but not read) says in one line what it could not do and changes nothing.
+// A registration that cannot be made whole says in one line what it could not do and changes
+// nothing: a read-only list or folder, a list linked into a folder that is missing or read-only, a
+// folder the MIME update writes that is read-only (also met through a link: a link counts by
+// what it leads to), a list that can be written but not read, an applications folder that cannot
+// be listed (no second line from the tools that look), a missing database tool (named with what
+// would not work without it), a home folder that is missing or not a folder (named as HOME).
+// The administrator and an unprivileged user alike.
 TEST(StartUpProcess, DesktopRegistrationThatCannotBeMadeChangesNothing)
 {
-    const bool mimeUpdate = !QStandardPaths::findExecutable("update-mime-database").isEmpty();
+    if (!desktopToolsInstalled())
+        GTEST_SKIP() << "the desktop's tools are not installed (scripts/deps.sh installs them)";
     const QFile::Permissions readOnlyFile = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
     const QFile::Permissions readOnlyFolder = readOnlyFile | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
     const QFile::Permissions writeOnlyFile = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    const QFile::Permissions writeOnlyFolder = writeOnlyFile | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
     const struct {
         const char* what;
         const char* link;      // where config/mimeapps.list leads, or a file of its own
         const char* readOnly;  // a file or folder made read-only
         const char* named;     // what the line names
         const char* mime;      // a folder under data/mime made beforehand (the MIME update writes there)
-        const char* writeOnly; // a file made write-only
+        const char* writeOnly; // a file or folder made write-only (a folder that cannot be listed)
+        const char* missing = "";   // a tool that is not installed
+        const char* home = "";      // HOME, with no XDG folders set
+        const char* mimeLink = "";  // where data/mime leads
     } cases[] = {
         {"read-only list", "", "config/mimeapps.list", "config/mimeapps.list is read-only", "", ""},
         {"link into a missing folder", "../missing/mimeapps.list", "", "missing of", "", ""},
@@ -416,44 +533,109 @@ TEST(StartUpProcess, DesktopRegistrationThatCannotBeMadeChangesNothing)
         {"read-only mime folder", "", "data/mime", "mime is read-only", "packages", ""},
         {"read-only media folder", "", "data/mime/application", "application is read-only", "application", ""},
         {"list that cannot be read", "", "", "config/mimeapps.list cannot be read", "", "config/mimeapps.list"},
+        {"mime folder linked to a read-only folder", "", "locked", "data/mime is read-only", "", "", "", "", "../locked"},
+        {"applications folder that cannot be listed", "", "", "data/applications cannot be read", "", "data/applications"},
+        {"no MIME database update", "", "", "update-mime-database (package shared-mime-info) is not installed; without "
+         "it the desktop would not know .ztf, .wjf, .t5w, .dnd, .zta and .vdb files", "", "", "update-mime-database"},
+        {"no desktop database update", "", "", "update-desktop-database (package desktop-file-utils) is not installed; "
+         "without it TERVO-P would not be listed among the programs that open recorder files", "", "",
+         "update-desktop-database"},
+        {"missing home folder", "", "", "the home folder HOME=%1/gone does not exist", "", "", "", "gone"},
+        {"home that is a file", "", "", "the home folder HOME=%1/config/mimeapps.list is not a folder", "", "", "",
+         "config/mimeapps.list"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (*c.mime && !mimeUpdate)
-            continue; // nothing is written under data/mime but the package
-        testutil::TempDir top;
-        QDir().mkpath(top.path("config"));
-        QDir().mkpath(top.path("data/applications"));
-        QDir().mkpath(top.path("locked"));
-        if (*c.mime) {
-            QDir().mkpath(top.path("data/mime/packages"));
-            QDir().mkpath(top.path("data/mime/") + c.mime);
+    for (const Registrant& as : registrants()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", run by " + as.who);
+            const RegistrationTools tools(QString::fromLatin1(c.missing));
+            testutil::TempDir top;
+            QDir().mkpath(top.path("config"));
+            QDir().mkpath(top.path("data/applications"));
+            QDir().mkpath(top.path("locked"));
+            if (*c.mime) {
+                QDir().mkpath(top.path("data/mime/packages"));
+                QDir().mkpath(top.path("data/mime/") + c.mime);
+            }
+            if (*c.mimeLink) {
+                ASSERT_EQ(::symlink(c.mimeLink, top.path("data/mime").toLocal8Bit().constData()), 0);
+            }
+            if (*c.link)
+                ASSERT_EQ(::symlink(c.link, top.path("config/mimeapps.list").toLocal8Bit().constData()), 0);
+            else
+                testutil::writeFile(top.path("config/mimeapps.list"), "[Default Applications]\ntext/plain=kate.desktop\n");
+            if (as.switched)
+                giveToNobody(top.path());
+            if (*c.readOnly)
+                QFile::setPermissions(top.path(c.readOnly),
+                                      QFileInfo(top.path(c.readOnly)).isDir() ? readOnlyFolder : readOnlyFile);
+            if (*c.writeOnly)
+                QFile::setPermissions(top.path(c.writeOnly),
+                                      QFileInfo(top.path(c.writeOnly)).isDir() ? writeOnlyFolder : writeOnlyFile);
+            const QStringList before = treeOf(top.path());
+            QMap<QString, QString> env{{"XDG_DATA_HOME", top.path("data")}, {"XDG_CONFIG_HOME", top.path("config")}};
+            if (*c.home)
+                env = {{"XDG_DATA_HOME", ""}, {"XDG_CONFIG_HOME", ""}, {"HOME", top.path(c.home)}};
+            const Registration r = runRegistration(tools, as, env);
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(r.said.count(u'\n'), 1) << r.said.toStdString();
+            EXPECT_TRUE(r.said.startsWith("TERVO-P was not registered with the desktop (nothing was changed): "))
+                << r.said.toStdString();
+            EXPECT_TRUE(r.said.contains(QString::fromUtf8(c.named).replace("%1", top.path()))) << r.said.toStdString();
+            EXPECT_EQ(treeOf(top.path()), before);
+            for (const char* folder : {"data", "data/applications", "data/mime", "data/mime/application", "locked"})
+                QFile::setPermissions(top.path(folder), readOnlyFolder | QFile::WriteOwner);
         }
-        if (*c.link)
-            ASSERT_EQ(::symlink(c.link, top.path("config/mimeapps.list").toLocal8Bit().constData()), 0);
-        else
-            testutil::writeFile(top.path("config/mimeapps.list"), "[Default Applications]\ntext/plain=kate.desktop\n");
-        if (*c.readOnly)
-            QFile::setPermissions(top.path(c.readOnly),
-                                  QFileInfo(top.path(c.readOnly)).isDir() ? readOnlyFolder : readOnlyFile);
-        if (*c.writeOnly)
-            QFile::setPermissions(top.path(c.writeOnly), writeOnlyFile);
-        const QStringList before = treeOf(top.path());
-        QProcess p;
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_DATA_HOME", top.path("data"));
-        env.insert("XDG_CONFIG_HOME", top.path("config"));
-        p.setProcessEnvironment(env);
-        p.start("bash", {testutil::sourceDir() + "/scripts/install-desktop.sh", testutil::binDir() + "/TERVO-P"});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        const QString said = QString::fromLocal8Bit(p.readAllStandardError());
-        EXPECT_NE(p.exitCode(), 0);
-        EXPECT_EQ(said.count(u'\n'), 1) << said.toStdString();
-        EXPECT_TRUE(said.startsWith("TERVO-P was not registered with the desktop")) << said.toStdString();
-        EXPECT_TRUE(said.contains(c.named)) << said.toStdString();
-        EXPECT_EQ(treeOf(top.path()), before);
-        for (const char* folder : {"data", "data/applications", "data/mime", "data/mime/application", "locked"})
-            QFile::setPermissions(top.path(folder), readOnlyFolder | QFile::WriteOwner);
+    }
+}
+
+// Another program's desktop entry or MIME package that cannot be read, or a folder of its under
+// the applications folder that cannot be listed, does not stand in the way: the desktop's tools
+// leave it out, as they do, the registration is made whole (entry, package, both caches, the
+// default application) and each is named in one line of warning. The administrator, who can
+// read them, registers without a word.
+TEST(StartUpProcess, DesktopRegistrationLeavesOutAnotherProgramsUnreadableFiles)
+{
+    if (!desktopToolsInstalled())
+        GTEST_SKIP() << "the desktop's tools are not installed (scripts/deps.sh installs them)";
+    const RegistrationTools tools;
+    for (const Registrant& as : registrants()) {
+        SCOPED_TRACE(as.who);
+        testutil::TempDir top;
+        const QString entry = top.path("data/applications/other.desktop");
+        const QString package = top.path("data/mime/packages/other.xml");
+        const QString folder = top.path("data/applications/vendor");
+        QDir().mkpath(folder);
+        QDir().mkpath(top.path("data/mime/packages"));
+        QDir().mkpath(top.path("config"));
+        testutil::writeFile(entry, "[Desktop Entry]\nType=Application\nName=Other\nExec=other %F\nMimeType=text/x-other;\n");
+        testutil::writeFile(folder + "/vendor-tool.desktop", "[Desktop Entry]\nType=Application\nName=Tool\nExec=tool\n");
+        testutil::writeFile(package, "<?xml version=\"1.0\"?>\n<mime-info xmlns=\"http://www.freedesktop.org/standards/"
+                                     "shared-mime-info\"><mime-type type=\"text/x-other\"><glob pattern=\"*.oth\"/>"
+                                     "</mime-type></mime-info>\n");
+        if (as.switched)
+            giveToNobody(top.path());
+        for (const QString& path : {entry, package, folder})
+            QFile::setPermissions(path, {});
+        const Registration r = runRegistration(
+            tools, as, {{"XDG_DATA_HOME", top.path("data")}, {"XDG_CONFIG_HOME", top.path("config")}});
+        EXPECT_EQ(r.exitCode, 0) << r.said.toStdString();
+        QStringList expected;
+        if (as.unprivileged)
+            expected = QStringList{"file " + package, "file " + entry, "folder " + folder};
+        for (QString& line : expected)
+            line = "TERVO-P was registered with the desktop; warning: the desktop leaves out another program's " + line +
+                   ", which cannot be read";
+        QStringList said = r.said.split(u'\n', Qt::SkipEmptyParts);
+        said.sort();
+        expected.sort();
+        EXPECT_EQ(said, expected);
+        for (const QString& path : {entry, package, folder})
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_TRUE(testutil::readFile(top.path("data/applications/tervo-p.desktop")).contains("MimeType=application/x-tervo-ztf;"));
+        EXPECT_TRUE(testutil::readFile(top.path("data/mime/globs2")).contains(":application/x-tervo-ztf:*.ztf"));
+        EXPECT_TRUE(testutil::readFile(top.path("data/applications/mimeinfo.cache")).contains("application/x-tervo-ztf=tervo-p.desktop;"));
+        EXPECT_TRUE(testutil::readFile(top.path("config/mimeapps.list")).contains("application/x-tervo-ztf=tervo-p.desktop"));
+        EXPECT_EQ(testutil::readFile(entry).left(15), "[Desktop Entry]");
     }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
+#include "platform/ui/numberbox.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/support/typedcells.h"
 #include "tools/pengrid.h"
@@ -28,6 +29,7 @@
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/toolwindows.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -292,8 +294,9 @@ namespace {
 enum class Key { Return, Enter, Tab, Escape, Invalid };
 enum class TableClose { Ok, CloseBox, Escape };
 
-// Opens the editor of the cell, empties it (types `typed` when given) and sends `key`.
-void editCell(platform::GridView& v, int col, int row, Key key, const QString& typed = {})
+// Opens the editor of the cell, empties it (unless `untouched`; types `typed` when given) and
+// sends `key`.
+void editCell(platform::GridView& v, int col, int row, Key key, const QString& typed = {}, bool untouched = false)
 {
     const QModelIndex cell = v.model()->index(row - 1, col - 1);
     v.setCurrentIndex(cell);
@@ -309,7 +312,8 @@ void editCell(platform::GridView& v, int col, int row, Key key, const QString& t
         editor = editor->parentWidget();
     editor->setFocus();
     // The editor opens with the cell's text selected: Delete empties it, the keys type the rest.
-    QTest::keyClick(editor, Qt::Key_Delete);
+    if (!untouched)
+        QTest::keyClick(editor, Qt::Key_Delete);
     if (!typed.isEmpty())
         QTest::keyClicks(editor, typed);
     const Qt::Key k = key == Key::Enter ? Qt::Key_Enter
@@ -548,7 +552,7 @@ TEST_F(PenScalesTest, TheMultiScalePanelComesBackFromStoreAsItWasShown)
     for (const multiscale::Label& l : shown[1])
         EXPECT_TRUE(twoDecimals.match(l.text).hasMatch()) << qPrintable(l.text);
     EXPECT_EQ(numberOf(shown[1].back().text), 5000);
-    EXPECT_EQ(texts(shown[2]), column("-50.0 | 0.0 | 50.0 | 100.0 | 150.0"));
+    EXPECT_EQ(texts(shown[2]), column("-50.0 | 0 | 50.0 | 100.0 | 150.0"));
     EXPECT_EQ(texts(shown[3]), column("-2.500 | -0.625 | 1.250 | 3.125 | 5.000"));
     std::array<MultiScaleEntry, 5> table;
     for (size_t e = 1; e <= 4; ++e)
@@ -612,8 +616,12 @@ TEST_F(PenScalesTest, TheMultiScalePanelComesBackFromStoreAsItWasShown)
         EXPECT_EQ(numberOf(bare[k].front().text), numberOf(shown[k].front().text));
         EXPECT_EQ(numberOf(bare[k].back().text), numberOf(shown[k].back().text));
         const auto decimals = [&s](const QString& t) { return t.indexOf(s) < 0 ? 0 : t.size() - t.indexOf(s); };
-        for (const multiscale::Label& l : bare[k])
-            EXPECT_EQ(decimals(l.text), decimals(bare[k].front().text)) << qPrintable(l.text);
+        // A tick at zero is the single digit 0 in every plain column.
+        for (const multiscale::Label& l : bare[k]) {
+            if (l.text != QLatin1String("0")) {
+                EXPECT_EQ(decimals(l.text), decimals(bare[k].front().text)) << qPrintable(l.text);
+            }
+        }
     }
     EXPECT_EQ(texts(bare[0]), texts(shown[0]));
     EXPECT_EQ(texts(bare[1]), texts(shown[1]));
@@ -657,8 +665,9 @@ gen::ZtfPlan labelsPlan()
 // Every way the panel writes a scale's inner labels, on the panel as drawn, as the user set it
 // up and after the program ends and starts again on the file: the shortest text of each tick
 // between whole-number ends (2.5, 5, 7.5 between 0 and 10, never 3 and 8), the tick rounded to
-// the ends' decimals otherwise (1.875 in three, 0.0 for zero in one), an exponent scale in its
-// form. The table shows the exponent scale's end 1.0E-5 as the panel does, not as 0.0000.
+// the ends' decimals otherwise (1.875 in three), a tick at zero the single digit 0 (-5.0 · 0 ·
+// 5.0), an exponent scale in its form. The table shows the exponent scale's end 1.0E-5 as the
+// panel does, not as 0.0000.
 TEST_F(PenScalesTest, EveryFormOfInnerLabelComesBackFromStoreAsItWasShown)
 {
     const QString path = ztf(QStringLiteral("labels.ztf"), labelsPlan());
@@ -673,7 +682,7 @@ TEST_F(PenScalesTest, EveryFormOfInnerLabelComesBackFromStoreAsItWasShown)
     const std::vector<std::vector<std::string>> expected = {
         {column("0 | 2.5 | 5 | 7.5 | 10"), column("0 | 25 | 50 | 75 | 100"), column("0.50 | 1.00 | 1.50 | 2.00 | 2.50"),
          column("0.000 | 0.625 | 1.250 | 1.875 | 2.500")},
-        {column("0 | 2.5 | 5 | 7.5 | 10"), column("0 | 25 | 50 | 75 | 100"), column("-5.0 | 0.0 | 5.0"),
+        {column("0 | 2.5 | 5 | 7.5 | 10"), column("0 | 25 | 50 | 75 | 100"), column("-5.0 | 0 | 5.0"),
          column("0.0E+0 | 2.5E-6 | 5.0E-6 | 7.5E-6 | 1.0E-5")},
     };
     auto check = [&](size_t round, const char* when) {
@@ -743,7 +752,7 @@ TEST_F(PenScalesTest, ATableStoredByThePreviousBuildComesBackAsItWasShown)
     ASSERT_EQ(cols.size(), 4u);
     EXPECT_EQ(texts(cols[0]), column("0 | 5 | 10 | 15 | 20"));
     EXPECT_EQ(texts(cols[1]), column("0.25 | 0.94 | 1.63 | 2.31 | 3.00"));
-    EXPECT_EQ(texts(cols[2]), column("-1.000 | 0.000 | 1.000 | 2.000 | 3.000"));
+    EXPECT_EQ(texts(cols[2]), column("-1.000 | 0 | 1.000 | 2.000 | 3.000"));
     EXPECT_EQ(texts(cols[3]), column("-50.0 | -22.5 | 5.0 | 32.5 | 60.0"));
     shot(*f, QStringLiteral("previous-build-table.png"));
     // Stored again by this build, the table comes back exactly as shown now.
@@ -869,4 +878,187 @@ TEST_F(PenScalesTest, TheMultiScaleColumnsMakeRoomForTheirWidestLabel)
     settle();
     check("1400 x 900");
     shot(*f, QStringLiteral("multiscale-columns-1400.png"));
+}
+
+namespace {
+
+// A plain channel of one decimal from -20.0 to 180.0 and a recorder's exponent channel of one
+// mantissa decimal from 0.0E+0 to 100.0E-7 (values about 7.8E-6), and, with `third`, one from
+// 0.0E+0 to the largest scale a recorder writes, 1023E+15.
+gen::ZtfPlan columnsPlan(bool third = false)
+{
+    gen::ZtfPlan p = gen::plantPlan(third ? 3 : 2, 240);
+    p.channels[0].scaleLow = -200;
+    p.channels[0].scaleHigh = 1800;
+    exponentChannel(p.channels[1], 1, 0, 1, scaleWord(1000, true, 7), 1);
+    if (third)
+        exponentChannel(p.channels[2], 1, 0, 1, scaleWord(1023, false, 15), 0);
+    p.setRecords(240, [&p](int32_t r, int32_t c) {
+        const double v[] = {50 + 60 * std::sin(r / 20.0), 7.8e-6 + 1.5e-6 * std::cos(r / 15.0), 600 + 400 * std::sin(r / 25.0)};
+        gen::Sample x;
+        x.word[0] = p.channels[size_t(c)].encode(v[c]);
+        return x;
+    });
+    return p;
+}
+
+// Each value read off its pen's column of the panel `cols` (between the column's two end labels,
+// at the height the curve draws it) is the value the file holds, for the pens of `pens`.
+void expectColumnsReadTrue(const std::vector<std::vector<multiscale::Label>>& cols, frmScrollTime& f,
+                           const std::vector<int>& pens, const char* when)
+{
+    SCOPED_TRACE(when);
+    const TrendWindowData& d = f.Data();
+    for (int pen : pens) {
+        ASSERT_GE(cols.size(), size_t(pen));
+        const double lo = numberOf(cols[size_t(pen - 1)].front().text);
+        const double hi = numberOf(cols[size_t(pen - 1)].back().text);
+        for (int r = 1; r <= d.RecordCount; r += 23) {
+            double v = 0;
+            ASSERT_TRUE(d.vaSpread1.GetNumber(2 * pen, r, v));
+            const double read = lo + f.TrendChart().series(pen).y(r) / 100 * (hi - lo);
+            EXPECT_NEAR(read, v, 1e-9 * std::max(std::abs(lo), std::abs(hi))) << "pen " << pen << ", record " << r;
+        }
+    }
+}
+
+} // namespace
+
+// A range set in the pen dialog in multi scale is its pen's column range, its ends as typed
+// (150.0 and 2.0E-5): the column and the curve agree at once, after a change of the scale type
+// and back, and after the program ends and starts again on the file, where the pen dialog shows
+// the exponent pen's range in the texts it was given (0.0E+0 and 2.0E-5, not 0 and 2E-05).
+TEST_F(PenScalesTest, ARangeSetInThePenDialogIsItsColumnsRange)
+{
+    const QString path = ztf(QStringLiteral("columns.ztf"), columnsPlan());
+    frmScrollTime* f = openKeepingBoxes(path);
+    ASSERT_NE(f, nullptr);
+    const QString s = sep();
+    auto local = [&s](const char* text) { return QString::fromLatin1(text).replace(u'.', s); };
+    multiScaleTable(*f, [](frmMultiScaleSet& table) {
+        if (!table.Check1->isChecked())
+            table.Check1->click(); // the next start shows the ticked scales
+        table.cmdOK->click();
+    });
+    ASSERT_EQ(f->Data().MultiScaleTable.ScaleType, 2);
+    expectColumnsReadTrue(panel(*f), *f, {1, 2}, "the file's scales");
+    shot(*f, QStringLiteral("pen-range-before.png"));
+
+    pens(*f, [&local](frmRECSUB& p) {
+        platform::GridModel& m = *p.vaSpread1->grid();
+        ASSERT_TRUE(m.UserEdit(pens::kColHigh, 1, QStringLiteral("150")));
+        ASSERT_TRUE(m.UserEdit(pens::kColHigh, 2, local("2.0E-5")));
+        p.Command1->click();
+    });
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    auto ends = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const auto cols = panel(*f);
+        ASSERT_GE(cols.size(), 2u);
+        EXPECT_EQ(cols[0].front().text, local("-20.0"));
+        EXPECT_EQ(cols[0].back().text, local("150.0"));
+        EXPECT_EQ(cols[1].front().text, local("0.0E+0"));
+        EXPECT_EQ(cols[1].back().text, local("2.0E-5"));
+    };
+    ends("live");
+    expectColumnsReadTrue(panel(*f), *f, {1, 2}, "live");
+    shot(*f, QStringLiteral("pen-range-live.png"));
+
+    scaleType(*f, 1);
+    ASSERT_EQ(f->Data().MultiScaleTable.ScaleType, 1);
+    multiScaleTable(*f, [&local](frmMultiScaleSet& table) {
+        EXPECT_EQ(table.vaSpread1->grid()->text(frmMultiScaleSet::kColHigh, 2), local("2.0E-5"));
+        table.cmdOK->click();
+    });
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    ends("double and multi again");
+    expectColumnsReadTrue(panel(*f), *f, {1, 2}, "double and multi again");
+
+    f = startAgainOn(path);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    ASSERT_EQ(f->Data().MultiScaleTable.ScaleType, 2);
+    ends("started again");
+    expectColumnsReadTrue(panel(*f), *f, {1, 2}, "started again");
+    shot(*f, QStringLiteral("pen-range-started-again.png"));
+    pens(*f, [&](frmRECSUB& p) {
+        const platform::GridModel& m = *p.vaSpread1->grid();
+        EXPECT_EQ(m.text(pens::kColLow, 2), local("0.0E+0"));
+        EXPECT_EQ(m.text(pens::kColHigh, 2), local("2.0E-5"));
+        EXPECT_EQ(m.text(pens::kColHigh, 1), local("150.0"));
+        p.vaSpread1->scrollTo(p.vaSpread1->model()->index(0, pens::kColDecimals - 1));
+        shot(p, QStringLiteral("pen-range-dialog-started-again.png"));
+        p.Command1->click();
+    });
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    ends("pen OK after the start");
+    expectColumnsReadTrue(panel(*f), *f, {1, 2}, "pen OK after the start");
+}
+
+// The multi-scale table takes the ends of a scale in exponent form, through its cells' editors:
+// Return on an untouched end (100.0E-7, the recorders' largest 1023E+15) leaves it without a
+// word; 1.0E-5 (typed with a point in every session), 2.0E-5 and 3.5E+8 are taken as typed and
+// reach the column and the curve, and the table shows them so when it opens again; a text that
+// is no number is refused once, and a click elsewhere then brings no second message.
+TEST_F(PenScalesTest, TheTableTakesExponentEnds)
+{
+    const QString path = ztf(QStringLiteral("columns3.ztf"), columnsPlan(true));
+    frmScrollTime* f = openKeepingBoxes(path);
+    ASSERT_NE(f, nullptr);
+    const QString s = sep();
+    auto local = [&s](const char* text) { return QString::fromLatin1(text).replace(u'.', s); };
+    multiScaleTable(*f, [&](frmMultiScaleSet& table) {
+        platform::GridView& v = *table.vaSpread1;
+        const platform::GridModel& m = *v.grid();
+        using T = frmMultiScaleSet;
+        ASSERT_EQ(m.text(T::kColHigh, 2), local("100.0E-7"));
+        ASSERT_EQ(m.text(T::kColHigh, 3), QStringLiteral("1023E+15"));
+        editCell(v, T::kColHigh, 2, Key::Return, {}, true);
+        editCell(v, T::kColLow, 2, Key::Return, {}, true);
+        editCell(v, T::kColHigh, 3, Key::Return, {}, true);
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        EXPECT_EQ(m.text(T::kColHigh, 2), local("100.0E-7"));
+        EXPECT_EQ(m.text(T::kColHigh, 3), QStringLiteral("1023E+15"));
+        editCell(v, T::kColHigh, 2, Key::Return, QStringLiteral("1.0E-5"));
+        EXPECT_EQ(m.text(T::kColHigh, 2), local("1.0E-5"));
+        editCell(v, T::kColHigh, 2, Key::Return, local("2.0E-5"));
+        EXPECT_EQ(m.text(T::kColHigh, 2), local("2.0E-5"));
+        editCell(v, T::kColHigh, 3, Key::Return, local("3.5E+8"));
+        EXPECT_EQ(m.text(T::kColHigh, 3), local("3.5E+8"));
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        // No number: refused with the cell's message, the box kept open for mending.
+        const QString low3 = m.text(T::kColLow, 3);
+        editCell(v, T::kColLow, 3, Key::Return, QStringLiteral("E-5"));
+        ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join(u'|'));
+        EXPECT_TRUE(messages[0].startsWith(Common::GetLangText(3171).arg(QStringLiteral("E-5")))) << qPrintable(messages[0]);
+        shot(table, QStringLiteral("exponent-ends-table.png"));
+        // A click on another cell closes the box with the number the cell held, without a word.
+        auto* box = v.viewport()->findChild<platform::NumberSpinBox*>();
+        ASSERT_NE(box, nullptr) << "kept open for mending";
+        QApplication::setActiveWindow(&table);
+        box->setFocus();
+        v.setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(messages.size(), 1) << qPrintable(messages.join(u'|'));
+        EXPECT_EQ(v.viewport()->findChild<platform::NumberSpinBox*>(), nullptr);
+        EXPECT_EQ(m.text(T::kColLow, 3), low3);
+        table.cmdOK->click();
+    });
+    ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join(u'|'));
+    const auto cols = panel(*f);
+    ASSERT_GE(cols.size(), 3u);
+    EXPECT_EQ(cols[1].back().text, local("2.0E-5"));
+    EXPECT_EQ(cols[2].back().text, local("3.5E+8"));
+    EXPECT_EQ(f->Data().PenSettings.ScaleHigh[2], local("2.0E-5"));
+    EXPECT_EQ(f->Data().PenSettings.ScaleHigh[3], local("3.5E+8"));
+    expectColumnsReadTrue(panel(*f), *f, {1, 2, 3}, "typed into the table");
+    shot(*f, QStringLiteral("exponent-ends-panel.png"));
+    multiScaleTable(*f, [&local](frmMultiScaleSet& table) {
+        const platform::GridModel& m = *table.vaSpread1->grid();
+        EXPECT_EQ(m.text(frmMultiScaleSet::kColHigh, 2), local("2.0E-5"));
+        EXPECT_EQ(m.text(frmMultiScaleSet::kColHigh, 3), local("3.5E+8"));
+        table.cmdOK->click();
+    });
+    EXPECT_EQ(messages.size(), 1) << qPrintable(messages.join(u'|'));
 }

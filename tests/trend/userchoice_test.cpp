@@ -209,13 +209,14 @@ protected:
         f.Toolbar2Button(2)->trigger();
         settle();
     }
-    // Cursor `ab` (1 A, 2 B) placed on record `record` by its button and a click on the chart.
-    static void placeCursor(frmScrollTime& f, int ab, int32_t record)
+    // Cursor `ab` (1 A, 2 B) placed on record `record` by its button and a click on the chart,
+    // on the curve of channel `on`.
+    static void placeCursor(frmScrollTime& f, int ab, int32_t record, int on = kFlow)
     {
         chart::Chart2D& t = f.TrendChart();
         f.Toolbar2Button(ab == 1 ? 6 : 7)->trigger();
         t.layout();
-        const QPoint p = pixelOf(t, record - 1, t.y(kFlow, record));
+        const QPoint p = pixelOf(t, record - 1, t.y(on, record));
         t.mouseMove(0, 0, p.x(), p.y());
         t.mousePress(1, 0, p.x(), p.y());
         t.mouseRelease(1, 0, p.x(), p.y());
@@ -617,4 +618,74 @@ TEST_F(UserChoiceTest, NoCrosshairStandsWhereThePointerIsNot)
         }
         EXPECT_LE(longest, plot.height() * 3 / 4) << "the opened view, cursor mode A: a line in " << c.name().toStdString();
     }
+}
+
+// A view saved while its pens showed plain channels of short values, opened, and pen 1 given
+// the file's exponent channel in the pen dialog: every readout text of the picked channel shows whole
+// (4.56E-06, not "4.56E…" in the column the plain values kept), while a column the user widened
+// by hand keeps the width the user gave it.
+TEST_F(UserChoiceTest, AViewWidensTheReadoutForTheValuesOfAPickedChannel)
+{
+    Boxes boxes;
+    const QString path = tmp.path(QStringLiteral("plain_and_exponent.ztf"));
+    gen::ZtfPlan p = gen::plantPlan(3, 600);
+    for (size_t c = 0; c < 2; ++c) {
+        p.channels[c].scaleLow = 0;
+        p.channels[c].scaleHigh = 500;
+    }
+    gen::ChannelPlan& e = p.channels[2];
+    e.sampleWord = true;
+    e.decimals = 2;
+    e.scaleLow = 0;
+    e.scaleLowDp = 1;
+    e.scaleHigh = int16_t(1000 << 5 | 16 | 7); // 100.0E-7
+    e.scaleHighDp = 1;
+    p.setRecords(600, [&p](int32_t r, int32_t c) {
+        gen::Sample x;
+        x.word[0] = p.channels[size_t(c)].encode(c == 2 ? 4.56e-6 * (1 + 0.5 * std::sin(r / 40.0)) : 12.5 + 10 * std::cos((r + 50 * c) / 60.0));
+        return x;
+    });
+    ASSERT_TRUE(gen::writeZtf(path, p));
+    openLikeAUser({path});
+    frmScrollTime* f = ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    f->resize(1400, 900);
+    settle();
+    // No pen shows the exponent channel when the view is saved: pen 3 draws channel 2.
+    pens(*f, [](frmRECSUB& pen) {
+        platform::GridModel& g = *pen.vaSpread1->grid();
+        pen.vaSpread1->SetActiveCell(pens::kColSourceA, 3);
+        ASSERT_TRUE(g.UserEdit(pens::kColSourceA, 3, g.ListItems(pens::kColSourceA, 3).value(2)));
+        pen.Command1->click();
+    });
+    placeCursor(*f, 1, 200, 1);
+    placeCursor(*f, 2, 400, 1);
+    dragColumnEdge(*f, 5, 60); // "All data Median", widened by hand
+    const double median = f->vaSpread2->ColWidth(5);
+    const QString view = tmp.path(QStringLiteral("plain_and_exponent.vdb"));
+    saveView(*f, view);
+    frmScrollTime* o = handOver(view, 2);
+    ASSERT_NE(o, nullptr);
+    pens(*o, [](frmRECSUB& pen) {
+        platform::GridModel& g = *pen.vaSpread1->grid();
+        pen.vaSpread1->SetActiveCell(pens::kColSourceA, 1);
+        ASSERT_TRUE(g.UserEdit(pens::kColSourceA, 1, g.ListItems(pens::kColSourceA, 1).value(3)));
+        pen.Command1->click();
+    });
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+    const platform::GridView& v = *o->vaSpread2;
+    const platform::GridModel& g = *v.grid();
+    ASSERT_TRUE(g.text(1, 3).contains(u'E')) << qPrintable(g.text(1, 3));
+    if (const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR"); !dir.isEmpty()) {
+        o->grab().save(dir + u'/' + QLocale().name() + QStringLiteral("-readout-after-view.png"));
+        o->vaSpread2->horizontalScrollBar()->setValue(0); // the statistics columns
+        o->vaSpread2->grab().save(dir + u'/' + QLocale().name() + QStringLiteral("-readout-after-view-statistics.png"));
+    }
+    for (int c = 1; c <= g.MaxCols(); ++c)
+        for (int r = 3; r <= g.MaxRows(); ++r) {
+            if (!v.ColHidden(c) && !v.RowHidden(r)) {
+                EXPECT_TRUE(v.TextShownWhole(c, r)) << "column " << c << ", row " << r << ": " << qPrintable(g.text(c, r));
+            }
+        }
+    EXPECT_DOUBLE_EQ(v.ColWidth(5), median) << "the width the user gave, where the texts fit";
 }

@@ -199,6 +199,7 @@ void frmRECSUB::Command1_Click()
         return;
     ScrollTM::StorePenRows(*d, GridRows());
     ScalesFromSources(d->PenSettings);
+    ScalesIntoTable(UndoCopy, d->PenSettings, d->MultiScaleTable);
     const bool changed = d->YAxisMode != SavedYAxisMode || PensChanged(UndoCopy, d->PenSettings);
     // The formats this OK stores (a pen given a new source takes its source's) decide how the
     // axes read: exponent labels while any pen shown is in an exponent format, and a pen whose
@@ -325,12 +326,14 @@ void frmRECSUB::SetScaleCell(int col, int row, const QString& text)
 {
     platform::GridModel* m = vaSpread1->grid();
     double v = 0;
-    if (!CellNumber(text, v) || v < -kScaleLimit || v > kScaleLimit)
+    if (!CellNumber(text, v))
         return;
-    if (m->EditKindAt(col, row) == platform::EditKind::Real)
-        m->SetNumber(col, row, v);
-    else
+    // The number cells of a plain pen hold -300000 to 300000; the text cells of a pen in
+    // exponent form take the scale the table gave it, as large as it is (3.5E+8).
+    if (m->EditKindAt(col, row) != platform::EditKind::Real)
         m->SetText(col, row, text);
+    else if (v >= -kScaleLimit && v <= kScaleLimit)
+        m->SetNumber(col, row, v);
 }
 
 void frmRECSUB::ReloadScalesAfterMulti()

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace multiscale {
@@ -173,6 +174,9 @@ QString DivisionText(const LabelForm& form, float v, QChar sep)
     // throughout: fixed decimals would write every inner label of a small scale as 0.00.
     if (form.exponent)
         return exponentText(x, form.decimals, form.exponentDigits, sep);
+    // A tick at zero is the single digit 0 between ends of decimals (-5.0 · 0 · 5.0).
+    if (v == 0.0f)
+        return QStringLiteral("0");
     return vt::fixedText(x, form.decimals, sep);
 }
 
@@ -210,7 +214,11 @@ std::vector<Label> ScaleLabels(const MultiScaleEntry& e, QChar sep, int penDecim
     const bool numbers = !unset && vt::parseNumber(e.Low, lo, sep) && vt::parseNumber(e.High, hi, sep);
     for (int k = 1; k <= D - 1 && numbers; ++k) {
         const float flo = float(lo), fhi = float(hi);
-        const float v = flo + float(k) * (fhi - flo) / float(D);
+        float v = flo + float(k) * (fhi - flo) / float(D);
+        // A tick whose value is zero may come out a hair beside it in 32-bit arithmetic
+        // (-0.3 + 3 x 0.1): it is the tick at zero.
+        if (std::abs(v) <= 4 * std::numeric_limits<float>::epsilon() * std::max(std::abs(flo), std::abs(fhi)))
+            v = 0.0f;
         labels.push_back({k * 1000.0 / D, std::isfinite(v) ? DivisionText(form, v, sep) : QString()});
     }
     labels.push_back({1000, unset ? QString() : EndText(form, e.High, sep)});

@@ -69,8 +69,9 @@ LabelForm FormOf(const QString& lowText, const QString& highText, QChar sep, int
 int PenLabelDecimals(int decimals);
 // Text of an inner division's value in the column's form: the mantissa rounded to its decimals
 // in exponent form (1.50E+1 between 1.00E+1 and 2.00E+1); in a plain column of d decimals the
-// number rounded to d (1.9 for 1.875 in one decimal, 0.0 for zero, never -0.0); in a plain
-// column without decimals the shortest text of the number (2.5, 5, 7.5 between 0 and 10).
+// number rounded to d (1.9 for 1.875 in one decimal, never -0.0), zero itself the single digit
+// 0 (-5.0 · 0 · 5.0); in a plain column without decimals the shortest text of the number (2.5,
+// 5, 7.5 between 0 and 10).
 QString DivisionText(const LabelForm& form, float v, QChar sep);
 // An end's text in the column's form: a text already in it stands as written (the recorder's
 // 10.00E-3); a plain number in an exponent column is written in exponent form; a plain one with

@@ -35,12 +35,14 @@ constexpr int kDefaultDivisions = 4, kDefaultSubDivisions = 5;
 
 QChar sep() { return QChar(char16_t(DecimalSepCode)); }
 
-// A scale text as a number within the cells' limits; false for an empty, foreign or unset
-// ("1e308") text and for one beyond them.
-bool scaleValue(const QString& text, double& v)
+// A scale text as a number within `limit`; false for an empty, foreign or unset ("1e308") text
+// and for one beyond it.
+bool scaleValue(const QString& text, double& v, double limit)
 {
-    return vt::parseNumber(text, v, sep()) && v >= -frmMultiScaleSet::kScaleLimit && v <= frmMultiScaleSet::kScaleLimit;
+    return vt::parseNumber(text, v, sep()) && v >= -limit && v <= limit;
 }
+
+bool exponentText(const QString& text) { return text.contains(u'E', Qt::CaseInsensitive); }
 
 // Division counts as typed: digits only; out of range while typing, brought to 1..10 when the
 // entry ends (Enter, leaving the cell), as the sheet corrects a rejected entry.
@@ -143,27 +145,50 @@ void frmMultiScaleSet::InitForm()
     vaSpread1->grid()->SetMaxRows(kRows);
 }
 
+bool frmMultiScaleSet::ExponentRow(int row, const QString& low, const QString& high) const
+{
+    // The unset marker 1e308 of a pen without a scale is no scale in exponent form.
+    auto scale = [](const QString& text) {
+        double v = 0;
+        return exponentText(text) && scaleValue(text, v, kExponentScaleLimit);
+    };
+    return PenCopy->ValueKind[size_t(row)] == 1 || scale(low) || scale(high);
+}
+
+void frmMultiScaleSet::SetScaleCells(int row, bool exponent)
+{
+    platform::GridModel& m = *vaSpread1->grid();
+    // The scale of a pen in exponent form is kept as typed (2.0E-5, 3.5E+8), as large and as
+    // fine as the recorders write such scales; any other has the pen's decimals.
+    for (int col : {kColLow, kColHigh}) {
+        if (exponent)
+            m.SetRealCell(col, row, -kExponentScaleLimit, kExponentScaleLimit, -1);
+        else
+            m.SetRealCell(col, row, -kScaleLimit, kScaleLimit, std::clamp<int>(PenCopy->Decimals[size_t(row)], 0, 4));
+    }
+}
+
 void frmMultiScaleSet::FillScaleCell(int col, int row, const QString& text)
 {
     platform::GridModel& m = *vaSpread1->grid();
+    const bool exponent = m.NumberDecimals(col, row) < 0;
     double v = 0;
-    const bool number = scaleValue(text, v);
+    const bool number = scaleValue(text, v, exponent ? kExponentScaleLimit : kScaleLimit);
     int decimals = std::clamp<int>(PenCopy->Decimals[size_t(row)], 0, 4);
     // A scale text in exponent form (a recorder's 50.0E-3 on a pen of one mantissa decimal)
-    // shows its value, not its rounding to the pen's decimals (0.05, not 0.1): its cell takes
-    // as many decimals as the value needs, up to the four a cell writes. A value that four
-    // decimals do not hold (1.0E-5 would read 0.0000) shows as the panel writes it, the text
-    // itself.
+    // shows its value, not its rounding to the pen's decimals (0.05, not 0.1), in up to four
+    // decimals. A value that four decimals do not hold (1.0E-5 would read 0.0000), or one beyond
+    // what a plain scale takes (3.5E+8), shows as the text itself, which its cell takes as it
+    // stands.
     QString shownText = number ? vt::fixedText(v, decimals, sep()) : QString();
-    if (number && text.contains(u'E', Qt::CaseInsensitive)) {
-        const int pen = decimals;
+    if (number && exponentText(text) && std::abs(v) <= kScaleLimit) {
         double shown = 0;
         auto holds = [&] { return vt::parseNumber(vt::fixedText(v, decimals, sep()), shown, sep()) && float(shown) == float(v); };
         while (decimals < 4 && !holds())
             ++decimals;
-        if (decimals != pen)
-            m.SetRealCell(col, row, -kScaleLimit, kScaleLimit, decimals);
         shownText = holds() ? vt::fixedText(v, decimals, sep()) : text.trimmed();
+    } else if (number && exponent) {
+        shownText = text.trimmed();
     }
     m.SetText(col, row, shownText);
     source_[size_t(row)][size_t(col)] = text;
@@ -184,9 +209,6 @@ void frmMultiScaleSet::InitGrid()
         m.SetText(c, 0, GetLangText(headers[c]));
     for (int r = 1; r <= kRows; ++r) {
         m.SetText(0, r, QStringLiteral("No.%1").arg(r));
-        const int decimals = std::clamp<int>(PenCopy->Decimals[size_t(r)], 0, 4);
-        m.SetRealCell(kColLow, r, -kScaleLimit, kScaleLimit, decimals);
-        m.SetRealCell(kColHigh, r, -kScaleLimit, kScaleLimit, decimals);
         for (int c : {kColDiv, kColSub}) {
             m.SetIntegerCell(c, r, kDivMin, kDivMax);
             m.SetAlignment(c, r, Qt::AlignCenter);
@@ -199,6 +221,7 @@ void frmMultiScaleSet::InitGrid()
         int shown = 0;
         for (int j = 1; j <= kRows; ++j) {
             const MultiScaleEntry& e = t.Entries[size_t(j)];
+            SetScaleCells(j, ExponentRow(j, e.Low, e.High));
             FillScaleCell(kColLow, j, e.Low);
             FillScaleCell(kColHigh, j, e.High);
             m.SetText(kColDiv, j, QString::number(multiscale::ClampDivisions(e.Divisions)));
@@ -213,6 +236,7 @@ void frmMultiScaleSet::InitGrid()
         for (int j = 1; j <= kRows; ++j) {
             const QString& low = PenCopy->ScaleLow[size_t(j)];
             const QString& high = PenCopy->ScaleHigh[size_t(j)];
+            SetScaleCells(j, ExponentRow(j, low, high));
             if (!low.isEmpty()) {
                 FillScaleCell(kColLow, j, low);
                 FillScaleCell(kColHigh, j, high);
@@ -307,7 +331,8 @@ void frmMultiScaleSet::ApplyTable()
     t.ScaleType = 2;
     t.SelectShown = Check1->isChecked() ? -1 : 0;
     // The text a scale cell stores: its source while it shows what it was filled with, else
-    // the number typed, with the pen's decimals and the user's separator.
+    // the number typed, with the pen's decimals and the user's separator (an exponent scale's
+    // as typed).
     auto scaleText = [&](int col, int row) {
         const QString shown = m.text(col, row);
         if (shown == filled_[size_t(row)][size_t(col)])
@@ -315,6 +340,8 @@ void frmMultiScaleSet::ApplyTable()
         double v = 0;
         if (shown.trimmed().isEmpty() || !m.Number(col, row, v))
             return QString();
+        if (m.NumberDecimals(col, row) < 0)
+            return shown.trimmed();
         return vt::fixedText(std::clamp(v, -kScaleLimit, kScaleLimit), m.NumberDecimals(col, row), sep());
     };
     auto division = [&](int col, int row) {

@@ -30,6 +30,8 @@ public:
     static constexpr int kRows = kMultiScaleEntries;
     static constexpr int kColLow = 1, kColHigh = 2, kColDiv = 3, kColSub = 4, kColShown = 5;
     static constexpr double kScaleLimit = 300000;
+    // The ends of a scale in exponent form: the recorders write up to 1023E+15.
+    static constexpr double kExponentScaleLimit = 1e19;
 
     int16_t WindowNo = 0;
     int16_t Loaded = 0; // -1 once the grid is filled
@@ -56,6 +58,9 @@ private:
     void Form_Load();
     void InitForm();
     void InitGrid();
+    // A row of a pen in exponent form, or whose scale is written so.
+    bool ExponentRow(int row, const QString& low, const QString& high) const;
+    void SetScaleCells(int row, bool exponent);
     void FillScaleCell(int col, int row, const QString& text);
     void ApplyTable();
     void Form_Unload();

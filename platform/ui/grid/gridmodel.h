@@ -122,7 +122,8 @@ public:
 
     // Editing kinds. A list cell's text is one of its items or empty (no item); a number cell
     // holds a number within its limits in the session's form, or is empty: an integer cell a
-    // whole number, a real cell one with at most its decimals.
+    // whole number, a real cell one with at most its decimals. A real cell of decimals -1 takes
+    // as many as are typed and keeps the number in the form typed (2.0E-5 stays 2.0E-5).
     void SetTextCell(int col, int row);
     void SetListCell(int col, int row, const QString& tabItems);
     void SetIntegerCell(int col, int row, double min, double max);

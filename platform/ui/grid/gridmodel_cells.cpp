@@ -48,7 +48,7 @@ void GridModel::SetRealCell(int col, int row, double min, double max, int decima
     e.kind = EditKind::Real;
     e.min = std::min(min, max);
     e.max = std::max(min, max);
-    e.decimals = std::clamp(decimals, 0, 15);
+    e.decimals = std::clamp(decimals, -1, 15);
     edits_.insert(key(col, row), e);
 }
 
@@ -138,6 +138,8 @@ void GridModel::SetNumber(int col, int row, double value)
     const QLocale session = TypedNumberSession();
     if (e && e->kind == EditKind::Integer)
         SetText(col, row, session.toString(qint64(std::llround(value))).remove(session.groupSeparator()));
+    else if (e && e->kind == EditKind::Real && e->decimals < 0)
+        SetText(col, row, TypedNumberText(value, -1, session));
     else if (e && e->kind == EditKind::Real)
         SetText(col, row, session.toString(value, 'f', e->decimals).remove(session.groupSeparator()));
     else
@@ -325,8 +327,10 @@ bool GridModel::UserEdit(int col, int row, const QString& typed)
         } else if (const TypedVerdict why = CheckNumberEdit(col, row, t, &v); why != TypedVerdict::Taken) {
             emit EditRefused(col, row, t, why);
             return false;
+        } else if (const int decimals = NumberRuleAt(col, row).decimals; decimals < 0) {
+            t = TypedNumberAsTyped(t, v);
         } else {
-            t = TypedNumberText(v, NumberRuleAt(col, row).decimals);
+            t = TypedNumberText(v, decimals);
         }
     } else if (e && e->kind == EditKind::Date && !t.trimmed().isEmpty()) {
         const QDate d = readDate(t, e->order, e->sep);

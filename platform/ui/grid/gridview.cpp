@@ -32,6 +32,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolTip>
+#include <QVariant>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -491,14 +492,20 @@ private:
     }
     // When the box's cell does not take its text: tells the user (a message over the grid), and
     // with `keepOpen` gives the box the focus again with its text selected. True when refused.
+    // The focus leaving a box whose text was told already (Return refused it, then a click
+    // elsewhere) closes it without telling it again.
     bool refuse(QWidget* box, bool keepOpen)
     {
         if (takes(box))
             return false;
         const QPoint cell = box->property(kCellProperty).toPoint();
         const QString typed = typedText(box);
+        const QVariant told = box->property(kToldTextProperty);
+        if (!keepOpen && told.isValid() && told.toString() == typed)
+            return true;
         const QPointer<QWidget> alive(box);
         box->setProperty(kToldProperty, true);
+        box->setProperty(kToldTextProperty, typed);
         telling_ = true;
         if (qobject_cast<const NumberSpinBox*>(box))
             ShowNumberRefusal(view_, {typed, model_->NumberRuleAt(cell.x(), cell.y()),
@@ -518,6 +525,7 @@ private:
 
     static constexpr const char* kCellProperty = "gridCell";
     static constexpr const char* kToldProperty = "gridRefusalTold";
+    static constexpr const char* kToldTextProperty = "gridRefusalToldText";
     static constexpr const char* kRevertingProperty = "gridReverting";
     GridModel* model_;
     QPointer<QWidget> view_;
@@ -741,6 +749,22 @@ void GridView::FitColumnWidth(int col, double minUnits)
     model_->ForEachLoadedText(col, [&](const QString& t) { measureWith(cellFm, t); });
     double units = (widest + kCellPadding) / unitPixels();
     SetColWidth(col, std::max(units, minUnits));
+}
+
+void GridView::WidenToCellTexts(int col)
+{
+    if (col < 1 || col > model_->MaxCols())
+        return;
+    const QFontMetrics cellFm(model_->DefaultFont().resolve(font()));
+    int widest = 0;
+    model_->ForEachLoadedText(col, [&](const QString& t) {
+        for (const QString& line : t.split(u'\n'))
+            widest = std::max(widest, cellFm.horizontalAdvance(line));
+    });
+    if (widest > 0 && columnWidth(col - 1) < widest + kCellPadding) {
+        setColumnWidth(col - 1, widest + kCellPadding);
+        syncFrozenColumns();
+    }
 }
 
 void GridView::FitAllColumns(double minUnits)

@@ -52,6 +52,9 @@ public:
     bool TextShownWhole(int col, int row) const;
     // Sets the width of a column to its widest text (header and loaded rows), at least minUnits.
     void FitColumnWidth(int col, double minUnits = 0);
+    // Widens a column (never narrows it) until every text of its cells shows whole; its header
+    // is not measured.
+    void WidenToCellTexts(int col);
     void FitAllColumns(double minUnits = 0);
 
     void SetColHidden(int col, bool hidden);

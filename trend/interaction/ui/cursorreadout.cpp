@@ -214,9 +214,13 @@ void BuildCursorGrid(frmScrollTime& f)
         v.SetColWidth(0, kRowHeaderUnits);
     for (int c = 1; c <= kColDiff; ++c)
         v.FitColumnWidth(c);
+    // A kept width never cuts a value: a channel picked since (an exponent channel's 4.56E-06
+    // where a plain one's 12.5 stood) widens its column as far as its texts need.
     for (const auto& [c, units] : kept.Widths)
-        if (c >= 0 && c <= kColDiff)
+        if (c >= 0 && c <= kColDiff) {
             v.SetColWidth(c, units);
+            v.WidenToCellTexts(c);
+        }
     if (const double h = v.MaxTextRowHeight(0); h > 0)
         v.SetHeaderRowHeight(h);
     // Each row as high as its tallest text, the two-line channel label (tag over unit) included.

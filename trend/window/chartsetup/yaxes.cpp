@@ -373,9 +373,11 @@ void ScaleSetAfterLoad(const ChartSetupContext& c)
         table.ScaleType = 2;
         c.host().DisplayModeSet();
         c.host().MultiScaleDisp(0);
+        // Each pen takes its entry's range in the texts the table shows (0.0E+0 and 100.0E-7, not
+        // 0 and 1E-05): the pen dialog shows what the column shows.
         for (int i = 1; i <= kScaleEntries; ++i) {
-            c.D->PenSettings.ScaleHigh[size_t(i)] = vt::generalTextFloat(rec.Entries[size_t(i)].High, sep());
-            c.D->PenSettings.ScaleLow[size_t(i)] = vt::generalTextFloat(rec.Entries[size_t(i)].Low, sep());
+            c.D->PenSettings.ScaleHigh[size_t(i)] = table.Entries[size_t(i)].High;
+            c.D->PenSettings.ScaleLow[size_t(i)] = table.Entries[size_t(i)].Low;
         }
     } else if (c.D->MarkTable.HasMarks != -1) {
         c.D->YAxisMode = 0;

@@ -12,6 +12,7 @@
 #include "common/ui/messagebox.h"
 #include "common/ui/screenfit.h"
 #include "common/ui/uikit.h"
+#include "common/ui/windowwork.h"
 #include "common/ui/windows.h"
 #include "common/ui/writefailures.h"
 #include "trend/window/busypointer.h"
@@ -39,7 +40,6 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
-#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -63,6 +63,10 @@ double screenDpi()
 
 void frmScrollTime::RunCommand(const std::function<void()>& command)
 {
+    // Work that reads the window's store while events run keeps its commands out: its toolbars
+    // and menus are off, and a command that still arrives (the chart's own menu) is refused.
+    if (commandsKeptOut_ > 0)
+        return;
     // A command lets events run with the window on its stack (a busy window, a mark pass): a
     // deletion asked for meanwhile waits for its end.
     ++commandDepth_;
@@ -486,12 +490,26 @@ bool frmScrollTime::WorkRuns() const
     return commandDepth_ > 0 || d.LoadIdle == 0 || d.BusyCount > 0 || workHolds_ > 0;
 }
 
-frmScrollTime::WorkHold::WorkHold(frmScrollTime& f) : f_(&f) { ++f.workHolds_; }
+frmScrollTime::WorkHold::WorkHold(frmScrollTime& f, Commands commands) : f_(&f), keptOut_(commands == CommandsKeptOut)
+{
+    ++f.workHolds_;
+    if (!keptOut_)
+        return;
+    ++f.commandsKeptOut_;
+    if (f.Data().LoadIdle == -1) {
+        f.EnableLoadControls(0);
+        locked_ = true;
+    }
+}
 
 frmScrollTime::WorkHold::~WorkHold()
 {
     if (!f_)
         return;
+    if (keptOut_)
+        --f_->commandsKeptOut_;
+    if (locked_)
+        f_->EnableLoadControls(-1);
     --f_->workHolds_;
     f_->ResumeHeldDeletion();
 }
@@ -504,29 +522,19 @@ void frmScrollTime::ResumeHeldDeletion()
     // From the program's own event loop, once the frames of the work have left the stack (a
     // message box the work shows at its end runs a loop of its own): the window closes as it
     // would have, its backups written and its number freed, and goes.
-    struct Retry {
-        static void after(QPointer<frmScrollTime> self, int ms)
-        {
-            QTimer::singleShot(ms, qApp, [self] {
-                if (!self)
-                    return;
-                if (self->WorkRuns()) {
-                    self->deletionHeld_ = true; // new work began: it resumes the deletion
-                    return;
-                }
-                if (QThread::currentThread()->loopLevel() > 1) {
-                    after(self, 100);
-                    return;
-                }
-                if (!self->unloaded_)
-                    self->close();
-                // Qt takes a second deleteLater for a repeat of the one held back: the window
-                // is deleted here, from the event loop, with no work of its own left.
-                delete self.data();
-            });
+    uikit::WhenLoopIsFree(this, [self = QPointer<frmScrollTime>(this)] {
+        if (!self)
+            return;
+        if (self->WorkRuns()) {
+            self->deletionHeld_ = true; // new work began: it resumes the deletion
+            return;
         }
-    };
-    Retry::after(QPointer<frmScrollTime>(this), 0);
+        if (!self->unloaded_)
+            self->close();
+        // Qt takes a second deleteLater for a repeat of the one held back: the window is deleted
+        // here, from the event loop, with no work of its own left.
+        delete self.data();
+    });
 }
 
 void frmScrollTime::closeEvent(QCloseEvent* e)

@@ -150,17 +150,22 @@ public:
     bool Going() const { return unloaded_ || deletionHeld_; }
     // Held by work of the window that lets events run and must not have the window's data taken
     // from under it (a saved view's open or save): the window's close is refused and its
-    // deletion waits until the work has let go, as during a load, while the window's commands
-    // and lay-out stay as at rest.
+    // deletion waits until the work has let go, as during a load. The window's commands and
+    // lay-out stay as at rest, unless the work keeps them out (a view being saved reads the
+    // window's store while events run): its toolbars and menus are then off as during a load,
+    // a command that still arrives (the chart's menu) is refused, and drops are turned away.
     class WorkHold {
     public:
-        explicit WorkHold(frmScrollTime& f);
+        enum Commands { CommandsAtRest, CommandsKeptOut };
+        explicit WorkHold(frmScrollTime& f, Commands commands = CommandsAtRest);
         ~WorkHold();
         WorkHold(const WorkHold&) = delete;
         WorkHold& operator=(const WorkHold&) = delete;
 
     private:
         QPointer<frmScrollTime> f_;
+        bool keptOut_ = false;
+        bool locked_ = false; // it took the load's lock of the controls
     };
     // Held by work on the window's data from outside its own load that lets events run while
     // the window's commands stay in reach (a search of its records, the alarm-mark pass of a
@@ -325,6 +330,7 @@ private:
     bool deletionHeld_ = false; // a deletion arrived while work ran
     int commandDepth_ = 0;      // commands of the window under way
     int workHolds_ = 0;         // WorkHolds held
+    int commandsKeptOut_ = 0;   // WorkHolds that keep the window's commands out
     QStringList backupFailures_; // backups not written at this close: each file with its reason
     std::array<QAction*, kToolbar1Buttons + 1> toolbar1_{};
     std::array<QAction*, kToolbar2Buttons + 1> toolbar2_{};

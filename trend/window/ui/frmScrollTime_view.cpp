@@ -11,6 +11,7 @@
 #include "platform/bytepieces.h"
 #include "platform/chart/chartstate.h"
 #include "platform/files.h"
+#include "platform/seams.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
@@ -230,10 +231,14 @@ void placeTitleAndFocus(frmScrollTime& f)
 int16_t saveView(frmScrollTime& f, const QString& path)
 {
     QPointer<frmScrollTime> self(&f);
-    // The busy window lets events run: the window's data stay as they are until the archive is
-    // written, and a window asked to go meanwhile goes once the save has ended.
-    const frmScrollTime::WorkHold hold(f);
+    // The save lets events run (its busy window, and the archive's packing at the pump's rate):
+    // the window's commands are kept out so that its data stay as they are until the archive
+    // is written, and a window asked to go meanwhile (the program's end) ends the save at its
+    // next pump, the old bundle left as it was, and goes.
+    const frmScrollTime::WorkHold hold(f, frmScrollTime::WorkHold::CommandsKeptOut);
     BusyWindow busy(f.WindowNo());
+    if (!self || self->Going())
+        return -1;
     // The view is judged by the rule an open judges it by, so that no view is written that could
     // not be opened again: its counts first, before its charts are made (they would write out
     // every pen of such a window in full), then the members as made.
@@ -274,8 +279,14 @@ int16_t saveView(frmScrollTime& f, const QString& path)
     // holds no more than one of them beside the window.
     LargeMembersOf large{f, counts, {}, false};
     QString why;
-    const bool written = platform::zip::WriteArchive(path, ViewMembers(b, large.members()), 9, &why);
+    platform::EventPump pump;
+    const bool written = platform::zip::WriteArchive(path, ViewMembers(b, large.members()), 9, &why, [&] {
+        pump.poll();
+        return self && !self->Going();
+    });
     busy.hide();
+    if (!self || self->Going())
+        return -1; // the program ends: the old bundle stays as it was, nothing more is said
     if (!written) {
         if (!large.beyond.isEmpty())
             warnFailed(path, beyondText(large.beyond));
@@ -285,8 +296,6 @@ int16_t saveView(frmScrollTime& f, const QString& path)
             warn(Common::WriteFailedText(path, why));
         return 0;
     }
-    if (!self || self->Going())
-        return -1;
     // A window that shows a view shows, from now on, the one it was saved as, under that view's
     // name (a name the user gave the window stays).
     TrendWindowData& d = f.Data();

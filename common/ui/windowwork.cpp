@@ -1,0 +1,180 @@
+#include "common/ui/windowwork.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace uikit {
+namespace {
+
+void tellWaiters();
+
+// What a window's work holds back, kept beside the window (a child of it) and seeing its events
+// before the window does.
+class Keeper : public QObject {
+public:
+    explicit Keeper(QWidget& w) : QObject(&w), window(&w)
+    {
+        w.installEventFilter(this);
+        all().push_back(this);
+    }
+    ~Keeper() override
+    {
+        // Deleted with its window while work was held (the window deleted by its owner): that
+        // work holds nothing any more.
+        all().erase(std::remove(all().begin(), all().end(), this), all().end());
+        if (holds > 0 && --running() == 0)
+            tellWaiters();
+    }
+    static std::vector<Keeper*>& all()
+    {
+        static std::vector<Keeper*> v;
+        return v;
+    }
+    // Windows whose work runs.
+    static int& running()
+    {
+        static int n = 0;
+        return n;
+    }
+    static Keeper* of(const QWidget* w)
+    {
+        w = w ? w->window() : nullptr;
+        for (Keeper* k : all())
+            if (k->window == w)
+                return k;
+        return nullptr;
+    }
+
+    QWidget* window;
+    int holds = 0;
+    bool closeAsked = false;
+    bool goAsked = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != window || holds == 0)
+            return false;
+        if (e->type() == QEvent::Close) {
+            closeAsked = true;
+            e->ignore();
+            return true;
+        }
+        if (e->type() == QEvent::DeferredDelete) {
+            goAsked = true;
+            return true;
+        }
+        return false;
+    }
+};
+
+struct Waiter {
+    QPointer<QObject> context;
+    std::function<void()> then;
+};
+std::vector<Waiter>& waiters()
+{
+    static std::vector<Waiter> v;
+    return v;
+}
+
+void tellWaiters()
+{
+    if (waiters().empty())
+        return;
+    WhenLoopIsFree(nullptr, [] {
+        if (Keeper::running() > 0)
+            return; // new work tells them when it ends
+        std::vector<Waiter> told;
+        told.swap(waiters());
+        for (Waiter& w : told)
+            if (w.context)
+                w.then();
+    });
+}
+
+void runWhenFree(QPointer<QObject> context, bool bound, std::function<void()> step, int ms)
+{
+    QTimer::singleShot(ms, qApp, [context, bound, step = std::move(step)]() mutable {
+        if (bound && !context)
+            return;
+        if (QThread::currentThread()->loopLevel() > 1) {
+            runWhenFree(context, bound, std::move(step), 100);
+            return;
+        }
+        step();
+    });
+}
+
+} // namespace
+
+WindowWork::WindowWork(QWidget& window) : window_(window.window())
+{
+    Keeper* k = Keeper::of(window_);
+    if (!k)
+        k = new Keeper(*window_);
+    if (k->holds++ == 0)
+        ++Keeper::running();
+}
+
+WindowWork::~WindowWork()
+{
+    Keeper* k = window_ ? Keeper::of(window_) : nullptr;
+    if (!k || --k->holds > 0)
+        return;
+    --Keeper::running();
+    if (k->closeAsked || k->goAsked)
+        WhenLoopIsFree(QPointer<QObject>(window_.data()), [w = window_] {
+            Keeper* k = Keeper::of(w);
+            if (!w || !k || k->holds > 0)
+                return; // new work carries it out when it ends
+            const bool go = k->goAsked;
+            k->closeAsked = k->goAsked = false;
+            w->close();
+            if (go && w)
+                delete w.data();
+        });
+    if (Keeper::running() == 0)
+        tellWaiters();
+}
+
+bool WindowWork::Runs(const QWidget* window)
+{
+    const Keeper* k = Keeper::of(window);
+    return k && k->holds > 0;
+}
+
+bool WindowWork::Going(const QWidget* window)
+{
+    const Keeper* k = Keeper::of(window);
+    return k && k->holds > 0 && k->goAsked;
+}
+
+bool WindowWork::AnyRuns() { return Keeper::running() > 0; }
+
+void WindowWork::AskAllToGo()
+{
+    for (Keeper* k : Keeper::all())
+        if (k->holds > 0)
+            k->goAsked = true;
+}
+
+void WindowWork::WhenNoneRuns(QObject* context, std::function<void()> then)
+{
+    waiters().push_back({context, std::move(then)});
+    if (Keeper::running() == 0)
+        tellWaiters();
+}
+
+void WhenLoopIsFree(QPointer<QObject> context, std::function<void()> step)
+{
+    runWhenFree(context, !context.isNull(), std::move(step), 0);
+}
+
+} // namespace uikit

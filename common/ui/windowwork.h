@@ -1,0 +1,48 @@
+#pragma once
+// Work of a window that lets events run while it reads or fills the window's own store (a list
+// that prints, a view being saved): held for the work's length, it keeps the window whole. The
+// window's close waits and is carried out once the work is over; a deletion asked for meanwhile
+// (the program's end, the window's tool windows unloaded) tells the work to stop at its next
+// pump, and the window goes once the work has let go. Not the commands the work keeps out: each
+// window refuses or defers those itself, as only it knows which share the store.
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace uikit {
+
+class WindowWork {
+public:
+    explicit WindowWork(QWidget& window);
+    ~WindowWork();
+    WindowWork(const WindowWork&) = delete;
+    WindowWork& operator=(const WindowWork&) = delete;
+
+    // The window was asked to go while the work ran: the work stops at its next pump.
+    bool Going() const { return Going(window_); }
+
+    // Whether work of `window` (or of the window it belongs to) runs.
+    static bool Runs(const QWidget* window);
+    // Whether `window` (or the window it belongs to) was asked to go while its work ran.
+    static bool Going(const QWidget* window);
+    // Whether work of any window runs: the main window's deletion, which takes its own windows
+    // with it, waits for it.
+    static bool AnyRuns();
+    // The program ends: every window whose work runs is asked to go; its work stops at its next
+    // pump and the window goes once the work has let go.
+    static void AskAllToGo();
+    // `then` runs once, from the event loop, when no window's work runs any more (at once, from
+    // the event loop, when none runs now); nothing runs when `context` has gone meanwhile.
+    static void WhenNoneRuns(QObject* context, std::function<void()> then);
+
+private:
+    QPointer<QWidget> window_;
+};
+
+// Runs `step` from the program's own event loop once no event loop of a dialog stands above it
+// (a message box the work shows at its end runs one, with the work's frames beneath it), unless
+// `context` has gone meanwhile. What a work held back (a close, a deletion) is carried out so.
+void WhenLoopIsFree(QPointer<QObject> context, std::function<void()> step);
+
+} // namespace uikit
