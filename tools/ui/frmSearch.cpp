@@ -483,7 +483,7 @@ void frmSearch::RunSearch()
     {
         // The search reads the window's records after its progress has shown: meanwhile the
         // window's commands, drops and closing wait for it.
-        const frmScrollTime::LoadLock lock(*f);
+        const frmScrollTime::WorkHold hold(*f, frmScrollTime::WorkHold::CommandsKeptOut);
         setHeightTwips(kHeightIdle);
         ShowProgress(0);
         if (!self)

@@ -112,14 +112,13 @@ void RefreshAlarmMarks(frmScrollTime& f, int16_t progressHost)
         if (const ProgressHostLookup& lookup = MarkProgressHosts()[size_t(progressHost)])
             s.Progress = lookup(f);
     }
-    // While the pass lets events run it holds the window's load lock: no command, drop or close
-    // of the window takes the series or the data from under it (a pass inside a load finds the
-    // lock held already).
-    std::optional<frmScrollTime::LoadLock> lock;
+    // While the pass lets events run the window's commands, drops and close wait for it: none
+    // takes the series or the data from under it.
+    std::optional<frmScrollTime::WorkHold> hold;
     platform::EventPump pump;
     s.Yield = [&] {
-        if (!lock)
-            lock.emplace(f);
+        if (!hold)
+            hold.emplace(f, frmScrollTime::WorkHold::CommandsKeptOut);
         pump.pump();
     };
     // The window's file is named: several windows may mark their alarms at once.

@@ -149,11 +149,12 @@ public:
     // its own ran): work that let events run stops at once and leaves the window to go.
     bool Going() const { return unloaded_ || deletionHeld_; }
     // Held by work of the window that lets events run and must not have the window's data taken
-    // from under it (a saved view's open or save): the window's close is refused and its
-    // deletion waits until the work has let go, as during a load. The window's commands and
-    // lay-out stay as at rest, unless the work keeps them out (a view being saved reads the
-    // window's store while events run): its toolbars and menus are then off as during a load,
-    // a command that still arrives (the chart's menu) is refused, and drops are turned away.
+    // from under it (a saved view's open or save, a pen dialog applying its pens): the window's
+    // close is refused and its deletion waits until the work has let go, as during a load. The
+    // window's commands and lay-out stay as at rest, unless the work keeps them out (a view being
+    // saved, a search or an alarm-mark pass reads the window's store while events run): its
+    // toolbars and menus are then off as during a load, a command that still arrives (the
+    // chart's menu) is refused, and drops are turned away.
     class WorkHold {
     public:
         enum Commands { CommandsAtRest, CommandsKeptOut };
@@ -167,27 +168,10 @@ public:
         bool keptOut_ = false;
         bool locked_ = false; // it took the load's lock of the controls
     };
-    // Held by work on the window's data from outside its own load that lets events run while
-    // the window's commands stay in reach (a search of its records, the alarm-mark pass of a
-    // command): the window holds its load lock meanwhile, so its toolbars, menus, channel box,
-    // drops and closing wait as during a load. A load (or another holder) that has the lock
-    // already keeps it; the controls the lock turned off come back as they were.
-    class LoadLock {
-    public:
-        explicit LoadLock(frmScrollTime& f);
-        ~LoadLock();
-        LoadLock(const LoadLock&) = delete;
-        LoadLock& operator=(const LoadLock&) = delete;
-
-    private:
-        QPointer<frmScrollTime> f_;
-        bool held_ = false;
-        std::array<bool, 7> wasOn_{};
-    };
     // True while work of this window that lets events run is on the stack: a command of its
-    // menus or toolbars runs, a load (or work holding the load lock) runs, a busy step shows the
-    // hourglass, a WorkHold is held. A tool's command on the window's data waits until it is
-    // false.
+    // menus or toolbars runs, a load (or a list reading the window's records) holds the load
+    // lock, a busy step shows the hourglass, a WorkHold is held. A tool's command on the
+    // window's data waits until it is false.
     bool WorkRuns() const;
     void OpenPendingFiles();
     void EnableLoadControls(int16_t enable);
@@ -320,8 +304,6 @@ private:
     // Automatic time labels spaced again for the chart's size as laid out now.
     void RespaceTimeLabels();
     void StorePlacement();
-    // The controls the load lock turns off: the toolbars, the channel box and the four menus.
-    std::array<QWidget*, 7> loadControls() const;
     // Once that work is over, the deletion held back meanwhile is carried out.
     void ResumeHeldDeletion();
 

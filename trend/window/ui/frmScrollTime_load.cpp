@@ -22,7 +22,6 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
-#include <array>
 #include <memory>
 #include <utility>
 
@@ -199,41 +198,19 @@ void frmScrollTime::RunLoader(ScrollTM::PendingRoute route, const QString& path)
                          Common::GetLangText(217));
 }
 
-std::array<QWidget*, 7> frmScrollTime::loadControls() const
-{
-    return {Toolbar1, Toolbar2, Combo1, mnuFile, menuzoom, Form1, Help1};
-}
-
 void frmScrollTime::EnableLoadControls(int16_t enable)
 {
     const bool on = enable != 0;
-    for (QWidget* c : loadControls())
-        c->setEnabled(on);
+    Toolbar1->setEnabled(on);
+    Toolbar2->setEnabled(on);
+    Combo1->setEnabled(on);
+    mnuFile->setEnabled(on);
+    menuzoom->setEnabled(on);
+    Form1->setEnabled(on);
+    Help1->setEnabled(on);
     Data().LoadIdle = enable;
     if (on)
         ResumeHeldDeletion();
-}
-
-frmScrollTime::LoadLock::LoadLock(frmScrollTime& f) : f_(&f)
-{
-    if (f.Data().LoadIdle != -1)
-        return;
-    const std::array<QWidget*, 7> controls = f.loadControls();
-    for (size_t i = 0; i < controls.size(); ++i)
-        wasOn_[i] = controls[i]->isEnabled();
-    f.EnableLoadControls(0);
-    held_ = true;
-}
-
-frmScrollTime::LoadLock::~LoadLock()
-{
-    if (!held_ || !f_)
-        return;
-    f_->EnableLoadControls(-1);
-    const std::array<QWidget*, 7> controls = f_->loadControls();
-    for (size_t i = 0; i < controls.size(); ++i)
-        if (!wasOn_[i])
-            controls[i]->setEnabled(false);
 }
 
 int16_t frmScrollTime::PollLoadCancel(bool force)
