@@ -1,12 +1,14 @@
-// One data list a trend window, however fast its button is pressed, gone with its window.
-// Through the program's own start, hooks and windows, with the clicks fired from inside the
-// list's event pumps.
+// While a trend window's work lets events run (a load, or its data list printing or exporting
+// the records), every way into the chart that work fills or reads is refused: its context menu
+// by mouse and by key, its entries, its mouse and keys. The work then ends as a clean run ends,
+// row by row and pixel by pixel. And one data list a window, however fast its button is
+// pressed, gone with its window. Through the program's own start, hooks and windows, with the
+// commands fired from inside the work's event pumps.
 #include "tests/mainroad/mainroadfixture.h"
 #include "tests/datalist/listplan.h"
 #include "tests/datalist/workbookreader.h"
 
 #include "datalist/rowmodel.h"
-#include "datalist/ui/frmDataListSearchDialog.h"
 #include "datalist/ui/frmItiran.h"
 #include "platform/printer/printer.h"
 #include "platform/seams.h"
@@ -45,7 +47,8 @@ gen::ZtfPlan plan(int32_t records = kRecords, double level = 50)
 class WorkDoors : public MainRoadTest {
 protected:
     QString fileAnswer;
-    int fileQuestions = 0;
+    int menusShown = 0, dialogsShown = 0, fileQuestions = 0;
+    QStringList refusals; // the tips that said why
 
     void SetUp() override
     {
@@ -112,9 +115,193 @@ protected:
         }
         return done();
     }
+    static void mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint at)
+    {
+        QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    // Every way into window f's chart a user takes: the Shift+F10 and Menu keys and the
+    // keyboard's context-menu event (each would open the chart's menu, whose entry here is
+    // "Circular"), the right button outside the plot (the menu again), a left drag over the plot
+    // (a time band that zooms), the Escape key on the chart, and the entries of a context menu
+    // that stood open as the work began: "Circular", "Close the files shown", the pen dialog.
+    void knockOnTheChart(frmScrollTime& f)
+    {
+        TrendCommandBars* bars = f.CommandBars();
+        TrendCommandBars::SetPopupHandler([this, bars](QMenu&, const QPoint&) -> QAction* {
+            ++menusShown;
+            return bars->Item("menubar1", 2);
+        });
+        platform::ScopedModalHandler any([this](QDialog& d) {
+            ++dialogsShown;
+            if (auto* box = dynamic_cast<frmMessageBox*>(&d))
+                box->Button(0)->click(); // "Yes": the files shown would go
+            return 0;
+        });
+        for (const auto& [key, mods] : {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+            QKeyEvent press(QEvent::KeyPress, key, mods);
+            QApplication::sendEvent(&f, &press);
+        }
+        // The keys are told why nothing comes up.
+        refusals << (QToolTip::isVisible() ? QToolTip::text() : QString());
+        QContextMenuEvent byKeys(QContextMenuEvent::Keyboard, QPoint(5, 5), f.mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(&f, &byKeys);
+        chart::ChartWidget* c = f.Chart2D1[0];
+        mouse(c, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(1, 1));
+        mouse(c, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(1, 1));
+        const PlotAreaBounds p = f.GetPlotAreaPixels();
+        const QPoint from((p.PlotLeft * 3 + p.PlotRight) / 4, (p.PlotTop + p.PlotBottom) / 2);
+        const QPoint to((p.PlotLeft + p.PlotRight * 3) / 4, from.y());
+        mouse(c, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+        mouse(c, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, (from + to) / 2);
+        mouse(c, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
+        mouse(c, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(c, &escape);
+        for (const auto& [name, index] : {std::pair{"menubar1", 2}, std::pair{"topmenu", 0}, std::pair{"topmenu", 3}})
+            if (QAction* a = bars->Item(name, index)) {
+                a->setEnabled(true);
+                a->setVisible(true);
+                a->trigger();
+            }
+        // The entries run once their menu has closed.
+        QCoreApplication::processEvents();
+        TrendCommandBars::SetPopupHandler({});
+    }
+    // What the window's chart shows, drawn at one size.
+    static QImage drawn(frmScrollTime& f)
+    {
+        f.resize(1100, 760);
+        for (int i = 0; i < 3; ++i)
+            settle();
+        return f.Chart2D1[0]->grab().toImage();
+    }
+};
+
+// The list's commands that write what the work reads: each run's output read back whole.
+struct ListWork {
+    const char* name;
+    int button;
+    const char* file; // the answer to its file question
+};
+const ListWork kListWorks[] = {
+    {"print", 7, nullptr},
+    {"PDF print", 10, "list.pdf"},
+    {"text export", 8, "list.csv"},
+    {"workbook export", 9, "list.xlsx"},
 };
 
 } // namespace
+
+// A display switch, a band zoom or "Close the files shown" reached through the chart while the
+// data list prints or exports would change the chart the rows are read from: the rows came out
+// without their times and values. Now every way in is refused while the list works, the tip says
+// why, and each output is the clean run's to the byte (the workbook to the cell).
+TEST_F(WorkDoors, EveryWayIntoTheChartWaitsForAListPrintOrExport)
+{
+    frmScrollTime* trend = ExistingTrendWindow(1);
+    ASSERT_NE(trend, nullptr);
+    trend->Toolbar1Button(5)->trigger();
+    settle();
+    QPointer<frmItiran> l = list();
+    ASSERT_TRUE(l);
+    const int16_t zoom = trend->Data().TimeAxis.ZoomLevel;
+    auto run = [&](const ListWork& work) -> QString {
+        const QString out = work.file ? tmp.path(QString::fromLatin1(work.file)) : tmp.path(QStringLiteral("laser.pdf"));
+        QFile::remove(out);
+        fileAnswer = work.file ? out : QString();
+        {
+            Boxes boxes; // "The operation is complete."
+            l->Buttons[size_t(work.button)]->trigger();
+        }
+        if (!QFile::exists(out))
+            return QStringLiteral("(nothing written)");
+        if (work.button == 7 || work.button == 10)
+            return testutil::pdfText(out);
+        if (work.button == 9) {
+            const testwb::Book b = testwb::read(out, true);
+            QStringList cells;
+            for (const testwb::Sheet& s : b.sheets)
+                for (const QStringList& row : s.rows)
+                    cells << row.join(u'|');
+            return b.ok ? cells.join(u'\n') : b.error;
+        }
+        QFile f(out);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    for (const ListWork& work : kListWorks) {
+        SCOPED_TRACE(work.name);
+        const QString clean = run(work);
+        ASSERT_TRUE(clean.contains(QStringLiteral("8:06:39"))) << "the last record is written";
+        int knocks = 0;
+        menusShown = dialogsShown = 0;
+        refusals.clear();
+        platform::setEventPumpHook([&] {
+            if (knocks == 0 && l && l->Printing() && ExistingTrendWindow(1)) {
+                ++knocks;
+                knockOnTheChart(*ExistingTrendWindow(1));
+            }
+            QCoreApplication::processEvents();
+        });
+        const QString knocked = run(work);
+        platform::setEventPumpHook({});
+        settle();
+        EXPECT_EQ(knocks, 1) << "the work let events run";
+        EXPECT_EQ(menusShown, 0) << "no context menu came up";
+        EXPECT_EQ(dialogsShown, 0) << "no question and no dialog";
+        EXPECT_EQ(knocked.toStdString(), clean.toStdString());
+        EXPECT_EQ(refusals, QStringList{Common::GetLangText(3310)});
+        ASSERT_TRUE(ExistingTrendWindow(1));
+        EXPECT_EQ(trend->DisplayMode(), 0);
+        EXPECT_EQ(trend->Data().TimeAxis.ZoomLevel, zoom);
+        EXPECT_EQ(trend->Data().RecordCount, kRecords);
+        ASSERT_TRUE(l) << "the list stays";
+    }
+    // The work over, the same ways in work again: the menu comes up.
+    TrendCommandBars::SetPopupHandler([this](QMenu&, const QPoint&) -> QAction* {
+        ++menusShown;
+        return nullptr;
+    });
+    trend->ShowChartMenuByKey();
+    EXPECT_EQ(menusShown, 1);
+}
+
+// Shift+F10 and the chart's menu during a load: the load used to end in a horizontal chart with
+// its time axis reversed. The chart's ways in are refused while the load runs, and the window
+// ends as a clean load of the same file draws it.
+TEST_F(WorkDoors, AChartKnockedOnDuringItsLoadIsDrawnAsACleanLoadDrawsIt)
+{
+    const QString again = ztf(QStringLiteral("again.ztf"), plan());
+    QPointer<frmScrollTime> two = ScrollTM::TrendWindows(2);
+    two->show();
+    settle();
+    int knocks = 0;
+    platform::setEventPumpHook([&] {
+        if (knocks < 3 && two && TrendData(2).LoadIdle == 0) {
+            ++knocks;
+            knockOnTheChart(*two);
+        }
+        pumpLikeTheLoop();
+    });
+    {
+        Boxes verified;
+        two->DropFiles({again});
+        runUntil([] { return TrendData(2).RecordCount == kRecords && TrendData(2).LoadIdle == -1; });
+    }
+    platform::setEventPumpHook({});
+    ASSERT_TRUE(two);
+    EXPECT_EQ(knocks, 3) << "the load let events run";
+    EXPECT_EQ(menusShown, 0);
+    EXPECT_EQ(dialogsShown, 0);
+    ASSERT_EQ(TrendData(2).RecordCount, kRecords);
+    EXPECT_EQ(two->DisplayMode(), 0);
+    EXPECT_FALSE(two->TrendChart().axis(chart::AxisId::X).isReversed());
+    const QImage clean = drawn(*ExistingTrendWindow(1));
+    const QImage knocked = drawn(*two);
+    if (const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR"); !dir.isEmpty())
+        two->grab().save(dir + QStringLiteral("/knocked-load.png"));
+    EXPECT_EQ(knocked, clean) << "the chart as a clean load draws it";
+}
 
 // Clicks of the data-list button while the list loads (its set-up lets events run) made a list
 // each, and the extra ones outlived their window. Now one list comes up however often the button

@@ -28,6 +28,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -36,12 +37,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcTrendWindow, "tervo.trendwindow")
@@ -53,6 +56,8 @@ namespace {
 constexpr int kDesignWidthTwips = 12000;
 constexpr int kDesignHeightTwips = 8400;
 constexpr int kHelpContext = 2003;
+// "The trend window is busy": a way into the chart refused while the window's work runs.
+constexpr int kWindowBusyText = 3310;
 
 double screenDpi()
 {
@@ -195,6 +200,8 @@ void frmScrollTime::BuildControls()
     for (int i = 0; i < 2; ++i) {
         Chart2D1[size_t(i)] = new chart::ChartWidget(i, Client);
         Chart2D1[size_t(i)]->setObjectName(QStringLiteral("Chart2D1_%1").arg(i));
+        // The chart's mouse and keys pass the window first: its work may hold the chart.
+        Chart2D1[size_t(i)]->installEventFilter(this);
     }
     vaSpread2 = new platform::GridView(Client);
     vaSpread2->setObjectName(QStringLiteral("vaSpread2"));
@@ -398,6 +405,45 @@ void frmScrollTime::mouseMoveEvent(QMouseEvent* e)
 
 bool frmScrollTime::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == Chart2D1[0] || o == Chart2D1[1]) {
+        auto* chart = static_cast<QWidget*>(o);
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (ChartHeld(true, static_cast<QMouseEvent*>(e)->globalPosition().toPoint()))
+                return true;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (ChartHeld(false))
+                return true;
+            break;
+        case QEvent::MouseMove:
+            // A move without a button only reads (the hover readout); a drag would zoom or move.
+            if (static_cast<QMouseEvent*>(e)->buttons() != Qt::NoButton && ChartHeld(false))
+                return true;
+            break;
+        case QEvent::KeyPress: {
+            // The keys the chart's own actions take (Escape and the character keys); Tab and
+            // the other keys move the focus as ever.
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if ((key == Qt::Key_Escape || key < 0x100) && ChartHeld(true, chart->mapToGlobal(chart->rect().center())))
+                return true;
+            break;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            // A text label dropped from the label tool: not taken while the work runs.
+            if (ChartHeld(false)) {
+                e->ignore();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(o, e);
+    }
     if (o == Client) {
         if (e->type() == QEvent::Resize)
             Form_Resize();
@@ -484,6 +530,15 @@ bool frmScrollTime::WorkRuns() const
 {
     const TrendWindowData& d = Data();
     return commandDepth_ > 0 || d.LoadIdle == 0 || d.BusyCount > 0 || workHolds_ > 0;
+}
+
+bool frmScrollTime::ChartHeld(bool tell, std::optional<QPoint> at)
+{
+    if (!WorkRuns())
+        return false;
+    if (tell)
+        QToolTip::showText(at.value_or(QCursor::pos()), Common::GetLangText(kWindowBusyText));
+    return true;
 }
 
 frmScrollTime::WorkHold::WorkHold(frmScrollTime& f) : f_(&f) { ++f.workHolds_; }

@@ -10,9 +10,11 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <QPoint>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -162,6 +164,12 @@ public:
     private:
         QPointer<frmScrollTime> f_;
     };
+    // True while work of the window that lets events run is under way (a load, a view's open
+    // or save, a data list reading the records for a print or an export, a command of the
+    // window, a busy step): what the chart shows is what that work fills or reads, so every way
+    // into the chart (its context menu by mouse or key, the menu commands, its mouse and keys)
+    // asks here and is refused meanwhile. `tell`: a tip at `at` (the pointer when none) says why.
+    bool ChartHeld(bool tell = true, std::optional<QPoint> at = std::nullopt);
     void OpenPendingFiles();
     void EnableLoadControls(int16_t enable);
     // -1 when the user abandoned the load (the caller leaves at once), 0 to go on. Lets the
