@@ -1,14 +1,15 @@
 // While a trend window's work lets events run (a load, or its data list printing or exporting
-// the records), every way into the chart that work fills or reads is refused: its context menu
-// by mouse and by key, its entries, its mouse and keys. The work then ends as a clean run ends,
-// row by row and pixel by pixel. And one data list a window, however fast its button is
-// pressed, gone with its window. Through the program's own start, hooks and windows, with the
-// commands fired from inside the work's event pumps.
+// the records), every way into what that work fills or reads waits or is refused: the chart's
+// context menu by mouse and by key, its entries, its mouse, a drop, the list's own commands. The
+// work then ends as a clean run ends, row by row and pixel by pixel. And one data list a window,
+// however fast its button is pressed, gone with its window. Through the program's own start,
+// hooks and windows, with the commands fired from inside the work's event pumps.
 #include "tests/mainroad/mainroadfixture.h"
 #include "tests/datalist/listplan.h"
 #include "tests/datalist/workbookreader.h"
 
 #include "datalist/rowmodel.h"
+#include "datalist/ui/frmDataListSearchDialog.h"
 #include "datalist/ui/frmItiran.h"
 #include "platform/printer/printer.h"
 #include "platform/seams.h"
@@ -301,6 +302,58 @@ TEST_F(WorkDoors, AChartKnockedOnDuringItsLoadIsDrawnAsACleanLoadDrawsIt)
     if (const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR"); !dir.isEmpty())
         two->grab().save(dir + QStringLiteral("/knocked-load.png"));
     EXPECT_EQ(knocked, clean) << "the chart as a clean load draws it";
+}
+
+// What shares a load's window is kept out while the load runs: the data list's filter, row
+// models, find, print and exports read the chart the load fills (refused, the tip says why); a
+// second drop onto the window waits and loads once the first load has ended.
+TEST_F(WorkDoors, ALoadKeepsOutWhatSharesItsWindowAndADropWaitsForIt)
+{
+    frmScrollTime* trend = ExistingTrendWindow(1);
+    ASSERT_NE(trend, nullptr);
+    trend->Toolbar1Button(5)->trigger();
+    settle();
+    QPointer<frmItiran> l = list();
+    ASSERT_TRUE(l);
+    l->ExecToolbarCommand(14); // the find window stands open
+    ASSERT_TRUE(l->SearchDialog);
+    const QString second = ztf(QStringLiteral("second.ztf"), plan(300, 40));
+    const QString third = ztf(QStringLiteral("third.ztf"), plan(200, 60));
+    fileAnswer = tmp.path(QStringLiteral("during.csv"));
+    int knocks = 0;
+    platform::setEventPumpHook([&] {
+        if (knocks == 0 && TrendData(1).LoadIdle == 0 && G.Windows[1].WindowFileName == u"second.ztf" && l) {
+            ++knocks;
+            platform::ScopedModalHandler any([this](QDialog&) {
+                ++dialogsShown;
+                return 0;
+            });
+            for (int button : {13, 2, 7, 8, 9, 10})
+                l->ExecToolbarCommand(button);
+            if (QToolTip::isVisible())
+                refusals << QToolTip::text();
+            l->SearchDialog->FindNext();
+            trend->DropFiles({third});
+        }
+        pumpLikeTheLoop();
+    });
+    {
+        Boxes verified;
+        trend->DropFiles({second});
+        runUntil([] { return G.Windows[1].WindowFileName == u"third.ztf" && TrendData(1).LoadIdle == -1; });
+    }
+    platform::setEventPumpHook({});
+    EXPECT_EQ(knocks, 1);
+    EXPECT_EQ(dialogsShown, 0) << "no filter dialog, no message";
+    EXPECT_EQ(fileQuestions, 0) << "no export asked for its file";
+    EXPECT_EQ(refusals, QStringList{Common::GetLangText(3310)});
+    EXPECT_FALSE(QFile::exists(fileAnswer));
+    EXPECT_FALSE(QFile::exists(tmp.path(QStringLiteral("laser.pdf"))));
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->RowModel, 1);
+    // The drop made during the load was taken after it.
+    EXPECT_EQ(G.Windows[1].WindowFileName.toStdString(), "third.ztf");
+    EXPECT_EQ(TrendData(1).RecordCount, 200);
 }
 
 // Clicks of the data-list button while the list loads (its set-up lets events run) made a list

@@ -477,10 +477,9 @@ void frmScrollTime::DropFiles(const QStringList& files)
     if (files.isEmpty() || !Hooks().FileDragDropVDP)
         return;
     TrendWindowData& d = Data();
-    if (d.LoadIdle == 0)
-        return; // a load, or a list reading the records, runs: the drop is not taken
-    if (ScrollTM::LoadRunning(windowNo_)) {
-        // Another window loads: the drop is taken once that load has ended.
+    // A load of this window or of another, or a list reading this window's records, runs: the
+    // drop is taken once that work has ended.
+    if (d.LoadIdle == 0 || ScrollTM::LoadRunning(windowNo_)) {
         QTimer::singleShot(ScrollTM::kLoadTurnRetryMs, this, [this, files] { DropFiles(files); });
         return;
     }

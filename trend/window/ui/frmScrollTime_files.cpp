@@ -368,8 +368,9 @@ void frmScrollTime::OpenFiles()
         return;
     }
     // Another window's load runs: the command waits until it has ended (the dialog fills the
-    // program's open-file list, which that load may still read).
-    if (ScrollTM::LoadRunning(windowNo_)) {
+    // program's open-file list, which that load may still read); so it does while a list reads
+    // this window's records.
+    if (ScrollTM::LoadRunning(windowNo_) || Data().LoadIdle == 0) {
         QTimer::singleShot(ScrollTM::kLoadTurnRetryMs, this, [this] { OpenFiles(); });
         return;
     }
