@@ -150,6 +150,8 @@ protected:
         chart::ChartWidget* c = f.Chart2D1[0];
         mouse(c, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(1, 1));
         mouse(c, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(1, 1));
+        // So is the click, once its button is up.
+        refusals << (QToolTip::isVisible() ? QToolTip::text() : QString());
         const PlotAreaBounds p = f.GetPlotAreaPixels();
         const QPoint from((p.PlotLeft * 3 + p.PlotRight) / 4, (p.PlotTop + p.PlotBottom) / 2);
         const QPoint to((p.PlotLeft + p.PlotRight * 3) / 4, from.y());
@@ -251,7 +253,7 @@ TEST_F(WorkDoors, EveryWayIntoTheChartWaitsForAListPrintOrExport)
         EXPECT_EQ(menusShown, 0) << "no context menu came up";
         EXPECT_EQ(dialogsShown, 0) << "no question and no dialog";
         EXPECT_EQ(knocked.toStdString(), clean.toStdString());
-        EXPECT_EQ(refusals, QStringList{Common::GetLangText(3310)});
+        EXPECT_EQ(refusals, QStringList(2, Common::GetLangText(3310)));
         ASSERT_TRUE(ExistingTrendWindow(1));
         EXPECT_EQ(trend->DisplayMode(), 0);
         EXPECT_EQ(trend->Data().TimeAxis.ZoomLevel, zoom);

@@ -410,11 +410,12 @@ bool frmScrollTime::eventFilter(QObject* o, QEvent* e)
         switch (e->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            if (ChartHeld(true, static_cast<QMouseEvent*>(e)->globalPosition().toPoint()))
+            if (ChartHeld(false))
                 return true;
             break;
         case QEvent::MouseButtonRelease:
-            if (ChartHeld(false))
+            // The tip comes with the release: a tip stands until the next button goes down or up.
+            if (ChartHeld(true, static_cast<QMouseEvent*>(e)->globalPosition().toPoint()))
                 return true;
             break;
         case QEvent::MouseMove:
