@@ -7,28 +7,25 @@
 #include "tests/mainroad/mainroadfixture.h"
 #include "tests/datalist/listplan.h"
 #include "tests/datalist/workbookreader.h"
+#include "tests/support/fakeprinters.h"
 
 #include "datalist/rowmodel.h"
 #include "datalist/ui/frmDataListSearchDialog.h"
 #include "datalist/ui/frmItiran.h"
-#include "platform/printer/printer.h"
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
 #include "trend/window/ui/trendcommandbars.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QThread>
 #include <QToolTip>
 #include <cmath>
-#include <functional>
 
 using ScrollTM::ExistingTrendWindow;
 
@@ -68,14 +65,7 @@ protected:
         }
         ASSERT_NE(ExistingTrendWindow(1), nullptr);
         ASSERT_EQ(TrendData(1).RecordCount, kRecords);
-        platform::FakePrinterSetup s;
-        platform::FakePrinter laser;
-        laser.name = QStringLiteral("Laser");
-        laser.isDefault = true;
-        laser.outputFile = tmp.path(QStringLiteral("laser.pdf"));
-        s.printers.push_back(laser);
-        s.pdfPrinter = true;
-        platform::setFakePrinters(s);
+        testsupport::useOnePrinter(tmp.path(QStringLiteral("laser.pdf")));
         etc::InitPrintSettings();
         G.PrintSettings.PrinterIndex = 0;
     }
@@ -100,21 +90,12 @@ protected:
                 out << l;
         return out;
     }
-    static void pumpLikeTheLoop()
+    // The data list of window 1 opened by its button.
+    frmItiran* openList()
     {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    // Events run, the clock's too (what waits, waits on a timer), until `done` or 30 s.
-    static bool runUntil(const std::function<bool()>& done)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < 30000) {
-            pumpLikeTheLoop();
-            QThread::msleep(5);
-        }
-        return done();
+        ExistingTrendWindow(1)->Toolbar1Button(5)->trigger();
+        settle();
+        return list();
     }
     static void mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint at)
     {
@@ -204,9 +185,7 @@ TEST_F(WorkDoors, EveryWayIntoTheChartWaitsForAListPrintOrExport)
 {
     frmScrollTime* trend = ExistingTrendWindow(1);
     ASSERT_NE(trend, nullptr);
-    trend->Toolbar1Button(5)->trigger();
-    settle();
-    QPointer<frmItiran> l = list();
+    QPointer<frmItiran> l = openList();
     ASSERT_TRUE(l);
     const int16_t zoom = trend->Data().TimeAxis.ZoomLevel;
     auto run = [&](const ListWork& work) -> QString {
@@ -313,9 +292,7 @@ TEST_F(WorkDoors, ALoadKeepsOutWhatSharesItsWindowAndADropWaitsForIt)
 {
     frmScrollTime* trend = ExistingTrendWindow(1);
     ASSERT_NE(trend, nullptr);
-    trend->Toolbar1Button(5)->trigger();
-    settle();
-    QPointer<frmItiran> l = list();
+    QPointer<frmItiran> l = openList();
     ASSERT_TRUE(l);
     l->ExecToolbarCommand(14); // the find window stands open
     ASSERT_TRUE(l->SearchDialog);
