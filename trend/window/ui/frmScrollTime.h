@@ -8,9 +8,9 @@
 #include "trend/window/trendwindowdata.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
-#include <QPoint>
 #include <array>
 #include <functional>
 #include <memory>
