@@ -32,7 +32,7 @@ void RemoveInterruptedWrites();
 // Removes the links made for file names that are not UTF-8 (`names/` of AppFolders(4)) that this
 // start's own arguments do not use and no second start made or used in the last minute. Hand-off
 // files name such a file by its bytes, never by its link: the hand-off's reader makes the link
-// again.
+// again. A link that a hand-off file of an earlier build names stays for the reader.
 void RemoveOldNameLinks(const QStringList& ownArguments);
 // Lets go of the lock: once the closing main window has written what it stores (a start from
 // then on is a first start of its own), and for tests that start several times in one process.
@@ -145,6 +145,15 @@ std::vector<HandOff> TakeKeptHandOffs(const QStringList& ownFiles);
 // read and the file removed under the hand-off lock, those that name no file left out. None when
 // there is no file, or while the lock is held elsewhere (a second start adding its own).
 std::vector<HandOff> TakeHandOffFile(bool audit);
+// A file's name (its bytes) as the name line of a hand-off file holds it, and back. A name a
+// line holds as it is stands there as it is. One that a line cannot hold (a line break) or whose
+// edges a reader trims (blanks), or that starts with a double quote, stands between double
+// quotes, with its line breaks, carriage returns and backslashes as \n, \r and \\. The program
+// writes full names, which start with "/": no older file holds the quoted form by accident, and
+// an older build that reads one names a file it cannot find instead of opening another.
+QByteArray HandOffNameText(const QByteArray& name);
+// The name a quoted text stands for; nullopt when the text is not one (a name as it is).
+std::optional<QByteArray> HandOffNameFromText(const QByteArray& text);
 // True when the hand-off names at least one file.
 bool NamesAFile(const HandOff& h);
 

@@ -347,21 +347,29 @@ void makeOlder(const QString& path, int seconds)
 }
 } // namespace
 
-// A file whose name is not UTF-8 reaches the program through a link of its own, which a start
-// removes once it is a minute old and unused. A close during the file's load keeps the file by
-// the user's name (its bytes): a start 70 seconds later opens it, and a kept file that does not
-// open is named by the user's name, never by the link.
+// A file whose name is not UTF-8 or holds a line break reaches the program through a link of its
+// own, which a start removes once it is a minute old and unused. A close during the file's load
+// keeps the file by the user's name (its bytes, a line break written as "\n" in a quoted name):
+// a start 70 seconds later opens it, and a kept file that does not open is named by the user's
+// name, never by the link.
 TEST_F(CloseDuringLoad, AFileWhoseNameIsNotUtf8KeptAtACloseOpensMoreThanAMinuteLater)
 {
     const struct {
         const char* what;
         QByteArray name;
-        QString shown;   // the name as an English session reads it
+        QString shown;   // the name as an English session reads it (the window's caption)
+        QByteArray kept; // as the hand-off file holds it, after the folder
+        QString said;    // as a message names it
         bool spoiled;    // no recorder file any more when the next start comes
     } cases[] = {
-        {"byte FF", "big\xFF.ztf", QStringLiteral("big\u00FF.ztf"), false},
-        {"byte FE", "\xFE\xFEplant.ztf", QStringLiteral("\u00FE\u00FEplant.ztf"), false},
-        {"byte FF, spoiled before the next start", "bad\xFF.ztf", QStringLiteral("bad\u00FF.ztf"), true},
+        {"byte FF", "big\xFF.ztf", QStringLiteral("big\u00FF.ztf"), "big\xFF.ztf", QString(), false},
+        {"byte FE", "\xFE\xFEplant.ztf", QStringLiteral("\u00FE\u00FEplant.ztf"), "\xFE\xFEplant.ztf", QString(), false},
+        {"byte FF, spoiled before the next start", "bad\xFF.ztf", QStringLiteral("bad\u00FF.ztf"), "bad\xFF.ztf",
+         QStringLiteral("bad\u00FF.ztf"), true},
+        {"a carriage return and a line break", "cr\r\nlf.ztf", QStringLiteral("cr__lf.ztf"), "cr\\r\\nlf.ztf\"",
+         QString(), false},
+        {"a line break, spoiled", "two\nlines.ztf", QStringLiteral("two_lines.ztf"), "two\\nlines.ztf\"",
+         QStringLiteral("two\nlines.ztf"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -389,7 +397,9 @@ TEST_F(CloseDuringLoad, AFileWhoseNameIsNotUtf8KeptAtACloseOpensMoreThanAMinuteL
         ASSERT_TRUE(closed);
         ASSERT_EQ(frmMain::Instance(), nullptr);
         const QByteArray kept = testutil::readFile(trendFile());
-        EXPECT_TRUE(kept.contains("NAME=" + raw + "\r\n")) << kept.constData();
+        const QByteArray folder = QFile::encodeName(tmp.path()) + '/';
+        EXPECT_TRUE(kept.contains("NAME=" + (c.kept.endsWith('"') ? '"' + folder : folder) + c.kept + "\r\n"))
+            << kept.constData();
         EXPECT_FALSE(kept.contains("names/")) << kept.constData();
         if (c.spoiled) {
             testutil::writeFile(tmp.path(QStringLiteral("spoiled")), "not a recorder file");
@@ -418,7 +428,7 @@ TEST_F(CloseDuringLoad, AFileWhoseNameIsNotUtf8KeptAtACloseOpensMoreThanAMinuteL
         EXPECT_FALSE(said.join(u'|').contains(QStringLiteral("names/"))) << qPrintable(said.join(u'|'));
         if (c.spoiled) {
             EXPECT_EQ(TrendData(1).RecordCount, 0);
-            EXPECT_TRUE(said.join(u'|').contains(tmp.path(c.shown) + QStringLiteral(": "))) << qPrintable(said.join(u'|'));
+            EXPECT_TRUE(said.join(u'|').contains(tmp.path(c.said) + QStringLiteral(": "))) << qPrintable(said.join(u'|'));
         } else {
             EXPECT_EQ(TrendData(1).RecordCount, 240);
             EXPECT_EQ(G.Windows[1].WindowFileName, c.shown);
