@@ -2,6 +2,7 @@
 #include "platform/filenames.h"
 #include "platform/files.h"
 #include "common/globals.h"
+#include "common/language.h"
 #include "shell/startup.h"
 
 #include <QDir>
@@ -11,9 +12,11 @@
 #include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QSet>
+#include <QStringList>
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -361,14 +364,47 @@ std::vector<HandOff> TakeHandOffFile(bool audit)
     return out;
 }
 
-std::vector<HandOff> TakeKeptHandOffs(const QStringList& ownFiles)
+namespace {
+
+// Texts of the kept hand-offs a start cannot take: the lock's trouble, then the files.
+constexpr int kHandOffLockText = 3300, kKeptNotOpenedText = 3301;
+
+// What a start says when the hand-off lock keeps it from the kept hand-offs: the lock's name and
+// why, and the files they name (the hand-off files themselves where they name none); empty when
+// nothing was kept.
+QString keptNotTakenText(const QString& problem)
+{
+    QStringList files;
+    for (const std::vector<HandOff>& kept : {ReadTrendHandOffs(), ReadAuditHandOffs()})
+        for (const HandOff& h : kept)
+            for (const QString& n : h.names.mid(0, h.count))
+                if (!n.trimmed().isEmpty())
+                    files << QDir::toNativeSeparators(n);
+    for (const char* name : {"D_Click.ini", "AuditDoubleClick.ini"})
+        if (const QString path = G.AppFolders[4] + QLatin1String(name); files.isEmpty() && QFileInfo::exists(path))
+            files << QDir::toNativeSeparators(path);
+    if (files.isEmpty())
+        return {};
+    return QStringList{Common::GetLangText(kHandOffLockText), problem, Common::GetLangText(kKeptNotOpenedText)}.join(
+               QLatin1Char('\n')) +
+           QLatin1Char('\n') + files.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+std::vector<HandOff> TakeKeptHandOffs(const QStringList& ownFiles, QString* notTaken)
 {
     std::vector<HandOff> kept;
     {
         // A second start adding its hand-off at this moment adds it whole, before or after.
         const HandOffLock lock(G.AppFolders[4], kHandOffWait);
-        if (!lock.held())
-            return kept; // the poll takes the files once the lock is free
+        if (!lock.held()) {
+            // Held elsewhere, the poll takes the files once the lock is free. Anything but a
+            // file at its name leaves them where they are: said, with the files.
+            if (notTaken && !lock.problem().isEmpty())
+                *notTaken = keptNotTakenText(lock.problem());
+            return kept;
+        }
         kept = ReadTrendHandOffs();
         for (HandOff& h : ReadAuditHandOffs())
             kept.push_back(std::move(h));

@@ -529,23 +529,28 @@ bool WriteAuditHandOff(QString* error)
     return platform::writeFileAtomic(dataFolder() + QLatin1String("AuditDoubleClick.ini"), crlfLines(auditLines(h)), error);
 }
 
-QList<std::pair<QString, QString>> KeepHandOffs(const std::vector<HandOff>& handOffs)
+QList<KeepFailure> KeepHandOffs(const std::vector<HandOff>& handOffs)
 {
-    QList<std::pair<QString, QString>> failed;
+    QList<KeepFailure> failed;
     for (const bool audit : {false, true}) {
         QList<QByteArray> lines;
+        QStringList files;
         for (const HandOff& h : handOffs)
-            if (h.audit == audit)
+            if (h.audit == audit) {
                 lines << (audit ? auditLines(h) : trendLines(h));
+                for (const QString& n : h.names.mid(0, h.count))
+                    if (!n.trimmed().isEmpty())
+                        files << n;
+            }
         if (lines.isEmpty())
             continue;
         const QString path = G.AppFolders[4] + (audit ? QLatin1String("AuditDoubleClick.ini") : QLatin1String("D_Click.ini"));
         QString error;
         const HandOffLock lock(G.AppFolders[4], kHandOffWait);
         if (!lock.held())
-            failed.append({path, lock.problem().isEmpty() ? errorText(lock.error()) : lock.problem()});
+            failed.append({path, lock.problem().isEmpty() ? errorText(lock.error()) : lock.problem(), files});
         else if (!writeInFront(path, crlfLines(lines), &error))
-            failed.append({path, error});
+            failed.append({path, error, files});
     }
     return failed;
 }

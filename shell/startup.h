@@ -134,13 +134,20 @@ std::vector<HandOff> ReadAuditHandOffs();
 // The hand-offs a copy that is ending took and did not open, written back for the next copy:
 // the trend ones into D_Click.ini, the audit ones into AuditDoubleClick.ini (AppFolders(4)),
 // in front of a hand-off a second start wrote there since, which stays whole after them.
-// Returns the files that could not be written, each with the system's reason.
-QList<std::pair<QString, QString>> KeepHandOffs(const std::vector<HandOff>& handOffs);
+// Returns the hand-off files that could not be written, each with the system's reason and the
+// files it was to keep.
+struct KeepFailure {
+    QString path, reason;
+    QStringList files;
+};
+QList<KeepFailure> KeepHandOffs(const std::vector<HandOff>& handOffs);
 // The hand-offs left in the data folder when this copy started (a copy that died or was ending
 // never took them): read, their files deleted, and each name of a file this start opens itself
 // (`ownFiles`; by any path to it: a link, a hard link, "..") left out, so that no file opens
-// twice; a hand-off that names no file goes.
-std::vector<HandOff> TakeKeptHandOffs(const QStringList& ownFiles);
+// twice; a hand-off that names no file goes. When anything but a file stands at the hand-off
+// lock's name (or the system refuses it), nothing is taken and `notTaken` gets what to tell the
+// user: the lock's name and why, and the files kept (empty when none were).
+std::vector<HandOff> TakeKeptHandOffs(const QStringList& ownFiles, QString* notTaken = nullptr);
 // The hand-offs the trend (`audit` false) or audit hand-off file of AppFolders(4) holds, taken:
 // read and the file removed under the hand-off lock, those that name no file left out. None when
 // there is no file, or while the lock is held elsewhere (a second start adding its own).

@@ -177,8 +177,9 @@ private:
     static int16_t EmptyTrendWindow();
     void TakeAuditHandOff();
     // At a close: the hand-offs taken and not opened are written back for the next copy after
-    // `given`, the files of the loads the close abandons (a file that could not be written is
-    // added to `failed`, as the close names it).
+    // `given`, the files of the loads the close abandons (a hand-off file that could not be
+    // written is added to `failed`, as the close names it, and the files it was to keep are
+    // named after it).
     void KeepUnopenedHandOffs(QStringList& failed, const std::vector<MainSUB::HandOff>& given);
     // The files given to loads that have not ended: a trend window's load under way or asked
     // for, the files handed to a trend window that has not taken them yet, the audit files of

@@ -3,6 +3,7 @@
 // stays open), and the files given to the load are kept for the next start, which opens them.
 #include "tests/mainroad/mainroadfixture.h"
 
+#include "common/language.h"
 #include "platform/filenames.h"
 #include "platform/seams.h"
 #include "shell/ui/dlgSelect.h"
@@ -439,6 +440,50 @@ TEST_F(CloseDuringLoad, AFileWhoseNameIsNotUtf8KeptAtACloseOpensMoreThanAMinuteL
         if (HasFailure())
             return;
     }
+}
+
+// A close that cannot keep its files for the next start (a folder stands at the hand-off lock's
+// name): its message names each hand-off file with the reason, then every file it was to keep,
+// the load's and those handed over and not opened yet, so that the user opens them again.
+TEST_F(CloseDuringLoad, ACloseThatCannotKeepItsFilesNamesThem)
+{
+    const QString big = ztf(QStringLiteral("big.ztf"), plan(240));
+    const QString other = ztf(QStringLiteral("other.ztf"), plan(60, 5));
+    const QString audit = tmp.path(QStringLiteral("trail.zta"));
+    freshSession();
+    const QString lock = G.AppFolders[4] + QStringLiteral("HandOff.lock");
+    Boxes boxes;
+    bool closed = false;
+    platform::setEventPumpHook([&] {
+        frmMain* m = frmMain::Instance();
+        if (!closed && m && TrendData(1).LoadIdle == 0) {
+            closed = true;
+            testutil::writeFile(trendFile(), ("FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=" + other +
+                                              "\r\nSTART=0\r\nSTARTMSEC=0\r\n").toUtf8());
+            testutil::writeFile(auditFile(), ("FileCount=1\r\nNAME=" + audit + "\r\n").toUtf8());
+            m->timDoubleClick_Timer();
+            EXPECT_FALSE(QFileInfo::exists(trendFile()));
+            EXPECT_FALSE(QFileInfo::exists(auditFile()));
+            QFile::remove(lock);
+            EXPECT_TRUE(QDir().mkpath(lock));
+            m->close();
+        }
+        pumpLikeTheLoop();
+    });
+    const auto pumpBack = qScopeGuard([] { platform::setEventPumpHook({}); });
+    openLikeAUser({big});
+    settleAll();
+    platform::setEventPumpHook({});
+    ASSERT_TRUE(closed);
+    ASSERT_EQ(frmMain::Instance(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(trendFile()));
+    EXPECT_FALSE(QFileInfo::exists(auditFile()));
+    ASSERT_EQ(boxes.texts.size(), 1) << qPrintable(boxes.texts.join(u'|'));
+    const QString reason = lock + QStringLiteral(": ") + Common::GetLangText(3281);
+    const QString expected = etc::GetMessageText(1989) + u'\n' + trendFile() + QStringLiteral(" (") + reason + u')' +
+                             u'\n' + auditFile() + QStringLiteral(" (") + reason + u')' + QStringLiteral("\n\n") +
+                             etc::GetMessageText(3302) + u'\n' + big + u'\n' + other + u'\n' + audit;
+    EXPECT_EQ(boxes.texts[0].toStdString(), expected.toStdString());
 }
 
 // A close the user asks for while an audit file is being read: the window manager's close waits
