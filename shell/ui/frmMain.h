@@ -4,6 +4,7 @@
 #include "ftp/FTPFile.h"
 #include "common/placement.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QDateTime>
 #include <QPointer>
 #include <QWidget>
@@ -191,6 +192,8 @@ private:
     void OpenQueuedAuditHandOff(const QStringList& names, int32_t count);
     bool HandleDrop(QObject* target, QEvent* e);
     bool unloaded_ = false;
+    // The window manager's close while a dialog blocks this window, taken all the same (X11).
+    std::unique_ptr<QAbstractNativeEventFilter> blockedCloses_;
     // A command of this window that lets events run (an audit group loading its files, the FTP
     // collection) has the window on its stack: a deletion asked for meanwhile (its close box)
     // waits for its end.

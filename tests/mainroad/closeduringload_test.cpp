@@ -6,18 +6,24 @@
 #include "common/language.h"
 #include "platform/filenames.h"
 #include "platform/seams.h"
+#include "platform/ui/grid/gridview.h"
 #include "shell/ui/dlgSelect.h"
+#include "tools/pengrid.h"
+#include "tools/ui/frmRECSUB.h"
 
 #include <QDir>
 #include <QApplication>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <cstdio>
 #include <ctime>
@@ -484,6 +490,132 @@ TEST_F(CloseDuringLoad, ACloseThatCannotKeepItsFilesNamesThem)
                              u'\n' + auditFile() + QStringLiteral(" (") + reason + u')' + QStringLiteral("\n\n") +
                              etc::GetMessageText(3302) + u'\n' + big + u'\n' + other + u'\n' + audit;
     EXPECT_EQ(boxes.texts[0].toStdString(), expected.toStdString());
+}
+
+namespace {
+// Steps for the program's own dialogs and boxes as each shows, each in its own loop as for a user:
+// the pen dialog's refused OK (double scale, a range minimum above its maximum), the close of the
+// main window, or nothing. A dialog or box still open after the close is recorded and ended, so
+// that a program that leaves one open fails instead of hanging.
+class DialogSteps : public QObject {
+public:
+    explicit DialogSteps(std::vector<std::string> steps) : steps_(std::move(steps)) { qApp->installEventFilter(this); }
+    ~DialogSteps() override { qApp->removeEventFilter(this); }
+    bool closeSent = false;
+    // Dialogs still open, and dialogs that ended only once the main window had begun to unload.
+    QStringList leftOpen, endedAfterTheClose, boxes;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* d = qobject_cast<QDialog*>(o);
+        if (d && e->type() == QEvent::Hide && closeSent && (!frmMain::Instance() || frmMain::Instance()->Unloaded()))
+            endedAfterTheClose << d->metaObject()->className();
+        if (e->type() != QEvent::Show || !d || steps_.empty())
+            return false;
+        if (auto* box = qobject_cast<frmMessageBox*>(d))
+            boxes << box->MessageLabel()->text();
+        QPointer<QDialog> wait(d);
+        const std::string step = steps_.front();
+        steps_.erase(steps_.begin());
+        QTimer::singleShot(0, this, [this, wait, step] {
+            if (!wait)
+                return;
+            if (step == "refused OK") {
+                auto* dialog = qobject_cast<frmRECSUB*>(wait.data());
+                ASSERT_NE(dialog, nullptr);
+                dialog->Command3_Click(1);
+                dialog->vaSpread1->SetActiveCell(pens::kColLow, 1);
+                ASSERT_TRUE(dialog->vaSpread1->grid()->UserEdit(pens::kColLow, 1, QStringLiteral("200")));
+                dialog->Command1->click();
+            } else if (step == "close") {
+                // As the program takes the window manager's close of the main window that a
+                // dialog blocks (on X11 before the toolkit drops it).
+                closeSent = true;
+                frmMain::Instance()->close();
+                QTimer::singleShot(0, this, [this, wait] {
+                    if (wait && wait->isVisible()) {
+                        leftOpen << wait->metaObject()->className();
+                        wait->reject();
+                    }
+                });
+            }
+        });
+        return false;
+    }
+
+private:
+    std::vector<std::string> steps_;
+};
+} // namespace
+
+// The main window closed while the program's dialogs wait for the user: the pen dialog with the
+// box of an OK it refuses, the pen dialog alone, the box of the files' check after a load. Each
+// ends as a cancel would (the box's close, the dialog's close box), the innermost first, before
+// the program's close goes on (nothing a dialog goes on using after its wait goes under it), and
+// the program then ends as any close ends it: the window keeps its pens and axis as they were
+// before the dialog (double scale was chosen in it, never taken by an OK), and the next start
+// shows the file in single scale.
+TEST_F(CloseDuringLoad, ACloseWhileDialogsWaitEndsThemAndTheProgram)
+{
+    const QString file = ztf(QStringLiteral("plant.ztf"), plan(240));
+    const struct {
+        const char* what;
+        std::vector<std::string> steps;
+        int command; // the trend window's file command that opens the first dialog, 0: a load
+        int boxes;
+    } cases[] = {
+        {"the pen dialog and the box of its refused OK", {"refused OK", "close"}, 4, 1},
+        {"the pen dialog", {"close"}, 4, 0},
+        {"the box of the files' check", {"close"}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshSession();
+        G.MsgShow = c.command == 0 ? 0 : 1;
+        // The dialogs run their own loops, as for a user.
+        const platform::ScopedModalHandler real({});
+        std::optional<DialogSteps> steps;
+        if (c.command == 0)
+            steps.emplace(c.steps);
+        frmMain* m = openLikeAUser({file});
+        ASSERT_NE(m, nullptr);
+        if (c.command != 0) {
+            ASSERT_EQ(TrendData(1).RecordCount, 240);
+            ASSERT_EQ(TrendData(1).MultiScaleTable.ScaleType, 0);
+            ASSERT_EQ(TrendData(1).YAxisMode, 0);
+            steps.emplace(c.steps);
+            G.CurrentGroupNo = 1;
+            ExistingTrendWindow(1)->ExecFileCommand(int16_t(c.command));
+            // The dialogs have ended, the program's close is yet to come: the window's axis as
+            // it was, as after the dialog's own close box.
+            ASSERT_NE(frmMain::Instance(), nullptr);
+            EXPECT_FALSE(frmMain::Instance()->Unloaded());
+            EXPECT_EQ(TrendData(1).YAxisMode, 0);
+        }
+        settleAll();
+        EXPECT_TRUE(steps->closeSent);
+        EXPECT_TRUE(steps->leftOpen.isEmpty()) << qPrintable(steps->leftOpen.join(u'|'));
+        EXPECT_TRUE(steps->endedAfterTheClose.isEmpty()) << qPrintable(steps->endedAfterTheClose.join(u'|'));
+        EXPECT_EQ(steps->boxes.size(), c.boxes) << qPrintable(steps->boxes.join(u'|'));
+        EXPECT_EQ(frmMain::Instance(), nullptr);
+        EXPECT_EQ(frmRECSUB::OpenInstance(), nullptr);
+        EXPECT_EQ(G.ModalDialogOpen, 0);
+        EXPECT_FALSE(platform::ModalWaitsEnding());
+        for (QWidget* top : QApplication::topLevelWidgets())
+            EXPECT_FALSE(top->isVisible()) << top->metaObject()->className();
+        steps.reset();
+
+        TearDown();
+        SetUp();
+        G.MsgShow = 1;
+        ASSERT_NE(openLikeAUser({file}), nullptr);
+        EXPECT_EQ(TrendData(1).RecordCount, 240);
+        EXPECT_EQ(TrendData(1).MultiScaleTable.ScaleType, 0);
+        EXPECT_EQ(TrendData(1).YAxisMode, 0);
+        if (HasFailure())
+            return;
+    }
 }
 
 // A close the user asks for while an audit file is being read: the window manager's close waits
