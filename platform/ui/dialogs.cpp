@@ -114,8 +114,6 @@ bool EndModalWaits(std::function<void()> then)
     return true;
 }
 
-bool ModalWaitsEnding() { return modalWaits().ending; }
-
 void setModalHandler(ModalHandler handler) { modalFn() = std::move(handler); }
 
 ScopedModalHandler::ScopedModalHandler(ModalHandler h) : previous_(modalFn()) { modalFn() = std::move(h); }

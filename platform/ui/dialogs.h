@@ -26,8 +26,6 @@ void setModalHandler(ModalHandler handler); // empty restores exec()
 // dialog asked for ends at once as cancelled, without showing. False, and `then` not called,
 // when no dialog waits; a second call while they end leaves the first `then` standing.
 bool EndModalWaits(std::function<void()> then);
-// True while EndModalWaits ends the dialogs.
-bool ModalWaitsEnding();
 
 // Scope guard that installs a modal handler for one test block.
 class ScopedModalHandler {

@@ -601,7 +601,6 @@ TEST_F(CloseDuringLoad, ACloseWhileDialogsWaitEndsThemAndTheProgram)
         EXPECT_EQ(frmMain::Instance(), nullptr);
         EXPECT_EQ(frmRECSUB::OpenInstance(), nullptr);
         EXPECT_EQ(G.ModalDialogOpen, 0);
-        EXPECT_FALSE(platform::ModalWaitsEnding());
         for (QWidget* top : QApplication::topLevelWidgets())
             EXPECT_FALSE(top->isVisible()) << top->metaObject()->className();
         steps.reset();

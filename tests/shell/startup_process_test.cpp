@@ -103,6 +103,17 @@ QByteArray& logOf(QProcess& p)
     return logs[&p];
 }
 
+// The program's links for names and the hand-off file as if written `seconds` ago (a start
+// "more than a minute later").
+void makeOlder(const Program& prog, int seconds)
+{
+    const timespec then{std::time(nullptr) - seconds, 0};
+    const timespec times[2] = {then, then};
+    for (const QString& folder : QDir(prog.data("names")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(prog.data("names/" + folder)).constData(), times, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(prog.data("D_Click.ini")).constData(), times, 0), 0);
+}
+
 // A masked data file as a recorder writes it.
 void writeDataFile(const QString& path, int second)
 {
@@ -822,11 +833,7 @@ TEST(StartUpProcess, NamesThatAreNotUtf8HandedToACopyKilledDuringItsLoadOpenAMin
         EXPECT_TRUE(kept.contains("NAME=" + raw(n.name) + "\r\n")) << kept.constData();
 
     // More than a minute later.
-    const timespec then{std::time(nullptr) - 70, 0};
-    const timespec times[2] = {then, then};
-    for (const QString& folder : QDir(prog.data("names")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(prog.data("names/" + folder)).constData(), times, 0), 0);
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(prog.data("D_Click.ini")).constData(), times, 0), 0);
+    ASSERT_NO_FATAL_FAILURE(makeOlder(prog, 70));
     QProcess next;
     prog.startLogged(next);
     logOf(next).clear();
@@ -886,11 +893,7 @@ TEST(StartUpProcess, KeptNamesWithLineBreaksOrBlankEndsOpenAMinuteLater)
                             "\r\nSTART=0\r\nSTARTMSEC=0\r\n");
 
     // More than a minute later.
-    const timespec then{std::time(nullptr) - 70, 0};
-    const timespec times[2] = {then, then};
-    for (const QString& folder : QDir(prog.data("names")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(prog.data("names/" + folder)).constData(), times, 0), 0);
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(prog.data("D_Click.ini")).constData(), times, 0), 0);
+    ASSERT_NO_FATAL_FAILURE(makeOlder(prog, 70));
     QProcess next;
     prog.setUp(next, {own});
     QProcessEnvironment env = next.processEnvironment();
