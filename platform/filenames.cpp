@@ -202,6 +202,22 @@ QString OpenableFileName(const QByteArray& raw, const QString& linkRoot)
     return fallback;
 }
 
+QByteArray LinkedFileName(const QByteArray& name, const QString& linkRoot)
+{
+    QByteArray root = QFile::encodeName(linkRoot);
+    if (root.isEmpty())
+        return {};
+    if (!root.endsWith('/'))
+        root += '/';
+    // A link of its own folder: <root><folder>/<entry>.
+    const QByteArray rest = name.mid(root.size());
+    struct stat st {};
+    if (!name.startsWith(root) || rest.count('/') != 1 || rest.startsWith('/') || rest.endsWith('/') ||
+        ::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return {};
+    return linkTarget(name);
+}
+
 QStringList OpenableFileNames(const QList<QByteArray>& raw, const QString& linkRoot)
 {
     QStringList out;

@@ -40,6 +40,11 @@ QString OpenableFileName(const QByteArray& raw, const QString& linkRoot);
 // OpenableFileName for each argument.
 QStringList OpenableFileNames(const QList<QByteArray>& raw, const QString& linkRoot);
 
+// The file (its bytes) that `name` leads to when it is a link OpenableFileName made under
+// `linkRoot` (in this process or an earlier one, by this build or an older one, which kept such
+// links in its hand-off files); empty for any other name.
+QByteArray LinkedFileName(const QByteArray& name, const QString& linkRoot);
+
 // The user's name of the file named by `raw` as text: each part of the path that is not UTF-8
 // read as ReadableFileName reads it. For messages: opening it may fail.
 QString ShownFileName(const QByteArray& raw);

@@ -86,8 +86,11 @@ struct Scan {
     // Classifies the ended token; `auditEnding` is ".ZTA" in blank mode, "ZTA" in quoted mode.
     void classify(const QString& auditEnding)
     {
-        const QString upper = token.toUpper();
-        const QString name = token.trimmed();
+        // Blanks at a name's edges are the file's own where a file has that name (a quoted
+        // line keeps them); any other name is trimmed. The kind is read from the name without
+        // them.
+        const QString name = QFileInfo::exists(token) ? token : token.trimmed();
+        const QString upper = token.trimmed().toUpper();
         // Each argument is named on its own: what follows the file that opens alone is not
         // opened, and every one of them is named with its reason.
         if (stop) {
@@ -257,7 +260,7 @@ int NotOpenedReason(const QString& name)
     }
     if (info.size() == 0)
         return kEmptyText;
-    const QString upper = name.toUpper();
+    const QString upper = name.trimmed().toUpper();
     if (upper.endsWith(QLatin1String("ZTA")))
         return kAuditAloneText;
     if (recorder::IsSavedView(name))

@@ -2,6 +2,7 @@
 #include "platform/filenames.h"
 #include "platform/files.h"
 #include "common/globals.h"
+#include "common/language.h"
 #include "shell/startup.h"
 
 #include <QDir>
@@ -11,9 +12,11 @@
 #include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QSet>
+#include <QStringList>
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -25,28 +28,42 @@ namespace {
 // the hand-offs it takes.
 Q_LOGGING_CATEGORY(lcKeptHandOff, "tervo.handoff", QtWarningMsg)
 
-// A name line written as bytes that are not UTF-8 (a closing copy and a second start write a
-// file's name so, as a program that keeps names as bytes does): the file it names is reached
-// through a link named in text, made now, as such a name on the command line. A name that
-// reaches no file is read as the user's name of it (platform::ShownFileName), and named as
-// missing where it is opened.
-QString nameLine(const QByteArray& line)
+// One line of a hand-off file as the readers take it: the text before its first "=" (trimmed)
+// and the text after it; a line without "=" repeats the line before it.
+struct FileLine {
+    bool keyed = false;
+    QString key, value;
+};
+
+// The file a name line names, from the bytes after its "=". A name the writer quoted (its line
+// break or its blank edges) is read back whole; a name whose blanks at its edges are part of an
+// existing file's name keeps them, any other is trimmed. A link an earlier build named (under
+// names/, made for a name that is not UTF-8 or holds a line break) is taken back to the file it
+// leads to, the user's file. A name that is not UTF-8 or holds a line break is reached through
+// a link named in text, made now, as such a name on the command line; a name that reaches no
+// file is read as the user's name of it (platform::ShownFileName), and named as missing where
+// it is opened.
+QString nameValue(const QByteArray& given)
 {
-    const QByteArray t = line.trimmed();
-    const qsizetype eq = t.indexOf('=');
-    if (eq < 0 || t.left(eq).trimmed().toUpper() != "NAME")
-        return QString::fromUtf8(line);
-    const QByteArray raw = t.mid(eq + 1).trimmed();
-    const QString key = QString::fromUtf8(t.left(eq + 1));
+    const QString links = G.AppFolders[4] + QLatin1String("names/");
     struct stat st {};
-    if (!raw.startsWith('/') || ::lstat(raw.constData(), &st) != 0)
-        return key + platform::ShownFileName(raw);
-    return key + platform::OpenableFileName(raw, G.AppFolders[4] + QLatin1String("names/"));
+    const QByteArray trimmed = given.trimmed();
+    QByteArray name = trimmed;
+    if (given != trimmed && given.startsWith('/') && ::lstat(given.constData(), &st) == 0)
+        name = given;
+    else if (const auto unquoted = HandOffNameFromText(trimmed))
+        name = *unquoted;
+    if (const QByteArray target = platform::LinkedFileName(name, links); !target.isEmpty())
+        name = target;
+    if (!name.startsWith('/') || ::lstat(name.constData(), &st) != 0)
+        return platform::ShownFileName(name);
+    return platform::OpenableFileName(name, links);
 }
 
-// Lines of a text file ended by CR LF (a lone CR or LF also ends a line); no empty line after
-// the last line end.
-QStringList fileLines(const QByteArray& bytes)
+// The lines of a text file ended by CR LF (a lone CR or LF also ends a line; no empty line after
+// the last line end), each cut at its first "=". A name's value is the file it names; any other
+// value is trimmed.
+QList<FileLine> fileLines(const QByteArray& bytes)
 {
     QByteArray text = bytes;
     text.replace("\r\n", "\n");
@@ -54,25 +71,31 @@ QStringList fileLines(const QByteArray& bytes)
     QList<QByteArray> raw = text.split('\n');
     if (!raw.isEmpty() && raw.last().isEmpty())
         raw.removeLast();
-    QStringList lines;
+    QList<FileLine> lines;
     lines.reserve(raw.size());
-    for (const QByteArray& line : raw)
-        lines << (platform::IsTextFileName(line) ? QString::fromUtf8(line) : nameLine(line));
+    for (const QByteArray& line : raw) {
+        FileLine l;
+        const qsizetype eq = line.indexOf('=');
+        if (eq >= 0) {
+            l.keyed = true;
+            l.key = QString::fromUtf8(line.left(eq)).trimmed();
+            const QByteArray value = line.mid(eq + 1);
+            l.value = l.key.toUpper() == QLatin1String("NAME") ? nameValue(value) : QString::fromUtf8(value).trimmed();
+        }
+        lines << l;
+    }
     return lines;
 }
 
-// The key=value rule of both files: each line is trimmed, the key is the text before the first
-// "=", the value the text after it; a line without "=" repeats the line before it.
+// The key=value rule of both files: a line without "=" repeats the line before it.
 struct KeyValueLines {
     QString key, value;
-    void take(const QString& line)
+    void take(const FileLine& line)
     {
-        const QString t = line.trimmed();
-        const qsizetype eq = t.indexOf(QLatin1Char('='));
-        if (eq < 0)
+        if (!line.keyed)
             return;
-        key = t.left(eq).trimmed();
-        value = t.mid(eq + 1).trimmed();
+        key = line.key;
+        value = line.value;
     }
 };
 
@@ -103,10 +126,48 @@ std::optional<int64_t> FixedPointFromText(const QString& text)
     return int64_t(std::nearbyint(v * 10000.0));
 }
 
+QByteArray HandOffNameText(const QByteArray& name)
+{
+    if (name == name.trimmed() && !name.contains('\n') && !name.contains('\r') && !name.startsWith('"'))
+        return name;
+    QByteArray text = "\"";
+    for (const char c : name) {
+        switch (c) {
+        case '\\': text += "\\\\"; break;
+        case '\n': text += "\\n"; break;
+        case '\r': text += "\\r"; break;
+        default: text += c; break;
+        }
+    }
+    return text + '"';
+}
+
+std::optional<QByteArray> HandOffNameFromText(const QByteArray& text)
+{
+    if (text.size() < 2 || !text.startsWith('"') || !text.endsWith('"'))
+        return std::nullopt;
+    QByteArray name;
+    for (qsizetype i = 1; i < text.size() - 1; ++i) {
+        if (text[i] != '\\') {
+            name += text[i];
+            continue;
+        }
+        if (++i >= text.size() - 1)
+            return std::nullopt;
+        switch (text[i]) {
+        case '\\': name += '\\'; break;
+        case 'n': name += '\n'; break;
+        case 'r': name += '\r'; break;
+        default: return std::nullopt; // no name the writer quoted: the text as it stands
+        }
+    }
+    return name;
+}
+
 namespace {
 
 // The trend reader's rules on the lines of one hand-off, into the open-file list.
-int16_t readTrendLines(const QStringList& lines)
+int16_t readTrendLines(const QList<FileLine>& lines)
 {
     try {
         KeyValueLines kv;
@@ -117,7 +178,7 @@ int16_t readTrendLines(const QStringList& lines)
                 throw BadLine("no file entry");
             return size_t(i - 1);
         };
-        for (const QString& line : lines) {
+        for (const FileLine& line : lines) {
             kv.take(line);
             if (kv.key == QLatin1String("FILECOUNT")) {
                 const int32_t n = number<int32_t>(kv.value);
@@ -152,12 +213,12 @@ int16_t readTrendLines(const QStringList& lines)
 }
 
 // The audit reader's rules on the lines of one hand-off, into the audit-file list.
-int16_t readAuditLines(const QStringList& lines)
+int16_t readAuditLines(const QList<FileLine>& lines)
 {
     KeyValueLines kv;
     int32_t count = -1;
     int i = 0;
-    for (const QString& line : lines) {
+    for (const FileLine& line : lines) {
         kv.take(line);
         const QString key = kv.key.toUpper();
         if (key == QLatin1String("FILECOUNT")) {
@@ -181,11 +242,11 @@ int16_t readAuditLines(const QStringList& lines)
 // The hand-offs of a file: each further count line starts the next one (a line without "=",
 // which repeats the line before it, never does). What stands before the first count line
 // belongs to the first hand-off, as it did when a file held one.
-std::vector<QStringList> handOffSections(const QStringList& lines, bool keysInAnyCase)
+std::vector<QList<FileLine>> handOffSections(const QList<FileLine>& lines, bool keysInAnyCase)
 {
-    std::vector<QStringList> out(1);
+    std::vector<QList<FileLine>> out(1);
     bool counted = false;
-    for (const QString& line : lines) {
+    for (const FileLine& line : lines) {
         KeyValueLines kv;
         kv.take(line);
         const bool count = (keysInAnyCase ? kv.key.toUpper() : kv.key) == QLatin1String("FILECOUNT");
@@ -239,7 +300,7 @@ std::vector<HandOff> ReadTrendHandOffs()
     HandOff empty;
     empty.type = before.type;
     empty.interval = before.interval;
-    for (const QStringList& lines : handOffSections(fileLines(*bytes), false)) {
+    for (const QList<FileLine>& lines : handOffSections(fileLines(*bytes), false)) {
         GiveTrendHandOffToOpenFiles(empty);
         if (readTrendLines(lines) != -1)
             continue;
@@ -260,7 +321,7 @@ std::vector<HandOff> ReadAuditHandOffs()
         G.AuditFileNames = names;
         G.AuditFileCount = count;
     });
-    for (const QStringList& lines : handOffSections(fileLines(*bytes), true)) {
+    for (const QList<FileLine>& lines : handOffSections(fileLines(*bytes), true)) {
         G.AuditFileNames.clear();
         G.AuditFileCount = 0;
         try {
@@ -303,14 +364,47 @@ std::vector<HandOff> TakeHandOffFile(bool audit)
     return out;
 }
 
-std::vector<HandOff> TakeKeptHandOffs(const QStringList& ownFiles)
+namespace {
+
+// Texts of the kept hand-offs a start cannot take: the lock's trouble, then the files.
+constexpr int kHandOffLockText = 3300, kKeptNotOpenedText = 3301;
+
+// What a start says when the hand-off lock keeps it from the kept hand-offs: the lock's name and
+// why, and the files they name (the hand-off files themselves where they name none); empty when
+// nothing was kept.
+QString keptNotTakenText(const QString& problem)
+{
+    QStringList files;
+    for (const std::vector<HandOff>& kept : {ReadTrendHandOffs(), ReadAuditHandOffs()})
+        for (const HandOff& h : kept)
+            for (const QString& n : h.names.mid(0, h.count))
+                if (!n.trimmed().isEmpty())
+                    files << QDir::toNativeSeparators(n);
+    for (const char* name : {"D_Click.ini", "AuditDoubleClick.ini"})
+        if (const QString path = G.AppFolders[4] + QLatin1String(name); files.isEmpty() && QFileInfo::exists(path))
+            files << QDir::toNativeSeparators(path);
+    if (files.isEmpty())
+        return {};
+    return QStringList{Common::GetLangText(kHandOffLockText), problem, Common::GetLangText(kKeptNotOpenedText)}.join(
+               QLatin1Char('\n')) +
+           QLatin1Char('\n') + files.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+std::vector<HandOff> TakeKeptHandOffs(const QStringList& ownFiles, QString* notTaken)
 {
     std::vector<HandOff> kept;
     {
         // A second start adding its hand-off at this moment adds it whole, before or after.
         const HandOffLock lock(G.AppFolders[4], kHandOffWait);
-        if (!lock.held())
-            return kept; // the poll takes the files once the lock is free
+        if (!lock.held()) {
+            // Held elsewhere, the poll takes the files once the lock is free. Anything but a
+            // file at its name leaves them where they are: said, with the files.
+            if (notTaken && !lock.problem().isEmpty())
+                *notTaken = keptNotTakenText(lock.problem());
+            return kept;
+        }
         kept = ReadTrendHandOffs();
         for (HandOff& h : ReadAuditHandOffs())
             kept.push_back(std::move(h));

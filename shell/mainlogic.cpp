@@ -1,6 +1,7 @@
 #include "shell/mainlogic.h"
 
 #include "recorder/detect/viewfile.h"
+#include "recorder/detect/filedetect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,7 @@ namespace frmMainLogic {
 namespace {
 QString lastThreeUpper(const QStringList& names)
 {
-    return names.isEmpty() ? QString() : names.at(0).right(3).toUpper();
+    return names.isEmpty() ? QString() : etc::FileExtension3(names.at(0));
 }
 } // namespace
 

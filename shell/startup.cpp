@@ -150,14 +150,9 @@ void takeBack(const QString& path, const QByteArray& bytes)
 }
 
 // A file's name as a hand-off file holds it: the user's name of the file, in its bytes, never a
-// link the program made for a name that is not UTF-8 (such a link goes once it is a minute old,
-// and a kept hand-off may wait far longer). A name with a line break would split its line: the
-// link stands for it.
-QByteArray nameLine(const QString& name)
-{
-    const QByteArray bytes = platform::FileNameBytes(name);
-    return "NAME=" + (bytes.contains('\n') || bytes.contains('\r') ? name.toUtf8() : bytes);
-}
+// link the program made for a name that is not UTF-8 or holds a line break (such a link goes
+// once it is a minute old, and a kept hand-off may wait far longer).
+QByteArray nameLine(const QString& name) { return "NAME=" + HandOffNameText(platform::FileNameBytes(name)); }
 
 // The lines of a trend hand-off file for one hand-off.
 QList<QByteArray> trendLines(const HandOff& h)
@@ -276,7 +271,17 @@ void RemoveOldNameLinks(const QStringList& ownArguments)
 {
     // Where the hand-off readers and drops make theirs (the data folder once SetAppFolders ran).
     const QString data = G.AppFolders[4].isEmpty() ? dataFolder() : G.AppFolders[4];
-    platform::RemoveOldFileNameLinks(data + QLatin1String("names/"), ownArguments);
+    const QString links = data + QLatin1String("names/");
+    // An earlier build kept some names in the hand-off files by their links: those stay until
+    // the hand-off is taken, whose reader leads each back to the user's file.
+    QStringList keep = ownArguments;
+    const QByteArray root = QFile::encodeName(links);
+    for (const char* file : {"D_Click.ini", "AuditDoubleClick.ini"})
+        if (const auto bytes = platform::readWholeFile(data + QLatin1String(file)))
+            for (const QByteArray& line : bytes->split('\n'))
+                if (const qsizetype at = line.indexOf(root); at >= 0)
+                    keep << QFile::decodeName(line.mid(at).trimmed());
+    platform::RemoveOldFileNameLinks(links, keep);
 }
 
 void ReleaseInstanceLock() { heldLock().reset(); }
@@ -524,23 +529,28 @@ bool WriteAuditHandOff(QString* error)
     return platform::writeFileAtomic(dataFolder() + QLatin1String("AuditDoubleClick.ini"), crlfLines(auditLines(h)), error);
 }
 
-QList<std::pair<QString, QString>> KeepHandOffs(const std::vector<HandOff>& handOffs)
+QList<KeepFailure> KeepHandOffs(const std::vector<HandOff>& handOffs)
 {
-    QList<std::pair<QString, QString>> failed;
+    QList<KeepFailure> failed;
     for (const bool audit : {false, true}) {
         QList<QByteArray> lines;
+        QStringList files;
         for (const HandOff& h : handOffs)
-            if (h.audit == audit)
+            if (h.audit == audit) {
                 lines << (audit ? auditLines(h) : trendLines(h));
+                for (const QString& n : h.names.mid(0, h.count))
+                    if (!n.trimmed().isEmpty())
+                        files << n;
+            }
         if (lines.isEmpty())
             continue;
         const QString path = G.AppFolders[4] + (audit ? QLatin1String("AuditDoubleClick.ini") : QLatin1String("D_Click.ini"));
         QString error;
         const HandOffLock lock(G.AppFolders[4], kHandOffWait);
         if (!lock.held())
-            failed.append({path, lock.problem().isEmpty() ? errorText(lock.error()) : lock.problem()});
+            failed.append({path, lock.problem().isEmpty() ? errorText(lock.error()) : lock.problem(), files});
         else if (!writeInFront(path, crlfLines(lines), &error))
-            failed.append({path, error});
+            failed.append({path, error, files});
     }
     return failed;
 }

@@ -32,7 +32,7 @@ void RemoveInterruptedWrites();
 // Removes the links made for file names that are not UTF-8 (`names/` of AppFolders(4)) that this
 // start's own arguments do not use and no second start made or used in the last minute. Hand-off
 // files name such a file by its bytes, never by its link: the hand-off's reader makes the link
-// again.
+// again. A link that a hand-off file of an earlier build names stays for the reader.
 void RemoveOldNameLinks(const QStringList& ownArguments);
 // Lets go of the lock: once the closing main window has written what it stores (a start from
 // then on is a first start of its own), and for tests that start several times in one process.
@@ -134,17 +134,33 @@ std::vector<HandOff> ReadAuditHandOffs();
 // The hand-offs a copy that is ending took and did not open, written back for the next copy:
 // the trend ones into D_Click.ini, the audit ones into AuditDoubleClick.ini (AppFolders(4)),
 // in front of a hand-off a second start wrote there since, which stays whole after them.
-// Returns the files that could not be written, each with the system's reason.
-QList<std::pair<QString, QString>> KeepHandOffs(const std::vector<HandOff>& handOffs);
+// Returns the hand-off files that could not be written, each with the system's reason and the
+// files it was to keep.
+struct KeepFailure {
+    QString path, reason;
+    QStringList files;
+};
+QList<KeepFailure> KeepHandOffs(const std::vector<HandOff>& handOffs);
 // The hand-offs left in the data folder when this copy started (a copy that died or was ending
 // never took them): read, their files deleted, and each name of a file this start opens itself
 // (`ownFiles`; by any path to it: a link, a hard link, "..") left out, so that no file opens
-// twice; a hand-off that names no file goes.
-std::vector<HandOff> TakeKeptHandOffs(const QStringList& ownFiles);
+// twice; a hand-off that names no file goes. When anything but a file stands at the hand-off
+// lock's name (or the system refuses it), nothing is taken and `notTaken` gets what to tell the
+// user: the lock's name and why, and the files kept (empty when none were).
+std::vector<HandOff> TakeKeptHandOffs(const QStringList& ownFiles, QString* notTaken = nullptr);
 // The hand-offs the trend (`audit` false) or audit hand-off file of AppFolders(4) holds, taken:
 // read and the file removed under the hand-off lock, those that name no file left out. None when
 // there is no file, or while the lock is held elsewhere (a second start adding its own).
 std::vector<HandOff> TakeHandOffFile(bool audit);
+// A file's name (its bytes) as the name line of a hand-off file holds it, and back. A name a
+// line holds as it is stands there as it is. One that a line cannot hold (a line break) or whose
+// edges a reader trims (blanks), or that starts with a double quote, stands between double
+// quotes, with its line breaks, carriage returns and backslashes as \n, \r and \\. The program
+// writes full names, which start with "/": no older file holds the quoted form by accident, and
+// an older build that reads one names a file it cannot find instead of opening another.
+QByteArray HandOffNameText(const QByteArray& name);
+// The name a quoted text stands for; nullopt when the text is not one (a name as it is).
+std::optional<QByteArray> HandOffNameFromText(const QByteArray& text);
 // True when the hand-off names at least one file.
 bool NamesAFile(const HandOff& h);
 

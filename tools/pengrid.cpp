@@ -3,6 +3,7 @@
 #include "common/language.h"
 #include "platform/grid/valuetext.h"
 #include "platform/typednumber.h"
+#include "recorder/detect/filedetect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,7 @@ int PenRowCount(const QStringList& openFileNames)
 {
     if (openFileNames.isEmpty())
         return 128;
-    return openFileNames.first().right(3).toUpper() == QLatin1String("T5W") ? kPenCount : 128;
+    return etc::FileExtension3(openFileNames.first()) == QLatin1String("T5W") ? kPenCount : 128;
 }
 
 QStringList SourceItems(int sourceChannels)

@@ -5,6 +5,7 @@
 #include "platform/twips.h"
 #include "platform/ui/digitbox.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QObject>
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QScreen>
+#include <QSize>
 #include <QString>
 #include <QToolTip>
 #include <QWidget>
@@ -72,12 +74,36 @@ QPointer<QWidget>& tipBox()
     return box;
 }
 
+// The tip the toolkit shows now, if any.
+QWidget* shownTip()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String("qtooltip_label"))
+            return w;
+    return nullptr;
+}
+
 void tipUnder(QWidget* box, const QString& text)
 {
     // The tip stands until the box takes what the user gives it, or the user clicks or leaves.
     constexpr int kUntilLeft = 60 * 60 * 1000;
     tipBox() = box;
     QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), text, box, QRect(), kUntilLeft);
+    // A box that lies beyond its window's edge (the comment list's step box, which only the
+    // keyboard reaches) has its tip inside the window, at the edge nearest to the box, never
+    // floating beside the window.
+    const QWidget* window = box->window();
+    if (window->rect().contains(QRect(box->mapTo(window, QPoint(0, 0)), box->size())))
+        return;
+    QWidget* tip = shownTip();
+    if (!tip)
+        return;
+    const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QPoint below = box->mapToGlobal(QPoint(0, box->height()));
+    const QSize size = tip->frameGeometry().size();
+    const int x = std::max(area.left(), std::min(below.x(), area.right() + 1 - size.width()));
+    const int y = std::max(area.top(), std::min(below.y(), area.bottom() + 1 - size.height()));
+    tip->move(x, y);
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "datalist/rowmodel.h"
 #include "datalist/ui/frmItiran.h"
 #include "platform/ui/grid/gridview.h"
+#include "trend/window/ui/frmScrollTime.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -76,6 +77,9 @@ void frmDataListSearchDialog::Initialize(int16_t groupNo, const QStringList& cha
 void frmDataListSearchDialog::FindNext()
 {
     if (!list_ || !dataSource_ || list_->vaSpread1->grid()->MaxRows() == 0)
+        return;
+    // The search reads the trend chart: not while work of that window holds it.
+    if (frmScrollTime* trend = list_->TrendWindow(); trend && trend->ChartHeld())
         return;
     if (!searchFilter_) {
         auto f = std::make_shared<clsDataListFilter>();

@@ -158,6 +158,12 @@ void frmItiran::ExecToolbarCommand(int button)
 {
     if (busy_)
         return;
+    // The list reads its trend window's chart: while work of that window fills or reads it (a
+    // load of other files), the commands that read or change the rows wait for its end, and the
+    // pointer's tip says so. Print setup, the find window and help read nothing of it.
+    if (button != 5 && button != 14 && button != 16)
+        if (frmScrollTime* trend = TrendWindow(); trend && trend->ChartHeld())
+            return;
     vaSpread1->SetTextTips(false);
     switch (button) {
     case 1:
@@ -239,7 +245,8 @@ void frmItiran::JumpToTrend(int row)
     if (row < 1 || row > rowIndex_->count())
         return;
     frmScrollTime* f = TrendWindow();
-    if (!f)
+    // The red line stays where it is while the trend window's work holds the chart.
+    if (!f || f->ChartHeld(false))
         return;
     const int32_t u = rowIndex_->Item(row);
     chart::Chart2D& trend = f->TrendChart();

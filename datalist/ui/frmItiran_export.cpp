@@ -24,14 +24,15 @@ void frmItiran::ExportListText()
     int16_t ok = 0;
     writeError_.clear();
     if (kind != 0) {
-        etc::ShowBusyWindow(-1, ListWindowNo, -1, 0);
+        // Held from the busy window's first pump to its last.
         busy_ = true;
         {
             const TrendWindowHold hold(TrendWindow());
+            etc::ShowBusyWindow(-1, ListWindowNo, -1, 0);
             ok = WriteListText(kind, path);
+            etc::ShowBusyWindow(0, ListWindowNo, 0, 0);
         }
         busy_ = false;
-        etc::ShowBusyWindow(0, ListWindowNo, 0, 0);
         runDeferred(); // a close or delete is posted: the rest of this run still has the window
     }
     if (!ok) {

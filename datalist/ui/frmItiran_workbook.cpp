@@ -30,15 +30,16 @@ void frmItiran::ExportWorkbook()
         TopmostOnActivate = -1;
         return;
     }
-    etc::ShowBusyWindow(-1, ListWindowNo, -1, 0);
+    // Held from the busy window's first pump to its last.
     busy_ = true;
     int16_t ok = 0;
     {
         const TrendWindowHold hold(TrendWindow());
+        etc::ShowBusyWindow(-1, ListWindowNo, -1, 0);
         ok = WriteWorkbook(path);
+        etc::ShowBusyWindow(0, ListWindowNo, 0, 0);
     }
     busy_ = false;
-    etc::ShowBusyWindow(0, ListWindowNo, 0, 0);
     runDeferred(); // a close or delete is posted: the rest of this run still has the window
     if (!ok) {
         Message::ShowMessageOver(this, Message::MsgWarning, Common::WriteFailedText(path, writeError_));

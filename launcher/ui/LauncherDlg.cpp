@@ -5,7 +5,7 @@
 #include "launcher/ui/MyColorButton.h"
 #include "launcher/ui/MyStatic.h"
 #include "launcher/ui/MovieWnd.h"
-#include "launcher/ui/OutsideClose.h"
+#include "qtkit/blockedcloses.h"
 #include "launcher/ui/seams.h"
 #include "launcher/ui/texts.h"
 
@@ -162,7 +162,7 @@ bool CLauncherDlg::OnInitDialog()
     ApplyWindowSettings();
     setToolTipDuration(32767);
     qApp->installEventFilter(this);
-    m_blockedCloses = TakeBlockedCloses(this);
+    m_blockedCloses = qtkit::TakeBlockedCloses(this);
 
     // Each kind's count says how many of its sections are read; the sections the file holds
     // below it are taken. A count that goes past them, or one below zero, which would hide

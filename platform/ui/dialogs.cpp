@@ -18,9 +18,14 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
+#include <QScopeGuard>
 #include <QTreeView>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -44,9 +49,21 @@ FontDialogHandler& fontFn()
     static FontDialogHandler f;
     return f;
 }
-} // namespace
 
-int execModal(QDialog& dialog)
+// The dialogs execModal runs now, the innermost last, and what follows once a close has ended
+// them.
+struct ModalWaits {
+    std::vector<QPointer<QDialog>> running;
+    std::function<void()> then;
+    bool ending = false;
+};
+ModalWaits& modalWaits()
+{
+    static ModalWaits w;
+    return w;
+}
+
+int runModal(QDialog& dialog)
 {
     if (modalFn()) {
         dialog.setModal(true);
@@ -56,6 +73,45 @@ int execModal(QDialog& dialog)
         return r;
     }
     return dialog.exec();
+}
+} // namespace
+
+int execModal(QDialog& dialog)
+{
+    ModalWaits& w = modalWaits();
+    if (w.ending) {
+        dialog.reject();
+        return QDialog::Rejected;
+    }
+    // Loops nest: the dialogs return innermost first, so each leaves the list as it found it.
+    const size_t depth = w.running.size();
+    w.running.emplace_back(&dialog);
+    const auto leave = qScopeGuard([&w, depth] {
+        w.running.resize(depth);
+        if (w.ending && w.running.empty()) {
+            w.ending = false;
+            if (std::function<void()> then = std::exchange(w.then, {}))
+                QTimer::singleShot(0, qApp, std::move(then));
+        }
+    });
+    return runModal(dialog);
+}
+
+bool EndModalWaits(std::function<void()> then)
+{
+    ModalWaits& w = modalWaits();
+    if (w.ending)
+        return true;
+    if (w.running.empty())
+        return false;
+    w.ending = true;
+    w.then = std::move(then);
+    // Ending a dialog only asks its loop to stop; each returns later, innermost first.
+    const std::vector<QPointer<QDialog>> running = w.running;
+    for (auto it = running.rbegin(); it != running.rend(); ++it)
+        if (QDialog* d = it->data())
+            d->reject();
+    return true;
 }
 
 void setModalHandler(ModalHandler handler) { modalFn() = std::move(handler); }

@@ -96,11 +96,11 @@ void WholeNumberKeys::paste()
     if (pastesOnly_ && (digits || std::none_of(pasted.begin(), pasted.end(), isDigit))) {
         // A box that corrects its text as it changes takes digits alone, and a text with no
         // digit, as if typed in one go: its own rules make a number over its top the top and a
-        // word its lowest number. Only what the box cannot hold at all is refused. Digits mixed
-        // with anything else ("2.5", "-5") would become a number nobody pasted, and are refused
-        // below.
-        if (after.size() > box_->maxLength()) {
-            emit Refused(digits ? Why::OutOfRange : Why::NotADigit);
+        // word, of any length, its lowest number. Only digits the box cannot hold at all are
+        // refused. Digits mixed with anything else ("2.5", "-5") would become a number nobody
+        // pasted, and are refused below.
+        if (digits && after.size() > box_->maxLength()) {
+            emit Refused(Why::OutOfRange);
             return;
         }
         if (standIn)

@@ -26,8 +26,9 @@ namespace platform {
 // goes in and Refused says why. Other ways in (a drop, a text set by the program) are the owner's.
 // A box whose owner judges typed keys by rules of its own (a box that corrects its text as it
 // changes) has its pastes alone judged here: digits alone, or a text without a digit, go in as
-// if typed in one go for the owner's rules to correct (over the top becomes the top, a word the
-// lowest number), when the box can hold them; digits mixed with other characters are refused.
+// if typed in one go for the owner's rules to correct (over the top becomes the top, a word of
+// any length the lowest number), digits only when the box can hold them; digits mixed with other
+// characters are refused.
 class WholeNumberKeys : public QObject {
     Q_OBJECT
 public:

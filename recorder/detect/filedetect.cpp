@@ -255,7 +255,14 @@ namespace etc {
 
 using recorder::detect::FileHeader;
 
-QString FileExtension3(const QString& fileName) { return fileName.right(3).toUpper(); }
+QString FileExtension3(const QString& fileName)
+{
+    // Blanks a name ends in are no part of its type ("plant.ztf " is a data file).
+    qsizetype end = fileName.size();
+    while (end > 0 && fileName.at(end - 1).isSpace())
+        --end;
+    return fileName.left(end).right(3).toUpper();
+}
 
 bool IsNumericPair(char a, char b)
 {

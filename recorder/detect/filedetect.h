@@ -45,7 +45,8 @@ void GetDataFileSummary(const QString& fileName, RecorderSeconds& start, int16_t
 void GetDndFileSummary(const QString& fileName, RecorderSeconds& start, int16_t& startMsec,
                        int32_t& interval, int32_t& recordCount);
 
-// The upper-case last three characters of a name: the type of a file by its extension.
+// The upper-case last three characters of a name before any blanks it ends in: the type of a
+// file by its extension.
 QString FileExtension3(const QString& fileName);
 // True when two characters read as a number: two digits, or one digit with a blank before or
 // after it (a sign or a decimal point also counts, as in the platform's numeric test).

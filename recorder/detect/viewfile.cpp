@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/zip/ziparchive.h"
+#include "recorder/detect/filedetect.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -10,7 +11,7 @@
 
 namespace recorder {
 
-bool HasViewName(const QString& path) { return path.right(3).compare(QLatin1String("VDB"), Qt::CaseInsensitive) == 0; }
+bool HasViewName(const QString& path) { return etc::FileExtension3(path) == QLatin1String("VDB"); }
 
 bool IsSavedView(const QString& path)
 {

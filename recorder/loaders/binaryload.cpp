@@ -4,6 +4,7 @@
 #include "recorder/loaders/hiddengrid.h"
 #include "recorder/loaders/ztfloader.h"
 #include "recorder/recorderenv.h"
+#include "recorder/detect/filedetect.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -110,7 +111,7 @@ BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const B
     auto poll = [&] { return hooks.Poll && hooks.Poll(); };
     if (files.isEmpty())
         return ended(BinaryLoadEnd::Loaded);
-    const QString ext = files.first().right(3).toUpper();
+    const QString ext = etc::FileExtension3(files.first());
     if (ext == u"VDB")
         return ended(BinaryLoadEnd::SavedView);
     if (ext == u"DND")
@@ -118,7 +119,7 @@ BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const B
 
     t.Marks.Reset();
     const int32_t n = int32_t(files.size());
-    const bool marksAreContent = files.first().right(3).toUpper() == u"ZTF";
+    const bool marksAreContent = etc::FileExtension3(files.first()) == u"ZTF";
     std::vector<int32_t> fileColumns;
     std::vector<QString> names;
     Placed previous;

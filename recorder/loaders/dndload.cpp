@@ -6,6 +6,7 @@
 #include "recorder/loaders/scalemerge.h"
 #include "recorder/loaders/ztfloader.h"
 #include "recorder/recorderenv.h"
+#include "recorder/detect/filedetect.h"
 
 #include <QFileInfo>
 #include <cstdlib>
@@ -52,7 +53,7 @@ BinaryLoadResult loadList(const QStringList& files, BinaryLoadTarget& t, const B
     auto poll = [&] { return hooks.Poll && hooks.Poll(); };
     if (files.isEmpty())
         return ended(BinaryLoadEnd::Loaded);
-    if (files.first().right(3).toUpper() == u"VDB")
+    if (etc::FileExtension3(files.first()) == u"VDB")
         return ended(BinaryLoadEnd::SavedView);
 
     const int32_t n = int32_t(files.size());

@@ -11,6 +11,7 @@
 #include "recorder/ztf/ztffile.h"
 #include "platform/chart/chartpool.h"
 #include "platform/files.h"
+#include "recorder/detect/filedetect.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -519,7 +520,7 @@ bool RefusedByHeader(const QByteArray& clearHead, qint64 size, int64_t rows, int
 ZtfLoadSummary LoadZtfFiles(const QStringList& files, ZtfLoadHost& host)
 {
     ZtfLoadSummary sum;
-    if (files.isEmpty() || files[0].right(3).toUpper() != u"ZTF")
+    if (files.isEmpty() || etc::FileExtension3(files[0]) != u"ZTF")
         return sum;
 
     host.ShowHourGlass();

@@ -22,6 +22,7 @@
 #include "common/ui/writefailures.h"
 #include "common/placement.h"
 #include "ftp/FTPFile.h"
+#include "qtkit/blockedcloses.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -79,6 +81,7 @@ frmMain::frmMain(QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmMain"));
+    blockedCloses_ = qtkit::TakeBlockedCloses(this);
     BuildToolbar();
 
     StatusBar2 = new QStatusBar(this);
@@ -475,6 +478,20 @@ void frmMain::setTopWindow(QWidget* w)
 
 void frmMain::closeEvent(QCloseEvent* e)
 {
+    // Dialogs and message boxes that wait for the user end first, as a cancel would (a question
+    // asked meanwhile too); the close follows once each has returned, so that nothing they go on
+    // using goes under them, and the program then ends as any close ends it.
+    QPointer<frmMain> self(this);
+    if (!unloaded_ && platform::EndModalWaits([self] {
+            if (self)
+                self->close();
+        })) {
+        for (QTimer* t : {timDoubleClick, Timer2, timFTP})
+            if (t)
+                t->stop();
+        e->ignore();
+        return;
+    }
     if (!unloaded_) {
         unloaded_ = true;
         Form_Unload();

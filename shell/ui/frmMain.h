@@ -4,6 +4,7 @@
 #include "ftp/FTPFile.h"
 #include "common/placement.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QDateTime>
 #include <QPointer>
 #include <QWidget>
@@ -182,8 +183,9 @@ private:
     static int16_t EmptyTrendWindow();
     void TakeAuditHandOff();
     // At a close: the hand-offs taken and not opened are written back for the next copy after
-    // `given`, the files of the loads the close abandons (a file that could not be written is
-    // added to `failed`, as the close names it).
+    // `given`, the files of the loads the close abandons (a hand-off file that could not be
+    // written is added to `failed`, as the close names it, and the files it was to keep are
+    // named after it).
     void KeepUnopenedHandOffs(QStringList& failed, const std::vector<MainSUB::HandOff>& given);
     // The files given to loads that have not ended: a trend window's load under way or asked
     // for, the files handed to a trend window that has not taken them yet, the audit files of
@@ -203,6 +205,8 @@ private:
     void HoldAuditHandOff(const QStringList& names, int32_t count);
     bool HandleDrop(QObject* target, QEvent* e);
     bool unloaded_ = false;
+    // The window manager's close while a dialog blocks this window, taken all the same (X11).
+    std::unique_ptr<QAbstractNativeEventFilter> blockedCloses_;
     // A command of this window that lets events run (an audit group loading its files, the FTP
     // collection) has the window on its stack: a deletion asked for meanwhile (its close box)
     // waits for its end.

@@ -40,6 +40,8 @@ namespace {
 
 // Text heading the files of hand-offs that found all ten trend windows in use.
 constexpr int kNoFreeWindowText = 3276;
+// Text heading the files a close could not keep for the next start.
+constexpr int kNotKeptText = 3302;
 
 // Runs one step of the poll; a failing step is skipped so that the poll goes on.
 template <class F>
@@ -133,10 +135,13 @@ void frmMain::BuildTimers()
     // of it, so that none opens twice.
     QStringList own = G.OpenFileNames.mid(0, G.OpenFileCount);
     own += G.AuditFileNames.mid(0, G.AuditFileCount);
-    for (MainSUB::HandOff& h : MainSUB::TakeKeptHandOffs(own)) {
+    QString notTaken;
+    for (MainSUB::HandOff& h : MainSUB::TakeKeptHandOffs(own, &notTaken)) {
         qCInfo(lcHandOff, "kept hand-off taken: %d file(s)", int(h.count));
         handOffQueue().push_back(std::move(h));
     }
+    if (!notTaken.isEmpty())
+        ShowNoticeAfterLoads(notTaken);
     openingHandOff() = false;
     pendingFiles() = {};
     timDoubleClick->start();
@@ -288,8 +293,17 @@ void frmMain::KeepUnopenedHandOffs(QStringList& failed, const std::vector<MainSU
     if (left.empty())
         return;
     qCInfo(lcHandOff, "closing: %d hand-off(s) taken and not opened are kept for the next start", int(left.size()));
-    for (const auto& [path, error] : MainSUB::KeepHandOffs(left))
-        failed << etc::WriteFailureLine(path, error);
+    QStringList notKept;
+    for (const MainSUB::KeepFailure& f : MainSUB::KeepHandOffs(left)) {
+        failed << etc::WriteFailureLine(f.path, f.reason);
+        for (const QString& n : f.files)
+            notKept << QDir::toNativeSeparators(n);
+    }
+    // The files themselves, after the hand-off file and its reason: the user opens them again.
+    if (!notKept.isEmpty()) {
+        etc::ReportWriteFailures(std::exchange(failed, {}));
+        etc::ReportWriteFailures(notKept, kNotKeptText);
+    }
 }
 
 std::vector<MainSUB::HandOff> frmMain::FilesGivenToLoads()

@@ -51,6 +51,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -448,6 +449,15 @@ TEST_F(DialogKeysTest, ListsOfTwoTrendWindowsOpenOneBesideTheOther)
 
 namespace {
 
+// The tip the toolkit shows now, if any.
+const QWidget* shownTip()
+{
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String("qtooltip_label"))
+            return w;
+    return nullptr;
+}
+
 // Pastes the clipboard into `box` by the Paste of its context menu, clicked as a user does.
 void pasteByMenu(QLineEdit& box)
 {
@@ -751,6 +761,8 @@ TEST_F(DialogKeysTest, APasteIntoAWholeNumberBoxIsTakenWholeOrRefusedWithTheTip)
         {"75 over them", "75", Where::Over, {"1", "1", "75", "75", "75"}},
         {"300 over them", "300", Where::Over, {"1", "1", "300", "255", "200"}},
         {"a word", "abc", Where::Over, {"1", "1", "10", "0", "1"}},
+        {"a word longer than a part", "hello", Where::Over, {"1", "1", "10", "0", "1"}},
+        {"a word after them", "abc", Where::After, {"1", "1", "10", "0", "1"}},
         {"too long a number", "1234", Where::Over, {"1", "1", "10", "1", "200"}},
         {"12 into the emptied box", "12", Where::Emptied, {"12", "12", "12", "12", "12"}},
     };
@@ -793,6 +805,24 @@ TEST_F(DialogKeysTest, APasteIntoAWholeNumberBoxIsTakenWholeOrRefusedWithTheTip)
                         const bool digits = QString::fromLatin1(p.clip).contains(QRegularExpression(QStringLiteral("^[0-9]+$")));
                         EXPECT_TRUE(QToolTip::isVisible());
                         EXPECT_EQ(QToolTip::text().toStdString(), (digits ? boxes[k].pastTip : wholeOnly).toStdString());
+                        // Where the box lies beyond its window's edge (the comment step, which
+                        // only the keyboard reaches), inside the window, at the edge nearest to
+                        // the box; elsewhere under the box.
+                        const QWidget* tip = shownTip();
+                        ASSERT_NE(tip, nullptr);
+                        const QWidget* window = b.window();
+                        const bool beyond = !window->rect().contains(QRect(b.mapTo(window, QPoint(0, 0)), b.size()));
+                        EXPECT_EQ(beyond, std::string(boxes[k].box.name) == "comment step");
+                        const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+                        const QPoint below = b.mapToGlobal(QPoint(0, b.height()));
+                        if (beyond) {
+                            EXPECT_TRUE(area.contains(tip->frameGeometry()));
+                            EXPECT_EQ(tip->frameGeometry().right(), area.right());
+                            EXPECT_EQ(tip->y(), below.y());
+                        } else {
+                            EXPECT_GE(tip->y(), below.y());
+                            EXPECT_LE(std::abs(tip->x() - below.x()), 4);
+                        }
                     }
                 }
             }

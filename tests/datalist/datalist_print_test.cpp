@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QThread>
 #include <algorithm>
 
 using ScrollTM::ExistingTrendWindow;
@@ -453,20 +455,24 @@ TEST_F(DataListPrint, PdfRunsOnceOnThePdfPrinterAndKeepsTheUsersPrinter)
 }
 
 // The trend window whose records a list print reads is neither closed nor given new files
-// while the print pumps events; afterwards it closes as usual.
+// while the print pumps events: a file dropped meanwhile loads once the print is over;
+// afterwards the window closes as usual.
 TEST_F(DataListPrint, TheTrendWindowWaitsForARunningListPrint)
 {
     frmItiran* list = openList();
     ASSERT_NE(list, nullptr);
     QPointer<frmScrollTime> trend(ExistingTrendWindow(1));
     ASSERT_TRUE(trend);
+    const QString other = ztf(QStringLiteral("other.ztf"), listPlan(2, 12, [](int32_t, int32_t) {
+        return gen::fixedSample(20.0);
+    }));
     bool closed = true;
     int injected = 0;
     platform::setEventPumpHook([&] {
         if (trend && MainSUB::ProgressWindows[1] && injected == 0) {
             ++injected;
             closed = trend->close();
-            trend->DropFiles({QStringLiteral("/nowhere/other.ztf")});
+            trend->DropFiles({other});
         }
         QCoreApplication::processEvents();
     });
@@ -475,9 +481,22 @@ TEST_F(DataListPrint, TheTrendWindowWaitsForARunningListPrint)
     EXPECT_EQ(injected, 1);
     EXPECT_FALSE(closed) << "closing waits for the print";
     ASSERT_TRUE(trend);
-    EXPECT_EQ(trend->Data().LoadIdle, -1) << "the window's commands are back";
     const QStringList w = words(printed("Laser B"));
     EXPECT_TRUE(w.contains(timeOf(kRecords)));
+    EXPECT_EQ(trend->Data().RecordCount, kRecords) << "the print read the window's own records";
+    {
+        Boxes verified;
+        QElapsedTimer t;
+        t.start();
+        while (G.Windows[1].WindowFileName != u"other.ztf" && t.elapsed() < 30000) {
+            settle();
+            QThread::msleep(5);
+        }
+        for (int i = 0; i < 20 && trend->Data().LoadIdle != -1; ++i)
+            settle();
+    }
+    EXPECT_EQ(trend->Data().LoadIdle, -1) << "the window's commands are back";
+    EXPECT_EQ(trend->Data().RecordCount, 12) << "the drop loaded once the print was over";
     EXPECT_TRUE(trend->close());
 }
 

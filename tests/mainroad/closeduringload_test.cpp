@@ -3,20 +3,27 @@
 // stays open), and the files given to the load are kept for the next start, which opens them.
 #include "tests/mainroad/mainroadfixture.h"
 
+#include "common/language.h"
 #include "platform/filenames.h"
 #include "platform/seams.h"
+#include "platform/ui/grid/gridview.h"
 #include "shell/ui/dlgSelect.h"
+#include "tools/pengrid.h"
+#include "tools/ui/frmRECSUB.h"
 
 #include <QDir>
 #include <QApplication>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <cstdio>
 #include <ctime>
@@ -410,21 +417,29 @@ void makeOlder(const QString& path, int seconds)
 }
 } // namespace
 
-// A file whose name is not UTF-8 reaches the program through a link of its own, which a start
-// removes once it is a minute old and unused. A close during the file's load keeps the file by
-// the user's name (its bytes): a start 70 seconds later opens it, and a kept file that does not
-// open is named by the user's name, never by the link.
+// A file whose name is not UTF-8 or holds a line break reaches the program through a link of its
+// own, which a start removes once it is a minute old and unused. A close during the file's load
+// keeps the file by the user's name (its bytes, a line break written as "\n" in a quoted name):
+// a start 70 seconds later opens it, and a kept file that does not open is named by the user's
+// name, never by the link.
 TEST_F(CloseDuringLoad, AFileWhoseNameIsNotUtf8KeptAtACloseOpensMoreThanAMinuteLater)
 {
     const struct {
         const char* what;
         QByteArray name;
-        QString shown;   // the name as an English session reads it
+        QString shown;   // the name as an English session reads it (the window's caption)
+        QByteArray kept; // as the hand-off file holds it, after the folder
+        QString said;    // as a message names it
         bool spoiled;    // no recorder file any more when the next start comes
     } cases[] = {
-        {"byte FF", "big\xFF.ztf", QStringLiteral("big\u00FF.ztf"), false},
-        {"byte FE", "\xFE\xFEplant.ztf", QStringLiteral("\u00FE\u00FEplant.ztf"), false},
-        {"byte FF, spoiled before the next start", "bad\xFF.ztf", QStringLiteral("bad\u00FF.ztf"), true},
+        {"byte FF", "big\xFF.ztf", QStringLiteral("big\u00FF.ztf"), "big\xFF.ztf", QString(), false},
+        {"byte FE", "\xFE\xFEplant.ztf", QStringLiteral("\u00FE\u00FEplant.ztf"), "\xFE\xFEplant.ztf", QString(), false},
+        {"byte FF, spoiled before the next start", "bad\xFF.ztf", QStringLiteral("bad\u00FF.ztf"), "bad\xFF.ztf",
+         QStringLiteral("bad\u00FF.ztf"), true},
+        {"a carriage return and a line break", "cr\r\nlf.ztf", QStringLiteral("cr__lf.ztf"), "cr\\r\\nlf.ztf\"",
+         QString(), false},
+        {"a line break, spoiled", "two\nlines.ztf", QStringLiteral("two_lines.ztf"), "two\\nlines.ztf\"",
+         QStringLiteral("two\nlines.ztf"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -452,7 +467,9 @@ TEST_F(CloseDuringLoad, AFileWhoseNameIsNotUtf8KeptAtACloseOpensMoreThanAMinuteL
         ASSERT_TRUE(closed);
         ASSERT_EQ(frmMain::Instance(), nullptr);
         const QByteArray kept = testutil::readFile(trendFile());
-        EXPECT_TRUE(kept.contains("NAME=" + raw + "\r\n")) << kept.constData();
+        const QByteArray folder = QFile::encodeName(tmp.path()) + '/';
+        EXPECT_TRUE(kept.contains("NAME=" + (c.kept.endsWith('"') ? '"' + folder : folder) + c.kept + "\r\n"))
+            << kept.constData();
         EXPECT_FALSE(kept.contains("names/")) << kept.constData();
         if (c.spoiled) {
             testutil::writeFile(tmp.path(QStringLiteral("spoiled")), "not a recorder file");
@@ -481,7 +498,7 @@ TEST_F(CloseDuringLoad, AFileWhoseNameIsNotUtf8KeptAtACloseOpensMoreThanAMinuteL
         EXPECT_FALSE(said.join(u'|').contains(QStringLiteral("names/"))) << qPrintable(said.join(u'|'));
         if (c.spoiled) {
             EXPECT_EQ(TrendData(1).RecordCount, 0);
-            EXPECT_TRUE(said.join(u'|').contains(tmp.path(c.shown) + QStringLiteral(": "))) << qPrintable(said.join(u'|'));
+            EXPECT_TRUE(said.join(u'|').contains(tmp.path(c.said) + QStringLiteral(": "))) << qPrintable(said.join(u'|'));
         } else {
             EXPECT_EQ(TrendData(1).RecordCount, 240);
             EXPECT_EQ(G.Windows[1].WindowFileName, c.shown);
@@ -489,6 +506,175 @@ TEST_F(CloseDuringLoad, AFileWhoseNameIsNotUtf8KeptAtACloseOpensMoreThanAMinuteL
         }
         EXPECT_EQ(ExistingTrendWindow(2), nullptr);
         std::remove(raw.constData());
+        if (HasFailure())
+            return;
+    }
+}
+
+// A close that cannot keep its files for the next start (a folder stands at the hand-off lock's
+// name): its message names each hand-off file with the reason, then every file it was to keep,
+// the load's and those handed over and not opened yet, so that the user opens them again.
+TEST_F(CloseDuringLoad, ACloseThatCannotKeepItsFilesNamesThem)
+{
+    const QString big = ztf(QStringLiteral("big.ztf"), plan(240));
+    const QString other = ztf(QStringLiteral("other.ztf"), plan(60, 5));
+    const QString audit = tmp.path(QStringLiteral("trail.zta"));
+    freshSession();
+    const QString lock = G.AppFolders[4] + QStringLiteral("HandOff.lock");
+    Boxes boxes;
+    bool closed = false;
+    platform::setEventPumpHook([&] {
+        frmMain* m = frmMain::Instance();
+        if (!closed && m && TrendData(1).LoadIdle == 0) {
+            closed = true;
+            testutil::writeFile(trendFile(), ("FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=" + other +
+                                              "\r\nSTART=0\r\nSTARTMSEC=0\r\n").toUtf8());
+            testutil::writeFile(auditFile(), ("FileCount=1\r\nNAME=" + audit + "\r\n").toUtf8());
+            m->timDoubleClick_Timer();
+            EXPECT_FALSE(QFileInfo::exists(trendFile()));
+            EXPECT_FALSE(QFileInfo::exists(auditFile()));
+            QFile::remove(lock);
+            EXPECT_TRUE(QDir().mkpath(lock));
+            m->close();
+        }
+        pumpLikeTheLoop();
+    });
+    const auto pumpBack = qScopeGuard([] { platform::setEventPumpHook({}); });
+    openLikeAUser({big});
+    settleAll();
+    platform::setEventPumpHook({});
+    ASSERT_TRUE(closed);
+    ASSERT_EQ(frmMain::Instance(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(trendFile()));
+    EXPECT_FALSE(QFileInfo::exists(auditFile()));
+    ASSERT_EQ(boxes.texts.size(), 1) << qPrintable(boxes.texts.join(u'|'));
+    const QString reason = lock + QStringLiteral(": ") + Common::GetLangText(3281);
+    const QString expected = etc::GetMessageText(1989) + u'\n' + trendFile() + QStringLiteral(" (") + reason + u')' +
+                             u'\n' + auditFile() + QStringLiteral(" (") + reason + u')' + QStringLiteral("\n\n") +
+                             etc::GetMessageText(3302) + u'\n' + big + u'\n' + other + u'\n' + audit;
+    EXPECT_EQ(boxes.texts[0].toStdString(), expected.toStdString());
+}
+
+namespace {
+// Steps for the program's own dialogs and boxes as each shows, each in its own loop as for a user:
+// the pen dialog's refused OK (double scale, a range minimum above its maximum), the close of the
+// main window, or nothing. A dialog or box still open after the close is recorded and ended, so
+// that a program that leaves one open fails instead of hanging.
+class DialogSteps : public QObject {
+public:
+    explicit DialogSteps(std::vector<std::string> steps) : steps_(std::move(steps)) { qApp->installEventFilter(this); }
+    ~DialogSteps() override { qApp->removeEventFilter(this); }
+    bool closeSent = false;
+    // Dialogs still open, and dialogs that ended only once the main window had begun to unload.
+    QStringList leftOpen, endedAfterTheClose, boxes;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* d = qobject_cast<QDialog*>(o);
+        if (d && e->type() == QEvent::Hide && closeSent && (!frmMain::Instance() || frmMain::Instance()->Unloaded()))
+            endedAfterTheClose << d->metaObject()->className();
+        if (e->type() != QEvent::Show || !d || steps_.empty())
+            return false;
+        if (auto* box = qobject_cast<frmMessageBox*>(d))
+            boxes << box->MessageLabel()->text();
+        QPointer<QDialog> wait(d);
+        const std::string step = steps_.front();
+        steps_.erase(steps_.begin());
+        QTimer::singleShot(0, this, [this, wait, step] {
+            if (!wait)
+                return;
+            if (step == "refused OK") {
+                auto* dialog = qobject_cast<frmRECSUB*>(wait.data());
+                ASSERT_NE(dialog, nullptr);
+                dialog->Command3_Click(1);
+                dialog->vaSpread1->SetActiveCell(pens::kColLow, 1);
+                ASSERT_TRUE(dialog->vaSpread1->grid()->UserEdit(pens::kColLow, 1, QStringLiteral("200")));
+                dialog->Command1->click();
+            } else if (step == "close") {
+                // As the program takes the window manager's close of the main window that a
+                // dialog blocks (on X11 before the toolkit drops it).
+                closeSent = true;
+                frmMain::Instance()->close();
+                QTimer::singleShot(0, this, [this, wait] {
+                    if (wait && wait->isVisible()) {
+                        leftOpen << wait->metaObject()->className();
+                        wait->reject();
+                    }
+                });
+            }
+        });
+        return false;
+    }
+
+private:
+    std::vector<std::string> steps_;
+};
+} // namespace
+
+// The main window closed while the program's dialogs wait for the user: the pen dialog with the
+// box of an OK it refuses, the pen dialog alone, the box of the files' check after a load. Each
+// ends as a cancel would (the box's close, the dialog's close box), the innermost first, before
+// the program's close goes on (nothing a dialog goes on using after its wait goes under it), and
+// the program then ends as any close ends it: the window keeps its pens and axis as they were
+// before the dialog (double scale was chosen in it, never taken by an OK), and the next start
+// shows the file in single scale.
+TEST_F(CloseDuringLoad, ACloseWhileDialogsWaitEndsThemAndTheProgram)
+{
+    const QString file = ztf(QStringLiteral("plant.ztf"), plan(240));
+    const struct {
+        const char* what;
+        std::vector<std::string> steps;
+        int command; // the trend window's file command that opens the first dialog, 0: a load
+        int boxes;
+    } cases[] = {
+        {"the pen dialog and the box of its refused OK", {"refused OK", "close"}, 4, 1},
+        {"the pen dialog", {"close"}, 4, 0},
+        {"the box of the files' check", {"close"}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshSession();
+        G.MsgShow = c.command == 0 ? 0 : 1;
+        // The dialogs run their own loops, as for a user.
+        const platform::ScopedModalHandler real({});
+        std::optional<DialogSteps> steps;
+        if (c.command == 0)
+            steps.emplace(c.steps);
+        frmMain* m = openLikeAUser({file});
+        ASSERT_NE(m, nullptr);
+        if (c.command != 0) {
+            ASSERT_EQ(TrendData(1).RecordCount, 240);
+            ASSERT_EQ(TrendData(1).MultiScaleTable.ScaleType, 0);
+            ASSERT_EQ(TrendData(1).YAxisMode, 0);
+            steps.emplace(c.steps);
+            G.CurrentGroupNo = 1;
+            ExistingTrendWindow(1)->ExecFileCommand(int16_t(c.command));
+            // The dialogs have ended, the program's close is yet to come: the window's axis as
+            // it was, as after the dialog's own close box.
+            ASSERT_NE(frmMain::Instance(), nullptr);
+            EXPECT_FALSE(frmMain::Instance()->Unloaded());
+            EXPECT_EQ(TrendData(1).YAxisMode, 0);
+        }
+        settleAll();
+        EXPECT_TRUE(steps->closeSent);
+        EXPECT_TRUE(steps->leftOpen.isEmpty()) << qPrintable(steps->leftOpen.join(u'|'));
+        EXPECT_TRUE(steps->endedAfterTheClose.isEmpty()) << qPrintable(steps->endedAfterTheClose.join(u'|'));
+        EXPECT_EQ(steps->boxes.size(), c.boxes) << qPrintable(steps->boxes.join(u'|'));
+        EXPECT_EQ(frmMain::Instance(), nullptr);
+        EXPECT_EQ(frmRECSUB::OpenInstance(), nullptr);
+        EXPECT_EQ(G.ModalDialogOpen, 0);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            EXPECT_FALSE(top->isVisible()) << top->metaObject()->className();
+        steps.reset();
+
+        TearDown();
+        SetUp();
+        G.MsgShow = 1;
+        ASSERT_NE(openLikeAUser({file}), nullptr);
+        EXPECT_EQ(TrendData(1).RecordCount, 240);
+        EXPECT_EQ(TrendData(1).MultiScaleTable.ScaleType, 0);
+        EXPECT_EQ(TrendData(1).YAxisMode, 0);
         if (HasFailure())
             return;
     }

@@ -521,6 +521,89 @@ TEST_F(HandOffFiles, NamesWithQuotesAndBlanksOpen)
     EXPECT_EQ(G.OpenFileCount, 2);
 }
 
+// A kept name of any bytes comes back whole: line breaks, carriage returns and backslashes
+// around them, a name that only looks escaped, blanks at its end; each reaches its file.
+TEST_F(HandOffFiles, KeptNamesOfAnyBytesComeBackWhole)
+{
+    const QByteArray folder = QFile::encodeName(dir.path("with blank")) + '/';
+    const QList<QByteArray> raw{folder + "back\\slash\nbreak.ztf", folder + "tail\n\\", folder + "\\n as typed.ztf",
+                                folder + "cr.ztf\r", folder + "\\\\\r\n\\r.zta  "};
+    HandOff h;
+    h.count = int32_t(raw.size());
+    for (const QByteArray& r : raw) {
+        ASSERT_TRUE(gen::writeBytes(QFile::decodeName(r), "payload"));
+        h.names << platform::OpenableFileName(r, G.AppFolders[4] + "names/");
+    }
+    h.starts.assign(raw.size(), 0);
+    h.startMsecs.assign(raw.size(), 0);
+    ASSERT_TRUE(KeepHandOffs({h}).isEmpty());
+    const QByteArray kept = testutil::readFile(G.AppFolders[4] + "D_Click.ini");
+    EXPECT_TRUE(kept.contains("\r\nNAME=\"" + folder + "back\\\\slash\\nbreak.ztf\"\r\n")) << kept.constData();
+    EXPECT_TRUE(kept.contains("\r\nNAME=" + folder + "\\n as typed.ztf\r\n")) << kept.constData();
+    EXPECT_FALSE(kept.contains("names/")) << kept.constData();
+    ASSERT_EQ(platform::RemoveOldFileNameLinks(G.AppFolders[4] + "names/", {}, 0), 4);
+    const std::vector<HandOff> back = TakeKeptHandOffs({});
+    ASSERT_EQ(back.size(), 1u);
+    ASSERT_EQ(back[0].count, h.count);
+    for (int i = 0; i < h.count; ++i) {
+        EXPECT_EQ(platform::FileNameBytes(back[0].names[i]), raw[i]) << qPrintable(back[0].names[i]);
+        QFile f(back[0].names[i]);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(back[0].names[i]);
+    }
+}
+
+// Names that end in blanks open as given, from the command line and through a hand-off: the
+// blanks are the file's own, and the kind is read from the name before them. A hand-off writes
+// such a name quoted, so that no reader trims it; one an earlier build wrote as it stands is read
+// with its blanks where a file has that name, trimmed where none has.
+TEST_F(HandOffFiles, NamesEndingInBlanksOpenAsGiven)
+{
+    const QStringList names{p("with blank/end.ztf "), p("with blank/ends.ZTF \t ")};
+    ASSERT_TRUE(gen::writeBytes(names[0], gen::buildZtf(ztf(10))));
+    ASSERT_TRUE(gen::writeBytes(names[1], gen::buildZtf(ztf(10, 6))));
+    const QString trail = p("with blank/trail.zta ");
+    ASSERT_TRUE(gen::writeBytes(trail, gen::buildZtf(ztf(10))));
+    TakeNotOpenedFiles();
+    G = Globals{};
+    TakeArguments(names);
+    EXPECT_EQ(TakeNotOpenedFiles(), QStringList());
+    EXPECT_EQ(G.OpenFileNames, names);
+    EXPECT_EQ(G.OpenFileCount, 2);
+    EXPECT_EQ(G.OpenFileType, 0);
+    EXPECT_EQ(G.OpenFileInterval, 1000);
+    G = Globals{};
+    TakeArguments({trail});
+    EXPECT_EQ(TakeNotOpenedFiles(), QStringList());
+    EXPECT_EQ(G.AuditFileNames, QStringList{trail});
+
+    G = Globals{};
+    G.AppFolders[4] = dir.path("TERVO-P/");
+    TakeArguments(names);
+    ASSERT_TRUE(WriteTrendHandOff());
+    const QByteArray written = testutil::readFile(G.AppFolders[4] + "D_Click.ini");
+    EXPECT_TRUE(written.contains("\r\nNAME=\"" + names[0].toUtf8() + "\"\r\n")) << written.constData();
+    EXPECT_TRUE(written.contains("\r\nNAME=\"" + names[1].toUtf8() + "\"\r\n")) << written.constData();
+    G = Globals{};
+    G.AppFolders[4] = dir.path("TERVO-P/");
+    ASSERT_EQ(ReadTrendHandOff(), -1);
+    RecheckOpenFileList();
+    EXPECT_EQ(TakeNotOpenedFiles(), QStringList());
+    EXPECT_EQ(G.OpenFileNames, names);
+
+    // As an earlier build wrote them: the name with its blanks where a file has it.
+    trend("FILECOUNT=2\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=" + names[0].toUtf8() + "\r\nNAME=" + p("a.ztf").toUtf8() +
+          "  \r\n");
+    G = Globals{};
+    G.AppFolders[4] = dir.path("TERVO-P/");
+    ASSERT_EQ(ReadTrendHandOff(), -1);
+    EXPECT_EQ(G.OpenFileNames, QStringList({names[0], p("a.ztf")}));
+    audit("FileCount=1\r\nNAME=" + trail.toUtf8() + "\r\n");
+    G = Globals{};
+    G.AppFolders[4] = dir.path("TERVO-P/");
+    ASSERT_EQ(ReadAuditHandOff(), -1);
+    EXPECT_EQ(G.AuditFileNames, QStringList{trail});
+}
+
 // Names that are not UTF-8, as the system hands them over, open from the command line and
 // through a hand-off: the program reaches them through a link named in readable text, read in
 // the session's code page first (CP932 for Japanese, CP1252 otherwise).

@@ -1,5 +1,6 @@
 // Runs the built program as its user would: first start, second starts while it runs, and a
 // start after the first one died.
+#include "platform/filenames.h"
 #include "shell/startup.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/support/testutil.h"
@@ -100,6 +101,17 @@ QByteArray& logOf(QProcess& p)
     p.waitForReadyRead(20);
     logs[&p] += p.readAll();
     return logs[&p];
+}
+
+// The program's links for names and the hand-off file as if written `seconds` ago (a start
+// "more than a minute later").
+void makeOlder(const Program& prog, int seconds)
+{
+    const timespec then{std::time(nullptr) - seconds, 0};
+    const timespec times[2] = {then, then};
+    for (const QString& folder : QDir(prog.data("names")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(prog.data("names/" + folder)).constData(), times, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(prog.data("D_Click.ini")).constData(), times, 0), 0);
 }
 
 // A masked data file as a recorder writes it.
@@ -1003,11 +1015,7 @@ TEST(StartUpProcess, NamesThatAreNotUtf8HandedToACopyKilledDuringItsLoadOpenAMin
         EXPECT_TRUE(kept.contains("NAME=" + raw(n.name) + "\r\n")) << kept.constData();
 
     // More than a minute later.
-    const timespec then{std::time(nullptr) - 70, 0};
-    const timespec times[2] = {then, then};
-    for (const QString& folder : QDir(prog.data("names")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(prog.data("names/" + folder)).constData(), times, 0), 0);
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(prog.data("D_Click.ini")).constData(), times, 0), 0);
+    ASSERT_NO_FATAL_FAILURE(makeOlder(prog, 70));
     QProcess next;
     prog.startLogged(next);
     logOf(next).clear();
@@ -1024,6 +1032,80 @@ TEST(StartUpProcess, NamesThatAreNotUtf8HandedToACopyKilledDuringItsLoadOpenAMin
         char target[4096] = {};
         const ssize_t length = ::readlink(QFile::encodeName(m.captured(1)).constData(), target, sizeof target);
         EXPECT_EQ(QByteArray(target, int(std::max<ssize_t>(length, 0))), raw(n.name));
+    }
+    EXPECT_FALSE(logOf(next).contains("not opened")) << logOf(next).constData();
+    EXPECT_FALSE(QFileInfo::exists(prog.data("D_Click.ini")));
+    EXPECT_EQ(next.state(), QProcess::Running);
+}
+
+// Names a line does not hold as they are, or whose blanks at the end a reader would trim: second
+// starts hand files so named to a copy that froze and was killed, and a hand-off file an
+// earlier build left names a file by the link it made for a line break in its name. The next
+// start comes more than a minute later, when those links are old enough to be removed, and is
+// given a file whose name ends in a blank itself: it opens every file, and names none as missing.
+TEST(StartUpProcess, KeptNamesWithLineBreaksOrBlankEndsOpenAMinuteLater)
+{
+    Program prog;
+    QDir().mkpath(prog.data("WK"));
+    testutil::writeFile(prog.data("WK/MsgShow.ini"), "MsgShow=1\r\n");
+    testutil::TempDir files;
+    const QStringList handed{files.path("two\nlines.ztf"), files.path("cr\rhere.ztf"), files.path("blank end.ztf ")};
+    const QString older = files.path("old\nbreak.ztf"), own = files.path("own end.ztf  ");
+    int second = 0;
+    for (const QString& name : handed + QStringList{older, own})
+        writeDataFile(name, second++);
+    {
+        QLockFile frozen(prog.data("TERVO-P.lock")); // the copy that froze and was killed
+        ASSERT_TRUE(frozen.tryLock(0));
+        for (const QString& name : handed)
+            EXPECT_EQ(prog.runToEnd({name}), 0);
+    }
+    const QByteArray kept = testutil::readFile(prog.data("D_Click.ini"));
+    for (const QString& name : handed) {
+        QByteArray quoted = name.toUtf8();
+        quoted.replace('\n', "\\n").replace('\r', "\\r");
+        EXPECT_TRUE(kept.contains("\r\nNAME=\"" + quoted + "\"\r\n")) << kept.constData();
+    }
+    EXPECT_FALSE(kept.contains("names/")) << kept.constData();
+    // As an earlier build kept the file: by the link it made for the name, in the text it wrote.
+    const QString link = platform::OpenableFileName(QFile::encodeName(older), prog.data("names/"));
+    ASSERT_TRUE(link.startsWith(prog.data("names/"))) << qPrintable(link);
+    testutil::writeFile(prog.data("D_Click.ini"),
+                        kept + "FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=" + link.toUtf8() +
+                            "\r\nSTART=0\r\nSTARTMSEC=0\r\n");
+
+    // More than a minute later.
+    ASSERT_NO_FATAL_FAILURE(makeOlder(prog, 70));
+    QProcess next;
+    prog.setUp(next, {own});
+    QProcessEnvironment env = next.processEnvironment();
+    env.insert("QT_LOGGING_RULES", "tervo.handoff.info=true\ntervo.loads.info=true");
+    next.setProcessEnvironment(env);
+    next.setProcessChannelMode(QProcess::MergedChannels);
+    logOf(next).clear();
+    next.start();
+    ASSERT_TRUE(next.waitForStarted());
+    const auto end = qScopeGuard([&] { stop(next); });
+    // Each load verified its files: those reached through a link of the program's, named by
+    // the line break read as "_", lead to the user's files.
+    const auto loaded = [&](const QString& shown) {
+        const QRegularExpression verified(R"re(tervo.loads: trend window \d+: ([^\n]*))re" +
+                                          QRegularExpression::escape(shown) + QStringLiteral(": verified"));
+        QRegularExpressionMatch m;
+        EXPECT_TRUE(waitFor([&] {
+            m = verified.match(QString::fromUtf8(logOf(next)));
+            return m.hasMatch();
+        }, &next)) << qPrintable(shown) << "\n" << logOf(next).constData();
+        return m.captured(1) + shown;
+    };
+    EXPECT_EQ(loaded(own), own);
+    EXPECT_EQ(loaded(handed[2]), handed[2]);
+    const QString shown[] = {QStringLiteral("two_lines.ztf"), QStringLiteral("cr_here.ztf"), QStringLiteral("old_break.ztf")};
+    const QString users[] = {handed[0], handed[1], older};
+    for (int i = 0; i < 3; ++i) {
+        const QString link = loaded(shown[i]);
+        EXPECT_TRUE(link.startsWith(prog.data("names/"))) << qPrintable(link);
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), users[i]);
     }
     EXPECT_FALSE(logOf(next).contains("not opened")) << logOf(next).constData();
     EXPECT_FALSE(QFileInfo::exists(prog.data("D_Click.ini")));

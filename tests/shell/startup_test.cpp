@@ -6,12 +6,14 @@
 #include "common/MessageSwitch.h"
 #include "shell/startup.h"
 #include "shell/ui/frmMain.h"
+#include "common/ui/frmMessageBox.h"
 #include "common/ui/helpers_ui.h"
 #include "common/ui/toolkitlanguage.h"
 #include "platform/seams.h"
 #include "tests/support/testutil.h"
 
 #include <QAbstractFileIconProvider>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -32,6 +34,7 @@
 #include <cstring>
 #include <string>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace MainSUB;
@@ -451,6 +454,57 @@ TEST(StartUp, ASecondStartNamesWhatStandsAtTheHandOffLock)
             EXPECT_EQ(testutil::readFile(target), "the user's own");
         else
             EXPECT_FALSE(QFileInfo::exists(target));
+    }
+}
+
+// What stands at the hand-off lock's name when a first start finds hand-offs that a copy kept:
+// it opens none of them and leaves them where they are, and says so: the lock's name and why,
+// and the files that were not opened.
+TEST(StartUp, AFirstStartNamesWhatStandsAtTheHandOffLockAndTheKeptFiles)
+{
+    struct Case {
+        const char* name;
+        int reasonText;
+    };
+    for (const Case& c : {Case{"a dangling link", 3280}, Case{"a folder", 3281}, Case{"a named pipe", 3282}}) {
+        SCOPED_TRACE(c.name);
+        DataHome h;
+        ASSERT_TRUE(CreateCommonObject().isEmpty());
+        const QString lock = h.prog("HandOff.lock");
+        const QString data = h.tmp.path("plant.ztf"), audit = h.tmp.path("trail.zta");
+        const QByteArray trendKept = ("FILECOUNT=1\r\nFILETYPE=0\r\nINTVAL=1000\r\nNAME=" + data +
+                                      "\r\nSTART=0\r\nSTARTMSEC=0\r\n").toUtf8();
+        const QByteArray auditKept = ("FileCount=1\r\nNAME=" + audit + "\r\n").toUtf8();
+        testutil::writeFile(h.prog("D_Click.ini"), trendKept);
+        testutil::writeFile(h.prog("AuditDoubleClick.ini"), auditKept);
+        if (std::string(c.name) == "a folder")
+            ASSERT_TRUE(QDir().mkpath(lock));
+        else if (std::string(c.name) == "a named pipe")
+            ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+        else
+            ASSERT_EQ(::symlink(QFile::encodeName(h.tmp.path("gone")).constData(), QFile::encodeName(lock).constData()), 0);
+        ASSERT_TRUE(Main());
+        frmMain* m = frmMain::Instance();
+        ASSERT_NE(m, nullptr);
+        QStringList shown;
+        for (int i = 0; i < 20 && shown.isEmpty(); ++i) {
+            QCoreApplication::processEvents();
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<frmMessageBox*>(top); box && box->isVisible())
+                    shown << box->MessageLabel()->text();
+        }
+        ASSERT_EQ(shown.size(), 1);
+        const QString expected = Common::GetLangText(3300) + u'\n' + lock + QStringLiteral(": ") +
+                                 Common::GetLangText(c.reasonText) + u'\n' + Common::GetLangText(3301) + u'\n' + data +
+                                 u'\n' + audit;
+        EXPECT_EQ(shown[0].toStdString(), expected.toStdString());
+        EXPECT_EQ(testutil::readFile(h.prog("D_Click.ini")), trendKept);
+        EXPECT_EQ(testutil::readFile(h.prog("AuditDoubleClick.ini")), auditKept);
+        m->close();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<frmMessageBox*>(top))
+                top->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -17,9 +17,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QThread>
 #include <functional>
 
 class TrendWindowTest : public ShellFixture {
@@ -105,6 +107,24 @@ protected:
     {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
+    }
+    // What the event loop does next: timers, then the deletions posted so far (a pump inside
+    // work carries both out).
+    static void pumpLikeTheLoop()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Events run, the clock's too (what waits, waits on a timer), until `done` or 60 s.
+    static bool runUntil(const std::function<bool()>& done)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 60000) {
+            pumpLikeTheLoop();
+            QThread::msleep(10);
+        }
+        return done();
     }
     // Message boxes shown while one lives: their texts, each answered by `answer`.
     using Boxes = testsupport::MessageBoxes;

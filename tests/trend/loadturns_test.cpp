@@ -8,9 +8,7 @@
 #include "shell/ui/frmMain.h"
 #include "trend/window/loadturn.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
-#include <QThread>
 
 namespace {
 
@@ -20,22 +18,6 @@ protected:
     {
         platform::setEventPumpHook({});
         RegisteredWindowTest::TearDown();
-    }
-    static void pumpLikeTheLoop()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    // Events run (the main window's timers among them) until `done` or 60 s.
-    static bool runUntil(const std::function<bool()>& done)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < 60000) {
-            pumpLikeTheLoop();
-            QThread::msleep(10);
-        }
-        return done();
     }
     // The hand-off file a second start with `path` writes.
     static void writeHandOff(const QString& path)

@@ -29,6 +29,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -37,11 +38,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcTrendWindow, "tervo.trendwindow")
@@ -53,6 +56,8 @@ namespace {
 constexpr int kDesignWidthTwips = 12000;
 constexpr int kDesignHeightTwips = 8400;
 constexpr int kHelpContext = 2003;
+// "The trend window is busy": a way into the chart refused while the window's work runs.
+constexpr int kWindowBusyText = 3310;
 
 double screenDpi()
 {
@@ -199,6 +204,8 @@ void frmScrollTime::BuildControls()
     for (int i = 0; i < 2; ++i) {
         Chart2D1[size_t(i)] = new chart::ChartWidget(i, Client);
         Chart2D1[size_t(i)]->setObjectName(QStringLiteral("Chart2D1_%1").arg(i));
+        // The chart's mouse and keys pass the window first: its work may hold the chart.
+        Chart2D1[size_t(i)]->installEventFilter(this);
     }
     vaSpread2 = new platform::GridView(Client);
     vaSpread2->setObjectName(QStringLiteral("vaSpread2"));
@@ -402,6 +409,46 @@ void frmScrollTime::mouseMoveEvent(QMouseEvent* e)
 
 bool frmScrollTime::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == Chart2D1[0] || o == Chart2D1[1]) {
+        auto* chart = static_cast<QWidget*>(o);
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (ChartHeld(false))
+                return true;
+            break;
+        case QEvent::MouseButtonRelease:
+            // The tip comes with the release: a tip stands until the next button goes down or up.
+            if (ChartHeld(true, static_cast<QMouseEvent*>(e)->globalPosition().toPoint()))
+                return true;
+            break;
+        case QEvent::MouseMove:
+            // A move without a button only reads (the hover readout); a drag would zoom or move.
+            if (static_cast<QMouseEvent*>(e)->buttons() != Qt::NoButton && ChartHeld(false))
+                return true;
+            break;
+        case QEvent::KeyPress: {
+            // The keys the chart's own actions take (Escape and the character keys); Tab and
+            // the other keys move the focus as ever.
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if ((key == Qt::Key_Escape || key < 0x100) && ChartHeld(true, chart->mapToGlobal(chart->rect().center())))
+                return true;
+            break;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            // A text label dropped from the label tool: not taken while the work runs.
+            if (ChartHeld(false)) {
+                e->ignore();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(o, e);
+    }
     if (o == Client) {
         if (e->type() == QEvent::Resize)
             Form_Resize();
@@ -435,10 +482,9 @@ void frmScrollTime::DropFiles(const QStringList& files)
     if (files.isEmpty() || !Hooks().FileDragDropVDP)
         return;
     TrendWindowData& d = Data();
-    if (d.LoadIdle == 0)
-        return; // a load, or a list reading the records, runs: the drop is not taken
-    if (ScrollTM::LoadRunning(windowNo_)) {
-        // Another window loads: the drop is taken once that load has ended.
+    // A load of this window or of another, or a list reading this window's records, runs: the
+    // drop is taken once that work has ended.
+    if (d.LoadIdle == 0 || ScrollTM::LoadRunning(windowNo_)) {
         QTimer::singleShot(ScrollTM::kLoadTurnRetryMs, this, [this, files] { DropFiles(files); });
         return;
     }
@@ -488,6 +534,15 @@ bool frmScrollTime::WorkRuns() const
 {
     const TrendWindowData& d = Data();
     return commandDepth_ > 0 || d.LoadIdle == 0 || d.BusyCount > 0 || workHolds_ > 0;
+}
+
+bool frmScrollTime::ChartHeld(bool tell, std::optional<QPoint> at)
+{
+    if (!WorkRuns())
+        return false;
+    if (tell)
+        QToolTip::showText(at.value_or(QCursor::pos()), Common::GetLangText(kWindowBusyText));
+    return true;
 }
 
 frmScrollTime::WorkHold::WorkHold(frmScrollTime& f, Commands commands) : f_(&f), keptOut_(commands == CommandsKeptOut)

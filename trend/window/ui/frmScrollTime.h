@@ -8,11 +8,13 @@
 #include "trend/window/trendwindowdata.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -173,6 +175,12 @@ public:
     // lock, a busy step shows the hourglass, a WorkHold is held. A tool's command on the
     // window's data waits until it is false.
     bool WorkRuns() const;
+    // True while work of the window that lets events run is under way (a load, a view's open
+    // or save, a data list reading the records for a print or an export, a command of the
+    // window, a busy step): what the chart shows is what that work fills or reads, so every way
+    // into the chart (its context menu by mouse or key, the menu commands, its mouse and keys)
+    // asks here and is refused meanwhile. `tell`: a tip at `at` (the pointer when none) says why.
+    bool ChartHeld(bool tell = true, std::optional<QPoint> at = std::nullopt);
     void OpenPendingFiles();
     void EnableLoadControls(int16_t enable);
     // -1 when the user abandoned the load (the caller leaves at once), 0 to go on. Lets the

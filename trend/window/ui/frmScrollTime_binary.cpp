@@ -23,6 +23,7 @@
 #include "trend/window/ui/loadframe.h"
 #include "trend/window/ui/trendcontrols.h"
 #include "trend/window/ui/ztfload.h"
+#include "recorder/detect/filedetect.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -271,7 +272,7 @@ void loadBinaryFiles(frmScrollTime& f)
     const QStringList files = d.FileListNames.mid(0, std::max(d.FileListCount, 0));
     if (files.isEmpty())
         return;
-    const QString ext = files.first().right(3).toUpper();
+    const QString ext = etc::FileExtension3(files.first());
     if (ext == u"VDB")
         return; // saved views have their own path
     if (ext == u"DND") {

@@ -15,6 +15,7 @@
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/loadframe.h"
 #include "trend/window/ui/trendcontrols.h"
+#include "recorder/detect/filedetect.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -52,7 +53,7 @@ void loadDnd(frmScrollTime& f)
     const int w = f.WindowNo();
     TrendWindowData& d = f.Data();
     const QStringList files = d.FileListNames.mid(0, std::max(d.FileListCount, 0));
-    if (files.isEmpty() || files.first().right(3).toUpper() == u"VDB")
+    if (files.isEmpty() || etc::FileExtension3(files.first()) == u"VDB")
         return;
     d.FileListType = kDndFileType;
 

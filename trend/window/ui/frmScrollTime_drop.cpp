@@ -13,6 +13,7 @@
 #include "recorder/recorderenv.h"
 #include "trend/window/loadturn.h"
 #include "trend/window/ui/toolwindows.h"
+#include "recorder/detect/filedetect.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -75,7 +76,7 @@ bool frmScrollTime::FileDragDropVDP(const QStringList& dropped, int16_t& accepte
             notRegular << QDir::toNativeSeparators(path);
             continue;
         }
-        if (path.right(3).toUpper() != QLatin1String("ZTF") || !recorder::RecorderImage::FileHeadCheck(path, 0))
+        if (etc::FileExtension3(path) != QLatin1String("ZTF") || !recorder::RecorderImage::FileHeadCheck(path, 0))
             continue;
         int64_t start = 0;
         int16_t msec = 0;

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QThread>
@@ -84,9 +85,19 @@ bool runDialog(const ToolWindowFactories::Dialog& factory, frmScrollTime& f,
     return true;
 }
 
-// A modeless tool window of a table entry, shown without owner.
+// The table entries whose windows ToolWindowOf is making.
+std::vector<const QPointer<QWidget>*>& entriesInTheMaking()
+{
+    static std::vector<const QPointer<QWidget>*> making;
+    return making;
+}
+
+// A modeless tool window of a table entry, shown without owner. One in the making comes up when
+// it is made.
 bool showTool(MainSUB::WindowTable& table, int w, const ToolWindowFactories::PerWindow& factory)
 {
+    if (ToolWindowInTheMaking(table, w))
+        return true;
     QWidget* t = ToolWindowOf(table, w, factory);
     if (!t)
         return false;
@@ -107,9 +118,23 @@ QWidget* ToolWindowOf(std::array<QPointer<QWidget>, 11>& table, int w, const Too
     if (w < 1 || w > kWindowCount)
         return nullptr;
     QPointer<QWidget>& slot = table[size_t(w)];
-    if (!slot && factory)
+    if (!slot && factory) {
+        if (ToolWindowInTheMaking(table, w))
+            return nullptr;
+        std::vector<const QPointer<QWidget>*>& making = entriesInTheMaking();
+        making.push_back(&slot);
+        const auto made = qScopeGuard([&making, &slot] { std::erase(making, &slot); });
         slot = factory(w);
+    }
     return slot.data();
+}
+
+bool ToolWindowInTheMaking(const std::array<QPointer<QWidget>, 11>& table, int w)
+{
+    if (w < 1 || w > kWindowCount)
+        return false;
+    const std::vector<const QPointer<QWidget>*>& making = entriesInTheMaking();
+    return std::find(making.begin(), making.end(), &table[size_t(w)]) != making.end();
 }
 
 void ShowNotAvailable() { ShowNotice(etc::GetMessageText(kNotAvailableText)); }
@@ -220,7 +245,14 @@ void frmScrollTime::ExecFileCommand(int16_t cmd)
     case 5:
         if (d.DataListOpen == -1 && MainSUB::DataListWindows[size_t(w)])
             showFront(MainSUB::DataListWindows[size_t(w)]);
+        else if (ScrollTM::ToolWindowInTheMaking(MainSUB::DataListWindows, w))
+            break; // a click while the list loads: that list comes up once loaded
         else if (QWidget* list = ScrollTM::ToolWindowOf(MainSUB::DataListWindows, w, T.DataListWindow)) {
+            // The list lets events run while it loads: a window closed meanwhile takes its list.
+            if (!self || Going()) {
+                MainSUB::UnloadWindow(MainSUB::DataListWindows[size_t(w)]);
+                break;
+            }
             handProperties(list, d);
             showFront(list);
         } else
@@ -336,8 +368,9 @@ void frmScrollTime::OpenFiles()
         return;
     }
     // Another window's load runs: the command waits until it has ended (the dialog fills the
-    // program's open-file list, which that load may still read).
-    if (ScrollTM::LoadRunning(windowNo_)) {
+    // program's open-file list, which that load may still read); so it does while a list reads
+    // this window's records.
+    if (ScrollTM::LoadRunning(windowNo_) || Data().LoadIdle == 0) {
         QTimer::singleShot(ScrollTM::kLoadTurnRetryMs, this, [this] { OpenFiles(); });
         return;
     }

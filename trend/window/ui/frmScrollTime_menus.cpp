@@ -24,18 +24,19 @@ TrendCommandBars* frmScrollTime::CommandBars()
         own.buttons2[size_t(n)] = Toolbar2Button(n);
     QPointer<frmScrollTime> self(this);
     // Every entry runs through RunCommand, so a failing command reports instead of leaving the
-    // event handler.
+    // event handler. An entry runs once its menu has closed: work of the window that began
+    // while the menu stood open keeps it out.
     TrendCommandHooks h;
     h.FileCommand = [self](int n) {
-        if (self && Hooks().ExecFileCommand)
+        if (self && Hooks().ExecFileCommand && !self->ChartHeld())
             self->RunCommand([&] { Hooks().ExecFileCommand(*self, n); });
     };
     h.ChartCommand = [self](int n) {
-        if (self && Hooks().ExecChartCommand)
+        if (self && Hooks().ExecChartCommand && !self->ChartHeld())
             self->RunCommand([&] { Hooks().ExecChartCommand(*self, n); });
     };
     h.DisplayMode = [self](int mode) {
-        if (self)
+        if (self && !self->ChartHeld())
             self->RunCommand([&] { self->formChange_Click(int16_t(mode)); });
     };
     h.CurrentDisplayMode = [self] { return self ? int(self->DisplayMode()) : 0; };
@@ -68,7 +69,11 @@ void frmScrollTime::SetMenuCaptions() { CommandBars()->SetMenuCaptions(); }
 
 void frmScrollTime::SetMenuPictures(int16_t which) { CommandBars()->SetMenuPictures(which); }
 
-void frmScrollTime::ShowChartMenu(int16_t chart) { CommandBars()->ShowChartMenu(chart); }
+void frmScrollTime::ShowChartMenu(int16_t chart)
+{
+    if (!ChartHeld())
+        CommandBars()->ShowChartMenu(chart);
+}
 
 void frmScrollTime::ShowChartMenuByKey()
 {
@@ -79,7 +84,9 @@ void frmScrollTime::ShowChartMenuByKey()
     chart::ChartWidget* w = Chart2D1[size_t(chart)];
     if (!w)
         return;
-    CommandBars()->ShowChartMenu(chart, w->mapToGlobal(w->rect().center()));
+    const QPoint at = w->mapToGlobal(w->rect().center());
+    if (!ChartHeld(true, at))
+        CommandBars()->ShowChartMenu(chart, at);
 }
 
 void frmScrollTime::SetChartToolbarButtons()

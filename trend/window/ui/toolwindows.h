@@ -86,8 +86,11 @@ struct ToolWindowFactories {
 ToolWindowFactories& ToolWindows();
 
 // The tool window of a table entry of window w, made through `factory` when the entry is empty;
-// nullptr when there is no factory.
+// nullptr when there is no factory. A window whose making lets events run (the data list reads
+// the records as it loads) is made once: while it is being made, a second call for the entry (a
+// second click of its command) gets nullptr, and ToolWindowInTheMaking tells it so.
 QWidget* ToolWindowOf(std::array<QPointer<QWidget>, 11>& table, int w, const ToolWindowFactories::PerWindow& factory);
+bool ToolWindowInTheMaking(const std::array<QPointer<QWidget>, 11>& table, int w);
 
 // Runs a chart dialog of the registry on chart `chartIndex` (0 trend, 1 bar chart) of window f:
 // CurrentGroupNo and ChartIndex are set where the dialog reads them, the dialog is shown

@@ -1,11 +1,11 @@
-#include "launcher/ui/OutsideClose.h"
+#include "qtkit/blockedcloses.h"
 
 #include <QApplication>
 #include <QByteArray>
 #include <QPointer>
 #include <QWidget>
 
-#if defined(KOBRITE_XCB) && QT_CONFIG(xcb)
+#if defined(QTKIT_XCB) && QT_CONFIG(xcb)
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
@@ -13,9 +13,9 @@
 #include <xcb/xcb.h>
 #endif
 
-namespace kobrite {
+namespace qtkit {
 
-#if defined(KOBRITE_XCB) && QT_CONFIG(xcb)
+#if defined(QTKIT_XCB) && QT_CONFIG(xcb)
 namespace {
 
 xcb_atom_t InternAtom(xcb_connection_t* c, const char* name)
@@ -64,7 +64,7 @@ private:
 
 std::unique_ptr<QAbstractNativeEventFilter> TakeBlockedCloses(QWidget* window)
 {
-#if defined(KOBRITE_XCB) && QT_CONFIG(xcb)
+#if defined(QTKIT_XCB) && QT_CONFIG(xcb)
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c)
@@ -82,4 +82,4 @@ std::unique_ptr<QAbstractNativeEventFilter> TakeBlockedCloses(QWidget* window)
 #endif
 }
 
-} // namespace kobrite
+} // namespace qtkit
