@@ -8,18 +8,15 @@
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
 #include "printing/ui/printchecks.h"
-#include "trend/window/loadturn.h"
 #include "trend/window/trendwindowdata.h"
 #include "trend/window/ui/frmScrollTime.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 #include <optional>
@@ -130,23 +127,6 @@ void frmChyouhyou::SetListLookup(ListLookup lookup) { listLookup() = std::move(l
 
 void frmChyouhyou::ShowReport(QWidget* owner)
 {
-    // The sheet reads the window's records: while the window's work on them runs (a load, a
-    // command's pass) the command waits and opens the sheet once that work has ended.
-    const int16_t group = G.CurrentGroupNo;
-    if (const frmScrollTime* f = ScrollTM::ExistingTrendWindow(group); f && f->WorkRuns()) {
-        // Asked again meanwhile, it still opens once; it goes with the window that asked.
-        static const char* const kWaits = "tervoReportWaits";
-        QObject* asking = owner ? static_cast<QObject*>(owner) : qApp;
-        if (!asking->property(kWaits).toBool()) {
-            asking->setProperty(kWaits, true);
-            QTimer::singleShot(ScrollTM::kLoadTurnRetryMs, asking, [asking, owner, group] {
-                asking->setProperty(kWaits, false);
-                G.CurrentGroupNo = group;
-                ShowReport(owner);
-            });
-        }
-        return;
-    }
     if (!etc::CheckPrinterExists())
         return;
     frmChyouhyou w(owner);

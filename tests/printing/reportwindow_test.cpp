@@ -7,6 +7,7 @@
 #include "platform/chart/chart2d.h"
 #include "platform/printer/printer.h"
 #include "platform/ui/printer/systemprinters.h"
+#include "datalist/ui/frmItiran.h"
 #include "printing/ui/frmChyouhyou.h"
 #include "trend/window/ui/toolwindows.h"
 #include "tests/support/fakeprinters.h"
@@ -14,11 +15,10 @@
 #include "common/ui/windows.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QThread>
+#include <QToolTip>
 
 using ScrollTM::ExistingTrendWindow;
 
@@ -70,9 +70,9 @@ protected:
         ASSERT_EQ(ExistingTrendWindow(1)->Data().RecordCount, kRecords);
         G.CurrentGroupNo = 1;
     }
-    // The data list's report command (of `owner`); `inside` runs while the window is up; message
-    // boxes are answered and kept.
-    void report(const std::function<void(frmChyouhyou&)>& inside, QWidget* owner = nullptr)
+    // The data list's report command (of `owner`, through its button when one is given);
+    // `inside` runs while the window is up; message boxes are answered and kept.
+    void report(const std::function<void(frmChyouhyou&)>& inside, frmItiran* owner = nullptr)
     {
         platform::ScopedModalHandler h([&](QDialog& d) {
             if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
@@ -90,7 +90,10 @@ protected:
             return 0;
         });
         ASSERT_TRUE(bool(ScrollTM::ToolWindows().ReportSheet));
-        ScrollTM::ToolWindows().ReportSheet(owner);
+        if (owner)
+            owner->Buttons[11]->trigger();
+        else
+            ScrollTM::ToolWindows().ReportSheet(nullptr);
     }
     QString savedFont;
     QString csvAnswer;
@@ -311,16 +314,16 @@ TEST_F(ReportWindow, TheProgramsEndDuringAPrintWaitsForThePrint)
     EXPECT_TRUE(f.isNull()) << "the program ends after the print";
 }
 
-// The report asked while its trend window loads other files (dropped on it, the data list open)
-// waits for the load and then shows the new file's records, not those being replaced: asked
-// while the files are read and while the chart is set up for them.
-TEST_F(ReportWindow, TheReportAskedWhileItsWindowLoadsOpensOnTheNewFile)
+// The data list's report command asked while its trend window loads other files (dropped on it)
+// is turned away with the busy tip, whether the files are read or the chart is set up for them:
+// no report of the records being replaced. Asked again after the load, it shows the new file.
+TEST_F(ReportWindow, TheReportAskedWhileItsWindowLoadsIsTurnedAway)
 {
     open(QLocale(QLocale::English, QLocale::UnitedStates));
     QPointer<frmScrollTime> f = ExistingTrendWindow(1);
     f->ExecFileCommand(5);
     settle();
-    QPointer<QWidget> list = MainSUB::DataListWindows[1];
+    QPointer<frmItiran> list = qobject_cast<frmItiran*>(MainSUB::DataListWindows[1].data());
     ASSERT_TRUE(list);
     struct Case {
         const char* name;
@@ -332,22 +335,23 @@ TEST_F(ReportWindow, TheReportAskedWhileItsWindowLoadsOpensOnTheNewFile)
         {"while the chart is set up", 2000,
          [](const TrendWindowData& d, const chart::Chart2D& c) { return d.LoadIdle == 0 && c.seriesCount() == kChannels; }},
     };
+    QStringList firstRows;
+    auto firstRow = [&](frmChyouhyou& w) {
+        firstRows << (w.Book() ? w.Book()->Page(1).Rows.at(0).Value[0] : QString());
+        w.cmdClose->click();
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString newer = ztf(QStringLiteral("newer%1.ztf").arg(c.offset), plan(c.offset));
-        QStringList firstRows;
+        firstRows.clear();
         shown = 0;
         int asked = 0;
-        auto shownFirstRow = [&](frmChyouhyou& w) {
-            firstRows << (w.Book() ? w.Book()->Page(1).Rows.at(0).Value[0] : QString());
-            w.cmdClose->click();
-        };
+        QString tip;
         platform::setEventPumpHook([&] {
-            if (f && asked == 0 && c.now(f->Data(), f->TrendChart())) {
+            if (f && list && asked == 0 && c.now(f->Data(), f->TrendChart())) {
                 ++asked;
-                G.CurrentGroupNo = 1;
-                report(shownFirstRow, list);
-                EXPECT_EQ(shown, 0) << "not while the records are replaced";
+                report(firstRow, list);
+                tip = QToolTip::isVisible() ? QToolTip::text() : QString();
             }
             QCoreApplication::processEvents();
         });
@@ -358,20 +362,10 @@ TEST_F(ReportWindow, TheReportAskedWhileItsWindowLoadsOpensOnTheNewFile)
         platform::setEventPumpHook({});
         ASSERT_EQ(asked, 1);
         ASSERT_EQ(f->Data().RecordCount, kRecords);
-        platform::ScopedModalHandler h([&](QDialog& d) {
-            if (auto* w = dynamic_cast<frmChyouhyou*>(&d)) {
-                ++shown;
-                shownFirstRow(*w);
-            }
-            return 0;
-        });
-        QElapsedTimer t;
-        t.start();
-        while (shown == 0 && t.elapsed() < 5000) {
-            settle();
-            QThread::msleep(10);
-        }
-        EXPECT_EQ(shown, 1) << "the report opens once the load has ended";
+        EXPECT_EQ(shown, 0) << "no report while the records are replaced";
+        EXPECT_EQ(tip, Common::GetLangText(3310));
+        report(firstRow, list);
+        EXPECT_EQ(shown, 1);
         EXPECT_EQ(firstRows.join('|').toStdString(), QString::number(c.offset + 10).toStdString())
             << "channel 1 of the new file's first record";
     }
