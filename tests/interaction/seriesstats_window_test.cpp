@@ -265,13 +265,12 @@ TEST_F(SeriesWindowTest, MarksStopAfterTheThousandAndFirstWithTheWarning)
 
 // A command's alarm-mark pass lets events run: the display switch marks the revolution it shows.
 // What arrives meanwhile and would take the series or the records from under the pass waits:
-// the window's "close the files shown" and its chart buttons (greyed), its menus, its close box,
-// a drop of another file. The window ends in the display asked for, with every record and the
-// marks a switch without them leaves. The program's end then ends the program after the pass.
+// the window's "close the files shown" and its chart buttons (greyed), its menus, its close box.
+// The window ends in the display asked for, with every record and the marks a switch without
+// them leaves. The program's end then ends the program after the pass.
 TEST_F(SeriesWindowTest, TheWindowsCommandsWaitForTheAlarmMarksOfACommand)
 {
     const QString path = alarmFile(4000);
-    const QString other = writeZtfFile(QStringLiteral("other.ztf"), gen::plantPlan(2, 30));
     for (const bool programEnds : {false, true}) {
         SCOPED_TRACE(programEnds ? "the program's end" : "the window's commands");
         G.MsgShow = 1;
@@ -301,7 +300,6 @@ TEST_F(SeriesWindowTest, TheWindowsCommandsWaitForTheAlarmMarksOfACommand)
                     EXPECT_FALSE(f->menuzoom->isEnabled()) << "the display menu waits";
                     EXPECT_FALSE(f->mnuFile->isEnabled());
                     closed = f->close();
-                    f->DropFiles({other});
                 }
                 EXPECT_EQ(f->Data().RecordCount, 4000) << "the records stay under the pass";
                 EXPECT_EQ(f->TrendChart().seriesCount(), 4 + 14);

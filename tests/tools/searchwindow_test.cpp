@@ -37,6 +37,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -614,10 +615,10 @@ TEST_F(SearchWindowTest, NoKindOrOptionTakesARowWithoutAValue)
     }
 }
 
-// A search asked while its window loads other files (dropped on it) waits for that load and then
-// runs on the whole new file: asked while the files are read and while the chart is set up for
-// them, it lists the hits a search after the load lists, and nothing of the file before.
-TEST_F(SearchWindowTest, ASearchAskedWhileItsWindowLoadsRunsOnTheNewFileOnceItIsIn)
+// A search asked while its window loads other files (dropped on it) is turned away with the busy
+// tip, whether the files are read or the chart is set up for them: nothing is read from the
+// records being replaced. Asked again after the load, it lists the new file's hits.
+TEST_F(SearchWindowTest, ASearchAskedWhileItsWindowLoadsIsTurnedAway)
 {
     const QString a = peaks(QStringLiteral("a.ztf"), 400, 100);
     const QString b = peaks(QStringLiteral("b.ztf"), 6000, 1000);
@@ -640,17 +641,16 @@ TEST_F(SearchWindowTest, ASearchAskedWhileItsWindowLoadsRunsOnTheNewFileOnceItIs
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         f->DropFiles({a});
-        settle();
-        ASSERT_EQ(f->Data().RecordCount, 400);
+        ASSERT_TRUE(waitFor([&] { return f->Data().RecordCount == 400 && f->Data().LoadIdle == -1; }));
         s->Command2[0]->click();
         ASSERT_EQ(hitRecords(*s), every(100, 4)) << "the search before the load";
         int asked = 0;
-        std::string listedThen;
+        QString tip;
         platform::setEventPumpHook([&] {
             if (f && asked == 0 && c.now(f->Data(), f->TrendChart())) {
                 ++asked;
                 s->Command2[0]->click();
-                listedThen = hitRecords(*s);
+                tip = QToolTip::isVisible() ? QToolTip::text() : QString();
             }
             QCoreApplication::processEvents();
         });
@@ -658,15 +658,18 @@ TEST_F(SearchWindowTest, ASearchAskedWhileItsWindowLoadsRunsOnTheNewFileOnceItIs
         platform::setEventPumpHook({});
         ASSERT_EQ(asked, 1);
         ASSERT_EQ(f->Data().RecordCount, 6000);
-        EXPECT_EQ(listedThen, every(100, 4)) << "nothing read from the records while they were loaded";
-        EXPECT_TRUE(waitFor([&] { return hitRecords(*s) == every(1000, 6); })) << hitRecords(*s);
+        EXPECT_EQ(tip, T(3310));
+        EXPECT_EQ(hitRecords(*s), every(100, 4)) << "nothing read from the records while they were loaded";
+        s->Command2[0]->click();
+        EXPECT_EQ(hitRecords(*s), every(1000, 6));
     }
 }
 
 // The search's progress lets events run before it reads the records (a timer's work, a queued
-// command): what arrives then and would take the records from under it waits for the search:
-// the window's "close the files shown" and close box, a drop of another file, the search asked
-// again. The program's end then ends the program once the search is over.
+// command): what arrives then and would take the records from under it waits for the search or
+// is turned away: the window's "close the files shown" (greyed) and close box, the search asked
+// again, a drop of another file (taken once the search is over). The program's end then ends the
+// program once the search is over.
 TEST_F(SearchWindowTest, TheWindowWaitsForTheSearchThatReadsIt)
 {
     const QString other = peaks(QStringLiteral("other.ztf"), 300, 10);
@@ -704,7 +707,9 @@ TEST_F(SearchWindowTest, TheWindowWaitsForTheSearchThatReadsIt)
         EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
         EXPECT_EQ(hitRecords(*s), every(1000, 4));
         EXPECT_TRUE(f->Toolbar1->isEnabled() && f->mnuFile->isEnabled()) << "the window's commands are back";
-        EXPECT_EQ(f->Data().RecordCount, 4000);
+        // The drop was taken once the search was over.
+        EXPECT_TRUE(waitFor([&] { return G.Windows[1].WindowFileName == QStringLiteral("other.ztf") && f->Data().LoadIdle == -1; }));
+        EXPECT_EQ(f->Data().RecordCount, 300);
         frmMain::Instance()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         waitFor([&] { return f.isNull(); });

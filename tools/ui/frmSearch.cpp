@@ -17,7 +17,6 @@
 #include "recorder/recorderenv.h"
 #include "tools/ui/hitlistmodel.h"
 #include "tools/ui/windowsearchsource.h"
-#include "trend/window/loadturn.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/toolwindows.h"
 
@@ -36,10 +35,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <cmath>
-#include <functional>
 #include <initializer_list>
 
 namespace {
@@ -457,32 +454,18 @@ void frmSearch::ReportNoHit(int informative)
         Message::ShowMessageOver(this, Message::MsgWarning, T(102), T(68));
 }
 
-bool frmSearch::waitForTrendWork(bool& waiting, const std::function<void()>& then)
-{
-    const frmScrollTime* f = trend();
-    if (!f || !f->WorkRuns())
-        return false;
-    // The window's records are being filled, printed or redrawn (a load, a list print, a
-    // command's pass): the command runs once that work has ended, as it would have then.
-    if (!waiting) {
-        waiting = true;
-        QTimer::singleShot(ScrollTM::kLoadTurnRetryMs, this, [&waiting, then] {
-            waiting = false;
-            then();
-        });
-    }
-    return true;
-}
-
 void frmSearch::RunSearch()
 {
     frmScrollTime* f = trend();
-    if (!f || waitForTrendWork(searchWaits_, [this] { RunSearch(); }))
+    // While the window's own work fills or reads its records (a load, a print or export of its
+    // data list, a command's pass) the search is turned away, and the busy tip says why, as the
+    // window's own commands are.
+    if (!f || f->ChartHeld())
         return;
     QPointer<frmSearch> self(this);
     {
         // The search reads the window's records after its progress has shown: meanwhile the
-        // window's commands, drops and closing wait for it.
+        // window's commands are kept out, and a drop or a close waits for it.
         const frmScrollTime::WorkHold hold(*f, frmScrollTime::WorkHold::CommandsKeptOut);
         setHeightTwips(kHeightIdle);
         ShowProgress(0);
@@ -532,9 +515,8 @@ void frmSearch::ShowHit(int row)
     frmScrollTime* f = trend();
     if (!f || row < 1 || row > int(result_.hits.size()))
         return;
-    // A hit chosen while the window's work runs is shown once it has ended (the last one chosen).
-    pendingHit_ = row;
-    if (waitForTrendWork(hitWaits_, [this] { ShowHit(pendingHit_); }))
+    // A hit moves the chart that the window's work fills or reads: turned away meanwhile.
+    if (f->ChartHeld())
         return;
     chart::Chart2D& c = f->TrendChart();
     chart::ChartBatch batch(c);

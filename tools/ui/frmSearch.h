@@ -7,7 +7,6 @@
 
 #include <QWidget>
 #include <array>
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -98,9 +97,6 @@ private:
     void presentHits();
     void setHeightTwips(int twips);
     frmScrollTime* trend() const;
-    // True when the trend window's work runs: `then` runs once it may (again, after a pause),
-    // however often it was asked meanwhile (`waiting` says that it was).
-    bool waitForTrendWork(bool& waiting, const std::function<void()>& then);
 
     void layoutBar();
 
@@ -114,8 +110,6 @@ private:
     bool comboHoldsChannels_ = false;
     int gridGrowth_ = 0; // how far the condition grid grew to its font, in pixels
     bool choosing_ = false;
-    bool searchWaits_ = false, hitWaits_ = false; // waiting for the trend window's work
-    int pendingHit_ = 0;
 };
 
 namespace search {
