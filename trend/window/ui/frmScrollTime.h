@@ -156,7 +156,7 @@ public:
     // window's commands and lay-out stay as at rest, unless the work keeps them out (a view being
     // saved, a search or an alarm-mark pass reads the window's store while events run): its
     // toolbars and menus are then off as during a load, a command that still arrives (the
-    // chart's menu) is refused, and drops are turned away.
+    // chart's menu) is refused, and drops wait.
     class WorkHold {
     public:
         enum Commands { CommandsAtRest, CommandsKeptOut };
@@ -170,11 +170,6 @@ public:
         bool keptOut_ = false;
         bool locked_ = false; // it took the load's lock of the controls
     };
-    // True while work of this window that lets events run is on the stack: a command of its
-    // menus or toolbars runs, a load (or a list reading the window's records) holds the load
-    // lock, a busy step shows the hourglass, a WorkHold is held. A tool's command on the
-    // window's data waits until it is false.
-    bool WorkRuns() const;
     // True while work of the window that lets events run is under way (a load, a view's open
     // or save, a data list reading the records for a print or an export, a command of the
     // window, a busy step): what the chart shows is what that work fills or reads, so every way
@@ -312,6 +307,10 @@ private:
     // Automatic time labels spaced again for the chart's size as laid out now.
     void RespaceTimeLabels();
     void StorePlacement();
+    // True while work of this window that lets events run is on the stack: a command of its
+    // menus or toolbars runs, a load (or a list reading the window's records) holds the load
+    // lock, a busy step the hourglass.
+    bool WorkRuns() const;
     // Once that work is over, the deletion held back meanwhile is carried out.
     void ResumeHeldDeletion();
 
