@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -119,7 +120,18 @@ frmChyouhyou::~frmChyouhyou() = default;
 
 void frmChyouhyou::reject()
 {
-    if (!busy_)
+    // A close asked while a print or an export runs (the close box, Escape, the program's end)
+    // is carried out once it has ended.
+    if (busy_) {
+        closeAsked_ = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+void frmChyouhyou::closeIfAsked()
+{
+    if (std::exchange(closeAsked_, false))
         QDialog::reject();
 }
 
@@ -340,6 +352,7 @@ void frmChyouhyou::cmdPrint_Click()
             showDrawingError(f.number, f.description);
     }
     setBusy(false);
+    closeIfAsked();
 }
 
 QString frmChyouhyou::AskReportCsvName()
@@ -402,4 +415,5 @@ void frmChyouhyou::cmdCsvEx_Click()
         Message::ShowMessage(Message::MsgInformation, QString(), QString());
     else
         Message::ShowMessage(Message::MsgWarning, Common::WriteFailedText(name, why));
+    closeIfAsked();
 }

@@ -279,7 +279,7 @@ TEST_F(ReportWindow, FailuresAreShownAndLeaveNothingHalfDone)
 
 // The report's print lets events run (the PDF printer's file dialog, the pages): the program's
 // end asked then leaves the trend window's records under the print until it is over. The PDF
-// holds every page with the last record, and the program then ends.
+// holds every page with the last record; the report then closes by itself, and the program ends.
 TEST_F(ReportWindow, TheProgramsEndDuringAPrintWaitsForThePrint)
 {
     open(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -297,7 +297,7 @@ TEST_F(ReportWindow, TheProgramsEndDuringAPrintWaitsForThePrint)
         ASSERT_EQ(w.PageCount, 4);
         w.cmdPrint->click();
         EXPECT_TRUE(f) << "the window waits for the print";
-        w.cmdClose->click();
+        EXPECT_FALSE(w.isVisible()) << "the close asked during the print ends the report after it";
     });
     ASSERT_EQ(asked, 1);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
