@@ -310,10 +310,7 @@ TEST_F(SeriesWindowTest, TheWindowsCommandsWaitForTheAlarmMarksOfACommand)
         platform::setEventPumpHook({});
         ASSERT_EQ(fired, 1);
         if (programEnds) {
-            for (int i = 0; i < 5 && f; ++i) {
-                settle();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            }
+            runUntil([&] { return f.isNull(); });
             EXPECT_TRUE(f.isNull()) << "the window goes once the pass is over";
             EXPECT_EQ(G.Windows[2].GroupInUse, 0);
             continue;

@@ -307,10 +307,7 @@ TEST_F(ReportWindow, TheProgramsEndDuringAPrintWaitsForThePrint)
     const auto words = testutil::pdfWords(pdf);
     EXPECT_TRUE(testutil::pdfPageWords(words, 2).contains(QStringLiteral("13.9"))) << "the last record of channel 1";
     EXPECT_TRUE(testutil::pdfPageWords(words, 4).contains(QStringLiteral("133.9")));
-    for (int i = 0; i < 5 && f; ++i) {
-        settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    runUntil([&] { return f.isNull(); });
     EXPECT_TRUE(f.isNull()) << "the program ends after the print";
 }
 

@@ -1374,10 +1374,7 @@ TEST_F(PenDialogTest, TheProgramsEndWhilePensApplyWaitsForThePass)
     });
     EXPECT_GE(pumps, 1);
     EXPECT_TRUE(whole) << "the pass ends on the window's own records";
-    for (int i = 0; i < 5 && f; ++i) {
-        settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    runUntil([&] { return f.isNull(); });
     EXPECT_TRUE(f.isNull()) << "the window goes after the pass";
     EXPECT_EQ(G.Windows[1].GroupInUse, 0);
 }

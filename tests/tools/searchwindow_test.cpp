@@ -24,7 +24,6 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,7 +33,6 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
@@ -122,17 +120,6 @@ protected:
         for (int k = 0; k < count; ++k)
             out << QString::number(k * step);
         return out.join(u' ').toStdString();
-    }
-    // Events run until `done` holds, five seconds at most.
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < 5000) {
-            settle();
-            QThread::msleep(10);
-        }
-        return done();
     }
     // Toolbar 1's button n of a trend window, as the pointer clicks it.
     static QToolButton* fileButton(frmScrollTime& f, int n)
@@ -641,7 +628,7 @@ TEST_F(SearchWindowTest, ASearchAskedWhileItsWindowLoadsIsTurnedAway)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         f->DropFiles({a});
-        ASSERT_TRUE(waitFor([&] { return f->Data().RecordCount == 400 && f->Data().LoadIdle == -1; }));
+        ASSERT_TRUE(runUntil([&] { return f->Data().RecordCount == 400 && f->Data().LoadIdle == -1; }));
         s->Command2[0]->click();
         ASSERT_EQ(hitRecords(*s), every(100, 4)) << "the search before the load";
         int asked = 0;
@@ -700,7 +687,7 @@ TEST_F(SearchWindowTest, TheWindowWaitsForTheSearchThatReadsIt)
         s->Command2[0]->click();
         ASSERT_EQ(fired, 1);
         if (programEnds) {
-            EXPECT_TRUE(waitFor([&] { return f.isNull() && s.isNull(); })) << "the program ends after the search";
+            EXPECT_TRUE(runUntil([&] { return f.isNull() && s.isNull(); })) << "the program ends after the search";
             continue;
         }
         EXPECT_FALSE(closed) << "the window's close waits for the search";
@@ -708,10 +695,10 @@ TEST_F(SearchWindowTest, TheWindowWaitsForTheSearchThatReadsIt)
         EXPECT_EQ(hitRecords(*s), every(1000, 4));
         EXPECT_TRUE(f->Toolbar1->isEnabled() && f->mnuFile->isEnabled()) << "the window's commands are back";
         // The drop was taken once the search was over.
-        EXPECT_TRUE(waitFor([&] { return G.Windows[1].WindowFileName == QStringLiteral("other.ztf") && f->Data().LoadIdle == -1; }));
+        EXPECT_TRUE(runUntil([&] { return G.Windows[1].WindowFileName == QStringLiteral("other.ztf") && f->Data().LoadIdle == -1; }));
         EXPECT_EQ(f->Data().RecordCount, 300);
         frmMain::Instance()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        waitFor([&] { return f.isNull(); });
+        runUntil([&] { return f.isNull(); });
     }
 }
