@@ -7,7 +7,9 @@
 // It prints each menu's address space at its peak beside what the launcher judges it needs, then
 // the table.
 //
-//   bench_kobrite_limits [--from MB] [--to MB] [--step MB] [--jobs N] [--menus a,b,...]
+//   bench_kobrite_limits [--from MB] [--to MB] [--step MB] [--stack KB] [--jobs N] [--menus a,b,...]
+// --stack sets a stack limit (ulimit -s) beside each address-space limit; QT_QPA_PLATFORM=xcb
+// with a DISPLAY runs the windows on that display instead of without one.
 #include "launcher/ui/LauncherApp.h"
 #include "launcher/ui/LauncherDlg.h"
 #include "launcher/ui/MyBmpButton.h"
@@ -37,6 +39,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -147,17 +150,19 @@ void installAutoUser()
 }
 Q_COREAPP_STARTUP_FUNCTION(installAutoUser)
 
-int runChild(long limitKB, const char* lang, const char* menu)
+int runChild(long limitKB, long stackKB, const char* lang, const char* menu)
 {
     g_child = true;
     setenv("LANG", lang, 1);
     setenv("LC_ALL", lang, 1);
     unsetenv("LANGUAGE");
-    if (limitKB > 0) {
+    for (const auto& [resource, kb] : {std::pair{RLIMIT_AS, limitKB}, std::pair{RLIMIT_STACK, stackKB}}) {
+        if (kb <= 0)
+            continue;
         rlimit l{};
-        getrlimit(RLIMIT_AS, &l);
-        l.rlim_cur = rlim_t(limitKB) * 1024;
-        if (setrlimit(RLIMIT_AS, &l) != 0) {
+        getrlimit(resource, &l);
+        l.rlim_cur = rlim_t(kb) * 1024;
+        if (setrlimit(resource, &l) != 0) {
             std::perror("setrlimit");
             return 99;
         }
@@ -253,7 +258,8 @@ struct Run {
     size_t slot = 0;
 };
 
-pid_t startRun(const std::string& self, long limitKB, const std::string& lang, const Menu& menu, const std::string& dir)
+pid_t startRun(const std::string& self, long limitKB, long stackKB, const std::string& lang, const Menu& menu,
+               const std::string& dir)
 {
     std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
     writeAll(dir + "/menu.dat", menu.bytes);
@@ -266,8 +272,9 @@ pid_t startRun(const std::string& self, long limitKB, const std::string& lang, c
         _exit(98);
     setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
-    const std::string limit = std::to_string(limitKB), menuPath = dir + "/menu.dat";
-    execl(self.c_str(), self.c_str(), "--run", limit.c_str(), lang.c_str(), menuPath.c_str(), static_cast<char*>(nullptr));
+    const std::string limit = std::to_string(limitKB), stack = std::to_string(stackKB), menuPath = dir + "/menu.dat";
+    execl(self.c_str(), self.c_str(), "--run", limit.c_str(), stack.c_str(), lang.c_str(), menuPath.c_str(),
+          static_cast<char*>(nullptr));
     _exit(97);
 }
 
@@ -332,10 +339,10 @@ struct Job {
 
 int main(int argc, char** argv)
 {
-    if (argc == 5 && std::strcmp(argv[1], "--run") == 0)
-        return runChild(std::atol(argv[2]), argv[3], argv[4]);
+    if (argc == 6 && std::strcmp(argv[1], "--run") == 0)
+        return runChild(std::atol(argv[2]), std::atol(argv[3]), argv[4], argv[5]);
 
-    long fromMB = 256, toMB = 1024, stepMB = 32;
+    long fromMB = 256, toMB = 1024, stepMB = 32, stackKB = 0;
     unsigned jobs = 2;
     std::string only;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -343,6 +350,7 @@ int main(int argc, char** argv)
         if (a == "--from") fromMB = std::atol(argv[i + 1]);
         else if (a == "--to") toMB = std::atol(argv[i + 1]);
         else if (a == "--step") stepMB = std::atol(argv[i + 1]);
+        else if (a == "--stack") stackKB = std::atol(argv[i + 1]);
         else if (a == "--jobs") jobs = unsigned(std::max(1, std::atoi(argv[i + 1])));
         else if (a == "--menus") only = "," + std::string(argv[i + 1]) + ",";
     }
@@ -379,7 +387,7 @@ int main(int argc, char** argv)
                 r.dir = top + "/run" + std::to_string(next);
                 r.start = std::chrono::steady_clock::now();
                 const Job& j = list[next];
-                r.pid = startRun(self, j.limitKB, langs[j.lang], menus[j.menu], r.dir);
+                r.pid = startRun(self, j.limitKB, j.limitKB > 0 ? stackKB : 0, langs[j.lang], menus[j.menu], r.dir);
                 running.push_back(r);
                 ++next;
             }

@@ -37,16 +37,18 @@ constexpr size_t kMake = withMargin(15 * kMB);
 constexpr int kMakeThreads = 1;
 constexpr size_t kMakePerItem = withMargin(2700);
 // Running the made window, beside its stack and its threads: the sample menu's window took 52 MB
-// in an English session (its painting, every dialog, the close); a full menu 2.2 KB an item more,
-// its close writing every item anew (its painting takes no more for more items: 86 MB for 22,771
-// colour buttons side by side, 89 MB for the sample's 6 items). Besides the threads of Qt's pool,
-// the file dialog and the desktop's message bus start one each.
+// in an English session (its painting, most of it the fonts, every dialog, the close); a full menu
+// 2.2 KB an item more, its close writing every item anew. Its painting takes no more for more
+// items: with stack and threads the run of 22,771 colour buttons side by side took 86 MB, that of
+// the sample's 6 items 89 MB. Besides the threads of Qt's pool, the file dialog and the desktop's
+// message bus start one each.
 constexpr size_t kRun = withMargin(52 * kMB);
 constexpr size_t kRunPerItem = withMargin(2200);
 constexpr int kPoolThreads = 2;
 constexpr int kRunThreads = 2 + kPoolThreads;
-// A message box of the launcher, its Japanese fonts included.
-constexpr size_t kMessage = withMargin(40 * kMB);
+// A message box of the launcher took 17 MB at most, its Japanese fonts included (another
+// system's fonts may take more).
+constexpr size_t kMessage = withMargin(24 * kMB);
 
 std::function<void(Step, size_t)> g_judgeHook;
 
