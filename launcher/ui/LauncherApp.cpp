@@ -135,7 +135,7 @@ bool CLauncherApp::ChooseSettings()
                                                          {m_profile.path(), LimitText(RLIMIT_AS), LimitText(RLIMIT_STACK)}) +
                               u'\n')
                                  .toStdString());
-    if (!HasRoom(room::Step::Read, room::ReadNeed(QFileInfo(m_profile.path()).size())))
+    if (!HasRoom(room::Step::Read, room::ReadNeed(m_profile.path())))
         return false;
     m_profile.load();
     SetSettingsFolderCurrent(m_profile.path());

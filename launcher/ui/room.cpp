@@ -1,7 +1,10 @@
 #include "launcher/ui/room.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
+#include <QFileInfo>
 #include <QThreadPool>
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,9 +29,11 @@ constexpr size_t kMB = size_t(1) << 20;
 // menu: bench_kobrite_limits prints them beside these); each is kept with a quarter more.
 constexpr size_t withMargin(size_t measured) { return measured + measured / 4; }
 
-// Reading: each line is kept with the bytes it was read from beside its texts; a full menu of
-// image buttons (2.9 MB of short lines) took 21 bytes a byte.
-constexpr size_t kReadPerByte = withMargin(21);
+// Reading: each line is kept with the bytes it was read from beside its texts, 150 bytes a line and
+// 8 a byte (a full menu of colour buttons, 387,000 lines in 5.5 MB, took 99 MB; one of image
+// buttons, 273,000 lines in 2.9 MB, 59 MB; 1.5 million lines "a=1", 6 MB, 264 MB).
+constexpr size_t kReadPerLine = withMargin(150);
+constexpr size_t kReadPerByte = withMargin(8);
 constexpr size_t kRead = withMargin(4 * kMB);
 // Making the window took 15 MB in a Japanese session (its fonts); each item 2.7 KB at most (2.6 KB
 // a colour button, 2.0 KB an image button, 0.9 KB a text; more, 2.5 KB an item, when all three
@@ -129,9 +134,22 @@ void KeepThreadPoolSmall()
     QThreadPool::globalInstance()->setMaxThreadCount(kPoolThreads);
 }
 
-size_t ReadNeed(qint64 bytes)
+size_t ReadNeed(const QString& path)
 {
-    return kRead + size_t(std::max<qint64>(bytes, 0)) * kReadPerByte;
+    // The file is read once more to be judged, a block at a time: the judgement holds no more of
+    // it than that. What is not a plain file (a pipe, a device) is not read ahead.
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        return kRead;
+    // A line ends with LF, CR LF or CR: each CR and each LF counts, which counts a CR LF line twice.
+    size_t bytes = 0, lines = 1;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (qint64 n; (n = f.read(block.data(), block.size())) > 0;) {
+        bytes += size_t(n);
+        const QByteArrayView read(block.constData(), n);
+        lines += size_t(read.count('\n') + read.count('\r'));
+    }
+    return kRead + bytes * kReadPerByte + lines * kReadPerLine;
 }
 
 size_t MakeNeed(int items, size_t windowStack)

@@ -4,7 +4,7 @@
 // figures measured on its own runs with a margin: the launcher judges a step before it takes it,
 // so that under a limit it works or says why it cannot before anything could fail. Not a memory
 // manager: it only reads the limit and what the process holds.
-#include <QtGlobal>
+#include <QString>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -26,8 +26,9 @@ void KeepThreadStacksOrdinary();
 // ever. The launcher's pictures are small: two threads serve them, and are counted in RunNeed.
 void KeepThreadPoolSmall();
 
-// Reading a settings file of `bytes` bytes: each line is kept as read beside its texts.
-size_t ReadNeed(qint64 bytes);
+// Reading the settings file at `path`: each line is kept as read beside its texts. Counts the
+// file's lines (a file that cannot be read needs nothing).
+size_t ReadNeed(const QString& path);
 // Making the window and its `items` items, then running it (RunNeed).
 size_t MakeNeed(int items, size_t windowStack);
 // Running the made window of `items` items on a stack of `windowStack` bytes: its painting, every

@@ -248,7 +248,7 @@ TEST_F(KobriteLimits, AFullMenuIsJudgedBeforeItsItemsAreMade)
     testing::internal::CaptureStderr();
     {
         // Room to read the file, and for a box, not for the window.
-        const Limits limits(room::ReadNeed(menu.size()) + (rlim_t(20) << 20), rlim_t(8) << 20);
+        const Limits limits(room::ReadNeed(settingsPath()) + (rlim_t(20) << 20), rlim_t(8) << 20);
         ASSERT_TRUE(limits.ok());
         expected = noRoomText(settingsPath(), room::MakeNeed(full, CLauncherApp::WindowStackSize()));
         app->InitInstance();
