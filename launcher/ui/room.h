@@ -27,7 +27,7 @@ void KeepThreadStacksOrdinary();
 void KeepThreadPoolSmall();
 
 // Reading the settings file at `path`: each line is kept as read beside its texts. Counts the
-// file's lines (a file that cannot be read needs nothing).
+// file's lines and bytes (of a file that is not a plain file or cannot be opened, none).
 size_t ReadNeed(const QString& path);
 // Making the window and its `items` items, then running it (RunNeed).
 size_t MakeNeed(int items, size_t windowStack);
