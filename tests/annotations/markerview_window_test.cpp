@@ -50,6 +50,7 @@
 #include <QTabBar>
 #include <QLineEdit>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -536,6 +537,77 @@ TEST_F(MarkerViewTest, DialogsAndMessagesOfTheListKeptInFrontStandOverIt)
         EXPECT_EQ(s.over, l.windowHandle()) << s.kind.toStdString();
     }
     EXPECT_TRUE(QFile::exists(answer));
+}
+
+// The list's print to the PDF printer while the trend window has the focus: the file question
+// stands on the list, and the box with Cancel that shows while the pages print is a dialog of
+// the list, kept on top as the list is, so the list never hides it. Printed from the list's
+// preview, the box stands on the preview.
+TEST_F(MarkerViewTest, ThePrintsFileQuestionAndBoxStandOverTheListKeptInFront)
+{
+    platform::FakePrinterSetup onlyPdf;
+    onlyPdf.pdfPrinter = true;
+    platform::setFakePrinters(onlyPdf);
+    etc::InitPrintSettings();
+    const auto restore = qScopeGuard([] { platform::resetPrinters(); });
+    frmScrollTime& f = loaded(1, channels(2, 5));
+    frmMarkerView& l = open(f);
+    ASSERT_TRUE(l.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    f.activateWindow();
+    settle();
+    ASSERT_EQ(QApplication::activeWindow(), &f);
+
+    QWidget* questionOver = nullptr;
+    const QString pdf = tmp.path("list.pdf");
+    platform::setFileDialogHandler([&](const platform::FileDialogRequest& r) {
+        questionOver = r.parent;
+        return QStringList{pdf};
+    });
+    struct Box {
+        QWidget* parent;
+        QWindow* over; // what the window manager keeps it in front of
+        bool onTop, visible;
+    };
+    std::vector<Box> boxes;
+    const auto noPumpHook = qScopeGuard([] { platform::setEventPumpHook({}); });
+    platform::setEventPumpHook([&] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->objectName() == QLatin1String("PrintAbortBox"))
+                boxes.push_back({t->parentWidget(), t->windowHandle() ? t->windowHandle()->transientParent() : nullptr,
+                                 t->windowFlags().testFlag(Qt::WindowStaysOnTopHint), t->isVisible()});
+    });
+    l.ToolbarSet(12);
+    EXPECT_EQ(questionOver, &l);
+    ASSERT_FALSE(boxes.empty());
+    for (const Box& b : boxes) {
+        EXPECT_EQ(b.parent, &l);
+        EXPECT_EQ(b.over, l.windowHandle());
+        EXPECT_TRUE(b.onTop);
+        EXPECT_TRUE(b.visible);
+    }
+    EXPECT_GE(testutil::pdfInfo(pdf).pages, 1);
+
+    // Print from the preview: the box stands on the preview.
+    boxes.clear();
+    QFile::remove(pdf);
+    QWidget* preview = nullptr;
+    {
+        platform::ScopedModalHandler h([&](QDialog& d) {
+            if (auto* p = dynamic_cast<sumPrev*>(&d)) {
+                preview = p;
+                p->cmdPrint->click();
+            }
+            return 0;
+        });
+        l.ToolbarSet(11);
+    }
+    ASSERT_NE(preview, nullptr);
+    ASSERT_FALSE(boxes.empty());
+    for (const Box& b : boxes) {
+        EXPECT_EQ(b.parent, preview);
+        EXPECT_TRUE(b.visible);
+    }
+    EXPECT_TRUE(QFileInfo::exists(pdf));
 }
 
 TEST_F(MarkerViewTest, SaveWritesWhatTheListShowsAndOpensIt)
