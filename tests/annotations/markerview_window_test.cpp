@@ -6,6 +6,7 @@
 
 #include "tests/gen/ztfgen.h"
 #include "tests/support/pagepicture.h"
+#include "tests/support/printbox.h"
 
 #include "annotations/ui/frmMarkerView.h"
 #include "common/globals.h"
@@ -50,7 +51,6 @@
 #include <QTabBar>
 #include <QLineEdit>
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -563,23 +563,11 @@ TEST_F(MarkerViewTest, ThePrintsFileQuestionAndBoxStandOverTheListKeptInFront)
         questionOver = r.parent;
         return QStringList{pdf};
     });
-    struct Box {
-        QWidget* parent;
-        QWindow* over; // what the window manager keeps it in front of
-        bool onTop, visible;
-    };
-    std::vector<Box> boxes;
-    const auto noPumpHook = qScopeGuard([] { platform::setEventPumpHook({}); });
-    platform::setEventPumpHook([&] {
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (t->objectName() == QLatin1String("PrintAbortBox"))
-                boxes.push_back({t->parentWidget(), t->windowHandle() ? t->windowHandle()->transientParent() : nullptr,
-                                 t->windowFlags().testFlag(Qt::WindowStaysOnTopHint), t->isVisible()});
-    });
+    testsupport::PrintBoxWatch box;
     l.ToolbarSet(12);
     EXPECT_EQ(questionOver, &l);
-    ASSERT_FALSE(boxes.empty());
-    for (const Box& b : boxes) {
+    ASSERT_FALSE(box.seen.empty());
+    for (const testsupport::PrintBoxSeen& b : box.seen) {
         EXPECT_EQ(b.parent, &l);
         EXPECT_EQ(b.over, l.windowHandle());
         EXPECT_TRUE(b.onTop);
@@ -588,7 +576,7 @@ TEST_F(MarkerViewTest, ThePrintsFileQuestionAndBoxStandOverTheListKeptInFront)
     EXPECT_GE(testutil::pdfInfo(pdf).pages, 1);
 
     // Print from the preview: the box stands on the preview.
-    boxes.clear();
+    box.seen.clear();
     QFile::remove(pdf);
     QWidget* preview = nullptr;
     {
@@ -602,8 +590,8 @@ TEST_F(MarkerViewTest, ThePrintsFileQuestionAndBoxStandOverTheListKeptInFront)
         l.ToolbarSet(11);
     }
     ASSERT_NE(preview, nullptr);
-    ASSERT_FALSE(boxes.empty());
-    for (const Box& b : boxes) {
+    ASSERT_FALSE(box.seen.empty());
+    for (const testsupport::PrintBoxSeen& b : box.seen) {
         EXPECT_EQ(b.parent, preview);
         EXPECT_TRUE(b.visible);
     }

@@ -18,6 +18,7 @@
 #include "shell/ui/frmMain.h"
 #include "shell/ui/programhooks.h"
 #include "tests/gen/ztsgen.h"
+#include "tests/support/printbox.h"
 #include "tests/support/testutil.h"
 
 #include <QAction>
@@ -32,9 +33,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QLabel>
-#include <QWindow>
-
-#include <vector>
 
 namespace {
 
@@ -400,19 +398,7 @@ TEST_F(SettingCommandTest, ThePrintsFileQuestionAndBoxStandOnTheList)
     w->btnOpen->trigger();
     ASSERT_TRUE(w->btnPrnt->isEnabled());
 
-    struct Box {
-        QWidget* parent;
-        QWindow* over; // what the window manager keeps it in front of
-        bool visible;
-    };
-    std::vector<Box> boxes;
-    const auto noPumpHook = qScopeGuard([] { platform::setEventPumpHook({}); });
-    platform::setEventPumpHook([&] {
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (t->objectName() == QLatin1String("PrintAbortBox"))
-                boxes.push_back({t->parentWidget(), t->windowHandle() ? t->windowHandle()->transientParent() : nullptr,
-                                 t->isVisible()});
-    });
+    testsupport::PrintBoxWatch box;
     {
         platform::ScopedModalHandler yes([&](QDialog& d) {
             const int r = answerYes(d);
@@ -426,8 +412,8 @@ TEST_F(SettingCommandTest, ThePrintsFileQuestionAndBoxStandOnTheList)
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(activeAtQuestion, m);
     EXPECT_EQ(questionOver, w);
-    ASSERT_FALSE(boxes.empty());
-    for (const Box& b : boxes) {
+    ASSERT_FALSE(box.seen.empty());
+    for (const testsupport::PrintBoxSeen& b : box.seen) {
         EXPECT_EQ(b.parent, w);
         EXPECT_EQ(b.over, w->windowHandle());
         EXPECT_TRUE(b.visible);
