@@ -54,8 +54,12 @@ bool TypedNumber(const QString& text, double& out)
 QString StoredScaleText(const QString& typed)
 {
     double meant = 0, stored = 0;
-    if (!TypedNumber(typed, meant) || (CellNumber(typed, stored) && stored == meant))
+    if (!TypedNumber(typed, meant))
         return typed;
+    // Its digits and form as typed, with the session's decimal sign for a point.
+    const QString local = platform::TypedNumberAsTyped(typed, meant);
+    if (CellNumber(local, stored) && stored == meant)
+        return local;
     return vt::generalText(meant, userSep());
 }
 

@@ -37,9 +37,11 @@ bool CellNumber(const QString& text, double& out);
 // A text the user typed into the grid as a number, read as every number box reads it
 // (platform::ReadTypedNumber): the session's form, or the plain form with a point.
 bool TypedNumber(const QString& text, double& out);
-// The text a typed scale cell stores: as typed when the stored texts' reader (CellNumber) reads
-// the same number from it, else that number in the session's form ("1234,5" for a German
-// "1.234,5"), so every later reader sees the number the user meant.
+// The text a typed scale cell stores: as typed, with the session's decimal sign for a point
+// ("2,0E-5" for a German "2.0E-5", its digits and exponent form kept), when the stored texts'
+// reader (CellNumber) reads the same number from it, else that number in the session's form
+// ("1234,5" for a German "1.234,5"), so every later reader sees the number the user meant and
+// every window writes it with one decimal sign.
 QString StoredScaleText(const QString& typed);
 
 // |value| within 9, 9.9, 9.99 ... for 0, 1, 2 ... decimals (bounds included).

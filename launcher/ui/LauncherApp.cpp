@@ -2,15 +2,18 @@
 
 #include "launcher/core/settingspath.h"
 #include "launcher/ui/LauncherDlg.h"
+#include "launcher/ui/room.h"
 #include "launcher/ui/seams.h"
 #include "launcher/ui/texts.h"
 #include "qtkit/qttranslations.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLocale>
 #include <QFileInfo>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <ucontext.h>
@@ -124,12 +127,19 @@ CLauncherApp::CLauncherApp(QString programPath, QStringList arguments)
 
 CLauncherApp::~CLauncherApp() = default;
 
-void CLauncherApp::ChooseSettings()
+bool CLauncherApp::ChooseSettings()
 {
     QDir::setCurrent(QFileInfo(m_programPath).absolutePath());
     m_profile.setPath(ChooseSettingsFile(m_programPath, m_arguments));
+    room::SetOutOfMemoryLine(("kobrite: " + text::format(text::InUiLanguage(text::kOutOfMemory),
+                                                         {m_profile.path(), LimitText(RLIMIT_AS), LimitText(RLIMIT_STACK)}) +
+                              u'\n')
+                                 .toStdString());
+    if (!HasRoom(room::Step::Read, room::ReadNeed(m_profile.path())))
+        return false;
     m_profile.load();
     SetSettingsFolderCurrent(m_profile.path());
+    return true;
 }
 
 CLauncherDlg* CLauncherApp::CreateMainWindow()
@@ -159,7 +169,10 @@ void CLauncherApp::ApplyQtLanguage()
 bool CLauncherApp::InitInstance()
 {
     ApplyQtLanguage();
-    ChooseSettings();
+    if (!ChooseSettings())
+        return false;
+    if (!HasRoom(room::Step::Make, room::MakeNeed(CLauncherDlg::ReadItemSections(m_profile).items(), WindowStackSize())))
+        return false;
     CreateMainWindow();
     RunMainWindow();
     m_pMainWnd.reset();
@@ -169,18 +182,63 @@ bool CLauncherApp::InitInstance()
 void CLauncherApp::RunMainWindow()
 {
     CLauncherDlg* dlg = m_pMainWnd.get();
-    const size_t need = WindowStackSize();
-    if (RunOnOwnStack(need, [dlg] { RunModal(dlg); }))
+    const size_t stack = WindowStackSize();
+    const int items = int(dlg->m_colorButtons.size() + dlg->m_imageButtons.size() + dlg->m_texts.size());
+    if (!HasRoom(room::Step::Run, room::RunNeed(items, stack)))
         return;
-    // Shown on a stack too small for its painting, the window would end in a crash without a
-    // word: it is not shown, and the file, which nothing has changed, is not written.
-    const QString why = text::format(text::InUiLanguage(text::kNoStackRoom),
-                                      {m_profile.path(), QString::number(double(need) / (1 << 20), 'f', 1),
-                                       LimitText(RLIMIT_AS), LimitText(RLIMIT_STACK)});
+    if (!RunOnOwnStack(stack, [dlg] { RunModal(dlg); }))
+        SayNoRoom(stack);
+}
+
+bool CLauncherApp::HasRoom(room::Step step, size_t need)
+{
+    if (room::Fits(step, need))
+        return true;
+    SayNoRoom(need);
+    return false;
+}
+
+void CLauncherApp::SayNoRoom(size_t need)
+{
+    // Shown without the room it takes, the window would end in a crash or hang without a word.
+    // It is not shown, and the file, which nothing has changed, is not written; what was read and
+    // made for the window is let go first, so that the message has room.
+    const size_t left = room::Free();
+    if (m_pMainWnd) {
+        m_pMainWnd->m_bNoEdit = true;
+        m_pMainWnd.reset();
+    }
+    m_profile = ProfileFile(m_profile.path());
+    auto megabytes = [](size_t bytes) { return QString::number(double(bytes) / (1 << 20), 'f', 1); };
+    const QString why = text::format(text::InUiLanguage(text::kNoRoom),
+                                     {m_profile.path(), megabytes(need), LimitText(RLIMIT_AS), LimitText(RLIMIT_STACK),
+                                      megabytes(left)});
     std::fprintf(stderr, "kobrite: %s\n", qPrintable(why));
-    dlg->m_bNoEdit = true;
     m_nExitCode = 1;
-    AfxMessageBox(why, QMessageBox::Critical);
+    // A box where the limits leave room for one; the line above says it in any case.
+    if (room::Fits(room::Step::Message, room::MessageNeed()))
+        AfxMessageBox(why, QMessageBox::Critical);
+}
+
+int LauncherMain(int& argc, char** argv)
+{
+#ifdef M_ARENA_MAX
+    // The C library gives each thread that allocates a heap of its own, 64 MB of address space
+    // apiece: beside a full menu the threads of Qt's sound, file and font dialogs took more than
+    // half a gigabyte of it, all of an address-space limit of 1 GB (ulimit -v). The launcher's few
+    // threads share one heap.
+    mallopt(M_ARENA_MAX, 1);
+#endif
+    room::KeepThreadStacksOrdinary();
+    room::EndOnOutOfMemory();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kobrite"));
+    room::KeepThreadPoolSmall();
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+    CLauncherApp launcher(QApplication::applicationFilePath(), args);
+    launcher.InitInstance();
+    return launcher.m_nExitCode;
 }
 
 void CLauncherApp::WinHelp()

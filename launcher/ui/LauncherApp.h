@@ -2,6 +2,7 @@
 // The launcher program: chooses the settings file, runs the main window modally and ends when it
 // closes.
 #include "launcher/core/profile.h"
+#include "launcher/ui/room.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,16 +20,26 @@ public:
     ~CLauncherApp();
 
     // Chooses and reads the settings file; the settings folder becomes the current directory.
-    void ChooseSettings();
+    // Where the limits leave no room to read it, says so instead (m_nExitCode 1) and returns false.
+    bool ChooseSettings();
     // Builds the main window from the file (without running it).
     CLauncherDlg* CreateMainWindow();
     // The whole start: Qt's texts, settings, main window, modal run. Returns false when the
-    // window closed. Where the limits leave no room for the window's stack, says so and ends
-    // without showing the window (m_nExitCode 1).
+    // window closed. Each step is judged before it is taken: where the address-space limit leaves
+    // no room for what it and the steps after it need, says so and ends without showing the
+    // window and without writing the file (m_nExitCode 1).
     bool InitInstance();
-    // Runs the main window modally on a stack of its own; where the limits leave no room for that
-    // stack, says so instead, marks the window to write nothing and sets m_nExitCode 1.
+    // Runs the main window modally on a stack of its own; where the limits leave no room for the
+    // window's stack, painting and dialogs, says so instead, lets the window go without writing
+    // the file and sets m_nExitCode 1.
     void RunMainWindow();
+    // Whether the address-space limit leaves `need` bytes beyond what the process holds; says
+    // why not when it does not.
+    bool HasRoom(room::Step step, size_t need);
+    // Says that the limits leave no room for `need` bytes more (on the standard error, and in a
+    // box where there is room for one), lets go what was read and made for the window without
+    // writing the file, and sets m_nExitCode 1.
+    void SayNoRoom(size_t need);
     // The stack the main window runs on: its painting takes stack in proportion to its items, and
     // this holds the painting of the most items a run has, with a margin.
     static size_t WindowStackSize();
@@ -46,5 +57,9 @@ public:
     std::unique_ptr<QTranslator> m_fileTypeTexts;
     int m_nExitCode = 0; // the program's exit status
 };
+
+// The whole program, as main() runs it: the application, the launcher on the arguments, and the
+// exit status.
+int LauncherMain(int& argc, char** argv);
 
 } // namespace kobrite

@@ -109,6 +109,7 @@ CLauncherDlg::CLauncherDlg(ProfileFile& profile, const QString& programPath, QWi
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true); // the tracker's cursors in design mode
     m_hDefaultIcon = DefaultLauncherIcon();
+    m_hImagePlaceholder = ImagePlaceholder();
     ReadMainWindow();
 }
 
@@ -156,6 +157,40 @@ QString CLauncherDlg::ResolvePath(const QString& written) const
     return ResolveLauncherPath(SettingsFolder(m_profile.path()), written);
 }
 
+int ItemSections::items() const
+{
+    return int(taken[0].size() + taken[1].size() + taken[2].size());
+}
+
+ItemSections CLauncherDlg::ReadItemSections(const ProfileFile& p)
+{
+    ItemSections out;
+    int taken = 0;
+    for (int kind = 0; kind < 3; ++kind) {
+        // A count beyond 32 bits would wrap to some other number: it is told, as written, like
+        // any count the sections do not bear out.
+        const QString written = p.GetProfileString(kSettings, kKinds[kind], QStringLiteral("0"));
+        const bool fits = ProfileFile::holdsProfileInt(written);
+        const int count = p.GetProfileInt(kSettings, kKinds[kind], 0);
+        QList<int> numbers = p.sectionNumbers(kKinds[kind]);
+        if (fits && count >= 0)
+            numbers.erase(std::lower_bound(numbers.begin(), numbers.end(), count), numbers.end());
+        if (!fits || count < 0 || numbers.size() < count)
+            out.disagreeing << text::format(text::InUiLanguage(text::kCountLine),
+                                            {kKinds[kind], written, QString::number(numbers.size())});
+        out.held += int(numbers.size());
+        // The items of the kinds before take their numbers first.
+        const int room = kMaxItems - taken;
+        if (numbers.size() > room) {
+            out.leftOut[kind] = numbers.mid(room);
+            numbers.resize(room);
+        }
+        taken += int(numbers.size());
+        out.taken[kind] = numbers;
+    }
+    return out;
+}
+
 bool CLauncherDlg::OnInitDialog()
 {
     m_bInitialised = true;
@@ -176,58 +211,37 @@ bool CLauncherDlg::OnInitDialog()
                              {m_profile.path(), m_profile.foreignEncoding()});
         m_bNoEdit = true;
     }
-    QStringList disagreeing;
-    int held = 0;
-    auto present = [&](int kind) {
-        // A count beyond 32 bits would wrap to some other number: it is told, as written, like
-        // any count the sections do not bear out.
-        const QString written = m_profile.GetProfileString(kSettings, kKinds[kind], QStringLiteral("0"));
-        const bool fits = ProfileFile::holdsProfileInt(written);
-        const int count = m_profile.GetProfileInt(kSettings, kKinds[kind], 0);
-        QList<int> numbers = m_profile.sectionNumbers(kKinds[kind]);
-        if (fits && count >= 0)
-            numbers.erase(std::lower_bound(numbers.begin(), numbers.end(), count), numbers.end());
-        if (!fits || count < 0 || numbers.size() < count)
-            disagreeing << text::format(text::InUiLanguage(text::kCountLine),
-                                        {kKinds[kind], written, QString::number(numbers.size())});
-        held += int(numbers.size());
-        // The items taken so far are created before the next kind is read.
-        const int room = kMaxItems - m_nItemCount;
-        m_leftOut[kind].clear();
-        if (numbers.size() > room) {
-            m_leftOut[kind] = numbers.mid(room);
-            numbers.resize(room);
-        }
-        return numbers;
-    };
-    for (const int n : present(0)) {
+    const ItemSections sections = ReadItemSections(m_profile);
+    for (int kind = 0; kind < 3; ++kind)
+        m_leftOut[kind] = sections.leftOut[kind];
+    for (const int n : sections.taken[0]) {
         auto* b = new CMyColorButton(this, NextItemId());
         b->LoadSettings(n);
         b->lower(); // a later child lies lower in the sibling order
         b->show();
         m_colorButtons.append(b);
     }
-    for (const int n : present(1)) {
+    for (const int n : sections.taken[1]) {
         auto* b = new CMyBmpButton(this, NextItemId());
         b->LoadSettings(n);
         b->lower();
         b->show();
         m_imageButtons.append(b);
     }
-    for (const int n : present(2)) {
+    for (const int n : sections.taken[2]) {
         auto* t = new CMyStatic(this, NextItemId());
         t->LoadSettings(n);
         t->lower();
         t->show();
         m_texts.append(t);
     }
-    if (!disagreeing.isEmpty())
+    if (!sections.disagreeing.isEmpty())
         told << text::format(text::InUiLanguage(text::kCountsDisagree), {m_profile.path()}) + u'\n' +
-                    disagreeing.join(u'\n');
+                    sections.disagreeing.join(u'\n');
     const int leftOut = int(m_leftOut[0].size() + m_leftOut[1].size() + m_leftOut[2].size());
     if (leftOut > 0)
         told << text::format(text::InUiLanguage(text::kItemsLeftOut),
-                             {m_profile.path(), QString::number(held), QString::number(kMaxItems),
+                             {m_profile.path(), QString::number(sections.held), QString::number(kMaxItems),
                               QString::number(leftOut)});
     if (!told.isEmpty())
         AfxMessageBox(told.join(QStringLiteral("\n\n")), QMessageBox::Warning);

@@ -9,8 +9,10 @@
 #include <QDialog>
 #include <QFont>
 #include <QIcon>
+#include <QList>
 #include <QPixmap>
 #include <QRect>
+#include <QStringList>
 #include <memory>
 
 class QAbstractNativeEventFilter;
@@ -42,6 +44,16 @@ QFont FontFromLogFont(const LOGFONT& lf);
 std::optional<LOGFONT> ReadLogFont(const ProfileFile& p, const QString& section, const LOGFONT& base);
 QColor ColorFromRef(COLORREF c);
 COLORREF RefFromColor(const QColor& c);
+
+// The item sections of a settings file that a run makes into items, kind by kind (colour buttons,
+// image buttons, texts), and what the file's counts say beside them.
+struct ItemSections {
+    QList<int> taken[3];     // the section numbers made into items, in order
+    QList<int> leftOut[3];   // those past the numbers a run has, kept in the file as they are
+    QStringList disagreeing; // a line for each count that the sections do not bear out
+    int held = 0;            // the item sections the counts admit
+    int items() const;
+};
 
 class CLauncherDlg : public QDialog {
     Q_OBJECT
@@ -101,6 +113,10 @@ public:
     int NextItemId() { return kFirstItemId + m_nItemCount++; }
     // Whether an item may be added; says why not when the numbers are used up.
     bool CanAddItem() const;
+    // The sections the window makes into items: each kind's count says how many of its sections
+    // are read, and the sections below it are taken (a count past them, below zero or beyond 32
+    // bits is a line of `disagreeing`); past the numbers a run has they are left out.
+    static ItemSections ReadItemSections(const ProfileFile& p);
 
     // Members, as the window keeps them.
     CSnapTracker m_tracker; // design mode's selection; holds the grid spacing
@@ -119,6 +135,9 @@ public:
     bool m_bShowError = true;
     bool m_bMinBox = false;
     QIcon m_hDefaultIcon;
+    // The picture of an image button without one: a single copy for every button (a full menu
+    // of image buttons held 10 KB of it for each).
+    QPixmap m_hImagePlaceholder;
     QIcon m_hIcon;
     int m_nWidth = 640;
     int m_nHeight = 480;

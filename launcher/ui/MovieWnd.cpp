@@ -29,13 +29,22 @@ CMovieWnd::CMovieWnd(CLauncherDlg* mainDlg, const QString& settingsFolder, const
     setAttribute(Qt::WA_OpaquePaintEvent);
     hide();
     setGeometry(0, 0, 100, 25);
-    m_player = g_factory ? g_factory(this) : CreateQtPlayer(this);
-    if (m_player) {
-        m_player->widget()->setParent(this);
-        m_player->widget()->setGeometry(rect());
-        m_player->widget()->show();
-        m_player->setUiMode(QStringLiteral("None"));
+}
+
+MoviePlayer* CMovieWnd::MakePlayer()
+{
+    // The player is made for the first movie opened: with its sound and film libraries it takes
+    // some 100 MB of address space and three threads, which a menu without a movie never needs.
+    if (!m_player) {
+        m_player = g_factory ? g_factory(this) : CreateQtPlayer(this);
+        if (m_player) {
+            m_player->widget()->setParent(this);
+            m_player->widget()->setGeometry(rect());
+            m_player->widget()->setVisible(m_bPlayerShown);
+            m_player->setUiMode(m_strUiMode);
+        }
     }
+    return m_player.get();
 }
 
 CMovieWnd::~CMovieWnd() = default;
@@ -72,7 +81,9 @@ void CMovieWnd::UpdateCursor()
 
 void CMovieWnd::OpenMovie(const QString& path)
 {
-    if (!m_player)
+    if (path.isEmpty() && !m_player)
+        return;
+    if (!MakePlayer())
         return;
     if (m_player->playState() == 3) {
         Stop();
@@ -102,12 +113,19 @@ void CMovieWnd::PauseOrPlay()
 
 void CMovieWnd::ShowPlayer(bool show)
 {
+    m_bPlayerShown = show;
     if (m_player)
         m_player->widget()->setVisible(show);
 }
 
-void CMovieWnd::SetUiMode(const QString& mode) { if (m_player) m_player->setUiMode(mode); }
-QString CMovieWnd::GetUiMode() const { return m_player ? m_player->uiMode() : QStringLiteral("None"); }
+void CMovieWnd::SetUiMode(const QString& mode)
+{
+    m_strUiMode = mode;
+    if (m_player)
+        m_player->setUiMode(mode);
+}
+
+QString CMovieWnd::GetUiMode() const { return m_player ? m_player->uiMode() : m_strUiMode; }
 
 // ---------------------------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 // program uses Qt Multimedia.
 #include "launcher/ui/dlgkit.h"
 
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -51,6 +52,7 @@ public:
     void ShowPlayer(bool show);
     void SetUiMode(const QString& mode);
     QString GetUiMode() const;
+    // The player, made when the first movie is opened (null before).
     MoviePlayer* player() const { return m_player.get(); }
     void UpdateCursor();
 
@@ -60,10 +62,15 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    MoviePlayer* MakePlayer();
+
     CLauncherDlg* m_pMainDlg;
     QString m_settingsFolder;
     QString m_programFolder;
     std::unique_ptr<MoviePlayer> m_player;
+    // What the player takes when it is made.
+    QString m_strUiMode = QStringLiteral("None");
+    bool m_bPlayerShown = true;
 };
 
 // The movie settings dialog: file, mode and rectangle.

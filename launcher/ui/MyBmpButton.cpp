@@ -30,7 +30,7 @@ QPixmap ImagePlaceholder()
 
 CMyBmpButton::CMyBmpButton(CLauncherDlg* mainDlg, int id) : QLabel(mainDlg), m_pMainDlg(mainDlg), m_nID(id)
 {
-    m_hPlaceholder = ImagePlaceholder();
+    m_hPlaceholder = mainDlg->m_hImagePlaceholder;
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
     setToolTipDuration(32767);

@@ -51,9 +51,11 @@ QString InUiLanguage(const QString& japanese)
                                        "and stay in the file as they are.")},
         {kNoMoreItems, QStringLiteral("No more items can be added: the launcher numbers at most %s items from its "
                                       "start, deleted ones included.")},
-        {kNoStackRoom, QStringLiteral("The window of %s needs %s MB of stack to be shown, which the limits (address "
-                                      "space %s, stack %s) leave no room for. The launcher ends without showing it; "
-                                      "the file is left unchanged.")},
+        {kNoRoom, QStringLiteral("The window of %s needs %s MB more address space to be shown, but the limits "
+                                 "(address space %s, stack %s) leave only %s MB. The launcher ends without showing it; "
+                                 "the file is left unchanged.")},
+        {kOutOfMemory, QStringLiteral("%s: the limits (address space %s, stack %s) left too little memory to go on. The "
+                                      "launcher ends without writing the file, which is left as it was.")},
         {kUnlimited, QStringLiteral("unlimited")},
         {kNotInteger, QStringLiteral("Enter a whole number.")},
         {kNotUnsigned, QStringLiteral("Enter a positive whole number.")},

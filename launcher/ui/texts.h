@@ -35,11 +35,16 @@ inline const QString kItemsLeftOut = QStringLiteral(
 // An add after a run has numbered as many items as it can (deleted ones count until the next start).
 inline const QString kNoMoreItems = QStringLiteral(
     "これ以上項目を追加できません。起動してから作成できる項目は、削除したものも含めて %s 個までです。");
-// The limits leave no room for the stack the main window's painting takes: the path, the
-// megabytes of stack, the address-space and stack limits.
-inline const QString kNoStackRoom = QStringLiteral(
-    "%s のウィンドウを表示するには %s MB のスタックが必要ですが、制限（アドレス空間 %s、スタック %s）のため確保できません。"
-    "ウィンドウを表示せずに終了します。ファイルは変更しません。");
+// The limits leave no room for what showing the main window takes: the path, the megabytes of
+// address space it takes beyond what the launcher holds, the address-space and stack limits, the
+// megabytes they leave.
+inline const QString kNoRoom = QStringLiteral(
+    "%s のウィンドウを表示するには、さらに %s MB のアドレス空間が必要ですが、制限（アドレス空間 %s、スタック %s）により"
+    "空きは %s MB しかありません。ウィンドウを表示せずに終了します。ファイルは変更しません。");
+// An allocation failed after all while the window ran: the path, the address-space and stack
+// limits.
+inline const QString kOutOfMemory = QStringLiteral(
+    "%s: 制限（アドレス空間 %s、スタック %s）によりメモリが足りなくなったため、終了します。ファイルは書き込まず、元のままです。");
 inline const QString kUnlimited = QStringLiteral("無制限");
 // The four checks of a dialog's fields on OK ("%1" and "%2" are filled with QString::arg).
 inline const QString kNotInteger = QStringLiteral("整数を入力してください。");

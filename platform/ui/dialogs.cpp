@@ -127,7 +127,21 @@ bool canOwnDialogs(const QWidget* w)
     return w && w->isVisible() && !w->testAttribute(Qt::WA_ShowWithoutActivating) &&
            !w->testAttribute(Qt::WA_DontShowOnScreen);
 }
+
+// The window named by the innermost AskingWindow that lives.
+QPointer<QWidget>& askingWindow()
+{
+    static QPointer<QWidget> w;
+    return w;
+}
 } // namespace
+
+AskingWindow::AskingWindow(QWidget* asking) : previous_(askingWindow())
+{
+    askingWindow() = asking ? asking->window() : nullptr;
+}
+
+AskingWindow::~AskingWindow() { askingWindow() = previous_; }
 
 QWidget* dialogParent(QWidget* asking)
 {
@@ -135,6 +149,8 @@ QWidget* dialogParent(QWidget* asking)
         return asking->window();
     if (QWidget* modal = QApplication::activeModalWidget(); canOwnDialogs(modal))
         return modal;
+    if (QWidget* w = askingWindow(); canOwnDialogs(w))
+        return w;
     if (QWidget* active = QApplication::activeWindow(); active && canOwnDialogs(active->window()))
         return active->window();
     // Nothing that can own it has the focus (the window manager has not activated the window

@@ -1,6 +1,7 @@
 #pragma once
 // Modal dialogs and file dialogs go through these seams, so offscreen tests answer them
 // (inspect the dialog, click its buttons, return a result) instead of blocking in exec().
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QColor>
@@ -43,6 +44,21 @@ private:
 // window (a window shown without taking the focus, such as a progress window, never is one).
 // A dialog made with it as parent opens in front of that window and modal to it.
 QWidget* dialogParent(QWidget* asking = nullptr);
+
+// While it lives, the window of `asking` is the window that asks: dialogParent() without an
+// asking window answers it unless a modal dialog stands in front. Held by work that goes on
+// after its own question has closed, while the focus may be on any window (the desktop gives
+// it back when it will), so that what the layers beneath the work show without knowing its
+// window (the PDF printer's file question, a failure message) stands on the window that asked.
+class AskingWindow {
+public:
+    explicit AskingWindow(QWidget* asking);
+    ~AskingWindow();
+    AskingWindow(const AskingWindow&) = delete;
+    AskingWindow& operator=(const AskingWindow&) = delete;
+private:
+    QPointer<QWidget> previous_;
+};
 
 // Makes `dialog`, not shown yet, a dialog of dialogParent(asking): that window becomes its
 // parent (the dialog's own window flags kept), and the dialog is kept on top when that window

@@ -15,7 +15,9 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace etc {
@@ -116,13 +118,17 @@ void TransferPrintSettings(platform::GridView& grid, PrintTransfer kind)
     g.PrintFooter = GridHeaderCodes(true);
 }
 
-void PrintSpreadSheet(int group, int source, platform::GridView* grid)
+void PrintSpreadSheet(int group, int source, platform::GridView* grid, QWidget* asking)
 {
     platform::GridView* view = grid ? grid : FindSpreadSheet(group, source);
     if (!view) {
         Message::ShowMessage(Message::MsgInformation, Common::GetLangText(1991));
         return;
     }
+    // The list asked (or the preview of it): its messages, the PDF printer's file question and
+    // the box stand on it, wherever the focus went when the list's own question closed.
+    QWidget* owner = asking ? asking : view;
+    const platform::AskingWindow asker(owner);
     try {
         TransferPrintSettings(*view, PrintTransfer::Print);
         GridViewSource src(*view);
@@ -148,8 +154,12 @@ void PrintSpreadSheet(int group, int source, platform::GridView* grid)
                                  Common::GetLangText(kPagesPastTheEndText).arg(engine.PageCount()));
             return;
         }
-        AbortBox box(view->PrintProps.PrintAbortMsg);
-        box.show();
+        // In front of the window that asked (a dialog of it, kept on top with a list kept on
+        // top); on the heap and watched, as it goes with that window.
+        const QPointer<AbortBox> box = new AbortBox(view->PrintProps.PrintAbortMsg);
+        const auto dropBox = qScopeGuard([box] { delete box.data(); });
+        platform::setDialogOwner(*box, owner);
+        box->show();
         platform::EventPump pump;
         engine.Print(p, [&](int32_t done, int32_t) {
             // The box answers at once after the first sheet, then at the pump's rate.
@@ -158,7 +168,7 @@ void PrintSpreadSheet(int group, int source, platform::GridView* grid)
             else
                 pump.poll();
             // A list asked to go while it prints (the program ends) ends the print here.
-            return !box.cancelled && !uikit::WindowWork::Going(view);
+            return box && !box->cancelled && !uikit::WindowWork::Going(view);
         });
     } catch (const platform::PrinterError& e) {
         if (!e.cancelled())

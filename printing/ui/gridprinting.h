@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace platform {
 class GridView;
 }
@@ -33,8 +35,9 @@ QString GridHeaderCodes(bool footer);
 
 // Prints the grid of the source (or `grid` when given) with the grid's engine; a refused
 // paper shows text 566, another failure "number:description"; nothing prints then. A source
-// whose window does not exist yet shows text 1991.
-void PrintSpreadSheet(int group, int source, platform::GridView* grid = nullptr);
+// whose window does not exist yet shows text 1991. The box with Cancel, the PDF file question
+// and the messages stand on `asking` (the grid's window when not given).
+void PrintSpreadSheet(int group, int source, platform::GridView* grid = nullptr, QWidget* asking = nullptr);
 // The print-settings command of the data list (tab 0 only) and of the marker list (the full
 // dialog): the check, the dialog, and the apply transfer when it was not cancelled.
 void ApplySpreadSheetSettings(platform::GridView& grid, bool fullDialog);

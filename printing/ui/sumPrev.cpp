@@ -205,7 +205,7 @@ void sumPrev::cmdSetting_Click()
     Form_Activate();
 }
 
-void sumPrev::cmdPrint_Click() { etc::PrintSpreadSheet(WindowNo, Source, Grid); }
+void sumPrev::cmdPrint_Click() { etc::PrintSpreadSheet(WindowNo, Source, Grid, this); }
 
 void sumPrev::changeEvent(QEvent* e)
 {

@@ -6,6 +6,7 @@
 
 #include "tests/gen/ztfgen.h"
 #include "tests/support/pagepicture.h"
+#include "tests/support/printbox.h"
 
 #include "annotations/ui/frmMarkerView.h"
 #include "common/globals.h"
@@ -536,6 +537,65 @@ TEST_F(MarkerViewTest, DialogsAndMessagesOfTheListKeptInFrontStandOverIt)
         EXPECT_EQ(s.over, l.windowHandle()) << s.kind.toStdString();
     }
     EXPECT_TRUE(QFile::exists(answer));
+}
+
+// The list's print to the PDF printer while the trend window has the focus: the file question
+// stands on the list, and the box with Cancel that shows while the pages print is a dialog of
+// the list, kept on top as the list is, so the list never hides it. Printed from the list's
+// preview, the box stands on the preview.
+TEST_F(MarkerViewTest, ThePrintsFileQuestionAndBoxStandOverTheListKeptInFront)
+{
+    platform::FakePrinterSetup onlyPdf;
+    onlyPdf.pdfPrinter = true;
+    platform::setFakePrinters(onlyPdf);
+    etc::InitPrintSettings();
+    const auto restore = qScopeGuard([] { platform::resetPrinters(); });
+    frmScrollTime& f = loaded(1, channels(2, 5));
+    frmMarkerView& l = open(f);
+    ASSERT_TRUE(l.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    f.activateWindow();
+    settle();
+    ASSERT_EQ(QApplication::activeWindow(), &f);
+
+    QWidget* questionOver = nullptr;
+    const QString pdf = tmp.path("list.pdf");
+    platform::setFileDialogHandler([&](const platform::FileDialogRequest& r) {
+        questionOver = r.parent;
+        return QStringList{pdf};
+    });
+    testsupport::PrintBoxWatch box;
+    l.ToolbarSet(12);
+    EXPECT_EQ(questionOver, &l);
+    ASSERT_FALSE(box.seen.empty());
+    for (const testsupport::PrintBoxSeen& b : box.seen) {
+        EXPECT_EQ(b.parent, &l);
+        EXPECT_EQ(b.over, l.windowHandle());
+        EXPECT_TRUE(b.onTop);
+        EXPECT_TRUE(b.visible);
+    }
+    EXPECT_GE(testutil::pdfInfo(pdf).pages, 1);
+
+    // Print from the preview: the box stands on the preview.
+    box.seen.clear();
+    QFile::remove(pdf);
+    QWidget* preview = nullptr;
+    {
+        platform::ScopedModalHandler h([&](QDialog& d) {
+            if (auto* p = dynamic_cast<sumPrev*>(&d)) {
+                preview = p;
+                p->cmdPrint->click();
+            }
+            return 0;
+        });
+        l.ToolbarSet(11);
+    }
+    ASSERT_NE(preview, nullptr);
+    ASSERT_FALSE(box.seen.empty());
+    for (const testsupport::PrintBoxSeen& b : box.seen) {
+        EXPECT_EQ(b.parent, preview);
+        EXPECT_TRUE(b.visible);
+    }
+    EXPECT_TRUE(QFileInfo::exists(pdf));
 }
 
 TEST_F(MarkerViewTest, SaveWritesWhatTheListShowsAndOpensIt)

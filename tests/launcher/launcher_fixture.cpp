@@ -21,6 +21,7 @@ FakePlayer::FakePlayer(QWidget* parent) : view(new QWidget(parent))
 
 void LauncherFixture::SetUp()
 {
+    FakePlayer::last = nullptr;
     savedCwd = QDir::currentPath();
     ASSERT_TRUE(dir.isValid());
     QDir(dir.path()).mkpath(QStringLiteral("prog"));

@@ -2,6 +2,7 @@
 // and a small stack limit (ulimit -s). The limits are set on the running test program, some way
 // above what it already holds, around the launcher's run of its window.
 #include "tests/launcher/launcher_fixture.h"
+#include "tests/launcher/menugen.h"
 
 #include "launcher/ui/LauncherApp.h"
 #include "launcher/ui/LauncherDlg.h"
@@ -9,6 +10,7 @@
 #include "launcher/ui/MyColorButton.h"
 #include "launcher/ui/MyStatic.h"
 #include "launcher/ui/dlgkit.h"
+#include "launcher/ui/room.h"
 #include "launcher/ui/seams.h"
 #include "launcher/ui/texts.h"
 
@@ -17,9 +19,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSet>
 #include <algorithm>
+#include <csignal>
+#include <exception>
+#include <new>
+#include <stdexcept>
 #include <sys/resource.h>
 
 using namespace kobrite;
@@ -28,37 +35,6 @@ using namespace kobrite::test;
 namespace {
 
 using KobriteLimits = LauncherFixture;
-
-// A menu of complete sections (as the launcher writes them back): colour buttons, image buttons
-// and texts of 3 by 3 pixels side by side over the window.
-QByteArray menuOfItems(int colour, int image, int texts)
-{
-    const QByteArray font = "FaceName=\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF\n"
-                            "LogFont=-12,0,0,0,400,0,0,0,128,3,2,1,50\n";
-    const QByteArray command = "Verb=\nCommand=\nParameter=\nShow=0\nExit=0\nMsgShow=0\nMsgText=\n";
-    QByteArray ini = "[MainWindow]\nWidth=640\nHeight=480\nTitle=CD-R Plinkrad EX\nShowBar=1\nGridColor=0x800000\n"
-                     "GridWidth=10\nBGColor=0xFFFFFF\nButtonBGColor=0xC0C0C0\nButtonFGColor=0x000000\nImagePath=\n"
-                     "IconPath=\nShowError=1\nMinBox=0\n" + font + "MoviePath=\n[Settings]\nColorButton=" +
-                     QByteArray::number(colour) + "\nImageButton=" + QByteArray::number(image) + "\nStatic=" +
-                     QByteArray::number(texts) + '\n';
-    int at = 0;
-    auto place = [&at](int size) {
-        const int x = at % 213 * 3, y = at / 213 % 160 * 3;
-        ++at;
-        return QByteArray::number(x) + ',' + QByteArray::number(y) +
-               (size ? ',' + QByteArray::number(x + size) + ',' + QByteArray::number(y + size) : QByteArray());
-    };
-    for (int i = 0; i < colour; ++i)
-        ini += "[ColorButton" + QByteArray::number(i) + "]\nCaption=B" + QByteArray::number(i) + '\n' + font +
-               "Style=1\nVCenter=1\nBGColor=0xC0C0C0\nFGColor=0x000000\nRect=" + place(3) + "\nHint=\n" + command;
-    for (int i = 0; i < image; ++i)
-        ini += "[ImageButton" + QByteArray::number(i) + "]\nImagePath0=\nImagePath1=\nPosition=" + place(0) +
-               "\nHint=I" + QByteArray::number(i) + '\n' + command;
-    for (int i = 0; i < texts; ++i)
-        ini += "[Static" + QByteArray::number(i) + "]\nCaption=T" + QByteArray::number(i) + '\n' + font +
-               "Style=1\nVCenter=0\nBGColor=0xC0C0C0\nFGColor=0x000000\nRect=" + place(3) + '\n';
-    return ini;
-}
 
 // The address space the process holds now.
 rlim_t addressSpaceHeld()
@@ -191,28 +167,133 @@ TEST_F(KobriteLimits, AMenuOfManyItemsOpensEveryDialogUnderAddressSpaceAndStackL
                              << std::mismatch(out.begin(), out.end(), menu.begin(), menu.end()).first - out.begin();
 }
 
-// Where the limits leave no room for the window's stack, the launcher says so, naming the file,
-// the stack and the limits, before the window could show and crash; the window never runs and
-// the file, which a close would have written in full, is left as it was.
-TEST_F(KobriteLimits, NoRoomForTheWindowsStackIsToldAndTheFileLeftAsItWas)
+// The launcher's message of no room: the file, what the step needs, the limits; what the limits
+// leave is a figure of the moment, and stands where "<free>" does.
+QString noRoomText(const QString& file, size_t need)
+{
+    return text::format(text::InUiLanguage(text::kNoRoom),
+                        {file, QString::number(double(need) / (1 << 20), 'f', 1), limitText(RLIMIT_AS),
+                         limitText(RLIMIT_STACK), QStringLiteral("<free>")});
+}
+
+// Whether `said` is the message `expected`, its "<free>" figure whatever it is.
+bool saysNoRoom(const QString& said, const QString& expected)
+{
+    const qsizetype at = expected.indexOf(QStringLiteral("<free>"));
+    const QString head = expected.left(at), tail = expected.mid(at + 6);
+    if (!said.startsWith(head) || !said.endsWith(tail) || said.size() <= head.size() + tail.size())
+        return false;
+    bool number = false;
+    said.mid(head.size(), said.size() - head.size() - tail.size()).toDouble(&number);
+    return number;
+}
+
+// Where the limits leave no room for the window's stack, painting and dialogs, the launcher says
+// so, naming the file, what the window needs and the limits, before the window could show and
+// crash; the window never runs and the file, which a close would have written in full, is left
+// as it was. A box is shown where the limits leave room for one; on the standard error it is said
+// in any case.
+TEST_F(KobriteLimits, NoRoomForTheWindowIsToldAndTheFileLeftAsItWas)
 {
     const QByteArray menu = "[Settings]\nColorButton=1\n[ColorButton0]\nRect=1,1,50,20\n";
-    startBytes(menu);
-    ASSERT_TRUE(messages.isEmpty());
-    QString expected;
-    {
-        const Limits limits(rlim_t(1) << 20, rlim_t(8) << 20);
-        ASSERT_TRUE(limits.ok());
-        expected = text::format(text::InUiLanguage(text::kNoStackRoom),
-                                {settingsPath(), QString::number(double(CLauncherApp::WindowStackSize()) / (1 << 20), 'f', 1),
-                                 limitText(RLIMIT_AS), limitText(RLIMIT_STACK)});
-        app->RunMainWindow();
+    struct Case {
+        rlim_t room;
+        bool box;
+    };
+    // Under a megabyte no box could be shown; a hundred are room for one, not for the window.
+    for (const Case c : {Case{rlim_t(1) << 20, false}, Case{rlim_t(100) << 20, true}}) {
+        SCOPED_TRACE(c.room);
+        startBytes(menu);
+        messages.clear();
+        dialogTitles.clear();
+        QString expected;
+        testing::internal::CaptureStderr();
+        {
+            const Limits limits(c.room, rlim_t(8) << 20);
+            ASSERT_TRUE(limits.ok());
+            expected = noRoomText(settingsPath(), room::RunNeed(1, CLauncherApp::WindowStackSize()));
+            app->RunMainWindow();
+        }
+        const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
+        EXPECT_TRUE(dialogTitles.isEmpty()) << "the window ran";
+        EXPECT_TRUE(saysNoRoom(said.trimmed().mid(9), expected)) << said.toStdString();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("kobrite: ")) && said.count(u'\n') == 1) << said.toStdString();
+        ASSERT_EQ(messages.size(), c.box ? 1 : 0);
+        if (c.box) {
+            EXPECT_TRUE(saysNoRoom(messages[0].text, expected)) << messages[0].text.toStdString();
+            EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+        }
+        EXPECT_EQ(app->m_nExitCode, 1);
+        app.reset();
+        EXPECT_EQ(fileBytes(), menu);
     }
+}
+
+// A full menu (22,771 items) under a limit that leaves room to read it but not to make and run
+// its window (a limit of some 400 to 570 MB for the program) is told before a single item is
+// made: the window was shown and crashed in its painting, or stopped answering when a dialog could
+// not start its threads. The file is left as it was.
+TEST_F(KobriteLimits, AFullMenuIsJudgedBeforeItsItemsAreMade)
+{
+    const int full = CLauncherDlg::kMaxItems;
+    const QByteArray menu = menuOfItems(full - 2 * (full / 3), full / 3, full / 3);
+    QFile f(settingsPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(menu);
+    f.close();
+    QList<room::Step> judged;
+    room::setJudgeHook([&judged](room::Step step, size_t) { judged << step; });
+    app = std::make_unique<CLauncherApp>(programPath(), QStringList());
+    QString expected;
+    testing::internal::CaptureStderr();
+    {
+        // Room to read the file, and for a box, not for the window.
+        const Limits limits(room::ReadNeed(settingsPath()) + (rlim_t(20) << 20), rlim_t(8) << 20);
+        ASSERT_TRUE(limits.ok());
+        expected = noRoomText(settingsPath(), room::MakeNeed(full, CLauncherApp::WindowStackSize()));
+        app->InitInstance();
+    }
+    const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
+    room::setJudgeHook({});
+    EXPECT_EQ(judged, (QList<room::Step>{room::Step::Read, room::Step::Make, room::Step::Message}));
+    EXPECT_FALSE(app->m_pMainWnd) << "the window was made";
     EXPECT_TRUE(dialogTitles.isEmpty()) << "the window ran";
+    EXPECT_TRUE(saysNoRoom(said.trimmed().mid(9), expected)) << said.toStdString();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].text, expected);
-    EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(saysNoRoom(messages[0].text, expected)) << messages[0].text.toStdString();
     EXPECT_EQ(app->m_nExitCode, 1);
     app.reset();
-    EXPECT_EQ(fileBytes(), menu);
+    EXPECT_TRUE(fileBytes() == menu) << "the file changed";
+}
+
+// Image buttons without a picture share one placeholder: a full menu of them held 10 KB of its
+// own copy for each button, 228 MB in all.
+TEST_F(KobriteLimits, ImageButtonsShareOnePlaceholder)
+{
+    startBytes(menuOfItems(0, 3, 0));
+    ASSERT_EQ(dlg->m_imageButtons.size(), 3);
+    const qint64 key = dlg->m_imageButtons[0]->pixmap().cacheKey();
+    for (CMyBmpButton* b : dlg->m_imageButtons) {
+        EXPECT_EQ(b->pixmap().cacheKey(), key);
+        EXPECT_EQ(b->size(), QSize(100, 25));
+    }
+}
+
+// An allocation that fails after all (a need the launcher's figures did not foresee) ends the
+// program with status 1 and its line on the standard error, not with a signal; any other fault
+// still ends as it would.
+TEST_F(KobriteLimits, AnAllocationThatFailsAfterAllEndsWithStatusOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto fail = [](auto exception) {
+        room::EndOnOutOfMemory();
+        room::SetOutOfMemoryLine("kobrite: out of room\n");
+        try {
+            throw exception;
+        } catch (...) {
+            std::terminate(); // as an exception that leaves Qt's event loop does
+        }
+    };
+    EXPECT_EXIT(fail(std::bad_alloc()), testing::ExitedWithCode(1), "(^|\n)kobrite: out of room\n$");
+    EXPECT_EXIT(fail(std::runtime_error("other")), testing::KilledBySignal(SIGABRT), "");
 }

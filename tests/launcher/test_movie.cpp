@@ -52,9 +52,41 @@ TEST_F(KobriteMovie, NoMoviePathLeavesTheWindowHidden)
     start("");
     EXPECT_FALSE(dlg->m_movieWnd->isVisibleTo(dlg));
     EXPECT_EQ(dlg->m_movieWnd->GetUiMode(), "None");
-    EXPECT_TRUE(FakePlayer::last->calls.isEmpty());
     EXPECT_EQ(dlg->RunCommand("", "#PlayMovie", "", 0), 1); // hidden: nothing happens
-    EXPECT_TRUE(FakePlayer::last->calls.isEmpty());
+    // Nor is a player made: with its sound and film libraries it takes some 100 MB of address
+    // space, which a menu without a movie never needs.
+    EXPECT_FALSE(dlg->m_movieWnd->player());
+    EXPECT_FALSE(FakePlayer::last);
+}
+
+// A movie chosen later, in design mode, gets a player that shows the mode chosen with it and stays
+// hidden until design mode ends, as a player made at the start would.
+TEST_F(KobriteMovie, APlayerMadeForALaterMovieTakesItsModeAndDesignMode)
+{
+    touch(folder() + "/clip.mpg");
+    start("[MainWindow]\nMovieMode=mini\n");
+    CMovieWnd* m = dlg->m_movieWnd;
+    EXPECT_EQ(m->GetUiMode(), "mini");
+    dlg->show();
+    dlg->OnDesignMode();
+    onDialog = [](QDialog* d) {
+        auto* md = static_cast<CMovieSettingsDlg*>(d);
+        md->m_editFile->setText(QStringLiteral("clip.mpg"));
+        md->m_listMode->setCurrentIndex(2);
+        md->accept();
+    };
+    dlg->OnMovieSettings();
+    ASSERT_TRUE(m->player());
+    FakePlayer* p = FakePlayer::last;
+    EXPECT_EQ(p, m->player());
+    EXPECT_EQ(p->url, folder() + "/clip.mpg");
+    EXPECT_EQ(p->mode, "full");
+    EXPECT_FALSE(p->view->isVisibleTo(m));
+    dlg->OnDesignMode();
+    EXPECT_TRUE(p->view->isVisibleTo(m));
+    const QByteArray out = closeAndRead();
+    EXPECT_EQ(iniValue(out, "MainWindow", "MoviePath"), "clip.mpg");
+    EXPECT_EQ(iniValue(out, "MainWindow", "MovieMode"), "full");
 }
 
 TEST_F(KobriteMovie, PauseOrPlayAndOpenWhilePlaying)

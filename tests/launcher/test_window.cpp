@@ -1,5 +1,6 @@
 // The launcher's main window and its items, built from a settings file and checked offscreen.
 #include "tests/launcher/launcher_fixture.h"
+#include "tests/launcher/menugen.h"
 
 #include "launcher/core/profile.h"
 #include "launcher/ui/LauncherApp.h"
@@ -747,31 +748,7 @@ void rightClick(QWidget* w, QPoint at = QPoint(1, 1))
 // texts, each section with every key the close writes, in the form it writes them; LF line ends.
 QByteArray thirtyThousandItems()
 {
-    const QByteArray font = "FaceName=\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF\n"
-                            "LogFont=-12,0,0,0,400,0,0,0,128,3,2,1,50\n";
-    const QByteArray command = "Verb=\nCommand=\nParameter=\nShow=0\nExit=0\nMsgShow=0\nMsgText=\n";
-    QByteArray ini = "[MainWindow]\nWidth=640\nHeight=480\nTitle=CD-R Plinkrad EX\nShowBar=1\nGridColor=0x800000\n"
-                     "GridWidth=10\nBGColor=0xFFFFFF\nButtonBGColor=0xC0C0C0\nButtonFGColor=0x000000\nImagePath=\n"
-                     "IconPath=\nShowError=1\nMinBox=0\n" + font + "MoviePath=\n"
-                     "[Settings]\nColorButton=20000\nImageButton=5000\nStatic=5000\n";
-    ini.reserve(8'000'000);
-    int at = 0;
-    auto place = [&at](int size) {
-        const int x = at % 213 * 3, y = at / 213 % 160 * 3;
-        ++at;
-        return QByteArray::number(x) + ',' + QByteArray::number(y) +
-               (size ? ',' + QByteArray::number(x + size) + ',' + QByteArray::number(y + size) : QByteArray());
-    };
-    for (int i = 0; i < 20000; ++i)
-        ini += "[ColorButton" + QByteArray::number(i) + "]\nCaption=B" + QByteArray::number(i) + '\n' + font +
-               "Style=1\nVCenter=1\nBGColor=0xC0C0C0\nFGColor=0x000000\nRect=" + place(3) + "\nHint=\n" + command;
-    for (int i = 0; i < 5000; ++i)
-        ini += "[ImageButton" + QByteArray::number(i) + "]\nImagePath0=\nImagePath1=\nPosition=" + place(0) +
-               "\nHint=I" + QByteArray::number(i) + '\n' + command;
-    for (int i = 0; i < 5000; ++i)
-        ini += "[Static" + QByteArray::number(i) + "]\nCaption=T" + QByteArray::number(i) + '\n' + font +
-               "Style=1\nVCenter=0\nBGColor=0xC0C0C0\nFGColor=0x000000\nRect=" + place(3) + '\n';
-    return ini;
+    return menuOfItems(20000, 5000, 5000);
 }
 
 // The lines of one section, its header left out.

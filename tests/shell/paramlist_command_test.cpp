@@ -18,6 +18,7 @@
 #include "shell/ui/frmMain.h"
 #include "shell/ui/programhooks.h"
 #include "tests/gen/ztsgen.h"
+#include "tests/support/printbox.h"
 #include "tests/support/testutil.h"
 
 #include <QAction>
@@ -363,4 +364,59 @@ TEST_F(SettingCommandTest, ClosingWhileTheListPrintsWaitsForThePrintOrEndsIt)
             EXPECT_TRUE(w->btnOpen->isEnabled() && w->btnPrnt->isEnabled() && w->btnPrev->isEnabled());
         }
     }
+}
+
+// The list printed to the PDF printer while the focus is on the main window, as the desktop may
+// leave it when the print's question closes: the PDF printer's file question stands on the list,
+// and so does the box with Cancel that shows while the pages print (a dialog of the list,
+// which the window manager keeps in front of it).
+TEST_F(SettingCommandTest, ThePrintsFileQuestionAndBoxStandOnTheList)
+{
+    testutil::TempDir tmp;
+    platform::FakePrinterSetup onlyPdf;
+    onlyPdf.pdfPrinter = true;
+    platform::setFakePrinters(onlyPdf);
+    etc::InitPrintSettings();
+    const auto restore = qScopeGuard([] { platform::resetPrinters(); });
+
+    m->ExecToolbarCommand(2);
+    frmParamList* w = frmParamList::Instance();
+    ASSERT_NE(w, nullptr);
+    const QString path = tmp.path(QStringLiteral("a.zts")), pdf = tmp.path(QStringLiteral("list.pdf"));
+    ASSERT_TRUE(gen::zts::writeZts(path, {}));
+    QWidget *questionOver = nullptr, *activeAtQuestion = nullptr;
+    int questions = 0;
+    platform::setFileDialogHandler([&](const platform::FileDialogRequest& r) {
+        if (r.filter.contains(QStringLiteral("*.pdf"))) {
+            ++questions;
+            questionOver = r.parent;
+            activeAtQuestion = QApplication::activeWindow();
+            return QStringList{pdf};
+        }
+        return QStringList{path};
+    });
+    w->btnOpen->trigger();
+    ASSERT_TRUE(w->btnPrnt->isEnabled());
+
+    testsupport::PrintBoxWatch box;
+    {
+        platform::ScopedModalHandler yes([&](QDialog& d) {
+            const int r = answerYes(d);
+            // The question closes and the desktop gives the focus to another window.
+            m->activateWindow();
+            QApplication::processEvents();
+            return r;
+        });
+        w->btnPrnt->trigger();
+    }
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(activeAtQuestion, m);
+    EXPECT_EQ(questionOver, w);
+    ASSERT_FALSE(box.seen.empty());
+    for (const testsupport::PrintBoxSeen& b : box.seen) {
+        EXPECT_EQ(b.parent, w);
+        EXPECT_EQ(b.over, w->windowHandle());
+        EXPECT_TRUE(b.visible);
+    }
+    EXPECT_GE(testutil::pdfInfo(pdf).pages, 2);
 }

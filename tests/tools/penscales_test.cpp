@@ -39,6 +39,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <array>
 #include <cmath>
@@ -1061,4 +1062,75 @@ TEST_F(PenScalesTest, TheTableTakesExponentEnds)
         table.cmdOK->click();
     });
     EXPECT_EQ(messages.size(), 1) << qPrintable(messages.join(u'|'));
+}
+
+// An exponent pen's range end typed into the pen dialog in the plain form with a point
+// ("2.0E-5", which every session reads) keeps its digits and its exponent form and is written
+// with the session's decimal sign wherever it shows after OK: every label of the pen's column
+// on the panel (one mantissa decimal throughout), the multi-scale table and the pen dialog.
+// Stored at the close, the table comes back in the other session's sign (German after C or
+// Japanese, C after German), the pen dialog's cell too.
+TEST_F(PenScalesTest, ATypedExponentEndIsWrittenWithTheSessionsDecimalSign)
+{
+    const QString path = ztf(QStringLiteral("columns.ztf"), columnsPlan());
+    frmScrollTime* f = openKeepingBoxes(path);
+    ASSERT_NE(f, nullptr);
+    multiScaleTable(*f, [](frmMultiScaleSet& table) {
+        if (!table.Check1->isChecked())
+            table.Check1->click(); // the next start shows the ticked scales
+        table.cmdOK->click();
+    });
+    ASSERT_EQ(f->Data().MultiScaleTable.ScaleType, 2);
+    const auto inForm = [](QChar s) {
+        return [s](const char* text) { return QString::fromLatin1(text).replace(u'.', s); };
+    };
+    const QChar session = sep(), other = session == u',' ? u'.' : u',';
+    const auto local = inForm(session);
+    // Pen 2's column, end to end, in the form `form` writes.
+    const auto expectColumn = [&](const std::function<QString(const char*)>& form, const char* when) {
+        SCOPED_TRACE(when);
+        const auto cols = panel(*f);
+        ASSERT_GE(cols.size(), 2u);
+        QStringList texts;
+        for (const multiscale::Label& l : cols[1])
+            texts << l.text;
+        EXPECT_EQ(texts, (QStringList{form("0.0E+0"), form("5.0E-6"), form("1.0E-5"), form("1.5E-5"), form("2.0E-5")}));
+    };
+
+    pens(*f, [&](frmRECSUB& p) {
+        editCell(*p.vaSpread1, pens::kColHigh, 2, Key::Return, QStringLiteral("2.0E-5"));
+        p.Command1->click();
+    });
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    EXPECT_EQ(f->Data().PenSettings.ScaleHigh[2], local("2.0E-5"));
+    expectColumn(local, "typed with a point");
+    expectColumnsReadTrue(panel(*f), *f, {1, 2}, "typed with a point");
+    shot(*f, QStringLiteral("typed-point-panel.png"));
+    multiScaleTable(*f, [&local](frmMultiScaleSet& table) {
+        EXPECT_EQ(table.vaSpread1->grid()->text(frmMultiScaleSet::kColHigh, 2), local("2.0E-5"));
+        table.cmdOK->click();
+    });
+    expectColumn(local, "the table's OK");
+    pens(*f, [&](frmRECSUB& p) {
+        EXPECT_EQ(p.vaSpread1->grid()->text(pens::kColHigh, 2), local("2.0E-5"));
+        p.Command2->click();
+    });
+
+    // The program ends and starts again in the other session.
+    const QLocale before;
+    const QLocale next = session == u',' ? QLocale::c() : QLocale(QLocale::German, QLocale::Germany);
+    const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+    frmMain::Instance()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QLocale::setDefault(next);
+    startUp(next);
+    ASSERT_EQ(sep(), other);
+    f = openKeepingBoxes(path);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->Data().MultiScaleTable.ScaleType, 2);
+    expectColumn(inForm(other), "started again in the other session");
+    pens(*f, [&](frmRECSUB& p) {
+        EXPECT_EQ(p.vaSpread1->grid()->text(pens::kColHigh, 2), inForm(other)("2.0E-5"));
+        p.Command2->click();
+    });
 }

@@ -1,0 +1,193 @@
+#include "launcher/ui/room.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
+#include <QFileInfo>
+#include <QThreadPool>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <utility>
+
+namespace kobrite::room {
+
+namespace {
+
+constexpr size_t kKB = 1024;
+constexpr size_t kMB = size_t(1) << 20;
+
+// The figures below are what the launcher's own runs took at their peak (the Release build, under
+// X11 and without a display, in English and Japanese sessions, on full menus of colour buttons,
+// image buttons, texts and of all three, on a full menu of the sample's items and on the sample
+// menu: bench_kobrite_limits prints them beside these); each is kept with a quarter more.
+constexpr size_t withMargin(size_t measured) { return measured + measured / 4; }
+
+// Reading: each line is kept with the bytes it was read from beside its texts, 150 bytes a line and
+// 8 a byte (a full menu of colour buttons, 387,000 lines in 5.5 MB, took 99 MB; one of image
+// buttons, 273,000 lines in 2.9 MB, 59 MB; 1.5 million lines "a=1", 6 MB, 264 MB).
+constexpr size_t kReadPerLine = withMargin(150);
+constexpr size_t kReadPerByte = withMargin(8);
+constexpr size_t kRead = withMargin(4 * kMB);
+// Making the window took 15 MB in a Japanese session (its fonts); each item 2.7 KB at most (2.6 KB
+// a colour button, 2.0 KB an image button, 0.9 KB a text; more, 2.5 KB an item, when all three
+// are mixed). The film player is made only for a movie, when one is opened, and is not counted.
+constexpr size_t kMake = withMargin(15 * kMB);
+constexpr int kMakeThreads = 1;
+constexpr size_t kMakePerItem = withMargin(2700);
+// Running the made window, beside its stack and its threads: the sample menu's window took 52 MB
+// in an English session (its painting, most of it the fonts, every dialog, the close); a full menu
+// 2.2 KB an item more, its close writing every item anew. Its painting takes no more for more
+// items: with stack and threads the run of 22,771 colour buttons side by side took 86 MB, that of
+// the sample's 6 items 89 MB. Besides the threads of Qt's pool, the file dialog and the desktop's
+// message bus start one each.
+constexpr size_t kRun = withMargin(52 * kMB);
+constexpr size_t kRunPerItem = withMargin(2200);
+constexpr int kPoolThreads = 2;
+constexpr int kRunThreads = 2 + kPoolThreads;
+// A message box of the launcher took 17 MB at most, its Japanese fonts included (another
+// system's fonts may take more).
+constexpr size_t kMessage = withMargin(24 * kMB);
+
+std::function<void(Step, size_t)> g_judgeHook;
+
+// The line said when an allocation fails after all.
+std::string g_outOfMemory;
+std::terminate_handler g_previous = nullptr;
+
+[[noreturn]] void OnTerminate()
+{
+    if (const std::exception_ptr e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::bad_alloc&) {
+            // Nothing that allocates: the line was made beforehand.
+            [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, g_outOfMemory.data(), g_outOfMemory.size());
+            _exit(1);
+        } catch (...) {
+        }
+    }
+    if (g_previous)
+        g_previous();
+    std::abort();
+}
+
+} // namespace
+
+size_t Held()
+{
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return 0;
+    char line[256];
+    size_t kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmSize:", 7) == 0) {
+            kb = std::strtoull(line + 7, nullptr, 10);
+            break;
+        }
+    std::fclose(f);
+    return kb * kKB;
+}
+
+size_t Free()
+{
+    rlimit l{};
+    if (getrlimit(RLIMIT_AS, &l) != 0 || l.rlim_cur == RLIM_INFINITY)
+        return SIZE_MAX;
+    const size_t held = Held();
+    return l.rlim_cur > held ? size_t(l.rlim_cur) - held : 0;
+}
+
+size_t ThreadStack()
+{
+    pthread_attr_t a;
+    size_t size = 8 * kMB;
+    if (pthread_getattr_default_np(&a) == 0) {
+        pthread_attr_getstacksize(&a, &size);
+        pthread_attr_destroy(&a);
+    }
+    return size;
+}
+
+void KeepThreadStacksOrdinary()
+{
+    constexpr size_t ordinary = 8 * kMB;
+    if (ThreadStack() <= ordinary)
+        return;
+    pthread_attr_t a;
+    if (pthread_getattr_default_np(&a) != 0)
+        return;
+    if (pthread_attr_setstacksize(&a, ordinary) == 0)
+        pthread_setattr_default_np(&a);
+    pthread_attr_destroy(&a);
+}
+
+void KeepThreadPoolSmall()
+{
+    QThreadPool::globalInstance()->setMaxThreadCount(kPoolThreads);
+}
+
+size_t ReadNeed(const QString& path)
+{
+    // The file is read once more to be judged, a block at a time: the judgement holds no more of
+    // it than that. What is not a plain file (a pipe, a device) is not read ahead.
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        return kRead;
+    // A line ends with LF, CR LF or CR: each CR and each LF counts, which counts a CR LF line twice.
+    size_t bytes = 0, lines = 1;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (qint64 n; (n = f.read(block.data(), block.size())) > 0;) {
+        bytes += size_t(n);
+        const QByteArrayView read(block.constData(), n);
+        lines += size_t(read.count('\n') + read.count('\r'));
+    }
+    return kRead + bytes * kReadPerByte + lines * kReadPerLine;
+}
+
+size_t MakeNeed(int items, size_t windowStack)
+{
+    return kMake + kMakeThreads * ThreadStack() + size_t(items) * kMakePerItem + RunNeed(items, windowStack);
+}
+
+size_t RunNeed(int items, size_t windowStack)
+{
+    return windowStack + kRun + size_t(items) * kRunPerItem + kRunThreads * ThreadStack();
+}
+
+size_t MessageNeed()
+{
+    return kMessage;
+}
+
+bool Fits(Step step, size_t need)
+{
+    if (g_judgeHook)
+        g_judgeHook(step, need);
+    return Free() >= need;
+}
+
+void setJudgeHook(std::function<void(Step, size_t)> fn)
+{
+    g_judgeHook = std::move(fn);
+}
+
+void EndOnOutOfMemory()
+{
+    if (!g_previous)
+        g_previous = std::set_terminate(OnTerminate);
+}
+
+void SetOutOfMemoryLine(std::string line)
+{
+    g_outOfMemory = std::move(line);
+}
+
+} // namespace kobrite::room
