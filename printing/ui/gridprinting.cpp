@@ -13,7 +13,9 @@
 #include "printing/ui/gridviewsource.h"
 #include "printing/ui/printchecks.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -34,13 +36,15 @@ QString styleCode(int16_t bold, int16_t italic)
     return QStringLiteral("/fb%1/fi%2/fu0/fk0").arg(bold == -1 ? 1 : 0).arg(italic == -1 ? 1 : 0);
 }
 
-// The box the grid engine shows while it prints; Cancel ends the document.
+// The box the grid engine shows while it prints; Cancel ends the document, and so do Escape and
+// the box's own close: the print never goes on without its box. Its caption is the program's
+// name, as the progress window's is.
 class AbortBox : public QDialog {
 public:
     explicit AbortBox(const QString& text)
     {
         setObjectName(QStringLiteral("PrintAbortBox"));
-        setWindowTitle(QString());
+        setWindowTitle(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
         auto* l = new QVBoxLayout(this);
         label = new QLabel(text, this);
         cancel = new QPushButton(Common::GetLangText(47), this);
@@ -48,6 +52,7 @@ public:
         l->addWidget(cancel);
         connect(cancel, &QPushButton::clicked, this, [this] { cancelled = true; });
     }
+    void reject() override { cancelled = true; }
     QLabel* label;
     QPushButton* cancel;
     bool cancelled = false;

@@ -12,9 +12,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QRadioButton>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -174,6 +176,32 @@ TEST_F(GridEngineTest, RefusedPaperAndCancelLeaveNoFile)
     EXPECT_TRUE(sawBox);
     EXPECT_FALSE(exists(laserB()));
     EXPECT_TRUE(messages.isEmpty());
+
+    // Escape on the box, or its own close, cancels as its button does: the print never goes on
+    // without its box. The box carries the program's name.
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "Escape" : "close");
+        int boxesSeen = 0;
+        QString title;
+        platform::setEventPumpHook([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "PrintAbortBox" && w->isVisible()) {
+                    ++boxesSeen;
+                    title = w->windowTitle();
+                    if (byKey) {
+                        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                        QCoreApplication::sendEvent(w, &escape);
+                    } else
+                        w->close();
+                }
+        });
+        etc::PrintSpreadSheet(1, 1);
+        EXPECT_EQ(boxesSeen, 1) << "the print ended at the pump after the key or the close";
+        EXPECT_EQ(title, QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+        EXPECT_FALSE(exists(laserB()));
+        EXPECT_TRUE(messages.isEmpty());
+    }
+    platform::setEventPumpHook({});
 }
 
 TEST_F(GridEngineTest, MissingSourceWindowSaysNotAvailableYet)
