@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -118,7 +120,18 @@ frmChyouhyou::~frmChyouhyou() = default;
 
 void frmChyouhyou::reject()
 {
-    if (!busy_)
+    // A close asked while a print or an export runs (the close box, Escape, the program's end)
+    // is carried out once it has ended.
+    if (busy_) {
+        closeAsked_ = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+void frmChyouhyou::closeIfAsked()
+{
+    if (std::exchange(closeAsked_, false))
         QDialog::reject();
 }
 
@@ -312,6 +325,10 @@ void frmChyouhyou::cmdPrint_Click()
     if (busy_ || !book_)
         return;
     setBusy(true);
+    // The trend window keeps its records and its close waits while the pages are printed.
+    std::optional<frmScrollTime::WorkHold> hold;
+    if (trend_)
+        hold.emplace(*trend_);
     platform::Printer* printer = nullptr;
     try {
         printer = &platform::CurrentPrinter();
@@ -335,6 +352,7 @@ void frmChyouhyou::cmdPrint_Click()
             showDrawingError(f.number, f.description);
     }
     setBusy(false);
+    closeIfAsked();
 }
 
 QString frmChyouhyou::AskReportCsvName()
@@ -365,6 +383,10 @@ int frmChyouhyou::WriteReportCsv(const QString& fileName, QString* error)
     x.ChartLabelCount = trend_ ? trend_->TrendChart().labelCount() : 0;
     x.Markers = &d.MarkerRows;
     platform::EventPump pump;
+    // The trend window keeps its records and its close waits while the rows are written.
+    std::optional<frmScrollTime::WorkHold> hold;
+    if (trend_)
+        hold.emplace(*trend_);
     QString why;
     bool ok = false;
     try {
@@ -393,4 +415,5 @@ void frmChyouhyou::cmdCsvEx_Click()
         Message::ShowMessage(Message::MsgInformation, QString(), QString());
     else
         Message::ShowMessage(Message::MsgWarning, Common::WriteFailedText(name, why));
+    closeIfAsked();
 }

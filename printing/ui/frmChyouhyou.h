@@ -67,7 +67,7 @@ public:
     int WriteReportCsv(const QString& fileName, QString* error = nullptr);
 
 protected:
-    // Closing waits until a print or an export has ended.
+    // Closing waits until a print or an export has ended, and then closes.
     void reject() override;
 
 private:
@@ -78,6 +78,7 @@ private:
     const report::ReportPage& page(int32_t n);
     QString headerText() const;
     void setBusy(bool busy);
+    void closeIfAsked();
 
     report::SheetDrawer drawer_;
     std::unique_ptr<platform::Printer> screen_;
@@ -87,4 +88,5 @@ private:
     report::ReportPage cached_;
     int32_t cachedPage_ = 0;
     bool busy_ = false;
+    bool closeAsked_ = false; // a close arrived while busy
 };

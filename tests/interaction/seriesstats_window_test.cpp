@@ -8,6 +8,7 @@
 #include "common/language.h"
 #include "common/ui/messagebox.h"
 #include "platform/chart/chart2d.h"
+#include "platform/seams.h"
 #include "recorder/recorderenv.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/programhooks.h"
@@ -17,7 +18,13 @@
 #include "trend/interaction/ui/multiscalepanel.h"
 #include "trend/interaction/ui/seriesstats_window.h"
 #include "trend/window/ui/chartsetup_window.h"
+#include "trend/window/ui/trendcommandbars.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QToolBar>
+#include <QToolButton>
 #include <cmath>
 
 namespace {
@@ -55,6 +62,30 @@ protected:
     }
     frmScrollTime& load(const QString& path, int w = 2) { return loadFiles({path}, w); }
     static void shot(QWidget& w, const char* name) { testsupport::shot(w, QLatin1String(name)); }
+    // A ZTF file of 4 channels x `records` whose channel 2 is in alarm every 50th record.
+    QString alarmFile(int records)
+    {
+        gen::ZtfPlan s = gen::plantPlan(4, 0);
+        s.setRecords(records, [](int32_t r, int32_t c) {
+            gen::Sample x = gen::fixedSample(50 + 40 * std::sin((r + 20 * c) / 30.0));
+            x.alarm12 = c == 1 && r % 50 == 7 ? gen::alarmByte(1, 0) : 0;
+            return x;
+        });
+        return writeZtfFile(QStringLiteral("plant.ztf"), s);
+    }
+    static size_t marks(const chart::Chart2D& t)
+    {
+        size_t n = 0;
+        for (int i = 1; i <= t.seriesCount(); ++i)
+            n += t.series(i).pointStyles().size();
+        return n;
+    }
+    // The display entry `mode` of the window's menu bar, chosen as a user chooses it.
+    static void display(frmScrollTime& f, int mode)
+    {
+        f.CommandBars()->Item("formChange", mode)->trigger();
+        settle();
+    }
     static int visibleBoxes(frmScrollTime& f)
     {
         int n = 0;
@@ -230,4 +261,71 @@ TEST_F(SeriesWindowTest, MarksStopAfterTheThousandAndFirstWithTheWarning)
     EXPECT_EQ(etc::GetSeriesStatistic(2, 4, 4), 0);
     EXPECT_EQ(etc::GetSeriesStatistic(2, 9, 4), 0);
     EXPECT_EQ(etc::GetSpanStatistic(9, 15, 3), 0); // no such window
+}
+
+// A command's alarm-mark pass lets events run: the display switch marks the revolution it shows.
+// What arrives meanwhile and would take the series or the records from under the pass waits:
+// the window's "close the files shown" and its chart buttons (greyed), its menus, its close box.
+// The window ends in the display asked for, with every record and the marks a switch without
+// them leaves. The program's end then ends the program after the pass.
+TEST_F(SeriesWindowTest, TheWindowsCommandsWaitForTheAlarmMarksOfACommand)
+{
+    const QString path = alarmFile(4000);
+    for (const bool programEnds : {false, true}) {
+        SCOPED_TRACE(programEnds ? "the program's end" : "the window's commands");
+        G.MsgShow = 1;
+        QPointer<frmScrollTime> f = &handOver(path);
+        ASSERT_EQ(f->Data().RecordCount, 4000);
+        ASSERT_EQ(f->Data().ShowAlarmPoints, -1);
+        // The marks of a switch left alone.
+        display(*f, 2);
+        ASSERT_EQ(f->DisplayMode(), 2);
+        const size_t clean = marks(f->TrendChart());
+        ASSERT_GT(clean, 0u);
+        display(*f, 0);
+        ASSERT_EQ(f->DisplayMode(), 0);
+
+        Boxes boxes; // "close the files shown" asks first: Yes
+        int fired = 0;
+        bool closed = true;
+        auto button = [&](QToolBar* bar, QAction* a) { return qobject_cast<QToolButton*>(bar->widgetForAction(a)); };
+        platform::setEventPumpHook([&] {
+            if (f && fired == 0 && f->TrendChart().chartType() == chart::Polar) {
+                ++fired;
+                if (programEnds) {
+                    frmMain::Instance()->close();
+                } else {
+                    button(f->Toolbar1, f->Toolbar1Button(1))->click();
+                    button(f->Toolbar2, f->Toolbar2Button(2))->click(); // zoom reset
+                    EXPECT_FALSE(f->menuzoom->isEnabled()) << "the display menu waits";
+                    EXPECT_FALSE(f->mnuFile->isEnabled());
+                    closed = f->close();
+                }
+                EXPECT_EQ(f->Data().RecordCount, 4000) << "the records stay under the pass";
+                EXPECT_EQ(f->TrendChart().seriesCount(), 4 + 14);
+            }
+            QCoreApplication::processEvents();
+        });
+        display(*f, 2);
+        platform::setEventPumpHook({});
+        ASSERT_EQ(fired, 1);
+        if (programEnds) {
+            runUntil([&] { return f.isNull(); });
+            EXPECT_TRUE(f.isNull()) << "the window goes once the pass is over";
+            EXPECT_EQ(G.Windows[2].GroupInUse, 0);
+            continue;
+        }
+        EXPECT_FALSE(closed);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+        EXPECT_EQ(f->DisplayMode(), 2);
+        EXPECT_EQ(f->Data().RecordCount, 4000);
+        EXPECT_EQ(G.Windows[2].WindowFileName, QStringLiteral("plant.ztf"));
+        EXPECT_EQ(marks(f->TrendChart()), clean);
+        EXPECT_TRUE(f->Toolbar1->isEnabled() && f->Toolbar2->isEnabled() && f->mnuFile->isEnabled()
+                    && f->menuzoom->isEnabled())
+            << "the commands are back";
+        EXPECT_EQ(f->Data().LoadIdle, -1);
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

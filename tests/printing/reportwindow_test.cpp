@@ -4,15 +4,21 @@
 // the CSV with the window's own markers, and the failures each shown.
 #include "tests/mainroad/mainroadfixture.h"
 
+#include "platform/chart/chart2d.h"
 #include "platform/printer/printer.h"
 #include "platform/ui/printer/systemprinters.h"
+#include "datalist/ui/frmItiran.h"
 #include "printing/ui/frmChyouhyou.h"
 #include "trend/window/ui/toolwindows.h"
 #include "tests/support/fakeprinters.h"
+#include "platform/seams.h"
+#include "common/ui/windows.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolTip>
 
 using ScrollTM::ExistingTrendWindow;
 
@@ -20,14 +26,14 @@ namespace {
 
 constexpr int kRecords = 40, kChannels = 13;
 
-gen::ZtfPlan plan()
+gen::ZtfPlan plan(double offset = 0)
 {
     gen::ZtfPlan s;
     s.setStart(2024, 1, 5, 8, 0, 0);
     s.interval = 5; // half a second
     s.instrumentName = QStringLiteral("REC");
     gen::addFixedChannels(s, kChannels, QStringLiteral("TAG"));
-    gen::setFixedRecords(s, kRecords, [](int32_t r, int32_t c) { return 10 * (c + 1) + r / 10.0; });
+    gen::setFixedRecords(s, kRecords, [offset](int32_t r, int32_t c) { return offset + 10 * (c + 1) + r / 10.0; });
     s.markers = {{gen::recorderSeconds(2024, 1, 5, 8, 0, 3), 5, QStringLiteral("=Batch start"), {}, 50},
                  {gen::recorderSeconds(2024, 1, 5, 8, 0, 9), 0, QStringLiteral("Batch end"), {}, 50}};
     return s;
@@ -64,9 +70,9 @@ protected:
         ASSERT_EQ(ExistingTrendWindow(1)->Data().RecordCount, kRecords);
         G.CurrentGroupNo = 1;
     }
-    // The data list's report command; `inside` runs while the window is up; message boxes are
-    // answered and kept.
-    void report(const std::function<void(frmChyouhyou&)>& inside)
+    // The data list's report command (of `owner`, through its button when one is given);
+    // `inside` runs while the window is up; message boxes are answered and kept.
+    void report(const std::function<void(frmChyouhyou&)>& inside, frmItiran* owner = nullptr)
     {
         platform::ScopedModalHandler h([&](QDialog& d) {
             if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
@@ -84,7 +90,10 @@ protected:
             return 0;
         });
         ASSERT_TRUE(bool(ScrollTM::ToolWindows().ReportSheet));
-        ScrollTM::ToolWindows().ReportSheet(nullptr);
+        if (owner)
+            owner->Buttons[11]->trigger();
+        else
+            ScrollTM::ToolWindows().ReportSheet(nullptr);
     }
     QString savedFont;
     QString csvAnswer;
@@ -266,4 +275,95 @@ TEST_F(ReportWindow, FailuresAreShownAndLeaveNothingHalfDone)
     report([](frmChyouhyou&) {});
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(boxes, QStringList{Common::GetLangText(564)});
+}
+
+// The report's print lets events run (the PDF printer's file dialog, the pages): the program's
+// end asked then leaves the trend window's records under the print until it is over. The PDF
+// holds every page with the last record; the report then closes by itself, and the program ends.
+TEST_F(ReportWindow, TheProgramsEndDuringAPrintWaitsForThePrint)
+{
+    open(QLocale(QLocale::English, QLocale::UnitedStates));
+    platform::SetCurrentPrinter(1); // the built-in PDF printer after the laser
+    const QString pdf = tmp.path(QStringLiteral("sheet.pdf"));
+    QPointer<frmScrollTime> f = ExistingTrendWindow(1);
+    int asked = 0;
+    platform::setFileDialogHandler([&](const platform::FileDialogRequest&) {
+        ++asked;
+        frmMain::Instance()->close();
+        EXPECT_EQ(TrendData(1).RecordCount, kRecords) << "the records stay under the print";
+        return QStringList{pdf};
+    });
+    report([&](frmChyouhyou& w) {
+        ASSERT_EQ(w.PageCount, 4);
+        w.cmdPrint->click();
+        EXPECT_TRUE(f) << "the window waits for the print";
+        EXPECT_FALSE(w.isVisible()) << "the close asked during the print ends the report after it";
+    });
+    ASSERT_EQ(asked, 1);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+    const auto info = testutil::pdfInfo(pdf);
+    ASSERT_TRUE(info.ok);
+    EXPECT_EQ(info.pages, 4);
+    const auto words = testutil::pdfWords(pdf);
+    EXPECT_TRUE(testutil::pdfPageWords(words, 2).contains(QStringLiteral("13.9"))) << "the last record of channel 1";
+    EXPECT_TRUE(testutil::pdfPageWords(words, 4).contains(QStringLiteral("133.9")));
+    runUntil([&] { return f.isNull(); });
+    EXPECT_TRUE(f.isNull()) << "the program ends after the print";
+}
+
+// The data list's report command asked while its trend window loads other files (dropped on it)
+// is turned away with the busy tip, whether the files are read or the chart is set up for them:
+// no report of the records being replaced. Asked again after the load, it shows the new file.
+TEST_F(ReportWindow, TheReportAskedWhileItsWindowLoadsIsTurnedAway)
+{
+    open(QLocale(QLocale::English, QLocale::UnitedStates));
+    QPointer<frmScrollTime> f = ExistingTrendWindow(1);
+    f->ExecFileCommand(5);
+    settle();
+    QPointer<frmItiran> list = qobject_cast<frmItiran*>(MainSUB::DataListWindows[1].data());
+    ASSERT_TRUE(list);
+    struct Case {
+        const char* name;
+        double offset; // of the dropped file's values
+        std::function<bool(const TrendWindowData&, const chart::Chart2D&)> now;
+    };
+    const Case cases[] = {
+        {"while the files are read", 1000, [](const TrendWindowData& d, const chart::Chart2D&) { return d.LoadIdle == 0; }},
+        {"while the chart is set up", 2000,
+         [](const TrendWindowData& d, const chart::Chart2D& c) { return d.LoadIdle == 0 && c.seriesCount() == kChannels; }},
+    };
+    QStringList firstRows;
+    auto firstRow = [&](frmChyouhyou& w) {
+        firstRows << (w.Book() ? w.Book()->Page(1).Rows.at(0).Value[0] : QString());
+        w.cmdClose->click();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString newer = ztf(QStringLiteral("newer%1.ztf").arg(c.offset), plan(c.offset));
+        firstRows.clear();
+        shown = 0;
+        int asked = 0;
+        QString tip;
+        platform::setEventPumpHook([&] {
+            if (f && list && asked == 0 && c.now(f->Data(), f->TrendChart())) {
+                ++asked;
+                report(firstRow, list);
+                tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+            }
+            QCoreApplication::processEvents();
+        });
+        {
+            Boxes loadNotice;
+            f->DropFiles({newer});
+        }
+        platform::setEventPumpHook({});
+        ASSERT_EQ(asked, 1);
+        ASSERT_EQ(f->Data().RecordCount, kRecords);
+        EXPECT_EQ(shown, 0) << "no report while the records are replaced";
+        EXPECT_EQ(tip, Common::GetLangText(3310));
+        report(firstRow, list);
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(firstRows.join('|').toStdString(), QString::number(c.offset + 10).toStdString())
+            << "channel 1 of the new file's first record";
+    }
 }

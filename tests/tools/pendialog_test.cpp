@@ -11,6 +11,7 @@
 #include "dialogs/series/ui/frmMultiScaleSet.h"
 #include "platform/chart/chart2d.h"
 #include "platform/grid/valuetext.h"
+#include "platform/seams.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
@@ -29,6 +30,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -1252,4 +1254,127 @@ TEST_F(PenDialogTest, APenThatTakesTheWindowPastWhatItHoldsIsRefusedWithItsReaso
     EXPECT_EQ(messages, QStringList{etc::GetMessageText(3240)});
     EXPECT_EQ(f->Data().ChannelCount, 120);
     EXPECT_EQ(f->Data().PenSettings.SourceA[120], 1);
+}
+
+namespace {
+
+// What a pen dialog left in its window: the answer, the scale mode and type, the pen count, pen
+// 2's source and low scale, and points of pens 2 and 5.
+std::string outcome(frmScrollTime& f)
+{
+    const TrendWindowData& d = f.Data();
+    const chart::Chart2D& t = f.TrendChart();
+    return QStringLiteral("%1 mode %2 type %3 pens %4 source2 %5 low2 %6 | %7 %8 %9")
+        .arg(f.Label1->text())
+        .arg(d.YAxisMode)
+        .arg(d.MultiScaleTable.ScaleType)
+        .arg(d.ChannelCount)
+        .arg(d.PenSettings.SourceA[2])
+        .arg(d.PenSettings.ScaleLow[2])
+        .arg(t.series(2).y(3))
+        .arg(t.series(5).y(3))
+        .arg(t.series(2).pointCount())
+        .toStdString();
+}
+
+} // namespace
+
+// OK and Cancel apply the pens with events running (OK rebuilds the chart in double scale with a
+// pen given another source; Cancel after the multi-scale table replots the pens in percent of
+// the table's texts). Whatever the dialog is asked at those pumps (Escape, its close box, OK,
+// Cancel, a scale button) waits: the window ends as the same OK or Cancel leaves it alone.
+TEST_F(PenDialogTest, KeysAndButtonsWaitWhileOkOrCancelAppliesThePens)
+{
+    struct Scenario {
+        const char* name;
+        std::function<void(frmScrollTime&)> before;    // the window as the dialog finds it
+        std::function<void(frmRECSUB&)> choose, press; // the user's choices, then OK or Cancel
+    };
+    const Scenario scenarios[] = {
+        {"OK", [](frmScrollTime& f) { scalesOf0To100(f.Data()); },
+         [](frmRECSUB& p) {
+             p.Command3[1]->click();
+             pick(p, kColSourceA, 2, 3);
+         },
+         [](frmRECSUB& p) { p.Command1->click(); }},
+        {"Cancel after the multi-scale table",
+         [this](frmScrollTime& f) {
+             scalesOf0To100(f.Data());
+             run(f, [](frmRECSUB& p) {
+                 p.Command3[1]->click();
+                 p.Command1->click();
+             });
+         },
+         [](frmRECSUB& p) { p.Command3[2]->click(); }, [](frmRECSUB& p) { p.Command2->click(); }},
+    };
+    other = [](QDialog& dlg) {
+        if (auto* table = qobject_cast<frmMultiScaleSet*>(&dlg)) {
+            ASSERT_TRUE(table->vaSpread1->grid()->UserEdit(frmMultiScaleSet::kColLow, 2, QStringLiteral("-50")));
+            table->cmdOK->click();
+        }
+    };
+    for (const Scenario& sc : scenarios) {
+        SCOPED_TRACE(sc.name);
+        // The dialog's pass alone, then the same with the user's keys and clicks at every pump.
+        std::string clean;
+        for (const bool disturbed : {false, true}) {
+            frmScrollTime& f = loaded();
+            sc.before(f);
+            int pumps = 0;
+            run(f, [&](frmRECSUB& p) {
+                sc.choose(p);
+                platform::setEventPumpHook([&] {
+                    ++pumps;
+                    if (disturbed) {
+                        QTest::keyClick(&p, Qt::Key_Escape);
+                        p.close();
+                        p.Command1->click();
+                        p.Command2->click();
+                        p.Command3[0]->click();
+                        EXPECT_TRUE(p.isVisible()) << "the dialog stays until its pass is over";
+                    }
+                    QCoreApplication::processEvents();
+                });
+                sc.press(p);
+                platform::setEventPumpHook({});
+            });
+            ASSERT_GT(pumps, 0) << "the pass lets events run";
+            if (!disturbed)
+                clean = outcome(f);
+            else
+                EXPECT_EQ(outcome(f), clean);
+            frmMain::Instance()->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            settle();
+        }
+    }
+    other = nullptr;
+}
+
+// The program's end while OK applies the pens: the window keeps its records and series until the
+// pass is over, then closes.
+TEST_F(PenDialogTest, TheProgramsEndWhilePensApplyWaitsForThePass)
+{
+    QPointer<frmScrollTime> f = &loaded();
+    int pumps = 0;
+    bool whole = false;
+    run(*f, [&](frmRECSUB& p) {
+        pick(p, kColSourceA, 2, 3);
+        platform::setEventPumpHook([&] {
+            if (++pumps == 1) {
+                frmMain::Instance()->close();
+                EXPECT_EQ(TrendData(1).RecordCount, kRecords) << "the records stay under the pass";
+            }
+            QCoreApplication::processEvents();
+        });
+        p.Command1->click();
+        platform::setEventPumpHook({});
+        whole = f && f->Data().RecordCount == kRecords && f->TrendChart().series(2).pointCount() == kRecords
+                && f->TrendChart().series(2).y(3) == sampleOf(3, 3);
+    });
+    EXPECT_GE(pumps, 1);
+    EXPECT_TRUE(whole) << "the pass ends on the window's own records";
+    runUntil([&] { return f.isNull(); });
+    EXPECT_TRUE(f.isNull()) << "the window goes after the pass";
+    EXPECT_EQ(G.Windows[1].GroupInUse, 0);
 }

@@ -10,6 +10,7 @@
 #include "common/ui/frmMessageBox.h"
 #include "common/ui/windows.h"
 #include "platform/chart/chart2d.h"
+#include "platform/seams.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
@@ -26,17 +27,22 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolTip>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -88,6 +94,38 @@ protected:
         ASSERT_EQ(s->vaSpread2->grid()->ListIndex(col, 1), item) << s->vaSpread2->grid()->text(col, 1).toStdString();
     }
     static QString T(int n) { return Common::GetLangText(n); }
+    // A file of two channels whose first peaks (90) at every `every`th sample from 0 on.
+    QString peaks(const QString& name, int records, int every)
+    {
+        const gen::ZtfPlan s = gen::plantPlan(2, records, [every](int32_t r, int32_t c) {
+            return c == 0 ? (r % every == 0 ? 90.0 : 10.0 + (r % 7)) : 20.0;
+        });
+        const QString p = tmp.path(name);
+        EXPECT_TRUE(gen::writeZtf(p, s));
+        return p;
+    }
+    // The records the hit list lists, in one text.
+    static std::string hitRecords(const frmSearch& s)
+    {
+        QStringList out;
+        const auto* m = s.vaSpread1->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, 1).data().toString();
+        return out.join(u' ').toStdString();
+    }
+    // Records 0, step, 2 step, ... (count of them) in the same form.
+    static std::string every(int step, int count)
+    {
+        QStringList out;
+        for (int k = 0; k < count; ++k)
+            out << QString::number(k * step);
+        return out.join(u' ').toStdString();
+    }
+    // Toolbar 1's button n of a trend window, as the pointer clicks it.
+    static QToolButton* fileButton(frmScrollTime& f, int n)
+    {
+        return qobject_cast<QToolButton*>(f.Toolbar1->widgetForAction(f.Toolbar1Button(n)));
+    }
 };
 
 } // namespace
@@ -561,5 +599,106 @@ TEST_F(SearchWindowTest, NoKindOrOptionTakesARowWithoutAValue)
             EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
             EXPECT_EQ(hits(), want);
         }
+    }
+}
+
+// A search asked while its window loads other files (dropped on it) is turned away with the busy
+// tip, whether the files are read or the chart is set up for them: nothing is read from the
+// records being replaced. Asked again after the load, it lists the new file's hits.
+TEST_F(SearchWindowTest, ASearchAskedWhileItsWindowLoadsIsTurnedAway)
+{
+    const QString a = peaks(QStringLiteral("a.ztf"), 400, 100);
+    const QString b = peaks(QStringLiteral("b.ztf"), 6000, 1000);
+    struct Case {
+        const char* name;
+        std::function<bool(const TrendWindowData&, const chart::Chart2D&)> now;
+    };
+    const Case cases[] = {
+        {"while the files are read", [](const TrendWindowData& d, const chart::Chart2D&) { return d.LoadIdle == 0; }},
+        {"while the chart is set up",
+         [](const TrendWindowData& d, const chart::Chart2D& c) {
+             return d.LoadIdle == 0 && d.RecordCount == 6000 && c.seriesCount() == 2;
+         }},
+    };
+    openLikeAUser({a});
+    QPointer<frmScrollTime> f = ScrollTM::ExistingTrendWindow(1);
+    ASSERT_TRUE(f);
+    frmSearch* s = open(*f);
+    ASSERT_NE(s, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f->DropFiles({a});
+        ASSERT_TRUE(runUntil([&] { return f->Data().RecordCount == 400 && f->Data().LoadIdle == -1; }));
+        s->Command2[0]->click();
+        ASSERT_EQ(hitRecords(*s), every(100, 4)) << "the search before the load";
+        int asked = 0;
+        QString tip;
+        platform::setEventPumpHook([&] {
+            if (f && asked == 0 && c.now(f->Data(), f->TrendChart())) {
+                ++asked;
+                s->Command2[0]->click();
+                tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+            }
+            QCoreApplication::processEvents();
+        });
+        f->DropFiles({b});
+        platform::setEventPumpHook({});
+        ASSERT_EQ(asked, 1);
+        ASSERT_EQ(f->Data().RecordCount, 6000);
+        EXPECT_EQ(tip, T(3310));
+        EXPECT_EQ(hitRecords(*s), every(100, 4)) << "nothing read from the records while they were loaded";
+        s->Command2[0]->click();
+        EXPECT_EQ(hitRecords(*s), every(1000, 6));
+    }
+}
+
+// The search's progress lets events run before it reads the records (a timer's work, a queued
+// command): what arrives then and would take the records from under it waits for the search or
+// is turned away: the window's "close the files shown" (greyed) and close box, the search asked
+// again, a drop of another file (taken once the search is over). The program's end then ends the
+// program once the search is over.
+TEST_F(SearchWindowTest, TheWindowWaitsForTheSearchThatReadsIt)
+{
+    const QString other = peaks(QStringLiteral("other.ztf"), 300, 10);
+    for (const bool programEnds : {false, true}) {
+        SCOPED_TRACE(programEnds ? "the program's end" : "the window's commands");
+        openLikeAUser({peaks(QStringLiteral("plant.ztf"), 4000, 1000)});
+        QPointer<frmScrollTime> f = ScrollTM::ExistingTrendWindow(1);
+        ASSERT_TRUE(f);
+        QPointer<frmSearch> s = open(*f);
+        ASSERT_TRUE(s);
+        Boxes boxes; // "close the files shown" asks first: Yes
+        int fired = 0;
+        bool closed = true;
+        QTimer::singleShot(0, [&] {
+            ++fired;
+            ASSERT_TRUE(s && s->Frame6->isVisible()) << "inside the search";
+            if (programEnds) {
+                frmMain::Instance()->close();
+                return;
+            }
+            fileButton(*f, 1)->click();
+            closed = f->close();
+            f->DropFiles({other});
+            s->Command2[0]->click();
+            EXPECT_EQ(f->Data().RecordCount, 4000) << "the records stay while the search reads them";
+            EXPECT_EQ(G.Windows[1].WindowFileName, QStringLiteral("plant.ztf"));
+        });
+        s->Command2[0]->click();
+        ASSERT_EQ(fired, 1);
+        if (programEnds) {
+            EXPECT_TRUE(runUntil([&] { return f.isNull() && s.isNull(); })) << "the program ends after the search";
+            continue;
+        }
+        EXPECT_FALSE(closed) << "the window's close waits for the search";
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+        EXPECT_EQ(hitRecords(*s), every(1000, 4));
+        EXPECT_TRUE(f->Toolbar1->isEnabled() && f->mnuFile->isEnabled()) << "the window's commands are back";
+        // The drop was taken once the search was over.
+        EXPECT_TRUE(runUntil([&] { return G.Windows[1].WindowFileName == QStringLiteral("other.ztf") && f->Data().LoadIdle == -1; }));
+        EXPECT_EQ(f->Data().RecordCount, 300);
+        frmMain::Instance()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runUntil([&] { return f.isNull(); });
     }
 }

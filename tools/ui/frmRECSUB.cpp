@@ -11,13 +11,13 @@
 #include "dialogs/series/ui/markprogressframe.h"
 #include "platform/chart/chart2d.h"
 #include "platform/grid/valuetext.h"
+#include "platform/seams.h"
 #include "platform/ui/chart/chartwidget.h"
 #include "platform/ui/grid/gridview.h"
 #include "tools/pengrid.h"
 #include "trend/window/ui/frmScrollTime.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -121,7 +121,7 @@ frmRECSUB::~frmRECSUB()
         openInstance = nullptr;
 }
 
-frmScrollTime* frmRECSUB::Window() const { return ScrollTM::ExistingTrendWindow(WindowNo); }
+frmScrollTime* frmRECSUB::Window() const { return window_.data(); }
 
 TrendWindowData* frmRECSUB::Data() const
 {
@@ -135,6 +135,9 @@ void frmRECSUB::Form_Load()
     G.ModalDialogOpen = -1;
     loaded_ = true;
     WindowNo = G.CurrentGroupNo;
+    // The window the dialog was opened on, held: the program's end takes it out of the window
+    // table while OK still rebuilds its chart.
+    window_ = ScrollTM::ExistingTrendWindow(WindowNo);
     Common::SetFormFont(this);
     QFont f = font();
     f.setPointSize(9);
@@ -205,9 +208,18 @@ void frmRECSUB::Form_Unload()
             d->YAxisMode = SavedYAxisMode;
             // Scale texts that the multi-scale table has applied stay when the dialog is left
             // without OK: pens plotted in percent of their scales follow them, so that the
-            // traces, axes and readout agree with the texts kept.
+            // traces, axes and readout agree with the texts kept. The pass lets events run as
+            // OK's does: the buttons and keys wait, the window keeps its data.
             if (d->YAxisMode == -1 && AnyScaleTextChanged(UndoCopy, d->PenSettings))
-                RescalePens();
+                if (frmScrollTime* f = Window()) {
+                    // The dialog is the window's child, whose deletion the hold keeps back.
+                    const frmScrollTime::WorkHold hold(*f);
+                    Busy = -1;
+                    ShowProgress(-1);
+                    RescalePens();
+                    ShowProgress(0);
+                    Busy = 0;
+                }
         }
     if (animation_)
         animation_->UnloadAnimation(this);
@@ -481,8 +493,10 @@ void frmRECSUB::ShowProgress(int show)
     Frame6->ProgressBar1->hide();
     if (show != 0)
         Frame6->raise();
-    QCoreApplication::processEvents();
-    for (QWidget* w : std::initializer_list<QWidget*>{Command1, Command2, vaSpread1})
+    platform::EventPump().pump();
+    // The scale buttons too: they wait while a pass runs, and show it.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Command1, Command2, Command3[0], Command3[1], Command3[2], vaSpread1})
         w->setEnabled(show == 0);
 }
 

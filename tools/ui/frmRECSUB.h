@@ -9,6 +9,7 @@
 #include "trend/window/trendwindowdata.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <array>
 #include <memory>
 
@@ -115,6 +116,7 @@ private:
     void ReloadScalesAfterMulti();
     void PlaceProgressFrame();
 
+    QPointer<frmScrollTime> window_;
     int rows_ = 128;
     bool loaded_ = false;
     bool unloaded_ = false;

@@ -10,6 +10,7 @@
 #include "common/ui/messagebox.h"
 #include "platform/chart/chart2d.h"
 #include "platform/grid/valuetext.h"
+#include "platform/seams.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridview.h"
 #include "tools/pengrid.h"
@@ -22,7 +23,6 @@
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/toolwindows.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -67,7 +67,7 @@ public:
         dlg_.Frame6->ProgressBar1->show();
     }
     void SetProgress(int percent) override { dlg_.Frame6->ProgressBar1->setValue(percent); }
-    void Yield() override { QCoreApplication::processEvents(); }
+    void Yield() override { pump_.pump(); }
     void RefreshAlarmMarks() override
     {
         if (f_)
@@ -92,6 +92,7 @@ public:
 private:
     frmRECSUB& dlg_;
     QPointer<frmScrollTime> f_;
+    platform::EventPump pump_;
 };
 
 ScrollTM::PenGridRow frmRECSUB::GridRow(int r) const
@@ -189,8 +190,13 @@ void frmRECSUB::Command1_Click()
         return;
     }
     QPointer<frmRECSUB> self(this);
+    // The pens are applied with events running: the dialog's buttons and keys wait (Busy), and
+    // the window keeps its data and its close waits until the chart is whole again.
+    const frmScrollTime::WorkHold hold(*f);
     Busy = -1;
     ShowProgress(-1);
+    if (!self)
+        return;
     ScrollTM::StorePenRows(*d, GridRows());
     ScalesFromSources(d->PenSettings);
     ScalesIntoTable(UndoCopy, d->PenSettings, d->MultiScaleTable);
@@ -228,8 +234,10 @@ void frmRECSUB::Command1_Click()
     if (!self)
         return;
     StoreChannelNames();
-    Busy = 0;
     ShowProgress(0);
+    if (!self)
+        return;
+    Busy = 0;
     Applied = -1;
     accept();
 }

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -456,14 +457,25 @@ void frmSearch::ReportNoHit(int informative)
 void frmSearch::RunSearch()
 {
     frmScrollTime* f = trend();
-    if (!f)
+    // While the window's own work fills or reads its records (a load, a print or export of its
+    // data list, a command's pass) the search is turned away, and the busy tip says why, as the
+    // window's own commands are.
+    if (!f || f->ChartHeld())
         return;
-    setHeightTwips(kHeightIdle);
-    ShowProgress(0);
-    model_->Reset({});
-    source_ = std::make_unique<search::WindowSearchSource>(*f);
-    const search::Conditions c = ReadConditions();
-    result_ = search::RunSearch(c, *source_, [this](int p) { Pbar1->setValue(p); });
+    QPointer<frmSearch> self(this);
+    {
+        // The search reads the window's records after its progress has shown: meanwhile the
+        // window's commands are kept out, and a drop or a close waits for it.
+        const frmScrollTime::WorkHold hold(*f, frmScrollTime::WorkHold::CommandsKeptOut);
+        setHeightTwips(kHeightIdle);
+        ShowProgress(0);
+        if (!self)
+            return;
+        model_->Reset({});
+        source_ = std::make_unique<search::WindowSearchSource>(*f);
+        const search::Conditions c = ReadConditions();
+        result_ = search::RunSearch(c, *source_, [this](int p) { Pbar1->setValue(p); });
+    }
     if (result_.boundsSet) {
         Text1->setText(result_.text1);
         Text2->setText(result_.text2);
@@ -502,6 +514,9 @@ void frmSearch::ShowHit(int row)
 {
     frmScrollTime* f = trend();
     if (!f || row < 1 || row > int(result_.hits.size()))
+        return;
+    // A hit moves the chart that the window's work fills or reads: turned away meanwhile.
+    if (f->ChartHeld())
         return;
     chart::Chart2D& c = f->TrendChart();
     chart::ChartBatch batch(c);

@@ -9,6 +9,7 @@
 #include "trend/window/ui/frmScrollTime.h"
 
 #include <QProgressBar>
+#include <optional>
 
 namespace etc {
 
@@ -111,8 +112,15 @@ void RefreshAlarmMarks(frmScrollTime& f, int16_t progressHost)
         if (const ProgressHostLookup& lookup = MarkProgressHosts()[size_t(progressHost)])
             s.Progress = lookup(f);
     }
+    // While the pass lets events run the window's commands, drops and close wait for it: none
+    // takes the series or the data from under it.
+    std::optional<frmScrollTime::WorkHold> hold;
     platform::EventPump pump;
-    s.Yield = [&pump] { pump.pump(); };
+    s.Yield = [&] {
+        if (!hold)
+            hold.emplace(f, frmScrollTime::WorkHold::CommandsKeptOut);
+        pump.pump();
+    };
     // The window's file is named: several windows may mark their alarms at once.
     s.TooManyMarks = [name = G.Windows[f.WindowNo()].WindowFileName] {
         Message::ShowMessage(Message::MsgWarning,

@@ -8,6 +8,7 @@
 #include "common/ui/messagebox.h"
 #include "common/ui/frmSplash.h"
 #include "common/ui/windows.h"
+#include "platform/seams.h"
 #include "trend/window/chartsetup/yaxes.h"
 #include "trend/window/penstore.h"
 #include "trend/window/trendbackup.h"
@@ -18,7 +19,6 @@
 #include "trend/window/ui/trendcontrols.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -47,7 +47,7 @@ public:
                 p->ProgressBar1->setValue(v);
     }
     bool PollLoadCancel() override { return f_.PollLoadCancel() == -1; }
-    void YieldOnce() override { QCoreApplication::processEvents(); }
+    void YieldOnce() override { platform::EventPump().pump(); }
     bool ReadMultiScale(MultiScaleBackupRecord& r) override
     {
         short result = 1;

@@ -151,11 +151,12 @@ public:
     // its own ran): work that let events run stops at once and leaves the window to go.
     bool Going() const { return unloaded_ || deletionHeld_; }
     // Held by work of the window that lets events run and must not have the window's data taken
-    // from under it (a saved view's open or save): the window's close is refused and its
-    // deletion waits until the work has let go, as during a load. The window's commands and
-    // lay-out stay as at rest, unless the work keeps them out (a view being saved reads the
-    // window's store while events run): its toolbars and menus are then off as during a load,
-    // a command that still arrives (the chart's menu) is refused, and drops are turned away.
+    // from under it (a saved view's open or save, a pen dialog applying its pens): the window's
+    // close is refused and its deletion waits until the work has let go, as during a load. The
+    // window's commands and lay-out stay as at rest, unless the work keeps them out (a view being
+    // saved, a search or an alarm-mark pass reads the window's store while events run): its
+    // toolbars and menus are then off as during a load, a command that still arrives (the
+    // chart's menu) is refused, and drops wait.
     class WorkHold {
     public:
         enum Commands { CommandsAtRest, CommandsKeptOut };
