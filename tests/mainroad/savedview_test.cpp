@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
@@ -40,6 +41,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
+#include <QThread>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <cerrno>
@@ -1251,6 +1253,8 @@ TEST_F(SavedView, ASaveLetsEventsRunKeepsTheWindowsCommandsOutAndEndsAtTheProgra
         });
         saveByCommand(*f, path);
         platform::setEventPumpHook({});
+        // What the window shows as the save ends: none of the commands given during it ran.
+        const Snapshot afterSave = f ? Snapshot::of(*f) : Snapshot{};
         for (int i = 0; i < 6; ++i)
             likeTheLoop();
         ASSERT_TRUE(fired);
@@ -1267,12 +1271,22 @@ TEST_F(SavedView, ASaveLetsEventsRunKeepsTheWindowsCommandsOutAndEndsAtTheProgra
         EXPECT_TRUE(f->Toolbar1->isEnabled()) << "the commands are back";
         EXPECT_TRUE(platform::zip::ReadArchive(path, ScrollTM::ViewMemberCaps()).members == saved)
             << "the view differs from the save left alone";
-        expectSame(shown, Snapshot::of(*f));
-        EXPECT_EQ(f->Data().RecordCount, 20000);
-        // It opens again as the window shows.
+        expectSame(shown, afterSave);
+        EXPECT_EQ(afterSave.records, 20000);
+        // The drop waited for the save and is taken once it has ended.
+        QElapsedTimer waited;
+        waited.start();
+        while (f && f->Data().RecordCount != 50 && waited.elapsed() < 60000) {
+            likeTheLoop();
+            QThread::msleep(10);
+        }
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->Data().RecordCount, 50) << "the dropped file loads after the save";
+        // It opens again as the window showed it.
         handOver(path);
         frmScrollTime* g = ExistingTrendWindow(2);
         ASSERT_NE(g, nullptr);
         expectSame(shown, Snapshot::of(*g));
+        f = g; // the window the dropped file went into holds other records now: the next save is of this one
     }
 }
