@@ -126,6 +126,13 @@ void frmScrollTime::RunLoader(ScrollTM::PendingRoute route, const QString& path)
     QPointer<frmScrollTime> self(this);
     const ScrollTM::LoadTurn turn(w);
     const ScrollTM::LoadGiven given(w, givenFiles());
+    // New data files take the window from here, whatever the load ends with: the tool windows
+    // built for the files shown (the data list's rows, the marker list's statistics, the
+    // search's hits) close now, as a view open closes them, and opened again they are the new
+    // files'. A view closes them itself once it is read and checked, so a refused one leaves
+    // them; the open dialog comes back here with the files it registers.
+    if (route != PendingRoute::SavedView && route != PendingRoute::OpenDialog && route != PendingRoute::None)
+        etc::UnloadGroupForms(int16_t(w), -1);
     // A file read ahead at the start that this load did not take (it failed before it, or read
     // other files) is taken by nobody any more: its memory goes when the load ends.
     const auto letGo = qScopeGuard([] { recorder::StopPreread(); });
