@@ -1,9 +1,10 @@
 // A new file loaded into a trend window whose data list, marker list and search window stand
 // open, by each way a user loads one: a drop, the open command, the open command of a window
-// holding a CSV file, and a hand-off into the window a cancelled load left empty. Those windows
-// were built for the file that went (the list's rows, row index and hidden columns, the marker
-// list's statistics, the search's hits); the load closes them as it begins, as a view open does,
-// and opened again they list the new file, row by row, on the screen and in the text export.
+// holding a CSV file, a hand-off into the window a cancelled load left empty, and a view. Those
+// windows were built for the file that went (the list's rows, row index and hidden columns, the
+// marker list's statistics, the search's hits); the load closes them as it begins, as a view
+// closes them once it goes in, and opened again they list the new file, row by row, on the
+// screen and in the text export.
 #include "tests/mainroad/mainroadfixture.h"
 #include "tests/datalist/listplan.h"
 #include "tests/gen/csvgen.h"
@@ -155,9 +156,8 @@ protected:
     {
         QList<Tool*> out;
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* t = dynamic_cast<Tool*>(top); t && t->isVisible() && !t->testAttribute(Qt::WA_WState_Hidden))
-                if (const QWidget* trend = ExistingTrendWindow(w); trend && windowOf(t) == w)
-                    out << t;
+            if (auto* t = dynamic_cast<Tool*>(top); t && t->isVisible() && windowOf(t) == w)
+                out << t;
         return out;
     }
     static int windowOf(const frmItiran* l) { return l->ListWindowNo; }

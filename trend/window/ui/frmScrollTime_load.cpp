@@ -128,9 +128,9 @@ void frmScrollTime::RunLoader(ScrollTM::PendingRoute route, const QString& path)
     const ScrollTM::LoadGiven given(w, givenFiles());
     // New data files take the window from here, whatever the load ends with: the tool windows
     // built for the files shown (the data list's rows, the marker list's statistics, the
-    // search's hits) close now, as a view open closes them, and opened again they are the new
-    // files'. A view closes them itself once it is read and checked, so a refused one leaves
-    // them; the open dialog comes back here with the files it registers.
+    // search's hits) close now, and opened again they are the new files'. A view closes them
+    // itself once it has gone into the window, so a refused one leaves them; the open dialog
+    // comes back here with the files it registers.
     if (route != PendingRoute::SavedView && route != PendingRoute::OpenDialog && route != PendingRoute::None)
         etc::UnloadGroupForms(int16_t(w), -1);
     // A file read ahead at the start that this load did not take (it failed before it, or read
