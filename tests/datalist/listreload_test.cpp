@@ -8,6 +8,7 @@
 #include "tests/mainroad/mainroadfixture.h"
 #include "tests/datalist/listplan.h"
 #include "tests/gen/csvgen.h"
+#include "tests/support/fileselection.h"
 
 #include "annotations/ui/frmMarkerView.h"
 #include "common/ui/frmSplash.h"
@@ -15,12 +16,10 @@
 #include "datalist/ui/frmItiran.h"
 #include "platform/seams.h"
 #include "platform/ui/grid/gridview.h"
-#include "shell/ui/dlgSelect.h"
 #include "tools/ui/frmSearch.h"
 
 #include <QAction>
 #include <QFile>
-#include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -89,20 +88,10 @@ struct OpenCommandPicks {
             sel->ListView1_GotFocus(1);
             chosen->selectAll();
             QTest::mouseClick(sel->Command1[1], Qt::LeftButton);
-            const QFileInfo file(path);
-            if (sel->Dir1Path() != file.absolutePath())
-                sel->SetDir1Path(file.absolutePath());
-            QTreeWidget* files = sel->ListView1[0];
-            const QList<QTreeWidgetItem*> rows = files->findItems(file.fileName(), Qt::MatchExactly, 0);
-            if (rows.size() != 1) {
+            if (!testsupport::selectInFileList(*sel, path)) {
                 QTest::mouseClick(sel->Command1[3], Qt::LeftButton);
                 return sel->result();
             }
-            files->setFocus();
-            sel->ListView1_GotFocus(0);
-            files->scrollToItem(rows.first());
-            QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(rows.first()).center());
-            QTest::mouseClick(sel->Command1[0], Qt::LeftButton);
         }
         QTest::mouseClick(sel->Command1[2], Qt::LeftButton);
         registered = sel->result() == QDialog::Accepted;
