@@ -17,8 +17,10 @@
 #include "platform/seams.h"
 #include "platform/ui/grid/gridview.h"
 #include "tools/ui/frmSearch.h"
+#include "trend/window/loadturn.h"
 
 #include <QAction>
+#include <QToolBar>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
@@ -338,12 +340,19 @@ TEST_F(ListReload, ANewFileClosesTheToolsOfTheFileThatWentAndTheListOpenedAgainL
         openTools(*f);
         ASSERT_EQ(list(w)->vaSpread1->grid()->MaxRows(), kOldRecords);
         // While the window takes the new file (its load runs, or its chart is put away until it
-        // is filled), no tool of the file that went stands beside it.
+        // is filled), no tool of the file that went stands beside it, and the tools' buttons
+        // clicked at the load's first pump open none over the records about to go.
         int standing = 0;
+        bool knocked = false;
         platform::setEventPumpHook([&] {
             if (f && (TrendData(w).LoadIdle == 0 || !f->Chart2D1[0]->isVisible()))
                 standing = std::max<int>({standing, int(onScreen<frmItiran>(w).size()),
                                           int(onScreen<frmMarkerView>(w).size()), int(onScreen<frmSearch>(w).size())});
+            if (f && !knocked && ScrollTM::LoadRunning()) {
+                knocked = true;
+                for (int button : {5, 6, 7})
+                    QTest::mouseClick(f->Toolbar1->widgetForAction(f->Toolbar1Button(button)), Qt::LeftButton);
+            }
             if (inPump)
                 inPump();
             pumpLikeTheLoop();
@@ -354,6 +363,7 @@ TEST_F(ListReload, ANewFileClosesTheToolsOfTheFileThatWentAndTheListOpenedAgainL
         ASSERT_TRUE(f);
         ASSERT_EQ(TrendData(w).RecordCount, kNewRecords);
         ASSERT_EQ(ExistingTrendWindow(w), f.data()) << "the same window took the file";
+        EXPECT_TRUE(knocked);
         EXPECT_EQ(standing, 0) << "a tool of the file that went stood while the new one came in";
         expectNothingOfTheFileThatWent(w);
         // The tools of the file that went are gone, as after a view open.
