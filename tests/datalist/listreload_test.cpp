@@ -20,6 +20,7 @@
 #include "trend/window/loadturn.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QToolBar>
 #include <QFile>
 #include <QPointer>
@@ -307,6 +308,7 @@ TEST_F(ListReload, ANewFileClosesTheToolsOfTheFileThatWentAndTheListOpenedAgainL
              inPump = {};
              ASSERT_TRUE(cancelled);
              ASSERT_EQ(TrendData(1).RecordCount, 0) << "the load was cancelled";
+             EXPECT_FALSE(f.mnuFile->isEnabled()) << "an empty window's file menu stays off";
              handOver(smaller, 1);
          }},
         {"a view dropped", 1,

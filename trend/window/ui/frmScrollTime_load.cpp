@@ -147,13 +147,14 @@ void frmScrollTime::RunLoader(ScrollTM::PendingRoute route, const QString& path)
     // built for the files shown (the data list's rows, the marker list's statistics, the
     // search's hits) close now, and opened again they are the new files'. A view closes them
     // itself once it has gone into the window, so a refused one leaves them; the open dialog
-    // comes back here with the files it registers. The window's commands are kept out from now
-    // on, not only once the loader has shown its progress window, which lets events run first:
-    // a tool window opened then would list the records about to go.
+    // comes back here with the files it registers. The window's commands are refused from now
+    // on, not only once the loader has locked them after showing its progress window, which
+    // lets events run first (and between two loaders that hand the files on): a tool window
+    // opened then would list the records about to go.
     std::optional<WorkHold> work;
     if (route != PendingRoute::SavedView && route != PendingRoute::OpenDialog && route != PendingRoute::None) {
         etc::UnloadGroupForms(int16_t(w), -1);
-        work.emplace(*this, WorkHold::CommandsKeptOut);
+        work.emplace(*this, WorkHold::CommandsRefused);
     }
     switch (route) {
     case PendingRoute::Ztf:
