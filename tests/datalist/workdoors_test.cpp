@@ -285,13 +285,22 @@ TEST_F(WorkDoors, AChartKnockedOnDuringItsLoadIsDrawnAsACleanLoadDrawsIt)
     EXPECT_EQ(knocked, clean) << "the chart as a clean load draws it";
 }
 
-// What shares a load's window is kept out while the load runs: the data list's filter, row
-// models, find, print and exports read the chart the load fills (refused, the tip says why); a
-// second drop onto the window waits and loads once the first load has ended.
+// What shares a load's window is kept out while the load runs. The data list stands while a view
+// dropped onto its window is read and checked (a refused view leaves the window and its list as
+// they were): its filter, row models, find, print and exports, which read the chart the view is
+// to fill, are refused (the tip says why), and the list goes with the files it listed once the
+// view is taken. A load of data files closes the list as it begins; a second drop onto the
+// window during that load waits and loads once the load has ended.
 TEST_F(WorkDoors, ALoadKeepsOutWhatSharesItsWindowAndADropWaitsForIt)
 {
     frmScrollTime* trend = ExistingTrendWindow(1);
     ASSERT_NE(trend, nullptr);
+    const QString view = tmp.path(QStringLiteral("view.vdb"));
+    fileAnswer = view;
+    trend->Toolbar1Button(3)->trigger(); // the window saved as a view
+    settle();
+    ASSERT_TRUE(QFile::exists(view));
+    fileQuestions = 0;
     QPointer<frmItiran> l = openList();
     ASSERT_TRUE(l);
     l->ExecToolbarCommand(14); // the find window stands open
@@ -301,7 +310,7 @@ TEST_F(WorkDoors, ALoadKeepsOutWhatSharesItsWindowAndADropWaitsForIt)
     fileAnswer = tmp.path(QStringLiteral("during.csv"));
     int knocks = 0;
     platform::setEventPumpHook([&] {
-        if (knocks == 0 && TrendData(1).LoadIdle == 0 && G.Windows[1].WindowFileName == u"second.ztf" && l) {
+        if (knocks == 0 && trend->ChartHeld(false) && l) {
             ++knocks;
             platform::ScopedModalHandler any([this](QDialog&) {
                 ++dialogsShown;
@@ -312,6 +321,28 @@ TEST_F(WorkDoors, ALoadKeepsOutWhatSharesItsWindowAndADropWaitsForIt)
             if (QToolTip::isVisible())
                 refusals << QToolTip::text();
             l->SearchDialog->FindNext();
+        }
+        pumpLikeTheLoop();
+    });
+    {
+        Boxes verified;
+        trend->DropFiles({view});
+        runUntil([] { return G.Windows[1].WindowFileName == u"view.vdb" && TrendData(1).LoadIdle == -1; });
+    }
+    platform::setEventPumpHook({});
+    EXPECT_EQ(knocks, 1);
+    EXPECT_EQ(dialogsShown, 0) << "no filter dialog, no message";
+    EXPECT_EQ(fileQuestions, 0) << "no export asked for its file";
+    EXPECT_EQ(refusals, QStringList{Common::GetLangText(3310)});
+    EXPECT_FALSE(QFile::exists(fileAnswer));
+    EXPECT_FALSE(QFile::exists(tmp.path(QStringLiteral("laser.pdf"))));
+    EXPECT_FALSE(l) << "the list went with the files it listed";
+    EXPECT_EQ(TrendData(1).DataListOpen, 0);
+
+    bool dropped = false;
+    platform::setEventPumpHook([&] {
+        if (!dropped && TrendData(1).LoadIdle == 0 && G.Windows[1].WindowFileName == u"second.ztf") {
+            dropped = true;
             trend->DropFiles({third});
         }
         pumpLikeTheLoop();
@@ -322,14 +353,7 @@ TEST_F(WorkDoors, ALoadKeepsOutWhatSharesItsWindowAndADropWaitsForIt)
         runUntil([] { return G.Windows[1].WindowFileName == u"third.ztf" && TrendData(1).LoadIdle == -1; });
     }
     platform::setEventPumpHook({});
-    EXPECT_EQ(knocks, 1);
-    EXPECT_EQ(dialogsShown, 0) << "no filter dialog, no message";
-    EXPECT_EQ(fileQuestions, 0) << "no export asked for its file";
-    EXPECT_EQ(refusals, QStringList{Common::GetLangText(3310)});
-    EXPECT_FALSE(QFile::exists(fileAnswer));
-    EXPECT_FALSE(QFile::exists(tmp.path(QStringLiteral("laser.pdf"))));
-    ASSERT_TRUE(l);
-    EXPECT_EQ(l->RowModel, 1);
+    EXPECT_TRUE(dropped);
     // The drop made during the load was taken after it.
     EXPECT_EQ(G.Windows[1].WindowFileName.toStdString(), "third.ztf");
     EXPECT_EQ(TrendData(1).RecordCount, 200);

@@ -2,6 +2,7 @@
 // pump of the load the program ends cleanly (no window is touched once it has gone, nothing
 // stays open), and the files given to the load are kept for the next start, which opens them.
 #include "tests/mainroad/mainroadfixture.h"
+#include "tests/support/fileselection.h"
 
 #include "common/language.h"
 #include "platform/filenames.h"
@@ -54,19 +55,9 @@ struct SelectionAnswers {
         if (!sel)
             return 0;
         sel->Form_Activate();
-        if (!pick.isEmpty()) {
-            const QFileInfo file(pick);
-            if (sel->Dir1Path() != file.absolutePath())
-                sel->SetDir1Path(file.absolutePath());
-            QTreeWidget* files = sel->ListView1[0];
-            const QList<QTreeWidgetItem*> rows = files->findItems(file.fileName(), Qt::MatchExactly, 0);
-            if (rows.size() != 1) {
-                sel->Command1_Click(3);
-                return 0;
-            }
-            files->scrollToItem(rows.first());
-            QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(rows.first()).center());
-            QTest::mouseClick(sel->Command1[0], Qt::LeftButton);
+        if (!pick.isEmpty() && !testsupport::selectInFileList(*sel, pick)) {
+            sel->Command1_Click(3);
+            return 0;
         }
         sel->Command1_Click(2);
         return 1;

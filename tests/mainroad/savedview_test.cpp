@@ -26,6 +26,7 @@
 #include "trend/window/ui/savedviews.h"
 #include "trend/window/ui/toolwindows.h"
 #include "tests/support/chartseries.h"
+#include "tests/support/fileselection.h"
 #include "tests/support/python.h"
 
 #include <QAction>
@@ -640,19 +641,12 @@ struct SelectByClicks {
         auto* sel = dynamic_cast<dlgSelect*>(&d);
         if (!sel)
             return 0;
-        const QFileInfo file(path);
-        if (sel->Dir1Path() != file.absolutePath())
-            sel->SetDir1Path(file.absolutePath());
-        QTreeWidget* files = sel->ListView1[0];
-        listed = testutil::treeColumn(files, 0);
-        const QList<QTreeWidgetItem*> rows = files->findItems(file.fileName(), Qt::MatchExactly, 0);
-        if (rows.size() != 1) {
+        const bool found = testsupport::selectInFileList(*sel, path);
+        listed = testutil::treeColumn(sel->ListView1[0], 0);
+        if (!found) {
             QTest::mouseClick(sel->Command1[3], Qt::LeftButton);
             return sel->result();
         }
-        files->scrollToItem(rows.first());
-        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(rows.first()).center());
-        QTest::mouseClick(sel->Command1[0], Qt::LeftButton);
         selected = testutil::treeColumn(sel->ListView1[1], 0);
         QTest::mouseClick(sel->Command1[2], Qt::LeftButton);
         return sel->result();

@@ -545,13 +545,13 @@ bool frmScrollTime::ChartHeld(bool tell, std::optional<QPoint> at)
     return true;
 }
 
-frmScrollTime::WorkHold::WorkHold(frmScrollTime& f, Commands commands) : f_(&f), keptOut_(commands == CommandsKeptOut)
+frmScrollTime::WorkHold::WorkHold(frmScrollTime& f, Commands commands) : f_(&f), keptOut_(commands != CommandsAtRest)
 {
     ++f.workHolds_;
     if (!keptOut_)
         return;
     ++f.commandsKeptOut_;
-    if (f.Data().LoadIdle == -1) {
+    if (commands == CommandsKeptOut && f.Data().LoadIdle == -1) {
         f.EnableLoadControls(0);
         locked_ = true;
     }

@@ -159,7 +159,10 @@ public:
     // chart's menu) is refused, and drops wait.
     class WorkHold {
     public:
-        enum Commands { CommandsAtRest, CommandsKeptOut };
+        // CommandsRefused: the commands are refused as with CommandsKeptOut, but the toolbars
+        // and menus are left to the work, which locks them and gives them back as it ends (a
+        // load, whose end leaves an empty window's file menu off).
+        enum Commands { CommandsAtRest, CommandsKeptOut, CommandsRefused };
         explicit WorkHold(frmScrollTime& f, Commands commands = CommandsAtRest);
         ~WorkHold();
         WorkHold(const WorkHold&) = delete;

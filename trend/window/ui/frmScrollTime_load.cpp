@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <memory>
+#include <optional>
 #include <utility>
 
 Q_DECLARE_LOGGING_CATEGORY(lcTrendWindow)
@@ -142,6 +143,19 @@ void frmScrollTime::RunLoader(ScrollTM::PendingRoute route, const QString& path)
             self->SetCaption(QString());
         }
     });
+    // New data files take the window from here, whatever the load ends with: the tool windows
+    // built for the files shown (the data list's rows, the marker list's statistics, the
+    // search's hits) close now, and opened again they are the new files'. A view closes them
+    // itself once it has gone into the window, so a refused one leaves them; the open dialog
+    // comes back here with the files it registers. The window's commands are refused from now
+    // on, not only once the loader has locked them after showing its progress window, which
+    // lets events run first (and between two loaders that hand the files on): a tool window
+    // opened then would list the records about to go.
+    std::optional<WorkHold> work;
+    if (route != PendingRoute::SavedView && route != PendingRoute::OpenDialog && route != PendingRoute::None) {
+        etc::UnloadGroupForms(int16_t(w), -1);
+        work.emplace(*this, WorkHold::CommandsRefused);
+    }
     switch (route) {
     case PendingRoute::Ztf:
         if (L.LoadZtfFiles)
