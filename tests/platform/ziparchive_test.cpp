@@ -113,11 +113,14 @@ TEST(ZipArchive, AWriteAskedToStopBetweenBlocksLeavesTheOldArchive)
     EXPECT_TRUE(ReadArchive(path, caps).members[QStringLiteral("b.oc2")] == big);
     for (const int stopAt : {1, asked / 2, asked}) {
         SCOPED_TRACE(stopAt);
+        // Written again for each stop: its members' times are those of this write.
         ASSERT_TRUE(WriteArchive(path, {{QStringLiteral("A.sys"), QByteArray("old")}}));
+        const QByteArray before = testutil::readFile(path);
+        ASSERT_EQ(ReadArchive(path, caps).members, ReadArchiveBytes(old, caps).members);
         int n = 0;
         QString why;
         EXPECT_FALSE(WriteArchive(path, members, 9, &why, [&] { return ++n < stopAt; }));
-        EXPECT_EQ(testutil::readFile(path), old);
+        EXPECT_EQ(testutil::readFile(path), before);
         EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("view.vdb")});
     }
 }
