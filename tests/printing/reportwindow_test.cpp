@@ -4,7 +4,6 @@
 // the CSV with the window's own markers, and the failures each shown.
 #include "tests/mainroad/mainroadfixture.h"
 
-#include "platform/chart/chart2d.h"
 #include "platform/printer/printer.h"
 #include "platform/ui/printer/systemprinters.h"
 #include "datalist/ui/frmItiran.h"
@@ -15,10 +14,12 @@
 #include "common/ui/windows.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolTip>
+#include <functional>
 
 using ScrollTM::ExistingTrendWindow;
 
@@ -26,14 +27,14 @@ namespace {
 
 constexpr int kRecords = 40, kChannels = 13;
 
-gen::ZtfPlan plan(double offset = 0)
+gen::ZtfPlan plan(double offset = 0, int32_t records = kRecords)
 {
     gen::ZtfPlan s;
     s.setStart(2024, 1, 5, 8, 0, 0);
     s.interval = 5; // half a second
     s.instrumentName = QStringLiteral("REC");
     gen::addFixedChannels(s, kChannels, QStringLiteral("TAG"));
-    gen::setFixedRecords(s, kRecords, [offset](int32_t r, int32_t c) { return offset + 10 * (c + 1) + r / 10.0; });
+    gen::setFixedRecords(s, records, [offset](int32_t r, int32_t c) { return offset + 10 * (c + 1) + r / 10.0; });
     s.markers = {{gen::recorderSeconds(2024, 1, 5, 8, 0, 3), 5, QStringLiteral("=Batch start"), {}, 50},
                  {gen::recorderSeconds(2024, 1, 5, 8, 0, 9), 0, QStringLiteral("Batch end"), {}, 50}};
     return s;
@@ -311,27 +312,36 @@ TEST_F(ReportWindow, TheProgramsEndDuringAPrintWaitsForThePrint)
     EXPECT_TRUE(f.isNull()) << "the program ends after the print";
 }
 
-// The data list's report command asked while its trend window loads other files (dropped on it)
-// is turned away with the busy tip, whether the files are read or the chart is set up for them:
-// no report of the records being replaced. Asked again after the load, it shows the new file.
+// The data list's report command asked while a view dropped on its trend window is read (the
+// list stands until the view has gone in) is turned away with the busy tip, whether the view is
+// read or the chart is set up for it: no report of the records being replaced. Once the view has
+// gone in, the list has gone with the files it listed, and the report of the list opened again
+// shows the view's first record. Data files dropped on the window close the list as their load
+// begins.
 TEST_F(ReportWindow, TheReportAskedWhileItsWindowLoadsIsTurnedAway)
 {
+    constexpr int32_t kViewRecords = 30;
     open(QLocale(QLocale::English, QLocale::UnitedStates));
     QPointer<frmScrollTime> f = ExistingTrendWindow(1);
-    f->ExecFileCommand(5);
+    const QString plant = tmp.path(QStringLiteral("plant.ztf")), view = tmp.path(QStringLiteral("newer.vdb"));
+    const auto drop = [&](const QString& path, const std::function<bool()>& done) {
+        Boxes loadNotice;
+        f->DropFiles({path});
+        ASSERT_TRUE(runUntil(done));
+    };
+    drop(ztf(QStringLiteral("newer.ztf"), plan(1000, kViewRecords)),
+         [&] { return f->Data().RecordCount == kViewRecords && f->Data().LoadIdle == -1; });
+    csvAnswer = view;
+    f->Toolbar1Button(3)->trigger(); // the window saved as a view
     settle();
-    QPointer<frmItiran> list = qobject_cast<frmItiran*>(MainSUB::DataListWindows[1].data());
-    ASSERT_TRUE(list);
+    csvAnswer.clear();
+    ASSERT_TRUE(QFile::exists(view));
     struct Case {
         const char* name;
-        double offset; // of the dropped file's values
-        std::function<bool(const TrendWindowData&, const chart::Chart2D&)> now;
+        int32_t records; // the window holds as the report is asked
     };
-    const Case cases[] = {
-        {"while the files are read", 1000, [](const TrendWindowData& d, const chart::Chart2D&) { return d.LoadIdle == 0; }},
-        {"while the chart is set up", 2000,
-         [](const TrendWindowData& d, const chart::Chart2D& c) { return d.LoadIdle == 0 && c.seriesCount() == kChannels; }},
-    };
+    const Case cases[] = {{"while the view is read", kRecords}, {"while the chart is set up for it", kViewRecords}};
+    QPointer<frmItiran> list;
     QStringList firstRows;
     auto firstRow = [&](frmChyouhyou& w) {
         firstRows << (w.Book() ? w.Book()->Page(1).Rows.at(0).Value[0] : QString());
@@ -339,31 +349,49 @@ TEST_F(ReportWindow, TheReportAskedWhileItsWindowLoadsIsTurnedAway)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString newer = ztf(QStringLiteral("newer%1.ztf").arg(c.offset), plan(c.offset));
+        drop(plant, [&] { return f->Data().RecordCount == kRecords && f->Data().LoadIdle == -1; });
+        f->ExecFileCommand(5);
+        settle();
+        list = qobject_cast<frmItiran*>(MainSUB::DataListWindows[1].data());
+        ASSERT_TRUE(list);
         firstRows.clear();
         shown = 0;
         int asked = 0;
         QString tip;
         platform::setEventPumpHook([&] {
-            if (f && list && asked == 0 && c.now(f->Data(), f->TrendChart())) {
+            if (f && list && asked == 0 && f->ChartHeld(false) && f->Data().RecordCount == c.records) {
                 ++asked;
                 report(firstRow, list);
                 tip = QToolTip::isVisible() ? QToolTip::text() : QString();
             }
-            QCoreApplication::processEvents();
+            pumpLikeTheLoop();
         });
-        {
-            Boxes loadNotice;
-            f->DropFiles({newer});
-        }
+        drop(view, [&] { return G.Windows[1].WindowFileName == u"newer.vdb" && !f->ChartHeld(false); });
         platform::setEventPumpHook({});
+        settle();
         ASSERT_EQ(asked, 1);
-        ASSERT_EQ(f->Data().RecordCount, kRecords);
+        ASSERT_EQ(f->Data().RecordCount, kViewRecords);
         EXPECT_EQ(shown, 0) << "no report while the records are replaced";
         EXPECT_EQ(tip, Common::GetLangText(3310));
+        EXPECT_FALSE(list) << "the data list went with the files it listed";
+        f->ExecFileCommand(5);
+        settle();
+        list = qobject_cast<frmItiran*>(MainSUB::DataListWindows[1].data());
+        ASSERT_TRUE(list);
         report(firstRow, list);
         EXPECT_EQ(shown, 1);
-        EXPECT_EQ(firstRows.join('|').toStdString(), QString::number(c.offset + 10).toStdString())
-            << "channel 1 of the new file's first record";
+        EXPECT_EQ(firstRows.join('|').toStdString(), "1010") << "channel 1 of the view's first record";
     }
+    // Data files dropped on the window: the list is closed at the load's first pump.
+    int pumps = 0;
+    bool standing = false;
+    platform::setEventPumpHook([&] {
+        pumpLikeTheLoop();
+        if (pumps++ == 0)
+            standing = bool(list);
+    });
+    drop(plant, [&] { return f->Data().RecordCount == kRecords && f->Data().LoadIdle == -1; });
+    platform::setEventPumpHook({});
+    EXPECT_GT(pumps, 0);
+    EXPECT_FALSE(standing) << "the data list stood as the data load began";
 }

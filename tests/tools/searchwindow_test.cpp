@@ -24,10 +24,12 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -602,54 +604,76 @@ TEST_F(SearchWindowTest, NoKindOrOptionTakesARowWithoutAValue)
     }
 }
 
-// A search asked while its window loads other files (dropped on it) is turned away with the busy
-// tip, whether the files are read or the chart is set up for them: nothing is read from the
-// records being replaced. Asked again after the load, it lists the new file's hits.
+// A search asked while a view dropped on its window is read (the window's tool windows stand
+// until the view has gone in) is turned away with the busy tip, whether the view is read or the
+// chart is set up for it: nothing is read from the records being replaced. Once the view has
+// gone in, the search window has gone with the files it searched, and opened again it lists the
+// view's hits. Data files dropped on the window close it as their load begins.
 TEST_F(SearchWindowTest, ASearchAskedWhileItsWindowLoadsIsTurnedAway)
 {
     const QString a = peaks(QStringLiteral("a.ztf"), 400, 100);
-    const QString b = peaks(QStringLiteral("b.ztf"), 6000, 1000);
-    struct Case {
-        const char* name;
-        std::function<bool(const TrendWindowData&, const chart::Chart2D&)> now;
-    };
-    const Case cases[] = {
-        {"while the files are read", [](const TrendWindowData& d, const chart::Chart2D&) { return d.LoadIdle == 0; }},
-        {"while the chart is set up",
-         [](const TrendWindowData& d, const chart::Chart2D& c) {
-             return d.LoadIdle == 0 && d.RecordCount == 6000 && c.seriesCount() == 2;
-         }},
-    };
-    openLikeAUser({a});
+    const QString view = tmp.path(QStringLiteral("b.vdb"));
+    openLikeAUser({peaks(QStringLiteral("b.ztf"), 6000, 1000)});
     QPointer<frmScrollTime> f = ScrollTM::ExistingTrendWindow(1);
     ASSERT_TRUE(f);
-    frmSearch* s = open(*f);
-    ASSERT_NE(s, nullptr);
+    platform::setFileDialogHandler([&](const platform::FileDialogRequest&) { return QStringList{view}; });
+    f->Toolbar1Button(3)->trigger(); // the window saved as a view
+    settle();
+    platform::setFileDialogHandler({});
+    ASSERT_TRUE(QFile::exists(view));
+    struct Case {
+        const char* name;
+        int32_t records; // the window holds as the search is asked
+    };
+    const Case cases[] = {{"while the view is read", 400}, {"while the chart is set up for it", 6000}};
+    QPointer<frmSearch> s;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         f->DropFiles({a});
         ASSERT_TRUE(runUntil([&] { return f->Data().RecordCount == 400 && f->Data().LoadIdle == -1; }));
+        s = open(*f);
+        ASSERT_TRUE(s);
         s->Command2[0]->click();
-        ASSERT_EQ(hitRecords(*s), every(100, 4)) << "the search before the load";
+        ASSERT_EQ(hitRecords(*s), every(100, 4)) << "the search before the view";
         int asked = 0;
         QString tip;
+        std::string hits;
         platform::setEventPumpHook([&] {
-            if (f && asked == 0 && c.now(f->Data(), f->TrendChart())) {
+            if (f && s && asked == 0 && f->ChartHeld(false) && f->Data().RecordCount == c.records) {
                 ++asked;
                 s->Command2[0]->click();
                 tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+                hits = s ? hitRecords(*s) : "(closed)";
             }
-            QCoreApplication::processEvents();
+            pumpLikeTheLoop();
         });
-        f->DropFiles({b});
+        f->DropFiles({view});
+        ASSERT_TRUE(runUntil([&] { return G.Windows[1].WindowFileName == u"b.vdb" && !f->ChartHeld(false); }));
         platform::setEventPumpHook({});
+        settle();
         ASSERT_EQ(asked, 1);
         ASSERT_EQ(f->Data().RecordCount, 6000);
         EXPECT_EQ(tip, T(3310));
-        EXPECT_EQ(hitRecords(*s), every(100, 4)) << "nothing read from the records while they were loaded";
+        EXPECT_EQ(hits, every(100, 4)) << "nothing read from the records while they were replaced";
+        EXPECT_FALSE(s) << "the search window went with the files it searched";
+        s = open(*f);
+        ASSERT_TRUE(s);
         s->Command2[0]->click();
         EXPECT_EQ(hitRecords(*s), every(1000, 6));
     }
+    // Data files dropped on the window: the search window is closed at the load's first pump.
+    int pumps = 0;
+    bool standing = false;
+    platform::setEventPumpHook([&] {
+        pumpLikeTheLoop();
+        if (pumps++ == 0)
+            standing = bool(s);
+    });
+    f->DropFiles({a});
+    ASSERT_TRUE(runUntil([&] { return f->Data().RecordCount == 400 && f->Data().LoadIdle == -1; }));
+    platform::setEventPumpHook({});
+    EXPECT_GT(pumps, 0);
+    EXPECT_FALSE(standing) << "the search window stood as the data load began";
 }
 
 // The search's progress lets events run before it reads the records (a timer's work, a queued
