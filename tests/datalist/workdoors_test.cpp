@@ -359,6 +359,77 @@ TEST_F(WorkDoors, ALoadKeepsOutWhatSharesItsWindowAndADropWaitsForIt)
     EXPECT_EQ(TrendData(1).RecordCount, 200);
 }
 
+// A view dropped onto its window is read, checked and set up with events running. The window's
+// own buttons that would change what it fills (close the files shown, open, zoom back and reset)
+// are refused then with the tip, and a drop of data files waits: the view goes in whole, then
+// the dropped file loads. Before, the buttons ran inside the view's open and the drop loaded its
+// file there, under the view still going in.
+TEST_F(WorkDoors, AViewBeingReadKeepsTheWindowsButtonsOutAndADropWaitsForIt)
+{
+    frmScrollTime* trend = ExistingTrendWindow(1);
+    ASSERT_NE(trend, nullptr);
+    const QString view = tmp.path(QStringLiteral("view.vdb"));
+    fileAnswer = view;
+    trend->Toolbar1Button(3)->trigger(); // the window saved as a view
+    settle();
+    ASSERT_TRUE(QFile::exists(view));
+    fileAnswer.clear();
+    fileQuestions = 0;
+    const QString other = ztf(QStringLiteral("other.ztf"), plan(250, 70));
+    {
+        Boxes verified;
+        trend->DropFiles({other});
+        runUntil([] { return G.Windows[1].WindowFileName == u"other.ztf" && TrendData(1).LoadIdle == -1; });
+    }
+    ASSERT_EQ(TrendData(1).RecordCount, 250);
+
+    int knocks = 0;
+    QStringList names; // the window's file as each pump of the view's open saw it
+    platform::setEventPumpHook([&] {
+        names << G.Windows[1].WindowFileName;
+        if (knocks == 0 && trend->ChartHeld(false) && TrendData(1).LoadIdle == -1) {
+            ++knocks;
+            platform::ScopedModalHandler any([this](QDialog& d) {
+                ++dialogsShown;
+                if (auto* box = dynamic_cast<frmMessageBox*>(&d))
+                    box->Button(0)->click(); // "Yes": the files shown would go
+                return 0;
+            });
+            for (int button : {1, 2}) {
+                QToolTip::hideText();
+                trend->Toolbar1Button(button)->trigger();
+                refusals << (QToolTip::isVisible() ? QToolTip::text() : QString());
+            }
+            for (int button : {1, 2}) {
+                QToolTip::hideText();
+                trend->Toolbar2Button(button)->trigger();
+                refusals << (QToolTip::isVisible() ? QToolTip::text() : QString());
+            }
+            trend->DropFiles({tmp.path(QStringLiteral("plant.ztf"))});
+        }
+        pumpLikeTheLoop();
+    });
+    {
+        Boxes verified;
+        trend->DropFiles({view});
+        runUntil([] { return G.Windows[1].WindowFileName == u"plant.ztf" && TrendData(1).LoadIdle == -1; });
+    }
+    platform::setEventPumpHook({});
+    settle();
+    ASSERT_EQ(knocks, 1);
+    EXPECT_EQ(dialogsShown, 0) << "no open dialog, no question";
+    EXPECT_EQ(fileQuestions, 0);
+    const QString busy = Common::GetLangText(3310);
+    EXPECT_EQ(refusals, (QStringList{busy, busy, busy, busy}));
+    // The view went in before the dropped file loaded, and the dropped file is the window's now.
+    const qsizetype viewAt = names.indexOf(QStringLiteral("view.vdb"));
+    EXPECT_GE(viewAt, 0) << names.join(u'|').toStdString();
+    EXPECT_EQ(names.indexOf(QStringLiteral("plant.ztf")), names.indexOf(QStringLiteral("plant.ztf"), viewAt))
+        << names.join(u'|').toStdString();
+    EXPECT_EQ(G.Windows[1].WindowFileName.toStdString(), "plant.ztf");
+    EXPECT_EQ(TrendData(1).RecordCount, kRecords);
+}
+
 // Clicks of the data-list button while the list loads (its set-up lets events run) made a list
 // each, and the extra ones outlived their window. Now one list comes up however often the button
 // is pressed meanwhile, and a close of the window, then or later, leaves none.

@@ -165,9 +165,12 @@ void frmScrollTime::BuildControls()
         a->setObjectName(QStringLiteral("Toolbar1_%1").arg(n));
         a->setData(n);
         toolbar1_[size_t(n)] = a;
+        // A button, like a menu entry, waits for no work of the window: while that work lets
+        // events run (a view being read, a pen application, a command's pass), it is refused
+        // with the tip that says why.
         connect(a, &QAction::triggered, this, [this, n] {
             G.CommandCursorPos = QCursor::pos();
-            if (Hooks().ExecFileCommand)
+            if (Hooks().ExecFileCommand && !ChartHeld())
                 RunCommand([&] { Hooks().ExecFileCommand(*this, n); });
         });
     }
@@ -183,6 +186,8 @@ void frmScrollTime::BuildControls()
             continue;
         connect(a, &QAction::triggered, this, [this, n] {
             G.CommandCursorPos = QCursor::pos();
+            if (ChartHeld())
+                return;
             if (Hooks().ExecChartCommand)
                 RunCommand([&] { Hooks().ExecChartCommand(*this, n); });
             setFocus();
@@ -482,9 +487,10 @@ void frmScrollTime::DropFiles(const QStringList& files)
     if (files.isEmpty() || !Hooks().FileDragDropVDP)
         return;
     TrendWindowData& d = Data();
-    // A load of this window or of another, or a list reading this window's records, runs: the
-    // drop is taken once that work has ended.
-    if (d.LoadIdle == 0 || ScrollTM::LoadRunning(windowNo_)) {
+    // A load of this window or of another, or other work of this window that lets events run
+    // (a view being read, a list reading the window's records, a pen application): the drop is
+    // taken once that work has ended.
+    if (WorkRuns() || ScrollTM::LoadRunning(windowNo_)) {
         QTimer::singleShot(ScrollTM::kLoadTurnRetryMs, this, [this, files] { DropFiles(files); });
         return;
     }
