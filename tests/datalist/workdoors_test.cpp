@@ -152,6 +152,15 @@ protected:
         QCoreApplication::processEvents();
         TrendCommandBars::SetPopupHandler({});
     }
+    // Window f saved as a view by its button; the view's path.
+    QString saveView(frmScrollTime& f)
+    {
+        const QString view = tmp.path(QStringLiteral("view.vdb"));
+        fileAnswer = view;
+        f.Toolbar1Button(3)->trigger();
+        settle();
+        return view;
+    }
     // What the window's chart shows, drawn at one size.
     static QImage drawn(frmScrollTime& f)
     {
@@ -295,10 +304,7 @@ TEST_F(WorkDoors, ALoadKeepsOutWhatSharesItsWindowAndADropWaitsForIt)
 {
     frmScrollTime* trend = ExistingTrendWindow(1);
     ASSERT_NE(trend, nullptr);
-    const QString view = tmp.path(QStringLiteral("view.vdb"));
-    fileAnswer = view;
-    trend->Toolbar1Button(3)->trigger(); // the window saved as a view
-    settle();
+    const QString view = saveView(*trend);
     ASSERT_TRUE(QFile::exists(view));
     fileQuestions = 0;
     QPointer<frmItiran> l = openList();
@@ -368,10 +374,7 @@ TEST_F(WorkDoors, AViewBeingReadKeepsTheWindowsButtonsOutAndADropWaitsForIt)
 {
     frmScrollTime* trend = ExistingTrendWindow(1);
     ASSERT_NE(trend, nullptr);
-    const QString view = tmp.path(QStringLiteral("view.vdb"));
-    fileAnswer = view;
-    trend->Toolbar1Button(3)->trigger(); // the window saved as a view
-    settle();
+    const QString view = saveView(*trend);
     ASSERT_TRUE(QFile::exists(view));
     fileAnswer.clear();
     fileQuestions = 0;
