@@ -152,11 +152,12 @@ public:
     bool Going() const { return unloaded_ || deletionHeld_; }
     // Held by work of the window that lets events run and must not have the window's data taken
     // from under it (a saved view's open or save, a pen dialog applying its pens): the window's
-    // close is refused and its deletion waits until the work has let go, as during a load. The
-    // window's commands and lay-out stay as at rest, unless the work keeps them out (a view being
-    // saved, a search or an alarm-mark pass reads the window's store while events run): its
-    // toolbars and menus are then off as during a load, a command that still arrives (the
-    // chart's menu) is refused, and drops wait.
+    // close is refused and its deletion waits until the work has let go, as during a load. As
+    // for any work of the window, its buttons, menu entries and chart are refused meanwhile with
+    // the busy tip (ChartHeld) and drops wait. The toolbars and menus look as at rest, unless the
+    // work keeps the commands out (a view being saved, a search or an alarm-mark pass reads the
+    // window's store while events run): they are then off as during a load, and a command that
+    // still arrives is refused.
     class WorkHold {
     public:
         // CommandsRefused: the commands are refused as with CommandsKeptOut, but the toolbars
@@ -176,8 +177,8 @@ public:
     // True while work of the window that lets events run is under way (a load, a view's open
     // or save, a data list reading the records for a print or an export, a command of the
     // window, a busy step): what the chart shows is what that work fills or reads, so every way
-    // into the chart (its context menu by mouse or key, the menu commands, its mouse and keys)
-    // asks here and is refused meanwhile. `tell`: a tip at `at` (the pointer when none) says why.
+    // into the chart (its context menu by mouse or key, the menu commands and toolbar buttons,
+    // its mouse and keys) asks here and is refused meanwhile. `tell`: a tip at `at` (the pointer when none) says why.
     bool ChartHeld(bool tell = true, std::optional<QPoint> at = std::nullopt);
     void OpenPendingFiles();
     void EnableLoadControls(int16_t enable);
