@@ -5,7 +5,8 @@
 set -euo pipefail
 
 # Everything is checked before anything changes: a registration that cannot be made whole says in
-# one line what stands in its way and leaves every file and folder as it was.
+# one line what stands in its way and leaves every file and folder as it was. (A desktop tool that
+# fails after the checks have passed leaves TERVO-P's two files written, and says so.)
 refuse() {
   printf 'TERVO-P was not registered with the desktop (nothing was changed): %s\n' "$1" >&2
   exit 1
@@ -67,8 +68,11 @@ check_file() {
 # Every file and folder the tools that rebuild the desktop's caches read, and every one they
 # write. The folder itself and TERVO-P's own file in it must be readable. Another program's that
 # the tools, run by this user, cannot read they leave out: it is named.
-check_cache_folder() { # <folder> <files it reads (a find name pattern)> <TERVO-P's file there>
+check_cache_folder() { # <folder> <files it reads (a find name pattern)> <TERVO-P's file there> [flat]
+  # flat: the tool reads only the files of the folder itself, none of its subfolders.
   local d=$1 path
+  local what=(\( -type d -o -name "$2" \))
+  [ "${4:-}" = flat ] && what=(-maxdepth 1 -name "$2")
   [ -d "$d" ] || return 0
   listable "$d" || refuse "the folder $d cannot be read"
   while IFS= read -r -d '' path; do
@@ -79,7 +83,7 @@ check_cache_folder() { # <folder> <files it reads (a find name pattern)> <TERVO-
     elif [ ! -r "$path" ]; then
       warn "another program's file $path, which cannot be read"
     fi
-  done < <(find -H "$d" -mindepth 1 \( -type d -o -name "$2" \) -print0 2>/dev/null)
+  done < <(find -H "$d" -mindepth 1 "${what[@]}" -print0 2>/dev/null)
 }
 # A file the tools write beside the old one and rename over it: anything but a folder gives way.
 check_replaced() { [ ! -d "$1" ] || [ -L "$1" ] || refuse "$1 is not a file"; }
@@ -92,7 +96,7 @@ check_file "$data/mime/packages/tervo-p.xml"
 # of each media type, where it also removes the files of types no package holds now.
 check_folder "$data/mime"
 check_folder "$data/mime/application"
-check_cache_folder "$data/mime/packages" '*.xml' tervo-p.xml
+check_cache_folder "$data/mime/packages" '*.xml' tervo-p.xml flat
 if [ -d "$data/mime" ]; then
   for d in "$data/mime"/*/; do
     d=${d%/}
@@ -153,12 +157,16 @@ with open(path, 'w', encoding='utf-8') as f:
             f'MimeType={";".join(types)};\n')
 PY
 
-# The caches and the default application. What the tools say is passed on where they fail; where
-# they do not, their only warnings are of the files left out, which get one line each at the end.
+# The caches and the default application. What the tools say is passed on where they fail, with
+# what was written by then. Where they do not fail, what they print is of other programs' files
+# (one they cannot read, which the checks above named, or a package they cannot parse, which they
+# pass over as they do an unreadable one) and is not repeated.
 run_tool() {
   local said
   if ! said=$("$@" 2>&1); then
     printf '%s\n' "$said" >&2
+    printf 'TERVO-P was registered with the desktop only in part: %s failed after %s and %s were written, and the files of its types may not open with it until that tool has run again\n' \
+      "$1" "$data/mime/packages/tervo-p.xml" "$data/applications/tervo-p.desktop" >&2
     exit 1
   fi
 }

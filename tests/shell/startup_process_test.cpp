@@ -616,17 +616,23 @@ TEST(StartUpProcess, DesktopRegistrationLeavesOutAnotherProgramsUnreadableFiles)
         const QString entry = top.path("data/applications/other.desktop");
         const QString package = top.path("data/mime/packages/other.xml");
         const QString folder = top.path("data/applications/vendor");
+        // What the MIME update never reads (it reads the packages folder's own files): nothing
+        // is said of them, readable or not.
+        const QString unread = top.path("data/mime/packages/old/other-old.xml");
+        const QString unlisted = top.path("data/mime/packages/locked");
         QDir().mkpath(folder);
-        QDir().mkpath(top.path("data/mime/packages"));
+        QDir().mkpath(top.path("data/mime/packages/old"));
+        QDir().mkpath(unlisted);
         QDir().mkpath(top.path("config"));
         testutil::writeFile(entry, "[Desktop Entry]\nType=Application\nName=Other\nExec=other %F\nMimeType=text/x-other;\n");
         testutil::writeFile(folder + "/vendor-tool.desktop", "[Desktop Entry]\nType=Application\nName=Tool\nExec=tool\n");
         testutil::writeFile(package, "<?xml version=\"1.0\"?>\n<mime-info xmlns=\"http://www.freedesktop.org/standards/"
                                      "shared-mime-info\"><mime-type type=\"text/x-other\"><glob pattern=\"*.oth\"/>"
                                      "</mime-type></mime-info>\n");
+        testutil::writeFile(unread, "<?xml");
         if (as.switched)
             giveToNobody(top.path());
-        for (const QString& path : {entry, package, folder})
+        for (const QString& path : {entry, package, folder, unread, unlisted})
             QFile::setPermissions(path, {});
         const Registration r = runRegistration(
             tools, as, {{"XDG_DATA_HOME", top.path("data")}, {"XDG_CONFIG_HOME", top.path("config")}});
@@ -641,7 +647,7 @@ TEST(StartUpProcess, DesktopRegistrationLeavesOutAnotherProgramsUnreadableFiles)
         said.sort();
         expected.sort();
         EXPECT_EQ(said, expected);
-        for (const QString& path : {entry, package, folder})
+        for (const QString& path : {entry, package, folder, unread, unlisted})
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         EXPECT_TRUE(testutil::readFile(top.path("data/applications/tervo-p.desktop")).contains("MimeType=application/x-tervo-ztf;"));
         EXPECT_TRUE(testutil::readFile(top.path("data/mime/globs2")).contains(":application/x-tervo-ztf:*.ztf"));
