@@ -25,9 +25,10 @@ public:
     // Builds the main window from the file (without running it).
     CLauncherDlg* CreateMainWindow();
     // The whole start: Qt's texts, settings, main window, modal run. Returns false when the
-    // window closed. Each step is judged before it is taken: where the address-space limit leaves
-    // no room for what it and the steps after it need, says so and ends without showing the
-    // window and without writing the file (m_nExitCode 1).
+    // window closed. Each step is judged before it is taken (reading the file, making the window
+    // together with running it, running it): where the address-space limit leaves no room for
+    // what the step needs, says so and ends without showing the window and without writing the
+    // file (m_nExitCode 1).
     bool InitInstance();
     // Runs the main window modally on a stack of its own; where the limits leave no room for the
     // window's stack, painting and dialogs, says so instead, lets the window go without writing
