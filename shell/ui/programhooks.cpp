@@ -252,8 +252,13 @@ void RegisterProgramHooks()
         const auto ending = [main] { return !main || main->Unloaded(); };
         ScreenAuditLoadHost host(ending);
         FilePropertyCollection properties = auditfiles::LoadFileZTA(int16_t(g), files, host);
-        if (ending())
+        // Either way the group's table, of no window, is let go.
+        const auto ended = [g] {
+            G.AuditGroupRecords[g] = {};
             return nullptr;
+        };
+        if (ending())
+            return ended();
         auto w = std::make_unique<frmAuditTrailGroup>(nullptr);
         w->SetParent(&m);
         w->SetGroupNo(g);
@@ -261,8 +266,7 @@ void RegisterProgramHooks()
         host.SetWaitPointer();
         if (!w->FillRows(ending)) {
             w.reset();
-            G.AuditGroupRecords[g] = {};
-            return nullptr;
+            return ended();
         }
         return w.release();
     };
