@@ -5,11 +5,10 @@
 #include "platform/ui/dialogs.h"
 #include "common/MessageSwitch.h"
 #include "common/language.h"
+#include "common/ui/uikit.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -174,8 +173,7 @@ void frmMessageBox::Layout(const QString& prompt, int style, const QString& titl
         b->setDefault(i == defaultButton_);
     }
 
-    setWindowTitle(!title.isEmpty() ? title
-                                     : QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    setWindowTitle(!title.isEmpty() ? title : uikit::ProgramCaption());
 
     // The label sizes itself to its lines; its left edge follows the icon. A file the program
     // reaches through a link of its own (a name that is not UTF-8) is named by the user's name.

@@ -10,7 +10,6 @@
 #include "common/ui/windows.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -26,7 +25,7 @@ frmSplash::frmSplash(QWidget* parent)
     // of that work opens over the window that asked, not over this box.
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     // A title that says whose box it is (a bare box reads as a hung program).
-    setWindowTitle(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    setWindowTitle(uikit::ProgramCaption());
     Label1 = new QLabel(this);
     Label1->setGeometry(uikit::twRect(240, 120, 3735, 855));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -6,6 +6,8 @@
 #include "platform/ui/digitbox.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QObject>
@@ -34,6 +36,8 @@ double dpiY()
 int tw(double twips) { return platform::twipsToPixels(twips, dpiY()); }
 double twipsPerPixelY() { return platform::kTwipsPerInch / dpiY(); }
 QRect twRect(int left, int top, int width, int height) { return QRect(tw(left), tw(top), tw(width), tw(height)); }
+
+QString ProgramCaption() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
 
 QColor bgr(unsigned v) { return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)); }
 

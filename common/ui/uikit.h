@@ -19,6 +19,10 @@ int tw(double twips);
 double twipsPerPixelY();
 QRect twRect(int left, int top, int width, int height);
 
+// The program's name as its windows' captions give it where they have no title of their own
+// (message boxes, the busy window, a print's cancel box): the name it was started by.
+QString ProgramCaption();
+
 // Colours written as the platform's 0x00BBGGRR values.
 QColor bgr(unsigned v);
 constexpr unsigned kPaleYellow = 0xE1FFFF; // dialog background

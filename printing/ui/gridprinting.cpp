@@ -3,6 +3,7 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/uikit.h"
 #include "common/ui/windowwork.h"
 #include "platform/printer/printer.h"
 #include "platform/seams.h"
@@ -13,9 +14,7 @@
 #include "printing/ui/gridviewsource.h"
 #include "printing/ui/printchecks.h"
 
-#include <QCoreApplication>
 #include <QDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -44,7 +43,7 @@ public:
     explicit AbortBox(const QString& text)
     {
         setObjectName(QStringLiteral("PrintAbortBox"));
-        setWindowTitle(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+        setWindowTitle(uikit::ProgramCaption());
         auto* l = new QVBoxLayout(this);
         label = new QLabel(text, this);
         cancel = new QPushButton(Common::GetLangText(47), this);
