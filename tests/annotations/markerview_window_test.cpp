@@ -1171,7 +1171,7 @@ TEST_F(MarkerViewTest, WhatComesWhileTheListPrintsWaitsForThePrintOrEndsIt)
                     s.l->ToolbarSet(int16_t(b));
                 }
                 s.l->disp_1->trigger();
-                ASSERT_TRUE(s.l->Buttons[15]->isEnabled());
+                EXPECT_TRUE(s.l->Buttons[15]->isEnabled()) << "Help stays on";
                 s.l->Buttons[15]->trigger();
                 break;
             case TrendCursor:
