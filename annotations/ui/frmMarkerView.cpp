@@ -29,6 +29,7 @@
 #include <QShortcut>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace markerlist;
 
@@ -232,8 +233,8 @@ frmMarkerView::frmMarkerView(QWidget* parent) : QWidget(parent, Qt::Window)
     RefreshCursorColumns();
     HideUnusedRows();
     // The placements above each asked for the recalculation between the cursors: once is enough.
-    loading_ = false;
-    if (recalcAsked_)
+    fillingIn_ = false;
+    if (std::exchange(recalcAsked_, false))
         RecalculateSpan();
     // The list opens at its first columns and rows.
     vaSpread1->SetActiveCell(1, 1);
@@ -253,12 +254,12 @@ frmMarkerView::frmMarkerView(QWidget* parent) : QWidget(parent, Qt::Window)
 
 frmMarkerView::~frmMarkerView() { Form_Unload(); }
 
-bool frmMarkerView::Working()
+ScrollTM::MarkerListTarget* frmMarkerView::WriteTarget()
 {
-    if (workDepth_ == 0)
-        return false;
+    if (!Working())
+        return this;
     refreshPending_ = true;
-    return true;
+    return nullptr;
 }
 
 frmMarkerView::ListWork::ListWork(frmMarkerView& l) : l_(l), work_(std::make_unique<uikit::WindowWork>(l))
@@ -277,9 +278,14 @@ frmMarkerView::ListWork::~ListWork()
     l_.EnableCommands(true);
     if (l_.refreshPending_ && !going) {
         l_.refreshPending_ = false;
-        // The revolution shown and the cursors placed meanwhile, as they stand now.
+        // The revolution shown and the cursors placed meanwhile, as they stand now; the
+        // placements' recalculation between the cursors once.
+        l_.fillingIn_ = true;
         l_.All_Cal_Set();
         l_.RefreshCursorColumns();
+        l_.fillingIn_ = false;
+        if (std::exchange(l_.recalcAsked_, false))
+            l_.RecalculateSpan();
     }
 }
 
@@ -554,12 +560,14 @@ void frmMarkerView::RecalculateSpan()
 
 void frmMarkerView::ToolbarSet(int16_t button)
 {
-    if (loading_ && button == 8) {
+    if (fillingIn_ && button == 8) {
         recalcAsked_ = true;
         return;
     }
-    // While work of the list runs, its commands wait: a recalculation asked for comes after it.
-    if (Working())
+    // While work of the list runs its commands are off, and one that still arrives is refused
+    // (Help excepted: it reads nothing of the list). What the trend window placed meanwhile, and
+    // the recalculation that follows it, reach the list when the work is over.
+    if (button != 15 && Working())
         return;
     TipsOff tips(*vaSpread1);
     switch (button) {

@@ -72,7 +72,10 @@ public:
     // Work of the list lets events run (a print, an export, a recalculation): its commands are
     // off, and the trend window's cursors and statistics reach it once the work is over (it asks
     // for them then).
-    bool Working();
+    bool Working() const { return workDepth_ > 0; }
+    // The list as the trend window writes into it; null while its work runs, and the list then
+    // takes what it missed once the work is over.
+    ScrollTM::MarkerListTarget* WriteTarget();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -93,7 +96,8 @@ private:
     void ShowGroup(int first, int last, bool shown);
     void PreviewList();
     void PrintList();
-    // The toolbar's commands and the column and recalculation menus, off while work runs.
+    // The toolbar's commands and the column and recalculation menus, off while work runs (Help
+    // stays on).
     void EnableCommands(bool on);
     // Held by the list's work that lets events run: the list stays whole (its close waits, the
     // trend window's close or the program's end makes Going true), its commands are off, and
@@ -113,7 +117,9 @@ private:
     int workDepth_ = 0;
     void Form_Unload();
     bool unloaded_ = false;
-    bool loading_ = true;
+    // While the list is filled in whole (its opening, the refresh after its work), each cursor
+    // placement asks for the recalculation between the cursors: the asks are gathered into one.
+    bool fillingIn_ = true;
     bool recalcAsked_ = false;
     bool refreshPending_ = false; // the trend window wrote while work ran
 };

@@ -83,8 +83,9 @@ void frmMarkerView::SaveMarkerList()
     const int16_t result =
         kind == 0 || going ? int16_t(0) : markerlist::MarkerListExportFile(kind, name, ShownTable(), &why);
     etc::ShowBusyWindow(0, WindowNo, 0, 0);
-    if (going)
-        return; // nothing was written, and the list is going with its window
+    // The busy window's end lets events run too: the list going then says nothing of the file.
+    if (going || work.Going())
+        return; // the list is going with its window
     if (result == -1) {
         Message::ShowMessageOver(this, Message::MsgInformation, QString());
         platform::openWithDesktop(name);
@@ -110,7 +111,7 @@ void InstallMarkerView()
     // A list whose work runs is not written into: it takes what it missed when the work is over.
     ScrollTM::MarkerListLookup() = [](int16_t w) -> ScrollTM::MarkerListTarget* {
         frmMarkerView* list = frmMarkerView::Of(w);
-        return list && list->Working() ? nullptr : list;
+        return list ? list->WriteTarget() : nullptr;
     };
 }
 

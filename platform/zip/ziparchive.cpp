@@ -36,7 +36,6 @@ namespace {
 struct MadeSource {
     const MadeMember* member = nullptr;
     const std::function<bool()>* keepGoing = nullptr; // asked before each block
-    bool stopped = false;
     QByteArray bytes;
     std::unique_ptr<ByteSource> stream; // a streamed member while it is packed
     zip_uint64_t at = 0;
@@ -64,7 +63,6 @@ struct MadeSource {
             return 0;
         case ZIP_SOURCE_READ: {
             if (m->keepGoing && *m->keepGoing && !(*m->keepGoing)()) {
-                m->stopped = true;
                 zip_error_set(&m->error, ZIP_ER_READ, 0);
                 return -1;
             }

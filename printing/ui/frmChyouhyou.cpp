@@ -325,7 +325,8 @@ void frmChyouhyou::cmdPrint_Click()
     if (busy_ || !book_)
         return;
     setBusy(true);
-    // The trend window keeps its records and its close waits while the pages are printed.
+    // The trend window keeps its records while the pages are printed: its close is refused and
+    // its deletion waits until the print is over.
     std::optional<frmScrollTime::WorkHold> hold;
     if (trend_)
         hold.emplace(*trend_);
@@ -383,7 +384,8 @@ int frmChyouhyou::WriteReportCsv(const QString& fileName, QString* error)
     x.ChartLabelCount = trend_ ? trend_->TrendChart().labelCount() : 0;
     x.Markers = &d.MarkerRows;
     platform::EventPump pump;
-    // The trend window keeps its records and its close waits while the rows are written.
+    // The trend window keeps its records while the rows are written: its close is refused and its
+    // deletion waits until they are.
     std::optional<frmScrollTime::WorkHold> hold;
     if (trend_)
         hold.emplace(*trend_);

@@ -10,7 +10,9 @@
 
 #include "annotations/ui/frmMarkerView.h"
 #include "common/globals.h"
+#include "common/manual.h"
 #include "common/ui/frmMessageBox.h"
+#include "common/ui/frmSplash.h"
 #include "common/helpers.h"
 #include "platform/chart/chart2d.h"
 #include "platform/printer/printer.h"
@@ -51,6 +53,7 @@
 #include <QTabBar>
 #include <QLineEdit>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -104,6 +107,18 @@ protected:
         return *list;
     }
     static QString cell(frmMarkerView& l, int c, int r) { return l.vaSpread1->grid()->text(c, r); }
+    // Counts the busy windows shown while it lives: each recalculation between the cursors shows one.
+    struct BusyWindowsShown : QObject {
+        int count = 0;
+        BusyWindowsShown() { qApp->installEventFilter(this); }
+        ~BusyWindowsShown() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show && qobject_cast<frmSplash*>(o))
+                ++count;
+            return false;
+        }
+    };
 
     QStringList opened, filters;
     QString answer;
@@ -1075,8 +1090,10 @@ TEST_F(MarkerViewTest, RowHeadersSelectACursorMoveKeepsTheCurrentCellAndThePrevi
 // print and export, a column group hidden), the trend window's cursor placed anew with its
 // statistics refilled, the trend window's close and the main window's close. The print reads the
 // list as it stood when the print began: the PDF is the run left alone; the list's commands are
-// off until its end, and what the trend window changed reaches the list once it has ended. The
-// list's close waits for the end of the print; the trend window's or the program's end stops
+// off until its end (a command that still arrives is refused, and leaves nothing to do after
+// it), but Help opens the manual meanwhile; what the trend window changed reaches the list once
+// the print has ended, with a single recalculation between the cursors when that is automatic.
+// The list's close waits for the end of the print; the trend window's or the program's end stops
 // the print at its next pump, no PDF is written, and the list goes.
 TEST_F(MarkerViewTest, WhatComesWhileTheListPrintsWaitsForThePrintOrEndsIt)
 {
@@ -1108,6 +1125,10 @@ TEST_F(MarkerViewTest, WhatComesWhileTheListPrintsWaitsForThePrintOrEndsIt)
         return {&f, &l};
     };
 
+    // Help finds a manual to open.
+    const QString manual = G.AppFolders[0] + Manual::FileNames(LangIndex).first();
+    testutil::writeFile(manual, "%PDF-1.4\n");
+
     // A run left alone.
     Setup s = setUpList();
     ASSERT_TRUE(s.l);
@@ -1128,6 +1149,9 @@ TEST_F(MarkerViewTest, WhatComesWhileTheListPrintsWaitsForThePrintOrEndsIt)
         SCOPED_TRACE(names[fired]);
         s = setUpList();
         ASSERT_TRUE(s.l);
+        // The span columns follow every placement from now on.
+        s.f->Data().MarkerAutoCalc = -1;
+        opened.clear();
         QPointer<frmMain> main = frmMain::Instance();
         pumps = 0;
         bool aliveInPump = false;
@@ -1141,9 +1165,14 @@ TEST_F(MarkerViewTest, WhatComesWhileTheListPrintsWaitsForThePrintOrEndsIt)
             switch (fired) {
             case ListClose: s.l->close(); break;
             case ListCommands:
-                for (int b : {2, 5, 8, 10, 11, 12, 13})
+                // The buttons that are off ignore a click: the commands as one would reach them.
+                for (int b : {2, 5, 8, 10, 11, 12, 13}) {
                     s.l->Buttons[size_t(b)]->trigger();
+                    s.l->ToolbarSet(int16_t(b));
+                }
                 s.l->disp_1->trigger();
+                EXPECT_TRUE(s.l->Buttons[15]->isEnabled()) << "Help stays on";
+                s.l->Buttons[15]->trigger();
                 break;
             case TrendCursor:
                 place(*s.f, 1, 7);
@@ -1157,8 +1186,11 @@ TEST_F(MarkerViewTest, WhatComesWhileTheListPrintsWaitsForThePrintOrEndsIt)
             aliveInPump = !s.l.isNull();
             inPump = dialogs;
         });
+        std::optional<BusyWindowsShown> busy(std::in_place);
         s.l->Buttons[12]->trigger();
         platform::setEventPumpHook({});
+        const int recalculations = busy->count;
+        busy.reset();
         EXPECT_TRUE(aliveInPump) << "the list went under its printer";
         EXPECT_TRUE(inPump.isEmpty()) << inPump.join(u' ').toStdString();
         for (int i = 0; i < 5; ++i)
@@ -1180,7 +1212,10 @@ TEST_F(MarkerViewTest, WhatComesWhileTheListPrintsWaitsForThePrintOrEndsIt)
         ASSERT_TRUE(s.l);
         EXPECT_TRUE(s.l->Buttons[12]->isEnabled());
         EXPECT_FALSE(s.l->vaSpread1->ColHidden(4)) << "the column group shows as before";
+        EXPECT_EQ(recalculations, fired == TrendCursor ? 1 : 0) << "recalculations after the print";
         if (fired == ListCommands) {
+            EXPECT_EQ(opened.size(), 1) << "Help opened the manual";
+            EXPECT_TRUE(opened.value(0).contains(QFileInfo(manual).fileName())) << opened.value(0).toStdString();
             EXPECT_EQ(s.f->Data().MarkerPos[1], 2);
             EXPECT_EQ(s.f->Data().MarkerPos[2], 18);
             EXPECT_EQ(cell(*s.l, 1, 1), timeA);
@@ -1199,6 +1234,8 @@ TEST_F(MarkerViewTest, WhatComesWhileTheListPrintsWaitsForThePrintOrEndsIt)
 // run before they read the list and the trend chart. A close of the list from that pump waits
 // for their end (the file written, the span columns filled, and then the list closes); the trend
 // window's close from that pump ends them without writing, and the list goes with its window.
+// Closed at the export's last pump (the busy window going), after the file was written, the
+// trend window takes the list with it without a word about the file and without opening it.
 TEST_F(MarkerViewTest, TheListsCloseWaitsForItsExportAndRecalculation)
 {
     const auto noPumpHook = qScopeGuard([] { platform::setEventPumpHook({}); });
@@ -1211,8 +1248,10 @@ TEST_F(MarkerViewTest, TheListsCloseWaitsForItsExportAndRecalculation)
         const char* name;
         int button;
         bool trendCloses; // else the list's own close
+        int atPump = 1;   // the pump that closes
     };
     for (const Case c : {Case{"the export, the list's close", 13, false}, Case{"the export, the trend window's close", 13, true},
+                         Case{"the export, the trend window's close at its last pump", 13, true, 2},
                          Case{"the recalculation, the list's close", 8, false},
                          Case{"the recalculation, the trend window's close", 8, true}}) {
         SCOPED_TRACE(c.name);
@@ -1220,11 +1259,13 @@ TEST_F(MarkerViewTest, TheListsCloseWaitsForItsExportAndRecalculation)
         QPointer<frmMarkerView> l = &open(*f);
         place(*f, 1, 2);
         place(*f, 2, 4);
-        answer = tmp.path(QStringLiteral("list%1.csv").arg(c.button * 2 + c.trendCloses));
+        answer = tmp.path(QStringLiteral("list%1_%2.csv").arg(c.button * 2 + c.trendCloses).arg(c.atPump));
+        opened.clear();
+        boxes.texts.clear();
         bool aliveInPump = false;
         int pumps = 0;
         platform::setEventPumpHook([&] {
-            if (++pumps == 1) {
+            if (++pumps == c.atPump) {
                 if (c.trendCloses)
                     f->close();
                 else
@@ -1237,8 +1278,12 @@ TEST_F(MarkerViewTest, TheListsCloseWaitsForItsExportAndRecalculation)
         });
         l->Buttons[size_t(c.button)]->trigger();
         platform::setEventPumpHook({});
-        EXPECT_GE(pumps, 1);
+        EXPECT_GE(pumps, c.atPump);
         EXPECT_TRUE(aliveInPump) << "the list went under its own work";
+        if (c.button == 13) {
+            EXPECT_EQ(opened.size(), c.trendCloses ? 0 : 1) << "the written file opened";
+            EXPECT_EQ(boxes.texts.size(), c.trendCloses ? 0 : 1) << "the word that the file is written";
+        }
         if (!c.trendCloses) {
             ASSERT_TRUE(l);
             if (c.button == 13)
@@ -1246,7 +1291,7 @@ TEST_F(MarkerViewTest, TheListsCloseWaitsForItsExportAndRecalculation)
             else
                 EXPECT_EQ(cell(*l, 9, 2), "4") << "the span's maximum";
         } else {
-            EXPECT_FALSE(QFile::exists(answer));
+            EXPECT_EQ(QFile::exists(answer), c.atPump > 1) << "written before its last pump only";
         }
         for (int i = 0; i < 5; ++i)
             likeTheLoop();
