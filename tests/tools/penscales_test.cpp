@@ -1194,3 +1194,73 @@ TEST_F(PenScalesTest, ANegativeExponentEndIsStoredReadableInASessionWithItsOwnMi
         EXPECT_EQ(numberOf(cols[1].front().text), c.low) << qPrintable(cols[1].front().text);
     }
 }
+
+// A pen whose format OK turned plain keeps the exponent scale texts it had (0.0E+0 to 100.0E-7):
+// the table and the pen dialog treat its ends alike, as the ends of a scale in exponent form.
+// An end typed into the table (3.5E+8 beyond any plain scale, 2.0E-5 finer than the pen's
+// decimals) reaches the pen dialog as typed, its OK keeps it without a word, and the column
+// draws it; the pen dialog opened again shows it and its OK changes nothing.
+TEST_F(PenScalesTest, APenWhoseFormatTurnedPlainKeepsItsExponentScaleInBothDialogs)
+{
+    frmScrollTime* f = openKeepingBoxes(ztf(QStringLiteral("columns.ztf"), columnsPlan()));
+    ASSERT_NE(f, nullptr);
+    const QString s = sep();
+    auto local = [&s](const char* text) { return QString::fromLatin1(text).replace(u'.', s); };
+    multiScaleTable(*f, [](frmMultiScaleSet& table) {
+        if (!table.Check1->isChecked())
+            table.Check1->click();
+        table.cmdOK->click();
+    });
+    ASSERT_EQ(f->Data().MultiScaleTable.ScaleType, 2);
+    // Pen 2's format turned plain in the pen dialog (its list is open in single and double scale).
+    pens(*f, [](frmRECSUB& p) {
+        p.Command3[1]->click();
+        platform::GridModel& m = *p.vaSpread1->grid();
+        ASSERT_FALSE(m.IsLocked(pens::kColFormat, 2));
+        ASSERT_TRUE(m.UserEdit(pens::kColFormat, 2, QStringLiteral("---")));
+        p.Command1->click();
+    });
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    const TrendWindowData& d = f->Data();
+    ASSERT_EQ(d.PenSettings.ValueKind[2], 0);
+    ASSERT_EQ(d.PenSettings.ScaleHigh[2], local("100.0E-7"));
+    for (const char* typed : {"3.5E+8", "2.0E-5"}) {
+        SCOPED_TRACE(typed);
+        other = [&](QDialog& dlg) {
+            auto* table = qobject_cast<frmMultiScaleSet*>(&dlg);
+            ASSERT_NE(table, nullptr);
+            table->show();
+            QCoreApplication::processEvents();
+            platform::GridView& v = *table->vaSpread1;
+            editCell(v, frmMultiScaleSet::kColHigh, 2, Key::Return, local(typed));
+            EXPECT_EQ(v.grid()->text(frmMultiScaleSet::kColHigh, 2), local(typed));
+            table->cmdOK->click();
+        };
+        pens(*f, [&](frmRECSUB& p) {
+            p.Command3[2]->click();
+            EXPECT_EQ(p.vaSpread1->grid()->text(pens::kColHigh, 2), local(typed)) << "the table's end in the pen dialog";
+            p.Command1->click();
+        });
+        other = nullptr;
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        messages.clear();
+        EXPECT_EQ(d.MultiScaleTable.Entries[2].High, local(typed));
+        EXPECT_EQ(d.PenSettings.ScaleHigh[2], local(typed));
+        auto column = [&](const char* when) {
+            SCOPED_TRACE(when);
+            const auto cols = panel(*f);
+            ASSERT_GE(cols.size(), 2u);
+            EXPECT_EQ(cols[1].back().text, local(typed));
+            EXPECT_EQ(numberOf(cols[1].front().text), 0);
+        };
+        column("the pen dialog's OK");
+        pens(*f, [&](frmRECSUB& p) {
+            EXPECT_EQ(p.vaSpread1->grid()->text(pens::kColHigh, 2), local(typed));
+            p.Command1->click();
+        });
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        messages.clear();
+        EXPECT_EQ(d.MultiScaleTable.Entries[2].High, local(typed));
+        column("the pen dialog again");
+    }
+}

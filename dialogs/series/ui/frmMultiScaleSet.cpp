@@ -6,6 +6,7 @@
 #include "platform/typednumber.h"
 #include "platform/ui/grid/gridview.h"
 #include "trend/interaction/multiscale.h"
+#include "trend/window/penstore.h"
 #include "trend/window/ui/frmScrollTime.h"
 
 #include <QCheckBox>
@@ -147,12 +148,8 @@ void frmMultiScaleSet::InitForm()
 
 bool frmMultiScaleSet::ExponentRow(int row, const QString& low, const QString& high) const
 {
-    // The unset marker 1e308 of a pen without a scale is no scale in exponent form.
-    auto scale = [](const QString& text) {
-        double v = 0;
-        return exponentText(text) && scaleValue(text, v, kExponentScaleLimit);
-    };
-    return PenCopy->ValueKind[size_t(row)] == 1 || scale(low) || scale(high);
+    // The pen dialog's rule, so both take and show the same ends.
+    return ScrollTM::ExponentScale(PenCopy->ValueKind[size_t(row)], low, high);
 }
 
 void frmMultiScaleSet::SetScaleCells(int row, bool exponent)
