@@ -53,14 +53,11 @@ bool TypedNumber(const QString& text, double& out)
 
 QString StoredScaleText(const QString& typed)
 {
-    double meant = 0, stored = 0;
+    double meant = 0;
     if (!TypedNumber(typed, meant))
         return typed;
     // Its digits and form as typed, with the session's decimal sign for a point.
-    const QString local = platform::TypedNumberAsTyped(typed, meant);
-    if (CellNumber(local, stored) && stored == meant)
-        return local;
-    return vt::generalText(meant, userSep());
+    return vt::readableText(platform::TypedNumberAsTyped(typed, meant), meant, userSep());
 }
 
 bool MantissaInRange(double value, int decimals)

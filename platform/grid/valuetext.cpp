@@ -124,6 +124,12 @@ int statusOf(QStringView text)
 QString generalText(double v, QChar sep) { return gText(v, 15, sep); }
 QString generalTextFloat(float v, QChar sep) { return gText(double(v), 7, sep); }
 
+QString readableText(const QString& text, double v, QChar sep)
+{
+    double read = 0;
+    return parseNumber(text, read, sep) && read == v ? text : generalText(v, sep);
+}
+
 QString fixedText(double v, int decimals, QChar sep)
 {
     if (!std::isfinite(v))

@@ -51,6 +51,12 @@ QString floatStatusText(float v, QChar sep = u'.');
 // optional exponent. Returns false for status words, blanks and any other text.
 bool parseNumber(QStringView text, double& out, QChar sep = u'.');
 
+// `text`, a form of the number `v` someone chose (as typed, a recorder's exponent form), when
+// parseNumber reads `v` from it with `sep`, else generalText(v, sep): a text kept for every later
+// reader of the stored texts, which a session's own signs (a minus other than "-", group
+// separators) would leave without a number.
+QString readableText(const QString& text, double v, QChar sep = u'.');
+
 // A number this program wrote (no group separators) in the other decimal sign than `sep`, as a
 // session of that sign wrote it, written again with `sep`: the other sign in a text that reads as
 // a number with it can only be its decimal sign. False, the text unchanged, for any other text.

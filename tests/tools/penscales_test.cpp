@@ -15,6 +15,7 @@
 #include "platform/chart/chartaxis.h"
 #include "platform/files.h"
 #include "platform/grid/valuetext.h"
+#include "platform/typednumber.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
@@ -44,6 +45,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -292,7 +294,7 @@ TEST_F(PenScalesTest, ExponentScalesOfTheFileOpenInEveryScaleType)
 namespace {
 
 // How one edit of a scale cell of the multi-scale table ends.
-enum class Key { Return, Enter, Tab, Escape, Invalid };
+enum class Key { Return, Enter, Tab, Escape, Invalid, StepDown };
 enum class TableClose { Ok, CloseBox, Escape };
 
 // Opens the editor of the cell, empties it (unless `untouched`; types `typed` when given) and
@@ -315,8 +317,19 @@ void editCell(platform::GridView& v, int col, int row, Key key, const QString& t
     // The editor opens with the cell's text selected: Delete empties it, the keys type the rest.
     if (!untouched)
         QTest::keyClick(editor, Qt::Key_Delete);
-    if (!typed.isEmpty())
-        QTest::keyClicks(editor, typed);
+    // Characters beyond ASCII (a session's own minus sign) go as the keyboard gives them: a key
+    // press with its text.
+    for (const QChar ch : typed) {
+        if (ch.unicode() < 128) {
+            QTest::keyClick(editor, char(ch.unicode()));
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(editor, &press);
+    }
+    // The down arrow of the cell's box, once, then Return.
+    if (key == Key::StepDown)
+        QTest::keyClick(editor, Qt::Key_Down);
     const Qt::Key k = key == Key::Enter ? Qt::Key_Enter
                       : key == Key::Tab ? Qt::Key_Tab
                       : key == Key::Escape ? Qt::Key_Escape
@@ -1133,4 +1146,121 @@ TEST_F(PenScalesTest, ATypedExponentEndIsWrittenWithTheSessionsDecimalSign)
         EXPECT_EQ(p.vaSpread1->grid()->text(pens::kColHigh, 2), inForm(other)("2.0E-5"));
         p.Command2->click();
     });
+}
+
+// In a session whose minus sign is not "-" (Swedish writes U+2212), a negative end of an exponent
+// scale, typed in the session's form or stepped down by the cell's arrow, is stored in a form the
+// saved scales' reader takes: the table entry, the pen's scale and the column's low end all read
+// the number the cell showed, after the table's OK and after the pen dialog's.
+TEST_F(PenScalesTest, ANegativeExponentEndIsStoredReadableInASessionWithItsOwnMinus)
+{
+    const QLocale before;
+    const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
+    const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+    ASSERT_EQ(swedish.negativeSign(), QString(QChar(0x2212)));
+    QLocale::setDefault(swedish);
+    startUp(swedish);
+    ASSERT_EQ(sep(), u',');
+    frmScrollTime* f = openKeepingBoxes(ztf(QStringLiteral("columns.ztf"), columnsPlan()));
+    ASSERT_NE(f, nullptr);
+    const QString minus(QChar(0x2212));
+    const struct Case {
+        QString typed;
+        Key key;
+        double low;
+    } cases[] = {
+        {minus + QStringLiteral("3,5E+8"), Key::Return, -3.5e8},
+        {QStringLiteral("0,0E+0"), Key::StepDown, -1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n++);
+        multiScaleTable(*f, [&c](frmMultiScaleSet& table) {
+            if (!table.Check1->isChecked())
+                table.Check1->click();
+            platform::GridView& v = *table.vaSpread1;
+            editCell(v, frmMultiScaleSet::kColLow, 2, c.key, c.typed);
+            const QString shown = v.grid()->text(frmMultiScaleSet::kColLow, 2);
+            EXPECT_EQ(platform::ReadTypedNumber(shown), std::optional<double>(c.low)) << qPrintable(shown);
+            table.cmdOK->click();
+        });
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        messages.clear();
+        const TrendWindowData& d = f->Data();
+        EXPECT_EQ(numberOf(d.MultiScaleTable.Entries[2].Low), c.low) << qPrintable(d.MultiScaleTable.Entries[2].Low);
+        EXPECT_EQ(numberOf(d.PenSettings.ScaleLow[2]), c.low) << qPrintable(d.PenSettings.ScaleLow[2]);
+        const auto cols = panel(*f);
+        ASSERT_GE(cols.size(), 2u);
+        EXPECT_EQ(numberOf(cols[1].front().text), c.low) << qPrintable(cols[1].front().text);
+    }
+}
+
+// A pen whose format OK turned plain keeps the exponent scale texts it had (0.0E+0 to 100.0E-7):
+// the table and the pen dialog treat its ends alike, as the ends of a scale in exponent form.
+// An end typed into the table (3.5E+8 beyond any plain scale, 2.0E-5 finer than the pen's
+// decimals) reaches the pen dialog as typed, its OK keeps it without a word, and the column
+// draws it; the pen dialog opened again shows it and its OK changes nothing.
+TEST_F(PenScalesTest, APenWhoseFormatTurnedPlainKeepsItsExponentScaleInBothDialogs)
+{
+    frmScrollTime* f = openKeepingBoxes(ztf(QStringLiteral("columns.ztf"), columnsPlan()));
+    ASSERT_NE(f, nullptr);
+    const QString s = sep();
+    auto local = [&s](const char* text) { return QString::fromLatin1(text).replace(u'.', s); };
+    multiScaleTable(*f, [](frmMultiScaleSet& table) {
+        if (!table.Check1->isChecked())
+            table.Check1->click();
+        table.cmdOK->click();
+    });
+    ASSERT_EQ(f->Data().MultiScaleTable.ScaleType, 2);
+    // Pen 2's format turned plain in the pen dialog (its list is open in single and double scale).
+    pens(*f, [](frmRECSUB& p) {
+        p.Command3[1]->click();
+        platform::GridModel& m = *p.vaSpread1->grid();
+        ASSERT_FALSE(m.IsLocked(pens::kColFormat, 2));
+        ASSERT_TRUE(m.UserEdit(pens::kColFormat, 2, QStringLiteral("---")));
+        p.Command1->click();
+    });
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    const TrendWindowData& d = f->Data();
+    ASSERT_EQ(d.PenSettings.ValueKind[2], 0);
+    ASSERT_EQ(d.PenSettings.ScaleHigh[2], local("100.0E-7"));
+    for (const char* typed : {"3.5E+8", "2.0E-5"}) {
+        SCOPED_TRACE(typed);
+        other = [&](QDialog& dlg) {
+            auto* table = qobject_cast<frmMultiScaleSet*>(&dlg);
+            ASSERT_NE(table, nullptr);
+            table->show();
+            QCoreApplication::processEvents();
+            platform::GridView& v = *table->vaSpread1;
+            editCell(v, frmMultiScaleSet::kColHigh, 2, Key::Return, local(typed));
+            EXPECT_EQ(v.grid()->text(frmMultiScaleSet::kColHigh, 2), local(typed));
+            table->cmdOK->click();
+        };
+        pens(*f, [&](frmRECSUB& p) {
+            p.Command3[2]->click();
+            EXPECT_EQ(p.vaSpread1->grid()->text(pens::kColHigh, 2), local(typed)) << "the table's end in the pen dialog";
+            p.Command1->click();
+        });
+        other = nullptr;
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        messages.clear();
+        EXPECT_EQ(d.MultiScaleTable.Entries[2].High, local(typed));
+        EXPECT_EQ(d.PenSettings.ScaleHigh[2], local(typed));
+        auto column = [&](const char* when) {
+            SCOPED_TRACE(when);
+            const auto cols = panel(*f);
+            ASSERT_GE(cols.size(), 2u);
+            EXPECT_EQ(cols[1].back().text, local(typed));
+            EXPECT_EQ(numberOf(cols[1].front().text), 0);
+        };
+        column("the pen dialog's OK");
+        pens(*f, [&](frmRECSUB& p) {
+            EXPECT_EQ(p.vaSpread1->grid()->text(pens::kColHigh, 2), local(typed));
+            p.Command1->click();
+        });
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        messages.clear();
+        EXPECT_EQ(d.MultiScaleTable.Entries[2].High, local(typed));
+        column("the pen dialog again");
+    }
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/chart/chartwidget.h"
 #include "platform/ui/grid/gridview.h"
 #include "tools/pengrid.h"
+#include "trend/window/penstore.h"
 #include "trend/window/ui/frmScrollTime.h"
 
 #include <QCloseEvent>
@@ -361,9 +362,13 @@ void frmRECSUB::SetupPenCells()
         m->SetListIndex(kColOperator, r, 0);
         m->SetListCell(kColSourceB, r, sources);
         m->SetTextCell(kColConstant, r);
+        // A scale in exponent form takes its ends as typed, as the multi-scale table does.
         const bool exponent = StoredValueKind(r) == 1;
+        const bool exponentScale = d && r <= kPenCount
+                                   && ScrollTM::ExponentScale(StoredValueKind(r), d->PenSettings.ScaleLow[size_t(r)],
+                                                              d->PenSettings.ScaleHigh[size_t(r)]);
         for (int c : {kColLow, kColHigh}) {
-            if (exponent)
+            if (exponentScale)
                 m->SetTextCell(c, r);
             else
                 m->SetRealCell(c, r, -kScaleLimit, kScaleLimit, std::clamp<int>(UndoCopy.Decimals[size_t(r)], 0, 15));
@@ -406,7 +411,7 @@ void frmRECSUB::FillPenGrid()
         const QString texts[2] = {p.ScaleLow[i], p.ScaleHigh[i]};
         for (int k = 0; k < 2; ++k) {
             const int c = k == 0 ? kColLow : kColHigh;
-            if (p.ValueKind[i] == 1) {
+            if (m->EditKindAt(c, r) == platform::EditKind::Text) {
                 m->SetText(c, r, texts[k]);
                 continue;
             }

@@ -69,7 +69,8 @@ void frmRECSUB::vaSpread1_Change(int col, int row)
                     m->SetText(kColLow, row, RewriteExponentText(d->PenSettings.ScaleLow[size_t(row)], decimals, userSep()));
                     m->SetText(kColHigh, row, RewriteExponentText(d->PenSettings.ScaleHigh[size_t(row)], decimals, userSep()));
                 }
-            } else {
+            } else if (m->EditKindAt(kColLow, row) == platform::EditKind::Real) {
+                // A plain pen's scale in exponent form keeps its texts as typed.
                 for (int k : {kColLow, kColHigh}) {
                     double v = 0;
                     const bool has = m->Number(k, row, v);

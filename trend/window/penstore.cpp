@@ -2,6 +2,7 @@
 
 #include "common/language.h"
 #include "platform/grid/recordstore.h"
+#include "platform/grid/valuetext.h"
 #include "recorder/time/valueformat.h"
 
 #include <algorithm>
@@ -47,6 +48,17 @@ void StorePenRows(TrendWindowData& d, const std::vector<PenGridRow>& rows)
         if (!r.Decimals.isEmpty() && cellNumber(r.Decimals, dec))
             p.Decimals[k] = int16_t(std::clamp(std::nearbyint(dec), -32768.0, 32767.0));
     }
+}
+
+bool ExponentScale(int32_t valueKind, const QString& low, const QString& high)
+{
+    const QChar sep(char16_t(DecimalSepCode > 0 ? DecimalSepCode : '.'));
+    auto exponentEnd = [&sep](const QString& text) {
+        double v = 0;
+        return text.contains(u'E', Qt::CaseInsensitive) && platform::valuetext::parseNumber(text, v, sep)
+               && v >= -kExponentScaleLimit && v <= kExponentScaleLimit;
+    };
+    return valueKind == 1 || exponentEnd(low) || exponentEnd(high);
 }
 
 void ValueKindsFromFormats(TrendWindowData& d)

@@ -25,6 +25,15 @@ struct PenGridRow {
 // constant that is no number stores 0; empty scale and decimals cells keep the stored values.
 void StorePenRows(TrendWindowData& d, const std::vector<PenGridRow>& rows);
 
+// The ends of a scale in exponent form: the recorders write up to 1023E+15.
+constexpr double kExponentScaleLimit = 1e19;
+
+// Whether a pen's scale is in exponent form, its ends kept as typed (2.0E-5, 3.5E+8) in the pen
+// dialog and the multi-scale table alike: its value kind is 1, or an end `low`, `high` (its
+// scale texts or its table entry's) is written in exponent form, as a pen whose format turned
+// plain keeps them. The unset marker 1e308 of a pen without a scale is no such end.
+bool ExponentScale(int32_t valueKind, const QString& low, const QString& high);
+
 // The pens' value kinds from the channel table's format codes, which a load sets together:
 // a pen whose format is one of the exponent forms (codes 1 to 4) has its scale in exponent
 // form (value kind 1), any other 0. A saved view carries the table but not the kinds.

@@ -6,6 +6,7 @@
 #include "platform/typednumber.h"
 #include "platform/ui/grid/gridview.h"
 #include "trend/interaction/multiscale.h"
+#include "trend/window/penstore.h"
 #include "trend/window/ui/frmScrollTime.h"
 
 #include <QCheckBox>
@@ -147,12 +148,8 @@ void frmMultiScaleSet::InitForm()
 
 bool frmMultiScaleSet::ExponentRow(int row, const QString& low, const QString& high) const
 {
-    // The unset marker 1e308 of a pen without a scale is no scale in exponent form.
-    auto scale = [](const QString& text) {
-        double v = 0;
-        return exponentText(text) && scaleValue(text, v, kExponentScaleLimit);
-    };
-    return PenCopy->ValueKind[size_t(row)] == 1 || scale(low) || scale(high);
+    // The pen dialog's rule, so both take and show the same ends.
+    return ScrollTM::ExponentScale(PenCopy->ValueKind[size_t(row)], low, high);
 }
 
 void frmMultiScaleSet::SetScaleCells(int row, bool exponent)
@@ -332,7 +329,7 @@ void frmMultiScaleSet::ApplyTable()
     t.SelectShown = Check1->isChecked() ? -1 : 0;
     // The text a scale cell stores: its source while it shows what it was filled with, else
     // the number typed, with the pen's decimals and the user's separator (an exponent scale's
-    // as typed).
+    // as typed where it reads back).
     auto scaleText = [&](int col, int row) {
         const QString shown = m.text(col, row);
         if (shown == filled_[size_t(row)][size_t(col)])
@@ -340,8 +337,10 @@ void frmMultiScaleSet::ApplyTable()
         double v = 0;
         if (shown.trimmed().isEmpty() || !m.Number(col, row, v))
             return QString();
+        // As typed (or as its arrows wrote it) where the stored scales' reader takes that text:
+        // a session's own minus sign (U+2212) is no sign to it.
         if (m.NumberDecimals(col, row) < 0)
-            return shown.trimmed();
+            return vt::readableText(shown.trimmed(), v, sep());
         return vt::fixedText(std::clamp(v, -kScaleLimit, kScaleLimit), m.NumberDecimals(col, row), sep());
     };
     auto division = [&](int col, int row) {

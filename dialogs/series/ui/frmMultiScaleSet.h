@@ -5,6 +5,7 @@
 // pens' scale texts (there is no Cancel); the pen dialog opens it from its multi-scale button.
 // Unlike the chart dialogs it sets no font, animation or modal-dialog flag.
 #include "platform/typednumber.h"
+#include "trend/window/penstore.h"
 #include "trend/window/trendwindowdata.h"
 
 #include <QDialog>
@@ -30,8 +31,7 @@ public:
     static constexpr int kRows = kMultiScaleEntries;
     static constexpr int kColLow = 1, kColHigh = 2, kColDiv = 3, kColSub = 4, kColShown = 5;
     static constexpr double kScaleLimit = 300000;
-    // The ends of a scale in exponent form: the recorders write up to 1023E+15.
-    static constexpr double kExponentScaleLimit = 1e19;
+    static constexpr double kExponentScaleLimit = ScrollTM::kExponentScaleLimit;
 
     int16_t WindowNo = 0;
     int16_t Loaded = 0; // -1 once the grid is filled
