@@ -103,7 +103,8 @@ void ChartDialogFrame::Command2_Click(int index)
             reject();
             return;
         }
-        if (index == 2)
+        // A close kept while the apply let events run has ended the dialog as a cancel.
+        if (index == 2 || unloaded_)
             return;
         PreviewApplied = 0;
         accept();

@@ -88,11 +88,15 @@ int execModal(QDialog& dialog)
     w.running.emplace_back(&dialog);
     const auto leave = qScopeGuard([&w, depth] {
         w.running.resize(depth);
-        if (w.ending && w.running.empty()) {
-            w.ending = false;
-            if (std::function<void()> then = std::exchange(w.then, {}))
-                QTimer::singleShot(0, qApp, std::move(then));
-        }
+        // The ending holds until `then` runs: a dialog that the code after this one asks for
+        // meanwhile ends at once, never shown.
+        if (w.ending && w.running.empty())
+            QTimer::singleShot(0, qApp, [] {
+                ModalWaits& waits = modalWaits();
+                waits.ending = false;
+                if (std::function<void()> then = std::exchange(waits.then, {}))
+                    then();
+            });
     });
     return runModal(dialog);
 }

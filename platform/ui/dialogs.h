@@ -20,12 +20,13 @@ int execModal(QDialog& dialog);
 using ModalHandler = std::function<int(QDialog&)>;
 void setModalHandler(ModalHandler handler); // empty restores exec()
 
-// A close of the program while dialogs wait for the user in execModal (the window system holds
-// a close of the main window back while a dialog blocks it): every such dialog ends as a cancel
-// would (its reject), the innermost first, and `then` runs from the event loop once each has
-// returned, so that no code after a wait goes on with a window that went under it. Until then a
-// dialog asked for ends at once as cancelled, without showing. False, and `then` not called,
-// when no dialog waits; a second call while they end leaves the first `then` standing.
+// A close of the program while dialogs wait for the user in execModal (the toolkit drops the
+// window manager's close of a main window that a dialog blocks; on X11 the program takes it
+// first): every such dialog ends as a cancel would (its reject), the innermost first, and `then`
+// runs from the event loop once each has returned, so that no code after a wait goes on with a
+// window that went under it. Until then a dialog asked for ends at once as cancelled, without
+// showing. False, and `then` not called, when no dialog waits; a second call while they end
+// leaves the first `then` standing.
 bool EndModalWaits(std::function<void()> then);
 
 // Scope guard that installs a modal handler for one test block.

@@ -201,8 +201,6 @@ private:
     static bool AuditGroupTaken(int group);
     void OpenQueuedTrendHandOff(const MainSUB::HandOff& h);
     void OpenQueuedAuditHandOff(const QStringList& names, int32_t count);
-    // An audit hand-off that came while an audit open ran waits at the head of the hand-offs.
-    void HoldAuditHandOff(const QStringList& names, int32_t count);
     bool HandleDrop(QObject* target, QEvent* e);
     bool unloaded_ = false;
     // The window manager's close while a dialog blocks this window, taken all the same (X11).

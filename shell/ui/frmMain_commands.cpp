@@ -165,12 +165,9 @@ void frmMain::OpenAuditGroup(int16_t handOff)
     // One audit open at a time: its load and the fill of its window let events run, and a
     // second open meanwhile would take the same group and refill the table the first one
     // fills. The command given meanwhile runs once this open has ended (from the event loop);
-    // a hand-off waits at the head of the hand-offs, which a close keeps for the next start.
+    // the hand-offs wait in their queue, which the hand-off timer leaves alone meanwhile.
     if (auditOpening_) {
-        if (handOff == 0)
-            auditCommandWaiting_ = true;
-        else
-            HoldAuditHandOff(G.AuditFileNames, G.AuditFileCount);
+        auditCommandWaiting_ = true;
         return;
     }
     const WorkScope work(*this);

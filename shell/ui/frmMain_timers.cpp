@@ -276,15 +276,6 @@ void frmMain::TakeAuditHandOff()
         handOffQueue().push_back(std::move(h));
 }
 
-void frmMain::HoldAuditHandOff(const QStringList& names, int32_t count)
-{
-    MainSUB::HandOff h;
-    h.audit = true;
-    h.names = names;
-    h.count = count > 0 ? count : int32_t(names.size());
-    handOffQueue().push_front(std::move(h));
-}
-
 void frmMain::KeepUnopenedHandOffs(QStringList& failed, const std::vector<MainSUB::HandOff>& given)
 {
     std::vector<MainSUB::HandOff> left = given;

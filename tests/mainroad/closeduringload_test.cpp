@@ -5,8 +5,10 @@
 #include "tests/support/fileselection.h"
 
 #include "common/language.h"
+#include "common/ui/chartdialogframe.h"
 #include "platform/filenames.h"
 #include "platform/seams.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridview.h"
 #include "shell/ui/dlgSelect.h"
 #include "tools/pengrid.h"
@@ -14,9 +16,11 @@
 
 #include <QDir>
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
@@ -556,8 +560,9 @@ public:
     explicit DialogSteps(std::vector<std::string> steps) : steps_(std::move(steps)) { qApp->installEventFilter(this); }
     ~DialogSteps() override { qApp->removeEventFilter(this); }
     bool closeSent = false;
-    // Dialogs still open, and dialogs that ended only once the main window had begun to unload.
-    QStringList leftOpen, endedAfterTheClose, boxes;
+    // Dialogs still open, dialogs that ended only once the main window had begun to unload, and
+    // dialogs shown after the close.
+    QStringList leftOpen, endedAfterTheClose, shownAfterTheClose, boxes;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -565,6 +570,8 @@ protected:
         auto* d = qobject_cast<QDialog*>(o);
         if (d && e->type() == QEvent::Hide && closeSent && (!frmMain::Instance() || frmMain::Instance()->Unloaded()))
             endedAfterTheClose << d->metaObject()->className();
+        if (d && e->type() == QEvent::Show && closeSent)
+            shownAfterTheClose << d->metaObject()->className();
         if (e->type() != QEvent::Show || !d || steps_.empty())
             return false;
         if (auto* box = qobject_cast<frmMessageBox*>(d))
@@ -587,27 +594,50 @@ protected:
                 // dialog blocks (on X11 before the toolkit drops it).
                 closeSent = true;
                 frmMain::Instance()->close();
-                QTimer::singleShot(0, this, [this, wait] {
-                    if (wait && wait->isVisible()) {
-                        leftOpen << wait->metaObject()->className();
-                        wait->reject();
+                expectEnded(wait);
+            } else if (step == "Preview, closed in its redraw") {
+                // The close comes while the dialog's apply redraws the alarm marks and lets
+                // events run.
+                auto* dialog = qobject_cast<ChartDialogFrame*>(wait.data());
+                ASSERT_NE(dialog, nullptr);
+                platform::setEventPumpHook([this] {
+                    if (!closeSent) {
+                        closeSent = true;
+                        frmMain::Instance()->close();
                     }
+                    QCoreApplication::processEvents();
                 });
+                dialog->Command2[2]->click();
+                platform::setEventPumpHook({});
+                EXPECT_TRUE(closeSent) << "the redraw let events run";
+                expectEnded(wait);
             }
         });
         return false;
     }
 
 private:
+    // A dialog the close left standing is recorded and ended.
+    void expectEnded(const QPointer<QDialog>& wait)
+    {
+        QTimer::singleShot(0, this, [this, wait] {
+            if (wait && wait->isVisible()) {
+                leftOpen << wait->metaObject()->className();
+                wait->reject();
+            }
+        });
+    }
     std::vector<std::string> steps_;
 };
 } // namespace
 
 // The main window closed while the program's dialogs wait for the user: the pen dialog with the
-// box of an OK it refuses, the pen dialog alone, the box of the files' check after a load. Each
-// ends as a cancel would (the box's close, the dialog's close box), the innermost first, before
-// the program's close goes on (nothing a dialog goes on using after its wait goes under it), and
-// the program then ends as any close ends it: the window keeps its pens and axis as they were
+// box of an OK it refuses, the pen dialog alone, the box of the files' check after a load, and
+// the alarm-mark and line-style dialogs while their Preview redraws the alarm marks (the close
+// waits for the redraw). Each ends as a cancel would (the box's close, the dialog's close box),
+// the innermost first, before the program's close goes on (nothing a dialog goes on using after
+// its wait goes under it; a box asked for meanwhile ends unseen), and the program then ends as
+// any close ends it: the window keeps its pens and axis as they were
 // before the dialog (double scale was chosen in it, never taken by an OK), and the next start
 // shows the file in single scale.
 TEST_F(CloseDuringLoad, ACloseWhileDialogsWaitEndsThemAndTheProgram)
@@ -618,10 +648,13 @@ TEST_F(CloseDuringLoad, ACloseWhileDialogsWaitEndsThemAndTheProgram)
         std::vector<std::string> steps;
         int command; // the trend window's file command that opens the first dialog, 0: a load
         int boxes;
+        bool chartCommand = false; // the command is one of the chart's
     } cases[] = {
         {"the pen dialog and the box of its refused OK", {"refused OK", "close"}, 4, 1},
         {"the pen dialog", {"close"}, 4, 0},
         {"the box of the files' check", {"close"}, 0, 1},
+        {"the alarm-mark dialog, closed as its Preview redraws the marks", {"Preview, closed in its redraw"}, 11, 0},
+        {"the line-style dialog, closed as its Preview redraws the marks", {"Preview, closed in its redraw"}, 10, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -640,9 +673,15 @@ TEST_F(CloseDuringLoad, ACloseWhileDialogsWaitEndsThemAndTheProgram)
             ASSERT_EQ(TrendData(1).YAxisMode, 0);
             steps.emplace(c.steps);
             G.CurrentGroupNo = 1;
-            ExistingTrendWindow(1)->ExecFileCommand(int16_t(c.command));
-            // The dialogs have ended, the program's close is yet to come: the window's axis as
-            // it was, as after the dialog's own close box.
+            if (c.chartCommand)
+                ExistingTrendWindow(1)->ExecChartCommand(int16_t(c.command));
+            else
+                ExistingTrendWindow(1)->ExecFileCommand(int16_t(c.command));
+            // The dialogs have ended, the program's close is yet to come: a box asked for now
+            // ends at once as cancelled, never shown, and the window's axis is as it was, as
+            // after the dialog's own close box.
+            QDialog late;
+            EXPECT_EQ(platform::execModal(late), QDialog::Rejected);
             ASSERT_NE(frmMain::Instance(), nullptr);
             EXPECT_FALSE(frmMain::Instance()->Unloaded());
             EXPECT_EQ(TrendData(1).YAxisMode, 0);
@@ -651,6 +690,7 @@ TEST_F(CloseDuringLoad, ACloseWhileDialogsWaitEndsThemAndTheProgram)
         EXPECT_TRUE(steps->closeSent);
         EXPECT_TRUE(steps->leftOpen.isEmpty()) << qPrintable(steps->leftOpen.join(u'|'));
         EXPECT_TRUE(steps->endedAfterTheClose.isEmpty()) << qPrintable(steps->endedAfterTheClose.join(u'|'));
+        EXPECT_TRUE(steps->shownAfterTheClose.isEmpty()) << qPrintable(steps->shownAfterTheClose.join(u'|'));
         EXPECT_EQ(steps->boxes.size(), c.boxes) << qPrintable(steps->boxes.join(u'|'));
         EXPECT_EQ(frmMain::Instance(), nullptr);
         EXPECT_EQ(frmRECSUB::OpenInstance(), nullptr);

@@ -181,7 +181,7 @@ void frmAlmPointSet::vaSpread1_Change(int col, int row)
 
 void frmAlmPointSet::vaSpread1_Click(int col, int row)
 {
-    if (busy_ || row < 1 || col < 1 || col % 3 != 2 || col > 3 * levels_)
+    if (redraw_.busy || row < 1 || col < 1 || col % 3 != 2 || col > 3 * levels_)
         return;
     platform::GridModel* m = vaSpread1->grid();
     if (const auto c = platform::runColorDialog(this, m->BackColor(col, row)))
@@ -213,7 +213,7 @@ void frmAlmPointSet::Redraw()
     frmScrollTime* f = Window();
     if (!f)
         return;
-    MarkRedrawGuard guard(busy_, {Command2[0], Command2[1], Command2[2], Command3, vaSpread1, Check1});
+    MarkRedrawGuard guard(*this, redraw_, {Command2[0], Command2[1], Command2[2], Command3, vaSpread1, Check1});
     chart::ChartBatch batch(f->TrendChart());
     etc::RefreshAlarmMarks(WindowNo, kProgressHost);
 }
@@ -226,11 +226,13 @@ void frmAlmPointSet::ApplyDialog()
 
 void frmAlmPointSet::Command2_OK()
 {
-    if (busy_)
+    if (redraw_.busy)
         return;
     // After a Preview the tables keep what it stored; edits made since are dropped.
     if (PreviewApplied == 0)
         ApplyDialog();
+    if (Unloaded())
+        return; // a close kept while the marks were redrawn has ended the dialog as a cancel
     PreviewApplied = 0;
     accept();
 }
@@ -246,7 +248,8 @@ void frmAlmPointSet::RestoreDialog()
 
 void frmAlmPointSet::reject()
 {
-    if (busy_)
+    // A close while the marks are redrawn is carried out once they are.
+    if (redraw_.HoldClose())
         return;
     ChartDialogFrame::reject();
 }

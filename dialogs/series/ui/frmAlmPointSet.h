@@ -6,6 +6,7 @@
 // Cancel after a Preview puts both tables back and redraws.
 #include "common/ui/chartdialogframe.h"
 #include "dialogs/series/seriesstyles.h"
+#include "dialogs/series/ui/markprogressframe.h"
 
 class MarkProgressFrame;
 class QCheckBox;
@@ -34,7 +35,7 @@ public:
     void vaSpread1_Change(int col, int row);
     void vaSpread1_Click(int col, int row);
     void Command2_OK();
-    bool Busy() const { return busy_; }
+    bool Busy() const { return redraw_.busy; }
     int Levels() const { return levels_; }
 
     void reject() override;
@@ -51,7 +52,7 @@ private:
     void FillGrid();
     void StoreGrid();
     void Redraw();
-    bool busy_ = false;
+    MarkRedrawState redraw_;
     int levels_ = 4;
     int channels_ = 0;
 };

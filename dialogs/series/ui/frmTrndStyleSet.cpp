@@ -180,7 +180,7 @@ void frmTrndStyleSet::vaSpread1_Change(int col, int row)
 
 void frmTrndStyleSet::vaSpread1_Click(int col, int row)
 {
-    if (busy_ || row < 1 || (col != 2 && col != 5))
+    if (redraw_.busy || row < 1 || (col != 2 && col != 5))
         return;
     platform::GridModel* m = vaSpread1->grid();
     if (const auto c = platform::runColorDialog(this, m->BackColor(col, row)))
@@ -201,7 +201,7 @@ void frmTrndStyleSet::ApplyStyles()
         return;
     const platform::GridModel& m = *vaSpread1->grid();
     chart::Chart2D& c = f->TrendChart();
-    MarkRedrawGuard guard(busy_, {Command2[0], Command2[1], Command2[2], Command3, vaSpread1});
+    MarkRedrawGuard guard(*this, redraw_, {Command2[0], Command2[1], Command2[2], Command3, vaSpread1});
     chart::ChartBatch batch(c);
     for (int i = 1; i <= m.MaxRows(); ++i) {
         seriesstyle::SeriesStyleRow row;
@@ -223,7 +223,7 @@ void frmTrndStyleSet::RestoreStyles()
     if (!f)
         return;
     chart::Chart2D& c = f->TrendChart();
-    MarkRedrawGuard guard(busy_, {Command2[0], Command2[1], Command2[2], Command3, vaSpread1});
+    MarkRedrawGuard guard(*this, redraw_, {Command2[0], Command2[1], Command2[2], Command3, vaSpread1});
     chart::ChartBatch batch(c);
     for (int i = 1; i <= int(SeriesStyleSnapshot.size()); ++i)
         seriesstyle::RestoreSeriesStyle(c.series(i), SeriesStyleSnapshot[size_t(i - 1)]);
@@ -232,8 +232,9 @@ void frmTrndStyleSet::RestoreStyles()
 
 void frmTrndStyleSet::reject()
 {
-    // No close while the marks are redrawn: the restore would start inside the apply.
-    if (busy_)
+    // No close while the marks are redrawn (the restore would start inside the apply): it is
+    // carried out once they are.
+    if (redraw_.HoldClose())
         return;
     ChartDialogFrame::reject();
 }

@@ -6,6 +6,7 @@
 // and restore redraws the alarm marks with progress in Frame6 (host 3).
 #include "common/ui/chartdialogframe.h"
 #include "dialogs/series/seriesstyles.h"
+#include "dialogs/series/ui/markprogressframe.h"
 
 #include <vector>
 
@@ -34,7 +35,7 @@ public:
     void vaSpread1_Change(int col, int row);
     void vaSpread1_Click(int col, int row);
     QColor GetCellColor(int col, int row) const;
-    bool Busy() const { return busy_; }
+    bool Busy() const { return redraw_.busy; }
 
     void reject() override;
 
@@ -52,5 +53,5 @@ private:
     void FitRowHeights();
     void ApplyStyles();
     void RestoreStyles();
-    bool busy_ = false;
+    MarkRedrawState redraw_;
 };

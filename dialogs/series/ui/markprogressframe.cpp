@@ -3,6 +3,7 @@
 #include "common/language.h"
 #include "platform/ui/grid/gridview.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
@@ -13,6 +14,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kWaitText = 96;
@@ -49,9 +51,10 @@ void MarkProgressFrame::SetProgress(int32_t value) { ProgressBar1->setValue(std:
 
 void MarkProgressFrame::HideProgress() { hide(); }
 
-MarkRedrawGuard::MarkRedrawGuard(bool& busy, std::vector<QWidget*> widgets) : busy_(busy)
+MarkRedrawGuard::MarkRedrawGuard(QDialog& dialog, MarkRedrawState& state, std::vector<QWidget*> widgets)
+    : dialog_(&dialog), state_(state)
 {
-    busy_ = true;
+    state_.busy = true;
     for (QWidget* w : widgets) {
         if (!w)
             continue;
@@ -66,7 +69,9 @@ MarkRedrawGuard::~MarkRedrawGuard()
     for (size_t i = 0; i < widgets_.size(); ++i)
         if (widgets_[i])
             widgets_[i]->setEnabled(enabled_[i]);
-    busy_ = false;
+    state_.busy = false;
+    if (std::exchange(state_.closeAsked, false) && dialog_)
+        dialog_->reject();
 }
 
 void FitGridMinimum(platform::GridView* g, int maxWidth, int maxHeight)

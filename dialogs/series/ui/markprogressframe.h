@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <vector>
 
+class QDialog;
 class QLabel;
 class QProgressBar;
 namespace platform {
@@ -35,15 +36,29 @@ private:
     int shown_ = 0;
 };
 
-// Disables the given widgets for its scope and marks the dialog busy (close and Escape wait).
+// A series dialog while the refresh runs: busy, and whether a close came meanwhile.
+struct MarkRedrawState {
+    bool busy = false;
+    bool closeAsked = false;
+    // True while busy: the close (the close box, Escape, the program's end) is kept and waits.
+    bool HoldClose()
+    {
+        closeAsked = closeAsked || busy;
+        return busy;
+    }
+};
+
+// Disables the given widgets for its scope and marks the dialog busy (close and Escape wait);
+// a close kept meanwhile is carried out as it ends, by the dialog's reject.
 class MarkRedrawGuard {
 public:
-    MarkRedrawGuard(bool& busy, std::vector<QWidget*> widgets);
+    MarkRedrawGuard(QDialog& dialog, MarkRedrawState& state, std::vector<QWidget*> widgets);
     ~MarkRedrawGuard();
     MarkRedrawGuard(const MarkRedrawGuard&) = delete;
     MarkRedrawGuard& operator=(const MarkRedrawGuard&) = delete;
 private:
-    bool& busy_;
+    QPointer<QDialog> dialog_;
+    MarkRedrawState& state_;
     std::vector<QPointer<QWidget>> widgets_;
     std::vector<bool> enabled_;
 };
