@@ -1245,10 +1245,15 @@ TEST_F(SavedView, ASaveLetsEventsRunKeepsTheWindowsCommandsOutAndEndsAtTheProgra
             }
             likeTheLoop();
         });
-        saveByCommand(*f, path);
+        // What the window shows as the save's command returns, before the event loop runs on
+        // (the drop that waited for the save is taken from its next turn): none of the commands
+        // given during it ran.
+        platform::setFileDialogHandler([&](const platform::FileDialogRequest&) { return QStringList{path}; });
+        f->Toolbar1Button(3)->trigger();
+        platform::setFileDialogHandler({});
         platform::setEventPumpHook({});
-        // What the window shows as the save ends: none of the commands given during it ran.
         const Snapshot afterSave = f ? Snapshot::of(*f) : Snapshot{};
+        settle();
         for (int i = 0; i < 6; ++i)
             likeTheLoop();
         ASSERT_TRUE(fired);
