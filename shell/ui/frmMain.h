@@ -133,6 +133,9 @@ public:
     // True once the window has closed (the program is ending).
     bool Unloaded() const { return unloaded_; }
     QString CollectionHint;
+    // What the hint bar says where no button is under the pointer: that an audit command waits
+    // for the open that runs, else the collection's hint.
+    QString RestingHint() const;
     void ShowButtonHint(int x, int y);
     void Form_Activate();
 
