@@ -162,9 +162,9 @@ TEST_F(WorkBoxes, AProgramThatClosesDuringALoadShowsNoFurtherBoxOfIt)
         Boxes boxes;
         int pumps = 0;
         platform::setEventPumpHook([&] {
-            if (++pumps == at)
-                if (frmMain* m = frmMain::Instance())
-                    m->close();
+            frmMain* closing = ++pumps == at ? frmMain::Instance() : nullptr;
+            if (closing)
+                closing->close();
             pumpLikeTheLoop();
         });
         openLikeAUser({data});
