@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTest>
+#include <QToolBar>
 #include <QToolTip>
 #include <QTreeWidget>
 #include <functional>

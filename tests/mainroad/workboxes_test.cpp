@@ -80,8 +80,9 @@ TEST_F(WorkBoxes, TheCancelQuestionStandsInFrontOfTheBusyWindowAndTakesTheKeys)
         frmSplash* busy = busyWindow(1);
         EXPECT_TRUE(busy && busy->isVisible()) << "the progress window stands";
         EXPECT_NE(box->windowHandle(), nullptr);
-        if (busy && box->windowHandle())
+        if (busy && box->windowHandle()) {
             EXPECT_EQ(box->windowHandle()->transientParent(), busy->windowHandle()) << "in front of the progress window";
+        }
         for (int i = 0; i < 20 && QGuiApplication::focusWindow() != box->windowHandle(); ++i)
             QCoreApplication::processEvents();
         EXPECT_EQ(QGuiApplication::focusWindow(), box->windowHandle()) << "the question has the keys";
