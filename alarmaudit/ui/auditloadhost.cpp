@@ -36,6 +36,9 @@ bool ScreenAuditLoadHost::Abandoned() const { return ending_ && ending_(); }
 
 void ScreenAuditLoadHost::ShowMessage(int kind, const QString& text)
 {
+    // A program that ends meanwhile shows no further box of the load: nobody waits for it.
+    if (Abandoned())
+        return;
     // The message box shows the arrow itself while it is open.
     Message::ShowMessage(kind, text, QString());
 }

@@ -37,6 +37,16 @@ QString DefaultTitle(int kind)
     }
 }
 
+int ClosedAnswer(int kind)
+{
+    switch (kind) {
+    case MsgQuestionYesNo:
+    case MsgConfirmYesNo: return IdNo;
+    case MsgQuestionOkCancel: return IdCancel;
+    default: return IdOk;
+    }
+}
+
 namespace {
 int showBox(QWidget* asking, int kind, const QString& text, const QString& title, bool escapeCancels);
 } // namespace

@@ -35,6 +35,9 @@ int ShowMessageOver(QWidget* asking, int kind, const QString& text, const QStrin
 // settings the printer refuses). Every other box takes no Escape.
 int AskEscapeCancels(int kind, const QString& text, const QString& title = QString());
 
+// The answer of a box of `kind` closed without a button (Cancel, No for Yes/No, OK for OK alone).
+int ClosedAnswer(int kind);
+
 // The title a box of `kind` gets when the caller gives none: it says what the icon says
 // (information, warning, error, question), in the user's language.
 QString DefaultTitle(int kind);

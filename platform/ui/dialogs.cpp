@@ -10,10 +10,12 @@
 #include <QFontDialog>
 #include <QDateTime>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLocale>
+#include <QObject>
 #include <QPushButton>
 #include <QPointer>
 #include <QScreen>
@@ -21,6 +23,8 @@
 #include <QTimer>
 #include <QScopeGuard>
 #include <QTreeView>
+#include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -183,6 +187,84 @@ void setDialogOwner(QWidget& dialog, QWidget* asking)
         dialog.setParent(owner, flags);
     else if (flags != dialog.windowFlags())
         dialog.setWindowFlags(flags);
+}
+
+namespace {
+bool isBusyWindow(const QWidget* w)
+{
+    return w && w->isWindow() && w->testAttribute(Qt::WA_ShowWithoutActivating) &&
+           w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// The busy windows in the order they were last shown, the last shown last.
+std::vector<QPointer<QWidget>>& busyWindows()
+{
+    static std::vector<QPointer<QWidget>> shown;
+    return shown;
+}
+
+// A dialog a work asks for: modal, or kept on top as the busy window is (a notice).
+bool standsBeforeBusyWindows(const QWidget* w)
+{
+    return w->windowType() == Qt::Dialog && !isBusyWindow(w) &&
+           (w->isModal() || w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+class BusyWindowFront final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // The show event comes before the window is mapped: the window manager reads the
+        // transient parent as it takes the window.
+        if (e->type() != QEvent::Show || e->spontaneous() || !o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow())
+            return false;
+        if (isBusyWindow(w)) {
+            std::vector<QPointer<QWidget>>& shown = busyWindows();
+            std::erase_if(shown, [w](const QPointer<QWidget>& b) { return !b || b == w; });
+            shown.emplace_back(w);
+            return false;
+        }
+        if (!standsBeforeBusyWindows(w))
+            return false;
+        QWidget* busy = BusyWindowFor(*w);
+        QWindow* handle = w->windowHandle();
+        if (busy && handle && busy->windowHandle())
+            handle->setTransientParent(busy->windowHandle());
+        return false;
+    }
+};
+} // namespace
+
+void KeepDialogsBeforeBusyWindows()
+{
+    static QPointer<BusyWindowFront> filter;
+    if (filter || !qApp)
+        return;
+    filter = new BusyWindowFront(qApp);
+    qApp->installEventFilter(filter);
+}
+
+QWidget* BusyWindowFor(const QWidget& dialog)
+{
+    const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    QWidget* last = nullptr;
+    const std::vector<QPointer<QWidget>>& shown = busyWindows();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        QWidget* busy = it->data();
+        if (!busy || busy == &dialog || !busy->isVisible() || busy->testAttribute(Qt::WA_DontShowOnScreen))
+            continue;
+        if (busy->parentWidget() && busy->parentWidget()->window() == owner)
+            return busy;
+        if (!last)
+            last = busy;
+    }
+    return last;
 }
 
 QStringList runFileDialog(QWidget* parent, const FileDialogRequest& request)

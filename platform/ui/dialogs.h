@@ -68,6 +68,17 @@ private:
 // through here before it shows.
 void setDialogOwner(QWidget& dialog, QWidget* asking);
 
+// A window kept in front that shows a work without taking the focus (the progress window of a
+// load, print or export) is a busy window. Every dialog shown while one stands, modal or kept on
+// top, is made transient for it before the window manager maps it (the last busy window shown,
+// the one over the dialog's own window first), so the window manager stacks the dialog above it
+// and gives it the keys: two windows kept on top are otherwise stacked in whatever order they
+// happen to be mapped. The dialog keeps its parent, so that it lives on when the busy window
+// goes. Installed once at start-up, before the first window shows.
+void KeepDialogsBeforeBusyWindows();
+// The busy window that `dialog`, shown now, would stand in front of; nullptr when none stands.
+QWidget* BusyWindowFor(const QWidget& dialog);
+
 struct FileDialogRequest {
     enum class Kind { Open, OpenMany, Save, Folder } kind = Kind::Open;
     QString caption;

@@ -330,7 +330,7 @@ bool frmMain::eventFilter(QObject* o, QEvent* e)
             const QPoint p = w == Toolbar1 ? pos.toPoint() : w->mapTo(Toolbar1, pos.toPoint());
             ShowButtonHint(p.x(), p.y());
         } else {
-            HintText->setText(CollectionHint);
+            HintText->setText(RestingHint());
         }
     }
     return QWidget::eventFilter(o, e);
@@ -344,8 +344,8 @@ void frmMain::mouseMoveEvent(QMouseEvent* e)
 
 void frmMain::leaveEvent(QEvent* e)
 {
-    // The pointer has left the window: no button is under it, so no hint stays.
-    HintText->clear();
+    // The pointer has left the window: no button is under it, so no hint of one stays.
+    HintText->setText(auditCommandWaiting_ ? RestingHint() : QString());
     QWidget::leaveEvent(e);
 }
 

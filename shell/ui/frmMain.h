@@ -85,6 +85,10 @@ public:
     void OpenAuditGroup(int16_t handOff);
     // True while an audit open runs (its files load, its window fills; both let events run).
     bool AuditOpenRunning() const { return auditOpening_; }
+    // True while work of any window lets events run (a load, an audit open, a print, an export,
+    // a view being saved): the hand-offs wait for its end, so that no load, and none of its
+    // boxes, runs inside that work's pumps.
+    bool WindowWorkRuns() const;
     // Group slots: a group whose files are being opened is taken from the start of its load,
     // though its window comes into the table only at the end.
     static int LastUsedAuditSlot();
@@ -129,6 +133,9 @@ public:
     // True once the window has closed (the program is ending).
     bool Unloaded() const { return unloaded_; }
     QString CollectionHint;
+    // What the hint bar says where no button is under the pointer: that an audit command waits
+    // for the open that runs, else the collection's hint.
+    QString RestingHint() const;
     void ShowButtonHint(int x, int y);
     void Form_Activate();
 

@@ -15,6 +15,7 @@
 #include "ftp/ui/ftpDataForm.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QDragEnterEvent>
 #include <QLabel>
@@ -25,11 +26,14 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 #include <utility>
 
 namespace {
 // Text shown by a command whose window is not part of this build yet.
 constexpr int kNotAvailableText = 1991;
+// An audit command given while an audit open runs: it runs once that open has ended.
+constexpr int kAuditWaitsText = 3340;
 // How often a notice that waits for the loads looks again while a box is up, and how long it
 // waits for a trend window to take the files it was given.
 constexpr int kNoticeRetryMs = 50;
@@ -79,6 +83,11 @@ void frmMain::ShowNotOpenedFiles()
 void frmMain::ShowNoticeAfterLoads(const QString& text)
 {
     showWhenLoadsEnd(this, text, QDeadlineTimer(kPendingKindWaitMs));
+}
+
+QString frmMain::RestingHint() const
+{
+    return auditCommandWaiting_ ? Common::GetLangText(kAuditWaitsText) : CollectionHint;
 }
 
 void frmMain::ShowNotAvailable()
@@ -167,7 +176,10 @@ void frmMain::OpenAuditGroup(int16_t handOff)
     // fills. The command given meanwhile runs once this open has ended (from the event loop);
     // the hand-offs wait in their queue, which the hand-off timer leaves alone meanwhile.
     if (auditOpening_) {
+        // Told at once, at the pointer and in the hint bar, however many times it is given.
         auditCommandWaiting_ = true;
+        HintText->setText(RestingHint());
+        QToolTip::showText(QCursor::pos(), RestingHint(), this);
         return;
     }
     const WorkScope work(*this);
@@ -178,6 +190,7 @@ void frmMain::OpenAuditGroup(int16_t handOff)
         if (!std::exchange(auditCommandWaiting_, false) || unloaded_)
             return;
         QTimer::singleShot(0, this, [this] {
+            HintText->setText(RestingHint());
             if (!unloaded_)
                 OpenAuditGroup(0);
         });

@@ -15,6 +15,7 @@
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/trendcontrols.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/windowwork.h"
 #include "common/ui/windows.h"
 #include "common/ui/writefailures.h"
 
@@ -159,10 +160,10 @@ void frmMain::timDoubleClick_Timer()
     // Opened only after the first activation has given the start-up's own files to their
     // window (a second start racing this one's start must not take their place), while no
     // dialog waits for the user (the message box does not mark ModalDialogOpen), no queued
-    // hand-off is being opened and no trend window's load or audit open runs (their polls run
-    // this timer: the hand-off's load waits until that one has ended).
+    // hand-off is being opened and no window's work runs (its pumps run this timer: the
+    // hand-off's load, and the boxes it ends with, wait until that work has ended).
     if (FirstActivation == -1 || openingHandOff() || G.ModalDialogOpen == -1 || QApplication::activeModalWidget() ||
-        ScrollTM::LoadRunning() || AuditOpenRunning())
+        WindowWorkRuns())
         return;
     // The trend window given the last files takes them when it is first activated; the next
     // hand-off must not replace them before.
@@ -178,6 +179,19 @@ void frmMain::timDoubleClick_Timer()
         step("opening the audit hand-off", [&] { OpenQueuedAuditHandOff(h.names, h.count); });
     else
         step("opening the trend hand-off", [&] { OpenQueuedTrendHandOff(h); });
+}
+
+bool frmMain::WindowWorkRuns() const
+{
+    // A trend window's load, an audit open, a print or export of a window that holds its work
+    // (uikit::WindowWork), and any other work of a trend window that lets events run: a view
+    // being saved, a list reading its records, its alarm marks being sought.
+    if (ScrollTM::LoadRunning() || AuditOpenRunning() || uikit::WindowWork::AnyRuns())
+        return true;
+    for (int w = 1; w <= kWindowCount; ++w)
+        if (frmScrollTime* f = ScrollTM::ExistingTrendWindow(w); f && f->ChartHeld(false))
+            return true;
+    return false;
 }
 
 void frmMain::TakeTrendHandOff()

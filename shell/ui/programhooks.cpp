@@ -125,6 +125,8 @@ void RegisterProgramHooks()
         frmMain::SetCommandHandler(command, [](frmMain&) { ShowNotAvailable(); });
     // The system's printers and the PDF printer's file question.
     platform::InstallPrinterServices();
+    // A question or box asked while a progress window stands comes up in front of it.
+    platform::KeepDialogsBeforeBusyWindows();
     // The numbers the charts write carry the session's decimal sign, as every list and readout.
     chart::setDecimalSignSource([] { return DecimalSepCode > 0 ? QChar(char16_t(DecimalSepCode)) : QChar(u'.'); });
     // A number a grid cell or box does not take as typed is told in the program's message box.

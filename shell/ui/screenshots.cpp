@@ -5,6 +5,7 @@
 #include "platform/ui/chart/chartwidget.h"
 #include "platform/ui/dialogs.h"
 #include "shell/ui/frmMain.h"
+#include "trend/window/loadturn.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/trendcommandbars.h"
 
@@ -171,12 +172,23 @@ public:
 
     void Start()
     {
+        // Every question is answered with Cancel or nothing, from the start on: the boxes the
+        // load ends with too (pictured first), so that the load ends and gives the window's
+        // commands back. Nothing leaves the program.
+        platform::setModalHandler([](QDialog&) {
+            pump(kSettleMs * 2);
+            return int(QDialog::Rejected);
+        });
+        platform::setFileDialogHandler([](const platform::FileDialogRequest&) { return QStringList{}; });
+        platform::setColorDialogHandler([](const QColor&) { return std::optional<QColor>{}; });
+        platform::setFontDialogHandler([](const QFont&) { return std::optional<QFont>{}; });
+        platform::setDesktopOpener([](const QString&) { return true; });
         auto* poll = new QTimer(this);
         poll->setInterval(250);
         connect(poll, &QTimer::timeout, this, [this, poll] {
             ++polls_;
             frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
-            const bool loaded = f && f->isVisible() && f->Data().RecordCount > 0;
+            const bool loaded = TrendWindowAtRest();
             // Without a file the walk still runs over the empty window, after 30 s.
             if (!loaded && (polls_ < 120 || !f || !f->isVisible()))
                 return;
@@ -189,16 +201,6 @@ public:
 private:
     void Run()
     {
-        // Every question is answered with Cancel or nothing; nothing leaves the program.
-        platform::setModalHandler([](QDialog&) {
-            pump(kSettleMs * 2);
-            return int(QDialog::Rejected);
-        });
-        platform::setFileDialogHandler([](const platform::FileDialogRequest&) { return QStringList{}; });
-        platform::setColorDialogHandler([](const QColor&) { return std::optional<QColor>{}; });
-        platform::setFontDialogHandler([](const QFont&) { return std::optional<QFont>{}; });
-        platform::setDesktopOpener([](const QString&) { return true; });
-
         frmMain* main = frmMain::Instance();
         frmScrollTime* trend = ScrollTM::ExistingTrendWindow(1);
         base_ = {main, trend};
@@ -352,6 +354,15 @@ void InstallDrawnSignal()
 }
 
 } // namespace
+
+bool TrendWindowAtRest()
+{
+    frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
+    // Its data are in before the load has ended: the load's own boxes, its alarm marks and the
+    // window's commands given back come after.
+    return f && f->isVisible() && f->Data().RecordCount > 0 && !ScrollTM::LoadsUnderway() && !f->ChartHeld(false) &&
+           !QApplication::activeModalWidget();
+}
 
 void InstallFromEnvironment()
 {

@@ -6,7 +6,8 @@
 //   TERVO_SCREENSHOT_WALK=1        with it, every entry of the main window's toolbar and of
 //                                  trend window 1's menus, context menu and toolbars (and of the
 //                                  toolbars and menus of the windows they open) is run in turn
-//                                  once the window has loaded its file, each window and dialog
+//                                  once the window's load has ended (its boxes answered with
+//                                  Cancel, as every box of the walk), each window and dialog
 //                                  saved and closed again, and the program ends.
 //   TERVO_TREND_DRAWN_FD=<n>       one line is written to the open file descriptor n once trend
 //                                  window 1 has first painted the data it loaded (start-up timing).
@@ -18,5 +19,9 @@ namespace screenshots {
 
 // Reads the environment; call once after the QApplication exists and before the main window.
 void InstallFromEnvironment();
+
+// Whether trend window 1 stands with the data it loaded and its load has ended: no box of the
+// load stands, and the window's commands are given back. The walk begins once it is.
+bool TrendWindowAtRest();
 
 } // namespace screenshots

@@ -20,6 +20,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTest>
+#include <QToolBar>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <functional>
 #include <string>
@@ -282,4 +285,48 @@ TEST_F(AuditOpens, ClosesGoThroughDuringALoad)
         EXPECT_TRUE(kept.contains("NAME=" + a.path.toUtf8() + "\r\n")) << kept.constData();
         EXPECT_TRUE(user.messages.isEmpty()) << qPrintable(user.messages.join(u'|'));
     }
+}
+
+// The main window's audit button clicked, as a user clicks it, at every pump of an audit open
+// (the start's file loading, its window filling): each click is answered at once, by the tip
+// at the pointer and the hint bar saying that the command runs once the file has been read, and
+// none is lost: the group chooser follows the open, once, and the second file opens in a group
+// of its own. The hint bar says so no more once the waiting command runs.
+TEST_F(AuditOpens, EveryClickOfTheAuditButtonDuringAnOpenIsAnsweredAndNoneIsLost)
+{
+    const AuditFile first = auditFile(QStringLiteral("start"), QStringLiteral("first.zta"),
+                                      {"ann1", "ann2", "ann3", "ann4", "ann5"}, 1);
+    const AuditFile second = auditFile(QStringLiteral("second"), QStringLiteral("second.zta"), {"bob1", "bob2"}, 2);
+    const QString told = Common::GetLangText(3340);
+    ASSERT_FALSE(told.isEmpty());
+    ChooserAnswers user;
+    user.pick = second.path;
+    int clicks = 0;
+    QStringList answers;
+    const auto pumpBack = qScopeGuard([] { platform::setEventPumpHook({}); });
+    platform::setEventPumpHook([&] {
+        pumpLikeTheLoop();
+        frmMain* m = frmMain::Instance();
+        if (!m || !m->AuditOpenRunning() || !user.seen.isEmpty())
+            return;
+        QWidget* button = m->Toolbar1->widgetForAction(m->Buttons[3].action);
+        ASSERT_NE(button, nullptr);
+        QToolTip::hideText();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ++clicks;
+        answers << (QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("(no tip)")) + u'|' + m->HintText->text();
+    });
+    frmMain* m = openLikeAUser({first.path});
+    ASSERT_NE(m, nullptr);
+    for (int i = 0; i < 20 && !(group(1) && group(2)); ++i)
+        settle();
+    platform::setEventPumpHook({});
+    ASSERT_GE(clicks, 3) << "clicks while the file loads and while its window fills";
+    EXPECT_EQ(answers, QStringList(clicks, told + u'|' + told));
+    expectGroupShows(1, first);
+    expectGroupShows(2, second);
+    EXPECT_EQ(group(3), nullptr);
+    EXPECT_EQ(user.seen, QStringList({"group", "files"}));
+    EXPECT_NE(m->HintText->text(), told);
+    EXPECT_TRUE(user.messages.isEmpty()) << qPrintable(user.messages.join(u'|'));
 }

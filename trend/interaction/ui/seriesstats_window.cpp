@@ -7,7 +7,9 @@
 #include "common/ui/windows.h"
 #include "platform/seams.h"
 #include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/trendcontrols.h"
 
+#include <QPointer>
 #include <QProgressBar>
 #include <optional>
 
@@ -122,9 +124,9 @@ void RefreshAlarmMarks(frmScrollTime& f, int16_t progressHost)
         pump.pump();
     };
     // The window's file is named: several windows may mark their alarms at once.
-    s.TooManyMarks = [name = G.Windows[f.WindowNo()].WindowFileName] {
-        Message::ShowMessage(Message::MsgWarning,
-                             Common::GetLangText(kTooManyMarksText) + (name.isEmpty() ? QString() : u'\n' + name));
+    s.TooManyMarks = [name = G.Windows[f.WindowNo()].WindowFileName, window = QPointer<frmScrollTime>(&f)] {
+        ScrollTM::WorkMessage(window.data(), Message::MsgWarning,
+                              Common::GetLangText(kTooManyMarksText) + (name.isEmpty() ? QString() : u'\n' + name));
     };
     RefreshAlarmMarks(f.Data(), f.TrendChart(), s);
 }

@@ -120,9 +120,9 @@ public:
     {
         // The window's file is named: several windows may load at once.
         const QString name = G.Windows[f_.WindowNo()].WindowFileName;
-        Message::ShowMessage(Message::MsgWarning, Common::GetLangText(kValuesBeyondScalesText) + u'\n'
-                                                      + pens.join(QStringLiteral(", "))
-                                                      + (name.isEmpty() ? QString() : u'\n' + name));
+        ScrollTM::WorkMessage(&f_, Message::MsgWarning,
+                              Common::GetLangText(kValuesBeyondScalesText) + u'\n' + pens.join(QStringLiteral(", "))
+                                  + (name.isEmpty() ? QString() : u'\n' + name));
     }
 
 private:

@@ -116,7 +116,7 @@ void endEmpty(frmScrollTime& f, LoadFrame& frame, bool report, const QString& er
 {
     frame.Release();
     if (report)
-        Message::ShowMessage(Message::MsgError, error);
+        ScrollTM::WorkMessage(&f, Message::MsgError, error);
     clearLoadedData(f.WindowNo());
     etc::ResetTrendWindow(f);
 }
@@ -262,7 +262,7 @@ void finishLoad(frmScrollTime& f, LoadFrame& frame, const BinaryLoadResult& r)
     list(recorder::binarytext::kShortFiles, r.ShortFiles);
     list(recorder::binarytext::kNoRecordFiles, r.EmptyFiles);
     if (!notice.isEmpty())
-        Message::ShowMessage(Message::MsgInformation, notice.join(QStringLiteral("\n\n")));
+        ScrollTM::WorkMessage(&f, Message::MsgInformation, notice.join(QStringLiteral("\n\n")));
 }
 
 void loadBinaryFiles(frmScrollTime& f)
@@ -422,7 +422,7 @@ void LoadBinaryFiles(frmScrollTime& f)
     } catch (const std::exception&) {
         if (!window)
             return;
-        Message::ShowMessage(Message::MsgError, etc::GetMessageText(recorder::binarytext::kError));
+        ScrollTM::WorkMessage(window.data(), Message::MsgError, etc::GetMessageText(recorder::binarytext::kError));
         clearLoadedData(f.WindowNo());
         etc::ResetTrendWindow(f);
     }

@@ -84,11 +84,10 @@ void loadCsv(frmScrollTime& f, const QString& file)
     etc::SampleTimeBase tb{d.SampleInterval, d.StartTime, d.StartMsec};
     recorder::CsvLoadTarget target{d.vaSpread1, d.ChannelTable, d.QnScaleTable, d.PenSettings.ScaleFields(), tb};
     recorder::CsvLoadHooks hooks;
-    hooks.AskChannelCut = [caption](int) {
+    hooks.AskChannelCut = [caption, window](int) {
         const QString text = etc::GetMessageText(recorder::csvtext::kTooManyChannels) + u'\n' + caption
                              + QStringLiteral("\n\n") + etc::GetMessageText(recorder::csvtext::kCutQuestion);
-        return Message::ShowMessage(Message::MsgQuestionYesNo, text)
-               == Message::IdYes;
+        return ScrollTM::WorkMessage(window.data(), Message::MsgQuestionYesNo, text) == Message::IdYes;
     };
     hooks.Poll = [&frame] { return frame.Poll(true) == -1; };
     hooks.Progress = [w](double p) { setProgress(w, p); };
@@ -143,8 +142,8 @@ void LoadFileDataCsv(frmScrollTime& f, const QString& file)
     } catch (const std::exception&) {
         if (!window)
             return;
-        Message::ShowMessage(Message::MsgError, etc::GetMessageText(recorder::csvtext::kReadFailed) + u'\n'
-                                                    + QFileInfo(file).fileName());
+        ScrollTM::WorkMessage(window.data(), Message::MsgError,
+                              etc::GetMessageText(recorder::csvtext::kReadFailed) + u'\n' + QFileInfo(file).fileName());
         etc::ResetTrendWindow(f);
         ForgetLoadedData(f.WindowNo());
     }

@@ -106,8 +106,8 @@ void loadDnd(frmScrollTime& f)
     // Only after a load that reached the chart: the file's channels after the 128th are not shown.
     // The file whose channels set the window's is named.
     if (window && r.ChannelLimit && d.RecordCount > 0)
-        Message::ShowMessage(Message::MsgInformation, etc::GetMessageText(recorder::dndtext::kLimit) + u'\n'
-                                                          + QFileInfo(files.first()).fileName());
+        ScrollTM::WorkMessage(window.data(), Message::MsgInformation,
+                              etc::GetMessageText(recorder::dndtext::kLimit) + u'\n' + QFileInfo(files.first()).fileName());
 }
 
 } // namespace
@@ -121,7 +121,7 @@ void LoadDndFiles(frmScrollTime& f)
     } catch (const std::exception&) {
         if (!window)
             return;
-        Message::ShowMessage(Message::MsgError, etc::GetMessageText(recorder::binarytext::kError));
+        ScrollTM::WorkMessage(window.data(), Message::MsgError, etc::GetMessageText(recorder::binarytext::kError));
         etc::ResetTrendWindow(f);
         ForgetLoadedData(f.WindowNo());
     }

@@ -5,7 +5,6 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/frmSplash.h"
-#include "common/ui/messagebox.h"
 #include "common/ui/windows.h"
 #include "trend/interaction/ui/seriesstats_window.h"
 #include "trend/window/loaderhooks.h"
@@ -107,7 +106,7 @@ public:
     }
     int ShowMessage(int kind, const QString& text, const QString& title) override
     {
-        return Message::ShowMessage(kind, text, title);
+        return ScrollTM::WorkMessage(win_.data(), kind, text, title);
     }
     QString Text(int n) const override { return Common::GetLangText(n); }
     void ResetTrendWindow() override

@@ -172,6 +172,13 @@ void ShowNotice(const QString& text, const QString& title)
     box->raise();
 }
 
+int WorkMessage(const frmScrollTime* f, int kind, const QString& text, const QString& title)
+{
+    if (!f || f->Going())
+        return Message::ClosedAnswer(kind);
+    return Message::ShowMessage(kind, text, title);
+}
+
 void ReportBackupWriteFailures(const QStringList& files)
 {
     // Part of one message when the program closes with this window.

@@ -31,6 +31,11 @@ constexpr int kNoLoaderText = 1971;     // no loader for the file's type
 constexpr int kCancelLoadText = 574;    // cancel the load?
 // A warning shown without waiting for the user (nothing depends on its answer).
 void ShowNotice(const QString& text, const QString& title = QString());
+// A box of work of trend window `f` (a load's notices and questions, its alarm marks' warning),
+// as Message::ShowMessage shows it; none once the window is going or has gone (the program's end
+// or the window's own close came while the work ran): the work then runs to its end without
+// waiting for anyone, and the answer is that of a box closed without a button.
+int WorkMessage(const frmScrollTime* f, int kind, const QString& text, const QString& title = QString());
 // One warning naming the backup files that could not be written; closing goes on.
 void ReportBackupWriteFailures(const QStringList& files);
 } // namespace ScrollTM
