@@ -25,6 +25,11 @@ std::function<void()>& pumpFn()
     static std::function<void()> f;
     return f;
 }
+bool& programEndingFlag()
+{
+    static bool ending = false;
+    return ending;
+}
 std::function<void(std::chrono::milliseconds)>& sleeperFn()
 {
     static std::function<void(std::chrono::milliseconds)> f;
@@ -82,6 +87,9 @@ bool openWithDesktop(const QString& path)
 void setDesktopOpener(std::function<bool(const QString&)> opener) { openerFn() = std::move(opener); }
 
 void setEventPumpHook(std::function<void()> hook) { pumpFn() = std::move(hook); }
+
+void SetProgramEnding(bool ending) { programEndingFlag() = ending; }
+bool ProgramEnding() { return programEndingFlag(); }
 
 EventPump::EventPump(std::chrono::milliseconds period)
     : last_(std::chrono::steady_clock::now()), period_(period) {}
