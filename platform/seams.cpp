@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <optional>
 #include <thread>
 #include <QDesktopServices>
 #include <QUrl>
@@ -24,6 +25,11 @@ std::function<void()>& pumpFn()
 {
     static std::function<void()> f;
     return f;
+}
+std::optional<std::chrono::milliseconds>& pumpPeriod()
+{
+    static std::optional<std::chrono::milliseconds> p;
+    return p;
 }
 bool& programEndingFlag()
 {
@@ -88,13 +94,15 @@ void setDesktopOpener(std::function<bool(const QString&)> opener) { openerFn() =
 
 void setEventPumpHook(std::function<void()> hook) { pumpFn() = std::move(hook); }
 
+void setEventPumpPeriod(std::optional<std::chrono::milliseconds> period) { pumpPeriod() = period; }
+
 void SetProgramEnding(bool ending) { programEndingFlag() = ending; }
 bool ProgramEnding() { return programEndingFlag(); }
 
-EventPump::EventPump(std::chrono::milliseconds period)
-    : last_(std::chrono::steady_clock::now()), period_(period) {}
+EventPump::EventPump(std::chrono::milliseconds period, bool userInput)
+    : last_(std::chrono::steady_clock::now()), period_(period), userInput_(userInput) {}
 
-bool EventPump::due() const { return std::chrono::steady_clock::now() - last_ >= period_; }
+bool EventPump::due() const { return std::chrono::steady_clock::now() - last_ >= pumpPeriod().value_or(period_); }
 
 void EventPump::pump()
 {
@@ -105,7 +113,7 @@ void EventPump::pump()
     if (pumpFn())
         pumpFn()();
     else if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(userInput_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     last_ = std::chrono::steady_clock::now();
 }
 

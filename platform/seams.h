@@ -5,6 +5,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -20,7 +21,8 @@ void setDesktopOpener(std::function<bool(const QString&)> opener); // empty rest
 // of work), never per item. `due()` is cheap enough to call per record block.
 class EventPump {
 public:
-    explicit EventPump(std::chrono::milliseconds period = std::chrono::milliseconds(30));
+    // `userInput` false: the windows repaint and timers run, but clicks and keys wait for the end.
+    explicit EventPump(std::chrono::milliseconds period = std::chrono::milliseconds(30), bool userInput = true);
     // True when the period has passed since the last pump.
     bool due() const;
     // Processes pending events and restarts the period.
@@ -33,6 +35,7 @@ public:
 private:
     std::chrono::steady_clock::time_point last_;
     std::chrono::milliseconds period_;
+    bool userInput_ = true;
     std::chrono::microseconds longest_{0};
 };
 
@@ -56,5 +59,8 @@ bool ProgramEnding();
 
 // What one pump does; tests may count or replace it.
 void setEventPumpHook(std::function<void()> hook); // empty restores QCoreApplication::processEvents
+// The period of every pump, for tests: 0 makes each poll pump, so that work on a small file
+// yields as often as work on a large one; nullopt restores each pump's own period.
+void setEventPumpPeriod(std::optional<std::chrono::milliseconds> period);
 
 } // namespace platform

@@ -15,8 +15,7 @@
 #include "trend/window/trendwindowdata.h"
 #include "trend/window/ui/frmScrollTime.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <chrono>
 
 namespace {
 constexpr int kWorkbookFilterText = 1977;
@@ -101,19 +100,15 @@ int16_t frmItiran::WriteWorkbook(const QString& path)
     setProgress(0);
     // The windows repaint and the bar moves, but clicks and keys wait for the end: a command
     // that closed the trend window or changed the list would pull the rows from under the writer.
-    QElapsedTimer since;
-    since.start();
+    platform::EventPump pump(std::chrono::milliseconds(30), false);
     int shown = -1;
     writeError_.clear();
     const bool ok = datalist::WriteListWorkbook(path, in, [&](int percent) {
         if (percent != shown)
             setProgress(shown = percent);
-        if (since.elapsed() >= 30) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            since.restart();
-            if (uikit::WindowWork::Going(this))
-                throw uikit::WindowWork::Stopped();
-        }
+        // The program's end stops the workbook at the pump that brought it: no further row.
+        if (pump.poll() && uikit::WindowWork::Going(this))
+            throw uikit::WindowWork::Stopped();
     }, &writeError_);
     return ok ? -1 : 0;
 }

@@ -399,8 +399,8 @@ int frmChyouhyou::WriteReportCsv(const QString& fileName, QString* error)
     bool ok = false;
     try {
         ok = report::WriteReportCsv(fileName, *book_, x, &why, [&] {
-            pump.pump();
-            work.StopIfGoing();
+            if (pump.poll())
+                work.StopIfGoing();
         });
     } catch (...) {
         const Failure f = failureOf(std::current_exception());
