@@ -189,15 +189,14 @@ frmScrollTime* frmItiran::TrendWindow() const { return ScrollTM::ExistingTrendWi
 
 bool frmItiran::Printing() const { return uikit::WindowWork::Runs(this); }
 
-frmItiran::ListWork::ListWork(frmItiran& l) : l_(l), work_(std::make_unique<uikit::WindowWork>(l)) {}
+frmItiran::ListWork::ListWork(frmItiran& l) : l_(l), work_(std::make_unique<uikit::WindowWork>(l)) { ++l_.workDepth_; }
 
 frmItiran::ListWork::~ListWork()
 {
-    const bool going = work_->Going();
-    // The hold goes first: the rebuild below is the list's own work again.
-    work_.reset();
-    if (!going && !l_.Printing() && std::exchange(l_.rebuildPending_, false))
-        l_.CircleRechange();
+    // The rebuild asked meanwhile runs before the hold goes: its busy window lets events run,
+    // and a close held back is carried out from the event loop once the hold has gone.
+    if (--l_.workDepth_ == 0 && !work_->Going() && std::exchange(l_.rebuildPending_, false))
+        l_.rebuildRows();
 }
 
 frmItiran::TrendWindowHold::TrendWindowHold(frmScrollTime* trend) : trend_(trend)
@@ -235,6 +234,11 @@ void frmItiran::CircleRechange()
         rebuildPending_ = true;
         return;
     }
+    rebuildRows();
+}
+
+void frmItiran::rebuildRows()
+{
     etc::ShowBusyWindow(-1, ListWindowNo, 0, 0);
     BuildGrid();
     // The rows the user chose stay listed, over the channels as they are now (a pen dialog's

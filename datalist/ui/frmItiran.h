@@ -158,6 +158,9 @@ private:
         std::unique_ptr<uikit::WindowWork> work_;
     };
     bool rebuildPending_ = false;
+    int workDepth_ = 0; // ListWorks held
+    // CircleRechange's rebuild itself.
+    void rebuildRows();
 };
 
 namespace datalist {
