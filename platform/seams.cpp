@@ -99,8 +99,8 @@ void setEventPumpPeriod(std::optional<std::chrono::milliseconds> period) { pumpP
 void SetProgramEnding(bool ending) { programEndingFlag() = ending; }
 bool ProgramEnding() { return programEndingFlag(); }
 
-EventPump::EventPump(std::chrono::milliseconds period, bool userInput)
-    : last_(std::chrono::steady_clock::now()), period_(period), userInput_(userInput) {}
+EventPump::EventPump(std::chrono::milliseconds period)
+    : last_(std::chrono::steady_clock::now()), period_(period) {}
 
 bool EventPump::due() const { return std::chrono::steady_clock::now() - last_ >= pumpPeriod().value_or(period_); }
 
@@ -113,7 +113,7 @@ void EventPump::pump()
     if (pumpFn())
         pumpFn()();
     else if (QCoreApplication::instance())
-        QCoreApplication::processEvents(userInput_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents();
     last_ = std::chrono::steady_clock::now();
 }
 

@@ -21,8 +21,7 @@ void setDesktopOpener(std::function<bool(const QString&)> opener); // empty rest
 // of work), never per item. `due()` is cheap enough to call per record block.
 class EventPump {
 public:
-    // `userInput` false: the windows repaint and timers run, but clicks and keys wait for the end.
-    explicit EventPump(std::chrono::milliseconds period = std::chrono::milliseconds(30), bool userInput = true);
+    explicit EventPump(std::chrono::milliseconds period = std::chrono::milliseconds(30));
     // True when the period has passed since the last pump.
     bool due() const;
     // Processes pending events and restarts the period.
@@ -35,7 +34,6 @@ public:
 private:
     std::chrono::steady_clock::time_point last_;
     std::chrono::milliseconds period_;
-    bool userInput_ = true;
     std::chrono::microseconds longest_{0};
 };
 

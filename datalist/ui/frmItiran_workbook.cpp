@@ -15,7 +15,6 @@
 #include "trend/window/trendwindowdata.h"
 #include "trend/window/ui/frmScrollTime.h"
 
-#include <chrono>
 
 namespace {
 constexpr int kWorkbookFilterText = 1977;
@@ -98,9 +97,10 @@ int16_t frmItiran::WriteWorkbook(const QString& path)
         in.baseName = G.Windows[ListWindowNo].GroupNames;
     }
     setProgress(0);
-    // The windows repaint and the bar moves, but clicks and keys wait for the end: a command
-    // that closed the trend window or changed the list would pull the rows from under the writer.
-    platform::EventPump pump(std::chrono::milliseconds(30), false);
+    // Events run as during the list's print: the list's commands are refused and the trend
+    // window holds its records (ExportWorkbook), and a close reaches the program (the window
+    // manager's close of the main window comes as user input) and stops the rows.
+    platform::EventPump pump;
     int shown = -1;
     writeError_.clear();
     const bool ok = datalist::WriteListWorkbook(path, in, [&](int percent) {

@@ -97,6 +97,20 @@ public:
         settle();
         return qobject_cast<frmItiran*>(MainSUB::DataListWindows[1].data());
     }
+    // The data list's toolbar button `b`.
+    void listButton(int b)
+    {
+        frmItiran* l = openList();
+        ASSERT_TRUE(l);
+        l->Buttons[size_t(b)]->trigger();
+    }
+    // The marker list's toolbar button `b`.
+    void markerListButton(int b)
+    {
+        frmMarkerView* l = openMarkerList();
+        ASSERT_TRUE(l);
+        l->ToolbarSet(int16_t(b));
+    }
     frmMarkerView* openMarkerList()
     {
         trend->ExecFileCommand(6);
@@ -212,35 +226,15 @@ const Case kCases[] = {
     {"the report sheet's CSV", "sheet.csv", true, 2,
      [](ProgramsEnd& t) { t.report([](frmChyouhyou& w) { w.cmdCsvEx->click(); }); }},
     {"the data list's PDF", "list.pdf", false, 2,
-     [](ProgramsEnd& t) {
-         frmItiran* l = t.openList();
-         ASSERT_TRUE(l);
-         l->Buttons[10]->trigger();
-     }},
+     [](ProgramsEnd& t) { t.listButton(10); }},
     {"the data list's text export", "list.csv", true, 2,
-     [](ProgramsEnd& t) {
-         frmItiran* l = t.openList();
-         ASSERT_TRUE(l);
-         l->Buttons[8]->trigger();
-     }},
+     [](ProgramsEnd& t) { t.listButton(8); }},
     {"the data list's workbook", "list.xlsx", true, 3,
-     [](ProgramsEnd& t) {
-         frmItiran* l = t.openList();
-         ASSERT_TRUE(l);
-         l->Buttons[9]->trigger();
-     }},
+     [](ProgramsEnd& t) { t.listButton(9); }},
     {"the marker list's print", "markers.pdf", false, 1,
-     [](ProgramsEnd& t) {
-         frmMarkerView* l = t.openMarkerList();
-         ASSERT_TRUE(l);
-         l->ToolbarSet(12);
-     }},
+     [](ProgramsEnd& t) { t.markerListButton(12); }},
     {"the marker list's export", "markers.csv", true, 1,
-     [](ProgramsEnd& t) {
-         frmMarkerView* l = t.openMarkerList();
-         ASSERT_TRUE(l);
-         l->ToolbarSet(13);
-     }},
+     [](ProgramsEnd& t) { t.markerListButton(13); }},
     {"the parameter list's print", "settings.pdf", false, 1,
      [](ProgramsEnd& t) { t.paramListPrint(); }},
     {"the trend window's PDF", "trend.pdf", true, 0,
