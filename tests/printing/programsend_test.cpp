@@ -291,8 +291,9 @@ TEST_P(ProgramsEnd, EndsWithinSecondsKeepsTheOlderFileAndShowsNothing)
     EXPECT_TRUE(trend.isNull()) << "the trend window still stands";
     EXPECT_EQ(QDir(tmp.path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), before)
         << "a file appeared beside the older one, or it went";
-    if (c.olderStands)
+    if (c.olderStands) {
         EXPECT_EQ(testutil::readFile(target), older) << "the older file changed";
+    }
     EXPECT_TRUE(shownAfter.isEmpty()) << shownAfter.join(u'|').toStdString();
     EXPECT_EQ(opened, 0) << "the desktop opened the file";
 }
