@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <optional>
 #include <thread>
 #include <QDesktopServices>
 #include <QUrl>
@@ -24,6 +25,16 @@ std::function<void()>& pumpFn()
 {
     static std::function<void()> f;
     return f;
+}
+std::optional<std::chrono::milliseconds>& pumpPeriod()
+{
+    static std::optional<std::chrono::milliseconds> p;
+    return p;
+}
+bool& programEndingFlag()
+{
+    static bool ending = false;
+    return ending;
 }
 std::function<void(std::chrono::milliseconds)>& sleeperFn()
 {
@@ -83,10 +94,15 @@ void setDesktopOpener(std::function<bool(const QString&)> opener) { openerFn() =
 
 void setEventPumpHook(std::function<void()> hook) { pumpFn() = std::move(hook); }
 
+void setEventPumpPeriod(std::optional<std::chrono::milliseconds> period) { pumpPeriod() = period; }
+
+void SetProgramEnding(bool ending) { programEndingFlag() = ending; }
+bool ProgramEnding() { return programEndingFlag(); }
+
 EventPump::EventPump(std::chrono::milliseconds period)
     : last_(std::chrono::steady_clock::now()), period_(period) {}
 
-bool EventPump::due() const { return std::chrono::steady_clock::now() - last_ >= period_; }
+bool EventPump::due() const { return std::chrono::steady_clock::now() - last_ >= pumpPeriod().value_or(period_); }
 
 void EventPump::pump()
 {

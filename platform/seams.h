@@ -5,6 +5,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -48,7 +49,16 @@ void setSleeper(std::function<void(std::chrono::milliseconds)> sleeper); // empt
 // thread that waits for them, as the program's own pauses were asked there).
 bool hasSleeper();
 
+// The program's end was asked (the main window's close): from then on the work that runs stops,
+// no printed document is finished (Printer::EndDoc discards it) and nothing new is written or
+// shown. False again only for a new run of the program (tests).
+void SetProgramEnding(bool ending);
+bool ProgramEnding();
+
 // What one pump does; tests may count or replace it.
 void setEventPumpHook(std::function<void()> hook); // empty restores QCoreApplication::processEvents
+// The period of every pump, for tests: 0 makes each poll pump, so that work on a small file
+// yields as often as work on a large one; nullopt restores each pump's own period.
+void setEventPumpPeriod(std::optional<std::chrono::milliseconds> period);
 
 } // namespace platform

@@ -27,6 +27,21 @@ struct CellOut {
 constexpr int kFrameWidth = 4; // printer pixels: the frame and the thick rules
 const QColor kBlack(0, 0, 0), kRed(255, 0, 0); // a value in alarm prints red, as the list shows it
 
+// Ends the document of a run that failed: kept with the sheets finished so far, or dropped. A
+// document that cannot be ended (the program's end discards every one) is dropped.
+void keepOrDrop(Printer& p, bool keep)
+{
+    if (!keep) {
+        p.KillDoc();
+        return;
+    }
+    try {
+        p.EndDoc();
+    } catch (const PrinterError&) {
+        p.KillDoc();
+    }
+}
+
 } // namespace
 
 clsSpreadPrint::clsSpreadPrint()
@@ -69,20 +84,17 @@ void clsSpreadPrint::Print_Spread(int GrpNo, int32_t RowStartNo, const DataListI
     } catch (const PrinterError& e) {
         if (Host)
             Host->ShowBusy(false, GrpNo);
-        if (p) {
-            try {
-                p->EndDoc(); // the sheets finished so far are kept
-            } catch (const PrinterError&) {
-                p->KillDoc();
-            }
-        }
+        // A printer's failure keeps the sheets finished so far; a run that was stopped (its file
+        // question cancelled, the program's end) leaves no document.
+        if (p)
+            keepOrDrop(*p, !e.cancelled());
         if (!e.cancelled() && Host)
             Host->ShowError(e.text());
     } catch (const std::exception& e) {
         if (Host)
             Host->ShowBusy(false, GrpNo);
         if (p)
-            p->EndDoc();
+            keepOrDrop(*p, true);
         if (Host)
             Host->ShowError(QStringLiteral("9:") + QString::fromUtf8(e.what()));
     }

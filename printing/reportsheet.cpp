@@ -6,7 +6,6 @@
 #include "recorder/recorderenv.h"
 #include "recorder/time/valueformat.h"
 
-#include <QElapsedTimer>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -17,6 +16,8 @@ namespace report {
 namespace {
 
 constexpr double kNoValue = 1e308;
+// Rows of the CSV between two calls of its pump: a few milliseconds of work.
+constexpr int32_t kRowsPerPump = 64;
 
 ReportError subscriptError() { return ReportError(9, QStringLiteral("Subscript out of range")); }
 
@@ -309,8 +310,6 @@ bool WriteReportCsv(const QString& path, const ReportBook& book, const ReportCsv
     out.line(l);
 
     std::vector<ColumnStatistic> stats(size_t(C) + 1);
-    QElapsedTimer since;
-    since.start();
     for (int32_t i = 1; i <= book.ListedRecords(); ++i) {
         int32_t point = 0;
         const int32_t x = book.SampleOf(i, point);
@@ -328,10 +327,8 @@ bool WriteReportCsv(const QString& path, const ReportBook& book, const ReportCsv
         out.line(l);
         if (!out.flushIfFull())
             return failed();
-        if (pump && since.elapsed() >= 30) {
+        if (pump && i % kRowsPerPump == 0)
             pump();
-            since.restart();
-        }
     }
     QString mins = QStringLiteral("MIN:,,"), maxs = QStringLiteral("MAX:,,"), aves = QStringLiteral("AVE:,,");
     for (int32_t c = 1; c <= C; ++c) {

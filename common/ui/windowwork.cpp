@@ -1,6 +1,9 @@
 #include "common/ui/windowwork.h"
 
+#include "platform/seams.h"
+
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QThread>
 #include <QTimer>
@@ -53,6 +56,9 @@ public:
 
     QWidget* window;
     int holds = 0;
+    // The event loop the work began in: a dialog's own loop when the work is a command of a
+    // modal dialog. What the work held back is carried out once no loop stands above that one.
+    int level = 1;
     bool closeAsked = false;
     bool goAsked = false;
 
@@ -99,13 +105,13 @@ void tellWaiters()
     });
 }
 
-void runWhenFree(QPointer<QObject> context, bool bound, std::function<void()> step, int ms)
+void runWhenFree(QPointer<QObject> context, bool bound, std::function<void()> step, int ms, int level = 1)
 {
-    QTimer::singleShot(ms, qApp, [context, bound, step = std::move(step)]() mutable {
+    QTimer::singleShot(ms, qApp, [context, bound, step = std::move(step), level]() mutable {
         if (bound && !context)
             return;
-        if (QThread::currentThread()->loopLevel() > 1) {
-            runWhenFree(context, bound, std::move(step), 100);
+        if (QThread::currentThread()->loopLevel() > level) {
+            runWhenFree(context, bound, std::move(step), 100, level);
             return;
         }
         step();
@@ -119,8 +125,14 @@ WindowWork::WindowWork(QWidget& window) : window_(window.window())
     Keeper* k = Keeper::of(window_);
     if (!k)
         k = new Keeper(*window_);
-    if (k->holds++ == 0)
+    if (k->holds++ == 0) {
         ++Keeper::running();
+        k->level = std::max(1, QThread::currentThread()->loopLevel());
+    }
+    // Work begun after the program's end was asked (its file question answered as the end came)
+    // stops before it writes anything.
+    if (platform::ProgramEnding())
+        k->goAsked = true;
 }
 
 WindowWork::~WindowWork()
@@ -130,16 +142,19 @@ WindowWork::~WindowWork()
         return;
     --Keeper::running();
     if (k->closeAsked || k->goAsked)
-        WhenLoopIsFree(QPointer<QObject>(window_.data()), [w = window_] {
+        runWhenFree(QPointer<QObject>(window_.data()), true, [w = window_] {
             Keeper* k = Keeper::of(w);
             if (!w || !k || k->holds > 0)
                 return; // new work carries it out when it ends
             const bool go = k->goAsked;
             k->closeAsked = k->goAsked = false;
             w->close();
-            if (go && w)
+            // A modal dialog belongs to the code that runs it: closed, its loop returns and
+            // that code lets it go.
+            const auto* dialog = qobject_cast<const QDialog*>(w.data());
+            if (go && w && !(dialog && dialog->isModal()))
                 delete w.data();
-        });
+        }, 0, k->level);
     if (Keeper::running() == 0)
         tellWaiters();
 }
@@ -160,6 +175,7 @@ bool WindowWork::AnyRuns() { return Keeper::running() > 0; }
 
 void WindowWork::AskAllToGo()
 {
+    platform::SetProgramEnding(true);
     for (Keeper* k : Keeper::all())
         if (k->holds > 0)
             k->goAsked = true;

@@ -3,12 +3,14 @@
 // that prints, a view being saved): held for the work's length, it keeps the window whole. The
 // window's close waits and is carried out once the work is over; a deletion asked for meanwhile
 // (the program's end, the window's tool windows unloaded) tells the work to stop at its next
-// pump, and the window goes once the work has let go. Not the commands the work keeps out: each
-// window refuses or defers those itself, as only it knows which share the store.
+// pump, and the window goes once the work has let go (a modal dialog is closed, and the code that
+// runs it lets it go). Not the commands the work keeps out: each window refuses or defers those
+// itself, as only it knows which share the store.
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <stdexcept>
 
 namespace uikit {
 
@@ -21,6 +23,16 @@ public:
 
     // The window was asked to go while the work ran: the work stops at its next pump.
     bool Going() const { return Going(window_); }
+    // Thrown from the pump of a writer when the window was asked to go: the writer's failure
+    // path drops what it wrote (the file that stood there stays), and the window says nothing.
+    struct Stopped : std::runtime_error {
+        Stopped() : std::runtime_error("stopped: the window is going") {}
+    };
+    void StopIfGoing() const
+    {
+        if (Going())
+            throw Stopped();
+    }
 
     // Whether work of `window` (or of the window it belongs to) runs.
     static bool Runs(const QWidget* window);
@@ -29,8 +41,9 @@ public:
     // Whether work of any window runs: the main window's deletion, which takes its own windows
     // with it, waits for it.
     static bool AnyRuns();
-    // The program ends: every window whose work runs is asked to go; its work stops at its next
-    // pump and the window goes once the work has let go.
+    // The program ends (platform::ProgramEnding from now on): every window whose work runs is
+    // asked to go; its work stops at its next pump and the window goes once the work has let go.
+    // Work begun later is going from its start.
     static void AskAllToGo();
     // `then` runs once, from the event loop, when no window's work runs any more (at once, from
     // the event loop, when none runs now); nothing runs when `context` has gone meanwhile.

@@ -10,6 +10,7 @@
 #include "common/ui/screenfit.h"
 #include "common/ui/uikit.h"
 #include "common/ui/windows.h"
+#include "common/ui/windowwork.h"
 #include "datalist/rowmodel.h"
 #include "datalist/ui/frmDataListSearchDialog.h"
 #include "datalist/ui/listgrid.h"
@@ -32,6 +33,8 @@
 #include <QProgressBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -184,6 +187,18 @@ void frmItiran::Form_Load()
 
 frmScrollTime* frmItiran::TrendWindow() const { return ScrollTM::ExistingTrendWindow(ListWindowNo); }
 
+bool frmItiran::Printing() const { return uikit::WindowWork::Runs(this); }
+
+frmItiran::ListWork::ListWork(frmItiran& l) : l_(l), work_(std::make_unique<uikit::WindowWork>(l)) { ++l_.workDepth_; }
+
+frmItiran::ListWork::~ListWork()
+{
+    // The rebuild asked meanwhile runs before the hold goes: its busy window lets events run,
+    // and a close held back is carried out from the event loop once the hold has gone.
+    if (--l_.workDepth_ == 0 && !work_->Going() && std::exchange(l_.rebuildPending_, false))
+        l_.rebuildRows();
+}
+
 frmItiran::TrendWindowHold::TrendWindowHold(frmScrollTime* trend) : trend_(trend)
 {
     if (trend_ && trend_->Data().LoadIdle == -1) {
@@ -215,10 +230,15 @@ void frmItiran::SetFileProperty(std::shared_ptr<FilePropertyCollection> fileProp
 
 void frmItiran::CircleRechange()
 {
-    if (busy_) {
+    if (Printing()) {
         rebuildPending_ = true;
         return;
     }
+    rebuildRows();
+}
+
+void frmItiran::rebuildRows()
+{
     etc::ShowBusyWindow(-1, ListWindowNo, 0, 0);
     BuildGrid();
     // The rows the user chose stay listed, over the channels as they are now (a pen dialog's
@@ -326,12 +346,6 @@ void frmItiran::gridClick(int col, int row)
 
 void frmItiran::closeEvent(QCloseEvent* e)
 {
-    // An export or a print reads the list's rows while it pumps events: closing waits for its end.
-    if (busy_) {
-        closePending_ = true;
-        e->ignore();
-        return;
-    }
     if (SearchDialog) {
         delete SearchDialog.data();
         SearchDialog = nullptr;
@@ -349,10 +363,6 @@ void frmItiran::resizeEvent(QResizeEvent* e)
 
 bool frmItiran::event(QEvent* e)
 {
-    if (e->type() == QEvent::DeferredDelete && busy_) {
-        deletePending_ = true;
-        return true;
-    }
     if (e->type() == QEvent::WindowActivate)
         ApplyTopmostRule();
     return QWidget::event(e);

@@ -4,6 +4,7 @@
 // column per channel, the row models, the filter and find-next hand-off, the toolbar with its
 // hint line, the keep-in-front menu, the copy popup, the text export, printing and the jump back
 // to the trend chart. The filter and the row index belong to the window number and outlive the window.
+#include "common/ui/windowwork.h"
 #include "datalist/clsDataListFilter.h"
 #include "datalist/clsDataListIndexCollection.h"
 #include "datalist/listexport.h"
@@ -93,7 +94,7 @@ public:
     // The listed rows on the printer of PrintSettings, or on the PDF printer for this run only.
     void PrintListPages(bool toPdf = false);
     // A print runs: the list's commands are refused and closing waits for its end.
-    bool Printing() const { return busy_; }
+    bool Printing() const;
 
     // The virtual-data request (rows firstRow .. firstRow + rowCount - 1 wanted).
     platform::VirtualReply FillRows(const platform::VirtualRequest& request);
@@ -126,7 +127,6 @@ private:
     void setProgress(int percent);
     std::shared_ptr<clsDataListIndexCollection> rowIndex_;
     bool unloaded_ = false;
-    bool busy_ = false; // an export or a print runs: the commands wait for it
     // While the list reads the trend window's records (a print or an export that pumps events),
     // that window's commands, drops and closing wait as during a load.
     class TrendWindowHold {
@@ -140,9 +140,27 @@ private:
         QPointer<frmScrollTime> trend_;
         bool held_ = false;
     };
-    // What arrived while a print ran, done after it.
-    bool closePending_ = false, deletePending_ = false, rebuildPending_ = false;
-    void runDeferred();
+    // Work of the list that lets events run while it reads the rows (a print, an export, the
+    // report sheet that stands on the list): the list's commands are refused, its close waits
+    // and is carried out at the end, and a deletion meanwhile (the program's end, the trend
+    // window's tool windows unloaded) stops the work at its next pump (uikit::WindowWork). A
+    // rebuild asked meanwhile is done once the work is over, unless the list is going.
+    class ListWork {
+    public:
+        explicit ListWork(frmItiran& l);
+        ~ListWork();
+        ListWork(const ListWork&) = delete;
+        ListWork& operator=(const ListWork&) = delete;
+        bool Going() const { return work_->Going(); }
+
+    private:
+        frmItiran& l_;
+        std::unique_ptr<uikit::WindowWork> work_;
+    };
+    bool rebuildPending_ = false;
+    int workDepth_ = 0; // ListWorks held
+    // CircleRechange's rebuild itself.
+    void rebuildRows();
 };
 
 namespace datalist {

@@ -156,7 +156,7 @@ QString frmItiran::HintAt(const QPoint& p) const
 
 void frmItiran::ExecToolbarCommand(int button)
 {
-    if (busy_)
+    if (Printing())
         return;
     // The list reads its trend window's chart: while work of that window fills or reads it (a
     // load of other files), the commands that read or change the rows wait for its end, and the
@@ -200,9 +200,13 @@ void frmItiran::ExecToolbarCommand(int button)
             PrintListPages(true);
         break;
     case 11:
-        if (ScrollTM::ToolWindows().ReportSheet)
+        if (ScrollTM::ToolWindows().ReportSheet) {
+            // The report sheet stands on the list and reads its rows while it prints or writes
+            // its CSV: the list, which would take the sheet with it, stays until the sheet has
+            // closed (a close or the program's end meanwhile is carried out then).
+            const ListWork work(*this);
             ScrollTM::ToolWindows().ReportSheet(this);
-        else
+        } else
             ScrollTM::ShowNotAvailable();
         break;
     case 13:

@@ -5,6 +5,7 @@
 #include "common/language.h"
 #include "common/ui/frmSplash.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/windowwork.h"
 #include "platform/chart/chart2d.h"
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
@@ -12,7 +13,6 @@
 #include "trend/window/commentrows.h"
 #include "trend/window/trendwindowdata.h"
 
-#include <QCoreApplication>
 
 void frmItiran::ExportListText()
 {
@@ -23,17 +23,23 @@ void frmItiran::ExportListText()
     const int kind = datalist::ExportKindOfPath(path);
     int16_t ok = 0;
     writeError_.clear();
-    if (kind != 0) {
-        // Held from the busy window's first pump to its last.
-        busy_ = true;
-        {
+    bool going = false;
+    {
+        // Held from the busy window's first pump to its last: the program's end meanwhile stops
+        // the rows at the next pump (the file that stood there stays) and nothing is shown; a
+        // close of the list is carried out once the export has ended.
+        const ListWork work(*this);
+        if (kind != 0 && !work.Going()) {
             const TrendWindowHold hold(TrendWindow());
             etc::ShowBusyWindow(-1, ListWindowNo, -1, 0);
             ok = WriteListText(kind, path);
             etc::ShowBusyWindow(0, ListWindowNo, 0, 0);
         }
-        busy_ = false;
-        runDeferred(); // a close or delete is posted: the rest of this run still has the window
+        going = work.Going();
+    }
+    if (going) {
+        TopmostOnActivate = -1;
+        return;
     }
     if (!ok) {
         Message::ShowMessageOver(this, Message::MsgWarning, Common::WriteFailedText(path, writeError_));
@@ -96,7 +102,8 @@ int16_t frmItiran::WriteListText(int kind, const QString& path)
     writeError_.clear();
     const bool ok = datalist::WriteListFile(kind, path, in, [&](int percent) {
         setProgress(percent);
-        pump.poll();
+        if (pump.poll() && uikit::WindowWork::Going(this))
+            throw uikit::WindowWork::Stopped();
     }, &writeError_);
     return ok ? -1 : 0;
 }

@@ -14,9 +14,7 @@
 #include "trend/window/trendwindowdata.h"
 #include "trend/window/ui/frmScrollTime.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QTimer>
 
 namespace {
 
@@ -80,38 +78,9 @@ void frmItiran::PrintListPages(bool toPdf)
     const GridViewSource grid(*vaSpread1);
     const TrendSpreadData data(trend->TrendChart(), TrendData(ListWindowNo), ListWindowNo, datalist::kAlarmLevelCount);
     // The page printer pumps events: the list's commands, its closing and a rebuild from the
-    // trend window wait until the run is over.
-    busy_ = true;
+    // trend window wait until the run is over; the program's end stops it at its next sheet.
+    const ListWork work(*this);
     const std::shared_ptr<clsDataListIndexCollection> index = rowIndex_;
-    {
-        const TrendWindowHold hold(trend);
-        etc::PrintDataList(ListWindowNo, toPdf, grid, ListRecordOffset, *index, data, files, G.PrintSkipCount, sole);
-    }
-    busy_ = false;
-    runDeferred();
-}
-
-void frmItiran::runDeferred()
-{
-    if (rebuildPending_) {
-        rebuildPending_ = false;
-        CircleRechange();
-    }
-    if (deletePending_) {
-        deletePending_ = false;
-        closePending_ = false;
-        // Qt drops a second deleteLater as a repeat of the one held back: the window is deleted
-        // from the event loop once this run has left the stack.
-        QTimer::singleShot(0, qApp, [list = QPointer<frmItiran>(this)] {
-            if (!list)
-                return;
-            if (list->busy_)
-                list->deletePending_ = true;
-            else
-                delete list.data();
-        });
-    } else if (closePending_) {
-        closePending_ = false;
-        QTimer::singleShot(0, this, [this] { close(); });
-    }
+    const TrendWindowHold hold(trend);
+    etc::PrintDataList(ListWindowNo, toPdf, grid, ListRecordOffset, *index, data, files, G.PrintSkipCount, sole, this);
 }

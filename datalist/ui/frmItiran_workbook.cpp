@@ -7,6 +7,7 @@
 #include "common/ui/frmSplash.h"
 #include "common/ui/helpers_ui.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/windowwork.h"
 #include "datalist/listworkbook.h"
 #include "platform/chart/chart2d.h"
 #include "platform/seams.h"
@@ -14,8 +15,6 @@
 #include "trend/window/trendwindowdata.h"
 #include "trend/window/ui/frmScrollTime.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 namespace {
 constexpr int kWorkbookFilterText = 1977;
@@ -30,17 +29,25 @@ void frmItiran::ExportWorkbook()
         TopmostOnActivate = -1;
         return;
     }
-    // Held from the busy window's first pump to its last.
-    busy_ = true;
     int16_t ok = 0;
+    bool going = false;
     {
-        const TrendWindowHold hold(TrendWindow());
-        etc::ShowBusyWindow(-1, ListWindowNo, -1, 0);
-        ok = WriteWorkbook(path);
-        etc::ShowBusyWindow(0, ListWindowNo, 0, 0);
+        // Held from the busy window's first pump to its last: the program's end meanwhile stops
+        // the workbook at its next block (the file that stood there stays) and nothing is shown
+        // or opened; a close of the list is carried out once the export has ended.
+        const ListWork work(*this);
+        if (!work.Going()) {
+            const TrendWindowHold hold(TrendWindow());
+            etc::ShowBusyWindow(-1, ListWindowNo, -1, 0);
+            ok = WriteWorkbook(path);
+            etc::ShowBusyWindow(0, ListWindowNo, 0, 0);
+        }
+        going = work.Going();
     }
-    busy_ = false;
-    runDeferred(); // a close or delete is posted: the rest of this run still has the window
+    if (going) {
+        TopmostOnActivate = -1;
+        return;
+    }
     if (!ok) {
         Message::ShowMessageOver(this, Message::MsgWarning, Common::WriteFailedText(path, writeError_));
         TopmostOnActivate = -1;
@@ -90,19 +97,18 @@ int16_t frmItiran::WriteWorkbook(const QString& path)
         in.baseName = G.Windows[ListWindowNo].GroupNames;
     }
     setProgress(0);
-    // The windows repaint and the bar moves, but clicks and keys wait for the end: a command
-    // that closed the trend window or changed the list would pull the rows from under the writer.
-    QElapsedTimer since;
-    since.start();
+    // Events run as during the list's print: the list's commands are refused and the trend
+    // window holds its records (ExportWorkbook), and a close reaches the program (the window
+    // manager's close of the main window comes as user input) and stops the rows.
+    platform::EventPump pump;
     int shown = -1;
     writeError_.clear();
     const bool ok = datalist::WriteListWorkbook(path, in, [&](int percent) {
         if (percent != shown)
             setProgress(shown = percent);
-        if (since.elapsed() >= 30) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            since.restart();
-        }
+        // The program's end stops the workbook at the pump that brought it: no further row.
+        if (pump.poll() && uikit::WindowWork::Going(this))
+            throw uikit::WindowWork::Stopped();
     }, &writeError_);
     return ok ? -1 : 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/printer/printer.h"
 
 #include "platform/printer/papers.h"
+#include "platform/seams.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -360,6 +361,14 @@ void Printer::EndDoc()
     }
     if (!doc_)
         return;
+    // The program's end cut the document short, whichever code ends it now (the print it
+    // stopped, an error path that keeps the sheets drawn so far, a print still running as the
+    // program goes down): it never becomes a file that looks whole with pages missing, and the
+    // file that stood there stays.
+    if (ProgramEnding()) {
+        KillDoc();
+        throw PrinterError(PrinterError::Cancelled, QStringLiteral("Cancel was selected"));
+    }
     if (painter_)
         painter_->end();
     painter_.reset();

@@ -5,11 +5,13 @@
 #include "common/ui/frmSplash.h"
 #include "common/ui/messagebox.h"
 #include "common/ui/windows.h"
+#include "common/ui/windowwork.h"
 #include "platform/seams.h"
 #include "printing/gridpages.h"
 #include "printing/ui/printchecks.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QProgressBar>
 
 namespace {
@@ -18,6 +20,7 @@ namespace {
 // pumped by time.
 class BusyWindowHost : public SpreadPrintHost {
 public:
+    explicit BusyWindowHost(const QWidget* list) : list_(list) {}
     void ShowBusy(bool show, int group) override
     {
         group_ = group;
@@ -38,10 +41,15 @@ public:
                 w->ProgressBar1->setValue(percent);
             }
     }
-    void PumpEvents() override { pump_.poll(); }
+    void PumpEvents() override
+    {
+        if (pump_.poll() && uikit::WindowWork::Going(list_))
+            throw platform::PrinterError(platform::PrinterError::Cancelled, QStringLiteral("Cancel was selected"));
+    }
     void ShowError(const QString& text) override { Message::ShowMessage(Message::MsgError, text, QString()); }
 
 private:
+    QPointer<const QWidget> list_;
     int group_ = 0;
     QElapsedTimer timer_;
     platform::EventPump pump_;
@@ -67,12 +75,12 @@ QString DataListFooterCodes() { return QStringLiteral("/fz\"12\"/c/p///pa"); }
 
 void PrintDataList(int GrpNo, bool pdf, const PrintGridSource& grid, int32_t RowStartNo,
                    const DataListIndexSource& recordIndexList, const SpreadValueSource& data,
-                   const QStringList& dataFiles, int32_t printSkipCount, const QString& soleFile)
+                   const QStringList& dataFiles, int32_t printSkipCount, const QString& soleFile, const QWidget* list)
 {
     const QStringList named = dataFiles.isEmpty() && !soleFile.isEmpty() ? QStringList{soleFile} : dataFiles;
     if (pdf ? !CheckPdfPrinterExists() : !CheckPrinterExists())
         return;
-    BusyWindowHost host;
+    BusyWindowHost host(list);
     clsSpreadPrint sp;
     std::unique_ptr<platform::Printer> pdfPrinter;
     try {

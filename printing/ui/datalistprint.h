@@ -17,9 +17,12 @@ QString DataListFooterCodes();
 // Prints (pdf false) or writes a PDF (pdf true, on the PDF printer for this run only).
 // `dataFiles`: the names of the window's file properties (the file-list pages list them, the
 // header names the one); `soleFile`: the name of the window's one data file when it has no file
-// properties (the header names it; no file-list page).
+// properties (the header names it; no file-list page). `list`: the window whose work the print
+// is; asked to go meanwhile (the program's end), the print stops at its next sheet and leaves no
+// document.
 void PrintDataList(int GrpNo, bool pdf, const PrintGridSource& grid, int32_t RowStartNo,
                    const DataListIndexSource& recordIndexList, const SpreadValueSource& data,
-                   const QStringList& dataFiles, int32_t printSkipCount, const QString& soleFile = QString());
+                   const QStringList& dataFiles, int32_t printSkipCount, const QString& soleFile = QString(),
+                   const QWidget* list = nullptr);
 
 } // namespace etc

@@ -4,6 +4,7 @@
 #include "common/language.h"
 #include "common/ui/helpers_ui.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/windowwork.h"
 #include "platform/printer/printer.h"
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
@@ -121,18 +122,12 @@ frmChyouhyou::~frmChyouhyou() = default;
 void frmChyouhyou::reject()
 {
     // A close asked while a print or an export runs (the close box, Escape, the program's end)
-    // is carried out once it has ended.
-    if (busy_) {
-        closeAsked_ = true;
+    // is held by the work and carried out once it has ended.
+    if (uikit::WindowWork::Runs(this)) {
+        close();
         return;
     }
     QDialog::reject();
-}
-
-void frmChyouhyou::closeIfAsked()
-{
-    if (std::exchange(closeAsked_, false))
-        QDialog::reject();
 }
 
 void frmChyouhyou::SetListLookup(ListLookup lookup) { listLookup() = std::move(lookup); }
@@ -324,6 +319,10 @@ void frmChyouhyou::cmdPrint_Click()
 {
     if (busy_ || !book_)
         return;
+    // The pages are drawn while events run: the sheet's close waits for the print's end, and the
+    // program's end stops it before its next page; the document then goes whole (no PDF is
+    // written, the file that stood there stays) and nothing is shown.
+    const uikit::WindowWork work(*this);
     setBusy(true);
     // The trend window keeps its records while the pages are printed: its close is refused and
     // its deletion waits until the print is over.
@@ -337,23 +336,27 @@ void frmChyouhyou::cmdPrint_Click()
         platform::EventPump pump;
         report::SheetDrawer d = drawer_;
         for (int32_t n = 1; n <= PageCount; ++n) {
+            if (work.Going())
+                throw platform::PrinterError(platform::PrinterError::Cancelled, QStringLiteral("Cancel was selected"));
             d.DrawSheetFrame(*printer, true, LangIndex, headerText(), PrintTime);
             const report::ReportPage pg = book_->Page(n);
             d.DrawSheetPage(*printer, &pg, n, G.Windows[GroupNo].WindowFileName);
             printer->NewPage();
             pump.poll();
         }
+        if (work.Going())
+            throw platform::PrinterError(platform::PrinterError::Cancelled, QStringLiteral("Cancel was selected"));
         printer->EndDoc();
     } catch (...) {
-        // A failed print is cancelled whole; a cancelled file choice ends it quietly.
+        // A failed print is cancelled whole; a cancelled file choice ends it quietly, and so does
+        // the program's end.
         if (printer)
             printer->KillDoc();
         const Failure f = failureOf(std::current_exception());
-        if (f.number != platform::PrinterError::Cancelled)
+        if (f.number != platform::PrinterError::Cancelled && !work.Going())
             showDrawingError(f.number, f.description);
     }
     setBusy(false);
-    closeIfAsked();
 }
 
 QString frmChyouhyou::AskReportCsvName()
@@ -384,6 +387,9 @@ int frmChyouhyou::WriteReportCsv(const QString& fileName, QString* error)
     x.ChartLabelCount = trend_ ? trend_->TrendChart().labelCount() : 0;
     x.Markers = &d.MarkerRows;
     platform::EventPump pump;
+    // The rows are written while events run: the sheet's close waits for their end, and the
+    // program's end stops them at the next pump (the file that stood there stays).
+    const uikit::WindowWork work(*this);
     // The trend window keeps its records while the rows are written: its close is refused and its
     // deletion waits until they are.
     std::optional<frmScrollTime::WorkHold> hold;
@@ -392,7 +398,10 @@ int frmChyouhyou::WriteReportCsv(const QString& fileName, QString* error)
     QString why;
     bool ok = false;
     try {
-        ok = report::WriteReportCsv(fileName, *book_, x, &why, [&pump] { pump.pump(); });
+        ok = report::WriteReportCsv(fileName, *book_, x, &why, [&] {
+            if (pump.poll())
+                work.StopIfGoing();
+        });
     } catch (...) {
         const Failure f = failureOf(std::current_exception());
         why = QString::number(f.number) + QLatin1Char(':') + f.description;
@@ -409,13 +418,19 @@ void frmChyouhyou::cmdCsvEx_Click()
     const QString name = AskReportCsvName();
     if (name.isEmpty())
         return;
+    // Held until the box has been shown: the program's end asked as the rows are written, or
+    // while the file question stood, says nothing of the file.
+    const uikit::WindowWork work(*this);
+    if (work.Going())
+        return;
     setBusy(true);
     QString why;
     const int failed = WriteReportCsv(name, &why);
     setBusy(false);
+    if (work.Going())
+        return;
     if (failed == 0)
-        Message::ShowMessage(Message::MsgInformation, QString(), QString());
+        Message::ShowMessage(Message::MsgInformation, QString());
     else
         Message::ShowMessage(Message::MsgWarning, Common::WriteFailedText(name, why));
-    closeIfAsked();
 }

@@ -78,7 +78,6 @@ private:
     const report::ReportPage& page(int32_t n);
     QString headerText() const;
     void setBusy(bool busy);
-    void closeIfAsked();
 
     report::SheetDrawer drawer_;
     std::unique_ptr<platform::Printer> screen_;
@@ -88,5 +87,4 @@ private:
     report::ReportPage cached_;
     int32_t cachedPage_ = 0;
     bool busy_ = false;
-    bool closeAsked_ = false; // a close arrived while busy
 };

@@ -6,6 +6,7 @@
 #include "common/printsettings.h"
 #include "common/ui/helpers_ui.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/windowwork.h"
 #include "platform/chart/chart2d.h"
 #include "platform/files.h"
 #include "platform/printer/printer.h"
@@ -350,6 +351,9 @@ void frmPrintSet::PrintTrendPdf()
 
 void frmPrintSet::PrintTrendPage(platform::Printer& printer)
 {
+    // The PDF printer's file question lets events run: the program's end asked then leaves no
+    // document (the file that stood there stays) and shows nothing.
+    const uikit::WindowWork work(*this);
     trendpage::TrendPageInput in;
     in.fileNames = window_ ? window_->GetFileNames() : QStringList();
     if (const frmPrint_wk* wk = frmPrint_wk::Instance())
@@ -362,11 +366,12 @@ void frmPrintSet::PrintTrendPage(platform::Printer& printer)
     } catch (const platform::PrinterError& e) {
         // Nothing half-printed stays behind: the document goes, the user learns why.
         printer.KillDoc();
-        if (!e.cancelled())
+        if (!e.cancelled() && !work.Going())
             Message::ShowMessage(Message::MsgError, e.text(), QString());
     } catch (const std::exception& e) {
         printer.KillDoc();
-        Message::ShowMessage(Message::MsgError, QStringLiteral("5:") + QString::fromUtf8(e.what()), QString());
+        if (!work.Going())
+            Message::ShowMessage(Message::MsgError, QStringLiteral("5:") + QString::fromUtf8(e.what()), QString());
     }
 }
 
@@ -414,8 +419,11 @@ void frmPrintSet::SaveOrCopyPicture(int command, int chart)
     platform::FileDialogRequest r;
     r.kind = platform::FileDialogRequest::Kind::Save;
     r.filter = QStringLiteral("BMP(*.bmp);;JPG(*.jpg)");
+    // The file question lets events run: the program's end asked while it stood writes nothing
+    // (the file that stood there stays) and shows nothing.
+    const uikit::WindowWork work(*this);
     const QStringList chosen = platform::runFileDialog(this, r);
-    if (chosen.isEmpty() || chosen.first().isEmpty())
+    if (chosen.isEmpty() || chosen.first().isEmpty() || work.Going())
         return;
     QByteArray format;
     const QString path = pictureFile(chosen.first(), format);

@@ -478,6 +478,10 @@ void frmMain::setTopWindow(QWidget* w)
 
 void frmMain::closeEvent(QCloseEvent* e)
 {
+    // The program ends from here, whatever runs: every print and export stops at its next pump
+    // (a modal dialog's too, which the dialogs below wait for) and no document is finished any
+    // more, so none leaves a file cut short.
+    uikit::WindowWork::AskAllToGo();
     // Dialogs and message boxes that wait for the user end first, as a cancel would (a question
     // asked meanwhile too); the close follows once each has returned, so that nothing they go on
     // using goes under them, and the program then ends as any close ends it.

@@ -24,9 +24,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QThread>
 #include <algorithm>
+#include <chrono>
+#include <optional>
 
 using ScrollTM::ExistingTrendWindow;
 
@@ -500,47 +503,63 @@ TEST_F(DataListPrint, TheTrendWindowWaitsForARunningListPrint)
     EXPECT_TRUE(trend->close());
 }
 
+// From inside a running print: a second print, the filter, print setup, a rebuild from the trend
+// window and the list's close, then (second round) the list unloaded as well. The commands are
+// refused and the close waits: the document holds every row, and the list closes afterwards.
+// An unload is a deletion of the list: the print stops at its next pump and leaves no document,
+// and the list goes once the run has let go.
 TEST_F(DataListPrint, CommandsArrivingWhileAPrintRunsWaitForIt)
 {
-    frmItiran* list = openList();
-    ASSERT_NE(list, nullptr);
-    QPointer<frmItiran> alive(list);
-    int injected = 0;
-    QStringList late;
-    platform::setEventPumpHook([&] {
-        // The print's busy window is up: the run is on the stack.
-        if (alive && MainSUB::ProgressWindows[1] && injected == 0) {
-            ++injected;
-            // A second print, the filter, a rebuild from the trend window, and the list closed
-            // and unloaded, all while the first print runs.
-            platform::ScopedModalHandler any([&](QDialog& d) {
-                late << d.metaObject()->className();
-                return 0;
-            });
-            alive->Buttons[7]->trigger();
-            alive->Buttons[13]->trigger();
-            alive->Buttons[5]->trigger();
-            alive->CircleRechange();
-            alive->close();
-            MainSUB::UnloadWindow(MainSUB::DataListWindows[1]);
+    platform::setEventPumpPeriod(std::chrono::milliseconds(0));
+    const auto everyPoll = qScopeGuard([] { platform::setEventPumpPeriod(std::nullopt); });
+    for (const bool unload : {false, true}) {
+        SCOPED_TRACE(unload ? "the list closed and unloaded" : "the list closed");
+        QFile::remove(printed("Laser B"));
+        frmItiran* list = openList();
+        ASSERT_NE(list, nullptr);
+        QPointer<frmItiran> alive(list);
+        int injected = 0;
+        QStringList late;
+        platform::setEventPumpHook([&] {
+            // The print's busy window is up: the run is on the stack.
+            if (alive && MainSUB::ProgressWindows[1] && injected == 0) {
+                ++injected;
+                platform::ScopedModalHandler any([&](QDialog& d) {
+                    late << d.metaObject()->className();
+                    return 0;
+                });
+                alive->Buttons[7]->trigger();
+                alive->Buttons[13]->trigger();
+                alive->Buttons[5]->trigger();
+                alive->CircleRechange();
+                alive->close();
+                if (unload) {
+                    MainSUB::UnloadWindow(MainSUB::DataListWindows[1]);
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                }
+            }
+            QCoreApplication::processEvents();
+        });
+        EXPECT_TRUE(click(*list, 7).isEmpty());
+        platform::setEventPumpHook({});
+        EXPECT_EQ(injected, 1);
+        EXPECT_TRUE(late.isEmpty()) << late.join(' ').toStdString() << ": no dialog of a refused command";
+        ASSERT_TRUE(alive) << "the list outlives the run that reads it";
+        EXPECT_EQ(alive->RowIndex()->count(), kRecords) << "the filter did not run into the print";
+        if (unload) {
+            EXPECT_FALSE(QFile::exists(printed("Laser B"))) << "no document of a stopped print";
+        } else {
+            // One document with every row.
+            const QStringList w = words(printed("Laser B"));
+            EXPECT_TRUE(w.contains(timeOf(1)));
+            EXPECT_TRUE(w.contains(timeOf(kRecords)));
+        }
+        // Afterwards the deferred close or unload goes through.
+        for (int i = 0; i < 3; ++i) {
+            settle();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        QCoreApplication::processEvents();
-    });
-    EXPECT_TRUE(click(*list, 7).isEmpty());
-    platform::setEventPumpHook({});
-    EXPECT_EQ(injected, 1);
-    EXPECT_TRUE(late.isEmpty()) << late.join(' ').toStdString() << ": no dialog of a refused command";
-    ASSERT_TRUE(alive) << "the list outlives the run that reads it";
-    // One document with every row: the filter did not run into it.
-    const QStringList w = words(printed("Laser B"));
-    EXPECT_TRUE(w.contains(timeOf(1)));
-    EXPECT_TRUE(w.contains(timeOf(kRecords)));
-    EXPECT_EQ(alive->RowIndex()->count(), kRecords);
-    // Afterwards the deferred unload goes through.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    settle();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(alive);
-    EXPECT_EQ(TrendData(1).DataListOpen, 0);
+        EXPECT_FALSE(alive);
+        EXPECT_EQ(TrendData(1).DataListOpen, 0);
+    }
 }

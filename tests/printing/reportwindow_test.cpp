@@ -279,13 +279,16 @@ TEST_F(ReportWindow, FailuresAreShownAndLeaveNothingHalfDone)
 }
 
 // The report's print lets events run (the PDF printer's file dialog, the pages): the program's
-// end asked then leaves the trend window's records under the print until it is over. The PDF
-// holds every page with the last record; the report then closes by itself, and the program ends.
-TEST_F(ReportWindow, TheProgramsEndDuringAPrintWaitsForThePrint)
+// end asked then stops the print before its next page, with the trend window's records under it
+// until then. No PDF is written (the older file of that name stays as it was), nothing is shown,
+// the report closes and the program ends.
+TEST_F(ReportWindow, TheProgramsEndDuringAPrintStopsItAndKeepsTheOlderPdf)
 {
     open(QLocale(QLocale::English, QLocale::UnitedStates));
     platform::SetCurrentPrinter(1); // the built-in PDF printer after the laser
     const QString pdf = tmp.path(QStringLiteral("sheet.pdf"));
+    const QByteArray older("%PDF-1.4 an older sheet\n");
+    testutil::writeFile(pdf, older);
     QPointer<frmScrollTime> f = ExistingTrendWindow(1);
     int asked = 0;
     platform::setFileDialogHandler([&](const platform::FileDialogRequest&) {
@@ -298,16 +301,12 @@ TEST_F(ReportWindow, TheProgramsEndDuringAPrintWaitsForThePrint)
         ASSERT_EQ(w.PageCount, 4);
         w.cmdPrint->click();
         EXPECT_TRUE(f) << "the window waits for the print";
+        runUntil([&] { return !w.isVisible(); });
         EXPECT_FALSE(w.isVisible()) << "the close asked during the print ends the report after it";
     });
     ASSERT_EQ(asked, 1);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
-    const auto info = testutil::pdfInfo(pdf);
-    ASSERT_TRUE(info.ok);
-    EXPECT_EQ(info.pages, 4);
-    const auto words = testutil::pdfWords(pdf);
-    EXPECT_TRUE(testutil::pdfPageWords(words, 2).contains(QStringLiteral("13.9"))) << "the last record of channel 1";
-    EXPECT_TRUE(testutil::pdfPageWords(words, 4).contains(QStringLiteral("133.9")));
+    EXPECT_EQ(testutil::readFile(pdf), older) << "the older PDF stays as it was";
     runUntil([&] { return f.isNull(); });
     EXPECT_TRUE(f.isNull()) << "the program ends after the print";
 }

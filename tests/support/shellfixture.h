@@ -1,6 +1,7 @@
 #pragma once
 // A fresh program state with its folders in a temporary directory.
 #include "common/globals.h"
+#include "platform/seams.h"
 #include "tests/support/testutil.h"
 
 #include <QDir>
@@ -28,6 +29,8 @@ protected:
         G.OpenFileCount = 0;
         G.AuditFileNames.clear();
         G.AuditFileCount = 0;
+        // A main window closed by an earlier test ended that run of the program.
+        platform::SetProgramEnding(false);
     }
     QString work(const QString& name) const { return G.AppFolders[3] + name; }
     void put(const QString& name, const QByteArray& data) const { testutil::writeFile(work(name), data); }

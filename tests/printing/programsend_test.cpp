@@ -1,0 +1,301 @@
+// The program's end during any print or export of the program's windows: the report sheet's
+// print and CSV, the data list's print, text export and workbook, the marker list's print and
+// export, the parameter list's print, the trend window's print and its picture saved, a view
+// saved. The real main window's close is fired from inside the work (a pump after the work has
+// begun, or the answer to the work's own file question); the windows then go within a short
+// wait, the file that stood at the chosen name stays byte for byte (no name: none appears, no
+// temporary is left beside it) and no box and no desktop opener come up after the close.
+#include "tests/mainroad/mainroadfixture.h"
+#include "tests/gen/ztsgen.h"
+#include "tests/support/fakeprinters.h"
+
+#include "annotations/ui/frmMarkerView.h"
+#include "common/printsettings.h"
+#include "common/ui/frmMessageBox.h"
+#include "common/ui/messagebox.h"
+#include "common/ui/windowwork.h"
+#include "datalist/rowmodel.h"
+#include "datalist/ui/frmItiran.h"
+#include "parameters/ui/frmParamList.h"
+#include "platform/printer/printer.h"
+#include "platform/seams.h"
+#include "platform/ui/dialogs.h"
+#include "printing/ui/SPRDprint.h"
+#include "printing/ui/frmChyouhyou.h"
+#include "printing/ui/frmPrintSet.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPointer>
+#include <QPushButton>
+#include <QThread>
+#include <cctype>
+#include <chrono>
+#include <functional>
+#include <string>
+
+using ScrollTM::ExistingTrendWindow;
+
+namespace {
+
+constexpr int kPdfPrinter = 1; // the built-in PDF printer, after the laser
+
+// Enough records that every work here lets events run many times before its end: 600 records
+// of 13 channels give the report sheet 60 pages and the exports a few dozen blocks.
+gen::ZtfPlan plan()
+{
+    gen::ZtfPlan s;
+    s.setStart(2024, 1, 5, 8, 0, 0);
+    s.interval = 10;
+    s.instrumentName = QStringLiteral("REC");
+    gen::addFixedChannels(s, 13, QStringLiteral("TAG"));
+    s.setRecords(600, [](int32_t r, int32_t c) { return gen::fixedSample(10 * (c + 1) + (r % 97) / 10.0); });
+    return s;
+}
+
+class ProgramsEnd;
+
+struct Case {
+    const char* name;
+    const char* file;  // the name chosen for the output, in a folder of its own
+    bool olderStands;  // an older file of that name stands there
+    int firePump;      // the pump after the file question that fires the close; 0: its answer
+    std::function<void(ProgramsEnd&)> start; // opens the window and runs its command
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// "the report sheet's print" -> "TheReportSheetsPrint"
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string out;
+    bool up = true;
+    for (const char* p = info.param.name; *p; ++p) {
+        if (std::isalnum(static_cast<unsigned char>(*p))) {
+            out += up ? char(std::toupper(static_cast<unsigned char>(*p))) : *p;
+            up = false;
+        } else if (*p == ' ') {
+            up = true;
+        }
+    }
+    return out;
+}
+
+class ProgramsEnd : public MainRoadTest, public ::testing::WithParamInterface<Case> {
+public:
+    QPointer<frmScrollTime> trend;
+    QStringList answers;  // the file questions before the work's own, in turn
+    QString target;       // the work's own answer
+    // The report sheet or the trend window's print window while it stands.
+    std::function<void(QDialog&)> inside;
+
+    frmItiran* openList()
+    {
+        trend->Toolbar1Button(5)->trigger();
+        settle();
+        return qobject_cast<frmItiran*>(MainSUB::DataListWindows[1].data());
+    }
+    // The data list's toolbar button `b`.
+    void listButton(int b)
+    {
+        frmItiran* l = openList();
+        ASSERT_TRUE(l);
+        l->Buttons[size_t(b)]->trigger();
+    }
+    // The marker list's toolbar button `b`.
+    void markerListButton(int b)
+    {
+        frmMarkerView* l = openMarkerList();
+        ASSERT_TRUE(l);
+        l->ToolbarSet(int16_t(b));
+    }
+    frmMarkerView* openMarkerList()
+    {
+        trend->ExecFileCommand(6);
+        settle();
+        return frmMarkerView::Of(1);
+    }
+    // The trend window's print command, `then` run in its print window.
+    void trendPrint(std::function<void(frmPrintSet&)> then)
+    {
+        inside = [then](QDialog& d) {
+            if (auto* w = dynamic_cast<frmPrintSet*>(&d))
+                then(*w);
+        };
+        trend->ExecFileCommand(13);
+    }
+    // The data list's report command, `then` run in the report sheet.
+    void report(std::function<void(frmChyouhyou&)> then)
+    {
+        inside = [then](QDialog& d) {
+            if (auto* w = dynamic_cast<frmChyouhyou*>(&d))
+                then(*w);
+        };
+        frmItiran* list = openList();
+        ASSERT_TRUE(list);
+        list->Buttons[11]->trigger();
+    }
+    // The main window's parameter list with a settings file opened, then its print.
+    void paramListPrint()
+    {
+        const QString settings = tmp.path(QStringLiteral("plant.zts"));
+        gen::zts::ZtsPlan p;
+        p.extension = true;
+        ASSERT_TRUE(gen::zts::writeZts(settings, p));
+        frmMain::Instance()->ExecToolbarCommand(2);
+        QPointer<frmParamList> w = frmParamList::Instance();
+        ASSERT_TRUE(w);
+        answers = {settings};
+        w->btnOpen->trigger();
+        w->btnPrnt->trigger();
+    }
+
+protected:
+    bool armed = false, fired = false, ranOn = false;
+    int pumps = 0, opened = 0;
+    QStringList shownAfter;
+
+    void SetUp() override
+    {
+        MainRoadTest::SetUp();
+        datalist::ResetDataListSlots();
+        startUp(QLocale(QLocale::English, QLocale::UnitedStates));
+        G.MsgShow = 1;
+        platform::setClock([] { return QDateTime(QDate(2024, 5, 31), QTime(13, 45, 10)); });
+        platform::setDesktopOpener([this](const QString&) {
+            opened += fired ? 1 : 0;
+            return true;
+        });
+        // Every poll pumps: a small file's work lets events run as often as a large one's.
+        platform::setEventPumpPeriod(std::chrono::milliseconds(0));
+        platform::setFileDialogHandler([this](const platform::FileDialogRequest&) {
+            if (!answers.isEmpty())
+                return QStringList{answers.takeFirst()};
+            armed = true;
+            if (GetParam().firePump == 0)
+                fire();
+            return QStringList{target};
+        });
+        platform::setEventPumpHook([this] {
+            if (armed && !fired && GetParam().firePump > 0 && ++pumps >= GetParam().firePump)
+                fire();
+            pumpLikeTheLoop();
+        });
+        {
+            Boxes loadNotice;
+            openLikeAUser({ztf(QStringLiteral("plant.ztf"), plan())});
+        }
+        trend = ExistingTrendWindow(1);
+        ASSERT_TRUE(trend);
+        G.CurrentGroupNo = 1;
+        testsupport::useOnePrinter(tmp.path(QStringLiteral("laser.pdf")));
+        platform::SetCurrentPrinter(kPdfPrinter);
+        etc::InitPrintSettings();
+        G.PrintSettings.PrinterIndex = kPdfPrinter;
+        G.PrintSettings.PrinterName = platform::Printers::DeviceName(kPdfPrinter);
+    }
+    void TearDown() override
+    {
+        platform::setEventPumpHook({});
+        platform::setEventPumpPeriod(std::nullopt);
+        platform::setFileDialogHandler({});
+        platform::setDesktopOpener({});
+        platform::setClock({});
+        platform::resetPrinters();
+        G.PrintSettings = PrintSettingsRecord{};
+        SPRDprint::PdfMode = 0;
+        if (frmParamList* w = frmParamList::Instance())
+            delete w;
+        datalist::ResetDataListSlots();
+        MainRoadTest::TearDown();
+    }
+    // The main window's close, as its close box gives it, from inside the work.
+    void fire()
+    {
+        fired = true;
+        ranOn = uikit::WindowWork::AnyRuns() || (trend && trend->ChartHeld(false));
+        frmMain::Instance()->close();
+    }
+};
+
+const Case kCases[] = {
+    {"the report sheet's print", "sheet.pdf", true, 2,
+     [](ProgramsEnd& t) { t.report([](frmChyouhyou& w) { w.cmdPrint->click(); }); }},
+    {"the report sheet's CSV", "sheet.csv", true, 2,
+     [](ProgramsEnd& t) { t.report([](frmChyouhyou& w) { w.cmdCsvEx->click(); }); }},
+    {"the data list's PDF", "list.pdf", false, 2,
+     [](ProgramsEnd& t) { t.listButton(10); }},
+    {"the data list's text export", "list.csv", true, 2,
+     [](ProgramsEnd& t) { t.listButton(8); }},
+    {"the data list's workbook", "list.xlsx", true, 3,
+     [](ProgramsEnd& t) { t.listButton(9); }},
+    {"the marker list's print", "markers.pdf", false, 1,
+     [](ProgramsEnd& t) { t.markerListButton(12); }},
+    {"the marker list's export", "markers.csv", true, 1,
+     [](ProgramsEnd& t) { t.markerListButton(13); }},
+    {"the parameter list's print", "settings.pdf", false, 1,
+     [](ProgramsEnd& t) { t.paramListPrint(); }},
+    {"the trend window's PDF", "trend.pdf", true, 0,
+     [](ProgramsEnd& t) { t.trendPrint([](frmPrintSet& w) { w.Toolbar1Button(7)->trigger(); }); }},
+    {"the trend window's picture saved", "trend.bmp", true, 0,
+     [](ProgramsEnd& t) { t.trendPrint([](frmPrintSet& w) { w.ExecPrintCommand(5); }); }},
+    {"a view saved", "view.vdb", true, 2, [](ProgramsEnd& t) { t.trend->Toolbar1Button(3)->trigger(); }},
+};
+
+} // namespace
+
+TEST_P(ProgramsEnd, EndsWithinSecondsKeepsTheOlderFileAndShowsNothing)
+{
+    const Case& c = GetParam();
+    QDir(tmp.path()).mkpath(QStringLiteral("out"));
+    target = tmp.path(QStringLiteral("out/") + QLatin1String(c.file));
+    const QByteArray older("an older file of this name\r\n");
+    if (c.olderStands)
+        testutil::writeFile(target, older);
+    const QStringList before = QDir(tmp.path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden);
+    QPointer<frmMain> main = frmMain::Instance();
+    platform::ScopedModalHandler dialogs([this](QDialog& d) {
+        if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+            if (fired)
+                shownAfter << box->MessageLabel()->text();
+            int answer = 0; // the parameter list's question to print: Yes
+            for (int i = 0; i < box->ButtonCount(); ++i)
+                if (box->ResultCode(i) == Message::IdYes)
+                    answer = i;
+            box->Button(answer)->click();
+            return box->result();
+        }
+        if (auto* s = dynamic_cast<SPRDprint*>(&d)) {
+            s->Command1->click();
+            return s->result();
+        }
+        if (fired)
+            shownAfter << QString::fromLatin1(d.metaObject()->className());
+        else if (inside)
+            inside(d);
+        return int(QDialog::Rejected);
+    });
+    c.start(*this);
+    ASSERT_TRUE(fired) << "the close was fired";
+    EXPECT_TRUE(ranOn) << "the work was still running when the close came";
+    // The windows go within a short wait.
+    QElapsedTimer waited;
+    waited.start();
+    while ((main || trend) && waited.elapsed() < 5000) {
+        pumpLikeTheLoop();
+        QThread::msleep(5);
+    }
+    EXPECT_TRUE(main.isNull()) << "the main window still stands";
+    EXPECT_TRUE(trend.isNull()) << "the trend window still stands";
+    EXPECT_EQ(QDir(tmp.path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), before)
+        << "a file appeared beside the older one, or it went";
+    if (c.olderStands) {
+        EXPECT_EQ(testutil::readFile(target), older) << "the older file changed";
+    }
+    EXPECT_TRUE(shownAfter.isEmpty()) << shownAfter.join(u'|').toStdString();
+    EXPECT_EQ(opened, 0) << "the desktop opened the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPrintAndExport, ProgramsEnd, ::testing::ValuesIn(kCases), caseName);
