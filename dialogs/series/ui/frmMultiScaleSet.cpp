@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -255,6 +257,25 @@ void frmMultiScaleSet::InitGrid()
     for (int c = 1; c <= kColShown; ++c)
         vaSpread1->FitColumnWidth(c, widths[c]);
     vaSpread1->SetRowHeights(15);
+}
+
+void frmMultiScaleSet::ShowTypedRanges(const std::vector<TypedRange>& ranges)
+{
+    platform::GridModel& m = *vaSpread1->grid();
+    m.BeginBatch();
+    for (const TypedRange& r : ranges) {
+        if (r.row < 1 || r.row > kRows || (r.low.isEmpty() && r.high.isEmpty()))
+            continue;
+        const auto k = size_t(r.row);
+        const QString low = r.low.isEmpty() ? source_[k][size_t(kColLow)] : r.low;
+        const QString high = r.high.isEmpty() ? source_[k][size_t(kColHigh)] : r.high;
+        // The typed end may turn the row's scale into exponent form (3.0E-5): both cells follow.
+        SetScaleCells(r.row, ExponentRow(r.row, low, high));
+        for (const auto& [col, text] : {std::pair{kColLow, low}, std::pair{kColHigh, high}})
+            if (!text.isEmpty())
+                FillScaleCell(col, r.row, text);
+    }
+    m.EndBatch();
 }
 
 void frmMultiScaleSet::cmdOK_Click() { accept(); }
