@@ -2,6 +2,7 @@
 
 #include "common/globals.h"
 #include "common/language.h"
+#include "common/ui/uikit.h"
 #include "platform/grid/valuetext.h"
 #include "platform/typednumber.h"
 #include "platform/ui/grid/gridview.h"
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,12 +71,31 @@ public:
     }
 };
 
+// The box of a division count: a character other than a digit is dropped as it is typed, and a
+// tip under the box says why, as the table's other refusals say it.
+class DivisionEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const QString typed = e->text();
+        const bool refused = std::any_of(typed.begin(), typed.end(), [](QChar c) {
+            return c.isPrint() && !(c.isDigit() && c.unicode() < 128);
+        });
+        QLineEdit::keyPressEvent(e);
+        if (refused)
+            uikit::TellWholeNumbersOnly(this, this);
+    }
+};
+
 class DivisionDelegate : public QStyledItemDelegate {
 public:
     DivisionDelegate(platform::GridModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
-        auto* e = new QLineEdit(parent);
+        auto* e = new DivisionEdit(parent);
         e->setValidator(new DivisionValidator(e));
         e->setAlignment(Qt::AlignCenter);
         return e;
@@ -121,6 +142,10 @@ frmMultiScaleSet::frmMultiScaleSet(frmScrollTime& owner) : QDialog(&owner), owne
     connect(vaSpread1, &platform::GridView::CheckClick, this,
             [this](int c, int r, int state) { vaSpread1_ButtonClicked(c, r, state); });
     connect(vaSpread1, &platform::GridView::Change, this, [this](int c, int r) { vaSpread1_Change(c, r); });
+    // A character no number holds, typed into a scale cell, is dropped there: a tip says why.
+    connect(vaSpread1, &platform::GridView::KeyRefused, this, [](int, int, QWidget* box) {
+        uikit::TellNumbersOnly(box, box->findChild<QLineEdit*>());
+    });
     connect(vaSpread1->grid(), &platform::GridModel::EditRefused, this,
             [this](int c, int r, const QString& typed, platform::TypedVerdict why) { vaSpread1_Refused(c, r, typed, why); });
     Form_Load();
