@@ -48,6 +48,10 @@
 #include <vector>
 
 inline QChar sep() { return QChar(char16_t(DecimalSepCode)); }
+// A text written with a point, in the session's decimal sign ("2.0E-5" reads 2,0E-5 in German).
+inline QString local(const char* text) { return QString::fromLatin1(text).replace(u'.', sep()); }
+// A column's labels bottom to top, parted by " | ", in the session's decimal sign.
+inline std::string column(const char* bottomToTop) { return local(bottomToTop).toStdString(); }
 // A scale text or label as a number, in the session's form.
 inline double numberOf(const QString& text)
 {

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -68,6 +69,24 @@ void expectEachLabelItsTick(const std::vector<multiscale::Label>& col, const cha
 
 class ViewScalesTest : public PenScalesTest {
 protected:
+    // The file opened as a user opens it, then the pen dialog's Multi button: the table's ticked
+    // scales shown, its cells edited by `edit` before its OK. The window in multi scale.
+    frmScrollTime* openInMultiScale(const QString& path, const std::function<void(platform::GridView&)>& edit = {})
+    {
+        frmScrollTime* f = openKeepingBoxes(path);
+        if (!f)
+            return nullptr;
+        multiScaleTable(*f, [&edit](frmMultiScaleSet& table) {
+            if (!table.Check1->isChecked())
+                table.Check1->click();
+            if (edit)
+                edit(*table.vaSpread1);
+            table.cmdOK->click();
+        });
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        EXPECT_EQ(f->Data().MultiScaleTable.ScaleType, 2);
+        return f->Data().MultiScaleTable.ScaleType == 2 ? f : nullptr;
+    }
     // The window saved as a view by its toolbar's save button, the save dialog answering `path`.
     void saveView(frmScrollTime& f, const QString& path)
     {
@@ -159,20 +178,11 @@ std::vector<std::string> columnTexts(const std::vector<std::vector<multiscale::L
 TEST_F(ViewScalesTest, AViewBringsBackEveryColumnAsTheWindowShowedIt)
 {
     const QString path = ztf(QStringLiteral("scales.ztf"), scalesPlan());
-    frmScrollTime* f = openKeepingBoxes(path);
-    ASSERT_NE(f, nullptr);
-    const QString s = sep();
-    auto column = [&s](const char* bottomToTop) { return QString::fromLatin1(bottomToTop).replace(u'.', s).toStdString(); };
-    auto local = [&s](const char* text) { return QString::fromLatin1(text).replace(u'.', s); };
-    multiScaleTable(*f, [&local](frmMultiScaleSet& table) {
-        if (!table.Check1->isChecked())
-            table.Check1->click();
-        editCell(*table.vaSpread1, frmMultiScaleSet::kColHigh, 1, Key::Return, local("2.0E-5"));
-        editCell(*table.vaSpread1, frmMultiScaleSet::kColHigh, 2, Key::Return, local("10.00E-2"));
-        table.cmdOK->click();
+    frmScrollTime* f = openInMultiScale(path, [](platform::GridView& v) {
+        editCell(v, frmMultiScaleSet::kColHigh, 1, Key::Return, local("2.0E-5"));
+        editCell(v, frmMultiScaleSet::kColHigh, 2, Key::Return, local("10.00E-2"));
     });
-    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
-    ASSERT_EQ(f->Data().MultiScaleTable.ScaleType, 2);
+    ASSERT_NE(f, nullptr);
     const auto live = columnTexts(panel(*f));
     const std::vector<std::string> expected = {column("0.0E+0 | 5.0E-6 | 1.0E-5 | 1.5E-5 | 2.0E-5"),
                                                column("0.00E+0 | 2.50E-2 | 5.00E-2 | 7.50E-2 | 10.00E-2"),
@@ -224,17 +234,8 @@ TEST_F(ViewScalesTest, AViewBringsBackEveryColumnAsTheWindowShowedIt)
 // the panel, which a view brings back in a fresh start with the pen dialog's ends.
 TEST_F(ViewScalesTest, ARangeTypedInThePenDialogReachesTheTableOpenedFromIt)
 {
-    const QString path = ztf(QStringLiteral("scales.ztf"), scalesPlan());
-    frmScrollTime* f = openKeepingBoxes(path);
+    frmScrollTime* f = openInMultiScale(ztf(QStringLiteral("scales.ztf"), scalesPlan()));
     ASSERT_NE(f, nullptr);
-    const QString s = sep();
-    auto local = [&s](const char* text) { return QString::fromLatin1(text).replace(u'.', s); };
-    multiScaleTable(*f, [](frmMultiScaleSet& table) {
-        if (!table.Check1->isChecked())
-            table.Check1->click();
-        table.cmdOK->click();
-    });
-    ASSERT_EQ(f->Data().MultiScaleTable.ScaleType, 2);
     QStringList inTable;
     other = [&inTable](QDialog& dlg) {
         auto* table = qobject_cast<frmMultiScaleSet*>(&dlg);
