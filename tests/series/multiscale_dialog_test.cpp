@@ -334,8 +334,9 @@ TEST_F(MultiScaleDialogTest, ALetterTypedIntoACellIsDroppedWithATipThatSaysWhy)
             QCoreApplication::processEvents();
             EXPECT_EQ(line->text(), QStringLiteral("50"));
             // The tip goes as the toolkit hides a tip, a moment later (once is enough to see).
-            if (&c == &cases[0])
+            if (&c == &cases[0]) {
                 EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000)) << "a character taken removes the tip";
+            }
             QTest::keyClick(box, Qt::Key_Escape);
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
