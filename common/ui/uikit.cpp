@@ -24,7 +24,7 @@
 
 namespace uikit {
 namespace {
-constexpr int kWholeNumbersOnlyText = 3177, kWholeRangeText = 3175;
+constexpr int kWholeNumbersOnlyText = 3177, kWholeRangeText = 3175, kNumbersOnlyText = 3311;
 
 double dpiY()
 {
@@ -115,6 +115,31 @@ void TellWholeNumbersOnly(QWidget* box)
 {
     if (box)
         tipUnder(box, Common::GetLangText(kWholeNumbersOnlyText));
+}
+
+namespace {
+// A tip under `box` that goes once the text of `edit` changes (a character taken, a deletion).
+void tipUntilChanged(QWidget* box, QLineEdit* edit, const QString& text)
+{
+    if (!box || !edit)
+        return;
+    tipUnder(box, text);
+    static const char* const kWatched = "tervoTipWatch";
+    if (edit->property(kWatched).toBool())
+        return;
+    edit->setProperty(kWatched, true);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [box = QPointer<QWidget>(box)] {
+        if (box && tipBox() == box && QToolTip::isVisible())
+            QToolTip::hideText();
+    });
+}
+} // namespace
+
+void TellNumbersOnly(QWidget* box, QLineEdit* edit) { tipUntilChanged(box, edit, Common::GetLangText(kNumbersOnlyText)); }
+
+void TellWholeNumbersOnly(QWidget* box, QLineEdit* edit)
+{
+    tipUntilChanged(box, edit, Common::GetLangText(kWholeNumbersOnlyText));
 }
 
 void TellRefusals(platform::WholeNumberKeys* keys)

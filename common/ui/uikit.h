@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 namespace platform {
 class WholeNumberKeys;
@@ -36,6 +37,12 @@ void CentreOnScreen(QWidget* w);
 // Says, in a tip under the box, that it takes whole numbers only: a box whose typing rules drop
 // every character but the digits tells why a decimal sign or a letter typed did not appear.
 void TellWholeNumbersOnly(QWidget* box);
+// Says, in a tip under the box, that it takes numbers only (digits, a sign, the decimal sign and
+// an exponent): a number box that drops every other character as it is typed tells why a letter
+// did not appear. The tip goes once the text of `edit` (the box's line) changes.
+void TellNumbersOnly(QWidget* box, QLineEdit* edit);
+// The same for a whole-number box that drops all but digits (TellWholeNumbersOnly).
+void TellWholeNumbersOnly(QWidget* box, QLineEdit* edit);
 // Tells each character a whole-number box drops, in a tip under the box that stands until the
 // box takes what the user gives it (a digit, a deletion, a paste) or the user clicks or leaves
 // it: a decimal sign or a letter as above, a digit past the box's range or length by the whole

@@ -2,6 +2,7 @@
 
 #include "platform/ui/dialogs.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -63,6 +64,18 @@ void NumberSpinBox::SetText(const QString& text) { lineEdit()->setText(text); }
 void NumberSpinBox::SetValue(double v) { SetText(TypedNumberText(v, rule_.decimals)); }
 
 std::optional<double> NumberSpinBox::Value() const { return ReadTypedNumber(Text()); }
+
+void NumberSpinBox::keyPressEvent(QKeyEvent* e)
+{
+    const QString typed = e->text();
+    const QLocale session = TypedNumberSession();
+    const bool refused = !isReadOnly() && std::any_of(typed.begin(), typed.end(), [&session](QChar c) {
+        return c.isPrint() && !numberCharacter(c, session);
+    });
+    QAbstractSpinBox::keyPressEvent(e);
+    if (refused)
+        emit KeyRefused();
+}
 
 void NumberSpinBox::stepBy(int steps)
 {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class QKeyEvent;
+
 namespace platform {
 
 class NumberSpinBox : public QAbstractSpinBox {
@@ -27,7 +29,12 @@ public:
     // The number the text reads as, whatever the rule says of it.
     std::optional<double> Value() const;
 
+signals:
+    // A character typed that no number holds (a letter, a blank) was refused.
+    void KeyRefused();
+
 protected:
+    void keyPressEvent(QKeyEvent* e) override;
     void stepBy(int steps) override;
     StepEnabled stepEnabled() const override;
     // Characters that no number holds are refused as they are typed; every other text stays.

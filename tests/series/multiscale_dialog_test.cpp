@@ -3,6 +3,7 @@
 // the stored table, the division and shown-box rules, and the store on every close.
 #include "tests/series/seriesdialogfixture.h"
 
+#include "common/language.h"
 #include "dialogs/series/ui/frmMultiScaleSet.h"
 #include "platform/ui/grid/gridview.h"
 #include "trend/interaction/ui/multiscalepanel.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -292,6 +294,53 @@ TEST_F(MultiScaleDialogTest, TheDivisionEditorCorrectsWhatTheUserTypes)
         const QRect box = v.visualRect(v.model()->index(6, M::kColShown - 1));
         QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, box.center());
         EXPECT_EQ(ticked(dlg), (std::vector<int>{1, 2, 3, 7}));
+    });
+}
+
+// A character no number holds (a letter, a blank), typed into a scale cell or a division cell,
+// is dropped there, and a tip under the cell's box says what it takes, as the table's other
+// refusals say why; the next character taken removes the tip.
+TEST_F(MultiScaleDialogTest, ALetterTypedIntoACellIsDroppedWithATipThatSaysWhy)
+{
+    frmScrollTime& f = load(4, 200, 2);
+    pens(f.Data());
+    f.Data().MultiScaleTable.SelectShown = 0;
+    open(f, [&](M& dlg) {
+        platform::GridView& v = *dlg.vaSpread1;
+        const struct Case {
+            int col;
+            const char* keys; // "5", then a character dropped
+            int tip;
+        } cases[] = {{M::kColHigh, "5x", 3311}, {M::kColLow, "5 ", 3311}, {M::kColDiv, "5a", 3177}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.keys);
+            const QModelIndex i = v.model()->index(0, c.col - 1);
+            v.setCurrentIndex(i);
+            v.edit(i);
+            QCoreApplication::processEvents();
+            auto* line = v.viewport()->findChild<QLineEdit*>();
+            ASSERT_NE(line, nullptr);
+            QWidget* box = line;
+            while (box->parentWidget() && box->parentWidget() != v.viewport())
+                box = box->parentWidget();
+            box->setFocus();
+            line->selectAll();
+            QTest::keyClicks(box, QString::fromLatin1(c.keys));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(line->text(), QStringLiteral("5")) << "the character is dropped";
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text(), Common::GetLangText(c.tip));
+            QTest::keyClicks(box, QStringLiteral("0"));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(line->text(), QStringLiteral("50"));
+            // The tip goes as the toolkit hides a tip, a moment later (once is enough to see).
+            if (&c == &cases[0]) {
+                EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000)) << "a character taken removes the tip";
+            }
+            QTest::keyClick(box, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     });
 }
 

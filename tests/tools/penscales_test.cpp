@@ -4,7 +4,7 @@
 // whatever key ends an edit, through the panel, the window's backup and the next start; the
 // grid lines follow the labels of every scale type, and the panel's columns make room for their
 // labels at every window size.
-#include "tests/mainroad/mainroadfixture.h"
+#include "tests/tools/penscalesfixture.h"
 
 #include "common/globals.h"
 #include "common/language.h"
@@ -51,128 +51,6 @@
 namespace {
 
 namespace vt = platform::valuetext;
-
-QChar sep() { return QChar(char16_t(DecimalSepCode)); }
-// A scale text or label as a number, in the session's form.
-double numberOf(const QString& text)
-{
-    double v = std::nan("");
-    vt::parseNumber(text, v, sep());
-    return v;
-}
-
-class PenScalesTest : public MainRoadTest {
-protected:
-    QStringList messages;
-    std::function<void(QDialog&)> other; // the multi-scale table, when it opens
-
-    void SetUp() override
-    {
-        MainRoadTest::SetUp();
-        startUp(QLocale()); // the session's locale: C, German or Japanese
-        G.MsgShow = -1;
-    }
-    void TearDown() override
-    {
-        ScrollTM::ToolWindows() = {};
-        MainRoadTest::TearDown();
-    }
-    // The pen dialog (file command 4) worked by `act`; message boxes answered and kept.
-    void pens(frmScrollTime& f, const std::function<void(frmRECSUB&)>& act)
-    {
-        G.CurrentGroupNo = f.WindowNo();
-        platform::ScopedModalHandler h([&](QDialog& d) {
-            if (auto* pen = qobject_cast<frmRECSUB*>(&d)) {
-                act(*pen);
-                if (pen->isVisible())
-                    pen->Command2->click(); // a message kept it open
-                return pen->result();
-            }
-            if (auto* box = qobject_cast<frmMessageBox*>(&d))
-                messages << box->MessageLabel()->text();
-            else if (other)
-                other(d);
-            return int(QDialog::Accepted);
-        });
-        f.ExecFileCommand(4);
-        settle();
-    }
-    // The scale button `type` (0 single, 1 double, 2 multi), then OK.
-    void scaleType(frmScrollTime& f, int type)
-    {
-        pens(f, [type](frmRECSUB& p) {
-            p.Command3[size_t(type)]->click();
-            p.Command1->click();
-        });
-    }
-    // The multi-scale table opened by the pen dialog's multi button and worked by `act` (which
-    // closes it), then the pen dialog's OK.
-    void multiScaleTable(frmScrollTime& f, const std::function<void(frmMultiScaleSet&)>& act)
-    {
-        other = [&act](QDialog& dlg) {
-            auto* table = qobject_cast<frmMultiScaleSet*>(&dlg);
-            ASSERT_NE(table, nullptr);
-            table->show();
-            QCoreApplication::processEvents();
-            act(*table);
-        };
-        pens(f, [](frmRECSUB& p) {
-            p.Command3[2]->click();
-            p.Command1->click();
-        });
-        other = nullptr;
-    }
-    // The labels of the panel's columns on the screen, column by column.
-    static std::vector<std::vector<multiscale::Label>> panel(frmScrollTime& f)
-    {
-        std::vector<std::vector<multiscale::Label>> cols;
-        for (QWidget* box : f.Picture1)
-            if (const ScrollTM::ScaleDrawing* d = ScrollTM::ScaleDrawingOf(box); d && box->isVisible())
-                cols.push_back(d->labels);
-        return cols;
-    }
-    // The program ends (every window stores its tables) and starts again on `path`: its first
-    // trend window.
-    frmScrollTime* startAgainOn(const QString& path)
-    {
-        frmMain::Instance()->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        startUp(QLocale());
-        return openKeepingBoxes(path);
-    }
-    // The file opened as a user opens it, every message box it brings answered and kept: its
-    // first trend window.
-    frmScrollTime* openKeepingBoxes(const QString& path)
-    {
-        platform::ScopedModalHandler h([this](QDialog& d) {
-            if (auto* box = qobject_cast<frmMessageBox*>(&d))
-                messages << box->MessageLabel()->text();
-            return int(QDialog::Accepted);
-        });
-        openLikeAUser({path});
-        return ScrollTM::ExistingTrendWindow(1);
-    }
-    static void shot(QWidget& w, const QString& name)
-    {
-        if (const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR"); !dir.isEmpty())
-            w.grab().save(dir + u'/' + QLocale().name() + u'-' + name);
-    }
-};
-
-// A recorder's exponent scale word: mantissa, exponent sign and exponent in one word.
-int16_t scaleWord(int mantissa, bool minus, int exponent) { return int16_t(mantissa << 5 | (minus ? 16 : 0) | exponent); }
-
-// A channel of exponent values whose scale the recorder writes from `low` to `high` (scale
-// words) with `lowDp` and `highDp` mantissa decimals.
-void exponentChannel(gen::ChannelPlan& c, int decimals, int16_t low, uint8_t lowDp, int16_t high, uint8_t highDp)
-{
-    c.sampleWord = true;
-    c.decimals = decimals;
-    c.scaleLow = low;
-    c.scaleLowDp = lowDp;
-    c.scaleHigh = high;
-    c.scaleHighDp = highDp;
-}
 
 // Channel 1 from 10.00E-3 to 10.00E+2, channel 2 from 0.0E+0 to 12.3E+2, as a recorder stores
 // them (mantissa, exponent sign and exponent in one word); values in exponent form as well.
@@ -290,59 +168,6 @@ TEST_F(PenScalesTest, ExponentScalesOfTheFileOpenInEveryScaleType)
     const pens::PenRowFault fault{pens::kTextNotScaleForm, pens::kColLow};
     EXPECT_EQ(messages[0], pens::PenRowMessage(1, fault, 2).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
-
-namespace {
-
-// How one edit of a scale cell of the multi-scale table ends.
-enum class Key { Return, Enter, Tab, Escape, Invalid, StepDown };
-enum class TableClose { Ok, CloseBox, Escape };
-
-// Opens the editor of the cell, empties it (unless `untouched`; types `typed` when given) and
-// sends `key`.
-void editCell(platform::GridView& v, int col, int row, Key key, const QString& typed = {}, bool untouched = false)
-{
-    const QModelIndex cell = v.model()->index(row - 1, col - 1);
-    v.setCurrentIndex(cell);
-    // An editor the last edit left open (an entry the cell refused) closes here; it goes before
-    // the new one is looked for.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    v.edit(cell);
-    QCoreApplication::processEvents();
-    auto* line = v.viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(line, nullptr);
-    QWidget* editor = line;
-    while (editor->parentWidget() && editor->parentWidget() != v.viewport())
-        editor = editor->parentWidget();
-    editor->setFocus();
-    // The editor opens with the cell's text selected: Delete empties it, the keys type the rest.
-    if (!untouched)
-        QTest::keyClick(editor, Qt::Key_Delete);
-    // Characters beyond ASCII (a session's own minus sign) go as the keyboard gives them: a key
-    // press with its text.
-    for (const QChar ch : typed) {
-        if (ch.unicode() < 128) {
-            QTest::keyClick(editor, char(ch.unicode()));
-            continue;
-        }
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QCoreApplication::sendEvent(editor, &press);
-    }
-    // The down arrow of the cell's box, once, then Return.
-    if (key == Key::StepDown)
-        QTest::keyClick(editor, Qt::Key_Down);
-    const Qt::Key k = key == Key::Enter ? Qt::Key_Enter
-                      : key == Key::Tab ? Qt::Key_Tab
-                      : key == Key::Escape ? Qt::Key_Escape
-                                           : Qt::Key_Return;
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
-    QCoreApplication::sendEvent(editor, &press);
-    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
-    QCoreApplication::sendEvent(editor, &release);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-} // namespace
 
 // Every way of ending an edit of a scale cell (Return, Enter, Tab, Escape, an emptied or an
 // invalid entry) leaves the number the cell held; OK, the close box and Escape store it, the pen
@@ -523,14 +348,6 @@ gen::ZtfPlan kindsPlan()
     return p;
 }
 
-// A column's labels, bottom to top, as one text.
-std::string texts(const std::vector<multiscale::Label>& labels)
-{
-    QStringList out;
-    for (const multiscale::Label& l : labels)
-        out << l.text;
-    return out.join(QStringLiteral(" | ")).toStdString();
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include "common/globals.h"
 #include "common/ui/uikit.h"
+#include "dialogs/series/ui/frmMultiScaleSet.h"
 #include "dialogs/series/ui/markprogressframe.h"
 #include "common/language.h"
 #include "common/ui/messagebox.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <vector>
 
 using namespace pens;
 
@@ -53,6 +55,29 @@ QString valueText(const platform::GridModel& m, int col, int row, const QString&
     if (GivenScaleText(shown, stored, m.text(kColDecimals, row), sep))
         return shown;
     return StoredScaleText(shown);
+}
+// The ranges typed into the pen dialog's grid and not stored yet, for the multi-scale table
+// opened now. An end counts as typed as OK's passing of the pens' ranges into the table counts
+// it: a text other than the stored one, and for a plain number another number.
+std::vector<frmMultiScaleSet::TypedRange> typedRanges(const frmRECSUB& dlg, const TrendWindowData& d)
+{
+    auto typedText = [](const QString& cell, const QString& stored) {
+        double a = 0, b = 0;
+        if (cell.isEmpty() || cell == stored
+            || (!cell.contains(u'E', Qt::CaseInsensitive) && CellNumber(cell, a) && CellNumber(stored, b) && a == b))
+            return QString();
+        return cell;
+    };
+    std::vector<frmMultiScaleSet::TypedRange> typed;
+    for (int r = 1; r <= std::min(dlg.RowCount(), frmMultiScaleSet::kRows); ++r) {
+        const ScrollTM::PenGridRow g = dlg.GridRow(r);
+        const auto i = size_t(r);
+        frmMultiScaleSet::TypedRange t{r, typedText(g.ScaleLow, d.PenSettings.ScaleLow[i]),
+                                       typedText(g.ScaleHigh, d.PenSettings.ScaleHigh[i])};
+        if (!t.low.isEmpty() || !t.high.isEmpty())
+            typed.push_back(t);
+    }
+    return typed;
 }
 } // namespace
 
@@ -309,6 +334,8 @@ void frmRECSUB::Command3_Click(int index)
     QPointer<frmRECSUB> self(this);
     G.CurrentGroupNo = WindowNo;
     std::unique_ptr<QDialog> table(ScrollTM::ToolWindows().frmMultiScaleSet(*f));
+    if (auto* multi = qobject_cast<frmMultiScaleSet*>(table.get()))
+        multi->ShowTypedRanges(typedRanges(*this, *d));
     if (table) {
         // Over this dialog, which is kept in front, not over the trend window behind it.
         platform::setDialogOwner(*table, this);

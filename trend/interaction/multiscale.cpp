@@ -376,4 +376,91 @@ void MultiScaleRestore(MultiScaleTableRecord& t, const MultiScaleBackupRecord& b
     }
 }
 
+int LabelDecimalsOf(const PenSettingsRecord& pens, int entry)
+{
+    const auto i = size_t(std::clamp(entry, 1, kMultiScaleEntries));
+    return pens.ValueKind[i] == 1 ? 0 : pens.Decimals[i];
+}
+
+namespace {
+
+// No ends of the entry came with a text that reads as its number.
+bool keptWithoutTexts(const MultiScaleTexts& kept) { return kept.Low.isEmpty() && kept.High.isEmpty(); }
+
+// No two labels of a column read alike.
+bool distinctLabels(const std::vector<Label>& labels)
+{
+    for (size_t i = 0; i < labels.size(); ++i)
+        for (size_t j = i + 1; j < labels.size(); ++j)
+            if (labels[i].text == labels[j].text)
+                return false;
+    return true;
+}
+
+// A kept number as the end of a column of `decimals` decimals: in exponent form (its value as the
+// Single reads, 2.0E-5 for 2E-05) or as restored.
+QString endText(float v, int decimals, bool exponent, QChar sep)
+{
+    if (!exponent)
+        return RestoreText(v, decimals, sep);
+    double x = 0;
+    vt::parseNumber(vt::generalTextFloat(v, sep), x, sep);
+    return exponentText(x, decimals, 1, sep);
+}
+
+} // namespace
+
+bool KeepsTexts(const MultiScaleBackupRecord& r)
+{
+    return std::any_of(r.Texts.begin(), r.Texts.end(), [](const MultiScaleTexts& t) { return !keptWithoutTexts(t); });
+}
+
+void UnsetEntriesFromPens(MultiScaleTableRecord& t, const MultiScaleBackupRecord& backup, const PenSettingsRecord& pens,
+                          QChar sep)
+{
+    for (int i = 1; i <= kMultiScaleEntries; ++i) {
+        const auto k = size_t(i);
+        const MultiScaleBackupEntry& b = backup.Entries[k];
+        const QString &low = pens.ScaleLow[k], &high = pens.ScaleHigh[k];
+        if (b.Low != 0.0f || b.High != 1000.0f || !keptWithoutTexts(backup.Texts[k]))
+            continue;
+        if (!unsetText(low, sep) && !unsetText(high, sep))
+            continue;
+        t.Entries[k].Low = low;
+        t.Entries[k].High = high;
+    }
+}
+
+void FormEndsWithoutTexts(MultiScaleTableRecord& t, const MultiScaleBackupRecord& backup, const PenSettingsRecord& pens,
+                          QChar sep)
+{
+    // More decimals than a Single's digits tell nothing more.
+    constexpr int kMostCounted = 4, kMostAdded = 3;
+    for (int i = 1; i <= kMultiScaleEntries; ++i) {
+        const auto k = size_t(i);
+        const MultiScaleBackupEntry& b = backup.Entries[k];
+        const MultiScaleTexts& kept = backup.Texts[k];
+        const bool lowKept = ShownText(kept.Low, b.Low, sep).has_value();
+        const bool highKept = ShownText(kept.High, b.High, sep).has_value();
+        MultiScaleEntry& e = t.Entries[k];
+        if ((lowKept && highKept) || unsetText(e.Low, sep) || unsetText(e.High, sep))
+            continue;
+        const bool exponent = pens.ValueKind[k] == 1;
+        const int penDecimals = LabelDecimalsOf(pens, i);
+        // A plain end is restored in the decimals the table showed: it changes only where its
+        // labels would read alike.
+        if (!exponent && distinctLabels(ScaleLabels(e, sep, penDecimals)))
+            continue;
+        const int counted = std::clamp<int>(b.Decimals, 0, kMostCounted);
+        for (int d = counted; d <= counted + kMostAdded; ++d) {
+            if (!lowKept)
+                e.Low = endText(b.Low, d, exponent, sep);
+            if (!highKept)
+                e.High = endText(b.High, d, exponent, sep);
+            if (distinctLabels(ScaleLabels(e, sep, penDecimals)))
+                break;
+        }
+    }
+}
+
 } // namespace multiscale

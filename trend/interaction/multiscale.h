@@ -127,4 +127,30 @@ MultiScaleBackupRecord BackupOf(const MultiScaleTableRecord& t, QChar sep,
 // subdivisions clamped to 1..10.
 void MultiScaleRestore(MultiScaleTableRecord& t, const MultiScaleBackupRecord& backup, QChar sep);
 
+// The decimals the labels of an entry's column take from its pen, as the panel draws them: a
+// plain pen's own; none for a pen in exponent form, whose mantissa decimals its texts write.
+int LabelDecimalsOf(const PenSettingsRecord& pens, int entry);
+
+// Whether a backup keeps the texts of any entry: one that does was written with them, so that an
+// entry without texts had ends that were no numbers. A record alone (a build before the texts)
+// tells nothing of that.
+bool KeepsTexts(const MultiScaleBackupRecord& r);
+
+// After MultiScaleRestore: an entry kept as the stand-in 0 to 1000 without texts (what BackupOf
+// keeps for ends that are no numbers) whose pen has no scale (the unset 1E+308 and -1E+308 of a
+// pen without a channel) takes the pen's texts back, so that its column shows no labels, as it
+// did before it was kept.
+void UnsetEntriesFromPens(MultiScaleTableRecord& t, const MultiScaleBackupRecord& backup, const PenSettingsRecord& pens,
+                          QChar sep);
+
+// After MultiScaleRestore and UnsetEntriesFromPens, for a table a saved view brings: an end that
+// came without its text (a view of an older build keeps the numbers alone) is written in the form
+// of its pen's channel, so that each label of the column is its own tick's value: in exponent
+// form for a pen in it (with the mantissa decimals the record counts from the texts shown, 0.0E+0
+// and 2.0E-5, never the shortest 0 and 2E-05); a plain end as restored. Where two labels of the
+// column would still read alike (1.5E-5 and 2E-5 both as 2E-5 in no decimals), the ends take up
+// to three decimals more until none does.
+void FormEndsWithoutTexts(MultiScaleTableRecord& t, const MultiScaleBackupRecord& backup, const PenSettingsRecord& pens,
+                          QChar sep);
+
 } // namespace multiscale

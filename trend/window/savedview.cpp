@@ -22,6 +22,9 @@ namespace ScrollTM {
 
 namespace {
 
+// The most a block of a directory entry holds (platform::zip::ExtraField).
+constexpr qsizetype kMostExtraBytes = 65531;
+
 bool anyPointStyles(const chart::Chart2D& c)
 {
     for (int s = 1; s <= c.seriesCount(); ++s)
@@ -78,8 +81,11 @@ std::vector<platform::zip::MadeMember> ViewMembers(const SavedViewBytes& b, cons
     m.push_back(named(kViewBarChart, large.BarChart));
     m.push_back(named(kViewGrid1, large.Grid1));
     m.push_back(held(kViewGrid2, b.Grid2));
-    if (!b.Scales.isEmpty())
+    if (!b.Scales.isEmpty()) {
         m.push_back(held(kViewScales, b.Scales));
+        if (!b.ScaleTexts.isEmpty() && b.ScaleTexts.size() <= kMostExtraBytes)
+            m.back().extra.push_back({kScaleTextsField, b.ScaleTexts});
+    }
     return m;
 }
 
@@ -300,6 +306,10 @@ ViewOpenResult decode(MemberSource& members, platform::CodePage cp, QChar sep, S
         if (bytes.size() != MultiScaleBackupRecord::kSize || !c.Scales.fromBytes(bytes)
             || !multiscale::BackupUsable(c.Scales))
             return bad(kViewScales);
+        // Lines of the block that are no texts of an entry are passed over, as the window's
+        // backup passes them over.
+        if (const QByteArray texts = members.extraField(kViewScales, kScaleTextsField); !texts.isNull())
+            c.Scales.takeTexts(texts);
         c.HasScales = true;
     }
     // The circular values only in circular display: another view never inflates them.

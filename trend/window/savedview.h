@@ -38,6 +38,10 @@ inline const QString kViewCircular = QStringLiteral("crlData.sys");
 // The window's multi-scale table (scale type, select flag, the entries), in the record of its
 // backup file: views saved before it was added open without it.
 inline const QString kViewScales = QStringLiteral("MultiScale.sys");
+// The table's scale texts as it showed them (MultiScaleBackupRecord::textBytes), a block of that
+// member's directory entry under this id: the record has no room for them, and an older build
+// passes over the block. A view without it keeps the numbers alone.
+constexpr uint16_t kScaleTextsField = 0x5354; // "TS"
 
 // The eight members every bundle holds, in the order an open looks for them.
 const QStringList& FixedViewMembers();
@@ -56,6 +60,8 @@ struct SavedViewBytes {
     bool Circular = false; // in circular display: crlData.sys goes in too
     QByteArray CircularData;
     QByteArray Scales; // the multi-scale table
+    // Its scale texts (kScaleTextsField); none when empty or beyond what a block holds.
+    QByteArray ScaleTexts;
 };
 // The members in the order they are written: 9, or 10 in circular display (their bytes only:
 // packed as they are, they make the view an older build wrote, without the channels' forms).
@@ -96,7 +102,7 @@ struct SavedViewContent {
     bool Circular() const { return TrendChartType == chart::Polar; }
     bool HasCircularData = false;
     PolarDataTable Polar;
-    // The multi-scale table, when the bundle carries it.
+    // The multi-scale table, when the bundle carries it, with the scale texts of its block.
     bool HasScales = false;
     MultiScaleBackupRecord Scales;
 };

@@ -2,6 +2,7 @@
 
 #include "common/globals.h"
 #include "common/language.h"
+#include "common/ui/uikit.h"
 #include "platform/grid/valuetext.h"
 #include "platform/typednumber.h"
 #include "platform/ui/grid/gridview.h"
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +22,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -67,12 +71,31 @@ public:
     }
 };
 
+// The box of a division count: a character other than a digit is dropped as it is typed, and a
+// tip under the box says why, as the table's other refusals say it.
+class DivisionEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const QString typed = e->text();
+        const bool refused = std::any_of(typed.begin(), typed.end(), [](QChar c) {
+            return c.isPrint() && !(c.isDigit() && c.unicode() < 128);
+        });
+        QLineEdit::keyPressEvent(e);
+        if (refused)
+            uikit::TellWholeNumbersOnly(this, this);
+    }
+};
+
 class DivisionDelegate : public QStyledItemDelegate {
 public:
     DivisionDelegate(platform::GridModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
-        auto* e = new QLineEdit(parent);
+        auto* e = new DivisionEdit(parent);
         e->setValidator(new DivisionValidator(e));
         e->setAlignment(Qt::AlignCenter);
         return e;
@@ -119,6 +142,10 @@ frmMultiScaleSet::frmMultiScaleSet(frmScrollTime& owner) : QDialog(&owner), owne
     connect(vaSpread1, &platform::GridView::CheckClick, this,
             [this](int c, int r, int state) { vaSpread1_ButtonClicked(c, r, state); });
     connect(vaSpread1, &platform::GridView::Change, this, [this](int c, int r) { vaSpread1_Change(c, r); });
+    // A character no number holds, typed into a scale cell, is dropped there: a tip says why.
+    connect(vaSpread1, &platform::GridView::KeyRefused, this, [](int, int, QWidget* box) {
+        uikit::TellNumbersOnly(box, box->findChild<QLineEdit*>());
+    });
     connect(vaSpread1->grid(), &platform::GridModel::EditRefused, this,
             [this](int c, int r, const QString& typed, platform::TypedVerdict why) { vaSpread1_Refused(c, r, typed, why); });
     Form_Load();
@@ -255,6 +282,25 @@ void frmMultiScaleSet::InitGrid()
     for (int c = 1; c <= kColShown; ++c)
         vaSpread1->FitColumnWidth(c, widths[c]);
     vaSpread1->SetRowHeights(15);
+}
+
+void frmMultiScaleSet::ShowTypedRanges(const std::vector<TypedRange>& ranges)
+{
+    platform::GridModel& m = *vaSpread1->grid();
+    m.BeginBatch();
+    for (const TypedRange& r : ranges) {
+        if (r.row < 1 || r.row > kRows || (r.low.isEmpty() && r.high.isEmpty()))
+            continue;
+        const auto k = size_t(r.row);
+        const QString low = r.low.isEmpty() ? source_[k][size_t(kColLow)] : r.low;
+        const QString high = r.high.isEmpty() ? source_[k][size_t(kColHigh)] : r.high;
+        // The typed end may turn the row's scale into exponent form (3.0E-5): both cells follow.
+        SetScaleCells(r.row, ExponentRow(r.row, low, high));
+        for (const auto& [col, text] : {std::pair{kColLow, low}, std::pair{kColHigh, high}})
+            if (!text.isEmpty())
+                FillScaleCell(col, r.row, text);
+    }
+    m.EndBatch();
 }
 
 void frmMultiScaleSet::cmdOK_Click() { accept(); }

@@ -13,6 +13,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QPushButton;
@@ -43,6 +44,17 @@ public:
     platform::GridView* vaSpread1 = nullptr;
 
     bool Unloaded() const { return unloaded_; }
+
+    // A pen's range typed into the pen dialog that opened the table and not stored yet: the texts
+    // its OK would store (an empty one: that end as stored).
+    struct TypedRange {
+        int row = 0;
+        QString low;
+        QString high;
+    };
+    // The table shows those ends in place of the stored ones, and its close stores them as it
+    // stores every end it shows; the pen dialog then reads them back into its cells.
+    void ShowTypedRanges(const std::vector<TypedRange>& ranges);
 
     // Events, also for tests.
     void cmdOK_Click();

@@ -297,6 +297,8 @@ public:
             auto* box = new NumberSpinBox(parent);
             box->SetRule(model_->NumberRuleAt(c, r));
             box->setProperty(kCellProperty, QPoint(c, r));
+            if (auto* view = qobject_cast<GridView*>(view_.data()))
+                connect(box, &NumberSpinBox::KeyRefused, view, [view, c, r, box] { emit view->KeyRefused(c, r, box); });
             if (auto* line = box->findChild<QLineEdit*>())
                 new OpeningDoubleClick(line);
             return box;

@@ -159,6 +159,9 @@ signals:
     void Change(int col, int row);
     void ListPicked(int col, int row, int index);
     void CheckClick(int col, int row, int state);
+    // A character typed into the number box of a cell was refused as no number holds it: `box`
+    // is the box, for an owner that says why.
+    void KeyRefused(int col, int row, QWidget* box);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -160,8 +160,7 @@ QChar sep() { return recorder::locale().decimalSep; }
 std::vector<multiscale::Label> labelsOf(const TrendWindowData& d, int entry)
 {
     const size_t i = size_t(std::clamp(entry, 1, kMultiScaleEntries));
-    const int decimals = d.PenSettings.ValueKind[i] == 1 ? 0 : d.PenSettings.Decimals[i];
-    return multiscale::ScaleLabels(d.MultiScaleTable.Entries[i], sep(), decimals);
+    return multiscale::ScaleLabels(d.MultiScaleTable.Entries[i], sep(), multiscale::LabelDecimalsOf(d.PenSettings, entry));
 }
 
 // The width of the scale columns in pixels: room for the widest label of the columns shown.

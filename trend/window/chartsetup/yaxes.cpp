@@ -368,8 +368,13 @@ void ScaleSetAfterLoad(const ChartSetupContext& c)
     const bool stored = c.host().ReadMultiScale(rec);
     const bool restored = stored && rec.SelectShown == -1;
     if (restored) {
+        // Asked before the pens fill in texts of their own.
+        const bool keptTexts = multiscale::KeepsTexts(rec);
         FillEmptyBackupRanges(c, rec);
         multiscale::MultiScaleRestore(table, rec, sep());
+        // A pen without a channel keeps its unset scale: its column shows no labels, as it did.
+        if (keptTexts)
+            multiscale::UnsetEntriesFromPens(table, rec, c.D->PenSettings, sep());
         table.ScaleType = 2;
         c.host().DisplayModeSet();
         c.host().MultiScaleDisp(0);

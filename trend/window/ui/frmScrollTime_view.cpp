@@ -11,6 +11,7 @@
 #include "platform/bytepieces.h"
 #include "platform/chart/chartstate.h"
 #include "platform/files.h"
+#include "platform/grid/valuetext.h"
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridmodel.h"
@@ -160,7 +161,10 @@ bool viewRecordsOf(frmScrollTime& f, const TrendParameterRecord& p, SavedViewByt
     b.AlarmStyle = AlarmStyleBytes(d.ChartSetup.AlarmPointStyle);
     b.Circular = f.TrendChart().chartType() == chart::Polar;
     b.Grid2 = f.vaSpread2 ? f.vaSpread2->SaveState() : QByteArray();
-    b.Scales = multiscale::BackupOf(d.MultiScaleTable, decimalSep(), multiscale::BackupDecimals::AsShown).toBytes();
+    const MultiScaleBackupRecord scales =
+        multiscale::BackupOf(d.MultiScaleTable, decimalSep(), multiscale::BackupDecimals::AsShown);
+    b.Scales = scales.toBytes();
+    b.ScaleTexts = scales.textBytes();
     return !b.Grid2.isEmpty();
 }
 
@@ -415,6 +419,9 @@ void putViewState(frmScrollTime& f, const ViewStateRecord& v)
 // was never filled carries none: the window's table is then the one its backup holds (its
 // entries and whether multi scale comes up at a load), as the scales step of an open reads it,
 // or its own when it has no backup; the scale type shown is the view's.
+// The view's own table comes back in the texts it showed; a view without them (an older build's)
+// writes its ends in the form of their channels. In multi scale each pen takes its entry's range
+// in those texts, as the window showed it (the pen dialog's 2.0E-5, not 2E-05).
 void putViewScales(int16_t w, TrendWindowData& d, const MultiScaleBackupRecord& r)
 {
     MultiScaleTableRecord& t = d.MultiScaleTable;
@@ -422,8 +429,11 @@ void putViewScales(int16_t w, TrendWindowData& d, const MultiScaleBackupRecord& 
     // whose backup was never read stores the defaults at its first close, not the table shown.
     MultiScaleBackupRecord stored;
     const bool hasStored = readScaleBackup(w, stored);
-    if (r.Entries != MultiScaleBackupRecord{}.Entries) {
+    const bool own = r.Entries != MultiScaleBackupRecord{}.Entries;
+    if (own) {
         multiscale::MultiScaleRestore(t, r, decimalSep());
+        multiscale::UnsetEntriesFromPens(t, r, d.PenSettings, decimalSep());
+        multiscale::FormEndsWithoutTexts(t, r, d.PenSettings, decimalSep());
         t.SelectShown = r.SelectShown;
     } else if (hasStored) {
         multiscale::MultiScaleRestore(t, stored, decimalSep());
@@ -431,6 +441,21 @@ void putViewScales(int16_t w, TrendWindowData& d, const MultiScaleBackupRecord& 
         t.SelectShown = r.SelectShown;
     }
     t.ScaleType = r.ScaleType;
+    if (!own || t.ScaleType != 2)
+        return;
+    // The view keeps the pens' ranges as numbers: a pen whose number is its entry's takes the
+    // entry's text.
+    namespace vt = platform::valuetext;
+    for (int i = 1; i <= kMultiScaleEntries; ++i) {
+        const MultiScaleEntry& e = t.Entries[size_t(i)];
+        auto take = [&](QString& pen, const QString& entry) {
+            double a = 0, b = 0;
+            if (vt::parseNumber(pen, a, decimalSep()) && vt::parseNumber(entry, b, decimalSep()) && float(a) == float(b))
+                pen = entry;
+        };
+        take(d.PenSettings.ScaleLow[size_t(i)], e.Low);
+        take(d.PenSettings.ScaleHigh[size_t(i)], e.High);
+    }
 }
 
 // What the view holds as texts of its own session (the time labels, the title's dates, the

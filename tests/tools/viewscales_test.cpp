@@ -1,0 +1,277 @@
+// Multi-scale columns through saved views and restarts, in the session's own language and number
+// forms: a view brings every column back as the window showed it (its end texts and label forms,
+// the pen dialog's ends, the table the window's close then stores), a view of the previous build
+// (the table's numbers alone) labels each tick with its own value in its channel's form, a pen
+// without a channel shows no scale after a start or in a view, and a range typed into the pen
+// dialog reaches the multi-scale table opened from it.
+#include "tests/tools/penscalesfixture.h"
+
+#include "common/globals.h"
+#include "dialogs/series/ui/frmMultiScaleSet.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid/gridmodel.h"
+#include "platform/ui/grid/gridview.h"
+#include "platform/zip/ziparchive.h"
+#include "tests/gen/ztfgen.h"
+#include "tools/pengrid.h"
+#include "tools/ui/frmRECSUB.h"
+#include "trend/interaction/multiscale.h"
+#include "trend/window/savedview.h"
+#include "trend/window/trendbackup.h"
+#include "trend/window/viewmembers.h"
+#include "trend/window/ui/frmScrollTime.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QStringList>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Two recorder channels in exponent form, of one mantissa decimal from 0.0E+0 to 100.0E-7
+// (values about 7.8E-6) and of two from 0.00E+0 to 5.00E-1 (values about 0.05), and a plain
+// one of one decimal from -20.0 to 180.0. The fourth pen of the window has no channel.
+gen::ZtfPlan scalesPlan()
+{
+    gen::ZtfPlan p = gen::plantPlan(3, 200);
+    exponentChannel(p.channels[0], 1, 0, 1, scaleWord(1000, true, 7), 1);
+    exponentChannel(p.channels[1], 2, 0, 2, scaleWord(500, true, 1), 2);
+    p.channels[2].scaleLow = -200;
+    p.channels[2].scaleHigh = 1800;
+    p.setRecords(200, [&p](int32_t r, int32_t c) {
+        const double v[] = {7.8e-6 + 1.5e-6 * std::cos(r / 15.0), 0.05 + 0.03 * std::sin(r / 20.0), 50 + 60 * std::sin(r / 25.0)};
+        gen::Sample x;
+        x.word[0] = p.channels[size_t(c)].encode(v[c]);
+        return x;
+    });
+    return p;
+}
+
+// Each inner label of a column reads as its own tick's value, and no two labels read alike.
+void expectEachLabelItsTick(const std::vector<multiscale::Label>& col, const char* which)
+{
+    SCOPED_TRACE(which);
+    ASSERT_GE(col.size(), 2u);
+    const double lo = numberOf(col.front().text), hi = numberOf(col.back().text);
+    QStringList seen;
+    for (size_t k = 0; k < col.size(); ++k) {
+        const double tick = lo + (hi - lo) * double(k) / double(col.size() - 1);
+        EXPECT_NEAR(numberOf(col[k].text), tick, 1e-6 * std::abs(hi - lo)) << qPrintable(col[k].text);
+        EXPECT_FALSE(seen.contains(col[k].text)) << qPrintable(col[k].text);
+        seen << col[k].text;
+    }
+}
+
+class ViewScalesTest : public PenScalesTest {
+protected:
+    // The file opened as a user opens it, then the pen dialog's Multi button: the table's ticked
+    // scales shown, its cells edited by `edit` before its OK. The window in multi scale.
+    frmScrollTime* openInMultiScale(const QString& path, const std::function<void(platform::GridView&)>& edit = {})
+    {
+        frmScrollTime* f = openKeepingBoxes(path);
+        if (!f)
+            return nullptr;
+        multiScaleTable(*f, [&edit](frmMultiScaleSet& table) {
+            if (!table.Check1->isChecked())
+                table.Check1->click();
+            if (edit)
+                edit(*table.vaSpread1);
+            table.cmdOK->click();
+        });
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        EXPECT_EQ(f->Data().MultiScaleTable.ScaleType, 2);
+        return f->Data().MultiScaleTable.ScaleType == 2 ? f : nullptr;
+    }
+    // The window saved as a view by its toolbar's save button, the save dialog answering `path`.
+    void saveView(frmScrollTime& f, const QString& path)
+    {
+        platform::setFileDialogHandler([path](const platform::FileDialogRequest&) { return QStringList{path}; });
+        f.Toolbar1Button(3)->trigger();
+        settle();
+        platform::setFileDialogHandler({});
+    }
+    // The view as the previous build wrote it: the same members, the channel table's block of
+    // forms in its directory entry, and no block of scale texts beside the multi-scale table.
+    QString previousBuildView(const QString& path)
+    {
+        platform::zip::ArchiveReader archive;
+        EXPECT_TRUE(archive.openFile(path, ScrollTM::ViewMemberCaps()).ok());
+        EXPECT_FALSE(archive.extraField(ScrollTM::kViewScales, ScrollTM::kScaleTextsField).isNull());
+        const QByteArray forms = archive.extraField(ScrollTM::kViewChannels, ScrollTM::kChannelFormsField);
+        EXPECT_EQ(forms.size(), ScrollTM::kChannelFormsSize);
+        const platform::zip::ReadResult r = platform::zip::ReadArchive(path, ScrollTM::ViewMemberCaps());
+        EXPECT_TRUE(r.ok());
+        // The table's member is the record alone, as every build reads it.
+        EXPECT_EQ(r.members.count(ScrollTM::kViewScales) ? r.members.at(ScrollTM::kViewScales).size() : 0,
+                  MultiScaleBackupRecord::kSize);
+        std::vector<platform::zip::MadeMember> members;
+        for (const auto& [name, bytes] : r.members) {
+            platform::zip::MadeMember m{name, [b = bytes] { return b; }, bytes.size(), {}, {}};
+            if (name == ScrollTM::kViewChannels)
+                m.extra.push_back({ScrollTM::kChannelFormsField, forms});
+            members.push_back(std::move(m));
+        }
+        const QString old = tmp.path(QStringLiteral("previous-build.vdb"));
+        EXPECT_TRUE(platform::zip::WriteArchive(old, members));
+        return old;
+    }
+    // The program ends (every window stores its tables) and starts again on `path`; with
+    // `freshTable` the window's stored multi-scale table is gone first, so that what its close
+    // stores next comes from what `path` shows.
+    frmScrollTime* restartOn(const QString& path, bool freshTable = false)
+    {
+        frmMain::Instance()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (freshTable)
+            QFile::remove(etc::MultiScalePath(1));
+        startUp(QLocale());
+        return openKeepingBoxes(path);
+    }
+    // The scale cells of the pen dialog's first four rows (low, high), read and cancelled.
+    QStringList penDialogEnds(frmScrollTime& f)
+    {
+        QStringList ends;
+        pens(f, [&ends](frmRECSUB& p) {
+            for (int r = 1; r <= 4; ++r)
+                ends << p.vaSpread1->grid()->text(pens::kColLow, r) << p.vaSpread1->grid()->text(pens::kColHigh, r);
+            p.Command2->click();
+        });
+        return ends;
+    }
+    // The scale cells of the multi-scale table's first four rows, read, then its OK.
+    QStringList tableEnds(frmScrollTime& f)
+    {
+        QStringList ends;
+        multiScaleTable(f, [&ends](frmMultiScaleSet& table) {
+            for (int r = 1; r <= 4; ++r)
+                ends << table.vaSpread1->grid()->text(frmMultiScaleSet::kColLow, r)
+                     << table.vaSpread1->grid()->text(frmMultiScaleSet::kColHigh, r);
+            table.cmdOK->click();
+        });
+        return ends;
+    }
+};
+
+std::vector<std::string> columnTexts(const std::vector<std::vector<multiscale::Label>>& cols)
+{
+    std::vector<std::string> out;
+    for (const auto& c : cols)
+        out.push_back(texts(c));
+    return out;
+}
+
+} // namespace
+
+// Table ends set in exponent form (0.0E+0 to 2.0E-5, 0.00E+0 to 10.00E-2), the ticked columns
+// shown, a view saved. After the program ends and starts again on the file, and in a fresh start
+// that opens the view, the panel draws every column as it did (1.5E-5 and 2.50E-2 are their own
+// ticks' labels) and the pen dialog and the table show the ends they showed; the table the
+// view's window stores at its close brings the same panel back at the next load. The fourth
+// column, of a pen without a channel, shows no scale in all of them, as it shows none live. The
+// view as the previous build wrote it (the table's numbers without their texts) writes each
+// exponent column in its channel's form, each label its own tick's value.
+TEST_F(ViewScalesTest, AViewBringsBackEveryColumnAsTheWindowShowedIt)
+{
+    const QString path = ztf(QStringLiteral("scales.ztf"), scalesPlan());
+    frmScrollTime* f = openInMultiScale(path, [](platform::GridView& v) {
+        editCell(v, frmMultiScaleSet::kColHigh, 1, Key::Return, local("2.0E-5"));
+        editCell(v, frmMultiScaleSet::kColHigh, 2, Key::Return, local("10.00E-2"));
+    });
+    ASSERT_NE(f, nullptr);
+    const auto live = columnTexts(panel(*f));
+    const std::vector<std::string> expected = {column("0.0E+0 | 5.0E-6 | 1.0E-5 | 1.5E-5 | 2.0E-5"),
+                                               column("0.00E+0 | 2.50E-2 | 5.00E-2 | 7.50E-2 | 10.00E-2"),
+                                               column("-20.0 | 30.0 | 80.0 | 130.0 | 180.0"), " | "};
+    ASSERT_EQ(live, expected);
+    const QStringList pensLive = penDialogEnds(*f);
+    const QStringList tableLive = tableEnds(*f);
+    EXPECT_EQ(pensLive[1], local("2.0E-5"));
+    EXPECT_EQ(pensLive[3], local("10.00E-2"));
+    shot(*f, QStringLiteral("view-scales-live.png"));
+    const QString view = tmp.path(QStringLiteral("scales.vdb"));
+    saveView(*f, view);
+    const QString old = previousBuildView(view);
+
+    auto same = [&](frmScrollTime* w, const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        ASSERT_EQ(w->Data().MultiScaleTable.ScaleType, 2);
+        EXPECT_EQ(columnTexts(panel(*w)), live);
+        EXPECT_EQ(penDialogEnds(*w), pensLive);
+        EXPECT_EQ(tableEnds(*w), tableLive);
+        EXPECT_EQ(columnTexts(panel(*w)), live) << "after the table's OK";
+    };
+    same(restartOn(path), "started again on the file");
+    f = restartOn(view, true);
+    same(f, "the view in a fresh start");
+    shot(*f, QStringLiteral("view-scales-view.png"));
+    same(restartOn(path), "the table the view's window stored");
+
+    f = restartOn(old, true);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    const auto cols = panel(*f);
+    ASSERT_EQ(cols.size(), 4u);
+    EXPECT_EQ(columnTexts(cols), (std::vector<std::string>{expected[0], column("0.00E+0 | 2.50E-2 | 5.00E-2 | 7.50E-2 | 1.00E-1"),
+                                                           expected[2], expected[3]}));
+    for (size_t k = 0; k < 3; ++k)
+        expectEachLabelItsTick(cols[k], k == 0 ? "column 1" : k == 1 ? "column 2" : "column 3");
+    const QStringList pensOld = penDialogEnds(*f);
+    EXPECT_EQ(pensOld[1], local("2.0E-5"));
+    EXPECT_EQ(pensOld[3], local("1.00E-1"));
+    shot(*f, QStringLiteral("view-scales-previous-build.png"));
+}
+
+// A pen's Maximum typed into the pen dialog in multi scale (80 on a plain pen, 3.0E-5 on an
+// exponent pen), Return, then the Multi button before OK: the table opened from it shows the
+// typed ends, and after its OK the pen dialog's cells still read them; its OK then draws them on
+// the panel, which a view brings back in a fresh start with the pen dialog's ends.
+TEST_F(ViewScalesTest, ARangeTypedInThePenDialogReachesTheTableOpenedFromIt)
+{
+    frmScrollTime* f = openInMultiScale(ztf(QStringLiteral("scales.ztf"), scalesPlan()));
+    ASSERT_NE(f, nullptr);
+    QStringList inTable;
+    other = [&inTable](QDialog& dlg) {
+        auto* table = qobject_cast<frmMultiScaleSet*>(&dlg);
+        ASSERT_NE(table, nullptr);
+        table->show();
+        QCoreApplication::processEvents();
+        inTable << table->vaSpread1->grid()->text(frmMultiScaleSet::kColHigh, 1)
+                << table->vaSpread1->grid()->text(frmMultiScaleSet::kColHigh, 3);
+        shot(*table, QStringLiteral("typed-range-table.png"));
+        table->cmdOK->click();
+    };
+    QStringList afterTable;
+    pens(*f, [&](frmRECSUB& p) {
+        editCell(*p.vaSpread1, pens::kColHigh, 1, Key::Return, local("3.0E-5"));
+        editCell(*p.vaSpread1, pens::kColHigh, 3, Key::Return, QStringLiteral("80"));
+        p.Command3[2]->click();
+        afterTable << p.vaSpread1->grid()->text(pens::kColHigh, 1) << p.vaSpread1->grid()->text(pens::kColHigh, 3);
+        p.Command1->click();
+    });
+    other = nullptr;
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    EXPECT_EQ(inTable, (QStringList{local("3.0E-5"), local("80.0")})) << "the table shows the typed ends";
+    EXPECT_EQ(afterTable, (QStringList{local("3.0E-5"), local("80.0")})) << "the pen dialog keeps them";
+    auto ends = [&](frmScrollTime* w, const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_NE(w, nullptr);
+        const auto cols = panel(*w);
+        ASSERT_GE(cols.size(), 3u);
+        EXPECT_EQ(cols[0].back().text, local("3.0E-5"));
+        EXPECT_EQ(cols[2].back().text, local("80.0"));
+        const QStringList shown = penDialogEnds(*w);
+        EXPECT_EQ(shown[1], local("3.0E-5"));
+        EXPECT_EQ(shown[5], local("80.0"));
+    };
+    ends(f, "the pen dialog's OK");
+    const QString view = tmp.path(QStringLiteral("typed.vdb"));
+    saveView(*f, view);
+    ends(restartOn(view, true), "the view in a fresh start");
+}
