@@ -92,6 +92,14 @@ bool frmMain::AuditGroupTaken(int group)
     return MainSUB::AuditWindows[size_t(group)] || (m && m->auditOpening_ && group == m->auditOpeningGroup_);
 }
 
+bool frmMain::AuditGroupWorks()
+{
+    for (int n = 1; n <= kWindowCount; ++n)
+        if (uikit::WindowWork::Runs(MainSUB::AuditWindows[size_t(n)]))
+            return true;
+    return false;
+}
+
 int frmMain::LastUsedAuditSlot()
 {
     for (int n = kWindowCount; n >= 1; --n)
@@ -168,6 +176,16 @@ void frmMain::OpenAuditGroup(int16_t handOff)
     // the hand-offs wait in their queue, which the hand-off timer leaves alone meanwhile.
     if (auditOpening_) {
         auditCommandWaiting_ = true;
+        return;
+    }
+    // A group window's print or export reads its table while events run: an open now would load
+    // and fill inside that work's pump, its boxes halting it. It runs once the work has ended.
+    if (AuditGroupWorks()) {
+        if (!std::exchange(auditCommandWaiting_, true))
+            uikit::WindowWork::WhenNoneRuns(this, [this, handOff] {
+                if (std::exchange(auditCommandWaiting_, false) && !unloaded_)
+                    OpenAuditGroup(handOff);
+            });
         return;
     }
     const WorkScope work(*this);
