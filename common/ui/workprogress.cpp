@@ -60,6 +60,10 @@ bool WorkProgress::Step(int64_t done, int64_t total)
             box_->ProgressBar1->setValue(total > 0 ? int(std::clamp<int64_t>(done * 100 / total, 0, 100)) : 0);
             moved_.restart();
         }
+        // A pointer reset meanwhile (the main window takes every busy pointer away as the mouse
+        // moves over it) comes back while the work goes on.
+        if (cursor_ && !QApplication::overrideCursor())
+            QApplication::setOverrideCursor(Qt::WaitCursor);
         pump_.pump();
     }
     return !Stopped();

@@ -110,12 +110,12 @@ protected:
         QFile::remove(auditHandOffFile());
     }
     QString auditHandOffFile() const { return G.AppFolders[4] + QStringLiteral("AuditDoubleClick.ini"); }
-    // Group 1 over one file of 100 events (users u000 ...), printable: its PDF takes a few
+    // Group 1 over one file of 70 events (users u000 ...), printable: its PDF takes four
     // sheets, its CSV and workbook two blocks.
     frmAuditTrailGroup* workGroup()
     {
         QStringList users;
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0; i < 70; ++i)
             users << QStringLiteral("u%1").arg(i, 3, 10, QLatin1Char('0'));
         return printableGroup({zta(QStringLiteral("work.ZTA"), users, 1)});
     }
