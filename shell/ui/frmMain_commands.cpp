@@ -15,6 +15,7 @@
 #include "ftp/ui/ftpDataForm.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QDragEnterEvent>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 #include <utility>
 
 namespace {
@@ -179,8 +181,12 @@ void frmMain::OpenAuditGroup(int16_t handOff)
         return;
     }
     // A group window's print or export reads its table while events run: an open now would load
-    // and fill inside that work's pump, its boxes halting it. It runs once the work has ended.
+    // and fill inside that work's pump, its boxes halting it. It runs once the work has ended,
+    // and says so at the pointer.
     if (AuditGroupWorks()) {
+        // "An audit group window prints or exports: the audit command runs once it has ended."
+        constexpr int kWaitsForGroupText = 3331;
+        QToolTip::showText(QCursor::pos(), Common::GetLangText(kWaitsForGroupText), this);
         if (!std::exchange(auditCommandWaiting_, true))
             uikit::WindowWork::WhenNoneRuns(this, [this, handOff] {
                 if (std::exchange(auditCommandWaiting_, false) && !unloaded_)

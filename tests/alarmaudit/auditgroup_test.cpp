@@ -721,6 +721,7 @@ TEST_F(AuditGroup, OutputsShowTheirProgressAndKeepTheGroupsTableWhileEventsRun)
                 QToolTip::hideText();
             };
             m->Buttons[3].action->trigger();
+            tip();
             m->timDoubleClick_Timer();
             w->Button(QStringLiteral("filter"))->trigger();
             tip();
@@ -739,8 +740,8 @@ TEST_F(AuditGroup, OutputsShowTheirProgressAndKeepTheGroupsTableWhileEventsRun)
         // Nothing was loaded inside the work (a hand-off's load and its boxes would halt it).
         for (int g = 2; g <= kWindowCount; ++g)
             EXPECT_TRUE(G.AuditGroupRecords[g].empty() && !MainSUB::AuditWindows[g]) << "an open inside the work: " << g;
-        EXPECT_EQ(tips, QStringList(3, Common::GetLangText(3330)));
-        EXPECT_FALSE(Common::GetLangText(3330).isEmpty());
+        EXPECT_EQ(tips, QStringList({Common::GetLangText(3331)}) + QStringList(3, Common::GetLangText(3330)));
+        EXPECT_FALSE(Common::GetLangText(3330).isEmpty() || Common::GetLangText(3331).isEmpty());
         EXPECT_EQ(readBack(target), alone) << "the file differs from the run left alone";
         ASSERT_TRUE(held);
         EXPECT_EQ(w->sprAuditViewer()->SelBlockRow(), selected) << "the find waited";
