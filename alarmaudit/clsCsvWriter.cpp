@@ -52,7 +52,7 @@ QString clsCsvWriter::Field(const QString& text) { return platform::csv::TextFie
 namespace auditexport {
 
 bool WriteAuditGroupCsv(const QString& path, const std::vector<AuditRecord>& records, const QStringList& headers,
-                        QString* error)
+                        QString* error, const std::function<bool(size_t done, size_t total)>& goOn)
 {
     clsCsvWriter w;
     auto failed = [&] {
@@ -66,7 +66,7 @@ bool WriteAuditGroupCsv(const QString& path, const std::vector<AuditRecord>& rec
     for (const QString& h : headers)
         header += u',' + clsCsvWriter::Field(h);
     w.AppendText(header);
-    int n = 0;
+    size_t n = 0;
     for (const AuditRecord& r : records) {
         if (!w.IsOpen())
             break;
@@ -75,6 +75,9 @@ bool WriteAuditGroupCsv(const QString& path, const std::vector<AuditRecord>& rec
                                  &r.AfterValue})
             fields << clsCsvWriter::Field(*s);
         w.AppendText(fields.join(u','));
+        // Stopped: the file is never put in place (the writer drops it with its temporary name).
+        if (goOn && n % kCsvBlock == 0 && !goOn(n, records.size()))
+            return false;
     }
     return w.CloseFile() || failed();
 }

@@ -5,6 +5,7 @@
 #include "common/globals.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,7 +43,11 @@ namespace auditexport {
 // The audit group CSV file: the header line (an empty first field, then the headers) and one
 // line per record, numbered from 1, with the raw date, event, user, file, edit target, before
 // and after texts. False when the file could not be written (the target stays as it was).
-// `error` gets the reason of a failure.
+// `error` gets the reason of a failure. `goOn`, when given, is told after each block of
+// kCsvBlock records how many are written of how many; its false stops the export, and the
+// target stays as it was (no error).
+inline constexpr size_t kCsvBlock = 64;
 bool WriteAuditGroupCsv(const QString& path, const std::vector<AuditRecord>& records, const QStringList& headers,
-                        QString* error = nullptr);
+                        QString* error = nullptr,
+                        const std::function<bool(size_t done, size_t total)>& goOn = {});
 } // namespace auditexport

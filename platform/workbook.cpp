@@ -9,10 +9,12 @@
 #include <QStringList>
 #include <QTemporaryFile>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <locale.h>
 #include <xlsxwriter.h>
 
@@ -172,9 +174,14 @@ WorkbookWriter::WorkbookWriter() = default;
 WorkbookWriter::~WorkbookWriter()
 {
     if (s_ && s_->book) {
-        CNumericLocale numbers(s_->cLocale);
-        // Not closed: the half-made workbook is written to its temporary name and dropped.
-        workbook_close(s_->book);
+        // Not closed (an export stopped or failed): the rows so far are dropped with their files
+        // rather than packed into a workbook nobody keeps, which takes as long as a whole close.
+        for (lxw_worksheet* sheet : s_->sheets)
+            if (sheet->optimize_tmpfile) {
+                std::fclose(sheet->optimize_tmpfile);
+                sheet->optimize_tmpfile = nullptr;
+            }
+        lxw_workbook_free(s_->book);
         QFile::remove(s_->temp);
     }
 }
@@ -469,13 +476,16 @@ bool WorkbookWriter::InsertChart(const WorkbookChart& c)
     return worksheet_insert_chart_opt(s_->sheet, 0, 0, chart, &o) == LXW_NO_ERROR;
 }
 
-bool WorkbookWriter::Close()
+bool WorkbookWriter::Close() { return Close({}); }
+
+bool WorkbookWriter::Close(const std::function<bool()>& meanwhile)
 {
     if (!IsOpen())
         return false;
     lxw_error err = LXW_NO_ERROR;
     int closeErrno = 0;
-    {
+    // On whichever thread packs the workbook: the locale and errno are that thread's own.
+    const auto pack = [this, &err, &closeErrno] {
         CNumericLocale numbers(s_->cLocale);
         s_->flushRows();
         // The library leaves the system's reason of a failed file call in errno (its own text
@@ -483,13 +493,25 @@ bool WorkbookWriter::Close()
         errno = 0;
         err = workbook_close(s_->book);
         closeErrno = errno;
+    };
+    bool kept = true;
+    if (meanwhile) {
+        // Packing a large sheet takes seconds: the caller's thread, which owns nothing the
+        // packing reads, goes on with `meanwhile` until it is done.
+        std::future<void> packed = std::async(std::launch::async, pack);
+        do
+            kept = kept && meanwhile();
+        while (packed.wait_for(std::chrono::milliseconds(30)) != std::future_status::ready);
+        packed.get();
+    } else {
+        pack();
     }
     s_->book = nullptr;
     s_->sheet = nullptr;
     s_->sheets.clear();
     if (err != LXW_NO_ERROR)
         s_->fail(err, closeErrno);
-    if (s_->failed) {
+    if (s_->failed || !kept) {
         QFile::remove(s_->temp);
         return false;
     }

@@ -117,7 +117,7 @@ QStringList RowHeaderSamples(const PrintGridSource& grid, int32_t first, int32_t
     return out;
 }
 
-double WidestShownText(const PrintGridSource& grid, const Printer& p, int32_t c)
+double WidestShownText(const PrintGridSource& grid, const Printer& p, int32_t c, const std::function<bool()>& goOn)
 {
     // Texts alike but for their digits are measured once, with the widest digit (WidestText).
     QSet<QString> seen;
@@ -141,13 +141,17 @@ double WidestShownText(const PrintGridSource& grid, const Printer& p, int32_t c)
         take(1);
         take(grid.MaxRows());
     } else {
-        for (int32_t r = 1; r <= grid.MaxRows(); ++r)
+        for (int32_t r = 1; r <= grid.MaxRows(); ++r) {
             take(r);
+            if (goOn && (r & 4095) == 0 && !goOn())
+                throw PrinterError(PrinterError::Cancelled, QStringLiteral("Cancelled"));
+        }
     }
     return texts.isEmpty() ? 0.0 : WidestText(p, texts);
 }
 
-clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, Printer& p, bool autoRowNumber)
+clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, Printer& p, bool autoRowNumber,
+                                            const std::function<bool()>& goOn)
 {
     const QFont saved = p.Font();
     const int mode = p.ScaleMode();
@@ -173,7 +177,7 @@ clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, Printer
     const double most = scaleWidth - kRightReserve - kLeft - std::max(0.0, widths[0]);
     for (int32_t c = 1; c <= grid.MaxCols(); ++c)
         if (widths[size_t(c)] > 0 && widths[size_t(c)] < most)
-            widths[size_t(c)] = std::min(most, std::max(widths[size_t(c)], WidestShownText(grid, p, c) + kFitSlack + kInset));
+            widths[size_t(c)] = std::min(most, std::max(widths[size_t(c)], WidestShownText(grid, p, c, goOn) + kFitSlack + kInset));
     p.SetFont(saved);
     p.SetScaleMode(mode);
     return BuildPages(grid.MaxCols(), grid.ColsFrozen(), kLeft, scaleWidth, kRightReserve,
@@ -409,10 +413,15 @@ int64_t SheetCount(Printer& p, const PrintGridSource& grid, const std::optional<
 
 void PrintSpreadPages(Printer& p, const PrintGridSource& grid, const QString& title,
                       const std::optional<QStringList>& files, const HeaderInfo& info,
-                      const PrintSettingsRecord& settings)
+                      const PrintSettingsRecord& settings, const SheetDone& sheetDone)
 {
     setUp(p, settings);
-    const auto cols = BuildColumnPages(grid, p, info.IsAutoRowNumber);
+    p.StartDoc();
+    // The layout reads every row of a long grid: it is told as the sheets are.
+    const auto laysOut = [&sheetDone] { return !sheetDone || sheetDone(0, 0); };
+    if (!laysOut())
+        throw PrinterError(PrinterError::Cancelled, QStringLiteral("Cancelled"));
+    const auto cols = BuildColumnPages(grid, p, info.IsAutoRowNumber, laysOut);
     // Each column page but the last reaches the right reserve (its own entries only: the row
     // header and frozen entries are shared by every page); the last keeps its columns' widths.
     for (int32_t m = 1; m < cols.count(); ++m)
@@ -433,6 +442,8 @@ void PrintSpreadPages(Printer& p, const PrintGridSource& grid, const QString& ti
     auto finish = [&] {
         PrintFooter(p, QString::number(page) + QLatin1Char('/') + totalText);
         p.NewPage();
+        if (sheetDone && !sheetDone(page, t))
+            throw PrinterError(PrinterError::Cancelled, QStringLiteral("Cancelled"));
         ++page;
     };
     for (int32_t m = 1; m <= cols.count(); ++m)

@@ -41,11 +41,15 @@ clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, double 
 // nor than the widest cell text the screen shows whole in it (up to what a page holds beside
 // the row header), so such a text prints whole; nor is the row-header column narrower than the
 // widest row number (or, without automatic numbers, row-header text) it prints.
+// `goOn`, when given, is asked every few thousand rows it reads; its false stops the layout (it
+// throws PrinterError::Cancelled).
 clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, platform::Printer& p,
-                                            bool autoRowNumber = true);
+                                            bool autoRowNumber = true, const std::function<bool()>& goOn = {});
 // The widest text of column `c` that the screen shows whole, in the printer's current font
 // (rows the grid hides left out; the first and the last row of a grid filled on request).
-double WidestShownText(const PrintGridSource& grid, const platform::Printer& p, int32_t c);
+// `goOn` as for BuildColumnPages.
+double WidestShownText(const PrintGridSource& grid, const platform::Printer& p, int32_t c,
+                       const std::function<bool()>& goOn = {});
 // The width of the widest of `texts` in the printer's current font, each line by itself, and a
 // text's digits measured as the font's widest digit (so 1000 is measured as wide as 8888 is).
 double WidestText(const platform::Printer& p, const QStringList& texts);
@@ -87,11 +91,17 @@ void PrintData(const PrintGridSource& grid, platform::Printer& p, const clsPrint
 void PrintFileList(platform::Printer& p, const QStringList& files, const clsPrintEntryCollection& cols,
                    const clsPrintEntryCollection& rows);
 
-// The whole run: set-up from the settings (orientation, paper, twips, the font), the layout,
-// every sheet, then EndDoc. Throws; the caller cancels the document.
+// Told once the document has started and now and then during the layout (done and total 0),
+// then after each finished sheet: the sheets done so far and the run's total. False stops the
+// run there (it throws PrinterError::Cancelled).
+using SheetDone = std::function<bool(int64_t done, int64_t total)>;
+
+// The whole run: set-up from the settings (orientation, paper, twips, the font), the document
+// started (the PDF printer's file question comes before the layout's work), the layout, every
+// sheet, then EndDoc. Throws; the caller cancels the document.
 void PrintSpreadPages(platform::Printer& p, const PrintGridSource& grid, const QString& title,
                       const std::optional<QStringList>& files, const HeaderInfo& info,
-                      const PrintSettingsRecord& settings);
+                      const PrintSettingsRecord& settings, const SheetDone& sheetDone = {});
 
 // The sheets a run prints (column pages x row pages + file-list pages), for tests and benches.
 int64_t SheetCount(platform::Printer& p, const PrintGridSource& grid, const std::optional<QStringList>& files,

@@ -1,8 +1,9 @@
 #pragma once
 // Copies the cell texts of a grid into the first sheet of a new workbook file: the header row
 // and the row-header column when asked, hidden rows and columns like the others, texts only.
-// A failure shows the file, that it could not be written and why; nothing is left at the target.
+// A failure leaves nothing at the target and keeps why; the caller tells the user.
 #include <QString>
+#include <functional>
 
 namespace platform {
 class GridView;
@@ -13,9 +14,15 @@ public:
     bool DoOutputRowHeader = false;
     bool DoOutputColHeader = false;
     void Spread(const platform::GridView* grid) { grid_ = grid; }
-    // Writes the workbook to `path`; false (after the warning) when it could not be written.
-    bool Export(const QString& path);
+    // Writes the workbook to `path`; false when it could not be written (Error says why).
+    // `goOn`, when given, is told after each block of kBlockRows grid rows how many are written
+    // of how many; its false stops the export (no error), and the target stays as it was.
+    static constexpr int kBlockRows = 64;
+    bool Export(const QString& path, const std::function<bool(int done, int total)>& goOn = {});
+    // Why the last export failed (the system's reason); empty after a success or a stop.
+    QString Error() const { return error_; }
 
 private:
     const platform::GridView* grid_ = nullptr;
+    QString error_;
 };

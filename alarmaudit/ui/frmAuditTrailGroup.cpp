@@ -14,6 +14,7 @@
 #include "common/ui/helpers_ui.h"
 #include "common/ui/messagebox.h"
 #include "common/ui/screenfit.h"
+#include "common/ui/workprogress.h"
 #include "platform/seams.h"
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
@@ -23,12 +24,14 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QToolBar>
 
 namespace {
@@ -368,6 +371,10 @@ void frmAuditTrailGroup::UpdateToolbarState()
 
 void frmAuditTrailGroup::tlbMain_ButtonClick(const QString& key)
 {
+    // While a print or export reads the grid and the table, every command waits for its end:
+    // each would change what it reads, or open a dialog whose own loop would halt it.
+    if (auditui::RefusedWhileWorking(this, QCursor::pos()))
+        return;
     if (key == QLatin1String("config"))
         Printer.ShowPrintSettingDialog(this);
     else if (key == QLatin1String("print"))
@@ -394,6 +401,12 @@ void frmAuditTrailGroup::PrintList(bool pdf)
 {
     // Two or more files go to the printout's file list; the printer reports its failures.
     const FilePropertyCollection* files = files_->size() >= 2 ? files_.get() : nullptr;
+    // The layout and the sheets read the grid while events run. The progress shows once the
+    // document has started (after the PDF printer's file question); Cancel or the program's end
+    // stops the run at its next step, and the printer leaves no file.
+    uikit::WorkProgress work(*this);
+    Printer.SheetDone = [&work](int64_t done, int64_t total) { return work.Step(done, total); };
+    const auto plain = qScopeGuard([this] { Printer.SheetDone = {}; });
     if (pdf)
         Printer.OutputPdf(*grid_, windowTitle(), files);
     else
@@ -417,7 +430,21 @@ void frmAuditTrailGroup::ExportCsv()
     static const std::vector<AuditRecord> none;
     const auto* all = records();
     QString why;
-    if (!auditexport::WriteAuditGroupCsv(path, all ? *all : none, headers, &why)) {
+    bool written = false;
+    {
+        // The table is read while events run; a stop (Cancel, the program's end) leaves the file
+        // that stood there and says nothing.
+        uikit::WorkProgress work(*this);
+        work.Show();
+        written = auditexport::WriteAuditGroupCsv(path, all ? *all : none, headers, &why,
+                                                  [&work](size_t done, size_t total) {
+                                                      return work.Step(int64_t(done), int64_t(total));
+                                                  });
+        if (work.Stopped())
+            return;
+    }
+    // A close asked for meanwhile is carried out once this box is answered.
+    if (!written) {
         Message::ShowMessage(Message::MsgWarning, Common::WriteFailedText(path, why));
         return;
     }
@@ -440,8 +467,21 @@ void frmAuditTrailGroup::ExportExcel()
     clsExcelWriter writer;
     writer.DoOutputRowHeader = true;
     writer.Spread(grid_);
-    if (writer.Export(path))
-        etc::OpenWrittenFile(path);
+    bool written = false;
+    {
+        // The grid is read while events run; a stop (Cancel, the program's end) leaves the file
+        // that stood there and says nothing.
+        uikit::WorkProgress work(*this);
+        work.Show();
+        written = writer.Export(path, [&work](int done, int total) { return work.Step(done, total); });
+        if (work.Stopped())
+            return;
+    }
+    if (!written) {
+        Message::ShowMessage(Message::MsgWarning, Common::WriteFailedText(path, writer.Error()));
+        return;
+    }
+    etc::OpenWrittenFile(path);
 }
 
 void frmAuditTrailGroup::ShowFileProperties()
@@ -495,7 +535,8 @@ bool frmAuditTrailGroup::eventFilter(QObject* o, QEvent* e)
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && held == Qt::NoModifier) {
             // Grid row r shows record r - 1, hidden or not; no selected row opens nothing.
             const int row = grid_->SelBlockRow();
-            if (row >= 1 && row <= grid_->grid()->MaxRows())
+            if (row >= 1 && row <= grid_->grid()->MaxRows() &&
+                !auditui::RefusedWhileWorking(this, grid_->viewport()->mapToGlobal(QPoint(0, 0))))
                 ShowDetail(row - 1);
             return true;
         }

@@ -3,6 +3,8 @@
 // of seven columns, filled once at load; the filter hides the rows of rejected records. Enter
 // opens a record's detail with this window disabled meanwhile; the records go to a CSV file,
 // to the printer or the PDF printer, and the group's file properties to the property sheet.
+// The print and the exports let events run behind a progress window with Cancel: meanwhile the
+// window's commands are refused with the busy tip and its close waits for their end.
 #include "alarmaudit/ui/listviewers.h"
 #include "printing/ui/clsPrinter.h"
 

@@ -4,6 +4,7 @@
 #include "common/language.h"
 #include "common/ui/helpers_ui.h"
 #include "common/ui/screenfit.h"
+#include "common/ui/windowwork.h"
 #include "platform/twips.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
@@ -20,6 +21,7 @@
 #include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace auditui {
 
@@ -105,6 +107,14 @@ void WidenToShowColumns(QWidget& window, const platform::GridView& grid)
         w = std::min(w, s->availableGeometry().width());
     if (w > window.width())
         window.resize(w, window.height());
+}
+
+bool RefusedWhileWorking(const QWidget* window, const QPoint& at)
+{
+    if (!uikit::WindowWork::Runs(window))
+        return false;
+    QToolTip::showText(at, Common::GetLangText(kWindowWorksText));
+    return true;
 }
 
 QAction* ListWindow::Button(const QString& key) const

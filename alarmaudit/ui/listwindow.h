@@ -7,6 +7,7 @@
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/toolwindows.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -26,6 +27,13 @@ namespace auditui {
 // Widens a window whose grid spans its width until the grid shows every column whole (a header
 // centred in a column cut by the window's edge would not show), within the screen's width.
 void WidenToShowColumns(QWidget& window, const platform::GridView& grid);
+
+// "This window is busy: try again once its work has ended."
+constexpr int kWindowWorksText = 3330;
+// While work of `window` runs (a print or export that lets events run reads its grid and
+// table), the busy tip says so at `at` (global) and the answer is true: the command asked for
+// is refused. False, without a word, while no work of it runs.
+bool RefusedWhileWorking(const QWidget* window, const QPoint& at);
 
 class ListWindow : public QWidget, public FilePropertyReceiver {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "alarmaudit/ui/searchdialogs.h"
 
+#include "alarmaudit/ui/listwindow.h"
 #include "common/language.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridview.h"
@@ -9,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QPoint>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -113,6 +115,10 @@ void SearchDialog<C, F, V>::SearchNext()
         return;
     platform::GridView* grid = gridOf(*viewer_);
     if (!grid)
+        return;
+    // The window's print or export reads its grid while events run: the find, which selects
+    // rows, waits for its end.
+    if (RefusedWhileWorking(grid, cmdNextSearch->mapToGlobal(QPoint(0, cmdNextSearch->height()))))
         return;
     // Every row is searched, a single one too; hidden rows count.
     const int rows = grid->grid()->MaxRows();

@@ -114,8 +114,10 @@ public:
     // Draws the picture stretched into the rectangle.
     void PaintPicture(const QImage& picture, double x, double y, double w, double h);
 
-    // Document life: the document starts at the first drawing call. NewPage opens the next
+    // Document life: the document starts at the first drawing call, or at StartDoc (the PDF
+    // printer asks for its file there; nothing when a document is open). NewPage opens the next
     // sheet lazily, so EndDoc right after it adds no empty sheet.
+    void StartDoc() { begin(); }
     void NewPage();
     void EndDoc();
     void KillDoc();

@@ -74,7 +74,7 @@ void clsPrinter::Run(platform::Printer& printer, const PrintGridSource& grid, co
             names->append(f ? f->DataFileName : QString());
     }
     try {
-        gridpages::PrintSpreadPages(printer, grid, title, names, info, G.PrintSettings);
+        gridpages::PrintSpreadPages(printer, grid, title, names, info, G.PrintSettings, SheetDone);
     } catch (...) {
         printer.KillDoc();
         throw;

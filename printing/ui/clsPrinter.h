@@ -21,6 +21,9 @@ public:
     bool PutFileName = false;
     QString HeaderFileName;
     bool PutPrintTime = true;
+    // Told as a run goes, its layout and each sheet (gridpages::SheetDone: a window's progress
+    // and its Cancel); false stops the run quietly and leaves no file. None: no pause.
+    gridpages::SheetDone SheetDone;
 
     // The print settings dialog with tab 0 only (printer, paper, orientation).
     void ShowPrintSettingDialog(QWidget* parent = nullptr);

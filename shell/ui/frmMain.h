@@ -83,8 +83,10 @@ public:
     // 0 from the toolbar, 1 from a hand-off (takes the first free group without asking). One
     // open runs at a time: one asked for while another loads or fills its window waits for it.
     void OpenAuditGroup(int16_t handOff);
-    // True while an audit open runs (its files load, its window fills; both let events run).
-    bool AuditOpenRunning() const { return auditOpening_; }
+    // True while an audit open runs (its files load, its window fills; both let events run), or
+    // while an audit group window prints or exports its table (events run then too): a second
+    // open waits for either.
+    bool AuditOpenRunning() const { return auditOpening_ || AuditGroupWorks(); }
     // True while work of any window lets events run (a load, an audit open, a print, an export,
     // a view being saved): the hand-offs wait for its end, so that no load, and none of its
     // boxes, runs inside that work's pumps.
@@ -206,6 +208,7 @@ private:
     int auditOpeningGroup_ = 0;
     bool auditCommandWaiting_ = false;
     static bool AuditGroupTaken(int group);
+    static bool AuditGroupWorks();
     void OpenQueuedTrendHandOff(const MainSUB::HandOff& h);
     void OpenQueuedAuditHandOff(const QStringList& names, int32_t count);
     bool HandleDrop(QObject* target, QEvent* e);

@@ -34,6 +34,8 @@ namespace {
 constexpr int kNotAvailableText = 1991;
 // An audit command given while an audit open runs: it runs once that open has ended.
 constexpr int kAuditWaitsText = 3340;
+// An audit command given while an audit group window prints or exports: it runs once that ends.
+constexpr int kAuditWaitsForGroupText = 3331;
 // How often a notice that waits for the loads looks again while a box is up, and how long it
 // waits for a trend window to take the files it was given.
 constexpr int kNoticeRetryMs = 50;
@@ -87,7 +89,9 @@ void frmMain::ShowNoticeAfterLoads(const QString& text)
 
 QString frmMain::RestingHint() const
 {
-    return auditCommandWaiting_ ? Common::GetLangText(kAuditWaitsText) : CollectionHint;
+    if (!auditCommandWaiting_)
+        return CollectionHint;
+    return Common::GetLangText(auditOpening_ ? kAuditWaitsText : kAuditWaitsForGroupText);
 }
 
 void frmMain::ShowNotAvailable()
@@ -99,6 +103,14 @@ bool frmMain::AuditGroupTaken(int group)
 {
     const frmMain* m = Instance();
     return MainSUB::AuditWindows[size_t(group)] || (m && m->auditOpening_ && group == m->auditOpeningGroup_);
+}
+
+bool frmMain::AuditGroupWorks()
+{
+    for (int n = 1; n <= kWindowCount; ++n)
+        if (uikit::WindowWork::Runs(MainSUB::AuditWindows[size_t(n)]))
+            return true;
+    return false;
 }
 
 int frmMain::LastUsedAuditSlot()
@@ -178,6 +190,21 @@ void frmMain::OpenAuditGroup(int16_t handOff)
     if (auditOpening_) {
         // Told at once, at the pointer and in the hint bar, however many times it is given.
         auditCommandWaiting_ = true;
+        HintText->setText(RestingHint());
+        QToolTip::showText(QCursor::pos(), RestingHint(), this);
+        return;
+    }
+    // A group window's print or export reads its table while events run: an open now would load
+    // and fill inside that work's pump, its boxes halting it. It runs once the work has ended,
+    // and says so at the pointer.
+    if (AuditGroupWorks()) {
+        if (!std::exchange(auditCommandWaiting_, true))
+            uikit::WindowWork::WhenNoneRuns(this, [this, handOff] {
+                const bool waiting = std::exchange(auditCommandWaiting_, false);
+                HintText->setText(RestingHint());
+                if (waiting && !unloaded_)
+                    OpenAuditGroup(handOff);
+            });
         HintText->setText(RestingHint());
         QToolTip::showText(QCursor::pos(), RestingHint(), this);
         return;

@@ -9,29 +9,39 @@
 #include "alarmaudit/ui/filterdialogs.h"
 #include "alarmaudit/ui/frmAuditTrailGroup.h"
 #include "alarmaudit/ui/searchdialogs.h"
+#include "common/ui/frmSplash.h"
 #include "common/ui/windows.h"
 #include "common/printsettings.h"
 #include "platform/printer/printer.h"
 #include "platform/printer/printers.h"
 #include "platform/ui/printer/systemprinters.h"
+#include "tests/alarmaudit/chooseranswers.h"
 #include "tests/support/fakeprinters.h"
 #include "tests/support/fileanswers.h"
+#include "tests/support/python.h"
 #include "tests/support/testutil.h"
 #include "platform/seams.h"
 #include "platform/ui/grid/gridview.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCursor>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSet>
+#include <QScopeGuard>
 #include <QToolBar>
+#include <QToolTip>
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -92,6 +102,23 @@ protected:
         return path;
     }
     frmAuditTrailGroup* group(int g) { return dynamic_cast<frmAuditTrailGroup*>(MainSUB::AuditWindows[g].data()); }
+    // A fresh program's session: no group, no hand-off left by the one before.
+    void freshSession()
+    {
+        TearDown();
+        SetUp();
+        QFile::remove(auditHandOffFile());
+    }
+    QString auditHandOffFile() const { return G.AppFolders[4] + QStringLiteral("AuditDoubleClick.ini"); }
+    // Group 1 over one file of 70 events (users u000 ...), printable: its PDF takes four
+    // sheets, its CSV and workbook two blocks.
+    frmAuditTrailGroup* workGroup()
+    {
+        QStringList users;
+        for (int i = 0; i < 70; ++i)
+            users << QStringLiteral("u%1").arg(i, 3, 10, QLatin1Char('0'));
+        return printableGroup({zta(QStringLiteral("work.ZTA"), users, 1)});
+    }
     // Group 1 over `files`, opened by the main window's audit command, with one printer (a PDF
     // file) to print on.
     frmAuditTrailGroup* printableGroup(const QStringList& files)
@@ -575,4 +602,225 @@ TEST_F(AuditGroup, ThePrintoutKeepsEveryTextTheScreenShowsWholeAndMarksACut)
     EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('|').toStdString();
     w->close();
     platform::resetPrinters();
+}
+
+namespace {
+
+// The group window's works that let events run, by toolbar key, and the file each writes.
+struct Output {
+    const char* key;
+    const char* name;
+};
+constexpr Output kOutputs[] = {{"pdf", "group.pdf"}, {"csv", "group.csv"}, {"Excel", "group.xlsx"}};
+
+// What the event loop does next: the posted events, then the deletions they posted.
+void likeTheLoop()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The progress window up in front of `w`, if any.
+frmSplash* progressOf(QWidget* w)
+{
+    if (w)
+        for (frmSplash* s : w->findChildren<frmSplash*>())
+            if (s->isVisible())
+                return s;
+    return nullptr;
+}
+
+// What a user reads of an output: a PDF's text, a CSV's bytes, a workbook's cells.
+QString readBack(const QString& path)
+{
+    if (path.endsWith(QLatin1String(".pdf")))
+        return testutil::pdfText(path);
+    if (path.endsWith(QLatin1String(".xlsx")))
+        return testsupport::python(QStringLiteral("import sys, openpyxl\n"
+                                                  "for row in openpyxl.load_workbook(sys.argv[1]).worksheets[0].iter_rows():\n"
+                                                  "    print('|'.join('' if c.value is None else str(c.value) for c in row))\n"),
+                                   {path});
+    return QString::fromUtf8(testutil::readFile(path));
+}
+
+} // namespace
+
+// The print (PDF), CSV and workbook of a group let events run while they work: the busy pointer
+// and the progress window with its Cancel stand in front of the group window at every pump and
+// the bar moves. The commands that change or read the group's table, fired from inside the
+// work's pump, wait or are refused with the busy tip: the main window's audit command and a
+// second start's audit file open their groups once the work has ended, the filter, the find and
+// the output's own button are refused, and the window's close is carried out after the work.
+// The file is the same as the one a run left alone wrote.
+TEST_F(AuditGroup, OutputsShowTheirProgressAndKeepTheGroupsTableWhileEventsRun)
+{
+    const auto restore = qScopeGuard([] {
+        platform::setEventPumpHook({});
+        platform::setClock({});
+    });
+    // The printout's header shows the time of the print: both runs print at the same time.
+    platform::setClock([] { return QDateTime(QDate(2024, 6, 1), QTime(9, 30)); });
+    QDir().mkpath(tmp.path(QStringLiteral("second")));
+    QDir().mkpath(tmp.path(QStringLiteral("third")));
+    const QString second = zta(QStringLiteral("second/second.ZTA"), {"bob1", "bob2"}, 1);
+    const QString third = zta(QStringLiteral("third/third.ZTA"), {"cy1"}, 1);
+    for (const Output& o : kOutputs) {
+        SCOPED_TRACE(o.key);
+        freshSession();
+        ChooserAnswers user;
+        user.pick = second;
+        frmAuditTrailGroup* w = workGroup();
+        ASSERT_NE(w, nullptr);
+        frmMain* m = frmMain::Instance();
+        const QString target = tmp.path(QString::fromLatin1(o.name));
+        answer = target;
+
+        struct Seen {
+            bool busyPointer, progress, cancel, inFront;
+            int bar;
+        };
+        std::vector<Seen> seen;
+        platform::setEventPumpHook([&] {
+            likeTheLoop();
+            const frmSplash* s = progressOf(w);
+            const QCursor* c = QApplication::overrideCursor();
+            seen.push_back({c && c->shape() == Qt::WaitCursor, s != nullptr, s && s->Command1->isVisible(),
+                            s && s->parentWidget() == w, s ? s->ProgressBar1->value() : -1});
+        });
+        w->Button(QString::fromLatin1(o.key))->trigger();
+        platform::setEventPumpHook({});
+        ASSERT_GE(seen.size(), 2u) << "events run while it works";
+        for (const Seen& x : seen) {
+            EXPECT_TRUE(x.busyPointer);
+            EXPECT_TRUE(x.progress && x.cancel && x.inFront);
+        }
+        EXPECT_EQ(seen.front().bar, 0);
+        EXPECT_GT(seen.back().bar, 0) << "the bar moves between the pumps";
+        EXPECT_EQ(progressOf(w), nullptr) << "the progress window goes with the work";
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        const QString alone = readBack(target);
+        ASSERT_FALSE(alone.isEmpty());
+        ASSERT_TRUE(QFile::remove(target));
+
+        w->tlbMain_ButtonClick(QStringLiteral("search"));
+        auto* find = dynamic_cast<frmAuditSearchDialogGroup*>(w->FindDialog());
+        ASSERT_NE(find, nullptr);
+        find->conditions.chkUserNameEnabled->setChecked(true);
+        find->conditions.txtUserNameFilter->setText(QStringLiteral("u050"));
+        const int selected = w->sprAuditViewer()->SelBlockRow();
+        testutil::writeFile(auditHandOffFile(), "FileCount=1\r\nNAME=" + third.toUtf8() + "\r\n");
+        const QPointer<frmAuditTrailGroup> held(w);
+        QStringList tips;
+        int pumps = 0;
+        platform::setEventPumpHook([&] {
+            likeTheLoop();
+            if (++pumps != 2)
+                return;
+            const auto tip = [&] {
+                tips << (QToolTip::isVisible() ? QToolTip::text() : QString());
+                QToolTip::hideText();
+            };
+            m->Buttons[3].action->trigger();
+            tip();
+            m->timDoubleClick_Timer();
+            w->Button(QStringLiteral("filter"))->trigger();
+            tip();
+            find->cmdNextSearch->click();
+            tip();
+            w->Button(QString::fromLatin1(o.key))->trigger();
+            tip();
+            w->close();
+            likeTheLoop();
+            EXPECT_TRUE(held) << "the window goes only after its work";
+            EXPECT_TRUE(user.seen.isEmpty()) << "no audit open inside the work";
+        });
+        w->Button(QString::fromLatin1(o.key))->trigger();
+        platform::setEventPumpHook({});
+        ASSERT_GE(pumps, 2);
+        // Nothing was loaded inside the work (a hand-off's load and its boxes would halt it).
+        for (int g = 2; g <= kWindowCount; ++g)
+            EXPECT_TRUE(G.AuditGroupRecords[g].empty() && !MainSUB::AuditWindows[g]) << "an open inside the work: " << g;
+        EXPECT_EQ(tips, QStringList({Common::GetLangText(3331)}) + QStringList(3, Common::GetLangText(3330)));
+        EXPECT_FALSE(Common::GetLangText(3330).isEmpty() || Common::GetLangText(3331).isEmpty());
+        EXPECT_EQ(readBack(target), alone) << "the file differs from the run left alone";
+        ASSERT_TRUE(held);
+        EXPECT_EQ(w->sprAuditViewer()->SelBlockRow(), selected) << "the find waited";
+        for (int r = 1; r <= w->sprAuditViewer()->grid()->MaxRows(); ++r)
+            ASSERT_FALSE(w->sprAuditViewer()->RowHidden(r)) << "no filter applied: " << r;
+
+        // Then the close, the command's choosers and both opens, each group its own file.
+        QStringList shown;
+        for (int i = 0; i < 30 && shown.size() < 2; ++i) {
+            m->timDoubleClick_Timer();
+            settle();
+            shown.clear();
+            for (int g = 1; g <= kWindowCount; ++g)
+                if (frmAuditTrailGroup* x = group(g); x && x->FileProperties().size() == 1)
+                    shown << x->FileProperties().front()->DataFileName;
+        }
+        EXPECT_TRUE(held.isNull()) << "the close is carried out once the work has ended";
+        shown.sort();
+        EXPECT_EQ(shown, QStringList({"second.ZTA", "third.ZTA"}));
+        EXPECT_EQ(user.seen, QStringList({"group", "files"}));
+        const int done = QString::fromLatin1(o.key) == QLatin1String("csv") ? 2 : 0;
+        EXPECT_EQ(user.messages, QStringList(done, Common::GetLangText(563)));
+    }
+}
+
+// A stop, by Cancel in the progress window or by the program's end (the main window closed),
+// fired from inside the work's pump after its first sheet or block: the work ends there and
+// leaves the file that stood at the target, no other file beside it, and no box. After Cancel
+// the window stays; after the program's end every window goes.
+TEST_F(AuditGroup, AStoppedOutputLeavesTheFileThatStoodThere)
+{
+    const auto restore = qScopeGuard([] { platform::setEventPumpHook({}); });
+    enum class Stop { Cancel, ProgramEnd };
+    for (const Output& o : kOutputs)
+        for (const Stop stop : {Stop::Cancel, Stop::ProgramEnd}) {
+            SCOPED_TRACE(std::string(o.key) + (stop == Stop::Cancel ? ", Cancel" : ", the program's end"));
+            freshSession();
+            Answers answers;
+            const QPointer<frmAuditTrailGroup> w = workGroup();
+            ASSERT_TRUE(w);
+            const QPointer<frmMain> main = frmMain::Instance();
+            const QString name = QString::fromLatin1(o.name);
+            const QString folder = tmp.path(QStringLiteral("out"));
+            QDir(folder).removeRecursively();
+            QDir().mkpath(folder);
+            answer = folder + QLatin1Char('/') + name;
+            testutil::writeFile(answer, "OLD");
+            int pumps = 0;
+            platform::setEventPumpHook([&] {
+                likeTheLoop();
+                if (++pumps != 2)
+                    return;
+                if (stop == Stop::Cancel) {
+                    frmSplash* s = progressOf(w);
+                    ASSERT_NE(s, nullptr);
+                    s->Command1->click();
+                } else {
+                    main->close();
+                }
+            });
+            w->Button(QString::fromLatin1(o.key))->trigger();
+            platform::setEventPumpHook({});
+            EXPECT_EQ(pumps, 2) << "the work stops at the step that saw the stop";
+            for (int i = 0; i < 50 && stop == Stop::ProgramEnd && (main || w); ++i)
+                likeTheLoop();
+            EXPECT_EQ(testutil::readFile(answer), QByteArray("OLD"));
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{name}) << "a half file beside it";
+            EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('|').toStdString();
+            EXPECT_TRUE(opened.isEmpty());
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            if (stop == Stop::Cancel) {
+                ASSERT_TRUE(w);
+                EXPECT_TRUE(w->isVisible());
+                EXPECT_EQ(progressOf(w), nullptr);
+                continue;
+            }
+            EXPECT_TRUE(main.isNull()) << "the program's end waits for no box";
+            EXPECT_TRUE(w.isNull());
+            for (int g = 1; g <= kWindowCount; ++g)
+                EXPECT_TRUE(MainSUB::AuditWindows[g].isNull()) << g;
+        }
 }

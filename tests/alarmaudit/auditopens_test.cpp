@@ -5,13 +5,12 @@
 // Each group window shows every event of its own file and nothing else.
 #include "tests/mainroad/mainroadfixture.h"
 
-#include "alarmaudit/ui/dlgAuditFileSelect.h"
-#include "alarmaudit/ui/dlgAuditGroup.h"
 #include "alarmaudit/ui/frmAuditTrailGroup.h"
 #include "common/language.h"
 #include "common/ui/windows.h"
 #include "platform/seams.h"
 #include "platform/ui/grid/gridview.h"
+#include "tests/alarmaudit/chooseranswers.h"
 #include "tests/support/testutil.h"
 
 #include <QAction>
@@ -96,37 +95,6 @@ protected:
             EXPECT_EQ(grid->text(1, r), records[size_t(r - 1)].DateTime) << r;
         }
     }
-};
-
-// The chooser dialogs of the main window's audit command answered as a user does: the first
-// free group, then the audit file `pick` from its folder. Message boxes are kept and answered.
-struct ChooserAnswers {
-    QString pick;
-    QStringList seen, messages;
-    platform::ScopedModalHandler handler{[this](QDialog& d) {
-        if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
-            messages << box->MessageLabel()->text();
-            box->Button(0)->click();
-            return 0;
-        }
-        if (auto* g = dynamic_cast<dlgAuditGroup*>(&d)) {
-            seen << QStringLiteral("group");
-            int free = 1;
-            while (free < kWindowCount && g->IsGreyRow(free))
-                ++free;
-            g->SpreadAuditList_DblClick(free);
-            return g->result();
-        }
-        if (auto* f = dynamic_cast<dlgAuditFileSelect*>(&d)) {
-            seen << QStringLiteral("files");
-            f->SetDir1Path(QFileInfo(pick).absolutePath());
-            f->ListView1[0]->selectAll();
-            f->cmdSelect_Click();
-            f->cmdRead_Click();
-            return f->result();
-        }
-        return 0;
-    }};
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/valuememo.h"
 #include "platform/workbook.h"
 #include "platform/ui/dialogs.h"
+#include "tests/support/python.h"
 #include "tests/support/testutil.h"
 #include "qtkit/qttranslations.h"
 
@@ -487,6 +488,57 @@ TEST(Files, AWorkbookOnAFullDiskGivesTheSystemsReason)
     }
     QString why;
     EXPECT_TRUE(write(path, 10, &why)) << why.toStdString();
+}
+
+// A workbook packed while the writer's thread goes on (a window lets its events run) is the
+// workbook a plain close writes; a stop told meanwhile, or a workbook never closed, keeps the
+// file that stood at the target and leaves no other file and no open one.
+TEST(Files, AWorkbookPackedMeanwhileIsWholeOrDropped)
+{
+    testutil::TempDir t;
+    const auto fill = [](WorkbookWriter& book, const QString& path) {
+        bool ok = book.Open(path);
+        for (int r = 0; ok && r < 500; ++r)
+            ok = book.WriteString(r, 0, QStringLiteral("row %1").arg(r)) && book.WriteNumber(r, 1, r * 0.5);
+        return ok;
+    };
+    const auto sheet = [](const QString& path) {
+        return testsupport::python(QStringLiteral("import sys, zipfile\n"
+                                                  "print(zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode())"),
+                                   {path});
+    };
+    const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size(); };
+    {
+        WorkbookWriter book;
+        ASSERT_TRUE(fill(book, t.path("plain.xlsx")));
+        ASSERT_TRUE(book.Close());
+    }
+    int told = 0;
+    {
+        WorkbookWriter book;
+        ASSERT_TRUE(fill(book, t.path("packed.xlsx")));
+        EXPECT_TRUE(book.Close([&] { return ++told > 0; }));
+    }
+    EXPECT_GE(told, 1);
+    EXPECT_FALSE(sheet(t.path("plain.xlsx")).isEmpty());
+    EXPECT_EQ(sheet(t.path("packed.xlsx")), sheet(t.path("plain.xlsx")));
+
+    const int before = openFiles();
+    for (const char* name : {"stopped.xlsx", "unclosed.xlsx"}) {
+        const QString path = t.path(name);
+        ASSERT_TRUE(writeFileAtomic(path, "OLD"));
+        WorkbookWriter book;
+        ASSERT_TRUE(fill(book, path));
+        if (QLatin1String(name) == QLatin1String("stopped.xlsx")) {
+            EXPECT_FALSE(book.Close([] { return false; }));
+            EXPECT_TRUE(book.Error().isEmpty()) << book.Error().toStdString();
+        }
+    }
+    EXPECT_EQ(openFiles(), before) << "a dropped workbook's row file is left open";
+    EXPECT_EQ(readWholeFile(t.path("stopped.xlsx")).value_or("gone"), QByteArray("OLD"));
+    EXPECT_EQ(readWholeFile(t.path("unclosed.xlsx")).value_or("gone"), QByteArray("OLD"));
+    EXPECT_EQ(QDir(t.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"packed.xlsx", "plain.xlsx", "stopped.xlsx", "unclosed.xlsx"}));
 }
 
 // A writer with its own temporary file (the workbook library) hands it over synced: the seam's
