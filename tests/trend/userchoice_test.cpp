@@ -302,6 +302,17 @@ protected:
         EXPECT_TRUE(gen::writeZtf(path, p));
         return path;
     }
+    // The maxima file opened as a user opens it, in window 1 at a size where the readout shows.
+    frmScrollTime* maximaWindow()
+    {
+        openLikeAUser({maximaFile()});
+        frmScrollTime* f = ExistingTrendWindow(1);
+        if (f) {
+            f->resize(1400, 900);
+            settle();
+        }
+        return f;
+    }
     // The window at a width whose readout panel leaves room for about one column.
     static void narrowPanel(frmScrollTime& f)
     {
@@ -798,11 +809,8 @@ TEST_F(UserChoiceTest, AViewWidensTheReadoutForTheValuesOfAPickedChannel)
 TEST_F(UserChoiceTest, AViewInANarrowPanelShowsEachReadoutValueWholeOrMarkedCut)
 {
     Boxes boxes;
-    openLikeAUser({maximaFile()});
-    frmScrollTime* f = ExistingTrendWindow(1);
+    frmScrollTime* f = maximaWindow();
     ASSERT_NE(f, nullptr);
-    f->resize(1400, 900);
-    settle();
     struct Case {
         const char* name;
         int drag; // pixels column 1's edge is dragged before the save
@@ -839,11 +847,8 @@ TEST_F(UserChoiceTest, AViewInANarrowPanelShowsEachReadoutValueWholeOrMarkedCut)
 TEST_F(UserChoiceTest, ANarrowedPanelShowsEachReadoutValueWholeOrMarkedCut)
 {
     Boxes boxes;
-    openLikeAUser({maximaFile()});
-    frmScrollTime* f = ExistingTrendWindow(1);
+    frmScrollTime* f = maximaWindow();
     ASSERT_NE(f, nullptr);
-    f->resize(1400, 900);
-    settle();
     dragColumnEdge(*f, 1, 150);
     narrowPanel(*f);
     expectWholeOrMarked(*f, 1, {QStringLiteral("160"), QStringLiteral("90")}, "All data Maximum dragged wide");

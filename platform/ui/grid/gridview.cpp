@@ -664,17 +664,27 @@ double GridView::RowHeight(int row) const
     return verticalHeader()->sectionSize(row - 1) * 72.0 / logicalDpiY();
 }
 
-bool GridView::TextShownWhole(int col, int row) const
+QStringList GridView::cellLines(int col, int row) const
 {
     if (col < 1 || col > model_->MaxCols() || row < 1 || row > model_->MaxRows())
-        return true;
+        return {};
     QString t;
     model_->GetText(col, row, t);
     if (t.isEmpty())
-        return true;
-    const QFontMetrics fm(model_->CellFont(col, row).value_or(model_->DefaultFont()).resolve(font()));
+        return {};
+    return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+}
+
+QFont GridView::cellFont(int col, int row) const
+{
+    return model_->CellFont(col, row).value_or(model_->DefaultFont()).resolve(font());
+}
+
+bool GridView::TextShownWhole(int col, int row) const
+{
+    const QFontMetrics fm(cellFont(col, row));
     const int room = columnWidth(col - 1) - 2 * kTextMargin;
-    for (const QString& line : QString(t).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n'))
+    for (const QString& line : cellLines(col, row))
         if (fm.horizontalAdvance(line) > room)
             return false;
     return true;
@@ -682,11 +692,8 @@ bool GridView::TextShownWhole(int col, int row) const
 
 bool GridView::TextSeenWhole(int col, int row) const
 {
-    if (col < 1 || col > model_->MaxCols() || row < 1 || row > model_->MaxRows())
-        return true;
-    QString t;
-    model_->GetText(col, row, t);
-    if (t.isEmpty())
+    const QStringList lines = cellLines(col, row);
+    if (lines.isEmpty())
         return true;
     const QModelIndex i = model_->index(row - 1, col - 1);
     const QRect port = viewport()->rect();
@@ -695,9 +702,9 @@ bool GridView::TextSeenWhole(int col, int row) const
         return true; // nothing of it shows, nothing shows cut
     // Measured as the cell painter lays the text out: in the part of the cell it gives the text.
     const QRect room = textRoom(cell, port).adjusted(kTextMargin, 0, -kTextMargin, 0);
-    const QFontMetrics fm(model_->CellFont(col, row).value_or(model_->DefaultFont()).resolve(font()));
+    const QFontMetrics fm(cellFont(col, row));
     const int align = i.data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask;
-    for (const QString& line : t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n')) {
+    for (const QString& line : lines) {
         const int w = fm.horizontalAdvance(line);
         if (w > room.width())
             return false; // drawn with its ellipsis

@@ -9,8 +9,10 @@
 #include "platform/ui/grid/gridmodel.h"
 
 #include <QAbstractItemDelegate>
+#include <QFont>
 #include <QItemSelectionModel>
 #include <QPointer>
+#include <QStringList>
 #include <QTableView>
 #include <QTimer>
 #include <functional>
@@ -191,6 +193,10 @@ private:
     // The corner cell drawn as a header section with the corner's text and looks.
     void paintCorner(QWidget* corner) const;
     double unitPixels() const;
+    // The lines of data cell (col, row)'s text (none when it is empty or no data cell), and the
+    // font they are drawn in.
+    QStringList cellLines(int col, int row) const;
+    QFont cellFont(int col, int row) const;
     // Pixels of the widest text of a column: its cells' texts, and its title when `withTitle`.
     int widestText(int col, bool withTitle) const;
 
