@@ -5,6 +5,7 @@
 // the readout grid keeps the column widths the user dragged and the widths and font a view
 // brought.
 #include "tests/mainroad/mainroadfixture.h"
+#include "tests/support/picturetext.h"
 
 #include "common/language.h"
 #include "platform/chart/chart2d.h"
@@ -18,9 +19,13 @@
 #include "trend/window/ui/frmScrollTime.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QFrame>
 #include <QHeaderView>
+#include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QMouseEvent>
@@ -272,6 +277,112 @@ protected:
         send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
         settle();
+    }
+    // Three channels whose "All data Maximum" reads 160, 90 and 5.00E+02 (an exponent channel).
+    QString maximaFile()
+    {
+        gen::ZtfPlan p = gen::plantPlan(3, 300, {});
+        for (size_t c = 0; c < 2; ++c) {
+            p.channels[c].decimals = 0;
+            p.channels[c].scaleLowDp = p.channels[c].scaleHighDp = 0;
+            p.channels[c].scaleHigh = 200;
+        }
+        gen::ChannelPlan& e = p.channels[2];
+        e.sampleWord = true;
+        e.decimals = 2;
+        e.scaleLowDp = e.scaleHighDp = 2;
+        e.scaleHigh = int16_t(1000 << 5 | 2); // 10.00E+2
+        p.setRecords(300, [&p](int32_t r, int32_t c) {
+            static const double top[] = {160, 90, 500};
+            gen::Sample x;
+            x.word[0] = p.channels[size_t(c)].encode(top[c] * (0.6 + 0.4 * std::sin(r / 20.0)));
+            return x;
+        });
+        const QString path = tmp.path(QStringLiteral("maxima.ztf"));
+        EXPECT_TRUE(gen::writeZtf(path, p));
+        return path;
+    }
+    // The maxima file opened as a user opens it, in window 1 at a size where the readout shows.
+    frmScrollTime* maximaWindow()
+    {
+        openLikeAUser({maximaFile()});
+        frmScrollTime* f = ExistingTrendWindow(1);
+        if (f) {
+            f->resize(1400, 900);
+            settle();
+        }
+        return f;
+    }
+    // The window at a width whose readout panel leaves room for about one column.
+    static void narrowPanel(frmScrollTime& f)
+    {
+        f.resize(330, 600);
+        settle();
+        ASSERT_TRUE(f.vaSpread2->isVisible());
+        ASSERT_LT(f.vaSpread2->viewport()->width(), 80);
+    }
+    // `text` as a readout cell `width` pixels wide draws it (0: wide enough for the whole text):
+    // a grid of one cell in the readout's fonts and alignment, without lines, pictured.
+    static QImage drawnByACell(const platform::GridView& readout, const QString& text, int width = 0)
+    {
+        platform::GridView one;
+        one.setFont(readout.font());
+        platform::GridModel& g = *one.grid();
+        g.SetMaxCols(1);
+        g.SetMaxRows(1);
+        g.SetDefaultFont(readout.grid()->DefaultFont());
+        g.SetText(1, 1, text);
+        g.SetAlignment(1, 1, Qt::AlignRight | Qt::AlignVCenter);
+        one.horizontalHeader()->hide();
+        one.verticalHeader()->hide();
+        one.setShowGrid(false);
+        one.setFrameShape(QFrame::NoFrame);
+        one.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        one.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        const QFontMetrics fm(g.DefaultFont().resolve(one.font()));
+        const int w = width > 0 ? width : fm.horizontalAdvance(text) + 20;
+        one.setColumnWidth(0, w);
+        one.setRowHeight(0, fm.height() + 8);
+        one.resize(w, fm.height() + 8);
+        return one.grab().toImage();
+    }
+    // The texts of readout column `col` (its left edge in view) as the readout draws them: each
+    // whole, or drawn with its ellipsis in the part of the cell the panel shows and whole in the
+    // cell's tip (the pointer resting on it), never a shorter text. `whole` must show whole.
+    static void expectWholeOrMarked(frmScrollTime& f, int col, const QStringList& whole, const char* what)
+    {
+        SCOPED_TRACE(what);
+        platform::GridView& v = *f.vaSpread2;
+        const platform::GridModel& g = *v.grid();
+        v.SetTextTips(true, 0);
+        const QRect port = v.viewport()->rect();
+        ASSERT_GE(v.columnViewportPosition(col - 1), 0) << "column " << col << " starts in view";
+        const QImage shot = v.viewport()->grab().toImage();
+        const QFontMetrics fm(g.DefaultFont().resolve(v.font()));
+        QStringList seen;
+        for (int r = 1; r <= g.MaxRows(); ++r) {
+            const QString text = g.text(col, r);
+            if (text.isEmpty() || v.RowHidden(r))
+                continue;
+            const QRect cell = v.visualRect(g.index(r - 1, col - 1)) & port;
+            ASSERT_FALSE(cell.isEmpty()) << "row " << r;
+            if (testsupport::FindInk(shot, cell, drawnByACell(v, text)).found) {
+                seen << text;
+                continue;
+            }
+            // Too wide for the part of its cell shown, and drawn there as a cell of that width
+            // draws it: with its ellipsis.
+            EXPECT_GT(fm.horizontalAdvance(text), cell.width() - 6) << "\"" << qPrintable(text) << "\" would fit";
+            EXPECT_TRUE(testsupport::FindInk(shot, cell, drawnByACell(v, text, cell.width())).found)
+                << "\"" << qPrintable(text) << "\" is drawn cut without its ellipsis";
+            QMouseEvent rest(QEvent::MouseMove, cell.center(), v.viewport()->mapToGlobal(cell.center()), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(v.viewport(), &rest);
+            settle(); // the tip's delay is 0
+            EXPECT_EQ(v.LastTipText().toStdString(), text.toStdString()) << "the tip of the cut text";
+        }
+        for (const QString& t : whole)
+            EXPECT_TRUE(seen.contains(t)) << "\"" << qPrintable(t) << "\" whole, among " << qPrintable(seen.join(u' '));
     }
 };
 
@@ -688,4 +799,63 @@ TEST_F(UserChoiceTest, AViewWidensTheReadoutForTheValuesOfAPickedChannel)
             }
         }
     EXPECT_DOUBLE_EQ(v.ColWidth(5), median) << "the width the user gave, where the texts fit";
+}
+
+// A view opened in a window whose readout panel leaves room for about one column: "All data
+// Maximum" shows 160 and 90 whole and 5.00E+02 whole or with its ellipsis and whole in its tip,
+// never "16", "9" or "5.00E+0" cut at the panel's edge. The view kept the column as the window
+// showed it, narrower than its values (as an earlier build's view of such a panel keeps it: the
+// values widen it, at most to the panel), or wider than the panel.
+TEST_F(UserChoiceTest, AViewInANarrowPanelShowsEachReadoutValueWholeOrMarkedCut)
+{
+    Boxes boxes;
+    frmScrollTime* f = maximaWindow();
+    ASSERT_NE(f, nullptr);
+    struct Case {
+        const char* name;
+        int drag; // pixels column 1's edge is dragged before the save
+        QString view;
+    };
+    Case cases[] = {{"as the window showed it", 0, tmp.path(QStringLiteral("shown.vdb"))},
+                    {"kept narrower than its values", -30, tmp.path(QStringLiteral("narrow.vdb"))},
+                    {"kept wider than the panel", 180, tmp.path(QStringLiteral("wide.vdb"))}};
+    for (const Case& c : cases) {
+        if (c.drag != 0)
+            dragColumnEdge(*f, 1, c.drag);
+        saveView(*f, c.view);
+    }
+    frmScrollTime* o = handOver(cases[0].view, 2);
+    ASSERT_NE(o, nullptr);
+    narrowPanel(*o);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(o->SaveOrLoadView(1, c.view), -1);
+        settle();
+        EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+        const platform::GridView& v = *o->vaSpread2;
+        ASSERT_EQ(v.grid()->text(1, 5), QStringLiteral("5.00E+02"));
+        if (c.drag < 0) {
+            EXPECT_LE(v.columnWidth(0), v.viewport()->width()) << "widened at most to the panel";
+        }
+        expectWholeOrMarked(*o, 1, {QStringLiteral("160"), QStringLiteral("90")}, "All data Maximum");
+    }
+}
+
+// Live: the user drags "All data Maximum" wide and then narrows the window until the readout
+// panel leaves room for about one column; then places cursor A, whose column widens for its
+// date at most to the panel. Every value shows whole or with its ellipsis and its tip.
+TEST_F(UserChoiceTest, ANarrowedPanelShowsEachReadoutValueWholeOrMarkedCut)
+{
+    Boxes boxes;
+    frmScrollTime* f = maximaWindow();
+    ASSERT_NE(f, nullptr);
+    dragColumnEdge(*f, 1, 150);
+    narrowPanel(*f);
+    expectWholeOrMarked(*f, 1, {QStringLiteral("160"), QStringLiteral("90")}, "All data Maximum dragged wide");
+    placeCursor(*f, 1, 100, 1);
+    const platform::GridView& v = *f->vaSpread2;
+    ASSERT_FALSE(v.grid()->text(6, 3).isEmpty());
+    EXPECT_LE(v.columnWidth(5), v.viewport()->width()) << "cursor A widened at most to the panel";
+    expectWholeOrMarked(*f, 6, {v.grid()->text(6, 3), v.grid()->text(6, 4)}, "cursor A");
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/numberbox.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -18,12 +19,14 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QModelIndex>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPen>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QRectF>
 #include <QRegularExpressionValidator>
 #include <QStyleOptionComboBox>
@@ -55,6 +58,20 @@ QString wrappedText(const QFont& font, int width, const QString& text)
 {
     const QFontMetricsF fm(font);
     return WrapLines(text, std::max(1, width), [&fm](const QString& s) { return fm.horizontalAdvance(s); }).join(u'\n');
+}
+
+// The part of a cell its text is laid out in: the cell, or of a column wider than the viewport
+// (a width the user or a view gave it, the grid narrowed since) the part the viewport shows.
+// Laid out over the whole column, a right-aligned number would lose its last digits at the
+// viewport's edge and read as a shorter one; in the part shown it is whole or keeps its ellipsis.
+QRect textRoom(const QRect& cell, const QRect& port)
+{
+    if (cell.width() <= port.width())
+        return cell;
+    QRect room = cell;
+    room.setLeft(std::max(cell.left(), port.left()));
+    room.setRight(std::min(cell.right(), port.right()));
+    return room;
 }
 
 // Paints the cell looks the standard painter does not know: outlines, check boxes, wrapped
@@ -96,7 +113,10 @@ public:
         const bool selected = option.state & QStyle::State_Selected;
         const bool framed = selected && index.data(GridModel::OwnBackColorRole).canConvert<QColor>();
         if (type == 0 && !wrap && !overflow && sides == 0 && !owner.isValid() && !framed) {
-            QStyledItemDelegate::paint(p, option, index);
+            QStyleOptionViewItem o = option;
+            if (const auto* area = qobject_cast<const QAbstractScrollArea*>(option.widget))
+                o.rect = textRoom(option.rect, area->viewport()->rect());
+            QStyledItemDelegate::paint(p, o, index);
             return;
         }
         const auto* view = qobject_cast<const QTableView*>(option.widget);
@@ -646,19 +666,56 @@ double GridView::RowHeight(int row) const
     return verticalHeader()->sectionSize(row - 1) * 72.0 / logicalDpiY();
 }
 
-bool GridView::TextShownWhole(int col, int row) const
+QStringList GridView::cellLines(int col, int row) const
 {
     if (col < 1 || col > model_->MaxCols() || row < 1 || row > model_->MaxRows())
-        return true;
+        return {};
     QString t;
     model_->GetText(col, row, t);
     if (t.isEmpty())
-        return true;
-    const QFontMetrics fm(model_->CellFont(col, row).value_or(model_->DefaultFont()).resolve(font()));
+        return {};
+    return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+}
+
+QFont GridView::cellFont(int col, int row) const
+{
+    return model_->CellFont(col, row).value_or(model_->DefaultFont()).resolve(font());
+}
+
+bool GridView::TextShownWhole(int col, int row) const
+{
+    const QFontMetrics fm(cellFont(col, row));
     const int room = columnWidth(col - 1) - 2 * kTextMargin;
-    for (const QString& line : QString(t).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n'))
+    for (const QString& line : cellLines(col, row))
         if (fm.horizontalAdvance(line) > room)
             return false;
+    return true;
+}
+
+bool GridView::TextSeenWhole(int col, int row) const
+{
+    const QStringList lines = cellLines(col, row);
+    if (lines.isEmpty())
+        return true;
+    const QModelIndex i = model_->index(row - 1, col - 1);
+    const QRect port = viewport()->rect();
+    const QRect cell = visualRect(i);
+    if (!isVisible() || !cell.intersects(port))
+        return true; // nothing of it shows, nothing shows cut
+    // Measured as the cell painter lays the text out: in the part of the cell it gives the text.
+    const QRect room = textRoom(cell, port).adjusted(kTextMargin, 0, -kTextMargin, 0);
+    const QFontMetrics fm(cellFont(col, row));
+    const int align = i.data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask;
+    for (const QString& line : lines) {
+        const int w = fm.horizontalAdvance(line);
+        if (w > room.width())
+            return false; // drawn with its ellipsis
+        const int left = align & Qt::AlignRight ? room.right() + 1 - w
+                         : align & Qt::AlignHCenter ? room.left() + (room.width() - w) / 2
+                                                    : room.left();
+        if (left < port.left() || left + w > port.right() + 1)
+            return false; // beyond the edge of what the grid shows
+    }
     return true;
 }
 
@@ -733,10 +790,8 @@ double GridView::RowHeightTwips(int row) const
     return px * 1440.0 / logicalDpiY();
 }
 
-void GridView::FitColumnWidth(int col, double minUnits)
+int GridView::widestText(int col, bool withTitle) const
 {
-    if (col < 0 || col > model_->MaxCols())
-        return;
     // Each text in the font it is drawn with: the header's, and the cells' own (which may be
     // larger than the grid's, as a 12-point readout is).
     const QFontMetrics headerFm(col == 0 ? verticalHeader()->font() : horizontalHeader()->font());
@@ -746,25 +801,35 @@ void GridView::FitColumnWidth(int col, double minUnits)
         for (const QString& line : t.split(u'\n'))
             widest = std::max(widest, fm.horizontalAdvance(line));
     };
-    if (col > 0)
+    if (withTitle && col > 0)
         measureWith(headerFm, model_->headerData(col - 1, Qt::Horizontal, Qt::DisplayRole).toString());
     model_->ForEachLoadedText(col, [&](const QString& t) { measureWith(cellFm, t); });
-    double units = (widest + kCellPadding) / unitPixels();
+    return widest;
+}
+
+void GridView::FitColumnWidth(int col, double minUnits)
+{
+    if (col < 0 || col > model_->MaxCols())
+        return;
+    double units = (widestText(col, true) + kCellPadding) / unitPixels();
     SetColWidth(col, std::max(units, minUnits));
 }
 
-void GridView::WidenToCellTexts(int col)
+void GridView::WidenToCellTexts(int col, bool withTitle)
 {
     if (col < 1 || col > model_->MaxCols())
         return;
-    const QFontMetrics cellFm(model_->DefaultFont().resolve(font()));
-    int widest = 0;
-    model_->ForEachLoadedText(col, [&](const QString& t) {
-        for (const QString& line : t.split(u'\n'))
-            widest = std::max(widest, cellFm.horizontalAdvance(line));
-    });
-    if (widest > 0 && columnWidth(col - 1) < widest + kCellPadding) {
-        setColumnWidth(col - 1, widest + kCellPadding);
+    const int widest = widestText(col, withTitle);
+    if (widest <= 0)
+        return;
+    int want = widest + kCellPadding;
+    // Never past what the grid shows beside its row headers: the part beyond would be cut at
+    // the viewport's edge, the last digits of a right-aligned number with it. A text wider than
+    // that keeps its ellipsis. A grid not shown has no such width yet.
+    if (isVisible())
+        want = std::min(want, viewport()->width());
+    if (columnWidth(col - 1) < want) {
+        setColumnWidth(col - 1, want);
         syncFrozenColumns();
     }
 }

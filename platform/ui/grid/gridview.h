@@ -9,8 +9,10 @@
 #include "platform/ui/grid/gridmodel.h"
 
 #include <QAbstractItemDelegate>
+#include <QFont>
 #include <QItemSelectionModel>
 #include <QPointer>
+#include <QStringList>
 #include <QTableView>
 #include <QTimer>
 #include <functional>
@@ -50,11 +52,16 @@ public:
     double RowHeightTwips(int row) const;
     // Whether a cell's text (each of its lines) shows whole between its cell's text margins.
     bool TextShownWhole(int col, int row) const;
+    // Whether a cell's text shows whole where the grid draws it now: without its ellipsis and
+    // not cut at the edge of the viewport (a column scrolled partly out of view). A cell not
+    // shown at all shows nothing cut.
+    bool TextSeenWhole(int col, int row) const;
     // Sets the width of a column to its widest text (header and loaded rows), at least minUnits.
     void FitColumnWidth(int col, double minUnits = 0);
-    // Widens a column (never narrows it) until every text of its cells shows whole; its header
-    // is not measured.
-    void WidenToCellTexts(int col);
+    // Widens a column (never narrows it) until every text of its cells, and its title when
+    // `withTitle`, shows whole, but never past the width the grid shows beside its row headers
+    // (a text wider than that keeps its ellipsis).
+    void WidenToCellTexts(int col, bool withTitle = false);
     void FitAllColumns(double minUnits = 0);
 
     void SetColHidden(int col, bool hidden);
@@ -189,6 +196,12 @@ private:
     // The corner cell drawn as a header section with the corner's text and looks.
     void paintCorner(QWidget* corner) const;
     double unitPixels() const;
+    // The lines of data cell (col, row)'s text (none when it is empty or no data cell), and the
+    // font they are drawn in.
+    QStringList cellLines(int col, int row) const;
+    QFont cellFont(int col, int row) const;
+    // Pixels of the widest text of a column: its cells' texts, and its title when `withTitle`.
+    int widestText(int col, bool withTitle) const;
 
     GridModel* model_;
     QTableView* frozenView_ = nullptr;

@@ -64,15 +64,6 @@ void writeDiff(platform::GridModel& g, int diffCol, int row, const QString& a, c
     g.SetForeColor(diffCol, row, negative ? kRed : kBlack);
 }
 
-// Widens a column to its longest text, never narrows it.
-void widenToText(platform::GridView& v, int col)
-{
-    const double before = v.ColWidth(col);
-    v.FitColumnWidth(col);
-    if (v.ColWidth(col) < before)
-        v.SetColWidth(col, before);
-}
-
 // The statistics columns come first: the grid scrolls sideways so that cursor A's column shows
 // whole at its left edge with B beside it (or, when everything from A on fits, as far right as
 // that takes), the rows staying where the user has them. Scrolled the other way, to B's right
@@ -215,7 +206,8 @@ void BuildCursorGrid(frmScrollTime& f)
     for (int c = 1; c <= kColDiff; ++c)
         v.FitColumnWidth(c);
     // A kept width never cuts a value: a channel picked since (an exponent channel's 4.56E-06
-    // where a plain one's 12.5 stood) widens its column as far as its texts need.
+    // where a plain one's 12.5 stood) widens its column as far as its texts need, but never
+    // past what the panel shows (a value wider than that keeps its ellipsis and its tip).
     for (const auto& [c, units] : kept.Widths)
         if (c >= 0 && c <= kColDiff) {
             v.SetColWidth(c, units);
@@ -305,8 +297,10 @@ void FillCursorColumn(frmScrollTime& f, int16_t ab, int32_t index)
         SetCursorCellColor(f, col, row, cell.inAlarm ? -1 : 0);
         writeDiff(g, kColDiff, row, g.text(kColA, row), g.text(kColB, row), formatCode(d, ch));
     }
-    widenToText(v, col);
-    widenToText(v, kColDiff);
+    // Widened to their longest texts, titles included (never narrowed), at most to what the
+    // panel shows.
+    v.WidenToCellTexts(col, true);
+    v.WidenToCellTexts(kColDiff, true);
     // The date and time rows as high as the texts they now hold (never lower), as the grid was
     // built when they held none.
     for (int r : {1, 2})
@@ -340,7 +334,10 @@ void RefreshCursorTimes(frmScrollTime& f)
         showCursorColumns(v);
 }
 
-QString CursorCellTip(frmScrollTime& f, int col, int row)
+namespace {
+
+// The alarms of a cursor's value in alarm: the cursor's name, then a line for each level.
+QString alarmTip(frmScrollTime& f, int col, int row)
 {
     if ((col != kColA && col != kColB) || row < 3)
         return QString();
@@ -357,6 +354,18 @@ QString CursorCellTip(frmScrollTime& f, int col, int row)
             if (const uint8_t state = a.at(ch, rec, L))
                 tip += u'\n' + Common::GetLangText(229) + QString::number(L) + u' ' + MainSUB::GetAlarmKindText(state);
     return tip.trimmed();
+}
+
+} // namespace
+
+QString CursorCellTip(frmScrollTime& f, int col, int row)
+{
+    // A text the cell shows cut (with its ellipsis, or at the panel's edge) is whole in its tip,
+    // above the alarms of a cursor's value.
+    const platform::GridView& v = *f.vaSpread2;
+    const QString cut = v.TextSeenWhole(col, row) ? QString() : v.grid()->text(col, row);
+    const QString alarms = alarmTip(f, col, row);
+    return cut.isEmpty() || alarms.isEmpty() ? cut + alarms : cut + u'\n' + alarms;
 }
 
 void MarkABset(frmScrollTime& f, int16_t ab, int32_t index)

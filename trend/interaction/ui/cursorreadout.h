@@ -56,7 +56,8 @@ void FillCursorColumn(frmScrollTime& f, int16_t ab, int32_t index);
 void HideUnshownChannelRows(frmScrollTime& f);
 void DataList_disp_check(frmScrollTime& f);
 void SetCursorCellColor(frmScrollTime& f, int col, int row, int16_t inAlarm);
-// Tip of a readout cell: the cursor and its alarm levels on a red cursor value, else empty.
+// Tip of a readout cell: its whole text where the cell shows it cut, and the cursor and its
+// alarm levels on a red cursor value; else empty.
 QString CursorCellTip(frmScrollTime& f, int col, int row);
 
 // ---- cursors ----
