@@ -193,23 +193,12 @@ void installAutoUser()
 }
 Q_COREAPP_STARTUP_FUNCTION(installAutoUser)
 
-int runChild(long limitKB, long stackKB, const char* lang, const char* menu)
+int runChild(const char* lang, const char* menu)
 {
     g_child = true;
     setenv("LANG", lang, 1);
     setenv("LC_ALL", lang, 1);
     unsetenv("LANGUAGE");
-    for (const auto& [resource, kb] : {std::pair{RLIMIT_AS, limitKB}, std::pair{RLIMIT_STACK, stackKB}}) {
-        if (kb <= 0)
-            continue;
-        rlimit l{};
-        getrlimit(resource, &l);
-        l.rlim_cur = rlim_t(kb) * 1024;
-        if (setrlimit(resource, &l) != 0) {
-            std::perror("setrlimit");
-            return 99;
-        }
-    }
     // Each judgement of the launcher: the step, what it is judged to need, what the process holds
     // and has held at its peak.
     kobrite::room::setJudgeHook([](kobrite::room::Step step, size_t need) {
@@ -316,9 +305,21 @@ pid_t startRun(const std::string& self, long limitKB, long stackKB, const std::s
         _exit(98);
     setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
-    const std::string limit = std::to_string(limitKB), stack = std::to_string(stackKB), menuPath = dir + "/menu.dat";
-    execl(self.c_str(), self.c_str(), "--run", limit.c_str(), stack.c_str(), lang.c_str(), menuPath.c_str(),
-          static_cast<char*>(nullptr));
+    // The limits are set before the program starts, as a shell's ulimit sets them: the C library
+    // takes the stack of each thread it starts from the stack limit it finds at the start.
+    for (const auto& [resource, kb] : {std::pair{RLIMIT_AS, limitKB}, std::pair{RLIMIT_STACK, stackKB}}) {
+        if (kb <= 0)
+            continue;
+        rlimit l{};
+        getrlimit(resource, &l);
+        l.rlim_cur = rlim_t(kb) * 1024;
+        if (setrlimit(resource, &l) != 0) {
+            std::perror("setrlimit");
+            _exit(99);
+        }
+    }
+    const std::string menuPath = dir + "/menu.dat";
+    execl(self.c_str(), self.c_str(), "--run", lang.c_str(), menuPath.c_str(), static_cast<char*>(nullptr));
     _exit(97);
 }
 
@@ -404,8 +405,8 @@ struct Job {
 
 int main(int argc, char** argv)
 {
-    if (argc == 6 && std::strcmp(argv[1], "--run") == 0)
-        return runChild(std::atol(argv[2]), std::atol(argv[3]), argv[4], argv[5]);
+    if (argc == 4 && std::strcmp(argv[1], "--run") == 0)
+        return runChild(argv[2], argv[3]);
 
     long fromMB = 256, toMB = 1024, stepMB = 32, stackKB = 0;
     unsigned jobs = 2;
