@@ -66,8 +66,8 @@ constexpr size_t kMessage = withMargin(24 * kMB);
 // 320x240 and 1,495 MB for one of 1920x1080 (the sound server's shared pools alone 512 MB, the
 // GL's compiler 114 MB, the film libraries with every codec they link, the decoded pictures);
 // without one, 532 MB. Its threads (the sound server's, the film's streaming and decoding
-// threads, the GL's drawing threads) were 23 on one core and 39 on eight: 15, and 3 a core, the
-// decoders counting the cores the machine has whichever it may run on.
+// threads, the GL's drawing threads) were 39 on eight cores and 23 where it ran on one of them: 15,
+// and 3 a core, the decoders counting the cores the machine has whichever it may run on.
 constexpr size_t kPlayer = withMargin(1495 * kMB);
 constexpr int kPlayerThreads = 15;
 constexpr int kPlayerThreadsPerCore = 3;
