@@ -1,17 +1,24 @@
 // kobrite under address-space limits (ulimit -v): the program's own main path (LauncherMain),
-// started anew for each limit of a table, on full menus (22,771 items) and the sample menu, in an
-// English and a Japanese session. An automatic user paints the window, opens every dialog (and
-// the font, colour and file dialogs they open) and closes it. Each run must end with status 0 and
-// the file as the run without a limit left it, or with status 1 after saying so (a message box or
-// a line on the standard error) and the file as it was: never on a signal, never past its time.
-// It prints each menu's address space at its peak beside what the launcher judges it needs, then
-// the table.
+// started anew for each limit of a table, on full menus (22,771 items) and the sample menu, and on
+// the sample and a full menu with a movie, in an English and a Japanese session. An automatic user
+// plays the menu's movie for a few seconds, paints the window, opens every dialog (and the font,
+// colour and file dialogs they open) and closes it. Each run must end with status 0 and the file
+// as the run without a limit left it, having played its movie or said why not, or with status 1
+// after saying so (a message box or a line on the standard error) and the file as it was: never on
+// a signal, never past its time. It prints each menu's address space at its peak beside what the
+// launcher judges it needs, then the table, then whether the limits the messages name are enough:
+// each run of the table under the limit named for the window showed it, and a run under the limit
+// named for the movie plays it.
 //
 //   bench_kobrite_limits [--from MB] [--to MB] [--step MB] [--stack KB] [--jobs N] [--menus a,b,...]
+//                        [--movie FILE]
 // --stack sets a stack limit (ulimit -s) beside each address-space limit; QT_QPA_PLATFORM=xcb
-// with a DISPLAY runs the windows on that display instead of without one.
+// with a DISPLAY runs the windows on that display instead of without one. The movie is a clip of
+// 10 s made with ffmpeg (MPEG-1 of 1920x1080 with MP2 sound, in AVI), or FILE; without ffmpeg and
+// FILE the menus with a movie are left out.
 #include "launcher/ui/LauncherApp.h"
 #include "launcher/ui/LauncherDlg.h"
+#include "launcher/ui/MovieWnd.h"
 #include "launcher/ui/MyBmpButton.h"
 #include "launcher/ui/MyColorButton.h"
 #include "launcher/ui/MyStatic.h"
@@ -22,11 +29,15 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
@@ -80,11 +91,41 @@ void openNested(QDialog* d)
             b->click();
 }
 
-// Opens every dialog of the window, each in its own modal loop as a user's command does, then
-// closes the window.
+// Plays the menu's movie as its command does and lets it play for a few seconds once it has
+// started (its decoding threads and the display's drawing take their share then); says whether it
+// played.
+void playMovie(const QPointer<kobrite::CLauncherDlg>& w)
+{
+    if (w->m_strMoviePath.isEmpty())
+        return;
+    w->OnPlayMovie();
+    bool playing = false;
+    QElapsedTimer waited;
+    waited.start();
+    for (QEventLoop loop; w && w->m_movieWnd && w->m_movieWnd->player() && waited.elapsed() < 20000;) {
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (!w || !w->m_movieWnd || !w->m_movieWnd->player())
+            break;
+        if (!playing && w->m_movieWnd->player()->playState() == 3) {
+            playing = true;
+            waited.restart();
+        }
+        if (playing && waited.elapsed() > 4000)
+            break;
+    }
+    std::printf("movie %s\n", playing ? "playing" : "off");
+    std::fflush(stdout);
+}
+
+// Plays the movie, opens every dialog of the window, each in its own modal loop as a user's
+// command does, then closes the window.
 void driveMainWindow(kobrite::CLauncherDlg* dlg)
 {
     const QPointer<kobrite::CLauncherDlg> w(dlg);
+    playMovie(w);
+    if (!w)
+        return;
     w->repaint();
     const std::vector<void (kobrite::CLauncherDlg::*)()> commands = {
         &kobrite::CLauncherDlg::OnMainSettings, &kobrite::CLauncherDlg::OnMovieSettings,
@@ -130,6 +171,7 @@ public:
             QTimer::singleShot(0, box, [box] {
                 box->repaint();
                 std::printf("box %ld %s\n", statusKB("VmPeak:"), qPrintable(box->text().simplified()));
+                std::fflush(stdout);
                 box->accept();
             });
         } else if (auto* d = qobject_cast<QDialog*>(w)) {
@@ -151,23 +193,12 @@ void installAutoUser()
 }
 Q_COREAPP_STARTUP_FUNCTION(installAutoUser)
 
-int runChild(long limitKB, long stackKB, const char* lang, const char* menu)
+int runChild(const char* lang, const char* menu)
 {
     g_child = true;
     setenv("LANG", lang, 1);
     setenv("LC_ALL", lang, 1);
     unsetenv("LANGUAGE");
-    for (const auto& [resource, kb] : {std::pair{RLIMIT_AS, limitKB}, std::pair{RLIMIT_STACK, stackKB}}) {
-        if (kb <= 0)
-            continue;
-        rlimit l{};
-        getrlimit(resource, &l);
-        l.rlim_cur = rlim_t(kb) * 1024;
-        if (setrlimit(resource, &l) != 0) {
-            std::perror("setrlimit");
-            return 99;
-        }
-    }
     // Each judgement of the launcher: the step, what it is judged to need, what the process holds
     // and has held at its peak.
     kobrite::room::setJudgeHook([](kobrite::room::Step step, size_t need) {
@@ -201,7 +232,39 @@ bool writeAll(const std::string& path, const QByteArray& bytes)
 struct Menu {
     std::string name;
     QByteArray bytes;
+    bool movie = false;
 };
+
+// The menu with a movie under [MainWindow], its lines ending as the menu's first line does.
+QByteArray withMovie(const QByteArray& menu, const std::string& movie)
+{
+    const QByteArray end = menu.contains("\r\n") ? "\r\n" : "\n";
+    QByteArray keys = "MoviePath=" + QByteArray::fromStdString(movie) + end + "MovieRect=300,180,460,300" + end +
+                      "MovieMode=mini" + end;
+    QByteArray out = menu;
+    const qsizetype blank = out.indexOf("MoviePath=" + end);
+    if (blank >= 0)
+        return out.replace(blank, 10 + end.size(), keys);
+    const QByteArray head = "[MainWindow]" + end;
+    return out.insert(out.indexOf(head) + head.size(), keys);
+}
+
+// The figures a message names after its limits (those in brackets): the address-space limits, in
+// KB, under which the window is shown and its movie plays.
+std::vector<long> namedLimits(const QString& said)
+{
+    std::vector<long> out;
+    qsizetype at = said.indexOf(u')');
+    const qsizetype wide = said.indexOf(QChar(0xFF09));
+    if (at < 0 || (wide >= 0 && wide < at))
+        at = wide;
+    if (at < 0)
+        return out;
+    const QRegularExpression kb(QStringLiteral("([0-9]+) KB"));
+    for (auto it = kb.globalMatch(said.mid(at)); it.hasNext();)
+        out.push_back(it.next().captured(1).toLong());
+    return out;
+}
 
 // A step the launcher judged: what it was judged to need, and what the process took for it (its
 // peak until the next step, or the end, less what it held when judged), in KB.
@@ -211,11 +274,12 @@ struct Judged {
 };
 
 struct Outcome {
-    std::string verdict; // "0", "1", or what went wrong
+    std::string verdict; // "0", "0 no movie" (said why), "1", or what went wrong
     long peakKB = 0;
-    Judged steps[4]; // read, make, run, message
+    Judged steps[5]; // read, make, run, message, movie
     QByteArray file;
     std::string said;
+    std::vector<long> named; // the limits the refusal or the movie's word names, in KB
 };
 
 constexpr int kSecondsPerRun = 120;
@@ -241,9 +305,21 @@ pid_t startRun(const std::string& self, long limitKB, long stackKB, const std::s
         _exit(98);
     setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
-    const std::string limit = std::to_string(limitKB), stack = std::to_string(stackKB), menuPath = dir + "/menu.dat";
-    execl(self.c_str(), self.c_str(), "--run", limit.c_str(), stack.c_str(), lang.c_str(), menuPath.c_str(),
-          static_cast<char*>(nullptr));
+    // The limits are set before the program starts, as a shell's ulimit sets them: the C library
+    // takes the stack of each thread it starts from the stack limit it finds at the start.
+    for (const auto& [resource, kb] : {std::pair{RLIMIT_AS, limitKB}, std::pair{RLIMIT_STACK, stackKB}}) {
+        if (kb <= 0)
+            continue;
+        rlimit l{};
+        getrlimit(resource, &l);
+        l.rlim_cur = rlim_t(kb) * 1024;
+        if (setrlimit(resource, &l) != 0) {
+            std::perror("setrlimit");
+            _exit(99);
+        }
+    }
+    const std::string menuPath = dir + "/menu.dat";
+    execl(self.c_str(), self.c_str(), "--run", lang.c_str(), menuPath.c_str(), static_cast<char*>(nullptr));
     _exit(97);
 }
 
@@ -252,16 +328,24 @@ Outcome finishRun(const Run& r, int status, bool timedOut, const Menu& menu, con
     Outcome o;
     o.file = readAll(r.dir + "/menu.dat");
     const QList<QByteArray> out = readAll(r.dir + "/out").split('\n');
-    bool boxSaid = false;
+    bool boxSaid = false, playing = false, movieSaid = false;
     // Each step's need covers the steps after it but reading: a step took the peak from there
-    // to the end (reading: to the next judgement) less what the process held when judged.
-    long heldKB[4] = {0, 0, 0, 0};
+    // to the end (reading: to the next judgement) less what the process held when judged. The
+    // film player's is judged beside what the window's run has booked, which it covers too.
+    long heldKB[5] = {0, 0, 0, 0, 0};
     long peakAtMakeKB = -1, boxPeakKB = -1;
+    const QString movieName = QFileInfo(QString::fromUtf8(menu.bytes.mid(menu.bytes.indexOf("MoviePath=") + 10)
+                                                              .split('\n')
+                                                              .value(0)
+                                                              .trimmed()))
+                                  .fileName();
     for (const QByteArray& line : out) {
         const QList<QByteArray> f = line.split(' ');
-        if (line.startsWith("judge ") && f.size() >= 5) {
+        if (line == "movie playing") {
+            playing = true;
+        } else if (line.startsWith("judge ") && f.size() >= 5) {
             const int step = f[1].toInt();
-            if (step < 0 || step > 3)
+            if (step < 0 || step > 4)
                 continue;
             o.steps[step].needKB = f[2].toULongLong() / 1024;
             heldKB[step] = f[3].toLong();
@@ -269,28 +353,41 @@ Outcome finishRun(const Run& r, int status, bool timedOut, const Menu& menu, con
             if (step == 1)
                 peakAtMakeKB = f[4].toLong();
         } else if (line.startsWith("box ") && f.size() >= 2) {
+            const QString text = QString::fromUtf8(line.mid(line.indexOf(' ', 4) + 1));
+            if (menu.movie && text.contains(movieName)) {
+                // The word of a movie left out: the limit under which it plays.
+                movieSaid = true;
+                o.named = namedLimits(text);
+                continue;
+            }
             boxSaid = true;
             boxPeakKB = f[1].toLong();
-            o.said = line.mid(line.indexOf(' ', 4) + 1).left(160).toStdString();
+            o.said = text.left(160).toStdString();
+            o.named = namedLimits(text);
         } else if (line.startsWith("peak ")) {
             o.peakKB = line.mid(5).toLong();
         }
     }
-    const long ends[4] = {peakAtMakeKB, o.peakKB, o.peakKB, boxPeakKB};
-    for (int step = 0; step < 4; ++step)
+    const long ends[5] = {peakAtMakeKB, o.peakKB, o.peakKB, boxPeakKB, o.peakKB};
+    for (int step = 0; step < 5; ++step)
         o.steps[step].tookKB = o.steps[step].tookKB < 0 || ends[step] < 0 ? -1 : ends[step] - heldKB[step];
     const QByteArray err = readAll(r.dir + "/err");
     const bool lineSaid = err.contains("kobrite: ");
-    if (!boxSaid && lineSaid) {
+    if (lineSaid) {
         const qsizetype at = err.indexOf("kobrite: ");
-        o.said = err.mid(at, err.indexOf('\n', at) - at).left(160).toStdString();
+        const QString line = QString::fromUtf8(err.mid(at, err.indexOf('\n', at) - at));
+        if (!boxSaid)
+            o.said = line.left(160).toStdString();
+        o.named = namedLimits(line);
     }
     if (timedOut)
         o.verdict = "TIMEOUT";
     else if (WIFSIGNALED(status))
         o.verdict = "SIGNAL " + std::to_string(WTERMSIG(status));
+    else if (WEXITSTATUS(status) == 0 && reference && o.file != *reference)
+        o.verdict = "0 FILE WRONG";
     else if (WEXITSTATUS(status) == 0)
-        o.verdict = reference && o.file != *reference ? "0 FILE WRONG" : "0";
+        o.verdict = !menu.movie || playing ? "0" : movieSaid ? "0 no movie" : "0 MOVIE SILENT";
     else if (WEXITSTATUS(status) == 1)
         o.verdict = o.file != menu.bytes ? "1 FILE CHANGED" : (boxSaid || lineSaid) ? "1" : "1 SILENT";
     else
@@ -308,12 +405,12 @@ struct Job {
 
 int main(int argc, char** argv)
 {
-    if (argc == 6 && std::strcmp(argv[1], "--run") == 0)
-        return runChild(std::atol(argv[2]), std::atol(argv[3]), argv[4], argv[5]);
+    if (argc == 4 && std::strcmp(argv[1], "--run") == 0)
+        return runChild(argv[2], argv[3]);
 
     long fromMB = 256, toMB = 1024, stepMB = 32, stackKB = 0;
     unsigned jobs = 2;
-    std::string only;
+    std::string only, movie;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--from") fromMB = std::atol(argv[i + 1]);
@@ -322,6 +419,7 @@ int main(int argc, char** argv)
         else if (a == "--stack") stackKB = std::atol(argv[i + 1]);
         else if (a == "--jobs") jobs = unsigned(std::max(1, std::atoi(argv[i + 1])));
         else if (a == "--menus") only = "," + std::string(argv[i + 1]) + ",";
+        else if (a == "--movie") movie = QFileInfo(QString::fromLocal8Bit(argv[i + 1])).absoluteFilePath().toStdString();
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     char selfPath[4096] = {};
@@ -329,20 +427,33 @@ int main(int argc, char** argv)
     if (n <= 0)
         return 2;
     const std::string self(selfPath, size_t(n));
-    const int full = kobrite::CLauncherDlg::kMaxItems;
-    std::vector<Menu> menus = {
-        {"full-colour", kobrite::test::menuOfItems(full, 0, 0)},
-        {"full-mixed", kobrite::test::menuOfItems(full - 2 * (full / 3), full / 3, full / 3)},
-        {"full-image", kobrite::test::menuOfItems(0, full, 0)},
-        {"sample", readAll(KOBRITE_SAMPLE_MENU)},
-    };
-    if (!only.empty())
-        std::erase_if(menus, [&](const Menu& m) { return only.find("," + m.name + ",") == std::string::npos; });
-    const std::vector<std::string> langs = {"C.UTF-8", "ja_JP.UTF-8"};
     char base[] = "/tmp/bench_kobrite_limits.XXXXXX";
     if (!mkdtemp(base))
         return 2;
     const std::string top = base;
+    if (movie.empty() && std::system(("ffmpeg -v error -y -f lavfi -i testsrc=size=1920x1080:rate=25 -f lavfi -i sine "
+                                      "-t 10 -c:v mpeg1video -q:v 4 -c:a mp2 '" + top + "/clip.avi' </dev/null")
+                                         .c_str()) == 0)
+        movie = top + "/clip.avi";
+    const int full = kobrite::CLauncherDlg::kMaxItems;
+    const QByteArray mixed = kobrite::test::menuOfItems(full - 2 * (full / 3), full / 3, full / 3);
+    const QByteArray sample = readAll(KOBRITE_SAMPLE_MENU);
+    std::vector<Menu> menus = {
+        {"full-colour", kobrite::test::menuOfItems(full, 0, 0)},
+        {"full-mixed", mixed},
+        {"full-image", kobrite::test::menuOfItems(0, full, 0)},
+        {"sample", sample},
+    };
+    if (!movie.empty()) {
+        menus.push_back({"full-movie", withMovie(mixed, movie), true});
+        menus.push_back({"sample-movie", withMovie(sample, movie), true});
+        std::printf("The movie: %s\n", movie.c_str());
+    } else {
+        std::printf("No movie (ffmpeg made none): the menus with a movie are left out.\n");
+    }
+    if (!only.empty())
+        std::erase_if(menus, [&](const Menu& m) { return only.find("," + m.name + ",") == std::string::npos; });
+    const std::vector<std::string> langs = {"C.UTF-8", "ja_JP.UTF-8"};
 
     // Runs a list of jobs, a few at a time; each one's outcome in order.
     auto runAll = [&](const std::vector<Job>& list, const std::vector<std::vector<QByteArray>>* refs) {
@@ -390,7 +501,8 @@ int main(int argc, char** argv)
     const std::vector<Outcome> free = runAll(plain, nullptr);
     std::vector<std::vector<QByteArray>> refs(menus.size(), std::vector<QByteArray>(langs.size()));
     std::printf("Without a limit: what each step and those after it need as the launcher judges it / took (MB)\n");
-    std::printf("%-12s %-12s %7s %9s %15s %15s %15s\n", "menu", "session", "status", "peak", "read", "make", "run");
+    std::printf("%-12s %-12s %7s %9s %15s %15s %15s %15s\n", "menu", "session", "status", "peak", "read", "make", "run",
+                "movie");
     bool ok = true;
     auto pair = [](const Judged& j) {
         char b[64];
@@ -400,12 +512,18 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < plain.size(); ++i) {
         const Outcome& o = free[i];
         refs[plain[i].menu][plain[i].lang] = o.file;
-        std::printf("%-12s %-12s %7s %9.0f %15s %15s %15s\n", menus[plain[i].menu].name.c_str(),
+        const bool movieMenu = menus[plain[i].menu].movie;
+        std::printf("%-12s %-12s %7s %9.0f %15s %15s %15s %15s\n", menus[plain[i].menu].name.c_str(),
                     langs[plain[i].lang].c_str(), o.verdict.c_str(), o.peakKB / 1024.0, pair(o.steps[0]).c_str(),
-                    pair(o.steps[1]).c_str(), pair(o.steps[2]).c_str());
+                    pair(o.steps[1]).c_str(), pair(o.steps[2]).c_str(), movieMenu ? pair(o.steps[4]).c_str() : "-");
         ok = ok && o.verdict == "0";
-        for (int step = 0; step < 3; ++step)
-            ok = ok && o.steps[step].tookKB >= 0 && size_t(o.steps[step].tookKB) <= o.steps[step].needKB;
+        // The film player, made after the window's making was judged and playing through its run,
+        // is judged on its own beside them: what they took with it is within their needs and its.
+        const size_t movieKB = movieMenu ? o.steps[4].needKB : 0;
+        for (int step = 0; step < 5; ++step)
+            if (step < 3 || (step == 4 && movieMenu))
+                ok = ok && o.steps[step].tookKB >= 0 &&
+                     size_t(o.steps[step].tookKB) <= o.steps[step].needKB + (step == 1 || step == 2 ? movieKB : 0);
     }
 
     std::vector<Job> table;
@@ -437,7 +555,7 @@ int main(int argc, char** argv)
             boxTookKB = std::max(boxTookKB, out[i].steps[3].tookKB);
             boxNeedKB = out[i].steps[3].needKB;
         }
-        ok = ok && (out[i].verdict == "0" || out[i].verdict == "1");
+        ok = ok && (out[i].verdict == "0" || out[i].verdict == "1" || out[i].verdict == "0 no movie");
         if (out[i].verdict == "1" && said.size() < 4)
             said.push_back(std::to_string(table[i].limitKB / 1024) + " MB " + menus[table[i].menu].name + " " +
                            langs[table[i].lang] + ": " + out[i].said);
@@ -450,7 +568,55 @@ int main(int argc, char** argv)
     if (boxes > 0)
         std::printf("message box: judged to need %.0f MB, took at most %.0f MB in %d runs\n", boxNeedKB / 1024.0,
                     boxTookKB / 1024.0, boxes);
-    std::printf("%zu runs in %.0f s\n", table.size(),
+
+    // The limits the messages name: under the one named for the window each run of the table
+    // showed it; under the one named for the movie (the largest named, rounded up to a step of the
+    // table) a run plays it.
+    std::printf("\nLimits named (MB): for the window / first shown in the table; for the movie / a run under it\n");
+    std::vector<Job> movieJobs;
+    std::vector<long> windowNamed(menus.size() * langs.size(), 0), movieNamed(menus.size() * langs.size(), 0);
+    for (size_t i = 0; i < table.size(); ++i) {
+        const size_t series = table[i].menu * langs.size() + table[i].lang;
+        const std::vector<long>& named = out[i].named;
+        if (out[i].verdict == "1" && !named.empty())
+            windowNamed[series] = std::max(windowNamed[series], named[0]);
+        const size_t movieAt = out[i].verdict == "1" ? 1 : 0;
+        if (menus[table[i].menu].movie && named.size() > movieAt)
+            movieNamed[series] = std::max(movieNamed[series], named[movieAt]);
+    }
+    for (size_t m = 0; m < menus.size(); ++m)
+        for (size_t l = 0; l < langs.size(); ++l)
+            if (movieNamed[m * langs.size() + l] > 0)
+                movieJobs.push_back({(movieNamed[m * langs.size() + l] + stepMB * 1024 - 1) / (stepMB * 1024) *
+                                         (stepMB * 1024),
+                                     m, l});
+    const std::vector<Outcome> movieRuns = runAll(movieJobs, &refs);
+    for (size_t m = 0; m < menus.size(); ++m)
+        for (size_t l = 0; l < langs.size(); ++l) {
+            const size_t series = m * langs.size() + l;
+            long firstShownKB = -1;
+            for (size_t i = 0; i < table.size(); ++i)
+                if (table[i].menu == m && table[i].lang == l && out[i].verdict != "1" && firstShownKB < 0)
+                    firstShownKB = table[i].limitKB;
+            for (size_t i = 0; i < table.size(); ++i)
+                if (table[i].menu == m && table[i].lang == l && windowNamed[series] > 0 &&
+                    table[i].limitKB >= windowNamed[series] && out[i].verdict == "1") {
+                    std::printf("NOT ENOUGH: %s %s refused under %ld MB, above the %ld MB it named\n",
+                                menus[m].name.c_str(), langs[l].c_str(), table[i].limitKB / 1024,
+                                windowNamed[series] / 1024);
+                    ok = false;
+                }
+            std::string movieText = "-";
+            for (size_t j = 0; j < movieJobs.size(); ++j)
+                if (movieJobs[j].menu == m && movieJobs[j].lang == l) {
+                    movieText = std::to_string(movieNamed[series] / 1024) + " / " +
+                                std::to_string(movieJobs[j].limitKB / 1024) + ": " + movieRuns[j].verdict;
+                    ok = ok && movieRuns[j].verdict == "0";
+                }
+            std::printf("%-12s %-12s %6ld / %-6ld  %s\n", menus[m].name.c_str(), langs[l].c_str(),
+                        windowNamed[series] / 1024, firstShownKB / 1024, movieText.c_str());
+        }
+    std::printf("%zu runs in %.0f s\n", table.size() + movieJobs.size(),
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     std::system(("rm -rf '" + top + "'").c_str());
     return ok ? 0 : 1;

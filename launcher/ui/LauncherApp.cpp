@@ -2,6 +2,7 @@
 
 #include "launcher/core/settingspath.h"
 #include "launcher/ui/LauncherDlg.h"
+#include "launcher/ui/MovieWnd.h"
 #include "launcher/ui/room.h"
 #include "launcher/ui/seams.h"
 #include "launcher/ui/texts.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QLocale>
 #include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
@@ -104,15 +107,6 @@ bool RunOnOwnStack(size_t size, const std::function<void()>& fn)
     return true;
 }
 
-// A limit as the message names it.
-QString LimitText(int resource)
-{
-    rlimit l{};
-    if (getrlimit(resource, &l) != 0 || l.rlim_cur == RLIM_INFINITY)
-        return text::InUiLanguage(text::kUnlimited);
-    return QString::number(qulonglong(l.rlim_cur) / 1024) + QStringLiteral(" KB");
-}
-
 } // namespace
 
 size_t CLauncherApp::WindowStackSize()
@@ -125,17 +119,24 @@ CLauncherApp::CLauncherApp(QString programPath, QStringList arguments)
 {
 }
 
-CLauncherApp::~CLauncherApp() = default;
+CLauncherApp::~CLauncherApp()
+{
+    room::ClearBooking();
+}
 
 bool CLauncherApp::ChooseSettings()
 {
     QDir::setCurrent(QFileInfo(m_programPath).absolutePath());
     m_profile.setPath(ChooseSettingsFile(m_programPath, m_arguments));
     room::SetOutOfMemoryLine(("kobrite: " + text::format(text::InUiLanguage(text::kOutOfMemory),
-                                                         {m_profile.path(), LimitText(RLIMIT_AS), LimitText(RLIMIT_STACK)}) +
+                                                         {m_profile.path(), room::LimitText(RLIMIT_AS), room::LimitText(RLIMIT_STACK)}) +
                               u'\n')
                                  .toStdString());
-    if (!HasRoom(room::Step::Read, room::ReadNeed(m_profile.path())))
+    // What reading leaves will have to hold the window as well: a refusal names the limit under
+    // which the window is made too, of as many items as the file may hold.
+    int sections = 0;
+    const size_t need = room::ReadNeed(m_profile.path(), &sections);
+    if (!HasRoom(room::Step::Read, need, room::MakeNeed(std::min(sections, int(CLauncherDlg::kMaxItems)), WindowStackSize())))
         return false;
     m_profile.load();
     SetSettingsFolderCurrent(m_profile.path());
@@ -171,8 +172,10 @@ bool CLauncherApp::InitInstance()
     ApplyQtLanguage();
     if (!ChooseSettings())
         return false;
-    if (!HasRoom(room::Step::Make, room::MakeNeed(CLauncherDlg::ReadItemSections(m_profile).items(), WindowStackSize())))
+    const size_t need = room::MakeNeed(CLauncherDlg::ReadItemSections(m_profile).items(), WindowStackSize());
+    if (!HasRoom(room::Step::Make, need))
         return false;
+    room::Book(need);
     CreateMainWindow();
     RunMainWindow();
     m_pMainWnd.reset();
@@ -184,35 +187,48 @@ void CLauncherApp::RunMainWindow()
     CLauncherDlg* dlg = m_pMainWnd.get();
     const size_t stack = WindowStackSize();
     const int items = int(dlg->m_colorButtons.size() + dlg->m_imageButtons.size() + dlg->m_texts.size());
-    if (!HasRoom(room::Step::Run, room::RunNeed(items, stack)))
+    const size_t need = room::RunNeed(items, stack);
+    if (!HasRoom(room::Step::Run, need))
         return;
+    room::Book(need);
     if (!RunOnOwnStack(stack, [dlg] { RunModal(dlg); }))
         SayNoRoom(stack);
 }
 
-bool CLauncherApp::HasRoom(room::Step step, size_t need)
+bool CLauncherApp::HasRoom(room::Step step, size_t need, size_t later)
 {
     if (room::Fits(step, need))
         return true;
-    SayNoRoom(need);
+    SayNoRoom(need, later);
     return false;
 }
 
-void CLauncherApp::SayNoRoom(size_t need)
+void CLauncherApp::SayNoRoom(size_t need, size_t later)
 {
     // Shown without the room it takes, the window would end in a crash or hang without a word.
     // It is not shown, and the file, which nothing has changed, is not written; what was read and
-    // made for the window is let go first, so that the message has room.
+    // made for the window is let go first, so that the message has room. The message names the
+    // limit under which the window is shown (and where the menu has a movie that is not playing,
+    // the one under which it plays as well): what the process holds now, with what it needs.
     const size_t left = room::Free();
+    const size_t enough = room::Enough(need + later);
+    const bool movie = m_pMainWnd ? m_pMainWnd->m_movieWnd && !m_pMainWnd->m_movieWnd->player() &&
+                                        !m_pMainWnd->m_strMoviePath.isEmpty()
+                                  : !m_profile.GetProfileString(QStringLiteral("MainWindow"), QStringLiteral("MoviePath"),
+                                                                QString()).isEmpty();
+    const size_t movieEnough = room::Enough(need + later + room::PlayerNeed());
     if (m_pMainWnd) {
         m_pMainWnd->m_bNoEdit = true;
         m_pMainWnd.reset();
     }
     m_profile = ProfileFile(m_profile.path());
-    auto megabytes = [](size_t bytes) { return QString::number(double(bytes) / (1 << 20), 'f', 1); };
-    const QString why = text::format(text::InUiLanguage(text::kNoRoom),
-                                     {m_profile.path(), megabytes(need), LimitText(RLIMIT_AS), LimitText(RLIMIT_STACK),
-                                      megabytes(left)});
+    QStringList said{text::format(text::InUiLanguage(text::kNoRoom),
+                                  {m_profile.path(), room::MegabytesText(need), room::LimitText(RLIMIT_AS),
+                                   room::LimitText(RLIMIT_STACK), room::MegabytesText(left)}),
+                     text::format(text::InUiLanguage(text::kNoRoomEnough), {room::KilobytesText(enough)})};
+    if (movie)
+        said << text::format(text::InUiLanguage(text::kNoRoomMovieEnough), {room::KilobytesText(movieEnough)});
+    const QString why = text::sentences(said);
     std::fprintf(stderr, "kobrite: %s\n", qPrintable(why));
     m_nExitCode = 1;
     // A box where the limits leave room for one; the line above says it in any case.

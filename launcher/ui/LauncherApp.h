@@ -35,12 +35,14 @@ public:
     // the file and sets m_nExitCode 1.
     void RunMainWindow();
     // Whether the address-space limit leaves `need` bytes beyond what the process holds; says
-    // why not when it does not.
-    bool HasRoom(room::Step step, size_t need);
+    // why not when it does not, naming the limit under which the step and the `later` bytes the
+    // steps after it take beyond its need would have room.
+    bool HasRoom(room::Step step, size_t need, size_t later = 0);
     // Says that the limits leave no room for `need` bytes more (on the standard error, and in a
-    // box where there is room for one), lets go what was read and made for the window without
-    // writing the file, and sets m_nExitCode 1.
-    void SayNoRoom(size_t need);
+    // box where there is room for one) and under which limit there would be room for them and
+    // `later` bytes more, lets go what was read and made for the window without writing the
+    // file, and sets m_nExitCode 1.
+    void SayNoRoom(size_t need, size_t later = 0);
     // The stack the main window runs on: its painting takes stack in proportion to its items, and
     // this holds the painting of the most items a run has, with a margin.
     static size_t WindowStackSize();

@@ -5,6 +5,7 @@
 #include "launcher/ui/MyColorButton.h"
 #include "launcher/ui/MyStatic.h"
 #include "launcher/ui/MovieWnd.h"
+#include "launcher/ui/room.h"
 #include "qtkit/blockedcloses.h"
 #include "launcher/ui/seams.h"
 #include "launcher/ui/texts.h"
@@ -19,6 +20,8 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <cstddef>
+#include <sys/resource.h>
 
 namespace kobrite {
 
@@ -444,9 +447,20 @@ void CLauncherDlg::WriteMainWindow()
 
 bool CLauncherDlg::CanAddItem() const
 {
-    if (m_nItemCount < kMaxItems)
+    if (m_nItemCount >= kMaxItems) {
+        AfxMessageBox(text::format(text::InUiLanguage(text::kNoMoreItems), {QString::number(kMaxItems)}),
+                      QMessageBox::Warning);
+        return false;
+    }
+    // An item takes address space until the close, which writes it: near the limit, an item made
+    // without the room would take what the window's dialogs and its close were judged to need.
+    const size_t need = room::ItemNeed();
+    if (room::FitsBeside(room::Step::Add, need))
         return true;
-    AfxMessageBox(text::format(text::InUiLanguage(text::kNoMoreItems), {QString::number(kMaxItems)}),
+    AfxMessageBox(text::format(text::InUiLanguage(text::kItemNoRoom),
+                               {room::KilobytesText(need + 1023), room::LimitText(RLIMIT_AS), room::LimitText(RLIMIT_STACK),
+                                room::KilobytesText(room::FreeBeside()),
+                                room::KilobytesText(room::Enough(room::Reserved() + need))}),
                   QMessageBox::Warning);
     return false;
 }

@@ -2,6 +2,9 @@
 
 #include "launcher/core/settingspath.h"
 #include "launcher/ui/LauncherDlg.h"
+#include "launcher/ui/room.h"
+#include "launcher/ui/seams.h"
+#include "launcher/ui/texts.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -14,6 +17,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cstddef>
+#include <sys/resource.h>
 
 namespace kobrite {
 
@@ -31,11 +36,26 @@ CMovieWnd::CMovieWnd(CLauncherDlg* mainDlg, const QString& settingsFolder, const
     setGeometry(0, 0, 100, 25);
 }
 
-MoviePlayer* CMovieWnd::MakePlayer()
+MoviePlayer* CMovieWnd::MakePlayer(const QString& path)
 {
-    // The player is made for the first movie opened: with its sound and film libraries it takes
-    // some 100 MB of address space and three threads, which a menu without a movie never needs.
+    // The player is made for the first movie opened: with its sound and film libraries, the
+    // display's drawing of the film and its threads it takes more address space than the rest of
+    // the launcher, which a menu without a movie never needs. Made where the limit leaves too
+    // little beside what the window was judged to need, it would end the launcher on a signal
+    // when a library could not start a thread. It is judged first, for a movie at the start and
+    // for any opened later; without the room the movie is left out with a word and the menu goes
+    // on. Made, it holds the room for any movie opened after.
     if (!m_player) {
+        const size_t need = room::PlayerNeed();
+        if (!room::FitsBeside(room::Step::Movie, need)) {
+            AfxMessageBox(text::format(text::InUiLanguage(text::kMovieNoRoom),
+                                       {path, room::MegabytesText(need), room::LimitText(RLIMIT_AS),
+                                        room::LimitText(RLIMIT_STACK),
+                                        room::MegabytesText(room::FreeBeside()),
+                                        room::KilobytesText(room::Enough(room::Reserved() + need))}),
+                          QMessageBox::Warning);
+            return nullptr;
+        }
         m_player = g_factory ? g_factory(this) : CreateQtPlayer(this);
         if (m_player) {
             m_player->widget()->setParent(this);
@@ -83,7 +103,7 @@ void CMovieWnd::OpenMovie(const QString& path)
 {
     if (path.isEmpty() && !m_player)
         return;
-    if (!MakePlayer())
+    if (!MakePlayer(path))
         return;
     if (m_player->playState() == 3) {
         Stop();

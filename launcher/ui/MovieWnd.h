@@ -62,7 +62,9 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    MoviePlayer* MakePlayer();
+    // Makes the player where the limits leave room for it, else says so for the movie at `path`;
+    // null when it is not made.
+    MoviePlayer* MakePlayer(const QString& path);
 
     CLauncherDlg* m_pMainDlg;
     QString m_settingsFolder;

@@ -1,10 +1,14 @@
 #include "launcher/ui/room.h"
 
+#include "launcher/ui/texts.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +16,7 @@
 #include <exception>
 #include <new>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
@@ -37,7 +42,8 @@ constexpr size_t kReadPerByte = withMargin(8);
 constexpr size_t kRead = withMargin(4 * kMB);
 // Making the window took 15 MB in a Japanese session (its fonts); each item 2.7 KB at most (2.6 KB
 // a colour button, 2.0 KB an image button, 0.9 KB a text; more, 2.5 KB an item, when all three
-// are mixed). The film player is made only for a movie, when one is opened, and is not counted.
+// are mixed). The film player is made only for a movie, when one is opened, and is judged then
+// (kPlayer).
 constexpr size_t kMake = withMargin(15 * kMB);
 constexpr int kMakeThreads = 1;
 constexpr size_t kMakePerItem = withMargin(2700);
@@ -54,8 +60,33 @@ constexpr int kRunThreads = 2 + kPoolThreads;
 // A message box of the launcher took 17 MB at most, its Japanese fonts included (another
 // system's fonts may take more).
 constexpr size_t kMessage = withMargin(24 * kMB);
+// The film player, from before it was made to the peak of playing a clip to its end (the window
+// shown under X11, its film drawn through the display's GL; English and Japanese sessions alike).
+// With a sound server its libraries took 1,234 MB beside its threads' stacks for a clip of
+// 320x240 and 1,495 MB for one of 1920x1080 (the sound server's shared pools alone 512 MB, the
+// GL's compiler 114 MB, the film libraries with every codec they link, the decoded pictures);
+// without one, 532 MB. Its threads (the sound server's, the film's streaming and decoding
+// threads, the GL's drawing threads) were 39 on eight cores and 23 where it ran on one of them: 15,
+// and 3 a core, the decoders counting the cores the machine has whichever it may run on.
+constexpr size_t kPlayer = withMargin(1495 * kMB);
+constexpr int kPlayerThreads = 15;
+constexpr int kPlayerThreadsPerCore = 3;
 
 std::function<void(Step, size_t)> g_judgeHook;
+// What the window's start and run are judged to reach (0: nothing booked).
+size_t g_booked = 0;
+
+// The cores the film libraries start threads for: those the machine has online, or those the
+// process may run on where that is more.
+int Cores()
+{
+    long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        cores = std::max<long>(cores, CPU_COUNT(&set));
+    return int(std::max<long>(cores, 1));
+}
 
 // The line said when an allocation fails after all.
 std::string g_outOfMemory;
@@ -134,21 +165,33 @@ void KeepThreadPoolSmall()
     QThreadPool::globalInstance()->setMaxThreadCount(kPoolThreads);
 }
 
-size_t ReadNeed(const QString& path)
+size_t ReadNeed(const QString& path, int* sections)
 {
+    if (sections)
+        *sections = 0;
     // The file is read once more to be judged, a block at a time: the judgement holds no more of
     // it than that. What is not a plain file (a pipe, a device) is not read ahead.
     QFile f(path);
     if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
         return kRead;
     // A line ends with LF, CR LF or CR: each CR and each LF counts, which counts a CR LF line twice.
-    size_t bytes = 0, lines = 1;
+    size_t bytes = 0, lines = 1, heads = 0;
     QByteArray block(1 << 20, Qt::Uninitialized);
+    // Whether the byte before the block ended a line (the file's start does).
+    bool lineStart = true;
     for (qint64 n; (n = f.read(block.data(), block.size())) > 0;) {
         bytes += size_t(n);
         const QByteArrayView read(block.constData(), n);
         lines += size_t(read.count('\n') + read.count('\r'));
+        if (sections) {
+            heads += lineStart && read.front() == '[' ? 1 : 0;
+            for (qsizetype at = 0; (at = read.indexOf('[', at + 1)) > 0;)
+                heads += read[at - 1] == '\n' || read[at - 1] == '\r' ? 1 : 0;
+            lineStart = read.back() == '\n' || read.back() == '\r';
+        }
     }
+    if (sections)
+        *sections = int(std::min<size_t>(heads, INT_MAX));
     return kRead + bytes * kReadPerByte + lines * kReadPerLine;
 }
 
@@ -167,11 +210,76 @@ size_t MessageNeed()
     return kMessage;
 }
 
+size_t PlayerNeed()
+{
+    return kPlayer + size_t(kPlayerThreads + kPlayerThreadsPerCore * Cores()) * ThreadStack();
+}
+
+size_t ItemNeed()
+{
+    return kMakePerItem + kRunPerItem;
+}
+
 bool Fits(Step step, size_t need)
 {
     if (g_judgeHook)
         g_judgeHook(step, need);
     return Free() >= need;
+}
+
+void Book(size_t need)
+{
+    g_booked = std::max(g_booked, Held() + need);
+}
+
+size_t Reserved()
+{
+    const size_t held = Held();
+    return g_booked > held ? g_booked - held : 0;
+}
+
+size_t FreeBeside()
+{
+    const size_t free = Free();
+    return free == SIZE_MAX ? free : free - std::min(free, Reserved());
+}
+
+bool FitsBeside(Step step, size_t need)
+{
+    const size_t reserved = Reserved();
+    if (!Fits(step, reserved + need))
+        return false;
+    g_booked = Held() + reserved + need;
+    return true;
+}
+
+void ClearBooking()
+{
+    g_booked = 0;
+}
+
+QString LimitText(int resource)
+{
+    rlimit l{};
+    if (getrlimit(resource, &l) != 0 || l.rlim_cur == RLIM_INFINITY)
+        return text::InUiLanguage(text::kUnlimited);
+    return KilobytesText(size_t(l.rlim_cur)) + QStringLiteral(" KB");
+}
+
+QString MegabytesText(size_t bytes)
+{
+    return QString::number(double(bytes) / double(kMB), 'f', 1);
+}
+
+QString KilobytesText(size_t bytes)
+{
+    return QString::number(qulonglong(bytes / kKB));
+}
+
+size_t Enough(size_t need)
+{
+    const size_t bytes = Held() + need;
+    return (bytes + kMB - 1) / kMB * kMB;
 }
 
 void setJudgeHook(std::function<void(Step, size_t)> fn)

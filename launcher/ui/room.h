@@ -27,8 +27,10 @@ void KeepThreadStacksOrdinary();
 void KeepThreadPoolSmall();
 
 // Reading the settings file at `path`: each line is kept as read beside its texts. Counts the
-// file's lines and bytes (of a file that is not a plain file or cannot be opened, none).
-size_t ReadNeed(const QString& path);
+// file's lines and bytes (of a file that is not a plain file or cannot be opened, none); where
+// `sections` is given, it gets the number of the file's lines that may start a section (those that
+// start with "["), which bounds the items the window will make of it.
+size_t ReadNeed(const QString& path, int* sections = nullptr);
 // Making the window and its `items` items, then running it (RunNeed).
 size_t MakeNeed(int items, size_t windowStack);
 // Running the made window of `items` items on a stack of `windowStack` bytes: its painting, every
@@ -36,11 +38,42 @@ size_t MakeNeed(int items, size_t windowStack);
 size_t RunNeed(int items, size_t windowStack);
 // Showing a message box (its fonts, in a Japanese session the Japanese ones).
 size_t MessageNeed();
+// The film player, made for the first movie opened, playing a movie: its sound and film
+// libraries, the display's drawing of the film, and the stacks of its threads, more of them the
+// more cores the machine has.
+size_t PlayerNeed();
+// An item added to the running window: its making and its share of the run and the close.
+size_t ItemNeed();
 
-// The steps judged, in the order a start takes them.
-enum class Step { Read, Make, Run, Message };
+// The steps judged, in the order a start takes them, then the parts a running window makes: the
+// film player and an added item.
+enum class Step { Read, Make, Run, Message, Movie, Add };
 // Whether the limit leaves `need` bytes for a step beyond what the process holds.
 bool Fits(Step step, size_t need);
+
+// What the window's start and run are judged to reach: a step judged to fit books what the process
+// holds then and the step's need (the making covers the run, the run books its own), whatever of
+// it the process has taken since. A part made beside them (the film player, an added item) is
+// judged against the limit beyond that booking, so that it never takes the room the window's
+// dialogs and its close were judged to need.
+void Book(size_t need);
+// What the booking holds beyond what the process holds now (none when nothing is booked).
+size_t Reserved();
+// What the limit leaves beyond what is booked (SIZE_MAX without a limit).
+size_t FreeBeside();
+// Whether the limit leaves `need` bytes for a part beyond what is booked; books them when it does.
+bool FitsBeside(Step step, size_t need);
+// Lets the booking go, when the window's run ends.
+void ClearBooking();
+// The address-space limit, in whole megabytes, under which the process has `need` bytes beyond
+// what it holds now: what a message names as enough.
+size_t Enough(size_t need);
+
+// A limit (RLIMIT_AS, RLIMIT_STACK) as the messages name it: its kilobytes, or "unlimited".
+QString LimitText(int resource);
+// Bytes as the messages name them: megabytes to a tenth, kilobytes whole.
+QString MegabytesText(size_t bytes);
+QString KilobytesText(size_t bytes);
 // Called with each step as it is judged, before the judgement (the benchmark notes what the
 // process holds there); empty for none.
 void setJudgeHook(std::function<void(Step, size_t need)> fn);

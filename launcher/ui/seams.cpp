@@ -162,11 +162,15 @@ void BreakLongRuns(QMessageBox& box)
         for (qsizetype at = characters.toNextBoundary(); at > 0 && at < run.size(); at = characters.toNextBoundary())
             breaks.append(from + at);
     }
+    // One edit: the document lays its text out once, not anew for each break (a path of 3,531
+    // characters took seven seconds).
     QTextCursor cursor(doc);
+    cursor.beginEditBlock();
     for (auto it = breaks.crbegin(); it != breaks.crend(); ++it) {
         cursor.setPosition(int(*it));
         cursor.insertText(QString(QChar(0x200B)));
     }
+    cursor.endEditBlock();
 }
 
 QMessageBox::StandardButton AfxMessageBox(const QString& text, QMessageBox::Icon icon,

@@ -29,6 +29,11 @@ QString format(QString pattern, const QStringList& args)
     return out;
 }
 
+QString sentences(const QStringList& parts)
+{
+    return parts.join(JapaneseUi() ? QString() : QStringLiteral(" "));
+}
+
 bool JapaneseUi() { return QLocale().language() == QLocale::Japanese; }
 
 QString InUiLanguage(const QString& japanese)
@@ -54,6 +59,14 @@ QString InUiLanguage(const QString& japanese)
         {kNoRoom, QStringLiteral("The window of %s needs %s MB more address space to be shown, but the limits "
                                  "(address space %s, stack %s) leave only %s MB. The launcher ends without showing it; "
                                  "the file is left unchanged.")},
+        {kNoRoomEnough, QStringLiteral("It is shown under an address-space limit of %s KB or more.")},
+        {kNoRoomMovieEnough, QStringLiteral("For its movie to play as well, set the address-space limit to %s KB or more.")},
+        {kMovieNoRoom, QStringLiteral("The movie %s is not played: the film player needs %s MB of address space, but the "
+                                      "limits (address space %s, stack %s) leave %s MB beside the menu. The menu goes on "
+                                      "without the movie; it plays under an address-space limit of %s KB or more.")},
+        {kItemNoRoom, QStringLiteral("No item can be added: an item needs %s KB of address space, but the limits (address "
+                                     "space %s, stack %s) leave %s KB beside the menu. It can be added under an "
+                                     "address-space limit of %s KB or more.")},
         {kOutOfMemory, QStringLiteral("%s: the limits (address space %s, stack %s) left too little memory to go on. The "
                                       "launcher ends without writing the file, which is left as it was.")},
         {kUnlimited, QStringLiteral("unlimited")},

@@ -41,6 +41,25 @@ inline const QString kNoMoreItems = QStringLiteral(
 inline const QString kNoRoom = QStringLiteral(
     "%s のウィンドウを表示するには、さらに %s MB のアドレス空間が必要ですが、制限（アドレス空間 %s、スタック %s）により"
     "空きは %s MB しかありません。ウィンドウを表示せずに終了します。ファイルは変更しません。");
+// Said after kNoRoom: the address-space limit, in KB, under which the window is shown.
+inline const QString kNoRoomEnough = QStringLiteral("アドレス空間の制限を %s KB 以上にすれば表示できます。");
+// Said after kNoRoom for a menu with a movie: the address-space limit, in KB, under which its
+// movie plays as well.
+inline const QString kNoRoomMovieEnough =
+    QStringLiteral("ムービーも再生するには、アドレス空間の制限を %s KB 以上にしてください。");
+// The limits leave no room for the film player beside the menu: the movie path as written, the
+// megabytes the player takes, the address-space and stack limits, the megabytes they leave beside
+// what the menu was judged to need, the address-space limit in KB under which the movie plays.
+inline const QString kMovieNoRoom = QStringLiteral(
+    "ムービー %s は再生しません。ムービー プレーヤーには %s MB のアドレス空間が必要ですが、制限（アドレス空間 %s、スタック %s）"
+    "によりメニューのほかに空いているのは %s MB です。メニューはムービーなしで続けます。アドレス空間の制限を %s KB 以上に"
+    "すれば再生できます。");
+// The limits leave no room for an item added to the running window: the kilobytes it takes, the
+// address-space and stack limits, the kilobytes they leave beside what the menu was judged to
+// need, the address-space limit in KB under which it can be added.
+inline const QString kItemNoRoom = QStringLiteral(
+    "項目を追加できません。項目には %s KB のアドレス空間が必要ですが、制限（アドレス空間 %s、スタック %s）によりメニューの"
+    "ほかに空いているのは %s KB です。アドレス空間の制限を %s KB 以上にすれば追加できます。");
 // An allocation failed after all while the window ran: the path, the address-space and stack
 // limits.
 inline const QString kOutOfMemory = QStringLiteral(
@@ -81,6 +100,9 @@ inline const QString kConfirm = QStringLiteral("確認");
 
 // Fills "%s" and "%lu" places in order, as the fixed texts use them.
 QString format(QString pattern, const QStringList& args);
+// Sentences of a message one after another, as the user interface language writes them (a
+// space between English sentences, none between Japanese ones).
+QString sentences(const QStringList& parts);
 
 // Whether the user interface language (the locale's) is Japanese.
 bool JapaneseUi();

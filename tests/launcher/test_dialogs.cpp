@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 using namespace kobrite;
@@ -144,6 +145,26 @@ TEST_F(KobriteDialogs, ALongPathInAMessageBoxWrapsInsideIt)
         AfxMessageBox(c.text, QMessageBox::Warning);
         EXPECT_TRUE(seen);
     }
+}
+
+// The breaks of a long path are made in one edit of the box's text: laid out anew after each of
+// them, the box of a path of 3,531 characters came up seven seconds late.
+TEST_F(KobriteDialogs, ALongPathIsBrokenInOneEdit)
+{
+    const QString path = QStringLiteral("/media/") + QString(3524, u'A');
+    QMessageBox box(QMessageBox::Critical, text::kAppTitle, text::format(text::kSaveFailed, {path}));
+    box.setTextInteractionFlags(box.textInteractionFlags() | Qt::TextSelectableByMouse);
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    label->minimumSizeHint();
+    auto* doc = label->findChild<QTextDocument*>();
+    ASSERT_NE(doc, nullptr);
+    int edits = 0;
+    QObject::connect(doc, &QTextDocument::contentsChange, doc, [&edits](int, int, int) { ++edits; });
+    BreakLongRuns(box);
+    EXPECT_GT(doc->toPlainText().count(QChar(0x200B)), 3000);
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(box.text(), text::format(text::kSaveFailed, {path}));
 }
 
 TEST_F(KobriteDialogs, ColourButtonDesignRoundTrip)

@@ -8,6 +8,7 @@
 #include "launcher/ui/LauncherDlg.h"
 #include "launcher/ui/MyBmpButton.h"
 #include "launcher/ui/MyColorButton.h"
+#include "launcher/ui/MovieWnd.h"
 #include "launcher/ui/MyStatic.h"
 #include "launcher/ui/dlgkit.h"
 #include "launcher/ui/room.h"
@@ -19,9 +20,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QLineEdit>
+#include <QMap>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
+#include <QStringList>
 #include <algorithm>
 #include <csignal>
 #include <exception>
@@ -70,6 +75,13 @@ public:
         setrlimit(RLIMIT_STACK, &stack_);
     }
     bool ok() const { return ok_; }
+    // The address-space limit set.
+    rlim_t limit() const
+    {
+        rlimit l{};
+        getrlimit(RLIMIT_AS, &l);
+        return l.rlim_cur;
+    }
 
 private:
     rlimit as_{};
@@ -167,25 +179,53 @@ TEST_F(KobriteLimits, AMenuOfManyItemsOpensEveryDialogUnderAddressSpaceAndStackL
                              << std::mismatch(out.begin(), out.end(), menu.begin(), menu.end()).first - out.begin();
 }
 
-// The launcher's message of no room: the file, what the step needs, the limits; what the limits
-// leave is a figure of the moment, and stands where "<free>" does.
-QString noRoomText(const QString& file, size_t need)
+QString megabytes(size_t bytes)
 {
-    return text::format(text::InUiLanguage(text::kNoRoom),
-                        {file, QString::number(double(need) / (1 << 20), 'f', 1), limitText(RLIMIT_AS),
-                         limitText(RLIMIT_STACK), QStringLiteral("<free>")});
+    return QString::number(double(bytes) / (1 << 20), 'f', 1);
 }
 
-// Whether `said` is the message `expected`, its "<free>" figure whatever it is.
-bool saysNoRoom(const QString& said, const QString& expected)
+// The launcher's message of no room for its window: the file, what the step needs, the limits,
+// what they leave, then the limit under which the window is shown (for a menu with a movie, and
+// the one under which it plays as well). What the limits leave and the limits named are figures
+// of the moment: they stand where "<free>", "<enough>" and "<movie>" do.
+QString noRoomText(const QString& file, size_t need, bool movie = false)
 {
-    const qsizetype at = expected.indexOf(QStringLiteral("<free>"));
-    const QString head = expected.left(at), tail = expected.mid(at + 6);
-    if (!said.startsWith(head) || !said.endsWith(tail) || said.size() <= head.size() + tail.size())
-        return false;
-    bool number = false;
-    said.mid(head.size(), said.size() - head.size() - tail.size()).toDouble(&number);
-    return number;
+    QStringList parts{text::format(text::InUiLanguage(text::kNoRoom),
+                                   {file, megabytes(need), limitText(RLIMIT_AS), limitText(RLIMIT_STACK),
+                                    QStringLiteral("<free>")}),
+                      text::format(text::InUiLanguage(text::kNoRoomEnough), {QStringLiteral("<enough>")})};
+    if (movie)
+        parts << text::format(text::InUiLanguage(text::kNoRoomMovieEnough), {QStringLiteral("<movie>")});
+    return text::sentences(parts);
+}
+
+// The figures of `said` in the places where `expected` has "<name>"; empty when `said` is not
+// `expected` but for them.
+QMap<QString, double> figures(const QString& said, const QString& expected)
+{
+    QString pattern = QRegularExpression::escape(expected);
+    for (const char* name : {"free", "enough", "movie"})
+        pattern.replace(QRegularExpression::escape(QStringLiteral("<%1>").arg(QLatin1String(name))),
+                        QStringLiteral("(?<%1>[0-9]+(\\.[0-9])?)").arg(QLatin1String(name)));
+    const QRegularExpressionMatch m = QRegularExpression(u'^' + pattern + u'$').match(said);
+    QMap<QString, double> out;
+    if (!m.hasMatch())
+        return out;
+    for (const QString& name : QRegularExpression(pattern).namedCaptureGroups())
+        if (!name.isEmpty())
+            out[name] = m.captured(name).toDouble();
+    return out;
+}
+
+// A limit named as enough (in KB) is the address space the process held when it was judged (the
+// limit less what it left, `freeMB`) with `need` bytes more, rounded up to a whole megabyte.
+void expectEnough(double enoughKB, rlim_t limit, double freeMB, size_t need)
+{
+    constexpr double mb = 1 << 20;
+    const double exact = double(limit) - freeMB * mb + double(need);
+    EXPECT_GE(enoughKB * 1024, exact - 0.1 * mb) << enoughKB;
+    EXPECT_LT(enoughKB * 1024, exact + 1.1 * mb) << enoughKB;
+    EXPECT_GT(enoughKB * 1024, double(limit)) << "a limit that is not enough was named";
 }
 
 // Where the limits leave no room for the window's stack, painting and dialogs, the launcher says
@@ -207,20 +247,26 @@ TEST_F(KobriteLimits, NoRoomForTheWindowIsToldAndTheFileLeftAsItWas)
         messages.clear();
         dialogTitles.clear();
         QString expected;
+        rlim_t limit = 0;
+        const size_t need = room::RunNeed(1, CLauncherApp::WindowStackSize());
         testing::internal::CaptureStderr();
         {
             const Limits limits(c.room, rlim_t(8) << 20);
             ASSERT_TRUE(limits.ok());
-            expected = noRoomText(settingsPath(), room::RunNeed(1, CLauncherApp::WindowStackSize()));
+            limit = limits.limit();
+            expected = noRoomText(settingsPath(), need);
             app->RunMainWindow();
         }
         const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
         EXPECT_TRUE(dialogTitles.isEmpty()) << "the window ran";
-        EXPECT_TRUE(saysNoRoom(said.trimmed().mid(9), expected)) << said.toStdString();
+        const QMap<QString, double> line = figures(said.trimmed().mid(9), expected);
+        ASSERT_FALSE(line.isEmpty()) << said.toStdString();
+        // The line names the limit under which the window would be shown.
+        expectEnough(line["enough"], limit, line["free"], need);
         EXPECT_TRUE(said.startsWith(QStringLiteral("kobrite: ")) && said.count(u'\n') == 1) << said.toStdString();
         ASSERT_EQ(messages.size(), c.box ? 1 : 0);
         if (c.box) {
-            EXPECT_TRUE(saysNoRoom(messages[0].text, expected)) << messages[0].text.toStdString();
+            EXPECT_EQ(figures(messages[0].text, expected), line) << messages[0].text.toStdString();
             EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
         }
         EXPECT_EQ(app->m_nExitCode, 1);
@@ -232,7 +278,9 @@ TEST_F(KobriteLimits, NoRoomForTheWindowIsToldAndTheFileLeftAsItWas)
 // A full menu (22,771 items) under a limit that leaves room to read it but not to make and run
 // its window (a limit of some 400 to 570 MB for the program) is told before a single item is
 // made: the window was shown and crashed in its painting, or stopped answering when a dialog could
-// not start its threads. The file is left as it was.
+// not start its threads. Under a lower one it is told before it is read. Either way the message
+// names the limit under which the window is shown, the reading counted with the making of as many
+// items as the file's sections, and the file is left as it was.
 TEST_F(KobriteLimits, AFullMenuIsJudgedBeforeItsItemsAreMade)
 {
     const int full = CLauncherDlg::kMaxItems;
@@ -241,29 +289,49 @@ TEST_F(KobriteLimits, AFullMenuIsJudgedBeforeItsItemsAreMade)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(menu);
     f.close();
-    QList<room::Step> judged;
-    room::setJudgeHook([&judged](room::Step step, size_t) { judged << step; });
-    app = std::make_unique<CLauncherApp>(programPath(), QStringList());
-    QString expected;
-    testing::internal::CaptureStderr();
-    {
-        // Room to read the file, and for a box, not for the window.
-        const Limits limits(room::ReadNeed(settingsPath()) + (rlim_t(20) << 20), rlim_t(8) << 20);
-        ASSERT_TRUE(limits.ok());
-        expected = noRoomText(settingsPath(), room::MakeNeed(full, CLauncherApp::WindowStackSize()));
-        app->InitInstance();
+    const size_t read = room::ReadNeed(settingsPath());
+    const size_t make = room::MakeNeed(full, CLauncherApp::WindowStackSize());
+    const struct {
+        const char* what;
+        size_t room;
+        QList<room::Step> judged;
+        size_t need;  // of the step refused
+        size_t later; // of the steps after it
+    } cases[] = {
+        {"room to read the file, and for a box, not for the window", read + (size_t(20) << 20),
+         {room::Step::Read, room::Step::Make, room::Step::Message}, make, 0},
+        {"no room to read the file", read / 2, {room::Step::Read, room::Step::Message}, read, make},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        QList<room::Step> judged;
+        room::setJudgeHook([&judged](room::Step step, size_t) { judged << step; });
+        app = std::make_unique<CLauncherApp>(programPath(), QStringList());
+        QString expected;
+        rlim_t limit = 0;
+        testing::internal::CaptureStderr();
+        {
+            const Limits limits(c.room, rlim_t(8) << 20);
+            ASSERT_TRUE(limits.ok());
+            limit = limits.limit();
+            expected = noRoomText(settingsPath(), c.need);
+            app->InitInstance();
+        }
+        const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
+        room::setJudgeHook({});
+        EXPECT_EQ(judged, c.judged);
+        EXPECT_FALSE(app->m_pMainWnd) << "the window was made";
+        EXPECT_TRUE(dialogTitles.isEmpty()) << "the window ran";
+        const QMap<QString, double> line = figures(said.trimmed().mid(9), expected);
+        ASSERT_FALSE(line.isEmpty()) << said.toStdString();
+        expectEnough(line["enough"], limit, line["free"], c.need + c.later);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(figures(messages[0].text, expected), line) << messages[0].text.toStdString();
+        EXPECT_EQ(app->m_nExitCode, 1);
+        app.reset();
+        EXPECT_TRUE(fileBytes() == menu) << "the file changed";
     }
-    const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
-    room::setJudgeHook({});
-    EXPECT_EQ(judged, (QList<room::Step>{room::Step::Read, room::Step::Make, room::Step::Message}));
-    EXPECT_FALSE(app->m_pMainWnd) << "the window was made";
-    EXPECT_TRUE(dialogTitles.isEmpty()) << "the window ran";
-    EXPECT_TRUE(saysNoRoom(said.trimmed().mid(9), expected)) << said.toStdString();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(saysNoRoom(messages[0].text, expected)) << messages[0].text.toStdString();
-    EXPECT_EQ(app->m_nExitCode, 1);
-    app.reset();
-    EXPECT_TRUE(fileBytes() == menu) << "the file changed";
 }
 
 // Image buttons without a picture share one placeholder: a full menu of them held 10 KB of its
@@ -296,4 +364,142 @@ TEST_F(KobriteLimits, AnAllocationThatFailsAfterAllEndsWithStatusOne)
     };
     EXPECT_EXIT(fail(std::bad_alloc()), testing::ExitedWithCode(1), "(^|\n)kobrite: out of room\n$");
     EXPECT_EXIT(fail(std::runtime_error("other")), testing::KilledBySignal(SIGABRT), "");
+}
+
+// The film player takes more address space than the rest of the launcher: made where the limit
+// leaves too little beside what the window was judged to need, it ended the launcher on a signal
+// when one of its libraries could not start a thread. It is judged before it is made, for a movie
+// at the start, one played by command and one set in the movie dialog: without the room the movie
+// is left out with a word naming the limit under which it plays, the menu goes on and its close
+// writes the file, the movie setting kept; with the room the player is made without a word. A
+// limit that leaves no room for the window names the limits for the window and for its movie.
+TEST_F(KobriteLimits, TheFilmPlayerIsJudgedBeforeItIsMade)
+{
+    const QByteArray movieMenu = "[MainWindow]\nMoviePath=clip.mpg\nMovieRect=10,10,170,130\nMovieMode=mini\n"
+                                 "[Settings]\nColorButton=1\n[ColorButton0]\nRect=200,1,250,20\n";
+    const QByteArray plainMenu = "[Settings]\nColorButton=1\n[ColorButton0]\nRect=200,1,250,20\n";
+    enum Outcome { Refused, LeftOut, Made };
+    const struct {
+        const char* what;
+        const QByteArray* menu;
+        rlim_t room;
+        bool setInDialog; // the movie chosen in the movie dialog during the run
+        Outcome outcome;
+    } cases[] = {
+        {"no room for the window", &movieMenu, rlim_t(40) << 20, false, Refused},
+        {"no room for the player at the start", &movieMenu, rlim_t(1) << 30, false, LeftOut},
+        {"no room for the player of a movie set in the dialog", &plainMenu, rlim_t(1) << 30, true, LeftOut},
+        {"room for the player", &movieMenu, room::PlayerNeed() + (rlim_t(1) << 30), false, Made},
+    };
+    QFile(folder() + "/clip.mpg").open(QIODevice::WriteOnly);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile f(settingsPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(*c.menu);
+        f.close();
+        messages.clear();
+        FakePlayer::last = nullptr;
+        app = std::make_unique<CLauncherApp>(programPath(), QStringList());
+        bool ran = false;
+        onDialog = [&](QDialog* d) {
+            if (auto* movie = qobject_cast<CMovieSettingsDlg*>(d)) {
+                movie->m_editFile->setText(QStringLiteral("clip.mpg"));
+                movie->accept();
+                return;
+            }
+            ran = true;
+            auto* w = static_cast<CLauncherDlg*>(d);
+            if (c.setInDialog)
+                w->OnMovieSettings();
+            w->RunCommand(QString(), QStringLiteral("#PlayMovie"), QString(), 0);
+            w->reject(); // the close: the file is written
+        };
+        rlim_t limit = 0;
+        QString refused, leftOut;
+        testing::internal::CaptureStderr();
+        {
+            const Limits limits(c.room, rlim_t(8) << 20);
+            ASSERT_TRUE(limits.ok());
+            limit = limits.limit();
+            refused = noRoomText(settingsPath(), room::MakeNeed(1, CLauncherApp::WindowStackSize()), true);
+            leftOut = text::format(text::InUiLanguage(text::kMovieNoRoom),
+                                   {QStringLiteral("clip.mpg"), megabytes(room::PlayerNeed()), limitText(RLIMIT_AS),
+                                    limitText(RLIMIT_STACK), QStringLiteral("<free>"), QStringLiteral("<enough>")});
+            app->InitInstance();
+        }
+        const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
+        EXPECT_EQ(ran, c.outcome != Refused);
+        EXPECT_EQ(FakePlayer::last != nullptr, c.outcome == Made) << "the player was made, or not";
+        EXPECT_EQ(app->m_nExitCode, c.outcome == Refused ? 1 : 0);
+        if (c.outcome == Refused) {
+            ASSERT_EQ(messages.size(), 1);
+            const size_t need = room::MakeNeed(1, CLauncherApp::WindowStackSize());
+            const QMap<QString, double> box = figures(messages[0].text, refused);
+            ASSERT_FALSE(box.isEmpty()) << messages[0].text.toStdString();
+            expectEnough(box["enough"], limit, box["free"], need);
+            expectEnough(box["movie"], limit, box["free"], need + room::PlayerNeed());
+            EXPECT_TRUE(said.contains(messages[0].text)) << said.toStdString();
+            EXPECT_EQ(fileBytes(), *c.menu);
+            continue;
+        }
+        // Said at the start or on choosing the movie, and again on the command to play it.
+        ASSERT_EQ(messages.size(), c.outcome == LeftOut ? 2 : 0);
+        for (const ShownMessage& m : messages) {
+            const QMap<QString, double> box = figures(m.text, leftOut);
+            ASSERT_FALSE(box.isEmpty()) << m.text.toStdString();
+            EXPECT_LT(box["free"] * (1 << 20), double(room::PlayerNeed()));
+            EXPECT_GT(box["enough"] * 1024, double(limit));
+            EXPECT_EQ(m.icon, QMessageBox::Warning);
+        }
+        app.reset();
+        EXPECT_EQ(iniValue(fileBytes(), "MainWindow", "MoviePath"), "clip.mpg");
+    }
+}
+
+// Items added during a run take address space until the close writes them: near the limit each
+// is judged before it is made, kept and saved while the limit leaves room beside what the window
+// was judged to need, then refused with a word naming the limit under which it could be added; the
+// close, under the same limit, writes the file with the items kept.
+TEST_F(KobriteLimits, ItemsAddedNearTheLimitAreKeptOrRefusedWithAWord)
+{
+    QFile f(settingsPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Settings]\nColorButton=1\n[ColorButton0]\nRect=1,1,50,20\n");
+    f.close();
+    app = std::make_unique<CLauncherApp>(programPath(), QStringList());
+    int kept = 0;
+    rlim_t limit = 0;
+    QString expected;
+    onDialog = [&](QDialog* d) {
+        auto* w = static_cast<CLauncherDlg*>(d);
+        // Some ten items' room beside what the window's run was judged to need.
+        const Limits near(room::Reserved() + 64 * 1024, rlim_t(8) << 20);
+        ASSERT_TRUE(near.ok());
+        limit = near.limit();
+        expected = text::format(text::InUiLanguage(text::kItemNoRoom),
+                                {QString::number((room::ItemNeed() + 1023) / 1024), limitText(RLIMIT_AS),
+                                 limitText(RLIMIT_STACK), QStringLiteral("<free>"), QStringLiteral("<enough>")});
+        for (int i = 0; i < 100 && messages.isEmpty(); ++i)
+            w->OnAddColorButton();
+        kept = int(w->m_colorButtons.size()) - 1;
+        w->OnAddText(); // still no room
+        EXPECT_TRUE(w->m_texts.isEmpty());
+        w->reject(); // the close: the file is written
+    };
+    app->InitInstance();
+    EXPECT_EQ(app->m_nExitCode, 0);
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 99);
+    ASSERT_EQ(messages.size(), 2);
+    for (const ShownMessage& m : messages) {
+        const QMap<QString, double> box = figures(m.text, expected);
+        EXPECT_FALSE(box.isEmpty()) << m.text.toStdString();
+        EXPECT_LT(box["free"] * 1024, double(room::ItemNeed()));
+        EXPECT_GT(box["enough"] * 1024, double(limit));
+    }
+    app.reset();
+    const QByteArray out = fileBytes();
+    EXPECT_EQ(iniValue(out, "Settings", "ColorButton"), QString::number(1 + kept));
+    EXPECT_EQ(iniValue(out, "Settings", "Static"), "0");
 }
