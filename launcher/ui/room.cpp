@@ -16,7 +16,6 @@
 #include <exception>
 #include <new>
 #include <pthread.h>
-#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
@@ -76,16 +75,12 @@ std::function<void(Step, size_t)> g_judgeHook;
 // What the window's start and run are judged to reach (0: nothing booked).
 size_t g_booked = 0;
 
-// The cores the film libraries start threads for: those the machine has online, or those the
-// process may run on where that is more.
+// The cores the film player's threads are counted by: those the machine has online. Its decoders
+// start a thread for each of them whichever cores the process may run on (eight where it may run
+// on one of eight); its drawing threads follow the cores it may run on, which are never more.
 int Cores()
 {
-    long cores = sysconf(_SC_NPROCESSORS_ONLN);
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        cores = std::max<long>(cores, CPU_COUNT(&set));
-    return int(std::max<long>(cores, 1));
+    return int(std::max<long>(sysconf(_SC_NPROCESSORS_ONLN), 1));
 }
 
 // The line said when an allocation fails after all.
