@@ -275,3 +275,42 @@ TEST_F(ViewScalesTest, ARangeTypedInThePenDialogReachesTheTableOpenedFromIt)
     saveView(*f, view);
     ends(restartOn(view, true), "the view in a fresh start");
 }
+
+// Ends typed into the pen dialog that no cell of the table holds (a word on an exponent pen, an
+// exponent beyond the table's scales), then the Multi button: the table shows the stored ends,
+// never an empty cell, and its OK keeps them as the window's table and the pens' scales; the pen
+// dialog keeps what was typed, and its OK says why it refuses it.
+TEST_F(ViewScalesTest, AnEndTypedInThePenDialogThatTheTableRefusesStaysInThePenDialog)
+{
+    frmScrollTime* f = openInMultiScale(ztf(QStringLiteral("scales.ztf"), scalesPlan()));
+    ASSERT_NE(f, nullptr);
+    const TrendWindowData& d = f->Data();
+    const QStringList stored = {d.PenSettings.ScaleHigh[1], d.PenSettings.ScaleLow[2]};
+    const auto before = columnTexts(panel(*f));
+    QStringList inTable;
+    other = [&inTable](QDialog& dlg) {
+        auto* table = qobject_cast<frmMultiScaleSet*>(&dlg);
+        ASSERT_NE(table, nullptr);
+        inTable << table->vaSpread1->grid()->text(frmMultiScaleSet::kColHigh, 1)
+                << table->vaSpread1->grid()->text(frmMultiScaleSet::kColLow, 2);
+        table->cmdOK->click();
+    };
+    QStringList afterTable;
+    pens(*f, [&](frmRECSUB& p) {
+        editCell(*p.vaSpread1, pens::kColHigh, 1, Key::Return, QStringLiteral("abc"));
+        editCell(*p.vaSpread1, pens::kColLow, 2, Key::Return, local("5.0E+20"));
+        p.Command3[2]->click();
+        afterTable << p.vaSpread1->grid()->text(pens::kColHigh, 1) << p.vaSpread1->grid()->text(pens::kColLow, 2);
+        p.Command1->click();
+    });
+    other = nullptr;
+    ASSERT_EQ(inTable.size(), 2);
+    EXPECT_FALSE(inTable[0].isEmpty());
+    EXPECT_EQ(numberOf(inTable[0]), numberOf(stored[0])) << qPrintable(inTable[0]);
+    EXPECT_EQ(numberOf(inTable[1]), numberOf(stored[1])) << qPrintable(inTable[1]);
+    EXPECT_EQ(afterTable, (QStringList{QStringLiteral("abc"), local("5.0E+20")})) << "the pen dialog keeps them";
+    EXPECT_EQ(messages.size(), 1) << "its OK says why: " << qPrintable(messages.join(u'|'));
+    EXPECT_EQ((QStringList{d.PenSettings.ScaleHigh[1], d.PenSettings.ScaleLow[2]}), stored);
+    EXPECT_EQ((QStringList{d.MultiScaleTable.Entries[1].High, d.MultiScaleTable.Entries[2].Low}), stored);
+    EXPECT_EQ(columnTexts(panel(*f)), before);
+}

@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -857,5 +858,52 @@ TEST_F(UserChoiceTest, ANarrowedPanelShowsEachReadoutValueWholeOrMarkedCut)
     ASSERT_FALSE(v.grid()->text(6, 3).isEmpty());
     EXPECT_LE(v.columnWidth(5), v.viewport()->width()) << "cursor A widened at most to the panel";
     expectWholeOrMarked(*f, 6, {v.grid()->text(6, 3), v.grid()->text(6, 4)}, "cursor A");
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+}
+
+// Cursors A and B placed, then the window narrowed until the readout panel shows cursor A's
+// column whole and only the left part of cursor B's: B's values, right-aligned, are drawn in the
+// part shown, whole or with their ellipsis and whole in their tips, never cut at the panel's
+// edge into a shorter number (12.3 read as 12.). The statistics columns scrolled back into view
+// likewise: the one the panel shows in part.
+TEST_F(UserChoiceTest, AColumnThePanelShowsInPartShowsEachValueWholeOrMarkedCut)
+{
+    Boxes boxes;
+    openLikeAUser({maximaFile()});
+    frmScrollTime* f = ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    f->resize(1400, 900);
+    settle();
+    placeCursor(*f, 1, 100, 1);
+    placeCursor(*f, 2, 200, 1);
+    platform::GridView& v = *f->vaSpread2;
+    // The part of column `col` (1-based) the panel shows, in pixels; 0 when it shows it whole.
+    auto partShown = [&v](int col) {
+        const int left = v.columnViewportPosition(col - 1), right = left + v.columnWidth(col - 1);
+        return left >= 0 && right > v.viewport()->width() ? v.viewport()->width() - left : 0;
+    };
+    // The window narrowed until the panel's edge stands near the middle of the column: the panel
+    // takes a share of what the window loses, measured as it goes.
+    auto narrowUntilPartShown = [&](int col) {
+        double share = 1.0 / 3;
+        for (int tries = 0; tries < 6; ++tries) {
+            if (partShown(col) >= 20 && partShown(col) <= v.columnWidth(col - 1) - 20)
+                return true;
+            const int middle = v.columnViewportPosition(col - 1) + v.columnWidth(col - 1) / 2;
+            const int port = v.viewport()->width(), width = f->width();
+            f->resize(std::max(250, width - int((port - middle) / share)), 600);
+            settle();
+            if (f->width() != width && v.viewport()->width() != port)
+                share = std::clamp(double(port - v.viewport()->width()) / double(width - f->width()), 0.1, 1.0);
+        }
+        return false;
+    };
+    ASSERT_TRUE(narrowUntilPartShown(7)) << "cursor B's column shown in part";
+    ASSERT_FALSE(v.grid()->text(7, 3).isEmpty());
+    expectWholeOrMarked(*f, 7, {}, "cursor B");
+    v.horizontalScrollBar()->setValue(0);
+    settle();
+    ASSERT_TRUE(narrowUntilPartShown(2)) << "All data Minimum shown in part";
+    expectWholeOrMarked(*f, 2, {}, "All data Minimum");
     EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
 }

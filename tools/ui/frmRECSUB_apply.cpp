@@ -79,6 +79,27 @@ std::vector<frmMultiScaleSet::TypedRange> typedRanges(const frmRECSUB& dlg, cons
     }
     return typed;
 }
+// An end typed into the pen dialog that the table opened from it did not take: the cell and its
+// text, and the pen's stored end it was typed over.
+struct UntakenEnd {
+    int col = 0;
+    int row = 0;
+    QString shown;
+    QString stored;
+};
+std::vector<UntakenEnd> untakenEnds(const platform::GridModel& m, const TrendWindowData& d,
+                                    const std::vector<frmMultiScaleSet::TypedRange>& refused)
+{
+    std::vector<UntakenEnd> out;
+    for (const frmMultiScaleSet::TypedRange& r : refused) {
+        const auto i = size_t(r.row);
+        if (!r.low.isEmpty())
+            out.push_back({kColLow, r.row, m.text(kColLow, r.row), d.PenSettings.ScaleLow[i]});
+        if (!r.high.isEmpty())
+            out.push_back({kColHigh, r.row, m.text(kColHigh, r.row), d.PenSettings.ScaleHigh[i]});
+    }
+    return out;
+}
 } // namespace
 
 // The window's steps and this dialog's progress bar for the passes.
@@ -334,8 +355,9 @@ void frmRECSUB::Command3_Click(int index)
     QPointer<frmRECSUB> self(this);
     G.CurrentGroupNo = WindowNo;
     std::unique_ptr<QDialog> table(ScrollTM::ToolWindows().frmMultiScaleSet(*f));
+    std::vector<UntakenEnd> untaken;
     if (auto* multi = qobject_cast<frmMultiScaleSet*>(table.get()))
-        multi->ShowTypedRanges(typedRanges(*this, *d));
+        untaken = untakenEnds(*m, *d, multi->ShowTypedRanges(typedRanges(*this, *d)));
     if (table) {
         // Over this dialog, which is kept in front, not over the trend window behind it.
         platform::setDialogOwner(*table, this);
@@ -345,8 +367,16 @@ void frmRECSUB::Command3_Click(int index)
             (void)table.release();
     }
     table.reset();
-    if (self)
-        ReloadScalesAfterMulti();
+    if (!self)
+        return;
+    ReloadScalesAfterMulti();
+    // An end typed here that the table did not take stays in its cell while the table kept the
+    // stored end it was typed over: this dialog's OK says why it refuses it, as it says for any
+    // end typed here, where the reload would have dropped it without a word.
+    if (const TrendWindowData* now = Data())
+        for (const UntakenEnd& u : untaken)
+            if ((u.col == kColLow ? now->PenSettings.ScaleLow : now->PenSettings.ScaleHigh)[size_t(u.row)] == u.stored)
+                m->SetText(u.col, u.row, u.shown);
 }
 
 void frmRECSUB::SetScaleCell(int col, int row, const QString& text)

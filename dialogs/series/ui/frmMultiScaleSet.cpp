@@ -284,23 +284,40 @@ void frmMultiScaleSet::InitGrid()
     vaSpread1->SetRowHeights(15);
 }
 
-void frmMultiScaleSet::ShowTypedRanges(const std::vector<TypedRange>& ranges)
+std::vector<frmMultiScaleSet::TypedRange> frmMultiScaleSet::ShowTypedRanges(const std::vector<TypedRange>& ranges)
 {
     platform::GridModel& m = *vaSpread1->grid();
+    std::vector<TypedRange> left;
     m.BeginBatch();
     for (const TypedRange& r : ranges) {
         if (r.row < 1 || r.row > kRows || (r.low.isEmpty() && r.high.isEmpty()))
             continue;
         const auto k = size_t(r.row);
-        const QString low = r.low.isEmpty() ? source_[k][size_t(kColLow)] : r.low;
-        const QString high = r.high.isEmpty() ? source_[k][size_t(kColHigh)] : r.high;
+        QString low = r.low.isEmpty() ? source_[k][size_t(kColLow)] : r.low;
+        QString high = r.high.isEmpty() ? source_[k][size_t(kColHigh)] : r.high;
         // The typed end may turn the row's scale into exponent form (3.0E-5): both cells follow.
+        // One they would refuse (its form's cells do not hold it) gives way to the stored end,
+        // which may decide the form in turn.
+        const bool exponent = ExponentRow(r.row, low, high);
+        TypedRange refused{r.row, {}, {}};
+        auto refuse = [&](const QString& typed, QString& shown, QString& out, int col) {
+            double v = 0;
+            if (typed.isEmpty() || scaleValue(typed, v, exponent ? kExponentScaleLimit : kScaleLimit))
+                return;
+            out = typed;
+            shown = source_[k][size_t(col)];
+        };
+        refuse(r.low, low, refused.low, kColLow);
+        refuse(r.high, high, refused.high, kColHigh);
+        if (!refused.low.isEmpty() || !refused.high.isEmpty())
+            left.push_back(refused);
         SetScaleCells(r.row, ExponentRow(r.row, low, high));
         for (const auto& [col, text] : {std::pair{kColLow, low}, std::pair{kColHigh, high}})
             if (!text.isEmpty())
                 FillScaleCell(col, r.row, text);
     }
     m.EndBatch();
+    return left;
 }
 
 void frmMultiScaleSet::cmdOK_Click() { accept(); }

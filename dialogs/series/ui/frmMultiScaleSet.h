@@ -53,8 +53,11 @@ public:
         QString high;
     };
     // The table shows those ends in place of the stored ones, and its close stores them as it
-    // stores every end it shows; the pen dialog then reads them back into its cells.
-    void ShowTypedRanges(const std::vector<TypedRange>& ranges);
+    // stores every end it shows; the pen dialog then reads them back into its cells. An end its
+    // cells would refuse as typed (no number, or beyond the scales they hold) is not shown: the
+    // stored end stays, and the ends so left out come back, for the pen dialog to keep in its
+    // cells, whose OK says why it refuses them.
+    std::vector<TypedRange> ShowTypedRanges(const std::vector<TypedRange>& ranges);
 
     // Events, also for tests.
     void cmdOK_Click();

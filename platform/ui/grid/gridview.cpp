@@ -60,13 +60,14 @@ QString wrappedText(const QFont& font, int width, const QString& text)
     return WrapLines(text, std::max(1, width), [&fm](const QString& s) { return fm.horizontalAdvance(s); }).join(u'\n');
 }
 
-// The part of a cell its text is laid out in: the cell, or of a column wider than the viewport
-// (a width the user or a view gave it, the grid narrowed since) the part the viewport shows.
-// Laid out over the whole column, a right-aligned number would lose its last digits at the
-// viewport's edge and read as a shorter one; in the part shown it is whole or keeps its ellipsis.
+// The part of a cell its text is laid out in: the cell, or of a cell the viewport shows in part
+// (a column wider than the viewport, a width the user or a view gave it, the grid narrowed since;
+// the column at its edge) the part it shows. Laid out over the whole cell, a right-aligned number
+// would lose its last digits at the viewport's edge and read as a shorter one; in the part shown
+// it is whole or keeps its ellipsis.
 QRect textRoom(const QRect& cell, const QRect& port)
 {
-    if (cell.width() <= port.width())
+    if (cell.left() >= port.left() && cell.right() <= port.right())
         return cell;
     QRect room = cell;
     room.setLeft(std::max(cell.left(), port.left()));
