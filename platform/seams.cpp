@@ -85,6 +85,10 @@ void setClock(std::function<QDateTime()> clock) { clockFn() = std::move(clock); 
 
 bool openWithDesktop(const QString& path)
 {
+    // The user asked the program to end while a box of the work stood (the one that says the
+    // file was written): no program is started for them any more, and nothing is said of it.
+    if (ProgramEnding())
+        return true;
     if (openerFn())
         return openerFn()(path);
     const QUrl url = path.contains(QLatin1String("://")) ? QUrl(path) : QUrl::fromLocalFile(path);

@@ -13,7 +13,8 @@ namespace platform {
 QDateTime now();
 void setClock(std::function<QDateTime()> clock); // empty function restores the real clock
 
-// Opens a file or URL with the desktop's associated program. Returns false when nothing opened.
+// Opens a file or URL with the desktop's associated program. Returns false when nothing opened;
+// once the program's end was asked (ProgramEnding) nothing opens, and it returns true.
 bool openWithDesktop(const QString& path);
 void setDesktopOpener(std::function<bool(const QString&)> opener); // empty restores the real one
 

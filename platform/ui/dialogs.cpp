@@ -114,8 +114,14 @@ bool EndModalWaits(std::function<void()> then)
         return false;
     w.ending = true;
     w.then = std::move(then);
-    // Ending a dialog only asks its loop to stop; each returns later, innermost first.
+    // A question that Qt's own dialogs ask from their loop (the file dialog's whether to replace
+    // a file) stands above ours, and ours return only after it has: it ends first, as declined.
     const std::vector<QPointer<QDialog>> running = w.running;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(top);
+            d && d->isVisible() && d->isModal() && std::find(running.begin(), running.end(), d) == running.end())
+            d->reject();
+    // Ending a dialog only asks its loop to stop; each returns later, innermost first.
     for (auto it = running.rbegin(); it != running.rend(); ++it)
         if (QDialog* d = it->data())
             d->reject();

@@ -22,7 +22,8 @@ void setModalHandler(ModalHandler handler); // empty restores exec()
 
 // A close of the program while dialogs wait for the user in execModal (the toolkit drops the
 // window manager's close of a main window that a dialog blocks; on X11 the program takes it
-// first): every such dialog ends as a cancel would (its reject), the innermost first, and `then`
+// first): every such dialog ends as a cancel would (its reject), the innermost first (a modal
+// question a toolkit dialog asks from within one of them before it), and `then`
 // runs from the event loop once each has returned, so that no code after a wait goes on with a
 // window that went under it. Until then a dialog asked for ends at once as cancelled, without
 // showing. False, and `then` not called, when no dialog waits; a second call while they end

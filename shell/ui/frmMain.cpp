@@ -2,6 +2,7 @@
 #include "shell/ui/frmMain_hooks.h"
 #include "common/manual.h"
 
+#include "platform/seams.h"
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
 #include "common/globals.h"
@@ -132,8 +133,12 @@ frmMain* frmMain::Instance() { return g_main; }
 
 frmMain* frmMain::ShowMain()
 {
-    if (!g_main)
+    if (!g_main) {
+        // A new main window is a new run of the program (tests make several in one process): the
+        // end asked of the one before no longer holds.
+        platform::SetProgramEnding(false);
         g_main = new frmMain;
+    }
     frmMain* m = g_main;
     m->setAttribute(Qt::WA_DeleteOnClose);
     if (m->Placement.WindowState == 1)

@@ -4,7 +4,9 @@
 // saved. The real main window's close is fired from inside the work (a pump after the work has
 // begun, or the answer to the work's own file question); the windows then go within a short
 // wait, the file that stood at the chosen name stays byte for byte (no name: none appears, no
-// temporary is left beside it) and no box and no desktop opener come up after the close.
+// temporary is left beside it) and no box and no desktop opener come up after the close. Fired
+// while the box that says a file was written stands, the file stays whole and is not opened.
+// Fired while the file dialog asks whether to replace the older file, that question ends too.
 #include "tests/mainroad/mainroadfixture.h"
 #include "tests/gen/ztsgen.h"
 #include "tests/support/fakeprinters.h"
@@ -26,11 +28,15 @@
 
 #include <QAction>
 #include <QDir>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <cctype>
 #include <chrono>
 #include <functional>
@@ -61,7 +67,9 @@ struct Case {
     const char* name;
     const char* file;  // the name chosen for the output, in a folder of its own
     bool olderStands;  // an older file of that name stands there
-    int firePump;      // the pump after the file question that fires the close; 0: its answer
+    // The pump after the file question that fires the close; 0: its answer; -1: the box that
+    // says the file was written; -2: the file dialog's question whether to replace the older file.
+    int firePump;
     std::function<void(ProgramsEnd&)> start; // opens the window and runs its command
 };
 
@@ -156,6 +164,34 @@ protected:
     bool armed = false, fired = false, ranOn = false;
     int pumps = 0, opened = 0;
     QStringList shownAfter;
+    QStringList leftStanding; // questions still standing a second after the close
+    QObject timers;           // the timers of one test
+
+    // The program's own file dialog, answered as a user answers it: the older file's name, then
+    // its question whether to replace that file, which the close reaches first.
+    int chooseTheOlderFile(QFileDialog& files)
+    {
+        armed = true;
+        const auto question = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                    return box;
+            return static_cast<QMessageBox*>(nullptr);
+        };
+        QTimer::singleShot(0, &timers, [this, question] {
+            if (question())
+                fire();
+        });
+        QTimer::singleShot(1000, &timers, [this, question] {
+            if (QMessageBox* box = question()) {
+                leftStanding << box->text();
+                box->reject();
+            }
+        });
+        files.selectFile(target);
+        static_cast<QDialog&>(files).accept(); // as the Save button does
+        return files.result();
+    }
 
     void SetUp() override
     {
@@ -242,6 +278,15 @@ const Case kCases[] = {
     {"the trend window's picture saved", "trend.bmp", true, 0,
      [](ProgramsEnd& t) { t.trendPrint([](frmPrintSet& w) { w.ExecPrintCommand(5); }); }},
     {"a view saved", "view.vdb", true, 2, [](ProgramsEnd& t) { t.trend->Toolbar1Button(3)->trigger(); }},
+    {"the data list's text export at its last box", "written.csv", true, -1,
+     [](ProgramsEnd& t) { t.listButton(8); }},
+    {"the trend window's picture saved at its last box", "written.bmp", true, -1,
+     [](ProgramsEnd& t) { t.trendPrint([](frmPrintSet& w) { w.ExecPrintCommand(5); }); }},
+    {"the report sheet's print at the question whether to replace the older file", "sheet.pdf", true, -2,
+     [](ProgramsEnd& t) {
+         platform::setFileDialogHandler({});
+         t.report([](frmChyouhyou& w) { w.cmdPrint->click(); });
+     }},
 };
 
 } // namespace
@@ -256,10 +301,12 @@ TEST_P(ProgramsEnd, EndsWithinSecondsKeepsTheOlderFileAndShowsNothing)
         testutil::writeFile(target, older);
     const QStringList before = QDir(tmp.path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden);
     QPointer<frmMain> main = frmMain::Instance();
-    platform::ScopedModalHandler dialogs([this](QDialog& d) {
+    platform::ScopedModalHandler dialogs([this, &c](QDialog& d) {
         if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
             if (fired)
                 shownAfter << box->MessageLabel()->text();
+            else if (armed && c.firePump < 0)
+                fire();
             int answer = 0; // the parameter list's question to print: Yes
             for (int i = 0; i < box->ButtonCount(); ++i)
                 if (box->ResultCode(i) == Message::IdYes)
@@ -267,6 +314,8 @@ TEST_P(ProgramsEnd, EndsWithinSecondsKeepsTheOlderFileAndShowsNothing)
             box->Button(answer)->click();
             return box->result();
         }
+        if (auto* files = qobject_cast<QFileDialog*>(&d); files && !fired)
+            return chooseTheOlderFile(*files);
         if (auto* s = dynamic_cast<SPRDprint*>(&d)) {
             s->Command1->click();
             return s->result();
@@ -279,7 +328,9 @@ TEST_P(ProgramsEnd, EndsWithinSecondsKeepsTheOlderFileAndShowsNothing)
     });
     c.start(*this);
     ASSERT_TRUE(fired) << "the close was fired";
-    EXPECT_TRUE(ranOn) << "the work was still running when the close came";
+    if (c.firePump >= 0) {
+        EXPECT_TRUE(ranOn) << "the work was still running when the close came";
+    }
     // The windows go within a short wait.
     QElapsedTimer waited;
     waited.start();
@@ -291,10 +342,13 @@ TEST_P(ProgramsEnd, EndsWithinSecondsKeepsTheOlderFileAndShowsNothing)
     EXPECT_TRUE(trend.isNull()) << "the trend window still stands";
     EXPECT_EQ(QDir(tmp.path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), before)
         << "a file appeared beside the older one, or it went";
-    if (c.olderStands) {
+    if (c.firePump == -1) {
+        EXPECT_GT(QFileInfo(target).size(), older.size()) << "the file written before the close stays";
+    } else if (c.olderStands) {
         EXPECT_EQ(testutil::readFile(target), older) << "the older file changed";
     }
     EXPECT_TRUE(shownAfter.isEmpty()) << shownAfter.join(u'|').toStdString();
+    EXPECT_TRUE(leftStanding.isEmpty()) << leftStanding.join(u'|').toStdString();
     EXPECT_EQ(opened, 0) << "the desktop opened the file";
 }
 

@@ -55,6 +55,8 @@ struct DataHome {
         ReleaseInstanceLock();
         qputenv("XDG_DATA_HOME", saved);
         G = Globals{};
+        // A main window this test closed ended that run of the program.
+        platform::SetProgramEnding(false);
     }
     QString prog(const QString& name = {}) const { return tmp.path("TERVO-P/" + name); }
 };
