@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
+#include <system_error>
 #include <locale.h>
 #include <xlsxwriter.h>
 
@@ -495,10 +496,18 @@ bool WorkbookWriter::Close(const std::function<bool()>& meanwhile)
         closeErrno = errno;
     };
     bool kept = true;
+    std::future<void> packed;
     if (meanwhile) {
+        try {
+            packed = std::async(std::launch::async, pack);
+        } catch (const std::system_error&) {
+            // No thread to be had (the system's limit on threads or memory): this one packs,
+            // without events meanwhile, rather than failing the export it ends.
+        }
+    }
+    if (packed.valid()) {
         // Packing a large sheet takes seconds: the caller's thread, which owns nothing the
         // packing reads, goes on with `meanwhile` until it is done.
-        std::future<void> packed = std::async(std::launch::async, pack);
         do
             kept = kept && meanwhile();
         while (packed.wait_for(std::chrono::milliseconds(30)) != std::future_status::ready);

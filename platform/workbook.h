@@ -114,9 +114,9 @@ public:
     // target then stays as it was). An open workbook not closed is dropped with its file.
     bool Close();
     // The same, the workbook packed on a thread of its own while `meanwhile` runs on this one,
-    // at once and then about every 30 ms (a window's events, its progress). Once `meanwhile`
-    // answers false the workbook is dropped when the packing ends: false, no error, the target
-    // as it was.
+    // at once and then about every 30 ms (a window's events, its progress); with no thread to
+    // be had, packed on this one as Close() packs it. Once `meanwhile` answers false the
+    // workbook is dropped when the packing ends: false, no error, the target as it was.
     bool Close(const std::function<bool()>& meanwhile);
     // Why the workbook could not be written (the first failure's reason); empty while none.
     QString Error() const;

@@ -3,6 +3,8 @@
 #include "common/globals.h"
 #include "common/helpers.h"
 #include "common/ui/messagebox.h"
+#include "platform/printer/printer.h"
+#include "platform/printer/printers.h"
 #include "printing/ui/SPRDprint.h"
 #include "printing/ui/gridviewsource.h"
 #include "printing/ui/printchecks.h"
@@ -30,7 +32,12 @@ void clsPrinter::OutputPrint(const PrintGridSource& grid, const QString& title, 
         const int index = etc::FindSettingsPrinter(G.PrintSettings);
         if (index >= 0 && index != platform::CurrentPrinterIndex())
             platform::SetCurrentPrinter(index);
-        Run(platform::CurrentPrinter(), grid, title, files);
+        platform::CurrentPrinter(); // none installed: its error
+        // A printer object of this run's own on the current printer: a run that lets events
+        // run meanwhile (a window's progress) may see another window's print settings put a new
+        // current printer in place of the shared one, or another print draw on it.
+        platform::Printer printer(platform::Printers::Backend(platform::CurrentPrinterIndex()));
+        Run(printer, grid, title, files);
     } catch (const platform::PrinterError& e) {
         if (!e.cancelled())
             Message::ShowMessage(Message::MsgError, e.text(), QString());

@@ -27,7 +27,8 @@ public:
 
     // The print settings dialog with tab 0 only (printer, paper, orientation).
     void ShowPrintSettingDialog(QWidget* parent = nullptr);
-    // Prints on the printer of G.PrintSettings; `files` null means no file-list sheets.
+    // Prints on the printer of G.PrintSettings (made the current printer), through a printer
+    // object of the run's own; `files` null means no file-list sheets.
     void OutputPrint(const platform::GridView& grid, const QString& title, const FilePropertyCollection* files);
     // Prints on the PDF printer for this run only; the current printer and PrinterIndex stay.
     void OutputPdf(const platform::GridView& grid, const QString& title, const FilePropertyCollection* files);

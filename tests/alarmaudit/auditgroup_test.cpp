@@ -22,6 +22,7 @@
 #include "tests/support/testutil.h"
 #include "platform/seams.h"
 #include "platform/ui/grid/gridview.h"
+#include "printing/ui/SPRDprint.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -823,4 +824,43 @@ TEST_F(AuditGroup, AStoppedOutputLeavesTheFileThatStoodThere)
             for (int g = 1; g <= kWindowCount; ++g)
                 EXPECT_TRUE(MainSUB::AuditWindows[g].isNull()) << g;
         }
+}
+
+
+// The group's print on the printer lets events run: another window's print settings confirmed
+// meanwhile (which puts a new current printer in place of the one the print started on) leave
+// the print to end on its own printer, its printout the one a run left alone prints.
+TEST_F(AuditGroup, AnotherWindowsPrintSettingsDuringThePrintLeaveItWhole)
+{
+    const auto restore = qScopeGuard([] {
+        platform::setEventPumpHook({});
+        platform::setClock({});
+    });
+    platform::setClock([] { return QDateTime(QDate(2024, 6, 1), QTime(9, 30)); });
+    Answers answers;
+    answers.fill = [](QDialog& d) {
+        if (auto* s = dynamic_cast<SPRDprint*>(&d))
+            s->Command1->click();
+    };
+    frmAuditTrailGroup* w = workGroup();
+    ASSERT_NE(w, nullptr);
+    const QString printed = tmp.path(QStringLiteral("Laser.pdf"));
+    w->Button(QStringLiteral("print"))->trigger();
+    const QString alone = readBack(printed);
+    ASSERT_FALSE(alone.isEmpty());
+    ASSERT_TRUE(QFile::remove(printed));
+
+    int pumps = 0;
+    platform::setEventPumpHook([&] {
+        likeTheLoop();
+        if (++pumps == 2) {
+            clsPrinter other; // another list window's print settings, OK'd
+            other.ShowPrintSettingDialog(nullptr);
+        }
+    });
+    w->Button(QStringLiteral("print"))->trigger();
+    platform::setEventPumpHook({});
+    EXPECT_GE(pumps, 3) << "the print went on after the settings";
+    EXPECT_EQ(readBack(printed), alone);
+    EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('|').toStdString();
 }

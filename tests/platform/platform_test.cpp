@@ -39,6 +39,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <pthread.h>
 #include <string>
 #include <tuple>
 
@@ -539,6 +540,37 @@ TEST(Files, AWorkbookPackedMeanwhileIsWholeOrDropped)
     EXPECT_EQ(readWholeFile(t.path("unclosed.xlsx")).value_or("gone"), QByteArray("OLD"));
     EXPECT_EQ(QDir(t.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList({"packed.xlsx", "plain.xlsx", "stopped.xlsx", "unclosed.xlsx"}));
+}
+
+// With no thread to be had (the system's limit on threads or on memory reached), the workbook is
+// packed on the writer's own thread and written whole: no exception leaves the export's command.
+TEST(Files, AWorkbookPackedMeanwhileWithoutAThreadIsWrittenAllTheSame)
+{
+    testutil::TempDir t;
+    WorkbookWriter book;
+    ASSERT_TRUE(book.Open(t.path("book.xlsx")));
+    ASSERT_TRUE(book.WriteString(0, 0, QStringLiteral("kept")));
+    bool written = false;
+    {
+        // Every new thread asks for a stack no address space holds.
+        pthread_attr_t usual, huge;
+        ASSERT_EQ(pthread_getattr_default_np(&usual), 0);
+        ASSERT_EQ(pthread_attr_init(&huge), 0);
+        ASSERT_EQ(pthread_attr_setstacksize(&huge, size_t(1) << 46), 0);
+        ASSERT_EQ(pthread_setattr_default_np(&huge), 0);
+        const auto back = qScopeGuard([&] {
+            pthread_setattr_default_np(&usual);
+            pthread_attr_destroy(&usual);
+            pthread_attr_destroy(&huge);
+        });
+        EXPECT_NO_THROW(written = book.Close([] { return true; }));
+    }
+    EXPECT_TRUE(written) << book.Error().toStdString();
+    EXPECT_TRUE(testsupport::python(QStringLiteral("import sys, zipfile\n"
+                                                   "print(zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode())"),
+                                    {t.path("book.xlsx")})
+                    .contains(QStringLiteral("kept")));
+    EXPECT_EQ(QDir(t.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"book.xlsx"});
 }
 
 // A writer with its own temporary file (the workbook library) hands it over synced: the seam's
