@@ -80,9 +80,26 @@ TypedVerdict CheckTypedNumber(QStringView text, const NumberRule& rule, double& 
         if (std::fabs(scaled - whole) > 1e-9 * std::max(1.0, std::fabs(scaled)) || (whole == 0 && *v != 0))
             return rule.decimals == 0 ? TypedVerdict::NotWhole : TypedVerdict::TooManyDecimals;
     }
-    if (*v < rule.min || *v > rule.max)
+    // A number nearer 0 than the entry's least size lies outside what it takes as one beyond its
+    // ends does.
+    if (*v < rule.min || *v > rule.max || (*v != 0 && std::abs(*v) < rule.least))
         return TypedVerdict::OutOfRange;
     return TypedVerdict::Taken;
+}
+
+QString TypedLeastText(double least, const QLocale& session)
+{
+    if (!(least > 0) || !std::isfinite(least))
+        return TypedNumberText(0, -1, session);
+    // Eight digits of the least, the last rounded up; read back for its shortest text.
+    const double unit = std::pow(10.0, std::floor(std::log10(least)) - 7);
+    const QLocale plain = QLocale::c();
+    const double named = plain.toDouble(plain.toString(std::ceil(least / unit) * unit, 'E', 7));
+    if (named >= 1e-4)
+        return TypedNumberText(named, -1, session);
+    QLocale own = session;
+    own.setNumberOptions(own.numberOptions() | QLocale::OmitGroupSeparator);
+    return own.toString(named, 'E', QLocale::FloatingPointShortest);
 }
 
 QString TypedNumberText(double v, int decimals, const QLocale& session)

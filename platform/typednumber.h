@@ -22,11 +22,13 @@ QLocale TypedNumberSession();
 std::optional<double> ReadTypedNumber(QStringView text, const QLocale& session = TypedNumberSession());
 
 // What an entry takes: its range and the decimals it keeps (0 for a whole number, below 0 for
-// as many as are typed).
+// as many as are typed); with `least` above 0, a number other than 0 only of that size or more
+// (an entry whose numbers are stored where a size nearer 0 loses its digits).
 struct NumberRule {
     double min = 0;
     double max = 0;
     int decimals = -1;
+    double least = 0;
 };
 
 enum class TypedVerdict {
@@ -41,6 +43,11 @@ enum class TypedVerdict {
 // whenever one was. Trailing zeros of the fraction are no decimals ("87,0" is whole).
 TypedVerdict CheckTypedNumber(QStringView text, const NumberRule& rule, double& value,
                               const QLocale& session = TypedNumberSession());
+
+// A rule's least size as a message names it: in the session's form with at most eight digits,
+// the last rounded up so that the number named is one the entry takes (1.1754944E-38 for the
+// smallest normal Single), in exponent form below 1E-4.
+QString TypedLeastText(double least, const QLocale& session = TypedNumberSession());
 
 // A number in the session's form without group separators, with `decimals` decimals (below 0:
 // as few as it needs), as the entries show the numbers they hold.

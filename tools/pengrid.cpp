@@ -4,6 +4,7 @@
 #include "platform/grid/valuetext.h"
 #include "platform/typednumber.h"
 #include "recorder/detect/filedetect.h"
+#include "trend/interaction/multiscale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,10 +101,14 @@ PenRowFault CheckPenRow(const PenRowTexts& row, int32_t valueKind, int storedDec
         return {kTextNotNumber, kColLow};
     if (valueKind == 1 && !row.LowGiven && !exponentTextValid(row.Low.trimmed(), storedDecimals))
         return {kTextNotScaleForm, kColLow};
+    if (!row.LowGiven && multiscale::TooNearZero(low))
+        return {kTextTooNearZero, kColLow};
     if (!number(row.High, row.HighGiven, high))
         return {kTextNotNumber, kColHigh};
     if (valueKind == 1 && !row.HighGiven && !exponentTextValid(row.High.trimmed(), storedDecimals))
         return {kTextNotScaleForm, kColHigh};
+    if (!row.HighGiven && multiscale::TooNearZero(high))
+        return {kTextTooNearZero, kColHigh};
     if (!(high > low))
         return {kTextHighNotAbove, kColHigh};
     return {};
@@ -131,6 +136,8 @@ QString PenRowMessage(int row, const PenRowFault& fault, int storedDecimals)
     QString text = Common::GetLangText(fault.Text);
     if (fault.Text == kTextHighNotAbove) {
         text = text.arg(PenCellName(kColHigh), PenCellName(kColLow));
+    } else if (fault.Text == kTextTooNearZero) {
+        text = text.arg(PenCellName(fault.Col), platform::TypedLeastText(multiscale::kLeastEnd));
     } else if (fault.Text == kTextNotScaleForm) {
         const int d = std::clamp(storedDecimals, 0, 2);
         const double bound = d == 0 ? 9.0 : 10.0 - std::pow(10.0, -d);

@@ -21,6 +21,7 @@ constexpr double kScaleLimit = 300000;   // number cells of the scale: -300000..
 constexpr int kTextNotNumber = 3127;     // a scale or decimals cell that is no number
 constexpr int kTextNotScaleForm = 3128;  // a typed exponent text not in the pen's scale form
 constexpr int kTextHighNotAbove = 3129;  // scale high not above scale low
+constexpr int kTextTooNearZero = 3313;   // a typed scale end nearer 0 than the multi-scale table holds
 
 // 372 rows when the first name of the open-file list ends in "T5W" (any case), else 128 (an
 // empty list too).
@@ -65,7 +66,10 @@ struct PenRowFault {
     explicit operator bool() const { return Text != 0; }
 };
 // What the user typed is read as typed (TypedNumber), a given scale as stored (CellNumber).
-// valueKind and storedDecimals are the pen's stored values (the exponent check uses them).
+// valueKind and storedDecimals are the pen's stored values (the exponent check uses them). A
+// typed end other than 0 nearer to it than the multi-scale table's record holds (1.0E-40 in a
+// cell of a scale in exponent form; multiscale::TooNearZero) fails, since the pen's range is its
+// entry's in that table, which a view or the window's backup could then not bring back.
 PenRowFault CheckPenRow(const PenRowTexts& row, int32_t valueKind, int storedDecimals);
 // Whether a scale cell still shows what was given it: the pen's stored text, or that text
 // rewritten for the decimals the row shows.

@@ -20,6 +20,7 @@ constexpr int kInformationTitle = 268, kErrorTitle = 269, kWarningTitle = 3024, 
 // Why an entry was not taken, and what it takes.
 constexpr int kNotNumberText = 3171, kNotWholeText = 3172, kTooManyDecimalsText = 3173, kOutOfRangeText = 3174;
 constexpr int kWholeRangeText = 3175, kNumberRangeText = 3176;
+constexpr int kNonZeroRangeText = 3312; // a range whose numbers other than 0 have a least size
 constexpr int kNotTimeText = 3181, kTimeFormText = 3182, kNotDateText = 3183, kDateFormText = 3184;
 } // namespace
 
@@ -145,8 +146,14 @@ QString NumberRefusalText(const platform::NumberRefusal& r)
             return QLocale().toString(v, 'E', QLocale::FloatingPointShortest);
         return platform::TypedNumberText(v, r.rule.decimals);
     };
-    const QString range = Common::GetLangText(r.rule.decimals == 0 ? kWholeRangeText : kNumberRangeText)
-                              .arg(limit(r.rule.min), limit(r.rule.max));
+    // An entry that takes a number other than 0 only from a least size on says that too, whatever
+    // it refused: 1E+20 and 1.0E-40 alike.
+    const QString range =
+        r.rule.least > 0
+            ? Common::GetLangText(kNonZeroRangeText)
+                  .arg(limit(r.rule.min), limit(r.rule.max), platform::TypedLeastText(r.rule.least))
+            : Common::GetLangText(r.rule.decimals == 0 ? kWholeRangeText : kNumberRangeText)
+                  .arg(limit(r.rule.min), limit(r.rule.max));
     return text + QStringLiteral("\r\n") + range;
 }
 

@@ -2,6 +2,10 @@
 // a saved table, with damaged backup records.
 #include "trend/interaction/multiscale.h"
 
+#include "platform/typednumber.h"
+#include "trend/window/trendbackup.h"
+
+#include <QLocale>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
@@ -265,6 +269,31 @@ TEST(MultiScaleRestore, DamagedRecordsCountAsMissing)
     kept.Entries[4] = {-1e30f, 1e30f, 1, 4, 5, -1};
     kept.Entries[5] = {0.001f, 0.002f, 3, 4, 5, -1};
     EXPECT_TRUE(BackupUsable(kept));
+}
+
+// An end is held by one rule where it is typed and where its record is read: a cell of the
+// table's least size (kLeastEnd) takes a number exactly when a record holding it as its Single
+// is usable. 0 and the smallest normal Single are held, anything between them is not.
+TEST(MultiScaleRestore, AnEndIsTakenWhereTypedExactlyWhenItsRecordIsRead)
+{
+    const float least = std::numeric_limits<float>::min();
+    const float below = std::nextafter(least, 0.0f);
+    const platform::NumberRule cell{-1e19, 1e19, -1, kLeastEnd};
+    for (const float v : {0.0f, least, -least, 1.2e-38f, below, -below, 1e-40f, -1e-40f, 1.1e-38f}) {
+        SCOPED_TRACE(v);
+        MultiScaleBackupRecord r;
+        etc::SetMultiScaleDefaults(r);
+        // The end as a low and as a high.
+        r.Entries[2] = {v, 1.0f, 1, 4, 5, -1};
+        r.Entries[3] = {-1.0f, v, 1, 4, 5, -1};
+        const bool held = !TooNearZero(v);
+        EXPECT_EQ(BackupUsable(r), held);
+        double typed = 0;
+        const QString text = QString::number(double(v), 'g', 17);
+        EXPECT_EQ(platform::CheckTypedNumber(text, cell, typed, QLocale::c()) == platform::TypedVerdict::Taken, held);
+    }
+    EXPECT_EQ(platform::TypedLeastText(kLeastEnd, QLocale::c()), QStringLiteral("1.1754944E-38"));
+    EXPECT_EQ(platform::TypedLeastText(kLeastEnd, QLocale(QLocale::German, QLocale::Germany)), QStringLiteral("1,1754944E-38"));
 }
 
 // Only a table that was never filled is kept blank; a table that shows scales keeps every one

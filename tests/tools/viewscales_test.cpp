@@ -7,6 +7,7 @@
 #include "tests/tools/penscalesfixture.h"
 
 #include "common/globals.h"
+#include "common/language.h"
 #include "dialogs/series/ui/frmMultiScaleSet.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridmodel.h"
@@ -313,4 +314,85 @@ TEST_F(ViewScalesTest, AnEndTypedInThePenDialogThatTheTableRefusesStaysInThePenD
     EXPECT_EQ((QStringList{d.PenSettings.ScaleHigh[1], d.PenSettings.ScaleLow[2]}), stored);
     EXPECT_EQ((QStringList{d.MultiScaleTable.Entries[1].High, d.MultiScaleTable.Entries[2].Low}), stored);
     EXPECT_EQ(columnTexts(panel(*f)), before);
+}
+
+// The table's record holds its ends as Singles. An end nearer 0 than the least it holds with its
+// precision (1.0E-40, -1.0E-40, 1.1754943E-38 just below it), typed into an exponent scale cell,
+// is refused with the cell's message, which names that least; the least as named (1.1754944E-38)
+// and 1.2E-38 are taken. A view saved with it opens again in a fresh start, and the table its
+// window stores comes back at the next start. Typed into the pen dialog's cell of a scale in
+// exponent form, the table opened from it shows the stored end, and the pen dialog's OK refuses it
+// with the reason.
+TEST_F(ViewScalesTest, AnEndNearerZeroThanTheTableHoldsIsRefusedWithTheLeastItTakes)
+{
+    const QString path = ztf(QStringLiteral("scales.ztf"), scalesPlan());
+    const QString least = local("1.1754944E-38");
+    const char* tooNear[] = {"1.0E-40", "-1.0E-40", "1.1754943E-38"};
+    QStringList refused;
+    frmScrollTime* f = openInMultiScale(path, [&](platform::GridView& v) {
+        const platform::GridModel& m = *v.grid();
+        const QString before = m.text(frmMultiScaleSet::kColLow, 1);
+        for (const char* typed : tooNear) {
+            editCell(v, frmMultiScaleSet::kColLow, 1, Key::Return, local(typed));
+            EXPECT_EQ(m.text(frmMultiScaleSet::kColLow, 1), before) << typed;
+        }
+        refused = messages;
+        messages.clear();
+        for (const QString& typed : {local("1.2E-38"), least}) {
+            editCell(v, frmMultiScaleSet::kColLow, 1, Key::Return, typed);
+            EXPECT_EQ(m.text(frmMultiScaleSet::kColLow, 1), typed);
+        }
+    });
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(refused.size(), 3) << qPrintable(refused.join(u'|'));
+    const QString takes = Common::GetLangText(3312).arg(QStringLiteral("-1E+19"), QStringLiteral("1E+19"), least);
+    for (size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(refused[qsizetype(k)], Common::GetLangText(3174).arg(local(tooNear[k])) + u'\n' + takes);
+    EXPECT_EQ(f->Data().MultiScaleTable.Entries[1].Low, least);
+    const auto live = columnTexts(panel(*f));
+    const QString view = tmp.path(QStringLiteral("least.vdb"));
+    saveView(*f, view);
+    auto same = [&](frmScrollTime* w, const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        ASSERT_EQ(w->Data().MultiScaleTable.ScaleType, 2);
+        EXPECT_EQ(w->Data().MultiScaleTable.Entries[1].Low, least);
+        EXPECT_EQ(columnTexts(panel(*w)), live);
+    };
+    same(restartOn(view, true), "the view in a fresh start");
+    f = restartOn(path);
+    same(f, "the table the view's window stored");
+    ASSERT_NE(f, nullptr);
+
+    // Pen 2's format turned plain (its list is open in double scale): its scale stays in exponent
+    // form, 0.00E+0 to 5.00E-1, and its cells take what is typed as text.
+    pens(*f, [](frmRECSUB& p) {
+        p.Command3[1]->click();
+        ASSERT_TRUE(p.vaSpread1->grid()->UserEdit(pens::kColFormat, 2, QStringLiteral("---")));
+        p.Command1->click();
+    });
+    ASSERT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    const TrendWindowData& d = f->Data();
+    const QString stored = d.PenSettings.ScaleLow[2];
+    QString inTable, afterTable;
+    other = [&inTable](QDialog& dlg) {
+        auto* table = qobject_cast<frmMultiScaleSet*>(&dlg);
+        ASSERT_NE(table, nullptr);
+        inTable = table->vaSpread1->grid()->text(frmMultiScaleSet::kColLow, 2);
+        table->cmdOK->click();
+    };
+    pens(*f, [&](frmRECSUB& p) {
+        editCell(*p.vaSpread1, pens::kColLow, 2, Key::Return, local("1.0E-40"));
+        p.Command3[2]->click();
+        afterTable = p.vaSpread1->grid()->text(pens::kColLow, 2);
+        p.Command1->click();
+    });
+    other = nullptr;
+    EXPECT_EQ(numberOf(inTable), numberOf(stored)) << "the table shows the stored end: " << qPrintable(inTable);
+    EXPECT_EQ(afterTable, local("1.0E-40")) << "the pen dialog keeps what was typed";
+    ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join(u'|'));
+    EXPECT_EQ(messages[0], QStringLiteral("No2\n") + Common::GetLangText(3313).arg(pens::PenCellName(pens::kColLow), least));
+    EXPECT_EQ(d.PenSettings.ScaleLow[2], stored);
+    EXPECT_EQ(d.MultiScaleTable.Entries[2].Low, stored);
 }

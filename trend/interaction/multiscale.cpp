@@ -253,14 +253,14 @@ bool usableRange(float low, float high)
 {
     if (low == 0.0f && high == 0.0f)
         return true;
-    auto ordinary = [](float v) {
-        const int kind = std::fpclassify(v);
-        return kind == FP_ZERO || kind == FP_NORMAL;
-    };
+    // A finite Single that is 0 or normal: the rule the scale cells refuse by (TooNearZero).
+    auto ordinary = [](float v) { return std::isfinite(v) && !TooNearZero(v); };
     return ordinary(low) && ordinary(high) && low < high && std::fpclassify(high - low) == FP_NORMAL;
 }
 
 } // namespace
+
+bool TooNearZero(double v) { return v != 0 && std::abs(v) < kLeastEnd; }
 
 bool BackupUsable(const MultiScaleBackupRecord& r)
 {

@@ -7,6 +7,7 @@
 #include "trend/window/trendwindowdata.h"
 
 #include <QString>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -104,6 +105,16 @@ std::optional<QString> ShownText(const QString& kept, float stored, QChar sep);
 // A backup record that a damaged or foreign file cannot have: scale type 0..2, flags -1 or 0,
 // finite numbers. A record that fails counts as not stored.
 bool BackupUsable(const MultiScaleBackupRecord& r);
+
+// The least size of an end other than 0 that the record holds with its digits: the record keeps
+// its ends as Singles, and one nearer 0 than the smallest normal Single (1.0E-40) would be kept
+// without them.
+constexpr double kLeastEnd = std::numeric_limits<float>::min();
+// An end other than 0 nearer to it than kLeastEnd. A record that holds one is none that
+// BackupUsable takes, so the scale cells of the table and of the pen dialog refuse what this
+// refuses (the table's exponent cells take kLeastEnd as their least size): every end they take
+// is one a saved view and the window's backup bring back.
+bool TooNearZero(double v);
 
 // How an entry's decimals are counted: as the window's backup file counts them (the characters
 // of the low text after its separator; a low text without one counts whole), or as the texts

@@ -183,10 +183,12 @@ void frmMultiScaleSet::SetScaleCells(int row, bool exponent)
 {
     platform::GridModel& m = *vaSpread1->grid();
     // The scale of a pen in exponent form is kept as typed (2.0E-5, 3.5E+8), as large and as
-    // fine as the recorders write such scales; any other has the pen's decimals.
+    // fine as the recorders write such scales, but no nearer 0 than the table's record holds (a
+    // view or backup holding 1.0E-40 would not open again); any other has the pen's decimals,
+    // which hold no such number.
     for (int col : {kColLow, kColHigh}) {
         if (exponent)
-            m.SetRealCell(col, row, -kExponentScaleLimit, kExponentScaleLimit, -1);
+            m.SetRealCell(col, row, -kExponentScaleLimit, kExponentScaleLimit, -1, multiscale::kLeastEnd);
         else
             m.SetRealCell(col, row, -kScaleLimit, kScaleLimit, std::clamp<int>(PenCopy->Decimals[size_t(row)], 0, 4));
     }
@@ -296,13 +298,14 @@ std::vector<frmMultiScaleSet::TypedRange> frmMultiScaleSet::ShowTypedRanges(cons
         QString low = r.low.isEmpty() ? source_[k][size_t(kColLow)] : r.low;
         QString high = r.high.isEmpty() ? source_[k][size_t(kColHigh)] : r.high;
         // The typed end may turn the row's scale into exponent form (3.0E-5): both cells follow.
-        // One they would refuse (its form's cells do not hold it) gives way to the stored end,
-        // which may decide the form in turn.
+        // One they would refuse (its form's cells do not hold it, or it lies nearer 0 than the
+        // record holds) gives way to the stored end, which may decide the form in turn.
         const bool exponent = ExponentRow(r.row, low, high);
         TypedRange refused{r.row, {}, {}};
         auto refuse = [&](const QString& typed, QString& shown, QString& out, int col) {
             double v = 0;
-            if (typed.isEmpty() || scaleValue(typed, v, exponent ? kExponentScaleLimit : kScaleLimit))
+            if (typed.isEmpty()
+                || (scaleValue(typed, v, exponent ? kExponentScaleLimit : kScaleLimit) && !multiscale::TooNearZero(v)))
                 return;
             out = typed;
             shown = source_[k][size_t(col)];

@@ -123,11 +123,12 @@ public:
     // Editing kinds. A list cell's text is one of its items or empty (no item); a number cell
     // holds a number within its limits in the session's form, or is empty: an integer cell a
     // whole number, a real cell one with at most its decimals. A real cell of decimals -1 takes
-    // as many as are typed and keeps the number in the form typed (2.0E-5 stays 2.0E-5).
+    // as many as are typed and keeps the number in the form typed (2.0E-5 stays 2.0E-5); with
+    // `least` above 0 it takes a number other than 0 only of that size or more (NumberRule).
     void SetTextCell(int col, int row);
     void SetListCell(int col, int row, const QString& tabItems);
     void SetIntegerCell(int col, int row, double min, double max);
-    void SetRealCell(int col, int row, double min, double max, int decimals);
+    void SetRealCell(int col, int row, double min, double max, int decimals, double least = 0);
     // New limits for a number cell (its kind stays).
     void SetNumberLimits(int col, int row, double min, double max);
     EditKind EditKindAt(int col, int row) const;
@@ -249,8 +250,9 @@ private:
         QStringList items;
         double min = 0, max = 0;
         int decimals = 0;
-        int order = 1;  // date cells
-        QChar sep;      // date and time cells
+        double least = 0; // real cells
+        int order = 1;    // date cells
+        QChar sep;        // date and time cells
     };
     QHash<quint64, Edit> edits_;
     const Edit* findEdit(int col, int row) const;

@@ -42,13 +42,14 @@ void GridModel::SetIntegerCell(int col, int row, double min, double max)
     edits_.insert(key(col, row), e);
 }
 
-void GridModel::SetRealCell(int col, int row, double min, double max, int decimals)
+void GridModel::SetRealCell(int col, int row, double min, double max, int decimals, double least)
 {
     Edit e;
     e.kind = EditKind::Real;
     e.min = std::min(min, max);
     e.max = std::max(min, max);
     e.decimals = std::clamp(decimals, -1, 15);
+    e.least = std::max(least, 0.0);
     edits_.insert(key(col, row), e);
 }
 
@@ -108,7 +109,7 @@ NumberRule GridModel::NumberRuleAt(int col, int row) const
     const Edit* e = findEdit(col, row);
     if (!e || (e->kind != EditKind::Integer && e->kind != EditKind::Real))
         return {};
-    return {e->min, e->max, e->kind == EditKind::Integer ? 0 : e->decimals};
+    return {e->min, e->max, e->kind == EditKind::Integer ? 0 : e->decimals, e->kind == EditKind::Real ? e->least : 0};
 }
 
 TypedVerdict GridModel::CheckNumberEdit(int col, int row, const QString& typed, double* value) const
