@@ -7,8 +7,7 @@
 // temporary is left beside it) and no box and no desktop opener come up after the close. Fired
 // while the box that says a file was written stands, the file stays whole and is not opened.
 // Fired while the file dialog asks whether to replace the older file, that question ends too.
-#include "tests/mainroad/mainroadfixture.h"
-#include "tests/gen/ztsgen.h"
+#include "tests/printing/printroad.h"
 #include "tests/support/fakeprinters.h"
 
 #include "annotations/ui/frmMarkerView.h"
@@ -91,74 +90,9 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info)
     return out;
 }
 
-class ProgramsEnd : public MainRoadTest, public ::testing::WithParamInterface<Case> {
+class ProgramsEnd : public PrintRoadTest, public ::testing::WithParamInterface<Case> {
 public:
-    QPointer<frmScrollTime> trend;
-    QStringList answers;  // the file questions before the work's own, in turn
-    QString target;       // the work's own answer
-    // The report sheet or the trend window's print window while it stands.
-    std::function<void(QDialog&)> inside;
-
-    frmItiran* openList()
-    {
-        trend->Toolbar1Button(5)->trigger();
-        settle();
-        return qobject_cast<frmItiran*>(MainSUB::DataListWindows[1].data());
-    }
-    // The data list's toolbar button `b`.
-    void listButton(int b)
-    {
-        frmItiran* l = openList();
-        ASSERT_TRUE(l);
-        l->Buttons[size_t(b)]->trigger();
-    }
-    // The marker list's toolbar button `b`.
-    void markerListButton(int b)
-    {
-        frmMarkerView* l = openMarkerList();
-        ASSERT_TRUE(l);
-        l->ToolbarSet(int16_t(b));
-    }
-    frmMarkerView* openMarkerList()
-    {
-        trend->ExecFileCommand(6);
-        settle();
-        return frmMarkerView::Of(1);
-    }
-    // The trend window's print command, `then` run in its print window.
-    void trendPrint(std::function<void(frmPrintSet&)> then)
-    {
-        inside = [then](QDialog& d) {
-            if (auto* w = dynamic_cast<frmPrintSet*>(&d))
-                then(*w);
-        };
-        trend->ExecFileCommand(13);
-    }
-    // The data list's report command, `then` run in the report sheet.
-    void report(std::function<void(frmChyouhyou&)> then)
-    {
-        inside = [then](QDialog& d) {
-            if (auto* w = dynamic_cast<frmChyouhyou*>(&d))
-                then(*w);
-        };
-        frmItiran* list = openList();
-        ASSERT_TRUE(list);
-        list->Buttons[11]->trigger();
-    }
-    // The main window's parameter list with a settings file opened, then its print.
-    void paramListPrint()
-    {
-        const QString settings = tmp.path(QStringLiteral("plant.zts"));
-        gen::zts::ZtsPlan p;
-        p.extension = true;
-        ASSERT_TRUE(gen::zts::writeZts(settings, p));
-        frmMain::Instance()->ExecToolbarCommand(2);
-        QPointer<frmParamList> w = frmParamList::Instance();
-        ASSERT_TRUE(w);
-        answers = {settings};
-        w->btnOpen->trigger();
-        w->btnPrnt->trigger();
-    }
+    QString target; // the work's own answer
 
 protected:
     bool armed = false, fired = false, ranOn = false;
@@ -195,7 +129,7 @@ protected:
 
     void SetUp() override
     {
-        MainRoadTest::SetUp();
+        PrintRoadTest::SetUp();
         datalist::ResetDataListSlots();
         startUp(QLocale(QLocale::English, QLocale::UnitedStates));
         G.MsgShow = 1;
@@ -245,7 +179,7 @@ protected:
         if (frmParamList* w = frmParamList::Instance())
             delete w;
         datalist::ResetDataListSlots();
-        MainRoadTest::TearDown();
+        PrintRoadTest::TearDown();
     }
     // The main window's close, as its close box gives it, from inside the work.
     void fire()
