@@ -232,8 +232,9 @@ TEST_P(PrintsMeanwhile, EndOnTheirOwnPrinterWholeAsARunLeftAlone)
     disturb = true;
     run(c.print, {QStringLiteral("disturbed.pdf"), QStringLiteral("other.pdf")});
     ASSERT_TRUE(fired) << "the other window's settings and print came while the print ran";
-    if (c.firePump > 0)
+    if (c.firePump > 0) {
         EXPECT_GT(pumps, c.firePump) << "the print went on after them";
+    }
     EXPECT_EQ(pages(QStringLiteral("disturbed.pdf")), alone);
     EXPECT_EQ(pages(QStringLiteral("other.pdf")), otherAlone);
     EXPECT_EQ(platform::CurrentPrinterIndex(), kPdfPrinter) << "the user's printer stays";
