@@ -8,13 +8,10 @@
 // pages of the same paper as the run left alone, the other print's PDF is whole too, and no box
 // comes up.
 #include "tests/printing/printroad.h"
-#include "tests/support/fakeprinters.h"
 
 #include "alarmaudit/ui/frmFilePropertyDialog.h"
-#include "common/printsettings.h"
 #include "common/ui/frmMessageBox.h"
 #include "common/ui/messagebox.h"
-#include "datalist/rowmodel.h"
 #include "platform/printer/printer.h"
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
@@ -25,30 +22,11 @@
 #include <QDir>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <cctype>
-#include <chrono>
+#include <algorithm>
 #include <functional>
-#include <string>
-
-using ScrollTM::ExistingTrendWindow;
+#include <ostream>
 
 namespace {
-
-constexpr int kPdfPrinter = 1; // the built-in PDF printer, after the laser
-
-// A few pages of every print: 120 records of 13 channels and two markers.
-gen::ZtfPlan plan()
-{
-    gen::ZtfPlan s;
-    s.setStart(2024, 1, 5, 8, 0, 0);
-    s.interval = 10;
-    s.instrumentName = QStringLiteral("REC");
-    gen::addFixedChannels(s, 13, QStringLiteral("TAG"));
-    s.setRecords(120, [](int32_t r, int32_t c) { return gen::fixedSample(10 * (c + 1) + (r % 97) / 10.0); });
-    s.markers = {{gen::recorderSeconds(2024, 1, 5, 8, 0, 30), 5, QStringLiteral("Batch start"), {}, 50},
-                 {gen::recorderSeconds(2024, 1, 5, 8, 5, 0), 0, QStringLiteral("Batch end"), {}, 50}};
-    return s;
-}
 
 class PrintsMeanwhile;
 
@@ -62,22 +40,6 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
-// "the report sheet's print" -> "TheReportSheetsPrint"
-std::string caseName(const ::testing::TestParamInfo<Case>& info)
-{
-    std::string out;
-    bool up = true;
-    for (const char* p = info.param.name; *p; ++p) {
-        if (std::isalnum(static_cast<unsigned char>(*p))) {
-            out += up ? char(std::toupper(static_cast<unsigned char>(*p))) : *p;
-            up = false;
-        } else if (*p == ' ') {
-            up = true;
-        }
-    }
-    return out;
-}
 
 class PrintsMeanwhile : public PrintRoadTest, public ::testing::WithParamInterface<Case> {
 public:
@@ -120,11 +82,6 @@ protected:
     void SetUp() override
     {
         PrintRoadTest::SetUp();
-        datalist::ResetDataListSlots();
-        startUp(QLocale(QLocale::English, QLocale::UnitedStates));
-        G.MsgShow = 1;
-        platform::setClock([] { return QDateTime(QDate(2024, 5, 31), QTime(13, 45, 10)); });
-        platform::setEventPumpPeriod(std::chrono::milliseconds(0));
         platform::setFileDialogHandler([this](const platform::FileDialogRequest&) {
             const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
             // The disturbed print's own question comes first; the pumps count from it.
@@ -141,30 +98,12 @@ protected:
                 fire();
             pumpLikeTheLoop();
         });
-        {
-            Boxes loadNotice;
-            openLikeAUser({ztf(QStringLiteral("plant.ztf"), plan())});
-        }
-        trend = ExistingTrendWindow(1);
-        ASSERT_TRUE(trend);
-        G.CurrentGroupNo = 1;
-        testsupport::useOnePrinter(tmp.path(QStringLiteral("laser.pdf")));
-        platform::SetCurrentPrinter(kPdfPrinter);
-        etc::InitPrintSettings();
-        G.PrintSettings.PrinterIndex = kPdfPrinter;
-        G.PrintSettings.PrinterName = platform::Printers::DeviceName(kPdfPrinter);
+        // A few pages of every print: 120 records and two markers.
+        gen::ZtfPlan plan = plantPlan(120);
+        plan.markers = {{gen::recorderSeconds(2024, 1, 5, 8, 0, 30), 5, QStringLiteral("Batch start"), {}, 50},
+                        {gen::recorderSeconds(2024, 1, 5, 8, 5, 0), 0, QStringLiteral("Batch end"), {}, 50}};
+        openPlant(plan);
         QDir(tmp.path()).mkpath(QStringLiteral("out"));
-    }
-    void TearDown() override
-    {
-        platform::setEventPumpHook({});
-        platform::setEventPumpPeriod(std::nullopt);
-        platform::setFileDialogHandler({});
-        platform::setClock({});
-        platform::resetPrinters();
-        G.PrintSettings = PrintSettingsRecord{};
-        datalist::ResetDataListSlots();
-        PrintRoadTest::TearDown();
     }
     // Runs `print` with its file question answered by `file` (under out/), its dialogs
     // answered as a user answers them.
@@ -241,4 +180,4 @@ TEST_P(PrintsMeanwhile, EndOnTheirOwnPrinterWholeAsARunLeftAlone)
     EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPrintOnTheCurrentPrinter, PrintsMeanwhile, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(EveryPrintOnTheCurrentPrinter, PrintsMeanwhile, ::testing::ValuesIn(kCases), caseName<Case>);

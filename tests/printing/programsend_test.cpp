@@ -8,16 +8,10 @@
 // while the box that says a file was written stands, the file stays whole and is not opened.
 // Fired while the file dialog asks whether to replace the older file, that question ends too.
 #include "tests/printing/printroad.h"
-#include "tests/support/fakeprinters.h"
 
-#include "annotations/ui/frmMarkerView.h"
-#include "common/printsettings.h"
 #include "common/ui/frmMessageBox.h"
 #include "common/ui/messagebox.h"
 #include "common/ui/windowwork.h"
-#include "datalist/rowmodel.h"
-#include "datalist/ui/frmItiran.h"
-#include "parameters/ui/frmParamList.h"
 #include "platform/printer/printer.h"
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
@@ -36,29 +30,9 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
-#include <cctype>
-#include <chrono>
 #include <functional>
-#include <string>
-
-using ScrollTM::ExistingTrendWindow;
 
 namespace {
-
-constexpr int kPdfPrinter = 1; // the built-in PDF printer, after the laser
-
-// Enough records that every work here lets events run many times before its end: 600 records
-// of 13 channels give the report sheet 60 pages and the exports a few dozen blocks.
-gen::ZtfPlan plan()
-{
-    gen::ZtfPlan s;
-    s.setStart(2024, 1, 5, 8, 0, 0);
-    s.interval = 10;
-    s.instrumentName = QStringLiteral("REC");
-    gen::addFixedChannels(s, 13, QStringLiteral("TAG"));
-    s.setRecords(600, [](int32_t r, int32_t c) { return gen::fixedSample(10 * (c + 1) + (r % 97) / 10.0); });
-    return s;
-}
 
 class ProgramsEnd;
 
@@ -73,22 +47,6 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
-// "the report sheet's print" -> "TheReportSheetsPrint"
-std::string caseName(const ::testing::TestParamInfo<Case>& info)
-{
-    std::string out;
-    bool up = true;
-    for (const char* p = info.param.name; *p; ++p) {
-        if (std::isalnum(static_cast<unsigned char>(*p))) {
-            out += up ? char(std::toupper(static_cast<unsigned char>(*p))) : *p;
-            up = false;
-        } else if (*p == ' ') {
-            up = true;
-        }
-    }
-    return out;
-}
 
 class ProgramsEnd : public PrintRoadTest, public ::testing::WithParamInterface<Case> {
 public:
@@ -130,16 +88,10 @@ protected:
     void SetUp() override
     {
         PrintRoadTest::SetUp();
-        datalist::ResetDataListSlots();
-        startUp(QLocale(QLocale::English, QLocale::UnitedStates));
-        G.MsgShow = 1;
-        platform::setClock([] { return QDateTime(QDate(2024, 5, 31), QTime(13, 45, 10)); });
         platform::setDesktopOpener([this](const QString&) {
             opened += fired ? 1 : 0;
             return true;
         });
-        // Every poll pumps: a small file's work lets events run as often as a large one's.
-        platform::setEventPumpPeriod(std::chrono::milliseconds(0));
         platform::setFileDialogHandler([this](const platform::FileDialogRequest&) {
             if (!answers.isEmpty())
                 return QStringList{answers.takeFirst()};
@@ -153,32 +105,13 @@ protected:
                 fire();
             pumpLikeTheLoop();
         });
-        {
-            Boxes loadNotice;
-            openLikeAUser({ztf(QStringLiteral("plant.ztf"), plan())});
-        }
-        trend = ExistingTrendWindow(1);
-        ASSERT_TRUE(trend);
-        G.CurrentGroupNo = 1;
-        testsupport::useOnePrinter(tmp.path(QStringLiteral("laser.pdf")));
-        platform::SetCurrentPrinter(kPdfPrinter);
-        etc::InitPrintSettings();
-        G.PrintSettings.PrinterIndex = kPdfPrinter;
-        G.PrintSettings.PrinterName = platform::Printers::DeviceName(kPdfPrinter);
+        // Enough records that every work here lets events run many times before its end: 600
+        // records give the report sheet 60 pages and the exports a few dozen blocks.
+        openPlant(plantPlan(600));
     }
     void TearDown() override
     {
-        platform::setEventPumpHook({});
-        platform::setEventPumpPeriod(std::nullopt);
-        platform::setFileDialogHandler({});
         platform::setDesktopOpener({});
-        platform::setClock({});
-        platform::resetPrinters();
-        G.PrintSettings = PrintSettingsRecord{};
-        SPRDprint::PdfMode = 0;
-        if (frmParamList* w = frmParamList::Instance())
-            delete w;
-        datalist::ResetDataListSlots();
         PrintRoadTest::TearDown();
     }
     // The main window's close, as its close box gives it, from inside the work.
@@ -286,4 +219,4 @@ TEST_P(ProgramsEnd, EndsWithinSecondsKeepsTheOlderFileAndShowsNothing)
     EXPECT_EQ(opened, 0) << "the desktop opened the file";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPrintAndExport, ProgramsEnd, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(EveryPrintAndExport, ProgramsEnd, ::testing::ValuesIn(kCases), caseName<Case>);
