@@ -11,6 +11,7 @@
 #include <cmath>
 #include <map>
 #include <limits>
+#include <memory>
 
 using platform::Printer;
 using platform::PrinterError;
@@ -73,12 +74,14 @@ void clsSpreadPrint::Print_Spread(int GrpNo, int32_t RowStartNo, const DataListI
     if (!Spread)
         return;
     Printer* p = OutObject;
+    std::unique_ptr<Printer> own; // the run's own object on the current printer
     try {
         if (!p) {
             const int index = etc::FindSettingsPrinter(G.PrintSettings);
             if (index >= 0 && index != platform::CurrentPrinterIndex())
                 platform::SetCurrentPrinter(index);
-            p = &platform::CurrentPrinter();
+            own = platform::CurrentPrinterForRun();
+            p = own.get();
         }
         run(*p, GrpNo, RowStartNo, recordIndexList, data, fileProperties);
     } catch (const PrinterError& e) {

@@ -56,6 +56,21 @@ std::unique_ptr<Printer> Printer::ForImage(int paperCode, int orientation, int d
     return p;
 }
 
+std::unique_ptr<Printer> Printer::CopyForRun() const
+{
+    std::unique_ptr<Printer> p = backend_ ? std::make_unique<Printer>(backend_)
+                                          : ForImage(paper_, orientation_, dpi_, imageStripsMm_);
+    p->paper_ = paper_;
+    p->orientation_ = orientation_;
+    p->scaleMode_ = scaleMode_;
+    p->font_ = font_;
+    p->ForeColor = ForeColor;
+    p->DrawWidth = DrawWidth;
+    p->CurrentX = CurrentX;
+    p->CurrentY = CurrentY;
+    return p;
+}
+
 Printer::~Printer()
 {
     painter_.reset();
@@ -209,7 +224,7 @@ void Printer::begin()
         doc_.reset();
         throw PrinterError(PrinterError::PrinterFailure, QStringLiteral("Printer error"));
     }
-    // The printer object is shared by every printout: each document starts in black.
+    // An object may print more than one document: each starts in black.
     ForeColor = Qt::black;
     // The painter starts with a pen that its PDF device has not taken yet; a first line in that
     // very pen would then not set it, and the sheet's first rules would come out as the device's
@@ -435,6 +450,8 @@ Printer& CurrentPrinter()
     }
     return *currentSlot();
 }
+
+std::unique_ptr<Printer> CurrentPrinterForRun() { return CurrentPrinter().CopyForRun(); }
 
 int CurrentPrinterIndex()
 {

@@ -38,6 +38,9 @@ public:
     ~Printer();
     Printer(const Printer&) = delete;
     Printer& operator=(const Printer&) = delete;
+    // A printer object on the same printer with what was set on this one (paper, orientation,
+    // scale mode, font, pen and position) and no document: the object of one run's own.
+    std::unique_ptr<Printer> CopyForRun() const;
 
     QString DeviceName() const;
     bool IsImage() const { return !backend_; }
@@ -167,9 +170,15 @@ private:
     bool painterFontSet_ = false;
 };
 
-// The printer that drawing goes to unless a run takes another: the default printer at first,
-// changed by SetCurrentPrinter. Throws PrinterError 482 when there is no printer at all.
+// The user's printer with the page set-up chosen for it: the default printer at first, changed
+// by SetCurrentPrinter. Throws PrinterError 482 when there is no printer at all. A run never
+// draws on it but on CurrentPrinterForRun.
 Printer& CurrentPrinter();
+// The printer object of one run: the current printer's copy (CopyForRun). A run lets events run
+// between its pages, and print settings confirmed meanwhile put a new current printer in place
+// of the shared one while another window's print may start on it: the run's document, paper and
+// font stay its own, and what was confirmed applies from the next run. Throws as CurrentPrinter.
+std::unique_ptr<Printer> CurrentPrinterForRun();
 int CurrentPrinterIndex(); // -1 when there is no printer
 // Makes the printer at `index` current (paper and orientation start as that printer's); an
 // index outside the list throws 9.

@@ -38,13 +38,14 @@ clsMonospacedPrinter::~clsMonospacedPrinter() = default;
 
 platform::Printer* clsMonospacedPrinter::GetLocalPrinter()
 {
-    pdf_.reset();
+    own_.reset();
     printer_ = nullptr;
     try {
         const int index = etc::FindSettingsPrinter(G.PrintSettings);
         if (index >= 0 && index < platform::Printers::Count() && index != platform::CurrentPrinterIndex())
             platform::SetCurrentPrinter(index);
-        printer_ = &platform::CurrentPrinter();
+        own_ = platform::CurrentPrinterForRun();
+        printer_ = own_.get();
     } catch (const platform::PrinterError&) {
         printer_ = nullptr;
     }
@@ -56,15 +57,17 @@ platform::Printer* clsMonospacedPrinter::GetPdfPrinter()
     const int index = platform::Printers::IndexOf(PdfPrinterName::GetPdfPrinterName(0));
     if (index < 0)
         return nullptr;
-    pdf_ = std::make_unique<platform::Printer>(platform::Printers::Backend(index));
-    printer_ = pdf_.get();
+    own_ = std::make_unique<platform::Printer>(platform::Printers::Backend(index));
+    printer_ = own_.get();
     return printer_;
 }
 
 platform::Printer& clsMonospacedPrinter::printer()
 {
-    if (!printer_)
-        printer_ = &platform::CurrentPrinter(); // throws 482 when there is no printer
+    if (!printer_) {
+        own_ = platform::CurrentPrinterForRun(); // throws 482 when there is no printer
+        printer_ = own_.get();
+    }
     return *printer_;
 }
 

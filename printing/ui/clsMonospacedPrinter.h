@@ -53,7 +53,9 @@ private:
     void PrintSheets(const FilePropertyCollection& properties, int32_t firstSheet, int32_t lastSheet);
 
     platform::Printer* printer_ = nullptr;
-    std::unique_ptr<platform::Printer> pdf_;
+    // The object the printouts draw on, of this object's own: on the PDF printer, or on the
+    // current printer with its settings (the shared object may go while a print lets events run).
+    std::unique_ptr<platform::Printer> own_;
     int32_t pageCount_ = 0;
     double leftMargin_ = 0;
     double topMargin_ = 0;

@@ -32,12 +32,7 @@ void clsPrinter::OutputPrint(const PrintGridSource& grid, const QString& title, 
         const int index = etc::FindSettingsPrinter(G.PrintSettings);
         if (index >= 0 && index != platform::CurrentPrinterIndex())
             platform::SetCurrentPrinter(index);
-        platform::CurrentPrinter(); // none installed: its error
-        // A printer object of this run's own on the current printer: a run that lets events
-        // run meanwhile (a window's progress) may see another window's print settings put a new
-        // current printer in place of the shared one, or another print draw on it.
-        platform::Printer printer(platform::Printers::Backend(platform::CurrentPrinterIndex()));
-        Run(printer, grid, title, files);
+        Run(*platform::CurrentPrinterForRun(), grid, title, files);
     } catch (const platform::PrinterError& e) {
         if (!e.cancelled())
             Message::ShowMessage(Message::MsgError, e.text(), QString());

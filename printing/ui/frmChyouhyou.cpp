@@ -329,9 +329,9 @@ void frmChyouhyou::cmdPrint_Click()
     std::optional<frmScrollTime::WorkHold> hold;
     if (trend_)
         hold.emplace(*trend_);
-    platform::Printer* printer = nullptr;
+    std::unique_ptr<platform::Printer> printer;
     try {
-        printer = &platform::CurrentPrinter();
+        printer = platform::CurrentPrinterForRun();
         printer->SetScaleMode(platform::ScaleTwips);
         platform::EventPump pump;
         report::SheetDrawer d = drawer_;

@@ -319,7 +319,7 @@ void frmPrintSet::PrintTrend()
     if (G.PrintSettings.DialogCancelled == -1)
         return;
     try {
-        PrintTrendPage(platform::CurrentPrinter());
+        PrintTrendPage(*platform::CurrentPrinterForRun());
     } catch (const platform::PrinterError& e) {
         Message::ShowMessage(Message::MsgError, e.text(), QString());
     }

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace etc {
 namespace {
@@ -146,7 +147,8 @@ void PrintSpreadSheet(int group, int source, platform::GridView* grid, QWidget* 
             noneSelected();
             return;
         }
-        platform::Printer& p = platform::CurrentPrinter();
+        const std::unique_ptr<platform::Printer> own = platform::CurrentPrinterForRun();
+        platform::Printer& p = *own;
         engine.Layout(p);
         if (view->PrintProps.PrintType == 1 && engine.PageCount() == 0) {
             noneSelected(); // only hidden rows are selected

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <memory>
 
 using platform::Printer;
 using platform::PrinterError;
@@ -240,6 +241,47 @@ TEST_F(PrinterTest, DocumentLife)
     p.EndDoc();
     EXPECT_EQ(testutil::pdfInfo(file).pages, 2);
     EXPECT_TRUE(testutil::pdfText(file, 2, 2).contains(QStringLiteral("next")));
+}
+
+// A run draws on an object of its own, made from the current printer with what was set on it;
+// print settings confirmed while the run lets events run put a new current printer in place of
+// that one, and neither the run nor the new current printer sees the other's settings or pages.
+TEST_F(PrinterTest, ARunsOwnPrinterTakesTheCurrentPrintersSettingsAndOutlivesIt)
+{
+    platform::SetCurrentPrinter(0);
+    Printer& current = platform::CurrentPrinter();
+    current.SetPaperSize(11); // A5
+    current.SetOrientation(2);
+    current.SetScaleMode(platform::ScaleMillimeters);
+    current.SetFontName(QStringLiteral("Courier New"));
+    current.SetFontSize(14);
+    current.SetFontBold(true);
+    current.DrawWidth = 3;
+    const std::unique_ptr<Printer> run = platform::CurrentPrinterForRun();
+    ASSERT_NE(run.get(), &current);
+    EXPECT_EQ(run->DeviceName(), "Laser A");
+    EXPECT_EQ(run->PaperSize(), 11);
+    EXPECT_EQ(run->Orientation(), 2);
+    EXPECT_EQ(run->ScaleMode(), platform::ScaleMillimeters);
+    EXPECT_EQ(run->Font(), current.Font());
+    EXPECT_EQ(run->DrawWidth, 3);
+
+    run->Print(QStringLiteral("first"));
+    platform::SetCurrentPrinter(0); // the settings' OK, while the run's document is open
+    EXPECT_EQ(platform::CurrentPrinter().PaperSize(), 9) << "the new current printer starts as the printer's own";
+    run->SetPaperSize(8);
+    EXPECT_EQ(platform::CurrentPrinter().PaperSize(), 9) << "the run's set-up stays the run's";
+    run->SetPaperSize(11);
+    run->NewPage();
+    run->Print(QStringLiteral("second"));
+    run->EndDoc();
+    const QString file = out("Laser_A.pdf");
+    const testutil::PdfInfo info = testutil::pdfInfo(file);
+    EXPECT_EQ(info.pages, 2);
+    EXPECT_NEAR(info.widthPt, 595, 1) << "A5 landscape";
+    EXPECT_NEAR(info.heightPt, 420, 1);
+    EXPECT_TRUE(testutil::pdfText(file, 1, 1).contains(QStringLiteral("first")));
+    EXPECT_TRUE(testutil::pdfText(file, 2, 2).contains(QStringLiteral("second")));
 }
 
 TEST_F(PrinterTest, RefusedSettingsAndUnwritableFolderGiveErrorsAndNoFile)

@@ -7,18 +7,11 @@
 // temporary is left beside it) and no box and no desktop opener come up after the close. Fired
 // while the box that says a file was written stands, the file stays whole and is not opened.
 // Fired while the file dialog asks whether to replace the older file, that question ends too.
-#include "tests/mainroad/mainroadfixture.h"
-#include "tests/gen/ztsgen.h"
-#include "tests/support/fakeprinters.h"
+#include "tests/printing/printroad.h"
 
-#include "annotations/ui/frmMarkerView.h"
-#include "common/printsettings.h"
 #include "common/ui/frmMessageBox.h"
 #include "common/ui/messagebox.h"
 #include "common/ui/windowwork.h"
-#include "datalist/rowmodel.h"
-#include "datalist/ui/frmItiran.h"
-#include "parameters/ui/frmParamList.h"
 #include "platform/printer/printer.h"
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
@@ -37,29 +30,9 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
-#include <cctype>
-#include <chrono>
 #include <functional>
-#include <string>
-
-using ScrollTM::ExistingTrendWindow;
 
 namespace {
-
-constexpr int kPdfPrinter = 1; // the built-in PDF printer, after the laser
-
-// Enough records that every work here lets events run many times before its end: 600 records
-// of 13 channels give the report sheet 60 pages and the exports a few dozen blocks.
-gen::ZtfPlan plan()
-{
-    gen::ZtfPlan s;
-    s.setStart(2024, 1, 5, 8, 0, 0);
-    s.interval = 10;
-    s.instrumentName = QStringLiteral("REC");
-    gen::addFixedChannels(s, 13, QStringLiteral("TAG"));
-    s.setRecords(600, [](int32_t r, int32_t c) { return gen::fixedSample(10 * (c + 1) + (r % 97) / 10.0); });
-    return s;
-}
 
 class ProgramsEnd;
 
@@ -75,90 +48,9 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-// "the report sheet's print" -> "TheReportSheetsPrint"
-std::string caseName(const ::testing::TestParamInfo<Case>& info)
-{
-    std::string out;
-    bool up = true;
-    for (const char* p = info.param.name; *p; ++p) {
-        if (std::isalnum(static_cast<unsigned char>(*p))) {
-            out += up ? char(std::toupper(static_cast<unsigned char>(*p))) : *p;
-            up = false;
-        } else if (*p == ' ') {
-            up = true;
-        }
-    }
-    return out;
-}
-
-class ProgramsEnd : public MainRoadTest, public ::testing::WithParamInterface<Case> {
+class ProgramsEnd : public PrintRoadTest, public ::testing::WithParamInterface<Case> {
 public:
-    QPointer<frmScrollTime> trend;
-    QStringList answers;  // the file questions before the work's own, in turn
-    QString target;       // the work's own answer
-    // The report sheet or the trend window's print window while it stands.
-    std::function<void(QDialog&)> inside;
-
-    frmItiran* openList()
-    {
-        trend->Toolbar1Button(5)->trigger();
-        settle();
-        return qobject_cast<frmItiran*>(MainSUB::DataListWindows[1].data());
-    }
-    // The data list's toolbar button `b`.
-    void listButton(int b)
-    {
-        frmItiran* l = openList();
-        ASSERT_TRUE(l);
-        l->Buttons[size_t(b)]->trigger();
-    }
-    // The marker list's toolbar button `b`.
-    void markerListButton(int b)
-    {
-        frmMarkerView* l = openMarkerList();
-        ASSERT_TRUE(l);
-        l->ToolbarSet(int16_t(b));
-    }
-    frmMarkerView* openMarkerList()
-    {
-        trend->ExecFileCommand(6);
-        settle();
-        return frmMarkerView::Of(1);
-    }
-    // The trend window's print command, `then` run in its print window.
-    void trendPrint(std::function<void(frmPrintSet&)> then)
-    {
-        inside = [then](QDialog& d) {
-            if (auto* w = dynamic_cast<frmPrintSet*>(&d))
-                then(*w);
-        };
-        trend->ExecFileCommand(13);
-    }
-    // The data list's report command, `then` run in the report sheet.
-    void report(std::function<void(frmChyouhyou&)> then)
-    {
-        inside = [then](QDialog& d) {
-            if (auto* w = dynamic_cast<frmChyouhyou*>(&d))
-                then(*w);
-        };
-        frmItiran* list = openList();
-        ASSERT_TRUE(list);
-        list->Buttons[11]->trigger();
-    }
-    // The main window's parameter list with a settings file opened, then its print.
-    void paramListPrint()
-    {
-        const QString settings = tmp.path(QStringLiteral("plant.zts"));
-        gen::zts::ZtsPlan p;
-        p.extension = true;
-        ASSERT_TRUE(gen::zts::writeZts(settings, p));
-        frmMain::Instance()->ExecToolbarCommand(2);
-        QPointer<frmParamList> w = frmParamList::Instance();
-        ASSERT_TRUE(w);
-        answers = {settings};
-        w->btnOpen->trigger();
-        w->btnPrnt->trigger();
-    }
+    QString target; // the work's own answer
 
 protected:
     bool armed = false, fired = false, ranOn = false;
@@ -195,17 +87,11 @@ protected:
 
     void SetUp() override
     {
-        MainRoadTest::SetUp();
-        datalist::ResetDataListSlots();
-        startUp(QLocale(QLocale::English, QLocale::UnitedStates));
-        G.MsgShow = 1;
-        platform::setClock([] { return QDateTime(QDate(2024, 5, 31), QTime(13, 45, 10)); });
+        PrintRoadTest::SetUp();
         platform::setDesktopOpener([this](const QString&) {
             opened += fired ? 1 : 0;
             return true;
         });
-        // Every poll pumps: a small file's work lets events run as often as a large one's.
-        platform::setEventPumpPeriod(std::chrono::milliseconds(0));
         platform::setFileDialogHandler([this](const platform::FileDialogRequest&) {
             if (!answers.isEmpty())
                 return QStringList{answers.takeFirst()};
@@ -219,33 +105,14 @@ protected:
                 fire();
             pumpLikeTheLoop();
         });
-        {
-            Boxes loadNotice;
-            openLikeAUser({ztf(QStringLiteral("plant.ztf"), plan())});
-        }
-        trend = ExistingTrendWindow(1);
-        ASSERT_TRUE(trend);
-        G.CurrentGroupNo = 1;
-        testsupport::useOnePrinter(tmp.path(QStringLiteral("laser.pdf")));
-        platform::SetCurrentPrinter(kPdfPrinter);
-        etc::InitPrintSettings();
-        G.PrintSettings.PrinterIndex = kPdfPrinter;
-        G.PrintSettings.PrinterName = platform::Printers::DeviceName(kPdfPrinter);
+        // Enough records that every work here lets events run many times before its end: 600
+        // records give the report sheet 60 pages and the exports a few dozen blocks.
+        openPlant(plantPlan(600));
     }
     void TearDown() override
     {
-        platform::setEventPumpHook({});
-        platform::setEventPumpPeriod(std::nullopt);
-        platform::setFileDialogHandler({});
         platform::setDesktopOpener({});
-        platform::setClock({});
-        platform::resetPrinters();
-        G.PrintSettings = PrintSettingsRecord{};
-        SPRDprint::PdfMode = 0;
-        if (frmParamList* w = frmParamList::Instance())
-            delete w;
-        datalist::ResetDataListSlots();
-        MainRoadTest::TearDown();
+        PrintRoadTest::TearDown();
     }
     // The main window's close, as its close box gives it, from inside the work.
     void fire()
@@ -352,4 +219,4 @@ TEST_P(ProgramsEnd, EndsWithinSecondsKeepsTheOlderFileAndShowsNothing)
     EXPECT_EQ(opened, 0) << "the desktop opened the file";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPrintAndExport, ProgramsEnd, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(EveryPrintAndExport, ProgramsEnd, ::testing::ValuesIn(kCases), caseName<Case>);
