@@ -250,12 +250,13 @@ TEST(MultiScaleRestore, DamagedRecordsCountAsMissing)
         [](MultiScaleBackupRecord& r) { r.Entries[128].Shown = 5; },
         [nan](MultiScaleBackupRecord& r) { r.Entries[3].Low = nan; },
         [inf](MultiScaleBackupRecord& r) { r.Entries[64].High = -inf; },
-        // Ranges no scale dialog takes: a span beyond a Single, numbers held without their
-        // precision, a range that does not rise.
+        // Ranges no scale cell takes: a span beyond a Single, rising or falling, numbers held
+        // without their precision, equal ends (which the backup keeps as 0 to 1000).
         [](MultiScaleBackupRecord& r) { r.Entries[2] = {-3.4e38f, 3.4e38f, 1, 4, 5, -1}; },
+        [](MultiScaleBackupRecord& r) { r.Entries[2] = {3.4e38f, -3.4e38f, 1, 4, 5, -1}; },
         [](MultiScaleBackupRecord& r) { r.Entries[2] = {0.0f, 1e-40f, 1, 4, 5, -1}; },
         [](MultiScaleBackupRecord& r) { r.Entries[2] = {-1e-39f, 1.0f, 1, 4, 5, -1}; },
-        [](MultiScaleBackupRecord& r) { r.Entries[7] = {100.0f, 0.0f, 1, 4, 5, 0}; },
+        [](MultiScaleBackupRecord& r) { r.Entries[2] = {1.0f, -1e-39f, 1, 4, 5, -1}; },
         [](MultiScaleBackupRecord& r) { r.Entries[7] = {5.0f, 5.0f, 1, 4, 5, 0}; },
     };
     for (size_t i = 0; i < damage.size(); ++i) {
@@ -263,11 +264,14 @@ TEST(MultiScaleRestore, DamagedRecordsCountAsMissing)
         damage[i](r);
         EXPECT_FALSE(BackupUsable(r)) << i;
     }
-    // Entries never filled (both 0) and wide or fine ranges of ordinary numbers are kept.
+    // Entries never filled (both 0) and wide or fine ranges of ordinary numbers are kept, falling
+    // ones too (a Minimum of 100 above a Maximum of 0, which the table takes and draws upside down).
     MultiScaleBackupRecord kept = good;
     kept.Entries[3] = {0.0f, 0.0f, 1, 4, 5, 0};
     kept.Entries[4] = {-1e30f, 1e30f, 1, 4, 5, -1};
     kept.Entries[5] = {0.001f, 0.002f, 3, 4, 5, -1};
+    kept.Entries[6] = {100.0f, 0.0f, 1, 4, 5, -1};
+    kept.Entries[7] = {2e-5f, -1e30f, 1, 4, 5, 0};
     EXPECT_TRUE(BackupUsable(kept));
 }
 

@@ -733,26 +733,6 @@ gen::ZtfPlan columnsPlan(bool third = false)
     return p;
 }
 
-// Each value read off its pen's column of the panel `cols` (between the column's two end labels,
-// at the height the curve draws it) is the value the file holds, for the pens of `pens`.
-void expectColumnsReadTrue(const std::vector<std::vector<multiscale::Label>>& cols, frmScrollTime& f,
-                           const std::vector<int>& pens, const char* when)
-{
-    SCOPED_TRACE(when);
-    const TrendWindowData& d = f.Data();
-    for (int pen : pens) {
-        ASSERT_GE(cols.size(), size_t(pen));
-        const double lo = numberOf(cols[size_t(pen - 1)].front().text);
-        const double hi = numberOf(cols[size_t(pen - 1)].back().text);
-        for (int r = 1; r <= d.RecordCount; r += 23) {
-            double v = 0;
-            ASSERT_TRUE(d.vaSpread1.GetNumber(2 * pen, r, v));
-            const double read = lo + f.TrendChart().series(pen).y(r) / 100 * (hi - lo);
-            EXPECT_NEAR(read, v, 1e-9 * std::max(std::abs(lo), std::abs(hi))) << "pen " << pen << ", record " << r;
-        }
-    }
-}
-
 } // namespace
 
 // A range set in the pen dialog in multi scale is its pen's column range, its ends as typed

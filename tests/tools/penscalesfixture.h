@@ -26,6 +26,7 @@
 #include "trend/interaction/multiscale.h"
 #include "trend/interaction/ui/multiscalepanel.h"
 #include "trend/window/trendbackup.h"
+#include "trend/window/trendwindowdata.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/toolwindows.h"
 
@@ -41,6 +42,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -180,6 +182,27 @@ inline std::string texts(const std::vector<multiscale::Label>& labels)
     for (const multiscale::Label& l : labels)
         out << l.text;
     return out.join(QStringLiteral(" | ")).toStdString();
+}
+
+// Each value read off its pen's column of the panel `cols` (between the column's two end labels,
+// at the height the curve draws it) is the value the file holds, for the pens of `pens`; on a
+// falling range too, whose curve is drawn upside down.
+inline void expectColumnsReadTrue(const std::vector<std::vector<multiscale::Label>>& cols, frmScrollTime& f,
+                                  const std::vector<int>& pens, const char* when)
+{
+    SCOPED_TRACE(when);
+    const TrendWindowData& d = f.Data();
+    for (int pen : pens) {
+        ASSERT_GE(cols.size(), size_t(pen));
+        const double lo = numberOf(cols[size_t(pen - 1)].front().text);
+        const double hi = numberOf(cols[size_t(pen - 1)].back().text);
+        for (int r = 1; r <= d.RecordCount; r += 23) {
+            double v = 0;
+            ASSERT_TRUE(d.vaSpread1.GetNumber(2 * pen, r, v));
+            const double read = lo + f.TrendChart().series(pen).y(r) / 100 * (hi - lo);
+            EXPECT_NEAR(read, v, 1e-9 * std::max(std::abs(lo), std::abs(hi))) << "pen " << pen << ", record " << r;
+        }
+    }
 }
 
 // How one edit of a scale cell of the multi-scale table ends.

@@ -2,8 +2,8 @@
 // forms: a view brings every column back as the window showed it (its end texts and label forms,
 // the pen dialog's ends, the table the window's close then stores), a view of the previous build
 // (the table's numbers alone) labels each tick with its own value in its channel's form, a pen
-// without a channel shows no scale after a start or in a view, and a range typed into the pen
-// dialog reaches the multi-scale table opened from it.
+// without a channel shows no scale after a start or in a view, a falling range comes back as it
+// was drawn, and a range typed into the pen dialog reaches the multi-scale table opened from it.
 #include "tests/tools/penscalesfixture.h"
 
 #include "common/globals.h"
@@ -227,6 +227,60 @@ TEST_F(ViewScalesTest, AViewBringsBackEveryColumnAsTheWindowShowedIt)
     EXPECT_EQ(pensOld[1], local("2.0E-5"));
     EXPECT_EQ(pensOld[3], local("1.00E-1"));
     shot(*f, QStringLiteral("view-scales-previous-build.png"));
+}
+
+// Ranges set falling in the multi-scale table (a Minimum above its Maximum: 2.0E-5 to 0.0E+0 on the
+// exponent pen, 180.0 to -20.0 on the plain one). The pen dialog's OK asks for a Maximum above the
+// Minimum, and its Cancel keeps the ranges the table applied: each column is labelled from its
+// Minimum at the bottom to its Maximum at the top in its form, and its curve is drawn upside down,
+// each value read off the column the file's. After the program ends and starts again, and in a
+// fresh start that opens a view saved so, the panel, the curves and the pen dialog's ends are as
+// they were live.
+TEST_F(ViewScalesTest, AFallingRangeComesBackAsTheWindowShowedIt)
+{
+    const QString path = ztf(QStringLiteral("scales.ztf"), scalesPlan());
+    frmScrollTime* f = openInMultiScale(path);
+    ASSERT_NE(f, nullptr);
+    multiScaleTable(*f, [](frmMultiScaleSet& table) {
+        platform::GridView& v = *table.vaSpread1;
+        editCell(v, frmMultiScaleSet::kColLow, 1, Key::Return, local("2.0E-5"));
+        editCell(v, frmMultiScaleSet::kColHigh, 1, Key::Return, local("0.0E+0"));
+        editCell(v, frmMultiScaleSet::kColLow, 3, Key::Return, local("180.0"));
+        editCell(v, frmMultiScaleSet::kColHigh, 3, Key::Return, local("-20.0"));
+        table.cmdOK->click();
+    });
+    const QString notAbove =
+        Common::GetLangText(3129).arg(pens::PenCellName(pens::kColHigh), pens::PenCellName(pens::kColLow));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("No1\n") + notAbove});
+    messages.clear();
+    ASSERT_EQ(f->Data().MultiScaleTable.ScaleType, 2);
+    const auto live = columnTexts(panel(*f));
+    ASSERT_EQ(live.size(), 4u);
+    EXPECT_EQ(live[0], column("2.0E-5 | 1.5E-5 | 1.0E-5 | 5.0E-6 | 0.0E+0"));
+    EXPECT_EQ(live[2], column("180.0 | 130.0 | 80.0 | 30.0 | -20.0"));
+    expectColumnsReadTrue(panel(*f), *f, {1, 2, 3}, "live");
+    const QStringList pensLive = penDialogEnds(*f);
+    EXPECT_EQ(pensLive.mid(0, 2), (QStringList{local("2.0E-5"), local("0.0E+0")}));
+    EXPECT_EQ(pensLive.mid(4, 2), (QStringList{local("180.0"), local("-20.0")}));
+    shot(*f, QStringLiteral("falling-live.png"));
+    const QString view = tmp.path(QStringLiteral("falling.vdb"));
+    saveView(*f, view);
+
+    auto same = [&](frmScrollTime* w, const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        ASSERT_EQ(w->Data().MultiScaleTable.ScaleType, 2);
+        EXPECT_EQ(columnTexts(panel(*w)), live);
+        expectColumnsReadTrue(panel(*w), *w, {1, 2, 3}, when);
+        EXPECT_EQ(penDialogEnds(*w), pensLive);
+    };
+    f = restartOn(path);
+    same(f, "started again on the file");
+    shot(*f, QStringLiteral("falling-started-again.png"));
+    f = restartOn(view, true);
+    same(f, "the view in a fresh start");
+    shot(*f, QStringLiteral("falling-view.png"));
 }
 
 // A pen's Maximum typed into the pen dialog in multi scale (80 on a plain pen, 3.0E-5 on an

@@ -246,16 +246,19 @@ int RecordDecimals(const MultiScaleBackupEntry& e, int penDecimals)
 
 namespace {
 
-// An entry's range: none (both 0, filled from the pen at a load) or a rising one of ordinary
-// numbers whose span is one too, as the scale dialogs take them (no infinity, no number so
-// small that it is held without its precision, no span beyond what a Single holds).
+// An entry's range: none (both 0, filled from the pen at a load) or two different ends of
+// ordinary numbers whose span is one too, as the scale cells take them (no infinity, no number
+// so small that it is held without its precision, no span beyond what a Single holds). A range
+// may fall (a low of 100 above a high of 0): the table takes it, as a file's own scale may be,
+// and the column and its curve are drawn upside down; equal ends are never written (BackupOf
+// keeps them as 0 to 1000).
 bool usableRange(float low, float high)
 {
     if (low == 0.0f && high == 0.0f)
         return true;
     // A finite Single that is 0 or normal: the rule the scale cells refuse by (TooNearZero).
     auto ordinary = [](float v) { return std::isfinite(v) && !TooNearZero(v); };
-    return ordinary(low) && ordinary(high) && low < high && std::fpclassify(high - low) == FP_NORMAL;
+    return ordinary(low) && ordinary(high) && low != high && std::fpclassify(std::abs(high - low)) == FP_NORMAL;
 }
 
 } // namespace
