@@ -279,7 +279,7 @@ private:
 } // namespace
 
 bool WriteReportCsv(const QString& path, const ReportBook& book, const ReportCsvExtras& extras, QString* error,
-                    const std::function<void()>& pump)
+                    const std::function<void(int32_t done, int32_t total)>& pump)
 {
     const ReportSource& src = book.Source();
     const int32_t C = book.Channels();
@@ -328,7 +328,7 @@ bool WriteReportCsv(const QString& path, const ReportBook& book, const ReportCsv
         if (!out.flushIfFull())
             return failed();
         if (pump && i % kRowsPerPump == 0)
-            pump();
+            pump(i, book.ListedRecords());
     }
     QString mins = QStringLiteral("MIN:,,"), maxs = QStringLiteral("MAX:,,"), aves = QStringLiteral("AVE:,,");
     for (int32_t c = 1; c <= C; ++c) {

@@ -151,10 +151,10 @@ QString CsvTextField(const QString& text);
 QString CsvField(const QString& text);
 
 // Writes the report CSV (UTF-8, CR LF) under a temporary name and renames it over `path` when
-// complete, so a failure leaves no half file. `pump` is called after every block of rows (it
-// lets events run when their time has come); an exception from it ends the write, and the
-// target stays as it was. Returns false with the reason in `error`.
+// complete, so a failure leaves no half file. `pump` is told after every block of rows how many
+// of how many are written (it lets events run when their time has come); an exception from it
+// ends the write, and the target stays as it was. Returns false with the reason in `error`.
 bool WriteReportCsv(const QString& path, const ReportBook& book, const ReportCsvExtras& extras, QString* error,
-                    const std::function<void()>& pump = {});
+                    const std::function<void(int32_t done, int32_t total)>& pump = {});
 
 } // namespace report

@@ -5,6 +5,7 @@
 #include "common/ui/helpers_ui.h"
 #include "common/ui/messagebox.h"
 #include "common/ui/windowwork.h"
+#include "common/ui/workprogress.h"
 #include "platform/printer/printer.h"
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
@@ -319,10 +320,12 @@ void frmChyouhyou::cmdPrint_Click()
 {
     if (busy_ || !book_)
         return;
-    // The pages are drawn while events run: the sheet's close waits for the print's end, and the
-    // program's end stops it before its next page; the document then goes whole (no PDF is
-    // written, the file that stood there stays) and nothing is shown.
-    const uikit::WindowWork work(*this);
+    // The pages are drawn while events run. The busy pointer and the progress window with Cancel
+    // show once the first page is drawn (after the PDF printer's file question), the bar moving by
+    // pages; Cancel, or the program's end, stops the print before its next page: the document
+    // then goes whole (no PDF is written, the file that stood there stays) and nothing is shown.
+    // The sheet's close waits for the print's end.
+    uikit::WorkProgress work(*this);
     setBusy(true);
     // The trend window keeps its records while the pages are printed: its close is refused and
     // its deletion waits until the print is over.
@@ -333,27 +336,27 @@ void frmChyouhyou::cmdPrint_Click()
     try {
         printer = platform::CurrentPrinterForRun();
         printer->SetScaleMode(platform::ScaleTwips);
-        platform::EventPump pump;
         report::SheetDrawer d = drawer_;
         for (int32_t n = 1; n <= PageCount; ++n) {
-            if (work.Going())
+            if (work.Stopped())
                 throw platform::PrinterError(platform::PrinterError::Cancelled, QStringLiteral("Cancel was selected"));
             d.DrawSheetFrame(*printer, true, LangIndex, headerText(), PrintTime);
             const report::ReportPage pg = book_->Page(n);
             d.DrawSheetPage(*printer, &pg, n, G.Windows[GroupNo].WindowFileName);
             printer->NewPage();
-            pump.poll();
+            // Stopped already (the program's end asked during the file question): no progress
+            // comes up.
+            if (work.Stopped() || !work.Step(n, PageCount))
+                throw platform::PrinterError(platform::PrinterError::Cancelled, QStringLiteral("Cancel was selected"));
         }
-        if (work.Going())
-            throw platform::PrinterError(platform::PrinterError::Cancelled, QStringLiteral("Cancel was selected"));
         printer->EndDoc();
     } catch (...) {
-        // A failed print is cancelled whole; a cancelled file choice ends it quietly, and so does
-        // the program's end.
+        // A failed print is cancelled whole; a cancelled file choice ends it quietly, and so do
+        // Cancel and the program's end.
         if (printer)
             printer->KillDoc();
         const Failure f = failureOf(std::current_exception());
-        if (f.number != platform::PrinterError::Cancelled && !work.Going())
+        if (f.number != platform::PrinterError::Cancelled && !work.Stopped())
             showDrawingError(f.number, f.description);
     }
     setBusy(false);
@@ -386,26 +389,29 @@ int frmChyouhyou::WriteReportCsv(const QString& fileName, QString* error)
     x.OpenFileType = G.OpenFileType;
     x.ChartLabelCount = trend_ ? trend_->TrendChart().labelCount() : 0;
     x.Markers = &d.MarkerRows;
-    platform::EventPump pump;
-    // The rows are written while events run: the sheet's close waits for their end, and the
-    // program's end stops them at the next pump (the file that stood there stays).
-    const uikit::WindowWork work(*this);
+    // The rows are written while events run, under the busy pointer and the progress window with
+    // Cancel, the bar moving by rows: the sheet's close waits for their end, and Cancel or the
+    // program's end stops them at the next block (the file that stood there stays).
+    uikit::WorkProgress work(*this);
     // The trend window keeps its records while the rows are written: its close is refused and its
     // deletion waits until they are.
     std::optional<frmScrollTime::WorkHold> hold;
     if (trend_)
         hold.emplace(*trend_);
+    work.Show();
     QString why;
     bool ok = false;
     try {
-        ok = report::WriteReportCsv(fileName, *book_, x, &why, [&] {
-            if (pump.poll())
-                work.StopIfGoing();
+        ok = report::WriteReportCsv(fileName, *book_, x, &why, [&work](int32_t done, int32_t total) {
+            if (!work.Step(done, total))
+                throw uikit::WindowWork::Stopped();
         });
     } catch (...) {
         const Failure f = failureOf(std::current_exception());
         why = QString::number(f.number) + QLatin1Char(':') + f.description;
     }
+    if (work.Stopped())
+        return 1;
     if (error)
         *error = why;
     return ok ? 0 : -1;
@@ -425,11 +431,12 @@ void frmChyouhyou::cmdCsvEx_Click()
         return;
     setBusy(true);
     QString why;
-    const int failed = WriteReportCsv(name, &why);
+    const int result = WriteReportCsv(name, &why);
     setBusy(false);
-    if (work.Going())
+    // Stopped (Cancel, the program's end): nothing was written, and nothing is said.
+    if (result > 0 || work.Going())
         return;
-    if (failed == 0)
+    if (result == 0)
         Message::ShowMessage(Message::MsgInformation, QString());
     else
         Message::ShowMessage(Message::MsgWarning, Common::WriteFailedText(name, why));

@@ -63,7 +63,8 @@ public:
     void cmdPageUp_Click();
     void cmdPageDown_Click();
     QString AskReportCsvName();
-    // 0 on success, -1 when the export failed (the reason in `error`).
+    // 0 on success, -1 when the export failed (the reason in `error`), 1 when Cancel or the
+    // program's end stopped it (nothing written: the file that stood there stays).
     int WriteReportCsv(const QString& fileName, QString* error = nullptr);
 
 protected:

@@ -11,15 +11,21 @@
 #include "trend/window/ui/toolwindows.h"
 #include "tests/support/fakeprinters.h"
 #include "platform/seams.h"
+#include "common/ui/frmSplash.h"
 #include "common/ui/windows.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QToolTip>
 #include <functional>
+#include <vector>
 
 using ScrollTM::ExistingTrendWindow;
 
@@ -54,8 +60,8 @@ protected:
         platform::resetPrinters();
         MainRoadTest::TearDown();
     }
-    // Start-up under the locale, fake printers, the file opened in trend window 1.
-    void open(const QLocale& locale)
+    // Start-up under the locale, fake printers, the file of `records` opened in trend window 1.
+    void open(const QLocale& locale, int32_t records = kRecords)
     {
         startUp(locale);
         testsupport::useOnePrinter(tmp.path(QStringLiteral("laser.pdf")));
@@ -65,10 +71,10 @@ protected:
         });
         {
             Boxes loadNotice; // the loader's notice on a verified file
-            openLikeAUser({ztf(QStringLiteral("plant.ztf"), plan())});
+            openLikeAUser({ztf(QStringLiteral("plant.ztf"), plan(0, records))});
         }
         ASSERT_NE(ExistingTrendWindow(1), nullptr);
-        ASSERT_EQ(ExistingTrendWindow(1)->Data().RecordCount, kRecords);
+        ASSERT_EQ(ExistingTrendWindow(1)->Data().RecordCount, records);
         G.CurrentGroupNo = 1;
     }
     // The data list's report command (of `owner`, through its button when one is given);
@@ -309,6 +315,132 @@ TEST_F(ReportWindow, TheProgramsEndDuringAPrintStopsItAndKeepsTheOlderPdf)
     EXPECT_EQ(testutil::readFile(pdf), older) << "the older PDF stays as it was";
     runUntil([&] { return f.isNull(); });
     EXPECT_TRUE(f.isNull()) << "the program ends after the print";
+}
+
+namespace {
+
+// The progress window up in front of `w`, if any.
+frmSplash* progressOf(QWidget& w)
+{
+    for (frmSplash* s : w.findChildren<frmSplash*>())
+        if (s->isVisible())
+            return s;
+    return nullptr;
+}
+
+} // namespace
+
+// The print (on the PDF printer, after its file question) and the CSV let events run while they
+// work: at every pump the busy pointer and the progress window with its Cancel stand in front of
+// the sheet, and the bar moves. The commands fired from inside the pump are kept out: the sheet's
+// buttons, the trend window's close (refused) and the sheet's close (carried out after the work);
+// the file is whole. Cancel, pressed from inside the pump after the first page or block of rows,
+// stops the work there: the file that stood at the chosen name stays as it was, nothing is left
+// beside it, no box comes up, and the sheet stays with its commands back.
+TEST_F(ReportWindow, PrintAndCsvShowTheirProgressAndCancelKeepsTheOlderFile)
+{
+    // Records for two blocks of the CSV's rows; a print of a few pages.
+    constexpr int32_t kWorkRecords = 130;
+    open(QLocale(QLocale::English, QLocale::UnitedStates), kWorkRecords);
+    platform::SetCurrentPrinter(1); // the built-in PDF printer after the laser
+    const auto restore = qScopeGuard([] { platform::setEventPumpHook({}); });
+    QPointer<frmScrollTime> f = ExistingTrendWindow(1);
+    const QString folder = tmp.path(QStringLiteral("out"));
+    struct Output {
+        const char* name;
+        QPushButton* frmChyouhyou::*command;
+        int doneBoxes; // after a whole run: the CSV's "The operation is complete."
+    };
+    const Output outputs[] = {{"sheet.pdf", &frmChyouhyou::cmdPrint, 0}, {"sheet.csv", &frmChyouhyou::cmdCsvEx, 1}};
+    for (const Output& o : outputs) {
+        SCOPED_TRACE(o.name);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        csvAnswer = folder + QLatin1Char('/') + QLatin1String(o.name);
+        struct Seen {
+            bool busyPointer, inFront;
+            int bar;
+        };
+        std::vector<Seen> seen;
+        int32_t pages = 0, page = 0;
+        bool closedAfter = false;
+        filters.clear();
+        boxes.clear();
+        report([&](frmChyouhyou& w) {
+            pages = w.PageCount;
+            platform::setEventPumpHook([&] {
+                pumpLikeTheLoop();
+                const frmSplash* s = progressOf(w);
+                const QCursor* c = QApplication::overrideCursor();
+                seen.push_back({c && c->shape() == Qt::WaitCursor,
+                                s && s->Command1->isVisible() && s->isWindow() && s->parentWidget() == &w,
+                                s ? s->ProgressBar1->value() : -1});
+                if (seen.size() != 2)
+                    return;
+                for (QPushButton* b : {w.cmdPageDown, w.cmdPrint, w.cmdCsvEx})
+                    b->click();
+                if (f)
+                    f->close();
+                w.close();
+                pumpLikeTheLoop();
+            });
+            (w.*o.command)->click();
+            platform::setEventPumpHook({});
+            page = w.CurrentPage;
+            EXPECT_EQ(progressOf(w), nullptr) << "the progress window goes with the work";
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            closedAfter = runUntil([&] { return !w.isVisible(); });
+        });
+        ASSERT_GE(seen.size(), 2u) << "events run while it works";
+        for (const Seen& x : seen) {
+            EXPECT_TRUE(x.busyPointer);
+            EXPECT_TRUE(x.inFront) << "the progress window with Cancel in front of the sheet";
+        }
+        EXPECT_EQ(seen.front().bar, 0);
+        EXPECT_GT(seen.back().bar, 0) << "the bar moves between the pumps";
+        EXPECT_EQ(page, 1) << "no page change inside the work";
+        EXPECT_EQ(filters.size(), 1) << "no second print or export inside the work";
+        EXPECT_TRUE(f && f->isVisible()) << "the trend window's close is refused";
+        EXPECT_TRUE(closedAfter) << "the sheet's close is carried out after the work";
+        EXPECT_EQ(boxes, QStringList(o.doneBoxes, Common::GetLangText(563)));
+        if (csvAnswer.endsWith(QLatin1String(".pdf"))) {
+            EXPECT_EQ(testutil::pdfInfo(csvAnswer).pages, pages) << "the PDF is whole";
+        } else {
+            const QString csv = QString::fromUtf8(testutil::readFile(csvAnswer));
+            EXPECT_TRUE(csv.contains(QStringLiteral("\r\n130,01/05/2024,")) && csv.contains(QStringLiteral("\r\nAVE:")))
+                << "the CSV is whole";
+        }
+
+        // Cancel from inside the pump after the first page or block of rows.
+        const QByteArray older("an older file of this name\r\n");
+        testutil::writeFile(csvAnswer, older);
+        boxes.clear();
+        int pumps = 0;
+        bool standing = false, commandsBack = false;
+        report([&](frmChyouhyou& w) {
+            platform::setEventPumpHook([&] {
+                pumpLikeTheLoop();
+                if (++pumps != 2)
+                    return;
+                frmSplash* s = progressOf(w);
+                ASSERT_NE(s, nullptr);
+                s->Command1->click();
+            });
+            (w.*o.command)->click();
+            platform::setEventPumpHook({});
+            standing = w.isVisible() && !progressOf(w);
+            commandsBack = w.cmdPrint->isEnabled() && w.cmdCsvEx->isEnabled() && w.cmdClose->isEnabled();
+            w.cmdClose->click();
+        });
+        EXPECT_EQ(pumps, 2) << "the work stops at the step that saw Cancel";
+        EXPECT_EQ(testutil::readFile(csvAnswer), older) << "the older file changed";
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QLatin1String(o.name)})
+            << "a file beside the older one";
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+        EXPECT_TRUE(standing) << "the sheet stays, its progress gone";
+        EXPECT_TRUE(commandsBack);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }
 
 // The data list's report command asked while a view dropped on its trend window is read (the
