@@ -369,6 +369,9 @@ void ftpDataForm::EndWithProgram()
     for (int i : std::as_const(f.readNotStored_))
         FtpSettings.Time[size_t(i)] = m.text(6, i);
     f.readNotStored_.clear();
+    // The client belongs to the main window that is ending; a list loaded hidden by its daily
+    // collection has no owner and outlives it, and must not reach it any more.
+    f.objFtp = nullptr;
 }
 
 void ftpDataForm::cmdSet_Click()

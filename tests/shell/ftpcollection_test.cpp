@@ -546,6 +546,41 @@ TEST_F(FtpCollectionWiring, ClosingTheMainWindowEndsEveryKindOfCollection)
     }
 }
 
+// The daily collection loads the collection list hidden and without an owner, on the main
+// window's client; the list outlives that main window. A main window of a later run in the same
+// process (a second start's window, the tests' next) then ends without reaching the client that
+// went with the first, and its data command shows the list on its own client.
+TEST_F(FtpCollectionWiring, TheListOfAnEndedRunsDailyCollectionKeepsNoClientOfIt)
+{
+    platform::setSleeper([](std::chrono::milliseconds) {});
+    QDateTime now(QDate(2026, 3, 4), QTime(7, 4, 59));
+    platform::setClock([&] { return now; });
+    auto closeAndWait = [](QPointer<frmMain>& m) {
+        m->close();
+        for (int i = 0; i < 100 && m; ++i)
+            QTest::qWait(10);
+        ASSERT_TRUE(m.isNull()) << "the main window outlived its close";
+    };
+    QPointer<frmMain> m = wiredMain();
+    FtpSettings.RegularH = 7; // after the recorder list the main window read
+    FtpSettings.RegularM = 5;
+    m->LastFtpTick = now;
+    now = now.addSecs(1);
+    m->timFTP_Timer();
+    ASSERT_TRUE(ftpDataForm::IsLoaded());
+    ASSERT_EQ(ftpDataForm::Instance().parentWidget(), nullptr);
+    closeAndWait(m);
+    ASSERT_TRUE(ftpDataForm::IsLoaded()) << "the list outlives the main window";
+
+    m = wiredMain();
+    closeAndWait(m);
+    m = wiredMain();
+    m->ExecToolbarCommand(9);
+    EXPECT_TRUE(ftpDataForm::Instance().isVisible());
+    EXPECT_EQ(ftpDataForm::Instance().objFtp, m->objFtp.get());
+    closeAndWait(m);
+}
+
 // A file handed over while the daily collection reads: the box that says the handed-over file
 // was verified comes up, and the collection goes on behind it. The slow file and the next row's
 // file reach their final names and the times are stored while the box stands; then the user
