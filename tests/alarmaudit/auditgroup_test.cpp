@@ -40,7 +40,9 @@
 #include <QToolBar>
 #include <QToolTip>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -834,9 +836,12 @@ TEST_F(AuditGroup, AnotherWindowsPrintSettingsDuringThePrintLeaveItWhole)
 {
     const auto restore = qScopeGuard([] {
         platform::setEventPumpHook({});
+        platform::setEventPumpPeriod(std::nullopt);
         platform::setClock({});
     });
     platform::setClock([] { return QDateTime(QDate(2024, 6, 1), QTime(9, 30)); });
+    // Every sheet lets events run, however fast the machine prints it.
+    platform::setEventPumpPeriod(std::chrono::milliseconds(0));
     Answers answers;
     answers.fill = [](QDialog& d) {
         if (auto* s = dynamic_cast<SPRDprint*>(&d))
