@@ -88,6 +88,47 @@ protected:
         EXPECT_EQ(f->Data().MultiScaleTable.ScaleType, 2);
         return f->Data().MultiScaleTable.ScaleType == 2 ? f : nullptr;
     }
+    // An end typed into the pen dialog: its column there, its column in the multi-scale table,
+    // the pen, and the text typed.
+    struct TypedEnd {
+        int penCol;
+        int tableCol;
+        int pen;
+        QString text;
+    };
+    // The ends' cells as the multi-scale table showed them and as the pen dialog's cells read
+    // after the table's OK.
+    struct Carried {
+        QStringList inTable, afterTable;
+    };
+    // Types each end into the pen dialog (ended by Return), opens the multi-scale table from it
+    // with the Multi button, reads the ends' cells there (a picture of it kept as `shotName`) and
+    // presses its OK, then reads the pen dialog's cells again and presses its OK.
+    Carried typeThenMulti(frmScrollTime& f, const std::vector<TypedEnd>& ends, const QString& shotName = {})
+    {
+        Carried c;
+        other = [&](QDialog& dlg) {
+            auto* table = qobject_cast<frmMultiScaleSet*>(&dlg);
+            ASSERT_NE(table, nullptr);
+            table->show();
+            QCoreApplication::processEvents();
+            for (const TypedEnd& e : ends)
+                c.inTable << table->vaSpread1->grid()->text(e.tableCol, e.pen);
+            if (!shotName.isEmpty())
+                shot(*table, shotName);
+            table->cmdOK->click();
+        };
+        pens(f, [&](frmRECSUB& p) {
+            for (const TypedEnd& e : ends)
+                editCell(*p.vaSpread1, e.penCol, e.pen, Key::Return, e.text);
+            p.Command3[2]->click();
+            for (const TypedEnd& e : ends)
+                c.afterTable << p.vaSpread1->grid()->text(e.penCol, e.pen);
+            p.Command1->click();
+        });
+        other = nullptr;
+        return c;
+    }
     // The window saved as a view by its toolbar's save button, the save dialog answering `path`.
     void saveView(frmScrollTime& f, const QString& path)
     {
@@ -291,29 +332,13 @@ TEST_F(ViewScalesTest, ARangeTypedInThePenDialogReachesTheTableOpenedFromIt)
 {
     frmScrollTime* f = openInMultiScale(ztf(QStringLiteral("scales.ztf"), scalesPlan()));
     ASSERT_NE(f, nullptr);
-    QStringList inTable;
-    other = [&inTable](QDialog& dlg) {
-        auto* table = qobject_cast<frmMultiScaleSet*>(&dlg);
-        ASSERT_NE(table, nullptr);
-        table->show();
-        QCoreApplication::processEvents();
-        inTable << table->vaSpread1->grid()->text(frmMultiScaleSet::kColHigh, 1)
-                << table->vaSpread1->grid()->text(frmMultiScaleSet::kColHigh, 3);
-        shot(*table, QStringLiteral("typed-range-table.png"));
-        table->cmdOK->click();
-    };
-    QStringList afterTable;
-    pens(*f, [&](frmRECSUB& p) {
-        editCell(*p.vaSpread1, pens::kColHigh, 1, Key::Return, local("3.0E-5"));
-        editCell(*p.vaSpread1, pens::kColHigh, 3, Key::Return, QStringLiteral("80"));
-        p.Command3[2]->click();
-        afterTable << p.vaSpread1->grid()->text(pens::kColHigh, 1) << p.vaSpread1->grid()->text(pens::kColHigh, 3);
-        p.Command1->click();
-    });
-    other = nullptr;
+    const Carried c = typeThenMulti(*f,
+                                    {{pens::kColHigh, frmMultiScaleSet::kColHigh, 1, local("3.0E-5")},
+                                     {pens::kColHigh, frmMultiScaleSet::kColHigh, 3, QStringLiteral("80")}},
+                                    QStringLiteral("typed-range-table.png"));
     EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
-    EXPECT_EQ(inTable, (QStringList{local("3.0E-5"), local("80.0")})) << "the table shows the typed ends";
-    EXPECT_EQ(afterTable, (QStringList{local("3.0E-5"), local("80.0")})) << "the pen dialog keeps them";
+    EXPECT_EQ(c.inTable, (QStringList{local("3.0E-5"), local("80.0")})) << "the table shows the typed ends";
+    EXPECT_EQ(c.afterTable, (QStringList{local("3.0E-5"), local("80.0")})) << "the pen dialog keeps them";
     auto ends = [&](frmScrollTime* w, const char* when) {
         SCOPED_TRACE(when);
         ASSERT_NE(w, nullptr);
@@ -342,28 +367,13 @@ TEST_F(ViewScalesTest, AnEndTypedInThePenDialogThatTheTableRefusesStaysInThePenD
     const TrendWindowData& d = f->Data();
     const QStringList stored = {d.PenSettings.ScaleHigh[1], d.PenSettings.ScaleLow[2]};
     const auto before = columnTexts(panel(*f));
-    QStringList inTable;
-    other = [&inTable](QDialog& dlg) {
-        auto* table = qobject_cast<frmMultiScaleSet*>(&dlg);
-        ASSERT_NE(table, nullptr);
-        inTable << table->vaSpread1->grid()->text(frmMultiScaleSet::kColHigh, 1)
-                << table->vaSpread1->grid()->text(frmMultiScaleSet::kColLow, 2);
-        table->cmdOK->click();
-    };
-    QStringList afterTable;
-    pens(*f, [&](frmRECSUB& p) {
-        editCell(*p.vaSpread1, pens::kColHigh, 1, Key::Return, QStringLiteral("abc"));
-        editCell(*p.vaSpread1, pens::kColLow, 2, Key::Return, local("5.0E+20"));
-        p.Command3[2]->click();
-        afterTable << p.vaSpread1->grid()->text(pens::kColHigh, 1) << p.vaSpread1->grid()->text(pens::kColLow, 2);
-        p.Command1->click();
-    });
-    other = nullptr;
-    ASSERT_EQ(inTable.size(), 2);
-    EXPECT_FALSE(inTable[0].isEmpty());
-    EXPECT_EQ(numberOf(inTable[0]), numberOf(stored[0])) << qPrintable(inTable[0]);
-    EXPECT_EQ(numberOf(inTable[1]), numberOf(stored[1])) << qPrintable(inTable[1]);
-    EXPECT_EQ(afterTable, (QStringList{QStringLiteral("abc"), local("5.0E+20")})) << "the pen dialog keeps them";
+    const Carried c = typeThenMulti(*f, {{pens::kColHigh, frmMultiScaleSet::kColHigh, 1, QStringLiteral("abc")},
+                                         {pens::kColLow, frmMultiScaleSet::kColLow, 2, local("5.0E+20")}});
+    ASSERT_EQ(c.inTable.size(), 2);
+    EXPECT_FALSE(c.inTable[0].isEmpty());
+    EXPECT_EQ(numberOf(c.inTable[0]), numberOf(stored[0])) << qPrintable(c.inTable[0]);
+    EXPECT_EQ(numberOf(c.inTable[1]), numberOf(stored[1])) << qPrintable(c.inTable[1]);
+    EXPECT_EQ(c.afterTable, (QStringList{QStringLiteral("abc"), local("5.0E+20")})) << "the pen dialog keeps them";
     EXPECT_EQ(messages.size(), 1) << "its OK says why: " << qPrintable(messages.join(u'|'));
     EXPECT_EQ((QStringList{d.PenSettings.ScaleHigh[1], d.PenSettings.ScaleLow[2]}), stored);
     EXPECT_EQ((QStringList{d.MultiScaleTable.Entries[1].High, d.MultiScaleTable.Entries[2].Low}), stored);
@@ -429,22 +439,10 @@ TEST_F(ViewScalesTest, AnEndNearerZeroThanTheTableHoldsIsRefusedWithTheLeastItTa
     ASSERT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
     const TrendWindowData& d = f->Data();
     const QString stored = d.PenSettings.ScaleLow[2];
-    QString inTable, afterTable;
-    other = [&inTable](QDialog& dlg) {
-        auto* table = qobject_cast<frmMultiScaleSet*>(&dlg);
-        ASSERT_NE(table, nullptr);
-        inTable = table->vaSpread1->grid()->text(frmMultiScaleSet::kColLow, 2);
-        table->cmdOK->click();
-    };
-    pens(*f, [&](frmRECSUB& p) {
-        editCell(*p.vaSpread1, pens::kColLow, 2, Key::Return, local("1.0E-40"));
-        p.Command3[2]->click();
-        afterTable = p.vaSpread1->grid()->text(pens::kColLow, 2);
-        p.Command1->click();
-    });
-    other = nullptr;
-    EXPECT_EQ(numberOf(inTable), numberOf(stored)) << "the table shows the stored end: " << qPrintable(inTable);
-    EXPECT_EQ(afterTable, local("1.0E-40")) << "the pen dialog keeps what was typed";
+    const Carried c = typeThenMulti(*f, {{pens::kColLow, frmMultiScaleSet::kColLow, 2, local("1.0E-40")}});
+    ASSERT_EQ(c.inTable.size(), 1);
+    EXPECT_EQ(numberOf(c.inTable[0]), numberOf(stored)) << "the table shows the stored end: " << qPrintable(c.inTable[0]);
+    EXPECT_EQ(c.afterTable, QStringList{local("1.0E-40")}) << "the pen dialog keeps what was typed";
     ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join(u'|'));
     EXPECT_EQ(messages[0], QStringLiteral("No2\n") + Common::GetLangText(3313).arg(pens::PenCellName(pens::kColLow), least));
     EXPECT_EQ(d.PenSettings.ScaleLow[2], stored);
