@@ -270,6 +270,71 @@ TEST_F(ViewScalesTest, AViewBringsBackEveryColumnAsTheWindowShowedIt)
     shot(*f, QStringLiteral("view-scales-previous-build.png"));
 }
 
+namespace {
+
+// An exponent channel of one mantissa decimal (values about 1.5E-5) and a plain one of three
+// decimals whose file scale runs from 0.000 to 0.002.
+gen::ZtfPlan fineScalesPlan()
+{
+    gen::ZtfPlan p = gen::plantPlan(2, 200);
+    exponentChannel(p.channels[0], 1, 0, 1, scaleWord(1000, true, 7), 1);
+    gen::ChannelPlan& fine = p.channels[1];
+    fine.decimals = 3;
+    fine.scaleLow = 0;
+    fine.scaleLowDp = 3;
+    fine.scaleHigh = 2;
+    fine.scaleHighDp = 3;
+    p.setRecords(200, [&p](int32_t r, int32_t c) {
+        const double v[] = {1.5e-5 + 1.0e-5 * std::cos(r / 15.0), 0.001 + 0.0008 * std::sin(r / 20.0)};
+        gen::Sample x;
+        x.word[0] = p.channels[size_t(c)].encode(v[c]);
+        return x;
+    });
+    return p;
+}
+
+} // namespace
+
+// Table ends whose own form would write two ticks alike: 0E+0 to 3E-5 (1.5E-5 and 2.25E-5 both
+// 2E-5) and 0 to 0.002 on a pen of three decimals (0.0005 and 0.001 both 0.001). Each column's
+// labels take the decimals that part them, its ends too, live, after the program starts again on
+// the file, in a fresh start that opens a view saved so, and in that view as the previous build
+// wrote it: the same labels everywhere.
+TEST_F(ViewScalesTest, NoTwoLabelsOfAColumnReadAlikeLiveAfterAStartAndInAView)
+{
+    const QString path = ztf(QStringLiteral("fine.ztf"), fineScalesPlan());
+    frmScrollTime* f = openInMultiScale(path, [](platform::GridView& v) {
+        editCell(v, frmMultiScaleSet::kColLow, 1, Key::Return, local("0E+0"));
+        editCell(v, frmMultiScaleSet::kColHigh, 1, Key::Return, local("3E-5"));
+        editCell(v, frmMultiScaleSet::kColLow, 2, Key::Return, QStringLiteral("0"));
+        editCell(v, frmMultiScaleSet::kColHigh, 2, Key::Return, local("0.002"));
+    });
+    ASSERT_NE(f, nullptr);
+    const auto live = columnTexts(panel(*f));
+    ASSERT_GE(live.size(), 2u);
+    EXPECT_EQ(live[0], column("0.0E+0 | 7.5E-6 | 1.5E-5 | 2.3E-5 | 3.0E-5"));
+    EXPECT_EQ(live[1], column("0.0000 | 0.0005 | 0.0010 | 0.0015 | 0.0020"));
+    shot(*f, QStringLiteral("fine-scales-live.png"));
+    const QString view = tmp.path(QStringLiteral("fine.vdb"));
+    saveView(*f, view);
+    const QString old = previousBuildView(view);
+
+    auto same = [&](frmScrollTime* w, const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        ASSERT_EQ(w->Data().MultiScaleTable.ScaleType, 2);
+        EXPECT_EQ(columnTexts(panel(*w)), live);
+    };
+    same(restartOn(path), "started again on the file");
+    f = restartOn(view, true);
+    same(f, "the view in a fresh start");
+    shot(*f, QStringLiteral("fine-scales-view.png"));
+    f = restartOn(old, true);
+    same(f, "the view as the previous build wrote it");
+    shot(*f, QStringLiteral("fine-scales-previous-build.png"));
+}
+
 // Ranges set falling in the multi-scale table (a Minimum above its Maximum: 2.0E-5 to 0.0E+0 on the
 // exponent pen, 180.0 to -20.0 on the plain one). The pen dialog's OK asks for a Maximum above the
 // Minimum, and its Cancel keeps the ranges the table applied: each column is labelled from its
