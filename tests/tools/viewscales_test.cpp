@@ -336,8 +336,8 @@ TEST_F(ViewScalesTest, NoTwoLabelsOfAColumnReadAlikeLiveAfterAStartAndInAView)
 }
 
 // Ranges set falling in the multi-scale table (a Minimum above its Maximum: 2.0E-5 to 0.0E+0 on the
-// exponent pen, 180.0 to -20.0 on the plain one). The pen dialog's OK asks for a Maximum above the
-// Minimum, and its Cancel keeps the ranges the table applied: each column is labelled from its
+// exponent pen, 180.0 to -20.0 on the plain one). The pen dialog's OK keeps the ranges the table
+// applied as they stand: each column is labelled from its
 // Minimum at the bottom to its Maximum at the top in its form, and its curve is drawn upside down,
 // each value read off the column the file's. After the program ends and starts again, and in a
 // fresh start that opens a view saved so, the panel, the curves and the pen dialog's ends are as
@@ -355,10 +355,7 @@ TEST_F(ViewScalesTest, AFallingRangeComesBackAsTheWindowShowedIt)
         editCell(v, frmMultiScaleSet::kColHigh, 3, Key::Return, local("-20.0"));
         table.cmdOK->click();
     });
-    const QString notAbove =
-        Common::GetLangText(3129).arg(pens::PenCellName(pens::kColHigh), pens::PenCellName(pens::kColLow));
-    EXPECT_EQ(messages, QStringList{QStringLiteral("No1\n") + notAbove});
-    messages.clear();
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
     ASSERT_EQ(f->Data().MultiScaleTable.ScaleType, 2);
     const auto live = columnTexts(panel(*f));
     ASSERT_EQ(live.size(), 4u);
@@ -387,6 +384,59 @@ TEST_F(ViewScalesTest, AFallingRangeComesBackAsTheWindowShowedIt)
     f = restartOn(view, true);
     same(f, "the view in a fresh start");
     shot(*f, QStringLiteral("falling-view.png"));
+}
+
+// A range set falling in the multi-scale table (180.0 to -20.0 on pen 3) stays the pen's as it
+// stands through the pen dialog's OK, which takes the other changes made with it (pen 1's Maximum,
+// pen 2's tag); a falling range typed into the pen dialog itself (pen 2's Minimum above its
+// Maximum) is refused with the reason, and the table's range still stands.
+TEST_F(ViewScalesTest, ThePenDialogTakesOtherChangesBesideAFallingTableRange)
+{
+    frmScrollTime* f = openInMultiScale(ztf(QStringLiteral("scales.ztf"), scalesPlan()));
+    ASSERT_NE(f, nullptr);
+    multiScaleTable(*f, [](frmMultiScaleSet& table) {
+        editCell(*table.vaSpread1, frmMultiScaleSet::kColLow, 3, Key::Return, local("180.0"));
+        editCell(*table.vaSpread1, frmMultiScaleSet::kColHigh, 3, Key::Return, local("-20.0"));
+        table.cmdOK->click();
+    });
+    EXPECT_TRUE(messages.isEmpty()) << "the pen dialog's OK after the table: " << qPrintable(messages.join(u'|'));
+    messages.clear();
+    const TrendWindowData& d = f->Data();
+    auto fallingStands = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(d.MultiScaleTable.Entries[3].Low, local("180.0"));
+        EXPECT_EQ(d.MultiScaleTable.Entries[3].High, local("-20.0"));
+        EXPECT_EQ(numberOf(d.PenSettings.ScaleLow[3]), 180);
+        EXPECT_EQ(numberOf(d.PenSettings.ScaleHigh[3]), -20);
+        const auto cols = panel(*f);
+        ASSERT_GE(cols.size(), 3u);
+        EXPECT_EQ(texts(cols[2]), column("180.0 | 130.0 | 80.0 | 30.0 | -20.0"));
+    };
+    fallingStands("after the table");
+
+    pens(*f, [](frmRECSUB& p) {
+        editCell(*p.vaSpread1, pens::kColHigh, 1, Key::Return, local("3.0E-5"));
+        ASSERT_TRUE(p.vaSpread1->grid()->UserEdit(pens::kColTag, 2, QStringLiteral("FLOW")));
+        p.Command1->click();
+    });
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    messages.clear();
+    EXPECT_EQ(d.PenSettings.ScaleHigh[1], local("3.0E-5"));
+    EXPECT_EQ(d.MultiScaleTable.Entries[1].High, local("3.0E-5"));
+    EXPECT_EQ(QString(d.ChannelTable[2].Tag).trimmed(), QStringLiteral("FLOW"));
+    fallingStands("after the pen dialog's OK");
+
+    const QString lowBefore = d.PenSettings.ScaleLow[2];
+    pens(*f, [](frmRECSUB& p) {
+        editCell(*p.vaSpread1, pens::kColLow, 2, Key::Return, local("9.0E-1"));
+        p.Command1->click();
+    });
+    const QString notAbove =
+        Common::GetLangText(3129).arg(pens::PenCellName(pens::kColHigh), pens::PenCellName(pens::kColLow));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("No2\n") + notAbove});
+    messages.clear();
+    EXPECT_EQ(d.PenSettings.ScaleLow[2], lowBefore);
+    fallingStands("after a falling range typed into the pen dialog");
 }
 
 // A pen's Maximum typed into the pen dialog in multi scale (80 on a plain pen, 3.0E-5 on an
