@@ -439,6 +439,35 @@ TEST_F(ViewScalesTest, ThePenDialogTakesOtherChangesBesideAFallingTableRange)
     fallingStands("after a falling range typed into the pen dialog");
 }
 
+// Ends typed into the multi-scale table in exponent form (0.0E+0 over a pen of two mantissa
+// decimals, 2.0E-5): after the pen dialog's OK, the table opened again shows each as it was typed,
+// also after the program starts again and in a view. (A recorder's own scale text, of a mantissa
+// beyond one digit such as 50.0E-3, still shows its value: PenScalesTest.)
+TEST_F(ViewScalesTest, TheTableShowsAnEndInTheFormItWasTyped)
+{
+    const QString path = ztf(QStringLiteral("scales.ztf"), scalesPlan());
+    frmScrollTime* f = openInMultiScale(path, [](platform::GridView& v) {
+        editCell(v, frmMultiScaleSet::kColLow, 2, Key::Return, local("0.0E+0"));
+        editCell(v, frmMultiScaleSet::kColHigh, 1, Key::Return, local("2.0E-5"));
+    });
+    ASSERT_NE(f, nullptr);
+    auto typedShown = [&](frmScrollTime* w, const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_NE(w, nullptr);
+        pens(*w, [](frmRECSUB& p) { p.Command1->click(); });
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        const QStringList ends = tableEnds(*w);
+        EXPECT_EQ(ends[1], local("2.0E-5"));
+        EXPECT_EQ(ends[2], local("0.0E+0"));
+        EXPECT_EQ(w->Data().MultiScaleTable.Entries[2].Low, local("0.0E+0"));
+    };
+    typedShown(f, "after the pen dialog's OK");
+    const QString view = tmp.path(QStringLiteral("typed-form.vdb"));
+    saveView(*f, view);
+    typedShown(restartOn(path), "started again on the file");
+    typedShown(restartOn(view, true), "the view in a fresh start");
+}
+
 // A pen's Maximum typed into the pen dialog in multi scale (80 on a plain pen, 3.0E-5 on an
 // exponent pen), Return, then the Multi button before OK: the table opened from it shows the
 // typed ends, and after its OK the pen dialog's cells still read them; its OK then draws them on
