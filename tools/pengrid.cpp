@@ -109,7 +109,11 @@ PenRowFault CheckPenRow(const PenRowTexts& row, int32_t valueKind, int storedDec
         return {kTextNotScaleForm, kColHigh};
     if (!row.HighGiven && multiscale::TooNearZero(high))
         return {kTextTooNearZero, kColHigh};
-    if (!(high > low))
+    // A range that falls as it was given (the multi-scale table's, a file's scale) is the pen's
+    // as it stands: the dialog sets none, and the pen's other cells and the other pens still go
+    // through. Only a range the dialog would set itself must rise.
+    const bool givenFalling = row.LowGiven && row.HighGiven && high < low;
+    if (!(high > low) && !givenFalling)
         return {kTextHighNotAbove, kColHigh};
     return {};
 }

@@ -69,7 +69,10 @@ struct PenRowFault {
 // valueKind and storedDecimals are the pen's stored values (the exponent check uses them). A
 // typed end other than 0 nearer to it than the multi-scale table's record holds (1.0E-40 in a
 // cell of a scale in exponent form; multiscale::TooNearZero) fails, since the pen's range is its
-// entry's in that table, which a view or the window's backup could then not bring back.
+// entry's in that table, which a view or the window's backup could then not bring back. A range
+// whose two ends are both given and fall (a Minimum above its Maximum, as the multi-scale table
+// or a file may hold) passes: the row keeps it as it stands; equal ends and a range falling with
+// an end typed fail.
 PenRowFault CheckPenRow(const PenRowTexts& row, int32_t valueKind, int storedDecimals);
 // Whether a scale cell still shows what was given it: the pen's stored text, or that text
 // rewritten for the decimals the row shows.

@@ -128,6 +128,45 @@ TEST(MultiScaleLabels, AColumnWritesEveryLabelInOneForm)
     }
 }
 
+// Where the column's own form would write two ticks alike, every label of the column, its ends
+// included, takes the fewest decimals more (up to three) in which none does; a column that reads
+// apart in its form keeps it, the examples of its rules too (-5.0 · 0 · 5.0, 2.5 · 5 · 7.5, 32-bit
+// ticks rounded to the ends' decimals).
+TEST(MultiScaleLabels, NoTwoLabelsOfAColumnReadAlike)
+{
+    const struct {
+        const char *low, *high;
+        int divisions;
+        QChar sep;
+        QStringList texts; // bottom to top
+        int penDecimals = 0;
+    } cases[] = {
+        // 1.5E-5 and 2.25E-5 both 2E-5 in the typed ends' form.
+        {"0E+0", "3E-5", 4, u'.', {"0.0E+0", "7.5E-6", "1.5E-5", "2.3E-5", "3.0E-5"}},
+        {"0E+0", "3E-5", 4, u',', {"0,0E+0", "7,5E-6", "1,5E-5", "2,3E-5", "3,0E-5"}},
+        // 0.0005 and 0.001 both 0.001 in three decimals.
+        {"0.000", "0.002", 4, u'.', {"0.0000", "0.0005", "0.0010", "0.0015", "0.0020"}, 3},
+        {"0", "0.002", 4, u'.', {"0.0000", "0.0005", "0.0010", "0.0015", "0.0020"}, 3},
+        // 0.0125 and 0.025 both 0.0 in one decimal.
+        {"0.0", "0.1", 8, u'.', {"0.00", "0.01", "0.03", "0.04", "0.05", "0.06", "0.08", "0.09", "0.10"}},
+        // Columns that read apart keep their form.
+        {"-5.0", "5.0", 2, u'.', {"-5.0", "0", "5.0"}},
+        {"0", "10", 4, u'.', {"0", "2.5", "5", "7.5", "10"}},
+        {"0.00", "100000.00", 3, u'.', {"0.00", "33333.33", "66666.66", "100000.00"}},
+        {"0.0E+0", "2.0E-5", 4, u'.', {"0.0E+0", "5.0E-6", "1.0E-5", "1.5E-5", "2.0E-5"}},
+        {"1E+1", "3E+1", 2, u'.', {"1E+1", "2E+1", "3E+1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.low) + " " + c.high + " " + char(c.sep.unicode()));
+        const MultiScaleEntry e = entry(QString::fromLatin1(c.low).replace(u'.', c.sep), QString::fromLatin1(c.high).replace(u'.', c.sep), c.divisions);
+        QStringList texts;
+        for (const Label& l : ScaleLabels(e, c.sep, c.penDecimals))
+            texts << l.text;
+        QStringList expected = c.texts;
+        EXPECT_EQ(texts, expected.replaceInStrings(QStringLiteral("."), QString(c.sep)));
+    }
+}
+
 TEST(MultiScaleLabels, AWideLabelIsSqueezedToItsColumn)
 {
     EXPECT_EQ(LabelSqueeze(20, 30), 1.0);

@@ -84,6 +84,25 @@ TEST(PenGridRules, ScalesTheFileGaveAreTakenInTheirOwnForm)
         row.LowGiven = false;
         EXPECT_EQ(CheckPenRow(row, 1, 2).Text, kTextNotScaleForm) << g[0] << ": typed";
     }
+    // A falling range as given (the multi-scale table's, a file's) is kept as it stands; with an
+    // end typed, the dialog would set it itself and refuses it.
+    const struct {
+        const char *low, *high;
+        bool lowGiven, highGiven;
+        int32_t valueKind;
+        int expected;
+    } falling[] = {
+        {"180.0", "-20.0", true, true, 0, 0},
+        {"2.0E-5", "0.0E+0", true, true, 1, 0},
+        {"180.0", "-20.0", false, true, 0, kTextHighNotAbove},
+        {"180.0", "-20.0", true, false, 0, kTextHighNotAbove},
+        {"180.0", "-20.0", false, false, 0, kTextHighNotAbove},
+        {"50.0", "50.0", true, true, 0, kTextHighNotAbove},
+    };
+    for (const auto& c : falling) {
+        const PenRowTexts row{QStringLiteral("1"), QString::fromLatin1(c.low), QString::fromLatin1(c.high), c.lowGiven, c.highGiven};
+        EXPECT_EQ(CheckPenRow(row, c.valueKind, 1).Text, c.expected) << c.low << " " << c.high << " " << c.lowGiven << c.highGiven;
+    }
     // Given: the stored text, or that text as the decimals cell rewrites it.
     EXPECT_TRUE(GivenScaleText(QStringLiteral("10.00E-3"), QStringLiteral("10.00E-3"), QStringLiteral("2"), u'.'));
     EXPECT_TRUE(GivenScaleText(QStringLiteral("10.0E-3"), QStringLiteral("10.00E-3"), QStringLiteral("1"), u'.'));

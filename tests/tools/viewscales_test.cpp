@@ -270,9 +270,74 @@ TEST_F(ViewScalesTest, AViewBringsBackEveryColumnAsTheWindowShowedIt)
     shot(*f, QStringLiteral("view-scales-previous-build.png"));
 }
 
+namespace {
+
+// An exponent channel of one mantissa decimal (values about 1.5E-5) and a plain one of three
+// decimals whose file scale runs from 0.000 to 0.002.
+gen::ZtfPlan fineScalesPlan()
+{
+    gen::ZtfPlan p = gen::plantPlan(2, 200);
+    exponentChannel(p.channels[0], 1, 0, 1, scaleWord(1000, true, 7), 1);
+    gen::ChannelPlan& fine = p.channels[1];
+    fine.decimals = 3;
+    fine.scaleLow = 0;
+    fine.scaleLowDp = 3;
+    fine.scaleHigh = 2;
+    fine.scaleHighDp = 3;
+    p.setRecords(200, [&p](int32_t r, int32_t c) {
+        const double v[] = {1.5e-5 + 1.0e-5 * std::cos(r / 15.0), 0.001 + 0.0008 * std::sin(r / 20.0)};
+        gen::Sample x;
+        x.word[0] = p.channels[size_t(c)].encode(v[c]);
+        return x;
+    });
+    return p;
+}
+
+} // namespace
+
+// Table ends whose own form would write two ticks alike: 0E+0 to 3E-5 (1.5E-5 and 2.25E-5 both
+// 2E-5) and 0 to 0.002 on a pen of three decimals (0.0005 and 0.001 both 0.001). Each column's
+// labels take the decimals that part them, its ends too, live, after the program starts again on
+// the file, in a fresh start that opens a view saved so, and in that view as the previous build
+// wrote it: the same labels everywhere.
+TEST_F(ViewScalesTest, NoTwoLabelsOfAColumnReadAlikeLiveAfterAStartAndInAView)
+{
+    const QString path = ztf(QStringLiteral("fine.ztf"), fineScalesPlan());
+    frmScrollTime* f = openInMultiScale(path, [](platform::GridView& v) {
+        editCell(v, frmMultiScaleSet::kColLow, 1, Key::Return, local("0E+0"));
+        editCell(v, frmMultiScaleSet::kColHigh, 1, Key::Return, local("3E-5"));
+        editCell(v, frmMultiScaleSet::kColLow, 2, Key::Return, QStringLiteral("0"));
+        editCell(v, frmMultiScaleSet::kColHigh, 2, Key::Return, local("0.002"));
+    });
+    ASSERT_NE(f, nullptr);
+    const auto live = columnTexts(panel(*f));
+    ASSERT_GE(live.size(), 2u);
+    EXPECT_EQ(live[0], column("0.0E+0 | 7.5E-6 | 1.5E-5 | 2.3E-5 | 3.0E-5"));
+    EXPECT_EQ(live[1], column("0.0000 | 0.0005 | 0.0010 | 0.0015 | 0.0020"));
+    shot(*f, QStringLiteral("fine-scales-live.png"));
+    const QString view = tmp.path(QStringLiteral("fine.vdb"));
+    saveView(*f, view);
+    const QString old = previousBuildView(view);
+
+    auto same = [&](frmScrollTime* w, const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        ASSERT_EQ(w->Data().MultiScaleTable.ScaleType, 2);
+        EXPECT_EQ(columnTexts(panel(*w)), live);
+    };
+    same(restartOn(path), "started again on the file");
+    f = restartOn(view, true);
+    same(f, "the view in a fresh start");
+    shot(*f, QStringLiteral("fine-scales-view.png"));
+    f = restartOn(old, true);
+    same(f, "the view as the previous build wrote it");
+    shot(*f, QStringLiteral("fine-scales-previous-build.png"));
+}
+
 // Ranges set falling in the multi-scale table (a Minimum above its Maximum: 2.0E-5 to 0.0E+0 on the
-// exponent pen, 180.0 to -20.0 on the plain one). The pen dialog's OK asks for a Maximum above the
-// Minimum, and its Cancel keeps the ranges the table applied: each column is labelled from its
+// exponent pen, 180.0 to -20.0 on the plain one). The pen dialog's OK keeps the ranges the table
+// applied as they stand: each column is labelled from its
 // Minimum at the bottom to its Maximum at the top in its form, and its curve is drawn upside down,
 // each value read off the column the file's. After the program ends and starts again, and in a
 // fresh start that opens a view saved so, the panel, the curves and the pen dialog's ends are as
@@ -290,10 +355,7 @@ TEST_F(ViewScalesTest, AFallingRangeComesBackAsTheWindowShowedIt)
         editCell(v, frmMultiScaleSet::kColHigh, 3, Key::Return, local("-20.0"));
         table.cmdOK->click();
     });
-    const QString notAbove =
-        Common::GetLangText(3129).arg(pens::PenCellName(pens::kColHigh), pens::PenCellName(pens::kColLow));
-    EXPECT_EQ(messages, QStringList{QStringLiteral("No1\n") + notAbove});
-    messages.clear();
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
     ASSERT_EQ(f->Data().MultiScaleTable.ScaleType, 2);
     const auto live = columnTexts(panel(*f));
     ASSERT_EQ(live.size(), 4u);
@@ -322,6 +384,88 @@ TEST_F(ViewScalesTest, AFallingRangeComesBackAsTheWindowShowedIt)
     f = restartOn(view, true);
     same(f, "the view in a fresh start");
     shot(*f, QStringLiteral("falling-view.png"));
+}
+
+// A range set falling in the multi-scale table (180.0 to -20.0 on pen 3) stays the pen's as it
+// stands through the pen dialog's OK, which takes the other changes made with it (pen 1's Maximum,
+// pen 2's tag); a falling range typed into the pen dialog itself (pen 2's Minimum above its
+// Maximum) is refused with the reason, and the table's range still stands.
+TEST_F(ViewScalesTest, ThePenDialogTakesOtherChangesBesideAFallingTableRange)
+{
+    frmScrollTime* f = openInMultiScale(ztf(QStringLiteral("scales.ztf"), scalesPlan()));
+    ASSERT_NE(f, nullptr);
+    multiScaleTable(*f, [](frmMultiScaleSet& table) {
+        editCell(*table.vaSpread1, frmMultiScaleSet::kColLow, 3, Key::Return, local("180.0"));
+        editCell(*table.vaSpread1, frmMultiScaleSet::kColHigh, 3, Key::Return, local("-20.0"));
+        table.cmdOK->click();
+    });
+    EXPECT_TRUE(messages.isEmpty()) << "the pen dialog's OK after the table: " << qPrintable(messages.join(u'|'));
+    messages.clear();
+    const TrendWindowData& d = f->Data();
+    auto fallingStands = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(d.MultiScaleTable.Entries[3].Low, local("180.0"));
+        EXPECT_EQ(d.MultiScaleTable.Entries[3].High, local("-20.0"));
+        EXPECT_EQ(numberOf(d.PenSettings.ScaleLow[3]), 180);
+        EXPECT_EQ(numberOf(d.PenSettings.ScaleHigh[3]), -20);
+        const auto cols = panel(*f);
+        ASSERT_GE(cols.size(), 3u);
+        EXPECT_EQ(texts(cols[2]), column("180.0 | 130.0 | 80.0 | 30.0 | -20.0"));
+    };
+    fallingStands("after the table");
+
+    pens(*f, [](frmRECSUB& p) {
+        editCell(*p.vaSpread1, pens::kColHigh, 1, Key::Return, local("3.0E-5"));
+        ASSERT_TRUE(p.vaSpread1->grid()->UserEdit(pens::kColTag, 2, QStringLiteral("FLOW")));
+        p.Command1->click();
+    });
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    messages.clear();
+    EXPECT_EQ(d.PenSettings.ScaleHigh[1], local("3.0E-5"));
+    EXPECT_EQ(d.MultiScaleTable.Entries[1].High, local("3.0E-5"));
+    EXPECT_EQ(QString(d.ChannelTable[2].Tag).trimmed(), QStringLiteral("FLOW"));
+    fallingStands("after the pen dialog's OK");
+
+    const QString lowBefore = d.PenSettings.ScaleLow[2];
+    pens(*f, [](frmRECSUB& p) {
+        editCell(*p.vaSpread1, pens::kColLow, 2, Key::Return, local("9.0E-1"));
+        p.Command1->click();
+    });
+    const QString notAbove =
+        Common::GetLangText(3129).arg(pens::PenCellName(pens::kColHigh), pens::PenCellName(pens::kColLow));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("No2\n") + notAbove});
+    messages.clear();
+    EXPECT_EQ(d.PenSettings.ScaleLow[2], lowBefore);
+    fallingStands("after a falling range typed into the pen dialog");
+}
+
+// Ends typed into the multi-scale table in exponent form (0.0E+0 over a pen of two mantissa
+// decimals, 2.0E-5): after the pen dialog's OK, the table opened again shows each as it was typed,
+// also after the program starts again and in a view. (A recorder's own scale text, of a mantissa
+// beyond one digit such as 50.0E-3, still shows its value: PenScalesTest.)
+TEST_F(ViewScalesTest, TheTableShowsAnEndInTheFormItWasTyped)
+{
+    const QString path = ztf(QStringLiteral("scales.ztf"), scalesPlan());
+    frmScrollTime* f = openInMultiScale(path, [](platform::GridView& v) {
+        editCell(v, frmMultiScaleSet::kColLow, 2, Key::Return, local("0.0E+0"));
+        editCell(v, frmMultiScaleSet::kColHigh, 1, Key::Return, local("2.0E-5"));
+    });
+    ASSERT_NE(f, nullptr);
+    auto typedShown = [&](frmScrollTime* w, const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_NE(w, nullptr);
+        pens(*w, [](frmRECSUB& p) { p.Command1->click(); });
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        const QStringList ends = tableEnds(*w);
+        EXPECT_EQ(ends[1], local("2.0E-5"));
+        EXPECT_EQ(ends[2], local("0.0E+0"));
+        EXPECT_EQ(w->Data().MultiScaleTable.Entries[2].Low, local("0.0E+0"));
+    };
+    typedShown(f, "after the pen dialog's OK");
+    const QString view = tmp.path(QStringLiteral("typed-form.vdb"));
+    saveView(*f, view);
+    typedShown(restartOn(path), "started again on the file");
+    typedShown(restartOn(view, true), "the view in a fresh start");
 }
 
 // A pen's Maximum typed into the pen dialog in multi scale (80 on a plain pen, 3.0E-5 on an

@@ -861,6 +861,40 @@ TEST_F(UserChoiceTest, ANarrowedPanelShowsEachReadoutValueWholeOrMarkedCut)
     EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
 }
 
+// "All data Maximum" dragged wider than the readout panel, the window then narrowed: its title
+// is drawn in the part of its column the panel shows, over its values, never centred on the whole
+// column beyond the panel's edge.
+TEST_F(UserChoiceTest, AReadoutColumnWiderThanItsPanelKeepsItsTitleInView)
+{
+    Boxes boxes;
+    frmScrollTime* f = maximaWindow();
+    ASSERT_NE(f, nullptr);
+    dragColumnEdge(*f, 1, 250);
+    narrowPanel(*f);
+    platform::GridView& v = *f->vaSpread2;
+    platform::GridModel& g = *v.grid();
+    QHeaderView* h = v.horizontalHeader();
+    ASSERT_GT(v.columnWidth(0), 2 * v.viewport()->width()) << "the column is wider than the panel";
+    const QString title = g.text(1, 0);
+    ASSERT_FALSE(title.trimmed().isEmpty());
+    // The pixels of the column's part shown in the header that its title changes.
+    const int left = std::max(0, h->sectionViewportPosition(0));
+    const int right = std::min(h->viewport()->width(), h->sectionViewportPosition(0) + h->sectionSize(0));
+    ASSERT_GT(right - left, 20);
+    const QRect part(left, 0, right - left, h->height());
+    const QImage with = h->viewport()->grab(part).toImage();
+    g.SetText(1, 0, QString());
+    settle();
+    const QImage without = h->viewport()->grab(part).toImage();
+    g.SetText(1, 0, title);
+    int differ = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            differ += with.pixel(x, y) != without.pixel(x, y);
+    EXPECT_GT(differ, 20) << "the title in the part of its column shown";
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
+}
+
 // Cursors A and B placed, then the window narrowed until the readout panel shows cursor A's
 // column whole and only the left part of cursor B's: B's values, right-aligned, are drawn in the
 // part shown, whole or with their ellipsis and whole in their tips, never cut at the panel's

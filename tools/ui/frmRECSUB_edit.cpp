@@ -5,6 +5,7 @@
 #include "common/language.h"
 #include "common/ui/messagebox.h"
 #include "platform/grid/valuetext.h"
+#include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
 #include "recorder/loaders/channeltables.h"
 #include "tools/pengrid.h"
@@ -33,6 +34,19 @@ QString checkText(const platform::GridModel& m, int col, int row)
     if (m.EditKindAt(col, row) != platform::EditKind::Text && cellValue(m, col, row, v))
         return platform::valuetext::generalText(v, userSep());
     return m.text(col, row);
+}
+
+// Whether a scale cell still shows the end it was given: a number cell the pen's stored number
+// in the cell's decimals (it shows 180.0 for the stored 180), any other the stored text or that
+// text rewritten for the decimals shown.
+bool givenScale(const platform::GridModel& m, int col, int row, const QString& stored)
+{
+    double shown = 0, given = 0, rounded = 0;
+    const int decimals = m.NumberDecimals(col, row);
+    if (m.EditKindAt(col, row) == platform::EditKind::Real && decimals >= 0 && m.Number(col, row, shown)
+        && CellNumber(stored, given))
+        return CellNumber(platform::valuetext::fixedText(given, decimals, userSep()), rounded) && shown == rounded;
+    return GivenScaleText(m.text(col, row), stored, m.text(kColDecimals, row), userSep());
 }
 } // namespace
 
@@ -170,9 +184,8 @@ bool frmRECSUB::ValidatePens()
         if (SourceIndex(r) < 1)
             continue;
         PenRowTexts row{checkText(*m, kColDecimals, r), checkText(*m, kColLow, r), checkText(*m, kColHigh, r)};
-        const QString decimals = m->text(kColDecimals, r);
-        row.LowGiven = GivenScaleText(m->text(kColLow, r), d->PenSettings.ScaleLow[size_t(r)], decimals, userSep());
-        row.HighGiven = GivenScaleText(m->text(kColHigh, r), d->PenSettings.ScaleHigh[size_t(r)], decimals, userSep());
+        row.LowGiven = givenScale(*m, kColLow, r, d->PenSettings.ScaleLow[size_t(r)]);
+        row.HighGiven = givenScale(*m, kColHigh, r, d->PenSettings.ScaleHigh[size_t(r)]);
         if (const PenRowFault fault = CheckPenRow(row, StoredValueKind(r), StoredDecimals(r))) {
             Message::ShowMessage(Message::MsgWarning, PenRowMessage(r, fault, StoredDecimals(r)));
             return false;

@@ -201,14 +201,25 @@ bool unsetText(const QString& text, QChar sep)
 
 } // namespace
 
-std::vector<Label> ScaleLabels(const MultiScaleEntry& e, QChar sep, int penDecimals)
+namespace {
+
+// The labels of a column in `form`: its ends (none for a pen without a channel) and the values
+// of its inner divisions.
+std::vector<Label> labelsIn(const MultiScaleEntry& e, const LabelForm& form, QChar sep, bool widened)
 {
     std::vector<Label> labels;
     const bool unset = unsetText(e.Low, sep) || unsetText(e.High, sep);
-    // One form for the whole column, its ends included: a number typed into the table over a
-    // scale in exponent form takes that form (5.00 becomes 5.00E+0 above 4.00E+0).
-    const LabelForm form = FormOf(e.Low, e.High, sep, penDecimals);
-    labels.push_back({0, unset ? QString() : EndText(form, e.Low, sep)});
+    // An end of a column whose labels took decimals to read apart takes them too (0.0E+0 for the
+    // 0E+0 typed under 7.5E-6), as an end restored without its text is written.
+    auto end = [&](const QString& text) {
+        if (unset)
+            return QString();
+        double v = 0;
+        if (widened && form.exponent && vt::parseNumber(text, v, sep) && decimalsOf(text, sep) < form.decimals)
+            return exponentText(v, form.decimals, form.exponentDigits, sep);
+        return EndText(form, text, sep);
+    };
+    labels.push_back({0, end(e.Low)});
     const int D = ClampDivisions(e.Divisions);
     double lo = 0, hi = 0;
     const bool numbers = !unset && vt::parseNumber(e.Low, lo, sep) && vt::parseNumber(e.High, hi, sep);
@@ -221,8 +232,45 @@ std::vector<Label> ScaleLabels(const MultiScaleEntry& e, QChar sep, int penDecim
             v = 0.0f;
         labels.push_back({k * 1000.0 / D, std::isfinite(v) ? DivisionText(form, v, sep) : QString()});
     }
-    labels.push_back({1000, unset ? QString() : EndText(form, e.High, sep)});
+    labels.push_back({1000, end(e.High)});
     return labels;
+}
+
+// No two labels of a column read alike.
+bool distinctLabels(const std::vector<Label>& labels)
+{
+    for (size_t i = 0; i < labels.size(); ++i)
+        for (size_t j = i + 1; j < labels.size(); ++j)
+            if (labels[i].text == labels[j].text)
+                return false;
+    return true;
+}
+
+} // namespace
+
+LabelForm ColumnForm(const MultiScaleEntry& e, QChar sep, int penDecimals)
+{
+    // One form for the whole column, its ends included: a number typed into the table over a
+    // scale in exponent form takes that form (5.00 becomes 5.00E+0 above 4.00E+0).
+    const LabelForm form = FormOf(e.Low, e.High, sep, penDecimals);
+    // A plain column without decimals writes each tick as the shortest text of its value, which
+    // differs wherever the values differ: decimals would only round what it writes whole.
+    if ((!form.exponent && form.decimals <= 0) || distinctLabels(labelsIn(e, form, sep, false)))
+        return form;
+    LabelForm wider = form;
+    for (int added = 1; added <= kMostAddedDecimals; ++added) {
+        wider.decimals = form.decimals + added;
+        if (distinctLabels(labelsIn(e, wider, sep, true)))
+            break;
+    }
+    return wider;
+}
+
+std::vector<Label> ScaleLabels(const MultiScaleEntry& e, QChar sep, int penDecimals)
+{
+    const LabelForm own = FormOf(e.Low, e.High, sep, penDecimals);
+    const LabelForm form = ColumnForm(e, sep, penDecimals);
+    return labelsIn(e, form, sep, form.decimals != own.decimals);
 }
 
 double LabelSqueeze(double textWidth, double room)
@@ -390,16 +438,6 @@ namespace {
 // No ends of the entry came with a text that reads as its number.
 bool keptWithoutTexts(const MultiScaleTexts& kept) { return kept.Low.isEmpty() && kept.High.isEmpty(); }
 
-// No two labels of a column read alike.
-bool distinctLabels(const std::vector<Label>& labels)
-{
-    for (size_t i = 0; i < labels.size(); ++i)
-        for (size_t j = i + 1; j < labels.size(); ++j)
-            if (labels[i].text == labels[j].text)
-                return false;
-    return true;
-}
-
 // A kept number as the end of a column of `decimals` decimals: in exponent form (its value as the
 // Single reads, 2.0E-5 for 2E-05) or as restored.
 QString endText(float v, int decimals, bool exponent, QChar sep)
@@ -438,7 +476,7 @@ void FormEndsWithoutTexts(MultiScaleTableRecord& t, const MultiScaleBackupRecord
                           QChar sep)
 {
     // More decimals than a Single's digits tell nothing more.
-    constexpr int kMostCounted = 4, kMostAdded = 3;
+    constexpr int kMostCounted = 4;
     for (int i = 1; i <= kMultiScaleEntries; ++i) {
         const auto k = size_t(i);
         const MultiScaleBackupEntry& b = backup.Entries[k];
@@ -450,19 +488,20 @@ void FormEndsWithoutTexts(MultiScaleTableRecord& t, const MultiScaleBackupRecord
             continue;
         const bool exponent = pens.ValueKind[k] == 1;
         const int penDecimals = LabelDecimalsOf(pens, i);
-        // A plain end is restored in the decimals the table showed: it changes only where its
-        // labels would read alike.
-        if (!exponent && distinctLabels(ScaleLabels(e, sep, penDecimals)))
-            continue;
-        const int counted = std::clamp<int>(b.Decimals, 0, kMostCounted);
-        for (int d = counted; d <= counted + kMostAdded; ++d) {
+        auto write = [&](int decimals) {
             if (!lowKept)
-                e.Low = endText(b.Low, d, exponent, sep);
+                e.Low = endText(b.Low, decimals, exponent, sep);
             if (!highKept)
-                e.High = endText(b.High, d, exponent, sep);
-            if (distinctLabels(ScaleLabels(e, sep, penDecimals)))
-                break;
-        }
+                e.High = endText(b.High, decimals, exponent, sep);
+        };
+        // A plain end stays as restored, in the decimals the table showed.
+        if (exponent)
+            write(std::clamp<int>(b.Decimals, 0, kMostCounted));
+        // Where two labels of the column would read alike, the ends take the decimals its labels
+        // take to read apart, so that the table shows them as the column does.
+        const LabelForm form = ColumnForm(e, sep, penDecimals);
+        if (form.decimals != FormOf(e.Low, e.High, sep, penDecimals).decimals)
+            write(form.decimals);
     }
 }
 

@@ -44,14 +44,11 @@ struct Tick {
 };
 std::vector<Tick> ScaleTicks(int divisions, int subdivisions);
 
-// Labels of a scale: the low text at 0, the values of the inner divisions, the high text at 1000,
-// every one of them in the column's one form (FormOf, with the decimals of the entry's pen). A
-// column of a pen without a channel (its ends the unset 1E+308 and -1E+308) has no label.
+// A label of a scale column: where it stands (0 low to 1000 high) and what it reads.
 struct Label {
     double pos;
     QString text;
 };
-std::vector<Label> ScaleLabels(const MultiScaleEntry& e, QChar sep, int penDecimals = 0);
 
 // How every label of a column is written, chosen once from its two scale texts. Exponent form
 // when either text is written so (a recorder's scale of an exponent channel, with one end typed
@@ -66,6 +63,19 @@ struct LabelForm {
     int exponentDigits = 0;
 };
 LabelForm FormOf(const QString& lowText, const QString& highText, QChar sep, int penDecimals = 0);
+// The most decimals a column's labels take beyond its form's to read apart.
+constexpr int kMostAddedDecimals = 3;
+// The form a column's labels are written in: FormOf its texts, unless two of its labels would read
+// alike in it (1.5E-5 and 2.25E-5 both 2E-5 between 0E+0 and 3E-5; 0.0005 and 0.001 both 0.001 in
+// three decimals): then the form with the fewest decimals more, up to kMostAddedDecimals, in which
+// none does (the most when none of them parts them). A plain column without decimals writes
+// every value whole and keeps its form.
+LabelForm ColumnForm(const MultiScaleEntry& e, QChar sep, int penDecimals = 0);
+// Labels of a scale: the low text at 0, the values of the inner divisions, the high text at 1000,
+// every one of them in the column's one form (ColumnForm, with the decimals of the entry's pen);
+// an end of a column that took decimals to read apart takes them too (0.0E+0 typed 0E+0). A
+// column of a pen without a channel (its ends the unset 1E+308 and -1E+308) has no label.
+std::vector<Label> ScaleLabels(const MultiScaleEntry& e, QChar sep, int penDecimals = 0);
 // A pen's decimals as its scale labels count them, as the value axis does: 0 outside 0..4.
 int PenLabelDecimals(int decimals);
 // Text of an inner division's value in the column's form: the mantissa rounded to its decimals
@@ -159,8 +169,8 @@ void UnsetEntriesFromPens(MultiScaleTableRecord& t, const MultiScaleBackupRecord
 // of its pen's channel, so that each label of the column is its own tick's value: in exponent
 // form for a pen in it (with the mantissa decimals the record counts from the texts shown, 0.0E+0
 // and 2.0E-5, never the shortest 0 and 2E-05); a plain end as restored. Where two labels of the
-// column would still read alike (1.5E-5 and 2E-5 both as 2E-5 in no decimals), the ends take up
-// to three decimals more until none does.
+// column would still read alike (1.5E-5 and 2.25E-5 both as 2E-5 in no decimals), the ends are
+// written in the decimals ColumnForm gives the column, as its labels are.
 void FormEndsWithoutTexts(MultiScaleTableRecord& t, const MultiScaleBackupRecord& backup, const PenSettingsRecord& pens,
                           QChar sep);
 

@@ -49,6 +49,15 @@ bool scaleValue(const QString& text, double& v, double limit)
 
 bool exponentText(const QString& text) { return text.contains(u'E', Qt::CaseInsensitive); }
 
+// An exponent text in the form an end is typed in: a mantissa of one digit before its separator
+// (0.0E+0, 2.0E-5). A recorder writes its scales with a mantissa up to 1023 (50.0E-3, 10.00E-3).
+bool typedExponentForm(const QString& text)
+{
+    const qsizetype e = text.indexOf(u'E', 0, Qt::CaseInsensitive);
+    double mantissa = 0;
+    return e > 0 && vt::parseNumber(text.left(e).trimmed(), mantissa, sep()) && std::abs(mantissa) < 10;
+}
+
 // Division counts as typed: digits only; out of range while typing, brought to 1..10 when the
 // entry ends (Enter, leaving the cell), as the sheet corrects a rejected entry.
 class DivisionValidator : public QValidator {
@@ -205,9 +214,11 @@ void frmMultiScaleSet::FillScaleCell(int col, int row, const QString& text)
     // shows its value, not its rounding to the pen's decimals (0.05, not 0.1), in up to four
     // decimals. A value that four decimals do not hold (1.0E-5 would read 0.0000), or one beyond
     // what a plain scale takes (3.5E+8), shows as the text itself, which its cell takes as it
-    // stands.
+    // stands. An end typed in exponent form shows as it was typed (0.0E+0, never 0.00).
     QString shownText = number ? vt::fixedText(v, decimals, sep()) : QString();
-    if (number && exponentText(text) && std::abs(v) <= kScaleLimit) {
+    if (number && exponent && typedExponentForm(text)) {
+        shownText = text.trimmed();
+    } else if (number && exponentText(text) && std::abs(v) <= kScaleLimit) {
         double shown = 0;
         auto holds = [&] { return vt::parseNumber(vt::fixedText(v, decimals, sep()), shown, sep()) && float(shown) == float(v); };
         while (decimals < 4 && !holds())

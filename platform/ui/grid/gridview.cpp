@@ -75,6 +75,20 @@ QRect textRoom(const QRect& cell, const QRect& port)
     return room;
 }
 
+// The column titles: a column the viewport shows in part (wider than the grid, or at its edge)
+// has its title laid out in the part shown, as its cells' texts are, so that the title stands
+// over its values while any part of the column shows.
+class TitleHeader : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void paintSection(QPainter* p, const QRect& rect, int logical) const override
+    {
+        QHeaderView::paintSection(p, textRoom(rect, viewport()->rect()), logical);
+    }
+};
+
 // Paints the cell looks the standard painter does not know: outlines, check boxes, wrapped
 // text and titles that run on across the empty cells to their right. Plain cells go to the
 // standard painter.
@@ -559,6 +573,7 @@ private:
 
 GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(this))
 {
+    setHorizontalHeader(new TitleHeader(Qt::Horizontal, this));
     setModel(model_);
     setItemDelegate(new CellKindDelegate(model_, this));
     // A model reset (a batch of edits ending) rebuilds the rows: hidden ones stay hidden.
@@ -1002,6 +1017,10 @@ void GridView::updateGeometries()
 void GridView::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);
+    // A title laid out in the part of its column shown moves with that part: the header is
+    // drawn again, not shifted.
+    if (dx != 0)
+        horizontalHeader()->viewport()->update();
     if (frozenView_ && frozen_)
         frozenView_->verticalScrollBar()->setValue(verticalScrollBar()->value());
 }
