@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstddef>
 #include <sys/resource.h>
 
@@ -53,6 +54,20 @@ MoviePlayer* CMovieWnd::MakePlayer(const QString& path)
                                         room::LimitText(RLIMIT_STACK),
                                         room::MegabytesText(room::FreeBeside()),
                                         room::KilobytesText(room::Enough(room::Reserved() + need))}),
+                          QMessageBox::Warning);
+            return nullptr;
+        }
+        // Its threads count against the process-count limit with every thread of the user's.
+        const room::Tasks tasks = room::TasksNow();
+        const size_t threads = room::PlayerThreads();
+        if (!room::ThreadsFitBeside(threads)) {
+            const size_t free = room::ThreadsFree(tasks);
+            const size_t reserved = room::ReservedThreads();
+            AfxMessageBox(text::format(text::InUiLanguage(text::kMovieNoThreads),
+                                       {path, QString::number(qulonglong(threads)), room::TaskLimitText(tasks),
+                                        QString::number(qulonglong(tasks.held)),
+                                        QString::number(qulonglong(free - std::min(free, reserved))),
+                                        QString::number(qulonglong(room::ThreadsEnough(tasks, threads)))}),
                           QMessageBox::Warning);
             return nullptr;
         }

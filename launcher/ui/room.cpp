@@ -13,10 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <exception>
 #include <new>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <sys/types.h>
 #include <unistd.h>
 #include <utility>
 
@@ -72,6 +74,9 @@ constexpr int kPlayerThreads = 15;
 constexpr int kPlayerThreadsPerCore = 3;
 
 std::function<void(Step, size_t)> g_judgeHook;
+std::function<Tasks()> g_tasksSource;
+// The threads the window's start and run are judged to reach (0: nothing booked).
+size_t g_bookedThreads = 0;
 // What the window's start and run are judged to reach (0: nothing booked).
 size_t g_booked = 0;
 
@@ -102,6 +107,60 @@ std::terminate_handler g_previous = nullptr;
     if (g_previous)
         g_previous();
     std::abort();
+}
+
+// A number field of a /proc status file ("Threads:", "Uid:" and its first figure); `base` 16 for
+// the capability masks.
+bool StatusField(const char* path, const char* key, unsigned long long& value, int base = 10)
+{
+    std::FILE* f = std::fopen(path, "r");
+    if (!f)
+        return false;
+    char line[256];
+    const size_t keyLength = std::strlen(key);
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, key, keyLength) == 0) {
+            value = std::strtoull(line + keyLength, nullptr, base);
+            found = true;
+        }
+    std::fclose(f);
+    return found;
+}
+
+// The limit holds for neither the superuser nor a process that may pass resource limits
+// (CAP_SYS_RESOURCE, CAP_SYS_ADMIN).
+bool TaskLimitApplies()
+{
+    if (getuid() == 0)
+        return false;
+    unsigned long long caps = 0;
+    if (!StatusField("/proc/self/status", "CapEff:", caps, 16))
+        return true;
+    constexpr unsigned long long passes = (1ULL << 21) | (1ULL << 24);
+    return (caps & passes) == 0;
+}
+
+// The threads of the processes whose real user is this process's: what the limit counts.
+size_t UserThreads()
+{
+    const uid_t me = getuid();
+    size_t threads = 0;
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return OwnThreads();
+    while (const dirent* e = readdir(proc)) {
+        if (e->d_name[0] < '1' || e->d_name[0] > '9')
+            continue;
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/%s/status", e->d_name);
+        unsigned long long uid = 0, n = 0;
+        // A process that ended meanwhile has no file left: it holds nothing.
+        if (StatusField(path, "Uid:", uid) && uid == me && StatusField(path, "Threads:", n))
+            threads += size_t(n);
+    }
+    closedir(proc);
+    return std::max(threads, OwnThreads());
 }
 
 } // namespace
@@ -215,6 +274,73 @@ size_t ItemNeed()
     return kMakePerItem + kRunPerItem;
 }
 
+Tasks TasksNow()
+{
+    if (g_tasksSource)
+        return g_tasksSource();
+    Tasks t;
+    rlimit l{};
+    if (getrlimit(RLIMIT_NPROC, &l) != 0 || l.rlim_cur == RLIM_INFINITY || !TaskLimitApplies())
+        return t;
+    t.limit = size_t(l.rlim_cur);
+    t.held = UserThreads();
+    return t;
+}
+
+size_t ThreadsFree(const Tasks& tasks)
+{
+    if (tasks.limit == SIZE_MAX)
+        return SIZE_MAX;
+    return tasks.limit > tasks.held ? tasks.limit - tasks.held : 0;
+}
+
+size_t OwnThreads()
+{
+    unsigned long long n = 1;
+    StatusField("/proc/self/status", "Threads:", n);
+    return size_t(std::max<unsigned long long>(n, 1));
+}
+
+size_t PlayerThreads()
+{
+    return size_t(kPlayerThreads + kPlayerThreadsPerCore * Cores());
+}
+
+size_t WindowThreads()
+{
+    return size_t(kMakeThreads + kRunThreads);
+}
+
+size_t ReservedThreads()
+{
+    const size_t own = OwnThreads();
+    return g_bookedThreads > own ? g_bookedThreads - own : 0;
+}
+
+bool ThreadsFitBeside(size_t threads)
+{
+    const size_t reserved = ReservedThreads();
+    if (ThreadsFree(TasksNow()) < reserved + threads)
+        return false;
+    g_bookedThreads = OwnThreads() + reserved + threads;
+    return true;
+}
+
+size_t ThreadsEnough(const Tasks& tasks, size_t threads)
+{
+    return tasks.held + ReservedThreads() + threads;
+}
+
+QString TaskLimitText(const Tasks& tasks)
+{
+    return tasks.limit == SIZE_MAX ? text::InUiLanguage(text::kUnlimited) : QString::number(qulonglong(tasks.limit));
+}
+
+void setTasksSource(std::function<Tasks()> fn)
+{
+    g_tasksSource = std::move(fn);
+}
+
 bool Fits(Step step, size_t need)
 {
     if (g_judgeHook)
@@ -225,6 +351,8 @@ bool Fits(Step step, size_t need)
 void Book(size_t need)
 {
     g_booked = std::max(g_booked, Held() + need);
+    // The threads the window's making and run start come with the room they are booked with.
+    g_bookedThreads = std::max(g_bookedThreads, OwnThreads() + WindowThreads());
 }
 
 size_t Reserved()
@@ -251,6 +379,7 @@ bool FitsBeside(Step step, size_t need)
 void ClearBooking()
 {
     g_booked = 0;
+    g_bookedThreads = 0;
 }
 
 QString LimitText(int resource)

@@ -6,6 +6,7 @@
 // manager: it only reads the limit and what the process holds.
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -44,6 +45,39 @@ size_t MessageNeed();
 size_t PlayerNeed();
 // An item added to the running window: its making and its share of the run and the close.
 size_t ItemNeed();
+
+// The process-count limit (ulimit -u) counts every thread of every process of the user, this one's
+// among them: a library that cannot start a thread under it ends the launcher on a signal. The
+// limit does not hold for the superuser, nor for a process with the right to pass resource limits.
+struct Tasks {
+    size_t limit = SIZE_MAX; // SIZE_MAX: no limit applies
+    size_t held = 0;         // the threads of the user's processes, this one's included
+};
+// The figures as they stand now (read from the process's limits and the system's process table).
+Tasks TasksNow();
+// The threads the limit leaves the user beyond those held; SIZE_MAX without a limit.
+size_t ThreadsFree(const Tasks& tasks);
+// The threads of this process.
+size_t OwnThreads();
+// The threads the film player starts, more of them the more cores the machine has.
+size_t PlayerThreads();
+// The threads the window's making and run start besides the film player (Qt's pool, the file
+// dialog's, the desktop's message bus).
+size_t WindowThreads();
+// Whether the limit leaves `threads` threads beyond those the window's run was judged to start
+// and has not started yet (the booking); books them when it does.
+bool ThreadsFitBeside(size_t threads);
+// What the booking holds beyond the threads the process has now.
+size_t ReservedThreads();
+// The process-count limit under which the user's processes have `threads` more threads beyond
+// those held now and those booked: what a message names as enough.
+size_t ThreadsEnough(const Tasks& tasks, size_t threads);
+// The process-count limit as the messages name it: its figure, or "unlimited" (also where it does
+// not apply).
+QString TaskLimitText(const Tasks& tasks);
+// Tests give the figures the judgement reads (empty: the real ones), as a normal user under a
+// limit would have them.
+void setTasksSource(std::function<Tasks()> fn);
 
 // The steps judged, in the order a start takes them, then the parts a running window makes: the
 // film player and an added item.

@@ -64,6 +64,10 @@ QString InUiLanguage(const QString& japanese)
         {kMovieNoRoom, QStringLiteral("The movie %s is not played: the film player needs %s MB of address space, but the "
                                       "limits (address space %s, stack %s) leave %s MB beside the menu. The menu goes on "
                                       "without the movie; it plays under an address-space limit of %s KB or more.")},
+        {kMovieNoThreads, QStringLiteral("The movie %s is not played: the film player starts %s threads, but of the "
+                                         "process-count limit (%s) the user's processes and threads take %s, which "
+                                         "leaves %s beside the menu. The menu goes on without the movie; it plays "
+                                         "under a process-count limit of %s or more.")},
         {kItemNoRoom, QStringLiteral("No item can be added: an item needs %s KB of address space, but the limits (address "
                                      "space %s, stack %s) leave %s KB beside the menu. It can be added under an "
                                      "address-space limit of %s KB or more.")},

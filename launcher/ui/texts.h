@@ -54,6 +54,14 @@ inline const QString kMovieNoRoom = QStringLiteral(
     "ムービー %s は再生しません。ムービー プレーヤーには %s MB のアドレス空間が必要ですが、制限（アドレス空間 %s、スタック %s）"
     "によりメニューのほかに空いているのは %s MB です。メニューはムービーなしで続けます。アドレス空間の制限を %s KB 以上に"
     "すれば再生できます。");
+// The process-count limit leaves too few threads for the film player beside the menu: the movie
+// path as written, the threads the player starts, the limit, the threads of the user's processes,
+// the threads the limit leaves beside what the menu was judged to start, the limit under which the
+// movie plays.
+inline const QString kMovieNoThreads = QStringLiteral(
+    "ムービー %s は再生しません。ムービー プレーヤーは %s 個のスレッドを使いますが、プロセス数の制限（%s）のうち %s 個は"
+    "ユーザーのプロセスとスレッドが使っていて、メニューのほかに空いているのは %s 個です。メニューはムービーなしで続けます。"
+    "プロセス数の制限を %s 以上にすれば再生できます。");
 // The limits leave no room for an item added to the running window: the kilobytes it takes, the
 // address-space and stack limits, the kilobytes they leave beside what the menu was judged to
 // need, the address-space limit in KB under which it can be added.

@@ -32,7 +32,10 @@
 #include <exception>
 #include <new>
 #include <stdexcept>
+#include <grp.h>
+#include <pthread.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace kobrite;
 using namespace kobrite::test;
@@ -204,7 +207,7 @@ QString noRoomText(const QString& file, size_t need, bool movie = false)
 QMap<QString, double> figures(const QString& said, const QString& expected)
 {
     QString pattern = QRegularExpression::escape(expected);
-    for (const char* name : {"free", "enough", "movie"})
+    for (const char* name : {"free", "enough", "movie", "limit"})
         pattern.replace(QRegularExpression::escape(QStringLiteral("<%1>").arg(QLatin1String(name))),
                         QStringLiteral("(?<%1>[0-9]+(\\.[0-9])?)").arg(QLatin1String(name)));
     const QRegularExpressionMatch m = QRegularExpression(u'^' + pattern + u'$').match(said);
@@ -373,6 +376,10 @@ TEST_F(KobriteLimits, AnAllocationThatFailsAfterAllEndsWithStatusOne)
 // is left out with a word naming the limit under which it plays, the menu goes on and its close
 // writes the file, the movie setting kept; with the room the player is made without a word. A
 // limit that leaves no room for the window names the limits for the window and for its movie.
+// Its threads are judged the same way against the process-count limit, which counts every thread
+// of the user's processes (the figures a normal user under the limit has are given to the
+// judgement: the superuser passes the limit): one thread short of them, the movie is left out with
+// a word naming that limit; with just enough, the player is made.
 TEST_F(KobriteLimits, TheFilmPlayerIsJudgedBeforeItIsMade)
 {
     const QByteArray movieMenu = "[MainWindow]\nMoviePath=clip.mpg\nMovieRect=10,10,170,130\nMovieMode=mini\n"
@@ -385,12 +392,21 @@ TEST_F(KobriteLimits, TheFilmPlayerIsJudgedBeforeItIsMade)
         rlim_t room;
         bool setInDialog; // the movie chosen in the movie dialog during the run
         Outcome outcome;
+        // The threads the process-count limit leaves beside the menu's booking; -1: no such limit.
+        long threadsLeft = -1;
     } cases[] = {
         {"no room for the window", &movieMenu, rlim_t(40) << 20, false, Refused},
         {"no room for the player at the start", &movieMenu, rlim_t(1) << 30, false, LeftOut},
         {"no room for the player of a movie set in the dialog", &plainMenu, rlim_t(1) << 30, true, LeftOut},
         {"room for the player", &movieMenu, room::PlayerNeed() + (rlim_t(1) << 30), false, Made},
+        // Address space the player has in any case.
+        {"too few threads for the player at the start", &movieMenu, rlim_t(64) << 30, false, LeftOut,
+         long(room::PlayerThreads()) - 1},
+        {"too few threads for the player of a movie set in the dialog", &plainMenu, rlim_t(64) << 30, true, LeftOut,
+         long(room::PlayerThreads()) - 1},
+        {"threads enough for the player", &movieMenu, rlim_t(64) << 30, false, Made, long(room::PlayerThreads())},
     };
+    constexpr size_t kUserThreads = 20;
     QFile(folder() + "/clip.mpg").open(QIODevice::WriteOnly);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -417,17 +433,28 @@ TEST_F(KobriteLimits, TheFilmPlayerIsJudgedBeforeItIsMade)
         };
         rlim_t limit = 0;
         QString refused, leftOut;
+        if (c.threadsLeft >= 0)
+            room::setTasksSource([&c] {
+                return room::Tasks{kUserThreads + room::ReservedThreads() + size_t(c.threadsLeft), kUserThreads};
+            });
         testing::internal::CaptureStderr();
         {
             const Limits limits(c.room, rlim_t(8) << 20);
             ASSERT_TRUE(limits.ok());
             limit = limits.limit();
             refused = noRoomText(settingsPath(), room::MakeNeed(1, CLauncherApp::WindowStackSize()), true);
-            leftOut = text::format(text::InUiLanguage(text::kMovieNoRoom),
-                                   {QStringLiteral("clip.mpg"), megabytes(room::PlayerNeed()), limitText(RLIMIT_AS),
-                                    limitText(RLIMIT_STACK), QStringLiteral("<free>"), QStringLiteral("<enough>")});
+            leftOut = c.threadsLeft < 0
+                          ? text::format(text::InUiLanguage(text::kMovieNoRoom),
+                                         {QStringLiteral("clip.mpg"), megabytes(room::PlayerNeed()),
+                                          limitText(RLIMIT_AS), limitText(RLIMIT_STACK), QStringLiteral("<free>"),
+                                          QStringLiteral("<enough>")})
+                          : text::format(text::InUiLanguage(text::kMovieNoThreads),
+                                         {QStringLiteral("clip.mpg"), QString::number(room::PlayerThreads()),
+                                          QStringLiteral("<limit>"), QString::number(kUserThreads),
+                                          QStringLiteral("<free>"), QStringLiteral("<enough>")});
             app->InitInstance();
         }
+        room::setTasksSource({});
         const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
         EXPECT_EQ(ran, c.outcome != Refused);
         EXPECT_EQ(FakePlayer::last != nullptr, c.outcome == Made) << "the player was made, or not";
@@ -448,13 +475,47 @@ TEST_F(KobriteLimits, TheFilmPlayerIsJudgedBeforeItIsMade)
         for (const ShownMessage& m : messages) {
             const QMap<QString, double> box = figures(m.text, leftOut);
             ASSERT_FALSE(box.isEmpty()) << m.text.toStdString();
+            EXPECT_EQ(m.icon, QMessageBox::Warning);
+            if (c.threadsLeft >= 0) {
+                // The limit named leaves the player's threads beside what the user and the menu hold.
+                EXPECT_EQ(box["free"], double(c.threadsLeft));
+                EXPECT_EQ(box["enough"], box["limit"] + 1);
+                continue;
+            }
             EXPECT_LT(box["free"] * (1 << 20), double(room::PlayerNeed()));
             EXPECT_GT(box["enough"] * 1024, double(limit));
-            EXPECT_EQ(m.icon, QMessageBox::Warning);
         }
         app.reset();
         EXPECT_EQ(iniValue(fileBytes(), "MainWindow", "MoviePath"), "clip.mpg");
     }
+}
+
+// The process-count limit counts every thread of the user's processes: read as a normal user under a
+// limit, the threads it leaves are exactly those that can still be started (a user of its own, so
+// that nothing else of it runs beside; the superuser, whom the limit does not hold, reads none).
+TEST_F(KobriteLimits, TheProcessCountLimitIsReadAsItHolds)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "a user of its own needs the superuser";
+    EXPECT_EQ(room::ThreadsFree(room::TasksNow()), SIZE_MAX) << "the superuser passes the limit";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto asUserUnderLimit = [] {
+        const uid_t user = uid_t(2'000'000'000 + getpid() % 100'000);
+        const rlimit l{rlim_t(room::OwnThreads() + 7), rlim_t(room::OwnThreads() + 7)};
+        if (setrlimit(RLIMIT_NPROC, &l) != 0 || setgroups(0, nullptr) != 0 || setresgid(user, user, user) != 0 ||
+            setresuid(user, user, user) != 0)
+            _exit(2);
+        const room::Tasks tasks = room::TasksNow();
+        if (tasks.limit != size_t(l.rlim_cur) || tasks.held != room::OwnThreads())
+            _exit(3);
+        const size_t free = room::ThreadsFree(tasks);
+        size_t made = 0;
+        for (pthread_t t{}; made < 50 && pthread_create(&t, nullptr, [](void*) -> void* { pause(); return nullptr; },
+                                                        nullptr) == 0;)
+            ++made;
+        _exit(made == free && free == 7 ? 0 : 4);
+    };
+    EXPECT_EXIT(asUserUnderLimit(), testing::ExitedWithCode(0), "");
 }
 
 // Items added during a run take address space until the close writes them: near the limit each

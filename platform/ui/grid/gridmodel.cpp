@@ -39,6 +39,56 @@ QColor getColor(LeReader& r)
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+const GridModel::Cell* GridModel::CellTable::find(quint64 k) const
+{
+    const auto it = index_.constFind(k);
+    return it != index_.cend() ? &cells_[size_t(*it)].second : nullptr;
+}
+
+GridModel::Cell& GridModel::CellTable::at(quint64 k)
+{
+    const auto it = index_.constFind(k);
+    if (it != index_.cend())
+        return cells_[size_t(*it)].second;
+    index_.insert(k, qsizetype(cells_.size()));
+    return cells_.emplace_back(k, Cell()).second;
+}
+
+void GridModel::CellTable::eraseIf(const std::function<bool(quint64)>& gone)
+{
+    // The kept cells move up in their order; the index is made anew only when a cell went.
+    const auto kept = std::stable_partition(cells_.begin(), cells_.end(), [&](const auto& c) { return !gone(c.first); });
+    if (kept == cells_.end())
+        return;
+    cells_.erase(kept, cells_.end());
+    index_.clear();
+    index_.reserve(qsizetype(cells_.size()));
+    for (size_t i = 0; i < cells_.size(); ++i)
+        index_.insert(cells_[i].first, qsizetype(i));
+}
+
+std::vector<quint64> GridModel::CellTable::keys() const
+{
+    std::vector<quint64> out;
+    out.reserve(cells_.size());
+    for (const auto& c : cells_)
+        out.push_back(c.first);
+    return out;
+}
+
+void GridModel::CellTable::reserve(size_t more)
+{
+    cells_.reserve(cells_.size() + more);
+    index_.reserve(qsizetype(cells_.size() + more));
+}
+
+void GridModel::CellTable::clear()
+{
+    index_.clear();
+    cells_.clear();
+    cells_.shrink_to_fit();
+}
+
 int GridModel::MaxRows() const { return virtual_ ? virtualRows_ : maxRows_; }
 
 void GridModel::SetMaxRows(int n)
@@ -46,8 +96,7 @@ void GridModel::SetMaxRows(int n)
     n = std::clamp(n, 0, kMaxExtent);
     if (!batching_) beginResetModel();
     maxRows_ = n;
-    for (auto it = cells_.begin(); it != cells_.end();)
-        it = int(quint32(it.key())) > n ? cells_.erase(it) : std::next(it);
+    cells_.eraseIf([n](quint64 k) { return int(quint32(k)) > n; });
     if (!batching_) endResetModel();
 }
 
@@ -56,8 +105,7 @@ void GridModel::SetMaxCols(int n)
     n = std::clamp(n, 0, kMaxExtent);
     if (!batching_) beginResetModel();
     maxCols_ = n;
-    for (auto it = cells_.begin(); it != cells_.end();)
-        it = int(it.key() >> 32) > n ? cells_.erase(it) : std::next(it);
+    cells_.eraseIf([n](quint64 k) { return int(k >> 32) > n; });
     vrows_.clear();
     if (!batching_) endResetModel();
 }
@@ -65,18 +113,20 @@ void GridModel::SetMaxCols(int n)
 int GridModel::DataRowCnt() const
 {
     int r = 0;
-    for (auto it = cells_.cbegin(); it != cells_.cend(); ++it)
-        if (!it->text.isEmpty() && (it.key() >> 32) > 0)
-            r = std::max(r, int(quint32(it.key())));
+    cells_.forEach([&r](quint64 k, const Cell& c) {
+        if (!c.text.isEmpty() && (k >> 32) > 0)
+            r = std::max(r, int(quint32(k)));
+    });
     return virtual_ ? std::max(r, virtualRows_) : r;
 }
 
 int GridModel::DataColCnt() const
 {
     int c = 0;
-    for (auto it = cells_.cbegin(); it != cells_.cend(); ++it)
-        if (!it->text.isEmpty() && quint32(it.key()) > 0)
-            c = std::max(c, int(it.key() >> 32));
+    cells_.forEach([&c](quint64 k, const Cell& x) {
+        if (!x.text.isEmpty() && quint32(k) > 0)
+            c = std::max(c, int(k >> 32));
+    });
     return c;
 }
 
@@ -86,8 +136,7 @@ const GridModel::Cell* GridModel::find(int col, int row) const
         auto it = vrows_.constFind(row);
         return it != vrows_.cend() && size_t(col) < it->size() ? &(*it)[size_t(col)] : nullptr;
     }
-    auto it = cells_.constFind(key(col, row));
-    return it != cells_.cend() ? &*it : nullptr;
+    return cells_.find(key(col, row));
 }
 
 GridModel::Cell& GridModel::cell(int col, int row)
@@ -98,7 +147,7 @@ GridModel::Cell& GridModel::cell(int col, int row)
             r.resize(size_t(maxCols_) + 1);
         return r[size_t(col)];
     }
-    return cells_[key(col, row)];
+    return cells_.at(key(col, row));
 }
 
 void GridModel::touched(int col, int row)
@@ -311,15 +360,13 @@ void GridModel::SetDefaultBackColor(const QColor& c)
 void GridModel::SetAllLocked(bool locked)
 {
     allLocked_ = locked;
-    for (Cell& c : cells_)
-        c.locked = -1;
+    cells_.forEach([](quint64, Cell& c) { c.locked = -1; });
 }
 
 void GridModel::ClearTexts()
 {
     if (!batching_) beginResetModel();
-    for (Cell& c : cells_)
-        c.text.clear();
+    cells_.forEach([](quint64, Cell& c) { c.text.clear(); });
     vrows_.clear();
     if (!batching_) endResetModel();
 }
@@ -415,9 +462,10 @@ void GridModel::ForEachLoadedText(int col, const std::function<void(const QStrin
                 f(lineBreaks(r[size_t(col)].text));
         return;
     }
-    for (auto it = cells_.cbegin(); it != cells_.cend(); ++it)
-        if (int(it.key() >> 32) == col && quint32(it.key()) > 0 && !it->text.isEmpty())
-            f(lineBreaks(it->text));
+    cells_.forEach([&](quint64 k, const Cell& c) {
+        if (int(k >> 32) == col && quint32(k) > 0 && !c.text.isEmpty())
+            f(lineBreaks(c.text));
+    });
 }
 
 // ---- Qt model -------------------------------------------------------------------------------
@@ -545,11 +593,11 @@ QByteArray GridModel::SaveState(const QFont* shownOver) const
     putColor(w, defaultBack_);
     binio::putString(w, shown(defaultFont_).toString());
     w.u8(allLocked_ ? 1 : 0);
-    std::vector<quint64> keys(cells_.keyBegin(), cells_.keyEnd());
+    std::vector<quint64> keys = cells_.keys();
     std::sort(keys.begin(), keys.end());
     w.u32(uint32_t(keys.size()));
     for (quint64 k : keys) {
-        const Cell& c = cells_[k];
+        const Cell& c = *cells_.find(k);
         w.u32(uint32_t(k >> 32));
         w.u32(uint32_t(k));
         binio::putString(w, c.text);
@@ -569,7 +617,7 @@ QByteArray GridModel::SaveState(const QFont* shownOver) const
 
 bool GridModel::RestoreState(const QByteArray& data)
 {
-    QHash<quint64, Cell> cells;
+    CellTable cells;
     int rows, cols;
     QColor back;
     QFont font;

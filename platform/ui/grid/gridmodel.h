@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -101,7 +102,7 @@ public:
     void BeginBatch();
     void EndBatch();
     // Room for `cells` more cells, asked before a bulk fill so the cell table grows once.
-    void ReserveCells(int cells) { cells_.reserve(cells_.size() + std::max(cells, 0)); }
+    void ReserveCells(int cells) { cells_.reserve(size_t(std::max(cells, 0))); }
     bool Batching() const { return batching_; }
     // Cell kinds. A picture cell shows picture `kind` (1-based) of the grid's picture list,
     // centred; its kind is what callers compare, never the picture. 0 makes it a text cell.
@@ -254,6 +255,37 @@ private:
         int order = 1;    // date cells
         QChar sep;        // date and time cells
     };
+    // The cells by key, held in one block in the order they were made: a grid filled with many
+    // rows lets their texts go in that order, the order they were taken from the heap, where
+    // letting them go in the order of a hash table made its end many times as slow.
+    class CellTable {
+    public:
+        const Cell* find(quint64 k) const;
+        Cell* find(quint64 k) { return const_cast<Cell*>(std::as_const(*this).find(k)); }
+        bool contains(quint64 k) const { return index_.contains(k); }
+        // The cell of key k, made empty where there was none.
+        Cell& at(quint64 k);
+        void insert(quint64 k, const Cell& c) { at(k) = c; }
+        // Lets go the cells whose key `gone` names, the others kept in their order.
+        void eraseIf(const std::function<bool(quint64)>& gone);
+        template <class F> void forEach(F&& f) const
+        {
+            for (const auto& [k, c] : cells_)
+                f(k, c);
+        }
+        template <class F> void forEach(F&& f)
+        {
+            for (auto& [k, c] : cells_)
+                f(k, c);
+        }
+        std::vector<quint64> keys() const;
+        void reserve(size_t more);
+        void clear();
+
+    private:
+        std::vector<std::pair<quint64, Cell>> cells_;
+        QHash<quint64, qsizetype> index_;
+    };
     QHash<quint64, Edit> edits_;
     const Edit* findEdit(int col, int row) const;
     static quint64 key(int col, int row) { return quint64(quint32(col)) << 32 | quint32(row); }
@@ -265,7 +297,7 @@ private:
     void touched(int col, int row);
 
     int maxRows_ = 500, maxCols_ = 500;
-    QHash<quint64, Cell> cells_;           // normal mode, and the headers in both modes
+    CellTable cells_;                      // normal mode, and the headers in both modes
     mutable QHash<int, std::vector<Cell>> vrows_; // virtual mode: buffered rows, columns 0..MaxCols
     std::vector<QIcon> pictures_;
     QColor defaultBack_ = Qt::white;
