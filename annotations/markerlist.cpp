@@ -3,6 +3,7 @@
 #include "common/language.h"
 #include "platform/csvfield.h"
 #include "platform/files.h"
+#include "recorder/time/penstatistics.h"
 #include "recorder/time/valueformat.h"
 
 #include <QFileInfo>
@@ -52,11 +53,9 @@ QString ExportHeader(int col)
     return ColumnHeader(col);
 }
 
-QString StatisticText(double statistic, int16_t channel, int16_t w, int16_t formatCode)
+QString StatisticText(const chart::SeriesStats& stats, int kind, int16_t channel, int16_t w, int16_t formatCode)
 {
-    if (isHole(statistic))
-        return Common::GetLangText(kMissingText);
-    const double v = etc::PercentToValue(statistic, channel, w);
+    const double v = etc::StatisticValue(stats, kind, channel, w);
     if (isHole(v))
         return Common::GetLangText(kMissingText);
     return etc::FormatValueText(v, formatCode);

@@ -65,7 +65,8 @@ public:
             out[i] = Y(j, first + i);
     }
     virtual bool Shown(int j) const = 0;
-    // Statistic kind 1..5 (largest, smallest, average, deviation, median) of series j.
+    // Statistic kind 1..5 (largest, smallest, average, deviation, median) of series j, in the
+    // chart's units; the largest and smallest by channel j's value, whichever way its scale runs.
     virtual double Statistic(int j, int kind) const = 0;
     virtual double PercentToValue(double v, int ch) const = 0;
     // PercentToValue of channel ch for a run over many of its points (the pen read once).
@@ -73,6 +74,7 @@ public:
     {
         return [this, ch](double v) { return PercentToValue(v, ch); };
     }
+    // A deviation in the chart's units as the size of a difference of channel ch's values.
     virtual double PercentToSpan(double v, int ch) const = 0;
     virtual int AlarmLevels() const = 0;
     // Alarm digit of level, record (1-based) and channel; 0 none.

@@ -8,6 +8,8 @@
 #include "common/ui/frmSplash.h"
 #include "common/ui/screenfit.h"
 #include "platform/chart/chart2d.h"
+#include "platform/chart/chartdefs.h"
+#include "platform/chart/chartstats.h"
 #include "platform/ui/grid/gridview.h"
 #include "trend/interaction/ui/seriesstats_window.h"
 #include "trend/window/ui/frmScrollTime.h"
@@ -390,10 +392,10 @@ void frmMarkerView::All_Cal_Set()
     platform::GridView::RedrawGuard redraw(*vaSpread1);
     for (int ch = 1; ch <= d.ChannelCount; ++ch) {
         const int16_t code = d.ChannelTable[ch].FormatCode;
-        for (int j = kAllFirst; j <= kAllLast; ++j) {
-            const double s = trend.statistic(ch, kStatKinds[j - kAllFirst]);
-            g.SetText(j, ch + 1, StatisticText(s, int16_t(ch), WindowNo, j <= kAllFirst + 1 ? code : int16_t(0)));
-        }
+        const chart::SeriesStats& st = trend.stats(ch);
+        for (int j = kAllFirst; j <= kAllLast; ++j)
+            g.SetText(j, ch + 1,
+                      StatisticText(st, kStatKinds[j - kAllFirst], int16_t(ch), WindowNo, j <= kAllFirst + 1 ? code : int16_t(0)));
     }
 }
 
@@ -410,10 +412,11 @@ void frmMarkerView::Span_Cal_Set()
     const bool copies = trend.seriesCount() >= 2 * n + etc::kSpanCopyOffset;
     for (int ch = 1; ch <= n; ++ch) {
         const int16_t code = d.ChannelTable[ch].FormatCode;
-        for (int j = kSpanFirst; j <= kSpanLast; ++j) {
-            const double s = copies ? trend.statistic(n + etc::kSpanCopyOffset + ch, kStatKinds[j - kSpanFirst]) : 1e308;
-            g.SetText(j, ch + 1, StatisticText(s, int16_t(ch), WindowNo, j <= kSpanFirst + 1 ? code : int16_t(0)));
-        }
+        static const chart::SeriesStats none{chart::Hole, chart::Hole, chart::Hole, chart::Hole, chart::Hole, 0};
+        const chart::SeriesStats& st = copies ? trend.stats(n + etc::kSpanCopyOffset + ch) : none;
+        for (int j = kSpanFirst; j <= kSpanLast; ++j)
+            g.SetText(j, ch + 1,
+                      StatisticText(st, kStatKinds[j - kSpanFirst], int16_t(ch), WindowNo, j <= kSpanFirst + 1 ? code : int16_t(0)));
     }
 }
 

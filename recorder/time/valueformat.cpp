@@ -248,6 +248,14 @@ double PercentToValue(double p, const PenScale& pen, bool percentMode)
     return roundAs(value, r, digits);
 }
 
+bool ScaleFalls(const PenScale& pen, bool percentMode)
+{
+    double low = 0, high = 0;
+    if (!percentMode || !scaleEnds(pen, low, high))
+        return false;
+    return std::abs(low) < kMissing && std::abs(high) < kMissing && high < low;
+}
+
 double RoundAsValues(double v, const PenScale& pen)
 {
     if (!(v < kMissing))

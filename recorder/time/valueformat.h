@@ -55,6 +55,10 @@ double ValueToPercent(double v, const PenScale& pen, bool percentMode);
 double PercentToValue(double p, const PenScale& pen, bool percentMode);
 // A percent difference -> the engineering difference to four decimals (plain mode: p).
 double PercentToSpan(double p, const PenScale& pen, bool percentMode);
+// Whether PercentToValue reverses order: in percent mode on a scale whose 0 % end (ScaleLow) is
+// the greater number, the greatest percent is the least value. False in plain mode and for a
+// scale that does not read or is unset.
+bool ScaleFalls(const PenScale& pen, bool percentMode);
 // An engineering figure of a pen that needs no conversion (the average of its values, a limit a
 // list's values are held against) rounded as the pen's values keep their digits: the number its
 // value text would show. 1e308 stays 1e308.

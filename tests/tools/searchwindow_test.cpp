@@ -18,6 +18,7 @@
 #include "tests/gen/ztfgen.h"
 #include "tools/ui/frmSearch.h"
 #include "trend/interaction/ui/cursorreadout.h"
+#include "trend/window/trendbackup.h"
 #include "platform/ui/grid/gridcalendar.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/toolwindows.h"
@@ -724,5 +725,92 @@ TEST_F(SearchWindowTest, TheWindowWaitsForTheSearchThatReadsIt)
         frmMain::Instance()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         runUntil([&] { return f.isNull(); });
+    }
+}
+
+// A channel whose file scale falls (180.0 down to -20.0) drawn on that range by a stored
+// multi-scale table the load fills from the file's scale: the curve upside down. The largest
+// value is still the greatest (110.0) and the smallest the least (-10.0), and the band of the
+// mean and the deviation holds the values within a deviation of the mean.
+TEST_F(SearchWindowTest, TheStatisticsOfAFallingScaleAreTheValuesOwn)
+{
+    MultiScaleBackupRecord table;
+    etc::SetMultiScaleDefaults(table);
+    table.ScaleType = 2;
+    table.SelectShown = -1;
+    // Never filled: the load takes the files' scales.
+    table.Entries[1] = {0.0f, 0.0f, 1, 4, 5, -1};
+    table.Entries[2] = {0.0f, 0.0f, 1, 4, 5, -1};
+    MultiScaleBackupRecord first = table;
+    ASSERT_TRUE(etc::WriteMultiScale(1, first)); // a new file starts from the defaults
+    ASSERT_TRUE(etc::WriteMultiScale(1, table));
+    gen::ZtfPlan plan = gen::plantPlan(2, 200, [](int32_t r, int32_t) { return 50 + 60 * std::sin(r / 25.0); });
+    plan.channels[0].scaleLow = 1800;
+    plan.channels[0].scaleHigh = -200;
+    plan.channels[1].scaleLow = -200;
+    plan.channels[1].scaleHigh = 1800;
+    const QString path = tmp.path(QStringLiteral("falling.ztf"));
+    ASSERT_TRUE(gen::writeZtf(path, plan));
+    QStringList messages;
+    {
+        platform::ScopedModalHandler boxes([&](QDialog& d) {
+            if (auto* box = dynamic_cast<frmMessageBox*>(&d))
+                messages << box->MessageLabel()->text();
+            return int(QDialog::Accepted);
+        });
+        openLikeAUser({path});
+    }
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    frmScrollTime* f = ScrollTM::ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->Data().YAxisMode, -1);
+    ASSERT_EQ(f->Data().PenSettings.ScaleLow[1].toDouble(), 180.0);
+    ASSERT_EQ(f->Data().PenSettings.ScaleHigh[1].toDouble(), -20.0);
+    frmSearch* s = open(*f);
+    ASSERT_NE(s, nullptr);
+    platform::ScopedModalHandler answers([&](QDialog& d) {
+        if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+            messages << box->MessageLabel()->text();
+            box->Button(0)->click();
+        }
+        return 0;
+    });
+    auto values = [&s] {
+        std::vector<double> out;
+        const auto* m = s->vaSpread1->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out.push_back(m->index(r, 3).data().toString().toDouble());
+        return out;
+    };
+    struct Case {
+        int kind;
+        double value;
+    };
+    for (const Case c : {Case{0, 110.0}, Case{1, -10.0}}) {
+        SCOPED_TRACE(c.kind);
+        pick(s, 1, c.kind);
+        s->Command2[0]->click();
+        settle();
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        messages.clear();
+        const std::vector<double> hits = values();
+        ASSERT_FALSE(hits.empty());
+        for (double v : hits)
+            EXPECT_EQ(v, c.value);
+    }
+    // The band: its ends in order, and every hit between them.
+    pick(s, 1, 3);
+    s->Option1[0]->click();
+    s->Command2[0]->click();
+    settle();
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    const double lo = s->Text1->text().toDouble(), hi = s->Text2->text().toDouble();
+    EXPECT_LT(lo, 50.0);
+    EXPECT_GT(hi, 50.0);
+    const std::vector<double> hits = values();
+    EXPECT_GT(hits.size(), 50u);
+    for (double v : hits) {
+        EXPECT_GE(v, lo);
+        EXPECT_LE(v, hi);
     }
 }

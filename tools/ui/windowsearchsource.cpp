@@ -4,6 +4,7 @@
 #include "common/ui/frmSplash.h"
 #include "platform/chart/chart2d.h"
 #include "platform/ui/chart/chartwidget.h"
+#include "recorder/time/penstatistics.h"
 #include "recorder/time/timebase.h"
 #include "recorder/time/valueformat.h"
 #include "trend/interaction/ui/seriesstats_window.h"
@@ -40,7 +41,7 @@ bool WindowSearchSource::Shown(int j) const
 double WindowSearchSource::Statistic(int j, int kind) const
 {
     const chart::Chart2D& c = f_.TrendChart();
-    return j >= 1 && j <= c.seriesCount() ? c.statistic(j, kind) : kHole;
+    return j >= 1 && j <= c.seriesCount() ? etc::StatisticByValue(c.stats(j), kind, int16_t(j), f_.WindowNo()) : kHole;
 }
 double WindowSearchSource::PercentToValue(double v, int ch) const
 {
@@ -54,7 +55,7 @@ std::function<double(double)> WindowSearchSource::ValueConverter(int ch) const
 }
 double WindowSearchSource::PercentToSpan(double v, int ch) const
 {
-    return v == kHole ? v : etc::PercentToSpan(v, int16_t(ch), f_.WindowNo());
+    return etc::DeviationValue(v, int16_t(ch), f_.WindowNo());
 }
 int WindowSearchSource::AlarmLevels() const
 {

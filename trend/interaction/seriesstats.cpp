@@ -1,6 +1,8 @@
 #include "trend/interaction/seriesstats.h"
 
 #include "platform/chart/chart2d.h"
+#include "recorder/time/penstatistics.h"
+#include "recorder/time/valueformat.h"
 #include "trend/window/trendwindowdata.h"
 
 #include <algorithm>
@@ -44,11 +46,8 @@ private:
     int first_, n_, have_;
 };
 
-} // namespace
-
-double SeriesStatistic(const chart::Chart2D& trend, int series, int kind)
+double statisticOf(const chart::SeriesStats& st, int kind)
 {
-    const chart::SeriesStats& st = trend.stats(series);
     switch (kind) {
     case KindMax: return st.max;
     case KindMin: return st.min;
@@ -64,9 +63,23 @@ double SeriesStatistic(const chart::Chart2D& trend, int series, int kind)
     }
 }
 
+} // namespace
+
+double SeriesStatistic(const chart::Chart2D& trend, int series, int kind) { return statisticOf(trend.stats(series), kind); }
+
 double SpanStatistic(const chart::Chart2D& trend, int channels, int offset, int kind)
 {
     return SeriesStatistic(trend, channels + offset, kind);
+}
+
+double ChannelStatistic(const TrendWindowData& d, const chart::Chart2D& trend, int series, int channel, int kind)
+{
+    const chart::SeriesStats& st = trend.stats(series);
+    if (channel < 1 || channel > kPenCount)
+        return statisticOf(st, kind);
+    const size_t i = size_t(channel);
+    const PenScale pen{d.PenSettings.ScaleLow[i], d.PenSettings.ScaleHigh[i]};
+    return statisticOf(StatsByValue(st, pen, d.YAxisMode == -1), kind);
 }
 
 int32_t PointInRevolution(int32_t position)
@@ -204,7 +217,7 @@ void UpdateCalcLines(const TrendWindowData& d, chart::Chart2D& trend)
         return;
     for (int k = KindMax; k <= KindMedian; ++k)
         FillCalcLine(d, trend, ch + k + kSpanLineOffset, CalcLineGroup::Span,
-                     SpanStatistic(trend, ch, c + kSpanCopyOffset, k));
+                     ChannelStatistic(d, trend, ch + c + kSpanCopyOffset, c, k));
 }
 
 namespace {
@@ -256,7 +269,7 @@ void DrawCalcLines(TrendWindowData& d, chart::Chart2D& trend)
     const int c1 = d.CalcLineSetting[1], c2 = d.CalcLineSetting[2];
     if (c1 > 0)
         drawGroup(d, trend, ch + KindMax, CalcLineGroup::Whole,
-                  [&](int k) { return SeriesStatistic(trend, c1, k); });
+                  [&](int k) { return ChannelStatistic(d, trend, c1, c1, k); });
     if (c2 <= 0)
         return;
     const int first = ch + KindMax + kSpanLineOffset;
@@ -265,7 +278,7 @@ void DrawCalcLines(TrendWindowData& d, chart::Chart2D& trend)
     // The span copy is handed the positions by value: MarkerPos stays absolute.
     CopySpanSeries(d, trend, d.MarkerPos[1], d.MarkerPos[2]);
     drawGroup(d, trend, first, CalcLineGroup::Span,
-              [&](int k) { return SpanStatistic(trend, ch, c2 + kSpanCopyOffset, k); });
+              [&](int k) { return ChannelStatistic(d, trend, ch + c2 + kSpanCopyOffset, c2, k); });
 }
 
 namespace {
@@ -315,9 +328,9 @@ void DrawCalcLines(TrendWindowData& d, chart::Chart2D& trend, const CalcLineGrou
     d.CalcLineSetting[1] = int16_t(valid1 ? c1 : 0);
     d.CalcLineSetting[2] = int16_t(c2 >= 1 && c2 <= ch ? c2 : 0);
     drawGroupFromSettings(d, trend, ch + KindMax, CalcLineGroup::Whole, whole, valid1,
-                  [&](int k) { return SeriesStatistic(trend, c1, k); });
+                  [&](int k) { return ChannelStatistic(d, trend, c1, c1, k); });
     drawGroupFromSettings(d, trend, ch + KindMax + kSpanLineOffset, CalcLineGroup::Span, span, valid2,
-                  [&](int k) { return SpanStatistic(trend, ch, c2 + kSpanCopyOffset, k); });
+                  [&](int k) { return ChannelStatistic(d, trend, ch + c2 + kSpanCopyOffset, c2, k); });
 }
 
 CalcLineSnapshot TakeCalcLineSnapshot(const TrendWindowData& d, const chart::Chart2D& trend)

@@ -28,6 +28,10 @@ constexpr int kSpanCopyOffset = 14;
 double SeriesStatistic(const chart::Chart2D& trend, int series, int kind);
 // The same of series channels + offset (offset = channel + 14 names the channel's span copy).
 double SpanStatistic(const chart::Chart2D& trend, int channels, int offset, int kind);
+// Statistic `kind` of series `series` that carries channel `channel`'s values (the channel's own
+// series or its span copy), in the chart's units with Maximum at the greatest value and Minimum
+// at the least, whichever way the channel's pen scale runs (etc::StatsByValue).
+double ChannelStatistic(const TrendWindowData& d, const chart::Chart2D& trend, int series, int channel, int kind);
 
 // A cursor position as the point of the revolution shown in circular display: 1..360, the
 // last point of a revolution being 360; 0 stays 0 (unset).

@@ -7,6 +7,7 @@
 #include "platform/grid/valuetext.h"
 #include "platform/ui/grid/gridview.h"
 #include "recorder/recorderenv.h"
+#include "recorder/time/penstatistics.h"
 #include "recorder/time/timebase.h"
 #include "recorder/time/valueformat.h"
 #include "trend/interaction/cursorvalues.h"
@@ -115,13 +116,13 @@ void FillCursorGridStatistics(frmScrollTime& f)
     const chart::Chart2D& trend = f.TrendChart();
     static const int kinds[] = {chart::StatMax, chart::StatMin, chart::StatMean, chart::StatStdDev, chart::StatMedian};
     for (int ch = 1; ch <= d.ChannelCount; ++ch) {
+        const chart::SeriesStats& st = trend.stats(ch);
         for (int c = 1; c <= 5; ++c) {
-            const double s = trend.statistic(ch, kinds[c - 1]);
-            if (chart::isHole(s)) {
+            const double v = etc::StatisticValue(st, kinds[c - 1], int16_t(ch), f.WindowNo());
+            if (chart::isHole(v)) {
                 g.SetText(c, ch + 2, Common::GetLangText(kMissingText));
                 continue;
             }
-            const double v = etc::PercentToValue(s, int16_t(ch), f.WindowNo());
             g.SetText(c, ch + 2, etc::FormatValueText(v, c <= 2 ? formatCode(d, ch) : int16_t(0)));
         }
     }

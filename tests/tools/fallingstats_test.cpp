@@ -1,0 +1,288 @@
+// A channel's statistics under a multi-scale range that falls (its Minimum above its Maximum, the
+// curve drawn upside down), in the session's own language and number forms: Maximum reads the
+// greatest value and Minimum the least in the readout, the marker list (all data and between the
+// cursors), its text export and its print, and the calculated lines stand at those values;
+// whether the range was typed into the table (the pen dialog then left with Cancel) or a stored
+// table took it from the file's own falling scale without any act of the user.
+#include "tests/tools/penscalesfixture.h"
+
+#include "annotations/markerlist.h"
+#include "annotations/ui/frmMarkerView.h"
+#include "common/globals.h"
+#include "common/printsettings.h"
+#include "common/ui/frmMessageBox.h"
+#include "dialogs/series/ui/frmMultiScaleSet.h"
+#include "platform/chart/chart2d.h"
+#include "platform/printer/printers.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid/gridmodel.h"
+#include "platform/ui/grid/gridview.h"
+#include "tests/gen/ztfgen.h"
+#include "tests/support/fakeprinters.h"
+#include "tests/support/testutil.h"
+#include "tools/ui/frmRECSUB.h"
+#include "trend/interaction/ui/cursorreadout.h"
+#include "trend/interaction/seriesstats.h"
+#include "trend/window/trendbackup.h"
+#include "trend/window/trendwindowdata.h"
+#include "trend/window/ui/frmScrollTime.h"
+
+#include <QScopeGuard>
+#include <QStringList>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Channels FALL, whose file scale runs from 180.0 down to -20.0, and RISE, from -20.0 up to 180.0:
+// both the same sine from -10.0 to 110.0 (records 50 to 100: from 105.5 down to 6.2).
+gen::ZtfPlan fallRisePlan()
+{
+    gen::ZtfPlan p = gen::plantPlan(2, 200);
+    p.channels[0].tag = QStringLiteral("FALL");
+    p.channels[0].unit.clear();
+    p.channels[0].scaleLow = 1800;
+    p.channels[0].scaleHigh = -200;
+    p.channels[1].tag = QStringLiteral("RISE");
+    p.channels[1].unit.clear();
+    p.channels[1].scaleLow = -200;
+    p.channels[1].scaleHigh = 1800;
+    p.setRecords(200, [&p](int32_t r, int32_t c) {
+        gen::Sample x;
+        x.word[0] = p.channels[size_t(c)].encode(50 + 60 * std::sin(r / 25.0));
+        return x;
+    });
+    return p;
+}
+
+// Maximum and Minimum of a channel as one place shows them.
+struct Extremes {
+    std::string max, min;
+};
+
+class FallingStatsTest : public PenScalesTest {
+protected:
+    // Multi scale with the No.1 range rising (the pen dialog's Multi button, the table's ticked
+    // scales shown, No.1 typed -20.0 .. 180.0, its OK, the pen dialog's OK); then the Multi button
+    // again, No.1 typed `low` .. `high`, the table's OK, and the pen dialog's Cancel, which keeps
+    // what the table applied.
+    void typeTableRange(frmScrollTime& f, const char* low, const char* high)
+    {
+        multiScaleTable(f, [](frmMultiScaleSet& table) {
+            if (!table.Check1->isChecked())
+                table.Check1->click();
+            editCell(*table.vaSpread1, frmMultiScaleSet::kColLow, 1, Key::Return, local("-20.0"));
+            editCell(*table.vaSpread1, frmMultiScaleSet::kColHigh, 1, Key::Return, local("180.0"));
+            table.cmdOK->click();
+        });
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        EXPECT_EQ(f.Data().MultiScaleTable.ScaleType, 2);
+        other = [&](QDialog& dlg) {
+            auto* table = qobject_cast<frmMultiScaleSet*>(&dlg);
+            ASSERT_NE(table, nullptr);
+            table->show();
+            QCoreApplication::processEvents();
+            if (!table->Check1->isChecked())
+                table->Check1->click();
+            editCell(*table->vaSpread1, frmMultiScaleSet::kColLow, 1, Key::Return, local(low));
+            editCell(*table->vaSpread1, frmMultiScaleSet::kColHigh, 1, Key::Return, local(high));
+            table->cmdOK->click();
+        };
+        pens(f, [](frmRECSUB& p) {
+            p.Command3[2]->click();
+            p.Command2->click();
+        });
+        other = nullptr;
+    }
+    // The window's stored multi-scale table shown at the next load, its entries of both channels
+    // never filled (both ends 0): the load fills them from the file's scales.
+    static void storeUnfilledTable()
+    {
+        MultiScaleBackupRecord rec;
+        etc::SetMultiScaleDefaults(rec);
+        rec.ScaleType = 2;
+        rec.SelectShown = -1;
+        rec.Entries[1] = {0.0f, 0.0f, 1, 4, 5, -1};
+        rec.Entries[2] = {0.0f, 0.0f, 1, 4, 5, -1};
+        for (int e = 3; e <= 4; ++e)
+            rec.Entries[size_t(e)].Shown = 0;
+        MultiScaleBackupRecord first = rec;
+        ASSERT_TRUE(etc::WriteMultiScale(1, first)); // a new file starts from the defaults
+        ASSERT_TRUE(etc::WriteMultiScale(1, rec));
+    }
+    // Cursor `ab` (1 A, 2 B) set on record `pos` as a click on the chart sets it.
+    static void place(frmScrollTime& f, int ab, int32_t pos)
+    {
+        f.Data().MarkerPos[size_t(ab)] = pos;
+        ScrollTM::PlaceMarkerLines(f);
+        ScrollTM::MarkABset(f, int16_t(ab), pos);
+    }
+    // The program ended (its windows store their tables), the window's stored table replaced
+    // by an unfilled one, and the program started again on `path`.
+    frmScrollTime* startWithUnfilledTableOn(const QString& path)
+    {
+        if (frmMain* m = frmMain::Instance())
+            m->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        storeUnfilledTable();
+        startUp(QLocale());
+        return openKeepingBoxes(path);
+    }
+    static Extremes readout(frmScrollTime& f, int pen)
+    {
+        const platform::GridModel& g = *f.vaSpread2->grid();
+        return {g.text(1, pen + 2).toStdString(), g.text(2, pen + 2).toStdString()};
+    }
+    static Extremes listCells(frmMarkerView& l, int first, int pen)
+    {
+        const platform::GridModel& g = *l.vaSpread1->grid();
+        return {g.text(first, pen + 1).toStdString(), g.text(first + 1, pen + 1).toStdString()};
+    }
+    // The list's text export (comma separated, or tab separated where the decimal sign is a
+    // comma) read back: field by header of the channel's row.
+    std::map<QString, std::string> exported(frmMarkerView& l, const QString& tag)
+    {
+        const bool comma = sep() == u',';
+        const QString path = tmp.path(comma ? QStringLiteral("list.txt") : QStringLiteral("list.csv"));
+        platform::setFileDialogHandler([path](const platform::FileDialogRequest&) { return QStringList{path}; });
+        platform::setDesktopOpener([](const QString&) { return true; });
+        const auto restore = qScopeGuard([] {
+            platform::setFileDialogHandler({});
+            platform::setDesktopOpener({});
+        });
+        platform::ScopedModalHandler boxes([this](QDialog& d) {
+            if (auto* box = qobject_cast<frmMessageBox*>(&d))
+                messages << box->MessageLabel()->text();
+            return int(QDialog::Accepted);
+        });
+        l.ToolbarSet(13);
+        settle();
+        const QChar field = comma ? QChar(u'\t') : QChar(u',');
+        const QStringList lines = QString::fromUtf8(testutil::readFile(path)).split(QStringLiteral("\r\n"));
+        std::map<QString, std::string> row;
+        if (lines.size() < 2)
+            return row;
+        const QStringList head = lines[0].split(field);
+        for (const QString& line : lines) {
+            const QStringList cells = line.split(field);
+            if (cells.value(0) != tag)
+                continue;
+            for (qsizetype i = 1; i < cells.size() && i < head.size(); ++i)
+                row[head[i]] = cells[i].toStdString();
+        }
+        return row;
+    }
+    // The line of the list's print (read back from the PDF printer) that names the channel.
+    QString printedLine(frmMarkerView& l, const QString& tag)
+    {
+        const QString pdf = tmp.path(QStringLiteral("list-%1.pdf").arg(tag));
+        testsupport::useOnePrinter(pdf);
+        etc::InitPrintSettings();
+        const auto restore = qScopeGuard([] { platform::resetPrinters(); });
+        platform::ScopedModalHandler boxes([this](QDialog& d) {
+            if (auto* box = qobject_cast<frmMessageBox*>(&d))
+                messages << box->MessageLabel()->text();
+            return int(QDialog::Accepted);
+        });
+        l.ToolbarSet(12);
+        settle();
+        for (const QString& line : testutil::pdfText(pdf).split(u'\n'))
+            if (line.trimmed().startsWith(tag + u' '))
+                return line.simplified();
+        return QString();
+    }
+};
+
+// Each way a falling range reaches the window, FALL's range falling: FALL and RISE alike read
+// Maximum 110 and Minimum -10 over all data and 105.5 and 6.2 between the cursors at records
+// 50 and 100, in the readout, the marker list, its export and its print; the calculated Maximum
+// and Minimum lines stand at 110 and -10 on each pen's own scale.
+TEST_F(FallingStatsTest, MaximumIsTheGreatestValueWhicheverWayTheScaleRuns)
+{
+    struct Case {
+        const char* name;
+        bool stored; // a stored table takes the file's scale; else the range typed into the table
+    };
+    const Case cases[] = {{"typed into the table, the pen dialog cancelled", false},
+                          {"a stored table filled from the file's falling scale", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = ztf(QStringLiteral("fallrise.ztf"), fallRisePlan());
+        frmScrollTime* f = c.stored ? startWithUnfilledTableOn(path) : openKeepingBoxes(path);
+        ASSERT_NE(f, nullptr);
+        if (!c.stored)
+            typeTableRange(*f, "180.0", "-20.0");
+        messages.clear();
+        TrendWindowData& d = f->Data();
+        ASSERT_EQ(d.MultiScaleTable.ScaleType, 2);
+        ASSERT_EQ(d.YAxisMode, -1);
+        // FALL's range falls, RISE's rises, whatever way they got there.
+        EXPECT_EQ(numberOf(d.PenSettings.ScaleLow[1]), 180.0);
+        EXPECT_EQ(numberOf(d.PenSettings.ScaleHigh[1]), -20.0);
+        EXPECT_EQ(numberOf(d.PenSettings.ScaleLow[2]), -20.0);
+        EXPECT_EQ(numberOf(d.PenSettings.ScaleHigh[2]), 180.0);
+        expectColumnsReadTrue(panel(*f), *f, {1, 2}, c.name);
+
+        // Whole values read without decimals, as the channel's values do.
+        const Extremes all{"110", "-10"}, span{column("105.5"), column("6.2")};
+        for (int pen : {1, 2}) {
+            const Extremes r = readout(*f, pen);
+            EXPECT_EQ(r.max, all.max) << "readout, pen " << pen;
+            EXPECT_EQ(r.min, all.min) << "readout, pen " << pen;
+        }
+
+        f->ExecFileCommand(6);
+        settle();
+        frmMarkerView* l = frmMarkerView::Of(f->WindowNo());
+        ASSERT_NE(l, nullptr);
+        place(*f, 1, 50);
+        place(*f, 2, 100);
+        l->ToolbarSet(8); // the statistics between the cursors
+        settle();
+        for (int pen : {1, 2}) {
+            const Extremes a = listCells(*l, markerlist::kAllFirst, pen), s = listCells(*l, markerlist::kSpanFirst, pen);
+            EXPECT_EQ(a.max, all.max) << "marker list, pen " << pen;
+            EXPECT_EQ(a.min, all.min) << "marker list, pen " << pen;
+            EXPECT_EQ(s.max, span.max) << "marker list between the cursors, pen " << pen;
+            EXPECT_EQ(s.min, span.min) << "marker list between the cursors, pen " << pen;
+        }
+        for (const QString& tag : {QStringLiteral("FALL"), QStringLiteral("RISE")}) {
+            std::map<QString, std::string> row = exported(*l, tag);
+            EXPECT_EQ(row[markerlist::ExportHeader(markerlist::kAllFirst)], all.max) << "export of " << qPrintable(tag);
+            EXPECT_EQ(row[markerlist::ExportHeader(markerlist::kAllFirst + 1)], all.min) << "export of " << qPrintable(tag);
+            EXPECT_EQ(row[markerlist::ExportHeader(markerlist::kSpanFirst)], span.max) << "export of " << qPrintable(tag);
+            EXPECT_EQ(row[markerlist::ExportHeader(markerlist::kSpanFirst + 1)], span.min) << "export of " << qPrintable(tag);
+        }
+        // The print's row: the cursors' values (105.5, 6.2, 99.3), then all data's Maximum,
+        // Minimum and mean.
+        const std::string printed =
+            printedLine(*l, QStringLiteral("FALL")).split(u' ').mid(0, 6).join(u' ').toStdString();
+        EXPECT_EQ(printed,
+                  "FALL " + span.max + ' ' + span.min + ' ' + column("99.3") + ' ' + all.max + ' ' + all.min);
+
+        // The calculated Maximum and Minimum lines of each pen, read on the pen's own scale.
+        for (int pen : {1, 2}) {
+            SCOPED_TRACE(pen);
+            etc::CalcLineGroupSettings whole, none;
+            whole.Channel = pen;
+            whole.Lines[1].Shown = whole.Lines[2].Shown = true;
+            etc::DrawCalcLines(d, f->TrendChart(), whole, none);
+            const double lo = numberOf(d.PenSettings.ScaleLow[size_t(pen)]), hi = numberOf(d.PenSettings.ScaleHigh[size_t(pen)]);
+            auto valueOf = [&](int kind) {
+                const chart::ChartSeries& line = f->TrendChart().series(d.ChannelCount + kind);
+                return line.pointCount() == 2 ? lo + line.y(1) / 100 * (hi - lo) : std::nan("");
+            };
+            EXPECT_NEAR(valueOf(etc::KindMax), 110.0, 1e-9);
+            EXPECT_NEAR(valueOf(etc::KindMin), -10.0, 1e-9);
+        }
+        shot(*l, QStringLiteral("falling-marker-list-%1.png").arg(c.stored ? 2 : 1));
+        shot(*f, QStringLiteral("falling-readout-%1.png").arg(c.stored ? 2 : 1));
+        l->close();
+        settle();
+    }
+}
+
+} // namespace
