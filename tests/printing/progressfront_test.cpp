@@ -215,6 +215,7 @@ TEST_P(ProgressFront, StandsInFrontWithItsCancelAndTellsAWaitingClose)
         EXPECT_TRUE(seen[i].raisedSinceActivation) << "the window came to the front over its progress window";
     }
     EXPECT_EQ(told, Common::GetLangText(c.cancel ? 3343 : 3344)) << "the waiting close is told";
+    EXPECT_TRUE(told.startsWith(QLatin1String("This window closes once its work has ended."))) << told.toStdString();
     EXPECT_TRUE(closedAfter) << "the close is carried out once the work has ended";
     if (c.cancel) {
         EXPECT_TRUE(clicked);
