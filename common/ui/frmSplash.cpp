@@ -8,13 +8,24 @@
 #include "common/ui/helpers_ui.h"
 #include "common/ui/uikit.h"
 #include "common/ui/windows.h"
+#include "common/ui/windowwork.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+
+#include <utility>
 
 using uikit::tw;
+
+namespace {
+// How often the box goes back up in front while it stands.
+constexpr int kFrontMs = 300;
+} // namespace
 
 frmSplash::frmSplash(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -60,6 +71,89 @@ void frmSplash::SetMode(bool withProgress, bool withCancel)
     ProgressBar1->setVisible(withProgress);
     Command1->setVisible(withProgress && withCancel);
     setFixedSize(tw(kWidthTwips), tw(heightTwips_ - kFrameTwips));
+}
+
+void frmSplash::TellCloseWaits()
+{
+    Label1->setText(Common::GetLangText(Command1->isVisibleTo(this) ? 3343 : 3344));
+}
+
+bool frmSplash::StandsOn(const QWidget* w) const
+{
+    for (const QWidget* owner = parentWidget(); owner; owner = owner->parentWidget()) {
+        owner = owner->window();
+        if (owner == w)
+            return true;
+    }
+    return false;
+}
+
+void frmSplash::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // A transient window of the window whose work it shows, named before the window manager
+    // takes it: it stands above that window and goes up with it.
+    if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
+        if (QWindow* own = windowHandle(); own && owner->windowHandle() && own->transientParent() != owner->windowHandle())
+            own->setTransientParent(owner->windowHandle());
+    qApp->installEventFilter(this);
+    // The window manager may lift that window over the box without the window's activation
+    // reaching this program (a window raised as a file question over it closes, just as the
+    // box maps): the box goes back up in front while it stands.
+    if (!front_) {
+        front_ = new QTimer(this);
+        front_->setInterval(kFrontMs);
+        connect(front_, &QTimer::timeout, this, &frmSplash::RaiseInFront);
+    }
+    front_->start();
+}
+
+void frmSplash::RaiseInFront()
+{
+    raiseDue_ = false;
+    if (!isVisible())
+        return;
+    // A question or file dialog of the work stands in front of the box and keeps its place.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this && !StandsOn(modal))
+        return;
+    raise();
+}
+
+void frmSplash::hideEvent(QHideEvent* e)
+{
+    qApp->removeEventFilter(this);
+    if (front_)
+        front_->stop();
+    QWidget::hideEvent(e);
+}
+
+bool frmSplash::eventFilter(QObject* o, QEvent* e)
+{
+    if (!o->isWidgetType())
+        return false;
+    const auto* w = static_cast<const QWidget*>(o);
+    switch (e->type()) {
+    case QEvent::Close:
+        // The close of the window whose work this shows waits for the work's end: said here,
+        // where the Cancel that stops the work stands (the program's end stops it at once).
+        if (parentWidget() && w == parentWidget()->window() && uikit::WindowWork::Runs(w) &&
+            !uikit::WindowWork::Going(w))
+            TellCloseWaits();
+        return false;
+    case QEvent::WindowActivate:
+    case QEvent::MouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonPress:
+        break;
+    default:
+        return false;
+    }
+    // The window manager lifts a window that is activated or clicked, and may leave this box
+    // beneath it (a window that comes back as a file question closes over a box just shown):
+    // it goes back up in front, once, as the events settle.
+    if (!StandsOn(w->window()) || std::exchange(raiseDue_, true))
+        return false;
+    QTimer::singleShot(0, this, &frmSplash::RaiseInFront);
+    return false;
 }
 
 void frmSplash::Command1_Click()

@@ -5,6 +5,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 class frmSplash : public QWidget {
     Q_OBJECT
@@ -26,6 +27,10 @@ public:
     int GroupNo() const { return groupNo_; }
     void SetGroupNo(int g) { groupNo_ = g; }
 
+    // Says that the window whose work this shows closes once the work has ended, and, when the
+    // box has its Cancel, that Cancel stops the work now: its close was asked and waits.
+    void TellCloseWaits();
+
     QLabel* Label1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QPushButton* Command1 = nullptr;
@@ -33,8 +38,19 @@ public:
 public slots:
     void Command1_Click();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void SetCaptions();
+    // Whether `w` is the window whose work this shows, or a window that one stands on.
+    bool StandsOn(const QWidget* w) const;
+    // Lifts the box in front again, unless a dialog asked meanwhile stands over it.
+    void RaiseInFront();
+    bool raiseDue_ = false;
+    QTimer* front_ = nullptr;
     int groupNo_ = 0;
     int heightTwips_ = kHeightCancel;
 };

@@ -31,6 +31,8 @@ void frmItiran::ExportListText()
         const ListWork work(*this);
         if (kind != 0 && !work.Going()) {
             const TrendWindowHold hold(TrendWindow());
+            // The busy window stands on the list, whichever window the desktop gives the focus back to.
+            const platform::AskingWindow asking(this);
             etc::ShowBusyWindow(-1, ListWindowNo, -1, 0);
             ok = WriteListText(kind, path);
             etc::ShowBusyWindow(0, ListWindowNo, 0, 0);

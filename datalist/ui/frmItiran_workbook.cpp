@@ -38,6 +38,8 @@ void frmItiran::ExportWorkbook()
         const ListWork work(*this);
         if (!work.Going()) {
             const TrendWindowHold hold(TrendWindow());
+            // The busy window stands on the list, whichever window the desktop gives the focus back to.
+            const platform::AskingWindow asking(this);
             etc::ShowBusyWindow(-1, ListWindowNo, -1, 0);
             ok = WriteWorkbook(path);
             etc::ShowBusyWindow(0, ListWindowNo, 0, 0);

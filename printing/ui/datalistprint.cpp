@@ -13,20 +13,28 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace {
 
-// The trend window's busy window with its bar: updated at most 20 times a second, events
-// pumped by time.
+// The trend window's busy window with its bar and Cancel: updated at most 20 times a second,
+// events pumped by time; Cancel stops the run at its next sheet.
 class BusyWindowHost : public SpreadPrintHost {
 public:
     explicit BusyWindowHost(const QWidget* list) : list_(list) {}
     void ShowBusy(bool show, int group) override
     {
         group_ = group;
-        etc::ShowBusyWindow(show ? -1 : 0, short(group), -1, 0);
-        if (show)
-            timer_.start();
+        etc::ShowBusyWindow(show ? -1 : 0, short(group), -1, show ? 1 : 0);
+        if (!show)
+            return;
+        timer_.start();
+        if (auto* w = group >= 1 && group <= 10 ? qobject_cast<frmSplash*>(MainSUB::ProgressWindows[size_t(group)].data())
+                                                : nullptr) {
+            // This run's Cancel, not the trend window's load's.
+            w->SetGroupNo(0);
+            QObject::connect(w->Command1, &QPushButton::clicked, w, [this] { cancelled_ = true; });
+        }
     }
     void SetProgress(int percent) override
     {
@@ -43,7 +51,7 @@ public:
     }
     void PumpEvents() override
     {
-        if (pump_.poll() && uikit::WindowWork::Going(list_))
+        if ((pump_.poll() && uikit::WindowWork::Going(list_)) || cancelled_)
             throw platform::PrinterError(platform::PrinterError::Cancelled, QStringLiteral("Cancel was selected"));
     }
     void ShowError(const QString& text) override { Message::ShowMessage(Message::MsgError, text, QString()); }
@@ -51,6 +59,7 @@ public:
 private:
     QPointer<const QWidget> list_;
     int group_ = 0;
+    bool cancelled_ = false;
     QElapsedTimer timer_;
     platform::EventPump pump_;
 };
