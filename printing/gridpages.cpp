@@ -416,8 +416,10 @@ void setUp(Printer& p, const PrintSettingsRecord& s)
     p.SetFont(GridPrintFont());
 }
 
-// A printed cell costs about as much as this many cells read to measure the columns.
-constexpr int64_t kDrawWeight = 4;
+// A printed cell costs about as much as this many cells read to measure the columns (more in an
+// optimised build, fewer in a checked one): the layout of a list of a few columns takes about a
+// tenth of the bar.
+constexpr int64_t kDrawWeight = 8;
 
 int64_t total(int64_t b, int64_t f, int64_t g, int64_t h)
 {
