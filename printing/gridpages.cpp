@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -117,7 +118,8 @@ QStringList RowHeaderSamples(const PrintGridSource& grid, int32_t first, int32_t
     return out;
 }
 
-double WidestShownText(const PrintGridSource& grid, const Printer& p, int32_t c, const std::function<bool()>& goOn)
+double WidestShownText(const PrintGridSource& grid, const Printer& p, int32_t c,
+                       const std::function<bool(int32_t rowsRead)>& goOn)
 {
     // Texts alike but for their digits are measured once, with the widest digit (WidestText).
     QSet<QString> seen;
@@ -143,7 +145,7 @@ double WidestShownText(const PrintGridSource& grid, const Printer& p, int32_t c,
     } else {
         for (int32_t r = 1; r <= grid.MaxRows(); ++r) {
             take(r);
-            if (goOn && (r & 4095) == 0 && !goOn())
+            if (goOn && r % kLayoutBlock == 0 && !goOn(r))
                 throw PrinterError(PrinterError::Cancelled, QStringLiteral("Cancelled"));
         }
     }
@@ -151,7 +153,7 @@ double WidestShownText(const PrintGridSource& grid, const Printer& p, int32_t c,
 }
 
 clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, Printer& p, bool autoRowNumber,
-                                            const std::function<bool()>& goOn)
+                                            const LayoutDone& laidOut)
 {
     const QFont saved = p.Font();
     const int mode = p.ScaleMode();
@@ -175,9 +177,29 @@ clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, Printer
     // A text the screen shows whole in its column prints whole: its column is widened for it
     // where the print font is wider, as far as a page holds it beside the row header.
     const double most = scaleWidth - kRightReserve - kLeft - std::max(0.0, widths[0]);
+    std::vector<int32_t> measured;
     for (int32_t c = 1; c <= grid.MaxCols(); ++c)
         if (widths[size_t(c)] > 0 && widths[size_t(c)] < most)
-            widths[size_t(c)] = std::min(most, std::max(widths[size_t(c)], WidestShownText(grid, p, c, goOn) + kFitSlack + kInset));
+            measured.push_back(c);
+    // Each measured column reads every row (a grid filled on request: two), so the layout says
+    // how far it has come by the rows read of all its columns.
+    const int64_t rowsEach = grid.FilledOnRequest() ? 0 : std::max(0, grid.MaxRows());
+    const int64_t reads = rowsEach * int64_t(measured.size());
+    auto tell = [&](int64_t done) {
+        if (laidOut && !laidOut(done, reads))
+            throw PrinterError(PrinterError::Cancelled, QStringLiteral("Cancelled"));
+        return true;
+    };
+    for (size_t k = 0; k < measured.size(); ++k) {
+        const int32_t c = measured[k];
+        const int64_t before = rowsEach * int64_t(k);
+        const double widest =
+            WidestShownText(grid, p, c, laidOut ? std::function<bool(int32_t)>([&](int32_t r) { return tell(before + r); })
+                                                : std::function<bool(int32_t)>());
+        widths[size_t(c)] = std::min(most, std::max(widths[size_t(c)], widest + kFitSlack + kInset));
+        if (rowsEach > 0)
+            tell(before + rowsEach);
+    }
     p.SetFont(saved);
     p.SetScaleMode(mode);
     return BuildPages(grid.MaxCols(), grid.ColsFrozen(), kLeft, scaleWidth, kRightReserve,
@@ -394,6 +416,11 @@ void setUp(Printer& p, const PrintSettingsRecord& s)
     p.SetFont(GridPrintFont());
 }
 
+// A printed cell costs about as much as this many cells read to measure the columns (more in an
+// optimised build, fewer in a checked one): the layout of a list of a few columns takes about a
+// tenth of the bar.
+constexpr int64_t kDrawWeight = 8;
+
 int64_t total(int64_t b, int64_t f, int64_t g, int64_t h)
 {
     const int64_t t = b * f + g * h;
@@ -417,11 +444,20 @@ void PrintSpreadPages(Printer& p, const PrintGridSource& grid, const QString& ti
 {
     setUp(p, settings);
     p.StartDoc();
-    // The layout reads every row of a long grid: it is told as the sheets are.
-    const auto laysOut = [&sheetDone] { return !sheetDone || sheetDone(0, 0); };
-    if (!laysOut())
+    if (sheetDone && !sheetDone(0, 0))
         throw PrinterError(PrinterError::Cancelled, QStringLiteral("Cancelled"));
-    const auto cols = BuildColumnPages(grid, p, info.IsAutoRowNumber, laysOut);
+    // The layout reads every row of a long grid for each column it measures, which takes a good
+    // part of the run: it counts on the same scale as the sheets. The sheets' part is the cells
+    // they print (about every cell of the grid once), a printed cell weighing as much as
+    // kDrawWeight cells read; the layout's is told by its first report.
+    const int64_t printing =
+        std::max<int64_t>(1, (int64_t(std::max(0, grid.MaxRows())) + 1) * (std::max(0, grid.MaxCols()) + 1) * kDrawWeight);
+    int64_t reading = 0;
+    const LayoutDone laidOut = [&](int64_t done, int64_t reads) {
+        reading = reads;
+        return sheetDone(done, reads + printing);
+    };
+    const auto cols = BuildColumnPages(grid, p, info.IsAutoRowNumber, sheetDone ? laidOut : LayoutDone());
     // Each column page but the last reaches the right reserve (its own entries only: the row
     // header and frozen entries are shared by every page); the last keeps its columns' widths.
     for (int32_t m = 1; m < cols.count(); ++m)
@@ -442,7 +478,7 @@ void PrintSpreadPages(Printer& p, const PrintGridSource& grid, const QString& ti
     auto finish = [&] {
         PrintFooter(p, QString::number(page) + QLatin1Char('/') + totalText);
         p.NewPage();
-        if (sheetDone && !sheetDone(page, t))
+        if (sheetDone && !sheetDone(reading + page * printing / t, reading + printing))
             throw PrinterError(PrinterError::Cancelled, QStringLiteral("Cancelled"));
         ++page;
     };

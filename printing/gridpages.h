@@ -30,6 +30,12 @@ struct HeaderInfo {
     QString userName, computerName; // the login user and the computer
 };
 
+// Told how far a layout has come: `done` of the `total` cells it reads to measure its columns.
+// False stops the layout (it throws PrinterError::Cancelled).
+using LayoutDone = std::function<bool(int64_t done, int64_t total)>;
+// The rows a layout reads between two reports of how far it has come.
+constexpr int32_t kLayoutBlock = 1024;
+
 // Pages of the given cells (the header cell 0 first, then the frozen ones): a cell that would
 // end beyond `end` starts a new page repeating the first frozen + 1 entries of page 1.
 clsPrintEntryJagCollection BuildPagesOf(const std::vector<int32_t>& cells, int32_t frozen, double start, double end,
@@ -41,15 +47,16 @@ clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, double 
 // nor than the widest cell text the screen shows whole in it (up to what a page holds beside
 // the row header), so such a text prints whole; nor is the row-header column narrower than the
 // widest row number (or, without automatic numbers, row-header text) it prints.
-// `goOn`, when given, is asked every few thousand rows it reads; its false stops the layout (it
-// throws PrinterError::Cancelled).
+// `laidOut`, when given, is told how far the layout has come after every block of rows it reads
+// and after each column it measures.
 clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, platform::Printer& p,
-                                            bool autoRowNumber = true, const std::function<bool()>& goOn = {});
+                                            bool autoRowNumber = true, const LayoutDone& laidOut = {});
 // The widest text of column `c` that the screen shows whole, in the printer's current font
 // (rows the grid hides left out; the first and the last row of a grid filled on request).
-// `goOn` as for BuildColumnPages.
+// `goOn`, when given, is asked after every kLayoutBlock rows it reads, with the rows read so
+// far; its false stops the layout (it throws PrinterError::Cancelled).
 double WidestShownText(const PrintGridSource& grid, const platform::Printer& p, int32_t c,
-                       const std::function<bool()>& goOn = {});
+                       const std::function<bool(int32_t rowsRead)>& goOn = {});
 // The width of the widest of `texts` in the printer's current font, each line by itself, and a
 // text's digits measured as the font's widest digit (so 1000 is measured as wide as 8888 is).
 double WidestText(const platform::Printer& p, const QStringList& texts);
@@ -91,9 +98,10 @@ void PrintData(const PrintGridSource& grid, platform::Printer& p, const clsPrint
 void PrintFileList(platform::Printer& p, const QStringList& files, const clsPrintEntryCollection& cols,
                    const clsPrintEntryCollection& rows);
 
-// Told once the document has started and now and then during the layout (done and total 0),
-// then after each finished sheet: the sheets done so far and the run's total. False stops the
-// run there (it throws PrinterError::Cancelled).
+// Told how far the run has come, on one scale for the layout and the sheets: once the document
+// has started (done and total 0), then after every block of rows the layout reads and after
+// each finished sheet, with one total from the layout's first report to the last sheet's, which
+// reaches it. False stops the run there (it throws PrinterError::Cancelled).
 using SheetDone = std::function<bool(int64_t done, int64_t total)>;
 
 // The whole run: set-up from the settings (orientation, paper, twips, the font), the document

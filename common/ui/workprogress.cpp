@@ -13,11 +13,6 @@
 #include <utility>
 
 namespace uikit {
-namespace {
-// The bar moves at most this often (20 times a second).
-constexpr qint64 kBarMs = 50;
-} // namespace
-
 WorkProgress::WorkProgress(QWidget& window) : work_(window), window_(window.window()) {}
 
 WorkProgress::~WorkProgress()
@@ -46,7 +41,6 @@ void WorkProgress::Show()
     box->raise();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     cursor_ = true;
-    moved_.start();
     pump_.pump();
 }
 
@@ -56,10 +50,10 @@ bool WorkProgress::Step(int64_t done, int64_t total)
     // The first sheet or block done shows at once; the work's first pump went with the showing.
     const bool first = done > 0 && !std::exchange(stepped_, true);
     if (first || pump_.due()) {
-        if (box_ && (first || moved_.elapsed() >= kBarMs)) {
+        // The bar shows how far the work has come whenever events run: it moves by whole
+        // percents, so it is painted a hundred times at most, however long the work.
+        if (box_)
             box_->ProgressBar1->setValue(total > 0 ? int(std::clamp<int64_t>(done * 100 / total, 0, 100)) : 0);
-            moved_.restart();
-        }
         // A pointer reset meanwhile (the main window takes every busy pointer away as the mouse
         // moves over it) comes back while the work goes on.
         if (cursor_ && !QApplication::overrideCursor())

@@ -4,13 +4,12 @@
 // (uikit::WindowWork: the window's close waits for the end, the program's end stops the work at
 // its next step) and, once shown, puts up the busy pointer and the progress window that a trend
 // window's work shows, with its bar and Cancel, in front of the window. The work tells it how far
-// it has come after each block or sheet: the bar moves at most 20 times a second, events run about
-// every 30 ms of work. Not the refusal of the commands that share the store: the window does that
+// it has come after each block or sheet: events run about every 30 ms of work, and the bar moves
+// with them. Not the refusal of the commands that share the store: the window does that
 // (WindowWork::Runs), as only it knows them.
 #include "common/ui/windowwork.h"
 #include "platform/seams.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 
 #include <cstdint>
@@ -43,7 +42,6 @@ private:
     QPointer<QWidget> window_;
     QPointer<frmSplash> box_;
     platform::EventPump pump_;
-    QElapsedTimer moved_; // since the bar last moved
     bool shown_ = false;
     bool stepped_ = false;
     bool cancelled_ = false;

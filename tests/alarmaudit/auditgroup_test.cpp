@@ -39,10 +39,12 @@
 #include <QScopeGuard>
 #include <QToolBar>
 #include <QToolTip>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -868,4 +870,73 @@ TEST_F(AuditGroup, AnotherWindowsPrintSettingsDuringThePrintLeaveItWhole)
     EXPECT_GE(pumps, 3) << "the print went on after the settings";
     EXPECT_EQ(readBack(printed), alone);
     EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('|').toStdString();
+}
+
+// A long group's print and PDF lay out their pages before the first sheet, reading every row
+// for each column they measure: that counts as work, so the bar moves, on one scale, from the
+// layout's first block of rows to the last sheet and never goes back; Cancel during the layout
+// stops the run there and leaves the file that stood at the target.
+TEST_F(AuditGroup, TheBarMovesWhileThePagesAreLaidOut)
+{
+    const auto restore = qScopeGuard([] {
+        platform::setEventPumpHook({});
+        platform::setEventPumpPeriod(std::nullopt);
+    });
+    // Every step lets events run, however fast the machine works: the pumps count the steps.
+    platform::setEventPumpPeriod(std::chrono::milliseconds(0));
+    Answers answers;
+    QStringList users;
+    for (int i = 0; i < 2100; ++i)
+        users << QStringLiteral("u%1").arg(i, 4, 10, QLatin1Char('0'));
+    frmAuditTrailGroup* w = printableGroup({zta(QStringLiteral("long.ZTA"), users, 1)});
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        const char* key;
+        const char* file; // the printer's file, or the PDF asked for
+    };
+    for (const Case& o : {Case{"print", "Laser.pdf"}, Case{"pdf", "group.pdf"}}) {
+        SCOPED_TRACE(o.key);
+        const QString target = tmp.path(QString::fromLatin1(o.file));
+        answer = target;
+        std::vector<int> bars; // the bar at every pump
+        platform::setEventPumpHook([&] {
+            likeTheLoop();
+            const frmSplash* s = progressOf(w);
+            bars.push_back(s ? s->ProgressBar1->value() : -1);
+        });
+        w->Button(QString::fromLatin1(o.key))->trigger();
+        platform::setEventPumpHook({});
+        EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('|').toStdString();
+        const int sheets = testutil::pdfInfo(target).pages;
+        ASSERT_GT(sheets, 1);
+        // The first pump shows the progress; the last `sheets` follow the sheets; those between
+        // them the layout's steps.
+        ASSERT_GE(bars.size(), size_t(sheets) + 4) << "the layout lets events run";
+        const std::vector<int> layout(bars.begin() + 1, bars.end() - sheets);
+        EXPECT_EQ(bars.front(), 0);
+        EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end())) << "the bar went back";
+        EXPECT_GE(std::set<int>(layout.begin(), layout.end()).size(), 3u) << "the bar stood still while the pages were laid out";
+        EXPECT_GT(layout.back(), 0);
+        EXPECT_EQ(bars.back(), 100);
+
+        // Cancel at the layout's second step: nothing is printed, the older file stays.
+        testutil::writeFile(target, "OLD");
+        int pumps = 0;
+        platform::setEventPumpHook([&] {
+            likeTheLoop();
+            if (++pumps != 3)
+                return;
+            frmSplash* s = progressOf(w);
+            ASSERT_NE(s, nullptr);
+            s->Command1->click();
+        });
+        w->Button(QString::fromLatin1(o.key))->trigger();
+        platform::setEventPumpHook({});
+        EXPECT_EQ(pumps, 3) << "the layout stops at the step that saw Cancel";
+        EXPECT_EQ(testutil::readFile(target), QByteArray("OLD"));
+        EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('|').toStdString();
+        EXPECT_EQ(progressOf(w), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(w->isVisible());
+    }
 }
