@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -18,8 +20,10 @@
 #include <QScreen>
 #include <QSize>
 #include <QString>
+#include <QThread>
 #include <QToolTip>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace uikit {
@@ -86,6 +90,10 @@ QWidget* shownTip()
             return w;
     return nullptr;
 }
+
+// The longest a tip waits for the window system to put it up before it is drawn: a moment on
+// any working display.
+constexpr int kTipUpWaitMs = 200;
 
 void tipUnder(QWidget* box, const QString& text)
 {
@@ -160,6 +168,22 @@ void TellRefusals(platform::WholeNumberKeys* keys)
         if (tipBox() == box && QToolTip::isVisible())
             QToolTip::hideText();
     });
+}
+
+void ShowTipNow(const QPoint& at, const QString& text, QWidget* widget)
+{
+    QToolTip::showText(at, text, widget);
+    QWidget* tip = shownTip();
+    if (!tip)
+        return;
+    // Drawn once the window system has put it up; meanwhile no click or key is taken.
+    const QDeadlineTimer wait(kTipUpWaitMs);
+    const QWindow* window = tip->windowHandle();
+    while (window && !window->isExposed() && !wait.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(1);
+    }
+    tip->repaint();
 }
 
 } // namespace uikit

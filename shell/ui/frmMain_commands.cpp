@@ -9,6 +9,7 @@
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmMain_hooks.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/uikit.h"
 #include "common/ui/windowwork.h"
 #include "common/ui/windows.h"
 #include "ftp/FTPFile.h"
@@ -26,7 +27,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolTip>
 #include <utility>
 
 namespace {
@@ -103,8 +103,10 @@ QString frmMain::RestingHint() const
 void frmMain::TellWaiting()
 {
     const QString text = RestingHint();
+    // Drawn now: the click came through a work's pump, and the work goes on as this returns.
     ShowHint(text);
-    QToolTip::showText(QCursor::pos(), text, this);
+    HintText->repaint();
+    uikit::ShowTipNow(QCursor::pos(), text, this);
 }
 
 bool frmMain::WaitsForOutputs(int index)

@@ -157,6 +157,22 @@ struct Dialog {
     bool insideTheOutput;
 };
 
+// Which of the tip and the hint bar were drawn while it lived.
+struct Drawn : QObject {
+    Drawn(const QLabel* hint) : hint(hint) { qApp->installEventFilter(this); }
+    ~Drawn() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            tip = tip || o->objectName() == QLatin1String("qtooltip_label");
+            bar = bar || o == hint;
+        }
+        return false;
+    }
+    const QLabel* hint;
+    bool tip = false, bar = false;
+};
+
 QString nameOf(QDialog& d)
 {
     if (dynamic_cast<dlgGName*>(&d))
@@ -175,7 +191,8 @@ QString nameOf(QDialog& d)
 // Each command of the table fired from inside each output's pump (the output's progress up): no
 // dialog opens inside the output, the tip and the hint bar say at once that the command runs once
 // the output has ended, the output goes on to its end and its file is the one a run left alone
-// writes; then the command's own dialog comes up, once.
+// writes; then the command's own dialog comes up, once. The tip and the hint bar are drawn before
+// the output goes on, not at its next pump.
 TEST_F(OutputDialogs, AMainWindowCommandThatAsksInADialogWaitsForTheOutput)
 {
     openTheWindows();
@@ -203,13 +220,19 @@ TEST_F(OutputDialogs, AMainWindowCommandThatAsksInADialogWaitsForTheOutput)
             QToolTip::hideText();
             int pumps = 0, pumpsAfter = 0;
             QString tip, hint;
+            bool tipDrawn = false, hintDrawn = false;
             platform::setEventPumpHook([&] {
                 QCoreApplication::processEvents();
                 if (pumps > 0)
                     ++pumpsAfter;
                 if (pumps > 0 || !uikit::WindowWork::AnyRuns() || ++pumps != 1)
                     return;
-                m->Buttons[size_t(c.button)].action->trigger();
+                {
+                    const Drawn drawn(m->HintText);
+                    m->Buttons[size_t(c.button)].action->trigger();
+                    tipDrawn = drawn.tip;
+                    hintDrawn = drawn.bar;
+                }
                 tip = QToolTip::isVisible() ? QToolTip::text() : QString();
                 hint = m->HintText->text();
             });
@@ -224,6 +247,7 @@ TEST_F(OutputDialogs, AMainWindowCommandThatAsksInADialogWaitsForTheOutput)
             EXPECT_FALSE(waits.isEmpty());
             EXPECT_EQ(tip, waits) << "the tip at once";
             EXPECT_EQ(hint, waits) << "the hint bar at once";
+            EXPECT_TRUE(tipDrawn && hintDrawn) << "drawn before the output goes on, not at its next pump";
             EXPECT_EQ(knocked.toStdString(), alone.toStdString()) << "the output as a run left alone";
             for (int i = 0; i < 5; ++i)
                 settle();
