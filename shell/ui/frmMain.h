@@ -135,8 +135,9 @@ public:
     // True once the window has closed (the program is ending).
     bool Unloaded() const { return unloaded_; }
     QString CollectionHint;
-    // What the hint bar says where no button is under the pointer: that an audit command waits
-    // for the open that runs, else the collection's hint.
+    // What the hint bar says where no button is under the pointer: that a command waits (the
+    // audit command for the open that runs, or any for another window's print or export), else
+    // the collection's hint.
     QString RestingHint() const;
     // Puts `text` into the hint bar whole: the bar is one line, so a text wider than it (a long
     // translation, a long recorder tag) is shown in a font just small enough to fit.

@@ -614,6 +614,6 @@ TEST_F(CommandTest, EveryHintShowsWholeInTheHintBar)
         m->ShowCollectionHint(QString());
         // A short hint again in the bar's own font.
         m->ShowCollectionHint(m->Buttons[1].Tag);
-        EXPECT_EQ(m->HintText->font().pointSizeF(), m->Toolbar1->font().pointSizeF());
+        EXPECT_EQ(m->HintText->font().pointSizeF(), m->font().pointSizeF());
     }
 }
