@@ -18,11 +18,13 @@
 #include "common/ui/windowwork.h"
 #include "datalist/rowmodel.h"
 #include "datalist/ui/frmItiran.h"
+#include "parameters/ui/frmParamList.h"
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
 #include "shell/ui/VersionForm.h"
 #include "shell/ui/dlgGName.h"
 #include "shell/ui/frmOptions.h"
+#include "trend/window/ui/frmScrollTime.h"
 
 #include <QAction>
 #include <QFile>
@@ -32,6 +34,7 @@
 #include <QScopeGuard>
 #include <QToolTip>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -261,4 +264,114 @@ TEST_F(OutputDialogs, AMainWindowCommandThatAsksInADialogWaitsForTheOutput)
     m->Buttons[6].action->trigger();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs.front().name.toStdString(), "frmOptions");
+}
+
+namespace {
+
+// Commands of other windows than the main window that ask in a modal dialog, each by the
+// control a user clicks (a toolbar button, a menu entry), and the outputs each is tried in: the
+// trend window's own commands are held by its own work during its data list's output.
+struct OtherCommand {
+    const char* name;
+    std::function<QAction*()> control;
+    bool duringGroup, duringList;
+};
+
+QAction* trendMenuEntry(const char* key)
+{
+    frmScrollTime* f = ExistingTrendWindow(1);
+    return f ? f->findChild<QAction*>(QString::fromLatin1(key)) : nullptr;
+}
+
+} // namespace
+
+// Each command of the table fired from inside an output's pump (the output's progress up): no
+// dialog, box or file question opens inside the output, the tip says at once that another window
+// prints or exports, the output goes on to its end and its file is the one a run left alone
+// writes, and the command is refused: nothing comes up once the output has ended.
+TEST_F(OutputDialogs, AnotherWindowsCommandThatAsksInADialogIsRefusedDuringTheOutput)
+{
+    openTheWindows();
+    frmMain::Instance()->ExecToolbarCommand(2); // the parameter list
+    settle();
+    ASSERT_NE(frmParamList::Instance(), nullptr);
+    frmScrollTime* f = ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    const OtherCommand commands[] = {
+        {"trend pens (toolbar)", [f] { return f->Toolbar1Button(4); }, true, false},
+        {"trend pens (file menu)", [] { return trendMenuEntry("topmenu(3)"); }, true, false},
+        {"trend print (file menu)", [] { return trendMenuEntry("topmenu(12)"); }, true, false},
+        {"trend file open (toolbar)", [f] { return f->Toolbar1Button(2); }, true, false},
+        {"trend line styles (chart toolbar)", [f] { return f->Toolbar2Button(10); }, true, false},
+        {"trend version (help menu)", [] { return trendMenuEntry("Help1_1(1)"); }, true, false},
+        {"parameter list open", [] { return frmParamList::Instance()->btnOpen; }, true, true},
+        {"data list PDF", [] { return list()->Buttons[10]; }, true, false},
+        {"audit group print settings", [] { return group()->Button(QStringLiteral("config")); }, false, true},
+    };
+    platform::setEventPumpPeriod(std::chrono::milliseconds(0));
+    std::vector<Dialog> dialogs;
+    platform::ScopedModalHandler answers([&](QDialog& d) {
+        if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+            box->Button(0)->click(); // "The operation is complete."
+            return 0;
+        }
+        dialogs.push_back({nameOf(d), uikit::WindowWork::AnyRuns()});
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+    const QString refused = Common::GetLangText(3349);
+    ASSERT_FALSE(refused.isEmpty());
+    for (const Output& o : {kOutputs[0], kOutputs[1]}) {
+        SCOPED_TRACE(o.name);
+        const QString alone = run(o);
+        ASSERT_FALSE(alone.startsWith(QLatin1Char('('))) << alone.toStdString();
+        for (const OtherCommand& c : commands) {
+            if (!(o.of == Of::AuditGroup ? c.duringGroup : c.duringList))
+                continue;
+            SCOPED_TRACE(c.name);
+            QAction* control = c.control();
+            ASSERT_NE(control, nullptr);
+            dialogs.clear();
+            QToolTip::hideText();
+            int pumps = 0, pumpsAfter = 0, asked = 0;
+            QString tip;
+            bool tipDrawn = false;
+            platform::setEventPumpHook([&] {
+                QCoreApplication::processEvents();
+                if (pumps > 0)
+                    ++pumpsAfter;
+                if (pumps > 0 || !uikit::WindowWork::AnyRuns() || ++pumps != 1)
+                    return;
+                const qsizetype before = requests.size();
+                {
+                    const Drawn drawn(nullptr);
+                    control->trigger();
+                    // A menu entry runs once its menu has closed: still inside this pump.
+                    QCoreApplication::processEvents();
+                    tipDrawn = drawn.tip;
+                }
+                asked = int(requests.size() - before);
+                tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+            });
+            const QString knocked = run(o);
+            platform::setEventPumpHook({});
+            ASSERT_EQ(pumps, 1) << "the output let events run";
+            EXPECT_GE(pumpsAfter, 1) << "the output went on after the click";
+            for (const Dialog& d : dialogs)
+                EXPECT_FALSE(d.insideTheOutput) << "opened inside the output: " << d.name.toStdString();
+            EXPECT_EQ(asked, 0) << "a file question inside the output";
+            EXPECT_EQ(tip.toStdString(), refused.toStdString()) << "the tip at once";
+            EXPECT_TRUE(tipDrawn) << "drawn before the output goes on";
+            EXPECT_EQ(knocked.toStdString(), alone.toStdString()) << "the output as a run left alone";
+            for (int i = 0; i < 5; ++i)
+                settle();
+            EXPECT_TRUE(dialogs.empty()) << "refused, not run later: " << dialogs.front().name.toStdString();
+        }
+    }
+    // With no output running the commands ask at once, as before.
+    dialogs.clear();
+    f->Toolbar1Button(4)->trigger();
+    settle();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs.front().name.toStdString(), "frmRECSUB");
 }
