@@ -173,17 +173,22 @@ void TellRefusals(platform::WholeNumberKeys* keys)
 void ShowTipNow(const QPoint& at, const QString& text, QWidget* widget)
 {
     QToolTip::showText(at, text, widget);
-    QWidget* tip = shownTip();
+    const QPointer<QWidget> tip = shownTip();
     if (!tip)
         return;
-    // Drawn once the window system has put it up; meanwhile no click or key is taken.
+    // Drawn once the window system has put it up; meanwhile no click or key is taken. The events
+    // let through may take the tip down (a window that closes hides it), its window with it.
     const QDeadlineTimer wait(kTipUpWaitMs);
-    const QWindow* window = tip->windowHandle();
-    while (window && !window->isExposed() && !wait.hasExpired()) {
+    const auto waitsToBeUp = [&tip] {
+        const QWindow* window = tip ? tip->windowHandle() : nullptr;
+        return window && !window->isExposed();
+    };
+    while (waitsToBeUp() && !wait.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QThread::msleep(1);
     }
-    tip->repaint();
+    if (tip && tip->isVisible())
+        tip->repaint();
 }
 
 } // namespace uikit
