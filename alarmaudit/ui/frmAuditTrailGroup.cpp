@@ -14,6 +14,7 @@
 #include "common/ui/helpers_ui.h"
 #include "common/ui/messagebox.h"
 #include "common/ui/screenfit.h"
+#include "common/ui/windowwork.h"
 #include "common/ui/workprogress.h"
 #include "platform/seams.h"
 #include "platform/twips.h"
@@ -374,6 +375,11 @@ void frmAuditTrailGroup::tlbMain_ButtonClick(const QString& key)
     // While a print or export reads the grid and the table, every command waits for its end:
     // each would change what it reads, or open a dialog whose own loop would halt it.
     if (auditui::RefusedWhileWorking(this, QCursor::pos()))
+        return;
+    // Every command but help and the find window (which stands beside the list) asks in a modal
+    // dialog: while another window prints or exports, that dialog would stand over its output
+    // and hold it still.
+    if (key != QLatin1String("help") && key != QLatin1String("search") && uikit::OutputElsewhereHolds(this))
         return;
     if (key == QLatin1String("config"))
         Printer.ShowPrintSettingDialog(this);

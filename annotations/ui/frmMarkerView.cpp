@@ -7,6 +7,7 @@
 #include "common/ui/messagebox.h"
 #include "common/ui/frmSplash.h"
 #include "common/ui/screenfit.h"
+#include "common/ui/windowwork.h"
 #include "platform/chart/chart2d.h"
 #include "platform/chart/chartdefs.h"
 #include "platform/chart/chartstats.h"
@@ -571,6 +572,11 @@ void frmMarkerView::ToolbarSet(int16_t button)
     // (Help excepted: it reads nothing of the list). What the trend window placed meanwhile, and
     // the recalculation that follows it, reach the list when the work is over.
     if (button != 15 && Working())
+        return;
+    // The commands that ask in a modal dialog (the calculated lines, print setup, the preview,
+    // the print, the save): while another window prints or exports, that dialog would stand
+    // over its output and hold it still.
+    if ((button == 7 || (button >= 10 && button <= 13)) && uikit::OutputElsewhereHolds(this))
         return;
     TipsOff tips(*vaSpread1);
     switch (button) {

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -18,8 +20,10 @@
 #include <QScreen>
 #include <QSize>
 #include <QString>
+#include <QThread>
 #include <QToolTip>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace uikit {
@@ -86,6 +90,10 @@ QWidget* shownTip()
             return w;
     return nullptr;
 }
+
+// The longest a tip waits for the window system to put it up before it is drawn: a moment on
+// any working display.
+constexpr int kTipUpWaitMs = 200;
 
 void tipUnder(QWidget* box, const QString& text)
 {
@@ -160,6 +168,27 @@ void TellRefusals(platform::WholeNumberKeys* keys)
         if (tipBox() == box && QToolTip::isVisible())
             QToolTip::hideText();
     });
+}
+
+void ShowTipNow(const QPoint& at, const QString& text, QWidget* widget)
+{
+    QToolTip::showText(at, text, widget);
+    const QPointer<QWidget> tip = shownTip();
+    if (!tip)
+        return;
+    // Drawn once the window system has put it up; meanwhile no click or key is taken. The events
+    // let through may take the tip down (a window that closes hides it), its window with it.
+    const QDeadlineTimer wait(kTipUpWaitMs);
+    const auto waitsToBeUp = [&tip] {
+        const QWindow* window = tip ? tip->windowHandle() : nullptr;
+        return window && !window->isExposed();
+    };
+    while (waitsToBeUp() && !wait.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(1);
+    }
+    if (tip && tip->isVisible())
+        tip->repaint();
 }
 
 } // namespace uikit

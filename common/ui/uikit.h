@@ -3,6 +3,7 @@
 // background and centring.
 #include <QColor>
 #include <QFont>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -48,5 +49,10 @@ void TellWholeNumbersOnly(QWidget* box, QLineEdit* edit);
 // it: a decimal sign or a letter as above, a digit past the box's range or length by the whole
 // numbers the box takes.
 void TellRefusals(platform::WholeNumberKeys* keys);
+
+// Shows `text` in a tip at `at` (of `widget`) and has it drawn before it returns: a click that
+// a work lets through its pump is answered there, and the work goes on at once, so a tip left to
+// the event loop would come only at the work's next pump, seconds later at times.
+void ShowTipNow(const QPoint& at, const QString& text, QWidget* widget);
 
 } // namespace uikit

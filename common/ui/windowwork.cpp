@@ -1,8 +1,11 @@
 #include "common/ui/windowwork.h"
 
+#include "common/language.h"
+#include "common/ui/uikit.h"
 #include "platform/seams.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QEvent>
 #include <QThread>
@@ -14,6 +17,9 @@
 
 namespace uikit {
 namespace {
+
+// A command refused because another window prints or exports: try it again once that has ended.
+constexpr int kOutputElsewhereText = 3349;
 
 void tellWaiters();
 
@@ -173,6 +179,13 @@ bool WindowWork::Going(const QWidget* window)
 
 bool WindowWork::AnyRuns() { return Keeper::running() > 0; }
 
+bool WindowWork::RunsElsewhere(const QWidget* window)
+{
+    const QWidget* own = window ? window->window() : nullptr;
+    return std::any_of(Keeper::all().begin(), Keeper::all().end(),
+                       [own](const Keeper* k) { return k->holds > 0 && k->window != own; });
+}
+
 void WindowWork::AskAllToGo()
 {
     platform::SetProgramEnding(true);
@@ -186,6 +199,17 @@ void WindowWork::WhenNoneRuns(QObject* context, std::function<void()> then)
     waiters().push_back({context, std::move(then)});
     if (Keeper::running() == 0)
         tellWaiters();
+}
+
+bool OutputElsewhereHolds(QWidget* window, bool tell, std::optional<QPoint> at)
+{
+    if (!WindowWork::RunsElsewhere(window))
+        return false;
+    // Drawn before this returns: the click came through the work's pump, which goes on at once.
+    if (tell)
+        ShowTipNow(at.value_or(QCursor::pos()), Common::GetLangText(kOutputElsewhereText),
+                   window);
+    return true;
 }
 
 void WhenLoopIsFree(QPointer<QObject> context, std::function<void()> step)

@@ -6,10 +6,12 @@
 // pump, and the window goes once the work has let go (a modal dialog is closed, and the code that
 // runs it lets it go). Not the commands the work keeps out: each window refuses or defers those
 // itself, as only it knows which share the store.
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace uikit {
@@ -41,6 +43,8 @@ public:
     // Whether work of any window runs: the main window's deletion, which takes its own windows
     // with it, waits for it.
     static bool AnyRuns();
+    // Whether work of a window other than `window` (and the window it belongs to) runs.
+    static bool RunsElsewhere(const QWidget* window);
     // The program ends (platform::ProgramEnding from now on): every window whose work runs is
     // asked to go; its work stops at its next pump and the window goes once the work has let go.
     // Work begun later is going from its start.
@@ -52,6 +56,14 @@ public:
 private:
     QPointer<QWidget> window_;
 };
+
+// A command of `window` that would open a modal dialog or box, given while another window's print
+// or export lets events run: the dialog's own loop would run inside that work's pump, and the
+// work would stand still behind it until the dialog closed. True then, and the command is
+// refused: with `tell`, the tip at `at` (the pointer when none) says so at once. False, without a
+// word, while no other window's work runs. Only for the commands a user gives: the dialogs and
+// boxes the work asks itself (its file question, its cancel question) never ask here.
+bool OutputElsewhereHolds(QWidget* window, bool tell = true, std::optional<QPoint> at = std::nullopt);
 
 // Runs `step` from the program's own event loop once no event loop of a dialog stands above it
 // (a message box the work shows at its end runs one, with the work's frames beneath it), unless

@@ -7,6 +7,7 @@
 #include "common/language.h"
 #include "common/ui/frmSplash.h"
 #include "common/ui/helpers_ui.h"
+#include "common/ui/windowwork.h"
 #include "common/ui/windows.h"
 #include "datalist/rowmodel.h"
 #include "datalist/ui/frmDataListFilterDialog.h"
@@ -157,6 +158,11 @@ QString frmItiran::HintAt(const QPoint& p) const
 void frmItiran::ExecToolbarCommand(int button)
 {
     if (Printing())
+        return;
+    // The commands that ask in a modal dialog (print setup, the print and its pages, the text
+    // and workbook exports, the PDF, the report sheet, the filter): while another window prints
+    // or exports, that dialog would stand over its output and hold it still.
+    if ((button == 5 || (button >= 7 && button <= 11) || button == 13) && uikit::OutputElsewhereHolds(this))
         return;
     // The list reads its trend window's chart: while work of that window fills or reads it (a
     // load of other files), the commands that read or change the rows wait for its end, and the

@@ -4,6 +4,7 @@
 #include "common/language.h"
 #include "common/ui/messagebox.h"
 #include "common/ui/screenfit.h"
+#include "common/ui/windowwork.h"
 #include "ftp/FTPFile.h"
 #include "ftp/ui/ftpSetForm.h"
 #include "platform/seams.h"
@@ -377,6 +378,10 @@ void ftpDataForm::EndWithProgram()
 void ftpDataForm::cmdSet_Click()
 {
     if (!objFtp)
+        return;
+    // The settings ask in a modal dialog: while another window prints or exports, it would stand
+    // over that output and hold it still.
+    if (uikit::OutputElsewhereHolds(this))
         return;
     ftpSetForm::showModeless(1, this, *objFtp);
     LoadSettings();

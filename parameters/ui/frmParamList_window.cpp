@@ -191,6 +191,11 @@ void frmParamList::tlbMain_ButtonClick(const QString& key)
     // under the printer, nor print or preview it a second time.
     if (uikit::WindowWork::Runs(this))
         return;
+    // Each command asks in a modal dialog (the file dialog, the preview, the print's question):
+    // while another window prints or exports, that dialog would stand over its output and hold
+    // it still.
+    if (uikit::OutputElsewhereHolds(this))
+        return;
     // No exception leaves a command: each says what went wrong itself.
     try {
         if (key == QLatin1String("open"))

@@ -31,6 +31,7 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -40,6 +41,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -69,6 +71,8 @@ using frmMainHooks::handlers;
 namespace {
 QPointer<frmMain> g_main;
 constexpr int kClientWidthTwips = 5625;
+// The smallest font a hint is shrunk to so that it fits the hint bar's one line.
+constexpr double kSmallestHintPoints = 6.0;
 
 double screenDpi()
 {
@@ -277,8 +281,27 @@ void frmMain::SetToolbarImages()
 void frmMain::ShowCollectionHint(const QString& text)
 {
     CollectionHint = text;
-    HintText->setText(text);
+    ShowHint(text);
     HintText->repaint();
+}
+
+void frmMain::ShowHint(const QString& text)
+{
+    QFont f = HintText->font();
+    if (hintPointSize_ <= 0)
+        hintPointSize_ = f.pointSizeF(); // the bar's own size, which every hint starts from
+    if (hintPointSize_ > 0) {
+        f.setPointSizeF(hintPointSize_);
+        // The room the label leaves its text (known once the bar is laid out): its width less
+        // the indent on both sides and a pixel.
+        const int room = HintText->contentsRect().width() - 2 * HintText->indent() - 1;
+        while (HintText->isVisible() && f.pointSizeF() > kSmallestHintPoints &&
+               QFontMetrics(f).horizontalAdvance(text) > room)
+            f.setPointSizeF(std::max(kSmallestHintPoints, f.pointSizeF() - 0.5));
+        if (f != HintText->font())
+            HintText->setFont(f);
+    }
+    HintText->setText(text);
 }
 
 void frmMain::FitHeight()
@@ -311,7 +334,7 @@ void frmMain::ShowButtonHint(int x, int y)
         HintText->setFont(f);
     }
     if (found)
-        HintText->setText(found->Tag);
+        ShowHint(found->Tag);
 }
 
 bool frmMain::eventFilter(QObject* o, QEvent* e)
@@ -335,7 +358,7 @@ bool frmMain::eventFilter(QObject* o, QEvent* e)
             const QPoint p = w == Toolbar1 ? pos.toPoint() : w->mapTo(Toolbar1, pos.toPoint());
             ShowButtonHint(p.x(), p.y());
         } else {
-            HintText->setText(RestingHint());
+            ShowHint(RestingHint());
         }
     }
     return QWidget::eventFilter(o, e);
@@ -350,7 +373,7 @@ void frmMain::mouseMoveEvent(QMouseEvent* e)
 void frmMain::leaveEvent(QEvent* e)
 {
     // The pointer has left the window: no button is under it, so no hint of one stays.
-    HintText->setText(auditCommandWaiting_ ? RestingHint() : QString());
+    ShowHint(auditCommandWaiting_ || commandWaiting_ ? RestingHint() : QString());
     QWidget::leaveEvent(e);
 }
 
@@ -416,6 +439,13 @@ void frmMain::Form_Activate()
 
 void frmMain::ExecToolbarCommand(int index)
 {
+    // Another window's print or export lets events run, and a click reaches this window through
+    // its pump: a dialog opened now would stand over that output, which would stay still until
+    // the dialog closed. The commands that ask in a dialog (the group chooser, Options, the
+    // version box) wait for the output's end; the audit command waits the same way itself. The
+    // tiling, the parameter list, the FTP windows and the manual open nothing modal and run.
+    if ((index == 1 || index == 6 || index == 10) && WaitsForOutputs(index))
+        return;
     switch (index) {
     case 1:
         OpenTrendWindow();

@@ -135,9 +135,13 @@ public:
     // True once the window has closed (the program is ending).
     bool Unloaded() const { return unloaded_; }
     QString CollectionHint;
-    // What the hint bar says where no button is under the pointer: that an audit command waits
-    // for the open that runs, else the collection's hint.
+    // What the hint bar says where no button is under the pointer: that a command waits (the
+    // audit command for the open that runs, or any for another window's print or export), else
+    // the collection's hint.
     QString RestingHint() const;
+    // Puts `text` into the hint bar whole: the bar is one line, so a text wider than it (a long
+    // translation, a long recorder tag) is shown in a font just small enough to fit.
+    void ShowHint(const QString& text);
     void ShowButtonHint(int x, int y);
     void Form_Activate();
 
@@ -207,6 +211,14 @@ private:
     bool auditOpening_ = false;
     int auditOpeningGroup_ = 0;
     bool auditCommandWaiting_ = false;
+    // The command given while another window's print or export let events run, whose dialog
+    // would have stood over that output and held it still: it runs once no output runs (the
+    // last one given). 0: none waits.
+    int commandWaiting_ = 0;
+    double hintPointSize_ = 0; // the hint bar's font size before any hint was shrunk
+    bool WaitsForOutputs(int index);
+    // What a waiting command says, at once: at the pointer and in the hint bar.
+    void TellWaiting();
     static bool AuditGroupTaken(int group);
     static bool AuditGroupWorks();
     void OpenQueuedTrendHandOff(const MainSUB::HandOff& h);

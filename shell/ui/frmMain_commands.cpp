@@ -9,6 +9,7 @@
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmMain_hooks.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/uikit.h"
 #include "common/ui/windowwork.h"
 #include "common/ui/windows.h"
 #include "ftp/FTPFile.h"
@@ -26,7 +27,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolTip>
 #include <utility>
 
 namespace {
@@ -36,6 +36,8 @@ constexpr int kNotAvailableText = 1991;
 constexpr int kAuditWaitsText = 3340;
 // An audit command given while an audit group window prints or exports: it runs once that ends.
 constexpr int kAuditWaitsForGroupText = 3331;
+// A command given while another window prints or exports: it runs once that ends.
+constexpr int kCommandWaitsText = 3348;
 // How often a notice that waits for the loads looks again while a box is up, and how long it
 // waits for a trend window to take the files it was given.
 constexpr int kNoticeRetryMs = 50;
@@ -89,9 +91,37 @@ void frmMain::ShowNoticeAfterLoads(const QString& text)
 
 QString frmMain::RestingHint() const
 {
-    if (!auditCommandWaiting_)
-        return CollectionHint;
-    return Common::GetLangText(auditOpening_ ? kAuditWaitsText : kAuditWaitsForGroupText);
+    if (auditCommandWaiting_ && auditOpening_)
+        return Common::GetLangText(kAuditWaitsText);
+    if (auditCommandWaiting_ && AuditGroupWorks())
+        return Common::GetLangText(kAuditWaitsForGroupText);
+    if (auditCommandWaiting_ || commandWaiting_)
+        return Common::GetLangText(kCommandWaitsText);
+    return CollectionHint;
+}
+
+void frmMain::TellWaiting()
+{
+    const QString text = RestingHint();
+    // Drawn now: the click came through a work's pump, and the work goes on as this returns.
+    ShowHint(text);
+    HintText->repaint();
+    uikit::ShowTipNow(QCursor::pos(), text, this);
+}
+
+bool frmMain::WaitsForOutputs(int index)
+{
+    if (!uikit::WindowWork::AnyRuns())
+        return false;
+    if (std::exchange(commandWaiting_, index) == 0)
+        uikit::WindowWork::WhenNoneRuns(this, [this] {
+            const int waiting = std::exchange(commandWaiting_, 0);
+            ShowHint(RestingHint());
+            if (waiting && !unloaded_)
+                ExecToolbarCommand(waiting);
+        });
+    TellWaiting();
+    return true;
 }
 
 void frmMain::ShowNotAvailable()
@@ -190,23 +220,21 @@ void frmMain::OpenAuditGroup(int16_t handOff)
     if (auditOpening_) {
         // Told at once, at the pointer and in the hint bar, however many times it is given.
         auditCommandWaiting_ = true;
-        HintText->setText(RestingHint());
-        QToolTip::showText(QCursor::pos(), RestingHint(), this);
+        TellWaiting();
         return;
     }
-    // A group window's print or export reads its table while events run: an open now would load
-    // and fill inside that work's pump, its boxes halting it. It runs once the work has ended,
-    // and says so at the pointer.
-    if (AuditGroupWorks()) {
+    // A window's print or export lets events run (a group window's reads its table): an open now
+    // would ask for its files and load and fill inside that work's pump, its dialogs and boxes
+    // halting it. It runs once the work has ended, and says so at the pointer.
+    if (uikit::WindowWork::AnyRuns()) {
         if (!std::exchange(auditCommandWaiting_, true))
             uikit::WindowWork::WhenNoneRuns(this, [this, handOff] {
                 const bool waiting = std::exchange(auditCommandWaiting_, false);
-                HintText->setText(RestingHint());
+                ShowHint(RestingHint());
                 if (waiting && !unloaded_)
                     OpenAuditGroup(handOff);
             });
-        HintText->setText(RestingHint());
-        QToolTip::showText(QCursor::pos(), RestingHint(), this);
+        TellWaiting();
         return;
     }
     const WorkScope work(*this);
@@ -217,7 +245,7 @@ void frmMain::OpenAuditGroup(int16_t handOff)
         if (!std::exchange(auditCommandWaiting_, false) || unloaded_)
             return;
         QTimer::singleShot(0, this, [this] {
-            HintText->setText(RestingHint());
+            ShowHint(RestingHint());
             if (!unloaded_)
                 OpenAuditGroup(0);
         });

@@ -12,11 +12,13 @@
 #include "alarmaudit/ui/frmFilePropertyDialog.h"
 #include "common/ui/frmMessageBox.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/windowwork.h"
 #include "platform/printer/printer.h"
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
 #include "printing/ui/SPRDprint.h"
 #include "printing/ui/clsPrinter.h"
+#include "printing/ui/gridprinting.h"
 
 #include <QAction>
 #include <QDir>
@@ -52,10 +54,15 @@ public:
         };
         trend->ExecFileCommand(16);
     }
-    // The marker list's print, the list open beforehand.
+    // The marker list's print, the list open beforehand. While another window's print runs, the
+    // list's command is refused (its file question would hold that print still): the list's
+    // print is then run as the command runs it, on the current printer.
     void otherMarkerListPrint()
     {
-        if (frmMarkerView* l = frmMarkerView::Of(1))
+        frmMarkerView* l = frmMarkerView::Of(1);
+        if (l && uikit::WindowWork::RunsElsewhere(l))
+            etc::PrintSpreadSheet(l->WindowNo, 1);
+        else if (l)
             l->ToolbarSet(12);
     }
     void trendWindowPrint()

@@ -21,6 +21,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -575,4 +576,44 @@ TEST_F(CommandTest, DailyCollectionTimer)
     FtpBusyRow = 0;
     m->timFTP_Timer();
     EXPECT_EQ(runs, 2);
+}
+
+// The hint bar is one line of the 375-pixel main window: every text it shows (the buttons'
+// hints, the collection's, the waits of a command) comes up whole in both languages, however
+// long, the widest of them with a recorder tag of the longest kind.
+TEST_F(CommandTest, EveryHintShowsWholeInTheHintBar)
+{
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Japanese, QLocale::Japan)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        m->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TrMdiForm::Load(testutil::binDir(), locale);
+        m = frmMain::ShowMain();
+        settle();
+        ASSERT_EQ(m->width(), 375);
+        QStringList texts;
+        for (int i = 1; i <= frmMain::kButtonCount; ++i)
+            if (!m->Buttons[size_t(i)].Tag.isEmpty())
+                texts << m->Buttons[size_t(i)].Tag;
+        // A tag holds 15 characters at most.
+        for (const QString& tag : {QString(15, u'W'), QString(15, QChar(0x6E29))})
+            texts << Common::GetLangText(1972).arg(30).arg(tag);
+        texts << Common::GetLangText(1973).arg(30);
+        for (int waits : {3331, 3340, 3348})
+            texts << Common::GetLangText(waits);
+        for (const QString& text : texts) {
+            ASSERT_FALSE(text.trimmed().isEmpty());
+            m->ShowCollectionHint(text);
+            const QLabel* l = m->HintText;
+            EXPECT_EQ(l->text(), text);
+            const int room = l->contentsRect().width() - l->indent();
+            EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), room)
+                << text.toStdString() << " at " << l->font().pointSizeF() << " points";
+            EXPECT_GE(l->font().pointSizeF(), 6.0);
+        }
+        m->ShowCollectionHint(QString());
+        // A short hint again in the bar's own font.
+        m->ShowCollectionHint(m->Buttons[1].Tag);
+        EXPECT_EQ(m->HintText->font().pointSizeF(), m->font().pointSizeF());
+    }
 }

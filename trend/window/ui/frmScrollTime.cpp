@@ -46,6 +46,7 @@
 #include <QToolBar>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <set>
 
 Q_LOGGING_CATEGORY(lcTrendWindow, "tervo.trendwindow")
 
@@ -170,7 +171,7 @@ void frmScrollTime::BuildControls()
         // with the tip that says why.
         connect(a, &QAction::triggered, this, [this, n] {
             G.CommandCursorPos = QCursor::pos();
-            if (Hooks().ExecFileCommand && !ChartHeld())
+            if (Hooks().ExecFileCommand && !CommandHeld(CommandBar::File, n))
                 RunCommand([&] { Hooks().ExecFileCommand(*this, n); });
         });
     }
@@ -186,7 +187,7 @@ void frmScrollTime::BuildControls()
             continue;
         connect(a, &QAction::triggered, this, [this, n] {
             G.CommandCursorPos = QCursor::pos();
-            if (ChartHeld())
+            if (CommandHeld(CommandBar::Chart, n))
                 return;
             if (Hooks().ExecChartCommand)
                 RunCommand([&] { Hooks().ExecChartCommand(*this, n); });
@@ -549,6 +550,20 @@ bool frmScrollTime::ChartHeld(bool tell, std::optional<QPoint> at)
     if (tell)
         QToolTip::showText(at.value_or(QCursor::pos()), Common::GetLangText(kWindowBusyText));
     return true;
+}
+
+bool frmScrollTime::CommandHeld(CommandBar bar, int n)
+{
+    if (ChartHeld())
+        return true;
+    // The file commands that ask: the close question, the file dialogs, the view's dialogs, the
+    // pens, the marker graph, the alarm points, the replay, the print window and the file's
+    // properties. The chart commands that ask: every settings dialog of the chart. The others
+    // show tool windows beside the window or change the chart at once.
+    static const std::set<int> fileAsks{1, 2, 3, 4, 8, 11, 12, 13, 16};
+    static const std::set<int> chartAsks{9, 10, 11, 12, 13, 14, 15, 16, 19, 20, 21};
+    const std::set<int>& asks = bar == CommandBar::File ? fileAsks : chartAsks;
+    return asks.count(n) > 0 && uikit::OutputElsewhereHolds(this);
 }
 
 frmScrollTime::WorkHold::WorkHold(frmScrollTime& f, Commands commands) : f_(&f), keptOut_(commands != CommandsAtRest)

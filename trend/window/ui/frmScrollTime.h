@@ -180,6 +180,14 @@ public:
     // into the chart (its context menu by mouse or key, the menu commands and toolbar buttons,
     // its mouse and keys) asks here and is refused meanwhile. `tell`: a tip at `at` (the pointer when none) says why.
     bool ChartHeld(bool tell = true, std::optional<QPoint> at = std::nullopt);
+    // The bars a command comes from: the file commands (toolbar 1, the file menu) and the chart
+    // commands (toolbar 2, the chart menus).
+    enum class CommandBar { File, Chart };
+    // ChartHeld for command `n` of `bar`, and for a command that asks in a modal dialog or box
+    // (the pens, the print window, the file dialogs, the chart's settings) also while another
+    // window prints or exports: its dialog would stand over that output and hold it still. The
+    // busy tip says which.
+    bool CommandHeld(CommandBar bar, int n);
     void OpenPendingFiles();
     void EnableLoadControls(int16_t enable);
     // -1 when the user abandoned the load (the caller leaves at once), 0 to go on. Lets the

@@ -28,11 +28,11 @@ TrendCommandBars* frmScrollTime::CommandBars()
     // while the menu stood open keeps it out.
     TrendCommandHooks h;
     h.FileCommand = [self](int n) {
-        if (self && Hooks().ExecFileCommand && !self->ChartHeld())
+        if (self && Hooks().ExecFileCommand && !self->CommandHeld(frmScrollTime::CommandBar::File, n))
             self->RunCommand([&] { Hooks().ExecFileCommand(*self, n); });
     };
     h.ChartCommand = [self](int n) {
-        if (self && Hooks().ExecChartCommand && !self->ChartHeld())
+        if (self && Hooks().ExecChartCommand && !self->CommandHeld(frmScrollTime::CommandBar::Chart, n))
             self->RunCommand([&] { Hooks().ExecChartCommand(*self, n); });
     };
     h.DisplayMode = [self](int mode) {

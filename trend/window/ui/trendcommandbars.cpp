@@ -6,6 +6,7 @@
 #include "common/language.h"
 #include "common/ui/helpers_ui.h"
 #include "common/ui/uikit.h"
+#include "common/ui/windowwork.h"
 #include "common/ui/windows.h"
 #include "trend/window/menus/scaletype.h"
 #include "trend/window/ui/frmScrollTime.h"
@@ -219,6 +220,10 @@ void TrendCommandBars::Run(const Entry& e)
         TrendWindowCommands::Form1_1_Click(e.arg);
         break;
     case Run::Help:
+        // The version window is modal: while another window prints or exports, it would stand
+        // over that output and hold it still. The manual opens beside the program.
+        if (e.arg == 1 && uikit::OutputElsewhereHolds(window_))
+            break;
         TrendWindowCommands::Help1_1_Click(e.arg, window_);
         break;
     case Run::Exit:

@@ -1,0 +1,377 @@
+// While a window prints or exports and lets events run, the main window's commands that ask in a
+// modal dialog (the trend window's group chooser, the audit command's chooser, Options, the
+// version box) come through that output's pump: a dialog opened there stood over the output and
+// held it still until it closed. Each waits: the tip at the pointer and the hint bar say so at
+// once, no dialog opens inside the output, the output goes on and ends as a run left alone ends,
+// and the command's dialog comes up once the output is over. Through the program's own start,
+// hooks and windows, with the clicks fired from inside the output's pumps. And the hint bar
+// shows each of its texts whole in both languages.
+#include "tests/mainroad/mainroadfixture.h"
+#include "tests/datalist/listplan.h"
+#include "tests/datalist/workbookreader.h"
+#include "tests/support/fakeprinters.h"
+#include "tests/support/fileanswers.h"
+
+#include "alarmaudit/ui/dlgAuditGroup.h"
+#include "alarmaudit/ui/frmAuditTrailGroup.h"
+#include "common/printsettings.h"
+#include "common/ui/windowwork.h"
+#include "datalist/rowmodel.h"
+#include "datalist/ui/frmItiran.h"
+#include "parameters/ui/frmParamList.h"
+#include "platform/seams.h"
+#include "platform/ui/dialogs.h"
+#include "shell/ui/VersionForm.h"
+#include "shell/ui/dlgGName.h"
+#include "shell/ui/frmOptions.h"
+#include "trend/window/ui/frmScrollTime.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QToolTip>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+using ScrollTM::ExistingTrendWindow;
+
+namespace {
+
+// The outputs that let events run, each by the window's button, and the file it writes.
+enum class Of { AuditGroup, DataList };
+struct Output {
+    const char* name;
+    Of of;
+    const char* button; // the group window's toolbar key, or the list's button number
+    const char* file;
+};
+const Output kOutputs[] = {
+    {"audit group PDF", Of::AuditGroup, "pdf", "group.pdf"},
+    {"data list PDF", Of::DataList, "10", "list.pdf"},
+    {"data list workbook", Of::DataList, "9", "list.xlsx"},
+};
+
+// The main window's commands that ask in a modal dialog, and the dialog each asks in.
+struct Command {
+    int button;
+    const char* dialog;
+};
+const Command kCommands[] = {{1, "dlgGName"}, {3, "dlgAuditGroup"}, {6, "frmOptions"}, {10, "VersionForm"}};
+
+class OutputDialogs : public MainRoadTest, protected testsupport::FileAnswers {
+protected:
+    void SetUp() override
+    {
+        MainRoadTest::SetUp();
+        datalist::ResetDataListSlots();
+        startUp(QLocale(QLocale::English, QLocale::UnitedStates));
+        answerFileQuestions();
+        platform::setClock([] { return QDateTime(QDate(2024, 6, 1), QTime(9, 30)); });
+        G.AuditFileNames.clear();
+        G.AuditFileCount = 0;
+        for (int g = 1; g <= kWindowCount; ++g)
+            G.AuditGroupRecords[g] = {};
+    }
+    void TearDown() override
+    {
+        platform::setEventPumpHook({});
+        platform::setEventPumpPeriod(std::nullopt);
+        platform::setClock({});
+        for (auto& w : MainSUB::AuditWindows)
+            if (w)
+                w->close();
+        releaseFileQuestions();
+        platform::resetPrinters();
+        G.PrintSettings = PrintSettingsRecord{};
+        datalist::ResetDataListSlots();
+        MainRoadTest::TearDown();
+    }
+    // Trend window 1 over a loaded file with its data list, and audit group 1 over 70 events:
+    // the windows whose outputs run.
+    void openTheWindows()
+    {
+        {
+            Boxes loadNotice;
+            openLikeAUser({ztf(QStringLiteral("plant.ztf"), listPlan(2, 400, [](int32_t r, int32_t c) {
+                                   return gen::fixedSample(50 + 20 * std::sin((r + 30 * c) / 25.0));
+                               }))});
+        }
+        ASSERT_NE(ExistingTrendWindow(1), nullptr);
+        ExistingTrendWindow(1)->Toolbar1Button(5)->trigger();
+        settle();
+        ASSERT_NE(list(), nullptr);
+
+        gen::ZtfPlan p = gen::ztaPlan(gen::Layout::N3V, 4);
+        p.setStart(2024, 5, 1, 12, 0, 0);
+        for (int i = 0; i < 70; ++i) {
+            gen::AuditPlan a;
+            a.time = gen::recorderSeconds(2024, 5, 1, 12, 0, 0) + i;
+            a.code = i % 2 ? 16 : 12;
+            a.group = 255;
+            a.detail1 = 2;
+            a.detail2 = 1;
+            a.user = QStringLiteral("u%1").arg(i, 3, 10, QLatin1Char('0'));
+            a.number = i + 1;
+            p.audits.push_back(a);
+        }
+        const QString zta = tmp.path(QStringLiteral("work.ZTA"));
+        ASSERT_TRUE(gen::writeZtf(zta, p));
+        testsupport::useOnePrinter(tmp.path(QStringLiteral("Laser.pdf")));
+        etc::InitPrintSettings();
+        G.PrintSettings.PrinterIndex = 0;
+        G.AuditFileNames = {zta};
+        G.AuditFileCount = 1;
+        frmMain::Instance()->OpenAuditGroup(0);
+        settle();
+        ASSERT_NE(group(), nullptr);
+    }
+    static frmItiran* list() { return qobject_cast<frmItiran*>(MainSUB::DataListWindows[1].data()); }
+    static frmAuditTrailGroup* group() { return dynamic_cast<frmAuditTrailGroup*>(MainSUB::AuditWindows[1].data()); }
+    // Runs output `o` by its button; what a user reads of its file.
+    QString run(const Output& o)
+    {
+        const QString out = tmp.path(QString::fromLatin1(o.file));
+        QFile::remove(out);
+        answer = out;
+        if (o.of == Of::AuditGroup)
+            group()->Button(QString::fromLatin1(o.button))->trigger();
+        else
+            list()->Buttons[size_t(QByteArray(o.button).toInt())]->trigger();
+        if (!QFile::exists(out))
+            return QStringLiteral("(nothing written)");
+        if (out.endsWith(QLatin1String(".pdf")))
+            return testutil::pdfText(out);
+        const testwb::Book b = testwb::read(out, true);
+        QStringList cells;
+        for (const testwb::Sheet& s : b.sheets)
+            for (const QStringList& row : s.rows)
+                cells << row.join(u'|');
+        return b.ok ? cells.join(u'\n') : b.error;
+    }
+};
+
+struct Dialog {
+    QString name;
+    bool insideTheOutput;
+};
+
+// Which of the tip and the hint bar were drawn while it lived.
+struct Drawn : QObject {
+    Drawn(const QLabel* hint) : hint(hint) { qApp->installEventFilter(this); }
+    ~Drawn() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            tip = tip || o->objectName() == QLatin1String("qtooltip_label");
+            bar = bar || o == hint;
+        }
+        return false;
+    }
+    const QLabel* hint;
+    bool tip = false, bar = false;
+};
+
+QString nameOf(QDialog& d)
+{
+    if (dynamic_cast<dlgGName*>(&d))
+        return QStringLiteral("dlgGName");
+    if (dynamic_cast<dlgAuditGroup*>(&d))
+        return QStringLiteral("dlgAuditGroup");
+    if (dynamic_cast<frmOptions*>(&d))
+        return QStringLiteral("frmOptions");
+    if (dynamic_cast<VersionForm*>(&d))
+        return QStringLiteral("VersionForm");
+    return QString::fromLatin1(d.metaObject()->className());
+}
+
+} // namespace
+
+// Each command of the table fired from inside each output's pump (the output's progress up): no
+// dialog opens inside the output, the tip and the hint bar say at once that the command runs once
+// the output has ended, the output goes on to its end and its file is the one a run left alone
+// writes; then the command's own dialog comes up, once. The tip and the hint bar are drawn before
+// the output goes on, not at its next pump.
+TEST_F(OutputDialogs, AMainWindowCommandThatAsksInADialogWaitsForTheOutput)
+{
+    openTheWindows();
+    frmMain* m = frmMain::Instance();
+    ASSERT_NE(m, nullptr);
+    // Every step of the work lets events run, however fast the machine writes it.
+    platform::setEventPumpPeriod(std::chrono::milliseconds(0));
+    std::vector<Dialog> dialogs;
+    platform::ScopedModalHandler answers([&](QDialog& d) {
+        if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+            box->Button(0)->click(); // "The operation is complete."
+            return 0;
+        }
+        dialogs.push_back({nameOf(d), uikit::WindowWork::AnyRuns()});
+        d.reject(); // Cancel: the command asks nothing more
+        return int(QDialog::Rejected);
+    });
+    for (const Output& o : kOutputs) {
+        SCOPED_TRACE(o.name);
+        const QString alone = run(o);
+        ASSERT_FALSE(alone.startsWith(QLatin1Char('('))) << alone.toStdString();
+        for (const Command& c : kCommands) {
+            SCOPED_TRACE("command " + std::to_string(c.button));
+            dialogs.clear();
+            QToolTip::hideText();
+            int pumps = 0, pumpsAfter = 0;
+            QString tip, hint;
+            bool tipDrawn = false, hintDrawn = false;
+            platform::setEventPumpHook([&] {
+                QCoreApplication::processEvents();
+                if (pumps > 0)
+                    ++pumpsAfter;
+                if (pumps > 0 || !uikit::WindowWork::AnyRuns() || ++pumps != 1)
+                    return;
+                {
+                    const Drawn drawn(m->HintText);
+                    m->Buttons[size_t(c.button)].action->trigger();
+                    tipDrawn = drawn.tip;
+                    hintDrawn = drawn.bar;
+                }
+                tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+                hint = m->HintText->text();
+            });
+            const QString knocked = run(o);
+            platform::setEventPumpHook({});
+            ASSERT_EQ(pumps, 1) << "the output let events run";
+            EXPECT_GE(pumpsAfter, 1) << "the output went on after the click";
+            for (const Dialog& d : dialogs)
+                EXPECT_FALSE(d.insideTheOutput) << "opened inside the output: " << d.name.toStdString();
+            const QString waits =
+                Common::GetLangText(o.of == Of::AuditGroup && c.button == 3 ? 3331 : 3348);
+            EXPECT_FALSE(waits.isEmpty());
+            EXPECT_EQ(tip, waits) << "the tip at once";
+            EXPECT_EQ(hint, waits) << "the hint bar at once";
+            EXPECT_TRUE(tipDrawn && hintDrawn) << "drawn before the output goes on, not at its next pump";
+            EXPECT_EQ(knocked.toStdString(), alone.toStdString()) << "the output as a run left alone";
+            for (int i = 0; i < 5; ++i)
+                settle();
+            ASSERT_EQ(dialogs.size(), 1u) << "the command ran once the output had ended";
+            EXPECT_EQ(dialogs.front().name.toStdString(), c.dialog);
+            EXPECT_TRUE(m->HintText->text().isEmpty()) << "nothing waits any more";
+        }
+    }
+    // With no output running the commands ask at once, as before.
+    dialogs.clear();
+    m->Buttons[6].action->trigger();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs.front().name.toStdString(), "frmOptions");
+}
+
+namespace {
+
+// Commands of other windows than the main window that ask in a modal dialog, each by the
+// control a user clicks (a toolbar button, a menu entry), and the outputs each is tried in: the
+// trend window's own commands are held by its own work during its data list's output.
+struct OtherCommand {
+    const char* name;
+    std::function<QAction*()> control;
+    bool duringGroup, duringList;
+};
+
+QAction* trendMenuEntry(const char* key)
+{
+    frmScrollTime* f = ExistingTrendWindow(1);
+    return f ? f->findChild<QAction*>(QString::fromLatin1(key)) : nullptr;
+}
+
+} // namespace
+
+// Each command of the table fired from inside an output's pump (the output's progress up): no
+// dialog, box or file question opens inside the output, the tip says at once that another window
+// prints or exports, the output goes on to its end and its file is the one a run left alone
+// writes, and the command is refused: nothing comes up once the output has ended.
+TEST_F(OutputDialogs, AnotherWindowsCommandThatAsksInADialogIsRefusedDuringTheOutput)
+{
+    openTheWindows();
+    frmMain::Instance()->ExecToolbarCommand(2); // the parameter list
+    settle();
+    ASSERT_NE(frmParamList::Instance(), nullptr);
+    frmScrollTime* f = ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    const OtherCommand commands[] = {
+        {"trend pens (toolbar)", [f] { return f->Toolbar1Button(4); }, true, false},
+        {"trend pens (file menu)", [] { return trendMenuEntry("topmenu(3)"); }, true, false},
+        {"trend print (file menu)", [] { return trendMenuEntry("topmenu(12)"); }, true, false},
+        {"trend file open (toolbar)", [f] { return f->Toolbar1Button(2); }, true, false},
+        {"trend line styles (chart toolbar)", [f] { return f->Toolbar2Button(10); }, true, false},
+        {"trend version (help menu)", [] { return trendMenuEntry("Help1_1(1)"); }, true, false},
+        {"parameter list open", [] { return frmParamList::Instance()->btnOpen; }, true, true},
+        {"data list PDF", [] { return list()->Buttons[10]; }, true, false},
+        {"audit group print settings", [] { return group()->Button(QStringLiteral("config")); }, false, true},
+    };
+    platform::setEventPumpPeriod(std::chrono::milliseconds(0));
+    std::vector<Dialog> dialogs;
+    platform::ScopedModalHandler answers([&](QDialog& d) {
+        if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+            box->Button(0)->click(); // "The operation is complete."
+            return 0;
+        }
+        dialogs.push_back({nameOf(d), uikit::WindowWork::AnyRuns()});
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+    const QString refused = Common::GetLangText(3349);
+    ASSERT_FALSE(refused.isEmpty());
+    for (const Output& o : {kOutputs[0], kOutputs[1]}) {
+        SCOPED_TRACE(o.name);
+        const QString alone = run(o);
+        ASSERT_FALSE(alone.startsWith(QLatin1Char('('))) << alone.toStdString();
+        for (const OtherCommand& c : commands) {
+            if (!(o.of == Of::AuditGroup ? c.duringGroup : c.duringList))
+                continue;
+            SCOPED_TRACE(c.name);
+            QAction* control = c.control();
+            ASSERT_NE(control, nullptr);
+            dialogs.clear();
+            QToolTip::hideText();
+            int pumps = 0, pumpsAfter = 0, asked = 0;
+            QString tip;
+            bool tipDrawn = false;
+            platform::setEventPumpHook([&] {
+                QCoreApplication::processEvents();
+                if (pumps > 0)
+                    ++pumpsAfter;
+                if (pumps > 0 || !uikit::WindowWork::AnyRuns() || ++pumps != 1)
+                    return;
+                const qsizetype before = requests.size();
+                {
+                    const Drawn drawn(nullptr);
+                    control->trigger();
+                    // A menu entry runs once its menu has closed: still inside this pump.
+                    QCoreApplication::processEvents();
+                    tipDrawn = drawn.tip;
+                }
+                asked = int(requests.size() - before);
+                tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+            });
+            const QString knocked = run(o);
+            platform::setEventPumpHook({});
+            ASSERT_EQ(pumps, 1) << "the output let events run";
+            EXPECT_GE(pumpsAfter, 1) << "the output went on after the click";
+            for (const Dialog& d : dialogs)
+                EXPECT_FALSE(d.insideTheOutput) << "opened inside the output: " << d.name.toStdString();
+            EXPECT_EQ(asked, 0) << "a file question inside the output";
+            EXPECT_EQ(tip.toStdString(), refused.toStdString()) << "the tip at once";
+            EXPECT_TRUE(tipDrawn) << "drawn before the output goes on";
+            EXPECT_EQ(knocked.toStdString(), alone.toStdString()) << "the output as a run left alone";
+            for (int i = 0; i < 5; ++i)
+                settle();
+            EXPECT_TRUE(dialogs.empty()) << "refused, not run later: " << dialogs.front().name.toStdString();
+        }
+    }
+    // With no output running the commands ask at once, as before.
+    dialogs.clear();
+    f->Toolbar1Button(4)->trigger();
+    settle();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs.front().name.toStdString(), "frmRECSUB");
+}
