@@ -11,10 +11,15 @@
 #include "common/ui/windowwork.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -23,8 +28,12 @@
 using uikit::tw;
 
 namespace {
-// How often the box goes back up in front while it stands.
-constexpr int kFrontMs = 300;
+// How often the box goes back up in front while it stands: the window manager lifts the window
+// whose work it shows a moment after the dialogs over that window close, later than that window's
+// activation reaches this program, and the box is back in front before a click could find it.
+constexpr int kFrontMs = 50;
+// The longest the box waits for the window manager to put it up as it is shown.
+constexpr int kUpWaitMs = 300;
 } // namespace
 
 frmSplash::frmSplash(QWidget* parent)
@@ -108,6 +117,24 @@ void frmSplash::showEvent(QShowEvent* e)
     front_->start();
 }
 
+void frmSplash::ComeUp()
+{
+    show();
+    // Shown without taking the focus, the box is stacked by the window manager beneath the window
+    // that has it (the window whose work it shows, or a file dialog just closing over it), until
+    // it is lifted: lifted once it is up, before the work's first block, no click can land on the
+    // window behind it meanwhile. Only the window system's events run while it waits.
+    const QPointer<frmSplash> self(this);
+    const QDeadlineTimer wait(kUpWaitMs);
+    while (self && self->isVisible() && self->windowHandle() && !self->windowHandle()->isExposed() &&
+           !wait.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(1);
+    }
+    if (self)
+        RaiseInFront();
+}
+
 void frmSplash::RaiseInFront()
 {
     raiseDue_ = false;
@@ -183,8 +210,7 @@ void ShowBusyWindow(short show, short group, short withProgress, short withCance
         w->SetMode(withProgress == -1, withCancel == 1);
         uikit::CentreOnScreen(w);
         w->ProgressBar1->setValue(0);
-        w->show();
-        w->raise();
+        w->ComeUp();
         platform::EventPump().pump();
         QApplication::setOverrideCursor(Qt::WaitCursor);
     } else {

@@ -31,6 +31,10 @@ public:
     // box has its Cancel, that Cancel stops the work now: its close was asked and waits.
     void TellCloseWaits();
 
+    // Shows the box and lifts it in front of the window whose work it shows once the window
+    // manager has put it up, before the work goes on.
+    void ComeUp();
+
     QLabel* Label1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QPushButton* Command1 = nullptr;

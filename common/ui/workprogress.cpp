@@ -37,8 +37,7 @@ void WorkProgress::Show()
     CentreOnScreen(box);
     QObject::connect(box->Command1, &QPushButton::clicked, box, [this] { cancelled_ = true; });
     box_ = box;
-    box->show();
-    box->raise();
+    box->ComeUp();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     cursor_ = true;
     pump_.pump();
