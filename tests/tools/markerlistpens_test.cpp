@@ -140,9 +140,10 @@ TEST_F(MarkerListPensTest, AnOpenListFollowsEveryChangeOfThePens)
         l->ToolbarSet(8);
         settle();
         const std::string recalculated = shown(*l);
-        if (c.copyOf)
+        if (c.copyOf) {
             for (int col = markerlist::kSpanFirst; col <= markerlist::kSpanLast; ++col)
                 EXPECT_EQ(g.text(col, c.copyOf + 1).toStdString(), g.text(col, c.copied + 1).toStdString()) << "column " << col;
+        }
 
         // The list opened again shows the same.
         l->close();
