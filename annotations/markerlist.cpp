@@ -46,11 +46,9 @@ QString ColumnHeader(int col)
 
 QString ExportHeader(int col)
 {
-    if (col >= kAllFirst && col <= kAllLast)
-        return Common::GetLangText(230) + Common::GetLangText(71 + col - kAllFirst);
-    if (col >= kSpanFirst && col <= kSpanLast)
-        return Common::GetLangText(231) + Common::GetLangText(71 + col - kSpanFirst);
-    return ColumnHeader(col);
+    // The file names a column as the list and its print title it, on one line: a field's line
+    // break would split the header of a file read back line by line.
+    return ColumnHeader(col).replace(u'\n', u' ');
 }
 
 QString StatisticText(const chart::SeriesStats& stats, int kind, int16_t channel, int16_t w, int16_t formatCode)

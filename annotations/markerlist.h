@@ -27,7 +27,8 @@ constexpr int kWriteFailedText = 562;
 QString RowHeader(const QString& tag, const QString& unit);
 // Header of grid column 1..13 (row 0).
 QString ColumnHeader(int col);
-// Name of column 1..13 in an exported file (the span group under text 231).
+// Name of column 1..13 in an exported file: its header as the list shows it, its two lines
+// parted by a blank ("Marker lines Maximum").
 QString ExportHeader(int col);
 // The column of the deviation in a group (7 or 12), hidden in percent mode.
 inline bool IsDeviationColumn(int col) { return col == kAllFirst + 3 || col == kSpanFirst + 3; }

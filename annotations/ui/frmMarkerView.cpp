@@ -234,7 +234,7 @@ frmMarkerView::frmMarkerView(QWidget* parent) : QWidget(parent, Qt::Window)
     disp_1->setChecked(true);
     disp_2->setChecked(true);
     RefreshCursorColumns();
-    HideUnusedRows();
+    ShowUsedRows();
     // The placements above each asked for the recalculation between the cursors: once is enough.
     fillingIn_ = false;
     if (std::exchange(recalcAsked_, false))
@@ -284,8 +284,7 @@ frmMarkerView::ListWork::~ListWork()
         // The revolution shown and the cursors placed meanwhile, as they stand now; the
         // placements' recalculation between the cursors once.
         l_.fillingIn_ = true;
-        l_.All_Cal_Set();
-        l_.RefreshCursorColumns();
+        l_.LayOutForPens();
         l_.fillingIn_ = false;
         if (std::exchange(l_.recalcAsked_, false))
             l_.RecalculateSpan();
@@ -454,20 +453,40 @@ void frmMarkerView::RefreshCursorColumns()
         vaSpread1->FitColumnWidth(c, 10);
 }
 
-void frmMarkerView::HideUnusedRows()
+void frmMarkerView::ShowUsedRows()
 {
     frmScrollTime* f = Trend();
     if (!f)
         return;
     const TrendWindowData& d = f->Data();
     const chart::Chart2D& trend = f->TrendChart();
-    for (int ch = 1; ch <= d.ChannelCount && ch <= trend.seriesCount(); ++ch)
-        if (!drawn(trend.series(ch)))
-            vaSpread1->SetRowHidden(ch + 1, true);
-    if (d.YAxisMode == -1) {
-        vaSpread1->SetColHidden(kAllFirst + 3, true);
-        vaSpread1->SetColHidden(kSpanFirst + 3, true);
-    }
+    platform::GridView::RedrawGuard redraw(*vaSpread1);
+    for (int ch = 1; ch <= d.ChannelCount; ++ch)
+        vaSpread1->SetRowHidden(ch + 1, ch <= trend.seriesCount() && !drawn(trend.series(ch)));
+    ShowGroup(kAllFirst, kAllLast, disp_1->isChecked());
+    ShowGroup(kSpanFirst, kSpanLast, disp_2->isChecked());
+}
+
+void frmMarkerView::LayOutForPens()
+{
+    SetupGrid();
+    All_Cal_Set();
+    Span_Cal_Set();
+    RefreshCursorColumns();
+    ShowUsedRows();
+}
+
+void frmMarkerView::FollowPens()
+{
+    // The trend window laid its pens out again (pens added or removed, another source, a change
+    // of scale type): the list shows them as it would opened now. Between the cursors it shows
+    // what the chart holds for the pens now, nothing where their pass dropped it, until the next
+    // recalculation (Σ, or the window's placement of the cursors after its pass where the
+    // recalculation is automatic): it is not run here, in the midst of the window's pass.
+    fillingIn_ = true;
+    LayOutForPens();
+    fillingIn_ = false;
+    recalcAsked_ = false;
 }
 
 void frmMarkerView::RefreshCalcLines()

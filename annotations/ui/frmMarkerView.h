@@ -33,6 +33,7 @@ public:
     platform::GridView* MarkerGrid() override { return vaSpread1; }
     void ToolbarSet(int16_t button) override;
     void All_Cal_Set() override;
+    void FollowPens() override;
 
     // Output (print settings, export).
     void ApplyPrintSettings();
@@ -90,7 +91,11 @@ private:
     void RefreshCursorColumns();
     void RefreshCalcLines();
     void SetCursorBars(int k, int32_t position);
-    void HideUnusedRows();
+    // A row for each pen shown while its pen is drawn; the column groups as the menu sets them,
+    // without the deviations in percent mode.
+    void ShowUsedRows();
+    // The rows, titles and every value column for the pens as they are now.
+    void LayOutForPens();
     void MoveCursor(int k, int step);
     void RecalculateSpan();
     void ShowGroup(int first, int last, bool shown);

@@ -50,7 +50,7 @@ TEST_F(MarkerListTest, GoldenCsvWithHiddenRowsAndColumns)
         t.ColHidden[size_t(c)] = true;
     t.ColHidden[7] = true;
     const QByteArray expected =
-        ",Cursor A,Cursor B,A-B,All dataMaximum,All dataMinimum,All dataMean,All dataMedian\r\n"
+        ",Cursor A,Cursor B,A-B,All data Maximum,All data Minimum,All data Mean,All data Median\r\n"
         "Time,2023/03/15 10:00:01,2023/03/15 10:00:03,00:00:02,,,,\r\n"
         "\"Tank \"\"A\"\"\n[deg,C]\",12.5,10.25,2.25,20,1,10.5,10\r\n"
         "'=SUM(A1),'-OVER,-2.5,*****,-1E+03,'@x,+5,\r\n";
@@ -62,9 +62,9 @@ TEST_F(MarkerListTest, GoldenTxtAndDecimalCommas)
     const ExportTable t = table(true);
     const QByteArray txt = ExportText(t, 2);
     const QList<QByteArray> lines = txt.split('\r');
-    EXPECT_EQ(lines[0], "\tCursor A\tCursor B\tA-B\tAll dataMaximum\tAll dataMinimum\tAll dataMean\tAll dataStandard "
-                        "deviation\tAll dataMedian\tMarker listMaximum\tMarker listMinimum\tMarker listMean\tMarker "
-                        "listStandard deviation\tMarker listMedian");
+    EXPECT_EQ(lines[0], "\tCursor A\tCursor B\tA-B\tAll data Maximum\tAll data Minimum\tAll data Mean\tAll data Standard "
+                        "deviation\tAll data Median\tMarker lines Maximum\tMarker lines Minimum\tMarker lines Mean\tMarker "
+                        "lines Standard deviation\tMarker lines Median");
     EXPECT_EQ(lines[2], "\n\"Tank \"\"A\"\"\n[deg,C]\"\t12,5\t10,25\t2,25\t20\t1\t10,5\t3,2\t10\t12,5\t10,25\t11,38\t1,13\t11,38");
     EXPECT_EQ(lines[3], "\n'=SUM(A1)\t'-OVER\t-2,5\t*****\t-1E+03\t'@x\t+5\t\t\t\t\t\t\t");
     EXPECT_TRUE(txt.endsWith("\r\n"));
@@ -195,7 +195,38 @@ TEST_F(MarkerListTest, HintsRowHeadersAndColumnHeaders)
     EXPECT_EQ(RowHeader(" T1 ", "  "), "T1");
     EXPECT_EQ(RowHeader("T1", " kPa "), "T1\n[kPa]");
     EXPECT_EQ(ColumnHeader(3), "A-B");
-    EXPECT_EQ(ExportHeader(9), "Marker listMaximum");
     EXPECT_EQ(ColumnHeader(9), "Marker lines\nMaximum");
     EXPECT_TRUE(IsDeviationColumn(7) && IsDeviationColumn(12) && !IsDeviationColumn(8));
+}
+
+// The exported file names each column as the list and its print title it, its two lines parted
+// by a blank: the span group "Marker lines", never the list's own name run into the statistic.
+TEST_F(MarkerListTest, TheFileNamesItsColumnsAsTheListTitlesThem)
+{
+    struct Case {
+        QLocale locale;
+        int col;
+        const char* header;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), 1, "Cursor A"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), 3, "A-B"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), 4, "All data Maximum"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), 9, "Marker lines Maximum"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), 12, "Marker lines Standard deviation"},
+        {QLocale(QLocale::Japanese, QLocale::Japan), 8, "全データ 中央値"},
+        {QLocale(QLocale::Japanese, QLocale::Japan), 10, "マーカーライン 最小値"},
+    };
+    for (const Case& c : cases) {
+        TrMdiForm::Load(testutil::sourceDir() + QStringLiteral("/lang"), c.locale);
+        SCOPED_TRACE(c.col);
+        EXPECT_EQ(ExportHeader(c.col).toStdString(), c.header);
+        EXPECT_EQ(ExportHeader(c.col), ColumnHeader(c.col).replace(u'\n', u' '));
+        ExportTable t;
+        t.Rows.push_back({});
+        t.RowHidden = {false};
+        const QList<QByteArray> fields = ExportText(t, 1).split('\r').first().split(',');
+        ASSERT_EQ(fields.size(), kLastCol + 1);
+        EXPECT_EQ(fields[c.col].toStdString(), c.header);
+    }
 }

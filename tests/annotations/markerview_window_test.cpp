@@ -630,8 +630,8 @@ TEST_F(MarkerViewTest, SaveWritesWhatTheListShowsAndOpensIt)
     EXPECT_TRUE(filters[0].contains("*.csv"));
     const QByteArray bytes = testutil::readFile(answer);
     const QList<QByteArray> lines = bytes.split('\n');
-    EXPECT_TRUE(bytes.startsWith(",Cursor A,Cursor B,A-B,All dataMaximum,All dataMinimum,All dataMean,All "
-                                 "dataStandard deviation,All dataMedian\r\n"))
+    EXPECT_TRUE(bytes.startsWith(",Cursor A,Cursor B,A-B,All data Maximum,All data Minimum,All data Mean,All "
+                                 "data Standard deviation,All data Median\r\n"))
         << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("\r\n\"CH1\n[degC]\",12.5,-3,15.5,12.5,-3,4.5,"));
     EXPECT_TRUE(bytes.contains("\r\n'=flow,1,2,-1,3,1,2,"));

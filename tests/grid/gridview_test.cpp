@@ -12,9 +12,13 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QMenu>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionHeader>
 #include <QToolTip>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 using namespace platform;
@@ -670,5 +674,97 @@ TEST(GridView, SpaceChangesACheckBoxCellAsAClickDoes)
             EXPECT_EQ(clicks.last()[0].toInt(), c.col);
             EXPECT_EQ(clicks.last()[1].toInt(), c.row);
         }
+    }
+}
+
+namespace {
+
+// The texts the style is asked to draw as column titles, by column, with the room each has and
+// the font it is drawn in.
+class TitleRecorder : public QProxyStyle {
+public:
+    struct Title {
+        QString text;
+        QRect room;
+        QFont font;
+    };
+    mutable std::map<int, Title> seen; // drawn from the style's const painting
+    void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+    {
+        if (const auto* h = qstyleoption_cast<const QStyleOptionHeader*>(o); h && e == CE_HeaderLabel) {
+            QFont f = p->font();
+            if (h->state & State_On)
+                f.setBold(true);
+            seen[h->section] = {h->text, h->rect, f};
+        }
+        QProxyStyle::drawControl(e, o, p, w);
+    }
+};
+
+} // namespace
+
+// A two-line title over a column the grid shows in part (cut at its right edge, or wider than the
+// whole grid) or over a column narrower than it: each of its lines wider than the part shown ends
+// in an ellipsis after its own first characters, as a cell's text does, never cut at both ends;
+// a title whose column shows it whole is drawn as it is.
+TEST(GridView, ATitleWiderThanThePartOfItsColumnShownEndsInAnEllipsis)
+{
+    struct Case {
+        const char* name;
+        QString title;
+        int gridWidth, firstWidth, secondWidth; // pixels
+        int col;                     // the column looked at
+        bool inPart;                 // the grid shows it in part
+        bool whole;                  // its title fits the part shown
+    };
+    const QString english = QStringLiteral("All data\nStandard deviation");
+    const QString japanese = QString::fromUtf8("全データ\n中央値");
+    const Case cases[] = {
+        {"English, cut at the grid's right edge", english, 360, 250, 400, 2, true, false},
+        {"Japanese, cut at the grid's right edge", japanese, 360, 315, 200, 2, true, false},
+        {"a column wider than the grid", english, 120, 900, 60, 1, true, false},
+        {"a column narrower than its title", english, 360, 40, 60, 1, false, false},
+        {"a column that shows its title whole", english, 360, 80, 300, 2, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TitleRecorder style; // outlives the grid that draws with it
+        GridView v;
+        v.horizontalHeader()->setStyle(&style);
+        GridModel& m = *v.grid();
+        m.SetMaxRows(3);
+        m.SetMaxCols(2);
+        m.SetText(1, 0, c.title);
+        m.SetText(2, 0, c.title);
+        m.SetText(c.col, 1, QStringLiteral("123.456"));
+        v.SetHeaderRowHeight(30);
+        v.resize(c.gridWidth, 200);
+        v.show();
+        v.setColumnWidth(0, c.firstWidth);
+        v.setColumnWidth(1, c.secondWidth);
+        QApplication::processEvents();
+        const int right = v.columnViewportPosition(c.col - 1) + v.columnWidth(c.col - 1);
+        ASSERT_EQ(right > v.viewport()->width() || v.columnViewportPosition(c.col - 1) < 0, c.inPart);
+        style.seen.clear();
+        (void)v.horizontalHeader()->viewport()->grab();
+        ASSERT_TRUE(style.seen.count(c.col - 1));
+        const TitleRecorder::Title& t = style.seen[c.col - 1];
+        if (c.whole) {
+            EXPECT_EQ(t.text, c.title);
+            continue;
+        }
+        const QFontMetrics fm(t.font);
+        const QStringList lines = t.text.split(u'\n'), own = c.title.split(u'\n');
+        ASSERT_EQ(lines.size(), own.size()) << qPrintable(t.text);
+        bool cut = false;
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            EXPECT_LE(fm.horizontalAdvance(lines[k]), t.room.width()) << qPrintable(lines[k]);
+            if (lines[k] == own[k])
+                continue;
+            cut = true;
+            ASSERT_TRUE(lines[k].endsWith(QChar(0x2026))) << qPrintable(lines[k]);
+            EXPECT_TRUE(own[k].startsWith(lines[k].chopped(1))) << qPrintable(lines[k]);
+        }
+        EXPECT_TRUE(cut) << "a line of the title is wider than the part of its column shown";
     }
 }

@@ -37,6 +37,7 @@ struct StandInMarkerList : ScrollTM::MarkerListTarget {
     platform::GridView* MarkerGrid() override { return &grid; }
     void ToolbarSet(int16_t b) override { toolbar.push_back(b); }
     void All_Cal_Set() override {}
+    void FollowPens() override {}
 };
 
 class CursorWindowTest : public CellsWindowTest {

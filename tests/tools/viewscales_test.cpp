@@ -468,6 +468,53 @@ TEST_F(ViewScalesTest, TheTableShowsAnEndInTheFormItWasTyped)
     typedShown(restartOn(view, true), "the view in a fresh start");
 }
 
+// Recorder scales in exponent form whose two ends the file writes alike but for the length of
+// their mantissas (0.00E+0 and 10.00E-1; 0.0E+0 and 50.0E-3; 0.0E+0 and 100.0E-7), and one whose
+// ends are alike (0.00E+0 and 5.00E-1): each row of the multi-scale table shows its two ends in
+// one form, live and after a start: their values where plain numbers hold both (50.0E-3 still
+// reads 0.05), else both as written. An end typed beside a recorder's stands as it was typed, and
+// the recorder's beside it as written.
+TEST_F(ViewScalesTest, ATableRowShowsItsTwoEndsInOneForm)
+{
+    gen::ZtfPlan plan = gen::plantPlan(4, 200);
+    exponentChannel(plan.channels[0], 2, 0, 2, scaleWord(1000, true, 1), 2);
+    exponentChannel(plan.channels[1], 1, 0, 1, scaleWord(500, true, 3), 1);
+    exponentChannel(plan.channels[2], 1, 0, 1, scaleWord(1000, true, 7), 1);
+    exponentChannel(plan.channels[3], 2, 0, 2, scaleWord(500, true, 1), 2);
+    plan.setRecords(200, [&plan](int32_t r, int32_t c) {
+        const double v[] = {0.5 + 0.3 * std::sin(r / 20.0), 0.02 + 0.01 * std::sin(r / 20.0), 5e-6 + 2e-6 * std::sin(r / 20.0),
+                            0.2 + 0.1 * std::sin(r / 20.0)};
+        gen::Sample x;
+        x.word[0] = plan.channels[size_t(c)].encode(v[c]);
+        return x;
+    });
+    const QString path = ztf(QStringLiteral("lengths.ztf"), plan);
+    frmScrollTime* f = openKeepingBoxes(path);
+    ASSERT_NE(f, nullptr);
+    // The four rows' ends, low | high, row after row.
+    auto ends = [this](frmScrollTime* w) {
+        EXPECT_NE(w, nullptr);
+        return w ? tableEnds(*w).join(QStringLiteral(" | ")).toStdString() : std::string();
+    };
+    const std::string fileEnds = column("0.00 | 1.00 | 0.00 | 0.05 | 0.0E+0 | 100.0E-7 | 0.00E+0 | 5.00E-1");
+    EXPECT_EQ(ends(f), fileEnds);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    EXPECT_EQ(ends(startAgainOn(path)), fileEnds) << "after a start";
+
+    f = ScrollTM::ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    multiScaleTable(*f, [](frmMultiScaleSet& table) {
+        if (!table.Check1->isChecked())
+            table.Check1->click(); // the next load takes the table as it stands
+        editCell(*table.vaSpread1, frmMultiScaleSet::kColLow, 1, Key::Return, local("0.0E+0"));
+        table.cmdOK->click();
+    });
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    const std::string typed = column("0.0E+0 | 10.00E-1 | 0.00 | 0.05 | 0.0E+0 | 100.0E-7 | 0.00E+0 | 5.00E-1");
+    EXPECT_EQ(ends(f), typed);
+    EXPECT_EQ(ends(startAgainOn(path)), typed) << "after a start";
+}
+
 // A pen's Maximum typed into the pen dialog in multi scale (80 on a plain pen, 3.0E-5 on an
 // exponent pen), Return, then the Multi button before OK: the table opened from it shows the
 // typed ends, and after its OK the pen dialog's cells still read them; its OK then draws them on

@@ -43,6 +43,7 @@ struct StandInMarkerList : ScrollTM::MarkerListTarget {
     platform::GridView* MarkerGrid() override { return &grid; }
     void ToolbarSet(int16_t) override {}
     void All_Cal_Set() override { ++recomputed; }
+    void FollowPens() override {}
 };
 
 // What a stand-in dialog saw when it opened.

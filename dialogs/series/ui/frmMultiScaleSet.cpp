@@ -20,7 +20,9 @@
 #include <QStyledItemDelegate>
 #include <QValidator>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -49,13 +51,46 @@ bool scaleValue(const QString& text, double& v, double limit)
 
 bool exponentText(const QString& text) { return text.contains(u'E', Qt::CaseInsensitive); }
 
+// The mantissa of a text in exponent form: its digits after the separator, and whether it has
+// one digit before it.
+struct Mantissa {
+    bool exponent = false; // a number in exponent form at all
+    bool oneDigit = false;
+    int decimals = 0;
+};
+Mantissa mantissaOf(const QString& text)
+{
+    Mantissa m;
+    const qsizetype e = text.indexOf(u'E', 0, Qt::CaseInsensitive);
+    const QString part = e > 0 ? text.left(e).trimmed() : QString();
+    double mantissa = 0, whole = 0;
+    if (part.isEmpty() || !vt::parseNumber(part, mantissa, sep()) || !vt::parseNumber(text, whole, sep()))
+        return m;
+    m.exponent = true;
+    m.oneDigit = std::abs(mantissa) < 10;
+    const qsizetype s = part.indexOf(sep());
+    m.decimals = s < 0 ? 0 : int(part.size() - s - 1);
+    return m;
+}
+
 // An exponent text in the form an end is typed in: a mantissa of one digit before its separator
 // (0.0E+0, 2.0E-5). A recorder writes its scales with a mantissa up to 1023 (50.0E-3, 10.00E-3).
-bool typedExponentForm(const QString& text)
+bool typedExponentForm(const QString& text) { return mantissaOf(text).oneDigit; }
+
+// The fewest decimals from `decimals` up to four in which every value of `values` reads back as
+// itself; none when four do not hold one of them (1.0E-5 would read 0.0000).
+std::optional<int> decimalsHolding(std::initializer_list<double> values, int decimals)
 {
-    const qsizetype e = text.indexOf(u'E', 0, Qt::CaseInsensitive);
-    double mantissa = 0;
-    return e > 0 && vt::parseNumber(text.left(e).trimmed(), mantissa, sep()) && std::abs(mantissa) < 10;
+    auto holds = [&](double v) {
+        double shown = 0;
+        return vt::parseNumber(vt::fixedText(v, decimals, sep()), shown, sep()) && float(shown) == float(v);
+    };
+    for (;; ++decimals) {
+        if (std::all_of(values.begin(), values.end(), holds))
+            return decimals;
+        if (decimals >= 4)
+            return std::nullopt;
+    }
 }
 
 // Division counts as typed: digits only; out of range while typing, brought to 1..10 when the
@@ -203,34 +238,65 @@ void frmMultiScaleSet::SetScaleCells(int row, bool exponent)
     }
 }
 
-void frmMultiScaleSet::FillScaleCell(int col, int row, const QString& text)
+QString frmMultiScaleSet::ShownEnd(int col, int row, const QString& text) const
 {
-    platform::GridModel& m = *vaSpread1->grid();
+    const platform::GridModel& m = *vaSpread1->grid();
     const bool exponent = m.NumberDecimals(col, row) < 0;
     double v = 0;
-    const bool number = scaleValue(text, v, exponent ? kExponentScaleLimit : kScaleLimit);
-    int decimals = std::clamp<int>(PenCopy->Decimals[size_t(row)], 0, 4);
+    if (!scaleValue(text, v, exponent ? kExponentScaleLimit : kScaleLimit))
+        return QString();
+    const int decimals = std::clamp<int>(PenCopy->Decimals[size_t(row)], 0, 4);
     // A scale text in exponent form (a recorder's 50.0E-3 on a pen of one mantissa decimal)
     // shows its value, not its rounding to the pen's decimals (0.05, not 0.1), in up to four
     // decimals. A value that four decimals do not hold (1.0E-5 would read 0.0000), or one beyond
     // what a plain scale takes (3.5E+8), shows as the text itself, which its cell takes as it
     // stands. An end typed in exponent form shows as it was typed (0.0E+0, never 0.00).
-    QString shownText = number ? vt::fixedText(v, decimals, sep()) : QString();
-    if (number && exponent && typedExponentForm(text)) {
-        shownText = text.trimmed();
-    } else if (number && exponentText(text) && std::abs(v) <= kScaleLimit) {
-        double shown = 0;
-        auto holds = [&] { return vt::parseNumber(vt::fixedText(v, decimals, sep()), shown, sep()) && float(shown) == float(v); };
-        while (decimals < 4 && !holds())
-            ++decimals;
-        shownText = holds() ? vt::fixedText(v, decimals, sep()) : text.trimmed();
-    } else if (number && exponent) {
-        shownText = text.trimmed();
+    if (exponent && typedExponentForm(text))
+        return text.trimmed();
+    if (exponentText(text) && std::abs(v) <= kScaleLimit) {
+        const std::optional<int> d = decimalsHolding({v}, decimals);
+        return d ? vt::fixedText(v, *d, sep()) : text.trimmed();
     }
-    m.SetText(col, row, shownText);
-    source_[size_t(row)][size_t(col)] = text;
-    filled_[size_t(row)][size_t(col)] = m.text(col, row);
-    held_[size_t(row)][size_t(col)] = m.text(col, row);
+    return exponent ? text.trimmed() : vt::fixedText(v, decimals, sep());
+}
+
+std::array<QString, 3> frmMultiScaleSet::ShownEnds(int row, const QString& low, const QString& high) const
+{
+    std::array<QString, 3> shown{QString(), ShownEnd(kColLow, row, low), ShownEnd(kColHigh, row, high)};
+    const platform::GridModel& m = *vaSpread1->grid();
+    const Mantissa lo = mantissaOf(low), hi = mantissaOf(high);
+    // A row shows its two ends in one form. Alone, an end of a one-digit mantissa stands as
+    // written (as an end is typed) and one of a longer mantissa shows its value: the recorder's
+    // own 0.00E+0 and 10.00E-1 would read "0.00E+0" beside "1.00".
+    if (m.NumberDecimals(kColLow, row) >= 0 || !lo.exponent || !hi.exponent || lo.oneDigit == hi.oneDigit
+        || shown[kColLow].isEmpty() || shown[kColHigh].isEmpty())
+        return shown;
+    // Texts alike but for the length of their mantissas are a recorder's scale: both show their
+    // values, in the decimals that hold both (0.00 and 1.00; 0.00 and 0.05 for 0.0E+0 and
+    // 50.0E-3), as the longer alone does, where a plain number holds both.
+    double vl = 0, vh = 0;
+    vt::parseNumber(low, vl, sep());
+    vt::parseNumber(high, vh, sep());
+    if (lo.decimals == hi.decimals && std::abs(vl) <= kScaleLimit && std::abs(vh) <= kScaleLimit)
+        if (const std::optional<int> d = decimalsHolding({vl, vh}, std::clamp<int>(PenCopy->Decimals[size_t(row)], 0, 4)))
+            return {QString(), vt::fixedText(vl, *d, sep()), vt::fixedText(vh, *d, sep())};
+    // Else both stand as written: an end typed beside a recorder's keeps the form it was typed in
+    // (0.0E+0 beside 10.00E-1), and a value no plain number holds (100.0E-7) keeps its own.
+    return {QString(), low.trimmed(), high.trimmed()};
+}
+
+void frmMultiScaleSet::FillScaleCells(int row, const QString& low, const QString& high)
+{
+    platform::GridModel& m = *vaSpread1->grid();
+    const std::array<QString, 3> shown = ShownEnds(row, low, high);
+    for (const auto& [col, text] : {std::pair{kColLow, low}, std::pair{kColHigh, high}}) {
+        if (text.isEmpty())
+            continue;
+        m.SetText(col, row, shown[size_t(col)]);
+        source_[size_t(row)][size_t(col)] = text;
+        filled_[size_t(row)][size_t(col)] = m.text(col, row);
+        held_[size_t(row)][size_t(col)] = m.text(col, row);
+    }
 }
 
 void frmMultiScaleSet::InitGrid()
@@ -259,8 +325,7 @@ void frmMultiScaleSet::InitGrid()
         for (int j = 1; j <= kRows; ++j) {
             const MultiScaleEntry& e = t.Entries[size_t(j)];
             SetScaleCells(j, ExponentRow(j, e.Low, e.High));
-            FillScaleCell(kColLow, j, e.Low);
-            FillScaleCell(kColHigh, j, e.High);
+            FillScaleCells(j, e.Low, e.High);
             m.SetText(kColDiv, j, QString::number(multiscale::ClampDivisions(e.Divisions)));
             m.SetText(kColSub, j, QString::number(multiscale::ClampDivisions(e.SubDivisions)));
             // The panel draws the first four shown entries; the table ticks no more than those.
@@ -275,8 +340,7 @@ void frmMultiScaleSet::InitGrid()
             const QString& high = PenCopy->ScaleHigh[size_t(j)];
             SetScaleCells(j, ExponentRow(j, low, high));
             if (!low.isEmpty()) {
-                FillScaleCell(kColLow, j, low);
-                FillScaleCell(kColHigh, j, high);
+                FillScaleCells(j, low, high);
             } else {
                 m.SetText(kColLow, j, QStringLiteral("0"));
                 m.SetText(kColHigh, j, QStringLiteral("0"));
@@ -326,9 +390,7 @@ std::vector<frmMultiScaleSet::TypedRange> frmMultiScaleSet::ShowTypedRanges(cons
         if (!refused.low.isEmpty() || !refused.high.isEmpty())
             left.push_back(refused);
         SetScaleCells(r.row, ExponentRow(r.row, low, high));
-        for (const auto& [col, text] : {std::pair{kColLow, low}, std::pair{kColHigh, high}})
-            if (!text.isEmpty())
-                FillScaleCell(col, r.row, text);
+        FillScaleCells(r.row, low, high);
     }
     m.EndBatch();
     return left;

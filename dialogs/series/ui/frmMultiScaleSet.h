@@ -76,7 +76,14 @@ private:
     // A row of a pen in exponent form, or whose scale is written so.
     bool ExponentRow(int row, const QString& low, const QString& high) const;
     void SetScaleCells(int row, bool exponent);
-    void FillScaleCell(int col, int row, const QString& text);
+    // What the scale cell (col, row) shows for the scale text `text` alone; empty for a text that
+    // is no number its cell holds.
+    QString ShownEnd(int col, int row, const QString& text) const;
+    // What a row's two scale cells show (at kColLow and kColHigh) for its scale texts: each as
+    // ShownEnd, in one form for the row.
+    std::array<QString, 3> ShownEnds(int row, const QString& low, const QString& high) const;
+    // Fills a row's scale cells from its scale texts (an empty one leaves its cell as it is).
+    void FillScaleCells(int row, const QString& low, const QString& high);
     void ApplyTable();
     void Form_Unload();
 

@@ -29,9 +29,11 @@
 #include <QRect>
 #include <QRectF>
 #include <QRegularExpressionValidator>
+#include <QStringList>
 #include <QStyleOptionComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolTip>
@@ -77,7 +79,8 @@ QRect textRoom(const QRect& cell, const QRect& port)
 
 // The column titles: a column the viewport shows in part (wider than the grid, or at its edge)
 // has its title laid out in the part shown, as its cells' texts are, so that the title stands
-// over its values while any part of the column shows.
+// over its values while any part of the column shows; a line of it wider than that part ends in
+// an ellipsis, as a cell's text does, never cut at both ends.
 class TitleHeader : public QHeaderView {
 public:
     using QHeaderView::QHeaderView;
@@ -85,8 +88,32 @@ public:
 protected:
     void paintSection(QPainter* p, const QRect& rect, int logical) const override
     {
-        QHeaderView::paintSection(p, textRoom(rect, viewport()->rect()), logical);
+        room_ = textRoom(rect, viewport()->rect());
+        QHeaderView::paintSection(p, room_, logical);
     }
+    void initStyleOptionForIndex(QStyleOptionHeader* o, int logical) const override
+    {
+        QHeaderView::initStyleOptionForIndex(o, logical);
+        // The style draws the title centred in the section less its margins, each line as it
+        // stands: a longer line would lose its first and its last characters.
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, o, this);
+        const int width = room_.width() - 2 * margin;
+        if (width <= 0 || o->text.isEmpty())
+            return;
+        const QVariant own = model() ? model()->headerData(logical, orientation(), Qt::FontRole) : QVariant();
+        QFont f = own.canConvert<QFont>() ? own.value<QFont>().resolve(font()) : font();
+        if (o->state & QStyle::State_On)
+            f.setBold(true); // as the style draws a title of a highlighted section
+        const QFontMetrics fm(f);
+        QStringList lines = o->text.split(u'\n');
+        for (QString& line : lines)
+            if (fm.horizontalAdvance(line) > width)
+                line = fm.elidedText(line, Qt::ElideRight, width);
+        o->text = lines.join(u'\n');
+    }
+
+private:
+    mutable QRect room_; // the part of the section painted now that shows
 };
 
 // Paints the cell looks the standard painter does not know: outlines, check boxes, wrapped

@@ -114,6 +114,8 @@ void MakerGraphSet(frmScrollTime& f)
             ShowBarScrollBars(f, 0, -1);
     }
     BuildCursorGrid(f);
+    // An open marker list lists the pens as the readout now does.
+    MarkerListFollowPens(f.WindowNo());
 }
 
 void SetBarValues(frmScrollTime& f, int16_t ab, double, int32_t position)

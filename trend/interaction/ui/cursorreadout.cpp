@@ -99,6 +99,14 @@ void MarkerListAllCalSet(int16_t w)
         list->All_Cal_Set();
 }
 
+void MarkerListFollowPens(int16_t w)
+{
+    if (w < 1 || w > 10 || TrendData(w).MarkerViewOpen != -1 || !MarkerListLookup())
+        return;
+    if (MarkerListTarget* list = MarkerListLookup()(w))
+        list->FollowPens();
+}
+
 void SetCursorCellColor(frmScrollTime& f, int col, int row, int16_t inAlarm)
 {
     f.vaSpread2->grid()->SetForeColor(col, row, inAlarm == -1 ? kRed : kBlack);

@@ -29,11 +29,18 @@ public:
     virtual void ToolbarSet(int16_t button) = 0;
     // Refills the statistics over all data (after the chart shows another revolution).
     virtual void All_Cal_Set() = 0;
+    // Lays the list out again for the window's pens as they are now: a row for each, its title,
+    // its statistics and its values at the cursors, shown while its pen is drawn.
+    virtual void FollowPens() = 0;
 };
 std::function<MarkerListTarget*(int16_t w)>& MarkerListLookup();
 // All_Cal_Set of window w's marker list when it is open (the chart command dispatcher's call
 // after a change of revolution).
 void MarkerListAllCalSet(int16_t w);
+// FollowPens of window w's marker list when it is open: MakerGraphSet's call, which every change
+// of the pens passes (the pen dialog's pass, a change of scale type, a load), so that an open list
+// never keeps the rows of pens that are gone or of a source no longer theirs.
+void MarkerListFollowPens(int16_t w);
 
 // ---- readout grid ----
 // Lays the grid out for the window's channels: its texts, the 12-point font and every column
