@@ -143,6 +143,11 @@ int exactDigitsFloat(float v, int& exponent)
 
 QString exactTextFloat(float v, QChar sep)
 {
+    // The general text where it reads back as the float; else as many digits as do.
+    const QString general = generalTextFloat(v, sep);
+    double read = 0;
+    if (!std::isfinite(v) || (parseNumber(general, read, sep) && float(read) == v))
+        return general;
     int exponent = 0;
     const int digits = exactDigitsFloat(v, exponent);
     return gText(double(v), std::max(digits, 1), sep);

@@ -397,7 +397,7 @@ double LabelSqueeze(double textWidth, double room)
 
 QString RestoreText(float v, int decimals, QChar sep)
 {
-    return padded(vt::generalTextFloat(v, sep), decimals, sep, 3);
+    return padded(vt::exactTextFloat(v, sep), decimals, sep, 3);
 }
 
 int RecordDecimals(const MultiScaleBackupEntry& e, int penDecimals)
@@ -560,7 +560,7 @@ QString endText(float v, int decimals, bool exponent, QChar sep)
     if (!exponent)
         return RestoreText(v, decimals, sep);
     double x = 0;
-    vt::parseNumber(vt::generalTextFloat(v, sep), x, sep);
+    vt::parseNumber(vt::exactTextFloat(v, sep), x, sep);
     return exponentText(x, decimals, 1, sep);
 }
 
@@ -609,9 +609,17 @@ void FormEndsWithoutTexts(MultiScaleTableRecord& t, const MultiScaleBackupRecord
             if (!highKept)
                 e.High = endText(b.High, decimals, exponent, sep);
         };
-        // A plain end stays as restored, in the decimals the table showed.
-        if (exponent)
-            write(std::clamp<int>(b.Decimals, 0, kMostCounted));
+        // A plain end stays as restored, in the decimals the table showed; an end in exponent
+        // form takes at least the mantissa decimals that write its number (1000001 is 1.000001E+6,
+        // never the 1E+6 that 1000000 is too).
+        if (exponent) {
+            int needed = 0;
+            for (const float v : {b.Low, b.High}) {
+                int at = 0;
+                needed = std::max(needed, vt::exactDigitsFloat(v, at) - 1);
+            }
+            write(std::max(std::clamp<int>(b.Decimals, 0, kMostCounted), needed));
+        }
         // Where two labels of the column would read alike, the ends take the decimals its labels
         // take to read apart, so that the table shows them as the column does.
         const LabelForm form = ColumnForm(e, sep, penDecimals);
