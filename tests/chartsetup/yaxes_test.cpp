@@ -165,8 +165,9 @@ TEST(YAxisSet, LabelsReadApartWhicheverWayAndHoweverNarrowTheScale)
             EXPECT_EQ(labels[k].second.toStdString(), c.labels[k].second.toStdString());
         }
         EXPECT_EQ(y.title() != "CH1", c.tooNarrow) << y.title().toStdString();
-        if (c.tooNarrow)
+        if (c.tooNarrow) {
             EXPECT_TRUE(y.title().startsWith(QStringLiteral("CH1 ("))) << y.title().toStdString();
+        }
     }
 }
 
