@@ -9,10 +9,12 @@
 #include <QMutex>
 #include <QPen>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace chart {
 
@@ -148,6 +150,55 @@ QString ChartAxis::formatValue(double v) const
     return formatNumber(v, numberFormat_, effLabel_);
 }
 
+namespace {
+
+// A number format with `extra` more decimals: of the mantissa in an exponent format ("0.0E+00"
+// gives "0.000E+00" with 2), of the number in a fixed one; none for the general format, whose
+// decimals follow the step.
+QString withMoreDecimals(const QString& format, int extra)
+{
+    const QString f = format.trimmed();
+    if (f.isEmpty() || f.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0)
+        return format;
+    const int e = f.indexOf(QLatin1Char('E'), 0, Qt::CaseInsensitive);
+    QString mantissa = e < 0 ? f : f.left(e);
+    if (!mantissa.contains(QLatin1Char('.')))
+        mantissa += QLatin1Char('.');
+    return mantissa + QString(extra, QLatin1Char('0')) + (e < 0 ? QString() : f.mid(e));
+}
+
+bool readApart(const std::vector<std::pair<double, QString>>& labels)
+{
+    for (size_t i = 1; i < labels.size(); ++i)
+        if (labels[i].second == labels[i - 1].second)
+            return false;
+    return true;
+}
+
+// Automatic labels that would read alike in the axis's format (a narrow range in an exponent
+// format of one decimal: 5.0E+08 at every step) take as many decimals more as part them, within
+// the digits a number holds; where none do, each text stands once.
+void partLabels(std::vector<std::pair<double, QString>>& labels, const QString& format, double step)
+{
+    if (readApart(labels))
+        return;
+    constexpr int kMostExtra = 15;
+    for (int extra = 1; extra <= kMostExtra; ++extra) {
+        std::vector<std::pair<double, QString>> wider = labels;
+        const QString f = withMoreDecimals(format, extra);
+        for (auto& [v, text] : wider)
+            text = formatNumber(v, f, step / std::pow(10.0, extra));
+        if (readApart(wider)) {
+            labels = std::move(wider);
+            return;
+        }
+    }
+    labels.erase(std::unique(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.second == b.second; }),
+                 labels.end());
+}
+
+} // namespace
+
 std::vector<std::pair<double, QString>> ChartAxis::annotations(int cap) const
 {
     owner_->layout();
@@ -181,6 +232,7 @@ std::vector<std::pair<double, QString>> ChartAxis::annotations(int cap) const
             v = 0;
         out.emplace_back(v, formatNumber(v, numberFormat_, step));
     }
+    partLabels(out, numberFormat_, step);
     return out;
 }
 

@@ -124,6 +124,35 @@ int statusOf(QStringView text)
 QString generalText(double v, QChar sep) { return gText(v, 15, sep); }
 QString generalTextFloat(float v, QChar sep) { return gText(double(v), 7, sep); }
 
+int exactDigitsFloat(float v, int& exponent)
+{
+    exponent = 0;
+    if (v == 0 || !std::isfinite(v))
+        return 0;
+    // The shortest form that reads back as the float, in scientific notation: d.ddde±x.
+    char buf[48];
+    *std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific).ptr = 0;
+    int digits = 0;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            ++digits;
+    exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    return digits;
+}
+
+QString exactTextFloat(float v, QChar sep)
+{
+    // The general text where it reads back as the float; else as many digits as do.
+    const QString general = generalTextFloat(v, sep);
+    double read = 0;
+    if (!std::isfinite(v) || (parseNumber(general, read, sep) && float(read) == v))
+        return general;
+    int exponent = 0;
+    const int digits = exactDigitsFloat(v, exponent);
+    return gText(double(v), std::max(digits, 1), sep);
+}
+
 QString readableText(const QString& text, double v, QChar sep)
 {
     double read = 0;

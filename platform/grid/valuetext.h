@@ -24,6 +24,14 @@ int statusOf(QStringView text);
 // (1E+7 for a float) on. `sep` is the user's decimal separator.
 QString generalText(double v, QChar sep = u'.');
 QString generalTextFloat(float v, QChar sep = u'.');
+// A text that reads back as the float `v` itself: generalTextFloat's where it does, else the
+// shortest that does (at most 9 significant digits: 1000000.25 where generalTextFloat writes
+// 1000000), in the forms generalText uses.
+QString exactTextFloat(float v, QChar sep = u'.');
+// The significant digits of that text and the decimal exponent of its first digit (1000000.25:
+// 9 digits, exponent 6; 0.1: 1 digit, exponent -1); 0 digits for 0 and for a value that is not
+// finite.
+int exactDigitsFloat(float v, int& exponent);
 
 // The fixed patterns "#######0", "#####0.0", "####0.00", "###0.000", "##0.0000": exactly
 // `decimals` decimals (0..4), a leading 0 before the separator, a minus sign for negatives.

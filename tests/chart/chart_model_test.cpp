@@ -411,6 +411,38 @@ TEST(ChartAxes, NumbersCarryTheRegisteredDecimalSign)
     EXPECT_EQ(formatNumber(1500, "0.0E+00"), QStringLiteral("1.5E+03"));
 }
 
+// The automatic labels of an axis never read alike: a narrow range in an exponent format of one
+// mantissa decimal (5E+8 .. 5.0001E+8) takes the mantissa decimals that part its steps, one in the
+// general format keeps the decimals of its step; labels that read apart keep their format.
+TEST(ChartAxes, AutomaticLabelsReadApart)
+{
+    const struct {
+        double lo, hi, step;
+        const char* format;
+        std::vector<QString> texts;
+    } cases[] = {
+        {5e8, 5.0001e8, 2500, "0.0E+00", {"5.00000E+08", "5.00002E+08", "5.00005E+08", "5.00007E+08", "5.00010E+08"}},
+        {0, 3000, 1000, "0.0E+00", {"0.0E+00", "1.0E+03", "2.0E+03", "3.0E+03"}},
+        {1000000, 1000001, 0.25, "", {"1000000.00", "1000000.25", "1000000.50", "1000000.75", "1000001.00"}},
+        {1000000, 1000001, 0.5, "0", {"1000000.0", "1000000.5", "1000001.0"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.format);
+        Chart2D c;
+        c.setSize({600, 400});
+        fill(c, 1, {k.lo, k.hi});
+        ChartAxis& y = c.axis(AxisId::Y);
+        y.setMin(k.lo);
+        y.setMax(k.hi);
+        y.setLabelSpacing(k.step);
+        y.setNumberFormat(QString::fromLatin1(k.format));
+        std::vector<QString> texts;
+        for (const auto& [v, t] : y.annotations())
+            texts.push_back(t);
+        EXPECT_EQ(texts, k.texts);
+    }
+}
+
 TEST(ChartAxes, NumbersOfAJapaneseFontComeFromALatinFont)
 {
     // A font made for Japanese with a period as wide as a digit sets it low and apart at small

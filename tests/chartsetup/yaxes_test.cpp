@@ -1,8 +1,11 @@
 #include "setupfixture.h"
 
+#include "common/language.h"
 #include "recorder/time/valueformat.h"
 #include "trend/window/chartsetup/yaxes.h"
 
+#include <QCoreApplication>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace chartsetup;
@@ -66,7 +69,11 @@ TEST(YAxisSet, ReversedUnsetAndHiddenAxes)
     f.pens().ScaleLow[2] = QStringLiteral("50");
     f.pens().ScaleHigh[2] = QStringLiteral("0");
     Y_AxisSet(f.c, 1, 2, 2);
-    EXPECT_EQ(f.trend.axis(chart::AxisId::Y2).valueLabelCount(), 0);
+    // A falling scale is labelled from its low end at the bottom to its high end at the top, as
+    // its curve is drawn: 50 at 0 percent up to 0 at 100, with the ticks between.
+    using L = std::vector<std::pair<double, QString>>;
+    EXPECT_EQ(textLabels(f.trend.axis(chart::AxisId::Y2)), (L{{0, "50"}, {20, "40"}, {40, "30"}, {60, "20"}, {80, "10"}, {100, "0"}}));
+    EXPECT_EQ(f.trend.axis(chart::AxisId::Y2).valueLabelCount(), 11);
     EXPECT_EQ(f.d.YAxisChannel[2], 2);
 
     f.pens().ScaleLow[2] = QStringLiteral("0");
@@ -112,6 +119,56 @@ TEST(YAxisSet, DecimalsAndExponentLabels)
     f.pens().Decimals[1] = 4;
     Y_AxisSet(f.c, 0, 1, 1);
     EXPECT_EQ(f.trend.axis(chart::AxisId::Y).numberFormat(), "0.0000E+0");
+}
+
+// The labels of a channel's axis, whichever way its scale runs and however narrow it is: each at
+// its value's percent, in the pen's form, and where two would read alike in it, in the fewest
+// decimals more that part them. Where no digits part them, each text stands once and the title
+// says why.
+TEST(YAxisSet, LabelsReadApartWhicheverWayAndHoweverNarrowTheScale)
+{
+    TrMdiForm::Load(QCoreApplication::applicationDirPath(), QLocale::c());
+    using L = std::vector<std::pair<double, QString>>;
+    const struct {
+        const char *low, *high;
+        int decimals;
+        bool exponent;
+        L labels;
+        bool tooNarrow = false;
+    } cases[] = {
+        {"180", "-20", 1, false, {{0, "180"}, {20, "140"}, {40, "100"}, {60, "60"}, {80, "20"}, {100, "-20"}}},
+        {"-20", "180", 1, false, {{0, "-20"}, {20, "20"}, {40, "60"}, {60, "100"}, {80, "140"}, {100, "180"}}},
+        {"1000000", "1000001", 0, false,
+         {{0, "1000000"}, {20, "1000000.2"}, {40, "1000000.4"}, {60, "1000000.6"}, {80, "1000000.8"}, {100, "1000001"}}},
+        {"5E+8", "5.0001E+8", 3, true,
+         {{0, "5.00000E+8"}, {20, "5.00002E+8"}, {40, "5.00004E+8"}, {60, "5.00006E+8"}, {80, "5.00008E+8"}, {100, "5.00010E+8"}}},
+        // Steps of fewer than four decimals are kept, not rounded to none.
+        {"0", "3E-5", 1, true, {{0, "0.0E+0"}, {20, "6.0E-6"}, {40, "1.2E-5"}, {60, "1.8E-5"}, {80, "2.4E-5"}, {100, "3.0E-5"}}},
+        {"2E-4", "0", 4, false, {{0, "0.0002"}, {20, "0.00016"}, {40, "0.00012"}, {60, "8E-05"}, {80, "4E-05"}, {100, "0"}}},
+        // The ends two steps of a double apart: no digits part the labels between them.
+        {"1", "1.0000000000000004", 4, false, {{0, "1"}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.low) + " .. " + c.high);
+        SetupFixture f({col({"1"})});
+        percentAxis(f, chart::AxisId::Y, 20, 10);
+        f.pens().ScaleLow[1] = QString::fromLatin1(c.low);
+        f.pens().ScaleHigh[1] = QString::fromLatin1(c.high);
+        f.pens().Decimals[1] = int16_t(c.decimals);
+        f.pens().ValueKind[1] = c.exponent ? 1 : 0;
+        Y_AxisSet(f.c, 1, 1, 1);
+        const chart::ChartAxis& y = f.trend.axis(chart::AxisId::Y);
+        const L labels = textLabels(y);
+        ASSERT_EQ(labels.size(), c.labels.size());
+        for (size_t k = 0; k < labels.size(); ++k) {
+            EXPECT_NEAR(labels[k].first, c.labels[k].first, 1e-6);
+            EXPECT_EQ(labels[k].second.toStdString(), c.labels[k].second.toStdString());
+        }
+        EXPECT_EQ(y.title() != "CH1", c.tooNarrow) << y.title().toStdString();
+        if (c.tooNarrow) {
+            EXPECT_TRUE(y.title().startsWith(QStringLiteral("CH1 ("))) << y.title().toStdString();
+        }
+    }
 }
 
 TEST(YAxisSet, ScaleFarFromItsStepStaysBounded)

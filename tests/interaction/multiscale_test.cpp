@@ -129,9 +129,12 @@ TEST(MultiScaleLabels, AColumnWritesEveryLabelInOneForm)
 }
 
 // Where the column's own form would write two ticks alike, every label of the column, its ends
-// included, takes the fewest decimals more (up to three) in which none does; a column that reads
-// apart in its form keeps it, the examples of its rules too (-5.0 · 0 · 5.0, 2.5 · 5 · 7.5, 32-bit
-// ticks rounded to the ends' decimals).
+// included, takes the fewest decimals more in which none does, as many as that takes within the
+// digits its 32-bit ticks hold (a plain column of whole numbers first in their whole digits); a
+// column that reads apart in its form keeps it, the examples of its rules too (-5.0 · 0 · 5.0,
+// 2.5 · 5 · 7.5, 32-bit ticks rounded to the ends' decimals). Where no form parts them (ticks that
+// are the same 32-bit value), the inner labels that read as another are left out and the column
+// says its span is too narrow.
 TEST(MultiScaleLabels, NoTwoLabelsOfAColumnReadAlike)
 {
     const struct {
@@ -140,6 +143,7 @@ TEST(MultiScaleLabels, NoTwoLabelsOfAColumnReadAlike)
         QChar sep;
         QStringList texts; // bottom to top
         int penDecimals = 0;
+        bool tooNarrow = false;
     } cases[] = {
         // 1.5E-5 and 2.25E-5 both 2E-5 in the typed ends' form.
         {"0E+0", "3E-5", 4, u'.', {"0.0E+0", "7.5E-6", "1.5E-5", "2.3E-5", "3.0E-5"}},
@@ -149,6 +153,20 @@ TEST(MultiScaleLabels, NoTwoLabelsOfAColumnReadAlike)
         {"0", "0.002", 4, u'.', {"0.0000", "0.0005", "0.0010", "0.0015", "0.0020"}, 3},
         // 0.0125 and 0.025 both 0.0 in one decimal.
         {"0.0", "0.1", 8, u'.', {"0.00", "0.01", "0.03", "0.04", "0.05", "0.06", "0.08", "0.09", "0.10"}},
+        // A plain column of whole numbers is checked too: 1000000.25 and 1000000.5 both 1000000 in
+        // the shortest text, and 1000000.0 with a decimal unless the tick's own digits are read.
+        {"1000000", "1000001", 4, u'.', {"1000000.0", "1000000.3", "1000000.5", "1000000.8", "1000001.0"}},
+        {"1000000", "1000001", 4, u',', {"1000000,0", "1000000,3", "1000000,5", "1000000,8", "1000001,0"}},
+        // Whole numbers beyond 7 digits read apart in their whole digits, as the floats read.
+        {"100000000", "100000100", 4, u'.', {"100000000", "100000024", "100000050", "100000070", "100000100"}},
+        // More decimals than three more: five mantissa decimals part 5E+8 .. 5.0001E+8.
+        {"5E+8", "5.0001E+8", 4, u'.', {"5.00000E+8", "5.00003E+8", "5.00005E+8", "5.00008E+8", "5.00010E+8"}},
+        {"5E+8", "5.0001E+8", 4, u',', {"5,00000E+8", "5,00003E+8", "5,00005E+8", "5,00008E+8", "5,00010E+8"}},
+        {"0.12345", "0.12346", 4, u'.', {"0.123450", "0.123453", "0.123455", "0.123458", "0.123460"}},
+        // Ticks that are the ends' own 32-bit values: no digits part them; the ends stand in their
+        // form and the column says so.
+        {"1E+8", "1.0000001E+8", 4, u'.', {"1E+8", "1.0000001E+8"}, 0, true},
+        {"1.0", "1.0000001", 4, u',', {"1,0000000", "1,0000001"}, 0, true},
         // Columns that read apart keep their form.
         {"-5.0", "5.0", 2, u'.', {"-5.0", "0", "5.0"}},
         {"0", "10", 4, u'.', {"0", "2.5", "5", "7.5", "10"}},
@@ -159,12 +177,17 @@ TEST(MultiScaleLabels, NoTwoLabelsOfAColumnReadAlike)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.low) + " " + c.high + " " + char(c.sep.unicode()));
         const MultiScaleEntry e = entry(QString::fromLatin1(c.low).replace(u'.', c.sep), QString::fromLatin1(c.high).replace(u'.', c.sep), c.divisions);
+        const ColumnLabels column = LabelsOfColumn(e, c.sep, c.penDecimals);
         QStringList texts;
-        for (const Label& l : ScaleLabels(e, c.sep, c.penDecimals))
+        for (const Label& l : column.labels)
             texts << l.text;
         QStringList expected = c.texts;
-        EXPECT_EQ(texts, expected.replaceInStrings(QStringLiteral("."), QString(c.sep)));
+        EXPECT_EQ(texts.join(u'|').toStdString(), expected.replaceInStrings(QStringLiteral("."), QString(c.sep)).join(u'|').toStdString());
+        EXPECT_EQ(column.tooNarrow, c.tooNarrow);
+        EXPECT_EQ(ScaleLabels(e, c.sep, c.penDecimals).size(), column.labels.size());
     }
+    // A column of a pen without a channel has no labels, and nothing to say of them.
+    EXPECT_FALSE(LabelsOfColumn(entry("1E+308", "-1E+308", 4), u'.').tooNarrow);
 }
 
 TEST(MultiScaleLabels, AWideLabelIsSqueezedToItsColumn)

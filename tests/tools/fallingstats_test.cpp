@@ -37,27 +37,6 @@
 
 namespace {
 
-// Channels FALL, whose file scale runs from 180.0 down to -20.0, and RISE, from -20.0 up to 180.0:
-// both the same sine from -10.0 to 110.0 (records 50 to 100: from 105.5 down to 6.2).
-gen::ZtfPlan fallRisePlan()
-{
-    gen::ZtfPlan p = gen::plantPlan(2, 200);
-    p.channels[0].tag = QStringLiteral("FALL");
-    p.channels[0].unit.clear();
-    p.channels[0].scaleLow = 1800;
-    p.channels[0].scaleHigh = -200;
-    p.channels[1].tag = QStringLiteral("RISE");
-    p.channels[1].unit.clear();
-    p.channels[1].scaleLow = -200;
-    p.channels[1].scaleHigh = 1800;
-    p.setRecords(200, [&p](int32_t r, int32_t c) {
-        gen::Sample x;
-        x.word[0] = p.channels[size_t(c)].encode(50 + 60 * std::sin(r / 25.0));
-        return x;
-    });
-    return p;
-}
-
 // Maximum and Minimum of a channel as one place shows them.
 struct Extremes {
     std::string max, min;

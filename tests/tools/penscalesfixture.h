@@ -175,6 +175,30 @@ inline void exponentChannel(gen::ChannelPlan& c, int decimals, int16_t low, uint
     c.scaleHighDp = highDp;
 }
 
+// Channels FALL, whose file scale runs from 180.0 down to -20.0, and RISE, from -20.0 up to 180.0
+// (FALL first, else RISE first): both the same sine from -10.0 to 110.0 (records 50 to 100: from
+// 105.5 down to 6.2).
+inline gen::ZtfPlan fallRisePlan(bool fallFirst = true)
+{
+    gen::ZtfPlan p = gen::plantPlan(2, 200);
+    gen::ChannelPlan& fall = p.channels[fallFirst ? 0 : 1];
+    gen::ChannelPlan& rise = p.channels[fallFirst ? 1 : 0];
+    fall.tag = QStringLiteral("FALL");
+    fall.unit.clear();
+    fall.scaleLow = 1800;
+    fall.scaleHigh = -200;
+    rise.tag = QStringLiteral("RISE");
+    rise.unit.clear();
+    rise.scaleLow = -200;
+    rise.scaleHigh = 1800;
+    p.setRecords(200, [&p](int32_t r, int32_t c) {
+        gen::Sample x;
+        x.word[0] = p.channels[size_t(c)].encode(50 + 60 * std::sin(r / 25.0));
+        return x;
+    });
+    return p;
+}
+
 // A column's labels, bottom to top, as one text.
 inline std::string texts(const std::vector<multiscale::Label>& labels)
 {

@@ -9,6 +9,8 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "dialogs/series/ui/frmMultiScaleSet.h"
+#include "platform/chart/chart2d.h"
+#include "platform/chart/chartaxis.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
@@ -53,7 +55,18 @@ gen::ZtfPlan scalesPlan()
     return p;
 }
 
-// Each inner label of a column reads as its own tick's value, and no two labels read alike.
+// Half the unit of a label's last digit (5.00003E+8: 500).
+double halfLastDigit(const QString& text)
+{
+    const qsizetype e = text.indexOf(u'E');
+    const QString mantissa = e < 0 ? text : text.left(e);
+    const qsizetype at = mantissa.indexOf(sep());
+    const int decimals = at < 0 ? 0 : int(mantissa.size() - at - 1);
+    return 0.5 * std::pow(10.0, (e < 0 ? 0 : text.mid(e + 1).toInt()) - decimals);
+}
+
+// Each inner label of a column reads as its own tick's value (rounded to the label's last digit),
+// and no two labels read alike.
 void expectEachLabelItsTick(const std::vector<multiscale::Label>& col, const char* which)
 {
     SCOPED_TRACE(which);
@@ -62,7 +75,8 @@ void expectEachLabelItsTick(const std::vector<multiscale::Label>& col, const cha
     QStringList seen;
     for (size_t k = 0; k < col.size(); ++k) {
         const double tick = lo + (hi - lo) * double(k) / double(col.size() - 1);
-        EXPECT_NEAR(numberOf(col[k].text), tick, 1e-6 * std::abs(hi - lo)) << qPrintable(col[k].text);
+        EXPECT_NEAR(numberOf(col[k].text), tick, std::max(1e-6 * std::abs(hi - lo), halfLastDigit(col[k].text) * (1 + 1e-9)))
+            << qPrintable(col[k].text);
         EXPECT_FALSE(seen.contains(col[k].text)) << qPrintable(col[k].text);
         seen << col[k].text;
     }
@@ -273,10 +287,11 @@ TEST_F(ViewScalesTest, AViewBringsBackEveryColumnAsTheWindowShowedIt)
 namespace {
 
 // An exponent channel of one mantissa decimal (values about 1.5E-5) and a plain one of three
-// decimals whose file scale runs from 0.000 to 0.002.
+// decimals whose file scale runs from 0.000 to 0.002; two more exponent channels of two mantissa
+// decimals, of values 1.00E+6 and 5.00E+8.
 gen::ZtfPlan fineScalesPlan()
 {
-    gen::ZtfPlan p = gen::plantPlan(2, 200);
+    gen::ZtfPlan p = gen::plantPlan(4, 200);
     exponentChannel(p.channels[0], 1, 0, 1, scaleWord(1000, true, 7), 1);
     gen::ChannelPlan& fine = p.channels[1];
     fine.decimals = 3;
@@ -284,8 +299,10 @@ gen::ZtfPlan fineScalesPlan()
     fine.scaleLowDp = 3;
     fine.scaleHigh = 2;
     fine.scaleHighDp = 3;
+    exponentChannel(p.channels[2], 2, scaleWord(100, false, 6), 2, scaleWord(200, false, 6), 2);
+    exponentChannel(p.channels[3], 2, scaleWord(500, false, 8), 2, scaleWord(600, false, 8), 2);
     p.setRecords(200, [&p](int32_t r, int32_t c) {
-        const double v[] = {1.5e-5 + 1.0e-5 * std::cos(r / 15.0), 0.001 + 0.0008 * std::sin(r / 20.0)};
+        const double v[] = {1.5e-5 + 1.0e-5 * std::cos(r / 15.0), 0.001 + 0.0008 * std::sin(r / 20.0), 1.0e6, 5.0e8};
         gen::Sample x;
         x.word[0] = p.channels[size_t(c)].encode(v[c]);
         return x;
@@ -296,10 +313,12 @@ gen::ZtfPlan fineScalesPlan()
 } // namespace
 
 // Table ends whose own form would write two ticks alike: 0E+0 to 3E-5 (1.5E-5 and 2.25E-5 both
-// 2E-5) and 0 to 0.002 on a pen of three decimals (0.0005 and 0.001 both 0.001). Each column's
-// labels take the decimals that part them, its ends too, live, after the program starts again on
-// the file, in a fresh start that opens a view saved so, and in that view as the previous build
-// wrote it: the same labels everywhere.
+// 2E-5), 0 to 0.002 on a pen of three decimals (0.0005 and 0.001 both 0.001), 1000000 to 1000001 on
+// an exponent pen (1000000.25 and 1000000.5 both 1000000) and 5E+8 to 5.0001E+8 (three decimals
+// more still read 5.000E+8 four times). Each column's labels take the decimals that part them, its
+// ends too, live, after the program starts again on the file and in a fresh start that opens a
+// view saved so: the same labels everywhere. In that view as the previous build wrote it (the
+// table's numbers alone) each label is its own tick's value and no two read alike.
 TEST_F(ViewScalesTest, NoTwoLabelsOfAColumnReadAlikeLiveAfterAStartAndInAView)
 {
     const QString path = ztf(QStringLiteral("fine.ztf"), fineScalesPlan());
@@ -308,12 +327,18 @@ TEST_F(ViewScalesTest, NoTwoLabelsOfAColumnReadAlikeLiveAfterAStartAndInAView)
         editCell(v, frmMultiScaleSet::kColHigh, 1, Key::Return, local("3E-5"));
         editCell(v, frmMultiScaleSet::kColLow, 2, Key::Return, QStringLiteral("0"));
         editCell(v, frmMultiScaleSet::kColHigh, 2, Key::Return, local("0.002"));
+        editCell(v, frmMultiScaleSet::kColHigh, 3, Key::Return, QStringLiteral("1000001"));
+        editCell(v, frmMultiScaleSet::kColLow, 3, Key::Return, QStringLiteral("1000000"));
+        editCell(v, frmMultiScaleSet::kColHigh, 4, Key::Return, local("5.0001E+8"));
+        editCell(v, frmMultiScaleSet::kColLow, 4, Key::Return, local("5E+8"));
     });
     ASSERT_NE(f, nullptr);
     const auto live = columnTexts(panel(*f));
-    ASSERT_GE(live.size(), 2u);
+    ASSERT_EQ(live.size(), 4u);
     EXPECT_EQ(live[0], column("0.0E+0 | 7.5E-6 | 1.5E-5 | 2.3E-5 | 3.0E-5"));
     EXPECT_EQ(live[1], column("0.0000 | 0.0005 | 0.0010 | 0.0015 | 0.0020"));
+    EXPECT_EQ(live[2], column("1000000.0 | 1000000.3 | 1000000.5 | 1000000.8 | 1000001.0"));
+    EXPECT_EQ(live[3], column("5.00000E+8 | 5.00003E+8 | 5.00005E+8 | 5.00008E+8 | 5.00010E+8"));
     shot(*f, QStringLiteral("fine-scales-live.png"));
     const QString view = tmp.path(QStringLiteral("fine.vdb"));
     saveView(*f, view);
@@ -331,7 +356,14 @@ TEST_F(ViewScalesTest, NoTwoLabelsOfAColumnReadAlikeLiveAfterAStartAndInAView)
     same(f, "the view in a fresh start");
     shot(*f, QStringLiteral("fine-scales-view.png"));
     f = restartOn(old, true);
-    same(f, "the view as the previous build wrote it");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    const auto cols = panel(*f);
+    ASSERT_EQ(cols.size(), 4u);
+    EXPECT_EQ(texts(cols[0]), live[0]);
+    EXPECT_EQ(texts(cols[1]), live[1]);
+    for (size_t k = 2; k < 4; ++k)
+        expectEachLabelItsTick(cols[k], k == 2 ? "column 3 of the previous build's view" : "column 4 of the previous build's view");
     shot(*f, QStringLiteral("fine-scales-previous-build.png"));
 }
 
@@ -638,4 +670,100 @@ TEST_F(ViewScalesTest, AnEndNearerZeroThanTheTableHoldsIsRefusedWithTheLeastItTa
     EXPECT_EQ(messages[0], QStringLiteral("No2\n") + Common::GetLangText(3313).arg(pens::PenCellName(pens::kColLow), least));
     EXPECT_EQ(d.PenSettings.ScaleLow[2], stored);
     EXPECT_EQ(d.MultiScaleTable.Entries[2].Low, stored);
+}
+
+namespace {
+
+// The labels of a value axis that carry a text, bottom to top: their percents and texts.
+std::vector<std::pair<double, QString>> axisLabels(const chart::ChartAxis& a)
+{
+    std::vector<std::pair<double, QString>> out;
+    for (const auto& [p, text] : a.annotations())
+        if (!text.isEmpty())
+            out.emplace_back(p, text);
+    return out;
+}
+
+// A channel's axis of the double scale labels its scale from its low end at the bottom to its high
+// end at the top, whichever way the scale runs: its first label `bottom` at 0 percent and its last
+// `top` at 100, each label its value's percent; and each value of the channel's curve, read off its
+// own axis between the labels around it, is the value the file holds.
+void expectAxisReadsTrue(frmScrollTime& f, chart::AxisId id, int pen, double bottom, double top, const char* when)
+{
+    SCOPED_TRACE(when);
+    SCOPED_TRACE(id == chart::AxisId::Y ? "Y" : "Y2");
+    const chart::ChartAxis& axis = f.TrendChart().axis(id);
+    EXPECT_TRUE(axis.isShown());
+    const auto labels = axisLabels(axis);
+    ASSERT_GE(labels.size(), 3u) << "the axis shows its scale";
+    EXPECT_EQ(labels.front().first, 0);
+    EXPECT_EQ(numberOf(labels.front().second), bottom) << qPrintable(labels.front().second);
+    EXPECT_EQ(labels.back().first, 100);
+    EXPECT_EQ(numberOf(labels.back().second), top) << qPrintable(labels.back().second);
+    QStringList seen;
+    for (const auto& [p, text] : labels) {
+        EXPECT_NEAR(numberOf(text), bottom + p / 100 * (top - bottom), 1e-9 * std::abs(top - bottom)) << qPrintable(text);
+        EXPECT_FALSE(seen.contains(text)) << qPrintable(text);
+        seen << text;
+    }
+    const TrendWindowData& d = f.Data();
+    for (int r = 1; r <= d.RecordCount; r += 23) {
+        double v = 0;
+        ASSERT_TRUE(d.vaSpread1.GetNumber(2 * pen, r, v));
+        const double y = f.TrendChart().series(pen).y(r);
+        size_t k = 1;
+        while (k + 1 < labels.size() && labels[k].first < y)
+            ++k;
+        const auto &a = labels[k - 1], &b = labels[k];
+        const double read = numberOf(a.second) + (y - a.first) / (b.first - a.first) * (numberOf(b.second) - numberOf(a.second));
+        EXPECT_NEAR(read, v, 1e-9 * std::abs(top - bottom)) << "record " << r;
+    }
+}
+
+} // namespace
+
+// FALL (file scale 180.0 .. -20.0) and RISE (-20.0 .. 180.0) in the double scale (the pen dialog's
+// Double, OK), FALL on the Y axis and RISE on Y2, and the other way round in a file that holds RISE
+// first: FALL's axis is labelled 180 at the bottom up to -20 at the top, RISE's -20 up to 180, and
+// each curve reads its file's values off its own axis; after the program starts again on the file
+// and the double scale is chosen again (the axes' channels from the window's backup), and in a
+// fresh start that opens a view saved so.
+TEST_F(ViewScalesTest, TheDoubleScaleLabelsAFallingChannelOnEitherAxis)
+{
+    for (const bool fallFirst : {true, false}) {
+        SCOPED_TRACE(fallFirst ? "FALL on Y" : "FALL on Y2");
+        const QString name = fallFirst ? QStringLiteral("fallrise") : QStringLiteral("risefall");
+        const QString path = ztf(name + QStringLiteral(".ztf"), fallRisePlan(fallFirst));
+        frmScrollTime* f = fallFirst ? openKeepingBoxes(path) : restartOn(path, true);
+        ASSERT_NE(f, nullptr);
+        scaleType(*f, 1);
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        auto same = [&](frmScrollTime* w, const char* when) {
+            ASSERT_NE(w, nullptr);
+            ASSERT_EQ(w->Data().YAxisMode, -1) << when;
+            ASSERT_EQ(w->Data().MultiScaleTable.ScaleType, 1) << when;
+            const int fall = fallFirst ? 1 : 2, rise = fallFirst ? 2 : 1;
+            ASSERT_EQ(w->Data().YAxisChannel[1], 1) << when;
+            ASSERT_EQ(w->Data().YAxisChannel[2], 2) << when;
+            const chart::AxisId fallAxis = fallFirst ? chart::AxisId::Y : chart::AxisId::Y2;
+            const chart::AxisId riseAxis = fallFirst ? chart::AxisId::Y2 : chart::AxisId::Y;
+            expectAxisReadsTrue(*w, fallAxis, fall, 180, -20, when);
+            expectAxisReadsTrue(*w, riseAxis, rise, -20, 180, when);
+        };
+        same(f, "live");
+        shot(*f, QStringLiteral("double-%1-live.png").arg(name));
+        const QString view = tmp.path(name + QStringLiteral(".vdb"));
+        saveView(*f, view);
+        // A start opens the file in the single scale; the double scale chosen again takes the
+        // axes' channels the window's backup kept.
+        f = restartOn(path);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->Data().YAxisMode, 0);
+        scaleType(*f, 1);
+        same(f, "started again on the file, the double scale chosen again");
+        shot(*f, QStringLiteral("double-%1-started-again.png").arg(name));
+        f = restartOn(view, true);
+        same(f, "the view in a fresh start");
+        shot(*f, QStringLiteral("double-%1-view.png").arg(name));
+    }
 }

@@ -164,12 +164,17 @@ QString DivisionText(const LabelForm& form, float v, QChar sep)
 {
     // A column of whole-number ends (0 to 10) writes each tick as the number it is: 2.5, 5, 7.5.
     // Rounding to no decimals would write 3 and 8, values the ticks are not.
-    if (!form.exponent && form.decimals <= 0)
+    if (!form.exponent && form.decimals <= 0 && !form.wholeDigits)
         return vt::generalTextFloat(v == 0.0f ? 0.0f : v, sep);
     // The tick's value as the float reads (0.1f is 0.1, not 0.100000001): the text is the
-    // rounding of that value in the column's form.
+    // rounding of that value in the column's form. Its shortest text of 7 digits reads it to its
+    // last digit; a label that writes digits beyond those (1000000.25 with a decimal) reads the
+    // digits the float holds, never a 1000000 that would write 1000000.0.
+    int exponent = 0;
+    vt::exactDigitsFloat(v, exponent);
+    const int lastDigit = form.exponent ? exponent - form.decimals : -form.decimals;
     double x = 0;
-    vt::parseNumber(vt::generalTextFloat(v, sep), x, sep);
+    vt::parseNumber(lastDigit >= exponent - 6 ? vt::generalTextFloat(v, sep) : vt::exactTextFloat(v, sep), x, sep);
     // A scale in exponent form (a recorder's 10.00E-3 .. 10.00E+2) is labelled in that form
     // throughout: fixed decimals would write every inner label of a small scale as 0.00.
     if (form.exponent)
@@ -199,9 +204,22 @@ bool unsetText(const QString& text, QChar sep)
     return vt::parseNumber(text, v, sep) && std::abs(v) >= 1e308;
 }
 
-} // namespace
-
-namespace {
+// The values of a column's inner divisions, bottom to top, in 32-bit arithmetic.
+std::vector<float> innerTicks(const MultiScaleEntry& e, double lo, double hi)
+{
+    std::vector<float> ticks;
+    const int D = ClampDivisions(e.Divisions);
+    const float flo = float(lo), fhi = float(hi);
+    for (int k = 1; k <= D - 1; ++k) {
+        float v = flo + float(k) * (fhi - flo) / float(D);
+        // A tick whose value is zero may come out a hair beside it in 32-bit arithmetic
+        // (-0.3 + 3 x 0.1): it is the tick at zero.
+        if (std::abs(v) <= 4 * std::numeric_limits<float>::epsilon() * std::max(std::abs(flo), std::abs(fhi)))
+            v = 0.0f;
+        ticks.push_back(v);
+    }
+    return ticks;
+}
 
 // The labels of a column in `form`: its ends (none for a pen without a channel) and the values
 // of its inner divisions.
@@ -222,55 +240,152 @@ std::vector<Label> labelsIn(const MultiScaleEntry& e, const LabelForm& form, QCh
     labels.push_back({0, end(e.Low)});
     const int D = ClampDivisions(e.Divisions);
     double lo = 0, hi = 0;
-    const bool numbers = !unset && vt::parseNumber(e.Low, lo, sep) && vt::parseNumber(e.High, hi, sep);
-    for (int k = 1; k <= D - 1 && numbers; ++k) {
-        const float flo = float(lo), fhi = float(hi);
-        float v = flo + float(k) * (fhi - flo) / float(D);
-        // A tick whose value is zero may come out a hair beside it in 32-bit arithmetic
-        // (-0.3 + 3 x 0.1): it is the tick at zero.
-        if (std::abs(v) <= 4 * std::numeric_limits<float>::epsilon() * std::max(std::abs(flo), std::abs(fhi)))
-            v = 0.0f;
-        labels.push_back({k * 1000.0 / D, std::isfinite(v) ? DivisionText(form, v, sep) : QString()});
+    if (!unset && vt::parseNumber(e.Low, lo, sep) && vt::parseNumber(e.High, hi, sep)) {
+        const std::vector<float> ticks = innerTicks(e, lo, hi);
+        for (size_t k = 1; k <= ticks.size(); ++k) {
+            const float v = ticks[k - 1];
+            labels.push_back({double(k) * 1000.0 / D, std::isfinite(v) ? DivisionText(form, v, sep) : QString()});
+        }
     }
     labels.push_back({1000, end(e.High)});
     return labels;
 }
 
-// No two labels of a column read alike.
-bool distinctLabels(const std::vector<Label>& labels)
+std::vector<QString> textsOf(const std::vector<Label>& labels)
 {
-    for (size_t i = 0; i < labels.size(); ++i)
-        for (size_t j = i + 1; j < labels.size(); ++j)
-            if (labels[i].text == labels[j].text)
-                return false;
-    return true;
+    std::vector<QString> texts;
+    texts.reserve(labels.size());
+    for (const Label& l : labels)
+        texts.push_back(l.text);
+    return texts;
+}
+
+int distinctCount(std::vector<QString> texts)
+{
+    std::sort(texts.begin(), texts.end());
+    return int(std::unique(texts.begin(), texts.end()) - texts.begin());
+}
+
+// No two texts read alike.
+bool distinct(const std::vector<QString>& texts) { return distinctCount(texts) == int(texts.size()); }
+
+// The most decimals a column's labels take in `form`: those in which each inner tick is written
+// as the 32-bit value it is (its shortest exact digits); more tell nothing the tick holds.
+int mostDecimals(const MultiScaleEntry& e, const LabelForm& form, QChar sep)
+{
+    int most = form.decimals;
+    double lo = 0, hi = 0;
+    if (!vt::parseNumber(e.Low, lo, sep) || !vt::parseNumber(e.High, hi, sep))
+        return most;
+    for (const float v : innerTicks(e, lo, hi)) {
+        int exponent = 0;
+        const int digits = vt::exactDigitsFloat(v, exponent);
+        if (digits > 0)
+            most = std::max(most, form.exponent ? digits - 1 : digits - 1 - exponent);
+    }
+    return most;
+}
+
+// The form a column's labels take and whether its labels read apart in it.
+struct ColumnChoice {
+    LabelForm form;
+    bool widened = false; // decimals beyond the texts' own
+    bool parted = true;
+};
+
+ColumnChoice chooseForm(const MultiScaleEntry& e, QChar sep, int penDecimals)
+{
+    // One form for the whole column, its ends included: a number typed into the table over a
+    // scale in exponent form takes that form (5.00 becomes 5.00E+0 above 4.00E+0).
+    const LabelForm own = FormOf(e.Low, e.High, sep, penDecimals);
+    // A column of a pen without a channel has no labels to part.
+    if (unsetText(e.Low, sep) || unsetText(e.High, sep) || distinct(textsOf(labelsIn(e, own, sep, false))))
+        return {own, false, true};
+    // A plain column of no decimals whose shortest texts read alike (1000000 for 1000000.25)
+    // writes its values in their whole digits first (100000024), then with decimals.
+    const bool whole = !own.exponent && own.decimals <= 0;
+    const int from = whole ? 0 : own.decimals + 1;
+    auto formAt = [&](int d) {
+        LabelForm f = own;
+        f.wholeDigits = whole;
+        f.decimals = d;
+        return f;
+    };
+    const Parting p = PartingDecimals(from, mostDecimals(e, own, sep), [&](int d) {
+        const LabelForm f = formAt(d);
+        return textsOf(labelsIn(e, f, sep, f.decimals != own.decimals));
+    });
+    // Where no form parts them all, the column's own form stands unless more decimals part more.
+    const LabelForm f = formAt(p.decimals);
+    const bool widened = f.decimals != own.decimals;
+    if (!p.parted && distinctCount(textsOf(labelsIn(e, own, sep, false))) >= distinctCount(textsOf(labelsIn(e, f, sep, widened))))
+        return {own, false, false};
+    return {f, widened, p.parted};
 }
 
 } // namespace
 
+Parting PartingDecimals(int from, int most, const std::function<std::vector<QString>(int)>& textsAt)
+{
+    Parting best{from, false};
+    int bestCount = -1;
+    for (int d = from; d <= std::max(from, most); ++d) {
+        const std::vector<QString> texts = textsAt(d);
+        const int n = distinctCount(texts);
+        if (n == int(texts.size()))
+            return {d, true};
+        if (n > bestCount) {
+            bestCount = n;
+            best.decimals = d;
+        }
+    }
+    return best;
+}
+
+std::vector<bool> KeptLabels(const std::vector<QString>& texts, bool keepEnds)
+{
+    const size_t n = texts.size();
+    std::vector<bool> kept(n, false);
+    std::vector<QString> shown;
+    auto take = [&](size_t i) {
+        if (kept[i] || std::find(shown.begin(), shown.end(), texts[i]) != shown.end())
+            return;
+        kept[i] = true;
+        shown.push_back(texts[i]);
+    };
+    if (keepEnds && n > 0) {
+        take(0);
+        kept.back() = true;
+        shown.push_back(texts.back());
+    }
+    for (size_t i = 0; i < n; ++i)
+        take(i);
+    return kept;
+}
+
 LabelForm ColumnForm(const MultiScaleEntry& e, QChar sep, int penDecimals)
 {
-    // One form for the whole column, its ends included: a number typed into the table over a
-    // scale in exponent form takes that form (5.00 becomes 5.00E+0 above 4.00E+0).
-    const LabelForm form = FormOf(e.Low, e.High, sep, penDecimals);
-    // A plain column without decimals writes each tick as the shortest text of its value, which
-    // differs wherever the values differ: decimals would only round what it writes whole.
-    if ((!form.exponent && form.decimals <= 0) || distinctLabels(labelsIn(e, form, sep, false)))
-        return form;
-    LabelForm wider = form;
-    for (int added = 1; added <= kMostAddedDecimals; ++added) {
-        wider.decimals = form.decimals + added;
-        if (distinctLabels(labelsIn(e, wider, sep, true)))
-            break;
-    }
-    return wider;
+    return chooseForm(e, sep, penDecimals).form;
+}
+
+ColumnLabels LabelsOfColumn(const MultiScaleEntry& e, QChar sep, int penDecimals)
+{
+    const ColumnChoice c = chooseForm(e, sep, penDecimals);
+    std::vector<Label> labels = labelsIn(e, c.form, sep, c.widened);
+    if (c.parted)
+        return {std::move(labels), false};
+    // No form parts them: each text once, the ends kept.
+    const std::vector<bool> kept = KeptLabels(textsOf(labels), true);
+    std::vector<Label> shown;
+    for (size_t i = 0; i < labels.size(); ++i)
+        if (kept[i])
+            shown.push_back(labels[i]);
+    return {std::move(shown), true};
 }
 
 std::vector<Label> ScaleLabels(const MultiScaleEntry& e, QChar sep, int penDecimals)
 {
-    const LabelForm own = FormOf(e.Low, e.High, sep, penDecimals);
-    const LabelForm form = ColumnForm(e, sep, penDecimals);
-    return labelsIn(e, form, sep, form.decimals != own.decimals);
+    return LabelsOfColumn(e, sep, penDecimals).labels;
 }
 
 double LabelSqueeze(double textWidth, double room)
@@ -282,7 +397,7 @@ double LabelSqueeze(double textWidth, double room)
 
 QString RestoreText(float v, int decimals, QChar sep)
 {
-    return padded(vt::generalTextFloat(v, sep), decimals, sep, 3);
+    return padded(vt::exactTextFloat(v, sep), decimals, sep, 3);
 }
 
 int RecordDecimals(const MultiScaleBackupEntry& e, int penDecimals)
@@ -445,7 +560,7 @@ QString endText(float v, int decimals, bool exponent, QChar sep)
     if (!exponent)
         return RestoreText(v, decimals, sep);
     double x = 0;
-    vt::parseNumber(vt::generalTextFloat(v, sep), x, sep);
+    vt::parseNumber(vt::exactTextFloat(v, sep), x, sep);
     return exponentText(x, decimals, 1, sep);
 }
 
@@ -494,9 +609,17 @@ void FormEndsWithoutTexts(MultiScaleTableRecord& t, const MultiScaleBackupRecord
             if (!highKept)
                 e.High = endText(b.High, decimals, exponent, sep);
         };
-        // A plain end stays as restored, in the decimals the table showed.
-        if (exponent)
-            write(std::clamp<int>(b.Decimals, 0, kMostCounted));
+        // A plain end stays as restored, in the decimals the table showed; an end in exponent
+        // form takes at least the mantissa decimals that write its number (1000001 is 1.000001E+6,
+        // never the 1E+6 that 1000000 is too).
+        if (exponent) {
+            int needed = 0;
+            for (const float v : {b.Low, b.High}) {
+                int at = 0;
+                needed = std::max(needed, vt::exactDigitsFloat(v, at) - 1);
+            }
+            write(std::max(std::clamp<int>(b.Decimals, 0, kMostCounted), needed));
+        }
         // Where two labels of the column would read alike, the ends take the decimals its labels
         // take to read apart, so that the table shows them as the column does.
         const LabelForm form = ColumnForm(e, sep, penDecimals);

@@ -7,6 +7,7 @@
 #include "trend/window/trendwindowdata.h"
 
 #include <QString>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -56,25 +57,47 @@ struct Label {
 // at least as many exponent digits as either writes. Otherwise plain numbers with as many
 // decimals as the text with more digits after its separator has, and at least the decimals of
 // the pen (PenLabelDecimals): the inner labels of a pen of 3 decimals on 0.0 .. 2.5 read 1.875.
-// A plain form of no decimals (whole-number ends on a pen of none) writes no rounding at all.
+// A plain form of no decimals (whole-number ends on a pen of none) writes no rounding at all,
+// unless it writes every value in its whole digits (`wholeDigits`: 100000024, not 1E+08).
 struct LabelForm {
     bool exponent = false;
     int decimals = 0;
     int exponentDigits = 0;
+    bool wholeDigits = false;
 };
 LabelForm FormOf(const QString& lowText, const QString& highText, QChar sep, int penDecimals = 0);
-// The most decimals a column's labels take beyond its form's to read apart.
-constexpr int kMostAddedDecimals = 3;
+
+// The rule that keeps the labels of one column or axis apart: the fewest decimals from `from` up
+// to `most` in which no two of the texts `textsAt` gives read alike (`parted`); where none parts
+// them all (the values themselves alike in their precision), the fewest in which the most of
+// them read apart.
+struct Parting {
+    int decimals = 0;
+    bool parted = true;
+};
+Parting PartingDecimals(int from, int most, const std::function<std::vector<QString>(int)>& textsAt);
+// Which of a column's or an axis's labels (bottom to top) are shown where some read alike: each
+// text once, the first to read so; with `keepEnds` the two ends first, so that a column keeps
+// its ends and leaves out the inner labels that read as another.
+std::vector<bool> KeptLabels(const std::vector<QString>& texts, bool keepEnds);
+
 // The form a column's labels are written in: FormOf its texts, unless two of its labels would read
 // alike in it (1.5E-5 and 2.25E-5 both 2E-5 between 0E+0 and 3E-5; 0.0005 and 0.001 both 0.001 in
-// three decimals): then the form with the fewest decimals more, up to kMostAddedDecimals, in which
-// none does (the most when none of them parts them). A plain column without decimals writes
-// every value whole and keeps its form.
+// three decimals; 1000000.25 and 1000000.5 both 1000000): then the form with the fewest decimals
+// more in which none does (PartingDecimals), as many as part them within the digits the 32-bit
+// ticks hold; a plain column of no decimals tries its whole digits first.
 LabelForm ColumnForm(const MultiScaleEntry& e, QChar sep, int penDecimals = 0);
 // Labels of a scale: the low text at 0, the values of the inner divisions, the high text at 1000,
 // every one of them in the column's one form (ColumnForm, with the decimals of the entry's pen);
 // an end of a column that took decimals to read apart takes them too (0.0E+0 typed 0E+0). A
 // column of a pen without a channel (its ends the unset 1E+308 and -1E+308) has no label.
+// Where no form parts them (ticks that are one 32-bit value), the inner labels that would read
+// as another are left out and `tooNarrow` says so (the panel shows it in the column).
+struct ColumnLabels {
+    std::vector<Label> labels;
+    bool tooNarrow = false;
+};
+ColumnLabels LabelsOfColumn(const MultiScaleEntry& e, QChar sep, int penDecimals = 0);
 std::vector<Label> ScaleLabels(const MultiScaleEntry& e, QChar sep, int penDecimals = 0);
 // A pen's decimals as its scale labels count them, as the value axis does: 0 outside 0..4.
 int PenLabelDecimals(int decimals);
@@ -82,7 +105,8 @@ int PenLabelDecimals(int decimals);
 // in exponent form (1.50E+1 between 1.00E+1 and 2.00E+1); in a plain column of d decimals the
 // number rounded to d (1.9 for 1.875 in one decimal, never -0.0), zero itself the single digit
 // 0 (-5.0 · 0 · 5.0); in a plain column without decimals the shortest text of the number (2.5,
-// 5, 7.5 between 0 and 10).
+// 5, 7.5 between 0 and 10). What is rounded is the value the 32-bit tick holds, in the digits
+// that tell it (1000000.25, 0.1 for the float nearest 0.1).
 QString DivisionText(const LabelForm& form, float v, QChar sep);
 // An end's text in the column's form: a text already in it stands as written (the recorder's
 // 10.00E-3); a plain number in an exponent column is written in exponent form; a plain one with

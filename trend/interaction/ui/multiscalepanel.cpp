@@ -1,6 +1,7 @@
 #include "trend/interaction/ui/multiscalepanel.h"
 
 #include "common/globals.h"
+#include "common/language.h"
 #include "platform/chart/chart2d.h"
 #include "recorder/recorderenv.h"
 #include "trend/interaction/ui/seriesstats_window.h"
@@ -79,6 +80,21 @@ private:
                 p.drawText(QPointF(0, 0), l.text);
                 p.restore();
             }
+            // The note stands along the column, in the widest room between its labels.
+            if (!d.note.isEmpty()) {
+                const auto [from, to] = widestGap(d.labels);
+                // Each label takes a line's height on either side of its tick.
+                const double top = std::min(Y(from), Y(to)), bottom = std::max(Y(from), Y(to));
+                const double length = bottom - top - 2 * fm.height();
+                if (length > fm.height()) {
+                    const QString text = fm.elidedText(d.note, Qt::ElideRight, length);
+                    p.save();
+                    p.translate(X(10) + fm.ascent(), (top + bottom) / 2 + fm.horizontalAdvance(text) / 2);
+                    p.rotate(-90);
+                    p.drawText(QPointF(0, 0), text);
+                    p.restore();
+                }
+            }
         } else {
             // x 0..1000 left to right (right to left when reversed), y 0..100 bottom to top.
             auto X = [&](double x) { return (d.reversed ? 1000 - x : x) * (W - 1) / 1000.0; };
@@ -106,7 +122,26 @@ private:
                     x = X(l.pos) - w / 2;
                 p.drawText(QPointF(x, top), l.text);
             }
+            if (!d.note.isEmpty()) {
+                const auto [from, to] = widestGap(d.labels);
+                const double gap = std::abs(X(to) - X(from));
+                const QString text = fm.elidedText(d.note, Qt::ElideRight, std::max(0.0, gap - 2 * fm.averageCharWidth()));
+                const double w = fm.horizontalAdvance(text);
+                p.drawText(QPointF((X(from) + X(to)) / 2 - w / 2, top), text);
+            }
         }
+    }
+    // The positions (0 .. 1000) of the two neighbouring labels with the most room between them.
+    static std::pair<double, double> widestGap(const std::vector<multiscale::Label>& labels)
+    {
+        std::pair<double, double> gap{0, 1000};
+        double widest = -1;
+        for (size_t i = 0; i + 1 < labels.size(); ++i)
+            if (labels[i + 1].pos - labels[i].pos > widest) {
+                widest = labels[i + 1].pos - labels[i].pos;
+                gap = {labels[i].pos, labels[i + 1].pos};
+            }
+        return gap;
     }
     QWidget* box_;
 };
@@ -125,8 +160,10 @@ void clearBox(QWidget* w)
 {
     if (ScaleBox* b = boxOf(w, false))
         b->hasDrawing = false;
-    if (w)
+    if (w) {
+        w->setToolTip(QString());
         w->update();
+    }
 }
 
 struct Tpp {
@@ -142,6 +179,8 @@ struct Tpp {
 };
 
 constexpr int kColumnPoints = 6, kRowPoints = 7; // the labels' sizes
+// "Span too narrow for the digits of its values"
+constexpr int kTextSpanTooNarrow = 3351;
 
 QFont panelFont(int points)
 {
@@ -157,10 +196,10 @@ QChar sep() { return recorder::locale().decimalSep; }
 
 // The labels of an entry's column, with the decimals of the entry's pen when it shows plain
 // numbers (an exponent pen's decimals are its mantissa's, which its scale texts write).
-std::vector<multiscale::Label> labelsOf(const TrendWindowData& d, int entry)
+multiscale::ColumnLabels labelsOf(const TrendWindowData& d, int entry)
 {
     const size_t i = size_t(std::clamp(entry, 1, kMultiScaleEntries));
-    return multiscale::ScaleLabels(d.MultiScaleTable.Entries[i], sep(), multiscale::LabelDecimalsOf(d.PenSettings, entry));
+    return multiscale::LabelsOfColumn(d.MultiScaleTable.Entries[i], sep(), multiscale::LabelDecimalsOf(d.PenSettings, entry));
 }
 
 // The width of the scale columns in pixels: room for the widest label of the columns shown.
@@ -169,7 +208,7 @@ int columnWidth(frmScrollTime& f, const Tpp& tpp)
     const QFontMetricsF fm(panelFont(kColumnPoints));
     double widest = 0;
     for (int entry : multiscale::ShownEntries(f.Data().MultiScaleTable))
-        for (const multiscale::Label& l : labelsOf(f.Data(), entry))
+        for (const multiscale::Label& l : labelsOf(f.Data(), entry).labels)
             widest = std::max(widest, fm.horizontalAdvance(l.text));
     return multiscale::ColumnWidth(widest, tpp.x);
 }
@@ -184,9 +223,12 @@ void drawBox(frmScrollTime& f, int k, int entry, bool row)
     b->drawing.color = ColorOfCode(f.Data().YAxisColor);
     b->drawing.font = panelFont(row ? kRowPoints : kColumnPoints);
     b->drawing.ticks = multiscale::ScaleTicks(e.Divisions, e.SubDivisions);
-    b->drawing.labels = labelsOf(f.Data(), entry);
+    multiscale::ColumnLabels labels = labelsOf(f.Data(), entry);
+    b->drawing.labels = std::move(labels.labels);
+    b->drawing.note = labels.tooNarrow ? Common::GetLangText(kTextSpanTooNarrow) : QString();
     b->drawing.reversed = f.TrendChart().axis(chart::AxisId::Y).isReversed();
     b->hasDrawing = true;
+    box->setToolTip(b->drawing.note);
     box->raise();
     box->update();
 }

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QString>
 #include <vector>
 
 class QWidget;
@@ -22,6 +23,9 @@ struct ScaleDrawing {
     QFont font;
     std::vector<multiscale::Tick> ticks;
     std::vector<multiscale::Label> labels;
+    // Where no digits part the labels (multiscale::ColumnLabels::tooNarrow): what the column says
+    // in the room its left-out labels leave, and in its tip.
+    QString note;
 };
 // The drawing of a panel box; null when it shows none.
 const ScaleDrawing* ScaleDrawingOf(const QWidget* box);

@@ -5,6 +5,7 @@
 #include "trend/window/chartsetup/chartdataset.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace chartsetup {
 
@@ -100,6 +101,9 @@ void fitToChannel(const ChartSetupContext& c, int ch)
         fromText(c.D->PenSettings.ScaleHigh[size_t(ch)], mx);
     if (chart::isHole(mn))
         fromText(c.D->PenSettings.ScaleLow[size_t(ch)], mn);
+    // A falling scale's texts (180 .. -20) span the axis from the least up, as a rising one's.
+    if (!chart::isHole(mx) && !chart::isHole(mn) && mx < mn)
+        std::swap(mx, mn);
     y.setMax(mx);
     y.setMin(mn);
     if (chart::isHole(mx))

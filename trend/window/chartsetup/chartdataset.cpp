@@ -11,6 +11,7 @@
 #include "trend/window/trendwindowdata.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace chartsetup {
 
@@ -44,9 +45,14 @@ void ApplyMultiScaleTexts(const ChartSetupContext& c, const ::MultiScaleBackupRe
     }
     double lo = 0, hi = 0;
     chart::ChartAxis& y = c.Trend->axis(chart::AxisId::Y);
-    if (yaxes::ScaleNumber(c.D->PenSettings.ScaleLow[1], lo))
+    const bool loRead = yaxes::ScaleNumber(c.D->PenSettings.ScaleLow[1], lo);
+    const bool hiRead = yaxes::ScaleNumber(c.D->PenSettings.ScaleHigh[1], hi);
+    // A falling range (180 .. -20) spans the single axis from its least value up, as a rising one.
+    if (loRead && hiRead && hi < lo)
+        std::swap(lo, hi);
+    if (loRead)
         y.setMin(lo);
-    if (yaxes::ScaleNumber(c.D->PenSettings.ScaleHigh[1], hi))
+    if (hiRead)
         y.setMax(hi);
 }
 

@@ -4,6 +4,7 @@
 #include "trend/interaction/multiscale.h"
 #include "trend/window/pensource.h"
 
+#include "common/language.h"
 #include "platform/chart/chart2d.h"
 #include "platform/chart/chartaxis.h"
 #include "platform/grid/recordstore.h"
@@ -25,6 +26,8 @@ namespace {
 
 // A label loop over a scale far from its step would run for ages; no axis shows more.
 constexpr int kMaxAxisSteps = 2000;
+// "<title> (span too narrow for the digits of its values)"
+constexpr int kTextSpanTooNarrowTitle = 3352;
 
 QChar sep() { return recorder::locale().decimalSep; }
 
@@ -59,25 +62,42 @@ void FillChannelSeries(const ChartSetupContext& c, bool setCount)
     }
 }
 
-QString labelText(const ChartSetupContext& c, int chno, double v)
+// The exponent number format of `decimals` mantissa decimals, as many as given.
+QString exponentFormatOf(int decimals)
 {
-    int16_t& decimals = c.D->PenSettings.Decimals[size_t(chno)];
-    if (c.D->PenSettings.ValueKind[size_t(chno)] == 1)
-        return chart::formatNumber(v, ExponentFormat(decimals));
-    if (decimals < 0 || decimals > 4)
-        decimals = 0; // as the rounding helper stores it back
+    return decimals <= 0 ? QStringLiteral("0E+0") : QStringLiteral("0.") + QString(decimals, u'0') + QStringLiteral("E+0");
+}
+
+// A scale label of a channel's axis: an exponent pen's value in its exponent form with `decimals`
+// mantissa decimals (150 with 1: 1.5E+2); another pen's value rounded to `decimals` and written
+// as the shortest text of that number.
+QString labelText(bool exponent, int decimals, double v)
+{
+    if (exponent)
+        return chart::formatNumber(v, exponentFormatOf(decimals));
     double rounded = 0;
     vt::parseNumber(vt::fixedText(v, decimals, u'.'), rounded);
     return NumberText(rounded);
+}
+
+// The most decimals an axis's labels take: those its numbers write (15 significant digits).
+int mostDecimals(bool exponent, const std::vector<double>& values, int from)
+{
+    constexpr int kDigits = 15;
+    if (exponent)
+        return std::max(from, kDigits - 1);
+    int most = from;
+    for (const double v : values)
+        if (v != 0 && std::isfinite(v))
+            most = std::max(most, kDigits - 1 - int(std::floor(std::log10(std::abs(v)))));
+    return std::min(most, 340);
 }
 
 } // namespace
 
 QString ExponentFormat(int decimals)
 {
-    if (decimals < 0 || decimals > 4)
-        decimals = 0;
-    return decimals == 0 ? QStringLiteral("0E+0") : QStringLiteral("0.") + QString(decimals, u'0') + QStringLiteral("E+0");
+    return exponentFormatOf(decimals < 0 || decimals > 4 ? 0 : decimals);
 }
 
 void SetExponentPresentation(chart::ChartAxis& y, bool on)
@@ -197,39 +217,73 @@ void Y_AxisSet(const ChartSetupContext& c, int16_t No, int16_t chno, int16_t Yax
     if (!ScaleNumber(c.D->PenSettings.ScaleLow[size_t(chno)], lo) || !ScaleNumber(c.D->PenSettings.ScaleHigh[size_t(chno)], hi)
         || std::abs(lo) >= kHole || std::abs(hi) >= kHole || hi == lo)
         return; // no usable scale: no labels
-    const double end = std::max(hi, 100.0);
-    // The axis minimum is a percent: its engineering value decides where the labels begin.
-    const double mValue = lo + m * (hi - lo) / 100.0;
     const etc::PenScale scale = penScale(c, chno);
     const double tolerance = 1e-9;
 
-    auto visit = [&](double span, auto&& fn) {
-        const double step = etc::PercentToSpan(span, scale, true);
-        if (!(step > 0))
+    // The values of a spacing's steps from the scale's low end towards its high end, whichever
+    // way the scale runs (a falling scale steps down: 180, 140, ... -20 from the bottom up), with
+    // the percents they stand at on the axis, from its minimum m up to 100. Below the low end
+    // (an axis minimum below 0 percent) the steps go on, on the scale's grid.
+    auto visit = [&](double spacing, auto&& fn) {
+        double step = etc::PercentToSpan(spacing, scale, true);
+        // A narrow scale (0 .. 2E-4) has steps of fewer than four decimals: they are taken whole,
+        // not rounded to none.
+        if (!(step != 0))
+            step = (hi - lo) * spacing / 100;
+        const double percentStep = step / (hi - lo) * 100;
+        if (!(percentStep > 0) || !std::isfinite(percentStep))
             return;
-        double start = lo;
-        if (mValue < lo)
-            start = lo - std::ceil((lo - mValue) / step - tolerance) * step; // on the scale's grid
-        for (int i = 0; i <= kMaxAxisSteps; ++i) {
-            const double v = start + i * step;
-            if (v > end + std::abs(step) * tolerance)
-                break;
+        // A step's percent is the value's: one a hair beside an end (1000001.0000000001 on
+        // 1000000 .. 1000001) is that end.
+        const double snap = std::max(tolerance, 1e-6 * percentStep);
+        const int first = m < 0 ? -int(std::min(std::ceil(-m / percentStep - tolerance), double(kMaxAxisSteps))) : 0;
+        for (int i = first; i <= first + kMaxAxisSteps; ++i) {
+            const double v = lo + i * step;
             double p = etc::ValueToPercent(v, scale, true);
-            if (std::abs(p - 100.0) < tolerance)
+            if (std::abs(p - 100.0) < snap)
                 p = 100.0;
-            if (std::abs(p) < tolerance)
+            if (std::abs(p) < snap)
                 p = 0.0;
-            if (p >= m - tolerance && p <= 100.0)
+            if (p > 100.0)
+                break;
+            if (p >= m - snap)
                 fn(v, p);
         }
     };
     visit(T, [&](double, double p) { axis.addValueLabel(p, QString()); });
-    visit(L, [&](double v, double p) {
-        axis.removeValueLabel(p);
-        axis.addValueLabel(p, labelText(c, chno, v));
-    });
 
-    const QString title = ScaleTitle(c.D->ChannelTable[chno]);
+    // The labels, each at its value's percent, in the pen's form; where two would read alike, in
+    // the fewest decimals more that part them, as a column of the multi-scale panel does.
+    std::vector<double> values, percents;
+    visit(L, [&](double v, double p) {
+        values.push_back(v);
+        percents.push_back(p);
+    });
+    const bool exponent = c.D->PenSettings.ValueKind[size_t(chno)] == 1;
+    int16_t& decimals = c.D->PenSettings.Decimals[size_t(chno)];
+    if (!exponent && (decimals < 0 || decimals > 4))
+        decimals = 0; // as the rounding helper stores it back
+    const int from = decimals >= 0 && decimals <= 4 ? decimals : 0;
+    auto textsAt = [&](int d) {
+        std::vector<QString> texts;
+        for (const double v : values)
+            texts.push_back(labelText(exponent, d, v));
+        return texts;
+    };
+    const multiscale::Parting parting = multiscale::PartingDecimals(from, mostDecimals(exponent, values, from), textsAt);
+    const std::vector<QString> texts = textsAt(parting.decimals);
+    // Where no digits part them, each text stands once, and the axis's title says why.
+    const std::vector<bool> kept = multiscale::KeptLabels(texts, false);
+    for (size_t k = 0; k < texts.size(); ++k) {
+        if (!kept[k])
+            continue;
+        axis.removeValueLabel(percents[k]);
+        axis.addValueLabel(percents[k], texts[k]);
+    }
+
+    QString title = ScaleTitle(c.D->ChannelTable[chno]);
+    if (const QString note = Common::GetLangText(kTextSpanTooNarrowTitle); !parting.parted && note.contains(u"%1"))
+        title = note.arg(title);
     if (which == 1) {
         if (!c.D->YTitleFromScale || axis.title() != c.D->ScaleYTitle)
             c.D->SingleYTitle = axis.title();
