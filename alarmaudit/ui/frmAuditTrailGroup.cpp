@@ -22,7 +22,9 @@
 #include "platform/ui/grid/gridview.h"
 #include "printing/ui/printicons.h"
 #include "trend/window/ui/menupictures.h"
+#include "common/ui/uikit.h"
 
+#include <QFontMetrics>
 #include <QAction>
 #include <QCloseEvent>
 #include <QCursor>
@@ -34,6 +36,7 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QToolBar>
+#include <algorithm>
 
 namespace {
 
@@ -130,6 +133,7 @@ frmAuditTrailGroup::frmAuditTrailGroup(QWidget* owner)
     f.setPointSize(12);
     lblDescription->setFont(f);
     lblDescription->move(platform::twipsToPixels(120), platform::twipsToPixels(720));
+    lblDescription->resize(lblDescription->width(), QFontMetrics(f).height() + 2); // one line
     grid_ = new platform::GridView(this);
     grid_->setObjectName(QStringLiteral("sprAuditViewer"));
     grid_->installEventFilter(this);
@@ -357,8 +361,10 @@ void frmAuditTrailGroup::ShowButtonDescription(int x, int y)
             break;
         }
     }
-    lblDescription->setText(Description(key));
-    lblDescription->adjustSize();
+    // The line reaches the window's right edge: a hint wider than that is made smaller, or marked
+    // as cut with the whole in its tip.
+    lblDescription->resize(std::max(0, width() - lblDescription->x()), lblDescription->height());
+    uikit::ShowHintLine(*lblDescription, Description(key));
 }
 
 void frmAuditTrailGroup::UpdateToolbarState()

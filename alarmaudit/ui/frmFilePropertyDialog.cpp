@@ -11,6 +11,7 @@
 #include "platform/ui/grid/gridview.h"
 #include "printing/ui/printchecks.h"
 
+#include <QFontMetrics>
 #include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QPainterPath>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -189,6 +191,7 @@ void frmFilePropertyDialog::InitForm()
     lblDescription->setFont(f);
     uikit::SetBackground(lblDescription, uikit::kPaleYellow);
     lblDescription->move(uikit::tw(kDescriptionLeft), uikit::tw(kDescriptionTop));
+    lblDescription->resize(lblDescription->width(), QFontMetrics(f).height() + 2); // one line
 }
 
 void frmFilePropertyDialog::InitToolbar()
@@ -268,8 +271,10 @@ void frmFilePropertyDialog::ShowButtonDescription(int x, int y)
         description = text(kPrintDescriptionText);
     else if (key == QLatin1String("pdf"))
         description = text(kPdfDescriptionText);
-    lblDescription->setText(description);
-    lblDescription->adjustSize();
+    // The line reaches the dialog's right edge: a hint wider than that is made smaller, or marked
+    // as cut with the whole in its tip.
+    lblDescription->resize(std::max(0, width() - lblDescription->x()), lblDescription->height());
+    uikit::ShowHintLine(*lblDescription, description);
 }
 
 void frmFilePropertyDialog::mouseMoveEvent(QMouseEvent* e)

@@ -11,6 +11,7 @@
 #include "printing/ui/printicons.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/menupictures.h"
+#include "common/ui/uikit.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -194,7 +195,7 @@ void ListWindow::ShowButtonDescription(double x, double y)
             break;
         }
     }
-    lblDescription->setText(text);
+    uikit::ShowHintLine(*lblDescription, text);
 }
 
 void ListWindow::UpdateToolbarState()

@@ -16,6 +16,7 @@
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/menupictures.h"
 #include "trend/window/ui/toolwindows.h"
+#include "common/ui/uikit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -664,7 +665,7 @@ void frmMarkerView::Toolbar1_MouseMove(const QPoint& pos)
             text = HintText(b);
             break;
         }
-    Label1->setText(text ? Common::GetLangText(text) : QString());
+    uikit::ShowHintLine(*Label1, text ? Common::GetLangText(text) : QString());
 }
 
 bool frmMarkerView::eventFilter(QObject* o, QEvent* e)

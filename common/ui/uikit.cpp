@@ -10,7 +10,10 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QObject>
 #include <QMargins>
@@ -19,6 +22,8 @@
 #include <QRect>
 #include <QScreen>
 #include <QSize>
+#include <QSizePolicy>
+#include <QStatusBar>
 #include <QString>
 #include <QThread>
 #include <QToolTip>
@@ -29,6 +34,11 @@
 namespace uikit {
 namespace {
 constexpr int kWholeNumbersOnlyText = 3177, kWholeRangeText = 3175, kNumbersOnlyText = 3311;
+// The smallest font a hint is shrunk to so that it fits its line, and where a line keeps the
+// size its hints start from.
+constexpr double kSmallestHintPoints = 6.0;
+constexpr char kHintPointsProperty[] = "uikitHintPoints";
+constexpr char kStatusLineName[] = "uikitStatusLine";
 
 double dpiY()
 {
@@ -190,5 +200,54 @@ void ShowTipNow(const QPoint& at, const QString& text, QWidget* widget)
     if (tip && tip->isVisible())
         tip->repaint();
 }
+
+void ShowHintLine(QLabel& line, const QString& text)
+{
+    QFont f = line.font();
+    double own = line.property(kHintPointsProperty).toDouble();
+    if (own <= 0) {
+        own = f.pointSizeF(); // the line's own size, which every hint starts from
+        line.setProperty(kHintPointsProperty, own);
+    }
+    QString shown = text;
+    if (own > 0) {
+        f.setPointSizeF(own);
+        // The room the label leaves its text (known once the line is laid out): its width less
+        // the indent on both sides and a pixel.
+        const int room = line.contentsRect().width() - 2 * std::max(0, line.indent()) - 1;
+        if (line.isVisible()) {
+            while (f.pointSizeF() > kSmallestHintPoints && QFontMetrics(f).horizontalAdvance(text) > room)
+                f.setPointSizeF(std::max(kSmallestHintPoints, f.pointSizeF() - 0.5));
+            // Too wide even at the floor: marked as cut, and whole in the tip.
+            if (QFontMetrics(f).horizontalAdvance(text) > room)
+                shown = QFontMetrics(f).elidedText(text, Qt::ElideRight, std::max(0, room));
+        }
+        if (f != line.font())
+            line.setFont(f);
+    }
+    // A hint is text as it reads (a recorder's tag, a folder's name), never markup.
+    line.setTextFormat(Qt::PlainText);
+    QSizePolicy policy = line.sizePolicy();
+    if (policy.horizontalPolicy() != QSizePolicy::Ignored) {
+        policy.setHorizontalPolicy(QSizePolicy::Ignored);
+        line.setSizePolicy(policy);
+    }
+    line.setToolTip(shown == text ? QString() : text);
+    line.setText(shown);
+}
+
+QString HintLineText(const QLabel& line) { return line.toolTip().isEmpty() ? line.text() : line.toolTip(); }
+
+QLabel& StatusLine(QStatusBar& bar)
+{
+    if (auto* line = bar.findChild<QLabel*>(QLatin1String(kStatusLineName), Qt::FindDirectChildrenOnly))
+        return *line;
+    auto* line = new QLabel(&bar);
+    line->setObjectName(QLatin1String(kStatusLineName));
+    bar.addWidget(line, 1);
+    return *line;
+}
+
+void ShowStatusLine(QStatusBar& bar, const QString& text) { ShowHintLine(StatusLine(bar), text); }
 
 } // namespace uikit

@@ -7,7 +7,9 @@
 #include <QRect>
 #include <QString>
 
+class QLabel;
 class QLineEdit;
+class QStatusBar;
 class QWidget;
 namespace platform {
 class WholeNumberKeys;
@@ -54,5 +56,20 @@ void TellRefusals(platform::WholeNumberKeys* keys);
 // a work lets through its pump is answered there, and the work goes on at once, so a tip left to
 // the event loop would come only at the work's next pump, seconds later at times.
 void ShowTipNow(const QPoint& at, const QString& text, QWidget* widget);
+
+// Shows `text` on the one-line hint or status label `line`, whole where it can be: in the
+// label's own font size (the one it had at the first call) when it fits, else in a font made
+// smaller in half-point steps, never below 6 points. A text too wide even then ends in "…" and
+// the whole of it is the label's tip; a text shown whole leaves the label without a tip. The
+// text is plain (a tag or a folder name is never read as markup), and the line takes the width
+// its window gives it: a long hint never widens the window. A label not shown yet takes the text
+// as it is.
+void ShowHintLine(QLabel& line, const QString& text);
+// The whole text a hint line shows (its tip when the line shows it cut).
+QString HintLineText(const QLabel& line);
+// The one-line label of a status bar, made at the first call, and the same for its text: a status
+// bar's own message would be cut at the bar's end without a mark.
+QLabel& StatusLine(QStatusBar& bar);
+void ShowStatusLine(QStatusBar& bar, const QString& text);
 
 } // namespace uikit

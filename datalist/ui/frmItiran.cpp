@@ -374,7 +374,7 @@ bool frmItiran::eventFilter(QObject* o, QEvent* e)
         auto* me = static_cast<QMouseEvent*>(e);
         if (o == Toolbar1 || (o->parent() == Toolbar1 && o->isWidgetType())) {
             const QPoint p = Toolbar1->mapFromGlobal(me->globalPosition().toPoint());
-            Label1->setText(HintAt(p));
+            uikit::ShowHintLine(*Label1, HintAt(p));
         } else {
             MainSUB::ResetMousePointer();
             Label1->clear();

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/twips.h"
 #include "platform/ui/grid/gridview.h"
+#include "common/ui/uikit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,7 +105,7 @@ ftpForm::ftpForm() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
     for (int i : {1, 3, 4, 6}) {
         connect(Button[size_t(i)], &QAction::triggered, this, [this, i] { ToolbarCommand(i); });
         connect(Button[size_t(i)], &QAction::hovered, this, [this, i] {
-            StatusBar1->showMessage(Common::GetLangText(429 + i));
+            uikit::ShowStatusLine(*StatusBar1, Common::GetLangText(429 + i));
         });
     }
 
@@ -145,6 +146,7 @@ ftpForm::ftpForm() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
     vaSpread1 = new platform::GridView(this);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
+    uikit::StatusLine(*StatusBar1); // its texts shown whole, or marked as cut with the whole in the tip
     Frame1 = new QFrame(this);
     Frame1->setFrameShape(QFrame::Box);
     Frame1->setAutoFillBackground(true);
@@ -507,12 +509,12 @@ bool ftpForm::eventFilter(QObject* o, QEvent* e)
     }
     if (e->type() == QEvent::Enter) {
         if (o == CPut)
-            StatusBar1->showMessage(Common::GetLangText(437));
+            uikit::ShowStatusLine(*StatusBar1, Common::GetLangText(437));
         else if (o == CGet)
-            StatusBar1->showMessage(Common::GetLangText(438));
+            uikit::ShowStatusLine(*StatusBar1, Common::GetLangText(438));
     }
     if (e->type() == QEvent::Leave && (o == CPut || o == CGet))
-        StatusBar1->clearMessage();
+        uikit::ShowStatusLine(*StatusBar1, QString());
     return QWidget::eventFilter(o, e);
 }
 

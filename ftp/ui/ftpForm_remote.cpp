@@ -3,6 +3,7 @@
 #include "ftp/ui/ftpForm.h"
 #include "ftp/ui/remotelist.h"
 #include "platform/ui/grid/gridview.h"
+#include "common/ui/uikit.h"
 
 #include <QItemSelectionModel>
 #include <QStatusBar>
@@ -31,9 +32,9 @@ void ftpForm::RefreshRemoteList()
     const QString folder = clsFtp->CurDir();
     listing.atRoot = folder == QLatin1String("/");
     if (refused.isEmpty())
-        StatusBar1->clearMessage(); // a reason of an earlier step no longer holds
+        uikit::ShowStatusLine(*StatusBar1, QString()); // a reason of an earlier step no longer holds
     else if (!Ending())
-        StatusBar1->showMessage(folder.isEmpty() ? refused : folder + QStringLiteral(": ") + refused); // names the folder
+        uikit::ShowStatusLine(*StatusBar1, folder.isEmpty() ? refused : folder + QStringLiteral(": ") + refused); // names the folder
     for (int guard = 0; !clsFtp->RemoteFile().SearchEnd && guard < 1000000; ++guard) {
         listing.entries.push_back(clsFtp->RemoteFile());
         clsFtp->NextFile();
@@ -119,5 +120,5 @@ void ftpForm::Navigate(int row)
     RefreshRemoteList();
     // The folder that was not entered is the news, not the listing of the one still shown.
     if (!refused.isEmpty() && !Ending())
-        StatusBar1->showMessage(refused);
+        uikit::ShowStatusLine(*StatusBar1, refused);
 }

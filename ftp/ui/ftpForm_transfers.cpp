@@ -8,6 +8,7 @@
 #include "platform/filenames.h"
 #include "platform/ftp/ftplist.h"
 #include "platform/ui/grid/gridview.h"
+#include "common/ui/uikit.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -211,7 +212,7 @@ void ftpForm::DeleteFiles()
             break;
         if (row.kind == RemoteList::Folder || row.kind == RemoteList::Parent) {
             if (!refused.isEmpty())
-                StatusBar1->showMessage(refused);
+                uikit::ShowStatusLine(*StatusBar1, refused);
             return; // ends at once, unrefreshed
         }
         if (isFileKind(row.kind)) {
@@ -226,5 +227,5 @@ void ftpForm::DeleteFiles()
     RefreshRemoteList();
     // The refused delete is the news; the list shows the file still there.
     if (!refused.isEmpty() && !Ending())
-        StatusBar1->showMessage(refused);
+        uikit::ShowStatusLine(*StatusBar1, refused);
 }

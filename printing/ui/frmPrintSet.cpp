@@ -21,6 +21,7 @@
 #include "printing/ui/printchecks.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/menupictures.h"
+#include "common/ui/uikit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -145,6 +146,7 @@ frmPrintSet::frmPrintSet(frmScrollTime& window, QWidget* parent)
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
+    uikit::StatusLine(*StatusBar1); // its texts shown whole, or marked as cut with the whole in the tip
     StatusBar1->setMouseTracking(true);
     StatusBar1->installEventFilter(this);
     box->addWidget(StatusBar1);
@@ -227,7 +229,7 @@ bool frmPrintSet::eventFilter(QObject* o, QEvent* e)
         auto* w = qobject_cast<QWidget*>(o);
         const QPointF local = static_cast<QMouseEvent*>(e)->position();
         if (o == StatusBar1) {
-            StatusBar1->clearMessage();
+            uikit::ShowStatusLine(*StatusBar1, QString());
         } else if (w && (w == Toolbar1 || w->parentWidget() == Toolbar1)) {
             const QPointF at = w == Toolbar1 ? local : QPointF(w->mapTo(Toolbar1, local.toPoint()));
             Toolbar1_MouseMove(at.x(), at.y());
@@ -253,11 +255,8 @@ void frmPrintSet::Toolbar1_MouseMove(double x, double y)
             break;
         }
     }
-    if (text.isEmpty())
-        StatusBar1->clearMessage();
-    else
-        StatusBar1->showMessage(text);
-    Label1->setText(text);
+    uikit::ShowStatusLine(*StatusBar1, text);
+    uikit::ShowHintLine(*Label1, text);
 }
 
 void frmPrintSet::Toolbar1_ButtonClick(int button)

@@ -30,8 +30,8 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFileInfo>
+#include <QFont>
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -71,8 +71,6 @@ using frmMainHooks::handlers;
 namespace {
 QPointer<frmMain> g_main;
 constexpr int kClientWidthTwips = 5625;
-// The smallest font a hint is shrunk to so that it fits the hint bar's one line.
-constexpr double kSmallestHintPoints = 6.0;
 
 double screenDpi()
 {
@@ -287,21 +285,7 @@ void frmMain::ShowCollectionHint(const QString& text)
 
 void frmMain::ShowHint(const QString& text)
 {
-    QFont f = HintText->font();
-    if (hintPointSize_ <= 0)
-        hintPointSize_ = f.pointSizeF(); // the bar's own size, which every hint starts from
-    if (hintPointSize_ > 0) {
-        f.setPointSizeF(hintPointSize_);
-        // The room the label leaves its text (known once the bar is laid out): its width less
-        // the indent on both sides and a pixel.
-        const int room = HintText->contentsRect().width() - 2 * HintText->indent() - 1;
-        while (HintText->isVisible() && f.pointSizeF() > kSmallestHintPoints &&
-               QFontMetrics(f).horizontalAdvance(text) > room)
-            f.setPointSizeF(std::max(kSmallestHintPoints, f.pointSizeF() - 0.5));
-        if (f != HintText->font())
-            HintText->setFont(f);
-    }
-    HintText->setText(text);
+    uikit::ShowHintLine(*HintText, text);
 }
 
 void frmMain::FitHeight()
@@ -333,8 +317,9 @@ void frmMain::ShowButtonHint(int x, int y)
         f.setFamily(font);
         HintText->setFont(f);
     }
+    // A command that waits says what for, by its name, as its tip said at the click.
     if (found)
-        ShowHint(found->Tag);
+        ShowHint(Waits(found->index) ? WaitText(found->index) : found->Tag);
 }
 
 bool frmMain::eventFilter(QObject* o, QEvent* e)
@@ -373,7 +358,7 @@ void frmMain::mouseMoveEvent(QMouseEvent* e)
 void frmMain::leaveEvent(QEvent* e)
 {
     // The pointer has left the window: no button is under it, so no hint of one stays.
-    ShowHint(auditCommandWaiting_ || commandWaiting_ ? RestingHint() : QString());
+    ShowHint(auditCommandWaiting_ || !waitingCommands_.empty() ? RestingHint() : QString());
     QWidget::leaveEvent(e);
 }
 
@@ -437,15 +422,23 @@ void frmMain::Form_Activate()
         etc::KeepOnScreen(this); // its height is final now
 }
 
+bool frmMain::AsksInADialog(int index) { return index == 1 || index == 3 || index == 6 || index == 10; }
+
 void frmMain::ExecToolbarCommand(int index)
 {
     // Another window's print or export lets events run, and a click reaches this window through
     // its pump: a dialog opened now would stand over that output, which would stay still until
-    // the dialog closed. The commands that ask in a dialog (the group chooser, Options, the
-    // version box) wait for the output's end; the audit command waits the same way itself. The
-    // tiling, the parameter list, the FTP windows and the manual open nothing modal and run.
-    if ((index == 1 || index == 6 || index == 10) && WaitsForOutputs(index))
+    // the dialog closed. The commands that ask in a dialog (the group chooser, the audit
+    // command's choosers, Options, the version box) wait for the output's end, and behind the
+    // commands that already wait. The tiling, the parameter list, the FTP windows and the manual
+    // open nothing modal and run.
+    if (AsksInADialog(index) && WaitsForOutputs(index))
         return;
+    RunCommand(index);
+}
+
+void frmMain::RunCommand(int index)
+{
     switch (index) {
     case 1:
         OpenTrendWindow();
@@ -515,8 +508,10 @@ void frmMain::closeEvent(QCloseEvent* e)
 {
     // The program ends from here, whatever runs: every print and export stops at its next pump
     // (a modal dialog's too, which the dialogs below wait for) and no document is finished any
-    // more, so none leaves a file cut short.
+    // more, so none leaves a file cut short. No command that waits for an output runs any more.
     uikit::WindowWork::AskAllToGo();
+    waitingCommands_.clear();
+    auditCommandWaiting_ = false;
     // Dialogs and message boxes that wait for the user end first, as a cancel would (a question
     // asked meanwhile too); the close follows once each has returned, so that nothing they go on
     // using goes under them, and the program then ends as any close ends it.

@@ -135,12 +135,19 @@ public:
     // True once the window has closed (the program is ending).
     bool Unloaded() const { return unloaded_; }
     QString CollectionHint;
-    // What the hint bar says where no button is under the pointer: that a command waits (the
-    // audit command for the open that runs, or any for another window's print or export), else
-    // the collection's hint.
+    // What the hint bar says where no button is under the pointer: what the command that waits
+    // waits for, by its name, or how many wait (for another window's print or export, or for the
+    // waiting command that runs now), and that the audit command waits for the open that runs;
+    // else the collection's hint.
     QString RestingHint() const;
+    // What a command given now is told at the pointer, and what the hint bar says over its button
+    // while it waits: what it waits for, by its own name.
+    QString WaitText(int index) const;
+    // Whether command `index` waits (for an output, or the audit command for the open that runs).
+    bool Waits(int index) const;
     // Puts `text` into the hint bar whole: the bar is one line, so a text wider than it (a long
-    // translation, a long recorder tag) is shown in a font just small enough to fit.
+    // translation, a long recorder tag) is shown in a font just small enough to fit; one too wide
+    // even at the smallest ends in "…" with the whole of it in the bar's tip (uikit::ShowHintLine).
     void ShowHint(const QString& text);
     void ShowButtonHint(int x, int y);
     void Form_Activate();
@@ -211,14 +218,24 @@ private:
     bool auditOpening_ = false;
     int auditOpeningGroup_ = 0;
     bool auditCommandWaiting_ = false;
-    // The command given while another window's print or export let events run, whose dialog
-    // would have stood over that output and held it still: it runs once no output runs (the
-    // last one given). 0: none waits.
-    int commandWaiting_ = 0;
-    double hintPointSize_ = 0; // the hint bar's font size before any hint was shrunk
+    // The commands given while another window's print or export let events run, whose dialogs
+    // would have stood over that output and held it still: once no output runs they run one
+    // after the other in the order given, each from the program's own event loop once the one
+    // before has returned (its dialog closed), each once however often it was given. A command
+    // given while they wait joins them; the program's close drops them.
+    std::vector<int> waitingCommands_;
+    bool waitingArmed_ = false; // the next waiting command is asked for once no output runs
+    bool waitingRuns_ = false;  // a waiting command runs now
     bool WaitsForOutputs(int index);
+    void RunWaitingWhenFree();
+    void RunNextWaiting();
+    // The commands that ask in a modal dialog (the trend group chooser, the audit command's
+    // choosers, Options, the version box): these wait for another window's output.
+    static bool AsksInADialog(int index);
+    // Runs toolbar command `index` now, whatever runs.
+    void RunCommand(int index);
     // What a waiting command says, at once: at the pointer and in the hint bar.
-    void TellWaiting();
+    void TellWaiting(int index);
     static bool AuditGroupTaken(int group);
     static bool AuditGroupWorks();
     void OpenQueuedTrendHandOff(const MainSUB::HandOff& h);

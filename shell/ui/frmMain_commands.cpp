@@ -1,4 +1,5 @@
 // The main window's commands that act on other windows: audit groups, tiling and drops.
+#include "platform/seams.h"
 #include "platform/ui/dialogs.h"
 #include "common/globals.h"
 #include "common/language.h"
@@ -27,7 +28,9 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 // Text shown by a command whose window is not part of this build yet.
@@ -36,8 +39,15 @@ constexpr int kNotAvailableText = 1991;
 constexpr int kAuditWaitsText = 3340;
 // An audit command given while an audit group window prints or exports: it runs once that ends.
 constexpr int kAuditWaitsForGroupText = 3331;
-// A command given while another window prints or exports: it runs once that ends.
-constexpr int kCommandWaitsText = 3348;
+// A command given while another window prints or exports, named: it runs once that ends; how
+// many wait, when several do.
+constexpr int kCommandWaitsText = 3371;
+constexpr int kCommandsWaitText = 3372;
+// A command's name as these texts quote it (the hint of its button).
+constexpr int kCommandNameText = 3373;
+// The same once the output has ended, while the waiting commands run one after the other.
+constexpr int kCommandNextText = 3374;
+constexpr int kCommandsNextText = 3375;
 // How often a notice that waits for the loads looks again while a box is up, and how long it
 // waits for a trend window to take the files it was given.
 constexpr int kNoticeRetryMs = 50;
@@ -91,19 +101,39 @@ void frmMain::ShowNoticeAfterLoads(const QString& text)
 
 QString frmMain::RestingHint() const
 {
-    if (auditCommandWaiting_ && auditOpening_)
-        return Common::GetLangText(kAuditWaitsText);
-    if (auditCommandWaiting_ && AuditGroupWorks())
-        return Common::GetLangText(kAuditWaitsForGroupText);
-    if (auditCommandWaiting_ || commandWaiting_)
-        return Common::GetLangText(kCommandWaitsText);
-    return CollectionHint;
+    QStringList said;
+    if (waitingCommands_.size() == 1)
+        said << WaitText(waitingCommands_.front());
+    else if (!waitingCommands_.empty())
+        said << Common::GetLangText(uikit::WindowWork::AnyRuns() ? kCommandsWaitText : kCommandsNextText)
+                    .arg(waitingCommands_.size());
+    if (auditCommandWaiting_)
+        said << Common::GetLangText(kAuditWaitsText);
+    return said.isEmpty() ? CollectionHint : said.join(QLatin1Char(' '));
 }
 
-void frmMain::TellWaiting()
+bool frmMain::Waits(int index) const
 {
-    const QString text = RestingHint();
+    return std::find(waitingCommands_.begin(), waitingCommands_.end(), index) != waitingCommands_.end() ||
+           (index == 3 && auditCommandWaiting_);
+}
+
+QString frmMain::WaitText(int index) const
+{
+    const bool queued = std::find(waitingCommands_.begin(), waitingCommands_.end(), index) != waitingCommands_.end();
+    if (index == 3 && auditOpening_ && !queued)
+        return Common::GetLangText(kAuditWaitsText);
+    if (index == 3 && AuditGroupWorks())
+        return Common::GetLangText(kAuditWaitsForGroupText);
+    const QString name = Common::GetLangText(kCommandNameText).arg(Buttons[size_t(index)].Tag);
+    return Common::GetLangText(uikit::WindowWork::AnyRuns() ? kCommandWaitsText : kCommandNextText).arg(name);
+}
+
+void frmMain::TellWaiting(int index)
+{
     // Drawn now: the click came through a work's pump, and the work goes on as this returns.
+    // The hint bar says what the tip says, as for the button under the pointer.
+    const QString text = WaitText(index);
     ShowHint(text);
     HintText->repaint();
     uikit::ShowTipNow(QCursor::pos(), text, this);
@@ -111,17 +141,50 @@ void frmMain::TellWaiting()
 
 bool frmMain::WaitsForOutputs(int index)
 {
-    if (!uikit::WindowWork::AnyRuns())
+    // Behind the commands that wait, too: they run in the order given.
+    if (!uikit::WindowWork::AnyRuns() && waitingCommands_.empty())
         return false;
-    if (std::exchange(commandWaiting_, index) == 0)
-        uikit::WindowWork::WhenNoneRuns(this, [this] {
-            const int waiting = std::exchange(commandWaiting_, 0);
-            ShowHint(RestingHint());
-            if (waiting && !unloaded_)
-                ExecToolbarCommand(waiting);
-        });
-    TellWaiting();
+    if (std::find(waitingCommands_.begin(), waitingCommands_.end(), index) == waitingCommands_.end())
+        waitingCommands_.push_back(index);
+    if (!waitingRuns_)
+        RunWaitingWhenFree();
+    TellWaiting(index);
     return true;
+}
+
+void frmMain::RunWaitingWhenFree()
+{
+    if (std::exchange(waitingArmed_, true))
+        return;
+    // From the program's own event loop once no output runs and no dialog's loop stands above it
+    // (the box an output ends with, the dialog of the waiting command that ran before).
+    uikit::WindowWork::WhenNoneRuns(this, [this] {
+        waitingArmed_ = false;
+        RunNextWaiting();
+    });
+}
+
+void frmMain::RunNextWaiting()
+{
+    if (unloaded_ || platform::ProgramEnding())
+        waitingCommands_.clear();
+    if (waitingCommands_.empty()) {
+        ShowHint(RestingHint());
+        return;
+    }
+    const int next = waitingCommands_.front();
+    waitingCommands_.erase(waitingCommands_.begin());
+    ShowHint(RestingHint());
+    const QPointer<frmMain> self(this);
+    {
+        const WorkScope work(*this);
+        waitingRuns_ = true;
+        RunCommand(next);
+        waitingRuns_ = false;
+    }
+    // Its dialog has closed (or the program's end closed it: then nothing more runs).
+    if (self && !waitingCommands_.empty())
+        RunWaitingWhenFree();
 }
 
 void frmMain::ShowNotAvailable()
@@ -220,21 +283,21 @@ void frmMain::OpenAuditGroup(int16_t handOff)
     if (auditOpening_) {
         // Told at once, at the pointer and in the hint bar, however many times it is given.
         auditCommandWaiting_ = true;
-        TellWaiting();
+        TellWaiting(3);
         return;
     }
     // A window's print or export lets events run (a group window's reads its table): an open now
     // would ask for its files and load and fill inside that work's pump, its dialogs and boxes
-    // halting it. It runs once the work has ended, and says so at the pointer.
+    // halting it. The command runs once the work has ended, in its turn among the commands that
+    // wait, and says so at the pointer; a hand-off's open follows the work without a word.
     if (uikit::WindowWork::AnyRuns()) {
-        if (!std::exchange(auditCommandWaiting_, true))
+        if (handOff == 0)
+            WaitsForOutputs(3);
+        else
             uikit::WindowWork::WhenNoneRuns(this, [this, handOff] {
-                const bool waiting = std::exchange(auditCommandWaiting_, false);
-                ShowHint(RestingHint());
-                if (waiting && !unloaded_)
+                if (!unloaded_)
                     OpenAuditGroup(handOff);
             });
-        TellWaiting();
         return;
     }
     const WorkScope work(*this);

@@ -24,18 +24,25 @@
 #include "shell/ui/VersionForm.h"
 #include "shell/ui/dlgGName.h"
 #include "shell/ui/frmOptions.h"
+#include "shell/ui/frmMain.h"
 #include "trend/window/ui/frmScrollTime.h"
 
 #include <QAction>
+#include <QEventLoop>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QRect>
 #include <QScopeGuard>
+#include <QThread>
+#include <QToolBar>
+#include <QTimer>
 #include <QToolTip>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using ScrollTM::ExistingTrendWindow;
@@ -160,6 +167,17 @@ struct Dialog {
     bool insideTheOutput;
 };
 
+// What the main window's command `button` says while it waits for output `of`: the audit
+// command, which reads the audit group's store, that it waits for the group's output; any
+// other, by the name its button gives it, that it waits for a window's output.
+QString waitText(int button, Of of)
+{
+    if (button == 3 && of == Of::AuditGroup)
+        return Common::GetLangText(3331);
+    const QString name = Common::GetLangText(3373).arg(frmMain::Instance()->Buttons[size_t(button)].Tag);
+    return Common::GetLangText(3371).arg(name);
+}
+
 // Which of the tip and the hint bar were drawn while it lived.
 struct Drawn : QObject {
     Drawn(const QLabel* hint) : hint(hint) { qApp->installEventFilter(this); }
@@ -245,9 +263,10 @@ TEST_F(OutputDialogs, AMainWindowCommandThatAsksInADialogWaitsForTheOutput)
             EXPECT_GE(pumpsAfter, 1) << "the output went on after the click";
             for (const Dialog& d : dialogs)
                 EXPECT_FALSE(d.insideTheOutput) << "opened inside the output: " << d.name.toStdString();
-            const QString waits =
-                Common::GetLangText(o.of == Of::AuditGroup && c.button == 3 ? 3331 : 3348);
-            EXPECT_FALSE(waits.isEmpty());
+            const QString waits = waitText(c.button, o.of);
+            EXPECT_TRUE(waits.contains(c.button == 3 && o.of == Of::AuditGroup ? QStringLiteral("audit")
+                                                                               : m->Buttons[size_t(c.button)].Tag))
+                << "names the command: " << waits.toStdString();
             EXPECT_EQ(tip, waits) << "the tip at once";
             EXPECT_EQ(hint, waits) << "the hint bar at once";
             EXPECT_TRUE(tipDrawn && hintDrawn) << "drawn before the output goes on, not at its next pump";
@@ -262,6 +281,122 @@ TEST_F(OutputDialogs, AMainWindowCommandThatAsksInADialogWaitsForTheOutput)
     // With no output running the commands ask at once, as before.
     dialogs.clear();
     m->Buttons[6].action->trigger();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs.front().name.toStdString(), "frmOptions");
+}
+
+// Several commands fired from inside one output's pump, the audit command first (its wait is what
+// the others' tips said), then Options, the version box and Options again: each tip names the
+// command's own wait, the hint bar names every waiting command in the order given, the output
+// goes on and writes what a run left alone writes. Once it has ended each command's dialog comes
+// up once, in the order given, none inside the output and each only once the one before has
+// closed (a user takes a moment over each, its loop running meanwhile). And the program's close
+// while a waiting command's dialog stands: nothing that waits runs after it.
+TEST_F(OutputDialogs, WaitingCommandsRunOnceEachInTheOrderGiven)
+{
+    openTheWindows();
+    frmMain* m = frmMain::Instance();
+    ASSERT_NE(m, nullptr);
+    platform::setEventPumpPeriod(std::chrono::milliseconds(0));
+    std::vector<Dialog> dialogs;
+    int standing = 0;
+    bool overAnother = false;
+    std::function<void()> whileOpen;
+    platform::ScopedModalHandler answers([&](QDialog& d) {
+        if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+            box->Button(0)->click(); // "The operation is complete."
+            return 0;
+        }
+        dialogs.push_back({nameOf(d), uikit::WindowWork::AnyRuns()});
+        overAnother = overAnother || standing > 0;
+        ++standing;
+        if (whileOpen)
+            std::exchange(whileOpen, {})();
+        QEventLoop loop;
+        QTimer::singleShot(30, &loop, &QEventLoop::quit);
+        loop.exec();
+        --standing;
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+    const int given[] = {3, 6, 10, 6};
+    // Fires `buttons` by the toolbar from the output's first pump; the tip and the hint bar after
+    // each, and after the last the hint bar where no button is under the pointer and over each
+    // button.
+    QStringList tips, hints, overButtons;
+    QString resting;
+    const auto fireInThePump = [&](std::vector<int> buttons) {
+        tips.clear();
+        hints.clear();
+        overButtons.clear();
+        platform::setEventPumpHook([&, buttons = std::move(buttons), fired = false]() mutable {
+            QCoreApplication::processEvents();
+            if (fired || !uikit::WindowWork::AnyRuns())
+                return;
+            fired = true;
+            for (const int b : buttons) {
+                QToolTip::hideText();
+                m->Buttons[size_t(b)].action->trigger();
+                tips << (QToolTip::isVisible() ? QToolTip::text() : QString());
+                hints << m->HintText->text();
+            }
+            resting = m->RestingHint();
+            for (const int b : buttons) {
+                const QRect at = m->Toolbar1->widgetForAction(m->Buttons[size_t(b)].action)->geometry();
+                m->ShowButtonHint(at.center().x(), at.center().y());
+                overButtons << m->HintText->text();
+            }
+        });
+    };
+    for (const Output& o : {kOutputs[0], kOutputs[1]}) {
+        SCOPED_TRACE(o.name);
+        dialogs.clear();
+        const QString alone = run(o);
+        ASSERT_FALSE(alone.startsWith(QLatin1Char('('))) << alone.toStdString();
+        dialogs.clear();
+        overAnother = false;
+        fireInThePump({3, 6, 10, 6});
+        const QString knocked = run(o);
+        platform::setEventPumpHook({});
+        ASSERT_EQ(tips.size(), 4);
+        ASSERT_EQ(overButtons.size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE("click " + std::to_string(i + 1));
+            const std::string own = waitText(given[i], o.of).toStdString();
+            EXPECT_EQ(tips[i].toStdString(), own) << "the tip";
+            EXPECT_EQ(hints[i].toStdString(), own) << "the hint bar at the click";
+            EXPECT_EQ(overButtons[i].toStdString(), own) << "the hint bar over the command's button";
+        }
+        EXPECT_EQ(resting.toStdString(), Common::GetLangText(3372).arg(3).toStdString())
+            << "the hint bar elsewhere: three commands wait, the one given twice once";
+        EXPECT_EQ(knocked.toStdString(), alone.toStdString()) << "the output as a run left alone";
+        ASSERT_TRUE(runUntil([&] { return dialogs.size() >= 3 && standing == 0; }));
+        for (int i = 0; i < 10; ++i)
+            pumpLikeTheLoop();
+        std::vector<std::string> names;
+        for (const Dialog& d : dialogs) {
+            names.push_back(d.name.toStdString());
+            EXPECT_FALSE(d.insideTheOutput) << "opened inside the output: " << d.name.toStdString();
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"dlgAuditGroup", "frmOptions", "VersionForm"}))
+            << "each once, in the order given";
+        EXPECT_FALSE(overAnother) << "a dialog opened while the one before stood";
+        EXPECT_TRUE(m->HintText->text().isEmpty()) << "nothing waits any more";
+    }
+
+    // The close while the first waiting command's dialog stands: the program ends, and the
+    // version box that waited behind it never comes up.
+    dialogs.clear();
+    whileOpen = [m] { m->close(); };
+    fireInThePump({6, 10});
+    run(kOutputs[1]);
+    platform::setEventPumpHook({});
+    runUntil([&] { return frmMain::Instance() == nullptr; });
+    for (int i = 0; i < 10; ++i) {
+        pumpLikeTheLoop();
+        QThread::msleep(20);
+    }
+    EXPECT_EQ(frmMain::Instance(), nullptr) << "the program ended";
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs.front().name.toStdString(), "frmOptions");
 }

@@ -4,6 +4,7 @@
 #include "common/ui/drivefolder.h"
 #include "common/ui/frmMessageBox.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/uikit.h"
 #include "ftp/McWinFTP.h"
 #include "ftp/ui/ftpForm.h"
 #include "ftp/ui/remotelist.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -119,6 +121,8 @@ protected:
                 f.vaSpread1->selectionModel()->select(m.index(r - 1, 0),
                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+    // What the status bar says, whole.
+    static QString status(ftpForm& f) { return uikit::HintLineText(uikit::StatusLine(*f.StatusBar1)); }
     QStringList column(ftpForm& f, int col)
     {
         QStringList out;
@@ -560,22 +564,38 @@ TEST_F(ManualFtpTest, FailuresSayWhy)
         ASSERT_TRUE(listing.start());
         connectTo(QStringLiteral("127.0.0.1"), listing.port());
         EXPECT_TRUE(messages.isEmpty());
-        EXPECT_EQ(f.StatusBar1->currentMessage(), "/: 450 Listing not available."); // the folder, then why
+        EXPECT_EQ(status(f), "/: 450 Listing not available."); // the folder, then why
         f.Disconnect();
     }
     {
-        // A listed folder the server does not let in.
+        // A listed folder the server does not let in, and one whose name is longer than the
+        // status bar even in its smallest font.
+        const QString longName = QStringLiteral("ghost-") + QString(200, u'w');
         testutil::TempDir listingDir;
-        put(listingDir.path("listing"), "drwxr-xr-x 1 o g 0 Jan 02 10:20 ghost\r\n");
+        put(listingDir.path("listing"), "drwxr-xr-x 1 o g 0 Jan 02 10:20 ghost\r\n"
+                                        "drwxr-xr-x 1 o g 0 Jan 02 10:20 " + longName.toUtf8() + "\r\n");
         FtpTestServer ghost({.root = served.path(), .password = "dravo", .listing = listingDir.path("listing")});
         ASSERT_TRUE(ghost.start());
         connectTo(QStringLiteral("127.0.0.1"), ghost.port());
         ASSERT_NE(f.clsFtp->hFTP(), 0);
-        EXPECT_TRUE(f.StatusBar1->currentMessage().isEmpty());
+        EXPECT_TRUE(status(f).isEmpty());
         f.Navigate(column(f, 2).indexOf("ghost") + 1);
         EXPECT_EQ(f.clsFtp->CurDir(), "/");
         // The refused folder is named, as a refused delete names its file.
-        EXPECT_TRUE(f.StatusBar1->currentMessage().startsWith("ghost: 550 ")) << f.StatusBar1->currentMessage().toStdString();
+        EXPECT_TRUE(status(f).startsWith("ghost: 550 ")) << status(f).toStdString();
+        const QLabel& line = uikit::StatusLine(*f.StatusBar1);
+        f.show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(line.isVisible());
+        EXPECT_TRUE(line.toolTip().isEmpty()) << "shown whole: no tip";
+        // The long one is marked as cut where the bar ends, and is whole in the bar's tip.
+        f.Navigate(column(f, 2).indexOf(longName) + 1);
+        EXPECT_TRUE(status(f).startsWith(longName + ": 550 ")) << status(f).toStdString();
+        EXPECT_EQ(line.toolTip(), status(f));
+        EXPECT_TRUE(line.text().endsWith(QChar(0x2026))) << line.text().toStdString();
+        EXPECT_TRUE(longName.startsWith(line.text().chopped(1))) << line.text().toStdString();
+        EXPECT_LE(QFontMetrics(line.font()).horizontalAdvance(line.text()), line.contentsRect().width());
+        EXPECT_EQ(line.font().pointSizeF(), 6.0);
         f.Disconnect();
     }
     // In a Japanese session the window's own texts are Japanese.

@@ -7,6 +7,7 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/printsettings.h"
+#include "common/ui/uikit.h"
 #include "platform/chart/chart2d.h"
 #include "platform/printer/printer.h"
 #include "platform/seams.h"
@@ -443,13 +444,13 @@ TEST_F(TrendPrintTest, CaptionWidthAndHints)
                 continue;
             const QRect g = w.Toolbar1->widgetForAction(a)->geometry();
             w.Toolbar1_MouseMove(g.center().x(), g.center().y());
-            EXPECT_EQ(w.StatusBar1->currentMessage(), Common::GetLangText(texts[n - 1])) << n;
-            EXPECT_EQ(w.Label1->text(), Common::GetLangText(texts[n - 1])) << n;
+            EXPECT_EQ(uikit::HintLineText(uikit::StatusLine(*w.StatusBar1)), Common::GetLangText(texts[n - 1])) << n;
+            EXPECT_EQ(uikit::HintLineText(*w.Label1), Common::GetLangText(texts[n - 1])) << n;
         }
         // Past the last button, and below the toolbar: no hint.
         w.Toolbar1_MouseMove(w.Toolbar1->width() - 1, 5);
         EXPECT_TRUE(w.Label1->text().isEmpty());
-        EXPECT_TRUE(w.StatusBar1->currentMessage().isEmpty());
+        EXPECT_TRUE(uikit::StatusLine(*w.StatusBar1).text().isEmpty());
         // Help: out of the topmost band, then the manual; none is installed here (text 560).
         w.Toolbar1Button(9)->trigger();
         EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));

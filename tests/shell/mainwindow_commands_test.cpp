@@ -579,8 +579,10 @@ TEST_F(CommandTest, DailyCollectionTimer)
 }
 
 // The hint bar is one line of the 375-pixel main window: every text it shows (the buttons'
-// hints, the collection's, the waits of a command) comes up whole in both languages, however
-// long, the widest of them with a recorder tag of the longest kind.
+// hints, the collection's, the waits of each command and of several) comes up whole in both
+// languages, the widest of them with a recorder tag of the longest kind the collection list
+// takes. A tag longer than that (a list written by hand) even at the smallest font is marked as
+// cut, and the whole hint is the bar's tip; a tag is shown as typed, never as markup.
 TEST_F(CommandTest, EveryHintShowsWholeInTheHintBar)
 {
     for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Japanese, QLocale::Japan)}) {
@@ -599,18 +601,38 @@ TEST_F(CommandTest, EveryHintShowsWholeInTheHintBar)
         for (const QString& tag : {QString(15, u'W'), QString(15, QChar(0x6E29))})
             texts << Common::GetLangText(1972).arg(30).arg(tag);
         texts << Common::GetLangText(1973).arg(30);
-        for (int waits : {3331, 3340, 3348})
+        for (int waits : {3331, 3340})
             texts << Common::GetLangText(waits);
+        for (int button : {1, 3, 6, 10})
+            for (int waits : {3371, 3374})
+                texts << Common::GetLangText(waits).arg(Common::GetLangText(3373).arg(m->Buttons[size_t(button)].Tag));
+        for (int waits : {3372, 3375})
+            texts << Common::GetLangText(waits).arg(4);
+        const QLabel* l = m->HintText;
+        const int room = l->contentsRect().width() - l->indent();
         for (const QString& text : texts) {
             ASSERT_FALSE(text.trimmed().isEmpty());
             m->ShowCollectionHint(text);
-            const QLabel* l = m->HintText;
             EXPECT_EQ(l->text(), text);
-            const int room = l->contentsRect().width() - l->indent();
+            EXPECT_TRUE(l->toolTip().isEmpty()) << "whole: no tip";
             EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), room)
                 << text.toStdString() << " at " << l->font().pointSizeF() << " points";
             EXPECT_GE(l->font().pointSizeF(), 6.0);
         }
+        // An 87-character tag read from a list written by hand.
+        const QString tooLong = Common::GetLangText(1972).arg(30).arg(QStringLiteral("Boiler-house %1 ").repeated(6).arg(7).left(87));
+        m->ShowCollectionHint(tooLong);
+        EXPECT_EQ(l->font().pointSizeF(), 6.0);
+        EXPECT_TRUE(l->text().endsWith(QChar(0x2026))) << l->text().toStdString();
+        EXPECT_TRUE(tooLong.startsWith(l->text().chopped(1))) << l->text().toStdString();
+        EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), room);
+        EXPECT_EQ(l->toolTip(), tooLong) << "the whole hint in the bar's tip";
+        // A tag is text as typed.
+        const QString marked = Common::GetLangText(1972).arg(2).arg(QStringLiteral("<b>A&amp;B</b>"));
+        m->ShowCollectionHint(marked);
+        EXPECT_EQ(l->text(), marked);
+        EXPECT_EQ(l->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(l->toolTip().isEmpty()) << "whole again: the tip goes";
         m->ShowCollectionHint(QString());
         // A short hint again in the bar's own font.
         m->ShowCollectionHint(m->Buttons[1].Tag);

@@ -408,10 +408,10 @@ void TrendCommandBars::ShowToolbarHelp(int toolbar, int /*button*/, double x, do
     const int target = lower->y() + lower->height();
     if (target != top)
         Commentset->move(Commentset->x(), target);
-    if (text != Commentset->text()) {
+    if (text != uikit::HintLineText(*Commentset)) {
         if (Commentset->isHidden())
             Commentset->show();
-        Commentset->setText(text);
+        uikit::ShowHintLine(*Commentset, text);
     }
 }
 
