@@ -91,7 +91,7 @@ void run(const QString& folder, int32_t records, bool quiet = false)
                 for (int c = 0; c < kChannels + 2; ++c)
                     book.WriteNumber(r - first + 1, c, double((r * 7 + c * 13) % 1000) / 10.0);
         }
-        book.Close();
+        book.Close({});
     }
     const double floorSecs = double(t.nsecsElapsed()) / 1e9;
     std::printf("floor: the same cells as plain numbers %.2f s, %.0f cells/s\n", floorSecs, cells / floorSecs);

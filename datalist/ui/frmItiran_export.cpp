@@ -23,7 +23,7 @@ void frmItiran::ExportListText()
     const int kind = datalist::ExportKindOfPath(path);
     int16_t ok = 0;
     writeError_.clear();
-    bool going = false;
+    bool going = false, cancelled = false;
     {
         // Held from the busy window's first pump to its last: the program's end meanwhile stops
         // the rows at the next pump (the file that stood there stays) and nothing is shown; a
@@ -33,13 +33,16 @@ void frmItiran::ExportListText()
             const TrendWindowHold hold(TrendWindow());
             // The busy window stands on the list, whichever window the desktop gives the focus back to.
             const platform::AskingWindow asking(this);
-            etc::ShowBusyWindow(-1, ListWindowNo, -1, 0);
+            showExportProgress();
             ok = WriteListText(kind, path);
+            // A Cancel that came after the last block (the file is written) is too late to count.
+            cancelled = !ok && exportCancelled_;
             etc::ShowBusyWindow(0, ListWindowNo, 0, 0);
         }
         going = work.Going();
     }
-    if (going) {
+    // Stopped (the program's end, or Cancel): the file that stood there stays, and nothing is said.
+    if (going || cancelled) {
         TopmostOnActivate = -1;
         return;
     }
@@ -104,8 +107,7 @@ int16_t frmItiran::WriteListText(int kind, const QString& path)
     writeError_.clear();
     const bool ok = datalist::WriteListFile(kind, path, in, [&](int percent) {
         setProgress(percent);
-        if (pump.poll() && uikit::WindowWork::Going(this))
-            throw uikit::WindowWork::Stopped();
+        pumpExport(pump);
     }, &writeError_);
     return ok ? -1 : 0;
 }

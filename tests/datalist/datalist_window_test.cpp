@@ -8,6 +8,9 @@
 #include "tests/support/typedcells.h"
 
 #include "common/ui/frmMessageBox.h"
+#include "common/ui/frmSplash.h"
+#include "common/ui/windows.h"
+#include "datalist/listworkbook.h"
 #include "datalist/rowmodel.h"
 #include "datalist/ui/frmDataListFilterDialog.h"
 #include "datalist/ui/frmDataListSearchDialog.h"
@@ -33,7 +36,9 @@
 #include <QModelIndex>
 #include <QPointer>
 #include <QPushButton>
+#include <QProgressBar>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolTip>
 #include <string>
@@ -43,6 +48,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ostream>
+#include <set>
 
 using ScrollTM::ExistingTrendWindow;
 
@@ -718,6 +724,97 @@ TEST_F(DataListWindow, RowStepKeepsNoDigitsFromBothSidesOfADecimalSign)
             s.Command2[0]->click();
         }), 1);
         EXPECT_EQ(G.PrintSkipCount, QByteArray(t.stands).toInt()) << t.keys;
+    }
+}
+
+// The list's workbook and text file show their work to the last byte in a progress window with
+// its Cancel: the workbook's bar goes on while the workbook is packed after its rows (a test's
+// pump period of 0 makes every step of the packing a pump), never back, to the end. Cancel
+// clicked during the packing, or during the text's rows, stops the export at that pump: the
+// older file stays as it was, nothing is said or opened, nothing is left beside it, the list
+// stays and its progress window goes.
+TEST_F(DataListWindow, ExportsShowTheirWorkToTheLastByteAndStopAtCancel)
+{
+    const auto restore = qScopeGuard([] {
+        platform::setEventPumpHook({});
+        platform::setEventPumpPeriod(std::nullopt);
+    });
+    platform::setEventPumpPeriod(std::chrono::milliseconds(0));
+    QPointer<frmItiran> list = openList();
+    ASSERT_TRUE(list);
+    const auto progress = [] {
+        auto* s = qobject_cast<frmSplash*>(MainSUB::ProgressWindows[1].data());
+        return s && s->isVisible() ? s : nullptr;
+    };
+    struct Case {
+        const char* name;
+        int button;
+        const char* file;
+        int cancelAbove; // Cancel at the third pump whose bar stands above this
+    };
+    for (const Case& c : {Case{"workbook", 9, "list.xlsx", datalist::kWorkbookRowsPercent}, Case{"text", 8, "list.csv", 0}}) {
+        SCOPED_TRACE(c.name);
+        const QString folder = tmp.path(QStringLiteral("out"));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        fileAnswer = folder + u'/' + QLatin1String(c.file);
+
+        std::vector<int> bars; // the bar at every pump
+        bool withCancel = true;
+        platform::setEventPumpHook([&] {
+            QCoreApplication::processEvents();
+            if (const frmSplash* s = progress()) {
+                bars.push_back(s->ProgressBar1->value());
+                withCancel = withCancel && s->Command1->isVisible();
+            }
+        });
+        {
+            Boxes boxes;
+            list->ExecToolbarCommand(c.button);
+        }
+        platform::setEventPumpHook({});
+        ASSERT_TRUE(QFile::exists(fileAnswer));
+        ASSERT_FALSE(bars.empty());
+        EXPECT_TRUE(withCancel) << "the progress window has its Cancel";
+        EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end())) << "the bar went back";
+        EXPECT_EQ(bars.back(), 100);
+        std::set<int> last;
+        for (int b : bars)
+            if (b > c.cancelAbove && b < 100)
+                last.insert(b);
+        EXPECT_GE(last.size(), 3u) << "the bar stood still at its end";
+
+        testutil::writeFile(fileAnswer, "OLD");
+        opened.clear();
+        int above = 0, after = -1; // the pumps above the mark, and those after Cancel
+        platform::setEventPumpHook([&] {
+            QCoreApplication::processEvents();
+            if (after >= 0) {
+                ++after;
+                return;
+            }
+            frmSplash* s = progress();
+            if (s && s->ProgressBar1->value() > c.cancelAbove && ++above == 3) {
+                s->Command1->click();
+                after = 0;
+            }
+        });
+        {
+            Boxes boxes;
+            list->ExecToolbarCommand(c.button);
+            EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+        }
+        platform::setEventPumpHook({});
+        EXPECT_EQ(above, 3);
+        EXPECT_GE(after, 0);
+        EXPECT_LE(after, 2) << "the export went on after Cancel";
+        EXPECT_EQ(testutil::readFile(fileAnswer), QByteArray("OLD"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QLatin1String(c.file)});
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_EQ(progress(), nullptr);
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_FALSE(list->Printing());
     }
 }
 

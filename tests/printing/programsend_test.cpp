@@ -1,6 +1,6 @@
 // The program's end during any print or export of the program's windows: the report sheet's
-// print and CSV, the data list's print, text export and workbook, the marker list's print and
-// export, the parameter list's print, the trend window's print and its picture saved, a view
+// print and CSV, the data list's print, text export and workbook (also while the workbook is
+// packed after its rows), the marker list's print and export, the parameter list's print, the trend window's print and its picture saved, a view
 // saved. The real main window's close is fired from inside the work (a pump after the work has
 // begun, or the answer to the work's own file question); the windows then go within a short
 // wait, the file that stood at the chosen name stays byte for byte (no name: none appears, no
@@ -11,7 +11,10 @@
 
 #include "common/ui/frmMessageBox.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/frmSplash.h"
+#include "common/ui/windows.h"
 #include "common/ui/windowwork.h"
+#include "datalist/listworkbook.h"
 #include "platform/printer/printer.h"
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
@@ -27,6 +30,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -44,6 +48,9 @@ struct Case {
     // says the file was written; -2: the file dialog's question whether to replace the older file.
     int firePump;
     std::function<void(ProgramsEnd&)> start; // opens the window and runs its command
+    // Fires only once the bar of the data list's progress window stands above this (-1: any
+    // bar): the workbook's packing after its rows.
+    int barAbove = -1;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -101,7 +108,7 @@ protected:
             return QStringList{target};
         });
         platform::setEventPumpHook([this] {
-            if (armed && !fired && GetParam().firePump > 0 && ++pumps >= GetParam().firePump)
+            if (armed && !fired && GetParam().firePump > 0 && barAbove() && ++pumps >= GetParam().firePump)
                 fire();
             pumpLikeTheLoop();
         });
@@ -113,6 +120,13 @@ protected:
     {
         platform::setDesktopOpener({});
         PrintRoadTest::TearDown();
+    }
+    bool barAbove() const
+    {
+        if (GetParam().barAbove < 0)
+            return true;
+        const auto* s = qobject_cast<const frmSplash*>(MainSUB::ProgressWindows[1].data());
+        return s && s->isVisible() && s->ProgressBar1->value() > GetParam().barAbove;
     }
     // The main window's close, as its close box gives it, from inside the work.
     void fire()
@@ -134,6 +148,8 @@ const Case kCases[] = {
      [](ProgramsEnd& t) { t.listButton(8); }},
     {"the data list's workbook", "list.xlsx", true, 3,
      [](ProgramsEnd& t) { t.listButton(9); }},
+    {"the data list's workbook as it is packed", "packed.xlsx", true, 2,
+     [](ProgramsEnd& t) { t.listButton(9); }, datalist::kWorkbookRowsPercent},
     {"the marker list's print", "markers.pdf", false, 1,
      [](ProgramsEnd& t) { t.markerListButton(12); }},
     {"the marker list's export", "markers.csv", true, 1,
