@@ -7,7 +7,6 @@
 #include "alarmaudit/clsCsvWriter.h"
 #include "alarmaudit/ui/detaildialogs.h"
 #include "alarmaudit/ui/filterdialogs.h"
-#include "alarmaudit/ui/clsExcelWriter.h"
 #include "alarmaudit/ui/frmAuditTrailGroup.h"
 #include "alarmaudit/ui/searchdialogs.h"
 #include "common/ui/frmSplash.h"
@@ -832,9 +831,10 @@ TEST_F(AuditGroup, AStoppedOutputLeavesTheFileThatStoodThere)
 }
 
 
-// The group's workbook goes on moving its bar while it is packed after its rows, on the one scale
-// that never goes back (a test's pump period of 0 makes every step of the packing a pump); Cancel
-// clicked during the packing stops it at that pump and leaves the file that stood at the target.
+// The group's workbook goes on moving its bar while it is packed after its rows (while its
+// archive stands beside the target), on the one scale that never goes back (a test's pump period
+// of 0 makes every step of the packing a pump); Cancel clicked during the packing stops it at that
+// pump and leaves the file that stood at the target.
 TEST_F(AuditGroup, TheWorkbooksBarMovesWhileItIsPacked)
 {
     const auto restore = qScopeGuard([] {
@@ -848,31 +848,34 @@ TEST_F(AuditGroup, TheWorkbooksBarMovesWhileItIsPacked)
         users << QStringLiteral("u%1").arg(i, 4, 10, QLatin1Char('0'));
     frmAuditTrailGroup* w = printableGroup({zta(QStringLiteral("long.ZTA"), users, 1)});
     ASSERT_NE(w, nullptr);
-    const int rowsPart = 100 - clsExcelWriter::kPackingPercent;
-    const QString target = tmp.path(QStringLiteral("group.xlsx"));
+    const QString folder = tmp.path(QStringLiteral("out"));
+    QDir().mkpath(folder);
+    const QString target = folder + QStringLiteral("/group.xlsx");
     answer = target;
+    const auto packing = [&folder] {
+        return !QDir(folder).entryList({QStringLiteral(".workbook-*")}, QDir::Files | QDir::Hidden).isEmpty();
+    };
     std::vector<int> bars; // the bar at every pump
+    std::set<int> packed;  // and those while the workbook was packed
     platform::setEventPumpHook([&] {
         likeTheLoop();
-        if (const frmSplash* s = progressOf(w))
+        if (const frmSplash* s = progressOf(w)) {
             bars.push_back(s->ProgressBar1->value());
+            if (packing())
+                packed.insert(bars.back());
+        }
     });
     w->Button(QStringLiteral("Excel"))->trigger();
     platform::setEventPumpHook({});
     EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('|').toStdString();
     ASSERT_FALSE(bars.empty());
     EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end())) << "the bar went back";
-    std::set<int> packing;
-    for (int b : bars)
-        if (b > rowsPart && b < 100)
-            packing.insert(b);
-    EXPECT_GE(packing.size(), 3u) << "the bar stood still while the workbook was packed";
+    EXPECT_GE(packed.size(), 3u) << "the bar stood still while the workbook was packed";
     EXPECT_EQ(bars.back(), 100);
-    const QString whole = readBack(target);
-    EXPECT_TRUE(whole.contains(QStringLiteral("u2099"))) << "the last row is in the workbook";
+    EXPECT_TRUE(readBack(target).contains(QStringLiteral("u2099"))) << "the last row is in the workbook";
 
     testutil::writeFile(target, "OLD");
-    int above = 0, after = -1; // the pumps of the packing, and those after Cancel
+    int at = 0, after = -1; // the pumps of the packing, and those after Cancel
     platform::setEventPumpHook([&] {
         likeTheLoop();
         if (after >= 0) {
@@ -880,18 +883,18 @@ TEST_F(AuditGroup, TheWorkbooksBarMovesWhileItIsPacked)
             return;
         }
         frmSplash* s = progressOf(w);
-        if (s && s->ProgressBar1->value() > rowsPart && ++above == 2) {
+        if (s && packing() && ++at == 2) {
             s->Command1->click();
             after = 0;
         }
     });
     w->Button(QStringLiteral("Excel"))->trigger();
     platform::setEventPumpHook({});
-    EXPECT_EQ(above, 2);
+    EXPECT_EQ(at, 2);
     EXPECT_GE(after, 0);
     EXPECT_LE(after, 1) << "the packing went on after Cancel";
     EXPECT_EQ(testutil::readFile(target), QByteArray("OLD"));
-    EXPECT_EQ(QDir(tmp.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files | QDir::Hidden), QStringList{"group.xlsx"});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"group.xlsx"});
     EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('|').toStdString();
     EXPECT_EQ(progressOf(w), nullptr);
     EXPECT_TRUE(w->isVisible());

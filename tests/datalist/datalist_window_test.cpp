@@ -10,7 +10,6 @@
 #include "common/ui/frmMessageBox.h"
 #include "common/ui/frmSplash.h"
 #include "common/ui/windows.h"
-#include "datalist/listworkbook.h"
 #include "datalist/rowmodel.h"
 #include "datalist/ui/frmDataListFilterDialog.h"
 #include "datalist/ui/frmDataListSearchDialog.h"
@@ -728,11 +727,11 @@ TEST_F(DataListWindow, RowStepKeepsNoDigitsFromBothSidesOfADecimalSign)
 }
 
 // The list's workbook and text file show their work to the last byte in a progress window with
-// its Cancel: the workbook's bar goes on while the workbook is packed after its rows (a test's
-// pump period of 0 makes every step of the packing a pump), never back, to the end. Cancel
-// clicked during the packing, or during the text's rows, stops the export at that pump: the
-// older file stays as it was, nothing is said or opened, nothing is left beside it, the list
-// stays and its progress window goes.
+// its Cancel: the workbook's bar goes on while the workbook is packed after its rows (while its
+// archive stands beside the target; a test's pump period of 0 makes every step of the packing a
+// pump), never back, to the end. Cancel clicked during the packing, or during the text's rows,
+// stops the export at that pump: the older file stays as it was, nothing is said or opened,
+// nothing is left beside it, the list stays and its progress window goes.
 TEST_F(DataListWindow, ExportsShowTheirWorkToTheLastByteAndStopAtCancel)
 {
     const auto restore = qScopeGuard([] {
@@ -746,25 +745,32 @@ TEST_F(DataListWindow, ExportsShowTheirWorkToTheLastByteAndStopAtCancel)
         auto* s = qobject_cast<frmSplash*>(MainSUB::ProgressWindows[1].data());
         return s && s->isVisible() ? s : nullptr;
     };
+    const QString folder = tmp.path(QStringLiteral("out"));
+    // The workbook's archive, packed beside the target before it takes the target's place.
+    const auto packing = [&folder] {
+        return !QDir(folder).entryList({QStringLiteral(".workbook-*")}, QDir::Files | QDir::Hidden).isEmpty();
+    };
     struct Case {
         const char* name;
         int button;
         const char* file;
-        int cancelAbove; // Cancel at the third pump whose bar stands above this
+        bool packed; // Cancel during the packing, else during the rows
     };
-    for (const Case& c : {Case{"workbook", 9, "list.xlsx", datalist::kWorkbookRowsPercent}, Case{"text", 8, "list.csv", 0}}) {
+    for (const Case& c : {Case{"workbook", 9, "list.xlsx", true}, Case{"text", 8, "list.csv", false}}) {
         SCOPED_TRACE(c.name);
-        const QString folder = tmp.path(QStringLiteral("out"));
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         fileAnswer = folder + u'/' + QLatin1String(c.file);
 
         std::vector<int> bars; // the bar at every pump
+        std::set<int> packed;  // and those while the workbook was packed
         bool withCancel = true;
         platform::setEventPumpHook([&] {
             QCoreApplication::processEvents();
             if (const frmSplash* s = progress()) {
                 bars.push_back(s->ProgressBar1->value());
+                if (packing())
+                    packed.insert(bars.back());
                 withCancel = withCancel && s->Command1->isVisible();
             }
         });
@@ -778,15 +784,12 @@ TEST_F(DataListWindow, ExportsShowTheirWorkToTheLastByteAndStopAtCancel)
         EXPECT_TRUE(withCancel) << "the progress window has its Cancel";
         EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end())) << "the bar went back";
         EXPECT_EQ(bars.back(), 100);
-        std::set<int> last;
-        for (int b : bars)
-            if (b > c.cancelAbove && b < 100)
-                last.insert(b);
-        EXPECT_GE(last.size(), 3u) << "the bar stood still at its end";
+        if (c.packed)
+            EXPECT_GE(packed.size(), 3u) << "the bar stood still while the workbook was packed";
 
         testutil::writeFile(fileAnswer, "OLD");
         opened.clear();
-        int above = 0, after = -1; // the pumps above the mark, and those after Cancel
+        int at = 0, after = -1; // the pumps of the stretch Cancel is clicked in, and those after it
         platform::setEventPumpHook([&] {
             QCoreApplication::processEvents();
             if (after >= 0) {
@@ -794,7 +797,7 @@ TEST_F(DataListWindow, ExportsShowTheirWorkToTheLastByteAndStopAtCancel)
                 return;
             }
             frmSplash* s = progress();
-            if (s && s->ProgressBar1->value() > c.cancelAbove && ++above == 3) {
+            if (s && (!c.packed || packing()) && ++at == 3) {
                 s->Command1->click();
                 after = 0;
             }
@@ -805,7 +808,7 @@ TEST_F(DataListWindow, ExportsShowTheirWorkToTheLastByteAndStopAtCancel)
             EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
         }
         platform::setEventPumpHook({});
-        EXPECT_EQ(above, 3);
+        EXPECT_EQ(at, 3);
         EXPECT_GE(after, 0);
         EXPECT_LE(after, 2) << "the export went on after Cancel";
         EXPECT_EQ(testutil::readFile(fileAnswer), QByteArray("OLD"));

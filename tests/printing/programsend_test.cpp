@@ -11,10 +11,7 @@
 
 #include "common/ui/frmMessageBox.h"
 #include "common/ui/messagebox.h"
-#include "common/ui/frmSplash.h"
-#include "common/ui/windows.h"
 #include "common/ui/windowwork.h"
-#include "datalist/listworkbook.h"
 #include "platform/printer/printer.h"
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
@@ -30,7 +27,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -48,9 +44,8 @@ struct Case {
     // says the file was written; -2: the file dialog's question whether to replace the older file.
     int firePump;
     std::function<void(ProgramsEnd&)> start; // opens the window and runs its command
-    // Fires only once the bar of the data list's progress window stands above this (-1: any
-    // bar): the workbook's packing after its rows.
-    int barAbove = -1;
+    // Fires only while the workbook is packed after its rows (its archive stands beside the target).
+    bool packing = false;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -108,7 +103,7 @@ protected:
             return QStringList{target};
         });
         platform::setEventPumpHook([this] {
-            if (armed && !fired && GetParam().firePump > 0 && barAbove() && ++pumps >= GetParam().firePump)
+            if (armed && !fired && GetParam().firePump > 0 && packing() && ++pumps >= GetParam().firePump)
                 fire();
             pumpLikeTheLoop();
         });
@@ -121,12 +116,10 @@ protected:
         platform::setDesktopOpener({});
         PrintRoadTest::TearDown();
     }
-    bool barAbove() const
+    bool packing() const
     {
-        if (GetParam().barAbove < 0)
-            return true;
-        const auto* s = qobject_cast<const frmSplash*>(MainSUB::ProgressWindows[1].data());
-        return s && s->isVisible() && s->ProgressBar1->value() > GetParam().barAbove;
+        const QDir folder = QFileInfo(target).dir();
+        return !GetParam().packing || !folder.entryList({QStringLiteral(".workbook-*")}, QDir::Files | QDir::Hidden).isEmpty();
     }
     // The main window's close, as its close box gives it, from inside the work.
     void fire()
@@ -149,7 +142,7 @@ const Case kCases[] = {
     {"the data list's workbook", "list.xlsx", true, 3,
      [](ProgramsEnd& t) { t.listButton(9); }},
     {"the data list's workbook as it is packed", "packed.xlsx", true, 2,
-     [](ProgramsEnd& t) { t.listButton(9); }, datalist::kWorkbookRowsPercent},
+     [](ProgramsEnd& t) { t.listButton(9); }, true},
     {"the marker list's print", "markers.pdf", false, 1,
      [](ProgramsEnd& t) { t.markerListButton(12); }},
     {"the marker list's export", "markers.csv", true, 1,
