@@ -669,11 +669,11 @@ bool WorkbookWriter::Close(const PackingProgress& meanwhile)
         // This thread owns nothing the packing reads: it tells how far the packing has come
         // meanwhile. A stop, or an exception from `meanwhile`, stops the packing at its next
         // block; the exception leaves once the workbook is dropped.
-        const auto tell = [&] {
+        const auto tell = [&](bool ended) {
             if (!kept || !meanwhile)
                 return;
             try {
-                kept = meanwhile(p.shown(), p.total);
+                kept = meanwhile(ended ? p.total : p.shown(), p.total);
             } catch (...) {
                 thrown = std::current_exception();
                 kept = false;
@@ -681,7 +681,7 @@ bool WorkbookWriter::Close(const PackingProgress& meanwhile)
             if (!kept)
                 p.stop = true;
         };
-        tell();
+        tell(false);
         std::unique_lock lock(p.m);
         for (;;) {
             if (p.inStep)
@@ -691,7 +691,7 @@ bool WorkbookWriter::Close(const PackingProgress& meanwhile)
             const bool ended = p.ended;
             const int step = p.posted;
             lock.unlock();
-            tell();
+            tell(ended);
             lock.lock();
             p.taken = step;
             p.cv.notify_all();

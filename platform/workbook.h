@@ -118,10 +118,12 @@ public:
     // Writes the workbook and puts it in place of the target; false when anything failed (the
     // target then stays as it was). Packing a large workbook takes as long as writing its rows:
     // it is packed on a thread of its own while `meanwhile` runs on this one, at once, then
-    // about every 30 ms and once more at the end (a window's events, its bar). With no thread
+    // about every 30 ms and once more at the end (a window's events, its bar); under a test's
+    // pump period of 0 at every whole percent instead, the packing waiting for it. With no thread
     // to be had it is packed on this one, without `meanwhile`. Once `meanwhile` answers false
     // the packing stops at its next block and the workbook is dropped: false, no error, the
-    // target as it was. An open workbook not closed is dropped with its file.
+    // target as it was; an exception from `meanwhile` does the same and leaves Close then. An
+    // open workbook not closed is dropped with its file.
     bool Close(const PackingProgress& meanwhile);
     // Why the workbook could not be written (the first failure's reason); empty while none.
     QString Error() const;

@@ -784,8 +784,9 @@ TEST_F(DataListWindow, ExportsShowTheirWorkToTheLastByteAndStopAtCancel)
         EXPECT_TRUE(withCancel) << "the progress window has its Cancel";
         EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end())) << "the bar went back";
         EXPECT_EQ(bars.back(), 100);
-        if (c.packed)
+        if (c.packed) {
             EXPECT_GE(packed.size(), 3u) << "the bar stood still while the workbook was packed";
+        }
 
         testutil::writeFile(fileAnswer, "OLD");
         opened.clear();
