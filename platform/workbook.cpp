@@ -22,8 +22,11 @@
 #include <future>
 #include <mutex>
 #include <system_error>
+#include <utility>
 #include <vector>
+#include <fcntl.h>
 #include <locale.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 namespace platform {
@@ -152,7 +155,7 @@ struct SheetStream {
     FILE* stream = nullptr; // ours over it, which the library holds
     bool rows = false;      // the rows' file (else the sheet's XML file)
     bool closed = false;
-    bool packed = false;    // the packing is over: the sheet is gone
+    bool handedOn = false;  // the rows' file: the sheet's XML file is behind a stream of ours
     int failed = 0;         // errno of the first failure
 
     void fail(int e)
@@ -163,6 +166,10 @@ struct SheetStream {
     static ssize_t read(void* c, char* buf, size_t size)
     {
         auto* s = static_cast<SheetStream*>(c);
+        // The rows are read into the sheet's XML file, which the library reads into the archive
+        // once they are in: that file goes behind a stream of ours as well.
+        if (s->rows && !std::exchange(s->handedOn, true) && s->sheet->file)
+            s->sheet->file = over(s->sheet->file, false, *s->packing, s->sheet, *s->streams);
         if (s->packing->stop)
             return 0;
         errno = 0;
@@ -207,9 +214,6 @@ struct SheetStream {
         if (std::fclose(s->file) != 0)
             s->fail(errno);
         s->file = nullptr;
-        // The rows are in the sheet's XML file, which the library reads into the archive next.
-        if (s->rows && !s->packed && s->sheet->file)
-            s->sheet->file = over(s->sheet->file, false, *s->packing, s->sheet, *s->streams);
         return 0;
     }
     // `file` behind a stream of ours, or `file` itself when no stream can be made.
@@ -645,15 +649,24 @@ bool WorkbookWriter::Close(const PackingProgress& meanwhile)
     p.inStep = everyPollPumps();
 
     lxw_error err = LXW_NO_ERROR;
-    int closeErrno = 0;
+    int closeErrno = 0, syncErrno = 0;
     // On whichever thread packs the workbook: the locale and errno are that thread's own.
-    const auto pack = [this, &err, &closeErrno] {
+    const auto pack = [this, &err, &closeErrno, &syncErrno] {
         CNumericLocale numbers(s_->cLocale);
         // The library leaves the system's reason of a failed file call in errno (its own text
         // only names the step that failed).
         errno = 0;
         err = workbook_close(s_->book);
         closeErrno = errno;
+        // The archive goes to the disk here as well, which takes a part of a second for a large
+        // one and longer on a slow medium; the target is replaced on the writer's thread then.
+        if (err == LXW_NO_ERROR && !s_->packing.stop) {
+            const int fd = ::open(s_->tempNative.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || ::fsync(fd) != 0)
+                syncErrno = errno;
+            if (fd >= 0)
+                ::close(fd);
+        }
         s_->packing.end();
     };
     bool kept = true;
@@ -706,8 +719,6 @@ bool WorkbookWriter::Close(const PackingProgress& meanwhile)
     }
     // The files the library left open (a sheet without rows, a packing that failed half way).
     int streamErrno = 0;
-    for (const auto& st : s_->streams)
-        st->packed = true;
     for (const auto& st : s_->streams) {
         if (!st->closed)
             std::fclose(st->stream);
@@ -729,6 +740,8 @@ bool WorkbookWriter::Close(const PackingProgress& meanwhile)
         s_->failWrite(streamErrno);
     if (err != LXW_NO_ERROR)
         s_->fail(err, closeErrno);
+    if (syncErrno != 0)
+        s_->failWrite(syncErrno);
     if (s_->failed) {
         QFile::remove(s_->temp);
         return false;

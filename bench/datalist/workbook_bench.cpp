@@ -145,12 +145,15 @@ void asTheWindowRuns(const QString& folder, int32_t records, int channels)
     };
     const double cpu0 = cpu();
     double barFull = -1, rowsEnd = 0, lastTell = 0, stood = 0, rowsCpu = 0;
-    int shown = -1;
+    int shown = -1, stoodAt = 0; // the bar when the events' longest stand began (101: at the end)
     bool packing = false;
     t.start();
     const bool ok = datalist::WriteListWorkbook(path, in, [&](int percent) {
         const double now = double(t.nsecsElapsed()) / 1e9;
-        stood = std::max(stood, now - lastTell);
+        if (now - lastTell > stood) {
+            stood = now - lastTell;
+            stoodAt = shown;
+        }
         lastTell = now;
         if (percent != shown && (shown = percent) >= 100 && barFull < 0)
             barFull = now;
@@ -166,12 +169,15 @@ void asTheWindowRuns(const QString& folder, int32_t records, int channels)
     });
     const double whole = double(t.nsecsElapsed()) / 1e9;
     const double wholeCpu = cpu() - cpu0;
-    stood = std::max(stood, whole - lastTell);
+    if (whole - lastTell > stood) {
+        stood = whole - lastTell;
+        stoodAt = 101;
+    }
     const double floorSecs = floorOf(folder + QStringLiteral("/floor-window.xlsx"), records, channels);
     std::printf("workbook export %d records x %d channels as the window runs it: %s, whole %.2f s, bar full at %.2f s "
-                "(aim: at the end), rows %.2f s, packing %.2f s, events stood still at most %.2f s (aim < 0.1); "
+                "(aim: at the end), rows %.2f s, packing %.2f s, events stood still at most %.2f s from %d %% (aim < 0.1); "
                 "processor time: rows %.2f s, packing %.2f s; floor: the same cells as plain numbers %.2f s\n",
-                records, channels, ok ? "written" : "FAILED", whole, barFull, rowsEnd, whole - rowsEnd, stood, rowsCpu,
+                records, channels, ok ? "written" : "FAILED", whole, barFull, rowsEnd, whole - rowsEnd, stood, stoodAt, rowsCpu,
                 wholeCpu - rowsCpu, floorSecs);
     QFile::remove(path);
 }

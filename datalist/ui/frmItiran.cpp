@@ -16,7 +16,6 @@
 #include "datalist/ui/listgrid.h"
 #include "datalist/ui/listicons.h"
 #include "platform/chart/chart2d.h"
-#include "platform/seams.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridview.h"
 #include "trend/window/trendwindowdata.h"
@@ -32,7 +31,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <memory>
@@ -396,22 +394,4 @@ void frmItiran::setProgress(int percent)
     if (auto* busy = qobject_cast<frmSplash*>(MainSUB::ProgressWindows[size_t(ListWindowNo)].data()))
         if (busy->ProgressBar1)
             busy->ProgressBar1->setValue(percent);
-}
-
-void frmItiran::showExportProgress()
-{
-    exportCancelled_ = false;
-    etc::ShowBusyWindow(-1, ListWindowNo, -1, 1);
-    if (auto* busy = qobject_cast<frmSplash*>(MainSUB::ProgressWindows[size_t(ListWindowNo)].data())) {
-        busy->SetGroupNo(0);
-        connect(busy->Command1, &QPushButton::clicked, this, [this] { exportCancelled_ = true; });
-    }
-}
-
-void frmItiran::pumpExport(platform::EventPump& pump)
-{
-    // The program's end stops the export at the pump that brought it.
-    const bool pumped = pump.poll();
-    if (exportCancelled_ || (pumped && uikit::WindowWork::Going(this)))
-        throw uikit::WindowWork::Stopped();
 }

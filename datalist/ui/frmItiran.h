@@ -126,13 +126,13 @@ private:
     void gridClick(int col, int row);
     void copyBlock();
     void setProgress(int percent);
-    // The progress window of an export with its bar and Cancel, which stops this export (not a
+    // The workbook's progress window with its bar and Cancel, which stops this export (not a
     // load of the trend window).
-    void showExportProgress();
-    // Lets events run when they are due; throws uikit::WindowWork::Stopped once the export is to
-    // stop (Cancel, or the list going with the program's end): no further row or block.
-    void pumpExport(platform::EventPump& pump);
-    bool exportCancelled_ = false; // Cancel of the running export was pressed
+    void showWorkbookProgress();
+    // Lets events run when they are due; throws uikit::WindowWork::Stopped once the workbook is
+    // to stop (Cancel, or the list going with the program's end): no further row or block.
+    void pumpWorkbook(platform::EventPump& pump);
+    bool workbookCancelled_ = false; // Cancel of the running workbook export was pressed
     std::shared_ptr<clsDataListIndexCollection> rowIndex_;
     bool unloaded_ = false;
     // While the list reads the trend window's records (a print or an export that pumps events),

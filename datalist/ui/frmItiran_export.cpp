@@ -23,7 +23,7 @@ void frmItiran::ExportListText()
     const int kind = datalist::ExportKindOfPath(path);
     int16_t ok = 0;
     writeError_.clear();
-    bool going = false, cancelled = false;
+    bool going = false;
     {
         // Held from the busy window's first pump to its last: the program's end meanwhile stops
         // the rows at the next pump (the file that stood there stays) and nothing is shown; a
@@ -33,16 +33,13 @@ void frmItiran::ExportListText()
             const TrendWindowHold hold(TrendWindow());
             // The busy window stands on the list, whichever window the desktop gives the focus back to.
             const platform::AskingWindow asking(this);
-            showExportProgress();
+            etc::ShowBusyWindow(-1, ListWindowNo, -1, 0);
             ok = WriteListText(kind, path);
-            // A Cancel that came after the last block (the file is written) is too late to count.
-            cancelled = !ok && exportCancelled_;
             etc::ShowBusyWindow(0, ListWindowNo, 0, 0);
         }
         going = work.Going();
     }
-    // Stopped (the program's end, or Cancel): the file that stood there stays, and nothing is said.
-    if (going || cancelled) {
+    if (going) {
         TopmostOnActivate = -1;
         return;
     }
@@ -107,7 +104,8 @@ int16_t frmItiran::WriteListText(int kind, const QString& path)
     writeError_.clear();
     const bool ok = datalist::WriteListFile(kind, path, in, [&](int percent) {
         setProgress(percent);
-        pumpExport(pump);
+        if (pump.poll() && uikit::WindowWork::Going(this))
+            throw uikit::WindowWork::Stopped();
     }, &writeError_);
     return ok ? -1 : 0;
 }

@@ -7,6 +7,7 @@
 #include "common/ui/frmSplash.h"
 #include "common/ui/helpers_ui.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/windows.h"
 #include "common/ui/windowwork.h"
 #include "datalist/listworkbook.h"
 #include "platform/chart/chart2d.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/dialogs.h"
 #include "trend/window/trendwindowdata.h"
 #include "trend/window/ui/frmScrollTime.h"
+
+#include <QPushButton>
 
 
 namespace {
@@ -40,10 +43,10 @@ void frmItiran::ExportWorkbook()
             const TrendWindowHold hold(TrendWindow());
             // The busy window stands on the list, whichever window the desktop gives the focus back to.
             const platform::AskingWindow asking(this);
-            showExportProgress();
+            showWorkbookProgress();
             ok = WriteWorkbook(path);
             // A Cancel that came after the last block (the file is written) is too late to count.
-            cancelled = !ok && exportCancelled_;
+            cancelled = !ok && workbookCancelled_;
             etc::ShowBusyWindow(0, ListWindowNo, 0, 0);
         }
         going = work.Going();
@@ -60,6 +63,24 @@ void frmItiran::ExportWorkbook()
     }
     etc::OpenWrittenFile(path);
     TopmostOnActivate = -1;
+}
+
+void frmItiran::showWorkbookProgress()
+{
+    workbookCancelled_ = false;
+    etc::ShowBusyWindow(-1, ListWindowNo, -1, 1);
+    if (auto* busy = qobject_cast<frmSplash*>(MainSUB::ProgressWindows[size_t(ListWindowNo)].data())) {
+        busy->SetGroupNo(0);
+        connect(busy->Command1, &QPushButton::clicked, this, [this] { workbookCancelled_ = true; });
+    }
+}
+
+void frmItiran::pumpWorkbook(platform::EventPump& pump)
+{
+    // The program's end stops the workbook at the pump that brought it.
+    const bool pumped = pump.poll();
+    if (workbookCancelled_ || (pumped && uikit::WindowWork::Going(this)))
+        throw uikit::WindowWork::Stopped();
 }
 
 QString frmItiran::ChooseWorkbookFile()
@@ -112,7 +133,7 @@ int16_t frmItiran::WriteWorkbook(const QString& path)
     const bool ok = datalist::WriteListWorkbook(path, in, [&](int percent) {
         if (percent != shown)
             setProgress(shown = percent);
-        pumpExport(pump);
+        pumpWorkbook(pump);
     }, &writeError_);
     return ok ? -1 : 0;
 }

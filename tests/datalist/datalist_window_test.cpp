@@ -726,13 +726,13 @@ TEST_F(DataListWindow, RowStepKeepsNoDigitsFromBothSidesOfADecimalSign)
     }
 }
 
-// The list's workbook and text file show their work to the last byte in a progress window with
-// its Cancel: the workbook's bar goes on while the workbook is packed after its rows (while its
-// archive stands beside the target; a test's pump period of 0 makes every step of the packing a
-// pump), never back, to the end. Cancel clicked during the packing, or during the text's rows,
-// stops the export at that pump: the older file stays as it was, nothing is said or opened,
-// nothing is left beside it, the list stays and its progress window goes.
-TEST_F(DataListWindow, ExportsShowTheirWorkToTheLastByteAndStopAtCancel)
+// The list's workbook shows its work to the last byte in a progress window with its Cancel: the
+// bar goes on while the workbook is packed after its rows (while its archive stands beside the
+// target; a test's pump period of 0 makes every step of the packing a pump), never back, to the
+// end. Cancel clicked during the packing stops the export at that pump: the older file stays as
+// it was, nothing is said or opened, nothing is left beside it, the list stays and its progress
+// window goes.
+TEST_F(DataListWindow, WorkbookShowsItsWorkToTheLastByteAndStopsAtCancel)
 {
     const auto restore = qScopeGuard([] {
         platform::setEventPumpHook({});
@@ -746,80 +746,70 @@ TEST_F(DataListWindow, ExportsShowTheirWorkToTheLastByteAndStopAtCancel)
         return s && s->isVisible() ? s : nullptr;
     };
     const QString folder = tmp.path(QStringLiteral("out"));
+    QDir().mkpath(folder);
+    fileAnswer = folder + QStringLiteral("/list.xlsx");
     // The workbook's archive, packed beside the target before it takes the target's place.
     const auto packing = [&folder] {
         return !QDir(folder).entryList({QStringLiteral(".workbook-*")}, QDir::Files | QDir::Hidden).isEmpty();
     };
-    struct Case {
-        const char* name;
-        int button;
-        const char* file;
-        bool packed; // Cancel during the packing, else during the rows
-    };
-    for (const Case& c : {Case{"workbook", 9, "list.xlsx", true}, Case{"text", 8, "list.csv", false}}) {
-        SCOPED_TRACE(c.name);
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-        fileAnswer = folder + u'/' + QLatin1String(c.file);
 
-        std::vector<int> bars; // the bar at every pump
-        std::set<int> packed;  // and those while the workbook was packed
-        bool withCancel = true;
-        platform::setEventPumpHook([&] {
-            QCoreApplication::processEvents();
-            if (const frmSplash* s = progress()) {
-                bars.push_back(s->ProgressBar1->value());
-                if (packing())
-                    packed.insert(bars.back());
-                withCancel = withCancel && s->Command1->isVisible();
-            }
-        });
-        {
-            Boxes boxes;
-            list->ExecToolbarCommand(c.button);
+    std::vector<int> bars; // the bar at every pump
+    std::set<int> packed;  // and those while the workbook was packed
+    bool withCancel = true;
+    platform::setEventPumpHook([&] {
+        QCoreApplication::processEvents();
+        if (const frmSplash* s = progress()) {
+            bars.push_back(s->ProgressBar1->value());
+            if (packing())
+                packed.insert(bars.back());
+            withCancel = withCancel && s->Command1->isVisible();
         }
-        platform::setEventPumpHook({});
-        ASSERT_TRUE(QFile::exists(fileAnswer));
-        ASSERT_FALSE(bars.empty());
-        EXPECT_TRUE(withCancel) << "the progress window has its Cancel";
-        EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end())) << "the bar went back";
-        EXPECT_EQ(bars.back(), 100);
-        if (c.packed) {
-            EXPECT_GE(packed.size(), 3u) << "the bar stood still while the workbook was packed";
-        }
-
-        testutil::writeFile(fileAnswer, "OLD");
-        opened.clear();
-        int at = 0, after = -1; // the pumps of the stretch Cancel is clicked in, and those after it
-        platform::setEventPumpHook([&] {
-            QCoreApplication::processEvents();
-            if (after >= 0) {
-                ++after;
-                return;
-            }
-            frmSplash* s = progress();
-            if (s && (!c.packed || packing()) && ++at == 3) {
-                s->Command1->click();
-                after = 0;
-            }
-        });
-        {
-            Boxes boxes;
-            list->ExecToolbarCommand(c.button);
-            EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
-        }
-        platform::setEventPumpHook({});
-        EXPECT_EQ(at, 3);
-        EXPECT_GE(after, 0);
-        EXPECT_LE(after, 2) << "the export went on after Cancel";
-        EXPECT_EQ(testutil::readFile(fileAnswer), QByteArray("OLD"));
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QLatin1String(c.file)});
-        EXPECT_TRUE(opened.isEmpty());
-        EXPECT_EQ(progress(), nullptr);
-        ASSERT_TRUE(list);
-        EXPECT_TRUE(list->isVisible());
-        EXPECT_FALSE(list->Printing());
+    });
+    {
+        Boxes boxes;
+        list->ExecToolbarCommand(9);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
     }
+    platform::setEventPumpHook({});
+    ASSERT_TRUE(QFile::exists(fileAnswer));
+    EXPECT_EQ(opened, QStringList{fileAnswer});
+    ASSERT_FALSE(bars.empty());
+    EXPECT_TRUE(withCancel) << "the progress window has its Cancel";
+    EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end())) << "the bar went back";
+    EXPECT_EQ(bars.back(), 100);
+    EXPECT_GE(packed.size(), 3u) << "the bar stood still while the workbook was packed";
+
+    testutil::writeFile(fileAnswer, "OLD");
+    opened.clear();
+    int at = 0, after = -1; // the pumps of the packing, and those after Cancel
+    platform::setEventPumpHook([&] {
+        QCoreApplication::processEvents();
+        if (after >= 0) {
+            ++after;
+            return;
+        }
+        frmSplash* s = progress();
+        if (s && packing() && ++at == 3) {
+            s->Command1->click();
+            after = 0;
+        }
+    });
+    {
+        Boxes boxes;
+        list->ExecToolbarCommand(9);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    }
+    platform::setEventPumpHook({});
+    EXPECT_EQ(at, 3);
+    EXPECT_GE(after, 0);
+    EXPECT_LE(after, 2) << "the export went on after Cancel";
+    EXPECT_EQ(testutil::readFile(fileAnswer), QByteArray("OLD"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("list.xlsx")});
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(progress(), nullptr);
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_FALSE(list->Printing());
 }
 
 TEST_F(DataListWindow, WorkbookExportThroughTheToolbar)
