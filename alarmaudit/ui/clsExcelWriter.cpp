@@ -14,8 +14,8 @@ bool clsExcelWriter::Export(const QString& path, const std::function<bool(int do
     const platform::GridModel* m = grid_->grid();
     const int firstRow = DoOutputRowHeader ? 0 : 1;
     const int firstCol = DoOutputColHeader ? 0 : 1;
-    // The work's steps: the rows, then the packing of the workbook after them, which takes about
-    // as long as writing them, on one scale that never goes back.
+    // The work's steps: the rows, then the packing of the workbook after them (which takes about
+    // two thirds as long as writing them), on one scale that never goes back.
     const int rows = m->MaxRows();
     const int total = rows + std::max(rows * kPackingPercent / (100 - kPackingPercent), 1);
     platform::WorkbookWriter book;

@@ -20,7 +20,7 @@ public:
     // 30 ms) the packing's part, kPackingPercent of the whole; its false stops the export (no
     // error), and the target stays as it was.
     static constexpr int kBlockRows = 64;
-    static constexpr int kPackingPercent = 50;
+    static constexpr int kPackingPercent = 40;
     bool Export(const QString& path, const std::function<bool(int done, int total)>& goOn = {});
     // Why the last export failed (the system's reason); empty after a success or a stop.
     QString Error() const { return error_; }
