@@ -496,7 +496,8 @@ TEST(Files, AWorkbookOnAFullDiskGivesTheSystemsReason)
 
 // A workbook packed while the writer's thread goes on (a window lets its events run) is the
 // workbook a plain close writes; a stop told meanwhile, or a workbook never closed, keeps the
-// file that stood at the target and leaves no other file and no open one.
+// file that stood at the target and leaves no other file and no open one; nor does a written
+// workbook with a sheet without rows.
 TEST(Files, AWorkbookPackedMeanwhileIsWholeOrDropped)
 {
     testutil::TempDir t;
@@ -541,8 +542,18 @@ TEST(Files, AWorkbookPackedMeanwhileIsWholeOrDropped)
     EXPECT_EQ(openFiles(), before) << "a dropped workbook's row file is left open";
     EXPECT_EQ(readWholeFile(t.path("stopped.xlsx")).value_or("gone"), QByteArray("OLD"));
     EXPECT_EQ(readWholeFile(t.path("unclosed.xlsx")).value_or("gone"), QByteArray("OLD"));
+    // A sheet without rows (an empty list's) keeps no file open once the workbook is written:
+    // the library never reads, nor closes, that sheet's row file.
+    {
+        WorkbookWriter book;
+        ASSERT_TRUE(book.Open(t.path("empty.xlsx")));
+        ASSERT_TRUE(book.AddSheet());
+        ASSERT_TRUE(book.WriteNumber(0, 0, 1));
+        EXPECT_TRUE(book.Close({})) << book.Error().toStdString();
+    }
+    EXPECT_EQ(openFiles(), before) << "an empty sheet's row file is left open";
     EXPECT_EQ(QDir(t.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList({"packed.xlsx", "plain.xlsx", "stopped.xlsx", "unclosed.xlsx"}));
+              QStringList({"empty.xlsx", "packed.xlsx", "plain.xlsx", "stopped.xlsx", "unclosed.xlsx"}));
 }
 
 // The packing of a workbook is work told as it goes: the bytes of the sheets' rows in the archive,
