@@ -198,7 +198,7 @@ bool writeSheets(platform::WorkbookWriter& book, const WorkbookInput& in, const 
                 }
             }
             if (progress && (plan.rowCount <= 1000 || k % 256 == 0)) {
-                const int percent = int(int64_t(k) * 95 / plan.rowCount);
+                const int percent = int(int64_t(k) * kWorkbookRowsPercent / plan.rowCount);
                 if (percent != lastPercent || plan.rowCount > 1000)
                     progress(lastPercent = percent);
             }
@@ -238,7 +238,7 @@ bool writeSheets(platform::WorkbookWriter& book, const WorkbookInput& in, const 
         }
     }
     if (progress)
-        progress(100);
+        progress(kWorkbookRowsPercent);
     return true;
 }
 
@@ -434,14 +434,18 @@ bool WriteListWorkbook(const QString& path, const WorkbookInput& in, const std::
     bool ok = false;
     QString why;
     try {
-        ok = writeSheets(book, in, progress);
+        // The packing is the export's last part: the bar goes on from the rows' part to the end.
+        ok = writeSheets(book, in, progress) && book.Close([&](int64_t done, int64_t total) {
+            if (progress)
+                progress(kWorkbookRowsPercent + int(done * (100 - kWorkbookRowsPercent) / total));
+            return true;
+        });
     } catch (const std::exception& e) {
         ok = false;
         why = QString::fromLocal8Bit(e.what());
     }
-    if (!ok)
-        return failed(why); // the writer drops the unfinished workbook; the target stays as it was
-    return book.Close() || failed(QString());
+    // The writer drops an unfinished workbook; the target stays as it was.
+    return ok || failed(why);
 }
 
 } // namespace datalist

@@ -62,8 +62,14 @@ struct WorkbookInput {
 platform::WorkbookChart WorkbookChartOf(const ListSource& source, const chart::Chart2D* areaChart,
                                         const std::vector<int>& channels);
 
+// The bar's part for the rows, in percent: the packing of the workbook after them takes about
+// as long as writing them and counts for the rest.
+inline constexpr int kWorkbookRowsPercent = 50;
+
 // Writes the workbook; false when it could not be written (the target then stays as it was).
-// `progress` gets 0..100 every few hundred rows and may pump events.
+// `progress` gets 0..kWorkbookRowsPercent every few hundred rows, then on to 100 while the
+// workbook is packed (about every 30 ms), and may pump events; an exception it throws stops the
+// workbook at its next row or block and leaves WriteListWorkbook as a failure (reason: what()).
 // `error` gets the reason of a failure.
 bool WriteListWorkbook(const QString& path, const WorkbookInput& in,
                        const std::function<void(int percent)>& progress = {}, QString* error = nullptr);

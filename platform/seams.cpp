@@ -99,6 +99,7 @@ void setDesktopOpener(std::function<bool(const QString&)> opener) { openerFn() =
 void setEventPumpHook(std::function<void()> hook) { pumpFn() = std::move(hook); }
 
 void setEventPumpPeriod(std::optional<std::chrono::milliseconds> period) { pumpPeriod() = period; }
+bool everyPollPumps() { return pumpPeriod() && pumpPeriod()->count() == 0; }
 
 void SetProgramEnding(bool ending) { programEndingFlag() = ending; }
 bool ProgramEnding() { return programEndingFlag(); }

@@ -61,5 +61,9 @@ void setEventPumpHook(std::function<void()> hook); // empty restores QCoreApplic
 // The period of every pump, for tests: 0 makes each poll pump, so that work on a small file
 // yields as often as work on a large one; nullopt restores each pump's own period.
 void setEventPumpPeriod(std::optional<std::chrono::milliseconds> period);
+// Whether a test's period of 0 makes every poll pump. Work on another thread then waits at each
+// of its steps until the thread that shows it has taken the step: each step yields there, however
+// fast the machine works.
+bool everyPollPumps();
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/workbook.h"
 
 #include "platform/files.h"
+#include "platform/seams.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,15 +9,24 @@
 #include <QHash>
 #include <QStringList>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <future>
+#include <mutex>
 #include <system_error>
+#include <utility>
+#include <vector>
+#include <fcntl.h>
 #include <locale.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 namespace platform {
@@ -95,6 +105,135 @@ bool fillArea(const QColor& c, lxw_chart_fill& f)
     return true;
 }
 
+// How far the packing has come, told across threads: the packing thread counts the bytes of the
+// sheets' rows it has put into the archive and hears the stop; the writer's thread reads them.
+struct Packing {
+    std::atomic<int64_t> done{0};
+    int64_t total = 1;
+    std::atomic<bool> stop{false};
+    // Step by step (a test's pump period of 0): at each whole percent the packing waits until the
+    // writer's thread has shown it, so that every step lets events run, however fast it packs.
+    bool inStep = false;
+    std::mutex m;
+    std::condition_variable cv;
+    int posted = 0, taken = 0;
+    bool ended = false;
+
+    int64_t shown() const { return std::min(done.load(), total); }
+    void advance(int64_t bytes)
+    {
+        done += bytes;
+        if (!inStep)
+            return;
+        const int percent = int(shown() * 100 / total);
+        std::unique_lock lock(m);
+        if (percent == posted)
+            return;
+        posted = percent;
+        cv.notify_all();
+        cv.wait(lock, [this] { return taken == posted || stop; });
+    }
+    void end()
+    {
+        const std::lock_guard lock(m);
+        ended = true;
+        cv.notify_all();
+    }
+};
+
+// A sheet's temporary file as the library reads it while it packs, through a stream of ours: the
+// rows' file, read into the sheet's XML file, and then that XML file, read into the archive. The
+// reading of the XML file is the packing's work: its bytes are counted, and a stop ends it there
+// (the library takes the end of the file for the end of the sheet, and the workbook, dropped,
+// is never seen). A read or write that fails keeps the system's reason: the library would pack
+// a sheet cut short without a word.
+struct SheetStream {
+    Packing* packing = nullptr;
+    lxw_worksheet* sheet = nullptr;
+    std::vector<std::unique_ptr<SheetStream>>* streams = nullptr; // where the XML file's goes
+    FILE* file = nullptr;  // the library's own
+    FILE* stream = nullptr; // ours over it, which the library holds
+    bool rows = false;      // the rows' file (else the sheet's XML file)
+    bool closed = false;
+    bool handedOn = false;  // the rows' file: the sheet's XML file is behind a stream of ours
+    int failed = 0;         // errno of the first failure
+
+    void fail(int e)
+    {
+        if (failed == 0)
+            failed = e != 0 ? e : EIO;
+    }
+    static ssize_t read(void* c, char* buf, size_t size)
+    {
+        auto* s = static_cast<SheetStream*>(c);
+        // The rows are read into the sheet's XML file, which the library reads into the archive
+        // once they are in: that file goes behind a stream of ours as well.
+        if (s->rows && !std::exchange(s->handedOn, true) && s->sheet->file)
+            s->sheet->file = over(s->sheet->file, false, *s->packing, s->sheet, *s->streams);
+        if (s->packing->stop)
+            return 0;
+        errno = 0;
+        const size_t n = std::fread(buf, 1, size, s->file);
+        if (n < size && std::ferror(s->file)) {
+            s->fail(errno);
+            return -1;
+        }
+        if (!s->rows)
+            s->packing->advance(int64_t(n));
+        return ssize_t(n);
+    }
+    static ssize_t write(void* c, const char* buf, size_t size)
+    {
+        auto* s = static_cast<SheetStream*>(c);
+        errno = 0;
+        const size_t n = std::fwrite(buf, 1, size, s->file);
+        if (n < size) {
+            s->fail(errno);
+            return n > 0 ? ssize_t(n) : -1;
+        }
+        return ssize_t(n);
+    }
+    static int seek(void* c, off64_t* offset, int whence)
+    {
+        auto* s = static_cast<SheetStream*>(c);
+        errno = 0;
+        if (std::fflush(s->file) != 0) {
+            s->fail(errno);
+            return -1;
+        }
+        if (fseeko(s->file, *offset, whence) != 0)
+            return -1;
+        *offset = ftello(s->file);
+        return *offset < 0 ? -1 : 0;
+    }
+    static int close(void* c)
+    {
+        auto* s = static_cast<SheetStream*>(c);
+        s->closed = true;
+        errno = 0;
+        if (std::fclose(s->file) != 0)
+            s->fail(errno);
+        s->file = nullptr;
+        return 0;
+    }
+    // `file` behind a stream of ours, or `file` itself when no stream can be made.
+    static FILE* over(FILE* file, bool rows, Packing& packing, lxw_worksheet* sheet,
+                      std::vector<std::unique_ptr<SheetStream>>& streams)
+    {
+        auto s = std::make_unique<SheetStream>();
+        s->packing = &packing;
+        s->sheet = sheet;
+        s->streams = &streams;
+        s->file = file;
+        s->rows = rows;
+        s->stream = fopencookie(s.get(), "r+", cookie_io_functions_t{&read, &write, &seek, &close});
+        if (!s->stream)
+            return file;
+        streams.push_back(std::move(s));
+        return streams.back()->stream;
+    }
+};
+
 } // namespace
 
 struct WorkbookWriter::State {
@@ -109,6 +248,8 @@ struct WorkbookWriter::State {
     QByteArray tempNative;
     QByteArray tmpDir;
     locale_t cLocale = nullptr;
+    Packing packing;
+    std::vector<std::unique_ptr<SheetStream>> streams; // the sheets' files while they are packed
     bool failed = false;
     QString error; // the first reason of a failure
 
@@ -162,6 +303,22 @@ struct WorkbookWriter::State {
         return true;
     }
 
+    // Drops the workbook unclosed: the rows so far go with their files rather than being packed
+    // into a workbook nobody keeps, which takes as long as a whole close.
+    void drop()
+    {
+        for (lxw_worksheet* s : sheets)
+            if (s->optimize_tmpfile) {
+                std::fclose(s->optimize_tmpfile);
+                s->optimize_tmpfile = nullptr;
+            }
+        lxw_workbook_free(book);
+        book = nullptr;
+        sheet = nullptr;
+        sheets.clear();
+        QFile::remove(temp);
+    }
+
     ~State()
     {
         if (cLocale)
@@ -174,17 +331,9 @@ WorkbookWriter::WorkbookWriter() = default;
 
 WorkbookWriter::~WorkbookWriter()
 {
-    if (s_ && s_->book) {
-        // Not closed (an export stopped or failed): the rows so far are dropped with their files
-        // rather than packed into a workbook nobody keeps, which takes as long as a whole close.
-        for (lxw_worksheet* sheet : s_->sheets)
-            if (sheet->optimize_tmpfile) {
-                std::fclose(sheet->optimize_tmpfile);
-                sheet->optimize_tmpfile = nullptr;
-            }
-        lxw_workbook_free(s_->book);
-        QFile::remove(s_->temp);
-    }
+    // Not closed (an export stopped or failed).
+    if (s_ && s_->book)
+        s_->drop();
 }
 
 bool WorkbookWriter::Open(const QString& path) { return Create(path) && AddSheet(); }
@@ -477,50 +626,123 @@ bool WorkbookWriter::InsertChart(const WorkbookChart& c)
     return worksheet_insert_chart_opt(s_->sheet, 0, 0, chart, &o) == LXW_NO_ERROR;
 }
 
-bool WorkbookWriter::Close() { return Close({}); }
-
-bool WorkbookWriter::Close(const std::function<bool()>& meanwhile)
+bool WorkbookWriter::Close(const PackingProgress& meanwhile)
 {
     if (!IsOpen())
         return false;
+    // The last rows of each sheet are still in its file's buffer: a disk that is full fails the
+    // workbook here, before a packing that could not end well.
+    if (!s_->flushRows()) {
+        s_->drop();
+        return false;
+    }
+    // The library reads each sheet's files through streams of ours from here on, which count
+    // the packing's work against the rows written so far.
+    Packing& p = s_->packing;
+    int64_t total = 0;
+    for (lxw_worksheet* sheet : s_->sheets)
+        if (sheet->optimize_tmpfile) {
+            total += std::max<int64_t>(ftello(sheet->optimize_tmpfile), 0);
+            sheet->optimize_tmpfile = SheetStream::over(sheet->optimize_tmpfile, true, p, sheet, s_->streams);
+        }
+    p.total = std::max<int64_t>(total, 1);
+    p.inStep = everyPollPumps();
+
     lxw_error err = LXW_NO_ERROR;
-    int closeErrno = 0;
+    int closeErrno = 0, syncErrno = 0;
     // On whichever thread packs the workbook: the locale and errno are that thread's own.
-    const auto pack = [this, &err, &closeErrno] {
+    const auto pack = [this, &err, &closeErrno, &syncErrno] {
         CNumericLocale numbers(s_->cLocale);
-        s_->flushRows();
         // The library leaves the system's reason of a failed file call in errno (its own text
         // only names the step that failed).
         errno = 0;
         err = workbook_close(s_->book);
         closeErrno = errno;
+        // The archive goes to the disk here as well, which takes a part of a second for a large
+        // one and longer on a slow medium; the target is replaced on the writer's thread then.
+        if (err == LXW_NO_ERROR && !s_->packing.stop) {
+            const int fd = ::open(s_->tempNative.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || ::fsync(fd) != 0)
+                syncErrno = errno;
+            if (fd >= 0)
+                ::close(fd);
+        }
+        s_->packing.end();
     };
     bool kept = true;
+    std::exception_ptr thrown;
     std::future<void> packed;
-    if (meanwhile) {
-        try {
-            packed = std::async(std::launch::async, pack);
-        } catch (const std::system_error&) {
-            // No thread to be had (the system's limit on threads or memory): this one packs,
-            // without events meanwhile, rather than failing the export it ends.
-        }
+    try {
+        packed = std::async(std::launch::async, pack);
+    } catch (const std::system_error&) {
+        // No thread to be had (the system's limit on threads or memory): this one packs,
+        // without `meanwhile`, rather than failing the export it ends.
     }
     if (packed.valid()) {
-        // Packing a large sheet takes seconds: the caller's thread, which owns nothing the
-        // packing reads, goes on with `meanwhile` until it is done.
-        do
-            kept = kept && meanwhile();
-        while (packed.wait_for(std::chrono::milliseconds(30)) != std::future_status::ready);
+        // This thread owns nothing the packing reads: it tells how far the packing has come
+        // meanwhile. A stop, or an exception from `meanwhile`, stops the packing at its next
+        // block; the exception leaves once the workbook is dropped.
+        const auto tell = [&](bool ended) {
+            if (!kept || !meanwhile)
+                return;
+            try {
+                kept = meanwhile(ended ? p.total : p.shown(), p.total);
+            } catch (...) {
+                thrown = std::current_exception();
+                kept = false;
+            }
+            if (!kept)
+                p.stop = true;
+        };
+        tell(false);
+        std::unique_lock lock(p.m);
+        for (;;) {
+            if (p.inStep)
+                p.cv.wait(lock, [&p] { return p.ended || p.taken != p.posted; });
+            else
+                p.cv.wait_for(lock, std::chrono::milliseconds(30), [&p] { return p.ended; });
+            const bool ended = p.ended;
+            const int step = p.posted;
+            lock.unlock();
+            tell(ended);
+            lock.lock();
+            p.taken = step;
+            p.cv.notify_all();
+            if (ended)
+                break;
+        }
+        lock.unlock();
         packed.get();
     } else {
+        p.inStep = false;
         pack();
     }
+    // The files the library left open (a sheet without rows, a packing that failed half way).
+    int streamErrno = 0;
+    for (const auto& st : s_->streams) {
+        if (!st->closed)
+            std::fclose(st->stream);
+        if (streamErrno == 0)
+            streamErrno = st->failed;
+    }
+    s_->streams.clear();
     s_->book = nullptr;
     s_->sheet = nullptr;
     s_->sheets.clear();
+    if (!kept) {
+        // Stopped: whatever the packing did after the stop is dropped with it.
+        QFile::remove(s_->temp);
+        if (thrown)
+            std::rethrow_exception(thrown);
+        return false;
+    }
+    if (streamErrno != 0)
+        s_->failWrite(streamErrno);
     if (err != LXW_NO_ERROR)
         s_->fail(err, closeErrno);
-    if (s_->failed || !kept) {
+    if (syncErrno != 0)
+        s_->failWrite(syncErrno);
+    if (s_->failed) {
         QFile::remove(s_->temp);
         return false;
     }

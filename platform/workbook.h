@@ -6,6 +6,7 @@
 // Cells are never formulas: a text is always stored as a string.
 #include <QColor>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -110,14 +111,20 @@ public:
     // spreadsheet's default. False when no chart could be added (the workbook stays sound).
     bool InsertChart(const WorkbookChart& chart);
 
+    // Told while the workbook is packed how far the packing has come: `done` of `total` bytes of
+    // the sheets' rows are in the archive (total >= 1, done never goes back and reaches total
+    // when all are). Its false stops the packing.
+    using PackingProgress = std::function<bool(int64_t done, int64_t total)>;
     // Writes the workbook and puts it in place of the target; false when anything failed (the
-    // target then stays as it was). An open workbook not closed is dropped with its file.
-    bool Close();
-    // The same, the workbook packed on a thread of its own while `meanwhile` runs on this one,
-    // at once and then about every 30 ms (a window's events, its progress); with no thread to
-    // be had, packed on this one as Close() packs it. Once `meanwhile` answers false the
-    // workbook is dropped when the packing ends: false, no error, the target as it was.
-    bool Close(const std::function<bool()>& meanwhile);
+    // target then stays as it was). Packing a large workbook takes as long as writing its rows:
+    // it is packed on a thread of its own while `meanwhile` runs on this one, at once, then
+    // about every 30 ms and once more at the end (a window's events, its bar); under a test's
+    // pump period of 0 at every whole percent instead, the packing waiting for it. With no thread
+    // to be had it is packed on this one, without `meanwhile`. Once `meanwhile` answers false
+    // the packing stops at its next block and the workbook is dropped: false, no error, the
+    // target as it was; an exception from `meanwhile` does the same and leaves Close then. An
+    // open workbook not closed is dropped with its file.
+    bool Close(const PackingProgress& meanwhile);
     // Why the workbook could not be written (the first failure's reason); empty while none.
     QString Error() const;
 

@@ -15,9 +15,12 @@ public:
     bool DoOutputColHeader = false;
     void Spread(const platform::GridView* grid) { grid_ = grid; }
     // Writes the workbook to `path`; false when it could not be written (Error says why).
-    // `goOn`, when given, is told after each block of kBlockRows grid rows how many are written
-    // of how many; its false stops the export (no error), and the target stays as it was.
+    // `goOn`, when given, is told how far the work has come, `done` of `total` steps: after each
+    // block of kBlockRows grid rows a step a row, then while the workbook is packed (about every
+    // 30 ms) the packing's part, kPackingPercent of the whole; its false stops the export (no
+    // error), and the target stays as it was.
     static constexpr int kBlockRows = 64;
+    static constexpr int kPackingPercent = 40;
     bool Export(const QString& path, const std::function<bool(int done, int total)>& goOn = {});
     // Why the last export failed (the system's reason); empty after a success or a stop.
     QString Error() const { return error_; }

@@ -26,6 +26,7 @@ class frmDataListSearchDialog;
 class frmScrollTime;
 
 namespace platform {
+class EventPump;
 class GridView;
 }
 
@@ -125,6 +126,13 @@ private:
     void gridClick(int col, int row);
     void copyBlock();
     void setProgress(int percent);
+    // The workbook's progress window with its bar and Cancel, which stops this export (not a
+    // load of the trend window).
+    void showWorkbookProgress();
+    // Lets events run when they are due; throws uikit::WindowWork::Stopped once the workbook is
+    // to stop (Cancel, or the list going with the program's end): no further row or block.
+    void pumpWorkbook(platform::EventPump& pump);
+    bool workbookCancelled_ = false; // Cancel of the running workbook export was pressed
     std::shared_ptr<clsDataListIndexCollection> rowIndex_;
     bool unloaded_ = false;
     // While the list reads the trend window's records (a print or an export that pumps events),

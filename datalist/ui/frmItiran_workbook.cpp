@@ -7,6 +7,7 @@
 #include "common/ui/frmSplash.h"
 #include "common/ui/helpers_ui.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/windows.h"
 #include "common/ui/windowwork.h"
 #include "datalist/listworkbook.h"
 #include "platform/chart/chart2d.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/dialogs.h"
 #include "trend/window/trendwindowdata.h"
 #include "trend/window/ui/frmScrollTime.h"
+
+#include <QPushButton>
 
 
 namespace {
@@ -30,7 +33,7 @@ void frmItiran::ExportWorkbook()
         return;
     }
     int16_t ok = 0;
-    bool going = false;
+    bool going = false, cancelled = false;
     {
         // Held from the busy window's first pump to its last: the program's end meanwhile stops
         // the workbook at its next block (the file that stood there stays) and nothing is shown
@@ -40,13 +43,16 @@ void frmItiran::ExportWorkbook()
             const TrendWindowHold hold(TrendWindow());
             // The busy window stands on the list, whichever window the desktop gives the focus back to.
             const platform::AskingWindow asking(this);
-            etc::ShowBusyWindow(-1, ListWindowNo, -1, 0);
+            showWorkbookProgress();
             ok = WriteWorkbook(path);
+            // A Cancel that came after the last block (the file is written) is too late to count.
+            cancelled = !ok && workbookCancelled_;
             etc::ShowBusyWindow(0, ListWindowNo, 0, 0);
         }
         going = work.Going();
     }
-    if (going) {
+    // Stopped (the program's end, or Cancel): the file that stood there stays, and nothing is said.
+    if (going || cancelled) {
         TopmostOnActivate = -1;
         return;
     }
@@ -57,6 +63,24 @@ void frmItiran::ExportWorkbook()
     }
     etc::OpenWrittenFile(path);
     TopmostOnActivate = -1;
+}
+
+void frmItiran::showWorkbookProgress()
+{
+    workbookCancelled_ = false;
+    etc::ShowBusyWindow(-1, ListWindowNo, -1, 1);
+    if (auto* busy = qobject_cast<frmSplash*>(MainSUB::ProgressWindows[size_t(ListWindowNo)].data())) {
+        busy->SetGroupNo(0);
+        connect(busy->Command1, &QPushButton::clicked, this, [this] { workbookCancelled_ = true; });
+    }
+}
+
+void frmItiran::pumpWorkbook(platform::EventPump& pump)
+{
+    // The program's end stops the workbook at the pump that brought it.
+    const bool pumped = pump.poll();
+    if (workbookCancelled_ || (pumped && uikit::WindowWork::Going(this)))
+        throw uikit::WindowWork::Stopped();
 }
 
 QString frmItiran::ChooseWorkbookFile()
@@ -99,18 +123,17 @@ int16_t frmItiran::WriteWorkbook(const QString& path)
         in.baseName = G.Windows[ListWindowNo].GroupNames;
     }
     setProgress(0);
-    // Events run as during the list's print: the list's commands are refused and the trend
-    // window holds its records (ExportWorkbook), and a close reaches the program (the window
-    // manager's close of the main window comes as user input) and stops the rows.
+    // Events run as during the list's print, through the rows and the packing: the list's
+    // commands are refused and the trend window holds its records (ExportWorkbook), and a close
+    // reaches the program (the window manager's close of the main window comes as user input)
+    // and stops the workbook, as Cancel does.
     platform::EventPump pump;
     int shown = -1;
     writeError_.clear();
     const bool ok = datalist::WriteListWorkbook(path, in, [&](int percent) {
         if (percent != shown)
             setProgress(shown = percent);
-        // The program's end stops the workbook at the pump that brought it: no further row.
-        if (pump.poll() && uikit::WindowWork::Going(this))
-            throw uikit::WindowWork::Stopped();
+        pumpWorkbook(pump);
     }, &writeError_);
     return ok ? -1 : 0;
 }

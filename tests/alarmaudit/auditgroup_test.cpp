@@ -831,6 +831,75 @@ TEST_F(AuditGroup, AStoppedOutputLeavesTheFileThatStoodThere)
 }
 
 
+// The group's workbook goes on moving its bar while it is packed after its rows (while its
+// archive stands beside the target), on the one scale that never goes back (a test's pump period
+// of 0 makes every step of the packing a pump); Cancel clicked during the packing stops it at that
+// pump and leaves the file that stood at the target.
+TEST_F(AuditGroup, TheWorkbooksBarMovesWhileItIsPacked)
+{
+    const auto restore = qScopeGuard([] {
+        platform::setEventPumpHook({});
+        platform::setEventPumpPeriod(std::nullopt);
+    });
+    platform::setEventPumpPeriod(std::chrono::milliseconds(0));
+    Answers answers;
+    QStringList users;
+    for (int i = 0; i < 2100; ++i)
+        users << QStringLiteral("u%1").arg(i, 4, 10, QLatin1Char('0'));
+    frmAuditTrailGroup* w = printableGroup({zta(QStringLiteral("long.ZTA"), users, 1)});
+    ASSERT_NE(w, nullptr);
+    const QString folder = tmp.path(QStringLiteral("out"));
+    QDir().mkpath(folder);
+    const QString target = folder + QStringLiteral("/group.xlsx");
+    answer = target;
+    const auto packing = [&folder] {
+        return !QDir(folder).entryList({QStringLiteral(".workbook-*")}, QDir::Files | QDir::Hidden).isEmpty();
+    };
+    std::vector<int> bars; // the bar at every pump
+    std::set<int> packed;  // and those while the workbook was packed
+    platform::setEventPumpHook([&] {
+        likeTheLoop();
+        if (const frmSplash* s = progressOf(w)) {
+            bars.push_back(s->ProgressBar1->value());
+            if (packing())
+                packed.insert(bars.back());
+        }
+    });
+    w->Button(QStringLiteral("Excel"))->trigger();
+    platform::setEventPumpHook({});
+    EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('|').toStdString();
+    ASSERT_FALSE(bars.empty());
+    EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end())) << "the bar went back";
+    EXPECT_GE(packed.size(), 3u) << "the bar stood still while the workbook was packed";
+    EXPECT_EQ(bars.back(), 100);
+    EXPECT_TRUE(readBack(target).contains(QStringLiteral("u2099"))) << "the last row is in the workbook";
+
+    testutil::writeFile(target, "OLD");
+    int at = 0, after = -1; // the pumps of the packing, and those after Cancel
+    platform::setEventPumpHook([&] {
+        likeTheLoop();
+        if (after >= 0) {
+            ++after;
+            return;
+        }
+        frmSplash* s = progressOf(w);
+        if (s && packing() && ++at == 2) {
+            s->Command1->click();
+            after = 0;
+        }
+    });
+    w->Button(QStringLiteral("Excel"))->trigger();
+    platform::setEventPumpHook({});
+    EXPECT_EQ(at, 2);
+    EXPECT_GE(after, 0);
+    EXPECT_LE(after, 1) << "the packing went on after Cancel";
+    EXPECT_EQ(testutil::readFile(target), QByteArray("OLD"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"group.xlsx"});
+    EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('|').toStdString();
+    EXPECT_EQ(progressOf(w), nullptr);
+    EXPECT_TRUE(w->isVisible());
+}
+
 // The group's print on the printer lets events run: another window's print settings confirmed
 // meanwhile (which puts a new current printer in place of the one the print started on) leave
 // the print to end on its own printer, its printout the one a run left alone prints.

@@ -8,6 +8,8 @@
 #include "tests/support/typedcells.h"
 
 #include "common/ui/frmMessageBox.h"
+#include "common/ui/frmSplash.h"
+#include "common/ui/windows.h"
 #include "datalist/rowmodel.h"
 #include "datalist/ui/frmDataListFilterDialog.h"
 #include "datalist/ui/frmDataListSearchDialog.h"
@@ -33,7 +35,9 @@
 #include <QModelIndex>
 #include <QPointer>
 #include <QPushButton>
+#include <QProgressBar>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolTip>
 #include <string>
@@ -43,6 +47,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ostream>
+#include <set>
 
 using ScrollTM::ExistingTrendWindow;
 
@@ -719,6 +724,92 @@ TEST_F(DataListWindow, RowStepKeepsNoDigitsFromBothSidesOfADecimalSign)
         }), 1);
         EXPECT_EQ(G.PrintSkipCount, QByteArray(t.stands).toInt()) << t.keys;
     }
+}
+
+// The list's workbook shows its work to the last byte in a progress window with its Cancel: the
+// bar goes on while the workbook is packed after its rows (while its archive stands beside the
+// target; a test's pump period of 0 makes every step of the packing a pump), never back, to the
+// end. Cancel clicked during the packing stops the export at that pump: the older file stays as
+// it was, nothing is said or opened, nothing is left beside it, the list stays and its progress
+// window goes.
+TEST_F(DataListWindow, WorkbookShowsItsWorkToTheLastByteAndStopsAtCancel)
+{
+    const auto restore = qScopeGuard([] {
+        platform::setEventPumpHook({});
+        platform::setEventPumpPeriod(std::nullopt);
+    });
+    platform::setEventPumpPeriod(std::chrono::milliseconds(0));
+    QPointer<frmItiran> list = openList();
+    ASSERT_TRUE(list);
+    const auto progress = [] {
+        auto* s = qobject_cast<frmSplash*>(MainSUB::ProgressWindows[1].data());
+        return s && s->isVisible() ? s : nullptr;
+    };
+    const QString folder = tmp.path(QStringLiteral("out"));
+    QDir().mkpath(folder);
+    fileAnswer = folder + QStringLiteral("/list.xlsx");
+    // The workbook's archive, packed beside the target before it takes the target's place.
+    const auto packing = [&folder] {
+        return !QDir(folder).entryList({QStringLiteral(".workbook-*")}, QDir::Files | QDir::Hidden).isEmpty();
+    };
+
+    std::vector<int> bars; // the bar at every pump
+    std::set<int> packed;  // and those while the workbook was packed
+    bool withCancel = true;
+    platform::setEventPumpHook([&] {
+        QCoreApplication::processEvents();
+        if (const frmSplash* s = progress()) {
+            bars.push_back(s->ProgressBar1->value());
+            if (packing())
+                packed.insert(bars.back());
+            withCancel = withCancel && s->Command1->isVisible();
+        }
+    });
+    {
+        Boxes boxes;
+        list->ExecToolbarCommand(9);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    }
+    platform::setEventPumpHook({});
+    ASSERT_TRUE(QFile::exists(fileAnswer));
+    EXPECT_EQ(opened, QStringList{fileAnswer});
+    ASSERT_FALSE(bars.empty());
+    EXPECT_TRUE(withCancel) << "the progress window has its Cancel";
+    EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end())) << "the bar went back";
+    EXPECT_EQ(bars.back(), 100);
+    EXPECT_GE(packed.size(), 3u) << "the bar stood still while the workbook was packed";
+
+    testutil::writeFile(fileAnswer, "OLD");
+    opened.clear();
+    int at = 0, after = -1; // the pumps of the packing, and those after Cancel
+    platform::setEventPumpHook([&] {
+        QCoreApplication::processEvents();
+        if (after >= 0) {
+            ++after;
+            return;
+        }
+        frmSplash* s = progress();
+        if (s && packing() && ++at == 3) {
+            s->Command1->click();
+            after = 0;
+        }
+    });
+    {
+        Boxes boxes;
+        list->ExecToolbarCommand(9);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    }
+    platform::setEventPumpHook({});
+    EXPECT_EQ(at, 3);
+    EXPECT_GE(after, 0);
+    EXPECT_LE(after, 2) << "the export went on after Cancel";
+    EXPECT_EQ(testutil::readFile(fileAnswer), QByteArray("OLD"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("list.xlsx")});
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(progress(), nullptr);
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_FALSE(list->Printing());
 }
 
 TEST_F(DataListWindow, WorkbookExportThroughTheToolbar)

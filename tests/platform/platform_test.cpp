@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/le.h"
 #include "platform/oadate.h"
+#include "platform/seams.h"
 #include "platform/twips.h"
 #include "platform/valuememo.h"
 #include "platform/workbook.h"
@@ -31,6 +32,7 @@
 #include <QTranslator>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -39,6 +41,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <set>
 #include <pthread.h>
 #include <string>
 #include <tuple>
@@ -434,7 +437,7 @@ TEST(Files, AWorkbookOnAFullDiskGivesTheSystemsReason)
             for (int c = 0; ok && c < 8; ++c)
                 ok = c == 0 ? book.WriteString(r, c, QStringLiteral("2024/05/01 12:00:%1").arg(r % 60))
                             : book.WriteNumber(r, c, r * 0.25 + c);
-        ok = book.Close() && ok;
+        ok = book.Close({}) && ok;
         *why = book.Error();
         return ok;
     };
@@ -467,7 +470,7 @@ TEST(Files, AWorkbookOnAFullDiskGivesTheSystemsReason)
         EXPECT_GE(failedAt, 0);
         EXPECT_EQ(book.Error(), reason(ENOSPC));
         ASSERT_TRUE(QFile::remove(disk.path("filler")));
-        EXPECT_FALSE(book.Close());
+        EXPECT_FALSE(book.Close({}));
         EXPECT_EQ(readWholeFile(path).value_or("gone"), QByteArray("OLD"));
         EXPECT_EQ(leftOver(disk.path()), QStringList{"book.xlsx"});
     }
@@ -493,7 +496,8 @@ TEST(Files, AWorkbookOnAFullDiskGivesTheSystemsReason)
 
 // A workbook packed while the writer's thread goes on (a window lets its events run) is the
 // workbook a plain close writes; a stop told meanwhile, or a workbook never closed, keeps the
-// file that stood at the target and leaves no other file and no open one.
+// file that stood at the target and leaves no other file and no open one; nor does a written
+// workbook with a sheet without rows.
 TEST(Files, AWorkbookPackedMeanwhileIsWholeOrDropped)
 {
     testutil::TempDir t;
@@ -512,13 +516,13 @@ TEST(Files, AWorkbookPackedMeanwhileIsWholeOrDropped)
     {
         WorkbookWriter book;
         ASSERT_TRUE(fill(book, t.path("plain.xlsx")));
-        ASSERT_TRUE(book.Close());
+        ASSERT_TRUE(book.Close({}));
     }
     int told = 0;
     {
         WorkbookWriter book;
         ASSERT_TRUE(fill(book, t.path("packed.xlsx")));
-        EXPECT_TRUE(book.Close([&] { return ++told > 0; }));
+        EXPECT_TRUE(book.Close([&](int64_t, int64_t) { return ++told > 0; }));
     }
     EXPECT_GE(told, 1);
     EXPECT_FALSE(sheet(t.path("plain.xlsx")).isEmpty());
@@ -531,15 +535,113 @@ TEST(Files, AWorkbookPackedMeanwhileIsWholeOrDropped)
         WorkbookWriter book;
         ASSERT_TRUE(fill(book, path));
         if (QLatin1String(name) == QLatin1String("stopped.xlsx")) {
-            EXPECT_FALSE(book.Close([] { return false; }));
+            EXPECT_FALSE(book.Close([](int64_t, int64_t) { return false; }));
             EXPECT_TRUE(book.Error().isEmpty()) << book.Error().toStdString();
         }
     }
     EXPECT_EQ(openFiles(), before) << "a dropped workbook's row file is left open";
     EXPECT_EQ(readWholeFile(t.path("stopped.xlsx")).value_or("gone"), QByteArray("OLD"));
     EXPECT_EQ(readWholeFile(t.path("unclosed.xlsx")).value_or("gone"), QByteArray("OLD"));
+    // A sheet without rows (an empty list's) keeps no file open once the workbook is written:
+    // the library never reads, nor closes, that sheet's row file.
+    {
+        WorkbookWriter book;
+        ASSERT_TRUE(book.Open(t.path("empty.xlsx")));
+        ASSERT_TRUE(book.AddSheet());
+        ASSERT_TRUE(book.WriteNumber(0, 0, 1));
+        EXPECT_TRUE(book.Close({})) << book.Error().toStdString();
+    }
+    EXPECT_EQ(openFiles(), before) << "an empty sheet's row file is left open";
     EXPECT_EQ(QDir(t.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList({"packed.xlsx", "plain.xlsx", "stopped.xlsx", "unclosed.xlsx"}));
+              QStringList({"empty.xlsx", "packed.xlsx", "plain.xlsx", "stopped.xlsx", "unclosed.xlsx"}));
+}
+
+// The packing of a workbook is work told as it goes: the bytes of the sheets' rows in the archive,
+// from none, never back, to all of them, each step a turn of the writer's thread (a test's pump
+// period of 0 makes every step one). The workbook is whole. A stop told during the packing ends
+// it at its next block: it reads and writes a small part of what a whole packing does, and the
+// file that stood at the target stays, alone.
+TEST(Files, AWorkbookIsPackedWithItsProgressToldAndItsStopHeard)
+{
+    const auto restore = qScopeGuard([] { setEventPumpPeriod(std::nullopt); });
+    setEventPumpPeriod(std::chrono::milliseconds(0));
+    testutil::TempDir t;
+    constexpr int kSheets = 8, kRows = 1000;
+    const auto fill = [](WorkbookWriter& book, const QString& path) {
+        bool ok = book.Create(path);
+        for (int s = 0; ok && s < kSheets; ++s) {
+            ok = book.AddSheet();
+            for (int r = 0; ok && r < kRows; ++r)
+                for (int c = 0; ok && c < 6; ++c)
+                    ok = c == 0 ? book.WriteString(r, c, QStringLiteral("2024/05/01 12:%1").arg(r % 60, 2, 10, QLatin1Char('0')))
+                                : book.WriteNumber(r, c, r * 0.25 + c + s);
+        }
+        return ok;
+    };
+    // Bytes this process read and wrote so far, whichever thread did it.
+    const auto io = [] {
+        int64_t bytes = 0;
+        for (const QByteArray& line : readWholeFile(QStringLiteral("/proc/self/io")).value_or(QByteArray()).split('\n'))
+            if (line.startsWith("rchar:") || line.startsWith("wchar:"))
+                bytes += line.mid(6).trimmed().toLongLong();
+        return bytes;
+    };
+
+    std::vector<std::pair<int64_t, int64_t>> told;
+    int64_t whole = 0;
+    {
+        WorkbookWriter book;
+        ASSERT_TRUE(fill(book, t.path("whole.xlsx")));
+        const int64_t before = io();
+        ASSERT_TRUE(book.Close([&](int64_t done, int64_t total) {
+            told.emplace_back(done, total);
+            return true;
+        }));
+        whole = io() - before;
+    }
+    ASSERT_GE(told.size(), 20u);
+    const int64_t total = told.front().second;
+    EXPECT_GT(total, int64_t(kSheets) * kRows * 6 * 10) << "the total is the rows' bytes";
+    std::set<int64_t> steps;
+    for (const auto& [done, all] : told) {
+        EXPECT_EQ(all, total);
+        steps.insert(done);
+    }
+    EXPECT_EQ(told.front().first, 0);
+    EXPECT_EQ(told.back().first, total);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end())) << "the packing went back";
+    EXPECT_GE(steps.size(), 20u) << "the packing was told in steps";
+    EXPECT_EQ(testsupport::python(QStringLiteral("import sys, openpyxl\n"
+                                                 "b = openpyxl.load_workbook(sys.argv[1], read_only=True)\n"
+                                                 "for ws in b.worksheets:\n"
+                                                 "    rows = list(ws.iter_rows(values_only=True))\n"
+                                                 "    print(len(rows), rows[-1][0], rows[-1][5])\n"),
+                                  {t.path("whole.xlsx")})
+                  .trimmed()
+                  .split(u'\n'),
+              QStringList({"1000 2024/05/01 12:39 254.75", "1000 2024/05/01 12:39 255.75", "1000 2024/05/01 12:39 256.75",
+                           "1000 2024/05/01 12:39 257.75", "1000 2024/05/01 12:39 258.75", "1000 2024/05/01 12:39 259.75",
+                           "1000 2024/05/01 12:39 260.75", "1000 2024/05/01 12:39 261.75"}));
+
+    const QString path = t.path("stopped.xlsx");
+    ASSERT_TRUE(writeFileAtomic(path, "OLD"));
+    WorkbookWriter book;
+    ASSERT_TRUE(fill(book, path));
+    int calls = 0;
+    int64_t stoppedAt = -1;
+    const int64_t before = io();
+    EXPECT_FALSE(book.Close([&](int64_t done, int64_t) {
+        stoppedAt = done;
+        return ++calls < 3;
+    }));
+    const int64_t part = io() - before;
+    EXPECT_EQ(calls, 3);
+    EXPECT_GT(stoppedAt, 0);
+    EXPECT_LT(stoppedAt, total / 10);
+    EXPECT_LT(part * 4, whole) << "the packing went on after the stop: " << part << " bytes of " << whole;
+    EXPECT_TRUE(book.Error().isEmpty()) << book.Error().toStdString();
+    EXPECT_EQ(readWholeFile(path).value_or("gone"), QByteArray("OLD"));
+    EXPECT_EQ(QDir(t.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"stopped.xlsx", "whole.xlsx"}));
 }
 
 // With no thread to be had (the system's limit on threads or on memory reached), the workbook is
@@ -563,7 +665,7 @@ TEST(Files, AWorkbookPackedMeanwhileWithoutAThreadIsWrittenAllTheSame)
             pthread_attr_destroy(&usual);
             pthread_attr_destroy(&huge);
         });
-        EXPECT_NO_THROW(written = book.Close([] { return true; }));
+        EXPECT_NO_THROW(written = book.Close([](int64_t, int64_t) { return true; }));
     }
     EXPECT_TRUE(written) << book.Error().toStdString();
     EXPECT_TRUE(testsupport::python(QStringLiteral("import sys, zipfile\n"

@@ -1,6 +1,6 @@
 // The program's end during any print or export of the program's windows: the report sheet's
-// print and CSV, the data list's print, text export and workbook, the marker list's print and
-// export, the parameter list's print, the trend window's print and its picture saved, a view
+// print and CSV, the data list's print, text export and workbook (also while the workbook is
+// packed after its rows), the marker list's print and export, the parameter list's print, the trend window's print and its picture saved, a view
 // saved. The real main window's close is fired from inside the work (a pump after the work has
 // begun, or the answer to the work's own file question); the windows then go within a short
 // wait, the file that stood at the chosen name stays byte for byte (no name: none appears, no
@@ -44,6 +44,8 @@ struct Case {
     // says the file was written; -2: the file dialog's question whether to replace the older file.
     int firePump;
     std::function<void(ProgramsEnd&)> start; // opens the window and runs its command
+    // Fires only while the workbook is packed after its rows (its archive stands beside the target).
+    bool packing = false;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -101,7 +103,7 @@ protected:
             return QStringList{target};
         });
         platform::setEventPumpHook([this] {
-            if (armed && !fired && GetParam().firePump > 0 && ++pumps >= GetParam().firePump)
+            if (armed && !fired && GetParam().firePump > 0 && packing() && ++pumps >= GetParam().firePump)
                 fire();
             pumpLikeTheLoop();
         });
@@ -113,6 +115,11 @@ protected:
     {
         platform::setDesktopOpener({});
         PrintRoadTest::TearDown();
+    }
+    bool packing() const
+    {
+        const QDir folder = QFileInfo(target).dir();
+        return !GetParam().packing || !folder.entryList({QStringLiteral(".workbook-*")}, QDir::Files | QDir::Hidden).isEmpty();
     }
     // The main window's close, as its close box gives it, from inside the work.
     void fire()
@@ -134,6 +141,8 @@ const Case kCases[] = {
      [](ProgramsEnd& t) { t.listButton(8); }},
     {"the data list's workbook", "list.xlsx", true, 3,
      [](ProgramsEnd& t) { t.listButton(9); }},
+    {"the data list's workbook as it is packed", "packed.xlsx", true, 2,
+     [](ProgramsEnd& t) { t.listButton(9); }, true},
     {"the marker list's print", "markers.pdf", false, 1,
      [](ProgramsEnd& t) { t.markerListButton(12); }},
     {"the marker list's export", "markers.csv", true, 1,

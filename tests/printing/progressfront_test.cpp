@@ -127,6 +127,13 @@ const Case kCases[] = {
          t.window = l;
          l->Buttons[7]->trigger();
      }},
+    {"the data list's workbook", "list.xlsx", true,
+     [](ProgressFront& t) {
+         frmItiran* l = t.openList();
+         ASSERT_TRUE(l);
+         t.window = l;
+         l->Buttons[9]->trigger();
+     }},
     {"the data list's text export", "list.csv", false,
      [](ProgressFront& t) {
          frmItiran* l = t.openList();
