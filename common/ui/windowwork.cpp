@@ -4,12 +4,14 @@
 #include "common/ui/uikit.h"
 #include "platform/seams.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
 #include <QEvent>
 #include <QThread>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <utility>
@@ -65,6 +67,9 @@ public:
     // The event loop the work began in: a dialog's own loop when the work is a command of a
     // modal dialog. What the work held back is carried out once no loop stands above that one.
     int level = 1;
+    // The event loops that stood when the work began: a frame above them that is a pump is the
+    // work letting events run.
+    size_t frames = 0;
     bool closeAsked = false;
     bool goAsked = false;
 
@@ -134,6 +139,7 @@ WindowWork::WindowWork(QWidget& window) : window_(window.window())
     if (k->holds++ == 0) {
         ++Keeper::running();
         k->level = std::max(1, QThread::currentThread()->loopLevel());
+        k->frames = platform::EventFrameCount();
     }
     // Work begun after the program's end was asked (its file question answered as the end came)
     // stops before it writes anything.
@@ -207,9 +213,136 @@ bool OutputElsewhereHolds(QWidget* window, bool tell, std::optional<QPoint> at)
         return false;
     // Drawn before this returns: the click came through the work's pump, which goes on at once.
     if (tell)
-        ShowTipNow(at.value_or(QCursor::pos()), Common::GetLangText(kOutputElsewhereText),
-                   window);
+        TellRefused(window, Common::GetLangText(kOutputElsewhereText), at);
     return true;
+}
+
+bool DialogHeldByWork(QWidget* owner)
+{
+    // Asked from the work's own steps, the frame above those that stood when it began is a
+    // dialog the work opened (or there is none); from a command that came through its pump, that
+    // frame is the pump.
+    const size_t count = platform::EventFrameCount();
+    const bool inPump = std::any_of(Keeper::all().begin(), Keeper::all().end(), [count](const Keeper* k) {
+        return k->holds > 0 && count > k->frames && platform::EventFrameAt(k->frames) == platform::EventFrame::Pump;
+    });
+    if (!inPump)
+        return false;
+    // Told where the user gave the command: the window in front, else the one the dialog was for.
+    QWidget* told = QApplication::activeWindow();
+    TellRefused(told ? told : owner, Common::GetLangText(kOutputElsewhereText));
+    return true;
+}
+
+namespace {
+
+// The hint line a window registered, kept beside it.
+class HintLine : public QObject {
+public:
+    explicit HintLine(QWidget& window) : QObject(&window) { setObjectName(name()); }
+    static QString name() { return QStringLiteral("uikit-hint-line"); }
+    static HintLine* of(const QWidget* window)
+    {
+        if (!window)
+            return nullptr;
+        for (QObject* c : window->children())
+            if (c->objectName() == name())
+                if (auto* h = dynamic_cast<HintLine*>(c))
+                    return h;
+        return nullptr;
+    }
+    std::function<void(const QString&)> show;
+};
+
+// Keeps a refusal's tip up while the events that follow the command settle: a menu that
+// closes gives the focus back and the pointer enters the window again, and the toolkit takes a
+// tip down at each of those. The user's own click, key, wheel or a move away ends the keeping.
+class TipKeeper : public QObject {
+public:
+    TipKeeper(const QPoint& at, const QString& text, QWidget* widget)
+        : QObject(qApp), at_(at), text_(text), widget_(widget)
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(kKeepMs, this, [this] { deleteLater(); });
+        current() = this;
+    }
+    ~TipKeeper() override
+    {
+        if (current() == this)
+            current() = nullptr;
+    }
+    static QPointer<TipKeeper>& current()
+    {
+        static QPointer<TipKeeper> k;
+        return k;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+            if (!e->spontaneous())
+                break;
+            ended_ = true;
+            deleteLater();
+            break;
+        case QEvent::MouseMove:
+            if (e->spontaneous() && (QCursor::pos() - at_).manhattanLength() > kMoveAway) {
+                ended_ = true;
+                deleteLater();
+            }
+            break;
+        case QEvent::Hide:
+            if (!ended_ && !again_ && o->objectName() == QLatin1String("qtooltip_label")) {
+                // Shown again once the event that took it down has passed.
+                again_ = true;
+                QTimer::singleShot(0, this, [this] {
+                    again_ = false;
+                    if (!ended_ && !QToolTip::isVisible())
+                        QToolTip::showText(at_, text_, widget_);
+                });
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kKeepMs = 1500;
+    static constexpr int kMoveAway = 24;
+    QPoint at_;
+    QString text_;
+    QPointer<QWidget> widget_;
+    bool ended_ = false;
+    bool again_ = false;
+};
+
+} // namespace
+
+void TellRefused(QWidget* window, const QString& text, std::optional<QPoint> at)
+{
+    const QPoint point = at.value_or(QCursor::pos());
+    if (HintLine* h = HintLine::of(window ? window->window() : nullptr); h && h->show)
+        h->show(text);
+    // One refusal's tip at a time is kept up: a newer one takes its place.
+    if (TipKeeper* k = TipKeeper::current())
+        delete k;
+    ShowTipNow(point, text, window);
+    new TipKeeper(point, text, window);
+}
+
+void SetHintLine(QWidget& window, std::function<void(const QString&)> show)
+{
+    HintLine* h = HintLine::of(&window);
+    if (!h)
+        h = new HintLine(window);
+    h->show = std::move(show);
 }
 
 void WhenLoopIsFree(QPointer<QObject> context, std::function<void()> step)
