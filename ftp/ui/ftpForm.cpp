@@ -397,7 +397,7 @@ void ftpForm::Connect()
 
 void ftpForm::Disconnect()
 {
-    if (Busy())
+    if (Busy() || uikit::OutputElsewhereHolds(this))
         return;
     BusyScope busy(*this);
     clsFtp->CloseSession();
