@@ -221,10 +221,13 @@ bool DialogHeldByWork(QWidget* owner)
 {
     // Asked from the work's own steps, the frame above those that stood when it began is a
     // dialog the work opened (or there is none); from a command that came through its pump, that
-    // frame is the pump.
+    // frame is the pump. A work asked to go (the program ends) stops at its next step: a box
+    // over it holds nothing still, and what the end has to say (a file it could not write) is
+    // said.
     const size_t count = platform::EventFrameCount();
     const bool inPump = std::any_of(Keeper::all().begin(), Keeper::all().end(), [count](const Keeper* k) {
-        return k->holds > 0 && count > k->frames && platform::EventFrameAt(k->frames) == platform::EventFrame::Pump;
+        return k->holds > 0 && !k->goAsked && count > k->frames &&
+               platform::EventFrameAt(k->frames) == platform::EventFrame::Pump;
     });
     if (!inPump)
         return false;

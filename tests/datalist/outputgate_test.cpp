@@ -347,6 +347,21 @@ TEST_F(OutputGate, ABoxAskedFromInsideAWorksPumpIsRefusedAndTheWorksOwnBoxesCome
     EXPECT_EQ(Message::ShowMessage(Message::MsgQuestionYesNo, QStringLiteral("later")), Message::IdYes);
     EXPECT_EQ(shown, QStringList{QStringLiteral("later")});
     EXPECT_TRUE(platform::runColorDialog(&other, Qt::blue).has_value());
+    // The program's end asked from inside the pump (the main window's close): the work stops at
+    // its next step, and what the end says (a file it could not write) comes up.
+    shown.clear();
+    {
+        const uikit::WindowWork work(worker);
+        platform::setEventPumpHook([&] {
+            uikit::WindowWork::AskAllToGo();
+            Message::ShowMessage(Message::MsgWarning, QStringLiteral("could not be written"));
+        });
+        platform::EventPump().pump();
+        platform::setEventPumpHook({});
+        EXPECT_TRUE(work.Going());
+    }
+    platform::SetProgramEnding(false);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("could not be written")});
 }
 
 // Every window a user may have open beside the outputs: the main window, two trend windows (one
