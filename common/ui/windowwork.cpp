@@ -328,7 +328,7 @@ private:
 
 } // namespace
 
-void TellRefused(QWidget* window, const QString& text, std::optional<QPoint> at)
+void TellRefused(QWidget* window, const QString& text, std::optional<QPoint> at, bool drawnAtOnce)
 {
     const QPoint point = at.value_or(QCursor::pos());
     if (HintLine* h = HintLine::of(window ? window->window() : nullptr); h && h->show)
@@ -336,7 +336,10 @@ void TellRefused(QWidget* window, const QString& text, std::optional<QPoint> at)
     // One refusal's tip at a time is kept up: a newer one takes its place.
     if (TipKeeper* k = TipKeeper::current())
         delete k;
-    ShowTipNow(point, text, window);
+    if (drawnAtOnce)
+        ShowTipNow(point, text, window);
+    else
+        QToolTip::showText(point, text, window);
     new TipKeeper(point, text, window);
 }
 

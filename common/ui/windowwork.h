@@ -76,11 +76,14 @@ bool OutputElsewhereHolds(QWidget* window, bool tell = true, std::optional<QPoin
 // before it has changed anything, asks OutputElsewhereHolds first.
 bool DialogHeldByWork(QWidget* owner);
 
-// A command of `window` refused: `text` in a tip at `at` (the pointer when none), drawn at once,
-// and on the window's hint line where it has one. The tip stands while the events that follow
-// the command settle (a menu the command came from closes and gives the focus back, the pointer
-// enters the window again), until the user clicks, types or moves away.
-void TellRefused(QWidget* window, const QString& text, std::optional<QPoint> at = std::nullopt);
+// A command of `window` refused: `text` in a tip at `at` (the pointer when none), and on the
+// window's hint line where it has one. The tip stands while the events that follow the command
+// settle (a menu the command came from closes and gives the focus back, the pointer enters the
+// window again), until the user clicks, types or moves away. With `drawnAtOnce` it is drawn before
+// this returns (ShowTipNow: a click that came through another window's work, which goes on at
+// once); without, at the next pump, and no event runs here.
+void TellRefused(QWidget* window, const QString& text, std::optional<QPoint> at = std::nullopt,
+                 bool drawnAtOnce = true);
 // The line where `window` shows its hints (a status line): refusals of its commands are told
 // there too. Set by the window as it is built.
 void SetHintLine(QWidget& window, std::function<void(const QString&)> show);

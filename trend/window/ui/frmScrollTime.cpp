@@ -559,7 +559,7 @@ bool frmScrollTime::ChartHeld(bool tell, std::optional<QPoint> at)
     if (!WorkRuns())
         return false;
     if (tell)
-        uikit::TellRefused(this, Common::GetLangText(kWindowBusyText), at);
+        uikit::TellRefused(this, Common::GetLangText(kWindowBusyText), at, false);
     return true;
 }
 
