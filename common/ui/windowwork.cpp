@@ -257,13 +257,14 @@ public:
     std::function<void(const QString&)> show;
 };
 
-// Keeps a refusal's tip up while the events that follow the command settle: a menu that
+// Keeps a refusal's tip and hint up while the events that follow the command settle: a menu that
 // closes gives the focus back and the pointer enters the window again, and the toolkit takes a
-// tip down at each of those. The user's own click, key, wheel or a move away ends the keeping.
+// tip down at each of those, and the window's hints follow the pointer. The user's own click,
+// key, wheel or a move away ends the keeping.
 class TipKeeper : public QObject {
 public:
-    TipKeeper(const QPoint& at, const QString& text, QWidget* widget)
-        : QObject(qApp), at_(at), text_(text), widget_(widget)
+    TipKeeper(const QPoint& at, const QString& text, QWidget* widget, std::function<void(const QString&)> hint)
+        : QObject(qApp), at_(at), text_(text), widget_(widget), hint_(std::move(hint))
     {
         qApp->installEventFilter(this);
         QTimer::singleShot(kKeepMs, this, [this] { deleteLater(); });
@@ -288,27 +289,28 @@ protected:
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
         case QEvent::Wheel:
-            if (!e->spontaneous())
-                break;
-            ended_ = true;
-            deleteLater();
+            if (e->spontaneous()) {
+                ended_ = true;
+                deleteLater();
+            }
             break;
         case QEvent::MouseMove:
             if (e->spontaneous() && (QCursor::pos() - at_).manhattanLength() > kMoveAway) {
                 ended_ = true;
                 deleteLater();
+            } else {
+                again();
             }
             break;
         case QEvent::Hide:
-            if (!ended_ && !again_ && o->objectName() == QLatin1String("qtooltip_label")) {
-                // Shown again once the event that took it down has passed.
-                again_ = true;
-                QTimer::singleShot(0, this, [this] {
-                    again_ = false;
-                    if (!ended_ && !QToolTip::isVisible())
-                        QToolTip::showText(at_, text_, widget_);
-                });
-            }
+            if (o->objectName() == QLatin1String("qtooltip_label"))
+                again();
+            break;
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::WindowActivate:
+        case QEvent::FocusIn:
+            again();
             break;
         default:
             break;
@@ -317,11 +319,29 @@ protected:
     }
 
 private:
+    // Once the event that took the tip down or moved the hint has passed, both say it again.
+    void again()
+    {
+        if (ended_ || again_)
+            return;
+        again_ = true;
+        QTimer::singleShot(0, this, [this] {
+            again_ = false;
+            if (ended_)
+                return;
+            if (hint_)
+                hint_(text_);
+            if (!QToolTip::isVisible() || QToolTip::text() != text_)
+                QToolTip::showText(at_, text_, widget_);
+        });
+    }
+
     static constexpr int kKeepMs = 1500;
     static constexpr int kMoveAway = 24;
     QPoint at_;
     QString text_;
     QPointer<QWidget> widget_;
+    std::function<void(const QString&)> hint_;
     bool ended_ = false;
     bool again_ = false;
 };
@@ -331,16 +351,20 @@ private:
 void TellRefused(QWidget* window, const QString& text, std::optional<QPoint> at, bool drawnAtOnce)
 {
     const QPoint point = at.value_or(QCursor::pos());
+    std::function<void(const QString&)> hint;
     if (HintLine* h = HintLine::of(window ? window->window() : nullptr); h && h->show)
-        h->show(text);
-    // One refusal's tip at a time is kept up: a newer one takes its place.
+        hint = h->show;
+    if (hint)
+        hint(text);
+    // One refusal's tip at a time is kept up: a newer one takes its place. Kept from before it
+    // shows: the focus given back as a menu closes may take it down while it comes up.
     if (TipKeeper* k = TipKeeper::current())
         delete k;
+    new TipKeeper(point, text, window, std::move(hint));
     if (drawnAtOnce)
         ShowTipNow(point, text, window);
     else
         QToolTip::showText(point, text, window);
-    new TipKeeper(point, text, window);
 }
 
 void SetHintLine(QWidget& window, std::function<void(const QString&)> show)
