@@ -329,9 +329,15 @@ private:
             again_ = false;
             if (ended_)
                 return;
+            // Another tip shown since (a command that waits says so) takes this one's place.
+            if (QToolTip::isVisible() && QToolTip::text() != text_) {
+                ended_ = true;
+                deleteLater();
+                return;
+            }
             if (hint_)
                 hint_(text_);
-            if (!QToolTip::isVisible() || QToolTip::text() != text_)
+            if (!QToolTip::isVisible())
                 QToolTip::showText(at_, text_, widget_);
         });
     }
