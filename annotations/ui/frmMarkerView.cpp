@@ -201,7 +201,7 @@ frmMarkerView::frmMarkerView(QWidget* parent) : QWidget(parent, Qt::Window)
     Label1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); // one line of hint
     Label1->installEventFilter(this);
     // A refused command is told on the hint line too.
-    uikit::SetHintLine(*this, [label = Label1](const QString& text) { label->setText(text); });
+    uikit::SetHintLine(*this, *Label1);
     vaSpread1 = new platform::GridView(this);
     vaSpread1->setObjectName(QStringLiteral("vaSpread1"));
     vaSpread1->viewport()->setMouseTracking(true);

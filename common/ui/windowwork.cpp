@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QEvent>
+#include <QLabel>
 #include <QThread>
 #include <QTimer>
 #include <QToolTip>
@@ -242,7 +243,7 @@ namespace {
 // The hint line a window registered, kept beside it.
 class HintLine : public QObject {
 public:
-    explicit HintLine(QWidget& window) : QObject(&window) { setObjectName(name()); }
+    HintLine(QWidget& window, QLabel& line) : QObject(&window), line(&line) { setObjectName(name()); }
     static QString name() { return QStringLiteral("uikit-hint-line"); }
     static HintLine* of(const QWidget* window)
     {
@@ -254,7 +255,16 @@ public:
                     return h;
         return nullptr;
     }
-    std::function<void(const QString&)> show;
+    // Says `text` on the line (shown again when its window hid it for want of a hint).
+    static void say(QPointer<QLabel> line, const QString& text)
+    {
+        if (!line)
+            return;
+        if (line->isHidden())
+            line->show();
+        line->setText(text);
+    }
+    QPointer<QLabel> line;
 };
 
 // Keeps a refusal's tip and hint up while the events that follow the command settle: a menu that
@@ -263,7 +273,7 @@ public:
 // key, wheel or a move away ends the keeping.
 class TipKeeper : public QObject {
 public:
-    TipKeeper(const QPoint& at, const QString& text, QWidget* widget, std::function<void(const QString&)> hint)
+    TipKeeper(const QPoint& at, const QString& text, QWidget* widget, QPointer<QLabel> hint)
         : QObject(qApp), at_(at), text_(text), widget_(widget), hint_(std::move(hint))
     {
         qApp->installEventFilter(this);
@@ -274,6 +284,13 @@ public:
     {
         if (current() == this)
             current() = nullptr;
+        // What the hint line says stands while a window's work runs; once none does, a refusal
+        // of it would mislead, and the line is cleared when it still says so.
+        if (hint_ && !QCoreApplication::closingDown())
+            WindowWork::WhenNoneRuns(hint_, [line = hint_, text = text_] {
+                if (line && line->text() == text)
+                    line->clear();
+            });
     }
     static QPointer<TipKeeper>& current()
     {
@@ -335,8 +352,7 @@ private:
                 deleteLater();
                 return;
             }
-            if (hint_)
-                hint_(text_);
+            HintLine::say(hint_, text_);
             if (!QToolTip::isVisible())
                 QToolTip::showText(at_, text_, widget_);
         });
@@ -347,7 +363,7 @@ private:
     QPoint at_;
     QString text_;
     QPointer<QWidget> widget_;
-    std::function<void(const QString&)> hint_;
+    QPointer<QLabel> hint_;
     bool ended_ = false;
     bool again_ = false;
 };
@@ -357,11 +373,10 @@ private:
 void TellRefused(QWidget* window, const QString& text, std::optional<QPoint> at, bool drawnAtOnce)
 {
     const QPoint point = at.value_or(QCursor::pos());
-    std::function<void(const QString&)> hint;
-    if (HintLine* h = HintLine::of(window ? window->window() : nullptr); h && h->show)
-        hint = h->show;
-    if (hint)
-        hint(text);
+    QPointer<QLabel> hint;
+    if (HintLine* h = HintLine::of(window ? window->window() : nullptr))
+        hint = h->line;
+    HintLine::say(hint, text);
     // One refusal's tip at a time is kept up: a newer one takes its place. Kept from before it
     // shows: the focus given back as a menu closes may take it down while it comes up.
     if (TipKeeper* k = TipKeeper::current())
@@ -373,12 +388,12 @@ void TellRefused(QWidget* window, const QString& text, std::optional<QPoint> at,
         QToolTip::showText(point, text, window);
 }
 
-void SetHintLine(QWidget& window, std::function<void(const QString&)> show)
+void SetHintLine(QWidget& window, QLabel& line)
 {
-    HintLine* h = HintLine::of(&window);
-    if (!h)
-        h = new HintLine(window);
-    h->show = std::move(show);
+    if (HintLine* h = HintLine::of(&window))
+        h->line = &line;
+    else
+        new HintLine(window, line);
 }
 
 void WhenLoopIsFree(QPointer<QObject> context, std::function<void()> step)

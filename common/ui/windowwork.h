@@ -15,6 +15,8 @@
 #include <optional>
 #include <stdexcept>
 
+class QLabel;
+
 namespace uikit {
 
 class WindowWork {
@@ -85,8 +87,9 @@ bool DialogHeldByWork(QWidget* owner);
 void TellRefused(QWidget* window, const QString& text, std::optional<QPoint> at = std::nullopt,
                  bool drawnAtOnce = true);
 // The line where `window` shows its hints (a status line): refusals of its commands are told
-// there too. Set by the window as it is built.
-void SetHintLine(QWidget& window, std::function<void(const QString&)> show);
+// there too, until the pointer's hints take the line again or no window's work runs any more.
+// Set by the window as it is built.
+void SetHintLine(QWidget& window, QLabel& line);
 
 // Runs `step` from the program's own event loop once no event loop of a dialog stands above it
 // (a message box the work shows at its end runs one, with the work's frames beneath it), unless

@@ -104,7 +104,7 @@ void frmItiran::buildControls()
     Label1->setMinimumHeight(18);
     Label1->installEventFilter(this);
     // A refused command is told on the hint line too.
-    uikit::SetHintLine(*this, [label = Label1](const QString& text) { label->setText(text); });
+    uikit::SetHintLine(*this, *Label1);
     vaSpread1 = new platform::GridView(this);
     vaSpread1->viewport()->installEventFilter(this);
 

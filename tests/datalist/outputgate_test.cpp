@@ -571,7 +571,7 @@ TEST_F(OutputGate, ADropDuringAnOutputIsRefusedWithItsTipAndLoadsNothing)
 // A command refused from a menu (Help > About and File > Open of the other trend window, during
 // the data list's PDF): once the menu has closed and the window system has given the focus back
 // (the window activated again, the pointer back over it), the tip still says that another window
-// prints or exports, and the window's hint line says it too.
+// prints or exports, and the window's hint line says it too, until the output is over.
 TEST_F(OutputGate, ACommandRefusedFromAMenuShowsItsTipAndHintOnceTheMenuHasClosed)
 {
     openTheWindows();
@@ -617,7 +617,10 @@ TEST_F(OutputGate, ACommandRefusedFromAMenuShowsItsTipAndHintOnceTheMenuHasClose
         EXPECT_TRUE(inside.dialogs.isEmpty()) << inside.dialogs.join(u'\n').toStdString();
         EXPECT_EQ(tip.toStdString(), T(3349).toStdString()) << "the tip once the menu has closed";
         EXPECT_EQ(hint.toStdString(), T(3349).toStdString()) << "the window's hint line";
+        // The output over, the line no longer says that another window prints.
+        QTest::qWait(1700);
         for (int i = 0; i < 4; ++i)
             settle();
+        EXPECT_TRUE(second->Commentset->text().isEmpty()) << second->Commentset->text().toStdString();
     }
 }

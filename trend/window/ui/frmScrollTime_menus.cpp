@@ -9,7 +9,6 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QString>
 #include <QToolBar>
 
 TrendCommandBars* frmScrollTime::CommandBars()
@@ -54,12 +53,7 @@ TrendCommandBars* frmScrollTime::CommandBars()
     commandBars_ = new TrendCommandBars(this, h, own);
     commandBars_->SetHelpLabel(Commentset);
     // A refused command is told on the help line too, where the toolbar's hints show.
-    uikit::SetHintLine(*this, [self](const QString& text) {
-        if (!self || !self->Commentset)
-            return;
-        self->Commentset->show();
-        self->Commentset->setText(text);
-    });
+    uikit::SetHintLine(*this, *Commentset);
     commandBars_->AfterPopup = [self] {
         if (self)
             self->Data().BandMode = 0; // the release of the opening button starts no rubber band
