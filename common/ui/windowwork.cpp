@@ -277,7 +277,7 @@ public:
         : QObject(qApp), at_(at), text_(text), widget_(widget), hint_(std::move(hint))
     {
         qApp->installEventFilter(this);
-        QTimer::singleShot(kKeepMs, this, [this] { deleteLater(); });
+        QTimer::singleShot(kKeepMs, this, [this] { retire(); });
         current() = this;
     }
     ~TipKeeper() override
@@ -297,6 +297,13 @@ public:
         static QPointer<TipKeeper> k;
         return k;
     }
+    // Keeps no more, and goes from the event loop (it may be among the event filters that an
+    // event now passes).
+    void retire()
+    {
+        ended_ = true;
+        deleteLater();
+    }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -306,18 +313,14 @@ protected:
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
         case QEvent::Wheel:
-            if (e->spontaneous()) {
-                ended_ = true;
-                deleteLater();
-            }
+            if (e->spontaneous())
+                retire();
             break;
         case QEvent::MouseMove:
-            if (e->spontaneous() && (QCursor::pos() - at_).manhattanLength() > kMoveAway) {
-                ended_ = true;
-                deleteLater();
-            } else {
+            if (e->spontaneous() && (QCursor::pos() - at_).manhattanLength() > kMoveAway)
+                retire();
+            else
                 again();
-            }
             break;
         case QEvent::Hide:
             if (o->objectName() == QLatin1String("qtooltip_label"))
@@ -348,8 +351,7 @@ private:
                 return;
             // Another tip shown since (a command that waits says so) takes this one's place.
             if (QToolTip::isVisible() && QToolTip::text() != text_) {
-                ended_ = true;
-                deleteLater();
+                retire();
                 return;
             }
             HintLine::say(hint_, text_);
@@ -380,7 +382,7 @@ void TellRefused(QWidget* window, const QString& text, std::optional<QPoint> at,
     // One refusal's tip at a time is kept up: a newer one takes its place. Kept from before it
     // shows: the focus given back as a menu closes may take it down while it comes up.
     if (TipKeeper* k = TipKeeper::current())
-        delete k;
+        k->retire();
     new TipKeeper(point, text, window, std::move(hint));
     if (drawnAtOnce)
         ShowTipNow(point, text, window);

@@ -21,12 +21,14 @@
 #include "tools/ui/frmSearch.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
@@ -367,7 +369,8 @@ TEST_F(OutputGate, ABoxAskedFromInsideAWorksPumpIsRefusedAndTheWorksOwnBoxesCome
 // Every window a user may have open beside the outputs: the main window, two trend windows (one
 // whose data list prints), the data list, the marker list and the search window of the other, the
 // parameter list, the audit group, the manual FTP window (connected to a recorder while the group
-// prints, unconnected with no address while the list prints) and the collection list. Every
+// prints, unconnected with no address while the list prints) and the collection list over a
+// loopback recorder. Every
 // command of each fired from inside the output's first pump: no dialog, box, file question or
 // event loop of its own begins inside the output, nothing is deleted on the recorder, and the
 // output's file is the one a run left alone writes.
@@ -387,6 +390,14 @@ TEST_F(OutputGate, NoCommandOfAnyOpenWindowOpensADialogInsideAnOutput)
     ASSERT_NE(m, nullptr);
     frmScrollTime* second = openSecondTrendWindow();
     ASSERT_NE(second, nullptr);
+    // One recorder in the collection list: the loopback one, read into a folder of the test.
+    const FtpSettingsRecord settingsBefore = FtpSettings;
+    const auto settingsBack = qScopeGuard([&] { FtpSettings = settingsBefore; });
+    FtpSettings.IPAddress[1] = QStringLiteral("127.0.0.1");
+    FtpSettings.Password[1] = QStringLiteral("dravo");
+    FtpSettings.Tag[1] = QStringLiteral("R1");
+    FtpSettings.PCDir[1] = tmp.path(QStringLiteral("collected"));
+    QDir(tmp.path()).mkpath(QStringLiteral("collected"));
     // The tool windows, shown again before each output (a command fired may have hidden one).
     const auto openTools = [&] {
         const Boxes any;
