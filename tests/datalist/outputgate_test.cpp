@@ -444,7 +444,6 @@ TEST_F(OutputGate, NoCommandOfAnyOpenWindowOpensADialogInsideAnOutput)
         server.clearLog();
         InsideTheOutput inside;
         const Answers answers(inside);
-        const int questionsBefore = int(requests.size());
         int fileQuestionsInside = -1;
         std::set<std::string> windowsFired;
         int fired = 0;
@@ -489,7 +488,6 @@ TEST_F(OutputGate, NoCommandOfAnyOpenWindowOpensADialogInsideAnOutput)
         EXPECT_FALSE(server.commands().contains(QStringLiteral("RETR"))) << "nothing read from the recorder";
         for (int i = 0; i < 6; ++i)
             settle();
-        (void)questionsBefore;
         for (QWidget* w : QApplication::topLevelWidgets())
             EXPECT_FALSE(qobject_cast<frmSplash*>(w) && w->isVisible()) << "a progress window left standing";
     }
