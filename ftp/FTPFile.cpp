@@ -345,7 +345,7 @@ bool FTPFile::FTPConectTEST(const QString& add, const QString& Pass)
 {
     if (running_ > 0)
         return false;
-    QCoreApplication::processEvents();
+    platform::LetEventsRun();
     McWinFTP& c = Client();
     c.LastErrString.clear();
     c.SetRemotePort(Port());
@@ -500,8 +500,10 @@ void FTPFile::ReadRows(const RowsToRead& what, const RowEvents& events, bool sto
     QTimer again;
     QObject::connect(&again, &QTimer::timeout, &caller, [r] { r->AbortAgain(); });
     again.start(100);
-    if (!finished)
+    if (!finished) {
+        const platform::EventFrameScope frame(platform::EventFrame::Pump);
         loop.exec();
+    }
     // The loop also ends when the program quits: the rows stop then.
     if (!finished)
         r->RequestStop(false);
@@ -545,7 +547,7 @@ int FTPFile::GetFile(int lRow, bool bFailExt, int nTransfer)
     steps.stopped = [this] { return FtpStopRequest == -1 || closePending_; };
     steps.closing = [this] { return closePending_; };
     steps.pause = [](std::chrono::milliseconds ms) { platform::sleep(ms); };
-    steps.pump = [] { QCoreApplication::processEvents(); };
+    steps.pump = [] { platform::LetEventsRun(); };
     return ReadRow(Client(), SourceOf(lRow), bFailExt, nTransfer, steps, LastFailure);
 }
 

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <optional>
 #include <thread>
+#include <vector>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -41,7 +42,28 @@ std::function<void(std::chrono::milliseconds)>& sleeperFn()
     static std::function<void(std::chrono::milliseconds)> f;
     return f;
 }
+// The frames of this thread's event loops, outermost first (each thread keeps its own: only the
+// program's thread runs events, but work on others may sleep).
+std::vector<EventFrame>& frames()
+{
+    thread_local std::vector<EventFrame> f;
+    return f;
+}
 } // namespace
+
+EventFrameScope::EventFrameScope(EventFrame kind) : depth_(frames().size()) { frames().push_back(kind); }
+
+EventFrameScope::~EventFrameScope() { frames().resize(depth_); }
+
+size_t EventFrameCount() { return frames().size(); }
+
+EventFrame EventFrameAt(size_t index) { return index < frames().size() ? frames()[index] : EventFrame::Pump; }
+
+void LetEventsRun(QEventLoop::ProcessEventsFlags flags)
+{
+    const EventFrameScope frame(EventFrame::Pump);
+    QCoreApplication::processEvents(flags);
+}
 
 void sleep(std::chrono::milliseconds duration) { sleepUntil(duration, {}); }
 void sleepUntil(std::chrono::milliseconds duration, const std::function<bool()>& ended)
@@ -65,6 +87,7 @@ void sleepUntil(std::chrono::milliseconds duration, const std::function<bool()>&
             std::this_thread::sleep_for(std::min(left, kAsk));
         return;
     }
+    const EventFrameScope frame(EventFrame::Pump);
     QEventLoop loop;
     QTimer::singleShot(duration, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     QTimer ask;
@@ -115,6 +138,7 @@ void EventPump::pump()
     const auto gap = std::chrono::duration_cast<std::chrono::microseconds>(t - last_);
     if (gap > longest_)
         longest_ = gap;
+    const EventFrameScope frame(EventFrame::Pump);
     if (pumpFn())
         pumpFn()();
     else if (QCoreApplication::instance())

@@ -2,8 +2,10 @@
 // Seams to the outside world that tests replace: the clock, the desktop opener and the
 // event pump. The widget seams (modal dialogs, file dialogs) are in platform/ui/dialogs.h.
 #include <QDateTime>
+#include <QEventLoop>
 #include <QString>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 
@@ -55,6 +57,28 @@ bool hasSleeper();
 // shown. False again only for a new run of the program (tests).
 void SetProgramEnding(bool ending);
 bool ProgramEnding();
+
+// The event loops that stand now on the program's thread, outermost first: a pump through which
+// work lets events run (EventPump, LetEventsRun, sleep, the wait for a network call), or the
+// own loop of a modal dialog (execModal). What a dialog asked from inside a work's pump comes
+// from is another command than that work: an event the work let run, not the work's own steps.
+enum class EventFrame : unsigned char { Pump, Dialog };
+class EventFrameScope {
+public:
+    explicit EventFrameScope(EventFrame kind);
+    ~EventFrameScope();
+    EventFrameScope(const EventFrameScope&) = delete;
+    EventFrameScope& operator=(const EventFrameScope&) = delete;
+
+private:
+    size_t depth_;
+};
+// How many frames stand now, and the kind of frame `index` (0 the outermost).
+size_t EventFrameCount();
+EventFrame EventFrameAt(size_t index);
+// QCoreApplication::processEvents(flags), as a pump frame: every place that lets events run
+// outside an EventPump goes through here.
+void LetEventsRun(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
 
 // What one pump does; tests may count or replace it.
 void setEventPumpHook(std::function<void()> hook); // empty restores QCoreApplication::processEvents

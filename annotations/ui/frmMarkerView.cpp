@@ -201,6 +201,8 @@ frmMarkerView::frmMarkerView(QWidget* parent) : QWidget(parent, Qt::Window)
     Label1->setMouseTracking(true);
     Label1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); // one line of hint
     Label1->installEventFilter(this);
+    // A refused command is told on the hint line too.
+    uikit::SetHintLine(*this, *Label1);
     vaSpread1 = new platform::GridView(this);
     vaSpread1->setObjectName(QStringLiteral("vaSpread1"));
     vaSpread1->viewport()->setMouseTracking(true);

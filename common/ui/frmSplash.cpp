@@ -128,7 +128,7 @@ void frmSplash::ComeUp()
     const QDeadlineTimer wait(kUpWaitMs);
     while (self && self->isVisible() && self->windowHandle() && !self->windowHandle()->isExposed() &&
            !wait.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        platform::LetEventsRun(QEventLoop::ExcludeUserInputEvents);
         QThread::msleep(1);
     }
     if (self)

@@ -68,6 +68,11 @@ namespace {
 
 int showBox(QWidget* asking, int kind, const QString& text, const QString& title, bool escapeCancels)
 {
+    // A box the one gate of every dialog refuses (another window's work would stand still behind
+    // it) is not made at all: the caller gets the answer of a box closed without a button, and
+    // the work's busy pointer stays.
+    if (platform::ModalRefused(platform::dialogParent(asking)))
+        return ClosedAnswer(kind);
     // A busy pointer never stays over a message.
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();

@@ -2,6 +2,7 @@
 
 #include "common/language.h"
 #include "common/ui/screenfit.h"
+#include "platform/seams.h"
 #include "platform/twips.h"
 #include "platform/ui/digitbox.h"
 
@@ -194,7 +195,7 @@ void ShowTipNow(const QPoint& at, const QString& text, QWidget* widget)
         return window && !window->isExposed();
     };
     while (waitsToBeUp() && !wait.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        platform::LetEventsRun(QEventLoop::ExcludeUserInputEvents);
         QThread::msleep(1);
     }
     if (tip && tip->isVisible())

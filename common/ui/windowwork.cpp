@@ -4,12 +4,15 @@
 #include "common/ui/uikit.h"
 #include "platform/seams.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
 #include <QEvent>
+#include <QLabel>
 #include <QThread>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <utility>
@@ -65,6 +68,9 @@ public:
     // The event loop the work began in: a dialog's own loop when the work is a command of a
     // modal dialog. What the work held back is carried out once no loop stands above that one.
     int level = 1;
+    // The event loops that stood when the work began: a frame above them that is a pump is the
+    // work letting events run.
+    size_t frames = 0;
     bool closeAsked = false;
     bool goAsked = false;
 
@@ -134,6 +140,7 @@ WindowWork::WindowWork(QWidget& window) : window_(window.window())
     if (k->holds++ == 0) {
         ++Keeper::running();
         k->level = std::max(1, QThread::currentThread()->loopLevel());
+        k->frames = platform::EventFrameCount();
     }
     // Work begun after the program's end was asked (its file question answered as the end came)
     // stops before it writes anything.
@@ -207,9 +214,188 @@ bool OutputElsewhereHolds(QWidget* window, bool tell, std::optional<QPoint> at)
         return false;
     // Drawn before this returns: the click came through the work's pump, which goes on at once.
     if (tell)
-        ShowTipNow(at.value_or(QCursor::pos()), Common::GetLangText(kOutputElsewhereText),
-                   window);
+        TellRefused(window, Common::GetLangText(kOutputElsewhereText), at);
     return true;
+}
+
+bool DialogHeldByWork(QWidget* owner)
+{
+    // Asked from the work's own steps, the frame above those that stood when it began is a
+    // dialog the work opened (or there is none); from a command that came through its pump, that
+    // frame is the pump. A work asked to go (the program ends) stops at its next step: a box
+    // over it holds nothing still, and what the end has to say (a file it could not write) is
+    // said.
+    const size_t count = platform::EventFrameCount();
+    const bool inPump = std::any_of(Keeper::all().begin(), Keeper::all().end(), [count](const Keeper* k) {
+        return k->holds > 0 && !k->goAsked && count > k->frames &&
+               platform::EventFrameAt(k->frames) == platform::EventFrame::Pump;
+    });
+    if (!inPump)
+        return false;
+    // Told where the user gave the command: the window in front, else the one the dialog was for.
+    QWidget* told = QApplication::activeWindow();
+    TellRefused(told ? told : owner, Common::GetLangText(kOutputElsewhereText));
+    return true;
+}
+
+namespace {
+
+// The hint line a window registered, kept beside it.
+class HintLine : public QObject {
+public:
+    HintLine(QWidget& window, QLabel& line) : QObject(&window), line(&line) { setObjectName(name()); }
+    static QString name() { return QStringLiteral("uikit-hint-line"); }
+    static HintLine* of(const QWidget* window)
+    {
+        if (!window)
+            return nullptr;
+        for (QObject* c : window->children())
+            if (c->objectName() == name())
+                if (auto* h = dynamic_cast<HintLine*>(c))
+                    return h;
+        return nullptr;
+    }
+    // Says `text` on the line (shown again when its window hid it for want of a hint).
+    static void say(QPointer<QLabel> line, const QString& text)
+    {
+        if (!line)
+            return;
+        if (line->isHidden())
+            line->show();
+        line->setText(text);
+    }
+    QPointer<QLabel> line;
+};
+
+// Keeps a refusal's tip and hint up while the events that follow the command settle: a menu that
+// closes gives the focus back and the pointer enters the window again, and the toolkit takes a
+// tip down at each of those, and the window's hints follow the pointer. The user's own click,
+// key, wheel or a move away ends the keeping.
+class TipKeeper : public QObject {
+public:
+    TipKeeper(const QPoint& at, const QString& text, QWidget* widget, QPointer<QLabel> hint)
+        : QObject(qApp), at_(at), text_(text), widget_(widget), hint_(std::move(hint))
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(kKeepMs, this, [this] { retire(); });
+        current() = this;
+    }
+    ~TipKeeper() override
+    {
+        if (current() == this)
+            current() = nullptr;
+        // What the hint line says stands while a window's work runs; once none does, a refusal
+        // of it would mislead, and the line is cleared when it still says so.
+        if (hint_ && !QCoreApplication::closingDown())
+            WindowWork::WhenNoneRuns(hint_, [line = hint_, text = text_] {
+                if (line && line->text() == text)
+                    line->clear();
+            });
+    }
+    static QPointer<TipKeeper>& current()
+    {
+        static QPointer<TipKeeper> k;
+        return k;
+    }
+    // Keeps no more, and goes from the event loop (it may be among the event filters that an
+    // event now passes).
+    void retire()
+    {
+        ended_ = true;
+        deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+            if (e->spontaneous())
+                retire();
+            break;
+        case QEvent::MouseMove:
+            if (e->spontaneous() && (QCursor::pos() - at_).manhattanLength() > kMoveAway)
+                retire();
+            else
+                again();
+            break;
+        case QEvent::Hide:
+            if (o->objectName() == QLatin1String("qtooltip_label"))
+                again();
+            break;
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::WindowActivate:
+        case QEvent::FocusIn:
+            again();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // Once the event that took the tip down or moved the hint has passed, both say it again.
+    void again()
+    {
+        if (ended_ || again_)
+            return;
+        again_ = true;
+        QTimer::singleShot(0, this, [this] {
+            again_ = false;
+            if (ended_)
+                return;
+            // Another tip shown since (a command that waits says so) takes this one's place.
+            if (QToolTip::isVisible() && QToolTip::text() != text_) {
+                retire();
+                return;
+            }
+            HintLine::say(hint_, text_);
+            if (!QToolTip::isVisible())
+                QToolTip::showText(at_, text_, widget_);
+        });
+    }
+
+    static constexpr int kKeepMs = 1500;
+    static constexpr int kMoveAway = 24;
+    QPoint at_;
+    QString text_;
+    QPointer<QWidget> widget_;
+    QPointer<QLabel> hint_;
+    bool ended_ = false;
+    bool again_ = false;
+};
+
+} // namespace
+
+void TellRefused(QWidget* window, const QString& text, std::optional<QPoint> at, bool drawnAtOnce)
+{
+    const QPoint point = at.value_or(QCursor::pos());
+    QPointer<QLabel> hint;
+    if (HintLine* h = HintLine::of(window ? window->window() : nullptr))
+        hint = h->line;
+    HintLine::say(hint, text);
+    // One refusal's tip at a time is kept up: a newer one takes its place. Kept from before it
+    // shows: the focus given back as a menu closes may take it down while it comes up.
+    if (TipKeeper* k = TipKeeper::current())
+        k->retire();
+    new TipKeeper(point, text, window, std::move(hint));
+    if (drawnAtOnce)
+        ShowTipNow(point, text, window);
+    else
+        QToolTip::showText(point, text, window);
+}
+
+void SetHintLine(QWidget& window, QLabel& line)
+{
+    if (HintLine* h = HintLine::of(&window))
+        h->line = &line;
+    else
+        new HintLine(window, line);
 }
 
 void WhenLoopIsFree(QPointer<QObject> context, std::function<void()> step)

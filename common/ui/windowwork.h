@@ -8,11 +8,14 @@
 // itself, as only it knows which share the store.
 #include <QPoint>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 #include <stdexcept>
+
+class QLabel;
 
 namespace uikit {
 
@@ -64,6 +67,29 @@ private:
 // word, while no other window's work runs. Only for the commands a user gives: the dialogs and
 // boxes the work asks itself (its file question, its cancel question) never ask here.
 bool OutputElsewhereHolds(QWidget* window, bool tell = true, std::optional<QPoint> at = std::nullopt);
+
+// The one gate every modal dialog and box of the program passes (platform::setModalGate, set at
+// start-up): a dialog asked from inside the pump of a window's work, that is by a command the
+// work's events let in and not by the work's own steps, would run its loop there and hold the
+// work still until it closed. True then, and the dialog is refused: the tip at the pointer and
+// the hint line of the window in front say that another window prints or exports. The work's own
+// questions, errors and file questions, asked from its own steps or from a dialog it opened
+// itself, pass; so does every dialog while no work pumps. A command that can refuse earlier,
+// before it has changed anything, asks OutputElsewhereHolds first.
+bool DialogHeldByWork(QWidget* owner);
+
+// A command of `window` refused: `text` in a tip at `at` (the pointer when none), and on the
+// window's hint line where it has one. The tip stands while the events that follow the command
+// settle (a menu the command came from closes and gives the focus back, the pointer enters the
+// window again), until the user clicks, types or moves away. With `drawnAtOnce` it is drawn before
+// this returns (ShowTipNow: a click that came through another window's work, which goes on at
+// once); without, at the next pump, and no event runs here.
+void TellRefused(QWidget* window, const QString& text, std::optional<QPoint> at = std::nullopt,
+                 bool drawnAtOnce = true);
+// The line where `window` shows its hints (a status line): refusals of its commands are told
+// there too, until the pointer's hints take the line again or no window's work runs any more.
+// Set by the window as it is built.
+void SetHintLine(QWidget& window, QLabel& line);
 
 // Runs `step` from the program's own event loop once no event loop of a dialog stands above it
 // (a message box the work shows at its end runs one, with the work's frames beneath it), unless

@@ -103,6 +103,8 @@ void frmItiran::buildControls()
     Label1 = new QLabel(this);
     Label1->setMinimumHeight(18);
     Label1->installEventFilter(this);
+    // A refused command is told on the hint line too.
+    uikit::SetHintLine(*this, *Label1);
     vaSpread1 = new platform::GridView(this);
     vaSpread1->viewport()->installEventFilter(this);
 

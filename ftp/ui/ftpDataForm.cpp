@@ -245,6 +245,10 @@ void ftpDataForm::cmdGet_Click()
 {
     if (FtpBusyRow != 0 || FtpRunActive > 0)
         return;
+    // The reads wait for the recorders in a loop of their own: while another window prints or
+    // exports, that loop would stand inside its pump and hold it still.
+    if (uikit::OutputElsewhereHolds(this))
+        return;
     ++FtpRunActive;
     const auto done = qScopeGuard([this] { EndRun(); });
     QList<int> rows;
@@ -280,7 +284,7 @@ void ftpDataForm::vaSpread1_Click(int col, int row)
                                          QDir::toNativeSeparators(folder));
         return;
     }
-    if (col != 4 || FtpBusyRow != 0 || FtpRunActive > 0 || !IsConfigured(row))
+    if (col != 4 || FtpBusyRow != 0 || FtpRunActive > 0 || !IsConfigured(row) || uikit::OutputElsewhereHolds(this))
         return;
     ++FtpRunActive;
     const auto done = qScopeGuard([this] { EndRun(); });

@@ -6,10 +6,12 @@
 #include "common/ui/drivefolder.h"
 #include "common/ui/helpers_ui.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/windowwork.h"
 #include "ftp/McWinFTP.h"
 #include "ftp/ui/frmIPset.h"
 #include "ftp/ui/remotelist.h"
 #include "platform/filenames.h"
+#include "platform/seams.h"
 #include "platform/files.h"
 #include "platform/twips.h"
 #include "platform/ui/grid/gridview.h"
@@ -355,6 +357,11 @@ void ftpForm::Connect()
 {
     if (Busy())
         return;
+    // Every command that talks to the recorder waits for the network in a loop of its own and
+    // may ask in a box: while another window prints or exports, both would stand inside that
+    // output's pump and hold it still. Refused at once, before anything is asked or sent.
+    if (uikit::OutputElsewhereHolds(this))
+        return;
     SetCaptions();
     const QString address = TAddress->text().trimmed();
     if (address.isEmpty()) {
@@ -365,7 +372,7 @@ void ftpForm::Connect()
     Frame1->move((width() - Frame1->width()) / 2, (height() - Frame1->height()) / 2);
     Frame1->show();
     Frame1->raise();
-    QCoreApplication::processEvents();
+    platform::LetEventsRun();
     clsFtp->LastErrString.clear();
     clsFtp->SetRemoteHost(address);
     clsFtp->SetUser(TUserID->text().trimmed().isEmpty() ? QStringLiteral("anonymous") : TUserID->text());
@@ -392,7 +399,7 @@ void ftpForm::Connect()
 
 void ftpForm::Disconnect()
 {
-    if (Busy())
+    if (Busy() || uikit::OutputElsewhereHolds(this))
         return;
     BusyScope busy(*this);
     clsFtp->CloseSession();

@@ -1,4 +1,5 @@
 // The manual window's remote list: refresh, sort by a column's text, enter and leave folders.
+#include "common/ui/windowwork.h"
 #include "ftp/McWinFTP.h"
 #include "ftp/ui/ftpForm.h"
 #include "ftp/ui/remotelist.h"
@@ -98,6 +99,8 @@ void ftpForm::SortByColumn(int col)
 void ftpForm::Navigate(int row)
 {
     if (row < 1 || Busy() || !clsFtp || !clsFtp->hFTP())
+        return;
+    if (uikit::OutputElsewhereHolds(this))
         return;
     BusyScope busy(*this);
     const int kind = RowKind(row);

@@ -2,11 +2,13 @@
 #include "common/language.h"
 #include "common/ui/drivefolder.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/windowwork.h"
 #include "ftp/McWinFTP.h"
 #include "ftp/ui/ftpForm.h"
 #include "ftp/ui/remotelist.h"
 #include "platform/filenames.h"
 #include "platform/ftp/ftplist.h"
+#include "platform/seams.h"
 #include "platform/ui/grid/gridview.h"
 #include "common/ui/uikit.h"
 
@@ -47,7 +49,7 @@ void ftpForm::ShowTransferPanel(int mode, const QString& name)
     Frame1->move((width() - Frame1->width()) / 2, (height() - Frame1->height()) / 2);
     Frame1->show();
     Frame1->raise();
-    QCoreApplication::processEvents();
+    platform::LetEventsRun();
 }
 
 void ftpForm::NameLocalFolderIfGone(const QString& folder)
@@ -96,6 +98,8 @@ void ftpForm::Get()
 {
     if (Busy() || !clsFtp || clsFtp->hFTP() == 0)
         return;
+    if (uikit::OutputElsewhereHolds(this))
+        return;
     BusyScope busy(*this);
     // The files are those chosen, into the folder shown, when Get was pressed: each transfer
     // lets events run, and the user may choose other rows or another folder meanwhile.
@@ -142,6 +146,8 @@ void ftpForm::Get()
 void ftpForm::Put()
 {
     if (Busy() || !clsFtp || clsFtp->hFTP() == 0)
+        return;
+    if (uikit::OutputElsewhereHolds(this))
         return;
     // Never into the recorder's root folder.
     if (vaSpread1->grid()->text(1, 1) == QLatin1String(". "))
@@ -191,6 +197,8 @@ void ftpForm::Put()
 void ftpForm::DeleteFiles()
 {
     if (Busy() || !clsFtp || clsFtp->hFTP() == 0)
+        return;
+    if (uikit::OutputElsewhereHolds(this))
         return;
     if (Message::ShowMessage(Message::MsgQuestionOkCancel, Common::GetLangText(572)) != Message::IdOk)
         return;

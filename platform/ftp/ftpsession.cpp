@@ -1,5 +1,6 @@
 #include "platform/ftp/ftpsession.h"
 #include "platform/ftp/curlapi.h"
+#include "platform/seams.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -615,7 +616,10 @@ Result run(std::shared_ptr<Session::Core> core, std::function<Result(Session::Co
         }
         shared->cv.notify_one();
     });
-    loop.exec();
+    {
+        const platform::EventFrameScope frame(platform::EventFrame::Pump);
+        loop.exec();
+    }
     {
         // exec() also returns when the application quits; the call still ends first.
         std::unique_lock<std::mutex> lock(shared->m);

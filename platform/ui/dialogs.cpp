@@ -1,5 +1,6 @@
 #include "platform/ui/dialogs.h"
 
+#include "platform/seams.h"
 #include "qtkit/filedialogfit.h"
 
 #include <QApplication>
@@ -53,6 +54,11 @@ FontDialogHandler& fontFn()
     static FontDialogHandler f;
     return f;
 }
+ModalGate& gateFn()
+{
+    static ModalGate f;
+    return f;
+}
 
 // The dialogs execModal runs now, the innermost last, and what follows once a close has ended
 // them.
@@ -69,6 +75,8 @@ ModalWaits& modalWaits()
 
 int runModal(QDialog& dialog)
 {
+    // The dialog's own loop (or the test's answer to it) stands until it returns.
+    const EventFrameScope frame(EventFrame::Dialog);
     if (modalFn()) {
         dialog.setModal(true);
         dialog.show();
@@ -80,10 +88,14 @@ int runModal(QDialog& dialog)
 }
 } // namespace
 
+void setModalGate(ModalGate gate) { gateFn() = std::move(gate); }
+
+bool ModalRefused(QWidget* owner) { return gateFn() && gateFn()(owner); }
+
 int execModal(QDialog& dialog)
 {
     ModalWaits& w = modalWaits();
-    if (w.ending) {
+    if (w.ending || ModalRefused(dialog.parentWidget() ? dialog.parentWidget()->window() : dialogParent())) {
         dialog.reject();
         return QDialog::Rejected;
     }
@@ -277,6 +289,8 @@ QStringList runFileDialog(QWidget* parent, const FileDialogRequest& request)
 {
     FileDialogRequest r = request;
     r.parent = dialogParent(parent);
+    if (ModalRefused(r.parent))
+        return {};
     if (fileFn())
         return fileFn()(r);
     using K = FileDialogRequest::Kind;
@@ -317,6 +331,8 @@ void setFileDialogHandler(FileDialogHandler handler) { fileFn() = std::move(hand
 
 std::optional<QColor> runColorDialog(QWidget* parent, const QColor& start)
 {
+    if (ModalRefused(dialogParent(parent)))
+        return std::nullopt;
     if (colorFn())
         return colorFn()(start);
     QColorDialog dlg(start, dialogParent(parent));
@@ -335,6 +351,8 @@ void setColorDialogHandler(ColorDialogHandler handler) { colorFn() = std::move(h
 
 std::optional<QFont> runFontDialog(QWidget* parent, const QFont& start)
 {
+    if (ModalRefused(dialogParent(parent)))
+        return std::nullopt;
     if (fontFn())
         return fontFn()(start);
     QFontDialog dlg(start, dialogParent(parent));

@@ -20,6 +20,17 @@ int execModal(QDialog& dialog);
 using ModalHandler = std::function<int(QDialog&)>;
 void setModalHandler(ModalHandler handler); // empty restores exec()
 
+// The one gate every modal dialog and box passes before it shows (execModal, and the file,
+// colour and font dialogs before their test answers too): true refuses it, and it ends at once,
+// unshown, as its cancel would end it (a box answers its cancel answer, a question No or Cancel,
+// a notice OK; a file, colour or font dialog answers nothing chosen). `owner` is the window the
+// dialog would stand on. The program sets it once at start-up; empty lets every dialog show.
+using ModalGate = std::function<bool(QWidget* owner)>;
+void setModalGate(ModalGate gate);
+// Whether the gate refuses a dialog over `owner` now (asked by the helpers below; callers that
+// would do something before their dialog shows ask it first).
+bool ModalRefused(QWidget* owner);
+
 // A close of the program while dialogs wait for the user in execModal (the toolkit drops the
 // window manager's close of a main window that a dialog blocks; on X11 the program takes it
 // first): every such dialog ends as a cancel would (its reject), the innermost first (a modal

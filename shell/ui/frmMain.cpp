@@ -576,8 +576,13 @@ void frmMain::Form_Unload()
                            &ReplayWindows, &ProgressWindows, &AuditWindows, &TrendWindows})
         for (auto& slot : *t)
             UnloadWindow(slot);
+    // A window's close may take others with it (a list's close deletes its search dialog): each
+    // is closed only while it is still there.
+    std::vector<QPointer<QWidget>> windows;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && w->isWindow() && !w->isHidden())
+        windows.emplace_back(w);
+    for (const QPointer<QWidget>& w : windows)
+        if (w && w != this && w->isWindow() && !w->isHidden())
             w->close();
 
     MainSUB::SaveShownPoints();

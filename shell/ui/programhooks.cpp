@@ -13,6 +13,7 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/windowwork.h"
 #include "datalist/ui/frmItiran.h"
 #include "common/ui/windows.h"
 #include "dialogs/appearance/ui/frmActionSet.h"
@@ -127,6 +128,9 @@ void RegisterProgramHooks()
     platform::InstallPrinterServices();
     // A question or box asked while a progress window stands comes up in front of it.
     platform::KeepDialogsBeforeBusyWindows();
+    // No dialog or box opens inside the pump of a window's print or export, whichever command
+    // asks it: its loop would hold that work still until it closed.
+    platform::setModalGate(uikit::DialogHeldByWork);
     // The numbers the charts write carry the session's decimal sign, as every list and readout.
     chart::setDecimalSignSource([] { return DecimalSepCode > 0 ? QChar(char16_t(DecimalSepCode)) : QChar(u'.'); });
     // A number a grid cell or box does not take as typed is told in the program's message box.

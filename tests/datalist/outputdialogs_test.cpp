@@ -6,11 +6,7 @@
 // and the command's dialog comes up once the output is over. Through the program's own start,
 // hooks and windows, with the clicks fired from inside the output's pumps. And the hint bar
 // shows each of its texts whole in both languages.
-#include "tests/mainroad/mainroadfixture.h"
-#include "tests/datalist/listplan.h"
-#include "tests/datalist/workbookreader.h"
-#include "tests/support/fakeprinters.h"
-#include "tests/support/fileanswers.h"
+#include "tests/datalist/outputfixture.h"
 
 #include "alarmaudit/ui/dlgAuditGroup.h"
 #include "alarmaudit/ui/frmAuditTrailGroup.h"
@@ -46,22 +42,13 @@
 #include <vector>
 
 using ScrollTM::ExistingTrendWindow;
+using outputtest::Dialog;
+using outputtest::Drawn;
+using outputtest::kOutputs;
+using outputtest::Of;
+using outputtest::Output;
 
 namespace {
-
-// The outputs that let events run, each by the window's button, and the file it writes.
-enum class Of { AuditGroup, DataList };
-struct Output {
-    const char* name;
-    Of of;
-    const char* button; // the group window's toolbar key, or the list's button number
-    const char* file;
-};
-const Output kOutputs[] = {
-    {"audit group PDF", Of::AuditGroup, "pdf", "group.pdf"},
-    {"data list PDF", Of::DataList, "10", "list.pdf"},
-    {"data list workbook", Of::DataList, "9", "list.xlsx"},
-};
 
 // The main window's commands that ask in a modal dialog, and the dialog each asks in.
 struct Command {
@@ -70,102 +57,7 @@ struct Command {
 };
 const Command kCommands[] = {{1, "dlgGName"}, {3, "dlgAuditGroup"}, {6, "frmOptions"}, {10, "VersionForm"}};
 
-class OutputDialogs : public MainRoadTest, protected testsupport::FileAnswers {
-protected:
-    void SetUp() override
-    {
-        MainRoadTest::SetUp();
-        datalist::ResetDataListSlots();
-        startUp(QLocale(QLocale::English, QLocale::UnitedStates));
-        answerFileQuestions();
-        platform::setClock([] { return QDateTime(QDate(2024, 6, 1), QTime(9, 30)); });
-        G.AuditFileNames.clear();
-        G.AuditFileCount = 0;
-        for (int g = 1; g <= kWindowCount; ++g)
-            G.AuditGroupRecords[g] = {};
-    }
-    void TearDown() override
-    {
-        platform::setEventPumpHook({});
-        platform::setEventPumpPeriod(std::nullopt);
-        platform::setClock({});
-        for (auto& w : MainSUB::AuditWindows)
-            if (w)
-                w->close();
-        releaseFileQuestions();
-        platform::resetPrinters();
-        G.PrintSettings = PrintSettingsRecord{};
-        datalist::ResetDataListSlots();
-        MainRoadTest::TearDown();
-    }
-    // Trend window 1 over a loaded file with its data list, and audit group 1 over 70 events:
-    // the windows whose outputs run.
-    void openTheWindows()
-    {
-        {
-            Boxes loadNotice;
-            openLikeAUser({ztf(QStringLiteral("plant.ztf"), listPlan(2, 400, [](int32_t r, int32_t c) {
-                                   return gen::fixedSample(50 + 20 * std::sin((r + 30 * c) / 25.0));
-                               }))});
-        }
-        ASSERT_NE(ExistingTrendWindow(1), nullptr);
-        ExistingTrendWindow(1)->Toolbar1Button(5)->trigger();
-        settle();
-        ASSERT_NE(list(), nullptr);
-
-        gen::ZtfPlan p = gen::ztaPlan(gen::Layout::N3V, 4);
-        p.setStart(2024, 5, 1, 12, 0, 0);
-        for (int i = 0; i < 70; ++i) {
-            gen::AuditPlan a;
-            a.time = gen::recorderSeconds(2024, 5, 1, 12, 0, 0) + i;
-            a.code = i % 2 ? 16 : 12;
-            a.group = 255;
-            a.detail1 = 2;
-            a.detail2 = 1;
-            a.user = QStringLiteral("u%1").arg(i, 3, 10, QLatin1Char('0'));
-            a.number = i + 1;
-            p.audits.push_back(a);
-        }
-        const QString zta = tmp.path(QStringLiteral("work.ZTA"));
-        ASSERT_TRUE(gen::writeZtf(zta, p));
-        testsupport::useOnePrinter(tmp.path(QStringLiteral("Laser.pdf")));
-        etc::InitPrintSettings();
-        G.PrintSettings.PrinterIndex = 0;
-        G.AuditFileNames = {zta};
-        G.AuditFileCount = 1;
-        frmMain::Instance()->OpenAuditGroup(0);
-        settle();
-        ASSERT_NE(group(), nullptr);
-    }
-    static frmItiran* list() { return qobject_cast<frmItiran*>(MainSUB::DataListWindows[1].data()); }
-    static frmAuditTrailGroup* group() { return dynamic_cast<frmAuditTrailGroup*>(MainSUB::AuditWindows[1].data()); }
-    // Runs output `o` by its button; what a user reads of its file.
-    QString run(const Output& o)
-    {
-        const QString out = tmp.path(QString::fromLatin1(o.file));
-        QFile::remove(out);
-        answer = out;
-        if (o.of == Of::AuditGroup)
-            group()->Button(QString::fromLatin1(o.button))->trigger();
-        else
-            list()->Buttons[size_t(QByteArray(o.button).toInt())]->trigger();
-        if (!QFile::exists(out))
-            return QStringLiteral("(nothing written)");
-        if (out.endsWith(QLatin1String(".pdf")))
-            return testutil::pdfText(out);
-        const testwb::Book b = testwb::read(out, true);
-        QStringList cells;
-        for (const testwb::Sheet& s : b.sheets)
-            for (const QStringList& row : s.rows)
-                cells << row.join(u'|');
-        return b.ok ? cells.join(u'\n') : b.error;
-    }
-};
-
-struct Dialog {
-    QString name;
-    bool insideTheOutput;
-};
+class OutputDialogs : public outputtest::OutputFixture {};
 
 // What the main window's command `button` says while it waits for output `of`: the audit
 // command, which reads the audit group's store, that it waits for the group's output; any
@@ -177,22 +69,6 @@ QString waitText(int button, Of of)
     const QString name = Common::GetLangText(3373).arg(frmMain::Instance()->Buttons[size_t(button)].Tag);
     return Common::GetLangText(3371).arg(name);
 }
-
-// Which of the tip and the hint bar were drawn while it lived.
-struct Drawn : QObject {
-    Drawn(const QLabel* hint) : hint(hint) { qApp->installEventFilter(this); }
-    ~Drawn() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint) {
-            tip = tip || o->objectName() == QLatin1String("qtooltip_label");
-            bar = bar || o == hint;
-        }
-        return false;
-    }
-    const QLabel* hint;
-    bool tip = false, bar = false;
-};
 
 QString nameOf(QDialog& d)
 {

@@ -5,8 +5,10 @@
 // marker list's (the grid print the parameter list and the preview share), the trend window's
 // and the file property sheet's print (the audit windows': tests/alarmaudit) are each run once
 // left alone and once so disturbed: the print ends on its own printer, its PDF holds the same
-// pages of the same paper as the run left alone, the other print's PDF is whole too, and no box
-// comes up.
+// pages of the same paper as the run left alone, and no box comes up. The other print, asked
+// during the PDF printer's question, is whole too; asked from inside the print's pump, its
+// settings dialog and its file question are refused (they would hold the print still) and it
+// writes nothing.
 #include "tests/printing/printroad.h"
 
 #include "alarmaudit/ui/frmFilePropertyDialog.h"
@@ -182,7 +184,10 @@ TEST_P(PrintsMeanwhile, EndOnTheirOwnPrinterWholeAsARunLeftAlone)
         EXPECT_GT(pumps, c.firePump) << "the print went on after them";
     }
     EXPECT_EQ(pages(QStringLiteral("disturbed.pdf")), alone);
-    EXPECT_EQ(pages(QStringLiteral("other.pdf")), otherAlone);
+    if (c.firePump > 0)
+        EXPECT_EQ(pages(QStringLiteral("other.pdf")), QStringLiteral("no PDF at other.pdf"));
+    else
+        EXPECT_EQ(pages(QStringLiteral("other.pdf")), otherAlone);
     EXPECT_EQ(platform::CurrentPrinterIndex(), kPdfPrinter) << "the user's printer stays";
     EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
 }

@@ -51,6 +51,7 @@ protected:
         chart::setDecimalSignSource({});
         platform::setNumberRefusalHandler({});
         platform::setDateTimeRefusalHandler({});
+        platform::setModalGate({});
         MainSUB::ResetMousePointer();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -10,6 +10,7 @@
 #include "common/ui/screenfit.h"
 #include "common/ui/uikit.h"
 #include "common/ui/windows.h"
+#include "platform/seams.h"
 #include "platform/ui/chart/chartwidget.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridmodel.h"
@@ -438,7 +439,7 @@ void frmSearch::ShowProgress(int mode)
         Frame6->move(Frame6->x(), 0);
         Frame6->raise();
         Frame6->show();
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        platform::LetEventsRun(QEventLoop::ExcludeUserInputEvents);
     } else {
         Frame6->hide();
     }

@@ -44,7 +44,6 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <set>
 
@@ -478,6 +477,18 @@ void frmScrollTime::dropEvent(QDropEvent* e)
         if (u.isLocalFile())
             files << platform::OpenableFileName(platform::LocalFileBytes(u.toEncoded()),
                                                 G.AppFolders[4].isEmpty() ? QString() : G.AppFolders[4] + QLatin1String("names/"));
+    if (files.isEmpty())
+        return;
+    // Work of this window that lets events run (its data list printing or exporting, a view
+    // being read, a search, a pen application, its own load) holds its store: the drop would
+    // replace what that work reads, so it is refused, as the window's commands are. A drop
+    // during another window's print or export would open its file questions and its boxes
+    // inside that output, or load there, and hold it still: refused as the open command is.
+    const QPoint at = mapToGlobal(e->position().toPoint());
+    if (ChartHeld(true, at) || uikit::OutputElsewhereHolds(this, true, at)) {
+        e->ignore();
+        return;
+    }
     e->acceptProposedAction();
     // The drop handler decides which files it takes; nothing is opened from inside the event.
     QTimer::singleShot(0, this, [this, files] { DropFiles(files); });
@@ -488,10 +499,10 @@ void frmScrollTime::DropFiles(const QStringList& files)
     if (files.isEmpty() || !Hooks().FileDragDropVDP)
         return;
     TrendWindowData& d = Data();
-    // A load of this window or of another, or other work of this window that lets events run
-    // (a view being read, a list reading the window's records, a pen application): the drop is
-    // taken once that work has ended.
-    if (WorkRuns() || ScrollTM::LoadRunning(windowNo_)) {
+    // A load of another window: loads take turns, and the drop is taken once that load has
+    // ended. So is a drop that waited for it while work of this window began, or another
+    // window's print or export (its boxes would stand inside that output).
+    if (WorkRuns() || ScrollTM::LoadRunning(windowNo_) || uikit::WindowWork::RunsElsewhere(this)) {
         QTimer::singleShot(ScrollTM::kLoadTurnRetryMs, this, [this, files] { DropFiles(files); });
         return;
     }
@@ -548,7 +559,7 @@ bool frmScrollTime::ChartHeld(bool tell, std::optional<QPoint> at)
     if (!WorkRuns())
         return false;
     if (tell)
-        QToolTip::showText(at.value_or(QCursor::pos()), Common::GetLangText(kWindowBusyText));
+        uikit::TellRefused(this, Common::GetLangText(kWindowBusyText), at, false);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "common/ui/screenfit.h"
 #include "common/ui/windows.h"
 #include "platform/chart/chart2d.h"
+#include "platform/seams.h"
 #include "platform/twips.h"
 #include "platform/ui/grid/gridview.h"
 #include "platform/ui/dialogs.h"
@@ -182,13 +183,13 @@ void WaitForSize(QWidget* w, const std::function<bool()>& reached)
 {
     QPointer<QWidget> self(w);
     QDeadlineTimer deadline(1000);
-    QCoreApplication::processEvents();
+    platform::LetEventsRun();
     while (self && !reached() && !deadline.hasExpired()) {
         QThread::msleep(5);
-        QCoreApplication::processEvents();
+        platform::LetEventsRun();
     }
     if (self)
-        QCoreApplication::processEvents(); // the layouts the new size asked for
+        platform::LetEventsRun(); // the layouts the new size asked for
 }
 
 } // namespace
@@ -410,7 +411,7 @@ void frmScrollTime::OpenFiles()
     }
     if (!self || Going())
         return;
-    QCoreApplication::processEvents();
+    platform::LetEventsRun();
     if (!self || Going())
         return;
     if (Hooks().PlaceTitleLabel)
@@ -573,7 +574,7 @@ void frmScrollTime::PrintCommand()
             setGeometry(before);
             ScrollTM::WaitForSize(this, [this, before] { return geometry().size() == before.size(); });
         } else
-            QCoreApplication::processEvents();
+            platform::LetEventsRun();
         if (!self)
             return;
         ScrollTM::PutGridAt(*vaSpread2, readout);

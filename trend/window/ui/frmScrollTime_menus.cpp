@@ -2,10 +2,12 @@
 // scale type's controls.
 #include "trend/window/ui/frmScrollTime.h"
 
+#include "common/ui/windowwork.h"
 #include "platform/chart/chart2d.h"
 #include "trend/window/menus/scaletype.h"
 #include "trend/window/ui/trendcommandbars.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QToolBar>
 
@@ -50,6 +52,8 @@ TrendCommandBars* frmScrollTime::CommandBars()
     };
     commandBars_ = new TrendCommandBars(this, h, own);
     commandBars_->SetHelpLabel(Commentset);
+    // A refused command is told on the help line too, where the toolbar's hints show.
+    uikit::SetHintLine(*this, *Commentset);
     commandBars_->AfterPopup = [self] {
         if (self)
             self->Data().BandMode = 0; // the release of the opening button starts no rubber band

@@ -1,0 +1,635 @@
+// While a window prints or exports and lets events run, no command of any other window opens a
+// modal dialog, box or file question inside that output, whichever command it is: every box and
+// dialog of the program passes one gate, and the command is refused with a tip (the main
+// window's that ask wait for the output's end). The output ends as a run left alone ends. The
+// commands fired are the windows' own: every entry of every menu and toolbar and every button of
+// every window that is open, so that a command added later is fired as well. A drop onto a trend
+// window during an output is refused with its tip and loads nothing; a command refused from a
+// menu keeps its tip, and says it on the window's hint line, once the menu has closed. Through
+// the program's own start, hooks and windows.
+#include "tests/datalist/outputfixture.h"
+#include "tests/support/ftpserver.h"
+
+#include "common/ui/frmSplash.h"
+#include "common/ui/messagebox.h"
+#include "common/ui/windowwork.h"
+#include "ftp/FTPFile.h"
+#include "ftp/McWinFTP.h"
+#include "ftp/ui/ftpForm.h"
+#include "parameters/ui/frmParamList.h"
+#include "platform/ui/dialogs.h"
+#include "tools/ui/frmSearch.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTest>
+#include <QThread>
+#include <QToolButton>
+#include <QToolTip>
+#include <QUrl>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+using outputtest::kOutputs;
+using outputtest::Of;
+using outputtest::Output;
+using ScrollTM::ExistingTrendWindow;
+
+namespace {
+
+QString T(int n) { return Common::GetLangText(n); }
+
+// Counts what begins while the output lets events run: the pumps of the output (the events a
+// user's click comes through), the dialogs, boxes and file, colour and font questions asked
+// inside one of them, and any event loop of its own begun there. The output's own questions,
+// asked from its steps, come outside the pumps.
+struct InsideTheOutput : QObject {
+    int pumping = 0;  // the output's pumps running now
+    int baseLevel = 0; // the event loops that stood when the pump began
+    QStringList dialogs, loops;
+    std::function<void()> firstPump; // run once, inside the output's first pump
+    bool fired = false;
+
+    InsideTheOutput()
+    {
+        qApp->installEventFilter(this);
+        platform::setColorDialogHandler([this](const QColor&) {
+            note(QStringLiteral("colour dialog"));
+            return std::nullopt;
+        });
+        platform::setFontDialogHandler([this](const QFont&) {
+            note(QStringLiteral("font dialog"));
+            return std::nullopt;
+        });
+    }
+    ~InsideTheOutput() override
+    {
+        qApp->removeEventFilter(this);
+        platform::setEventPumpHook({});
+        platform::setColorDialogHandler({});
+        platform::setFontDialogHandler({});
+    }
+    void note(const QString& what)
+    {
+        if (pumping > 0)
+            dialogs << what;
+    }
+    // The output's pump: events run, and the first time the commands are fired from inside it.
+    void install()
+    {
+        platform::setEventPumpHook([this] {
+            if (!uikit::WindowWork::AnyRuns()) {
+                QCoreApplication::processEvents();
+                return;
+            }
+            ++pumping;
+            const int before = baseLevel;
+            baseLevel = QThread::currentThread()->loopLevel();
+            QCoreApplication::processEvents();
+            if (!fired && firstPump) {
+                fired = true;
+                firstPump();
+            }
+            baseLevel = before;
+            --pumping;
+        });
+    }
+    bool eventFilter(QObject*, QEvent*) override
+    {
+        if (pumping > 0 && QThread::currentThread()->loopLevel() > baseLevel && loops.size() < 20)
+            loops << QStringLiteral("an event loop at level %1").arg(QThread::currentThread()->loopLevel());
+        return false;
+    }
+};
+
+// A window's close or deletion swallowed while the commands are fired: a command that closes
+// its window (an Exit entry) must not take away the windows the next commands belong to.
+struct WindowsStay : QObject {
+    explicit WindowsStay(const std::vector<QPointer<QWidget>>& windows)
+    {
+        for (const QPointer<QWidget>& w : windows)
+            kept.insert(w.data());
+        qApp->installEventFilter(this);
+    }
+    ~WindowsStay() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if ((e->type() == QEvent::Close || e->type() == QEvent::DeferredDelete) && kept.count(o)) {
+            e->ignore();
+            return true;
+        }
+        return false;
+    }
+    std::set<const QObject*> kept;
+};
+
+// A command a user can give in `window`: an entry of its menus, toolbars or context menus, or a
+// button, as the window holds it now.
+struct Control {
+    QPointer<QObject> object;
+    QString name;
+};
+
+// The window's class (the two windows without a meta-object of their own by their type).
+std::string kindOf(const QWidget* w)
+{
+    if (dynamic_cast<const frmAuditTrailGroup*>(w))
+        return "frmAuditTrailGroup";
+    if (dynamic_cast<const frmSearch*>(w))
+        return "frmSearch";
+    return w->metaObject()->className();
+}
+
+QString windowName(const QWidget* w)
+{
+    return QString::fromStdString(kindOf(w)) + QLatin1Char(' ') + w->windowTitle();
+}
+
+// The window an action or button belongs to: a menu's entries belong to the window of the menu.
+const QWidget* windowOf(const QObject* o)
+{
+    while (o && !o->isWidgetType())
+        o = o->parent();
+    auto* w = static_cast<const QWidget*>(o);
+    while (w && qobject_cast<const QMenu*>(w))
+        w = w->parentWidget();
+    return w ? w->window() : nullptr;
+}
+
+std::vector<Control> controlsOf(QWidget* window)
+{
+    std::vector<Control> out;
+    const QString in = windowName(window) + QStringLiteral(": ");
+    for (QAction* a : window->findChildren<QAction*>()) {
+        // Another window's (a tool window the window owns, its progress window) are that window's.
+        if (windowOf(a) != window || a->isSeparator() || a->menu() || !a->isEnabled() || !a->isVisible())
+            continue;
+        const QString text = QString(a->text()).remove(u'&');
+        out.push_back({a, in + (text.isEmpty() ? a->objectName() : text)});
+    }
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        const auto* tool = qobject_cast<QToolButton*>(b);
+        // A tool button of an action is fired as that action; the menus' and toolbars' own
+        // overflow buttons open popups of the toolkit.
+        if (tool && (tool->defaultAction() || tool->menu() || b->objectName().startsWith(QLatin1String("qt_"))))
+            continue;
+        if (b->window() != window || !b->isEnabled() || !b->isVisibleTo(window))
+            continue;
+        out.push_back({b, in + (b->text().isEmpty() ? QString::fromLatin1(b->metaObject()->className()) : b->text())});
+    }
+    return out;
+}
+
+void fire(QObject* control)
+{
+    if (auto* a = qobject_cast<QAction*>(control))
+        a->trigger();
+    else if (auto* b = qobject_cast<QAbstractButton*>(control))
+        b->click();
+    // A menu entry runs once its menu has closed: still inside this pump.
+    QCoreApplication::processEvents();
+}
+
+// The windows a user sees now, but for the output's own progress window (its Cancel would end it).
+std::vector<QPointer<QWidget>> openWindows()
+{
+    std::vector<QPointer<QWidget>> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !qobject_cast<frmSplash*>(w) && !qobject_cast<QMenu*>(w) &&
+            w->objectName() != QLatin1String("qtooltip_label") && !w->testAttribute(Qt::WA_DontShowOnScreen))
+            out.emplace_back(w);
+    return out;
+}
+
+class OutputGate : public outputtest::OutputFixture {
+protected:
+    void TearDown() override
+    {
+        if (ftpForm::IsLoaded())
+            delete &ftpForm::Instance();
+        FTPFile::SetPort(21);
+        outputtest::OutputFixture::TearDown();
+    }
+    // Trend window 2 over a file of its own, handed over as a second start hands it.
+    frmScrollTime* openSecondTrendWindow()
+    {
+        const QString file = ztf(QStringLiteral("second.ztf"), listPlan(2, 120, [](int32_t r, int32_t c) {
+                                     return gen::fixedSample(40 + 10 * std::cos((r + 7 * c) / 9.0));
+                                 }));
+        testutil::writeFile(G.AppFolders[4] + QStringLiteral("D_Click.ini"),
+                            ("FILECOUNT=1\r\nFILETYPE=1\r\nINTVAL=1000\r\nNAME=" + file + "\r\nSTART=0\r\nSTARTMSEC=0\r\n")
+                                .toUtf8());
+        Boxes loadNotice;
+        for (int i = 0; i < 20 && !(ExistingTrendWindow(2) && ExistingTrendWindow(2)->Data().RecordCount > 0); ++i) {
+            frmMain::Instance()->timDoubleClick_Timer();
+            settle();
+        }
+        return ExistingTrendWindow(2);
+    }
+    // What a drop of `files` onto `f` hands the window, as a file manager's drop does.
+    static void drop(frmScrollTime& f, const QStringList& files)
+    {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString& file : files)
+            urls << QUrl::fromLocalFile(file);
+        mime.setUrls(urls);
+        const QPoint at(f.width() / 2, f.height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&f, &enter);
+        QDropEvent e(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&f, &e);
+    }
+};
+
+// What each dialog that reaches the test's answer was, inside the output or after it; each is
+// cancelled (a box answers its cancel answer).
+struct Answers {
+    InsideTheOutput& inside;
+    QStringList after;
+    platform::ScopedModalHandler handler{[this](QDialog& d) {
+        QString name = QString::fromLatin1(d.metaObject()->className());
+        if (auto* box = qobject_cast<frmMessageBox*>(&d))
+            name += QStringLiteral(" \"") + box->MessageLabel()->text() + u'"';
+        if (inside.pumping > 0)
+            inside.dialogs << name;
+        else
+            after << name;
+        d.reject();
+        return int(QDialog::Rejected);
+    }};
+    explicit Answers(InsideTheOutput& i) : inside(i) {}
+};
+
+} // namespace
+
+// The rule itself, through the program's registration: while a window's work holds it, a box its
+// own steps ask, or one asked from inside a dialog it opened, comes up; one asked from inside its
+// pump (by an event the work let run) is refused unshown, answers as a box closed without a button
+// does (No, Cancel, OK; a file question nothing chosen), leaves the work's busy pointer, and the
+// tip says that another window prints or exports. Once the work has ended, every box comes up.
+TEST_F(OutputGate, ABoxAskedFromInsideAWorksPumpIsRefusedAndTheWorksOwnBoxesComeUp)
+{
+    QWidget worker, other;
+    worker.show();
+    other.show();
+    QStringList shown;
+    platform::ScopedModalHandler answers([&](QDialog& d) {
+        auto* box = qobject_cast<frmMessageBox*>(&d);
+        shown << (box ? box->MessageLabel()->text() : QString::fromLatin1(d.metaObject()->className()));
+        if (box)
+            box->Button(0)->click(); // Yes, OK
+        return int(QDialog::Accepted);
+    });
+    int own = 0, ownInDialog = 0, question = 0, okCancel = 0, notice = 0;
+    QStringList file;
+    std::optional<QColor> colour = Qt::red;
+    std::optional<QFont> font = QFont();
+    bool pointerKept = false;
+    QString tip;
+    platform::setColorDialogHandler([](const QColor& c) { return std::optional<QColor>(c); });
+    platform::setFontDialogHandler([](const QFont& f) { return std::optional<QFont>(f); });
+    {
+        const uikit::WindowWork work(worker);
+        own = Message::ShowMessage(Message::MsgQuestionYesNo, QStringLiteral("the work's own question"));
+        QDialog opened(&worker);
+        platform::ScopedModalHandler inner([&](QDialog& d) {
+            if (&d != &opened) {
+                auto* box = qobject_cast<frmMessageBox*>(&d);
+                shown << (box ? box->MessageLabel()->text() : QStringLiteral("?"));
+                if (box)
+                    box->Button(0)->click();
+                return int(QDialog::Accepted);
+            }
+            ownInDialog = Message::ShowMessage(Message::MsgQuestionYesNo, QStringLiteral("asked in the work's dialog"));
+            return int(QDialog::Accepted);
+        });
+        platform::execModal(opened);
+        platform::setEventPumpHook([&] {
+            QCoreApplication::processEvents();
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            QToolTip::hideText();
+            question = Message::ShowMessage(Message::MsgQuestionYesNo, QStringLiteral("an event's question"));
+            okCancel = Message::ShowMessageOver(&other, Message::MsgQuestionOkCancel, QStringLiteral("an event's OK?"));
+            notice = Message::ShowMessage(Message::MsgInformation, QStringLiteral("an event's notice"));
+            file = platform::runFileDialog(&other, {});
+            colour = platform::runColorDialog(&other, Qt::blue);
+            font = platform::runFontDialog(&other, QFont());
+            pointerKept = QGuiApplication::overrideCursor() != nullptr;
+            tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+        });
+        platform::EventPump().pump();
+        platform::setEventPumpHook({});
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("the work's own question"), QStringLiteral("asked in the work's dialog")}));
+    EXPECT_EQ(own, Message::IdYes);
+    EXPECT_EQ(ownInDialog, Message::IdYes);
+    EXPECT_EQ(question, Message::IdNo);
+    EXPECT_EQ(okCancel, Message::IdCancel);
+    EXPECT_EQ(notice, Message::IdOk);
+    EXPECT_TRUE(file.isEmpty());
+    EXPECT_FALSE(colour.has_value());
+    EXPECT_FALSE(font.has_value());
+    EXPECT_TRUE(pointerKept) << "the work's busy pointer stays";
+    EXPECT_EQ(tip.toStdString(), T(3349).toStdString());
+    // The work over, every box comes up again.
+    shown.clear();
+    EXPECT_EQ(Message::ShowMessage(Message::MsgQuestionYesNo, QStringLiteral("later")), Message::IdYes);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("later")});
+    EXPECT_TRUE(platform::runColorDialog(&other, Qt::blue).has_value());
+    // The program's end asked from inside the pump (the main window's close): the work stops at
+    // its next step, and what the end says (a file it could not write) comes up.
+    shown.clear();
+    {
+        const uikit::WindowWork work(worker);
+        platform::setEventPumpHook([&] {
+            uikit::WindowWork::AskAllToGo();
+            Message::ShowMessage(Message::MsgWarning, QStringLiteral("could not be written"));
+        });
+        platform::EventPump().pump();
+        platform::setEventPumpHook({});
+        EXPECT_TRUE(work.Going());
+    }
+    platform::SetProgramEnding(false);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("could not be written")});
+}
+
+// Every window a user may have open beside the outputs: the main window, two trend windows (one
+// whose data list prints), the data list, the marker list and the search window of the other, the
+// parameter list, the audit group, the manual FTP window (connected to a recorder while the group
+// prints, unconnected with no address while the list prints) and the collection list over a
+// loopback recorder. Every
+// command of each fired from inside the output's first pump: no dialog, box, file question or
+// event loop of its own begins inside the output, nothing is deleted on the recorder, and the
+// output's file is the one a run left alone writes.
+TEST_F(OutputGate, NoCommandOfAnyOpenWindowOpensADialogInsideAnOutput)
+{
+    testutil::TempDir served;
+    testutil::writeFile(served.path(QStringLiteral("keep.ZTF")), QByteArray(64, 'k'));
+    testutil::FtpTestServer::Options serving;
+    serving.root = served.path();
+    serving.password = QStringLiteral("dravo");
+    testutil::FtpTestServer server(serving);
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    FTPFile::SetPort(server.port());
+
+    openTheWindows();
+    frmMain* m = frmMain::Instance();
+    ASSERT_NE(m, nullptr);
+    frmScrollTime* second = openSecondTrendWindow();
+    ASSERT_NE(second, nullptr);
+    // One recorder in the collection list: the loopback one, read into a folder of the test.
+    const FtpSettingsRecord settingsBefore = FtpSettings;
+    const auto settingsBack = qScopeGuard([&] { FtpSettings = settingsBefore; });
+    FtpSettings.IPAddress[1] = QStringLiteral("127.0.0.1");
+    FtpSettings.Password[1] = QStringLiteral("dravo");
+    FtpSettings.Tag[1] = QStringLiteral("R1");
+    FtpSettings.PCDir[1] = tmp.path(QStringLiteral("collected"));
+    QDir(tmp.path()).mkpath(QStringLiteral("collected"));
+    // The tool windows, shown again before each output (a command fired may have hidden one).
+    const auto openTools = [&] {
+        const Boxes any;
+        G.CurrentGroupNo = 2;
+        if (!MainSUB::MarkerViews[2] || !MainSUB::MarkerViews[2]->isVisible())
+            second->ExecFileCommand(6); // the marker list, no cursors placed
+        G.CurrentGroupNo = 2;
+        if (!MainSUB::SearchWindows[2] || !MainSUB::SearchWindows[2]->isVisible())
+            second->ExecFileCommand(7); // the search window
+        m->ExecToolbarCommand(2);       // the parameter list
+        m->ExecToolbarCommand(8);       // the manual FTP window
+        m->ExecToolbarCommand(9);       // the collection list
+        settle();
+    };
+    openTools();
+    ASSERT_NE(MainSUB::MarkerViews[2], nullptr);
+    ASSERT_NE(MainSUB::SearchWindows[2], nullptr);
+    ASSERT_NE(frmParamList::Instance(), nullptr);
+    ASSERT_TRUE(ftpForm::IsLoaded());
+    ftpForm& ftp = ftpForm::Instance();
+    ftp.TAddress->setText(QStringLiteral("127.0.0.1"));
+    {
+        const Boxes any;
+        ftp.Connect();
+    }
+    ASSERT_NE(ftp.clsFtp->hFTP(), 0u) << "connected to the loopback recorder";
+    ftp.vaSpread1->selectAll();
+
+    platform::setEventPumpPeriod(std::chrono::milliseconds(0));
+    for (const Output& o : {kOutputs[0], kOutputs[1]}) {
+        SCOPED_TRACE(o.name);
+        openTools();
+        if (o.of == Of::DataList) {
+            // Unconnected, with no address: Connect would say "Enter the address."
+            ftp.Disconnect();
+            ftp.TAddress->clear();
+        }
+        QString alone;
+        {
+            const Boxes notices; // the output's own "complete" box
+            alone = run(o);
+        }
+        ASSERT_FALSE(alone.startsWith(QLatin1Char('('))) << alone.toStdString();
+        server.clearLog();
+        InsideTheOutput inside;
+        const Answers answers(inside);
+        int fileQuestionsInside = -1;
+        std::set<std::string> windowsFired;
+        int fired = 0;
+        inside.firstPump = [&] {
+            const std::vector<QPointer<QWidget>> windows = openWindows();
+            const WindowsStay stay(windows);
+            const int before = int(requests.size());
+            for (const QPointer<QWidget>& w : windows) {
+                if (!w)
+                    continue;
+                windowsFired.insert(kindOf(w));
+                for (const Control& c : controlsOf(w))
+                    if (c.object) {
+                        if (qEnvironmentVariableIsSet("OUTPUTGATE_TRACE"))
+                            qInfo("fire %s (loops %d, dialogs %d)", qPrintable(c.name), int(inside.loops.size()),
+                                  int(inside.dialogs.size()));
+                        fire(c.object);
+                        ++fired;
+                    }
+            }
+            // Gestures that are no entry or button: the address's double click (the address
+            // dialog) and its Return (Connect).
+            if (ftpForm::IsLoaded()) {
+                QTest::mouseDClick(ftp.TAddress, Qt::LeftButton);
+                QTest::keyClick(ftp.TAddress, Qt::Key_Return);
+            }
+            fileQuestionsInside = int(requests.size()) - before;
+        };
+        inside.install();
+        const QString knocked = run(o);
+        platform::setEventPumpHook({});
+        ASSERT_TRUE(inside.fired) << "the output let events run";
+        for (const char* expected : {"frmMain", "frmScrollTime", "frmItiran", "frmMarkerView", "frmSearch",
+                                     "frmParamList", "frmAuditTrailGroup", "ftpForm", "ftpDataForm"})
+            EXPECT_TRUE(windowsFired.count(expected)) << "no command of " << expected << " was fired";
+        EXPECT_GT(fired, 150) << "the windows' commands";
+        EXPECT_TRUE(inside.dialogs.isEmpty()) << "inside the output: " << inside.dialogs.join(u'\n').toStdString();
+        EXPECT_TRUE(inside.loops.isEmpty()) << inside.loops.join(u'\n').toStdString();
+        EXPECT_EQ(fileQuestionsInside, 0) << "a file question inside the output";
+        EXPECT_EQ(knocked.toStdString(), alone.toStdString()) << "the output as a run left alone";
+        EXPECT_FALSE(server.commands().contains(QStringLiteral("DELE"))) << "nothing deleted on the recorder";
+        EXPECT_FALSE(server.commands().contains(QStringLiteral("RETR"))) << "nothing read from the recorder";
+        for (int i = 0; i < 6; ++i)
+            settle();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<frmSplash*>(w) && w->isVisible()) << "a progress window left standing";
+    }
+}
+
+// A drop onto another trend window during an output, of a file that is no recorder data file, of
+// two data files (the open command's chooser) or of one: refused at once with the tip that
+// another window prints or exports; a drop onto the trend window whose data list prints, with
+// the tip that the window is busy. No box or file question comes inside the output, nothing
+// loads then or after it (the list stays open over its own file), and once the output has ended
+// a drop loads as before.
+TEST_F(OutputGate, ADropDuringAnOutputIsRefusedWithItsTipAndLoadsNothing)
+{
+    openTheWindows();
+    frmScrollTime* first = ExistingTrendWindow(1);
+    frmScrollTime* second = openSecondTrendWindow();
+    ASSERT_NE(second, nullptr);
+    const QString text = tmp.path(QStringLiteral("notes.txt"));
+    testutil::writeFile(text, "not a recorder file\n");
+    const auto plan = listPlan(2, 60, [](int32_t r, int32_t) { return gen::fixedSample(r % 50); });
+    const QString a = ztf(QStringLiteral("a.ztf"), plan), b = ztf(QStringLiteral("b.ztf"), plan),
+                  c = ztf(QStringLiteral("c.ztf"), plan);
+    const QStringList firstFiles = first->Data().FileListNames, secondFiles = second->Data().FileListNames;
+    ASSERT_FALSE(secondFiles.isEmpty());
+
+    struct Case {
+        const char* name;
+        bool ontoFirst;
+        QStringList files;
+        bool duringGroup, duringList;
+    };
+    const Case cases[] = {
+        {"a text file onto the other window", false, {text}, true, true},
+        {"two data files onto the other window", false, {a, b}, true, true},
+        {"one data file onto the other window", false, {c}, true, true},
+        {"one data file onto the window whose list prints", true, {c}, false, true},
+    };
+    platform::setEventPumpPeriod(std::chrono::milliseconds(0));
+    for (const Output& o : {kOutputs[0], kOutputs[1]}) {
+        SCOPED_TRACE(o.name);
+        QString alone;
+        {
+            const Boxes notices;
+            alone = run(o);
+        }
+        for (const Case& k : cases) {
+            if (!(o.of == Of::AuditGroup ? k.duringGroup : k.duringList))
+                continue;
+            SCOPED_TRACE(k.name);
+            InsideTheOutput inside;
+            const Answers answers(inside);
+            QString tip;
+            int questions = -1;
+            inside.firstPump = [&] {
+                QToolTip::hideText();
+                const int before = int(requests.size());
+                drop(k.ontoFirst ? *first : *second, k.files);
+                QCoreApplication::processEvents();
+                questions = int(requests.size()) - before;
+                tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+            };
+            inside.install();
+            const QString knocked = run(o);
+            platform::setEventPumpHook({});
+            ASSERT_TRUE(inside.fired);
+            EXPECT_TRUE(inside.dialogs.isEmpty()) << inside.dialogs.join(u'\n').toStdString();
+            EXPECT_EQ(questions, 0) << "a file question inside the output";
+            EXPECT_EQ(tip.toStdString(), T(k.ontoFirst ? 3310 : 3349).toStdString()) << "the tip at once";
+            EXPECT_EQ(knocked.toStdString(), alone.toStdString());
+            for (int i = 0; i < 8; ++i)
+                settle();
+            QTest::qWait(300); // a drop kept waiting would be taken by now
+            settle();
+            EXPECT_TRUE(answers.after.isEmpty()) << "refused, not taken later: " << answers.after.join(u'\n').toStdString();
+            EXPECT_EQ(first->Data().FileListNames, firstFiles);
+            EXPECT_EQ(second->Data().FileListNames, secondFiles);
+            EXPECT_NE(list(), nullptr) << "the data list stays";
+        }
+    }
+    // With no output running a drop is taken, as before.
+    {
+        const Boxes notices;
+        drop(*second, {c});
+        for (int i = 0; i < 8; ++i)
+            settle();
+    }
+    EXPECT_EQ(second->Data().FileListNames.value(0), c);
+}
+
+// A command refused from a menu (Help > About and File > Open of the other trend window, during
+// the data list's PDF): once the menu has closed and the window system has given the focus back
+// (the window activated again, the pointer back over it), the tip still says that another window
+// prints or exports, and the window's hint line says it too, until the output is over.
+TEST_F(OutputGate, ACommandRefusedFromAMenuShowsItsTipAndHintOnceTheMenuHasClosed)
+{
+    openTheWindows();
+    frmScrollTime* second = openSecondTrendWindow();
+    ASSERT_NE(second, nullptr);
+    platform::setEventPumpPeriod(std::chrono::milliseconds(0));
+    for (const char* entry : {"Help1_1(1)", "topmenu(2)"}) {
+        SCOPED_TRACE(entry);
+        QAction* action = second->findChild<QAction*>(QString::fromLatin1(entry));
+        ASSERT_NE(action, nullptr);
+        QMenu* menu = nullptr;
+        for (QObject* o : action->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(o); m && m->parentWidget() != nullptr && !menu)
+                menu = m;
+        ASSERT_NE(menu, nullptr);
+        InsideTheOutput inside;
+        const Answers answers(inside);
+        QString tip, hint;
+        inside.firstPump = [&] {
+            QToolTip::hideText();
+            second->Commentset->clear();
+            menu->popup(second->mapToGlobal(QPoint(20, 20)));
+            QCoreApplication::processEvents();
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            QCoreApplication::processEvents();
+            // What the window system does once a menu has closed: the window is active again and
+            // has the focus, the pointer leaves the menu and enters the window.
+            QEvent leave(QEvent::Leave), enter(QEvent::Enter), activate(QEvent::WindowActivate);
+            QFocusEvent focus(QEvent::FocusIn, Qt::PopupFocusReason);
+            QCoreApplication::sendEvent(menu, &leave);
+            QCoreApplication::sendEvent(second, &enter);
+            QCoreApplication::sendEvent(second, &activate);
+            QCoreApplication::sendEvent(second, &focus);
+            QTest::qWait(400);
+            tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+            hint = second->Commentset->text();
+        };
+        inside.install();
+        run(kOutputs[1]);
+        platform::setEventPumpHook({});
+        ASSERT_TRUE(inside.fired);
+        EXPECT_FALSE(menu->isVisible());
+        EXPECT_TRUE(inside.dialogs.isEmpty()) << inside.dialogs.join(u'\n').toStdString();
+        EXPECT_EQ(tip.toStdString(), T(3349).toStdString()) << "the tip once the menu has closed";
+        EXPECT_EQ(hint.toStdString(), T(3349).toStdString()) << "the window's hint line";
+        // The output over, the line no longer says that another window prints.
+        QTest::qWait(1700);
+        for (int i = 0; i < 4; ++i)
+            settle();
+        EXPECT_TRUE(second->Commentset->text().isEmpty()) << second->Commentset->text().toStdString();
+    }
+}
