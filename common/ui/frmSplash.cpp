@@ -9,6 +9,7 @@
 #include "common/ui/uikit.h"
 #include "common/ui/windows.h"
 #include "common/ui/windowwork.h"
+#include "common/ui/wrappedlabel.h"
 #include "qtkit/windowstack.h"
 
 #include <QApplication>
@@ -66,10 +67,10 @@ frmSplash::frmSplash(QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     // A title that says whose box it is (a bare box reads as a hung program).
     setWindowTitle(uikit::ProgramCaption());
-    Label1 = new QLabel(this);
+    // Broken into lines as every wrapped text is: a quoted word (「キャンセル」) stays whole.
+    Label1 = new uikit::WrappedLabel(this);
     Label1->setGeometry(uikit::twRect(240, 120, 3735, 855));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Label1->setWordWrap(true);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setGeometry(uikit::twRect(120, 1320, 3975, 375));
     ProgressBar1->setTextVisible(false);

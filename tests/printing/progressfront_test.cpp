@@ -13,6 +13,7 @@
 #include "common/language.h"
 #include "common/ui/frmMessageBox.h"
 #include "common/ui/frmSplash.h"
+#include "common/ui/wrappedlabel.h"
 #include "platform/seams.h"
 
 #include <QAction>
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTextLayout>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -354,4 +356,57 @@ TEST_F(ProgressLift, GoesBackInFrontOfItsWindowOnlyNeverOverAnotherProgramsWindo
     for (size_t i = 0; i < lifts.size(); ++i)
         EXPECT_EQ(lifts[i], steps[i].lifted ? 1 : 0) << steps[i].what;
     EXPECT_TRUE(clicked);
+}
+
+namespace {
+class JapaneseProgress : public MainRoadTest {
+protected:
+    void SetUp() override
+    {
+        MainRoadTest::SetUp();
+        startUp(QLocale(QLocale::Japanese, QLocale::Japan));
+    }
+};
+
+// The lines a label shows at its width.
+QStringList shownLines(const QLabel& label)
+{
+    if (const auto* wrapped = qobject_cast<const uikit::WrappedLabel*>(&label))
+        return wrapped->Lines();
+    // Qt's own wrap of a label's text.
+    QStringList lines;
+    QTextLayout layout(label.text(), label.font());
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label.contentsRect().width());
+        lines << label.text().mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+} // namespace
+
+// The progress window's text in Japanese never breaks its line inside a quoted word: the waiting
+// close's text (「キャンセル」) and every other text of the table with a quoted word, each shown in
+// the progress window's label.
+TEST_F(JapaneseProgress, ItsTextNeverBreaksInsideAQuotedWord)
+{
+    etc::ShowBusyWindow(-1, 1, -1, 1);
+    auto* box = qobject_cast<frmSplash*>(MainSUB::ProgressWindows[1].data());
+    ASSERT_TRUE(box);
+    box->TellCloseWaits();
+    ASSERT_TRUE(box->Label1->text().contains(QString::fromUtf8("「キャンセル」"))) << box->Label1->text().toStdString();
+    QStringList texts{box->Label1->text()};
+    for (int row = 1; row <= 3400; ++row)
+        if (const QString t = Common::GetLangText(row); t.contains(QChar(0x300C)) && t != texts.first())
+            texts << t;
+    for (const QString& text : texts) {
+        box->Label1->setText(text);
+        const QStringList lines = shownLines(*box->Label1);
+        SCOPED_TRACE(lines.join(u'|').toStdString());
+        EXPECT_EQ(lines.join(QString()).remove(u' '), QString(text).remove(u' ')) << "every character shows";
+        for (const QString& line : lines)
+            EXPECT_EQ(line.count(QChar(0x300C)), line.count(QChar(0x300D))) << "a quoted word broken";
+    }
+    etc::ShowBusyWindow(0, 1, 0, 0);
 }
