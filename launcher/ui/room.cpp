@@ -161,7 +161,8 @@ size_t UserThreads()
     while (const dirent* e = readdir(proc)) {
         if (e->d_name[0] < '1' || e->d_name[0] > '9')
             continue;
-        char path[64];
+        // Room for any name a directory entry can have.
+        char path[sizeof "/proc/" + sizeof e->d_name + sizeof "/status"];
         std::snprintf(path, sizeof path, "/proc/%s/status", e->d_name);
         unsigned long long uid = 0, n = 0;
         // A process that ended meanwhile has no file left: it holds nothing.
