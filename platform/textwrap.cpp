@@ -3,6 +3,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace platform {
@@ -62,6 +63,7 @@ public:
         std::erase_if(breaks, [this](qsizetype p) {
             return p >= 2 && (t_.at(p - 1) == u',' || t_.at(p - 1) == u'.') && t_.at(p - 2).isDigit() && t_.at(p).isDigit();
         });
+        keepQuotedWordsWhole(breaks);
         Ends commas;
         for (qsizetype i = 0; i + 1 < t_.size(); ++i)
             if (t_.at(i) == u',')
@@ -91,6 +93,22 @@ public:
     }
 
 private:
+    // A quoted word (「キャンセル」, 『…』) is one thing on its line: no line breaks inside its
+    // brackets where the word with them fits on a line (a longer one breaks as any text does).
+    void keepQuotedWordsWhole(Ends& breaks) const
+    {
+        static constexpr char16_t kOpen[] = {u'\u300C', u'\u300E'}; // 「 『
+        static constexpr char16_t kClose[] = {u'\u300D', u'\u300F'}; // 」 』
+        for (size_t k = 0; k < std::size(kOpen); ++k)
+            for (qsizetype open = t_.indexOf(QChar(kOpen[k])); open >= 0; open = t_.indexOf(QChar(kOpen[k]), open + 1)) {
+                const qsizetype close = t_.indexOf(QChar(kClose[k]), open + 1);
+                if (close < 0)
+                    break;
+                if (advance_(t_.mid(open, close + 1 - open)) > width_)
+                    continue;
+                std::erase_if(breaks, [open, close](qsizetype p) { return p > open && p <= close; });
+            }
+    }
     bool fits(qsizetype start, qsizetype end) const
     {
         return advance_(withoutTrailingBlanks(t_.mid(start, end - start))) <= width_;

@@ -3,6 +3,7 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/ui/uikit.h"
+#include "common/ui/wrappedlabel.h"
 #include "platform/chart/chart2d.h"
 #include "platform/ui/chart/chartwidget.h"
 #include "platform/ui/dialogs.h"
@@ -83,8 +84,7 @@ frmMarkerGraph::frmMarkerGraph(QWidget* parent) : ChartDialogFrame(parent, kCapt
     Line1 = new QFrame(this);
     Line1->setFrameShape(QFrame::VLine);
     Line1->setFrameShadow(QFrame::Sunken);
-    Label1 = new QLabel(this);
-    Label1->setWordWrap(true);
+    Label1 = new uikit::WrappedLabel(this);
     Image1 = new QLabel(this);
     Image1->setPixmap(picture(0).scaled(uikit::tw(720), uikit::tw(720)));
     for (int i = 1; i <= 4; ++i) {

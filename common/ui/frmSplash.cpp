@@ -9,31 +9,52 @@
 #include "common/ui/uikit.h"
 #include "common/ui/windows.h"
 #include "common/ui/windowwork.h"
+#include "common/ui/wrappedlabel.h"
+#include "qtkit/windowstack.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
-#include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 using uikit::tw;
 
 namespace {
-// How often the box goes back up in front while it stands: the window manager lifts the window
-// whose work it shows a moment after the dialogs over that window close, later than that window's
-// activation reaches this program, and the box is back in front before a click could find it.
-constexpr int kFrontMs = 50;
 // The longest the box waits for the window manager to put it up as it is shown.
 constexpr int kUpWaitMs = 300;
+// The longest it waits before that for the focus to come back to this program (a window manager
+// hands it over within a few milliseconds; where another program keeps it, nothing comes).
+constexpr int kFocusWaitMs = 150;
+
+std::function<std::optional<std::vector<WId>>()>& stackingSource()
+{
+    static std::function<std::optional<std::vector<WId>>()> source;
+    return source;
+}
+
+std::optional<std::vector<WId>> ReadStacking()
+{
+    return stackingSource() ? stackingSource()() : qtkit::WindowStacking();
+}
+
+// The window system's name of a window that has one (never made here for the asking).
+std::optional<WId> NativeId(const QWindow* w)
+{
+    if (!w || !w->handle())
+        return std::nullopt;
+    return w->winId();
+}
 } // namespace
 
 frmSplash::frmSplash(QWidget* parent)
@@ -46,10 +67,10 @@ frmSplash::frmSplash(QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     // A title that says whose box it is (a bare box reads as a hung program).
     setWindowTitle(uikit::ProgramCaption());
-    Label1 = new QLabel(this);
+    // Broken into lines as every wrapped text is: a quoted word (「キャンセル」) stays whole.
+    Label1 = new uikit::WrappedLabel(this);
     Label1->setGeometry(uikit::twRect(240, 120, 3735, 855));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Label1->setWordWrap(true);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setGeometry(uikit::twRect(120, 1320, 3975, 375));
     ProgressBar1->setTextVisible(false);
@@ -101,30 +122,42 @@ void frmSplash::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     // A transient window of the window whose work it shows, named before the window manager
-    // takes it: it stands above that window and goes up with it.
+    // takes it (the show event comes before the map): the window manager puts it in front of
+    // that window as it maps, and raises it with that window.
     if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
         if (QWindow* own = windowHandle(); own && owner->windowHandle() && own->transientParent() != owner->windowHandle())
             own->setTransientParent(owner->windowHandle());
     qApp->installEventFilter(this);
-    // The window manager may lift that window over the box without the window's activation
-    // reaching this program (a window raised as a file question over it closes, just as the
-    // box maps): the box goes back up in front while it stands.
-    if (!front_) {
-        front_ = new QTimer(this);
-        front_->setInterval(kFrontMs);
-        connect(front_, &QTimer::timeout, this, &frmSplash::RaiseInFront);
-    }
-    front_->start();
+    if (!stackingWatch_)
+        stackingWatch_ = qtkit::WatchWindowStacking([self = QPointer<frmSplash>(this)] {
+            if (self)
+                self->StackingChanged();
+        });
 }
 
 void frmSplash::ComeUp()
 {
-    show();
-    // Shown without taking the focus, the box is stacked by the window manager beneath the window
-    // that has it (the window whose work it shows, or a file dialog just closing over it), until
-    // it is lifted: lifted once it is up, before the work's first block, no click can land on the
-    // window behind it meanwhile. Only the window system's events run while it waits.
     const QPointer<frmSplash> self(this);
+    // A dialog that has just closed (the work's file question) leaves the focus to the window
+    // manager, which hands it to a window of this program; Qt passes it on to the modal dialog
+    // that window waits for (the report sheet over its data list), and the window manager lifts
+    // that dialog's family with its modal dialogs over their other transient windows, this box
+    // among them. Where a window manager stacks the windows, the box waits for the focus to come
+    // back before it maps, so that it maps over the window whose work it shows and stays there.
+    if (ReadStacking()) {
+        const QDeadlineTimer settle(kFocusWaitMs);
+        while (self && !QGuiApplication::focusWindow() && !settle.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QThread::msleep(1);
+        }
+        if (!self)
+            return;
+    }
+    show();
+    // Shown without taking the focus, the box waits until the window manager has put it up, so
+    // that no click can land on the window behind it once the work blocks; where it was put
+    // behind the window whose work it shows, it goes in front before the work goes on. Only the
+    // window system's events run while it waits.
     const QDeadlineTimer wait(kUpWaitMs);
     while (self && self->isVisible() && self->windowHandle() && !self->windowHandle()->isExposed() &&
            !wait.hasExpired()) {
@@ -132,54 +165,77 @@ void frmSplash::ComeUp()
         QThread::msleep(1);
     }
     if (self)
-        RaiseInFront();
+        StackingChanged();
 }
 
-void frmSplash::RaiseInFront()
+frmSplash::Lift frmSplash::JudgeLift(const std::vector<WId>& stacking, WId box, const std::vector<WId>& standsOn,
+                                     const std::vector<WId>& ours)
 {
-    raiseDue_ = false;
+    const auto at = [&stacking](WId w) {
+        const auto it = std::find(stacking.begin(), stacking.end(), w);
+        return it == stacking.end() ? -1 : int(it - stacking.begin());
+    };
+    const int self = at(box);
+    if (self < 0)
+        return Lift::None;
+    int highest = -1;
+    for (const WId w : standsOn)
+        highest = std::max(highest, at(w));
+    if (highest < self)
+        return Lift::None;
+    for (size_t i = size_t(self) + 1; i < stacking.size(); ++i)
+        if (std::find(ours.begin(), ours.end(), stacking[i]) == ours.end())
+            return Lift::WouldCover;
+    return Lift::Due;
+}
+
+void frmSplash::SetStackingSource(std::function<std::optional<std::vector<WId>>()> source)
+{
+    stackingSource() = std::move(source);
+}
+
+void frmSplash::StackingChanged()
+{
     if (!isVisible())
         return;
     // A question or file dialog of the work stands in front of the box and keeps its place.
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this && !StandsOn(modal))
         return;
-    raise();
+    const std::optional<WId> box = NativeId(windowHandle());
+    const std::optional<std::vector<WId>> stacking = box ? ReadStacking() : std::nullopt;
+    // Where no stacking order can be read, nothing says that a raise would cover no other
+    // program's window: the box stays where the window manager keeps it.
+    if (!stacking)
+        return;
+    std::vector<WId> standsOn;
+    for (const QWidget* owner = parentWidget(); owner; owner = owner->parentWidget()) {
+        owner = owner->window();
+        if (const std::optional<WId> id = NativeId(owner->windowHandle()))
+            standsOn.push_back(*id);
+    }
+    std::vector<WId> ours;
+    for (const QWindow* w : QGuiApplication::topLevelWindows())
+        if (const std::optional<WId> id = NativeId(w))
+            ours.push_back(*id);
+    if (JudgeLift(*stacking, *box, standsOn, ours) == Lift::Due)
+        raise();
 }
 
 void frmSplash::hideEvent(QHideEvent* e)
 {
     qApp->removeEventFilter(this);
-    if (front_)
-        front_->stop();
+    stackingWatch_.reset();
     QWidget::hideEvent(e);
 }
 
 bool frmSplash::eventFilter(QObject* o, QEvent* e)
 {
-    if (!o->isWidgetType())
-        return false;
-    const auto* w = static_cast<const QWidget*>(o);
-    switch (e->type()) {
-    case QEvent::Close:
-        // The close of the window whose work this shows waits for the work's end: said here,
-        // where the Cancel that stops the work stands (the program's end stops it at once).
-        if (parentWidget() && w == parentWidget()->window() && uikit::WindowWork::Runs(w) &&
-            !uikit::WindowWork::Going(w))
-            TellCloseWaits();
-        return false;
-    case QEvent::WindowActivate:
-    case QEvent::MouseButtonPress:
-    case QEvent::NonClientAreaMouseButtonPress:
-        break;
-    default:
-        return false;
-    }
-    // The window manager lifts a window that is activated or clicked, and may leave this box
-    // beneath it (a window that comes back as a file question closes over a box just shown):
-    // it goes back up in front, once, as the events settle.
-    if (!StandsOn(w->window()) || std::exchange(raiseDue_, true))
-        return false;
-    QTimer::singleShot(0, this, &frmSplash::RaiseInFront);
+    // The close of the window whose work this shows waits for the work's end: said here, where
+    // the Cancel that stops the work stands (the program's end stops it at once).
+    if (e->type() == QEvent::Close && o->isWidgetType() && parentWidget() && o == parentWidget()->window() &&
+        uikit::WindowWork::Runs(static_cast<const QWidget*>(o)) &&
+        !uikit::WindowWork::Going(static_cast<const QWidget*>(o)))
+        TellCloseWaits();
     return false;
 }
 

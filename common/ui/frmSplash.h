@@ -2,10 +2,14 @@
 // The progress window of a trend window group: a text, optionally a bar and a Cancel button.
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTimer;
 
 class frmSplash : public QWidget {
     Q_OBJECT
@@ -31,9 +35,21 @@ public:
     // box has its Cancel, that Cancel stops the work now: its close was asked and waits.
     void TellCloseWaits();
 
-    // Shows the box and lifts it in front of the window whose work it shows once the window
-    // manager has put it up, before the work goes on.
+    // Shows the box and, once the window manager has put it up, before the work goes on, lifts
+    // it in front of the window whose work it shows where it stands behind it and the lift is safe.
     void ComeUp();
+
+    // What a lift in front would do, judged on the window manager's stacking order (the lowest
+    // first): a raise takes the box to the top of its layer, past every window above it.
+    enum class Lift {
+        None, // the box stands in front of every window it stands on (or is not up yet)
+        Due, // behind one of them, and only this program's windows above it
+        WouldCover, // behind one of them, but another program's window stands above it
+    };
+    static Lift JudgeLift(const std::vector<WId>& stacking, WId box, const std::vector<WId>& standsOn,
+                          const std::vector<WId>& ours);
+    // Where the stacking order is read from: the window manager's (empty), or a test's.
+    static void SetStackingSource(std::function<std::optional<std::vector<WId>>()> source);
 
     QLabel* Label1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
@@ -41,6 +57,10 @@ public:
 
 public slots:
     void Command1_Click();
+    // The window manager has published a new stacking order: the box goes back in front of the
+    // window whose work it shows where that window came over it and the lift covers nothing of
+    // another program's.
+    void StackingChanged();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -51,10 +71,8 @@ private:
     void SetCaptions();
     // Whether `w` is the window whose work this shows, or a window that one stands on.
     bool StandsOn(const QWidget* w) const;
-    // Lifts the box in front again, unless a dialog asked meanwhile stands over it.
-    void RaiseInFront();
-    bool raiseDue_ = false;
-    QTimer* front_ = nullptr;
+    // The watch of the window manager's stacking order while the box stands.
+    std::unique_ptr<QObject> stackingWatch_;
     int groupNo_ = 0;
     int heightTwips_ = kHeightCancel;
 };

@@ -1,6 +1,7 @@
 #include "ftp/ui/ftpDir.h"
 
 #include "common/language.h"
+#include "common/ui/wrappedlabel.h"
 #include "ftp/FTPFile.h"
 #include "ftp/ui/remotelist.h"
 #include "platform/ui/dialogs.h"
@@ -14,8 +15,7 @@ ftpDir::ftpDir(QWidget* parent, FTPFile& objFtp, std::function<void(const QStrin
 {
     setWindowTitle(Common::GetLangText(463));
     Pic2 = new QWidget(this);
-    lbl = new QLabel(Common::GetLangText(464), Pic2);
-    lbl->setWordWrap(true);
+    lbl = new uikit::WrappedLabel(Common::GetLangText(464), Pic2);
     Pic2->setFixedHeight(40);
     vaSpread1 = new platform::GridView(this);
     RemoteList::SetUp(*vaSpread1);

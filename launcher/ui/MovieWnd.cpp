@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstddef>
@@ -47,30 +48,35 @@ MoviePlayer* CMovieWnd::MakePlayer(const QString& path)
     // for any opened later; without the room the movie is left out with a word and the menu goes
     // on. Made, it holds the room for any movie opened after.
     if (!m_player) {
+        // Both limits are judged before either is booked, and one box names each that falls short:
+        // the address space, and the process-count limit, against which the player's threads count
+        // with every thread of the user's.
         const size_t need = room::PlayerNeed();
-        if (!room::FitsBeside(room::Step::Movie, need)) {
-            AfxMessageBox(text::format(text::InUiLanguage(text::kMovieNoRoom),
-                                       {path, room::MegabytesText(need), room::LimitText(RLIMIT_AS),
-                                        room::LimitText(RLIMIT_STACK),
-                                        room::MegabytesText(room::FreeBeside()),
-                                        room::KilobytesText(room::Enough(room::Reserved() + need))}),
-                          QMessageBox::Warning);
-            return nullptr;
-        }
-        // Its threads count against the process-count limit with every thread of the user's.
+        const bool spaceFits = room::FreeBeside() >= need;
         const room::Tasks tasks = room::TasksNow();
         const size_t threads = room::PlayerThreads();
-        if (!room::ThreadsFitBeside(threads)) {
-            const size_t free = room::ThreadsFree(tasks);
-            const size_t reserved = room::ReservedThreads();
-            AfxMessageBox(text::format(text::InUiLanguage(text::kMovieNoThreads),
+        const size_t free = room::ThreadsFree(tasks);
+        const size_t reserved = room::ReservedThreads();
+        const bool threadsFit = free >= reserved + threads;
+        QStringList shortfalls;
+        if (!spaceFits)
+            shortfalls << text::format(text::InUiLanguage(text::kMovieNoRoom),
+                                       {path, room::MegabytesText(need), room::LimitText(RLIMIT_AS),
+                                        room::LimitText(RLIMIT_STACK), room::MegabytesText(room::FreeBeside()),
+                                        room::KilobytesText(room::Enough(room::Reserved() + need))});
+        if (!threadsFit)
+            shortfalls << text::format(text::InUiLanguage(text::kMovieNoThreads),
                                        {path, QString::number(qulonglong(threads)), room::TaskLimitText(tasks),
                                         QString::number(qulonglong(tasks.held)),
                                         QString::number(qulonglong(free - std::min(free, reserved))),
-                                        QString::number(qulonglong(room::ThreadsEnough(tasks, threads)))}),
-                          QMessageBox::Warning);
+                                        QString::number(qulonglong(room::ThreadsEnough(tasks, threads)))});
+        if (!shortfalls.isEmpty()) {
+            AfxMessageBox(shortfalls.join(QStringLiteral("\n\n")), QMessageBox::Warning);
             return nullptr;
         }
+        // Judged to fit: both are booked (as judged, beside what was booked before).
+        if (!room::FitsBeside(room::Step::Movie, need) || !room::ThreadsFitBeside(threads))
+            return nullptr;
         m_player = g_factory ? g_factory(this) : CreateQtPlayer(this);
         if (m_player) {
             m_player->widget()->setParent(this);

@@ -17,6 +17,7 @@
 #include <exception>
 #include <new>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -66,12 +67,16 @@ constexpr size_t kMessage = withMargin(24 * kMB);
 // With a sound server its libraries took 1,234 MB beside its threads' stacks for a clip of
 // 320x240 and 1,495 MB for one of 1920x1080 (the sound server's shared pools alone 512 MB, the
 // GL's compiler 114 MB, the film libraries with every codec they link, the decoded pictures);
-// without one, 532 MB. Its threads (the sound server's, the film's streaming and decoding
-// threads, the GL's drawing threads) were 39 on eight cores and 23 where it ran on one of them: 15,
-// and 3 a core, the decoders counting the cores the machine has whichever it may run on.
+// without one, 532 MB.
 constexpr size_t kPlayer = withMargin(1495 * kMB);
-constexpr int kPlayerThreads = 15;
-constexpr int kPlayerThreadsPerCore = 3;
+// Its threads (the film's streaming and decoding threads, the GL's drawing threads) beside the
+// three the window runs before it: 20 where the process may run on one core, 24 on two, 32 on
+// six, 36 on eight (a clip of 640x480 with sound, played to its peak under taskset on eight
+// cores): 20 and 2 a core, the decoders and the drawing counting the cores the process may run
+// on, not those the machine has. A sound server's client, which could not be measured, adds its
+// own: 2 more are counted for it.
+constexpr int kPlayerThreads = 20 + 2;
+constexpr int kPlayerThreadsPerCore = 2;
 
 std::function<void(Step, size_t)> g_judgeHook;
 std::function<Tasks()> g_tasksSource;
@@ -80,11 +85,15 @@ size_t g_bookedThreads = 0;
 // What the window's start and run are judged to reach (0: nothing booked).
 size_t g_booked = 0;
 
-// The cores the film player's threads are counted by: those the machine has online. Its decoders
-// start a thread for each of them whichever cores the process may run on (eight where it may run
-// on one of eight); its drawing threads follow the cores it may run on, which are never more.
+// The cores the film player's threads are counted by: those the process may run on (its CPU
+// affinity, which taskset and a container's cpuset narrow), by which its decoders and drawing
+// start their threads; the cores the machine has online where the affinity cannot be read.
 int Cores()
 {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(CPU_COUNT(&set), 1);
     return int(std::max<long>(sysconf(_SC_NPROCESSORS_ONLN), 1));
 }
 
@@ -152,7 +161,8 @@ size_t UserThreads()
     while (const dirent* e = readdir(proc)) {
         if (e->d_name[0] < '1' || e->d_name[0] > '9')
             continue;
-        char path[64];
+        // Room for any name a directory entry can have.
+        char path[sizeof "/proc/" + sizeof e->d_name + sizeof "/status"];
         std::snprintf(path, sizeof path, "/proc/%s/status", e->d_name);
         unsigned long long uid = 0, n = 0;
         // A process that ended meanwhile has no file left: it holds nothing.
@@ -266,7 +276,7 @@ size_t MessageNeed()
 
 size_t PlayerNeed()
 {
-    return kPlayer + size_t(kPlayerThreads + kPlayerThreadsPerCore * Cores()) * ThreadStack();
+    return kPlayer + PlayerThreads() * ThreadStack();
 }
 
 size_t ItemNeed()
@@ -351,8 +361,10 @@ bool Fits(Step step, size_t need)
 void Book(size_t need)
 {
     g_booked = std::max(g_booked, Held() + need);
-    // The threads the window's making and run start come with the room they are booked with.
-    g_bookedThreads = std::max(g_bookedThreads, OwnThreads() + WindowThreads());
+    // The threads the window's making and run start come with the room they are booked with, once:
+    // booked again for the run, those the making has started meanwhile would count twice.
+    if (g_bookedThreads == 0)
+        g_bookedThreads = OwnThreads() + WindowThreads();
 }
 
 size_t Reserved()

@@ -40,8 +40,7 @@ size_t RunNeed(int items, size_t windowStack);
 // Showing a message box (its fonts, in a Japanese session the Japanese ones).
 size_t MessageNeed();
 // The film player, made for the first movie opened, playing a movie: its sound and film
-// libraries, the display's drawing of the film, and the stacks of its threads, more of them the
-// more cores the machine has.
+// libraries, the display's drawing of the film, and the stacks of its threads (PlayerThreads).
 size_t PlayerNeed();
 // An item added to the running window: its making and its share of the run and the close.
 size_t ItemNeed();
@@ -59,7 +58,8 @@ Tasks TasksNow();
 size_t ThreadsFree(const Tasks& tasks);
 // The threads of this process.
 size_t OwnThreads();
-// The threads the film player starts, more of them the more cores the machine has.
+// The threads the film player starts beside those the window runs, more of them the more cores the
+// process may run on (its CPU affinity).
 size_t PlayerThreads();
 // The threads the window's making and run start besides the film player (Qt's pool, the file
 // dialog's, the desktop's message bus).

@@ -38,6 +38,13 @@ TEST(WrapLines, BreaksWhereALineMayThenAfterACommaThenWhereTheWidthEnds)
         {"narrower than a letter", "abc", 0.5, {"a", "b", "c"}},
         {"its own line breaks", "CH1\r\n[degC] value", 20, {"CH1", "[degC] value"}},
         {"between Japanese characters", "温度計測定値", 5, {"温度", "計測", "定値"}},
+        {"a quoted word kept whole", "処理が終わるとこの画面を閉じます。「キャンセル」で今すぐ処理を中止します。", 42,
+         {"処理が終わるとこの画面を閉じます。", "「キャンセル」で今すぐ処理を中止します。"}},
+        {"a quoted word kept whole on a narrow line", "処理が終わるとこの画面を閉じます。「キャンセル」で今すぐ処理を中止します。", 20,
+         {"処理が終わるとこの画", "面を閉じます。", "「キャンセル」で今す", "ぐ処理を中止します。"}},
+        {"a quoted word in double brackets kept whole", "設定は『記録計の一覧』から", 16, {"設定は", "『記録計の一覧』", "から"}},
+        {"two quoted words", "「開く」と「閉じる」を押す", 12, {"「開く」と", "「閉じる」を", "押す"}},
+        {"a quoted word longer than a line", "「記録計の測定値の一覧」", 12, {"「記録計の測", "定値の一覧」"}},
         {"blanks at a line's end not measured", "abcd    efgh", 4, {"abcd", "efgh"}},
     };
     for (const Case& c : cases)

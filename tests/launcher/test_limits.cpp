@@ -32,7 +32,10 @@
 #include <exception>
 #include <new>
 #include <stdexcept>
+#include <future>
 #include <grp.h>
+#include <sched.h>
+#include <thread>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -405,6 +408,9 @@ TEST_F(KobriteLimits, TheFilmPlayerIsJudgedBeforeItIsMade)
         {"too few threads for the player of a movie set in the dialog", &plainMenu, rlim_t(64) << 30, true, LeftOut,
          long(room::PlayerThreads()) - 1},
         {"threads enough for the player", &movieMenu, rlim_t(64) << 30, false, Made, long(room::PlayerThreads())},
+        // Both fall short: one box names each.
+        {"neither room nor threads for the player at the start", &movieMenu, rlim_t(1) << 30, false, LeftOut,
+         long(room::PlayerThreads()) - 1},
     };
     constexpr size_t kUserThreads = 20;
     QFile(folder() + "/clip.mpg").open(QIODevice::WriteOnly);
@@ -443,15 +449,16 @@ TEST_F(KobriteLimits, TheFilmPlayerIsJudgedBeforeItIsMade)
             ASSERT_TRUE(limits.ok());
             limit = limits.limit();
             refused = noRoomText(settingsPath(), room::MakeNeed(1, CLauncherApp::WindowStackSize()), true);
-            leftOut = c.threadsLeft < 0
-                          ? text::format(text::InUiLanguage(text::kMovieNoRoom),
-                                         {QStringLiteral("clip.mpg"), megabytes(room::PlayerNeed()),
-                                          limitText(RLIMIT_AS), limitText(RLIMIT_STACK), QStringLiteral("<free>"),
-                                          QStringLiteral("<enough>")})
-                          : text::format(text::InUiLanguage(text::kMovieNoThreads),
-                                         {QStringLiteral("clip.mpg"), QString::number(room::PlayerThreads()),
-                                          QStringLiteral("<limit>"), QString::number(kUserThreads),
-                                          QStringLiteral("<free>"), QStringLiteral("<enough>")});
+            const bool noSpace = c.room < room::PlayerNeed();
+            const QString spaceText = text::format(
+                text::InUiLanguage(text::kMovieNoRoom), {QStringLiteral("clip.mpg"), megabytes(room::PlayerNeed()),
+                                                         limitText(RLIMIT_AS), limitText(RLIMIT_STACK),
+                                                         QStringLiteral("<free>"), QStringLiteral("<enough>")});
+            const QString threadsText = text::format(
+                text::InUiLanguage(text::kMovieNoThreads),
+                {QStringLiteral("clip.mpg"), QString::number(room::PlayerThreads()), QStringLiteral("<limit>"),
+                 QString::number(kUserThreads), QStringLiteral("<free>"), QStringLiteral("<enough>")});
+            leftOut = c.threadsLeft < 0 ? spaceText : noSpace ? spaceText + QStringLiteral("\n\n") + threadsText : threadsText;
             app->InitInstance();
         }
         room::setTasksSource({});
@@ -473,17 +480,23 @@ TEST_F(KobriteLimits, TheFilmPlayerIsJudgedBeforeItIsMade)
         // Said at the start or on choosing the movie, and again on the command to play it.
         ASSERT_EQ(messages.size(), c.outcome == LeftOut ? 2 : 0);
         for (const ShownMessage& m : messages) {
-            const QMap<QString, double> box = figures(m.text, leftOut);
-            ASSERT_FALSE(box.isEmpty()) << m.text.toStdString();
             EXPECT_EQ(m.icon, QMessageBox::Warning);
-            if (c.threadsLeft >= 0) {
-                // The limit named leaves the player's threads beside what the user and the menu hold.
-                EXPECT_EQ(box["free"], double(c.threadsLeft));
-                EXPECT_EQ(box["enough"], box["limit"] + 1);
-                continue;
+            const bool both = c.threadsLeft >= 0 && c.room < room::PlayerNeed();
+            const QStringList parts = both ? m.text.split(QStringLiteral("\n\n")) : QStringList{m.text};
+            const QStringList forms = both ? leftOut.split(QStringLiteral("\n\n")) : QStringList{leftOut};
+            ASSERT_EQ(parts.size(), forms.size()) << "one box names each limit that falls short: " << m.text.toStdString();
+            for (qsizetype i = 0; i < parts.size(); ++i) {
+                const QMap<QString, double> box = figures(parts[i], forms[i]);
+                ASSERT_FALSE(box.isEmpty()) << m.text.toStdString();
+                if (c.threadsLeft >= 0 && i == parts.size() - 1) {
+                    // The limit named leaves the player's threads beside what the user and the menu hold.
+                    EXPECT_EQ(box["free"], double(c.threadsLeft));
+                    EXPECT_EQ(box["enough"], box["limit"] + 1);
+                    continue;
+                }
+                EXPECT_LT(box["free"] * (1 << 20), double(room::PlayerNeed()));
+                EXPECT_GT(box["enough"] * 1024, double(limit));
             }
-            EXPECT_LT(box["free"] * (1 << 20), double(room::PlayerNeed()));
-            EXPECT_GT(box["enough"] * 1024, double(limit));
         }
         app.reset();
         EXPECT_EQ(iniValue(fileBytes(), "MainWindow", "MoviePath"), "clip.mpg");
@@ -563,4 +576,44 @@ TEST_F(KobriteLimits, ItemsAddedNearTheLimitAreKeptOrRefusedWithAWord)
     const QByteArray out = fileBytes();
     EXPECT_EQ(iniValue(out, "Settings", "ColorButton"), QString::number(1 + kept));
     EXPECT_EQ(iniValue(out, "Settings", "Static"), "0");
+}
+
+// The film player's threads are counted by the cores the process may run on (taskset narrows
+// them), and the threads the window's making and run start are booked once, though both steps
+// book: those the making started before the run was judged are not counted again.
+TEST_F(KobriteLimits, ThePlayersThreadsFollowTheCoresTheProcessMayUseAndTheWindowsAreBookedOnce)
+{
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    const int cores = CPU_COUNT(&all);
+    const size_t threadsOnAll = room::PlayerThreads(), needOnAll = room::PlayerNeed();
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &all)) {
+            CPU_SET(c, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const size_t threadsOnOne = room::PlayerThreads(), needOnOne = room::PlayerNeed();
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(threadsOnAll - threadsOnOne, size_t(2 * (cores - 1))) << "two threads a core the process may use";
+    EXPECT_EQ(needOnAll - needOnOne, (threadsOnAll - threadsOnOne) * room::ThreadStack()) << "each with its stack";
+
+    room::ClearBooking();
+    room::Book(0);
+    const size_t booked = room::ReservedThreads();
+    EXPECT_EQ(booked, room::WindowThreads());
+    std::promise<void> go;
+    std::shared_future<void> release = go.get_future().share();
+    const size_t before = room::OwnThreads();
+    std::thread a([release] { release.wait(); }), b([release] { release.wait(); });
+    while (room::OwnThreads() < before + 2)
+        std::this_thread::yield();
+    room::Book(0); // the run's step, two of the window's threads started since the making's
+    EXPECT_EQ(room::ReservedThreads(), booked - 2) << "the threads that already run are counted once";
+    go.set_value();
+    a.join();
+    b.join();
+    room::ClearBooking();
 }
