@@ -417,8 +417,11 @@ void frmMain::Timer2_Timer()
 void frmMain::timFTP_Timer()
 {
     // A run still inside a file after Stop also counts as busy, and so does the recorder list
-    // editor while it stands (it edits the rows, and tests and browses with the client).
-    if (FtpBusyRow != 0 || FtpRunActive > 0 || (objFtp && objFtp->ClientInUse()))
+    // editor while it stands (it edits the rows, and tests and browses with the client). So does
+    // any window's work that lets events run (a print, an export, a load): this tick comes through
+    // its pump, and the collection, which waits for the recorders in a loop of its own, would hold
+    // that work still until the last recorder had answered. It runs at the first tick after.
+    if (FtpBusyRow != 0 || FtpRunActive > 0 || (objFtp && objFtp->ClientInUse()) || WindowWorkRuns())
         return; // the tick before the collection stays the previous tick: a late end still counts
     const QDateTime now = platform::now();
     const auto due = frmMainLogic::FtpCollectionDue(LastFtpTick, now, FtpSettings.RegularH, FtpSettings.RegularM,

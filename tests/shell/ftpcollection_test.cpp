@@ -13,6 +13,7 @@
 #include "shell/startup.h"
 #include "shell/ui/programhooks.h"
 #include "common/ui/frmMessageBox.h"
+#include "common/ui/windowwork.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/support/ftpserver.h"
 #include "tests/support/messageboxes.h"
@@ -31,6 +32,7 @@
 #include <QTimer>
 #include <QTest>
 #include <QToolBar>
+#include <QWidget>
 #include <QWindow>
 
 #include <initializer_list>
@@ -715,4 +717,48 @@ TEST_F(FtpCollectionWiring, TheDailyCollectionWaitsForTheRecorderListEditor)
     EXPECT_EQ(testutil::readFile(local.path("pc3/e.ZTF")), "e");
     EXPECT_EQ(FtpSettings.Time[1], "2026.03.04 07:05");
     EXPECT_EQ(FtpSettings.Time[3], "2026.03.04 07:05");
+}
+
+// The daily collection's time comes while a window prints or exports (its work lets events run,
+// and the collection's tick comes through that work's pump): the collection, which waits for
+// every recorder in a loop of its own, does not begin there and hold the output still; the first
+// tick once the work has ended collects, however long after the time it ended.
+TEST_F(FtpCollectionWiring, TheDailyCollectionWaitsForAWindowsOutput)
+{
+    frmMain* m = wiredMain();
+    testutil::TempDir served, local;
+    testutil::FtpTestServer server(recordedFile(served));
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    FTPFile::SetPort(server.port());
+    platform::setSleeper([](std::chrono::milliseconds) {});
+    kilns(local, {1});
+    FtpSettings.RegularH = 7;
+    FtpSettings.RegularM = 5;
+    QDateTime now(QDate(2026, 3, 4), QTime(7, 4, 59));
+    platform::setClock([&] { return now; });
+    m->LastFtpTick = now;
+    {
+        QWidget printing;
+        const uikit::WindowWork output(printing);
+        for (int s = 0; s < 3; ++s) {
+            now = now.addSecs(1);
+            m->timFTP_Timer();
+        }
+        EXPECT_FALSE(QFileInfo::exists(local.path("pc1/a.ZTF"))) << "no collection inside the output";
+        EXPECT_EQ(FtpSettings.Time[1], "2000.01.01 00:00");
+        EXPECT_EQ(FtpBusyRow, 0);
+        // The output runs on past the minute of the collection's time.
+        now = QDateTime(QDate(2026, 3, 4), QTime(7, 20, 0));
+        m->timFTP_Timer();
+        EXPECT_FALSE(QFileInfo::exists(local.path("pc1/a.ZTF")));
+    }
+    now = now.addSecs(1);
+    m->timFTP_Timer();
+    EXPECT_EQ(testutil::readFile(local.path("pc1/a.ZTF")), "recorded");
+    EXPECT_EQ(FtpSettings.Time[1], "2026.03.04 07:20");
+    // Collected once: the next ticks of the day start nothing more.
+    QFile::remove(local.path("pc1/a.ZTF"));
+    now = now.addSecs(1);
+    m->timFTP_Timer();
+    EXPECT_FALSE(QFileInfo::exists(local.path("pc1/a.ZTF")));
 }
