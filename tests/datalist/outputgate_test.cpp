@@ -19,6 +19,8 @@
 #include "parameters/ui/frmParamList.h"
 #include "platform/ui/dialogs.h"
 #include "tools/ui/frmSearch.h"
+#include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/trendcommandbars.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -31,6 +33,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
@@ -632,4 +635,61 @@ TEST_F(OutputGate, ACommandRefusedFromAMenuShowsItsTipAndHintOnceTheMenuHasClose
             settle();
         EXPECT_TRUE(second->Commentset->text().isEmpty()) << second->Commentset->text().toStdString();
     }
+}
+
+// The chart's context menu opened in another trend window while an output runs (a right click
+// comes through the output's pump): it runs no loop of its own there, so the output goes on while
+// it stands, and what follows it (the opening button's release starts no rubber band) is done once
+// it has closed. The output is whole.
+TEST_F(OutputGate, AChartMenuOpenedDuringAnOutputHoldsTheOutputNotStill)
+{
+    openTheWindows();
+    frmScrollTime* second = openSecondTrendWindow();
+    ASSERT_NE(second, nullptr);
+    QMenu* menu = second->CommandBars()->Rmenu;
+    ASSERT_NE(menu, nullptr);
+    platform::setEventPumpPeriod(std::chrono::milliseconds(0));
+    const QString alone = run(kOutputs[1]);
+    ASSERT_FALSE(alone.startsWith(QLatin1Char('('))) << alone.toStdString();
+    InsideTheOutput inside;
+    const Answers answers(inside);
+    bool shownMeanwhile = false, closedAfter = false;
+    int pumpsWhileShown = 0;
+    inside.firstPump = [&] {
+        second->Data().BandMode = 1;
+        // A menu that ran a loop of its own would stand until this closed it.
+        QTimer::singleShot(3000, menu, [menu] { menu->hide(); });
+        second->ShowChartMenu(0);
+        shownMeanwhile = menu->isVisible();
+    };
+    // The menu stands over several of the output's pumps, then is closed as a user closes it.
+    platform::setEventPumpHook([&] {
+        if (!uikit::WindowWork::AnyRuns()) {
+            QCoreApplication::processEvents();
+            return;
+        }
+        ++inside.pumping;
+        const int before = inside.baseLevel;
+        inside.baseLevel = QThread::currentThread()->loopLevel();
+        QCoreApplication::processEvents();
+        if (!inside.fired) {
+            inside.fired = true;
+            inside.firstPump();
+        } else if (menu->isVisible() && ++pumpsWhileShown == 5) {
+            menu->hide();
+            QCoreApplication::processEvents();
+            closedAfter = second->Data().BandMode == 0;
+        }
+        inside.baseLevel = before;
+        --inside.pumping;
+    });
+    const QString knocked = run(kOutputs[1]);
+    platform::setEventPumpHook({});
+    ASSERT_TRUE(inside.fired);
+    EXPECT_TRUE(shownMeanwhile) << "the menu came up";
+    EXPECT_EQ(pumpsWhileShown, 5) << "the output went on while the menu stood";
+    EXPECT_TRUE(closedAfter) << "what follows the menu was done once it had closed";
+    EXPECT_TRUE(inside.loops.isEmpty()) << inside.loops.join(u'\n').toStdString();
+    EXPECT_TRUE(inside.dialogs.isEmpty()) << inside.dialogs.join(u'\n').toStdString();
+    EXPECT_EQ(knocked.toStdString(), alone.toStdString()) << "the output as a run left alone";
 }

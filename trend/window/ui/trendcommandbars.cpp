@@ -21,9 +21,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTimer>
 #include <QToolTip>
 
 using TrendMenus::Entry;
@@ -379,14 +381,34 @@ void TrendCommandBars::ShowChartMenu(int chart, std::optional<QPoint> where)
     for (QMenu* sub : Rmenu->findChildren<QMenu*>())
         sub->setFont(window_->font());
     const QPoint at = where.value_or(QCursor::pos());
+    // While another window prints or exports, the click came through that work's pump: a menu
+    // run in a loop of its own there would hold the work still for as long as the menu stands.
+    // It is shown without one, and what follows it runs once it has closed and its entry has run
+    // (an entry that would ask in a dialog is refused meanwhile, so none waits for the user). The
+    // pointer is that work's busy pointer then, and stays.
+    const bool outputElsewhere = uikit::WindowWork::RunsElsewhere(window_);
     if (popupHandler()) {
         if (QAction* a = popupHandler()(*Rmenu, at))
             if (a->isEnabled() && a->isVisible())
                 a->trigger();
+    } else if (outputElsewhere) {
+        QPointer<TrendCommandBars> self(this);
+        connect(
+            Rmenu, &QMenu::aboutToHide, this,
+            [self] {
+                QTimer::singleShot(0, self, [self] {
+                    if (self && self->AfterPopup)
+                        self->AfterPopup();
+                });
+            },
+            Qt::SingleShotConnection);
+        Rmenu->popup(at);
+        return;
     } else {
         Rmenu->exec(at);
     }
-    MainSUB::ResetMousePointer();
+    if (!outputElsewhere)
+        MainSUB::ResetMousePointer();
     if (AfterPopup)
         AfterPopup();
 }
