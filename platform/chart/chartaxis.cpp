@@ -1,5 +1,6 @@
 #include "platform/chart/chartaxis.h"
 #include "platform/chart/chart2d.h"
+#include "platform/labelparting.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -167,34 +168,29 @@ QString withMoreDecimals(const QString& format, int extra)
     return mantissa + QString(extra, QLatin1Char('0')) + (e < 0 ? QString() : f.mid(e));
 }
 
-bool readApart(const std::vector<std::pair<double, QString>>& labels)
-{
-    for (size_t i = 1; i < labels.size(); ++i)
-        if (labels[i].second == labels[i - 1].second)
-            return false;
-    return true;
-}
-
 // Automatic labels that would read alike in the axis's format (a narrow range in an exponent
 // format of one decimal: 5.0E+08 at every step) take as many decimals more as part them, within
 // the digits a number holds; where none do, each text stands once.
 void partLabels(std::vector<std::pair<double, QString>>& labels, const QString& format, double step)
 {
-    if (readApart(labels))
-        return;
     constexpr int kMostExtra = 15;
-    for (int extra = 1; extra <= kMostExtra; ++extra) {
-        std::vector<std::pair<double, QString>> wider = labels;
-        const QString f = withMoreDecimals(format, extra);
-        for (auto& [v, text] : wider)
-            text = formatNumber(v, f, step / std::pow(10.0, extra));
-        if (readApart(wider)) {
-            labels = std::move(wider);
-            return;
-        }
-    }
-    labels.erase(std::unique(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.second == b.second; }),
-                 labels.end());
+    const auto textsAt = [&](int extra) {
+        std::vector<QString> texts;
+        texts.reserve(labels.size());
+        for (const auto& [v, text] : labels)
+            texts.push_back(extra == 0 ? text : formatNumber(v, withMoreDecimals(format, extra), step / std::pow(10.0, extra)));
+        return texts;
+    };
+    const platform::Parting parting = platform::PartingDecimals(0, kMostExtra, textsAt);
+    if (parting.parted && parting.decimals == 0)
+        return; // they read apart as they are
+    const std::vector<QString> texts = textsAt(parting.decimals);
+    const std::vector<bool> kept = platform::KeptLabels(texts, false);
+    std::vector<std::pair<double, QString>> shown;
+    for (size_t k = 0; k < labels.size(); ++k)
+        if (kept[k])
+            shown.emplace_back(labels[k].first, texts[k]);
+    labels = std::move(shown);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 

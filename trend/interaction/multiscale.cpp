@@ -1,6 +1,7 @@
 #include "trend/interaction/multiscale.h"
 
 #include "platform/grid/valuetext.h"
+#include "platform/labelparting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -260,14 +261,8 @@ std::vector<QString> textsOf(const std::vector<Label>& labels)
     return texts;
 }
 
-int distinctCount(std::vector<QString> texts)
-{
-    std::sort(texts.begin(), texts.end());
-    return int(std::unique(texts.begin(), texts.end()) - texts.begin());
-}
-
 // No two texts read alike.
-bool distinct(const std::vector<QString>& texts) { return distinctCount(texts) == int(texts.size()); }
+bool distinct(const std::vector<QString>& texts) { return platform::DistinctTexts(texts) == int(texts.size()); }
 
 // The most decimals a column's labels take in `form`: those in which each inner tick is written
 // as the 32-bit value it is (its shortest exact digits); more tell nothing the tick holds.
@@ -311,57 +306,19 @@ ColumnChoice chooseForm(const MultiScaleEntry& e, QChar sep, int penDecimals)
         f.decimals = d;
         return f;
     };
-    const Parting p = PartingDecimals(from, mostDecimals(e, own, sep), [&](int d) {
+    const platform::Parting p = platform::PartingDecimals(from, mostDecimals(e, own, sep), [&](int d) {
         const LabelForm f = formAt(d);
         return textsOf(labelsIn(e, f, sep, f.decimals != own.decimals));
     });
     // Where no form parts them all, the column's own form stands unless more decimals part more.
     const LabelForm f = formAt(p.decimals);
     const bool widened = f.decimals != own.decimals;
-    if (!p.parted && distinctCount(textsOf(labelsIn(e, own, sep, false))) >= distinctCount(textsOf(labelsIn(e, f, sep, widened))))
+    if (!p.parted && platform::DistinctTexts(textsOf(labelsIn(e, own, sep, false))) >= platform::DistinctTexts(textsOf(labelsIn(e, f, sep, widened))))
         return {own, false, false};
     return {f, widened, p.parted};
 }
 
 } // namespace
-
-Parting PartingDecimals(int from, int most, const std::function<std::vector<QString>(int)>& textsAt)
-{
-    Parting best{from, false};
-    int bestCount = -1;
-    for (int d = from; d <= std::max(from, most); ++d) {
-        const std::vector<QString> texts = textsAt(d);
-        const int n = distinctCount(texts);
-        if (n == int(texts.size()))
-            return {d, true};
-        if (n > bestCount) {
-            bestCount = n;
-            best.decimals = d;
-        }
-    }
-    return best;
-}
-
-std::vector<bool> KeptLabels(const std::vector<QString>& texts, bool keepEnds)
-{
-    const size_t n = texts.size();
-    std::vector<bool> kept(n, false);
-    std::vector<QString> shown;
-    auto take = [&](size_t i) {
-        if (kept[i] || std::find(shown.begin(), shown.end(), texts[i]) != shown.end())
-            return;
-        kept[i] = true;
-        shown.push_back(texts[i]);
-    };
-    if (keepEnds && n > 0) {
-        take(0);
-        kept.back() = true;
-        shown.push_back(texts.back());
-    }
-    for (size_t i = 0; i < n; ++i)
-        take(i);
-    return kept;
-}
 
 LabelForm ColumnForm(const MultiScaleEntry& e, QChar sep, int penDecimals)
 {
@@ -375,7 +332,7 @@ ColumnLabels LabelsOfColumn(const MultiScaleEntry& e, QChar sep, int penDecimals
     if (c.parted)
         return {std::move(labels), false};
     // No form parts them: each text once, the ends kept.
-    const std::vector<bool> kept = KeptLabels(textsOf(labels), true);
+    const std::vector<bool> kept = platform::KeptLabels(textsOf(labels), true);
     std::vector<Label> shown;
     for (size_t i = 0; i < labels.size(); ++i)
         if (kept[i])

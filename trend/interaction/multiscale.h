@@ -7,7 +7,6 @@
 #include "trend/window/trendwindowdata.h"
 
 #include <QString>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -67,24 +66,10 @@ struct LabelForm {
 };
 LabelForm FormOf(const QString& lowText, const QString& highText, QChar sep, int penDecimals = 0);
 
-// The rule that keeps the labels of one column or axis apart: the fewest decimals from `from` up
-// to `most` in which no two of the texts `textsAt` gives read alike (`parted`); where none parts
-// them all (the values themselves alike in their precision), the fewest in which the most of
-// them read apart.
-struct Parting {
-    int decimals = 0;
-    bool parted = true;
-};
-Parting PartingDecimals(int from, int most, const std::function<std::vector<QString>(int)>& textsAt);
-// Which of a column's or an axis's labels (bottom to top) are shown where some read alike: each
-// text once, the first to read so; with `keepEnds` the two ends first, so that a column keeps
-// its ends and leaves out the inner labels that read as another.
-std::vector<bool> KeptLabels(const std::vector<QString>& texts, bool keepEnds);
-
 // The form a column's labels are written in: FormOf its texts, unless two of its labels would read
 // alike in it (1.5E-5 and 2.25E-5 both 2E-5 between 0E+0 and 3E-5; 0.0005 and 0.001 both 0.001 in
 // three decimals; 1000000.25 and 1000000.5 both 1000000): then the form with the fewest decimals
-// more in which none does (PartingDecimals), as many as part them within the digits the 32-bit
+// more in which none does (platform::PartingDecimals), as many as part them within the digits the 32-bit
 // ticks hold; a plain column of no decimals tries its whole digits first.
 LabelForm ColumnForm(const MultiScaleEntry& e, QChar sep, int penDecimals = 0);
 // Labels of a scale: the low text at 0, the values of the inner divisions, the high text at 1000,

@@ -9,6 +9,7 @@
 #include "platform/chart/chartaxis.h"
 #include "platform/grid/recordstore.h"
 #include "platform/grid/valuetext.h"
+#include "platform/labelparting.h"
 #include "recorder/loaders/channeltables.h"
 #include "recorder/recorderenv.h"
 #include "recorder/time/utf8text.h"
@@ -270,10 +271,10 @@ void Y_AxisSet(const ChartSetupContext& c, int16_t No, int16_t chno, int16_t Yax
             texts.push_back(labelText(exponent, d, v));
         return texts;
     };
-    const multiscale::Parting parting = multiscale::PartingDecimals(from, mostDecimals(exponent, values, from), textsAt);
+    const platform::Parting parting = platform::PartingDecimals(from, mostDecimals(exponent, values, from), textsAt);
     const std::vector<QString> texts = textsAt(parting.decimals);
     // Where no digits part them, each text stands once, and the axis's title says why.
-    const std::vector<bool> kept = multiscale::KeptLabels(texts, false);
+    const std::vector<bool> kept = platform::KeptLabels(texts, false);
     for (size_t k = 0; k < texts.size(); ++k) {
         if (!kept[k])
             continue;
