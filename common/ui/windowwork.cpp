@@ -262,7 +262,8 @@ public:
             return;
         if (line->isHidden())
             line->show();
-        line->setText(text);
+        // As the line's own hints show: whole, or marked as cut with the whole in its tip.
+        ShowHintLine(*line, text);
     }
     QPointer<QLabel> line;
 };
@@ -288,8 +289,8 @@ public:
         // of it would mislead, and the line is cleared when it still says so.
         if (hint_ && !QCoreApplication::closingDown())
             WindowWork::WhenNoneRuns(hint_, [line = hint_, text = text_] {
-                if (line && line->text() == text)
-                    line->clear();
+                if (line && HintLineText(*line) == text)
+                    ShowHintLine(*line, QString());
             });
     }
     static QPointer<TipKeeper>& current()
