@@ -12,6 +12,7 @@
 
 #include "common/ui/frmSplash.h"
 #include "common/ui/messagebox.h"
+#include "common/ui/uikit.h"
 #include "common/ui/windowwork.h"
 #include "ftp/FTPFile.h"
 #include "ftp/McWinFTP.h"
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -37,6 +39,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
+#include <QWidget>
 
 #include <map>
 #include <set>
@@ -635,6 +638,26 @@ TEST_F(OutputGate, ACommandRefusedFromAMenuShowsItsTipAndHintOnceTheMenuHasClose
             settle();
         EXPECT_TRUE(second->Commentset->text().isEmpty()) << second->Commentset->text().toStdString();
     }
+}
+
+// A refusal told on a window's hint line too narrow for it, even in the smallest font a hint
+// takes, ends in an ellipsis there, the whole of it in the line's tip, as the line's own hints do.
+TEST(RefusalOnTheHintLine, TooLongForTheLineItEndsInAnEllipsisWithTheWholeInItsTip)
+{
+    QWidget window;
+    window.resize(300, 60);
+    auto* line = new QLabel(&window);
+    line->setGeometry(4, 4, 80, 20);
+    uikit::SetHintLine(window, *line);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString text = QStringLiteral("Another window prints or exports: try again once it has ended.");
+    uikit::TellRefused(line, text);
+    EXPECT_TRUE(line->text().endsWith(QChar(0x2026))) << line->text().toStdString();
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->contentsRect().width());
+    EXPECT_EQ(line->toolTip().toStdString(), text.toStdString());
+    EXPECT_EQ(uikit::HintLineText(*line).toStdString(), text.toStdString());
+    QToolTip::hideText();
 }
 
 // The chart's context menu opened in another trend window while an output runs (a right click
