@@ -2,6 +2,7 @@
 // a saved table, with damaged backup records.
 #include "trend/interaction/multiscale.h"
 
+#include "platform/grid/valuetext.h"
 #include "platform/typednumber.h"
 #include "trend/window/trendbackup.h"
 
@@ -433,6 +434,57 @@ TEST(MultiScaleRestore, TheTextsShownComeBackWithTheirNumbers)
     EXPECT_EQ(ShownText("50.0E-3", 0.05f, u','), "50,0E-3");
     EXPECT_FALSE(ShownText("0.1", 0.05f, u'.'));
     EXPECT_FALSE(ShownText("", 0.0f, u'.'));
+}
+
+
+// Two ends that are one Single (123456789 and 123456790) have no room in the record, which keeps
+// the stand-in 0 to 1000 for them: the texts beside it bring the range back as it was taken, in
+// the session's separator. Where the texts are no such range (one number twice, no texts, a text
+// that is no number, ends the record holds apart) the stand-in or the record's numbers stand.
+TEST(MultiScaleRestore, ARangeOfOneSingleComesBackFromItsTexts)
+{
+    struct Case {
+        const char* low;
+        const char* high;
+        const char* backLow; // as restored, with a point; none: the stand-in 0 to 1000
+        const char* backHigh;
+    };
+    const Case cases[] = {
+        {"123456789", "123456790", "123456789", "123456790"},
+        {"1E+15", "1,000000000000001E+15", "1E+15", "1.000000000000001E+15"},
+        {"-0,100000001", "-0,1", "-0.100000001", "-0.1"}, // falling
+        {"123456780", "123456790", "123456780", "123456790"}, // two Singles
+        {"5", "5,0", nullptr, nullptr},                       // one number twice
+        {"abc", "abc", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.low);
+        auto t = std::make_unique<MultiScaleTableRecord>();
+        t->SelectShown = -1;
+        t->Entries[5] = entry(c.low, c.high, 4);
+        for (const BackupDecimals how : {BackupDecimals::LowTextWhole, BackupDecimals::AsShown}) {
+            const MultiScaleBackupRecord b = BackupOf(*t, u',', how);
+            EXPECT_TRUE(BackupUsable(b));
+            MultiScaleBackupRecord read;
+            ASSERT_TRUE(read.fromBytes(b.toBytes()));
+            read.takeTexts(b.textBytes());
+            for (const QChar sep : {u',', u'.'}) {
+                auto back = std::make_unique<MultiScaleTableRecord>();
+                MultiScaleRestore(*back, read, sep);
+                auto local = [sep](const char* text) { return QString::fromLatin1(text).replace(u'.', sep); };
+                if (c.backLow) {
+                    EXPECT_EQ(back->Entries[5].Low, local(c.backLow));
+                    EXPECT_EQ(back->Entries[5].High, local(c.backHigh));
+                    continue;
+                }
+                double low = -1, high = -1;
+                EXPECT_TRUE(platform::valuetext::parseNumber(back->Entries[5].Low, low, sep));
+                EXPECT_TRUE(platform::valuetext::parseNumber(back->Entries[5].High, high, sep));
+                EXPECT_EQ(low, 0);
+                EXPECT_EQ(high, 1000);
+            }
+        }
+    }
 }
 
 } // namespace

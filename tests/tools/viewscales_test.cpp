@@ -32,6 +32,7 @@
 #include <QStringList>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -672,6 +673,63 @@ TEST_F(ViewScalesTest, AnEndNearerZeroThanTheTableHoldsIsRefusedWithTheLeastItTa
     EXPECT_EQ(d.MultiScaleTable.Entries[2].Low, stored);
 }
 
+// Ranges whose two ends are one Single, which the table's record cannot keep apart: 123456789 to
+// 123456790 typed into the table (pen 1), 1E+15 to 1.000000000000001E+15 typed into the pen dialog
+// (pen 2, whose range is its entry's). After the program ends and starts again on the file, in a
+// fresh start that opens a view saved so, and from the table that view's window stores, the table,
+// the pens and the panel hold each range as it was taken, never the 0 to 1000 that stands in for it
+// in the record.
+TEST_F(ViewScalesTest, ARangeWhoseEndsAreOneSingleComesBackAsItWasTaken)
+{
+    const QString path = ztf(QStringLiteral("scales.ztf"), scalesPlan());
+    const QString counter[2] = {QStringLiteral("123456789"), QStringLiteral("123456790")};
+    const QString huge[2] = {QStringLiteral("1E+15"), local("1.000000000000001E+15")};
+    ASSERT_EQ(float(numberOf(counter[0])), float(numberOf(counter[1])));
+    ASSERT_EQ(float(numberOf(huge[0])), float(numberOf(huge[1])));
+    frmScrollTime* f = openInMultiScale(path, [&](platform::GridView& v) {
+        editCell(v, frmMultiScaleSet::kColLow, 1, Key::Return, counter[0]);
+        editCell(v, frmMultiScaleSet::kColHigh, 1, Key::Return, counter[1]);
+    });
+    ASSERT_NE(f, nullptr);
+    pens(*f, [&](frmRECSUB& p) {
+        editCell(*p.vaSpread1, pens::kColHigh, 2, Key::Return, huge[1]);
+        editCell(*p.vaSpread1, pens::kColLow, 2, Key::Return, huge[0]);
+        p.Command1->click();
+    });
+    ASSERT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    const TrendWindowData& d = f->Data();
+    // Both ranges taken live, each end as typed.
+    const QStringList taken = {counter[0], counter[1], huge[0], huge[1]};
+    auto ends = [](const TrendWindowData& w) {
+        QStringList out;
+        for (size_t i : {1u, 2u})
+            out << w.MultiScaleTable.Entries[i].Low << w.MultiScaleTable.Entries[i].High;
+        for (size_t i : {1u, 2u})
+            out << w.PenSettings.ScaleLow[i] << w.PenSettings.ScaleHigh[i];
+        return out;
+    };
+    ASSERT_EQ(ends(d), taken + taken);
+    const auto live = columnTexts(panel(*f));
+    const QStringList pensLive = penDialogEnds(*f);
+    const QString view = tmp.path(QStringLiteral("one-single.vdb"));
+    saveView(*f, view);
+    auto same = [&](frmScrollTime* w, const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_NE(w, nullptr);
+        // The file's values lie below these ranges, which a load of a stored table tells.
+        for (const QString& m : std::as_const(messages))
+            EXPECT_TRUE(m.startsWith(Common::GetLangText(3204))) << qPrintable(m);
+        messages.clear();
+        ASSERT_EQ(w->Data().MultiScaleTable.ScaleType, 2);
+        EXPECT_EQ(ends(w->Data()), taken + taken);
+        EXPECT_EQ(columnTexts(panel(*w)), live);
+        EXPECT_EQ(penDialogEnds(*w), pensLive);
+    };
+    same(restartOn(path), "started again on the file");
+    same(restartOn(view, true), "the view in a fresh start");
+    same(restartOn(path), "the table the view's window stored");
+}
+
 namespace {
 
 // The labels of a value axis that carry a text, bottom to top: their percents and texts.
@@ -767,3 +825,4 @@ TEST_F(ViewScalesTest, TheDoubleScaleLabelsAFallingChannelOnEitherAxis)
         shot(*f, QStringLiteral("double-%1-view.png").arg(name));
     }
 }
+

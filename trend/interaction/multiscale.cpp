@@ -371,7 +371,7 @@ namespace {
 // so small that it is held without its precision, no span beyond what a Single holds). A range
 // may fall (a low of 100 above a high of 0): the table takes it, as a file's own scale may be,
 // and the column and its curve are drawn upside down; equal ends are never written (BackupOf
-// keeps them as 0 to 1000).
+// keeps them as 0 to 1000, and the texts beside them a range they cannot hold).
 bool usableRange(float low, float high)
 {
     if (low == 0.0f && high == 0.0f)
@@ -400,8 +400,9 @@ bool BackupUsable(const MultiScaleBackupRecord& r)
 
 namespace {
 
-// A scale text as a Single: the user's decimal separator or a point; false when it is no number.
-bool scaleNumber(const QString& text, QChar sep, float& out)
+// A scale text as the number it writes, within what a Single holds: the user's decimal separator
+// or a point; false when it is no number.
+bool scaleNumber(const QString& text, QChar sep, double& out)
 {
     QString t = text.trimmed();
     if (sep != u'.')
@@ -410,8 +411,26 @@ bool scaleNumber(const QString& text, QChar sep, float& out)
     const double v = t.toDouble(&ok);
     if (!ok || std::abs(v) > 3.4028235e38)
         return false;
+    out = v;
+    return true;
+}
+
+// The same as the Single the record keeps of it.
+bool scaleNumber(const QString& text, QChar sep, float& out)
+{
+    double v = 0;
+    if (!scaleNumber(text, sep, v))
+        return false;
     out = float(v);
     return true;
+}
+
+// A kept text (a point for its separator) in the session's form.
+QString inSession(QString kept, QChar sep)
+{
+    if (sep != u'.')
+        kept.replace(QLatin1Char('.'), sep);
+    return kept;
 }
 
 } // namespace
@@ -433,10 +452,24 @@ std::optional<QString> ShownText(const QString& kept, float stored, QChar sep)
     float v = 0;
     if (kept.isEmpty() || !scaleNumber(kept, u'.', v) || v != stored)
         return std::nullopt;
-    QString t = kept;
-    if (sep != u'.')
-        t.replace(QLatin1Char('.'), sep);
-    return t;
+    return inSession(kept, sep);
+}
+
+bool RangeInTextsOnly(const MultiScaleBackupEntry& b, const MultiScaleTexts& kept)
+{
+    double low = 0, high = 0;
+    if (b.Low != 0.0f || b.High != 1000.0f || kept.Low.isEmpty() || kept.High.isEmpty()
+        || !scaleNumber(kept.Low, u'.', low) || !scaleNumber(kept.High, u'.', high))
+        return false;
+    // Two ends the table takes: ordinary numbers (TooNearZero) that differ, yet are one Single.
+    return low != high && float(low) == float(high) && !TooNearZero(low) && !TooNearZero(high);
+}
+
+KeptEnds KeptEndsOf(const MultiScaleBackupEntry& b, const MultiScaleTexts& kept, QChar sep)
+{
+    if (RangeInTextsOnly(b, kept))
+        return {inSession(kept.Low, sep), inSession(kept.High, sep)};
+    return {ShownText(kept.Low, b.Low, sep), ShownText(kept.High, b.High, sep)};
 }
 
 bool NeverFilled(const MultiScaleTableRecord& t)
@@ -462,6 +495,8 @@ MultiScaleBackupRecord BackupOf(const MultiScaleTableRecord& m, QChar sep, Backu
             b.Low = v;
         if (scaleNumber(x.High, sep, v))
             b.High = v;
+        // Ends that are one Single have no room in the record (a reader takes them for damage):
+        // the stand-in goes there, and the texts beside it keep a range of two numbers.
         if (b.Low == b.High) {
             b.Low = 0;
             b.High = 1000;
@@ -489,10 +524,11 @@ void MultiScaleRestore(MultiScaleTableRecord& t, const MultiScaleBackupRecord& b
         const MultiScaleBackupEntry& b = backup.Entries[size_t(i)];
         MultiScaleEntry& e = t.Entries[size_t(i)];
         // The text the table showed, in its form (50.0E-3, 2.500), when it was kept with the
-        // number; else the number itself, as a record without texts brings it.
-        const MultiScaleTexts& kept = backup.Texts[size_t(i)];
-        e.Low = ShownText(kept.Low, b.Low, sep).value_or(RestoreText(b.Low, b.Decimals, sep));
-        e.High = ShownText(kept.High, b.High, sep).value_or(RestoreText(b.High, b.Decimals, sep));
+        // number (or holds a range the number cannot); else the number itself, as a record
+        // without texts brings it.
+        const KeptEnds kept = KeptEndsOf(b, backup.Texts[size_t(i)], sep);
+        e.Low = kept.Low.value_or(RestoreText(b.Low, b.Decimals, sep));
+        e.High = kept.High.value_or(RestoreText(b.High, b.Decimals, sep));
         e.Divisions = int16_t(ClampDivisions(b.Divisions));
         e.SubDivisions = int16_t(ClampDivisions(b.SubDivisions));
         e.Shown = b.Shown;
@@ -552,9 +588,9 @@ void FormEndsWithoutTexts(MultiScaleTableRecord& t, const MultiScaleBackupRecord
     for (int i = 1; i <= kMultiScaleEntries; ++i) {
         const auto k = size_t(i);
         const MultiScaleBackupEntry& b = backup.Entries[k];
-        const MultiScaleTexts& kept = backup.Texts[k];
-        const bool lowKept = ShownText(kept.Low, b.Low, sep).has_value();
-        const bool highKept = ShownText(kept.High, b.High, sep).has_value();
+        const KeptEnds kept = KeptEndsOf(b, backup.Texts[k], sep);
+        const bool lowKept = kept.Low.has_value();
+        const bool highKept = kept.High.has_value();
         MultiScaleEntry& e = t.Entries[k];
         if ((lowKept && highKept) || unsetText(e.Low, sep) || unsetText(e.High, sep))
             continue;

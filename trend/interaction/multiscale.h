@@ -121,6 +121,20 @@ QString KeptText(const QString& text, QChar sep);
 // A kept text in the session's form (its separator), when it reads as the number stored with it.
 std::optional<QString> ShownText(const QString& kept, float stored, QChar sep);
 
+// A range whose two ends are one Single (123456789 and 123456790, 1E+15 and 1.000000000000001E+15):
+// the record cannot hold its ends apart and keeps the stand-in 0 to 1000 (BackupOf), beside texts
+// that are two numbers of that one Single. The texts are then the range, as the table took it; a
+// build that reads the record alone shows the stand-in.
+bool RangeInTextsOnly(const MultiScaleBackupEntry& b, const MultiScaleTexts& kept);
+// The texts an entry's ends come back in, in the session's form: each kept text that reads as its
+// stored number (ShownText), or both texts of a range the record holds only in them
+// (RangeInTextsOnly); none for an end whose number stands alone.
+struct KeptEnds {
+    std::optional<QString> Low;
+    std::optional<QString> High;
+};
+KeptEnds KeptEndsOf(const MultiScaleBackupEntry& b, const MultiScaleTexts& kept, QChar sep);
+
 // A backup record that a damaged or foreign file cannot have: scale type 0..2, flags -1 or 0,
 // finite numbers. A record that fails counts as not stored.
 bool BackupUsable(const MultiScaleBackupRecord& r);
@@ -144,7 +158,8 @@ enum class BackupDecimals { LowTextWhole, AsShown };
 bool NeverFilled(const MultiScaleTableRecord& t);
 
 // The table as its backup keeps it: the scale type, the select flag and every entry with its
-// texts as numbers (a text that is none gives 0; equal ends give 0 and 1000) and as they stand
+// texts as numbers (a text that is none gives 0; ends that are one Single give 0 and 1000, the
+// texts keeping a range of two: RangeInTextsOnly) and as they stand
 // (Texts: a point for the separator; none for a text that is no number), its
 // decimals, divisions, subdivisions and shown flag. The entries of a table never filled stay zero; a
 // table that shows scales keeps every one of them, whatever entry 1 holds.
@@ -152,9 +167,9 @@ MultiScaleBackupRecord BackupOf(const MultiScaleTableRecord& t, QChar sep,
                                 BackupDecimals decimals = BackupDecimals::LowTextWhole);
 
 // Copies a backup into the table: select flag, scale type (the backup's when its flag is on,
-// else 0), every entry's texts (the kept text of an end when it reads as the end's number, in
-// the session's separator; else RestoreText by the entry's decimals), divisions and
-// subdivisions clamped to 1..10.
+// else 0), every entry's texts (its kept texts as KeptEndsOf takes them, in the session's
+// separator; else RestoreText by the entry's decimals), divisions and subdivisions clamped to
+// 1..10.
 void MultiScaleRestore(MultiScaleTableRecord& t, const MultiScaleBackupRecord& backup, QChar sep);
 
 // The decimals the labels of an entry's column take from its pen, as the panel draws them: a

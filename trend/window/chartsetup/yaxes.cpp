@@ -372,6 +372,9 @@ void FillEmptyBackupRanges(const ChartSetupContext& c, ::MultiScaleBackupRecord&
             if (ScaleNumber(low, lo))
                 e.Low = float(lo);
         }
+        // A range the record keeps in its texts alone comes back from them, not from the pen.
+        if (multiscale::RangeInTextsOnly(e, r.Texts[size_t(i)]))
+            continue;
         // An end kept without its text (a table stored as numbers alone) that is the pen's own
         // end takes the pen's text, so that a recorder's scale comes back in its form (50.0E-3).
         auto takePens = [](QString& kept, float v, const QString& pen) {
