@@ -72,7 +72,8 @@ struct PenRowFault {
 // entry's in that table, which a view or the window's backup could then not bring back. A range
 // whose two ends are both given and fall (a Minimum above its Maximum, as the multi-scale table
 // or a file may hold) passes: the row keeps it as it stands; equal ends and a range falling with
-// an end typed fail.
+// an end typed fail. An end is given when its cell shows the pen's stored end, or the stored end
+// of the source pen a source pick copied into it (a new pen on a falling channel).
 PenRowFault CheckPenRow(const PenRowTexts& row, int32_t valueKind, int storedDecimals);
 // Whether a scale cell still shows what was given it: the pen's stored text, or that text
 // rewritten for the decimals the row shows.

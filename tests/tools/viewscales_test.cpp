@@ -826,3 +826,58 @@ TEST_F(ViewScalesTest, TheDoubleScaleLabelsAFallingChannelOnEitherAxis)
     }
 }
 
+// A new pen whose source is a falling channel in double scale: pen 3 and pen 4 (its box left
+// clear) given FALL (file scale 180.0 .. -20.0) as their source take its range, and the pen
+// dialog's OK adds them with it as FALL's own pen keeps it, each drawn as FALL is. A pen given
+// FALL whose Maximum is then typed over by hand still falls by hand, and OK refuses it.
+TEST_F(ViewScalesTest, ANewPenTakesItsSourcesFallingScaleInDoubleScale)
+{
+    frmScrollTime* f = openKeepingBoxes(ztf(QStringLiteral("fallrise.ztf"), fallRisePlan()));
+    ASSERT_NE(f, nullptr);
+    scaleType(*f, 1);
+    ASSERT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    auto pick = [](frmRECSUB& p, int row, int index) {
+        platform::GridModel& m = *p.vaSpread1->grid();
+        const QStringList items = m.ListItems(pens::kColSourceA, row);
+        ASSERT_LT(index, items.size());
+        p.vaSpread1->SetActiveCell(pens::kColSourceA, row);
+        ASSERT_TRUE(m.UserEdit(pens::kColSourceA, row, items[index]));
+    };
+    QStringList copied;
+    pens(*f, [&](frmRECSUB& p) {
+        for (int row : {3, 4})
+            pick(p, row, 1);
+        if (p.vaSpread1->grid()->text(pens::kColOn, 3) != QLatin1String("1"))
+            p.vaSpread1->grid()->ClickCheck(pens::kColOn, 3);
+        for (int row : {3, 4})
+            copied << p.vaSpread1->grid()->text(pens::kColLow, row) << p.vaSpread1->grid()->text(pens::kColHigh, row);
+        p.Command1->click();
+    });
+    ASSERT_EQ(copied.size(), 4);
+    for (qsizetype k = 0; k < copied.size(); ++k)
+        EXPECT_EQ(numberOf(copied[k]), k % 2 == 0 ? 180 : -20) << qPrintable(copied[k]);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    messages.clear();
+    const TrendWindowData& d = f->Data();
+    EXPECT_EQ(d.YAxisMode, -1);
+    for (size_t pen : {3u, 4u}) {
+        SCOPED_TRACE(pen);
+        EXPECT_EQ(d.PenSettings.SourceA[pen], 1);
+        EXPECT_EQ(numberOf(d.PenSettings.ScaleLow[pen]), 180);
+        EXPECT_EQ(numberOf(d.PenSettings.ScaleHigh[pen]), -20);
+    }
+    EXPECT_EQ(d.PenSettings.PenOn[3], 1);
+    ASSERT_GE(f->TrendChart().seriesCount(), 3);
+    for (int r = 1; r <= d.RecordCount; r += 23)
+        EXPECT_EQ(f->TrendChart().series(3).y(r), f->TrendChart().series(1).y(r)) << "record " << r;
+
+    pens(*f, [&](frmRECSUB& p) {
+        pick(p, 5, 1);
+        editCell(*p.vaSpread1, pens::kColHigh, 5, Key::Return, local("-30.0"));
+        p.Command1->click();
+    });
+    const QString notAbove =
+        Common::GetLangText(3129).arg(pens::PenCellName(pens::kColHigh), pens::PenCellName(pens::kColLow));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("No5\n") + notAbove});
+    EXPECT_EQ(d.PenSettings.SourceA[5], 0);
+}

@@ -161,6 +161,7 @@ void frmRECSUB::Form_Load()
         SavedYAxisMode = d->YAxisMode;
         SavedScaleType = d->MultiScaleTable.ScaleType;
     }
+    copiedScale_.clear();
     SetupPenGrid();
     SetupPenCells();
     FillPenGrid();

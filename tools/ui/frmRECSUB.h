@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <array>
+#include <map>
 #include <memory>
 
 class MarkProgressFrame;
@@ -118,6 +119,10 @@ private:
 
     QPointer<frmScrollTime> window_;
     int rows_ = 128;
+    // Per row, the source pen whose stored scale end a source pick copied into the row's Minimum
+    // and Maximum cells (0: none): an end that still shows it is the file's own, as a pen's own
+    // stored end is, not one typed by hand.
+    std::map<int, std::array<int, 2>> copiedScale_;
     bool loaded_ = false;
     bool unloaded_ = false;
     std::unique_ptr<clsAnimation> animation_;

@@ -11,6 +11,8 @@
 #include "tools/pengrid.h"
 
 #include <QPushButton>
+#include <array>
+#include <map>
 
 using namespace pens;
 
@@ -142,10 +144,12 @@ void frmRECSUB::vaSpread1_ListPick(int col, int row, int index)
                     m->SetText(c, row, number ? from : QString::number(fallback));
                 else
                     m->SetNumber(c, row, number ? v : fallback);
-                if (c == kColDecimals)
+                if (c == kColDecimals) {
                     decimalsFilled = true;
-                else
+                } else {
                     m->SetForeColor(c, row, kEdited);
+                    copiedScale_[row][size_t(c - kColLow)] = number ? index : 0;
+                }
             }
             if (decimalsFilled)
                 vaSpread1_Change(kColHigh, row);
@@ -160,6 +164,7 @@ void frmRECSUB::vaSpread1_ListPick(int col, int row, int index)
             m->SetText(c, row, QString());
             m->SetLocked(c, row, true);
         }
+        copiedScale_.erase(row);
     }
     ShowFormula(index == 0 ? 0 : 1);
 }
@@ -184,8 +189,18 @@ bool frmRECSUB::ValidatePens()
         if (SourceIndex(r) < 1)
             continue;
         PenRowTexts row{checkText(*m, kColDecimals, r), checkText(*m, kColLow, r), checkText(*m, kColHigh, r)};
-        row.LowGiven = givenScale(*m, kColLow, r, d->PenSettings.ScaleLow[size_t(r)]);
-        row.HighGiven = givenScale(*m, kColHigh, r, d->PenSettings.ScaleHigh[size_t(r)]);
+        // An end is given when it still shows the pen's own stored end, or the stored end of the
+        // source pen a pick copied it from (a new pen takes its channel's scale as the file gave
+        // it, falling too).
+        auto given = [&](int col, const std::array<QString, kPenCount + 1>& stored) {
+            if (givenScale(*m, col, r, stored[size_t(r)]))
+                return true;
+            const auto copied = copiedScale_.find(r);
+            const int source = copied == copiedScale_.end() ? 0 : copied->second[size_t(col - kColLow)];
+            return source >= 1 && source <= kPenCount && givenScale(*m, col, r, stored[size_t(source)]);
+        };
+        row.LowGiven = given(kColLow, d->PenSettings.ScaleLow);
+        row.HighGiven = given(kColHigh, d->PenSettings.ScaleHigh);
         if (const PenRowFault fault = CheckPenRow(row, StoredValueKind(r), StoredDecimals(r))) {
             Message::ShowMessage(Message::MsgWarning, PenRowMessage(r, fault, StoredDecimals(r)));
             return false;
