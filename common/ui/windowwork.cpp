@@ -218,7 +218,7 @@ bool OutputElsewhereHolds(QWidget* window, bool tell, std::optional<QPoint> at)
     return true;
 }
 
-bool DialogHeldByWork(QWidget* owner)
+bool InsideAWorksPump()
 {
     // Asked from the work's own steps, the frame above those that stood when it began is a
     // dialog the work opened (or there is none); from a command that came through its pump, that
@@ -226,15 +226,20 @@ bool DialogHeldByWork(QWidget* owner)
     // over it holds nothing still, and what the end has to say (a file it could not write) is
     // said.
     const size_t count = platform::EventFrameCount();
-    const bool inPump = std::any_of(Keeper::all().begin(), Keeper::all().end(), [count](const Keeper* k) {
+    return std::any_of(Keeper::all().begin(), Keeper::all().end(), [count](const Keeper* k) {
         return k->holds > 0 && !k->goAsked && count > k->frames &&
                platform::EventFrameAt(k->frames) == platform::EventFrame::Pump;
     });
-    if (!inPump)
+}
+
+bool DialogHeldByWork(QWidget* owner, bool tell)
+{
+    if (!InsideAWorksPump())
         return false;
     // Told where the user gave the command: the window in front, else the one the dialog was for.
     QWidget* told = QApplication::activeWindow();
-    TellRefused(told ? told : owner, Common::GetLangText(kOutputElsewhereText));
+    if (tell)
+        TellRefused(told ? told : owner, Common::GetLangText(kOutputElsewhereText));
     return true;
 }
 
