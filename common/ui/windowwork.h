@@ -84,6 +84,14 @@ bool DialogHeldByWork(QWidget* owner, bool tell = true);
 // its own steps (the test DialogHeldByWork refuses by).
 bool InsideAWorksPump();
 
+// The toolkit's own context menus (a scroll bar's, a spin box's, a main window's, the menu of a
+// widget's actions) run a loop of their own: opened from inside the pump of a window's work, that
+// loop would hold the work still for as long as the menu stood. Installed once at start-up, one
+// filter of the whole program refuses them there, with the tip that another window prints or
+// exports; menus that open without a loop (a text field's, the chart's) open as ever, and every
+// menu opens while no work pumps.
+void HoldToolkitMenusInWork();
+
 // A command of `window` refused: `text` in a tip at `at` (the pointer when none), and on the
 // window's hint line where it has one. The tip stands while the events that follow the command
 // settle (a menu the command came from closes and gives the focus back, the pointer enters the

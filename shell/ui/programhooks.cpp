@@ -135,6 +135,8 @@ void RegisterProgramHooks()
     platform::setModalGate([](QWidget* owner, platform::ModalAsk ask) {
         return uikit::DialogHeldByWork(owner, ask == platform::ModalAsk::Answer);
     });
+    // Nor does a menu of the toolkit's own that runs a loop (a scroll bar's, a spin box's).
+    uikit::HoldToolkitMenusInWork();
     // The numbers the charts write carry the session's decimal sign, as every list and readout.
     chart::setDecimalSignSource([] { return DecimalSepCode > 0 ? QChar(char16_t(DecimalSepCode)) : QChar(u'.'); });
     // A number a grid cell or box does not take as typed is told in the program's message box.

@@ -893,3 +893,79 @@ TEST_F(OutputGate, NoticesKeptDuringAWorkAreToldOnceEachInTheOrderAsked)
     EXPECT_EQ(shown[0].text, QStringLiteral("now"));
     QToolTip::hideText();
 }
+
+// A right click on every widget of every open window while an output runs (the scroll bars of the
+// grids, lists, trees and tables, the spin boxes, the text fields and the rest): no menu of the
+// toolkit's own runs a loop inside the output (a scroll bar's menu is refused with the tip that
+// another window prints or exports), no dialog comes, and the output is whole.
+TEST_F(OutputGate, NoContextMenuOfAnyWidgetRunsALoopInsideAnOutput)
+{
+    openTheWindows();
+    frmScrollTime* second = openSecondTrendWindow();
+    ASSERT_NE(second, nullptr);
+    platform::setEventPumpPeriod(std::chrono::milliseconds(0));
+    for (const Output& o : {kOutputs[0], kOutputs[1]}) {
+        SCOPED_TRACE(o.name);
+        openToolWindows(*second);
+        QString alone;
+        {
+            const Boxes notices;
+            alone = run(o);
+        }
+        ASSERT_FALSE(alone.startsWith(QLatin1Char('('))) << alone.toStdString();
+        InsideTheOutput inside;
+        const Answers answers(inside);
+        std::set<std::string> windowsFired;
+        int widgets = 0, scrollBars = 0;
+        QString scrollBarTip;
+        inside.firstPump = [&] {
+            // A menu left standing is closed as a user's Escape closes it: a loop the toolkit
+            // began for it ends, and is seen.
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [] {
+                if (QWidget* p = QApplication::activePopupWidget())
+                    p->close();
+            });
+            closer.start(20);
+            const std::vector<QPointer<QWidget>> windows = openWindows();
+            const WindowsStay stay(windows);
+            for (const QPointer<QWidget>& w : windows) {
+                if (!w)
+                    continue;
+                windowsFired.insert(kindOf(w));
+                QList<QWidget*> all = w->findChildren<QWidget*>();
+                all.prepend(w);
+                std::vector<QPointer<QWidget>> targets(all.begin(), all.end());
+                for (const QPointer<QWidget>& x : targets) {
+                    if (!x || !x->isVisible() || x->window() != w)
+                        continue;
+                    QToolTip::hideText();
+                    const QPoint at = x->rect().center();
+                    QContextMenuEvent e(QContextMenuEvent::Mouse, at, x->mapToGlobal(at));
+                    QCoreApplication::sendEvent(x, &e);
+                    QCoreApplication::processEvents();
+                    if (x && qobject_cast<QScrollBar*>(x.data()) && scrollBars++ == 0)
+                        scrollBarTip = QToolTip::isVisible() ? QToolTip::text() : QString();
+                    if (QWidget* p = QApplication::activePopupWidget())
+                        p->close();
+                    ++widgets;
+                }
+            }
+        };
+        inside.install();
+        const QString knocked = run(o);
+        platform::setEventPumpHook({});
+        ASSERT_TRUE(inside.fired);
+        for (const char* expected : {"frmMain", "frmScrollTime", "frmItiran", "frmMarkerView", "frmSearch",
+                                     "frmParamList", "frmAuditTrailGroup", "ftpForm", "ftpDataForm"})
+            EXPECT_TRUE(windowsFired.count(expected)) << "no widget of " << expected;
+        EXPECT_GT(widgets, 200);
+        EXPECT_GT(scrollBars, 0);
+        EXPECT_EQ(scrollBarTip.toStdString(), T(3349).toStdString()) << "a scroll bar's menu refused";
+        EXPECT_TRUE(inside.loops.isEmpty()) << inside.loops.join(u'\n').toStdString();
+        EXPECT_TRUE(inside.dialogs.isEmpty()) << inside.dialogs.join(u'\n').toStdString();
+        EXPECT_EQ(knocked.toStdString(), alone.toStdString()) << "the output as a run left alone";
+        for (int i = 0; i < 4; ++i)
+            settle();
+    }
+}
