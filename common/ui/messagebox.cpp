@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPointer>
+#include <QWidget>
 #include <cmath>
 #include <deque>
 #include <utility>

@@ -242,9 +242,10 @@ bool DialogHeldByWork(QWidget* owner, bool tell)
     if (!InsideAWorksPump())
         return false;
     // Told where the user gave the command: the window in front, else the one the dialog was for.
-    QWidget* told = QApplication::activeWindow();
-    if (tell)
+    if (tell) {
+        QWidget* told = QApplication::activeWindow();
         TellRefused(told ? told : owner, Common::GetLangText(kOutputElsewhereText));
+    }
     return true;
 }
 
