@@ -1,7 +1,9 @@
 #include "common/ui/messagebox.h"
 
+#include "common/MessageSwitch.h"
 #include "common/language.h"
 #include "common/ui/frmMessageBox.h"
+#include "common/ui/windowwork.h"
 #include "platform/typednumber.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/numberbox.h"
@@ -10,7 +12,10 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPointer>
+#include <QWidget>
 #include <cmath>
+#include <deque>
+#include <utility>
 
 namespace Message {
 
@@ -66,13 +71,77 @@ int AskEscapeCancels(int kind, const QString& text, const QString& title)
 
 namespace {
 
+// Whether a box of `kind` only tells (OK alone): its caller goes on the same whatever the user does.
+bool onlyTells(int kind) { return kind != MsgQuestionYesNo && kind != MsgQuestionOkCancel && kind != MsgConfirmYesNo; }
+
+// A box that only tells, refused by the gate while another window's work ran: kept to be shown
+// once no work runs, over the window that asked it while that stays open.
+struct KeptBox {
+    QPointer<QWidget> over;
+    int kind;
+    QString text, title;
+    bool escapeCancels;
+};
+std::deque<KeptBox>& keptBoxes()
+{
+    static std::deque<KeptBox> kept;
+    return kept;
+}
+
+void showKeptBoxes();
+
+void keepBox(QWidget* over, int kind, const QString& text, const QString& title, bool escapeCancels)
+{
+    // The same notice asked again while it waits (a timer's each tick) is told once.
+    for (const KeptBox& k : keptBoxes())
+        if (k.over == over && k.kind == kind && k.text == text && k.title == title)
+            return;
+    keptBoxes().push_back({over, kind, text, title, escapeCancels});
+    if (keptBoxes().size() == 1)
+        uikit::WindowWork::WhenNoneRuns(qApp, showKeptBoxes);
+}
+
+// The kept boxes, each once and in the order they were asked, from the event loop once no work
+// runs. A box shown here runs its own loop: a notice kept meanwhile (by work begun and ended under
+// it) joins the end of the same line. Should the gate refuse again, the rest wait for the next end.
+void showKeptBoxes()
+{
+    static bool showing = false;
+    if (showing)
+        return;
+    showing = true;
+    while (!keptBoxes().empty()) {
+        KeptBox& next = keptBoxes().front();
+        // The window it was for has gone (or is closed): the window a box stands on otherwise.
+        QWidget* over = next.over && next.over->isVisible() ? next.over.data() : nullptr;
+        if (platform::ModalRefused(platform::dialogParent(over), platform::ModalAsk::KeptNotice)) {
+            uikit::WindowWork::WhenNoneRuns(qApp, showKeptBoxes);
+            break;
+        }
+        const KeptBox box = std::move(next);
+        keptBoxes().pop_front();
+        // A notice the user said not to show again, in a box of its kind shown since, stays unshown.
+        if (box.kind == MsgInformationOptOut && Message::MsgShow != 0)
+            continue;
+        showBox(over, box.kind, box.text, box.title, box.escapeCancels);
+    }
+    showing = false;
+}
+
 int showBox(QWidget* asking, int kind, const QString& text, const QString& title, bool escapeCancels)
 {
     // A box the one gate of every dialog refuses (another window's work would stand still behind
-    // it) is not made at all: the caller gets the answer of a box closed without a button, and
-    // the work's busy pointer stays.
-    if (platform::ModalRefused(platform::dialogParent(asking)))
+    // it) is not made now: the caller gets the answer of a box closed without a button, and the
+    // work's busy pointer stays. A question's refusal is told, and its caller changes nothing; a
+    // box that only tells is kept and shown once the work is over, so what it tells is not lost
+    // and the command that asked it, which went through, is not told to try again.
+    QWidget* over = platform::dialogParent(asking);
+    const bool notice = onlyTells(kind);
+    if (platform::ModalRefused(over, notice ? platform::ModalAsk::KeptNotice : platform::ModalAsk::Answer)) {
+        if (notice) // asked without a window: shown later where such a box stands then
+            keepBox(asking ? asking->window() : nullptr, kind, text, title, escapeCancels);
         return ClosedAnswer(kind);
+    }
     // A busy pointer never stays over a message.
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();

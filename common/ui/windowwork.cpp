@@ -4,12 +4,17 @@
 #include "common/ui/uikit.h"
 #include "platform/seams.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QScrollBar>
 #include <QThread>
 #include <QTimer>
 #include <QToolTip>
@@ -218,7 +223,7 @@ bool OutputElsewhereHolds(QWidget* window, bool tell, std::optional<QPoint> at)
     return true;
 }
 
-bool DialogHeldByWork(QWidget* owner)
+bool InsideAWorksPump()
 {
     // Asked from the work's own steps, the frame above those that stood when it began is a
     // dialog the work opened (or there is none); from a command that came through its pump, that
@@ -226,16 +231,69 @@ bool DialogHeldByWork(QWidget* owner)
     // over it holds nothing still, and what the end has to say (a file it could not write) is
     // said.
     const size_t count = platform::EventFrameCount();
-    const bool inPump = std::any_of(Keeper::all().begin(), Keeper::all().end(), [count](const Keeper* k) {
+    return std::any_of(Keeper::all().begin(), Keeper::all().end(), [count](const Keeper* k) {
         return k->holds > 0 && !k->goAsked && count > k->frames &&
                platform::EventFrameAt(k->frames) == platform::EventFrame::Pump;
     });
-    if (!inPump)
+}
+
+bool DialogHeldByWork(QWidget* owner, bool tell)
+{
+    if (!InsideAWorksPump())
         return false;
     // Told where the user gave the command: the window in front, else the one the dialog was for.
-    QWidget* told = QApplication::activeWindow();
-    TellRefused(told ? told : owner, Common::GetLangText(kOutputElsewhereText));
+    if (tell) {
+        QWidget* told = QApplication::activeWindow();
+        TellRefused(told ? told : owner, Common::GetLangText(kOutputElsewhereText));
+    }
     return true;
+}
+
+namespace {
+
+// Whether the toolkit answers a context-menu event at `w` with a menu run in a loop of its own
+// (QMenu::exec). A text field's or label's menu is popped up without one, and the program's own
+// menus (the chart's) come from its own handlers, which open none inside a work.
+bool menuRunsALoop(const QWidget& w)
+{
+    switch (w.contextMenuPolicy()) {
+    case Qt::ActionsContextMenu: return !w.actions().isEmpty();
+    case Qt::DefaultContextMenu:
+        return qobject_cast<const QScrollBar*>(&w) || qobject_cast<const QAbstractSpinBox*>(&w) ||
+               qobject_cast<const QMainWindow*>(&w);
+    default: return false;
+    }
+}
+
+// Sees every context-menu event of the program before its widget does (each widget the event
+// passes on its way up to the window, the one that would answer it among them).
+class MenuHolder : public QObject {
+public:
+    MenuHolder() : QObject(qApp) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::ContextMenu || !o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!menuRunsALoop(*w) || !InsideAWorksPump())
+            return false;
+        // Taken here, so that no widget beneath the window answers it either.
+        e->accept();
+        TellRefused(w->window(), Common::GetLangText(kOutputElsewhereText),
+                    static_cast<QContextMenuEvent*>(e)->globalPos());
+        return true;
+    }
+};
+
+} // namespace
+
+void HoldToolkitMenusInWork()
+{
+    static QPointer<MenuHolder> holder;
+    if (!holder)
+        holder = new MenuHolder;
 }
 
 namespace {

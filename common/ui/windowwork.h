@@ -75,8 +75,22 @@ bool OutputElsewhereHolds(QWidget* window, bool tell = true, std::optional<QPoin
 // the hint line of the window in front say that another window prints or exports. The work's own
 // questions, errors and file questions, asked from its own steps or from a dialog it opened
 // itself, pass; so does every dialog while no work pumps. A command that can refuse earlier,
-// before it has changed anything, asks OutputElsewhereHolds first.
-bool DialogHeldByWork(QWidget* owner);
+// before it has changed anything, asks OutputElsewhereHolds first. Without `tell` the refusal is
+// silent: a notice that only tells is kept by its box and shown once the work is over, so the
+// command that asked it went through and is not told to try again.
+bool DialogHeldByWork(QWidget* owner, bool tell = true);
+
+// Whether events run now inside the pump of a window's work, let in by it rather than asked by
+// its own steps (the test DialogHeldByWork refuses by).
+bool InsideAWorksPump();
+
+// The toolkit's own context menus (a scroll bar's, a spin box's, a main window's, the menu of a
+// widget's actions) run a loop of their own: opened from inside the pump of a window's work, that
+// loop would hold the work still for as long as the menu stood. Installed once at start-up, one
+// filter of the whole program refuses them there, with the tip that another window prints or
+// exports; menus that open without a loop (a text field's, the chart's) open as ever, and every
+// menu opens while no work pumps.
+void HoldToolkitMenusInWork();
 
 // A command of `window` refused: `text` in a tip at `at` (the pointer when none), and on the
 // window's hint line where it has one. The tip stands while the events that follow the command

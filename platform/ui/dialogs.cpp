@@ -90,7 +90,7 @@ int runModal(QDialog& dialog)
 
 void setModalGate(ModalGate gate) { gateFn() = std::move(gate); }
 
-bool ModalRefused(QWidget* owner) { return gateFn() && gateFn()(owner); }
+bool ModalRefused(QWidget* owner, ModalAsk ask) { return gateFn() && gateFn()(owner, ask); }
 
 int execModal(QDialog& dialog)
 {

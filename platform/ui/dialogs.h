@@ -25,11 +25,15 @@ void setModalHandler(ModalHandler handler); // empty restores exec()
 // unshown, as its cancel would end it (a box answers its cancel answer, a question No or Cancel,
 // a notice OK; a file, colour or font dialog answers nothing chosen). `owner` is the window the
 // dialog would stand on. The program sets it once at start-up; empty lets every dialog show.
-using ModalGate = std::function<bool(QWidget* owner)>;
+// What is asked says what a refusal leaves behind: a dialog whose answer its caller goes on with
+// ends as cancelled, and the gate tells the user why; a notice that only tells is kept by the box
+// that asked it and shown later, so nothing is said to the user of its refusal.
+enum class ModalAsk : unsigned char { Answer, KeptNotice };
+using ModalGate = std::function<bool(QWidget* owner, ModalAsk ask)>;
 void setModalGate(ModalGate gate);
 // Whether the gate refuses a dialog over `owner` now (asked by the helpers below; callers that
 // would do something before their dialog shows ask it first).
-bool ModalRefused(QWidget* owner);
+bool ModalRefused(QWidget* owner, ModalAsk ask = ModalAsk::Answer);
 
 // A close of the program while dialogs wait for the user in execModal (the toolkit drops the
 // window manager's close of a main window that a dialog blocks; on X11 the program takes it

@@ -72,6 +72,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QWidget>
 #include <memory>
 
 namespace MainSUB {
@@ -129,8 +130,13 @@ void RegisterProgramHooks()
     // A question or box asked while a progress window stands comes up in front of it.
     platform::KeepDialogsBeforeBusyWindows();
     // No dialog or box opens inside the pump of a window's print or export, whichever command
-    // asks it: its loop would hold that work still until it closed.
-    platform::setModalGate(uikit::DialogHeldByWork);
+    // asks it: its loop would hold that work still until it closed. A notice that only tells is
+    // kept by its box and told once the work is over, so nothing is said of its refusal.
+    platform::setModalGate([](QWidget* owner, platform::ModalAsk ask) {
+        return uikit::DialogHeldByWork(owner, ask == platform::ModalAsk::Answer);
+    });
+    // Nor does a menu of the toolkit's own that runs a loop (a scroll bar's, a spin box's).
+    uikit::HoldToolkitMenusInWork();
     // The numbers the charts write carry the session's decimal sign, as every list and readout.
     chart::setDecimalSignSource([] { return DecimalSepCode > 0 ? QChar(char16_t(DecimalSepCode)) : QChar(u'.'); });
     // A number a grid cell or box does not take as typed is told in the program's message box.

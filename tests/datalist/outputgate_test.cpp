@@ -10,6 +10,7 @@
 #include "tests/datalist/outputfixture.h"
 #include "tests/support/ftpserver.h"
 
+#include "common/ui/frmMessageBox.h"
 #include "common/ui/frmSplash.h"
 #include "common/ui/messagebox.h"
 #include "common/ui/uikit.h"
@@ -18,13 +19,16 @@
 #include "ftp/McWinFTP.h"
 #include "ftp/ui/ftpForm.h"
 #include "parameters/ui/frmParamList.h"
+#include "platform/files.h"
 #include "platform/ui/dialogs.h"
 #include "tools/ui/frmSearch.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/trendcommandbars.h"
 
 #include <QAbstractButton>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QFile>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -33,6 +37,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -41,6 +46,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -217,6 +223,21 @@ std::vector<QPointer<QWidget>> openWindows()
     return out;
 }
 
+// The texts of the tips shown while it lives, however briefly each stood.
+struct TipsShown : QObject {
+    TipsShown() { qApp->installEventFilter(this); }
+    ~TipsShown() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if ((e->type() == QEvent::Show || e->type() == QEvent::Paint) &&
+            o->objectName() == QLatin1String("qtooltip_label"))
+            if (auto* label = qobject_cast<QLabel*>(o); label && !texts.contains(label->text()))
+                texts << label->text();
+        return false;
+    }
+    QStringList texts;
+};
+
 class OutputGate : public outputtest::OutputFixture {
 protected:
     void TearDown() override
@@ -241,6 +262,24 @@ protected:
             settle();
         }
         return ExistingTrendWindow(2);
+    }
+    // The tool windows beside the outputs, each shown (again, where something hid it): the marker
+    // list and the search window of trend window `second`, the parameter list, the manual FTP
+    // window and the collection list.
+    void openToolWindows(frmScrollTime& second)
+    {
+        frmMain* m = frmMain::Instance();
+        const Boxes any;
+        G.CurrentGroupNo = 2;
+        if (!MainSUB::MarkerViews[2] || !MainSUB::MarkerViews[2]->isVisible())
+            second.ExecFileCommand(6); // the marker list, no cursors placed
+        G.CurrentGroupNo = 2;
+        if (!MainSUB::SearchWindows[2] || !MainSUB::SearchWindows[2]->isVisible())
+            second.ExecFileCommand(7); // the search window
+        m->ExecToolbarCommand(2);      // the parameter list
+        m->ExecToolbarCommand(8);      // the manual FTP window
+        m->ExecToolbarCommand(9);      // the collection list
+        settle();
     }
     // What a drop of `files` onto `f` hands the window, as a file manager's drop does.
     static void drop(frmScrollTime& f, const QStringList& files)
@@ -350,6 +389,11 @@ TEST_F(OutputGate, ABoxAskedFromInsideAWorksPumpIsRefusedAndTheWorksOwnBoxesCome
     EXPECT_FALSE(font.has_value());
     EXPECT_TRUE(pointerKept) << "the work's busy pointer stays";
     EXPECT_EQ(tip.toStdString(), T(3349).toStdString());
+    // The notice, kept, is told once the work is over; the questions are not asked again.
+    shown.clear();
+    for (int i = 0; i < 6; ++i)
+        settle();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("an event's notice")});
     // The work over, every box comes up again.
     shown.clear();
     EXPECT_EQ(Message::ShowMessage(Message::MsgQuestionYesNo, QStringLiteral("later")), Message::IdYes);
@@ -405,19 +449,7 @@ TEST_F(OutputGate, NoCommandOfAnyOpenWindowOpensADialogInsideAnOutput)
     FtpSettings.PCDir[1] = tmp.path(QStringLiteral("collected"));
     QDir(tmp.path()).mkpath(QStringLiteral("collected"));
     // The tool windows, shown again before each output (a command fired may have hidden one).
-    const auto openTools = [&] {
-        const Boxes any;
-        G.CurrentGroupNo = 2;
-        if (!MainSUB::MarkerViews[2] || !MainSUB::MarkerViews[2]->isVisible())
-            second->ExecFileCommand(6); // the marker list, no cursors placed
-        G.CurrentGroupNo = 2;
-        if (!MainSUB::SearchWindows[2] || !MainSUB::SearchWindows[2]->isVisible())
-            second->ExecFileCommand(7); // the search window
-        m->ExecToolbarCommand(2);       // the parameter list
-        m->ExecToolbarCommand(8);       // the manual FTP window
-        m->ExecToolbarCommand(9);       // the collection list
-        settle();
-    };
+    const auto openTools = [&] { openToolWindows(*second); };
     openTools();
     ASSERT_NE(MainSUB::MarkerViews[2], nullptr);
     ASSERT_NE(MainSUB::SearchWindows[2], nullptr);
@@ -715,4 +747,225 @@ TEST_F(OutputGate, AChartMenuOpenedDuringAnOutputHoldsTheOutputNotStill)
     EXPECT_TRUE(inside.loops.isEmpty()) << inside.loops.join(u'\n').toStdString();
     EXPECT_TRUE(inside.dialogs.isEmpty()) << inside.dialogs.join(u'\n').toStdString();
     EXPECT_EQ(knocked.toStdString(), alone.toStdString()) << "the output as a run left alone";
+}
+
+// What a close or a window's start asks to tell during another window's output (trend window 2
+// closed onto a full disk: its settings file; the manual FTP window started then: its password
+// file): the close or the start goes through, no tip says to try again, and once the output is over
+// the notice is told once, naming the file and the system's reason. The output is whole.
+TEST_F(OutputGate, ANoticeAskedDuringAnOutputIsToldOnceAfterItAndNoTipSaysToTryAgain)
+{
+    openTheWindows();
+    platform::setEventPumpPeriod(std::chrono::milliseconds(0));
+    QString alone;
+    {
+        const Boxes notices;
+        alone = run(kOutputs[1]);
+    }
+    ASSERT_FALSE(alone.startsWith(QLatin1Char('('))) << alone.toStdString();
+    const QString reason = QStringLiteral("No space left on device");
+    struct Case {
+        const char* name;
+        QString file;
+        std::function<void()> act;
+        std::function<bool()> wentThrough;
+    };
+    const Case cases[] = {
+        {"a trend window's close", QStringLiteral("WindBak2.sys"),
+         [] {
+             if (frmScrollTime* f = ExistingTrendWindow(2))
+                 f->close();
+         },
+         [] { return ExistingTrendWindow(2) == nullptr; }},
+        {"the FTP window's start", QStringLiteral("FTPLogin.ini"), [] { ftpForm::ShowWindow(); },
+         [] { return ftpForm::IsLoaded() && ftpForm::Instance().isVisible(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(openSecondTrendWindow(), nullptr);
+        if (ftpForm::IsLoaded())
+            delete &ftpForm::Instance();
+        QFile::remove(ftpForm::LoginPath());
+        const QString file = c.file;
+        platform::setWriteFault([file, reason](const QString& path) { return path.endsWith(file) ? reason : QString(); });
+        const auto faultBack = qScopeGuard([] { platform::setWriteFault({}); });
+        InsideTheOutput inside;
+        const Answers answers(inside);
+        QStringList tips;
+        bool wentThrough = false;
+        inside.firstPump = [&] {
+            QToolTip::hideText();
+            const TipsShown shown;
+            c.act();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            wentThrough = c.wentThrough();
+            tips = shown.texts;
+        };
+        inside.install();
+        const QString knocked = run(kOutputs[1]);
+        platform::setEventPumpHook({});
+        platform::setWriteFault({});
+        ASSERT_TRUE(inside.fired);
+        EXPECT_TRUE(wentThrough);
+        EXPECT_FALSE(tips.contains(T(3349))) << "told to try again";
+        EXPECT_TRUE(inside.dialogs.isEmpty()) << inside.dialogs.join(u'\n').toStdString();
+        EXPECT_EQ(knocked.toStdString(), alone.toStdString());
+        for (int i = 0; i < 8; ++i)
+            settle();
+        const QStringList told = answers.after.filter(file);
+        ASSERT_EQ(told.size(), 1) << answers.after.join(u'\n').toStdString();
+        EXPECT_TRUE(told[0].contains(reason)) << told[0].toStdString();
+    }
+}
+
+// Several notices asked from inside a work's pump: none shows while the work runs and none brings
+// the tip that says to try again; once the work is over each is told once, in the order asked (the
+// same notice asked again while it waits, once), over the window that asked it or, where that
+// window has gone, over the window a box stands on otherwise. A question asked there is refused
+// with the tip, as before. Through the program's registration.
+TEST_F(OutputGate, NoticesKeptDuringAWorkAreToldOnceEachInTheOrderAsked)
+{
+    const int msgShowBefore = G.MsgShow;
+    const auto msgShowBack = qScopeGuard([msgShowBefore] { G.MsgShow = msgShowBefore; });
+    G.MsgShow = 0; // the verified-file notice is shown
+    QWidget worker, first, second;
+    auto* gone = new QWidget;
+    for (QWidget* w : {&worker, &first, &second, gone})
+        w->show();
+    struct Shown {
+        QString text;
+        QPointer<QWidget> over;
+    };
+    std::vector<Shown> shown;
+    platform::ScopedModalHandler handler([&](QDialog& d) {
+        auto* box = qobject_cast<frmMessageBox*>(&d);
+        shown.push_back({box ? box->MessageLabel()->text() : QStringLiteral("?"),
+                         d.parentWidget() ? d.parentWidget()->window() : nullptr});
+        if (box)
+            box->Button(0)->click();
+        return int(QDialog::Accepted);
+    });
+    std::vector<int> noticeAnswers;
+    int question = 0;
+    QString tipAfterNotices, tipAfterQuestion;
+    {
+        const uikit::WindowWork work(worker);
+        platform::setEventPumpHook([&] {
+            QToolTip::hideText();
+            noticeAnswers.push_back(Message::ShowMessageOver(&first, Message::MsgWarning, QStringLiteral("one")));
+            noticeAnswers.push_back(Message::ShowMessageOver(gone, Message::MsgError, QStringLiteral("two")));
+            noticeAnswers.push_back(Message::ShowMessageOver(&second, Message::MsgInformation, QStringLiteral("three")));
+            noticeAnswers.push_back(Message::ShowMessageOver(&first, Message::MsgWarning, QStringLiteral("one")));
+            noticeAnswers.push_back(
+                Message::ShowMessageOver(&second, Message::MsgInformationOptOut, QStringLiteral("four")));
+            tipAfterNotices = QToolTip::isVisible() ? QToolTip::text() : QString();
+            question = Message::ShowMessageOver(&first, Message::MsgQuestionYesNo, QStringLiteral("asked"));
+            tipAfterQuestion = QToolTip::isVisible() ? QToolTip::text() : QString();
+        });
+        platform::EventPump().pump();
+        platform::setEventPumpHook({});
+        delete gone;
+        for (int i = 0; i < 4; ++i)
+            settle();
+        EXPECT_TRUE(shown.empty()) << "shown while the work runs";
+    }
+    for (int i = 0; i < 6; ++i)
+        settle();
+    EXPECT_EQ(noticeAnswers, std::vector<int>(5, Message::IdOk));
+    EXPECT_EQ(question, Message::IdNo);
+    EXPECT_TRUE(tipAfterNotices.isEmpty()) << tipAfterNotices.toStdString();
+    EXPECT_EQ(tipAfterQuestion.toStdString(), T(3349).toStdString());
+    QStringList texts;
+    for (const Shown& s : shown)
+        texts << s.text;
+    ASSERT_EQ(texts, (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"),
+                                  QStringLiteral("four")}));
+    EXPECT_EQ(shown[0].over, &first);
+    EXPECT_EQ(shown[2].over, &second);
+    EXPECT_EQ(shown[3].over, &second);
+    // Told once: nothing more comes, and a notice asked now shows at once.
+    shown.clear();
+    Message::ShowMessageOver(&first, Message::MsgWarning, QStringLiteral("now"));
+    for (int i = 0; i < 4; ++i)
+        settle();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("now"));
+    QToolTip::hideText();
+}
+
+// A right click on every widget of every open window while an output runs (the scroll bars of the
+// grids, lists, trees and tables, the spin boxes, the text fields and the rest): no menu of the
+// toolkit's own runs a loop inside the output (a scroll bar's menu is refused with the tip that
+// another window prints or exports), no dialog comes, and the output is whole.
+TEST_F(OutputGate, NoContextMenuOfAnyWidgetRunsALoopInsideAnOutput)
+{
+    openTheWindows();
+    frmScrollTime* second = openSecondTrendWindow();
+    ASSERT_NE(second, nullptr);
+    platform::setEventPumpPeriod(std::chrono::milliseconds(0));
+    for (const Output& o : {kOutputs[0], kOutputs[1]}) {
+        SCOPED_TRACE(o.name);
+        openToolWindows(*second);
+        QString alone;
+        {
+            const Boxes notices;
+            alone = run(o);
+        }
+        ASSERT_FALSE(alone.startsWith(QLatin1Char('('))) << alone.toStdString();
+        InsideTheOutput inside;
+        const Answers answers(inside);
+        std::set<std::string> windowsFired;
+        int widgets = 0, scrollBars = 0;
+        QString scrollBarTip;
+        inside.firstPump = [&] {
+            // A menu left standing is closed as a user's Escape closes it: a loop the toolkit
+            // began for it ends, and is seen.
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [] {
+                if (QWidget* p = QApplication::activePopupWidget())
+                    p->close();
+            });
+            closer.start(20);
+            const std::vector<QPointer<QWidget>> windows = openWindows();
+            const WindowsStay stay(windows);
+            for (const QPointer<QWidget>& w : windows) {
+                if (!w)
+                    continue;
+                windowsFired.insert(kindOf(w));
+                QList<QWidget*> all = w->findChildren<QWidget*>();
+                all.prepend(w);
+                std::vector<QPointer<QWidget>> targets(all.begin(), all.end());
+                for (const QPointer<QWidget>& x : targets) {
+                    if (!x || !x->isVisible() || x->window() != w)
+                        continue;
+                    QToolTip::hideText();
+                    const QPoint at = x->rect().center();
+                    QContextMenuEvent e(QContextMenuEvent::Mouse, at, x->mapToGlobal(at));
+                    QCoreApplication::sendEvent(x, &e);
+                    QCoreApplication::processEvents();
+                    if (x && qobject_cast<QScrollBar*>(x.data()) && scrollBars++ == 0)
+                        scrollBarTip = QToolTip::isVisible() ? QToolTip::text() : QString();
+                    if (QWidget* p = QApplication::activePopupWidget())
+                        p->close();
+                    ++widgets;
+                }
+            }
+        };
+        inside.install();
+        const QString knocked = run(o);
+        platform::setEventPumpHook({});
+        ASSERT_TRUE(inside.fired);
+        for (const char* expected : {"frmMain", "frmScrollTime", "frmItiran", "frmMarkerView", "frmSearch",
+                                     "frmParamList", "frmAuditTrailGroup", "ftpForm", "ftpDataForm"})
+            EXPECT_TRUE(windowsFired.count(expected)) << "no widget of " << expected;
+        EXPECT_GT(widgets, 200);
+        EXPECT_GT(scrollBars, 0);
+        EXPECT_EQ(scrollBarTip.toStdString(), T(3349).toStdString()) << "a scroll bar's menu refused";
+        EXPECT_TRUE(inside.loops.isEmpty()) << inside.loops.join(u'\n').toStdString();
+        EXPECT_TRUE(inside.dialogs.isEmpty()) << inside.dialogs.join(u'\n').toStdString();
+        EXPECT_EQ(knocked.toStdString(), alone.toStdString()) << "the output as a run left alone";
+        for (int i = 0; i < 4; ++i)
+            settle();
+    }
 }
