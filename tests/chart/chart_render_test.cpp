@@ -580,8 +580,9 @@ TEST(ChartRender, ATickStandsApartFromItsLabelOnEitherAxis)
         EXPECT_GE(left, 2);
         EXPECT_GE(right, 2);
         // "0" stands alike on both sides of its box: the same gap on either side.
-        if (v == 0)
+        if (v == 0) {
             EXPECT_EQ(left, right);
+        }
         ++rows;
     }
     EXPECT_EQ(rows, 3);
