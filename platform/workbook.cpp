@@ -7,8 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStringList>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <future>
@@ -26,6 +28,8 @@
 #include <vector>
 #include <fcntl.h>
 #include <locale.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
@@ -141,12 +145,37 @@ struct Packing {
     }
 };
 
+// errno as a call of ours found it, given back at the end of the call, unless the call failed
+// (`reason()` read): the reason of the library's own failed step stays in errno for it.
+class KeptErrno {
+public:
+    KeptErrno() : saved_(errno) { errno = 0; }
+    ~KeptErrno()
+    {
+        if (!failed_)
+            errno = saved_;
+    }
+    KeptErrno(const KeptErrno&) = delete;
+    KeptErrno& operator=(const KeptErrno&) = delete;
+    int reason() const
+    {
+        failed_ = true;
+        return errno;
+    }
+
+private:
+    int saved_;
+    mutable bool failed_ = false;
+};
+
 // A sheet's temporary file as the library reads it while it packs, through a stream of ours: the
 // rows' file, read into the sheet's XML file, and then that XML file, read into the archive. The
 // reading of the XML file is the packing's work: its bytes are counted, and a stop ends it there
 // (the library takes the end of the file for the end of the sheet, and the workbook, dropped,
 // is never seen). A read or write that fails keeps the system's reason: the library would pack
-// a sheet cut short without a word.
+// a sheet cut short without a word. A call that goes well leaves errno as it found it: a write of
+// the archive that failed before (a full disk) keeps its reason to the end of the packing, which
+// reads and closes these files on its way out.
 struct SheetStream {
     Packing* packing = nullptr;
     lxw_worksheet* sheet = nullptr;
@@ -172,10 +201,10 @@ struct SheetStream {
             s->sheet->file = over(s->sheet->file, false, *s->packing, s->sheet, *s->streams);
         if (s->packing->stop)
             return 0;
-        errno = 0;
+        const KeptErrno kept;
         const size_t n = std::fread(buf, 1, size, s->file);
         if (n < size && std::ferror(s->file)) {
-            s->fail(errno);
+            s->fail(kept.reason());
             return -1;
         }
         if (!s->rows)
@@ -185,10 +214,10 @@ struct SheetStream {
     static ssize_t write(void* c, const char* buf, size_t size)
     {
         auto* s = static_cast<SheetStream*>(c);
-        errno = 0;
+        const KeptErrno kept;
         const size_t n = std::fwrite(buf, 1, size, s->file);
         if (n < size) {
-            s->fail(errno);
+            s->fail(kept.reason());
             return n > 0 ? ssize_t(n) : -1;
         }
         return ssize_t(n);
@@ -196,9 +225,9 @@ struct SheetStream {
     static int seek(void* c, off64_t* offset, int whence)
     {
         auto* s = static_cast<SheetStream*>(c);
-        errno = 0;
+        const KeptErrno kept;
         if (std::fflush(s->file) != 0) {
-            s->fail(errno);
+            s->fail(kept.reason());
             return -1;
         }
         if (fseeko(s->file, *offset, whence) != 0)
@@ -210,9 +239,9 @@ struct SheetStream {
     {
         auto* s = static_cast<SheetStream*>(c);
         s->closed = true;
-        errno = 0;
+        const KeptErrno kept;
         if (std::fclose(s->file) != 0)
-            s->fail(errno);
+            s->fail(kept.reason());
         s->file = nullptr;
         return 0;
     }
@@ -234,6 +263,90 @@ struct SheetStream {
     }
 };
 
+// The hidden archive an export packs beside its target is held (a lock on the file itself) from
+// the packing's start until it replaced the target or went: an archive nobody holds was left by an
+// export that never ended (a kill, a power cut) and is removed by the next export into its folder.
+// An archive another export holds, in this process or another, stays.
+const QString kArchivePrefix = QStringLiteral(".workbook-");
+const QString kArchiveSuffix = QStringLiteral(".xlsx");
+constexpr int kArchiveNameChars = 6;
+
+QString archiveName(const QString& folder)
+{
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString random;
+    for (int i = 0; i < kArchiveNameChars; ++i)
+        random += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))]);
+    return QDir(folder).filePath(kArchivePrefix + random + kArchiveSuffix);
+}
+
+bool isArchiveName(const QString& name)
+{
+    if (name.size() != kArchivePrefix.size() + kArchiveNameChars + kArchiveSuffix.size() ||
+        !name.startsWith(kArchivePrefix) || !name.endsWith(kArchiveSuffix))
+        return false;
+    for (qsizetype i = kArchivePrefix.size(); i < kArchivePrefix.size() + kArchiveNameChars; ++i)
+        if (name[i].unicode() > 0x7F || !name[i].isLetterOrNumber())
+            return false;
+    return true;
+}
+
+// Whether the open file `fd` is the one at `file` (not one put there since under its name).
+bool standsAt(int fd, const QByteArray& file)
+{
+    struct stat held {}, there {};
+    return ::fstat(fd, &held) == 0 && ::lstat(file.constData(), &there) == 0 && S_ISREG(held.st_mode) &&
+           held.st_dev == there.st_dev && held.st_ino == there.st_ino;
+}
+
+// Removes the archives in `folder` that no export holds. On a file system without locks none is
+// removed: there is no telling which an export still writes.
+void removeLeftArchives(const QString& folder)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({kArchivePrefix + u'*' + kArchiveSuffix}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        if (!isArchiveName(name))
+            continue;
+        const QByteArray file = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && standsAt(fd, file))
+            ::unlink(file.constData());
+        ::close(fd);
+    }
+}
+
+// A new archive in `folder` (beside the target), made and held: the descriptor that holds it and
+// its name, or -1 and the system's reason. It is made as the library would make it (the user's
+// own permissions), and the library writes into this same file.
+int newHeldArchive(const QString& folder, QString& name, QString& why)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = archiveName(folder);
+        const QByteArray file = QFile::encodeName(path);
+        const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            why = QString::fromLocal8Bit(std::strerror(errno));
+            return -1;
+        }
+        // Another export's sweep may have taken the file between its making and the lock (it
+        // removes it then): a new name. A file system without locks leaves it unheld.
+        const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (taken || !standsAt(fd, file)) {
+            ::close(fd);
+            continue;
+        }
+        name = path;
+        return fd;
+    }
+    why = QString::fromLocal8Bit(std::strerror(EEXIST));
+    return -1;
+}
+
 } // namespace
 
 struct WorkbookWriter::State {
@@ -245,6 +358,7 @@ struct WorkbookWriter::State {
     QHash<QString, int> formatIds;
     std::vector<lxw_format*> formats{nullptr}; // 0: general
     QString target, temp;
+    int tempHold = -1; // holds `temp` while it stands
     QByteArray tempNative;
     QByteArray tmpDir;
     locale_t cLocale = nullptr;
@@ -316,11 +430,21 @@ struct WorkbookWriter::State {
         book = nullptr;
         sheet = nullptr;
         sheets.clear();
-        QFile::remove(temp);
+        if (tempHold >= 0)
+            QFile::remove(temp);
+        release();
+    }
+    // Lets `temp` go once it has replaced the target or was removed.
+    void release()
+    {
+        if (tempHold >= 0)
+            ::close(tempHold);
+        tempHold = -1;
     }
 
     ~State()
     {
+        release();
         if (cLocale)
             freelocale(cLocale);
     }
@@ -345,17 +469,14 @@ bool WorkbookWriter::Create(const QString& path)
     s_ = std::make_unique<State>();
     s_->target = path;
     s_->cLocale = newlocale(LC_NUMERIC_MASK, "C", duplocale(LC_GLOBAL_LOCALE));
-    // A free name beside the target, so that the rename stays on one file system.
-    {
-        QTemporaryFile probe(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".workbook-XXXXXX.xlsx")));
-        if (!probe.open()) {
-            s_->fail(probe.errorString());
-            return false;
-        }
-        s_->temp = probe.fileName();
-    }
+    // The archive is packed beside the target, so that the rename stays on one file system; the
+    // archives left there by exports that never ended go first. Its own name is given once the
+    // packing begins, when it is made.
+    const QString folder = QFileInfo(path).absolutePath();
+    removeLeftArchives(folder);
+    s_->temp = archiveName(folder);
     s_->tempNative = QFile::encodeName(s_->temp);
-    s_->tmpDir = QFile::encodeName(QFileInfo(path).absolutePath());
+    s_->tmpDir = QFile::encodeName(folder);
     CNumericLocale numbers(s_->cLocale);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
@@ -636,6 +757,20 @@ bool WorkbookWriter::Close(const PackingProgress& meanwhile)
         s_->drop();
         return false;
     }
+    // The archive, made and held before the library writes into it under its name.
+    {
+        QString why;
+        s_->tempHold = newHeldArchive(QFileInfo(s_->target).absolutePath(), s_->temp, why);
+        char* name = s_->tempHold >= 0 ? strdup(QFile::encodeName(s_->temp).constData()) : nullptr;
+        if (!name) {
+            s_->fail(why.isEmpty() ? QString::fromLocal8Bit(std::strerror(ENOMEM)) : why);
+            s_->drop();
+            return false;
+        }
+        s_->tempNative = name;
+        std::free(s_->book->filename); // the library's own copy of the name it was made with
+        s_->book->filename = name;
+    }
     // The library reads each sheet's files through streams of ours from here on, which count
     // the packing's work against the rows written so far.
     Packing& p = s_->packing;
@@ -729,6 +864,8 @@ bool WorkbookWriter::Close(const PackingProgress& meanwhile)
     s_->book = nullptr;
     s_->sheet = nullptr;
     s_->sheets.clear();
+    // The archive is held until it has replaced the target or is gone.
+    const auto letGo = qScopeGuard([this] { s_->release(); });
     if (!kept) {
         // Stopped: whatever the packing did after the stop is dropped with it.
         QFile::remove(s_->temp);

@@ -28,6 +28,7 @@
 #include <QString>
 #include <QThread>
 #include <QToolTip>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -39,6 +40,9 @@ constexpr int kWholeNumbersOnlyText = 3177, kWholeRangeText = 3175, kNumbersOnly
 // size its hints start from.
 constexpr double kSmallestHintPoints = 6.0;
 constexpr char kHintPointsProperty[] = "uikitHintPoints";
+// The text a hint line was given to show cut: the line holds that whole text only while it shows
+// what it was cut to (a line emptied or written since holds what it shows, whatever its tip).
+constexpr char kHintCutProperty[] = "uikitHintCut";
 constexpr char kStatusLineName[] = "uikitStatusLine";
 
 double dpiY()
@@ -234,10 +238,15 @@ void ShowHintLine(QLabel& line, const QString& text)
         line.setSizePolicy(policy);
     }
     line.setToolTip(shown == text ? QString() : text);
+    line.setProperty(kHintCutProperty, shown == text ? QVariant() : QVariant(shown));
     line.setText(shown);
 }
 
-QString HintLineText(const QLabel& line) { return line.toolTip().isEmpty() ? line.text() : line.toolTip(); }
+QString HintLineText(const QLabel& line)
+{
+    const QVariant cut = line.property(kHintCutProperty);
+    return cut.isValid() && cut.toString() == line.text() && !line.toolTip().isEmpty() ? line.toolTip() : line.text();
+}
 
 QLabel& StatusLine(QStatusBar& bar)
 {

@@ -500,7 +500,11 @@ void ChartRenderer::drawAxis(QPainter& p, const ChartAxis& a, bool vertical, boo
                     textColor = vl.color;
         if (vertical) {
             const double x0 = farSide ? right + lw : left - lw;
-            p.drawLine(QPointF(x0, pos), QPointF(x0 - sign * tick, pos));
+            // The tick starts on the line's outer pixel on either side, each the mirror of the
+            // other: one begun beyond the right line would reach a pixel nearer its label than the
+            // left one does, and touch a label such as "10" (which then reads "-10").
+            const double from = farSide ? x0 - 1 : x0;
+            p.drawLine(QPointF(from, pos), QPointF(from - sign * tick, pos));
             if (text.isEmpty() || blanked)
                 continue;
             p.setPen(textColor);
@@ -525,7 +529,8 @@ void ChartRenderer::drawAxis(QPainter& p, const ChartAxis& a, bool vertical, boo
             extent = std::max(extent, tw + tick + 2);
         } else {
             const double y0 = farSide ? top - lw : bottom + lw;
-            p.drawLine(QPointF(pos, y0), QPointF(pos, y0 + sign * tick));
+            const double from = farSide ? y0 : y0 - 1; // the line's outer pixel, as above
+            p.drawLine(QPointF(pos, from), QPointF(pos, from + sign * tick));
             if (text.isEmpty() || blanked)
                 continue;
             p.setPen(textColor);

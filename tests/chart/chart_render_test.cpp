@@ -530,3 +530,60 @@ TEST(ChartRender, TheAnnotationAngleTurnsTheLabelsOfTheUprightAxes)
     EXPECT_LT(half.left.width(), level.left.width());
     EXPECT_GT(half.left.width(), upright.left.width());
 }
+
+// A tick never touches its label, on the left axis nor on the right one (double scale): on a
+// scale across zero, "10" beside a tick that touched it would read as "-10". Between the tick's
+// end and the label's first ink stand the same light pixels on both sides.
+TEST(ChartRender, ATickStandsApartFromItsLabelOnEitherAxis)
+{
+    Chart2D c;
+    plain(c, {10, 90, 50}, 2);
+    c.setSize({500, 400});
+    for (AxisId id : {AxisId::Y, AxisId::Y2}) {
+        ChartAxis& a = c.axis(id);
+        a.setShown(true);
+        a.setMin(-20);
+        a.setMax(20);
+        a.setLabelSpacing(10);
+        a.setTickSpacing(10);
+    }
+    c.axis(AxisId::X).setShown(false);
+    const QImage img = c.image().copy();
+    const QRect plot = c.plotRect();
+    const auto dark = [&img](int x, int y) { return qGray(img.pixel(x, y)) < 150 && !isRed(img.pixel(x, y)); };
+    const int band = QFontMetrics(c.axis(AxisId::Y).labelFont()).height() / 2;
+    // The light pixels between the end of the tick near row `y` and the first ink of its label in
+    // any of the label's rows, going out from the axis line's outer pixel `line` by `step` (-1 on
+    // the left, +1 on the right).
+    const auto gap = [&](int y, int line, int step) {
+        int row = y - 2;
+        while (row <= y + 2 && !dark(line + step, row))
+            ++row; // the tick's own row: ink just beyond the line
+        if (row > y + 2)
+            return -1;
+        int end = line + step;
+        while (dark(end + step, row))
+            end += step;
+        for (int d = 1; d < 40; ++d)
+            for (int r = y - band; r <= y + band; ++r)
+                if (dark(end + step * d, r))
+                    return d - 1;
+        return -1;
+    };
+    const int lw = c.axis(AxisId::Y).lineWidth();
+    ASSERT_EQ(c.axis(AxisId::Y2).lineWidth(), lw);
+    int rows = 0;
+    for (const double v : {-10.0, 0.0, 10.0}) {
+        SCOPED_TRACE(v);
+        const int y = int(std::lround(plot.top() + (20 - v) / 40 * plot.height()));
+        const int left = gap(y, plot.left() - lw, -1), right = gap(y, plot.left() + plot.width() + lw - 1, 1);
+        EXPECT_GE(left, 2);
+        EXPECT_GE(right, 2);
+        // "0" stands alike on both sides of its box: the same gap on either side.
+        if (v == 0) {
+            EXPECT_EQ(left, right);
+        }
+        ++rows;
+    }
+    EXPECT_EQ(rows, 3);
+}

@@ -768,3 +768,79 @@ TEST(GridView, ATitleWiderThanThePartOfItsColumnShownEndsInAnEllipsis)
         EXPECT_TRUE(cut) << "a line of the title is wider than the part of its column shown";
     }
 }
+
+
+// A title line that fits the part of its column shown, though not the section less its margins,
+// is drawn whole: every column of its ink as over a column with room to spare, nothing cut at
+// either end and no ellipsis. In a column shown whole, at the grid's right edge, and bold over
+// the current cell's column.
+TEST(GridView, ATitleThatFitsThePartOfItsColumnShownIsShownWhole)
+{
+    struct Case {
+        const char* name;
+        int spare;      // pixels the column has beyond the line's width
+        bool atEdge;    // the column stands at the grid's right edge, shown in part
+    };
+    const Case cases[] = {{"a column a pixel wider", 1, false},
+                          {"a column as wide as the line", 0, false},
+                          {"the part shown at the grid's edge", 1, true}};
+    const QString title = QStringLiteral("All data\nMaximum");
+    // The ink of a title's lines in the header: its first and last dark columns, left of `right`.
+    const auto ink = [](const QImage& img, int left, int right) {
+        int first = -1, last = -1;
+        for (int x = std::max(0, left); x < std::min(img.width(), right); ++x)
+            for (int y = 1; y < img.height() - 1; ++y)
+                if (qGray(img.pixel(x, y)) < 120) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                    break;
+                }
+        return std::pair{first, last};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TitleRecorder style;
+        GridView v;
+        v.horizontalHeader()->setStyle(&style);
+        GridModel& m = *v.grid();
+        m.SetMaxRows(3);
+        m.SetMaxCols(2);
+        m.SetText(1, 0, QStringLiteral("x"));
+        m.SetText(2, 0, title);
+        v.SetHeaderRowHeight(30);
+        v.resize(500, 200);
+        v.show();
+        QApplication::processEvents();
+        const QFontMetrics fm(v.horizontalHeader()->font());
+        const int wide = fm.horizontalAdvance(QStringLiteral("Maximum")) + c.spare;
+        // Over a column with room to spare first: the ink the line has.
+        v.setColumnWidth(0, 60);
+        v.setColumnWidth(1, 200);
+        QApplication::processEvents();
+        QImage img = v.horizontalHeader()->viewport()->grab().toImage();
+        int x0 = v.columnViewportPosition(1);
+        const auto [roomyFirst, roomyLast] = ink(img, x0 + 2, x0 + 198);
+        ASSERT_GT(roomyLast, roomyFirst);
+        const int inkWidth = roomyLast - roomyFirst;
+        if (c.atEdge) {
+            // The first column fills the grid up to the part of the second one shown.
+            v.setColumnWidth(1, wide + 40);
+            v.setColumnWidth(0, v.viewport()->width() - wide);
+        } else {
+            v.setColumnWidth(1, wide);
+        }
+        QApplication::processEvents();
+        x0 = v.columnViewportPosition(1);
+        const int shown = std::min(v.viewport()->width(), x0 + v.columnWidth(1)) - x0;
+        ASSERT_EQ(shown, wide);
+        style.seen.clear();
+        img = v.horizontalHeader()->viewport()->grab().toImage();
+        ASSERT_TRUE(style.seen.count(1));
+        EXPECT_EQ(style.seen[1].text, title) << qPrintable(style.seen[1].text);
+        EXPECT_LT(style.seen[1].room.width(), fm.horizontalAdvance(QStringLiteral("Maximum")))
+            << "the line is wider than the section less its margins";
+        const auto [first, last] = ink(img, x0 + 1, x0 + shown - 1);
+        EXPECT_EQ(last - first, inkWidth) << "the line's ink is cut";
+    }
+}

@@ -120,6 +120,9 @@ TEST(MultiScaleLabels, AColumnWritesEveryLabelInOneForm)
         // zero in that form.
         {"-0.3", "0.1", 4, u'.', {"-0.3", "-0.2", "-0.1", "0", "0.1"}},
         {"-3.0E-1", "1.0E-1", 4, u'.', {"-3.0E-1", "-2.0E-1", "-1.0E-1", "0.0E+0", "1.0E-1"}},
+        // Whole-number ends beyond 7 digits: the ticks in digits as the ends are, not 2.5E+07.
+        {"0", "100000000", 4, u'.', {"0", "25000000", "50000000", "75000000", "100000000"}},
+        {"-200000000", "200000000", 4, u',', {"-200000000", "-100000000", "0", "100000000", "200000000"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.low) + " " + c.high);
@@ -169,6 +172,10 @@ TEST(MultiScaleLabels, NoTwoLabelsOfAColumnReadAlike)
         // form and the column says so.
         {"1E+8", "1.0000001E+8", 4, u'.', {"1E+8", "1.0000001E+8"}, 0, true},
         {"1.0", "1.0000001", 4, u',', {"1,0000000", "1,0000001"}, 0, true},
+        // Ticks whose 32-bit value (123456792) lies beyond both ends: none stands outside them.
+        {"123456789", "123456790", 4, u'.', {"123456789", "123456790"}, 0, true},
+        {"123456789", "123456790", 4, u',', {"123456789", "123456790"}, 0, true},
+        {"-123456790", "-123456789", 2, u'.', {"-123456790", "-123456789"}, 0, true},
         // Columns that read apart keep their form.
         {"-5.0", "5.0", 2, u'.', {"-5.0", "0", "5.0"}},
         {"0", "10", 4, u'.', {"0", "2.5", "5", "7.5", "10"}},

@@ -42,7 +42,10 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <string>
 #include <tuple>
 
@@ -494,6 +497,44 @@ TEST(Files, AWorkbookOnAFullDiskGivesTheSystemsReason)
     EXPECT_TRUE(write(path, 10, &why)) << why.toStdString();
 }
 
+// A disk that fills while the workbook is packed (its rows all written) names the system's reason
+// too, wherever in the packing the room ran out: the packing's own reads and closes of the sheets'
+// files after the archive's failed write leave that reason standing.
+TEST(Files, AWorkbookWhoseDiskFillsWhileItIsPackedGivesTheSystemsReason)
+{
+    testutil::SmallDisk disk(8192);
+    if (!disk.ok())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const auto restore = qScopeGuard([] { setEventPumpPeriod(std::nullopt); });
+    setEventPumpPeriod(std::chrono::milliseconds(0)); // a step at each whole percent
+    const QString path = disk.path("book.xlsx");
+    ASSERT_TRUE(writeFileAtomic(path, "OLD"));
+    for (const int fullAt : {0, 30, 90}) { // percent of the packing
+        SCOPED_TRACE(fullAt);
+        WorkbookWriter book;
+        bool ok = book.Create(path);
+        for (int s = 0; ok && s < 4; ++s) {
+            ok = book.AddSheet();
+            for (int r = 0; ok && r < 3000; ++r)
+                for (int c = 0; ok && c < 6; ++c)
+                    ok = c == 0 ? book.WriteString(r, c, QStringLiteral("2024/05/01 12:%1 sheet %2").arg(r % 60).arg(s))
+                                : book.WriteNumber(r, c, r * 0.37 + c * 1.1 + s);
+        }
+        ASSERT_TRUE(ok) << book.Error().toStdString();
+        bool filled = false;
+        EXPECT_FALSE(book.Close([&](int64_t done, int64_t total) {
+            if (!filled && done * 100 >= total * fullAt)
+                filled = disk.fill();
+            return true;
+        }));
+        EXPECT_TRUE(filled);
+        EXPECT_EQ(book.Error(), QString::fromLocal8Bit(std::strerror(ENOSPC))) << book.Error().toStdString();
+        ASSERT_TRUE(QFile::remove(disk.path("filler")));
+        EXPECT_EQ(readWholeFile(path).value_or("gone"), QByteArray("OLD"));
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"book.xlsx"});
+    }
+}
+
 // A workbook packed while the writer's thread goes on (a window lets its events run) is the
 // workbook a plain close writes; a stop told meanwhile, or a workbook never closed, keeps the
 // file that stood at the target and leaves no other file and no open one; nor does a written
@@ -642,6 +683,69 @@ TEST(Files, AWorkbookIsPackedWithItsProgressToldAndItsStopHeard)
     EXPECT_TRUE(book.Error().isEmpty()) << book.Error().toStdString();
     EXPECT_EQ(readWholeFile(path).value_or("gone"), QByteArray("OLD"));
     EXPECT_EQ(QDir(t.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"stopped.xlsx", "whole.xlsx"}));
+}
+
+// The hidden archive an export that never ended (a kill) left beside its target goes at the next
+// export into that folder; the archives of exports that run meanwhile stay and end well, whether
+// in this process (another window's export, its rows written or its packing under way) or in
+// another (a lock held on the archive), and so does a hidden file the program never makes.
+TEST(Files, AWorkbookExportRemovesTheArchivesLeftInItsFolderThatNoExportHolds)
+{
+    testutil::TempDir t;
+    const auto hidden = [&t] {
+        QStringList names = QDir(t.path()).entryList(QDir::Files | QDir::Hidden);
+        names.sort();
+        return names;
+    };
+    const auto fill = [](WorkbookWriter& book, const QString& path) {
+        bool ok = book.Open(path);
+        for (int r = 0; ok && r < 3000; ++r)
+            ok = book.WriteString(r, 0, QStringLiteral("row %1").arg(r)) && book.WriteNumber(r, 1, r * 0.5);
+        return ok;
+    };
+    testutil::writeFile(t.path(".workbook-k1LLed.xlsx"), QByteArray(20000, 'x'));
+    testutil::writeFile(t.path(".workbook-notes.xlsx"), "the user's own");
+    testutil::writeFile(t.path(".workbook-Held01.xlsx"), QByteArray(20000, 'h'));
+    const int other = ::open(QFile::encodeName(t.path(".workbook-Held01.xlsx")).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    const auto closeOther = qScopeGuard([other] { ::close(other); });
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+
+    WorkbookWriter running; // its rows written, not yet packed
+    ASSERT_TRUE(fill(running, t.path("running.xlsx")));
+    EXPECT_EQ(hidden().join(u' '), QStringLiteral(".workbook-Held01.xlsx .workbook-notes.xlsx"));
+    {
+        WorkbookWriter packing;
+        ASSERT_TRUE(fill(packing, t.path("packed.xlsx")));
+        // An export started while this one packs.
+        bool started = false;
+        EXPECT_TRUE(packing.Close([&](int64_t done, int64_t) {
+            if (!started && done > 0) {
+                WorkbookWriter next;
+                started = fill(next, t.path("next.xlsx")) && next.Close({});
+            }
+            return true;
+        })) << packing.Error().toStdString();
+        EXPECT_TRUE(started);
+    }
+    WorkbookWriter last;
+    ASSERT_TRUE(fill(last, t.path("last.xlsx")));
+    ASSERT_TRUE(last.Close({})) << last.Error().toStdString();
+    EXPECT_TRUE(running.Close({})) << running.Error().toStdString();
+    EXPECT_EQ(hidden().join(u' '),
+              QStringLiteral(".workbook-Held01.xlsx .workbook-notes.xlsx last.xlsx next.xlsx packed.xlsx running.xlsx"));
+    EXPECT_EQ(testutil::readFile(t.path(".workbook-Held01.xlsx")), QByteArray(20000, 'h'));
+    const QString sheet = testsupport::python(QStringLiteral("import sys, zipfile\n"
+                                                             "print(zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode())"),
+                                              {t.path("running.xlsx")});
+    EXPECT_TRUE(sheet.contains(QStringLiteral("row 2999"))) << sheet.left(200).toStdString();
+
+    // Once nobody holds it, it goes as well.
+    ::flock(other, LOCK_UN);
+    WorkbookWriter after;
+    ASSERT_TRUE(fill(after, t.path("last.xlsx")));
+    EXPECT_FALSE(hidden().contains(QStringLiteral(".workbook-Held01.xlsx")));
+    ASSERT_TRUE(after.Close({}));
 }
 
 // With no thread to be had (the system's limit on threads or on memory reached), the workbook is

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QMenuBar>
 #include <QToolBar>
+#include <functional>
 
 using namespace TrendMenus;
 
@@ -128,6 +129,29 @@ TEST_F(MenuFixture, HoverHelpOverTheToolbars)
     EXPECT_EQ(Commentset->y(), bars->Toolbar1->y() + bars->Toolbar1->height());
     EXPECT_TRUE(Commentset->isVisible());
     EXPECT_EQ(Commentset->text(), QStringLiteral("E300"));
+}
+
+// A hint too long for its line shows cut, the whole in the line's tip; once the line was emptied
+// (the trend window's own pointer moves do so) or written otherwise, the next hover over the same
+// button shows it again.
+TEST_F(MenuFixture, ACutHintComesBackOnTheNextHover)
+{
+    window->show();
+    Commentset->setFixedWidth(14);
+    QApplication::processEvents();
+    const QPoint p = bars->Toolbar1->widgetForAction(bars->Button(1, 3))->geometry().center();
+    bars->ShowToolbarHelp(1, 0, p.x(), p.y());
+    const QString cut = Commentset->text();
+    ASSERT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+    ASSERT_EQ(Commentset->toolTip(), QStringLiteral("E302"));
+    const std::function<void()> meanwhile[] = {[this] { Commentset->clear(); },
+                                               [this] { Commentset->setText(QStringLiteral("E1")); }};
+    for (const auto& change : meanwhile) {
+        change();
+        bars->ShowToolbarHelp(1, 0, p.x(), p.y());
+        EXPECT_EQ(Commentset->text(), cut);
+        EXPECT_EQ(Commentset->toolTip(), QStringLiteral("E302"));
+    }
 }
 
 TEST_F(MenuFixture, ToolbarButtonsRunTheirCommands)

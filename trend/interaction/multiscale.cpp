@@ -164,9 +164,20 @@ int PenLabelDecimals(int decimals)
 QString DivisionText(const LabelForm& form, float v, QChar sep)
 {
     // A column of whole-number ends (0 to 10) writes each tick as the number it is: 2.5, 5, 7.5.
-    // Rounding to no decimals would write 3 and 8, values the ticks are not.
-    if (!form.exponent && form.decimals <= 0 && !form.wholeDigits)
-        return vt::generalTextFloat(v == 0.0f ? 0.0f : v, sep);
+    // Rounding to no decimals would write 3 and 8, values the ticks are not. A tick whose shortest
+    // text is in exponent form (beyond 7 digits: 2.5E+07 between 0 and 100000000) is written in
+    // digits as the column's ends are, those its 32-bit value holds.
+    if (!form.exponent && form.decimals <= 0 && !form.wholeDigits) {
+        const QString text = vt::generalTextFloat(v == 0.0f ? 0.0f : v, sep);
+        if (!exponentForm(text))
+            return text;
+        int exponent = 0;
+        const int digits = vt::exactDigitsFloat(v, exponent);
+        LabelForm plain = form;
+        plain.wholeDigits = true;
+        plain.decimals = std::max(0, digits - 1 - exponent);
+        return DivisionText(plain, v, sep);
+    }
     // The tick's value as the float reads (0.1f is 0.1, not 0.100000001): the text is the
     // rounding of that value in the column's form. Its shortest text of 7 digits reads it to its
     // last digit; a label that writes digits beyond those (1000000.25 with a decimal) reads the
@@ -329,8 +340,23 @@ ColumnLabels LabelsOfColumn(const MultiScaleEntry& e, QChar sep, int penDecimals
 {
     const ColumnChoice c = chooseForm(e, sep, penDecimals);
     std::vector<Label> labels = labelsIn(e, c.form, sep, c.widened);
+    // A tick whose 32-bit value lies beyond the column's ends (123456792 between 123456789 and
+    // 123456790, ends a 32-bit value cannot tell apart) labels a value the column does not
+    // reach: it is left out, and the column's span is one no digits part.
+    bool beyond = false;
+    double lo = 0, hi = 0;
+    if (labels.size() > 2 && vt::parseNumber(e.Low, lo, sep) && vt::parseNumber(e.High, hi, sep)) {
+        const std::vector<float> ticks = innerTicks(e, lo, hi);
+        std::vector<Label> within{labels.front()};
+        for (size_t k = 1; k + 1 < labels.size(); ++k)
+            if (k > ticks.size() || (double(ticks[k - 1]) >= std::min(lo, hi) && double(ticks[k - 1]) <= std::max(lo, hi)))
+                within.push_back(labels[k]);
+        within.push_back(labels.back());
+        beyond = within.size() < labels.size();
+        labels = std::move(within);
+    }
     if (c.parted)
-        return {std::move(labels), false};
+        return {std::move(labels), beyond};
     // No form parts them: each text once, the ends kept.
     const std::vector<bool> kept = platform::KeptLabels(textsOf(labels), true);
     std::vector<Label> shown;

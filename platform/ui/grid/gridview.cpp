@@ -30,6 +30,7 @@
 #include <QRectF>
 #include <QRegularExpressionValidator>
 #include <QStringList>
+#include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -79,8 +80,9 @@ QRect textRoom(const QRect& cell, const QRect& port)
 
 // The column titles: a column the viewport shows in part (wider than the grid, or at its edge)
 // has its title laid out in the part shown, as its cells' texts are, so that the title stands
-// over its values while any part of the column shows; a line of it wider than that part ends in
-// an ellipsis, as a cell's text does, never cut at both ends.
+// over its values while any part of the column shows. A line that fits that part is shown whole,
+// into the section's margins where it must; a line wider than that part ends in an ellipsis, as a
+// cell's text does, never cut at both ends.
 class TitleHeader : public QHeaderView {
 public:
     using QHeaderView::QHeaderView;
@@ -94,22 +96,38 @@ protected:
     void initStyleOptionForIndex(QStyleOptionHeader* o, int logical) const override
     {
         QHeaderView::initStyleOptionForIndex(o, logical);
-        // The style draws the title centred in the section less its margins, each line as it
-        // stands: a longer line would lose its first and its last characters.
-        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, o, this);
-        const int width = room_.width() - 2 * margin;
-        if (width <= 0 || o->text.isEmpty())
+        if (o->text.isEmpty() || room_.width() <= 0)
             return;
+        // The style lays the title out in the section less its margins and cuts it there: a line
+        // wider than that would lose its first and its last characters, though the section has
+        // room for it. Such a line is drawn across the margins, which the section's own bounds
+        // still clip; only a line wider than the part of the section shown is made shorter.
+        QStyleOptionHeader at = *o;
+        at.rect = room_;
+        const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &at, this);
+        if (label.width() <= 0)
+            return;
+        const Qt::Alignment h = QStyle::visualAlignment(layoutDirection(), o->textAlignment) & Qt::AlignHorizontal_Mask;
+        const int shown = h & Qt::AlignLeft    ? room_.right() - label.left() + 1
+                          : h & Qt::AlignRight ? label.right() - room_.left() + 1
+                                               : room_.width();
         const QVariant own = model() ? model()->headerData(logical, orientation(), Qt::FontRole) : QVariant();
         QFont f = own.canConvert<QFont>() ? own.value<QFont>().resolve(font()) : font();
         if (o->state & QStyle::State_On)
             f.setBold(true); // as the style draws a title of a highlighted section
         const QFontMetrics fm(f);
         QStringList lines = o->text.split(u'\n');
-        for (QString& line : lines)
-            if (fm.horizontalAdvance(line) > width)
-                line = fm.elidedText(line, Qt::ElideRight, width);
+        bool across = false;
+        for (QString& line : lines) {
+            const int width = fm.horizontalAdvance(line);
+            if (width > shown)
+                line = fm.elidedText(line, Qt::ElideRight, label.width());
+            else if (width > label.width())
+                across = true;
+        }
         o->text = lines.join(u'\n');
+        if (across)
+            o->textAlignment |= Qt::Alignment(Qt::TextDontClip);
     }
 
 private:
