@@ -12,6 +12,7 @@
 #include "platform/chart/chartdefs.h"
 #include "platform/chart/chartstats.h"
 #include "platform/ui/grid/gridview.h"
+#include "trend/interaction/seriesstats.h"
 #include "trend/interaction/ui/seriesstats_window.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/menupictures.h"
@@ -393,13 +394,9 @@ void frmMarkerView::All_Cal_Set()
     const chart::Chart2D& trend = f->TrendChart();
     platform::GridModel& g = *vaSpread1->grid();
     platform::GridView::RedrawGuard redraw(*vaSpread1);
-    for (int ch = 1; ch <= d.ChannelCount; ++ch) {
-        const int16_t code = d.ChannelTable[ch].FormatCode;
-        const chart::SeriesStats& st = trend.stats(ch);
+    for (int ch = 1; ch <= d.ChannelCount; ++ch)
         for (int j = kAllFirst; j <= kAllLast; ++j)
-            g.SetText(j, ch + 1,
-                      StatisticText(st, kStatKinds[j - kAllFirst], int16_t(ch), WindowNo, j <= kAllFirst + 1 ? code : int16_t(0)));
-    }
+            g.SetText(j, ch + 1, etc::StatisticText(d, trend, ch, ch, kStatKinds[j - kAllFirst], WindowNo));
 }
 
 void frmMarkerView::Span_Cal_Set()
@@ -414,12 +411,10 @@ void frmMarkerView::Span_Cal_Set()
     const int n = d.ChannelCount;
     const bool copies = trend.seriesCount() >= 2 * n + etc::kSpanCopyOffset;
     for (int ch = 1; ch <= n; ++ch) {
-        const int16_t code = d.ChannelTable[ch].FormatCode;
-        static const chart::SeriesStats none{chart::Hole, chart::Hole, chart::Hole, chart::Hole, chart::Hole, 0};
-        const chart::SeriesStats& st = copies ? trend.stats(n + etc::kSpanCopyOffset + ch) : none;
+        // Without span copies the span has no values.
+        const int series = copies ? n + etc::kSpanCopyOffset + ch : 0;
         for (int j = kSpanFirst; j <= kSpanLast; ++j)
-            g.SetText(j, ch + 1,
-                      StatisticText(st, kStatKinds[j - kSpanFirst], int16_t(ch), WindowNo, j <= kSpanFirst + 1 ? code : int16_t(0)));
+            g.SetText(j, ch + 1, etc::StatisticText(d, trend, series, ch, kStatKinds[j - kSpanFirst], WindowNo));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "trend/interaction/seriesstats.h"
 
+#include "common/language.h"
 #include "platform/chart/chart2d.h"
 #include "recorder/time/penstatistics.h"
 #include "recorder/time/valueformat.h"
@@ -14,6 +15,7 @@ namespace etc {
 namespace {
 
 constexpr int kRevolution = 360;
+constexpr int kMissingText = 179; // the mark of a statistic without values
 
 bool isCircular(const chart::Chart2D& trend) { return trend.chartType() == chart::Polar; }
 
@@ -64,6 +66,17 @@ double statisticOf(const chart::SeriesStats& st, int kind)
 }
 
 } // namespace
+
+QString StatisticText(const TrendWindowData& d, const chart::Chart2D& trend, int series, int channel, int kind, int16_t w)
+{
+    static const chart::SeriesStats none{chart::Hole, chart::Hole, chart::Hole, chart::Hole, chart::Hole, 0};
+    const bool known = series >= 1 && series <= trend.seriesCount();
+    const double v = StatisticValue(known ? trend.stats(series) : none, kind, int16_t(channel), w);
+    if (chart::isHole(v))
+        return Common::GetLangText(kMissingText);
+    const int16_t code = channel >= 1 && channel <= 372 ? d.ChannelTable[size_t(channel)].FormatCode : int16_t(0);
+    return FormatValueText(v, code);
+}
 
 double SeriesStatistic(const chart::Chart2D& trend, int series, int kind) { return statisticOf(trend.stats(series), kind); }
 

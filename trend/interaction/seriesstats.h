@@ -5,6 +5,8 @@
 // Core only: the entries by window number are in ui/seriesstats_window.h.
 #include "platform/chart/chartdefs.h"
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -32,6 +34,14 @@ double SpanStatistic(const chart::Chart2D& trend, int channels, int offset, int 
 // series or its span copy), in the chart's units with Maximum at the greatest value and Minimum
 // at the least, whichever way the channel's pen scale runs (etc::StatsByValue).
 double ChannelStatistic(const TrendWindowData& d, const chart::Chart2D& trend, int series, int channel, int kind);
+
+// The text of statistic `kind` (chart::StatKind) of pen `channel` of window w, read from series
+// `series` (its own series or its span copy; 0 or a series not there has no values), as the
+// readout, the marker list and its export and print show it: every statistic in the form of the
+// pen's values (the channel's format code), so that the mean, deviation and median of an
+// exponent pen read in exponent form as its maximum and minimum do; Maximum the greatest value
+// whichever way the scale runs; text 179 without values.
+QString StatisticText(const TrendWindowData& d, const chart::Chart2D& trend, int series, int channel, int kind, int16_t w);
 
 // A cursor position as the point of the revolution shown in circular display: 1..360, the
 // last point of a revolution being 360; 0 stays 0 (unset).

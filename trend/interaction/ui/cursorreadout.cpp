@@ -7,10 +7,9 @@
 #include "platform/grid/valuetext.h"
 #include "platform/ui/grid/gridview.h"
 #include "recorder/recorderenv.h"
-#include "recorder/time/penstatistics.h"
 #include "recorder/time/timebase.h"
-#include "recorder/time/valueformat.h"
 #include "trend/interaction/cursorvalues.h"
+#include "trend/interaction/seriesstats.h"
 #include "trend/window/ui/frmScrollTime.h"
 
 #include <QColor>
@@ -123,17 +122,9 @@ void FillCursorGridStatistics(frmScrollTime& f)
     platform::GridModel& g = *f.vaSpread2->grid();
     const chart::Chart2D& trend = f.TrendChart();
     static const int kinds[] = {chart::StatMax, chart::StatMin, chart::StatMean, chart::StatStdDev, chart::StatMedian};
-    for (int ch = 1; ch <= d.ChannelCount; ++ch) {
-        const chart::SeriesStats& st = trend.stats(ch);
-        for (int c = 1; c <= 5; ++c) {
-            const double v = etc::StatisticValue(st, kinds[c - 1], int16_t(ch), f.WindowNo());
-            if (chart::isHole(v)) {
-                g.SetText(c, ch + 2, Common::GetLangText(kMissingText));
-                continue;
-            }
-            g.SetText(c, ch + 2, etc::FormatValueText(v, c <= 2 ? formatCode(d, ch) : int16_t(0)));
-        }
-    }
+    for (int ch = 1; ch <= d.ChannelCount; ++ch)
+        for (int c = 1; c <= 5; ++c)
+            g.SetText(c, ch + 2, etc::StatisticText(d, trend, ch, ch, kinds[c - 1], f.WindowNo()));
 }
 
 void HideUnshownChannelRows(frmScrollTime& f)
