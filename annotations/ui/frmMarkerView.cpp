@@ -34,6 +34,7 @@
 #include <QShortcut>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <array>
 #include <utility>
 
 using namespace markerlist;
@@ -53,8 +54,6 @@ std::array<frmMarkerView*, 11>& instances()
     static std::array<frmMarkerView*, 11> table{};
     return table;
 }
-
-const int kStatKinds[5] = {chart::StatMax, chart::StatMin, chart::StatMean, chart::StatStdDev, chart::StatMedian};
 
 // An arrow pointing left or right with the cursor's letter beside it.
 QIcon arrowIcon(const QString& letter, bool right)
@@ -394,9 +393,11 @@ void frmMarkerView::All_Cal_Set()
     const chart::Chart2D& trend = f->TrendChart();
     platform::GridModel& g = *vaSpread1->grid();
     platform::GridView::RedrawGuard redraw(*vaSpread1);
-    for (int ch = 1; ch <= d.ChannelCount; ++ch)
+    for (int ch = 1; ch <= d.ChannelCount; ++ch) {
+        const std::array<QString, 5> texts = etc::StatisticTexts(d, trend, ch, ch, WindowNo);
         for (int j = kAllFirst; j <= kAllLast; ++j)
-            g.SetText(j, ch + 1, etc::StatisticText(d, trend, ch, ch, kStatKinds[j - kAllFirst], WindowNo));
+            g.SetText(j, ch + 1, texts[size_t(j - kAllFirst)]);
+    }
 }
 
 void frmMarkerView::Span_Cal_Set()
@@ -413,8 +414,9 @@ void frmMarkerView::Span_Cal_Set()
     for (int ch = 1; ch <= n; ++ch) {
         // Without span copies the span has no values.
         const int series = copies ? n + etc::kSpanCopyOffset + ch : 0;
+        const std::array<QString, 5> texts = etc::StatisticTexts(d, trend, series, ch, WindowNo);
         for (int j = kSpanFirst; j <= kSpanLast; ++j)
-            g.SetText(j, ch + 1, etc::StatisticText(d, trend, series, ch, kStatKinds[j - kSpanFirst], WindowNo));
+            g.SetText(j, ch + 1, texts[size_t(j - kSpanFirst)]);
     }
 }
 

@@ -332,4 +332,48 @@ TEST_F(FallingStatsTest, StatisticsOfTinyExponentValuesReadInThePensForm)
     settle();
 }
 
+// In double scale a pen's range far narrower than its distance from the values (1.00E+15 ..
+// 1.01E+15 for values of 10 to 90) leaves the readout's statistics their digits: they are the
+// values' own, not the percents of that range turned back; the marker list's too.
+TEST_F(FallingStatsTest, ReadoutStatisticsKeepTheirDigitsOnAnyRange)
+{
+    const QString path = ztf(QStringLiteral("narrow.ztf"), tinyPlan());
+    frmScrollTime* f = openKeepingBoxes(path);
+    ASSERT_NE(f, nullptr);
+    messages.clear();
+    pens(*f, [](frmRECSUB& p) {
+        p.Command3[1]->click();
+        editCell(*p.vaSpread1, pens::kColLow, 2, Key::Return, local("1.00E+15"));
+        editCell(*p.vaSpread1, pens::kColHigh, 2, Key::Return, local("1.01E+15"));
+        p.Command1->click();
+    });
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    const TrendWindowData& d = f->Data();
+    ASSERT_EQ(d.YAxisMode, -1);
+    ASSERT_EQ(numberOf(d.PenSettings.ScaleLow[2]), 1e15);
+    ASSERT_EQ(numberOf(d.PenSettings.ScaleHigh[2]), 1.01e15);
+    std::vector<std::string> stats;
+    for (int c : {1, 2, 3, 5})
+        stats.push_back(f->vaSpread2->grid()->text(c, 4).toStdString());
+    const std::vector<std::string> want{column("9.00E+01"), column("1.00E+01"), column("5.00E+01"), column("5.00E+01")};
+    EXPECT_EQ(stats, want) << "readout";
+    // The marker list takes them from the same place, over all data and between the cursors.
+    f->ExecFileCommand(6);
+    settle();
+    frmMarkerView* l = frmMarkerView::Of(f->WindowNo());
+    ASSERT_NE(l, nullptr);
+    place(*f, 1, 1);
+    place(*f, 2, 201);
+    l->ToolbarSet(8);
+    settle();
+    for (int first : {markerlist::kAllFirst, markerlist::kSpanFirst}) {
+        std::vector<std::string> list;
+        for (int k : {0, 1, 2, 4})
+            list.push_back(l->vaSpread1->grid()->text(first + k, 3).toStdString());
+        EXPECT_EQ(list, want) << "marker list from column " << first;
+    }
+    l->close();
+    settle();
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <QColor>
 #include <algorithm>
+#include <array>
 #include <QEvent>
 #include <QFont>
 #include <QHeaderView>
@@ -121,10 +122,12 @@ void FillCursorGridStatistics(frmScrollTime& f)
     const TrendWindowData& d = f.Data();
     platform::GridModel& g = *f.vaSpread2->grid();
     const chart::Chart2D& trend = f.TrendChart();
-    static const int kinds[] = {chart::StatMax, chart::StatMin, chart::StatMean, chart::StatStdDev, chart::StatMedian};
-    for (int ch = 1; ch <= d.ChannelCount; ++ch)
+    // Columns 1 to 5: Maximum, Minimum, mean, deviation and median.
+    for (int ch = 1; ch <= d.ChannelCount; ++ch) {
+        const std::array<QString, 5> texts = etc::StatisticTexts(d, trend, ch, ch, f.WindowNo());
         for (int c = 1; c <= 5; ++c)
-            g.SetText(c, ch + 2, etc::StatisticText(d, trend, ch, ch, kinds[c - 1], f.WindowNo()));
+            g.SetText(c, ch + 2, texts[size_t(c - 1)]);
+    }
 }
 
 void HideUnshownChannelRows(frmScrollTime& f)
