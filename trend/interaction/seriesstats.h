@@ -1,8 +1,10 @@
 #pragma once
 // Statistics of the trend chart's series and the span copies between cursors A and B. The
 // statistics come from the chart's cached per-series statistics (one implementation for every
-// reader); the span copies are excluded series after the calculated lines, one per channel.
-// Core only: the entries by window number are in ui/seriesstats_window.h.
+// reader; the texts the readout and the marker list show, where the chart plots percents, from
+// the same working out over the pens' values themselves); the span copies are excluded series
+// after the calculated lines, one per channel. Core only: the entries by window number are in
+// ui/seriesstats_window.h.
 #include "platform/chart/chartdefs.h"
 #include "platform/chart/chartstats.h"
 
