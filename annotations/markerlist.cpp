@@ -3,22 +3,12 @@
 #include "common/language.h"
 #include "platform/csvfield.h"
 #include "platform/files.h"
-#include "recorder/time/penstatistics.h"
-#include "recorder/time/valueformat.h"
 
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 
 namespace markerlist {
-
-namespace {
-
-constexpr double kHole = 1e308;
-
-bool isHole(double v) { return v >= kHole || v != v; }
-
-} // namespace
 
 QString RowHeader(const QString& tag, const QString& unit)
 {
@@ -49,14 +39,6 @@ QString ExportHeader(int col)
     // The file names a column as the list and its print title it, on one line: a field's line
     // break would split the header of a file read back line by line.
     return ColumnHeader(col).replace(u'\n', u' ');
-}
-
-QString StatisticText(const chart::SeriesStats& stats, int kind, int16_t channel, int16_t w, int16_t formatCode)
-{
-    const double v = etc::StatisticValue(stats, kind, channel, w);
-    if (isHole(v))
-        return Common::GetLangText(kMissingText);
-    return etc::FormatValueText(v, formatCode);
 }
 
 bool IsSeparator(int button) { return button == 3 || button == 6 || button == 9 || button == 14; }

@@ -1,9 +1,8 @@
 #pragma once
-// The marker value list without widgets: its column layout, the texts of its headers and
-// statistic cells, the toolbar's hints, the print header and footer codes, and the text export
+// The marker value list without widgets: its column layout, the texts of its headers (its
+// statistic cells take etc::StatisticText, the readout's own), the toolbar's hints, the print header and footer codes, and the text export
 // of what the list shows. The window (ui/frmMarkerView.h) fills its grid from these.
 #include "common/printsettings.h"
-#include "platform/chart/chartstats.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,12 +31,6 @@ QString ColumnHeader(int col);
 QString ExportHeader(int col);
 // The column of the deviation in a group (7 or 12), hidden in percent mode.
 inline bool IsDeviationColumn(int col) { return col == kAllFirst + 3 || col == kSpanFirst + 3; }
-
-// Text of a statistic cell: statistic `kind` (chart::StatKind) of `stats`, the chart's statistics
-// of pen `channel` of window w, in engineering units as etc::StatisticValue turns it (Maximum the
-// greatest value, whichever way the scale runs) formatted with `formatCode`; text 179 for the
-// hole value.
-QString StatisticText(const chart::SeriesStats& stats, int kind, int16_t channel, int16_t w, int16_t formatCode);
 
 // Buttons 3, 6, 9 and 14 separate groups.
 bool IsSeparator(int button);

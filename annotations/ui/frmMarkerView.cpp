@@ -12,6 +12,7 @@
 #include "platform/chart/chartdefs.h"
 #include "platform/chart/chartstats.h"
 #include "platform/ui/grid/gridview.h"
+#include "trend/interaction/seriesstats.h"
 #include "trend/interaction/ui/seriesstats_window.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/menupictures.h"
@@ -33,6 +34,7 @@
 #include <QShortcut>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <array>
 #include <utility>
 
 using namespace markerlist;
@@ -52,8 +54,6 @@ std::array<frmMarkerView*, 11>& instances()
     static std::array<frmMarkerView*, 11> table{};
     return table;
 }
-
-const int kStatKinds[5] = {chart::StatMax, chart::StatMin, chart::StatMean, chart::StatStdDev, chart::StatMedian};
 
 // An arrow pointing left or right with the cursor's letter beside it.
 QIcon arrowIcon(const QString& letter, bool right)
@@ -394,11 +394,9 @@ void frmMarkerView::All_Cal_Set()
     platform::GridModel& g = *vaSpread1->grid();
     platform::GridView::RedrawGuard redraw(*vaSpread1);
     for (int ch = 1; ch <= d.ChannelCount; ++ch) {
-        const int16_t code = d.ChannelTable[ch].FormatCode;
-        const chart::SeriesStats& st = trend.stats(ch);
+        const std::array<QString, 5> texts = etc::StatisticTexts(d, trend, ch, ch, WindowNo);
         for (int j = kAllFirst; j <= kAllLast; ++j)
-            g.SetText(j, ch + 1,
-                      StatisticText(st, kStatKinds[j - kAllFirst], int16_t(ch), WindowNo, j <= kAllFirst + 1 ? code : int16_t(0)));
+            g.SetText(j, ch + 1, texts[size_t(j - kAllFirst)]);
     }
 }
 
@@ -414,12 +412,11 @@ void frmMarkerView::Span_Cal_Set()
     const int n = d.ChannelCount;
     const bool copies = trend.seriesCount() >= 2 * n + etc::kSpanCopyOffset;
     for (int ch = 1; ch <= n; ++ch) {
-        const int16_t code = d.ChannelTable[ch].FormatCode;
-        static const chart::SeriesStats none{chart::Hole, chart::Hole, chart::Hole, chart::Hole, chart::Hole, 0};
-        const chart::SeriesStats& st = copies ? trend.stats(n + etc::kSpanCopyOffset + ch) : none;
+        // Without span copies the span has no values.
+        const int series = copies ? n + etc::kSpanCopyOffset + ch : 0;
+        const std::array<QString, 5> texts = etc::StatisticTexts(d, trend, series, ch, WindowNo);
         for (int j = kSpanFirst; j <= kSpanLast; ++j)
-            g.SetText(j, ch + 1,
-                      StatisticText(st, kStatKinds[j - kSpanFirst], int16_t(ch), WindowNo, j <= kSpanFirst + 1 ? code : int16_t(0)));
+            g.SetText(j, ch + 1, texts[size_t(j - kSpanFirst)]);
     }
 }
 

@@ -124,6 +124,61 @@ int statusOf(QStringView text)
 QString generalText(double v, QChar sep) { return gText(v, 15, sep); }
 QString generalTextFloat(float v, QChar sep) { return gText(double(v), 7, sep); }
 
+namespace {
+
+// The significant digits of v's general text of `digits` digits, without trailing zeros, and the
+// decimal exponent of the first one: the rounding to_chars gives the general text too.
+std::string generalDigits(double v, int digits, int& exp)
+{
+    char buf[64];
+    const int precision = std::clamp(digits, 1, 17) - 1;
+    *std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, precision).ptr = 0;
+    std::string out;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            out += *p;
+    exp = *p == 'e' ? std::atoi(p + 1) : 0;
+    while (out.size() > 1 && out.back() == '0')
+        out.pop_back();
+    return out;
+}
+
+} // namespace
+
+int plainDecimals(double v, int digits)
+{
+    if (v == 0 || !std::isfinite(v))
+        return 0;
+    int exp = 0;
+    const std::string d = generalDigits(v, digits, exp);
+    return std::max(0, int(d.size()) - 1 - exp);
+}
+
+QString plainText(double v, int digits, QChar sep)
+{
+    if (v == 0 || !std::isfinite(v))
+        return gText(v, 15, sep);
+    int exp = 0;
+    std::string d = generalDigits(v, digits, exp);
+    std::string whole, frac;
+    if (exp < 0) {
+        whole = "0";
+        frac = std::string(size_t(-exp - 1), '0') + d;
+    } else {
+        if (int(d.size()) < exp + 1)
+            d.append(size_t(exp + 1) - d.size(), '0');
+        whole = d.substr(0, size_t(exp + 1));
+        frac = d.substr(size_t(exp + 1));
+    }
+    QString t = QString::fromLatin1(whole);
+    if (!frac.empty())
+        t += sep + QString::fromLatin1(frac);
+    if (v < 0)
+        t.prepend(u'-');
+    return t;
+}
+
 int exactDigitsFloat(float v, int& exponent)
 {
     exponent = 0;

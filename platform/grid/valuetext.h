@@ -24,6 +24,12 @@ int statusOf(QStringView text);
 // (1E+7 for a float) on. `sep` is the user's decimal separator.
 QString generalText(double v, QChar sep = u'.');
 QString generalTextFloat(float v, QChar sep = u'.');
+// The digits of the general text of `v` (generalText's for 15 significant digits, generalTextFloat's
+// for 7) written without an exponent: 1.5E-05 as 0.000015, 1.23E-05 as 0.0000123, 1.2E+15 as
+// 1200000000000000; and how many decimals that takes (0 for a whole number). A value that is not
+// finite keeps its general text.
+QString plainText(double v, int digits, QChar sep = u'.');
+int plainDecimals(double v, int digits);
 // A text that reads back as the float `v` itself: generalTextFloat's where it does, else the
 // shortest that does (at most 9 significant digits: 1000000.25 where generalTextFloat writes
 // 1000000), in the forms generalText uses.

@@ -1,5 +1,6 @@
 #include "recorder/loaders/csvload.h"
 
+#include "platform/grid/valuetext.h"
 #include "recorder/csv/clsCSV.h"
 #include "recorder/loaders/ztfloader.h"
 
@@ -33,6 +34,17 @@ bool readNumber(std::string_view f, double& v)
         return false;
     const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), v, std::chars_format::general);
     return ec == std::errc() && end == f.data() + f.size() && std::isfinite(v);
+}
+
+// The decimals a number field gives its channel: the characters after its "."; a field in
+// exponent form (2.5E+2, 1.25E-1) those its value takes written without an exponent (0 and 3),
+// worked out from the value, not from the characters of its exponent part.
+int64_t fieldDecimals(std::string_view f, double v)
+{
+    if (f.find_first_of("eE") != std::string_view::npos)
+        return platform::valuetext::plainDecimals(v, 15);
+    const size_t dot = f.find('.');
+    return dot == std::string_view::npos ? 0 : int64_t(f.size() - dot - 1);
 }
 
 bool isStatusWord(std::string_view f)
@@ -185,9 +197,8 @@ CsvLoadResult LoadCsvFile(clsCSV& csv, const QString& file, CsvLoadTarget& t, co
                     s.highText = decoded.isNull() ? QString::fromLatin1(f.data(), qsizetype(f.size())) : decoded;
                     s.highSet = true;
                 }
-                const size_t dot = f.find('.');
-                if (dot != std::string_view::npos && int64_t(f.size() - dot - 1) > s.decimals)
-                    s.decimals = int16_t(std::min<size_t>(f.size() - dot - 1, 32767));
+                if (const int64_t d = fieldDecimals(f, v); d > s.decimals)
+                    s.decimals = int16_t(std::min<int64_t>(d, 32767));
             } else if (isStatusWord(f)) {
                 s.low = 0;
                 s.high = 100;

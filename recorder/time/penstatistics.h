@@ -1,7 +1,9 @@
 #pragma once
 // The statistics of a pen's series, worked out by the chart in its own units (percent of the
 // pen's scale where pens are drawn so), turned back into the pen's values: the one place every
-// reader of them goes through (readout, marker list, calculated lines, search). Maximum is the
+// reader of them goes through (readout, marker list, calculated lines, search; where the chart
+// plots percents, the readout's and the marker list's texts take the statistics of the values
+// themselves, etc::StatisticTexts of trend/interaction/seriesstats.h). Maximum is the
 // greatest value and Minimum the least however the pen's scale runs. Not the working out itself
 // (platform/chart/chartstats.h).
 #include "platform/chart/chartstats.h"

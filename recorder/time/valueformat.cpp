@@ -19,10 +19,12 @@ constexpr double kMissing = 1e308;
 
 QChar sep() { return recorder::locale().decimalSep; }
 
-// The value's own text and whether it is numeric (its number in `v`).
-QString ownText(const QVariant& value, bool& numeric, double& v)
+// The value's own text and whether it is numeric (its number in `v`, the significant digits its
+// text is made of in `digits`: a single's seven, any other number's fifteen).
+QString ownText(const QVariant& value, bool& numeric, double& v, int& digits)
 {
     numeric = false;
+    digits = 15;
     switch (value.typeId()) {
     case QMetaType::Double:
         v = value.toDouble();
@@ -31,6 +33,7 @@ QString ownText(const QVariant& value, bool& numeric, double& v)
     case QMetaType::Float:
         v = double(value.toFloat());
         numeric = true;
+        digits = 7;
         return vt::generalTextFloat(value.toFloat(), sep());
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -151,11 +154,16 @@ QString FormatValueText(const QVariant& value, int16_t format)
 {
     bool numeric = false;
     double v = 0;
-    const QString own = ownText(value, numeric, v);
+    int digits = 15;
+    const QString own = ownText(value, numeric, v, digits);
     if (format == 0) {
         if (!numeric || std::fabs(v) >= 1)
             return own;
-        // A small value keeps as many decimals as its own text shows, without exponent.
+        // A small value in exponent form keeps every significant digit of its own text, the
+        // decimals worked out from the value (1.23E-05 is 0.0000123); any other keeps as many
+        // decimals as its own text shows, without exponent.
+        if (own.contains(u'E') || own.contains(u'e'))
+            return vt::plainText(v, digits, sep());
         const qsizetype at = own.lastIndexOf(sep());
         const int k = at < 0 ? 0 : int(own.size() - at - 1);
         return vt::fixedText(v, k, sep());

@@ -18,8 +18,9 @@ class RecordStore;
 
 namespace etc {
 
-// Display text of a value by format code: 0 natural (a magnitude below 1 keeps the decimals its
-// own text shows, without exponent), 1..4 "0E+00" .. "0.000E+00", any other code the number
+// Display text of a value by format code: 0 natural (a magnitude below 1 is written without
+// exponent: one whose own text is in exponent form with every significant digit of that text,
+// 1.5E-05 as 0.000015, any other with the decimals its own text shows), 1..4 "0E+00" .. "0.000E+00", any other code the number
 // read back from the value's own text by the locale-independent reader. A variant holding text
 // is numeric when the text reads as a number.
 QString FormatValueText(const QVariant& value, int16_t format);

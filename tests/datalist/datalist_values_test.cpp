@@ -280,7 +280,8 @@ protected:
     }
 
     // What a channel's values read as: its rows, and the readout's maximum, minimum, mean and
-    // median (the mean rounded as the values are, then written plain), the sheet's AVE.
+    // median (the mean rounded as the values are, all four in the channel's form), the sheet's
+    // AVE.
     struct Shown {
         QStringList rows;
         QString max, min, mean, median, ave;
@@ -545,9 +546,9 @@ std::vector<ListValues::PickFile> ListValues::pickFiles()
     return {
         // Means 0.07243 / 5 = 1.4486E-02 -> 1.45E-02; 107.1 / 5 = 21.42; 1.8282 / 5 = 0.36564 -> 3.7E-01.
         {QStringLiteral("picks.ztf"), gen::buildZtf(kinds),
-         {Shown{{"3.00E-03", "1.23E-03", "4.56E-02", "2.00E-03", "2.06E-02"}, "4.56E-02", "1.23E-03", "0.0145", "0.003", "1.45E-02"},
+         {Shown{{"3.00E-03", "1.23E-03", "4.56E-02", "2.00E-03", "2.06E-02"}, "4.56E-02", "1.23E-03", "1.45E-02", "3.00E-03", "1.45E-02"},
           Shown{{"20.5", "21.25", "19.75", "23.5", "22.1"}, "23.5", "19.75", "21.42", "21.25", "21.42"},
-          Shown{{"5.0E-01", "3.1E-02", "7.2E-03", "1.2E+00", "9.0E-02"}, "1.2E+00", "7.2E-03", "0.37", "0.09", "3.7E-01"}}},
+          Shown{{"5.0E-01", "3.1E-02", "7.2E-03", "1.2E+00", "9.0E-02"}, "1.2E+00", "7.2E-03", "3.7E-01", "9.0E-02", "3.7E-01"}}},
         // Means 34.2 / 5 = 6.84 -> 6.8; 18.18 / 5 = 3.636 -> 3.64; 36 / 5 = 7.2 -> 7.
         {QStringLiteral("picks.t5w"), gen::buildT5wFile(words),
          {Shown{{"2.5", "1.7", "21.5", "5.2", "3.3"}, "21.5", "1.7", "6.8", "3.3", "6.8"},

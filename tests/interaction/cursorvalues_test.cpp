@@ -60,6 +60,27 @@ TEST_F(CursorValues, DifferenceAndItsFormat)
     EXPECT_EQ(cursors::DiffText("12,5", "10,25", 0, negative), "2,25");
 }
 
+// The decimals of a difference come from the numbers of its cells, not from the characters of
+// their texts: an exponent part is no decimals (1.5E+15 has none, 1E-05 has five).
+TEST_F(CursorValues, DifferenceDecimalsComeFromTheNumbers)
+{
+    for (QChar sep : {QChar(u'.'), QChar(u',')}) {
+        recorder::setLocale(testsupport::localeWithDecimalSep(sep));
+        auto local = [sep](const char* t) { return QString::fromLatin1(t).replace(u'.', sep); };
+        struct Case { const char* a; const char* b; const char* format; const char* diff; } cases[] = {
+            {"1.5E+15", "0", "#######0", "1500000000000000"},
+            {"2.5E+15", "1.5", "#####0.0", "2500000000000000.0"},
+            {"3E-05", "1E-05", "##0.0000", "0.0000"},
+            {"0.25", "1E-05", "##0.0000", "0.2500"},
+        };
+        for (const Case& c : cases) {
+            bool negative = true;
+            EXPECT_EQ(cursors::GetDiffFormat(local(c.a), local(c.b)), c.format) << c.a << " " << c.b;
+            EXPECT_EQ(cursors::DiffText(local(c.a), local(c.b), 0, negative), local(c.diff)) << c.a << " " << c.b;
+        }
+    }
+}
+
 TEST_F(CursorValues, ValueAtACursor)
 {
     auto d = std::make_unique<TrendWindowData>();

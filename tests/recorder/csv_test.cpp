@@ -222,6 +222,19 @@ TEST_F(CsvTest, ScalesFollowTheValuesAndStatusWordsReset)
     EXPECT_EQ(decimals[2], 0);
 }
 
+// A field in exponent form gives its channel the decimals of its value, not the characters of
+// its exponent part: 2.5E+2 none, 1.25E-1 three.
+TEST_F(CsvTest, ExponentFieldsGiveTheDecimalsOfTheirValues)
+{
+    CsvPlan p = plan(3, 3);
+    const QStringList fields[] = {{"2.5E+2", "1E+3", "7"}, {"1.25E-1", "5e-1", "0.5"}, {"0.50", "1.5E+1", "2"}};
+    p.valueFn = [&](int32_t r, int32_t c) { return fields[c][r]; };
+    ASSERT_EQ(load(write("e.csv", p)).End, recorder::CsvLoadEnd::Loaded);
+    EXPECT_EQ(decimals[1], 0);
+    EXPECT_EQ(decimals[2], 3);
+    EXPECT_EQ(decimals[3], 2); // a plain field keeps the decimals it shows
+}
+
 TEST_F(CsvTest, ThreeMarkersWithKindFiveAndStartMsecFromTheFirstLine)
 {
     CsvPlan p = plan(2, 30);

@@ -30,7 +30,7 @@ TEST(FormatValueText, Codes)
     SepGuard dot(u'.');
     struct Case { double v; int16_t code; const char* text; } cases[] = {
         {0.05, 0, "0.05"},       {12.5, 0, "12.5"},        {0, 0, "0"},          {-0.25, 0, "-0.25"},
-        {1.23e-05, 0, "0.000012"}, {1.25e-05, 0, "0.000013"}, {1e20, 0, "1E+20"}, {0.5, 0, "0.5"},
+        {1.23e-05, 0, "0.0000123"}, {1.25e-05, 0, "0.0000125"}, {1e20, 0, "1E+20"}, {0.5, 0, "0.5"},
         {1234, 2, "1.2E+03"},    {1234, 1, "1E+03"},       {1250, 2, "1.3E+03"}, {-0.000012, 1, "-1E-05"},
         {5, 4, "5.000E+00"},     {0, 3, "0.00E+00"},       {9.96, 2, "1.0E+01"},
         {12.5, 7, "12.5"},       {-3.75, 9, "-3.75"},      {1e-7, 5, "1E-07"},
@@ -45,6 +45,37 @@ TEST(FormatValueText, Codes)
     EXPECT_EQ(FormatValueText(QVariant(QString("OVER")), 7), "0");
     EXPECT_EQ(FormatValueText(QVariant(42), 0), "42");
     EXPECT_EQ(FormatValueText(QVariant(0.1f), 0), "0.1");
+}
+
+// A value under 1 whose own text is in exponent form is written with every significant digit of
+// that text, as a double, a single and a numeric text alike; a value of 1 or more and a small value
+// whose own text has no exponent show what they always did.
+TEST(FormatValueText, TinyValuesKeepTheirDigits)
+{
+    struct Case { double v; bool single; const char* text; } cases[] = {
+        {1.5e-5, false, "0.000015"},      {7.07e-6, false, "0.00000707"},  {1.23e-05, false, "0.0000123"},
+        {-2.5e-5, false, "-0.000025"},    {1e-5, false, "0.00001"},        {9.9999e-5, false, "0.000099999"},
+        {7.0710678118654e-6, false, "0.0000070710678118654"},             {1e-20, false, "0.00000000000000000001"},
+        {1.5e-5, true, "0.000015"},       {7.07e-6, true, "0.00000707"},   {1.2345678e-5, true, "0.00001234568"},
+        {-3e-7, true, "-0.0000003"},      {0.00012, false, "0.00012"},     {0.5, true, "0.5"},
+        {2.5e-5 * 1e5, false, "2.5"},     {1e20, false, "1E+20"},
+    };
+    for (QChar sep : {QChar(u'.'), QChar(u',')}) {
+        SepGuard guard(sep);
+        for (const auto& c : cases) {
+            const QString want = QString::fromLatin1(c.text).replace(u'.', sep);
+            const QVariant value = c.single ? QVariant(float(c.v)) : QVariant(c.v);
+            EXPECT_EQ(FormatValueText(value, 0), want) << c.text << " single " << c.single;
+            if (!c.single) {
+                EXPECT_EQ(FormatValueText(c.v, 0), want) << c.text;
+            }
+        }
+        // A numeric text in exponent form is the number it reads as; one without keeps its places.
+        const QString typed = QStringLiteral("1") + sep + QStringLiteral("5E-05");
+        EXPECT_EQ(FormatValueText(QVariant(typed), 0), QStringLiteral("0") + sep + QStringLiteral("000015"));
+        const QString places = QStringLiteral("0") + sep + QStringLiteral("000150");
+        EXPECT_EQ(FormatValueText(QVariant(places), 0), places);
+    }
 }
 
 TEST(FormatValueText, CommaLocale)

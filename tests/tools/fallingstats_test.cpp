@@ -264,4 +264,116 @@ TEST_F(FallingStatsTest, MaximumIsTheGreatestValueWhicheverWayTheScaleRuns)
     }
 }
 
+// Channels EXA, exponent values of one mantissa decimal on the recorder's scale 0.0E+0 ..
+// 30.0E-6, and BIG, exponent values of two on 0.00E+0 .. 10.00E+1: over 201 records EXA takes
+// 5E-6, 1.5E-5 and 2.5E-5 in turn (mean and median 1.5E-5, deviation 8.16E-6), BIG 90, 10 and 50.
+gen::ZtfPlan tinyPlan()
+{
+    gen::ZtfPlan p = gen::plantPlan(2, 201);
+    gen::ChannelPlan& exa = p.channels[0];
+    exa.tag = QStringLiteral("EXA");
+    exa.unit.clear();
+    exponentChannel(exa, 1, 0, 1, scaleWord(300, true, 6), 1);
+    gen::ChannelPlan& big = p.channels[1];
+    big.tag = QStringLiteral("BIG");
+    big.unit.clear();
+    exponentChannel(big, 2, 0, 2, scaleWord(1000, false, 1), 2);
+    p.setRecords(201, [&p](int32_t r, int32_t c) {
+        const double exa[] = {5e-6, 1.5e-5, 2.5e-5}, big[] = {90, 10, 50};
+        gen::Sample x;
+        x.word[0] = p.channels[size_t(c)].encode(c == 0 ? exa[r % 3] : big[r % 3]);
+        return x;
+    });
+    return p;
+}
+
+// The statistics of an exponent pen whose values lie below 1E-4 read in the pen's exponent form,
+// every one of them as its Maximum and Minimum do, in single and double scale: in the readout,
+// the marker list and its export.
+TEST_F(FallingStatsTest, StatisticsOfTinyExponentValuesReadInThePensForm)
+{
+    const QString path = ztf(QStringLiteral("tiny.ztf"), tinyPlan());
+    frmScrollTime* f = openKeepingBoxes(path);
+    ASSERT_NE(f, nullptr);
+    messages.clear();
+    // Maximum, Minimum, mean, deviation and median.
+    const std::vector<std::string> want = {column("2.5E-05"), column("5.0E-06"), column("1.5E-05"), column("8.2E-06"),
+                                           column("1.5E-05")};
+    auto readoutRow = [&](int pen) {
+        std::vector<std::string> out;
+        for (int c = 1; c <= 5; ++c)
+            out.push_back(f->vaSpread2->grid()->text(c, pen + 2).toStdString());
+        return out;
+    };
+    EXPECT_EQ(readoutRow(1), want) << "single scale";
+    scaleType(*f, 1);
+    ASSERT_EQ(f->Data().YAxisMode, -1);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    EXPECT_EQ(readoutRow(1), want) << "double scale";
+
+    scaleType(*f, 0);
+    f->ExecFileCommand(6);
+    settle();
+    frmMarkerView* l = frmMarkerView::Of(f->WindowNo());
+    ASSERT_NE(l, nullptr);
+    place(*f, 1, 1);
+    place(*f, 2, 201);
+    l->ToolbarSet(8); // the statistics between the cursors: the whole file
+    settle();
+    const platform::GridModel& g = *l->vaSpread1->grid();
+    std::map<QString, std::string> row = exported(*l, QStringLiteral("EXA"));
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(g.text(markerlist::kAllFirst + k, 2).toStdString(), want[size_t(k)]) << "marker list, statistic " << k;
+        EXPECT_EQ(g.text(markerlist::kSpanFirst + k, 2).toStdString(), want[size_t(k)]) << "between the cursors, " << k;
+        EXPECT_EQ(row[markerlist::ExportHeader(markerlist::kAllFirst + k)], want[size_t(k)]) << "export, statistic " << k;
+        EXPECT_EQ(row[markerlist::ExportHeader(markerlist::kSpanFirst + k)], want[size_t(k)]) << "export, " << k;
+    }
+    l->close();
+    settle();
+}
+
+// In double scale a pen's range far narrower than its distance from the values (1.00E+15 ..
+// 1.01E+15 for values of 10 to 90) leaves the readout's statistics their digits: they are the
+// values' own, not the percents of that range turned back; the marker list's too.
+TEST_F(FallingStatsTest, ReadoutStatisticsKeepTheirDigitsOnAnyRange)
+{
+    const QString path = ztf(QStringLiteral("narrow.ztf"), tinyPlan());
+    frmScrollTime* f = openKeepingBoxes(path);
+    ASSERT_NE(f, nullptr);
+    messages.clear();
+    pens(*f, [](frmRECSUB& p) {
+        p.Command3[1]->click();
+        editCell(*p.vaSpread1, pens::kColLow, 2, Key::Return, local("1.00E+15"));
+        editCell(*p.vaSpread1, pens::kColHigh, 2, Key::Return, local("1.01E+15"));
+        p.Command1->click();
+    });
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    const TrendWindowData& d = f->Data();
+    ASSERT_EQ(d.YAxisMode, -1);
+    ASSERT_EQ(numberOf(d.PenSettings.ScaleLow[2]), 1e15);
+    ASSERT_EQ(numberOf(d.PenSettings.ScaleHigh[2]), 1.01e15);
+    std::vector<std::string> stats;
+    for (int c : {1, 2, 3, 5})
+        stats.push_back(f->vaSpread2->grid()->text(c, 4).toStdString());
+    const std::vector<std::string> want{column("9.00E+01"), column("1.00E+01"), column("5.00E+01"), column("5.00E+01")};
+    EXPECT_EQ(stats, want) << "readout";
+    // The marker list takes them from the same place, over all data and between the cursors.
+    f->ExecFileCommand(6);
+    settle();
+    frmMarkerView* l = frmMarkerView::Of(f->WindowNo());
+    ASSERT_NE(l, nullptr);
+    place(*f, 1, 1);
+    place(*f, 2, 201);
+    l->ToolbarSet(8);
+    settle();
+    for (int first : {markerlist::kAllFirst, markerlist::kSpanFirst}) {
+        std::vector<std::string> list;
+        for (int k : {0, 1, 2, 4})
+            list.push_back(l->vaSpread1->grid()->text(first + k, 3).toStdString());
+        EXPECT_EQ(list, want) << "marker list from column " << first;
+    }
+    l->close();
+    settle();
+}
+
 } // namespace

@@ -20,10 +20,13 @@ constexpr int kMissingText = 179;
 
 QString two(int64_t v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
 
-int decimalsAfterSep(const QString& t)
+// The decimals the number a text reads as takes written without an exponent (1.5E-05 six, 2.125
+// three), counted from the number, not from the characters of its text; 0 for a text that is no
+// number.
+int decimalsOfNumber(const QString& t)
 {
-    const qsizetype i = t.lastIndexOf(recorder::locale().decimalSep);
-    return i < 0 ? 0 : int(t.size() - i - 1);
+    double v = 0;
+    return IsNumber(t, &v) ? platform::valuetext::plainDecimals(v, 15) : 0;
 }
 
 } // namespace
@@ -64,7 +67,7 @@ QString SpanText(int64_t records, int32_t intervalMs, const QString& dayText)
 
 int DiffDecimals(const QString& a, const QString& b)
 {
-    return std::min(4, std::max(decimalsAfterSep(a), decimalsAfterSep(b)));
+    return std::min(4, std::max(decimalsOfNumber(a), decimalsOfNumber(b)));
 }
 
 QString GetDiffFormat(const QString& a, const QString& b)
@@ -151,10 +154,11 @@ QString DiffText(const QString& a, const QString& b, int16_t formatCode, bool& n
     if (formatCode != 0)
         text = etc::FormatValueText(diff, formatCode);
     else {
-        // The numbers as read back from the cells: trailing zeros of a cell do not count.
-        const QChar sep = recorder::locale().decimalSep;
+        // The decimals of the numbers read back from the cells: trailing zeros of a cell do not
+        // count.
         namespace vt = platform::valuetext;
-        text = vt::fixedText(diff, DiffDecimals(vt::generalText(x, sep), vt::generalText(y, sep)), sep);
+        const int decimals = std::min(4, std::max(vt::plainDecimals(x, 15), vt::plainDecimals(y, 15)));
+        text = vt::fixedText(diff, decimals, recorder::locale().decimalSep);
     }
     double shown = 0;
     negative = IsNumber(text, &shown) ? shown < 0 : diff < 0;

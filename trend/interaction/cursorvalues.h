@@ -18,8 +18,9 @@ namespace cursors {
 // 183 (dayText) and a blank in front. Counted in 64 bits.
 QString SpanText(int64_t records, int32_t intervalMs, const QString& dayText);
 
-// Decimals of the difference of two number texts: the larger count of characters after the
-// last decimal separator (at most 4); and its pattern "#######0" .. "##0.0000".
+// Decimals of the difference of two number texts: the larger count of decimals their numbers
+// take written without an exponent (at most 4; a text that is no number counts none); and its
+// pattern "#######0" .. "##0.0000".
 int DiffDecimals(const QString& a, const QString& b);
 QString GetDiffFormat(const QString& a, const QString& b);
 

@@ -1,12 +1,17 @@
 #include "trend/interaction/seriesstats.h"
 
+#include "common/language.h"
 #include "platform/chart/chart2d.h"
+#include "platform/chart/chartstats.h"
 #include "recorder/time/penstatistics.h"
 #include "recorder/time/valueformat.h"
+#include "trend/window/pensource.h"
 #include "trend/window/trendwindowdata.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace etc {
@@ -14,6 +19,7 @@ namespace etc {
 namespace {
 
 constexpr int kRevolution = 360;
+constexpr int kMissingText = 179; // the mark of a statistic without values
 
 bool isCircular(const chart::Chart2D& trend) { return trend.chartType() == chart::Polar; }
 
@@ -40,6 +46,9 @@ public:
     {
         return source_.get() == source && first_ == first && n_ == n;
     }
+    const chart::SeriesSource* Source() const { return source_.get(); }
+    int First() const { return first_; }
+    int Have() const { return have_; }
 
 private:
     std::shared_ptr<const chart::SeriesSource> source_;
@@ -64,6 +73,36 @@ double statisticOf(const chart::SeriesStats& st, int kind)
 }
 
 } // namespace
+
+std::optional<chart::SeriesStats> PenValueStats(const TrendWindowData& d, const chart::Chart2D& trend, int series)
+{
+    if (d.YAxisMode != -1 || series < 1 || series > trend.seriesCount())
+        return std::nullopt;
+    const chart::SeriesSource* source = trend.series(series).ySource();
+    if (const auto* pen = dynamic_cast<const ScrollTM::PenSeriesSource*>(source))
+        return pen->PlotsPercent() ? std::optional(pen->ValueStats(0, pen->size())) : std::nullopt;
+    const auto* span = dynamic_cast<const SpanView*>(source);
+    const auto* pen = span ? dynamic_cast<const ScrollTM::PenSeriesSource*>(span->Source()) : nullptr;
+    if (!pen || !pen->PlotsPercent())
+        return std::nullopt;
+    // The points past the pen's values are holes, which take no part.
+    return pen->ValueStats(span->First(), span->Have());
+}
+
+std::array<QString, 5> StatisticTexts(const TrendWindowData& d, const chart::Chart2D& trend, int series, int channel, int16_t w)
+{
+    static const chart::SeriesStats none{chart::Hole, chart::Hole, chart::Hole, chart::Hole, chart::Hole, 0};
+    const bool known = series >= 1 && series <= trend.seriesCount();
+    const std::optional<chart::SeriesStats> values = known ? PenValueStats(d, trend, series) : std::nullopt;
+    const int16_t code = channel >= 1 && channel <= 372 ? d.ChannelTable[size_t(channel)].FormatCode : int16_t(0);
+    std::array<QString, 5> texts;
+    for (int kind = chart::StatMax; kind <= chart::StatMedian; ++kind) {
+        const double v = values ? RoundAsValues(chart::statValue(*values, kind), int16_t(channel), w)
+                                : StatisticValue(known ? trend.stats(series) : none, kind, int16_t(channel), w);
+        texts[size_t(kind - chart::StatMax)] = chart::isHole(v) ? Common::GetLangText(kMissingText) : FormatValueText(v, code);
+    }
+    return texts;
+}
 
 double SeriesStatistic(const chart::Chart2D& trend, int series, int kind) { return statisticOf(trend.stats(series), kind); }
 

@@ -1,12 +1,18 @@
 #pragma once
 // Statistics of the trend chart's series and the span copies between cursors A and B. The
 // statistics come from the chart's cached per-series statistics (one implementation for every
-// reader); the span copies are excluded series after the calculated lines, one per channel.
-// Core only: the entries by window number are in ui/seriesstats_window.h.
+// reader; the texts the readout and the marker list show, where the chart plots percents, from
+// the same working out over the pens' values themselves); the span copies are excluded series
+// after the calculated lines, one per channel. Core only: the entries by window number are in
+// ui/seriesstats_window.h.
 #include "platform/chart/chartdefs.h"
+#include "platform/chart/chartstats.h"
+
+#include <QString>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace chart {
@@ -32,6 +38,22 @@ double SpanStatistic(const chart::Chart2D& trend, int channels, int offset, int 
 // series or its span copy), in the chart's units with Maximum at the greatest value and Minimum
 // at the least, whichever way the channel's pen scale runs (etc::StatsByValue).
 double ChannelStatistic(const TrendWindowData& d, const chart::Chart2D& trend, int series, int channel, int kind);
+
+// The statistics of series `series`, which carries a pen's values (its own series or its span
+// copy), worked out again from the pen's values themselves where the chart plots percents of the
+// pen's scale: a percent of a span far narrower than the values (90 on 1E+15 .. 1E+15+1) keeps
+// too few of their digits to be turned back. Nothing where the chart's statistics are already the
+// values' (a window of one scale) or the series reads no pen's values.
+std::optional<chart::SeriesStats> PenValueStats(const TrendWindowData& d, const chart::Chart2D& trend, int series);
+
+// The texts of the statistics of pen `channel` of window w, read from series `series` (its own
+// series or its span copy; 0 or a series not there has no values), as the readout, the marker
+// list and its export and print show them: Maximum, Minimum, mean, deviation and median (the
+// chart::StatKind order), every one in the form of the pen's values (the channel's format code),
+// so that the mean, deviation and median of an exponent pen read in exponent form as its maximum
+// and minimum do; Maximum the greatest value whichever way the scale runs; text 179 without
+// values.
+std::array<QString, 5> StatisticTexts(const TrendWindowData& d, const chart::Chart2D& trend, int series, int channel, int16_t w);
 
 // A cursor position as the point of the revolution shown in circular display: 1..360, the
 // last point of a revolution being 360; 0 stays 0 (unset).

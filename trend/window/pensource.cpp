@@ -132,6 +132,33 @@ void PenSeriesSource::read(int first, int n, double* out) const
         out[i] = percent_(out[i]);
 }
 
+chart::SeriesStats PenSeriesSource::ValueStats(int first, int n) const
+{
+    first = std::clamp(first, 0, records_);
+    n = std::clamp(n, 0, records_ - first);
+    const bool all = first == 0 && n == records_;
+    if (all && allValueStats_)
+        return *allValueStats_;
+    // Both passes of the one working out of statistics, a block at a time.
+    constexpr int kBlock = 1 << 13;
+    std::vector<double> block(size_t(std::min(n, kBlock)));
+    chart::StatsBuilder stats;
+    for (int k = 0; k < n; k += kBlock) {
+        const int m = std::min(kBlock, n - k);
+        PenValues(grid_, pen_, first + k + 1, m, block.data());
+        stats.add(block.data(), size_t(m));
+    }
+    for (int k = 0; k < n; k += kBlock) {
+        const int m = std::min(kBlock, n - k);
+        PenValues(grid_, pen_, first + k + 1, m, block.data());
+        stats.revisit(block.data(), size_t(m));
+    }
+    const chart::SeriesStats out = stats.result();
+    if (all)
+        allValueStats_ = out;
+    return out;
+}
+
 bool PensDrawOwnChannels(const TrendWindowData& d)
 {
     const int n = std::min<int>(d.ChannelCount, kPenCount);

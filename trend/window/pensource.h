@@ -5,11 +5,13 @@
 // dialog's pass, the scale set-up of a view or a load) takes these, so a pen shows the same
 // values whichever of them drew it last. No widgets; the pen dialog's grid rows are tools' own.
 #include "platform/chart/chartseries.h"
+#include "platform/chart/chartstats.h"
 #include "platform/grid/recordstore.h"
 #include "trend/window/trendwindowdata.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace ScrollTM {
@@ -59,6 +61,11 @@ public:
     double at(int i) const override;
     void read(int first, int n, double* out) const override;
     const PenFormula& formula() const { return pen_; }
+    // Whether it gives percents of the pen's scale.
+    bool PlotsPercent() const { return percent_.Active; }
+    // The statistics of points first .. first + n - 1 (0-based) of the values themselves, before
+    // any percent; those of all its points are worked out once and kept.
+    chart::SeriesStats ValueStats(int first, int n) const;
     // True when it reads the same values as `other` (the same grid, pen, records and percent).
     bool SameValues(const PenSeriesSource& other) const
     {
@@ -70,6 +77,7 @@ private:
     PenFormula pen_;
     int records_;
     PenPercent percent_;
+    mutable std::optional<chart::SeriesStats> allValueStats_;
 };
 
 // True when every pen 1..ChannelCount draws its own channel (source A = its number), as after a

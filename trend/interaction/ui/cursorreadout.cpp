@@ -7,14 +7,14 @@
 #include "platform/grid/valuetext.h"
 #include "platform/ui/grid/gridview.h"
 #include "recorder/recorderenv.h"
-#include "recorder/time/penstatistics.h"
 #include "recorder/time/timebase.h"
-#include "recorder/time/valueformat.h"
 #include "trend/interaction/cursorvalues.h"
+#include "trend/interaction/seriesstats.h"
 #include "trend/window/ui/frmScrollTime.h"
 
 #include <QColor>
 #include <algorithm>
+#include <array>
 #include <QEvent>
 #include <QFont>
 #include <QHeaderView>
@@ -122,17 +122,11 @@ void FillCursorGridStatistics(frmScrollTime& f)
     const TrendWindowData& d = f.Data();
     platform::GridModel& g = *f.vaSpread2->grid();
     const chart::Chart2D& trend = f.TrendChart();
-    static const int kinds[] = {chart::StatMax, chart::StatMin, chart::StatMean, chart::StatStdDev, chart::StatMedian};
+    // Columns 1 to 5: Maximum, Minimum, mean, deviation and median.
     for (int ch = 1; ch <= d.ChannelCount; ++ch) {
-        const chart::SeriesStats& st = trend.stats(ch);
-        for (int c = 1; c <= 5; ++c) {
-            const double v = etc::StatisticValue(st, kinds[c - 1], int16_t(ch), f.WindowNo());
-            if (chart::isHole(v)) {
-                g.SetText(c, ch + 2, Common::GetLangText(kMissingText));
-                continue;
-            }
-            g.SetText(c, ch + 2, etc::FormatValueText(v, c <= 2 ? formatCode(d, ch) : int16_t(0)));
-        }
+        const std::array<QString, 5> texts = etc::StatisticTexts(d, trend, ch, ch, f.WindowNo());
+        for (int c = 1; c <= 5; ++c)
+            g.SetText(c, ch + 2, texts[size_t(c - 1)]);
     }
 }
 
