@@ -26,11 +26,15 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QColor>
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStringList>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -786,6 +790,50 @@ void expectAxisReadsTrue(frmScrollTime& f, chart::AxisId id, int pen, double bot
 // each curve reads its file's values off its own axis; after the program starts again on the file
 // and the double scale is chosen again (the axes' channels from the window's backup), and in a
 // fresh start that opens a view saved so.
+// A column's end label as wide as its column reaches over the end's tick: at the bottom edge it
+// stands clear of that tick, a row of the column's own grey between the label's ink and the
+// tick's line, as every label between the ends stands clear of its own.
+TEST_F(ViewScalesTest, AColumnsEndLabelStandsClearOfItsTick)
+{
+    const QString path = ztf(QStringLiteral("scales.ztf"), scalesPlan());
+    frmScrollTime* f = openInMultiScale(path, [](platform::GridView& v) {
+        editCell(v, frmMultiScaleSet::kColLow, 1, Key::Return, QStringLiteral("123456789"));
+        editCell(v, frmMultiScaleSet::kColHigh, 1, Key::Return, QStringLiteral("123456790"));
+    });
+    ASSERT_NE(f, nullptr);
+    QWidget* box = f->Picture1[0];
+    ASSERT_NE(ScrollTM::ScaleDrawingOf(box), nullptr);
+    // Columns of any height: where the end's tick stands within a pixel of the edge moves with it.
+    for (int height = 360; height <= 900; height += 27) {
+        SCOPED_TRACE(height);
+        box->resize(box->width(), height);
+        const QImage img = box->grab().toImage();
+        const int W = img.width(), H = img.height();
+        ASSERT_GT(W, 20);
+        auto X = [W](double x) { return int(x * (W - 1) / 100.0); };
+        const QColor grey(0xC0, 0xC0, 0xC0);
+        auto ink = [&img, &grey](int x, int y) {
+            const QColor c = img.pixelColor(x, y);
+            return std::abs(c.red() - grey.red()) + std::abs(c.green() - grey.green()) + std::abs(c.blue() - grey.blue()) > 60;
+        };
+        // The bottom tick's line, read in the last column, right of the axis line, where only
+        // ticks are drawn.
+        int bottomTick = -1;
+        for (int y = H - 1; y > 0 && bottomTick < 0; --y)
+            if (ink(W - 1, y))
+                bottomTick = y;
+        while (bottomTick > 0 && ink(W - 1, bottomTick - 1))
+            --bottomTick; // the line's top row
+        ASSERT_GT(bottomTick, H / 2);
+        // The row above it, where the label reaches over the major tick's left part, is the column's.
+        int touching = 0;
+        for (int x = X(72); x < X(96); ++x)
+            touching += ink(x, bottomTick - 1) ? 1 : 0;
+        EXPECT_EQ(touching, 0) << "label ink touches the bottom tick";
+    }
+    shot(*box, QStringLiteral("column-end-labels.png"));
+}
+
 TEST_F(ViewScalesTest, TheDoubleScaleLabelsAFallingChannelOnEitherAxis)
 {
     for (const bool fallFirst : {true, false}) {

@@ -59,11 +59,10 @@ private:
             auto X = [&](double x) { return x * (W - 1) / 100.0; };
             auto Y = [&](double y) { return (H - 1) - (d.reversed ? 1000 - y : y) * (H - 1) / 1000.0; };
             p.drawLine(QPointF(X(98), Y(0)), QPointF(X(98), Y(1000)));
-            for (const multiscale::Tick& t : d.ticks) {
-                // The tick at the bottom edge sits just above it.
-                const double y = !d.reversed ? (t.pos == 0 ? 2 : t.pos) : (t.pos >= 1000 ? 998 : t.pos);
-                p.drawLine(QPointF(X(t.major ? 70 : 85), Y(y)), QPointF(X(100), Y(y)));
-            }
+            // The tick at the bottom edge sits just above it.
+            auto tickY = [&](double pos) { return Y(!d.reversed ? (pos == 0 ? 2 : pos) : (pos >= 1000 ? 998 : pos)); };
+            for (const multiscale::Tick& t : d.ticks)
+                p.drawLine(QPointF(X(t.major ? 70 : 85), tickY(t.pos)), QPointF(X(100), tickY(t.pos)));
             // The end of the scale at the top edge: its last label, or its first when reversed.
             const size_t topLabel = d.reversed ? 0 : d.labels.size() - 1;
             for (size_t i = 0; i < d.labels.size(); ++i) {
@@ -71,7 +70,7 @@ private:
                 const double x = X(10);
                 const double y = i == topLabel && d.labels.size() > 1
                                      ? fm.ascent()              // top on the top edge
-                                     : Y(l.pos) - fm.descent(); // bottom on the tick
+                                     : tickY(l.pos) - fm.descent(); // bottom on the tick, clear of it
                 // A label wider than the column up to its axis line is drawn narrower to fit.
                 const double squeeze = multiscale::LabelSqueeze(fm.horizontalAdvance(l.text), X(98) - x - 1);
                 p.save();
