@@ -56,24 +56,24 @@ std::vector<int> chosenChannels(int choice, int count, int channels)
 // Kind 3 (and the band statistic) leaves its bounds in text1/text2 instead.
 bool threshold(int kind, int series, int ch, const SearchSource& src, Conditions& c, Result& r, double& out)
 {
-    auto stat = [&](int k) { return src.Statistic(series, k); };
+    auto stat = [&](int k) { return src.StatisticValue(series, k, ch); };
     switch (kind) {
     case Largest:
     case Smallest:
     case Average:
     case Median: {
         const double s = stat(kind == Largest ? 1 : kind == Smallest ? 2 : kind == Average ? 3 : 5);
-        if (s == kHole)
+        if (Missing(s))
             return false;
-        out = src.PercentToValue(s, ch);
+        out = s;
         return true;
     }
     case Band: {
-        const double mean = stat(3), dev = stat(4);
-        if (mean == kHole || dev == kHole)
+        // The mean and the deviation as the channel's values: the band is the same whichever
+        // way the chart plots them.
+        const double centre = stat(3), half = stat(4);
+        if (Missing(centre) || Missing(half))
             return false;
-        // The deviation is a difference: in percent plots it becomes engineering units too.
-        const double centre = src.PercentToValue(mean, ch), half = src.PercentToSpan(dev, ch);
         c.text1 = numberText(centre - half);
         c.text2 = numberText(centre + half);
         r.boundsSet = true;
@@ -111,7 +111,7 @@ void valueKinds(Conditions& c, SearchSource& src, Progress& p, Result& r)
         double limit = typed;
         if (c.kind != Value && !threshold(c.kind, j, j, src, c, r, limit))
             continue;
-        const std::function<double(double)> valueOf = src.ValueConverter(j);
+        const SearchSource::ValueReading read = src.ValueReader(j, j);
         constexpr int32_t kBlock = 4096;
         std::vector<double> ys(size_t(std::min(n, kBlock)));
         for (int32_t k = 1; k <= n; ++k) {
@@ -122,8 +122,8 @@ void valueKinds(Conditions& c, SearchSource& src, Progress& p, Result& r)
             }
             const int32_t at = (k - 1) % kBlock;
             if (at == 0)
-                src.YBlock(j, k, std::min(kBlock, n - k + 1), ys.data());
-            const double value = valueOf(ys[size_t(at)]);
+                read(k, std::min(kBlock, n - k + 1), ys.data());
+            const double value = ys[size_t(at)];
             if (test(c.kind, c, value, limit))
                 r.hits.push_back({rec, j, value});
             p.set(double(k) / n * 100);
@@ -140,6 +140,8 @@ void alarmKind(const Conditions& c, SearchSource& src, Progress& p, Result& r)
     const int levels = src.AlarmLevels();
     r.level = c.combo;
     for (int j : chosenChannels(c.choice, c.choiceCount, src.ChannelCount())) {
+        // A hit shows the channel's value at the record, not the chart's point.
+        const SearchSource::ValueReading read = src.ValueReader(j, j);
         for (int32_t k = 1; k <= n; ++k) {
             const int32_t rec = first + k;
             if (rec > records) {
@@ -153,8 +155,11 @@ void alarmKind(const Conditions& c, SearchSource& src, Progress& p, Result& r)
                 for (int l = 1; l <= levels && !hit; ++l)
                     hit = src.AlarmState(l, rec, j) != 0;
             }
-            if (hit)
-                r.hits.push_back({rec, j, src.Y(j, k)});
+            if (hit) {
+                double value = kHole;
+                read(k, 1, &value);
+                r.hits.push_back({rec, j, value});
+            }
             p.set(double(k) / n * 100);
         }
     }
@@ -268,8 +273,12 @@ void cursorKind(Conditions& c, SearchSource& src, Progress& p, Result& r)
         double limit = 0;
         if (!threshold(t, series, ch, src, asKind, r, limit))
             continue;
+        const SearchSource::ValueReading read = src.ValueReader(series, ch);
+        std::vector<double> values(size_t(std::max(n, 0)));
+        if (n > 0)
+            read(1, n, values.data());
         for (int32_t k = 1; k <= n; ++k) {
-            const double value = src.PercentToValue(src.Y(series, k), ch);
+            const double value = values[size_t(k - 1)];
             if (test(t, asKind, value, limit))
                 r.hits.push_back({a + k - 1, 0, value});
             p.set(double(k) * 100 / n);

@@ -76,6 +76,29 @@ public:
     }
     // A deviation in the chart's units as the size of a difference of channel ch's values.
     virtual double PercentToSpan(double v, int ch) const = 0;
+    // Statistic kind 1..5 of series j, which carries channel ch's values (its own series or its
+    // span copy), as channel ch's value (the deviation as the size of a difference); the hole
+    // where there is none. By default the chart's statistic turned back as above; a source that
+    // can read the values themselves works it out from them.
+    virtual double StatisticValue(int j, int kind, int ch) const
+    {
+        const double s = Statistic(j, kind);
+        if (!(s < kHole))
+            return kHole;
+        return kind == 4 ? PercentToSpan(s, ch) : PercentToValue(s, ch);
+    }
+    // For a run over many points of series j, which carries channel ch's values: a reader that
+    // fills `out` with the values of points first .. first + n - 1 (the hole where none). By
+    // default their Y turned by ValueConverter.
+    using ValueReading = std::function<void(int first, int n, double* out)>;
+    virtual ValueReading ValueReader(int j, int ch) const
+    {
+        return [this, j, valueOf = ValueConverter(ch)](int first, int n, double* out) {
+            YBlock(j, first, n, out);
+            for (int i = 0; i < n; ++i)
+                out[i] = valueOf(out[i]);
+        };
+    }
     virtual int AlarmLevels() const = 0;
     // Alarm digit of level, record (1-based) and channel; 0 none.
     virtual uint8_t AlarmState(int level, int32_t record, int ch) const = 0;

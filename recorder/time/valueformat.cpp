@@ -94,14 +94,6 @@ double readNumberPrefix(const QString& text)
     return std::isfinite(v) ? v : 0;
 }
 
-// Number read back from v in the fixed pattern of d decimals.
-double roundTo(double v, int d)
-{
-    double out = v;
-    vt::parseNumber(vt::fixedText(v, d), out);
-    return out;
-}
-
 int decimalsOf(const PenScale& pen) { return pen.Decimals >= 0 && pen.Decimals <= 4 ? pen.Decimals : 0; }
 
 // How a pen's values keep their digits.
@@ -279,7 +271,13 @@ double PercentToSpan(double p, const PenScale& pen, bool percentMode)
     if (!percentMode || !scaleEnds(pen, low, high))
         return p;
     const double span = (high - low) * p / 100;
-    return std::isfinite(span) ? roundTo(span, 4) : p;
+    if (!std::isfinite(span))
+        return p;
+    // Its fifteen significant digits, whatever its size: a span of 7.07E-06 keeps its digits
+    // (fixed decimals would leave none), and the arithmetic's last-bit noise goes.
+    double out = span;
+    vt::parseNumber(vt::generalText(span), out);
+    return out;
 }
 
 QString GetValueStatusText(const platform::RecordStore& grid, int32_t row, int16_t sourceA)

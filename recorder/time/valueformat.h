@@ -54,7 +54,7 @@ double ValueToPercent(double v, const PenScale& pen, bool percentMode);
 // Percent -> engineering value rounded as the pen's values keep their digits (above; in plain
 // mode p rounded). 1e308 stays 1e308; a result that is not finite gives p unchanged.
 double PercentToValue(double p, const PenScale& pen, bool percentMode);
-// A percent difference -> the engineering difference to four decimals (plain mode: p).
+// A percent difference -> the engineering difference to fifteen significant digits (plain mode: p).
 double PercentToSpan(double p, const PenScale& pen, bool percentMode);
 // Whether PercentToValue reverses order: in percent mode on a scale whose 0 % end (ScaleLow) is
 // the greater number, the greatest percent is the least value. False in plain mode and for a

@@ -10,10 +10,12 @@
 #include "annotations/ui/frmMarkerView.h"
 #include "common/globals.h"
 #include "common/printsettings.h"
+#include "common/ui/windows.h"
 #include "common/ui/frmMessageBox.h"
 #include "dialogs/series/ui/frmMultiScaleSet.h"
 #include "platform/chart/chart2d.h"
 #include "platform/printer/printers.h"
+#include "platform/grid/valuetext.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
@@ -21,18 +23,25 @@
 #include "tests/support/fakeprinters.h"
 #include "tests/support/testutil.h"
 #include "tools/ui/frmRECSUB.h"
+#include "tools/ui/frmSearch.h"
 #include "trend/interaction/ui/cursorreadout.h"
+#include "recorder/time/valueformat.h"
 #include "trend/interaction/seriesstats.h"
 #include "trend/window/trendbackup.h"
 #include "trend/window/trendwindowdata.h"
 #include "trend/window/ui/frmScrollTime.h"
 
 #include <QScopeGuard>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QPushButton>
 #include <QStringList>
+#include <QTableView>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -374,6 +383,136 @@ TEST_F(FallingStatsTest, ReadoutStatisticsKeepTheirDigitsOnAnyRange)
     }
     l->close();
     settle();
+}
+
+// Channel EXA, exponent values of one mantissa decimal on the recorder's scale 0.0E+0 .. 30.0E-6: a
+// sine from 5E-6 to 2.5E-5 over 600 records (deviation about 7E-6).
+gen::ZtfPlan sinePlan()
+{
+    gen::ZtfPlan p = gen::plantPlan(1, 600);
+    gen::ChannelPlan& exa = p.channels[0];
+    exa.tag = QStringLiteral("EXA");
+    exa.unit.clear();
+    exponentChannel(exa, 1, 0, 1, scaleWord(300, true, 6), 1);
+    p.setRecords(600, [&p](int32_t r, int32_t) {
+        gen::Sample x;
+        x.word[0] = p.channels[0].encode(1.5e-5 + 1e-5 * std::sin(r / 20.0));
+        return x;
+    });
+    return p;
+}
+
+// The search "Standard deviation, inside" on EXA, through the search window: its band (the
+// bounds it leaves in the value boxes) and the records it lists, in single, double and multi
+// scale alike: the band the values' mean and deviation give, every value inside it a hit.
+TEST_F(FallingStatsTest, TheSearchBandIsTheSameInEveryScaleType)
+{
+    frmScrollTime* f = openKeepingBoxes(ztf(QStringLiteral("sine.ztf"), sinePlan()));
+    ASSERT_NE(f, nullptr);
+    messages.clear();
+    const TrendWindowData& d = f->Data();
+    struct Run {
+        QString low, high;
+        std::vector<int> records;
+    };
+    auto search = [&] {
+        G.CurrentGroupNo = f->WindowNo();
+        f->ExecFileCommand(7);
+        settle();
+        auto* s = dynamic_cast<frmSearch*>(MainSUB::SearchWindows[size_t(f->WindowNo())].data());
+        Run run;
+        EXPECT_NE(s, nullptr);
+        if (!s)
+            return run;
+        platform::GridModel& g = *s->vaSpread2->grid();
+        EXPECT_TRUE(g.UserEdit(1, 1, g.ListItems(1, 1).value(3))) << "the band kind";
+        EXPECT_TRUE(g.UserEdit(2, 1, g.ListItems(2, 1).value(0))) << "EXA";
+        s->Option1[0]->click();
+        {
+            platform::ScopedModalHandler boxes([&](QDialog& dlg) {
+                if (auto* box = qobject_cast<frmMessageBox*>(&dlg))
+                    messages << box->MessageLabel()->text();
+                return int(QDialog::Accepted);
+            });
+            s->Command2[0]->click();
+            settle();
+        }
+        run.low = s->Text1->text();
+        run.high = s->Text2->text();
+        const auto* m = s->vaSpread1->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            run.records.push_back(m->index(r, 1).data().toInt());
+        s->close();
+        settle();
+        return run;
+    };
+    const Run single = search();
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    // The band read back from the file's values: every record whose value (as the pen keeps its
+    // digits, one mantissa decimal) lies in it, and a band as wide as the deviation makes it.
+    double low = 0, high = 0;
+    ASSERT_TRUE(platform::valuetext::parseNumber(single.low, low, sep())) << qPrintable(single.low);
+    ASSERT_TRUE(platform::valuetext::parseNumber(single.high, high, sep())) << qPrintable(single.high);
+    EXPECT_GT(high - low, 1.2e-5);
+    std::vector<int> inside;
+    for (int r = 1; r <= d.RecordCount; ++r) {
+        double v = 0;
+        ASSERT_TRUE(d.vaSpread1.GetNumber(2, r, v));
+        v = etc::RoundAsValues(v, 1, f->WindowNo());
+        if (low <= v && v <= high)
+            inside.push_back(r - 1);
+    }
+    EXPECT_EQ(single.records, inside);
+    EXPECT_GT(inside.size(), 200u);
+
+    scaleType(*f, 1);
+    ASSERT_EQ(d.YAxisMode, -1);
+    const Run twice = search();
+    multiScaleTable(*f, [](frmMultiScaleSet& table) { table.cmdOK->click(); });
+    ASSERT_EQ(d.MultiScaleTable.ScaleType, 2);
+    ASSERT_EQ(d.YAxisMode, -1);
+    const Run multi = search();
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    for (const auto& [name, run] : {std::pair{"double", &twice}, std::pair{"multi", &multi}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(run->low.toStdString(), single.low.toStdString());
+        EXPECT_EQ(run->high.toStdString(), single.high.toStdString());
+        EXPECT_EQ(run->records, single.records);
+    }
+}
+
+// Cursors A and B read the values of the file at their records in double and multi scale on a
+// range far narrower than the values' distance from it (1E+15 .. 1.000000000000001E+15 for
+// values near 1.5E-05), as they read them in single scale: not the percents of that range turned
+// back, which keep none of their digits.
+TEST_F(FallingStatsTest, CursorValuesAreTheFilesOnAnyRange)
+{
+    frmScrollTime* f = openKeepingBoxes(ztf(QStringLiteral("cursors.ztf"), sinePlan()));
+    ASSERT_NE(f, nullptr);
+    messages.clear();
+    auto cursors = [&] {
+        place(*f, 1, 7);
+        place(*f, 2, 130);
+        const platform::GridModel& g = *f->vaSpread2->grid();
+        return std::pair{g.text(6, 3).toStdString(), g.text(7, 3).toStdString()};
+    };
+    const auto single = cursors();
+    EXPECT_EQ(single, std::pair(column("1.8E-05"), column("1.7E-05")));
+    pens(*f, [](frmRECSUB& p) {
+        p.Command3[1]->click();
+        editCell(*p.vaSpread1, pens::kColLow, 1, Key::Return, local("1.0E+15"));
+        editCell(*p.vaSpread1, pens::kColHigh, 1, Key::Return, local("1.000000000000001E+15"));
+        p.Command1->click();
+    });
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    const TrendWindowData& d = f->Data();
+    ASSERT_EQ(d.YAxisMode, -1);
+    ASSERT_EQ(numberOf(d.PenSettings.ScaleHigh[1]), 1.000000000000001e15);
+    EXPECT_EQ(cursors(), single) << "double scale";
+    multiScaleTable(*f, [](frmMultiScaleSet& table) { table.cmdOK->click(); });
+    ASSERT_EQ(d.MultiScaleTable.ScaleType, 2);
+    ASSERT_EQ(numberOf(d.PenSettings.ScaleHigh[1]), 1.000000000000001e15);
+    EXPECT_EQ(cursors(), single) << "multi scale";
 }
 
 } // namespace

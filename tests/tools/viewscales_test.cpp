@@ -929,3 +929,59 @@ TEST_F(ViewScalesTest, ANewPenTakesItsSourcesFallingScaleInDoubleScale)
     EXPECT_EQ(messages, QStringList{QStringLiteral("No5\n") + notAbove});
     EXPECT_EQ(d.PenSettings.SourceA[5], 0);
 }
+
+// The scale a source pick copies follows the last source picked: a new pen given FALL (180.0 ..
+// -20.0) and then RISE (-20.0 .. 180.0) takes RISE's range, and OK draws it as RISE is drawn, not
+// upside down; given FALL and then a channel whose pen is off (its cells empty), it keeps nothing
+// of FALL's, but the range a pick of no scale gives. A cell typed by hand stays through a pick.
+TEST_F(ViewScalesTest, ANewPensCopiedScaleFollowsTheLastSourcePicked)
+{
+    frmScrollTime* f = openKeepingBoxes(ztf(QStringLiteral("fallrise.ztf"), fallRisePlan()));
+    ASSERT_NE(f, nullptr);
+    scaleType(*f, 1);
+    ASSERT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    auto pick = [](frmRECSUB& p, int row, int index) {
+        platform::GridModel& m = *p.vaSpread1->grid();
+        const QStringList items = m.ListItems(pens::kColSourceA, row);
+        ASSERT_LT(index, items.size());
+        p.vaSpread1->SetActiveCell(pens::kColSourceA, row);
+        ASSERT_TRUE(m.UserEdit(pens::kColSourceA, row, items[index]));
+    };
+    auto range = [](frmRECSUB& p, int row) {
+        const platform::GridModel& m = *p.vaSpread1->grid();
+        return std::pair{numberOf(m.text(pens::kColLow, row)), numberOf(m.text(pens::kColHigh, row))};
+    };
+    std::pair<double, double> afterRise, afterNone, typed;
+    pens(*f, [&](frmRECSUB& p) {
+        pick(p, 3, 1); // FALL
+        pick(p, 3, 2); // RISE
+        afterRise = range(p, 3);
+        if (p.vaSpread1->grid()->text(pens::kColOn, 3) != QLatin1String("1"))
+            p.vaSpread1->grid()->ClickCheck(pens::kColOn, 3);
+        p.Command1->click();
+    });
+    EXPECT_EQ(afterRise, std::pair(-20.0, 180.0));
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    messages.clear();
+    const TrendWindowData& d = f->Data();
+    EXPECT_EQ(d.PenSettings.SourceA[3], 2);
+    EXPECT_EQ(numberOf(d.PenSettings.ScaleLow[3]), -20);
+    EXPECT_EQ(numberOf(d.PenSettings.ScaleHigh[3]), 180);
+    ASSERT_GE(f->TrendChart().seriesCount(), 3);
+    for (int r = 1; r <= d.RecordCount; r += 23)
+        EXPECT_EQ(f->TrendChart().series(3).y(r), f->TrendChart().series(2).y(r)) << "record " << r;
+
+    pens(*f, [&](frmRECSUB& p) {
+        pick(p, 5, 1); // FALL, its Maximum then typed over
+        editCell(*p.vaSpread1, pens::kColHigh, 5, Key::Return, local("190.0"));
+        pick(p, 5, 2);
+        typed = range(p, 5);
+        pick(p, 2, 0); // RISE's own pen off: its row copies no scale
+        pick(p, 4, 1); // FALL
+        pick(p, 4, 2); // RISE, whose row is empty now
+        afterNone = range(p, 4);
+        p.Command2->click();
+    });
+    EXPECT_EQ(afterNone, std::pair(0.0, 1000.0)) << "nothing of FALL's range";
+    EXPECT_EQ(typed, std::pair(-20.0, 190.0)) << "the typed Maximum stays, the copied Minimum follows";
+}

@@ -162,6 +162,7 @@ void frmRECSUB::Form_Load()
         SavedScaleType = d->MultiScaleTable.ScaleType;
     }
     copiedScale_.clear();
+    pickedScale_.clear();
     SetupPenGrid();
     SetupPenCells();
     FillPenGrid();

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QString>
 #include <array>
 #include <map>
 #include <memory>
@@ -123,6 +124,9 @@ private:
     // and Maximum cells (0: none): an end that still shows it is the file's own, as a pen's own
     // stored end is, not one typed by hand.
     std::map<int, std::array<int, 2>> copiedScale_;
+    // Per row, the texts the last source pick put into its Minimum, Maximum and decimals cells
+    // (empty: none): a cell that still shows one follows the next pick.
+    std::map<int, std::array<QString, 3>> pickedScale_;
     bool loaded_ = false;
     bool unloaded_ = false;
     std::unique_ptr<clsAnimation> animation_;

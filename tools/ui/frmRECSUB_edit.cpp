@@ -131,9 +131,14 @@ void frmRECSUB::vaSpread1_ListPick(int col, int row, int index)
         if (ScaleFlag == -1) {
             static const double defaults[3] = {0, 1000, 1};
             bool decimalsFilled = false;
+            // A cell that still shows what an earlier pick put there follows this pick as an
+            // empty one does; one typed by hand stays.
+            std::array<QString, 3>& picked = pickedScale_[row];
             for (int c = kColLow; c <= kColDecimals; ++c) {
                 m->SetLocked(c, row, false);
-                if (!m->text(c, row).isEmpty())
+                QString& fromPick = picked[size_t(c - kColLow)];
+                const QString shown = m->text(c, row);
+                if (!shown.isEmpty() && (fromPick.isEmpty() || shown != fromPick))
                     continue;
                 // Row k is pen k, which shows channel k while the pens are one per channel.
                 double v = 0;
@@ -150,6 +155,7 @@ void frmRECSUB::vaSpread1_ListPick(int col, int row, int index)
                     m->SetForeColor(c, row, kEdited);
                     copiedScale_[row][size_t(c - kColLow)] = number ? index : 0;
                 }
+                fromPick = m->text(c, row);
             }
             if (decimalsFilled)
                 vaSpread1_Change(kColHigh, row);
@@ -165,6 +171,7 @@ void frmRECSUB::vaSpread1_ListPick(int col, int row, int index)
             m->SetLocked(c, row, true);
         }
         copiedScale_.erase(row);
+        pickedScale_.erase(row);
     }
     ShowFormula(index == 0 ? 0 : 1);
 }

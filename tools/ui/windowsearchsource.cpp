@@ -3,14 +3,19 @@
 #include "common/globals.h"
 #include "common/ui/frmSplash.h"
 #include "platform/chart/chart2d.h"
+#include "platform/chart/chartdefs.h"
+#include "platform/chart/chartstats.h"
 #include "platform/ui/chart/chartwidget.h"
 #include "recorder/time/penstatistics.h"
 #include "recorder/time/timebase.h"
 #include "recorder/time/valueformat.h"
+#include "trend/interaction/seriesstats.h"
 #include "trend/interaction/ui/seriesstats_window.h"
 #include "trend/window/ui/frmScrollTime.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace search {
@@ -56,6 +61,45 @@ std::function<double(double)> WindowSearchSource::ValueConverter(int ch) const
 double WindowSearchSource::PercentToSpan(double v, int ch) const
 {
     return etc::DeviationValue(v, int16_t(ch), f_.WindowNo());
+}
+double WindowSearchSource::StatisticValue(int j, int kind, int ch) const
+{
+    const chart::Chart2D& c = f_.TrendChart();
+    if (j < 1 || j > c.seriesCount())
+        return kHole;
+    const int16_t w = f_.WindowNo();
+    // Where the chart plots percents, the statistics of the values themselves, as the readout
+    // shows them: a deviation turned back from percents keeps too few of its digits.
+    if (const std::optional<chart::SeriesStats> values = etc::PenValueStats(f_.Data(), c, j)) {
+        const double v = chart::statValue(*values, kind);
+        if (chart::isHole(v))
+            return kHole;
+        return kind == chart::StatStdDev ? v : etc::RoundAsValues(v, int16_t(ch), w);
+    }
+    // By the series' own channel: a span copy's number is not its channel's.
+    const double s = etc::StatisticByValue(c.stats(j), kind, int16_t(ch), w);
+    if (chart::isHole(s))
+        return kHole;
+    return kind == chart::StatStdDev ? etc::DeviationValue(s, int16_t(ch), w) : PercentToValue(s, ch);
+}
+SearchSource::ValueReading WindowSearchSource::ValueReader(int j, int ch) const
+{
+    double probe = kHole;
+    if (!etc::PenPointValues(f_.Data(), f_.TrendChart(), j, 1, 1, &probe))
+        return SearchSource::ValueReader(j, ch);
+    // The values themselves, rounded as the pen keeps their digits (as a window of one scale
+    // reads them), not the percents the chart plots turned back.
+    etc::PenView view;
+    std::shared_ptr<etc::PercentScale> scale;
+    if (etc::GetPenView(f_.WindowNo(), int16_t(ch), view))
+        scale = std::make_shared<etc::PercentScale>(view.Scale, false, size_t(1) << 16);
+    return [this, j, scale](int first, int n, double* out) {
+        if (!etc::PenPointValues(f_.Data(), f_.TrendChart(), j, first, n, out))
+            std::fill(out, out + n, kHole);
+        if (scale)
+            for (int i = 0; i < n; ++i)
+                out[i] = out[i] == kHole ? out[i] : scale->ValueOf(out[i]);
+    };
 }
 int WindowSearchSource::AlarmLevels() const
 {

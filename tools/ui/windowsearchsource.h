@@ -21,6 +21,8 @@ public:
     double PercentToValue(double v, int ch) const override;
     std::function<double(double)> ValueConverter(int ch) const override;
     double PercentToSpan(double v, int ch) const override;
+    double StatisticValue(int j, int kind, int ch) const override;
+    ValueReading ValueReader(int j, int ch) const override;
     int AlarmLevels() const override;
     uint8_t AlarmState(int level, int32_t record, int ch) const override;
     int32_t MarkerPos(int i) const override;

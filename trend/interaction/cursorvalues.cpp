@@ -5,6 +5,7 @@
 #include "platform/grid/valuetext.h"
 #include "recorder/recorderenv.h"
 #include "recorder/time/valueformat.h"
+#include "trend/interaction/seriesstats.h"
 #include "trend/window/polardata.h"
 #include "trend/window/trendwindowdata.h"
 
@@ -131,7 +132,15 @@ CursorCell ValueAt(const TrendWindowData& d, const chart::Chart2D& trend, int16_
     const double v = PlottedValue(d, trend, ch, index);
     if (!chart::isHole(v)) {
         const int16_t code = d.ChannelTable[std::clamp(ch, 1, 372)].FormatCode;
-        cell.text = etc::FormatValueText(etc::PercentToValue(v, int16_t(ch), w), code);
+        // Where the chart plots percents, the value itself: the percent of a range far narrower
+        // than the values (1E+15 .. 1.000000000000001E+15 for 1E-04) keeps none of their digits.
+        double value = 0;
+        const bool shownTurn = trend.chartType() != chart::Polar || (index >= 1 && (index - 1) / kRevolution + 1 == d.CurrentTurn);
+        if (shownTurn && etc::PenPointValues(d, trend, ch, SeriesPoint(trend, index), 1, &value) && !chart::isHole(value))
+            value = etc::RoundAsValues(value, int16_t(ch), w);
+        else
+            value = etc::PercentToValue(v, int16_t(ch), w);
+        cell.text = etc::FormatValueText(value, code);
         cell.number = true;
         return cell;
     }

@@ -89,6 +89,29 @@ std::optional<chart::SeriesStats> PenValueStats(const TrendWindowData& d, const 
     return pen->ValueStats(span->First(), span->Have());
 }
 
+bool PenPointValues(const TrendWindowData& d, const chart::Chart2D& trend, int series, int first, int n, double* out)
+{
+    if (d.YAxisMode != -1 || series < 1 || series > trend.seriesCount() || n <= 0)
+        return false;
+    const chart::SeriesSource* source = trend.series(series).ySource();
+    if (const auto* pen = dynamic_cast<const ScrollTM::PenSeriesSource*>(source)) {
+        if (!pen->PlotsPercent())
+            return false;
+        pen->ReadValues(first - 1, n, out);
+        return true;
+    }
+    const auto* span = dynamic_cast<const SpanView*>(source);
+    const auto* pen = span ? dynamic_cast<const ScrollTM::PenSeriesSource*>(span->Source()) : nullptr;
+    if (!pen || !pen->PlotsPercent())
+        return false;
+    std::fill(out, out + n, chart::Hole);
+    // Only the span's own points: those past it (and past the pen's values) stay holes.
+    const int from = std::max(first - 1, 0), to = std::min(first - 1 + n, span->Have());
+    if (to > from)
+        pen->ReadValues(span->First() + from, to - from, out + (from - (first - 1)));
+    return true;
+}
+
 std::array<QString, 5> StatisticTexts(const TrendWindowData& d, const chart::Chart2D& trend, int series, int channel, int16_t w)
 {
     static const chart::SeriesStats none{chart::Hole, chart::Hole, chart::Hole, chart::Hole, chart::Hole, 0};

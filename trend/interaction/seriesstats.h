@@ -46,6 +46,12 @@ double ChannelStatistic(const TrendWindowData& d, const chart::Chart2D& trend, i
 // values' (a window of one scale) or the series reads no pen's values.
 std::optional<chart::SeriesStats> PenValueStats(const TrendWindowData& d, const chart::Chart2D& trend, int series);
 
+// Points first .. first + n - 1 (1-based) of series `series`, which carries a pen's values (its
+// own series or its span copy), as those values themselves where the chart plots percents of the
+// pen's scale, for the same reason; points past the values are holes. False, `out` untouched,
+// where the chart's points are already the values or the series reads no pen's values.
+bool PenPointValues(const TrendWindowData& d, const chart::Chart2D& trend, int series, int first, int n, double* out);
+
 // The texts of the statistics of pen `channel` of window w, read from series `series` (its own
 // series or its span copy; 0 or a series not there has no values), as the readout, the marker
 // list and its export and print show them: Maximum, Minimum, mean, deviation and median (the

@@ -132,6 +132,15 @@ void PenSeriesSource::read(int first, int n, double* out) const
         out[i] = percent_(out[i]);
 }
 
+void PenSeriesSource::ReadValues(int first, int n, double* out) const
+{
+    // Points outside the records are holes, as read() gives them.
+    const int from = std::clamp(first, 0, records_), to = std::clamp(first + n, 0, records_);
+    std::fill(out, out + n, kHole);
+    if (to > from)
+        PenValues(grid_, pen_, from + 1, to - from, out + (from - first));
+}
+
 chart::SeriesStats PenSeriesSource::ValueStats(int first, int n) const
 {
     first = std::clamp(first, 0, records_);

@@ -63,6 +63,8 @@ public:
     const PenFormula& formula() const { return pen_; }
     // Whether it gives percents of the pen's scale.
     bool PlotsPercent() const { return percent_.Active; }
+    // Points first .. first + n - 1 (0-based) as the values themselves, before any percent.
+    void ReadValues(int first, int n, double* out) const;
     // The statistics of points first .. first + n - 1 (0-based) of the values themselves, before
     // any percent; those of all its points are worked out once and kept.
     chart::SeriesStats ValueStats(int first, int n) const;

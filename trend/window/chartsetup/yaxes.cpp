@@ -226,11 +226,8 @@ void Y_AxisSet(const ChartSetupContext& c, int16_t No, int16_t chno, int16_t Yax
     // the percents they stand at on the axis, from its minimum m up to 100. Below the low end
     // (an axis minimum below 0 percent) the steps go on, on the scale's grid.
     auto visit = [&](double spacing, auto&& fn) {
-        double step = etc::PercentToSpan(spacing, scale, true);
-        // A narrow scale (0 .. 2E-4) has steps of fewer than four decimals: they are taken whole,
-        // not rounded to none.
-        if (!(step != 0))
-            step = (hi - lo) * spacing / 100;
+        // The step in the scale's values, with the digits of a narrow scale's (0 .. 2E-4) too.
+        const double step = etc::PercentToSpan(spacing, scale, true);
         const double percentStep = step / (hi - lo) * 100;
         if (!(percentStep > 0) || !std::isfinite(percentStep))
             return;
