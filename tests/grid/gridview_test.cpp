@@ -15,11 +15,13 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionHeader>
+#include <QStyleOptionViewItem>
 #include <QToolTip>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <utility>
 
 using namespace platform;
 
@@ -843,4 +845,67 @@ TEST(GridView, ATitleThatFitsThePartOfItsColumnShownIsShownWhole)
         const auto [first, last] = ink(img, x0 + 1, x0 + shown - 1);
         EXPECT_EQ(last - first, inkWidth) << "the line's ink is cut";
     }
+}
+
+namespace {
+
+// The texts the style is given to draw in the grid's cells, by row and column (0-based).
+class CellTextRecorder : public QProxyStyle {
+public:
+    std::map<std::pair<int, int>, QString> seen;
+    void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+    {
+        if (e == CE_ItemViewItem)
+            if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(o))
+                const_cast<CellTextRecorder*>(this)->seen[{item->index.row(), item->index.column()}] = item->text;
+        QProxyStyle::drawControl(e, o, p, w);
+    }
+};
+
+} // namespace
+
+// A number wider than the room its cell gives it (the part shown of a column at the grid's right
+// edge, a column narrower than it) is drawn as the ellipsis alone, never as its first digits with
+// one ("2.50E…", "2.…" read as other numbers); a number that fits is drawn whole, and a word keeps
+// its first characters before its ellipsis.
+TEST(GridView, ANumberWithoutRoomIsNeverDrawnCut)
+{
+    CellTextRecorder style; // outlives the grid that draws with it
+    GridView v;
+    v.setStyle(&style);
+    GridModel& m = *v.grid();
+    m.SetMaxRows(4);
+    m.SetMaxCols(3);
+    const QString number = QStringLiteral("2.50E-05"), word = QStringLiteral("Temperature");
+    m.SetText(1, 1, QStringLiteral("-123,456.5")); // a column narrower than it
+    m.SetText(1, 2, QStringLiteral("7"));
+    m.SetText(3, 1, number); // the part of the column shown is narrower than these
+    m.SetText(3, 2, word);
+    m.SetText(3, 3, QStringLiteral("7"));
+    m.SetText(3, 4, QStringLiteral("-1,5"));
+    for (int r = 1; r <= 4; ++r)
+        m.SetAlignment(3, r, Qt::AlignRight | Qt::AlignVCenter);
+    v.verticalHeader()->hide();
+    v.resize(300, 200);
+    v.show();
+    QApplication::processEvents();
+    const QFontMetrics fm(v.font());
+    const int narrow = fm.horizontalAdvance(QStringLiteral("-123")), part = fm.horizontalAdvance(QStringLiteral("2.50E")) + 8;
+    v.setColumnWidth(0, narrow);
+    v.setColumnWidth(1, v.viewport()->width() - narrow - part);
+    v.setColumnWidth(2, 400);
+    QApplication::processEvents();
+    const int shown = v.viewport()->width() - v.columnViewportPosition(2);
+    ASSERT_EQ(shown, part);
+    ASSERT_LT(shown, fm.horizontalAdvance(number));
+    style.seen.clear();
+    (void)v.viewport()->grab();
+    const QString ellipsis(QChar(0x2026));
+    EXPECT_EQ(style.seen[std::pair(0, 0)], ellipsis);
+    EXPECT_EQ(style.seen[std::pair(1, 0)], QStringLiteral("7"));
+    EXPECT_EQ(style.seen[std::pair(0, 2)], ellipsis);
+    EXPECT_EQ(style.seen[std::pair(2, 2)], QStringLiteral("7"));
+    EXPECT_EQ(style.seen[std::pair(3, 2)], QStringLiteral("-1,5"));
+    // A word is left to the style, which cuts it after its first characters.
+    EXPECT_EQ(style.seen[std::pair(1, 2)], word);
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/grid/gridview.h"
 
 #include "platform/grid/binio.h"
+#include "platform/grid/valuetext.h"
 #include "platform/textwrap.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/numberbox.h"
@@ -176,7 +177,9 @@ public:
             QStyleOptionViewItem o = option;
             if (const auto* area = qobject_cast<const QAbstractScrollArea*>(option.widget))
                 o.rect = textRoom(option.rect, area->viewport()->rect());
+            numberRoom_ = o.rect;
             QStyledItemDelegate::paint(p, o, index);
+            numberRoom_ = QRect();
             return;
         }
         const auto* view = qobject_cast<const QTableView*>(option.widget);
@@ -235,7 +238,31 @@ public:
         return QRect(r.right() - side + 1, r.top() + (r.height() - side) / 2, side, side);
     }
 
+protected:
+    // A number wider than the room its cell gives it (the part shown of a cell at the viewport's
+    // edge, a column narrower than it) is never drawn cut: its first digits with an ellipsis
+    // ("2.50E…", "2.…") would read as another number. The ellipsis alone stands for it, until the
+    // grid scrolls or widens to show it whole (its tip shows it meanwhile).
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, index);
+        if (numberRoom_.isNull() || o->text.isEmpty())
+            return;
+        // A number in any of the signs a session writes (group separators too: 1,234.5).
+        QString digits = o->text.trimmed();
+        digits.remove(u',').remove(u'.').remove(u' ').remove(QChar(0x00A0));
+        double v = 0;
+        if (!valuetext::parseNumber(digits, v))
+            return;
+        const QWidget* w = o->widget;
+        QStyle* st = w ? w->style() : QApplication::style();
+        const int margin = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        if (o->fontMetrics.horizontalAdvance(o->text) > numberRoom_.width() - 2 * margin)
+            o->text = QString(QChar(0x2026));
+    }
+
 private:
+    mutable QRect numberRoom_; // the room of the plain cell painted now
     static void drawText(QPainter* p, const QRect& r, const QModelIndex& i, bool wrap)
     {
         const QVariant f = i.data(Qt::FontRole);
@@ -509,7 +536,7 @@ protected:
 
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        CellPainter::initStyleOption(option, index);
         if (model_->Picture(index.column() + 1, index.row() + 1) > 0 && option->text.isEmpty()) {
             option->decorationAlignment = Qt::AlignCenter;
             option->decorationPosition = QStyleOptionViewItem::Top;
