@@ -252,15 +252,19 @@ QWidget* FrontWindow(const QWidget* except)
                 seen.insert(seen.begin(), w);
         windows = std::move(seen);
     }
+    // Windows kept on top stand above the rest, as the window manager keeps them.
+    std::stable_partition(windows.begin(), windows.end(),
+                          [](const QWidget* w) { return !w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); });
     // The window manager's own order where it publishes one (it also knows a window the user
-    // raised by its frame); a window it does not list yet has just been shown, and is mapped on top.
+    // raised by its frame); a window it does not list (not mapped yet, or no longer) stands below
+    // those it lists.
     const std::optional<std::vector<WId>> stacking = stackingSource() ? stackingSource()() : qtkit::WindowStacking();
     if (!stacking)
         return windows.back();
     auto place = [&stacking](const QWidget* w) {
         const WId id = w->internalWinId();
         const auto at = id ? std::find(stacking->begin(), stacking->end(), id) : stacking->end();
-        return at == stacking->end() ? std::ptrdiff_t(stacking->size()) : at - stacking->begin();
+        return at == stacking->end() ? std::ptrdiff_t(0) : at - stacking->begin() + 1;
     };
     QWidget* top = nullptr;
     std::ptrdiff_t topAt = -1;
@@ -326,14 +330,9 @@ bool standsBeforeBusyWindows(const QWidget* w)
            (w->isModal() || w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
-// The window the user looks at as `dialog` shows: the active window, else the window in front.
-QWidget* windowLookedAt(const QWidget& dialog)
-{
-    if (QWidget* active = QApplication::activeWindow())
-        if (QWidget* w = active->window(); w != &dialog && standsForTheUser(w))
-            return w;
-    return FrontWindow(&dialog);
-}
+// The window the user looks at as `dialog` shows: the window in front, which may be a window kept
+// on top in front of the active one.
+QWidget* windowLookedAt(const QWidget& dialog) { return FrontWindow(&dialog); }
 
 class DialogsInFront final : public QObject {
 public:

@@ -87,8 +87,9 @@ private:
 QWidget* AskingWindowNow();
 
 // The program's window in front, `except` left out: the highest in the window manager's stacking
-// order where it publishes one (X11), a window it has not taken yet counted above the rest; else
-// the window last activated or shown (kept from KeepDialogsInFront on; before, the last made).
+// order where it publishes one (X11), a window it does not list counted below the rest; else
+// the window last activated or shown, one kept on top above the rest (kept from KeepDialogsInFront
+// on; before, the last made).
 // Only a shown window that can own dialogs, not minimized, and no menu or tip; nullptr when none.
 QWidget* FrontWindow(const QWidget* except = nullptr);
 // The stacking order the window manager publishes, the lowest first (tests stand in for it);
@@ -109,8 +110,8 @@ void setDialogOwner(QWidget& dialog, QWidget* asking);
 // transient for: the busy window while one stands (a window kept in front that shows a work
 // without taking the focus, the progress window of a load, print or export: the last one shown,
 // the one over the dialog's own window first; two windows kept on top are otherwise stacked in
-// whatever order they happen to be mapped), else the window the user looks at (the active window,
-// else FrontWindow) when that is not its own window. The dialog keeps its parent, the window it
+// whatever order they happen to be mapped), else the window the user looks at (FrontWindow: a
+// window kept on top may stand in front of the active one) when that is not its own window. The dialog keeps its parent, the window it
 // goes with. Also keeps the order the program's windows come to the front in. Installed once at
 // start-up, before the first window shows.
 void KeepDialogsInFront();
