@@ -5,6 +5,7 @@
 #include "common/language.h"
 #include "common/textfile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 using settingsio::ParseLong;
@@ -147,8 +148,11 @@ bool clsOptions::Save(QString* error) const
     if (QFileInfo(FilePath()).isFile()) {
         const auto old = platform::readWholeFile(FilePath());
         if (!old) {
-            if (error)
-                *error = QStringLiteral("cannot read %1").arg(FilePath());
+            // The system's reason: the caller names the file.
+            if (error) {
+                QFile file(FilePath());
+                *error = file.open(QIODevice::ReadOnly) ? QString() : file.errorString();
+            }
             return false;
         }
         data = *old;

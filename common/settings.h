@@ -45,6 +45,7 @@ QString DefaultGroupName(int n);
 class clsOptions {
 public:
     // Writes the flag at offset 0 of Options.sys, keeping any further bytes of a longer file.
+    // False when it could not be written, with the system's reason in `error` (the file not named).
     bool Save(QString* error = nullptr) const;
     // Reads the flag when Options.sys exists and holds at least 2 bytes; otherwise the flag
     // keeps its value. False only when an existing file could not be read.

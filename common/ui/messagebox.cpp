@@ -4,6 +4,7 @@
 #include "common/language.h"
 #include "common/ui/frmMessageBox.h"
 #include "common/ui/windowwork.h"
+#include "platform/seams.h"
 #include "platform/typednumber.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/numberbox.h"
@@ -89,6 +90,7 @@ std::deque<KeptBox>& keptBoxes()
 }
 
 void showKeptBoxes();
+void tellKept(bool atTheEnd);
 
 void keepBox(QWidget* over, int kind, const QString& text, const QString& title, bool escapeCancels)
 {
@@ -104,13 +106,19 @@ void keepBox(QWidget* over, int kind, const QString& text, const QString& title,
 // The kept boxes, each once and in the order they were asked, from the event loop once no work
 // runs. A box shown here runs its own loop: a notice kept meanwhile (by work begun and ended under
 // it) joins the end of the same line. Should the gate refuse again, the rest wait for the next end.
-void showKeptBoxes()
+void showKeptBoxes() { tellKept(false); }
+
+// The same at the program's end (`atTheEnd`), from its close while its windows stand. Otherwise a
+// close asked under one of these boxes leaves the rest to it, which tells them before its own.
+void tellKept(bool atTheEnd)
 {
     static bool showing = false;
     if (showing)
         return;
     showing = true;
     while (!keptBoxes().empty()) {
+        if (!atTheEnd && platform::ProgramEnding())
+            break;
         KeptBox& next = keptBoxes().front();
         // The window it was for has gone (or is closed): the window a box stands on otherwise.
         QWidget* over = next.over && next.over->isVisible() ? next.over.data() : nullptr;
@@ -138,8 +146,10 @@ int showBox(QWidget* asking, int kind, const QString& text, const QString& title
     QWidget* over = platform::dialogParent(asking);
     const bool notice = onlyTells(kind);
     if (platform::ModalRefused(over, notice ? platform::ModalAsk::KeptNotice : platform::ModalAsk::Answer)) {
-        if (notice) // asked without a window: shown later where such a box stands then
-            keepBox(asking ? asking->window() : nullptr, kind, text, title, escapeCancels);
+        // Kept over the window that asks, where it is known; else shown later where such a box
+        // stands then (the window in front).
+        if (notice)
+            keepBox(asking ? asking->window() : platform::AskingWindowNow(), kind, text, title, escapeCancels);
         return ClosedAnswer(kind);
     }
     // A busy pointer never stays over a message.
@@ -200,6 +210,8 @@ int showBox(QWidget* asking, int kind, const QString& text, const QString& title
 }
 
 } // namespace
+
+void TellKeptNotices() { tellKept(true); }
 
 QString NumberRefusalText(const platform::NumberRefusal& r)
 {

@@ -35,6 +35,11 @@ int ShowMessageOver(QWidget* asking, int kind, const QString& text, const QStrin
 // settings the printer refuses). Every other box takes no Escape.
 int AskEscapeCancels(int kind, const QString& text, const QString& title = QString());
 
+// The notices kept while a work ran and not told yet, told now, each once and in the order asked,
+// over the window that asked where it still stands, else the window in front: at the program's
+// end, from its close while its windows still stand and before what the close itself tells.
+void TellKeptNotices();
+
 // The answer of a box of `kind` closed without a button (Cancel, No for Yes/No, OK for OK alone).
 int ClosedAnswer(int kind);
 

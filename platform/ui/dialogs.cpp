@@ -2,6 +2,7 @@
 
 #include "platform/seams.h"
 #include "qtkit/filedialogfit.h"
+#include "qtkit/windowstack.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -28,7 +29,9 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -154,20 +157,124 @@ bool canOwnDialogs(const QWidget* w)
            !w->testAttribute(Qt::WA_DontShowOnScreen);
 }
 
-// The window named by the innermost AskingWindow that lives.
-QPointer<QWidget>& askingWindow()
+// The window named by the innermost AskingWindow that lives, and the event loops that stood as
+// it was made.
+struct Asking {
+    QPointer<QWidget> window;
+    size_t frames = 0;
+};
+Asking& asking()
 {
-    static QPointer<QWidget> w;
-    return w;
+    static Asking a;
+    return a;
+}
+
+// A window the user can look at and a dialog can stand in front of: one that can own dialogs,
+// not minimized, and not a menu, tip or splash of the toolkit's.
+bool standsForTheUser(const QWidget* w)
+{
+    if (!canOwnDialogs(w) || w->isMinimized())
+        return false;
+    switch (w->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop: return false;
+    default: return true;
+    }
+}
+
+// The program's windows in the order they last came to the front (shown or activated), the
+// front one last; kept once KeepDialogsInFront has been installed.
+std::vector<QPointer<QWidget>>& frontOrder()
+{
+    static std::vector<QPointer<QWidget>> order;
+    return order;
+}
+bool& frontOrderKept()
+{
+    static bool kept = false;
+    return kept;
+}
+void cameToFront(QWidget* w)
+{
+    std::vector<QPointer<QWidget>>& order = frontOrder();
+    std::erase_if(order, [w](const QPointer<QWidget>& o) { return !o || o == w; });
+    order.emplace_back(w);
+}
+
+WindowStackingSource& stackingSource()
+{
+    static WindowStackingSource source;
+    return source;
 }
 } // namespace
 
-AskingWindow::AskingWindow(QWidget* asking) : previous_(askingWindow())
+AskingWindow::AskingWindow(QWidget* asking) : previous_(platform::asking().window), previousFrames_(platform::asking().frames)
 {
-    askingWindow() = asking ? asking->window() : nullptr;
+    platform::asking() = {asking ? asking->window() : nullptr, EventFrameCount()};
 }
 
-AskingWindow::~AskingWindow() { askingWindow() = previous_; }
+AskingWindow::~AskingWindow() { asking() = {previous_, previousFrames_}; }
+
+QWidget* AskingWindowNow()
+{
+    const Asking& a = asking();
+    if (!a.window)
+        return nullptr;
+    // An event the work that asks lets run (its pump) comes from another command than that work:
+    // its window is not the one that asks there.
+    for (size_t i = a.frames; i < EventFrameCount(); ++i)
+        if (EventFrameAt(i) == EventFrame::Pump)
+            return nullptr;
+    return a.window;
+}
+
+void setWindowStackingSource(WindowStackingSource source) { stackingSource() = std::move(source); }
+
+QWidget* FrontWindow(const QWidget* except)
+{
+    std::vector<QWidget*> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != except && standsForTheUser(w))
+            windows.push_back(w);
+    if (windows.empty())
+        return nullptr;
+    // The order the program saw them come to the front, the front one last; the order they were
+    // made where it was not kept.
+    if (frontOrderKept()) {
+        std::vector<QWidget*> seen;
+        for (const QPointer<QWidget>& o : frontOrder())
+            if (std::find(windows.begin(), windows.end(), o.data()) != windows.end())
+                seen.push_back(o.data());
+        for (QWidget* w : windows)
+            if (std::find(seen.begin(), seen.end(), w) == seen.end())
+                seen.insert(seen.begin(), w);
+        windows = std::move(seen);
+    }
+    // Windows kept on top stand above the rest, as the window manager keeps them.
+    std::stable_partition(windows.begin(), windows.end(),
+                          [](const QWidget* w) { return !w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); });
+    // The window manager's own order where it publishes one (it also knows a window the user
+    // raised by its frame); a window it does not list (not mapped yet, or no longer) stands below
+    // those it lists.
+    const std::optional<std::vector<WId>> stacking = stackingSource() ? stackingSource()() : qtkit::WindowStacking();
+    if (!stacking)
+        return windows.back();
+    auto place = [&stacking](const QWidget* w) {
+        const WId id = w->internalWinId();
+        const auto at = id ? std::find(stacking->begin(), stacking->end(), id) : stacking->end();
+        return at == stacking->end() ? std::ptrdiff_t(0) : at - stacking->begin() + 1;
+    };
+    QWidget* top = nullptr;
+    std::ptrdiff_t topAt = -1;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (const std::ptrdiff_t at = place(*it); at > topAt) {
+            top = *it;
+            topAt = at;
+        }
+    return top;
+}
 
 QWidget* dialogParent(QWidget* asking)
 {
@@ -175,22 +282,17 @@ QWidget* dialogParent(QWidget* asking)
         return asking->window();
     if (QWidget* modal = QApplication::activeModalWidget(); canOwnDialogs(modal))
         return modal;
-    if (QWidget* w = askingWindow(); canOwnDialogs(w))
+    if (QWidget* w = AskingWindowNow(); canOwnDialogs(w))
         return w;
     if (QWidget* active = QApplication::activeWindow(); active && canOwnDialogs(active->window()))
         return active->window();
     // Nothing that can own it has the focus (the window manager has not activated the window
-    // yet): the visible modal dialog, else the last window shown that is not always on top.
-    QWidget* last = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!canOwnDialogs(w))
-            continue;
-        if (w->isModal())
+    // yet, or the progress window that stood in front has just gone): the visible modal dialog,
+    // else the window in front.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (canOwnDialogs(w) && w->isModal())
             return w;
-        if (!w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-            last = w;
-    }
-    return last;
+    return FrontWindow();
 }
 
 void setDialogOwner(QWidget& dialog, QWidget* asking)
@@ -228,19 +330,27 @@ bool standsBeforeBusyWindows(const QWidget* w)
            (w->isModal() || w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
-class BusyWindowFront final : public QObject {
+// The window the user looks at as `dialog` shows: the window in front, which may be a window kept
+// on top in front of the active one.
+QWidget* windowLookedAt(const QWidget& dialog) { return FrontWindow(&dialog); }
+
+class DialogsInFront final : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        // The show event comes before the window is mapped: the window manager reads the
-        // transient parent as it takes the window.
-        if (e->type() != QEvent::Show || e->spontaneous() || !o->isWidgetType())
+        if ((e->type() != QEvent::Show && e->type() != QEvent::WindowActivate) || !o->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(o);
         if (!w->isWindow())
+            return false;
+        if (e->type() == QEvent::WindowActivate || !e->spontaneous())
+            cameToFront(w);
+        // The show event comes before the window is mapped: the window manager reads the
+        // transient parent as it takes the window.
+        if (e->type() != QEvent::Show || e->spontaneous())
             return false;
         if (isBusyWindow(w)) {
             std::vector<QPointer<QWidget>>& shown = busyWindows();
@@ -250,22 +360,41 @@ protected:
         }
         if (!standsBeforeBusyWindows(w))
             return false;
-        QWidget* busy = BusyWindowFor(*w);
         QWindow* handle = w->windowHandle();
-        if (busy && handle && busy->windowHandle())
-            handle->setTransientParent(busy->windowHandle());
+        QWidget* front = BusyWindowFor(*w);
+        if (!front) {
+            // Kept beside its own window (its parent), which it goes with, and stacked by the
+            // window manager above the window the user looks at, whichever window asked it and
+            // whenever: the window manager puts a dialog just above the window it is transient for.
+            QWidget* looked = windowLookedAt(*w);
+            if (looked && (!w->parentWidget() || w->parentWidget()->window() != looked))
+                front = looked;
+        }
+        if (front && handle && front->windowHandle())
+            handle->setTransientParent(front->windowHandle());
+        // It takes the keys, also when no window of the program has them (a box that comes after
+        // a work, from a timer or at a hand-off).
+        w->raise();
+        w->activateWindow();
         return false;
     }
 };
 } // namespace
 
-void KeepDialogsBeforeBusyWindows()
+void KeepDialogsInFront()
 {
-    static QPointer<BusyWindowFront> filter;
+    static QPointer<DialogsInFront> filter;
     if (filter || !qApp)
         return;
-    filter = new BusyWindowFront(qApp);
+    filter = new DialogsInFront(qApp);
     qApp->installEventFilter(filter);
+    frontOrderKept() = true;
+    // The windows already shown, in the order they were made.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            cameToFront(w);
+    if (QWidget* active = QApplication::activeWindow())
+        cameToFront(active->window());
 }
 
 QWidget* BusyWindowFor(const QWidget& dialog)

@@ -6,8 +6,11 @@
 #include <QStringList>
 #include <QColor>
 #include <QFont>
+#include <QtGui/qwindowdefs.h>
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QDialog;
 class QWidget;
@@ -56,10 +59,11 @@ private:
     ModalHandler previous_;
 };
 
-// The window that a file dialog, message or progress question of a command belongs to: the
-// window of `asking` when given, else the window of the modal dialog in front, else the active
-// window (a window shown without taking the focus, such as a progress window, never is one).
-// A dialog made with it as parent opens in front of that window and modal to it.
+// The one place that decides the window a file dialog, message or question belongs to: the
+// window of `asking` when given, else the window of the modal dialog in front, else the window
+// that asks (AskingWindowNow), else the active window, else the window in front (FrontWindow).
+// A window shown without taking the focus, such as a progress window, never is one. A dialog
+// made with it as parent opens in front of that window and modal to it.
 QWidget* dialogParent(QWidget* asking = nullptr);
 
 // While it lives, the window of `asking` is the window that asks: dialogParent() without an
@@ -67,6 +71,7 @@ QWidget* dialogParent(QWidget* asking = nullptr);
 // after its own question has closed, while the focus may be on any window (the desktop gives
 // it back when it will), so that what the layers beneath the work show without knowing its
 // window (the PDF printer's file question, a failure message) stands on the window that asked.
+// Not inside the pump of that work: what an event it lets run asks is another command's.
 class AskingWindow {
 public:
     explicit AskingWindow(QWidget* asking);
@@ -75,7 +80,22 @@ public:
     AskingWindow& operator=(const AskingWindow&) = delete;
 private:
     QPointer<QWidget> previous_;
+    size_t previousFrames_;
 };
+// The window of the innermost AskingWindow that lives, asked from its own steps (no pump of
+// the work stands between); nullptr otherwise.
+QWidget* AskingWindowNow();
+
+// The program's window in front, `except` left out: the highest in the window manager's stacking
+// order where it publishes one (X11), a window it does not list counted below the rest; else
+// the window last activated or shown, one kept on top above the rest (kept from KeepDialogsInFront
+// on; before, the last made).
+// Only a shown window that can own dialogs, not minimized, and no menu or tip; nullptr when none.
+QWidget* FrontWindow(const QWidget* except = nullptr);
+// The stacking order the window manager publishes, the lowest first (tests stand in for it);
+// empty restores the window system's (qtkit::WindowStacking).
+using WindowStackingSource = std::function<std::optional<std::vector<WId>>()>;
+void setWindowStackingSource(WindowStackingSource source);
 
 // Makes `dialog`, not shown yet, a dialog of dialogParent(asking): that window becomes its
 // parent (the dialog's own window flags kept), and the dialog is kept on top when that window
@@ -84,14 +104,17 @@ private:
 // through here before it shows.
 void setDialogOwner(QWidget& dialog, QWidget* asking);
 
-// A window kept in front that shows a work without taking the focus (the progress window of a
-// load, print or export) is a busy window. Every dialog shown while one stands, modal or kept on
-// top, is made transient for it before the window manager maps it (the last busy window shown,
-// the one over the dialog's own window first), so the window manager stacks the dialog above it
-// and gives it the keys: two windows kept on top are otherwise stacked in whatever order they
-// happen to be mapped. The dialog keeps its parent, so that it lives on when the busy window
-// goes. Installed once at start-up, before the first window shows.
-void KeepDialogsBeforeBusyWindows();
+// Every dialog shown modal or kept on top comes up in front of the window the user looks at and
+// takes the keys, whichever window asked it and whenever (after a work, from a timer, at a
+// hand-off, with no window of the program active). Before the window manager maps it, it is made
+// transient for: the busy window while one stands (a window kept in front that shows a work
+// without taking the focus, the progress window of a load, print or export: the last one shown,
+// the one over the dialog's own window first; two windows kept on top are otherwise stacked in
+// whatever order they happen to be mapped), else the window the user looks at (FrontWindow: a
+// window kept on top may stand in front of the active one) when that is not its own window. The dialog keeps its parent, the window it
+// goes with. Also keeps the order the program's windows come to the front in. Installed once at
+// start-up, before the first window shows.
+void KeepDialogsInFront();
 // The busy window that `dialog`, shown now, would stand in front of; nullptr when none stands.
 QWidget* BusyWindowFor(const QWidget& dialog);
 

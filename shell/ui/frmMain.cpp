@@ -16,6 +16,7 @@
 #include "shell/ui/dlgGName.h"
 #include "shell/ui/frmOptions.h"
 #include "common/ui/helpers_ui.h"
+#include "common/ui/messagebox.h"
 #include "common/ui/screenfit.h"
 #include "common/ui/uikit.h"
 #include "common/ui/windowwork.h"
@@ -535,6 +536,9 @@ void frmMain::closeEvent(QCloseEvent* e)
 
 void frmMain::Form_Unload()
 {
+    // The notices kept while a work ran come first, as they were asked before the close, each
+    // over its window while the windows still stand.
+    Message::TellKeptNotices();
     for (QTimer* t : {timDoubleClick, Timer2, timFTP})
         if (t)
             t->stop();

@@ -72,8 +72,9 @@ void frmOptions::cmdOK_Click()
     G.MsgShow = o.UseValidation() ? 0 : 1;
     QString error;
     if (!o.Save(&error)) {
-        // The choice would be lost silently otherwise.
-        Message::ShowMessage(Message::MsgError, error);
+        // The choice would be lost silently otherwise: the file and the system's reason, over
+        // the dialog that stays open for another try.
+        Message::ShowMessageOver(this, Message::MsgError, Common::WriteFailedText(clsOptions::FilePath(), error));
         return;
     }
     accept();

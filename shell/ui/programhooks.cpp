@@ -127,8 +127,9 @@ void RegisterProgramHooks()
         frmMain::SetCommandHandler(command, [](frmMain&) { ShowNotAvailable(); });
     // The system's printers and the PDF printer's file question.
     platform::InstallPrinterServices();
-    // A question or box asked while a progress window stands comes up in front of it.
-    platform::KeepDialogsBeforeBusyWindows();
+    // Every question, box and dialog comes up in front of the window the user looks at (of a
+    // progress window while one stands) and takes the keys, whoever asks it and whenever.
+    platform::KeepDialogsInFront();
     // No dialog or box opens inside the pump of a window's print or export, whichever command
     // asks it: its loop would hold that work still until it closed. A notice that only tells is
     // kept by its box and told once the work is over, so nothing is said of its refusal.

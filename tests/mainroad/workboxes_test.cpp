@@ -102,8 +102,8 @@ TEST_F(WorkBoxes, TheCancelQuestionStandsInFrontOfTheBusyWindowAndTakesTheKeys)
 }
 
 // The file dialog, the colour dialog and a dialog of the program's own asked while a progress
-// window stands come up in front of it too; one asked with no progress window standing keeps
-// its own window's stacking.
+// window stands come up in front of it too; one asked with no progress window standing, from the
+// window the user works in, keeps its own window's stacking.
 TEST_F(WorkBoxes, EveryDialogAskedWhileAProgressWindowStandsComesUpInFrontOfIt)
 {
     frmMain* m = openLikeAUser({});
@@ -137,6 +137,11 @@ TEST_F(WorkBoxes, EveryDialogAskedWhileAProgressWindowStandsComesUpInFrontOfIt)
     etc::ShowBusyWindow(0, 1, 0, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(busy.isNull() || !busy->isVisible());
+    // The user gives the commands in the main window.
+    m->activateWindow();
+    for (int i = 0; i < 20 && QApplication::activeWindow() != m; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), m);
     askAll();
     for (const auto& [transient, own] : parents) {
         EXPECT_NE(own, nullptr);

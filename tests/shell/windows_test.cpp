@@ -261,6 +261,38 @@ TEST_F(WindowTest, OptionsDialogFollowsTheOptionFile)
     EXPECT_EQ(get("Options.sys"), QByteArray("\xff\xff", 2));
 }
 
+// OK when the option file cannot be written (the data folder full): the box names the file and
+// the system's reason, and the dialog stays open for another try.
+TEST_F(WindowTest, OptionsOkThatCannotWriteNamesTheFileAndTheReason)
+{
+    const QString reason = QStringLiteral("No space left on device");
+    platform::setWriteFault([reason](const QString& path) {
+        return path.endsWith(QLatin1String("Options.sys")) ? reason : QString();
+    });
+    const auto faultBack = qScopeGuard([] { platform::setWriteFault({}); });
+    QStringList told;
+    bool stillOpen = false;
+    platform::ScopedModalHandler h([&](QDialog& d) {
+        if (auto* box = qobject_cast<frmMessageBox*>(&d)) {
+            told << box->MessageLabel()->text();
+            return int(QDialog::Accepted);
+        }
+        auto& o = dynamic_cast<frmOptions&>(d);
+        o.Check1->setChecked(!o.Check1->isChecked());
+        o.cmdOK->click();
+        stillOpen = d.result() != QDialog::Accepted;
+        o.cmdCancel->click();
+        return d.result();
+    });
+    frmOptions dlg;
+    platform::execModal(dlg);
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QDir::toNativeSeparators(clsOptions::FilePath()))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(Common::GetLangText(562).trimmed())) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(reason)) << told[0].toStdString();
+}
+
 // The option's text says what it switches: the notice after a load that the files were
 // verified and no alteration was found (not a notice about altered files), whole in both
 // languages.
