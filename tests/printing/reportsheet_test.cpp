@@ -53,16 +53,15 @@ struct FakeSource : ReportSource {
     }
     double PercentToValue(double p, int32_t) const override { return p; }
     // As the trend window's pens round: an exponent format keeps its mantissa's decimals.
-    double RoundAsValues(double v, int32_t) const override
+    double RoundStatistic(double v, double largest, int64_t count, int32_t) const override
     {
         etc::PenScale pen;
         const bool exponent = format >= 1 && format <= 4;
         pen.Decimals = exponent ? int16_t(format - 1) : decimals;
         pen.ValueKind = exponent ? 1 : 0;
-        return etc::RoundAsValues(v, pen);
+        return etc::RoundStatistic(v, largest, count, pen);
     }
     int16_t FormatCode(int32_t) const override { return format; }
-    int16_t Decimals(int32_t) const override { return decimals; }
     QString Tag(int32_t c) const override { return tags.count(c) ? tags.at(c) : QStringLiteral("  TAG%1  ").arg(c); }
     QString Unit(int32_t c) const override { return units.count(c) ? units.at(c) : QStringLiteral(" u%1 ").arg(c); }
 };
@@ -216,15 +215,6 @@ TEST_F(ReportPagesTest, StatisticsRulesAndRoundedAverage)
     EXPECT_EQ(p.AveText[2], "****");
     EXPECT_TRUE(p.AveText[3].isEmpty()) << "a status word among star texts";
     EXPECT_EQ(p.ChannelTag[1], "CH2") << "an empty tag shows the label";
-
-    s.decimals = 5;
-    const ReportBook bad = book(s);
-    try {
-        bad.CheckChannels();
-        FAIL() << "decimals outside 0 to 4";
-    } catch (const ReportError& e) {
-        EXPECT_EQ(e.number(), 9);
-    }
 }
 
 // The average keeps the digits its column's values show: an exponent channel's mantissa
