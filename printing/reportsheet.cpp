@@ -179,6 +179,7 @@ ReportPage ReportBook::Page(int32_t page) const
     const int32_t chunk = (page - 1) % pagesPerGroup_;
     const int32_t first = 1 + group * kSlotsPerPage;
     ReportPage p;
+    p.DecimalSep = sep_;
     for (int q = 0; q < kSlotsPerPage; ++q) {
         const int32_t c = first + q;
         if (c > channels_)

@@ -5,6 +5,7 @@
 // its data list are read through ReportSource; the sheet drawing is in reportdrawing.h.
 #include "common/TextTable.h"
 
+#include <QChar>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -39,6 +40,7 @@ struct ReportPage {
     std::array<QString, kSlotsPerPage> ChannelLabel, ChannelTag, ChannelUnit;
     std::vector<ReportRow> Rows; // up to 30, in listing order
     std::array<QString, kSlotsPerPage> MinText, MaxText, AveText;
+    QChar DecimalSep = u'.'; // of the number texts
 };
 
 // What the report reads of a trend window and of its data list.

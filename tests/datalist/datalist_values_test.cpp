@@ -101,18 +101,23 @@ protected:
     }
     // The file opened as a user opens it: the first on the program's command line (started in
     // `locale`), later ones handed over to the running program as a double click on them does;
-    // then the data list opened by its trend window's file command.
+    // then the data list opened by its trend window's file command. A CSV file, which the
+    // command line does not open, is handed over to the program started without files.
     frmItiran* openList(const QLocale& locale, const QString& path)
     {
         {
             Boxes loadNotice;
-            if (!frmMain::Instance()) {
+            const bool csv = path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
+            const bool started = frmMain::Instance() != nullptr;
+            if (!started) {
                 startUp(locale);
-                openLikeAUser({path});
-            } else {
+                openLikeAUser(csv ? QStringList{} : QStringList{path});
+            }
+            if (started || csv) {
                 testutil::writeFile(G.AppFolders[4] + QStringLiteral("D_Click.ini"),
-                                    ("FILECOUNT=1\r\nFILETYPE=1\r\nINTVAL=1000\r\nNAME=" + path +
-                                     "\r\nSTART=0\r\nSTARTMSEC=0\r\n").toUtf8());
+                                    ("FILECOUNT=1\r\nFILETYPE=" + QString::number(csv ? 5 : 1) +
+                                     "\r\nINTVAL=1000\r\nNAME=" + path + "\r\nSTART=0\r\nSTARTMSEC=0\r\n")
+                                        .toUtf8());
                 frmMain::Instance()->timDoubleClick_Timer();
                 for (int i = 0; i < 4; ++i)
                     settle();
@@ -989,20 +994,23 @@ TEST_F(ListValues, FilterKeepsTheRowsWhoseListedValueMeetsTheLimitsInJapanese)
 // Values that need more decimals than the fixed forms hold read true wherever they become text,
 // and a statistic carries no more digits than its values hold: CSV fields 1.50E-05, 0.00001,
 // 1E-05 and 2E-20 (the file gives them 6, 5, 5 and 20 decimals) in the data list, its CSV, the
-// readout, the marker list and the report sheet (on screen, paper and in its CSV); a constant
+// readout, the marker list and the report sheet (its pages, paper and CSV; on paper a value wider
+// than its column in the exponent form that holds it whole); a constant
 // exponent channel's deviation is 0 and the mean of a zero-centred float channel is 0, not the
 // rounding of their working out.
-TEST_F(ListValues, DISABLED_ValuesOfManyDecimalsReadTrueAndStatisticsHoldNoNoise)
+TEST_F(ListValues, ValuesOfManyDecimalsReadTrueAndStatisticsHoldNoNoise)
 {
     struct Channel {
         QString tag;
         QStringList fields, rows; // as the file writes them, as every list shows them
+        QStringList paper;        // as the report sheet's narrow columns print them, when not so
     };
     const std::vector<Channel> channels = {
-        {"E1", {"5.00E-06", "1.50E-05", "2.50E-05"}, {"0.000005", "0.000015", "0.000025"}},
-        {"P5", {"0.00001", "0.00003", "0.00005"}, {"0.00001", "0.00003", "0.00005"}},
-        {"E5", {"1E-05", "3E-05", "5E-05"}, {"0.00001", "0.00003", "0.00005"}},
-        {"E20", {"2E-20", "4E-20", "6E-20"}, {"0.00000000000000000002", "0.00000000000000000004", "0.00000000000000000006"}},
+        {"E1", {"5.00E-06", "1.50E-05", "2.50E-05"}, {"0.000005", "0.000015", "0.000025"}, {}},
+        {"P5", {"0.00001", "0.00003", "0.00005"}, {"0.00001", "0.00003", "0.00005"}, {}},
+        {"E5", {"1E-05", "3E-05", "5E-05"}, {"0.00001", "0.00003", "0.00005"}, {}},
+        {"E20", {"2E-20", "4E-20", "6E-20"}, {"0.00000000000000000002", "0.00000000000000000004", "0.00000000000000000006"},
+         {"2E-20", "4E-20", "6E-20"}},
     };
     gen::CsvPlan plan;
     plan.setChannels(int(channels.size()), QStringLiteral("V"));
@@ -1012,23 +1020,8 @@ TEST_F(ListValues, DISABLED_ValuesOfManyDecimalsReadTrueAndStatisticsHoldNoNoise
     plan.records = 6;
     plan.valueFn = [&](int32_t r, int32_t c) { return channels[size_t(c)].fields[r % 3]; };
     plan.alarmFn = [](int32_t, int32_t) { return QString(); };
-    // A CSV file is opened through the file menu: its pending list handed to a new trend window.
-    startUp(QLocale(QLocale::English, QLocale::UnitedStates));
-    G.OpenFileNames = QStringList{write("tiny.csv", gen::buildCsv(plan))};
-    G.OpenFileCount = 1;
-    G.OpenFileStarts.assign(1, 0);
-    G.OpenFileStartMsecs.assign(1, 0);
-    G.OpenFileType = 5;
-    frmMain* main = frmMain::Instance() ? frmMain::Instance() : frmMain::ShowMain();
-    settle();
-    main->Label2->setText(QStringLiteral("CSV"));
-    trend = ScrollTM::TrendWindows(1);
-    trend->show();
-    for (int i = 0; i < 5; ++i)
-        settle();
-    trend->ExecFileCommand(5);
-    settle();
-    auto* list = qobject_cast<frmItiran*>(MainSUB::DataListWindows[size_t(trend->WindowNo())].data());
+    G.ShowHiddenTools = true; // the list's report button
+    frmItiran* list = openList(QLocale(QLocale::English, QLocale::UnitedStates), write("tiny.csv", gen::buildCsv(plan)));
     ASSERT_NE(list, nullptr);
     const std::vector<QStringList> csv = exportedCsv(*list);
     ASSERT_EQ(csv.size(), 7u);
@@ -1062,7 +1055,7 @@ TEST_F(ListValues, DISABLED_ValuesOfManyDecimalsReadTrueAndStatisticsHoldNoNoise
     for (const auto* seen : {&sheet.screen, &sheet.paper, &sheet.csv}) {
         ASSERT_EQ(seen->size(), 3u);
         for (size_t c = 0; c < channels.size(); ++c) {
-            const QStringList& v = channels[c].rows;
+            const QStringList& v = seen == &sheet.paper && !channels[c].paper.isEmpty() ? channels[c].paper : channels[c].rows;
             EXPECT_EQ((*seen)[0].value(int(c)).toStdString(), v[0].toStdString()) << "MIN " << c;
             EXPECT_EQ((*seen)[1].value(int(c)).toStdString(), v[2].toStdString()) << "MAX " << c;
             EXPECT_EQ((*seen)[2].value(int(c)).toStdString(), v[1].toStdString()) << "AVE " << c;
@@ -1070,7 +1063,7 @@ TEST_F(ListValues, DISABLED_ValuesOfManyDecimalsReadTrueAndStatisticsHoldNoNoise
     }
     closeBoth(*list);
 
-    // 600 records of a constant exponent channel (1.00E-04) and of a float channel centred on 0.
+    // 600 records of a constant exponent channel (1.00E-04), 30 of a float channel centred on 0.
     gen::ZtfPlan flat;
     flat.setStart(2024, 1, 5, 8, 0, 0);
     flat.channels = {gen::ChannelPlan::word(QStringLiteral("FLAT"), QStringLiteral("Pa"), 2)};
@@ -1085,8 +1078,8 @@ TEST_F(ListValues, DISABLED_ValuesOfManyDecimalsReadTrueAndStatisticsHoldNoNoise
     gen::T5wFilePlan wave;
     wave.dataKind = 2;
     wave.channels = {t5wChannel("WAVE", 1, 0)};
-    wave.recordCount = 600;
-    wave.floatFn = [](int32_t r, int32_t) { return float(std::sin(2 * std::numbers::pi * (r + 0.5) / 600)); };
+    wave.recordCount = 30; // one page of the report sheet, whose figures are its page's
+    wave.floatFn = [](int32_t r, int32_t) { return float(std::sin(2 * std::numbers::pi * (r + 0.5) / 30)); };
     const struct {
         QString name;
         QByteArray bytes;
@@ -1116,4 +1109,5 @@ TEST_F(ListValues, DISABLED_ValuesOfManyDecimalsReadTrueAndStatisticsHoldNoNoise
         }
         closeBoth(*l);
     }
+    G.ShowHiddenTools = false;
 }

@@ -651,7 +651,8 @@ TEST(ReportDrawing, AnEmptyPageShowsTheFormTheCutFileNameAndThePageNumber)
 
 // The cells of a channel column hold 10 characters: a text at that width prints whole, one
 // beyond it and far beyond it end in "…" inside the column (never running into the next
-// channel's text), as the sheet on the screen shows them (the same drawing).
+// channel's text), as the sheet on the screen shows them (the same drawing); a number wider than
+// the column prints in the exponent form where that holds it whole.
 TEST(ReportDrawing, AChannelTextLongerThanItsColumnEndsInAnEllipsis)
 {
     const struct {
@@ -667,6 +668,19 @@ TEST(ReportDrawing, AChannelTextLongerThanItsColumnEndsInAnEllipsis)
     };
     for (const auto& c : fits)
         EXPECT_EQ(report::FitToCells(QString::fromUtf8(c.text), c.width), QString::fromUtf8(c.shown)) << c.text;
+    // A number wider than its column, in the exponent form when that holds it whole in the cells.
+    const struct {
+        const char* text;
+        QChar sep;
+        const char* shown;
+    } numbers[] = {
+        {"0.00000000000000000002", u'.', "2E-20"},   {"-0,000000000000000000025", u',', "-2,5E-20"},
+        {"0.000015", u'.', "0.000015"},              {"0.0000001234567", u'.', "0.0000001234567"},
+        {"-12345678901", u'.', "-12345678901"},      {"N.DATA", u'.', "N.DATA"},
+        {"0.00000000000000000002x", u'.', "0.00000000000000000002x"},
+    };
+    for (const auto& c : numbers)
+        EXPECT_EQ(report::NumberToCells(QString::fromUtf8(c.text), 10, c.sep), QString::fromUtf8(c.shown)) << c.text;
 
     report::ReportPage page;
     page.ChannelTag[0] = QStringLiteral("TAGATWIDTH");                   // 10: whole
@@ -674,11 +688,16 @@ TEST(ReportDrawing, AChannelTextLongerThanItsColumnEndsInAnEllipsis)
     page.ChannelTag[2] = QStringLiteral("TAGFARBEYOND") + QString(30, u'x');
     page.ChannelUnit[0] = QStringLiteral("UNITLONGERTHANTEN");
     page.MinText[1] = QStringLiteral("-12345678901");
+    page.MaxText[1] = QStringLiteral("0.00000000000000000006");
+    page.AveText[1] = QStringLiteral("0.00000000000000000004");
+    page.Rows.resize(1);
+    page.Rows[0].Value[1] = QStringLiteral("0.00000000000000000002");
     const QString text = printedPage(page);
     const QString mark(QChar(0x2026));
     for (const QString& seen : {QStringLiteral("TAGATWIDTH"), QStringLiteral("TAGONEBE") + mark,
                                 QStringLiteral("TAGFARBE") + mark, QStringLiteral("UNITLONG") + mark,
-                                QStringLiteral("-1234567") + mark})
+                                QStringLiteral("-1234567") + mark, QStringLiteral("6E-20"), QStringLiteral("4E-20"),
+                                QStringLiteral("2E-20")})
         EXPECT_TRUE(text.contains(QLatin1Char(' ') + seen + QLatin1Char(' '))) << seen.toStdString() << " in "
                                                                                << text.toStdString();
 }
