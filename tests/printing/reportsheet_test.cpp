@@ -215,6 +215,25 @@ TEST_F(ReportPagesTest, StatisticsRulesAndRoundedAverage)
     EXPECT_EQ(p.AveText[2], "****");
     EXPECT_TRUE(p.AveText[3].isEmpty()) << "a status word among star texts";
     EXPECT_EQ(p.ChannelTag[1], "CH2") << "an empty tag shows the label";
+
+    // Decimals above four (a file whose values need five): the page and its CSV read the
+    // figures true, the average rounded to those decimals, where the sheet failed.
+    s.decimals = 5;
+    s.channels = 1;
+    const double small[] = {0.00001, 0.00002, 0.00002};
+    s.y = [&](int32_t, int32_t p) { return small[p - 1]; };
+    const ReportBook fine = book(s);
+    const ReportPage q = fine.Page(1);
+    EXPECT_EQ(q.Rows[0].Value[0], "0.00001");
+    EXPECT_EQ(q.MinText[0], "0.00001");
+    EXPECT_EQ(q.MaxText[0], "0.00002");
+    EXPECT_EQ(q.AveText[0], "0.00002") << "0.0000166…";
+    testutil::TempDir tmp;
+    const QString csv = tmp.path(QStringLiteral("small.csv"));
+    ASSERT_TRUE(WriteReportCsv(csv, fine, {}, nullptr));
+    const QString text = QString::fromUtf8(testutil::readFile(csv));
+    for (const char* row : {"\r\nMIN:,,,0.00001\r\n", "\r\nMAX:,,,0.00002\r\n", "\r\nAVE:,,,0.00002\r\n"})
+        EXPECT_TRUE(text.contains(QLatin1String(row))) << row << text.toStdString();
 }
 
 // The average keeps the digits its column's values show: an exponent channel's mantissa
